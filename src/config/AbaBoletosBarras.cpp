@@ -10,7 +10,7 @@ namespace pellurix {
 namespace {
 using namespace declaracao;
 
-constexpr const char* kAba = "Boletas c/ cód. de barras";
+constexpr const char* kAbaAbaBoletosBarras = "Boletas c/ cód. de barras";
 constexpr const char* kBradesco = "Bradesco";
 constexpr const char* kSafra = "Safra";
 constexpr const char* kBrasil = "Banco Brasil";
@@ -118,23 +118,23 @@ QString nossoNumeroSafra(const QString&, const CampoConfig&, const ValoresTela& 
 
 CampoConfig sequencia(const char* chave, const char* controle, const char* legenda, const char* grupo)
 {
-    return maiusculo(com(texto(chave, controle, legenda, kAba, 0, grupo), nullptr, seMudou));
+    return maiusculo(com(texto(chave, controle, legenda, kAbaAbaBoletosBarras, 0, grupo), nullptr, seMudou));
 }
 
 CampoConfig instrucoes(const char* chave, const char* controle, const char* grupo)
 {
-    return oculto(com(texto(chave, controle, "Instruções", kAba, 0, grupo), nullptr, gravarInstrucoes));
+    return oculto(com(texto(chave, controle, "Instruções", kAbaAbaBoletosBarras, 0, grupo), nullptr, gravarInstrucoes));
 }
 
 CampoConfig opcoes(const char* chave, const char* controle, const char* legenda, std::initializer_list<const char*> itens,
     const char* grupo, int padrao, Leitura ler, Gravacao gravar)
 {
-    return com(lista(chave, controle, legenda, kAba, itens, grupo, padrao), ler, gravar);
+    return com(lista(chave, controle, legenda, kAbaAbaBoletosBarras, itens, grupo, padrao), ler, gravar);
 }
 
 CampoConfig protesto(const char* chave, const char* controle, const char* banco, const char* grupo)
 {
-    CampoConfig c = naAba(chave, controle, "Instrução (Protesto)", Controle::Lista, kAba, grupo);
+    CampoConfig c = naAba(chave, controle, "Instrução (Protesto)", Controle::Lista, kAbaAbaBoletosBarras, grupo);
     c.itens = Instrucoes_Protesto_Banco(QString::fromLatin1(banco));
     c.padrao = QStringLiteral("-1");
     return com(c, lerProtesto, gravarProtesto);
@@ -153,30 +153,30 @@ QList<CampoConfig> Campos_Aba_BoletosBarras()
     CampoConfig diaria = sequencia("Financeiro-NR_SEQ_MOV_DIARIA", "NrSeqMovDiaria", "Nr. movimento seqüencial diário",
         kBradesco);
     c << sequencia("Financeiro-NR_SEQ_REMESSA", "C_NrSeqRemessa", "Nr. seqüência de remessa", kBradesco) << diaria
-      << com(texto("Financeiro-Codigo_Empresa_Boleto", "Cod_EmpresaBco", "Código da empresa", kAba, 19, kBradesco),
+      << com(texto("Financeiro-Codigo_Empresa_Boleto", "Cod_EmpresaBco", "Código da empresa", kAbaAbaBoletosBarras, 19, kBradesco),
              nullptr, aparado)
-      << com(texto("Financeiro-Carteira", "C_FinCarteira", "Carteira", kAba, 2, kBradesco), nullptr, aparado)
-      << com(texto("Financeiro-Agencia", "C_FinAgencia", "Agência (9999-9)", kAba, 6, kBradesco), nullptr, aparado)
-      << com(texto("Financeiro-ContaCorrente", "C_FinCC", "Conta corrente", kAba, 8, kBradesco), nullptr, aparado)
-      << com(texto("Financeiro-DigContaCorrente", "C_FinDigitoCC", "Digito conta corrente", kAba, 1, kBradesco), nullptr,
+      << com(texto("Financeiro-Carteira", "C_FinCarteira", "Carteira", kAbaAbaBoletosBarras, 2, kBradesco), nullptr, aparado)
+      << com(texto("Financeiro-Agencia", "C_FinAgencia", "Agência (9999-9)", kAbaAbaBoletosBarras, 6, kBradesco), nullptr, aparado)
+      << com(texto("Financeiro-ContaCorrente", "C_FinCC", "Conta corrente", kAbaAbaBoletosBarras, 8, kBradesco), nullptr, aparado)
+      << com(texto("Financeiro-DigContaCorrente", "C_FinDigitoCC", "Digito conta corrente", kAbaAbaBoletosBarras, 1, kBradesco), nullptr,
              aparado)
       << opcoes("Financeiro-EmissorPapeleta", "C_EmissorPapeleta", "Emissor de papeletas", kEmissor, kBradesco, 1,
              lerMaisUm, gravarMaisUm)
-      << lista("Financeiro-Respons_NossoNumero", "C_GerarNossoNro", " Responsável por gerar (Nosso Número) ", kAba,
+      << lista("Financeiro-Respons_NossoNumero", "C_GerarNossoNro", " Responsável por gerar (Nosso Número) ", kAbaAbaBoletosBarras,
              { "Cedente", "Banco" }, kBradesco, 0)
       << opcoes("Financeiro-Respons_AvisoDebAuto", "C_ResponsavelAvisoDebAuto", kAvisoLegenda, kAviso, kBradesco, -1,
              lerMaisUm, gravarMaisUm)
       << protesto("Financeiro-InstrucaoProtesto", "C_FinInstrucaoProtesto", "237", kBradesco)
-      << com(texto("Financeiro-DiasProtesto", "C_FinDiasProtesto", "Quant. dias", kAba, 2, kBradesco), nullptr, aparado)
-      << lista("Financeiro-Aceite", "CB_FinAceite", "Aceite", kAba, kAceite, kBradesco, 1)
-      << com(texto("Financeiro-PercJurosDiaAtraso", "C_FinJurosPorDiaAtraso", "Juros / dia atraso (%)", kAba, 0,
+      << com(texto("Financeiro-DiasProtesto", "C_FinDiasProtesto", "Quant. dias", kAbaAbaBoletosBarras, 2, kBradesco), nullptr, aparado)
+      << lista("Financeiro-Aceite", "CB_FinAceite", "Aceite", kAbaAbaBoletosBarras, kAceite, kBradesco, 1)
+      << com(texto("Financeiro-PercJurosDiaAtraso", "C_FinJurosPorDiaAtraso", "Juros / dia atraso (%)", kAbaAbaBoletosBarras, 0,
                  kBradesco, "0,00"),
              lerJuros, aparado)
-      << com(texto("Financeiro-OutrasDespesas", "C_OutrasDespesas", "Outras despesas", kAba, 0, kBradesco, "0,00"),
+      << com(texto("Financeiro-OutrasDespesas", "C_OutrasDespesas", "Outras despesas", kAbaAbaBoletosBarras, 0, kBradesco, "0,00"),
              lerJuros, aparado)
       << instrucoes("Financeiro-Tab_Instrucoes", "C_Tab_Instrucoes_237", kBradesco)
       << marca("Financeiro-SimularTeste_Remessa", "CB_SimulacaoCobranca",
-             "Simular transações de teste de cobrança (Remessa)", kAba, kBradesco);
+             "Simular transações de teste de cobrança (Remessa)", kAbaAbaBoletosBarras, kBradesco);
     // The older key of the protest days is read into the same field; only the new one is written.
     CampoConfig antiga = calculado("Financeiro-Instrucao2", [](const QString&, const CampoConfig&, const ValoresTela&) {
         return QString();
@@ -186,45 +186,45 @@ QList<CampoConfig> Campos_Aba_BoletosBarras()
 
     // Safra.
     c << sequencia("Financeiro-422-NR_SEQ_REMESSA", "C_SafraNrSeqRemessa", "Nr. seqüência arquivo remessa", kSafra)
-      << texto("Financeiro-422-Codigo_Empresa", "C_SafraCod_EmpresaBco", "Código da empresa", kAba, 14, kSafra)
-      << texto("Financeiro-422-Carteira", "C_SafraCarteira", "Carteira", kAba, 2, kSafra)
-      << texto("Financeiro-422-Agencia", "C_SafraAgencia", "Agência (9999-9)", kAba, 6, kSafra)
-      << texto("Financeiro-422-ContaCorrente", "C_SafraContaCorrente", "Conta corrente", kAba, 8, kSafra)
-      << texto("Financeiro-422-DigContaCorrente", "C_SafraDacContaCorrente", "Digito conta corrente", kAba, 1, kSafra)
+      << texto("Financeiro-422-Codigo_Empresa", "C_SafraCod_EmpresaBco", "Código da empresa", kAbaAbaBoletosBarras, 14, kSafra)
+      << texto("Financeiro-422-Carteira", "C_SafraCarteira", "Carteira", kAbaAbaBoletosBarras, 2, kSafra)
+      << texto("Financeiro-422-Agencia", "C_SafraAgencia", "Agência (9999-9)", kAbaAbaBoletosBarras, 6, kSafra)
+      << texto("Financeiro-422-ContaCorrente", "C_SafraContaCorrente", "Conta corrente", kAbaAbaBoletosBarras, 8, kSafra)
+      << texto("Financeiro-422-DigContaCorrente", "C_SafraDacContaCorrente", "Digito conta corrente", kAbaAbaBoletosBarras, 1, kSafra)
       << opcoes("Financeiro-422-EmissorPapeleta", "C_SafraEmissorPapeleta", "Emissor de papeletas", kEmissor, kSafra, 1,
              lerMaisUm, gravarMaisUm)
-      << lista("Financeiro-422-Aceite", "C_SafraAceite", "Aceite", kAba, kAceite, kSafra, 1)
-      << com(texto("Financeiro-422-PercJurosDiaAtraso", "C_SafraJurosPorDia", "Mora / dia atraso (%)", kAba, 0, kSafra,
+      << lista("Financeiro-422-Aceite", "C_SafraAceite", "Aceite", kAbaAbaBoletosBarras, kAceite, kSafra, 1)
+      << com(texto("Financeiro-422-PercJurosDiaAtraso", "C_SafraJurosPorDia", "Mora / dia atraso (%)", kAbaAbaBoletosBarras, 0, kSafra,
                  "0,00"),
              lerJuros, aparado)
-      << com(texto("Financeiro-422-OutrasDespesas", "C_SafraOutrasDespesas", "Outras despesas", kAba, 0, kSafra, "0,00"),
+      << com(texto("Financeiro-422-OutrasDespesas", "C_SafraOutrasDespesas", "Outras despesas", kAbaAbaBoletosBarras, 0, kSafra, "0,00"),
              lerJuros, aparado)
       << marca("Financeiro-422-Simular_Remessa", "C_SafraSimularRemessa",
-             "Simular transações de teste de cobrança (Remessa)", kAba, kSafra)
+             "Simular transações de teste de cobrança (Remessa)", kAbaAbaBoletosBarras, kSafra)
       << opcoes("Financeiro-422-AvisoDebAutom", "C_SafraResponsavelAvisoDebAuto", kAvisoLegenda, kAviso, kSafra, 1,
              lerMaisUm, gravarMaisUm)
       << protesto("Financeiro-422-InstrucaoProtesto", "C_SafraFinInstrucaoProtesto", "422", kSafra)
-      << com(texto("Financeiro-422-DiasProtesto", "C_SafraFinDiasProtesto", "Quant. dias", kAba, 2, kSafra), nullptr,
+      << com(texto("Financeiro-422-DiasProtesto", "C_SafraFinDiasProtesto", "Quant. dias", kAbaAbaBoletosBarras, 2, kSafra), nullptr,
              aparado)
-      << com(texto("Financeiro-422-PercMulta", "C_SafraMulta", "Multa (%)", kAba, 0, kSafra), nullptr, aparado)
+      << com(texto("Financeiro-422-PercMulta", "C_SafraMulta", "Multa (%)", kAbaAbaBoletosBarras, 0, kSafra), nullptr, aparado)
       << instrucoes("Financeiro-422-Tab_Instrucoes", "C_Tab_Instrucoes_422", kSafra)
-      << texto("Financeiro-422-NSInicial", "C_NSInicial", "Nosso número: Inicial", kAba, 8, kSafra)
-      << texto("Financeiro-422-NSFinal", "C_NSFinal", "Nosso número: Final", kAba, 8, kSafra)
+      << texto("Financeiro-422-NSInicial", "C_NSInicial", "Nosso número: Inicial", kAbaAbaBoletosBarras, 8, kSafra)
+      << texto("Financeiro-422-NSFinal", "C_NSFinal", "Nosso número: Final", kAbaAbaBoletosBarras, 8, kSafra)
       << calculado("Financeiro-422-NossoNumero", nossoNumeroSafra);
 
     // Banco do Brasil.
     c << sequencia("FINANCEIRO-001-NR_SEQ_REMESSA", "C_BBNrSeqRemessa", "Nº seqüência de remessa", kBrasil)
       << sequencia("FINANCEIRO-001-NR_SEQ_REMESSA_DIA", "C_BBNrSeqRemessaDiaria", "Nº seqüência remessa diária", kBrasil)
-      << texto("FINANCEIRO-001-NR_CONV_NOSSONR", "C_BBConvenioNossoNum", "Nº convênio Nosso Nº", kAba, 0, kBrasil)
-      << texto("FINANCEIRO-001-CODIGO_PRODUTO", "C_BBCod_Produto", "Código do produto", kAba, 4, kBrasil, "0014")
+      << texto("FINANCEIRO-001-NR_CONV_NOSSONR", "C_BBConvenioNossoNum", "Nº convênio Nosso Nº", kAbaAbaBoletosBarras, 0, kBrasil)
+      << texto("FINANCEIRO-001-CODIGO_PRODUTO", "C_BBCod_Produto", "Código do produto", kAbaAbaBoletosBarras, 4, kBrasil, "0014")
       << opcoes("Financeiro-001-Codigo_TipoCarteira", "C_BBCod_TipoCarteira", "Código tipo carteira",
              { "0 - Nenhum.", "1 - Cobranca Simples.", "2 - Cobranca Vinculada.", "3 - Cobranca Caucionada.",
                  "4 - Cobranca Descontada.", "7 - Cobranca Direta Especial =carteira 17=" },
              kBrasil, 0, lerCarteira, gravarCarteira)
-      << texto("FINANCEIRO-001-CARTEIRA", "C_BBCarteira", "Carteira (99/999)", kAba, 6, kBrasil)
-      << texto("FINANCEIRO-001-AGENCIA", "C_BBAgencia", "Agência (99999-9)", kAba, 7, kBrasil)
-      << texto("FINANCEIRO-001-CONTACORRENTE", "C_BBContaCorrente", "Conta corrente", kAba, 8, kBrasil)
-      << texto("FINANCEIRO-001-DIGCONTACORRENTE", "C_BBDacContaCorrente", "Digito conta corrente", kAba, 1, kBrasil)
+      << texto("FINANCEIRO-001-CARTEIRA", "C_BBCarteira", "Carteira (99/999)", kAbaAbaBoletosBarras, 6, kBrasil)
+      << texto("FINANCEIRO-001-AGENCIA", "C_BBAgencia", "Agência (99999-9)", kAbaAbaBoletosBarras, 7, kBrasil)
+      << texto("FINANCEIRO-001-CONTACORRENTE", "C_BBContaCorrente", "Conta corrente", kAbaAbaBoletosBarras, 8, kBrasil)
+      << texto("FINANCEIRO-001-DIGCONTACORRENTE", "C_BBDacContaCorrente", "Digito conta corrente", kAbaAbaBoletosBarras, 1, kBrasil)
       << opcoes("FINANCEIRO-001-EMISSORPAPELETA", "C_BBEmissorPapeleta", "Emissor de papeletas",
              { "1 - Banco (Portador)", "2 - Empresa (Cedente)", "3 - Banco pre-emite e cliente complementa",
                  "4 - Banco reemite.", "5 - Banco nao reemite.", "6 - Cobranca sem Papel." },
@@ -234,14 +234,14 @@ QList<CampoConfig> Campos_Aba_BoletosBarras()
              { "1 - Com Cadastramento", "2 - Sem Cadastramento" }, kBrasil, 1, lerMaisUmBrasil, gravarMaisUm)
       << opcoes("FINANCEIRO-001-TipoDoc", "C_BBTituloTipoDoc", "Tipo documento", { "1 - Tradicional", "2 - Escritural" },
              kBrasil, 0, lerMaisUmBrasil, gravarMaisUm)
-      << texto("FINANCEIRO-001-PERCJUROSDIAATRASO", "C_BBJurosPorDia", "Juros / dia atraso (%)", kAba, 0, kBrasil)
-      << texto("FINANCEIRO-001-OUTRASDESPESAS", "C_BBOutrasDespesas", "Outras despesas", kAba, 0, kBrasil)
+      << texto("FINANCEIRO-001-PERCJUROSDIAATRASO", "C_BBJurosPorDia", "Juros / dia atraso (%)", kAbaAbaBoletosBarras, 0, kBrasil)
+      << texto("FINANCEIRO-001-OUTRASDESPESAS", "C_BBOutrasDespesas", "Outras despesas", kAbaAbaBoletosBarras, 0, kBrasil)
       << opcoes("FINANCEIRO-001-AVISODEBAUTOM", "C_BBResponsavelAvisoDebAuto", kAvisoLegenda, kAviso, kBrasil, -1,
              lerMaisUmBrasil, gravarMaisUm)
       << protesto("FINANCEIRO-001-INSTRUCAOPROTESTO", "C_BBFinInstrucaoProtesto", "001", kBrasil)
       << marca("FINANCEIRO-001-SIMULAR_REMESSA", "C_BBSimularRemessa", "Simular transações de teste de cobrança (Remessa)",
-             kAba, kBrasil)
-      << texto("FINANCEIRO-001-DIASPROTESTO", "C_BBFinDiasProtesto", "Quant. dias", kAba, 2, kBrasil)
+             kAbaAbaBoletosBarras, kBrasil)
+      << texto("FINANCEIRO-001-DIASPROTESTO", "C_BBFinDiasProtesto", "Quant. dias", kAbaAbaBoletosBarras, 2, kBrasil)
       << instrucoes("FINANCEIRO-001-TAB_INSTRUCOES", "C_Tab_Instrucoes_001", kBrasil);
     return c;
 }
@@ -252,7 +252,7 @@ std::optional<RecusaConfig> Verifica_Instrucoes_Bradesco(const ValoresTela& tela
     if (!codigo)
         return std::nullopt;
     return RecusaConfig { QStringLiteral("Instrução código [") + QString::number(*codigo) + QStringLiteral("] não cadastrada."),
-        QStringLiteral("INSTRUÇÕES BOLETA"), QString::fromUtf8(kAba), QStringLiteral("C_Tab_Instrucoes_237") };
+        QStringLiteral("INSTRUÇÕES BOLETA"), QString::fromUtf8(kAbaAbaBoletosBarras), QStringLiteral("C_Tab_Instrucoes_237") };
 }
 
 } // namespace pellurix

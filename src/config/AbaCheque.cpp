@@ -6,7 +6,7 @@ namespace pellurix {
 namespace {
 using namespace declaracao;
 
-constexpr const char* kAba = "Cheque";
+constexpr const char* kAbaAbaCheque = "Cheque";
 constexpr const char* kGrupo = " Configurar cheque ";
 
 struct ItemCheque {
@@ -48,12 +48,12 @@ QList<CampoConfig> Campos_Aba_Cheque()
 {
     QList<CampoConfig> campos;
     for (const ItemCheque& i : kItens)
-        campos << imprime(i.imprime, i.caixa, i.legenda, kAba, kGrupo);
+        campos << imprime(i.imprime, i.caixa, i.legenda, kAbaAbaCheque, kGrupo);
     for (const ItemCheque& i : kItens)
-        campos << posicao(i.coluna, i.controleColuna, i.legenda, 1, kAba, kGrupo);
-    campos << texto("Cheque-T_Local", "C_LocalChTx", "Local (nome da cidade)", kAba, 25, kGrupo);
+        campos << posicao(i.coluna, i.controleColuna, i.legenda, 1, kAbaAbaCheque, kGrupo);
+    campos << texto("Cheque-T_Local", "C_LocalChTx", "Local (nome da cidade)", kAbaAbaCheque, 25, kGrupo);
     for (const int n : kOrdemLinhas) {
-        CampoConfig linha = posicao(kItens[n].linha, kItens[n].controleLinha, kItens[n].legenda, 2, kAba, kGrupo, "10");
+        CampoConfig linha = posicao(kItens[n].linha, kItens[n].controleLinha, kItens[n].legenda, 2, kAbaAbaCheque, kGrupo, "10");
         linha.limite = 2;
         campos << linha;
     }

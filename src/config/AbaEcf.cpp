@@ -6,7 +6,7 @@ namespace pellurix {
 namespace {
 using namespace declaracao;
 
-constexpr const char* kAba = "ECF / TEF";
+constexpr const char* kAbaAbaEcf = "ECF / TEF";
 constexpr const char* kGrupoLocal = "Configurações locais (c:\\Pellurix\\Matriz\\Local_User_xxxx.ini)";
 constexpr const char* kImpFiscal = "Imp_Fiscal";
 
@@ -59,15 +59,15 @@ const QList<TempoTef>& Tempos_Tef()
 QList<CampoConfig> Campos_Aba_Ecf()
 {
     return {
-        texto("Imp_Fiscal-Rodape_1", "C_Rodape1", "Mensagem promocional 1", kAba, 50),
-        texto("Imp_Fiscal-Rodape_2", "C_Rodape2", "Mensagem promocional 2", kAba, 50),
-        texto("Imp_Fiscal-Req_Rodape_1", "C_Rod_Req1", "Mensagem prom. requis. 1", kAba, 50),
-        texto("Imp_Fiscal-Req_Rodape_2", "C_Rod_Req2", "Mensagem prom. requis. 2", kAba, 50),
-        marca("Imp_Fiscal-Baixar_Estoque", "C_BaixarEstECF", "Baixar estoque após emitir cupom fiscal", kAba),
+        texto("Imp_Fiscal-Rodape_1", "C_Rodape1", "Mensagem promocional 1", kAbaAbaEcf, 50),
+        texto("Imp_Fiscal-Rodape_2", "C_Rodape2", "Mensagem promocional 2", kAbaAbaEcf, 50),
+        texto("Imp_Fiscal-Req_Rodape_1", "C_Rod_Req1", "Mensagem prom. requis. 1", kAbaAbaEcf, 50),
+        texto("Imp_Fiscal-Req_Rodape_2", "C_Rod_Req2", "Mensagem prom. requis. 2", kAbaAbaEcf, 50),
+        marca("Imp_Fiscal-Baixar_Estoque", "C_BaixarEstECF", "Baixar estoque após emitir cupom fiscal", kAbaAbaEcf),
         marca("Imp_Fiscal-Bx_Est_Apos_Rec_Cx", "C_BxEstVenda", "Baixar estoque após o recebimento da venda no caixa",
-            kAba),
+            kAbaAbaEcf),
         marca("Imp_Fiscal-Alt_Fpgto_TEF_remoto", "C_AltFpgtoRemoto",
-            "Emitir Alterar Forma de Pagamento no Tef remoto sem cancelar Cupom Fiscal", kAba),
+            "Emitir Alterar Forma de Pagamento no Tef remoto sem cancelar Cupom Fiscal", kAbaAbaEcf),
     };
 }
 
@@ -78,7 +78,7 @@ QList<CampoConfig> Campos_Ini_Ecf()
     porta.tipo = Controle::ListaEditavel;
     porta.itens = { QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4"),
         QStringLiteral("COM5"), QStringLiteral("COM6"), QStringLiteral("COM7"), QStringLiteral("COM8") };
-    CampoConfig modelo = codigos(lista("Imp_Fiscal-Impressora", "C_ImpressoraFiscal", "Marca/Modelo ECF", kAba,
+    CampoConfig modelo = codigos(lista("Imp_Fiscal-Impressora", "C_ImpressoraFiscal", "Marca/Modelo ECF", kAbaAbaEcf,
                                      { "00 - Nenhuma", "01 - Bematech", "10 - Elgin 600 (COM CAT52)", "11 - Daruma",
                                          "12 - Epson", "15 - Urano 1Fit Logger" },
                                      kGrupoLocal, 0),
@@ -86,7 +86,7 @@ QList<CampoConfig> Campos_Ini_Ecf()
     modelo.aoLer = lerModelo;
     // The port is stored as the fiscal-printer routines number it; an unknown value shows "Nenhuma".
     CampoConfig portaEcf
-        = codigos(lista("Imp_Fiscal-Porta", "C_PortaECF", "Porta ECF", kAba, {}, kGrupoLocal, 0), {}, 0, "0");
+        = codigos(lista("Imp_Fiscal-Porta", "C_PortaECF", "Porta ECF", kAbaAbaEcf, {}, kGrupoLocal, 0), {}, 0, "0");
     for (const PortaImpressoraFiscal& p : Portas_Impressora_Fiscal()) {
         portaEcf.itens << p.nome;
         portaEcf.codigos << QString::number(p.codigo);
@@ -98,22 +98,22 @@ QList<CampoConfig> Campos_Ini_Ecf()
             "Diversos / Produtos", { "Leitor de teclado", "Leitor Serial Spectra-Physics-VS1200" }, "", 0)),
         doUsuario(lista("Imp_Fiscal-Foco_Leitor", "RG_Foco_Leitor", "Foco leitor de código de barras",
             "Diversos / Produtos", { "Código de Barras", "Quantidade" }, "", 0)),
-        doUsuario(marca("Imp_Fiscal-ECFTEF", "C_ImpFiscalTEF", "Usar TEF", kAba, kGrupoLocal)),
+        doUsuario(marca("Imp_Fiscal-ECFTEF", "C_ImpFiscalTEF", "Usar TEF", kAbaAbaEcf, kGrupoLocal)),
     };
     c << Campos_Ini_Visual();
     c << QList<CampoConfig> {
-        doUsuario(lista("Imp_Fiscal-Termica", "C_EcfTermica", "Tipo impressora fiscal ", kAba,
+        doUsuario(lista("Imp_Fiscal-Termica", "C_EcfTermica", "Tipo impressora fiscal ", kAbaAbaEcf,
             { "Nenhum", "Matricial", "Termica" }, kGrupoLocal, 0)),
         doUsuario(modelo),
-        doUsuario(codigos(lista("Imp_Fiscal-TIPO_TEF", "C_Tipo_TEF", "Tipo TEF", kAba,
+        doUsuario(codigos(lista("Imp_Fiscal-TIPO_TEF", "C_Tipo_TEF", "Tipo TEF", kAbaAbaEcf,
                               { "P - PayGo/Discado Normal", "D - Dedicado (Tipo GetNet)" }, kGrupoLocal, 0),
             { "PAYGO", "DEDICADO" }, 0, "DEDICADO")),
-        doUsuario(marca("Checar_Papel_ECF", "C_ChecarPapel", "Checar status do papel", kAba, kGrupoLocal)),
+        doUsuario(marca("Checar_Papel_ECF", "C_ChecarPapel", "Checar status do papel", kAbaAbaEcf, kGrupoLocal)),
         doUsuario(portaEcf),
         doIni(texto("Filial", "C_CodFilial", "Codigo Filial", "FTP - Protocolo Transf. de Arquivos", 2), "FilialEcf"),
     };
     for (const TempoTef& t : Tempos_Tef()) {
-        CampoConfig tempo = doUsuario(texto("", "", "", kAba, 4, "Tempo de Espera (TEF)"));
+        CampoConfig tempo = doUsuario(texto("", "", "", kAbaAbaEcf, 4, "Tempo de Espera (TEF)"));
         tempo.chave = t.chave;
         tempo.controle = QStringLiteral("C_") + t.chave;
         tempo.legenda = t.legenda;
@@ -121,7 +121,7 @@ QList<CampoConfig> Campos_Ini_Ecf()
         tempo.aoLer = Ler_Digitos_Ou_Padrao;
         c << tempo;
     }
-    c << doUsuario(codigos(lista("Imp_Fiscal-Velocidade", "cbVelocidade_ECF", "Velocidade", kAba,
+    c << doUsuario(codigos(lista("Imp_Fiscal-Velocidade", "cbVelocidade_ECF", "Velocidade", kAbaAbaEcf,
                                { "9600 bps", "19200 bps", "57600 bps", "115200 bps" }, kGrupoLocal, 0),
         { "9600", "19200", "57600", "115200" }, 0));
     return c;

@@ -5,12 +5,12 @@ namespace pellurix {
 namespace {
 using namespace declaracao;
 
-constexpr const char* kAba = "Empresa";
+constexpr const char* kAbaAbaEmpresa = "Empresa";
 constexpr const char* kGrupoEmail = "Configuração de Emails da sua empresa";
 
 CampoConfig campo(const char* chave, const char* controle, const char* legenda, int limite)
 {
-    return maiusculo(texto(chave, controle, legenda, kAba, limite));
+    return maiusculo(texto(chave, controle, legenda, kAbaAbaEmpresa, limite));
 }
 
 // A CEP without digits (the blank mask "     -   " of older installations) shows as an empty field: a
@@ -34,8 +34,8 @@ QList<CampoConfig> Campos_Aba_Empresa()
         campo("Empresa-Cidade", "C_Cidade", "Cidade", 40),
         campo("Empresa-Uf", "C_UF", "Estado", 2),
         campo("Empresa-Bairro", "C_Bairro", "Bairro", 30),
-        com(texto("Empresa-Cep", "C_CEP", "CEP", kAba, 9), lerCep),
-        texto("Empresa-Cgc", "C_CGC", "CNPJ", kAba),
+        com(texto("Empresa-Cep", "C_CEP", "CEP", kAbaAbaEmpresa, 9), lerCep),
+        texto("Empresa-Cgc", "C_CGC", "CNPJ", kAbaAbaEmpresa),
         campo("Empresa-Telefone1", "C_Fone1", "Telefone 1", 15),
         campo("Empresa-Telefone2", "C_Fone2", "Telefone 2", 15),
         campo("Empresa-Fax", "C_Fax", "Inf. Cpl. Cabeçalho NF:", 15),
@@ -46,8 +46,8 @@ QList<CampoConfig> Campos_Aba_Empresa()
         campo("Empresa-Contato", "C_Contato", "Contato", 30),
         campo("Empresa-Complemento", "C_Complemento", "Complemento:", 40),
         campo("Empresa-Cidade-Codigo", "C_CidadeCodigo", "Codigo Cidade:", 40),
-        marca("Empresa-Industria", "cbIndustria", "Indústria", kAba),
-        marca("Empresa-IPIVenda", "cbPermitirIPI", "Permitir IPI na NF de Venda (Somente para Indústria)", kAba),
+        marca("Empresa-Industria", "cbIndustria", "Indústria", kAbaAbaEmpresa),
+        marca("Empresa-IPIVenda", "cbPermitirIPI", "Permitir IPI na NF de Venda (Somente para Indústria)", kAbaAbaEmpresa),
     };
 }
 
@@ -55,16 +55,16 @@ QList<CampoConfig> Campos_Aba_Empresa()
 QList<CampoConfig> Campos_Conta_Email()
 {
     CampoConfig senha = texto(
-        "Geral-EmailSMTP_SenhaConta", "C_SenhaContaSMPT", "Senha STMP da conta de origem", kAba, 137, kGrupoEmail);
+        "Geral-EmailSMTP_SenhaConta", "C_SenhaContaSMPT", "Senha STMP da conta de origem", kAbaAbaEmpresa, 137, kGrupoEmail);
     senha.tipo = Controle::Segredo;
     return {
-        texto("Geral-EmailEmpresa", "C_EmailEmpresa", "Conta de Email Origem para exibição", kAba, 137, kGrupoEmail),
-        texto("Geral-EmailNomeExibicao", "C_NomeExibicao", "Nome de exibição da sua empresa", kAba, 137, kGrupoEmail),
-        texto("Geral-EmailSMTP_DNS", "C_EndDNS", "Endereço SMTP (Host) da conta de origem", kAba, 137, kGrupoEmail),
-        texto("Geral-EmailSMTP_NomeConta", "C_NomeContaSMPT", "Nome de Usuário SMTP da conta de origem", kAba, 137,
+        texto("Geral-EmailEmpresa", "C_EmailEmpresa", "Conta de Email Origem para exibição", kAbaAbaEmpresa, 137, kGrupoEmail),
+        texto("Geral-EmailNomeExibicao", "C_NomeExibicao", "Nome de exibição da sua empresa", kAbaAbaEmpresa, 137, kGrupoEmail),
+        texto("Geral-EmailSMTP_DNS", "C_EndDNS", "Endereço SMTP (Host) da conta de origem", kAbaAbaEmpresa, 137, kGrupoEmail),
+        texto("Geral-EmailSMTP_NomeConta", "C_NomeContaSMPT", "Nome de Usuário SMTP da conta de origem", kAbaAbaEmpresa, 137,
             kGrupoEmail),
         senha,
-        com(texto("Geral-EmailSMTP_Porta", "C_PortaSMPT", "Porta SMTP da conta de origem (Ex: 587)", kAba, 137,
+        com(texto("Geral-EmailSMTP_Porta", "C_PortaSMPT", "Porta SMTP da conta de origem (Ex: 587)", kAbaAbaEmpresa, 137,
                 kGrupoEmail, "25"),
             Ler_Ou_Padrao),
     };

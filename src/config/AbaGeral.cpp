@@ -8,7 +8,7 @@ namespace pellurix {
 namespace {
 using namespace declaracao;
 
-constexpr const char* kAba = "Geral";
+constexpr const char* kAbaAbaGeral = "Geral";
 constexpr const char* kPedidoGeral = "Pedido";
 constexpr const char* kGrupoLogs = "Logs e auditora";
 constexpr const char* kGrupoRecon = " Reconexão Rede Local ";
@@ -57,7 +57,7 @@ QString ultimoBackup(const QString& armazenado, const CampoConfig&, const Valore
 
 CampoConfig numero(const char* chave, const char* controle, const char* legenda, const char* padrao, int limite = 9)
 {
-    return texto(chave, controle, legenda, kAba, limite, "", padrao);
+    return texto(chave, controle, legenda, kAbaAbaGeral, limite, "", padrao);
 }
 } // namespace
 
@@ -66,26 +66,26 @@ QList<CampoConfig> Campos_Conta_Email();
 QList<CampoConfig> Campos_Aba_Geral()
 {
     QList<CampoConfig> c {
-        marca("Geral-Cod_Barras", "C_CodBarras", "Confirmar código de barras", kAba),
+        marca("Geral-Cod_Barras", "C_CodBarras", "Confirmar código de barras", kAbaAbaGeral),
         marca("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE", "C_Permitir_Vender_Sem_Ter_No_Estoque",
-            "Permitir Vender / Transferir SEM TER NO ESTOQUE", kAba),
+            "Permitir Vender / Transferir SEM TER NO ESTOQUE", kAbaAbaGeral),
         marca("GERAL-PRECO_POR_FILIAL", "cbPrecoPorFilial", "Preço de Venda separado/personalizado para esta filial",
-            kAba),
-        marca("Geral-Avisar_Est_Neg", "C_AvisarEstNeg", "Avisar quando o estoque estiver negativo", kAba),
-        marca("Geral-Data_Caixa", "C_ValidarDtCx", "Validar data do Caixa", kAba),
-        marca("Geral-Fechamento_Caixa", "C_Val_Fec_Cx", "Validar fechamento do Caixa", kAba),
-        marca("Geral-Aceitar_Duplicidade", "C_Verif_CPF", "Aceitar CNPJ / CPF duplicado no cadastro de clientes", kAba),
+            kAbaAbaGeral),
+        marca("Geral-Avisar_Est_Neg", "C_AvisarEstNeg", "Avisar quando o estoque estiver negativo", kAbaAbaGeral),
+        marca("Geral-Data_Caixa", "C_ValidarDtCx", "Validar data do Caixa", kAbaAbaGeral),
+        marca("Geral-Fechamento_Caixa", "C_Val_Fec_Cx", "Validar fechamento do Caixa", kAbaAbaGeral),
+        marca("Geral-Aceitar_Duplicidade", "C_Verif_CPF", "Aceitar CNPJ / CPF duplicado no cadastro de clientes", kAbaAbaGeral),
         marca("Geral-Doc_double_for", "C_Verif_CPF_for", "Aceitar CNPJ / CPF duplicado no cadastro de fornecedores",
-            kAba),
-        marca("Geral-Sistema_Contador", "cbContador", "Sistema instalado para Contador", kAba),
-        marca("Geral-UsarSintegra", "C_UsarSintegra", "Usar Sintegra ou SPED fiscal", kAba),
-        marca("EXIBIR_FORMA_PAGTO_CARTEIRA", "CB_Fpagto", "Baixar Contas a Receber somente em carteira", kAba),
-        marca("Geral-NuncaGerarContasReceber", "cbNuncaGerarCR", "Nunca gerar Contas a Receber automaticamente", kAba),
-        marca("EXIGIR_PCO_COMPRA", "cb_exigir_pcoCompra", "Exigir preço de compra para fechamento da compra", kAba),
+            kAbaAbaGeral),
+        marca("Geral-Sistema_Contador", "cbContador", "Sistema instalado para Contador", kAbaAbaGeral),
+        marca("Geral-UsarSintegra", "C_UsarSintegra", "Usar Sintegra ou SPED fiscal", kAbaAbaGeral),
+        marca("EXIBIR_FORMA_PAGTO_CARTEIRA", "CB_Fpagto", "Baixar Contas a Receber somente em carteira", kAbaAbaGeral),
+        marca("Geral-NuncaGerarContasReceber", "cbNuncaGerarCR", "Nunca gerar Contas a Receber automaticamente", kAbaAbaGeral),
+        marca("EXIGIR_PCO_COMPRA", "cb_exigir_pcoCompra", "Exigir preço de compra para fechamento da compra", kAbaAbaGeral),
         marca("Compras-Permitir_Escolher_Filial_Estoque", "cbEstoqueCompras",
-            "Permitir escolher a filial do estoque no compras", kAba),
+            "Permitir escolher a filial do estoque no compras", kAbaAbaGeral),
         marca("Geral-Registrar_Auditoria", "CB_Registrar_Auditoria", "Registrar auditoria do sistema (Recomendado: SIM)",
-            kAba, kGrupoLogs, Ler_Marca_Salvo_N),
+            kAbaAbaGeral, kGrupoLogs, Ler_Marca_Salvo_N),
         marca("Geral-Controlar_Lim_Cred", "CB_LimiteCred", "Controlar Limite de Crédito - Boleto/Acumulativo, Cheq. Pré.",
             kPedidoGeral, "Geral"),
         marca("Pedido-NuncaModificarDataPedido_NaINCLUSAO", "CB_NuncaModificarDataPedido_NaINCLUSAO",
@@ -95,27 +95,27 @@ QList<CampoConfig> Campos_Aba_Geral()
         marca("Pedido-Gerenciador_TodasFiliais", "cbPedidosTodasFiliais",
             "Mostrar os pedidos de todas filiais no gerenciador de vendas", kPedidoGeral, "Geral"),
         marca("Geral-AceitarCadCli_Sem_CPF_CNPJ", "C_AceitarCadCli_Sem_CPF_CNPJ",
-            "Aceitar cadastro de Clientes sem CPF / CNPJ", kAba),
+            "Aceitar cadastro de Clientes sem CPF / CNPJ", kAbaAbaGeral),
         marca("Geral-AceitarCadFor_Sem_CPF_CNPJ", "C_AceitarCadFor_Sem_CPF_CNPJ",
-            "Aceitar cadastro de Fornecedor sem CPF / CNPJ", kAba),
+            "Aceitar cadastro de Fornecedor sem CPF / CNPJ", kAbaAbaGeral),
         marca("Geral-AceitarCadCli_Sem_RG_Insc", "C_AceitarCadCli_Sem_RG_Insc",
-            "Aceitar cadastro de Clientes sem RG / Insc Etadual", kAba),
+            "Aceitar cadastro de Clientes sem RG / Insc Etadual", kAbaAbaGeral),
         marca("Geral-AceitarCadFor_Sem_RG_Insc", "C_AceitarCadFor_Sem_RG_Insc",
-            "Aceitar cadastro de Fornecedor sem RG / Insc Etadual", kAba),
+            "Aceitar cadastro de Fornecedor sem RG / Insc Etadual", kAbaAbaGeral),
         [] {
             CampoConfig s = texto("Geral-Passaporte_Para_Tornar_Este_Sistema_Em_Remoto",
-                "C_Passaporte_Para_Tornar_Este_Sistema_Em_Remoto", "Passaporte para sistema se tornar remoto ", kAba);
+                "C_Passaporte_Para_Tornar_Este_Sistema_Em_Remoto", "Passaporte para sistema se tornar remoto ", kAbaAbaGeral);
             s.tipo = Controle::Segredo;
             return s;
         }(),
-        com(texto("Geral-ValorUnitarioDeAlerta", "edAlertaValor", "Alertar para Valores Unitários acima de:", kAba, 0,
+        com(texto("Geral-ValorUnitarioDeAlerta", "edAlertaValor", "Alertar para Valores Unitários acima de:", kAbaAbaGeral, 0,
                 "", "500,00"),
             alertaValor, Gravar_Aparado),
         calculado("Geral-Papel_parede", papelDeParede),
         marca("Geral-AceitarCadCli_Com_Nome_Vazio", "C_AceitarCadCli_Com_Nome_Vazio",
-            "Aceitar cadastro de Clientes com nome duplicado ou vazio", kAba),
+            "Aceitar cadastro de Clientes com nome duplicado ou vazio", kAbaAbaGeral),
         marca("Geral-AceitarCadCli_Sem_NomeFantasia", "C_AceitarCadCli_Sem_NomeFantasia",
-            "Aceitar cadastro de Clientes sem Nome de Fantasia", kAba),
+            "Aceitar cadastro de Clientes sem Nome de Fantasia", kAbaAbaGeral),
         numero("Geral-Pzo_Med_Gerente", "C_PrMGer", "Prazo médio para gerente", ""),
         numero("Geral-Pzo_Med_Vendedor", "C_PrMVen", "Prazo médio para vendedor", ""),
         numero("Geral-Codigo_Pais", "C_Cod_Pais", "Código do país", ""),
@@ -128,12 +128,12 @@ QList<CampoConfig> Campos_Aba_Geral()
                 "0,00", 0),
             diferencaCaixa),
         oculto(lista("Geral-Formato_Moeda_Monetaria", "C_Formato_moeda_monetaria",
-            " Formato valor monetário ( Produtos )", kAba, { "0,00", "0,000", "0,0000" }, "", 0)),
+            " Formato valor monetário ( Produtos )", kAbaAbaGeral, { "0,00", "0,000", "0,0000" }, "", 0)),
         calculado("Geral-Data_do_Sistema", hojeTexto),
         marca("Geral-Salvar_Logs_Scripts_Exc_Alt", "CB_Salvar_Logs_Scripts_Exc_Alt",
-            "Salvar logs de scripts (TODO O SISTEMA)", kAba, kGrupoLogs),
+            "Salvar logs de scripts (TODO O SISTEMA)", kAbaAbaGeral, kGrupoLogs),
         marca("GERAL-SALVAR_LOGS_TRANSACOES", "CB_Salvar_Logs_de_Transacoes", "Salvar logs de Transações de Todo Sistema",
-            kAba, kGrupoLogs),
+            kAbaAbaGeral, kGrupoLogs),
     };
     c << Campos_Conta_Email();
     c << QList<CampoConfig> {
@@ -143,38 +143,38 @@ QList<CampoConfig> Campos_Aba_Geral()
             "Alíquota aproximada (Impostos Estaduais)", "0,000", 0),
         numero("GERAL-ALIQ_APROX_TRIB_MUNICIPAIS", "C_AliqAprox_TribMunicipais",
             "Alíquota aproximada (Impostos Municipais)", "0,000", 0),
-        marca("GERAL-BLOQUEIA_SISTEMA_BACKUP", "cbBackup", "Backup Obrigatório", kAba),
-        codigos(lista("GERAL-CAIXAPOROPERADOR", "rgOperador", "  Tipo Caixa  ", kAba, { "Por Data", "Por Operador" },
+        marca("GERAL-BLOQUEIA_SISTEMA_BACKUP", "cbBackup", "Backup Obrigatório", kAbaAbaGeral),
+        codigos(lista("GERAL-CAIXAPOROPERADOR", "rgOperador", "  Tipo Caixa  ", kAbaAbaGeral, { "Por Data", "Por Operador" },
                     "", 0),
             { "N", "S" }, 0, "N"),
         deFilial1(marca("GERAL-PERMITE_MULTIPLO_SISTEMAS", "cbMultiplosSistemas",
-            "Permitir abrir o sistema várias vezes no mesmo computador", kAba)),
-        deFilial1(marca("Geral-CaixaUnico", "cbCaixaUnico", "Caixa único para todas as filiais", kAba)),
+            "Permitir abrir o sistema várias vezes no mesmo computador", kAbaAbaGeral)),
+        deFilial1(marca("Geral-CaixaUnico", "cbCaixaUnico", "Caixa único para todas as filiais", kAbaAbaGeral)),
         calculado("DATA_ULTIMO_BACKUP", ultimoBackup, Origem::Filial1),
         oculto(deFilial1(marca("GERAL-RECON_INI_EXISTE", "cbRecINIExiste", "Testar se INI existe no caminho esperado",
-            kAba, kGrupoRecon, Ler_Marca_Salvo_N))),
-        deFilial1(marca("GERAL-RECON_LER_INI", "cbRecLeGravarINI", "Testar Leitura do INI", kAba, kGrupoRecon,
+            kAbaAbaGeral, kGrupoRecon, Ler_Marca_Salvo_N))),
+        deFilial1(marca("GERAL-RECON_LER_INI", "cbRecLeGravarINI", "Testar Leitura do INI", kAbaAbaGeral, kGrupoRecon,
             Ler_Marca_Salvo_N)),
-        deFilial1(marca("GERAL-RECON_GRAVAR_ARQUIVO", "cbRecGravarArquivo", "Testar gravação de arquivo", kAba,
+        deFilial1(marca("GERAL-RECON_GRAVAR_ARQUIVO", "cbRecGravarArquivo", "Testar gravação de arquivo", kAbaAbaGeral,
             kGrupoRecon, Ler_Marca_Salvo_N)),
-        deFilial1(marca("GERAL-RECON_PING", "cbRecPING", "Realizar comando PING com o servidor", kAba, kGrupoRecon,
+        deFilial1(marca("GERAL-RECON_PING", "cbRecPING", "Realizar comando PING com o servidor", kAbaAbaGeral, kGrupoRecon,
             Ler_Marca_Salvo_N)),
-        deFilial1(marca("GERAL-TESTE_CON_ATIVADO", "cbAtivaTestePing", "Ativar teste de ping", kAba, kGrupoTeste,
+        deFilial1(marca("GERAL-TESTE_CON_ATIVADO", "cbAtivaTestePing", "Ativar teste de ping", kAbaAbaGeral, kGrupoTeste,
             Ler_Marca_Salvo_N)),
-        deFilial1(com(texto("GERAL-TESTE_CON_SERVER", "edTestePingServer", "Servidor para ping", kAba, 0, kGrupoTeste,
+        deFilial1(com(texto("GERAL-TESTE_CON_SERVER", "edTestePingServer", "Servidor para ping", kAbaAbaGeral, 0, kGrupoTeste,
                           "www.google.com.br"),
             Ler_Ou_Padrao)),
-        deFilial1(com(texto("GERAL-TESTE_CON_TERMOS", "edTesteTermosInsta", "Termos de Instabilidade", kAba, 0,
+        deFilial1(com(texto("GERAL-TESTE_CON_TERMOS", "edTesteTermosInsta", "Termos de Instabilidade", kAbaAbaGeral, 0,
                           kGrupoTeste, "|ESGOTADO|VERIFIQUE|FALHA|"),
             Ler_Ou_Padrao)),
         deFilial1(com(texto("GERAL-TESTE_CON_QTD_TERMOS", "edTestePingQtdeChecagem",
-                          "Qtde Checagem do Termo (vezes seguidas)", kAba, 0, kGrupoTeste, "2"),
+                          "Qtde Checagem do Termo (vezes seguidas)", kAbaAbaGeral, 0, kGrupoTeste, "2"),
             Ler_Digitos_Ou_Padrao)),
         deFilial1(com(texto("GERAL-TESTE_CON_INTER_VERIF", "edTestePingIntervaloVerif",
-                          "Intervalo de Verificação (segundos)", kAba, 0, kGrupoTeste, "5"),
+                          "Intervalo de Verificação (segundos)", kAbaAbaGeral, 0, kGrupoTeste, "5"),
             Ler_Digitos_Ou_Padrao)),
         deFilial1(com(texto("GERAL-TESTE_CON_INTER_PING", "edTestePingIntervaloPing",
-                          "Tempo de Execução do Ping (minutos)", kAba, 0, kGrupoTeste, "30"),
+                          "Tempo de Execução do Ping (minutos)", kAbaAbaGeral, 0, kGrupoTeste, "30"),
             Ler_Digitos_Ou_Padrao)),
     };
     return c;
@@ -183,11 +183,11 @@ QList<CampoConfig> Campos_Aba_Geral()
 QList<CampoConfig> Campos_Ini_Visual()
 {
     return {
-        doIni(marca("EvXPStyle", "CB_Usar_Efeitos_Visuais_Skin", "Usar efeitos visuais Skin", kAba, "Visual"),
+        doIni(marca("EvXPStyle", "CB_Usar_Efeitos_Visuais_Skin", "Usar efeitos visuais Skin", kAbaAbaGeral, "Visual"),
             "VisualInterface"),
-        doIni(marca("Usar_PapelDeParede", "CB_Usar_PapelDeParede", "Mostrar Papel de Parede", kAba, "Visual"),
+        doIni(marca("Usar_PapelDeParede", "CB_Usar_PapelDeParede", "Mostrar Papel de Parede", kAbaAbaGeral, "Visual"),
             "VisualInterface"),
-        doIni(marca("Mostrar_ImagemMenu", "CB_Mostrar_Imagem_Menu", "Mostrar Imagens no menu", kAba, "Visual"),
+        doIni(marca("Mostrar_ImagemMenu", "CB_Mostrar_Imagem_Menu", "Mostrar Imagens no menu", kAbaAbaGeral, "Visual"),
             "VisualInterface"),
     };
 }

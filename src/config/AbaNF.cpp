@@ -16,7 +16,7 @@ namespace pellurix {
 namespace {
 using namespace declaracao;
 
-constexpr const char* kAba = "NF";
+constexpr const char* kAbaAbaNF = "NF";
 constexpr const char* kNF = "Nota Fiscal";
 constexpr const char* kNFe = "Nota Fiscal Eletrônica";
 constexpr const char* kManager = "Manager";
@@ -155,7 +155,7 @@ QString gravarSSLType(const QString& mostrado, const CampoConfig&, const Valores
 CampoConfig listaTextos(const char* chave, const char* controle, const char* legenda,
     std::initializer_list<const char*> itens, const char* grupo, int padrao)
 {
-    CampoConfig c = lista(chave, controle, legenda, kAba, itens, grupo, padrao);
+    CampoConfig c = lista(chave, controle, legenda, kAbaAbaNF, itens, grupo, padrao);
     return codigos(c, itens, padrao);
 }
 } // namespace
@@ -187,16 +187,16 @@ const QStringList& Tipos_SSL_Estacao()
 QList<CampoConfig> Campos_Aba_NF()
 {
     QList<CampoConfig> c;
-    c << com(texto("Nota_Fiscal-Quant_Itens", "C_QuantItens", "Nr de ítens formulário de NF", kAba, 2, kNF, "1"),
+    c << com(texto("Nota_Fiscal-Quant_Itens", "C_QuantItens", "Nr de ítens formulário de NF", kAbaAbaNF, 2, kNF, "1"),
         Ler_Ou_Padrao);
-    c << marca("Nota_Fiscal-Alterar_Valor", "C_AltValorNF", "Alterar o valor de venda do produto no ato da NF", kAba, kNF);
-    c << marca("Nota_Fiscal-Baixar_Estoque", "C_BaixarEstNF", "Baixar estoque após emitir NF", kAba, kNF);
-    c << marca("Nota_Fiscal-Nota_Fatura", "C_NotaFatura", "Nota fiscal com fatura", kAba, kNF);
-    c << marca("Nota_Fiscal-PesoAutomatico", "CB_CalcPesoNF", "Calcular peso bruto/liq. automáticamente", kAba, kNF);
+    c << marca("Nota_Fiscal-Alterar_Valor", "C_AltValorNF", "Alterar o valor de venda do produto no ato da NF", kAbaAbaNF, kNF);
+    c << marca("Nota_Fiscal-Baixar_Estoque", "C_BaixarEstNF", "Baixar estoque após emitir NF", kAbaAbaNF, kNF);
+    c << marca("Nota_Fiscal-Nota_Fatura", "C_NotaFatura", "Nota fiscal com fatura", kAbaAbaNF, kNF);
+    c << marca("Nota_Fiscal-PesoAutomatico", "CB_CalcPesoNF", "Calcular peso bruto/liq. automáticamente", kAbaAbaNF, kNF);
     c << lista("Nota_Fiscal-EspacamentoNF", "C_EspacamentoNF", "Espaçamento para NF não eletrônica",
-        kAba, { "6 Linhas por polegada", "8 Linhas por polegada" }, kNF, 0);
+        kAbaAbaNF, { "6 Linhas por polegada", "8 Linhas por polegada" }, kNF, 0);
     // The memo is shown from the stored pieces (or the older lines) by the load; it writes four pieces.
-    CampoConfig memo = texto("Nota_Fiscal-Obs1", "memoInfo", "Informações Complementares", kAba, 0, kNF);
+    CampoConfig memo = texto("Nota_Fiscal-Obs1", "memoInfo", "Informações Complementares", kAbaAbaNF, 0, kNF);
     memo.tipo = Controle::Memo;
     memo.aoLer = [](const QString&, const CampoConfig&) { return QString(); };
     memo.aoGravar = gravarObs1;
@@ -208,60 +208,60 @@ QList<CampoConfig> Campos_Aba_NF()
     c << calculado("Nota_Fiscal-Obs6", gravarVazio);
     c << calculado("Nota_Fiscal-Obs7", gravarVazio);
     c << calculado("NFE_JA_CONVERTEU_INF_COMP", gravarS);
-    c << texto("Nota_Fiscal-SerieNF", "C_SerieNF", "Série Utilizada", kAba, 0, kNF);
-    c << com(texto("Nota_Fiscal-Aliquota_ISSQN", "C_Aliq_ISSQN", "Alíquota ISSQN", kAba, 0, kNF), lerBrancoComoCinco);
-    c << com(texto("Nota_Fiscal-TamanhoPagina", "C_TamanhoPagina", "Tamanho da página (em linhas)", kAba, 3, kNF),
+    c << texto("Nota_Fiscal-SerieNF", "C_SerieNF", "Série Utilizada", kAbaAbaNF, 0, kNF);
+    c << com(texto("Nota_Fiscal-Aliquota_ISSQN", "C_Aliq_ISSQN", "Alíquota ISSQN", kAbaAbaNF, 0, kNF), lerBrancoComoCinco);
+    c << com(texto("Nota_Fiscal-TamanhoPagina", "C_TamanhoPagina", "Tamanho da página (em linhas)", kAbaAbaNF, 3, kNF),
         nullptr, Gravar_Aparado);
-    c << texto("Nota_Fiscal-ModeloNF", "C_ModeloNF", "Modelo NF", kAba, 0, kNF);
-    c << com(texto("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS", "C_UltNrNF", "Última NF impressa produto", kAba, 12, kNF),
+    c << texto("Nota_Fiscal-ModeloNF", "C_ModeloNF", "Modelo NF", kAbaAbaNF, 0, kNF);
+    c << com(texto("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS", "C_UltNrNF", "Última NF impressa produto", kAbaAbaNF, 12, kNF),
         nullptr, Gravar_Aparado);
-    c << com(texto("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPR_SERV", "C_UltNrNF_Serv", "Última NF impressa serviço", kAba,
+    c << com(texto("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPR_SERV", "C_UltNrNF_Serv", "Última NF impressa serviço", kAbaAbaNF,
                  12, kNF),
         nullptr, Gravar_Aparado);
-    c << lista("Nota_Fiscal-OrdemImpressao", "C_OrdemImpressaoNF", "Ordem impressão dos ítens", kAba,
+    c << lista("Nota_Fiscal-OrdemImpressao", "C_OrdemImpressaoNF", "Ordem impressão dos ítens", kAbaAbaNF,
         { "Ordem lançamento", "Código produto" }, kNF, 0);
 
     // Web service and general settings. The environment starts on homologation, so "-1" is never stored.
-    c << com(lista("Nota_Fiscal_Eletronica_Ambiente", "C_Ambiente", "Ambiente NFe:", kAba, { "Produção", "Homologação" },
+    c << com(lista("Nota_Fiscal_Eletronica_Ambiente", "C_Ambiente", "Ambiente NFe:", kAbaAbaNF, { "Produção", "Homologação" },
                  kNFe, 1),
         lerAmbiente);
     c << com(codigos(lista("NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA", "CB_TipoSincroniaNFe", "Tipo de Sincronia no envio",
-                         kAba, { "SINCRONO", "ASSINCRONO" }, kNFe),
+                         kAbaAbaNF, { "SINCRONO", "ASSINCRONO" }, kNFe),
                  { "SINCRONO", "ASSINCRONO" }, 0, "SINCRONO"),
         lerSincronia);
-    c << marca("Nota_Fiscal_Eletronica_Habilitada", "NfeHabilitada", "Habilitar Nota Fiscal Eletrônica", kAba, kNFe);
-    c << com(texto("Nota_Fiscal_Eletronica_Logo", "C_LogoMarca", "Logomarca da empresa:", kAba, 0, kNFe), nullptr,
+    c << marca("Nota_Fiscal_Eletronica_Habilitada", "NfeHabilitada", "Habilitar Nota Fiscal Eletrônica", kAbaAbaNF, kNFe);
+    c << com(texto("Nota_Fiscal_Eletronica_Logo", "C_LogoMarca", "Logomarca da empresa:", kAbaAbaNF, 0, kNFe), nullptr,
         gravarLogo);
     c << com(listaTextos("Nota_Fiscal_Eletronica_FormaEmissao", "C_FormaEmissao", "Modo de operação de envio da NFe",
                  { "Normal on-line", "Contingencia off-line", "Contingencia SCAN" }, kNFe, 0),
         lerCodigoAparado);
-    CampoConfig uf = lista("Nota_Fiscal_Eletronica_UfDestino", "C_UfDestino", "Selecione UF do emitente da NFe :", kAba,
+    CampoConfig uf = lista("Nota_Fiscal_Eletronica_UfDestino", "C_UfDestino", "Selecione UF do emitente da NFe :", kAbaAbaNF,
         {}, kNFe);
     uf.itens = Lista_UF_Destino();
     c << com(uf, lerUF, gravarUF);
     c << oculto(marca("NOTA_FISCAL_ELETRONICA_CONTROLAR_CST_PIS_COFINS_POR_CFOP", "Check_CONTROLAR_CST_PIS_COFINS_POR_CFOP",
-        "Controlar CST do PIS/COFINS por CFOP (Na NF-e / NFC-e)", kAba, kNFe));
+        "Controlar CST do PIS/COFINS por CFOP (Na NF-e / NFC-e)", kAbaAbaNF, kNFe));
     c << marca("NFE_NUNCA_ENVIAR_COD_BARRAS", "C_Nunca_Enviar_CodBarras_SEFAZ",
-        "Nunca Enviar Código de Barras do produto para SEFAZ", kAba, kNFe);
-    c << marca("NFE_SUGERIR_CIDADE_DF_GO", "chkSugerirCidade", "Sugerir Cidade para emitentes DF e GO", kAba, kNFe);
+        "Nunca Enviar Código de Barras do produto para SEFAZ", kAbaAbaNF, kNFe);
+    c << marca("NFE_SUGERIR_CIDADE_DF_GO", "chkSugerirCidade", "Sugerir Cidade para emitentes DF e GO", kAbaAbaNF, kNFe);
     c << marca("IMPORTACAO_XML_PESQUISA_POR_CODIGO", "chkConciliarCodProd",
-        "Conciliar importação de XML pelo código do Produto", kAba, kNFe);
+        "Conciliar importação de XML pelo código do Produto", kAbaAbaNF, kNFe);
     c << marca("NFE_NAO_IMPRIMIR_TRANSP", "cbImpTransp", "Imprimir no DANFE a Placa, UF da Placa e RNTC do transportador",
-        kAba, kNFe);
-    c << marca("NFE_USAR_RETENCAO", "cbRetNF", "Exibir campos para Retenção de INSS, ISS e Técnica", kAba, kNFe);
-    c << marca("NFE_USAR_NF_ANTIGA", "cbAssistenteNFe", "Liberar NF-e Anterior (Antes do Assistente)", kAba, kNFe);
-    CampoConfig fuso = codigos(lista("Nota_Fiscal_Eletronica_Fuso", "CB_Fuso", "Fuso Horário", kAba,
+        kAbaAbaNF, kNFe);
+    c << marca("NFE_USAR_RETENCAO", "cbRetNF", "Exibir campos para Retenção de INSS, ISS e Técnica", kAbaAbaNF, kNFe);
+    c << marca("NFE_USAR_NF_ANTIGA", "cbAssistenteNFe", "Liberar NF-e Anterior (Antes do Assistente)", kAbaAbaNF, kNFe);
+    CampoConfig fuso = codigos(lista("Nota_Fiscal_Eletronica_Fuso", "CB_Fuso", "Fuso Horário", kAbaAbaNF,
                                    { "DF,GO  (-02:00)  (no  horário de verão )", "DF,GO  (-03:00)  (sem horário de verão)",
                                        "AUTOMATICO" },
                                    kNFe),
         { "-02:00", "-03:00", "" }, 2, "-03:00");
     c << fuso;
-    CampoConfig ssl = naAba("SSLTYPE", "cbSSLType", "SSLType", Controle::ListaEditavel, kAba, kNFe);
+    CampoConfig ssl = naAba("SSLTYPE", "cbSSLType", "SSLType", Controle::ListaEditavel, kAbaAbaNF, kNFe);
     ssl.itens = Tipos_SSL_Estacao();
     ssl.aoGravar = gravarSSLType;
     c << ssl;
     c << com(codigos(lista("Nota_Fiscal_Eletronica_CRT", "CB_CRT", "CRT",
-                         kAba,
+                         kAbaAbaNF,
                          { "1 - Simples Nacional", "2 - Simples Nacional - excesso de sublimite da receita bruta",
                              "3 - Regime Normal" },
                          kNFe),
@@ -271,7 +271,7 @@ QList<CampoConfig> Campos_Aba_NF()
                  { "ckActiveDirectory", "ckFile", "ckLocalMachine", "ckMemory", "ckSmartCard" }, kNFe, -1),
         lerTipoCertificado, gravarTexto);
     c << texto("Nota_Fiscal_Eletronica_Aliquota_do_Mes_EPP_Simples", "C_Aliquota_do_Mes_EPP_Simples",
-        "Alíquota do Mês (Simples)", kAba, 0, kNFe);
+        "Alíquota do Mês (Simples)", kAbaAbaNF, 0, kNFe);
 
     const struct {
         const char *chave, *controle, *legenda;
@@ -287,41 +287,41 @@ QList<CampoConfig> Campos_Aba_NF()
         { "NFe_Pasta_XmlDestinatario_Manager", "C_Pasta_XmlDestinatario_Manager", "Pasta XmlDestinatario Manager" },
     };
     for (const auto& p : pastas)
-        c << texto(p.chave, p.controle, p.legenda, kAba, 0, kManager);
-    CampoConfig senha = texto("Nota_Fiscal_Eletronica_Senha_Certificado", "edtSenhaCertificado", "Senha Cert.", kAba, 0, kNFe);
+        c << texto(p.chave, p.controle, p.legenda, kAbaAbaNF, 0, kManager);
+    CampoConfig senha = texto("Nota_Fiscal_Eletronica_Senha_Certificado", "edtSenhaCertificado", "Senha Cert.", kAbaAbaNF, 0, kNFe);
     senha.tipo = Controle::Segredo;
     c << senha;
-    c << texto("NOTA_FISCAL_CNPJ_CONTABILIDADE", "C_CNPJ_Contabilidade", "CNPJ Contabilidade:", kAba, 14, kNFe);
+    c << texto("NOTA_FISCAL_CNPJ_CONTABILIDADE", "C_CNPJ_Contabilidade", "CNPJ Contabilidade:", kAbaAbaNF, 14, kNFe);
 
-    c << com(marca("NFE_SIMPLES_SEM_DIFAL", "C_Simples_Sem_DIFAL", "Calcular e Destacar DIFAL/FCP", kAba, kNFe),
+    c << com(marca("NFE_SIMPLES_SEM_DIFAL", "C_Simples_Sem_DIFAL", "Calcular e Destacar DIFAL/FCP", kAbaAbaNF, kNFe),
         lerMarcaInvertida, gravarMarcaInvertida);
     c.last().padrao = QStringLiteral("S");
-    c << com(texto("NFE_SIMPLES_PIS_CST_PADRAO", "edPisCofinsSimplesCST", "CST Padrão:", kAba, 0, kNFe), nullptr,
+    c << com(texto("NFE_SIMPLES_PIS_CST_PADRAO", "edPisCofinsSimplesCST", "CST Padrão:", kAbaAbaNF, 0, kNFe), nullptr,
         Gravar_Aparado);
-    c << com(texto("NFE_SIMPLES_PIS_ALIQ", "edPisSimplesAliq", "Alíquota PIS:", kAba, 0, kNFe), lerAparado, Gravar_Aparado);
-    c << com(texto("NFE_SIMPLES_COFINS_ALIQ", "edCofinsSimplesAliq", "Aliq. COFINS:", kAba, 0, kNFe), lerAparado,
+    c << com(texto("NFE_SIMPLES_PIS_ALIQ", "edPisSimplesAliq", "Alíquota PIS:", kAbaAbaNF, 0, kNFe), lerAparado, Gravar_Aparado);
+    c << com(texto("NFE_SIMPLES_COFINS_ALIQ", "edCofinsSimplesAliq", "Aliq. COFINS:", kAbaAbaNF, 0, kNFe), lerAparado,
         Gravar_Aparado);
-    c << marca("NFE_SIMPLES_PIS_BC_ZERADA", "cbPisCofinsSimplesBC", "Base de Cálculo Zerada", kAba, kNFe);
+    c << marca("NFE_SIMPLES_PIS_BC_ZERADA", "cbPisCofinsSimplesBC", "Base de Cálculo Zerada", kAbaAbaNF, kNFe);
     c.last().padrao = QStringLiteral("S");
     c << codigos(lista("NFE_SIMPLES_PERMITIR_VENDA_ST_FORA", "rgSTInterestadual", " Venda para Fora do Estado com ST ",
-                     kAba, { "Avisar, mas permitir vender", "Não permitir vender (Recomendado)" }, kNFe, 1),
+                     kAbaAbaNF, { "Avisar, mas permitir vender", "Não permitir vender (Recomendado)" }, kNFe, 1),
         { "S", "N" }, 1, "N");
-    c << com(texto("CNPJ_RESPONSAVEL_TECNICO", "edtCNPJ_CSRT", "CNPJ", kAba, 0, kNFe), lerAparado);
-    c << texto("NOME_CONTATO_RESPONSAVEL_TECNICO", "edtContato_CSRT", "Contato", kAba, 0, kNFe);
-    c << texto("EMAIL_RESPONSAVEL_TECNICO", "edtEmail_CSRT", "Email", kAba, 0, kNFe);
-    c << texto("TELEFONE_RESPONSAVEL_TECNICO", "edtTelefone_CSRT", "Telefone", kAba, 0, kNFe);
-    c << com(marca("ENVIA_RESPONSAVEL_TECNICO", "chk_CSRT", "Enviar dados do responsável técnico para SEFAZ?", kAba, kNFe),
+    c << com(texto("CNPJ_RESPONSAVEL_TECNICO", "edtCNPJ_CSRT", "CNPJ", kAbaAbaNF, 0, kNFe), lerAparado);
+    c << texto("NOME_CONTATO_RESPONSAVEL_TECNICO", "edtContato_CSRT", "Contato", kAbaAbaNF, 0, kNFe);
+    c << texto("EMAIL_RESPONSAVEL_TECNICO", "edtEmail_CSRT", "Email", kAbaAbaNF, 0, kNFe);
+    c << texto("TELEFONE_RESPONSAVEL_TECNICO", "edtTelefone_CSRT", "Telefone", kAbaAbaNF, 0, kNFe);
+    c << com(marca("ENVIA_RESPONSAVEL_TECNICO", "chk_CSRT", "Enviar dados do responsável técnico para SEFAZ?", kAbaAbaNF, kNFe),
         lerUmZero, gravarUmZero);
-    c << texto("IDCSRT_RESPONSAVEL_TECNICO", "edtID_CSRT", "ID de Segurança (ID CSRT)", kAba, 0, kNFe);
-    CampoConfig csrt = texto("CSRT_RESPONSAVEL_TECNICO", "edtCSRT", "Cód. de Segurança (CSRT)", kAba, 0, kNFe);
+    c << texto("IDCSRT_RESPONSAVEL_TECNICO", "edtID_CSRT", "ID de Segurança (ID CSRT)", kAbaAbaNF, 0, kNFe);
+    CampoConfig csrt = texto("CSRT_RESPONSAVEL_TECNICO", "edtCSRT", "Cód. de Segurança (CSRT)", kAbaAbaNF, 0, kNFe);
     csrt.tipo = Controle::Segredo;
     c << csrt;
-    c << codigos(lista("NFE_TIPOMERCADORIA", "rgTipoMercadoria", "  Principais Produtos Comercializados  ", kAba,
+    c << codigos(lista("NFE_TIPOMERCADORIA", "rgTipoMercadoria", "  Principais Produtos Comercializados  ", kAbaAbaNF,
                      { "Adquiridos de Terceiros", "Venda de Produção Própria", "Serviços" }, kNFe, 0),
         { "T", "P", "S" }, 0, "S");
-    c << codigos(lista("NFE_ARRED_TRUNC_ICMS", "gbICMSArredTrunc", " Valor ICMS ", kAba, { "Arredondar", "Truncar" }, kNF, 1),
+    c << codigos(lista("NFE_ARRED_TRUNC_ICMS", "gbICMSArredTrunc", " Valor ICMS ", kAbaAbaNF, { "Arredondar", "Truncar" }, kNF, 1),
         { "A", "T" }, 1, "T");
-    c << codigos(lista("NFE_ARRED_TRUNC_IPI", "gbIPIArredTrunc", " Valor IPI ", kAba, { "Arredondar", "Truncar" }, kNF, 1),
+    c << codigos(lista("NFE_ARRED_TRUNC_IPI", "gbIPIArredTrunc", " Valor IPI ", kAbaAbaNF, { "Arredondar", "Truncar" }, kNF, 1),
         { "A", "T" }, 1, "T");
     return c;
 }

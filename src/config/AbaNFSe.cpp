@@ -15,7 +15,7 @@ namespace pellurix {
 namespace {
 using namespace declaracao;
 
-constexpr const char* kAba = "NFS-e";
+constexpr const char* kAbaAbaNFSe = "NFS-e";
 constexpr const char* kRetencoes = " Percentuais Padrão para Retenções ";
 
 // One entry a line, as the official list publishes it.
@@ -84,7 +84,7 @@ QString lerAparado(const QString& armazenado, const CampoConfig&)
     return armazenado.trimmed();
 }
 
-QString lerAmbiente(const QString& armazenado, const CampoConfig&)
+QString lerAmbienteAbaNFSe(const QString& armazenado, const CampoConfig&)
 {
     return armazenado.trimmed() == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
 }
@@ -115,7 +115,7 @@ CampoConfig aparado(CampoConfig c)
 
 CampoConfig segredo(const char* chave, const char* controle, const char* legenda)
 {
-    CampoConfig c = texto(chave, controle, legenda, kAba, 0, " WebService ");
+    CampoConfig c = texto(chave, controle, legenda, kAbaAbaNFSe, 0, " WebService ");
     c.tipo = Controle::Segredo;
     return c;
 }
@@ -137,55 +137,55 @@ QStringList Lista_NBS()
 QList<CampoConfig> Campos_Aba_NFSe()
 {
     QList<CampoConfig> c;
-    CampoConfig servico = naAba("OS-RAMO_SERVICO", "cbRamoServico", "", Controle::ListaEditavel, kAba,
+    CampoConfig servico = naAba("OS-RAMO_SERVICO", "cbRamoServico", "", Controle::ListaEditavel, kAbaAbaNFSe,
         " Código do Serviço (LC 116) Prestado Pela Empresa ");
     c << com(servico, lerServico, gravarServico);
-    c << com(naAba("OS-CNAE", "cbCNAE", "", Controle::ListaEditavel, kAba, " Código CNAE Atividade Serviço "), lerCNAE,
+    c << com(naAba("OS-CNAE", "cbCNAE", "", Controle::ListaEditavel, kAbaAbaNFSe, " Código CNAE Atividade Serviço "), lerCNAE,
         gravarCNAE);
-    c << com(lista("NFSE_AMBIENTE", "cbAmbienteNFSe", "Ambiente NFS-e", kAba, { "Produção", "Homologação" }, "", 1),
-        lerAmbiente);
-    c << aparado(texto("NFSE_SERIE", "edSerieNFSe", "Série Utilizada", kAba));
-    c << aparado(texto("NFSE_NR_INICIAL", "edNrNFSInicial", "Nr. RPS Inicial", kAba, 10));
+    c << com(lista("NFSE_AMBIENTE", "cbAmbienteNFSe", "Ambiente NFS-e", kAbaAbaNFSe, { "Produção", "Homologação" }, "", 1),
+        lerAmbienteAbaNFSe);
+    c << aparado(texto("NFSE_SERIE", "edSerieNFSe", "Série Utilizada", kAbaAbaNFSe));
+    c << aparado(texto("NFSE_NR_INICIAL", "edNrNFSInicial", "Nr. RPS Inicial", kAbaAbaNFSe, 10));
     c << segredo("NFSE_WS_SENHA", "edtSenhaWeb", "Senha");
-    c << aparado(texto("NFSE_WS_USER", "edtUserWeb", "Usuário", kAba, 0, " WebService "));
+    c << aparado(texto("NFSE_WS_USER", "edtUserWeb", "Usuário", kAbaAbaNFSe, 0, " WebService "));
     c << segredo("NFSE_WS_FRASE_SEC", "edtFraseSecWeb", "Frase Secreta");
     c << segredo("NFSE_WS_CHAVE_ACESSO", "edtChaveAcessoWeb", "Chave de Acesso");
     c << segredo("NFSE_WS_CHAVE_AUTORIZ", "edtChaveAutorizWeb", "Chave de Autorização");
-    c << com(naAba("NFSE_NBS", "cbNBS", "", Controle::ListaEditavel, kAba,
+    c << com(naAba("NFSE_NBS", "cbNBS", "", Controle::ListaEditavel, kAbaAbaNFSe,
                  " Código NBS - Nomenclatura Brasileira de Serviços "),
         lerNBS, gravarNBS);
-    CampoConfig regime = lista("NFSE_REGIME", "cbRegime", "Regime Especial Tributação", kAba,
+    CampoConfig regime = lista("NFSE_REGIME", "cbRegime", "Regime Especial Tributação", kAbaAbaNFSe,
         { "0 - Não Informado", "1 - Microempresa Municipal", "2 - Estimativa", "3 - Sociedade de Profissionais",
             "4 - Cooperativa", "5 - Microempresário Individual (MEI)",
             "6 - Microempresa ou Empresa de Pequeno Porte (ME EPP) " },
         "", 6);
     regime.indiceOutro = 6;
     c << com(regime, lerPosicaoN, gravarPrimeiroCaractere);
-    c << com(texto("NFSE_ALIQ", "edISS", "Aliq. ISS %", kAba), lerAparado, Gravar_Aparado);
-    c << codigos(lista("NFSE_INCENT_CULT", "rgIncent", "  Incentivador Cultural  ", kAba, { "Sim", "Não" }, "", 1),
+    c << com(texto("NFSE_ALIQ", "edISS", "Aliq. ISS %", kAbaAbaNFSe), lerAparado, Gravar_Aparado);
+    c << codigos(lista("NFSE_INCENT_CULT", "rgIncent", "  Incentivador Cultural  ", kAbaAbaNFSe, { "Sim", "Não" }, "", 1),
         { "S", "N" }, 1, "N");
-    CampoConfig salao = lista("NFSE_DEDUZIR_COTA_PARCEIRO", "rgSalaoParceiro", "  Salão-Parceiro  ", kAba,
+    CampoConfig salao = lista("NFSE_DEDUZIR_COTA_PARCEIRO", "rgSalaoParceiro", "  Salão-Parceiro  ", kAbaAbaNFSe,
         { "Deduzir a Cota-Parte no campo \"Deduções da Base de Cálculo do ISS\"",
             "Deduzir a Cota-Parte diretamente na Base de Cálculo do ISS",
             "NÃO deduzir a Cota-Parte (Base de Cálculo e Valor Integrais do ISS)" },
         "", 2);
     salao.indiceOutro = 0;
     c << com(salao, lerPosicaoN);
-    c << aparado(texto("NFSE_COD_TRIB_MUN", "edCodTribMun", "", kAba, 20, " Código Tributação Município "));
-    c << aparado(texto("NFSE_TIMEOUT", "edTimeout", "Time Out ", kAba));
+    c << aparado(texto("NFSE_COD_TRIB_MUN", "edCodTribMun", "", kAbaAbaNFSe, 20, " Código Tributação Município "));
+    c << aparado(texto("NFSE_TIMEOUT", "edTimeout", "Time Out ", kAbaAbaNFSe));
     const struct {
         const char *chave, *controle, *legenda;
     } retencoes[] = { { "NFSE_PIS", "edPIS", "PIS:" }, { "NFSE_COFINS", "edCOFINS", "Cofins:" },
         { "NFSE_CSLL", "edCSLL", "CSLL:" }, { "NFSE_INSS", "edINSS", "INSS:" }, { "NFSE_IRRF", "edIRRF", "IRRF:" },
         { "NFSE_OUTRAS", "edOutrasRet", "Outras:" } };
     for (const auto& r : retencoes)
-        c << com(texto(r.chave, r.controle, r.legenda, kAba, 15, kRetencoes), lerAparado, Gravar_Aparado);
-    c << marca("NFSE_FATURAR", "cbNFSeFat", "Faturar duplicatas no ato da emissão da NFS-e", kAba, "  Gerais  ");
-    c << marca("NFSE_VEND_OBRIGATORIO", "cbObrigarVendedor", "Vendedor/Técnico obrigatório na NFS-e", kAba, "  Gerais  ");
+        c << com(texto(r.chave, r.controle, r.legenda, kAbaAbaNFSe, 15, kRetencoes), lerAparado, Gravar_Aparado);
+    c << marca("NFSE_FATURAR", "cbNFSeFat", "Faturar duplicatas no ato da emissão da NFS-e", kAbaAbaNFSe, "  Gerais  ");
+    c << marca("NFSE_VEND_OBRIGATORIO", "cbObrigarVendedor", "Vendedor/Técnico obrigatório na NFS-e", kAbaAbaNFSe, "  Gerais  ");
     c << marca("NFSE_ZERAR_VALOR_ISS", "cbValorISSZerado",
-        "TMP - Informar Valor do ISS sempre 0,00 no XML (independente da aliq do ISS)", kAba, " Configurações Temporárias ");
+        "TMP - Informar Valor do ISS sempre 0,00 no XML (independente da aliq do ISS)", kAbaAbaNFSe, " Configurações Temporárias ");
     c << marca("NFSE_ZERAR_ALIQ_ISS", "cbAliqISSZerada",
-        "TMP - Informar Aliq ISS sempre 0,00 no XML (independente da aliq configurada aqui)", kAba,
+        "TMP - Informar Aliq ISS sempre 0,00 no XML (independente da aliq configurada aqui)", kAbaAbaNFSe,
         " Configurações Temporárias ");
     return c;
 }

@@ -7,14 +7,14 @@ namespace pellurix {
 namespace {
 using namespace declaracao;
 
-constexpr const char* kAba = "Pedido";
-constexpr const char* kGeral = "Geral";
-constexpr const char* kGrafico = "Pedido Modo Grafico";
-constexpr const char* kTexto = "Pedido Modo Texto";
+constexpr const char* kAbaAbaPedido = "Pedido";
+constexpr const char* kGeralAbaPedido = "Geral";
+constexpr const char* kGraficoAbaPedido = "Pedido Modo Grafico";
+constexpr const char* kTextoAbaPedido = "Pedido Modo Texto";
 
-CampoConfig caixa(const char* chave, const char* controle, const char* legenda, const char* grupo = kGeral)
+CampoConfig caixa(const char* chave, const char* controle, const char* legenda, const char* grupo = kGeralAbaPedido)
 {
-    return marca(chave, controle, legenda, kAba, grupo);
+    return marca(chave, controle, legenda, kAbaAbaPedido, grupo);
 }
 
 QString lerNenhum(const QString& armazenado, const CampoConfig&)
@@ -41,9 +41,9 @@ QString enderecoOuEmpresa(const QString& mostrado, const CampoConfig&, const Val
     return mostrado.trimmed().isEmpty() ? endereco : mostrado;
 }
 
-CampoConfig estilo(const char* chave, const char* controle, const char* legenda)
+CampoConfig estiloAbaPedido(const char* chave, const char* controle, const char* legenda)
 {
-    CampoConfig c = oculto(texto(chave, controle, legenda, kAba, 0, kTexto, "Normal"));
+    CampoConfig c = oculto(texto(chave, controle, legenda, kAbaAbaPedido, 0, kTextoAbaPedido, "Normal"));
     c.tipo = Controle::ListaEditavel;
     c.itens = { QStringLiteral("Normal"), QStringLiteral("Negrito"), QStringLiteral("Italico"),
         QStringLiteral("Sublinhado") };
@@ -54,7 +54,7 @@ CampoConfig estilo(const char* chave, const char* controle, const char* legenda)
 QList<CampoConfig> Campos_Aba_Pedido()
 {
     CampoConfig layout = texto("Pedido-LayoutImpressaoSerImpresso", "C_LayoutImpressao",
-        "Leiaute padrão para impressão direta:", kAba, 0, kGeral);
+        "Leiaute padrão para impressão direta:", kAbaAbaPedido, 0, kGeralAbaPedido);
     layout.tipo = Controle::ListaEditavel;
 
     return {
@@ -65,32 +65,32 @@ QList<CampoConfig> Campos_Aba_Pedido()
         caixa("Pedido-Mostrar_Mens_Falta_Estoq_Item_a_Item_Msg_201411041615",
             "C_Mostrar_Mens_Falta_Estoq_Item_a_Item_Msg_201411041615",
             "Mostrar mensagem de falta de estoq item a item MSG-201411041615"),
-        com(texto("Pedido-NomeEmpresa", "C_NomeEmpresaPed", "Nome Empresa", kAba, 78, kGrafico), nullptr,
+        com(texto("Pedido-NomeEmpresa", "C_NomeEmpresaPed", "Nome Empresa", kAbaAbaPedido, 78, kGraficoAbaPedido), nullptr,
             nomeOuEmpresa),
-        texto("Pedido-NomeEmpresa2", "C_NomeEmpresaPed2", "Slogan", kAba, 100, kGrafico),
-        texto("Pedido-NomeEmpresa3", "C_NomeEmpresaPed3", "Serviço", kAba, 100, kGrafico),
-        com(texto("Pedido-Endereco", "C_EnderecoPed", "Endereço", kAba, 100, kGrafico), nullptr, enderecoOuEmpresa),
-        texto("Pedido-Observacao", "C_ObservacaoPed", "Observações", kAba, 100, kGrafico),
-        texto("Pedido-Rodape1", "C_Rodape1Ped", "Linha 1", kAba, 120, kGrafico),
-        texto("Pedido-Rodape2", "C_Rodape2Ped", "Linha 2", kAba, 120, kGrafico),
-        texto("Pedido-NomeEmprPedTXT", "NomeEmpresaPedTXT", "Nome Empresa", kAba, 80, kTexto),
-        texto("Pedido-NomeEmpr2PedTXT", "NomeEmpresa2PedTXT", "Slogan", kAba, 80, kTexto),
-        texto("Pedido-NomeEmpr3PedTXT", "NomeEmpresa3PedTXT", "Serviço", kAba, 80, kTexto),
-        texto("Pedido-EnderPedTXT", "C_EnderecoPedTXT", "Endereço", kAba, 80, kTexto),
-        oculto(texto("Pedido-ObservPedTXT", "C_ObservacaoPedTXT", "Observações", kAba, 80, kTexto)),
-        oculto(texto("Pedido-RodapePedTXT", "RodapePedTXT", "Rodapé", kAba, 80, kTexto)),
-        estilo("Pedido-ModNEmpPed1", "CB_ModNEmpPed1", "Estilo Nome Empresa"),
-        estilo("Pedido-ModNEmpPed2", "CB_ModNEmpPed2", "Estilo Slogan"),
-        estilo("Pedido-ModNEmpPed3", "CB_ModNEmpPed3", "Estilo Serviço"),
-        estilo("Pedido-ModEndPed", "CB_ModEndPed", "Estilo Endereço"),
-        estilo("Pedido-ModObsPed", "CB_ModObsPed", "Estilo Observações"),
-        estilo("Pedido-ModRodPed", "CB_ModRodPed", "Estilo Rodapé"),
+        texto("Pedido-NomeEmpresa2", "C_NomeEmpresaPed2", "Slogan", kAbaAbaPedido, 100, kGraficoAbaPedido),
+        texto("Pedido-NomeEmpresa3", "C_NomeEmpresaPed3", "Serviço", kAbaAbaPedido, 100, kGraficoAbaPedido),
+        com(texto("Pedido-Endereco", "C_EnderecoPed", "Endereço", kAbaAbaPedido, 100, kGraficoAbaPedido), nullptr, enderecoOuEmpresa),
+        texto("Pedido-Observacao", "C_ObservacaoPed", "Observações", kAbaAbaPedido, 100, kGraficoAbaPedido),
+        texto("Pedido-Rodape1", "C_Rodape1Ped", "Linha 1", kAbaAbaPedido, 120, kGraficoAbaPedido),
+        texto("Pedido-Rodape2", "C_Rodape2Ped", "Linha 2", kAbaAbaPedido, 120, kGraficoAbaPedido),
+        texto("Pedido-NomeEmprPedTXT", "NomeEmpresaPedTXT", "Nome Empresa", kAbaAbaPedido, 80, kTextoAbaPedido),
+        texto("Pedido-NomeEmpr2PedTXT", "NomeEmpresa2PedTXT", "Slogan", kAbaAbaPedido, 80, kTextoAbaPedido),
+        texto("Pedido-NomeEmpr3PedTXT", "NomeEmpresa3PedTXT", "Serviço", kAbaAbaPedido, 80, kTextoAbaPedido),
+        texto("Pedido-EnderPedTXT", "C_EnderecoPedTXT", "Endereço", kAbaAbaPedido, 80, kTextoAbaPedido),
+        oculto(texto("Pedido-ObservPedTXT", "C_ObservacaoPedTXT", "Observações", kAbaAbaPedido, 80, kTextoAbaPedido)),
+        oculto(texto("Pedido-RodapePedTXT", "RodapePedTXT", "Rodapé", kAbaAbaPedido, 80, kTextoAbaPedido)),
+        estiloAbaPedido("Pedido-ModNEmpPed1", "CB_ModNEmpPed1", "Estilo Nome Empresa"),
+        estiloAbaPedido("Pedido-ModNEmpPed2", "CB_ModNEmpPed2", "Estilo Slogan"),
+        estiloAbaPedido("Pedido-ModNEmpPed3", "CB_ModNEmpPed3", "Estilo Serviço"),
+        estiloAbaPedido("Pedido-ModEndPed", "CB_ModEndPed", "Estilo Endereço"),
+        estiloAbaPedido("Pedido-ModObsPed", "CB_ModObsPed", "Estilo Observações"),
+        estiloAbaPedido("Pedido-ModRodPed", "CB_ModRodPed", "Estilo Rodapé"),
         texto("Pedido-NrMaximoItens_NaTela", "C_NrMaximoItens_NaTela",
-            "Nr máximo de ítens permitido para o Pedido / Orçamento (Na tela)", kAba, 3, kGeral),
+            "Nr máximo de ítens permitido para o Pedido / Orçamento (Na tela)", kAbaAbaPedido, 3, kGeralAbaPedido),
         texto("Pedido-LinhasAposPedBobina", "C_LinhasAposPedBobina",
-            "Nr de linhas a saltar apos impressão do Pedido Bobina", kAba, 0, kGeral),
+            "Nr de linhas a saltar apos impressão do Pedido Bobina", kAbaAbaPedido, 0, kGeralAbaPedido),
         texto("Pedido-ViasimpressaoPedBobina", "C_ViasImpressaoPedBobina", "Nr de vias na impressão do Pedido Bobina",
-            kAba, 0, kGeral),
+            kAbaAbaPedido, 0, kGeralAbaPedido),
         caixa("Pedido-Exigir_senha_fx_pedido", "C_SenhaFx",
             "Exigir a senha do vendedor para fechamento do Pedido / Orçamento"),
         caixa("Pedido-DescontoClientePorGrupo", "CB_DescontoClientePorGrupo",
@@ -111,31 +111,31 @@ QList<CampoConfig> Campos_Aba_Pedido()
             "Exibir alerta de duplicatas vencidas no ato da venda."),
         caixa("Pedido-ImpressaoPagDinamica", "CB_PaginaInteiraDinamica",
             "Imprimir página dinamica conforme quant. de ítens. (Essa opção somente é válida no layout página inteira)",
-            kTexto),
+            kTextoAbaPedido),
         layout,
-        oculto(lista("Pedido-FormatoQtdePED", "RG_FormatoQtdePED", "Formato QTDE.", kAba,
-            { "Inteiro", "0,00", "0,000" }, kGeral, 1)),
-        lista("Pedido-Tipo_Documento", "C_TipoDoc", "Trabalhar somente com Pedido, Orçamento ou Ambos ?", kAba,
-            { "Ambos", "Pedido", "Orçamento" }, kGeral),
+        oculto(lista("Pedido-FormatoQtdePED", "RG_FormatoQtdePED", "Formato QTDE.", kAbaAbaPedido,
+            { "Inteiro", "0,00", "0,000" }, kGeralAbaPedido, 1)),
+        lista("Pedido-Tipo_Documento", "C_TipoDoc", "Trabalhar somente com Pedido, Orçamento ou Ambos ?", kAbaAbaPedido,
+            { "Ambos", "Pedido", "Orçamento" }, kGeralAbaPedido),
         // A missing key shows what the order screen then does (detailed): a save of the untouched screen
         // must not switch the closing tab's layout.
         codigos(lista("Pedido-Formas_Pgto_Padrao", "C_Pedido_Formas_Pgto_Padrao",
-                    "Formas de pagamento padrão do sistema", kAba, { "EXPRESSA", "DETALHADA" }, kGeral, 1),
+                    "Formas de pagamento padrão do sistema", kAbaAbaPedido, { "EXPRESSA", "DETALHADA" }, kGeralAbaPedido, 1),
             { "EXPRESSA", "DETALHADA" }, 1, "DETALHADA"),
-        lista("Pedido-ComecarFocoPedido", "C_ComecarFocoPedido", "Focar primeiro nos Itens ou no Cliente ?", kAba,
-            { "Nos Itens", "No Cliente" }, kGeral),
+        lista("Pedido-ComecarFocoPedido", "C_ComecarFocoPedido", "Focar primeiro nos Itens ou no Cliente ?", kAbaAbaPedido,
+            { "Nos Itens", "No Cliente" }, kGeralAbaPedido),
         caixa("PEDIDO-AGILIZAR_CAD_CLI_COMO_DELIVERY", "CB_Agilizar_CadCli_Como_Delivery",
             "Agilizar cadastro dos clientes como Delivery"),
         codigos(lista("Pedido-Comecar_Foco_Tipo_Doc", "C_ComecarFocoTipoDoc", "Iniciar tela como Pedido ou Orçamento ?",
-                    kAba, { "Pedido", "Orçamento" }, kGeral),
+                    kAbaAbaPedido, { "Pedido", "Orçamento" }, kGeralAbaPedido),
             { "PED", "ORC" }, 1, "ORC"),
-        com(texto("Pedido-NomeImprePedido", "C_NomeDocImprePedido", "Nome doc a ser impresso nos Pedidos", kAba, 20,
-                kGeral, "Orçamento(P)"),
+        com(texto("Pedido-NomeImprePedido", "C_NomeDocImprePedido", "Nome doc a ser impresso nos Pedidos", kAbaAbaPedido, 20,
+                kGeralAbaPedido, "Orçamento(P)"),
             Ler_Ou_Padrao),
         com(texto("Pedido-NomeImpreOrcamento", "C_NomeDocImpreOrcamento", "Nome doc a ser impresso nos Orçamentos",
-                kAba, 20, kGeral, "Orçamento(O)"),
+                kAbaAbaPedido, 20, kGeralAbaPedido, "Orçamento(O)"),
             Ler_Ou_Padrao),
-        texto("Pedido-PercJurosCarne", "C_PercJurosAtrasoCarne", "Juros / dia atraso - Carnê", kAba, 9, kGeral),
+        texto("Pedido-PercJurosCarne", "C_PercJurosAtrasoCarne", "Juros / dia atraso - Carnê", kAbaAbaPedido, 9, kGeralAbaPedido),
         caixa("Pedido-Usar_Desconto_Fechamento", "C_UsarDescontoPedido",
             "Usar campo \"Desconto\" no fechamento do pedido/orçam."),
         caixa("Pedido-Habilitar_Campo_Fone_Consulta_Cli_Delivery", "C_HabilitarCampoFoneConsCliDelivery",
@@ -164,15 +164,15 @@ QList<CampoConfig> Campos_Aba_Pedido()
         marca("PEDIDO-RAMO_SALAO_BELEZA", "cbRamoSalaoBeleza", "Ramo Salão de Beleza", "O.S.", "Geral> Configurar Orçamento"),
         caixa("PEDIDO-COMANDA_MODO_TEXTO", "chkComandaModoTexto", "Imprime Comanda Modo Texto?"),
         com(texto("PEDIDO-COD_PROD_REF_SERVICO_GARCON", "C_Codigo_Prod_Serv_Garcon",
-                "Código Produto do Serviço Garçon (10%)", kAba, 20, kGeral),
+                "Código Produto do Serviço Garçon (10%)", kAbaAbaPedido, 20, kGeralAbaPedido),
             lerNenhum),
         caixa("PEDIDO-GORJETA_GARCON_AUTOMATICO", "C_Aplicar_Gorjeta_Automatico",
             "Aplicar Gorjeta Garçon 10% AUTOMÁTICO na venda"),
         oculto(texto("PEDIDO-FORMATOVALORUNITARIO", "C_CasasDecimaisVU",
-            "Quantidade de casas decimais para Valor Unitário?", kAba, 1, kGeral)),
-        texto("PEDIDO-NUMEROMESAS", "edtNumeroDeMesas", "Quantidade de Mesas", kAba, 3, kGeral),
+            "Quantidade de casas decimais para Valor Unitário?", kAbaAbaPedido, 1, kGeralAbaPedido)),
+        texto("PEDIDO-NUMEROMESAS", "edtNumeroDeMesas", "Quantidade de Mesas", kAbaAbaPedido, 3, kGeralAbaPedido),
         caixa("PEDIDO-USA_FILIAL_ESTOQUE", "chkUsaFilialEstoque", "Usa Filial Estoque?"),
-        texto("PEDIDO-FILIAL_ESTOQUE", "C_CodFilialEstoque", "Filial Estoque", kAba, 2, kGeral),
+        texto("PEDIDO-FILIAL_ESTOQUE", "C_CodFilialEstoque", "Filial Estoque", kAbaAbaPedido, 2, kGeralAbaPedido),
         caixa("PEDIDO-OCULTAR_DADOS_SW", "cbSoftwareHouse",
             "Omitir dados da desenvolvedora do rodapé do pedido / orçamento"),
         caixa(
@@ -186,11 +186,11 @@ QList<CampoConfig> Campos_Aba_Pedido()
 QList<CampoConfig> Campos_Gaveta_Declarados()
 {
     CampoConfig porta = doIni(
-        texto("PORTA_GAVETA", "cmbPortasCOM", "Selecione a porta (COM) para gaveta de dinheiro", kAba, 0, kGeral),
+        texto("PORTA_GAVETA", "cmbPortasCOM", "Selecione a porta (COM) para gaveta de dinheiro", kAbaAbaPedido, 0, kGeralAbaPedido),
         "GERAL");
     porta.tipo = Controle::ListaEditavel;
     CampoConfig modelo = doIni(
-        texto("MODELO_GAVETA", "cmbModeloGaveta", "Selecione o Modelo do dispositivo (Gaveta)", kAba, 0, kGeral),
+        texto("MODELO_GAVETA", "cmbModeloGaveta", "Selecione o Modelo do dispositivo (Gaveta)", kAbaAbaPedido, 0, kGeralAbaPedido),
         "GERAL");
     modelo.tipo = Controle::ListaEditavel;
     modelo.itens = Modelos_Gaveta();

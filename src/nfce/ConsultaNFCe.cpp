@@ -30,7 +30,7 @@ QString doisDigitos(int filial)
     return QStringLiteral("%1").arg(filial, 2, 10, QLatin1Char('0'));
 }
 
-QString entre(const QString& texto, const QString& grupo, const QString& elemento)
+QString entreConsultaNFCe(const QString& texto, const QString& grupo, const QString& elemento)
 {
     QString v;
     Extrai_Texto_Entre_Duplo(QLatin1Char('<') + grupo, QStringLiteral("</") + grupo + QLatin1Char('>'),
@@ -73,8 +73,8 @@ void Consulta_Situacao_NFCe(QString& status, QString& motivo, QString& resposta,
 {
     const QString cnpj = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), filial);
     resposta = servicosSefazNFCe().consultar(chaveAcesso, QString(), cnpj, QString(), resposta);
-    status = entre(resposta, QStringLiteral("retConsSitNFe"), QStringLiteral("cStat"));
-    motivo = entre(resposta, QStringLiteral("retConsSitNFe"), QStringLiteral("xMotivo"));
+    status = entreConsultaNFCe(resposta, QStringLiteral("retConsSitNFe"), QStringLiteral("cStat"));
+    motivo = entreConsultaNFCe(resposta, QStringLiteral("retConsSitNFe"), QStringLiteral("xMotivo"));
     if (mostrar)
         ExibeMsg(QStringLiteral("Resultado da consulta de NFC-e:|NFC-e CHAVE...: ") + chaveAcesso
                 + QStringLiteral("|Status (SEFAZ): ") + status + QStringLiteral("|Motivo (SEFAZ): ") + motivo,

@@ -65,7 +65,7 @@ QString configFilial(const QString& chave, int filial)
     return Le_Config_Filial_Silencioso(QStringLiteral("TXT"), chave, QString::number(filial), false).trimmed();
 }
 
-QString texto(const std::exception& e)
+QString textoDaFalha(const std::exception& e)
 {
     return textoDoErro(e);
 }
@@ -116,7 +116,7 @@ void imprimir(FluxoEmissaoNFCe& fluxo, const QString xml, int copias)
     try {
         impresso = Imprime_DANFCe(fluxo.componente(), xml, copias, impressorasEmUso().sImpressoraNFCe);
     } catch (const std::exception& e) {
-        erro = texto(e);
+        erro = textoDaFalha(e);
     }
     if (impresso)
         return;
@@ -159,7 +159,7 @@ void gravarNotaAutorizada(FluxoEmissaoNFCe& fluxo)
         else if (!nota.GravarXML(QFileInfo(arquivo).fileName(), QFileInfo(arquivo).path()))
             erro = QStringLiteral("o arquivo não pôde ser gravado");
     } catch (const std::exception& e) {
-        erro = texto(e);
+        erro = textoDaFalha(e);
     }
     if (erro.isEmpty())
         return;
@@ -262,7 +262,7 @@ void ContingenciaNFCeOffline::ativarContingenciaAutomatica()
 // (true).
 bool ContingenciaNFCeOffline::falhaDeConexaoRegistrada(FluxoEmissaoNFCe& fluxo, const std::exception& falha, int filial)
 {
-    const QString m = texto(falha);
+    const QString m = textoDaFalha(falha);
     if (!fluxo.falhaDeConexao(m)) {
         if (!m.isEmpty())
             fluxo.gravaLog(m);
@@ -388,7 +388,7 @@ bool ContingenciaNFCeOffline::enviarNFCeContingencia(FluxoEmissaoNFCe& fluxo)
         resultado = true;
     } catch (const AbortoSilencioso&) {
     } catch (const std::exception& e) {
-        const QString m = texto(e);
+        const QString m = textoDaFalha(e);
         if (falhaDeConexaoRegistrada(fluxo, e, filial)) {
             // Retried only where the host lends a counter and an interrupt; the manager lends neither and has
             // already told the user to send again later.
@@ -485,7 +485,7 @@ bool ContingenciaNFCeOffline::Reenviar_XML_Contingencia(FluxoEmissaoNFCe& fluxo)
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& e) {
-        const QString m = texto(e);
+        const QString m = textoDaFalha(e);
         if (!fluxo.falhaDeConexao(m))
             return false;
         fluxo.gravaLog(kTextoN);
@@ -557,7 +557,7 @@ void ContingenciaNFCeOffline::Trata_NFCe_A_Inutilizar()
         } catch (const AbortoSilencioso&) {
         } catch (const std::exception& e) {
             ExibeMsg(QStringLiteral("Não foi possível acertar a NFC-e ") + QString::number(n.numero)
-                    + QStringLiteral(" abandonada na contingência; ela continua pendente.||") + texto(e),
+                    + QStringLiteral(" abandonada na contingência; ela continua pendente.||") + textoDaFalha(e),
                 QStringLiteral("Envio de NFCe gerada em contingência"), MsgErro);
         }
     }

@@ -49,12 +49,12 @@ const QString kSelect = QStringLiteral(
     "VO.CHAVE_TABELA = VB.CHAVE_TABELA LEFT JOIN VEN_NF NF ON NF.CHAVE_TABELA = VB.CHAVE_TABELA WHERE "
     "((VB.TIPO_DOC = 'PED' AND VB.VINCULO_DOC IS NULL) OR VB.TIPO_DOC = 'NFC')");
 
-QString texto(const QSqlQuery& q, int coluna)
+QString textoGerenciadorNFCe(const QSqlQuery& q, int coluna)
 {
     return q.value(coluna).toString().trimmed();
 }
 
-bool em(const QString& status, std::initializer_list<const char*> lista)
+bool emGerenciadorNFCe(const QString& status, std::initializer_list<const char*> lista)
 {
     for (const char* s : lista)
         if (status == QLatin1String(s))
@@ -151,17 +151,17 @@ std::vector<LinhaGerenciadorNFCe> Lista_Gerenciador_NFCe(const QDate& inicio, co
         l.fechamento = q.value(5).toDate();
         l.vrTotalLiquido = decimalDoCampo(q, 6);
         l.codigoCliente = q.value(7).toInt();
-        l.nomeCliente = texto(q, 8);
-        l.cgcCpfCliente = texto(q, 9);
-        l.clienteOrca = texto(q, 10);
-        l.chaveNFe = texto(q, 11);
-        l.nrRecibo = texto(q, 12);
-        l.statusNF = texto(q, 13);
-        l.arqPedidoEnvio = texto(q, 14);
-        l.arqRetornoEnvio = texto(q, 15);
-        l.pastaXml = texto(q, 16);
-        l.tpEmiss = texto(q, 17);
-        l.nfeEnviada = texto(q, 18);
+        l.nomeCliente = textoGerenciadorNFCe(q, 8);
+        l.cgcCpfCliente = textoGerenciadorNFCe(q, 9);
+        l.clienteOrca = textoGerenciadorNFCe(q, 10);
+        l.chaveNFe = textoGerenciadorNFCe(q, 11);
+        l.nrRecibo = textoGerenciadorNFCe(q, 12);
+        l.statusNF = textoGerenciadorNFCe(q, 13);
+        l.arqPedidoEnvio = textoGerenciadorNFCe(q, 14);
+        l.arqRetornoEnvio = textoGerenciadorNFCe(q, 15);
+        l.pastaXml = textoGerenciadorNFCe(q, 16);
+        l.tpEmiss = textoGerenciadorNFCe(q, 17);
+        l.nfeEnviada = textoGerenciadorNFCe(q, 18);
         l.lacuna = q.value(19).toInt() == 1;
         linhas.push_back(std::move(l));
     }
@@ -212,11 +212,11 @@ QString Nome_Status_NFCe(const QString& statusNF, const QString& nfeEnviada, boo
             return QStringLiteral("PENDENTE");
         return statusNF == QLatin1String("100") ? QStringLiteral("ENVIADA") : QStringLiteral("DENEGADA");
     }
-    if (em(statusNF, { "101", "135", "155" }))
+    if (emGerenciadorNFCe(statusNF, { "101", "135", "155" }))
         return QStringLiteral("CANCELADA");
     if (statusNF == QLatin1String("-50"))
         return QStringLiteral("CONTINGÊNCIA");
-    if (em(statusNF, { "102", "563" }))
+    if (emGerenciadorNFCe(statusNF, { "102", "563" }))
         return QStringLiteral("INUTILIZADA");
     return QStringLiteral("PENDENTE");
 }
@@ -237,7 +237,7 @@ quint32 Cor_Status_NFCe(const QString& statusNF, const QString& statusNome)
         return 0x000000;
     if (statusNome == QLatin1String("PENDENTE"))
         return 0xFF00FF;
-    if (em(statusNF, { "101", "135", "155" }))
+    if (emGerenciadorNFCe(statusNF, { "101", "135", "155" }))
         return 0xFF0000;
     if (statusNF == QLatin1String("100"))
         return 0x008000;
@@ -276,13 +276,13 @@ DetalhesNFCe Detalhes_NFCe(const LinhaGerenciadorNFCe& l)
     } else if (s == QLatin1String("205")) {
         d.linhaStatus = s + QStringLiteral(" - ENVIADA/DENEGADA");
         d.cor = 0x800000;
-    } else if (em(s, { "101", "135", "155" })) {
+    } else if (emGerenciadorNFCe(s, { "101", "135", "155" })) {
         d.linhaStatus = s + QStringLiteral(" - CANCELADA");
         d.cor = 0xFF0000;
     } else if (s == QLatin1String("-50")) {
         d.linhaStatus = s + QStringLiteral(" : CONTIGÊNCIA - NECESSÁRIO ENVIAR");
         d.cor = 0x0000FF;
-    } else if (em(s, { "102", "563" })) {
+    } else if (emGerenciadorNFCe(s, { "102", "563" })) {
         d.linhaStatus = s + QStringLiteral(" : INUTILIZADA");
         d.cor = 0x800000;
     } else {
@@ -310,11 +310,11 @@ DetalhesNFCe Detalhes_NFCe(const LinhaGerenciadorNFCe& l)
                                        "JUNTO À SEFAZ");
         else if (s == QLatin1String("-50"))
             pendencia = QStringLiteral("NECESSÁRIO ENVIAR NFC-E EM CONTINGÊNCIA");
-        else if (!s.isEmpty() && !em(s, { "102", "206", "256", "563" }))
+        else if (!s.isEmpty() && !emGerenciadorNFCe(s, { "102", "206", "256", "563" }))
             pendencia = QStringLiteral("NF PROVAVELMENTE ENVIADA - MAS ESTÁ COM PENDÊNCIA");
         else if (s.isEmpty())
             pendencia = QStringLiteral("NF NÃO ENVIADA");
-        if (em(s, { "102", "206", "256", "563" })) {
+        if (emGerenciadorNFCe(s, { "102", "206", "256", "563" })) {
             d.arquivo.clear();
             d.pasta.clear();
             d.motivo = QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO HOMOLOGADA");
@@ -335,7 +335,7 @@ DetalhesNFCe Detalhes_NFCe(const LinhaGerenciadorNFCe& l)
         botoes(E::Ligado, E::Desligado, E::Desligado, E::Desligado, E::Ligado);
     else if (s == QLatin1String("100"))
         botoes(E::Desligado, E::Ligado, E::Ligado, E::Ligado, E::Ligado);
-    else if (em(s, { "205", "101", "135", "155" }))
+    else if (emGerenciadorNFCe(s, { "205", "101", "135", "155" }))
         botoes(E::Desligado, E::Desligado, E::Desligado, E::Desligado, E::Desligado);
     return d;
 }
@@ -374,7 +374,7 @@ bool Envia_NFCe_Gerenciador(
         return false;
     }
     const QString s = l.statusNF;
-    if (em(s, { "100", "104", "105" })) {
+    if (emGerenciadorNFCe(s, { "100", "104", "105" })) {
         ExibeMsg(QStringLiteral("NF já foi enviada anteriormente para SEFAZ, pois seu status é :|") + s
                 + QLatin1Char('(') + mensagemStatus(s)
                 + QStringLiteral(
@@ -442,8 +442,8 @@ int Pedido_A_Emitir_NFCe(int chaveLinha)
         QStringLiteral("SELECT TIPO_DOC, NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveLinha });
     if (!q.next())
         return 0;
-    const bool nfc = texto(q, 0) == QLatin1String("NFC");
-    const QString numero = texto(q, 1);
+    const bool nfc = textoGerenciadorNFCe(q, 0) == QLatin1String("NFC");
+    const QString numero = textoGerenciadorNFCe(q, 1);
     // A refused note is issued again from its order, which the authorisation then links and settles; a clone of the
     // note itself would leave the order free for a second note.
     const int pedido = nfc ? Chave_Pedido_Da_NFCe(chaveLinha) : chaveLinha;
@@ -461,8 +461,8 @@ int Pedido_A_Emitir_NFCe(int chaveLinha)
                        "COALESCE(N.CANCELADO, 'N') <> 'S' ORDER BY N.CHAVE_TABELA"),
         { pedido });
     if (outra.next()) {
-        ExibeMsg(QStringLiteral("Esta venda já tem a NFC-e número ") + texto(outra, 0) + QStringLiteral(" (status ")
-                + texto(outra, 1) + QStringLiteral("): não será emitida outra para ela."),
+        ExibeMsg(QStringLiteral("Esta venda já tem a NFC-e número ") + textoGerenciadorNFCe(outra, 0) + QStringLiteral(" (status ")
+                + textoGerenciadorNFCe(outra, 1) + QStringLiteral("): não será emitida outra para ela."),
             QStringLiteral("Enviar NFC-e"), MsgAviso);
         return 0;
     }

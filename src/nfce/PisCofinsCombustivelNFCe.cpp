@@ -8,7 +8,7 @@ namespace pellurix {
 
 namespace {
 
-Decimal centavos(const Decimal& v)
+Decimal centavosPisCofinsCombustivelNFCe(const Decimal& v)
 {
     return v.arredondado(2, Arredondamento::MeioParaCima);
 }
@@ -41,8 +41,8 @@ void PreenchePisCofinsNFCe(const PisCofinsItemNFCe& p, dfe::nfe::TDetCollectionI
     cofins.CST = dfe::StrToCSTCOFINS(ok, c);
     if (sem)
         return;
-    const Decimal vPis = centavos(p.valorPis);
-    const Decimal vCofins = centavos(p.valorCofins);
+    const Decimal vPis = centavosPisCofinsCombustivelNFCe(p.valorPis);
+    const Decimal vCofins = centavosPisCofinsCombustivelNFCe(p.valorCofins);
     if (quantidade) {
         pis.qBCProd = Decimal();
         pis.vAliqProd = Decimal();
@@ -53,11 +53,11 @@ void PreenchePisCofinsNFCe(const PisCofinsItemNFCe& p, dfe::nfe::TDetCollectionI
         return;
     }
     const Decimal zero;
-    pis.vBC = p.baseZerada ? zero : centavos(p.basePis > zero ? p.basePis : p.valorComDesconto);
-    pis.pPIS = centavos(p.aliquotaPis);
+    pis.vBC = p.baseZerada ? zero : centavosPisCofinsCombustivelNFCe(p.basePis > zero ? p.basePis : p.valorComDesconto);
+    pis.pPIS = centavosPisCofinsCombustivelNFCe(p.aliquotaPis);
     pis.vPIS = vPis;
-    cofins.vBC = p.baseZerada ? zero : centavos(p.baseCofins > zero ? p.baseCofins : p.valorComDesconto);
-    cofins.pCOFINS = centavos(p.aliquotaCofins);
+    cofins.vBC = p.baseZerada ? zero : centavosPisCofinsCombustivelNFCe(p.baseCofins > zero ? p.baseCofins : p.valorComDesconto);
+    cofins.pCOFINS = centavosPisCofinsCombustivelNFCe(p.aliquotaCofins);
     cofins.vCOFINS = vCofins;
     if (outros) {
         pis.qBCProd = zero;

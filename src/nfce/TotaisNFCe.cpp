@@ -8,12 +8,12 @@ namespace pellurix {
 
 namespace {
 
-Decimal centavos(const Decimal& valor)
+Decimal centavosTotaisNFCe(const Decimal& valor)
 {
     return valor.arredondado(2, Arredondamento::MeioParaCima);
 }
 
-const Decimal kPorCento = Decimal::fromString(u"0.01");
+const Decimal kPorCentoTotaisNFCe = Decimal::fromString(u"0.01");
 
 bool cstTributado(const QString& situacao)
 {
@@ -37,9 +37,9 @@ Decimal Base_ICMS_Total(const QList<LinhaTotalNFCe>& itens, const QString& crt)
         if (l.cfopItem == QStringLiteral("5933") || !(l.aliquotaIcms > Decimal(0)) || l.servicoGarcomDF)
             continue;
         if ((!simples && cstTributado(l.situacaoTrib)) || l.csosn.trimmed() == QStringLiteral("900"))
-            soma = soma + l.valorComDesconto - l.valorComDesconto * l.reducaoBase * kPorCento;
+            soma = soma + l.valorComDesconto - l.valorComDesconto * l.reducaoBase * kPorCentoTotaisNFCe;
     }
-    return centavos(soma);
+    return centavosTotaisNFCe(soma);
 }
 
 Decimal Valor_Produtos_Total(const QList<LinhaTotalNFCe>& itens)
@@ -47,7 +47,7 @@ Decimal Valor_Produtos_Total(const QList<LinhaTotalNFCe>& itens)
     Decimal soma;
     for (const LinhaTotalNFCe& l : itens)
         if (!LinhaServicoNFCe(l))
-            soma = soma + centavos(l.valorTotal);
+            soma = soma + centavosTotaisNFCe(l.valorTotal);
     return soma;
 }
 
@@ -56,9 +56,9 @@ Decimal Valor_Servicos_Total(const QList<LinhaTotalNFCe>& itens, const QList<Ser
     Decimal soma;
     for (const LinhaTotalNFCe& l : itens)
         if (LinhaServicoNFCe(l))
-            soma = soma + centavos(l.valorTotal);
+            soma = soma + centavosTotaisNFCe(l.valorTotal);
     for (const ServicoTotalNFCe& s : servicos)
-        soma = soma + centavos(s.parte);
+        soma = soma + centavosTotaisNFCe(s.parte);
     return soma;
 }
 
@@ -67,7 +67,7 @@ Decimal Desconto_Total(const QList<LinhaTotalNFCe>& itens)
     Decimal soma;
     for (const LinhaTotalNFCe& l : itens)
         soma = soma + l.valorTotal - l.valorComDesconto;
-    return centavos(soma);
+    return centavosTotaisNFCe(soma);
 }
 
 TributosAproximados Tributos_Aproximados_Total(
@@ -89,7 +89,7 @@ Decimal Base_ISSQN_Total(const QList<LinhaTotalNFCe>& itens, const QList<Servico
             soma = soma + l.valorComDesconto;
     for (const ServicoTotalNFCe& s : servicos)
         soma = soma + s.parte;
-    return centavos(soma);
+    return centavosTotaisNFCe(soma);
 }
 
 Decimal Valor_ISSQN_Total(const QList<LinhaTotalNFCe>& itens, const QList<ServicoTotalNFCe>& servicos)
@@ -97,30 +97,30 @@ Decimal Valor_ISSQN_Total(const QList<LinhaTotalNFCe>& itens, const QList<Servic
     Decimal soma;
     for (const LinhaTotalNFCe& l : itens)
         if (LinhaServicoNFCe(l))
-            soma = soma + l.aliquotaIcms * kPorCento * l.valorComDesconto;
+            soma = soma + l.aliquotaIcms * kPorCentoTotaisNFCe * l.valorComDesconto;
     for (const ServicoTotalNFCe& s : servicos)
-        soma = soma + s.aliquotaIss * kPorCento * s.parte;
-    return centavos(soma);
+        soma = soma + s.aliquotaIss * kPorCentoTotaisNFCe * s.parte;
+    return centavosTotaisNFCe(soma);
 }
 
 Decimal Valor_Total_NFCe(const Decimal& produtos, const Decimal& servicos, const Decimal& frete,
     const Decimal& acrescimo, const Decimal& desconto, const Decimal& pagamentos)
 {
     const Decimal total = produtos + servicos + frete + acrescimo - desconto;
-    const Decimal diferenca = centavos(pagamentos - total);
+    const Decimal diferenca = centavosTotaisNFCe(pagamentos - total);
     const Decimal centavo = Decimal::fromString(u"0.01");
     if (diferenca == centavo)
-        return centavos(total + centavo);
+        return centavosTotaisNFCe(total + centavo);
     if (diferenca == -centavo)
-        return centavos(total - centavo);
-    return centavos(total);
+        return centavosTotaisNFCe(total - centavo);
+    return centavosTotaisNFCe(total);
 }
 
 void PreencheTotaisNFCe(const DocumentoTotalNFCe& d, dfe::nfe::TNFe& nfe)
 {
     const Decimal zero;
-    const Decimal frete = d.frete > zero ? centavos(d.frete) : zero;
-    const Decimal acrescimo = d.acrescimo > zero ? centavos(d.acrescimo) : zero;
+    const Decimal frete = d.frete > zero ? centavosTotaisNFCe(d.frete) : zero;
+    const Decimal acrescimo = d.acrescimo > zero ? centavosTotaisNFCe(d.acrescimo) : zero;
     const Decimal produtos = Valor_Produtos_Total(d.itens);
     const Decimal servicos = Valor_Servicos_Total(d.itens, d.servicos);
     auto& t = nfe.Total.ICMSTot;
@@ -132,7 +132,7 @@ void PreencheTotaisNFCe(const DocumentoTotalNFCe& d, dfe::nfe::TNFe& nfe)
     t.vFrete = frete;
     t.vSeg = zero;
     // The note's discount is the order's own; the total below uses what the items add up to.
-    t.vDesc = centavos(d.descontoTotal);
+    t.vDesc = centavosTotaisNFCe(d.descontoTotal);
     t.vII = zero;
     t.vIPI = zero;
     t.vPIS = zero;

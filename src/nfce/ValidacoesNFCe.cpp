@@ -14,7 +14,7 @@ const QString kRegua
     = QStringLiteral("---------------------------------------------------------------------------------|");
 
 // The number as the checks see it: "0" for a street without one.
-QString numero(const TEndereco& e)
+QString numeroDoEndereco(const TEndereco& e)
 {
     return e.nro.isEmpty() && !e.xLgr.isEmpty() ? QStringLiteral("0") : e.nro;
 }
@@ -22,7 +22,7 @@ QString numero(const TEndereco& e)
 bool enderecoVazio(const TEndereco& e)
 {
     return e.xLgr.isEmpty() && e.xCpl.isEmpty() && e.xBairro.isEmpty() && e.xMun.isEmpty() && e.UF.isEmpty()
-        && (numero(e).isEmpty() || numero(e) == QStringLiteral("0")) && e.cMun == 0 && e.CEP == 0;
+        && (numeroDoEndereco(e).isEmpty() || numeroDoEndereco(e) == QStringLiteral("0")) && e.cMun == 0 && e.CEP == 0;
 }
 
 void limparEndereco(TEndereco& e)
@@ -61,7 +61,7 @@ Detalhe detalhe(const TEndereco& e, const QString& nome, const QString& prefixo)
 {
     return { linha(prefixo + QStringLiteral("NOME ......: ["), nome),
         linha(prefixo + QStringLiteral("Endereço ..: ["), e.xLgr, 15),
-        linha(prefixo + QStringLiteral("Número  ...: ["), numero(e)),
+        linha(prefixo + QStringLiteral("Número  ...: ["), numeroDoEndereco(e)),
         linha(prefixo + QStringLiteral("Complemento: ["), e.xCpl, 15),
         linha(prefixo + QStringLiteral("Bairro ....: ["), e.xBairro, 15),
         linha(prefixo + QStringLiteral("Cidade ....: ["), e.xMun, 15),
@@ -135,7 +135,7 @@ bool Valida_Endereco_Consumidor(const QString& cpf, TDest& dest, const QString& 
     TEndereco& e = dest.EnderDest;
     if (enderecoVazio(e))
         return true;
-    if (!e.xLgr.isEmpty() && !numero(e).isEmpty() && !e.xBairro.isEmpty() && !e.xMun.isEmpty() && !e.UF.isEmpty()
+    if (!e.xLgr.isEmpty() && !numeroDoEndereco(e).isEmpty() && !e.xBairro.isEmpty() && !e.xMun.isEmpty() && !e.UF.isEmpty()
         && e.cMun != 0)
         return true;
     if (sim(QStringLiteral("Deseja emitir agora a NFC sem NENHUM campo do Endereço (recomendado SIM)?||(OBS: O "
@@ -215,14 +215,14 @@ bool Valida_Frete_Consumidor(const Decimal& frete, const QString& cpf, const TDe
 {
     const TEndereco& e = dest.EnderDest;
     const bool completo = !e.xLgr.isEmpty() && !e.xBairro.isEmpty() && !e.xMun.isEmpty() && !e.UF.isEmpty()
-        && numero(e) != QStringLiteral("0") && !numero(e).isEmpty() && !cpf.isEmpty() && !nome.isEmpty();
+        && numeroDoEndereco(e) != QStringLiteral("0") && !numeroDoEndereco(e).isEmpty() && !cpf.isEmpty() && !nome.isEmpty();
     if (completo || !(frete > Decimal(0)))
         return true;
     const Detalhe d = detalhe(e, nome, QString());
     ExibeMsg(QStringLiteral("Só é possível emitir NFC com frete ou taxa de entrega, se os dados do cliente forem todos "
                             "preenchidos. MSG-18072017171517||CPF/CNPJ ..: [")
             + Mascara_CNPJ_CPF(cpf) + QStringLiteral("]|") + QStringLiteral("NOME ......: [") + nome
-            + QStringLiteral("]|Endereço ..: [") + e.xLgr.left(15) + QStringLiteral("]|Número  ...: [") + numero(e)
+            + QStringLiteral("]|Endereço ..: [") + e.xLgr.left(15) + QStringLiteral("]|Número  ...: [") + numeroDoEndereco(e)
             + QStringLiteral("]|Bairro ....: [") + e.xBairro.left(15) + QStringLiteral("]|Cidade ....: [")
             + e.xMun.left(15) + QStringLiteral("]   Cód Municíp: [") + QString::number(e.cMun) + QStringLiteral("]||"),
         QStringLiteral("DADOS DO CONSUMIDOR INCOMPLETO"), MsgInformacao);

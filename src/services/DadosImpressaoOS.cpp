@@ -12,15 +12,15 @@ namespace pellurix {
 
 namespace {
 
-QString texto(const QSqlQuery& q, int coluna)
+QString textoDadosImpressaoOS(const QSqlQuery& q, int coluna)
 {
     return q.value(coluna).isNull() ? QString() : q.value(coluna).toString();
 }
 
 void carregaCabecalho(QSqlQuery& q, DadosImpressaoOS& d)
 {
-    d.tipoDoc = aparar(texto(q, 0));
-    d.numero = aparar(texto(q, 1));
+    d.tipoDoc = aparar(textoDadosImpressaoOS(q, 0));
+    d.numero = aparar(textoDadosImpressaoOS(q, 1));
     d.filial = q.value(2).toInt();
     d.emissao = q.value(3).toDate();
     d.hora = q.value(4).toTime();
@@ -28,7 +28,7 @@ void carregaCabecalho(QSqlQuery& q, DadosImpressaoOS& d)
     d.quitacao = q.value(6).toDate();
     d.codigoCliente = q.value(7).toInt();
     d.codigoVendedor = q.value(8).toInt();
-    d.localOS = aparar(texto(q, 9));
+    d.localOS = aparar(textoDadosImpressaoOS(q, 9));
     d.maoObra = decimalDoCampo(q, 10);
     d.descontoValor = decimalDoCampo(q, 11);
     d.descontoPercentual = decimalDoCampo(q, 12);
@@ -39,7 +39,7 @@ void carregaCabecalho(QSqlQuery& q, DadosImpressaoOS& d)
         &d.observ2, &d.fone1, &d.fone2 };
     int coluna = 15;
     for (QString* campo : cliente)
-        *campo = texto(q, coluna++);
+        *campo = textoDadosImpressaoOS(q, coluna++);
 }
 
 void carregaPecas(int chave, QList<LinhaImpressaoOS>& linhas)
@@ -52,10 +52,10 @@ void carregaPecas(int chave, QList<LinhaImpressaoOS>& linhas)
         { chave });
     while (q.next()) {
         LinhaImpressaoOS l;
-        l.codigo = aparar(texto(q, 0));
+        l.codigo = aparar(textoDadosImpressaoOS(q, 0));
         l.qtde = decimalDoCampo(q, 1);
-        l.nome = texto(q, 2);
-        l.medida = aparar(texto(q, 3));
+        l.nome = textoDadosImpressaoOS(q, 2);
+        l.medida = aparar(textoDadosImpressaoOS(q, 3));
         l.unitario = decimalDoCampo(q, 4);
         l.total = decimalDoCampo(q, 5);
         l.totalComDesconto = q.value(6).isNull() ? l.total : decimalDoCampo(q, 6);
@@ -75,10 +75,10 @@ void carregaServicos(int chave, QList<LinhaImpressaoOS>& linhas)
     while (q.next()) {
         LinhaImpressaoOS l;
         l.servico = true;
-        l.codigo = aparar(texto(q, 0));
+        l.codigo = aparar(textoDadosImpressaoOS(q, 0));
         l.qtde = decimalDoCampo(q, 1);
-        l.nome = texto(q, 2);
-        l.medida = aparar(texto(q, 3));
+        l.nome = textoDadosImpressaoOS(q, 2);
+        l.medida = aparar(textoDadosImpressaoOS(q, 3));
         l.unitario = decimalDoCampo(q, 4);
         l.total = (l.unitario * l.qtde).arredondado(2, Arredondamento::MeioParaCima);
         l.totalComDesconto = l.total;
@@ -97,7 +97,7 @@ QList<PlanoImpressaoOS> carregaPlanos(int chave)
                                         "WHERE VP.CHAVE_TABELA = ? AND VP.ORDEM <= 12 ORDER BY VP.ORDEM"),
             { chave });
     while (q.next())
-        planos.append({ q.value(0).toInt(), texto(q, 1), texto(q, 2), decimalDoCampo(q, 3), q.value(4).toDate() });
+        planos.append({ q.value(0).toInt(), textoDadosImpressaoOS(q, 1), textoDadosImpressaoOS(q, 2), decimalDoCampo(q, 3), q.value(4).toDate() });
     return planos;
 }
 
@@ -155,8 +155,8 @@ QList<TIDDocVenda> Documentos_OS_Com_Numero(const QString& numero)
         { aparar(numero) });
     while (q.next()) {
         TIDDocVenda d;
-        d.TIPO_DOC = aparar(texto(q, 0));
-        d.NR_PED_ORC_OS = aparar(texto(q, 1));
+        d.TIPO_DOC = aparar(textoDadosImpressaoOS(q, 0));
+        d.NR_PED_ORC_OS = aparar(textoDadosImpressaoOS(q, 1));
         d.CHAVE_TABELA = QString::number(q.value(2).toLongLong());
         documentos.append(d);
     }

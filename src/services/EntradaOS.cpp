@@ -44,14 +44,14 @@ QString campoDe(const QString& tabela, const QString& chave, const QString& valo
     return MostraCampo_Txt(tabela, chave, valor, coluna).trimmed();
 }
 
-bool existe(const QString& tabela, const QString& chave, const QString& valor)
+bool existeEntradaOS(const QString& tabela, const QString& chave, const QString& valor)
 {
     return !valor.trimmed().isEmpty() && !campoDe(tabela, chave, valor.trimmed(), chave).isEmpty();
 }
 
 bool funcionarioExiste(int codigo)
 {
-    return codigo > 0 && existe(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo));
+    return codigo > 0 && existeEntradaOS(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo));
 }
 
 Decimal primeiroDecimal(const QString& sql, const QVariantList& valores)
@@ -87,10 +87,10 @@ bool ExisteProdutoServicoInicial()
 {
     const QString nomeProduto
         = campoDe(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), kProdutoServico, QStringLiteral("NOME"));
-    const bool temProduto = existe(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), kProdutoServico);
+    const bool temProduto = existeEntradaOS(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), kProdutoServico);
     const QString nomeServico = campoDe(
         QStringLiteral("SERVICOS"), QStringLiteral("CODIGO"), QStringLiteral("1"), QStringLiteral("DESCRICAO"));
-    const bool temServico = existe(QStringLiteral("SERVICOS"), QStringLiteral("CODIGO"), QStringLiteral("1"));
+    const bool temServico = existeEntradaOS(QStringLiteral("SERVICOS"), QStringLiteral("CODIGO"), QStringLiteral("1"));
     QString falta;
     if (!temProduto)
         falta = QStringLiteral(
@@ -241,7 +241,7 @@ bool Verifica_Estoque_Item(const DocumentoOS& d, const QString& tipoTela, const 
 bool ProsseguirParaCliente(DocumentoOS& d, EstadoEntradaOS& estado, CampoOS& foco)
 {
     foco = CampoOS::Nenhum;
-    if (!existe(QStringLiteral("ANDAMENTO_OS"), QStringLiteral("CODIGO"), QString::number(d.andamento)))
+    if (!existeEntradaOS(QStringLiteral("ANDAMENTO_OS"), QStringLiteral("CODIGO"), QString::number(d.andamento)))
         return recusaPasso(QStringLiteral("Andamento de O.S. %1, não foi encontrado no cadastro").arg(d.andamento),
             QStringLiteral("ERRO CÓD. ANDAMENTO O.S."), foco, CampoOS::Andamento);
     d.itens.removeIf([](const ItemOS& item) { return item.codigo.trimmed().isEmpty(); });
@@ -252,13 +252,13 @@ bool ProsseguirParaCliente(DocumentoOS& d, EstadoEntradaOS& estado, CampoOS& foc
     bool temServico = false;
     for (const ItemOS& item : d.itens) {
         if (item.peca()) {
-            if (!existe(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.codigo))
+            if (!existeEntradaOS(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.codigo))
                 return recusaPasso(
                     QStringLiteral("Produto de código %1, não foi encontrado no cadastro").arg(item.codigo),
                     QStringLiteral("ERRO CÓD. PRODUTO"), foco, CampoOS::Grade);
             continue;
         }
-        if (!existe(QStringLiteral("SERVICOS"), QStringLiteral("CODIGO"), item.codigo))
+        if (!existeEntradaOS(QStringLiteral("SERVICOS"), QStringLiteral("CODIGO"), item.codigo))
             return recusaPasso(QStringLiteral("Serviço de código %1, não foi encontrado no cadastro").arg(item.codigo),
                 QStringLiteral("ERRO CÓD. SERVIÇO"), foco, CampoOS::Grade);
         temServico = true;

@@ -16,7 +16,7 @@ QString pontos(const QString& antes, int largura)
     return QString(std::max(0, largura - int(antes.size())), QLatin1Char('.'));
 }
 
-QString nomeFuncionario(int codigo)
+QString nomeFuncionarioConsultaTransferencias(int codigo)
 {
     QSqlQuery q = Executa_Select(QStringLiteral("select NOME from FUNCIONA where CODIGO = ?"), { codigo });
     return q.next() ? q.value(0).toString().trimmed() : QString();
@@ -35,7 +35,7 @@ QString valorDoResumo(const Decimal& valor, int largura)
 
 QString pessoaDoResumo(const QString& rotulo, int codigo, int largura)
 {
-    const QString nome = nomeFuncionario(codigo);
+    const QString nome = nomeFuncionarioConsultaTransferencias(codigo);
     return rotulo + Completa_Zeros_Esquerda(QString::number(codigo), 3) + QLatin1Char('-') + nome + QLatin1Char(' ')
         + pontos(nome, largura);
 }

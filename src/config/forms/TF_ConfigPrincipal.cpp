@@ -68,7 +68,7 @@ void aoLado(QWidget* controle, QWidget* extra)
     form->setWidget(linha, papel, caixa);
 }
 
-void nota(const char* titulo, const QString& texto)
+void notaConfigPrincipal(const char* titulo, const QString& texto)
 {
     ExibeMsg(texto, QString::fromUtf8(titulo), MsgInformacao);
 }
@@ -183,7 +183,7 @@ void TF_ConfigPrincipal::montar()
         aoLado(controle(QString::fromLatin1(t.ao_lado)), *t.caixa);
         connect(*t.caixa, &QCheckBox::clicked, this, [](bool marcado) {
             if (marcado)
-                nota("QUAIS USUÁRIOS SE DESTINAM O USO DE SKIN",
+                notaConfigPrincipal("QUAIS USUÁRIOS SE DESTINAM O USO DE SKIN",
                     QStringLiteral("Você acaba de definir que a opção de usar ou não |os efeitos visuais Skin será "
                                    "aplicado a |T O D O S  |os usuários do sistema.|"));
         });
@@ -203,20 +203,20 @@ void TF_ConfigPrincipal::ligarRegras()
     connect(caixa("cbEstoqueCompras"), &QCheckBox::clicked, this, &TF_ConfigPrincipal::estoqueComprasClick);
     connect(caixa("cbSoftwareHouse"), &QCheckBox::clicked, this, &TF_ConfigPrincipal::softwareHouseClick);
     connect(caixa("C_UsarSintegra"), &QCheckBox::clicked, this, [] {
-        nota("SINTEGRA",
+        notaConfigPrincipal("SINTEGRA",
             QStringLiteral("Recomenda-se não marcar pois esta opção está sendo substituida pelo CAT52 e futuramente o "
                            "SPED FISCAL."));
     });
     connect(caixa("CB_Salvar_Logs_Scripts_Exc_Alt"), &QCheckBox::clicked, this, [](bool marcado) {
         if (marcado)
-            nota("LOGS DE SCRIPTS EXCLUSÕES / ALTERAÇÕES",
+            notaConfigPrincipal("LOGS DE SCRIPTS EXCLUSÕES / ALTERAÇÕES",
                 QStringLiteral("IMPORTANTE! Ao marcar esta opção, seu sistema pode ficar consideralvelmente |mais "
                                "lento, só a utilize provisoriamente para efeitos de auditoria no sistema. |Será salvo "
                                "em |[\\PastaDoSistema\\ LogPellu\\ Scripts\\ AnoAAAA_MesMM_DiaAA\\]"));
     });
     connect(caixa("CB_Salvar_Logs_de_Transacoes"), &QCheckBox::clicked, this, [](bool marcado) {
         if (marcado)
-            nota("LOGS DE TRANSAÇÕES",
+            notaConfigPrincipal("LOGS DE TRANSAÇÕES",
                 QStringLiteral(
                     "IMPORTANTE! Ao marcar esta opção, seu sistema pode ficar consideralvelmente mais lento, "
                     "só a utilize provisoriamente para efeitos de auditoria e debugação no sistema. Será "

@@ -25,7 +25,7 @@ namespace pellurix {
 
 namespace {
 
-constexpr int kColunas = 3;
+constexpr int kColunasListaImpressora = 3;
 const QString kImprimir = QStringLiteral("IMPRIMIR");
 const QString kVisualizar = QStringLiteral("VISUALIZAR");
 const QString kEnviar = QStringLiteral("ENVIAR");
@@ -272,11 +272,11 @@ void TF_Lista_Impressora::arranjar(int solicitado)
     const ArranjoLayouts arranjo = Arranja_Layouts(Layouts_Oferecidos(), solicitado);
     for (int lugar = 0; lugar < arranjo.posicoes.size(); ++lugar) {
         const int layout = arranjo.posicoes[lugar];
-        m_grade->addWidget(m_botoes[layout], lugar / kColunas, lugar % kColunas);
+        m_grade->addWidget(m_botoes[layout], lugar / kColunasListaImpressora, lugar % kColunasListaImpressora);
         m_botoes[layout]->show();
         escolher(layout);
     }
-    m_grade->addWidget(btnMaisOpcoes, arranjo.maisOpcoes / kColunas, arranjo.maisOpcoes % kColunas);
+    m_grade->addWidget(btnMaisOpcoes, arranjo.maisOpcoes / kColunasListaImpressora, arranjo.maisOpcoes % kColunasListaImpressora);
     btnMaisOpcoes->show();
     if (m_escolhido < 0)
         escolher(-1);

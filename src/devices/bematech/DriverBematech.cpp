@@ -14,7 +14,7 @@
 namespace pellurix {
 
 namespace {
-constexpr int kColunas = 48;
+constexpr int kColunasDriverBematech = 48;
 
 // A text argument of the library: Windows-1252, NUL-terminated, writable.
 QByteArray texto(const QString& valor, int maximo = -1)
@@ -37,7 +37,7 @@ int argumento(int i)
     return i;
 }
 
-void mostrar(PainelStatus* painel, const QString& texto)
+void mostrarDriverBematech(PainelStatus* painel, const QString& texto)
 {
     if (painel)
         painel->mostrar(texto);
@@ -46,7 +46,7 @@ void mostrar(PainelStatus* painel, const QString& texto)
 // A piece of the closing message: padded with blanks and cut to the printer's 48 columns.
 QString coluna(const QString& texto)
 {
-    return Completa_Direita(QStringLiteral(" "), texto, kColunas);
+    return Completa_Direita(QStringLiteral(" "), texto, kColunasDriverBematech);
 }
 } // namespace
 
@@ -101,7 +101,7 @@ DriverBematech::~DriverBematech() = default;
 bool DriverBematech::executar(PainelStatus* painel, const Comando& comando)
 {
     if (comando.limparPainel)
-        mostrar(painel, QString());
+        mostrarDriverBematech(painel, QString());
     if (!VerificaLigada(painel, false))
         return false;
     const std::optional<int> codigo = comando.enviar(*m_biblioteca);
@@ -110,10 +110,10 @@ bool DriverBematech::executar(PainelStatus* painel, const Comando& comando)
     m_ultimoRetorno = *codigo;
     if (!AnalisaRetorno(QString::fromLatin1(comando.nome), m_ultimoRetorno, comando.estrito)) {
         if (!comando.falha.isEmpty())
-            mostrar(painel, comando.falha);
+            mostrarDriverBematech(painel, comando.falha);
         return false;
     }
-    mostrar(painel, comando.sucesso);
+    mostrarDriverBematech(painel, comando.sucesso);
     return true;
 }
 
@@ -153,7 +153,7 @@ bool DriverBematech::fecharPorta()
 bool DriverBematech::abreCupom(PainelStatus* painel, const QString& cpfCnpj)
 {
     // A coupon left open is used as it is; a printer that is off or does not answer is told once.
-    mostrar(painel, QString());
+    mostrarDriverBematech(painel, QString());
     if (!VerificaLigada(painel, false))
         return false;
     const std::optional<bool> aberto = lerCupomAberto();
@@ -193,7 +193,7 @@ bool DriverBematech::efetuaFormaPagamento(PainelStatus* painel, const QString& /
 {
     const QString forma = nome.left(16);
     if (forma.trimmed().isEmpty()) {
-        mostrar(painel, QString());
+        mostrarDriverBematech(painel, QString());
         ExibeMsg(QStringLiteral("Nome plano junto ao ECF deve ser configurado.|Nome plano junto ao ECF = \"") + forma
                 + QLatin1Char('"'),
             QStringLiteral("ECF - PLANO DE PAGAMENTO"), MsgErro);
@@ -210,7 +210,7 @@ bool DriverBematech::terminaFechamentoCupom(PainelStatus* painel, const Fechamen
     const bool comLocal = !(f.bairro + f.cidade).trimmed().isEmpty();
     const QString linhaA
         = comLocal ? f.bairro + QStringLiteral(", ") + f.cidade + QLatin1Char(' ') + f.estado : f.linhaTributos;
-    const QString linhaB = comLocal ? f.linhaTributos : QString(kColunas, QLatin1Char('-'));
+    const QString linhaB = comLocal ? f.linhaTributos : QString(kColunasDriverBematech, QLatin1Char('-'));
     const QString mensagem = coluna(QStringLiteral("Cliente.: ") + f.cliente)
         + coluna(QStringLiteral("CPF/CNPJ: ") + f.cpfCnpj) + coluna(QStringLiteral("Vendedor: ") + f.vendedor)
         + coluna(f.endereco) + coluna(linhaA) + coluna(linhaB) + f.rodape1 + f.rodape2;
@@ -227,7 +227,7 @@ bool DriverBematech::cancelaCupom(PainelStatus* painel)
                 QStringLiteral("NAO FOI POSSÍVEL CANCELAR O ÚLTIMO CUPOM FISCAL.") }))
         return false;
     resetar();
-    mostrar(painel, QStringLiteral("CUPOM FISCAL CANCELADO COM SUCESSO !"));
+    mostrarDriverBematech(painel, QStringLiteral("CUPOM FISCAL CANCELADO COM SUCESSO !"));
     return true;
 }
 

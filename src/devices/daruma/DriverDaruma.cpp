@@ -14,13 +14,13 @@ namespace pellurix {
 
 namespace {
 // A text argument of the library: Windows-1252, NUL-terminated, writable.
-QByteArray texto(const QString& valor, int maximo = -1)
+QByteArray textoDriverDaruma(const QString& valor, int maximo = -1)
 {
     return paraWin1252(maximo < 0 ? valor : valor.left(maximo));
 }
 
 // Amounts "0.00" and quantities "0.000" with the workstation's decimal comma.
-QString numero(const Decimal& valor, int casas)
+QString numeroDriverDaruma(const Decimal& valor, int casas)
 {
     return valor.toString(casas, Arredondamento::MeioParaCima).replace(QLatin1Char('.'), QLatin1Char(','));
 }
@@ -133,11 +133,11 @@ bool DriverDaruma::AnalisaRetorno(int retornoMetodo)
 
 bool DriverDaruma::MostraErro()
 {
-    const QString texto = TextoErro(m_ultimoErro);
-    if (texto.isEmpty())
+    const QString textoDriverDaruma = TextoErro(m_ultimoErro);
+    if (textoDriverDaruma.isEmpty())
         return false;
     ExibeMsg(QStringLiteral("Erro ") + QString::number(m_ultimoErro)
-            + (QStringLiteral(" ECF Daruma: ") + texto).leftJustified(83, QLatin1Char(' ')),
+            + (QStringLiteral(" ECF Daruma: ") + textoDriverDaruma).leftJustified(83, QLatin1Char(' ')),
         QStringLiteral("ERRO ECF DARUMA"), MsgErro);
     return true;
 }
@@ -182,7 +182,7 @@ bool DriverDaruma::ReducaoZPendente()
 std::optional<QString> DriverDaruma::RetornaInformacaoECF(const QString& indice)
 {
     QByteArray buffer;
-    QByteArray argumento = texto(indice);
+    QByteArray argumento = textoDriverDaruma(indice);
     const bool ok = executar([&]() -> std::optional<int> {
         auto* le = m_biblioteca->funcao<daruma::DoisTextos>(daruma::RetornarInformacao);
         if (!le)
@@ -204,11 +204,11 @@ std::optional<Decimal> DriverDaruma::registro(const QString& indice)
         .dividido(100, 2, Arredondamento::MeioParaCima);
 }
 
-QStringList DriverDaruma::Aliquotas_Do_Texto(const QString& texto)
+QStringList DriverDaruma::Aliquotas_Do_Texto(const QString& textoDriverDaruma)
 {
     QStringList linhas;
     int tributadas = 0;
-    for (const QString& entrada : texto.split(QLatin1Char(';'))) {
+    for (const QString& entrada : textoDriverDaruma.split(QLatin1Char(';'))) {
         if (entrada == QLatin1String("T0000"))
             continue;
         if (entrada.size() >= 5 && entrada.at(0) == QLatin1Char('T') && entrada.at(1).isDigit()) {
@@ -273,7 +273,7 @@ bool DriverDaruma::fecharPorta()
 
 bool DriverDaruma::abreCupom(PainelStatus* painel, const QString& cpfCnpj)
 {
-    const Envio abrir = comando(daruma::CFAbrir, texto(cpfCnpj), texto(QString(), 30), texto(QString(), 50));
+    const Envio abrir = comando(daruma::CFAbrir, textoDriverDaruma(cpfCnpj), textoDriverDaruma(QString(), 30), textoDriverDaruma(QString(), 50));
     return executar([&]() -> std::optional<int> {
         // A reduction left from the previous period is printed first, on every attempt.
         if (ReducaoZPendente()) {
@@ -288,26 +288,26 @@ bool DriverDaruma::abreCupom(PainelStatus* painel, const QString& cpfCnpj)
 bool DriverDaruma::vendeItem(PainelStatus* /*painel*/, const ItemCupom& item)
 {
     const QString codigo = item.codigo.left(13);
-    return executar(comando(daruma::CFVender, texto(item.aliquota.trimmed().toUpper()),
-        texto(numero(item.quantidade, 3)), texto(numero(item.valorUnitario, 2)), texto(QStringLiteral("D$")),
-        texto(numero(Decimal(), 2)), texto(codigo), texto(unidadeDoProduto(item.codigo)), texto(item.descricao, 29)));
+    return executar(comando(daruma::CFVender, textoDriverDaruma(item.aliquota.trimmed().toUpper()),
+        textoDriverDaruma(numeroDriverDaruma(item.quantidade, 3)), textoDriverDaruma(numeroDriverDaruma(item.valorUnitario, 2)), textoDriverDaruma(QStringLiteral("D$")),
+        textoDriverDaruma(numeroDriverDaruma(Decimal(), 2)), textoDriverDaruma(codigo), textoDriverDaruma(unidadeDoProduto(item.codigo)), textoDriverDaruma(item.descricao, 29)));
 }
 
 bool DriverDaruma::iniciaFechamentoCupom(PainelStatus* /*painel*/, bool desconto, const Decimal& valor)
 {
-    return executar(comando(daruma::CFTotalizarCupom, texto(desconto ? QStringLiteral("D$") : QStringLiteral("A$")),
-        texto(numero(valor.abs(), 2))));
+    return executar(comando(daruma::CFTotalizarCupom, textoDriverDaruma(desconto ? QStringLiteral("D$") : QStringLiteral("A$")),
+        textoDriverDaruma(numeroDriverDaruma(valor.abs(), 2))));
 }
 
 bool DriverDaruma::efetuaFormaPagamento(PainelStatus* /*painel*/, const QString& /*indiceEcf*/, const QString& nome,
     const QString& textoExtra, const Decimal& valor)
 {
-    return executar(comando(daruma::CFEfetuarPagamento, texto(nome), texto(numero(valor, 2)), texto(textoExtra)));
+    return executar(comando(daruma::CFEfetuarPagamento, textoDriverDaruma(nome), textoDriverDaruma(numeroDriverDaruma(valor, 2)), textoDriverDaruma(textoExtra)));
 }
 
 bool DriverDaruma::terminaFechamentoCupom(PainelStatus* /*painel*/, const FechamentoCupom& fechamento)
 {
-    return executar(comando(daruma::CFEncerrarConfigMsg, texto(fechamento.mensagem)));
+    return executar(comando(daruma::CFEncerrarConfigMsg, textoDriverDaruma(fechamento.mensagem)));
 }
 
 bool DriverDaruma::cancelaCupom(PainelStatus* /*painel*/)
@@ -346,13 +346,13 @@ int DriverDaruma::numeroCupom()
 bool DriverDaruma::abreComprovanteVinculado(
     const QString& numeroCupom, const QString& nomeForma, const QString& /*indiceEcf*/, const Decimal& valor)
 {
-    return executar(comando(daruma::CCDAbrir, texto(nomeForma), texto(QStringLiteral("0")), texto(numeroCupom),
-        texto(numero(valor, 2)), QByteArray(), QByteArray(), QByteArray()));
+    return executar(comando(daruma::CCDAbrir, textoDriverDaruma(nomeForma), textoDriverDaruma(QStringLiteral("0")), textoDriverDaruma(numeroCupom),
+        textoDriverDaruma(numeroDriverDaruma(valor, 2)), QByteArray(), QByteArray(), QByteArray()));
 }
 
 bool DriverDaruma::textoComprovanteVinculado(const QString& linha)
 {
-    return executar(comando(daruma::CCDImprimirTexto, texto(linha)));
+    return executar(comando(daruma::CCDImprimirTexto, textoDriverDaruma(linha)));
 }
 
 bool DriverDaruma::fechaComprovanteVinculado()
@@ -367,12 +367,12 @@ bool DriverDaruma::comprovanteVinculadoAberto()
 
 bool DriverDaruma::abreRelatorioGerencial()
 {
-    return executar(comando(daruma::RGAbrir, texto(QStringLiteral("Gerencial X"))));
+    return executar(comando(daruma::RGAbrir, textoDriverDaruma(QStringLiteral("Gerencial X"))));
 }
 
 bool DriverDaruma::textoRelatorioGerencial(const QString& linha)
 {
-    return executar(comando(daruma::RGImprimirTexto, texto(linha)));
+    return executar(comando(daruma::RGImprimirTexto, textoDriverDaruma(linha)));
 }
 
 bool DriverDaruma::fechaRelatorioGerencial()
@@ -449,10 +449,10 @@ bool DriverDaruma::leituraMemoriaFiscal(
     PainelStatus* /*painel*/, const QString& inicial, const QString& final, bool completa)
 {
     // The kind of reading is the library's setting; its refusal is told but does not stop the reading.
-    if (const std::optional<int> codigo = comando(daruma::AlterarValor, texto(QStringLiteral("ECF\\LMFCompleta")),
-            texto(completa ? QStringLiteral("1") : QStringLiteral("0")))())
+    if (const std::optional<int> codigo = comando(daruma::AlterarValor, textoDriverDaruma(QStringLiteral("ECF\\LMFCompleta")),
+            textoDriverDaruma(completa ? QStringLiteral("1") : QStringLiteral("0")))())
         AnalisaRetorno(*codigo);
-    const auto seisDigitos = [](const QString& data) { return texto(QString(data).remove(QLatin1Char('/'))); };
+    const auto seisDigitos = [](const QString& data) { return textoDriverDaruma(QString(data).remove(QLatin1Char('/'))); };
     return executar(comando(daruma::MFLer, seisDigitos(inicial), seisDigitos(final)));
 }
 
@@ -463,17 +463,17 @@ bool DriverDaruma::sangria(PainelStatus* /*painel*/, const QString& valor)
             QStringLiteral("SANGRIA"), MsgErro);
         return false;
     }
-    return executar(comando(daruma::Sangria, texto(valor.trimmed()), texto(QStringLiteral("SANGRIA"))));
+    return executar(comando(daruma::Sangria, textoDriverDaruma(valor.trimmed()), textoDriverDaruma(QStringLiteral("SANGRIA"))));
 }
 
 bool DriverDaruma::suprimento(PainelStatus* /*painel*/, const QString& valor)
 {
-    return executar(comando(daruma::Suprimento, texto(valor.trimmed()), texto(QStringLiteral("SUPRIMENTO"))));
+    return executar(comando(daruma::Suprimento, textoDriverDaruma(valor.trimmed()), textoDriverDaruma(QStringLiteral("SUPRIMENTO"))));
 }
 
 bool DriverDaruma::valeTroco(PainelStatus* /*painel*/, const QString& valor)
 {
-    return executar(comando(daruma::Suprimento, texto(valor.trimmed()), texto(QStringLiteral("VALE TROCO"))));
+    return executar(comando(daruma::Suprimento, textoDriverDaruma(valor.trimmed()), textoDriverDaruma(QStringLiteral("VALE TROCO"))));
 }
 
 bool DriverDaruma::acionaGaveta(PainelStatus* /*painel*/)
@@ -485,8 +485,8 @@ bool DriverDaruma::programaTruncamento(int escolha)
 {
     if (escolha != 0 && escolha != 1)
         return false;
-    return executar(comando(daruma::AlterarValor, texto(QStringLiteral("ECF\\ArredondarTruncar")),
-        texto(escolha == 0 ? QStringLiteral("T") : QStringLiteral("A"))));
+    return executar(comando(daruma::AlterarValor, textoDriverDaruma(QStringLiteral("ECF\\ArredondarTruncar")),
+        textoDriverDaruma(escolha == 0 ? QStringLiteral("T") : QStringLiteral("A"))));
 }
 
 bool DriverDaruma::programaHorarioVerao(const QString& escolha)
@@ -497,7 +497,7 @@ bool DriverDaruma::programaHorarioVerao(const QString& escolha)
 
 bool DriverDaruma::programaFormaPagamento(const QString& descricao, bool /*vinculadaTef*/)
 {
-    return executar(comando(daruma::CadastrarPadrao, texto(QStringLiteral("FPGTO")), texto(descricao)));
+    return executar(comando(daruma::CadastrarPadrao, textoDriverDaruma(QStringLiteral("FPGTO")), textoDriverDaruma(descricao)));
 }
 
 } // namespace pellurix

@@ -45,12 +45,12 @@ const QString kSistema = QStringLiteral("Sistema");
 const QString kVerdadeiro = QStringLiteral("true");
 const QString kFalso = QStringLiteral("false");
 
-QByteArray texto(const QString& valor)
+QByteArray textoDriverDllG2(const QString& valor)
 {
     return paraWin1252(valor);
 }
 
-QString lido(const QByteArray& buffer)
+QString lidoDriverDllG2(const QByteArray& buffer)
 {
     return deWin1252(buffer.left(int(qstrnlen(buffer.constData(), size_t(buffer.size())))));
 }
@@ -199,12 +199,12 @@ std::optional<int> DriverDllG2::enviar(const QString& comando, const QList<Param
     if (!m_biblioteca->chamar(LimpaParams, m_handle))
         return std::nullopt;
     for (const Parametro& p : parametros) {
-        QByteArray nome = texto(p.nome);
-        QByteArray valor = texto(p.valor);
+        QByteArray nome = textoDriverDllG2(p.nome);
+        QByteArray valor = textoDriverDllG2(p.valor);
         if (!m_biblioteca->chamar(AdicionaParam, m_handle, nome.data(), valor.data(), p.tipo))
             return std::nullopt;
     }
-    QByteArray nome = texto(comando);
+    QByteArray nome = textoDriverDllG2(comando);
     return m_biblioteca->chamar(ExecutaComando, m_handle, nome.data());
 }
 
@@ -242,20 +242,20 @@ QString DriverDllG2::lerRegistro(const Registro& r, bool* ok, bool checarDepois)
     if (!iniciado())
         return {};
     const QString comando = QString::fromLatin1(r.comando);
-    QByteArray nome = texto(QString::fromLatin1(r.nome));
-    QByteArray variavel = texto(QString::fromLatin1(r.variavel));
+    QByteArray nome = textoDriverDllG2(QString::fromLatin1(r.nome));
+    QByteArray variavel = textoDriverDllG2(QString::fromLatin1(r.variavel));
     if (!enviar(comando, { { QString::fromLatin1(r.nome), QString(), r.tipo } }))
         return {};
     m_biblioteca->chamar(LeRegistrador, m_handle, nome.data(), variavel.data(), 0);
     QString valor;
-    QByteArray cmd = texto(comando);
+    QByteArray cmd = textoDriverDllG2(comando);
     const std::optional<int> executado = m_biblioteca->chamar(ExecutaComando, m_handle, cmd.data());
     if (executado && *executado > 0) {
         QByteArray buffer(r.tamanho, ' ');
         const std::optional<int> lidoOk
             = m_biblioteca->chamar(dllg2::Retorno, m_handle, 1, cmd.data(), 0, buffer.data(), r.tamanho);
         if (lidoOk && *lidoOk > 0)
-            valor = lido(buffer);
+            valor = lidoDriverDllG2(buffer);
     }
     const bool bom = !checarDepois || checar();
     if (ok)
@@ -324,14 +324,14 @@ bool DriverDllG2::IniciaDriver()
     const int velocidade = int(
         Texto_Para_Inteiro(Le_Config_ZPM(kSistema, QStringLiteral("VelocidadeComunicacao"), QStringLiteral("115200"))));
     // The port configured for the operator.
-    QByteArray porta = texto(Retorna_PortaImpressoraFiscal());
+    QByteArray porta = textoDriverDllG2(Retorna_PortaImpressoraFiscal());
     const std::optional<int> handle = m_biblioteca->chamar(dllg2::IniciaDriver, porta.data());
     if (!handle)
         return false;
     m_handle = *handle;
     m_biblioteca->chamar(ConfiguraDriver, m_handle, velocidade);
     m_biblioteca->chamar(DefineTimeout, m_handle, m_tempoResposta);
-    QByteArray log = texto(plataforma::caminhoLocal(CaminhoLog()));
+    QByteArray log = textoDriverDllG2(plataforma::caminhoLocal(CaminhoLog()));
     m_biblioteca->chamar(SetaArquivoLog, log.data());
     if (m_handle < 0)
         return false;

@@ -10,7 +10,7 @@ struct ErroDllG2 {
 
 // The library's error codes, grouped by thousands: general, fiscal memory, transactions, context, clock,
 // print mechanism, command sequence and values, MFD, Logger, protocol, equipment state.
-constexpr ErroDllG2 kErros[] = {
+constexpr ErroDllG2 kErrosErrosDllG2[] = {
     { 0, u"Retorno OK." },
     { 1, u"Não foi possível alocar mais memória." },
     { 2, u"Memória RAM foi corrompida." },
@@ -205,7 +205,7 @@ constexpr ErroDllG2 kErros[] = {
 
 QString DriverDllG2::DescricaoErro(int codigo)
 {
-    for (const ErroDllG2& erro : kErros)
+    for (const ErroDllG2& erro : kErrosErrosDllG2)
         if (erro.codigo == codigo)
             return QString::fromUtf16(erro.texto);
     return {};

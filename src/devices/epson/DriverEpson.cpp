@@ -21,12 +21,12 @@ namespace {
 constexpr int kLargura = 56;
 const QString kOk = QStringLiteral("OK__");
 
-QByteArray texto(const QString& valor, int maximo = -1)
+QByteArray textoDriverEpson(const QString& valor, int maximo = -1)
 {
     return paraWin1252(maximo < 0 ? valor : valor.left(maximo));
 }
 
-QString lido(const QByteArray& buffer)
+QString lidoDriverEpson(const QByteArray& buffer)
 {
     return deWin1252(buffer.left(int(qstrnlen(buffer.constData(), size_t(buffer.size()))))).trimmed();
 }
@@ -45,7 +45,7 @@ QString linha(const QString& conteudo)
 // A message line that is blank goes empty.
 QByteArray mensagem(const QString& conteudo)
 {
-    return texto(conteudo.trimmed().isEmpty() ? QString() : conteudo);
+    return textoDriverEpson(conteudo.trimmed().isEmpty() ? QString() : conteudo);
 }
 } // namespace
 
@@ -115,11 +115,11 @@ QString DriverEpson::Retorno(const QString& comando, int codigo)
     if (estado && *estado == 0) {
         if (codigo == 0)
             resultado = kOk;
-        estadoImpressora = epson::Descreve_Estado_Impressora(lido(impressora));
-        estadoFiscal = epson::Descreve_Estado_Fiscal(lido(fiscal));
+        estadoImpressora = epson::Descreve_Estado_Impressora(lidoDriverEpson(impressora));
+        estadoFiscal = epson::Descreve_Estado_Fiscal(lidoDriverEpson(fiscal));
     }
     return resultado + QStringLiteral("Retorno da Função..:[") + resultado + QStringLiteral("] |Estado da Execução :[")
-        + lido(execucao) + QStringLiteral("] |Comando............:[") + comando.trimmed()
+        + lidoDriverEpson(execucao) + QStringLiteral("] |Comando............:[") + comando.trimmed()
         + QStringLiteral("] |Estado do ECF .....:[") + estadoImpressora.trimmed()
         + QStringLiteral("] |Estado Fiscal .....:[") + estadoFiscal.trimmed() + QStringLiteral("] ");
 }
@@ -156,7 +156,7 @@ QString DriverEpson::mensagemExecucao()
     QByteArray execucao(100, ' ');
     m_biblioteca->chamar(
         epson::ObterEstadoImpressoraEX, impressora.data(), fiscal.data(), retorno.data(), execucao.data());
-    return lido(execucao).toUpper();
+    return lidoDriverEpson(execucao).toUpper();
 }
 
 QString DriverEpson::dadosJornada()
@@ -236,9 +236,9 @@ bool DriverEpson::TrocaFormaPagamento(const QString& indiceOrigem, const QString
         destino = IndiceFormaPagamento(nomeDestino);
     }
     const int casas = configuracao().casasPreco;
-    QByteArray origem = texto(indiceOrigem, 2);
-    QByteArray alvo = texto(destino, 2);
-    QByteArray quantia = texto(FormataValor(casas, valor));
+    QByteArray origem = textoDriverEpson(indiceOrigem, 2);
+    QByteArray alvo = textoDriverEpson(destino, 2);
+    QByteArray quantia = textoDriverEpson(FormataValor(casas, valor));
     const bool ok = julgar(epson::CancelarPagamento,
         m_biblioteca->chamar(epson::CancelarPagamento, origem.data(), alvo.data(), quantia.data(), casas),
         QStringLiteral("ERRO - CANCELAR FORMA DE PGTO - EPSON"),
@@ -288,7 +288,7 @@ bool DriverEpson::fecharPorta()
 
 bool DriverEpson::abrirCupomUmaVez(const QString& cpfCnpj, QString& resultado)
 {
-    QByteArray documento = texto(cpfCnpj);
+    QByteArray documento = textoDriverEpson(cpfCnpj);
     QByteArray vazio1;
     QByteArray vazio2;
     QByteArray vazio3;
@@ -343,14 +343,14 @@ bool DriverEpson::vendeItem(PainelStatus* /*painel*/, const ItemCupom& item)
     const Configuracao c = configuracao();
     const QString codigoLimpo = Retira_Acentos(Remove_Pontos(item.codigo.left(14)));
     const QString aliquota = AliquotaEpson(item.aliquota);
-    QByteArray codigo = texto(codigoLimpo);
-    QByteArray descricao = texto(Retira_Acentos(item.descricao.left(233)));
-    QByteArray quantidade = texto(FormataValor(c.casasQuantidade, item.quantidade));
-    QByteArray unidade = texto(
+    QByteArray codigo = textoDriverEpson(codigoLimpo);
+    QByteArray descricao = textoDriverEpson(Retira_Acentos(item.descricao.left(233)));
+    QByteArray quantidade = textoDriverEpson(FormataValor(c.casasQuantidade, item.quantidade));
+    QByteArray unidade = textoDriverEpson(
         MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.codigo, QStringLiteral("MEDIDA")),
         2);
-    QByteArray preco = texto(FormataValor(c.casasPreco, item.valorUnitario));
-    QByteArray tributo = texto(aliquota);
+    QByteArray preco = textoDriverEpson(FormataValor(c.casasPreco, item.valorUnitario));
+    QByteArray tributo = textoDriverEpson(aliquota);
     const std::optional<int> codigoRetorno
         = m_biblioteca->chamar(epson::FiscalVenderItem, codigo.data(), descricao.data(), quantidade.data(),
             c.casasQuantidade, unidade.data(), preco.data(), c.casasPreco, tributo.data(), c.linhasPorItem);
@@ -380,7 +380,7 @@ bool DriverEpson::iniciaFechamentoCupom(PainelStatus* /*painel*/, bool desconto,
     if (valor.isZero())
         return true;
     const int casas = configuracao().casasPreco;
-    QByteArray quantia = texto(FormataValor(casas, valor.abs()));
+    QByteArray quantia = textoDriverEpson(FormataValor(casas, valor.abs()));
     return julgar(epson::FiscalDescontoAcrescimoSubtotal,
         m_biblioteca->chamar(epson::FiscalDescontoAcrescimoSubtotal, quantia.data(), casas, desconto ? 1 : 0, 0),
         QStringLiteral("INICIO FECHAMENTO CUPOM FISCAL - EPSON"),
@@ -398,8 +398,8 @@ bool DriverEpson::efetuaFormaPagamento(PainelStatus* /*painel*/, const QString& 
         return false;
     }
     const int casas = configuracao().casasPreco;
-    QByteArray forma = texto(indice);
-    QByteArray quantia = texto(FormataValor(casas, valor));
+    QByteArray forma = textoDriverEpson(indice);
+    QByteArray quantia = textoDriverEpson(FormataValor(casas, valor));
     QByteArray vazio1;
     QByteArray vazio2;
     return julgar(epson::FiscalPagamento,
@@ -469,9 +469,9 @@ bool DriverEpson::abreComprovanteVinculado(
     if (!abrirPorta())
         return false;
     const int casas = configuracao().casasPreco;
-    QByteArray indice = texto(indiceEcf, 2);
-    QByteArray quantia = texto(FormataValor(casas, valor));
-    QByteArray parcelas = texto(QStringLiteral("1"));
+    QByteArray indice = textoDriverEpson(indiceEcf, 2);
+    QByteArray quantia = textoDriverEpson(FormataValor(casas, valor));
+    QByteArray parcelas = textoDriverEpson(QStringLiteral("1"));
     return julgar(epson::AbrirCCD,
         m_biblioteca->chamar(epson::AbrirCCD, indice.data(), quantia.data(), casas, parcelas.data()),
         QStringLiteral("ERRO ABRINDO CCD - EPSON"), QStringLiteral("Erro abrindo CCD. "));
@@ -479,7 +479,7 @@ bool DriverEpson::abreComprovanteVinculado(
 
 bool DriverEpson::imprimeLinha(const QString& conteudo)
 {
-    QByteArray t = texto(conteudo, kLargura);
+    QByteArray t = textoDriverEpson(conteudo, kLargura);
     return julgar(epson::ImprimirLinha, m_biblioteca->chamar(epson::ImprimirLinha, t.data()),
         QStringLiteral("ERRO COMPROV VINCULADO - EPSON"),
         QStringLiteral("Erro imprimindo linha no comprovante vinculado. "));
@@ -510,7 +510,7 @@ bool DriverEpson::abreRelatorioGerencial()
 {
     if (!abrirPorta())
         return false;
-    QByteArray numero = texto(QStringLiteral("1"));
+    QByteArray numero = textoDriverEpson(QStringLiteral("1"));
     return julgar(epson::AbrirRelatorioGerencial, m_biblioteca->chamar(epson::AbrirRelatorioGerencial, numero.data()),
         QStringLiteral("ABRINDO RELAT GERENCIAL - EPSON"), QStringLiteral("Erro abrindo relatório gerencial. "));
 }
@@ -548,10 +548,10 @@ bool DriverEpson::leituraMemoriaFiscal(
     return comPorta([&] {
         const QString primeira = Data_Seis_Digitos(inicial).toString(QStringLiteral("ddMMyyyy"));
         const QString segunda = Data_Seis_Digitos(final).toString(QStringLiteral("ddMMyyyy"));
-        QByteArray de = texto(primeira);
-        QByteArray ate = texto(segunda);
+        QByteArray de = textoDriverEpson(primeira);
+        QByteArray ate = textoDriverEpson(segunda);
         QByteArray buffer(10000, ' ');
-        QByteArray arquivo = texto(QStringLiteral("MF") + primeira + segunda + QStringLiteral(".txt"));
+        QByteArray arquivo = textoDriverEpson(QStringLiteral("MF") + primeira + segunda + QStringLiteral(".txt"));
         int tamanho = 0;
         return julgar(epson::LeituraMF,
             m_biblioteca->chamar(
@@ -565,7 +565,7 @@ bool DriverEpson::sangria(PainelStatus* /*painel*/, const QString& valor)
 {
     return comPorta([&] {
         const int casas = configuracao().casasPreco;
-        QByteArray quantia = texto(FormataValor(casas, Valor_Texto_Para_Float(valor)));
+        QByteArray quantia = textoDriverEpson(FormataValor(casas, Valor_Texto_Para_Float(valor)));
         return julgar(epson::Sangria, m_biblioteca->chamar(epson::Sangria, quantia.data(), casas),
             QStringLiteral("SANGRIA - EPSON"), QStringLiteral("Erro tentando fazer SANGRIA no ECF. "));
     });
@@ -575,7 +575,7 @@ bool DriverEpson::suprimento(PainelStatus* /*painel*/, const QString& valor)
 {
     return comPorta([&] {
         const int casas = configuracao().casasPreco;
-        QByteArray quantia = texto(FormataValor(casas, Valor_Texto_Para_Float(valor)));
+        QByteArray quantia = textoDriverEpson(FormataValor(casas, Valor_Texto_Para_Float(valor)));
         return julgar(epson::FundoTroco, m_biblioteca->chamar(epson::FundoTroco, quantia.data(), casas),
             QStringLiteral("SUPRIMENTO - EPSON"), QStringLiteral("Erro tentando fazer SUPRIMENTO (Fundo de caixa). "));
     });
@@ -615,8 +615,8 @@ bool DriverEpson::programaFormaPagamento(const QString& descricao, bool vinculad
         }
         ShowMessage(vinculadaTef ? QStringLiteral("vai programar forma pgto VINCULADO AO TEF")
                                  : QStringLiteral("vai programar forma pgto NAO VINCULADO AO TEF"));
-        QByteArray indice = texto(QString::number(quantidade + 1));
-        QByteArray nome = texto(descricao, 15);
+        QByteArray indice = textoDriverEpson(QString::number(quantidade + 1));
+        QByteArray nome = textoDriverEpson(descricao, 15);
         return julgar(epson::ConfigFormaPagamento,
             m_biblioteca->chamar(epson::ConfigFormaPagamento, vinculadaTef ? 1 : 0, indice.data(), nome.data()),
             QStringLiteral("ERRO - CONFIGURAR FORMA DE PGTO - EPSON"),
@@ -627,7 +627,7 @@ bool DriverEpson::programaFormaPagamento(const QString& descricao, bool vinculad
 bool DriverEpson::programaAliquota(const Decimal& aliquota)
 {
     return comPorta([&] {
-        QByteArray taxa = texto(FormataValor(2, aliquota));
+        QByteArray taxa = textoDriverEpson(FormataValor(2, aliquota));
         return julgar(epson::ConfigAliquota, m_biblioteca->chamar(epson::ConfigAliquota, taxa.data(), 0),
             QStringLiteral("ERRO - CONFIGURAR ALÍQUOTA - EPSON"),
             QStringLiteral("Erro tentando configurar alíquota. "));

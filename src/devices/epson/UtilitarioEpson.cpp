@@ -15,7 +15,7 @@
 namespace pellurix {
 
 namespace {
-QString lido(const QByteArray& buffer)
+QString lidoUtilitarioEpson(const QByteArray& buffer)
 {
     return deWin1252(buffer.left(int(qstrnlen(buffer.constData(), size_t(buffer.size())))));
 }
@@ -70,14 +70,14 @@ void UtilitarioEpson::atualizaRetorno(const QString& comando)
     const std::optional<int> estado = m_biblioteca.chamar(
         epson::ObterEstadoImpressoraEX, impressora.data(), fiscal.data(), retorno.data(), execucao.data());
     m_painel.comando = comando;
-    m_painel.execucao = lido(execucao);
+    m_painel.execucao = lidoUtilitarioEpson(execucao);
     if (!estado || *estado != 0) {
         m_painel.retorno = QStringLiteral("ERRO");
         return;
     }
     m_painel.retorno = m_ultimoRetorno != 0 ? QStringLiteral("ERRO") : QStringLiteral("SUCESSO");
-    m_painel.estadoImpressora = epson::Descreve_Estado_Impressora(lido(impressora).trimmed());
-    m_painel.estadoFiscal = epson::Descreve_Estado_Fiscal(lido(fiscal).trimmed());
+    m_painel.estadoImpressora = epson::Descreve_Estado_Impressora(lidoUtilitarioEpson(impressora).trimmed());
+    m_painel.estadoFiscal = epson::Descreve_Estado_Fiscal(lidoUtilitarioEpson(fiscal).trimmed());
 }
 
 bool UtilitarioEpson::executar(const ItemUtilitarioEpson& item, QString* mensagem)
@@ -134,7 +134,7 @@ bool UtilitarioEpson::executar(const ItemUtilitarioEpson& item, QString* mensage
         ultima = &chamada;
         buffers.clear();
         for (QByteArray* b : preenchidos)
-            buffers << lido(*b);
+            buffers << lidoUtilitarioEpson(*b);
         int indice = 0;
         for (const ArgumentoEpson& a : chamada.argumentos)
             if (a.tipo == ArgumentoEpson::Bandeira || a.tipo == ArgumentoEpson::Ponteiro)

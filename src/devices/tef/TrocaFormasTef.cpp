@@ -19,7 +19,7 @@ namespace pellurix::tef {
 
 namespace {
 const QString kTitulo = QStringLiteral("ALTERAR FORMA DE PAGAMENTO");
-const QStringList kNaturezasTef
+const QStringList kNaturezasTefTrocaFormasTef
     = { QStringLiteral("CHQ C/CONS."), QStringLiteral("CARTAO DEB"), QStringLiteral("CARTAO CRE") };
 
 std::function<std::optional<EscolhaFormasTef>(int, int, int)>& dialogo()
@@ -42,7 +42,7 @@ Resultado pagarLinhas(const std::vector<PagamentoRemoto>& linhas, int posicao, i
             definirParcelaTef(n, chave, p.nomeEcf, p.indiceEcf, p.vencimento, p.valor, 70);
         else if (Plano_E_Cartao(p.codigoPlano))
             definirParcelaTef(n, chave, p.nomeEcf, p.indiceEcf, p.vencimento, p.valor, 11);
-        if (kNaturezasTef.contains(p.natureza.trimmed())
+        if (kNaturezasTefTrocaFormasTef.contains(p.natureza.trimmed())
             && TEF_EfetuaPagamento(p.codigoPlano, p.nomeEcf, 1, rede, p.valor, numeroCupom) != 1)
             return Resultado::TefFalhou;
         while (!ECF_EfetuaFormaPagamento(

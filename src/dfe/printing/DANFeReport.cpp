@@ -20,7 +20,7 @@ namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
 
-bool itemValido(const TNFe& nfe, int item)
+bool itemValidoDANFeReport(const TNFe& nfe, int item)
 {
     return item >= 0 && item < nfe.Det.Count();
 }

@@ -22,7 +22,7 @@ namespace {
 
 const QString kTabela = QStringLiteral("CHEQ_DEV");
 
-bool caixaAberto(const QDate& data)
+bool caixaAbertoChequeDevolvido(const QDate& data)
 {
     return data.isValid() && Verifica_Caixa_Aberto(data.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {});
 }
@@ -39,7 +39,7 @@ ResultadoChequeDevolvido recusa(const QString& texto, const QString& titulo, con
 }
 
 // Moves the cheque between situations only while it still is in the first one.
-void trocaSituacao(qint64 ordem, const QString& de, const QString& para, const QVariant& baixa, TDescTransacao& t)
+void trocaSituacaoChequeDevolvido(qint64 ordem, const QString& de, const QString& para, const QVariant& baixa, TDescTransacao& t)
 {
     if (Altera_Se_Na_Situacao(
             QStringLiteral("UPDATE CHEQ_DEV SET SITUACAO = ?, DATA_BAIXA = ? WHERE ORDEM = ? AND SITUACAO = ?"),
@@ -145,7 +145,7 @@ ResultadoChequeDevolvido Grava_Cheque_Devolvido(const ChequeDevolvido& c)
     if (!c.devolucao.isValid())
         return recusa(QStringLiteral("Data devolução deve ser preenchido."), QStringLiteral("ERRO DATA DEVOLUÇÃO"),
             QStringLiteral("DEVOLUCAO"));
-    if (c.baixa.isValid() && !caixaAberto(c.baixa))
+    if (c.baixa.isValid() && !caixaAbertoChequeDevolvido(c.baixa))
         return { 0, QStringLiteral("BAIXA") };
 
     const QStringList colunas { QStringLiteral("AGENCIA"), QStringLiteral("CONTA"), QStringLiteral("EMITENTE"),
@@ -192,7 +192,7 @@ bool Exclui_Cheque_Devolvido(qint64 ordem)
             QStringLiteral("O cheque já foi baixado. Impossível excluir."), QStringLiteral("ERRO CHEQUE"), MsgErro);
         return false;
     }
-    if (!caixaAberto(c->devolucao))
+    if (!caixaAbertoChequeDevolvido(c->devolucao))
         return false;
     if (ExibeMsg(QStringLiteral("Deseja realmente excluir o cheque"), QStringLiteral("EXCLUIR CHEQUE"), MsgPergunta)
         != RespSim)
@@ -224,10 +224,10 @@ bool Baixa_Cheque_Devolvido(qint64 ordem, const QDate& data)
         ExibeMsg(QStringLiteral("A data da baixa deve ser informada."), titulo, MsgErro);
         return false;
     }
-    if (!caixaAberto(data))
+    if (!caixaAbertoChequeDevolvido(data))
         return false;
     if (!Executa_Unidade_De_Trabalho(
-            titulo, [&](TDescTransacao& t) { trocaSituacao(ordem, c->situacao, QStringLiteral("Q"), data, t); }))
+            titulo, [&](TDescTransacao& t) { trocaSituacaoChequeDevolvido(ordem, c->situacao, QStringLiteral("Q"), data, t); }))
         return false;
     ExibeMsg(QStringLiteral("O cheque foi baixado com sucesso."), QStringLiteral("BAIXA CHEQUE"), MsgInformacao);
     return true;
@@ -243,10 +243,10 @@ bool Cancela_Baixa_Cheque_Devolvido(qint64 ordem)
         ExibeMsg(QStringLiteral("O cheque ainda não foi baixado. Impossível cancelar baixa."), titulo, MsgErro);
         return false;
     }
-    if (!caixaAberto(c->baixa))
+    if (!caixaAbertoChequeDevolvido(c->baixa))
         return false;
     if (!Executa_Unidade_De_Trabalho(titulo, [&](TDescTransacao& t) {
-            trocaSituacao(ordem, QStringLiteral("Q"), QStringLiteral("A"), QVariant(QMetaType(QMetaType::QDate)), t);
+            trocaSituacaoChequeDevolvido(ordem, QStringLiteral("Q"), QStringLiteral("A"), QVariant(QMetaType(QMetaType::QDate)), t);
             Auditoria_Sistema(
                 QStringLiteral("A"), QStringLiteral("CANCELOU A BAIXA DE CHEQUE DEVOLVIDO NRO. ") + c->numero, t);
         }))

@@ -20,10 +20,10 @@ namespace pellurix {
 
 namespace {
 
-const QString kTabela = QStringLiteral("CHEQ_PRE");
+const QString kTabelaChequePre = QStringLiteral("CHEQ_PRE");
 const QString kTituloCheque = QStringLiteral("ERRO CHEQUE PRÉ-DATADO");
 
-QString textoValor(const Decimal& valor)
+QString textoValorChequePre(const Decimal& valor)
 {
     return formatarComMascara(valor, QStringLiteral(",##0.00"));
 }
@@ -38,7 +38,7 @@ qint64 escreve(const ChequePre& c, TDescTransacao& t)
 {
     const QString& cpfCnpj = c.cpfCnpj;
     const int cliente = c.codigoCliente.trimmed().toInt();
-    const QString auditoria = c.numero.trimmed().toUpper() + QStringLiteral(" - ") + textoValor(c.valor);
+    const QString auditoria = c.numero.trimmed().toUpper() + QStringLiteral(" - ") + textoValorChequePre(c.valor);
     const QStringList colunas { QStringLiteral("AGENCIA"), QStringLiteral("CONTA"), QStringLiteral("NUMERO_CHEQ"),
         QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("EMITENTE"), QStringLiteral("FONE1"), QStringLiteral("FONE2"),
         QStringLiteral("VALOR_CHEQ"), QStringLiteral("DATA_ENTRADA"), QStringLiteral("DATA_DEPOSITO"),
@@ -50,15 +50,15 @@ qint64 escreve(const ChequePre& c, TDescTransacao& t)
     if (c.chave > 0) {
         const Condicao onde(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { c.chave });
         for (qsizetype i = 0; i < colunas.size(); ++i)
-            AlteraRegistro(kTabela, colunas[i], valores[i], onde, t);
+            AlteraRegistro(kTabelaChequePre, colunas[i], valores[i], onde, t);
         if (!c.cmc7.trimmed().isEmpty())
-            AlteraRegistro(kTabela, QStringLiteral("BARRA_CMC7"), c.cmc7.trimmed(), onde, t);
+            AlteraRegistro(kTabelaChequePre, QStringLiteral("BARRA_CMC7"), c.cmc7.trimmed(), onde, t);
         Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ALTEROU CHEQUE PRÉ-DATADO / ") + auditoria, t);
         return c.chave;
     }
     const qint64 chave
-        = Proxima_Chave_Generator(QStringLiteral("GEN_CHEQ_PRE_CHAVE"), kTabela, QStringLiteral("CHAVE_CHEQ_PRE"));
-    InsereRegisto(kTabela,
+        = Proxima_Chave_Generator(QStringLiteral("GEN_CHEQ_PRE_CHAVE"), kTabelaChequePre, QStringLiteral("CHAVE_CHEQ_PRE"));
+    InsereRegisto(kTabelaChequePre,
         QStringList { QStringLiteral("CHAVE_CHEQ_PRE") } + colunas
             + QStringList { QStringLiteral("FILIAL"), QStringLiteral("SITUACAO"), QStringLiteral("CODIGO_FORNEC"),
                 QStringLiteral("BARRA_CMC7") },
@@ -315,9 +315,9 @@ bool Exclui_Cheque_Pre(qint64 chave)
     try {
         UnidadeDeTrabalho unidade;
         Auditoria_Sistema(QStringLiteral("E"),
-            QStringLiteral("EXCLUIU CHEQUE PRÉ-DATADO / ") + c->numero + QStringLiteral(" - ") + textoValor(c->valor),
+            QStringLiteral("EXCLUIU CHEQUE PRÉ-DATADO / ") + c->numero + QStringLiteral(" - ") + textoValorChequePre(c->valor),
             unidade);
-        ExcluiRegistro(kTabela, Condicao(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { chave }), unidade);
+        ExcluiRegistro(kTabelaChequePre, Condicao(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { chave }), unidade);
         unidade.commit();
         return true;
     } catch (const AbortoSilencioso&) {

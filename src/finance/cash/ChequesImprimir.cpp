@@ -17,9 +17,9 @@ namespace pellurix {
 
 namespace {
 
-const QString kTabela = QStringLiteral("CH_IMP");
+const QString kTabelaChequesImprimir = QStringLiteral("CH_IMP");
 
-ResultadoCheque recusa(const QString& texto, const QString& titulo, const QString& campo)
+ResultadoCheque recusaChequesImprimir(const QString& texto, const QString& titulo, const QString& campo)
 {
     ExibeMsg(texto, titulo, MsgErro);
     return { std::nullopt, campo };
@@ -125,11 +125,11 @@ void Insere_Cheque_Imprimir(ChequeImprimir& c, TDescTransacao& transacao)
 {
     if (c.banco.trimmed().isEmpty())
         c.banco = bancoDaConta(c.conta);
-    c.codigo = Proxima_Chave_Generator(QStringLiteral("GEN_CH_IMP_CODIGO"), kTabela, QStringLiteral("CODIGO_CHEQUE"));
+    c.codigo = Proxima_Chave_Generator(QStringLiteral("GEN_CH_IMP_CODIGO"), kTabelaChequesImprimir, QStringLiteral("CODIGO_CHEQUE"));
     const auto textoOuNulo = [](const QString& t) {
         return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
     };
-    InsereRegisto(kTabela,
+    InsereRegisto(kTabelaChequesImprimir,
         { QStringLiteral("CODIGO_CHEQUE"), QStringLiteral("EMISSAO"), QStringLiteral("NOMINAL"), QStringLiteral("VALOR"),
             QStringLiteral("NUMERO_CHEQUE"), QStringLiteral("NUMERO_CONTA"), QStringLiteral("STATUS"),
             QStringLiteral("TIPO"), QStringLiteral("CODIGO_BANCO") },
@@ -143,35 +143,35 @@ ResultadoCheque Grava_Cheque_Imprimir(const ChequeDigitado& d)
     const QString conta = d.conta.trimmed().toUpper();
     const QString tituloConta = QStringLiteral("ERRO NR. DA CONTA");
     if (conta.isEmpty())
-        return recusa(QStringLiteral("O número da conta deve ser preenchido.|Digite um número."), tituloConta,
+        return recusaChequesImprimir(QStringLiteral("O número da conta deve ser preenchido.|Digite um número."), tituloConta,
             QStringLiteral("CONTA"));
     if (!contaRegistrada(conta))
-        return recusa(QStringLiteral("O número da conta não foi encontrado."), tituloConta, QStringLiteral("CONTA"));
+        return recusaChequesImprimir(QStringLiteral("O número da conta não foi encontrado."), tituloConta, QStringLiteral("CONTA"));
     const QString tituloNumero = QStringLiteral("ERRO NR. DO CHEQUE");
     if (d.numero.trimmed().isEmpty())
-        return recusa(QStringLiteral("O nr. do cheque deve ser preenchido.|Digite um número."), tituloNumero,
+        return recusaChequesImprimir(QStringLiteral("O nr. do cheque deve ser preenchido.|Digite um número."), tituloNumero,
             QStringLiteral("NUMERO"));
     const std::optional<QString> numero = Numero_Cheque_12(d.numero);
     if (!numero)
-        return recusa(QStringLiteral("O nr. do cheque deve ser um número de até 12 dígitos.|Digite um número."),
+        return recusaChequesImprimir(QStringLiteral("O nr. do cheque deve ser um número de até 12 dígitos.|Digite um número."),
             tituloNumero, QStringLiteral("NUMERO"));
     // The number is the table's key: it exists once whatever the account.
     const std::optional<ChequeImprimir> outro = Le_Cheque_Por_Numero(*numero);
     if (d.codigo <= 0 && outro)
-        return recusa(QStringLiteral("Cheque com esse nr. ja foi cadastrado.|Digite um número."),
+        return recusaChequesImprimir(QStringLiteral("Cheque com esse nr. ja foi cadastrado.|Digite um número."),
             QStringLiteral("ERRO NR. CHEQUE"), QStringLiteral("NUMERO"));
     if (d.codigo > 0 && outro && outro->codigo != d.codigo)
-        return recusa(mensagemDuplicado(*numero), tituloNumero, QStringLiteral("NUMERO"));
+        return recusaChequesImprimir(mensagemDuplicado(*numero), tituloNumero, QStringLiteral("NUMERO"));
     std::optional<QDate> emissao;
     if (!Somente_Digitos(d.emissao).isEmpty()) {
         emissao = lerData(d.emissao);
         if (!emissao)
-            return recusa(QStringLiteral("Data inválida."), QStringLiteral("ERRO DATA"), QStringLiteral("EMISSAO"));
+            return recusaChequesImprimir(QStringLiteral("Data inválida."), QStringLiteral("ERRO DATA"), QStringLiteral("EMISSAO"));
     }
     const std::optional<Decimal> valor
         = d.valor.trimmed().isEmpty() ? std::optional<Decimal>(Decimal()) : lerNumero(Limpa_Valor_Monetario(d.valor));
     if (!valor)
-        return recusa(QStringLiteral("Valor inválido."), QStringLiteral("ERRO VALOR"), QStringLiteral("VALOR"));
+        return recusaChequesImprimir(QStringLiteral("Valor inválido."), QStringLiteral("ERRO VALOR"), QStringLiteral("VALOR"));
 
     ChequeImprimir c;
     c.codigo = d.codigo;
@@ -194,7 +194,7 @@ ResultadoCheque Grava_Cheque_Imprimir(const ChequeDigitado& d)
                 { QStringLiteral("STATUS"), c.situacao }, { QStringLiteral("TIPO"), c.tipo },
                 { QStringLiteral("CODIGO_BANCO"), c.banco } };
             for (const auto& [coluna, novo] : colunas)
-                AlteraRegistro(kTabela, coluna, novo, onde, unidade);
+                AlteraRegistro(kTabelaChequesImprimir, coluna, novo, onde, unidade);
             Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ALTEROU CHEQUE A IMPRIMIR / ") + auditoria, unidade);
         } else {
             Insere_Cheque_Imprimir(c, unidade);
@@ -249,7 +249,7 @@ bool Exclui_Cheque_Imprimir(qint64 codigo)
         UnidadeDeTrabalho unidade;
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU CHEQUE A IMPRIMIR / ") + c->numero + QStringLiteral(" - ") + c->conta, unidade);
-        ExcluiRegistro(kTabela, Condicao(QStringLiteral(" where CODIGO_CHEQUE = ?"), { codigo }), unidade);
+        ExcluiRegistro(kTabelaChequesImprimir, Condicao(QStringLiteral(" where CODIGO_CHEQUE = ?"), { codigo }), unidade);
         unidade.commit();
         return true;
     } catch (const AbortoSilencioso&) {

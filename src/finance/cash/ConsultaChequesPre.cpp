@@ -22,7 +22,7 @@ const QString kCabeca = QStringLiteral(
     "B.CODIGO LEFT OUTER JOIN CLIENTES CL ON C.CODIGO_CLIENTE = CL.CODIGO_CLIENTE LEFT OUTER JOIN FORNECE F ON "
     "C.CODIGO_FORNEC = F.CODIGO WHERE C.CHAVE_CHEQ_PRE IS NOT NULL");
 const QString kTitulo = QStringLiteral("CHEQUE PRÉ-DATADO");
-const QString kTituloBaixa = QStringLiteral("BAIXA CHEQUE PRÉ-DATADO");
+const QString kTituloBaixaConsultaChequesPre = QStringLiteral("BAIXA CHEQUE PRÉ-DATADO");
 
 QString ordem(bool porEmitente)
 {
@@ -177,7 +177,7 @@ bool MarcacaoChequesPre::alterna(const LinhaChequePre& linha)
         return true;
     }
     if (linha.situacao == QLatin1String("B")) {
-        ExibeMsg(QStringLiteral("Este cheque pré-datado já se encontra baixado !"), kTituloBaixa, MsgErro);
+        ExibeMsg(QStringLiteral("Este cheque pré-datado já se encontra baixado !"), kTituloBaixaConsultaChequesPre, MsgErro);
         return false;
     }
     marca(linha);
@@ -214,12 +214,12 @@ int MarcacaoChequesPre::marcaPorCMC7(const QList<LinhaChequePre>& linhas, const 
 bool MarcacaoChequesPre::confirmaBaixa()
 {
     if (m_total.negativo() || m_total.isZero()) {
-        ExibeMsg(QStringLiteral("Erro ! Primeiro você deve marcar pelo menos um cheque!"), kTituloBaixa, MsgErro);
+        ExibeMsg(QStringLiteral("Erro ! Primeiro você deve marcar pelo menos um cheque!"), kTituloBaixaConsultaChequesPre, MsgErro);
         m_total = Decimal();
         return false;
     }
     if (quantidade() > 1
-        && ExibeMsg(QStringLiteral("Deseja realmente baixar o(s) cheque(s) pre-datado(s) ?"), kTituloBaixa, MsgPergunta)
+        && ExibeMsg(QStringLiteral("Deseja realmente baixar o(s) cheque(s) pre-datado(s) ?"), kTituloBaixaConsultaChequesPre, MsgPergunta)
             != RespSim) {
         limpa();
         return false;

@@ -36,7 +36,7 @@ public:
     }
 };
 
-bool recusa(const QString& texto, const QString& titulo)
+bool recusaLotesCartao(const QString& texto, const QString& titulo)
 {
     ExibeMsg(texto, titulo, MsgErro);
     return false;
@@ -222,19 +222,19 @@ qint64 Grava_Lote_Cartao(const LoteCartao& c, const QList<ParcelaLote>& parcelas
 {
     const QString tituloAdm = QStringLiteral("ERRO ADMINISTRADORA");
     if (c.ordem == 0 && parcelasDadas.isEmpty())
-        return recusa(
+        return recusaLotesCartao(
             QStringLiteral("Antes de gravar, você deve clicar em gerar parcelas"), QStringLiteral("ERRO GRAVAR"));
     if (c.administradora.trimmed().isEmpty())
-        return recusa(QStringLiteral("O código da administradora deve ser preenchido."), tituloAdm);
+        return recusaLotesCartao(QStringLiteral("O código da administradora deve ser preenchido."), tituloAdm);
     const std::optional<AdministradoraCartao> adm = Le_Administradora_Cartao(c.administradora.trimmed().toInt());
     if (!adm)
-        return recusa(QStringLiteral("O código da administradora é inválido ou não está cadastrado. Informe um código "
+        return recusaLotesCartao(QStringLiteral("O código da administradora é inválido ou não está cadastrado. Informe um código "
                                      "correto."),
             tituloAdm);
     if (!c.venda.isValid())
-        return recusa(QStringLiteral("A Data de Venda deve ser preenchido."), QStringLiteral("ERRO DATA VENDA"));
+        return recusaLotesCartao(QStringLiteral("A Data de Venda deve ser preenchido."), QStringLiteral("ERRO DATA VENDA"));
     if (adm->taxa <= Decimal())
-        return recusa(
+        return recusaLotesCartao(
             QStringLiteral("Taxa de Administração deve ser preenchido."), QStringLiteral("ERRO TAXA ADMINISTRAÇÃO"));
     QList<ParcelaLote> parcelas = parcelasDadas;
     if (c.ordem > 0) {
@@ -253,16 +253,16 @@ qint64 Grava_Lote_Cartao(const LoteCartao& c, const QList<ParcelaLote>& parcelas
     for (const ParcelaLote& p : parcelas) {
         const QString lote = QStringLiteral("(LOTE: ") + p.numeroLote + QLatin1Char(')');
         if (!p.deposito.isValid())
-            return recusa(QStringLiteral("A Data de depósito deve ser preenchido. ") + lote,
+            return recusaLotesCartao(QStringLiteral("A Data de depósito deve ser preenchido. ") + lote,
                 QStringLiteral("ERRO DATA DEPÓSITO"));
         if (p.liquido <= Decimal())
-            return recusa(
+            return recusaLotesCartao(
                 QStringLiteral("Valor líquido deve ser preenchido.") + lote, QStringLiteral("ERRO VALOR LÍQUIDO"));
         if (p.valor.isZero())
-            return recusa(QStringLiteral("O Valor do Lote ou da Venda deve ser preenchido.") + lote,
+            return recusaLotesCartao(QStringLiteral("O Valor do Lote ou da Venda deve ser preenchido.") + lote,
                 QStringLiteral("ERRO VALOR LOTE"));
         if (p.valor < p.liquido)
-            return recusa(QStringLiteral("O Valor Líquido não pode ser mairo que o valor do Lote/Parcela.") + lote,
+            return recusaLotesCartao(QStringLiteral("O Valor Líquido não pode ser mairo que o valor do Lote/Parcela.") + lote,
                 QStringLiteral("ERRO VALOR LÍQUIDO"));
     }
     const QString cliente = c.cliente.trimmed().toUpper().left(40);
@@ -317,7 +317,7 @@ bool Exclui_Lote_Cartao(qint64 ordem)
     if (!l)
         return false;
     if (l->situacao == QLatin1String("Q"))
-        return recusa(QStringLiteral("Lote baixado não pode ser alterado."), QStringLiteral("ERRO LOTE BAIXADO"));
+        return recusaLotesCartao(QStringLiteral("Lote baixado não pode ser alterado."), QStringLiteral("ERRO LOTE BAIXADO"));
     if (!Verifica_Caixa_Aberto(l->venda.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
         return false;
     const LancamentoNoCaixa caixa(l->venda);
@@ -341,13 +341,13 @@ bool Baixa_Lote_Cartao(qint64 ordem, const QString& data)
     if (!l)
         return false;
     if (l->situacao == QLatin1String("Q"))
-        return recusa(
+        return recusaLotesCartao(
             QStringLiteral("A lote já foi baixado. Impossível baixa novamente."), QStringLiteral("ERRO BAIXA DE LOTE"));
     if (!Verifica_Caixa_Aberto(data, {}, true, {}))
         return false;
     const QDate baixa = QDate::fromString(data.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!baixa.isValid())
-        return recusa(QStringLiteral("Informe a data correta."), QStringLiteral("ERRO BAIXA DE LOTE"));
+        return recusaLotesCartao(QStringLiteral("Informe a data correta."), QStringLiteral("ERRO BAIXA DE LOTE"));
     const LancamentoNoCaixa caixa(baixa);
     if (ExibeMsg(QStringLiteral("Confirma a baixa do Lote?"), titulo, MsgPergunta) != RespSim)
         return false;
@@ -370,7 +370,7 @@ bool Cancela_Baixa_Lote_Cartao(qint64 ordem)
     if (!l)
         return false;
     if (l->situacao != QLatin1String("Q"))
-        return recusa(QStringLiteral("O Lote ainda não foi baixado. Impossível cancelar baixa."),
+        return recusaLotesCartao(QStringLiteral("O Lote ainda não foi baixado. Impossível cancelar baixa."),
             QStringLiteral("ERRO CANCELAR BAIXA DE LOTE"));
     if (!Verifica_Caixa_Aberto(l->baixa.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
         return false;

@@ -22,15 +22,15 @@ namespace pellurix {
 
 namespace {
 
-const QString kTabela = QStringLiteral("MOV_BANC");
+const QString kTabelaMovimentoBancario = QStringLiteral("MOV_BANC");
 
-ResultadoMovimento recusa(const QString& texto, const QString& titulo, const QString& campo)
+ResultadoMovimento recusaMovimentoBancario(const QString& texto, const QString& titulo, const QString& campo)
 {
     ExibeMsg(texto, titulo, MsgErro);
     return { std::nullopt, campo };
 }
 
-void falhou(const std::exception& erro, const QString& titulo)
+void falhouMovimentoBancario(const std::exception& erro, const QString& titulo)
 {
     ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), titulo, MsgErro);
 }
@@ -117,46 +117,46 @@ ResultadoMovimento Grava_Movimento_Bancario(const MovimentoBancario& m)
     const QString conta = m.conta.trimmed().toUpper();
     const QString tituloConta = QStringLiteral("ERRO NR. CONTA");
     if (conta.isEmpty())
-        return recusa(QStringLiteral("O numero da conta deve ser preenchido."), tituloConta, QStringLiteral("CONTA"));
+        return recusaMovimentoBancario(QStringLiteral("O numero da conta deve ser preenchido."), tituloConta, QStringLiteral("CONTA"));
     if (!existe(QStringLiteral("SELECT 1 FROM CTA_BAN WHERE NUMERO_CONTA = ?"), conta))
-        return recusa(QStringLiteral("A conta não foi encontrada."), tituloConta, QStringLiteral("CONTA"));
+        return recusaMovimentoBancario(QStringLiteral("A conta não foi encontrada."), tituloConta, QStringLiteral("CONTA"));
     const QString tituloPlano = QStringLiteral("ERRO PLANO DE CONTA");
     if (m.contaPlano.trimmed().isEmpty())
-        return recusa(QStringLiteral("O plano de contas deve ser preenchido."), tituloPlano, QStringLiteral("PLANO"));
+        return recusaMovimentoBancario(QStringLiteral("O plano de contas deve ser preenchido."), tituloPlano, QStringLiteral("PLANO"));
     const auto plano = inteiro(m.contaPlano);
     if (!plano || !existe(QStringLiteral("SELECT 1 FROM CONTAS WHERE CONTA = ?"), *plano))
-        return recusa(QStringLiteral("O plano de contas não foi encontrada."), tituloPlano, QStringLiteral("PLANO"));
+        return recusaMovimentoBancario(QStringLiteral("O plano de contas não foi encontrada."), tituloPlano, QStringLiteral("PLANO"));
     const QString documento = m.documento.trimmed().toUpper();
     if (documento.isEmpty())
-        return recusa(QStringLiteral("O número do documento deve ser preenchido."), QStringLiteral("ERRO NR. DOCUMENTO"),
+        return recusaMovimentoBancario(QStringLiteral("O número do documento deve ser preenchido."), QStringLiteral("ERRO NR. DOCUMENTO"),
             QStringLiteral("DOCUMENTO"));
     const QString debCred = m.debitoCredito.trimmed().toUpper();
     if (debCred != QLatin1String("D") && debCred != QLatin1String("C"))
-        return recusa(QStringLiteral("O tipo de lançamento deve ser preenchido.||(Débito / Crédito)."),
+        return recusaMovimentoBancario(QStringLiteral("O tipo de lançamento deve ser preenchido.||(Débito / Crédito)."),
             QStringLiteral("ERRO TIPO LANÇAMENTO"), QStringLiteral("DEBCRED"));
     const QString historico = m.historico.trimmed().toUpper();
     if (historico.isEmpty())
-        return recusa(
+        return recusaMovimentoBancario(
             QStringLiteral("O histórico deve ser preenchido."), QStringLiteral("ERRO HISTORICO"), QStringLiteral("HISTORICO"));
     const std::optional<Decimal> lido
         = m.valor.trimmed().isEmpty() ? std::nullopt : lerNumero(Limpa_Valor_Monetario(m.valor.trimmed()));
     if (!lido)
-        return recusa(QStringLiteral("O valor do documento deve ser preenchido."), QStringLiteral("ERRO VALOR DOC."),
+        return recusaMovimentoBancario(QStringLiteral("O valor do documento deve ser preenchido."), QStringLiteral("ERRO VALOR DOC."),
             QStringLiteral("VALOR"));
     const Decimal valor = lido->arredondado(2, Arredondamento::MeioParaCima);
     const auto dataLcto = lerData(m.dataLancamento);
     if (!dataLcto)
-        return recusa(QStringLiteral("A data do lançamento deve ser preenchida."),
+        return recusaMovimentoBancario(QStringLiteral("A data do lançamento deve ser preenchida."),
             QStringLiteral("ERRO DATA LANÇAMENTO"), QStringLiteral("DATA_LCTO"));
     const auto dataCaixa = lerData(m.dataCaixa);
     if (!dataCaixa)
-        return recusa(QStringLiteral("A data do caixa deve ser preenchida."), QStringLiteral("ERRO DATA DO CAIXA"),
+        return recusaMovimentoBancario(QStringLiteral("A data do caixa deve ser preenchida."), QStringLiteral("ERRO DATA DO CAIXA"),
             QStringLiteral("DATA_CAIXA"));
     const QString tipo = m.tipo.trimmed().toUpper();
     if ((tipo == QLatin1String("DD") || tipo == QLatin1String("DC")) && !caixaAbertoEm(*dataCaixa))
         return { std::nullopt, QStringLiteral("DATA_CAIXA") };
     if (Nome_Tipo_Lancamento(tipo).isEmpty())
-        return recusa(QStringLiteral("O tipo do lançamento deve ser preenchida."), QStringLiteral("ERRO TIPO LANÇAMENTO"),
+        return recusaMovimentoBancario(QStringLiteral("O tipo do lançamento deve ser preenchida."), QStringLiteral("ERRO TIPO LANÇAMENTO"),
             QStringLiteral("TIPO"));
 
     const QString auditoria = documento + QStringLiteral(" - VALOR : ") + m.valor.trimmed();
@@ -181,7 +181,7 @@ ResultadoMovimento Grava_Movimento_Bancario(const MovimentoBancario& m)
                 chave = m.chave;
             } else {
                 chave = Proxima_Chave_Generator(
-                    QStringLiteral("GEN_MOV_BANC_CHAVE"), kTabela, QStringLiteral("CHAVE_MOV_BANC"));
+                    QStringLiteral("GEN_MOV_BANC_CHAVE"), kTabelaMovimentoBancario, QStringLiteral("CHAVE_MOV_BANC"));
             }
             // The balances first, the row after (see MudancaLedger).
             const Decimal comSinal = debCred == QLatin1String("C") ? valor : -valor;
@@ -203,11 +203,11 @@ ResultadoMovimento Grava_Movimento_Bancario(const MovimentoBancario& m)
                     { QStringLiteral("DEBITO_CREDITO"), debCred }, { QStringLiteral("TIPO_LANCAMENTO"), tipo },
                     { QStringLiteral("FILIAL"), filial } };
                 for (const auto& [coluna, novo] : colunas)
-                    AlteraRegistro(kTabela, coluna, novo, onde, t);
+                    AlteraRegistro(kTabelaMovimentoBancario, coluna, novo, onde, t);
                 Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ALTEROU MOVIMENTO BANCÁRIO / ") + auditoria, t);
             } else {
                 const Decimal saldo = Saldo_Antes_De(conta, PosicaoLedger { agora.data, agora.chave }, t) + comSinal;
-                InsereRegisto(kTabela,
+                InsereRegisto(kTabelaMovimentoBancario,
                     { QStringLiteral("CHAVE_MOV_BANC"), QStringLiteral("NUMERO_CONTA"), QStringLiteral("NUMERO_DOC"),
                         QStringLiteral("VALOR"), QStringLiteral("DATA_LCTO"), QStringLiteral("DATA_CAIXA"),
                         QStringLiteral("CONTA_PLANO"), QStringLiteral("HISTORICO"), QStringLiteral("SALDO"),
@@ -223,7 +223,7 @@ ResultadoMovimento Grava_Movimento_Bancario(const MovimentoBancario& m)
     } catch (const AbortoSilencioso&) {
         return { std::nullopt, QStringLiteral("VALOR") };
     } catch (const std::exception& erro) {
-        falhou(erro, QStringLiteral("ERRO GRAVAR MOV. BANCÁRIO"));
+        falhouMovimentoBancario(erro, QStringLiteral("ERRO GRAVAR MOV. BANCÁRIO"));
         return { std::nullopt, QStringLiteral("VALOR") };
     }
 }
@@ -282,13 +282,13 @@ bool Exclui_Movimento_Bancario(qint64 chave)
             Auditoria_Sistema(QStringLiteral("E"),
                 QStringLiteral("EXCLUIU MOVIMENTO BANCÁRIO / ") + m->documento + QStringLiteral(" - VALOR : ") + m->valor,
                 t);
-            ExcluiRegistro(kTabela, Condicao(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave }), t);
+            ExcluiRegistro(kTabelaMovimentoBancario, Condicao(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave }), t);
         });
         return true;
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {
-        falhou(erro, QStringLiteral("ERRO EXCLUIR MOV. BANC."));
+        falhouMovimentoBancario(erro, QStringLiteral("ERRO EXCLUIR MOV. BANC."));
         return false;
     }
 }
@@ -310,7 +310,7 @@ bool Baixa_Movimento_Bancario(qint64 chave)
         return false;
     try {
         UnidadeDeTrabalho unidade;
-        AlteraRegistro(kTabela, QStringLiteral("SITUACAO"), QStringLiteral("OK"),
+        AlteraRegistro(kTabelaMovimentoBancario, QStringLiteral("SITUACAO"), QStringLiteral("OK"),
             Condicao(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave }), unidade);
         Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU O CHEQUE NRO. ") + m->documento, unidade);
         unidade.commit();
@@ -318,7 +318,7 @@ bool Baixa_Movimento_Bancario(qint64 chave)
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {
-        falhou(erro, titulo);
+        falhouMovimentoBancario(erro, titulo);
         return false;
     }
 }
@@ -382,7 +382,7 @@ bool Registra_Cheque_Copia(const MovimentoBancario& m)
 
 QString Propoe_Numero_Documento()
 {
-    return QString::number(MostraCampo_Max(kTabela, QStringLiteral("CHAVE_MOV_BANC")).toLongLong() + 1);
+    return QString::number(MostraCampo_Max(kTabelaMovimentoBancario, QStringLiteral("CHAVE_MOV_BANC")).toLongLong() + 1);
 }
 
 } // namespace pellurix

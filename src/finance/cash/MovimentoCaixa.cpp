@@ -29,7 +29,7 @@ std::optional<int> codigoDigitado(const QString& texto)
     return ok ? std::optional<int>(codigo) : std::nullopt;
 }
 
-bool existe(const QString& tabela, const QString& coluna, int codigo)
+bool existeMovimentoCaixa(const QString& tabela, const QString& coluna, int codigo)
 {
     QSqlQuery q = Executa_Select(
         QStringLiteral("SELECT FIRST 1 1 FROM ") + tabela + QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = ?"),
@@ -37,7 +37,7 @@ bool existe(const QString& tabela, const QString& coluna, int codigo)
     return q.next();
 }
 
-ResultadoGravacao recusa(const QString& texto, const QString& titulo, const QString& campo)
+ResultadoGravacao recusaMovimentoCaixa(const QString& texto, const QString& titulo, const QString& campo)
 {
     ExibeMsg(texto, titulo, MsgErro);
     return { std::nullopt, campo };
@@ -73,42 +73,42 @@ ResultadoGravacao Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const Lancamento
         return {};
     const QString tituloConta = QStringLiteral("ERRO CÓD. CONTA CAIXA");
     if (l.conta.trimmed().isEmpty())
-        return recusa(QStringLiteral("O código da conta não pode ser em branco. Tente novamente."), tituloConta,
+        return recusaMovimentoCaixa(QStringLiteral("O código da conta não pode ser em branco. Tente novamente."), tituloConta,
             QStringLiteral("CONTA"));
     const auto conta = codigoDigitado(l.conta);
-    if (!conta || !existe(QStringLiteral("CONTAS"), QStringLiteral("CONTA"), *conta))
-        return recusa(QStringLiteral("O código da conta foi digitado incorretamente. Tente novamente."), tituloConta,
+    if (!conta || !existeMovimentoCaixa(QStringLiteral("CONTAS"), QStringLiteral("CONTA"), *conta))
+        return recusaMovimentoCaixa(QStringLiteral("O código da conta foi digitado incorretamente. Tente novamente."), tituloConta,
             QStringLiteral("CONTA"));
     const QString dataTexto = dia.data.isValid() ? dia.data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
     if (!l.extraCaixa) {
         if (dataTexto.isEmpty())
-            return recusa(QStringLiteral("A data do caixa não pode ser em branco. Tente novamente."),
+            return recusaMovimentoCaixa(QStringLiteral("A data do caixa não pode ser em branco. Tente novamente."),
                 QStringLiteral("ERRO DATA DO CAIXA"), QStringLiteral("DATA"));
         if (!Verifica_Caixa_Aberto(dataTexto, {}, false, dia.operador))
             return { std::nullopt, QStringLiteral("DATA") };
     }
     const QString tituloFilial = QStringLiteral("ERRO CÓD. DA FILIAL");
     if (l.filial.trimmed().isEmpty())
-        return recusa(
+        return recusaMovimentoCaixa(
             QStringLiteral("O código da filial deve ser preenchido."), tituloFilial, QStringLiteral("FILIAL"));
     const auto filial = codigoDigitado(l.filial);
-    if (!filial || !existe(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), *filial))
-        return recusa(QStringLiteral("O código da filial não foi encontrado."), tituloFilial, QStringLiteral("FILIAL"));
+    if (!filial || !existeMovimentoCaixa(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), *filial))
+        return recusaMovimentoCaixa(QStringLiteral("O código da filial não foi encontrado."), tituloFilial, QStringLiteral("FILIAL"));
     const QString historico = l.historico.trimmed().toUpper();
     if (historico.isEmpty())
-        return recusa(QStringLiteral("O historico deve ser preenchido."), QStringLiteral("ERRO HISTORICO"),
+        return recusaMovimentoCaixa(QStringLiteral("O historico deve ser preenchido."), QStringLiteral("ERRO HISTORICO"),
             QStringLiteral("HISTORICO"));
     const QString tituloValor = QStringLiteral("ERRO VALOR DO CAIXA");
     if (valorTexto.isEmpty())
-        return recusa(QStringLiteral("O valor do caixa não pode ser em branco. Tente novamente."), tituloValor,
+        return recusaMovimentoCaixa(QStringLiteral("O valor do caixa não pode ser em branco. Tente novamente."), tituloValor,
             QStringLiteral("VALOR"));
     const std::optional<Decimal> lido = lerNumero(Limpa_Valor_Monetario(valorTexto));
     if (!lido)
-        return recusa(QStringLiteral("O valor do caixa não pode ser em branco. Tente novamente."), tituloValor,
+        return recusaMovimentoCaixa(QStringLiteral("O valor do caixa não pode ser em branco. Tente novamente."), tituloValor,
             QStringLiteral("VALOR"));
     const Decimal valor = lido->arredondado(2, Arredondamento::MeioParaCima);
     if (valor.isZero())
-        return recusa(
+        return recusaMovimentoCaixa(
             QStringLiteral("O valor do caixa não pode ser 0. Tente novamente."), tituloValor, QStringLiteral("VALOR"));
     if (!Verifica_Acesso(QStringLiteral("LCX_NOVO"), true))
         return { std::nullopt, QStringLiteral("VALOR") };

@@ -11,7 +11,7 @@ namespace pellurix::caixa {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("CONSULTAR PEDIDO REMOTO");
+const QString kTituloOrigemRemotaCaixaWeb = QStringLiteral("CONSULTAR PEDIDO REMOTO");
 
 class OrigemRemotaWeb final : public OrigemRemotaCaixa {
 public:
@@ -26,7 +26,7 @@ public:
         if (filial.isEmpty() || filial == QLatin1String("0")) {
             ExibeMsg(QStringLiteral("Código Filial não cadastrado na configuração do seu sistema LocalIniFile, veja "
                                     "Guia FTP na configuração - Não será possível consultar pedido remoto"),
-                kTitulo, MsgErro);
+                kTituloOrigemRemotaCaixaWeb, MsgErro);
             return false;
         }
         return remoto::Conecta_MySQL_Remoto();

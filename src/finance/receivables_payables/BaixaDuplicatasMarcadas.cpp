@@ -23,7 +23,7 @@ namespace pellurix {
 namespace {
 
 const QString kAtencao = QStringLiteral("ATENÇÃO");
-const QString kTituloForma = QStringLiteral("ERRO FORMA DE PAGAMENTO");
+const QString kTituloFormaBaixaDuplicatasMarcadas = QStringLiteral("ERRO FORMA DE PAGAMENTO");
 
 // The balance document could not be written: told in two boxes after the rollback.
 class FalhaDiferenca : public Erro {
@@ -31,7 +31,7 @@ public:
     using Erro::Erro;
 };
 
-bool recusa(const QString& texto, const QString& titulo)
+bool recusaBaixaDuplicatasMarcadas(const QString& texto, const QString& titulo)
 {
     ExibeMsg(texto, titulo, MsgErro);
     return false;
@@ -78,7 +78,7 @@ bool algumaQuitada(const QList<DuplicataReceber>& linhas, const QString& titulo)
 {
     for (const DuplicataReceber& d : linhas) {
         if (d.situacao == QLatin1String("Q")) {
-            recusa(QStringLiteral("Documento Nr: (") + d.numero
+            recusaBaixaDuplicatasMarcadas(QStringLiteral("Documento Nr: (") + d.numero
                     + QStringLiteral(")|Este documento já se encontra quitado !"),
                 titulo);
             return true;
@@ -111,12 +111,12 @@ bool Valida_Desconto_Acrescimo(const AjusteMarcadas& a)
     const bool vd = !a.valorDesconto.isZero(), pd = !a.percDesconto.isZero();
     const bool va = !a.valorAcrescimo.isZero(), pa = !a.percAcrescimo.isZero();
     if ((vd || pd) && (va || pa))
-        return recusa(QStringLiteral("Erro ! Escolha somente uma opção : Acréscimo ou Desconto!"), kAtencao);
+        return recusaBaixaDuplicatasMarcadas(QStringLiteral("Erro ! Escolha somente uma opção : Acréscimo ou Desconto!"), kAtencao);
     if (vd && pd)
-        return recusa(
+        return recusaBaixaDuplicatasMarcadas(
             QStringLiteral("Erro ! Escolha somente uma opção : Desconto em Valor ou em Percentual!"), kAtencao);
     if (va && pa)
-        return recusa(
+        return recusaBaixaDuplicatasMarcadas(
             QStringLiteral("Erro ! Escolha somente uma opção : Acréscimo em Valor ou em Percentual!"), kAtencao);
     return true;
 }
@@ -170,26 +170,26 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
 {
     const std::optional<QDate> pagamento = lerData(p.dataPagamento);
     if (!pagamento)
-        return recusa(
+        return recusaBaixaDuplicatasMarcadas(
             QStringLiteral("Digite a data de pagamento para que a baixa dos documentos marcados seja concedida."),
             QStringLiteral("ERRO DATA PAGAMENTO"));
     if (p.forma.trimmed().isEmpty())
-        return recusa(
+        return recusaBaixaDuplicatasMarcadas(
             QStringLiteral("Selecione a forma de pagamento para que a baixa dos documentos marcados seja concedida."),
-            kTituloForma);
+            kTituloFormaBaixaDuplicatasMarcadas);
     const std::optional<int> codigo = Codigo_Forma_Pagamento(p.forma);
     if (codigo && Forma_Exige_Caixa(*codigo) && !Verifica_Caixa_Aberto(p.dataPagamento, {}, true, {}))
         return false;
     if (!codigo)
-        return recusa(QStringLiteral("Informe uma forma de pagamento válida"), kTituloForma);
+        return recusaBaixaDuplicatasMarcadas(QStringLiteral("Informe uma forma de pagamento válida"), kTituloFormaBaixaDuplicatasMarcadas);
     if (!Valida_Desconto_Acrescimo(p.ajuste))
         return false;
     if (!Garante_Forma_Pagamento(*codigo))
-        return recusa(
-            QStringLiteral("Forma de pagamento nao cadastrada na tabela interna FORMA_PG_DUPREC"), kTituloForma);
+        return recusaBaixaDuplicatasMarcadas(
+            QStringLiteral("Forma de pagamento nao cadastrada na tabela interna FORMA_PG_DUPREC"), kTituloFormaBaixaDuplicatasMarcadas);
     const QList<DuplicataReceber> linhas = lerMarcadas(p.ordens);
     if (linhas.isEmpty())
-        return recusa(QStringLiteral("Erro ! Primeiro você deve marcar pelo menos um documento!"),
+        return recusaBaixaDuplicatasMarcadas(QStringLiteral("Erro ! Primeiro você deve marcar pelo menos um documento!"),
             QStringLiteral("ERRO MARCAR DOC."));
     if (algumaQuitada(linhas, QStringLiteral("ERRO QUITAÇÃO DOCUMENTO")))
         return false;
@@ -207,10 +207,10 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
         return false;
     }
     if (recebido.negativo() || aReceber.negativo())
-        return recusa(QStringLiteral("Valor não pode ser negativo"), QStringLiteral("ERRO VALOR PAGO"));
+        return recusaBaixaDuplicatasMarcadas(QStringLiteral("Valor não pode ser negativo"), QStringLiteral("ERRO VALOR PAGO"));
     const Decimal saldo = aReceber - recebido;
     if (codigo == 2 && varios)
-        return recusa(
+        return recusaBaixaDuplicatasMarcadas(
             QStringLiteral("Impossível baixar documentos com forma de pagamento cheque pré-datado.|Porque você "
                            "marcou documentos de mais de um cliente"),
             QStringLiteral("ERRO BAIXA"));
@@ -227,7 +227,7 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
                                 .toString();
         cheques = Recebe_Cheques_PreDatados(QString::number(primeira.cliente), cpf, true, recebido, {});
         if (cheques.isEmpty())
-            return recusa(QStringLiteral("A Transação será cancelada.|Lançamento de cheque pre obrigatório!"),
+            return recusaBaixaDuplicatasMarcadas(QStringLiteral("A Transação será cancelada.|Lançamento de cheque pre obrigatório!"),
                 QStringLiteral("ERRO LANÇAMENTO CHEQUE PRÉ-DATADO"));
     }
 
@@ -288,12 +288,12 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
     } catch (const FalhaDiferenca& erro) {
         ExibeMsg(erro.mensagem() + QStringLiteral("|A Transação será cancelada"),
             QStringLiteral("ERRO GRAVAR DIF. DOCUMENTO"), MsgErro);
-        return recusa(
+        return recusaBaixaDuplicatasMarcadas(
             QStringLiteral("Erro ao gerar documento no valor da diferença !"), QStringLiteral("ERRO DOC. DIFERENÇA"));
     } catch (const DuplicataJaBaixada& erro) {
-        return recusa(erro.mensagem(), QStringLiteral("ERRO BAIXA"));
+        return recusaBaixaDuplicatasMarcadas(erro.mensagem(), QStringLiteral("ERRO BAIXA"));
     } catch (const std::exception& erro) {
-        return recusa(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+        return recusaBaixaDuplicatasMarcadas(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
             QStringLiteral("BAIXA DE CONTAS A RECEBER"));
     }
     // Told once the settlement is kept: a box inside the unit would hold the rows locked.
@@ -312,14 +312,14 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
         return false;
     const std::optional<QDate> venc = lerData(vencimento);
     if (!venc)
-        return recusa(QStringLiteral("Informe a data do vencimento correta para gerar o Boleto"),
+        return recusaBaixaDuplicatasMarcadas(QStringLiteral("Informe a data do vencimento correta para gerar o Boleto"),
             QStringLiteral("ERRO DATA VENCIMENTO"));
     const QList<DuplicataReceber> linhas = lerMarcadas(p.ordens);
     if (algumaQuitada(linhas, QStringLiteral("ERRO BAIXA DOCUMENTO")))
         return false;
     const Decimal total = totalDe(linhas);
     if (linhas.isEmpty() || total <= Decimal())
-        return recusa(QStringLiteral("Valor total marcado está incorreto.|Valor total marcado: ") + textoValor(total),
+        return recusaBaixaDuplicatasMarcadas(QStringLiteral("Valor total marcado está incorreto.|Valor total marcado: ") + textoValor(total),
             QStringLiteral("ERRO VALOR TOTAL MARCADO"));
     if (ExibeMsg(
             QStringLiteral("Confirma a Geração do Boleto/Fatura ?"), QStringLiteral("GERAR BOLETO/FATURA"), MsgPergunta)
@@ -373,9 +373,9 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const DuplicataJaBaixada& erro) {
-        return recusa(erro.mensagem(), QStringLiteral("ERRO GERAR BOLETO/FATURA"));
+        return recusaBaixaDuplicatasMarcadas(erro.mensagem(), QStringLiteral("ERRO GERAR BOLETO/FATURA"));
     } catch (const std::exception& erro) {
-        return recusa(textoDoErro(erro) + QStringLiteral("|A Inclusão do boleto/fatura foi cancelada!"),
+        return recusaBaixaDuplicatasMarcadas(textoDoErro(erro) + QStringLiteral("|A Inclusão do boleto/fatura foi cancelada!"),
             QStringLiteral("ERRO GERAR BOLETO/FATURA"));
     }
     ExibeMsg(QStringLiteral("O documento foi incluso com sucesso!|"), QStringLiteral("GERAR BOLETO"), MsgInformacao);

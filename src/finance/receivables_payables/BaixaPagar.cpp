@@ -18,7 +18,7 @@ namespace pellurix {
 
 namespace {
 
-RespostaBaixaPagar recusa(const QString& texto, const QString& titulo, const QString& foco)
+RespostaBaixaPagar recusaBaixaPagar(const QString& texto, const QString& titulo, const QString& foco)
 {
     ExibeMsg(texto, titulo, MsgErro);
     RespostaBaixaPagar r;
@@ -33,7 +33,7 @@ RespostaBaixaPagar naForma(const FocoForma& foco)
     return r;
 }
 
-Decimal centavos(const Decimal& v)
+Decimal centavosBaixaPagar(const Decimal& v)
 {
     return v.arredondado(2, Arredondamento::MeioParaCima);
 }
@@ -42,7 +42,7 @@ Decimal centavos(const Decimal& v)
 
 Decimal Calcula_Valor_Pagamento(const Decimal& documento, const Decimal& acrescimos, const Decimal& descontos)
 {
-    return centavos(documento + acrescimos - descontos);
+    return centavosBaixaPagar(documento + acrescimos - descontos);
 }
 
 int Filial_Da_Entrada(const QString& entrada)
@@ -81,9 +81,9 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
 {
     const std::optional<DuplicataPagar> dup = Le_Duplicata_Pagar(p.chave);
     if (!dup)
-        return recusa(QStringLiteral("Duplicata não encontrada."), QStringLiteral("ERRO BAIXAR DUP. PAGAR"), {});
+        return recusaBaixaPagar(QStringLiteral("Duplicata não encontrada."), QStringLiteral("ERRO BAIXAR DUP. PAGAR"), {});
     if (dup->situacao == QLatin1String("Q"))
-        return recusa(QStringLiteral("A duplicata já foi baixada. Impossível baixa novamente."),
+        return recusaBaixaPagar(QStringLiteral("A duplicata já foi baixada. Impossível baixa novamente."),
             QStringLiteral("ERRO DUP. BAIXADA"), {});
     p.formas.removeIf([](const FormaPagamentoPagar& f) { return f.forma.trimmed().isEmpty(); });
     if (const auto foco = Valida_Formas_Numeradas(p.formas))
@@ -95,14 +95,14 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
         return r;
     }
     if (p.formas.isEmpty())
-        return recusa(QStringLiteral("Informe as formas de pagamento e o valor pago."),
+        return recusaBaixaPagar(QStringLiteral("Informe as formas de pagamento e o valor pago."),
             QStringLiteral("ERRO FORMA(S) DE PAGAMENTO"), QStringLiteral("GRADE"));
-    const Decimal acrescimos = centavos(p.acrescimos);
-    const Decimal descontos = centavos(p.descontos);
+    const Decimal acrescimos = centavosBaixaPagar(p.acrescimos);
+    const Decimal descontos = centavosBaixaPagar(p.descontos);
     const Decimal total = Calcula_Valor_Pagamento(dup->valor, acrescimos, descontos);
-    const Decimal totalFormas = centavos(Total_Formas_Pagar(p.formas));
+    const Decimal totalFormas = centavosBaixaPagar(Total_Formas_Pagar(p.formas));
     if (total != totalFormas)
-        return recusa(QStringLiteral("Valores informados (")
+        return recusaBaixaPagar(QStringLiteral("Valores informados (")
                 + formatarComMascara(totalFormas, QStringLiteral(",##0.00")) + QStringLiteral(")")
                 + QStringLiteral(" não bate com valor do documento."),
             QStringLiteral("ERRO VALOR TOTAL FORMA(S) DE PAGAMENTO"), QStringLiteral("GRADE"));
@@ -148,7 +148,7 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
                 Condicao(QStringLiteral("where CHAVE_DUP_PAG = ?"), { p.chave }), t);
             for (int i = 0; i < p.formas.size(); ++i) {
                 const FormaPagamentoPagar& f = p.formas[i];
-                const Decimal valor = centavos(f.valor);
+                const Decimal valor = centavosBaixaPagar(f.valor);
                 const qint64 movimento = Forma_Bancaria_Pagar(f.forma)
                     ? Lanca_Debito_Pagar(f, valor, *data, f.contaCaixa > 0 ? f.contaCaixa : contaCaixa, filial, t)
                     : 0;
@@ -161,15 +161,15 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
     } catch (const AbortoSilencioso&) {
         return {};
     } catch (const DuplicataPagarMudou& erro) {
-        return recusa(erro.mensagem(), QStringLiteral("ERRO DUP. BAIXADA"), {});
+        return recusaBaixaPagar(erro.mensagem(), QStringLiteral("ERRO DUP. BAIXADA"), {});
     } catch (const std::exception& erro) {
-        return recusa(
+        return recusaBaixaPagar(
             textoDoErro(erro) + QStringLiteral("|Erro ao relacionar baixa dup. pagar com movimento bancário."),
             QStringLiteral("ERRO BAIXAR CONTA(S) A PAGAR"), QStringLiteral("GRADE"));
     }
     TDadosBaixaCtaPagar dados { *data, acrescimos, descontos, total, {} };
     for (const FormaPagamentoPagar& f : p.formas)
-        dados.formas.append({ Codigo_Tipo_Pagamento(f.forma), centavos(f.valor) });
+        dados.formas.append({ Codigo_Tipo_Pagamento(f.forma), centavosBaixaPagar(f.valor) });
     ExibeMsg(QStringLiteral("A duplicata foi baixada com sucesso."), QStringLiteral("BAIXA"), MsgInformacao);
     RespostaBaixaPagar r;
     r.dados = dados;

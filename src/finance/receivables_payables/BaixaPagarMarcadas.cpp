@@ -22,17 +22,17 @@ namespace pellurix {
 
 namespace {
 
-Decimal centavos(const Decimal& v)
+Decimal centavosBaixaPagarMarcadas(const Decimal& v)
 {
     return v.arredondado(2, Arredondamento::MeioParaCima);
 }
 
 Decimal ajuste(const Decimal& marcado, const Decimal& valor, const Decimal& percentual)
 {
-    return centavos(valor + (marcado * percentual).dividido(Decimal(100), 10, Arredondamento::MeioParaCima));
+    return centavosBaixaPagarMarcadas(valor + (marcado * percentual).dividido(Decimal(100), 10, Arredondamento::MeioParaCima));
 }
 
-RespostaBaixaPagarMarcadas recusa(const QString& texto, const QString& titulo, const QString& foco)
+RespostaBaixaPagarMarcadas recusaBaixaPagarMarcadas(const QString& texto, const QString& titulo, const QString& foco)
 {
     ExibeMsg(texto, titulo, MsgErro);
     RespostaBaixaPagarMarcadas r;
@@ -40,14 +40,14 @@ RespostaBaixaPagarMarcadas recusa(const QString& texto, const QString& titulo, c
     return r;
 }
 
-RespostaBaixaPagarMarcadas naForma(const FocoForma& foco)
+RespostaBaixaPagarMarcadas naFormaBaixaPagarMarcadas(const FocoForma& foco)
 {
     RespostaBaixaPagarMarcadas r;
     r.forma = foco;
     return r;
 }
 
-QString textoValor(const Decimal& v)
+QString textoValorBaixaPagarMarcadas(const Decimal& v)
 {
     return formatarComMascara(v, QStringLiteral(",##0.00"));
 }
@@ -123,10 +123,10 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
             duplicatas << *d;
     }
     if (duplicatas.isEmpty())
-        return recusa(QStringLiteral("Erro ! Primeiro você deve marcar pelo menos um documento!"),
+        return recusaBaixaPagarMarcadas(QStringLiteral("Erro ! Primeiro você deve marcar pelo menos um documento!"),
             QStringLiteral("ERRO MARCAR DOC."), {});
     if (const auto foco = Valida_Formas_Numeradas(p.formas))
-        return naForma(*foco);
+        return naFormaBaixaPagarMarcadas(*foco);
     const std::optional<QDate> data = Le_Data_Pagamento_Pagar(p.data, p.formas);
     if (!data) {
         RespostaBaixaPagarMarcadas r;
@@ -154,18 +154,18 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
     const Decimal aPagar = marcado + acrescimos - descontos;
     QList<Decimal> valoresFormas;
     for (const FormaPagamentoPagar& f : p.formas)
-        valoresFormas << centavos(f.valor);
-    const Decimal totalFormas = centavos(Total_Formas_Pagar(p.formas));
+        valoresFormas << centavosBaixaPagarMarcadas(f.valor);
+    const Decimal totalFormas = centavosBaixaPagarMarcadas(Total_Formas_Pagar(p.formas));
     if (p.formas.isEmpty() || totalFormas != aPagar)
-        return recusa(QStringLiteral("Total Forma(s) de Pgto ") + textoValor(totalFormas)
-                + QStringLiteral(" é diferente do ") + QStringLiteral(" Total a pagar ") + textoValor(aPagar)
+        return recusaBaixaPagarMarcadas(QStringLiteral("Total Forma(s) de Pgto ") + textoValorBaixaPagarMarcadas(totalFormas)
+                + QStringLiteral(" é diferente do ") + QStringLiteral(" Total a pagar ") + textoValorBaixaPagarMarcadas(aPagar)
                 + QStringLiteral(".|Total Forma(s) de Pgto ") + QStringLiteral("deve coincidir com")
                 + QStringLiteral(" Total a pagar ") + QStringLiteral("."),
             QStringLiteral("ERRO VALOR TOTAL FORMA(S) DE PAGAMENTO"), QStringLiteral("GRADE"));
     if (const auto foco = Valida_Dados_Bancarios(p.formas))
-        return naForma(*foco);
+        return naFormaBaixaPagarMarcadas(*foco);
     if (const auto foco = Valida_Cheques_Cliente(p.formas))
-        return naForma(*foco);
+        return naFormaBaixaPagarMarcadas(*foco);
     if (!Verifica_Fornecedor_Unico(fornecedores, p.formas)) {
         RespostaBaixaPagarMarcadas r;
         r.foco = QStringLiteral("GRADE");
@@ -178,7 +178,7 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
     };
     for (const DuplicataPagar& d : duplicatas) {
         if (d.situacao == QLatin1String("Q"))
-            return recusa(jaBaixada(d.numero), tituloSituacao, {});
+            return recusaBaixaPagarMarcadas(jaBaixada(d.numero), tituloSituacao, {});
     }
     if (ExibeMsg(QStringLiteral("Confirma a baixa das duplicatas marcadas ?"), QStringLiteral("BAIXA DOCUMENTO"),
             MsgPergunta)
@@ -203,7 +203,7 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
             QList<qint64> movimentos;
             for (const FormaPagamentoPagar& f : p.formas)
                 movimentos << (Forma_Bancaria_Pagar(f.forma)
-                        ? Lanca_Debito_Pagar(f, centavos(f.valor), *data, contaCaixa, filial, t)
+                        ? Lanca_Debito_Pagar(f, centavosBaixaPagarMarcadas(f.valor), *data, contaCaixa, filial, t)
                         : 0);
             for (qsizetype i = 0; i < duplicatas.size(); ++i) {
                 const DuplicataPagar& d = duplicatas[i];
@@ -236,9 +236,9 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
     } catch (const AbortoSilencioso&) {
         return {};
     } catch (const DuplicataPagarMudou& erro) {
-        return recusa(erro.mensagem(), tituloSituacao, {});
+        return recusaBaixaPagarMarcadas(erro.mensagem(), tituloSituacao, {});
     } catch (const std::exception& erro) {
-        return recusa(
+        return recusaBaixaPagarMarcadas(
             textoDoErro(erro) + QStringLiteral("|Erro ao relacionar baixa dup. pagar com movimento bancário."),
             QStringLiteral("ERRO BAIXAR DUPLICATA A PAGAR"), QStringLiteral("GRADE"));
     }

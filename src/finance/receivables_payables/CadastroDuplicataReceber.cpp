@@ -25,7 +25,7 @@ namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
-GravacaoDuplicata recusa(const QString& texto, const QString& titulo, const QString& campo)
+GravacaoDuplicata recusaCadastroDuplicataReceber(const QString& texto, const QString& titulo, const QString& campo)
 {
     ExibeMsg(texto, titulo, MsgErro);
     return { 0, campo };
@@ -50,7 +50,7 @@ bool existe(const QString& tabela, const QString& coluna, const QVariant& valor)
         .next();
 }
 
-QVariant dataOuNula(const QString& texto)
+QVariant dataOuNulaCadastroDuplicataReceber(const QString& texto)
 {
     const std::optional<QDate> data = lerData(texto);
     return data ? QVariant(*data) : QVariant(QMetaType(QMetaType::QDate));
@@ -142,7 +142,7 @@ qint64 inserir(const RegistroDuplicataReceber& r, TDescTransacao& t)
             QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("MEIO_PGTO"), QStringLiteral("VALOR_RECEBIDO"),
             QStringLiteral("ACRESCIMOS"), QStringLiteral("DESCONTOS") },
         { r.cliente.trimmed().toLongLong(), r.numero.trimmed(), QVariant::fromValue(valorDe(r.valor)),
-            dataOuNula(r.emissao), dataOuNula(r.vencimento), r.nfOuPedido.trimmed().left(12),
+            dataOuNulaCadastroDuplicataReceber(r.emissao), dataOuNulaCadastroDuplicataReceber(r.vencimento), r.nfOuPedido.trimmed().left(12),
             r.parcela.trimmed().left(5), r.historico.trimmed().left(40), forma, r.filial.trimmed().toLongLong(),
             r.portador.trimmed(), sn(r.impresso), ordem, QStringLiteral("A"), QVariant::fromValue(valorDe(r.valorNf)),
             sn(r.faturado), 0, meioPgto(r), 0, 0, 0 },
@@ -162,7 +162,7 @@ void alterar(const RegistroDuplicataReceber& r, qint64 ordem, bool vinculada, TD
         sql += QStringLiteral(", CODIGO_CLIENTE = ?, NUMERO_DUPLIC = ?, VALOR = ?, VR_NF = ?, DATA_EMISSAO = ?, "
                               "DATA_VENCIMENTO = ?, PARCELA = ?, MEIO_PGTO = ?");
         valores << r.cliente.trimmed().toLongLong() << r.numero.trimmed() << QVariant::fromValue(valorDe(r.valor))
-                << QVariant::fromValue(valorDe(r.valorNf)) << dataOuNula(r.emissao) << dataOuNula(r.vencimento)
+                << QVariant::fromValue(valorDe(r.valorNf)) << dataOuNulaCadastroDuplicataReceber(r.emissao) << dataOuNulaCadastroDuplicataReceber(r.vencimento)
                 << r.parcela.trimmed().left(5) << meioPgto(r);
     }
     sql += QStringLiteral(" WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'");
@@ -245,13 +245,13 @@ GravacaoDuplicata Grava_Duplicata_Receber(const RegistroDuplicataReceber& r, qin
     } catch (const ErroBanco& erro) {
         // Another workstation saved the same number meanwhile: the number's own refusal.
         if (Erro_Chave_Duplicada(erro.mensagem()))
-            return recusa(mensagemDuplicado(r.numero.trimmed()),
+            return recusaCadastroDuplicataReceber(mensagemDuplicado(r.numero.trimmed()),
                 QStringLiteral("ERRO NA ") + (ordem > 0 ? QStringLiteral("EDICAO") : QStringLiteral("INSERCAO")),
                 QStringLiteral("C_NrDoc"));
-        return recusa(erro.mensagem() + QStringLiteral("|A Transação será cancelada"),
+        return recusaCadastroDuplicataReceber(erro.mensagem() + QStringLiteral("|A Transação será cancelada"),
             QStringLiteral("ERRO GRAVAR CONTA A RECEBER"), {});
     } catch (const std::exception& erro) {
-        return recusa(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+        return recusaCadastroDuplicataReceber(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
             QStringLiteral("ERRO GRAVAR CONTA A RECEBER"), {});
     }
     return { ordem, {} };

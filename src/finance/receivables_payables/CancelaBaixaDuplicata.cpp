@@ -55,7 +55,7 @@ std::optional<qint64> ordemDaDiferenca(const BaixaRegistrada& b)
     return ordem.isNull() ? std::nullopt : std::optional(ordem.toLongLong());
 }
 
-bool recusa(const QString& texto)
+bool recusaCancelaBaixaDuplicata(const QString& texto)
 {
     ExibeMsg(texto, kTituloRecusa, MsgErro);
     return false;
@@ -68,7 +68,7 @@ bool conferePendencias(const BaixaRegistrada& b, const std::optional<qint64>& di
         QSqlQuery q = Executa_Select(
             QStringLiteral("SELECT SITUACAO, NUMERO_DOC FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { b.movimento });
         if (q.next() && textoDoCampo(q, 0).trimmed() == QLatin1String("OK"))
-            return recusa(QStringLiteral("Documento vinculado com movimento bancário compensado. |Número documento: ")
+            return recusaCancelaBaixaDuplicata(QStringLiteral("Documento vinculado com movimento bancário compensado. |Número documento: ")
                 + textoDoCampo(q, 1).trimmed()
                 + QStringLiteral("|É necessário cancelar a baixa do movimento bancário.||Impossível cancelar baixa."));
     }
@@ -77,7 +77,7 @@ bool conferePendencias(const BaixaRegistrada& b, const std::optional<qint64>& di
             QStringLiteral("SELECT SITUACAO, NUMERO_CHEQ, CONTA, AGENCIA FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"),
             { b.cheque });
         if (q.next() && textoDoCampo(q, 0).trimmed() == QLatin1String("B"))
-            return recusa(QStringLiteral("Documento vinculado com cheque pré-datado baixado. |Nr. Cheque: ")
+            return recusaCancelaBaixaDuplicata(QStringLiteral("Documento vinculado com cheque pré-datado baixado. |Nr. Cheque: ")
                 + textoDoCampo(q, 1).trimmed() + QStringLiteral("|Conta.....: ") + textoDoCampo(q, 2).trimmed()
                 + QStringLiteral("|Agência...: ") + textoDoCampo(q, 3).trimmed()
                 + QStringLiteral("|É necessário cancelar a baixa do cheque pré-datado.||Impossível cancelar baixa."));
@@ -86,7 +86,7 @@ bool conferePendencias(const BaixaRegistrada& b, const std::optional<qint64>& di
         QSqlQuery q = Executa_Select(
             QStringLiteral("SELECT NUMERO_DUPLIC, SITUACAO FROM DUP_REC WHERE ORDEM = ?"), { *diferenca });
         if (q.next() && textoDoCampo(q, 1).trimmed() == QLatin1String("Q"))
-            return recusa(QStringLiteral("Documento de diferença gerado nesta baixa já foi quitado. |Número documento: ")
+            return recusaCancelaBaixaDuplicata(QStringLiteral("Documento de diferença gerado nesta baixa já foi quitado. |Número documento: ")
                 + textoDoCampo(q, 0).trimmed()
                 + QStringLiteral("|É necessário cancelar a baixa do documento de diferença.||Impossível cancelar "
                                  "baixa."));
@@ -102,7 +102,7 @@ void exigeUma(int linhas, const QString& oQue)
         throw Erro(oQue + QStringLiteral(" foi alterado em outra estação."));
 }
 
-bool existe(const QString& sql, const QVariantList& valores, TDescTransacao& t)
+bool existeCancelaBaixaDuplicata(const QString& sql, const QVariantList& valores, TDescTransacao& t)
 {
     const TransacaoEmUso emUso(t);
     return Executa_Select(sql, valores).next();
@@ -135,13 +135,13 @@ void cancelar(const BaixaRegistrada& b, const QString& numero, const std::option
                 QStringLiteral("O movimento bancário da baixa"));
         }
         // A cheque shared with receivables settled together stays while another one still holds it.
-        if (b.cheque > 0 && !existe(QStringLiteral("SELECT FIRST 1 1 FROM DUP_REC WHERE NUMERO_LCTO_CHEQ_PRE = ? AND "
+        if (b.cheque > 0 && !existeCancelaBaixaDuplicata(QStringLiteral("SELECT FIRST 1 1 FROM DUP_REC WHERE NUMERO_LCTO_CHEQ_PRE = ? AND "
                                                    "ORDEM <> ? AND SITUACAO = 'Q'"),
                                 { QString::number(b.cheque), b.ordem }, t)) {
             Altera_Se_Na_Situacao(
                 QStringLiteral("DELETE FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ? AND COALESCE(SITUACAO, '') <> 'B'"),
                 { b.cheque }, t);
-            if (existe(QStringLiteral("SELECT 1 FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { b.cheque }, t))
+            if (existeCancelaBaixaDuplicata(QStringLiteral("SELECT 1 FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { b.cheque }, t))
                 throw Erro(QStringLiteral("O cheque pré-datado da baixa foi baixado em outra estação."));
         }
         if (diferenca)
@@ -156,7 +156,7 @@ void cancelar(const BaixaRegistrada& b, const QString& numero, const std::option
                                     "MIN(CODIGO) FROM FORMA_PG_DUPREC) WHERE ORDEM = ? AND SITUACAO = 'Q'"),
                      { b.ordem }, t),
             QStringLiteral("O documento ") + numero);
-        if (diferenca && existe(QStringLiteral("SELECT 1 FROM DUP_REC WHERE ORDEM = ?"), { *diferenca }, t))
+        if (diferenca && existeCancelaBaixaDuplicata(QStringLiteral("SELECT 1 FROM DUP_REC WHERE ORDEM = ?"), { *diferenca }, t))
             throw Erro(QStringLiteral("O documento de diferença desta baixa foi quitado em outra estação."));
         if (b.chaveVenda != 0)
             Altera_Se_Na_Situacao(QStringLiteral("UPDATE VEN_BASIC SET DATA_QUITACAO = NULL, STATUS = 'A' WHERE "
@@ -191,7 +191,7 @@ bool BaixarDocumento(const QString& situacao, const QString& dataPagamento, cons
         return true;
     }
     if (!baixa)
-        return recusa(QStringLiteral("Documento não encontrado."));
+        return recusaCancelaBaixaDuplicata(QStringLiteral("Documento não encontrado."));
     const std::optional<qint64> diferenca = ordemDaDiferenca(*baixa);
     if (!conferePendencias(*baixa, diferenca))
         return false;

@@ -25,7 +25,7 @@ namespace {
 
 const QString kTabela = QStringLiteral("DUP_PAG");
 
-ResultadoDupPagar recusa(const QString& texto, const QString& titulo, const QString& campo)
+ResultadoDupPagar recusaDupPagar(const QString& texto, const QString& titulo, const QString& campo)
 {
     ExibeMsg(texto, titulo, MsgErro);
     return { std::nullopt, campo };
@@ -49,9 +49,9 @@ std::optional<ResultadoDupPagar> confereCodigo(const QString& codigo, const QStr
     const QString& nome, const QString& titulo, const QString& campo)
 {
     if (codigo.trimmed().isEmpty())
-        return recusa(QStringLiteral("O código ") + nome + QStringLiteral(" deve ser preenchido."), titulo, campo);
+        return recusaDupPagar(QStringLiteral("O código ") + nome + QStringLiteral(" deve ser preenchido."), titulo, campo);
     if (!existe(tabela, coluna, codigo))
-        return recusa(QStringLiteral("O código ") + nome + QStringLiteral(" não foi encontrado."), titulo, campo);
+        return recusaDupPagar(QStringLiteral("O código ") + nome + QStringLiteral(" não foi encontrado."), titulo, campo);
     return std::nullopt;
 }
 
@@ -125,26 +125,26 @@ ResultadoDupPagar Grava_Duplicata_Pagar(const DupPagarDigitada& d)
     const QString numero = d.numero.trimmed();
     const QString tituloNumero = QStringLiteral("ERRO NR. DOCUMENTO");
     if (numero.isEmpty())
-        return recusa(
+        return recusaDupPagar(
             QStringLiteral("O Número do documento deve ser preenchido."), tituloNumero, QStringLiteral("NUMERO"));
     if (Existe_Documento_Pagar(modo, numero, QString::number(d.chave)))
-        return recusa(QStringLiteral("(") + numero
+        return recusaDupPagar(QStringLiteral("(") + numero
                 + QStringLiteral(")||O Número da duplicata foi duplicado, |já existe uma duplicata com este número."),
             tituloNumero, QStringLiteral("NUMERO"));
     const std::optional<Decimal> lido
         = d.valor.trimmed().isEmpty() ? std::nullopt : lerNumero(Limpa_Valor_Monetario(d.valor));
     if (!lido || *lido <= Decimal())
-        return recusa(QStringLiteral("O valor da duplicata deve ser preenchido."), QStringLiteral("ERRO VALOR DUP."),
+        return recusaDupPagar(QStringLiteral("O valor da duplicata deve ser preenchido."), QStringLiteral("ERRO VALOR DUP."),
             QStringLiteral("VALOR"));
     // Money is stored to the cent, and the cent is what the screen and the audit line show.
     const Decimal valor = lido->arredondado(2, Arredondamento::MeioParaCima);
     const std::optional<QDate> emissao = lerData(d.emissao);
     if (!emissao)
-        return recusa(QStringLiteral("A data emissão deve ser preenchida"), QStringLiteral("ERRO DATA EMISSÃO"),
+        return recusaDupPagar(QStringLiteral("A data emissão deve ser preenchida"), QStringLiteral("ERRO DATA EMISSÃO"),
             QStringLiteral("EMISSAO"));
     const std::optional<QDate> vencimento = lerData(d.vencimento);
     if (!vencimento)
-        return recusa(QStringLiteral("A data vencimento deve ser preenchida"), QStringLiteral("ERRO DATA VENCIMENTO"),
+        return recusaDupPagar(QStringLiteral("A data vencimento deve ser preenchida"), QStringLiteral("ERRO DATA VENCIMENTO"),
             QStringLiteral("VENCIMENTO"));
     const qint64 donoDoNumero = Chave_Duplicata_Pagar_Do_Numero(numero);
     if (donoDoNumero > 0 && Possui_Pagamento_DupPag(donoDoNumero) && Verifica_Caixa_Fechado(d.vencimento))

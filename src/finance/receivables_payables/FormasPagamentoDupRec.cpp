@@ -12,7 +12,7 @@ QString chaveCarteira()
     return Le_Config(QStringLiteral("TXT"), QStringLiteral("EXIBIR_FORMA_PAGTO_CARTEIRA")).trimmed();
 }
 
-bool existe(int codigo)
+bool existeFormasPagamentoDupRec(int codigo)
 {
     return Executa_Select(QStringLiteral("SELECT 1 FROM FORMA_PG_DUPREC WHERE CODIGO = ?"), { codigo }).next();
 }
@@ -49,13 +49,13 @@ bool Forma_Lanca_Credito_Bancario(int codigo)
 
 bool Garante_Forma_Pagamento(int codigo)
 {
-    if (existe(codigo))
+    if (existeFormasPagamentoDupRec(codigo))
         return true;
     if (codigo != 9)
         return false;
     Executa_SQL_Transacao(QStringLiteral("INSERT INTO FORMA_PG_DUPREC (CODIGO, NOME) VALUES (9, 'PIX');"),
         QStringLiteral("FORMA_PG_DUPREC"));
-    return existe(codigo);
+    return existeFormasPagamentoDupRec(codigo);
 }
 
 } // namespace pellurix

@@ -25,7 +25,7 @@ QString numeroDaForma(const QString& forma)
     return forma.trimmed().left(2);
 }
 
-std::optional<FocoForma> recusa(const QString& texto, const QString& titulo, int linha, const QString& controle)
+std::optional<FocoForma> recusaFormasPagamentoPagar(const QString& texto, const QString& titulo, int linha, const QString& controle)
 {
     ExibeMsg(texto, titulo, MsgErro);
     return FocoForma { linha, controle };
@@ -124,7 +124,7 @@ std::optional<FocoForma> Valida_Formas_Numeradas(const QList<FormaPagamentoPagar
     for (int i = 0; i < formas.size(); ++i) {
         const QString forma = formas[i].forma.trimmed();
         if (forma.isEmpty() || !forma.at(0).isDigit())
-            return recusa(QStringLiteral("Forma de pagamento (") + forma + QStringLiteral(") inválida."),
+            return recusaFormasPagamentoPagar(QStringLiteral("Forma de pagamento (") + forma + QStringLiteral(") inválida."),
                 QStringLiteral("ERRO FORMA DE PAGAMENTO"), i, QStringLiteral("FORMA"));
     }
     return std::nullopt;
@@ -137,13 +137,13 @@ std::optional<FocoForma> Valida_Dados_Bancarios(const QList<FormaPagamentoPagar>
         if (!Forma_Bancaria_Pagar(f.forma))
             continue;
         if (f.contaBancaria.trimmed().isEmpty())
-            return recusa(QStringLiteral("A conta bancária deve ser preenchida."),
+            return recusaFormasPagamentoPagar(QStringLiteral("A conta bancária deve ser preenchida."),
                 QStringLiteral("ERRO CONTA BANCÁRIA"), i, QStringLiteral("CONTA_BANC"));
         if (f.documentoBancario.trimmed().isEmpty())
-            return recusa(QStringLiteral("Nr. doc bancário deve ser preenchida."),
+            return recusaFormasPagamentoPagar(QStringLiteral("Nr. doc bancário deve ser preenchida."),
                 QStringLiteral("ERRO NR. DOC. BANCÁRIO"), i, QStringLiteral("DOC_BANC"));
         if (f.historico.trimmed().isEmpty())
-            return recusa(QStringLiteral("O histórico deve ser preenchida."), QStringLiteral("ERRO NO HISTÓRICO"), i,
+            return recusaFormasPagamentoPagar(QStringLiteral("O histórico deve ser preenchida."), QStringLiteral("ERRO NO HISTÓRICO"), i,
                 QStringLiteral("HISTORICO"));
     }
     return std::nullopt;
@@ -156,29 +156,29 @@ std::optional<FocoForma> Valida_Cheques_Cliente(const QList<FormaPagamentoPagar>
         if (!Forma_Cheque_Cliente_Pagar(f.forma))
             continue;
         if (f.chequeCliente <= 0)
-            return recusa(
+            return recusaFormasPagamentoPagar(
                 QStringLiteral("O cheque pré-datado deve ser informado."), kTituloCheque, i, QStringLiteral("CHEQUE"));
         QSqlQuery q = Executa_Select(
             QStringLiteral("SELECT VALOR_CHEQ, SITUACAO, NUMERO_CHEQ FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"),
             { f.chequeCliente });
         if (!q.next())
-            return recusa(
+            return recusaFormasPagamentoPagar(
                 QStringLiteral("O cheque pré-datado deve ser informado."), kTituloCheque, i, QStringLiteral("CHEQUE"));
         // A cheque already settled or passed on is no longer the business's to pay with.
         if (q.value(1).toString().trimmed() == QLatin1String("B"))
-            return recusa(QStringLiteral("O cheque pré-datado nr. ") + q.value(2).toString().trimmed()
+            return recusaFormasPagamentoPagar(QStringLiteral("O cheque pré-datado nr. ") + q.value(2).toString().trimmed()
                     + QStringLiteral(" já foi baixado ou repassado."),
                 kTituloCheque, i, QStringLiteral("CHEQUE"));
         const Decimal valorCheque = decimalDoCampo(q, 0);
         if (valorCheque.arredondado(2, Arredondamento::MeioParaCima)
             != f.valor.arredondado(2, Arredondamento::MeioParaCima))
-            return recusa(QStringLiteral("O valor do cheque pré-datado é diferente|do valor pago.||Valor cheque "
+            return recusaFormasPagamentoPagar(QStringLiteral("O valor do cheque pré-datado é diferente|do valor pago.||Valor cheque "
                                          "pré-datado: ")
                     + valorTexto(valorCheque) + QStringLiteral("|Valor pago: ") + valorTexto(f.valor),
                 kTituloCheque, i, QStringLiteral("VALOR"));
         for (int j = 0; j < i; ++j) {
             if (Forma_Cheque_Cliente_Pagar(formas[j].forma) && formas[j].chequeCliente == f.chequeCliente)
-                return recusa(QStringLiteral("O cheque pré-datado nr. ") + q.value(2).toString().trimmed()
+                return recusaFormasPagamentoPagar(QStringLiteral("O cheque pré-datado nr. ") + q.value(2).toString().trimmed()
                         + QStringLiteral(" foi informado mais de uma vez."),
                     kTituloCheque, i, QStringLiteral("CHEQUE"));
         }

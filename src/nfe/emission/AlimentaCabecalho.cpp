@@ -13,19 +13,15 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 // The header groups: identification with the referenced documents and the XML download party, issuer and
 // recipient.
 namespace pellurix::nfe {
 namespace {
-
 using namespace dfe;
 using namespace dfe::nfe;
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QDateTime comHoraAtual(const QDate& data)
 {

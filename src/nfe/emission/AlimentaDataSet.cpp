@@ -18,16 +18,12 @@
 #include "shared/numeros/Numeros.h"
 #include "shared/sistema/RotinasSistema.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QFile>
 
 namespace pellurix::nfe {
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString caminhoLog()
 {

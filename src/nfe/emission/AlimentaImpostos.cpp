@@ -12,19 +12,15 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 // The taxes of one item: ICMS by CST or CSOSN with substitution, FCP, the interstate difference, relief,
 // ISSQN, IPI or the IPI returned, import tax, PIS and COFINS; and the item's share of the NF's sums.
 namespace pellurix::nfe {
 namespace {
-
 using namespace dfe;
 using namespace dfe::nfe;
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 Decimal cem()
 {

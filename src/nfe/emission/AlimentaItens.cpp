@@ -10,6 +10,7 @@
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Acentos.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <algorithm>
 
@@ -17,14 +18,9 @@
 // last item absorbs, so that the items add up to what the NF holds.
 namespace pellurix::nfe {
 namespace {
-
 using namespace dfe;
 using namespace dfe::nfe;
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kCFOPsCombustivel = QStringLiteral(
     "|1650|1651|1652|1653|1658|1659|1660|1661|1662|1663|1664|2650|2651|2652|2653|2658|2659|2660|2661|2662|2663|2664|"

@@ -14,6 +14,7 @@
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QFileInfo>
 
@@ -21,14 +22,9 @@
 // the technical responsible.
 namespace pellurix::nfe {
 namespace {
-
 using namespace dfe;
 using namespace dfe::nfe;
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString texto2(const Decimal& v)
 {

@@ -11,14 +11,10 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Utf8.h"
 
 namespace pellurix::nfe {
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kAspas = QStringLiteral("\"");
 

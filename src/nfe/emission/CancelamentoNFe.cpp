@@ -21,6 +21,7 @@
 #include "shared/sistema/EscolhaArquivo.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 #include "shared/vendas/VinculosDocumento.h"
 
 #include <QSqlQuery>
@@ -28,11 +29,6 @@
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kTituloCancelamento = QStringLiteral("CANCELAMENTO DE NF");
 

@@ -19,6 +19,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,14 +29,9 @@
 namespace pellurix::nfe {
 
 namespace {
-
 std::mutex g_trava;
 std::function<void()> g_abrirAviso;
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString pastaNFe()
 {

@@ -15,16 +15,12 @@
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Acentos.h"
+#include "shared/texto/Utf8.h"
 
 #include <QRegularExpression>
 
 namespace pellurix::nfe {
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kAspas = QStringLiteral("\"");
 

@@ -64,7 +64,7 @@ QHash<QString, QString> camposXml(const QByteArray& texto, const QStringList& ca
     return achados;
 }
 
-QByteArray lerArquivo(const QString& caminho)
+QByteArray lerArquivoEntregaXmlContador(const QString& caminho)
 {
     QFile arquivo(caminho);
     return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
@@ -72,14 +72,14 @@ QByteArray lerArquivo(const QString& caminho)
 
 QHash<QString, QString> camposXml(const QString& caminho, const QStringList& caminhos)
 {
-    return camposXml(lerArquivo(caminho), caminhos);
+    return camposXml(lerArquivoEntregaXmlContador(caminho), caminhos);
 }
 
 // An NF-e or NFC-e file: its `ide` fields read from the head, its protocol's from the protocol element that
 // closes the file, so the items in between are not parsed.
 QHash<QString, QString> camposNota(const QString& caminho, const QStringList& doIde, const QStringList& doProtocolo)
 {
-    const QByteArray texto = lerArquivo(caminho);
+    const QByteArray texto = lerArquivoEntregaXmlContador(caminho);
     QHash<QString, QString> campos = camposXml(texto, doIde);
     const qsizetype protocolo = texto.lastIndexOf("<protNFe");
     if (protocolo >= 0)

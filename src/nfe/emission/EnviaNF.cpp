@@ -20,6 +20,7 @@
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,12 +29,7 @@
 namespace pellurix::nfe {
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-const QString kAspas = QStringLiteral("\"");
+const QString kAspasEnviaNF = QStringLiteral("\"");
 
 QString statusDoArquivo(QString caminho)
 {
@@ -108,7 +104,7 @@ QString textoAjuda539(const Envio& e, const QString& filial)
     if (e.uf == QLatin1String("GO"))
         passos = t("- Ir ao site ")
             + endereco(QStringLiteral("NFE_ENDERECO_CONSULTA_GO"), QStringLiteral("https://www.sefaz.go.gov.br"))
-            + t("|- Clicar em ") + kAspas + QStringLiteral("Acesso por Certificado Digital") + kAspas
+            + t("|- Clicar em ") + kAspasEnviaNF + QStringLiteral("Acesso por Certificado Digital") + kAspasEnviaNF
             + t(" e selecionar o certificado|- Filtrar pela data em que a Nota foi emitida e pelo Modelo 55 NF-e|- "
                 "Baixar XML "
                 "da Nota e salvar na pasta ");
@@ -120,13 +116,13 @@ QString textoAjuda539(const Envio& e, const QString& filial)
                 "CNPJ do Emitente, Tipo (NF-e), Data de Autorização ou Numeração, e clicar em Solicitar Arquivo XML|- "
                 "Fazer "
                 "a solicitação e aguardar a ")
-            + kAspas + t("Situação Concluído") + kAspas
+            + kAspasEnviaNF + t("Situação Concluído") + kAspasEnviaNF
             + t(" do lado direito da tela (pode demorar até 24 horas, mas geralmente é rápido) |- Baixar XML da Nota "
                 "Autorizada e salvar na pasta ");
     else
         passos = t("- Baixar XML da Nota Autorizada e salvar na pasta ");
-    return inicio + passos + pasta + QStringLiteral("|") + t("- Renomear XML, acrescentando o sufixo ") + kAspas
-        + QStringLiteral("-nfe") + kAspas + t(" no final.|") + t("- Clicar no botão\u00a0Consultar no Gerenciador");
+    return inicio + passos + pasta + QStringLiteral("|") + t("- Renomear XML, acrescentando o sufixo ") + kAspasEnviaNF
+        + QStringLiteral("-nfe") + kAspasEnviaNF + t(" no final.|") + t("- Clicar no botão\u00a0Consultar no Gerenciador");
 }
 
 // Reacts to a status other than 100: the user told; the file removed only for a definite rejection.
@@ -398,8 +394,8 @@ QString Envia_NF(HospedeEmissaoNFe& h)
                     t("- Se a resposta acima demorar mais que 5 segundos ou travar seu computador, você pode estar sem "
                       "internet, "),
                     QStringLiteral("25102015161452"));
-                h.andamento(t("  você poderá também cancelar e repetir este processo clicando no botão ") + kAspas
-                    + QStringLiteral("Passo-4") + kAspas);
+                h.andamento(t("  você poderá também cancelar e repetir este processo clicando no botão ") + kAspasEnviaNF
+                    + QStringLiteral("Passo-4") + kAspasEnviaNF);
                 h.andamento(QStringLiteral("- Tempo de 1 Segundo(s)..."), QStringLiteral("17102015015944"));
                 dfe::nfe::NotaFiscal& nota = componente.NotasFiscais()[0];
                 e.chave = nota.NFe.infNFe.ID;

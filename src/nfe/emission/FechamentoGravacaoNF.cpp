@@ -13,15 +13,11 @@
 #include "nfe/entry/RegrasImpostos.h"
 #include "platform/Relogio.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Utf8.h"
 
 namespace pellurix::nfe {
 
 namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 // Logs only in the full variant.
 void registrar(LogGravacaoNFe& log, bool ligado, const char* texto)
 {

@@ -10,21 +10,13 @@
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace pellurix::nfe {
-namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-} // namespace
-
 QString Arquivo_Bandeiras()
 {
     return plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("bandeiras.ini"));

@@ -22,6 +22,7 @@
 #include "shared/sistema/EscolhaArquivo.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,12 +33,7 @@ namespace pellurix::nfe {
 
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-std::mutex g_trava;
+std::mutex g_travaGerenciadorNFeAcoes;
 std::function<QString()> g_abrirGerenciador;
 
 QString textoSefaz(const QString& codigo)
@@ -458,7 +454,7 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
 
 void definirAberturaGerenciadorNF(std::function<QString()> abrir)
 {
-    const std::lock_guard trava(g_trava);
+    const std::lock_guard trava(g_travaGerenciadorNFeAcoes);
     g_abrirGerenciador = std::move(abrir);
 }
 
@@ -466,7 +462,7 @@ QString Abre_Gerenciador_NF_Modal()
 {
     std::function<QString()> abrir;
     {
-        const std::lock_guard trava(g_trava);
+        const std::lock_guard trava(g_travaGerenciadorNFeAcoes);
         abrir = g_abrirGerenciador;
     }
     return abrir ? abrir() : Resposta_Gerenciador(QString(), kSemOperacao);

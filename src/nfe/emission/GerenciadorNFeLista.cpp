@@ -12,6 +12,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,11 +20,6 @@
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The payment summary of one document: "<plan>: <value>" and, for plans paid later, the due date; items
 // joined by " | ". Read for the row shown in the details only, not for every row of the list.

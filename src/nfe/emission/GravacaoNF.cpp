@@ -17,6 +17,7 @@
 #include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
+#include "shared/texto/Utf8.h"
 #include "shared/vendas/Numeracao.h"
 
 #include <QSqlQuery>
@@ -24,11 +25,6 @@
 namespace pellurix::nfe {
 
 namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 DialogoEnvioNF& dialogoEnvio()
 {
     static DialogoEnvioNF dialogo;

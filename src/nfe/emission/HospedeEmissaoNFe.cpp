@@ -4,6 +4,7 @@
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Utf8.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -11,11 +12,6 @@
 
 namespace pellurix::nfe {
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 DialogoModoOperacaoNFe& dialogoModo()
 {

@@ -28,6 +28,7 @@
 #include "shared/numeros/Numeros.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,11 +37,6 @@
 
 namespace pellurix::nfe {
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kAspas = QStringLiteral("\"");
 const QString kFiltro

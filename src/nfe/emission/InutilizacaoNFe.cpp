@@ -11,16 +11,12 @@
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 #include "shared/vendas/Inutilizacao.h"
 
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kTitulo = t("INUTILIZAÇÃO DE NR DE NF-E");
 

@@ -12,6 +12,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/texto/Utf8.h"
 #include "shared/vendas/VinculosDocumento.h"
 
 #include <QRegularExpression>
@@ -20,11 +21,6 @@
 namespace pellurix::nfe {
 
 namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 // A number read by another workstation's NF never makes the loop endless: past this many, the attempt fails.
 constexpr int kLimiteNumeros = 1000;
 

@@ -14,6 +14,7 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/texto/Utf8.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -22,11 +23,6 @@
 namespace pellurix::nfe {
 
 namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 QString doisDigitos(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));

@@ -5,15 +5,11 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/texto/Utf8.h"
 
 namespace pellurix::nfe {
 
 namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 const Decimal kCentavo = Decimal::fromString(u"0.01");
 
 Decimal r2(const Decimal& valor)

@@ -9,17 +9,13 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 quint8 codigoVenda()
 {

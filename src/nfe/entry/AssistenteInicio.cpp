@@ -7,19 +7,15 @@
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/mensagens/CursorOcupado.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 
 namespace pellurix::nfe {
 
 namespace {
-
 using F = FinalidadeAssistente;
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 bool entrada(const NotaEntrada& nota)
 {

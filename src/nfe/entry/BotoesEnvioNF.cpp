@@ -2,18 +2,14 @@
 
 #include "shared/logs/LogEnvioNFe.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Utf8.h"
 
 namespace pellurix::nfe {
 
 namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 const QString kAspas = QStringLiteral("\"");
 
-bool recusa(const QString& texto, const QString& titulo)
+bool recusaBotoesEnvioNF(const QString& texto, const QString& titulo)
 {
     ExibeMsg(texto, titulo, MsgErro);
     return false;
@@ -27,7 +23,7 @@ bool Repete_Passo_EnvioNF(EnvioNF& envio, int passo, PassosEmissaoNF& passos)
     static const char* const codigosCancelado[] = { "16112015214059", "16112015214159", "16112015214213",
         "16112015214226", "16112015214245", "16112015214257" };
     if (envio.cancelarTentativas)
-        return recusa(t("Para executar este passo, |desmarque primeiro o ") + kAspas + t("Cancelar tentativas") + kAspas
+        return recusaBotoesEnvioNF(t("Para executar este passo, |desmarque primeiro o ") + kAspas + t("Cancelar tentativas") + kAspas
                 + t(" |MSG-") + QString::fromLatin1(codigosCancelado[passo - 1]) + QStringLiteral("||"),
             QStringLiteral("ERRO"));
     static const struct {
@@ -38,7 +34,7 @@ bool Repete_Passo_EnvioNF(EnvioNF& envio, int passo, PassosEmissaoNF& passos)
     if (passo >= 3 && passo <= 5 && envio.memosPassos.at(passo - 2).trimmed().isEmpty()) {
         const QString n = QString::number(passo);
         const QString anterior = QString::number(passo - 1);
-        return recusa(t("Para executar o ") + kAspas + t("Passo-") + n + kAspas + t(",|")
+        return recusaBotoesEnvioNF(t("Para executar o ") + kAspas + t("Passo-") + n + kAspas + t(",|")
                 + (passo == 3 ? t("Você") : t("você")) + t(" tem que executar primeiro o ") + kAspas + t("Passo-")
                 + anterior + kAspas + t("|MSG-") + QString::fromLatin1(anteriores[passo - 3].codigo)
                 + t("||O resultado (Memo) do ") + kAspas + t("Passo-") + anterior + kAspas + t(" está vazio.|"),

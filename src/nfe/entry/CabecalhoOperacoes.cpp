@@ -12,6 +12,7 @@
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
+#include "shared/texto/Utf8.h"
 #include "shared/vendas/Numeracao.h"
 
 #include <QFile>
@@ -22,11 +23,6 @@
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString serieNF(int filial)
 {

@@ -13,17 +13,13 @@
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/texto/Utf8.h"
 
 #include <QRegularExpression>
 
 namespace pellurix::nfe {
 
 namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 // What the authority already decided cannot be altered: authorised, cancelled, denied.
 bool recusadaParaAlterar(qint64 chave)
 {

@@ -10,17 +10,13 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // "|00|10|20|" reads "00 10 e 20"; the last code is 2 (CST) or 3 (CSOSN) characters long.
 QString textoCompativeis(const QString& lista, bool csosn)

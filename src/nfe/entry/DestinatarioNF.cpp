@@ -11,6 +11,7 @@
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,11 +19,6 @@
 namespace pellurix::nfe {
 
 namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 QString campo(const QSqlQuery& q, const char* nome)
 {
     return q.value(QString::fromLatin1(nome)).toString().trimmed();

@@ -4,18 +4,12 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace pellurix::nfe {
-
-namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 Decimal LinhaDocumento::decimal(const QString& coluna) const
 {

@@ -12,20 +12,16 @@
 #include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Utf8.h"
 
 namespace pellurix::nfe {
 
 namespace {
-
 QString textoAliquota(const Decimal& aliquota)
 {
     return aliquota.toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 } // namespace
 

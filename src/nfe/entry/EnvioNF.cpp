@@ -11,6 +11,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/sistema/RotinasSistema.h"
+#include "shared/texto/Utf8.h"
 
 #include <QFile>
 #include <algorithm>
@@ -20,11 +21,6 @@
 namespace pellurix::nfe {
 
 namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 const QString kMarcaGerenciador = QStringLiteral("|GERENCIADOR|");
 constexpr int kLargura = 109;
 

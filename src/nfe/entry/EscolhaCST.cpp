@@ -10,6 +10,7 @@
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/mensagens/CursorOcupado.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 #include <span>
@@ -17,11 +18,6 @@
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 struct CodigoFixo {
     const char* codigo;

@@ -7,17 +7,13 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 
 namespace pellurix::nfe {
 
 namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 bool TemParcelaQuitada(qint64 chave)
 {
     return Executa_Select(

@@ -15,6 +15,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 
@@ -22,15 +23,10 @@ namespace pellurix::nfe {
 
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 const QString kCSTsPisCofins = QString::fromUtf8(
     "¦01¦02¦03¦04¦05¦06¦07¦08¦09¦49¦50¦51¦52¦53¦54¦55¦56¦60¦61¦62¦63¦64¦65¦66¦67¦70¦71¦72¦73¦74¦75¦98¦99¦");
 
-bool erro(const QString& texto, const QString& titulo, int tipo = MsgErro)
+bool erroGravacaoItemNF(const QString& texto, const QString& titulo, int tipo = MsgErro)
 {
     ExibeMsg(texto, titulo, tipo);
     return false;
@@ -67,7 +63,7 @@ bool conferePisCofins(NotaEntrada& nota, const QString& cfop)
     const QString cst = e.cstPisCofins.trimmed();
     const QString titulo = QStringLiteral("ERRO CST Pis/Cofins");
     if (cst.isEmpty() || !Esta_Na_Lista(cst, kCSTsPisCofins))
-        return erro(t("CST do Pis/Cofins deve ser um dos CST válidos: |") + kCSTsPisCofins
+        return erroGravacaoItemNF(t("CST do Pis/Cofins deve ser um dos CST válidos: |") + kCSTsPisCofins
                 + t(".|Se você não estiver obrigado a informar PIS/COFINS na NFe |então informe o CST 07 (Operação "
                     "Isenta da Contribuição). |(Consulte sempre seu contador)"),
             titulo);
@@ -122,7 +118,7 @@ bool Grava_Item(NotaEntrada& nota, const std::function<void()>& abrirEditorCST)
     if (!simples && !e.beneficio.trimmed().isEmpty()
         && Coluna_CSOSN_CST(e.cst.trimmed().mid(1, 2), "BENEF_FISC_NA_VENDA") == QLatin1String("SIM")
         && e.beneficio.trimmed().size() != 8)
-        return erro(
+        return erroGravacaoItemNF(
             t("O Código do Benefício Fiscal informado precisa ter 8 caracteres, ou a SEFAZ rejeitará sua NF-e."),
             t("ERRO Cód. Benefício Fiscal"));
     try {
@@ -147,19 +143,19 @@ bool Grava_Item(NotaEntrada& nota, const std::function<void()>& abrirEditorCST)
         return false;
     const Decimal aliquotaICMS = StrToFloatLocal(e.aliquotaICMS);
     if (e.reducao.negativo())
-        return erro(t("[Alíquota de Redução de BC do ICMS] não pode ser menor que zero (vr negativo) "),
+        return erroGravacaoItemNF(t("[Alíquota de Redução de BC do ICMS] não pode ser menor que zero (vr negativo) "),
             t("Erro [Aliquota de Redução de BC do ICMS]"));
     if (aliquotaICMS.negativo())
-        return erro(t("[Alíquota de ICMS] não pode ser menor que zero (vr negativo) "), t("Erro [Aliquota de ICMS]"));
+        return erroGravacaoItemNF(t("[Alíquota de ICMS] não pode ser menor que zero (vr negativo) "), t("Erro [Aliquota de ICMS]"));
     if (e.aliquotaFCP.negativo())
-        return erro(t("[Alíquota de FCP] não pode ser menor que zero (vr negativo) "), t("Erro [Aliquota de FCP]"));
+        return erroGravacaoItemNF(t("[Alíquota de FCP] não pode ser menor que zero (vr negativo) "), t("Erro [Aliquota de FCP]"));
     if (!Valida_ReducaoBC_Com_IcmsZero(codigo, aliquotaICMS, e.reducao))
         return false;
     if (e.aliquotaIPI.negativo())
-        return erro(t("Alíquota de IPI não pode ser menor que zero (vr negativo) "), t("ERRO Alíquota de IPI"));
+        return erroGravacaoItemNF(t("Alíquota de IPI não pode ser menor que zero (vr negativo) "), t("ERRO Alíquota de IPI"));
     const QString cstIPI = e.cstIPI.trimmed().left(2);
     if (e.aliquotaIPI > Decimal() && !Esta_Na_Lista(cstIPI, t("¦00¦49¦50¦99¦")))
-        return erro(t("Se você informar [Alíquota de IPI] maior que 0,00 |então terá que informar tambem um dos [CST "
+        return erroGravacaoItemNF(t("Se você informar [Alíquota de IPI] maior que 0,00 |então terá que informar tambem um dos [CST "
                       "IPI] válidos como ")
                 + (nota.cab.operacaoIndice == 0 ? t("00 ou 49.") : t("50 ou 99. "))
                 + t("||Fale com seu contador, ele é a pessoa mais indicada para |lhe orientar sobre qual [CST IPI] e "

@@ -8,17 +8,13 @@
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/produtos/CodigosProduto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString colunaProduto(const QString& codigo, const QString& coluna)
 {

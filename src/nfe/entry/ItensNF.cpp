@@ -7,17 +7,13 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/produtos/CodigosProduto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The decimals typed after the comma.
 int casasDigitadas(const QString& texto)

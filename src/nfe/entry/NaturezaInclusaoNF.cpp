@@ -12,17 +12,13 @@
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kTituloInclusao = QString::fromUtf8("INCLUSÃO DE NATUREZA DA OPERAÇÃO");
 constexpr int kPrimeiroCodigoUsuario = 801;

@@ -10,17 +10,13 @@
 #include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString dataEmissao(const NotaEntrada& nota)
 {

@@ -7,15 +7,11 @@
 #include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/texto/Utf8.h"
 
 namespace pellurix::nfe {
 
 namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 const char* const kTitulo = "Alterar Nome do Produto";
 
 bool linhaValida(const NotaEntrada& nota, int linha)

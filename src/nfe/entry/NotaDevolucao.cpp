@@ -12,6 +12,7 @@
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 #include <QFile>
 #include <QHash>
@@ -21,11 +22,6 @@
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kEmDesenvolvimento
     = QString::fromUtf8("Em desenvolvimento. Será disponibilizado em breve.||Por favor, insira os dados manualmente.");

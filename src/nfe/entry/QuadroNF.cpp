@@ -10,15 +10,11 @@
 #include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Utf8.h"
 
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 bool clientePadrao(const NotaEntrada& nota)
 {

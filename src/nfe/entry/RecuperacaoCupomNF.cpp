@@ -7,16 +7,12 @@
 #include "shared/core/Sessao.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/texto/Utf8.h"
 #include "shared/vendas/SelecaoDocumento.h"
 
 namespace pellurix::nfe {
 
 namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 ItemNF itemDoCupom(const NotaEntrada& nota, const LinhaDocumento& origem, qint64 chave, const QString& uf)
 {
     ItemNF item;

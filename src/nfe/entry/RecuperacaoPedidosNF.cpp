@@ -10,6 +10,7 @@
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/texto/Utf8.h"
 #include "shared/vendas/SelecaoDocumento.h"
 
 #include <QRegularExpression>
@@ -17,11 +18,6 @@
 namespace pellurix::nfe {
 
 namespace {
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 // Picked from inside the form, or marked in the order consultation: they differ in messages, the branch
 // shown, the fields copied and the recipient's extras.
 enum class ModoRecuperacao { Escolhido, Marcados };

@@ -2,6 +2,7 @@
 
 #include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Utf8.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -9,11 +10,6 @@
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QStringList& situacoesCST()
 {

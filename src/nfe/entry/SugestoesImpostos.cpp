@@ -7,17 +7,13 @@
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/fiscal/SituacaoTributaria.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Utf8.h"
 
 #include <QSqlQuery>
 
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString somenteDigitos(const QString& texto)
 {

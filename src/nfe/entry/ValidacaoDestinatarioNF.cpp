@@ -13,15 +13,11 @@
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 bool recusa(
     NotaEntrada& nota, const QString& texto, const QString& titulo, int tipo, const char* campo, bool pagina5 = false)

@@ -14,15 +14,11 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/texto/Texto.h"
+#include "shared/texto/Utf8.h"
 
 namespace pellurix::nfe {
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 bool produtoExiste(const QString& codigo)
 {

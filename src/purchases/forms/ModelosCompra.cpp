@@ -37,9 +37,9 @@ void ModeloGradeBase::recarregar()
     endResetModel();
 }
 
-QString Texto_Valor(const Decimal& valor)
+QString Texto_Valor(const Decimal& valorModelosCompra)
 {
-    const Decimal n = valor.normalizado();
+    const Decimal n = valorModelosCompra.normalizado();
     return formatarComMascara(n, QStringLiteral(",0.00") + QString(std::max(0, n.escala() - 2), QLatin1Char('#')));
 }
 
@@ -76,7 +76,7 @@ ColunaGrade<Linha> texto(const char* campo, const char* titulo, QString Linha::*
 }
 
 template <class Linha>
-ColunaGrade<Linha> valor(
+ColunaGrade<Linha> valorModelosCompra(
     const char* campo, const char* titulo, Decimal Linha::*membro, const QString& mascara, bool gravavel = true)
 {
     ColunaGrade<Linha> c { QString::fromLatin1(campo), QString::fromUtf8(titulo),
@@ -131,8 +131,8 @@ std::vector<ColunaGrade<ItemCompra>> Colunas_Itens(const QString& mascaraMoeda)
         somenteLeitura("VALOR_TOTAL", "Vr. Tot. Item",
             [mascaraMoeda](const I& i) { return formatarComMascara(i.valorTotal, mascaraMoeda); }),
         texto<I>("SITUACAO_TRIB", "CST", &I::situacaoTrib),
-        valor<I>("ALIQUOTA_IPI", "% IPI", &I::aliquotaIpi, QStringLiteral("0.00")),
-        valor<I>("ALIQUOTA_ICMS", "% ICMS", &I::aliquotaIcms, QStringLiteral("0.00")),
+        valorModelosCompra<I>("ALIQUOTA_IPI", "% IPI", &I::aliquotaIpi, QStringLiteral("0.00")),
+        valorModelosCompra<I>("ALIQUOTA_ICMS", "% ICMS", &I::aliquotaIcms, QStringLiteral("0.00")),
         texto<I>("CFOP_ITEM", "CFOP", &I::cfop),
         somenteLeitura("NCM", "NCM", [](const I& i) { return i.ncm; }),
     };
@@ -144,7 +144,7 @@ std::vector<ColunaGrade<DuplicataCompra>> Colunas_Duplicatas(const QString& masc
     return {
         texto<D>("CCusto", "C. Custos", &D::centroCusto),
         texto<D>("NUMERO_DOC", "Nr. Documento", &D::numeroDoc),
-        valor<D>("VALOR", "Valor", &D::valor, mascaraMoeda),
+        valorModelosCompra<D>("VALOR", "Valor", &D::valor, mascaraMoeda),
         dataColuna<D>("DATA_EMISSAO", "Emissão", &D::emissao),
         dataColuna<D>("DATA_VENCIMENTO", "Vencimento", &D::vencimento),
         texto<D>("HISTORICO", "Histórico", &D::historico),
@@ -158,7 +158,7 @@ std::vector<ColunaGrade<ChequeCompra>> Colunas_Cheques(const QString& mascaraMoe
         texto<C>("CONTA_PLANO", "Conta Caixa", &C::contaPlano),
         texto<C>("NUMERO_CONTA", "Conta Bancária", &C::numeroConta),
         texto<C>("NUMERO_DOC", "Nr. Cheque", &C::numeroDoc),
-        valor<C>("VALOR", "Valor", &C::valor, mascaraMoeda),
+        valorModelosCompra<C>("VALOR", "Valor", &C::valor, mascaraMoeda),
         dataColuna<C>("DATA_LCTO", "Vencim. Chq", &C::dataLcto),
         texto<C>("HISTORICO", "Histórico", &C::historico),
     };

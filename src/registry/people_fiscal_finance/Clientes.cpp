@@ -17,7 +17,7 @@
 namespace pellurix {
 
 namespace {
-const QString kTabela = QStringLiteral("CLIENTES");
+const QString kTabelaClientes = QStringLiteral("CLIENTES");
 
 QString config(const char* chave)
 {
@@ -364,17 +364,17 @@ void Grava_Cliente(RegistroCliente& r)
                     << sessao().iCodigoUsuario << r.cheqSemFundos.value_or(QString())
                     << r.etiquetaAutomatica.value_or(QString());
             const qint64 codigo
-                = Insere_Com_Chave_Nova(kTabela, QStringLiteral("CODIGO_CLIENTE"), nomes, valores, unidade);
+                = Insere_Com_Chave_Nova(kTabelaClientes, QStringLiteral("CODIGO_CLIENTE"), nomes, valores, unidade);
             r.codigo = QString::number(codigo);
         } else {
             const Condicao condicao = doCliente(r.codigo);
             for (const auto& [coluna, valor] : colunas)
-                AlteraRegistro(kTabela, coluna, valor, condicao, unidade);
+                AlteraRegistro(kTabelaClientes, coluna, valor, condicao, unidade);
             if (r.cheqSemFundos)
-                AlteraRegistro(kTabela, QStringLiteral("CHEQ_SEM_FUNDOS"), *r.cheqSemFundos, condicao, unidade);
+                AlteraRegistro(kTabelaClientes, QStringLiteral("CHEQ_SEM_FUNDOS"), *r.cheqSemFundos, condicao, unidade);
             if (r.etiquetaAutomatica)
                 AlteraRegistro(
-                    kTabela, QStringLiteral("ETIQUETA_AUTOMATICA"), *r.etiquetaAutomatica, condicao, unidade);
+                    kTabelaClientes, QStringLiteral("ETIQUETA_AUTOMATICA"), *r.etiquetaAutomatica, condicao, unidade);
         }
         gravaComplemento(r.codigo, r.informComple, unidade);
         gravaDescontos(r, unidade);
@@ -390,7 +390,7 @@ void Grava_Cliente(RegistroCliente& r)
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("GRAVAR CLIENTE - QUEM CADASTROU"));
         AlteraRegistro(
-            kTabela, QStringLiteral("QUEM_CADASTROU"), sessao().iCodigoUsuario, doCliente(r.codigo), unidade);
+            kTabelaClientes, QStringLiteral("QUEM_CADASTROU"), sessao().iCodigoUsuario, doCliente(r.codigo), unidade);
         unidade.commit();
     } catch (const std::exception& erro) {
         throw ErroQuemCadastrou(erro.what());
@@ -413,7 +413,7 @@ void Exclui_Cliente_Na_Transacao(const QString& codigo, TDescTransacao& transaca
     ExcluiRegistro(QStringLiteral("DESCONTOS_GR_PR"), doCliente(codigo), transacao);
     // The complement is the client's own text, kept by its key: it goes with him (every save writes one).
     ExcluiRegistro(QStringLiteral("CLI_COMPLE"), doCliente(codigo), transacao);
-    ExcluiRegistro(kTabela, doCliente(codigo), transacao);
+    ExcluiRegistro(kTabelaClientes, doCliente(codigo), transacao);
 }
 
 void Exclui_Cliente(const RegistroCliente& r)
@@ -428,7 +428,7 @@ void Exclui_Cliente(const RegistroCliente& r)
 std::optional<Aviso> Situacao_Aprovacao(const RegistroCliente& r, bool aprovar)
 {
     const QString situacao
-        = MostraCampo_Txt(kTabela, QStringLiteral("CODIGO_CLIENTE"), r.codigo, QStringLiteral("DESATIVADO"));
+        = MostraCampo_Txt(kTabelaClientes, QStringLiteral("CODIGO_CLIENTE"), r.codigo, QStringLiteral("DESATIVADO"));
     if (aprovar && situacao == QLatin1String("N"))
         return Aviso { QStringLiteral(u"O cliente já foi aprovado."), QStringLiteral("CLIENTE APROVADO"), 0, {} };
     if (!aprovar && situacao == QLatin1String("S"))
@@ -441,9 +441,9 @@ void Aprova_Bloqueia_Cliente(const QString& codigo, bool aprovar, int autorizado
     UnidadeDeTrabalho unidade(aprovar ? QStringLiteral("APROVAR CLIENTE") : QStringLiteral("BLOQUEAR CLIENTE"));
     const Condicao condicao = doCliente(codigo);
     AlteraRegistro(
-        kTabela, QStringLiteral("DESATIVADO"), aprovar ? QStringLiteral("N") : QStringLiteral("S"), condicao, unidade);
-    AlteraRegistro(kTabela, QStringLiteral("QUEM_APROVOU_CAD"), aprovar ? autorizador : 0, condicao, unidade);
-    AlteraRegistro(kTabela, QStringLiteral("QUEM_BLOQUEOU_CAD"), aprovar ? 0 : autorizador, condicao, unidade);
+        kTabelaClientes, QStringLiteral("DESATIVADO"), aprovar ? QStringLiteral("N") : QStringLiteral("S"), condicao, unidade);
+    AlteraRegistro(kTabelaClientes, QStringLiteral("QUEM_APROVOU_CAD"), aprovar ? autorizador : 0, condicao, unidade);
+    AlteraRegistro(kTabelaClientes, QStringLiteral("QUEM_BLOQUEOU_CAD"), aprovar ? 0 : autorizador, condicao, unidade);
     unidade.commit();
 }
 
@@ -451,10 +451,10 @@ void Muda_Pessoa_Cliente(const RegistroCliente& r, const QString& novoTipo, cons
 {
     UnidadeDeTrabalho unidade(QStringLiteral("ALTERAR NATUREZA PJ OU PF"));
     const Condicao condicao = doCliente(r.codigo);
-    AlteraRegistro(kTabela, QStringLiteral("PESSOA"), novoTipo, condicao, unidade);
-    AlteraRegistro(kTabela, QStringLiteral("CGC_CPF"), t(documento), condicao, unidade);
-    AlteraRegistro(kTabela, QStringLiteral("NOME_CONTATO"), QString(), condicao, unidade);
-    AlteraRegistro(kTabela, QStringLiteral("OBS"), QString(), condicao, unidade);
+    AlteraRegistro(kTabelaClientes, QStringLiteral("PESSOA"), novoTipo, condicao, unidade);
+    AlteraRegistro(kTabelaClientes, QStringLiteral("CGC_CPF"), t(documento), condicao, unidade);
+    AlteraRegistro(kTabelaClientes, QStringLiteral("NOME_CONTATO"), QString(), condicao, unidade);
+    AlteraRegistro(kTabelaClientes, QStringLiteral("OBS"), QString(), condicao, unidade);
     Auditoria_Sistema(QStringLiteral("I"),
         QStringLiteral("ALTEROU NATUREZA CLIENTE DE P") + r.pessoa + QStringLiteral(" PARA P") + novoTipo
             + QStringLiteral(", CLI: ") + r.codigo + QLatin1Char('-') + t(r.nome),

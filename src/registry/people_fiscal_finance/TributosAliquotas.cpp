@@ -29,7 +29,7 @@ QString taxaNaTela(const QSqlQuery& q, const char* coluna)
     return formatarComMascara(decimalDoCampo(q, q.record().indexOf(QLatin1String(coluna))), QStringLiteral(",0.00"));
 }
 
-Aviso erro(const char* texto, const QString& titulo, const char* foco)
+Aviso erroTributosAliquotas(const char* texto, const QString& titulo, const char* foco)
 {
     return Aviso { QString::fromUtf8(texto), titulo, 3, QString::fromUtf8(foco) };
 }
@@ -53,13 +53,13 @@ bool Tributo_Existe(const QString& codigo)
 std::optional<Aviso> Valida_Tributo(const RegistroTributo& r, bool inserindo)
 {
     if (r.codigo.trimmed().isEmpty())
-        return erro("O código do tributo deve ser preenchida.", kErroTributo, "C_Codigo");
+        return erroTributosAliquotas("O código do tributo deve ser preenchida.", kErroTributo, "C_Codigo");
     if (inserindo && Codigo_Tributo_Duplicado(r.codigo, r.filial))
         return Aviso { QStringLiteral("(") + r.codigo
                 + QStringLiteral(u")||O código do tributo foi duplicado,|já existe um código cadastrado igual a este."),
             kErroTributo, 3, QStringLiteral("C_Codigo") };
     if (r.imposto.trimmed().isEmpty())
-        return erro("O imposto deve ser preenchido.", QStringLiteral("ERRO IMPOSTO"), "C_Imposto");
+        return erroTributosAliquotas("O imposto deve ser preenchido.", QStringLiteral("ERRO IMPOSTO"), "C_Imposto");
     return std::nullopt;
 }
 
@@ -116,23 +116,23 @@ std::optional<Aviso> Valida_AliquotaICMS(const RegistroAliquotaICMS& r)
 {
     const QString tituloEstado = QStringLiteral("ERRO ESTADO");
     if (r.uf.trimmed().isEmpty())
-        return erro("A Unidade da Federação(UF) deve ser preenchida.", tituloEstado, "C_Cod");
+        return erroTributosAliquotas("A Unidade da Federação(UF) deve ser preenchida.", tituloEstado, "C_Cod");
     if (Verifica_AliquotaICMS(QStringLiteral("INSERCAO"), r.uf, r.codigo))
         return Aviso { QStringLiteral("(") + r.uf
                 + QStringLiteral(
                     u")||A Unidade da Federação(UF) foi duplicada,|já existe uma unidade cadastrada igual a esta."),
             tituloEstado, 3, QStringLiteral("C_Cod") };
     if (r.aliquotaContrib.trimmed().isEmpty())
-        return erro("A alíquota deve ser preenchida.", kErroAliquota, "C_Aliq_contrib");
+        return erroTributosAliquotas("A alíquota deve ser preenchida.", kErroAliquota, "C_Aliq_contrib");
     if (r.tributoContrib.trimmed().isEmpty())
-        return erro("O código do tributo para contribuinte deve ser preenchido.",
+        return erroTributosAliquotas("O código do tributo para contribuinte deve ser preenchido.",
             QStringLiteral(u"ERRO CÓD. DO TRIBUTO"), "C_TributoContrib");
     if (!Tributo_Existe(r.tributoContrib))
-        return erro("O código do tributo para contribuinte não existe.", kErroTributo, "C_TributoContrib");
+        return erroTributosAliquotas("O código do tributo para contribuinte não existe.", kErroTributo, "C_TributoContrib");
     if (r.aliquotaNaoContrib.trimmed().isEmpty())
-        return erro("A alíquota para não contribuinte deve ser informada.", kErroAliquota, "C_Aliq_nao_contrib");
+        return erroTributosAliquotas("A alíquota para não contribuinte deve ser informada.", kErroAliquota, "C_Aliq_nao_contrib");
     if (r.aliquotaFcp.trimmed().isEmpty())
-        return erro("A alíquota do fundo de combate a pobreza deve ser informada.", kErroAliquota, "C_Aliq_FCP");
+        return erroTributosAliquotas("A alíquota do fundo de combate a pobreza deve ser informada.", kErroAliquota, "C_Aliq_FCP");
     return std::nullopt;
 }
 

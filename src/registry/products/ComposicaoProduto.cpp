@@ -13,7 +13,7 @@ namespace pellurix {
 namespace {
 const QString kTituloVinculo = QStringLiteral("ERRO PROD. ESTOQUE VINCULADO");
 
-bool existe(const QString& sql, const QVariantList& valores)
+bool existeComposicaoProduto(const QString& sql, const QVariantList& valores)
 {
     QSqlQuery q = Executa_Select(sql, valores);
     return q.next();
@@ -51,7 +51,7 @@ QList<SubProdutoSemUso> SubProdutos_Sem_Uso(const std::vector<LinhaSubProduto>& 
     for (const LinhaSubProduto& linha : composicaoAntiga) {
         const QString codigo = linha.codigo.trimmed();
         if (codigo.isEmpty() || Conta_SubProduto_Composicao(codigo) > 0
-            || existe(QStringLiteral("SELECT 1 FROM COM_ITENS WHERE CODIGO_SUB_PRODUTO = ?"), { codigo }))
+            || existeComposicaoProduto(QStringLiteral("SELECT 1 FROM COM_ITENS WHERE CODIGO_SUB_PRODUTO = ?"), { codigo }))
             continue;
         QSqlQuery q = Executa_Select(QStringLiteral("SELECT NOME FROM SUB_PRODUTO WHERE CODIGO = ?"), { codigo });
         if (q.next()) // one already deleted is not offered again

@@ -21,7 +21,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // A NULL number counts as 0.
-int inteiro(const QSqlQuery& q, const char* coluna)
+int inteiroModelosEtiqueta(const QSqlQuery& q, const char* coluna)
 {
     return q.value(QString::fromLatin1(coluna)).toInt();
 }
@@ -40,40 +40,40 @@ QString posicao(int valor)
 ModeloEtiqueta modeloDaConsulta(const QSqlQuery& q)
 {
     ModeloEtiqueta m;
-    m.codigo = inteiro(q, "CODIGO");
+    m.codigo = inteiroModelosEtiqueta(q, "CODIGO");
     m.nome = texto(q, "NOME");
     m.modeloBase = texto(q, "MODELO_BASE");
     m.impressoraBase = texto(q, "IMPRESSORA_BASE");
     m.linguagem = texto(q, "LINGUAGEM");
-    m.carreiras = inteiro(q, "CARREIRAS");
+    m.carreiras = inteiroModelosEtiqueta(q, "CARREIRAS");
     m.padrao = texto(q, "PADRAO");
-    m.temperatura = inteiro(q, "TEMPERATURA");
-    m.velocidade = inteiro(q, "VELOCIDADE");
+    m.temperatura = inteiroModelosEtiqueta(q, "TEMPERATURA");
+    m.velocidade = inteiroModelosEtiqueta(q, "VELOCIDADE");
     m.header = texto(q, "HEADER");
-    m.filial = inteiro(q, "FILIAL");
+    m.filial = inteiroModelosEtiqueta(q, "FILIAL");
     return m;
 }
 
 CampoEtiqueta campoDaConsulta(const QSqlQuery& q)
 {
     CampoEtiqueta f;
-    f.codigo = inteiro(q, "CODIGO");
-    f.codigoEtiqueta = inteiro(q, "CODIGO_ETIQUETA");
+    f.codigo = inteiroModelosEtiqueta(q, "CODIGO");
+    f.codigoEtiqueta = inteiroModelosEtiqueta(q, "CODIGO_ETIQUETA");
     f.tipo = texto(q, "TIPO").trimmed();
-    f.ordem = inteiro(q, "ORDEM");
-    f.prodMaxChar = inteiro(q, "PROD_MAX_CHAR");
-    f.prodLinha2Vert = inteiro(q, "PROD_LINHA2_VERT");
-    f.barrasAltura = inteiro(q, "BARRAS_ALTURA");
-    f.barrasTamEstreita = inteiro(q, "BARRAS_TAM_ESTREITA");
-    f.barrasTamLarga = inteiro(q, "BARRAS_TAM_LARGA");
+    f.ordem = inteiroModelosEtiqueta(q, "ORDEM");
+    f.prodMaxChar = inteiroModelosEtiqueta(q, "PROD_MAX_CHAR");
+    f.prodLinha2Vert = inteiroModelosEtiqueta(q, "PROD_LINHA2_VERT");
+    f.barrasAltura = inteiroModelosEtiqueta(q, "BARRAS_ALTURA");
+    f.barrasTamEstreita = inteiroModelosEtiqueta(q, "BARRAS_TAM_ESTREITA");
+    f.barrasTamLarga = inteiroModelosEtiqueta(q, "BARRAS_TAM_LARGA");
     f.barrasImpCod = texto(q, "BARRAS_IMPCOD");
     f.textoFixo = texto(q, "TEXTO_FIXO");
-    f.fonte = inteiro(q, "FONTE");
-    f.fonteTamVert = inteiro(q, "FONTE_TAM_VERT");
-    f.fonteTamHori = inteiro(q, "FONTE_TAM_HORI");
-    f.rotacao = inteiro(q, "ROTACAO");
-    f.vertical = { inteiro(q, "C1_VERTICAL"), inteiro(q, "C2_VERTICAL"), inteiro(q, "C3_VERTICAL") };
-    f.horizontal = { inteiro(q, "C1_HORIZONTAL"), inteiro(q, "C2_HORIZONTAL"), inteiro(q, "C3_HORIZONTAL") };
+    f.fonte = inteiroModelosEtiqueta(q, "FONTE");
+    f.fonteTamVert = inteiroModelosEtiqueta(q, "FONTE_TAM_VERT");
+    f.fonteTamHori = inteiroModelosEtiqueta(q, "FONTE_TAM_HORI");
+    f.rotacao = inteiroModelosEtiqueta(q, "ROTACAO");
+    f.vertical = { inteiroModelosEtiqueta(q, "C1_VERTICAL"), inteiroModelosEtiqueta(q, "C2_VERTICAL"), inteiroModelosEtiqueta(q, "C3_VERTICAL") };
+    f.horizontal = { inteiroModelosEtiqueta(q, "C1_HORIZONTAL"), inteiroModelosEtiqueta(q, "C2_HORIZONTAL"), inteiroModelosEtiqueta(q, "C3_HORIZONTAL") };
     return f;
 }
 

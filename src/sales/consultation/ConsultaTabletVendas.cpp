@@ -12,7 +12,7 @@ namespace pellurix {
 
 namespace {
 
-bool soDigitos(QStringView texto)
+bool soDigitosConsultaTabletVendas(QStringView texto)
 {
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
 }
@@ -109,8 +109,8 @@ PassoPesquisaVenda Passo_Pesquisa_Tablet(const QString& texto, int filial, bool 
     PassoPesquisaVenda passo;
     if (texto.isEmpty())
         return passo;
-    const bool digitos = soDigitos(texto);
-    const bool numeroCompleto = texto.size() >= 7 && soDigitos(QStringView(texto).mid(6));
+    const bool digitos = soDigitosConsultaTabletVendas(texto);
+    const bool numeroCompleto = texto.size() >= 7 && soDigitosConsultaTabletVendas(QStringView(texto).mid(6));
     passo.porCliente = !digitos && !numeroCompleto;
     passo.acao = PassoPesquisaVenda::Localizar;
     passo.numero = texto;

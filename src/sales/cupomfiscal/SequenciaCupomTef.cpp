@@ -13,7 +13,7 @@ namespace pellurix::cupomfiscal {
 using namespace tef;
 
 namespace {
-const QString kEmissao = QStringLiteral("EMISSÃO CUPOM FISCAL");
+const QString kEmissaoSequenciaCupomTef = QStringLiteral("EMISSÃO CUPOM FISCAL");
 
 // Repeats the printer step while it fails and the operator answers "Sim"; the step's own error first.
 template <class Passo> bool repetir(Passo passo, const QString& erro = {}, const QString& titulo = {})
@@ -93,7 +93,7 @@ bool aceitaValoresCupom(const Decimal& total, const Decimal& troco, int linhasTe
 {
     if (total == Decimal()) {
         ExibeMsg(QStringLiteral("Valor da venda não pode ser R$ (0,00) zero. |Verifique o valor do cupom fiscal."),
-            kEmissao, MsgErro);
+            kEmissaoSequenciaCupomTef, MsgErro);
         return false;
     }
     if (troco > Decimal()) {
@@ -103,7 +103,7 @@ bool aceitaValoresCupom(const Decimal& total, const Decimal& troco, int linhasTe
             ExibeMsg(textoTroco
                     + QStringLiteral("|Não é permitido efetuar troco para o plano de pagamento com natureza "
                                      "\"cartão\" ou \"consulta cheque\"."),
-                kEmissao, MsgErro);
+                kEmissaoSequenciaCupomTef, MsgErro);
             return false;
         }
         if (linhasTef > 0 && total < troco) {
@@ -111,7 +111,7 @@ bool aceitaValoresCupom(const Decimal& total, const Decimal& troco, int linhasTe
                     + formatarComMascara(total, QStringLiteral("0.00"))
                     + QStringLiteral(". |Não é permitido lançar mais de um plano de pagamento em um documento de venda "
                                      "quando o valor do troco é maior que o valor total líquido."),
-                kEmissao, MsgErro);
+                kEmissaoSequenciaCupomTef, MsgErro);
             return false;
         }
     }
@@ -149,7 +149,7 @@ bool imprimirCupomTef(const CupomTef& c)
     }
     const Decimal v = c.descontoMenosFrete;
     if (!repetir([&] { return ECF_IniciaFechamentoCupom(nullptr, v >= Decimal(), v >= Decimal() ? v : -v); },
-            QStringLiteral("Erro na inicialização do fechamento do cupom fiscal."), kEmissao))
+            QStringLiteral("Erro na inicialização do fechamento do cupom fiscal."), kEmissaoSequenciaCupomTef))
         return abortar();
 
     const QString documentoTef = QStringLiteral("%1").arg(numero + 1, 6, 10, QLatin1Char('0'));
@@ -189,7 +189,7 @@ bool imprimirCupomTef(const CupomTef& c)
         }
     }
     if (!repetir([&] { return ECF_TerminaFechamentoCupom(nullptr, chave, c.clienteFim, c.documentoFim); },
-            QStringLiteral("Erro ao fechar cupom fiscal"), kEmissao)) {
+            QStringLiteral("Erro ao fechar cupom fiscal"), kEmissaoSequenciaCupomTef)) {
         desfazerTef(linhasTef, transacao);
         return abortar();
     }
@@ -198,7 +198,7 @@ bool imprimirCupomTef(const CupomTef& c)
     // printer no longer reports it open), so no sale stands on the printer that was not paid.
     if (ultimaCartao && TEF_Habilitado() && TEF_ImprimeComprovante(c.chave, documentoTef, true) != 1) {
         ECF_CancelaUltimoCupom(nullptr);
-        ExibeMsg(QStringLiteral("Erro ao imprimir cupom vinculado de TEF"), kEmissao, MsgErro);
+        ExibeMsg(QStringLiteral("Erro ao imprimir cupom vinculado de TEF"), kEmissaoSequenciaCupomTef, MsgErro);
         recuperarTef(c.rede);
         return false;
     }

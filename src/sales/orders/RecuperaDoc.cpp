@@ -21,7 +21,7 @@ QVariant nuloSeNaoPositivo(int valor)
     return valor > 0 ? QVariant(valor) : QVariant();
 }
 
-bool configSim(const char* chave)
+bool configSimRecuperaDoc(const char* chave)
 {
     return Le_Config_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), false).trimmed()
         == QLatin1String("S");
@@ -59,8 +59,8 @@ bool TRecuperaDoc::Inicia_Documento(int tipo, int operacao, int vendedor, int fi
     iChaveDocumento = chave;
     iFilial = filial;
     const bool venda = tipo == PEDIDO || tipo == ORCAMENTO;
-    bGravarItens = venda && configSim("RECUPERA_DOC_PED-ITENS");
-    bGravarCliente = venda && configSim("RECUPERA_DOC_PED-CLIENTE");
+    bGravarItens = venda && configSimRecuperaDoc("RECUPERA_DOC_PED-ITENS");
+    bGravarCliente = venda && configSimRecuperaDoc("RECUPERA_DOC_PED-CLIENTE");
     if (!Recuperacao_Habilitada()) {
         iCodigo = 0;
         return true;

@@ -29,7 +29,7 @@ std::function<bool()>& verificadorConexao()
     return verificador;
 }
 
-const QString kSecao = QStringLiteral("ibConnection");
+const QString kSecaoDadosCad = QStringLiteral("ibConnection");
 const QString kNomeConexao = QStringLiteral("SQLConnection1");
 
 // The opening failed on the settings themselves (nothing was asked of the database).
@@ -246,12 +246,12 @@ QString arquivoConfigMySQL()
 
 QString Le_ConfigIB(const QString& chave)
 {
-    return Le_Valor_Ini(arquivoConfigIB(), kSecao, chave);
+    return Le_Valor_Ini(arquivoConfigIB(), kSecaoDadosCad, chave);
 }
 
 QString Le_ConfigIBa()
 {
-    return Le_Valor_Ini(arquivoConfigIBa(), kSecao, QStringLiteral("Database"));
+    return Le_Valor_Ini(arquivoConfigIBa(), kSecaoDadosCad, QStringLiteral("Database"));
 }
 
 void Exibe_Falha_Conexao(const FalhaConexao& falha)

@@ -13,7 +13,7 @@ QString digitoTexto(int d)
     return d < 0 ? QString() : QString(QChar(u'0' + d));
 }
 
-int digitoModulo11(int soma)
+int digitoModulo11Gtin(int soma)
 {
     const int resto = soma % 11;
     return resto < 2 ? 0 : 11 - resto;
@@ -113,7 +113,7 @@ QString Calcula_Digitos_Codigo(const QString& noveDigitos)
         s2 += d * (11 - i);
     }
     // The place of the first check digit weighs zero in the second sum: codes already stored were made so.
-    return digitoTexto(digitoModulo11(s1)) + digitoTexto(digitoModulo11(s2));
+    return digitoTexto(digitoModulo11Gtin(s1)) + digitoTexto(digitoModulo11Gtin(s2));
 }
 
 QString Gera_Codigo_ComDigito(qint64 numero)

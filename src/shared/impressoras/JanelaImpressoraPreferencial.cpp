@@ -3,7 +3,7 @@
 namespace pellurix {
 
 namespace {
-std::function<void()>& janelaInstalada()
+std::function<void()>& janelaInstaladaJanelaImpressoraPreferencial()
 {
     static std::function<void()> janela;
     return janela;
@@ -12,14 +12,14 @@ std::function<void()>& janelaInstalada()
 
 void definirJanelaImpressoraPreferencial(std::function<void()> janela)
 {
-    janelaInstalada() = std::move(janela);
+    janelaInstaladaJanelaImpressoraPreferencial() = std::move(janela);
 }
 
 bool Abre_Impressora_Preferencial()
 {
-    if (!janelaInstalada())
+    if (!janelaInstaladaJanelaImpressoraPreferencial())
         return false;
-    janelaInstalada()();
+    janelaInstaladaJanelaImpressoraPreferencial()();
     return true;
 }
 

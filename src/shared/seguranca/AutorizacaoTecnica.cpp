@@ -3,7 +3,7 @@
 namespace pellurix {
 
 namespace {
-AutorizacaoTecnica& instalada()
+AutorizacaoTecnica& instaladaAutorizacaoTecnica()
 {
     static AutorizacaoTecnica autorizacao;
     return autorizacao;
@@ -12,12 +12,12 @@ AutorizacaoTecnica& instalada()
 
 void Define_Autorizacao_Tecnica(AutorizacaoTecnica autorizacao)
 {
-    instalada() = std::move(autorizacao);
+    instaladaAutorizacaoTecnica() = std::move(autorizacao);
 }
 
 bool Pede_Autorizacao_Tecnica(const QString& operacao)
 {
-    const AutorizacaoTecnica& autorizacao = instalada();
+    const AutorizacaoTecnica& autorizacao = instaladaAutorizacaoTecnica();
     return autorizacao && autorizacao(operacao);
 }
 

@@ -7,7 +7,7 @@
 #include "shared/financeiro/Comissoes.h"
 #include "shared/financeiro/ConsultasFinanceiras.h"
 #include "shared/financeiro/Duplicatas.h"
-#include "shared/financeiro/Remessa.h"
+#include "shared/sistema/TituloEmRemessa.h"
 #include "shared/financeiro/TextosFinanceiros.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/seguranca/Acesso.h"

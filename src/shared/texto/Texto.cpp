@@ -5,7 +5,7 @@
 namespace pellurix {
 
 namespace {
-const QChar kBranco = QLatin1Char(' ');
+const QChar kBrancoTexto = QLatin1Char(' ');
 
 // Copy of Delphi's Copy(s, 1, n): a negative count gives an empty text.
 QString primeiros(const QString& texto, int n)
@@ -123,7 +123,7 @@ QString Centraliza_Espacos(const QString& texto, int largura)
     const int falta = largura - int(texto.size());
     if (falta <= 0)
         return texto;
-    const QString metade(falta / 2, kBranco);
+    const QString metade(falta / 2, kBrancoTexto);
     return metade + texto + metade + (falta % 2 ? QStringLiteral(" ") : QString());
 }
 
@@ -202,13 +202,13 @@ bool Somente_Digitos_Lista(const QString& texto)
 
 QString Retira_Espacos(const QString& texto)
 {
-    return filtrado(texto, [](QChar c) { return c != kBranco; });
+    return filtrado(texto, [](QChar c) { return c != kBrancoTexto; });
 }
 
 QString Remove_Espacos_Esquerda(const QString& texto)
 {
     qsizetype i = 0;
-    while (i < texto.size() && texto[i] == kBranco)
+    while (i < texto.size() && texto[i] == kBrancoTexto)
         ++i;
     return texto.mid(i);
 }
@@ -216,7 +216,7 @@ QString Remove_Espacos_Esquerda(const QString& texto)
 QString Remove_Espacos_Direita(const QString& texto)
 {
     qsizetype n = texto.size();
-    while (n > 0 && texto[n - 1] == kBranco)
+    while (n > 0 && texto[n - 1] == kBrancoTexto)
         --n;
     return texto.left(n);
 }

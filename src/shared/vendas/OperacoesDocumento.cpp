@@ -17,7 +17,7 @@
 namespace pellurix {
 
 namespace {
-const QString kVenBasic = QStringLiteral("VEN_BASIC");
+const QString kVenBasicOperacoesDocumento = QStringLiteral("VEN_BASIC");
 
 Condicao daChave(int chave)
 {
@@ -85,7 +85,7 @@ void excluirDuplicado(const QString& numero, const QString& chave)
     // The rows that hang on the document go with it, or the database refuses the delete.
     for (const char* dependente : { "VEN_ORCA", "VEN_EXTRAS", "VEN_PLANO" })
         ExcluiRegistro(QLatin1String(dependente), condicao, *unidade);
-    ExcluiRegistro(tabelaComLog(kVenBasic), condicao, *unidade);
+    ExcluiRegistro(tabelaComLog(kVenBasicOperacoesDocumento), condicao, *unidade);
     Grava_Log_Diversos(
         QStringLiteral("23032017111557b"), QStringLiteral("Excluiu duplicidade do pedido sem itens ..."));
     Grava_Log_Diversos(QStringLiteral("23032017151535a"),
@@ -119,12 +119,12 @@ bool Registra_Recebimento_Cupom(int chave, const QDate& dataQuitacao, TDescTrans
     const int filial = q.value(3).toInt();
 
     const Condicao documento = daChave(chave);
-    AlteraRegistro(kVenBasic, QStringLiteral("RECEBIDO"), QStringLiteral("S"), documento, transacao);
-    AlteraRegistro(kVenBasic, QStringLiteral("STATUS"), QStringLiteral("F"), documento, transacao);
-    AlteraRegistro(kVenBasic, QStringLiteral("DATA_QUITACAO"), dataQuitacao, documento, transacao);
-    AlteraRegistro(kVenBasic, QStringLiteral("NR_CUPOM_FISCAL"), cupom, documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("RECEBIDO"), QStringLiteral("S"), documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("STATUS"), QStringLiteral("F"), documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("DATA_QUITACAO"), dataQuitacao, documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("NR_CUPOM_FISCAL"), cupom, documento, transacao);
     if (!origem.isEmpty())
-        AlteraRegistro(kVenBasic, QStringLiteral("VINCULO_DOC"), cupom,
+        AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("VINCULO_DOC"), cupom,
             Condicao(QStringLiteral(" where NR_PED_ORC_OS = ?"), { origem }), transacao);
     if ((configuracaoLigada("Imp_Fiscal-Bx_Est_Apos_Rec_Cx") || configuracaoLigada("Imp_Fiscal-Baixar_Estoque"))
         && tipo == QLatin1String("PED"))
@@ -134,17 +134,17 @@ bool Registra_Recebimento_Cupom(int chave, const QDate& dataQuitacao, TDescTrans
 
 bool Cancela_Documento_Venda(int chave, TDescTransacao& transacao)
 {
-    if (MostraCampo_Txt(kVenBasic, QStringLiteral("CHAVE_TABELA"), QString::number(chave), QStringLiteral("CANCELADO"))
+    if (MostraCampo_Txt(kVenBasicOperacoesDocumento, QStringLiteral("CHAVE_TABELA"), QString::number(chave), QStringLiteral("CANCELADO"))
             .trimmed()
         == QLatin1String("S"))
         return true;
     const Condicao documento = daChave(chave);
-    AlteraRegistro(kVenBasic, QStringLiteral("RECEBIDO"), QStringLiteral("N"), documento, transacao);
-    AlteraRegistro(kVenBasic, QStringLiteral("CANCELADO"), QStringLiteral("S"), documento, transacao);
-    AlteraRegistro(kVenBasic, QStringLiteral("DATA_QUITACAO"), QVariant(), documento, transacao);
-    AlteraRegistro(kVenBasic, QStringLiteral("VENDA"), QStringLiteral("N"), documento, transacao);
-    AlteraRegistro(kVenBasic, QStringLiteral("DATA_FECHAMENTO"), QVariant(), documento, transacao);
-    AlteraRegistro(kVenBasic, QStringLiteral("FORMA_PGTO"), QVariant(), documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("RECEBIDO"), QStringLiteral("N"), documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("CANCELADO"), QStringLiteral("S"), documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("DATA_QUITACAO"), QVariant(), documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("VENDA"), QStringLiteral("N"), documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("DATA_FECHAMENTO"), QVariant(), documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("FORMA_PGTO"), QVariant(), documento, transacao);
     return true;
 }
 

@@ -8,12 +8,12 @@
 namespace pellurix {
 
 namespace {
-const QString kVenBasic = QStringLiteral("VEN_BASIC");
+const QString kVenBasicVinculosDocumento = QStringLiteral("VEN_BASIC");
 const QString kChaveTabela = QStringLiteral("CHAVE_TABELA");
 
 QString campoDaChave(qint64 chave, const QString& coluna, const Condicao& extra = {})
 {
-    return MostraCampo_Txt(kVenBasic, kChaveTabela, QString::number(chave), coluna, extra);
+    return MostraCampo_Txt(kVenBasicVinculosDocumento, kChaveTabela, QString::number(chave), coluna, extra);
 }
 
 QString statusNF(qint64 chave)
@@ -77,7 +77,7 @@ bool E_Cupom_Fiscal(int chave)
 
 int Ultima_Chave_Cupom_ECF()
 {
-    return MostraCampo_Max(kVenBasic, kChaveTabela, Condicao(QStringLiteral("and TIPO_DOC = 'ECF'"))).toInt();
+    return MostraCampo_Max(kVenBasicVinculosDocumento, kChaveTabela, Condicao(QStringLiteral("and TIPO_DOC = 'ECF'"))).toInt();
 }
 
 int Chave_Cupom_ECF(const QString& cupom, const QString& serie, int filial)

@@ -21,7 +21,7 @@ namespace {
 
 const QString kOriginal = QStringLiteral("BD_ORIGINAL_MORTO.GDB");
 
-std::optional<QDate> data(const QString& texto)
+std::optional<QDate> dataLimpezaCompleta(const QString& texto)
 {
     const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
@@ -200,8 +200,8 @@ bool Limpeza_Completa(const OpcoesLimpezaCompleta& opcoes, const std::function<v
     const auto log = [&escrever](const QString& texto) {
         escrever(plataforma::agora().toString(QStringLiteral("hh:mm:ss")) + QLatin1Char('-') + texto);
     };
-    const auto fim = data(opcoes.dataFim);
-    const auto ini = opcoes.modo == 4 ? std::optional<QDate>(QDate(1900, 1, 1)) : data(opcoes.dataIni);
+    const auto fim = dataLimpezaCompleta(opcoes.dataFim);
+    const auto ini = opcoes.modo == 4 ? std::optional<QDate>(QDate(1900, 1, 1)) : dataLimpezaCompleta(opcoes.dataIni);
     if (!fim || !ini) {
         ExibeMsg(QStringLiteral("Data inválida."), QStringLiteral("DATA INVÁLIDA"), MsgErro);
         return false;

@@ -22,21 +22,21 @@ using namespace estoque;
 
 namespace {
 
-QLineEdit* campo(const char* nome, QWidget* pai)
+QLineEdit* campoDIPosicaoDeAjustes(const char* nome, QWidget* pai)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
     return e;
 }
 
-QDate dataDoCampo(const QLineEdit* campo)
+QDate dataDoCampo(const QLineEdit* campoDIPosicaoDeAjustes)
 {
-    return QDate::fromString(campo->text(), QStringLiteral("dd/MM/yyyy"));
+    return QDate::fromString(campoDIPosicaoDeAjustes->text(), QStringLiteral("dd/MM/yyyy"));
 }
 
-std::optional<int> filial(const QLineEdit* campo)
+std::optional<int> filial(const QLineEdit* campoDIPosicaoDeAjustes)
 {
-    const int codigo = Filial_Digitada(campo->text());
+    const int codigo = Filial_Digitada(campoDIPosicaoDeAjustes->text());
     return codigo > 0 ? std::optional<int>(codigo) : std::nullopt;
 }
 
@@ -46,14 +46,14 @@ TF_DI_PosicaoDeAjustes::TF_DI_PosicaoDeAjustes(QWidget* pai)
     : TelaRelatorioEstoque(QStringLiteral("F_DI_PosicaoDeAjustes"),
         QStringLiteral("Posição de ajustes no estoque (F_DI_PosicaoDeAjustes)"), pai)
 {
-    C_DataInicial = campo("C_DataInicial", this);
-    C_DataFinal = campo("C_DataFinal", this);
+    C_DataInicial = campoDIPosicaoDeAjustes("C_DataInicial", this);
+    C_DataFinal = campoDIPosicaoDeAjustes("C_DataFinal", this);
     for (QLineEdit* d : { C_DataInicial, C_DataFinal })
         d->setInputMask(QStringLiteral("99/99/9999;_"));
-    C_FilialInicial = campo("C_FilialInicial", this);
-    C_NomeInicial = campo("C_NomeInicial", this);
-    C_FilialFinal = campo("C_FilialFinal", this);
-    C_NomeFinal = campo("C_NomeFinal", this);
+    C_FilialInicial = campoDIPosicaoDeAjustes("C_FilialInicial", this);
+    C_NomeInicial = campoDIPosicaoDeAjustes("C_NomeInicial", this);
+    C_FilialFinal = campoDIPosicaoDeAjustes("C_FilialFinal", this);
+    C_NomeFinal = campoDIPosicaoDeAjustes("C_NomeFinal", this);
     auto* consultaInicial = new QPushButton(QStringLiteral("..."), this);
     auto* consultaFinal = new QPushButton(QStringLiteral("..."), this);
     filtros->addWidget(new QLabel(QStringLiteral("Data inicial"), this), 0, 0);

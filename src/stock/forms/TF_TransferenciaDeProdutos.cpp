@@ -46,7 +46,7 @@ const QColor kSemEstoque(255, 206, 206);
 
 enum ColunaItem { ColCodigo, ColNome, ColVendido, ColQtde, ColAntOrigem, ColAtuOrigem, ColAntDestino, ColAtuDestino };
 
-QLineEdit* campo(const char* nome, QWidget* pai, int maximo = 0)
+QLineEdit* campoTransferenciaDeProdutos(const char* nome, QWidget* pai, int maximo = 0)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
@@ -84,25 +84,25 @@ TF_TransferenciaDeProdutos::TF_TransferenciaDeProdutos(QWidget* pai)
     auto* raiz = new QVBoxLayout(this);
 
     auto* cabecalho = new QGridLayout;
-    C_Ordem = campo("C_Ordem", this);
+    C_Ordem = campoTransferenciaDeProdutos("C_Ordem", this);
     C_Ordem->setEnabled(false);
-    C_Numero = campo("C_Numero", this, 10);
-    C_Data = campo("C_Data", this);
+    C_Numero = campoTransferenciaDeProdutos("C_Numero", this, 10);
+    C_Data = campoTransferenciaDeProdutos("C_Data", this);
     C_Data->setEnabled(false);
-    C_Origem = campo("C_Origem", this, 2);
-    C_NomeOrigem = campo("C_NomeOrigem", this);
+    C_Origem = campoTransferenciaDeProdutos("C_Origem", this, 2);
+    C_NomeOrigem = campoTransferenciaDeProdutos("C_NomeOrigem", this);
     C_NomeOrigem->setReadOnly(true);
-    C_Destino = campo("C_Destino", this, 2);
-    C_NomeDestino = campo("C_NomeDestino", this);
+    C_Destino = campoTransferenciaDeProdutos("C_Destino", this, 2);
+    C_NomeDestino = campoTransferenciaDeProdutos("C_NomeDestino", this);
     C_NomeDestino->setReadOnly(true);
-    C_SolicitadoPor = campo("C_SolicitadoPor", this, 7);
-    C_SolicitadoPor_NOME = campo("C_SolicitadoPor_NOME", this);
+    C_SolicitadoPor = campoTransferenciaDeProdutos("C_SolicitadoPor", this, 7);
+    C_SolicitadoPor_NOME = campoTransferenciaDeProdutos("C_SolicitadoPor_NOME", this);
     C_SolicitadoPor_NOME->setReadOnly(true);
-    C_ExecutadoPor = campo("C_ExecutadoPor", this);
+    C_ExecutadoPor = campoTransferenciaDeProdutos("C_ExecutadoPor", this);
     C_ExecutadoPor->setVisible(false);
-    C_ExecutadoPor_NOME = campo("C_ExecutadoPor_NOME", this);
+    C_ExecutadoPor_NOME = campoTransferenciaDeProdutos("C_ExecutadoPor_NOME", this);
     C_ExecutadoPor_NOME->setVisible(false);
-    C_OBS = campo("C_OBS", this, 60);
+    C_OBS = campoTransferenciaDeProdutos("C_OBS", this, 60);
     // Branch codes take digits only.
     for (QLineEdit* digitos : { C_Origem, C_Destino })
         digitos->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), digitos));
@@ -145,10 +145,10 @@ TF_TransferenciaDeProdutos::TF_TransferenciaDeProdutos(QWidget* pai)
 
     // The item panel.
     auto* painelItem = new QHBoxLayout;
-    C_CodigoProd = campo("C_CodigoProd", this, 20);
+    C_CodigoProd = campoTransferenciaDeProdutos("C_CodigoProd", this, 20);
     Lproduto = new QLabel(this);
     Lproduto->setObjectName(QStringLiteral("Lproduto"));
-    C_Qtde = campo("C_Qtde", this, 15);
+    C_Qtde = campoTransferenciaDeProdutos("C_Qtde", this, 15);
     C_Qtde->setAlignment(Qt::AlignRight);
     OperacaoItem = new QLabel(this);
     OperacaoItem->setObjectName(QStringLiteral("OperacaoItem"));
@@ -187,8 +187,8 @@ TF_TransferenciaDeProdutos::TF_TransferenciaDeProdutos(QWidget* pai)
     auto* importacao = new QHBoxLayout;
     cbImportar = new QCheckBox(QStringLiteral("F2 - Gerar transferência para cobrir as vendas do período:"), this);
     cbImportar->setObjectName(QStringLiteral("cbImportar"));
-    C_DataIni = campo("C_DataIni", this);
-    C_DataFim = campo("C_DataFim", this);
+    C_DataIni = campoTransferenciaDeProdutos("C_DataIni", this);
+    C_DataFim = campoTransferenciaDeProdutos("C_DataFim", this);
     for (QLineEdit* d : { C_DataIni, C_DataFim })
         d->setInputMask(QStringLiteral("99/99/9999;_"));
     rgTipo = new QComboBox(this);

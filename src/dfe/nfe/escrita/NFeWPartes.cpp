@@ -8,12 +8,12 @@
 namespace pellurix::dfe::nfe {
 
 namespace {
-const QString kIsento = QStringLiteral("ISENTO");
+const QString kIsentoNFeWPartes = QStringLiteral("ISENTO");
 
 // "ISENTO" as it is, anything else by its digits.
 QString inscricao(const QString& ie)
 {
-    return aparar(ie) == kIsento ? kIsento : Somente_Digitos(ie);
+    return aparar(ie) == kIsentoNFeWPartes ? kIsentoNFeWPartes : Somente_Digitos(ie);
 }
 
 const QString kHomologacaoDestinatario = QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
@@ -159,7 +159,7 @@ void TNFeW::GerarGrupoDest()
     if (d.indIEDest != TdfxIndIEDest::inIsento && (!d.IE.isEmpty() || !versaoAPartirDe(3))
         && !(modelo() == 65 && aparar(d.IE).isEmpty())) {
         texto(QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1, inscricao(d.IE), descricaoIE);
-        if (Opcoes.ValidarInscricoes && !d.IE.isEmpty() && aparar(d.IE) != kIsento && !ValidarIE(d.IE, ufEndereco))
+        if (Opcoes.ValidarInscricoes && !d.IE.isEmpty() && aparar(d.IE) != kIsentoNFeWPartes && !ValidarIE(d.IE, ufEndereco))
             alertaInvalido(QStringLiteral("E17"), QStringLiteral("IE"), descricaoIE);
     }
     const QString descricaoSuframa = QStringLiteral("Inscrição na SUFRAMA");
@@ -220,8 +220,8 @@ void TNFeW::GerarGrupoLocal(const TLocal& l, QChar letra, bool ajustar)
     texto(id("12"), QStringLiteral("xPais"), 2, 60, 0, l.xPais, QStringLiteral("Nome do País"));
     texto(id("13"), QStringLiteral("fone"), 6, 14, 0, Somente_Digitos(l.fone), QStringLiteral("Telefone"));
     texto(id("14"), QStringLiteral("email"), 1, 60, 0, l.email, QStringLiteral("Endereço de E-mail"));
-    if (aparar(l.IE) == kIsento)
-        texto(id("15"), QStringLiteral("IE"), 0, 14, 1, kIsento, QStringLiteral("Inscrição Estadual"));
+    if (aparar(l.IE) == kIsentoNFeWPartes)
+        texto(id("15"), QStringLiteral("IE"), 0, 14, 1, kIsentoNFeWPartes, QStringLiteral("Inscrição Estadual"));
     else
         texto(id("15"), QStringLiteral("IE"), 2, 14, 0, Somente_Digitos(l.IE), QStringLiteral("Inscrição Estadual"));
     Gerador.wGrupo(letra == QLatin1Char('F') ? QStringLiteral("/retirada") : QStringLiteral("/entrega"));

@@ -11,17 +11,17 @@
 namespace pellurix::dfe::nfe {
 
 namespace {
-using T = TdfxTpEvento;
-using C = TTipoCampoXML;
+using TipoEvento = TdfxTpEvento;
+using CampoXml = TTipoCampoXML;
 
 const QString kCondicoesTransportador = QStringLiteral(
     "O emitente ou destinatário da NF-e, declara que permite o transportador declarado no campo CNPJ/CPF deste "
     "evento a autorizar os transportadores subcontratados ou redespachados a terem acesso ao download da NF-e");
 
-bool manifestacao(T tipo)
+bool manifestacao(TipoEvento tipo)
 {
-    return tipo == T::teManifDestConfirmacao || tipo == T::teManifDestCiencia || tipo == T::teManifDestDesconhecimento
-        || tipo == T::teManifDestOperNaoRealizada;
+    return tipo == TipoEvento::teManifDestConfirmacao || tipo == TipoEvento::teManifDestCiencia || tipo == TipoEvento::teManifDestDesconhecimento
+        || tipo == TipoEvento::teManifDestOperNaoRealizada;
 }
 
 QString xmlns()
@@ -33,13 +33,13 @@ QString xmlns()
 void TEventoNFe::texto(const QString& id, const QString& tag, int min, int max, const QString& valor,
     const QString& descricao, int ocorrencia)
 {
-    Gerador.wCampo(C::tcTexto, id, tag, min, max, ocorrencia, valor, descricao);
+    Gerador.wCampo(CampoXml::tcTexto, id, tag, min, max, ocorrencia, valor, descricao);
 }
 
 void TEventoNFe::inteiro(
     const QString& id, const QString& tag, int min, int max, qint64 valor, const QString& descricao)
 {
-    Gerador.wCampo(C::tcInteiro, id, tag, min, max, 1, valor, descricao);
+    Gerador.wCampo(CampoXml::tcInteiro, id, tag, min, max, 1, valor, descricao);
 }
 
 QString TEventoNFe::dataHora(const QDateTime& momento, int codigoUF) const
@@ -52,7 +52,7 @@ bool TEventoNFe::GerarXML()
     Gerador.ArquivoFormatoXML.clear();
     Gerador.ListaDeAlertas.clear();
     Gerador.wGrupo(QStringLiteral("envEvento %1 versao=\"%2\"").arg(xmlns(), Versao));
-    Gerador.wCampo(C::tcInteiro64, QStringLiteral("HP03"), QStringLiteral("idLote"), 1, 15, 1, idLote,
+    Gerador.wCampo(CampoXml::tcInteiro64, QStringLiteral("HP03"), QStringLiteral("idLote"), 1, 15, 1, idLote,
         QStringLiteral("Numero do Lote"));
     for (TInfEventoCollectionItem& item : Evento)
         gerarEvento(item);
@@ -81,7 +81,7 @@ void TEventoNFe::gerarEvento(TInfEventoCollectionItem& item)
         Gerador.wAlerta(QStringLiteral("HP12"), QStringLiteral("chNFe"), QStringLiteral("Chave do DFe"),
             QStringLiteral("Chave de NFe inválida"));
     texto(QStringLiteral("HP13"), QStringLiteral("dhEvento"), 1, 50, dataHora(e.dhEvento, e.cOrgao()));
-    Gerador.wCampo(C::tcInteiro, QStringLiteral("HP14"), QStringLiteral("tpEvento"), 6, 6, 1, e.TipoEvento());
+    Gerador.wCampo(CampoXml::tcInteiro, QStringLiteral("HP14"), QStringLiteral("tpEvento"), 6, 6, 1, e.TipoEvento());
     inteiro(QStringLiteral("HP15"), QStringLiteral("nSeqEvento"), 1, 2, e.nSeqEvento);
     texto(QStringLiteral("HP16"), QStringLiteral("verEvento"), 1, 4, Versao);
     Gerador.wGrupo(QStringLiteral("detEvento versao=\"%1\"").arg(Versao));
@@ -130,40 +130,40 @@ void TEventoNFe::gerarDetalhe(const TInfEvento& e, const QString& modelo)
 {
     const TDetEvento& d = e.detEvento;
     switch (e.tpEvento) {
-    case T::teCCe:
+    case TipoEvento::teCCe:
         texto(QStringLiteral("HP20"), QStringLiteral("xCorrecao"), 15, 1000, d.xCorrecao);
         texto(QStringLiteral("HP20a"), QStringLiteral("xCondUso"), 1, 5000, d.xCondUso());
         break;
-    case T::teCancelamento:
+    case TipoEvento::teCancelamento:
         texto(QStringLiteral("HP20"), QStringLiteral("nProt"), 15, 15, d.nProt);
         texto(QStringLiteral("HP21"), QStringLiteral("xJust"), 15, 255, d.xJust);
         break;
-    case T::teManifDestOperNaoRealizada:
+    case TipoEvento::teManifDestOperNaoRealizada:
         texto(QStringLiteral("HP21"), QStringLiteral("xJust"), 15, 255, d.xJust);
         break;
-    case T::teEPECNFe:
+    case TipoEvento::teEPECNFe:
         gerarAutorEvento(d);
         texto(QStringLiteral("P23"), QStringLiteral("dhEmi"), 1, 50, dataHora(d.dhEmi, d.cOrgaoAutor));
         texto(QStringLiteral("P24"), QStringLiteral("tpNF"), 1, 1, tpNFToStr(d.tpNF));
         texto(QStringLiteral("P25"), QStringLiteral("IE"), 2, 14, d.IE);
         gerarDestEPEC(d, modelo == QLatin1String("55"));
         break;
-    case T::tePedProrrog1:
-    case T::tePedProrrog2:
+    case TipoEvento::tePedProrrog1:
+    case TipoEvento::tePedProrrog2:
         texto(QStringLiteral("P19"), QStringLiteral("nProt"), 15, 15, d.nProt);
         for (const TitemPedidoCollectionItem& i : d.itemPedido) {
             Gerador.wGrupo(QStringLiteral("itemPedido numItem=\"%1\"").arg(i.numItem));
-            Gerador.wCampo(C::tcDec2, QStringLiteral("P22"), QStringLiteral("qtdeItem"), 1, 15, 1,
+            Gerador.wCampo(CampoXml::tcDec2, QStringLiteral("P22"), QStringLiteral("qtdeItem"), 1, 15, 1,
                 QVariant::fromValue(i.qtdeItem.valor()), QStringLiteral("***"));
             Gerador.wGrupo(QStringLiteral("/itemPedido"));
         }
         break;
-    case T::teCanPedProrrog1:
-    case T::teCanPedProrrog2:
+    case TipoEvento::teCanPedProrrog1:
+    case TipoEvento::teCanPedProrrog2:
         texto(QStringLiteral("P19"), QStringLiteral("idPedidoCancelado"), 54, 54, d.idPedidoCancelado);
         texto(QStringLiteral("P20"), QStringLiteral("nProt"), 15, 15, d.nProt);
         break;
-    case T::teCancelamentoPorSubstituicao:
+    case TipoEvento::teCancelamentoPorSubstituicao:
         inteiro(QStringLiteral("HP20"), QStringLiteral("cOrgaoAutor"), 1, 2, d.cOrgaoAutor);
         inteiro(QStringLiteral("HP21"), QStringLiteral("tpAutor"), 1, 1, 1);
         texto(QStringLiteral("HP22"), QStringLiteral("verAplic"), 1, 20, d.verAplic);
@@ -174,7 +174,7 @@ void TEventoNFe::gerarDetalhe(const TInfEvento& e, const QString& modelo)
             Gerador.wAlerta(QStringLiteral("HP31"), QStringLiteral("chNFeRef"), QStringLiteral("Chave do DFe"),
                 QStringLiteral("Chave de NFe Refenciada inválida"));
         break;
-    case T::teComprEntregaNFe: {
+    case TipoEvento::teComprEntregaNFe: {
         gerarAutorEvento(d);
         const QString dataEmissao = QStringLiteral("Data de emissão");
         texto(QStringLiteral("P30"), QStringLiteral("dhEntrega"), 25, 25, dataHora(d.dhEntrega, d.cOrgaoAutor),
@@ -182,19 +182,19 @@ void TEventoNFe::gerarDetalhe(const TInfEvento& e, const QString& modelo)
         texto(QStringLiteral("P31"), QStringLiteral("nDoc"), 2, 20, d.nDoc);
         texto(QStringLiteral("P32"), QStringLiteral("xNome"), 2, 60, d.xNome);
         if (d.latGPS != 0)
-            Gerador.wCampo(C::tcDec6, QStringLiteral("P33"), QStringLiteral("latGPS"), 1, 10, 0, d.latGPS);
+            Gerador.wCampo(CampoXml::tcDec6, QStringLiteral("P33"), QStringLiteral("latGPS"), 1, 10, 0, d.latGPS);
         if (d.longGPS != 0)
-            Gerador.wCampo(C::tcDec6, QStringLiteral("P34"), QStringLiteral("longGPS"), 1, 11, 0, d.longGPS);
+            Gerador.wCampo(CampoXml::tcDec6, QStringLiteral("P34"), QStringLiteral("longGPS"), 1, 11, 0, d.longGPS);
         texto(QStringLiteral("P35"), QStringLiteral("hashComprovante"), 28, 28, d.hashComprovante);
         texto(QStringLiteral("P36"), QStringLiteral("dhHashComprovante"), 25, 25,
             dataHora(d.dhHashComprovante, d.cOrgaoAutor), dataEmissao);
         break;
     }
-    case T::teCancComprEntregaNFe:
+    case TipoEvento::teCancComprEntregaNFe:
         gerarAutorEvento(d);
         texto(QStringLiteral("P23"), QStringLiteral("nProtEvento"), 15, 15, d.nProtEvento);
         break;
-    case T::teAtorInteressadoNFe:
+    case TipoEvento::teAtorInteressadoNFe:
         gerarAutorEvento(d);
         for (const TautXMLCollectionItem& a : d.autXML) {
             Gerador.wGrupo(QStringLiteral("autXML"));
@@ -215,7 +215,7 @@ void TEventoNFe::gerarDestEPEC(const TDetEvento& d, bool nfe)
     const TDestinatario& dest = d.dest;
     const bool grupo = nfe || (!dest.UF.isEmpty() && (!dest.CNPJCPF.isEmpty() || !dest.idEstrangeiro.isEmpty()));
     const auto valor = [this](const char* id, const char* tag, const TDec4& v, const char* descricao) {
-        Gerador.wCampo(C::tcDec2, QLatin1String(id), QLatin1String(tag), 1, 15, 1, QVariant::fromValue(v.valor()),
+        Gerador.wCampo(CampoXml::tcDec2, QLatin1String(id), QLatin1String(tag), 1, 15, 1, QVariant::fromValue(v.valor()),
             QString::fromUtf8(descricao));
     };
     if (grupo) {

@@ -21,7 +21,7 @@ namespace {
 
 constexpr qsizetype kTamanhoMaximoLote = 500 * 1024;
 
-QString semDeclaracao(const QString& xml)
+QString semDeclaracaoAutorizacao(const QString& xml)
 {
     if (!xml.startsWith(QLatin1String("<?xml")))
         return xml;
@@ -107,7 +107,7 @@ void IncorporarProtocolo(TDfxNFe& componente, NotaFiscal& nota, const ProtocoloR
     if (TDfxNFe::CstatProcessado(protocolo.cStat)) {
         TProcNFe proc;
         proc.Gerador.Opcoes = opcoes;
-        proc.XMLNFe = semDeclaracao(nota.GetXMLAssinado());
+        proc.XMLNFe = semDeclaracaoAutorizacao(nota.GetXMLAssinado());
         proc.XMLProtocolo = protocolo.xml;
         proc.Versao = versao;
         proc.TimeZoneConf = componente.Configuracoes().WebServices().TimeZoneConf;

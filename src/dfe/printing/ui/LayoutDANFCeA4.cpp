@@ -11,8 +11,8 @@ namespace pellurix::dfe::printing {
 
 namespace {
 
-constexpr auto kCentro = Qt::AlignHCenter | Qt::AlignTop;
-constexpr auto kDireita = Qt::AlignRight | Qt::AlignVCenter;
+constexpr auto kCentroLayoutDANFCeA4 = Qt::AlignHCenter | Qt::AlignTop;
+constexpr auto kDireitaLayoutDANFCeA4 = Qt::AlignRight | Qt::AlignVCenter;
 constexpr auto kEsquerda = Qt::AlignLeft | Qt::AlignVCenter;
 const QColor kSombra(0xE5, 0xE5, 0xE5);
 
@@ -121,13 +121,13 @@ Banda cabecalhoColunas(const TDfxNFeDANFCEClass& d, qreal w)
     b.retangulo(QRectF(0, 0, w, 6));
     b.texto(QRectF(c.produto + 1, 0, c.wProduto, 6), QStringLiteral("Produto"), f, kEsquerda);
     b.texto(QRectF(c.descricao + 1, 0, c.wDescricao, 6), QStringLiteral("Descrição do Produto"), f, kEsquerda);
-    b.texto(QRectF(c.quantidade, 0, c.wQuantidade - 1, 6), QStringLiteral("Quantidade"), f, kDireita);
-    b.texto(QRectF(c.unitario, 0, c.wUnitario - 1, 6), QStringLiteral("Vlr.Unitário"), f, kDireita);
+    b.texto(QRectF(c.quantidade, 0, c.wQuantidade - 1, 6), QStringLiteral("Quantidade"), f, kDireitaLayoutDANFCeA4);
+    b.texto(QRectF(c.unitario, 0, c.wUnitario - 1, 6), QStringLiteral("Vlr.Unitário"), f, kDireitaLayoutDANFCeA4);
     if (d.ImprimeDescAcrescItem) {
-        b.texto(QRectF(c.desconto, 0, c.wDesconto - 1, 6), QStringLiteral("Desconto"), f, kDireita);
-        b.texto(QRectF(c.acrescimo, 0, c.wAcrescimo - 1, 6), QStringLiteral("Acrésc/Frete"), f, kDireita);
+        b.texto(QRectF(c.desconto, 0, c.wDesconto - 1, 6), QStringLiteral("Desconto"), f, kDireitaLayoutDANFCeA4);
+        b.texto(QRectF(c.acrescimo, 0, c.wAcrescimo - 1, 6), QStringLiteral("Acrésc/Frete"), f, kDireitaLayoutDANFCeA4);
     }
-    b.texto(QRectF(c.total, 0, c.wTotal - 1, 6), QStringLiteral("Valor Total"), f, kDireita);
+    b.texto(QRectF(c.total, 0, c.wTotal - 1, 6), QStringLiteral("Valor Total"), f, kDireitaLayoutDANFCeA4);
     return b;
 }
 
@@ -235,9 +235,9 @@ Banda sumario(const TDfxNFeDANFCEClass& d, const nfe::TNFe& nfe, qreal w)
     Empilha(b, w, QStringLiteral("CHAVE DE ACESSO"), FonteArial(10, true));
     bool naoEnviada = false;
     const QString chave = ChaveOuNaoEnviada(nfe, false, &naoEnviada);
-    Empilha(b, w, chave, FonteArial(10), kCentro, naoEnviada ? Qt::red : Qt::black);
+    Empilha(b, w, chave, FonteArial(10), kCentroLayoutDANFCeA4, naoEnviada ? Qt::red : Qt::black);
     if (d.Cancelada)
-        Empilha(b, w, QStringLiteral("NF-e CANCELADA"), FonteArial(12, true), kCentro, Qt::red);
+        Empilha(b, w, QStringLiteral("NF-e CANCELADA"), FonteArial(12, true), kCentroLayoutDANFCeA4, Qt::red);
     if (!nfe.procNFe.xMsg.isEmpty())
         Empilha(b, w, nfe.procNFe.xMsg, FonteArial(10));
     b.retangulo(QRectF(0, topoFiscal - 0.5, w, b.altura - topoFiscal + 1));

@@ -15,7 +15,7 @@ using nfe::TNFe;
 
 constexpr auto kEsq = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr auto kDir = Qt::AlignRight | Qt::AlignVCenter;
-constexpr auto kCentro = Qt::AlignCenter;
+constexpr auto kCentroLayoutDANFeSimplificado = Qt::AlignCenter;
 constexpr qreal W = 264;
 
 QFont times(qreal pontos, bool negrito = false)
@@ -47,11 +47,11 @@ Banda chave(const TDfxNFeDANFeRL& d, const TNFe& n, qreal escala)
 {
     Banda b;
     Pincel p(b, escala);
-    p.texto(0, 0, W, 14, QStringLiteral("DANFE Simplificado da NF-e"), times(9, true), kCentro);
+    p.texto(0, 0, W, 14, QStringLiteral("DANFE Simplificado da NF-e"), times(9, true), kCentroLayoutDANFeSimplificado);
     const QString digitos = SomenteDigitos(n.infNFe.ID);
     p.barras(4, 16, W - 8, 34, digitos);
-    p.texto(0, 52, W, 10, QStringLiteral("CHAVE DE ACESSO"), times(6, true), kCentro);
-    p.texto(0, 62, W, 11, FormatarChaveAcesso(digitos), times(6.5), kCentro);
+    p.texto(0, 52, W, 10, QStringLiteral("CHAVE DE ACESSO"), times(6, true), kCentroLayoutDANFeSimplificado);
+    p.texto(0, 62, W, 11, FormatarChaveAcesso(digitos), times(6.5), kCentroLayoutDANFeSimplificado);
     QString descricao = QStringLiteral("Protocolo de Autorização:");
     const int tpEmis = CodigoEmissao(n);
     if (tpEmis == 1 || tpEmis == 3) {
@@ -112,7 +112,7 @@ QString mensagem(const TDfxNFeDANFeRL& d, const TNFe& n)
     return m;
 }
 
-Banda cabecalho(const TDfxNFeDANFeRL& d, const TNFe& n, qreal escala)
+Banda cabecalhoLayoutDANFeSimplificado(const TDfxNFeDANFeRL& d, const TNFe& n, qreal escala)
 {
     Banda b;
     Pincel p(b, escala);
@@ -122,7 +122,7 @@ Banda cabecalho(const TDfxNFeDANFeRL& d, const TNFe& n, qreal escala)
         times(7, true), kEsq);
     p.texto(150, 0, 90, 12, QStringLiteral("0 - ENTRADA / 1 - SAÍDA"), times(5.5), kEsq);
     p.caixa(W - 20, 1, 16, 12);
-    p.texto(W - 20, 1, 16, 12, tpNFToStr(n.Ide.tpNF), times(7, true), kCentro);
+    p.texto(W - 20, 1, 16, 12, tpNFToStr(n.Ide.tpNF), times(7, true), kCentroLayoutDANFeSimplificado);
     p.texto(0, 14, W, 11,
         QStringLiteral("Número: ") + milhares9(n.Ide.nNF) + QStringLiteral(" - Série: ")
             + FormatarValor(Decimal(n.Ide.serie), QStringLiteral("000")),
@@ -158,7 +158,7 @@ Banda cabecalho(const TDfxNFeDANFeRL& d, const TNFe& n, qreal escala)
     return b;
 }
 
-Banda item(const TDfxNFeDANFeRL& d, const TNFe& n, int i, qreal escala)
+Banda itemLayoutDANFeSimplificado(const TDfxNFeDANFeRL& d, const TNFe& n, int i, qreal escala)
 {
     Banda b;
     Pincel p(b, escala);
@@ -279,10 +279,10 @@ RelatorioBandas Layout_DANFe_Simplificado(const TDfxNFeDANFeRL& danfe, const nfe
     }
     titulo.altura += emissor.altura;
     r.bandaTitulo = [titulo] { return titulo; };
-    const Banda colunas = cabecalho(danfe, nfe, escala);
+    const Banda colunas = cabecalhoLayoutDANFeSimplificado(danfe, nfe, escala);
     r.cabecalhoColunas = [colunas] { return colunas; };
     r.linhas = int(nfe.Det.Count());
-    r.detalhe = [&danfe, &nfe, escala](int i) { return item(danfe, nfe, i, escala); };
+    r.detalhe = [&danfe, &nfe, escala](int i) { return itemLayoutDANFeSimplificado(danfe, nfe, i, escala); };
     const Banda resumo = sumario(danfe, nfe, escala);
     r.sumario = [resumo] { return resumo; };
     r.rodapePagina = [escala](const ContextoPagina&) {

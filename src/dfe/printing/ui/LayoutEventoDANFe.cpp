@@ -19,9 +19,9 @@ namespace {
 
 using nfe::TNFe;
 
-constexpr qreal W = 740;
-constexpr auto kEsq = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr auto kCentro = Qt::AlignCenter;
+constexpr qreal kLarguraEvento = 740;
+constexpr auto kEsqLayoutEventoDANFe = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr auto kCentroLayoutEventoDANFe = Qt::AlignCenter;
 
 enum class Tipo { CCe, Justificado, Manifesto, EPEC, Substituicao, Outro };
 
@@ -69,7 +69,7 @@ void campo(Pincel& p, qreal x, qreal y, qreal w, const QString& rotulo, const QS
 {
     p.caixa(x, y, w, 28);
     p.texto(x + 2, y + 1, w - 4, 9, rotulo, f.rotulo, Qt::AlignLeft | Qt::AlignTop);
-    p.texto(x + 3, y + 11, w - 6, 15, valor, f.valor, kEsq);
+    p.texto(x + 3, y + 11, w - 6, 15, valor, f.valor, kEsqLayoutEventoDANFe);
 }
 
 QString ambiente(TdfxTipoAmbiente a)
@@ -82,7 +82,7 @@ QString ambiente(TdfxTipoAmbiente a)
 qreal pessoa(Pincel& p, qreal y, const QString& titulo, const QString& nome, const QString& documento,
     const nfe::TEndereco& e, const QString& ie, const FontesEvento& f)
 {
-    p.texto(0, y, W, 12, titulo, f.grupo, kEsq);
+    p.texto(0, y, kLarguraEvento, 12, titulo, f.grupo, kEsqLayoutEventoDANFe);
     y += 13;
     campo(p, 0, y, 540, QStringLiteral("NOME / RAZÃO SOCIAL"), nome, f);
     campo(p, 540, y, 200, QStringLiteral("CNPJ / CPF"), FormatarCNPJouCPF(documento), f);
@@ -168,7 +168,7 @@ RelatorioBandas Layout_Evento(
     qreal y = 0;
     // The note, from the event's key.
     const QString chave = SomenteDigitos(inf.chNFe);
-    p.texto(0, y, W, 12, QStringLiteral("NOTA FISCAL ELETRÔNICA"), f.grupo, kEsq);
+    p.texto(0, y, kLarguraEvento, 12, QStringLiteral("NOTA FISCAL ELETRÔNICA"), f.grupo, kEsqLayoutEventoDANFe);
     y += 13;
     campo(p, 0, y, 60, QStringLiteral("MODELO"), chave.mid(20, 2), f);
     campo(p, 60, y, 60, QStringLiteral("SÉRIE"), chave.mid(22, 3), f);
@@ -209,10 +209,10 @@ RelatorioBandas Layout_Evento(
     // (and the substitution) shows them all.
     const bool todos = tipo == Tipo::Substituicao || tipo == Tipo::Outro;
     if (tipo == Tipo::Justificado || tipo == Tipo::Manifesto || todos) {
-        p.texto(0, y, W, 12, QStringLiteral("JUSTIFICATIVA"), f.grupo, kEsq);
+        p.texto(0, y, kLarguraEvento, 12, QStringLiteral("JUSTIFICATIVA"), f.grupo, kEsqLayoutEventoDANFe);
         y += 13;
-        const qreal h = p.memo(4, y + 2, W - 8, 30, justificativa, f.texto);
-        p.caixa(0, y, W, h + 4);
+        const qreal h = p.memo(4, y + 2, kLarguraEvento - 8, 30, justificativa, f.texto);
+        p.caixa(0, y, kLarguraEvento, h + 4);
         y += h + 8;
     }
     if (n) {
@@ -231,14 +231,14 @@ RelatorioBandas Layout_Evento(
             condicoes = QStringLiteral("Destinatário    : ") + det.dest.CNPJCPF + QStringLiteral("\nValor da Nota   : ")
                 + valorEPEC(det.vNF.valor()) + QStringLiteral("\nValor do ICMS   : ") + valorEPEC(det.vICMS.valor())
                 + QStringLiteral("\nValor do ICMS ST: ") + valorEPEC(det.vST.valor());
-        p.texto(0, y, W, 12, tipo == Tipo::EPEC ? QStringLiteral("DESCRIÇÃO") : QStringLiteral("CONDIÇÕES DE USO"),
-            f.grupo, kEsq);
+        p.texto(0, y, kLarguraEvento, 12, tipo == Tipo::EPEC ? QStringLiteral("DESCRIÇÃO") : QStringLiteral("CONDIÇÕES DE USO"),
+            f.grupo, kEsqLayoutEventoDANFe);
         y += 13;
-        const qreal h = p.memo(4, y + 2, W - 8, 20, condicoes, f.texto);
-        p.caixa(0, y, W, h + 4);
+        const qreal h = p.memo(4, y + 2, kLarguraEvento - 8, 20, condicoes, f.texto);
+        p.caixa(0, y, kLarguraEvento, h + 4);
         y += h + 8;
         if (tipo != Tipo::EPEC) {
-            p.texto(0, y, W, 12, QStringLiteral("CORREÇÃO"), f.grupo, kEsq);
+            p.texto(0, y, kLarguraEvento, 12, QStringLiteral("CORREÇÃO"), f.grupo, kEsqLayoutEventoDANFe);
             y += 13;
         }
     }
@@ -250,8 +250,8 @@ RelatorioBandas Layout_Evento(
     if (tipo == Tipo::CCe || todos) {
         Banda correcao;
         Pincel q(correcao, escala);
-        const qreal h = q.memo(4, 2, W - 8, 30, QString(det.xCorrecao).replace(u';', u'\n'), f.texto);
-        q.caixa(0, 0, W, h + 4);
+        const qreal h = q.memo(4, 2, kLarguraEvento - 8, 30, QString(det.xCorrecao).replace(u';', u'\n'), f.texto);
+        q.caixa(0, 0, kLarguraEvento, h + 4);
         q.altura(h + 6);
         r.sumario = [correcao] { return correcao; };
         if (tipo == Tipo::CCe)
@@ -267,7 +267,7 @@ RelatorioBandas Layout_Evento(
         Banda b = cab;
         if (!marca.isNull()) {
             Banda fundo;
-            fundo.imagem(QRectF((W - 327) / 2 * escala, topoMarca * escala, 327 * escala, 234 * escala), marca);
+            fundo.imagem(QRectF((kLarguraEvento - 327) / 2 * escala, topoMarca * escala, 327 * escala, 234 * escala), marca);
             b.elementos = fundo.elementos + b.elementos;
         }
         return b;
@@ -279,13 +279,13 @@ RelatorioBandas Layout_Evento(
     r.rodapePagina = [escala, f, sistema, usuario, impresso](const ContextoPagina&) {
         Banda b;
         Pincel q(b, escala);
-        q.linha(0, 1, W, 1);
+        q.linha(0, 1, kLarguraEvento, 1);
         if (!usuario.isEmpty())
-            q.texto(0, 3, W / 2, 11,
+            q.texto(0, 3, kLarguraEvento / 2, 11,
                 QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + impresso + QStringLiteral(" - ") + usuario, f.rotulo,
-                kEsq);
+                kEsqLayoutEventoDANFe);
         if (!sistema.isEmpty())
-            q.texto(W / 2, 3, W / 2, 11, sistema, f.rotulo, Qt::AlignRight | Qt::AlignVCenter);
+            q.texto(kLarguraEvento / 2, 3, kLarguraEvento / 2, 11, sistema, f.rotulo, Qt::AlignRight | Qt::AlignVCenter);
         q.altura(15);
         return b;
     };
@@ -310,12 +310,12 @@ RelatorioBandas Layout_Inutilizacao(const TDfxNFeDANFeRL& d, const nfe::TNFeInut
 
     Banda corpo;
     Pincel p(corpo, escala);
-    p.texto(0, 0, W, 24, QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E"), f.titulo, kCentro);
-    p.texto(0, 26, W, 12, QStringLiteral("Não possui valor fiscal, simples representação do fato indicado abaixo."),
-        f.texto, kCentro);
-    p.texto(0, 40, W, 12, QStringLiteral("CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA."), f.texto, kCentro);
+    p.texto(0, 0, kLarguraEvento, 24, QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E"), f.titulo, kCentroLayoutEventoDANFe);
+    p.texto(0, 26, kLarguraEvento, 12, QStringLiteral("Não possui valor fiscal, simples representação do fato indicado abaixo."),
+        f.texto, kCentroLayoutEventoDANFe);
+    p.texto(0, 40, kLarguraEvento, 12, QStringLiteral("CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA."), f.texto, kCentroLayoutEventoDANFe);
     qreal y = 60;
-    p.texto(0, y, W, 12, QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO"), f.grupo, kEsq);
+    p.texto(0, y, kLarguraEvento, 12, QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO"), f.grupo, kEsqLayoutEventoDANFe);
     y += 13;
     campo(p, 0, y, 80, QStringLiteral("ORGÃO"), QString::number(ret.cUF), f);
     campo(p, 80, y, 260, QStringLiteral("AMBIENTE"), ambiente(ret.TpAmb), f);

@@ -21,7 +21,7 @@
 namespace pellurix {
 
 namespace {
-QString textoData(const QDate& d)
+QString textoDataConsCheqPre(const QDate& d)
 {
     return d.toString(QStringLiteral("dd/MM/yy"));
 }
@@ -138,8 +138,8 @@ void TF_Cons_CheqPre::mostrarLinha(int i)
         : l.situacao == QLatin1String("B")                     ? QStringLiteral("Baixada")
                                                                : QStringLiteral("Indefin");
     const QStringList textos { m_marcas.marcado(l.chave) ? QStringLiteral("X") : QString(), l.numero, l.emitente,
-        formatarComMascara(l.valor, QStringLiteral(",##0.00")), textoData(l.entrada), situacao, textoData(l.baixa),
-        textoData(l.deposito), l.cpfCnpj, l.rgInscricao, l.nomeCliente, l.nomeFornecedor, l.cmc7 };
+        formatarComMascara(l.valor, QStringLiteral(",##0.00")), textoDataConsCheqPre(l.entrada), situacao, textoDataConsCheqPre(l.baixa),
+        textoDataConsCheqPre(l.deposito), l.cpfCnpj, l.rgInscricao, l.nomeCliente, l.nomeFornecedor, l.cmc7 };
     for (int c = 0; c < textos.size(); ++c) {
         auto* item = new QTableWidgetItem(textos[c]);
         if (l.situacao == QLatin1String("B"))

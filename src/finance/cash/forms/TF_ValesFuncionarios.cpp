@@ -48,7 +48,7 @@ DefinicaoCadastro definicaoVale()
     return d;
 }
 
-QString textoData(const QDate& d)
+QString textoDataValesFuncionarios(const QDate& d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -114,11 +114,11 @@ void TF_ValesFuncionarios::carregar(qint64 numero)
     m_numero = v ? numero : 0;
     if (v) {
         definirTexto(QStringLiteral("C_NrVale"), QString::number(numero));
-        definirTexto(QStringLiteral("C_Emissao"), textoData(v->emissao));
+        definirTexto(QStringLiteral("C_Emissao"), textoDataValesFuncionarios(v->emissao));
         definirTexto(QStringLiteral("C_CodFunc"), v->funcionario);
         definirTexto(QStringLiteral("C_Historico"), v->historico);
         definirTexto(QStringLiteral("C_Valor"), v->valor);
-        definirTexto(QStringLiteral("C_DataBaixa"), textoData(v->baixa));
+        definirTexto(QStringLiteral("C_DataBaixa"), textoDataValesFuncionarios(v->baixa));
         definirTexto(QStringLiteral("C_NomeStatus"), v->situacao);
         c_NomeFunc->setText(v->nomeFuncionario);
     } else {

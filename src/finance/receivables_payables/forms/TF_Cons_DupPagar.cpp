@@ -32,7 +32,7 @@ namespace {
 const QString kMarcar = QStringLiteral("        Marcar         F8");
 const QString kDesmarcar = QStringLiteral("     Desmarcar      F8");
 
-QString textoValor(const Decimal& v)
+QString textoValorConsDupPagar(const Decimal& v)
 {
     return formatarComMascara(v, QStringLiteral(",##0.00"));
 }
@@ -184,15 +184,15 @@ void TF_Cons_DupPagar::mostrar()
     for (int i = 0; i < m_linhas.size(); ++i)
         mostrarLinha(i);
     DBGridConsultar->resizeColumnsToContents();
-    Painel_Total_Marcado->setText(textoValor(m_marcas.total()));
+    Painel_Total_Marcado->setText(textoValorConsDupPagar(m_marcas.total()));
 }
 
 void TF_Cons_DupPagar::mostrarLinha(int i)
 {
     const LinhaDuplicataPagar& l = m_linhas[i];
     const QStringList textos { m_marcas.marcada(l.chave) ? QStringLiteral("X") : QString(), l.tipoDoc, l.numero,
-        textoValor(l.valor), l.status, l.historico, textoData(l.emissao), textoData(l.vencimento),
-        textoData(l.pagamento), l.valorPago ? textoValor(*l.valorPago) : QString(), l.nomeFornecedor, l.nrNfPedido,
+        textoValorConsDupPagar(l.valor), l.status, l.historico, textoData(l.emissao), textoData(l.vencimento),
+        textoData(l.pagamento), l.valorPago ? textoValorConsDupPagar(*l.valorPago) : QString(), l.nomeFornecedor, l.nrNfPedido,
         QString::number(l.contaPlano), l.banco, l.nomeFilial };
     const QColor cor = l.situacao == QLatin1String("Q") ? QColor(0, 128, 0) : QColor(Qt::black);
     for (int c = 0; c < textos.size(); ++c) {
@@ -234,8 +234,8 @@ void TF_Cons_DupPagar::linhaAtualMudou()
     L_Detalhe->setText(QStringLiteral("Fornecedor: ") + l->nomeFornecedor + QStringLiteral("   Plano de Contas: ")
         + l->nomeConta + QStringLiteral("   Centro de custos: ") + l->nomeCentroCusto
         + QStringLiteral("\nHistórico detalhado: ") + l->historicoDetalhado + QStringLiteral("\nAcréscimos (+) ")
-        + textoValor(l->acrescimos) + QStringLiteral("   Descontos (-) ") + textoValor(l->descontos)
-        + QStringLiteral("   Valor Pago (=) ") + textoValor(l->valorPago.value_or(Decimal())));
+        + textoValorConsDupPagar(l->acrescimos) + QStringLiteral("   Descontos (-) ") + textoValorConsDupPagar(l->descontos)
+        + QStringLiteral("   Valor Pago (=) ") + textoValorConsDupPagar(l->valorPago.value_or(Decimal())));
     BotMarcar->setText(m_marcas.marcada(l->chave) ? kDesmarcar : kMarcar);
 }
 
@@ -257,7 +257,7 @@ void TF_Cons_DupPagar::BotMarcarClick()
         return;
     if (m_marcas.alternar(m_linhas[i])) {
         mostrarLinha(i);
-        Painel_Total_Marcado->setText(textoValor(m_marcas.total()));
+        Painel_Total_Marcado->setText(textoValorConsDupPagar(m_marcas.total()));
     }
     linhaAtualMudou();
 }

@@ -40,12 +40,12 @@ const QString kPrefixo = QStringLiteral("TabDup_RecCons");
 const QString kMarcarTodos = QStringLiteral("Marcar Todos");
 const QString kDesmarcarTodos = QStringLiteral("Desmarcar Todos");
 
-QString textoData(const QDate& d)
+QString textoDataConsDupReceb(const QDate& d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QPushButton* botao(const QString& texto, QWidget* pai, QHBoxLayout* linha, const std::function<void()>& acao)
+QPushButton* botaoConsDupReceb(const QString& texto, QWidget* pai, QHBoxLayout* linha, const std::function<void()>& acao)
 {
     auto* b = new QPushButton(texto, pai);
     QObject::connect(b, &QPushButton::clicked, pai, acao);
@@ -169,18 +169,18 @@ TF_Cons_DupReceb::TF_Cons_DupReceb(QWidget* pai)
     detalhe->addWidget(total);
 
     auto* rodape = new QHBoxLayout;
-    botao(QStringLiteral("OK Enter"), this, rodape, [this] { accept(); });
-    botao(QStringLiteral("Cancelar ESC"), this, rodape, [this] { reject(); });
-    botao(QStringLiteral("Bx Duplic."), this, rodape, [this] { Button_BaixarDuplicClick(); });
-    BtnMarcar = botao(QStringLiteral("Marcar F8"), this, rodape, [this] { Marcar(); });
-    BtnMarcarTodos = botao(kMarcarTodos, this, rodape, [this] { MarcarTodos(); });
-    botao(QStringLiteral("Cancel. Baixa"), this, rodape, [this] { CancelarBaixaClick(); });
-    botao(QStringLiteral("Bx Marcados"), this, rodape, [this] { botBxSelecaoClick(); });
-    botao(QStringLiteral("Imp Boleto"), this, rodape, [this] {
+    botaoConsDupReceb(QStringLiteral("OK Enter"), this, rodape, [this] { accept(); });
+    botaoConsDupReceb(QStringLiteral("Cancelar ESC"), this, rodape, [this] { reject(); });
+    botaoConsDupReceb(QStringLiteral("Bx Duplic."), this, rodape, [this] { Button_BaixarDuplicClick(); });
+    BtnMarcar = botaoConsDupReceb(QStringLiteral("Marcar F8"), this, rodape, [this] { Marcar(); });
+    BtnMarcarTodos = botaoConsDupReceb(kMarcarTodos, this, rodape, [this] { MarcarTodos(); });
+    botaoConsDupReceb(QStringLiteral("Cancel. Baixa"), this, rodape, [this] { CancelarBaixaClick(); });
+    botaoConsDupReceb(QStringLiteral("Bx Marcados"), this, rodape, [this] { botBxSelecaoClick(); });
+    botaoConsDupReceb(QStringLiteral("Imp Boleto"), this, rodape, [this] {
         if (EmitirBoletasMarcadas(m_marcas.ordens(m_linhas)))
             BtnFiltrarClick();
     });
-    botao(QStringLiteral("Bx Cod Barra"), this, rodape, [this] { BxCodBarraClick(); });
+    botaoConsDupReceb(QStringLiteral("Bx Cod Barra"), this, rodape, [this] { BxCodBarraClick(); });
     rodape->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -265,8 +265,8 @@ void TF_Cons_DupReceb::mostrarLinha(int i)
 {
     const LinhaDuplicataReceber& l = m_linhas[i];
     const QString marca = m_marcas.marcado(l.ordem) ? QStringLiteral("X") : QString();
-    const QStringList textos { marca, l.numero, l.nossoNumero, l.parcela, l.nomeCliente, textoData(l.vencimento),
-        textoData(l.pagamento), Formata_Valor_Duas_Casas(l.valor), l.situacao,
+    const QStringList textos { marca, l.numero, l.nossoNumero, l.parcela, l.nomeCliente, textoDataConsDupReceb(l.vencimento),
+        textoDataConsDupReceb(l.pagamento), Formata_Valor_Duas_Casas(l.valor), l.situacao,
         Formata_Valor_Duas_Casas(l.valorRecebido.abs()), Formata_Valor_Duas_Casas(l.acrescimos),
         Formata_Valor_Duas_Casas(l.descontos), l.nomeForma, l.nfOuPedido };
     // Settled in green; open and due today or before in fuchsia.

@@ -91,12 +91,12 @@ QLineEdit* somenteLeitura(const char* nome, QWidget* pai, int largura = 0)
     return e;
 }
 
-QString textoValor(const Decimal& v)
+QString textoValorDupPagar(const Decimal& v)
 {
     return formatarComMascara(v, QStringLiteral(",0.00"));
 }
 
-QString textoData(const QDate& d)
+QString textoDataDupPagar(const QDate& d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
@@ -288,9 +288,9 @@ void TF_DupPagar::carregar(qint64 chave)
     definirTexto(
         kTipo, d->tipoDoc.trimmed() == QLatin1String("C") ? QStringLiteral("Cheque") : QStringLiteral("Duplicata"));
     definirTexto(kNumero, d->numero);
-    definirTexto(kEmissao, textoData(d->emissao));
-    definirTexto(kVencimento, textoData(d->vencimento));
-    definirTexto(kValor, textoValor(d->valor));
+    definirTexto(kEmissao, textoDataDupPagar(d->emissao));
+    definirTexto(kVencimento, textoDataDupPagar(d->vencimento));
+    definirTexto(kValor, textoValorDupPagar(d->valor));
     definirTexto(kFornecedor, QString::number(d->fornecedor));
     definirTexto(kHistorico, d->historico);
     definirTexto(kNotaPedido, d->nrNfPedido);
@@ -298,8 +298,8 @@ void TF_DupPagar::carregar(qint64 chave)
     definirTexto(kFilial, QString::number(d->filial));
     definirTexto(kBanco, d->banco.trimmed());
     definirTexto(kHistoricoDetalhado, d->historicoDetalhado);
-    C_DtPagto->setText(textoData(d->pagamento));
-    C_TotalPago->setText(textoValor(d->valorPago.value_or(Decimal())));
+    C_DtPagto->setText(textoDataDupPagar(d->pagamento));
+    C_TotalPago->setText(textoValorDupPagar(d->valorPago.value_or(Decimal())));
     mostrarNomes();
     legendasDoTipo();
     mostrarFormas();
@@ -322,8 +322,8 @@ void TF_DupPagar::BtnNovoClick()
     definirTexto(kDespesa, QStringLiteral("N"));
     const QDate hoje = plataforma::hoje();
     definirTexto(kFornecedor, QStringLiteral("1"));
-    definirTexto(kEmissao, textoData(hoje));
-    definirTexto(kVencimento, textoData(hoje.addDays(30)));
+    definirTexto(kEmissao, textoDataDupPagar(hoje));
+    definirTexto(kVencimento, textoDataDupPagar(hoje.addDays(30)));
     definirTexto(kCentroCusto, QStringLiteral("2"));
     definirTexto(kFilial, QString::number(sessao().iCodigoFilial));
     definirTexto(kBanco, QStringLiteral("999"));

@@ -35,7 +35,7 @@ QLineEdit* dinheiro(const char* nome, QWidget* pai)
     return e;
 }
 
-QString textoValor(const Decimal& v)
+QString textoValorDupRecebBaixar(const Decimal& v)
 {
     return Formata_Valor_Duas_Casas(v);
 }
@@ -55,7 +55,7 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
     C_DataBaixa->setInputMask(QStringLiteral("99/99/9999"));
     C_DataBaixa->setText(hoje);
     C_Documento = Campo_Baixa("C_Documento", this, true);
-    C_Documento->setText(textoValor(documento));
+    C_Documento->setText(textoValorDupRecebBaixar(documento));
     C_Acrescimos = dinheiro("C_Acrescimos", this);
     C_Desconto = dinheiro("C_Desconto", this);
     C_SubTotalDoc = Campo_Baixa("C_SubTotalDoc", this, true);
@@ -169,7 +169,7 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
         C_Conta_CaixaExit();
     });
     mostrar(Calcula_SubTotal(documento, {}, {}, Valor_Do_Campo(C_ValorPago)));
-    C_SaldoDevedor->setText(textoValor(documento - Valor_Do_Campo(C_ValorPago)));
+    C_SaldoDevedor->setText(textoValorDupRecebBaixar(documento - Valor_Do_Campo(C_ValorPago)));
 }
 
 ValoresBaixa TF_DupRecebBaixar::valores() const
@@ -180,11 +180,11 @@ ValoresBaixa TF_DupRecebBaixar::valores() const
 
 void TF_DupRecebBaixar::mostrar(const ValoresBaixa& v)
 {
-    C_Acrescimos->setText(textoValor(v.acrescimos));
-    C_Desconto->setText(textoValor(v.descontos));
-    C_SubTotalDoc->setText(textoValor(v.subTotal));
-    C_ValorPago->setText(textoValor(v.recebido));
-    C_SaldoDevedor->setText(textoValor(v.saldo));
+    C_Acrescimos->setText(textoValorDupRecebBaixar(v.acrescimos));
+    C_Desconto->setText(textoValorDupRecebBaixar(v.descontos));
+    C_SubTotalDoc->setText(textoValorDupRecebBaixar(v.subTotal));
+    C_ValorPago->setText(textoValorDupRecebBaixar(v.recebido));
+    C_SaldoDevedor->setText(textoValorDupRecebBaixar(v.saldo));
     GB_SaldoDevedor->setEnabled(v.saldo > Decimal());
 }
 

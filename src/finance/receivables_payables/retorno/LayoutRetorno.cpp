@@ -46,7 +46,7 @@ LinhaRetorno detalheComum(const QString& l)
 }
 
 // The document number the remittance sent, without the zeros the bank fills it with.
-QString documento(const QString& l, int posicao, int tamanho, int maximo)
+QString documentoLayoutRetorno(const QString& l, int posicao, int tamanho, int maximo)
 {
     return aparar(Retira_Zeros_Esquerda(campo(l, posicao, tamanho)).left(maximo));
 }
@@ -60,14 +60,14 @@ TotaisRetorno totaisComuns(const QString& l)
     return t;
 }
 
-class LayoutBradesco : public LayoutRetorno {
+class LayoutBradescoLayoutRetorno : public LayoutRetorno {
 public:
     QString banco() const override { return kBancoBradesco; }
     LinhaRetorno detalhe(const QString& l) const override
     {
         LinhaRetorno r = detalheComum(l);
         r.nossoNumero = campo(l, 71, 11) + QLatin1Char('-') + campo(l, 82, 1);
-        r.numeroDocumento = documento(l, 38, 25, 19);
+        r.numeroDocumento = documentoLayoutRetorno(l, 38, 25, 19);
         r.valorJuros = valorCampo(l, 202, 13);
         r.valorMora = valorCampo(l, 267, 13);
         r.motivoOcorrencia = Somente_Numeros_Zeros(campo(l, 319, 10), 10);
@@ -102,14 +102,14 @@ public:
     }
 };
 
-class LayoutSafra : public LayoutRetorno {
+class LayoutSafraLayoutRetorno : public LayoutRetorno {
 public:
     QString banco() const override { return kBancoSafra; }
     LinhaRetorno detalhe(const QString& l) const override
     {
         LinhaRetorno r = detalheComum(l);
         r.nossoNumero = campo(l, 63, 8) + QLatin1Char('-') + campo(l, 71, 1);
-        r.numeroDocumento = documento(l, 117, 10, 10);
+        r.numeroDocumento = documentoLayoutRetorno(l, 117, 10, 10);
         r.valorJuros = valorCampo(l, 267, 13);
         // This bank's reasons are not read.
         r.motivoOcorrencia = QStringLiteral("0000000000");
@@ -132,8 +132,8 @@ public:
 
 const LayoutRetorno* Layout_Retorno_Banco(const QString& banco)
 {
-    static const LayoutBradesco bradesco;
-    static const LayoutSafra safra;
+    static const LayoutBradescoLayoutRetorno bradesco;
+    static const LayoutSafraLayoutRetorno safra;
     if (banco == kBancoBradesco)
         return &bradesco;
     if (banco == kBancoSafra)

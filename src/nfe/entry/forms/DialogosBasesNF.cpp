@@ -1,6 +1,7 @@
 #include "nfe/entry/forms/DialogosBasesNF.h"
 
 #include "nfe/entry/ItensNF.h"
+#include "shared/texto/Utf8.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,11 +14,6 @@ namespace pellurix {
 using namespace nfe;
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString texto(const Decimal& valor)
 {

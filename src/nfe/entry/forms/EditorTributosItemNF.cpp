@@ -5,6 +5,7 @@
 #include "shared/dialogos/EditRegras.h"
 #include "shared/dialogos/TF_NF999_PisCofins.h"
 #include "shared/fiscal/TabelasFiscais.h"
+#include "shared/texto/Utf8.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,12 +23,7 @@ using namespace nfe;
 
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-QString texto(const Decimal& valor)
+QString textoEditorTributosItemNF(const Decimal& valor)
 {
     return valor.toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
@@ -86,8 +82,8 @@ EditorTributosItemNF::EditorTributosItemNF(NotaEntrada& nota, QWidget* pai)
 
     // The buttons that unlock one group at a time.
     auto* botoes = new QHBoxLayout;
-    const auto botao = [this, botoes](const char* nome, const QString& texto, std::function<void()> acao) {
-        auto* b = new QPushButton(texto, m_detalhes);
+    const auto botao = [this, botoes](const char* nome, const QString& textoEditorTributosItemNF, std::function<void()> acao) {
+        auto* b = new QPushButton(textoEditorTributosItemNF, m_detalhes);
         b->setObjectName(QString::fromLatin1(nome));
         connect(b, &QPushButton::clicked, this, std::move(acao));
         botoes->addWidget(b);
@@ -127,7 +123,7 @@ EditorTributosItemNF::EditorTributosItemNF(NotaEntrada& nota, QWidget* pai)
         m_nota.paineis.calculadoraBase = StrToFloatLocal(m_calcBase->text());
         m_nota.paineis.calculadoraValor = StrToFloatLocal(m_calcValor->text());
         m_calcAliquota->setText(
-            texto(Calcula_Aliquota_ICMS(m_nota.paineis.calculadoraBase, m_nota.paineis.calculadoraValor)));
+            textoEditorTributosItemNF(Calcula_Aliquota_ICMS(m_nota.paineis.calculadoraBase, m_nota.paineis.calculadoraValor)));
     };
     connect(m_calcBase, &QLineEdit::textChanged, this, calcula);
     connect(m_calcValor, &QLineEdit::textChanged, this, calcula);
@@ -219,13 +215,13 @@ void EditorTributosItemNF::carregar()
     m_csosn->setText(e.csosn);
     m_origem->setCurrentIndex(std::max(0, m_origem->findText(e.origem.left(1))));
     m_aliquotaICMS->setText(e.aliquotaICMS);
-    m_reducao->setText(texto(e.reducao));
-    m_fcp->setText(texto(e.aliquotaFCP));
+    m_reducao->setText(textoEditorTributosItemNF(e.reducao));
+    m_fcp->setText(textoEditorTributosItemNF(e.aliquotaFCP));
     m_cstIPI->setText(e.cstIPI);
-    m_aliquotaIPI->setText(texto(e.aliquotaIPI));
+    m_aliquotaIPI->setText(textoEditorTributosItemNF(e.aliquotaIPI));
     m_cstPisCofins->setText(e.cstPisCofins);
-    m_pis->setText(texto(e.aliqPis));
-    m_cofins->setText(texto(e.aliqCofins));
+    m_pis->setText(textoEditorTributosItemNF(e.aliqPis));
+    m_cofins->setText(textoEditorTributosItemNF(e.aliqCofins));
     m_ncm->setText(e.ncm);
     m_codigoBarra->setText(e.codigoBarra);
     m_beneficio->setText(e.beneficio);

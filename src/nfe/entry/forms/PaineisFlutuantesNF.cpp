@@ -3,6 +3,7 @@
 #include "nfe/entry/NaturezaInclusaoNF.h"
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/NotaDevolucao.h"
+#include "shared/texto/Utf8.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -20,11 +21,6 @@ namespace pellurix {
 using namespace nfe;
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QTableWidget* grade(QFrame* pai, const char* nome, const QStringList& colunas)
 {

@@ -32,6 +32,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "shared/texto/Utf8.h"
 #include "shared/vendas/SelecaoDocumento.h"
 
 #include <QCheckBox>
@@ -61,7 +62,6 @@ namespace pellurix {
 using namespace nfe;
 
 namespace {
-
 // The purpose of a step-2 option by its place (21 Venda .. 29 Outros).
 nfe::FinalidadeAssistente finalidadeDoNumero(int numero)
 {
@@ -75,10 +75,6 @@ nfe::FinalidadeAssistente finalidadeDoNumero(int numero)
 
 namespace {
 
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 std::function<std::unique_ptr<ServicosEntradaNF>()>& fabricaServicos()
 {

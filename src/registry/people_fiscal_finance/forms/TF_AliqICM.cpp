@@ -22,7 +22,7 @@ const QString kTributo = QStringLiteral("C_TributoContrib");
 const QString kFcp = QStringLiteral("C_Aliq_FCP");
 const QString kTransacaoCancelada = QStringLiteral(u"|A Transação será cancelada");
 
-DefinicaoCadastro definicaoAliquotas()
+DefinicaoCadastro definicaoAliquotasAliqICM()
 {
     DefinicaoCadastro d;
     d.classe = QStringLiteral("TF_AliqICM");
@@ -54,7 +54,7 @@ DefinicaoCadastro definicaoAliquotas()
 } // namespace
 
 TF_AliqICM::TF_AliqICM(QWidget* pai)
-    : TF_CadastroPorFilial(definicaoAliquotas(), pai)
+    : TF_CadastroPorFilial(definicaoAliquotasAliqICM(), pai)
 {
     auto* aviso = new QLabel(QStringLiteral(u"Atenção: Esses tributos e parâmetros só surtirão efeito sobre a NF ou NF "
                                             u"eletrônica\nNÃO surtirão efeito algum sobre o ECF (emissor de cupom "

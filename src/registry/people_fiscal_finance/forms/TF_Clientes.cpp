@@ -50,7 +50,7 @@
 namespace pellurix {
 
 namespace {
-const QString kTitulo = QStringLiteral("Cadastro de clientes (F_Clientes) ");
+const QString kTituloClientes = QStringLiteral("Cadastro de clientes (F_Clientes) ");
 const QString kAtencao = QStringLiteral("ATENÇÃO");
 const QString kPadrao = QStringLiteral(u"O Cliente de código \"1\" é default (padrão) do sistema e não pode ser "
                                        u"excluido / alterado");
@@ -131,7 +131,7 @@ QString dataTexto(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QString valorTexto(const Decimal& v)
+QString valorTextoClientes(const Decimal& v)
 {
     return formatarComMascara(v, QStringLiteral(",##0.00"));
 }
@@ -141,7 +141,7 @@ DefinicaoCadastro definicaoClientes()
     DefinicaoCadastro d;
     d.classe = QStringLiteral("TF_Clientes");
     d.formulario = QStringLiteral("F_Clientes");
-    d.titulo = kTitulo;
+    d.titulo = kTituloClientes;
     d.tabela = QStringLiteral("CLIENTES");
     d.colunaChave = QStringLiteral("CODIGO_CLIENTE");
     d.chave = { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("C_Codigo"), QStringLiteral("Código Cliente"),
@@ -334,7 +334,7 @@ TF_Clientes::TF_Clientes(QWidget* pai)
     connect(cep, &QToolButton::clicked, this, [this] { BtnBuscaCepClick(); });
     connect(f5, &QToolButton::clicked, this, [this] { SpeedButtonCodigoCidadeClick(); });
     connect(edit(QStringLiteral("C_Nome")), &QLineEdit::textChanged, this,
-        [this](const QString& nome) { setWindowTitle(kTitulo + nome); });
+        [this](const QString& nome) { setWindowTitle(kTituloClientes + nome); });
     connect(edit(QStringLiteral("C_InscEst_RG")), &QLineEdit::textEdited, this,
         [this](const QString& ie) { cbIsentoIE->setChecked(ie == QLatin1String("ISENTO")); });
     connect(cbIsentoIE, &QCheckBox::clicked, this, [this](bool marcado) {
@@ -490,7 +490,7 @@ void TF_Clientes::mostrar(const RegistroCliente& r)
     for (const CampoData& c : kDatas)
         edit(QLatin1String(c.nome))->setText(dataTexto(r.*(c.campo)));
     for (const CampoValor& c : kValores)
-        edit(QLatin1String(c.nome))->setText(valorTexto(r.*(c.campo)));
+        edit(QLatin1String(c.nome))->setText(valorTextoClientes(r.*(c.campo)));
     edit(QStringLiteral("C_NomeGrupo"))
         ->setText(MostraCampo_Txt(
             QStringLiteral("GR_CLI"), QStringLiteral("CODIGO"), r.codigoGrupo.trimmed(), QStringLiteral("NOME")));
@@ -508,7 +508,7 @@ void TF_Clientes::mostrar(const RegistroCliente& r)
             linha, 2, new QTableWidgetItem(d.percentual.toString(3).replace(QLatin1Char('.'), QLatin1Char(','))));
     }
     CB_OutrasFuncoes->setCurrentIndex(-1);
-    setWindowTitle(kTitulo + r.nome);
+    setWindowTitle(kTituloClientes + r.nome);
 }
 
 void TF_Clientes::Navegar(qint64 codigo)
@@ -591,7 +591,7 @@ void TF_Clientes::BtnNovoClick()
     edit(QStringLiteral("C_Cadastro"))->setText(dataTexto(plataforma::hoje()));
     definirModo(QStringLiteral("INSERCAO"));
     sTipoPessoa = QStringLiteral("F");
-    setWindowTitle(kTitulo + QStringLiteral("NOVO CLIENTE"));
+    setWindowTitle(kTituloClientes + QStringLiteral("NOVO CLIENTE"));
     edit(QStringLiteral("C_CPF_CGC"))->setFocus();
 }
 

@@ -27,7 +27,7 @@ const char* const kColunasGrade[] = { "NOME", "NOME_FANTASIA", "CGC_CPF", "INSC_
     "ENTR_BAIRRO", "ENTR_UF", "ENTR_CEP", "DESATIVADO", "NUMERO", "COMPLEMENTO", "CODIGO_CIDADE", "CODIGO_PAIS",
     "ENTR_COMPLEMENTO", "ENTR_NUMERO", "OBS", "NOME_CONTATO" };
 
-DefinicaoConsultaCadastro definicaoClientes()
+DefinicaoConsultaCadastro definicaoClientesConsClientes()
 {
     DefinicaoConsultaCadastro d;
     d.nome = QStringLiteral("F_Cons_Clientes");
@@ -75,7 +75,7 @@ private:
 } // namespace
 
 TF_Cons_Clientes::TF_Cons_Clientes(QWidget* pai)
-    : TF_ConsultaCadastro(definicaoClientes(), pai)
+    : TF_ConsultaCadastro(definicaoClientesConsClientes(), pai)
     , m_ordem(kOrdemInicialClientes)
 {
     auto* linha = new QHBoxLayout;

@@ -24,9 +24,9 @@ namespace pellurix {
 
 namespace {
 const QString kCfop = QStringLiteral("CFOP_PESQUISA");
-const QString kTitulo = QStringLiteral("Consulta de CFOP");
+const QString kTituloConsNatOper = QStringLiteral("Consulta de CFOP");
 
-DefinicaoConsultaCadastro definicaoCfop()
+DefinicaoConsultaCadastro definicaoCfopConsNatOper()
 {
     DefinicaoConsultaCadastro d;
     d.nome = QStringLiteral("F_Cons_NatOper");
@@ -82,7 +82,7 @@ TF_Cons_NatOper::TF_Cons_NatOper(QWidget* pai)
 }
 
 TF_Cons_NatOper::TF_Cons_NatOper(int operacao, int destino, const QString& finalidade, QWidget* pai)
-    : TF_ConsultaCadastro(definicaoCfop(), pai)
+    : TF_ConsultaCadastro(definicaoCfopConsNatOper(), pai)
 {
     resize(980, 700);
     m_detalhe = new QLabel(this);
@@ -424,7 +424,7 @@ void TF_Cons_NatOper::buscar(bool)
             else if (cbFiltraFinalidade->currentText() != QLatin1String("TODAS"))
                 ExibeMsg(QStringLiteral(u"Atenção!||O CFOP informado não pertence à finalidade escolhida (")
                         + cbFiltraFinalidade->currentText() + QStringLiteral(")."),
-                    kTitulo, MsgInformacao);
+                    kTituloConsNatOper, MsgInformacao);
         }
         return;
     }
@@ -493,7 +493,7 @@ void TF_Cons_NatOper::accept()
         const QString recusa = Confere_CFOP_Escolhido(cfop, rgOperacao->checkedId(), rgDestino->checkedId(),
             cbFiltraFinalidade->currentText(), modelo().texto(linha, QStringLiteral("FINALIDADE")));
         if (!recusa.isEmpty()) {
-            ExibeMsg(recusa, kTitulo, MsgInformacao);
+            ExibeMsg(recusa, kTituloConsNatOper, MsgInformacao);
             return;
         }
     }

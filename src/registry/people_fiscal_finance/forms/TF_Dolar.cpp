@@ -31,7 +31,7 @@ DefinicaoCadastro definicaoDolar()
     return d;
 }
 
-QString dataTexto(const QDate& d)
+QString dataTextoDolar(const QDate& d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -51,7 +51,7 @@ void TF_Dolar::carregar(qint64 chave)
     const std::optional<CotacaoDolar> c = chave > 0 ? Le_Cotacao_Dolar(chave) : std::nullopt;
     m_chave = c ? chave : 0;
     if (c) {
-        definirTexto(QStringLiteral("C_Data"), dataTexto(c->data));
+        definirTexto(QStringLiteral("C_Data"), dataTextoDolar(c->data));
         definirTexto(QStringLiteral("C_Cotacao"), formatarComMascara(c->cotacao, QStringLiteral(",0.0000")));
     }
     definirEstado(c ? EstadoCadastro::Navegando : EstadoCadastro::Ocioso);
@@ -65,7 +65,7 @@ void TF_Dolar::BtnNovoClick()
     m_chave = 0;
     TF_CadastroPadrao::BtnNovoClick();
     definirTexto(QStringLiteral("C_Cotacao"), QStringLiteral("0,00"));
-    definirTexto(QStringLiteral("C_Data"), dataTexto(plataforma::hoje()));
+    definirTexto(QStringLiteral("C_Data"), dataTextoDolar(plataforma::hoje()));
     focarNoInicio(QStringLiteral("C_Data"));
 }
 

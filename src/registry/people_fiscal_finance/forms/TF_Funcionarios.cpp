@@ -30,7 +30,7 @@ namespace pellurix {
 namespace {
 enum Coluna { Codigo, NomePlano, Comissao, De, Ate, Premiacao };
 
-Decimal numero(const QTableWidget* grade, int linha, int coluna)
+Decimal numeroFuncionarios(const QTableWidget* grade, int linha, int coluna)
 {
     const QTableWidgetItem* item = grade->item(linha, coluna);
     QString texto = item ? item->text().trimmed() : QString();
@@ -163,8 +163,8 @@ QList<LinhaComissao> TF_Funcionarios::comissao() const
         const QTableWidgetItem* codigo = DBGrid_SubProduto->item(i, Codigo);
         const QTableWidgetItem* nome = DBGrid_SubProduto->item(i, NomePlano);
         linhas << LinhaComissao { codigo ? codigo->text().toInt() : 0, nome ? nome->text() : QString(),
-            numero(DBGrid_SubProduto, i, Comissao), numero(DBGrid_SubProduto, i, De), numero(DBGrid_SubProduto, i, Ate),
-            numero(DBGrid_SubProduto, i, Premiacao) };
+            numeroFuncionarios(DBGrid_SubProduto, i, Comissao), numeroFuncionarios(DBGrid_SubProduto, i, De), numeroFuncionarios(DBGrid_SubProduto, i, Ate),
+            numeroFuncionarios(DBGrid_SubProduto, i, Premiacao) };
     }
     return linhas;
 }

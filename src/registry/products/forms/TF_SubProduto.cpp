@@ -34,7 +34,7 @@ const QStringList kDecimais { QStringLiteral("C_PcoCompra"), QStringLiteral("C_P
     QStringLiteral("C_PcoCusto"), QStringLiteral("C_CustoMedio"), QStringLiteral("C_EstoqMinimo"),
     QStringLiteral("C_EstoqMaximo") };
 
-QString quatroCasas(const Decimal& valor)
+QString quatroCasasSubProduto(const Decimal& valor)
 {
     return formatarComMascara(valor, QStringLiteral("0.0000"));
 }
@@ -117,9 +117,9 @@ void TF_SubProduto::LimpaCampos()
     C_Nome_for->clear();
     definirTexto(QStringLiteral("C_Desat"), QStringLiteral("N"));
     for (const QString& nome : kDecimais)
-        definirTexto(nome, quatroCasas({}));
+        definirTexto(nome, quatroCasasSubProduto({}));
     CB_Estoque_Filial->setCurrentIndex(0);
-    C_Estoque->setText(quatroCasas({}));
+    C_Estoque->setText(quatroCasasSubProduto({}));
     m_estoqueLido = {};
 }
 
@@ -180,7 +180,7 @@ void TF_SubProduto::mostrarFornecedor()
 void TF_SubProduto::mostrarEstoque(int filial)
 {
     m_estoqueLido = Estoque_SubProduto_Filial(texto(QStringLiteral("C_Cod")).trimmed(), filial - 1);
-    C_Estoque->setText(quatroCasas(m_estoqueLido));
+    C_Estoque->setText(quatroCasasSubProduto(m_estoqueLido));
 }
 
 void TF_SubProduto::CB_Estoque_FilialChange()

@@ -45,7 +45,7 @@ QString semBrancosFinais(const QString& texto)
     return Remove_Espacos_Direita(texto);
 }
 
-QString doisDigitos(int n)
+QString doisDigitosPedidoModoTexto(int n)
 {
     return Completa_Zeros_Esquerda(QString::number(n), 2);
 }
@@ -129,7 +129,7 @@ private:
     {
         m_linha = 1;
         linha(Centraliza_Espacos(kTitulo, 80), kSublinhado);
-        const QString paginas = doisDigitos(pagina) + QLatin1Char('/') + doisDigitos(m_paginas);
+        const QString paginas = doisDigitosPedidoModoTexto(pagina) + QLatin1Char('/') + doisDigitosPedidoModoTexto(m_paginas);
         const QString data
             = QStringLiteral("  -  ") + d.dataEmissao + QStringLiteral("  -  ") + d.horaEmissao + QStringLiteral(" Hs");
         const FonteTexto expandido = fonte(TamanhoFonte::Expandido);

@@ -24,7 +24,7 @@ Decimal limiteConfigurado(const QString& texto)
     return Decimal::parse(QString(texto).replace(QLatin1Char(','), QLatin1Char('.'))).value_or(Decimal());
 }
 
-QDate dataDocumento(const DocumentoPedido& d)
+QDate dataDocumentoVerificaPlanos(const DocumentoPedido& d)
 {
     if (d.dataPedido.isValid())
         return d.dataPedido;
@@ -90,12 +90,12 @@ Decimal PrazoMedioDias(const QList<QDate>& vencimentos, const QDate& referencia)
         .dividido(Decimal(int(vencimentos.size())), 4, Arredondamento::MeioParaCima);
 }
 
-Decimal PrazoMedio(const QList<PlanoPedido>& linhas, const QDate& dataDocumento)
+Decimal PrazoMedio(const QList<PlanoPedido>& linhas, const QDate& dataDocumentoVerificaPlanos)
 {
     QList<QDate> vencimentos;
     for (const PlanoPedido& linha : linhas)
         vencimentos << (linha.CODIGO > 0 ? linha.VCTO : QDate());
-    return PrazoMedioDias(vencimentos, dataDocumento);
+    return PrazoMedioDias(vencimentos, dataDocumentoVerificaPlanos);
 }
 
 bool VerificaPrazoMedio(const Decimal& prazo, const TextosPrazoMedio& textos)
@@ -134,14 +134,14 @@ bool VerificaPrazoMedioPed(const DocumentoPedido& d)
         QStringLiteral("Senha do usuário principal"),
         QStringLiteral("O prazo médio do plano de pagamento foi excedido.|O prazo médio permitido pelo sistema ao "
                        "gerente |de sistema é de %1 dias.||Impossível fechar a venda agora.") };
-    return VerificaPrazoMedio(PrazoMedio(d.TabPlanos, dataDocumento(d)), textos);
+    return VerificaPrazoMedio(PrazoMedio(d.TabPlanos, dataDocumentoVerificaPlanos(d)), textos);
 }
 
 bool VerificaPlanosPagamentoPed(const DocumentoPedido& d)
 {
     static const QStringList semVencimento { QStringLiteral("DINHEIRO"), QStringLiteral("CARTAO CRE"),
         QStringLiteral("CARTAO DEB"), QStringLiteral("CHQ C/CONS.") };
-    const QDate emissao = dataDocumento(d);
+    const QDate emissao = dataDocumentoVerificaPlanos(d);
     const std::optional<QString> status = StatusUsuarioLogado();
     for (const PlanoPedido& linha : d.TabPlanos) {
         if (linha.CODIGO <= 0)

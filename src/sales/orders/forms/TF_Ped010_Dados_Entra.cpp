@@ -66,12 +66,12 @@ Decimal valorDigitado(const QString& texto)
     return Decimal::parse(t).value_or(Decimal());
 }
 
-QString textoValor(const Decimal& valor)
+QString textoValorPed010DadosEntra(const Decimal& valor)
 {
     return formatarComMascara(valor, QStringLiteral(",##0.00"));
 }
 
-QPushButton* botao(const QString& nome, const QString& legenda, QWidget* pai)
+QPushButton* botaoPed010DadosEntra(const QString& nome, const QString& legenda, QWidget* pai)
 {
     auto* b = new QPushButton(legenda, pai);
     b->setObjectName(nome);
@@ -297,23 +297,23 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
     v->addLayout(baixo);
 
     auto* botoes = new QHBoxLayout;
-    BtnNovaVenda = botao(QStringLiteral("BtnNovaVenda"), QStringLiteral("Novo F4"), aba);
-    BtnDesfazerVenda = botao(QStringLiteral("BtnDesfazerVenda"), QStringLiteral("Fechar"), aba);
-    btnGerVendas = botao(QStringLiteral("btnGerVendas"), QStringLiteral("Geren.Vendas F8"), aba);
-    BtnFuncoesExtras = botao(QStringLiteral("BtnFuncoesExtras"), QStringLiteral("Funções Ctrl+E"), aba);
-    Btn_InsereGorjeta = botao(QStringLiteral("Btn_InsereGorjeta"), QStringLiteral("10% Ctrl+G"), aba);
+    BtnNovaVenda = botaoPed010DadosEntra(QStringLiteral("BtnNovaVenda"), QStringLiteral("Novo F4"), aba);
+    BtnDesfazerVenda = botaoPed010DadosEntra(QStringLiteral("BtnDesfazerVenda"), QStringLiteral("Fechar"), aba);
+    btnGerVendas = botaoPed010DadosEntra(QStringLiteral("btnGerVendas"), QStringLiteral("Geren.Vendas F8"), aba);
+    BtnFuncoesExtras = botaoPed010DadosEntra(QStringLiteral("BtnFuncoesExtras"), QStringLiteral("Funções Ctrl+E"), aba);
+    Btn_InsereGorjeta = botaoPed010DadosEntra(QStringLiteral("Btn_InsereGorjeta"), QStringLiteral("10% Ctrl+G"), aba);
     Btn_InsereGorjeta->setToolTip(QStringLiteral("Insere 10% de taxa de serviço (Ctrl + G)"));
-    btnAbrirGaveta = botao(QStringLiteral("btnAbrirGaveta"), QStringLiteral("Abrir &Gaveta"), aba);
-    btnMostrarMesa = botao(QStringLiteral("btnMostrarMesa"), QStringLiteral("Mesas Ctrl+M"), aba);
+    btnAbrirGaveta = botaoPed010DadosEntra(QStringLiteral("btnAbrirGaveta"), QStringLiteral("Abrir &Gaveta"), aba);
+    btnMostrarMesa = botaoPed010DadosEntra(QStringLiteral("btnMostrarMesa"), QStringLiteral("Mesas Ctrl+M"), aba);
     btnMostrarMesa->setVisible(
         Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-RAMO_PIZZARIA"), false).trimmed()
         == QLatin1String("S"));
-    auto* btn8 = botao(QStringLiteral("btn8"), QStringLiteral("Minimizar"), aba);
+    auto* btn8 = botaoPed010DadosEntra(QStringLiteral("btn8"), QStringLiteral("Minimizar"), aba);
     connect(btn8, &QPushButton::clicked, this, [this] {
         EventoFuncoes_VenOrca(QStringLiteral("MINIMIZAR_DOC"));
         AtualizaPaineisDeTitulosComTimer();
     });
-    BtnProsseguirParaCli = botao(QStringLiteral("BtnProsseguirParaCli"), QStringLiteral("Prosseguir F12"), aba);
+    BtnProsseguirParaCli = botaoPed010DadosEntra(QStringLiteral("BtnProsseguirParaCli"), QStringLiteral("Prosseguir F12"), aba);
     BtnProsseguirParaCli->setToolTip(QStringLiteral("Prossegue para próxima tela"));
     for (QPushButton* b : { BtnNovaVenda, BtnDesfazerVenda, btnGerVendas, BtnFuncoesExtras, Btn_InsereGorjeta,
              btnAbrirGaveta, btnMostrarMesa, btn8, BtnProsseguirParaCli })
@@ -836,7 +836,7 @@ void TF_Ped010_Dados_Entra::mostraLinha()
     C_quantidade_Item->setText(m_doc.linha.quantidade);
     C_Valor_Unitario_Item->setText(m_doc.linha.valorUnitario.isZero() && m_doc.linha.codigo.isEmpty()
             ? QString()
-            : textoValor(m_doc.linha.valorUnitario));
+            : textoValorPed010DadosEntra(m_doc.linha.valorUnitario));
     OperacaoItem->setText(textoOperacaoItem(m_doc.operacaoItem));
     mostraTributos();
     mostraPrecoLinha();
@@ -848,7 +848,7 @@ void TF_Ped010_Dados_Entra::mostraItens()
     for (int i = 0; i < m_doc.TabItens.size(); ++i) {
         const ItemPedido& item = m_doc.TabItens[i];
         const QStringList colunas { item.ORDEM_ITEM, item.CODIGO, item.NOME, item.UND, item.textoQtde(),
-            item.textoVrUnit(), textoValor(item.VR_TOTAL) };
+            item.textoVrUnit(), textoValorPed010DadosEntra(item.VR_TOTAL) };
         for (int c = 0; c < colunas.size(); ++c) {
             auto* celula = new QTableWidgetItem(colunas[c].trimmed());
             if (c >= 4)
@@ -866,7 +866,7 @@ void TF_Ped010_Dados_Entra::mostraPaineis()
     const PaineisItem& p = m_doc.paineis;
     PanelInformaItem2->setText(p.descricao);
     PanelInformaItem3->setText(p.total);
-    Painel_Tot_Itens->setText(QStringLiteral("R$ ") + textoValor(m_itens.TotalProdutosPed()));
+    Painel_Tot_Itens->setText(QStringLiteral("R$ ") + textoValorPed010DadosEntra(m_itens.TotalProdutosPed()));
     memoWarnings->setPlainText(p.avisos.join(QLatin1Char('\n')));
     memoWarnings->setVisible(!p.avisos.isEmpty());
     if (!p.observacoes.isEmpty())

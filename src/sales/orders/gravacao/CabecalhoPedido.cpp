@@ -9,7 +9,7 @@
 namespace pellurix {
 
 namespace {
-QVariant data(const QDate& d)
+QVariant dataCabecalhoPedido(const QDate& d)
 {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
 }
@@ -27,7 +27,7 @@ QList<CampoCabecalho> camposVenBasic(const ContextoGravacao& c)
     const QString venda = c.pedido_() ? QStringLiteral("S") : QStringLiteral("N");
     return {
         { "HORA", "26042015123344", c.hora },
-        { "DATA_EMISSAO", "26042015123344", data(p.data) },
+        { "DATA_EMISSAO", "26042015123344", dataCabecalhoPedido(p.data) },
         { "NR_PED_ORC_OS_INFORMADO", "26042015123346", p.pedidoInformado },
         { "CODIGO_VENDEDOR", "26042015123348", c.codigoVendedor.toInt() },
         { "ENTREGADOR", "26042015123350", c.codigoEntregador },
@@ -67,9 +67,9 @@ QList<CampoCabecalho> camposVenOrca(const ContextoGravacao& c)
         { "INSC_EST_RG", "26042015164850", k.inscEstadual },
         { "PRAZO_ENTREGA", "26042015164852", k.prazoEntrega },
         { "PERIODO_ENTREGA", "26042015164852", k.periodoEntrega },
-        { "DATA_ENTREGA", "26042015164854", data(k.dataEntrega) },
+        { "DATA_ENTREGA", "26042015164854", dataCabecalhoPedido(k.dataEntrega) },
         { "VALIDADE", "26042015164856", k.validade },
-        { "DATA_ANIVER", "26042015164858", data(k.dataAniversario) },
+        { "DATA_ANIVER", "26042015164858", dataCabecalhoPedido(k.dataAniversario) },
         { "OBSERV1", "26042015164860", k.obs1.left(80) },
         { "OBSERV2", "26042015164902", k.obs2.left(80) },
         { "PESQUISA1", "26042015164904", k.pesquisa },
@@ -103,7 +103,7 @@ void InsereVenBasic(const ContextoGravacao& c, TDescTransacao& transacao)
     QVariantList valores { c.chave, c.numero.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.numero),
         venda, QStringLiteral("N"), QStringLiteral("N"), c.sigla,
         c.quitarAVista ? QStringLiteral("Q") : QStringLiteral("F"), p.cliente.pesquisa.left(15),
-        c.quitarAVista ? data(p.data) : data({}), QStringLiteral("I"), 1, 0, QStringLiteral("N"), QStringLiteral("N"),
+        c.quitarAVista ? dataCabecalhoPedido(p.data) : dataCabecalhoPedido({}), QStringLiteral("I"), 1, 0, QStringLiteral("N"), QStringLiteral("N"),
         c.turno, p.nrOrcamentoImportado, QVariant(QMetaType(QMetaType::Int)) };
     for (const CampoCabecalho& campo : camposVenBasic(c)) {
         colunas << QString::fromLatin1(campo.coluna);

@@ -24,7 +24,7 @@
 namespace pellurix {
 
 namespace {
-QVariant decimal(const Decimal& valor)
+QVariant decimalDetalhesPedido(const Decimal& valor)
 {
     return QVariant::fromValue(valor);
 }
@@ -140,7 +140,7 @@ void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const 
                                      "MSG-09052015195149x - Produto : ")
                 + produto.produtoBaixa);
             executaContando(QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) - ? WHERE CODIGO = ?").arg(coluna),
-                transacao, { decimal(quantidade), produto.produtoBaixa });
+                transacao, { decimalDetalhesPedido(quantidade), produto.produtoBaixa });
         } else if (!Busca_Codigo_SubProduto(produto.produtoBaixa).isEmpty()) {
             c.mostrar(QStringLiteral("- Inicio atualizando estoque do sub-produto tabela SUB_PRODUTO "
                                      "MSG-09052015195656x - Produto : ")
@@ -155,9 +155,9 @@ void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const 
     // check and the movement cannot be split by another workstation's sale.
     const QString guarda
         = c.proibirEstoqueNegativo ? QStringLiteral(" AND COALESCE(%1, 0) - ? >= 0").arg(coluna) : QString();
-    QVariantList valores { decimal(item.qtde), item.codigo };
+    QVariantList valores { decimalDetalhesPedido(item.qtde), item.codigo };
     if (c.proibirEstoqueNegativo)
-        valores << decimal(item.qtde);
+        valores << decimalDetalhesPedido(item.qtde);
     const TransacaoEmUso emUso(transacao);
     if (!baixa)
         baixa = Cria_Query(QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) - ? WHERE CODIGO = ?").arg(coluna)
@@ -225,13 +225,13 @@ void inserePed_Itens(const ContextoGravacao& c, TDescTransacao& transacao)
             = CalculaLucroItemPed(item.vrTotal, item.qtde, fracaoDesconto, produto.custo ? &*produto.custo : nullptr);
         // An empty CFOP is stored as "0", as the screen always did.
         const QString cfop = item.cfop.trimmed().isEmpty() ? QStringLiteral("0") : item.cfop.trimmed();
-        const QVariantList valores { c.chave, item.ordem, item.codigo, decimal(item.qtde), item.situacaoTrib,
-            decimal(item.aliquotaIcms), 0, QStringLiteral(" "), decimal(item.vrUnit), decimal(item.vrTotal),
-            decimal(comDesconto.arredondado(8, Arredondamento::MeioParaCima)),
-            decimal(lucro.arredondado(8, Arredondamento::MeioParaCima)), decimal(produto.custo.value_or(Decimal())),
-            item.grPreco, cfop, item.cstPisCofins, decimal(item.aliqPis), decimal(item.aliqCofins),
-            decimal(item.reducaoBaseIcms), item.ncm, item.codigoBarra, item.csosn,
-            decimal(rateio.parte(item.vrTotal, posicao)) };
+        const QVariantList valores { c.chave, item.ordem, item.codigo, decimalDetalhesPedido(item.qtde), item.situacaoTrib,
+            decimalDetalhesPedido(item.aliquotaIcms), 0, QStringLiteral(" "), decimalDetalhesPedido(item.vrUnit), decimalDetalhesPedido(item.vrTotal),
+            decimalDetalhesPedido(comDesconto.arredondado(8, Arredondamento::MeioParaCima)),
+            decimalDetalhesPedido(lucro.arredondado(8, Arredondamento::MeioParaCima)), decimalDetalhesPedido(produto.custo.value_or(Decimal())),
+            item.grPreco, cfop, item.cstPisCofins, decimalDetalhesPedido(item.aliqPis), decimalDetalhesPedido(item.aliqCofins),
+            decimalDetalhesPedido(item.reducaoBaseIcms), item.ncm, item.codigoBarra, item.csosn,
+            decimalDetalhesPedido(rateio.parte(item.vrTotal, posicao)) };
         c.mostrar(QStringLiteral("- Inicio inserindo itens tabela VEN_ITENS - MSG-09052015193143x - Produto : ")
             + item.codigo);
         try {
@@ -282,7 +282,7 @@ void InserePed_Planos(const ContextoGravacao& c, TDescTransacao& transacao)
             InsereRegisto(c.tabela("28042015220706", QStringLiteral("VEN_PLANO")), colunas,
                 { c.chave, linha.ordem, linha.codigoPlano,
                     linha.vencimento.isValid() ? QVariant(linha.vencimento) : QVariant(QMetaType(QMetaType::QDate)),
-                    decimal(linha.valor), decimal(linha.valor), 0, decimal(linha.valor), 0, 0, administradora },
+                    decimalDetalhesPedido(linha.valor), decimalDetalhesPedido(linha.valor), 0, decimalDetalhesPedido(linha.valor), 0, 0, administradora },
                 transacao);
         } catch (const ErroBanco& erro) {
             if (conflitoDeConcorrencia(erro) || chaveRepetida(erro))

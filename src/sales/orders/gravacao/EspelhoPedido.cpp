@@ -20,7 +20,7 @@ QString valor(const Decimal& v)
     return formatarComMascara(v, QStringLiteral(",##0.00"));
 }
 
-QString data(const QDate& d)
+QString dataEspelhoPedido(const QDate& d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("  /  /    ");
 }
@@ -54,7 +54,7 @@ QStringList linhas(const ContextoGravacao& c, bool inclusao)
     add(vb + QStringLiteral("ENTREGADOR"), c.codigoEntregador);
     add(vb + QStringLiteral("FILIAL"), QString::number(p.filial));
     add(vb + QStringLiteral("FILIAL_ESTOQUE"), QString::number(p.filialEstoque));
-    add(vb + QStringLiteral("DATA_EMISSAO"), data(p.data));
+    add(vb + QStringLiteral("DATA_EMISSAO"), dataEspelhoPedido(p.data));
     add(vb + QStringLiteral("HORA"),
         QLatin1Char('\'') + c.hora.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char('\''));
     add(vb + QStringLiteral("PERIODO_ENTREGA"), k.periodoEntrega);
@@ -90,9 +90,9 @@ QStringList linhas(const ContextoGravacao& c, bool inclusao)
     add(vo + QStringLiteral("OBSERV2"), k.obs2);
     add(vo + QStringLiteral("PESQUISA1"), k.pesquisa);
     add(vo + QStringLiteral("PRAZO_ENTREGA"), k.prazoEntrega);
-    add(vo + QStringLiteral("DATA_ENTREGA"), data(k.dataEntrega));
+    add(vo + QStringLiteral("DATA_ENTREGA"), dataEspelhoPedido(k.dataEntrega));
     add(vo + QStringLiteral("VALIDADE"), k.validade);
-    add(vo + QStringLiteral("DATA_ANIVER"), data(k.dataAniversario));
+    add(vo + QStringLiteral("DATA_ANIVER"), dataEspelhoPedido(k.dataAniversario));
     add(vo + QStringLiteral("VOLUMES"), numero(p.totalVolumes));
     add(vo + QStringLiteral("PERIODO_ENTREGA"), k.periodoEntrega);
 
@@ -137,7 +137,7 @@ QStringList linhas(const ContextoGravacao& c, bool inclusao)
             = QStringLiteral("VEN_PLANO_") + QStringLiteral("%1").arg(contador + 1, 3, 10, QLatin1Char('0'));
         add(n + QStringLiteral("->ORDEM"), QString::number(contador + 1));
         add(n + QStringLiteral("->CODIGO_PLANO"), QString::number(linha.codigoPlano));
-        add(n + QStringLiteral("->VENCIMENTO"), data(linha.vencimento));
+        add(n + QStringLiteral("->VENCIMENTO"), dataEspelhoPedido(linha.vencimento));
         add(n + QStringLiteral("->VALOR"), valor(linha.valor));
         add(n + QStringLiteral("->VR_DESCONTO"), QStringLiteral("0"));
     }

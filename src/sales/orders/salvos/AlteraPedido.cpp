@@ -54,7 +54,7 @@ QString codigoGravado(int codigo)
         TrataVendEntreg(QString::number(codigo)).trimmed().toInt(), 3, 10, QLatin1Char('0'));
 }
 
-QString config(const char* chave)
+QString configAlteraPedido(const char* chave)
 {
     return Le_Config_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), false).trimmed();
 }
@@ -224,7 +224,7 @@ void marcaContingencia(const ContextoGravacao& c)
 
 void mensagemSucesso(const ContextoGravacao& c, const QString& nome, const QString& espelho, const QStringList& memo)
 {
-    if (config("Pedido-ExibirMsgGravacao") != QLatin1String("S")
+    if (configAlteraPedido("Pedido-ExibirMsgGravacao") != QLatin1String("S")
         || Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ?"), { c.chave })
                 .toInt()
             == 0)

@@ -123,7 +123,7 @@ bool confirmaFaturado(const QString& numero, const Vinculo& v, ModoCarga modo)
     return true;
 }
 
-bool alterar(DocumentoPedido& d, int chaveDada, const QString& numero, ModoCarga modo, bool pelaRecuperacao,
+bool alterarAlterarPedido(DocumentoPedido& d, int chaveDada, const QString& numero, ModoCarga modo, bool pelaRecuperacao,
     RecuperacaoPedido* recuperacao)
 {
     const auto recusar = [&d] {
@@ -177,7 +177,7 @@ bool alterar(DocumentoPedido& d, int chaveDada, const QString& numero, ModoCarga
 bool AlterarFromCaixa(
     DocumentoPedido& documento, int chave, const QString& numero, bool pelaRecuperacao, RecuperacaoPedido* recuperacao)
 {
-    if (!alterar(documento, chave, numero, ModoCarga::AlteracaoCaixa, pelaRecuperacao, recuperacao))
+    if (!alterarAlterarPedido(documento, chave, numero, ModoCarga::AlteracaoCaixa, pelaRecuperacao, recuperacao))
         return false;
     // The whole document goes into a fresh journal (the recovery brings its own).
     if (recuperacao && recuperacao->habilitada() && !pelaRecuperacao)
@@ -188,7 +188,7 @@ bool AlterarFromCaixa(
 
 bool AlterarFromMesa(DocumentoPedido& documento, int chave, const QString& numero)
 {
-    if (!alterar(documento, chave, numero, ModoCarga::AlteracaoMesa, false, nullptr))
+    if (!alterarAlterarPedido(documento, chave, numero, ModoCarga::AlteracaoMesa, false, nullptr))
         return false;
     // The sale settles the table as its lines were loaded: a line another workstation adds or takes out
     // meanwhile refuses the conclusion instead of being lost or paid for nothing.

@@ -5,17 +5,14 @@
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/seguranca/Cifra.h"
 #include "shared/sistema/TituloEmRemessa.h"
+#include "testsupport/EstacoesServidor.h"
 #include "testsupport/ServidorFirebird.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
-#include <QThread>
 
 namespace pellurix::teste_remessa {
 namespace {
@@ -126,61 +123,35 @@ TEST_F(RemessaFalhas, TituloEmRemessaAchaBoletaBradescoGravada)
 }
 
 // Two workstations on one server generating remittances of the same banks at once.
-constexpr auto kVariavelEnderecoRemessa = "PELLURIX_REMESSA_ENDERECO";
-constexpr auto kSenha = "PELLURIX_REMESSA_SENHA";
-constexpr auto kLargada = "PELLURIX_REMESSA_LARGADA";
-constexpr auto kSaida = "PELLURIX_REMESSA_SAIDA";
-constexpr auto kPrimeira = "PELLURIX_REMESSA_PRIMEIRA";
+constexpr AmbienteEstacao kAmbienteRemessa { "PELLURIX_REMESSA_ENDERECO", "PELLURIX_REMESSA_SENHA",
+    "PELLURIX_REMESSA_LARGADA", "PELLURIX_REMESSA_SAIDA", "PELLURIX_REMESSA_PRIMEIRA" };
 constexpr int kRodadas = 6; // runs per workstation and bank
 
-class RemessaServidor : public RemessaBanco {
+class RemessaServidor : public EstacoesServidor<RemessaBanco, kAmbienteRemessa> {
 protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
         ASSERT_TRUE(QDir().mkpath(plataforma::caminhoLocal(pasta(QStringLiteral("Remessa")))));
     }
-    void conectar(const QString& endereco, const QString& senha)
-    {
-        escreverConfigIB({ QStringLiteral("Database=") + endereco, QStringLiteral("User_Name=SYSDBA"),
-            QStringLiteral("Password=") + Cifra_Segredo(senha) });
-        ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false)) << endereco.toStdString();
-    }
-    ServidorFirebirdTeste servidor;
 };
 
 TEST_F(RemessaServidor, DuasEstacoesGerandoRemessasAoMesmoTempo)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-    ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
-    const QString arquivo = pasta(QStringLiteral("SERVIDOR.FDB"));
-    ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
-    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    conectar(servidor.endereco(arquivo), servidor.senha());
+    iniciarServidor();
     prepararDados(4 * kRodadas);
 
     const QString largada = pasta(QStringLiteral("largada"));
     std::vector<std::unique_ptr<QProcess>> estacoes;
     for (int i = 0; i < 2; ++i) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QString::fromLatin1(kVariavelEnderecoRemessa), servidor.endereco(arquivo));
-        ambiente.insert(QString::fromLatin1(kSenha), servidor.senha());
-        ambiente.insert(QString::fromLatin1(kLargada), largada);
-        ambiente.insert(QString::fromLatin1(kSaida), pasta(QStringLiteral("estacao%1.txt").arg(i)));
-        ambiente.insert(QString::fromLatin1(kPrimeira), QString::number(1 + i * 2 * kRodadas));
-        p->setProcessEnvironment(ambiente);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_also_run_disabled_tests"),
-                QStringLiteral("--gtest_filter=RemessaServidor.DISABLED_EstacaoGeraRemessas") });
-        ASSERT_TRUE(p->waitForStarted(10000));
-        estacoes.push_back(std::move(p));
+        // Each workstation generates from its own first receivable on (ORDEM), two per round.
+        estacoes.push_back(estacao(QStringLiteral("DISABLED_EstacaoGeraRemessas"),
+            pasta(QStringLiteral("estacao%1.txt").arg(i)), largada, 1 + i * 2 * kRodadas));
+        ASSERT_TRUE(estacoes.back()->waitForStarted(10000));
     }
-    QThread::msleep(1000);
-    QFile sinal(largada);
-    ASSERT_TRUE(sinal.open(QIODevice::WriteOnly));
-    sinal.close();
+    ASSERT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
+    largar(largada);
     for (auto& e : estacoes) {
         ASSERT_TRUE(e->waitForFinished(240000));
         EXPECT_EQ(e->exitCode(), 0);
@@ -218,16 +189,10 @@ TEST_F(RemessaServidor, DuasEstacoesGerandoRemessasAoMesmoTempo)
 // One workstation of the test above, which starts it; disabled, so the suite never runs it on its own.
 TEST_F(RemessaServidor, DISABLED_EstacaoGeraRemessas)
 {
-    const QString endereco = qEnvironmentVariable(kVariavelEnderecoRemessa);
-    ASSERT_FALSE(endereco.isEmpty()) << "só roda como estação do teste de duas estações";
-    conectar(endereco, qEnvironmentVariable(kSenha));
-    QElapsedTimer espera;
-    espera.start();
-    while (!QFile::exists(qEnvironmentVariable(kLargada)) && espera.elapsed() < 60000)
-        QThread::msleep(5);
-    QFile saida(qEnvironmentVariable(kSaida));
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de duas estações";
+    QFile saida(qEnvironmentVariable(kAmbienteRemessa.saida));
     ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
-    qint64 ordem = qEnvironmentVariable(kPrimeira).toLongLong();
+    qint64 ordem = qEnvironmentVariable(kAmbienteRemessa.quantos).toLongLong();
     for (int i = 0; i < kRodadas; ++i) {
         for (const QString& banco : { kBradesco, kSafra }) {
             PassosTeste passos;
