@@ -41,7 +41,7 @@ QByteArray valorDentro(const QByteArray& xml, const QByteArray& externa, const Q
     return fecha < 0 || fecha > fim ? QByteArray() : xml.mid(valor + abre.size(), fecha - valor - abre.size());
 }
 
-QDate data(const QString& texto)
+QDate dataChavesNFePorNumero(const QString& texto)
 {
     return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
@@ -120,7 +120,7 @@ void Localiza_Chave_NFe_Por_Numero(const QString& dataEmissao, const QString& nu
     QString& chave, const QString& fimPeriodo, int filial)
 {
     chave
-        = ChavesNFePorNumero::daFilial(filial).chave(data(dataEmissao), numero, data(inicioPeriodo), data(fimPeriodo));
+        = ChavesNFePorNumero::daFilial(filial).chave(dataChavesNFePorNumero(dataEmissao), numero, dataChavesNFePorNumero(inicioPeriodo), dataChavesNFePorNumero(fimPeriodo));
 }
 
 } // namespace pellurix

@@ -24,7 +24,7 @@ using namespace estoque;
 
 namespace {
 
-QLineEdit* campo(const char* nome, QWidget* pai, bool somenteLeitura = false)
+QLineEdit* campoDIInventario(const char* nome, QWidget* pai, bool somenteLeitura = false)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
@@ -32,10 +32,10 @@ QLineEdit* campo(const char* nome, QWidget* pai, bool somenteLeitura = false)
     return e;
 }
 
-std::optional<int> codigoDoCampo(const QLineEdit* campo)
+std::optional<int> codigoDoCampo(const QLineEdit* campoDIInventario)
 {
     bool ok = false;
-    const int codigo = campo->text().trimmed().toInt(&ok);
+    const int codigo = campoDIInventario->text().trimmed().toInt(&ok);
     return ok ? std::optional<int>(codigo) : std::nullopt;
 }
 
@@ -69,7 +69,7 @@ void TF_DI_Inventario::faixaDeCodigos(int linha, const QString& rotulo, const Ca
     filtros->setColumnStretch(4, 1);
     int coluna = 1;
     for (QLineEdit* codigo : { inicial, final }) {
-        QLineEdit* nome = campo("", this, true);
+        QLineEdit* nome = campoDIInventario("", this, true);
         nome->setObjectName(QStringLiteral("C_Nome") + codigo->objectName().mid(2));
         nome->setMinimumWidth(160);
         auto* botao = new QPushButton(QStringLiteral("..."), this);
@@ -114,7 +114,7 @@ void TF_DI_Inventario::faixaDeCodigos(int linha, const QString& rotulo, const Ca
 TF_DI_Inventario::TF_DI_Inventario(QWidget* pai)
     : TelaRelatorioEstoque(QStringLiteral("F_DI_Inventario"), QStringLiteral("Inventário (F_DI_Inventario)"), pai)
 {
-    C_DataFinal = campo("C_DataFinal", this);
+    C_DataFinal = campoDIInventario("C_DataFinal", this);
     C_DataFinal->setInputMask(QStringLiteral("99/99/9999;_"));
     filtros->addWidget(new QLabel(QStringLiteral("Data Final"), this), 0, 0);
     filtros->addWidget(C_DataFinal, 0, 1);
@@ -130,19 +130,19 @@ TF_DI_Inventario::TF_DI_Inventario(QWidget* pai)
     int linha = 1;
     for (QCheckBox* c : { CB_ListarProdutos_ComEstoque_Zerado, CB_ListarProdutos_ComEstoque_Negativo, CB_Desativados })
         filtros->addWidget(c, linha++, 0, 1, 5);
-    C_Filial = campo("C_Filial", this);
-    C_NomeFilial = campo("C_NomeFilial", this, true);
+    C_Filial = campoDIInventario("C_Filial", this);
+    C_NomeFilial = campoDIInventario("C_NomeFilial", this, true);
     filtros->addWidget(new QLabel(QStringLiteral("Filial para o Inventário"), this), linha, 0);
     filtros->addWidget(C_Filial, linha, 1);
     filtros->addWidget(C_NomeFilial, linha++, 2, 1, 3);
     Liga_Campo_Filial(this, C_Filial, C_NomeFilial, NomeDaFilial::Nome);
     aoEnterNoCampo(C_Filial, [this] { Consulta_Filial_Se_Preciso(C_Filial, C_NomeFilial, NomeDaFilial::Nome); });
-    C_Grupo = campo("C_Grupo", this);
-    C_GrupoFinal = campo("C_GrupoFinal", this);
-    C_SubGrupoInicial = campo("C_SubGrupoInicial", this);
-    C_SubGrupoFinal = campo("C_SubGrupoFinal", this);
-    C_For = campo("C_For", this);
-    C_ForFinal = campo("C_ForFinal", this);
+    C_Grupo = campoDIInventario("C_Grupo", this);
+    C_GrupoFinal = campoDIInventario("C_GrupoFinal", this);
+    C_SubGrupoInicial = campoDIInventario("C_SubGrupoInicial", this);
+    C_SubGrupoFinal = campoDIInventario("C_SubGrupoFinal", this);
+    C_For = campoDIInventario("C_For", this);
+    C_ForFinal = campoDIInventario("C_ForFinal", this);
     faixaDeCodigos(linha++, QStringLiteral("Grupo (inicial / final)"),
         { QStringLiteral("GR_PROD"), QStringLiteral("TF_Cons_GruposDeProdutos"),
             QStringLiteral("TabGr_ProdConsCODIGO") },

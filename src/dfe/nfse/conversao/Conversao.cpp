@@ -8,12 +8,12 @@ namespace pellurix::dfe::nfse {
 
 namespace {
 
-template <typename E, std::size_t N> E deCodigo(bool& ok, const QString& s, const ParCodigo<E> (&tabela)[N])
+template <typename E, std::size_t N> E deCodigoConversao(bool& ok, const QString& s, const ParCodigo<E> (&tabela)[N])
 {
     return StrToEnumerado<E>(ok, s, std::span<const ParCodigo<E>>(tabela));
 }
 
-template <typename E, std::size_t N> QString paraCodigo(E valor, const ParCodigo<E> (&tabela)[N])
+template <typename E, std::size_t N> QString paraCodigoConversao(E valor, const ParCodigo<E> (&tabela)[N])
 {
     return EnumeradoToStr<E>(valor, std::span<const ParCodigo<E>>(tabela));
 }
@@ -233,352 +233,352 @@ bool mesmoNomeAscii(QStringView a, QStringView b)
 
 QString NaturezaOperacaoToStr(TnfseNaturezaOperacao t)
 {
-    return paraCodigo(t, kNaturezaOperacao);
+    return paraCodigoConversao(t, kNaturezaOperacao);
 }
 
 TnfseNaturezaOperacao StrToNaturezaOperacao(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kNaturezaOperacao);
+    return deCodigoConversao(ok, s, kNaturezaOperacao);
 }
 
 TStatusNFSe StrToStatusNFSe(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kStatusNFSe);
+    return deCodigoConversao(ok, s, kStatusNFSe);
 }
 
 QString TipoEmissaoToStr(TTipoEmissao t)
 {
-    return paraCodigo(t, kTipoEmissao);
+    return paraCodigoConversao(t, kTipoEmissao);
 }
 
 QString EmpreitadaGlobalToStr(TEmpreitadaGlobal t)
 {
-    return paraCodigo(t, kEmpreitadaGlobal);
+    return paraCodigoConversao(t, kEmpreitadaGlobal);
 }
 
 QString CanhotoToStr(TnfseCanhoto t)
 {
-    return paraCodigo(t, kCanhoto);
+    return paraCodigoConversao(t, kCanhoto);
 }
 
 QString RegRecToStr(TRegRec t)
 {
-    return paraCodigo(t, kRegRec);
+    return paraCodigoConversao(t, kRegRec);
 }
 TRegRec StrToRegRec(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kRegRec);
+    return deCodigoConversao(ok, s, kRegRec);
 }
 
 QString FrmRecToStr(TFrmRec t)
 {
-    return paraCodigo(t, kFrmRec);
+    return paraCodigoConversao(t, kFrmRec);
 }
 TFrmRec StrToFrmRec(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kFrmRec);
+    return deCodigoConversao(ok, s, kFrmRec);
 }
 
 QString tpEmitToStr(TtpEmit t)
 {
-    return paraCodigo(t, kTpEmit);
+    return paraCodigoConversao(t, kTpEmit);
 }
 TtpEmit StrTotpEmit(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kTpEmit);
+    return deCodigoConversao(ok, s, kTpEmit);
 }
 
 QString OptanteSNToStr(TOptanteSN t)
 {
-    return paraCodigo(t, kOptanteSN);
+    return paraCodigoConversao(t, kOptanteSN);
 }
 TOptanteSN StrToOptanteSN(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kOptanteSN);
+    return deCodigoConversao(ok, s, kOptanteSN);
 }
 
 QString OptanteSNToDesc(TOptanteSN t)
 {
-    return paraCodigo(t, kOptanteSNDesc);
+    return paraCodigoConversao(t, kOptanteSNDesc);
 }
 
 QString RegimeApuracaoSNToStr(TRegimeApuracaoSN t)
 {
-    return paraCodigo(t, kRegimeApuracaoSN);
+    return paraCodigoConversao(t, kRegimeApuracaoSN);
 }
 TRegimeApuracaoSN StrToRegimeApuracaoSN(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kRegimeApuracaoSN);
+    return deCodigoConversao(ok, s, kRegimeApuracaoSN);
 }
 
 QString cMotivoToStr(TcMotivo t)
 {
-    return paraCodigo(t, kcMotivo);
+    return paraCodigoConversao(t, kcMotivo);
 }
 TcMotivo StrTocMotivo(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kcMotivo);
+    return deCodigoConversao(ok, s, kcMotivo);
 }
 
 QString NaoNIFToStr(TNaoNIF t)
 {
-    return paraCodigo(t, kNaoNIF);
+    return paraCodigoConversao(t, kNaoNIF);
 }
 TNaoNIF StrToNaoNIF(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kNaoNIF);
+    return deCodigoConversao(ok, s, kNaoNIF);
 }
 
 QString mdPrestacaoToStr(TmdPrestacao t)
 {
-    return paraCodigo(t, kmdPrestacao);
+    return paraCodigoConversao(t, kmdPrestacao);
 }
 TmdPrestacao StrTomdPrestacao(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kmdPrestacao);
+    return deCodigoConversao(ok, s, kmdPrestacao);
 }
 
 QString vincPrestToStr(TvincPrest t)
 {
-    return paraCodigo(t, kvincPrest);
+    return paraCodigoConversao(t, kvincPrest);
 }
 TvincPrest StrTovincPrest(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kvincPrest);
+    return deCodigoConversao(ok, s, kvincPrest);
 }
 
 QString MecAFComexPToStr(TMecAFComexP t)
 {
-    return paraCodigo(t, kMecAFComexP);
+    return paraCodigoConversao(t, kMecAFComexP);
 }
 TMecAFComexP StrToMecAFComexP(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kMecAFComexP);
+    return deCodigoConversao(ok, s, kMecAFComexP);
 }
 
 QString MecAFComexTToStr(TMecAFComexT t)
 {
-    return paraCodigo(t, kMecAFComexT);
+    return paraCodigoConversao(t, kMecAFComexT);
 }
 TMecAFComexT StrToMecAFComexT(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kMecAFComexT);
+    return deCodigoConversao(ok, s, kMecAFComexT);
 }
 
 QString MovTempBensToStr(TMovTempBens t)
 {
-    return paraCodigo(t, kMovTempBens);
+    return paraCodigoConversao(t, kMovTempBens);
 }
 TMovTempBens StrToMovTempBens(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kMovTempBens);
+    return deCodigoConversao(ok, s, kMovTempBens);
 }
 
 QString categToStr(Tcateg t)
 {
-    return paraCodigo(t, kcateg);
+    return paraCodigoConversao(t, kcateg);
 }
 Tcateg StrTocateg(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kcateg);
+    return deCodigoConversao(ok, s, kcateg);
 }
 
 QString objetoToStr(Tobjeto t)
 {
-    return paraCodigo(t, kobjeto);
+    return paraCodigoConversao(t, kobjeto);
 }
 Tobjeto StrToobjeto(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kobjeto);
+    return deCodigoConversao(ok, s, kobjeto);
 }
 
 QString categVeicToStr(TcategVeic t)
 {
-    return paraCodigo(t, kcategVeic);
+    return paraCodigoConversao(t, kcategVeic);
 }
 TcategVeic StrTocategVeic(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kcategVeic);
+    return deCodigoConversao(ok, s, kcategVeic);
 }
 
 QString rodagemToStr(Trodagem t)
 {
-    return paraCodigo(t, krodagem);
+    return paraCodigoConversao(t, krodagem);
 }
 
 QString tpDedRedToStr(TtpDedRed t)
 {
-    return paraCodigo(t, ktpDedRed);
+    return paraCodigoConversao(t, ktpDedRed);
 }
 TtpDedRed StrTotpDedRed(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, ktpDedRed);
+    return deCodigoConversao(ok, s, ktpDedRed);
 }
 
 QString tribISSQNToStr(TtribISSQN t)
 {
-    return paraCodigo(t, ktribISSQN);
+    return paraCodigoConversao(t, ktribISSQN);
 }
 TtribISSQN StrTotribISSQN(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, ktribISSQN);
+    return deCodigoConversao(ok, s, ktribISSQN);
 }
 
 QString tpImunidadeToStr(TtpImunidade t)
 {
-    return paraCodigo(t, ktpImunidade);
+    return paraCodigoConversao(t, ktpImunidade);
 }
 TtpImunidade StrTotpImunidade(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, ktpImunidade);
+    return deCodigoConversao(ok, s, ktpImunidade);
 }
 
 QString tpRetISSQNToStr(TtpRetISSQN t)
 {
-    return paraCodigo(t, ktpRetISSQN);
+    return paraCodigoConversao(t, ktpRetISSQN);
 }
 TtpRetISSQN StrTotpRetISSQN(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, ktpRetISSQN);
+    return deCodigoConversao(ok, s, ktpRetISSQN);
 }
 
 QString tpBMToStr(TtpBM t)
 {
-    return paraCodigo(t, ktpBM);
+    return paraCodigoConversao(t, ktpBM);
 }
 TtpBM StrTotpBM(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, ktpBM);
+    return deCodigoConversao(ok, s, ktpBM);
 }
 
 QString tpSuspToStr(TtpSusp t)
 {
-    return paraCodigo(t, ktpSusp);
+    return paraCodigoConversao(t, ktpSusp);
 }
 TtpSusp StrTotpSusp(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, ktpSusp);
+    return deCodigoConversao(ok, s, ktpSusp);
 }
 
 QString CSTPisCofinsToStr(TCSTPisCofins t)
 {
-    return paraCodigo(t, kCSTPisCofins);
+    return paraCodigoConversao(t, kCSTPisCofins);
 }
 TCSTPisCofins StrToCSTPisCofins(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kCSTPisCofins);
+    return deCodigoConversao(ok, s, kCSTPisCofins);
 }
 
 QString tpRetPisCofinsToStr(TtpRetPisCofins t)
 {
-    return paraCodigo(t, ktpRetPisCofins);
+    return paraCodigoConversao(t, ktpRetPisCofins);
 }
 TtpRetPisCofins StrTotpRetPisCofins(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, ktpRetPisCofins);
+    return deCodigoConversao(ok, s, ktpRetPisCofins);
 }
 
 QString indTotTribToStr(TindTotTrib t)
 {
-    return paraCodigo(t, kindTotTrib);
+    return paraCodigoConversao(t, kindTotTrib);
 }
 TindTotTrib StrToindTotTrib(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kindTotTrib);
+    return deCodigoConversao(ok, s, kindTotTrib);
 }
 
 TambGer StrToambGer(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kambGer);
+    return deCodigoConversao(ok, s, kambGer);
 }
 
 TtpEmis StrTotpEmis(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, ktpEmis);
+    return deCodigoConversao(ok, s, ktpEmis);
 }
 
 TprocEmi StrToprocEmi(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kprocEmi);
+    return deCodigoConversao(ok, s, kprocEmi);
 }
 
 QString TipoFreteToStr(TTipoFrete t)
 {
-    return paraCodigo(t, kTipoFrete);
+    return paraCodigoConversao(t, kTipoFrete);
 }
 TTipoFrete StrToTipoFrete(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kTipoFrete);
+    return deCodigoConversao(ok, s, kTipoFrete);
 }
 
 QString OperacaoToStr(TOperacao t)
 {
-    return paraCodigo(t, kOperacao);
+    return paraCodigoConversao(t, kOperacao);
 }
 TOperacao StrToOperacao(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kOperacao);
+    return deCodigoConversao(ok, s, kOperacao);
 }
 
 QString UnidadeToStr(TUnidade t)
 {
-    return paraCodigo(t, kUnidade);
+    return paraCodigoConversao(t, kUnidade);
 }
 TUnidade StrToUnidade(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kUnidade);
+    return deCodigoConversao(ok, s, kUnidade);
 }
 
 QString TipoLancamentoToStr(TTipoLancamento t)
 {
-    return paraCodigo(t, kTipoLancamento);
+    return paraCodigoConversao(t, kTipoLancamento);
 }
 TTipoLancamento StrToTipoLancamento(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kTipoLancamento);
+    return deCodigoConversao(ok, s, kTipoLancamento);
 }
 
 QString MetodoToStr(TMetodo t)
 {
-    return paraCodigo(t, kMetodo);
+    return paraCodigoConversao(t, kMetodo);
 }
 
 QString ModoEnvioToStr(TmodoEnvio t)
 {
-    return paraCodigo(t, kModoEnvio);
+    return paraCodigoConversao(t, kModoEnvio);
 }
 
 QString tpConsultaToStr(TtpConsulta t)
 {
-    return paraCodigo(t, ktpConsulta);
+    return paraCodigoConversao(t, ktpConsulta);
 }
 
 QString tpEventoToStr(TtpEvento t)
 {
-    return paraCodigo(t, ktpEvento);
+    return paraCodigoConversao(t, ktpEvento);
 }
 TtpEvento StrTotpEvento(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, ktpEvento);
+    return deCodigoConversao(ok, s, ktpEvento);
 }
 
 QString tpEventoToDesc(TtpEvento t)
 {
-    return paraCodigo(t, ktpEventoDesc);
+    return paraCodigoConversao(t, ktpEventoDesc);
 }
 
 QString ParamMunicToStr(TParamMunic t)
 {
-    return paraCodigo(t, kParamMunic);
+    return paraCodigoConversao(t, kParamMunic);
 }
 
 QString VersaoNFSeToStr(TVersaoNFSe t)
 {
-    return paraCodigo(t, kVersaoNFSe);
+    return paraCodigoConversao(t, kVersaoNFSe);
 }
 TVersaoNFSe StrToVersaoNFSe(bool& ok, const QString& s)
 {
-    return deCodigo(ok, s, kVersaoNFSe);
+    return deCodigoConversao(ok, s, kVersaoNFSe);
 }
 
 QString MetodoNFSeToStr(int metodo)
