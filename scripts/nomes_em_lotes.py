@@ -30,7 +30,7 @@ def sem_comentarios_nem_textos(fonte):
             fim = fonte.find(')' + m.group(1) + '"', i)
             i = fim + len(m.group(1)) + 2
             saida.append('""')
-        elif c == '"' or (c == "'" and not (i > 0 and fonte[i - 1].isalnum())):
+        elif c == '"' or (c == "'" and not (i > 0 and fonte[i - 1].isdigit())):  # 1'000 is a number
             j = i + 1
             while j < n and fonte[j] != c:
                 j += 2 if fonte[j] == '\\' else 1

@@ -255,7 +255,7 @@ QString TDfxDFeDANFeReport::TextoDocumentoDestinatario(const QString& numero) co
 
 QString TDfxDFeDANFeReport::TextoInfAdProd(const TNFe& nfe, int item) const
 {
-    if (ExibeInforAdicProduto != TExibeInforAdicProduto::infDescricao || !itemValido(nfe, item))
+    if (ExibeInforAdicProduto != TExibeInforAdicProduto::infDescricao || !itemValidoDANFeReport(nfe, item))
         return {};
     const QString inf = nfe.Det[item].infAdProd.trimmed();
     if (inf.isEmpty())
@@ -265,7 +265,7 @@ QString TDfxDFeDANFeReport::TextoInfAdProd(const TNFe& nfe, int item) const
 
 QString TDfxDFeDANFeReport::TextoPedidoItem(const TNFe& nfe, int item) const
 {
-    if (!ImprimeXPedNItemPed || !itemValido(nfe, item))
+    if (!ImprimeXPedNItemPed || !itemValidoDANFeReport(nfe, item))
         return {};
     const auto& prod = nfe.Det[item].Prod;
     if (prod.xPed.isEmpty() && prod.nItemPed.isEmpty())
@@ -329,14 +329,14 @@ QString TDfxDFeDANFeReport::TextoTributosItem(const Decimal& vTotTrib) const
 
 QString TDfxDFeDANFeReport::TextoDescricaoProduto(const TNFe& nfe, int item) const
 {
-    if (!itemValido(nfe, item))
+    if (!itemValidoDANFeReport(nfe, item))
         return {};
     return nfe.Det[item].Prod.xProd + TextoInfAdProd(nfe, item) + TextoPedidoItem(nfe, item);
 }
 
 Decimal TDfxDFeDANFeReport::ValorLiquidoItem(const TNFe& nfe, int item, int partes) const
 {
-    if (!itemValido(nfe, item))
+    if (!itemValidoDANFeReport(nfe, item))
         return Decimal(0);
     const auto& prod = nfe.Det[item].Prod;
     Decimal v = prod.vProd;
@@ -359,7 +359,7 @@ Decimal TDfxDFeDANFeReport::DescontoTotal(const TNFe& nfe) const
 
 Decimal TDfxDFeDANFeReport::DescontoItem(const TNFe& nfe, int item) const
 {
-    if (!itemValido(nfe, item))
+    if (!itemValidoDANFeReport(nfe, item))
         return Decimal(0);
     Decimal v = nfe.Det[item].Prod.vDesc;
     if (ExibeICMSDesoneradoComoDesconto)

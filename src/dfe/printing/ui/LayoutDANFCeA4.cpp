@@ -170,8 +170,8 @@ void valor(Banda& b, qreal w, const QString& rotulo, const QString& texto, bool 
 {
     const QFont f = FonteArial(10, negrito);
     const qreal y = b.altura;
-    b.texto(QRectF(w - 120, y, 80, 5), rotulo, f, kDireita);
-    b.texto(QRectF(w - 40, y, 39, 5), texto, f, kDireita);
+    b.texto(QRectF(w - 120, y, 80, 5), rotulo, f, kDireitaLayoutDANFCeA4);
+    b.texto(QRectF(w - 40, y, 39, 5), texto, f, kDireitaLayoutDANFCeA4);
     b.altura = y + 5;
 }
 

@@ -66,8 +66,8 @@ Banda chave(const TDfxNFeDANFeRL& d, const TNFe& n, qreal escala)
     const QString protocolo = d.Protocolo.trimmed().isEmpty()
         ? (n.procNFe.nProt + u' ' + FormatarDataHora(n.procNFe.dhRecbto)).trimmed()
         : d.Protocolo;
-    p.texto(0, 74, W, 10, descricao, times(6.5, true), kCentro);
-    p.texto(0, 84, W, 10, protocolo, times(6.5), kCentro);
+    p.texto(0, 74, W, 10, descricao, times(6.5, true), kCentroLayoutDANFeSimplificado);
+    p.texto(0, 84, W, 10, protocolo, times(6.5), kCentroLayoutDANFeSimplificado);
     p.altura(96);
     return b;
 }

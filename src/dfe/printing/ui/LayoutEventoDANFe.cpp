@@ -155,12 +155,12 @@ RelatorioBandas Layout_Evento(
         const qreal x = logo.isNull() ? 8 : 88;
         const qreal w = logo.isNull() ? 730 : 650;
         p.imagem(0, 0, 80, 60, logo);
-        p.texto(x, 2, w, 22, titulo, f.titulo, kCentro);
+        p.texto(x, 2, w, 22, titulo, f.titulo, kCentroLayoutEventoDANFe);
         p.texto(x, 26, w, 12,
             QStringLiteral("Não possui valor fiscal. Simples representação do evento indicado abaixo."), f.texto,
-            kCentro);
+            kCentroLayoutEventoDANFe);
         p.texto(
-            x, 40, w, 12, QStringLiteral("CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA."), f.texto, kCentro);
+            x, 40, w, 12, QStringLiteral("CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA."), f.texto, kCentroLayoutEventoDANFe);
         p.altura(64);
     }
     Banda corpo;
@@ -182,7 +182,7 @@ RelatorioBandas Layout_Evento(
     y += 32;
 
     // The event.
-    p.texto(0, y, W, 12, titulo, f.grupo, kEsq);
+    p.texto(0, y, W, 12, titulo, f.grupo, kEsqLayoutEventoDANFe);
     y += 13;
     campo(p, 0, y, 80, QStringLiteral("ORGAO"), QString::number(inf.cOrgao()), f);
     campo(p, 80, y, 240, QStringLiteral("AMBIENTE"), ambiente(inf.tpAmb), f);
@@ -341,7 +341,7 @@ RelatorioBandas Layout_Inutilizacao(const TDfxNFeDANFeRL& d, const nfe::TNFeInut
         Banda b;
         Pincel q(b, escala);
         q.linha(0, 1, W, 1);
-        q.texto(0, 3, W / 2, 11, sistema, f.rotulo, kEsq);
+        q.texto(0, 3, W / 2, 11, sistema, f.rotulo, kEsqLayoutEventoDANFe);
         q.texto(W / 2, 3, W / 2, 11, QStringLiteral("DATA E HORA DA IMPRESSÃO: ") + impresso, f.rotulo,
             Qt::AlignRight | Qt::AlignVCenter);
         q.altura(15);
