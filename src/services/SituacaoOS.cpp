@@ -5,10 +5,20 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/vendas/DocumentoVenda.h"
 
 #include <QSqlQuery>
 
 namespace pellurix {
+
+TIDDocVenda Identidade_OS(const QString& tipo, const QString& numero, int chave)
+{
+    TIDDocVenda documento;
+    documento.TIPO_DOC = tipo;
+    documento.NR_PED_ORC_OS = numero;
+    documento.CHAVE_TABELA = QString::number(chave);
+    return documento;
+}
 
 SituacaoOS Le_Situacao_OS(int chave, bool daFilial)
 {

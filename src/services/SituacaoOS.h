@@ -13,6 +13,7 @@
 namespace pellurix {
 
 struct TDescTransacao;
+struct TIDDocVenda;
 
 inline const QString kStatusAbertaOS = QStringLiteral("A");
 inline const QString kStatusFechadaOS = QStringLiteral("F");
@@ -27,6 +28,9 @@ struct SituacaoOS {
     int filial = 0;
     QString cliente; // VEN_ORCA.CLIENTE, for the audit lines
 };
+
+// The record the pickers and the print dispatcher pass around, for a stored order.
+TIDDocVenda Identidade_OS(const QString& tipo, const QString& numero, int chave);
 
 // With `daFilial` an order of another branch than the logged one reads as not stored (empty status).
 SituacaoOS Le_Situacao_OS(int chave, bool daFilial);

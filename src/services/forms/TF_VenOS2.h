@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/CicloOS.h"
 #include "services/DocumentoOS.h"
 #include "services/EntradaOS.h"
 #include "shared/forms/FormularioBase.h"
@@ -31,6 +32,11 @@ public:
 
     // PreparaParaNovaOS: a blank document; everything disabled while the fixed registry rows are missing.
     void PreparaParaNovaOS();
+    // How the lifecycle actions pick their stored order (BuscaClienteOS); by default the service-order
+    // consultation.
+    void definirBuscaOS(EscolheOS busca);
+    // The toolbar's lifecycle action by its button name ("BtnFecharOS" ...).
+    void acaoDoCiclo(const QString& botao);
     // The buttons that move between the tabs and the conclusion.
     void BtnProsseguirParaCliClick();
     void ProsseguirParaFechamentoClick();
@@ -111,7 +117,11 @@ private:
     void mostrarCliente();
     void CarregaDadosDoClienteParaFormularioPed(int codigo);
     void focar(CampoOS campo);
-    void acaoIndisponivel();
+    EscolheOS buscaOS() const;
+    void novaOS();
+    void alterarOS();
+    void gravarOS();
+    void carregarOS(const DocumentoOS& documento);
     void tecnicoDaLinha();
     void consultarAndamento();
     void consultarTecnico();
@@ -124,6 +134,7 @@ private:
     ModeloItensOS* m_itens = nullptr;
     ModeloPlanosOS* m_planos = nullptr;
     bool m_telaLiberada = true;
+    EscolheOS m_buscaOS;
 };
 
 } // namespace pellurix
