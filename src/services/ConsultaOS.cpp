@@ -112,8 +112,9 @@ int Busca_Cliente_Ou_Numero_OS(QList<LinhaConsultaOS>& linhas, const QString& te
     for (int i = 0; i < linhas.size(); ++i)
         if (linhas.at(i).cliente.startsWith(texto))
             return i;
+    // The number as stored ("OS01-57") or as users say it ("57").
     for (int i = 0; i < linhas.size(); ++i)
-        if (linhas.at(i).numero.startsWith(texto))
+        if (linhas.at(i).numero.startsWith(texto) || QString::number(linhas.at(i).nrOS).startsWith(texto))
             return i;
     return -1;
 }
