@@ -419,7 +419,7 @@ ConfigOSTexto Le_Config_OS_Texto()
     c.tituloObs2 = config("OS-Titulo_Obs2");
     c.separadorColunas = aparar(config("OS-ImprimirSepadorColunas")) == QLatin1String("S");
     c.separadorLinhas = aparar(config("OS-ImprimirSepadorLinhas")) == QLatin1String("S");
-    c.formatoQtde = Formato_Qtde_Documento(QStringLiteral("OS"), QStringLiteral("TEXTO"));
+    c.formatoQtde = Formato_Qtde_Documento(QStringLiteral("OS"), QStringLiteral("TEXTO"), c.formatoQtde);
     c.rodapeSistema = identificacaoRelatorios().sRodapeDesenvolvedor;
     return c;
 }
