@@ -30,12 +30,13 @@ int Alterar_OS(const EscolheOS& escolhe)
         return 0;
     const SituacaoOS os = Le_Situacao_OS(chave, true);
     if (os.status != kStatusAbertaOS && !Altera_OS_Em_Qualquer_Status()) {
-        const RecusaOS recusa = Recusa_Status_OS(os.status, QStringLiteral("Edição"), QStringLiteral("edição"),
-            kStatusAbertaOS);
+        const RecusaOS recusa
+            = Recusa_Status_OS(os.status, QStringLiteral("Edição"), QStringLiteral("edição"), kStatusAbertaOS);
         ExibeMsg(recusa.mensagem(), recusa.titulo(), recusa.tipo());
         return 0;
     }
-    const QString emEdicaoJa = QStringLiteral("Esta Ordem de Serviço já esta em Edição! |Deseja Edita-la assim mesmo? ");
+    const QString emEdicaoJa
+        = QStringLiteral("Esta Ordem de Serviço já esta em Edição! |Deseja Edita-la assim mesmo? ");
     if (os.emEdicao == QLatin1String("N")) {
         int tomadas = 0;
         if (!Executa_Acao_OS(QStringLiteral("ERRO GRAVAR O.S."), [&](TDescTransacao& transacao) {
@@ -93,12 +94,12 @@ bool Excluir_OS(const EscolheOS& escolhe)
         return false;
     }
     if (os.emEdicao == QLatin1String("S")
-        && !confirma(QStringLiteral("Esta Ordem de Serviço já esta em Edição! |Deseja Exclui-la assim mesmo? "),
-            kTituloEdicao))
+        && !confirma(
+            QStringLiteral("Esta Ordem de Serviço já esta em Edição! |Deseja Exclui-la assim mesmo? "), kTituloEdicao))
         return false;
     if (os.tipo == kTipoOrcamentoOS) {
-        if (!confirma(QStringLiteral("Deseja realmente excluir o Orçamento de O.S.|número ") + os.numero
-                    + QLatin1Char('?'),
+        if (!confirma(
+                QStringLiteral("Deseja realmente excluir o Orçamento de O.S.|número ") + os.numero + QLatin1Char('?'),
                 QStringLiteral("EXCLUIR ORÇAMENTO")))
             return false;
     } else if (!confirma(QStringLiteral("Deseja realmente excluir|a O.S. número ") + os.numero + QLatin1Char('?'),

@@ -60,8 +60,9 @@ bool Quitar_OS(const EscolheOS& escolhe)
     }
     const SituacaoOS os = Le_Situacao_OS(chave, false);
     if (os.status == kStatusAbertaOS || os.status == kStatusQuitadaOS) {
-        ExibeMsg(os.status == kStatusAbertaOS ? QStringLiteral("Esta OS não pode ser quitada pois ainda não foi fechada.")
-                                              : QStringLiteral("Esta O.S. já está quitada."),
+        ExibeMsg(os.status == kStatusAbertaOS
+                ? QStringLiteral("Esta OS não pode ser quitada pois ainda não foi fechada.")
+                : QStringLiteral("Esta O.S. já está quitada."),
             kTituloQuitar, MsgInformacao);
         return false;
     }
@@ -74,11 +75,12 @@ bool Quitar_OS(const EscolheOS& escolhe)
     if (!Executa_Acao_OS(
             QStringLiteral("ERRO QUITAR O.S."),
             [&](TDescTransacao& transacao) {
-                Muda_Status_OS(chave, kStatusFechadaOS, QStringLiteral("DATA_QUITACAO = ?, STATUS = 'Q', TURNO = ?"),
+                Muda_Status_OS(
+                    chave, kStatusFechadaOS, QStringLiteral("DATA_QUITACAO = ?, STATUS = 'Q', TURNO = ?"),
                     { *data, turno },
                     [](const QString& status) {
-                        return Recusa_Status_OS(status, QStringLiteral("Quitação"), QStringLiteral("Quitação"),
-                            kStatusFechadaOS);
+                        return Recusa_Status_OS(
+                            status, QStringLiteral("Quitação"), QStringLiteral("Quitação"), kStatusFechadaOS);
                     },
                     transacao);
             },
@@ -113,8 +115,8 @@ bool Cancelar_Quitacao_OS(const EscolheOS& escolhe)
     ExibeMsg(QStringLiteral("Atenção ! Você deverá cancelar a quitação da O.S. tambêm no contas a receber"),
         kTituloCancelar, MsgInformacao);
     if (Le_Situacao_OS(chave, false).status != kStatusQuitadaOS) {
-        ExibeMsg(QStringLiteral("Para cancelar a quitação, a O.S. deve estar quitada!"), kTituloErroCancelar,
-            MsgInformacao);
+        ExibeMsg(
+            QStringLiteral("Para cancelar a quitação, a O.S. deve estar quitada!"), kTituloErroCancelar, MsgInformacao);
         return false;
     }
     if (ExibeMsg(QStringLiteral("Confirma cancelar quitação da O.S. de Nr ") + os.numero + QStringLiteral(" ?"),

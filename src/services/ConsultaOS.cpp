@@ -144,7 +144,8 @@ AtendimentoOS Atendimento_OS(int chave)
 
 bool Valida_NFCe_OS(const TIDDocVenda& documento, QStringList* andamento)
 {
-    if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), false).trimmed().toUpper() == QLatin1String("DF")
+    if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), false).trimmed().toUpper()
+            == QLatin1String("DF")
         && ExibeMsg(QStringLiteral(
                         "IMPORTANTE !!!|Este modelo de NF foi proíbido no DF para PRESTAÇÃO DE SERVIÇOS.|Utilize o "
                         "modelo NFS-e específico para esta operação.||Deseja realmente continuar assim mesmo ?||Caso "
@@ -159,9 +160,8 @@ bool Valida_NFCe_OS(const TIDDocVenda& documento, QStringList* andamento)
     } catch (const std::exception& erro) {
         ExibeMsg(textoDoErro(erro), QStringLiteral("NFC-e"), MsgErro);
     }
-    const QString baixar = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-BAIXAR_AUT_NF"), false)
-                               .trimmed()
-                               .toUpper();
+    const QString baixar
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-BAIXAR_AUT_NF"), false).trimmed().toUpper();
     // Only an order whose NFC-e exists is closed: a failed emission leaves it open.
     if ((baixar.isEmpty() || baixar == QLatin1String("S")) && NFCe_Pedido_Concluida(documento.CHAVE_TABELA.toInt()))
         Fecha_OS(documento);

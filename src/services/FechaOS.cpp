@@ -1,11 +1,11 @@
 #include "services/FechaOS.h"
 
 #include "platform/Relogio.h"
+#include "sales/orders/gravacao/DuplicatasPedido.h"
 #include "services/CargaOS.h"
 #include "services/DocumentoOS.h"
 #include "services/EstornoOS.h"
 #include "services/SituacaoOS.h"
-#include "sales/orders/gravacao/DuplicatasPedido.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
@@ -75,11 +75,10 @@ void inserirReceber(const PedidoFechamentoOS& pedido, const CabecalhoOS& os, con
     InsereRegisto(QStringLiteral("DUP_REC"), colunas,
         { Proxima_Ordem_DupRec(), pedido.chave, os.cliente, numeroDuplic,
             QVariant::fromValue(decimalDoValor(plano.value(QStringLiteral("VALOR")))), pedido.data,
-            vencimento.isValid() ? QVariant(vencimento) : QVariant(QMetaType(QMetaType::QDate)), os.numero,
-            QString(), QVariant(QMetaType(QMetaType::QDate)), 0, historico, formaPg, os.filial,
-            QStringLiteral("999"), QStringLiteral("A"), QStringLiteral("N"),
-            QVariant::fromValue(decimalDoValor(os.totalLiquido)), QVariant(QMetaType(QMetaType::Int)),
-            QStringLiteral("N") },
+            vencimento.isValid() ? QVariant(vencimento) : QVariant(QMetaType(QMetaType::QDate)), os.numero, QString(),
+            QVariant(QMetaType(QMetaType::QDate)), 0, historico, formaPg, os.filial, QStringLiteral("999"),
+            QStringLiteral("A"), QStringLiteral("N"), QVariant::fromValue(decimalDoValor(os.totalLiquido)),
+            QVariant(QMetaType(QMetaType::Int)), QStringLiteral("N") },
         transacao);
 }
 
@@ -88,8 +87,8 @@ void inserirReceber(const PedidoFechamentoOS& pedido, const CabecalhoOS& os, con
 void exigirNumeroLivre(const QString& numeroDuplic)
 {
     if (Executa_Select(QStringLiteral("select 1 from DUP_REC where NUMERO_DUPLIC = ?"), { numeroDuplic }).next())
-        throw RecusaOS(QStringLiteral("Conta a receber de Nr ") + numeroDuplic
-                + QStringLiteral(" não foi gravado pois já existe"),
+        throw RecusaOS(
+            QStringLiteral("Conta a receber de Nr ") + numeroDuplic + QStringLiteral(" não foi gravado pois já existe"),
             QStringLiteral("ERRO GRAVAR CONTAS A RECEBER"), MsgErro);
 }
 } // namespace
@@ -109,8 +108,9 @@ ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TD
     const TransacaoEmUso emUso(transacao);
     // Taken first: the order's row stays locked until the commit, and a closing on another workstation
     // finds it closed.
-    Muda_Status_OS(pedido.chave, kStatusAbertaOS,
-        QStringLiteral("STATUS = 'F', DATA_FECHAMENTO = ?, VENDA = 'S'"), { pedido.data },
+    Muda_Status_OS(
+        pedido.chave, kStatusAbertaOS, QStringLiteral("STATUS = 'F', DATA_FECHAMENTO = ?, VENDA = 'S'"),
+        { pedido.data },
         [](const QString& status) {
             return RecusaOS(QStringLiteral("Status \"%1\" inválido para realizar Fechamento da O.S.|Status permitido "
                                            "para realizar Fechamento é \"A\" (em aberto).")
@@ -121,7 +121,8 @@ ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TD
     const CabecalhoOS os = lerCabecalho(pedido.chave);
     const DadosOS dados = CarregaDadosParaQuerys(pedido.chave);
     if (dados.basico.first().value(QStringLiteral("TIPO_DOC")).toString().trimmed() != kTipoOS)
-        throw RecusaOS(QStringLiteral("Escolha uma OS e nao um Orçamento para ser fechado"), kTituloErroFechar, MsgErro);
+        throw RecusaOS(
+            QStringLiteral("Escolha uma OS e nao um Orçamento para ser fechado"), kTituloErroFechar, MsgErro);
     if (pedido.atualizarEstoque)
         BaixaItensOS(dados.itens, pedido.chave, transacao);
     Auditoria_Sistema(QStringLiteral("I"),
@@ -141,8 +142,7 @@ ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TD
         resultado.gerouReceber = true;
         if (natureza == QLatin1String("CHEQ PRE")) {
             if (pedido.daTela)
-                Grava_Cheques_PreDatados(
-                    pedido.cheques.value(plano.value(QStringLiteral("ORDEM")).toInt()), transacao);
+                Grava_Cheques_PreDatados(pedido.cheques.value(plano.value(QStringLiteral("ORDEM")).toInt()), transacao);
             continue;
         }
         const QString numeroDuplic = os.numero + QStringLiteral("/%1").arg(parcela, 2, 10, QLatin1Char('0'));

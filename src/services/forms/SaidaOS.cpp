@@ -52,16 +52,17 @@ bool imprimirTexto(const TIDDocVenda& documento, const QString& layout, const QS
         return Imprime_OS_Texto(documento, QStringLiteral("PAGINA_MEIA"), QStringLiteral("REC"), acao);
     if (!Impressao_LPP_OS(layout))
         return false;
-    const QString pagina
-        = nome.contains(QLatin1String("MEIA_PAGINA")) ? QStringLiteral("PAGINA_MEIA") : QStringLiteral("PAGINA_INTEIRA");
+    const QString pagina = nome.contains(QLatin1String("MEIA_PAGINA")) ? QStringLiteral("PAGINA_MEIA")
+                                                                       : QStringLiteral("PAGINA_INTEIRA");
     return Imprime_OS_Texto(documento, pagina, tipo, acao);
 }
 } // namespace
 
 bool Saida_OS_Gravada(const TIDDocVenda& documento)
 {
-    Escolhe_Layout_Impressao_Doc(QStringLiteral("OS"), QStringLiteral("Imprimir"), QStringLiteral("O que deseja fazer?"),
-        documento, false, true, QStringLiteral("&Imprimir - F12"), QStringLiteral("&Visualizar - F8"));
+    Escolhe_Layout_Impressao_Doc(QStringLiteral("OS"), QStringLiteral("Imprimir"),
+        QStringLiteral("O que deseja fazer?"), documento, false, true, QStringLiteral("&Imprimir - F12"),
+        QStringLiteral("&Visualizar - F8"));
     const ImpressaoCorrente& escolha = impressaoCorrente();
     const QString acao = escolha.sAcaoImpressao;
     if (acao == QLatin1String("CANCELAR") || acao.isEmpty())
@@ -84,7 +85,7 @@ bool Consultar_OS(const EscolheOS& escolhe)
         return false;
     const int chave = escolhe(QStringLiteral("G"));
     if (chave == 0)
-        return true;
+        return false;
     Saida_OS_Gravada(Monta_IDDocVenda(QString::number(chave)));
     return impressaoCorrente().sStatusImpressao != QLatin1String("CANCELADO");
 }

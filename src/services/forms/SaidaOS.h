@@ -13,7 +13,7 @@ struct TIDDocVenda;
 bool Saida_OS_Gravada(const TIDDocVenda& documento);
 
 // "&Consultar F8": the right "OS_CONS", any order, its output. True when the screen should start a new
-// order afterwards (no printer set-up was cancelled).
+// order afterwards (an order was chosen and no printer set-up was cancelled).
 bool Consultar_OS(const EscolheOS& escolhe);
 
 } // namespace pellurix

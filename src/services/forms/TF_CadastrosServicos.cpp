@@ -1,9 +1,9 @@
 #include "services/forms/TF_CadastrosServicos.h"
-#include "services/forms/TF_Cons_VenOS.h"
 
 #include "services/CadastrosServicos.h"
 #include "services/ConfirmacaoOS.h"
 #include "services/EntradaOS.h"
+#include "services/forms/TF_Cons_VenOS.h"
 #include "services/forms/TF_ProfissionalParceiro.h"
 #include "services/forms/TF_Servicos.h"
 #include "services/forms/TF_VenOS2.h"

@@ -1,8 +1,8 @@
 #include "services/forms/TF_Cons_VenOS.h"
 
 #include "services/SituacaoOS.h"
-#include "shared/forms/ConsultasCadastros.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/vendas/DocumentoVenda.h"
@@ -214,8 +214,9 @@ void TF_Cons_VenOS::mostrarLinhas(int atual)
     DBGridConsultar->setRowCount(int(m_linhas.size()));
     for (int i = 0; i < m_linhas.size(); ++i) {
         const LinhaConsultaOS& l = m_linhas.at(i);
-        const QStringList celulas { l.numero, l.tipo, l.origem, l.statusNome, l.vinculo, l.emissao.toString(kFormatoData),
-            l.cliente, l.pesquisa, formatarComMascara(l.totalLiquido, QStringLiteral("#,##0.00")) };
+        const QStringList celulas { l.numero, l.tipo, l.origem, l.statusNome, l.vinculo,
+            l.emissao.toString(kFormatoData), l.cliente, l.pesquisa,
+            formatarComMascara(l.totalLiquido, QStringLiteral("#,##0.00")) };
         const QColor cor = l.status == QLatin1String("F") ? kCorFechada
             : l.status == QLatin1String("Q")              ? kCorQuitada
                                                           : iCorFonteGrid;

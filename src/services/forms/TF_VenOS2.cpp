@@ -832,7 +832,8 @@ void TF_VenOS2::novaOS()
 {
     if (!Verifica_Acesso(QStringLiteral("OS_NOVA"), true))
         return;
-    const bool temItens = std::any_of(m_doc.itens.begin(), m_doc.itens.end(), [](const ItemOS& i) { return !i.emBranco(); });
+    const bool temItens
+        = std::any_of(m_doc.itens.begin(), m_doc.itens.end(), [](const ItemOS& i) { return !i.emBranco(); });
     if (temItens
         && ExibeMsg(QStringLiteral("Existe itens na tela que serão cancelados, confirma assim mesmo criar nova O.S. ?"),
                QStringLiteral("CRIAR NOVA O.S."), MsgPergunta)

@@ -1,5 +1,6 @@
-#include "platform/Relogio.h"
 #include "services/CicloOS.h"
+
+#include "platform/Relogio.h"
 #include "services/FechaOS.h"
 #include "services/GravacaoOS.h"
 #include "services/RestricoesOS.h"
@@ -125,13 +126,14 @@ TEST_F(CicloOS, FechamentoGeraAsContasAReceberDasLinhasPelaOrdem)
     const int chave = gravar(cicloOrdem({ 8 }));
     ASSERT_TRUE(fecharAposNFCe(chave));
     const QString nr = numero(chave);
-    EXPECT_EQ(valorSql(QStringLiteral("select VALOR || '|' || DATA_EMISSAO || '|' || DATA_VENCIMENTO || '|' || "
-                                      "NR_NF_OU_PEDIDO || '|' || coalesce(PARCELA, '-') || '|' || coalesce(DATA_PAGAMENTO, "
-                                      "'-') || '|' || VALOR_RECEBIDO || '|' || HISTORICO || '|' || FORMA_PG || '|' || "
-                                      "FILIAL || '|' || CODIGO_PORTADOR || '|' || SITUACAO || '|' || IMPRESSO || '|' || "
-                                      "VR_NF || '|' || FATURADO || '|' || CODIGO_CLIENTE from DUP_REC where "
-                                      "CHAVE_TABELA_VENDA = ?"),
-                  { chave }),
+    EXPECT_EQ(
+        valorSql(QStringLiteral("select VALOR || '|' || DATA_EMISSAO || '|' || DATA_VENCIMENTO || '|' || "
+                                "NR_NF_OU_PEDIDO || '|' || coalesce(PARCELA, '-') || '|' || coalesce(DATA_PAGAMENTO, "
+                                "'-') || '|' || VALOR_RECEBIDO || '|' || HISTORICO || '|' || FORMA_PG || '|' || "
+                                "FILIAL || '|' || CODIGO_PORTADOR || '|' || SITUACAO || '|' || IMPRESSO || '|' || "
+                                "VR_NF || '|' || FATURADO || '|' || CODIGO_CLIENTE from DUP_REC where "
+                                "CHAVE_TABELA_VENDA = ?"),
+            { chave }),
         QStringLiteral("10.00|%1|%2|%3||-|0.00|O.S. %3 CONSUMIDOR Parc 01|1|1|999|A|N|40.00|N|1")
             .arg(plataforma::hoje().toString(Qt::ISODate), plataforma::hoje().addDays(30).toString(Qt::ISODate), nr));
 }
@@ -183,7 +185,9 @@ TEST_F(CicloOS, EstoqueDoFechamentoEDaReabertura)
     });
     const QString caneta = estoque(kCicloCaneta);
     const QString caderno = estoque(kCicloCaderno);
-    const auto tampa = [] { return valorSql(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from SUB_PRODUTO where CODIGO = 'TAMPA'")); };
+    const auto tampa = [] {
+        return valorSql(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from SUB_PRODUTO where CODIGO = 'TAMPA'"));
+    };
     const int chave = gravar(cicloOrdem({ 1 }));
     ASSERT_TRUE(fecharNaTela(chave));
     EXPECT_EQ(estoque(kCicloCaneta), caneta) << "the product draws on another one";
@@ -356,8 +360,9 @@ TEST_F(CicloOS, AlteracaoMarcaEmEdicaoEPerguntaNaSegunda)
     const int chave = gravar(cicloOrdem({ 1 }));
     EXPECT_EQ(Alterar_OS(escolhe(chave)), chave);
     EXPECT_TRUE(mensagens().registros().isEmpty()) << "nothing is asked the first time";
-    const auto emEdicao
-        = [chave] { return valorSql(QStringLiteral("select EM_EDICAO from VEN_BASIC where CHAVE_TABELA = ?"), { chave }); };
+    const auto emEdicao = [chave] {
+        return valorSql(QStringLiteral("select EM_EDICAO from VEN_BASIC where CHAVE_TABELA = ?"), { chave });
+    };
     EXPECT_EQ(emEdicao(), t("S"));
     mensagens().responder(RespNao);
     EXPECT_EQ(Alterar_OS(escolhe(chave)), 0);

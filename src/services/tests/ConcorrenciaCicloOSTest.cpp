@@ -62,14 +62,15 @@ TEST_F(ConcorrenciaCicloOS, DuasEstacoesFechamEReabremAMesmaOrdem)
     d.data = plataforma::hoje();
     d.hora = QTime(9, 0, 0);
     d.vendedor = 1;
-    d.itens = { ItemOS { 1, QStringLiteral("P"), QStringLiteral("000000002.75"), QStringLiteral("CANETA"), Decimal(3),
-        Decimal(2), 0 } };
+    d.itens = { ItemOS {
+        1, QStringLiteral("P"), QStringLiteral("000000002.75"), QStringLiteral("CANETA"), Decimal(3), Decimal(2), 0 } };
     d.planos = { PlanoOS { 8, {}, d.data.addDays(30), Decimal(6), false } };
     mensagens().responder(RespOK);
     ASSERT_TRUE(GravarOS(d));
     const QVariantList k { d.chave };
-    const auto estoque
-        = [] { return valorSql(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000002.75'")); };
+    const auto estoque = [] {
+        return valorSql(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000002.75'"));
+    };
     const Decimal antes = Decimal::fromString(estoque());
 
     const QStringList fechamento = duasEstacoes("DISABLED_EstacaoFecha", d.chave);
@@ -80,8 +81,8 @@ TEST_F(ConcorrenciaCicloOS, DuasEstacoesFechamEReabremAMesmaOrdem)
                        "Fechamento é \"A\" (em aberto)."));
     EXPECT_EQ(valorSql(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), k), QStringLiteral("F"));
     EXPECT_EQ(Decimal::fromString(estoque()), antes - Decimal(3)) << "stock taken once";
-    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), k),
-        QStringLiteral("1"));
+    EXPECT_EQ(
+        valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), k), QStringLiteral("1"));
 
     const QStringList reabertura = duasEstacoes("DISABLED_EstacaoReabre", d.chave);
     ASSERT_EQ(reabertura.size(), 2);
@@ -89,8 +90,8 @@ TEST_F(ConcorrenciaCicloOS, DuasEstacoesFechamEReabremAMesmaOrdem)
     EXPECT_EQ(reabertura.at(1),
         QStringLiteral("Status da O.S. \"A\" inválido para Reabrir.|Status permitido para Reabrir é \"F\" (Fechada)."));
     EXPECT_EQ(Decimal::fromString(estoque()), antes) << "stock returned once";
-    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), k),
-        QStringLiteral("0"));
+    EXPECT_EQ(
+        valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), k), QStringLiteral("0"));
     F_DadosCad()->fechar();
 }
 

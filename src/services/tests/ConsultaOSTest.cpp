@@ -120,29 +120,29 @@ TEST_F(ConsultaOS, ValidarNFCeFechaSoOrdemComNFCe)
     bool autoriza = false;
     int emitidas = 0;
     // The emission's double: a refused NFC-e leaves nothing; an authorised one is linked to the order.
-    definirServicosNFCe({ {}, [&](int chave, QStringList& andamento) {
-                             ++emitidas;
-                             andamento << (autoriza ? t("Autorizado o uso da NF-e") : t("Rejeição: falha simulada"));
-                             if (!autoriza)
-                                 return;
-                             const int nfce = 900 + emitidas;
-                             const QByteArray vinculo = QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', "
-                                                                       "VINCULO_DOC = 'NFC01-%2' WHERE CHAVE_TABELA = %1")
-                                                            .arg(chave)
-                                                            .arg(nfce)
-                                                            .toUtf8();
-                             const QByteArray documento = QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, "
-                                                                         "NR_PED_ORC_OS, FILIAL) VALUES (%1, 'NFC', "
-                                                                         "'NFC01-%1', 1)")
-                                                              .arg(nfce)
-                                                              .toUtf8();
-                             const QByteArray nota
-                                 = QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (%1, '100')")
-                                       .arg(nfce)
-                                       .toUtf8();
-                             executarSql({ vinculo.constData(), documento.constData(), nota.constData() });
-                         } });
-    const auto status = [] { return valorSql(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = 801")); };
+    definirServicosNFCe(
+        { {}, [&](int chave, QStringList& andamento) {
+             ++emitidas;
+             andamento << (autoriza ? t("Autorizado o uso da NF-e") : t("Rejeição: falha simulada"));
+             if (!autoriza)
+                 return;
+             const int nfce = 900 + emitidas;
+             const QByteArray vinculo = QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', "
+                                                       "VINCULO_DOC = 'NFC01-%2' WHERE CHAVE_TABELA = %1")
+                                            .arg(chave)
+                                            .arg(nfce)
+                                            .toUtf8();
+             const QByteArray documento = QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, "
+                                                         "NR_PED_ORC_OS, FILIAL) VALUES (%1, 'NFC', "
+                                                         "'NFC01-%1', 1)")
+                                              .arg(nfce)
+                                              .toUtf8();
+             const QByteArray nota
+                 = QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (%1, '100')").arg(nfce).toUtf8();
+             executarSql({ vinculo.constData(), documento.constData(), nota.constData() });
+         } });
+    const auto status
+        = [] { return valorSql(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = 801")); };
     TF_Cons_VenOS consulta;
     consulta.show();
     consulta.DBGridConsultar->setCurrentCell(0, 0);

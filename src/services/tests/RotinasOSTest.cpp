@@ -71,8 +71,8 @@ TEST_F(RotinasOS, ComplementoCampoDoRegistroEListaDaColuna)
 
     QTableView grade;
     grade.setModel(&modelo);
-    Preenche_Lista_Coluna_Grade(t("LIMITE"),
-        t("select LPAD(CODIGO, 3, '0') || ' - ' || NOME from FILIAIS where CODIGO = 1"), &grade);
+    Preenche_Lista_Coluna_Grade(
+        t("LIMITE"), t("select LPAD(CODIGO, 3, '0') || ' - ' || NOME from FILIAIS where CODIGO = 1"), &grade);
     QAbstractItemDelegate* delegado = grade.itemDelegateForColumn(1);
     ASSERT_NE(delegado, nullptr);
     std::unique_ptr<QWidget> editor(delegado->createEditor(&grade, {}, modelo.index(0, 1)));

@@ -178,9 +178,11 @@ TEST_F(TelaOS, OrdemDigitadaEConcluidaPelaTela)
     });
     tela.acaoDoCiclo(QStringLiteral("BtnAlterar"));
     EXPECT_EQ(tela.documento().chave, chave.toInt());
-    EXPECT_EQ(tela.C_NomeB->text(), telaValor(QStringLiteral("select CLIENTE from VEN_ORCA where CHAVE_TABELA = ?"), k));
+    EXPECT_EQ(
+        tela.C_NomeB->text(), telaValor(QStringLiteral("select CLIENTE from VEN_ORCA where CHAVE_TABELA = ?"), k));
     EXPECT_EQ(tela.DBGrid_Itens->model()->rowCount(), 3);
-    EXPECT_EQ(telaValor(QStringLiteral("select EM_EDICAO from VEN_BASIC where CHAVE_TABELA = ?"), k), QStringLiteral("S"));
+    EXPECT_EQ(
+        telaValor(QStringLiteral("select EM_EDICAO from VEN_BASIC where CHAVE_TABELA = ?"), k), QStringLiteral("S"));
     mensagens().responder({ RespOK, RespSim, RespOK });
     entradas().digitar(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")));
     tela.acaoDoCiclo(QStringLiteral("BtnFecharOS"));

@@ -13,10 +13,10 @@ bool Complementa_Descricao_Produtos(QList<ItemComplemento>& itens, int chave)
         return true;
     try {
         for (ItemComplemento& item : itens) {
-            const QString nome = Consulta_Valor_SQL(
-                QStringLiteral("select NOME from PRODUTOS where CODIGO = ?"), { item.codigo })
-                                     .toString()
-                                     .trimmed();
+            const QString nome
+                = Consulta_Valor_SQL(QStringLiteral("select NOME from PRODUTOS where CODIGO = ?"), { item.codigo })
+                      .toString()
+                      .trimmed();
             const QString grade = Consulta_Valor_SQL(QStringLiteral("select DESCRICAO from VEN_GRADE where COD_PRODUTO "
                                                                     "= ? and ORDEM_PRODUTO = ? and CHAVE_TABELA = ?"),
                 { item.codigo, item.ordem, chave })
@@ -25,7 +25,8 @@ bool Complementa_Descricao_Produtos(QList<ItemComplemento>& itens, int chave)
             item.descricao = nome + QLatin1Char(' ') + grade;
         }
     } catch (const std::exception& erro) {
-        ExibeMsg(QStringLiteral("Nao foi possível atualizar o complemento do(s) produto(s).|Erro: ") + textoDoErro(erro),
+        ExibeMsg(
+            QStringLiteral("Nao foi possível atualizar o complemento do(s) produto(s).|Erro: ") + textoDoErro(erro),
             QStringLiteral("COMPLEMENTO PRODUTO"), MsgErro);
         return false;
     }
