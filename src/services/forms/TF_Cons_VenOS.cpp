@@ -34,7 +34,7 @@ QLineEdit* campoData(QWidget* pai, const char* nome)
     auto* campo = new QLineEdit(pai);
     campo->setObjectName(QString::fromLatin1(nome));
     campo->setInputMask(QStringLiteral("99/99/9999"));
-    campo->setMaximumWidth(110);
+    campo->setFixedWidth(campo->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     return campo;
 }
 
@@ -63,7 +63,11 @@ TF_Cons_VenOS::TF_Cons_VenOS(QWidget* pai)
     raiz->addLayout(buscas);
 
     auto* filtros = new QGroupBox(QStringLiteral("Selecione os filtros e clique no botão Filtrar"), this);
-    auto* linhaFiltros = new QHBoxLayout(filtros);
+    auto* colunaFiltros = new QVBoxLayout(filtros);
+    auto* linhaFiltros = new QHBoxLayout;
+    auto* linhaPeriodo = new QHBoxLayout;
+    colunaFiltros->addLayout(linhaFiltros);
+    colunaFiltros->addLayout(linhaPeriodo);
     CB_STATUS = new QComboBox(filtros);
     CB_STATUS->setObjectName(QStringLiteral("CB_STATUS"));
     CB_STATUS->addItems({ QStringLiteral("Todas OS"), QStringLiteral("OS - Em Aberto"), QStringLiteral("OS - Fechadas"),
@@ -81,17 +85,20 @@ TF_Cons_VenOS::TF_Cons_VenOS(QWidget* pai)
     linhaFiltros->addWidget(local);
     MaskEditDataInicial = campoData(filtros, "MaskEditDataInicial");
     MaskEditDataFinal = campoData(filtros, "MaskEditDataFinal");
-    linhaFiltros->addWidget(new QLabel(
-        QStringLiteral("-  &Digite  a  data  Inicial  e  Final de\nemissão da O.S. para pesquisar"), filtros));
-    linhaFiltros->addWidget(MaskEditDataInicial);
-    linhaFiltros->addWidget(MaskEditDataFinal);
+    linhaPeriodo->addWidget(new QLabel(
+        QStringLiteral("-  &Digite  a  data  Inicial  e  Final de emissão da O.S. para pesquisar"), filtros));
+    linhaPeriodo->addWidget(MaskEditDataInicial);
+    linhaPeriodo->addWidget(MaskEditDataFinal);
     CB_AndaOS = new QComboBox(filtros);
     CB_AndaOS->setObjectName(QStringLiteral("CB_AndaOS"));
-    linhaFiltros->addWidget(new QLabel(QStringLiteral("-  &Andam. OS"), filtros));
-    linhaFiltros->addWidget(CB_AndaOS);
+    CB_AndaOS->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    linhaPeriodo->addWidget(new QLabel(QStringLiteral("-  &Andam. OS"), filtros));
+    linhaPeriodo->addWidget(CB_AndaOS);
+    linhaPeriodo->addStretch();
     CB_MostraTodasOS = new QCheckBox(QStringLiteral("Ctrl + F7 - Mostrar todas O.S."), filtros);
     CB_MostraTodasOS->setObjectName(QStringLiteral("CB_MostraTodasOS"));
     linhaFiltros->addWidget(CB_MostraTodasOS);
+    linhaFiltros->addStretch();
     raiz->addWidget(filtros);
 
     DBGridConsultar = new QTableWidget(0, 9, this);
@@ -104,6 +111,9 @@ TF_Cons_VenOS::TF_Cons_VenOS(QWidget* pai)
     DBGridConsultar->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridConsultar->verticalHeader()->setDefaultSectionSize(24);
     DBGridConsultar->verticalHeader()->hide();
+    const int larguras[] = { 110, 45, 45, 70, 95, 85, 0, 140, 100 };
+    for (int coluna = 0; coluna < 9; ++coluna)
+        DBGridConsultar->setColumnWidth(coluna, larguras[coluna]);
     DBGridConsultar->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);
     raiz->addWidget(DBGridConsultar, 1);
 
@@ -114,9 +124,11 @@ TF_Cons_VenOS::TF_Cons_VenOS(QWidget* pai)
     C_Atendente->setObjectName(QStringLiteral("C_Atendente"));
     rodape->addWidget(C_AndamentoOS, 1);
     rodape->addWidget(C_Atendente, 1);
-    rodape->addWidget(new QLabel(QStringLiteral("Para navegar nos registros use : Setinhas para cima ou para baixo, "
+    auto* navegacao = new QLabel(QStringLiteral("Para navegar nos registros use : Setinhas para cima ou para baixo, "
                                                 "Page Up, Page Down, Ctrl + Home, Ctrl + End"),
-        this));
+        this);
+    navegacao->setWordWrap(true);
+    rodape->addWidget(navegacao, 2);
     raiz->addLayout(rodape);
     oMemoEnvioNFCe = new QPlainTextEdit(this);
     oMemoEnvioNFCe->setReadOnly(true);
@@ -158,7 +170,7 @@ TF_Cons_VenOS::TF_Cons_VenOS(QWidget* pai)
         });
     for (QComboBox* lista : { CB_STATUS, CB_AndaOS })
         aoEnterNoCampo(lista, [this] { Edit_Consultar_Grid_Cliente->setFocus(); });
-    resize(1000, 560);
+    resize(1100, 600);
 }
 
 void TF_Cons_VenOS::showEvent(QShowEvent* evento)
