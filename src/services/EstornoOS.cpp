@@ -10,16 +10,18 @@
 namespace pellurix {
 
 namespace {
-void somarEstoque(const QString& produto, const QString& coluna, const Decimal& quantidade, TDescTransacao& transacao)
+// Written as an expression of the column, so two workstations never overwrite each other's stock.
+void moverEstoque(const QString& produto, const QString& coluna, const Decimal& quantidade, const QString& sinal,
+    TDescTransacao& transacao)
 {
     AlteraRegistro(QStringLiteral("PRODUTOS"), coluna,
-        QVariant::fromValue(
-            ExpressaoSql { QStringLiteral("COALESCE(%1, 0) + ?").arg(coluna), { QVariant::fromValue(quantidade) } }),
+        QVariant::fromValue(ExpressaoSql {
+            QStringLiteral("COALESCE(%1, 0) %2 ?").arg(coluna, sinal), { QVariant::fromValue(quantidade) } }),
         Condicao(QStringLiteral("where CODIGO = ?"), { produto }), transacao);
 }
-} // namespace
 
-bool ExtornaItensOS(const QList<QSqlRecord>& itens, int chave, TDescTransacao& transacao)
+// sinal "+" returns the parts, "-" takes them.
+void moverItensOS(const QList<QSqlRecord>& itens, int chave, const QString& sinal, TDescTransacao& transacao)
 {
     const QVariant filial
         = Consulta_Valor_SQL(QStringLiteral("select VB.FILIAL from VEN_BASIC VB where VB.CHAVE_TABELA = ?"), { chave });
@@ -34,13 +36,24 @@ bool ExtornaItensOS(const QList<QSqlRecord>& itens, int chave, TDescTransacao& t
             { produto });
         const QString outro = baixa.next() ? baixa.value(0).toString().trimmed() : QString();
         if (!outro.isEmpty())
-            somarEstoque(outro, coluna, decimalDoCampo(baixa, 1) * qtde, transacao);
+            moverEstoque(outro, coluna, decimalDoCampo(baixa, 1) * qtde, sinal, transacao);
         else
-            somarEstoque(produto, coluna, qtde, transacao);
-        if (!Atualiza_Estoque_SubProduto(transacao, produto, coluna, true, qtde, QStringLiteral("+")))
+            moverEstoque(produto, coluna, qtde, sinal, transacao);
+        if (!Atualiza_Estoque_SubProduto(transacao, produto, coluna, true, qtde, sinal))
             throw Erro(QStringLiteral("Coluna de estoque inválida: ") + coluna);
     }
+}
+} // namespace
+
+bool ExtornaItensOS(const QList<QSqlRecord>& itens, int chave, TDescTransacao& transacao)
+{
+    moverItensOS(itens, chave, QStringLiteral("+"), transacao);
     return true;
+}
+
+void BaixaItensOS(const QList<QSqlRecord>& itens, int chave, TDescTransacao& transacao)
+{
+    moverItensOS(itens, chave, QStringLiteral("-"), transacao);
 }
 
 } // namespace pellurix

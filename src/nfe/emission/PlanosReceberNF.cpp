@@ -213,7 +213,7 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
                     c.log.gravar(t("MSG-240220220812008.040 #### VAI FATURAR DOC A RECEBER"));
                     const qint64 antes = iChavePedidoVinculadoNF();
                     iChavePedidoVinculadoNF() = nota.iChaveTabelaOrigemNF;
-                    Fatura_Duplicatas_Venda(transacao, c.numero());
+                    Fatura_Duplicatas_Venda(transacao, iChavePedidoVinculadoNF(), c.numero());
                     iChavePedidoVinculadoNF() = antes;
                     c.log.gravar(t("MSG-240220220812008.040 #### FATUROU DOC A RECEBER"));
                 }

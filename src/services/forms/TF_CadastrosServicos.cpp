@@ -3,6 +3,7 @@
 #include "services/CadastrosServicos.h"
 #include "services/ConfirmacaoOS.h"
 #include "services/EntradaOS.h"
+#include "services/forms/TF_Cons_VenOS.h"
 #include "services/forms/TF_ProfissionalParceiro.h"
 #include "services/forms/TF_Servicos.h"
 #include "services/forms/TF_VenOS2.h"
@@ -58,6 +59,7 @@ void registrarTelasServicos(const std::function<void(const QString&, std::functi
     registrar(QStringLiteral("TF_GrupoDeServicos"), Abridor_Formulario<TF_GrupoDeServicos>());
     registrar(QStringLiteral("TF_AndamentoOS"), Abridor_Formulario<TF_AndamentoOS>());
     registrar(QStringLiteral("TF_VenOS2"), Abridor_Formulario<TF_VenOS2>());
+    registrarConsultaOS();
     definirEscolhaTipoOS(&TF_VenOS2Confirma::escolher);
     definirConfirmacaoParceiroOS(&TF_ProfissionalParceiro::confirmar);
 }

@@ -4,10 +4,13 @@
 #include "sales/orders/fechamento/EditorPlanos.h"
 #include "services/ClienteOS.h"
 #include "services/FechamentoOS.h"
+#include "services/GravacaoOS.h"
+#include "services/SituacaoOS.h"
 #include "services/TotaisOS.h"
 #include "services/forms/ControlesTelaOS.h"
 #include "services/forms/DelegadoReticencias.h"
 #include "services/forms/ModelosOS.h"
+#include "services/forms/SaidaOS.h"
 #include "shared/config/Configuracao.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/data/SqlGenerico.h"
@@ -18,6 +21,8 @@
 #include "shared/numeros/Numeros.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/vendas/DocumentoVenda.h"
+#include "shared/vendas/SelecaoDocumento.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -86,7 +91,7 @@ QWidget* TF_VenOS2::criarAbaItens()
             { "Cont. Receb.", "BtnContReceb" }, { "&Quitar O.S.", "BtnQuitarOS" }, { "Cancel. Quit.", "BtnCancelQuit" },
             { "&Geren. NFCe", "BtnGerenciar_NFCe" } }) {
         QPushButton* b = telaos::botao(barra, QString::fromUtf8(texto), QString::fromLatin1(nome));
-        connect(b, &QPushButton::clicked, this, &TF_VenOS2::acaoIndisponivel);
+        connect(b, &QPushButton::clicked, this, [this, nome = QString::fromLatin1(nome)] { acaoDoCiclo(nome); });
         acoesDoCiclo << b;
     }
     BtnCodigoBarras = telaos::botao(barra, QStringLiteral("Cód. Barras"), QStringLiteral("BtnCodigoBarras"));
@@ -537,8 +542,7 @@ void TF_VenOS2::ConcluirClick()
         focar(foco);
         return;
     }
-    // The output of a stored order comes with its lifecycle actions.
-    acaoIndisponivel();
+    Saida_OS_Gravada(Identidade_OS(m_doc.tipo, m_doc.numero, m_doc.chave));
     PreparaParaNovaOS();
 }
 
@@ -659,10 +663,99 @@ void TF_VenOS2::tracoNoItem()
     m_itens->alterarLinha(linha, item);
 }
 
-void TF_VenOS2::acaoIndisponivel()
+void TF_VenOS2::definirBuscaOS(EscolheOS busca)
 {
-    ExibeMsg(QStringLiteral("Esta função da O.S. ainda não está disponível nesta versão do sistema."),
-        QStringLiteral("O.S."), MsgInformacao);
+    m_buscaOS = std::move(busca);
+}
+
+EscolheOS TF_VenOS2::buscaOS() const
+{
+    if (m_buscaOS)
+        return m_buscaOS;
+    return [](const QString&) {
+        TIDDocVenda escolhido;
+        return BuscaClienteOS(escolhido) ? escolhido.CHAVE_TABELA.trimmed().toInt() : 0;
+    };
+}
+
+void TF_VenOS2::acaoDoCiclo(const QString& botao)
+{
+    const EscolheOS busca = buscaOS();
+    if (botao == QLatin1String("BtnNovaVenda"))
+        novaOS();
+    else if (botao == QLatin1String("BtnAlterar"))
+        alterarOS();
+    else if (botao == QLatin1String("BtnGravarOS"))
+        gravarOS();
+    else if (botao == QLatin1String("BtnConsultar")) {
+        if (Consultar_OS(busca))
+            PreparaParaNovaOS();
+    } else if (botao == QLatin1String("BtnExcluir"))
+        Excluir_OS(busca);
+    else if (botao == QLatin1String("BtnFecharOS"))
+        Fechar_OS(busca);
+    else if (botao == QLatin1String("BtnReabrirOS"))
+        Reabrir_OS(busca);
+    else if (botao == QLatin1String("BtnQuitarOS"))
+        Quitar_OS(busca);
+    else if (botao == QLatin1String("BtnCancelQuit"))
+        Cancelar_Quitacao_OS(busca);
+    else if (botao == QLatin1String("BtnContReceb"))
+        Contas_Receber_OS();
+    else if (botao == QLatin1String("BtnGerenciar_NFCe"))
+        Gerenciar_NFCe_OS();
+    if (PageControl1->currentIndex() == AbaItens)
+        DBGrid_Itens->setFocus();
+}
+
+void TF_VenOS2::novaOS()
+{
+    if (!Verifica_Acesso(QStringLiteral("OS_NOVA"), true))
+        return;
+    const bool temItens
+        = std::any_of(m_doc.itens.begin(), m_doc.itens.end(), [](const ItemOS& i) { return !i.emBranco(); });
+    if (temItens
+        && ExibeMsg(QStringLiteral("Existe itens na tela que serão cancelados, confirma assim mesmo criar nova O.S. ?"),
+               QStringLiteral("CRIAR NOVA O.S."), MsgPergunta)
+            != RespSim)
+        return;
+    PreparaParaNovaOS();
+}
+
+void TF_VenOS2::alterarOS()
+{
+    const int chave = Alterar_OS(buscaOS());
+    if (chave == 0)
+        return;
+    if (const std::optional<DocumentoOS> documento = Recupera_OS_Para_Edicao(chave))
+        carregarOS(*documento);
+}
+
+void TF_VenOS2::carregarOS(const DocumentoOS& documento)
+{
+    PreparaParaNovaOS();
+    m_doc = documento;
+    m_estado.tipoTela = documento.tipo;
+    m_estado.ultimoClienteValidado = documento.cliente.codigo;
+    m_itens->recarregar();
+    m_planos->recarregar();
+    C_CodigoAndamentoOS->setText(QString::number(documento.andamento));
+    C_NomeAndamentoOS->setText(MostraCampo_Txt(QStringLiteral("ANDAMENTO_OS"), QStringLiteral("CODIGO"),
+        QString::number(documento.andamento), QStringLiteral("NOME")));
+    C_DescPerc->setText(textoValor(documento.descontoPercentual));
+    C_DescVr->setText(textoValor(documento.descontoValor));
+    mostrarCliente();
+    mudarAba(AbaItens);
+    Soma_Itens();
+}
+
+void TF_VenOS2::gravarOS()
+{
+    DBGrid_Itens->setFocus(); // commits an open editor
+    if (!GravarOS(m_doc))
+        return;
+    PreparaParaNovaOS();
+    FormularioBase::accept();
 }
 
 void TF_VenOS2::consultarAndamento()

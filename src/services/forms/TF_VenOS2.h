@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/CicloOS.h"
 #include "services/DocumentoOS.h"
 #include "services/EntradaOS.h"
 #include "shared/forms/FormularioBase.h"
@@ -35,6 +36,11 @@ public:
 
     // PreparaParaNovaOS: a blank document; everything disabled while the fixed registry rows are missing.
     void PreparaParaNovaOS();
+    // How the lifecycle actions pick their stored order (BuscaClienteOS); by default the service-order
+    // consultation.
+    void definirBuscaOS(EscolheOS busca);
+    // The toolbar's lifecycle action by its button name ("BtnFecharOS" ...).
+    void acaoDoCiclo(const QString& botao);
     // The buttons that move between the tabs and the conclusion.
     void BtnProsseguirParaCliClick();
     void ProsseguirParaFechamentoClick();
@@ -138,7 +144,11 @@ private:
     void saidaRecebido();
     void consultaPlanoDaCelula(const QModelIndex& celula);
     void focar(CampoOS campo);
-    void acaoIndisponivel();
+    EscolheOS buscaOS() const;
+    void novaOS();
+    void alterarOS();
+    void gravarOS();
+    void carregarOS(const DocumentoOS& documento);
     void tecnicoDaLinha();
     void consultarAndamento();
     void consultarTecnico();
@@ -153,6 +163,7 @@ private:
     bool m_telaLiberada = true;
     QString m_clienteAoEntrar = QStringLiteral("0"); // the client code shown when a client field was entered
     Decimal m_liquidoMostrado; // the net total last copied into "Valor Recebido"
+    EscolheOS m_buscaOS;
 };
 
 } // namespace pellurix

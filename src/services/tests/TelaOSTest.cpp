@@ -76,10 +76,9 @@ TEST_F(TelaOS, TelaNovaEFaltaDoServicoFixo)
         EXPECT_EQ(tela.DBGrid_Itens->currentIndex().column(), int(ModeloItensOS::TipoItem));
         EXPECT_TRUE(tela.DBGrid_Itens->isEnabled());
 
-        // A lifecycle action says it is not available yet; closing an empty new order asks nothing.
-        mensagens().responder(RespOK);
+        // "&Novo F4" on an empty grid and closing an empty new order ask nothing.
         tela.acoesDoCiclo.first()->click();
-        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ainda não está disponível")));
+        EXPECT_TRUE(mensagens().registros().isEmpty());
         tela.reject();
         EXPECT_EQ(tela.result(), int(QDialog::Rejected));
     }
@@ -147,7 +146,7 @@ TEST_F(TelaOS, OrdemDigitadaEConcluidaPelaTela)
     tela.B_Gerar_parcelaClick();
     ASSERT_EQ(tela.DBGrid_Planos->model()->rowCount(), 2);
 
-    mensagens().responder({ RespOK, RespOK });
+    mensagens().responder(RespOK);
     tela.ConcluirClick();
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
     const QString chave = telaValor(QStringLiteral("select max(CHAVE_TABELA) from VEN_BASIC where TIPO_DOC = 'OS'"));
@@ -170,10 +169,30 @@ TEST_F(TelaOS, OrdemDigitadaEConcluidaPelaTela)
                 "= ? order by VENCIMENTO)"),
             k),
         QStringLiteral("37.20/37.20"));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ainda não está disponível")));
     EXPECT_EQ(tela.PageControl1->currentIndex(), 0) << "a blank screen follows";
     EXPECT_EQ(tela.C_NomeB->text(), QStringLiteral("CONSUMIDOR"));
     EXPECT_EQ(tela.documento().chave, 0);
+
+    // The toolbar's actions on the stored order, picked through the screen's look-up hook.
+    QStringList letras;
+    tela.definirBuscaOS([&](const QString& letra) {
+        letras << letra;
+        return chave.toInt();
+    });
+    tela.acaoDoCiclo(QStringLiteral("BtnAlterar"));
+    EXPECT_EQ(tela.documento().chave, chave.toInt());
+    EXPECT_EQ(
+        tela.C_NomeB->text(), telaValor(QStringLiteral("select CLIENTE from VEN_ORCA where CHAVE_TABELA = ?"), k));
+    EXPECT_EQ(tela.DBGrid_Itens->model()->rowCount(), 3);
+    EXPECT_EQ(
+        telaValor(QStringLiteral("select EM_EDICAO from VEN_BASIC where CHAVE_TABELA = ?"), k), QStringLiteral("S"));
+    mensagens().responder({ RespOK, RespSim, RespOK });
+    entradas().digitar(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")));
+    tela.acaoDoCiclo(QStringLiteral("BtnFecharOS"));
+    EXPECT_EQ(letras, (QStringList { QStringLiteral("A"), QStringLiteral("A") }));
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("O.S. Fechada com sucesso"));
+    EXPECT_EQ(telaValor(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), k), QStringLiteral("F"));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
 // The client tab: the search text matched whole, the CPF/CNPJ leading to its client (the consumer when none

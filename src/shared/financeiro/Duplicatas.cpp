@@ -30,10 +30,9 @@ qint64& iChavePedidoVinculadoNF()
     return chave;
 }
 
-bool Fatura_Duplicatas_Venda(TDescTransacao& transacao, const QString& numeroNF)
+bool Fatura_Duplicatas_Venda(TDescTransacao& transacao, qint64 chave, const QString& numeroNF)
 {
-    const qint64 chave = iChavePedidoVinculadoNF();
-    if (chave == 0)
+    if (iChavePedidoVinculadoNF() == 0)
         return true;
     const Condicao onde(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { chave });
     try {

@@ -13,10 +13,11 @@ struct TDescTransacao;
 // none).
 qint64& iChavePedidoVinculadoNF();
 
-// Inside the caller's transaction: every receivable of the linked order gets FATURADO "S" and the NF
-// number, with the audit line. True (nothing done) when no order is linked; false when the update failed,
-// which is told after the caller's unit of work; the success is told the same way.
-bool Fatura_Duplicatas_Venda(TDescTransacao& transacao, const QString& numeroNF);
+// Inside the caller's transaction: every receivable of the sale with that key gets FATURADO "S" and the NF
+// number, with the audit line. True (nothing done) when no order is linked to an NF being issued
+// (iChavePedidoVinculadoNF 0); false when the update failed, which is told after the caller's unit of work;
+// the success is told the same way.
+bool Fatura_Duplicatas_Venda(TDescTransacao& transacao, qint64 chaveVenda, const QString& numeroNF);
 
 // True when the payable's payment-form row has a paid value other than 0.
 bool Possui_Pagamento_DupPag(qint64 chaveDupPag);

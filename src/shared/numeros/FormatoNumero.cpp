@@ -157,6 +157,12 @@ QString Formato_Qtde_Documento(const QString& tipoDocumento, const QString& modo
     return {};
 }
 
+QString Formato_Qtde_Documento(const QString& tipoDocumento, const QString& modo, const QString& formatoAtual)
+{
+    const QString formato = Formato_Qtde_Documento(tipoDocumento, modo);
+    return formato.isEmpty() ? formatoAtual : formato;
+}
+
 QString Formata_Valor_Casas(int casas, const Decimal& valor)
 {
     return formatarComMascara(valor, QStringLiteral(",##0.") + zeros(casas));

@@ -19,6 +19,8 @@ QString Mascara_Qtde_Documento(const QString& tipoDocumento); // "0", "0.00" or 
 // The quantity format of the printed documents by the same keys: "GRAFICO" "#0;(0)", "#,0.00;(#,0.00)" or
 // "#,0.000;(#,0.000)"; "TEXTO" "0", ",0.00" or ",0.000"; empty for an unknown code or mode.
 QString Formato_Qtde_Documento(const QString& tipoDocumento, const QString& modo);
+// The same, keeping the caller's format for an unknown code or mode.
+QString Formato_Qtde_Documento(const QString& tipoDocumento, const QString& modo, const QString& formatoAtual);
 
 QString Formata_Valor_Casas(int casas, const Decimal& valor);
 QString Formata_Valor_Duas_Casas(const Decimal& valor);

@@ -212,9 +212,9 @@ TEST_F(FinanceiroTest, FaturamentoDasDuplicatasDoPedidoVinculado)
     {
         UnidadeDeTrabalho unidade;
         iChavePedidoVinculadoNF() = 0;
-        EXPECT_TRUE(Fatura_Duplicatas_Venda(unidade, QStringLiteral("1234"))) << "no linked order";
+        EXPECT_TRUE(Fatura_Duplicatas_Venda(unidade, 42, QStringLiteral("1234"))) << "no NF being issued";
         iChavePedidoVinculadoNF() = 42;
-        EXPECT_TRUE(Fatura_Duplicatas_Venda(unidade, QStringLiteral("1234")));
+        EXPECT_TRUE(Fatura_Duplicatas_Venda(unidade, 42, QStringLiteral("1234")));
         EXPECT_TRUE(mensagens().registros().isEmpty()) << "nothing is asked while the unit is open";
         mensagens().responder(RespOK);
         unidade.commit();

@@ -157,6 +157,21 @@ QString Somente_Numeros_Zeros(const QString& texto, int largura)
     return largura > 0 ? Completa_Zeros_Esquerda(r, largura) : r;
 }
 
+QString Primeiras_Maiusculas(const QString& texto)
+{
+    QString resultado = texto;
+    bool inicioDePalavra = true;
+    for (QChar& c : resultado) {
+        const char16_t u = c.unicode();
+        if (inicioDePalavra && u >= u'a' && u <= u'z')
+            c = QChar(char16_t(u - u'a' + u'A'));
+        else if (!inicioDePalavra && u >= u'A' && u <= u'Z')
+            c = QChar(char16_t(u - u'A' + u'a'));
+        inicioDePalavra = u == u' ';
+    }
+    return resultado;
+}
+
 QString Somente_Letras(const QString& texto)
 {
     return filtrado(texto, ehLetra);

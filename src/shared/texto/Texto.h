@@ -42,9 +42,12 @@ QString Extrai_Digitos(const QString& texto);
 // The digits, "0" when there is none; with largura > 0 zero-padded on the left and cut to the width.
 QString Somente_Numeros_Zeros(const QString& texto, int largura);
 QString Somente_Letras(const QString& texto);
+// Every word capitalised: the first character and each one after a blank upper case, the others lower case;
+// only the letters A to Z change ("JOÃO" gives "JoÃo").
+QString Primeiras_Maiusculas(const QString& texto);
 QString Extrai_Numeros_e_Virgula(const QString& texto);
 bool Somente_Numeros(const QString& texto); // not empty and all digits
-bool Todos_Digitos(const QString& texto); // all digits; true for an empty text
+bool Todos_Digitos(const QString& texto); // all digits; true for an empty text (Contem_So_Digitos)
 bool Texto_So_Digitos(const QString& texto); // the trimmed text is all digits; true when empty
 bool E_Inteiro_Com_Sinal(const QString& texto); // blanks removed: [digit|+|-] digits*; true when empty
 bool Somente_Digitos_Lista(const QString& texto);

@@ -101,6 +101,7 @@
 #include "sales/orders/forms/TF_VenOrcFxExtras.h"
 #include "sales/orders/forms/TF_VenOrcaConfirma.h"
 #include "sales/orders/forms/TF_VenOrca_Extras.h"
+#include "services/forms/TF_Cons_VenOS.h"
 #include "services/forms/TF_DI_OS.h"
 #include "sales/returns/forms/TF_Cons_Troca.h"
 #include "sales/returns/forms/TF_Troca.h"
@@ -207,6 +208,7 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<TF_OpcaoImpressaoPedido>("TF_OpcaoImpressaoPedido"),
         dialogo<TF_SelFormaPg>("TF_SelFormaPg"),
         dialogo<TF_DI_VenOrca>("TF_DI_VenOrca"),
+        dialogo<TF_Cons_VenOS>("TF_Cons_VenOS"),
         dialogo<TF_DI_OS>("TF_DI_OS"),
         dialogo<TF_VenOS2Confirma>("TF_VenOS2Confirma", true),
         dialogo<TF_VenOS2>("TF_VenOS2"),

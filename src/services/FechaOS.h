@@ -1,0 +1,50 @@
+#pragma once
+
+#include "shared/financeiro/ChequesPreDatados.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+
+// Closing a service order: its parts leave the stock, it becomes a sale, its payment lines become
+// receivables. One core serves the screen's "&Fechar O.S." (a date asked, the pre-dated cheques recorded)
+// and the closing run after the order's NFC-e (Fecha_OS: today, nothing asked).
+namespace pellurix {
+
+struct TDescTransacao;
+struct TIDDocVenda;
+
+struct PedidoFechamentoOS {
+    int chave = 0;
+    QDate data; // DATA_FECHAMENTO and the receivables' issue date
+    // The screen's closing: every receivable and cheque of the order is replaced, and the cheques typed for
+    // the "CHEQ PRE" lines (by the line's ORDEM) are recorded. Otherwise only the receivables this closing
+    // writes are replaced and the order's cheques are kept.
+    bool daTela = false;
+    QMap<int, QList<ChequePreDatado>> cheques;
+    // Read before the unit of work.
+    bool atualizarEstoque = true; // OS-Atualizar_Estoque_Fechamento other than "N"
+    bool faturar = true; // OS-Faturar_Fechamento other than "N"
+};
+
+struct ResultadoFechamentoOS {
+    bool gerouReceber = false; // a line of another nature than "DINHEIRO" / "CHEQ VISTA"
+};
+
+// The writes of the closing inside the caller's unit of work. Raises RecusaOS when the order is no longer
+// an open "OS" (closed meanwhile on another workstation) or when an instalment number is already taken by
+// another receivable; any database failure raises too. The caller rolls back.
+ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TDescTransacao& transacao);
+
+// The two settings of the closing, read before the unit of work.
+void Le_Config_Fechamento_OS(PedidoFechamentoOS& pedido);
+
+// The shared closing after an NFC-e: the right "OS_FECHAR", the reminder, today's register open, then the
+// closing of today in one unit of work; a failure leaves the order as it was, told in "ERRO FECHAR O.S.".
+// True when the order was closed.
+bool Fecha_OS(const TIDDocVenda& documento);
+
+// The reminder both closings show first.
+void Lembrete_Fechamento_OS();
+
+} // namespace pellurix

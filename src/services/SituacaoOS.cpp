@@ -1,0 +1,99 @@
+#include "services/SituacaoOS.h"
+
+#include "shared/core/Sessao.h"
+#include "shared/data/Concorrencia.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/vendas/DocumentoVenda.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+
+TIDDocVenda Identidade_OS(const QString& tipo, const QString& numero, int chave)
+{
+    TIDDocVenda documento;
+    documento.TIPO_DOC = tipo;
+    documento.NR_PED_ORC_OS = numero;
+    documento.CHAVE_TABELA = QString::number(chave);
+    return documento;
+}
+
+SituacaoOS Le_Situacao_OS(int chave, bool daFilial)
+{
+    QString sql = QStringLiteral("select VB.STATUS, VB.EM_EDICAO, VB.TIPO_DOC, VB.NR_PED_ORC_OS, VB.FILIAL, VO.CLIENTE "
+                                 "from VEN_BASIC VB left join VEN_ORCA VO on VO.CHAVE_TABELA = VB.CHAVE_TABELA "
+                                 "where VB.CHAVE_TABELA = ?");
+    QVariantList valores { chave };
+    if (daFilial) {
+        sql += QStringLiteral(" and VB.FILIAL = ?");
+        valores << sessao().iCodigoFilial;
+    }
+    SituacaoOS os;
+    QSqlQuery q = Executa_Select(sql, valores);
+    if (!q.next())
+        return os;
+    os.existe = true;
+    os.status = textoDoCampo(q, 0).trimmed();
+    os.emEdicao = textoDoCampo(q, 1).trimmed().toUpper();
+    os.tipo = textoDoCampo(q, 2).trimmed();
+    os.numero = textoDoCampo(q, 3).trimmed();
+    os.filial = q.value(4).toInt();
+    os.cliente = textoDoCampo(q, 5).trimmed();
+    return os;
+}
+
+QString Historico_Acao_OS(const QString& acao, const SituacaoOS& os)
+{
+    return acao + QStringLiteral(" O.S. / ") + os.numero + QStringLiteral(" - NOME : ") + os.cliente;
+}
+
+bool Executa_Acao_OS(const QString& tituloErro, const std::function<void(TDescTransacao&)>& trabalho,
+    const QString& origem, const QString& origemCommit)
+{
+    try {
+        UnidadeDeTrabalho unidade(origem);
+        trabalho(unidade);
+        if (origemCommit.isEmpty())
+            unidade.commit();
+        else
+            unidade.commit(origemCommit);
+        return true;
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const RecusaOS& recusa) {
+        ExibeMsg(recusa.mensagem(), recusa.titulo(), recusa.tipo());
+        return false;
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), tituloErro, MsgErro);
+        return false;
+    }
+}
+
+void Muda_Status_OS(int chave, const QString& de, const QString& atribuicoes, const QVariantList& valores,
+    const std::function<RecusaOS(const QString& statusAtual)>& recusa, TDescTransacao& transacao)
+{
+    QVariantList todos = valores;
+    todos << chave << de;
+    if (Altera_Se_Na_Situacao(
+            QStringLiteral("update VEN_BASIC set %1 where CHAVE_TABELA = ? and STATUS = ?").arg(atribuicoes), todos,
+            transacao)
+        == 0) {
+        const TransacaoEmUso emUso(transacao);
+        throw recusa(Le_Situacao_OS(chave, false).status);
+    }
+}
+
+RecusaOS Recusa_Status_OS(
+    const QString& status, const QString& acao, const QString& acaoPermitida, const QString& permitido)
+{
+    const QString nome = permitido == kStatusAbertaOS ? QStringLiteral("em aberto")
+        : permitido == kStatusFechadaOS               ? QStringLiteral("Fechada")
+                                                      : QStringLiteral("Quitada");
+    return RecusaOS(QStringLiteral("Status da O.S. \"%1\" inválido para %2.|Status permitido para %3 é \"%4\" (%5).")
+                        .arg(status, acao, acaoPermitida, permitido, nome),
+        QStringLiteral("ATENÇÃO"));
+}
+
+} // namespace pellurix

@@ -1,0 +1,111 @@
+#include "platform/Relogio.h"
+#include "services/CicloOS.h"
+#include "services/FechaOS.h"
+#include "services/GravacaoOS.h"
+#include "services/SituacaoOS.h"
+#include "shared/data/DadosCad.h"
+#include "testsupport/EstacoesServidor.h"
+#include "testsupport/Literais.h"
+
+#include <QFile>
+
+namespace pellurix {
+namespace {
+
+using ::pellurix::teste::valorSql;
+
+class ConcorrenciaCicloOS : public EstacoesServidor<BancoTeste> {
+protected:
+    // Two workstations run the same action on the order at once; what each of them was told.
+    QStringList duasEstacoes(const char* caso, int chave)
+    {
+        const QString largada = pasta(QStringLiteral("largada_%1").arg(QLatin1String(caso)));
+        std::vector<std::unique_ptr<QProcess>> estacoes;
+        for (int i = 0; i < 2; ++i) {
+            estacoes.push_back(estacao(QLatin1String(caso),
+                pasta(QStringLiteral("%1_%2.txt").arg(QLatin1String(caso)).arg(i)), largada, chave));
+            EXPECT_TRUE(estacoes.back()->waitForStarted(10000));
+        }
+        EXPECT_TRUE(esperarProntas(largada, estacoes.size())) << "the workstations did not connect";
+        largar(largada);
+        QStringList respostas;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(estacoes[i]->waitForFinished(120000)) << "a workstation did not finish";
+            EXPECT_EQ(estacoes[i]->exitCode(), 0);
+            QFile saida(pasta(QStringLiteral("%1_%2.txt").arg(QLatin1String(caso)).arg(i)));
+            EXPECT_TRUE(saida.open(QIODevice::ReadOnly));
+            respostas << QString::fromUtf8(saida.readAll());
+        }
+        respostas.sort();
+        return respostas;
+    }
+    // The workstation side: the action on the key it was given, then the last message it saw.
+    void estacaoExecuta(const std::function<bool(int)>& acao)
+    {
+        ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de duas estações";
+        QFile saida(qEnvironmentVariable(kSaida));
+        ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
+        const bool feito = acao(qEnvironmentVariable(kQuantos).toInt());
+        saida.write(feito ? QByteArray("OK") : mensagens().registros().last().texto.toUtf8());
+        mensagens().limpar();
+        F_DadosCad()->fechar();
+    }
+};
+
+// One workstation closes the order and the other is told it is closed; then the same with reopening. The
+// parts leave the stock once and come back once.
+TEST_F(ConcorrenciaCicloOS, DuasEstacoesFechamEReabremAMesmaOrdem)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    DocumentoOS d;
+    d.data = plataforma::hoje();
+    d.hora = QTime(9, 0, 0);
+    d.vendedor = 1;
+    d.itens = { ItemOS {
+        1, QStringLiteral("P"), QStringLiteral("000000002.75"), QStringLiteral("CANETA"), Decimal(3), Decimal(2), 0 } };
+    d.planos = { PlanoOS { 8, {}, d.data.addDays(30), Decimal(6), false } };
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(GravarOS(d));
+    const QVariantList k { d.chave };
+    const auto estoque = [] {
+        return valorSql(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000002.75'"));
+    };
+    const Decimal antes = Decimal::fromString(estoque());
+
+    const QStringList fechamento = duasEstacoes("DISABLED_EstacaoFecha", d.chave);
+    ASSERT_EQ(fechamento.size(), 2);
+    EXPECT_EQ(fechamento.at(0), QStringLiteral("OK"));
+    EXPECT_EQ(fechamento.at(1),
+        QStringLiteral("Status \"F\" inválido para realizar Fechamento da O.S.|Status permitido para realizar "
+                       "Fechamento é \"A\" (em aberto)."));
+    EXPECT_EQ(valorSql(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), k), QStringLiteral("F"));
+    EXPECT_EQ(Decimal::fromString(estoque()), antes - Decimal(3)) << "stock taken once";
+    EXPECT_EQ(
+        valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), k), QStringLiteral("1"));
+
+    const QStringList reabertura = duasEstacoes("DISABLED_EstacaoReabre", d.chave);
+    ASSERT_EQ(reabertura.size(), 2);
+    EXPECT_EQ(reabertura.at(0), QStringLiteral("OK"));
+    EXPECT_EQ(reabertura.at(1),
+        QStringLiteral("Status da O.S. \"A\" inválido para Reabrir.|Status permitido para Reabrir é \"F\" (Fechada)."));
+    EXPECT_EQ(Decimal::fromString(estoque()), antes) << "stock returned once";
+    EXPECT_EQ(
+        valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), k), QStringLiteral("0"));
+    F_DadosCad()->fechar();
+}
+
+TEST_F(ConcorrenciaCicloOS, DISABLED_EstacaoFecha)
+{
+    mensagens().responder({ RespOK, RespOK });
+    estacaoExecuta([](int chave) { return Fecha_OS(Identidade_OS(kTipoOS, {}, chave)); });
+}
+
+TEST_F(ConcorrenciaCicloOS, DISABLED_EstacaoReabre)
+{
+    mensagens().responder({ RespSim, RespOK });
+    estacaoExecuta([](int chave) { return Reabrir_OS([chave](const QString&) { return chave; }); });
+}
+
+} // namespace
+} // namespace pellurix
