@@ -1,0 +1,27 @@
+#pragma once
+
+#include "dfe/nfse/conversao/Enumeracoes.h"
+
+#include <QString>
+
+// The transport of one web-service call of an NFS-e provider: made by the provider's factory for one
+// method, used once and freed by the provider. It raises on any failure, an empty reply included.
+namespace pellurix::dfe::nfse {
+
+class TDfxNFSeXWebservice {
+public:
+    virtual ~TDfxNFSeXWebservice() = default;
+
+    QString PrefixoArquivo; // start of the names of the request and reply logs
+    QString PastaLog; // empty: the transport's own folder
+
+    // The call of the method, with the message header and the request; returns the reply.
+    virtual QString Executar(TMetodo metodo, const QString& cabecalho, const QString& mensagem) = 0;
+
+    // Set by the call, also when it fails after sending.
+    QString EnvelopeEnvio;
+    QString EnvelopeRetorno;
+    QString HtmlRetorno; // the auxiliary answer text some services add
+};
+
+} // namespace pellurix::dfe::nfse
