@@ -117,7 +117,7 @@ struct ComComponenteTeste {
 };
 
 // A provider whose factories are never reached by the tests that use it.
-class ProvedorTeste : private ComComponenteTeste, public TDfxNFSeXProvider {
+class ProvedorTeste : public ComComponenteTeste, public TDfxNFSeXProvider {
 public:
     ProvedorTeste()
         : TDfxNFSeXProvider(&ComponenteDuplo)
