@@ -193,5 +193,19 @@ TEST(ProvedorBaseNFSe, ArquivosSalvosDentroDasPastas)
     EXPECT_EQ(baseLer(c.Pasta() + QStringLiteral("/Notas/15-nfse.pdf")), QByteArray("%PDF"));
 }
 
+TEST(ProvedorBaseNFSe, CredenciaisFicamForaDosLogs)
+{
+    const QString pedido = QStringLiteral(
+        "Authorization: Basic dXNlcjpzM25oYQ==\r\n\r\n<Envio><Login>usuario</Login><nfse:Senha>s3nh@</nfse:Senha>"
+        "<ChaveAcesso a=\"1\">chave-1</ChaveAcesso><ChaveAutoriz>aut-2</ChaveAutoriz>"
+        "<FraseSecreta>frase 3</FraseSecreta><wssenha>ws-4</wssenha><Numero>15</Numero></Envio>");
+    const QString log = MascararCredenciaisNFSe(pedido);
+    for (const char* segredo : { "dXNlcjpzM25oYQ==", "s3nh@", "chave-1", "aut-2", "frase 3", "ws-4" })
+        EXPECT_FALSE(log.contains(QLatin1String(segredo))) << segredo;
+    EXPECT_TRUE(log.contains(QStringLiteral("<nfse:Senha>***</nfse:Senha>"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("<Login>usuario</Login><nfse:Senha>")));
+    EXPECT_TRUE(log.contains(QStringLiteral("<Numero>15</Numero>")));
+}
+
 } // namespace
 } // namespace pellurix::dfe::nfse
