@@ -1,4 +1,6 @@
 #include "dfe/core/texto/DFeExcecao.h"
+#include "dfe/nfse/escrita/NFSeW_ISSNet204.h"
+#include "dfe/nfse/leitura/NFSeR_ISSNet204.h"
 #include "dfe/nfse/tests/ProvedorTeste.h"
 #include "dfe/nfse/webservice/RespostasNFSe.h"
 
@@ -191,6 +193,48 @@ TEST(ProvedorBaseNFSe, ArquivosSalvosDentroDasPastas)
     c.Conf.Arquivos.Salvar = false;
     p.SalvarPdfNfse(QStringLiteral("../15"), QByteArray("%PDF"));
     EXPECT_EQ(baseLer(c.Pasta() + QStringLiteral("/Notas/15-nfse.pdf")), QByteArray("%PDF"));
+}
+
+// The base hands the layout's writer and reader the note and the component's settings.
+class BaseProvedorISSNet : public teste::ProvedorTeste {
+protected:
+    std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override
+    {
+        auto escritor = CriarParaProvedor<TNFSeW_ISSNet204>(*this);
+        escritor->NFSe = &nfse;
+        return escritor;
+    }
+    std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override
+    {
+        auto leitor = CriarParaProvedor<TNFSeR_ISSNet204>(*this);
+        leitor->NFSe = &nfse;
+        return leitor;
+    }
+};
+
+TEST(ProvedorBaseNFSe, RpsEscritoELidoPeloLeiauteDoProvedor)
+{
+    BaseProvedorISSNet p;
+    p.ComponenteDuplo.Conf.Geral.Versao = ve204;
+    p.ComponenteDuplo.Conf.Geral.CodigoMunicipio = 5300108;
+    TNFSe nota;
+    nota.IdentificacaoRps.Numero = QStringLiteral("123");
+    nota.IdentificacaoRps.Serie = QStringLiteral("A");
+    nota.Prestador.Identificacao.CpfCnpj = QStringLiteral("11222333000181");
+    QString xml, alertas;
+    p.GerarXml(nota, xml, alertas);
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Numero>123</Numero>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Cnpj>11222333000181</Cnpj>")));
+    EXPECT_FALSE(alertas.isEmpty()); // a note this bare lacks required elements
+
+    TNFSe lida;
+    int tipo = -1;
+    QString xmlLido;
+    ASSERT_TRUE(p.LerXml(xml, lida, tipo, xmlLido));
+    EXPECT_EQ(tipo, 0);
+    EXPECT_EQ(lida.IdentificacaoRps.Numero, QStringLiteral("123"));
+    EXPECT_EQ(lida.IdentificacaoRps.Serie, QStringLiteral("A"));
+    EXPECT_FALSE(xmlLido.isEmpty());
 }
 
 TEST(ProvedorBaseNFSe, CredenciaisFicamForaDosLogs)
