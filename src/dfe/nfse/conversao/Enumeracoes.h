@@ -502,7 +502,16 @@ enum TTributacao : uint8_t {
     ttTributavelSN,
     ttMEI
 };
-enum TTipoDeducao : uint8_t { tdNenhum, tdMateriais, tdPercentual, tdValor, tdPercMateriais, tdVeiculacao, tdIntermediacao, tdOutros };
+enum TTipoDeducao : uint8_t {
+    tdNenhum,
+    tdMateriais,
+    tdPercentual,
+    tdValor,
+    tdPercMateriais,
+    tdVeiculacao,
+    tdIntermediacao,
+    tdOutros
+};
 enum TCondicao : uint8_t { cpAVista, cpAPrazo, cpNaApresentacao, cpCartaoCredito, cpCartaoDebito };
 
 } // namespace pellurix::dfe::nfse

@@ -27,8 +27,8 @@ template <std::size_t N> QString descricao(std::size_t posicao, const char16_t* 
 
 constexpr ParCodigo<TSituacaoLoteRps> kSituacaoLote[] = { { u"1", sLoteNaoRecibido }, { u"2", sLoteNaoProcessado },
     { u"3", sLoteProcessadoErro }, { u"4", sLoteProcessadoSucesso } };
-constexpr const char16_t* kSituacaoLoteTextos[] = { u"Lote Não Recebido", u"Lote Não Processado",
-    u"Lote Processado com Erro", u"Lote Processado com Sucesso" };
+constexpr const char16_t* kSituacaoLoteTextos[]
+    = { u"Lote Não Recebido", u"Lote Não Processado", u"Lote Processado com Erro", u"Lote Processado com Sucesso" };
 
 // Reading only: an empty code is a "no".
 constexpr ParCodigo<TnfseSimNao> kSimNaoLeitura[] = { { u"1", snSim }, { u"2", snNao }, { u"", snNao } };
@@ -45,9 +45,9 @@ constexpr const char16_t* kResponsavelTextos[] = { u"1 - Tomador", u"3 - Prestad
 constexpr ParCodigo<TTipoPessoa> kTipoPessoa[] = { { u"1", tpPFNaoIdentificada }, { u"2", tpPF },
     { u"3", tpPJdoMunicipio }, { u"4", tpPJforaMunicipio }, { u"5", tpPJforaPais } };
 
-constexpr const char16_t* kExigibilidadeTextos[] = { u"1 - Exigível", u"2 - Não Incidência", u"3 - Isenção",
-    u"4 - Exportação", u"5 - Imunidade", u"6 - Suspensa Decisao Judicial", u"7 - Suspensa Processo Administrativo",
-    u"8 - ISS Fixo" };
+constexpr const char16_t* kExigibilidadeTextos[]
+    = { u"1 - Exigível", u"2 - Não Incidência", u"3 - Isenção", u"4 - Exportação", u"5 - Imunidade",
+          u"6 - Suspensa Decisao Judicial", u"7 - Suspensa Processo Administrativo", u"8 - ISS Fixo" };
 
 constexpr ParCodigo<TSituacaoTrib> kSituacaoTrib[] = { { u"tp", tsTributadaNoPrestador },
     { u"tt", tsTibutadaNoTomador }, { u"is", tsIsenta }, { u"im", tsImune }, { u"nt", tsNaoTributada } };
@@ -59,14 +59,13 @@ constexpr const char16_t* kTributacaoTextos[] = { u"C - Isenta de ISS", u"E - N�
     u"F - Imune", u"K - Exigibilidade Susp.Dec.J/Proc.A", u"N - Não Tributável", u"T - Tributável",
     u"G - Tributável Fixo", u"H - Tributável S.N.", u"M - Micro Empreendedor Individual(MEI)" };
 
-constexpr ParCodigo<TTipoDeducao> kTipoDeducao[] = { { u"1", tdNenhum }, { u"2", tdMateriais },
-    { u"3", tdVeiculacao }, { u"4", tdValor }, { u"5", tdIntermediacao }, { u"6", tdPercMateriais },
-    { u"7", tdOutros } };
+constexpr ParCodigo<TTipoDeducao> kTipoDeducao[] = { { u"1", tdNenhum }, { u"2", tdMateriais }, { u"3", tdVeiculacao },
+    { u"4", tdValor }, { u"5", tdIntermediacao }, { u"6", tdPercMateriais }, { u"7", tdOutros } };
 
-constexpr ParCodigo<TTipoTributacaoRPS> kTipoTributacaoRps[] = { { u"T", ttTribnoMun }, { u"F", ttTribforaMun },
-    { u"A", ttTribnoMunIsento }, { u"B", ttTribforaMunIsento }, { u"M", ttTribnoMunImune },
-    { u"N", ttTribforaMunImune }, { u"X", ttTribnoMunSuspensa }, { u"V", ttTribforaMunSuspensa },
-    { u"P", ttExpServicos } };
+constexpr ParCodigo<TTipoTributacaoRPS> kTipoTributacaoRps[]
+    = { { u"T", ttTribnoMun }, { u"F", ttTribforaMun }, { u"A", ttTribnoMunIsento }, { u"B", ttTribforaMunIsento },
+          { u"M", ttTribnoMunImune }, { u"N", ttTribforaMunImune }, { u"X", ttTribnoMunSuspensa },
+          { u"V", ttTribforaMunSuspensa }, { u"P", ttExpServicos } };
 
 constexpr ParCodigo<TCondicao> kCondicaoPagamento[] = { { u"1", cpAVista }, { u"2", cpAPrazo },
     { u"3", cpNaApresentacao }, { u"4", cpCartaoDebito }, { u"5", cpCartaoCredito } };

@@ -128,8 +128,8 @@ void TDfxNFSeXProvider::AssinarMensagem(
         const QString nomeLocal = infElemento.mid(infElemento.indexOf(QLatin1Char(':')) + 1);
         const QString idAttr = atributoIdPresente(xml, nomeLocal, configurado);
         const QString idValor = GetIdSignatureValue(xml, docElemento, idAttr);
-        const QByteArray assinado = Componente().SSL().Assinar(
-            xml.toUtf8(), prefixo + docElemento, infElemento, {}, {}, {}, idAttr, idValor);
+        const QByteArray assinado
+            = Componente().SSL().Assinar(xml.toUtf8(), prefixo + docElemento, infElemento, {}, {}, {}, idAttr, idValor);
         resposta.SetXmlEnvio(QString::fromUtf8(assinado));
     } catch (const std::exception& erro) {
         AdicionarErroNFSe(
@@ -149,12 +149,12 @@ void TDfxNFSeXProvider::AssinarEmitir(TNFSeEmiteResponse& r)
         AssinarMensagem(r, m_assinar.LoteRps, m.LoteRps.DocElemento, m.LoteRps.InfElemento);
         break;
     case meLoteSincrono:
-        AssinarMensagem(r, m_assinar.LoteRps, m.LoteRpsSincrono.DocElemento,
-            comPrefixo(m.Prefixo, m.LoteRpsSincrono.InfElemento));
+        AssinarMensagem(
+            r, m_assinar.LoteRps, m.LoteRpsSincrono.DocElemento, comPrefixo(m.Prefixo, m.LoteRpsSincrono.InfElemento));
         break;
     default:
-        AssinarMensagem(r, m_assinar.LoteGerarNFSe, m.GerarNFSe.DocElemento,
-            comPrefixo(m.PrefixoTS, m.GerarNFSe.InfElemento));
+        AssinarMensagem(
+            r, m_assinar.LoteGerarNFSe, m.GerarNFSe.DocElemento, comPrefixo(m.PrefixoTS, m.GerarNFSe.InfElemento));
         break;
     }
 }
@@ -266,7 +266,9 @@ void TDfxNFSeXProvider::Emite()
             PrepararEmitir(r);
         },
         [&] { AssinarEmitir(r); },
-        [&] { return Envio { metodoDoModo(r.ModoEnvio), r.NumeroLote, {}, stNFSeTransmissao, r.ModoEnvio == meUnitario }; },
+        [&] {
+            return Envio { metodoDoModo(r.ModoEnvio), r.NumeroLote, {}, stNFSeTransmissao, r.ModoEnvio == meUnitario };
+        },
         [&] { TratarRetornoEmitir(r); });
 }
 
@@ -299,7 +301,10 @@ void TDfxNFSeXProvider::ConsultaSituacao()
     TNFSeConsultaSituacaoResponse& r = Componente().WebServices().ConsultaSituacao;
     ExecutarFrame(
         r, stNFSeConsultaSituacao, [&] { PrepararConsultaSituacao(r); }, [&] { AssinarConsultaSituacao(r); },
-        [&] { return Envio { tmConsultarSituacao, r.Protocolo }; }, [&] { TratarRetornoConsultaSituacao(r); });
+        [&] {
+            return Envio { tmConsultarSituacao, r.Protocolo };
+        },
+        [&] { TratarRetornoConsultaSituacao(r); });
 }
 
 void TDfxNFSeXProvider::ConsultaLoteRps()
@@ -307,7 +312,10 @@ void TDfxNFSeXProvider::ConsultaLoteRps()
     TNFSeConsultaLoteRpsResponse& r = Componente().WebServices().ConsultaLoteRps;
     ExecutarFrame(
         r, stNFSeConsulta, [&] { PrepararConsultaLoteRps(r); }, [&] { AssinarConsultaLoteRps(r); },
-        [&] { return Envio { tmConsultarLote, r.Protocolo }; }, [&] { TratarRetornoConsultaLoteRps(r); });
+        [&] {
+            return Envio { tmConsultarLote, r.Protocolo };
+        },
+        [&] { TratarRetornoConsultaLoteRps(r); });
 }
 
 void TDfxNFSeXProvider::ConsultaNFSeporRps()
@@ -315,7 +323,9 @@ void TDfxNFSeXProvider::ConsultaNFSeporRps()
     TNFSeConsultaNFSeporRpsResponse& r = Componente().WebServices().ConsultaNFSeporRps;
     ExecutarFrame(
         r, stNFSeConsulta, [&] { PrepararConsultaNFSeporRps(r); }, [&] { AssinarConsultaNFSeporRps(r); },
-        [&] { return Envio { tmConsultarNFSePorRps, r.NumeroRpsConsulta + r.SerieRpsConsulta }; },
+        [&] {
+            return Envio { tmConsultarNFSePorRps, r.NumeroRpsConsulta + r.SerieRpsConsulta };
+        },
         [&] { TratarRetornoConsultaNFSeporRps(r); });
 }
 
@@ -360,7 +370,9 @@ void TDfxNFSeXProvider::ConsultaLinkNFSe()
     TNFSeConsultaLinkNFSeResponse& r = Componente().WebServices().ConsultaLinkNFSe;
     ExecutarFrame(
         r, stNFSeConsulta, [&] { PrepararConsultaLinkNFSe(r); }, [&] { AssinarConsultaLinkNFSe(r); },
-        [&] { return Envio { r.Metodo, r.Protocolo, {}, stNFSeConsulta }; },
+        [&] {
+            return Envio { r.Metodo, r.Protocolo, {}, stNFSeConsulta };
+        },
         [&] { TratarRetornoConsultaLinkNFSe(r); });
 }
 
@@ -369,9 +381,8 @@ void TDfxNFSeXProvider::CancelaNFSe()
     TNFSeCancelaNFSeResponse& r = Componente().WebServices().CancelaNFSe;
     const auto envio = [&] {
         const TInfCancelamento& c = *r.InfCancelamento;
-        const QString pasta = PastaEmitente([this](const QString& cnpj, const QString& ie) {
-            return Componente().GetPathCan(cnpj, ie);
-        });
+        const QString pasta = PastaEmitente(
+            [this](const QString& cnpj, const QString& ie) { return Componente().GetPathCan(cnpj, ie); });
         return Envio { tmCancelarNFSe, c.NumeroNFSe.isEmpty() ? c.ChaveNFSe : c.NumeroNFSe, pasta };
     };
     ExecutarFrame(
@@ -403,12 +414,15 @@ void TDfxNFSeXProvider::SubstituiNFSe()
             }
             return;
         }
-        r.PedidoCancelamento = ExtrairConteudoTag(cancelamento.XmlEnvio(), QStringLiteral("CancelarNfseEnvio"), false, true);
+        r.PedidoCancelamento
+            = ExtrairConteudoTag(cancelamento.XmlEnvio(), QStringLiteral("CancelarNfseEnvio"), false, true);
         PrepararSubstituiNFSe(r);
     };
     ExecutarFrame(
         r, stNFSeSubstituicao, preparar, [&] { AssinarSubstituiNFSe(r); },
-        [&] { return Envio { tmSubstituirNFSe, r.InfCancelamento->NumeroNFSe }; },
+        [&] {
+            return Envio { tmSubstituirNFSe, r.InfCancelamento->NumeroNFSe };
+        },
         [&] { TratarRetornoSubstituiNFSe(r); });
 }
 
@@ -417,16 +431,18 @@ void TDfxNFSeXProvider::GerarToken()
     TNFSeGerarTokenResponse& r = Componente().WebServices().GerarToken;
     ExecutarFrame(
         r, stNFSeTokenEvento, [&] { PrepararGerarToken(r); }, [&] { AssinarGerarToken(r); },
-        [&] { return Envio { tmGerarToken, {} }; }, [&] { TratarRetornoGerarToken(r); });
+        [&] {
+            return Envio { tmGerarToken, {} };
+        },
+        [&] { TratarRetornoGerarToken(r); });
 }
 
 void TDfxNFSeXProvider::EnviarEvento()
 {
     TNFSeEnviarEventoResponse& r = Componente().WebServices().EnviarEvento;
     const auto envio = [&] {
-        const QString pasta = PastaEmitente([this](const QString& cnpj, const QString& ie) {
-            return Componente().GetPathEvento(cnpj, ie);
-        });
+        const QString pasta = PastaEmitente(
+            [this](const QString& cnpj, const QString& ie) { return Componente().GetPathEvento(cnpj, ie); });
         return Envio { tmEnviarEvento, r.InfEvento.Id, pasta };
     };
     ExecutarFrame(
@@ -439,7 +455,10 @@ void TDfxNFSeXProvider::ConsultarEvento()
     TNFSeConsultarEventoResponse& r = Componente().WebServices().ConsultarEvento;
     ExecutarFrame(
         r, stNFSeConsultaEvento, [&] { PrepararConsultarEvento(r); }, [&] { AssinarConsultarEvento(r); },
-        [&] { return Envio { tmConsultarEvento, r.ChaveNFSe }; }, [&] { TratarRetornoConsultarEvento(r); });
+        [&] {
+            return Envio { tmConsultarEvento, r.ChaveNFSe };
+        },
+        [&] { TratarRetornoConsultarEvento(r); });
 }
 
 void TDfxNFSeXProvider::ConsultarDFe()
@@ -447,7 +466,10 @@ void TDfxNFSeXProvider::ConsultarDFe()
     TNFSeConsultarDFeResponse& r = Componente().WebServices().ConsultarDFe;
     ExecutarFrame(
         r, stNFSeConsultaDFe, [&] { PrepararConsultarDFe(r); }, [&] { AssinarConsultarDFe(r); },
-        [&] { return Envio { tmConsultarDFe, r.ChaveNFSe }; }, [&] { TratarRetornoConsultarDFe(r); });
+        [&] {
+            return Envio { tmConsultarDFe, r.ChaveNFSe };
+        },
+        [&] { TratarRetornoConsultarDFe(r); });
 }
 
 void TDfxNFSeXProvider::ConsultarParam()
@@ -467,7 +489,10 @@ void TDfxNFSeXProvider::ConsultarSeqRps()
     TNFSeConsultarSeqRpsResponse& r = Componente().WebServices().ConsultarSeqRps;
     ExecutarFrame(
         r, stNFSeConsultaSeqRps, [&] { PrepararConsultarSeqRps(r); }, [&] { AssinarConsultarSeqRps(r); },
-        [&] { return Envio { tmConsultarSeqRps, {} }; }, [&] { TratarRetornoConsultarSeqRps(r); });
+        [&] {
+            return Envio { tmConsultarSeqRps, {} };
+        },
+        [&] { TratarRetornoConsultarSeqRps(r); });
 }
 
 } // namespace pellurix::dfe::nfse

@@ -57,7 +57,8 @@ void gravarArquivo(const QString& caminho, const QByteArray& conteudo)
     QDir().mkpath(QFileInfo(caminho).absolutePath());
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(conteudo) != conteudo.size())
-        throw EDfxDFeException(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+        throw EDfxDFeException(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
 }
 
 QString comSeparador(const QString& pasta)
@@ -131,7 +132,8 @@ QString TDfxNFSeXProvider::GetCpfCnpj(const QString& documento, const QString& p
 
 QString TDfxNFSeXProvider::GetInscMunic(const QString& inscricao, const QString& prefixo) const
 {
-    return inscricao.isEmpty() ? QString() : elementoPrefixado(QStringLiteral("InscricaoMunicipal"), inscricao, prefixo);
+    return inscricao.isEmpty() ? QString()
+                               : elementoPrefixado(QStringLiteral("InscricaoMunicipal"), inscricao, prefixo);
 }
 
 QString TDfxNFSeXProvider::GetWebServiceURL(TMetodo metodo)
@@ -434,10 +436,10 @@ void TDfxNFSeXProvider::SalvarXmlRps(TNotaFiscal& nota)
 
 void TDfxNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota)
 {
-    const QString pasta = PastaEmitente([this](const QString& c, const QString& ie) {
-        return Componente().GetPathNFSe(c, ie);
-    });
-    nota.NomeArq = comSeparador(pasta) + NomeArquivoSeguro(Componente().ChaveNota(nota.NFSe())) + QStringLiteral("-nfse.xml");
+    const QString pasta
+        = PastaEmitente([this](const QString& c, const QString& ie) { return Componente().GetPathNFSe(c, ie); });
+    nota.NomeArq
+        = comSeparador(pasta) + NomeArquivoSeguro(Componente().ChaveNota(nota.NFSe())) + QStringLiteral("-nfse.xml");
     nota.Confirmada = true;
     if (!ConfigComponente().Arquivos.Salvar)
         return;
@@ -453,9 +455,8 @@ void TDfxNFSeXProvider::SalvarXmlEvento(const QString& nome, const QString& cont
 {
     if (!ConfigComponente().Arquivos.Salvar)
         return;
-    const QString pasta = PastaEmitente([this](const QString& c, const QString& ie) {
-        return Componente().GetPathEvento(c, ie);
-    });
+    const QString pasta
+        = PastaEmitente([this](const QString& c, const QString& ie) { return Componente().GetPathEvento(c, ie); });
     const TFormatoArq formato = m_geral.FormatoArqEvento;
     const QString texto = formato == tfaXml ? conteudo : semDeclaracao(conteudo);
     gravarArquivo(comSeparador(pasta) + NomeArquivoSeguro(nome) + extensaoDoFormato(formato), texto.toUtf8());
@@ -463,9 +464,8 @@ void TDfxNFSeXProvider::SalvarXmlEvento(const QString& nome, const QString& cont
 
 void TDfxNFSeXProvider::SalvarPdfNfse(const QString& nome, const QByteArray& conteudo)
 {
-    const QString pasta = PastaEmitente([this](const QString& c, const QString& ie) {
-        return Componente().GetPathNFSe(c, ie);
-    });
+    const QString pasta
+        = PastaEmitente([this](const QString& c, const QString& ie) { return Componente().GetPathNFSe(c, ie); });
     gravarArquivo(comSeparador(pasta) + NomeArquivoSeguro(nome) + QStringLiteral("-nfse.pdf"), conteudo);
 }
 

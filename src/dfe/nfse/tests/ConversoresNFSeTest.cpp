@@ -58,7 +58,8 @@ TEST(ConversoresNFSe, CasosDasTabelasDoProvedor)
     EXPECT_EQ(p.ExigibilidadeISSDescricao(exiISSFixo), QStringLiteral("8 - ISS Fixo"));
 
     EXPECT_EQ(p.NaturezaOperacaoDescricao(no52), QStringLiteral("9 - Tributacao No Municipio Sem Retenção de ISS"));
-    EXPECT_EQ(p.NaturezaOperacaoDescricao(no114), QStringLiteral("104 - ISS devido para origem prestado outro Município"));
+    EXPECT_EQ(
+        p.NaturezaOperacaoDescricao(no114), QStringLiteral("104 - ISS devido para origem prestado outro Município"));
     EXPECT_EQ(p.NaturezaOperacaoDescricao(no0), QString());
     EXPECT_EQ(p.NaturezaOperacaoDescricao(noNenhum), QString());
 }
@@ -82,7 +83,8 @@ TEST(ConversoresNFSe, CodigosQueOLeiauteRecebe)
     EXPECT_EQ(p.SituacaoTributariaToStr(stRetencao) + p.SituacaoTributariaToStr(stNormal)
             + p.SituacaoTributariaToStr(stSubstituicao),
         QStringLiteral("123"));
-    EXPECT_EQ(p.ResponsavelRetencaoToStr(rtTomador) + p.ResponsavelRetencaoToStr(rtIntermediario), QStringLiteral("12"));
+    EXPECT_EQ(
+        p.ResponsavelRetencaoToStr(rtTomador) + p.ResponsavelRetencaoToStr(rtIntermediario), QStringLiteral("12"));
 }
 
 } // namespace

@@ -52,7 +52,8 @@ public:
         c.Geral.CodigoMunicipio = 5300108;
         c.Geral.xProvedor = QStringLiteral("ISSNet");
         c.WebServices.AmbienteCodigo = 2;
-        c.WebServices.Params = QStringLiteral("[5300108]\nProRecepcionar=https://prod/ws\nHomRecepcionar=https://hom/ws\n");
+        c.WebServices.Params
+            = QStringLiteral("[5300108]\nProRecepcionar=https://prod/ws\nHomRecepcionar=https://hom/ws\n");
     }
 
     void Configuracao() override
@@ -87,8 +88,10 @@ protected:
     {
         if (GetWebServiceURL(metodo).isEmpty())
             throw EDfxDFeException(ComponenteDuplo.Conf.WebServices.AmbienteCodigo == 2
-                    ? QStringLiteral("Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor.")
-                    : QStringLiteral("Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou Provedor."));
+                    ? QStringLiteral(
+                        "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor.")
+                    : QStringLiteral(
+                        "Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou Provedor."));
         return std::make_unique<OperTransporteGravado>(Chamadas);
     }
 
@@ -106,7 +109,9 @@ protected:
                     .arg(n));
         else if (n < r.MinRps && r.ModoEnvio != meUnitario)
             AdicionarErroNFSe(r, QStringLiteral("X005"),
-                QStringLiteral("Conjunto de RPS transmitidos (mínimo de %1 RPS). Quantidade atual: %2").arg(r.MinRps).arg(n));
+                QStringLiteral("Conjunto de RPS transmitidos (mínimo de %1 RPS). Quantidade atual: %2")
+                    .arg(r.MinRps)
+                    .arg(n));
         if (!r.Erros.isEmpty())
             return;
         const TConfigMsgDados& m = GetConfigMsgDados();
@@ -161,8 +166,8 @@ bool operXmlsecAceita(const QString& xml, const QString& elemento, QString& erro
     QProcess xmlsec;
     xmlsec.start(QStringLiteral("xmlsec1"),
         { QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"), kOperNs + QLatin1Char(':') + elemento,
-            QStringLiteral("--trusted-pem"), dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem")),
-            arquivo.fileName() });
+            QStringLiteral("--trusted-pem"),
+            dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem")), arquivo.fileName() });
     xmlsec.waitForFinished(30000);
     erro = QString::fromUtf8(xmlsec.readAllStandardError());
     return xmlsec.exitStatus() == QProcess::NormalExit && xmlsec.exitCode() == 0;
@@ -210,8 +215,9 @@ TEST(OperacoesNFSe, AutomaticoEnviaLoteSincronoAssinadoEValidado)
     const OperChamada& chamada = p->Chamadas[0];
     EXPECT_EQ(chamada.metodo, tmRecepcionarSincrono);
     EXPECT_EQ(chamada.prefixo, QStringLiteral("1"));
-    EXPECT_EQ(chamada.cabecalho, QStringLiteral("<cabecalho versao=\"1.00\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
-                                                "<versaoDados>2.04</versaoDados></cabecalho>"));
+    EXPECT_EQ(chamada.cabecalho,
+        QStringLiteral("<cabecalho versao=\"1.00\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
+                       "<versaoDados>2.04</versaoDados></cabecalho>"));
     EXPECT_EQ(chamada.mensagem, r.XmlEnvio());
     EXPECT_TRUE(r.Sucesso());
     EXPECT_EQ(r.XmlRetorno(), QStringLiteral("<resposta/>"));
@@ -265,8 +271,9 @@ TEST(OperacoesNFSe, SemEnderecoDeProducaoUmErroDeConexao)
     p->Emite();
     ASSERT_EQ(r.Erros.Count(), 1);
     EXPECT_EQ(r.Erros[0].Codigo, QStringLiteral("X999"));
-    EXPECT_EQ(r.Erros[0].Descricao, QStringLiteral("Erro de Conexão: Não informado a URL de Produção, favor entrar em "
-                                                   "contato com a Prefeitura ou Provedor."));
+    EXPECT_EQ(r.Erros[0].Descricao,
+        QStringLiteral("Erro de Conexão: Não informado a URL de Produção, favor entrar em "
+                       "contato com a Prefeitura ou Provedor."));
     EXPECT_FALSE(r.Sucesso());
     EXPECT_EQ(p->RetornosLidos, 0);
     EXPECT_EQ(p->ComponenteDuplo.Status.back(), 0);
@@ -345,7 +352,8 @@ TEST(OperacoesNFSe, CancelamentoAssinadoComOuSemIdentificador)
         ASSERT_TRUE(r.Erros.isEmpty()) << r.Erros[0].Descricao.toStdString();
         EXPECT_EQ(operUri(r.XmlEnvio()), QStringLiteral("#Canc_112223330001819")) << usarIdentificador;
         QString erro;
-        EXPECT_TRUE(operXmlsecAceita(r.XmlEnvio(), QStringLiteral("InfPedidoCancelamento"), erro)) << erro.toStdString();
+        EXPECT_TRUE(operXmlsecAceita(r.XmlEnvio(), QStringLiteral("InfPedidoCancelamento"), erro))
+            << erro.toStdString();
     }
 }
 
@@ -369,7 +377,8 @@ TEST(OperacoesNFSe, Substituicao)
     ASSERT_EQ(p->Chamadas.size(), 1u);
     EXPECT_EQ(p->Chamadas[0].metodo, tmSubstituirNFSe);
     EXPECT_EQ(p->Chamadas[0].prefixo, QStringLiteral("9"));
-    EXPECT_EQ(operUri(r.XmlEnvio().mid(r.XmlEnvio().lastIndexOf(QStringLiteral("</Pedido>")))), QStringLiteral("#Sub_1"));
+    EXPECT_EQ(
+        operUri(r.XmlEnvio().mid(r.XmlEnvio().lastIndexOf(QStringLiteral("</Pedido>")))), QStringLiteral("#Sub_1"));
 }
 
 TEST(OperacoesNFSe, GeraLoteGravaSemChamar)

@@ -56,7 +56,8 @@ TEST(ProvedorBaseNFSe, DocumentoInscricaoEIdentificadores)
         QStringLiteral("<nfse:Cpf>12345678901</nfse:Cpf>"));
     EXPECT_EQ(p.GetCpfCnpj(QStringLiteral("")), QString());
     EXPECT_EQ(p.GetCpfCnpj(QStringLiteral("./-")), QString());
-    EXPECT_EQ(p.GetInscMunic(QStringLiteral("07.41-A")), QStringLiteral("<InscricaoMunicipal>07.41-A</InscricaoMunicipal>"));
+    EXPECT_EQ(
+        p.GetInscMunic(QStringLiteral("07.41-A")), QStringLiteral("<InscricaoMunicipal>07.41-A</InscricaoMunicipal>"));
     EXPECT_EQ(p.GetInscMunic(QString()), QString());
 
     EXPECT_EQ(p.GetIdLote(QStringLiteral("12")), QStringLiteral(" Id=\"Lote_12\""));
@@ -70,8 +71,10 @@ TEST(ProvedorBaseNFSe, DocumentoInscricaoEIdentificadores)
     EXPECT_EQ(p.GetIdSignatureValue(xml, QStringLiteral("LoteRps"), QStringLiteral("ID")), QString());
     p.Assinar.IdSignatureValue = QStringLiteral("Ass_");
     // Always "Id", whatever the identifier name.
-    EXPECT_EQ(p.GetIdSignatureValue(xml, QStringLiteral("LoteRps"), QStringLiteral("ID")), QStringLiteral(" Id=\"Ass_L9\""));
-    EXPECT_EQ(p.GetIdSignatureValue(xml, QStringLiteral("LoteRps"), QStringLiteral("Outro")), QStringLiteral(" Id=\"Ass_\""));
+    EXPECT_EQ(
+        p.GetIdSignatureValue(xml, QStringLiteral("LoteRps"), QStringLiteral("ID")), QStringLiteral(" Id=\"Ass_L9\""));
+    EXPECT_EQ(
+        p.GetIdSignatureValue(xml, QStringLiteral("LoteRps"), QStringLiteral("Outro")), QStringLiteral(" Id=\"Ass_\""));
 
     const QString rps = QStringLiteral("<Rps xmlns=\"http://ns\" versao=\"2\"><InfDeclaracaoPrestacaoServico/></Rps>");
     EXPECT_EQ(p.PrepararRpsParaLote(rps), QStringLiteral("<Rps><InfDeclaracaoPrestacaoServico/></Rps>"));
@@ -113,8 +116,9 @@ TEST(ProvedorBaseNFSe, DefaultsEnderecosPorAmbienteECabecalho)
     p.WebServices.VersaoAtrib = QStringLiteral("1.00");
     p.WebServices.VersaoDados = QStringLiteral("2.04");
     p.SetXmlNameSpace(QStringLiteral("http://www.abrasf.org.br/nfse.xsd"));
-    EXPECT_EQ(p.GerarCabecalho(), QStringLiteral("<cabecalho versao=\"1.00\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
-                                                 "<versaoDados>2.04</versaoDados></cabecalho>"));
+    EXPECT_EQ(p.GerarCabecalho(),
+        QStringLiteral("<cabecalho versao=\"1.00\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
+                       "<versaoDados>2.04</versaoDados></cabecalho>"));
     EXPECT_EQ(p.MsgDados.ConsultarSeqRps.xmlns, QStringLiteral("http://www.abrasf.org.br/nfse.xsd"));
     EXPECT_EQ(p.GetSchemaPath(), conf.Arquivos.PathSchemas + QStringLiteral("ISSNet/2.04/"));
 }
@@ -141,7 +145,8 @@ TEST(ProvedorBaseNFSe, ValidacaoPeloEsquemaDoMetodo)
     p.ValidarSchema(r, tmConsultarNFSe);
     ASSERT_EQ(r.Erros.Count(), 1);
     EXPECT_EQ(r.Erros[0].Codigo, QStringLiteral("X800"));
-    EXPECT_TRUE(r.Erros[0].Descricao.startsWith(QStringLiteral("Erro de Validação: "))) << r.Erros[0].Descricao.toStdString();
+    EXPECT_TRUE(r.Erros[0].Descricao.startsWith(QStringLiteral("Erro de Validação: ")))
+        << r.Erros[0].Descricao.toStdString();
 
     r.Erros.Clear();
     p.ValidarSchema(r, tmConsultarDFe);

@@ -25,8 +25,9 @@ public:
     TNFSe& NFSe() override { return m_nfse; }
     QString XmlNfse() const override
     {
-        return m_xml.startsWith(QLatin1String("<?xml")) ? m_xml
-                                                         : QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + m_xml;
+        return m_xml.startsWith(QLatin1String("<?xml"))
+            ? m_xml
+            : QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + m_xml;
     }
     void SetXmlNfse(const QString& xml) override { m_xml = xml; }
     QString NomeArqRpsPadrao() const override
