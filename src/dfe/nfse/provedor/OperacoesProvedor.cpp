@@ -64,15 +64,20 @@ QString atributoIdPresente(const QString& xml, const QString& elemento, const QS
 
 } // namespace
 
+void TDfxNFSeXProvider::IniciarFrame(TNFSeWebserviceResponse& resposta, int status)
+{
+    resposta.Erros.Clear();
+    resposta.Alertas.Clear();
+    resposta.Resumos.Clear();
+    Componente().SetStatus(status);
+}
+
 void TDfxNFSeXProvider::ExecutarFrame(TNFSeWebserviceResponse& resposta, int status,
     const std::function<void()>& preparar, const std::function<void()>& assinar, const std::function<Envio()>& envio,
     const std::function<void()>& tratarRetorno)
 {
     StatusAoFinal aoFinal(Componente());
-    resposta.Erros.Clear();
-    resposta.Alertas.Clear();
-    resposta.Resumos.Clear();
-    Componente().SetStatus(status);
+    IniciarFrame(resposta, status);
     preparar();
     if (!resposta.Erros.isEmpty())
         return;
@@ -276,10 +281,7 @@ void TDfxNFSeXProvider::GeraLote()
 {
     TNFSeEmiteResponse& r = Componente().WebServices().Gerar;
     StatusAoFinal aoFinal(Componente());
-    r.Erros.Clear();
-    r.Alertas.Clear();
-    r.Resumos.Clear();
-    Componente().SetStatus(stNFSeEmissao);
+    IniciarFrame(r, stNFSeEmissao);
     if (r.ModoEnvio == meAutomatico)
         r.ModoEnvio = m_geral.ModoEnvio;
     r.MaxRps = r.ModoEnvio == meUnitario ? m_geral.MaxRpsGerarNFSe : m_geral.MaxRpsLote;

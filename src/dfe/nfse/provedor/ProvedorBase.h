@@ -204,6 +204,8 @@ private:
         int statusEnvio;
         bool copiarHtml;
     };
+    // The answer's lists emptied and the operation's status set.
+    void IniciarFrame(TNFSeWebserviceResponse& resposta, int status);
     // Prepare, sign, validate, send and read, each only while no error was recorded; the status ends at 0
     // also when a step raises.
     void ExecutarFrame(TNFSeWebserviceResponse& resposta, int status, const std::function<void()>& preparar,
