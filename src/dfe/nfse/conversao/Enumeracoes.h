@@ -489,4 +489,29 @@ enum TnfseSituacaoTributaria : uint8_t { stRetencao, stNormal, stSubstituicao, s
 enum TnfseResponsavelRetencao : uint8_t { rtTomador, rtPrestador, rtIntermediario, rtNenhum };
 enum TTipoPessoa : uint8_t { tpPFNaoIdentificada, tpPF, tpPJdoMunicipio, tpPJforaMunicipio, tpPJforaPais };
 
+// Codes some providers use and the provider base converts (values in the order of their tables).
+enum TSituacaoLoteRps : uint8_t { sLoteNaoRecibido, sLoteNaoProcessado, sLoteProcessadoErro, sLoteProcessadoSucesso };
+enum TTributacao : uint8_t {
+    ttIsentaISS,
+    ttNaoIncidencianoMunic,
+    ttImune,
+    ttExigibilidadeSusp,
+    ttNaoTributavel,
+    ttTributavel,
+    ttTributavelFixo,
+    ttTributavelSN,
+    ttMEI
+};
+enum TTipoDeducao : uint8_t {
+    tdNenhum,
+    tdMateriais,
+    tdPercentual,
+    tdValor,
+    tdPercMateriais,
+    tdVeiculacao,
+    tdIntermediacao,
+    tdOutros
+};
+enum TCondicao : uint8_t { cpAVista, cpAPrazo, cpNaApresentacao, cpCartaoCredito, cpCartaoDebito };
+
 } // namespace pellurix::dfe::nfse

@@ -1,0 +1,21 @@
+#include "dfe/nfse/provedor/TransporteNFSe.h"
+
+#include <QRegularExpression>
+
+namespace pellurix::dfe::nfse {
+
+QString MascararCredenciaisNFSe(const QString& texto)
+{
+    static const QRegularExpression elemento(
+        QStringLiteral("(<((?:[\\w.-]+:)?(?:Senha|ChaveAcesso|ChaveAutoriz|FraseSecreta|WSSenha))(?:\\s[^>]*)?>)"
+                       "[^<]*(</\\2\\s*>)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cabecalho(
+        QStringLiteral("(Authorization\\s*[:=]\\s*\"?)[^\"\\r\\n<]*"), QRegularExpression::CaseInsensitiveOption);
+    QString resultado = texto;
+    resultado.replace(elemento, QStringLiteral("\\1***\\3"));
+    resultado.replace(cabecalho, QStringLiteral("\\1***"));
+    return resultado;
+}
+
+} // namespace pellurix::dfe::nfse
