@@ -52,7 +52,7 @@ QString dataCurta(const QDate& data)
     return data.isValid() ? data.toString(QStringLiteral("dd/MM/yy")) : QString();
 }
 
-QString config(const char* chave)
+QString configImpressaoTextoOS(const char* chave)
 {
     // Missing keys read empty: a first installation has none of the print's texts yet, and the print
     // goes on without them, as it would after the message.
@@ -87,13 +87,13 @@ QString textoParcelaCurta(const PlanoImpressaoOS* p)
 
 class ComposicaoOS {
 public:
-    ComposicaoOS(const DadosImpressaoOS& dados, const ConfigOSTexto& config, bool meia, const QString& tipo)
+    ComposicaoOS(const DadosImpressaoOS& dados, const ConfigOSTexto& configImpressaoTextoOS, bool meia, const QString& tipo)
         : d(dados)
-        , c(config)
+        , c(configImpressaoTextoOS)
         , m_meia(meia)
         , m_tipo(aparar(tipo))
         , m_largura(meia ? 137 : 80)
-        , m_itensPorPagina(Linhas_Itens_Pagina_OS(config, meia))
+        , m_itensPorPagina(Linhas_Itens_Pagina_OS(configImpressaoTextoOS, meia))
     {
         const bool seis = aparar(c.espacamento) == QLatin1String("0");
         ConfiguracaoTexto cfg;
@@ -404,32 +404,32 @@ private:
 ConfigOSTexto Le_Config_OS_Texto()
 {
     ConfigOSTexto c;
-    c.espacamento = aparar(config("OS-EspacamentoOS"));
+    c.espacamento = aparar(configImpressaoTextoOS("OS-EspacamentoOS"));
     const char* termos[] = { "OS-TERMO1OSTXT", "OS-TERMO2OSTXT", "OS-TERMO3OSTXT", "OS-TERMO4OSTXT", "OS-TERMO5OSTXT",
         "OS-TERMO6OSTXT" };
     for (int i = 0; i < 6; ++i)
-        c.termos.at(i) = config(termos[i]);
-    c.nomeRepresentativo = config("OS-NomeRepresentativo");
-    c.nomeEmpresa1 = config("OS-NOMEEMPRESAOSTXT");
-    c.nomeEmpresa2 = config("OS-NOMEEMPRESA2OSTXT");
-    c.nomeEmpresa3 = config("OS-NOMEEMPRESA3OSTXT");
-    c.endereco = config("OS-ENDERECOOSTXT");
-    c.tituloMaoObra = config("OS-Titulo_MaoObra");
-    c.tituloObs1 = config("OS-Titulo_Obs1");
-    c.tituloObs2 = config("OS-Titulo_Obs2");
-    c.separadorColunas = aparar(config("OS-ImprimirSepadorColunas")) == QLatin1String("S");
-    c.separadorLinhas = aparar(config("OS-ImprimirSepadorLinhas")) == QLatin1String("S");
+        c.termos.at(i) = configImpressaoTextoOS(termos[i]);
+    c.nomeRepresentativo = configImpressaoTextoOS("OS-NomeRepresentativo");
+    c.nomeEmpresa1 = configImpressaoTextoOS("OS-NOMEEMPRESAOSTXT");
+    c.nomeEmpresa2 = configImpressaoTextoOS("OS-NOMEEMPRESA2OSTXT");
+    c.nomeEmpresa3 = configImpressaoTextoOS("OS-NOMEEMPRESA3OSTXT");
+    c.endereco = configImpressaoTextoOS("OS-ENDERECOOSTXT");
+    c.tituloMaoObra = configImpressaoTextoOS("OS-Titulo_MaoObra");
+    c.tituloObs1 = configImpressaoTextoOS("OS-Titulo_Obs1");
+    c.tituloObs2 = configImpressaoTextoOS("OS-Titulo_Obs2");
+    c.separadorColunas = aparar(configImpressaoTextoOS("OS-ImprimirSepadorColunas")) == QLatin1String("S");
+    c.separadorLinhas = aparar(configImpressaoTextoOS("OS-ImprimirSepadorLinhas")) == QLatin1String("S");
     c.formatoQtde = Formato_Qtde_Documento(QStringLiteral("OS"), QStringLiteral("TEXTO"), c.formatoQtde);
     c.rodapeSistema = identificacaoRelatorios().sRodapeDesenvolvedor;
     return c;
 }
 
-int Linhas_Itens_Pagina_OS(const ConfigOSTexto& config, bool meiaPagina)
+int Linhas_Itens_Pagina_OS(const ConfigOSTexto& configImpressaoTextoOS, bool meiaPagina)
 {
-    const bool seis = aparar(config.espacamento) == QLatin1String("0");
+    const bool seis = aparar(configImpressaoTextoOS.espacamento) == QLatin1String("0");
     int linhas = meiaPagina ? (seis ? 8 : 19) : (seis ? 30 : 51);
-    for (const QString* t : { &config.termos.at(4), &config.termos.at(5), &config.nomeEmpresa1, &config.nomeEmpresa2,
-             &config.nomeEmpresa3, &config.endereco })
+    for (const QString* t : { &configImpressaoTextoOS.termos.at(4), &configImpressaoTextoOS.termos.at(5), &configImpressaoTextoOS.nomeEmpresa1, &configImpressaoTextoOS.nomeEmpresa2,
+             &configImpressaoTextoOS.nomeEmpresa3, &configImpressaoTextoOS.endereco })
         if (!aparar(*t).isEmpty())
             --linhas;
     return std::max(1, linhas);
@@ -480,9 +480,9 @@ QString Formata_Valor_Coluna(const Decimal& valor, int largura)
 }
 
 RelatorioTexto Compoe_OS_Texto(
-    const DadosImpressaoOS& dados, const ConfigOSTexto& config, bool meiaPagina, const QString& tipo)
+    const DadosImpressaoOS& dados, const ConfigOSTexto& configImpressaoTextoOS, bool meiaPagina, const QString& tipo)
 {
-    return ComposicaoOS(dados, config, meiaPagina, tipo).compor();
+    return ComposicaoOS(dados, configImpressaoTextoOS, meiaPagina, tipo).compor();
 }
 
 bool Imprime_OS_Texto(const TIDDocVenda& documento, const QString& pagina, const QString& tipo, const QString& acao)
@@ -506,9 +506,9 @@ bool Imprime_OS_Texto(const TIDDocVenda& documento, const QString& pagina, const
     const std::optional<DadosImpressaoOS> dados = Carrega_Impressao_OS(chave.toInt());
     if (!dados)
         return false;
-    ConfigOSTexto config = Le_Config_OS_Texto();
-    config.desconto = Calcula_Percentual_Venda(chave, dados->descontoPercentual) + dados->descontoValor;
-    RelatorioTexto relatorio = Compoe_OS_Texto(*dados, config, modo == QLatin1String("PAGINA_MEIA"), tipo);
+    ConfigOSTexto configImpressaoTextoOS = Le_Config_OS_Texto();
+    configImpressaoTextoOS.desconto = Calcula_Percentual_Venda(chave, dados->descontoPercentual) + dados->descontoValor;
+    RelatorioTexto relatorio = Compoe_OS_Texto(*dados, configImpressaoTextoOS, modo == QLatin1String("PAGINA_MEIA"), tipo);
     relatorio.impressora = Retorna_Impressora_Matricial();
     if (acao.toUpper() == QLatin1String("VISUALIZAR"))
         return saidaRelatorioTexto().visualizar(relatorio);

@@ -21,9 +21,9 @@
 namespace pellurix {
 
 namespace {
-const QColor marinho(0, 0, 128);
+const QColor marinhoTEFAguarde(0, 0, 128);
 const QColor azul(0, 0, 255);
-const QColor corFundo(230, 230, 255);
+const QColor corFundoTEFAguarde(230, 230, 255);
 constexpr int alturaBase = 138;
 constexpr int alturaPainelMensagem = 56;
 
@@ -61,7 +61,7 @@ void prepararJanela(QWidget* w, const QString& nome, int largura, int altura)
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->resize(largura, altura);
     w->setAutoFillBackground(true);
-    colorir(w, QPalette::Window, corFundo);
+    colorir(w, QPalette::Window, corFundoTEFAguarde);
 }
 
 QWidget* janelaPrincipal()
@@ -88,7 +88,7 @@ TF_TEFAguarde::TF_TEFAguarde(QWidget* pai)
 {
     prepararJanela(this, QStringLiteral("F_TEFAguarde"), 993, alturaBase);
 
-    Panel1 = painel(this, QStringLiteral("Panel1"), fontePxTEFAguarde(QStringLiteral("Arial"), 45, true), marinho);
+    Panel1 = painel(this, QStringLiteral("Panel1"), fontePxTEFAguarde(QStringLiteral("Arial"), 45, true), marinhoTEFAguarde);
     Panel1->setText(QStringLiteral("Aguarde..."));
     Panel1->setGeometry(4, 4, 985, 66);
 
@@ -209,7 +209,7 @@ TF_TEFAguardeProgres::TF_TEFAguardeProgres(QWidget* pai)
 {
     prepararJanela(this, QStringLiteral("F_TEFAguardeProgres"), 1216, 226);
 
-    Panel1 = painel(this, QStringLiteral("Panel1"), fontePxTEFAguarde(QStringLiteral("Times New Roman"), 60, true), marinho);
+    Panel1 = painel(this, QStringLiteral("Panel1"), fontePxTEFAguarde(QStringLiteral("Times New Roman"), 60, true), marinhoTEFAguarde);
     Panel1->setText(QStringLiteral("Aguarde..."));
     Panel1->setGeometry(4, 4, 1208, 86);
 
@@ -271,7 +271,7 @@ TF_AguardeEncer::TF_AguardeEncer(QWidget* pai)
 {
     prepararJanela(this, QStringLiteral("F_AguardeEncer"), 1218, 164);
 
-    Panel1 = painel(this, QStringLiteral("Panel1"), fontePxTEFAguarde(QStringLiteral("Times New Roman"), 60, true), marinho);
+    Panel1 = painel(this, QStringLiteral("Panel1"), fontePxTEFAguarde(QStringLiteral("Times New Roman"), 60, true), marinhoTEFAguarde);
     Panel1->setText(QStringLiteral("Aguarde ..."));
     Panel1->setGeometry(4, 4, 1210, 92);
 
@@ -316,9 +316,9 @@ TF_Aguarde::TF_Aguarde(QWidget* pai)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     resize(307, 86);
     setAutoFillBackground(true);
-    colorir(this, QPalette::Window, corFundo);
+    colorir(this, QPalette::Window, corFundoTEFAguarde);
     setCursor(Qt::WaitCursor);
-    auto* texto = painel(this, QStringLiteral("Panel1"), fontePxTEFAguarde(QStringLiteral("Times New Roman"), 49, true), marinho);
+    auto* texto = painel(this, QStringLiteral("Panel1"), fontePxTEFAguarde(QStringLiteral("Times New Roman"), 49, true), marinhoTEFAguarde);
     texto->setText(QStringLiteral("Aguarde ..."));
     texto->setGeometry(0, 0, 307, 86);
     if (QScreen* tela = QGuiApplication::primaryScreen())

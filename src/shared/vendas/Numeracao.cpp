@@ -18,7 +18,7 @@
 namespace pellurix {
 
 namespace {
-const QString kVenBasic = QStringLiteral("VEN_BASIC");
+const QString kVenBasicNumeracao = QStringLiteral("VEN_BASIC");
 const QString kForcaSequencia = QStringLiteral("NF_NR_FORCA_SEQUENCIA");
 constexpr int kEsperaMaximaTravaMs = 20000;
 
@@ -163,7 +163,7 @@ int Nova_Chave_VenBasic()
         const QString generator = QStringLiteral("CHAVE_VEN_BASIC");
         qint64 chave = MostraCampo_Gen(generator).toLongLong();
         while (!MostraCampo_Txt(
-            kVenBasic, QStringLiteral("CHAVE_TABELA"), QString::number(chave), QStringLiteral("CHAVE_TABELA"))
+            kVenBasicNumeracao, QStringLiteral("CHAVE_TABELA"), QString::number(chave), QStringLiteral("CHAVE_TABELA"))
                     .isEmpty())
             chave = MostraCampo_Gen(generator).toLongLong();
         return int(chave);
@@ -193,7 +193,7 @@ void Proximo_Numero_OS(int filial, const QString& tipo, QString& numero)
         // The generator moves before it is read, so no two workstations see the same value.
         const QString candidato = tipo + doisDigitos(filial) + QLatin1Char('-') + MostraCampo_Gen(generator);
         if (MostraCampo_Txt(
-                kVenBasic, QStringLiteral("NR_PED_ORC_OS"), candidato, QStringLiteral("NR_PED_ORC_OS"), daFilial)
+                kVenBasicNumeracao, QStringLiteral("NR_PED_ORC_OS"), candidato, QStringLiteral("NR_PED_ORC_OS"), daFilial)
                 .isEmpty()) {
             numero = candidato;
             return;

@@ -9,16 +9,16 @@ namespace pellurix {
 
 namespace {
 const QString kVenBasicVinculosDocumento = QStringLiteral("VEN_BASIC");
-const QString kChaveTabela = QStringLiteral("CHAVE_TABELA");
+const QString kChaveTabelaVinculosDocumento = QStringLiteral("CHAVE_TABELA");
 
 QString campoDaChave(qint64 chave, const QString& coluna, const Condicao& extra = {})
 {
-    return MostraCampo_Txt(kVenBasicVinculosDocumento, kChaveTabela, QString::number(chave), coluna, extra);
+    return MostraCampo_Txt(kVenBasicVinculosDocumento, kChaveTabelaVinculosDocumento, QString::number(chave), coluna, extra);
 }
 
 QString statusNF(qint64 chave)
 {
-    return MostraCampo_Txt(QStringLiteral("VEN_NF"), kChaveTabela, QString::number(chave), QStringLiteral("STATUS_NF"))
+    return MostraCampo_Txt(QStringLiteral("VEN_NF"), kChaveTabelaVinculosDocumento, QString::number(chave), QStringLiteral("STATUS_NF"))
         .trimmed();
 }
 
@@ -77,7 +77,7 @@ bool E_Cupom_Fiscal(int chave)
 
 int Ultima_Chave_Cupom_ECF()
 {
-    return MostraCampo_Max(kVenBasicVinculosDocumento, kChaveTabela, Condicao(QStringLiteral("and TIPO_DOC = 'ECF'"))).toInt();
+    return MostraCampo_Max(kVenBasicVinculosDocumento, kChaveTabelaVinculosDocumento, Condicao(QStringLiteral("and TIPO_DOC = 'ECF'"))).toInt();
 }
 
 int Chave_Cupom_ECF(const QString& cupom, const QString& serie, int filial)
@@ -94,7 +94,7 @@ void Pedido_Recuperado_NF(const QString& chaveNF, QString& pedido)
     pedido = QStringLiteral("0");
     try {
         const qint64 chavePedido = MostraCampo_Num(
-            QStringLiteral("VEN_NF"), kChaveTabela, chaveNF.trimmed(), QStringLiteral("PEDIDO_RECUPERADO"))
+            QStringLiteral("VEN_NF"), kChaveTabelaVinculosDocumento, chaveNF.trimmed(), QStringLiteral("PEDIDO_RECUPERADO"))
                                        .trimmed()
                                        .toLongLong();
         // A fiscal coupon lowered the stock at its sale as an order does: an NF made from it must not again.
@@ -112,7 +112,7 @@ void Pedido_Baixou_Estoque_NF(const QString& chaveNF, QString& pedido)
     if (pedido.trimmed() == QLatin1String("0"))
         return;
     const qint64 chavePedido = MostraCampo_Num(
-        QStringLiteral("VEN_NF"), kChaveTabela, chaveNF.trimmed(), QStringLiteral("PEDIDO_RECUPERADO"))
+        QStringLiteral("VEN_NF"), kChaveTabelaVinculosDocumento, chaveNF.trimmed(), QStringLiteral("PEDIDO_RECUPERADO"))
                                    .trimmed()
                                    .toLongLong();
     // An order lowers its stock only under the setting; a coupon always did at its sale.
