@@ -79,6 +79,7 @@
 #include "stock/forms/TF_AjusEst.h"
 #include "stock/forms/TF_AjusEstQuick.h"
 #include "stock/forms/TelasEstoque.h"
+#include "sped/forms/TelasSped.h"
 #include "sales/returns/forms/TelasTrocas.h"
 
 #include <QFileInfo>
@@ -198,6 +199,7 @@ void Instala_Servicos_Subsistemas()
     compras::registrarTelasCompras(alvoMenu);
     compras::registrarTelaDistribuicaoDFe(alvoMenu);
     registrarTelasEstoque(alvoMenu);
+    registrarTelasSped(alvoMenu);
     registrarTelasTrocas(alvoMenu);
     // The adjustment window takes its operation ("E" or "S") and caption from the menu row.
     Registra_Alvo_Menu(QStringLiteral("TF_AjusEst"),

@@ -23,6 +23,7 @@
 #include "finance/cash/forms/TF_Cons_Turnos.h"
 #include "finance/cash/forms/TF_CopiaDeCheques.h"
 #include "finance/cash/forms/TF_DI_Caixa.h"
+#include "sped/forms/TF_SpedFisc_aPrincipal.h"
 #include "stock/forms/TF_AjusEst.h"
 #include "stock/forms/TF_AjusEstQuick.h"
 #include "stock/forms/TF_Cons_AjustEst.h"
@@ -282,6 +283,7 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<TF_DI_PosicaoDeEstoque>("TelaRelatorioEstoque"),
         dialogo<TF_DI_Transf_Estoq>("TF_DI_Transf_Estoq"),
         dialogo<TF_DI_PosicaoDeAjustes>("TF_DI_PosicaoDeAjustes"),
+        dialogo<TF_SpedFisc_aPrincipal>("TF_SpedFisc_aPrincipal"),
     };
     dialogos.insert(dialogos.end(), demais.begin(), demais.end());
     return dialogos;
