@@ -59,20 +59,18 @@ PeriodoSped periodoDe(const ParametrosSped& p)
 }
 
 // Purchases of the generic supplier cannot name a participant: they stay out, listed for the user to fix.
-QList<DocumentoC100> semFornecedorGenerico(const QList<DocumentoC100>& compras)
+QList<DocumentoC100> semFornecedorGenerico(QList<DocumentoC100> compras)
 {
-    QList<DocumentoC100> nomeadas;
-    for (const DocumentoC100& c : compras) {
-        if (c.codigoCadastro != kFornecedorGenerico) {
-            nomeadas << c;
-            continue;
-        }
+    compras.removeIf([](const DocumentoC100& c) {
+        if (c.codigoCadastro != kFornecedorGenerico)
+            return false;
         Anota_Erro_Pellu({ QString(),
             QStringLiteral("NF de compra Nr:%1 lançada no fornecedor genérico (código 1) ficou fora do SPED: "
                            "lance-a no fornecedor verdadeiro e gere novamente o SPED")
                 .arg(c.numero) });
-    }
-    return nomeadas;
+        return true;
+    });
+    return compras;
 }
 
 // The clients whose sales all stayed out leave the table; the rest stays in its order.
@@ -138,24 +136,26 @@ void verificaPedidoParada()
         throw PassoEncerrado(QStringLiteral("Geração do SPED FISCAL interrompida a pedido do usuário."), false);
 }
 
-void SequenciaEfd::chama(const QString& funcao, const std::function<int()>& chamada)
+void SequenciaEfd::confere(const QString& funcao, int codigo)
 {
-    verificaPedidoParada();
-    if (m_geracao.Retorno_OK_Funcao_EFD(funcao, chamada()) != EfdOk)
+    if (m_geracao.Retorno_OK_Funcao_EFD(funcao, codigo) != EfdOk)
         throw PassoEncerrado(QStringLiteral("O SPED FISCAL parou em %1.").arg(funcao), true);
 }
 
 void SequenciaEfd::registro(const QString& reg, const QStringList& valores)
 {
-    chama(QStringLiteral("Registro%1()").arg(reg), [&] { return m_escritor.registro(reg, valores); });
+    verificaPedidoParada();
+    const int codigo = m_escritor.registro(reg, valores);
+    if (codigo != EfdOk) // the function's name is made only for the message
+        confere(QStringLiteral("Registro%1()").arg(reg), codigo);
 }
 
 QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QList<IcmsStPorEstado>& icmsSt)
 {
     const PeriodoSped periodo = periodoDe(p);
-    chama(QStringLiteral("Inicia_SPED()"), [this] {
-        return m_escritor.Inicia_SPED(pastaSped(), pastaSped() + QStringLiteral("\\Tabelas"));
-    });
+    verificaPedidoParada();
+    confere(QStringLiteral("Inicia_SPED()"),
+        m_escritor.Inicia_SPED(pastaSped(), pastaSped() + QStringLiteral("\\Tabelas")));
 
     verificaPedidoParada();
     const MovimentoSped movimento = Carrega_Movimento_Sped(periodo);

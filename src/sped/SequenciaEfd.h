@@ -3,7 +3,6 @@
 #include "sped/GeracaoSped.h"
 
 #include <QString>
-#include <functional>
 
 // Which records the file receives, in which order and with which values: the opening sequence (0000 to E100)
 // and the closing sequence (E110 to 9999). Every record goes through the writer's result check; a refused
@@ -41,7 +40,8 @@ public:
 
 private:
     void registro(const QString& reg, const QStringList& valores = {});
-    void chama(const QString& funcao, const std::function<int()>& chamada);
+    // Ends the step when the writer's result is not 0 (after Retorno_OK_Funcao_EFD has reported it).
+    void confere(const QString& funcao, int codigo);
 
     EscritorEfd& m_escritor;
     GeracaoSped& m_geracao;
