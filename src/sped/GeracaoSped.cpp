@@ -71,8 +71,8 @@ bool GeracaoSped::executaPasso(const std::function<void()>& passo)
             ExibeMsg(encerrado.motivo(), QStringLiteral("SPED FISCAL"), MsgErro);
     } catch (const std::exception& e) {
         encerraArquivo();
-        const QString motivo = QStringLiteral("A geração do SPED FISCAL foi interrompida: %1")
-                                   .arg(QString::fromUtf8(e.what()));
+        const QString motivo
+            = QStringLiteral("A geração do SPED FISCAL foi interrompida: %1").arg(QString::fromUtf8(e.what()));
         Grava_Log_Diversos(kLogSped, motivo);
         ExibeMsg(motivo, QStringLiteral("SPED FISCAL"), MsgErro);
     }

@@ -10,8 +10,8 @@
 #include "sped/Documentos.h"
 #include "sped/Itens.h"
 #include "sped/MovimentoSped.h"
-#include "sped/PastaSped.h"
 #include "sped/Participantes.h"
+#include "sped/PastaSped.h"
 #include "sped/Produtos.h"
 
 #include <QDate>
@@ -92,8 +92,8 @@ QStringList valoresC100(const DocumentoC100& d)
     return { u(d.tipoOperacao), u(d.emitente), u(d.codigoParticipante), u(d.modelo), u(d.situacao), u(d.serie),
         u(d.numero), u(d.chaveNFe), data(d.emissao), data(d.entradaSaida), num(d.valorTotalNF), u(d.tipoPagamento),
         num(d.desconto), num(d.abatimentoNaoTributado), num(d.totalProdutos), u(d.fretePorConta), num(d.frete),
-        num(d.seguro), num(d.despesasAcessorias), num(d.baseIcms), num(d.valorIcms), num(d.baseIcmsSt),
-        num(d.icmsSt), num(d.valorIpi), num(d.pis), num(d.cofins), num(d.pisSt), num(d.cofinsSt) };
+        num(d.seguro), num(d.despesasAcessorias), num(d.baseIcms), num(d.valorIcms), num(d.baseIcmsSt), num(d.icmsSt),
+        num(d.valorIpi), num(d.pis), num(d.cofins), num(d.pisSt), num(d.cofinsSt) };
 }
 
 // A rate in reais only means something for an item taxed by quantity.
@@ -115,8 +115,8 @@ QStringList valoresC170(const ItemC170& i)
 
 QStringList valoresC190(const LinhaC190& l)
 {
-    return { u(l.cst), u(l.cfop), num(l.aliquotaIcms), num(l.vlOpr), num(l.vlBcIcms), num(l.vlIcms),
-        num(l.vlBcIcmsSt), num(l.vlIcmsSt), num(l.vlRedBc), num(l.vlIpi), u(l.codObs) };
+    return { u(l.cst), u(l.cfop), num(l.aliquotaIcms), num(l.vlOpr), num(l.vlBcIcms), num(l.vlIcms), num(l.vlBcIcmsSt),
+        num(l.vlIcmsSt), num(l.vlRedBc), num(l.vlIpi), u(l.codObs) };
 }
 
 IcmsStPorEstado& linhaDoEstado(QList<IcmsStPorEstado>& icmsSt, const QString& uf)
@@ -181,8 +181,8 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
                                 "orientações do contador do contribuinte")
                      .arg(caminhoConfig),
             QStringLiteral("CONFIGURAÇÃO SPED FISCAL"), MsgErro);
-        throw PassoEncerrado(QStringLiteral("Arquivo de configuração do SPED FISCAL criado: %1").arg(caminhoConfig),
-            true);
+        throw PassoEncerrado(
+            QStringLiteral("Arquivo de configuração do SPED FISCAL criado: %1").arg(caminhoConfig), true);
     }
     const auto contrib = [&config](const char* chave) { return config.contribuinte(QLatin1StringView(chave)); };
     const auto contab = [&config](const char* chave) { return config.contabilista(QLatin1StringView(chave)); };
@@ -282,8 +282,8 @@ void SequenciaEfd::fechamento(
     for (const IcmsStPorEstado& st : icmsSt) {
         registro(QStringLiteral("E200"), { st.uf, p.dataInicial, p.dataFinal });
         registro(QStringLiteral("E210"),
-            { QStringLiteral("1"), zero, zero, zero, num(st.outrosCreditos), zero, zero, zero, zero, zero, zero,
-                zero, num(st.saldoCredorTransportar), zero });
+            { QStringLiteral("1"), zero, zero, zero, num(st.outrosCreditos), zero, zero, zero, zero, zero, zero, zero,
+                num(st.saldoCredorTransportar), zero });
     }
     registro(QStringLiteral("E990"));
     registro(QStringLiteral("G001"), { QStringLiteral("1") });

@@ -5,8 +5,8 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/dialogos/Botoes.h"
 #include "shared/datas/Datas.h"
+#include "shared/dialogos/Botoes.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
 #include "shared/forms/Espera.h"
@@ -150,7 +150,8 @@ QWidget* TF_SpedFisc_aPrincipal::montaPeriodo()
     C_NomeFilial = new QLineEdit(grupo);
     C_NomeFilial->setObjectName(QStringLiteral("C_NomeFilial"));
     C_NomeFilial->setReadOnly(true);
-    C_NomeFilial->setFocusPolicy(Qt::ClickFocus);
+    C_NomeFilial->setFocusPolicy(Qt::NoFocus);
+    C_NomeFilial->installEventFilter(this); // a click on the name goes to the code
     Btn_Filial = botao("Btn_Filial", QString(), grupo);
     Btn_Filial->setFocusPolicy(Qt::NoFocus);
     Btn_Filial->setText(QStringLiteral("..."));
@@ -240,6 +241,13 @@ void TF_SpedFisc_aPrincipal::showEvent(QShowEvent* evento)
     }
 }
 
+bool TF_SpedFisc_aPrincipal::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == C_NomeFilial && evento->type() == QEvent::MouseButtonPress)
+        SetaFoco(C_Filial);
+    return FormularioBase::eventFilter(objeto, evento);
+}
+
 bool TF_SpedFisc_aPrincipal::teclasProprias(QKeyEvent* evento)
 {
     if (evento->key() == Qt::Key_Escape) {
@@ -300,8 +308,8 @@ void TF_SpedFisc_aPrincipal::bIniciar_Geracao_SPEDClick()
     bool filialNumerica = false;
     const int filial = C_Filial->text().trimmed().toInt(&filialNumerica);
     if (!filialNumerica
-        || MostraCampo_Num(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QString::number(filial),
-               QStringLiteral("CODIGO"))
+        || MostraCampo_Num(
+               QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QString::number(filial), QStringLiteral("CODIGO"))
             == QLatin1String("0")) {
         ExibeMsg(QStringLiteral("Filial deve ser informada.\nCampo obrigatório."), QStringLiteral("ERRO CÓD. FILIAL"),
             MsgErro);

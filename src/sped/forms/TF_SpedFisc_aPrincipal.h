@@ -50,6 +50,7 @@ public:
     QPushButton* Office97Button5 = nullptr;
 
 protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     bool teclasProprias(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 

@@ -1,3 +1,5 @@
+#include "sped/GeracaoSped.h"
+
 #include "platform/Caminhos.h"
 #include "platform/ClienteRemoto.h"
 #include "shared/core/Sessao.h"
@@ -5,7 +7,6 @@
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "sped/ConfigSped.h"
-#include "sped/GeracaoSped.h"
 #include "sped/tests/SpedTeste.h"
 #include "testsupport/ConferenciaSped.h"
 #include "testsupport/Literais.h"
@@ -97,7 +98,8 @@ Decimal geracaoSoma(const QByteArray& arquivo, const char* reg, int campo, int f
 
 Decimal geracaoCampo(const QString& linha, int campo)
 {
-    return Decimal::fromString(QString(linha.split(QLatin1Char('|')).at(campo)).replace(QLatin1Char(','), QLatin1Char('.')));
+    return Decimal::fromString(
+        QString(linha.split(QLatin1Char('|')).at(campo)).replace(QLatin1Char(','), QLatin1Char('.')));
 }
 
 TEST_F(GeracaoSpedTeste, MesGeraArquivoExatoQueFechaComOsDocumentos)
@@ -233,9 +235,11 @@ TEST_F(GeracaoSpedTeste, PassoQueTerminaAntesFechaOArquivoEDizPorque)
         QFile modelo(plataforma::caminhoLocal(ConfigSped::caminho()));
         ASSERT_TRUE(modelo.open(QIODevice::ReadOnly));
         const QString texto = deWin1252(modelo.readAll());
-        EXPECT_TRUE(texto.startsWith(t("[CONTRIBUINTE]\r\n\r\n;Razao Social do contribuinte\r\nCONTRIB_RAZAO_SOCIAL=\r\n"
-                                       "\r\n;Nome de fantasia associado (do contribuinte):\r\nCONTRIB_NOME_FANTASIA=\r\n")));
-        EXPECT_TRUE(texto.contains(t("\r\n[CONTABILISTA]\r\n\r\n;Nome do contabilista/escritório:\r\nCONTAB_NOME=\r\n")));
+        EXPECT_TRUE(
+            texto.startsWith(t("[CONTRIBUINTE]\r\n\r\n;Razao Social do contribuinte\r\nCONTRIB_RAZAO_SOCIAL=\r\n"
+                               "\r\n;Nome de fantasia associado (do contribuinte):\r\nCONTRIB_NOME_FANTASIA=\r\n")));
+        EXPECT_TRUE(
+            texto.contains(t("\r\n[CONTABILISTA]\r\n\r\n;Nome do contabilista/escritório:\r\nCONTAB_NOME=\r\n")));
         EXPECT_TRUE(texto.endsWith(t(";Código do município do endereco do escritorio do contabilista, conforme tabela "
                                      "IBGE:\r\nCONTAB_ENDE_COD_MUN=\r\n\r\n")));
         EXPECT_EQ(32, texto.count(QStringLiteral("=\r\n")));

@@ -162,7 +162,8 @@ protected:
     {
         QFile f(plataforma::caminhoLocal(ConfigSped::caminho()));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(paraWin1252(QString::fromUtf8("[CONTRIBUINTE]\r\n;Razao Social\r\nCONTRIB_RAZAO_SOCIAL=AÇÃO COMERCIAL LTDA\r\n"
+        f.write(paraWin1252(
+            QString::fromUtf8("[CONTRIBUINTE]\r\n;Razao Social\r\nCONTRIB_RAZAO_SOCIAL=AÇÃO COMERCIAL LTDA\r\n"
                               "CONTRIB_CNPJ=11222333000181\r\nCONTRIB_ENDE_UF=GO\r\nCONTRIB_IE=105555555\r\n"
                               "CONTRIB_ENDE_COD_MUN=5208707\r\nCONTRIB_PERFIL=A\r\nCONTRIB_TIPO_ATIVID=1\r\n"
                               "CONTRIB_NOME_FANTASIA=ACAO\r\nCONTRIB_ENDE_CEP=74000000\r\n"

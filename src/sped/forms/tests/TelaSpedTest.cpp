@@ -32,10 +32,7 @@ protected:
         definirAberturaArquivo({});
         SpedBancoTeste::TearDown();
     }
-    static bool arquivoExiste()
-    {
-        return QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped()));
-    }
+    static bool arquivoExiste() { return QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())); }
     QStringList telaAbertos;
 };
 
@@ -47,9 +44,10 @@ TEST_F(TelaSped, RecusaSemPeriodoOuFilialAntesDeComecar)
         const char* filial;
         const char* titulo;
     };
-    for (const Caso& c : { Caso { "", "", "1", "ERRO PERÍODO DE DATAS" },
-             Caso { "01/03/2031", "", "77", "ERRO CÓD. FILIAL" }, Caso { "", "", "1' OR '1'='1", "ERRO PERÍODO DE DATAS" },
-             Caso { "", "15/03/2031", "abc", "ERRO CÓD. FILIAL" } }) {
+    for (const Caso& c :
+        { Caso { "", "", "1", "ERRO PERÍODO DE DATAS" }, Caso { "01/03/2031", "", "77", "ERRO CÓD. FILIAL" },
+            Caso { "", "", "1' OR '1'='1", "ERRO PERÍODO DE DATAS" },
+            Caso { "", "15/03/2031", "abc", "ERRO CÓD. FILIAL" } }) {
         SCOPED_TRACE(c.titulo);
         TF_SpedFisc_aPrincipal tela;
         tela.show();
@@ -101,8 +99,8 @@ TEST_F(TelaSped, DataDeTesteGeraODiaEApuracaoFechaNoArquivo)
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QByteArray conteudo = arquivo.readAll();
     EXPECT_TRUE(conteudo.startsWith("|0000|007|0|15032031|15032031|"));
-    EXPECT_TRUE(conteudo.contains(
-        "|E110|100,00|0,00|0,00|0,00|150,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|50,00|0,00|\r\n"));
+    EXPECT_TRUE(
+        conteudo.contains("|E110|100,00|0,00|0,00|0,00|150,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|50,00|0,00|\r\n"));
     // The program's error list (sale 102's CFOP) is shown; the writer refused nothing, so it has none.
     EXPECT_EQ(QStringList({ plataforma::caminhoLocal(GeracaoSped::arquivoErrosPellu()) }), telaAbertos);
 }
