@@ -1,5 +1,6 @@
 // The SPED working tables of a year: 6,000 purchases and 6,000 sales NF of five items each (60,000 items), with
-// the sales' authorised XML files stored, against the bare SELECTs of the same rows (every field read). Run by
+// the sales' authorised XML files stored, against the bare SELECTs of the same rows (every field read); then both
+// steps of the generation (the whole file) against the same SELECTs plus writing a file of that size. Run by
 // hand:
 //   build/bench/sped_tabelas_bench
 #include "BancoBench.h"
@@ -10,7 +11,9 @@
 #include "shared/config/Configuracao.h"
 #include "shared/texto/Texto.h"
 #include "sped/Analitico.h"
+#include "sped/ConfigSped.h"
 #include "sped/Documentos.h"
+#include "sped/GeracaoSped.h"
 #include "sped/Itens.h"
 #include "sped/MovimentoSped.h"
 #include "sped/Participantes.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
@@ -175,6 +179,47 @@ qsizetype bare()
     return linhas;
 }
 
+// The taxpayer's and accountant's data the file starts with.
+void gravarConfigSped()
+{
+    QFile f(plataforma::caminhoLocal(sped::ConfigSped::caminho()));
+    f.open(QIODevice::WriteOnly);
+    f.write("[CONTRIBUINTE]\r\nCONTRIB_RAZAO_SOCIAL=EMPRESA\r\nCONTRIB_CNPJ=11222333000181\r\nCONTRIB_ENDE_UF=GO\r\n"
+            "CONTRIB_IE=105555555\r\nCONTRIB_ENDE_COD_MUN=5208707\r\nCONTRIB_PERFIL=A\r\nCONTRIB_TIPO_ATIVID=1\r\n"
+            "CONTRIB_NOME_FANTASIA=EMPRESA\r\nCONTRIB_ENDE_CEP=74000000\r\nCONTRIB_ENDE_LOGRADOURO=RUA\r\n"
+            "CONTRIB_ENDE_NUMERO=0\r\nCONTRIB_ENDE_BAIRRO=CENTRO\r\n[CONTABILISTA]\r\nCONTAB_NOME=CONTADOR\r\n"
+            "CONTAB_CPF=12345678909\r\nCONTAB_CRC=014537-GO\r\nCONTAB_ENDE_COD_MUN=5208707\r\n");
+}
+
+// Both steps of the generation over the year. Answers the file's size.
+qint64 geracao()
+{
+    sped::GeracaoSped geracao;
+    sped::ParametrosSped parametros;
+    parametros.dataInicial = kInicio.toString(QStringLiteral("dd/MM/yyyy"));
+    parametros.dataFinal = kFim.toString(QStringLiteral("dd/MM/yyyy"));
+    parametros.filial = 1;
+    bench::confere(geracao.iniciar(parametros), QStringLiteral("primeira parte do SPED"));
+    sped::ApuracaoIcms apuracao;
+    apuracao[2] = geracao.totais().debitos;
+    apuracao[6] = geracao.totais().creditos;
+    sped::CalculaCampos_ApuracaoICMS(apuracao);
+    bench::confere(geracao.finalizar(apuracao), QStringLiteral("finalização do SPED"));
+    return QFileInfo(plataforma::caminhoLocal(sped::GeracaoSped::arquivoSped())).size();
+}
+
+// The bare reading plus a file of that many bytes written line by line.
+qsizetype bareComArquivo(qint64 bytes)
+{
+    const qsizetype linhas = bare();
+    QFile f(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("SPED\\bare.txt")));
+    f.open(QIODevice::WriteOnly);
+    const QByteArray linha = QByteArray(98, 'x') + "\r\n";
+    for (qint64 escrito = 0; escrito < bytes; escrito += linha.size())
+        f.write(linha);
+    return linhas;
+}
+
 template <typename F> double medir(F&& f)
 {
     QElapsedTimer t;
@@ -214,5 +259,18 @@ int main(int argc, char** argv)
     const double puro = bench::mediana(puros);
     bench::confere(linhasBare >= 12 * kDocumentos, QStringLiteral("as consultas puras leem os documentos e os itens"));
     saida << bench::linhaComparacao("tabelas do SPED, um ano", nosso, linhas, puro, linhasBare);
+
+    gravarConfigSped();
+    qint64 bytes = geracao();
+    (void)bareComArquivo(bytes);
+    std::vector<double> geracoes;
+    std::vector<double> purosComArquivo;
+    for (int rodada = 0; rodada < bench::tamanho(5, 1); ++rodada) {
+        geracoes.push_back(medir([&] { bytes = geracao(); }));
+        purosComArquivo.push_back(medir([&] { linhasBare = bareComArquivo(bytes); }));
+    }
+    bench::confere(bytes > 0, QStringLiteral("o SPED.txt foi gerado"));
+    saida << bench::linhaComparacao("SPED completo (duas partes; bytes do arquivo), um ano", bench::mediana(geracoes), bytes,
+        bench::mediana(purosComArquivo), linhasBare);
     return bench::codigoSaida();
 }

@@ -82,6 +82,7 @@
 #include "stock/forms/TF_AjusEst.h"
 #include "stock/forms/TF_AjusEstQuick.h"
 #include "stock/forms/TelasEstoque.h"
+#include "sped/forms/TelasSped.h"
 #include "sales/returns/forms/TelasTrocas.h"
 
 #include <QFileInfo>
@@ -204,6 +205,7 @@ void Instala_Servicos_Subsistemas()
     relatorios::registrarTelasListagens(alvoMenu);
     // The fiscal-memory reading asks its period through the report date-range dialog.
     Define_Pede_Intervalo_Datas(&relatorios::Pergunta_Intervalo_Datas);
+    registrarTelasSped(alvoMenu);
     registrarTelasTrocas(alvoMenu);
     // The adjustment window takes its operation ("E" or "S") and caption from the menu row.
     Registra_Alvo_Menu(QStringLiteral("TF_AjusEst"),

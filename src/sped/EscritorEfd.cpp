@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QRegularExpression>
 
 namespace pellurix::sped {
 
@@ -21,6 +20,37 @@ bool soLatin1Imprimivel(const QString& texto)
             return false;
     }
     return true;
+}
+
+bool soDigitos(QStringView texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (const QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// "-123,45" or "123.4": an optional sign, digits, and digits after one decimal separator.
+bool numeroValido(QStringView texto)
+{
+    const QStringView semSinal = texto.startsWith(QLatin1Char('-')) ? texto.mid(1) : texto;
+    qsizetype separador = semSinal.indexOf(QLatin1Char(','));
+    if (separador < 0)
+        separador = semSinal.indexOf(QLatin1Char('.'));
+    if (separador < 0)
+        return soDigitos(semSinal);
+    return soDigitos(semSinal.left(separador)) && soDigitos(semSinal.mid(separador + 1));
+}
+
+// Already in the layout's form (a valid number with no sign, no leading zero, a decimal comma and exactly the
+// field's places): most values come so, and are written as they are.
+bool jaNaForma(QStringView texto, int casas)
+{
+    const qsizetype virgula = texto.indexOf(QLatin1Char(','));
+    return virgula > 0 && texto.size() - virgula - 1 == casas && texto.front() != QLatin1Char('-')
+        && (texto.front() != QLatin1Char('0') || virgula == 1);
 }
 
 // The value as the layout writes it; nothing when it does not fit the field's form (the reason in `motivo`).
@@ -39,8 +69,7 @@ std::optional<QString> valorDoCampo(const CampoEfd& campo, const QString& recebi
         motivo = QStringLiteral("texto com \"|\", quebra de linha ou caractere fora do ISO 8859-1 (%1)").arg(valor);
         return std::nullopt;
     case FormaCampo::Digitos: {
-        static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
-        if (digitos.match(valor).hasMatch())
+        if (soDigitos(valor))
             return valor;
         motivo = QStringLiteral("deveria ter só dígitos (%1)").arg(valor);
         return std::nullopt;
@@ -53,11 +82,12 @@ std::optional<QString> valorDoCampo(const CampoEfd& campo, const QString& recebi
         return std::nullopt;
     }
     case FormaCampo::Valor: {
-        static const QRegularExpression numero(QStringLiteral("^-?[0-9]+([.,][0-9]+)?$"));
-        if (!numero.match(valor).hasMatch()) {
+        if (!numeroValido(valor)) {
             motivo = QStringLiteral("número inválido (%1)").arg(valor);
             return std::nullopt;
         }
+        if (jaNaForma(valor, campo.casas))
+            return valor;
         QString ponto = valor;
         ponto.replace(QLatin1Char(','), QLatin1Char('.'));
         return Decimal::fromString(ponto)

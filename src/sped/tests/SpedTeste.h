@@ -5,6 +5,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
 #include "shared/texto/Texto.h"
+#include "sped/ConfigSped.h"
 #include "sped/PeriodoSped.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -154,6 +155,22 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::ReadWrite));
         EXPECT_TRUE(f.setFileTime(QDateTime(gravacao, QTime(12, 0)), QFileDevice::FileModificationTime));
         return chave;
+    }
+
+    // The taxpayer's and accountant's INI of the company, filled in as an accountant would.
+    static void gravaConfigPreenchida()
+    {
+        QFile f(plataforma::caminhoLocal(ConfigSped::caminho()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(paraWin1252(
+            QString::fromUtf8("[CONTRIBUINTE]\r\n;Razao Social\r\nCONTRIB_RAZAO_SOCIAL=AÇÃO COMERCIAL LTDA\r\n"
+                              "CONTRIB_CNPJ=11222333000181\r\nCONTRIB_ENDE_UF=GO\r\nCONTRIB_IE=105555555\r\n"
+                              "CONTRIB_ENDE_COD_MUN=5208707\r\nCONTRIB_PERFIL=A\r\nCONTRIB_TIPO_ATIVID=1\r\n"
+                              "CONTRIB_NOME_FANTASIA=ACAO\r\nCONTRIB_ENDE_CEP=74000000\r\n"
+                              "CONTRIB_ENDE_LOGRADOURO=RUA UM\r\nCONTRIB_ENDE_NUMERO=0\r\n"
+                              "CONTRIB_ENDE_BAIRRO=CENTRO\r\n\r\n[CONTABILISTA]\r\nCONTAB_NOME=CONTADOR\r\n"
+                              "CONTAB_CPF=12345678909\r\nCONTAB_CRC=014537-GO\r\nCONTAB_ENDE_COD_MUN=5208707\r\n"
+                              "CONTAB_EMAIL=contador@exemplo.com.br\r\n")));
     }
 
     QString erroPellu() const

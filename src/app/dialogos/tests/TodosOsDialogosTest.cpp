@@ -23,6 +23,7 @@
 #include "finance/cash/forms/TF_Cons_Turnos.h"
 #include "finance/cash/forms/TF_CopiaDeCheques.h"
 #include "finance/cash/forms/TF_DI_Caixa.h"
+#include "sped/forms/TF_SpedFisc_aPrincipal.h"
 #include "stock/forms/TF_AjusEst.h"
 #include "stock/forms/TF_AjusEstQuick.h"
 #include "stock/forms/TF_Cons_AjustEst.h"
@@ -292,6 +293,7 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<relatorios::TF_DI_Clientes>("TF_DI_Clientes"),
         dialogo<relatorios::TF_Auditor>("TF_Auditor"),
         dialogo<relatorios::TF_DI_DataRel>("TF_DI_DataRel", 6),
+        dialogo<TF_SpedFisc_aPrincipal>("TF_SpedFisc_aPrincipal"),
     };
     dialogos.insert(dialogos.end(), demais.begin(), demais.end());
     return dialogos;

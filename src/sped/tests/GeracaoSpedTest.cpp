@@ -1,0 +1,296 @@
+#include "sped/GeracaoSped.h"
+
+#include "platform/Caminhos.h"
+#include "platform/ClienteRemoto.h"
+#include "shared/core/Sessao.h"
+#include "shared/core/Win1252.h"
+#include "shared/mensagens/EstadoInterface.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "sped/ConfigSped.h"
+#include "sped/tests/SpedTeste.h"
+#include "testsupport/ConferenciaSped.h"
+#include "testsupport/Literais.h"
+
+#include <QTemporaryDir>
+
+// The whole generation of one month: the file the accountant receives, byte for byte, and its sums against the
+// period's documents; then how each step ends when something is missing or refused.
+namespace pellurix::sped {
+namespace {
+
+using ::pellurix::teste::d;
+using ::pellurix::teste::t;
+
+class GeracaoSpedTeste : public SpedBancoTeste {
+protected:
+    void SetUp() override
+    {
+        SpedBancoTeste::SetUp();
+        definirAberturaArquivo([this](const QString& arquivo) {
+            abertos << arquivo;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        definirAberturaArquivo({});
+        plataforma::definirUnidadeClienteRemoto({});
+        estadoInterface().iStatusTarefa = 0;
+        SpedBancoTeste::TearDown();
+    }
+
+    static ParametrosSped marcoTexto()
+    {
+        ParametrosSped p;
+        p.dataInicial = QStringLiteral("01/03/2031");
+        p.dataFinal = QStringLiteral("31/03/2031");
+        p.filial = 1;
+        return p;
+    }
+
+    // The boxes the fixture's data raise while the tables are built.
+    void responderAvisosDoMes() { mensagens().responder({ RespOK, RespOK }); }
+
+    static QByteArray arquivoGerado()
+    {
+        QFile f(plataforma::caminhoLocal(GeracaoSped::arquivoSped()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Both steps over the month, field 10 typed by the user; the assessment recalculated as the screen does.
+    QByteArray geraMes(const ParametrosSped& p, const Decimal& saldoAnterior = {})
+    {
+        GeracaoSped geracao;
+        responderAvisosDoMes();
+        EXPECT_TRUE(geracao.iniciar(p));
+        ApuracaoIcms apuracao;
+        apuracao[2] = geracao.totais().debitos;
+        apuracao[6] = geracao.totais().creditos;
+        apuracao[10] = saldoAnterior;
+        CalculaCampos_ApuracaoICMS(apuracao);
+        EXPECT_TRUE(geracao.finalizar(apuracao));
+        return arquivoGerado();
+    }
+
+    QStringList abertos;
+};
+
+QStringList geracaoLinhasDoTipo(const QByteArray& arquivo, const char* reg)
+{
+    QStringList linhas;
+    for (const QString& linha : QString::fromLatin1(arquivo).split(QStringLiteral("\r\n")))
+        if (linha.startsWith(QLatin1Char('|') + QLatin1StringView(reg) + QLatin1Char('|')))
+            linhas << linha;
+    return linhas;
+}
+
+// Sum of one field of the lines of a type whose field `filtro` starts with one of the characters.
+Decimal geracaoSoma(const QByteArray& arquivo, const char* reg, int campo, int filtro, const QString& inicios)
+{
+    Decimal soma;
+    for (const QString& linha : geracaoLinhasDoTipo(arquivo, reg)) {
+        const QStringList f = linha.split(QLatin1Char('|'));
+        if (inicios.contains(f.at(filtro).left(1)))
+            soma += Decimal::fromString(QString(f.at(campo)).replace(QLatin1Char(','), QLatin1Char('.')));
+    }
+    return soma;
+}
+
+Decimal geracaoCampo(const QString& linha, int campo)
+{
+    return Decimal::fromString(
+        QString(linha.split(QLatin1Char('|')).at(campo)).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+TEST_F(GeracaoSpedTeste, MesGeraArquivoExatoQueFechaComOsDocumentos)
+{
+    gravaConfigPreenchida();
+    const QByteArray arquivo = geraMes(marcoTexto());
+    EXPECT_EQ(QStringList(), teste::conferirArquivoSped(arquivo));
+
+    QFile gabarito(QStringLiteral(PELLURIX_GABARITOS "/SPED_marco2031.txt"));
+    ASSERT_TRUE(gabarito.open(QIODevice::ReadOnly));
+    EXPECT_EQ(gabarito.readAll(), arquivo);
+
+    // The assessment agrees with the analytic records: debits of the exits, credits of the entries (C190
+    // VL_ICMS is field 7, CFOP field 3); E210 holds the ST of the entry items (C170 VL_ICMS_ST field 17).
+    const QStringList e110 = geracaoLinhasDoTipo(arquivo, "E110");
+    ASSERT_EQ(1, e110.size());
+    EXPECT_EQ(geracaoSoma(arquivo, "C190", 7, 3, QStringLiteral("567")), geracaoCampo(e110[0], 2));
+    EXPECT_EQ(geracaoSoma(arquivo, "C190", 7, 3, QStringLiteral("123")), geracaoCampo(e110[0], 6));
+    EXPECT_EQ(d("27"), geracaoCampo(e110[0], 2));
+    EXPECT_EQ(d("37.02"), geracaoCampo(e110[0], 6));
+    EXPECT_EQ(d("0"), geracaoCampo(e110[0], 11));
+    EXPECT_EQ(d("10.02"), geracaoCampo(e110[0], 14));
+    EXPECT_TRUE(geracaoLinhasDoTipo(arquivo, "E116").isEmpty());
+    EXPECT_EQ(geracaoSoma(arquivo, "C170", 18, 11, QStringLiteral("12")), d("9"));
+    EXPECT_EQ(QStringList({ "|E200|DF|01032031|31032031|", "|E200|GO|01032031|31032031|" }),
+        geracaoLinhasDoTipo(arquivo, "E200"));
+    EXPECT_EQ(d("9"), geracaoCampo(geracaoLinhasDoTipo(arquivo, "E210").at(1), 6));
+    // The generic supplier's purchase is listed for the user instead of naming a participant the file lacks.
+    EXPECT_TRUE(erroPellu().contains(QStringLiteral("NF de compra Nr:5004")));
+    EXPECT_TRUE(abertos.isEmpty());
+
+    // A second month's run from the start gives the same file.
+    EXPECT_EQ(arquivo, geraMes(marcoTexto()));
+}
+
+TEST_F(GeracaoSpedTeste, SequenciaSegueOsDocumentosDoPeriodo)
+{
+    gravaConfigPreenchida();
+    executarSql({ "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME, CGC_CPF, ENDERECO, NUMERO, BAIRRO, CODIGO_CIDADE) "
+                  "VALUES (999999, 'CLIENTE NOVES', '98765432100', 'RUA N', '9', 'CENTRO', '5300108')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO, VR_TOTAL_LIQUIDO, NR_NF, "
+        "SERIE_NF, FRETE) VALUES (92, 'NF', 1, 999999, '2031-03-21', 10, 104, 1, 0)",
+        "INSERT INTO VEN_NF (CHAVE_TABELA, NATUREZA_OP, CONTA_FRETE) VALUES (92, 5.102, '9')",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
+        "VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, SITUACAO_TRIB, ALIQUOTA_ICMS) VALUES (92, 1, 'SPA', 1, 10, 10, 10, "
+        "'5,102', '000', 18)" });
+    gravaXmlNFe(1, 104, QDate(2031, 3, 21));
+
+    struct Caso {
+        const char* nome;
+        const char* inicio;
+        const char* nfCompra;
+        const char* nfVenda;
+        QStringList r0400, r0500, c001, participantes;
+        int c100, c170, c190;
+    };
+    const QList<Caso> casos = {
+        { "só compras", "01/03/2031", "5001", "999", { "|0400|001|ENTRADAS|" },
+            { "|0500|01012012|09|A|001|001|ENTRADAS|" }, { "|C001|0|" }, { "F907" }, 1, 2, 2 },
+        { "sem documentos", "01/04/2031", "", "", {}, {}, { "|C001|1|" }, {}, 0, 0, 0 },
+        { "uma venda", "01/03/2031", "999", "101", {}, { "|0500|01012012|09|A|001|002|SAIDAS|" }, { "|C001|0|" },
+            { "C907" }, 1, 0, 1 },
+        { "venda sem XML leva o cliente", "01/03/2031", "999", "103", {}, {}, { "|C001|1|" }, {}, 0, 0, 0 },
+        { "participante 999999 fica", "01/03/2031", "999", "104", {}, { "|0500|01012012|09|A|001|002|SAIDAS|" },
+            { "|C001|0|" }, { "C999999" }, 1, 0, 1 },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ParametrosSped p = marcoTexto();
+        p.dataInicial = QLatin1StringView(c.inicio);
+        p.dataFinal = QDate::fromString(p.dataInicial, QStringLiteral("dd/MM/yyyy"))
+                          .addMonths(1)
+                          .addDays(-1)
+                          .toString(QStringLiteral("dd/MM/yyyy"));
+        p.nfTesteCompra = QLatin1StringView(c.nfCompra);
+        p.nfTesteVenda = QLatin1StringView(c.nfVenda);
+        GeracaoSped geracao;
+        ASSERT_TRUE(geracao.iniciar(p));
+        ASSERT_TRUE(geracao.finalizar(ApuracaoIcms()));
+        const QByteArray arquivo = arquivoGerado();
+        EXPECT_EQ(QStringList(), teste::conferirArquivoSped(arquivo));
+        EXPECT_EQ(c.r0400, geracaoLinhasDoTipo(arquivo, "0400"));
+        EXPECT_EQ(c.r0500, geracaoLinhasDoTipo(arquivo, "0500"));
+        EXPECT_EQ(c.c001, geracaoLinhasDoTipo(arquivo, "C001"));
+        QStringList participantes;
+        for (const QString& linha : geracaoLinhasDoTipo(arquivo, "0150"))
+            participantes << linha.split(QLatin1Char('|')).at(2);
+        EXPECT_EQ(c.participantes, participantes);
+        EXPECT_EQ(c.c100, geracaoLinhasDoTipo(arquivo, "C100").size());
+        EXPECT_EQ(c.c170, geracaoLinhasDoTipo(arquivo, "C170").size());
+        EXPECT_EQ(c.c190, geracaoLinhasDoTipo(arquivo, "C190").size());
+    }
+}
+
+TEST_F(GeracaoSpedTeste, ApuracaoERecolhimentoComVencimentoNoDiaCinco)
+{
+    ApuracaoIcms a;
+    a[2] = d("100");
+    a[6] = d("150");
+    CalculaCampos_ApuracaoICMS(a);
+    EXPECT_EQ(d("0"), a[11]);
+    EXPECT_EQ(d("50"), a[14]);
+    EXPECT_EQ(d("0"), a[13]);
+    a[2] = d("300");
+    a[12] = d("20");
+    CalculaCampos_ApuracaoICMS(a);
+    EXPECT_EQ(d("150"), a[11]);
+    EXPECT_EQ(d("0"), a[14]);
+    EXPECT_EQ(d("130"), a[13]);
+
+    gravaConfigPreenchida();
+    ParametrosSped p = marcoTexto();
+    p.dataInicial = QStringLiteral("01/03/2013");
+    p.dataFinal = QStringLiteral("31/03/2013");
+    GeracaoSped geracao;
+    ASSERT_TRUE(geracao.iniciar(p));
+    ApuracaoIcms recolher;
+    recolher[13] = d("150");
+    ASSERT_TRUE(geracao.finalizar(recolher));
+    EXPECT_EQ(QStringList({ "|E116|000|150,00|05032013|GO000019|||||032013|" }),
+        geracaoLinhasDoTipo(arquivoGerado(), "E116"));
+}
+
+TEST_F(GeracaoSpedTeste, PassoQueTerminaAntesFechaOArquivoEDizPorque)
+{
+    // Missing configuration: the template, every key empty under its line; no file left behind.
+    {
+        GeracaoSped geracao;
+        responderAvisosDoMes();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(geracao.iniciar(marcoTexto()));
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("CONFIGURAÇÃO SPED FISCAL")));
+        QFile modelo(plataforma::caminhoLocal(ConfigSped::caminho()));
+        ASSERT_TRUE(modelo.open(QIODevice::ReadOnly));
+        const QString texto = deWin1252(modelo.readAll());
+        EXPECT_TRUE(
+            texto.startsWith(t("[CONTRIBUINTE]\r\n\r\n;Razao Social do contribuinte\r\nCONTRIB_RAZAO_SOCIAL=\r\n"
+                               "\r\n;Nome de fantasia associado (do contribuinte):\r\nCONTRIB_NOME_FANTASIA=\r\n")));
+        EXPECT_TRUE(
+            texto.contains(t("\r\n[CONTABILISTA]\r\n\r\n;Nome do contabilista/escritório:\r\nCONTAB_NOME=\r\n")));
+        EXPECT_TRUE(texto.endsWith(t(";Código do município do endereco do escritorio do contabilista, conforme tabela "
+                                     "IBGE:\r\nCONTAB_ENDE_COD_MUN=\r\n\r\n")));
+        EXPECT_EQ(32, texto.count(QStringLiteral("=\r\n")));
+        EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
+    }
+    gravaConfigPreenchida();
+    // The user stops the task from the wait window.
+    {
+        GeracaoSped geracao;
+        estadoInterface().iStatusTarefa = 3;
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(geracao.iniciar(marcoTexto()));
+        estadoInterface().iStatusTarefa = 0;
+        EXPECT_TRUE(mensagens().exibiu(t("interrompida a pedido do usuário")));
+        EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
+    }
+    // The second step without the first: the writer's refusal, its list opened, nothing left open.
+    {
+        GeracaoSped geracao;
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(geracao.finalizar(ApuracaoIcms()));
+        EXPECT_TRUE(mensagens().exibiu(t("Erro na chamada da função/registro RegistroE110()")));
+        EXPECT_EQ(QStringList({ plataforma::caminhoLocal(GeracaoSped::arquivoErros()) }), abertos);
+    }
+    // An item the writer refuses in the middle of the documents (a CST that is not a code).
+    {
+        abertos.clear();
+        executarSql({ "UPDATE COM_ITENS SET SITUACAO_TRIB = 'A60' WHERE CHAVE_COMPRA = 4567 AND ORDEM = 2" });
+        GeracaoSped geracao;
+        responderAvisosDoMes();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(geracao.iniciar(marcoTexto()));
+        EXPECT_TRUE(mensagens().exibiu(t("Erro na chamada da função/registro RegistroC170()")));
+        EXPECT_EQ(1, abertos.size());
+        EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
+    }
+}
+
+TEST_F(GeracaoSpedTeste, CopiaParaODiscoDoClienteRemotoSoQuandoHaUm)
+{
+    gravaConfigPreenchida();
+    const QByteArray arquivo = geraMes(marcoTexto());
+    EXPECT_FALSE(GeracaoSped::copiaParaClienteRemoto());
+    QTemporaryDir cliente;
+    plataforma::definirUnidadeClienteRemoto([&cliente] { return cliente.path(); });
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(GeracaoSped::copiaParaClienteRemoto());
+    QFile copia(cliente.filePath(QStringLiteral("SPED.txt")));
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo, copia.readAll());
+}
+
+} // namespace
+} // namespace pellurix::sped
