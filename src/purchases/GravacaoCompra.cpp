@@ -323,9 +323,11 @@ void atualizaCadastroPelaLinha(TDescTransacao& t, const ItemCompra& i)
                 .trimmed()
             != QLatin1String("S"))
         AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_MERCOSUL"), i.ncm.trimmed(), porCodigo, t);
-    if (!i.codigoBarra.trimmed().isEmpty())
-        AlteraRegistro(
-            QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_BARRA"), i.codigoBarra.trimmed(), porCodigo, t);
+    const std::pair<const char*, QString> aprendidos[] = { { "CODIGO_BARRA", i.codigoBarra.trimmed() },
+        { "PESQUISA1", i.pesquisa1.trimmed() }, { "COD_OUTROS_DISTRIBUIDORES", i.codOutrosDistribuidores.trimmed() } };
+    for (const auto& [coluna, valor] : aprendidos)
+        if (!valor.isEmpty())
+            AlteraRegistro(QStringLiteral("PRODUTOS"), QString::fromLatin1(coluna), valor, porCodigo, t);
 }
 
 QStringList colunasItem()
