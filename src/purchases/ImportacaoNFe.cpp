@@ -122,6 +122,31 @@ QString Acrescenta_Codigo_Distribuidor(const QString& lista, const QString& codi
     return nova.size() > kTamanhoListaDistribuidores ? lista : nova;
 }
 
+void Altera_Produto_Pela_Importacao(const ProdutoEditadoImportacao& produto)
+{
+    UnidadeDeTrabalho unidade(QStringLiteral("IMPORTACAO DE XML: PRODUTO ALTERADO"));
+    const Condicao porCodigo(QStringLiteral("where CODIGO = ?"), { produto.codigo });
+    std::vector<std::pair<QString, QString>> colunas { { QStringLiteral("CODIGO_BARRA"), produto.codigoBarra },
+        { QStringLiteral("NOME"), produto.nome }, { QStringLiteral("CODIGO_MERCOSUL"), produto.ncm } };
+    if (produto.medida)
+        colunas.emplace_back(QStringLiteral("MEDIDA"), *produto.medida);
+    for (const auto& [coluna, valor] : colunas)
+        AlteraRegistro(QStringLiteral("PRODUTOS"), coluna, valor, porCodigo, unidade);
+    Auditoria_Sistema(QStringLiteral("A"),
+        QStringLiteral("ALTEROU PRODUTO / ") + produto.nome + QStringLiteral(" - '") + produto.codigo
+            + QLatin1Char('\''),
+        unidade);
+    unidade.commit();
+}
+
+bool Medida_Cadastrada(const QString& medida)
+{
+    return !medida.trimmed().isEmpty()
+        && Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM MEDIDAS WHERE MEDIDA = ?"), { medida.trimmed() })
+               .toInt()
+        > 0;
+}
+
 ImportacaoNFe::ImportacaoNFe(NFeFornecedor nota)
     : m_nota(std::move(nota))
 {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The working lists of a supplier's NF-e brought into a purchase: the invoice's items, the items matched to
 // registered products, the instalments, and the supplier. Nothing here reaches the purchase tables; the only
@@ -53,6 +54,15 @@ QList<ProdutoEncontrado> Produtos_Relacionados(const QString& codigoFornecedor);
 // The list "|A1|" with the code added between bars when missing ("" becomes "|B2|"). A list that would
 // outgrow its column is kept as it was.
 QString Acrescenta_Codigo_Distribuidor(const QString& lista, const QString& codigo);
+
+// The register's product rewritten from an imported item ("IGUALAR", "ALTERAR_CADASTRO"): barcode, name, NCM
+// and, when given, the unit, with the audit line, in one unit of work. Raises on failure (nothing written).
+struct ProdutoEditadoImportacao {
+    QString codigo, codigoBarra, nome, ncm;
+    std::optional<QString> medida;
+};
+void Altera_Produto_Pela_Importacao(const ProdutoEditadoImportacao& produto);
+bool Medida_Cadastrada(const QString& medida);
 
 class ImportacaoNFe : public ItensNFeImportada {
 public:

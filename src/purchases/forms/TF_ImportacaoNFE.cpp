@@ -2,12 +2,14 @@
 
 #include "purchases/CadastroProdutosImportados.h"
 #include "purchases/ImportacaoXmlCompra.h"
+#include "purchases/ProdutosCompra.h"
 #include "purchases/forms/TF_CadastrarProdutosAutomatico.h"
 #include "purchases/forms/TF_ImportXml_Edit.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -179,6 +181,7 @@ void TF_ImportacaoNFE::montarCabecalho()
     botao(btnInserir, "&Inserir Item", "btnInserir");
     botao(btnExcluir, "&Excluir Item", "btnExcluir");
     botao(btnEditar, "&Editar Item", "btnEditar");
+    botao(btnIgualar, "&Igualar Produto", "btnIgualar");
     botao(btnAnteriorNaoConciliado, "&Anterior Não Conciliado", "btnAnteriorNaoConciliado");
     botao(btnProximoNaoConciliado, "&Próximo Não Conciliado", "btnProximoNaoConciliado");
     botao(btnCadTodos, "&Cad Todos", "btnCadTodos");
@@ -202,6 +205,8 @@ void TF_ImportacaoNFE::montarCabecalho()
     connect(btnInserir, &QPushButton::clicked, this, &TF_ImportacaoNFE::btnInserirClick);
     connect(btnExcluir, &QPushButton::clicked, this, &TF_ImportacaoNFE::btnExcluirClick);
     connect(btnEditar, &QPushButton::clicked, this, &TF_ImportacaoNFE::btnEditarClick);
+    connect(btnIgualar, &QPushButton::clicked, this, &TF_ImportacaoNFE::btnIgualarClick);
+    connect(dbgrdC_Itens, &QTableWidget::cellDoubleClicked, this, &TF_ImportacaoNFE::btnEditarClick);
     connect(btnCadTodos, &QPushButton::clicked, this, &TF_ImportacaoNFE::btnCadTodosClick);
     connect(btnAnteriorNaoConciliado, &QPushButton::clicked, this, [this] { btnNaoConciliadoClick(-1); });
     connect(btnProximoNaoConciliado, &QPushButton::clicked, this, [this] { btnNaoConciliadoClick(1); });
@@ -366,18 +371,49 @@ void TF_ImportacaoNFE::btnExcluirClick()
 
 void TF_ImportacaoNFE::btnEditarClick()
 {
+    Editar_Item_Conciliado(QStringLiteral("EDITAR"));
+}
+
+void TF_ImportacaoNFE::btnIgualarClick()
+{
+    Editar_Item_Conciliado(QStringLiteral("IGUALAR"));
+}
+
+namespace {
+
+// A code chosen in a register's look-up; empty when cancelled.
+QString escolhaNaConsulta(const QString& formulario, const QString& campo)
+{
+    const RespostaConsulta r = Abre_Consulta(PedidoConsulta { formulario, {}, { campo } });
+    return r.resultado == ResultadoOK ? r.campos.value(campo).toString().trimmed() : QString();
+}
+
+Decimal numeroDoCampo(const QLineEdit* e)
+{
+    return Decimal::parse(QString(e->text()).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')))
+        .value_or(Decimal());
+}
+
+} // namespace
+
+void TF_ImportacaoNFE::Editar_Item_Conciliado(const QString& modo)
+{
+    const bool igualar = modo == QLatin1String("IGUALAR");
+    if (igualar && !Verifica_Acesso(QStringLiteral("PRO_EDIT"), true))
+        return;
     const int indice = itemAtual();
     if (indice < 0)
         return;
     const ItemImportacao item = m_importacao.itens().at(indice);
     ItemConciliado* c = m_importacao.conciliadoDoItem(item.item);
     if (!c) {
-        ExibeMsg(QStringLiteral("Este item não possui um item correspondente para que possa ser editado."),
+        ExibeMsg(igualar ? QStringLiteral("Este item não possui um item correspondente para igualar.")
+                         : QStringLiteral("Este item não possui um item correspondente para que possa ser editado."),
             QStringLiteral("Editar item"), MsgInformacao);
         return;
     }
     TF_ImportXml_Edit editor(this);
-    editor.Operacao = QStringLiteral("EDITAR");
+    editor.Operacao = modo;
     editor.edtC_Cod_Forn->setText(edtC_Cod_Forn->text());
     editor.edtC_NomeForn->setText(edtC_NomeForn->text());
     editor.edtC_NaturezaOp->setText(edtC_NaturezaOp->text());
@@ -397,21 +433,70 @@ void TF_ImportacaoNFE::btnEditarClick()
     preenche(editor.edtItemNFE, editor.edtCodProNFE, editor.edtNCMNFE, editor.edtNomeProdutoNFE, editor.edtCBarraNFE,
         editor.edtQtdNFE, editor.edtVrUnitNFE, editor.edtVrTotNFE, item);
     editor.edtUndNFE->setText(item.unidade);
+    // Equalising starts from the invoice's item itself; editing from the matched row.
+    const ItemImportacao& lado = igualar ? item : c->dados;
     preenche(editor.edtItemConciliacao, editor.edtCOdProConciliacao, editor.edtNCMConciliacao,
         editor.edtNomeProdutoConciliacao, editor.edtCBarraConciliacao, editor.edtQtdConciliacao,
-        editor.edtVrUnitConciliacao, editor.edtVrTotConciliacao, c->dados);
-    editor.edtUndConciliacao->setCurrentIndex(editor.edtUndConciliacao->findText(c->dados.unidade));
+        editor.edtVrUnitConciliacao, editor.edtVrTotConciliacao, lado);
+    editor.edtUndConciliacao->setCurrentIndex(editor.edtUndConciliacao->findText(lado.unidade));
     if (editor.exec() != QDialog::Accepted) {
         Atualiza_Totais_Itens();
         return;
     }
-    const auto numero = [](QLineEdit* e) {
-        return Decimal::parse(QString(e->text()).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')))
-            .value_or(Decimal());
-    };
-    c->dados.qtde = numero(editor.edtQtdConciliacao);
-    c->dados.valorUnitario = numero(editor.edtVrUnitConciliacao);
-    c->dados.valorTotal = numero(editor.edtVrTotConciliacao);
+    const ItemConciliado antes = *c;
+    ItemImportacao& linha = c->dados;
+    linha.qtde = numeroDoCampo(editor.edtQtdConciliacao);
+    linha.valorUnitario = numeroDoCampo(editor.edtVrUnitConciliacao);
+    linha.valorTotal = numeroDoCampo(editor.edtVrTotConciliacao);
+    std::optional<ProdutoEditadoImportacao> produto;
+    const QString nome = editor.edtNomeProdutoConciliacao->text().trimmed();
+    const QString barras = editor.edtCBarraConciliacao->text().trimmed();
+    QString ncm = editor.edtNCMConciliacao->text().trimmed();
+    if (igualar) {
+        linha.codigoBarra = barras;
+        linha.nomeProduto = nome;
+        produto = ProdutoEditadoImportacao { linha.codigoProduto, barras, nome, ncm, std::nullopt };
+    } else if (editor.Operacao == QLatin1String("ALTERAR_CADASTRO")) {
+        // Rewriting the register needs the same right as equalising.
+        if (!Verifica_Acesso(QStringLiteral("PRO_EDIT"), true)) {
+            *c = antes;
+            return;
+        }
+        QString medida = editor.edtUndConciliacao->currentText().trimmed();
+        if (!Medida_Cadastrada(medida)) {
+            ExibeMsg(QStringLiteral("A unidade de medida original do item da NF-e não está cadastrada no sistema, ou "
+                                    "está cadastrada com outra sigla.  Por favor, selecione a Unidade de Medida "
+                                    "correspondente."),
+                QStringLiteral("Unidade de Medida"), MsgInformacao);
+            medida = escolhaNaConsulta(QStringLiteral("TF_Cons_Medidas"), QStringLiteral("TabMedidasConsMEDIDA"));
+        }
+        if (!medida.isEmpty() && !NCM_Cadastrado(ncm)) {
+            ExibeMsg(QStringLiteral("O NCM original do item da NF-e não está cadastrada no sistema.  Por favor, "
+                                    "selecione o NCM correspondente."),
+                QStringLiteral("Código Mercosul - NCM"), MsgInformacao);
+            ncm = escolhaNaConsulta(QStringLiteral("TF_Cons_NCM"), QStringLiteral("COD_NCM"));
+        }
+        if (medida.isEmpty() || ncm.isEmpty()) {
+            *c = antes; // a cancelled look-up drops the whole edit
+            return;
+        }
+        linha.nomeProduto = nome;
+        linha.ncm = ncm;
+        linha.unidade = medida;
+        linha.codigoBarra = barras;
+        produto = ProdutoEditadoImportacao { linha.codigoProduto, barras, nome, ncm, medida };
+    }
+    if (produto) {
+        try {
+            Altera_Produto_Pela_Importacao(*produto);
+        } catch (const std::exception& erro) {
+            *c = antes;
+            const auto* nosso = dynamic_cast<const Erro*>(&erro);
+            ExibeMsg(QStringLiteral("O cadastro do produto não foi alterado:|")
+                    + (nosso ? nosso->mensagem() : QString::fromUtf8(erro.what())),
+                QStringLiteral("Alterar Produto"), MsgErro);
+        }
+    }
     mostrarItens();
 }
 

@@ -35,6 +35,11 @@ public:
     void btnInserirClick();
     void btnExcluirClick();
     void btnEditarClick();
+    void btnIgualarClick();
+    // The item editor on the current item: "EDITAR" (its quantities and values, and the register when the
+    // editor switches to "ALTERAR_CADASTRO") or "IGUALAR" (the matched item and the register take the
+    // invoice's name, barcode and NCM). Rewriting the register needs the right PRO_EDIT.
+    void Editar_Item_Conciliado(const QString& modo);
     void btnCadTodosClick();
     void btnNaoConciliadoClick(int passo);
 
@@ -44,7 +49,7 @@ public:
     QTableWidget *dbgrd = nullptr, *dbgrdC_Itens = nullptr;
     QLabel *EditTotalItensNFe = nullptr, *EditTotalItens = nullptr, *LBItensNFE = nullptr, *LBItensImport = nullptr,
            *LBCaptionNaoConciliados = nullptr, *LBItensNaoConciliados1 = nullptr, *pnSemConciliacao = nullptr;
-    QPushButton *btnInserir = nullptr, *btnExcluir = nullptr, *btnEditar = nullptr, *btnCadTodos = nullptr,
+    QPushButton *btnInserir = nullptr, *btnExcluir = nullptr, *btnEditar = nullptr, *btnIgualar = nullptr, *btnCadTodos = nullptr,
                 *btnAnteriorNaoConciliado = nullptr, *btnProximoNaoConciliado = nullptr, *btnFinalizar = nullptr,
                 *btnCancelar = nullptr;
 

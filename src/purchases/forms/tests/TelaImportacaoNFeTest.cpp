@@ -1,6 +1,7 @@
 #include "platform/Relogio.h"
 #include "purchases/forms/TFDistribuicaoDFe.h"
 #include "purchases/forms/TF_Compras_novo.h"
+#include "purchases/forms/TF_ImportXml_Edit.h"
 #include "purchases/forms/TF_ImportacaoNFE.h"
 #include "purchases/tests/NotaFornecedorTeste.h"
 #include "shared/consultas/ConsultasRoteirizadas.h"
@@ -50,21 +51,21 @@ private:
     QString m_arquivo;
 };
 
-// Runs `acao` on the import screen once it shows: wait windows run event loops before it, so it is looked for
+// Runs `acao` on the modal screen once it shows: wait windows run event loops before it, so it is looked for
 // until it is there.
-void naTelaImportacao(std::function<void(TF_ImportacaoNFE&)> acao)
+template <class Tela> void quandoAbrirImportacao(std::function<void(Tela&)> acao)
 {
     auto* relogio = new QTimer(qApp);
     auto tentativas = std::make_shared<int>(0);
     QObject::connect(relogio, &QTimer::timeout, relogio, [relogio, acao = std::move(acao), tentativas] {
         for (QWidget* janela : QApplication::topLevelWidgets()) {
-            auto* tela = qobject_cast<TF_ImportacaoNFE*>(janela);
+            auto* tela = qobject_cast<Tela*>(janela);
             if (tela && tela->isVisible()) {
                 relogio->stop();
                 relogio->deleteLater();
                 acao(*tela);
                 if (tela->isVisible()) {
-                    ADD_FAILURE() << "the import screen stayed open";
+                    ADD_FAILURE() << "the screen stayed open";
                     tela->reject();
                 }
                 return;
@@ -73,7 +74,7 @@ void naTelaImportacao(std::function<void(TF_ImportacaoNFE&)> acao)
         if (++*tentativas > 500) {
             relogio->stop();
             relogio->deleteLater();
-            ADD_FAILURE() << "the import screen was not shown";
+            ADD_FAILURE() << "the screen was not shown";
         }
     });
     relogio->start(10);
@@ -147,7 +148,7 @@ protected:
 TEST_F(TelaImportacaoNFe, ImportadaConcluidaEGravada)
 {
     TF_Compras_novo* compra = tela();
-    naTelaImportacao([this](TF_ImportacaoNFE& importacao) {
+    quandoAbrirImportacao<TF_ImportacaoNFE>([this](TF_ImportacaoNFE& importacao) {
         EXPECT_EQ(importacao.dbgrd->rowCount(), 2);
         EXPECT_EQ(importacao.dbgrdC_Itens->rowCount(), 2) << "barcode and name";
         EXPECT_TRUE(importacao.LBItensNaoConciliados1->text().isEmpty());
@@ -197,11 +198,46 @@ TEST_F(TelaImportacaoNFe, ImportadaConcluidaEGravada)
     EXPECT_EQ(valorSql(t("SELECT COD_OUTROS_DISTRIBUIDORES FROM PRODUTOS WHERE CODIGO = 'ACU'")), t("|002|"));
 }
 
+// "&Igualar Produto": the register takes the invoice's name, barcode and NCM with an audit line; when the
+// register refuses the write, the matched item is as it was.
+TEST_F(TelaImportacaoNFe, IgualarReescreveOCadastroOuNada)
+{
+    TF_Compras_novo* compra = tela();
+    quandoAbrirImportacao<TF_ImportacaoNFE>([this](TF_ImportacaoNFE& importacao) {
+        importacao.selecionaItem(0);
+        quandoAbrirImportacao<TF_ImportXml_Edit>([](TF_ImportXml_Edit& editor) { editor.btnConcluir->click(); });
+        importacao.btnIgualar->click();
+        EXPECT_EQ(valorSql(t("SELECT NOME || '|' || CODIGO_MERCOSUL FROM PRODUTOS WHERE CODIGO = 'CAF'")),
+            t("CAFE TORRADO 500G|22030000"));
+        EXPECT_EQ(valorSql(t("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH ?"),
+                      { t("ALTEROU PRODUTO / CAFE TORRADO 500G - 'CAF'") }),
+            t("1"));
+
+        executarSql({ "CREATE TRIGGER T_FALHA_PRODUTO FOR PRODUTOS BEFORE UPDATE AS DECLARE I INTEGER; BEGIN I = 1 / "
+                      "0; END" });
+        importacao.selecionaItem(1);
+        mensagens().responder(RespOK);
+        quandoAbrirImportacao<TF_ImportXml_Edit>([](TF_ImportXml_Edit& editor) { editor.btnConcluir->click(); });
+        importacao.btnIgualar->click();
+        EXPECT_TRUE(mensagens().exibiu(t("O cadastro do produto não foi alterado")));
+        EXPECT_EQ(valorSql(t("SELECT NOME FROM PRODUTOS WHERE CODIGO = 'ACU'")), t("ACUCAR CRISTAL 1KG"));
+        bool achou = false;
+        for (int linha = 0; linha < importacao.dbgrdC_Itens->rowCount(); ++linha)
+            achou = achou || importacao.dbgrdC_Itens->item(linha, 1)->text() == QLatin1String("ACU");
+        EXPECT_TRUE(achou);
+        importacao.selecionaItem(0);
+        mensagens().responder(RespSim);
+        importacao.btnCancelar->click();
+    });
+    compra->BtnImportar->click();
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(t("\n")).toStdString();
+}
+
 // Abandoned: the question first (Não keeps the screen), then nothing of the invoice reaches the purchase.
 TEST_F(TelaImportacaoNFe, CanceladaPerguntaEAbandonaACompra)
 {
     TF_Compras_novo* compra = tela();
-    naTelaImportacao([this](TF_ImportacaoNFE& importacao) {
+    quandoAbrirImportacao<TF_ImportacaoNFE>([this](TF_ImportacaoNFE& importacao) {
         mensagens().responder(RespNao);
         QTest::keyClick(&importacao, Qt::Key_Escape);
         EXPECT_TRUE(importacao.isVisible());
