@@ -27,7 +27,7 @@ ProdutoEncontrado primeiroProduto(const QString& sql, const QVariantList& valore
     QSqlQuery q = Executa_Select(sql, valores);
     if (!q.next())
         return {};
-    return { textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), textoDoCampo(q, 3) };
+    return { textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), textoDoCampo(q, 3), {}, {} };
 }
 
 const QString kColunasProduto = QStringLiteral("SELECT CODIGO, NOME, CODIGO_BARRA, PESQUISA1 FROM PRODUTOS ");
@@ -108,8 +108,20 @@ QList<ProdutoEncontrado> Produtos_Relacionados(const QString& codigoFornecedor)
                                                 "CODIGO_FABRICANTE = ? OR POSITION(? IN COD_OUTROS_DISTRIBUIDORES) > 0"),
         { codigoFornecedor, codigoFornecedor, QLatin1Char('|') + codigoFornecedor + QLatin1Char('|') });
     while (q.next())
-        lista.append({ textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), textoDoCampo(q, 3) });
+        lista.append({ textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), {}, textoDoCampo(q, 3),
+            textoDoCampo(q, 4) });
     return lista;
+}
+
+bool Confirma_Codigo_Barras_Diferente(const ProdutoEncontrado& produto, const ItemImportacao& item)
+{
+    return ExibeMsg(QStringLiteral("O produto escolhido possui o código de barras diferente do codigo de barras da nota "
+                                   "fiscal:|Produto consultado Codigo de Barras: %1|Produto consultado "
+                                   "Nome............: %2||Produto da NF Codigo de Barras.....: %3|Produto da NF "
+                                   "Nome.................: %4|Deseja incluir mesmo assim o produto?")
+                       .arg(produto.codigoBarra, produto.nome, item.codigoBarra, item.nomeProduto),
+               QStringLiteral("Validação de Itens"), MsgPergunta)
+        == RespSim;
 }
 
 QString Acrescenta_Codigo_Distribuidor(const QString& lista, const QString& codigo)
@@ -381,7 +393,7 @@ void ImportacaoNFe::conciliaItensCadastrados(const QList<ProdutoCadastradoNFe>& 
         if (c.codigo.isEmpty())
             continue;
         const ProdutoEncontrado p = Localiza_Produto_Por_Codigo(c.codigo);
-        Concilia(indiceDoItem(c.item), p.codigo.isEmpty() ? ProdutoEncontrado { c.codigo, {}, {}, {} } : p);
+        Concilia(indiceDoItem(c.item), p.codigo.isEmpty() ? ProdutoEncontrado { c.codigo, {}, {}, {}, {}, {} } : p);
     }
 }
 

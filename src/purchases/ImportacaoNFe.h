@@ -40,6 +40,7 @@ struct ItemConciliado {
 // A product as the matching finds it.
 struct ProdutoEncontrado {
     QString codigo, nome, codigoBarra, pesquisa1;
+    QString codigoFabricante, codOutrosDistribuidores; // shown by the chooser of related products
 };
 
 // Product look-ups of the matching (bound values; empty code when none qualifies).
@@ -50,6 +51,9 @@ ProdutoEncontrado Localiza_Produto_Por_Nome(const QString& nome);
 // Products whose code or manufacturer's code equals the supplier's code, or whose list of other suppliers'
 // codes holds it between bars (the chooser's related products).
 QList<ProdutoEncontrado> Produtos_Relacionados(const QString& codigoFornecedor);
+
+// The question when the chosen product's barcode is not the invoice item's; true on "Sim".
+bool Confirma_Codigo_Barras_Diferente(const ProdutoEncontrado& produto, const ItemImportacao& item);
 
 // The list "|A1|" with the code added between bars when missing ("" becomes "|B2|"). A list that would
 // outgrow its column is kept as it was.

@@ -4,6 +4,7 @@
 #include "purchases/ImportacaoXmlCompra.h"
 #include "purchases/ProdutosCompra.h"
 #include "purchases/forms/TF_CadastrarProdutosAutomatico.h"
+#include "purchases/forms/TF_ConciliaProduto.h"
 #include "purchases/forms/TF_ImportXml_Edit.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pellurix::compras {
@@ -310,6 +312,76 @@ void TF_ImportacaoNFE::btnNaoConciliadoClick(int passo)
 
 void TF_ImportacaoNFE::btnInserirClick()
 {
+    Assistente_Conciliacao(true);
+}
+
+void TF_ImportacaoNFE::Assistente_Conciliacao(bool doItemAtual)
+{
+    const int total = m_importacao.quantidadeNaoConciliados();
+    if (total == 0)
+        return;
+    const QList<int> ordem = ordemItens();
+    qsizetype inicio = 0;
+    int posicao = 1;
+    if (doItemAtual) {
+        const int atual = itemAtual();
+        if (atual < 0 || m_importacao.itens().at(atual).conciliado())
+            return;
+        inicio = ordem.indexOf(atual);
+        for (qsizetype p = 0; p < inicio; ++p)
+            posicao += m_importacao.itens().at(ordem.at(p)).conciliado() ? 0 : 1;
+    }
+    int restantes = total;
+    for (qsizetype p = inicio; p < ordem.size(); ++p) {
+        const int indice = ordem.at(p);
+        if (m_importacao.itens().at(indice).conciliado())
+            continue;
+        const ItemImportacao item = m_importacao.itens().at(indice);
+        QStringList lancados;
+        for (const ItemConciliado& c : m_importacao.conciliados())
+            lancados << c.dados.codigoProduto;
+        TF_ConciliaProduto escolha(item, lancados, this);
+        escolha.lbContador->setText(QStringLiteral("%1/%2").arg(posicao).arg(total));
+        escolha.btnPular->setEnabled(posicao != total && restantes != 1);
+        escolha.exec();
+        switch (escolha.escolha()) {
+        case EscolhaConciliacao::Confirmar: {
+            const ProdutoEncontrado& produto = escolha.escolhido();
+            m_importacao.Concilia(indice, produto, item.codigoFornecedor);
+            if (ItemConciliado* c = m_importacao.conciliadoDoItem(item.item))
+                c->dados.codigoBarra = produto.codigoBarra.isEmpty() ? item.codigoBarra : produto.codigoBarra;
+            mostrarItens();
+            selecionaItem(indice);
+            Editar_Item_Conciliado(QStringLiteral("EDITAR"));
+            ++posicao;
+            --restantes;
+            break;
+        }
+        case EscolhaConciliacao::OutroItem:
+            selecionaItem(indice);
+            MoverItensProduto();
+            if (!m_importacao.itens().at(indice).conciliado()) {
+                --p; // the same item again
+                continue;
+            }
+            ++posicao;
+            --restantes;
+            break;
+        case EscolhaConciliacao::Pular:
+            ++posicao;
+            break;
+        case EscolhaConciliacao::Cancelar:
+            mostrarItens();
+            return;
+        }
+    }
+    if (!doItemAtual)
+        selecionaItem(ordem.value(0, 0));
+    mostrarItens();
+}
+
+void TF_ImportacaoNFE::MoverItensProduto()
+{
     const int indice = itemAtual();
     if (indice < 0 || m_importacao.itens().at(indice).conciliado())
         return;
@@ -327,14 +399,7 @@ void TF_ImportacaoNFE::btnInserirClick()
             return;
         }
     }
-    if (!p.codigoBarra.isEmpty() && p.codigoBarra != item.codigoBarra
-        && ExibeMsg(QStringLiteral("O produto escolhido possui o código de barras diferente do codigo de barras da nota "
-                                   "fiscal:|Produto consultado Codigo de Barras: %1|Produto consultado "
-                                   "Nome............: %2||Produto da NF Codigo de Barras.....: %3|Produto da NF "
-                                   "Nome.................: %4|Deseja incluir mesmo assim o produto?")
-                        .arg(p.codigoBarra, p.nome, item.codigoBarra, item.nomeProduto),
-               QStringLiteral("Validação de Itens"), MsgPergunta)
-            != RespSim)
+    if (!p.codigoBarra.isEmpty() && p.codigoBarra != item.codigoBarra && !Confirma_Codigo_Barras_Diferente(p, item))
         return;
     // The supplier's code is learned by hand only for an item without any barcode.
     const QString barras = p.codigoBarra.isEmpty() ? item.codigoBarra : p.codigoBarra;
@@ -343,6 +408,17 @@ void TF_ImportacaoNFE::btnInserirClick()
         c->dados.codigoBarra = barras;
     mostrarItens();
     selecionaItem(indice);
+    Editar_Item_Conciliado(QStringLiteral("EDITAR"));
+}
+
+void TF_ImportacaoNFE::showEvent(QShowEvent* evento)
+{
+    FormularioBase::showEvent(evento);
+    if (m_assistenteIniciado)
+        return;
+    // The assistant starts over the shown screen, once.
+    m_assistenteIniciado = true;
+    QTimer::singleShot(0, this, [this] { Assistente_Conciliacao(false); });
 }
 
 void TF_ImportacaoNFE::btnExcluirClick()

@@ -33,6 +33,11 @@ public:
     void btnFinalizarClick();
     void btnCancelarClick();
     void btnInserirClick();
+    // The matching assistant: each unmatched item from the first (when the screen opens) or from the current
+    // one ("&Inserir Item") offered in the chooser of related products.
+    void Assistente_Conciliacao(bool doItemAtual);
+    // Matching by hand through the product look-up, then the item editor.
+    void MoverItensProduto();
     void btnExcluirClick();
     void btnEditarClick();
     void btnIgualarClick();
@@ -56,6 +61,7 @@ public:
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     // Asks before abandoning an import not handed over; true when the screen may close.
@@ -70,6 +76,7 @@ private:
     std::optional<CompraImportada> m_compra;
     bool m_concluida = false;
     bool m_saindo = false;
+    bool m_assistenteIniciado = false;
 };
 
 // Registers the import screen under its name in the look-up registry: set-up "ArquivoXML", "TextoXML" (the

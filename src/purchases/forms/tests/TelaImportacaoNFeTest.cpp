@@ -1,6 +1,7 @@
 #include "platform/Relogio.h"
 #include "purchases/forms/TFDistribuicaoDFe.h"
 #include "purchases/forms/TF_Compras_novo.h"
+#include "purchases/forms/TF_ConciliaProduto.h"
 #include "purchases/forms/TF_ImportXml_Edit.h"
 #include "purchases/forms/TF_ImportacaoNFE.h"
 #include "purchases/tests/NotaFornecedorTeste.h"
@@ -51,8 +52,8 @@ private:
     QString m_arquivo;
 };
 
-// Runs `acao` on the modal screen once it shows: wait windows run event loops before it, so it is looked for
-// until it is there.
+// Runs `acao` on the modal screen once it is the one in front: wait windows run event loops before it and
+// other screens open over it, so it is looked for until then.
 template <class Tela> void quandoAbrirImportacao(std::function<void(Tela&)> acao)
 {
     auto* relogio = new QTimer(qApp);
@@ -60,12 +61,12 @@ template <class Tela> void quandoAbrirImportacao(std::function<void(Tela&)> acao
     QObject::connect(relogio, &QTimer::timeout, relogio, [relogio, acao = std::move(acao), tentativas] {
         for (QWidget* janela : QApplication::topLevelWidgets()) {
             auto* tela = qobject_cast<Tela*>(janela);
-            if (tela && tela->isVisible()) {
+            if (tela && tela->isVisible() && QApplication::activeModalWidget() == tela) {
                 relogio->stop();
                 relogio->deleteLater();
                 acao(*tela);
                 if (tela->isVisible()) {
-                    ADD_FAILURE() << "the screen stayed open";
+                    ADD_FAILURE() << tela->metaObject()->className() << " stayed open";
                     tela->reject();
                 }
                 return;
@@ -230,6 +231,39 @@ TEST_F(TelaImportacaoNFe, IgualarReescreveOCadastroOuNada)
         importacao.btnCancelar->click();
     });
     compra->BtnImportar->click();
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(t("\n")).toStdString();
+}
+
+// An item the register does not know by barcode, learned code or name goes to the assistant when the screen
+// opens: its related product confirmed, the item editor, and the supplier's code travels to the purchase.
+TEST_F(TelaImportacaoNFe, AssistenteConfirmaProdutoRelacionado)
+{
+    executarSql({ "UPDATE PRODUTOS SET NOME = 'ACUCAR 1KG', COD_OUTROS_DISTRIBUIDORES = '|002|' WHERE CODIGO = 'ACU'" });
+    TF_Compras_novo* compra = tela();
+    quandoAbrirImportacao<TF_ConciliaProduto>([this](TF_ConciliaProduto& escolha) {
+        EXPECT_EQ(escolha.lbContador->text(), t("1/1"));
+        EXPECT_EQ(escolha.lbItem->text(), t("Item 02"));
+        EXPECT_FALSE(escolha.btnPular->isEnabled());
+        ASSERT_EQ(escolha.DBGrid1->rowCount(), 1);
+        EXPECT_EQ(escolha.DBGrid1->item(0, 1)->text(), t("ACU"));
+        quandoAbrirImportacao<TF_ImportXml_Edit>([](TF_ImportXml_Edit& editor) { editor.btnConcluir->click(); });
+        quandoAbrirImportacao<TF_ImportacaoNFE>([this](TF_ImportacaoNFE& importacao) {
+            EXPECT_EQ(importacao.dbgrdC_Itens->rowCount(), 2);
+            EXPECT_TRUE(importacao.LBItensNaoConciliados1->text().isEmpty());
+            mensagens().responder(RespSim);
+            importacao.btnFinalizar->click();
+        });
+        QTest::keyClick(&escolha, Qt::Key_F12);
+    });
+    compra->BtnImportar->click();
+    QStringList vistas;
+    for (const auto& r : mensagens().registros())
+        vistas << r.titulo + t(": ") + r.texto;
+    ASSERT_EQ(compra->documento().itens.size(), 2) << vistas.join(t("\n")).toStdString();
+    const auto& acucar = compra->documento().itens.at(1);
+    EXPECT_EQ(acucar.codigo, t("ACU"));
+    EXPECT_EQ(acucar.pesquisa1, t("002"));
+    EXPECT_EQ(acucar.codOutrosDistribuidores, t("|002|"));
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(t("\n")).toStdString();
 }
 
