@@ -25,7 +25,8 @@ Decimal porUnidade(const Decimal& valor, const Decimal& qtde)
 Decimal aliquota(const QString& origem, const QString& destino)
 {
     return decimalDoValor(Consulta_Valor_SQL(
-        QStringLiteral("SELECT ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_DESTINO = ? AND UF_ORIGEM = ?"),
+        QStringLiteral(
+            "SELECT ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_DESTINO = ? AND UF_ORIGEM = ?"),
         { destino, origem }));
 }
 
@@ -123,8 +124,8 @@ CompraImportada Monta_Compra_Importada(const ImportacaoNFe& importacao, int fili
     preencheCabecalho(r.cabecalho, importacao);
     const NFeFornecedor& n = importacao.nota();
 
-    const Decimal percentual = configFilial(QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), filialCompra)
-            == QLatin1String("1")
+    const Decimal percentual
+        = configFilial(QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), filialCompra) == QLatin1String("1")
         ? Percentual_Diferencial_ICMS(n.emitente.UF, configFilial(QStringLiteral("EMPRESA-UF"), filialCompra))
         : Decimal();
     const bool calculaDif = !(configLogada(QStringLiteral("NFE_SIMPLES_SEM_DIFAL")) == QLatin1String("S")
@@ -150,7 +151,8 @@ CompraImportada Monta_Compra_Importada(const ImportacaoNFe& importacao, int fili
     for (int p = 0; p < n.duplicatas.size(); ++p) {
         const DuplicataNFeFornecedor& d = n.duplicatas.at(p);
         const QString numero = n.nNF + QLatin1Char('/') + QStringLiteral("%1").arg(p + 1, 2, 10, QLatin1Char('0'));
-        r.duplicatas.append({ QStringLiteral("2"), numero, d.vDup, emissao.date(), d.dVenc, importacao.nomeFornecedor() });
+        r.duplicatas.append(
+            { QStringLiteral("2"), numero, d.vDup, emissao.date(), d.dVenc, importacao.nomeFornecedor() });
         if (!d.dVenc.isValid())
             r.avisos << QStringLiteral("A parcela %1 da NF-e não tem data de vencimento: informe-a antes de gravar.")
                             .arg(numero);

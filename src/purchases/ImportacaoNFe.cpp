@@ -103,23 +103,25 @@ QList<ProdutoEncontrado> Produtos_Relacionados(const QString& codigoFornecedor)
     if (codigoFornecedor.trimmed().isEmpty())
         return lista;
     // The list is searched for the code between bars as a plain substring: the code is data, never a pattern.
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CODIGO, NOME, CODIGO_BARRA, CODIGO_FABRICANTE, "
-                                                "COD_OUTROS_DISTRIBUIDORES FROM PRODUTOS WHERE CODIGO = ? OR "
-                                                "CODIGO_FABRICANTE = ? OR POSITION(? IN COD_OUTROS_DISTRIBUIDORES) > 0"),
-        { codigoFornecedor, codigoFornecedor, QLatin1Char('|') + codigoFornecedor + QLatin1Char('|') });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT CODIGO, NOME, CODIGO_BARRA, CODIGO_FABRICANTE, "
+                                        "COD_OUTROS_DISTRIBUIDORES FROM PRODUTOS WHERE CODIGO = ? OR "
+                                        "CODIGO_FABRICANTE = ? OR POSITION(? IN COD_OUTROS_DISTRIBUIDORES) > 0"),
+            { codigoFornecedor, codigoFornecedor, QLatin1Char('|') + codigoFornecedor + QLatin1Char('|') });
     while (q.next())
-        lista.append({ textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), {}, textoDoCampo(q, 3),
-            textoDoCampo(q, 4) });
+        lista.append(
+            { textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), {}, textoDoCampo(q, 3), textoDoCampo(q, 4) });
     return lista;
 }
 
 bool Confirma_Codigo_Barras_Diferente(const ProdutoEncontrado& produto, const ItemImportacao& item)
 {
-    return ExibeMsg(QStringLiteral("O produto escolhido possui o código de barras diferente do codigo de barras da nota "
-                                   "fiscal:|Produto consultado Codigo de Barras: %1|Produto consultado "
-                                   "Nome............: %2||Produto da NF Codigo de Barras.....: %3|Produto da NF "
-                                   "Nome.................: %4|Deseja incluir mesmo assim o produto?")
-                       .arg(produto.codigoBarra, produto.nome, item.codigoBarra, item.nomeProduto),
+    return ExibeMsg(
+               QStringLiteral("O produto escolhido possui o código de barras diferente do codigo de barras da nota "
+                              "fiscal:|Produto consultado Codigo de Barras: %1|Produto consultado "
+                              "Nome............: %2||Produto da NF Codigo de Barras.....: %3|Produto da NF "
+                              "Nome.................: %4|Deseja incluir mesmo assim o produto?")
+                   .arg(produto.codigoBarra, produto.nome, item.codigoBarra, item.nomeProduto),
                QStringLiteral("Validação de Itens"), MsgPergunta)
         == RespSim;
 }
@@ -129,8 +131,8 @@ QString Acrescenta_Codigo_Distribuidor(const QString& lista, const QString& codi
     if (codigo.isEmpty() || Esta_Na_Lista(codigo, lista))
         return lista;
     const QString base = lista.trimmed().isEmpty() ? QStringLiteral("|") : lista.trimmed();
-    const QString nova = base + (base.endsWith(QLatin1Char('|')) ? QString() : QStringLiteral("|")) + codigo
-        + QLatin1Char('|');
+    const QString nova
+        = base + (base.endsWith(QLatin1Char('|')) ? QString() : QStringLiteral("|")) + codigo + QLatin1Char('|');
     return nova.size() > kTamanhoListaDistribuidores ? lista : nova;
 }
 
@@ -184,8 +186,8 @@ bool ImportacaoNFe::Preenche_Fornecedor()
     };
     try {
         if (documento.isEmpty()) {
-            ExibeMsg(QStringLiteral("O emitente da NF-e não tem CNPJ nem CPF: escolha o fornecedor na compra."),
-                titulo, MsgAviso);
+            ExibeMsg(QStringLiteral("O emitente da NF-e não tem CNPJ nem CPF: escolha o fornecedor na compra."), titulo,
+                MsgAviso);
             return false;
         }
         if (localizar())
@@ -334,8 +336,8 @@ bool ImportacaoNFe::Todos_Itens_Conciliados() const
 
 int ImportacaoNFe::quantidadeNaoConciliados() const
 {
-    return int(std::count_if(
-        m_itens.cbegin(), m_itens.cend(), [](const ItemImportacao& i) { return !i.conciliado(); }));
+    return int(
+        std::count_if(m_itens.cbegin(), m_itens.cend(), [](const ItemImportacao& i) { return !i.conciliado(); }));
 }
 
 QString ImportacaoNFe::Itens_Nao_Conciliados() const

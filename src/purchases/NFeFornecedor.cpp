@@ -217,7 +217,8 @@ LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml)
         return recusa(QStringLiteral("O arquivo XML é grande demais para ser uma NF-e."));
     // An NF-e never declares a document type; one that does may define entities, which are not read.
     if (xml.contains("<!DOCTYPE") || xml.contains("<!ENTITY"))
-        return recusa(QStringLiteral("O arquivo XML contém declarações (DOCTYPE) que uma NF-e não tem e foi recusado."));
+        return recusa(
+            QStringLiteral("O arquivo XML contém declarações (DOCTYPE) que uma NF-e não tem e foi recusado."));
 
     dfe::TDFeSSL ssl;
     ssl.setSSLCryptLib(dfe::TSSLCryptLib::cryOpenSSL);
@@ -226,11 +227,11 @@ LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml)
     verificacao.docElement = QStringLiteral("NFe");
     QString erro;
     if (!ssl.ValidarAssinatura(xml, erro, QStringLiteral("infNFe"), verificacao))
-        return recusa(QStringLiteral("A assinatura digital da NF-e não foi confirmada e o arquivo foi recusado:|")
-            + erro);
+        return recusa(
+            QStringLiteral("A assinatura digital da NF-e não foi confirmada e o arquivo foi recusado:|") + erro);
     if (!caminhoDeNota(verificacao.caminhoVerificado))
         return recusa(QStringLiteral("O arquivo não é uma NF-e de fornecedor (elemento assinado em %1).")
-                .arg(verificacao.caminhoVerificado));
+                          .arg(verificacao.caminhoVerificado));
 
     TDfxXmlDocument doc;
     try {

@@ -39,9 +39,9 @@ TF_ConciliaProduto::TF_ConciliaProduto(const ItemImportacao& item, const QString
     grade->addWidget(lbItem, 2, 3);
     DBGrid1 = new QTableWidget(0, 5, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({ QStringLiteral("Produto"), QStringLiteral("Código do Produto"),
-        QStringLiteral("Código de Barras"), QStringLiteral("Código Fábrica"),
-        QStringLiteral("Código Outros Distribuidores") });
+    DBGrid1->setHorizontalHeaderLabels(
+        { QStringLiteral("Produto"), QStringLiteral("Código do Produto"), QStringLiteral("Código de Barras"),
+            QStringLiteral("Código Fábrica"), QStringLiteral("Código Outros Distribuidores") });
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -102,8 +102,7 @@ void TF_ConciliaProduto::btnFinalizarClick()
             return;
         }
     }
-    if (!p.codigoBarra.isEmpty() && p.codigoBarra != m_item.codigoBarra
-        && !Confirma_Codigo_Barras_Diferente(p, m_item))
+    if (!p.codigoBarra.isEmpty() && p.codigoBarra != m_item.codigoBarra && !Confirma_Codigo_Barras_Diferente(p, m_item))
         return;
     m_escolhido = p;
     terminar(EscolhaConciliacao::Confirmar);

@@ -110,9 +110,9 @@ void TF_ImportacaoNFE::montarCabecalho()
     edtC_NumeroDoc = somenteLeitura(this, QStringLiteral("edtC_NumeroDoc"));
     edtC_NaturezaOp = somenteLeitura(this, QStringLiteral("edtC_NaturezaOp"));
     edtC_Obs = somenteLeitura(this, QStringLiteral("edtC_Obs"));
-    const std::pair<const char*, QLineEdit*> campos[] = { { "Fornecedor", edtC_Cod_Forn }, { "", edtC_NomeForn },
-        { "Chave NF-e", edtC_Chave_NF_e }, { "Número NF (Doc)", edtC_NumeroDoc }, { "Nat. Oper.", edtC_NaturezaOp },
-        { "Obs", edtC_Obs } };
+    const std::pair<const char*, QLineEdit*> campos[]
+        = { { "Fornecedor", edtC_Cod_Forn }, { "", edtC_NomeForn }, { "Chave NF-e", edtC_Chave_NF_e },
+              { "Número NF (Doc)", edtC_NumeroDoc }, { "Nat. Oper.", edtC_NaturezaOp }, { "Obs", edtC_Obs } };
     int col = 0;
     for (const auto& [rotulo, campo] : campos) {
         cab->addWidget(new QLabel(QString::fromUtf8(rotulo), this), 0, col);
@@ -129,10 +129,10 @@ void TF_ImportacaoNFE::montarCabecalho()
     auto* totais = new QGridLayout;
     raiz->addLayout(totais);
     const TotaisNFe& t = n.totais;
-    const std::pair<const char*, Decimal> valores[] = { { "Base Calc ICMS", t.vBC }, { "Valor ICMS", t.vICMS },
-        { "Base Calc ICMS Subst", t.vBCST }, { "Frete (+)", t.vFrete }, { "Seguro  (+)", t.vSeg },
-        { "Desconto (-)", t.vDesc }, { "Despesas acessórias (+)", t.vOutro }, { "Total Prod (+)", t.vProd },
-        { "Total NF (=)", t.vNF } };
+    const std::pair<const char*, Decimal> valores[]
+        = { { "Base Calc ICMS", t.vBC }, { "Valor ICMS", t.vICMS }, { "Base Calc ICMS Subst", t.vBCST },
+              { "Frete (+)", t.vFrete }, { "Seguro  (+)", t.vSeg }, { "Desconto (-)", t.vDesc },
+              { "Despesas acessórias (+)", t.vOutro }, { "Total Prod (+)", t.vProd }, { "Total NF (=)", t.vNF } };
     col = 0;
     for (const auto& [rotulo, valor] : valores) {
         totais->addWidget(new QLabel(QString::fromUtf8(rotulo), this), 0, col);
@@ -249,16 +249,15 @@ void TF_ImportacaoNFE::mostrarItens()
     }
     QList<ItemConciliado> conciliados = m_importacao.conciliados();
     if (rgOrdenacao->currentIndex() == 0)
-        std::stable_sort(conciliados.begin(), conciliados.end(), [](const auto& a, const auto& b) {
-            return a.dados.codigoFornecedor < b.dados.codigoFornecedor;
-        });
+        std::stable_sort(conciliados.begin(), conciliados.end(),
+            [](const auto& a, const auto& b) { return a.dados.codigoFornecedor < b.dados.codigoFornecedor; });
     else
         std::stable_sort(conciliados.begin(), conciliados.end(),
             [](const auto& a, const auto& b) { return a.dados.item < b.dados.item; });
     dbgrdC_Itens->setRowCount(int(conciliados.size()));
     for (int linha = 0; linha < conciliados.size(); ++linha)
-        preencheLinha(dbgrdC_Itens, linha, conciliados.at(linha).dados, conciliados.at(linha).dados.codigoProduto,
-            false);
+        preencheLinha(
+            dbgrdC_Itens, linha, conciliados.at(linha).dados, conciliados.at(linha).dados.codigoProduto, false);
     selecionaItem(atual < 0 ? 0 : atual);
     Atualiza_Totais_Itens();
 }
@@ -272,9 +271,8 @@ void TF_ImportacaoNFE::Atualiza_Totais_Itens()
     const QString lista = m_importacao.Itens_Nao_Conciliados();
     LBCaptionNaoConciliados->setVisible(!lista.isEmpty());
     LBItensNaoConciliados1->setText(lista);
-    LBCaptionNaoConciliados->setAlignment(m_importacao.quantidadeNaoConciliados() <= kListaAteUmaLinha
-            ? Qt::AlignTop
-            : Qt::AlignVCenter);
+    LBCaptionNaoConciliados->setAlignment(
+        m_importacao.quantidadeNaoConciliados() <= kListaAteUmaLinha ? Qt::AlignTop : Qt::AlignVCenter);
     btnExcluir->setEnabled(!m_importacao.conciliados().isEmpty());
     btnEditar->setEnabled(!m_importacao.conciliados().isEmpty());
     const int indice = itemAtual();
@@ -662,7 +660,8 @@ public:
             if (std::optional<QByteArray> lido = Le_Arquivo_XML_Fornecedor(m_arquivo, erro))
                 m_texto = *lido;
         }
-        const LeituraNFeFornecedor leitura = erro.isEmpty() ? Le_NFe_Fornecedor(m_texto) : LeituraNFeFornecedor { {}, erro };
+        const LeituraNFeFornecedor leitura
+            = erro.isEmpty() ? Le_NFe_Fornecedor(m_texto) : LeituraNFeFornecedor { {}, erro };
         if (!leitura.nfe) {
             ExibeMsg(leitura.erro, kTitulo, MsgErro);
             return ResultadoCancelar;

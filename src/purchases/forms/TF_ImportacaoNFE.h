@@ -48,15 +48,15 @@ public:
     void btnCadTodosClick();
     void btnNaoConciliadoClick(int passo);
 
-    QLineEdit *edtC_Cod_Forn = nullptr, *edtC_NomeForn = nullptr, *edtC_Chave_NF_e = nullptr,
-              *edtC_NumeroDoc = nullptr, *edtC_NaturezaOp = nullptr, *edtC_Obs = nullptr;
+    QLineEdit *edtC_Cod_Forn = nullptr, *edtC_NomeForn = nullptr, *edtC_Chave_NF_e = nullptr, *edtC_NumeroDoc = nullptr,
+              *edtC_NaturezaOp = nullptr, *edtC_Obs = nullptr;
     QComboBox* rgOrdenacao = nullptr;
     QTableWidget *dbgrd = nullptr, *dbgrdC_Itens = nullptr;
     QLabel *EditTotalItensNFe = nullptr, *EditTotalItens = nullptr, *LBItensNFE = nullptr, *LBItensImport = nullptr,
            *LBCaptionNaoConciliados = nullptr, *LBItensNaoConciliados1 = nullptr, *pnSemConciliacao = nullptr;
-    QPushButton *btnInserir = nullptr, *btnExcluir = nullptr, *btnEditar = nullptr, *btnIgualar = nullptr, *btnCadTodos = nullptr,
-                *btnAnteriorNaoConciliado = nullptr, *btnProximoNaoConciliado = nullptr, *btnFinalizar = nullptr,
-                *btnCancelar = nullptr;
+    QPushButton *btnInserir = nullptr, *btnExcluir = nullptr, *btnEditar = nullptr, *btnIgualar = nullptr,
+                *btnCadTodos = nullptr, *btnAnteriorNaoConciliado = nullptr, *btnProximoNaoConciliado = nullptr,
+                *btnFinalizar = nullptr, *btnCancelar = nullptr;
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;

@@ -1,6 +1,7 @@
+#include "purchases/ImportacaoNFe.h"
+
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "purchases/ConclusaoImportacao.h"
-#include "purchases/ImportacaoNFe.h"
 #include "purchases/NFeFornecedor.h"
 #include "purchases/tests/NotaFornecedorTeste.h"
 #include "shared/config/Configuracao.h"
@@ -16,10 +17,10 @@
 namespace pellurix::compras {
 namespace {
 
+using dfe::nfe::TNFe;
 using ::pellurix::teste::d;
 using ::pellurix::teste::t;
 using ::pellurix::teste::valorSql;
-using dfe::nfe::TNFe;
 using teste::notaFornecedor;
 
 const QByteArray kNsNFe = "http://www.portalfiscal.inf.br/nfe";
@@ -61,22 +62,24 @@ TEST(ImportacaoNFeLeitura, ArquivosLidosOuRecusados)
     const QByteArray inf = trechoXml(boa.xml, "<infNFe", "</infNFe>");
     const QByteArray forjada = QByteArray(inf).replace("<vNF>", "<vNF>9");
     dfe::teste::Assinador assinador;
-    const QByteArray evento = assinador.Assinar("<evento xmlns=\"" + kNsNFe
-            + "\" versao=\"1.00\"><infEvento Id=\"ID110111" + boa.chave.toLatin1()
-            + "01\"><chNFe>" + boa.chave.toLatin1() + "</chNFe></infEvento></evento>",
-        QStringLiteral("evento"), QStringLiteral("infEvento"));
-    const QByteArray semItens = assinador.Assinar("<NFe xmlns=\"" + kNsNFe + "\"><infNFe Id=\"NFe" + boa.chave.toLatin1()
-            + "\" versao=\"4.00\"><ide><mod>55</mod><nNF>1</nNF></ide><total><ICMSTot><vNF>0.00</vNF></ICMSTot>"
-              "</total></infNFe></NFe>",
-        QStringLiteral("NFe"), QStringLiteral("infNFe"));
-    const QByteArray prefixada = QByteArray(boa.xml)
-                                     .replace("<nfeProc xmlns=\"" + kNsNFe + "\"", "<p:nfeProc xmlns:p=\"" + kNsNFe + "\"")
-                                     .replace("<protNFe versao=\"4.00\">", "<p:protNFe versao=\"4.00\">")
-                                     .replace("</protNFe></nfeProc>", "</p:protNFe></p:nfeProc>")
-                                     .replace("<infProt>", "<p:infProt>")
-                                     .replace("</infProt>", "</p:infProt>")
-                                     .replace("<tpAmb>2</tpAmb><chNFe>", "<p:tpAmb>2</p:tpAmb><p:chNFe>")
-                                     .replace("</chNFe><cStat>100</cStat>", "</p:chNFe><p:cStat>100</p:cStat>");
+    const QByteArray evento
+        = assinador.Assinar("<evento xmlns=\"" + kNsNFe + "\" versao=\"1.00\"><infEvento Id=\"ID110111"
+                + boa.chave.toLatin1() + "01\"><chNFe>" + boa.chave.toLatin1() + "</chNFe></infEvento></evento>",
+            QStringLiteral("evento"), QStringLiteral("infEvento"));
+    const QByteArray semItens
+        = assinador.Assinar("<NFe xmlns=\"" + kNsNFe + "\"><infNFe Id=\"NFe" + boa.chave.toLatin1()
+                + "\" versao=\"4.00\"><ide><mod>55</mod><nNF>1</nNF></ide><total><ICMSTot><vNF>0.00</vNF></ICMSTot>"
+                  "</total></infNFe></NFe>",
+            QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    const QByteArray prefixada
+        = QByteArray(boa.xml)
+              .replace("<nfeProc xmlns=\"" + kNsNFe + "\"", "<p:nfeProc xmlns:p=\"" + kNsNFe + "\"")
+              .replace("<protNFe versao=\"4.00\">", "<p:protNFe versao=\"4.00\">")
+              .replace("</protNFe></nfeProc>", "</p:protNFe></p:nfeProc>")
+              .replace("<infProt>", "<p:infProt>")
+              .replace("</infProt>", "</p:infProt>")
+              .replace("<tpAmb>2</tpAmb><chNFe>", "<p:tpAmb>2</p:tpAmb><p:chNFe>")
+              .replace("</chNFe><cStat>100</cStat>", "</p:chNFe><p:cStat>100</p:cStat>");
     AjustesPrefixo prefixo;
     const teste::NotaFornecedor prefixos = teste::notaFornecedor(prefixo.ajustes);
     const struct {
@@ -332,8 +335,9 @@ TEST_F(ImportacaoNFeBanco, FornecedorEncontradoOuCadastrado)
     ImportacaoNFe novo(n);
     EXPECT_TRUE(novo.Preenche_Fornecedor());
     EXPECT_EQ(novo.codigoFornecedor(), QString::number(proximo));
-    EXPECT_EQ(valorSql(t("SELECT CGC_CPF || '|' || NOME || '|' || FANTASIA || '|' || ESTADO FROM FORNECE WHERE CODIGO = ?"),
-                  { proximo }),
+    EXPECT_EQ(
+        valorSql(t("SELECT CGC_CPF || '|' || NOME || '|' || FANTASIA || '|' || ESTADO FROM FORNECE WHERE CODIGO = ?"),
+            { proximo }),
         t("11.222.333/0001-81|ATACADO D'OURO 100% LTDA|ATACADO D'OURO 100% LTDA|SP"));
     EXPECT_EQ(valorSql(t("SELECT ACAO || HISTORICO FROM AUDITOR WHERE HISTORICO STARTING WITH 'INCLUIU FORNECEDOR'"))
                   .toStdString(),
@@ -387,7 +391,8 @@ NFeFornecedor notaDeEntrega(const QString& modFrete, const QString& uf)
 
 TEST_F(ImportacaoNFeBanco, PassagemParaACompra)
 {
-    executarSql({ "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', 'SP', "
+    executarSql({ "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', "
+                  "'SP', "
                   "18)",
         "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('PR', 'SP', 12)",
         "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('BA', 'SP', 7)" });

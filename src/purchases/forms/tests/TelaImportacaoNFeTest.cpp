@@ -106,7 +106,8 @@ protected:
             cafe.vUnCom = d("10.1234567891");
             cafe.vProd = d("12.50");
             for (int p = 1; p <= 3; ++p)
-                nfe.Cobr.Dup.New() = { QStringLiteral("00%1").arg(p), QDate(2024, 5 + p, 10), p < 3 ? d("11.00") : d("11.50") };
+                nfe.Cobr.Dup.New()
+                    = { QStringLiteral("00%1").arg(p), QDate(2024, 5 + p, 10), p < 3 ? d("11.00") : d("11.50") };
         });
         ASSERT_TRUE(m_pasta.isValid());
         m_arquivo = m_pasta.filePath(m_nota.chave + t("-nfe.xml"));
@@ -127,7 +128,7 @@ protected:
             m_tela->close();
         }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        registrarTelaDistribuicaoDFe([](const QString&, std::function<void()>) { });
+        registrarTelaDistribuicaoDFe([](const QString&, std::function<void()>) {});
         plataforma::fixarRelogio({});
         BancoTeste::TearDown();
     }
@@ -238,7 +239,8 @@ TEST_F(TelaImportacaoNFe, IgualarReescreveOCadastroOuNada)
 // opens: its related product confirmed, the item editor, and the supplier's code travels to the purchase.
 TEST_F(TelaImportacaoNFe, AssistenteConfirmaProdutoRelacionado)
 {
-    executarSql({ "UPDATE PRODUTOS SET NOME = 'ACUCAR 1KG', COD_OUTROS_DISTRIBUIDORES = '|002|' WHERE CODIGO = 'ACU'" });
+    executarSql(
+        { "UPDATE PRODUTOS SET NOME = 'ACUCAR 1KG', COD_OUTROS_DISTRIBUIDORES = '|002|' WHERE CODIGO = 'ACU'" });
     TF_Compras_novo* compra = tela();
     quandoAbrirImportacao<TF_ConciliaProduto>([this](TF_ConciliaProduto& escolha) {
         EXPECT_EQ(escolha.lbContador->text(), t("1/1"));
