@@ -61,6 +61,8 @@ QTableWidget* novaGrade(QWidget* pai, const QString& nome)
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
+    g->setColumnWidth(0, 45);
+    g->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch); // the product's name takes the rest
     return g;
 }
 
@@ -118,6 +120,9 @@ void TF_ImportacaoNFE::montarCabecalho()
         cab->addWidget(new QLabel(QString::fromUtf8(rotulo), this), 0, col);
         cab->addWidget(campo, 1, col++);
     }
+    // Code and number are short; name, key and observation need the room.
+    for (const auto& [coluna, peso] : { std::pair { 0, 1 }, { 1, 5 }, { 2, 6 }, { 3, 2 }, { 4, 4 }, { 5, 4 } })
+        cab->setColumnStretch(coluna, peso);
     const NFeFornecedor& n = m_importacao.nota();
     edtC_Cod_Forn->setText(m_importacao.codigoFornecedor());
     edtC_NomeForn->setText(m_importacao.nomeFornecedor());
