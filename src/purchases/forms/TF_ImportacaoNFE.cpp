@@ -219,6 +219,7 @@ void TF_ImportacaoNFE::montarCabecalho()
     connect(btnProximoNaoConciliado, &QPushButton::clicked, this, [this] { btnNaoConciliadoClick(1); });
     connect(btnFinalizar, &QPushButton::clicked, this, &TF_ImportacaoNFE::btnFinalizarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &TF_ImportacaoNFE::btnCancelarClick);
+    connect(dbgrd, &QTableWidget::cellClicked, this, &TF_ImportacaoNFE::Concilia_Item_Selecionado);
     connect(dbgrd, &QTableWidget::currentCellChanged, this, [this] {
         const int indice = itemAtual();
         pnSemConciliacao->setVisible(indice >= 0 && !m_importacao.itens().at(indice).conciliado());
@@ -381,6 +382,35 @@ void TF_ImportacaoNFE::Assistente_Conciliacao(bool doItemAtual)
     if (!doItemAtual)
         selecionaItem(ordem.value(0, 0));
     mostrarItens();
+}
+
+void TF_ImportacaoNFE::Concilia_Item_Selecionado()
+{
+    const int indice = itemAtual();
+    if (indice < 0 || m_importacao.itens().at(indice).conciliado())
+        return;
+    const ItemImportacao item = m_importacao.itens().at(indice);
+    const ProdutoEncontrado porBarras = Localiza_Produto_Por_Codigo_Barras(item.codigoBarra);
+    bool conciliou = false;
+    if (!porBarras.codigo.isEmpty()) {
+        conciliou = ExibeMsg(QStringLiteral("Verificamos que o produto [ITEM]%1 [CODIGO DE BARRAS] %2 [NOME] %3 já se "
+                                            "encontra cadastrado. Deseja conciliar este item?")
+                                 .arg(item.item)
+                                 .arg(item.codigoBarra, item.nomeProduto),
+                        QStringLiteral("Importação de Itens das NF-e"), MsgPergunta)
+                == RespSim
+            && m_importacao.Concilia(indice, porBarras);
+    } else if (const ProdutoEncontrado p = Localiza_Produto_Por_Pesquisa1(item.codigoFornecedor); !p.codigo.isEmpty()) {
+        conciliou = ExibeMsg(QStringLiteral("Verificamos que este produto já se encontra cadastrado. Deseja conciliar "
+                                            "este item?"),
+                        QStringLiteral("Importação de Itens da NF-e"), MsgPergunta)
+                == RespSim
+            && m_importacao.Concilia(indice, p, p.pesquisa1);
+    }
+    if (!conciliou)
+        return;
+    mostrarItens();
+    selecionaItem(indice);
 }
 
 void TF_ImportacaoNFE::MoverItensProduto()

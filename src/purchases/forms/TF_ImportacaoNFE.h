@@ -36,6 +36,8 @@ public:
     // The matching assistant: each unmatched item from the first (when the screen opens) or from the current
     // one ("&Inserir Item") offered in the chooser of related products.
     void Assistente_Conciliacao(bool doItemAtual);
+    // The quick match of a clicked unmatched item whose barcode or learned code a product has now.
+    void Concilia_Item_Selecionado();
     // Matching by hand through the product look-up, then the item editor.
     void MoverItensProduto();
     void btnExcluirClick();

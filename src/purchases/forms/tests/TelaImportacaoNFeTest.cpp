@@ -105,6 +105,7 @@ protected:
             cafe.qCom = d("1.2345");
             cafe.vUnCom = d("10.1234567891");
             cafe.vProd = d("12.50");
+            nfe.Det[1].Prod.cEAN = t("7891000200100");
             for (int p = 1; p <= 3; ++p)
                 nfe.Cobr.Dup.New()
                     = { QStringLiteral("00%1").arg(p), QDate(2024, 5 + p, 10), p < 3 ? d("11.00") : d("11.50") };
@@ -266,6 +267,30 @@ TEST_F(TelaImportacaoNFe, AssistenteConfirmaProdutoRelacionado)
     EXPECT_EQ(acucar.codigo, t("ACU"));
     EXPECT_EQ(acucar.pesquisa1, t("002"));
     EXPECT_EQ(acucar.codOutrosDistribuidores, t("|002|"));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(t("\n")).toStdString();
+}
+
+// A click on an unmatched item whose barcode the register has by now offers the match; Sim matches it.
+TEST_F(TelaImportacaoNFe, CliqueConciliaPeloCodigoDeBarras)
+{
+    executarSql({ "UPDATE PRODUTOS SET NOME = 'ACUCAR 1KG' WHERE CODIGO = 'ACU'" });
+    TF_Compras_novo* compra = tela();
+    quandoAbrirImportacao<TF_ConciliaProduto>([this](TF_ConciliaProduto& escolha) {
+        quandoAbrirImportacao<TF_ImportacaoNFE>([this](TF_ImportacaoNFE& importacao) {
+            EXPECT_EQ(importacao.LBItensNaoConciliados1->text(), t("2"));
+            executarSql({ "UPDATE PRODUTOS SET CODIGO_BARRA = '7891000200100' WHERE CODIGO = 'ACU'" });
+            importacao.selecionaItem(1);
+            mensagens().responder(RespSim);
+            emit importacao.dbgrd->cellClicked(importacao.dbgrd->currentRow(), 1);
+            EXPECT_TRUE(mensagens().exibiu(t("[ITEM]2 [CODIGO DE BARRAS] 7891000200100 [NOME] ACUCAR CRISTAL 1KG")));
+            EXPECT_TRUE(importacao.LBItensNaoConciliados1->text().isEmpty());
+            EXPECT_EQ(importacao.dbgrdC_Itens->rowCount(), 2);
+            mensagens().responder(RespSim);
+            importacao.btnCancelar->click();
+        });
+        escolha.btnCancelar->click();
+    });
+    compra->BtnImportar->click();
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(t("\n")).toStdString();
 }
 
