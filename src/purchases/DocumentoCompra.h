@@ -68,6 +68,10 @@ struct ItemCompra {
     QString situacaoTrib;
     QString ncm;
     QString codigoBarra;
+    // What an imported line teaches the product: the supplier's code (PESQUISA1) and the list of suppliers'
+    // codes (COD_OUTROS_DISTRIBUIDORES); empty on a line typed by hand.
+    QString pesquisa1;
+    QString codOutrosDistribuidores;
     QString cfop; // "1,102"
     Decimal qtde; // up to four places
     Decimal valorUnitario;

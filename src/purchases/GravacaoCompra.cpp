@@ -284,7 +284,7 @@ void estornaCarregados(TDescTransacao& t, AuditoriaEstoqueCompra& auditoria, con
 
 // What the product's register takes over from a line, written with its stock: with the price update accepted, the
 // purchase price, the cost, the sale price and, on a new document, the average cost; always the NCM (unless the
-// product refuses it) and the barcode, each only when the line has one.
+// product refuses it), the barcode and the supplier's codes, each only when the line has one.
 ColunasProduto cadastroPelaLinha(const ItemCompra& i, bool precos, const std::optional<Decimal>& custoMedio)
 {
     ColunasProduto c;
@@ -302,9 +302,14 @@ ColunasProduto cadastroPelaLinha(const ItemCompra& i, bool precos, const std::op
                                         "= 'S' THEN CODIGO_MERCOSUL ELSE ? END");
         c.valores << i.ncm.trimmed();
     }
-    if (!i.codigoBarra.trimmed().isEmpty()) {
-        c.atribuicoes << QStringLiteral("CODIGO_BARRA = ?");
-        c.valores << i.codigoBarra.trimmed();
+    // What the product learned of the supplier's invoice: its barcode and the supplier's own codes.
+    const std::pair<const char*, QString> aprendidos[] = { { "CODIGO_BARRA", i.codigoBarra.trimmed() },
+        { "PESQUISA1", i.pesquisa1.trimmed() }, { "COD_OUTROS_DISTRIBUIDORES", i.codOutrosDistribuidores.trimmed() } };
+    for (const auto& [coluna, valor] : aprendidos) {
+        if (valor.isEmpty())
+            continue;
+        c.atribuicoes << QString::fromLatin1(coluna) + QStringLiteral(" = ?");
+        c.valores << valor;
     }
     return c;
 }

@@ -1,8 +1,10 @@
 // The document actions of the purchase screen: load, change, delete, save, the NF-e XML import's start and the
 // order conversion.
 #include "purchases/CargaCompra.h"
+#include "purchases/ConclusaoImportacao.h"
 #include "purchases/GravacaoCompra.h"
 #include "purchases/ImportacaoXmlCompra.h"
+#include "purchases/NFeFornecedor.h"
 #include "purchases/ProdutosCompra.h"
 #include "purchases/forms/ModelosCompra.h"
 #include "purchases/forms/TF_Compras_novo.h"
@@ -18,7 +20,6 @@
 #include "shared/seguranca/Acesso.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,10 +247,15 @@ void TF_Compras_novo::BtnImportarClick()
         C_Filial->setCurrentIndex(indiceFilial);
         cbFilialESTOQUE->setCurrentIndex(indiceFilial);
     }
-    QFile f(arquivo);
-    const QString xml = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    const QString chave
-        = Chave_Acesso_Do_XML(download.campos.value(QStringLiteral("edtChave")).toString(), arquivo, xml);
+    QString erro;
+    const std::optional<QByteArray> bytes = Le_Arquivo_XML_Fornecedor(arquivo, erro);
+    if (!bytes) {
+        ExibeMsg(erro, QStringLiteral("IMPORTAÇÃO DE XML"), MsgErro);
+        BtnCancelarClick();
+        return;
+    }
+    const QString chave = Chave_Acesso_Do_XML(
+        download.campos.value(QStringLiteral("edtChave")).toString(), arquivo, QString::fromUtf8(*bytes));
     if (!Continua_Se_Ja_Importada(chave)) {
         BtnCancelarClick();
         return;
@@ -259,11 +265,51 @@ void TF_Compras_novo::BtnImportarClick()
         BtnCancelarClick();
         return;
     }
-    Abre_Consulta({ kTelaImportacao,
-        { { QStringLiteral("Filial"), download.campos.value(QStringLiteral("Filial")) },
-            { QStringLiteral("Arquivo"), arquivo }, { QStringLiteral("XML"), xml },
-            { QStringLiteral("Chave"), chave } },
-        {} });
+    const RespostaConsulta importacao = Abre_Consulta({ kTelaImportacao,
+        { { QStringLiteral("FilialCompra"), download.campos.value(QStringLiteral("Filial")) },
+            { QStringLiteral("ArquivoXML"), arquivo }, { QStringLiteral("TextoXML"), *bytes },
+            { QStringLiteral("ChaveNFe"), chave } },
+        { QStringLiteral("Compra") } });
+    const QVariant compra = importacao.campos.value(QStringLiteral("Compra"));
+    if (importacao.resultado != ResultadoOK || !compra.canConvert<CompraImportada>()) {
+        // Abandoned: the new purchase goes with it.
+        BtnCancelarClick();
+        return;
+    }
+    aplicarImportacao(compra.value<CompraImportada>());
+}
+
+void TF_Compras_novo::aplicarImportacao(const CompraImportada& importada)
+{
+    const CabecalhoCompra& c = importada.cabecalho;
+    m_doc.importadoXML = true;
+    C_Chave_NF_e->setText(c.chaveNFe);
+    C_Cod_Forn->setText(c.codigoFornecedor);
+    C_NomeForn->setText(c.nomeFornecedor);
+    C_SerieDoc->setText(c.serieDoc);
+    C_Obs->setText(c.obs);
+    C_NumeroDoc->setText(c.numeroDoc);
+    C_ModeloNF->setText(c.modeloNF);
+    const TotaisCabecalho& t = c.totais;
+    const std::pair<TRealEdit*, Decimal> totais[] = { { C_VrTotalProd, t.produtos }, { C_VR_ICMS_Subst, t.icmsSubst },
+        { C_FreteFob, t.freteFob }, { C_FreteCIF, t.freteCif }, { C_Seguro, t.seguro }, { C_DespAcess, t.despesas },
+        { C_IPI_da_NF, t.ipi }, { C_Desconto, t.desconto }, { EditValorTotalDif, t.icmsDif }, { C_ValorICMS, t.icms },
+        { C_VrTotalNF, t.totalNF } };
+    for (const auto& [campo, valor] : totais)
+        campo->setValue(valor);
+    m_doc.itens = importada.itens;
+    m_doc.duplicatas = importada.duplicatas;
+    {
+        // The payables come from the invoice: the payment kind must not start its own default row.
+        const QSignalBlocker bloqueio(C_TipoPag);
+        if (c.tipoPgto == QLatin1String("P"))
+            C_TipoPag->setCurrentIndex(2);
+    }
+    C_TipoDoc->setCurrentIndex(0);
+    atualizarItens();
+    atualizarPagamentos();
+    for (const QString& aviso : importada.avisos)
+        ExibeMsg(aviso, QStringLiteral("IMPORTAÇÃO DE XML"), MsgInformacao);
 }
 
 void TF_Compras_novo::btnEfetivarOCClick()

@@ -1,4 +1,5 @@
 #include "purchases/forms/TF_Compras_novo.h"
+#include "purchases/forms/TF_ImportacaoNFE.h"
 
 #include "platform/Relogio.h"
 #include "purchases/TotaisCompra.h"
@@ -698,6 +699,7 @@ void registrarTelasCompras(const std::function<void(const QString&, std::functio
 {
     alvoMenu(QStringLiteral("TF_Compras_novo"), Abridor_Formulario<TF_Compras_novo>());
     registrarFormularioConsulta(QStringLiteral("TF_Cons_Compras"), [] { return std::make_unique<TF_Cons_Compras>(); });
+    registrarTelaImportacaoNFe();
 }
 
 } // namespace pellurix::compras

@@ -27,6 +27,8 @@ class TRealEdit;
 
 namespace pellurix::compras {
 
+struct CompraImportada;
+
 class ModeloGradeBase;
 
 class TF_Compras_novo : public FormularioBase {
@@ -51,6 +53,8 @@ public:
     void BtnExcluirCompraClick();
     void Btn_GravarClick();
     void BtnImportarClick();
+    // The purchase filled at once from an imported NF-e.
+    void aplicarImportacao(const CompraImportada& importada);
     void btnEfetivarOCClick();
     enum class ModoEspelho { Preview, PDF, Excel };
     void Imprime_Espelho(ModoEspelho modo);

@@ -1,0 +1,252 @@
+#include "purchases/NFeFornecedor.h"
+
+#include "dfe/core/seguranca/DFeSSL.h"
+#include "dfe/core/seguranca/SSLXmlSignClass.h"
+#include "dfe/core/xml/XmlDocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace pellurix::compras {
+
+namespace {
+
+using dfe::TDfxXmlDocument;
+using dfe::TDfxXmlNode;
+
+// A value that is not what the layout allows: the whole file is refused, naming the tag.
+class ValorInvalido : public std::runtime_error {
+public:
+    explicit ValorInvalido(const QString& tag)
+        : std::runtime_error(tag.toStdString())
+        , tag(tag)
+    {
+    }
+    QString tag;
+};
+
+// The element at the path of local names below `no` ("prod/qCom"), nullptr when a step is missing.
+const TDfxXmlNode* elemento(const TDfxXmlNode* no, const QString& caminho)
+{
+    for (const QString& passo : caminho.split(QLatin1Char('/'))) {
+        if (!no)
+            return nullptr;
+        no = no->Children().FindNode(passo);
+    }
+    return no;
+}
+
+QString texto(const TDfxXmlNode* no, const QString& caminho)
+{
+    const TDfxXmlNode* e = elemento(no, caminho);
+    return e ? e->Content().trimmed() : QString();
+}
+
+Decimal decimal(const TDfxXmlNode* no, const QString& caminho)
+{
+    const std::optional<Decimal> d = Decimal_Do_Xml(texto(no, caminho));
+    if (!d)
+        throw ValorInvalido(caminho);
+    return *d;
+}
+
+// The one child group of a choice element ("ICMS" holds ICMS00 or ICMS10 or ...), by name.
+const TDfxXmlNode* grupo(const TDfxXmlNode* imposto, const QString& escolha, const QString& nome)
+{
+    return elemento(imposto, escolha + QLatin1Char('/') + nome);
+}
+
+ItemNFeFornecedor item(const TDfxXmlNode* det)
+{
+    ItemNFeFornecedor i;
+    bool ok = false;
+    const dfe::TDfxXmlAttribute* n = det->Attributes().FindAttribute(QStringLiteral("nItem"));
+    i.nItem = n ? n->Content().toInt(&ok) : 0;
+    if (!ok || i.nItem < 1)
+        throw ValorInvalido(QStringLiteral("det/@nItem"));
+    const TDfxXmlNode* prod = elemento(det, QStringLiteral("prod"));
+    if (!prod)
+        throw ValorInvalido(QStringLiteral("det/prod"));
+    i.cProd = texto(prod, QStringLiteral("cProd"));
+    i.cEAN = texto(prod, QStringLiteral("cEAN"));
+    i.xProd = texto(prod, QStringLiteral("xProd"));
+    i.NCM = texto(prod, QStringLiteral("NCM"));
+    i.CFOP = texto(prod, QStringLiteral("CFOP"));
+    i.uCom = texto(prod, QStringLiteral("uCom"));
+    i.qCom = decimal(prod, QStringLiteral("qCom"));
+    i.vUnCom = decimal(prod, QStringLiteral("vUnCom"));
+    i.vProd = decimal(prod, QStringLiteral("vProd"));
+    if (elemento(prod, QStringLiteral("vFrete")))
+        i.vFrete = decimal(prod, QStringLiteral("vFrete"));
+    i.vDesc = decimal(prod, QStringLiteral("vDesc"));
+    i.vOutro = decimal(prod, QStringLiteral("vOutro"));
+    const TDfxXmlNode* imposto = elemento(det, QStringLiteral("imposto"));
+    const TDfxXmlNode* icms10 = grupo(imposto, QStringLiteral("ICMS"), QStringLiteral("ICMS10"));
+    const TDfxXmlNode* icms00 = grupo(imposto, QStringLiteral("ICMS"), QStringLiteral("ICMS00"));
+    // Each of rate and value from the first group that gives it.
+    for (const auto& [tag, destino] : { std::pair { "pICMS", &i.pICMS }, std::pair { "vICMS", &i.vICMS } }) {
+        const QString nome = QString::fromLatin1(tag);
+        if (!texto(icms10, nome).isEmpty())
+            *destino = decimal(icms10, nome);
+        else
+            *destino = decimal(icms00, nome);
+    }
+    // The ST values sit in whichever ICMS group the item has.
+    const TDfxXmlNode* icms = elemento(imposto, QStringLiteral("ICMS"));
+    if (icms && icms->Children().Count() > 0) {
+        const TDfxXmlNode* g = icms->Children().Items(0);
+        i.vBCST = decimal(g, QStringLiteral("vBCST"));
+        i.pICMSST = decimal(g, QStringLiteral("pICMSST"));
+        i.vICMSST = decimal(g, QStringLiteral("vICMSST"));
+    }
+    const TDfxXmlNode* ipiTrib = grupo(imposto, QStringLiteral("IPI"), QStringLiteral("IPITrib"));
+    i.pIPI = decimal(ipiTrib, QStringLiteral("pIPI"));
+    i.vIPI = decimal(ipiTrib, QStringLiteral("vIPI"));
+    return i;
+}
+
+QDate data(const QString& texto)
+{
+    if (texto.isEmpty() || texto == QLatin1String("0000-00-00"))
+        return {};
+    const QDate d = QDate::fromString(texto, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        throw ValorInvalido(QStringLiteral("dVenc"));
+    return d;
+}
+
+NFeFornecedor leNota(const TDfxXmlNode* inf)
+{
+    NFeFornecedor n;
+    const dfe::TDfxXmlAttribute* id = inf->Attributes().FindAttribute(QStringLiteral("Id"));
+    static const QRegularExpression kId(QStringLiteral("^NFe(\\d{44})$"));
+    const QRegularExpressionMatch m = kId.match(id ? id->Content() : QString());
+    if (!m.hasMatch())
+        throw ValorInvalido(QStringLiteral("infNFe/@Id"));
+    n.chave = m.captured(1);
+    n.nNF = texto(inf, QStringLiteral("ide/nNF"));
+    n.serie = texto(inf, QStringLiteral("ide/serie"));
+    n.mod = texto(inf, QStringLiteral("ide/mod"));
+    n.natOp = texto(inf, QStringLiteral("ide/natOp"));
+    n.modFrete = texto(inf, QStringLiteral("transp/modFrete"));
+    n.infCpl = texto(inf, QStringLiteral("infAdic/infCpl"));
+    EmitenteNFe& e = n.emitente;
+    const TDfxXmlNode* noEmit = elemento(inf, QStringLiteral("emit"));
+    e.cnpj = texto(noEmit, QStringLiteral("CNPJ"));
+    e.cpf = texto(noEmit, QStringLiteral("CPF"));
+    e.xNome = texto(noEmit, QStringLiteral("xNome"));
+    e.IE = texto(noEmit, QStringLiteral("IE"));
+    e.CRT = texto(noEmit, QStringLiteral("CRT"));
+    const TDfxXmlNode* end = elemento(noEmit, QStringLiteral("enderEmit"));
+    e.xLgr = texto(end, QStringLiteral("xLgr"));
+    e.xBairro = texto(end, QStringLiteral("xBairro"));
+    e.xMun = texto(end, QStringLiteral("xMun"));
+    e.cMun = texto(end, QStringLiteral("cMun"));
+    e.UF = texto(end, QStringLiteral("UF"));
+    e.CEP = texto(end, QStringLiteral("CEP"));
+    e.fone = texto(end, QStringLiteral("fone"));
+    const TDfxXmlNode* tot = elemento(inf, QStringLiteral("total/ICMSTot"));
+    TotaisNFe& t = n.totais;
+    for (const auto& [tag, destino] : std::initializer_list<std::pair<const char*, Decimal*>> { { "vBC", &t.vBC },
+             { "vICMS", &t.vICMS }, { "vBCST", &t.vBCST }, { "vST", &t.vST }, { "vProd", &t.vProd },
+             { "vFrete", &t.vFrete }, { "vSeg", &t.vSeg }, { "vDesc", &t.vDesc }, { "vIPI", &t.vIPI },
+             { "vOutro", &t.vOutro }, { "vNF", &t.vNF } })
+        *destino = decimal(tot, QString::fromLatin1(tag));
+    for (const TDfxXmlNode* det : inf->Children().FindAllNodes(QStringLiteral("det")))
+        n.itens.append(item(det));
+    if (const TDfxXmlNode* cobr = elemento(inf, QStringLiteral("cobr"))) {
+        for (const TDfxXmlNode* dup : cobr->Children().FindAllNodes(QStringLiteral("dup")))
+            n.duplicatas.append({ texto(dup, QStringLiteral("nDup")), data(texto(dup, QStringLiteral("dVenc"))),
+                decimal(dup, QStringLiteral("vDup")) });
+    }
+    return n;
+}
+
+// The signed element must be the invoice of the file: nfeProc/NFe/infNFe or a bare NFe/infNFe.
+bool caminhoDeNota(const QString& caminho)
+{
+    return caminho == QLatin1String("/nfeProc/NFe/infNFe") || caminho == QLatin1String("/NFe/infNFe");
+}
+
+LeituraNFeFornecedor recusa(const QString& motivo)
+{
+    return { std::nullopt, motivo };
+}
+
+} // namespace
+
+std::optional<Decimal> Decimal_Do_Xml(const QString& texto)
+{
+    if (texto.isEmpty())
+        return Decimal();
+    static const QRegularExpression kNumero(QStringLiteral("^-?\\d{1,15}(\\.\\d{1,10})?$"));
+    if (!kNumero.match(texto).hasMatch())
+        return std::nullopt;
+    return Decimal::parse(texto);
+}
+
+std::optional<QByteArray> Le_Arquivo_XML_Fornecedor(const QString& arquivo, QString& erro)
+{
+    const QFileInfo info(arquivo);
+    if (info.size() > kTamanhoMaximoXmlFornecedor) {
+        erro = QStringLiteral("O arquivo XML é grande demais para ser uma NF-e (mais de %1 MB).")
+                   .arg(kTamanhoMaximoXmlFornecedor / (1024 * 1024));
+        return std::nullopt;
+    }
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        erro = QStringLiteral("Não foi possível abrir o arquivo XML: ") + arquivo;
+        return std::nullopt;
+    }
+    // Read one byte past the limit: a file that grew after the size check is refused as well.
+    QByteArray bytes = f.read(kTamanhoMaximoXmlFornecedor + 1);
+    if (bytes.size() > kTamanhoMaximoXmlFornecedor) {
+        erro = QStringLiteral("O arquivo XML é grande demais para ser uma NF-e (mais de %1 MB).")
+                   .arg(kTamanhoMaximoXmlFornecedor / (1024 * 1024));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml)
+{
+    if (xml.trimmed().isEmpty())
+        return recusa(QStringLiteral("O arquivo XML está vazio."));
+    if (xml.size() > kTamanhoMaximoXmlFornecedor)
+        return recusa(QStringLiteral("O arquivo XML é grande demais para ser uma NF-e."));
+    // An NF-e never declares a document type; one that does may define entities, which are not read.
+    if (xml.contains("<!DOCTYPE") || xml.contains("<!ENTITY"))
+        return recusa(
+            QStringLiteral("O arquivo XML contém declarações (DOCTYPE) que uma NF-e não tem e foi recusado."));
+
+    dfe::TDFeSSL ssl;
+    ssl.setSSLCryptLib(dfe::TSSLCryptLib::cryOpenSSL);
+    ssl.setSSLXmlSignLib(dfe::TSSLXmlSignLib::xsLibXml2);
+    dfe::VerificacaoAssinatura verificacao;
+    verificacao.docElement = QStringLiteral("NFe");
+    QString erro;
+    if (!ssl.ValidarAssinatura(xml, erro, QStringLiteral("infNFe"), verificacao))
+        return recusa(
+            QStringLiteral("A assinatura digital da NF-e não foi confirmada e o arquivo foi recusado:|") + erro);
+    if (!caminhoDeNota(verificacao.caminhoVerificado))
+        return recusa(QStringLiteral("O arquivo não é uma NF-e de fornecedor (elemento assinado em %1).")
+                          .arg(verificacao.caminhoVerificado));
+
+    TDfxXmlDocument doc;
+    try {
+        doc.LoadFromXml(QString::fromUtf8(verificacao.elementoVerificado));
+        NFeFornecedor nota = leNota(doc.DocElement());
+        if (nota.mod != QLatin1String("55"))
+            return recusa(QStringLiteral("O arquivo não é uma NF-e de modelo 55 (modelo %1).").arg(nota.mod));
+        if (nota.itens.isEmpty())
+            return recusa(QStringLiteral("A NF-e não contém itens."));
+        return { std::move(nota), {} };
+    } catch (const ValorInvalido& e) {
+        return recusa(QStringLiteral("A NF-e tem um valor inválido em %1 e foi recusada.").arg(e.tag));
+    } catch (const dfe::EDfxXmlException& e) {
+        return recusa(QStringLiteral("O arquivo XML não pôde ser lido: ") + e.mensagem());
+    }
+}
+
+} // namespace pellurix::compras

@@ -1,0 +1,330 @@
+#include "platform/Relogio.h"
+#include "purchases/forms/TFDistribuicaoDFe.h"
+#include "purchases/forms/TF_Compras_novo.h"
+#include "purchases/forms/TF_ConciliaProduto.h"
+#include "purchases/forms/TF_ImportXml_Edit.h"
+#include "purchases/forms/TF_ImportacaoNFE.h"
+#include "purchases/tests/NotaFornecedorTeste.h"
+#include "shared/consultas/ConsultasRoteirizadas.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
+#include "shared/forms/TRealEdit.h"
+#include "testsupport/AmbienteTeste.h"
+#include "testsupport/Literais.h"
+#include "testsupport/janelas/JanelaAtiva.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace pellurix::compras {
+namespace {
+
+using ::pellurix::teste::d;
+using ::pellurix::teste::t;
+using ::pellurix::teste::valorSql;
+
+// The download screen as the buyer leaves it: the file chosen, branch 1.
+class DownloadEscolhidoImportacao : public FormularioConsulta {
+public:
+    explicit DownloadEscolhidoImportacao(QString arquivo)
+        : m_arquivo(std::move(arquivo))
+    {
+    }
+    void ajustar(const QVariantMap&) override { }
+    int executar() override { return ResultadoOK; }
+    QVariant campo(const QString& nome) const override
+    {
+        const QVariantMap campos { { t("XMLSelecionado"), true }, { t("ArquivoXML"), m_arquivo }, { t("Filial"), 1 },
+            { t("cbbC_Filial.ItemIndex"), 0 }, { t("edtChave"), QString() } };
+        return campos.value(nome);
+    }
+
+private:
+    QString m_arquivo;
+};
+
+// Runs `acao` on the modal screen once it is the one in front: wait windows run event loops before it and
+// other screens open over it, so it is looked for until then.
+template <class Tela> void quandoAbrirImportacao(std::function<void(Tela&)> acao)
+{
+    auto* relogio = new QTimer(qApp);
+    auto tentativas = std::make_shared<int>(0);
+    QObject::connect(relogio, &QTimer::timeout, relogio, [relogio, acao = std::move(acao), tentativas] {
+        for (QWidget* janela : QApplication::topLevelWidgets()) {
+            auto* tela = qobject_cast<Tela*>(janela);
+            if (tela && tela->isVisible() && QApplication::activeModalWidget() == tela) {
+                relogio->stop();
+                relogio->deleteLater();
+                acao(*tela);
+                if (tela->isVisible()) {
+                    ADD_FAILURE() << tela->metaObject()->className() << " stayed open";
+                    tela->reject();
+                }
+                return;
+            }
+        }
+        if (++*tentativas > 500) {
+            relogio->stop();
+            relogio->deleteLater();
+            ADD_FAILURE() << "the screen was not shown";
+        }
+    });
+    relogio->start(10);
+}
+
+// The purchase screen's "Importar XML" with a signed supplier invoice: the import screen matches and hands
+// over, and the purchase saves.
+class TelaImportacaoNFe : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        plataforma::fixarRelogio(QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
+        executarSql({
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_MERCOSUL, CODIGO_BARRA, PCO_CUSTO, "
+            "ESTOQUE_ATUAL_FILIAL1) VALUES ('CAF', 'CAF', 'CAFE 500G', 'UN', '09012100', '7891000100103', 8, 0)",
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (900, 'CAF', 1, 16)",
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_MERCOSUL, PCO_CUSTO, "
+            "ESTOQUE_ATUAL_FILIAL1) VALUES ('ACU', 'ACU', 'ACUCAR CRISTAL 1KG', 'KG', '17019900', 3, 0)",
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (901, 'ACU', 1, 6)",
+            "INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (1.102, 'ENTRADA', 'COMPRA')",
+            "UPDATE OR INSERT INTO CCUSTOS (CODIGO, NOME) VALUES (2, 'COMPRAS') MATCHING (CODIGO)",
+        });
+        m_nota = teste::notaAjustada([](dfe::nfe::TNFe& nfe) {
+            auto& cafe = nfe.Det[0].Prod;
+            cafe.cEAN = t("7891000100103");
+            cafe.qCom = d("1.2345");
+            cafe.vUnCom = d("10.1234567891");
+            cafe.vProd = d("12.50");
+            nfe.Det[1].Prod.cEAN = t("7891000200100");
+            for (int p = 1; p <= 3; ++p)
+                nfe.Cobr.Dup.New()
+                    = { QStringLiteral("00%1").arg(p), QDate(2024, 5 + p, 10), p < 3 ? d("11.00") : d("11.50") };
+        });
+        ASSERT_TRUE(m_pasta.isValid());
+        m_arquivo = m_pasta.filePath(m_nota.chave + t("-nfe.xml"));
+        QFile f(m_arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(m_nota.xml);
+        f.close();
+        const QString arquivo = m_arquivo;
+        registrarFormularioConsulta(
+            t("TFDistribuicaoDFe"), [arquivo] { return std::make_unique<DownloadEscolhidoImportacao>(arquivo); });
+        registrarTelaImportacaoNFe();
+        consultas().abrirFormulariosRegistrados();
+    }
+    void TearDown() override
+    {
+        if (m_tela) {
+            m_tela->definirEstado(EstadoTela::Inativo);
+            m_tela->close();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        registrarTelaDistribuicaoDFe([](const QString&, std::function<void()>) {});
+        plataforma::fixarRelogio({});
+        BancoTeste::TearDown();
+    }
+    TF_Compras_novo* tela()
+    {
+        if (!m_tela) {
+            m_tela = new TF_Compras_novo();
+            EXPECT_TRUE(mostrarAtiva(*m_tela));
+        }
+        return m_tela;
+    }
+
+    teste::NotaFornecedor m_nota;
+    QTemporaryDir m_pasta;
+    QString m_arquivo;
+    QPointer<TF_Compras_novo> m_tela;
+};
+
+TEST_F(TelaImportacaoNFe, ImportadaConcluidaEGravada)
+{
+    TF_Compras_novo* compra = tela();
+    quandoAbrirImportacao<TF_ImportacaoNFE>([this](TF_ImportacaoNFE& importacao) {
+        EXPECT_EQ(importacao.dbgrd->rowCount(), 2);
+        EXPECT_EQ(importacao.dbgrdC_Itens->rowCount(), 2) << "barcode and name";
+        EXPECT_TRUE(importacao.LBItensNaoConciliados1->text().isEmpty());
+        EXPECT_EQ(importacao.dbgrd->item(0, 5)->text(), t("1,2345"));
+        EXPECT_EQ(importacao.dbgrd->item(0, 6)->text(), t("10,1234567891"));
+        mensagens().responder(RespSim);
+        QTest::keyClick(&importacao, Qt::Key_F12);
+    });
+    compra->BtnImportar->click();
+    EXPECT_TRUE(mensagens().exibiu(t("Confirma a importação dos itens?")));
+    EXPECT_FALSE(mensagens().exibiu(t("Existe Itens Não Conciliados")));
+
+    EXPECT_EQ(compra->C_Chave_NF_e->text(), m_nota.chave);
+    EXPECT_EQ(compra->C_NumeroDoc->text(), t("4512"));
+    EXPECT_EQ(compra->C_NomeForn->text(), t("EMPRESA DE TESTE LTDA"));
+    EXPECT_EQ(compra->C_TipoPag->currentIndex(), 2);
+    ASSERT_EQ(compra->documento().itens.size(), 2);
+    ASSERT_EQ(compra->documento().duplicatas.size(), 3);
+    EXPECT_EQ(compra->documento().duplicatas[2].numeroDoc, t("4512/03"));
+
+    compra->BtnProsseguirClick();
+    mensagens().responder({ RespSim, RespNao });
+    entradas().escolher(3);
+    compra->Btn_Gravar->click();
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(t("\n")).toStdString();
+
+    const QString chave = valorSql(t("SELECT MAX(CHAVE_COMPRA) FROM COM_BASIC"));
+    QStringList vistas;
+    for (const auto& r : mensagens().registros())
+        vistas << r.titulo + t(": ") + r.texto;
+    ASSERT_FALSE(chave.isEmpty()) << vistas.join(t("\n")).toStdString();
+    EXPECT_EQ(valorSql(t("SELECT CHAVE_NF_E FROM COM_BASIC WHERE CHAVE_COMPRA = ?"), { chave }), m_nota.chave);
+    EXPECT_EQ(valorSql(t("SELECT F.CGC_CPF FROM COM_BASIC C JOIN FORNECE F ON F.CODIGO = C.CODIGO_FORNECEDOR "
+                         "WHERE C.CHAVE_COMPRA = ?"),
+                  { chave }),
+        t("11.222.333/0001-81"));
+    EXPECT_EQ(valorSql(t("SELECT QTDE || '|' || VR_UNITARIO_NF || '|' || CFOP_ITEM || '|' || SITUACAO_TRIB FROM "
+                         "COM_ITENS WHERE CHAVE_COMPRA = ? AND CODIGO_PRODUTO = 'CAF'"),
+                  { chave }),
+        t("1.2345|10.12345679|1.102|000"));
+    EXPECT_EQ(valorSql(t("SELECT LIST(NUMERO_DOC, ',') FROM (SELECT NUMERO_DOC FROM DUP_PAG WHERE NUMERO_COMPRA = ? "
+                         "ORDER BY NUMERO_DOC)"),
+                  { chave }),
+        t("4512/01,4512/02,4512/03"));
+    // What the products learned from the invoice, for the next one of this supplier.
+    EXPECT_EQ(valorSql(t("SELECT COD_OUTROS_DISTRIBUIDORES FROM PRODUTOS WHERE CODIGO = 'CAF'")), t("|001|"));
+    EXPECT_EQ(valorSql(t("SELECT COD_OUTROS_DISTRIBUIDORES FROM PRODUTOS WHERE CODIGO = 'ACU'")), t("|002|"));
+}
+
+// "&Igualar Produto": the register takes the invoice's name, barcode and NCM with an audit line; when the
+// register refuses the write, the matched item is as it was.
+TEST_F(TelaImportacaoNFe, IgualarReescreveOCadastroOuNada)
+{
+    TF_Compras_novo* compra = tela();
+    quandoAbrirImportacao<TF_ImportacaoNFE>([this](TF_ImportacaoNFE& importacao) {
+        importacao.selecionaItem(0);
+        quandoAbrirImportacao<TF_ImportXml_Edit>([](TF_ImportXml_Edit& editor) { editor.btnConcluir->click(); });
+        importacao.btnIgualar->click();
+        EXPECT_EQ(valorSql(t("SELECT NOME || '|' || CODIGO_MERCOSUL FROM PRODUTOS WHERE CODIGO = 'CAF'")),
+            t("CAFE TORRADO 500G|22030000"));
+        EXPECT_EQ(valorSql(t("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH ?"),
+                      { t("ALTEROU PRODUTO / CAFE TORRADO 500G - 'CAF'") }),
+            t("1"));
+
+        executarSql({ "CREATE TRIGGER T_FALHA_PRODUTO FOR PRODUTOS BEFORE UPDATE AS DECLARE I INTEGER; BEGIN I = 1 / "
+                      "0; END" });
+        importacao.selecionaItem(1);
+        mensagens().responder(RespOK);
+        quandoAbrirImportacao<TF_ImportXml_Edit>([](TF_ImportXml_Edit& editor) { editor.btnConcluir->click(); });
+        importacao.btnIgualar->click();
+        EXPECT_TRUE(mensagens().exibiu(t("O cadastro do produto não foi alterado")));
+        EXPECT_EQ(valorSql(t("SELECT NOME FROM PRODUTOS WHERE CODIGO = 'ACU'")), t("ACUCAR CRISTAL 1KG"));
+        bool achou = false;
+        for (int linha = 0; linha < importacao.dbgrdC_Itens->rowCount(); ++linha)
+            achou = achou || importacao.dbgrdC_Itens->item(linha, 1)->text() == QLatin1String("ACU");
+        EXPECT_TRUE(achou);
+        importacao.selecionaItem(0);
+        mensagens().responder(RespSim);
+        importacao.btnCancelar->click();
+    });
+    compra->BtnImportar->click();
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(t("\n")).toStdString();
+}
+
+// An item the register does not know by barcode, learned code or name goes to the assistant when the screen
+// opens: its related product confirmed, the item editor, and the supplier's code travels to the purchase.
+TEST_F(TelaImportacaoNFe, AssistenteConfirmaProdutoRelacionado)
+{
+    executarSql(
+        { "UPDATE PRODUTOS SET NOME = 'ACUCAR 1KG', COD_OUTROS_DISTRIBUIDORES = '|002|' WHERE CODIGO = 'ACU'" });
+    TF_Compras_novo* compra = tela();
+    quandoAbrirImportacao<TF_ConciliaProduto>([this](TF_ConciliaProduto& escolha) {
+        EXPECT_EQ(escolha.lbContador->text(), t("1/1"));
+        EXPECT_EQ(escolha.lbItem->text(), t("Item 02"));
+        EXPECT_FALSE(escolha.btnPular->isEnabled());
+        ASSERT_EQ(escolha.DBGrid1->rowCount(), 1);
+        EXPECT_EQ(escolha.DBGrid1->item(0, 1)->text(), t("ACU"));
+        quandoAbrirImportacao<TF_ImportXml_Edit>([](TF_ImportXml_Edit& editor) { editor.btnConcluir->click(); });
+        quandoAbrirImportacao<TF_ImportacaoNFE>([this](TF_ImportacaoNFE& importacao) {
+            EXPECT_EQ(importacao.dbgrdC_Itens->rowCount(), 2);
+            EXPECT_TRUE(importacao.LBItensNaoConciliados1->text().isEmpty());
+            mensagens().responder(RespSim);
+            importacao.btnFinalizar->click();
+        });
+        QTest::keyClick(&escolha, Qt::Key_F12);
+    });
+    compra->BtnImportar->click();
+    QStringList vistas;
+    for (const auto& r : mensagens().registros())
+        vistas << r.titulo + t(": ") + r.texto;
+    ASSERT_EQ(compra->documento().itens.size(), 2) << vistas.join(t("\n")).toStdString();
+    const auto& acucar = compra->documento().itens.at(1);
+    EXPECT_EQ(acucar.codigo, t("ACU"));
+    EXPECT_EQ(acucar.pesquisa1, t("002"));
+    EXPECT_EQ(acucar.codOutrosDistribuidores, t("|002|"));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(t("\n")).toStdString();
+}
+
+// A click on an unmatched item whose barcode the register has by now offers the match; Sim matches it.
+TEST_F(TelaImportacaoNFe, CliqueConciliaPeloCodigoDeBarras)
+{
+    executarSql({ "UPDATE PRODUTOS SET NOME = 'ACUCAR 1KG' WHERE CODIGO = 'ACU'" });
+    TF_Compras_novo* compra = tela();
+    quandoAbrirImportacao<TF_ConciliaProduto>([this](TF_ConciliaProduto& escolha) {
+        quandoAbrirImportacao<TF_ImportacaoNFE>([this](TF_ImportacaoNFE& importacao) {
+            EXPECT_EQ(importacao.LBItensNaoConciliados1->text(), t("2"));
+            executarSql({ "UPDATE PRODUTOS SET CODIGO_BARRA = '7891000200100' WHERE CODIGO = 'ACU'" });
+            importacao.selecionaItem(1);
+            mensagens().responder(RespSim);
+            emit importacao.dbgrd->cellClicked(importacao.dbgrd->currentRow(), 1);
+            EXPECT_TRUE(mensagens().exibiu(t("[ITEM]2 [CODIGO DE BARRAS] 7891000200100 [NOME] ACUCAR CRISTAL 1KG")));
+            EXPECT_TRUE(importacao.LBItensNaoConciliados1->text().isEmpty());
+            EXPECT_EQ(importacao.dbgrdC_Itens->rowCount(), 2);
+            mensagens().responder(RespSim);
+            importacao.btnCancelar->click();
+        });
+        escolha.btnCancelar->click();
+    });
+    compra->BtnImportar->click();
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(t("\n")).toStdString();
+}
+
+// Abandoned: the question first (Não keeps the screen), then nothing of the invoice reaches the purchase.
+TEST_F(TelaImportacaoNFe, CanceladaPerguntaEAbandonaACompra)
+{
+    TF_Compras_novo* compra = tela();
+    quandoAbrirImportacao<TF_ImportacaoNFE>([this](TF_ImportacaoNFE& importacao) {
+        mensagens().responder(RespNao);
+        QTest::keyClick(&importacao, Qt::Key_Escape);
+        EXPECT_TRUE(importacao.isVisible());
+        mensagens().responder(RespSim);
+        importacao.btnCancelar->click();
+    });
+    compra->BtnImportar->click();
+    EXPECT_TRUE(mensagens().exibiu(t("Os dados não serão salvos, deseja sair mesmo assim?")));
+    EXPECT_TRUE(compra->documento().itens.isEmpty());
+    EXPECT_TRUE(compra->C_Chave_NF_e->text().isEmpty());
+    EXPECT_EQ(compra->estado(), EstadoTela::Inativo);
+}
+
+// A forged file never opens the import screen and leaves the purchase abandoned.
+TEST_F(TelaImportacaoNFe, ArquivoAlteradoRecusado)
+{
+    QFile f(m_arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(m_nota.xml).replace("CAFE TORRADO", "CAFE TORRADA"));
+    f.close();
+    mensagens().responder(RespOK);
+    tela()->BtnImportar->click();
+    EXPECT_TRUE(mensagens().exibiu(t("assinatura digital da NF-e não foi confirmada")));
+    EXPECT_EQ(valorSql(t("SELECT COUNT(*) FROM FORNECE WHERE CGC_CPF = '11.222.333/0001-81'")), t("0"));
+    EXPECT_TRUE(tela()->documento().itens.isEmpty());
+}
+
+} // namespace
+} // namespace pellurix::compras

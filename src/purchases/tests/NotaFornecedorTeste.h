@@ -1,0 +1,78 @@
+#pragma once
+
+#include "dfe/nfe/tests/CatalogoNFe.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// Supplier invoices for the import's tests: an NF-e written by the NF-e writer, signed with the test
+// certificate and, as the authority hands it back, inside nfeProc with its protocol.
+namespace pellurix::compras::teste {
+
+struct NotaFornecedor {
+    QByteArray xml;
+    QString chave;
+};
+
+struct AjustesNota {
+    std::function<void(dfe::nfe::TNFe&)> nota; // before the totals are added up
+    std::function<void(dfe::nfe::TNFe&)> totais; // after
+    std::function<void(QString&)> texto; // the written XML, before it is signed
+    bool comProtocolo = true; // inside nfeProc
+};
+
+// A sale of the test company (CNPJ 11222333000181, SP) of two items "001" and "002" (2 x 10,50, ICMS00
+// 18%), invoice 4512, changed as told.
+inline NotaFornecedor notaFornecedor(const AjustesNota& a = AjustesNota())
+{
+    using dfe::nfe::TNFe;
+    namespace catalogo = dfe::nfe::teste;
+    std::unique_ptr<TNFe> nfe = catalogo::documentoBase(55);
+    nfe->Ide.nNF = 4512;
+    nfe->Ide.natOp = QStringLiteral("VENDA DE MERCADORIA");
+    catalogo::novoItem(*nfe, QStringLiteral("CAFE TORRADO 500G"));
+    catalogo::novoItem(*nfe, QStringLiteral("ACUCAR CRISTAL 1KG"));
+    if (a.nota)
+        a.nota(*nfe);
+    catalogo::fecharTotais(*nfe);
+    if (a.totais)
+        a.totais(*nfe);
+    QString escrito = catalogo::escrever(*nfe).xml;
+    if (a.texto)
+        a.texto(escrito);
+    QByteArray assinado = catalogo::assinar(escrito).toUtf8();
+    if (assinado.startsWith("<?xml"))
+        assinado = assinado.mid(assinado.indexOf("?>") + 2);
+    const QString chave = nfe->infNFe.ID.mid(3);
+    if (!a.comProtocolo)
+        return { assinado, chave };
+    return { "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+             "versao=\"4.00\">"
+            + assinado + "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chNFe>" + chave.toLatin1()
+            + "</chNFe><cStat>100</cStat></infProt></protNFe></nfeProc>",
+        chave };
+}
+
+inline NotaFornecedor notaAjustada(std::function<void(dfe::nfe::TNFe&)> nota)
+{
+    AjustesNota a;
+    a.nota = std::move(nota);
+    return notaFornecedor(a);
+}
+
+inline NotaFornecedor notaComTexto(std::function<void(QString&)> texto)
+{
+    AjustesNota a;
+    a.texto = std::move(texto);
+    return notaFornecedor(a);
+}
+
+inline NotaFornecedor notaSemProtocolo()
+{
+    AjustesNota a;
+    a.comProtocolo = false;
+    return notaFornecedor(a);
+}
+
+} // namespace pellurix::compras::teste
