@@ -29,7 +29,7 @@ QHash<qint64, QList<PlanoDocumento>> planosDosDocumentos(const TabelaGiro& docum
     QHash<qint64, QList<PlanoDocumento>> planos;
     if (documentos.vazia())
         return planos;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT VP.CHAVE_TABELA, VP.CODIGO_PLANO, COALESCE(VP.VR_LIQ_PECAS, 0) "
+    QSqlQuery q = Cria_Query(QStringLiteral("SELECT VP.CHAVE_TABELA, VP.CODIGO_PLANO, COALESCE(VP.VR_LIQ_PECAS, 0) "
                                                 "FROM VEN_PLANO VP WHERE VP.CHAVE_TABELA = ? ORDER BY VP.ORDEM"));
     for (int i = 0; i < documentos.linhas(); ++i) {
         const qint64 chave = documentos.valor(i, QStringLiteral("CHAVE_TABELA")).toLongLong();
@@ -67,7 +67,7 @@ bool DadosGiroDeVendas::Calcula_Comissao_Documentos()
     if (m_tabela.vazia())
         return false;
     const auto planos = planosDosDocumentos(m_tabela);
-    QSqlQuery grupos = Executa_Select(QStringLiteral(
+    QSqlQuery grupos = Cria_Query(QStringLiteral(
         "SELECT COALESCE(VI.VALOR_TOTAL_COM_DESCONTO, 0), GC.COMISSAO FROM VEN_ITENS VI JOIN PRODUTOS PR ON "
         "(PR.CODIGO = VI.CODIGO_PRODUTO) JOIN GR_COMISSAO GC ON (GC.CODIGO = PR.CODIGO_GRUPO_COMISSAO) "
         "WHERE VI.CHAVE_TABELA = ? AND GC.COMISSAO > 0"));

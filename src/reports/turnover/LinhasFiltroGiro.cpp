@@ -93,7 +93,7 @@ QString DadosGiroDeVendas::Texto_Filtro(QChar letra, int largura) const
 QString DadosGiroDeVendas::Texto_Produto_Generico() const
 {
     const auto& f = m_filtro;
-    const QString nome = MostraCampo_Txt(QStringLiteral("SERVICOS"), QStringLiteral("CODIGO"), QStringLiteral("2"), {},
+    const QString nome = MostraCampo_Txt(QStringLiteral("SERVICOS"), QStringLiteral("CODIGO"), QStringLiteral("2"),
         QStringLiteral("DESCRICAO"));
     const QString dataColuna = f.TipoData != 0 ? QStringLiteral("VB.DATA_QUITACAO") : QStringLiteral("VB.DATA_EMISSAO");
     ClausulasGiro c;
