@@ -1,5 +1,4 @@
 #include "reports/turnover/GiroDeVendas.h"
-
 #include "shared/financeiro/Comissoes.h"
 
 namespace pellurix {
@@ -64,8 +63,8 @@ bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate
     m_tabela.acrescentarColuna(QStringLiteral("DESC_PERC_TOTAL"));
     m_tabela.acrescentarColuna(QStringLiteral("DESC_VALOR_TOTAL"));
     for (int i = 0; i < m_tabela.linhas(); ++i) {
-        const Decimal n = m_tabela.decimal(i, QStringLiteral("VR_TOTAL_LIQUIDO")) - m_tabela.decimal(i, QStringLiteral("VR_FRETE"))
-            - m_tabela.decimal(i, QStringLiteral("VALOR_BONUS"));
+        const Decimal n = m_tabela.decimal(i, QStringLiteral("VR_TOTAL_LIQUIDO"))
+            - m_tabela.decimal(i, QStringLiteral("VR_FRETE")) - m_tabela.decimal(i, QStringLiteral("VALOR_BONUS"));
         const Decimal p = m_tabela.decimal(i, QStringLiteral("DESCONTO_PERCENT"));
         const Decimal v = m_tabela.decimal(i, QStringLiteral("DESCONTO_VALOR"));
         Decimal perc;
@@ -85,8 +84,9 @@ bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate
     m_tabela.acrescentarColuna(QStringLiteral("VALOR_COMISSAO"), QVariant::fromValue(Decimal()));
     Filtra_Documentos_Por_Plano();
     Calcula_Comissao_Documentos();
-    return concluir(m_tabela.vazia(), { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR CLIENTE/DOCUMENTO",
-                                          "EMITIU RELATÓRIO DE ", "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", true });
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", "EMITIU RELATÓRIO DE ",
+            "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", true });
 }
 
 bool DadosGiroDeVendas::Filtra_Giro_Espelho(const QDate& primeiro, const QDate& ultimo)
@@ -105,15 +105,17 @@ bool DadosGiroDeVendas::Filtra_Giro_Espelho(const QDate& primeiro, const QDate& 
       << faixasDoProduto(QStringLiteral("P"))
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
-      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
-      << m_c.periodo << m_c.turno << m_c.status << "ORDER BY VB.CHAVE_TABELA, F.NOME, I.ORDEM";
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
+      << m_c.turno << m_c.status << "ORDER BY VB.CHAVE_TABELA, F.NOME, I.ORDEM";
     m_tabela = consultar(c);
     m_tabela.acrescentarColuna(QStringLiteral("VALOR_UNITARIO"));
     for (int i = 0; i < m_tabela.linhas(); ++i)
         m_tabela.definir(i, QStringLiteral("VALOR_UNITARIO"),
-            unitario(m_tabela.decimal(i, QStringLiteral("VALOR_TOTAL")), m_tabela.decimal(i, QStringLiteral("QTDE")), 7));
-    if (!concluir(m_tabela.vazia(), { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS - ESPELHO DE VENDAS",
-                                        "EMITIU RELATÓRIO DE ESPELHO DE VENDAS", "GIRO DE VENDAS - ESPELHO DE VENDAS", false })) {
+            unitario(
+                m_tabela.decimal(i, QStringLiteral("VALOR_TOTAL")), m_tabela.decimal(i, QStringLiteral("QTDE")), 7));
+    if (!concluir(m_tabela.vazia(),
+            { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS - ESPELHO DE VENDAS",
+                "EMITIU RELATÓRIO DE ESPELHO DE VENDAS", "GIRO DE VENDAS - ESPELHO DE VENDAS", false })) {
         m_tabela = {};
         return false;
     }
@@ -126,7 +128,8 @@ bool DadosGiroDeVendas::Filtra_Giro_Detalhada(const QDate& primeiro, const QDate
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
     ComandoGiro c;
-    c << "SELECT VB.CHAVE_TABELA, VB.NR_PED_ORC_OS AS NUMERO," << QStringLiteral("%1 AS VALORLIQUIDO,").arg(QLatin1String(kLiquido))
+    c << "SELECT VB.CHAVE_TABELA, VB.NR_PED_ORC_OS AS NUMERO,"
+      << QStringLiteral("%1 AS VALORLIQUIDO,").arg(QLatin1String(kLiquido))
       << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
       << "P.NOME AS PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALORTOTAL, I.VALOR_TOTAL,"
       << "(I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO) AS DESCONTO, O.CLIENTE AS NOMECLIENTE, O.PESQUISA1, O.FONE1,"
@@ -136,16 +139,18 @@ bool DadosGiroDeVendas::Filtra_Giro_Detalhada(const QDate& primeiro, const QDate
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixasDoProduto(QStringLiteral("P"))
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
-      << m_c.periodo << m_c.turno << m_c.status << "ORDER BY VB.CODIGO_CLIENTE, VB.CHAVE_TABELA, I.ORDEM";
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
+      << m_c.turno << m_c.status << "ORDER BY VB.CODIGO_CLIENTE, VB.CHAVE_TABELA, I.ORDEM";
     m_tabela = consultar(c);
     m_tabela.acrescentarColuna(QStringLiteral("VALOR_UNITARIO"));
     for (int i = 0; i < m_tabela.linhas(); ++i)
         m_tabela.definir(i, QStringLiteral("VALOR_UNITARIO"),
-            unitario(m_tabela.decimal(i, QStringLiteral("VALORTOTAL")), m_tabela.decimal(i, QStringLiteral("QTDE")), 2));
-    return concluir(m_tabela.vazia(), { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS POR CLIENTE - DETALHADA",
-                                          "EMITIU RELATÓRIO DE GIRO DE VENDAS POR CLIENTE - DETALHADA",
-                                          "GIRO DE VENDAS POR CLIENTE - DETALHADA", false });
+            unitario(
+                m_tabela.decimal(i, QStringLiteral("VALORTOTAL")), m_tabela.decimal(i, QStringLiteral("QTDE")), 2));
+    return concluir(m_tabela.vazia(),
+        { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS POR CLIENTE - DETALHADA",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS POR CLIENTE - DETALHADA", "GIRO DE VENDAS POR CLIENTE - DETALHADA",
+            false });
 }
 
 bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& ultimo)
@@ -155,7 +160,8 @@ bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& 
     const auto& f = m_filtro;
     // Freight and surcharge of a document spread evenly over its item lines, so that a client whose lines
     // are only some of a document's takes their share.
-    const QString linhas = QStringLiteral("(SELECT COUNT(*) FROM VEN_ITENS VI WHERE VI.CHAVE_TABELA = VB.CHAVE_TABELA)");
+    const QString linhas
+        = QStringLiteral("(SELECT COUNT(*) FROM VEN_ITENS VI WHERE VI.CHAVE_TABELA = VB.CHAVE_TABELA)");
     const auto rateio = [&](const char* coluna, const char* nome) {
         const QString col = QStringLiteral("COALESCE(VB.%1, 0)").arg(QLatin1String(coluna));
         return QStringLiteral("CAST(ROUND(SUM(CASE WHEN %1 <= 1 THEN %2 ELSE %2 / %1 END), 2) AS NUMERIC(18,2)) AS %3,")
@@ -188,13 +194,15 @@ bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& 
         + (decrescente ? QStringLiteral("DESC") : QStringLiteral("ASC"));
     const int col = m_tabela.indice(porValor ? QStringLiteral("VR_TOTAL_LIQUIDO") : QStringLiteral("CLIENTE"));
     m_tabela.ordenar([&](const QVariantList& a, const QVariantList& b) {
-        const bool menor = porValor ? decimalDoValor(a[col]) < decimalDoValor(b[col]) : a[col].toString() < b[col].toString();
-        const bool maior = porValor ? decimalDoValor(b[col]) < decimalDoValor(a[col]) : b[col].toString() < a[col].toString();
+        const bool menor
+            = porValor ? decimalDoValor(a[col]) < decimalDoValor(b[col]) : a[col].toString() < b[col].toString();
+        const bool maior
+            = porValor ? decimalDoValor(b[col]) < decimalDoValor(a[col]) : b[col].toString() < a[col].toString();
         return decrescente ? maior : menor;
     });
-    return concluir(m_tabela.vazia(), { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR CLIENTE RANKING",
-                                          "EMITIU RELATÓRIO DE GIRO DE VENDAS POR CLIENTE RANKING",
-                                          "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", true });
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR CLIENTE RANKING",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS POR CLIENTE RANKING", "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", true });
 }
 
 bool DadosGiroDeVendas::Filtra_Giro_Plano(const QDate& primeiro, const QDate& ultimo)
@@ -220,9 +228,10 @@ bool DadosGiroDeVendas::Filtra_Giro_Plano(const QDate& primeiro, const QDate& ul
       << "GROUP BY VB.CHAVE_TABELA, VB.TROCO, PLANOS_PG.NOME, PLANOS_PG.NATUREZA, VEN_PLANO.CODIGO_PLANO)"
       << "GROUP BY CODIGO_PLANO, PLANO ORDER BY PLANO";
     m_tabela = consultar(c);
-    return concluir(m_tabela.vazia(), { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR PLANO DE PAGAMENTO",
-                                          "EMITIU RELATÓRIO DE GIRO DE VENDAS POR PLANO DE PAGAMENTO",
-                                          "GIRO DE VENDAS POR PLANO DE PAGAMENTO", false });
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR PLANO DE PAGAMENTO",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS POR PLANO DE PAGAMENTO", "GIRO DE VENDAS POR PLANO DE PAGAMENTO",
+            false });
 }
 
 bool DadosGiroDeVendas::Filtra_Giro_Vendedor(const QDate& primeiro, const QDate& ultimo)
@@ -236,8 +245,8 @@ bool DadosGiroDeVendas::Filtra_Giro_Vendedor(const QDate& primeiro, const QDate&
     for (const Condicao& parte : { m_c.tipoDoc, m_c.andamento,
              faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim),
              faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro),
-             faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro), m_c.periodo, m_c.turno,
-             m_c.status }) {
+             faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro), m_c.periodo,
+             m_c.turno, m_c.status }) {
         filtros.sql += parte.sql;
         filtros.valores += parte.valores;
     }
@@ -271,8 +280,9 @@ bool DadosGiroDeVendas::Filtra_Giro_Vendedor(const QDate& primeiro, const QDate&
     frete << "SELECT SUM(VB.FRETE) FROM VEN_BASIC VB WHERE VB.CHAVE_TABELA <> 0" << filtros;
     const TabelaGiro soma = consultar(frete);
     m_freteVendedores = soma.vazia() ? Decimal() : decimalDoValor(soma.valor(0, soma.colunas().value(0)));
-    return concluir(m_tabela.vazia(), { "Nenhum registro foi encontrado.", "GIRO DE VENDAS - VENDEDOR",
-                                          "EMITIU RELATÓRIO DE GIRO DE VENDAS POR VENDEDOR", "GIRO DE VENDAS - VENDEDOR", false });
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "GIRO DE VENDAS - VENDEDOR",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS POR VENDEDOR", "GIRO DE VENDAS - VENDEDOR", false });
 }
 
 bool DadosGiroDeVendas::Filtra_Giro_NFSe(const QDate& primeiro, const QDate& ultimo)
@@ -280,8 +290,8 @@ bool DadosGiroDeVendas::Filtra_Giro_NFSe(const QDate& primeiro, const QDate& ult
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
-    static const QStringList datas { QStringLiteral("VN.DATA_RPS_T1C2"), QStringLiteral("CAST(VN.DATA_HORA_NF_T1C4 AS DATE)"),
-        QStringLiteral("VN.DATA_COMPETENCIA_T1C57") };
+    static const QStringList datas { QStringLiteral("VN.DATA_RPS_T1C2"),
+        QStringLiteral("CAST(VN.DATA_HORA_NF_T1C4 AS DATE)"), QStringLiteral("VN.DATA_COMPETENCIA_T1C57") };
     bool ok = false;
     const int tipoData = f.NFSeTipoData.toInt(&ok);
     const QString data = ok && tipoData >= 0 && tipoData <= 2
@@ -292,7 +302,8 @@ bool DadosGiroDeVendas::Filtra_Giro_NFSe(const QDate& primeiro, const QDate& ult
       << "VN.NR_NF_T1C5 AS NR_NF, VB.CODIGO_VENDEDOR || '-' || F.NOME AS VENDEDOR, VN.TOMAD_RAZAO_T1C32 AS CLIENTE,"
       << "CASE VN.STATUS_T1C44 WHEN 'A' THEN 'VALIDADA' WHEN 'C' THEN 'CANCELADA' ELSE 'PENDENTE' END AS STATUS,"
       << "TRIM(VN.SERV_DESCRICAO_T1C10) AS SERV_DESC, VN.SERV_VALOR_T1C9 AS VALOR_SERV,"
-      << "COALESCE(VN.SERV_DESC_COND_T1C18, 0) + COALESCE(VN.SERV_DESC_INCOND_T1C19, 0) + COALESCE(VN.RET_VL_TOT_TRIB_T1C28, 0)"
+      << "COALESCE(VN.SERV_DESC_COND_T1C18, 0) + COALESCE(VN.SERV_DESC_INCOND_T1C19, 0) + "
+         "COALESCE(VN.RET_VL_TOT_TRIB_T1C28, 0)"
       << "AS VALOR_DESC, VN.RET_VL_TOT_TRIB_T1C28 AS VALOR_RET, VN.SERV_VALOR_LIQ_T1C29 AS VALOR_NF"
       << "FROM VEN_NFS_T1 VN LEFT JOIN VEN_BASIC VB ON (VB.CHAVE_TABELA = VN.CHAVE_TABELA_T1C1)"
       << "LEFT JOIN FUNCIONA F ON (F.CODIGO = VB.CODIGO_VENDEDOR) WHERE 1 = 1"
@@ -301,9 +312,9 @@ bool DadosGiroDeVendas::Filtra_Giro_NFSe(const QDate& primeiro, const QDate& ult
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.nfse
       << m_c.ordemNFSe;
     m_tabela = consultar(c);
-    return concluir(m_tabela.vazia(), { "Nenhum registro foi encontrado.", "VENDAS DE SERVIÇOS - NFS-E",
-                                          "EMITIU RELATÓRIO DE GIRO DE VENDAS DE SERVIÇOS - NFS-E",
-                                          "VENDAS DE SERVIÇOS - NFS-E", false });
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "VENDAS DE SERVIÇOS - NFS-E",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS DE SERVIÇOS - NFS-E", "VENDAS DE SERVIÇOS - NFS-E", false });
 }
 
 } // namespace pellurix

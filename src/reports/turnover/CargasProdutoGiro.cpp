@@ -1,5 +1,4 @@
 #include "reports/turnover/GiroDeVendas.h"
-
 #include "shared/core/Erros.h"
 #include "shared/datas/Datas.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
@@ -76,7 +75,8 @@ bool DadosGiroDeVendas::Filtra_Giro_Produto(const QDate& primeiro, const QDate& 
       << "SUM(I.LUCRO) AS LUCRO,"
       << QStringLiteral("CAST(SUM(P.PESO * ") + q4 + QStringLiteral(") AS NUMERIC(15,4)) AS TOTAL_PESO,")
       << "CAST(SUM(I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO) AS NUMERIC(15,4)) AS DESCONTO,"
-      << custo + QStringLiteral(" AS CUSTO_EXATO, SUM(CAST(I.VALOR_TOTAL_COM_DESCONTO AS NUMERIC(15,4))) AS VENDA_EXATA,")
+      << custo
+            + QStringLiteral(" AS CUSTO_EXATO, SUM(CAST(I.VALOR_TOTAL_COM_DESCONTO AS NUMERIC(15,4))) AS VENDA_EXATA,")
       << QStringLiteral("(") + expressaoEstoque(f.FilialIni, f.FilialFim) + QStringLiteral(") AS ESTOQUE_ATUAL")
       << "FROM VEN_BASIC VB"
       << "LEFT JOIN VEN_ITENS I ON (VB.CHAVE_TABELA = I.CHAVE_TABELA)"
@@ -91,8 +91,8 @@ bool DadosGiroDeVendas::Filtra_Giro_Produto(const QDate& primeiro, const QDate& 
       << faixaGiro(QStringLiteral("P.CODIGO_GRUPO"), f.GrupoIni, f.GrupoFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("P.CODIGO_SUB_GRUPO"), f.SubGrupoIni, f.SubGrupoFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("P.CODIGO_FORNECEDOR"), f.FornecedorIni, f.FornecedorFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("C.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
-      << m_c.periodo << m_c.turno << m_c.status
+      << faixaGiro(QStringLiteral("C.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
+      << m_c.turno << m_c.status
       << QStringLiteral("GROUP BY P.CODIGO, P.NOME, ") + colunasEstoque(QStringLiteral("P"))
             + QStringLiteral(", P.CODIGO_GRUPO, G.NOME")
       << QStringLiteral("ORDER BY ") + ordem;
@@ -110,7 +110,8 @@ bool DadosGiroDeVendas::Filtra_Giro_Produto(const QDate& primeiro, const QDate& 
     formatarCodigos(m_tabela);
 
     if (f.SubRelatProdNaoVend) {
-        const QString dataColuna = f.TipoData == 1 ? QStringLiteral("VB.DATA_QUITACAO") : QStringLiteral("VB.DATA_EMISSAO");
+        const QString dataColuna
+            = f.TipoData == 1 ? QStringLiteral("VB.DATA_QUITACAO") : QStringLiteral("VB.DATA_EMISSAO");
         ComandoGiro n;
         n << "SELECT PR.CODIGO, PR.NOME, PR.ESTOQUE_ATUAL_FILIAL1 AS ESTOQUE FROM PRODUTOS PR WHERE"
           << "NOT EXISTS (SELECT VI.CHAVE_TABELA FROM VEN_ITENS VI, VEN_BASIC VB, CLIENTES C WHERE"
@@ -121,16 +122,16 @@ bool DadosGiroDeVendas::Filtra_Giro_Produto(const QDate& primeiro, const QDate& 
           << faixaOuListaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, false)
           << faixaOuListaGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim, true)
           << faixaGiro(QStringLiteral("C.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro)
-          << faixaGiro(QStringLiteral("C.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
-          << m_c.status << ")" << faixasDoProduto(QStringLiteral("PR"))
-          << "AND PR.ESTOQUE_ATUAL_FILIAL1 > 0"
-          << (f.Ordem == 3 ? QStringLiteral("ORDER BY PR.ESTOQUE_ATUAL_FILIAL1 DESC") : QStringLiteral("ORDER BY PR.NOME"));
+          << faixaGiro(QStringLiteral("C.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.status
+          << ")" << faixasDoProduto(QStringLiteral("PR")) << "AND PR.ESTOQUE_ATUAL_FILIAL1 > 0"
+          << (f.Ordem == 3 ? QStringLiteral("ORDER BY PR.ESTOQUE_ATUAL_FILIAL1 DESC")
+                           : QStringLiteral("ORDER BY PR.NOME"));
         m_naoVendidos = consultar(n);
         formatarCodigos(m_naoVendidos);
     }
     return concluir(m_tabela.vazia() && m_naoVendidos.vazia(),
-        { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS POR PRODUTO", "EMITIU RELATÓRIO DE GIRO DE VENDAS POR PRODUTO",
-            "GIRO DE VENDAS POR PRODUTO", true });
+        { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS POR PRODUTO",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS POR PRODUTO", "GIRO DE VENDAS POR PRODUTO", true });
 }
 
 bool DadosGiroDeVendas::Filtra_Giro_Grupo(const QDate& primeiro, const QDate& ultimo)
@@ -148,12 +149,13 @@ bool DadosGiroDeVendas::Filtra_Giro_Grupo(const QDate& primeiro, const QDate& ul
       << m_c.tipoDoc << m_c.andamento << faixasDoProduto(QStringLiteral("PRO"))
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
-      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
-      << m_c.periodo << m_c.turno << m_c.status << "GROUP BY G.CODIGO, G.NOME"
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
+      << m_c.turno << m_c.status << "GROUP BY G.CODIGO, G.NOME"
       << QStringLiteral("ORDER BY ") + (f.Ordem == 1 || f.Ordem == 2 ? ordens[f.Ordem] : ordens[0]);
     m_tabela = consultar(c);
-    return concluir(m_tabela.vazia(), { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR GRUPO",
-                                          "EMITIU RELATÓRIO DE GIRO DE VENDAS POR GRUPO", "GIRO DE VENDAS POR GRUPO", false });
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR GRUPO", "EMITIU RELATÓRIO DE GIRO DE VENDAS POR GRUPO",
+            "GIRO DE VENDAS POR GRUPO", false });
 }
 
 bool DadosGiroDeVendas::Filtra_Giro_SubGrupo(const QDate& primeiro, const QDate& ultimo)
@@ -168,11 +170,12 @@ bool DadosGiroDeVendas::Filtra_Giro_SubGrupo(const QDate& primeiro, const QDate&
       << m_c.tipoDoc << m_c.andamento << faixasDoProduto(QStringLiteral("PRO"))
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
-      << m_c.periodo << m_c.turno << m_c.status << "GROUP BY G.CODIGO, G.NOME ORDER BY G.CODIGO, G.NOME";
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
+      << m_c.turno << m_c.status << "GROUP BY G.CODIGO, G.NOME ORDER BY G.CODIGO, G.NOME";
     m_tabela = consultar(c);
-    return concluir(m_tabela.vazia(), { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR SUB-GRUPO",
-                                          "EMITIU RELATÓRIO DE GIRO DE VENDAS POR SUB-GRUPO", "GIRO DE VENDAS POR SUB-GRUPO", false });
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR SUB-GRUPO",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS POR SUB-GRUPO", "GIRO DE VENDAS POR SUB-GRUPO", false });
 }
 
 bool DadosGiroDeVendas::Filtra_Giro_Fornecedor(const QDate& primeiro, const QDate& ultimo)
@@ -187,11 +190,12 @@ bool DadosGiroDeVendas::Filtra_Giro_Fornecedor(const QDate& primeiro, const QDat
       << m_c.tipoDoc << m_c.andamento << faixasDoProduto(QStringLiteral("PRO"))
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
-      << m_c.periodo << m_c.turno << m_c.status << "GROUP BY F.CODIGO, F.NOME ORDER BY F.NOME";
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
+      << m_c.turno << m_c.status << "GROUP BY F.CODIGO, F.NOME ORDER BY F.NOME";
     m_tabela = consultar(c);
-    return concluir(m_tabela.vazia(), { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR FORNECEDOR",
-                                          "EMITIU RELATÓRIO DE GIRO DE VENDAS POR FORNECEDOR", "GIRO DE VENDAS POR FORNECEDOR", false });
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR FORNECEDOR",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS POR FORNECEDOR", "GIRO DE VENDAS POR FORNECEDOR", false });
 }
 
 bool DadosGiroDeVendas::Filtra_Giro_GrupoCli(const QDate& primeiro, const QDate& ultimo)
@@ -209,13 +213,13 @@ bool DadosGiroDeVendas::Filtra_Giro_GrupoCli(const QDate& primeiro, const QDate&
       << faixaGiro(QStringLiteral("C.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("C.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
-      << m_c.periodo << m_c.turno << m_c.status << "GROUP BY G.CODIGO, G.NOME"
+      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro) << m_c.periodo
+      << m_c.turno << m_c.status << "GROUP BY G.CODIGO, G.NOME"
       << QStringLiteral("ORDER BY ") + (f.Ordem == 1 || f.Ordem == 2 ? ordens[f.Ordem] : ordens[0]);
     m_tabela = consultar(c);
-    return concluir(m_tabela.vazia(), { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR GRUPO DE CLIENTE",
-                                          "EMITIU RELATÓRIO DE GIRO DE VENDAS POR GRUPO DE CLIENTE",
-                                          "GIRO DE VENDAS POR GRUPO DE CLIENTE", false });
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR GRUPO DE CLIENTE",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS POR GRUPO DE CLIENTE", "GIRO DE VENDAS POR GRUPO DE CLIENTE", false });
 }
 
 bool DadosGiroDeVendas::Filtra_Giro_BxCusto(const QDate& primeiro, const QDate& ultimo)
@@ -229,19 +233,22 @@ bool DadosGiroDeVendas::Filtra_Giro_BxCusto(const QDate& primeiro, const QDate& 
     c << "SELECT P.CODIGO AS COD_PRODUTO, P.NOME AS NOME_PRODUTO, SUM(VI.QTDE) AS QUANTIDADE,"
       << QStringLiteral("CAST(SUM(") + unitario + QStringLiteral(") AS NUMERIC(18,7)) AS PR_VENDIDO_UNIT,")
       << "CAST(SUM(P.PCO_CUSTO) AS NUMERIC(18,8)) AS PR_CUSTO_UNIT,"
-      << QStringLiteral("CAST(SUM(P.PCO_CUSTO - ") + unitario + QStringLiteral(") AS NUMERIC(18,7)) AS VALOR_DIFERENCA,")
+      << QStringLiteral("CAST(SUM(P.PCO_CUSTO - ") + unitario
+            + QStringLiteral(") AS NUMERIC(18,7)) AS VALOR_DIFERENCA,")
       << "0.00 AS VR_FRETE FROM VEN_BASIC VB, VEN_ITENS VI, PRODUTOS P"
       << "WHERE VB.CHAVE_TABELA = VI.CHAVE_TABELA AND VI.CODIGO_PRODUTO = P.CODIGO AND VI.QTDE > 0"
-      << QStringLiteral("AND P.PCO_CUSTO > ") + unitario << m_c.tipoDoc << m_c.andamento << faixasDoProduto(QStringLiteral("P"))
+      << QStringLiteral("AND P.PCO_CUSTO > ") + unitario << m_c.tipoDoc << m_c.andamento
+      << faixasDoProduto(QStringLiteral("P"))
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
-      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
-      << m_c.periodo << m_c.turno << m_c.status << "GROUP BY P.CODIGO, P.NOME"
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
+      << m_c.turno << m_c.status << "GROUP BY P.CODIGO, P.NOME"
       << (f.OrdemBxCusto == 1 ? QStringLiteral("ORDER BY P.CODIGO") : QStringLiteral("ORDER BY P.NOME"));
     m_tabela = consultar(c);
     return concluir(m_tabela.vazia(),
-        { "Não há nenhuma venda com preço de venda menor que o custo no período.", "GIRO DE VENDAS POR PREÇO VENDA BX CUSTO",
-            "EMITIU RELATÓRIO DE GIRO DE VENDAS POR PR. VENDA BX CUSTO", "ERRO EMITIR RELATÓRIO GIRO DE VENDAS", false });
+        { "Não há nenhuma venda com preço de venda menor que o custo no período.",
+            "GIRO DE VENDAS POR PREÇO VENDA BX CUSTO", "EMITIU RELATÓRIO DE GIRO DE VENDAS POR PR. VENDA BX CUSTO",
+            "ERRO EMITIR RELATÓRIO GIRO DE VENDAS", false });
 }
 
 } // namespace pellurix

@@ -38,7 +38,8 @@ Condicao condicaoStatus(const FiltroGiroDeVendas& f)
     if (f.StatusFechadas && f.StatusQuitadas)
         return Condicao(QStringLiteral(" And ( VB.Status is not null ) "));
     if (f.StatusQuitadas || f.StatusFechadas)
-        return Condicao(QStringLiteral(" And ( VB.Status = ? ) "), { f.StatusQuitadas ? QStringLiteral("Q") : QStringLiteral("F") });
+        return Condicao(QStringLiteral(" And ( VB.Status = ? ) "),
+            { f.StatusQuitadas ? QStringLiteral("Q") : QStringLiteral("F") });
     return {};
 }
 
@@ -73,7 +74,8 @@ Condicao condicaoPeriodo(const FiltroGiroDeVendas& f, const QDate& primeiro, con
 Condicao condicaoAndamento(const FiltroGiroDeVendas& f)
 {
     if (f.Andamento == 1 || f.Andamento == 2)
-        return Condicao(QStringLiteral(" And (VB.Despachado = ? ) "), { f.Andamento == 1 ? QStringLiteral("S") : QStringLiteral("N") });
+        return Condicao(QStringLiteral(" And (VB.Despachado = ? ) "),
+            { f.Andamento == 1 ? QStringLiteral("S") : QStringLiteral("N") });
     return {};
 }
 
@@ -104,7 +106,8 @@ void condicoesNFSe(const FiltroGiroDeVendas& f, ClausulasGiro& c)
     if (f.NFSePendentes)
         status << QStringLiteral("'P'");
     if (!status.isEmpty())
-        c.nfse.sql += QStringLiteral(" AND (VN.STATUS_T1C44 IN (") + status.join(QLatin1Char(',')) + QStringLiteral(")) ");
+        c.nfse.sql
+            += QStringLiteral(" AND (VN.STATUS_T1C44 IN (") + status.join(QLatin1Char(',')) + QStringLiteral(")) ");
     const QString dataNF = QStringLiteral("COALESCE(CAST(VN.DATA_HORA_NF_T1C4 AS DATE), VN.DATA_RPS_T1C2)");
     const QString rps = QStringLiteral(", VN.NR_RPS_T1C3 ");
     static const QStringList primeiraChave { QStringLiteral("VN.DATA_RPS_T1C2"),
@@ -187,7 +190,8 @@ Condicao faixaVendedorGiro(const QString& coluna, const QString& primeiro, const
 Condicao faixaOuListaGiro(const QString& coluna, const QString& primeiro, const QString& ultimo, bool vendedor)
 {
     if (!primeiro.contains(QLatin1Char(',')))
-        return vendedor ? faixaVendedorGiro(coluna, primeiro, ultimo) : faixaGiro(coluna, primeiro, ultimo, ChaveGiro::Inteiro);
+        return vendedor ? faixaVendedorGiro(coluna, primeiro, ultimo)
+                        : faixaGiro(coluna, primeiro, ultimo, ChaveGiro::Inteiro);
     exigirNomeSql(coluna);
     Condicao c;
     QStringList marcas;
@@ -195,7 +199,8 @@ Condicao faixaOuListaGiro(const QString& coluna, const QString& primeiro, const 
         marcas << QStringLiteral("?");
         c.valores << codigo;
     }
-    c.sql = QStringLiteral(" And (") + coluna + QStringLiteral(" IN (") + marcas.join(QLatin1Char(',')) + QStringLiteral(")) ");
+    c.sql = QStringLiteral(" And (") + coluna + QStringLiteral(" IN (") + marcas.join(QLatin1Char(','))
+        + QStringLiteral(")) ");
     return c;
 }
 

@@ -39,7 +39,8 @@ struct ClausulasGiro {
 
 // The shared conditions for the period [primeiro, ultimo]. Conditions on VB (VEN_BASIC); the NFS-e type
 // looks its record up by key, so any statement over VB can take it.
-ClausulasGiro DadosDoFiltro(const FiltroGiroDeVendas& filtro, TipoGiro tipo, const QDate& primeiro, const QDate& ultimo);
+ClausulasGiro DadosDoFiltro(
+    const FiltroGiroDeVendas& filtro, TipoGiro tipo, const QDate& primeiro, const QDate& ultimo);
 
 // How a code column compares: a text column takes the code as typed, an integer column its number.
 enum class ChaveGiro { Texto, Inteiro };

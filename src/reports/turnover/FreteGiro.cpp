@@ -60,9 +60,11 @@ Decimal DadosGiroDeVendas::SomaFrete() const
     ComandoGiro s;
     s << "SELECT SUM(VB.FRETE) FROM VEN_BASIC VB WHERE VB.CHAVE_TABELA <> 0" << c.tipoDoc << c.andamento
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
-      << faixaGiro(QStringLiteral("VB.ENTREGADOR"), f.EntregadorIni.trimmed(), f.EntregadorFim.trimmed(), ChaveGiro::Texto)
+      << faixaGiro(
+             QStringLiteral("VB.ENTREGADOR"), f.EntregadorIni.trimmed(), f.EntregadorFim.trimmed(), ChaveGiro::Texto)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
-      << faixaOuListaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, false) << c.periodo << c.status << c.turno;
+      << faixaOuListaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, false) << c.periodo << c.status
+      << c.turno;
     return somaUnica(s);
 }
 
@@ -74,9 +76,11 @@ Decimal DadosGiroDeVendas::SomaFreteVendedor(const QString& codigo) const
     bool ok = false;
     const int vendedor = codigo.trimmed().toInt(&ok);
     ComandoGiro s;
-    s << "SELECT SUM(VB.FRETE) FROM VEN_BASIC VB" << Condicao(QStringLiteral("WHERE VB.CODIGO_VENDEDOR = ?"), { ok ? vendedor : 0 })
-      << c.tipoDoc << c.andamento << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro) << c.periodo << c.turno << c.status;
+    s << "SELECT SUM(VB.FRETE) FROM VEN_BASIC VB"
+      << Condicao(QStringLiteral("WHERE VB.CODIGO_VENDEDOR = ?"), { ok ? vendedor : 0 }) << c.tipoDoc << c.andamento
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
+      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro) << c.periodo << c.turno
+      << c.status;
     return somaUnica(s);
 }
 

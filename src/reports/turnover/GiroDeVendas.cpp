@@ -22,7 +22,8 @@ std::pair<QDate, QDate> DadosGiroDeVendas::periodoDoFiltro() const
 {
     const bool nfse = m_tipo == TipoGiro::NFSe;
     const QString primeiro = Formata_Data_MDA(nfse ? m_filtro.NFSeDataIni : m_filtro.DataIni);
-    const QString ultimo = primeiro.isEmpty() ? QString() : Formata_Data_MDA(nfse ? m_filtro.NFSeDataFim : m_filtro.DataFim);
+    const QString ultimo
+        = primeiro.isEmpty() ? QString() : Formata_Data_MDA(nfse ? m_filtro.NFSeDataFim : m_filtro.DataFim);
     if (primeiro.isEmpty() || ultimo.isEmpty())
         return {};
     const auto mda = [](const QString& t) { return QDate::fromString(t, QStringLiteral("M/d/yyyy")); };
@@ -98,7 +99,8 @@ Condicao DadosGiroDeVendas::faixasDoProduto(const QString& alias) const
     somar(faixaGiro(alias + QStringLiteral(".CODIGO"), f.ProdutoIni, f.ProdutoFim, ChaveGiro::Texto));
     somar(faixaGiro(alias + QStringLiteral(".CODIGO_GRUPO"), f.GrupoIni, f.GrupoFim, ChaveGiro::Inteiro));
     somar(faixaGiro(alias + QStringLiteral(".CODIGO_SUB_GRUPO"), f.SubGrupoIni, f.SubGrupoFim, ChaveGiro::Inteiro));
-    somar(faixaGiro(alias + QStringLiteral(".CODIGO_FORNECEDOR"), f.FornecedorIni, f.FornecedorFim, ChaveGiro::Inteiro));
+    somar(
+        faixaGiro(alias + QStringLiteral(".CODIGO_FORNECEDOR"), f.FornecedorIni, f.FornecedorFim, ChaveGiro::Inteiro));
     return c;
 }
 

@@ -1,5 +1,4 @@
 #include "reports/turnover/GiroDeVendas.h"
-
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -75,17 +74,21 @@ QString DadosGiroDeVendas::Texto_Filtro(QChar letra, int largura) const
         static const QStringList rotulos { QStringLiteral(u"Dt Criação ..:"), QStringLiteral(u"Dt Emissão ..:"),
             QStringLiteral("Dt Compet. ..:") };
         const int i = int(rotulos.size());
-        const int tipo = f.NFSeTipoData == QLatin1String("0") ? 0 : f.NFSeTipoData == QLatin1String("1") ? 1 : f.NFSeTipoData == QLatin1String("2") ? 2 : i;
+        const int tipo = f.NFSeTipoData == QLatin1String("0") ? 0
+            : f.NFSeTipoData == QLatin1String("1")            ? 1
+            : f.NFSeTipoData == QLatin1String("2")            ? 2
+                                                              : i;
         if (tipo < i)
             linha = rotulos[tipo] + kAntesDoTexto + f.NFSeDataIni.trimmed() + QString(25, QLatin1Char(' '))
                 + QStringLiteral(u" até ") + QString(12, QLatin1Char(' ')) + f.NFSeDataFim.trimmed();
     } else if (l == 'M') {
         linha = QStringLiteral(u"Serv. Contém.:") + kAntesDoTexto
             + (f.NFSeDescServico.trimmed().isEmpty() ? QStringLiteral(u"Todos Serviços")
-                                                       : QLatin1Char('"') + f.NFSeDescServico + QLatin1Char('"'));
+                                                     : QLatin1Char('"') + f.NFSeDescServico + QLatin1Char('"'));
     } else if (l == 'N') {
         linha = QStringLiteral("Status ......:") + kAntesDoTexto
-            + listaMarcada({ { f.NFSeValidadas, "VALIDADAS" }, { f.NFSeCanceladas, "CANCELADAS" }, { f.NFSePendentes, "PENDENTES" } });
+            + listaMarcada({ { f.NFSeValidadas, "VALIDADAS" }, { f.NFSeCanceladas, "CANCELADAS" },
+                { f.NFSePendentes, "PENDENTES" } });
     }
     return linha.left(largura);
 }
@@ -93,8 +96,8 @@ QString DadosGiroDeVendas::Texto_Filtro(QChar letra, int largura) const
 QString DadosGiroDeVendas::Texto_Produto_Generico() const
 {
     const auto& f = m_filtro;
-    const QString nome = MostraCampo_Txt(QStringLiteral("SERVICOS"), QStringLiteral("CODIGO"), QStringLiteral("2"),
-        QStringLiteral("DESCRICAO"));
+    const QString nome = MostraCampo_Txt(
+        QStringLiteral("SERVICOS"), QStringLiteral("CODIGO"), QStringLiteral("2"), QStringLiteral("DESCRICAO"));
     const QString dataColuna = f.TipoData != 0 ? QStringLiteral("VB.DATA_QUITACAO") : QStringLiteral("VB.DATA_EMISSAO");
     ClausulasGiro c;
     c.status = DadosDoFiltro(f, m_tipo, {}, {}).status;
@@ -126,8 +129,8 @@ QString DadosGiroDeVendas::Texto_Produto_Generico() const
     const Decimal quantidade = comando("SUM(VS.QTDE)");
     const Decimal valor = comando("SUM(VS.VALOR_UNITARIO * VS.QTDE)");
     return QStringLiteral(u"Movimentação produto: \"") + nome + QStringLiteral("\"   -   Qtde Vend.: ")
-        + formatarComMascara(quantidade, QStringLiteral("0.0"))
-        + QStringLiteral("   -   Total Liq. Vend.: ") + formatarComMascara(valor, QStringLiteral(",##0.00"));
+        + formatarComMascara(quantidade, QStringLiteral("0.0")) + QStringLiteral("   -   Total Liq. Vend.: ")
+        + formatarComMascara(valor, QStringLiteral(",##0.00"));
 }
 
 } // namespace pellurix

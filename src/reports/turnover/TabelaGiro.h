@@ -3,10 +3,10 @@
 #include "shared/core/Decimal.h"
 
 #include <QList>
-#include <algorithm>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 
 class QSqlQuery;
 

@@ -1,5 +1,4 @@
 #include "reports/turnover/tests/GiroTeste.h"
-
 #include "shared/core/Erros.h"
 
 #include <functional>
@@ -30,7 +29,8 @@ protected:
         executarSql({ "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, DATA_HORA_NF_T1C4, "
                       "SERV_DESCRICAO_T1C10, STATUS_T1C44, FILIAL_T1C45) VALUES (307, '2024-06-07', 1, "
                       "'2024-06-09 10:00:00', 'LIMPEZA DE PISO', 'A', 1)",
-            "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, SERV_DESCRICAO_T1C10, STATUS_T1C44, "
+            "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, SERV_DESCRICAO_T1C10, "
+            "STATUS_T1C44, "
             "FILIAL_T1C45) VALUES (308, '2024-06-08', 2, 'ACABAMENTO D''AGUA', 'C', 1)" });
     }
     // The keys of the documents the shared conditions and the extra one keep, in order.
@@ -61,9 +61,20 @@ TEST_F(FiltrosGiro, CadaFiltroMantemSeusDocumentos)
         { "só quitadas", [](FiltroGiroDeVendas& f) { f.StatusFechadas = false; }, "301" },
         { "só fechadas", [](FiltroGiroDeVendas& f) { f.StatusQuitadas = false; }, "302" },
         { "nenhum status", [](FiltroGiroDeVendas& f) { f.StatusQuitadas = f.StatusFechadas = false; }, "301,302" },
-        { "orçamentos", [](FiltroGiroDeVendas& f) { f.TipoDocVendas = false; f.TipoDocOrcamentos = true; }, "303" },
-        { "NF-e mesmo cancelada e NFC-e", [](FiltroGiroDeVendas& f) { f.TipoDocNFe = f.TipoDocNFCe = true; }, "301,302,304,305" },
-        { "NFS-e validada ou pendente", [](FiltroGiroDeVendas& f) { f.TipoDocVendas = false; f.TipoDocNFSe = true; }, "307" },
+        { "orçamentos",
+            [](FiltroGiroDeVendas& f) {
+                f.TipoDocVendas = false;
+                f.TipoDocOrcamentos = true;
+            },
+            "303" },
+        { "NF-e mesmo cancelada e NFC-e", [](FiltroGiroDeVendas& f) { f.TipoDocNFe = f.TipoDocNFCe = true; },
+            "301,302,304,305" },
+        { "NFS-e validada ou pendente",
+            [](FiltroGiroDeVendas& f) {
+                f.TipoDocVendas = false;
+                f.TipoDocNFSe = true;
+            },
+            "307" },
         { "nenhum tipo", [](FiltroGiroDeVendas& f) { f.TipoDocVendas = false; }, "" },
         { "entregues", [](FiltroGiroDeVendas& f) { f.Andamento = 1; }, "301" },
         { "não entregues", [](FiltroGiroDeVendas& f) { f.Andamento = 2; }, "302" },
@@ -88,8 +99,10 @@ TEST_F(FiltrosGiro, FaixasListasEVendedoresValidados)
     const Caso casos[] = {
         { "filiais 2 a 2", faixaGiro(t("VB.FILIAL"), t("2"), t("2"), ChaveGiro::Inteiro), "302,305" },
         { "lista de filiais", faixaOuListaGiro(t("VB.FILIAL"), t("1, 2"), t("9"), false), "301,302,303,304,305" },
-        { "cliente só inicial", faixaGiro(t("VB.CODIGO_CLIENTE"), t("101"), t(" "), ChaveGiro::Inteiro), "301,302,303,304,305" },
-        { "clientes 102 a 103", faixaGiro(t("VB.CODIGO_CLIENTE"), t("102"), t("103"), ChaveGiro::Inteiro), "302,303,305" },
+        { "cliente só inicial", faixaGiro(t("VB.CODIGO_CLIENTE"), t("101"), t(" "), ChaveGiro::Inteiro),
+            "301,302,303,304,305" },
+        { "clientes 102 a 103", faixaGiro(t("VB.CODIGO_CLIENTE"), t("102"), t("103"), ChaveGiro::Inteiro),
+            "302,303,305" },
         { "vendedores 5 a 5", faixaVendedorGiro(t("VB.CODIGO_VENDEDOR"), t("5"), t("5")), "301,303,304" },
         // An unknown first seller becomes 0, which widens the range downwards.
         { "vendedor desconhecido", faixaVendedorGiro(t("VB.CODIGO_VENDEDOR"), t("7"), t("5")), "301,303,304" },
@@ -110,10 +123,30 @@ TEST_F(FiltrosGiro, NFSePorDataStatusTextoEOrdem)
     };
     const Caso casos[] = {
         { "validadas e pendentes", [](FiltroGiroDeVendas&) {}, "307" },
-        { "todas por status", [](FiltroGiroDeVendas& f) { f.NFSeCanceladas = true; f.NFSeOrdenacao = t("6"); }, "307,308" },
-        { "todas por serviço", [](FiltroGiroDeVendas& f) { f.NFSeCanceladas = true; f.NFSeOrdenacao = t("5"); }, "308,307" },
-        { "data de emissão sem NF", [](FiltroGiroDeVendas& f) { f.NFSeCanceladas = true; f.NFSeTipoData = t("1"); }, "307" },
-        { "serviço contém", [](FiltroGiroDeVendas& f) { f.NFSeCanceladas = true; f.NFSeDescServico = t("D'AGUA"); }, "308" },
+        { "todas por status",
+            [](FiltroGiroDeVendas& f) {
+                f.NFSeCanceladas = true;
+                f.NFSeOrdenacao = t("6");
+            },
+            "307,308" },
+        { "todas por serviço",
+            [](FiltroGiroDeVendas& f) {
+                f.NFSeCanceladas = true;
+                f.NFSeOrdenacao = t("5");
+            },
+            "308,307" },
+        { "data de emissão sem NF",
+            [](FiltroGiroDeVendas& f) {
+                f.NFSeCanceladas = true;
+                f.NFSeTipoData = t("1");
+            },
+            "307" },
+        { "serviço contém",
+            [](FiltroGiroDeVendas& f) {
+                f.NFSeCanceladas = true;
+                f.NFSeDescServico = t("D'AGUA");
+            },
+            "308" },
         { "fora do período", [](FiltroGiroDeVendas& f) { f.NFSeDataFim = t("06/06/2024"); }, "" },
     };
     for (const Caso& c : casos) {

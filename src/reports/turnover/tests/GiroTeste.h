@@ -52,6 +52,10 @@ protected:
         BancoTeste::SetUp();
         if (HasFatalFailure())
             return;
+        gravarCadastros();
+    }
+    void gravarCadastros()
+    {
         executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'LOJA DOIS', 'LOJA2', 'S')",
             "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, VENDEDOR) VALUES (5, 'ANA', 1, 'S')",
             "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, VENDEDOR) VALUES (12, 'BRUNO', 1, 'S')",
@@ -70,8 +74,10 @@ protected:
             "PCO_CUSTO, PESO, ESTOQUE_ATUAL_FILIAL1) VALUES ('P2', 'P2', 'TINTA', 11, 11, 11, 50, 2, 0)",
             "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, CODIGO_GRUPO, CODIGO_SUB_GRUPO, CODIGO_FORNECEDOR, "
             "PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) VALUES ('P3', 'P3', 'PREGO', 10, 10, 10, 1, 7)",
-            "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME) VALUES (101, 1, 10, 'F', 'CARLA')",
-            "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME) VALUES (102, 1, 1, 'F', 'DIEGO')",
+            "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME) VALUES (101, 1, 10, 'F', "
+            "'CARLA')",
+            "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME) VALUES (102, 1, 1, 'F', "
+            "'DIEGO')",
             "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME) VALUES (103, 1, 1, 'J', 'EVA')",
             "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, COMISSAO, DESCONTO_MAXIMO_DE, "
             "DESCONTO_MAXIMO_ATE) VALUES (5, 1, 1, 2, 0, 100)",
@@ -93,20 +99,24 @@ protected:
     }
     static QVariant dataOuNula(const char* texto)
     {
-        return texto ? QVariant(QDate::fromString(QString::fromLatin1(texto), Qt::ISODate)) : QVariant(QMetaType(QMetaType::QDate));
+        return texto ? QVariant(QDate::fromString(QString::fromLatin1(texto), Qt::ISODate))
+                     : QVariant(QMetaType(QMetaType::QDate));
     }
-    void gravarDocumentos(const std::vector<GiroDoc>& docs, const std::vector<GiroItem>& itens, const std::vector<GiroPlano>& planos)
+    void gravarDocumentos(
+        const std::vector<GiroDoc>& docs, const std::vector<GiroItem>& itens, const std::vector<GiroPlano>& planos)
     {
         for (const GiroDoc& g : docs) {
-            gravar(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, "
-                                  "CODIGO_VENDEDOR, DATA_EMISSAO, STATUS, DATA_QUITACAO, CANCELADO, DESPACHADO, TURNO, "
-                                  "VR_TOTAL_LIQUIDO, FRETE, TROCO, DESCONTO_PERCENT, DESCONTO_VALOR, VALOR_BONUS, VENDA, NR_NF) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'S', ?)"),
+            gravar(QStringLiteral(
+                       "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, "
+                       "CODIGO_VENDEDOR, DATA_EMISSAO, STATUS, DATA_QUITACAO, CANCELADO, DESPACHADO, TURNO, "
+                       "VR_TOTAL_LIQUIDO, FRETE, TROCO, DESCONTO_PERCENT, DESCONTO_VALOR, VALOR_BONUS, VENDA, NR_NF) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'S', ?)"),
                 { g.chave, t(g.tipo), QStringLiteral("%1%2-%3").arg(t(g.tipo)).arg(g.filial).arg(g.chave), g.filial,
-                    g.cliente, g.vendedor, dataOuNula(g.emissao), g.status ? QVariant(t(g.status)) : QVariant(QMetaType(QMetaType::QString)),
-                    dataOuNula(g.quitacao), t(g.cancelado), t(g.despachado), t(g.turno), QVariant::fromValue(d(g.liquido)),
-                    QVariant::fromValue(d(g.frete)), QVariant::fromValue(d(g.troco)), QVariant::fromValue(d(g.descontoPercent)),
-                    QVariant::fromValue(d(g.descontoValor)), g.chave });
+                    g.cliente, g.vendedor, dataOuNula(g.emissao),
+                    g.status ? QVariant(t(g.status)) : QVariant(QMetaType(QMetaType::QString)), dataOuNula(g.quitacao),
+                    t(g.cancelado), t(g.despachado), t(g.turno), QVariant::fromValue(d(g.liquido)),
+                    QVariant::fromValue(d(g.frete)), QVariant::fromValue(d(g.troco)),
+                    QVariant::fromValue(d(g.descontoPercent)), QVariant::fromValue(d(g.descontoValor)), g.chave });
             gravar(QStringLiteral("INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, PESQUISA1) VALUES (?, ?, 'X')"),
                 { g.chave, QStringLiteral("CLIENTE %1").arg(g.cliente) });
         }
@@ -119,8 +129,9 @@ protected:
                     QVariant::fromValue(d(i.comDesconto) - d(i.qtde) * d(i.custo)) });
         }
         for (const GiroPlano& p : planos)
-            gravar(QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV) "
-                                  "VALUES (?, ?, ?, ?, 0)"),
+            gravar(
+                QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV) "
+                               "VALUES (?, ?, ?, ?, 0)"),
                 { p.chave, ++ordem, p.plano, QVariant::fromValue(d(p.valor)) });
     }
     // The year 2023 in the period, products sales in both branches.

@@ -15,11 +15,14 @@ TEST_F(LinhasGiro, FaixaCortadaNaLarguraComCodigoENome)
     const DadosGiroDeVendas dados(f, TipoGiro::Produto);
     const QString linha = dados.Texto_Filtro(QLatin1Char('A'), 115);
     EXPECT_EQ(linha.size(), 113);
-    EXPECT_EQ(linha, t("Produtos ....:") + QString(10, QLatin1Char(' ')) + t("10-Todos") + QString(29, QLatin1Char(' ')) + t(" até ")
+    EXPECT_EQ(linha,
+        t("Produtos ....:") + QString(10, QLatin1Char(' ')) + t("10-Todos") + QString(29, QLatin1Char(' ')) + t(" até ")
             + QString(10, QLatin1Char(' ')) + t("20-Todos") + QString(29, QLatin1Char(' ')));
     EXPECT_EQ(dados.Texto_Filtro(QLatin1Char('a'), 115), linha);
     f.ProdutoIni = t("123456789012345");
-    EXPECT_TRUE(DadosGiroDeVendas(f, TipoGiro::Produto).Texto_Filtro(QLatin1Char('A'), 115).startsWith(t("Produtos ....:123456789012-")));
+    EXPECT_TRUE(DadosGiroDeVendas(f, TipoGiro::Produto)
+                    .Texto_Filtro(QLatin1Char('A'), 115)
+                    .startsWith(t("Produtos ....:123456789012-")));
 }
 
 TEST_F(LinhasGiro, TiposStatusEFiltrosDaNFSe)
@@ -29,12 +32,14 @@ TEST_F(LinhasGiro, TiposStatusEFiltrosDaNFSe)
     f.NFSeDataIni = t("01/06/2024");
     f.NFSeDataFim = t("30/06/2024");
     f.NFSeDescServico = t("   ");
-    const auto linha = [&](char letra) { return DadosGiroDeVendas(f, TipoGiro::NFSe).Texto_Filtro(QLatin1Char(letra), 200); };
+    const auto linha
+        = [&](char letra) { return DadosGiroDeVendas(f, TipoGiro::NFSe).Texto_Filtro(QLatin1Char(letra), 200); };
     EXPECT_EQ(linha('J'), t("Tipo Doc. ...:            -Vendas, NF-e"));
     EXPECT_EQ(linha('K'), t("Quitação ....:            -Todas as Vendas (Fechadas e Quitadas)"));
     EXPECT_EQ(linha('M'), t("Serv. Contém.:            -Todos Serviços"));
     EXPECT_EQ(linha('N'), t("Status ......:            -VALIDADAS, PENDENTES"));
-    EXPECT_EQ(linha('L'), t("Dt Criação ..:            -01/06/2024") + QString(25, QLatin1Char(' ')) + t(" até ")
+    EXPECT_EQ(linha('L'),
+        t("Dt Criação ..:            -01/06/2024") + QString(25, QLatin1Char(' ')) + t(" até ")
             + QString(12, QLatin1Char(' ')) + t("30/06/2024"));
     f.StatusQuitadas = f.StatusFechadas = false;
     EXPECT_EQ(linha('K'), t("Quitação ....:            -Apenas Fechadas"));
@@ -51,7 +56,8 @@ TEST_F(LinhasGiro, ProdutoGenericoContaCadaItemEFreteSemDocumentoEZero)
 {
     gravarDocumentos({ { 401, "PED", 1, 101, 5, "2024-03-01", "Q", "2024-03-01", "N", "N", "01", "100", "0", "0" } },
         { { 401, "P1", "1", "50", "50", "5" }, { 401, "P2", "1", "35", "35", "30" } }, {});
-    executarSql({ "INSERT INTO VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) VALUES (401, 1, 2, 1, 1500)" });
+    executarSql({ "INSERT INTO VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) VALUES (401, 1, 2, "
+                  "1, 1500)" });
     FiltroGiroDeVendas f = filtroDoAno(TipoGiro::Produto);
     f.DataIni = t("01/03/2024");
     f.DataFim = t("31/03/2024");

@@ -22,13 +22,27 @@ const std::vector<GiroDoc> kAnoDocs {
     { 11, "PED", 1, 101, 5, "2022-12-31", "Q", "2022-12-31", "N", "N", "01", "10", "0", "0" },
 };
 const std::vector<GiroItem> kAnoItens {
-    { 1, "P1", "2", "60", "60", "10" }, { 1, "P2", "1", "40", "30", "50" }, { 2, "P1", "1", "50", "45", "10" },
-    { 3, "P2", "4", "200", "200", "50" }, { 4, "P1", "3", "30", "30", "10" }, { 5, "P1", "7", "70", "70", "10" },
-    { 6, "P1", "50", "500", "500", "10" }, { 7, "P2", "1", "5", "5", "50" }, { 11, "P1", "1", "10", "10", "10" },
+    { 1, "P1", "2", "60", "60", "10" },
+    { 1, "P2", "1", "40", "30", "50" },
+    { 2, "P1", "1", "50", "45", "10" },
+    { 3, "P2", "4", "200", "200", "50" },
+    { 4, "P1", "3", "30", "30", "10" },
+    { 5, "P1", "7", "70", "70", "10" },
+    { 6, "P1", "50", "500", "500", "10" },
+    { 7, "P2", "1", "5", "5", "50" },
+    { 11, "P1", "1", "10", "10", "10" },
 };
 const std::vector<GiroPlano> kAnoPlanos {
-    { 1, 1, "120" }, { 2, 4, "45" }, { 3, 8, "200" }, { 4, 1, "30" }, { 5, 1, "70" }, { 6, 1, "500" },
-    { 8, 1, "300" }, { 9, 4, "100" }, { 10, 1, "50" }, { 11, 1, "10" },
+    { 1, 1, "120" },
+    { 2, 4, "45" },
+    { 3, 8, "200" },
+    { 4, 1, "30" },
+    { 5, 1, "70" },
+    { 6, 1, "500" },
+    { 8, 1, "300" },
+    { 9, 4, "100" },
+    { 10, 1, "50" },
+    { 11, 1, "10" },
 };
 
 // What the default filter of the year keeps: orders, NF-e and NFC-e of 2023, not cancelled.
@@ -67,15 +81,20 @@ protected:
         if (HasFatalFailure())
             return;
         gravarDocumentos(kAnoDocs, kAnoItens, kAnoPlanos);
-        executarSql({ "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, DATA_HORA_NF_T1C4, NR_NF_T1C5, "
+        executarSql({ "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, DATA_HORA_NF_T1C4, "
+                      "NR_NF_T1C5, "
                       "SERV_VALOR_T1C9, SERV_DESCRICAO_T1C10, SERV_DESC_COND_T1C18, SERV_DESC_INCOND_T1C19, "
                       "RET_VL_TOT_TRIB_T1C28, SERV_VALOR_LIQ_T1C29, TOMAD_RAZAO_T1C32, STATUS_T1C44, FILIAL_T1C45) "
-                      "VALUES (8, '2023-10-01', 1, '2023-10-02 10:00:00', 501, 300, 'LIMPEZA DE PISO', 0, 0, 15, 285, 'EVA', 'A', 1)",
-            "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, SERV_VALOR_T1C9, SERV_DESCRICAO_T1C10, "
-            "SERV_DESC_COND_T1C18, SERV_DESC_INCOND_T1C19, RET_VL_TOT_TRIB_T1C28, SERV_VALOR_LIQ_T1C29, TOMAD_RAZAO_T1C32, "
+                      "VALUES (8, '2023-10-01', 1, '2023-10-02 10:00:00', 501, 300, 'LIMPEZA DE PISO', 0, 0, 15, 285, "
+                      "'EVA', 'A', 1)",
+            "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, SERV_VALOR_T1C9, "
+            "SERV_DESCRICAO_T1C10, "
+            "SERV_DESC_COND_T1C18, SERV_DESC_INCOND_T1C19, RET_VL_TOT_TRIB_T1C28, SERV_VALOR_LIQ_T1C29, "
+            "TOMAD_RAZAO_T1C32, "
             "STATUS_T1C44, FILIAL_T1C45) VALUES (9, '2023-11-01', 2, 100, 'PINTURA', 0, 0, 0, 100, 'CARLA', 'P', 1)",
             "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, DATA_HORA_NF_T1C4, NR_NF_T1C5, "
-            "SERV_VALOR_T1C9, SERV_DESCRICAO_T1C10, SERV_DESC_COND_T1C18, SERV_DESC_INCOND_T1C19, RET_VL_TOT_TRIB_T1C28, "
+            "SERV_VALOR_T1C9, SERV_DESCRICAO_T1C10, SERV_DESC_COND_T1C18, SERV_DESC_INCOND_T1C19, "
+            "RET_VL_TOT_TRIB_T1C28, "
             "SERV_VALOR_LIQ_T1C29, TOMAD_RAZAO_T1C32, STATUS_T1C44, FILIAL_T1C45) VALUES (10, '2023-12-01', 3, "
             "'2023-12-01 09:00:00', 502, 50, 'LIMPEZA', 0, 0, 0, 50, 'CARLA', 'C', 1)" });
     }
@@ -88,9 +107,11 @@ protected:
         DadosGiroDeVendas dados(filtro, tipo);
         EXPECT_TRUE(dados.AtualizaGiroVenda()) << textoDoTipoGiro(tipo).toStdString();
         EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM AUDITOR")).toInt(), auditoria + 1);
-        EXPECT_EQ(valorSql(QStringLiteral("SELECT FIRST 1 ACAO FROM AUDITOR ORDER BY CODIGO DESC")), QStringLiteral("C"));
-        EXPECT_EQ(valorSql(QStringLiteral("SELECT LIST(CHAVE_TABELA || ':' || VR_TOTAL_LIQUIDO || ':' || COALESCE(STATUS, '')) "
-                                          "FROM VEN_BASIC")),
+        EXPECT_EQ(
+            valorSql(QStringLiteral("SELECT FIRST 1 ACAO FROM AUDITOR ORDER BY CODIGO DESC")), QStringLiteral("C"));
+        EXPECT_EQ(valorSql(QStringLiteral(
+                      "SELECT LIST(CHAVE_TABELA || ':' || VR_TOTAL_LIQUIDO || ':' || COALESCE(STATUS, '')) "
+                      "FROM VEN_BASIC")),
             documentos);
         return dados;
     }
@@ -101,7 +122,8 @@ protected:
         for (auto it = esperado.begin(); it != esperado.end(); ++it) {
             const int linha = linhaCom(tabela, colunaChave, it.key());
             ASSERT_GE(linha, 0) << it.key().toStdString();
-            EXPECT_EQ(tabela.decimal(linha, colunaValor), it.value()) << colunaValor.toStdString() << " " << it.key().toStdString();
+            EXPECT_EQ(tabela.decimal(linha, colunaValor), it.value())
+                << colunaValor.toStdString() << " " << it.key().toStdString();
         }
         EXPECT_EQ(tabela.soma(colunaValor), anoTotal(esperado));
     }
@@ -144,14 +166,16 @@ TEST_F(ReconciliacaoGiro, GruposSubGruposFornecedoresEGruposDeClientesFechamComA
         { TipoGiro::Grupo, "NOME_GRUPO", [&](const GiroItem& i) { return grupoDoProduto[t(i.produto)]; } },
         { TipoGiro::SubGrupo, "NOME_SUBGRUPO", [&](const GiroItem& i) { return subDoProduto[t(i.produto)]; } },
         { TipoGiro::Fornecedor, "NOME_FORNECEDOR", [&](const GiroItem& i) { return fornDoProduto[t(i.produto)]; } },
-        { TipoGiro::GrupoCli, "NOME_GRUPO", [&](const GiroItem& i) { return grupoDoCliente[anoDoc(i.chave).cliente]; } },
+        { TipoGiro::GrupoCli, "NOME_GRUPO",
+            [&](const GiroItem& i) { return grupoDoCliente[anoDoc(i.chave).cliente]; } },
     };
     for (const Caso& c : casos) {
         FiltroGiroDeVendas f = filtroDoAno(c.tipo);
         f.TipoDocNFe = f.TipoDocNFCe = true;
         const DadosGiroDeVendas dados = carregar(f, c.tipo);
         SCOPED_TRACE(textoDoTipoGiro(c.tipo).toStdString());
-        esperarPorChave(dados.tabela(), t(c.coluna), QStringLiteral("VALOR"), anoSomaItens(c.chave, &GiroItem::comDesconto));
+        esperarPorChave(
+            dados.tabela(), t(c.coluna), QStringLiteral("VALOR"), anoSomaItens(c.chave, &GiroItem::comDesconto));
     }
 }
 
@@ -169,14 +193,17 @@ TEST_F(ReconciliacaoGiro, DocumentosEspelhoEDetalhadaUmaLinhaPorDocumentoOuItem)
                   QStringLiteral("CHAVE_VENDA_COMP")),
         t("NF3"));
 
-    const auto porLinha = [](const GiroItem& i) { return QStringLiteral("%1/%2/%3").arg(i.chave).arg(t(i.produto), t(i.qtde)); };
+    const auto porLinha
+        = [](const GiroItem& i) { return QStringLiteral("%1/%2/%3").arg(i.chave).arg(t(i.produto), t(i.qtde)); };
     const Decimal itens = anoTotal(anoSomaItens(porLinha, &GiroItem::comDesconto));
     for (TipoGiro tipo : { TipoGiro::Espelho, TipoGiro::Detalhada }) {
         f = filtroDoAno(tipo);
         f.TipoDocNFe = f.TipoDocNFCe = true;
         const DadosGiroDeVendas dados = carregar(f, tipo);
         EXPECT_EQ(dados.tabela().linhas(), anoSomaItens(porLinha, &GiroItem::comDesconto).size());
-        EXPECT_EQ(dados.tabela().soma(tipo == TipoGiro::Espelho ? QStringLiteral("VALOR_TOTAL") : QStringLiteral("VALORTOTAL")), itens);
+        EXPECT_EQ(dados.tabela().soma(
+                      tipo == TipoGiro::Espelho ? QStringLiteral("VALOR_TOTAL") : QStringLiteral("VALORTOTAL")),
+            itens);
     }
 }
 
@@ -185,13 +212,16 @@ TEST_F(ReconciliacaoGiro, RankingRateiaOFreteEOrdenaPeloValor)
     FiltroGiroDeVendas f = filtroDoAno(TipoGiro::CliRank);
     f.TipoDocNFe = f.TipoDocNFCe = true;
     const DadosGiroDeVendas dados = carregar(f, TipoGiro::CliRank);
-    const auto porCliente = [](const GiroItem& i) { return QStringLiteral("%1").arg(anoDoc(i.chave).cliente, 4, 10, QLatin1Char('0')); };
+    const auto porCliente
+        = [](const GiroItem& i) { return QStringLiteral("%1").arg(anoDoc(i.chave).cliente, 4, 10, QLatin1Char('0')); };
     esperarPorChave(dados.tabela(), QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("VR_TOTAL_LIQUIDO"),
         anoSomaItens(porCliente, &GiroItem::comDesconto));
     EXPECT_EQ(dados.indiceRanking(), QStringLiteral("VALOR_DESC"));
     EXPECT_EQ(dados.tabela().texto(0, QStringLiteral("CODIGO_CLIENTE")), t("0103")); // 205,00 is the largest
     // Order 1's freight of 10,00 split over its two lines, both of client 101; order 2's 5,00 to client 102.
-    EXPECT_EQ(dados.tabela().decimal(linhaCom(dados.tabela(), QStringLiteral("CODIGO_CLIENTE"), t("0101")), QStringLiteral("VR_FRETE")), d("10"));
+    EXPECT_EQ(dados.tabela().decimal(
+                  linhaCom(dados.tabela(), QStringLiteral("CODIGO_CLIENTE"), t("0101")), QStringLiteral("VR_FRETE")),
+        d("10"));
     EXPECT_EQ(dados.tabela().soma(QStringLiteral("VR_FRETE")), d("15"));
 }
 
@@ -218,7 +248,8 @@ TEST_F(ReconciliacaoGiro, PlanoDesontaOTrocoDoDinheiroEVendedorSomaAsNFSeValidas
     EXPECT_EQ(tab.linhas(), esperado.size());
     for (int i = 0; i < tab.linhas(); ++i)
         EXPECT_EQ(tab.decimal(i, QStringLiteral("VALORLIQUIDO")),
-            esperado.value(tab.texto(i, QStringLiteral("CODFUNCIONA")) + QLatin1Char('/') + tab.texto(i, QStringLiteral("CODPLANO"))));
+            esperado.value(tab.texto(i, QStringLiteral("CODFUNCIONA")) + QLatin1Char('/')
+                + tab.texto(i, QStringLiteral("CODPLANO"))));
     EXPECT_EQ(vendedores.freteVendedores(), d("15"));
     EXPECT_EQ(vendedores.freteDoRodapeVendedor(t("12")), t("5,00"));
 }
