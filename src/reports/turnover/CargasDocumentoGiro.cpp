@@ -266,10 +266,11 @@ bool DadosGiroDeVendas::Filtra_Giro_Vendedor(const QDate& primeiro, const QDate&
     m_tabela.acrescentarColuna(QStringLiteral("COMISSAO"));
     m_tabela.acrescentarColuna(QStringLiteral("ALIQ_COMIS"));
     m_tabela.acrescentarColuna(QStringLiteral("PREMIACAO"), QVariant::fromValue(Decimal()));
-    const Condicao condicaoComissao(filtros.sql + grupoCli.sql, filtros.valores + grupoCli.valores);
+    const QHash<QString, Decimal> comissoes
+        = comissoesPorVendedorEPlano(Condicao(filtros.sql + grupoCli.sql, filtros.valores + grupoCli.valores));
     for (int i = m_tabela.linhas() - 1; i >= 0; --i) {
-        const Decimal comissao = Calcula_Comissao_Vendedor(m_tabela.valor(i, QStringLiteral("CODFUNCIONA")).toInt(),
-            m_tabela.valor(i, QStringLiteral("CODPLANO")).toInt(), condicaoComissao);
+        const Decimal comissao = comissoes.value(m_tabela.texto(i, QStringLiteral("CODFUNCIONA")) + QLatin1Char('/')
+            + m_tabela.texto(i, QStringLiteral("CODPLANO")));
         const Decimal liquido = m_tabela.decimal(i, QStringLiteral("VALORLIQUIDO"));
         m_tabela.definir(i, QStringLiteral("COMISSAO"), comissao);
         m_tabela.definir(i, QStringLiteral("ALIQ_COMIS"), porCento(comissao, liquido));

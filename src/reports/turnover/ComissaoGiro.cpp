@@ -100,7 +100,55 @@ private:
     QHash<QString, Decimal> m_taxas;
 };
 
+struct VendaDoPlano {
+    qint64 chave;
+    int vendedor;
+    int plano;
+    VendaComissao venda;
+};
+
 } // namespace
+
+QHash<QString, Decimal> comissoesPorVendedorEPlano(const Condicao& condicao)
+{
+    // Every sale's payment line under the report's conditions (one statement), its group items (one more),
+    // and the sellers' rates read once per seller, plan and discount.
+    QSqlQuery q = Executa_Select(
+        QStringLiteral(
+            "SELECT VB.CHAVE_TABELA, VB.CODIGO_VENDEDOR, VP.CODIGO_PLANO, MAXVALUE(VB.VR_TOTAL_LIQUIDO, 0), "
+            "COALESCE(VP.VR_LIQ_PECAS, 0) + COALESCE(VP.VR_LIQ_SERV, 0), COALESCE(VB.DESCONTO_VALOR, 0), "
+            "COALESCE(VB.DESCONTO_PERCENT, 0) FROM VEN_BASIC VB LEFT JOIN CLIENTES CL ON (CL.CODIGO_CLIENTE = "
+            "VB.CODIGO_CLIENTE) LEFT JOIN GR_CLI GC ON (GC.CODIGO = CL.CODIGO_GRUPO) JOIN VEN_PLANO VP ON "
+            "(VP.CHAVE_TABELA = VB.CHAVE_TABELA) WHERE (COALESCE(VP.VR_LIQ_PECAS, 0) <> 0 OR "
+            "COALESCE(VP.VR_LIQ_SERV, 0) <> 0) AND VB.VENDA = 'S' ")
+            + condicao.sql,
+        condicao.valores);
+    QList<VendaDoPlano> vendas;
+    ChavesDocumentos docs;
+    while (q.next()) {
+        const qint64 chave = q.value(0).toLongLong();
+        vendas << VendaDoPlano { chave, q.value(1).toInt(), q.value(2).toInt(),
+            { decimalDoCampo(q, 3), decimalDoCampo(q, 4), decimalDoCampo(q, 5), decimalDoCampo(q, 6) } };
+        if (docs.chaves.isEmpty() || chave < docs.menor)
+            docs.menor = chave;
+        if (docs.chaves.isEmpty() || chave > docs.maior)
+            docs.maior = chave;
+        docs.chaves.insert(chave);
+    }
+    QHash<QString, Decimal> comissoes;
+    if (vendas.isEmpty())
+        return comissoes;
+    const auto itensDeGrupo = itensDeGrupoDosDocumentos(docs);
+    TaxasVendedor taxas;
+    for (const VendaDoPlano& v : vendas) {
+        QList<ItemGrupoComissao> itens;
+        for (const ItemDeGrupo& i : itensDeGrupo.value(v.chave))
+            itens << ItemGrupoComissao { i.valor, i.comissao };
+        comissoes[QStringLiteral("%1/%2").arg(v.vendedor).arg(v.plano)] += Comissao_Venda(
+            v.venda, itens, [&](const Decimal& desconto) { return taxas.taxa(v.vendedor, v.plano, desconto); });
+    }
+    return comissoes;
+}
 
 void DadosGiroDeVendas::Filtra_Documentos_Por_Plano()
 {

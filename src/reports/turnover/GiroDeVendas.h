@@ -6,11 +6,15 @@
 
 #include <QChar>
 #include <QDate>
+#include <QHash>
 
 // The data of a sales-turnover report ("Giro de Vendas"): the rows of the kind chosen, under the filter
 // record, with the freight sums, the filter lines and the generic product's movement the layouts print.
 // Loading reads only; it leaves one audit line "C" per report issued.
 namespace pellurix {
+
+// The commission of every seller and plan ("5/1") over the sales under the condition (on VB, CL and GC).
+QHash<QString, Decimal> comissoesPorVendedorEPlano(const Condicao& condicao);
 
 class DadosGiroDeVendas {
 public:

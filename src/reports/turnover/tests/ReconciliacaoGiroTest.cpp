@@ -250,6 +250,16 @@ TEST_F(ReconciliacaoGiro, PlanoDesontaOTrocoDoDinheiroEVendedorSomaAsNFSeValidas
         EXPECT_EQ(tab.decimal(i, QStringLiteral("VALORLIQUIDO")),
             esperado.value(tab.texto(i, QStringLiteral("CODFUNCIONA")) + QLatin1Char('/')
                 + tab.texto(i, QStringLiteral("CODPLANO"))));
+    // Commissions: order 1 by its group item and the seller's 2 % on the rest of its share (4,56) plus the
+    // NFS-e of 300,00 at 2 %; the slip at 1 %; order 2 by its group item plus the pending NFS-e at 3 %.
+    const QHash<QString, Decimal> comissoes { { t("5/1"), d("10.56") }, { t("5/8"), d("2") }, { t("12/4"), d("5.25") },
+        { t("12/1"), d("1.5") } };
+    for (int i = 0; i < tab.linhas(); ++i) {
+        const QString chave
+            = tab.texto(i, QStringLiteral("CODFUNCIONA")) + QLatin1Char('/') + tab.texto(i, QStringLiteral("CODPLANO"));
+        EXPECT_EQ(tab.decimal(i, QStringLiteral("COMISSAO")), comissoes.value(chave)) << chave.toStdString();
+    }
+    EXPECT_EQ(tab.decimal(linhaCom(tab, QStringLiteral("CODPLANO"), t("8")), QStringLiteral("ALIQ_COMIS")), d("1"));
     EXPECT_EQ(vendedores.freteVendedores(), d("15"));
     EXPECT_EQ(vendedores.freteDoRodapeVendedor(t("12")), t("5,00"));
 }
