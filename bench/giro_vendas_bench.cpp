@@ -120,8 +120,7 @@ TEST_F(GiroBench, AnoDeVendasPorTipoContraASomaCrua)
             QStringLiteral("SELECT VN.STATUS_T1C44, SUM(VN.SERV_VALOR_LIQ_T1C29) FROM VEN_NFS_T1 VN WHERE "
                            "VN.DATA_RPS_T1C2 BETWEEN '2023-01-01' AND '2023-12-31' GROUP BY 1") },
     };
-    QString relatorio;
-    QTextStream saida(&relatorio);
+    QTextStream saida(stdout);
     for (const KindBench& k : kinds) {
         FiltroGiroDeVendas f = filtroDoAno(k.tipo);
         if (k.tipo == TipoGiro::NFSe) {
@@ -159,8 +158,8 @@ TEST_F(GiroBench, AnoDeVendasPorTipoContraASomaCrua)
         saida << linhaComparacao(textoDoTipoGiro(k.tipo).toUtf8().constData(), tempo, linhas, tempoBare, linhasBare);
         if (k.tipo == TipoGiro::Espelho)
             saida << QStringLiteral("ESPELHO pico de memória: +%1 kB\n").arg(picoMemoriaKb() - memoriaAntes);
+        saida.flush();
     }
-    QTextStream(stdout) << relatorio;
     EXPECT_EQ(codigoSaida(), 0);
 }
 

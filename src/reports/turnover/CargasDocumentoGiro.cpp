@@ -1,5 +1,6 @@
 #include "reports/turnover/GiroDeVendas.h"
 #include "shared/financeiro/Comissoes.h"
+#include "shared/vendas/VinculosDocumento.h"
 
 namespace pellurix {
 
@@ -87,6 +88,16 @@ bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate
     return concluir(m_tabela.vazia(),
         { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", "EMITIU RELATÓRIO DE ",
             "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", true });
+}
+
+QString DadosGiroDeVendas::numeroRelacionado(int linha) const
+{
+    QString resumo;
+    Resume_Documentos_Vinculados(
+        m_tabela.texto(
+            linha, m_tipo == TipoGiro::Detalhada ? QStringLiteral("NUMERO") : QStringLiteral("CHAVE_VENDA_COMP")),
+        resumo);
+    return resumo;
 }
 
 bool DadosGiroDeVendas::Filtra_Giro_Espelho(const QDate& primeiro, const QDate& ultimo)

@@ -52,6 +52,10 @@ public:
     void Filtra_Documentos_Por_Plano();
     bool Calcula_Comissao_Documentos();
 
+    // The numbers of the documents linked to a row's sale ("P1-77  NFC1-123"), worked out when shown, as a
+    // calculated field is: from CHAVE_VENDA_COMP in the document kind, NUMERO in the detailed kind.
+    QString numeroRelacionado(int linha) const;
+
     // Freight of the documents under the filter, and of one seller's documents.
     Decimal SomaFrete() const;
     Decimal SomaFreteVendedor(const QString& codigo) const;
