@@ -22,6 +22,17 @@ Decimal unitario(const Decimal& total, const Decimal& quantidade, int casas)
     return quantidade.isZero() ? Decimal() : total.dividido(quantidade, casas, Arredondamento::MeioParaCima);
 }
 
+// VALOR_UNITARIO of every item line: its total over its quantity.
+void preencherUnitario(TabelaGiro& tabela, const QString& colunaTotal, int casas)
+{
+    tabela.acrescentarColuna(QStringLiteral("VALOR_UNITARIO"));
+    const int total = tabela.indice(colunaTotal);
+    const int quantidade = tabela.indice(QStringLiteral("QTDE"));
+    const int destino = tabela.indice(QStringLiteral("VALOR_UNITARIO"));
+    for (int i = 0; i < tabela.linhas(); ++i)
+        tabela.definir(i, destino, unitario(tabela.decimal(i, total), tabela.decimal(i, quantidade), casas));
+}
+
 } // namespace
 
 bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate& ultimo)
@@ -119,11 +130,7 @@ bool DadosGiroDeVendas::Filtra_Giro_Espelho(const QDate& primeiro, const QDate& 
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
       << m_c.turno << m_c.status << "ORDER BY VB.CHAVE_TABELA, F.NOME, I.ORDEM";
     m_tabela = consultar(c);
-    m_tabela.acrescentarColuna(QStringLiteral("VALOR_UNITARIO"));
-    for (int i = 0; i < m_tabela.linhas(); ++i)
-        m_tabela.definir(i, QStringLiteral("VALOR_UNITARIO"),
-            unitario(
-                m_tabela.decimal(i, QStringLiteral("VALOR_TOTAL")), m_tabela.decimal(i, QStringLiteral("QTDE")), 7));
+    preencherUnitario(m_tabela, QStringLiteral("VALOR_TOTAL"), 7);
     if (!concluir(m_tabela.vazia(),
             { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS - ESPELHO DE VENDAS",
                 "EMITIU RELATÓRIO DE ESPELHO DE VENDAS", "GIRO DE VENDAS - ESPELHO DE VENDAS", false })) {
@@ -153,11 +160,7 @@ bool DadosGiroDeVendas::Filtra_Giro_Detalhada(const QDate& primeiro, const QDate
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
       << m_c.turno << m_c.status << "ORDER BY VB.CODIGO_CLIENTE, VB.CHAVE_TABELA, I.ORDEM";
     m_tabela = consultar(c);
-    m_tabela.acrescentarColuna(QStringLiteral("VALOR_UNITARIO"));
-    for (int i = 0; i < m_tabela.linhas(); ++i)
-        m_tabela.definir(i, QStringLiteral("VALOR_UNITARIO"),
-            unitario(
-                m_tabela.decimal(i, QStringLiteral("VALORTOTAL")), m_tabela.decimal(i, QStringLiteral("QTDE")), 2));
+    preencherUnitario(m_tabela, QStringLiteral("VALORTOTAL"), 2);
     return concluir(m_tabela.vazia(),
         { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS POR CLIENTE - DETALHADA",
             "EMITIU RELATÓRIO DE GIRO DE VENDAS POR CLIENTE - DETALHADA", "GIRO DE VENDAS POR CLIENTE - DETALHADA",
@@ -170,20 +173,20 @@ bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& 
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
     // Freight and surcharge of a document spread evenly over its item lines, so that a client whose lines
-    // are only some of a document's takes their share.
-    const QString linhas
-        = QStringLiteral("(SELECT COUNT(*) FROM VEN_ITENS VI WHERE VI.CHAVE_TABELA = VB.CHAVE_TABELA)");
-    const auto rateio = [&](const char* coluna, const char* nome) {
-        const QString col = QStringLiteral("COALESCE(VB.%1, 0)").arg(QLatin1String(coluna));
-        return QStringLiteral("CAST(ROUND(SUM(CASE WHEN %1 <= 1 THEN %2 ELSE %2 / %1 END), 2) AS NUMERIC(18,2)) AS %3,")
-            .arg(linhas, col, QLatin1String(nome));
+    // are only some of a document's takes their share. The lines are counted once per matching line.
+    const auto rateio = [](const char* coluna, const char* nome) {
+        return QStringLiteral("CAST(ROUND(SUM(CASE WHEN N <= 1 THEN %1 ELSE %1 / N END), 2) AS NUMERIC(18,2)) AS %2,")
+            .arg(QLatin1String(coluna), QLatin1String(nome));
     };
     ComandoGiro c;
-    c << "SELECT LPAD(VB.CODIGO_CLIENTE, 4, '0') AS CODIGO_CLIENTE, CLIENTES.NOME AS CLIENTE, CLIENTES.CGC_CPF,"
+    c << "SELECT CODIGO_CLIENTE, CLIENTE, CGC_CPF, FONE1, FONE2, EMAIL, SUM(DESCONTO) AS DESC_VALOR_TOTAL,"
+      << rateio("FRETE", "VR_FRETE") << rateio("ACRESCIMO", "ACRESCIMO") << "SUM(LIQUIDO) AS VR_TOTAL_LIQUIDO FROM ("
+      << "SELECT LPAD(VB.CODIGO_CLIENTE, 4, '0') AS CODIGO_CLIENTE, CLIENTES.NOME AS CLIENTE, CLIENTES.CGC_CPF,"
       << "CLIENTES.FONE1, CLIENTES.FONE2, CLIENTES.EMAIL1 AS EMAIL,"
-      << "SUM(VEN_ITENS.VALOR_TOTAL - VEN_ITENS.VALOR_TOTAL_COM_DESCONTO) AS DESC_VALOR_TOTAL,"
-      << rateio("FRETE", "VR_FRETE") << rateio("ACRESC_W15", "ACRESCIMO")
-      << "SUM(VEN_ITENS.VALOR_TOTAL_COM_DESCONTO) AS VR_TOTAL_LIQUIDO"
+      << "VEN_ITENS.VALOR_TOTAL - VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS DESCONTO,"
+      << "COALESCE(VB.FRETE, 0) AS FRETE, COALESCE(VB.ACRESC_W15, 0) AS ACRESCIMO,"
+      << "(SELECT COUNT(*) FROM VEN_ITENS VI WHERE VI.CHAVE_TABELA = VB.CHAVE_TABELA) AS N,"
+      << "VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS LIQUIDO"
       << "FROM VEN_BASIC VB LEFT JOIN VEN_ITENS ON (VB.CHAVE_TABELA = VEN_ITENS.CHAVE_TABELA)"
       << "LEFT JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"
       << "LEFT JOIN PRODUTOS ON (VEN_ITENS.CODIGO_PRODUTO = PRODUTOS.CODIGO)"
@@ -197,7 +200,7 @@ bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& 
       << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_GRUPO"), f.GrupoIni, f.GrupoFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_SUB_GRUPO"), f.SubGrupoIni, f.SubGrupoFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_FORNECEDOR"), f.FornecedorIni, f.FornecedorFim, ChaveGiro::Inteiro)
-      << m_c.periodo << m_c.turno << m_c.status << "GROUP BY 1, 2, 3, 4, 5, 6";
+      << m_c.periodo << m_c.turno << m_c.status << ") GROUP BY 1, 2, 3, 4, 5, 6";
     m_tabela = consultar(c);
     const bool porValor = f.Ordem == 0;
     const bool decrescente = f.TipoOrdem != 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "shared/data/ValoresSql.h"
 
 #include <QList>
 #include <QString>
@@ -31,6 +32,9 @@ public:
     // Σ of a column over every row.
     Decimal soma(const QString& coluna) const;
 
+    // By column index, for the loops over every row.
+    Decimal decimal(int linha, int coluna) const { return decimalDoValor(m_linhas.at(linha).at(coluna)); }
+    void definir(int linha, int coluna, const Decimal& valor) { m_linhas[linha][coluna] = QVariant::fromValue(valor); }
     void definir(int linha, const QString& coluna, const QVariant& valor);
     void definir(int linha, const QString& coluna, const Decimal& valor);
     // A column added with the value for every row.
