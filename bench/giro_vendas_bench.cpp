@@ -99,8 +99,8 @@ TEST_F(GiroBench, AnoDeVendasPorTipoContraASomaCrua)
         { TipoGiro::Documento, "VR_TOTAL_LIQUIDO", "SELECT VB.CHAVE_TABELA, MAX(VB.VR_TOTAL_LIQUIDO)" },
         { TipoGiro::Plano, "VALOR_VENDA", nullptr },
         { TipoGiro::Vendedor, "VALORLIQUIDO", nullptr },
-        { TipoGiro::VenBxCusto, "QUANTIDADE", nullptr },
         { TipoGiro::NFSe, "VALOR_NF", nullptr },
+        { TipoGiro::VenBxCusto, "QUANTIDADE", nullptr },
     };
     const QHash<TipoGiro, QString> baresProprios {
         { TipoGiro::Plano,
