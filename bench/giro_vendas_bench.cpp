@@ -85,6 +85,8 @@ TEST_F(GiroBench, AnoDeVendasPorTipoContraASomaCrua)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     const int n = tamanho(100000, 200);
+    // GIRO_SO: one kind only ("VEN_BX_CUSTO"), to measure it again alone.
+    const QString so = qEnvironmentVariable("GIRO_SO");
     povoar(n);
     const QString itens = QString::fromLatin1(kBaseBare);
     const KindBench kinds[] = {
@@ -113,15 +115,19 @@ TEST_F(GiroBench, AnoDeVendasPorTipoContraASomaCrua)
                            "('PED', 'NFS') AND VB.STATUS IS NOT NULL AND VB.DATA_EMISSAO BETWEEN "
                            "'2023-01-01' AND '2023-12-31' GROUP BY 1, 2") },
         { TipoGiro::VenBxCusto,
-            QStringLiteral("SELECT I.CODIGO_PRODUTO, SUM(I.QTDE)") + itens
-                + QStringLiteral(
-                    "AND I.VALOR_TOTAL_COM_DESCONTO / I.QTDE < 50 AND I.CODIGO_PRODUTO = 'P2' GROUP BY 1") },
+            QStringLiteral(
+                "SELECT P.CODIGO, SUM(I.QTDE) FROM VEN_BASIC VB JOIN VEN_ITENS I ON I.CHAVE_TABELA = "
+                "VB.CHAVE_TABELA JOIN PRODUTOS P ON P.CODIGO = I.CODIGO_PRODUTO WHERE VB.TIPO_DOC = 'PED' AND "
+                "VB.STATUS IS NOT NULL AND VB.DATA_EMISSAO BETWEEN '2023-01-01' AND '2023-12-31' AND "
+                "I.QTDE > 0 AND P.PCO_CUSTO * I.QTDE > I.VALOR_TOTAL_COM_DESCONTO GROUP BY 1") },
         { TipoGiro::NFSe,
             QStringLiteral("SELECT VN.STATUS_T1C44, SUM(VN.SERV_VALOR_LIQ_T1C29) FROM VEN_NFS_T1 VN WHERE "
                            "VN.DATA_RPS_T1C2 BETWEEN '2023-01-01' AND '2023-12-31' GROUP BY 1") },
     };
     QTextStream saida(stdout);
     for (const KindBench& k : kinds) {
+        if (!so.isEmpty() && textoDoTipoGiro(k.tipo) != so)
+            continue;
         FiltroGiroDeVendas f = filtroDoAno(k.tipo);
         if (k.tipo == TipoGiro::NFSe) {
             f.NFSeDataIni = f.DataIni;
