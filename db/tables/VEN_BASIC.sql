@@ -61,6 +61,8 @@ CREATE TABLE VEN_BASIC (
 );
 CREATE INDEX IX_VEN_BASIC_NR_PED_ORC_OS ON VEN_BASIC (NR_PED_ORC_OS);
 CREATE INDEX IX_VEN_BASIC_DATA_EMISSAO ON VEN_BASIC (DATA_EMISSAO);
+-- the turnover reports select a period by settlement date
+CREATE INDEX IX_VEN_BASIC_DATA_QUITACAO ON VEN_BASIC (DATA_QUITACAO);
 -- the fiscal documents made from an order are found by the order's number
 CREATE INDEX IX_VEN_BASIC_ORIGEM_DOC ON VEN_BASIC (ORIGEM_DOC);
 -- foreign keys

@@ -38,7 +38,8 @@ Decimal Desconto_Total_Venda(const Decimal& t, const Decimal& descontoValor, con
     if (descontoPercentual >= kCem)
         return kCem;
     // The gross total before both discounts, and how much of it the net total is.
-    const Decimal bruto = ((t + descontoValor) * kCem).dividido(kCem - descontoPercentual, 10, Arredondamento::MeioParaCima);
+    const Decimal bruto
+        = ((t + descontoValor) * kCem).dividido(kCem - descontoPercentual, 10, Arredondamento::MeioParaCima);
     if (bruto.isZero())
         return Decimal();
     return kCem - (t * kCem).dividido(bruto, 10, Arredondamento::MeioParaCima);
@@ -46,9 +47,16 @@ Decimal Desconto_Total_Venda(const Decimal& t, const Decimal& descontoValor, con
 
 Decimal Comissao_Venda(int vendedor, int plano, const VendaComissao& v, const QList<ItemGrupoComissao>& itens)
 {
+    return Comissao_Venda(
+        v, itens, [&](const Decimal& desconto) { return Percentual_Comissao_Funcionario(vendedor, plano, desconto); });
+}
+
+Decimal Comissao_Venda(const VendaComissao& v, const QList<ItemGrupoComissao>& itens,
+    const std::function<Decimal(const Decimal& desconto)>& taxaDoDesconto)
+{
     const auto taxaVendedor = [&] {
         const Decimal d = Desconto_Total_Venda(v.liquido, v.descontoValor, v.descontoPercentual);
-        return Percentual_Comissao_Funcionario(vendedor, plano, d.arredondado(2, Arredondamento::MeioParaCima));
+        return taxaDoDesconto(d.arredondado(2, Arredondamento::MeioParaCima));
     };
     Decimal comissao;
     if (itens.isEmpty()) {
@@ -109,7 +117,8 @@ QString Valida_Codigo_Vendedor(int vendedor)
 bool Documento_Do_Vendedor(qint64 chaveVenda, int primeiro, int ultimo)
 {
     return primeiro <= ultimo
-        && Executa_Select(QStringLiteral("SELECT 1 FROM VEN_BASIC WHERE CHAVE_TABELA = ? AND CODIGO_VENDEDOR BETWEEN ? AND ?"),
+        && Executa_Select(
+            QStringLiteral("SELECT 1 FROM VEN_BASIC WHERE CHAVE_TABELA = ? AND CODIGO_VENDEDOR BETWEEN ? AND ?"),
             { chaveVenda, primeiro, ultimo })
                .next();
 }

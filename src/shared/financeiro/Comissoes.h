@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Salespeople's commissions: the rate of a seller for a payment plan and a discount band, and the commission
 // a sale earns, by that rate or by the commission groups of its products.
@@ -32,6 +33,10 @@ struct ItemGrupoComissao {
 // The commission of one sale for the seller and plan, rounded to cents once: the seller's rate on the plan's
 // share, or the groups' rates on their items and the seller's rate on the rest of the sale.
 Decimal Comissao_Venda(int vendedor, int plano, const VendaComissao& venda, const QList<ItemGrupoComissao>& itens);
+// The same, with the seller's rate for the sale's total discount (rounded to cents) given by the caller,
+// asked only when the sale needs it (a report over many sales keeps the rates it has read).
+Decimal Comissao_Venda(const VendaComissao& venda, const QList<ItemGrupoComissao>& itens,
+    const std::function<Decimal(const Decimal& desconto)>& taxaVendedor);
 
 // The commission of the seller's sales ("VENDA" 'S') of the plan, under the condition (bound values) the
 // report adds: the sum of Comissao_Venda over them.

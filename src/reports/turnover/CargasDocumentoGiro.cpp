@@ -1,0 +1,335 @@
+#include "reports/turnover/GiroDeVendas.h"
+#include "shared/financeiro/Comissoes.h"
+#include "shared/vendas/VinculosDocumento.h"
+
+namespace pellurix {
+
+namespace {
+
+const Decimal kCem(100);
+constexpr int kCasasCalculo = 8;
+
+// A negative net total counts as zero; the stored document is left as it is.
+const char* const kLiquido = "MAXVALUE(VB.VR_TOTAL_LIQUIDO, 0)";
+
+Decimal porCento(const Decimal& parte, const Decimal& total)
+{
+    return total.isZero() ? Decimal() : (parte * kCem).dividido(total, kCasasCalculo, Arredondamento::MeioParaCima);
+}
+
+Decimal unitario(const Decimal& total, const Decimal& quantidade, int casas)
+{
+    return quantidade.isZero() ? Decimal() : total.dividido(quantidade, casas, Arredondamento::MeioParaCima);
+}
+
+// VALOR_UNITARIO of every item line: its total over its quantity.
+void preencherUnitario(TabelaGiro& tabela, const QString& colunaTotal, int casas)
+{
+    tabela.acrescentarColuna(QStringLiteral("VALOR_UNITARIO"));
+    const int total = tabela.indice(colunaTotal);
+    const int quantidade = tabela.indice(QStringLiteral("QTDE"));
+    const int destino = tabela.indice(QStringLiteral("VALOR_UNITARIO"));
+    for (int i = 0; i < tabela.linhas(); ++i)
+        tabela.definir(i, destino, unitario(tabela.decimal(i, total), tabela.decimal(i, quantidade), casas));
+}
+
+} // namespace
+
+bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate& ultimo)
+{
+    m_tabela = {};
+    m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
+    const auto& f = m_filtro;
+    ComandoGiro c;
+    c << "SELECT CASE VB.TIPO_DOC WHEN 'NF' THEN 'NF' || VB.NR_NF WHEN 'ECF' THEN 'CF' || VB.NR_CUPOM_FISCAL"
+      << "ELSE VB.NR_PED_ORC_OS END AS CHAVE_VENDA_COMP, VB.CHAVE_TABELA, CLIENTES.CGC_CPF, VB.DATA_QUITACAO,"
+      << "VB.CODIGO_CLIENTE, VB.NR_PED_ORC_OS_INFORMADO, VB.CODIGO_VENDEDOR AS COD_VENDEDOR, VB.DATA_EMISSAO,"
+      << "VB.FRETE AS VR_FRETE, VB.ACRESC_W15 AS ACRESCIMO, VEN_ORCA.CLIENTE, FUNCIONA.NOME AS NOME_VENDEDOR,"
+      << "VB.VENDA, VB.STATUS, COALESCE(VB.DESCONTO_PERCENT, 0) AS DESCONTO_PERCENT,"
+      << "COALESCE(VB.DESCONTO_VALOR, 0) AS DESCONTO_VALOR, COALESCE(VB.VALOR_BONUS, 0) AS VALOR_BONUS,"
+      << QStringLiteral("%1 AS VR_TOTAL_LIQUIDO").arg(QLatin1String(kLiquido))
+      << "FROM VEN_BASIC VB LEFT JOIN VEN_ITENS ON (VB.CHAVE_TABELA = VEN_ITENS.CHAVE_TABELA)"
+      << "LEFT JOIN VEN_ORCA ON (VB.CHAVE_TABELA = VEN_ORCA.CHAVE_TABELA)"
+      << "LEFT JOIN FUNCIONA ON (VB.CODIGO_VENDEDOR = FUNCIONA.CODIGO)"
+      << "LEFT JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"
+      << "LEFT JOIN PRODUTOS ON (VEN_ITENS.CODIGO_PRODUTO = PRODUTOS.CODIGO)"
+      << "WHERE (VEN_ITENS.CODIGO_PRODUTO = PRODUTOS.CODIGO)" << m_c.tipoDoc << m_c.andamento
+      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
+      << faixaGiro(QStringLiteral("VEN_ITENS.CODIGO_PRODUTO"), f.ProdutoIni, f.ProdutoFim, ChaveGiro::Texto)
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
+      << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
+      << faixaGiro(QStringLiteral("VB.ENTREGADOR"), f.EntregadorIni, f.EntregadorFim, ChaveGiro::Texto)
+      << faixaGiro(QStringLiteral("CLIENTES.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro)
+      << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_GRUPO"), f.GrupoIni, f.GrupoFim, ChaveGiro::Inteiro)
+      << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_SUB_GRUPO"), f.SubGrupoIni, f.SubGrupoFim, ChaveGiro::Inteiro)
+      << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_FORNECEDOR"), f.FornecedorIni, f.FornecedorFim, ChaveGiro::Inteiro)
+      << m_c.periodo << m_c.turno << m_c.status
+      << "GROUP BY VB.FILIAL, VB.TIPO_DOC, VB.NR_PED_ORC_OS, VB.NR_NF, VB.NR_CUPOM_FISCAL, VB.CHAVE_TABELA,"
+      << "CLIENTES.CGC_CPF, VB.DATA_EMISSAO, VB.DATA_QUITACAO, VB.CODIGO_CLIENTE, VB.NR_PED_ORC_OS_INFORMADO,"
+      << "VB.CODIGO_VENDEDOR, VB.FRETE, VB.ACRESC_W15, VEN_ORCA.CLIENTE, FUNCIONA.NOME, VB.VENDA, VB.STATUS,"
+      << "VB.DESCONTO_PERCENT, VB.DESCONTO_VALOR, VB.VR_TOTAL_LIQUIDO, VB.VALOR_BONUS"
+      << "ORDER BY VB.FILIAL, FUNCIONA.NOME, VB.DATA_EMISSAO, VB.CHAVE_TABELA";
+    m_tabela = consultar(c);
+    // The two discounts shown as one: the value discount as a percentage and the percentage as a value,
+    // over the net goods value N (net total less freight and bonus).
+    m_tabela.acrescentarColuna(QStringLiteral("DESC_PERC_TOTAL"));
+    m_tabela.acrescentarColuna(QStringLiteral("DESC_VALOR_TOTAL"));
+    for (int i = 0; i < m_tabela.linhas(); ++i) {
+        const Decimal n = m_tabela.decimal(i, QStringLiteral("VR_TOTAL_LIQUIDO"))
+            - m_tabela.decimal(i, QStringLiteral("VR_FRETE")) - m_tabela.decimal(i, QStringLiteral("VALOR_BONUS"));
+        const Decimal p = m_tabela.decimal(i, QStringLiteral("DESCONTO_PERCENT"));
+        const Decimal v = m_tabela.decimal(i, QStringLiteral("DESCONTO_VALOR"));
+        Decimal perc;
+        Decimal valor;
+        if (!n.isZero()) {
+            perc = p;
+            if (!v.isZero() && !(n + v).isZero())
+                perc += ((kCem - p) * v).dividido(n + v, kCasasCalculo, Arredondamento::MeioParaCima);
+            valor = v;
+            if (!p.isZero() && p != kCem)
+                valor += ((n + v) * p).dividido(kCem - p, kCasasCalculo, Arredondamento::MeioParaCima);
+        }
+        m_tabela.definir(i, QStringLiteral("DESC_PERC_TOTAL"), perc);
+        m_tabela.definir(i, QStringLiteral("DESC_VALOR_TOTAL"), valor);
+    }
+    m_tabela.acrescentarColuna(QStringLiteral("ALIQ_COMISSAO"), QVariant::fromValue(Decimal()));
+    m_tabela.acrescentarColuna(QStringLiteral("VALOR_COMISSAO"), QVariant::fromValue(Decimal()));
+    Filtra_Documentos_Por_Plano();
+    Calcula_Comissao_Documentos();
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", "EMITIU RELATÓRIO DE ",
+            "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", true });
+}
+
+QString DadosGiroDeVendas::numeroRelacionado(int linha) const
+{
+    QString resumo;
+    Resume_Documentos_Vinculados(
+        m_tabela.texto(
+            linha, m_tipo == TipoGiro::Detalhada ? QStringLiteral("NUMERO") : QStringLiteral("CHAVE_VENDA_COMP")),
+        resumo);
+    return resumo;
+}
+
+bool DadosGiroDeVendas::Filtra_Giro_Espelho(const QDate& primeiro, const QDate& ultimo)
+{
+    m_tabela = {};
+    m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
+    const auto& f = m_filtro;
+    ComandoGiro c;
+    c << "SELECT VB.CHAVE_TABELA AS NUMERO," << QStringLiteral("%1 AS VALORLIQUIDO,").arg(QLatin1String(kLiquido))
+      << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
+      << "P.NOME AS NOME_PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALOR_TOTAL,"
+      << "I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO AS DESCONTO, O.CLIENTE AS NOME_CLIENTE, O.PESQUISA1,"
+      << "F.NOME AS NOME_VENDEDOR FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O, FUNCIONA F"
+      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA"
+      << "AND VB.CODIGO_VENDEDOR = F.CODIGO AND I.CODIGO_PRODUTO = P.CODIGO" << m_c.tipoDoc << m_c.andamento
+      << faixasDoProduto(QStringLiteral("P"))
+      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
+      << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
+      << m_c.turno << m_c.status << "ORDER BY VB.CHAVE_TABELA, F.NOME, I.ORDEM";
+    m_tabela = consultar(c);
+    preencherUnitario(m_tabela, QStringLiteral("VALOR_TOTAL"), 7);
+    if (!concluir(m_tabela.vazia(),
+            { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS - ESPELHO DE VENDAS",
+                "EMITIU RELATÓRIO DE ESPELHO DE VENDAS", "GIRO DE VENDAS - ESPELHO DE VENDAS", false })) {
+        m_tabela = {};
+        return false;
+    }
+    return true;
+}
+
+bool DadosGiroDeVendas::Filtra_Giro_Detalhada(const QDate& primeiro, const QDate& ultimo)
+{
+    m_tabela = {};
+    m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
+    const auto& f = m_filtro;
+    ComandoGiro c;
+    c << "SELECT VB.CHAVE_TABELA, VB.NR_PED_ORC_OS AS NUMERO,"
+      << QStringLiteral("%1 AS VALORLIQUIDO,").arg(QLatin1String(kLiquido))
+      << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
+      << "P.NOME AS PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALORTOTAL, I.VALOR_TOTAL,"
+      << "(I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO) AS DESCONTO, O.CLIENTE AS NOMECLIENTE, O.PESQUISA1, O.FONE1,"
+      << "VB.CODIGO_CLIENTE FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O, CLIENTES C"
+      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA"
+      << "AND VB.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND I.CODIGO_PRODUTO = P.CODIGO" << m_c.tipoDoc << m_c.andamento
+      << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
+      << faixasDoProduto(QStringLiteral("P"))
+      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
+      << m_c.turno << m_c.status << "ORDER BY VB.CODIGO_CLIENTE, VB.CHAVE_TABELA, I.ORDEM";
+    m_tabela = consultar(c);
+    preencherUnitario(m_tabela, QStringLiteral("VALORTOTAL"), 2);
+    return concluir(m_tabela.vazia(),
+        { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS POR CLIENTE - DETALHADA",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS POR CLIENTE - DETALHADA", "GIRO DE VENDAS POR CLIENTE - DETALHADA",
+            false });
+}
+
+bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& ultimo)
+{
+    m_tabela = {};
+    m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
+    const auto& f = m_filtro;
+    // Freight and surcharge of a document spread evenly over its item lines, so that a client whose lines
+    // are only some of a document's takes their share. The lines are counted once per matching line.
+    const auto rateio = [](const char* coluna, const char* nome) {
+        return QStringLiteral("CAST(ROUND(SUM(CASE WHEN N <= 1 THEN %1 ELSE %1 / N END), 2) AS NUMERIC(18,2)) AS %2,")
+            .arg(QLatin1String(coluna), QLatin1String(nome));
+    };
+    ComandoGiro c;
+    c << "SELECT CODIGO_CLIENTE, CLIENTE, CGC_CPF, FONE1, FONE2, EMAIL, SUM(DESCONTO) AS DESC_VALOR_TOTAL,"
+      << rateio("FRETE", "VR_FRETE") << rateio("ACRESCIMO", "ACRESCIMO") << "SUM(LIQUIDO) AS VR_TOTAL_LIQUIDO FROM ("
+      << "SELECT LPAD(VB.CODIGO_CLIENTE, 4, '0') AS CODIGO_CLIENTE, CLIENTES.NOME AS CLIENTE, CLIENTES.CGC_CPF,"
+      << "CLIENTES.FONE1, CLIENTES.FONE2, CLIENTES.EMAIL1 AS EMAIL,"
+      << "VEN_ITENS.VALOR_TOTAL - VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS DESCONTO,"
+      << "COALESCE(VB.FRETE, 0) AS FRETE, COALESCE(VB.ACRESC_W15, 0) AS ACRESCIMO,"
+      << "(SELECT COUNT(*) FROM VEN_ITENS VI WHERE VI.CHAVE_TABELA = VB.CHAVE_TABELA) AS N,"
+      << "VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS LIQUIDO"
+      << "FROM VEN_BASIC VB LEFT JOIN VEN_ITENS ON (VB.CHAVE_TABELA = VEN_ITENS.CHAVE_TABELA)"
+      << "LEFT JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"
+      << "LEFT JOIN PRODUTOS ON (VEN_ITENS.CODIGO_PRODUTO = PRODUTOS.CODIGO)"
+      << "WHERE 1 = 1" << m_c.tipoDoc << m_c.andamento
+      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
+      << faixaGiro(QStringLiteral("VEN_ITENS.CODIGO_PRODUTO"), f.ProdutoIni, f.ProdutoFim, ChaveGiro::Texto)
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
+      << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
+      << faixaGiro(QStringLiteral("VB.ENTREGADOR"), f.EntregadorIni, f.EntregadorFim, ChaveGiro::Texto)
+      << faixaGiro(QStringLiteral("CLIENTES.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro)
+      << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_GRUPO"), f.GrupoIni, f.GrupoFim, ChaveGiro::Inteiro)
+      << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_SUB_GRUPO"), f.SubGrupoIni, f.SubGrupoFim, ChaveGiro::Inteiro)
+      << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_FORNECEDOR"), f.FornecedorIni, f.FornecedorFim, ChaveGiro::Inteiro)
+      << m_c.periodo << m_c.turno << m_c.status << ") GROUP BY 1, 2, 3, 4, 5, 6";
+    m_tabela = consultar(c);
+    const bool porValor = f.Ordem == 0;
+    const bool decrescente = f.TipoOrdem != 0;
+    m_indiceRanking = (porValor ? QStringLiteral("VALOR_") : QStringLiteral("NOME_"))
+        + (decrescente ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    const int col = m_tabela.indice(porValor ? QStringLiteral("VR_TOTAL_LIQUIDO") : QStringLiteral("CLIENTE"));
+    m_tabela.ordenar([&](const QVariantList& a, const QVariantList& b) {
+        const bool menor
+            = porValor ? decimalDoValor(a[col]) < decimalDoValor(b[col]) : a[col].toString() < b[col].toString();
+        const bool maior
+            = porValor ? decimalDoValor(b[col]) < decimalDoValor(a[col]) : b[col].toString() < a[col].toString();
+        return decrescente ? maior : menor;
+    });
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR CLIENTE RANKING",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS POR CLIENTE RANKING", "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", true });
+}
+
+bool DadosGiroDeVendas::Filtra_Giro_Plano(const QDate& primeiro, const QDate& ultimo)
+{
+    m_tabela = {};
+    m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
+    const auto& f = m_filtro;
+    // Per document and plan: what the plan's lines paid, less the change given when the plan is cash.
+    ComandoGiro c;
+    c << "SELECT CODIGO_PLANO, PLANO, 0.00 AS VR_FRETE, SUM(VALOR_VENDA) AS VALOR_VENDA FROM ("
+      << "SELECT VEN_PLANO.CODIGO_PLANO, PLANOS_PG.NOME AS PLANO,"
+      << "CASE WHEN (TRIM(PLANOS_PG.NATUREZA) = 'DINHEIRO') THEN (SUM(VEN_PLANO.VR_LIQ_PECAS) - COALESCE(VB.TROCO, 0))"
+      << "ELSE SUM(VEN_PLANO.VR_LIQ_PECAS) END AS VALOR_VENDA"
+      << "FROM VEN_BASIC VB LEFT OUTER JOIN VEN_PLANO ON (VB.CHAVE_TABELA = VEN_PLANO.CHAVE_TABELA)"
+      << "LEFT OUTER JOIN PLANOS_PG ON (VEN_PLANO.CODIGO_PLANO = PLANOS_PG.CODIGO_PLANO)"
+      << "LEFT OUTER JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"
+      << "WHERE (VB.CHAVE_TABELA = VEN_PLANO.CHAVE_TABELA)" << m_c.tipoDoc << m_c.andamento
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
+      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
+      << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
+      << faixaGiro(QStringLiteral("CLIENTES.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro)
+      << m_c.periodo << m_c.turno << m_c.status
+      << "GROUP BY VB.CHAVE_TABELA, VB.TROCO, PLANOS_PG.NOME, PLANOS_PG.NATUREZA, VEN_PLANO.CODIGO_PLANO)"
+      << "GROUP BY CODIGO_PLANO, PLANO ORDER BY PLANO";
+    m_tabela = consultar(c);
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR PLANO DE PAGAMENTO",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS POR PLANO DE PAGAMENTO", "GIRO DE VENDAS POR PLANO DE PAGAMENTO",
+            false });
+}
+
+bool DadosGiroDeVendas::Filtra_Giro_Vendedor(const QDate& primeiro, const QDate& ultimo)
+{
+    m_tabela = {};
+    m_freteVendedores = {};
+    m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
+    const auto& f = m_filtro;
+    // The document-level conditions, shared by the rows, their commission and the freight.
+    Condicao filtros;
+    for (const Condicao& parte : { m_c.tipoDoc, m_c.andamento,
+             faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim),
+             faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro),
+             faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro), m_c.periodo,
+             m_c.turno, m_c.status }) {
+        filtros.sql += parte.sql;
+        filtros.valores += parte.valores;
+    }
+    const Condicao grupoCli = faixaGiro(QStringLiteral("GC.CODIGO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro);
+    ComandoGiro c;
+    c << "SELECT FUNCIONA.CODIGO AS CODFUNCIONA, FUNCIONA.NOME AS VENDEDOR, PLANOS_PG.CODIGO_PLANO AS CODPLANO,"
+      << "PLANOS_PG.NOME AS PLANO, SUM(COALESCE(VP.VR_LIQ_PECAS, 0) + COALESCE(VP.VR_LIQ_SERV, 0)) AS VALORLIQUIDO"
+      << "FROM VEN_BASIC VB LEFT OUTER JOIN VEN_PLANO VP ON (VB.CHAVE_TABELA = VP.CHAVE_TABELA)"
+      << "LEFT OUTER JOIN PLANOS_PG ON (VP.CODIGO_PLANO = PLANOS_PG.CODIGO_PLANO)"
+      << "LEFT OUTER JOIN FUNCIONA ON (VB.CODIGO_VENDEDOR = FUNCIONA.CODIGO)"
+      << "LEFT OUTER JOIN CLIENTES CL ON (VB.CODIGO_CLIENTE = CL.CODIGO_CLIENTE)"
+      << "LEFT OUTER JOIN GR_CLI GC ON (CL.CODIGO_GRUPO = GC.CODIGO)"
+      << "WHERE PLANOS_PG.CODIGO_PLANO IS NOT NULL AND FUNCIONA.CODIGO IS NOT NULL" << filtros << grupoCli
+      << "GROUP BY FUNCIONA.CODIGO, FUNCIONA.NOME, PLANOS_PG.CODIGO_PLANO, PLANOS_PG.NOME"
+      << "ORDER BY FUNCIONA.NOME, PLANOS_PG.NOME";
+    m_tabela = consultar(c);
+    m_tabela.acrescentarColuna(QStringLiteral("COMISSAO"));
+    m_tabela.acrescentarColuna(QStringLiteral("ALIQ_COMIS"));
+    m_tabela.acrescentarColuna(QStringLiteral("PREMIACAO"), QVariant::fromValue(Decimal()));
+    const QHash<QString, Decimal> comissoes
+        = comissoesPorVendedorEPlano(Condicao(filtros.sql + grupoCli.sql, filtros.valores + grupoCli.valores));
+    for (int i = m_tabela.linhas() - 1; i >= 0; --i) {
+        const Decimal comissao = comissoes.value(m_tabela.texto(i, QStringLiteral("CODFUNCIONA")) + QLatin1Char('/')
+            + m_tabela.texto(i, QStringLiteral("CODPLANO")));
+        const Decimal liquido = m_tabela.decimal(i, QStringLiteral("VALORLIQUIDO"));
+        m_tabela.definir(i, QStringLiteral("COMISSAO"), comissao);
+        m_tabela.definir(i, QStringLiteral("ALIQ_COMIS"), porCento(comissao, liquido));
+        if (liquido.isZero() && comissao.isZero())
+            m_tabela.removerLinha(i);
+    }
+    ComandoGiro frete;
+    frete << "SELECT SUM(VB.FRETE) FROM VEN_BASIC VB WHERE VB.CHAVE_TABELA <> 0" << filtros;
+    const TabelaGiro soma = consultar(frete);
+    m_freteVendedores = soma.vazia() ? Decimal() : decimalDoValor(soma.valor(0, soma.colunas().value(0)));
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "GIRO DE VENDAS - VENDEDOR",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS POR VENDEDOR", "GIRO DE VENDAS - VENDEDOR", false });
+}
+
+bool DadosGiroDeVendas::Filtra_Giro_NFSe(const QDate& primeiro, const QDate& ultimo)
+{
+    m_tabela = {};
+    m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
+    const auto& f = m_filtro;
+    static const QStringList datas { QStringLiteral("VN.DATA_RPS_T1C2"),
+        QStringLiteral("CAST(VN.DATA_HORA_NF_T1C4 AS DATE)"), QStringLiteral("VN.DATA_COMPETENCIA_T1C57") };
+    bool ok = false;
+    const int tipoData = f.NFSeTipoData.toInt(&ok);
+    const QString data = ok && tipoData >= 0 && tipoData <= 2
+        ? datas[tipoData]
+        : QStringLiteral("COALESCE(CAST(VN.DATA_HORA_NF_T1C4 AS DATE), VN.DATA_RPS_T1C2)");
+    ComandoGiro c;
+    c << QStringLiteral("SELECT VN.CHAVE_TABELA_T1C1 AS CHAVE_TABELA, %1 AS DT_EMI,").arg(data)
+      << "VN.NR_NF_T1C5 AS NR_NF, VB.CODIGO_VENDEDOR || '-' || F.NOME AS VENDEDOR, VN.TOMAD_RAZAO_T1C32 AS CLIENTE,"
+      << "CASE VN.STATUS_T1C44 WHEN 'A' THEN 'VALIDADA' WHEN 'C' THEN 'CANCELADA' ELSE 'PENDENTE' END AS STATUS,"
+      << "TRIM(VN.SERV_DESCRICAO_T1C10) AS SERV_DESC, VN.SERV_VALOR_T1C9 AS VALOR_SERV,"
+      << "COALESCE(VN.SERV_DESC_COND_T1C18, 0) + COALESCE(VN.SERV_DESC_INCOND_T1C19, 0) + "
+         "COALESCE(VN.RET_VL_TOT_TRIB_T1C28, 0)"
+      << "AS VALOR_DESC, VN.RET_VL_TOT_TRIB_T1C28 AS VALOR_RET, VN.SERV_VALOR_LIQ_T1C29 AS VALOR_NF"
+      << "FROM VEN_NFS_T1 VN LEFT JOIN VEN_BASIC VB ON (VB.CHAVE_TABELA = VN.CHAVE_TABELA_T1C1)"
+      << "LEFT JOIN FUNCIONA F ON (F.CODIGO = VB.CODIGO_VENDEDOR) WHERE 1 = 1"
+      << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
+      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.nfse
+      << m_c.ordemNFSe;
+    m_tabela = consultar(c);
+    return concluir(m_tabela.vazia(),
+        { "Nenhum registro foi encontrado.", "VENDAS DE SERVIÇOS - NFS-E",
+            "EMITIU RELATÓRIO DE GIRO DE VENDAS DE SERVIÇOS - NFS-E", "VENDAS DE SERVIÇOS - NFS-E", false });
+}
+
+} // namespace pellurix

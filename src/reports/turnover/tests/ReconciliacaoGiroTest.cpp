@@ -1,0 +1,303 @@
+#include "reports/turnover/tests/GiroTeste.h"
+
+#include <QHash>
+#include <functional>
+
+namespace pellurix::teste {
+namespace {
+
+// One year of documents: orders settled and closed in two branches, an NF-e, an NFC-e, a quote, a cancelled
+// order, a negative net total, NFS-e authorised / pending / cancelled, and one order of the year before.
+const std::vector<GiroDoc> kAnoDocs {
+    { 1, "PED", 1, 101, 5, "2023-03-10", "Q", "2023-03-10", "N", "S", "01", "100", "10", "20" },
+    { 2, "PED", 2, 102, 12, "2023-05-05", "F", nullptr, "N", "S", "02", "45", "5", "0" },
+    { 3, "NF", 1, 103, 5, "2023-06-01", "Q", "2023-06-02", "N", "N", "01", "200", "0", "0" },
+    { 4, "NFC", 1, 101, 12, "2023-07-01", "Q", "2023-07-01", "N", "N", "01", "30", "0", "0" },
+    { 5, "ORC", 1, 102, 5, "2023-08-01", "F", nullptr, "N", "N", "01", "70", "0", "0" },
+    { 6, "PED", 1, 101, 5, "2023-04-01", "Q", "2023-04-01", "S", "N", "01", "500", "50", "0" },
+    { 7, "PED", 1, 103, 12, "2023-09-01", "Q", "2023-09-01", "N", "N", "01", "-5", "0", "0" },
+    { 8, "NFS", 1, 103, 5, "2023-10-01", "Q", "2023-10-01", "N", "N", "01", "300", "0", "0" },
+    { 9, "NFS", 1, 101, 12, "2023-11-01", "Q", "2023-11-01", "N", "N", "01", "100", "0", "0" },
+    { 10, "NFS", 1, 101, 5, "2023-12-01", "Q", "2023-12-01", "N", "N", "01", "50", "0", "0" },
+    { 11, "PED", 1, 101, 5, "2022-12-31", "Q", "2022-12-31", "N", "N", "01", "10", "0", "0" },
+};
+const std::vector<GiroItem> kAnoItens {
+    { 1, "P1", "2", "60", "60", "10" },
+    { 1, "P2", "1", "40", "30", "50" },
+    { 2, "P1", "1", "50", "45", "10" },
+    { 3, "P2", "4", "200", "200", "50" },
+    { 4, "P1", "3", "30", "30", "10" },
+    { 5, "P1", "7", "70", "70", "10" },
+    { 6, "P1", "50", "500", "500", "10" },
+    { 7, "P2", "1", "5", "5", "50" },
+    { 11, "P1", "1", "10", "10", "10" },
+};
+const std::vector<GiroPlano> kAnoPlanos {
+    { 1, 1, "120" },
+    { 2, 4, "45" },
+    { 3, 8, "200" },
+    { 4, 1, "30" },
+    { 5, 1, "70" },
+    { 6, 1, "500" },
+    { 8, 1, "300" },
+    { 9, 4, "100" },
+    { 10, 1, "50" },
+    { 11, 1, "10" },
+};
+
+// What the default filter of the year keeps: orders, NF-e and NFC-e of 2023, not cancelled.
+bool anoIncluido(const GiroDoc& g)
+{
+    const QString tipo = t(g.tipo);
+    return (tipo == QLatin1String("PED") || tipo == QLatin1String("NF") || tipo == QLatin1String("NFC"))
+        && t(g.cancelado) != QLatin1String("S") && QByteArray(g.emissao).startsWith("2023");
+}
+const GiroDoc& anoDoc(int chave)
+{
+    return *std::find_if(kAnoDocs.begin(), kAnoDocs.end(), [&](const GiroDoc& g) { return g.chave == chave; });
+}
+// Σ over the item lines of the kept documents, by a key of the line.
+QHash<QString, Decimal> anoSomaItens(const std::function<QString(const GiroItem&)>& chave, const char* GiroItem::*valor)
+{
+    QHash<QString, Decimal> somas;
+    for (const GiroItem& i : kAnoItens)
+        if (anoIncluido(anoDoc(i.chave)))
+            somas[chave(i)] += d(i.*valor);
+    return somas;
+}
+Decimal anoTotal(const QHash<QString, Decimal>& somas)
+{
+    Decimal total;
+    for (const Decimal& v : somas)
+        total += v;
+    return total;
+}
+
+class ReconciliacaoGiro : public GiroBase {
+protected:
+    void SetUp() override
+    {
+        GiroBase::SetUp();
+        if (HasFatalFailure())
+            return;
+        gravarDocumentos(kAnoDocs, kAnoItens, kAnoPlanos);
+        executarSql({ "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, DATA_HORA_NF_T1C4, "
+                      "NR_NF_T1C5, "
+                      "SERV_VALOR_T1C9, SERV_DESCRICAO_T1C10, SERV_DESC_COND_T1C18, SERV_DESC_INCOND_T1C19, "
+                      "RET_VL_TOT_TRIB_T1C28, SERV_VALOR_LIQ_T1C29, TOMAD_RAZAO_T1C32, STATUS_T1C44, FILIAL_T1C45) "
+                      "VALUES (8, '2023-10-01', 1, '2023-10-02 10:00:00', 501, 300, 'LIMPEZA DE PISO', 0, 0, 15, 285, "
+                      "'EVA', 'A', 1)",
+            "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, SERV_VALOR_T1C9, "
+            "SERV_DESCRICAO_T1C10, "
+            "SERV_DESC_COND_T1C18, SERV_DESC_INCOND_T1C19, RET_VL_TOT_TRIB_T1C28, SERV_VALOR_LIQ_T1C29, "
+            "TOMAD_RAZAO_T1C32, "
+            "STATUS_T1C44, FILIAL_T1C45) VALUES (9, '2023-11-01', 2, 100, 'PINTURA', 0, 0, 0, 100, 'CARLA', 'P', 1)",
+            "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, DATA_HORA_NF_T1C4, NR_NF_T1C5, "
+            "SERV_VALOR_T1C9, SERV_DESCRICAO_T1C10, SERV_DESC_COND_T1C18, SERV_DESC_INCOND_T1C19, "
+            "RET_VL_TOT_TRIB_T1C28, "
+            "SERV_VALOR_LIQ_T1C29, TOMAD_RAZAO_T1C32, STATUS_T1C44, FILIAL_T1C45) VALUES (10, '2023-12-01', 3, "
+            "'2023-12-01 09:00:00', 502, 50, 'LIMPEZA', 0, 0, 0, 50, 'CARLA', 'C', 1)" });
+    }
+    // Runs the kind; exactly one audit line "C" more, and no document changed (the negative net stays).
+    DadosGiroDeVendas carregar(const FiltroGiroDeVendas& filtro, TipoGiro tipo)
+    {
+        const int auditoria = valorSql(QStringLiteral("SELECT COUNT(*) FROM AUDITOR")).toInt();
+        const QString documentos = valorSql(QStringLiteral(
+            "SELECT LIST(CHAVE_TABELA || ':' || VR_TOTAL_LIQUIDO || ':' || COALESCE(STATUS, '')) FROM VEN_BASIC"));
+        DadosGiroDeVendas dados(filtro, tipo);
+        EXPECT_TRUE(dados.AtualizaGiroVenda()) << textoDoTipoGiro(tipo).toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM AUDITOR")).toInt(), auditoria + 1);
+        EXPECT_EQ(
+            valorSql(QStringLiteral("SELECT FIRST 1 ACAO FROM AUDITOR ORDER BY CODIGO DESC")), QStringLiteral("C"));
+        EXPECT_EQ(valorSql(QStringLiteral(
+                      "SELECT LIST(CHAVE_TABELA || ':' || VR_TOTAL_LIQUIDO || ':' || COALESCE(STATUS, '')) "
+                      "FROM VEN_BASIC")),
+            documentos);
+        return dados;
+    }
+    void esperarPorChave(const TabelaGiro& tabela, const QString& colunaChave, const QString& colunaValor,
+        const QHash<QString, Decimal>& esperado)
+    {
+        EXPECT_EQ(tabela.linhas(), esperado.size());
+        for (auto it = esperado.begin(); it != esperado.end(); ++it) {
+            const int linha = linhaCom(tabela, colunaChave, it.key());
+            ASSERT_GE(linha, 0) << it.key().toStdString();
+            EXPECT_EQ(tabela.decimal(linha, colunaValor), it.value())
+                << colunaValor.toStdString() << " " << it.key().toStdString();
+        }
+        EXPECT_EQ(tabela.soma(colunaValor), anoTotal(esperado));
+    }
+};
+
+TEST_F(ReconciliacaoGiro, ProdutoSomaAsLinhasComMargemEstoqueENaoVendidos)
+{
+    FiltroGiroDeVendas f = filtroDoAno(TipoGiro::Produto);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    f.SubRelatProdNaoVend = true;
+    const DadosGiroDeVendas dados = carregar(f, TipoGiro::Produto);
+    const auto porProduto = [](const GiroItem& i) { return t(i.produto); };
+    const TabelaGiro& tab = dados.tabela();
+    esperarPorChave(tab, QStringLiteral("NOME"), QStringLiteral("TOTAL_VENDA"),
+        { { t("PARAFUSO"), anoSomaItens(porProduto, &GiroItem::comDesconto)[t("P1")] },
+            { t("TINTA"), anoSomaItens(porProduto, &GiroItem::comDesconto)[t("P2")] } });
+    const int p1 = linhaCom(tab, QStringLiteral("NOME"), t("PARAFUSO"));
+    EXPECT_EQ(tab.decimal(p1, QStringLiteral("QTDE")), anoSomaItens(porProduto, &GiroItem::qtde)[t("P1")]);
+    EXPECT_EQ(tab.decimal(p1, QStringLiteral("TOTAL_CUSTO")), d("60"));
+    EXPECT_EQ(tab.decimal(p1, QStringLiteral("MARGEM_LUCRO")), d("125")); // (135 - 60) x 100 / 60
+    EXPECT_EQ(tab.decimal(p1, QStringLiteral("ESTOQUE_ATUAL")), d("8")); // branches 1 and 2
+    EXPECT_EQ(tab.decimal(p1, QStringLiteral("DESCONTO")), d("5"));
+    EXPECT_GE(linhaCom(dados.naoVendidos(), QStringLiteral("NOME"), t("PREGO")), 0);
+    EXPECT_LT(linhaCom(dados.naoVendidos(), QStringLiteral("NOME"), t("PARAFUSO")), 0);
+    EXPECT_EQ(dados.SomaFrete(), d("15"));
+}
+
+TEST_F(ReconciliacaoGiro, GruposSubGruposFornecedoresEGruposDeClientesFechamComAsLinhas)
+{
+    const QHash<QString, QString> grupoDoProduto { { t("P1"), t("FERRAGENS") }, { t("P2"), t("TINTAS") } };
+    const QHash<QString, QString> subDoProduto { { t("P1"), t("PARAFUSOS") }, { t("P2"), t("LATAS") } };
+    const QHash<QString, QString> fornDoProduto { { t("P1"), t("METAL SA") }, { t("P2"), t("CORES LTDA") } };
+    const QHash<int, QString> grupoDoCliente { { 101, t("ATACADO") }, { 102, t("DIVERSOS") }, { 103, t("DIVERSOS") } };
+    struct Caso {
+        TipoGiro tipo;
+        const char* coluna;
+        std::function<QString(const GiroItem&)> chave;
+    };
+    const Caso casos[] = {
+        { TipoGiro::Grupo, "NOME_GRUPO", [&](const GiroItem& i) { return grupoDoProduto[t(i.produto)]; } },
+        { TipoGiro::SubGrupo, "NOME_SUBGRUPO", [&](const GiroItem& i) { return subDoProduto[t(i.produto)]; } },
+        { TipoGiro::Fornecedor, "NOME_FORNECEDOR", [&](const GiroItem& i) { return fornDoProduto[t(i.produto)]; } },
+        { TipoGiro::GrupoCli, "NOME_GRUPO",
+            [&](const GiroItem& i) { return grupoDoCliente[anoDoc(i.chave).cliente]; } },
+    };
+    for (const Caso& c : casos) {
+        FiltroGiroDeVendas f = filtroDoAno(c.tipo);
+        f.TipoDocNFe = f.TipoDocNFCe = true;
+        const DadosGiroDeVendas dados = carregar(f, c.tipo);
+        SCOPED_TRACE(textoDoTipoGiro(c.tipo).toStdString());
+        esperarPorChave(
+            dados.tabela(), t(c.coluna), QStringLiteral("VALOR"), anoSomaItens(c.chave, &GiroItem::comDesconto));
+    }
+}
+
+TEST_F(ReconciliacaoGiro, DocumentosEspelhoEDetalhadaUmaLinhaPorDocumentoOuItem)
+{
+    FiltroGiroDeVendas f = filtroDoAno(TipoGiro::Documento);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    const DadosGiroDeVendas documentos = carregar(f, TipoGiro::Documento);
+    QHash<QString, Decimal> liquidos;
+    for (const GiroDoc& g : kAnoDocs)
+        if (anoIncluido(g))
+            liquidos[QString::number(g.chave)] = std::max(d(g.liquido), Decimal()); // a negative net counts as 0
+    esperarPorChave(documentos.tabela(), QStringLiteral("CHAVE_TABELA"), QStringLiteral("VR_TOTAL_LIQUIDO"), liquidos);
+    EXPECT_EQ(documentos.tabela().texto(linhaCom(documentos.tabela(), QStringLiteral("CHAVE_TABELA"), t("3")),
+                  QStringLiteral("CHAVE_VENDA_COMP")),
+        t("NF3"));
+
+    const auto porLinha
+        = [](const GiroItem& i) { return QStringLiteral("%1/%2/%3").arg(i.chave).arg(t(i.produto), t(i.qtde)); };
+    const Decimal itens = anoTotal(anoSomaItens(porLinha, &GiroItem::comDesconto));
+    for (TipoGiro tipo : { TipoGiro::Espelho, TipoGiro::Detalhada }) {
+        f = filtroDoAno(tipo);
+        f.TipoDocNFe = f.TipoDocNFCe = true;
+        const DadosGiroDeVendas dados = carregar(f, tipo);
+        EXPECT_EQ(dados.tabela().linhas(), anoSomaItens(porLinha, &GiroItem::comDesconto).size());
+        EXPECT_EQ(dados.tabela().soma(
+                      tipo == TipoGiro::Espelho ? QStringLiteral("VALOR_TOTAL") : QStringLiteral("VALORTOTAL")),
+            itens);
+    }
+}
+
+TEST_F(ReconciliacaoGiro, RankingRateiaOFreteEOrdenaPeloValor)
+{
+    FiltroGiroDeVendas f = filtroDoAno(TipoGiro::CliRank);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    const DadosGiroDeVendas dados = carregar(f, TipoGiro::CliRank);
+    const auto porCliente
+        = [](const GiroItem& i) { return QStringLiteral("%1").arg(anoDoc(i.chave).cliente, 4, 10, QLatin1Char('0')); };
+    esperarPorChave(dados.tabela(), QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("VR_TOTAL_LIQUIDO"),
+        anoSomaItens(porCliente, &GiroItem::comDesconto));
+    EXPECT_EQ(dados.indiceRanking(), QStringLiteral("VALOR_DESC"));
+    EXPECT_EQ(dados.tabela().texto(0, QStringLiteral("CODIGO_CLIENTE")), t("0103")); // 205,00 is the largest
+    // Order 1's freight of 10,00 split over its two lines, both of client 101; order 2's 5,00 to client 102.
+    EXPECT_EQ(dados.tabela().decimal(
+                  linhaCom(dados.tabela(), QStringLiteral("CODIGO_CLIENTE"), t("0101")), QStringLiteral("VR_FRETE")),
+        d("10"));
+    EXPECT_EQ(dados.tabela().soma(QStringLiteral("VR_FRETE")), d("15"));
+}
+
+TEST_F(ReconciliacaoGiro, PlanoDesontaOTrocoDoDinheiroEVendedorSomaAsNFSeValidas)
+{
+    FiltroGiroDeVendas f = filtroDoAno(TipoGiro::Plano);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    const DadosGiroDeVendas planos = carregar(f, TipoGiro::Plano);
+    // A VISTA: 120 - 20 of change + 30; the credit card 45; the bank slip 200.
+    esperarPorChave(planos.tabela(), QStringLiteral("CODIGO_PLANO"), QStringLiteral("VALOR_VENDA"),
+        { { t("1"), d("130") }, { t("4"), d("45") }, { t("8"), d("200") } });
+
+    f = filtroDoAno(TipoGiro::Vendedor);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    const DadosGiroDeVendas vendedores = carregar(f, TipoGiro::Vendedor);
+    QHash<QString, Decimal> esperado;
+    for (const GiroPlano& p : kAnoPlanos) {
+        const GiroDoc& g = anoDoc(p.chave);
+        // The authorised and the pending NFS-e count; the cancelled one does not.
+        if (anoIncluido(g) || g.chave == 8 || g.chave == 9)
+            esperado[QStringLiteral("%1/%2").arg(g.vendedor).arg(p.plano)] += d(p.valor);
+    }
+    const TabelaGiro& tab = vendedores.tabela();
+    EXPECT_EQ(tab.linhas(), esperado.size());
+    for (int i = 0; i < tab.linhas(); ++i)
+        EXPECT_EQ(tab.decimal(i, QStringLiteral("VALORLIQUIDO")),
+            esperado.value(tab.texto(i, QStringLiteral("CODFUNCIONA")) + QLatin1Char('/')
+                + tab.texto(i, QStringLiteral("CODPLANO"))));
+    // Commissions: order 1 by its group item and the seller's 2 % on the rest of its share (4,56) plus the
+    // NFS-e of 300,00 at 2 %; the slip at 1 %; order 2 by its group item plus the pending NFS-e at 3 %.
+    const QHash<QString, Decimal> comissoes { { t("5/1"), d("10.56") }, { t("5/8"), d("2") }, { t("12/4"), d("5.25") },
+        { t("12/1"), d("1.5") } };
+    for (int i = 0; i < tab.linhas(); ++i) {
+        const QString chave
+            = tab.texto(i, QStringLiteral("CODFUNCIONA")) + QLatin1Char('/') + tab.texto(i, QStringLiteral("CODPLANO"));
+        EXPECT_EQ(tab.decimal(i, QStringLiteral("COMISSAO")), comissoes.value(chave)) << chave.toStdString();
+    }
+    EXPECT_EQ(tab.decimal(linhaCom(tab, QStringLiteral("CODPLANO"), t("8")), QStringLiteral("ALIQ_COMIS")), d("1"));
+    EXPECT_EQ(vendedores.freteVendedores(), d("15"));
+    EXPECT_EQ(vendedores.freteDoRodapeVendedor(t("12")), t("5,00"));
+}
+
+TEST_F(ReconciliacaoGiro, NFSePorStatusEBaixoCustoSomaOsPrecosUnitarios)
+{
+    FiltroGiroDeVendas f = filtroGiroInicial(TipoGiro::NFSe, 1, t("MATRIZ"));
+    f.NFSeDataIni = QStringLiteral("01/01/2023");
+    f.NFSeDataFim = QStringLiteral("31/12/2023");
+    const DadosGiroDeVendas nfse = carregar(f, TipoGiro::NFSe);
+    ASSERT_EQ(nfse.tabela().linhas(), 2);
+    EXPECT_EQ(nfse.tabela().soma(QStringLiteral("VALOR_NF")), d("385"));
+    EXPECT_EQ(nfse.tabela().texto(1, QStringLiteral("STATUS")).trimmed(), t("PENDENTE"));
+    EXPECT_EQ(nfse.tabela().decimal(0, QStringLiteral("VALOR_DESC")), d("15"));
+
+    f = filtroDoAno(TipoGiro::VenBxCusto);
+    const DadosGiroDeVendas bx = carregar(f, TipoGiro::VenBxCusto);
+    ASSERT_EQ(bx.tabela().linhas(), 1);
+    // The paint sold at 30,00 (order 1) and 5,00 (order 7) against its cost of 50,00, summed line by line.
+    EXPECT_EQ(bx.tabela().decimal(0, QStringLiteral("QUANTIDADE")), d("2"));
+    EXPECT_EQ(bx.tabela().decimal(0, QStringLiteral("PR_VENDIDO_UNIT")), d("35"));
+    EXPECT_EQ(bx.tabela().decimal(0, QStringLiteral("PR_CUSTO_UNIT")), d("100"));
+    EXPECT_EQ(bx.tabela().decimal(0, QStringLiteral("VALOR_DIFERENCA")), d("65"));
+}
+
+TEST_F(ReconciliacaoGiro, NadaEncontradoAvisaSemAuditoriaEPeriodoVazioNaoConsulta)
+{
+    FiltroGiroDeVendas f = filtroDoAno(TipoGiro::Grupo);
+    f.DataIni = f.DataFim = QStringLiteral("01/01/2021");
+    const int auditoria = valorSql(QStringLiteral("SELECT COUNT(*) FROM AUDITOR")).toInt();
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_FALSE(DadosGiroDeVendas(f, TipoGiro::Grupo).AtualizaGiroVenda());
+    EXPECT_TRUE(mensagens().exibiu(t("Nenhum registro foi encontrado.")));
+    f.DataFim = QStringLiteral("  /  /    ");
+    EXPECT_FALSE(DadosGiroDeVendas(f, TipoGiro::Grupo).AtualizaGiroVenda());
+    EXPECT_TRUE(mensagens().exibiu(t("Preencha corretamente a data inicial")));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM AUDITOR")).toInt(), auditoria);
+}
+
+} // namespace
+} // namespace pellurix::teste
