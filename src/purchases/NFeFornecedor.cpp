@@ -43,7 +43,7 @@ QString texto(const TDfxXmlNode* no, const QString& caminho)
     return e ? e->Content().trimmed() : QString();
 }
 
-Decimal decimal(const TDfxXmlNode* no, const QString& caminho)
+Decimal decimalNFeFornecedor(const TDfxXmlNode* no, const QString& caminho)
 {
     const std::optional<Decimal> d = Decimal_Do_Xml(texto(no, caminho));
     if (!d)
@@ -74,13 +74,13 @@ ItemNFeFornecedor item(const TDfxXmlNode* det)
     i.NCM = texto(prod, QStringLiteral("NCM"));
     i.CFOP = texto(prod, QStringLiteral("CFOP"));
     i.uCom = texto(prod, QStringLiteral("uCom"));
-    i.qCom = decimal(prod, QStringLiteral("qCom"));
-    i.vUnCom = decimal(prod, QStringLiteral("vUnCom"));
-    i.vProd = decimal(prod, QStringLiteral("vProd"));
+    i.qCom = decimalNFeFornecedor(prod, QStringLiteral("qCom"));
+    i.vUnCom = decimalNFeFornecedor(prod, QStringLiteral("vUnCom"));
+    i.vProd = decimalNFeFornecedor(prod, QStringLiteral("vProd"));
     if (elemento(prod, QStringLiteral("vFrete")))
-        i.vFrete = decimal(prod, QStringLiteral("vFrete"));
-    i.vDesc = decimal(prod, QStringLiteral("vDesc"));
-    i.vOutro = decimal(prod, QStringLiteral("vOutro"));
+        i.vFrete = decimalNFeFornecedor(prod, QStringLiteral("vFrete"));
+    i.vDesc = decimalNFeFornecedor(prod, QStringLiteral("vDesc"));
+    i.vOutro = decimalNFeFornecedor(prod, QStringLiteral("vOutro"));
     const TDfxXmlNode* imposto = elemento(det, QStringLiteral("imposto"));
     const TDfxXmlNode* icms10 = grupo(imposto, QStringLiteral("ICMS"), QStringLiteral("ICMS10"));
     const TDfxXmlNode* icms00 = grupo(imposto, QStringLiteral("ICMS"), QStringLiteral("ICMS00"));
@@ -88,21 +88,21 @@ ItemNFeFornecedor item(const TDfxXmlNode* det)
     for (const auto& [tag, destino] : { std::pair { "pICMS", &i.pICMS }, std::pair { "vICMS", &i.vICMS } }) {
         const QString nome = QString::fromLatin1(tag);
         if (!texto(icms10, nome).isEmpty())
-            *destino = decimal(icms10, nome);
+            *destino = decimalNFeFornecedor(icms10, nome);
         else
-            *destino = decimal(icms00, nome);
+            *destino = decimalNFeFornecedor(icms00, nome);
     }
     // The ST values sit in whichever ICMS group the item has.
     const TDfxXmlNode* icms = elemento(imposto, QStringLiteral("ICMS"));
     if (icms && icms->Children().Count() > 0) {
         const TDfxXmlNode* g = icms->Children().Items(0);
-        i.vBCST = decimal(g, QStringLiteral("vBCST"));
-        i.pICMSST = decimal(g, QStringLiteral("pICMSST"));
-        i.vICMSST = decimal(g, QStringLiteral("vICMSST"));
+        i.vBCST = decimalNFeFornecedor(g, QStringLiteral("vBCST"));
+        i.pICMSST = decimalNFeFornecedor(g, QStringLiteral("pICMSST"));
+        i.vICMSST = decimalNFeFornecedor(g, QStringLiteral("vICMSST"));
     }
     const TDfxXmlNode* ipiTrib = grupo(imposto, QStringLiteral("IPI"), QStringLiteral("IPITrib"));
-    i.pIPI = decimal(ipiTrib, QStringLiteral("pIPI"));
-    i.vIPI = decimal(ipiTrib, QStringLiteral("vIPI"));
+    i.pIPI = decimalNFeFornecedor(ipiTrib, QStringLiteral("pIPI"));
+    i.vIPI = decimalNFeFornecedor(ipiTrib, QStringLiteral("vIPI"));
     return i;
 }
 
@@ -152,13 +152,13 @@ NFeFornecedor leNota(const TDfxXmlNode* inf)
              { "vICMS", &t.vICMS }, { "vBCST", &t.vBCST }, { "vST", &t.vST }, { "vProd", &t.vProd },
              { "vFrete", &t.vFrete }, { "vSeg", &t.vSeg }, { "vDesc", &t.vDesc }, { "vIPI", &t.vIPI },
              { "vOutro", &t.vOutro }, { "vNF", &t.vNF } })
-        *destino = decimal(tot, QString::fromLatin1(tag));
+        *destino = decimalNFeFornecedor(tot, QString::fromLatin1(tag));
     for (const TDfxXmlNode* det : inf->Children().FindAllNodes(QStringLiteral("det")))
         n.itens.append(item(det));
     if (const TDfxXmlNode* cobr = elemento(inf, QStringLiteral("cobr"))) {
         for (const TDfxXmlNode* dup : cobr->Children().FindAllNodes(QStringLiteral("dup")))
             n.duplicatas.append({ texto(dup, QStringLiteral("nDup")), data(texto(dup, QStringLiteral("dVenc"))),
-                decimal(dup, QStringLiteral("vDup")) });
+                decimalNFeFornecedor(dup, QStringLiteral("vDup")) });
     }
     return n;
 }

@@ -9,7 +9,7 @@ namespace pellurix {
 namespace {
 
 constexpr int kFiliaisComEstoque = 20;
-const Decimal kCem(100);
+const Decimal kCemCargasProdutoGiro(100);
 
 // The stock columns of the branches of the range or the list, summed.
 QString expressaoEstoque(const QString& filialIni, const QString& filialFim)
@@ -103,7 +103,7 @@ bool DadosGiroDeVendas::Filtra_Giro_Produto(const QDate& primeiro, const QDate& 
         const Decimal custoExato = m_tabela.decimal(i, QStringLiteral("CUSTO_EXATO"));
         Decimal margem;
         if (!custoExato.arredondado(2, Arredondamento::MeioParaCima).isZero())
-            margem = ((m_tabela.decimal(i, QStringLiteral("VENDA_EXATA")) - custoExato) * kCem)
+            margem = ((m_tabela.decimal(i, QStringLiteral("VENDA_EXATA")) - custoExato) * kCemCargasProdutoGiro)
                          .dividido(custoExato, 4, Arredondamento::MeioParaCima);
         m_tabela.definir(i, QStringLiteral("MARGEM_LUCRO"), margem);
     }

@@ -10,12 +10,12 @@ namespace pellurix {
 
 namespace {
 
-const Decimal kCem(100);
+const Decimal kCemComissaoGiro(100);
 constexpr int kCasas = 10;
 
 Decimal parte(const Decimal& taxa, const Decimal& base)
 {
-    return (taxa * base).dividido(kCem, kCasas, Arredondamento::MeioParaCima);
+    return (taxa * base).dividido(kCemComissaoGiro, kCasas, Arredondamento::MeioParaCima);
 }
 
 struct PlanoDocumento {
@@ -199,7 +199,7 @@ bool DadosGiroDeVendas::Calcula_Comissao_Documentos()
             }
             const Decimal fatia = liquido.isZero()
                 ? Decimal()
-                : (p.valor * kCem).dividido(liquido, kCasas, Arredondamento::MeioParaCima);
+                : (p.valor * kCemComissaoGiro).dividido(liquido, kCasas, Arredondamento::MeioParaCima);
             comissao += parte(comissaoGrupos, fatia);
             // The rest of the sale, items of no group, earns the seller's rate for the plan and discount.
             if (liquido.arredondado(2, Arredondamento::MeioParaCima)
@@ -211,7 +211,7 @@ bool DadosGiroDeVendas::Calcula_Comissao_Documentos()
         comissao = comissao.arredondado(2, Arredondamento::MeioParaCima);
         m_tabela.definir(i, QStringLiteral("VALOR_COMISSAO"), comissao);
         m_tabela.definir(i, QStringLiteral("ALIQ_COMISSAO"),
-            liquido.isZero() ? Decimal() : (comissao * kCem).dividido(liquido, 2, Arredondamento::MeioParaCima));
+            liquido.isZero() ? Decimal() : (comissao * kCemComissaoGiro).dividido(liquido, 2, Arredondamento::MeioParaCima));
         if (m_tabela.texto(i, QStringLiteral("CHAVE_VENDA_COMP")).trimmed().isEmpty())
             m_tabela.definir(i, QStringLiteral("CHAVE_VENDA_COMP"), QVariant(QStringLiteral("0")));
     }
