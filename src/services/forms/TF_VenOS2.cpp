@@ -674,7 +674,7 @@ EscolheOS TF_VenOS2::buscaOS() const
         return m_buscaOS;
     return [](const QString&) {
         TIDDocVenda escolhido;
-        return BuscaClienteOS(escolhido) ? escolhido.CHAVE_TABELA.trimmed().toInt() : 0;
+        return ::pellurix::BuscaClienteOS(escolhido) ? escolhido.CHAVE_TABELA.trimmed().toInt() : 0;
     };
 }
 
