@@ -109,7 +109,7 @@ TF_DI_Inventario::TF_DI_Inventario(QWidget* pai)
         QStringLiteral("CODIGO"), C_SubGrupoInicial, C_SubGrupoFinal, this);
     faixaDeCodigos(filtros, linha++, QStringLiteral("Fornecedor (inicial / final)"), QStringLiteral("FORNECE"),
         QStringLiteral("CODIGO"), C_For, C_ForFinal, this);
-    C_NomeRelatorio->addItem(QStringLiteral("Inventario"));
+    listaLayouts(QStringLiteral("Inventario"));
     adicionaBotoes(QStringLiteral("Visualizar F8"), QStringLiteral("Exportar"), QStringLiteral("Exp. PDF"));
     C_Filial->setText(QString::number(sessao().iCodigoFilial));
     Mostra_Nome_Filial(C_Filial, C_NomeFilial, NomeDaFilial::Nome);
@@ -167,7 +167,8 @@ std::optional<RelatorioBandas> TF_DI_Inventario::monta(SaidaRelatorio saida)
     if (!linhas)
         return std::nullopt;
     const QString rotulo = saida == SaidaRelatorio::Imprimir ? QStringLiteral("Periodo : ") : QStringLiteral("Período : ");
-    return estoque::Inventario(*linhas, rotulo + C_DataFinal->text());
+    const QString periodo = rotulo + C_DataFinal->text();
+    return layoutEscolhido(*linhas, periodo);
 }
 
 bool TF_DI_Inventario::exigeImpressora(SaidaRelatorio saida) const
