@@ -1,5 +1,6 @@
 #include "purchases/forms/EspelhoCompraRelatorio.h"
 
+#include "reports/frame/forms/CatalogoLayouts.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -175,6 +176,21 @@ RelatorioBandas Relatorio_Espelho_Compra(const DadosEspelho& d)
         return b;
     };
     return r;
+}
+
+void Registra_Layouts_Espelho()
+{
+    static const bool registrados = [] {
+        relatorios::Registra_Layout_Documento(QStringLiteral("Espelho_De_Compras"), &Relatorio_Espelho_Compra);
+        relatorios::Registra_Layout_Documento(QStringLiteral("Espelho_Ordem_De_Compras"), &Relatorio_Espelho_Compra);
+        return true;
+    }();
+    (void)registrados;
+}
+
+QString Layout_Espelho(const DadosEspelho& dados)
+{
+    return dados.ordem ? QStringLiteral("Espelho_Ordem_De_Compras") : QStringLiteral("Espelho_De_Compras");
 }
 
 } // namespace pellurix::compras

@@ -12,4 +12,10 @@ qreal Crescimento_Regiao_Duplicatas(int quantidade);
 
 RelatorioBandas Relatorio_Espelho_Compra(const DadosEspelho& dados);
 
+// The mirror's layouts in the report catalogue: "Espelho_De_Compras" for a purchase and "Espelho_Ordem_De_Compras"
+// for an order, both on the routine above; once per run.
+void Registra_Layouts_Espelho();
+// The catalogue's name of the document's layout.
+QString Layout_Espelho(const DadosEspelho& dados);
+
 } // namespace pellurix::compras

@@ -5,6 +5,7 @@
 #include "purchases/EspelhoCompra.h"
 #include "purchases/forms/EspelhoCompraRelatorio.h"
 #include "purchases/forms/TF_Compras_novo.h"
+#include "reports/frame/forms/CatalogoLayouts.h"
 #include "shared/core/Sessao.h"
 #include "shared/impressao/ui/ExportaRelatorio.h"
 #include "shared/impressao/ui/ImpressaoRelatorios.h"
@@ -43,7 +44,8 @@ void TF_Compras_novo::Imprime_Espelho(ModoEspelho modo)
             QStringLiteral("ESPELHO COMPRA"), MsgErro);
         return;
     }
-    const RelatorioBandas relatorio = Relatorio_Espelho_Compra(*dados);
+    Registra_Layouts_Espelho();
+    const RelatorioBandas relatorio = relatorios::Monta_Layout_Documento(Layout_Espelho(*dados), *dados);
     if (modo == ModoEspelho::Preview) {
         opcoes.visualizar = true;
         opcoes.dialogo = true;

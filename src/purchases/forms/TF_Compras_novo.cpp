@@ -3,6 +3,7 @@
 
 #include "platform/Relogio.h"
 #include "purchases/TotaisCompra.h"
+#include "purchases/forms/EspelhoCompraRelatorio.h"
 #include "purchases/forms/ModelosCompra.h"
 #include "purchases/forms/TF_Cons_Compras.h"
 #include "purchases/forms/TF_TipoDocCompras.h"
@@ -697,6 +698,7 @@ bool TF_Compras_novo::teclasProprias(QKeyEvent* evento)
 
 void registrarTelasCompras(const std::function<void(const QString&, std::function<void()>)>& alvoMenu)
 {
+    Registra_Layouts_Espelho();
     alvoMenu(QStringLiteral("TF_Compras_novo"), Abridor_Formulario<TF_Compras_novo>());
     registrarFormularioConsulta(QStringLiteral("TF_Cons_Compras"), [] { return std::make_unique<TF_Cons_Compras>(); });
     registrarTelaImportacaoNFe();

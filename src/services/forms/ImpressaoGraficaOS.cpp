@@ -1,7 +1,9 @@
 #include "services/forms/ImpressaoGraficaOS.h"
 
 #include "platform/Caminhos.h"
+#include "reports/frame/forms/CatalogoLayouts.h"
 #include "services/GraficoOS.h"
+#include "services/forms/RelatorioGraficoOS.h"
 #include "shared/core/Sessao.h"
 #include "shared/impressao/ImpressaoRemota.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
@@ -60,7 +62,10 @@ bool Imprime_OS_Grafico(int chave, const QString& modoSaida, QString* arquivoGer
         return false;
     }
     const ConfigGraficoOS config = Le_Config_Grafico_OS();
-    const RelatorioBandas relatorio = Relatorio_Grafico_OS(Monta_Grafico_OS(*dados, config), config, vendedor, logo());
+    const ConteudoGraficoOS conteudo = Monta_Grafico_OS(*dados, config);
+    Registra_Layout_Grafico_OS();
+    const RelatorioBandas relatorio
+        = relatorios::Monta_Layout_Documento(kLayoutGraficoOS, conteudo, config, vendedor, logo());
     if (remota(modo))
         copiaRemota(relatorio, *dados);
     return Saida_Documento_Grafico(relatorio, modo, QStringLiteral("OS_") + dados->numero, arquivoGerado);

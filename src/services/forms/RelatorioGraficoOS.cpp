@@ -1,5 +1,6 @@
 #include "services/forms/RelatorioGraficoOS.h"
 
+#include "reports/frame/forms/CatalogoLayouts.h"
 #include "services/GraficoOS.h"
 #include "shared/impressao/ui/RelatorioBandas.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -210,6 +211,15 @@ RelatorioBandas Relatorio_Grafico_OS(
         return b;
     };
     return r;
+}
+
+void Registra_Layout_Grafico_OS()
+{
+    static const bool registrado = [] {
+        relatorios::Registra_Layout_Documento(kLayoutGraficoOS, &Relatorio_Grafico_OS);
+        return true;
+    }();
+    (void)registrado;
 }
 
 } // namespace pellurix

@@ -20,4 +20,8 @@ struct VendedorOS {
 RelatorioBandas Relatorio_Grafico_OS(
     const ConteudoGraficoOS& conteudo, const ConfigGraficoOS& config, const VendedorOS& vendedor, const QImage& logo);
 
+// The page above in the report catalogue as "OS_Orcamento_ClienteX"; once per run.
+inline constexpr QLatin1String kLayoutGraficoOS("OS_Orcamento_ClienteX");
+void Registra_Layout_Grafico_OS();
+
 } // namespace pellurix

@@ -3,6 +3,7 @@
 #include "services/CadastrosServicos.h"
 #include "services/ConfirmacaoOS.h"
 #include "services/EntradaOS.h"
+#include "services/forms/RelatorioGraficoOS.h"
 #include "services/forms/TF_Cons_VenOS.h"
 #include "services/forms/TF_ProfissionalParceiro.h"
 #include "services/forms/TF_Servicos.h"
@@ -55,6 +56,7 @@ void TF_AndamentoOS::BtnEditarClick()
 
 void registrarTelasServicos(const std::function<void(const QString&, std::function<void()>)>& registrar)
 {
+    Registra_Layout_Grafico_OS();
     registrar(QStringLiteral("TF_Servicos"), Abridor_Formulario<TF_Servicos>());
     registrar(QStringLiteral("TF_GrupoDeServicos"), Abridor_Formulario<TF_GrupoDeServicos>());
     registrar(QStringLiteral("TF_AndamentoOS"), Abridor_Formulario<TF_AndamentoOS>());

@@ -1,6 +1,7 @@
 #include "stock/forms/LayoutsEstoque.h"
 
 #include "platform/Relogio.h"
+#include "reports/frame/forms/CatalogoLayouts.h"
 #include "shared/numeros/FormatoNumero.h"
 
 #include <QImage>
@@ -354,6 +355,20 @@ RelatorioBandas Inventario(const QList<LinhaInventario>& linhas, const QString& 
         return b;
     };
     return r;
+}
+
+void Registra_Layouts_Estoque()
+{
+    static const bool registrados = [] {
+        using relatorios::Registra_Layout_Documento;
+        Registra_Layout_Documento(QStringLiteral("Posicao_estoque_atual_prod"), &Posicao_Estoque_Atual_Prod);
+        Registra_Layout_Documento(QStringLiteral("Posicao_estoque_atual_SubProd"), &Posicao_Estoque_Atual_SubProd);
+        Registra_Layout_Documento(QStringLiteral("Transf_Estoque"), &Transf_Estoque);
+        Registra_Layout_Documento(QStringLiteral("posicao_de_ajustes_estoque"), &Posicao_De_Ajustes_Estoque);
+        Registra_Layout_Documento(QStringLiteral("Inventario"), &Inventario);
+        return true;
+    }();
+    (void)registrados;
 }
 
 } // namespace pellurix::estoque

@@ -37,4 +37,7 @@ RelatorioBandas Posicao_De_Ajustes_Estoque(const QList<LinhaPosicaoAjuste>& linh
 // line is given whole ("Período : 31/12/2010").
 RelatorioBandas Inventario(const QList<LinhaInventario>& linhas, const QString& periodo);
 
+// The four stock reports join the report catalogue under those names; once per run, whoever asks first.
+void Registra_Layouts_Estoque();
+
 } // namespace pellurix::estoque

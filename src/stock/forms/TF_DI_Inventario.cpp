@@ -159,7 +159,7 @@ TF_DI_Inventario::TF_DI_Inventario(QWidget* pai)
               { BtnSubGrupoFinal, "BtnSubGrupoFinal" }, { BtnFor, "BtnFor" }, { BtnForFinal, "BtnForFinal" } };
     for (const auto& [botao, nome] : nomesDosBotoes)
         botao->setObjectName(QString::fromLatin1(nome));
-    C_NomeRelatorio->addItem(QStringLiteral("Inventario"));
+    listaLayouts(QStringLiteral("Inventario"));
     adicionaBotoes(QStringLiteral("Visualizar F8"), QStringLiteral("Exportar"), QStringLiteral("Exp. PDF"));
     C_Filial->setText(QString::number(sessao().iCodigoFilial));
     Mostra_Nome_Filial(C_Filial, C_NomeFilial, NomeDaFilial::Nome);
@@ -216,9 +216,9 @@ std::optional<RelatorioBandas> TF_DI_Inventario::monta(SaidaRelatorio saida)
     const auto linhas = GeraDadosSQL();
     if (!linhas)
         return std::nullopt;
-    const QString rotulo
-        = saida == SaidaRelatorio::Imprimir ? QStringLiteral("Periodo : ") : QStringLiteral("Período : ");
-    return estoque::Inventario(*linhas, rotulo + C_DataFinal->text());
+    const QString rotulo = saida == SaidaRelatorio::Imprimir ? QStringLiteral("Periodo : ") : QStringLiteral("Período : ");
+    const QString periodo = rotulo + C_DataFinal->text();
+    return layoutEscolhido(*linhas, periodo);
 }
 
 bool TF_DI_Inventario::exigeImpressora(SaidaRelatorio saida) const

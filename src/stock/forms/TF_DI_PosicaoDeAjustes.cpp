@@ -64,7 +64,7 @@ TF_DI_PosicaoDeAjustes::TF_DI_PosicaoDeAjustes(QWidget* pai)
         1, QStringLiteral("Filial inicial"), C_FilialInicial, C_NomeInicial, consultaInicial, NomeDaFilial::Nome);
     adicionaFiltroFilial(
         2, QStringLiteral("Filial Final"), C_FilialFinal, C_NomeFinal, consultaFinal, NomeDaFilial::Nome);
-    C_NomeRelatorio->addItem(QStringLiteral("posicao_de_ajustes_estoque"));
+    listaLayouts(QStringLiteral("posicao_de_ajustes_estoque"));
     adicionaBotoes(QStringLiteral("Visualizar F8"), QStringLiteral("Exportar"), QStringLiteral("Exp. PDF"));
     const QDate hoje = plataforma::hoje();
     C_DataInicial->setText(hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")));
@@ -101,7 +101,7 @@ std::optional<RelatorioBandas> TF_DI_PosicaoDeAjustes::monta(SaidaRelatorio)
     if (!Audita_Relatorio(
             QStringLiteral("EMITIU POSICAO DE AJUSTES NO ESTOQUE"), QStringLiteral("ERRO EMITIR RELATÓRIO")))
         return std::nullopt;
-    return Posicao_De_Ajustes_Estoque(linhas, periodo());
+    return layoutEscolhido(linhas, periodo());
 }
 
 bool TF_DI_PosicaoDeAjustes::exigeImpressora(SaidaRelatorio saida) const

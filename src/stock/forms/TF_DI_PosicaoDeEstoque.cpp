@@ -138,8 +138,7 @@ void TF_DI_PosicaoDeEstoque::TipoAlterado()
         rgSelecao->setCurrentIndex(rgSelecao->count() - 1);
     }
     rgSomente->setEnabled(!subProdutos());
-    C_NomeRelatorio->clear();
-    C_NomeRelatorio->addItem(
+    listaLayouts(
         subProdutos() ? QStringLiteral("Posicao_estoque_atual_SubProd") : QStringLiteral("Posicao_estoque_atual_prod"));
     SelecaoAlterada();
 }
@@ -297,7 +296,7 @@ std::optional<RelatorioBandas> TF_DI_PosicaoDeEstoque::monta(SaidaRelatorio said
         t.valor2 = QStringLiteral("Custo");
         break;
     }
-    return f.subProdutos ? Posicao_Estoque_Atual_SubProd(*linhas, t) : Posicao_Estoque_Atual_Prod(*linhas, t);
+    return layoutEscolhido(*linhas, t);
 }
 
 bool TF_DI_PosicaoDeEstoque::exigeImpressora(SaidaRelatorio saida) const

@@ -56,7 +56,7 @@ TF_DI_Transf_Estoq::TF_DI_Transf_Estoq(QWidget* pai)
         1, QStringLiteral("Filial Origem"), C_FilialOrigem, C_NomeOrigem, consultaOrigem, NomeDaFilial::Apelido);
     adicionaFiltroFilial(
         2, QStringLiteral("Filial Destino"), C_FilialDestino, C_NomeDestino, consultaDestino, NomeDaFilial::Apelido);
-    C_NomeRelatorio->addItem(QStringLiteral("Transf_Estoque"));
+    listaLayouts(QStringLiteral("Transf_Estoque"));
     adicionaBotoes(QStringLiteral("Visualizar"), QStringLiteral("Email "), QStringLiteral("PDF"));
     C_FilialOrigem->setText(QStringLiteral("1"));
     C_FilialDestino->setText(MostraCampo_Max(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO")));
@@ -108,8 +108,9 @@ std::optional<RelatorioBandas> TF_DI_Transf_Estoq::monta(SaidaRelatorio)
     const QString filiais = QStringLiteral("Filial Origem: ") + C_FilialOrigem->text() + QLatin1Char('-')
         + C_NomeOrigem->text() + QStringLiteral("      Filial Destino: ") + C_FilialDestino->text() + QLatin1Char('-')
         + C_NomeDestino->text();
-    return Transf_Estoque(linhas, filiais,
-        QStringLiteral("Período:") + C_DataInicial->text() + QStringLiteral(" a ") + C_DataFinal->text());
+    const QString periodo
+        = QStringLiteral("Período:") + C_DataInicial->text() + QStringLiteral(" a ") + C_DataFinal->text();
+    return layoutEscolhido(linhas, filiais, periodo);
 }
 
 bool TF_DI_Transf_Estoq::exigeImpressora(SaidaRelatorio saida) const

@@ -8,6 +8,7 @@
 #include "shared/impressoras/Impressoras.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AbreArquivo.h"
+#include "stock/forms/LayoutsEstoque.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -35,6 +36,18 @@ TelaRelatorioEstoque::TelaRelatorioEstoque(const QString& nome, const QString& l
     escolha->addWidget(C_NomeRelatorio, 1);
     raiz->addLayout(escolha);
     enviarEmail = [](const email::PedidoEmailRelatorio& pedido) { Abre_Email_Relatorio(pedido); };
+}
+
+void TelaRelatorioEstoque::listaLayouts(const QString& prefixo)
+{
+    Registra_Layouts_Estoque();
+    C_NomeRelatorio->clear();
+    C_NomeRelatorio->addItems(relatorios::Layouts_Do_Prefixo(prefixo));
+}
+
+QString TelaRelatorioEstoque::nomeLayout() const
+{
+    return C_NomeRelatorio->currentText();
 }
 
 void TelaRelatorioEstoque::adicionaFiltroFilial(

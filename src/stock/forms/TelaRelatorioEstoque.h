@@ -1,6 +1,7 @@
 #pragma once
 
 #include "email/RelatorioEmail.h"
+#include "reports/frame/forms/CatalogoLayouts.h"
 #include "shared/forms/FormularioBase.h"
 #include "shared/impressao/ui/ExportaRelatorio.h"
 #include "shared/impressao/ui/RelatorioBandas.h"
@@ -54,6 +55,16 @@ protected:
     virtual email::PedidoEmailRelatorio pedidoEmail(const QString& arquivo) const = 0;
 
     bool teclasProprias(QKeyEvent* evento) override;
+
+    // The layout choice: the catalogue's stock layouts whose names begin with the prefix, the first chosen.
+    void listaLayouts(const QString& prefixo);
+    // The chosen layout over the rows and titles the screen selected.
+    template <typename... Dados>
+    RelatorioBandas layoutEscolhido(const Dados&... dados) const
+    {
+        return relatorios::Monta_Layout_Documento(nomeLayout(), dados...);
+    }
+    QString nomeLayout() const;
 
     QGridLayout* filtros = nullptr;
 

@@ -1,6 +1,7 @@
 #include "platform/Relogio.h"
 #include "purchases/forms/EspelhoCompraRelatorio.h"
 #include "purchases/forms/TF_Compras_novo.h"
+#include "reports/frame/forms/CatalogoLayouts.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
@@ -230,6 +231,24 @@ TEST_F(TelaComprasGravacao, EspelhoEmPDF)
     EXPECT_TRUE(pdf.contains(QStringLiteral("16,00")));
     EXPECT_FALSE(pdf.contains(QStringLiteral("ACUCAR"))); // no price of group 1
     EXPECT_TRUE(pdf.contains(QStringLiteral("9876/01")));
+}
+
+// A purchase and an order each take their own layout of the catalogue, both laid out by the mirror's routine.
+TEST_F(TelaComprasGravacao, EspelhoPeloCatalogo)
+{
+    Registra_Layouts_Espelho();
+    EXPECT_EQ(relatorios::Layouts_Do_Prefixo(QStringLiteral("Espelho_")),
+        (QStringList { QStringLiteral("Espelho_De_Compras"), QStringLiteral("Espelho_Ordem_De_Compras") }));
+    DadosEspelho dados;
+    dados.chave = 50;
+    dados.numeroNF = QStringLiteral("9876");
+    for (const auto& [ordem, layout, titulo] :
+        { std::tuple { false, "Espelho_De_Compras", "Espelho de Compra Nr. 50 NF: 9876" },
+            std::tuple { true, "Espelho_Ordem_De_Compras", "Ordem de Compra Nr. 50" } }) {
+        dados.ordem = ordem;
+        EXPECT_EQ(Layout_Espelho(dados), QString::fromLatin1(layout));
+        EXPECT_EQ(relatorios::Monta_Layout_Documento(Layout_Espelho(dados), dados).titulo, QString::fromLatin1(titulo));
+    }
 }
 
 } // namespace

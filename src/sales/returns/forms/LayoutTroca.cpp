@@ -1,5 +1,6 @@
 #include "sales/returns/forms/LayoutTroca.h"
 
+#include "reports/frame/forms/CatalogoLayouts.h"
 #include "shared/numeros/FormatoNumero.h"
 
 #include <QImage>
@@ -137,6 +138,15 @@ RelatorioBandas Pedido_Devolucao(const DadosComprovanteTroca& d)
         return b;
     };
     return r;
+}
+
+void Registra_Layout_Devolucao()
+{
+    static const bool registrado = [] {
+        relatorios::Registra_Layout_Documento(kLayoutDevolucao, &Pedido_Devolucao);
+        return true;
+    }();
+    (void)registrado;
 }
 
 } // namespace pellurix::trocas

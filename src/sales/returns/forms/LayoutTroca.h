@@ -9,4 +9,8 @@ namespace pellurix::trocas {
 // sale and client, the returned goods, the totals and the goods taken in exchange.
 RelatorioBandas Pedido_Devolucao(const DadosComprovanteTroca& dados);
 
+// The receipt in the report catalogue under that name; once per run.
+inline constexpr QLatin1String kLayoutDevolucao("Pedido_Devolucao");
+void Registra_Layout_Devolucao();
+
 } // namespace pellurix::trocas

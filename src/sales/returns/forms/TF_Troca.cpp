@@ -1,5 +1,6 @@
 #include "sales/returns/forms/TF_Troca.h"
 
+#include "reports/frame/forms/CatalogoLayouts.h"
 #include "sales/returns/ConsultaTroca.h"
 #include "sales/returns/forms/LayoutTroca.h"
 #include "sales/returns/forms/TF_Cons_Troca.h"
@@ -597,7 +598,8 @@ void TF_Troca::Imprime_Troca(qint64 chaveTroca)
     const auto dados = Abre_Dados_Impressao(chaveTroca);
     if (!dados)
         return;
-    const RelatorioBandas relatorio = Pedido_Devolucao(*dados);
+    Registra_Layout_Devolucao();
+    const RelatorioBandas relatorio = relatorios::Monta_Layout_Documento(kLayoutDevolucao, *dados);
     Saida_Documento_Grafico(relatorio, QStringLiteral("TELA"), relatorio.titulo);
 }
 

@@ -1,9 +1,12 @@
+#include "reports/frame/forms/CatalogoLayouts.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
+#include "stock/forms/LayoutsEstoque.h"
 #include "stock/forms/TF_DI_Inventario.h"
 #include "stock/tests/ApoioEstoque.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -92,6 +95,38 @@ TEST_F(InventarioTela, PdfEPlanilhaDoAno)
     const QByteArray planilha = xls.readAll();
     EXPECT_TRUE(inventarioXlsContem(planilha, QStringLiteral("PARAFUSO")));
     EXPECT_TRUE(inventarioXlsContem(planilha, QStringLiteral("255,00")));
+}
+
+struct InventarioLayoutRecebido {
+    int linhas = -1;
+    QString periodo;
+};
+InventarioLayoutRecebido inventarioLayoutRecebido;
+
+RelatorioBandas inventarioLayoutResumido(const QList<LinhaInventario>& linhas, const QString& periodo)
+{
+    inventarioLayoutRecebido = { int(linhas.size()), periodo };
+    return estoque::Inventario(linhas, periodo);
+}
+
+// The screen lists the catalogue's layouts of its prefix in name order, and the one chosen lays out the rows.
+TEST_F(InventarioTela, LayoutEscolhidoDoCatalogo)
+{
+    relatorios::Registra_Layout_Documento(QStringLiteral("Inventario_Resumido"), &inventarioLayoutResumido);
+    TF_DI_Inventario tela;
+    tela.enviarEmail = [](const email::PedidoEmailRelatorio&) {};
+    ASSERT_EQ(tela.C_NomeRelatorio->count(), 2);
+    EXPECT_EQ(tela.C_NomeRelatorio->itemText(0), QStringLiteral("Inventario"));
+    tela.C_NomeRelatorio->setCurrentIndex(1);
+    tela.C_Grupo->setText(QStringLiteral("92"));
+    tela.C_GrupoFinal->setText(QStringLiteral("92"));
+    tela.C_DataFinal->setText(QStringLiteral("31/12/2025"));
+    mensagens().responder(RespNao);
+    mensagens().responder(RespOK);
+    tela.Exportar(FormatoExportacao::PDF);
+    EXPECT_FALSE(tela.arquivoExportado().isEmpty());
+    EXPECT_EQ(inventarioLayoutRecebido.linhas, 2);
+    EXPECT_EQ(inventarioLayoutRecebido.periodo, QStringLiteral("Período : 31/12/2025"));
 }
 
 TEST_F(InventarioTela, FilialInvalidaENadaAListar)

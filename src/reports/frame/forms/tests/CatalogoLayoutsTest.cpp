@@ -29,6 +29,29 @@ TEST(CatalogoLayouts, PrefixoEmOrdemDeNomeSemCaixa)
     EXPECT_EQ(Layout_Registrado(QStringLiteral("CatTeste_C")), nullptr);
 }
 
+RelatorioBandas catalogoDocumentoTeste(const QStringList& linhas, const QString& titulo)
+{
+    RelatorioBandas r;
+    r.titulo = titulo + QStringLiteral(" (%1)").arg(linhas.size());
+    return r;
+}
+
+// A layout over a document's own data gets the arguments it was produced with; an unknown name raises, naming it.
+TEST(CatalogoLayouts, LayoutDeDocumentoPorNome)
+{
+    Registra_Layout_Documento(QStringLiteral("CatDocTeste"), &catalogoDocumentoTeste);
+    const QStringList linhas { QStringLiteral("a"), QStringLiteral("b") };
+    const QString titulo = QStringLiteral("Documento");
+    EXPECT_EQ(Monta_Layout_Documento(QStringLiteral("catdocteste"), linhas, titulo).titulo,
+        QStringLiteral("Documento (2)"));
+    try {
+        Monta_Layout_Documento(QStringLiteral("CatDocAusente"), linhas, titulo);
+        FAIL() << "an unknown layout was produced";
+    } catch (const std::runtime_error& erro) {
+        EXPECT_EQ(QString::fromUtf8(erro.what()), t("O modelo de relatório \"CatDocAusente\" não existe."));
+    }
+}
+
 using ModeloListagemPdf = AmbienteTeste;
 
 // Rows under the headings, a group per key, the column total to the cent and the count, across pages numbered once.

@@ -1,7 +1,9 @@
+#include "reports/frame/forms/CatalogoLayouts.h"
 #include "sales/returns/forms/LayoutTroca.h"
 #include "sales/returns/forms/TF_Cons_Troca.h"
 #include "sales/returns/forms/TF_Troca.h"
 #include "sales/returns/tests/ApoioTroca.h"
+#include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressao/ui/ExportaRelatorio.h"
 
 #include <QKeyEvent>
@@ -193,6 +195,34 @@ TEST_F(TelaTroca, ComprovanteEmPdf)
     ASSERT_TRUE(Exporta_Relatorio(Pedido_Devolucao(*Abre_Dados_Impressao(7001)), FormatoExportacao::PDF, pdf));
     EXPECT_EQ(trocaTextoDoPdf(pdf).count(QStringLiteral("Troca Nº: 7001")), 1);
     EXPECT_FALSE(Abre_Dados_Impressao(987654).has_value());
+}
+
+class TrocaSaidaGravada : public SaidaRelatorioGrafico {
+public:
+    explicit TrocaSaidaGravada(QList<RelatorioBandas>& vistos) : m_vistos(vistos) { }
+    void visualizar(const RelatorioBandas& relatorio) override { m_vistos << relatorio; }
+    bool imprimir(const RelatorioBandas&) override { return false; }
+
+private:
+    QList<RelatorioBandas>& m_vistos;
+};
+
+// The screen previews the stored return on the catalogue's "Pedido_Devolucao" layout.
+TEST_F(TelaTroca, ComprovantePeloCatalogo)
+{
+    Devolucao d = devolucaoDaVenda();
+    ASSERT_FALSE(Devolve_Item(d, 0, D("2")).has_value());
+    mensagens().responder(RespOK);
+    const TrocaGravada g = Grava_Troca(d);
+    QList<RelatorioBandas> vistos;
+    definirSaidaRelatorioGrafico(std::make_unique<TrocaSaidaGravada>(vistos));
+    TF_Troca tela;
+    tela.Imprime_Troca(g.chaveTroca);
+    definirSaidaRelatorioGrafico(nullptr);
+    EXPECT_NE(relatorios::Layout_Registrado(QStringLiteral("Pedido_Devolucao")), nullptr);
+    ASSERT_EQ(vistos.size(), 1);
+    EXPECT_EQ(vistos[0].titulo, QStringLiteral("Troca %1").arg(g.chaveTroca));
+    EXPECT_EQ(vistos[0].linhas, 1);
 }
 
 // The look-up: "1" with "Consulta parcial" finds every number holding 1; a search text with "%" or "'" finds
