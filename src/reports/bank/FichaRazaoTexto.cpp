@@ -23,7 +23,7 @@ public:
     void linha(const QString& texto, const QString& estilo = QStringLiteral("NEGRITO"))
     {
         Imp_RDprint(r, QStringLiteral("TXT"), false, estilo, QStringLiteral("NORMAL"), r.iLinhaRelatorio,
-            r.iColunaRelatorio, texto, {}, 0);
+            r.iColunaRelatorio, texto, {}, 999);
         ++r.iLinhaRelatorio;
     }
     void cabecalho()
