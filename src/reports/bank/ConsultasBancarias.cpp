@@ -1,5 +1,6 @@
 #include "reports/bank/ConsultasBancarias.h"
 
+#include "finance/cash/ChequesImprimir.h"
 #include "shared/numeros/Extenso.h"
 
 namespace pellurix::relatorios {
@@ -24,6 +25,12 @@ QVariant codigo(const QString& texto)
 {
     const auto numero = Codigo_Inteiro(texto);
     return numero ? QVariant(*numero) : QVariant(texto.trimmed());
+}
+
+// Cheque numbers are stored as twelve-digit texts and compared as texts.
+QString numeroCheque(const QString& texto)
+{
+    return Numero_Cheque_12(texto).value_or(texto);
 }
 
 } // namespace
@@ -102,21 +109,12 @@ QString Periodo_Cheq_Dev(SituacaoCheque situacao, const QString& dataInicial, co
     return textos[static_cast<int>(situacao)] + dataInicial + QStringLiteral(" á ") + dataFinal;
 }
 
-QString Numero_Cheque_12(const QString& texto)
-{
-    bool ok = false;
-    const qlonglong numero = texto.trimmed().toLongLong(&ok);
-    if (!ok || numero < 0)
-        return texto;
-    return QStringLiteral("%1").arg(numero, 12, 10, QLatin1Char('0'));
-}
-
 ConsultaRelatorio Consulta_Cheques_Emitir(const QString& chequeInicial, const QString& chequeFinal,
     const QString& contaInicial, const QString& contaFinal, StatusChequeEmitir status)
 {
     ConsultaRelatorio c;
     c.sql = QStringLiteral("select * from CH_IMP where 1 = 1");
-    entre(c, QStringLiteral("NUMERO_CHEQUE"), Numero_Cheque_12(chequeInicial), Numero_Cheque_12(chequeFinal));
+    entre(c, QStringLiteral("NUMERO_CHEQUE"), numeroCheque(chequeInicial), numeroCheque(chequeFinal));
     entre(c, QStringLiteral("NUMERO_CONTA"), contaInicial, contaFinal);
     static const QString condicoes[] = { QStringLiteral(" and STATUS = 'U'"), QStringLiteral(" and STATUS = 'D'"),
         QStringLiteral(" and STATUS is not null") };

@@ -43,8 +43,6 @@ QString Periodo_Cheq_Dev(SituacaoCheque situacao, const QString& dataInicial, co
 
 // Own cheques: the listing of the cheques to issue and the copy of the cheques issued.
 enum class StatusChequeEmitir { Emitidos, AEmitir, Todos };
-// A cheque number as stored: twelve digits; the text unchanged when it holds no whole number.
-QString Numero_Cheque_12(const QString& texto);
 ConsultaRelatorio Consulta_Cheques_Emitir(const QString& chequeInicial, const QString& chequeFinal,
     const QString& contaInicial, const QString& contaFinal, StatusChequeEmitir status);
 QString Titulo_Cheques_Emitir(StatusChequeEmitir status);

@@ -1,5 +1,6 @@
 #include "reports/bank/forms/TF_DI_ChequesParaEmitir.h"
 
+#include "finance/cash/ChequesImprimir.h"
 #include "reports/bank/ConsultasBancarias.h"
 #include "reports/listings/forms/GrupoOpcoes.h"
 #include "shared/consultas/Consultas.h"
@@ -68,7 +69,7 @@ TF_DI_ChequesParaEmitir::TF_DI_ChequesParaEmitir(QWidget* pai)
         connect(botao, &QPushButton::clicked, this, [cheque = p.cheque, edit] { consulta(cheque, edit); });
         aoEnterNoCampo(edit, [cheque = p.cheque, edit] {
             if (cheque)
-                edit->setText(Numero_Cheque_12(edit->text()));
+                edit->setText(Numero_Cheque_12(edit->text()).value_or(edit->text()));
             if (!existe(cheque, edit->text()))
                 consulta(cheque, edit);
         });

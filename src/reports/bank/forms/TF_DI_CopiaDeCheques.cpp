@@ -1,5 +1,6 @@
 #include "reports/bank/forms/TF_DI_CopiaDeCheques.h"
 
+#include "finance/cash/ChequesImprimir.h"
 #include "reports/bank/ConsultasBancarias.h"
 #include "shared/mensagens/ExibeMsg.h"
 
@@ -33,7 +34,7 @@ TF_DI_CopiaDeCheques::TF_DI_CopiaDeCheques(QWidget* pai)
             QString digitos = numero->text();
             digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
             if (digitos > QLatin1String("0"))
-                numero->setText(Numero_Cheque_12(numero->text()));
+                numero->setText(Numero_Cheque_12(numero->text()).value_or(numero->text()));
         });
     }
     filtros->addWidget(grupo, 0, 0, 1, 4);

@@ -1,5 +1,7 @@
 #include "reports/bank/forms/TelasBancarias.h"
 
+#include "finance/cash/forms/CopiaGraficaCheque.h"
+
 #include "reports/bank/forms/LayoutsBancarios.h"
 #include "reports/bank/forms/TF_DI_CheqDev.h"
 #include "reports/bank/forms/TF_DI_CheqPre.h"
@@ -35,6 +37,8 @@ void registrarTelasBancarias(const std::function<void(const QString&, std::funct
     registrar(QStringLiteral("TF_DI_CopiaDeCheques"), abre<TF_DI_CopiaDeCheques>());
     registrar(QStringLiteral("TF_DI_ChequesParaEmitir"), abre<TF_DI_ChequesParaEmitir>());
     registrar(QStringLiteral("TF_DI_MovBanc"), abre<TF_DI_MovBanc>());
+    // The cheque copy register and the bank movement screen open the copy of one cheque.
+    Define_Abertura_Copia_Grafica(&Abre_Copia_De_Cheque);
 }
 
 } // namespace pellurix::relatorios

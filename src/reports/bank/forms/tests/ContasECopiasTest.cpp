@@ -157,8 +157,6 @@ TEST_F(ContasECopias, ChequesDevolvidos)
 
 TEST_F(ContasECopias, ChequesParaEmitir)
 {
-    EXPECT_EQ(Numero_Cheque_12(QStringLiteral("123")), QStringLiteral("000000000123"));
-    EXPECT_EQ(Numero_Cheque_12(QStringLiteral("12a")), QStringLiteral("12a"));
     struct Caso {
         const char* contaFinal;
         StatusChequeEmitir status;
