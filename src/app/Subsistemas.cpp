@@ -45,6 +45,7 @@
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 #include "registry/products/forms/TF_LeituraCodBarras.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
+#include "reports/bank/forms/TelasBancarias.h"
 #include "reports/listings/forms/TelasListagens.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
@@ -203,6 +204,7 @@ void Instala_Servicos_Subsistemas()
     compras::registrarTelaDistribuicaoDFe(alvoMenu);
     registrarTelasEstoque(alvoMenu);
     relatorios::registrarTelasListagens(alvoMenu);
+    relatorios::registrarTelasBancarias(alvoMenu);
     // The fiscal-memory reading asks its period through the report date-range dialog.
     Define_Pede_Intervalo_Datas(&relatorios::Pergunta_Intervalo_Datas);
     registrarTelasSped(alvoMenu);

@@ -77,6 +77,13 @@
 #include "registry/products/forms/TF_Produto_Expresso.h"
 #include "registry/products/forms/TF_Produtos.h"
 #include "registry/products/forms/TF_Produtos_CodigoBarras.h"
+#include "reports/bank/forms/TF_DI_CheqDev.h"
+#include "reports/bank/forms/TF_DI_CheqPre.h"
+#include "reports/bank/forms/TF_DI_CheqRecebidos.h"
+#include "reports/bank/forms/TF_DI_ChequesParaEmitir.h"
+#include "reports/bank/forms/TF_DI_CopiaDeCheques.h"
+#include "reports/bank/forms/TF_DI_FichaRazao.h"
+#include "reports/bank/forms/TF_DI_MovBanc.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/listings/forms/TF_Auditor.h"
 #include "reports/listings/forms/TF_DI_Clientes.h"
@@ -294,6 +301,13 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<relatorios::TF_Auditor>("TF_Auditor"),
         dialogo<relatorios::TF_DI_DataRel>("TF_DI_DataRel", 6),
         dialogo<TF_SpedFisc_aPrincipal>("TF_SpedFisc_aPrincipal"),
+        dialogo<relatorios::TF_DI_CheqPre>("TF_DI_CheqPre"),
+        dialogo<relatorios::TF_DI_FichaRazao>("TF_DI_FichaRazao", relatorios::TipoFichaRazao::PreDatados),
+        dialogo<relatorios::TF_DI_CheqRecebidos>("TF_DI_CheqRecebidos"),
+        dialogo<relatorios::TF_DI_CheqDev>("TF_DI_CheqDev"),
+        dialogo<relatorios::TF_DI_CopiaDeCheques>("TF_DI_CopiaDeCheques"),
+        dialogo<relatorios::TF_DI_ChequesParaEmitir>("TF_DI_ChequesParaEmitir"),
+        dialogo<relatorios::TF_DI_MovBanc>("TF_DI_MovBanc"),
     };
     dialogos.insert(dialogos.end(), demais.begin(), demais.end());
     return dialogos;

@@ -1,5 +1,7 @@
 #include "finance/cash/forms/TF_CopiaDeCheques.h"
 
+#include "finance/cash/forms/CopiaGraficaCheque.h"
+
 #include "finance/cash/ChequesImprimir.h"
 #include "finance/cash/PaginaCheque.h"
 #include "shared/consultas/Consultas.h"
@@ -45,6 +47,9 @@ TF_CopiaDeCheques::TF_CopiaDeCheques(QWidget* pai)
     BtnConsultar = botao("&Consultar", &TF_CopiaDeCheques::BtnConsultarClick);
     auto* imprimir = botao("Impr Modo Tx", &TF_CopiaDeCheques::BtnImprimirTextoClick);
     imprimir->setToolTip(QStringLiteral("Imprimir em Modo Texto"));
+    auto* imprimirGrafico = botao("Impr Modo Gr", &TF_CopiaDeCheques::BtnImprimirGraficoClick);
+    imprimirGrafico->setObjectName(QStringLiteral("BtnImprimirGrafico"));
+    imprimirGrafico->setToolTip(QStringLiteral("Imprimir em Modo Gráfico"));
     auto* fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
     BtnCancelarCheque = botao("Cancel Cheq", &TF_CopiaDeCheques::BtnCancelarChequeClick);
@@ -54,7 +59,7 @@ TF_CopiaDeCheques::TF_CopiaDeCheques(QWidget* pai)
     BtnExcDuplic = botao("Exc Duplic.", &TF_CopiaDeCheques::BtnExcluirDuplicataClick);
     BtnExcDuplic->setToolTip(QStringLiteral("Exclui duplicata"));
     auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : { BtnGravar, BtnCancelar, BtnExcluir, BtnNovo, BtnEditar, BtnConsultar, imprimir, fechar,
+    for (QPushButton* b : { BtnGravar, BtnCancelar, BtnExcluir, BtnNovo, BtnEditar, BtnConsultar, imprimir, imprimirGrafico, fechar,
              BtnCancelarCheque, BtnIncDuplic, BtnExcDuplic })
         botoes->addWidget(b);
 
@@ -234,6 +239,11 @@ void TF_CopiaDeCheques::BtnImprimirTextoClick()
     if (!Verifica_Acesso(QStringLiteral("ECH_IMP"), true))
         return;
     Imprime_Cheque_Texto({ Valor_Texto_Para_Float(C_Valor->text()), C_Nominal->text(), C_Data->text() });
+}
+
+void TF_CopiaDeCheques::BtnImprimirGraficoClick()
+{
+    Abre_Copia_Grafica_Cheque(C_Numero->text(), C_Conta->text());
 }
 
 void TF_CopiaDeCheques::BtnIncluirDuplicataClick()

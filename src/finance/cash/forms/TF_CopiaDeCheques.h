@@ -25,6 +25,7 @@ public:
     void BtnConsultarClick();
     void BtnCancelarChequeClick();
     void BtnImprimirTextoClick();
+    void BtnImprimirGraficoClick();
     void BtnIncluirDuplicataClick();
     void BtnExcluirDuplicataClick();
     // Enter in a "Nr duplicata" cell: the payable of that document fills its line.

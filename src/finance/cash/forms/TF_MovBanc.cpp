@@ -1,6 +1,9 @@
 #include "finance/cash/forms/TF_MovBanc.h"
 
 #include "finance/cash/ChequesImprimir.h"
+#include "finance/cash/forms/CopiaGraficaCheque.h"
+
+#include "finance/cash/ChequesImprimir.h"
 #include "finance/cash/MovimentoBancario.h"
 #include "finance/cash/forms/TF_Cons_MovBanc.h"
 #include "platform/Relogio.h"
@@ -224,9 +227,10 @@ void TF_MovBanc::BtnBaixarClick()
 
 void TF_MovBanc::BtnImprimirChqClick()
 {
-    // The graphic copy report belongs to the finance reports, not part of this installation yet: the cheque
-    // is registered for its copy, which the cheque copy register prints.
-    Registra_Cheque_Copia(movimentoDigitado());
+    // The cheque is registered for its copy first; only a registered cheque opens its copy.
+    const MovimentoBancario m = movimentoDigitado();
+    if (Registra_Cheque_Copia(m))
+        Abre_Copia_Grafica_Cheque(Numero_Cheque_12(m.documento.trimmed()).value_or(m.documento.trimmed()), m.conta);
 }
 
 void TF_MovBanc::definirAberturaCopias(std::function<void()> abrir)

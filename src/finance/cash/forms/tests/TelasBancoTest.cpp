@@ -1,3 +1,4 @@
+#include "finance/cash/forms/CopiaGraficaCheque.h"
 #include "finance/cash/forms/TF_ChequesParaEmitir.h"
 #include "finance/cash/forms/TF_CopiaDeCheques.h"
 #include "finance/cash/forms/TF_Cons_MovBanc.h"
@@ -95,6 +96,40 @@ TEST_F(TelasBanco, CopiaComDuplicataBuscadaPeloNumero)
     EXPECT_EQ(tela->C_Numero->text(), QStringLiteral("000000000088"));
     EXPECT_TRUE(tela->BtnNovo->isEnabled());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM COPIA_CHQ")), QStringLiteral("1"));
+    tela->close();
+}
+
+// The graphic copy opens for the register's cheque and account as typed, and from the bank movement only
+// after the cheque is registered, with its number in twelve digits.
+TEST_F(TelasBanco, CopiaGraficaAbertaPeloCadastroEPeloMovimento)
+{
+    QList<QStringList> abertas;
+    Define_Abertura_Copia_Grafica(
+        [&](const QString& numero, const QString& conta) { abertas.append({ numero, conta }); });
+    auto* copia = new TF_CopiaDeCheques();
+    copia->C_Numero->setText(QStringLiteral("88"));
+    copia->C_Conta->setText(QStringLiteral("100"));
+    copia->findChild<QPushButton*>(QStringLiteral("BtnImprimirGrafico"))->click();
+    ASSERT_EQ(abertas.size(), 1);
+    EXPECT_EQ(abertas[0], QStringList({ QStringLiteral("88"), QStringLiteral("100") }));
+    copia->close();
+
+    executarSql({ "INSERT INTO CH_IMP (NUMERO_CHEQUE, CODIGO_CHEQUE, NUMERO_CONTA, STATUS) VALUES ('000000000057', 1, "
+                  "'100', 'U')" });
+    auto* tela = new TF_MovBanc();
+    tela->BtnNovoClick();
+    digitar(*tela, "C_NumeroConta", QStringLiteral("100"));
+    digitar(*tela, "C_NrCheque", QStringLiteral("57"));
+    digitar(*tela, "C_TipoLcto", QStringLiteral("OU"));
+    mensagens().responder(RespNao);
+    tela->BtnImprimirChqClick();
+    EXPECT_EQ(abertas.size(), 1);
+    mensagens().responder(RespSim);
+    tela->BtnImprimirChqClick();
+    ASSERT_EQ(abertas.size(), 2);
+    EXPECT_EQ(abertas[1], QStringList({ QStringLiteral("000000000057"), QStringLiteral("100") }));
+    Define_Abertura_Copia_Grafica({});
+    mensagens().responder(RespOK);
     tela->close();
 }
 
