@@ -23,7 +23,7 @@ namespace {
 
 using cadastro::campo;
 
-DefinicaoCadastro definicaoCheque()
+DefinicaoCadastro definicaoChequeCheqPre()
 {
     DefinicaoCadastro d;
     d.classe = QStringLiteral("TF_CheqPre");
@@ -55,7 +55,7 @@ DefinicaoCadastro definicaoCheque()
     return d;
 }
 
-QString textoData(const QDate& d)
+QString textoDataCheqPre(const QDate& d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -70,7 +70,7 @@ QString perguntaData(const QString& titulo, const QString& prompt, const QString
 } // namespace
 
 TF_CheqPre::TF_CheqPre(QWidget* pai)
-    : TF_CadastroPadrao(definicaoCheque(), pai)
+    : TF_CadastroPadrao(definicaoChequeCheqPre(), pai)
 {
     const auto botao = [this](const char* nome, const char* legenda, void (TF_CheqPre::*acao)()) {
         return botaoProprio(nome, legenda, [this, acao] { (this->*acao)(); });
@@ -195,15 +195,15 @@ void TF_CheqPre::carregar(qint64 chave)
     definirTexto(QStringLiteral("C_NrConta"), c->conta);
     definirTexto(QStringLiteral("C_NumeroCheq"), c->numero);
     definirTexto(QStringLiteral("C_VrCheque"), formatarComMascara(c->valor, QStringLiteral(",0.00")));
-    definirTexto(QStringLiteral("C_DataEntrada"), textoData(c->entrada));
-    definirTexto(QStringLiteral("C_DataDep"), textoData(c->deposito));
+    definirTexto(QStringLiteral("C_DataEntrada"), textoDataCheqPre(c->entrada));
+    definirTexto(QStringLiteral("C_DataDep"), textoDataCheqPre(c->deposito));
     definirTexto(QStringLiteral("C_CPF_CGC"), c->cpfCnpj);
     definirTexto(QStringLiteral("C_Insc_RG"), c->rgInscricao);
     definirTexto(QStringLiteral("C_Emitente"), c->emitente);
     definirTexto(QStringLiteral("C_Obs"), c->observacao);
     definirTexto(QStringLiteral("C_Fone1"), c->fone1);
     definirTexto(QStringLiteral("C_Fone2"), c->fone2);
-    definirTexto(QStringLiteral("C_DataBaixa"), textoData(c->baixa));
+    definirTexto(QStringLiteral("C_DataBaixa"), textoDataCheqPre(c->baixa));
     definirTexto(QStringLiteral("C_NomeStatus"), c->situacao);
     definirEstado(EstadoCadastro::Navegando);
     HabilitaEdit(QStringLiteral("D"));
@@ -219,7 +219,7 @@ void TF_CheqPre::BtnNovoClick()
     TF_CadastroPadrao::BtnNovoClick();
     definirTexto(QStringLiteral("C_VrCheque"), QStringLiteral("0,00"));
     definirTexto(QStringLiteral("C_DataEntrada"), Data_Caixa());
-    definirTexto(QStringLiteral("C_DataDep"), textoData(plataforma::hoje().addDays(30)));
+    definirTexto(QStringLiteral("C_DataDep"), textoDataCheqPre(plataforma::hoje().addDays(30)));
     definirTexto(QStringLiteral("C_NomeStatus"), QStringLiteral("A"));
     ajustarBotoesGravado();
     focarNoInicio(QStringLiteral("C_CodCliente"));
@@ -383,7 +383,7 @@ std::optional<ChequePre> TF_CheqPre::digitarExterno(const ChequePreDatado& p)
     if (estado() != EstadoCadastro::Editando)
         return std::nullopt;
     definirTexto(QStringLiteral("C_CodCliente"), p.codigoCliente);
-    definirTexto(QStringLiteral("C_DataEntrada"), textoData(p.entrada));
+    definirTexto(QStringLiteral("C_DataEntrada"), textoDataCheqPre(p.entrada));
     definirTexto(QStringLiteral("C_VrCheque"), formatarComMascara(p.valor, QStringLiteral(",0.00")));
     definirTexto(QStringLiteral("C_CPF_CGC"), p.cpfCnpj);
     definirTexto(QStringLiteral("C_Obs"), p.observacao);
