@@ -99,6 +99,8 @@
 #include "purchases/forms/TFDistribuicaoDFe.h"
 #include "purchases/forms/TF_CadastrarProdutosAutomatico.h"
 #include "purchases/forms/TF_Compras_novo.h"
+#include "purchases/forms/TF_ConciliaProduto.h"
+#include "purchases/forms/TF_ImportacaoNFE.h"
 #include "purchases/forms/TF_ImportXML_CFOP_Manual.h"
 #include "purchases/forms/TF_ImportXml_Edit.h"
 #include "purchases/forms/TF_Cons_Compras.h"
@@ -201,6 +203,21 @@ std::vector<Dialogo> todosOsDialogos()
                 return std::make_unique<compras::TF_CadastrarProdutosAutomatico>(itens);
             } },
         dialogo<compras::TF_Cons_Compras>("TF_Cons_Compras"),
+        { "TF_ImportacaoNFE",
+            [] {
+                // A supplier invoice without items: an unmatched item would start the matching assistant over it.
+                compras::NFeFornecedor nota;
+                nota.nNF = QStringLiteral("1");
+                static compras::ImportacaoNFe importacao(nota);
+                return std::make_unique<compras::TF_ImportacaoNFE>(importacao, 1);
+            } },
+        { "TF_ConciliaProduto",
+            [] {
+                compras::ItemImportacao item;
+                item.item = 1;
+                item.nomeProduto = QStringLiteral("ITEM");
+                return std::make_unique<compras::TF_ConciliaProduto>(item, QStringList {});
+            } },
         dialogo<TF_Ad_Cartoes>("TF_CadastroPadrao"),
         dialogo<TF_Cons_Instrucoes_Boleta>("TF_ConsultaBase"),
         dialogo<TF_VenOrca_Extras>("TF_VenOrca_Extras"),
