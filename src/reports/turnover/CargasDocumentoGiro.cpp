@@ -33,6 +33,15 @@ void preencherUnitario(TabelaGiro& tabela, const QString& colunaTotal, int casas
         tabela.definir(i, destino, unitario(tabela.decimal(i, total), tabela.decimal(i, quantidade), casas));
 }
 
+// One row per item line, sorted here rather than by the database: its sort would carry every wide column of
+// every line (and spill to disk on a year of sales), while the keys are a few integers.
+void ordenarPorLinhaDoDocumento(TabelaGiro& tabela, QStringList chaves)
+{
+    chaves << QStringLiteral("ORDEM_ITEM");
+    tabela.ordenarPorInteiros(chaves);
+    tabela.removerColuna(QStringLiteral("ORDEM_ITEM"));
+}
+
 } // namespace
 
 bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate& ultimo)
@@ -121,15 +130,18 @@ bool DadosGiroDeVendas::Filtra_Giro_Espelho(const QDate& primeiro, const QDate& 
       << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
       << "P.NOME AS NOME_PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALOR_TOTAL,"
       << "I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO AS DESCONTO, O.CLIENTE AS NOME_CLIENTE, O.PESQUISA1,"
-      << "F.NOME AS NOME_VENDEDOR FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O, FUNCIONA F"
+      << "F.NOME AS NOME_VENDEDOR, I.ORDEM AS ORDEM_ITEM FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O,"
+      << "FUNCIONA F"
       << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA"
       << "AND VB.CODIGO_VENDEDOR = F.CODIGO AND I.CODIGO_PRODUTO = P.CODIGO" << m_c.tipoDoc << m_c.andamento
       << faixasDoProduto(QStringLiteral("P"))
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
-      << m_c.turno << m_c.status << "ORDER BY VB.CHAVE_TABELA, F.NOME, I.ORDEM";
+      << m_c.turno << m_c.status;
     m_tabela = consultar(c);
+    // By document and line; the seller's name follows from the document, so it does not change the order.
+    ordenarPorLinhaDoDocumento(m_tabela, { QStringLiteral("NUMERO") });
     preencherUnitario(m_tabela, QStringLiteral("VALOR_TOTAL"), 7);
     if (!concluir(m_tabela.vazia(),
             { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS - ESPELHO DE VENDAS",
@@ -151,15 +163,16 @@ bool DadosGiroDeVendas::Filtra_Giro_Detalhada(const QDate& primeiro, const QDate
       << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
       << "P.NOME AS PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALORTOTAL, I.VALOR_TOTAL,"
       << "(I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO) AS DESCONTO, O.CLIENTE AS NOMECLIENTE, O.PESQUISA1, O.FONE1,"
-      << "VB.CODIGO_CLIENTE FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O, CLIENTES C"
+      << "VB.CODIGO_CLIENTE, I.ORDEM AS ORDEM_ITEM FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O, CLIENTES C"
       << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA"
       << "AND VB.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND I.CODIGO_PRODUTO = P.CODIGO" << m_c.tipoDoc << m_c.andamento
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixasDoProduto(QStringLiteral("P"))
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
-      << m_c.turno << m_c.status << "ORDER BY VB.CODIGO_CLIENTE, VB.CHAVE_TABELA, I.ORDEM";
+      << m_c.turno << m_c.status;
     m_tabela = consultar(c);
+    ordenarPorLinhaDoDocumento(m_tabela, { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("CHAVE_TABELA") });
     preencherUnitario(m_tabela, QStringLiteral("VALORTOTAL"), 2);
     return concluir(m_tabela.vazia(),
         { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS POR CLIENTE - DETALHADA",

@@ -204,6 +204,19 @@ TEST_F(ReconciliacaoGiro, DocumentosEspelhoEDetalhadaUmaLinhaPorDocumentoOuItem)
         EXPECT_EQ(dados.tabela().soma(
                       tipo == TipoGiro::Espelho ? QStringLiteral("VALOR_TOTAL") : QStringLiteral("VALORTOTAL")),
             itens);
+        // Rows by (client and) document, and only the report's columns.
+        const QStringList chaves = tipo == TipoGiro::Espelho
+            ? QStringList { QStringLiteral("NUMERO") }
+            : QStringList { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("CHAVE_TABELA") };
+        const auto chaveDaLinha = [&](int linha) {
+            QList<qint64> chave;
+            for (const QString& coluna : chaves)
+                chave << dados.tabela().valor(linha, coluna).toLongLong();
+            return chave;
+        };
+        for (int i = 1; i < dados.tabela().linhas(); ++i)
+            EXPECT_LE(chaveDaLinha(i - 1), chaveDaLinha(i)) << textoDoTipoGiro(tipo).toStdString() << " linha " << i;
+        EXPECT_FALSE(dados.tabela().colunas().contains(QStringLiteral("ORDEM_ITEM")));
     }
 }
 
