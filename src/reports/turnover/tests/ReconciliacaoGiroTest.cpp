@@ -149,6 +149,13 @@ TEST_F(ReconciliacaoGiro, ProdutoSomaAsLinhasComMargemEstoqueENaoVendidos)
     EXPECT_GE(linhaCom(dados.naoVendidos(), QStringLiteral("NOME"), t("PREGO")), 0);
     EXPECT_LT(linhaCom(dados.naoVendidos(), QStringLiteral("NOME"), t("PARAFUSO")), 0);
     EXPECT_EQ(dados.SomaFrete(), d("15"));
+
+    // A product range keeps only that product's lines.
+    f.SubRelatProdNaoVend = false;
+    f.ProdutoIni = f.ProdutoFim = t("P2");
+    const DadosGiroDeVendas so = carregar(f, TipoGiro::Produto);
+    esperarPorChave(so.tabela(), QStringLiteral("NOME"), QStringLiteral("TOTAL_VENDA"),
+        { { t("TINTA"), anoSomaItens(porProduto, &GiroItem::comDesconto)[t("P2")] } });
 }
 
 TEST_F(ReconciliacaoGiro, GruposSubGruposFornecedoresEGruposDeClientesFechamComAsLinhas)
