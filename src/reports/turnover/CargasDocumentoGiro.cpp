@@ -278,23 +278,29 @@ bool DadosGiroDeVendas::Filtra_Giro_Vendedor(const QDate& primeiro, const QDate&
         filtros.valores += parte.valores;
     }
     const Condicao grupoCli = faixaGiro(QStringLiteral("GC.CODIGO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro);
+    // The client and its group are read only when their range filters: a lookup per sale otherwise.
+    const QString juncaoGrupoCli = grupoCli.sql.isEmpty()
+        ? QString()
+        : QStringLiteral("LEFT OUTER JOIN CLIENTES CL ON (VB.CODIGO_CLIENTE = CL.CODIGO_CLIENTE) "
+                         "LEFT OUTER JOIN GR_CLI GC ON (CL.CODIGO_GRUPO = GC.CODIGO)");
     ComandoGiro c;
+    // Summed per seller and plan code first, names joined to the sums after (not sorted with every line).
     c << "SELECT FUNCIONA.CODIGO AS CODFUNCIONA, FUNCIONA.NOME AS VENDEDOR, PLANOS_PG.CODIGO_PLANO AS CODPLANO,"
-      << "PLANOS_PG.NOME AS PLANO, SUM(COALESCE(VP.VR_LIQ_PECAS, 0) + COALESCE(VP.VR_LIQ_SERV, 0)) AS VALORLIQUIDO"
-      << "FROM VEN_BASIC VB LEFT OUTER JOIN VEN_PLANO VP ON (VB.CHAVE_TABELA = VP.CHAVE_TABELA)"
-      << "LEFT OUTER JOIN PLANOS_PG ON (VP.CODIGO_PLANO = PLANOS_PG.CODIGO_PLANO)"
-      << "LEFT OUTER JOIN FUNCIONA ON (VB.CODIGO_VENDEDOR = FUNCIONA.CODIGO)"
-      << "LEFT OUTER JOIN CLIENTES CL ON (VB.CODIGO_CLIENTE = CL.CODIGO_CLIENTE)"
-      << "LEFT OUTER JOIN GR_CLI GC ON (CL.CODIGO_GRUPO = GC.CODIGO)"
-      << "WHERE PLANOS_PG.CODIGO_PLANO IS NOT NULL AND FUNCIONA.CODIGO IS NOT NULL" << filtros << grupoCli
-      << "GROUP BY FUNCIONA.CODIGO, FUNCIONA.NOME, PLANOS_PG.CODIGO_PLANO, PLANOS_PG.NOME"
+      << "PLANOS_PG.NOME AS PLANO, X.VALORLIQUIDO FROM ("
+      << "SELECT VB.CODIGO_VENDEDOR, VP.CODIGO_PLANO,"
+      << "SUM(COALESCE(VP.VR_LIQ_PECAS, 0) + COALESCE(VP.VR_LIQ_SERV, 0)) AS VALORLIQUIDO"
+      << "FROM VEN_BASIC VB LEFT OUTER JOIN VEN_PLANO VP ON (VB.CHAVE_TABELA = VP.CHAVE_TABELA)" << juncaoGrupoCli
+      << "WHERE 1 = 1" << filtros << grupoCli << "GROUP BY VB.CODIGO_VENDEDOR, VP.CODIGO_PLANO) X"
+      << "JOIN PLANOS_PG ON (X.CODIGO_PLANO = PLANOS_PG.CODIGO_PLANO)"
+      << "JOIN FUNCIONA ON (X.CODIGO_VENDEDOR = FUNCIONA.CODIGO)"
       << "ORDER BY FUNCIONA.NOME, PLANOS_PG.NOME";
     m_tabela = consultar(c);
     m_tabela.acrescentarColuna(QStringLiteral("COMISSAO"));
     m_tabela.acrescentarColuna(QStringLiteral("ALIQ_COMIS"));
     m_tabela.acrescentarColuna(QStringLiteral("PREMIACAO"), QVariant::fromValue(Decimal()));
     const QHash<QString, Decimal> comissoes
-        = comissoesPorVendedorEPlano(Condicao(filtros.sql + grupoCli.sql, filtros.valores + grupoCli.valores));
+        = comissoesPorVendedorEPlano(
+        Condicao(filtros.sql + grupoCli.sql, filtros.valores + grupoCli.valores), juncaoGrupoCli);
     for (int i = m_tabela.linhas() - 1; i >= 0; --i) {
         const Decimal comissao = comissoes.value(m_tabela.texto(i, QStringLiteral("CODFUNCIONA")) + QLatin1Char('/')
             + m_tabela.texto(i, QStringLiteral("CODPLANO")));

@@ -245,6 +245,38 @@ TEST_F(ReconciliacaoGiro, RankingRateiaOFreteEOrdenaPeloValor)
     EXPECT_EQ(dados.tabela().soma(QStringLiteral("VR_FRETE")), d("15"));
 }
 
+TEST_F(ReconciliacaoGiro, RankingEVendedorPorGrupoDeClienteOuDeProduto)
+{
+    // Client group 10 (ATACADO) is client 101 alone; product group 11 (TINTAS) is P2 alone.
+    FiltroGiroDeVendas f = filtroDoAno(TipoGiro::CliRank);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    f.GrupoCliIni = f.GrupoCliFim = t("10");
+    const auto doCliente101 = [](const GiroItem& i) { return anoDoc(i.chave).cliente == 101 ? t("0101") : t("-"); };
+    QHash<QString, Decimal> esperado = anoSomaItens(doCliente101, &GiroItem::comDesconto);
+    esperado.remove(t("-"));
+    esperarPorChave(carregar(f, TipoGiro::CliRank).tabela(), QStringLiteral("CODIGO_CLIENTE"),
+        QStringLiteral("VR_TOTAL_LIQUIDO"), esperado);
+
+    f = filtroDoAno(TipoGiro::CliRank);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    f.GrupoIni = f.GrupoFim = t("11");
+    QHash<QString, Decimal> tintas;
+    for (const GiroItem& i : kAnoItens)
+        if (t(i.produto) == t("P2") && anoIncluido(anoDoc(i.chave)))
+            tintas[QStringLiteral("%1").arg(anoDoc(i.chave).cliente, 4, 10, QLatin1Char('0'))] += d(i.comDesconto);
+    esperarPorChave(carregar(f, TipoGiro::CliRank).tabela(), QStringLiteral("CODIGO_CLIENTE"),
+        QStringLiteral("VR_TOTAL_LIQUIDO"), tintas);
+
+    f = filtroDoAno(TipoGiro::Vendedor);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    f.GrupoCliIni = f.GrupoCliFim = t("10");
+    Decimal planos101;
+    for (const GiroPlano& p : kAnoPlanos)
+        if (anoDoc(p.chave).cliente == 101 && (anoIncluido(anoDoc(p.chave)) || p.chave == 8 || p.chave == 9))
+            planos101 += d(p.valor);
+    EXPECT_EQ(carregar(f, TipoGiro::Vendedor).tabela().soma(QStringLiteral("VALORLIQUIDO")), planos101);
+}
+
 TEST_F(ReconciliacaoGiro, PlanoDesontaOTrocoDoDinheiroEVendedorSomaAsNFSeValidas)
 {
     FiltroGiroDeVendas f = filtroDoAno(TipoGiro::Plano);
