@@ -186,34 +186,54 @@ bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& 
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
     // Freight and surcharge of a document spread evenly over its item lines, so that a client whose lines
-    // are only some of a document's takes their share. The lines are counted once per matching line.
-    const auto rateio = [](const char* coluna, const char* nome) {
-        return QStringLiteral("CAST(ROUND(SUM(CASE WHEN N <= 1 THEN %1 ELSE %1 / N END), 2) AS NUMERIC(18,2)) AS %2,")
+    // are only some of a document's takes their share. The lines are summed per client code first and the
+    // client's columns joined to those sums after: grouping by the client's names, phones and e-mail made the
+    // database sort every item line with all of them. Clients and products are joined inside only when their
+    // ranges filter.
+    const Condicao grupoCli
+        = faixaGiro(QStringLiteral("CLIENTES.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro);
+    Condicao doProduto;
+    for (const Condicao& parte :
+        { faixaGiro(QStringLiteral("PRODUTOS.CODIGO_GRUPO"), f.GrupoIni, f.GrupoFim, ChaveGiro::Inteiro),
+            faixaGiro(QStringLiteral("PRODUTOS.CODIGO_SUB_GRUPO"), f.SubGrupoIni, f.SubGrupoFim, ChaveGiro::Inteiro),
+            faixaGiro(
+                QStringLiteral("PRODUTOS.CODIGO_FORNECEDOR"), f.FornecedorIni, f.FornecedorFim, ChaveGiro::Inteiro) }) {
+        doProduto.sql += parte.sql;
+        doProduto.valores += parte.valores;
+    }
+    const auto rateio = [](const char* coluna) {
+        return QStringLiteral("SUM(CASE WHEN N <= 1 THEN %1 ELSE %1 / N END) AS %1,").arg(QLatin1String(coluna));
+    };
+    const auto arredondado = [](const char* coluna, const char* nome) {
+        return QStringLiteral("CAST(ROUND(X.%1, 2) AS NUMERIC(18,2)) AS %2,")
             .arg(QLatin1String(coluna), QLatin1String(nome));
     };
     ComandoGiro c;
-    c << "SELECT CODIGO_CLIENTE, CLIENTE, CGC_CPF, FONE1, FONE2, EMAIL, SUM(DESCONTO) AS DESC_VALOR_TOTAL,"
-      << rateio("FRETE", "VR_FRETE") << rateio("ACRESCIMO", "ACRESCIMO") << "SUM(LIQUIDO) AS VR_TOTAL_LIQUIDO FROM ("
-      << "SELECT LPAD(VB.CODIGO_CLIENTE, 4, '0') AS CODIGO_CLIENTE, CLIENTES.NOME AS CLIENTE, CLIENTES.CGC_CPF,"
-      << "CLIENTES.FONE1, CLIENTES.FONE2, CLIENTES.EMAIL1 AS EMAIL,"
-      << "VEN_ITENS.VALOR_TOTAL - VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS DESCONTO,"
+    c << "SELECT LPAD(X.CODIGO_CLIENTE, 4, '0') AS CODIGO_CLIENTE, CLIENTES.NOME AS CLIENTE, CLIENTES.CGC_CPF,"
+      << "CLIENTES.FONE1, CLIENTES.FONE2, CLIENTES.EMAIL1 AS EMAIL, X.DESC_VALOR_TOTAL,"
+      << arredondado("FRETE", "VR_FRETE") << arredondado("ACRESCIMO", "ACRESCIMO")
+      << "X.VR_TOTAL_LIQUIDO FROM ("
+      << "SELECT CODIGO_CLIENTE, SUM(DESCONTO) AS DESC_VALOR_TOTAL," << rateio("FRETE") << rateio("ACRESCIMO")
+      << "SUM(LIQUIDO) AS VR_TOTAL_LIQUIDO FROM ("
+      << "SELECT VB.CODIGO_CLIENTE, VEN_ITENS.VALOR_TOTAL - VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS DESCONTO,"
       << "COALESCE(VB.FRETE, 0) AS FRETE, COALESCE(VB.ACRESC_W15, 0) AS ACRESCIMO,"
       << "(SELECT COUNT(*) FROM VEN_ITENS VI WHERE VI.CHAVE_TABELA = VB.CHAVE_TABELA) AS N,"
       << "VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS LIQUIDO"
       << "FROM VEN_BASIC VB LEFT JOIN VEN_ITENS ON (VB.CHAVE_TABELA = VEN_ITENS.CHAVE_TABELA)"
-      << "LEFT JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"
-      << "LEFT JOIN PRODUTOS ON (VEN_ITENS.CODIGO_PRODUTO = PRODUTOS.CODIGO)"
+      << (grupoCli.sql.isEmpty()
+                 ? QString()
+                 : QStringLiteral("LEFT JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"))
+      << (doProduto.sql.isEmpty()
+                 ? QString()
+                 : QStringLiteral("LEFT JOIN PRODUTOS ON (VEN_ITENS.CODIGO_PRODUTO = PRODUTOS.CODIGO)"))
       << "WHERE 1 = 1" << m_c.tipoDoc << m_c.andamento
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VEN_ITENS.CODIGO_PRODUTO"), f.ProdutoIni, f.ProdutoFim, ChaveGiro::Texto)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
-      << faixaGiro(QStringLiteral("VB.ENTREGADOR"), f.EntregadorIni, f.EntregadorFim, ChaveGiro::Texto)
-      << faixaGiro(QStringLiteral("CLIENTES.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_GRUPO"), f.GrupoIni, f.GrupoFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_SUB_GRUPO"), f.SubGrupoIni, f.SubGrupoFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_FORNECEDOR"), f.FornecedorIni, f.FornecedorFim, ChaveGiro::Inteiro)
-      << m_c.periodo << m_c.turno << m_c.status << ") GROUP BY 1, 2, 3, 4, 5, 6";
+      << faixaGiro(QStringLiteral("VB.ENTREGADOR"), f.EntregadorIni, f.EntregadorFim, ChaveGiro::Texto) << grupoCli
+      << doProduto << m_c.periodo << m_c.turno << m_c.status << ") GROUP BY CODIGO_CLIENTE) X"
+      << "LEFT JOIN CLIENTES ON (X.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)";
     m_tabela = consultar(c);
     const bool porValor = f.Ordem == 0;
     const bool decrescente = f.TipoOrdem != 0;
