@@ -193,18 +193,18 @@ bool DadosGiroDeVendas::Filtra_Giro_GrupoCli(const QDate& primeiro, const QDate&
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
-    static const QStringList ordens { QStringLiteral("G.NOME"), QStringLiteral("SUM(I.VALOR_TOTAL_COM_DESCONTO)"),
-        QStringLiteral("SUM(I.LUCRO)") };
+    static const QStringList ordens { QStringLiteral("G.NOME"), QStringLiteral("X.VALOR"), QStringLiteral("X.LUCRO") };
+    // Summed per client-group code first, the group's name joined to the sums after (not sorted with every line).
     ComandoGiro c;
-    c << "SELECT G.CODIGO, G.NOME AS NOME_GRUPO, SUM(I.LUCRO) AS LUCRO, SUM(I.VALOR_TOTAL_COM_DESCONTO) AS VALOR"
-      << "FROM VEN_BASIC VB, VEN_ITENS I, CLIENTES C, GR_CLI G"
-      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND C.CODIGO_GRUPO = G.CODIGO AND VB.CODIGO_CLIENTE = C.CODIGO_CLIENTE"
-      << m_c.tipoDoc << m_c.andamento
-      << faixaGiro(QStringLiteral("C.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
+    c << "SELECT G.CODIGO, G.NOME AS NOME_GRUPO, X.LUCRO, X.VALOR FROM ("
+      << "SELECT C.CODIGO_GRUPO, SUM(I.LUCRO) AS LUCRO, SUM(I.VALOR_TOTAL_COM_DESCONTO) AS VALOR"
+      << "FROM VEN_BASIC VB, VEN_ITENS I, CLIENTES C"
+      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CODIGO_CLIENTE = C.CODIGO_CLIENTE" << m_c.tipoDoc
+      << m_c.andamento << faixaGiro(QStringLiteral("C.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("C.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro) << m_c.periodo
-      << m_c.turno << m_c.status << "GROUP BY G.CODIGO, G.NOME"
+      << m_c.turno << m_c.status << "GROUP BY C.CODIGO_GRUPO) X JOIN GR_CLI G ON (G.CODIGO = X.CODIGO_GRUPO)"
       << QStringLiteral("ORDER BY ") + (f.Ordem == 1 || f.Ordem == 2 ? ordens[f.Ordem] : ordens[0]);
     m_tabela = consultar(c);
     return concluir(m_tabela.vazia(),
