@@ -173,15 +173,18 @@ bool DadosGiroDeVendas::Filtra_Giro_Fornecedor(const QDate& primeiro, const QDat
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
+    // Summed per supplier code first, the supplier's name joined to the sums after (not sorted with every line).
     ComandoGiro c;
-    c << "SELECT F.CODIGO, F.NOME AS NOME_FORNECEDOR, SUM(0.00) AS VR_FRETE, SUM(I.VALOR_TOTAL_COM_DESCONTO) AS VALOR"
-      << "FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS PRO, FORNECE F"
-      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND I.CODIGO_PRODUTO = PRO.CODIGO AND PRO.CODIGO_FORNECEDOR = F.CODIGO"
-      << m_c.tipoDoc << m_c.andamento << faixasDoProduto(QStringLiteral("PRO"))
+    c << "SELECT F.CODIGO, F.NOME AS NOME_FORNECEDOR, X.VR_FRETE, X.VALOR FROM ("
+      << "SELECT PRO.CODIGO_FORNECEDOR, SUM(0.00) AS VR_FRETE, SUM(I.VALOR_TOTAL_COM_DESCONTO) AS VALOR"
+      << "FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS PRO"
+      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND I.CODIGO_PRODUTO = PRO.CODIGO" << m_c.tipoDoc << m_c.andamento
+      << faixasDoProduto(QStringLiteral("PRO"))
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
-      << m_c.turno << m_c.status << "GROUP BY F.CODIGO, F.NOME ORDER BY F.NOME";
+      << m_c.turno << m_c.status
+      << "GROUP BY PRO.CODIGO_FORNECEDOR) X JOIN FORNECE F ON (F.CODIGO = X.CODIGO_FORNECEDOR) ORDER BY F.NOME";
     m_tabela = consultar(c);
     return concluir(m_tabela.vazia(),
         { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR FORNECEDOR",
