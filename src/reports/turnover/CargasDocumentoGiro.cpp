@@ -257,22 +257,27 @@ bool DadosGiroDeVendas::Filtra_Giro_Plano(const QDate& primeiro, const QDate& ul
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
-    // Per document and plan: what the plan's lines paid, less the change given when the plan is cash.
+    // Per document and plan: what the plan's lines paid, less the change given when the plan is cash. The
+    // lines are summed by document and plan code before the plan's name and nature are joined, so the
+    // database does not sort every line with them.
+    const Condicao grupoCli
+        = faixaGiro(QStringLiteral("CLIENTES.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro);
     ComandoGiro c;
     c << "SELECT CODIGO_PLANO, PLANO, 0.00 AS VR_FRETE, SUM(VALOR_VENDA) AS VALOR_VENDA FROM ("
-      << "SELECT VEN_PLANO.CODIGO_PLANO, PLANOS_PG.NOME AS PLANO,"
-      << "CASE WHEN (TRIM(PLANOS_PG.NATUREZA) = 'DINHEIRO') THEN (SUM(VEN_PLANO.VR_LIQ_PECAS) - COALESCE(VB.TROCO, 0))"
-      << "ELSE SUM(VEN_PLANO.VR_LIQ_PECAS) END AS VALOR_VENDA"
-      << "FROM VEN_BASIC VB LEFT OUTER JOIN VEN_PLANO ON (VB.CHAVE_TABELA = VEN_PLANO.CHAVE_TABELA)"
-      << "LEFT OUTER JOIN PLANOS_PG ON (VEN_PLANO.CODIGO_PLANO = PLANOS_PG.CODIGO_PLANO)"
-      << "LEFT OUTER JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"
-      << "WHERE (VB.CHAVE_TABELA = VEN_PLANO.CHAVE_TABELA)" << m_c.tipoDoc << m_c.andamento
+      << "SELECT X.CODIGO_PLANO, PLANOS_PG.NOME AS PLANO,"
+      << "CASE WHEN (TRIM(PLANOS_PG.NATUREZA) = 'DINHEIRO') THEN (X.PAGO - COALESCE(X.TROCO, 0))"
+      << "ELSE X.PAGO END AS VALOR_VENDA FROM ("
+      << "SELECT VB.CHAVE_TABELA, VB.TROCO, VEN_PLANO.CODIGO_PLANO, SUM(VEN_PLANO.VR_LIQ_PECAS) AS PAGO"
+      << "FROM VEN_BASIC VB JOIN VEN_PLANO ON (VB.CHAVE_TABELA = VEN_PLANO.CHAVE_TABELA)"
+      << (grupoCli.sql.isEmpty()
+                 ? QString()
+                 : QStringLiteral("LEFT OUTER JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"))
+      << "WHERE 1 = 1" << m_c.tipoDoc << m_c.andamento
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
-      << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
-      << faixaGiro(QStringLiteral("CLIENTES.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro)
-      << m_c.periodo << m_c.turno << m_c.status
-      << "GROUP BY VB.CHAVE_TABELA, VB.TROCO, PLANOS_PG.NOME, PLANOS_PG.NATUREZA, VEN_PLANO.CODIGO_PLANO)"
+      << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim) << grupoCli
+      << m_c.periodo << m_c.turno << m_c.status << "GROUP BY VB.CHAVE_TABELA, VB.TROCO, VEN_PLANO.CODIGO_PLANO) X"
+      << "LEFT OUTER JOIN PLANOS_PG ON (X.CODIGO_PLANO = PLANOS_PG.CODIGO_PLANO))"
       << "GROUP BY CODIGO_PLANO, PLANO ORDER BY PLANO";
     m_tabela = consultar(c);
     return concluir(m_tabela.vazia(),

@@ -275,6 +275,16 @@ TEST_F(ReconciliacaoGiro, RankingEVendedorPorGrupoDeClienteOuDeProduto)
         if (anoDoc(p.chave).cliente == 101 && (anoIncluido(anoDoc(p.chave)) || p.chave == 8 || p.chave == 9))
             planos101 += d(p.valor);
     EXPECT_EQ(carregar(f, TipoGiro::Vendedor).tabela().soma(QStringLiteral("VALORLIQUIDO")), planos101);
+
+    // Plans: the group's documents are client 101's.
+    f = filtroDoAno(TipoGiro::Plano);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    FiltroGiroDeVendas cliente101 = f;
+    cliente101.ClienteIni = cliente101.ClienteFim = t("101");
+    f.GrupoCliIni = f.GrupoCliFim = t("10");
+    const Decimal doCliente = carregar(cliente101, TipoGiro::Plano).tabela().soma(QStringLiteral("VALOR_VENDA"));
+    EXPECT_GT(doCliente, Decimal());
+    EXPECT_EQ(carregar(f, TipoGiro::Plano).tabela().soma(QStringLiteral("VALOR_VENDA")), doCliente);
 }
 
 TEST_F(ReconciliacaoGiro, PlanoDesontaOTrocoDoDinheiroEVendedorSomaAsNFSeValidas)
