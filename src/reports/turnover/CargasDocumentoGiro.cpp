@@ -33,6 +33,15 @@ void preencherUnitario(TabelaGiro& tabela, const QString& colunaTotal, int casas
         tabela.definir(i, destino, unitario(tabela.decimal(i, total), tabela.decimal(i, quantidade), casas));
 }
 
+// One row per item line, sorted here rather than by the database: its sort would carry every wide column of
+// every line (and spill to disk on a year of sales), while the keys are a few integers.
+void ordenarPorLinhaDoDocumento(TabelaGiro& tabela, QStringList chaves)
+{
+    chaves << QStringLiteral("ORDEM_ITEM");
+    tabela.ordenarPorInteiros(chaves);
+    tabela.removerColuna(QStringLiteral("ORDEM_ITEM"));
+}
+
 } // namespace
 
 bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate& ultimo)
@@ -121,15 +130,18 @@ bool DadosGiroDeVendas::Filtra_Giro_Espelho(const QDate& primeiro, const QDate& 
       << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
       << "P.NOME AS NOME_PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALOR_TOTAL,"
       << "I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO AS DESCONTO, O.CLIENTE AS NOME_CLIENTE, O.PESQUISA1,"
-      << "F.NOME AS NOME_VENDEDOR FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O, FUNCIONA F"
+      << "F.NOME AS NOME_VENDEDOR, I.ORDEM AS ORDEM_ITEM FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O,"
+      << "FUNCIONA F"
       << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA"
       << "AND VB.CODIGO_VENDEDOR = F.CODIGO AND I.CODIGO_PRODUTO = P.CODIGO" << m_c.tipoDoc << m_c.andamento
       << faixasDoProduto(QStringLiteral("P"))
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
-      << m_c.turno << m_c.status << "ORDER BY VB.CHAVE_TABELA, F.NOME, I.ORDEM";
+      << m_c.turno << m_c.status;
     m_tabela = consultar(c);
+    // By document and line; the seller's name follows from the document, so it does not change the order.
+    ordenarPorLinhaDoDocumento(m_tabela, { QStringLiteral("NUMERO") });
     preencherUnitario(m_tabela, QStringLiteral("VALOR_TOTAL"), 7);
     if (!concluir(m_tabela.vazia(),
             { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS - ESPELHO DE VENDAS",
@@ -151,15 +163,16 @@ bool DadosGiroDeVendas::Filtra_Giro_Detalhada(const QDate& primeiro, const QDate
       << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
       << "P.NOME AS PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALORTOTAL, I.VALOR_TOTAL,"
       << "(I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO) AS DESCONTO, O.CLIENTE AS NOMECLIENTE, O.PESQUISA1, O.FONE1,"
-      << "VB.CODIGO_CLIENTE FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O, CLIENTES C"
+      << "VB.CODIGO_CLIENTE, I.ORDEM AS ORDEM_ITEM FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O, CLIENTES C"
       << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA"
       << "AND VB.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND I.CODIGO_PRODUTO = P.CODIGO" << m_c.tipoDoc << m_c.andamento
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixasDoProduto(QStringLiteral("P"))
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
-      << m_c.turno << m_c.status << "ORDER BY VB.CODIGO_CLIENTE, VB.CHAVE_TABELA, I.ORDEM";
+      << m_c.turno << m_c.status;
     m_tabela = consultar(c);
+    ordenarPorLinhaDoDocumento(m_tabela, { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("CHAVE_TABELA") });
     preencherUnitario(m_tabela, QStringLiteral("VALORTOTAL"), 2);
     return concluir(m_tabela.vazia(),
         { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS POR CLIENTE - DETALHADA",
@@ -173,34 +186,54 @@ bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& 
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
     // Freight and surcharge of a document spread evenly over its item lines, so that a client whose lines
-    // are only some of a document's takes their share. The lines are counted once per matching line.
-    const auto rateio = [](const char* coluna, const char* nome) {
-        return QStringLiteral("CAST(ROUND(SUM(CASE WHEN N <= 1 THEN %1 ELSE %1 / N END), 2) AS NUMERIC(18,2)) AS %2,")
+    // are only some of a document's takes their share. The lines are summed per client code first and the
+    // client's columns joined to those sums after: grouping by the client's names, phones and e-mail made the
+    // database sort every item line with all of them. Clients and products are joined inside only when their
+    // ranges filter.
+    const Condicao grupoCli
+        = faixaGiro(QStringLiteral("CLIENTES.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro);
+    Condicao doProduto;
+    for (const Condicao& parte :
+        { faixaGiro(QStringLiteral("PRODUTOS.CODIGO_GRUPO"), f.GrupoIni, f.GrupoFim, ChaveGiro::Inteiro),
+            faixaGiro(QStringLiteral("PRODUTOS.CODIGO_SUB_GRUPO"), f.SubGrupoIni, f.SubGrupoFim, ChaveGiro::Inteiro),
+            faixaGiro(
+                QStringLiteral("PRODUTOS.CODIGO_FORNECEDOR"), f.FornecedorIni, f.FornecedorFim, ChaveGiro::Inteiro) }) {
+        doProduto.sql += parte.sql;
+        doProduto.valores += parte.valores;
+    }
+    const auto rateio = [](const char* coluna) {
+        return QStringLiteral("SUM(CASE WHEN N <= 1 THEN %1 ELSE %1 / N END) AS %1,").arg(QLatin1String(coluna));
+    };
+    const auto arredondado = [](const char* coluna, const char* nome) {
+        return QStringLiteral("CAST(ROUND(X.%1, 2) AS NUMERIC(18,2)) AS %2,")
             .arg(QLatin1String(coluna), QLatin1String(nome));
     };
     ComandoGiro c;
-    c << "SELECT CODIGO_CLIENTE, CLIENTE, CGC_CPF, FONE1, FONE2, EMAIL, SUM(DESCONTO) AS DESC_VALOR_TOTAL,"
-      << rateio("FRETE", "VR_FRETE") << rateio("ACRESCIMO", "ACRESCIMO") << "SUM(LIQUIDO) AS VR_TOTAL_LIQUIDO FROM ("
-      << "SELECT LPAD(VB.CODIGO_CLIENTE, 4, '0') AS CODIGO_CLIENTE, CLIENTES.NOME AS CLIENTE, CLIENTES.CGC_CPF,"
-      << "CLIENTES.FONE1, CLIENTES.FONE2, CLIENTES.EMAIL1 AS EMAIL,"
-      << "VEN_ITENS.VALOR_TOTAL - VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS DESCONTO,"
+    c << "SELECT LPAD(X.CODIGO_CLIENTE, 4, '0') AS CODIGO_CLIENTE, CLIENTES.NOME AS CLIENTE, CLIENTES.CGC_CPF,"
+      << "CLIENTES.FONE1, CLIENTES.FONE2, CLIENTES.EMAIL1 AS EMAIL, X.DESC_VALOR_TOTAL,"
+      << arredondado("FRETE", "VR_FRETE") << arredondado("ACRESCIMO", "ACRESCIMO")
+      << "X.VR_TOTAL_LIQUIDO FROM ("
+      << "SELECT CODIGO_CLIENTE, SUM(DESCONTO) AS DESC_VALOR_TOTAL," << rateio("FRETE") << rateio("ACRESCIMO")
+      << "SUM(LIQUIDO) AS VR_TOTAL_LIQUIDO FROM ("
+      << "SELECT VB.CODIGO_CLIENTE, VEN_ITENS.VALOR_TOTAL - VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS DESCONTO,"
       << "COALESCE(VB.FRETE, 0) AS FRETE, COALESCE(VB.ACRESC_W15, 0) AS ACRESCIMO,"
       << "(SELECT COUNT(*) FROM VEN_ITENS VI WHERE VI.CHAVE_TABELA = VB.CHAVE_TABELA) AS N,"
       << "VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS LIQUIDO"
       << "FROM VEN_BASIC VB LEFT JOIN VEN_ITENS ON (VB.CHAVE_TABELA = VEN_ITENS.CHAVE_TABELA)"
-      << "LEFT JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"
-      << "LEFT JOIN PRODUTOS ON (VEN_ITENS.CODIGO_PRODUTO = PRODUTOS.CODIGO)"
+      << (grupoCli.sql.isEmpty()
+                 ? QString()
+                 : QStringLiteral("LEFT JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"))
+      << (doProduto.sql.isEmpty()
+                 ? QString()
+                 : QStringLiteral("LEFT JOIN PRODUTOS ON (VEN_ITENS.CODIGO_PRODUTO = PRODUTOS.CODIGO)"))
       << "WHERE 1 = 1" << m_c.tipoDoc << m_c.andamento
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VEN_ITENS.CODIGO_PRODUTO"), f.ProdutoIni, f.ProdutoFim, ChaveGiro::Texto)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
-      << faixaGiro(QStringLiteral("VB.ENTREGADOR"), f.EntregadorIni, f.EntregadorFim, ChaveGiro::Texto)
-      << faixaGiro(QStringLiteral("CLIENTES.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_GRUPO"), f.GrupoIni, f.GrupoFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_SUB_GRUPO"), f.SubGrupoIni, f.SubGrupoFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("PRODUTOS.CODIGO_FORNECEDOR"), f.FornecedorIni, f.FornecedorFim, ChaveGiro::Inteiro)
-      << m_c.periodo << m_c.turno << m_c.status << ") GROUP BY 1, 2, 3, 4, 5, 6";
+      << faixaGiro(QStringLiteral("VB.ENTREGADOR"), f.EntregadorIni, f.EntregadorFim, ChaveGiro::Texto) << grupoCli
+      << doProduto << m_c.periodo << m_c.turno << m_c.status << ") GROUP BY CODIGO_CLIENTE) X"
+      << "LEFT JOIN CLIENTES ON (X.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)";
     m_tabela = consultar(c);
     const bool porValor = f.Ordem == 0;
     const bool decrescente = f.TipoOrdem != 0;
@@ -224,22 +257,27 @@ bool DadosGiroDeVendas::Filtra_Giro_Plano(const QDate& primeiro, const QDate& ul
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
-    // Per document and plan: what the plan's lines paid, less the change given when the plan is cash.
+    // Per document and plan: what the plan's lines paid, less the change given when the plan is cash. The
+    // lines are summed by document and plan code before the plan's name and nature are joined, so the
+    // database does not sort every line with them.
+    const Condicao grupoCli
+        = faixaGiro(QStringLiteral("CLIENTES.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro);
     ComandoGiro c;
     c << "SELECT CODIGO_PLANO, PLANO, 0.00 AS VR_FRETE, SUM(VALOR_VENDA) AS VALOR_VENDA FROM ("
-      << "SELECT VEN_PLANO.CODIGO_PLANO, PLANOS_PG.NOME AS PLANO,"
-      << "CASE WHEN (TRIM(PLANOS_PG.NATUREZA) = 'DINHEIRO') THEN (SUM(VEN_PLANO.VR_LIQ_PECAS) - COALESCE(VB.TROCO, 0))"
-      << "ELSE SUM(VEN_PLANO.VR_LIQ_PECAS) END AS VALOR_VENDA"
-      << "FROM VEN_BASIC VB LEFT OUTER JOIN VEN_PLANO ON (VB.CHAVE_TABELA = VEN_PLANO.CHAVE_TABELA)"
-      << "LEFT OUTER JOIN PLANOS_PG ON (VEN_PLANO.CODIGO_PLANO = PLANOS_PG.CODIGO_PLANO)"
-      << "LEFT OUTER JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"
-      << "WHERE (VB.CHAVE_TABELA = VEN_PLANO.CHAVE_TABELA)" << m_c.tipoDoc << m_c.andamento
+      << "SELECT X.CODIGO_PLANO, PLANOS_PG.NOME AS PLANO,"
+      << "CASE WHEN (TRIM(PLANOS_PG.NATUREZA) = 'DINHEIRO') THEN (X.PAGO - COALESCE(X.TROCO, 0))"
+      << "ELSE X.PAGO END AS VALOR_VENDA FROM ("
+      << "SELECT VB.CHAVE_TABELA, VB.TROCO, VEN_PLANO.CODIGO_PLANO, SUM(VEN_PLANO.VR_LIQ_PECAS) AS PAGO"
+      << "FROM VEN_BASIC VB JOIN VEN_PLANO ON (VB.CHAVE_TABELA = VEN_PLANO.CHAVE_TABELA)"
+      << (grupoCli.sql.isEmpty()
+                 ? QString()
+                 : QStringLiteral("LEFT OUTER JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"))
+      << "WHERE 1 = 1" << m_c.tipoDoc << m_c.andamento
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
-      << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
-      << faixaGiro(QStringLiteral("CLIENTES.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro)
-      << m_c.periodo << m_c.turno << m_c.status
-      << "GROUP BY VB.CHAVE_TABELA, VB.TROCO, PLANOS_PG.NOME, PLANOS_PG.NATUREZA, VEN_PLANO.CODIGO_PLANO)"
+      << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim) << grupoCli
+      << m_c.periodo << m_c.turno << m_c.status << "GROUP BY VB.CHAVE_TABELA, VB.TROCO, VEN_PLANO.CODIGO_PLANO) X"
+      << "LEFT OUTER JOIN PLANOS_PG ON (X.CODIGO_PLANO = PLANOS_PG.CODIGO_PLANO))"
       << "GROUP BY CODIGO_PLANO, PLANO ORDER BY PLANO";
     m_tabela = consultar(c);
     return concluir(m_tabela.vazia(),
@@ -265,23 +303,29 @@ bool DadosGiroDeVendas::Filtra_Giro_Vendedor(const QDate& primeiro, const QDate&
         filtros.valores += parte.valores;
     }
     const Condicao grupoCli = faixaGiro(QStringLiteral("GC.CODIGO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro);
+    // The client and its group are read only when their range filters: a lookup per sale otherwise.
+    const QString juncaoGrupoCli = grupoCli.sql.isEmpty()
+        ? QString()
+        : QStringLiteral("LEFT OUTER JOIN CLIENTES CL ON (VB.CODIGO_CLIENTE = CL.CODIGO_CLIENTE) "
+                         "LEFT OUTER JOIN GR_CLI GC ON (CL.CODIGO_GRUPO = GC.CODIGO)");
     ComandoGiro c;
+    // Summed per seller and plan code first, names joined to the sums after (not sorted with every line).
     c << "SELECT FUNCIONA.CODIGO AS CODFUNCIONA, FUNCIONA.NOME AS VENDEDOR, PLANOS_PG.CODIGO_PLANO AS CODPLANO,"
-      << "PLANOS_PG.NOME AS PLANO, SUM(COALESCE(VP.VR_LIQ_PECAS, 0) + COALESCE(VP.VR_LIQ_SERV, 0)) AS VALORLIQUIDO"
-      << "FROM VEN_BASIC VB LEFT OUTER JOIN VEN_PLANO VP ON (VB.CHAVE_TABELA = VP.CHAVE_TABELA)"
-      << "LEFT OUTER JOIN PLANOS_PG ON (VP.CODIGO_PLANO = PLANOS_PG.CODIGO_PLANO)"
-      << "LEFT OUTER JOIN FUNCIONA ON (VB.CODIGO_VENDEDOR = FUNCIONA.CODIGO)"
-      << "LEFT OUTER JOIN CLIENTES CL ON (VB.CODIGO_CLIENTE = CL.CODIGO_CLIENTE)"
-      << "LEFT OUTER JOIN GR_CLI GC ON (CL.CODIGO_GRUPO = GC.CODIGO)"
-      << "WHERE PLANOS_PG.CODIGO_PLANO IS NOT NULL AND FUNCIONA.CODIGO IS NOT NULL" << filtros << grupoCli
-      << "GROUP BY FUNCIONA.CODIGO, FUNCIONA.NOME, PLANOS_PG.CODIGO_PLANO, PLANOS_PG.NOME"
+      << "PLANOS_PG.NOME AS PLANO, X.VALORLIQUIDO FROM ("
+      << "SELECT VB.CODIGO_VENDEDOR, VP.CODIGO_PLANO,"
+      << "SUM(COALESCE(VP.VR_LIQ_PECAS, 0) + COALESCE(VP.VR_LIQ_SERV, 0)) AS VALORLIQUIDO"
+      << "FROM VEN_BASIC VB LEFT OUTER JOIN VEN_PLANO VP ON (VB.CHAVE_TABELA = VP.CHAVE_TABELA)" << juncaoGrupoCli
+      << "WHERE 1 = 1" << filtros << grupoCli << "GROUP BY VB.CODIGO_VENDEDOR, VP.CODIGO_PLANO) X"
+      << "JOIN PLANOS_PG ON (X.CODIGO_PLANO = PLANOS_PG.CODIGO_PLANO)"
+      << "JOIN FUNCIONA ON (X.CODIGO_VENDEDOR = FUNCIONA.CODIGO)"
       << "ORDER BY FUNCIONA.NOME, PLANOS_PG.NOME";
     m_tabela = consultar(c);
     m_tabela.acrescentarColuna(QStringLiteral("COMISSAO"));
     m_tabela.acrescentarColuna(QStringLiteral("ALIQ_COMIS"));
     m_tabela.acrescentarColuna(QStringLiteral("PREMIACAO"), QVariant::fromValue(Decimal()));
     const QHash<QString, Decimal> comissoes
-        = comissoesPorVendedorEPlano(Condicao(filtros.sql + grupoCli.sql, filtros.valores + grupoCli.valores));
+        = comissoesPorVendedorEPlano(
+        Condicao(filtros.sql + grupoCli.sql, filtros.valores + grupoCli.valores), juncaoGrupoCli);
     for (int i = m_tabela.linhas() - 1; i >= 0; --i) {
         const Decimal comissao = comissoes.value(m_tabela.texto(i, QStringLiteral("CODFUNCIONA")) + QLatin1Char('/')
             + m_tabela.texto(i, QStringLiteral("CODPLANO")));

@@ -31,14 +31,6 @@ QString expressaoEstoque(const QString& filialIni, const QString& filialFim)
     return termos.isEmpty() ? QStringLiteral("0") : termos.join(QStringLiteral(" + "));
 }
 
-QString colunasEstoque(const QString& alias)
-{
-    QStringList colunas;
-    for (int n = 1; n <= kFiliaisComEstoque; ++n)
-        colunas << alias + QStringLiteral(".ESTOQUE_ATUAL_FILIAL") + QString::number(n);
-    return colunas.join(QStringLiteral(", "));
-}
-
 // Product codes printed as the layouts show them (seven places, no blanks); "0" for one that cannot be.
 void formatarCodigos(TabelaGiro& tabela)
 {
@@ -62,39 +54,37 @@ bool DadosGiroDeVendas::Filtra_Giro_Produto(const QDate& primeiro, const QDate& 
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
     const QString q4 = QStringLiteral("CAST(I.QTDE AS NUMERIC(15,4))");
-    const QString c4 = QStringLiteral("CAST(I.CUSTO_UNITARIO AS NUMERIC(15,4))");
-    const QString custo = QStringLiteral("SUM(") + q4 + QStringLiteral(" * ") + c4 + QStringLiteral(")");
-    static const QStringList ordens { QStringLiteral("P.NOME"), QStringLiteral("SUM(I.VALOR_TOTAL_COM_DESCONTO)"),
-        QStringLiteral("SUM(I.LUCRO)"), QStringLiteral("SUM(I.QTDE) DESC") };
+    static const QStringList ordens { QStringLiteral("P.NOME"), QStringLiteral("X.TOTAL_VENDA"),
+        QStringLiteral("X.LUCRO"), QStringLiteral("X.QTDE DESC") };
     const QString ordem = (f.Agrupamento > 0 ? QStringLiteral("P.CODIGO_GRUPO, G.NOME, ") : QString())
         + (f.Ordem >= 0 && f.Ordem < ordens.size() ? ordens[f.Ordem] : ordens[0]);
+    // The lines are summed per product code first and the product's columns joined to the few sums after:
+    // grouping by the product's twenty stock columns and names made the database sort every line with all of
+    // them. A product's weight is the same on each of its lines, so it multiplies the summed quantity.
+    const Condicao doProduto = faixasDoProduto(QStringLiteral("PF"));
     ComandoGiro c;
-    c << "SELECT P.CODIGO, P.CODIGO_GRUPO, G.NOME AS GRUPO, P.NOME, SUM(I.QTDE) AS QTDE,"
-      << "SUM(I.VALOR_TOTAL_COM_DESCONTO) AS TOTAL_VENDA,"
-      << QStringLiteral("CAST(") + custo + QStringLiteral(" AS NUMERIC(15,4)) AS TOTAL_CUSTO,")
-      << "SUM(I.LUCRO) AS LUCRO,"
-      << QStringLiteral("CAST(SUM(P.PESO * ") + q4 + QStringLiteral(") AS NUMERIC(15,4)) AS TOTAL_PESO,")
-      << "CAST(SUM(I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO) AS NUMERIC(15,4)) AS DESCONTO,"
-      << custo
-            + QStringLiteral(" AS CUSTO_EXATO, SUM(CAST(I.VALOR_TOTAL_COM_DESCONTO AS NUMERIC(15,4))) AS VENDA_EXATA,")
+    c << "SELECT P.CODIGO, P.CODIGO_GRUPO, G.NOME AS GRUPO, P.NOME, X.QTDE, X.TOTAL_VENDA,"
+      << "CAST(X.CUSTO_EXATO AS NUMERIC(15,4)) AS TOTAL_CUSTO, X.LUCRO,"
+      << "CAST(P.PESO * X.QTDE4 AS NUMERIC(15,4)) AS TOTAL_PESO, CAST(X.DESCONTO AS NUMERIC(15,4)) AS DESCONTO,"
+      << "X.CUSTO_EXATO, X.VENDA_EXATA,"
       << QStringLiteral("(") + expressaoEstoque(f.FilialIni, f.FilialFim) + QStringLiteral(") AS ESTOQUE_ATUAL")
+      << "FROM (SELECT I.CODIGO_PRODUTO, SUM(I.QTDE) AS QTDE, SUM(I.VALOR_TOTAL_COM_DESCONTO) AS TOTAL_VENDA,"
+      << QStringLiteral("SUM(") + q4 + QStringLiteral(") AS QTDE4, SUM(") + q4
+            + QStringLiteral(" * CAST(I.CUSTO_UNITARIO AS NUMERIC(15,4))) AS CUSTO_EXATO,")
+      << "SUM(I.LUCRO) AS LUCRO, SUM(I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO) AS DESCONTO,"
+      << "SUM(CAST(I.VALOR_TOTAL_COM_DESCONTO AS NUMERIC(15,4))) AS VENDA_EXATA"
       << "FROM VEN_BASIC VB"
       << "LEFT JOIN VEN_ITENS I ON (VB.CHAVE_TABELA = I.CHAVE_TABELA)"
       << "LEFT JOIN CLIENTES C ON (VB.CODIGO_CLIENTE = C.CODIGO_CLIENTE)"
-      << "LEFT JOIN PRODUTOS P ON (I.CODIGO_PRODUTO = P.CODIGO)"
-      << "LEFT JOIN GR_PROD G ON (P.CODIGO_GRUPO = G.CODIGO)"
-      << "WHERE 1=1" << m_c.tipoDoc << m_c.andamento
-      << faixaGiro(QStringLiteral("P.CODIGO"), f.ProdutoIni, f.ProdutoFim, ChaveGiro::Texto)
+      << (doProduto.sql.isEmpty() ? QString() : QStringLiteral("LEFT JOIN PRODUTOS PF ON (I.CODIGO_PRODUTO = PF.CODIGO)"))
+      << "WHERE 1=1" << m_c.tipoDoc << m_c.andamento << doProduto
       << faixaOuListaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, false)
       << faixaOuListaGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim, true)
       << faixaGiro(QStringLiteral("C.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("P.CODIGO_GRUPO"), f.GrupoIni, f.GrupoFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("P.CODIGO_SUB_GRUPO"), f.SubGrupoIni, f.SubGrupoFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("P.CODIGO_FORNECEDOR"), f.FornecedorIni, f.FornecedorFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("C.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
-      << m_c.turno << m_c.status
-      << QStringLiteral("GROUP BY P.CODIGO, P.NOME, ") + colunasEstoque(QStringLiteral("P"))
-            + QStringLiteral(", P.CODIGO_GRUPO, G.NOME")
+      << m_c.turno << m_c.status << "GROUP BY I.CODIGO_PRODUTO) X"
+      << "LEFT JOIN PRODUTOS P ON (X.CODIGO_PRODUTO = P.CODIGO)"
+      << "LEFT JOIN GR_PROD G ON (P.CODIGO_GRUPO = G.CODIGO)"
       << QStringLiteral("ORDER BY ") + ordem;
     m_tabela = consultar(c);
     // The margin is the gain over cost: Σ(sale − quantity × cost) × 100 ÷ Σ(quantity × cost), 4 places.
@@ -183,15 +173,18 @@ bool DadosGiroDeVendas::Filtra_Giro_Fornecedor(const QDate& primeiro, const QDat
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
+    // Summed per supplier code first, the supplier's name joined to the sums after (not sorted with every line).
     ComandoGiro c;
-    c << "SELECT F.CODIGO, F.NOME AS NOME_FORNECEDOR, SUM(0.00) AS VR_FRETE, SUM(I.VALOR_TOTAL_COM_DESCONTO) AS VALOR"
-      << "FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS PRO, FORNECE F"
-      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND I.CODIGO_PRODUTO = PRO.CODIGO AND PRO.CODIGO_FORNECEDOR = F.CODIGO"
-      << m_c.tipoDoc << m_c.andamento << faixasDoProduto(QStringLiteral("PRO"))
+    c << "SELECT F.CODIGO, F.NOME AS NOME_FORNECEDOR, X.VR_FRETE, X.VALOR FROM ("
+      << "SELECT PRO.CODIGO_FORNECEDOR, SUM(0.00) AS VR_FRETE, SUM(I.VALOR_TOTAL_COM_DESCONTO) AS VALOR"
+      << "FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS PRO"
+      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND I.CODIGO_PRODUTO = PRO.CODIGO" << m_c.tipoDoc << m_c.andamento
+      << faixasDoProduto(QStringLiteral("PRO"))
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
-      << m_c.turno << m_c.status << "GROUP BY F.CODIGO, F.NOME ORDER BY F.NOME";
+      << m_c.turno << m_c.status
+      << "GROUP BY PRO.CODIGO_FORNECEDOR) X JOIN FORNECE F ON (F.CODIGO = X.CODIGO_FORNECEDOR) ORDER BY F.NOME";
     m_tabela = consultar(c);
     return concluir(m_tabela.vazia(),
         { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR FORNECEDOR",
@@ -203,18 +196,18 @@ bool DadosGiroDeVendas::Filtra_Giro_GrupoCli(const QDate& primeiro, const QDate&
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
-    static const QStringList ordens { QStringLiteral("G.NOME"), QStringLiteral("SUM(I.VALOR_TOTAL_COM_DESCONTO)"),
-        QStringLiteral("SUM(I.LUCRO)") };
+    static const QStringList ordens { QStringLiteral("G.NOME"), QStringLiteral("X.VALOR"), QStringLiteral("X.LUCRO") };
+    // Summed per client-group code first, the group's name joined to the sums after (not sorted with every line).
     ComandoGiro c;
-    c << "SELECT G.CODIGO, G.NOME AS NOME_GRUPO, SUM(I.LUCRO) AS LUCRO, SUM(I.VALOR_TOTAL_COM_DESCONTO) AS VALOR"
-      << "FROM VEN_BASIC VB, VEN_ITENS I, CLIENTES C, GR_CLI G"
-      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND C.CODIGO_GRUPO = G.CODIGO AND VB.CODIGO_CLIENTE = C.CODIGO_CLIENTE"
-      << m_c.tipoDoc << m_c.andamento
-      << faixaGiro(QStringLiteral("C.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
+    c << "SELECT G.CODIGO, G.NOME AS NOME_GRUPO, X.LUCRO, X.VALOR FROM ("
+      << "SELECT C.CODIGO_GRUPO, SUM(I.LUCRO) AS LUCRO, SUM(I.VALOR_TOTAL_COM_DESCONTO) AS VALOR"
+      << "FROM VEN_BASIC VB, VEN_ITENS I, CLIENTES C"
+      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CODIGO_CLIENTE = C.CODIGO_CLIENTE" << m_c.tipoDoc
+      << m_c.andamento << faixaGiro(QStringLiteral("C.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("C.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro) << m_c.periodo
-      << m_c.turno << m_c.status << "GROUP BY G.CODIGO, G.NOME"
+      << m_c.turno << m_c.status << "GROUP BY C.CODIGO_GRUPO) X JOIN GR_CLI G ON (G.CODIGO = X.CODIGO_GRUPO)"
       << QStringLiteral("ORDER BY ") + (f.Ordem == 1 || f.Ordem == 2 ? ordens[f.Ordem] : ordens[0]);
     m_tabela = consultar(c);
     return concluir(m_tabela.vazia(),

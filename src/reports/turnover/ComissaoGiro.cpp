@@ -69,6 +69,9 @@ QHash<qint64, QList<PlanoDocumento>> planosDosDocumentos(const ChavesDocumentos&
 QHash<qint64, QList<ItemDeGrupo>> itensDeGrupoDosDocumentos(const ChavesDocumentos& docs)
 {
     QHash<qint64, QList<ItemDeGrupo>> itens;
+    // Most shops have no paying commission group: then no item line needs reading.
+    if (!Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM GR_COMISSAO WHERE COMISSAO > 0")).next())
+        return itens;
     QSqlQuery q = Executa_Select(
         QStringLiteral(
             "SELECT VI.CHAVE_TABELA, COALESCE(VI.VALOR_TOTAL_COM_DESCONTO, 0), GC.COMISSAO FROM VEN_ITENS VI JOIN "
@@ -109,7 +112,7 @@ struct VendaDoPlano {
 
 } // namespace
 
-QHash<QString, Decimal> comissoesPorVendedorEPlano(const Condicao& condicao)
+QHash<QString, Decimal> comissoesPorVendedorEPlano(const Condicao& condicao, const QString& juncoes)
 {
     // Every sale's payment line under the report's conditions (one statement), its group items (one more),
     // and the sellers' rates read once per seller, plan and discount.
@@ -117,10 +120,11 @@ QHash<QString, Decimal> comissoesPorVendedorEPlano(const Condicao& condicao)
         QStringLiteral(
             "SELECT VB.CHAVE_TABELA, VB.CODIGO_VENDEDOR, VP.CODIGO_PLANO, MAXVALUE(VB.VR_TOTAL_LIQUIDO, 0), "
             "COALESCE(VP.VR_LIQ_PECAS, 0) + COALESCE(VP.VR_LIQ_SERV, 0), COALESCE(VB.DESCONTO_VALOR, 0), "
-            "COALESCE(VB.DESCONTO_PERCENT, 0) FROM VEN_BASIC VB LEFT JOIN CLIENTES CL ON (CL.CODIGO_CLIENTE = "
-            "VB.CODIGO_CLIENTE) LEFT JOIN GR_CLI GC ON (GC.CODIGO = CL.CODIGO_GRUPO) JOIN VEN_PLANO VP ON "
-            "(VP.CHAVE_TABELA = VB.CHAVE_TABELA) WHERE (COALESCE(VP.VR_LIQ_PECAS, 0) <> 0 OR "
-            "COALESCE(VP.VR_LIQ_SERV, 0) <> 0) AND VB.VENDA = 'S' ")
+            "COALESCE(VB.DESCONTO_PERCENT, 0) FROM VEN_BASIC VB JOIN VEN_PLANO VP ON "
+            "(VP.CHAVE_TABELA = VB.CHAVE_TABELA) ")
+            + juncoes
+            + QStringLiteral(" WHERE (COALESCE(VP.VR_LIQ_PECAS, 0) <> 0 OR "
+                             "COALESCE(VP.VR_LIQ_SERV, 0) <> 0) AND VB.VENDA = 'S' ")
             + condicao.sql,
         condicao.valores);
     QList<VendaDoPlano> vendas;

@@ -13,8 +13,9 @@
 // Loading reads only; it leaves one audit line "C" per report issued.
 namespace pellurix {
 
-// The commission of every seller and plan ("5/1") over the sales under the condition (on VB, CL and GC).
-QHash<QString, Decimal> comissoesPorVendedorEPlano(const Condicao& condicao);
+// The commission of every seller and plan ("5/1") over the sales under the condition (on VB, and on the tables
+// `juncoes` joins beyond VEN_BASIC VB and VEN_PLANO VP, e.g. CL and GC).
+QHash<QString, Decimal> comissoesPorVendedorEPlano(const Condicao& condicao, const QString& juncoes = {});
 
 class DadosGiroDeVendas {
 public:

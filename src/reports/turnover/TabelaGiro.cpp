@@ -4,7 +4,10 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
+#include <vector>
 
 namespace pellurix {
 
@@ -85,6 +88,41 @@ void TabelaGiro::acrescentarColuna(const QString& coluna, const QVariant& valor)
 void TabelaGiro::removerLinha(int linha)
 {
     m_linhas.removeAt(linha);
+}
+
+void TabelaGiro::ordenarPorInteiros(const QStringList& colunas)
+{
+    // The keys are read once into a flat array and only row positions are sorted: far cheaper than comparing
+    // variants, and cheaper than a database sort that carries every column of a wide row.
+    QList<int> indices;
+    for (const QString& coluna : colunas)
+        indices << indice(coluna);
+    const size_t largura = size_t(indices.size());
+    const size_t n = size_t(m_linhas.size());
+    std::vector<qint64> chaves(n * largura);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < largura; ++j)
+            chaves[i * largura + j] = m_linhas.at(qsizetype(i)).at(indices.at(qsizetype(j))).toLongLong();
+    std::vector<qsizetype> ordem(n);
+    std::iota(ordem.begin(), ordem.end(), qsizetype(0));
+    std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
+        const qint64* ka = &chaves[size_t(a) * largura];
+        const qint64* kb = &chaves[size_t(b) * largura];
+        return std::lexicographical_compare(ka, ka + largura, kb, kb + largura);
+    });
+    QList<QVariantList> ordenadas;
+    ordenadas.reserve(qsizetype(n));
+    for (qsizetype i : ordem)
+        ordenadas << std::move(m_linhas[i]);
+    m_linhas = std::move(ordenadas);
+}
+
+void TabelaGiro::removerColuna(const QString& coluna)
+{
+    const int i = indice(coluna);
+    m_colunas.removeAt(i);
+    for (QVariantList& linha : m_linhas)
+        linha.removeAt(i);
 }
 
 void TabelaGiro::acrescentarLinha(QVariantList valores)

@@ -41,6 +41,9 @@ public:
     void acrescentarColuna(const QString& coluna, const QVariant& valor = {});
     void removerLinha(int linha);
     void acrescentarLinha(QVariantList valores);
+    // Rows in ascending order of whole-number columns (keys, codes; none may be NULL); ties keep their order.
+    void ordenarPorInteiros(const QStringList& colunas);
+    void removerColuna(const QString& coluna);
     template <typename Menor> void ordenar(Menor menor) { std::stable_sort(m_linhas.begin(), m_linhas.end(), menor); }
     int indice(const QString& coluna) const; // raises std::logic_error for an unknown column
 

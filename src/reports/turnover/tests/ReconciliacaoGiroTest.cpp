@@ -149,6 +149,13 @@ TEST_F(ReconciliacaoGiro, ProdutoSomaAsLinhasComMargemEstoqueENaoVendidos)
     EXPECT_GE(linhaCom(dados.naoVendidos(), QStringLiteral("NOME"), t("PREGO")), 0);
     EXPECT_LT(linhaCom(dados.naoVendidos(), QStringLiteral("NOME"), t("PARAFUSO")), 0);
     EXPECT_EQ(dados.SomaFrete(), d("15"));
+
+    // A product range keeps only that product's lines.
+    f.SubRelatProdNaoVend = false;
+    f.ProdutoIni = f.ProdutoFim = t("P2");
+    const DadosGiroDeVendas so = carregar(f, TipoGiro::Produto);
+    esperarPorChave(so.tabela(), QStringLiteral("NOME"), QStringLiteral("TOTAL_VENDA"),
+        { { t("TINTA"), anoSomaItens(porProduto, &GiroItem::comDesconto)[t("P2")] } });
 }
 
 TEST_F(ReconciliacaoGiro, GruposSubGruposFornecedoresEGruposDeClientesFechamComAsLinhas)
@@ -204,6 +211,19 @@ TEST_F(ReconciliacaoGiro, DocumentosEspelhoEDetalhadaUmaLinhaPorDocumentoOuItem)
         EXPECT_EQ(dados.tabela().soma(
                       tipo == TipoGiro::Espelho ? QStringLiteral("VALOR_TOTAL") : QStringLiteral("VALORTOTAL")),
             itens);
+        // Rows by (client and) document, and only the report's columns.
+        const QStringList chaves = tipo == TipoGiro::Espelho
+            ? QStringList { QStringLiteral("NUMERO") }
+            : QStringList { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("CHAVE_TABELA") };
+        const auto chaveDaLinha = [&](int linha) {
+            QList<qint64> chave;
+            for (const QString& coluna : chaves)
+                chave << dados.tabela().valor(linha, coluna).toLongLong();
+            return chave;
+        };
+        for (int i = 1; i < dados.tabela().linhas(); ++i)
+            EXPECT_LE(chaveDaLinha(i - 1), chaveDaLinha(i)) << textoDoTipoGiro(tipo).toStdString() << " linha " << i;
+        EXPECT_FALSE(dados.tabela().colunas().contains(QStringLiteral("ORDEM_ITEM")));
     }
 }
 
@@ -223,6 +243,48 @@ TEST_F(ReconciliacaoGiro, RankingRateiaOFreteEOrdenaPeloValor)
                   linhaCom(dados.tabela(), QStringLiteral("CODIGO_CLIENTE"), t("0101")), QStringLiteral("VR_FRETE")),
         d("10"));
     EXPECT_EQ(dados.tabela().soma(QStringLiteral("VR_FRETE")), d("15"));
+}
+
+TEST_F(ReconciliacaoGiro, RankingEVendedorPorGrupoDeClienteOuDeProduto)
+{
+    // Client group 10 (ATACADO) is client 101 alone; product group 11 (TINTAS) is P2 alone.
+    FiltroGiroDeVendas f = filtroDoAno(TipoGiro::CliRank);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    f.GrupoCliIni = f.GrupoCliFim = t("10");
+    const auto doCliente101 = [](const GiroItem& i) { return anoDoc(i.chave).cliente == 101 ? t("0101") : t("-"); };
+    QHash<QString, Decimal> esperado = anoSomaItens(doCliente101, &GiroItem::comDesconto);
+    esperado.remove(t("-"));
+    esperarPorChave(carregar(f, TipoGiro::CliRank).tabela(), QStringLiteral("CODIGO_CLIENTE"),
+        QStringLiteral("VR_TOTAL_LIQUIDO"), esperado);
+
+    f = filtroDoAno(TipoGiro::CliRank);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    f.GrupoIni = f.GrupoFim = t("11");
+    QHash<QString, Decimal> tintas;
+    for (const GiroItem& i : kAnoItens)
+        if (t(i.produto) == t("P2") && anoIncluido(anoDoc(i.chave)))
+            tintas[QStringLiteral("%1").arg(anoDoc(i.chave).cliente, 4, 10, QLatin1Char('0'))] += d(i.comDesconto);
+    esperarPorChave(carregar(f, TipoGiro::CliRank).tabela(), QStringLiteral("CODIGO_CLIENTE"),
+        QStringLiteral("VR_TOTAL_LIQUIDO"), tintas);
+
+    f = filtroDoAno(TipoGiro::Vendedor);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    f.GrupoCliIni = f.GrupoCliFim = t("10");
+    Decimal planos101;
+    for (const GiroPlano& p : kAnoPlanos)
+        if (anoDoc(p.chave).cliente == 101 && (anoIncluido(anoDoc(p.chave)) || p.chave == 8 || p.chave == 9))
+            planos101 += d(p.valor);
+    EXPECT_EQ(carregar(f, TipoGiro::Vendedor).tabela().soma(QStringLiteral("VALORLIQUIDO")), planos101);
+
+    // Plans: the group's documents are client 101's.
+    f = filtroDoAno(TipoGiro::Plano);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    FiltroGiroDeVendas cliente101 = f;
+    cliente101.ClienteIni = cliente101.ClienteFim = t("101");
+    f.GrupoCliIni = f.GrupoCliFim = t("10");
+    const Decimal doCliente = carregar(cliente101, TipoGiro::Plano).tabela().soma(QStringLiteral("VALOR_VENDA"));
+    EXPECT_GT(doCliente, Decimal());
+    EXPECT_EQ(carregar(f, TipoGiro::Plano).tabela().soma(QStringLiteral("VALOR_VENDA")), doCliente);
 }
 
 TEST_F(ReconciliacaoGiro, PlanoDesontaOTrocoDoDinheiroEVendedorSomaAsNFSeValidas)
