@@ -44,6 +44,7 @@
 #include "registry/products/forms/ConsultasProdutos.h"
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 #include "registry/products/forms/TF_LeituraCodBarras.h"
+#include "reports/finance/forms/TelasFinanceiras.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/listings/forms/TelasListagens.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
@@ -201,6 +202,7 @@ void Instala_Servicos_Subsistemas()
     compras::registrarTelaDistribuicaoDFe(alvoMenu);
     registrarTelasEstoque(alvoMenu);
     relatorios::registrarTelasListagens(alvoMenu);
+    relatorios::registrarTelasFinanceiras(alvoMenu);
     // The fiscal-memory reading asks its period through the report date-range dialog.
     Define_Pede_Intervalo_Datas(&relatorios::Pergunta_Intervalo_Datas);
     registrarTelasTrocas(alvoMenu);
