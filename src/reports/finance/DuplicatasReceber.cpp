@@ -10,7 +10,7 @@ namespace {
 // The lowest and highest salesperson codes: that whole range also keeps documents without an order.
 bool faixaCompletaDeVendedores(qint64 inicial, qint64 final)
 {
-    const Condicao vendedores(QStringLiteral("VENDEDOR = ?"), { QStringLiteral("S") });
+    const Condicao vendedores(QStringLiteral("and VENDEDOR = ?"), { QStringLiteral("S") });
     return inicial == MostraCampo_Min(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), vendedores).toLongLong()
         && final == MostraCampo_Max(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), vendedores).toLongLong();
 }

@@ -150,7 +150,7 @@ TF_DI_DupReceb::TF_DI_DupReceb(QWidget* pai)
     C_Opcoes->escolhe(0);
     L_Portador->escolhe(0);
     preencheFaixa(C_GrInicial, C_NomeGrInicial, C_GrFinal, C_NomeGrFinal, seletorGrupoCliente());
-    const Condicao vendedores(QStringLiteral("VENDEDOR = ?"), { QStringLiteral("S") });
+    const Condicao vendedores(QStringLiteral("and VENDEDOR = ?"), { QStringLiteral("S") });
     C_Vend_Ini->setText(MostraCampo_Min(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), vendedores));
     C_Vend_Fin->setText(MostraCampo_Max(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), vendedores));
     mostraNome(C_Vend_Ini, C_NomeVend_Ini, seletorVendedor());

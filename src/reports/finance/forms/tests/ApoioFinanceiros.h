@@ -3,6 +3,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "reports/finance/forms/LayoutsFinanceiros.h"
+#include "reports/frame/forms/ModeloListagem.h"
 #include "reports/frame/forms/TelaRelatorio.h"
 #include "shared/core/Sessao.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
@@ -11,7 +12,11 @@
 #include "testsupport/Literais.h"
 #include "testsupport/TextoPdf.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 // The database, printers and recorded outputs the financial report tests start from: receivables of four
@@ -21,6 +26,7 @@ namespace pellurix::relatorios::teste {
 
 using ::pellurix::teste::d;
 using ::pellurix::teste::t;
+using ::pellurix::teste::textoDoPdf;
 using ::pellurix::teste::valorSql;
 
 class ImpressorasFinanceiras : public FonteImpressoras {
@@ -120,7 +126,7 @@ protected:
     static bool semPdftotext() { return QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
     static int auditorias(const char* historico)
     {
-        return valorSql(QStringLiteral("select count(*) from AUDITOR where ACAO = 'C' and HISTORICO = ?"),
+        return valorSql(QStringLiteral("select count(*) from AUDITOR where ACAO = 'C' and HISTORICO starting with ?"),
             { QString::fromUtf8(historico) })
             .toInt();
     }

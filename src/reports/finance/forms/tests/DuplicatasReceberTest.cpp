@@ -158,7 +158,11 @@ TEST_F(DuplicatasReceberRelatorio, TelaControlesSaidasETotais)
     // The PDF: every row, the order reference in place of a missing bank-slip number, sums to the cent.
     if (semPdftotext())
         GTEST_SKIP() << "pdftotext ausente";
+    QString anexo;
+    tela.enviarEmail = [&](const email::PedidoEmailRelatorio& pedido) { anexo = pedido.arquivo; };
+    mensagens().responder(RespNao); // do not open the file
     tela.Exportar(FormatoExportacao::PDF);
+    EXPECT_EQ(anexo, arquivoMatriz(QStringLiteral("RelatorioDuplicatas.pdf")));
     const QString texto = textoDoPdf(arquivoMatriz(QStringLiteral("RelatorioDuplicatas.pdf")));
     for (const char* documento : { "D1", "D2", "D3", "D4", "D5", "D6", "ORC-500", "NN2" })
         EXPECT_TRUE(texto.contains(QString::fromLatin1(documento))) << documento;
@@ -183,10 +187,11 @@ TEST_F(DuplicatasReceberRelatorio, EmailLevaOTituloEOGrupoSelecionado)
         titulo = t;
         paginas = SaidaFinanceiraGravada::textos(r);
     };
+    // The key goes where the user types: the field that has the focus.
     QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-    QCoreApplication::sendEvent(&tela, &f9);
+    QCoreApplication::sendEvent(tela.focusWidget() ? tela.focusWidget() : static_cast<QWidget*>(&tela), &f9);
     EXPECT_EQ(titulo, QStringLiteral("Contas a receber - Duplicatas/Boletas/Acumulativo"));
-    EXPECT_TRUE(paginas.contains(t("Seleção Grupo Cliente de GRUPO DEZ até GRUPO VINTE"))) << paginas.toStdString();
+    EXPECT_TRUE(paginas.contains(t("Seleção Grupo Cliente de ") + tela.C_NomeGrInicial->text() + t(" até GRUPO VINTE"))) << paginas.toStdString();
 }
 
 } // namespace

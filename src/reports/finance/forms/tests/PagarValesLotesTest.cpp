@@ -98,7 +98,7 @@ protected:
     static void tecla(QWidget* tela, int codigo)
     {
         QKeyEvent evento(QEvent::KeyPress, codigo, Qt::NoModifier);
-        QCoreApplication::sendEvent(tela, &evento);
+        QCoreApplication::sendEvent(tela->focusWidget() ? tela->focusWidget() : tela, &evento);
     }
 };
 
@@ -205,8 +205,8 @@ TEST_F(PagarValesLotes, PagarTelaEscolheLayoutETotaliza)
     tela.Visualizar();
     ASSERT_EQ(saidas.size(), 1);
     EXPECT_TRUE(saidas[0].contains(t("Contas a pagar (Analítico)")));
-    EXPECT_TRUE(saidas[0].contains(t("Sub-total do vencimento : 01/03/2026|30,30|0,00"))) << saidas[0].toStdString();
-    EXPECT_TRUE(saidas[0].contains(Formata_Dinheiro(d("10.10") + d("20.20") + d("30.33")) + QStringLiteral("|30,33")));
+    EXPECT_TRUE(saidas[0].contains(t("30,30|0,00|Sub-total do vencimento : 01/03/2026"))) << saidas[0].toStdString();
+    EXPECT_TRUE(saidas[0].contains(Formata_Dinheiro(d("10.10") + d("20.20") + d("30.33")) + QStringLiteral("|30,33|Total Geral")));
     EXPECT_TRUE(saidas[0].contains(QStringLiteral("D>N1")));
     EXPECT_EQ(auditorias("EMITIU RELATÓRIO DE DOCUMENTOS A PAGAR"), 1);
 
@@ -257,8 +257,8 @@ TEST_F(PagarValesLotes, ValesSituacaoTitulosEGrupoJunto)
     tela.C_DataIni->setText(f.dataInicial);
     tela.Visualizar();
     ASSERT_EQ(saidas.size(), 1);
-    EXPECT_TRUE(saidas[0].contains(QStringLiteral("Sub-Total|10,50"))) << saidas[0].toStdString();
-    EXPECT_TRUE(saidas[0].contains(Formata_Dinheiro(d("10.50") + d("5.25"))));
+    EXPECT_TRUE(saidas[0].contains(QStringLiteral("10,50|Sub-Total|BRUNO ALVES"))) << saidas[0].toStdString();
+    EXPECT_TRUE(saidas[0].contains(Formata_Dinheiro(d("10.50") + d("5.25")) + QStringLiteral("|Total Geral")));
     EXPECT_EQ(auditorias("EMITIU RELATÓRIO DE VALES DE FUNCIONÁRIOS"), 1);
     tela.C_TecIni->setText(QStringLiteral("21 or 1=1"));
     mensagens().responder(RespOK);
