@@ -170,7 +170,7 @@ TEST_F(DuplicatasReceberRelatorio, TelaControlesSaidasETotais)
     const Decimal total = d("100.10") + d("200.25") + d("50.00") + d("1234.56") + d("10.01") + d("5.00");
     const Decimal recebido = d("200.25") + d("9.99");
     EXPECT_EQ(Formata_Dinheiro(grupo0103), QStringLiteral("300,35"));
-    EXPECT_TRUE(texto.contains(QRegularExpression(t(">>>> Total até o vencimento ..  01/03/2026 +300,35 +200,25"))))
+    EXPECT_TRUE(texto.contains(QRegularExpression(t(">>>> Total até o vencimento \\.\\. +01/03/2026 +300,35 +200,25"))))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression(Formata_Dinheiro(total) + QStringLiteral(" +")
         + Formata_Dinheiro(recebido))))
