@@ -44,6 +44,7 @@
 #include "registry/products/forms/ConsultasProdutos.h"
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 #include "registry/products/forms/TF_LeituraCodBarras.h"
+#include "reports/finance/forms/TelasFinanceiras.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/bank/forms/TelasBancarias.h"
 #include "reports/listings/forms/TelasListagens.h"
@@ -205,6 +206,7 @@ void Instala_Servicos_Subsistemas()
     registrarTelasEstoque(alvoMenu);
     relatorios::registrarTelasListagens(alvoMenu);
     relatorios::registrarTelasBancarias(alvoMenu);
+    relatorios::registrarTelasFinanceiras(alvoMenu);
     // The fiscal-memory reading asks its period through the report date-range dialog.
     Define_Pede_Intervalo_Datas(&relatorios::Pergunta_Intervalo_Datas);
     registrarTelasSped(alvoMenu);

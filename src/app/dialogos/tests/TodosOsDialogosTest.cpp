@@ -84,6 +84,10 @@
 #include "reports/bank/forms/TF_DI_CopiaDeCheques.h"
 #include "reports/bank/forms/TF_DI_FichaRazao.h"
 #include "reports/bank/forms/TF_DI_MovBanc.h"
+#include "reports/finance/forms/TF_DI_DupPagar.h"
+#include "reports/finance/forms/TF_DI_DupReceb.h"
+#include "reports/finance/forms/TF_DI_LotesDeCartoes.h"
+#include "reports/finance/forms/TF_DI_ValesFuncionarios.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/listings/forms/TF_Auditor.h"
 #include "reports/listings/forms/TF_DI_Clientes.h"
@@ -316,6 +320,10 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<relatorios::TF_DI_ListagemCadastro>("TelaRelatorio", QStringLiteral("TF_DI_ContasCaixa")),
         dialogo<relatorios::TF_DI_Clientes>("TF_DI_Clientes"),
         dialogo<relatorios::TF_Auditor>("TF_Auditor"),
+        dialogo<relatorios::TF_DI_DupReceb>("TF_DI_DupReceb"),
+        dialogo<relatorios::TF_DI_DupPagar>("TF_DI_DupPagar"),
+        dialogo<relatorios::TF_DI_ValesFuncionarios>("TF_DI_ValesFuncionarios"),
+        dialogo<relatorios::TF_DI_LotesDeCartoes>("TF_DI_LotesDeCartoes"),
         dialogo<relatorios::TF_DI_DataRel>("TF_DI_DataRel", 6),
         dialogo<TF_SpedFisc_aPrincipal>("TF_SpedFisc_aPrincipal"),
         dialogo<relatorios::TF_DI_CheqPre>("TF_DI_CheqPre"),

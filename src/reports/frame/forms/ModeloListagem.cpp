@@ -64,6 +64,27 @@ Banda bandaDaFicha(const ModeloListagem& m, const LinhasRelatorio& linhas, int l
     return b;
 }
 
+// The totalled columns' sums over rows [primeira, ultima] under their columns, the caption at the left.
+Banda bandaDeSomas(const ModeloListagem& m, const LinhasRelatorio& linhas, int primeira, int ultima,
+    const QString& rotulo, qreal largura)
+{
+    Banda b;
+    b.linha(0, 0.5, largura, 0.5, 0.3);
+    qreal x = 0;
+    for (const ColunaListagem& c : m.colunas) {
+        if (c.soma) {
+            Decimal total;
+            for (int i = primeira; i <= ultima; ++i)
+                total = total + c.soma(linhas, i);
+            b.texto(QRectF(x, 1, c.largura - 1, kLinha), Formata_Dinheiro(total), fonte(8, true), c.alinhamento);
+        }
+        x += c.largura;
+    }
+    b.texto(QRectF(0, 1, largura / 2, kLinha), rotulo, fonte(8, true));
+    b.altura = kLinha + 1;
+    return b;
+}
+
 } // namespace
 
 RelatorioBandas Monta_Listagem(const ModeloListagem& m, const DadosLayout& dados)
@@ -119,6 +140,17 @@ RelatorioBandas Monta_Listagem(const ModeloListagem& m, const DadosLayout& dados
                 m.tituloGrupo ? m.tituloGrupo(*fonteLinhas, linha) : m.chaveGrupo(*fonteLinhas, linha), fonte(9, true));
             return b;
         };
+        if (m.rodapeGrupo)
+            g.rodape = [=](int ultima) {
+                int primeira = ultima;
+                const QString chave = m.chaveGrupo(*fonteLinhas, ultima);
+                while (primeira > 0 && m.chaveGrupo(*fonteLinhas, primeira - 1) == chave)
+                    --primeira;
+                Banda b = bandaDeSomas(m, *fonteLinhas, primeira, ultima, m.rodapeGrupo(*fonteLinhas, ultima), largura);
+                b.altura += 1.5;
+                return b;
+            };
+        g.manterJunto = m.manterGrupoJunto;
         r.grupos << g;
     }
     r.sumario = [=] {
@@ -128,19 +160,9 @@ RelatorioBandas Monta_Listagem(const ModeloListagem& m, const DadosLayout& dados
         for (const ColunaListagem& c : m.colunas)
             temSoma = temSoma || static_cast<bool>(c.soma);
         if (temSoma) {
-            b.linha(0, 0.5, largura, 0.5, 0.3);
-            qreal x = 0;
-            for (const ColunaListagem& c : m.colunas) {
-                if (c.soma) {
-                    Decimal total;
-                    for (int i = 0; i < fonteLinhas->quantidade(); ++i)
-                        total = total + c.soma(*fonteLinhas, i);
-                    b.texto(
-                        QRectF(x, y, c.largura - 1, kLinha), Formata_Dinheiro(total), fonte(8, true), c.alinhamento);
-                }
-                x += c.largura;
-            }
-            b.texto(QRectF(0, y, 30, kLinha), QStringLiteral("Totais"), fonte(8, true));
+            const Banda somas = bandaDeSomas(m, *fonteLinhas, 0, fonteLinhas->quantidade() - 1, m.rotuloTotais, largura);
+            for (const ElementoBanda& e : somas.elementos)
+                b.elementos << e;
             y += kLinha;
         }
         if (m.contaRegistros) {

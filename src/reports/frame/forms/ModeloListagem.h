@@ -37,6 +37,10 @@ struct ModeloListagem {
     QList<QList<CampoFicha>> ficha; // when set: a block per record, one list per line
     ValorDaLinha chaveGrupo; // when set: a group header whenever the key changes
     ValorDaLinha tituloGrupo;
+    // When set: a footer under each group with this caption and the group's sums of the totalled columns.
+    ValorDaLinha rodapeGrupo;
+    bool manterGrupoJunto = false; // a group that does not fit in the rest of a page starts the next
+    QString rotuloTotais = QStringLiteral("Totais");
     bool contaRegistros = true;
     bool paisagem = false;
 };

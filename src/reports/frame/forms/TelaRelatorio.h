@@ -91,6 +91,9 @@ protected:
 
     bool teclasProprias(QKeyEvent* evento) override;
 
+    // The chosen layout laid out over this output's rows; nothing when the screen refused or found nothing.
+    std::optional<RelatorioBandas> monta(SaidaRelatorio saida);
+
     QGridLayout* filtros = nullptr;
     // The rows of the output under way: the layout's bands read them while the report is drawn.
     LinhasRelatorio linhasAtuais;
@@ -98,7 +101,6 @@ protected:
 private:
     // The chosen layout; nothing (and the box saying why) when there is none or it is not in the catalogue.
     const RotinaLayout* layoutEscolhido();
-    std::optional<RelatorioBandas> monta(SaidaRelatorio saida);
     bool impressoraPronta();
     QString m_arquivoExportado;
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "reports/frame/forms/TelaRelatorio.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+
+// The pieces the financial report screens share: named edits, the registries' range pickers and the dates.
+namespace pellurix::relatorios::financeiro {
+
+inline QLineEdit* novoEdit(const char* nome, QWidget* pai, const QString& mascara = {})
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    if (!mascara.isEmpty())
+        e->setInputMask(mascara);
+    return e;
+}
+
+inline QPushButton* novoBotao(const char* nome, QWidget* pai)
+{
+    auto* b = new QPushButton(QStringLiteral("..."), pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+inline DefinicaoSeletor seletor(const char* tabela, const char* consulta, const char* prefixoCampos,
+    const char* colunaCodigo = "CODIGO")
+{
+    DefinicaoSeletor s;
+    s.tabela = QString::fromLatin1(tabela);
+    s.colunaCodigo = QString::fromLatin1(colunaCodigo);
+    s.consulta = QString::fromLatin1(consulta);
+    s.campoCodigo = QString::fromLatin1(prefixoCampos) + QString::fromLatin1(colunaCodigo);
+    s.campoNome = QString::fromLatin1(prefixoCampos) + QStringLiteral("NOME");
+    return s;
+}
+
+inline DefinicaoSeletor seletorFilial() { return seletor("FILIAIS", "TF_Cons_Filiais", "TabFiliaisCons"); }
+inline DefinicaoSeletor seletorFuncionario() { return seletor("FUNCIONA", "TF_Cons_Funcionarios", "TabFuncionaCons"); }
+
+// A date edit's text, or "" when nothing but the mask is in it.
+inline QString textoData(const QLineEdit* data)
+{
+    return data->text().remove(QLatin1Char('/')).trimmed().isEmpty() ? QString() : data->text();
+}
+
+// Dates enabled (window colour) or disabled (face colour) with their labels.
+inline void habilitaDatas(const QList<QWidget*>& controles, bool habilita)
+{
+    for (QWidget* w : controles)
+        w->setEnabled(habilita);
+}
+
+} // namespace pellurix::relatorios::financeiro
