@@ -7,6 +7,7 @@
 #include "shared/impressoras/Impressoras.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
+#include "testsupport/janelas/SaidaRelatorioGravada.h"
 
 #include <QDateTime>
 
@@ -17,38 +18,9 @@ namespace pellurix::relatorios::teste {
 using ::pellurix::teste::t;
 using ::pellurix::teste::valorSql;
 
-class ImpressoraBancaria : public FonteImpressoras {
-public:
-    QStringList nomes() const override { return { QStringLiteral("HP LASER") }; }
-    QString padrao() const override { return QStringLiteral("HP LASER"); }
-};
+using ImpressoraBancaria = ::pellurix::teste::ImpressoraHpLaser;
 
-// The texts of the laid-out pages of each output, joined by "|".
-class SaidaBancariaGravada : public SaidaRelatorioGrafico {
-public:
-    explicit SaidaBancariaGravada(QStringList& saidas)
-        : m_saidas(saidas)
-    {
-    }
-    void visualizar(const RelatorioBandas& r) override { m_saidas << textos(r); }
-    bool imprimir(const RelatorioBandas& r) override
-    {
-        m_saidas << textos(r);
-        return true;
-    }
-    static QString textos(const RelatorioBandas& r)
-    {
-        QStringList todos;
-        for (const PaginaRelatorio& p : Paginas_Relatorio(r))
-            for (const ElementoBanda& e : p.elementos)
-                if (e.tipo == ElementoBanda::Tipo::Texto && !e.texto.isEmpty())
-                    todos << e.texto;
-        return todos.join(QLatin1Char('|'));
-    }
-
-private:
-    QStringList& m_saidas;
-};
+using SaidaBancariaGravada = ::pellurix::teste::SaidaRelatorioGravada;
 
 class BaseBancarios : public BancoTeste {
 protected:

@@ -10,6 +10,7 @@
 #include "shared/impressoras/Impressoras.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
+#include "testsupport/janelas/SaidaRelatorioGravada.h"
 #include "testsupport/TextoPdf.h"
 
 #include <QCoreApplication>
@@ -29,38 +30,9 @@ using ::pellurix::teste::t;
 using ::pellurix::teste::textoDoPdf;
 using ::pellurix::teste::valorSql;
 
-class ImpressorasFinanceiras : public FonteImpressoras {
-public:
-    QStringList nomes() const override { return { QStringLiteral("HP LASER") }; }
-    QString padrao() const override { return QStringLiteral("HP LASER"); }
-};
+using ImpressorasFinanceiras = ::pellurix::teste::ImpressoraHpLaser;
 
-// The laid-out pages' texts of each preview or print, "|"-joined.
-class SaidaFinanceiraGravada : public SaidaRelatorioGrafico {
-public:
-    explicit SaidaFinanceiraGravada(QStringList& saidas)
-        : m_saidas(saidas)
-    {
-    }
-    void visualizar(const RelatorioBandas& r) override { m_saidas << QStringLiteral("TELA ") + textos(r); }
-    bool imprimir(const RelatorioBandas& r) override
-    {
-        m_saidas << QStringLiteral("IMPRESSORA ") + textos(r);
-        return true;
-    }
-    static QString textos(const RelatorioBandas& r)
-    {
-        QStringList todos;
-        for (const PaginaRelatorio& p : Paginas_Relatorio(r))
-            for (const ElementoBanda& e : p.elementos)
-                if (e.tipo == ElementoBanda::Tipo::Texto && !e.texto.isEmpty())
-                    todos << e.texto;
-        return todos.join(QLatin1Char('|'));
-    }
-
-private:
-    QStringList& m_saidas;
-};
+using SaidaFinanceiraGravada = ::pellurix::teste::SaidaRelatorioGravadaComVia;
 
 class BaseFinanceiros : public BancoTeste {
 protected:

@@ -9,6 +9,7 @@
 #include "shared/impressoras/Impressoras.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
+#include "testsupport/janelas/SaidaRelatorioGravada.h"
 #include "testsupport/TextoPdf.h"
 
 #include <QDateTime>
@@ -21,38 +22,9 @@ namespace pellurix::relatorios::teste {
 using ::pellurix::teste::t;
 using ::pellurix::teste::valorSql;
 
-class ImpressorasDasListagens : public FonteImpressoras {
-public:
-    QStringList nomes() const override { return { QStringLiteral("HP LASER") }; }
-    QString padrao() const override { return QStringLiteral("HP LASER"); }
-};
+using ImpressorasDasListagens = ::pellurix::teste::ImpressoraHpLaser;
 
-// What the screens sent to the preview or the printer: the laid-out pages' texts, one entry per output.
-class SaidaListagensGravada : public SaidaRelatorioGrafico {
-public:
-    explicit SaidaListagensGravada(QStringList& saidas)
-        : m_saidas(saidas)
-    {
-    }
-    void visualizar(const RelatorioBandas& r) override { m_saidas << QStringLiteral("TELA ") + textos(r); }
-    bool imprimir(const RelatorioBandas& r) override
-    {
-        m_saidas << QStringLiteral("IMPRESSORA ") + textos(r);
-        return true;
-    }
-    static QString textos(const RelatorioBandas& r)
-    {
-        QStringList todos;
-        for (const PaginaRelatorio& p : Paginas_Relatorio(r))
-            for (const ElementoBanda& e : p.elementos)
-                if (e.tipo == ElementoBanda::Tipo::Texto && !e.texto.isEmpty())
-                    todos << e.texto;
-        return todos.join(QLatin1Char('|'));
-    }
-
-private:
-    QStringList& m_saidas;
-};
+using SaidaListagensGravada = ::pellurix::teste::SaidaRelatorioGravadaComVia;
 
 // The Python that reads BIFF8 workbooks (the system's, where Debian installs python3-xlrd); empty when none.
 inline QString pythonComXlrd()
