@@ -22,7 +22,6 @@
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/vendas/DocumentoVenda.h"
-#include "shared/vendas/SelecaoDocumento.h"
 
 #include <QComboBox>
 #include <QFormLayout>
