@@ -45,6 +45,7 @@
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 #include "registry/products/forms/TF_LeituraCodBarras.h"
 #include "reports/finance/forms/TelasFinanceiras.h"
+#include "reports/management/forms/TelasGerenciais.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/bank/forms/TelasBancarias.h"
 #include "reports/listings/forms/TelasListagens.h"
@@ -207,6 +208,7 @@ void Instala_Servicos_Subsistemas()
     relatorios::registrarTelasListagens(alvoMenu);
     relatorios::registrarTelasBancarias(alvoMenu);
     relatorios::registrarTelasFinanceiras(alvoMenu);
+    relatorios::registrarTelasGerenciais(alvoMenu);
     // The fiscal-memory reading asks its period through the report date-range dialog.
     Define_Pede_Intervalo_Datas(&relatorios::Pergunta_Intervalo_Datas);
     registrarTelasSped(alvoMenu);

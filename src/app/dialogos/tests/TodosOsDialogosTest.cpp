@@ -87,6 +87,10 @@
 #include "reports/finance/forms/TF_DI_DupPagar.h"
 #include "reports/finance/forms/TF_DI_DupReceb.h"
 #include "reports/finance/forms/TF_DI_LotesDeCartoes.h"
+#include "reports/management/forms/TF_DI_BalanceteGerencialSintetico.h"
+#include "reports/management/forms/TF_DI_MovGerencialAnalitico.h"
+#include "reports/management/forms/TF_DI_PrevisaoOrcamentaria.h"
+#include "reports/management/forms/TF_Di_FluxoCaixa.h"
 #include "reports/finance/forms/TF_DI_ValesFuncionarios.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/listings/forms/TF_Auditor.h"
@@ -333,6 +337,10 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<relatorios::TF_DI_CopiaDeCheques>("TF_DI_CopiaDeCheques"),
         dialogo<relatorios::TF_DI_ChequesParaEmitir>("TF_DI_ChequesParaEmitir"),
         dialogo<relatorios::TF_DI_MovBanc>("TF_DI_MovBanc"),
+        dialogo<relatorios::TF_DI_BalanceteGerencialSintetico>("TF_DI_BalanceteGerencialSintetico"),
+        dialogo<relatorios::TF_DI_MovGerencialAnalitico>("TF_DI_MovGerencialAnalitico"),
+        dialogo<relatorios::TF_Di_FluxoCaixa>("TF_Di_FluxoCaixa"),
+        dialogo<relatorios::TF_DI_PrevisaoOrcamentaria>("TF_DI_PrevisaoOrcamentaria"),
     };
     dialogos.insert(dialogos.end(), demais.begin(), demais.end());
     return dialogos;
