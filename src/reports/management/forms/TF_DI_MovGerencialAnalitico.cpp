@@ -55,6 +55,8 @@ TF_DI_MovGerencialAnalitico::TF_DI_MovGerencialAnalitico(QWidget* pai)
     C_NroContaNome->setFocusPolicy(Qt::NoFocus);
     BtnFind = novoBotao("BtnFind", this);
     BtnFind->setFocusPolicy(Qt::NoFocus);
+    BtnFind->setFixedWidth(32);
+    C_NroConta->setMaximumWidth(90);
     filtros->addWidget(L_NroConta, 2, 0);
     filtros->addWidget(C_NroConta, 2, 1);
     filtros->addWidget(C_NroContaNome, 2, 2);

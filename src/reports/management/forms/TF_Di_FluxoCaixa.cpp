@@ -42,6 +42,8 @@ TF_Di_FluxoCaixa::TF_Di_FluxoCaixa(QWidget* pai)
     BtnDataIni->setToolTip(QStringLiteral("Preenche (mês/ano) inicial do relatório."));
     BtnDataFin = novoBotao("BtnDataFin", grupo);
     BtnDataFin->setToolTip(QStringLiteral("Preenche (mês/ano) final do relatório."));
+    BtnDataIni->setFixedWidth(32);
+    BtnDataFin->setFixedWidth(32);
     grade->addWidget(new QLabel(QStringLiteral("De"), grupo), 0, 0);
     grade->addWidget(C_DataIni, 0, 1);
     grade->addWidget(BtnDataIni, 0, 2);
@@ -57,7 +59,7 @@ TF_Di_FluxoCaixa::TF_Di_FluxoCaixa(QWidget* pai)
     listaLayouts(QStringLiteral("Fluxo_de_Caixa"));
     CB_NomeRelatorio->hide();
     for (QLabel* rotulo : findChildren<QLabel*>())
-        if (rotulo->text() == QLatin1String("Nome do Relatório"))
+        if (rotulo->text() == QStringLiteral("Nome do Relatório"))
             rotulo->hide();
     adicionaBotoes(QStringLiteral("Visualizar F8"), QStringLiteral("Imprimir F12"), QStringLiteral("Exportar"),
         QStringLiteral("Exp. PDF"), QStringLiteral("Fechar ESC"));

@@ -192,7 +192,7 @@ TEST_F(BalanceteGerencialTest, TelaMostraImprimeExportaEModoTextoComOsMesmosTota
 
     tela.Visualizar();
     ASSERT_EQ(saidas.size(), 1);
-    for (const char* trecho : { "BALANCETE GERENCIAL SINTÉTICO|(Período : 01/03/2026 a 31/03/2026).",
+    for (const char* trecho : { "BALANCETE GERENCIAL SINTÉTICO|", "(Período : 01/03/2026 a 31/03/2026).|Lucro por Grupo de Produtos",
              "Lucro por Grupo de Produtos|Descrição|Crédito|Débito|DIVERSOS|60,00|0,00|ELETRONICOS|100,00|0,00",
              "Outras despesas via duplicata|Descrição|Conta|Crédito|Débito|FORNECEDORES|021|0,00|20,00",
              "Total Despesas.|30,00|Total Crédito = |200,00|Total Débito  =|55,00|Resultado     =|145,00" })

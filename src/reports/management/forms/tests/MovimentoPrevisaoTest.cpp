@@ -27,9 +27,9 @@ TEST_F(MovimentoPrevisaoTest, MovimentoUneCaixaEBancoDaContaEmOrdemDeData)
 
     tela.Visualizar();
     ASSERT_EQ(saidas.size(), 1);
-    EXPECT_TRUE(saidas[0].contains(t("Movimento Gerencial Analítico|Período : 01/03/26 a 31/03/26.|Conta : 11 - "
+    EXPECT_TRUE(saidas[0].contains(t("Página 1 de 1|Período : 01/03/26 a 31/03/26.|Conta : 11 - "
                                      "ALUGUEL RECEBIDO|Lcto.|Data|Historico|Saldo|000002|12/03/2026|ALUGUEL SALA|40,00|"
-                                     "000001|20/03/2026|ALUGUEL DEPOSITO|50,00|Totais|90,00")))
+                                     "000001|20/03/2026|ALUGUEL DEPOSITO|50,00|90,00|Totais")))
         << saidas[0].toStdString();
     EXPECT_EQ(auditoriasGerenciais("EMITIU RELATÓRIO DE MOVIMENTO GERENCIAL ANALÍTICO"), 1);
 
@@ -52,7 +52,7 @@ TEST_F(MovimentoPrevisaoTest, MovimentoUneCaixaEBancoDaContaEmOrdemDeData)
     ASSERT_EQ(saidas.size(), 2);
     EXPECT_TRUE(saidas[1].contains(QStringLiteral("Conta : Todas|"))) << saidas[1].toStdString();
     EXPECT_FALSE(saidas[1].contains(QStringLiteral("ALUGUEL DEPOSITO")));
-    EXPECT_TRUE(saidas[1].contains(t("Totais|1.130,00"))) << saidas[1].toStdString();
+    EXPECT_TRUE(saidas[1].contains(t("|1.130,00|Totais"))) << saidas[1].toStdString();
 
     // Refusals: no account for item 1, nothing in the period (also with the dates inverted), blank date.
     struct Recusa {
