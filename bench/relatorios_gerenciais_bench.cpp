@@ -61,7 +61,7 @@ void povoar()
     mov.prepare(QStringLiteral("insert into MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, NUMERO_DOC, "
                                "HISTORICO, DEBITO_CREDITO, VALOR, CONTA_PLANO) values (?, '1', ?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 0; i < kMovimentos; ++i) {
-        const QDate dia = QDate(2025, 1, 1).addDays(i % 365);
+        const QDate dia = QDate(2025, 1, 1).addDays((i * 37) % 365); // spread over the year at any size
         const int conta = 100 + i % 40;
         executa(caixa, { 100000 + i, dia, 1 + i % 2, conta, QStringLiteral("LANCAMENTO %1").arg(i), 10 + i % 97 });
         executa(mov, { 100000 + i, 1 + i % 2, dia, QString::number(i), QStringLiteral("MOVIMENTO %1").arg(i),
@@ -71,14 +71,14 @@ void povoar()
     rec.prepare(QStringLiteral("insert into DUP_REC (NUMERO_DUPLIC, ORDEM, FILIAL, DATA_EMISSAO, DATA_VENCIMENTO, "
                                "VALOR, SITUACAO) values (?, ?, 1, ?, ?, ?, 'A')"));
     for (int i = 0; i < kReceber; ++i) {
-        const QDate dia = QDate(2025, 1, 1).addDays(i % 365);
+        const QDate dia = QDate(2025, 1, 1).addDays((i * 37) % 365); // spread over the year at any size
         executa(rec, { QStringLiteral("R%1").arg(i), i + 1, dia, dia.addDays(30), 50 + i % 300 });
     }
     QSqlQuery pag(db);
     pag.prepare(QStringLiteral("insert into DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, FILIAL, DATA_VENCIMENTO, VALOR, "
                                "CONTA_PLANO, SITUACAO, DATA_PAGAMENTO, VALOR_PAGO) values (?, ?, 1, ?, ?, ?, 'P', ?, ?)"));
     for (int i = 0; i < kPagar; ++i) {
-        const QDate dia = QDate(2025, 1, 1).addDays(i % 365);
+        const QDate dia = QDate(2025, 1, 1).addDays((i * 37) % 365); // spread over the year at any size
         // Every tenth pays the bank debit of the same number and amount.
         const int valor = i % 10 ? 70 + i % 41 : 5 + (i * 5) % 53;
         executa(pag, { 100000 + i, QString::number(i * 5), dia, valor, 101 + 2 * (i % 20), dia, valor });
@@ -90,7 +90,7 @@ void povoar()
     item.prepare(QStringLiteral("insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, "
                                 "VALOR_TOTAL_COM_DESCONTO, LUCRO) values (?, ?, ?, 1, ?, ?)"));
     for (int i = 0; i < kVendas; ++i) {
-        const QDate dia = QDate(2025, 1, 1).addDays(i % 365);
+        const QDate dia = QDate(2025, 1, 1).addDays((i * 37) % 365); // spread over the year at any size
         executa(venda, { 100000 + i, i % 7 ? QStringLiteral("PED") : QStringLiteral("OS"), 1 + i % 2, dia, 90 + i % 50 });
         for (int o = 1; o <= 2; ++o)
             executa(item, { 100000 + i, o, QStringLiteral("B%1").arg(100 + (i + o) % 30), 45 + o, 10 + o });
@@ -154,7 +154,7 @@ void contaGerencial(const char* nome, const TemposGerenciais& t)
     const double n = kRodadas;
     QTextStream(stdout) << QStringLiteral("%1: dados %2 ms x SELECTs nus %3 ms (%4 linhas) = %5; layout %6 ms "
                                           "(%7 páginas); PDF %8 ms\n")
-                               .arg(QString::fromLatin1(nome))
+                               .arg(QString::fromUtf8(nome))
                                .arg(t.dados / n / 1e6, 0, 'f', 1)
                                .arg(t.nu / n / 1e6, 0, 'f', 1)
                                .arg(t.linhasNu)
@@ -162,7 +162,7 @@ void contaGerencial(const char* nome, const TemposGerenciais& t)
                                .arg(t.layout / n / 1e6, 0, 'f', 1)
                                .arg(t.paginas)
                                .arg(t.pdf / n / 1e6, 0, 'f', 1);
-    bench::confere(t.paginas > 0, QString::fromLatin1(nome) + QStringLiteral(": páginas"));
+    bench::confere(t.paginas > 0, QString::fromUtf8(nome) + QStringLiteral(": páginas"));
 }
 } // namespace
 

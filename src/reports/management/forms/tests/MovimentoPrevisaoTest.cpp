@@ -33,6 +33,18 @@ TEST_F(MovimentoPrevisaoTest, MovimentoUneCaixaEBancoDaContaEmOrdemDeData)
         << saidas[0].toStdString();
     EXPECT_EQ(auditoriasGerenciais("EMITIU RELATÓRIO DE MOVIMENTO GERENCIAL ANALÍTICO"), 1);
 
+    // The PDF shows the same rows and sum; each output reads again and writes its audit line.
+    QString anexo;
+    tela.enviarEmail = [&](const email::PedidoEmailRelatorio& pedido) { anexo = pedido.arquivo; };
+    mensagens().responder(RespNao);
+    tela.Exportar(FormatoExportacao::PDF);
+    EXPECT_EQ(anexo, arquivoMatriz(QStringLiteral("RelMovimentoGerencialAnalitico.pdf")));
+    const QString pdf = textoDoPdf(anexo);
+    for (const char* trecho : { "Conta : 11 - ALUGUEL RECEBIDO", "ALUGUEL SALA", "ALUGUEL DEPOSITO", "40,00", "50,00",
+             "90,00" })
+        EXPECT_TRUE(pdf.contains(t(trecho))) << trecho << "\n" << pdf.toStdString();
+    EXPECT_EQ(auditoriasGerenciais("EMITIU RELATÓRIO DE MOVIMENTO GERENCIAL ANALÍTICO"), 2);
+
     // The rows' sum is the cash and bank amounts of the account, read apart; every branch counts.
     const Periodo marco { QDate(2026, 3, 1), QDate(2026, 3, 31) };
     const QVariantList datas { marco.inicial, marco.final };
@@ -85,7 +97,7 @@ TEST_F(MovimentoPrevisaoTest, MovimentoUneCaixaEBancoDaContaEmOrdemDeData)
         EXPECT_EQ(mensagens().registros()[0].titulo, t(r.titulo));
     }
     EXPECT_EQ(saidas.size(), 2);
-    EXPECT_EQ(auditoriasGerenciais("EMITIU RELATÓRIO DE MOVIMENTO GERENCIAL ANALÍTICO"), 2);
+    EXPECT_EQ(auditoriasGerenciais("EMITIU RELATÓRIO DE MOVIMENTO GERENCIAL ANALÍTICO"), 3);
 }
 
 TEST_F(MovimentoPrevisaoTest, ValorDigitadoLidoComoNumeroBrasileiro)
