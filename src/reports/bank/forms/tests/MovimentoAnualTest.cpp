@@ -1,5 +1,10 @@
 #include "reports/bank/ConsultasBancarias.h"
 #include "reports/bank/FichaRazao.h"
+#include "reports/bank/forms/TF_DI_CheqDev.h"
+#include "reports/bank/forms/TF_DI_CheqPre.h"
+#include "reports/bank/forms/TF_DI_CheqRecebidos.h"
+#include "reports/bank/forms/TF_DI_ChequesParaEmitir.h"
+#include "reports/bank/forms/TF_DI_CopiaDeCheques.h"
 #include "reports/bank/forms/TF_DI_FichaRazao.h"
 #include "reports/bank/forms/TF_DI_MovBanc.h"
 #include "reports/bank/forms/tests/ApoioBancarios.h"
@@ -119,6 +124,86 @@ TEST_F(MovimentoDoAno, MovimentoDeCadaContaFechaComSeuSaldo)
         EXPECT_EQ(anualCentavos(pago), anualCentavos(l.decimal(0, QStringLiteral("VALOR"))));
         EXPECT_EQ(anualCentavos(pago), anualCentavos(copia.valor));
     }
+}
+
+// How far each output lays out beyond the page's right margin (mm; 0 or less when inside).
+class SaidaAnualMedida : public SaidaRelatorioGrafico {
+public:
+    explicit SaidaAnualMedida(QList<std::pair<QString, qreal>>& excessos)
+        : m_excessos(excessos)
+    {
+    }
+    void visualizar(const RelatorioBandas& r) override
+    {
+        const qreal limite = r.tamanhoPagina.size(QPageSize::Millimeter).width() - r.margens.width();
+        qreal direita = 0;
+        for (const PaginaRelatorio& p : Paginas_Relatorio(r))
+            for (const ElementoBanda& e : p.elementos)
+                direita = std::max(direita, e.area.right());
+        m_excessos.append({ r.titulo, direita - limite });
+    }
+    bool imprimir(const RelatorioBandas& r) override
+    {
+        visualizar(r);
+        return true;
+    }
+
+private:
+    QList<std::pair<QString, qreal>>& m_excessos;
+};
+
+void anualPeriodo(QLineEdit* inicial, QLineEdit* final, const char* de, const char* ate)
+{
+    inicial->setText(QString::fromLatin1(de));
+    final->setText(QString::fromLatin1(ate));
+}
+
+// Every report of the folder, over a year of data, stays inside the page's right margin.
+TEST_F(MovimentoDoAno, CadaRelatorioCabeNaLarguraDaPagina)
+{
+    QList<std::pair<QString, qreal>> excessos;
+    definirSaidaRelatorioGrafico(std::make_unique<SaidaAnualMedida>(excessos));
+    {
+        TF_DI_CheqPre tela;
+        anualPeriodo(tela.C_DataIni, tela.C_DataFim, "01/03/25", "31/03/25");
+        tela.Visualizar();
+    }
+    for (const TipoFichaRazao tipo : { TipoFichaRazao::PreDatados, TipoFichaRazao::Devolvidos }) {
+        TF_DI_FichaRazao tela(tipo);
+        anualPeriodo(tela.C_DataIni, tela.C_DataFim, "01/01/2025", "31/12/2025");
+        tela.Visualizar();
+    }
+    {
+        TF_DI_CheqRecebidos tela;
+        anualPeriodo(tela.C_DataIni, tela.C_DataFim, "01/01/25", "31/03/25");
+        tela.Visualizar();
+    }
+    {
+        TF_DI_CheqDev tela;
+        anualPeriodo(tela.C_DataIni, tela.C_DataFim, "01/01/25", "31/12/25");
+        tela.Visualizar();
+    }
+    {
+        TF_DI_ChequesParaEmitir tela;
+        anualPeriodo(tela.C_Cheque, tela.C_ChequeFinal, "000000009001", "000000009002");
+        anualPeriodo(tela.C_Conta, tela.C_ContaFinal, "34101", "34101");
+        tela.Visualizar();
+    }
+    {
+        TF_DI_CopiaDeCheques tela;
+        tela.Prepara_Cheque(ano.copias[0].numero, ano.copias[0].conta);
+        tela.C_DataFim->setText(ano.copias[1].numero);
+        tela.Visualizar();
+    }
+    {
+        TF_DI_MovBanc tela;
+        anualPeriodo(tela.C_DataIni, tela.C_DataFim, "01/01/25", "31/03/25");
+        tela.C_NroConta->setCurrentText(ano.contas[1].numero);
+        tela.Visualizar();
+    }
+    ASSERT_EQ(excessos.size(), 8);
+    for (const auto& [titulo, excesso] : excessos)
+        EXPECT_LE(excesso, 0.01) << titulo.toStdString();
 }
 
 } // namespace
