@@ -2,20 +2,15 @@
 // rows read for one output against a bare SELECT of the same statement read with QSqlQuery, then the layout and
 // the PDF. Run by hand: QT_QPA_PLATFORM=offscreen build/bench/relatorios_listagens_bench
 #include "BancoBench.h"
-#include "TamanhoBench.h"
-#include "reports/frame/forms/CatalogoLayouts.h"
+#include "RelatorioBench.h"
 #include "reports/listings/ListagemClientes.h"
 #include "reports/listings/RelatorioAuditoria.h"
 #include "reports/listings/forms/LayoutsListagens.h"
-#include "shared/impressao/ui/RelatorioBandas.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 using namespace pellurix;
 using namespace pellurix::relatorios;
@@ -56,72 +51,17 @@ void povoar()
     db.commit();
 }
 
-// The bare statement: every row and column read with QSqlQuery.
-qint64 nua(const ConsultaRelatorio& consulta, int* linhas)
+// The client listing and the audit report read their rows with the statement they are measured against.
+void mede(const char* nome, const ConsultaRelatorio& consulta, const QString& layout, const DadosLayout& modelo,
+    const QString& pdf)
 {
-    QElapsedTimer relogio;
-    relogio.start();
-    QSqlQuery q(banco());
-    q.setForwardOnly(true);
-    q.prepare(consulta.sql);
-    for (const QVariant& v : consulta.valores)
-        q.addBindValue(v);
-    q.exec();
-    const int colunas = q.record().count();
-    *linhas = 0;
-    while (q.next()) {
-        for (int c = 0; c < colunas; ++c)
-            q.value(c);
-        ++*linhas;
-    }
-    return relogio.nsecsElapsed();
-}
-
-struct Tempos {
-    qint64 dados = 0, nu = 0, layout = 0, pdf = 0;
-    int linhas = 0, linhasNu = 0;
-};
-
-Tempos mede(const ConsultaRelatorio& consulta, const QString& layout, const DadosLayout& modelo, const QString& pdf)
-{
-    Tempos t;
-    // Once unmeasured, so that neither side pays for the first read of the pages.
-    nua(consulta, &t.linhasNu);
-    for (int r = 0; r < kRodadas; ++r) {
-        QElapsedTimer relogio;
-        relogio.start();
-        const LinhasRelatorio linhas = Le_Linhas(consulta);
-        t.dados += relogio.nsecsElapsed();
-        t.linhas = linhas.quantidade();
-        t.nu += nua(consulta, &t.linhasNu);
-        DadosLayout dados = modelo;
-        dados.linhas = &linhas;
-        relogio.restart();
-        const RelatorioBandas relatorio = (*Layout_Registrado(layout))(dados);
-        const QList<PaginaRelatorio> paginas = Paginas_Relatorio(relatorio);
-        t.layout += relogio.nsecsElapsed();
-        relogio.restart();
-        bench::confere(Gera_PDF_Relatorio(relatorio, pdf), QStringLiteral("PDF de ") + layout);
-        t.pdf += relogio.nsecsElapsed();
-        bench::confere(!paginas.isEmpty(), QStringLiteral("páginas de ") + layout);
-    }
-    return t;
-}
-
-void conta(const char* nome, const Tempos& t)
-{
-    const double n = kRodadas;
-    QTextStream(stdout) << QStringLiteral(
-        "%1: dados %2 ms (%3 linhas) x SELECT nu %4 ms (%5 linhas) = %6; layout %7 ms; "
-        "PDF %8 ms\n")
-                               .arg(QString::fromLatin1(nome))
-                               .arg(t.dados / n / 1e6, 0, 'f', 1)
-                               .arg(t.linhas)
-                               .arg(t.nu / n / 1e6, 0, 'f', 1)
-                               .arg(t.linhasNu)
-                               .arg(double(t.dados) / double(t.nu), 0, 'f', 2)
-                               .arg(t.layout / n / 1e6, 0, 'f', 1)
-                               .arg(t.pdf / n / 1e6, 0, 'f', 1);
+    const bench::TemposRelatorio t = bench::medeRelatorio(
+        [&](LinhasRelatorio& linhas) {
+            linhas = Le_Linhas(consulta);
+            return modelo;
+        },
+        consulta, layout, pdf, kRodadas);
+    bench::contaRelatorio(nome, t);
     bench::confere(t.linhas == t.linhasNu && t.linhas > 0, QString::fromLatin1(nome) + QStringLiteral(": linhas"));
 }
 } // namespace
@@ -141,9 +81,8 @@ int main(int argc, char** argv)
     clientes.aniversarioFinal = QStringLiteral("28/06");
     DadosLayout dadosClientes;
     dadosClientes.rotulos = Titulos_Clientes(clientes, QStringLiteral("DIVERSOS"), QStringLiteral("DIVERSOS"));
-    conta("listagem de clientes",
-        mede(*Consulta_Clientes(clientes), QStringLiteral("Listagem_Cadastro_Basico_Cliente"), dadosClientes,
-            pasta.filePath(QStringLiteral("clientes.pdf"))));
+    mede("listagem de clientes", *Consulta_Clientes(clientes), QStringLiteral("Listagem_Cadastro_Basico_Cliente"),
+        dadosClientes, pasta.filePath(QStringLiteral("clientes.pdf")));
 
     FiltroAuditoria auditoria;
     auditoria.usuarioInicial = QStringLiteral("1");
@@ -153,8 +92,7 @@ int main(int argc, char** argv)
     auditoria.texto = QStringLiteral("CLIENTE 1");
     DadosLayout dadosAuditoria;
     dadosAuditoria.rotulos = Titulos_Auditoria(auditoria);
-    conta("auditoria",
-        mede(*Consulta_Auditoria(auditoria), QStringLiteral("Auditoria_geral"), dadosAuditoria,
-            pasta.filePath(QStringLiteral("auditoria.pdf"))));
+    mede("auditoria", *Consulta_Auditoria(auditoria), QStringLiteral("Auditoria_geral"), dadosAuditoria,
+        pasta.filePath(QStringLiteral("auditoria.pdf")));
     return bench::codigoSaida();
 }

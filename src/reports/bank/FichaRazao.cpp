@@ -1,6 +1,11 @@
 #include "reports/bank/FichaRazao.h"
 
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
+
 #include <QMap>
+#include <QSqlQuery>
+#include <algorithm>
 
 namespace pellurix::relatorios {
 namespace {
@@ -20,46 +25,41 @@ ColunasFicha colunas(TipoFichaRazao tipo)
 
 const QDate kInicioDosSaldos(1991, 1, 1);
 
-Decimal soma(const ColunasFicha& c, const QString& colunaData, const QDate& de, const QDate& ate)
-{
-    if (ate < de)
-        return Decimal();
-    const LinhasRelatorio l = Le_Linhas({ QStringLiteral("select sum(%1) as TOTAL from %2 where %3 between ? and ?")
-                                              .arg(c.valor, c.tabela, colunaData),
-        { de, ate } });
-    return l.decimal(0, QStringLiteral("TOTAL"));
-}
-
-// The day's sums of one date column over the range, added to the ledger's days.
-Decimal somaPorDia(const ColunasFicha& c, const QString& colunaData, const Periodo& periodo,
-    QMap<QDate, DiaFichaRazao>& dias, Decimal DiaFichaRazao::*destino)
-{
-    const LinhasRelatorio l
-        = Le_Linhas({ QStringLiteral("select %3 as DIA, sum(%1) as TOTAL from %2 where %3 between ? and ? group by %3")
-                          .arg(c.valor, c.tabela, colunaData),
-            { periodo.inicial, periodo.final } });
-    Decimal total;
-    for (int i = 0; i < l.quantidade(); ++i) {
-        const QDate dia = l.valor(i, QStringLiteral("DIA")).toDate();
-        DiaFichaRazao& linha = dias[dia];
-        linha.data = dia;
-        linha.*destino = l.decimal(i, QStringLiteral("TOTAL"));
-        total += linha.*destino;
-    }
-    return total;
-}
-
 } // namespace
 
+// Every cheque that came in or was settled from 01/01/1991 to the end of the range, read once and summed here:
+// before the range into the opening balance, inside it by day. Summing and grouping each date column in the
+// database took four passes over the table and two sorts, more than reading the cheques once.
 FichaRazao Monta_Ficha_Razao(TipoFichaRazao tipo, const Periodo& periodo)
 {
     const ColunasFicha c = colunas(tipo);
-    const QDate vespera = periodo.inicial.addDays(-1);
+    const QDate primeiro = std::min(kInicioDosSaldos, periodo.inicial);
+    const QDate ultimo = std::max(periodo.final, periodo.inicial.addDays(-1));
+    QSqlQuery cheques = Executa_Select(
+        QStringLiteral("select %1, %2, %3 from %4 where %1 between ? and ? or %2 between ? and ?")
+            .arg(c.entrada, c.baixa, c.valor, c.tabela),
+        { primeiro, ultimo, primeiro, ultimo });
     FichaRazao ficha;
-    ficha.saldoAnterior = soma(c, c.entrada, kInicioDosSaldos, vespera) - soma(c, c.baixa, kInicioDosSaldos, vespera);
     QMap<QDate, DiaFichaRazao> dias;
-    ficha.totalEntradas = somaPorDia(c, c.entrada, periodo, dias, &DiaFichaRazao::entradas);
-    ficha.totalRecebimentos = somaPorDia(c, c.baixa, periodo, dias, &DiaFichaRazao::recebimentos);
+    const auto lanca = [&](const QVariant& data, const Decimal& valor, Decimal DiaFichaRazao::*coluna, Decimal& total,
+                           const Decimal& noSaldo) {
+        const QDate dia = data.toDate();
+        if (data.isNull() || dia < primeiro || dia > ultimo)
+            return;
+        if (dia < periodo.inicial) {
+            ficha.saldoAnterior += noSaldo;
+            return;
+        }
+        DiaFichaRazao& linha = dias[dia];
+        linha.data = dia;
+        linha.*coluna += valor;
+        total += valor;
+    };
+    while (cheques.next()) {
+        const Decimal valor = decimalDoValor(cheques.value(2));
+        lanca(cheques.value(0), valor, &DiaFichaRazao::entradas, ficha.totalEntradas, valor);
+        lanca(cheques.value(1), valor, &DiaFichaRazao::recebimentos, ficha.totalRecebimentos, -valor);
+    }
     ficha.dias = dias.values();
     return ficha;
 }
