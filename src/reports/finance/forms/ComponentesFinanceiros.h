@@ -3,6 +3,7 @@
 #include "reports/frame/forms/TelaRelatorio.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -18,6 +19,14 @@ inline QLineEdit* novoEdit(const char* nome, QWidget* pai, const QString& mascar
     return e;
 }
 
+// A date edit wide enough for its whole mask, whatever the grid column it shares.
+inline QLineEdit* novaData(const char* nome, QWidget* pai, const QString& mascara)
+{
+    QLineEdit* e = novoEdit(nome, pai, mascara);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16);
+    return e;
+}
+
 inline QPushButton* novoBotao(const char* nome, QWidget* pai)
 {
     auto* b = new QPushButton(QStringLiteral("..."), pai);
@@ -25,8 +34,8 @@ inline QPushButton* novoBotao(const char* nome, QWidget* pai)
     return b;
 }
 
-inline DefinicaoSeletor seletor(const char* tabela, const char* consulta, const char* prefixoCampos,
-    const char* colunaCodigo = "CODIGO")
+inline DefinicaoSeletor seletor(
+    const char* tabela, const char* consulta, const char* prefixoCampos, const char* colunaCodigo = "CODIGO")
 {
     DefinicaoSeletor s;
     s.tabela = QString::fromLatin1(tabela);
@@ -37,8 +46,26 @@ inline DefinicaoSeletor seletor(const char* tabela, const char* consulta, const 
     return s;
 }
 
-inline DefinicaoSeletor seletorFilial() { return seletor("FILIAIS", "TF_Cons_Filiais", "TabFiliaisCons"); }
-inline DefinicaoSeletor seletorFuncionario() { return seletor("FUNCIONA", "TF_Cons_Funcionarios", "TabFuncionaCons"); }
+inline DefinicaoSeletor seletorFilial()
+{
+    return seletor("FILIAIS", "TF_Cons_Filiais", "TabFiliaisCons");
+}
+inline DefinicaoSeletor seletorFuncionario()
+{
+    return seletor("FUNCIONA", "TF_Cons_Funcionarios", "TabFuncionaCons");
+}
+
+// Shows or hides a picker whose code the user types only in one of the options: the code, its name, its
+// button and the label that names it.
+inline void mostraSeletor(QLineEdit* codigo, QLineEdit* nome, QPushButton* botao, bool mostra)
+{
+    for (QLabel* rotulo : codigo->parentWidget()->findChildren<QLabel*>())
+        if (rotulo->buddy() == codigo)
+            rotulo->setVisible(mostra);
+    codigo->setVisible(mostra);
+    nome->setVisible(mostra);
+    botao->setVisible(mostra);
+}
 
 // A date edit's text, or "" when nothing but the mask is in it.
 inline QString textoData(const QLineEdit* data)

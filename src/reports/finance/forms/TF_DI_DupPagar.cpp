@@ -43,8 +43,8 @@ TF_DI_DupPagar::TF_DI_DupPagar(QWidget* pai)
         { QStringLiteral("Por data de baixa"), QStringLiteral("Por vencimento"), QStringLiteral("Por período de entrada"),
             QStringLiteral("Documentos em atraso") },
         G_Intervalo);
-    C_DataIni = novoEdit("C_DataIni", G_Intervalo, QStringLiteral("99/99/9999;_"));
-    C_DataFim = novoEdit("C_DataFim", G_Intervalo, QStringLiteral("99/99/9999;_"));
+    C_DataIni = financeiro::novaData("C_DataIni", G_Intervalo, QStringLiteral("99/99/9999;_"));
+    C_DataFim = financeiro::novaData("C_DataFim", G_Intervalo, QStringLiteral("99/99/9999;_"));
     intervalo->addWidget(C_Listar, 0, 0, 2, 1);
     intervalo->addWidget(new QLabel(QStringLiteral("Data inicial"), G_Intervalo), 0, 1);
     intervalo->addWidget(C_DataIni, 0, 2);

@@ -2,13 +2,17 @@
 
 #include "email/forms/AberturaEmail.h"
 #include "platform/Relogio.h"
+#include "reports/finance/DuplicatasReceberTexto.h"
 #include "reports/finance/forms/ComponentesFinanceiros.h"
 #include "reports/frame/EmissaoRelatorio.h"
 #include "reports/listings/forms/GrupoOpcoes.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
+#include "shared/forms/ConsultasCadastros.h"
+#include "shared/impressao/RotinasRelatorioTexto.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,12 +25,26 @@ namespace {
 using financeiro::novoBotao;
 using financeiro::novoEdit;
 
-DefinicaoSeletor seletorGrupoCliente() { return financeiro::seletor("GR_CLI", "TF_Cons_GruposDeClientes", "TabGr_CliCons"); }
+DefinicaoSeletor seletorGrupoCliente()
+{
+    return financeiro::seletor("GR_CLI", "TF_Cons_GruposDeClientes", "TabGr_CliCons");
+}
 
+// The salesperson look-up: a cancelled one sends the user back to the code.
 DefinicaoSeletor seletorVendedor()
 {
-    DefinicaoSeletor s = financeiro::seletorFuncionario();
-    s.consultaPropria = nullptr;
+    DefinicaoSeletor s = financeiro::seletor("FUNCIONA", "TF_Cons_Vendedor", "TabVendedores");
+    s.consultaPropria = [](QLineEdit* codigo, QLineEdit* nome) {
+        const int escolhido = Consulta_Vendedor(false);
+        if (escolhido < 0) {
+            codigo->setFocus();
+            return;
+        }
+        codigo->setText(QString::number(escolhido));
+        nome->setText(MostraCampo_Txt(
+            QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), codigo->text(), QStringLiteral("NOME")));
+        nome->setCursorPosition(0);
+    };
     return s;
 }
 
@@ -40,8 +58,8 @@ TF_DI_DupReceb::TF_DI_DupReceb(QWidget* pai)
     C_Tipo = new GrupoOpcoes(QStringLiteral("C_Tipo"), QStringLiteral(" Tipo "),
         { QStringLiteral("0&1 - À receber"), QStringLiteral("0&2 - Recebidas"), QStringLiteral("0&3 - Todas") }, this);
     C_Listar = new GrupoOpcoes(QStringLiteral("C_Listar"), QStringLiteral(" Listar "),
-        { QStringLiteral("Por data de baixa"), QStringLiteral("Por vencimento"), QStringLiteral("Por período de entrada"),
-            QStringLiteral("Duplicatas em atraso") },
+        { QStringLiteral("Por data de baixa"), QStringLiteral("Por vencimento"),
+            QStringLiteral("Por período de entrada"), QStringLiteral("Duplicatas em atraso") },
         this);
     RG_NomeCliente = new GrupoOpcoes(QStringLiteral("RG_NomeCliente"), QStringLiteral(" Nome do Cliente "),
         { QStringLiteral("Nome Fantasia"), QStringLiteral("Razão Social") }, this);
@@ -61,8 +79,8 @@ TF_DI_DupReceb::TF_DI_DupReceb(QWidget* pai)
     filtros->addWidget(CB_Faturados, 1, 4, 1, 2);
     filtros->addWidget(RG_Ordem, 1, 6, 1, 2);
 
-    C_DataIni = novoEdit("C_DataIni", this, QStringLiteral("99/99/99;_"));
-    C_DataFim = novoEdit("C_DataFim", this, QStringLiteral("99/99/99;_"));
+    C_DataIni = financeiro::novaData("C_DataIni", this, QStringLiteral("99/99/99;_"));
+    C_DataFim = financeiro::novaData("C_DataFim", this, QStringLiteral("99/99/99;_"));
     filtros->addWidget(new QLabel(QStringLiteral("Data inicial"), this), 2, 0);
     filtros->addWidget(C_DataIni, 2, 1);
     filtros->addWidget(new QLabel(QStringLiteral("Data final"), this), 2, 2);
@@ -84,26 +102,30 @@ TF_DI_DupReceb::TF_DI_DupReceb(QWidget* pai)
     adicionaSeletor(3, 4, QStringLiteral("Portador"), C_Portador, C_NomePortador, B_FindBanco,
         financeiro::seletor("BANCOS", "TF_Cons_Bancos", "TabBancosCons"));
 
-    const auto faixa = [this](int linha, const QString& rotuloIni, const QString& rotuloFim, QLineEdit*& ini,
-                           const char* nomeIni, QLineEdit*& nomeEditIni, QLineEdit*& fim, const char* nomeFim,
-                           QLineEdit*& nomeEditFim, const DefinicaoSeletor& def) {
-        ini = novoEdit(nomeIni, this);
-        fim = novoEdit(nomeFim, this);
-        ini->setMaxLength(7);
-        fim->setMaxLength(7);
-        nomeEditIni = novoEdit("", this);
-        nomeEditFim = novoEdit("", this);
-        nomeEditIni->setObjectName(QStringLiteral("C_Nome") + ini->objectName().mid(2));
-        nomeEditFim->setObjectName(QStringLiteral("C_Nome") + fim->objectName().mid(2));
-        adicionaSeletor(linha, 0, rotuloIni, ini, nomeEditIni, novoBotao("", this), def);
-        adicionaSeletor(linha, 4, rotuloFim, fim, nomeEditFim, novoBotao("", this), def);
-    };
+    const auto faixa
+        = [this](int linha, const QString& rotuloIni, const QString& rotuloFim, QLineEdit*& ini, const char* nomeIni,
+              QLineEdit*& nomeEditIni, QLineEdit*& fim, const char* nomeFim, QLineEdit*& nomeEditFim,
+              const char* botaoIni, const char* botaoFim, const DefinicaoSeletor& def) {
+              ini = novoEdit(nomeIni, this);
+              fim = novoEdit(nomeFim, this);
+              ini->setMaxLength(7);
+              fim->setMaxLength(7);
+              nomeEditIni = novoEdit("", this);
+              nomeEditFim = novoEdit("", this);
+              nomeEditIni->setObjectName(QStringLiteral("C_Nome") + ini->objectName().mid(2));
+              nomeEditFim->setObjectName(QStringLiteral("C_Nome") + fim->objectName().mid(2));
+              adicionaSeletor(linha, 0, rotuloIni, ini, nomeEditIni, novoBotao(botaoIni, this), def);
+              adicionaSeletor(linha, 4, rotuloFim, fim, nomeEditFim, novoBotao(botaoFim, this), def);
+          };
     faixa(4, QStringLiteral("Grupo de cliente inicial"), QStringLiteral("Grupo de cliente final"), C_GrInicial,
-        "C_GrInicial", C_NomeGrInicial, C_GrFinal, "C_GrFinal", C_NomeGrFinal, seletorGrupoCliente());
+        "C_GrInicial", C_NomeGrInicial, C_GrFinal, "C_GrFinal", C_NomeGrFinal, "BtnGr", "BtnGrFim",
+        seletorGrupoCliente());
     faixa(5, QStringLiteral("Vendedor inicial"), QStringLiteral("Vendedor final"), C_Vend_Ini, "C_Vend_Ini",
-        C_NomeVend_Ini, C_Vend_Fin, "C_Vend_Fin", C_NomeVend_Fin, seletorVendedor());
+        C_NomeVend_Ini, C_Vend_Fin, "C_Vend_Fin", C_NomeVend_Fin, "BtnVendedorIni", "BtnVendedorFin",
+        seletorVendedor());
     faixa(6, QStringLiteral("Filial inicial"), QStringLiteral("Filial final"), C_FilialIni, "C_FilialIni",
-        C_NomeFilialIni, C_FilialFim, "C_FilialFim", C_NomeFilialFim, financeiro::seletorFilial());
+        C_NomeFilialIni, C_FilialFim, "C_FilialFim", C_NomeFilialFim, "SBFilialIni", "SB_FilialFim",
+        financeiro::seletorFilial());
     // A blank final group means "up to the last".
     connect(C_GrFinal, &QLineEdit::editingFinished, this, [this] {
         if (C_GrFinal->text().trimmed().isEmpty())
@@ -123,19 +145,13 @@ TF_DI_DupReceb::TF_DI_DupReceb(QWidget* pai)
     };
     C_Opcoes->aoEscolher = [this] {
         const bool um = C_Opcoes->indice() == 1;
-        C_Codigo->setVisible(um);
-        C_NomeCliente->setVisible(um);
-        BtnFind->setVisible(um);
+        financeiro::mostraSeletor(C_Codigo, C_NomeCliente, BtnFind, um);
         C_Codigo->setEnabled(um);
         if (!um)
             C_Codigo->clear();
     };
-    L_Portador->aoEscolher = [this] {
-        const bool um = L_Portador->indice() == 1;
-        C_Portador->setVisible(um);
-        C_NomePortador->setVisible(um);
-        B_FindBanco->setVisible(um);
-    };
+    L_Portador->aoEscolher
+        = [this] { financeiro::mostraSeletor(C_Portador, C_NomePortador, B_FindBanco, L_Portador->indice() == 1); };
     connect(cbAgrupar, &QCheckBox::toggled, this, [this](bool marcado) {
         if (marcado)
             RG_Ordem->escolhe(0);
@@ -202,23 +218,28 @@ QString TF_DI_DupReceb::tituloGrupos(const QString& prefixo) const
     return titulo;
 }
 
-std::optional<DadosLayout> TF_DI_DupReceb::atualiza(SaidaRelatorio saida)
+bool TF_DI_DupReceb::AtualizaTabDupRecebe()
 {
     const FiltroReceber f = filtro();
     const auto consulta = Consulta_Receber(f, plataforma::agora().date());
     if (!consulta)
-        return std::nullopt;
+        return false;
     linhasAtuais = Le_Linhas(*consulta);
     const bool achou = !linhasAtuais.vazia();
     if (achou)
         m_subtitulo = Subtitulo_Receber(f);
     else
-        ExibeMsg(QStringLiteral("Nada encontrado iniciando em ") + C_DataIni->text() + QStringLiteral(" e terminando em ")
-                + C_DataFim->text(),
+        ExibeMsg(QStringLiteral("Nada encontrado iniciando em ") + C_DataIni->text()
+                + QStringLiteral(" e terminando em ") + C_DataFim->text(),
             QStringLiteral("ERRO DUPLICATAS / BOLETAS"), MsgErro);
     // Also when nothing was found; a failed audit line has its box and the output goes on.
     Audita_Emissao_Relatorio(QStringLiteral("EMITIU RELATÓRIO DE DUPLICATAS A RECEBER"));
-    if (!achou)
+    return achou;
+}
+
+std::optional<DadosLayout> TF_DI_DupReceb::atualiza(SaidaRelatorio saida)
+{
+    if (!AtualizaTabDupRecebe())
         return std::nullopt;
     Preenche_Nosso_Numero(linhasAtuais);
     DadosLayout dados;
@@ -227,9 +248,31 @@ std::optional<DadosLayout> TF_DI_DupReceb::atualiza(SaidaRelatorio saida)
     // The name choice and the grouping by client are the preview's; print and export keep the layout's own.
     if (saida == SaidaRelatorio::Visualizar) {
         dados.opcoes.insert(QStringLiteral("razaoSocial"), RG_NomeCliente->indice() == 1);
-        dados.opcoes.insert(QStringLiteral("agruparPorCliente"), f.agruparPorCliente);
+        dados.opcoes.insert(QStringLiteral("agruparPorCliente"), cbAgrupar->isChecked());
     }
     return dados;
+}
+
+// The text report prints the stored bank-slip numbers: no order reference fills the blanks here.
+void TF_DI_DupReceb::modoTexto()
+{
+    if (!AtualizaTabDupRecebe())
+        return;
+    CabecalhoReceberTexto c;
+    c.filial = Nome_Filial(sessao().iCodigoFilial) + QLatin1Char('-')
+        + QStringLiteral("%1").arg(sessao().iCodigoFilial, 3, 10, QLatin1Char('0'));
+    c.listar = static_cast<ListarReceber>(C_Listar->indice());
+    c.dataInicial = C_DataIni->text();
+    c.dataFinal = C_DataFim->text();
+    c.grupoInicial = C_GrInicial->text();
+    c.nomeGrupoInicial = C_NomeGrInicial->text();
+    c.grupoFinal = C_GrFinal->text();
+    c.nomeGrupoFinal = C_NomeGrFinal->text();
+    c.separadorLinhas
+        = ExibeMsg(QStringLiteral("Imprimir separador de linhas ?"), QStringLiteral("CONTAS A RECEBER"), MsgPergunta)
+        == RespSim;
+    RelatorioTexto texto = Compoe_Receber_Texto(linhasAtuais, c);
+    saidaRelatorioTexto().visualizar(texto);
 }
 
 void TF_DI_DupReceb::EnviarPorEmail()

@@ -16,6 +16,9 @@ public:
     explicit TF_DI_DupReceb(QWidget* pai = nullptr);
 
     FiltroReceber filtro() const;
+    // Reads the rows of the filters (its boxes, and the audit line also when nothing was found); true when
+    // there are rows to output.
+    bool AtualizaTabDupRecebe();
     // F9: the report of the last layout chosen goes to the report e-mail screen; tests record it instead.
     void EnviarPorEmail();
     std::function<void(const RelatorioBandas&, const QString&)> enviaRelatorioPorEmail;
@@ -55,6 +58,8 @@ protected:
     std::optional<DadosLayout> atualiza(SaidaRelatorio saida) override;
     QString nomeExportacao() const override { return QStringLiteral("RelatorioDuplicatas"); }
     bool teclasProprias(QKeyEvent* evento) override;
+    // F7: the same rows on the 137-column text printer.
+    void modoTexto() override;
 
 private:
     QString tituloGrupos(const QString& prefixo) const;

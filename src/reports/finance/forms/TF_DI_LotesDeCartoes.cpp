@@ -49,8 +49,8 @@ TF_DI_LotesDeCartoes::TF_DI_LotesDeCartoes(QWidget* pai)
     LbStatus_Lcto->setObjectName(QStringLiteral("LbStatus_Lcto"));
     LbTipoData = new QLabel(QStringLiteral("com data de depósito entre o período de:"), periodo);
     LbTipoData->setObjectName(QStringLiteral("LbTipoData"));
-    C_DataIni = novoEdit("C_DataIni", periodo, QStringLiteral("99/99/9999;_"));
-    C_DataFim = novoEdit("C_DataFim", periodo, QStringLiteral("99/99/9999;_"));
+    C_DataIni = financeiro::novaData("C_DataIni", periodo, QStringLiteral("99/99/9999;_"));
+    C_DataFim = financeiro::novaData("C_DataFim", periodo, QStringLiteral("99/99/9999;_"));
     LbPeriodoAte = new QLabel(QStringLiteral("até"), periodo);
     CboxVerTodoPeriodo = new QCheckBox(QStringLiteral("Quero ver lançamentos de TODO período"), periodo);
     CboxVerTodoPeriodo->setObjectName(QStringLiteral("CboxVerTodoPeriodo"));

@@ -26,8 +26,8 @@ TF_DI_ValesFuncionarios::TF_DI_ValesFuncionarios(QWidget* pai)
     filtros->addWidget(C_Tipo, 0, 0, 1, 2);
     auto* intervalo = new QGroupBox(QStringLiteral(" Intervalo de datas de emissão"), this);
     auto* grade = new QGridLayout(intervalo);
-    C_DataIni = novoEdit("C_DataIni", intervalo, QStringLiteral("99/99/9999;_"));
-    C_DataFim = novoEdit("C_DataFim", intervalo, QStringLiteral("99/99/9999;_"));
+    C_DataIni = financeiro::novaData("C_DataIni", intervalo, QStringLiteral("99/99/9999;_"));
+    C_DataFim = financeiro::novaData("C_DataFim", intervalo, QStringLiteral("99/99/9999;_"));
     grade->addWidget(new QLabel(QStringLiteral("Data inicial"), intervalo), 0, 0);
     grade->addWidget(C_DataIni, 0, 1);
     grade->addWidget(new QLabel(QStringLiteral("Data final"), intervalo), 0, 2);

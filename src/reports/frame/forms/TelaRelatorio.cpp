@@ -70,6 +70,7 @@ void TelaRelatorio::mostraNome(QLineEdit* codigo, QLineEdit* nome, const Definic
 {
     const QString texto = codigo->text().trimmed();
     nome->setText(texto.isEmpty() ? QString() : MostraCampo_Txt(d.tabela, d.colunaCodigo, texto, d.colunaNome));
+    nome->setCursorPosition(0); // a long name shows its start
 }
 
 void TelaRelatorio::abreConsulta(QLineEdit* codigo, QLineEdit* nome, const DefinicaoSeletor& d)
@@ -83,12 +84,15 @@ void TelaRelatorio::abreConsulta(QLineEdit* codigo, QLineEdit* nome, const Defin
         return;
     codigo->setText(r.campos.value(d.campoCodigo).toString().trimmed());
     nome->setText(r.campos.value(d.campoNome).toString().trimmed());
+    nome->setCursorPosition(0);
 }
 
 void TelaRelatorio::adicionaSeletor(int linha, int coluna, const QString& rotulo, QLineEdit* codigo, QLineEdit* nome,
     QPushButton* botao, const DefinicaoSeletor& d)
 {
-    filtros->addWidget(new QLabel(rotulo, this), linha, coluna);
+    auto* texto = new QLabel(rotulo, this);
+    texto->setBuddy(codigo);
+    filtros->addWidget(texto, linha, coluna);
     filtros->addWidget(codigo, linha, coluna + 1);
     filtros->addWidget(nome, linha, coluna + 2);
     filtros->addWidget(botao, linha, coluna + 3);

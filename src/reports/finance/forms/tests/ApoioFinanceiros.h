@@ -6,12 +6,13 @@
 #include "reports/frame/forms/ModeloListagem.h"
 #include "reports/frame/forms/TelaRelatorio.h"
 #include "shared/core/Sessao.h"
+#include "shared/impressao/RotinasRelatorioTexto.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressoras/Impressoras.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
-#include "testsupport/janelas/SaidaRelatorioGravada.h"
 #include "testsupport/TextoPdf.h"
+#include "testsupport/janelas/SaidaRelatorioGravada.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -34,6 +35,39 @@ using ImpressorasFinanceiras = ::pellurix::teste::ImpressoraHpLaser;
 
 using SaidaFinanceiraGravada = ::pellurix::teste::SaidaRelatorioGravadaComVia;
 
+// The text reports the screens send to their preview (or printer), kept whole.
+class SaidaTextoFinanceiraGravada : public SaidaRelatorioTexto {
+public:
+    explicit SaidaTextoFinanceiraGravada(QList<RelatorioTexto>& textos)
+        : m_textos(textos)
+    {
+    }
+    bool visualizar(RelatorioTexto& relatorio) override
+    {
+        m_textos << relatorio;
+        return true;
+    }
+    bool imprimir(RelatorioTexto& relatorio) override { return visualizar(relatorio); }
+
+private:
+    QList<RelatorioTexto>& m_textos;
+};
+
+// A text page as the printer lays it out: each piece over the line at its column, lines without print empty.
+inline QStringList linhasTextoFinanceiro(const RelatorioTexto& r, int pagina)
+{
+    QStringList linhas(r.configuracao().linhasPorPagina);
+    for (const PecaTexto& p : r.paginas().at(pagina - 1)) {
+        QString& l = linhas[p.linha - 1];
+        if (l.size() < p.coluna - 1 + p.texto.size())
+            l = l.leftJustified(p.coluna - 1 + int(p.texto.size()), QLatin1Char(' '));
+        l.replace(p.coluna - 1, p.texto.size(), p.texto);
+    }
+    for (QString& l : linhas)
+        l = l.trimmed().isEmpty() ? QString() : l;
+    return linhas;
+}
+
 class BaseFinanceiros : public BancoTeste {
 protected:
     void SetUp() override
@@ -49,8 +83,12 @@ protected:
         definirFonteImpressoras(std::make_unique<ImpressorasFinanceiras>());
         impressorasEmUso() = {};
         definirSaidaRelatorioGrafico(std::make_unique<SaidaFinanceiraGravada>(saidas));
+        definirSaidaRelatorioTexto(std::make_unique<SaidaTextoFinanceiraGravada>(textos));
         executarSql({
             "insert into FILIAIS (CODIGO, NOME, APELIDO, ATIVA) values (2, 'FILIAL DOIS', 'LOJA DOIS', 'S')",
+            // The text reports' footer line, blank: only the rule prints under the page.
+            "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values ((select coalesce(max("
+            "CHAVE_CONFIG), 0) + 1 from CONFIG), 'GERAL-TEXTORODAPERELATORIOS', '', 1)",
             "insert into GR_CLI (CODIGO, NOME) values (10, 'GRUPO DEZ')",
             "insert into GR_CLI (CODIGO, NOME) values (20, 'GRUPO VINTE')",
             "insert into CLIENTES (CODIGO_CLIENTE, CODIGO_GRUPO, NOME, NOME_FANTASIA) values (101, 10, "
@@ -87,6 +125,7 @@ protected:
     void TearDown() override
     {
         definirSaidaRelatorioGrafico(nullptr);
+        definirSaidaRelatorioTexto(nullptr);
         definirFonteImpressoras(nullptr);
         impressorasEmUso() = {};
         BancoTeste::TearDown();
@@ -111,7 +150,13 @@ protected:
             c << l.texto(i, QString::fromLatin1(coluna));
         return c;
     }
+    static void teclaFinanceira(QWidget* tela, int codigo)
+    {
+        QKeyEvent evento(QEvent::KeyPress, codigo, Qt::NoModifier);
+        QCoreApplication::sendEvent(tela->focusWidget() ? tela->focusWidget() : tela, &evento);
+    }
     QStringList saidas;
+    QList<RelatorioTexto> textos;
 };
 
 } // namespace pellurix::relatorios::teste

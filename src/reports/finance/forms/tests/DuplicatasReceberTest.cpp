@@ -1,10 +1,12 @@
 #include "reports/finance/DuplicatasReceber.h"
+
 #include "reports/finance/forms/TF_DI_DupReceb.h"
 #include "reports/finance/forms/tests/ApoioFinanceiros.h"
 #include "reports/listings/forms/GrupoOpcoes.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace pellurix::relatorios::teste {
 namespace {
@@ -73,10 +75,11 @@ TEST_F(DuplicatasReceberRelatorio, FiltrosDaoAsLinhasNaOrdem)
                 f.portador = QStringLiteral("001");
             },
             { "4" } },
-        { "faturados", [](FiltroReceber& f) {
-             f.dataFinal = QStringLiteral("31/12/26");
-             f.faturados = 1;
-         },
+        { "faturados",
+            [](FiltroReceber& f) {
+                f.dataFinal = QStringLiteral("31/12/26");
+                f.faturados = 1;
+            },
             { "4" } },
         { "por numero do documento",
             [](FiltroReceber& f) {
@@ -172,8 +175,8 @@ TEST_F(DuplicatasReceberRelatorio, TelaControlesSaidasETotais)
     EXPECT_EQ(Formata_Dinheiro(grupo0103), QStringLiteral("300,35"));
     EXPECT_TRUE(texto.contains(QRegularExpression(t(">>>> Total até o vencimento \\.\\. +01/03/2026 +300,35 +200,25"))))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QRegularExpression(Formata_Dinheiro(total) + QStringLiteral(" +")
-        + Formata_Dinheiro(recebido))))
+    EXPECT_TRUE(
+        texto.contains(QRegularExpression(Formata_Dinheiro(total) + QStringLiteral(" +") + Formata_Dinheiro(recebido))))
         << texto.toStdString();
     EXPECT_EQ(Formata_Dinheiro(total), QStringLiteral("1.599,92"));
 }
@@ -188,10 +191,30 @@ TEST_F(DuplicatasReceberRelatorio, EmailLevaOTituloEOGrupoSelecionado)
         paginas = SaidaFinanceiraGravada::textos(r);
     };
     // The key goes where the user types: the field that has the focus.
-    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-    QCoreApplication::sendEvent(tela.focusWidget() ? tela.focusWidget() : static_cast<QWidget*>(&tela), &f9);
+    teclaFinanceira(&tela, Qt::Key_F9);
     EXPECT_EQ(titulo, QStringLiteral("Contas a receber - Duplicatas/Boletas/Acumulativo"));
-    EXPECT_TRUE(paginas.contains(t("Seleção Grupo Cliente de ") + tela.C_NomeGrInicial->text() + t(" até GRUPO VINTE"))) << paginas.toStdString();
+    EXPECT_TRUE(paginas.contains(t("Seleção Grupo Cliente de ") + tela.C_NomeGrInicial->text() + t(" até GRUPO VINTE")))
+        << paginas.toStdString();
+}
+
+// The salesperson buttons open the salesperson look-up: a choice writes the code and the name, a cancelled
+// one leaves the code as it was.
+TEST_F(DuplicatasReceberRelatorio, VendedorPelaConsultaDeVendedores)
+{
+    TF_DI_DupReceb tela;
+    auto* botao = tela.findChild<QPushButton*>(QStringLiteral("BtnVendedorFin"));
+    ASSERT_NE(botao, nullptr);
+    consultas().escolher({ { QStringLiteral("TabVendedoresCODIGO"), 30 } });
+    tela.C_Vend_Fin->setText(QStringLiteral("1"));
+    botao->click();
+    ASSERT_FALSE(consultas().registros().isEmpty());
+    EXPECT_EQ(consultas().registros().last().pedido.formulario, QStringLiteral("TF_Cons_Vendedor"));
+    EXPECT_EQ(tela.C_Vend_Fin->text(), QStringLiteral("30"));
+    EXPECT_EQ(tela.C_NomeVend_Fin->text(), QStringLiteral("VENDEDOR TRINTA"));
+    consultas().cancelar();
+    tela.findChild<QPushButton*>(QStringLiteral("BtnVendedorIni"))->click();
+    EXPECT_EQ(consultas().registros().last().pedido.formulario, QStringLiteral("TF_Cons_Vendedor"));
+    EXPECT_EQ(tela.C_Vend_Ini->text(), QStringLiteral("1"));
 }
 
 } // namespace

@@ -95,11 +95,6 @@ protected:
         tela.C_DataIni->setText(f.dataInicial);
         tela.C_DataFim->setText(f.dataFinal);
     }
-    static void tecla(QWidget* tela, int codigo)
-    {
-        QKeyEvent evento(QEvent::KeyPress, codigo, Qt::NoModifier);
-        QCoreApplication::sendEvent(tela->focusWidget() ? tela->focusWidget() : tela, &evento);
-    }
 };
 
 TEST_F(PagarValesLotes, PagarFiltrosValidacaoETextos)
@@ -173,7 +168,8 @@ TEST_F(PagarValesLotes, PagarFiltrosValidacaoETextos)
 
     FiltroPagar atraso = pagarPadrao();
     atraso.listar = ListarPagar::EmAtraso;
-    EXPECT_EQ(Subtitulo_Pagar(atraso, QDate(2026, 3, 10)), QStringLiteral("Tipo doc.: Todos - Documentos em atraso ate 10/03/2026."));
+    EXPECT_EQ(Subtitulo_Pagar(atraso, QDate(2026, 3, 10)),
+        QStringLiteral("Tipo doc.: Todos - Documentos em atraso ate 10/03/2026."));
     EXPECT_EQ(Subtitulo_Pagar(pagarPadrao(), QDate(2026, 3, 10)),
         t("Tipo doc.: Todos - Por data de vencimento - 01/02/2026 a 31/03/2026."));
     EXPECT_EQ(Formata_Codigo_Nome(QStringLiteral("7"), QStringLiteral("CENTRO"), true),
@@ -206,7 +202,8 @@ TEST_F(PagarValesLotes, PagarTelaEscolheLayoutETotaliza)
     ASSERT_EQ(saidas.size(), 1);
     EXPECT_TRUE(saidas[0].contains(t("Contas a pagar (Analítico)")));
     EXPECT_TRUE(saidas[0].contains(t("30,30|0,00|Sub-total do vencimento : 01/03/2026"))) << saidas[0].toStdString();
-    EXPECT_TRUE(saidas[0].contains(Formata_Dinheiro(d("10.10") + d("20.20") + d("30.33")) + QStringLiteral("|30,33|Total Geral")));
+    EXPECT_TRUE(saidas[0].contains(
+        Formata_Dinheiro(d("10.10") + d("20.20") + d("30.33")) + QStringLiteral("|30,33|Total Geral")));
     EXPECT_TRUE(saidas[0].contains(QStringLiteral("D>N1")));
     EXPECT_EQ(auditorias("EMITIU RELATÓRIO DE DOCUMENTOS A PAGAR"), 1);
 
@@ -296,16 +293,16 @@ TEST_F(PagarValesLotes, LotesFiltrosTeclasETodoPeriodo)
     EXPECT_EQ(tela.LbStatus_Lcto->text(), t("Irá mostrar lançamentos em Aberto e Quitados"));
     tela.RgFiltroStatus->escolhe(0);
     for (int t : { Qt::Key_F8, Qt::Key_F12, Qt::Key_F7 })
-        tecla(&tela, t);
+        teclaFinanceira(&tela, t);
     EXPECT_TRUE(saidas.isEmpty());
-    tecla(&tela, Qt::Key_F5);
-    tecla(&tela, Qt::Key_F6);
+    teclaFinanceira(&tela, Qt::Key_F5);
+    teclaFinanceira(&tela, Qt::Key_F6);
     ASSERT_EQ(saidas.size(), 2);
     EXPECT_TRUE(saidas[0].startsWith(QStringLiteral("TELA ")));
     EXPECT_TRUE(saidas[1].startsWith(QStringLiteral("IMPRESSORA ")));
     EXPECT_TRUE(saidas[0].contains(QStringLiteral("*** Administradora : 1 VISA")));
-    EXPECT_TRUE(saidas[0].contains(Formata_Dinheiro(d("100") + d("50")) + QStringLiteral("|")
-        + Formata_Dinheiro(d("97.50") + d("48.75"))))
+    EXPECT_TRUE(saidas[0].contains(
+        Formata_Dinheiro(d("100") + d("50")) + QStringLiteral("|") + Formata_Dinheiro(d("97.50") + d("48.75"))))
         << saidas[0].toStdString();
     EXPECT_EQ(auditorias("EMITIU RELATÓRIO DE LOTE DE CARTÕES"), 2);
 
