@@ -88,6 +88,11 @@
 #include "reports/finance/forms/TF_DI_DupReceb.h"
 #include "reports/finance/forms/TF_DI_LotesDeCartoes.h"
 #include "reports/finance/forms/TF_DI_ValesFuncionarios.h"
+#include "reports/products/forms/TF_DI_GiroAnaliticoDeProdutos.h"
+#include "reports/products/forms/TF_DI_GiroSinteticoDeProdutos.h"
+#include "reports/products/forms/TF_DI_ListaDePrecos.h"
+#include "reports/products/forms/TF_DI_PosicaoCompras.h"
+#include "reports/products/forms/TF_DI_VendasPorNF_Simplificado.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/listings/forms/TF_Auditor.h"
 #include "reports/listings/forms/TF_DI_Clientes.h"
@@ -333,6 +338,11 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<relatorios::TF_DI_CopiaDeCheques>("TF_DI_CopiaDeCheques"),
         dialogo<relatorios::TF_DI_ChequesParaEmitir>("TF_DI_ChequesParaEmitir"),
         dialogo<relatorios::TF_DI_MovBanc>("TF_DI_MovBanc"),
+        dialogo<relatorios::TF_DI_GiroAnaliticoDeProdutos>("TF_DI_GiroAnaliticoDeProdutos"),
+        dialogo<relatorios::TF_DI_GiroSinteticoDeProdutos>("TF_DI_GiroSinteticoDeProdutos"),
+        dialogo<relatorios::TF_DI_ListaDePrecos>("TF_DI_ListaDePrecos"),
+        dialogo<relatorios::TF_DI_PosicaoCompras>("TF_DI_PosicaoCompras"),
+        dialogo<relatorios::TF_DI_VendasPorNF_Simplificado>("TF_DI_VendasPorNF_Simplificado"),
     };
     dialogos.insert(dialogos.end(), demais.begin(), demais.end());
     return dialogos;
