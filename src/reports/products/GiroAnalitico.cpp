@@ -4,11 +4,13 @@
 #include "reports/products/FiltrosProdutos.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/datas/Datas.h"
 #include "shared/estoque/Estoque.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QMap>
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace pellurix::relatorios {
@@ -50,8 +52,14 @@ std::optional<ContextoGiroAnalitico> preparaGiroAnalitico(const FiltroGiroAnalit
             QStringLiteral("AVISO TRASNFERÊNCIA"), MsgInformacao);
     else if (c.filiais)
         c.filialTransferencia = c.filiais->inicial;
-    c.nome = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), c.produto, QStringLiteral("NOME"));
-    c.estoque = Estoque_Produto_Filial(c.produto, sessao().iCodigoFilial);
+    // The stock is the logged branch's, whatever the branch range.
+    QSqlQuery produto = Executa_Select(QStringLiteral("select NOME, ") + colunaEstoqueDaFilial(sessao().iCodigoFilial)
+            + QStringLiteral(" from PRODUTOS where CODIGO = ?"),
+        { c.produto });
+    if (produto.next()) {
+        c.nome = produto.value(0).toString();
+        c.estoque = decimalDoValor(produto.value(1));
+    }
     return c;
 }
 

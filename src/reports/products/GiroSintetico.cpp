@@ -3,11 +3,14 @@
 #include "reports/frame/EmissaoRelatorio.h"
 #include "reports/products/FiltrosProdutos.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/datas/Datas.h"
 #include "shared/estoque/Estoque.h"
 #include "shared/mensagens/ExibeMsg.h"
 
+#include <QHash>
 #include <QMap>
+#include <QSqlQuery>
 #include <functional>
 
 namespace pellurix::relatorios {
@@ -19,7 +22,41 @@ struct LinhaSintetica {
     Decimal qtdeCompra, totalCompra, qtdeVenda, totalVenda, qtdeAjustes, qtdeTransf;
     QString codigoSaldo; // the lowest product code of the name: its stock is the row's balance
     Decimal saldo;
+
+    void acrescenta(const LinhaSintetica& outra)
+    {
+        qtdeCompra += outra.qtdeCompra;
+        totalCompra += outra.totalCompra;
+        qtdeVenda += outra.qtdeVenda;
+        totalVenda += outra.totalVenda;
+        qtdeAjustes += outra.qtdeAjustes;
+        qtdeTransf += outra.qtdeTransf;
+    }
 };
+
+struct ProdutoSintetico {
+    QString nome;
+    Decimal estoque;
+    LinhaSintetica somas;
+};
+
+// Column 0 is the name, 1 the code, 2 the stock, from 3 the statement's own values.
+using AcumulaItem = std::function<void(LinhaSintetica&, const QSqlQuery&)>;
+
+// One statement's item lines summed per product code: a hash look-up per line, the name and stock read once per
+// product.
+void somaItensSinteticos(
+    const ConsultaRelatorio& consulta, QHash<QString, ProdutoSintetico>& porCodigo, const AcumulaItem& acumula)
+{
+    QSqlQuery q = Executa_Select(consulta.sql, consulta.valores);
+    while (q.next()) {
+        const QString codigo = q.value(1).toString();
+        auto it = porCodigo.find(codigo);
+        if (it == porCodigo.end())
+            it = porCodigo.insert(codigo, { q.value(0).toString(), decimalDoValor(q.value(2)), {} });
+        acumula(it->somas, q);
+    }
+}
 
 // The conditions every statement puts on the products, with their values.
 struct CondicoesSinteticas {
@@ -154,37 +191,32 @@ std::optional<LinhasRelatorio> AtualizaGiroSintetico(const FiltroGiroSintetico& 
     const auto consultas = consultasSinteticas(f, filialRecusada);
     if (!consultas)
         return std::nullopt;
-    QMap<QString, LinhaSintetica> porNome;
-    // Each kind of movement summed per product name into its own fields.
-    const auto soma = [&](const LinhasRelatorio& itens, const std::function<void(LinhaSintetica&, int)>& acumula) {
-        for (int i = 0; i < itens.quantidade(); ++i) {
-            LinhaSintetica& l = porNome[itens.texto(i, QStringLiteral("NOME"))];
-            const QString codigo = itens.texto(i, QStringLiteral("CODIGO"));
-            if (l.codigoSaldo.isEmpty() || codigo < l.codigoSaldo) {
-                l.codigoSaldo = codigo;
-                l.saldo = itens.decimal(i, QStringLiteral("ESTOQUE"));
-            }
-            acumula(l, i);
-        }
-    };
-    const LinhasRelatorio compras = Le_Linhas((*consultas)[0]);
-    soma(compras, [&](LinhaSintetica& l, int i) {
-        const Decimal q = compras.decimal(i, QStringLiteral("QTDE"));
-        l.qtdeCompra += q;
-        l.totalCompra += Centavos(q * compras.decimal(i, QStringLiteral("VR_UNITARIO_NF")));
+    QHash<QString, ProdutoSintetico> porCodigo;
+    somaItensSinteticos((*consultas)[0], porCodigo, [](LinhaSintetica& l, const QSqlQuery& q) {
+        const Decimal qtde = decimalDoValor(q.value(3));
+        l.qtdeCompra += qtde;
+        l.totalCompra += Centavos(qtde * decimalDoValor(q.value(4)));
     });
-    const LinhasRelatorio vendas = Le_Linhas((*consultas)[1]);
-    soma(vendas, [&](LinhaSintetica& l, int i) {
-        l.qtdeVenda += vendas.decimal(i, QStringLiteral("QTDE"));
-        l.totalVenda += Centavos(vendas.decimal(i, QStringLiteral("VALOR_TOTAL_COM_DESCONTO")));
+    somaItensSinteticos((*consultas)[1], porCodigo, [](LinhaSintetica& l, const QSqlQuery& q) {
+        l.qtdeVenda += decimalDoValor(q.value(3));
+        l.totalVenda += Centavos(decimalDoValor(q.value(4)));
     });
     // Entries and exits alike: the column sums what was adjusted, not the balance of the adjustments.
-    const LinhasRelatorio ajustes = Le_Linhas((*consultas)[2]);
-    soma(ajustes, [&](LinhaSintetica& l, int i) { l.qtdeAjustes += ajustes.decimal(i, QStringLiteral("QTDE")); });
-    const LinhasRelatorio transferencias = Le_Linhas((*consultas)[3]);
-    soma(transferencias,
-        [&](LinhaSintetica& l, int i) { l.qtdeTransf += transferencias.decimal(i, QStringLiteral("QTDE")); });
+    somaItensSinteticos((*consultas)[2], porCodigo,
+        [](LinhaSintetica& l, const QSqlQuery& q) { l.qtdeAjustes += decimalDoValor(q.value(3)); });
+    somaItensSinteticos((*consultas)[3], porCodigo,
+        [](LinhaSintetica& l, const QSqlQuery& q) { l.qtdeTransf += decimalDoValor(q.value(3)); });
 
+    // One row per name; the balance is the stock of the name's lowest code.
+    QMap<QString, LinhaSintetica> porNome;
+    for (auto it = porCodigo.cbegin(); it != porCodigo.cend(); ++it) {
+        LinhaSintetica& l = porNome[it->nome];
+        l.acrescenta(it->somas);
+        if (l.codigoSaldo.isEmpty() || it.key() < l.codigoSaldo) {
+            l.codigoSaldo = it.key();
+            l.saldo = it->estoque;
+        }
+    }
     if (porNome.isEmpty()) {
         ExibeMsg(QStringLiteral("Nada foi encontrado."), QStringLiteral("ERRO FILTRO"), MsgErro);
         return std::nullopt;

@@ -85,11 +85,11 @@ void registraGiroAnalitico()
 
     ModeloListagem detalhado = resumido;
     detalhado.rotulos = { QStringLiteral("C_Periodo"), QStringLiteral("C_Legenda") };
-    detalhado.colunas = { colunaProd("Data", 18, campo(QStringLiteral("DATA"))),
-        colunaProd("Filial/ Vendedor/ Usuário", 27, campo(QStringLiteral("FILIAL_VENDEDOR"))),
-        colunaProd("Nr. Doc.", 30, campo(QStringLiteral("DOC"))), quantidadeProd("Compra Qtde", 17, "QTDE_COMPRA"),
-        dinheiroProd("Compra Valor", 20, "TOTAL_COMPRA"), quantidadeProd("Vendas Qtde", 17, "QTDE_VENDA"),
-        dinheiroProd("Vendas Valor", 20, "TOTAL_VENDA"), quantidadeProd("Ajustes Qtde", 18, "QTDE_AJUSTE", true),
+    detalhado.colunas = { colunaProd("Data", 17, campo(QStringLiteral("DATA"))),
+        colunaProd("Filial/Vend./Usuário", 27, campo(QStringLiteral("FILIAL_VENDEDOR"))),
+        colunaProd("Nr. Doc.", 24, campo(QStringLiteral("DOC"))), quantidadeProd("Compra Qtde", 20, "QTDE_COMPRA"),
+        dinheiroProd("Compra Valor", 21, "TOTAL_COMPRA"), quantidadeProd("Vendas Qtde", 20, "QTDE_VENDA"),
+        dinheiroProd("Vendas Valor", 21, "TOTAL_VENDA"), quantidadeProd("Ajustes Qtde", 21, "QTDE_AJUSTE", true),
         quantidadeProd("Transf", 18, "QTDE_TRF_ENTRADA", true) };
     Registra_Layout(QStringLiteral("Giro_analitico_de_produtos_Detalhado"), comoRotina(detalhado));
 }
@@ -99,11 +99,11 @@ void registraGiroSintetico()
     ModeloListagem m;
     m.titulo = QStringLiteral("Giro sintético de produtos");
     m.rotulos = { QStringLiteral("C_Periodo") };
-    m.colunas = { colunaProd("Produto", 62, campo(QStringLiteral("NOME_PRODUTO"))),
-        quantidadeProd("Compra Qtde", 16, "QTDE_COMPRA"), dinheiroProd("Compra Valor", 19, "TOTAL_COMPRA"),
-        quantidadeProd("Venda Qtde", 16, "QTDE_VENDA"), dinheiroProd("Venda Valor", 19, "TOTAL_VENDA"),
-        quantidadeProd("Ajuste Qtde", 16, "QTDE_AJUSTES"), quantidadeProd("Transf. Qtde", 16, "QTDE_TRANSF"),
-        quantidadeProd("Saldo do Estoque", 20, "SALDO") };
+    m.colunas = { colunaProd("Produto", 45, campo(QStringLiteral("NOME_PRODUTO"))),
+        quantidadeProd("Compra Qtde", 20, "QTDE_COMPRA"), dinheiroProd("Compra Valor", 21, "TOTAL_COMPRA"),
+        quantidadeProd("Venda Qtde", 19, "QTDE_VENDA"), dinheiroProd("Venda Valor", 20, "TOTAL_VENDA"),
+        quantidadeProd("Ajuste Qtde", 19, "QTDE_AJUSTES"), quantidadeProd("Transf. Qtde", 20, "QTDE_TRANSF"),
+        quantidadeProd("Saldo do Estoque", 26, "SALDO") };
     m.rotuloTotais = QStringLiteral("Totais geral");
     m.contaRegistros = false;
     Registra_Layout(QStringLiteral("Giro_sintetico_de_produtos"), comoRotina(m));
@@ -146,19 +146,19 @@ void registraPosicaoCompras()
     ModeloListagem m;
     m.titulo = QStringLiteral("Posição das compras de produtos");
     m.rotulos = { QStringLiteral("C_Periodo") };
-    m.colunas = { colunaProd("Data da Compra", 20, campo(QStringLiteral("DATA"))),
+    m.colunas = { colunaProd("Data da Compra", 24, campo(QStringLiteral("DATA"))),
         colunaProd("Número NF", 18, campo(QStringLiteral("NUMERO_DOC"))),
         colunaProd("Série", 10, campo(QStringLiteral("SERIE_DOC"))),
-        colunaProd("Fornecedor", 52, campo(QStringLiteral("NOME"))),
-        colunaProd("Ajuste de Pagto.", 16, campo(QStringLiteral("TIPO_PGTO"))),
-        dinheiroProd("Vr Total Produtos", 24, "VR_TOTAL_PRODUTOS"),
+        colunaProd("Fornecedor", 42, campo(QStringLiteral("NOME"))),
+        colunaProd("Ajuste de Pagto.", 24, campo(QStringLiteral("TIPO_PGTO"))),
+        dinheiroProd("Vr Total Produtos", 28, "VR_TOTAL_PRODUTOS"),
         colunaProd(
-            "Despesas", 22,
+            "Despesas", 20,
             [](const LinhasRelatorio& l, int linha) {
                 return Formata_Dinheiro(Centavos(l.decimal(linha, QStringLiteral("DESPESAS_ACESSORIAS"))));
             },
             kDireitaProd),
-        dinheiroProd("Valor Nf", 24, "VALOR_TOTAL_NF") };
+        dinheiroProd("Valor Nf", 22, "VALOR_TOTAL_NF") };
     m.rotuloTotais = QStringLiteral("Totais geral");
     m.contaRegistros = false;
     Registra_Layout(QStringLiteral("Compras"), comoRotina(m));
@@ -171,7 +171,7 @@ void registraVendasNF()
     m.rotulos = { QStringLiteral("Titulo_Nf") };
     m.colunas = { colunaProd("Data Emissão", 20, campo(QStringLiteral("DATA_EMISSAO"))),
         colunaProd("Nr. NF", 16, campo(QStringLiteral("NR_NF")), kDireitaProd),
-        colunaProd("Filial", 12, campo(QStringLiteral("FILIAL")), kDireitaProd),
+        colunaProd("Filial", 12, campo(QStringLiteral("FILIAL")), Qt::AlignCenter),
         colunaProd("Cliente", 62, campo(QStringLiteral("NOME_CLIENTE"))),
         colunaProd("Cancelada", 16, campo(QStringLiteral("CANCELADO"))), dinheiroProd("Vr ICMS", 20, "VR_ICMS"),
         dinheiroProd("Desconto", 20, "DESCONTO_VALOR"), dinheiroProd("Vr Total NF", 24, "VR_TOTAL_LIQUIDO") };

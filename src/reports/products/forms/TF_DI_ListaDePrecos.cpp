@@ -82,6 +82,7 @@ TF_DI_ListaDePrecos::TF_DI_ListaDePrecos(QWidget* pai)
             auto* legenda
                 = new QLabel(rotulo + (lado == 0 ? QStringLiteral(" inicial") : QStringLiteral(" final")), this);
             filtros->addWidget(legenda, i, lado * 3);
+            edit->setMinimumWidth(130);
             filtros->addWidget(edit, i, lado * 3 + 1);
             filtros->addWidget(botao, i, lado * 3 + 2);
             const auto consulta = f.consulta;
