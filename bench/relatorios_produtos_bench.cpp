@@ -4,6 +4,7 @@
 // list's layout, PDF and text pages. Run by hand: QT_QPA_PLATFORM=offscreen build/bench/relatorios_produtos_bench
 #include "BancoBench.h"
 #include "TamanhoBench.h"
+#include "reports/frame/EmissaoRelatorio.h"
 #include "reports/frame/forms/CatalogoLayouts.h"
 #include "reports/products/GiroAnalitico.h"
 #include "reports/products/GiroSintetico.h"
@@ -145,6 +146,13 @@ void medeAnalitico()
             nua += nuas(*Consultas_Giro_Analitico(analitico(p)), &linhasNuas);
         }
     compara("giro analítico detalhado", nossa, linhas, nua, linhasNuas);
+    // What the bare statements do not do: the audit line each output writes in a unit of work of its own.
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int p = 0; p < kAnaliticos; ++p)
+        Audita_Emissao_Relatorio(QStringLiteral("EMITIU RELATÓRIO DE GIRO ANALÍTICO DE PRODUTO"));
+    QTextStream(stdout) << QStringLiteral("  das quais a linha de auditoria: %1 ms por rodada\n")
+                               .arg(relogio.nsecsElapsed() / 1e6, 0, 'f', 1);
 }
 
 void medeSintetico()
