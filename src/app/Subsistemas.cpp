@@ -49,6 +49,7 @@
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/bank/forms/TelasBancarias.h"
 #include "reports/listings/forms/TelasListagens.h"
+#include "reports/products/forms/TelasProdutos.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
@@ -209,6 +210,7 @@ void Instala_Servicos_Subsistemas()
     relatorios::registrarTelasBancarias(alvoMenu);
     relatorios::registrarTelasFinanceiras(alvoMenu);
     relatorios::registrarTelasGerenciais(alvoMenu);
+    relatorios::registrarTelasProdutos(alvoMenu);
     // The fiscal-memory reading asks its period through the report date-range dialog.
     Define_Pede_Intervalo_Datas(&relatorios::Pergunta_Intervalo_Datas);
     registrarTelasSped(alvoMenu);

@@ -92,6 +92,11 @@
 #include "reports/management/forms/TF_DI_PrevisaoOrcamentaria.h"
 #include "reports/management/forms/TF_Di_FluxoCaixa.h"
 #include "reports/finance/forms/TF_DI_ValesFuncionarios.h"
+#include "reports/products/forms/TF_DI_GiroAnaliticoDeProdutos.h"
+#include "reports/products/forms/TF_DI_GiroSinteticoDeProdutos.h"
+#include "reports/products/forms/TF_DI_ListaDePrecos.h"
+#include "reports/products/forms/TF_DI_PosicaoCompras.h"
+#include "reports/products/forms/TF_DI_VendasPorNF_Simplificado.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/listings/forms/TF_Auditor.h"
 #include "reports/listings/forms/TF_DI_Clientes.h"
@@ -341,6 +346,11 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<relatorios::TF_DI_MovGerencialAnalitico>("TF_DI_MovGerencialAnalitico"),
         dialogo<relatorios::TF_Di_FluxoCaixa>("TF_Di_FluxoCaixa"),
         dialogo<relatorios::TF_DI_PrevisaoOrcamentaria>("TF_DI_PrevisaoOrcamentaria"),
+        dialogo<relatorios::TF_DI_GiroAnaliticoDeProdutos>("TF_DI_GiroAnaliticoDeProdutos"),
+        dialogo<relatorios::TF_DI_GiroSinteticoDeProdutos>("TF_DI_GiroSinteticoDeProdutos"),
+        dialogo<relatorios::TF_DI_ListaDePrecos>("TF_DI_ListaDePrecos"),
+        dialogo<relatorios::TF_DI_PosicaoCompras>("TF_DI_PosicaoCompras"),
+        dialogo<relatorios::TF_DI_VendasPorNF_Simplificado>("TF_DI_VendasPorNF_Simplificado"),
     };
     dialogos.insert(dialogos.end(), demais.begin(), demais.end());
     return dialogos;

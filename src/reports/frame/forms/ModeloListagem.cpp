@@ -76,7 +76,8 @@ Banda bandaDeSomas(const ModeloListagem& m, const LinhasRelatorio& linhas, int p
             Decimal total;
             for (int i = primeira; i <= ultima; ++i)
                 total = total + c.soma(linhas, i);
-            b.texto(QRectF(x, 1, c.largura - 1, kLinha), Formata_Dinheiro(total), fonte(8, true), c.alinhamento);
+            b.texto(QRectF(x, 1, c.largura - 1, kLinha), c.formataSoma ? c.formataSoma(total) : Formata_Dinheiro(total),
+                fonte(8, true), c.alinhamento);
         }
         x += c.largura;
     }
@@ -167,7 +168,7 @@ RelatorioBandas Monta_Listagem(const ModeloListagem& m, const DadosLayout& dados
         }
         if (m.contaRegistros) {
             b.texto(QRectF(0, y + 1, largura, kLinha),
-                QStringLiteral("Total de registros: %1").arg(fonteLinhas->quantidade()), fonte(8, true));
+                m.rotuloRegistros + QString::number(fonteLinhas->quantidade()), fonte(8, true));
             y += kLinha + 1;
         }
         b.altura = y + 1;

@@ -22,6 +22,7 @@ struct ColunaListagem {
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
     bool memo = false; // wraps inside its width; the row grows
     std::function<Decimal(const LinhasRelatorio&, int linha)> soma; // totalled at the end when set
+    std::function<QString(const Decimal&)> formataSoma; // how its sums print; money (Formata_Dinheiro) when unset
 };
 
 struct CampoFicha {
@@ -42,6 +43,7 @@ struct ModeloListagem {
     bool manterGrupoJunto = false; // a group that does not fit in the rest of a page starts the next
     QString rotuloTotais = QStringLiteral("Totais");
     bool contaRegistros = true;
+    QString rotuloRegistros = QStringLiteral("Total de registros: ");
     bool paisagem = false;
 };
 
