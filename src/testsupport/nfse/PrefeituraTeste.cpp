@@ -64,6 +64,15 @@ QString prefTexto(const TDfxXmlNode* no, const char* nome)
     return filho ? filho->Content().trimmed() : QString();
 }
 
+RespostaTeste prefResposta(int status, const QByteArray& corpo, int atrasoMs = 0)
+{
+    RespostaTeste r;
+    r.status = status;
+    r.corpo = corpo;
+    r.atrasoMs = atrasoMs;
+    return r;
+}
+
 QString prefAgora()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
@@ -468,10 +477,10 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
                          "<soap:Fault>%2</soap:Fault></soap:Body></soap:Envelope>");
     const auto falha = [&](const QString& texto) {
         m_impl->erros << texto;
-        return RespostaTeste { 500,
+        return prefResposta(500,
             falhaModelo.arg(kPrefNsSoap, QStringLiteral("<faultcode>soap:Client</faultcode><faultstring>%1</faultstring>")
                                              .arg(prefEscapar(texto)))
-                .toUtf8() };
+                .toUtf8());
     };
 
     const QByteArray& bruto = pedido.bruto;
@@ -516,16 +525,16 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
     m_impl->mensagens << texto.toUtf8();
 
     if (passo.tipo == Tipo::Vazio)
-        return RespostaTeste { 200, QByteArray() };
+        return prefResposta(200, QByteArray());
     if (passo.tipo == Tipo::Travar)
-        return RespostaTeste { 200, QByteArray("<a/>"), {}, 5000 };
+        return prefResposta(200, QByteArrayLiteral("<a/>"), 5000);
     if (passo.tipo == Tipo::FalhaSoap)
-        return RespostaTeste { 500,
+        return prefResposta(500,
             falhaModelo.arg(kPrefNsSoap, QStringLiteral("<faultcode>soap:Server</faultcode><faultstring>Serviço "
                                                         "indisponível</faultstring>"))
-                .toUtf8() };
+                .toUtf8());
     if (passo.tipo == Tipo::FalhaSoapVazia)
-        return RespostaTeste { 500, falhaModelo.arg(kPrefNsSoap, QStringLiteral("<faultcode/><faultstring/>")).toUtf8() };
+        return prefResposta(500, falhaModelo.arg(kPrefNsSoap, QStringLiteral("<faultcode/><faultstring/>")).toUtf8());
 
     QString erro;
     const QString resposta = m_impl->processar(operacao, dados->Children().Items(0), texto, passo, erro);
@@ -543,8 +552,8 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
     const QString envelopeResposta = declaracao + QStringLiteral("<soap:Envelope xmlns:soap=\"%1\">").arg(kPrefNsSoap)
         + corpoResposta + QStringLiteral("</soap:Envelope>");
     const int status = passo.tipo == Tipo::Erro500SemFalha ? 500 : 200;
-    return RespostaTeste { status,
-        passo.tipo == Tipo::Iso88591 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8() };
+    return prefResposta(status,
+        passo.tipo == Tipo::Iso88591 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8());
 }
 
 } // namespace pellurix::teste

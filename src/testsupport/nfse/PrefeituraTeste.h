@@ -53,8 +53,8 @@ public:
     };
     struct Passo {
         Tipo tipo = Tipo::Normal;
-        QString codigo;
-        QString mensagem;
+        QString codigo {};
+        QString mensagem {};
     };
     void roteirizar(std::deque<Passo> passos);
 

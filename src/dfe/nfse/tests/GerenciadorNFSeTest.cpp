@@ -36,7 +36,7 @@ TEST(GerenciadorNFSe, SoISSNet204TemProvedor)
 
 TEST(GerenciadorNFSe, EntidadesXmlNosDoisSentidos)
 {
-    EXPECT_EQ(DecodificarEntidadesXml(QStringLiteral("&lt;a b=&quot;1&quot;&gt;S&atilde;o &amp;amp;lt; &#45;&#39;&apos;"
+    EXPECT_EQ(DecodificarEntidadesXml(QStringLiteral("&lt;a b=&quot;1&quot;&gt;S&atilde;o &amp;lt; &#45;&#39;&apos;"
                                                      "&Ccedil;&uuml;&lt;/a&gt;")),
         QStringLiteral("<a b=\"1\">São < -''Çü</a>"));
     EXPECT_EQ(DecodificarEntidadesXml(QStringLiteral("a&b<c>\"d'"), false), QStringLiteral("a&amp;b&lt;c&gt;&quot;d&#39;"));

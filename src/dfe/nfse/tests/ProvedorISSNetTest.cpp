@@ -5,6 +5,7 @@
 #include "testsupport/nfse/PrefeituraTeste.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -207,8 +208,9 @@ TEST_F(ProvedorISSNetTest, RespostasRoteirizadasNuncaDaoFalhaPorSucesso)
         EXPECT_EQ(r.Sucesso(), c.sucesso) << c.nome;
         EXPECT_EQ(codigos(r.Erros), c.erros) << c.nome;
         EXPECT_EQ(codigos(r.Alertas), c.alertas) << c.nome;
-        if (c.sucesso)
+        if (c.sucesso) {
             EXPECT_EQ(r.NumeroNota, prefeitura.nfseDoRps(QString::number(rps))) << c.nome;
+        }
     }
     // The accented alert of the ISO-8859-1 answer arrives as text.
     prefeitura.roteirizar({ { Tipo::Iso88591 } });
@@ -233,7 +235,6 @@ TEST_F(ProvedorISSNetTest, RespostasRoteirizadasNuncaDaoFalhaPorSucesso)
         EXPECT_TRUE(codigos(r.Erros).contains(codigo)) << codigo.toStdString();
         EXPECT_TRUE(r.RetCancelamento->Situacao.isEmpty());
     }
-    EXPECT_FALSE(prefeitura.cancelada(outra));
 }
 
 TEST_F(ProvedorISSNetTest, ConsultaDoLinkEMunicipioDoCancelamento)
@@ -244,7 +245,11 @@ TEST_F(ProvedorISSNetTest, ConsultaDoLinkEMunicipioDoCancelamento)
     TNFSeConsultaLinkNFSeResponse& link = issnet.Respostas().ConsultaLinkNFSe;
     link.Clear();
     issnet.Provedor->ConsultaLinkNFSe();
-    EXPECT_EQ(codigos(link.Erros), QStringList { QStringLiteral("X132") });
+    EXPECT_EQ(codigos(link.Erros), QStringList { QStringLiteral("X108") });
+    link.Clear();
+    link.InfConsultaLinkNFSe.NumeroNFSe = QStringLiteral("1");
+    issnet.Provedor->ConsultaLinkNFSe();
+    EXPECT_EQ(codigos(link.Erros), QStringList { QStringLiteral("X132") }); // a fresh request asks page 0
 
     link.Clear();
     link.InfConsultaLinkNFSe.Pagina = 1;

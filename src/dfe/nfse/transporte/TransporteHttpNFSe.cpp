@@ -6,8 +6,8 @@
 #include "dfe/core/transporte/SSLHttpClass.h"
 #include "dfe/core/xml/XmlDocument.h"
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
-#include "dfe/nfse/leitura/NFSeRClass.h"
 #include "dfe/nfse/provedor/ComponenteNFSe.h"
+#include "dfe/nfse/provedor/RetornoXmlNFSe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 
@@ -19,7 +19,6 @@ namespace pellurix::dfe::nfse {
 
 namespace {
 
-constexpr qsizetype kTranspTamanhoMaximo = 32 * 1024 * 1024;
 const QString kTranspDeclaracaoUtf8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
 QString transpSemDeclaracao(const QString& texto)
@@ -329,12 +328,16 @@ void TDfxNFSeXWebserviceHttp::ExecutarHttp()
         if (transpPareceXml(m_resposta))
             VerificarRespostaHttp();
     } catch (const std::exception& erro) {
+        // The HTTP class's own failure already carries these lines.
+        const QString texto = QString::fromUtf8(erro.what());
+        if (texto.startsWith(QLatin1String("Erro Interno: ")))
+            throw EDfxDFeException(texto);
         const int interno = m_http ? m_http->InternalErrorCode : 0;
         const int http = m_http ? m_http->HTTPResultCode : 0;
         const QString descricao = m_http ? m_http->GetLastErrorDesc() : QString();
         throw EDfxDFeException(
             QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3").arg(interno).arg(http).arg(m_url)
-            + QStringLiteral("\r\n") + descricao + QStringLiteral("\r\n") + QString::fromUtf8(erro.what()));
+            + QStringLiteral("\r\n") + descricao + QStringLiteral("\r\n") + texto);
     }
 }
 
@@ -344,7 +347,7 @@ void TDfxNFSeXWebserviceHttp::VerificarRespostaHttp()
     if (!declaraUTF8(m_resposta.left(50).toUtf8()) || (codigo >= 200 && codigo <= 202))
         return;
     TDfxXmlDocument documento;
-    CarregarXmlSeguro(documento, m_resposta, kTranspTamanhoMaximo);
+    CarregarRetornoNFSe(documento, m_resposta);
     VerificarFalhaSoap(documento.DocElement());
 }
 
@@ -403,7 +406,7 @@ QString TDfxNFSeXWebserviceHttp::ExtrairRetorno(const QString& resposta, const Q
     if (!transpPareceXml(corpo) || tagsRetorno.isEmpty())
         return corpo;
     TDfxXmlDocument documento;
-    CarregarXmlSeguro(documento, corpo, kTranspTamanhoMaximo);
+    CarregarRetornoNFSe(documento, corpo);
     const TDfxXmlNode* raiz = documento.DocElement();
     VerificarFalhaSoap(raiz);
     // The answer element below the operation's element; a service that answers otherwise gives its whole
@@ -420,7 +423,7 @@ QString TDfxNFSeXWebserviceHttp::ExtrairRetorno(const QString& resposta, const Q
         if (!no)
             no = raiz;
     }
-    return no->OuterXml();
+    return XmlDoElementoNFSe(no);
 }
 
 QString TDfxNFSeXWebserviceHttp::PastaDosLogs() const
