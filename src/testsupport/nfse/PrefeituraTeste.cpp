@@ -158,11 +158,12 @@ struct PrefeituraTeste::Impl {
 
     QString compNfse(const Nota& n) const
     {
-        QString comp = QStringLiteral("<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"NFSe%1\"><Numero>%1</Numero>"
-                                      "<CodigoVerificacao>%2</CodigoVerificacao><DataEmissao>%3</DataEmissao>"
-                                      "<OrgaoGerador><CodigoMunicipio>5300108</CodigoMunicipio><Uf>DF</Uf></OrgaoGerador>"
-                                      "<DeclaracaoPrestacaoServico>%4</DeclaracaoPrestacaoServico></InfNfse></Nfse>")
-                           .arg(n.numero, n.codigoVerificacao, n.dataEmissao, n.declaracao);
+        QString comp
+            = QStringLiteral("<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"NFSe%1\"><Numero>%1</Numero>"
+                             "<CodigoVerificacao>%2</CodigoVerificacao><DataEmissao>%3</DataEmissao>"
+                             "<OrgaoGerador><CodigoMunicipio>5300108</CodigoMunicipio><Uf>DF</Uf></OrgaoGerador>"
+                             "<DeclaracaoPrestacaoServico>%4</DeclaracaoPrestacaoServico></InfNfse></Nfse>")
+                  .arg(n.numero, n.codigoVerificacao, n.dataEmissao, n.declaracao);
         if (!n.dataCancelamento.isEmpty())
             comp += QStringLiteral("<NfseCancelamento><Confirmacao><Pedido>%1</Pedido><DataHora>%2</DataHora>"
                                    "</Confirmacao></NfseCancelamento>")
@@ -172,8 +173,8 @@ struct PrefeituraTeste::Impl {
 
     // The answer of the operation, by what its message asks; an empty text with `erro` set when the
     // message breaks the platform's rules.
-    QString processar(const QString& operacao, const TDfxXmlNode* mensagem, const QString& texto, const Passo& passo,
-        QString& erro);
+    QString processar(
+        const QString& operacao, const TDfxXmlNode* mensagem, const QString& texto, const Passo& passo, QString& erro);
     QString emitir(const TDfxXmlNode* mensagem, const QString& texto, const Passo& passo, QString& erro);
     QString consultarPorRps(const TDfxXmlNode* mensagem, const QString& texto, QString& erro);
     QString cancelar(const TDfxXmlNode* mensagem, const QString& texto, const Passo& passo, QString& erro);
@@ -213,7 +214,8 @@ QString PrefeituraTeste::Impl::emitir(const TDfxXmlNode* envio, const QString& t
             erro = QStringLiteral("ListaRps com elemento que não é um Rps assinado");
             break;
         }
-        const QStringList falhas = FalhasDoLeiauteRpsISSNet(QStringLiteral("<Rps>") + inf->OuterXml() + QStringLiteral("</Rps>"));
+        const QStringList falhas
+            = FalhasDoLeiauteRpsISSNet(QStringLiteral("<Rps>") + inf->OuterXml() + QStringLiteral("</Rps>"));
         if (!falhas.isEmpty()) {
             erro = QStringLiteral("RPS fora do leiaute: ") + falhas.join(QStringLiteral("; "));
             break;
@@ -241,7 +243,8 @@ QString PrefeituraTeste::Impl::emitir(const TDfxXmlNode* envio, const QString& t
         if (Nota* anterior = porRps(n.numeroRps, n.serieRps)) {
             // A second send of an authorised RPS is refused, as the platform does.
             return inicio + QStringLiteral("<ListaMensagemRetorno>")
-                + prefMensagem(QStringLiteral("E010"), QStringLiteral("RPS já informado (NFS-e %1).").arg(anterior->numero))
+                + prefMensagem(
+                    QStringLiteral("E010"), QStringLiteral("RPS já informado (NFS-e %1).").arg(anterior->numero))
                 + QStringLiteral("</ListaMensagemRetorno>") + fim;
         }
         n.numero = QString::number(++sequencia);
@@ -272,12 +275,13 @@ QString PrefeituraTeste::Impl::consultarPorRps(const TDfxXmlNode* envio, const Q
     const Nota* n = porRps(prefTexto(identificacao, "Numero"), prefTexto(identificacao, "Serie"));
     if (!n)
         return inicio + QStringLiteral("<ListaMensagemRetorno>")
-            + prefMensagem(QStringLiteral("E090"), QStringLiteral("RPS não encontrado.")) + QStringLiteral("</ListaMensagemRetorno>")
-            + fim;
+            + prefMensagem(QStringLiteral("E090"), QStringLiteral("RPS não encontrado."))
+            + QStringLiteral("</ListaMensagemRetorno>") + fim;
     return inicio + compNfse(*n) + fim;
 }
 
-QString PrefeituraTeste::Impl::cancelar(const TDfxXmlNode* envio, const QString& texto, const Passo& passo, QString& erro)
+QString PrefeituraTeste::Impl::cancelar(
+    const TDfxXmlNode* envio, const QString& texto, const Passo& passo, QString& erro)
 {
     erro = verificar(texto, QStringLiteral("InfPedidoCancelamento"), QStringLiteral("Pedido"));
     const TDfxXmlNode* inf = prefFilho(prefFilho(envio, "Pedido"), "InfPedidoCancelamento");
@@ -302,20 +306,23 @@ QString PrefeituraTeste::Impl::cancelar(const TDfxXmlNode* envio, const QString&
     const TDfxXmlNode* assinatura = prefFilho(prefFilho(envio, "Pedido"), "Signature");
     const QString pedido = inf->OuterXml() + (assinatura ? assinatura->OuterXml() : QString());
     if (passo.tipo == Tipo::CancelamentoSemDataHora)
-        return inicio + QStringLiteral("<RetCancelamento><NfseCancelamento><Confirmacao><Pedido>%1</Pedido></Confirmacao>"
-                                       "</NfseCancelamento></RetCancelamento>")
-                            .arg(pedido)
+        return inicio
+            + QStringLiteral("<RetCancelamento><NfseCancelamento><Confirmacao><Pedido>%1</Pedido></Confirmacao>"
+                             "</NfseCancelamento></RetCancelamento>")
+                  .arg(pedido)
             + fim;
     n->pedidoCancelamento = pedido;
     n->dataCancelamento = prefAgora();
     if (passo.tipo == Tipo::CancelamentoSemConfirmacao)
-        return inicio + QStringLiteral("<RetCancelamento><NfseCancelamento><Pedido>%1</Pedido><DataHora>%2</DataHora>"
-                                       "</NfseCancelamento></RetCancelamento>")
-                            .arg(pedido, n->dataCancelamento)
+        return inicio
+            + QStringLiteral("<RetCancelamento><NfseCancelamento><Pedido>%1</Pedido><DataHora>%2</DataHora>"
+                             "</NfseCancelamento></RetCancelamento>")
+                  .arg(pedido, n->dataCancelamento)
             + fim;
-    return inicio + QStringLiteral("<RetCancelamento><NfseCancelamento><Confirmacao><Pedido>%1</Pedido>"
-                                   "<DataHora>%2</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>")
-                        .arg(pedido, n->dataCancelamento)
+    return inicio
+        + QStringLiteral("<RetCancelamento><NfseCancelamento><Confirmacao><Pedido>%1</Pedido>"
+                         "<DataHora>%2</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>")
+              .arg(pedido, n->dataCancelamento)
         + fim;
 }
 
@@ -336,7 +343,8 @@ QString PrefeituraTeste::Impl::consultarLink(const TDfxXmlNode* envio, const QSt
                                 "<UrlVisualizacaoNfse>https://nfse.teste/nota?n=%1</UrlVisualizacaoNfse></Links>")
                      .arg(n.numero, n.numeroRps, n.serieRps, n.tipoRps);
     }
-    return QStringLiteral("<ConsultarUrlNfseResposta xmlns=\"%1\"><ListaLinks>%2</ListaLinks></ConsultarUrlNfseResposta>")
+    return QStringLiteral(
+        "<ConsultarUrlNfseResposta xmlns=\"%1\"><ListaLinks>%2</ListaLinks></ConsultarUrlNfseResposta>")
         .arg(kPrefNsNfse, links);
 }
 
@@ -373,8 +381,8 @@ QString PrefeituraTeste::Impl::processar(
     return consultarLink(mensagem, texto, erro);
 }
 
-PrefeituraTeste::PrefeituraTeste(
-    const QString& certificado, const QString& chave, const QString& ca, int porta, const QString& municipioCancelamento)
+PrefeituraTeste::PrefeituraTeste(const QString& certificado, const QString& chave, const QString& ca, int porta,
+    const QString& municipioCancelamento)
     : m_impl(std::make_unique<Impl>())
 {
     xmlInitParser();
@@ -478,8 +486,10 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
     const auto falha = [&](const QString& texto) {
         m_impl->erros << texto;
         return prefResposta(500,
-            falhaModelo.arg(kPrefNsSoap, QStringLiteral("<faultcode>soap:Client</faultcode><faultstring>%1</faultstring>")
-                                             .arg(prefEscapar(texto)))
+            falhaModelo
+                .arg(kPrefNsSoap,
+                    QStringLiteral("<faultcode>soap:Client</faultcode><faultstring>%1</faultstring>")
+                        .arg(prefEscapar(texto)))
                 .toUtf8());
     };
 
@@ -512,7 +522,8 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
         return falha(QStringLiteral("SOAPAction inesperada (sem aspas, namespace/operação): ") + acao);
     const TDfxXmlNode* cabecalho = prefFilho(prefFilho(operacaoNo, "nfseCabecMsg"), "cabecalho");
     const TDfxXmlNode* dados = prefFilho(operacaoNo, "nfseDadosMsg");
-    const dfe::TDfxXmlAttribute* versao = cabecalho ? cabecalho->Attributes().FindAttribute(QStringLiteral("versao")) : nullptr;
+    const dfe::TDfxXmlAttribute* versao
+        = cabecalho ? cabecalho->Attributes().FindAttribute(QStringLiteral("versao")) : nullptr;
     if (!cabecalho || prefNamespace(cabecalho) != kPrefNsNfse || !versao || versao->Content() != QLatin1String("1.00")
         || prefTexto(cabecalho, "versaoDados") != QLatin1String("2.04"))
         return falha(QStringLiteral("cabecalho ausente ou fora da versão 1.00 / dados 2.04"));
@@ -530,8 +541,10 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
         return prefResposta(200, QByteArrayLiteral("<a/>"), 5000);
     if (passo.tipo == Tipo::FalhaSoap)
         return prefResposta(500,
-            falhaModelo.arg(kPrefNsSoap, QStringLiteral("<faultcode>soap:Server</faultcode><faultstring>Serviço "
-                                                        "indisponível</faultstring>"))
+            falhaModelo
+                .arg(kPrefNsSoap,
+                    QStringLiteral("<faultcode>soap:Server</faultcode><faultstring>Serviço "
+                                   "indisponível</faultstring>"))
                 .toUtf8());
     if (passo.tipo == Tipo::FalhaSoapVazia)
         return prefResposta(500, falhaModelo.arg(kPrefNsSoap, QStringLiteral("<faultcode/><faultstring/>")).toUtf8());
@@ -552,8 +565,7 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
     const QString envelopeResposta = declaracao + QStringLiteral("<soap:Envelope xmlns:soap=\"%1\">").arg(kPrefNsSoap)
         + corpoResposta + QStringLiteral("</soap:Envelope>");
     const int status = passo.tipo == Tipo::Erro500SemFalha ? 500 : 200;
-    return prefResposta(status,
-        passo.tipo == Tipo::Iso88591 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8());
+    return prefResposta(status, passo.tipo == Tipo::Iso88591 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8());
 }
 
 } // namespace pellurix::teste

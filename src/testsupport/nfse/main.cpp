@@ -25,7 +25,8 @@ int main(int argc, char** argv)
     QTextStream saida(stdout);
     QTextStream erros(stderr);
     QCommandLineParser linha;
-    linha.setApplicationDescription(QStringLiteral("Dublê da prefeitura (NFS-e ISSNet 2.04) em 127.0.0.1, para testes"));
+    linha.setApplicationDescription(
+        QStringLiteral("Dublê da prefeitura (NFS-e ISSNet 2.04) em 127.0.0.1, para testes"));
     linha.addHelpOption();
     const QCommandLineOption porta(QStringLiteral("porta"), QStringLiteral("Porta a escutar (0: qualquer livre)."),
         QStringLiteral("N"), QStringLiteral("0"));

@@ -30,8 +30,8 @@ QString abrasfErroLeitura(const std::exception& erro)
 }
 
 // Each message of a list node, or the list node itself when it holds no message element.
-void abrasfLerLista(const TDfxNFSeProviderABRASFv2& provedor, const TDfxXmlNode* lista,
-    const QString& elementoMensagem, TNFSeWebserviceResponse& resposta)
+void abrasfLerLista(const TDfxNFSeProviderABRASFv2& provedor, const TDfxXmlNode* lista, const QString& elementoMensagem,
+    TNFSeWebserviceResponse& resposta)
 {
     if (!lista)
         return;
@@ -116,7 +116,8 @@ void TDfxNFSeProviderABRASFv2::DefinirNamespaces(const QString& nameSpace, TNFSe
     const QString& prefixo = msg.Prefixo;
     const QString& prefixoTipos = msg.PrefixoTS;
     const auto declaracao = [](const QString& pre, const QString& ns) {
-        return pre.isEmpty() ? QStringLiteral(" xmlns=\"%1\"").arg(ns) : QStringLiteral(" xmlns:%1=\"%2\"").arg(pre, ns);
+        return pre.isEmpty() ? QStringLiteral(" xmlns=\"%1\"").arg(ns)
+                             : QStringLiteral(" xmlns:%1=\"%2\"").arg(pre, ns);
     };
     params.NameSpace.clear();
     params.Prefixo.clear();
@@ -179,8 +180,8 @@ QString TDfxNFSeProviderABRASFv2::RpsParaMensagem(TNotaFiscal& nota, bool assina
         try {
             xml = AssinarXml(xml, prefixoTipos + msg.XmlRps.DocElemento, msg.XmlRps.InfElemento);
         } catch (const std::exception& erro) {
-            AdicionarErroNFSe(resposta, QStringLiteral("X801"),
-                QStringLiteral("Erro ao Assinar: ") + QString::fromUtf8(erro.what()));
+            AdicionarErroNFSe(
+                resposta, QStringLiteral("X801"), QStringLiteral("Erro ao Assinar: ") + QString::fromUtf8(erro.what()));
             return {};
         }
     }
@@ -255,8 +256,8 @@ void TDfxNFSeProviderABRASFv2::MontarMsgEmitir(TNFSeEmiteResponse& r, const TNFS
     r.SetXmlEnvio(ElementoRaiz(p, lote));
 }
 
-bool TDfxNFSeProviderABRASFv2::LerNfseRetornada(const TDfxXmlNode* nfse, const TDfxXmlNode* compNfse,
-    TNFSeWebserviceResponse& r, QString& codigoVerificacao)
+bool TDfxNFSeProviderABRASFv2::LerNfseRetornada(
+    const TDfxXmlNode* nfse, const TDfxXmlNode* compNfse, TNFSeWebserviceResponse& r, QString& codigoVerificacao)
 {
     const TDfxXmlNode* inf = FilhoXml(nfse, QStringLiteral("InfNfse"));
     if (!inf)
@@ -359,10 +360,10 @@ void TDfxNFSeProviderABRASFv2::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRp
 void TDfxNFSeProviderABRASFv2::MontarMsgConsultaNFSeporRps(
     TNFSeConsultaNFSeporRpsResponse& r, const TNFSeParamsResponse& p)
 {
-    const QString identificacao = QStringLiteral(
-        "<%1IdentificacaoRps><%2Numero>%3</%2Numero><%2Serie>%4</%2Serie><%2Tipo>%5</%2Tipo></%1IdentificacaoRps>")
-                                      .arg(p.Prefixo, p.Prefixo2, r.NumeroRpsConsulta, r.SerieRpsConsulta,
-                                          r.TipoRpsConsulta);
+    const QString identificacao
+        = QStringLiteral(
+            "<%1IdentificacaoRps><%2Numero>%3</%2Numero><%2Serie>%4</%2Serie><%2Tipo>%5</%2Tipo></%1IdentificacaoRps>")
+              .arg(p.Prefixo, p.Prefixo2, r.NumeroRpsConsulta, r.SerieRpsConsulta, r.TipoRpsConsulta);
     r.SetXmlEnvio(ElementoRaiz(p, identificacao + GrupoEmitente(QStringLiteral("Prestador"), p.Prefixo, p.Prefixo2)));
 }
 
@@ -391,8 +392,8 @@ void TDfxNFSeProviderABRASFv2::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSe
             r.DataCanc = DataHoraFilho(confirmacao, QStringLiteral("DataHora"));
             r.DescSituacao = r.DataCanc.isValid() ? QStringLiteral("Nota Cancelada") : QString();
         }
-        r.NfseSubstituidora = TextoFilho(FilhoXml(FilhoXml(comp, QStringLiteral("NfseSubstituicao")),
-                                             QStringLiteral("SubstituicaoNfse")),
+        r.NfseSubstituidora = TextoFilho(
+            FilhoXml(FilhoXml(comp, QStringLiteral("NfseSubstituicao")), QStringLiteral("SubstituicaoNfse")),
             QStringLiteral("NfseSubstituidora"));
         if (!r.NfseSubstituidora.isEmpty())
             r.DescSituacao = QStringLiteral("Nota Substituida");
@@ -482,10 +483,11 @@ QString TDfxNFSeProviderABRASFv2::MensagemCancelamento(
     const QString& t = p.Prefixo2;
     const TEmitenteConfNFSe& emitente = ConfigComponente().Geral.Emitente;
     const TInfCancelamento& pedido = *r.InfCancelamento;
-    const QString identificacao = QStringLiteral("<%1IdentificacaoNfse><%1Numero>%2</%1Numero>%3<%1CpfCnpj>%4</%1CpfCnpj>"
-                                                 "%5<%1CodigoMunicipio>%6</%1CodigoMunicipio>%7</%1IdentificacaoNfse>")
-                                      .arg(t, pedido.NumeroNFSe, p.Serie, GetCpfCnpj(emitente.CNPJ, t),
-                                          GetInscMunic(emitente.InscMun, t), codigoMunicipio, p.CodigoVerificacao);
+    const QString identificacao
+        = QStringLiteral("<%1IdentificacaoNfse><%1Numero>%2</%1Numero>%3<%1CpfCnpj>%4</%1CpfCnpj>"
+                         "%5<%1CodigoMunicipio>%6</%1CodigoMunicipio>%7</%1IdentificacaoNfse>")
+              .arg(t, pedido.NumeroNFSe, p.Serie, GetCpfCnpj(emitente.CNPJ, t), GetInscMunic(emitente.InscMun, t),
+                  codigoMunicipio, p.CodigoVerificacao);
     const QString infPedido
         = QStringLiteral("<%1InfPedidoCancelamento%2%3>%4<%1CodigoCancelamento>%5</%1CodigoCancelamento>%6"
                          "</%1InfPedidoCancelamento>")

@@ -99,7 +99,8 @@ void TDfxNFSeProviderABRASFv2::LerListaNfse(
         if (lista)
             LerMensagens(lista, mensagem, listaMensagens, r);
         r.SetSucesso(r.Erros.isEmpty());
-        const std::vector<TDfxXmlNode*> comps = (lista ? lista : raiz)->Children().FindAllNodes(QStringLiteral("CompNfse"));
+        const std::vector<TDfxXmlNode*> comps
+            = (lista ? lista : raiz)->Children().FindAllNodes(QStringLiteral("CompNfse"));
         if (comps.empty()) {
             AdicionarErroNFSe(r, QStringLiteral("X203"), QStringLiteral("Não foi retornado nenhuma NFSe."));
             return;
@@ -116,7 +117,8 @@ void TDfxNFSeProviderABRASFv2::LerListaNfse(
                 r.Situacao = QStringLiteral("4");
         }
     } catch (const std::exception& erro) {
-        AdicionarErroNFSe(r, QStringLiteral("X999"), QStringLiteral("Erro de Conexão: ") + QString::fromUtf8(erro.what()));
+        AdicionarErroNFSe(
+            r, QStringLiteral("X999"), QStringLiteral("Erro de Conexão: ") + QString::fromUtf8(erro.what()));
     }
 }
 
@@ -148,8 +150,7 @@ void TDfxNFSeProviderABRASFv2::AssinarConsultaNFSe(TNFSeConsultaNFSeResponse& r)
         AssinarMensagem(r, assinar.ConsultarNFSePorFaixa, msg.ConsultarNFSePorFaixa.DocElemento, {});
         break;
     case TipoDeConsulta::ServicoPrestado:
-        AssinarMensagem(
-            r, assinar.ConsultarNFSeServicoPrestado, msg.ConsultarNFSeServicoPrestado.DocElemento, {});
+        AssinarMensagem(r, assinar.ConsultarNFSeServicoPrestado, msg.ConsultarNFSeServicoPrestado.DocElemento, {});
         break;
     case TipoDeConsulta::ServicoTomado:
         AssinarMensagem(r, assinar.ConsultarNFSeServicoTomado, msg.ConsultarNFSeServicoTomado.DocElemento, {});
@@ -248,8 +249,8 @@ void TDfxNFSeProviderABRASFv2::PrepararConsultaNFSeServicoTomado(TNFSeConsultaNF
     MontarMsgConsultaNFSeServicoTomado(r, p);
 }
 
-QString TDfxNFSeProviderABRASFv2::MensagemConsultaNFSe(
-    const TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p, const QString& elementoEmitente, bool comPedido) const
+QString TDfxNFSeProviderABRASFv2::MensagemConsultaNFSe(const TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p,
+    const QString& elementoEmitente, bool comPedido) const
 {
     QString conteudo = GrupoEmitente(elementoEmitente, p.Prefixo, p.Prefixo2) + p.Xml
         + QStringLiteral("<%1Pagina>%2</%1Pagina>").arg(p.Prefixo).arg(r.InfConsultaNFSe.Pagina);
@@ -298,14 +299,16 @@ void TDfxNFSeProviderABRASFv2::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse&
         return;
     const QString& identificador = GetConfigGeral().Identificador;
     if (!identificador.isEmpty())
-        p.IdAttr = QStringLiteral(" %1=\"Sub_%2\"").arg(identificador, consultaDigitos(nota.NFSe().IdentificacaoRps.Numero));
+        p.IdAttr
+            = QStringLiteral(" %1=\"Sub_%2\"").arg(identificador, consultaDigitos(nota.NFSe().IdentificacaoRps.Numero));
     MontarMsgSubstituirNFSe(r, p);
 }
 
 void TDfxNFSeProviderABRASFv2::MontarMsgSubstituirNFSe(TNFSeSubstituiNFSeResponse& r, const TNFSeParamsResponse& p)
 {
     r.SetXmlEnvio(ElementoRaiz(p,
-        QStringLiteral("<%1SubstituicaoNfse%2>%3%4</%1SubstituicaoNfse>").arg(p.Prefixo, p.IdAttr, r.PedidoCancelamento, p.Xml)));
+        QStringLiteral("<%1SubstituicaoNfse%2>%3%4</%1SubstituicaoNfse>")
+            .arg(p.Prefixo, p.IdAttr, r.PedidoCancelamento, p.Xml)));
 }
 
 QString TDfxNFSeProviderABRASFv2::LerGrupoSubstituicao(const TDfxXmlNode* grupo, TNFSeSubstituiNFSeResponse& r)
@@ -315,8 +318,8 @@ QString TDfxNFSeProviderABRASFv2::LerGrupoSubstituicao(const TDfxXmlNode* grupo,
         AdicionarErroNFSe(r, QStringLiteral("X203"), QStringLiteral("Não foi retornado nenhuma NFSe."));
         return {};
     }
-    const QString numero
-        = TextoFilho(FilhoXml(FilhoXml(comp, QStringLiteral("Nfse")), QStringLiteral("InfNfse")), QStringLiteral("Numero"));
+    const QString numero = TextoFilho(
+        FilhoXml(FilhoXml(comp, QStringLiteral("Nfse")), QStringLiteral("InfNfse")), QStringLiteral("Numero"));
     if (!numero.isEmpty())
         SalvarXmlNfse(CarregarXmlNfse(Componente().NotasFiscais().FindByNFSe(numero), XmlDoElementoNFSe(comp)));
     return numero;
@@ -348,8 +351,9 @@ void TDfxNFSeProviderABRASFv2::TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResp
             return;
         }
         r.NumeroNfseSubstituida = LerGrupoSubstituicao(substituida, r);
-        const TDfxXmlNode* inf = FilhoXml(
-            FilhoXml(FilhoXml(substituida, QStringLiteral("CompNfse")), QStringLiteral("Nfse")), QStringLiteral("InfNfse"));
+        const TDfxXmlNode* inf
+            = FilhoXml(FilhoXml(FilhoXml(substituida, QStringLiteral("CompNfse")), QStringLiteral("Nfse")),
+                QStringLiteral("InfNfse"));
         r.CodigoVerificacao = TextoFilho(inf, QStringLiteral("CodigoVerificacao"));
         r.Data = DataHoraFilho(inf, QStringLiteral("DataEmissao"));
         const TDfxXmlNode* substituidora = FilhoXml(retorno, QStringLiteral("NfseSubstituidora"));
@@ -359,7 +363,8 @@ void TDfxNFSeProviderABRASFv2::TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResp
         }
         r.NumeroNfseSubstituidora = LerGrupoSubstituicao(substituidora, r);
     } catch (const std::exception& erro) {
-        AdicionarErroNFSe(r, QStringLiteral("X999"), QStringLiteral("Erro de Conexão: ") + QString::fromUtf8(erro.what()));
+        AdicionarErroNFSe(
+            r, QStringLiteral("X999"), QStringLiteral("Erro de Conexão: ") + QString::fromUtf8(erro.what()));
     }
 }
 

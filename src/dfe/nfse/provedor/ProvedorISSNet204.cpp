@@ -74,8 +74,10 @@ std::unique_ptr<TDfxNFSeXWebservice> TDfxNFSeProviderISSNet204::CriarClienteWebS
     const QString url = GetWebServiceURL(metodo);
     if (url.isEmpty())
         throw EDfxDFeException(ConfigComponente().WebServices.AmbienteCodigo == 2
-                ? QStringLiteral("Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor.")
-                : QStringLiteral("Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou Provedor."));
+                ? QStringLiteral(
+                    "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor.")
+                : QStringLiteral(
+                    "Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou Provedor."));
     return std::make_unique<TDfxNFSeXWebserviceISSNet204>(
         Componente(), GetConfigGeral(), QStringLiteral("text/xml"), QStringLiteral("POST"), url, metodo);
 }
@@ -94,10 +96,12 @@ void TDfxNFSeProviderISSNet204::MontarMsgConsultaNFSeporRps(
 void TDfxNFSeProviderISSNet204::MontarMsgCancelarNFSe(TNFSeCancelaNFSeResponse& r, const TNFSeParamsResponse& p)
 {
     const bool homologacao = ConfigComponente().WebServices.AmbienteCodigo == 2;
-    r.SetXmlEnvio(MensagemCancelamento(r, p, homologacao ? kMunicipioHomologacaoISSNet : GetConfigGeral().CodigoMunicipio));
+    r.SetXmlEnvio(
+        MensagemCancelamento(r, p, homologacao ? kMunicipioHomologacaoISSNet : GetConfigGeral().CodigoMunicipio));
 }
 
-void TDfxNFSeProviderISSNet204::MontarMsgConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p)
+void TDfxNFSeProviderISSNet204::MontarMsgConsultaNFSePorFaixa(
+    TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p)
 {
     r.SetXmlEnvio(MensagemConsultaNFSe(r, p, QStringLiteral("Prestador"), true));
 }
@@ -150,7 +154,8 @@ void TDfxNFSeProviderISSNet204::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeRe
     MontarMsgConsultaLinkNFSe(r, p);
 }
 
-void TDfxNFSeProviderISSNet204::MontarMsgConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r, const TNFSeParamsResponse& p)
+void TDfxNFSeProviderISSNet204::MontarMsgConsultaLinkNFSe(
+    TNFSeConsultaLinkNFSeResponse& r, const TNFSeParamsResponse& p)
 {
     const TInfConsultaLinkNFSe& c = r.InfConsultaLinkNFSe;
     const QString formato = QStringLiteral("yyyy-MM-dd");
@@ -162,9 +167,10 @@ void TDfxNFSeProviderISSNet204::MontarMsgConsultaLinkNFSe(TNFSeConsultaLinkNFSeR
     if (!c.NumeroNFSe.isEmpty()) {
         selecao = QStringLiteral("<NumeroNfse>%1</NumeroNfse>").arg(c.NumeroNFSe);
     } else if (c.NumeroRps != 0) {
-        selecao = QStringLiteral("<IdentificacaoRps><Numero>%1</Numero><Serie>%2</Serie><Tipo>%3</Tipo></IdentificacaoRps>")
-                      .arg(c.NumeroRps)
-                      .arg(c.SerieRps, c.TipoRps);
+        selecao
+            = QStringLiteral("<IdentificacaoRps><Numero>%1</Numero><Serie>%2</Serie><Tipo>%3</Tipo></IdentificacaoRps>")
+                  .arg(c.NumeroRps)
+                  .arg(c.SerieRps, c.TipoRps);
     } else if (c.DataEmissao.isValid()) {
         selecao = periodo("PeriodoEmissao", c.DataEmissao.date(), c.DataEmissao.date());
     } else if (c.Competencia.isValid()) {
@@ -216,7 +222,8 @@ void TDfxNFSeProviderISSNet204::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkN
             }
         }
     } catch (const std::exception& erro) {
-        AdicionarErroNFSe(r, QStringLiteral("X999"), QStringLiteral("Erro de Conexão: ") + QString::fromUtf8(erro.what()));
+        AdicionarErroNFSe(
+            r, QStringLiteral("X999"), QStringLiteral("Erro de Conexão: ") + QString::fromUtf8(erro.what()));
     }
 }
 

@@ -19,7 +19,8 @@ protected:
     // The client of the operation's address; raises naming the environment without one.
     std::unique_ptr<TDfxNFSeXWebservice> CriarClienteWebService(TMetodo metodo) override;
 
-    void MontarMsgConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& resposta, const TNFSeParamsResponse& params) override;
+    void MontarMsgConsultaNFSeporRps(
+        TNFSeConsultaNFSeporRpsResponse& resposta, const TNFSeParamsResponse& params) override;
     void MontarMsgCancelarNFSe(TNFSeCancelaNFSeResponse& resposta, const TNFSeParamsResponse& params) override;
     void MontarMsgConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& resposta, const TNFSeParamsResponse& params) override;
     void MontarMsgConsultaNFSeServicoPrestado(

@@ -14,7 +14,8 @@ QString MascararCredenciaisNFSe(const QString& texto)
         QStringLiteral("(Authorization\\s*[:=]\\s*\"?)[^\"\\r\\n<]*"), QRegularExpression::CaseInsensitiveOption);
     // The JSON member and the form field of the variants that carry the password in the request.
     static const QRegularExpression membroJson(
-        QStringLiteral("(\"(?:senha|WSSenha|FraseSecreta|ChaveAcesso|ChaveAutoriz)\"\\s*:\\s*\")(?:[^\"\\\\]|\\\\.)*(\")"),
+        QStringLiteral(
+            "(\"(?:senha|WSSenha|FraseSecreta|ChaveAcesso|ChaveAutoriz)\"\\s*:\\s*\")(?:[^\"\\\\]|\\\\.)*(\")"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression campoFormulario(
         QStringLiteral("(name=\"(?:senha|WSSenha|FraseSecreta|ChaveAcesso|ChaveAutoriz)\"\r?\n(?:[^\r\n]+\r?\n)*\r?\n)"

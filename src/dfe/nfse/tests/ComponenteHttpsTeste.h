@@ -98,8 +98,8 @@ inline bool XmlsecAceitaNFSe(const QByteArray& xml, int indice, QString& erro)
         argumentos << QStringLiteral("--id-attr:Id") << ns + QLatin1String(elemento);
     argumentos << QStringLiteral("--trusted-pem")
                << dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem"))
-               << QStringLiteral("--node-xpath")
-               << QStringLiteral("(//*[local-name()='Signature'])[%1]").arg(indice) << arquivo.fileName();
+               << QStringLiteral("--node-xpath") << QStringLiteral("(//*[local-name()='Signature'])[%1]").arg(indice)
+               << arquivo.fileName();
     QProcess xmlsec;
     xmlsec.start(QStringLiteral("xmlsec1"), argumentos);
     xmlsec.waitForFinished(30000);

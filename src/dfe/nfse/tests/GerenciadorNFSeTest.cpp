@@ -39,7 +39,8 @@ TEST(GerenciadorNFSe, EntidadesXmlNosDoisSentidos)
     EXPECT_EQ(DecodificarEntidadesXml(QStringLiteral("&lt;a b=&quot;1&quot;&gt;S&atilde;o &amp;lt; &#45;&#39;&apos;"
                                                      "&Ccedil;&uuml;&lt;/a&gt;")),
         QStringLiteral("<a b=\"1\">São < -''Çü</a>"));
-    EXPECT_EQ(DecodificarEntidadesXml(QStringLiteral("a&b<c>\"d'"), false), QStringLiteral("a&amp;b&lt;c&gt;&quot;d&#39;"));
+    EXPECT_EQ(
+        DecodificarEntidadesXml(QStringLiteral("a&b<c>\"d'"), false), QStringLiteral("a&amp;b&lt;c&gt;&quot;d&#39;"));
 }
 
 TEST(GerenciadorNFSe, SemEnderecoOProvedorDizQualFalta)
@@ -52,7 +53,8 @@ TEST(GerenciadorNFSe, SemEnderecoOProvedorDizQualFalta)
         issnet.Provedor->Emite();
         ASSERT_EQ(r.Erros.Count(), 1);
         EXPECT_EQ(r.Erros[0].Descricao,
-            QStringLiteral("Erro de Conexão: Não informado a URL de %1, favor entrar em contato com a Prefeitura ou Provedor.")
+            QStringLiteral(
+                "Erro de Conexão: Não informado a URL de %1, favor entrar em contato com a Prefeitura ou Provedor.")
                 .arg(ambiente == 2 ? QStringLiteral("Homologação") : QStringLiteral("Produção")));
         EXPECT_FALSE(r.Sucesso());
     }
@@ -101,9 +103,10 @@ TEST(GerenciadorNFSe, MensagensELimitesDoAbrasf2)
     consulta.InfConsultaNFSe.NumeroFinal = QStringLiteral("7");
     abrasf->ConsultaNFSe();
     EXPECT_EQ(consulta.XmlEnvio(),
-        QStringLiteral("<ConsultarNfseFaixaEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Prestador><CpfCnpj><Cnpj>"
-                       "11222333000181</Cnpj></CpfCnpj></Prestador><Faixa><NumeroNfseInicial>7</NumeroNfseInicial></Faixa>"
-                       "<Pagina>1</Pagina></ConsultarNfseFaixaEnvio>"));
+        QStringLiteral(
+            "<ConsultarNfseFaixaEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Prestador><CpfCnpj><Cnpj>"
+            "11222333000181</Cnpj></CpfCnpj></Prestador><Faixa><NumeroNfseInicial>7</NumeroNfseInicial></Faixa>"
+            "<Pagina>1</Pagina></ConsultarNfseFaixaEnvio>"));
     EXPECT_EQ(consulta.Metodo, tmConsultarNFSePorFaixa);
 
     consulta.Clear();
@@ -119,7 +122,8 @@ TEST(GerenciadorNFSe, MensagensELimitesDoAbrasf2)
     emissao.NumeroLote = QStringLiteral("1");
     abrasf->Emite();
     EXPECT_EQ(codigos(emissao),
-        QStringList { QStringLiteral("X003 Conjunto de RPS transmitidos (máximo de 50 RPS) excedido. Quantidade atual: 51") });
+        QStringList {
+            QStringLiteral("X003 Conjunto de RPS transmitidos (máximo de 50 RPS) excedido. Quantidade atual: 51") });
     EXPECT_TRUE(emissao.XmlEnvio().isEmpty());
 
     abrasf->ComponenteDuplo.Notas.Clear();
@@ -129,7 +133,8 @@ TEST(GerenciadorNFSe, MensagensELimitesDoAbrasf2)
     emissao.ModoEnvio = meUnitario;
     abrasf->Emite();
     EXPECT_EQ(codigos(emissao),
-        QStringList { QStringLiteral("X003 Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: 2") });
+        QStringList {
+            QStringLiteral("X003 Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: 2") });
 
     TNFSeSubstituiNFSeResponse& substituicao = ws.SubstituiNFSe;
     substituicao.Clear();
@@ -137,7 +142,8 @@ TEST(GerenciadorNFSe, MensagensELimitesDoAbrasf2)
     substituicao.InfCancelamento->CodigoCancelamento = QStringLiteral("2");
     abrasf->SubstituiNFSe();
     EXPECT_EQ(codigos(substituicao),
-        QStringList { QStringLiteral("X003 Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: 2") });
+        QStringList {
+            QStringLiteral("X003 Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: 2") });
 
     try {
         abrasf->ConsultarDFe();

@@ -129,18 +129,20 @@ TEST_F(ProvedorISSNetTest, EmiteConsultaECancelaComBytesExatosEAssinaturasVerifi
     const QString ns = QStringLiteral(" xmlns=\"http://www.abrasf.org.br/nfse.xsd\"");
     EXPECT_EQ(envelopeSemAssinaturas(0),
         kIssnetEnvelope.arg(QStringLiteral("RecepcionarLoteRpsSincrono"),
-            QStringLiteral("<EnviarLoteRpsSincronoEnvio%1><LoteRps Id=\"Lote_1\" versao=\"2.04\"><NumeroLote>1</NumeroLote>"
-                           "%2<QuantidadeRps>1</QuantidadeRps><ListaRps><Rps><InfDeclaracaoPrestacaoServico Id=\"Dec_5A\">"
-                           "...</InfDeclaracaoPrestacaoServico><Signature/></Rps></ListaRps></LoteRps><Signature/>"
-                           "</EnviarLoteRpsSincronoEnvio>")
+            QStringLiteral(
+                "<EnviarLoteRpsSincronoEnvio%1><LoteRps Id=\"Lote_1\" versao=\"2.04\"><NumeroLote>1</NumeroLote>"
+                "%2<QuantidadeRps>1</QuantidadeRps><ListaRps><Rps><InfDeclaracaoPrestacaoServico Id=\"Dec_5A\">"
+                "...</InfDeclaracaoPrestacaoServico><Signature/></Rps></ListaRps></LoteRps><Signature/>"
+                "</EnviarLoteRpsSincronoEnvio>")
                 .arg(ns, prestador)));
     EXPECT_EQ(envelopeSemAssinaturas(1),
         kIssnetEnvelope.arg(QStringLiteral("CancelarNfse"),
-            QStringLiteral("<CancelarNfseEnvio%1><Pedido><InfPedidoCancelamento%1 Id=\"Canc_%2%3%4\"><IdentificacaoNfse>"
-                           "<Numero>%4</Numero><CpfCnpj><Cnpj>%2</Cnpj></CpfCnpj><InscricaoMunicipal>0741234"
-                           "</InscricaoMunicipal><CodigoMunicipio>5002704</CodigoMunicipio></IdentificacaoNfse>"
-                           "<CodigoCancelamento>2</CodigoCancelamento></InfPedidoCancelamento><Signature/></Pedido>"
-                           "</CancelarNfseEnvio>")
+            QStringLiteral(
+                "<CancelarNfseEnvio%1><Pedido><InfPedidoCancelamento%1 Id=\"Canc_%2%3%4\"><IdentificacaoNfse>"
+                "<Numero>%4</Numero><CpfCnpj><Cnpj>%2</Cnpj></CpfCnpj><InscricaoMunicipal>0741234"
+                "</InscricaoMunicipal><CodigoMunicipio>5002704</CodigoMunicipio></IdentificacaoNfse>"
+                "<CodigoCancelamento>2</CodigoCancelamento></InfPedidoCancelamento><Signature/></Pedido>"
+                "</CancelarNfseEnvio>")
                 .arg(ns, kIssnetCnpj, QStringLiteral("0741234"), numero)));
     EXPECT_EQ(envelopeSemAssinaturas(2),
         kIssnetEnvelope.arg(QStringLiteral("ConsultarNfsePorRps"),
@@ -215,7 +217,8 @@ TEST_F(ProvedorISSNetTest, RespostasRoteirizadasNuncaDaoFalhaPorSucesso)
     // The accented alert of the ISO-8859-1 answer arrives as text.
     prefeitura.roteirizar({ { Tipo::Iso88591 } });
     EXPECT_EQ(emitir(QStringLiteral("50")).Alertas[0].Descricao, QStringLiteral("Atenção: serviço em homologação"));
-    EXPECT_EQ(codigos(emitir(QStringLiteral("50")).Erros), (QStringList { QStringLiteral("E010"), QStringLiteral("X202") }));
+    EXPECT_EQ(
+        codigos(emitir(QStringLiteral("50")).Erros), (QStringList { QStringLiteral("E010"), QStringLiteral("X202") }));
 
     const QString numero = prefeitura.nfseDoRps(QStringLiteral("11"));
     prefeitura.roteirizar({ { Tipo::CancelamentoSemConfirmacao } });
@@ -228,7 +231,8 @@ TEST_F(ProvedorISSNetTest, RespostasRoteirizadasNuncaDaoFalhaPorSucesso)
     const QString outra = prefeitura.nfseDoRps(QStringLiteral("16"));
     for (const auto& [passo, codigo] : { std::pair { Passo { Tipo::CancelamentoSemDataHora }, QStringLiteral("X211") },
              std::pair { Passo { Tipo::CorpoVazio }, QStringLiteral("X201") },
-             std::pair { Passo { Tipo::Mensagem, QStringLiteral("L000"), QStringLiteral("Aviso") }, QStringLiteral("X209") } }) {
+             std::pair { Passo { Tipo::Mensagem, QStringLiteral("L000"), QStringLiteral("Aviso") },
+                 QStringLiteral("X209") } }) {
         prefeitura.roteirizar({ passo });
         const TNFSeCancelaNFSeResponse& r = cancelar(outra);
         EXPECT_FALSE(r.Sucesso()) << codigo.toStdString();

@@ -9,8 +9,8 @@
 #include "dfe/nfse/webservice/WebServicesNFSe.h"
 
 #include <QDir>
-#include <functional>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <vector>
 

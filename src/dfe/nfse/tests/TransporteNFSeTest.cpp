@@ -22,8 +22,8 @@ const QString kTranspNsSoap = QStringLiteral("http://schemas.xmlsoap.org/soap/en
 class TranspCliente : public TDfxNFSeXWebserviceSoap11 {
 public:
     TranspCliente(IComponenteNFSe& componente, const TConfigGeral& geral, const QString& url)
-        : TDfxNFSeXWebserviceSoap11(componente, geral, QStringLiteral("text/xml"), QStringLiteral("POST"), url,
-            tmConsultarNFSePorRps)
+        : TDfxNFSeXWebserviceSoap11(
+            componente, geral, QStringLiteral("text/xml"), QStringLiteral("POST"), url, tmConsultarNFSePorRps)
     {
     }
     QString Chamar(const QStringList& tags)
@@ -65,9 +65,11 @@ protected:
     TConfigGeral geral;
 };
 
-QByteArray transpEnvelope(const QByteArray& corpo, const QByteArray& declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+QByteArray transpEnvelope(
+    const QByteArray& corpo, const QByteArray& declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
 {
-    return declaracao + "<s:Envelope xmlns:s=\"" + kTranspNsSoap.toUtf8() + "\"><s:Body>" + corpo + "</s:Body></s:Envelope>";
+    return declaracao + "<s:Envelope xmlns:s=\"" + kTranspNsSoap.toUtf8() + "\"><s:Body>" + corpo
+        + "</s:Body></s:Envelope>";
 }
 
 TEST_F(TransporteNFSeTest, RespostasDoServicoTabela)
@@ -90,11 +92,14 @@ TEST_F(TransporteNFSeTest, RespostasDoServicoTabela)
             { QStringLiteral("A") }, QStringLiteral("<A>ação</A>") },
         { "500 sem falha segue", { 500, transpEnvelope("<R><A>1</A></R>") }, { QStringLiteral("A") },
             QStringLiteral("<A>1</A>") },
-        { "falha com textos", { 500, transpEnvelope("<s:Fault><faultcode>s:Server</faultcode><faultstring>Fora</faultstring></s:Fault>") },
+        { "falha com textos",
+            { 500,
+                transpEnvelope("<s:Fault><faultcode>s:Server</faultcode><faultstring>Fora</faultstring></s:Fault>") },
             {}, QStringLiteral("ERRO: s:Server - Fora") },
         { "falha vazia", { 500, transpEnvelope("<s:Fault><faultcode/><faultstring/></s:Fault>") }, {},
             QStringLiteral("ERRO:  -  - ") },
-        { "raiz a", { 200, transpEnvelope("<a><B>1</B></a>") }, { QStringLiteral("Z") }, QStringLiteral("<a><B>1</B></a>") },
+        { "raiz a", { 200, transpEnvelope("<a><B>1</B></a>") }, { QStringLiteral("Z") },
+            QStringLiteral("<a><B>1</B></a>") },
         { "etiquetas sem par", { 200, transpEnvelope("<R><B>1</B></R>") }, { QStringLiteral("Z") },
             QStringLiteral("<R><B>1</B></R>") },
         { "primeira etiqueta na raiz", { 200, transpEnvelope("<R><A><C>2</C></A></R>") },
@@ -103,7 +108,8 @@ TEST_F(TransporteNFSeTest, RespostasDoServicoTabela)
     };
     for (const Caso& caso : casos) {
         peer->responder(caso.resposta);
-        const QString resultado = chamar(peer->url(), caso.tags.isEmpty() ? QStringList { QStringLiteral("R") } : caso.tags);
+        const QString resultado
+            = chamar(peer->url(), caso.tags.isEmpty() ? QStringList { QStringLiteral("R") } : caso.tags);
         if (caso.esperado.startsWith(QLatin1String("ERRO:")) && caso.resposta.status == 500)
             EXPECT_TRUE(resultado.endsWith(caso.esperado.mid(6)) && resultado.startsWith(QLatin1String("ERRO: ")))
                 << caso.nome << ": " << resultado.toStdString();
@@ -130,7 +136,8 @@ TEST_F(TransporteNFSeTest, ConexoesRecusadasTabela)
         { "porta fechada", QStringLiteral("https://127.0.0.1:%1/ws").arg(dfe::teste::portaFechada()),
             QStringLiteral("empresa"), QStringLiteral("Conexão com o Servidor falhou") },
         { "sem certificado do cliente", peer->url(), QString(), QStringLiteral("Erro Interno: ") },
-        { "servidor de outra AC", falso->url(), QStringLiteral("empresa"), QStringLiteral("Certificado raiz não é confiável") },
+        { "servidor de outra AC", falso->url(), QStringLiteral("empresa"),
+            QStringLiteral("Certificado raiz não é confiável") },
         { "nome do servidor", QString(peer->url()).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost")),
             QStringLiteral("empresa"), QStringLiteral("O nome do servidor no endereço não confere") },
         { "certificado vencido", peer->url(), QStringLiteral("vencido"),
@@ -139,6 +146,8 @@ TEST_F(TransporteNFSeTest, ConexoesRecusadasTabela)
     for (const Caso& caso : casos) {
         componente.Ssl = std::make_unique<TDFeSSL>();
         teste::ConfigurarHttpsTeste(*componente.Ssl, caso.certificado);
+        // Without a certificate the client goes without one and the server refuses the handshake.
+        geral.UsarCertificadoHTTP = !caso.certificado.isEmpty();
         const QString resultado = chamar(caso.url);
         EXPECT_TRUE(resultado.startsWith(QLatin1String("ERRO: ")) && resultado.contains(caso.trecho))
             << caso.nome << ": " << resultado.toStdString();
@@ -163,10 +172,10 @@ TEST_F(TransporteNFSeTest, ArquivosDeLogDeUmaChamadaSemSenhaENemSobrescritos)
     QStringList arquivos = QDir(componente.Pasta()).entryList(QDir::Files);
     arquivos.sort();
     EXPECT_EQ(arquivos,
-        (QStringList { QStringLiteral("20261215102030-comp-nfse-soap.xml"), QStringLiteral("20261215102030-comp-nfse.xml"),
-            QStringLiteral("20261215102030-con-nfse-rps-soap.xml"), QStringLiteral("20261215102030-con-nfse-rps.xml"),
-            QStringLiteral("20261215102030_1-comp-nfse-soap.xml"), QStringLiteral("20261215102030_1-comp-nfse.xml"),
-            QStringLiteral("20261215102030_1-con-nfse-rps-soap.xml"),
+        (QStringList { QStringLiteral("20261215102030-comp-nfse-soap.xml"),
+            QStringLiteral("20261215102030-comp-nfse.xml"), QStringLiteral("20261215102030-con-nfse-rps-soap.xml"),
+            QStringLiteral("20261215102030-con-nfse-rps.xml"), QStringLiteral("20261215102030_1-comp-nfse-soap.xml"),
+            QStringLiteral("20261215102030_1-comp-nfse.xml"), QStringLiteral("20261215102030_1-con-nfse-rps-soap.xml"),
             QStringLiteral("20261215102030_1-con-nfse-rps.xml") }));
     for (const QString& nome : arquivos) {
         QFile arquivo(QDir(componente.Pasta()).filePath(nome));
@@ -186,7 +195,8 @@ TEST_F(TransporteNFSeTest, OperacoesDoISSNetEAsNaoOferecidas)
     };
     const Caso casos[] = { { tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta" },
         { tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta" },
-        { tmGerar, "GerarNfse", "GerarNfseResposta" }, { tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta" },
+        { tmGerar, "GerarNfse", "GerarNfseResposta" },
+        { tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta" },
         { tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta" },
         { tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta" },
         { tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta" },
@@ -197,19 +207,20 @@ TEST_F(TransporteNFSeTest, OperacoesDoISSNetEAsNaoOferecidas)
     for (const Caso& caso : casos) {
         const QByteArray op = caso.operacao;
         const QByteArray resposta = caso.resposta;
-        peer->responder({ 200, transpEnvelope("<" + op + "Response xmlns=\"http://nfse.abrasf.org.br\"><" + resposta
-                                   + " xmlns=\"http://www.abrasf.org.br/nfse.xsd\">ok</" + resposta + "></" + op
-                                   + "Response>") });
+        peer->responder({ 200,
+            transpEnvelope("<" + op + "Response xmlns=\"http://nfse.abrasf.org.br\"><" + resposta
+                + " xmlns=\"http://www.abrasf.org.br/nfse.xsd\">ok</" + resposta + "></" + op + "Response>") });
         TDfxNFSeXWebserviceISSNet204 cliente(
             componente, geral, QStringLiteral("text/xml"), QStringLiteral("POST"), peer->url(), caso.metodo);
         EXPECT_EQ(cliente.Executar(caso.metodo, QStringLiteral("<cabecalho/>"), QStringLiteral("<m/>")),
-            QStringLiteral("<%1 xmlns=\"http://www.abrasf.org.br/nfse.xsd\">ok</%1>").arg(QLatin1String(caso.resposta)));
+            QStringLiteral("<%1 xmlns=\"http://www.abrasf.org.br/nfse.xsd\">ok</%1>")
+                .arg(QLatin1String(caso.resposta)));
         EXPECT_TRUE(peer->pedidos().last().bruto.contains("\r\nSOAPAction: http://nfse.abrasf.org.br/" + op + "\r\n"))
             << caso.operacao;
     }
-    for (const TMetodo metodo : { tmConsultarSituacao, tmConsultarNFSe, tmConsultarNFSePorChave, tmGerarToken,
-             tmAbrirSessao, tmFecharSessao, tmTeste, tmEnviarEvento, tmConsultarEvento, tmConsultarDFe, tmConsultarParam,
-             tmConsultarSeqRps }) {
+    for (const TMetodo metodo :
+        { tmConsultarSituacao, tmConsultarNFSe, tmConsultarNFSePorChave, tmGerarToken, tmAbrirSessao, tmFecharSessao,
+            tmTeste, tmEnviarEvento, tmConsultarEvento, tmConsultarDFe, tmConsultarParam, tmConsultarSeqRps }) {
         TDfxNFSeXWebserviceISSNet204 cliente(
             componente, geral, QStringLiteral("text/xml"), QStringLiteral("POST"), peer->url(), metodo);
         try {
@@ -220,8 +231,9 @@ TEST_F(TransporteNFSeTest, OperacoesDoISSNetEAsNaoOferecidas)
         }
     }
     // The answer that came escaped as text is decoded before the extraction.
-    peer->responder({ 200, transpEnvelope("<CancelarNfseResponse>&lt;CancelarNfseResposta&gt;&lt;A&gt;S&amp;atilde;o&lt;/A&gt;"
-                                          "&lt;/CancelarNfseResposta&gt;</CancelarNfseResponse>") });
+    peer->responder({ 200,
+        transpEnvelope("<CancelarNfseResponse>&lt;CancelarNfseResposta&gt;&lt;A&gt;S&amp;atilde;o&lt;/A&gt;"
+                       "&lt;/CancelarNfseResposta&gt;</CancelarNfseResponse>") });
     TDfxNFSeXWebserviceISSNet204 cliente(
         componente, geral, QStringLiteral("text/xml"), QStringLiteral("POST"), peer->url(), tmCancelarNFSe);
     EXPECT_EQ(cliente.Executar(tmCancelarNFSe, {}, QStringLiteral("<m/>")),
@@ -271,14 +283,18 @@ TEST_F(TransporteNFSeTest, VariantesMontamSeuPedido)
     const QString url = peer->url();
     const QList<Caso> casos {
         { "SOAP 1.1",
-            [&] { return TranspVariante<TDfxNFSeXWebserviceSoap11>(componente, geral, QStringLiteral("text/xml"), url).Chamar(corpo); },
+            [&] {
+                return TranspVariante<TDfxNFSeXWebserviceSoap11>(componente, geral, QStringLiteral("text/xml"), url)
+                    .Chamar(corpo);
+            },
             "text/xml", "urn:op",
             QStringLiteral("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
                            "<soapenv:Header/><soapenv:Body>%1</soapenv:Body></soapenv:Envelope>")
                 .arg(corpo) },
         { "SOAP 1.2",
             [&] {
-                return TranspVariante<TDfxNFSeXWebserviceSoap12>(componente, geral, QStringLiteral("application/soap+xml"), url)
+                return TranspVariante<TDfxNFSeXWebserviceSoap12>(
+                    componente, geral, QStringLiteral("application/soap+xml"), url)
                     .Chamar(corpo);
             },
             "application/soap+xml;action=\"urn:op\"", {},
@@ -286,16 +302,22 @@ TEST_F(TransporteNFSeTest, VariantesMontamSeuPedido)
                            "<soapenv:Header/><soapenv:Body>%1</soapenv:Body></soapenv:Envelope>")
                 .arg(corpo) },
         { "sem SOAP",
-            [&] { return TranspVariante<TDfxNFSeXWebserviceNoSoap>(componente, geral, QStringLiteral("text/xml"), url).Chamar(corpo); },
+            [&] {
+                return TranspVariante<TDfxNFSeXWebserviceNoSoap>(componente, geral, QStringLiteral("text/xml"), url)
+                    .Chamar(corpo);
+            },
             "text/xml", "urn:op", corpo },
         { "REST",
             [&] {
-                return TranspVariante<TDfxNFSeXWebserviceRest>(componente, geral, QStringLiteral("application/xml"), url).Chamar(corpo);
+                return TranspVariante<TDfxNFSeXWebserviceRest>(
+                    componente, geral, QStringLiteral("application/xml"), url)
+                    .Chamar(corpo);
             },
             "application/xml", {}, corpo },
         { "REST JSON",
             [&] {
-                return TranspVariante<TDfxNFSeXWebserviceRest2>(componente, geral, QStringLiteral("application/json"), url)
+                return TranspVariante<TDfxNFSeXWebserviceRest2>(
+                    componente, geral, QStringLiteral("application/json"), url)
                     .Chamar(corpo);
             },
             "application/json", {},
@@ -347,11 +369,13 @@ TEST_F(TransporteNFSeTest, VariantesMontamSeuPedido)
 
     componente.Conf.Geral.Emitente.WSSenha.clear();
     try {
-        TranspVariante<TDfxNFSeXWebserviceRest2>(componente, geral, QStringLiteral("application/json"), url).Chamar(corpo);
+        TranspVariante<TDfxNFSeXWebserviceRest2>(componente, geral, QStringLiteral("application/json"), url)
+            .Chamar(corpo);
         ADD_FAILURE() << "enviado sem senha";
     } catch (const EDfxDFeException& e) {
         EXPECT_EQ(e.mensagem(),
-            QStringLiteral("O provedor Teste necessita que a propriedade: Configuracoes.Geral.Emitente.WSSenha seja informada."));
+            QStringLiteral(
+                "O provedor Teste necessita que a propriedade: Configuracoes.Geral.Emitente.WSSenha seja informada."));
     }
 }
 

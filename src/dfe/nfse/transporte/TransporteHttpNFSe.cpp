@@ -232,7 +232,8 @@ QString TDfxNFSeXWebserviceHttp::ExtrairHtml(const QString& resposta)
     if (inicio < 0)
         return {};
     const qsizetype fim = resposta.indexOf(QLatin1String("</codigo_html>"), inicio);
-    QString html = (fim < 0 ? resposta.mid(inicio) : resposta.mid(inicio, fim - inicio)) + QStringLiteral("</codigo_html>");
+    QString html
+        = (fim < 0 ? resposta.mid(inicio) : resposta.mid(inicio, fim - inicio)) + QStringLiteral("</codigo_html>");
     html.replace(QLatin1String("&lt;"), QLatin1String("<"));
     html.replace(QLatin1String("&gt;"), QLatin1String(">"));
     return html.replace(QLatin1String("&quot;"), QLatin1String("\""));
@@ -449,8 +450,7 @@ QString TDfxNFSeXWebserviceHttp::PrefixoDosArquivos()
     return PrefixoArquivo;
 }
 
-void TDfxNFSeXWebserviceHttp::SalvarLog(
-    const QString& sufixo, bool soap, TFormatoArq formato, const QString& conteudo)
+void TDfxNFSeXWebserviceHttp::SalvarLog(const QString& sufixo, bool soap, TFormatoArq formato, const QString& conteudo)
 {
     const QString nome = PrefixoDosArquivos() + QLatin1Char('-') + sufixo + (soap ? QStringLiteral("-soap") : QString())
         + transpExtensao(formato);

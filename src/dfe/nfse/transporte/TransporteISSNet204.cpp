@@ -24,8 +24,9 @@ QString TDfxNFSeXWebserviceISSNet204::Chamar(
     const QString& operacao, const QString& elementoResposta, const QString& cabecalho, const QString& mensagem)
 {
     DadosMensagem = mensagem;
-    const QString corpo = QStringLiteral("<nfse:%1><nfseCabecMsg>%2</nfseCabecMsg><nfseDadosMsg>%3</nfseDadosMsg></nfse:%1>")
-                              .arg(operacao, issnetSemDeclaracoes(cabecalho), issnetSemDeclaracoes(mensagem));
+    const QString corpo
+        = QStringLiteral("<nfse:%1><nfseCabecMsg>%2</nfseCabecMsg><nfseDadosMsg>%3</nfseDadosMsg></nfse:%1>")
+              .arg(operacao, issnetSemDeclaracoes(cabecalho), issnetSemDeclaracoes(mensagem));
     return Executar(kNameSpaceServicoAbrasf + QLatin1Char('/') + operacao, corpo, { elementoResposta },
         { QStringLiteral("xmlns:nfse=\"%1\"").arg(kNameSpaceServicoAbrasf) });
 }
@@ -53,7 +54,8 @@ QString TDfxNFSeXWebserviceISSNet204::ConsultarLote(const QString& cabecalho, co
 
 QString TDfxNFSeXWebserviceISSNet204::ConsultarNFSePorRps(const QString& cabecalho, const QString& mensagem)
 {
-    return Chamar(QStringLiteral("ConsultarNfsePorRps"), QStringLiteral("ConsultarNfseRpsResposta"), cabecalho, mensagem);
+    return Chamar(
+        QStringLiteral("ConsultarNfsePorRps"), QStringLiteral("ConsultarNfseRpsResposta"), cabecalho, mensagem);
 }
 
 QString TDfxNFSeXWebserviceISSNet204::ConsultarNFSePorFaixa(const QString& cabecalho, const QString& mensagem)
@@ -64,8 +66,8 @@ QString TDfxNFSeXWebserviceISSNet204::ConsultarNFSePorFaixa(const QString& cabec
 
 QString TDfxNFSeXWebserviceISSNet204::ConsultarNFSeServicoPrestado(const QString& cabecalho, const QString& mensagem)
 {
-    return Chamar(QStringLiteral("ConsultarNfseServicoPrestado"), QStringLiteral("ConsultarNfseServicoPrestadoResposta"),
-        cabecalho, mensagem);
+    return Chamar(QStringLiteral("ConsultarNfseServicoPrestado"),
+        QStringLiteral("ConsultarNfseServicoPrestadoResposta"), cabecalho, mensagem);
 }
 
 QString TDfxNFSeXWebserviceISSNet204::ConsultarNFSeServicoTomado(const QString& cabecalho, const QString& mensagem)

@@ -26,8 +26,8 @@ protected:
     QString TratarRetorno(const QString& resposta) override;
 
 private:
-    QString Chamar(const QString& operacao, const QString& elementoResposta, const QString& cabecalho,
-        const QString& mensagem);
+    QString Chamar(
+        const QString& operacao, const QString& elementoResposta, const QString& cabecalho, const QString& mensagem);
 };
 
 } // namespace pellurix::dfe::nfse

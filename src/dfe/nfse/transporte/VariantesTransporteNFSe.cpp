@@ -20,8 +20,9 @@ QString envelopeSoap(
     for (const QString& ns : namespaces)
         envelope += QLatin1Char(' ') + ns;
     envelope += QLatin1Char('>');
-    envelope += cabecalhoSoap.isEmpty() ? QStringLiteral("<soapenv:Header/>")
-                                        : QStringLiteral("<soapenv:Header>") + cabecalhoSoap + QStringLiteral("</soapenv:Header>");
+    envelope += cabecalhoSoap.isEmpty()
+        ? QStringLiteral("<soapenv:Header/>")
+        : QStringLiteral("<soapenv:Header>") + cabecalhoSoap + QStringLiteral("</soapenv:Header>");
     return envelope + QStringLiteral("<soapenv:Body>") + corpo + QStringLiteral("</soapenv:Body></soapenv:Envelope>");
 }
 
@@ -116,7 +117,8 @@ QString TDfxNFSeXWebserviceNoSoap::MontarEnvelope(
     return corpo;
 }
 
-QString TDfxNFSeXWebserviceRest::MontarEnvelope(const QString& corpo, const QString&, const QStringList&, const QString&)
+QString TDfxNFSeXWebserviceRest::MontarEnvelope(
+    const QString& corpo, const QString&, const QStringList&, const QString&)
 {
     NovaRequisicaoHttp();
     return corpo;
@@ -147,8 +149,8 @@ QString TDfxNFSeXWebserviceMulti1::MontarEnvelope(
     NovaRequisicaoHttp();
     const TEmitenteConfNFSe& emitente = Componente().Configuracoes().Geral.Emitente;
     const QString arquivo = PrefixoDosArquivos() + QLatin1Char('-') + SufixoEnvio() + QStringLiteral(".xml");
-    return parteFormulario(m_boundary, { QStringLiteral("Content-Disposition: form-data; name=\"login\"") },
-               emitente.WSUser)
+    return parteFormulario(
+               m_boundary, { QStringLiteral("Content-Disposition: form-data; name=\"login\"") }, emitente.WSUser)
         + parteFormulario(
             m_boundary, { QStringLiteral("Content-Disposition: form-data; name=\"senha\"") }, emitente.WSSenha)
         + parteFormulario(m_boundary,
