@@ -122,7 +122,6 @@ TDfxNFSeXWebserviceHttp::TDfxNFSeXWebserviceHttp(IComponenteNFSe& componente, co
     , m_geral(geral)
     , m_url(std::move(url))
     , m_metodoHttp(std::move(metodoHttp))
-    , m_metodo(metodo)
     , m_tipoConteudo(std::move(tipoConteudo))
 {
     std::tie(m_sufixoEnvio, m_sufixoRetorno) = SufixosDoMetodo(metodo);

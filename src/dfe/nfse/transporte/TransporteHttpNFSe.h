@@ -109,7 +109,6 @@ private:
     const TConfigGeral& m_geral;
     QString m_url;
     QString m_metodoHttp;
-    TMetodo m_metodo;
     QString m_tipoConteudo;
     QString m_requisicao;
     QString m_resposta;
