@@ -14,7 +14,7 @@ namespace pellurix::dfe::teste {
 struct RespostaTeste {
     int status = 200;
     QByteArray corpo = "<ok/>";
-    QByteArray cabecalhos; // extra header lines, each ending in CRLF
+    QByteArray cabecalhos {}; // extra header lines, each ending in CRLF
     int atrasoMs = 0;
     bool semResposta = false; // closes the connection without answering
     // The body is `corpo` sent this many times, one piece at a time with this pause between pieces (a

@@ -234,4 +234,33 @@ QString DecodificarTextoXML(QStringView texto)
     return aparar(r);
 }
 
+QString DecodificarEntidadesXml(const QString& texto, bool decodificar)
+{
+    if (!decodificar)
+        return EscaparTextoXML(texto);
+    static const struct {
+        QLatin1String entidade;
+        char16_t caractere;
+    } entidades[] = { { QLatin1String("&amp;"), u'&' }, { QLatin1String("&lt;"), u'<' },
+        { QLatin1String("&gt;"), u'>' }, { QLatin1String("&quot;"), u'"' }, { QLatin1String("&#39;"), u'\'' },
+        { QLatin1String("&#45;"), u'-' }, { QLatin1String("&aacute;"), u'\u00E1' },
+        { QLatin1String("&Aacute;"), u'\u00C1' }, { QLatin1String("&acirc;"), u'\u00E2' },
+        { QLatin1String("&Acirc;"), u'\u00C2' }, { QLatin1String("&atilde;"), u'\u00E3' },
+        { QLatin1String("&Atilde;"), u'\u00C3' }, { QLatin1String("&agrave;"), u'\u00E0' },
+        { QLatin1String("&Agrave;"), u'\u00C0' }, { QLatin1String("&eacute;"), u'\u00E9' },
+        { QLatin1String("&Eacute;"), u'\u00C9' }, { QLatin1String("&ecirc;"), u'\u00EA' },
+        { QLatin1String("&Ecirc;"), u'\u00CA' }, { QLatin1String("&iacute;"), u'\u00ED' },
+        { QLatin1String("&Iacute;"), u'\u00CD' }, { QLatin1String("&oacute;"), u'\u00F3' },
+        { QLatin1String("&Oacute;"), u'\u00D3' }, { QLatin1String("&otilde;"), u'\u00F5' },
+        { QLatin1String("&Otilde;"), u'\u00D5' }, { QLatin1String("&ocirc;"), u'\u00F4' },
+        { QLatin1String("&Ocirc;"), u'\u00D4' }, { QLatin1String("&uacute;"), u'\u00FA' },
+        { QLatin1String("&Uacute;"), u'\u00DA' }, { QLatin1String("&uuml;"), u'\u00FC' },
+        { QLatin1String("&Uuml;"), u'\u00DC' }, { QLatin1String("&ccedil;"), u'\u00E7' },
+        { QLatin1String("&Ccedil;"), u'\u00C7' }, { QLatin1String("&apos;"), u'\'' } };
+    QString r = texto;
+    for (const auto& e : entidades)
+        r.replace(e.entidade, QString(QChar(e.caractere)));
+    return r;
+}
+
 } // namespace pellurix::dfe

@@ -21,5 +21,9 @@ void AnexarTextoLimpoXML(QString& destino, bool retirarEspacos, QStringView text
 // A CDATA section loses its first markers and nothing else; otherwise the five entities and "&#x"
 // references are decoded once each ("&amp;lt;" gives "&lt;"); the result is trimmed.
 QString DecodificarTextoXML(QStringView texto);
+// Decoding: the XML entities, "&#45;", "&apos;" and the HTML names of the Portuguese accented letters become
+// their characters, each name everywhere and in a fixed order ("&amp;" first, so "&amp;lt;" gives "<").
+// Encoding: & < > " ' as &amp; &lt; &gt; &quot; &#39;.
+QString DecodificarEntidadesXml(const QString& texto, bool decodificar = true);
 
 } // namespace pellurix::dfe

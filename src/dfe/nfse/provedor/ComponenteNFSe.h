@@ -45,18 +45,24 @@ struct TGeralConfNFSe {
 struct TWebServicesConfNFSe {
     int AmbienteCodigo = 2; // 1 production, 2 homologation
     QString Params; // the services INI text
+    bool Salvar = false; // the SOAP envelopes sent and received are kept as log files
+};
+
+struct TCertificadosConfNFSe {
+    bool VerificarValidade = true; // an expired certificate is refused before sending
 };
 
 struct TArquivosConfNFSe {
     QString PathSchemas; // ends with a separator
     QString PathSalvar; // ends with a separator
     QString IniTabServicos;
-    bool Salvar = false;
+    bool Salvar = false; // the request and answer data of each call are kept as log files
 };
 
 struct TConfiguracoesNFSe {
     TGeralConfNFSe Geral;
     TWebServicesConfNFSe WebServices;
+    TCertificadosConfNFSe Certificados;
     TArquivosConfNFSe Arquivos;
 };
 
@@ -84,6 +90,10 @@ public:
     virtual TNotaFiscal& Item(int indice) = 0;
     // Adds a note read from the text; true when the list holds notes.
     virtual bool CarregarDeTexto(const QString& xml, bool gerarRps) = 0;
+    virtual void Clear() = 0;
+    // The first note of that RPS or NFS-e number; none when no note has it.
+    TNotaFiscal* FindByRps(const QString& numeroRps);
+    TNotaFiscal* FindByNFSe(const QString& numeroNFSe);
 };
 
 // The component's status codes while a provider works.

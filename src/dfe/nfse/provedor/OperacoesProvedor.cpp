@@ -121,21 +121,24 @@ void TDfxNFSeXProvider::Enviar(TNFSeWebserviceResponse& resposta, const Envio& e
     }
 }
 
+QString TDfxNFSeXProvider::AssinarXml(const QString& xml, const QString& docElemento, const QString& infElemento)
+{
+    const QString configurado = m_assinar.UsarIdentificador ? m_geral.Identificador : QStringLiteral("ID");
+    const QString nomeLocal = infElemento.mid(infElemento.indexOf(QLatin1Char(':')) + 1);
+    const QString idAttr = atributoIdPresente(xml, nomeLocal, configurado);
+    const QString idValor = GetIdSignatureValue(xml, docElemento, idAttr);
+    return QString::fromUtf8(
+        Componente().SSL().Assinar(xml.toUtf8(), docElemento, infElemento, {}, {}, {}, idAttr, idValor));
+}
+
 void TDfxNFSeXProvider::AssinarMensagem(
     TNFSeWebserviceResponse& resposta, bool assinar, const QString& docElemento, const QString& infElemento)
 {
     if (!assinar)
         return;
-    const QString configurado = m_assinar.UsarIdentificador ? m_geral.Identificador : QStringLiteral("ID");
     const QString prefixo = m_msgDados.Prefixo.isEmpty() ? QString() : m_msgDados.Prefixo + QLatin1Char(':');
     try {
-        const QString xml = resposta.XmlEnvio();
-        const QString nomeLocal = infElemento.mid(infElemento.indexOf(QLatin1Char(':')) + 1);
-        const QString idAttr = atributoIdPresente(xml, nomeLocal, configurado);
-        const QString idValor = GetIdSignatureValue(xml, docElemento, idAttr);
-        const QByteArray assinado
-            = Componente().SSL().Assinar(xml.toUtf8(), prefixo + docElemento, infElemento, {}, {}, {}, idAttr, idValor);
-        resposta.SetXmlEnvio(QString::fromUtf8(assinado));
+        resposta.SetXmlEnvio(AssinarXml(resposta.XmlEnvio(), prefixo + docElemento, infElemento));
     } catch (const std::exception& erro) {
         AdicionarErroNFSe(
             resposta, QStringLiteral("X801"), QStringLiteral("Erro ao Assinar: ") + QString::fromUtf8(erro.what()));

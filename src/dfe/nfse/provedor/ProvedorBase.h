@@ -182,6 +182,9 @@ protected:
     virtual void AssinarConsultarParam(TNFSeConsultarParamResponse& resposta);
     virtual void AssinarConsultarSeqRps(TNFSeConsultarSeqRpsResponse& resposta);
 
+    // The text signed on the element `infElemento` inside `docElemento`, the Reference naming the id the
+    // signed element carries; raises when the signer fails.
+    QString AssinarXml(const QString& xml, const QString& docElemento, const QString& infElemento);
     // Signs XmlEnvio on the element `infElemento` of the message whose outermost element is
     // `docElemento`; a failure adds "X801" and leaves the request unsigned.
     void AssinarMensagem(

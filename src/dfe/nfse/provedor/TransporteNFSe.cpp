@@ -12,8 +12,19 @@ QString MascararCredenciaisNFSe(const QString& texto)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression cabecalho(
         QStringLiteral("(Authorization\\s*[:=]\\s*\"?)[^\"\\r\\n<]*"), QRegularExpression::CaseInsensitiveOption);
+    // The JSON member and the form field of the variants that carry the password in the request.
+    static const QRegularExpression membroJson(
+        QStringLiteral(
+            "(\"(?:senha|WSSenha|FraseSecreta|ChaveAcesso|ChaveAutoriz)\"\\s*:\\s*\")(?:[^\"\\\\]|\\\\.)*(\")"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression campoFormulario(
+        QStringLiteral("(name=\"(?:senha|WSSenha|FraseSecreta|ChaveAcesso|ChaveAutoriz)\"\r?\n(?:[^\r\n]+\r?\n)*\r?\n)"
+                       "[^\r\n]*"),
+        QRegularExpression::CaseInsensitiveOption);
     QString resultado = texto;
     resultado.replace(elemento, QStringLiteral("\\1***\\3"));
+    resultado.replace(membroJson, QStringLiteral("\\1***\\2"));
+    resultado.replace(campoFormulario, QStringLiteral("\\1***"));
     resultado.replace(cabecalho, QStringLiteral("\\1***"));
     return resultado;
 }

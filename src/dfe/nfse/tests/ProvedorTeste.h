@@ -10,16 +10,21 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <vector>
 
 // Test doubles of the NFS-e component and a provider reduced to its configuration.
 namespace pellurix::dfe::nfse::teste {
 
+// Reads an NFS-e text into a note's document (the provider's reader, in the tests that need one).
+using LeitorNotaTeste = std::function<void(TNFSe&, const QString&)>;
+
 class NotaTeste : public TNotaFiscal {
 public:
-    explicit NotaTeste(QString pastaRps)
+    explicit NotaTeste(QString pastaRps, LeitorNotaTeste leitor = {})
         : m_pastaRps(std::move(pastaRps))
+        , m_leitor(std::move(leitor))
     {
     }
     TNFSe& NFSe() override { return m_nfse; }
@@ -29,7 +34,12 @@ public:
             ? m_xml
             : QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + m_xml;
     }
-    void SetXmlNfse(const QString& xml) override { m_xml = xml; }
+    void SetXmlNfse(const QString& xml) override
+    {
+        m_xml = xml;
+        if (m_leitor)
+            m_leitor(m_nfse, xml);
+    }
     QString NomeArqRpsPadrao() const override
     {
         return m_pastaRps + QLatin1Char('/') + m_nfse.IdentificacaoRps.Numero + QStringLiteral("-rps.xml");
@@ -39,6 +49,7 @@ private:
     TNFSe m_nfse;
     QString m_xml;
     QString m_pastaRps;
+    LeitorNotaTeste m_leitor;
 };
 
 class NotasTeste : public TNotasFiscais {
@@ -54,11 +65,13 @@ public:
         Nova().SetXmlNfse(xml);
         return true;
     }
+    void Clear() override { m_notas.clear(); }
     NotaTeste& Nova()
     {
-        m_notas.push_back(std::make_unique<NotaTeste>(m_pasta));
+        m_notas.push_back(std::make_unique<NotaTeste>(m_pasta, Leitor));
         return *m_notas.back();
     }
+    LeitorNotaTeste Leitor;
 
 private:
     QString m_pasta;

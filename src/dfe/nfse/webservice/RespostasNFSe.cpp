@@ -40,6 +40,7 @@ void TNFSeConsultaLoteRpsResponse::Clear()
 {
     TNFSeWebserviceResponse::Clear();
     SituacaoLote.clear();
+    CodigoVerificacao.clear();
 }
 
 void TNFSeConsultaNFSeporRpsResponse::Clear()
@@ -58,6 +59,7 @@ void TNFSeConsultaNFSeResponse::Clear()
     TNFSeWebserviceResponse::Clear();
     Metodo = tmConsultarNFSe;
     InfConsultaNFSe = TInfConsultaNFSe();
+    CodigoVerificacao.clear();
 }
 
 void TNFSeConsultaLinkNFSeResponse::Clear()
@@ -80,6 +82,7 @@ void TNFSeSubstituiNFSeResponse::Clear()
     PedidoCancelamento.clear();
     NumeroNfseSubstituida.clear();
     NumeroNfseSubstituidora.clear();
+    CodigoVerificacao.clear();
 }
 
 void TNFSeGerarTokenResponse::Clear()

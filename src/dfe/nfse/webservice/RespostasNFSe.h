@@ -28,6 +28,7 @@ struct TNFSeResumoCollectionItem {
     QString SerieRps;
     QDateTime Data;
     QString NomeArq; // the file the NFS-e was saved in
+    QString Link; // the public address of the NFS-e, of a link query
 };
 using TNFSeResumoCollection = TDfxObjectList<TNFSeResumoCollectionItem>;
 
@@ -91,6 +92,7 @@ class TNFSeConsultaLoteRpsResponse : public TNFSeWebserviceResponse {
 public:
     TNFSeConsultaLoteRpsResponse() { Clear(); }
     QString SituacaoLote;
+    QString CodigoVerificacao; // of the last NFS-e read
     void Clear() override;
 };
 
@@ -111,6 +113,7 @@ public:
     TNFSeConsultaNFSeResponse() { Clear(); }
     TMetodo Metodo = tmConsultarNFSe;
     TInfConsultaNFSe InfConsultaNFSe;
+    QString CodigoVerificacao; // of the last NFS-e read
     void Clear() override;
 };
 
@@ -155,6 +158,7 @@ public:
     QString PedidoCancelamento; // the signed cancellation request of the note replaced
     QString NumeroNfseSubstituida;
     QString NumeroNfseSubstituidora;
+    QString CodigoVerificacao; // of the NFS-e replaced
     void Clear() override;
 };
 
