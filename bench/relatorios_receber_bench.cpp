@@ -35,9 +35,6 @@ void povoarReceber()
     db.transaction();
     QSqlQuery q(db);
     q.exec(QStringLiteral("update FUNCIONA set VENDEDOR = 'S' where CODIGO = 1"));
-    // The text pages' footer line, blank (the demo data has none: each page would report it missing).
-    q.exec(QStringLiteral("insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values ((select "
-                          "coalesce(max(CHAVE_CONFIG), 0) + 1 from CONFIG), 'GERAL-TEXTORODAPERELATORIOS', '', 1)"));
     q.exec(
         QStringLiteral("update or insert into FUNCIONA (CODIGO, NOME, FILIAL, VENDEDOR) values (2, 'VENDEDOR DOIS', 1, "
                        "'S') matching (CODIGO)"));

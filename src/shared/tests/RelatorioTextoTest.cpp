@@ -56,9 +56,8 @@ protected:
     {
         BancoTeste::SetUp();
         plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 0)));
-        executarSql({ "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES "
-                      "((SELECT COALESCE(MAX(CHAVE_CONFIG), 0) + 1 FROM CONFIG), 'GERAL-TEXTORODAPERELATORIOS', 'Loja "
-                      "Modelo - fone 3333-4444', 1)" });
+        executarSql({ "UPDATE CONFIG SET CONTEUDO = 'Loja Modelo - fone 3333-4444' "
+                      "WHERE SECAO_CAMPO = 'GERAL-TEXTORODAPERELATORIOS' AND FILIAL = 1" });
     }
     void TearDown() override
     {

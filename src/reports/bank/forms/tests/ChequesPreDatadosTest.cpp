@@ -197,8 +197,8 @@ QStringList linhasDaPaginaFicha(const RelatorioTexto& r, int pagina)
 
 TEST_F(ChequesPreDatados, FichaRazaoEmModoTexto)
 {
-    executarSql({ "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values ((select coalesce(max("
-                  "CHAVE_CONFIG), 0) + 1 from CONFIG), 'GERAL-TEXTORODAPERELATORIOS', 'Loja Modelo', 1)" });
+    executarSql({ "update CONFIG set CONTEUDO = 'Loja Modelo' "
+                  "where SECAO_CAMPO = 'GERAL-TEXTORODAPERELATORIOS' and FILIAL = 1" });
     CabecalhoFichaTexto c;
     c.dataInicial = QStringLiteral("01/03/2025");
     c.dataFinal = QStringLiteral("31/03/2025");

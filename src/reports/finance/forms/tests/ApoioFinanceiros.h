@@ -86,9 +86,6 @@ protected:
         definirSaidaRelatorioTexto(std::make_unique<SaidaTextoFinanceiraGravada>(textos));
         executarSql({
             "insert into FILIAIS (CODIGO, NOME, APELIDO, ATIVA) values (2, 'FILIAL DOIS', 'LOJA DOIS', 'S')",
-            // The text reports' footer line, blank: only the rule prints under the page.
-            "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values ((select coalesce(max("
-            "CHAVE_CONFIG), 0) + 1 from CONFIG), 'GERAL-TEXTORODAPERELATORIOS', '', 1)",
             "insert into GR_CLI (CODIGO, NOME) values (10, 'GRUPO DEZ')",
             "insert into GR_CLI (CODIGO, NOME) values (20, 'GRUPO VINTE')",
             "insert into CLIENTES (CODIGO_CLIENTE, CODIGO_GRUPO, NOME, NOME_FANTASIA) values (101, 10, "
