@@ -1,6 +1,6 @@
 -- Setting: rows the program needs, added only where a branch lacks the key (no shop's value overwritten).
 -- Settings read before anyone saves the configuration screen: without their rows the screens that read them
--- stopped on "Erro na configuração" (supplier registration, NFC-e, text reports, price readjustment, booklet).
+-- stopped on "Erro na configuração" (supplier registration, NFC-e, text reports, booklet).
 -- CONFIG's key generator is first moved past the highest key (the data files gave their rows keys by hand).
 SELECT GEN_ID(CONFIG_GENERATOR, MAXVALUE(0, (SELECT COALESCE(MAX(CHAVE_CONFIG), 0) FROM CONFIG)
   - GEN_ID(CONFIG_GENERATOR, 0))) FROM RDB$DATABASE;
@@ -10,9 +10,6 @@ INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL)
 INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL)
   SELECT NEXT VALUE FOR CONFIG_GENERATOR, 'GERAL-DOC_DOUBLE_FOR', 'N', F.CODIGO FROM FILIAIS F
   WHERE NOT EXISTS (SELECT 1 FROM CONFIG C WHERE UPPER(C.SECAO_CAMPO) = 'GERAL-DOC_DOUBLE_FOR' AND C.FILIAL = F.CODIGO);
-INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL)
-  SELECT NEXT VALUE FOR CONFIG_GENERATOR, 'GERAL-MOEDAEXTERNA', '1,00', F.CODIGO FROM FILIAIS F
-  WHERE NOT EXISTS (SELECT 1 FROM CONFIG C WHERE UPPER(C.SECAO_CAMPO) = 'GERAL-MOEDAEXTERNA' AND C.FILIAL = F.CODIGO);
 INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL)
   SELECT NEXT VALUE FOR CONFIG_GENERATOR, 'IMP_FISCAL-RODAPE_2', '', F.CODIGO FROM FILIAIS F
   WHERE NOT EXISTS (SELECT 1 FROM CONFIG C WHERE UPPER(C.SECAO_CAMPO) = 'IMP_FISCAL-RODAPE_2' AND C.FILIAL = F.CODIGO);

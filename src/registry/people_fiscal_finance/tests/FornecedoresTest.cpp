@@ -18,9 +18,7 @@ protected:
         BancoTeste::SetUp();
         if (HasFatalFailure())
             return;
-        executarSql({ "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9001, "
-                      "'GERAL-DOC_DOUBLE_FOR', 'N', 1)",
-            "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9002, "
+        executarSql({ "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9002, "
             "'GERAL-ACEITARCADFOR_SEM_CPF_CNPJ', 'N', 1)",
             "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9003, "
             "'GERAL-ACEITARCADFOR_SEM_RG_INSC', 'N', 1)",
