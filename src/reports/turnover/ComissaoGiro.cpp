@@ -164,13 +164,13 @@ void DadosGiroDeVendas::Filtra_Documentos_Por_Plano()
     if (m_tabela.vazia())
         return;
     const auto planos = planosDosDocumentos(chavesDe(m_tabela));
-    for (int i = m_tabela.linhas() - 1; i >= 0; --i) {
+    std::vector<bool> fora(size_t(m_tabela.linhas()));
+    for (int i = 0; i < m_tabela.linhas(); ++i) {
         const auto& lista = planos.value(m_tabela.valor(i, QStringLiteral("CHAVE_TABELA")).toLongLong());
-        const bool fora = std::any_of(lista.begin(), lista.end(),
+        fora[size_t(i)] = std::any_of(lista.begin(), lista.end(),
             [&](const PlanoDocumento& p) { return p.plano < primeiro || p.plano > ultimo; });
-        if (fora)
-            m_tabela.removerLinha(i);
     }
+    m_tabela.removerLinhas(fora);
 }
 
 bool DadosGiroDeVendas::Calcula_Comissao_Documentos()
