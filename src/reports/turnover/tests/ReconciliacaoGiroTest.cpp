@@ -264,8 +264,12 @@ TEST_F(ReconciliacaoGiro, RankingEVendedorPorGrupoDeClienteOuDeProduto)
     for (const GiroItem& i : kAnoItens)
         if (t(i.produto) == t("P2") && anoIncluido(anoDoc(i.chave)))
             tintas[QStringLiteral("%1").arg(anoDoc(i.chave).cliente, 4, 10, QLatin1Char('0'))] += d(i.comDesconto);
-    esperarPorChave(carregar(f, TipoGiro::CliRank).tabela(), QStringLiteral("CODIGO_CLIENTE"),
-        QStringLiteral("VR_TOTAL_LIQUIDO"), tintas);
+    const DadosGiroDeVendas rankingTintas = carregar(f, TipoGiro::CliRank);
+    esperarPorChave(rankingTintas.tabela(), QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("VR_TOTAL_LIQUIDO"), tintas);
+    // Order 1's freight of 10,00 is over both its lines: the one line of P2 takes half.
+    EXPECT_EQ(rankingTintas.tabela().decimal(linhaCom(rankingTintas.tabela(), QStringLiteral("CODIGO_CLIENTE"), t("0101")),
+                  QStringLiteral("VR_FRETE")),
+        d("5"));
 
     f = filtroDoAno(TipoGiro::Vendedor);
     f.TipoDocNFe = f.TipoDocNFCe = true;
