@@ -1,5 +1,4 @@
 #include "reports/turnover/GiroDeVendas.h"
-#include "reports/turnover/CadastroGiro.h"
 #include "shared/financeiro/Comissoes.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/vendas/VinculosDocumento.h"
@@ -61,58 +60,6 @@ void ordenarPorLinhaDoDocumento(TabelaGiro& tabela, QStringList chaves)
     chaves << QStringLiteral("ORDEM_ITEM");
     tabela.ordenarPorInteiros(chaves);
     tabela.removerColuna(QStringLiteral("ORDEM_ITEM"));
-}
-
-// One item line per row. The columns of its document (values, dates, seller, the order record's client) and
-// its product's name are read once, per document and per product, and attached after the fetch
-// (CadastroGiro.h): the same values joined to every line made the statement fetch them once per line.
-struct RegistrosDasLinhas {
-    CadastroGiro produtos; // within the product ranges (a line of another product is dropped, as the join did)
-    CadastroGiro documentos; // the documents the filter keeps that have their order record; columns below
-};
-enum ColunaDoDocumento {
-    DocLiquido = 1,
-    DocData,
-    DocHora,
-    DocVendedor,
-    DocCliente,
-    DocPesquisa,
-    DocFone,
-    DocNumero,
-    DocCodigoCliente
-};
-
-CadastroGiro lerCadastro(const QString& sql, const QVariantList& valores = {})
-{
-    QSqlQuery q = Executa_Select(sql, valores);
-    return CadastroGiro::daConsulta(q);
-}
-
-RegistrosDasLinhas lerRegistrosDasLinhas(const Condicao& doProduto, const Condicao& doDocumento)
-{
-    ComandoGiro produtos;
-    produtos << "SELECT P.CODIGO, P.NOME FROM PRODUTOS P WHERE 1 = 1" << doProduto;
-    ComandoGiro documentos;
-    documentos << QStringLiteral("SELECT VB.CHAVE_TABELA, %1, VB.DATA_EMISSAO, VB.HORA, VB.CODIGO_VENDEDOR,")
-                      .arg(QLatin1String(kLiquido))
-               << "O.CLIENTE, O.PESQUISA1, O.FONE1, VB.NR_PED_ORC_OS, VB.CODIGO_CLIENTE FROM VEN_BASIC VB"
-               << "JOIN VEN_ORCA O ON (O.CHAVE_TABELA = VB.CHAVE_TABELA) WHERE 1 = 1" << doDocumento;
-    return { lerCadastro(produtos.sql(), produtos.valores()), lerCadastro(documentos.sql(), documentos.valores()) };
-}
-
-// The conditions of the item-line kinds on the document (VB) alone.
-Condicao condicoesDoDocumento(const FiltroGiroDeVendas& f, const ClausulasGiro& c)
-{
-    Condicao juntas;
-    for (const Condicao& parte : { c.tipoDoc, c.andamento,
-             faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro),
-             faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim),
-             faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro), c.periodo,
-             c.turno, c.status }) {
-        juntas.sql += parte.sql;
-        juntas.valores += parte.valores;
-    }
-    return juntas;
 }
 
 } // namespace
@@ -197,31 +144,22 @@ bool DadosGiroDeVendas::Filtra_Giro_Espelho(const QDate& primeiro, const QDate& 
 {
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
-    const Condicao doDocumento = condicoesDoDocumento(m_filtro, m_c);
-    // The NULL columns keep the report's columns in place; they are filled from the registers below.
+    const auto& f = m_filtro;
     ComandoGiro c;
-    c << "SELECT VB.CHAVE_TABELA AS NUMERO, CAST(NULL AS NUMERIC(18,8)) AS VALORLIQUIDO, CAST(NULL AS DATE) AS DATA,"
-      << "CAST(NULL AS TIME) AS HORA, CAST(NULL AS INTEGER) AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
-      << "CAST(NULL AS VARCHAR(120)) AS NOME_PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALOR_TOTAL,"
-      << "I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO AS DESCONTO, CAST(NULL AS VARCHAR(50)) AS NOME_CLIENTE,"
-      << "CAST(NULL AS VARCHAR(50)) AS PESQUISA1, CAST(NULL AS VARCHAR(60)) AS NOME_VENDEDOR, I.ORDEM AS ORDEM_ITEM,"
-      << "I.CODIGO_PRODUTO AS CHAVE_PRODUTO FROM VEN_BASIC VB JOIN VEN_ITENS I ON (VB.CHAVE_TABELA = I.CHAVE_TABELA)"
-      << "WHERE 1 = 1" << doDocumento;
+    c << "SELECT VB.CHAVE_TABELA AS NUMERO," << QStringLiteral("%1 AS VALORLIQUIDO,").arg(QLatin1String(kLiquido))
+      << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
+      << "P.NOME AS NOME_PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALOR_TOTAL,"
+      << "I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO AS DESCONTO, O.CLIENTE AS NOME_CLIENTE, O.PESQUISA1,"
+      << "F.NOME AS NOME_VENDEDOR, I.ORDEM AS ORDEM_ITEM FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O,"
+      << "FUNCIONA F"
+      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA"
+      << "AND VB.CODIGO_VENDEDOR = F.CODIGO AND I.CODIGO_PRODUTO = P.CODIGO" << m_c.tipoDoc << m_c.andamento
+      << faixasDoProduto(QStringLiteral("P"))
+      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
+      << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
+      << m_c.turno << m_c.status;
     m_tabela = consultar(c);
-    const RegistrosDasLinhas registros = lerRegistrosDasLinhas(faixasDoProduto(QStringLiteral("P")), doDocumento);
-    std::vector<bool> semPar;
-    anexarDoCadastro(m_tabela, QStringLiteral("CHAVE_PRODUTO"), registros.produtos,
-        { { QStringLiteral("NOME_PRODUTO"), 1 } }, semPar);
-    anexarDoCadastro(m_tabela, QStringLiteral("NUMERO"), registros.documentos,
-        { { QStringLiteral("VALORLIQUIDO"), DocLiquido }, { QStringLiteral("DATA"), DocData },
-            { QStringLiteral("HORA"), DocHora }, { QStringLiteral("VENDEDOR"), DocVendedor },
-            { QStringLiteral("NOME_CLIENTE"), DocCliente }, { QStringLiteral("PESQUISA1"), DocPesquisa } },
-        semPar);
-    // Only a sale of a registered seller is listed.
-    const CadastroGiro vendedores = lerCadastro(QStringLiteral("SELECT CODIGO, NOME FROM FUNCIONA"));
-    anexarDoCadastro(m_tabela, QStringLiteral("VENDEDOR"), vendedores, { { QStringLiteral("NOME_VENDEDOR"), 1 } }, semPar);
-    m_tabela.removerLinhas(semPar);
-    m_tabela.removerColuna(QStringLiteral("CHAVE_PRODUTO"));
     // By document and line; the seller's name follows from the document, so it does not change the order.
     ordenarPorLinhaDoDocumento(m_tabela, { QStringLiteral("NUMERO") });
     preencherUnitario(m_tabela, QStringLiteral("VALOR_TOTAL"), 7);
@@ -238,33 +176,22 @@ bool DadosGiroDeVendas::Filtra_Giro_Detalhada(const QDate& primeiro, const QDate
 {
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
-    const Condicao doDocumento = condicoesDoDocumento(m_filtro, m_c);
+    const auto& f = m_filtro;
     ComandoGiro c;
-    c << "SELECT VB.CHAVE_TABELA, CAST(NULL AS VARCHAR(30)) AS NUMERO, CAST(NULL AS NUMERIC(18,8)) AS VALORLIQUIDO,"
-      << "CAST(NULL AS DATE) AS DATA, CAST(NULL AS TIME) AS HORA, CAST(NULL AS INTEGER) AS VENDEDOR,"
-      << "I.VALOR_TOTAL_COM_DESCONTO, CAST(NULL AS VARCHAR(120)) AS PRODUTO, I.QTDE,"
-      << "I.VALOR_TOTAL_COM_DESCONTO AS VALORTOTAL, I.VALOR_TOTAL,"
-      << "(I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO) AS DESCONTO, CAST(NULL AS VARCHAR(50)) AS NOMECLIENTE,"
-      << "CAST(NULL AS VARCHAR(50)) AS PESQUISA1, CAST(NULL AS VARCHAR(14)) AS FONE1,"
-      << "CAST(NULL AS INTEGER) AS CODIGO_CLIENTE, I.ORDEM AS ORDEM_ITEM, I.CODIGO_PRODUTO AS CHAVE_PRODUTO"
-      << "FROM VEN_BASIC VB JOIN VEN_ITENS I ON (VB.CHAVE_TABELA = I.CHAVE_TABELA) WHERE 1 = 1" << doDocumento;
+    c << "SELECT VB.CHAVE_TABELA, VB.NR_PED_ORC_OS AS NUMERO,"
+      << QStringLiteral("%1 AS VALORLIQUIDO,").arg(QLatin1String(kLiquido))
+      << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
+      << "P.NOME AS PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALORTOTAL, I.VALOR_TOTAL,"
+      << "(I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO) AS DESCONTO, O.CLIENTE AS NOMECLIENTE, O.PESQUISA1, O.FONE1,"
+      << "VB.CODIGO_CLIENTE, I.ORDEM AS ORDEM_ITEM FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O, CLIENTES C"
+      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA"
+      << "AND VB.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND I.CODIGO_PRODUTO = P.CODIGO" << m_c.tipoDoc << m_c.andamento
+      << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
+      << faixasDoProduto(QStringLiteral("P"))
+      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
+      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
+      << m_c.turno << m_c.status;
     m_tabela = consultar(c);
-    const RegistrosDasLinhas registros = lerRegistrosDasLinhas(faixasDoProduto(QStringLiteral("P")), doDocumento);
-    std::vector<bool> semPar;
-    anexarDoCadastro(
-        m_tabela, QStringLiteral("CHAVE_PRODUTO"), registros.produtos, { { QStringLiteral("PRODUTO"), 1 } }, semPar);
-    anexarDoCadastro(m_tabela, QStringLiteral("CHAVE_TABELA"), registros.documentos,
-        { { QStringLiteral("NUMERO"), DocNumero }, { QStringLiteral("VALORLIQUIDO"), DocLiquido },
-            { QStringLiteral("DATA"), DocData }, { QStringLiteral("HORA"), DocHora },
-            { QStringLiteral("VENDEDOR"), DocVendedor }, { QStringLiteral("NOMECLIENTE"), DocCliente },
-            { QStringLiteral("PESQUISA1"), DocPesquisa }, { QStringLiteral("FONE1"), DocFone },
-            { QStringLiteral("CODIGO_CLIENTE"), DocCodigoCliente } },
-        semPar);
-    // Only a sale to a registered client is listed.
-    const CadastroGiro clientes = lerCadastro(QStringLiteral("SELECT CODIGO_CLIENTE FROM CLIENTES"));
-    anexarDoCadastro(m_tabela, QStringLiteral("CODIGO_CLIENTE"), clientes, {}, semPar);
-    m_tabela.removerLinhas(semPar);
-    m_tabela.removerColuna(QStringLiteral("CHAVE_PRODUTO"));
     ordenarPorLinhaDoDocumento(m_tabela, { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("CHAVE_TABELA") });
     preencherUnitario(m_tabela, QStringLiteral("VALORTOTAL"), 2);
     return concluir(m_tabela.vazia(),

@@ -39,8 +39,6 @@ public:
 
     // By column index, for the loops over every row.
     Decimal decimal(int linha, int coluna) const { return m_valores[size_t(coluna)].decimal(linha); }
-    QVariant valor(int linha, int coluna) const { return m_valores[size_t(coluna)].valor(linha); }
-    void definir(int linha, int coluna, const QVariant& valor) { m_valores[size_t(coluna)].definir(linha, valor); }
     void definir(int linha, int coluna, const Decimal& valor) { m_valores[size_t(coluna)].definir(linha, valor); }
     void definir(int linha, const QString& coluna, const QVariant& valor);
     void definir(int linha, const QString& coluna, const Decimal& valor);
