@@ -85,8 +85,8 @@ TEST_F(GiroBench, AnoDeVendasPorTipoContraASomaCrua)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     const int n = tamanho(100000, 200);
-    // GIRO_SO: one kind only ("VEN_BX_CUSTO"), to measure it again alone.
-    const QString so = qEnvironmentVariable("GIRO_SO");
+    // GIRO_SO: only these kinds ("VEN_BX_CUSTO" or "ESPELHO,VENDEDOR"), to measure them again alone.
+    const QStringList so = qEnvironmentVariable("GIRO_SO").split(QLatin1Char(','), Qt::SkipEmptyParts);
     povoar(n);
     const QString itens = QString::fromLatin1(kBaseBare);
     const KindBench kinds[] = {
@@ -126,7 +126,7 @@ TEST_F(GiroBench, AnoDeVendasPorTipoContraASomaCrua)
     };
     QTextStream saida(stdout);
     for (const KindBench& k : kinds) {
-        if (!so.isEmpty() && textoDoTipoGiro(k.tipo) != so)
+        if (!so.isEmpty() && !so.contains(textoDoTipoGiro(k.tipo)))
             continue;
         FiltroGiroDeVendas f = filtroDoAno(k.tipo);
         if (k.tipo == TipoGiro::NFSe) {

@@ -1,6 +1,11 @@
 #include "reports/turnover/GiroDeVendas.h"
 #include "shared/financeiro/Comissoes.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/vendas/VinculosDocumento.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <vector>
 
 namespace pellurix {
 
@@ -31,6 +36,21 @@ void preencherUnitario(TabelaGiro& tabela, const QString& colunaTotal, int casas
     const int destino = tabela.indice(QStringLiteral("VALOR_UNITARIO"));
     for (int i = 0; i < tabela.linhas(); ++i)
         tabela.definir(i, destino, unitario(tabela.decimal(i, total), tabela.decimal(i, quantidade), casas));
+}
+
+// A register's code and name, and its place in the order of the names as the database sorts them.
+struct CadastroPorNome {
+    int posicao = 0;
+    QVariant codigo;
+    QVariant nome;
+};
+QHash<int, CadastroPorNome> cadastrosPorNome(const QString& sql)
+{
+    QHash<int, CadastroPorNome> cadastros;
+    QSqlQuery q = Executa_Select(sql);
+    while (q.next())
+        cadastros.insert(q.value(0).toInt(), { int(cadastros.size()), q.value(0), q.value(1) });
+    return cadastros;
 }
 
 // One row per item line, sorted here rather than by the database: its sort would carry every wide column of
@@ -308,32 +328,33 @@ bool DadosGiroDeVendas::Filtra_Giro_Vendedor(const QDate& primeiro, const QDate&
         ? QString()
         : QStringLiteral("LEFT OUTER JOIN CLIENTES CL ON (VB.CODIGO_CLIENTE = CL.CODIGO_CLIENTE) "
                          "LEFT OUTER JOIN GR_CLI GC ON (CL.CODIGO_GRUPO = GC.CODIGO)");
-    ComandoGiro c;
-    // Summed per seller and plan code first, names joined to the sums after (not sorted with every line).
-    c << "SELECT FUNCIONA.CODIGO AS CODFUNCIONA, FUNCIONA.NOME AS VENDEDOR, PLANOS_PG.CODIGO_PLANO AS CODPLANO,"
-      << "PLANOS_PG.NOME AS PLANO, X.VALORLIQUIDO FROM ("
-      << "SELECT VB.CODIGO_VENDEDOR, VP.CODIGO_PLANO,"
-      << "SUM(COALESCE(VP.VR_LIQ_PECAS, 0) + COALESCE(VP.VR_LIQ_SERV, 0)) AS VALORLIQUIDO"
-      << "FROM VEN_BASIC VB LEFT OUTER JOIN VEN_PLANO VP ON (VB.CHAVE_TABELA = VP.CHAVE_TABELA)" << juncaoGrupoCli
-      << "WHERE 1 = 1" << filtros << grupoCli << "GROUP BY VB.CODIGO_VENDEDOR, VP.CODIGO_PLANO) X"
-      << "JOIN PLANOS_PG ON (X.CODIGO_PLANO = PLANOS_PG.CODIGO_PLANO)"
-      << "JOIN FUNCIONA ON (X.CODIGO_VENDEDOR = FUNCIONA.CODIGO)"
-      << "ORDER BY FUNCIONA.NOME, PLANOS_PG.NOME";
-    m_tabela = consultar(c);
-    m_tabela.acrescentarColuna(QStringLiteral("COMISSAO"));
-    m_tabela.acrescentarColuna(QStringLiteral("ALIQ_COMIS"));
-    m_tabela.acrescentarColuna(QStringLiteral("PREMIACAO"), QVariant::fromValue(Decimal()));
-    const QHash<QString, Decimal> comissoes
-        = comissoesPorVendedorEPlano(
+    // The plan lines are read once for their sums and their commission; the sellers' and plans' names and
+    // order come from their own small tables.
+    const QList<SomaVendedorPlano> somas = somasPorVendedorEPlano(
         Condicao(filtros.sql + grupoCli.sql, filtros.valores + grupoCli.valores), juncaoGrupoCli);
-    for (int i = m_tabela.linhas() - 1; i >= 0; --i) {
-        const Decimal comissao = comissoes.value(m_tabela.texto(i, QStringLiteral("CODFUNCIONA")) + QLatin1Char('/')
-            + m_tabela.texto(i, QStringLiteral("CODPLANO")));
-        const Decimal liquido = m_tabela.decimal(i, QStringLiteral("VALORLIQUIDO"));
-        m_tabela.definir(i, QStringLiteral("COMISSAO"), comissao);
-        m_tabela.definir(i, QStringLiteral("ALIQ_COMIS"), porCento(comissao, liquido));
-        if (liquido.isZero() && comissao.isZero())
-            m_tabela.removerLinha(i);
+    const QHash<int, CadastroPorNome> vendedores
+        = cadastrosPorNome(QStringLiteral("SELECT CODIGO, NOME FROM FUNCIONA ORDER BY NOME"));
+    const QHash<int, CadastroPorNome> planos
+        = cadastrosPorNome(QStringLiteral("SELECT CODIGO_PLANO, NOME FROM PLANOS_PG ORDER BY NOME"));
+    std::vector<const SomaVendedorPlano*> linhas;
+    for (const SomaVendedorPlano& s : somas)
+        if (vendedores.contains(s.vendedor) && planos.contains(s.plano) && !(s.valor.isZero() && s.comissao.isZero()))
+            linhas.push_back(&s);
+    std::stable_sort(linhas.begin(), linhas.end(), [&](const SomaVendedorPlano* a, const SomaVendedorPlano* b) {
+        const auto posicao = [&](const SomaVendedorPlano* s) {
+            return std::pair(vendedores.constFind(s->vendedor)->posicao, planos.constFind(s->plano)->posicao);
+        };
+        return posicao(a) < posicao(b);
+    });
+    m_tabela = TabelaGiro({ QStringLiteral("CODFUNCIONA"), QStringLiteral("VENDEDOR"), QStringLiteral("CODPLANO"),
+        QStringLiteral("PLANO"), QStringLiteral("VALORLIQUIDO"), QStringLiteral("COMISSAO"),
+        QStringLiteral("ALIQ_COMIS"), QStringLiteral("PREMIACAO") });
+    for (const SomaVendedorPlano* s : linhas) {
+        const CadastroPorNome vendedor = vendedores.value(s->vendedor);
+        const CadastroPorNome plano = planos.value(s->plano);
+        m_tabela.acrescentarLinha({ vendedor.codigo, vendedor.nome, plano.codigo, plano.nome,
+            QVariant::fromValue(s->valor), QVariant::fromValue(s->comissao),
+            QVariant::fromValue(porCento(s->comissao, s->valor)), QVariant::fromValue(Decimal()) });
     }
     ComandoGiro frete;
     frete << "SELECT SUM(VB.FRETE) FROM VEN_BASIC VB WHERE VB.CHAVE_TABELA <> 0" << filtros;

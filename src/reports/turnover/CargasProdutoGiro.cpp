@@ -220,22 +220,26 @@ bool DadosGiroDeVendas::Filtra_Giro_BxCusto(const QDate& primeiro, const QDate& 
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
-    // Unit prices and costs are summed over the product's lines, as the layout has always shown them.
+    // Unit prices and costs are summed over the product's lines, as the layout has always shown them. The
+    // lines are summed per product code and the name joined after: grouping by the name made the database
+    // sort every line with it.
     const QString unitario = QStringLiteral("CAST(VI.VALOR_TOTAL_COM_DESCONTO / VI.QTDE AS NUMERIC(18,8))");
     ComandoGiro c;
-    c << "SELECT P.CODIGO AS COD_PRODUTO, P.NOME AS NOME_PRODUTO, SUM(VI.QTDE) AS QUANTIDADE,"
+    c << "SELECT P.CODIGO AS COD_PRODUTO, P.NOME AS NOME_PRODUTO, X.QUANTIDADE, X.PR_VENDIDO_UNIT,"
+      << "X.PR_CUSTO_UNIT, X.VALOR_DIFERENCA, 0.00 AS VR_FRETE FROM ("
+      << "SELECT PV.CODIGO, SUM(VI.QTDE) AS QUANTIDADE,"
       << QStringLiteral("CAST(SUM(") + unitario + QStringLiteral(") AS NUMERIC(18,7)) AS PR_VENDIDO_UNIT,")
-      << "CAST(SUM(P.PCO_CUSTO) AS NUMERIC(18,8)) AS PR_CUSTO_UNIT,"
-      << QStringLiteral("CAST(SUM(P.PCO_CUSTO - ") + unitario
-            + QStringLiteral(") AS NUMERIC(18,7)) AS VALOR_DIFERENCA,")
-      << "0.00 AS VR_FRETE FROM VEN_BASIC VB, VEN_ITENS VI, PRODUTOS P"
-      << "WHERE VB.CHAVE_TABELA = VI.CHAVE_TABELA AND VI.CODIGO_PRODUTO = P.CODIGO AND VI.QTDE > 0"
-      << QStringLiteral("AND P.PCO_CUSTO > ") + unitario << m_c.tipoDoc << m_c.andamento
-      << faixasDoProduto(QStringLiteral("P"))
+      << "CAST(SUM(PV.PCO_CUSTO) AS NUMERIC(18,8)) AS PR_CUSTO_UNIT,"
+      << QStringLiteral("CAST(SUM(PV.PCO_CUSTO - ") + unitario
+            + QStringLiteral(") AS NUMERIC(18,7)) AS VALOR_DIFERENCA")
+      << "FROM VEN_BASIC VB, VEN_ITENS VI, PRODUTOS PV"
+      << "WHERE VB.CHAVE_TABELA = VI.CHAVE_TABELA AND VI.CODIGO_PRODUTO = PV.CODIGO AND VI.QTDE > 0"
+      << QStringLiteral("AND PV.PCO_CUSTO > ") + unitario << m_c.tipoDoc << m_c.andamento
+      << faixasDoProduto(QStringLiteral("PV"))
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
-      << m_c.turno << m_c.status << "GROUP BY P.CODIGO, P.NOME"
+      << m_c.turno << m_c.status << "GROUP BY PV.CODIGO) X JOIN PRODUTOS P ON (P.CODIGO = X.CODIGO)"
       << (f.OrdemBxCusto == 1 ? QStringLiteral("ORDER BY P.CODIGO") : QStringLiteral("ORDER BY P.NOME"));
     m_tabela = consultar(c);
     return concluir(m_tabela.vazia(),

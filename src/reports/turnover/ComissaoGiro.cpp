@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <map>
 
 namespace pellurix {
 
@@ -112,45 +113,69 @@ struct VendaDoPlano {
 
 } // namespace
 
-QHash<QString, Decimal> comissoesPorVendedorEPlano(const Condicao& condicao, const QString& juncoes)
+QList<SomaVendedorPlano> somasPorVendedorEPlano(const Condicao& condicao, const QString& juncoes)
 {
-    // Every sale's payment line under the report's conditions (one statement), its group items (one more),
-    // and the sellers' rates read once per seller, plan and discount.
+    // Every payment line of the sales under the report's conditions, read once: its value goes to its seller
+    // and plan, and the lines that earn (sales, a value in the line) to the commission, with their sale's
+    // group items (one more statement) and the sellers' rates read once per seller, plan and discount.
     QSqlQuery q = Executa_Select(
         QStringLiteral(
             "SELECT VB.CHAVE_TABELA, VB.CODIGO_VENDEDOR, VP.CODIGO_PLANO, MAXVALUE(VB.VR_TOTAL_LIQUIDO, 0), "
             "COALESCE(VP.VR_LIQ_PECAS, 0) + COALESCE(VP.VR_LIQ_SERV, 0), COALESCE(VB.DESCONTO_VALOR, 0), "
-            "COALESCE(VB.DESCONTO_PERCENT, 0) FROM VEN_BASIC VB JOIN VEN_PLANO VP ON "
+            "COALESCE(VB.DESCONTO_PERCENT, 0), CASE WHEN VB.VENDA = 'S' AND (COALESCE(VP.VR_LIQ_PECAS, 0) <> 0 OR "
+            "COALESCE(VP.VR_LIQ_SERV, 0) <> 0) THEN 1 ELSE 0 END FROM VEN_BASIC VB JOIN VEN_PLANO VP ON "
             "(VP.CHAVE_TABELA = VB.CHAVE_TABELA) ")
-            + juncoes
-            + QStringLiteral(" WHERE (COALESCE(VP.VR_LIQ_PECAS, 0) <> 0 OR "
-                             "COALESCE(VP.VR_LIQ_SERV, 0) <> 0) AND VB.VENDA = 'S' ")
-            + condicao.sql,
+            + juncoes + QStringLiteral(" WHERE 1 = 1 ") + condicao.sql,
         condicao.valores);
+    std::map<std::pair<int, int>, SomaVendedorPlano> somas;
     QList<VendaDoPlano> vendas;
     ChavesDocumentos docs;
     while (q.next()) {
+        if (q.isNull(1) || q.isNull(2))
+            continue; // no seller or no plan: no row to show it in, nobody to pay
+        const int vendedor = q.value(1).toInt();
+        const int plano = q.value(2).toInt();
+        const Decimal valor = decimalDoCampo(q, 4);
+        SomaVendedorPlano& soma = somas[{ vendedor, plano }];
+        soma.vendedor = vendedor;
+        soma.plano = plano;
+        soma.valor += valor;
+        if (q.value(7).toInt() != 1)
+            continue;
         const qint64 chave = q.value(0).toLongLong();
-        vendas << VendaDoPlano { chave, q.value(1).toInt(), q.value(2).toInt(),
-            { decimalDoCampo(q, 3), decimalDoCampo(q, 4), decimalDoCampo(q, 5), decimalDoCampo(q, 6) } };
+        vendas << VendaDoPlano { chave, vendedor, plano,
+            { decimalDoCampo(q, 3), valor, decimalDoCampo(q, 5), decimalDoCampo(q, 6) } };
         if (docs.chaves.isEmpty() || chave < docs.menor)
             docs.menor = chave;
         if (docs.chaves.isEmpty() || chave > docs.maior)
             docs.maior = chave;
         docs.chaves.insert(chave);
     }
-    QHash<QString, Decimal> comissoes;
-    if (vendas.isEmpty())
-        return comissoes;
-    const auto itensDeGrupo = itensDeGrupoDosDocumentos(docs);
-    TaxasVendedor taxas;
-    for (const VendaDoPlano& v : vendas) {
+    if (!vendas.isEmpty()) {
+        const auto itensDeGrupo = itensDeGrupoDosDocumentos(docs);
+        TaxasVendedor taxas;
         QList<ItemGrupoComissao> itens;
-        for (const ItemDeGrupo& i : itensDeGrupo.value(v.chave))
-            itens << ItemGrupoComissao { i.valor, i.comissao };
-        comissoes[QStringLiteral("%1/%2").arg(v.vendedor).arg(v.plano)] += Comissao_Venda(
-            v.venda, itens, [&](const Decimal& desconto) { return taxas.taxa(v.vendedor, v.plano, desconto); });
+        for (const VendaDoPlano& v : vendas) {
+            itens.clear();
+            for (const ItemDeGrupo& i : itensDeGrupo.value(v.chave))
+                itens << ItemGrupoComissao { i.valor, i.comissao };
+            somas[{ v.vendedor, v.plano }].comissao += Comissao_Venda(
+                v.venda, itens, [&](const Decimal& desconto) { return taxas.taxa(v.vendedor, v.plano, desconto); });
+        }
     }
+    QList<SomaVendedorPlano> lista;
+    lista.reserve(qsizetype(somas.size()));
+    for (const auto& porChave : somas)
+        lista << porChave.second;
+    return lista;
+}
+
+QHash<QString, Decimal> comissoesPorVendedorEPlano(const Condicao& condicao, const QString& juncoes)
+{
+    QHash<QString, Decimal> comissoes;
+    for (const SomaVendedorPlano& s : somasPorVendedorEPlano(condicao, juncoes))
+        if (!s.comissao.isZero())
+            comissoes.insert(QStringLiteral("%1/%2").arg(s.vendedor).arg(s.plano), s.comissao);
     return comissoes;
 }
 
@@ -164,13 +189,13 @@ void DadosGiroDeVendas::Filtra_Documentos_Por_Plano()
     if (m_tabela.vazia())
         return;
     const auto planos = planosDosDocumentos(chavesDe(m_tabela));
-    for (int i = m_tabela.linhas() - 1; i >= 0; --i) {
+    std::vector<bool> fora(size_t(m_tabela.linhas()));
+    for (int i = 0; i < m_tabela.linhas(); ++i) {
         const auto& lista = planos.value(m_tabela.valor(i, QStringLiteral("CHAVE_TABELA")).toLongLong());
-        const bool fora = std::any_of(lista.begin(), lista.end(),
+        fora[size_t(i)] = std::any_of(lista.begin(), lista.end(),
             [&](const PlanoDocumento& p) { return p.plano < primeiro || p.plano > ultimo; });
-        if (fora)
-            m_tabela.removerLinha(i);
     }
+    m_tabela.removerLinhas(fora);
 }
 
 bool DadosGiroDeVendas::Calcula_Comissao_Documentos()

@@ -1,41 +1,42 @@
 #include "reports/turnover/TabelaGiro.h"
 
-#include "shared/data/ValoresSql.h"
-
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
-#include <numeric>
 #include <stdexcept>
-#include <vector>
 
 namespace pellurix {
 
 TabelaGiro::TabelaGiro(QStringList colunas)
     : m_colunas(std::move(colunas))
+    , m_valores(size_t(m_colunas.size()))
 {
 }
 
 TabelaGiro TabelaGiro::daConsulta(QSqlQuery& consulta)
 {
     const QSqlRecord registro = consulta.record();
-    QStringList colunas;
-    for (int i = 0; i < registro.count(); ++i)
-        colunas << registro.fieldName(i).toUpper();
-    TabelaGiro tabela(colunas);
+    TabelaGiro tabela;
+    for (int i = 0; i < registro.count(); ++i) {
+        tabela.m_colunas << registro.fieldName(i).toUpper();
+        tabela.m_valores.emplace_back(registro.field(i).metaType());
+    }
+    const int largura = int(tabela.m_valores.size());
     while (consulta.next()) {
-        QVariantList linha;
-        linha.reserve(colunas.size());
-        for (int i = 0; i < colunas.size(); ++i)
-            linha << consulta.value(i);
-        tabela.m_linhas << std::move(linha);
+        for (int i = 0; i < largura; ++i)
+            tabela.m_valores[size_t(i)].acrescentar(consulta.value(i));
+        ++tabela.m_linhas;
     }
     return tabela;
 }
 
 int TabelaGiro::indice(const QString& coluna) const
 {
-    const int i = int(m_colunas.indexOf(coluna.toUpper()));
+    // The loaders name columns as they are stored: the upper-case copy only for other callers.
+    int i = int(m_colunas.indexOf(coluna));
+    if (i < 0)
+        i = int(m_colunas.indexOf(coluna.toUpper()));
     if (i < 0)
         throw std::logic_error("coluna desconhecida: " + coluna.toStdString());
     return i;
@@ -43,66 +44,89 @@ int TabelaGiro::indice(const QString& coluna) const
 
 QVariant TabelaGiro::valor(int linha, const QString& coluna) const
 {
-    return m_linhas.at(linha).at(indice(coluna));
+    return m_valores[size_t(indice(coluna))].valor(linha);
 }
 
 Decimal TabelaGiro::decimal(int linha, const QString& coluna) const
 {
-    return decimalDoValor(valor(linha, coluna));
+    return m_valores[size_t(indice(coluna))].decimal(linha);
 }
 
 QString TabelaGiro::texto(int linha, const QString& coluna) const
 {
-    const QVariant v = valor(linha, coluna);
-    if (v.canConvert<Decimal>() && v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>().toString();
-    return v.toString();
+    return m_valores[size_t(indice(coluna))].texto(linha);
 }
 
 Decimal TabelaGiro::soma(const QString& coluna) const
 {
-    const int i = indice(coluna);
+    const ColunaGiro& valores = m_valores[size_t(indice(coluna))];
     Decimal total;
-    for (const QVariantList& linha : m_linhas)
-        total += decimalDoValor(linha.at(i));
+    for (int i = 0; i < m_linhas; ++i)
+        total += valores.decimal(i);
     return total;
+}
+
+QVariantList TabelaGiro::valoresDaLinha(int linha) const
+{
+    QVariantList valores;
+    valores.reserve(qsizetype(m_valores.size()));
+    for (const ColunaGiro& coluna : m_valores)
+        valores << coluna.valor(linha);
+    return valores;
 }
 
 void TabelaGiro::definir(int linha, const QString& coluna, const QVariant& valor)
 {
-    m_linhas[linha][indice(coluna)] = valor;
+    m_valores[size_t(indice(coluna))].definir(linha, valor);
 }
 
 void TabelaGiro::definir(int linha, const QString& coluna, const Decimal& valor)
 {
-    definir(linha, coluna, QVariant::fromValue(valor));
+    m_valores[size_t(indice(coluna))].definir(linha, valor);
 }
 
 void TabelaGiro::acrescentarColuna(const QString& coluna, const QVariant& valor)
 {
+    ColunaGiro nova(valor.metaType());
+    for (int i = 0; i < m_linhas; ++i)
+        nova.acrescentar(valor);
     m_colunas << coluna.toUpper();
-    for (QVariantList& linha : m_linhas)
-        linha << valor;
+    m_valores.push_back(std::move(nova));
 }
 
 void TabelaGiro::removerLinha(int linha)
 {
-    m_linhas.removeAt(linha);
+    for (ColunaGiro& coluna : m_valores)
+        coluna.remover(linha);
+    --m_linhas;
+}
+
+void TabelaGiro::removerLinhas(const std::vector<bool>& marcadas)
+{
+    for (ColunaGiro& coluna : m_valores)
+        coluna.removerMarcadas(marcadas);
+    m_linhas -= int(std::count(marcadas.begin(), marcadas.end(), true));
+}
+
+void TabelaGiro::reordenar(const std::vector<qsizetype>& ordem)
+{
+    for (ColunaGiro& coluna : m_valores)
+        coluna.reordenar(ordem);
 }
 
 void TabelaGiro::ordenarPorInteiros(const QStringList& colunas)
 {
-    // The keys are read once into a flat array and only row positions are sorted: far cheaper than comparing
-    // variants, and cheaper than a database sort that carries every column of a wide row.
-    QList<int> indices;
+    // The keys are read once into a flat array and only row positions are sorted: cheaper than a database
+    // sort that carries every column of a wide row.
+    std::vector<const ColunaGiro*> chavesDe;
     for (const QString& coluna : colunas)
-        indices << indice(coluna);
-    const size_t largura = size_t(indices.size());
-    const size_t n = size_t(m_linhas.size());
+        chavesDe.push_back(&m_valores[size_t(indice(coluna))]);
+    const size_t largura = chavesDe.size();
+    const size_t n = size_t(m_linhas);
     std::vector<qint64> chaves(n * largura);
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = 0; j < largura; ++j)
-            chaves[i * largura + j] = m_linhas.at(qsizetype(i)).at(indices.at(qsizetype(j))).toLongLong();
+    for (size_t j = 0; j < largura; ++j)
+        for (size_t i = 0; i < n; ++i)
+            chaves[i * largura + j] = chavesDe[j]->inteiro(qsizetype(i));
     std::vector<qsizetype> ordem(n);
     std::iota(ordem.begin(), ordem.end(), qsizetype(0));
     std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
@@ -110,24 +134,21 @@ void TabelaGiro::ordenarPorInteiros(const QStringList& colunas)
         const qint64* kb = &chaves[size_t(b) * largura];
         return std::lexicographical_compare(ka, ka + largura, kb, kb + largura);
     });
-    QList<QVariantList> ordenadas;
-    ordenadas.reserve(qsizetype(n));
-    for (qsizetype i : ordem)
-        ordenadas << std::move(m_linhas[i]);
-    m_linhas = std::move(ordenadas);
+    reordenar(ordem);
 }
 
 void TabelaGiro::removerColuna(const QString& coluna)
 {
     const int i = indice(coluna);
     m_colunas.removeAt(i);
-    for (QVariantList& linha : m_linhas)
-        linha.removeAt(i);
+    m_valores.erase(m_valores.begin() + i);
 }
 
 void TabelaGiro::acrescentarLinha(QVariantList valores)
 {
-    m_linhas << std::move(valores);
+    for (size_t j = 0; j < m_valores.size(); ++j)
+        m_valores[j].acrescentar(valores.value(qsizetype(j)));
+    ++m_linhas;
 }
 
 } // namespace pellurix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/turnover/ColunaGiro.h"
 #include "shared/core/Decimal.h"
 #include "shared/data/ValoresSql.h"
 
@@ -8,11 +9,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 class QSqlQuery;
 
 // The plain rows a turnover kind gives its report: named columns, numbers as exact decimals at their
-// columns' scales.
+// columns' scales. Stored by column (ColunaGiro.h): a cell reads back as the variant the query gave.
 namespace pellurix {
 
 class TabelaGiro {
@@ -23,33 +26,51 @@ public:
     static TabelaGiro daConsulta(QSqlQuery& consulta);
 
     const QStringList& colunas() const { return m_colunas; }
-    int linhas() const { return int(m_linhas.size()); }
-    bool vazia() const { return m_linhas.isEmpty(); }
+    int linhas() const { return m_linhas; }
+    bool vazia() const { return m_linhas == 0; }
 
     QVariant valor(int linha, const QString& coluna) const;
     Decimal decimal(int linha, const QString& coluna) const;
     QString texto(int linha, const QString& coluna) const;
     // Σ of a column over every row.
     Decimal soma(const QString& coluna) const;
+    // A whole row, in the order of the columns.
+    QVariantList valoresDaLinha(int linha) const;
 
     // By column index, for the loops over every row.
-    Decimal decimal(int linha, int coluna) const { return decimalDoValor(m_linhas.at(linha).at(coluna)); }
-    void definir(int linha, int coluna, const Decimal& valor) { m_linhas[linha][coluna] = QVariant::fromValue(valor); }
+    Decimal decimal(int linha, int coluna) const { return m_valores[size_t(coluna)].decimal(linha); }
+    void definir(int linha, int coluna, const Decimal& valor) { m_valores[size_t(coluna)].definir(linha, valor); }
     void definir(int linha, const QString& coluna, const QVariant& valor);
     void definir(int linha, const QString& coluna, const Decimal& valor);
     // A column added with the value for every row.
     void acrescentarColuna(const QString& coluna, const QVariant& valor = {});
     void removerLinha(int linha);
+    // Drops the rows marked (one flag per row) in one pass.
+    void removerLinhas(const std::vector<bool>& marcadas);
     void acrescentarLinha(QVariantList valores);
     // Rows in ascending order of whole-number columns (keys, codes; none may be NULL); ties keep their order.
     void ordenarPorInteiros(const QStringList& colunas);
     void removerColuna(const QString& coluna);
-    template <typename Menor> void ordenar(Menor menor) { std::stable_sort(m_linhas.begin(), m_linhas.end(), menor); }
+    template <typename Menor> void ordenar(Menor menor)
+    {
+        std::vector<QVariantList> copias;
+        copias.reserve(size_t(m_linhas));
+        for (int i = 0; i < m_linhas; ++i)
+            copias.push_back(valoresDaLinha(i));
+        std::vector<qsizetype> ordem(copias.size());
+        std::iota(ordem.begin(), ordem.end(), qsizetype(0));
+        std::stable_sort(ordem.begin(), ordem.end(),
+            [&](qsizetype a, qsizetype b) { return menor(copias[size_t(a)], copias[size_t(b)]); });
+        reordenar(ordem);
+    }
     int indice(const QString& coluna) const; // raises std::logic_error for an unknown column
 
 private:
+    void reordenar(const std::vector<qsizetype>& ordem);
+
     QStringList m_colunas;
-    QList<QVariantList> m_linhas;
+    std::vector<ColunaGiro> m_valores; // one per name of m_colunas
+    int m_linhas = 0;
 };
 
 } // namespace pellurix

@@ -227,6 +227,51 @@ TEST_F(ReconciliacaoGiro, DocumentosEspelhoEDetalhadaUmaLinhaPorDocumentoOuItem)
     }
 }
 
+// The line kinds take their names from the registers as the database's "=" matches the keys: an item code
+// stored with trailing spaces still finds its product, also within a product range; the mirror keeps only
+// lines of a registered seller, the detailed one of a registered client.
+TEST_F(ReconciliacaoGiro, EspelhoEDetalhadaAchamOsNomesComoOBancoCompara)
+{
+    gravarDocumentos({ { 12, "PED", 1, 102, 12, "2023-02-01", "Q", "2023-02-01", "N", "N", "01", "8", "0", "0" },
+                         { 13, "PED", 1, 103, 99, "2023-02-02", "Q", "2023-02-02", "N", "N", "01", "9", "0", "0" } },
+        { { 12, "P3  ", "2", "8", "8", "1" }, { 13, "P1", "1", "9", "9", "10" } }, {});
+    struct Caso {
+        TipoGiro tipo;
+        const char* chave;
+        const char* produto;
+        const char* cliente;
+        bool comVendedorSemCadastro;
+    };
+    for (const Caso& c : { Caso { TipoGiro::Espelho, "NUMERO", "NOME_PRODUTO", "NOME_CLIENTE", false },
+             Caso { TipoGiro::Detalhada, "CHAVE_TABELA", "PRODUTO", "NOMECLIENTE", true } }) {
+        SCOPED_TRACE(textoDoTipoGiro(c.tipo).toStdString());
+        FiltroGiroDeVendas f = filtroDoAno(c.tipo);
+        const DadosGiroDeVendas todos = carregar(f, c.tipo);
+        const TabelaGiro& tabela = todos.tabela();
+        const int espacos = linhaCom(tabela, t(c.chave), t("12"));
+        ASSERT_GE(espacos, 0);
+        EXPECT_EQ(tabela.valor(espacos, t(c.produto)), QVariant(t("PREGO")));
+        EXPECT_EQ(tabela.valor(espacos, t(c.cliente)), QVariant(t("CLIENTE 102")));
+        EXPECT_EQ(tabela.valor(espacos, t("PESQUISA1")), QVariant(t("X")));
+        const int primeira = linhaCom(tabela, t(c.chave), t("1"));
+        ASSERT_GE(primeira, 0);
+        EXPECT_EQ(tabela.valor(primeira, t(c.produto)), QVariant(t("PARAFUSO")));
+        if (c.tipo == TipoGiro::Espelho) {
+            EXPECT_EQ(tabela.valor(espacos, t("NOME_VENDEDOR")), QVariant(t("BRUNO")));
+            EXPECT_EQ(tabela.valor(primeira, t("NOME_VENDEDOR")), QVariant(t("ANA")));
+        } else {
+            EXPECT_EQ(tabela.valor(espacos, t("FONE1")), QVariant(QMetaType(QMetaType::QString)));
+        }
+        EXPECT_EQ(linhaCom(tabela, t(c.chave), t("13")) >= 0, c.comVendedorSemCadastro);
+
+        f.ProdutoIni = f.ProdutoFim = t("P3");
+        const DadosGiroDeVendas soP3 = carregar(f, c.tipo);
+        ASSERT_EQ(soP3.tabela().linhas(), 1);
+        EXPECT_EQ(soP3.tabela().valor(0, t(c.produto)), QVariant(t("PREGO")));
+        EXPECT_EQ(soP3.tabela().decimal(0, t("QTDE")), d("2"));
+    }
+}
+
 TEST_F(ReconciliacaoGiro, RankingRateiaOFreteEOrdenaPeloValor)
 {
     FiltroGiroDeVendas f = filtroDoAno(TipoGiro::CliRank);
@@ -264,8 +309,12 @@ TEST_F(ReconciliacaoGiro, RankingEVendedorPorGrupoDeClienteOuDeProduto)
     for (const GiroItem& i : kAnoItens)
         if (t(i.produto) == t("P2") && anoIncluido(anoDoc(i.chave)))
             tintas[QStringLiteral("%1").arg(anoDoc(i.chave).cliente, 4, 10, QLatin1Char('0'))] += d(i.comDesconto);
-    esperarPorChave(carregar(f, TipoGiro::CliRank).tabela(), QStringLiteral("CODIGO_CLIENTE"),
-        QStringLiteral("VR_TOTAL_LIQUIDO"), tintas);
+    const DadosGiroDeVendas rankingTintas = carregar(f, TipoGiro::CliRank);
+    esperarPorChave(rankingTintas.tabela(), QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("VR_TOTAL_LIQUIDO"), tintas);
+    // Order 1's freight of 10,00 is over both its lines: the one line of P2 takes half.
+    EXPECT_EQ(rankingTintas.tabela().decimal(linhaCom(rankingTintas.tabela(), QStringLiteral("CODIGO_CLIENTE"), t("0101")),
+                  QStringLiteral("VR_FRETE")),
+        d("5"));
 
     f = filtroDoAno(TipoGiro::Vendedor);
     f.TipoDocNFe = f.TipoDocNFCe = true;

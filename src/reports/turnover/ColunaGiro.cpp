@@ -1,0 +1,204 @@
+#include "reports/turnover/ColunaGiro.h"
+
+#include "shared/data/ValoresSql.h"
+
+#include <type_traits>
+
+namespace pellurix {
+
+namespace {
+
+bool tipoInteiroDaColuna(QMetaType tipo)
+{
+    return tipo == QMetaType::fromType<int>() || tipo == QMetaType::fromType<qlonglong>();
+}
+
+} // namespace
+
+ColunaGiro::ColunaGiro(QMetaType tipo)
+    : m_tipo(tipo)
+{
+    if (!tipo.isValid() || tipo == QMetaType::fromType<Decimal>())
+        m_forma = Forma::Decimais;
+    else if (tipoInteiroDaColuna(tipo))
+        m_forma = Forma::Inteiros;
+    else if (tipo == QMetaType::fromType<QString>())
+        m_forma = Forma::Textos;
+    else
+        m_forma = Forma::Variantes;
+}
+
+template <typename Operacao> void ColunaGiro::emCadaVetor(Operacao operacao)
+{
+    switch (m_forma) {
+    case Forma::Decimais:
+        operacao(m_decimais);
+        break;
+    case Forma::Inteiros:
+        operacao(m_inteiros);
+        break;
+    case Forma::Textos:
+        operacao(m_textos);
+        break;
+    case Forma::Variantes:
+        operacao(m_variantes);
+        break;
+    }
+    if (m_forma != Forma::Variantes)
+        operacao(m_nulos);
+}
+
+bool ColunaGiro::cabe(const QVariant& valor) const
+{
+    if (m_forma == Forma::Variantes)
+        return true;
+    // The column a loader adds holds its decimals and, until written, invalid variants.
+    if (!m_tipo.isValid())
+        return !valor.isValid() || (valor.metaType() == QMetaType::fromType<Decimal>() && !valor.isNull());
+    return valor.metaType() == m_tipo;
+}
+
+void ColunaGiro::guardar(qsizetype linha, const QVariant& valor)
+{
+    const size_t i = size_t(linha);
+    if (m_forma != Forma::Variantes)
+        m_nulos[i] = valor.isNull() ? 1 : 0;
+    switch (m_forma) {
+    case Forma::Decimais:
+        m_decimais[i] = valor.isNull() ? Decimal() : *static_cast<const Decimal*>(valor.constData());
+        break;
+    case Forma::Inteiros:
+        m_inteiros[i] = valor.toLongLong();
+        break;
+    case Forma::Textos:
+        m_textos[i] = valor.toString();
+        break;
+    case Forma::Variantes:
+        m_variantes[i] = valor;
+        break;
+    }
+}
+
+void ColunaGiro::paraVariantes()
+{
+    if (m_forma == Forma::Variantes)
+        return;
+    std::deque<QVariant> variantes;
+    for (qsizetype i = 0; i < m_tamanho; ++i)
+        variantes.push_back(valor(i));
+    m_decimais = {};
+    m_inteiros = {};
+    m_textos = {};
+    m_nulos = {};
+    m_variantes = std::move(variantes);
+    m_forma = Forma::Variantes;
+}
+
+QVariant ColunaGiro::valor(qsizetype linha) const
+{
+    const size_t i = size_t(linha);
+    if (m_forma == Forma::Variantes)
+        return m_variantes[i];
+    if (nulo(linha))
+        return QVariant(m_tipo);
+    switch (m_forma) {
+    case Forma::Decimais:
+        return QVariant::fromValue(m_decimais[i]);
+    case Forma::Inteiros:
+        return m_tipo == QMetaType::fromType<int>() ? QVariant(int(m_inteiros[i])) : QVariant(qlonglong(m_inteiros[i]));
+    case Forma::Textos:
+        return QVariant(m_textos[i]);
+    case Forma::Variantes:
+        break;
+    }
+    return {};
+}
+
+Decimal ColunaGiro::decimal(qsizetype linha) const
+{
+    if (m_forma == Forma::Decimais)
+        return m_decimais[size_t(linha)]; // a NULL cell holds 0
+    if (m_forma == Forma::Inteiros)
+        return Decimal(static_cast<long long>(m_inteiros[size_t(linha)]));
+    return decimalDoValor(valor(linha));
+}
+
+qint64 ColunaGiro::inteiro(qsizetype linha) const
+{
+    if (m_forma == Forma::Inteiros)
+        return m_inteiros[size_t(linha)];
+    return valor(linha).toLongLong();
+}
+
+QString ColunaGiro::texto(qsizetype linha) const
+{
+    if (m_forma == Forma::Textos && !nulo(linha))
+        return m_textos[size_t(linha)];
+    if (m_forma == Forma::Decimais && !nulo(linha))
+        return m_decimais[size_t(linha)].toString();
+    const QVariant v = valor(linha);
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().toString();
+    return v.toString();
+}
+
+void ColunaGiro::acrescentar(const QVariant& valor)
+{
+    if (!cabe(valor))
+        paraVariantes();
+    emCadaVetor([](auto& vetor) { vetor.emplace_back(); });
+    ++m_tamanho;
+    guardar(m_tamanho - 1, valor);
+}
+
+void ColunaGiro::definir(qsizetype linha, const QVariant& valor)
+{
+    if (!cabe(valor))
+        paraVariantes();
+    guardar(linha, valor);
+}
+
+void ColunaGiro::definir(qsizetype linha, const Decimal& valor)
+{
+    if (m_forma != Forma::Decimais) {
+        definir(linha, QVariant::fromValue(valor));
+        return;
+    }
+    m_decimais[size_t(linha)] = valor;
+    m_nulos[size_t(linha)] = 0;
+}
+
+void ColunaGiro::remover(qsizetype linha)
+{
+    emCadaVetor([linha](auto& vetor) { vetor.erase(vetor.begin() + linha); });
+    --m_tamanho;
+}
+
+void ColunaGiro::removerMarcadas(const std::vector<bool>& marcadas)
+{
+    emCadaVetor([&marcadas](auto& vetor) {
+        size_t destino = 0;
+        for (size_t i = 0; i < vetor.size(); ++i) {
+            if (marcadas[i])
+                continue;
+            if (destino != i)
+                vetor[destino] = std::move(vetor[i]);
+            ++destino;
+        }
+        vetor.resize(destino);
+    });
+    m_tamanho = qsizetype(m_forma == Forma::Variantes ? m_variantes.size() : m_nulos.size());
+}
+
+void ColunaGiro::reordenar(const std::vector<qsizetype>& ordem)
+{
+    emCadaVetor([&ordem](auto& vetor) {
+        std::remove_reference_t<decltype(vetor)> novo;
+        for (qsizetype i : ordem)
+            novo.push_back(std::move(vetor[size_t(i)]));
+        vetor = std::move(novo);
+    });
+    m_tamanho = qsizetype(ordem.size());
+}
+
+} // namespace pellurix

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "shared/core/Decimal.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <deque>
+#include <vector>
+
+// One column of a turnover table. Decimals, whole numbers and texts live in arrays of their own type: a year
+// of item lines is millions of values, and a variant per value (a heap block per decimal, a list per row)
+// was most of the memory to fill and free. The arrays grow by small blocks (deques): a flat array doubling
+// its size copied every value again and again into fresh pages. Other types (dates, times) stay variants.
+// A value of another type than the column's turns the column into variants, so every cell reads back
+// exactly as it was written.
+namespace pellurix {
+
+class ColunaGiro {
+public:
+    // A column for values of that type; with no type, a column of decimals whose unwritten cells read as an
+    // invalid variant (the column a loader adds and fills).
+    explicit ColunaGiro(QMetaType tipo = {});
+
+    qsizetype tamanho() const { return m_tamanho; }
+
+    QVariant valor(qsizetype linha) const;
+    // The cell as an exact decimal (0 for NULL), as whole number, and as the table shows it in text.
+    Decimal decimal(qsizetype linha) const;
+    qint64 inteiro(qsizetype linha) const;
+    QString texto(qsizetype linha) const;
+
+    void acrescentar(const QVariant& valor);
+    void definir(qsizetype linha, const QVariant& valor);
+    void definir(qsizetype linha, const Decimal& valor);
+
+    void remover(qsizetype linha);
+    // Keeps only the rows not marked, in their order.
+    void removerMarcadas(const std::vector<bool>& marcadas);
+    // The rows in the order of their former positions.
+    void reordenar(const std::vector<qsizetype>& ordem);
+
+private:
+    enum class Forma { Decimais, Inteiros, Textos, Variantes };
+    bool cabe(const QVariant& valor) const;
+    void guardar(qsizetype linha, const QVariant& valor); // a value that fits, into an existing cell
+    void paraVariantes();
+    bool nulo(qsizetype linha) const { return m_nulos[size_t(linha)] != 0; }
+    template <typename Operacao> void emCadaVetor(Operacao operacao);
+
+    Forma m_forma;
+    QMetaType m_tipo;
+    qsizetype m_tamanho = 0;
+    std::deque<Decimal> m_decimais;
+    std::deque<qint64> m_inteiros;
+    std::deque<QString> m_textos;
+    std::deque<QVariant> m_variantes;
+    std::deque<char> m_nulos; // typed forms only
+};
+
+} // namespace pellurix
