@@ -335,7 +335,8 @@ QString Texto_Aliquota_ICMS(const Decimal& aliquota)
     return aliquota.toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-ResultadoGravacaoProduto Grava_Produto(RegistroProduto& produto, const QString& modo, const Decimal& custoAnterior)
+ResultadoGravacaoProduto Grava_Produto(
+    RegistroProduto& produto, const QString& modo, const Decimal& custoAnterior, const ProdutoJaCadastrado& jaCadastrado)
 {
     const QString codigoMostrado = produto.codigo;
     if (modo == kModoInsercao) {
@@ -348,6 +349,14 @@ ResultadoGravacaoProduto Grava_Produto(RegistroProduto& produto, const QString& 
     try {
         const std::optional<Decimal> digitada = aliquotaDigitada(produto.aliquotaIcmsInterna);
         UnidadeDeTrabalho unidade(QStringLiteral("Gravar Produto"));
+        if (modo == kModoInsercao && jaCadastrado) {
+            ResultadoGravacaoProduto existente;
+            existente.produtoExistente = jaCadastrado(produto, unidade);
+            if (!existente.produtoExistente.isEmpty()) {
+                produto.codigo = codigoMostrado;
+                return existente; // the unit rolls back: the look-up's locks go with it
+            }
+        }
         gravaLinhaProduto(unidade, produto, modo, custoAnterior);
         gravaTributos(unidade, produto, modo, digitada.value_or(Aliquota_ICMS_Interna_Empresa()));
         gravaPrecos(unidade, produto);
