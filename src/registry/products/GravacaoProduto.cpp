@@ -342,7 +342,7 @@ ResultadoGravacaoProduto Grava_Produto(
     if (modo == kModoInsercao) {
         const QString gerado = Proximo_Codigo_Produto();
         if (gerado.isEmpty())
-            return { false, Mensagem_Generator_Produto_Invalido(), QStringLiteral("ERRO GENERATOR PRODUTO") };
+            return { false, Mensagem_Generator_Produto_Invalido(), QStringLiteral("ERRO GENERATOR PRODUTO"), {} };
         if (produto.codigo.trimmed().isEmpty())
             produto.codigo = gerado;
     }
@@ -369,10 +369,10 @@ ResultadoGravacaoProduto Grava_Produto(
         return {};
     } catch (const std::exception& erro) {
         produto.codigo = codigoMostrado;
-        return { false, mensagemDeErro(textoDoErro(erro)), QStringLiteral("ERRO GRAVAR PRODUTO") };
+        return { false, mensagemDeErro(textoDoErro(erro)), QStringLiteral("ERRO GRAVAR PRODUTO"), {} };
     }
     produto.estoqueCarregado = produto.estoque;
-    return { true, {}, {} };
+    return { true, {}, {}, {} };
 }
 
 } // namespace pellurix

@@ -362,6 +362,7 @@ TEST_F(TelaImportacaoNFe, CadastroPelaImportacaoUmProdutoPorCodigoDeBarras)
     }));
     ASSERT_TRUE(importacao);
     TF_ImportacaoNFE tela(*importacao, 1);
+    consultas().abrirFormulariosRegistrados(false); // the base product is chosen by the script
     const QString barras = t("SELECT LIST(CODIGO) FROM PRODUTOS WHERE CODIGO_BARRA = '7891000200100'");
 
     mensagens().responder(RespOK);
@@ -456,13 +457,13 @@ TEST_F(TelaImportacaoNFe, PesquisaGradesLigadasERoda)
         return marcados.isEmpty() ? 0 : tela.dbgrdC_Itens->item(marcados.first()->row(), 0)->text().toInt();
     };
     entrar(tela.dbgrd);
-    tela.selecionaItem(1);
-    EXPECT_EQ(itemConciliadoAtual(), 2);
     tela.selecionaItem(0);
     EXPECT_EQ(itemConciliadoAtual(), 1);
+    tela.selecionaItem(1);
+    EXPECT_EQ(itemConciliadoAtual(), 2);
     entrar(tela.dbgrdC_Itens);
-    tela.dbgrdC_Itens->setCurrentCell(1, 0);
-    EXPECT_EQ(tela.itemAtual(), 1);
+    tela.dbgrdC_Itens->setCurrentCell(0, 0);
+    EXPECT_EQ(tela.itemAtual(), 0);
 
     QWheelEvent paraBaixo(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
         Qt::NoScrollPhase, false);
