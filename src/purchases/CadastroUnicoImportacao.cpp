@@ -4,8 +4,11 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/Concorrencia.h"
+#include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/TransacaoAvulsa.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/RotinasSistema.h"
 
 #include <QElapsedTimer>
@@ -16,9 +19,26 @@ namespace pellurix::compras {
 
 bool Prepara_Trava_Cadastro_Importacao()
 {
-    const QString filial = QStringLiteral("1");
-    return Existe_Chave_Config(kTravaCadastroImportacao, filial)
-        || ConfigGrava_Filial(kTravaCadastroImportacao, QString(), QStringLiteral("N"), filial);
+    if (Existe_Chave_Config(kTravaCadastroImportacao, QStringLiteral("1")))
+        return true;
+    // Only inserted, never updated: a registration may hold the row locked by now.
+    try {
+        TransacaoAvulsa escrita;
+        escrita.emUso([&] {
+            const qint64 chave = Proxima_Chave_Generator(
+                QStringLiteral("CONFIG_GENERATOR"), QStringLiteral("CONFIG"), QStringLiteral("CHAVE_CONFIG"));
+            InsereRegisto(QStringLiteral("CONFIG"),
+                { QStringLiteral("CHAVE_CONFIG"), QStringLiteral("SECAO_CAMPO"), QStringLiteral("CONTEUDO"),
+                    QStringLiteral("FILIAL") },
+                { chave, kTravaCadastroImportacao, QString(), 1 }, escrita.transacao());
+        });
+        escrita.commit();
+        return true;
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|O produto não foi cadastrado."),
+            QStringLiteral("Cadastro de Produtos"), MsgErro);
+        return false;
+    }
 }
 
 namespace {

@@ -17,8 +17,8 @@ namespace pellurix::compras {
 
 inline const QString kTravaCadastroImportacao = QStringLiteral("COMPRAS-CADASTRO_PRODUTO_IMPORTADO_EM_ANDAMENTO");
 
-// Writes the lock row (branch 1) when the database has none yet, in a transaction of its own, before any unit
-// that locks it. Two workstations that both write it leave two rows, which every registration locks together.
+// Inserts the lock row (branch 1) when the database has none yet, in a transaction of its own, before any unit
+// that locks it. Two workstations that both insert it leave two rows, which every registration locks together.
 // False after telling the failure.
 bool Prepara_Trava_Cadastro_Importacao();
 

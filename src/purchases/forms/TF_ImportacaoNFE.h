@@ -101,7 +101,8 @@ private:
     void mostrarItens();
     QList<int> ordemItens() const;
     // The title of a grid with its search box and buttons beside it.
-    QLayout* montarPesquisa(PesquisaGrade& pesquisa, const QString& titulo, const QString& rotulo, const QString& sufixo);
+    QLayout* montarPesquisa(
+        PesquisaGrade& pesquisa, const QString& titulo, const QString& rotulo, const QString& sufixo);
     void aplicaFiltro(const PesquisaGrade& pesquisa);
     // The grid links: the matched row of the current item (highlighted only when there is one), and the item of
     // the current matched row.

@@ -1,7 +1,6 @@
 #include "purchases/forms/TF_ImportacaoNFE.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +8,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 
 // The two grids of the import screen: their search boxes, the links between them and the wheel.
 namespace pellurix::compras {
@@ -77,8 +77,8 @@ void TF_ImportacaoNFE::aplicaFiltro(const PesquisaGrade& pesquisa)
     // A plain "contains" over the names shown: the text is data, never a pattern.
     for (int linha = 0; linha < pesquisa.grade->rowCount(); ++linha) {
         const QTableWidgetItem* nome = pesquisa.grade->item(linha, kColunaNomeImportacao);
-        pesquisa.grade->setRowHidden(linha,
-            !pesquisa.filtro.isEmpty() && !(nome && nome->text().toUpper().contains(pesquisa.filtro)));
+        pesquisa.grade->setRowHidden(
+            linha, !pesquisa.filtro.isEmpty() && !(nome && nome->text().toUpper().contains(pesquisa.filtro)));
     }
 }
 

@@ -216,7 +216,8 @@ TEST_F(ComprasServidor, CadastroPelaImportacaoEmDuasEstacoesUmProdutoPorCodigoDe
         const QString barra = barraImportadaServidor(i);
         const QString codigo
             = valorSql(QStringLiteral("SELECT LIST(CODIGO) FROM PRODUTOS WHERE CODIGO_BARRA = ?"), { barra });
-        EXPECT_FALSE(codigo.isEmpty() || codigo.contains(QLatin1Char(','))) << barra.toStdString() << ": " << codigo.toStdString();
+        EXPECT_FALSE(codigo.isEmpty() || codigo.contains(QLatin1Char(',')))
+            << barra.toStdString() << ": " << codigo.toStdString();
         // One workstation wrote it, the other was handed it.
         EXPECT_EQ(linhas.filter(barra + QStringLiteral(" NOVO ") + codigo).size(), 1) << barra.toStdString();
         EXPECT_EQ(linhas.filter(barra + QStringLiteral(" EXISTENTE ") + codigo).size(), 1) << barra.toStdString();
@@ -235,16 +236,16 @@ TEST_F(ComprasServidor, DISABLED_EstacaoCadastraPelaImportacao)
         novo.codigo.clear();
         novo.codigoBarra = barraImportadaServidor(i);
         novo.nome = QStringLiteral("IMPORTADO ") + novo.codigoBarra;
-        const ResultadoGravacaoProduto r = Grava_Produto(novo, kModoInsercao, Decimal(),
-            [](const RegistroProduto& p, TDescTransacao& t) {
-                return Produto_Ja_Cadastrado_Importacao({ p.codigoBarra }, QStringLiteral("X") + p.codigoBarra, t)
-                    .codigo;
-            });
+        const ResultadoGravacaoProduto r
+            = Grava_Produto(novo, kModoInsercao, Decimal(), [](const RegistroProduto& p, TDescTransacao& t) {
+                  return Produto_Ja_Cadastrado_Importacao({ p.codigoBarra }, QStringLiteral("X") + p.codigoBarra, t)
+                      .codigo;
+              });
         EXPECT_TRUE(r.gravado || !r.produtoExistente.isEmpty()) << r.mensagem.toStdString();
-        saida->write((novo.codigoBarra + (r.gravado ? QStringLiteral(" NOVO ") + novo.codigo
-                                                    : QStringLiteral(" EXISTENTE ") + r.produtoExistente)
+        saida->write((novo.codigoBarra
+            + (r.gravado ? QStringLiteral(" NOVO ") + novo.codigo : QStringLiteral(" EXISTENTE ") + r.produtoExistente)
             + QLatin1Char('\n'))
-                .toLatin1());
+                         .toLatin1());
         saida->flush();
     }
     F_DadosCad()->fechar();

@@ -335,8 +335,8 @@ QString Texto_Aliquota_ICMS(const Decimal& aliquota)
     return aliquota.toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-ResultadoGravacaoProduto Grava_Produto(
-    RegistroProduto& produto, const QString& modo, const Decimal& custoAnterior, const ProdutoJaCadastrado& jaCadastrado)
+ResultadoGravacaoProduto Grava_Produto(RegistroProduto& produto, const QString& modo, const Decimal& custoAnterior,
+    const ProdutoJaCadastrado& jaCadastrado)
 {
     const QString codigoMostrado = produto.codigo;
     if (modo == kModoInsercao) {

@@ -1128,10 +1128,11 @@ std::optional<QString> TF_Produtos::produtoJaCadastradoAgora(const RegistroProdu
 
 void TF_Produtos::entregaProdutoExistente(const QString& codigo)
 {
-    ExibeMsg(QStringLiteral("O produto %1 - %2 já está cadastrado com o código de barras ou o código do fornecedor "
-                            "deste item.|Nenhum produto novo foi gravado: o item será conciliado a este produto.")
-                 .arg(codigo, MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo,
-                                  QStringLiteral("NOME"))),
+    ExibeMsg(
+        QStringLiteral("O produto %1 - %2 já está cadastrado com o código de barras ou o código do fornecedor "
+                       "deste item.|Nenhum produto novo foi gravado: o item será conciliado a este produto.")
+            .arg(codigo,
+                MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME"))),
         QStringLiteral("Cadastrar Produto"), MsgInformacao);
     lbClon->clear();
     editando(false, {});
