@@ -1,5 +1,7 @@
 #include "purchases/CadastroProdutosImportados.h"
 
+#include "purchases/CadastroUnicoImportacao.h"
+
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/config/Configuracao.h"
@@ -511,7 +513,7 @@ void inserePreco(const LinhaCadastroProduto& l, const QString& codigo, TDescTran
 
 } // namespace
 
-bool Cadastra_Item(const LinhaCadastroProduto& l, int indice, bool simplesNacional)
+bool Cadastra_Item(const LinhaCadastroProduto& l, int indice, bool simplesNacional, QString* jaCadastrado)
 {
     const QString codigo = l.codigo.trimmed().toUpper().left(12);
     const QString descricao = l.nome.trimmed();
@@ -531,6 +533,12 @@ bool Cadastra_Item(const LinhaCadastroProduto& l, int indice, bool simplesNacion
                 throw;
             }
         };
+        const ProdutoEncontrado existente = Produto_Ja_Cadastrado_Importacao({ l.codigoBarras.trimmed() }, {}, t);
+        if (!existente.codigo.isEmpty()) {
+            if (jaCadastrado)
+                *jaCadastrado = existente.codigo;
+            return false; // the unit rolls back, and the lock with it
+        }
         passo(QStringLiteral("Um erro ocorreu no cadastro do produto: "),
             [&] { insereProduto(l, codigo, simplesNacional, t); });
         passo(QStringLiteral("Um erro ocorreu ao inserir ProdutoTrib: "), [&] { insereTributos(l, codigo, t); });
@@ -560,6 +568,8 @@ ResultadoCadastro Cadastra_Todos(
 {
     ResultadoCadastro r;
     r.codigos = QStringList(linhas.size(), QString());
+    if (!Prepara_Trava_Cadastro_Importacao())
+        return r;
     int lembrada = -1;
     for (int i = 0; i < linhas.size(); ++i) {
         LinhaCadastroProduto& l = linhas[i];
@@ -578,11 +588,20 @@ ResultadoCadastro Cadastra_Todos(
                 continue; // told; the row stays for another run
             l.codigo = gerado;
         }
-        if (Cadastra_Item(l, i, simplesNacional)) {
+        QString existente;
+        if (Cadastra_Item(l, i, simplesNacional, &existente)) {
             l.codigo = l.codigo.trimmed().toUpper().left(12);
             l.cadastrada = true;
             r.codigos[i] = l.codigo;
             ++r.cadastrados;
+        } else if (!existente.isEmpty()) {
+            ExibeMsg(QStringLiteral("O código de barras %1 do item %2 - %3 já está cadastrado no produto %4: o item "
+                                    "será conciliado a ele.")
+                         .arg(l.codigoBarras.trimmed(), l.seq, l.nome, existente),
+                QStringLiteral("Cadastro de Produtos"), MsgInformacao, 16);
+            l.codigo = existente;
+            l.cadastrada = true;
+            r.codigos[i] = existente;
         }
     }
     r.todos = std::all_of(linhas.cbegin(), linhas.cend(), [](const LinhaCadastroProduto& l) { return l.cadastrada; });

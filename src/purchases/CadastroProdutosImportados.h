@@ -93,11 +93,14 @@ bool Cadastra_NCM_Importacao(const QString& ncm, const QString& descricao);
 QString Gera_Codigo_Produto();
 
 // One product with its tax rows (every branch) and its price row, in one unit of work: all or nothing. False
-// after telling the failure.
-bool Cadastra_Item(const LinhaCadastroProduto& linha, int indice, bool simplesNacional);
+// after telling the failure. A product that already has the row's barcode, found under the import's registration
+// lock inside that unit, is named in `jaCadastrado` and nothing is written (false, nothing told).
+bool Cadastra_Item(
+    const LinhaCadastroProduto& linha, int indice, bool simplesNacional, QString* jaCadastrado = nullptr);
 
 // "Cadastrar Todos" after a validation that passed: codes generated for empty rows (written into them), the
-// base-product question (yes, no, yes to all, no to all), each row registered, the codes handed back. Answers
+// base-product question (yes, no, yes to all, no to all), each row registered, the codes handed back. A row
+// whose barcode another registration wrote meanwhile takes that product instead (told; not counted). Answers
 // how many were registered; `todos` tells whether every row was.
 struct ResultadoCadastro {
     QStringList codigos; // per row, empty when not registered in this run

@@ -329,6 +329,26 @@ ItemConciliado* ImportacaoNFe::conciliadoDoItem(int item)
     return nullptr;
 }
 
+bool ImportacaoNFe::Concilia_Produto_Cadastrado(int item, const QString& codigo, const QString& nome)
+{
+    if (!Concilia(indiceDoItem(item), ProdutoEncontrado { codigo.trimmed(), nome, {}, {}, {}, {} }))
+        return false;
+    Concilia_Itens_Automaticamente();
+    return true;
+}
+
+bool ImportacaoNFe::Aplica_Produto_Alterado(
+    int item, const QString& codigo, const QString& nome, const QString& ncm, const QString& codigoBarra)
+{
+    ItemConciliado* c = conciliadoDoItem(item);
+    if (!c || c->dados.codigoProduto != codigo.trimmed())
+        return false;
+    c->dados.nomeProduto = nome;
+    c->dados.ncm = ncm;
+    c->dados.codigoBarra = codigoBarra;
+    return true;
+}
+
 bool ImportacaoNFe::Todos_Itens_Conciliados() const
 {
     return quantidadeNaoConciliados() == 0;

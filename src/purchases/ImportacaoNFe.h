@@ -95,6 +95,16 @@ public:
     bool Remove_Conciliacao(int indice);
     // Changes made to a matched row by the item editor.
     ItemConciliado* conciliadoDoItem(int item);
+    // Position of the item numbered `item` in itens(); -1 when none.
+    int indiceDoItem(int item) const;
+
+    // The product register's hand-backs. "&Cad Produto": the unmatched item takes the product registered for it
+    // (or the one found already registered), then the automatic pass runs again, since other items of the invoice
+    // may match it now; false when the item is matched already. "&Alterar Cadastro": the item's matched row takes
+    // the saved product's name, NCM and barcode; false when the item is not matched to that product.
+    bool Concilia_Produto_Cadastrado(int item, const QString& codigo, const QString& nome);
+    bool Aplica_Produto_Alterado(
+        int item, const QString& codigo, const QString& nome, const QString& ncm, const QString& codigoBarra);
 
     bool Todos_Itens_Conciliados() const;
     // Item numbers of the unmatched items: the first 31 separated by ", ", then ", ..." when there are more.
@@ -108,8 +118,6 @@ public:
     void conciliaItensCadastrados(const QList<ProdutoCadastradoNFe>& cadastrados) override;
 
 private:
-    int indiceDoItem(int item) const;
-
     NFeFornecedor m_nota;
     QList<ItemImportacao> m_itens;
     QList<ItemConciliado> m_conciliados;

@@ -6,6 +6,7 @@
 #include "purchases/forms/TF_CadastrarProdutosAutomatico.h"
 #include "purchases/forms/TF_ConciliaProduto.h"
 #include "purchases/forms/TF_ImportXml_Edit.h"
+#include "registry/products/forms/TF_Produtos.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Erros.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -99,6 +100,7 @@ TF_ImportacaoNFE::TF_ImportacaoNFE(ImportacaoNFe& importacao, int filialCompra, 
     montarCabecalho();
     mostrarItens();
     selecionaItem(0);
+    m_carregado = true;
 }
 
 void TF_ImportacaoNFE::montarCabecalho()
@@ -157,8 +159,10 @@ void TF_ImportacaoNFE::montarCabecalho()
     raiz->addLayout(ordem);
     connect(rgOrdenacao, &QComboBox::currentIndexChanged, this, [this] { mostrarItens(); });
 
-    raiz->addWidget(new QLabel(QStringLiteral("Itens da NFE"), this));
     dbgrd = novaGrade(this, QStringLiteral("dbgrd"));
+    pesquisaNFe.grade = dbgrd;
+    raiz->addLayout(montarPesquisa(pesquisaNFe, QStringLiteral("Itens da NFE"),
+        QStringLiteral("Pesquisar Produto na Nota de Origem"), QStringLiteral("NFE")));
     raiz->addWidget(dbgrd, 1);
     EditTotalItensNFe = new QLabel(this);
     LBItensNFE = new QLabel(this);
@@ -169,13 +173,15 @@ void TF_ImportacaoNFE::montarCabecalho()
     rodape->addWidget(EditTotalItensNFe);
     raiz->addLayout(rodape);
 
-    raiz->addWidget(new QLabel(QStringLiteral("Produtos Relacionados"), this));
+    dbgrdC_Itens = novaGrade(this, QStringLiteral("dbgrdC_Itens"));
+    pesquisaConciliados.grade = dbgrdC_Itens;
+    raiz->addLayout(montarPesquisa(pesquisaConciliados, QStringLiteral("Produtos Relacionados"),
+        QStringLiteral("Pesquisar Produto nos Itens Conciliados"), QStringLiteral("Conc")));
     pnSemConciliacao = new QLabel(QStringLiteral("O ITEM ATUAL IMPORTADO DO XML NÃO POSSUÍ CONCILIAÇÃO EM SEUS "
                                                  "PRODUTOS.\nCLIQUE EM INSERIR ITEM PARA PODER FAZER A CONCILIAÇÃO."),
         this);
     pnSemConciliacao->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     raiz->addWidget(pnSemConciliacao);
-    dbgrdC_Itens = novaGrade(this, QStringLiteral("dbgrdC_Itens"));
     raiz->addWidget(dbgrdC_Itens, 1);
 
     auto* botoes = new QHBoxLayout;
@@ -189,6 +195,8 @@ void TF_ImportacaoNFE::montarCabecalho()
     botao(btnExcluir, "&Excluir Item", "btnExcluir");
     botao(btnEditar, "&Editar Item", "btnEditar");
     botao(btnIgualar, "&Igualar Produto", "btnIgualar");
+    botao(btnCadastrarItem, "&Cad Produto", "btnCadastrarItem");
+    botao(btnVisualizarItem, "&Alterar Cadastro", "btnVisualizarItem");
     botao(btnAnteriorNaoConciliado, "&Anterior Não Conciliado", "btnAnteriorNaoConciliado");
     botao(btnProximoNaoConciliado, "&Próximo Não Conciliado", "btnProximoNaoConciliado");
     botao(btnCadTodos, "&Cad Todos", "btnCadTodos");
@@ -215,15 +223,14 @@ void TF_ImportacaoNFE::montarCabecalho()
     connect(btnIgualar, &QPushButton::clicked, this, &TF_ImportacaoNFE::btnIgualarClick);
     connect(dbgrdC_Itens, &QTableWidget::cellDoubleClicked, this, &TF_ImportacaoNFE::btnEditarClick);
     connect(btnCadTodos, &QPushButton::clicked, this, &TF_ImportacaoNFE::btnCadTodosClick);
+    connect(btnCadastrarItem, &QPushButton::clicked, this, &TF_ImportacaoNFE::btnCadastrarItemClick);
+    connect(btnVisualizarItem, &QPushButton::clicked, this, &TF_ImportacaoNFE::btnVisualizarItemClick);
     connect(btnAnteriorNaoConciliado, &QPushButton::clicked, this, [this] { btnNaoConciliadoClick(-1); });
     connect(btnProximoNaoConciliado, &QPushButton::clicked, this, [this] { btnNaoConciliadoClick(1); });
     connect(btnFinalizar, &QPushButton::clicked, this, &TF_ImportacaoNFE::btnFinalizarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &TF_ImportacaoNFE::btnCancelarClick);
     connect(dbgrd, &QTableWidget::cellClicked, this, &TF_ImportacaoNFE::Concilia_Item_Selecionado);
-    connect(dbgrd, &QTableWidget::currentCellChanged, this, [this] {
-        const int indice = itemAtual();
-        pnSemConciliacao->setVisible(indice >= 0 && !m_importacao.itens().at(indice).conciliado());
-    });
+    ligarGrades();
 }
 
 QList<int> TF_ImportacaoNFE::ordemItens() const
@@ -260,10 +267,17 @@ void TF_ImportacaoNFE::mostrarItens()
     else
         std::stable_sort(conciliados.begin(), conciliados.end(),
             [](const auto& a, const auto& b) { return a.dados.item < b.dados.item; });
-    dbgrdC_Itens->setRowCount(int(conciliados.size()));
-    for (int linha = 0; linha < conciliados.size(); ++linha)
-        preencheLinha(
-            dbgrdC_Itens, linha, conciliados.at(linha).dados, conciliados.at(linha).dados.codigoProduto, false);
+    {
+        const QSignalBlocker bloqueio(dbgrdC_Itens);
+        dbgrdC_Itens->setRowCount(int(conciliados.size()));
+        for (int linha = 0; linha < conciliados.size(); ++linha) {
+            const ItemImportacao& c = conciliados.at(linha).dados;
+            preencheLinha(dbgrdC_Itens, linha, c, c.codigoProduto, false);
+            dbgrdC_Itens->item(linha, 0)->setData(Qt::UserRole, c.item);
+        }
+    }
+    aplicaFiltro(pesquisaNFe);
+    aplicaFiltro(pesquisaConciliados);
     selecionaItem(atual < 0 ? 0 : atual);
     Atualiza_Totais_Itens();
 }
@@ -617,6 +631,8 @@ void TF_ImportacaoNFE::btnCadTodosClick()
 
 void TF_ImportacaoNFE::btnFinalizarClick()
 {
+    if (cadastroEmDigitacao())
+        return;
     rgOrdenacao->setCurrentIndex(0);
     QString texto;
     if (m_importacao.totalConciliados() != m_importacao.totalItensNFe())
@@ -643,8 +659,22 @@ void TF_ImportacaoNFE::btnCancelarClick()
         reject();
 }
 
+bool TF_ImportacaoNFE::cadastroEmDigitacao()
+{
+    // The register opened from here goes with this screen: a product being typed in it is saved or cancelled first.
+    if (!m_cadastro || m_cadastro->sModoEdicao().isEmpty())
+        return false;
+    ExibeMsg(QStringLiteral("Grave ou cancele o produto que está sendo digitado no cadastro de produtos antes de "
+                            "sair da importação."),
+        kTitulo, MsgInformacao);
+    m_cadastro->raise();
+    return true;
+}
+
 bool TF_ImportacaoNFE::confirmaSaida()
 {
+    if (cadastroEmDigitacao())
+        return false;
     if (!m_concluida && !m_saindo
         && ExibeMsg(QStringLiteral("Os dados não serão salvos, deseja sair mesmo assim?"), kTitulo, MsgPergunta)
             != RespSim)
@@ -661,6 +691,15 @@ bool TF_ImportacaoNFE::teclasProprias(QKeyEvent* evento)
     }
     if (evento->key() == Qt::Key_Escape) {
         btnCancelarClick();
+        return true;
+    }
+    // Ctrl+Delete removes the current match in the matched grid and does nothing in the item grid.
+    if (evento->key() == Qt::Key_Delete && (evento->modifiers() & Qt::ControlModifier)
+        && (dbgrd->hasFocus() || dbgrdC_Itens->hasFocus())) {
+        if (dbgrdC_Itens->hasFocus() && dbgrdC_Itens->currentRow() >= 0) {
+            localizaItemDoConciliado();
+            btnExcluirClick();
+        }
         return true;
     }
     return false;

@@ -232,6 +232,24 @@ TEST_F(CadastroImportados, NaoParaTodosEncerraAsLinhasSeguintes)
         valor(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODIGO STARTING WITH 'Q'")), QStringLiteral("1"));
 }
 
+// A row whose barcode a product got after the validation (another registration) takes that product: none written.
+TEST_F(CadastroImportados, CodigoDeBarrasJaCadastradoConciliaOProduto)
+{
+    QList<LinhaCadastroProduto> linhas { linhaValida("1", "P9") };
+    linhas[0].codigoBarras = QStringLiteral("7891000100103");
+    linhas[0].referencia = QStringLiteral("BASE");
+    cadImportacaoFixture importacao;
+    mensagens().responder(RespOK);
+    const ResultadoCadastro r = Cadastra_Todos(linhas, false, &importacao);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("já está cadastrado no produto BASE")));
+    EXPECT_EQ(r.cadastrados, 0);
+    EXPECT_TRUE(r.todos);
+    EXPECT_EQ(r.codigos, QStringList { QStringLiteral("BASE") });
+    ASSERT_EQ(importacao.conciliados.size(), 1);
+    EXPECT_EQ(importacao.conciliados[0].codigo, QStringLiteral("BASE"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODIGO = 'P9'")), QStringLiteral("0"));
+}
+
 TEST_F(CadastroImportados, QuantidadeTotalELimitesDoItemEditado)
 {
     struct Caso {

@@ -1,7 +1,10 @@
 #include "platform/Relogio.h"
 #include "purchases/CadastroProdutosImportados.h"
+#include "purchases/CadastroUnicoImportacao.h"
 #include "purchases/GravacaoCompra.h"
 #include "purchases/tests/ComprasTeste.h"
+#include "registry/products/ComandosProduto.h"
+#include "registry/products/GravacaoProduto.h"
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/tests/VendaExemplo.h"
 #include "shared/data/DadosCad.h"
@@ -26,6 +29,12 @@ constexpr int kServidorVendas = 100;
 constexpr int kServidorQtdeVenda = 2;
 constexpr int kServidorEstoqueInicial = 200; // every sale finds stock: none is refused, the sum is exact
 constexpr int kServidorCadastrosPorEstacao = 15;
+constexpr int kServidorBarrasImportadas = 12;
+
+QString barraImportadaServidor(int i)
+{
+    return QStringLiteral("78910009%1").arg(i, 5, 10, QLatin1Char('0'));
+}
 
 class ComprasServidor : public EstacoesServidor<ComprasBanco> {
 protected:
@@ -189,6 +198,56 @@ TEST_F(ComprasServidor, DISABLED_EstacaoCadastraImportados)
     for (const QString& codigo : r.codigos)
         saida->write((codigo + QLatin1Char('\n')).toLatin1());
     mensagens().limpar();
+    F_DadosCad()->fechar();
+}
+
+// Two workstations register, for the items of one imported invoice, a product per barcode at the same moment,
+// each through the product register's save with the import's look-up under its lock: one product per barcode;
+// the other workstation is handed that product.
+TEST_F(ComprasServidor, CadastroPelaImportacaoEmDuasEstacoesUmProdutoPorCodigoDeBarras)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    ASSERT_TRUE(Prepara_Trava_Cadastro_Importacao());
+    const QStringList linhas = rodarEstacoes({ QStringLiteral("DISABLED_EstacaoCadastraPelaImportacao"),
+        QStringLiteral("DISABLED_EstacaoCadastraPelaImportacao") });
+    ASSERT_EQ(linhas.size(), 2 * kServidorBarrasImportadas);
+    for (int i = 0; i < kServidorBarrasImportadas; ++i) {
+        const QString barra = barraImportadaServidor(i);
+        const QString codigo
+            = valorSql(QStringLiteral("SELECT LIST(CODIGO) FROM PRODUTOS WHERE CODIGO_BARRA = ?"), { barra });
+        EXPECT_FALSE(codigo.isEmpty() || codigo.contains(QLatin1Char(',')))
+            << barra.toStdString() << ": " << codigo.toStdString();
+        // One workstation wrote it, the other was handed it.
+        EXPECT_EQ(linhas.filter(barra + QStringLiteral(" NOVO ") + codigo).size(), 1) << barra.toStdString();
+        EXPECT_EQ(linhas.filter(barra + QStringLiteral(" EXISTENTE ") + codigo).size(), 1) << barra.toStdString();
+    }
+    F_DadosCad()->fechar();
+}
+
+TEST_F(ComprasServidor, DISABLED_EstacaoCadastraPelaImportacao)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de cadastro pela importação";
+    const std::unique_ptr<QFile> saida = saidaDaEstacao();
+    const std::optional<RegistroProduto> base = Carrega_Produto(QStringLiteral("000000002.75"));
+    ASSERT_TRUE(base);
+    for (int i = 0; i < kServidorBarrasImportadas; ++i) {
+        RegistroProduto novo = *base;
+        novo.codigo.clear();
+        novo.codigoBarra = barraImportadaServidor(i);
+        novo.nome = QStringLiteral("IMPORTADO ") + novo.codigoBarra;
+        const ResultadoGravacaoProduto r
+            = Grava_Produto(novo, kModoInsercao, Decimal(), [](const RegistroProduto& p, TDescTransacao& t) {
+                  return Produto_Ja_Cadastrado_Importacao({ p.codigoBarra }, QStringLiteral("X") + p.codigoBarra, t)
+                      .codigo;
+              });
+        EXPECT_TRUE(r.gravado || !r.produtoExistente.isEmpty()) << r.mensagem.toStdString();
+        saida->write((novo.codigoBarra
+            + (r.gravado ? QStringLiteral(" NOVO ") + novo.codigo : QStringLiteral(" EXISTENTE ") + r.produtoExistente)
+            + QLatin1Char('\n'))
+                         .toLatin1());
+        saida->flush();
+    }
     F_DadosCad()->fechar();
 }
 

@@ -335,19 +335,28 @@ QString Texto_Aliquota_ICMS(const Decimal& aliquota)
     return aliquota.toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-ResultadoGravacaoProduto Grava_Produto(RegistroProduto& produto, const QString& modo, const Decimal& custoAnterior)
+ResultadoGravacaoProduto Grava_Produto(RegistroProduto& produto, const QString& modo, const Decimal& custoAnterior,
+    const ProdutoJaCadastrado& jaCadastrado)
 {
     const QString codigoMostrado = produto.codigo;
     if (modo == kModoInsercao) {
         const QString gerado = Proximo_Codigo_Produto();
         if (gerado.isEmpty())
-            return { false, Mensagem_Generator_Produto_Invalido(), QStringLiteral("ERRO GENERATOR PRODUTO") };
+            return { false, Mensagem_Generator_Produto_Invalido(), QStringLiteral("ERRO GENERATOR PRODUTO"), {} };
         if (produto.codigo.trimmed().isEmpty())
             produto.codigo = gerado;
     }
     try {
         const std::optional<Decimal> digitada = aliquotaDigitada(produto.aliquotaIcmsInterna);
         UnidadeDeTrabalho unidade(QStringLiteral("Gravar Produto"));
+        if (modo == kModoInsercao && jaCadastrado) {
+            ResultadoGravacaoProduto existente;
+            existente.produtoExistente = jaCadastrado(produto, unidade);
+            if (!existente.produtoExistente.isEmpty()) {
+                produto.codigo = codigoMostrado;
+                return existente; // the unit rolls back: the look-up's locks go with it
+            }
+        }
         gravaLinhaProduto(unidade, produto, modo, custoAnterior);
         gravaTributos(unidade, produto, modo, digitada.value_or(Aliquota_ICMS_Interna_Empresa()));
         gravaPrecos(unidade, produto);
@@ -360,10 +369,10 @@ ResultadoGravacaoProduto Grava_Produto(RegistroProduto& produto, const QString& 
         return {};
     } catch (const std::exception& erro) {
         produto.codigo = codigoMostrado;
-        return { false, mensagemDeErro(textoDoErro(erro)), QStringLiteral("ERRO GRAVAR PRODUTO") };
+        return { false, mensagemDeErro(textoDoErro(erro)), QStringLiteral("ERRO GRAVAR PRODUTO"), {} };
     }
     produto.estoqueCarregado = produto.estoque;
-    return { true, {}, {} };
+    return { true, {}, {}, {} };
 }
 
 } // namespace pellurix

@@ -5,6 +5,8 @@
 #include "purchases/forms/TF_ImportXml_Edit.h"
 #include "purchases/forms/TF_ImportacaoNFE.h"
 #include "purchases/tests/NotaFornecedorTeste.h"
+#include "registry/products/forms/TF_Produtos.h"
+#include "shared/config/Configuracao.h"
 #include "shared/consultas/ConsultasRoteirizadas.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/forms/TRealEdit.h"
@@ -23,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <memory>
 
 namespace pellurix::compras {
@@ -324,6 +328,157 @@ TEST_F(TelaImportacaoNFe, ArquivoAlteradoRecusado)
     EXPECT_TRUE(mensagens().exibiu(t("assinatura digital da NF-e não foi confirmada")));
     EXPECT_EQ(valorSql(t("SELECT COUNT(*) FROM FORNECE WHERE CGC_CPF = '11.222.333/0001-81'")), t("0"));
     EXPECT_TRUE(tela()->documento().itens.isEmpty());
+}
+
+// The import screen over a signed invoice, without the purchase screen around it (no matching assistant).
+std::unique_ptr<ImportacaoNFe> importacaoDaNota(const teste::NotaFornecedor& nota)
+{
+    const LeituraNFeFornecedor leitura = Le_NFe_Fornecedor(nota.xml);
+    EXPECT_TRUE(leitura.nfe) << leitura.erro.toStdString();
+    if (!leitura.nfe)
+        return nullptr;
+    auto importacao = std::make_unique<ImportacaoNFe>(*leitura.nfe);
+    importacao->Concilia_Itens_Automaticamente();
+    return importacao;
+}
+
+// "&Cad Produto" clones a base product with the item's name and barcode; its save matches the item and, by the
+// repeated pass, the other item of that barcode. Registering that barcode again finds the product and writes no
+// second one. "&Alterar Cadastro" edits the matched product and its save reaches the matched row.
+TEST_F(TelaImportacaoNFe, CadastroPelaImportacaoUmProdutoPorCodigoDeBarras)
+{
+    // Item 1 is the demo product; items 2 and 3 share a barcode no product has.
+    executarSql({ "INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('96081000', 1, 'CANETAS')",
+        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', 18)",
+        "UPDATE PRODUTOS_TRIB SET ALIQ_ICMS_INTERNA = 18",
+        "UPDATE PRODUTOS SET CODIGO_BARRA = NULL WHERE CODIGO = 'CAF'",
+        "UPDATE PRODUTOS SET CODIGO_BARRA = '7891000100103' WHERE CODIGO = '000000002.75'",
+        "UPDATE PRODUTOS SET NOME = 'ACUCAR 1KG' WHERE CODIGO = 'ACU'" });
+    ConfigGrava(t("Nota_Fiscal_Eletronica_CRT"), t("3"), t("N"));
+    const auto importacao = importacaoDaNota(teste::notaAjustada([](dfe::nfe::TNFe& nfe) {
+        nfe.Det[0].Prod.cEAN = t("7891000100103");
+        dfe::nfe::teste::novoItem(nfe, t("ACUCAR CRISTAL CAIXA"));
+        nfe.Det[1].Prod.cEAN = t("7891000200100");
+        nfe.Det[2].Prod.cEAN = t("7891000200100");
+    }));
+    ASSERT_TRUE(importacao);
+    TF_ImportacaoNFE tela(*importacao, 1);
+    consultas().abrirFormulariosRegistrados(false); // the base product is chosen by the script
+    const QString barras = t("SELECT LIST(CODIGO) FROM PRODUTOS WHERE CODIGO_BARRA = '7891000200100'");
+
+    mensagens().responder(RespOK);
+    tela.btnCadastrarItem->click();
+    EXPECT_TRUE(mensagens().exibiu(t("Por favor selecione um item ainda não conciliado para efetuar o cadastro.")));
+
+    const auto cadastrar = [&](int indice) -> QPointer<TF_Produtos> {
+        tela.selecionaItem(indice);
+        mensagens().responder(RespOK);
+        consultas().escolher({ { t("TabProdutosConsCODIGO"), t("000000002.75") } });
+        tela.btnCadastrarItem->click();
+        return tela.cadastroProdutos();
+    };
+    QPointer<TF_Produtos> cadastro = cadastrar(1);
+    ASSERT_TRUE(cadastro);
+    EXPECT_EQ(cadastro->sModoEdicao(), kModoInsercao);
+    EXPECT_EQ(cadastro->registro().nome, t("ACUCAR CRISTAL 1KG"));
+    EXPECT_EQ(cadastro->registro().codigoBarra, t("7891000200100"));
+    // A product being typed keeps the import open.
+    mensagens().responder(RespOK);
+    tela.btnCancelar->click();
+    EXPECT_TRUE(mensagens().exibiu(t("antes de sair da importação")));
+    EXPECT_FALSE(mensagens().exibiu(t("deseja sair mesmo assim")));
+
+    cadastro->BtnGravarClick();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(cadastro) << "the register closes after the save";
+    const QString novo = valorSql(barras);
+    ASSERT_FALSE(novo.isEmpty());
+    EXPECT_FALSE(novo.contains(QLatin1Char(',')));
+    EXPECT_EQ(importacao->itens().at(1).codigoProduto, novo);
+    EXPECT_EQ(importacao->itens().at(2).codigoProduto, novo) << "matched by the repeated pass";
+    EXPECT_TRUE(tela.LBItensNaoConciliados1->text().isEmpty());
+
+    // The third item unmatched and registered again: the product found is matched, none written.
+    tela.selecionaItem(2);
+    mensagens().responder(RespSim);
+    tela.btnExcluir->click();
+    ASSERT_FALSE(importacao->itens().at(2).conciliado());
+    cadastro = cadastrar(2);
+    ASSERT_TRUE(cadastro);
+    mensagens().responder(RespOK);
+    cadastro->BtnGravarClick();
+    EXPECT_TRUE(mensagens().exibiu(t("já está cadastrado com o código de barras ou o código do fornecedor")));
+    EXPECT_EQ(valorSql(barras), novo);
+    EXPECT_EQ(importacao->itens().at(2).codigoProduto, novo);
+
+    // "&Alterar Cadastro": the register edits the matched product.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    tela.selecionaItem(0);
+    tela.btnVisualizarItem->click();
+    cadastro = tela.cadastroProdutos();
+    ASSERT_TRUE(cadastro);
+    EXPECT_EQ(cadastro->sModoEdicao(), kModoEdicao);
+    EXPECT_EQ(cadastro->C_Cod->text().trimmed(), t("000000002.75"));
+    cadastro->findChild<QLineEdit*>(t("C_Nome"))->setText(t("CANETA AZUL ESPECIAL"));
+    cadastro->BtnGravarClick();
+    EXPECT_EQ(importacao->conciliadoDoItem(1)->dados.nomeProduto, t("CANETA AZUL ESPECIAL"));
+    EXPECT_EQ(importacao->conciliadoDoItem(1)->dados.codigoBarra, t("7891000100103"));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(t("\n")).toStdString();
+}
+
+// The search over a grid filters by name on the first press and walks the rows shown after; the grids follow
+// each other (an unmatched item highlights no matched row); the wheel moves one row.
+TEST_F(TelaImportacaoNFe, PesquisaGradesLigadasERoda)
+{
+    const auto importacao = importacaoDaNota(m_nota);
+    ASSERT_TRUE(importacao);
+    TF_ImportacaoNFE tela(*importacao, 1);
+    ASSERT_EQ(tela.dbgrdC_Itens->rowCount(), 2);
+    tela.pesquisaNFe.texto->setText(t("acuc"));
+    EXPECT_EQ(tela.pesquisaNFe.texto->text(), t("ACUC"));
+    auto* proximo = tela.findChild<QToolButton*>(t("btnProximoItemNFE"));
+    ASSERT_TRUE(proximo);
+    proximo->click();
+    EXPECT_TRUE(tela.dbgrd->isRowHidden(0));
+    EXPECT_EQ(tela.itemAtual(), 1);
+    tela.findChild<QToolButton*>(t("btnItemAnteriorNFE"))->click();
+    EXPECT_EQ(tela.itemAtual(), 1) << "no row shown before it";
+    tela.pesquisaNFe.texto->setText(t("CAFE%"));
+    EXPECT_FALSE(tela.dbgrd->isRowHidden(0)) << "another text lifts the filter";
+    proximo->click();
+    EXPECT_TRUE(tela.dbgrd->isRowHidden(0) && tela.dbgrd->isRowHidden(1)) << "'%' is a character, not a pattern";
+    tela.pesquisaNFe.texto->clear();
+
+    const auto entrar = [](QTableWidget* grade) {
+        QEvent entrada(QEvent::Enter);
+        QApplication::sendEvent(grade->viewport(), &entrada);
+    };
+    const auto itemConciliadoAtual = [&] {
+        const QList<QTableWidgetItem*> marcados = tela.dbgrdC_Itens->selectedItems();
+        return marcados.isEmpty() ? 0 : tela.dbgrdC_Itens->item(marcados.first()->row(), 0)->text().toInt();
+    };
+    entrar(tela.dbgrd);
+    tela.selecionaItem(0);
+    EXPECT_EQ(itemConciliadoAtual(), 1);
+    tela.selecionaItem(1);
+    EXPECT_EQ(itemConciliadoAtual(), 2);
+    entrar(tela.dbgrdC_Itens);
+    tela.dbgrdC_Itens->setCurrentCell(0, 0);
+    EXPECT_EQ(tela.itemAtual(), 0);
+
+    QWheelEvent paraBaixo(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    tela.dbgrd->setCurrentCell(0, 0);
+    QApplication::sendEvent(tela.dbgrd->viewport(), &paraBaixo);
+    EXPECT_EQ(tela.dbgrd->currentRow(), 1);
+
+    mensagens().responder(RespSim);
+    tela.btnExcluir->click();
+    entrar(tela.dbgrd);
+    tela.selecionaItem(0);
+    tela.selecionaItem(1);
+    EXPECT_EQ(itemConciliadoAtual(), 0) << "an unmatched item highlights no matched row";
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(t("\n")).toStdString();
 }
 
 } // namespace

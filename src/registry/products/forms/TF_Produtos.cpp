@@ -13,6 +13,7 @@
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/TransacaoAvulsa.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/documentos/Gtin.h"
 #include "shared/estoque/CalculoPreco.h"
@@ -1038,6 +1039,18 @@ bool TF_Produtos::checagensAntesDeGravar()
 
 void TF_Produtos::BtnGravarClick()
 {
+    // A product typed for an invoice item that another registration already wrote: that one is handed back,
+    // before any question of the save.
+    const bool novoPelaImportacao = bAbertoPelaImportacao && m_modo == kModoInsercao && produtoJaCadastrado;
+    if (novoPelaImportacao) {
+        const std::optional<QString> existente = produtoJaCadastradoAgora(registro());
+        if (!existente)
+            return;
+        if (!existente->isEmpty()) {
+            entregaProdutoExistente(*existente);
+            return;
+        }
+    }
     if (!checagensAntesDeGravar())
         return;
     RegistroProduto produto = registro();
@@ -1072,7 +1085,13 @@ void TF_Produtos::BtnGravarClick()
         QStringLiteral("select first 1 PRECO_VENDA from PCO_PROD where CODIGO_PRODUTO = ? and GRUPO_DE_PRECO = 1"),
         { produto.codigo });
     const Decimal precoAntes = antes.next() ? decimalDoCampo(antes, 0) : Decimal();
-    const ResultadoGravacaoProduto gravacao = Grava_Produto(produto, m_modo, validacao.custoAnterior);
+    const ResultadoGravacaoProduto gravacao = Grava_Produto(
+        produto, m_modo, validacao.custoAnterior, novoPelaImportacao ? produtoJaCadastrado : ProdutoJaCadastrado());
+    if (!gravacao.produtoExistente.isEmpty()) {
+        C_Cod->setText(produto.codigo);
+        entregaProdutoExistente(gravacao.produtoExistente);
+        return;
+    }
     if (!gravacao.gravado) {
         C_Cod->setText(produto.codigo);
         if (!gravacao.mensagem.isEmpty())
@@ -1091,6 +1110,50 @@ void TF_Produtos::BtnGravarClick()
     Paginas->setCurrentIndex(0);
     abrirLista();
     carregar(produto.codigo);
+    if (bAbertoPelaImportacao)
+        devolveAImportacao(produto.codigo);
+}
+
+std::optional<QString> TF_Produtos::produtoJaCadastradoAgora(const RegistroProduto& produto)
+{
+    try {
+        TransacaoAvulsa consulta; // rolled back: it only looks
+        return produtoJaCadastrado(produto, consulta.transacao());
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|O produto não foi gravado."),
+            QStringLiteral("ERRO GRAVAR PRODUTO"), MsgErro);
+        return std::nullopt;
+    }
+}
+
+void TF_Produtos::entregaProdutoExistente(const QString& codigo)
+{
+    ExibeMsg(
+        QStringLiteral("O produto %1 - %2 já está cadastrado com o código de barras ou o código do fornecedor "
+                       "deste item.|Nenhum produto novo foi gravado: o item será conciliado a este produto.")
+            .arg(codigo,
+                MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME"))),
+        QStringLiteral("Cadastrar Produto"), MsgInformacao);
+    lbClon->clear();
+    editando(false, {});
+    Paginas->setCurrentIndex(0);
+    abrirLista();
+    carregar(codigo);
+    devolveAImportacao(codigo);
+}
+
+void TF_Produtos::devolveAImportacao(const QString& codigo)
+{
+    const std::optional<RegistroProduto> produto = Carrega_Produto(codigo);
+    if (produto && aoGravarPelaImportacao)
+        aoGravarPelaImportacao(*produto);
+    close();
+}
+
+void TF_Produtos::Preenche_Pela_Importacao(const QString& nome, const QString& codigoBarra)
+{
+    definirTexto("C_Nome", nome);
+    definirTexto("C_CodBarra", codigoBarra);
 }
 
 void TF_Produtos::BtnExcluirClick()

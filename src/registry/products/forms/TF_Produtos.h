@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registry/products/GravacaoProduto.h"
 #include "registry/products/RegistroProduto.h"
 #include "shared/forms/FormularioBase.h"
 
@@ -124,6 +125,16 @@ public:
     // Units: the active ones while typing a product, every one while browsing.
     QComboBox* C_Unidade = nullptr;
 
+    // Opened from the supplier NF-e import ("&Alterar Cadastro", "&Cad Produto"): a save hands the product back
+    // to the import and the register closes. A new product is first looked up by the import's check, under its
+    // lock, inside the save (and once before the questions of the save): a product found already registered is
+    // handed back instead, and no second one is written.
+    bool bAbertoPelaImportacao = false;
+    std::function<void(const RegistroProduto&)> aoGravarPelaImportacao;
+    ProdutoJaCadastrado produtoJaCadastrado;
+    // The clone of a base product takes the invoice item's name and barcode.
+    void Preenche_Pela_Importacao(const QString& nome, const QString& codigoBarra);
+
 public slots:
     void reject() override;
 
@@ -174,6 +185,11 @@ private:
     void C_CodigoMercosulEnter();
     void C_CFOPExit(const QString& campo);
     void depoisDeExcluir();
+    // The import's check outside the save (nothing written, its lock released at once); empty when none.
+    std::optional<QString> produtoJaCadastradoAgora(const RegistroProduto& produto);
+    // Tells the user the product found stands for the new one, shows it and hands it back to the import.
+    void entregaProdutoExistente(const QString& codigo);
+    void devolveAImportacao(const QString& codigo);
     bool checagensAntesDeGravar();
     bool guardaCodigoBarras(const char* campo, const QString& legenda);
     void ligarCampos();
