@@ -5,6 +5,7 @@
 #include "shared/arquivos/ArquivoZip.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
@@ -128,13 +129,13 @@ int compactaNotas(ArquivoZip& zip, const QString& pastaTipo, const QStringList& 
     const QSet<QString> nomes(lista.begin(), lista.end());
     int quantidade = 0;
     for (const QString& nome : lista) {
-        if (nome.endsWith(QLatin1String("-caneve.xml"), Qt::CaseInsensitive))
+        if (nome.endsWith(kSufixoEventoCancelamento, Qt::CaseInsensitive))
             continue;
         const QHash<QString, QString> c = camposNota(pastaTipo + nome, { QStringLiteral("ide/dhEmi") },
             { QStringLiteral("infProt/chNFe"), QStringLiteral("infProt/cStat") });
         if (!noPeriodo(dataEmissao(c.value(QStringLiteral("ide/dhEmi"))), periodo))
             continue;
-        const QString evento = c.value(QStringLiteral("infProt/chNFe")) + QStringLiteral("-caneve.xml");
+        const QString evento = c.value(QStringLiteral("infProt/chNFe")) + kSufixoEventoCancelamento;
         if (!c.value(QStringLiteral("infProt/chNFe")).isEmpty() && nomes.contains(evento))
             zip.adicionar(pastaTipo + evento);
         if (!c.value(QStringLiteral("infProt/cStat")).isEmpty()) {
