@@ -5,13 +5,20 @@
 namespace pellurix::relatorios {
 namespace {
 
-// The text between the first <tag> and the first </tag> after it.
+// The text between the first <tag> and the first </tag>, letter case aside. The files are written by the system
+// with the tags in their own case: an exact search finds them far faster, and the case-blind one runs only when
+// it does not.
 QString trechoNota(const QString& texto, const char* tag)
 {
-    QString bloco;
-    Extrai_Texto_Entre(QStringLiteral("<%1>").arg(QLatin1String(tag)), QStringLiteral("</%1>").arg(QLatin1String(tag)),
-        texto, bloco);
-    return bloco;
+    const QString abertura = QStringLiteral("<%1>").arg(QLatin1String(tag));
+    const QString fechamento = QStringLiteral("</%1>").arg(QLatin1String(tag));
+    const qsizetype inicio = texto.indexOf(abertura);
+    const qsizetype fim = inicio < 0 ? -1 : texto.indexOf(fechamento);
+    if (fim > inicio)
+        return texto.mid(inicio + abertura.size(), fim - inicio - abertura.size());
+    QString trecho;
+    Extrai_Texto_Entre(abertura, fechamento, texto, trecho);
+    return trecho;
 }
 
 QString semBrancos(QString texto)
