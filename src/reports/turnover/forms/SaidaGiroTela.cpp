@@ -198,7 +198,7 @@ std::optional<DadosLayout> TF_DI_GiroDeVendas_Tela::atualiza(SaidaRelatorio said
         d.documento = f.SubRelatProdNaoVend ? &m_linhasNaoVendidos : static_cast<const LinhasRelatorio*>(nullptr);
     }
     const SaidaDoTipoGiro* s = Saida_Do_Tipo_Giro(m_tipo);
-    m_titulo = d.rotulo(QLatin1String(s->rotuloTitulo));
+    m_titulo = s ? d.rotulo(QLatin1String(s->rotuloTitulo)) : QString();
     const bool nfse = m_tipo == TipoGiro::NFSe;
     m_dataIniExportado = nfse ? f.NFSeDataIni : f.DataIni;
     m_dataFimExportado = nfse ? f.NFSeDataFim : f.DataFim;
