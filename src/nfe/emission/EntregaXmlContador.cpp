@@ -20,6 +20,12 @@ namespace pellurix::nfe {
 
 namespace {
 
+// The cancellation events kept beside the documents.
+QString mascaraEventoCancelamento()
+{
+    return QLatin1Char('*') + kSufixoEventoCancelamento;
+}
+
 const QString kTituloAtencao = QStringLiteral("Atenção!");
 const QString kTituloEnvio = QStringLiteral("Envio de XML para Contador");
 
@@ -207,10 +213,10 @@ ArquivoDoTipo Compacta_XMLs(TipoXmlEntrega tipo, const PastasEntrega& pastas, co
 {
     const QString& pastaTipo = pastaDoTipo(tipo, pastas);
     const QStringList lista = tipo == TipoXmlEntrega::NFe
-        ? Lista_Candidatos(pastaTipo, { QStringLiteral("*-nfe.xml"), QStringLiteral("*-caneve.xml") }, periodo)
+        ? Lista_Candidatos(pastaTipo, { QStringLiteral("*-nfe.xml"), mascaraEventoCancelamento() }, periodo)
         : tipo == TipoXmlEntrega::NFCe
         ? Lista_Candidatos(pastaTipo,
-            { QStringLiteral("*-NFCe.xml"), QStringLiteral("*-nfce.xml"), QStringLiteral("*-caneve.xml") }, periodo)
+            { QStringLiteral("*-NFCe.xml"), QStringLiteral("*-nfce.xml"), mascaraEventoCancelamento() }, periodo)
         : Lista_Candidatos(pastaTipo,
             { QLatin1Char('*') + periodo.cnpj + QStringLiteral("*-nfse.xml"), QStringLiteral("*-can.xml") }, periodo);
     if (lista.isEmpty())
@@ -364,7 +370,7 @@ QStringList Imprime_DANFEs_Periodo(const PastasEntrega& pastas, const PeriodoEnt
     const QString& ambienteEsperado, const std::function<void(const QString& xml)>& imprimir)
 {
     const QStringList lista
-        = Lista_Candidatos(pastas.nfe, { QStringLiteral("*-nfe.xml"), QStringLiteral("*-caneve.xml") }, periodo);
+        = Lista_Candidatos(pastas.nfe, { QStringLiteral("*-nfe.xml"), mascaraEventoCancelamento() }, periodo);
     if (lista.isEmpty()) {
         ExibeMsg(
             QStringLiteral("Não existem Notas Fiscais (NFe) no período informado!|Verifique o intervalo de seleção "

@@ -31,10 +31,16 @@ struct NotaXml {
     const char* cpfDestinatario = "12345678909";
 };
 
+// The file's name: a key of 44 digits made from the number.
+inline QString nomeNotaXml(const NotaXml& n)
+{
+    return QStringLiteral("3523%1").arg(QString::fromLatin1(n.numero), 40, QLatin1Char('0'));
+}
+
+// The key written in the document: the file's, unless the case gives another.
 inline QString chaveNotaXml(const NotaXml& n)
 {
-    return n.chave ? QString::fromLatin1(n.chave)
-                   : QStringLiteral("3523%1").arg(QString::fromLatin1(n.numero), 40, QLatin1Char('0'));
+    return n.chave ? QString::fromLatin1(n.chave) : nomeNotaXml(n);
 }
 
 inline QString textoNotaXml(const NotaXml& n)
@@ -78,7 +84,7 @@ inline QString gravarNotaXml(const NotaXml& n, int filial = 1, relatorios::Model
 {
     const QString pasta = pastaLocalNotas(modelo, filial);
     const QString sufixo = modelo == relatorios::ModeloNota::NFe ? QStringLiteral("-nfe.xml") : QStringLiteral("-nfce.xml");
-    const QString caminho = pasta + chaveNotaXml(n) + sufixo;
+    const QString caminho = pasta + nomeNotaXml(n) + sufixo;
     QByteArray texto = textoNotaXml(n).toUtf8();
     if (n.truncado)
         texto.truncate(texto.size() / 2);
@@ -86,7 +92,7 @@ inline QString gravarNotaXml(const NotaXml& n, int filial = 1, relatorios::Model
         = QDate::fromString(QString::fromLatin1(n.gravadoEm ? n.gravadoEm : n.emissao), Qt::ISODate);
     gravarArquivoNota(caminho, texto, gravado);
     if (n.eventoCancelamento)
-        gravarArquivoNota(pasta + chaveNotaXml(n) + QStringLiteral("-caneve.xml"), "<procEventoNFe/>", gravado);
+        gravarArquivoNota(pasta + nomeNotaXml(n) + QStringLiteral("-caneve.xml"), "<procEventoNFe/>", gravado);
     return caminho;
 }
 

@@ -21,7 +21,6 @@
 namespace pellurix::teste {
 namespace {
 
-using relatorios::FormatoExportacao;
 using relatorios::ModeloNota;
 using relatorios::TF_DI_VendasPorNFemitidas;
 using relatorios::TF_DI_VendasPorNFemitidasNFCe;
