@@ -35,7 +35,8 @@ struct CasoNota {
 
 const CasoNota kCasosNotas[] = {
     { "autorizada de venda", { "101", kCnpjFilial1, "100", "2023-06-10", "5102", "100.10" }, true, "AUTOR...", false },
-    { "100 com evento de cancelamento", { "102", kCnpjFilial1, "100", "2023-06-11", "5102", "200.20" }, true,
+    { "100 com evento de cancelamento",
+        { "102", kCnpjFilial1, "100", "2023-06-11", "5102", "200.20", "55", nullptr, nullptr, true }, true,
         "CANCEL...", true },
     { "218 sem evento conta como autorizada", { "103", kCnpjFilial1, "218", "2023-06-12", "6102", "30.03" }, true,
         "CANCEL...", false },
@@ -213,10 +214,11 @@ TEST_F(NotasEmitidasXml, SemArquivoNaJanelaOuCanceladoParaEmSilencio)
     gravarNotaXml({ "301" });
     mensagens().responder(RespOK);
     AcompanhamentoContado a;
-    relatorios::PedidoNotasEmitidas antigo = pedido();
-    antigo.inicial = QDate(2021, 1, 1);
-    antigo.final = QDate(2021, 1, 31);
-    EXPECT_FALSE(Carrega_Listagem_XML(antigo, a));
+    // Written in June: a December report looks at files written from November on.
+    relatorios::PedidoNotasEmitidas dezembro = pedido();
+    dezembro.inicial = QDate(2023, 12, 1);
+    dezembro.final = QDate(2023, 12, 31);
+    EXPECT_FALSE(Carrega_Listagem_XML(dezembro, a));
     EXPECT_TRUE(mensagens().exibiu(t("Não existem arquivos no período filtrado!")));
 
     AcompanhamentoContado cancela;

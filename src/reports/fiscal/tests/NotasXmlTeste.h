@@ -71,6 +71,8 @@ inline void gravarArquivoNota(const QString& caminho, const QByteArray& conteudo
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(conteudo);
+    // Written out first: the close would otherwise stamp the file with the machine's clock.
+    ASSERT_TRUE(f.flush());
     ASSERT_TRUE(f.setFileTime(QDateTime(gravadoEm, QTime(12, 0)), QFileDevice::FileModificationTime));
 }
 
