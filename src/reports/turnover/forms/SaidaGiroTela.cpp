@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 
 namespace pellurix::relatorios {

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -170,8 +171,9 @@ TEST_F(TelasNotasEmitidas, ExportaPdfEPlanilhaEmEnviadosSubstituindoAAnteriorEEn
     // The export reads the files again: a document written since is in the new file, which replaces the old.
     gravarNotaXml({ "107", kCnpjFilial1, "100", "2023-06-20", "5102", "7.07" });
     tela.Exportar(FormatoExportacao::PDF);
-    if (!texto.isEmpty())
+    if (!texto.isEmpty()) {
         EXPECT_TRUE(textoDoPdf(pdf).contains(t("337,40")));
+    }
 
     tela.Exportar(FormatoExportacao::XLS);
     const QString xls = enviado(t("NFeEmitidas.XLS"));
@@ -208,8 +210,9 @@ TEST_F(TelasNotasEmitidas, NFCeTemSoEnviarSeusTextosEOModelo65)
     ASSERT_EQ(emails.size(), 1);
     EXPECT_EQ(emails[0].tela->tipo, email::TelaRelatorioEmail::Tipo::NFCeEmitidas);
     const QString texto = textoDoPdf(pdf);
-    if (!texto.isEmpty())
+    if (!texto.isEmpty()) {
         EXPECT_TRUE(texto.contains(t("NFCe Emitidas"))) << texto.toStdString();
+    }
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRegularExpression>
 
 namespace pellurix::teste {
@@ -134,25 +136,29 @@ TEST_F(TelaGiro, CadaTipoExportaTituloPeriodoFiltrosRodapeETotalIguaisAosDados)
         EXPECT_EQ(emails[0].tela->arquivo, pdf);
         EXPECT_EQ(emails[0].tela->titulo, QString::fromUtf8(s->titulo));
         EXPECT_EQ(emails[0].tela->dataIni, t("01/01/2023"));
-        if (abaixoDoCusto)
+        if (abaixoDoCusto) {
             EXPECT_TRUE(mensagens().exibiu(t("não sera listado pois foi vendido mais de uma quantidade")));
+        }
 
         const QString texto = semEspacosRepetidos(textoDoPdf(pdf));
         if (texto.isEmpty())
             continue; // no pdftotext here
         EXPECT_TRUE(texto.contains(semEspacosRepetidos(QString::fromUtf8(s->titulo)))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(formatarComMascara(esperado, t(",##0.00")))) << texto.toStdString();
-        if (s->rotuloRodape)
+        if (s->rotuloRodape) {
             EXPECT_TRUE(texto.contains(t("RODAPE DE TESTE")));
-        if (s->rotuloPeriodo)
+        }
+        if (s->rotuloPeriodo) {
             EXPECT_TRUE(texto.contains(t("Período de emissão : 01/01/2023 á 31/12/2023 - Andamento: Todas vendas")
                 + (tipo == TipoGiro::CliRank ? t("Valor Decrescente") : QString())));
+        }
         for (const auto& [letra, rotulo] : Rotulos_Filtro_Giro(tipo)) {
             const QString linha = semEspacosRepetidos(dados.Texto_Filtro(letra, s->largura)).trimmed();
             EXPECT_TRUE(texto.contains(linha.left(30))) << rotulo.toStdString() << ": " << linha.toStdString();
         }
-        if (abaixoDoCusto)
+        if (abaixoDoCusto) {
             EXPECT_FALSE(texto.contains(t("PARAFUSO")));
+        }
     }
 }
 
