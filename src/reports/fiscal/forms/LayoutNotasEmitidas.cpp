@@ -15,7 +15,7 @@ void registrarLayoutNotasEmitidas()
         const Qt::Alignment centro = Qt::AlignHCenter | Qt::AlignVCenter;
         m.colunas = { colunaDoCampo(QStringLiteral("Série/Nr.NF"), 20, QStringLiteral("SERIE_NF"), centro),
             colunaDoCampo(QStringLiteral("Emissão"), 17, QStringLiteral("DTEMISSAO")),
-            colunaDoCampo(QStringLiteral("Cliente"), 48, QStringLiteral("NOME_CLIENTE")),
+            colunaDoCampo(QStringLiteral("Cliente"), 40, QStringLiteral("NOME_CLIENTE")),
             colunaDoCampo(QStringLiteral("Tipo"), 10, QStringLiteral("TIPO"), centro),
             colunaDoCampo(QStringLiteral("CFOP"), 10, QStringLiteral("CFOP"), centro),
             colunaDoCampo(QStringLiteral("Status"), 16, QStringLiteral("STATUS"), centro),
@@ -24,7 +24,7 @@ void registrarLayoutNotasEmitidas()
             colunaDinheiro(QStringLiteral("Icms ST"), 17, QStringLiteral("ICMS_SUBST"), true),
             colunaDinheiro(QStringLiteral("Vr.tot.NF"), 20, QStringLiteral("VR_TOT_NF"), true),
             colunaDinheiro(QStringLiteral("ICMS"), 17, QStringLiteral("ICMS"), true),
-            colunaDoCampo(QStringLiteral("Chave NFe"), 62, QStringLiteral("CHAVE_NF")) };
+            colunaDoCampo(QStringLiteral("Chave NFe"), 70, QStringLiteral("CHAVE_NF")) };
         return Monta_Listagem(m, d);
     });
 }

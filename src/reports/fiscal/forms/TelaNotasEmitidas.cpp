@@ -27,7 +27,6 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTextCursor>
-#include <QVBoxLayout>
 #include <iterator>
 
 namespace pellurix::relatorios {
@@ -63,7 +62,7 @@ struct ColunaGradeNotas {
     int largura; // 0: the grid's default
 };
 
-const ColunaGradeNotas kColunasGradeNotas[] = { { "Série/Nr.NF", 75 }, { "Emissão", 70 }, { "Cliente", 213 },
+const ColunaGradeNotas kColunasGradeNotas[] = { { "Série/Nr.NF", 75 }, { "Emissão", 85 }, { "Cliente", 213 },
     { "Tipo", 63 }, { "CFOP", 41 }, { "Status", 72 }, { "Desconto", 0 }, { "Frete", 0 }, { "Icms ST", 0 },
     { "ICMS", 0 }, { "Vr.tot.NF", 80 }, { "Chave", 0 } };
 
@@ -181,13 +180,6 @@ TelaNotasEmitidas::TelaNotasEmitidas(ModeloNota modelo, const QString& nome, con
     filtros->addWidget(Memo2, 6, 0, 1, 6);
 
     listaLayouts(QStringLiteral("Giro_de_venda_nf_emitidas"));
-    // "Visualizar" fills the list instead of the preview: it is this screen's own button.
-    auto* botoes = new QHBoxLayout;
-    BtnVisualizar = new QPushButton(QStringLiteral("Visualizar"), this);
-    BtnVisualizar->setObjectName(QStringLiteral("BtnVisualizar"));
-    connect(BtnVisualizar, &QPushButton::clicked, this, [this] { VisualizarNotas(); });
-    botoes->addWidget(BtnVisualizar);
-    static_cast<QVBoxLayout*>(layout())->addLayout(botoes);
     if (nfe) {
         adicionaBotoes({}, QStringLiteral("Imprimir"), QStringLiteral("Exportar"), QStringLiteral("Exp. PDF"),
             QStringLiteral("Fechar"));
@@ -199,6 +191,11 @@ TelaNotasEmitidas::TelaNotasEmitidas(ModeloNota modelo, const QString& nome, con
         btnExpPDF->setObjectName(QStringLiteral("btnEnviar"));
         btnExpPDF->setToolTip(QStringLiteral("Enviar Email"));
     }
+    // "Visualizar" fills the list instead of the preview: it is this screen's own button, first in the row.
+    BtnVisualizar = new QPushButton(QStringLiteral("Visualizar"), this);
+    BtnVisualizar->setObjectName(QStringLiteral("BtnVisualizar"));
+    connect(BtnVisualizar, &QPushButton::clicked, this, [this] { VisualizarNotas(); });
+    static_cast<QHBoxLayout*>(layout()->itemAt(layout()->count() - 1)->layout())->insertWidget(0, BtnVisualizar);
     BT_ModoGrafico->setObjectName(QStringLiteral("BtnModoGrafico"));
     BT_ModoGrafico->setToolTip(QStringLiteral("Imprimir Modo Gráfico"));
 

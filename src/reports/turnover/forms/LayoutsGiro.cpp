@@ -240,7 +240,7 @@ const LayoutSimplesGiro kLayoutsSimplesGiro[] = {
             { "Valor", 32, "VALOR", FormaGiro::Total } } },
     { TipoGiro::Espelho, false,
         { { "Produto", 85, "NOME_PRODUTO" }, { "Qtde", 18, "QTDE", FormaGiro::Numero },
-            { "Unitário", 26, "VALOR_UNITARIO", FormaGiro::Numero }, { "Desconto", 24, "DESCONTO", FormaGiro::Total },
+            { "Unitário", 26, "VALOR_UNITARIO", FormaGiro::Dinheiro }, { "Desconto", 24, "DESCONTO", FormaGiro::Total },
             { "Total", 26, "VALOR_TOTAL", FormaGiro::Total } },
         "NUMERO", "Pedido %1 - %2 - %3 - Vendedor: %4", { "NUMERO", "DATA", "NOME_CLIENTE", "NOME_VENDEDOR" },
         "Total do pedido" },

@@ -338,6 +338,7 @@ void TF_DI_GiroDeVendas_Tela::montaOpcoes()
         = caixaGiro("CB_SubRelatProdNaoVend", "Mostrar &sub-relatatório de produtos não vendidos", nullptr, false, this);
     LB_MostrarCusto = new QLabel(QStringLiteral("Mostrar &custo"), this);
     C_MostrarCusto = listaGiro("C_MostrarCusto", { QStringLiteral("Preço de custo"), QStringLiteral("Custo médio") }, this);
+    LB_MostrarCusto->setBuddy(C_MostrarCusto);
     Label15 = new QLabel(
         QStringLiteral("Atenção ! Além dos pedidos de venda, será incluso também todas O.S. Fechadas do período."), this);
     Label15->setObjectName(QStringLiteral("Label15"));
