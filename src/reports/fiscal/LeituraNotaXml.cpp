@@ -2,6 +2,8 @@
 
 #include "shared/fiscal/LeitoresXml.h"
 
+#include <optional>
+
 namespace pellurix::relatorios {
 namespace {
 
@@ -19,6 +21,26 @@ QString trechoNota(const QString& texto, const char* tag)
     QString trecho;
     Extrai_Texto_Entre(abertura, fechamento, texto, trecho);
     return trecho;
+}
+
+// The bytes between the first <tag> and the first </tag>, in the tag's own letter case; nothing when absent.
+std::optional<QByteArrayView> trechoBytes(QByteArrayView texto, const char* tag)
+{
+    const QByteArray abertura = QByteArray("<") + tag + '>';
+    const QByteArray fechamento = QByteArray("</") + tag + '>';
+    const qsizetype inicio = texto.indexOf(abertura);
+    const qsizetype fim = inicio < 0 ? -1 : texto.indexOf(fechamento);
+    if (fim <= inicio)
+        return std::nullopt;
+    return texto.sliced(inicio + abertura.size(), fim - inicio - abertura.size());
+}
+
+// A value inside a block of bytes: decoded alone, or sought in the decoded block when not in the usual case.
+QString valorBytes(QByteArrayView bloco, const char* tag)
+{
+    if (const std::optional<QByteArrayView> valor = trechoBytes(bloco, tag))
+        return QString::fromUtf8(*valor);
+    return trechoNota(QString::fromUtf8(bloco), tag);
 }
 
 QString semBrancos(QString texto)
@@ -45,55 +67,74 @@ QString semEntidades(QString texto)
 
 } // namespace
 
-NotaLida Le_Nota_XML(const QString& texto)
+namespace {
+
+// The values of the document, each block given by `bloco` and each value inside it by `valor`.
+template <typename Bloco, typename Valor> NotaLida lerNota(Bloco bloco, Valor valor)
 {
     NotaLida n;
-    n.cnpjEmitente = trechoNota(trechoNota(texto, "emit"), "CNPJ").trimmed();
-    const QString protocolo = trechoNota(texto, "infProt");
-    n.statusProtocolo = trechoNota(protocolo, "cStat").toUpper().trimmed();
-    n.chaveProtocolo = semBrancos(trechoNota(protocolo, "chNFe").toUpper());
-    const QString ide = trechoNota(texto, "ide");
-    n.emissao = trechoNota(ide, "dhEmi").toUpper().trimmed();
-    n.modelo = trechoNota(ide, "mod").trimmed();
-    n.numero = trechoNota(ide, "nNF");
-    n.serie = trechoNota(ide, "serie").toUpper();
-    n.tipoOperacao = trechoNota(ide, "tpNF");
-    const QString destinatario = trechoNota(texto, "dest");
-    n.cpfDestinatario = trechoNota(destinatario, "CPF");
-    n.cnpjDestinatario = trechoNota(destinatario, "CNPJ");
-    n.nomeDestinatario = Maiusculas_Basicas(semEntidades(trechoNota(destinatario, "xNome")));
-    n.cfop = trechoNota(trechoNota(texto, "prod"), "CFOP").toUpper();
-    const QString totais = trechoNota(texto, "ICMSTot");
-    n.frete = Valor_Da_Nota(trechoNota(totais, "vFrete"));
-    n.desconto = Valor_Da_Nota(trechoNota(totais, "vDesc"));
-    n.st = Valor_Da_Nota(trechoNota(totais, "vST"));
-    n.total = Valor_Da_Nota(trechoNota(totais, "vNF"));
-    n.pis = Valor_Da_Nota(trechoNota(totais, "vPIS"));
-    n.cofins = Valor_Da_Nota(trechoNota(totais, "vCOFINS"));
-    n.icms = Valor_Da_Nota(trechoNota(totais, "vICMS"));
+    n.cnpjEmitente = valor(bloco("emit"), "CNPJ").trimmed();
+    const auto protocolo = bloco("infProt");
+    n.statusProtocolo = valor(protocolo, "cStat").toUpper().trimmed();
+    n.chaveProtocolo = semBrancos(valor(protocolo, "chNFe").toUpper());
+    const auto ide = bloco("ide");
+    n.emissao = valor(ide, "dhEmi").toUpper().trimmed();
+    n.modelo = valor(ide, "mod").trimmed();
+    n.numero = valor(ide, "nNF");
+    n.serie = valor(ide, "serie").toUpper();
+    n.tipoOperacao = valor(ide, "tpNF");
+    const auto destinatario = bloco("dest");
+    n.cpfDestinatario = valor(destinatario, "CPF");
+    n.cnpjDestinatario = valor(destinatario, "CNPJ");
+    n.nomeDestinatario = Maiusculas_Basicas(semEntidades(valor(destinatario, "xNome")));
+    n.cfop = valor(bloco("prod"), "CFOP").toUpper();
+    const auto totais = bloco("ICMSTot");
+    n.frete = Valor_Da_Nota(valor(totais, "vFrete"));
+    n.desconto = Valor_Da_Nota(valor(totais, "vDesc"));
+    n.st = Valor_Da_Nota(valor(totais, "vST"));
+    n.total = Valor_Da_Nota(valor(totais, "vNF"));
+    n.pis = Valor_Da_Nota(valor(totais, "vPIS"));
+    n.cofins = Valor_Da_Nota(valor(totais, "vCOFINS"));
+    n.icms = Valor_Da_Nota(valor(totais, "vICMS"));
     return n;
 }
 
-bool XML_Completo(const QString& texto)
+} // namespace
+
+NotaLida Le_Nota_XML(const QString& texto)
+{
+    return lerNota([&](const char* tag) { return trechoNota(texto, tag); },
+        [](const QString& bloco, const char* tag) { return trechoNota(bloco, tag); });
+}
+
+NotaLida Le_Nota_XML(QByteArrayView bytes)
+{
+    for (const char* tag : { "emit", "infProt", "ide", "dest", "prod", "ICMSTot" })
+        if (!trechoBytes(bytes, tag))
+            return Le_Nota_XML(QString::fromUtf8(bytes));
+    return lerNota([&](const char* tag) { return *trechoBytes(bytes, tag); },
+        [](QByteArrayView bloco, const char* tag) { return valorBytes(bloco, tag); });
+}
+
+bool XML_Completo(QByteArrayView texto)
 {
     // The root is the first element that is neither the declaration, a comment nor a DTD.
     qsizetype inicio = 0;
-    while ((inicio = texto.indexOf(QLatin1Char('<'), inicio)) >= 0 && inicio + 1 < texto.size()) {
-        const QChar seguinte = texto.at(inicio + 1);
-        if (seguinte != QLatin1Char('?') && seguinte != QLatin1Char('!'))
+    while ((inicio = texto.indexOf('<', inicio)) >= 0 && inicio + 1 < texto.size()) {
+        const char seguinte = texto.at(inicio + 1);
+        if (seguinte != '?' && seguinte != '!')
             break;
         ++inicio;
     }
     if (inicio < 0)
         return false;
     qsizetype fim = inicio + 1;
-    while (fim < texto.size() && !texto.at(fim).isSpace() && texto.at(fim) != QLatin1Char('>')
-        && texto.at(fim) != QLatin1Char('/'))
+    while (fim < texto.size() && !QChar::isSpace(uchar(texto.at(fim))) && texto.at(fim) != '>' && texto.at(fim) != '/')
         ++fim;
-    const QString raiz = texto.mid(inicio + 1, fim - inicio - 1);
+    const QByteArrayView raiz = texto.sliced(inicio + 1, fim - inicio - 1);
     if (raiz.isEmpty())
         return false;
-    return QStringView(texto).trimmed().endsWith(QStringLiteral("</%1>").arg(raiz));
+    return texto.trimmed().endsWith(QByteArray("</") + raiz.toByteArray() + '>');
 }
 
 Decimal Valor_Da_Nota(const QString& texto)

@@ -2,6 +2,7 @@
 
 #include "shared/core/Decimal.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 // The few values the issued-documents report takes from a signed NF-e or NFC-e file, each between its plain
@@ -32,9 +33,12 @@ struct NotaLida {
 };
 
 NotaLida Le_Nota_XML(const QString& texto);
+// The same from the file's bytes (UTF-8): the markers are sought in the bytes and only the values decoded; a
+// file whose blocks are not in their usual letter case is read as text.
+NotaLida Le_Nota_XML(QByteArrayView bytes);
 
 // The text ends with the closing tag of its root element: a file cut short while it was written does not.
-bool XML_Completo(const QString& texto);
+bool XML_Completo(QByteArrayView texto);
 
 // A money value as written ("1234.56"); 0 when missing or not a number.
 Decimal Valor_Da_Nota(const QString& texto);

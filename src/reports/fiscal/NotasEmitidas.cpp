@@ -79,7 +79,7 @@ QString cnpjDaFilial(int filial)
 // Files of the mask last written from a month before the start up to a week after today, in name order.
 QStringList candidatos(const QString& pasta, const QString& sufixo, const QDate& inicial)
 {
-    QDir dir(plataforma::caminhoLocal(pasta));
+    QDir dir(pasta);
     dir.setNameFilters({ QLatin1Char('*') + sufixo });
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     dir.setSorting(QDir::Name);
@@ -94,12 +94,13 @@ QStringList candidatos(const QString& pasta, const QString& sufixo, const QDate&
     return nomes;
 }
 
-std::optional<QString> leTexto(const QString& caminho)
+// A path of this machine (the lists below hold such paths).
+std::optional<QByteArray> leArquivo(const QString& caminho)
 {
-    QFile arquivo(plataforma::caminhoLocal(caminho));
+    QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return QString::fromUtf8(arquivo.readAll());
+    return arquivo.readAll();
 }
 
 // "2026-03-15T10:20:00-03:00" -> 15/03/2026; an invalid date gives an invalid QDate.
@@ -155,8 +156,19 @@ public:
         : m_p(pedido)
         , m_a(acompanhamento)
         , m_t(textosDoModelo(pedido.modelo))
-        , m_pasta(Pasta_Notas_Emitidas(pedido.modelo, pedido.filial))
+        , m_pasta(pastaLocal(pedido.filial))
     {
+    }
+
+    // The folder of a branch as this machine names it, resolved once: resolving each file's path would list the
+    // folder again for every file.
+    QString pastaLocal(int filial)
+    {
+        auto achada = m_pastasLocais.find(filial);
+        if (achada == m_pastasLocais.end())
+            achada = m_pastasLocais.insert(
+                filial, plataforma::caminhoLocal(Pasta_Notas_Emitidas(m_p.modelo, filial)) + QLatin1Char('/'));
+        return *achada;
     }
 
     std::optional<ResultadoNotasEmitidas> executar()
@@ -193,7 +205,7 @@ public:
             ExibeMsg(QStringLiteral("Atenção!|Existem notas com emissor não encontrado!||Contate o Suporte e informe "
                                     "as notas no Log do Relatório.|"),
                 QStringLiteral("Notas de Emissor Não Encontrado"), MsgErro);
-        return m_r;
+        return std::move(m_r);
     }
 
 private:
@@ -205,18 +217,18 @@ private:
     void lerCandidato(const QString& nome)
     {
         const QString caminho = m_pasta + nome;
-        const std::optional<QString> texto = leTexto(caminho);
+        const std::optional<QByteArray> texto = leArquivo(caminho);
         if (!texto) {
             naoLido(nome, QStringLiteral("Arquivo não pôde ser lido"));
             return;
         }
         if (texto->trimmed().isEmpty())
             return;
-        if (!XML_Completo(*texto)) {
+        if (!XML_Completo(QByteArrayView(*texto))) {
             naoLido(nome, QStringLiteral("Arquivo XML incompleto, não lido"));
             return;
         }
-        const NotaLida n = Le_Nota_XML(*texto);
+        const NotaLida n = Le_Nota_XML(QByteArrayView(*texto));
         if (n.cnpjEmitente != m_cnpjFilial) {
             arquivoDeOutroEmitente(n.cnpjEmitente, caminho, nome);
             return;
@@ -249,13 +261,12 @@ private:
         else if (cancelamentoPeloProtocolo(n.statusProtocolo, m_p.modelo))
             d->status = kStatusCancelada;
         // Only a real key names a file: a key read from the file could otherwise point anywhere.
-        if (Chave_De_Acesso_Valida(d->chave)
-            && QFile::exists(plataforma::caminhoLocal(m_pasta + d->chave + kSufixoEventoCancelamento))) {
+        if (Chave_De_Acesso_Valida(d->chave) && QFile::exists(m_pasta + d->chave + kSufixoEventoCancelamento)) {
             d->cancelado = QStringLiteral("S");
             d->status = kStatusCancelada;
         }
         somar(*d);
-        m_r.documentos << *d;
+        m_r.documentos << std::move(*d);
     }
 
     void somar(const DocumentoEmitido& d)
@@ -281,7 +292,7 @@ private:
         if (!m_filiaisPorCnpj.contains(mascarado))
             m_filiaisPorCnpj.insert(mascarado, filialDoCnpj(mascarado));
         if (const std::optional<int> filial = m_filiaisPorCnpj.value(mascarado))
-            m_listas.movidos << caminho + QLatin1Char('|') + Pasta_Notas_Emitidas(m_p.modelo, *filial) + nome;
+            m_listas.movidos << caminho + QLatin1Char('|') + pastaLocal(*filial) + nome;
         else
             m_listas.semEmitente << QStringLiteral("Emitente: ") + mascarado + QStringLiteral(" Arquivo: ") + caminho;
     }
@@ -291,16 +302,17 @@ private:
         for (int i = 0; i < m_listas.pendentes.size(); ++i) {
             m_a.atualizar(QStringLiteral("Aguarde... Verificando Notas Pendentes..."), i);
             const QString caminho = m_listas.pendentes[i].section(QLatin1Char('|'), 1);
-            const std::optional<QString> texto = leTexto(caminho);
-            if (!texto)
+            const std::optional<QByteArray> bytes = leArquivo(caminho);
+            if (!bytes)
                 continue;
-            const NotaLida n = Le_Nota_XML(*texto);
+            const QString texto = QString::fromUtf8(*bytes);
+            const NotaLida n = Le_Nota_XML(texto);
             std::optional<DocumentoEmitido> d = documentoDaNota(n, dataDaEmissao(n.emissao));
             if (!d)
                 continue;
             d->status = kStatusPendente;
-            d->chave = Chave_Do_Id(*texto);
-            m_r.documentos << *d;
+            d->chave = Chave_Do_Id(texto);
+            m_r.documentos << std::move(*d);
         }
     }
 
@@ -312,16 +324,16 @@ private:
         m_a.atualizar(QStringLiteral("Aguarde... Movendo Notas para a Pasta Correta..."), 0);
         for (const QString& par : m_listas.movidos) {
             const QString destino = par.section(QLatin1Char('|'), 1);
-            if (plataforma::criarPastas(QFileInfo(plataforma::caminhoLocal(destino)).absolutePath()))
-                QFile::rename(plataforma::caminhoLocal(par.section(QLatin1Char('|'), 0, 0)),
-                    plataforma::caminhoLocal(destino));
+            if (QDir().mkpath(QFileInfo(destino).absolutePath()))
+                QFile::rename(par.section(QLatin1Char('|'), 0, 0), destino);
         }
     }
 
     const PedidoNotasEmitidas& m_p;
     AcompanhamentoNotas& m_a;
     const TextosModelo& m_t;
-    const QString m_pasta;
+    QHash<int, QString> m_pastasLocais;
+    const QString m_pasta; // this machine's path of the branch's folder, with its separator
     QString m_cnpjFilial;
     QHash<QString, std::optional<int>> m_filiaisPorCnpj;
     ListasDaVarredura m_listas;
