@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -184,6 +185,11 @@ public:
         m_a.abrir(QStringLiteral("Aguarde... Extraindo informações do(s) arquivo(s) XML(s) de %1(s)").arg(sigla),
             int(nomes.size()));
         m_cnpjFilial = cnpjDaFilial(m_p.filial);
+        // The cancellation events of the folder, listed once instead of one look-up per document.
+        QDir pasta(m_pasta);
+        pasta.setNameFilters({ QLatin1Char('*') + kSufixoEventoCancelamento });
+        for (const QString& evento : pasta.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            m_eventos.insert(evento.toLower());
         for (int i = 0; i < nomes.size(); ++i) {
             lerCandidato(nomes[i]);
             m_a.atualizar({}, i + 1);
@@ -261,7 +267,7 @@ private:
         else if (cancelamentoPeloProtocolo(n.statusProtocolo, m_p.modelo))
             d->status = kStatusCancelada;
         // Only a real key names a file: a key read from the file could otherwise point anywhere.
-        if (Chave_De_Acesso_Valida(d->chave) && QFile::exists(m_pasta + d->chave + kSufixoEventoCancelamento)) {
+        if (Chave_De_Acesso_Valida(d->chave) && m_eventos.contains((d->chave + kSufixoEventoCancelamento).toLower())) {
             d->cancelado = QStringLiteral("S");
             d->status = kStatusCancelada;
         }
@@ -335,6 +341,7 @@ private:
     QHash<int, QString> m_pastasLocais;
     const QString m_pasta; // this machine's path of the branch's folder, with its separator
     QString m_cnpjFilial;
+    QSet<QString> m_eventos; // file names in lower case
     QHash<QString, std::optional<int>> m_filiaisPorCnpj;
     ListasDaVarredura m_listas;
     ResultadoNotasEmitidas m_r;
