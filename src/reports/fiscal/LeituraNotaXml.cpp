@@ -3,6 +3,7 @@
 #include "shared/fiscal/LeitoresXml.h"
 
 #include <optional>
+#include <string_view>
 
 namespace pellurix::relatorios {
 namespace {
@@ -23,13 +24,22 @@ QString trechoNota(const QString& texto, const char* tag)
     return trecho;
 }
 
+// First position of the bytes; the standard library's search is several times faster than Qt 6.4's for these
+// short needles in long texts.
+qsizetype posicaoBytes(QByteArrayView texto, const QByteArray& procurado)
+{
+    const size_t achado = std::string_view(texto.data(), size_t(texto.size()))
+                              .find(std::string_view(procurado.constData(), size_t(procurado.size())));
+    return achado == std::string_view::npos ? -1 : qsizetype(achado);
+}
+
 // The bytes between the first <tag> and the first </tag>, in the tag's own letter case; nothing when absent.
 std::optional<QByteArrayView> trechoBytes(QByteArrayView texto, const char* tag)
 {
     const QByteArray abertura = QByteArray("<") + tag + '>';
     const QByteArray fechamento = QByteArray("</") + tag + '>';
-    const qsizetype inicio = texto.indexOf(abertura);
-    const qsizetype fim = inicio < 0 ? -1 : texto.indexOf(fechamento);
+    const qsizetype inicio = posicaoBytes(texto, abertura);
+    const qsizetype fim = inicio < 0 ? -1 : posicaoBytes(texto, fechamento);
     if (fim <= inicio)
         return std::nullopt;
     return texto.sliced(inicio + abertura.size(), fim - inicio - abertura.size());
