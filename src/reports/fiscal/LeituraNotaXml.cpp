@@ -2,6 +2,9 @@
 
 #include "shared/fiscal/LeitoresXml.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -75,6 +78,65 @@ QString semEntidades(QString texto)
     return texto;
 }
 
+// The blocks the values are read from, as the system writes them.
+constexpr std::array<std::string_view, 6> kBlocosNota { "emit", "infProt", "ide", "dest", "prod", "ICMSTot" };
+
+// Each block: the bytes between its first <tag> and its first </tag>.
+struct BlocosNota {
+    std::array<QByteArrayView, kBlocosNota.size()> trechos;
+
+    QByteArrayView bloco(std::string_view tag) const
+    {
+        for (size_t i = 0; i < kBlocosNota.size(); ++i)
+            if (kBlocosNota[i] == tag)
+                return trechos[i];
+        return {};
+    }
+};
+
+// Every block found in one pass over the tags (one search per block read the text a dozen times); nothing when
+// a block is missing in its exact case.
+std::optional<BlocosNota> blocosDaNota(QByteArrayView texto)
+{
+    constexpr size_t kMaiorNome = 7;
+    std::array<qsizetype, kBlocosNota.size()> abre;
+    std::array<qsizetype, kBlocosNota.size()> fecha;
+    abre.fill(-1);
+    fecha.fill(-1);
+    size_t faltam = 2 * kBlocosNota.size();
+    const char* const inicio = texto.data();
+    const char* const fim = inicio + texto.size();
+    for (const char* p = inicio; faltam > 0 && p < fim; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '<', size_t(fim - p)));
+        if (!p)
+            break;
+        const bool fechamento = p + 1 < fim && p[1] == '/';
+        const char* const nome = p + (fechamento ? 2 : 1);
+        const char* const maiorFim = std::min(fim, nome + kMaiorNome + 1);
+        const char* gt = nome;
+        while (gt < maiorFim && *gt != '>' && *gt != '<')
+            ++gt;
+        if (gt == maiorFim || *gt != '>')
+            continue;
+        const std::string_view tag(nome, size_t(gt - nome));
+        for (size_t i = 0; i < kBlocosNota.size(); ++i) {
+            qsizetype& posicao = fechamento ? fecha[i] : abre[i];
+            if (posicao < 0 && kBlocosNota[i] == tag) {
+                posicao = p - inicio;
+                --faltam;
+            }
+        }
+    }
+    BlocosNota blocos;
+    for (size_t i = 0; i < kBlocosNota.size(); ++i) {
+        const qsizetype conteudo = abre[i] + qsizetype(kBlocosNota[i].size()) + 2;
+        if (abre[i] < 0 || fecha[i] <= abre[i])
+            return std::nullopt;
+        blocos.trechos[i] = texto.sliced(conteudo, fecha[i] - conteudo);
+    }
+    return blocos;
+}
+
 } // namespace
 
 namespace {
@@ -119,10 +181,10 @@ NotaLida Le_Nota_XML(const QString& texto)
 
 NotaLida Le_Nota_XML(QByteArrayView bytes)
 {
-    for (const char* tag : { "emit", "infProt", "ide", "dest", "prod", "ICMSTot" })
-        if (!trechoBytes(bytes, tag))
-            return Le_Nota_XML(QString::fromUtf8(bytes));
-    return lerNota([&](const char* tag) { return *trechoBytes(bytes, tag); },
+    const std::optional<BlocosNota> blocos = blocosDaNota(bytes);
+    if (!blocos)
+        return Le_Nota_XML(QString::fromUtf8(bytes));
+    return lerNota([&](const char* tag) { return blocos->bloco(tag); },
         [](QByteArrayView bloco, const char* tag) { return valorBytes(bloco, tag); });
 }
 

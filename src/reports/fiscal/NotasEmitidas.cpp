@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <numeric>
 
 namespace pellurix::relatorios {
 
@@ -146,6 +147,25 @@ std::optional<DocumentoEmitido> documentoDaNota(const NotaLida& n, const QDate& 
     return d;
 }
 
+// By issue date, then number, in reading order when both are equal. The positions are sorted and each row
+// moved once: sorting the rows themselves moved them a dozen times each.
+void ordenarDocumentosEmitidos(QList<DocumentoEmitido>& documentos)
+{
+    QList<qsizetype> ordem(documentos.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    const QList<DocumentoEmitido>& lidos = documentos;
+    std::stable_sort(ordem.begin(), ordem.end(), [&lidos](qsizetype a, qsizetype b) {
+        const DocumentoEmitido& x = lidos[a];
+        const DocumentoEmitido& y = lidos[b];
+        return x.emissao != y.emissao ? x.emissao < y.emissao : x.numero < y.numero;
+    });
+    QList<DocumentoEmitido> ordenados;
+    ordenados.reserve(documentos.size());
+    for (const qsizetype i : ordem)
+        ordenados.append(std::move(documentos[i]));
+    documentos = std::move(ordenados);
+}
+
 void somaEm(std::optional<Decimal>& total, const Decimal& valor)
 {
     total = total.value_or(Decimal()) + valor;
@@ -185,6 +205,7 @@ public:
         m_a.abrir(QStringLiteral("Aguarde... Extraindo informações do(s) arquivo(s) XML(s) de %1(s)").arg(sigla),
             int(nomes.size()));
         m_cnpjFilial = cnpjDaFilial(m_p.filial);
+        m_r.documentos.reserve(nomes.size());
         // The cancellation events of the folder, listed once instead of one look-up per document.
         QDir pasta(m_pasta);
         pasta.setNameFilters({ QLatin1Char('*') + kSufixoEventoCancelamento });
@@ -203,10 +224,7 @@ public:
             return std::nullopt;
         m_a.atualizar(QStringLiteral("Aguarde... Filtrando informações do(s) arquivo(s) XML(s) de %1(s)").arg(sigla), 0);
         m_r.log = Log_Notas_Emitidas(m_p.modelo, m_r.totais, m_listas);
-        std::stable_sort(m_r.documentos.begin(), m_r.documentos.end(),
-            [](const DocumentoEmitido& a, const DocumentoEmitido& b) {
-                return a.emissao != b.emissao ? a.emissao < b.emissao : a.numero < b.numero;
-            });
+        ordenarDocumentosEmitidos(m_r.documentos);
         if (!m_listas.semEmitente.isEmpty())
             ExibeMsg(QStringLiteral("Atenção!|Existem notas com emissor não encontrado!||Contate o Suporte e informe "
                                     "as notas no Log do Relatório.|"),
@@ -228,7 +246,7 @@ private:
             naoLido(nome, QStringLiteral("Arquivo não pôde ser lido"));
             return;
         }
-        if (texto->trimmed().isEmpty())
+        if (QByteArrayView(*texto).trimmed().isEmpty())
             return;
         if (!XML_Completo(QByteArrayView(*texto))) {
             naoLido(nome, QStringLiteral("Arquivo XML incompleto, não lido"));
