@@ -50,6 +50,8 @@
 #include "reports/bank/forms/TelasBancarias.h"
 #include "reports/listings/forms/TelasListagens.h"
 #include "reports/products/forms/TelasProdutos.h"
+#include "reports/fiscal/forms/TelaNotasEmitidas.h"
+#include "reports/turnover/forms/TF_DI_GiroDeVendas_Tela.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
@@ -211,6 +213,11 @@ void Instala_Servicos_Subsistemas()
     relatorios::registrarTelasFinanceiras(alvoMenu);
     relatorios::registrarTelasGerenciais(alvoMenu);
     relatorios::registrarTelasProdutos(alvoMenu);
+    relatorios::registrarTelasNotasEmitidas(alvoMenu);
+    // The turnover screen takes its kind and caption from the menu row.
+    relatorios::registrarTelaGiroDeVendas();
+    Registra_Alvo_Menu(QStringLiteral("TF_DI_GiroDeVendas_Tela"),
+        [](const ComandoMenu& comando) { relatorios::Abre_Giro_De_Vendas(comando.variante, comando.legendaTela); });
     // The fiscal-memory reading asks its period through the report date-range dialog.
     Define_Pede_Intervalo_Datas(&relatorios::Pergunta_Intervalo_Datas);
     registrarTelasSped(alvoMenu);

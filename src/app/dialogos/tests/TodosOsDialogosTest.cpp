@@ -97,6 +97,8 @@
 #include "reports/products/forms/TF_DI_ListaDePrecos.h"
 #include "reports/products/forms/TF_DI_PosicaoCompras.h"
 #include "reports/products/forms/TF_DI_VendasPorNF_Simplificado.h"
+#include "reports/fiscal/forms/TelaNotasEmitidas.h"
+#include "reports/turnover/forms/TF_DI_GiroDeVendas_Tela.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/listings/forms/TF_Auditor.h"
 #include "reports/listings/forms/TF_DI_Clientes.h"
@@ -333,6 +335,12 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<relatorios::TF_DI_DupPagar>("TF_DI_DupPagar"),
         dialogo<relatorios::TF_DI_ValesFuncionarios>("TF_DI_ValesFuncionarios"),
         dialogo<relatorios::TF_DI_LotesDeCartoes>("TF_DI_LotesDeCartoes"),
+        dialogo<relatorios::TF_DI_VendasPorNFemitidas>("TF_DI_VendasPorNFemitidas"),
+        dialogo<relatorios::TF_DI_VendasPorNFemitidasNFCe>("TF_DI_VendasPorNFemitidasNFCe"),
+        dialogo<relatorios::TF_DI_GiroDeVendas_Tela>("TF_DI_GiroDeVendas_Tela", QStringLiteral("PRODUTO"),
+            QStringLiteral("Giro de vendas - Resumida por produto")),
+        dialogo<relatorios::TF_DI_GiroDeVendas_Tela>("TF_DI_GiroDeVendas_Tela", QStringLiteral("NFSE"),
+            QStringLiteral("Vendas de Serviços (NFS-e)")),
         dialogo<relatorios::TF_DI_DataRel>("TF_DI_DataRel", 6),
         dialogo<TF_SpedFisc_aPrincipal>("TF_SpedFisc_aPrincipal"),
         dialogo<relatorios::TF_DI_CheqPre>("TF_DI_CheqPre"),

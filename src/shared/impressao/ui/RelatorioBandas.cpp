@@ -1,6 +1,7 @@
 #include "shared/impressao/ui/RelatorioBandas.h"
 
 #include "shared/impressao/CodigoBarras.h"
+#include "shared/impressao/ui/FilaBandas.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -154,16 +155,20 @@ qreal RelatorioBandas::larguraUtil() const
 
 namespace {
 
-// A band placed on a page: what to paint and where (mm from the page's top-left corner).
+// A band placed on a page: a body band by its number on the spool, or the column header of a section, and
+// where it goes (mm from the page's top-left corner).
 struct BandaPosta {
-    Banda banda;
+    qsizetype numero = -1;
+    int colunasDaSecao = -1;
     qreal y = 0;
 };
 
-// A body band with the section it belongs to; `bloco`: the height from it to the end of a group kept together
-// that it opens (0 otherwise).
+// A body band as the pagination sees it: its number on the spool, its height, the section it belongs to;
+// `bloco`: the height from it to the end of a group kept together that it opens (0 otherwise).
 struct BandaCorpo {
-    Banda banda;
+    qsizetype numero = -1;
+    qreal altura = 0;
+    int paginaMinima = 0;
     int secao = 0;
     bool titulo = false;
     qreal bloco = 0;
@@ -179,11 +184,15 @@ QList<const SecaoBandas*> secoesDe(const RelatorioBandas& r)
 }
 
 // The body bands of a section in print order: the title; for each row, the headers of the groups that start on
-// it, the detail, then the footers of the groups that end on it (innermost first); the summary last.
-void bandasDaSecao(const SecaoBandas& r, int secao, QList<BandaCorpo>& bandas)
+// it, the detail, then the footers of the groups that end on it (innermost first); the summary last. The bands
+// go to the spool as they are made; only their sizes stay.
+void bandasDaSecao(const SecaoBandas& r, int secao, FilaBandas& fila, QList<BandaCorpo>& bandas)
 {
+    const auto guarda = [&](const Banda& banda, bool titulo = false) {
+        bandas.append({ fila.guardar(banda), banda.altura, banda.paginaMinima, secao, titulo });
+    };
     if (r.bandaTitulo)
-        bandas.append({ r.bandaTitulo(), secao, true });
+        guarda(r.bandaTitulo(), true);
     const auto chave = [&](const GrupoBandas& g, int linha) { return g.chave ? g.chave(linha) : QString(); };
     QList<qsizetype> inicioDoGrupo(r.grupos.size(), 0);
     for (int linha = 0; linha < r.linhas; ++linha) {
@@ -197,10 +206,10 @@ void bandasDaSecao(const SecaoBandas& r, int secao, QList<BandaCorpo>& bandas)
         for (int g = muda; g < r.grupos.size(); ++g) {
             inicioDoGrupo[g] = bandas.size();
             if (r.grupos[g].cabecalho)
-                bandas.append({ r.grupos[g].cabecalho(linha), secao });
+                guarda(r.grupos[g].cabecalho(linha));
         }
         if (r.detalhe)
-            bandas.append({ r.detalhe(linha), secao });
+            guarda(r.detalhe(linha));
         int termina = static_cast<int>(r.grupos.size());
         for (int g = 0; g < r.grupos.size(); ++g) {
             if (linha == r.linhas - 1 || chave(r.grupos[g], linha) != chave(r.grupos[g], linha + 1)) {
@@ -210,25 +219,25 @@ void bandasDaSecao(const SecaoBandas& r, int secao, QList<BandaCorpo>& bandas)
         }
         for (int g = static_cast<int>(r.grupos.size()) - 1; g >= termina; --g) {
             if (r.grupos[g].rodape)
-                bandas.append({ r.grupos[g].rodape(linha), secao });
+                guarda(r.grupos[g].rodape(linha));
             if (r.grupos[g].manterJunto && inicioDoGrupo[g] < bandas.size()) {
                 qreal altura = 0;
                 for (qsizetype i = inicioDoGrupo[g]; i < bandas.size(); ++i)
-                    altura += bandas[i].banda.altura;
+                    altura += bandas[i].altura;
                 bandas[inicioDoGrupo[g]].bloco = std::max(bandas[inicioDoGrupo[g]].bloco, altura);
             }
         }
     }
     if (r.sumario)
-        bandas.append({ r.sumario(), secao });
+        guarda(r.sumario());
 }
 
-QList<BandaCorpo> bandasDoCorpo(const RelatorioBandas& r)
+QList<BandaCorpo> bandasDoCorpo(const RelatorioBandas& r, FilaBandas& fila)
 {
     QList<BandaCorpo> bandas;
     const QList<const SecaoBandas*> secoes = secoesDe(r);
     for (int i = 0; i < secoes.size(); ++i)
-        bandasDaSecao(*secoes[i], i, bandas);
+        bandasDaSecao(*secoes[i], i, fila, bandas);
     return bandas;
 }
 
@@ -245,51 +254,50 @@ qreal alturaRodape(const RelatorioBandas& r, int pagina)
 // Body bands per page. A band taller than a whole page still gets a page of its own. A section's column header
 // follows its title and opens every later page of the section; a group kept together that would not fit in
 // what is left of a page, but fits on a page, starts the next one.
-QList<QList<BandaPosta>> paginar(const RelatorioBandas& r, const QList<BandaCorpo>& corpo, qreal alturaPagina)
+QList<QList<BandaPosta>> paginar(
+    const RelatorioBandas& r, const QList<BandaCorpo>& corpo, const QList<Banda>& colunas, qreal alturaPagina)
 {
     const auto limite = [&](int pagina) { return alturaPagina - r.margens.height() - alturaRodape(r, pagina); };
     const auto topo = [&](int pagina) { return r.margens.y() + alturaCabecalho(r, pagina); };
-    QList<Banda> colunas;
     QList<bool> comColunas;
-    for (const SecaoBandas* s : secoesDe(r)) {
-        colunas.append(s->cabecalhoColunas ? s->cabecalhoColunas() : Banda());
+    for (const SecaoBandas* s : secoesDe(r))
         comColunas.append(bool(s->cabecalhoColunas));
-    }
     const auto temColunas = [&](int secao) { return comColunas[secao]; };
 
     QList<QList<BandaPosta>> paginas(1);
     qreal y = topo(1);
+    const auto poeColunasDa = [&](int secao) {
+        paginas.last().append({ -1, secao, y });
+        y += colunas[secao].altura;
+    };
     int secaoComColunas = -1; // the section whose column header stands over the rows being placed
     for (const BandaCorpo& c : corpo) {
         const bool poeColunas = !c.titulo && temColunas(c.secao) && secaoComColunas != c.secao;
         const qreal alturaColunas = temColunas(c.secao) && !c.titulo ? colunas[c.secao].altura : 0;
         const int pagina = int(paginas.size());
-        qreal precisa = c.banda.altura;
+        qreal precisa = c.altura;
         if (c.bloco > 0 && topo(pagina + 1) + alturaColunas + c.bloco <= limite(pagina + 1))
             precisa = c.bloco + (poeColunas ? alturaColunas : 0);
-        const bool cedo = c.banda.paginaMinima > pagina;
+        const bool cedo = c.paginaMinima > pagina;
         bool colunasPostas = false;
         if ((cedo || y + precisa > limite(pagina)) && !paginas.last().isEmpty()) {
             paginas.append(QList<BandaPosta>());
             y = topo(int(paginas.size()));
             if (!c.titulo && temColunas(c.secao)) {
-                paginas.last().append({ colunas[c.secao], y });
-                y += colunas[c.secao].altura;
+                poeColunasDa(c.secao);
                 colunasPostas = true;
             }
         }
-        if (poeColunas && !colunasPostas) {
-            paginas.last().append({ colunas[c.secao], y });
-            y += colunas[c.secao].altura;
-        }
+        if (poeColunas && !colunasPostas)
+            poeColunasDa(c.secao);
         if (!c.titulo)
             secaoComColunas = c.secao;
-        paginas.last().append({ c.banda, y });
-        y += c.banda.altura;
+        paginas.last().append({ c.numero, -1, y });
+        y += c.altura;
     }
     // A report of its title alone still shows its column header.
     if (r.cabecalhoColunas && secaoComColunas < 0 && r.secoes.isEmpty())
-        paginas.last().append({ colunas[0], y });
+        paginas.last().append({ -1, 0, y });
     return paginas;
 }
 
@@ -297,7 +305,7 @@ qreal alturaDoConteudo(const RelatorioBandas& r, const QList<BandaCorpo>& corpo)
 {
     qreal altura = r.margens.y() + alturaCabecalho(r, 1) + alturaRodape(r, 1) + r.margens.height();
     for (const BandaCorpo& b : corpo)
-        altura += b.banda.altura;
+        altura += b.altura;
     for (const SecaoBandas* s : secoesDe(r))
         if (s->cabecalhoColunas)
             altura += s->cabecalhoColunas().altura;
@@ -306,43 +314,57 @@ qreal alturaDoConteudo(const RelatorioBandas& r, const QList<BandaCorpo>& corpo)
 
 } // namespace
 
-QList<PaginaRelatorio> Paginas_Relatorio(const RelatorioBandas& relatorio)
+int Percorre_Paginas_Relatorio(
+    const RelatorioBandas& relatorio, const std::function<bool(const PaginaRelatorio&)>& recebePagina)
 {
-    const QList<BandaCorpo> bandas = bandasDoCorpo(relatorio);
+    FilaBandas fila;
+    const QList<BandaCorpo> bandas = bandasDoCorpo(relatorio, fila);
+    QList<Banda> colunas;
+    for (const SecaoBandas* s : secoesDe(relatorio))
+        colunas.append(s->cabecalhoColunas ? s->cabecalhoColunas() : Banda());
     QPageSize tamanho = relatorio.tamanhoPagina;
     if (relatorio.alturaPeloConteudo)
         tamanho = QPageSize(QSizeF(relatorio.tamanhoPagina.size(QPageSize::Millimeter).width(),
                                 std::ceil(alturaDoConteudo(relatorio, bandas))),
             QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     const qreal alturaPagina = relatorio.alturaPeloConteudo ? 1e9 : tamanho.size(QPageSize::Millimeter).height();
-    const QList<QList<BandaPosta>> corpo = paginar(relatorio, bandas, alturaPagina);
+    const QList<QList<BandaPosta>> corpo = paginar(relatorio, bandas, colunas, alturaPagina);
     const int total = static_cast<int>(corpo.size());
     const qreal x0 = relatorio.margens.x();
     const auto poe = [x0](PaginaRelatorio& pagina, const Banda& banda, qreal y) {
         for (ElementoBanda e : banda.elementos) {
             e.area.translate(x0, y);
-            pagina.elementos.append(e);
+            pagina.elementos.append(std::move(e));
         }
     };
     const qreal baseRodape = tamanho.size(QPageSize::Millimeter).height() - relatorio.margens.height();
-    QList<PaginaRelatorio> umaCopia;
-    for (int i = 0; i < total; ++i) {
-        PaginaRelatorio pagina;
-        pagina.tamanho = tamanho;
-        const ContextoPagina contexto { i + 1, total };
-        if (relatorio.cabecalhoPagina)
-            poe(pagina, relatorio.cabecalhoPagina(contexto), relatorio.margens.y());
-        for (const BandaPosta& b : corpo[i])
-            poe(pagina, b.banda, b.y);
-        if (relatorio.rodapePagina) {
-            const Banda rodape = relatorio.rodapePagina(contexto);
-            poe(pagina, rodape, baseRodape - rodape.altura);
+    for (int copia = 0; copia < std::max(1, relatorio.copias); ++copia) {
+        for (int i = 0; i < total; ++i) {
+            PaginaRelatorio pagina;
+            pagina.tamanho = tamanho;
+            const ContextoPagina contexto { i + 1, total };
+            if (relatorio.cabecalhoPagina)
+                poe(pagina, relatorio.cabecalhoPagina(contexto), relatorio.margens.y());
+            for (const BandaPosta& b : corpo[i])
+                poe(pagina, b.colunasDaSecao >= 0 ? colunas[b.colunasDaSecao] : fila.ler(b.numero), b.y);
+            if (relatorio.rodapePagina) {
+                const Banda rodape = relatorio.rodapePagina(contexto);
+                poe(pagina, rodape, baseRodape - rodape.altura);
+            }
+            if (!recebePagina(pagina))
+                return copia * total + i;
         }
-        umaCopia.append(pagina);
     }
+    return std::max(1, relatorio.copias) * total;
+}
+
+QList<PaginaRelatorio> Paginas_Relatorio(const RelatorioBandas& relatorio)
+{
     QList<PaginaRelatorio> paginas;
-    for (int copia = 0; copia < std::max(1, relatorio.copias); ++copia)
-        paginas += umaCopia;
+    Percorre_Paginas_Relatorio(relatorio, [&paginas](const PaginaRelatorio& pagina) {
+        paginas.append(pagina);
+        return true;
+    });
     return paginas;
 }
 
@@ -417,31 +439,72 @@ void Pinta_Elementos(QPainter& p, const QList<ElementoBanda>& elementos, qreal p
     }
 }
 
+namespace {
+
+// Pages painted one after the other on a device, each on a device page of its own size. The painter starts
+// with the first page, whose size the device must have before it begins.
+class PintorPaginas {
+public:
+    explicit PintorPaginas(QPagedPaintDevice& dispositivo)
+        : m_dispositivo(dispositivo)
+    {
+    }
+
+    // False when the device cannot be painted on (a file that cannot be written).
+    bool pintar(const PaginaRelatorio& pagina)
+    {
+        if (m_pintadas == 0) {
+            m_dispositivo.setPageSize(pagina.tamanho);
+            m_dispositivo.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+            m_pxPorMm = m_dispositivo.logicalDpiX() / 25.4;
+            if (!m_pintor.begin(&m_dispositivo))
+                return false;
+            m_pintor.setRenderHint(QPainter::Antialiasing);
+        } else {
+            m_dispositivo.setPageSize(pagina.tamanho);
+            m_dispositivo.newPage();
+        }
+        Pinta_Elementos(m_pintor, pagina.elementos, m_pxPorMm);
+        ++m_pintadas;
+        return true;
+    }
+
+    int pintadas() const { return m_pintadas; }
+
+private:
+    QPagedPaintDevice& m_dispositivo;
+    QPainter m_pintor;
+    qreal m_pxPorMm = 0;
+    int m_pintadas = 0;
+};
+
+// Each report laid out and painted a page at a time; answers the pages painted (0 when none could be).
+int pintaRelatorios(const QList<RelatorioBandas>& relatorios, QPagedPaintDevice& dispositivo)
+{
+    PintorPaginas pintor(dispositivo);
+    for (const RelatorioBandas& r : relatorios) {
+        bool pintou = true;
+        Percorre_Paginas_Relatorio(r, [&](const PaginaRelatorio& pagina) { return pintou = pintor.pintar(pagina); });
+        if (!pintou)
+            return 0;
+    }
+    return pintor.pintadas();
+}
+
+} // namespace
+
 int Desenha_Paginas(const QList<PaginaRelatorio>& paginas, QPagedPaintDevice& dispositivo)
 {
-    if (paginas.isEmpty())
-        return 0;
-    dispositivo.setPageSize(paginas.first().tamanho);
-    dispositivo.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    const qreal pxPorMm = dispositivo.logicalDpiX() / 25.4;
-
-    QPainter p;
-    if (!p.begin(&dispositivo))
-        return 0;
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < paginas.size(); ++i) {
-        if (i > 0) {
-            dispositivo.setPageSize(paginas[i].tamanho);
-            dispositivo.newPage();
-        }
-        Pinta_Elementos(p, paginas[i].elementos, pxPorMm);
-    }
-    return static_cast<int>(paginas.size());
+    PintorPaginas pintor(dispositivo);
+    for (const PaginaRelatorio& pagina : paginas)
+        if (!pintor.pintar(pagina))
+            return 0;
+    return pintor.pintadas();
 }
 
 int Desenha_Relatorio(const RelatorioBandas& relatorio, QPagedPaintDevice& dispositivo)
 {
-    return Desenha_Paginas(Paginas_Relatorio(relatorio), dispositivo) / std::max(1, relatorio.copias);
+    return pintaRelatorios({ relatorio }, dispositivo) / std::max(1, relatorio.copias);
 }
 
 namespace {
@@ -499,7 +562,7 @@ QByteArray PDF_Relatorios(const QList<RelatorioBandas>& relatorios, const InfoPD
         pdf.setResolution(300);
         pdf.setTitle(info.titulo);
         pdf.setCreator(info.criador);
-        paginas = Desenha_Paginas(Paginas_Relatorios(relatorios), pdf);
+        paginas = pintaRelatorios(relatorios, pdf);
     }
     if (paginas == 0)
         return {};

@@ -117,8 +117,12 @@ struct PaginaRelatorio {
     QPageSize tamanho = QPageSize(QPageSize::A4);
     QList<ElementoBanda> elementos;
 };
-// Every page of every copy in print order; the painter and the file exports all start from it.
+// Every page of every copy in print order; the file exports start from it.
 QList<PaginaRelatorio> Paginas_Relatorio(const RelatorioBandas& relatorio);
+// The same pages handed over one at a time as each is laid out (the handler answers false to stop): only one
+// page's drawing is held at once, however long the report. Answers the pages handed over.
+int Percorre_Paginas_Relatorio(
+    const RelatorioBandas& relatorio, const std::function<bool(const PaginaRelatorio&)>& recebePagina);
 // Several documents in one job: the pages of each in turn, each numbering its own pages from 1.
 QList<PaginaRelatorio> Paginas_Relatorios(const QList<RelatorioBandas>& relatorios);
 
