@@ -19,6 +19,10 @@
 #include <QSqlRecord>
 #include <QTextStream>
 
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
 using namespace pellurix;
 using namespace pellurix::relatorios;
 
@@ -26,6 +30,7 @@ namespace {
 const int kReceber = bench::tamanho(50000, 300);
 const int kClientes = bench::tamanho(3000, 30);
 const int kRodadas = bench::tamanho(3, 1);
+const int kRodadasLeitura = bench::tamanho(5, 1);
 
 // Clients in groups 1 and 2 (every tenth without a group), three orders of two salespeople and one
 // without; a year of due dates, a quarter of them received.
@@ -81,6 +86,12 @@ void povoarReceber()
     db.commit();
 }
 
+// The processor time of the whole process (every thread of the embedded server) since `inicio`.
+double msDeCpuDesde(std::clock_t inicio)
+{
+    return double(std::clock() - inicio) * 1000.0 / CLOCKS_PER_SEC;
+}
+
 // The bare statement: every row and column read with QSqlQuery.
 int lerNuaReceber(const ConsultaRelatorio& consulta)
 {
@@ -124,10 +135,27 @@ int main(int argc, char** argv)
     if (!bench::confere(consulta.has_value(), QStringLiteral("consulta das duplicatas")))
         return bench::codigoSaida();
 
-    int linhasNua = lerNuaReceber(*consulta); // once unmeasured: neither side pays for the first read of the pages
+    // Each read once unmeasured (neither side pays for the first read of the pages), then the two in turn round
+    // by round, so a burst of load on this machine falls on both.
+    int linhasNua = lerNuaReceber(*consulta);
     LinhasRelatorio linhas;
-    const double dados = bench::medianaMs(kRodadas, [&] { linhas = Le_Linhas(*consulta); });
-    const double nua = bench::medianaMs(kRodadas, [&] { linhasNua = lerNuaReceber(*consulta); });
+    // The first read of the rows in this process: the row store's memory is fresh (a report opened once).
+    const double primeira = bench::medianaMs(1, [&] { linhas = Le_Linhas(*consulta); });
+    // The processor time of each is taken too: on a loaded machine it moves far less than the clock.
+    std::vector<double> temposDados;
+    std::vector<double> temposNua;
+    std::vector<double> cpuDados;
+    std::vector<double> cpuNua;
+    for (int rodada = 0; rodada < kRodadasLeitura; ++rodada) {
+        std::clock_t cpu = std::clock();
+        temposDados.push_back(bench::medianaMs(1, [&] { linhas = Le_Linhas(*consulta); }));
+        cpuDados.push_back(msDeCpuDesde(cpu));
+        cpu = std::clock();
+        temposNua.push_back(bench::medianaMs(1, [&] { linhasNua = lerNuaReceber(*consulta); }));
+        cpuNua.push_back(msDeCpuDesde(cpu));
+    }
+    const double dados = bench::mediana(temposDados);
+    const double nua = bench::mediana(temposNua);
     int esperadas = 0; // the clients without a group drop out
     for (int n = 0; n < kReceber; ++n)
         esperadas += (n % kClientes) % 10 != 0 ? 1 : 0;
@@ -169,6 +197,12 @@ int main(int argc, char** argv)
                                .arg(paginas)
                                .arg(texto, 0, 'f', 1)
                                .arg(paginasTexto)
-                               .arg(bytes);
+                               .arg(bytes)
+                        << QStringLiteral("tempo de processador das leituras: dados %1 ms x SELECT nu %2 ms = %3; "
+                                          "primeira leitura dos dados %4 ms\n")
+                               .arg(bench::mediana(cpuDados), 0, 'f', 1)
+                               .arg(bench::mediana(cpuNua), 0, 'f', 1)
+                               .arg(bench::mediana(cpuDados) / std::max(bench::mediana(cpuNua), 0.001), 0, 'f', 2)
+                               .arg(primeira, 0, 'f', 1);
     return bench::codigoSaida();
 }
