@@ -9,6 +9,7 @@
 #include "dfe/nfse/webservice/WebServicesNFSe.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -68,10 +69,19 @@ public:
     void Clear() override { m_notas.clear(); }
     NotaTeste& Nova()
     {
+        Desordenar();
         m_notas.push_back(std::make_unique<NotaTeste>(m_pasta, Leitor));
         return *m_notas.back();
     }
     LeitorNotaTeste Leitor;
+
+protected:
+    void Ordenar(const ChaveOrdenacao& chave) override
+    {
+        std::stable_sort(m_notas.begin(), m_notas.end(), [&](const auto& a, const auto& b) {
+            return chave(*a) < chave(*b);
+        });
+    }
 
 private:
     QString m_pasta;
