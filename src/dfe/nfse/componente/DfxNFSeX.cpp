@@ -13,7 +13,8 @@
 #include "shared/ini/ArquivoIni.h"
 #include "shared/texto/Texto.h"
 
-#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QScopeGuard>
 
 namespace pellurix::dfe::nfse {
@@ -271,18 +272,17 @@ QString TDfxNFSeX::GetPathEvento(const QString& cnpj, const QString& ie, const Q
 
 void TDfxNFSeX::Gravar(const QString& nomeArquivo, const QString& conteudo, const QString& pasta, bool declaracao)
 {
-    if (declaracao) {
-        TDfxDFe::Gravar(nomeArquivo, conteudo.toUtf8(), pasta, true);
-        return;
-    }
     const QString caminho = nomeArquivo.contains(QLatin1Char('\\')) || nomeArquivo.contains(QLatin1Char('/'))
         ? nomeArquivo
         : comBarraFinal(pasta) + nomeArquivo;
+    QByteArray dados = conteudo.toUtf8();
+    if (declaracao && !conteudo.trimmed().startsWith(QLatin1String("<?xml")))
+        dados.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     const QString local = plataforma::caminhoLocal(caminho);
-    plataforma::criarPastas(local.left(local.lastIndexOf(QLatin1Char('/'))));
-    QFile arquivo(local);
-    const QByteArray dados = conteudo.toUtf8();
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(dados) != dados.size())
+    plataforma::criarPastas(QFileInfo(local).absolutePath());
+    // Written whole or not at all: an older file is never left half overwritten.
+    QSaveFile arquivo(local);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit())
         throw EDfxNFSeException(QStringLiteral("Erro ao salvar %1: %2").arg(caminho, arquivo.errorString()));
 }
 
