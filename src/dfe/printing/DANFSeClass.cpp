@@ -140,9 +140,8 @@ QString TituloPDFNFSe(const TNFSe& nfse)
 QString PalavrasChavePDFNFSe(const TNFSe& nfse)
 {
     return QStringLiteral("Número:%1; Data de emissão: %2; Tomador: %3; CNPJ: %4; Valor total: %5")
-                             .arg(nfse.Numero, nfse.DataEmissao.toString(QStringLiteral("dd/MM/yyyy")),
-                                 nfse.Tomador.RazaoSocial, nfse.Tomador.Identificacao.CpfCnpj,
-            FormatarValor(nfse.Servico.Valores.ValorServicos));
+        .arg(nfse.Numero, nfse.DataEmissao.toString(QStringLiteral("dd/MM/yyyy")), nfse.Tomador.RazaoSocial,
+            nfse.Tomador.Identificacao.CpfCnpj, FormatarValor(nfse.Servico.Valores.ValorServicos));
 }
 
 QStringList LinhasPrefeitura(const QStringList& prefeitura)
@@ -177,8 +176,8 @@ QString EnderecoTomador(const TNFSe& nfse, const TTomadorConfig& tomador)
     if (e.UF == QLatin1String("EX"))
         return e.Endereco.trimmed() + QStringLiteral(", Pais: ")
             + (e.xPais.trimmed().isEmpty() ? Nome_Pais(e.CodigoPais).trimmed() : e.xPais.trimmed());
-    return e.Endereco.trimmed() + QStringLiteral(", ") + e.Numero.trimmed() + QStringLiteral(" - ")
-        + e.Bairro.trimmed() + QStringLiteral(" - CEP: ") + cepFormatado(e.CEP);
+    return e.Endereco.trimmed() + QStringLiteral(", ") + e.Numero.trimmed() + QStringLiteral(" - ") + e.Bairro.trimmed()
+        + QStringLiteral(" - CEP: ") + cepFormatado(e.CEP);
 }
 
 std::pair<QString, QString> IdentificacaoTomador(const TNFSe& nfse)

@@ -15,8 +15,8 @@ namespace pellurix::dfe::printing {
 using nfse::TNFSe;
 
 struct TPrestadorConfig {
-    QString RazaoSocial, NomeFantasia, InscricaoMunicipal, InscricaoEstadual, CNPJ, Endereco, Complemento,
-        Municipio, UF, Fone, EMail, Logo, Numero, CEP, Bairro, CodigoMunicipio;
+    QString RazaoSocial, NomeFantasia, InscricaoMunicipal, InscricaoEstadual, CNPJ, Endereco, Complemento, Municipio,
+        UF, Fone, EMail, Logo, Numero, CEP, Bairro, CodigoMunicipio;
 };
 
 // Taker data printed when the note lacks them.

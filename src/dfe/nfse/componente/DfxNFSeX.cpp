@@ -3,9 +3,9 @@
 #include "dfe/core/componente/ConfiguracaoDFe.h"
 #include "dfe/core/texto/TextoXML.h"
 #include "dfe/nfse/componente/DANFSeNFSe.h"
+#include "dfe/nfse/configuracao/ConfigProvedor.h"
 #include "dfe/nfse/configuracao/IniMemoria.h"
 #include "dfe/nfse/conversao/Conversao.h"
-#include "dfe/nfse/configuracao/ConfigProvedor.h"
 #include "dfe/nfse/provedor/GerenciadorProvedores.h"
 #include "dfe/nfse/provedor/ProvedorNFSe.h"
 #include "dfe/nfse/webservice/RequisicoesNFSe.h"
@@ -349,10 +349,11 @@ void TDfxNFSeX::GravarIni(ArquivoIni& ini) const
     ini.gravar(kSecaoNFSe, QStringLiteral("CodigoMunicipio"), QString::number(m_conf.Geral.CodigoMunicipio));
     ini.gravar(kSecaoNFSe, QStringLiteral("LayoutNFSe"), QString::number(int(m_conf.Geral.LayoutNFSe)));
     ini.gravar(kSecaoNFSe, QStringLiteral("Assinaturas"), QString::number(int(m_conf.Geral.Assinaturas)));
-    ini.gravar(kSecaoNFSe, QStringLiteral("FormatoDiscriminacao"),
-        QString::number(int(m_conf.Geral.FormatoDiscriminacao)));
+    ini.gravar(
+        kSecaoNFSe, QStringLiteral("FormatoDiscriminacao"), QString::number(int(m_conf.Geral.FormatoDiscriminacao)));
     camposTextoNFSe(m_conf, [&](const QString& chave, const QString& valor) { ini.gravar(kSecaoNFSe, chave, valor); });
-    camposLogicosNFSe(m_conf, [&](const QString& chave, bool valor) { ini.gravar(kSecaoNFSe, chave, logicoIni(valor)); });
+    camposLogicosNFSe(
+        m_conf, [&](const QString& chave, bool valor) { ini.gravar(kSecaoNFSe, chave, logicoIni(valor)); });
 }
 
 void TDfxNFSeX::LerIni(const ArquivoIni& ini)

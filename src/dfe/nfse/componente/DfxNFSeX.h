@@ -61,8 +61,8 @@ public:
     // The batch of the notes, then (with a DANFS-e linked and the flag on) the print of every note the
     // web service returned.
     void Emitir(const QString& numeroLote, TmodoEnvio modo = meAutomatico, bool imprimir = true);
-    void ConsultarNFSeporRps(const QString& numeroRps, const QString& serie, const QString& tipo,
-        const QString& codigoVerificacao = {});
+    void ConsultarNFSeporRps(
+        const QString& numeroRps, const QString& serie, const QString& tipo, const QString& codigoVerificacao = {});
     void CancelarNFSe(const TInfCancelamento& pedido);
     void EnviarEmail(const QString& para, const QString& assunto, const QStringList& mensagem,
         const QStringList& cc = {}, const QStringList& anexos = {}, const QByteArray* documento = nullptr,
@@ -97,8 +97,8 @@ public:
     IDfxNFSeXProvider& ProvedorObrigatorio() const;
 
 private:
-    QString PastaDoTipo(const QString& pasta, const QString& literal, const QString& cnpj, const QString& ie,
-        const QDateTime& data);
+    QString PastaDoTipo(
+        const QString& pasta, const QString& literal, const QString& cnpj, const QString& ie, const QDateTime& data);
 
     TConfiguracoesNFSe m_conf;
     TNotasFiscaisNFSe m_notas;

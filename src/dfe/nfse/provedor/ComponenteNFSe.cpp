@@ -41,8 +41,9 @@ TNotaFiscal* TNotasFiscais::Procurar(OrdemLista ordem, const ChaveOrdenacao& cha
 
 TNotaFiscal* TNotasFiscais::FindByRps(const QString& numeroRps)
 {
-    return Procurar(OrdemLista::PorRps,
-        [](TNotaFiscal& n) { return numeroDaNota(n.NFSe().IdentificacaoRps.Numero); }, numeroDaNota(numeroRps));
+    return Procurar(
+        OrdemLista::PorRps, [](TNotaFiscal& n) { return numeroDaNota(n.NFSe().IdentificacaoRps.Numero); },
+        numeroDaNota(numeroRps));
 }
 
 TNotaFiscal* TNotasFiscais::FindByNFSe(const QString& numeroNFSe)

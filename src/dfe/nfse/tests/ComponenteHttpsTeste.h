@@ -77,7 +77,10 @@ struct ProvedorISSNetTeste {
     }
 
     // A note of Brasília with what the layout requires.
-    TNFSe& NovaNota(const QString& numeroRps) { return PreencherNotaBrasilia(Componente.Notas.Nova().NFSe(), numeroRps); }
+    TNFSe& NovaNota(const QString& numeroRps)
+    {
+        return PreencherNotaBrasilia(Componente.Notas.Nova().NFSe(), numeroRps);
+    }
 
     TWebServices& Respostas() { return Componente.Respostas; }
 

@@ -4,8 +4,8 @@
 #include "dfe/nfse/provedor/ProvedorNFSe.h"
 #include "dfe/nfse/tests/ComponenteHttpsTeste.h"
 #include "dfe/nfse/webservice/RequisicoesNFSe.h"
-#include "shared/ini/ArquivoIni.h"
 #include "platform/Caminhos.h"
+#include "shared/ini/ArquivoIni.h"
 #include "testsupport/Literais.h"
 #include "testsupport/nfse/PrefeituraTeste.h"
 
@@ -76,12 +76,12 @@ TEST(ComponenteNFSe, MunicipioDefineProvedorOuRecusa)
     EXPECT_EQ(zero.componente.Provider(), nullptr);
     const QString semProvedorTexto = QStringLiteral("Nenhum provedor selecionado");
     EXPECT_EQ(mensagemDe([&] { zero.componente.Emitir(QStringLiteral("1")); }), semProvedorTexto);
-    EXPECT_EQ(mensagemDe([&] { zero.componente.ConsultarNFSeporRps(QStringLiteral("1"), QStringLiteral("A"),
-                  QStringLiteral("1")); }),
+    EXPECT_EQ(mensagemDe([&] {
+        zero.componente.ConsultarNFSeporRps(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"));
+    }),
         semProvedorTexto);
     EXPECT_EQ(mensagemDe([&] { zero.componente.CancelarNFSe(TInfCancelamento {}); }), semProvedorTexto);
-    EXPECT_EQ(mensagemDe([&] { zero.componente.Notas().LoadFromString(QStringLiteral("<Rps/>")); }),
-        semProvedorTexto);
+    EXPECT_EQ(mensagemDe([&] { zero.componente.Notas().LoadFromString(QStringLiteral("<Rps/>")); }), semProvedorTexto);
 }
 
 TEST(ComponenteNFSe, IniGuardaConfiguracaoSemCredenciais)
@@ -152,8 +152,8 @@ TEST(ComponenteNFSe, IdentificadorDoArquivoDaNota)
         EXPECT_EQ(id.size(), 37) << caso.numero.toStdString();
         EXPECT_EQ(id, caso.esperado) << caso.numero.toStdString();
     }
-    EXPECT_EQ(mensagemDe([&] { f.componente.GetNumID(nullptr); }),
-        t("Não foi informado o objeto TNFSe para gerar a chave!"));
+    EXPECT_EQ(
+        mensagemDe([&] { f.componente.GetNumID(nullptr); }), t("Não foi informado o objeto TNFSe para gerar a chave!"));
     f.componente.Configuracoes().Arquivos.NomeLongoNFSe = false;
     nota.Numero.clear();
     EXPECT_EQ(f.componente.GetNumID(&nota), QStringLiteral("77A"));
@@ -219,9 +219,8 @@ TEST(ComponenteNFSe, SemComponenteDeEmailNadaEEnviado)
     teste::PreencherNotaBrasilia(nota.NFSe(), QStringLiteral("5"));
     std::vector<int> estados;
     f.componente.OnStatusChange = [&](int s) { estados.push_back(s); };
-    EXPECT_EQ(mensagemDe([&] {
-        nota.EnviarEmail(QStringLiteral("cliente@exemplo.test"), QStringLiteral("NFS-e"), {}, true);
-    }),
+    EXPECT_EQ(mensagemDe(
+                  [&] { nota.EnviarEmail(QStringLiteral("cliente@exemplo.test"), QStringLiteral("NFS-e"), {}, true); }),
         t("Componente DfxMail não associado"));
     EXPECT_EQ(mensagemDe([&] { nota.Imprimir(); }), t("Componente DANFSE não associado."));
     EXPECT_TRUE(estados.empty());
@@ -252,7 +251,8 @@ TEST(ComponenteNFSe, EmiteConsultaECancelaNaPrefeitura)
     teste::PreencherNotaBrasilia(componente.Notas().New().NFSe(), QStringLiteral("5"));
     componente.Emitir(QStringLiteral("1"), meAutomatico, false);
     const TNFSeEmiteResponse& emissao = componente.WebService().Emite;
-    ASSERT_TRUE(emissao.Sucesso()) << (emissao.Erros.isEmpty() ? std::string() : emissao.Erros[0].Descricao.toStdString());
+    ASSERT_TRUE(emissao.Sucesso()) << (emissao.Erros.isEmpty() ? std::string()
+                                                               : emissao.Erros[0].Descricao.toStdString());
     TNotaFiscalNFSe& nota = componente.Notas().Item(0);
     const QString numero = prefeitura.nfseDoRps(QStringLiteral("5"));
     ASSERT_FALSE(numero.isEmpty());

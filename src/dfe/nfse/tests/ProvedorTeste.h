@@ -9,8 +9,8 @@
 #include "dfe/nfse/webservice/WebServicesNFSe.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -78,9 +78,8 @@ public:
 protected:
     void Ordenar(const ChaveOrdenacao& chave) override
     {
-        std::stable_sort(m_notas.begin(), m_notas.end(), [&](const auto& a, const auto& b) {
-            return chave(*a) < chave(*b);
-        });
+        std::stable_sort(
+            m_notas.begin(), m_notas.end(), [&](const auto& a, const auto& b) { return chave(*a) < chave(*b); });
     }
 
 private:
