@@ -1,5 +1,6 @@
 #include "dfe/core/componente/ConfiguracaoDFe.h"
 #include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/nfse/componente/DANFSeNFSe.h"
 #include "dfe/nfse/componente/DfxNFSeX.h"
 #include "dfe/nfse/provedor/ProvedorNFSe.h"
 #include "dfe/nfse/tests/ComponenteHttpsTeste.h"
@@ -39,6 +40,16 @@ struct ComponenteNFSeFixture {
     }
     QTemporaryDir pasta;
     TDfxNFSeX componente;
+};
+
+// Records what the component asks of its DANFS-e printer.
+class DANFSeGravadorNFSe : public TDfxNFSeXDANFSeBase {
+public:
+    QStringList impressas;
+    void ImprimirDANFSe(const TNFSe* nfse) override { impressas << (nfse ? nfse->Numero : QStringLiteral("todas")); }
+    void ImprimirDANFSePDF(const TNFSe*) override { }
+    void ImprimirDANFSePDF(QIODevice*, const TNFSe*) override { }
+    QString ArquivoPDF() const override { return {}; }
 };
 
 QString mensagemDe(const std::function<void()>& acao)
@@ -249,7 +260,18 @@ TEST(ComponenteNFSe, EmiteConsultaECancelaNaPrefeitura)
     componente.Provider()->GetConfigSchemas().Validar = false; // the ABRASF schema is not shipped
 
     teste::PreencherNotaBrasilia(componente.Notas().New().NFSe(), QStringLiteral("5"));
-    componente.Emitir(QStringLiteral("1"), meAutomatico, false);
+    DANFSeGravadorNFSe danfse;
+    danfse.setDfxNFSe(&componente);
+    std::vector<int> estados;
+    componente.OnStatusChange = [&](int s) { estados.push_back(s); };
+    componente.Emitir(QStringLiteral("1"), meAutomatico, true);
+    // The returned note is printed after the emission, with the provider and the environment told.
+    EXPECT_EQ(danfse.impressas, QStringList { prefeitura.nfseDoRps(QStringLiteral("5")) });
+    EXPECT_EQ(danfse.Provedor, proISSNet);
+    EXPECT_EQ(danfse.Producao, snNao);
+    ASSERT_GE(estados.size(), 2u);
+    EXPECT_EQ(estados.at(estados.size() - 2), 6);
+    EXPECT_EQ(estados.back(), 0);
     const TNFSeEmiteResponse& emissao = componente.WebService().Emite;
     ASSERT_TRUE(emissao.Sucesso()) << (emissao.Erros.isEmpty() ? std::string()
                                                                : emissao.Erros[0].Descricao.toStdString());
