@@ -127,10 +127,13 @@ struct PrefeituraTeste::Impl {
     int sequencia = 0;
     dfe::TDFeSSL verificador;
 
+    // The platform reads the number as a number: "000000001" is note 1.
     Nota* porNumero(const QString& numero)
     {
+        bool ok = false;
+        const qint64 procurado = numero.toLongLong(&ok);
         for (Nota& n : notas)
-            if (n.numero == numero)
+            if (n.numero == numero || (ok && n.numero.toLongLong() == procurado))
                 return &n;
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include "dfe/nfse/conversao/Enumeracoes.h"
 
 #include <QString>
+#include <functional>
 
 // What the provider base needs of the NFS-e component that owns it: its settings, its signing service,
 // its notes and answers, its folders and its status. The component implements it.
@@ -15,15 +16,35 @@ namespace pellurix::dfe::nfse {
 class TNFSe;
 class TWebServices;
 
+// The issuer's data the DANFS-e prints when a note lacks them.
+struct TDadosEmitente {
+    QString NomeFantasia;
+    QString InscricaoEstadual;
+    QString Endereco;
+    QString Numero;
+    QString CEP;
+    QString Bairro;
+    QString Complemento;
+    QString Municipio;
+    QString UF;
+    QString CodigoMunicipio;
+    QString Telefone;
+    QString Email;
+};
+
+// The WS* credentials are asked for by some platforms only (never by ISSNet) and are never written to
+// an INI file.
 struct TEmitenteConfNFSe {
     QString CNPJ;
     QString InscMun;
+    QString RazSocial;
     QString InscricaoEstadual;
     QString WSUser;
     QString WSSenha;
     QString WSChaveAcesso;
     QString WSChaveAutoriz;
     QString WSFraseSecr;
+    TDadosEmitente DadosEmitente;
 };
 
 struct TGeralConfNFSe {
@@ -32,7 +53,12 @@ struct TGeralConfNFSe {
     TVersaoNFSe Versao = ve100;
     QString xProvedor; // the provider's section of the services INI
     QString xMunicipio;
+    QString xUF;
     QString CNPJPrefeitura;
+    bool ConsultaLoteAposEnvio = true;
+    bool ConsultaAposCancelar = true;
+    TLayout Layout = loABRASF; // copied from the provider once it exists
+    TLayoutNFSe LayoutNFSe = lnfsProvedor;
     bool MontarPathSchema = false;
     TAssinaturas Assinaturas = taConfigProvedor;
     TFormatoDiscriminacao FormatoDiscriminacao = fdNenhum;
@@ -57,6 +83,14 @@ struct TArquivosConfNFSe {
     QString PathSalvar; // ends with a separator
     QString IniTabServicos;
     bool Salvar = false; // the request and answer data of each call are kept as log files
+    // Folders of the notes' files; an empty one falls back to PathGer + "NFSe" + the kind's folder.
+    QString PathGer;
+    QString PathRPS;
+    QString PathNFSe;
+    QString PathCan;
+    bool EmissaoPathNFSe = false; // the folder's date is the RPS issue date, not now
+    bool NomeLongoNFSe = false; // the 37-digit file identifier
+    bool TabServicosExt = false;
 };
 
 struct TConfiguracoesNFSe {
@@ -91,9 +125,22 @@ public:
     // Adds a note read from the text; true when the list holds notes.
     virtual bool CarregarDeTexto(const QString& xml, bool gerarRps) = 0;
     virtual void Clear() = 0;
-    // The first note of that RPS or NFS-e number; none when no note has it.
+    // A note of that RPS or NFS-e number (numbers compared as integers, 0 when not numeric); none when
+    // no note has it. The list is sorted by that number first, then searched by halves.
     TNotaFiscal* FindByRps(const QString& numeroRps);
     TNotaFiscal* FindByNFSe(const QString& numeroNFSe);
+
+protected:
+    using ChaveOrdenacao = std::function<qint64(TNotaFiscal&)>;
+    // Reorders the notes by the key, keeping the order of equal keys.
+    virtual void Ordenar(const ChaveOrdenacao& chave) = 0;
+    // Called by the lists when they add notes: the next search sorts again.
+    void Desordenar() { m_ordem = OrdemLista::Nenhuma; }
+
+private:
+    enum class OrdemLista { Nenhuma, PorRps, PorNFSe };
+    TNotaFiscal* Procurar(OrdemLista ordem, const ChaveOrdenacao& chave, qint64 procurado);
+    OrdemLista m_ordem = OrdemLista::Nenhuma;
 };
 
 // The component's status codes while a provider works.

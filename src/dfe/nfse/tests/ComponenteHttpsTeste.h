@@ -26,6 +26,30 @@ inline void ConfigurarHttpsTeste(TDFeSSL& ssl, const QString& certificado = QStr
     ssl.ArquivoCAs = c.arquivo(QStringLiteral("ca.pem"));
 }
 
+// A note of Brasília with what the layout requires.
+inline TNFSe& PreencherNotaBrasilia(TNFSe& n, const QString& numeroRps)
+{
+    n.IdentificacaoRps = { numeroRps, QStringLiteral("A"), trRPS };
+    n.DataEmissao = QDateTime(QDate(2026, 12, 10), QTime(0, 0));
+    n.Competencia = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
+    n.StatusRps = srNormal;
+    n.Servico.Valores.ValorServicos = ::pellurix::teste::d("1500");
+    n.Servico.Valores.Aliquota = ::pellurix::teste::d("5");
+    n.Servico.Valores.IssRetido = stNormal;
+    n.Servico.ItemListaServico = QStringLiteral("14.01");
+    n.Servico.Discriminacao = QStringLiteral("Manutencao mensal");
+    n.Servico.CodigoMunicipio = QStringLiteral("5300108");
+    n.Servico.ExigibilidadeISS = exiExigivel;
+    n.Servico.MunicipioIncidencia = 5300108;
+    n.Prestador.Identificacao.CpfCnpj = QLatin1String(dfe::teste::CertificadosTeste::kCnpj);
+    n.Prestador.Identificacao.InscricaoMunicipal = QStringLiteral("0741234");
+    n.Tomador.Identificacao.CpfCnpj = QStringLiteral("12345678909");
+    n.Tomador.RazaoSocial = QStringLiteral("Joao da Silva");
+    n.OptanteSimplesNacional = snNao;
+    n.IncentivadorCultural = snNao;
+    return n;
+}
+
 // Brasília's settings, homologation, the services INI given; the provider made over the component.
 struct ProvedorISSNetTeste {
     explicit ProvedorISSNetTeste(const QString& servicosIni, int ambiente = 2)
@@ -55,26 +79,7 @@ struct ProvedorISSNetTeste {
     // A note of Brasília with what the layout requires.
     TNFSe& NovaNota(const QString& numeroRps)
     {
-        TNFSe& n = Componente.Notas.Nova().NFSe();
-        n.IdentificacaoRps = { numeroRps, QStringLiteral("A"), trRPS };
-        n.DataEmissao = QDateTime(QDate(2026, 12, 10), QTime(0, 0));
-        n.Competencia = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
-        n.StatusRps = srNormal;
-        n.Servico.Valores.ValorServicos = ::pellurix::teste::d("1500");
-        n.Servico.Valores.Aliquota = ::pellurix::teste::d("5");
-        n.Servico.Valores.IssRetido = stNormal;
-        n.Servico.ItemListaServico = QStringLiteral("14.01");
-        n.Servico.Discriminacao = QStringLiteral("Manutencao mensal");
-        n.Servico.CodigoMunicipio = QStringLiteral("5300108");
-        n.Servico.ExigibilidadeISS = exiExigivel;
-        n.Servico.MunicipioIncidencia = 5300108;
-        n.Prestador.Identificacao.CpfCnpj = QLatin1String(dfe::teste::CertificadosTeste::kCnpj);
-        n.Prestador.Identificacao.InscricaoMunicipal = QStringLiteral("0741234");
-        n.Tomador.Identificacao.CpfCnpj = QStringLiteral("12345678909");
-        n.Tomador.RazaoSocial = QStringLiteral("Joao da Silva");
-        n.OptanteSimplesNacional = snNao;
-        n.IncentivadorCultural = snNao;
-        return n;
+        return PreencherNotaBrasilia(Componente.Notas.Nova().NFSe(), numeroRps);
     }
 
     TWebServices& Respostas() { return Componente.Respostas; }

@@ -97,7 +97,7 @@ TEST(ParametrosNFSe, TabelaQueOProgramaLevaOuArquivoQueASubstitui)
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(kArquivoServicosNFSe);
     const TIniMemoria ini(TextoServicosNFSe(arquivo));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("5300108"), QStringLiteral("Nome")), QStringLiteral("Brasília"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("5300108"), QStringLiteral("Nome")), QStringLiteral("Brasilia"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("5300108"), QStringLiteral("UF")), QStringLiteral("DF"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("5300108"), QStringLiteral("Provedor")), QStringLiteral("ISSNet"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("5300108"), QStringLiteral("Versao")), QStringLiteral("2.04"));

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -68,10 +69,18 @@ public:
     void Clear() override { m_notas.clear(); }
     NotaTeste& Nova()
     {
+        Desordenar();
         m_notas.push_back(std::make_unique<NotaTeste>(m_pasta, Leitor));
         return *m_notas.back();
     }
     LeitorNotaTeste Leitor;
+
+protected:
+    void Ordenar(const ChaveOrdenacao& chave) override
+    {
+        std::stable_sort(
+            m_notas.begin(), m_notas.end(), [&](const auto& a, const auto& b) { return chave(*a) < chave(*b); });
+    }
 
 private:
     QString m_pasta;

@@ -64,6 +64,11 @@ void Escreve_PDF_DANFE(QIODevice* stream, const RelatorioBandas& relatorio, cons
 
 void Escreve_PDF(QIODevice* stream, const RelatorioBandas& relatorio, const InfoPDF& info)
 {
+    Escreve_PDF(stream, QList<RelatorioBandas> { relatorio }, info);
+}
+
+void Escreve_PDF(QIODevice* stream, const QList<RelatorioBandas>& relatorios, const InfoPDF& info)
+{
     if (!stream)
         throw nfe::EDfxNFeException(QStringLiteral("AStream precisa estar definido"));
     if (auto* buffer = qobject_cast<QBuffer*>(stream)) {
@@ -73,7 +78,7 @@ void Escreve_PDF(QIODevice* stream, const RelatorioBandas& relatorio, const Info
         arquivo->resize(0);
         arquivo->seek(0);
     }
-    const QByteArray pdf = PDF_Relatorios({ relatorio }, info);
+    const QByteArray pdf = PDF_Relatorios(relatorios, info);
     if (stream->write(pdf) != pdf.size())
         throw Erro(QStringLiteral("Erro ao gerar PDF. O documento não pôde ser escrito"));
 }

@@ -26,6 +26,8 @@ void Imprime_Relatorios_DANFE(
 void Grava_PDF(const RelatorioBandas& relatorio, const InfoPDF& info, const QString& arquivo);
 // The PDF into the stream, emptied first; raises without a stream.
 void Escreve_PDF(QIODevice* stream, const RelatorioBandas& relatorio, const InfoPDF& info);
+// Several documents as one PDF into the stream, each numbering its own pages.
+void Escreve_PDF(QIODevice* stream, const QList<RelatorioBandas>& relatorios, const InfoPDF& info);
 // Writes the PDF file, its folder created when missing; raises when the folder cannot be made or the file
 // not written (a failed write leaves no half file).
 void Grava_PDF_DANFE(const RelatorioBandas& relatorio, const nfe::TNFe& nfe, const QString& arquivo);
