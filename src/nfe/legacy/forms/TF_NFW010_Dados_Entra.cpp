@@ -137,6 +137,7 @@ QWidget* TF_NFW010_Dados_Entra::criarBarraSuperior()
     linha->addWidget(m_recuperar);
     m_outrasFuncoes = new QComboBox(barra);
     m_outrasFuncoes->setObjectName(QStringLiteral("CB_OutrasFuncoes"));
+    m_outrasFuncoes->setPlaceholderText(t("Outras funções"));
     connect(m_outrasFuncoes, &QComboBox::activated, this, [this](int indice) {
         Outras_Funcoes_NF(m_nota, *m_servicos, m_outrasFuncoes->itemText(indice),
             [](const QString& pasta) { Abre_Arquivo_Sistema(pasta); });
