@@ -5,6 +5,7 @@
 #include "config/forms/RegistroConfiguracao.h"
 #include "devices/tef/RecuperacaoTef.h"
 #include "finance/cash/forms/TF_Caixa.h"
+#include "nfe/legacy/forms/TF_NFW010_Dados_Entra.h"
 #include "platform/InstanciaUnica.h"
 #include "platform/ui/Fontes.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
@@ -51,6 +52,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPointer>
+#include <QToolBar>
 #include <QTextStream>
 #include <memory>
 
@@ -181,6 +183,18 @@ int main(int argc, char** argv)
         if (estado == EstadoJanelaCaixa::Fechada && Verifica_Form_Aberto<TF_Ped010_Dados_Entra>())
             return;
         telaCheia(estado == EstadoJanelaCaixa::Minimizada, estado == EstadoJanelaCaixa::Fechada);
+    });
+    // The previous NF-e screen: while it is up the menu's toolbar and menu bar are hidden; minimised or
+    // closed, they come back.
+    TF_NFW010_Dados_Entra::definirJanelaPrincipal([janela = QPointer<TF_Menu_Pellurix>(&menu)](EstadoJanelaNFW estado) {
+        if (!janela)
+            return;
+        if (estado == EstadoJanelaNFW::Aberta) {
+            janela->barraFerramentas()->hide();
+            janela->menuBar()->hide();
+        } else {
+            janela->Restaura_Menu_E_Barra();
+        }
     });
     menu.show();
     Fecha_TEFAguarde();

@@ -65,7 +65,7 @@ void AtualizarCampoNumeroNF(NotaEntrada& nota)
         ++candidato;
     }
     nota.cab.numeroNF = QString::number(candidato);
-    nota.cab.legendaNumero = QStringLiteral("Nr. NF = ") + nota.cab.numeroNF;
+    nota.cab.legendaNumero = nota.politica.legendaNumeroNF + nota.cab.numeroNF;
 }
 
 int Ultimo_Numero_NF(const NotaEntrada& nota)
@@ -114,7 +114,8 @@ bool Altera_Numero_NF(NotaEntrada& nota, const QString& digitado)
                 + t("você posteriormente. Ainda assim vou deixar você decidir pois pode ser que está ")
                 + t("em fase de implantação do sistema e deseja começar a numeração por um Nr ") + t("específico. |")
                 + t("Você tem absoluta certeza do que está fazendo e confirma assim mesmo pular ") + pulo
-                + t(" número(s) de NF ?"),
+                + t(" número(s) de NF ?")
+                + (nota.politica.numeroMenorPerguntaSequencia ? QStringLiteral("#*DEFAULT=NAO*#") : QString()),
             t("ERRO - PULANDO NUMERAÇÃO DE NF"), MsgPergunta);
         if (r != RespSim)
             return false;
@@ -122,7 +123,20 @@ bool Altera_Numero_NF(NotaEntrada& nota, const QString& digitado)
     const QString tituloMenor = t("ALERTA - NR INFORMADO MENOR QUE A ULTIMA NF GRAVADA");
     const QString numeros = t("Ultimo Nr Gravado : ") + QString::number(ultimo) + t("|") + t("Novo Nr Informado : ")
         + QString::number(novo) + t("||");
-    if (novo + 10 < ultimo) {
+    if (nota.politica.numeroMenorPerguntaSequencia) {
+        if (novo < ultimo) {
+            const int r = ExibeMsg(t("ALERTA: Você está informando um número de NF menor que o último Nr já gravado, "
+                                     "embora o correto seria na sequência para maior.||")
+                    + numeros + t("Deseja que a partir da próxima nota, o sistema siga essa nova sequência, do Nr ")
+                    + QString::number(novo + 1) + t(" em diante?|") + t("SIM = ") + QString::number(novo + 1)
+                    + t(" em diante|") + t("NÃO = ") + QString::number(ultimo + 1) + t(" em diante|"),
+                tituloMenor, MsgPergunta);
+            if (r == RespSim)
+                ConfigGrava(QStringLiteral("NF_NR_FORCA_SEQUENCIA"), QString::number(novo), QStringLiteral("N"));
+        } else {
+            ConfigGrava(QStringLiteral("NF_NR_FORCA_SEQUENCIA"), QString::number(novo), QStringLiteral("N"));
+        }
+    } else if (novo + 10 < ultimo) {
         const int r = ExibeMsg(t("ALERTA: Você está informando um número de NF muito menor que o último número já "
                                  "gravado, embora o correto seria na sequência para maior.||")
                 + numeros + t("Deseja que a partir da próxima nota, o sistema siga essa nova sequência,|do Nr ")
@@ -148,7 +162,7 @@ bool Altera_Numero_NF(NotaEntrada& nota, const QString& digitado)
         if (r != RespNao)
             return false;
     }
-    if (novo > ultimo)
+    if (novo > ultimo && !nota.politica.numeroMenorPerguntaSequencia)
         ConfigGrava(QStringLiteral("NF_NR_FORCA_SEQUENCIA"), QString(), QStringLiteral("N"));
     nota.cab.numeroNF = QString::number(novo);
     nota.cab.legendaNumero = QStringLiteral("ESTA NF=") + nota.cab.numeroNF;

@@ -45,8 +45,12 @@ QString codigoLog(int n)
 void Inicializa_Variaveis_DaFuncao_Enviar_NF(EnvioNF& envio)
 {
     const bool aguardando = envio.aguardando;
+    const bool emExecucao = envio.emExecucao;
+    PoliticaFamiliaNF politica = envio.politica;
     envio = EnvioNF {};
     envio.aguardando = aguardando;
+    envio.emExecucao = emExecucao;
+    envio.politica = std::move(politica);
 }
 
 void Adiciona_Msg_Andamento(EnvioNF& envio, const QString& texto, const QString& codigo, const QDateTime& agora)
@@ -212,6 +216,11 @@ bool BtnGravarClick(NotaEntrada& nota, ServicosEntradaNF& servicos, const QDate&
 
 bool EnviarNFeDFX(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNF& passos, LogGravacaoNFe& log)
 {
+    // The steps let window messages through: a run started from inside one would replace its component.
+    if (envio.emExecucao)
+        return false;
+    envio.emExecucao = true;
+    const std::unique_ptr<EnvioNF, void (*)(EnvioNF*)> encerrar(&envio, [](EnvioNF* e) { e->emExecucao = false; });
     envio.aguardando = true;
     log.gravar(codigoLog(1) + t("INICIANDO EMISSÃO NFE"));
     Inicializa_Variaveis_DaFuncao_Enviar_NF(envio);
@@ -230,16 +239,16 @@ bool EnviarNFeDFX(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNF& passos, L
     struct Etapa {
         PassoEmissao passo;
         const char* antes;
-        const char* depois;
+        const char* nome; // logged after its "OK" by the family's pattern
     };
     static const Etapa etapas[] = {
-        { PassoEmissao::StatusServico, "CONSULTANDO STATUS DO SERVIDOR", "STATUS DO SERVIDOR = OK" },
-        { PassoEmissao::AlimentaDocumento, "INICIANDO Alimenta_DataSetDFX", "CONCLUIU Alimenta_DataSetDFX" },
-        { PassoEmissao::GeraXML, "INICIANDO Gera_XML_NFDFX", "CONCLUIU Gera_XML_NFDFX" },
-        { PassoEmissao::Assina, "INICIANDO Assina_XMLDFX", "CONCLUIU Assina_XMLDFX" },
-        { PassoEmissao::ValidaLote, "INICIANDO Valida_Lote_ParaEnvioDFX", "CONCLUIU Valida_Lote_ParaEnvioDFX" },
-        { PassoEmissao::Envia, "INICIANDO Envia_NFDFX", "CONCLUIU Envia_NFDFX" },
-        { PassoEmissao::Imprime, "INICIANDO Imprime_NF", "CONCLUIU Imprime_NF" },
+        { PassoEmissao::StatusServico, "CONSULTANDO STATUS DO SERVIDOR", nullptr },
+        { PassoEmissao::AlimentaDocumento, "INICIANDO Alimenta_DataSetDFX", "Alimenta_DataSetDFX" },
+        { PassoEmissao::GeraXML, "INICIANDO Gera_XML_NFDFX", "Gera_XML_NFDFX" },
+        { PassoEmissao::Assina, "INICIANDO Assina_XMLDFX", "Assina_XMLDFX" },
+        { PassoEmissao::ValidaLote, "INICIANDO Valida_Lote_ParaEnvioDFX", "Valida_Lote_ParaEnvioDFX" },
+        { PassoEmissao::Envia, "INICIANDO Envia_NFDFX", "Envia_NFDFX" },
+        { PassoEmissao::Imprime, "INICIANDO Imprime_NF", "Imprime_NF" },
     };
     bool concluida = false;
     try {
@@ -253,7 +262,9 @@ bool EnviarNFeDFX(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNF& passos, L
                 concluida = false;
                 break;
             }
-            log.gravar(codigoLog(codigo + 1) + t(etapa.depois));
+            log.gravar(codigoLog(codigo + 1)
+                + (etapa.nome ? envio.politica.logPassoConcluido.arg(QLatin1String(etapa.nome))
+                              : QStringLiteral("STATUS DO SERVIDOR = OK")));
             codigo += 2;
             if (etapa.passo == PassoEmissao::Envia)
                 envio.aguardando = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nfe/entry/PoliticaFamiliaNF.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -25,9 +27,11 @@ struct EnvioNF {
     QStringList statusPassos = QStringList(6, QStringLiteral("_"));
     QStringList memosPassos = QStringList(6, QString());
     QString arquivoLogEnvio; // the send log the steps write to (Grava_Log_Envio_NFe)
+    PoliticaFamiliaNF politica; // the screen family's texts (kept across the page's resets)
+    bool emExecucao = false; // a chain is running: a second one (a quick second press) does not start
 };
 
-// Clears the send page before a chain.
+// Clears the send page before a chain (the family's policy stays).
 void Inicializa_Variaveis_DaFuncao_Enviar_NF(EnvioNF& envio);
 
 // Appends a progress text in lines of 109 characters (at most 31); the first carries "mm:ss MSG-<code>"
@@ -90,7 +94,8 @@ public:
 };
 
 // The chain for a saved NF: the send page filled from the stored NF, then the steps in order until
-// one does not answer "OK". True only when every step answered "OK".
+// one does not answer "OK". True only when every step answered "OK"; false at once, with nothing done,
+// while another chain runs on the same page.
 bool EnviarNFeDFX(EnvioNF& envio, qint64 chaveTabela, PassosEmissaoNF& passos, LogGravacaoNFe& log);
 
 } // namespace pellurix::nfe

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nfe/entry/PoliticaFamiliaNF.h"
 #include "shared/core/Decimal.h"
 #include "shared/fiscal/NaturezasOperacao.h"
 
@@ -322,6 +323,7 @@ struct NotaEntrada {
     EditorItemNF editor;
     PaineisAssistenteNF paineis;
     VigiaNumeroNF* vigiaNumero = nullptr; // the screen's watchdog of the number search, when it has one
+    PoliticaFamiliaNF politica; // the screen family's texts and rules (its services give it)
 };
 
 // The form's settings: a missing key reads empty, without a notice.

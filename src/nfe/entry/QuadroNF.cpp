@@ -112,7 +112,7 @@ void PreparaParaNovaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     AtualizarCampoNumeroNF(nota);
     c.modoEdicao = QStringLiteral("INCLUINDO");
     c.legendaNumero
-        = QStringLiteral("Nr. NF = ") + (c.numeroNF.trimmed().isEmpty() ? QStringLiteral("0") : c.numeroNF.trimmed());
+        = nota.politica.legendaNumeroNF + (c.numeroNF.trimmed().isEmpty() ? QStringLiteral("0") : c.numeroNF.trimmed());
     c.chaveReferenciadaVisivel = false;
     if (!devolucaoManual) {
         c.chaveReferenciada.clear();

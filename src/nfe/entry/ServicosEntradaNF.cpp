@@ -5,18 +5,19 @@
 
 namespace pellurix::nfe {
 
-namespace {
-void avisar()
+void ServicosIndisponiveis::avisar()
 {
     ExibeMsg(ServicosIndisponiveis::mensagem(), QString::fromUtf8("FUNÇÃO NÃO DISPONÍVEL"), MsgInformacao);
 }
+
+namespace {
 
 // No step can run yet: the first one says so and the chain stops there.
 class PassosIndisponiveis : public PassosEmissaoNF {
 public:
     QString executar(PassoEmissao, EnvioNF&) override
     {
-        avisar();
+        ServicosIndisponiveis::avisar();
         return ServicosIndisponiveis::mensagem();
     }
 };
@@ -24,18 +25,18 @@ public:
 
 qint64 ServicosEntradaNF::recuperarPedido(NotaEntrada&)
 {
-    avisar();
+    ServicosIndisponiveis::avisar();
     return 0;
 }
 
 void ServicosEntradaNF::recuperarCupom(NotaEntrada&)
 {
-    avisar();
+    ServicosIndisponiveis::avisar();
 }
 
 void ServicosEntradaNF::avisoCartaCorrecao()
 {
-    avisar();
+    ServicosIndisponiveis::avisar();
 }
 
 QString ServicosIndisponiveis::mensagem()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nfe/entry/PoliticaFamiliaNF.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -47,6 +49,8 @@ public:
     // The other functions' steps: the fiscal-coupon retrieval and the correction letter's notice.
     virtual void recuperarCupom(NotaEntrada& nota);
     virtual void avisoCartaCorrecao();
+    // The texts and rules of the screen family these services serve.
+    virtual PoliticaFamiliaNF politica() const { return {}; }
 };
 
 // The form's calls before the other half and the emission steps exist.
@@ -66,6 +70,8 @@ public:
     PassosEmissaoNF& passosEmissao() override;
 
     static QString mensagem();
+    // Tells the user that the function is not available yet.
+    static void avisar();
 };
 
 } // namespace pellurix::nfe

@@ -1,0 +1,32 @@
+#include "nfe/legacy/ServicosEntradaLegado.h"
+
+#include "nfe/emission/GerenciadorNFeAcoes.h"
+
+namespace pellurix::nfe {
+
+PoliticaFamiliaNF Politica_NF_Legada()
+{
+    PoliticaFamiliaNF p;
+    p.legendaNumeroNF = QStringLiteral("ESTA NF=");
+    p.logPassoConcluido = QStringLiteral("%1 = OK");
+    p.numeroMenorPerguntaSequencia = true;
+    return p;
+}
+
+ServicosEntradaLegado::ServicosEntradaLegado(PassosEmissaoNF* passos)
+    : m_passos(passos)
+{
+    m_envio.politica = Politica_NF_Legada();
+}
+
+QString ServicosEntradaLegado::gerenciadorNF(NotaEntrada&)
+{
+    return Abre_Gerenciador_NF_Modal();
+}
+
+PassosEmissaoNF& ServicosEntradaLegado::passosEmissao()
+{
+    return m_passos ? *m_passos : ServicosIndisponiveis::passosEmissao();
+}
+
+} // namespace pellurix::nfe

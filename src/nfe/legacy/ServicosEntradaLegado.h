@@ -1,0 +1,28 @@
+#pragma once
+
+#include "nfe/entry/EnvioNF.h"
+#include "nfe/entry/ServicosEntradaNF.h"
+
+// What the previous NF-e screen calls of the shared cores: the previous family's texts and rules, the NF
+// manager and the send page. Saving, the loaders and the side screens are not there yet and say so.
+namespace pellurix::nfe {
+
+// The previous family's policy values.
+PoliticaFamiliaNF Politica_NF_Legada();
+
+class ServicosEntradaLegado : public ServicosIndisponiveis {
+public:
+    // `passos`: the emission steps the runs use (not owned); none: the steps say they are not available.
+    explicit ServicosEntradaLegado(PassosEmissaoNF* passos = nullptr);
+
+    PoliticaFamiliaNF politica() const override { return Politica_NF_Legada(); }
+    QString gerenciadorNF(NotaEntrada& nota) override;
+    PassosEmissaoNF& passosEmissao() override;
+    EnvioNF* paginaEnvio() override { return &m_envio; }
+
+private:
+    PassosEmissaoNF* m_passos = nullptr;
+    EnvioNF m_envio;
+};
+
+} // namespace pellurix::nfe

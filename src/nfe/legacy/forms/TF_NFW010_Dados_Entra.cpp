@@ -1,0 +1,481 @@
+#include "nfe/legacy/forms/TF_NFW010_Dados_Entra.h"
+
+#include "nfe/entry/BotoesEnvioNF.h"
+#include "nfe/entry/EnvioNF.h"
+#include "nfe/entry/GerenciadorNF.h"
+#include "nfe/entry/QuadroNF.h"
+#include "nfe/entry/RecuperacaoPedidoNF.h"
+#include "nfe/legacy/QuadroLegadoNF.h"
+#include "nfe/legacy/ServicosEntradaLegado.h"
+#include "platform/Relogio.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/texto/Utf8.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pellurix {
+
+using namespace nfe;
+
+namespace {
+
+std::function<std::unique_ptr<ServicosEntradaNF>()>& fabricaServicosLegados()
+{
+    static std::function<std::unique_ptr<ServicosEntradaNF>()> fabrica;
+    return fabrica;
+}
+
+std::function<void(EstadoJanelaNFW)>& avisoJanelaPrincipalNFW()
+{
+    static std::function<void(EstadoJanelaNFW)> aviso;
+    return aviso;
+}
+
+QString textoValorLegado(const Decimal& valor)
+{
+    return valor.toString(2, Arredondamento::MeioParaCima).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+void TF_NFW010_Dados_Entra::definirServicos(std::function<std::unique_ptr<ServicosEntradaNF>()> fabrica)
+{
+    fabricaServicosLegados() = std::move(fabrica);
+}
+
+void TF_NFW010_Dados_Entra::definirJanelaPrincipal(std::function<void(EstadoJanelaNFW)> avisar)
+{
+    avisoJanelaPrincipalNFW() = std::move(avisar);
+}
+
+TF_NFW010_Dados_Entra::TF_NFW010_Dados_Entra(QWidget* pai)
+    : FormularioBase(QStringLiteral("F_NFW010_Dados_Entra"), QStringLiteral("CADASTRO"), pai)
+    , m_servicos(fabricaServicosLegados() ? fabricaServicosLegados()() : std::make_unique<ServicosEntradaLegado>())
+{
+    setWindowTitle(t("Emissão de NF e NFe (F_VenNF30)"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_nota.politica = m_servicos->politica();
+    envio().politica = m_nota.politica;
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(criarBarraSuperior());
+    m_paginas = new QTabWidget(this);
+    m_paginas->setObjectName(QStringLiteral("PageControl1"));
+    // The wizard pages (0..4) come with the start wizard; the tabs here are the screen's pages 5..8.
+    m_paginas->addTab(criarItens(), QStringLiteral("Itens"));
+    m_paginas->addTab(criarDestinatario(), t("Destinatário / Remetente"));
+    m_paginas->addTab(criarFechamento(), QStringLiteral("Transportador / Volumes / Fechamento"));
+    m_paginas->addTab(criarEnvio(), QString());
+    m_paginas->tabBar()->installEventFilter(this);
+    layout->addWidget(m_paginas);
+}
+
+TF_NFW010_Dados_Entra::~TF_NFW010_Dados_Entra() = default;
+
+EnvioNF& TF_NFW010_Dados_Entra::envio()
+{
+    EnvioNF* pagina = m_servicos->paginaEnvio();
+    return pagina ? *pagina : m_envioLocal;
+}
+
+QPushButton* TF_NFW010_Dados_Entra::botao(
+    QWidget* pai, const QString& nome, const QString& texto, std::function<void()> fazer)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    connect(b, &QPushButton::clicked, this, [this, fazer = std::move(fazer)] {
+        fazer();
+        atualizarTela();
+    });
+    return b;
+}
+
+QWidget* TF_NFW010_Dados_Entra::criarBarraSuperior()
+{
+    auto* barra = new QWidget(this);
+    auto* linha = new QHBoxLayout(barra);
+    m_numero = new QLabel(barra);
+    m_numero->setObjectName(QStringLiteral("Nr_NF_Atual"));
+    m_operacao = new QLabel(barra);
+    m_operacao->setObjectName(QStringLiteral("Operacao"));
+    linha->addWidget(m_numero);
+    linha->addWidget(m_operacao);
+    linha->addWidget(botao(barra, QStringLiteral("btnAlterarNumNF"), QStringLiteral("  Alterar &Nr NF"),
+        [this] { Altera_Numero_NF_Legado(m_nota); }));
+    linha->addWidget(botao(barra, QStringLiteral("BtnGerenciadorNFs"), QStringLiteral("&Gerenciador"),
+        [this] { BtnGerenciadorNFsClick(); }));
+    linha->addWidget(botao(barra, QStringLiteral("BtnNovaVenda"), QStringLiteral("&Nova NF"), [this] { novaNF(); }));
+    linha->addWidget(botao(barra, QStringLiteral("BtnCancelarEdicaoNF"), t("Canc.Edição"), [this] {
+        if (Confirma_Cancelar_Edicao_Legada(m_nota))
+            novaNF();
+    }));
+    m_recuperar = botao(barra, QStringLiteral("BtnRecuperarPed"), QStringLiteral("&Recup. Ped."), [this] {
+        if (m_tutoriais->isVisible()) {
+            ExibeMsg(t("Antes de recuperar um pedido, clique em [Começar uma NF]||"), t("COMEÇAR UMA NF"),
+                MsgInformacao);
+            return;
+        }
+        novaNF();
+        m_servicos->recuperarPedido(m_nota);
+    });
+    m_recuperar->setEnabled(false);
+    linha->addWidget(m_recuperar);
+    m_outrasFuncoes = new QComboBox(barra);
+    m_outrasFuncoes->setObjectName(QStringLiteral("CB_OutrasFuncoes"));
+    m_outrasFuncoes->setPlaceholderText(t("Outras funções"));
+    connect(m_outrasFuncoes, &QComboBox::activated, this, [this](int indice) {
+        Outras_Funcoes_NF(m_nota, *m_servicos, m_outrasFuncoes->itemText(indice),
+            [](const QString& pasta) { Abre_Arquivo_Sistema(pasta); });
+        m_outrasFuncoes->setCurrentIndex(-1);
+        atualizarTela();
+        raise();
+        activateWindow();
+    });
+    linha->addWidget(m_outrasFuncoes);
+    linha->addStretch();
+    linha->addWidget(botao(barra, QStringLiteral("BtnMinimizar"), QStringLiteral("&Minimizar"),
+        [this] { setWindowState(windowState() | Qt::WindowMinimized); }));
+    linha->addWidget(botao(barra, QStringLiteral("BtnFechar"), QStringLiteral("Fechar ESC"), [this] { close(); }));
+    return barra;
+}
+
+QWidget* TF_NFW010_Dados_Entra::criarItens()
+{
+    auto* pagina = new QWidget(this);
+    auto* layout = new QVBoxLayout(pagina);
+    m_tutoriais = new QWidget(pagina);
+    m_tutoriais->setObjectName(QStringLiteral("PanelTutoriais"));
+    auto* tutoriais = new QVBoxLayout(m_tutoriais);
+    const QList<TutorialNF>& lista = Tutoriais_NF_Legados();
+    for (int i = 0; i < lista.size(); ++i)
+        tutoriais->addWidget(botao(m_tutoriais, QStringLiteral("BtnTutorial%1").arg(i + 1), lista[i].legenda,
+            [i] { Abre_Tutorial_NF(i); }));
+    tutoriais->addWidget(botao(m_tutoriais, QStringLiteral("BtnComecarNF"), t("Começar uma NF"), [this] {
+        m_tutoriais->hide();
+        m_recuperar->setEnabled(true);
+        m_itens->setFocus();
+    }));
+    layout->addWidget(m_tutoriais);
+    m_itens = new QTableWidget(0, 5, pagina);
+    m_itens->setObjectName(QStringLiteral("C_Itens"));
+    m_itens->setHorizontalHeaderLabels(
+        { t("Código"), QStringLiteral("Descricao Produtos"), QStringLiteral("Qtde"), t("Vr. Unitário"), QStringLiteral("Total") });
+    m_itens->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_itens->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_itens);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(botao(pagina, QStringLiteral("BtnProsseguirParaCli"), QStringLiteral("Prosseguir F12"),
+        [this] {
+            if (!m_nota.bOcupado)
+                m_servicos->validarItens(m_nota);
+        }));
+    layout->addLayout(botoes);
+    return pagina;
+}
+
+QWidget* TF_NFW010_Dados_Entra::criarDestinatario()
+{
+    auto* pagina = new QWidget(this);
+    auto* layout = new QVBoxLayout(pagina);
+    m_destinatario = new QLabel(pagina);
+    m_destinatario->setObjectName(QStringLiteral("C_NomeCli"));
+    layout->addWidget(m_destinatario);
+    // The purpose question: consumption or resale, asked when the recipient is a contributor.
+    m_motivo = new QWidget(pagina);
+    m_motivo->setObjectName(QStringLiteral("pnMotivo"));
+    auto* motivo = new QGridLayout(m_motivo);
+    motivo->addWidget(new QLabel(t("A mercadoria será usada para:"), m_motivo), 0, 0, 1, 2);
+    motivo->addWidget(botao(m_motivo, QStringLiteral("btConsumo"), QStringLiteral("1 - Consumo"),
+        [this] { m_nota.wizard.SetMotivo(0); }), 1, 0);
+    motivo->addWidget(botao(m_motivo, QStringLiteral("btRevenda"), QStringLiteral("2 - Revenda"),
+        [this] { m_nota.wizard.SetMotivo(1); }), 1, 1);
+    motivo->addWidget(botao(m_motivo, QStringLiteral("btMotivoVoltar"), QStringLiteral("Voltar Esc"),
+        [this] { mostrarMotivo(false); }), 2, 0);
+    motivo->addWidget(botao(m_motivo, QStringLiteral("btMotivoProsseguir"), QStringLiteral("Prosseguir F12"), [this] {
+        m_nota.tagMotivo = 1;
+        mostrarMotivo(false);
+        m_servicos->validarDestinatario(m_nota);
+    }), 2, 1);
+    m_motivo->hide();
+    layout->addWidget(m_motivo);
+    layout->addStretch();
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(botao(pagina, QStringLiteral("BtnVoltarParaItens"), QStringLiteral("Voltar Esc"),
+        [this] { irPara(PaginaLegadaItens); }));
+    botoes->addWidget(botao(pagina, QStringLiteral("ProsseguirParaTotais"), QStringLiteral("Prosseguir F12"), [this] {
+        if (!m_nota.bOcupado)
+            m_servicos->validarDestinatario(m_nota);
+    }));
+    layout->addLayout(botoes);
+    return pagina;
+}
+
+QWidget* TF_NFW010_Dados_Entra::criarFechamento()
+{
+    auto* pagina = new QWidget(this);
+    auto* layout = new QVBoxLayout(pagina);
+    layout->addStretch();
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(botao(pagina, QStringLiteral("BtnVoltarParaCliente"), QStringLiteral("Voltar Esc"), [this] {
+        m_nota.tagMotivo = 0;
+        irPara(PaginaLegadaDestinatario);
+    }));
+    m_gravar = botao(pagina, QStringLiteral("BtnGravar"), QStringLiteral("Gravar F12"), [this] { BtnGravarClick(); });
+    botoes->addWidget(m_gravar);
+    layout->addLayout(botoes);
+    return pagina;
+}
+
+QWidget* TF_NFW010_Dados_Entra::criarEnvio()
+{
+    auto* pagina = new QWidget(this);
+    auto* layout = new QVBoxLayout(pagina);
+    m_informacoes = new QLabel(pagina);
+    m_informacoes->setObjectName(QStringLiteral("Lb_Informacoes_Envio"));
+    layout->addWidget(m_informacoes);
+    auto* passos = new QHBoxLayout;
+    for (int passo = 1; passo <= 6; ++passo)
+        passos->addWidget(botao(pagina, QStringLiteral("Btn_Passo%1").arg(passo), QStringLiteral("Passo-%1").arg(passo),
+            [this, passo] { Repete_Passo_EnvioNF(envio(), passo, m_servicos->passosEmissao()); }));
+    layout->addLayout(passos);
+    m_andamento = new QPlainTextEdit(pagina);
+    m_andamento->setObjectName(QStringLiteral("M_Andamento_Envio"));
+    m_andamento->setReadOnly(true);
+    m_andamento->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(m_andamento);
+    m_aguarde = new QLabel(pagina);
+    m_aguarde->setObjectName(QStringLiteral("Lb_Aguarde_Linha_1"));
+    layout->addWidget(m_aguarde);
+    auto* botoes = new QHBoxLayout;
+    m_cancelar = new QCheckBox(t("Cancelar tentativas\nde envio desta NF-e"), pagina);
+    m_cancelar->setObjectName(QStringLiteral("CB_Cancelar_Tentativas"));
+    m_cancelar->setToolTip(t("Cancela imediatamente as tentativas de envio da sua NF"));
+    // Only the user's own clicks count: the run's reset unticks the box without this.
+    connect(m_cancelar, &QCheckBox::clicked, this, [this] {
+        envio().cancelarTentativas = m_cancelar->isChecked();
+        Cancelar_Tentativas_Click(envio(), plataforma::agora());
+        atualizarTela();
+    });
+    botoes->addWidget(m_cancelar);
+    botoes->addStretch();
+    botoes->addWidget(botao(pagina, QStringLiteral("BtnRepetir_EnviarNFe"), QStringLiteral("Reen&viar"), [this] {
+        LogGravacaoNFe log(envio().numeroNF, envio().chaveTabela, Log_Gravacao_NFe_Ligado());
+        Reenvia_NFe(envio(), m_servicos->passosEmissao(), log);
+    }));
+    botoes->addWidget(botao(pagina, QStringLiteral("BtnNfeReimprimir_Direto"), QStringLiteral("&Imprimir"),
+        [this] { Reimprime_NFe(envio(), m_servicos->passosEmissao()); }));
+    m_okEnvio = botao(pagina, QStringLiteral("BtFecharMensagensRecebidasWS"), QStringLiteral("&OK - F12"),
+        [this] { novaNF(); });
+    m_okEnvio->setToolTip(t("Fechar mensagens do Web Service\nda SEFAZ e voltar para uma NF\nem branco (Nova)"));
+    botoes->addWidget(m_okEnvio);
+    layout->addLayout(botoes);
+    return pagina;
+}
+
+void TF_NFW010_Dados_Entra::irPara(int paginaLegada)
+{
+    Muda_Pagina(m_nota, Pagina_NF_Da_Legada(paginaLegada));
+}
+
+void TF_NFW010_Dados_Entra::novaNF()
+{
+    Prepara_Nova_NF_Legada(m_nota, *m_servicos);
+    Inicializa_Variaveis_DaFuncao_Enviar_NF(envio());
+    mostrarMotivo(false);
+}
+
+void TF_NFW010_Dados_Entra::mostrarMotivo(bool mostrar)
+{
+    m_motivo->setVisible(mostrar);
+    if (mostrar)
+        m_motivo->setFocus();
+}
+
+void TF_NFW010_Dados_Entra::BtnGerenciadorNFsClick()
+{
+    const RespostaGerenciador resposta = Le_Resposta_Gerenciador(m_servicos->gerenciadorNF(m_nota));
+    m_nota.chaveVendaNFe = resposta.chave;
+    Executa_Operacao_Gerenciador(m_nota, envio(), *m_servicos, resposta);
+    atualizarTela();
+}
+
+void TF_NFW010_Dados_Entra::BtnGravarClick()
+{
+    if (!m_gravar->isEnabled())
+        return;
+    m_gravar->setEnabled(false);
+    nfe::BtnGravarClick(m_nota, *m_servicos, plataforma::hoje());
+    m_gravar->setEnabled(true);
+    atualizarTela();
+}
+
+void TF_NFW010_Dados_Entra::atualizarTela()
+{
+    const int aba = Pagina_Legada(m_nota.pagina) - PaginaLegadaItens;
+    if (aba >= 0 && aba != m_paginas->currentIndex())
+        m_paginas->setCurrentIndex(aba);
+    m_numero->setText(m_nota.cab.legendaNumero);
+    m_operacao->setText(m_nota.cab.modoEdicao);
+    m_destinatario->setText(m_nota.cab.codigoCliente + QStringLiteral(" - ") + m_nota.cab.nomeCliente);
+    if (m_outrasFuncoes->count() != m_nota.cab.outrasFuncoes.size()) {
+        m_outrasFuncoes->clear();
+        m_outrasFuncoes->addItems(m_nota.cab.outrasFuncoes);
+        m_outrasFuncoes->setCurrentIndex(-1);
+    }
+    m_itens->setRowCount(int(m_nota.itens.size()));
+    for (int linha = 0; linha < m_nota.itens.size(); ++linha) {
+        const ItemNF& item = m_nota.itens[linha];
+        const QStringList colunas { item.CODIGO, item.NOME, textoValorLegado(item.QTDE),
+            textoValorLegado(item.VALOR_UNITARIO), textoValorLegado(item.VALOR_TOTAL) };
+        for (int c = 0; c < colunas.size(); ++c)
+            m_itens->setItem(linha, c, new QTableWidgetItem(colunas[c]));
+    }
+    const EnvioNF& e = envio();
+    m_informacoes->setText(t("NF NR..........: ") + e.numeroNF + t("\nUF DESTINATÁRIO: ") + e.ufDestino
+        + t("\nCHAVE ID DA NF.: ") + e.chaveAcesso + t("\nSTATUS DA NF...: ") + e.status
+        + t("\nNR PROTOCOLO...: ") + e.protocolo);
+    m_andamento->setPlainText(e.andamento.join(QLatin1Char('\n')));
+    m_aguarde->setText(e.aguardando ? t("Aguarde...   (Não clique OK ainda)") : t("Pronto. Já pode clicar OK"));
+    m_aguarde->setStyleSheet(e.aguardando ? QStringLiteral("color: red") : QStringLiteral("background: #B3FFB3"));
+    m_okEnvio->setEnabled(!e.aguardando);
+    m_cancelar->setChecked(e.cancelarTentativas);
+}
+
+void TF_NFW010_Dados_Entra::avisarJanela(EstadoJanelaNFW estado)
+{
+    if (avisoJanelaPrincipalNFW())
+        avisoJanelaPrincipalNFW()(estado);
+}
+
+void TF_NFW010_Dados_Entra::showEvent(QShowEvent* evento)
+{
+    FormularioBase::showEvent(evento);
+    avisarJanela(EstadoJanelaNFW::Aberta);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    m_nota.bOcupado = false;
+    if (!Pode_Abrir_Form(m_nota)) {
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    novaNF();
+    m_preparada = true;
+    Marca_Conversao_Inf_Comp();
+    atualizarTela();
+}
+
+void TF_NFW010_Dados_Entra::closeEvent(QCloseEvent* evento)
+{
+    if (m_preparada && !Confirma_Fechar_Legado(m_nota)) {
+        evento->ignore();
+        return;
+    }
+    FormularioBase::closeEvent(evento);
+    avisarJanela(EstadoJanelaNFW::Fechada);
+}
+
+void TF_NFW010_Dados_Entra::changeEvent(QEvent* evento)
+{
+    FormularioBase::changeEvent(evento);
+    if (evento->type() == QEvent::WindowStateChange && isVisible())
+        avisarJanela(isMinimized() ? EstadoJanelaNFW::Minimizada : EstadoJanelaNFW::Aberta);
+}
+
+bool TF_NFW010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // A tab click changes the page only while the tabs are free (after a save).
+    if (objeto == m_paginas->tabBar()
+        && (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick
+            || evento->type() == QEvent::Wheel)) {
+        if (!m_nota.trocaAbaPermitida)
+            return true;
+        const int aba = m_paginas->tabBar()->tabAt(static_cast<QMouseEvent*>(evento)->position().toPoint());
+        if (aba >= 0)
+            m_nota.pagina = Pagina_NF_Da_Legada(PaginaLegadaItens + aba);
+    }
+    return FormularioBase::eventFilter(objeto, evento);
+}
+
+bool TF_NFW010_Dados_Entra::teclasProprias(QKeyEvent* evento)
+{
+    EstadoTeclasLegadas estado;
+    estado.motivoVisivel = m_motivo->isVisible();
+    estado.gravarHabilitado = m_gravar->isEnabled();
+    estado.okEnvioHabilitado = m_okEnvio->isEnabled();
+    const auto clicar = [this](const char* nome) {
+        if (auto* b = findChild<QPushButton*>(QLatin1String(nome)))
+            b->click();
+    };
+    using A = AcaoTeclaLegada;
+    switch (Acao_Tecla_Legada(m_nota, evento->key(), evento->modifiers(), estado)) {
+    case A::Nenhuma:
+        return FormularioBase::teclasProprias(evento);
+    case A::Ignorada:
+        return true;
+    case A::Fechar:
+        close();
+        return true;
+    case A::ComplementaNome:
+    case A::AlterarItem:
+    case A::ExcluirItem:
+    case A::PesquisaCliente:
+    case A::PesquisaCidade:
+    case A::PesquisaPlano:
+    case A::GerarParcelas:
+    case A::ExcluirPlano:
+        ServicosIndisponiveis::avisar();
+        return true;
+    case A::ProsseguirItens:
+        clicar("BtnProsseguirParaCli");
+        return true;
+    case A::ProsseguirDestinatario:
+        clicar("ProsseguirParaTotais");
+        return true;
+    case A::VoltarItens:
+        clicar("BtnVoltarParaItens");
+        return true;
+    case A::MotivoProsseguir:
+        clicar("btMotivoProsseguir");
+        return true;
+    case A::MotivoVoltar:
+        clicar("btMotivoVoltar");
+        return true;
+    case A::MotivoConsumo:
+        clicar("btConsumo");
+        return true;
+    case A::MotivoRevenda:
+        clicar("btRevenda");
+        return true;
+    case A::Gravar:
+        BtnGravarClick();
+        return true;
+    case A::VoltarDestinatario:
+        clicar("BtnVoltarParaCliente");
+        return true;
+    case A::FecharEnvio:
+        m_okEnvio->click();
+        return true;
+    }
+    return true;
+}
+
+} // namespace pellurix

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "nfe/entry/EnvioNF.h"
+#include "nfe/entry/NotaEntrada.h"
+#include "nfe/entry/ServicosEntradaNF.h"
+#include "shared/forms/FormularioBase.h"
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QWidget;
+
+// The previous NF-e screen (F_VenNF30 of the earlier family), kept for the users who still work the old way:
+// a thin form over the same NF record, manager hand-off and emission run as the current screen, with its
+// own tabs (items, recipient, closing, sending), defaults, keys and texts.
+namespace pellurix {
+
+enum class EstadoJanelaNFW { Aberta, Minimizada, Fechada };
+
+class TF_NFW010_Dados_Entra : public FormularioBase {
+    Q_OBJECT
+public:
+    explicit TF_NFW010_Dados_Entra(QWidget* pai = nullptr);
+    ~TF_NFW010_Dados_Entra() override;
+
+    // The services the screen calls; by default the previous family's (saving not available yet).
+    static void definirServicos(std::function<std::unique_ptr<nfe::ServicosEntradaNF>()> fabrica);
+    // The main menu hides its toolbar and menu bar while the screen is up and gets them back when it is
+    // minimised or closed; installed by the program.
+    static void definirJanelaPrincipal(std::function<void(EstadoJanelaNFW)> avisar);
+
+    nfe::NotaEntrada& nota() { return m_nota; }
+    nfe::ServicosEntradaNF& servicos() { return *m_servicos; }
+    QTabWidget* paginas() const { return m_paginas; }
+    void atualizarTela();
+
+    // The manager's answer read and carried out ("&Gerenciador").
+    void BtnGerenciadorNFsClick();
+    // "Gravar F12".
+    void BtnGravarClick();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool teclasProprias(QKeyEvent* evento) override;
+
+private:
+    QWidget* criarBarraSuperior();
+    QWidget* criarItens();
+    QWidget* criarDestinatario();
+    QWidget* criarFechamento();
+    QWidget* criarEnvio();
+    QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, std::function<void()> fazer);
+    void irPara(int paginaLegada);
+    void novaNF();
+    void mostrarMotivo(bool mostrar);
+    void avisarJanela(EstadoJanelaNFW estado);
+    nfe::EnvioNF& envio();
+
+    nfe::NotaEntrada m_nota;
+    std::unique_ptr<nfe::ServicosEntradaNF> m_servicos;
+    nfe::EnvioNF m_envioLocal; // the send page when the services keep none
+    bool m_mostrada = false;
+    bool m_preparada = false; // a new NF is on the screen (closing may have something to lose)
+    QTabWidget* m_paginas = nullptr;
+    QLabel* m_numero = nullptr; // Nr_NF_Atual
+    QLabel* m_operacao = nullptr; // Operacao
+    QComboBox* m_outrasFuncoes = nullptr;
+    QWidget* m_tutoriais = nullptr; // PanelTutoriais
+    QPushButton* m_recuperar = nullptr;
+    QTableWidget* m_itens = nullptr;
+    QLabel* m_destinatario = nullptr;
+    QWidget* m_motivo = nullptr; // pnMotivo
+    QPushButton* m_gravar = nullptr;
+    QPlainTextEdit* m_andamento = nullptr;
+    QLabel* m_aguarde = nullptr; // Lb_Aguarde_Linha_1
+    QLabel* m_informacoes = nullptr;
+    QPushButton* m_okEnvio = nullptr;
+    QCheckBox* m_cancelar = nullptr;
+};
+
+} // namespace pellurix
