@@ -175,7 +175,7 @@ void valor(Banda& b, qreal w, const QString& rotulo, const QString& texto, bool 
     b.altura = y + 5;
 }
 
-Banda sumario(const TDfxNFeDANFCEClass& d, const nfe::TNFe& nfe, qreal w)
+Banda sumarioDANFCeA4(const TDfxNFeDANFCEClass& d, const nfe::TNFe& nfe, qreal w)
 {
     const auto& tot = nfe.Total.ICMSTot;
     const Decimal zero(0);
@@ -282,7 +282,7 @@ RelatorioBandas Layout_DANFCe_A4(const TDfxNFeDANFCEClass& d, const nfe::TNFe& n
     r.cabecalhoColunas = [&d, w] { return cabecalhoColunas(d, w); };
     r.linhas = nfe.Det.Count();
     r.detalhe = [&d, &nfe, w](int i) { return linhaItem(d, nfe, i, w); };
-    r.sumario = [&d, &nfe, w] { return sumario(d, nfe, w); };
+    r.sumario = [&d, &nfe, w] { return sumarioDANFCeA4(d, nfe, w); };
     return r;
 }
 

@@ -185,7 +185,7 @@ Banda itemLayoutDANFeSimplificado(const TDfxNFeDANFeRL& d, const TNFe& n, int i,
     return b;
 }
 
-Banda sumario(const TDfxNFeDANFeRL& d, const TNFe& n, qreal escala)
+Banda sumarioDANFeSimplificado(const TDfxNFeDANFeRL& d, const TNFe& n, qreal escala)
 {
     Banda b;
     Pincel p(b, escala);
@@ -283,7 +283,7 @@ RelatorioBandas Layout_DANFe_Simplificado(const TDfxNFeDANFeRL& danfe, const nfe
     r.cabecalhoColunas = [colunas] { return colunas; };
     r.linhas = int(nfe.Det.Count());
     r.detalhe = [&danfe, &nfe, escala](int i) { return itemLayoutDANFeSimplificado(danfe, nfe, i, escala); };
-    const Banda resumo = sumario(danfe, nfe, escala);
+    const Banda resumo = sumarioDANFeSimplificado(danfe, nfe, escala);
     r.sumario = [resumo] { return resumo; };
     r.rodapePagina = [escala](const ContextoPagina&) {
         Banda b;
