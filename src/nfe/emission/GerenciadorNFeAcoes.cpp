@@ -34,7 +34,7 @@ namespace pellurix::nfe {
 namespace {
 
 std::mutex g_travaGerenciadorNFeAcoes;
-std::function<QString()> g_abrirGerenciador;
+std::function<QString(const OrigemGerenciadorNF&)> g_abrirGerenciador;
 
 QString textoSefaz(const QString& codigo)
 {
@@ -452,20 +452,28 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
     return r;
 }
 
-void definirAberturaGerenciadorNF(std::function<QString()> abrir)
+OrigemInutilizacao Origem_Inutilizacao_Gerenciador(const OrigemGerenciadorNF& origem, const LinhaGerenciadorNF* linha)
+{
+    OrigemInutilizacao o { QString(), linha ? linha->chaveTabela : 0, linha ? QString::number(linha->nrNF) : QString() };
+    if (origem.assistente())
+        o.filial = origem.filialEmitente;
+    return o;
+}
+
+void definirAberturaGerenciadorNF(std::function<QString(const OrigemGerenciadorNF&)> abrir)
 {
     const std::lock_guard trava(g_travaGerenciadorNFeAcoes);
     g_abrirGerenciador = std::move(abrir);
 }
 
-QString Abre_Gerenciador_NF_Modal()
+QString Abre_Gerenciador_NF_Modal(const OrigemGerenciadorNF& origem)
 {
-    std::function<QString()> abrir;
+    std::function<QString(const OrigemGerenciadorNF&)> abrir;
     {
         const std::lock_guard trava(g_travaGerenciadorNFeAcoes);
         abrir = g_abrirGerenciador;
     }
-    return abrir ? abrir() : Resposta_Gerenciador(QString(), kSemOperacao);
+    return abrir ? abrir(origem) : Resposta_Gerenciador(QString(), kSemOperacao);
 }
 
 void BtnImprimirDanfe(const LinhaGerenciadorNF& linha)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nfe/emission/GerenciadorNFeLista.h"
+#include "nfe/emission/InutilizacaoNFe.h"
 
 #include <QString>
 #include <functional>
@@ -47,9 +48,24 @@ void BtnImprimirDanfe(const LinhaGerenciadorNF& linha);
 // The Federal District service question first.
 void BtnEspelhoNFe(const LinhaGerenciadorNF& linha);
 
-// The manager's screen, shown modally by the entry form's manager button; registered by the windows. Without
+// Who opened the manager. The current NF-e form (and the NFS-e form) give nothing: the manager keeps its own
+// progress and voids with the NF's branch values. The previous NF-e screen ("NF_ASSISTENTE") gives its send
+// page, which then receives the manager's progress and cancel toggle, and its issuing branch, whose series
+// and CNPJ the voiding takes.
+inline const QString kOrigemNFAssistente = QStringLiteral("NF_ASSISTENTE");
+struct OrigemGerenciadorNF {
+    QString tag = QStringLiteral("NF_ANTIGA");
+    EnvioNF* envio = nullptr; // the opener's send page (not owned); none: the manager's own
+    int filialEmitente = 0; // C_FilialEmitente of the previous screen
+    bool assistente() const { return tag == kOrigemNFAssistente; }
+};
+
+// What the manager's voiding button gives the voiding screen for the selected row (none: blank number).
+OrigemInutilizacao Origem_Inutilizacao_Gerenciador(const OrigemGerenciadorNF& origem, const LinhaGerenciadorNF* linha);
+
+// The manager's screen, shown modally by the entry forms' manager button; registered by the windows. Without
 // it the answer is "nothing chosen".
-void definirAberturaGerenciadorNF(std::function<QString()> abrir);
-QString Abre_Gerenciador_NF_Modal();
+void definirAberturaGerenciadorNF(std::function<QString(const OrigemGerenciadorNF&)> abrir);
+QString Abre_Gerenciador_NF_Modal(const OrigemGerenciadorNF& origem = {});
 
 } // namespace pellurix::nfe

@@ -20,9 +20,12 @@ namespace {
 
 const QString kTitulo = t("INUTILIZAÇÃO DE NR DE NF-E");
 
-// The NF's issuing branch: its record, series and CNPJ are that branch's, whatever branch is logged.
+// The branch the opener names, else the NF's issuing branch: the record, series and CNPJ are that
+// branch's, whatever branch is logged.
 int filialDaNF(const OrigemInutilizacao& origem)
 {
+    if (origem.filial > 0)
+        return origem.filial;
     const QString filial = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
         QString::number(origem.chaveTabelaNF), QStringLiteral("FILIAL"))
                                .trimmed();

@@ -22,6 +22,9 @@ struct OrigemInutilizacao {
     QString origem;
     qint64 chaveTabelaNF = 0;
     QString nrNF;
+    // The branch whose series and CNPJ are sent and under which the voiding is recorded (the previous NF-e
+    // screen's issuing branch); 0: the NF's issuing branch.
+    int filial = 0;
 };
 
 // The fields as the form starts them: the year, and the series and CNPJ of the NF's issuing branch.

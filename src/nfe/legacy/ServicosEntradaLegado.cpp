@@ -1,6 +1,7 @@
 #include "nfe/legacy/ServicosEntradaLegado.h"
 
 #include "nfe/emission/GerenciadorNFeAcoes.h"
+#include "nfe/entry/NotaEntrada.h"
 
 namespace pellurix::nfe {
 
@@ -19,9 +20,9 @@ ServicosEntradaLegado::ServicosEntradaLegado(PassosEmissaoNF* passos)
     m_envio.politica = Politica_NF_Legada();
 }
 
-QString ServicosEntradaLegado::gerenciadorNF(NotaEntrada&)
+QString ServicosEntradaLegado::gerenciadorNF(NotaEntrada& nota)
 {
-    return Abre_Gerenciador_NF_Modal();
+    return Abre_Gerenciador_NF_Modal({ kOrigemNFAssistente, &m_envio, nota.cab.filialEmitente });
 }
 
 PassosEmissaoNF& ServicosEntradaLegado::passosEmissao()

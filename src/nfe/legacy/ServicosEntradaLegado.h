@@ -16,6 +16,8 @@ public:
     explicit ServicosEntradaLegado(PassosEmissaoNF* passos = nullptr);
 
     PoliticaFamiliaNF politica() const override { return Politica_NF_Legada(); }
+    // The manager opened as "NF_ASSISTENTE": its progress into this send page, its voiding under the NF's
+    // issuing branch.
     QString gerenciadorNF(NotaEntrada& nota) override;
     PassosEmissaoNF& passosEmissao() override;
     EnvioNF* paginaEnvio() override { return &m_envio; }

@@ -39,8 +39,9 @@ QColor cor(nfe::CorStatusNF c)
 
 } // namespace
 
-TF_Cons_VenNF::TF_Cons_VenNF(QWidget* pai)
+TF_Cons_VenNF::TF_Cons_VenNF(QWidget* pai, const nfe::OrigemGerenciadorNF& origem)
     : FormularioBase(QStringLiteral("F_Cons_VenNF"), QStringLiteral("CONSULTA"), pai)
+    , m_origem(origem)
 {
     setWindowTitle(QStringLiteral("Gerenciador de NF (F_Cons_VenNF / CVenNF)"));
     auto* raiz = new QVBoxLayout(this);
@@ -120,8 +121,8 @@ TF_Cons_VenNF::TF_Cons_VenNF(QWidget* pai)
         m_aguarde->setText(QStringLiteral("Aguarde ! Processando..."));
         m_aguarde->show();
         nfe::LinhaGerenciadorNF& l = m_lista.linhas[m_lista.atual];
-        nfe::Consulta_NFe_Pela_Chave(l, m_envio);
-        m_andamento->setPlainText(m_envio.andamentoGerenciador.join(QLatin1Char('\n')));
+        nfe::Consulta_NFe_Pela_Chave(l, envio());
+        m_andamento->setPlainText(envio().andamentoGerenciador.join(QLatin1Char('\n')));
         m_cancelarTentativas->hide();
         m_aguarde->setText(QStringLiteral("CONCLUÍDO - Clique aqui para fechar mensagens"));
         mostrarLista();
@@ -130,9 +131,8 @@ TF_Cons_VenNF::TF_Cons_VenNF(QWidget* pai)
         if (linha())
             aplicar(nfe::BtnCancelarNFe(*linha(), m_lista.filtro.nfse));
     });
-    botao(QStringLiteral("BtnInutilizarNrNFe"), QStringLiteral("Inu&tilizar Nr."), [this, linha] {
-        const nfe::LinhaGerenciadorNF* l = linha();
-        TF_NF999_Inutiliza_Nr_NF f({ QString(), l ? l->chaveTabela : 0, l ? QString::number(l->nrNF) : QString() }, this);
+    botao(QStringLiteral("BtnInutilizarNrNFe"), QStringLiteral("Inu&tilizar Nr."), [this] {
+        TF_NF999_Inutiliza_Nr_NF f(origemInutilizacao(), this);
         f.exec();
         if (f.resultado().atualizarGerenciador)
             B_FafazConsultaClick();
@@ -179,7 +179,7 @@ TF_Cons_VenNF::TF_Cons_VenNF(QWidget* pai)
         m_lista.filtro.ordenarPorNumero = marcado;
         B_FafazConsultaClick();
     });
-    connect(m_cancelarTentativas, &QCheckBox::toggled, this, [this](bool marcado) { m_envio.cancelarTentativas = marcado; });
+    connect(m_cancelarTentativas, &QCheckBox::toggled, this, [this](bool marcado) { envio().cancelarTentativas = marcado; });
     connect(m_grade, &QTableWidget::currentCellChanged, this, [this](int linha, int, int, int) {
         if (linha >= 0 && linha < m_lista.linhas.size()) {
             m_lista.atual = linha;
@@ -205,9 +205,14 @@ QPushButton* TF_Cons_VenNF::botao(const QString& nome) const
     return nullptr;
 }
 
-QString TF_Cons_VenNF::Abre_Gerenciador_NF(QWidget* pai)
+nfe::OrigemInutilizacao TF_Cons_VenNF::origemInutilizacao() const
 {
-    TF_Cons_VenNF f(pai);
+    return nfe::Origem_Inutilizacao_Gerenciador(m_origem, m_lista.linhaAtual());
+}
+
+QString TF_Cons_VenNF::Abre_Gerenciador_NF(QWidget* pai, const nfe::OrigemGerenciadorNF& origem)
+{
+    TF_Cons_VenNF f(pai, origem);
     f.exec();
     return f.resposta();
 }

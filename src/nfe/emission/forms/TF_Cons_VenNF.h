@@ -20,7 +20,7 @@ namespace pellurix {
 class TF_Cons_VenNF : public FormularioBase {
     Q_OBJECT
 public:
-    explicit TF_Cons_VenNF(QWidget* pai = nullptr);
+    explicit TF_Cons_VenNF(QWidget* pai = nullptr, const nfe::OrigemGerenciadorNF& origem = {});
     ~TF_Cons_VenNF() override;
 
     // The answer after the manager closed: "|CHAVE_TAB=…=CHAVE_TAB| |OPERACAO=…=OPERACAO|".
@@ -31,9 +31,13 @@ public:
     QPushButton* botao(const QString& nome) const;
     // Rebuilds the period list (the period button).
     void B_FafazConsultaClick();
+    // Where the progress and the cancel toggle go: the opener's page, else the manager's own.
+    nfe::EnvioNF& envio() { return m_origem.envio ? *m_origem.envio : m_envio; }
+    // What "Inu&tilizar Nr." gives the voiding screen for the selected row.
+    nfe::OrigemInutilizacao origemInutilizacao() const;
 
     // Shows the manager modally and answers its answer (the entry form's hand-off).
-    static QString Abre_Gerenciador_NF(QWidget* pai);
+    static QString Abre_Gerenciador_NF(QWidget* pai, const nfe::OrigemGerenciadorNF& origem = {});
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -45,6 +49,7 @@ private:
     void aplicar(const nfe::ResultadoBotaoGerenciador& r);
     void lerDatas();
 
+    nfe::OrigemGerenciadorNF m_origem;
     nfe::ListaGerenciadorNF m_lista;
     nfe::EnvioNF m_envio;
     QString m_operacao;

@@ -36,9 +36,9 @@ void registrarTelasGerenciadorNF(const std::function<void(const QString&, std::f
     });
 }
 
-QString Abre_Gerenciador_NF()
+QString Abre_Gerenciador_NF(const nfe::OrigemGerenciadorNF& origem)
 {
-    return TF_Cons_VenNF::Abre_Gerenciador_NF(QApplication::activeWindow());
+    return TF_Cons_VenNF::Abre_Gerenciador_NF(QApplication::activeWindow(), origem);
 }
 
 } // namespace pellurix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nfe/emission/GerenciadorNFeAcoes.h"
+
 #include <QString>
 #include <functional>
 
@@ -10,7 +12,7 @@ namespace pellurix {
 
 void registrarTelasGerenciadorNF(const std::function<void(const QString&, std::function<void()>)>& registrar);
 
-// The entry form's manager button: the manager shown modally, its answer.
-QString Abre_Gerenciador_NF();
+// The entry forms' manager button: the manager shown modally for its opener, its answer.
+QString Abre_Gerenciador_NF(const nfe::OrigemGerenciadorNF& origem = {});
 
 } // namespace pellurix

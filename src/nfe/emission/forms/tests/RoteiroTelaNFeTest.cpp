@@ -75,7 +75,9 @@ protected:
         });
         definirTelaDANFE([this](TelaDANFE& tela) { telasDANFE << tela.sArquivoXML; });
         TF_NF010_Dados_Entra::definirServicos([] { return std::make_unique<ServicosRoteiro>(); });
-        definirAberturaGerenciadorNF([] { return TF_Cons_VenNF::Abre_Gerenciador_NF(QApplication::activeWindow()); });
+        definirAberturaGerenciadorNF([](const OrigemGerenciadorNF& origem) {
+            return TF_Cons_VenNF::Abre_Gerenciador_NF(QApplication::activeWindow(), origem);
+        });
     }
     void TearDown() override
     {

@@ -1,0 +1,109 @@
+#include "nfe/emission/FechamentoGravacaoNF.h"
+#include "nfe/emission/GerenciadorNFeAcoes.h"
+#include "nfe/emission/InutilizacaoNFe.h"
+#include "nfe/emission/forms/TF_Cons_VenNF.h"
+#include "nfe/entry/NotaEntrada.h"
+#include "nfe/legacy/ServicosEntradaLegado.h"
+#include "shared/config/Configuracao.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QCheckBox>
+
+// The NF manager as each entry screen opens it: the previous screen's origin sends the manager's progress to
+// its own send page and voids with its issuing branch's values; the current form's origin changes nothing.
+namespace pellurix {
+namespace {
+
+class GerenciadorAssistente : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME) VALUES (2, 'FILIAL 2')" });
+        const std::pair<const char*, const char*> porFilial[] = { { "1", "1" }, { "2", "7" } };
+        for (const auto& [filial, serie] : porFilial)
+            ConfigGrava_Filial(QStringLiteral("NOTA_FISCAL-SERIENF"), QLatin1String(serie), QStringLiteral("N"),
+                QLatin1String(filial));
+        ConfigGrava_Filial(QStringLiteral("EMPRESA-CGC"), QStringLiteral("11.111.111/0001-11"), QStringLiteral("N"),
+            QStringLiteral("1"));
+        ConfigGrava_Filial(QStringLiteral("EMPRESA-CGC"), QStringLiteral("22.222.222/0001-22"), QStringLiteral("N"),
+            QStringLiteral("2"));
+    }
+    void TearDown() override
+    {
+        nfe::definirAberturaGerenciadorNF({});
+        BancoTeste::TearDown();
+    }
+};
+
+QCheckBox* cancelarTentativasDoGerenciador(TF_Cons_VenNF& gerenciador)
+{
+    for (QCheckBox* c : gerenciador.findChildren<QCheckBox*>())
+        if (c->text() == QLatin1String("Cancelar Tentativas"))
+            return c;
+    return nullptr;
+}
+
+TEST_F(GerenciadorAssistente, OrigemDecideAndamentoEValoresDaInutilizacao)
+{
+    nfe::EnvioNF paginaLegada;
+    struct Caso {
+        const char* nome;
+        nfe::OrigemGerenciadorNF origem;
+        bool naPaginaLegada;
+        const char* serie;
+        const char* cnpj;
+    };
+    const Caso casos[] = {
+        { "tela atual", {}, false, "1", "11111111000111" },
+        { "tela anterior, filial 2", { nfe::kOrigemNFAssistente, &paginaLegada, 2 }, true, "7", "22222222000122" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        paginaLegada = {};
+        TF_Cons_VenNF gerenciador(nullptr, c.origem);
+        nfe::LinhaGerenciadorNF linha;
+        linha.chaveTabela = 900;
+        linha.nrNF = 55;
+        gerenciador.lista().linhas = { linha };
+        gerenciador.lista().atual = 0;
+
+        QCheckBox* cancelar = cancelarTentativasDoGerenciador(gerenciador);
+        ASSERT_NE(cancelar, nullptr);
+        cancelar->setChecked(true);
+        EXPECT_TRUE(gerenciador.envio().cancelarTentativas);
+        EXPECT_EQ(paginaLegada.cancelarTentativas, c.naPaginaLegada);
+
+        const nfe::CamposInutilizacao campos = nfe::Campos_Iniciais_Inutilizacao(gerenciador.origemInutilizacao());
+        EXPECT_EQ(campos.serie, QLatin1String(c.serie));
+        EXPECT_EQ(campos.cnpj, QLatin1String(c.cnpj));
+        EXPECT_EQ(campos.nfInicial, QStringLiteral("55"));
+        EXPECT_EQ(gerenciador.origemInutilizacao().chaveTabelaNF, 900);
+    }
+}
+
+// Each entry screen's manager button hands its own origin to the manager.
+TEST_F(GerenciadorAssistente, CadaTelaAbreComSuaOrigem)
+{
+    nfe::OrigemGerenciadorNF recebida;
+    nfe::definirAberturaGerenciadorNF([&recebida](const nfe::OrigemGerenciadorNF& origem) {
+        recebida = origem;
+        return nfe::Resposta_Gerenciador(QString(), nfe::kSemOperacao);
+    });
+    nfe::NotaEntrada nota;
+    nota.cab.filialEmitente = 2;
+
+    nfe::ServicosEmissaoNF atual;
+    atual.gerenciadorNF(nota);
+    EXPECT_FALSE(recebida.assistente());
+    EXPECT_EQ(recebida.envio, nullptr);
+
+    nfe::ServicosEntradaLegado legado;
+    legado.gerenciadorNF(nota);
+    EXPECT_EQ(recebida.tag, QStringLiteral("NF_ASSISTENTE"));
+    EXPECT_EQ(recebida.envio, legado.paginaEnvio());
+    EXPECT_EQ(recebida.filialEmitente, 2);
+}
+
+} // namespace
+} // namespace pellurix
