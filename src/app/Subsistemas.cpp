@@ -48,6 +48,7 @@
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/bank/forms/TelasBancarias.h"
 #include "reports/listings/forms/TelasListagens.h"
+#include "reports/services/forms/TelasRelatoriosServicos.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
@@ -207,6 +208,7 @@ void Instala_Servicos_Subsistemas()
     relatorios::registrarTelasListagens(alvoMenu);
     relatorios::registrarTelasBancarias(alvoMenu);
     relatorios::registrarTelasFinanceiras(alvoMenu);
+    relatorios::registrarTelasRelatoriosServicos(alvoMenu);
     // The fiscal-memory reading asks its period through the report date-range dialog.
     Define_Pede_Intervalo_Datas(&relatorios::Pergunta_Intervalo_Datas);
     registrarTelasSped(alvoMenu);
@@ -235,6 +237,9 @@ void Instala_Servicos_Subsistemas()
                 break;
             case AcaoCaixa::LeituraMemoriaFiscal:
                 Executa_Comando_Menu(QStringLiteral("MI_MemoriaFiscal"));
+                break;
+            case AcaoCaixa::RelatorioOS:
+                Executa_Comando_Menu(QStringLiteral("MI_RelOS"));
                 break;
             case AcaoCaixa::Configuracao:
                 Executa_Comando_Menu(QStringLiteral("MI_ConfigSistema"));
