@@ -87,6 +87,8 @@
 #include "reports/finance/forms/TF_DI_DupPagar.h"
 #include "reports/finance/forms/TF_DI_DupReceb.h"
 #include "reports/finance/forms/TF_DI_LotesDeCartoes.h"
+#include "reports/services/forms/TF_DI_ListagemServico.h"
+#include "reports/services/forms/TF_DI_OS_Relat.h"
 #include "reports/finance/forms/TF_DI_ValesFuncionarios.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/listings/forms/TF_Auditor.h"
@@ -324,6 +326,9 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<relatorios::TF_DI_DupPagar>("TF_DI_DupPagar"),
         dialogo<relatorios::TF_DI_ValesFuncionarios>("TF_DI_ValesFuncionarios"),
         dialogo<relatorios::TF_DI_LotesDeCartoes>("TF_DI_LotesDeCartoes"),
+        dialogo<relatorios::TF_DI_OS_Relat>("TF_DI_OS_Relat"),
+        dialogo<relatorios::TF_DI_Servico>("TF_DI_Servico"),
+        dialogo<relatorios::TF_DI_AndamentoOS>("TF_DI_AndamentoOS"),
         dialogo<relatorios::TF_DI_DataRel>("TF_DI_DataRel", 6),
         dialogo<TF_SpedFisc_aPrincipal>("TF_SpedFisc_aPrincipal"),
         dialogo<relatorios::TF_DI_CheqPre>("TF_DI_CheqPre"),

@@ -1,6 +1,7 @@
 #include "reports/services/forms/LayoutsOrdensServico.h"
 
 #include "reports/frame/forms/ModeloListagem.h"
+#include "reports/services/forms/LinhasDoSumario.h"
 #include "shared/numeros/FormatoNumero.h"
 
 #include <QDate>
@@ -74,25 +75,6 @@ Decimal somaColunaOS(const LinhasRelatorio& l, const char* coluna)
     return total;
 }
 
-// The lines the summary band prints after the layout's totals.
-void acrescentaAoSumario(RelatorioBandas& r, const QStringList& textos)
-{
-    const auto anterior = r.sumario;
-    const qreal largura = r.larguraUtil();
-    r.sumario = [anterior, textos, largura] {
-        Banda b = anterior ? anterior() : Banda();
-        qreal y = b.altura;
-        for (const QString& t : textos) {
-            if (t.isEmpty())
-                continue;
-            b.texto(QRectF(0, y, largura, kLinhaOS), t, fonteOS(8, true));
-            y += kLinhaOS;
-        }
-        b.altura = y + 1;
-        return b;
-    };
-}
-
 QString observacoes(const LinhasRelatorio& l, int linha)
 {
     const QString o1 = l.texto(linha, QStringLiteral("OBSERV1"));
@@ -147,7 +129,7 @@ RelatorioBandas resumoOS(const DadosLayout& dados)
         return b;
     };
     const LinhasRelatorio& l = *d.linhas;
-    acrescentaAoSumario(r,
+    Acrescenta_Linhas_Sumario(r,
         { d.rotulo(QStringLiteral("ProdutoGenerico")),
             d.rotulo(QStringLiteral("RotuloProdutos")) + QLatin1Char(' ') + Formata_Dinheiro(somaColunaOS(l, "TOTAL_PRODUTOS"))
                 + QStringLiteral("    ") + d.rotulo(QStringLiteral("RotuloServicos")) + QLatin1Char(' ')
@@ -199,9 +181,21 @@ RelatorioBandas detalhadaOS(const DadosLayout& dados)
         }
         return b;
     };
-    acrescentaAoSumario(r,
+    Acrescenta_Linhas_Sumario(r,
         { d.rotulo(QStringLiteral("ProdutoGenerico")), QStringLiteral("Lucro dos produtos .: ") + d.rotulo(QStringLiteral("Lucro")),
             d.rotulo(QStringLiteral("Rodape")) });
+    return r;
+}
+
+// The two listings: their title lines, the rows and the maker's footer line.
+RelatorioBandas listagemServicoOS(const DadosLayout& d, const char* titulo, QList<ColunaListagem> colunas)
+{
+    ModeloListagem m;
+    m.titulo = QString::fromUtf8(titulo);
+    m.rotulos = { QStringLiteral("ppTitulo1"), QStringLiteral("ppTitulo2") };
+    m.colunas = std::move(colunas);
+    RelatorioBandas r = Monta_Listagem(m, d);
+    Acrescenta_Linhas_Sumario(r, { d.rotulo(QStringLiteral("RodapeQuorvan")) });
     return r;
 }
 
@@ -211,6 +205,17 @@ void registrarLayoutsOrdensServico()
 {
     Registra_Layout(kResumidoOS, &resumoOS);
     Registra_Layout(kDetalhadaOS, &detalhadaOS);
+    Registra_Layout(QStringLiteral("Listagem_Servicos"), [](const DadosLayout& d) {
+        return listagemServicoOS(d, "Listagem de Serviços",
+            { colunaOS("Código", 20, campo(QStringLiteral("CODIGO"))),
+                colunaOS("Descrição", 110, campo(QStringLiteral("DESCRICAO"))),
+                colunaOS("Valor", 30, campoDinheiro(QStringLiteral("VALOR")), true) });
+    });
+    Registra_Layout(QStringLiteral("Listagem_AndamentoOS"), [](const DadosLayout& d) {
+        return listagemServicoOS(d, "Listagem de Andamentos de O.S.",
+            { colunaOS("Código", 20, campo(QStringLiteral("CODIGO"))), colunaOS("Nome", 110, campo(QStringLiteral("NOME"))),
+                colunaOS("Abreviatura", 40, campo(QStringLiteral("ABREVIATURA"))) });
+    });
 }
 
 QStringList Layouts_Ordens_Servico(bool detalhado)

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The service-order report's built-in layouts in the catalogue: "OS_Resumido" over the summary rows and
-// "OS_Detalhada" over the detailed lines, with the texts the screen writes into them.
+// The service reports' built-in layouts in the catalogue: "OS_Resumido" over the summary rows,
+// "OS_Detalhada" over the detailed lines, and the listings "Listagem_Servicos" and "Listagem_AndamentoOS".
 namespace pellurix::relatorios {
 
 void registrarLayoutsOrdensServico();

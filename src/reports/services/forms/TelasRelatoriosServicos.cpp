@@ -1,6 +1,7 @@
 #include "reports/services/forms/TelasRelatoriosServicos.h"
 
 #include "reports/services/forms/LayoutsOrdensServico.h"
+#include "reports/services/forms/TF_DI_ListagemServico.h"
 #include "reports/services/forms/TF_DI_OS_Relat.h"
 
 namespace pellurix::relatorios {
@@ -19,6 +20,8 @@ void registrarTelasRelatoriosServicos(const std::function<void(const QString&, s
 {
     registrarLayoutsOrdensServico();
     registrar(QStringLiteral("TF_DI_OS_Relat"), &abreRelatorioServico<TF_DI_OS_Relat>);
+    registrar(QStringLiteral("TF_DI_Servico"), &abreRelatorioServico<TF_DI_Servico>);
+    registrar(QStringLiteral("TF_DI_AndamentoOS"), &abreRelatorioServico<TF_DI_AndamentoOS>);
 }
 
 } // namespace pellurix::relatorios
