@@ -222,12 +222,15 @@ QStringList Layouts_Ordens_Servico(bool detalhado)
 {
     if (detalhado)
         return Layouts_Do_Prefixo(kDetalhadaOS);
-    // The "OS" prefix also names the order's own print, which lays out one document and not these rows.
-    QStringList nomes;
+    // The "OS" prefix also names the order's own print, which lays out one document and not these rows. The
+    // summary's own layouts come first, so that the style's first choice is one of them.
+    QStringList resumos, detalhadas;
     for (const QString& nome : Layouts_Do_Prefixo(QStringLiteral("OS")))
-        if (nome.startsWith(kResumidoOS, Qt::CaseInsensitive) || Layout_Detalhado_OS(nome))
-            nomes << nome;
-    return nomes;
+        if (nome.startsWith(kResumidoOS, Qt::CaseInsensitive))
+            resumos << nome;
+        else if (Layout_Detalhado_OS(nome))
+            detalhadas << nome;
+    return resumos + detalhadas;
 }
 
 bool Layout_Detalhado_OS(const QString& nome) { return nome.startsWith(kDetalhadaOS, Qt::CaseInsensitive); }

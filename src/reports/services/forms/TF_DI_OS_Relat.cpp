@@ -114,7 +114,7 @@ TF_DI_OS_Relat::TF_DI_OS_Relat(QWidget* pai)
 
     auto* datas = new QWidget(this);
     auto* gradeDatas = new QGridLayout(datas);
-    LB_Datas = new QLabel(QStringLiteral("&Emitidas em"), datas);
+    LB_Datas = new QLabel(QStringLiteral("Emitidas em "), datas);
     LB_Datas->setObjectName(QStringLiteral("LB_Datas"));
     C_DataIni = editOS("C_DataIni", datas, QStringLiteral("99/99/9999;_"));
     C_DataFim = editOS("C_DataFim", datas, QStringLiteral("99/99/9999;_"));

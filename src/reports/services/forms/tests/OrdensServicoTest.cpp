@@ -291,7 +291,7 @@ TEST_F(OrdensServico, TelaValidaFiltrosTeclasEModelos)
     QStringList modelos;
     for (int i = 0; i < tela.CB_NomeRelatorio->count(); ++i)
         modelos << tela.CB_NomeRelatorio->itemText(i);
-    EXPECT_EQ(modelos, QStringList({ QStringLiteral("OS_Detalhada"), QStringLiteral("OS_Resumido") }));
+    EXPECT_EQ(modelos, QStringList({ QStringLiteral("OS_Resumido"), QStringLiteral("OS_Detalhada") }));
 
     tela.show();
     teclaOS(tela, Qt::Key_F7);
