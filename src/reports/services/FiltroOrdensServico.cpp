@@ -66,11 +66,11 @@ ClausulaSql Condicoes_Documentos_OS(const FiltroOS& f, ConstrutorOS construtor, 
     c.valores << f.dataInicial << f.dataFinal;
     condicao(c, " and VB.CODIGO_CLIENTE between ? and ?", { f.clientes.inicial, f.clientes.final });
     condicao(c, " and VB.ANDA_OS between ? and ?", { f.andamentos.inicial, f.andamentos.final });
-    static const char* const locais[] = { " and VB.LOCAL_OS is not null", " and VB.LOCAL_OS = 'I'",
-        " and VB.LOCAL_OS = 'E'" };
+    static const char* const locais[]
+        = { " and VB.LOCAL_OS is not null", " and VB.LOCAL_OS = 'I'", " and VB.LOCAL_OS = 'E'" };
     condicao(c, locais[qBound(0, f.local, 2)]);
-    static const char* const tipos[] = { " and VB.TIPO_DOC in ('OS', 'PED')", " and VB.TIPO_DOC = 'OS'",
-        " and VB.TIPO_DOC = 'PED'" };
+    static const char* const tipos[]
+        = { " and VB.TIPO_DOC in ('OS', 'PED')", " and VB.TIPO_DOC = 'OS'", " and VB.TIPO_DOC = 'PED'" };
     condicao(c, tipos[qBound(0, f.tipoDocumento, 2)]);
     const QString status = statusEscolhido(f, construtor);
     if (!status.isEmpty())

@@ -19,7 +19,8 @@ struct ProdutoOS {
     int ordemItem = 0;
     QString codigo, nome;
     Decimal qtde, valorTotal, valorComDesconto;
-    std::optional<qint64> subGrupo; // nothing for a product not registered
+    bool cadastrado = false;
+    std::optional<qint64> subGrupo;
 };
 
 struct ServicoOS {
@@ -63,7 +64,10 @@ std::optional<qint64> inteiroOpcional(const QVariant& v)
     return v.toLongLong();
 }
 
-Decimal arredonda(const Decimal& valor) { return valor.arredondado(2, Arredondamento::MeioParaCima); }
+Decimal arredonda(const Decimal& valor)
+{
+    return valor.arredondado(2, Arredondamento::MeioParaCima);
+}
 
 Decimal divide(const Decimal& valor, const Decimal& divisor)
 {
@@ -131,8 +135,8 @@ QList<DocumentoOS> leDocumentosOS(const FiltroOS& f, ConstrutorOS construtor, Pa
         p.qtde = decimalDoValor(itens.value(4));
         p.valorTotal = decimalDoValor(itens.value(5));
         p.valorComDesconto = decimalDoValor(itens.value(6));
-        if (!itens.value(8).isNull())
-            p.subGrupo = itens.value(7).isNull() ? std::optional<qint64>(std::nullopt) : itens.value(7).toLongLong();
+        p.cadastrado = !itens.value(8).isNull();
+        p.subGrupo = inteiroOpcional(itens.value(7));
         documentos[*it].produtos << p;
     }
 
@@ -184,11 +188,8 @@ Decimal totalPecas(const DocumentoOS& d, const FiltroOS& f, bool comDesconto)
         return {};
     Decimal total;
     for (const ProdutoOS& p : d.produtos)
-        if (p.subGrupo.has_value() || !f.subGruposProduto) {
-            if (f.subGruposProduto && !f.subGruposProduto->contem(*p.subGrupo))
-                continue;
+        if (p.cadastrado && naFaixaOpcional(f.subGruposProduto, p.subGrupo))
             total += comDesconto ? p.valorComDesconto : p.valorTotal;
-        }
     return total;
 }
 
@@ -214,8 +215,8 @@ bool passaTecnicoDasLinhas(const DocumentoOS& d, const FiltroOS& f)
 QString nomeDoCliente(const DocumentoOS& d, bool letraIndiferente)
 {
     const QString nome = d.nomeCliente.trimmed();
-    const bool consumidor = (d.cliente && *d.cliente == 1)
-        || (letraIndiferente ? nome.toUpper() : nome) == QLatin1String("CONSUMIDOR");
+    const bool consumidor
+        = (d.cliente && *d.cliente == 1) || (letraIndiferente ? nome.toUpper() : nome) == QLatin1String("CONSUMIDOR");
     return consumidor && !d.clienteDigitado.trimmed().isEmpty() ? d.clienteDigitado : d.nomeCliente;
 }
 
@@ -264,8 +265,8 @@ LinhasRelatorio Resumo_OS(const FiltroOS& f, int modo)
             continue;
         Decimal generico, servicos;
         for (const ServicoOS& s : d.servicos) {
-            if (s.tipoItem != QLatin1String("S") || !s.servicoCadastrado || !s.tecnico
-                || !f.tecnicos.contem(*s.tecnico) || !naFaixaOpcional(f.gruposServico, s.grupo))
+            if (s.tipoItem != QLatin1String("S") || !s.servicoCadastrado || !s.tecnico || !f.tecnicos.contem(*s.tecnico)
+                || !naFaixaOpcional(f.gruposServico, s.grupo))
                 continue;
             (s.codigoServico == kServicoGenerico ? generico : servicos) += s.valor();
         }
@@ -332,10 +333,11 @@ LinhasRelatorio Detalhe_OS(const FiltroOS& f, int modo)
         if (vendedorNaFaixa(d, f.tecnicos)) {
             const Decimal desconto = d.descontoValor + divide(d.descontoPercent * (p0 + todosServicos), Decimal(100));
             for (const ProdutoOS& p : d.produtos) {
-                if (p.codigo.isEmpty() || (f.subGruposProduto && !(p.subGrupo && f.subGruposProduto->contem(*p.subGrupo))))
+                if (p.codigo.isEmpty() || !naFaixaOpcional(f.subGruposProduto, p.subGrupo))
                     continue;
-                LinhaOS l { p.ordemItem, { nomeCliente, nomeVendedor, d.vendedor ? QVariant(*d.vendedor) : QVariant(),
-                                             p.ordemItem, p.codigo, p.nome, QVariant::fromValue(p.qtde) },
+                LinhaOS l { p.ordemItem,
+                    { nomeCliente, nomeVendedor, d.vendedor ? QVariant(*d.vendedor) : QVariant(), p.ordemItem, p.codigo,
+                        p.nome, QVariant::fromValue(p.qtde) },
                     {}, p.qtde, std::nullopt };
                 if (modo == 0)
                     l.valor = p.valorComDesconto;
@@ -362,9 +364,10 @@ LinhasRelatorio Detalhe_OS(const FiltroOS& f, int modo)
                     tecnico = outro.tecnico ? QVariant(*outro.tecnico) : QVariant();
                     break;
                 }
-            LinhaOS l { s.ordemItem, { nomeCliente, nomeVendedor, tecnico, s.ordemItem,
-                                         s.codigoServico ? QString::number(*s.codigoServico) : QString(), s.descricao,
-                                         QVariant::fromValue(s.qtde) },
+            LinhaOS l { s.ordemItem,
+                { nomeCliente, nomeVendedor, tecnico, s.ordemItem,
+                    s.codigoServico ? QString::number(*s.codigoServico) : QString(), s.descricao,
+                    QVariant::fromValue(s.qtde) },
                 s.valor(), s.qtde, s.unitario };
             baseServicosListados += l.valor;
             servicos << l;
@@ -374,7 +377,8 @@ LinhasRelatorio Detalhe_OS(const FiltroOS& f, int modo)
             const Decimal diferencaPecas = p0 - p1;
             for (LinhaOS& l : servicos) {
                 const Decimal w = l.valor;
-                const Decimal desconto = divide(w * d.descontoValor, base) + divide(w * d.descontoPercent, Decimal(100));
+                const Decimal desconto
+                    = divide(w * d.descontoValor, base) + divide(w * d.descontoPercent, Decimal(100));
                 if (modo == 0)
                     l.valor = w - desconto;
                 else if (modo == 2)
@@ -392,12 +396,13 @@ LinhasRelatorio Detalhe_OS(const FiltroOS& f, int modo)
                 (*grupo)[i].valor = valores.at(i);
         }
         QList<LinhaOS> todas = produtos + servicos;
-        std::stable_sort(todas.begin(), todas.end(), [](const LinhaOS& a, const LinhaOS& b) { return a.ordem < b.ordem; });
+        std::stable_sort(
+            todas.begin(), todas.end(), [](const LinhaOS& a, const LinhaOS& b) { return a.ordem < b.ordem; });
         for (const LinhaOS& l : todas) {
             QVariantList linha = d.campos;
             linha += l.campos;
-            const Decimal unitario = l.unitario ? *l.unitario
-                                                : (l.qtde.isZero() ? Decimal() : arredonda(divide(l.valor, l.qtde)));
+            const Decimal unitario
+                = l.unitario ? *l.unitario : (l.qtde.isZero() ? Decimal() : arredonda(divide(l.valor, l.qtde)));
             linha << QVariant::fromValue(unitario) << QVariant::fromValue(l.valor);
             linhas.adiciona(linha);
         }
@@ -410,11 +415,12 @@ QString Movimentacao_Servico_Generico(const FiltroOS& f)
     const QString descricao = MostraCampo_Txt(QStringLiteral("SERVICOS"), QStringLiteral("CODIGO"),
         QString::number(kServicoGenerico), QStringLiteral("DESCRICAO"));
     const ClausulaSql cond = Condicoes_Documentos_OS(f, ConstrutorOS::Outros, { false, false });
-    QSqlQuery q = Executa_Select(QStringLiteral("select sum(VS.QTDE), sum(VS.VALOR_UNITARIO * VS.QTDE) "
-                                                "from VEN_SERV VS join VEN_BASIC VB on VB.CHAVE_TABELA = VS.CHAVE_TABELA "
-                                                "where VS.CODIGO_SERVICO = ?")
-            + cond.sql,
-        QVariantList { kServicoGenerico } + cond.valores);
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select sum(VS.QTDE), sum(VS.VALOR_UNITARIO * VS.QTDE) "
+                                        "from VEN_SERV VS join VEN_BASIC VB on VB.CHAVE_TABELA = VS.CHAVE_TABELA "
+                                        "where VS.CODIGO_SERVICO = ?")
+                + cond.sql,
+            QVariantList { kServicoGenerico } + cond.valores);
     Decimal qtde, valor;
     if (q.next()) {
         qtde = decimalDoValor(q.value(0));

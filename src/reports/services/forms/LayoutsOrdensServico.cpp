@@ -42,12 +42,14 @@ QString dataCurta(const LinhasRelatorio& l, int linha, const char* coluna)
 QString abertura(const LinhasRelatorio& l, int linha)
 {
     const QTime hora = l.valor(linha, QStringLiteral("HORA")).toTime();
-    return dataCurta(l, linha, "DATA_EMISSAO") + (hora.isValid() ? QLatin1Char(' ') + hora.toString(QStringLiteral("H:mm")) : QString());
+    return dataCurta(l, linha, "DATA_EMISSAO")
+        + (hora.isValid() ? QLatin1Char(' ') + hora.toString(QStringLiteral("H:mm")) : QString());
 }
 
 QString clienteOS(const LinhasRelatorio& l, int linha, const char* colunaNome)
 {
-    return l.texto(linha, QString::fromLatin1(colunaNome)) + QStringLiteral(" - ") + l.texto(linha, QStringLiteral("CODIGO_CLIENTE"));
+    return l.texto(linha, QString::fromLatin1(colunaNome)) + QStringLiteral(" - ")
+        + l.texto(linha, QStringLiteral("CODIGO_CLIENTE"));
 }
 
 ColunaListagem colunaOS(const char* titulo, qreal largura, ValorDaLinha valor, bool direita = false)
@@ -84,13 +86,18 @@ QString observacoes(const LinhasRelatorio& l, int linha)
     return QStringLiteral("Observ. 1: ") + o1 + QStringLiteral("   Observ. 2: ") + o2;
 }
 
-QStringList titulosOS() { return { QStringLiteral("LPeriodo"), QStringLiteral("Cliente"), QStringLiteral("Tecnico"), QStringLiteral("Andamento"), QStringLiteral("Local") }; }
+QStringList titulosOS()
+{
+    return { QStringLiteral("LPeriodo"), QStringLiteral("Cliente"), QStringLiteral("Tecnico"),
+        QStringLiteral("Andamento"), QStringLiteral("Local") };
+}
 
 // The title labels with their captions, as the layouts print them.
 DadosLayout comLegendas(DadosLayout d)
 {
     const QList<std::pair<QString, QString>> legendas { { QStringLiteral("Cliente"), QStringLiteral("Cliente  : ") },
-        { QStringLiteral("Tecnico"), QStringLiteral("Tecnico : ") }, { QStringLiteral("Andamento"), QStringLiteral("Andam. OS : ") },
+        { QStringLiteral("Tecnico"), QStringLiteral("Tecnico : ") },
+        { QStringLiteral("Andamento"), QStringLiteral("Andam. OS : ") },
         { QStringLiteral("Local"), QStringLiteral("Local OS : ") } };
     for (const auto& [rotulo, legenda] : legendas)
         d.rotulos.insert(rotulo, legenda + d.rotulo(rotulo));
@@ -108,7 +115,8 @@ RelatorioBandas resumoOS(const DadosLayout& dados)
         colunaOS("Fecham.", 14, [](const LinhasRelatorio& l, int i) { return dataCurta(l, i, "DATA_FECHAMENTO"); }),
         colunaOS("Quitação", 14, [](const LinhasRelatorio& l, int i) { return dataCurta(l, i, "DATA_QUITACAO"); }),
         colunaOS("Cliente", 50, [](const LinhasRelatorio& l, int i) { return clienteOS(l, i, "NOME"); }),
-        colunaOS("Status", 10, [](const LinhasRelatorio& l, int i) { return statusAbreviado(l.texto(i, QStringLiteral("STATUS"))); }),
+        colunaOS("Status", 10,
+            [](const LinhasRelatorio& l, int i) { return statusAbreviado(l.texto(i, QStringLiteral("STATUS"))); }),
         dinheiroOS("Vr. Prod.", 20, "TOTAL_PRODUTOS"), dinheiroOS("Vr. Serv.", 20, "TOTAL_SERVICOS"),
         dinheiroOS("Total Líq.", 20, "TOTAL") };
     m.rotuloTotais = QStringLiteral("Totais Gerais >>>");
@@ -131,11 +139,13 @@ RelatorioBandas resumoOS(const DadosLayout& dados)
     const LinhasRelatorio& l = *d.linhas;
     Acrescenta_Linhas_Sumario(r,
         { d.rotulo(QStringLiteral("ProdutoGenerico")),
-            d.rotulo(QStringLiteral("RotuloProdutos")) + QLatin1Char(' ') + Formata_Dinheiro(somaColunaOS(l, "TOTAL_PRODUTOS"))
-                + QStringLiteral("    ") + d.rotulo(QStringLiteral("RotuloServicos")) + QLatin1Char(' ')
+            d.rotulo(QStringLiteral("RotuloProdutos")) + QLatin1Char(' ')
+                + Formata_Dinheiro(somaColunaOS(l, "TOTAL_PRODUTOS")) + QStringLiteral("    ")
+                + d.rotulo(QStringLiteral("RotuloServicos")) + QLatin1Char(' ')
                 + Formata_Dinheiro(somaColunaOS(l, "TOTAL_SERVICOS")) + QStringLiteral("    Soma ..: ")
                 + Formata_Dinheiro(somaColunaOS(l, "TOTAL")),
-            QStringLiteral("Lucro dos produtos .......: ") + d.rotulo(QStringLiteral("Lucro")), d.rotulo(QStringLiteral("Rodape")) });
+            QStringLiteral("Lucro dos produtos .......: ") + d.rotulo(QStringLiteral("Lucro")),
+            d.rotulo(QStringLiteral("Rodape")) });
     return r;
 }
 
@@ -146,9 +156,13 @@ RelatorioBandas detalhadaOS(const DadosLayout& dados)
     m.titulo = QStringLiteral("Posição de O.S. - Detalhada");
     m.rotulos = titulosOS();
     m.colunas = { colunaOS("T/V.:", 14, campoComZeros(QStringLiteral("VTECNICOVENDEDOR"), 3)),
-        colunaOS("Cód.:", 26, campo(QStringLiteral("VCODIGO_ITEM"))), colunaOS("Descr.:", 80, campo(QStringLiteral("VNOME_ITEM"))),
-        colunaOS("Qtde.:", 16,
-            [](const LinhasRelatorio& l, int i) { return formatarComMascara(l.decimal(i, QStringLiteral("VQTDE_ITEM")), QStringLiteral("0.0")); },
+        colunaOS("Cód.:", 26, campo(QStringLiteral("VCODIGO_ITEM"))),
+        colunaOS("Descr.:", 80, campo(QStringLiteral("VNOME_ITEM"))),
+        colunaOS(
+            "Qtde.:", 16,
+            [](const LinhasRelatorio& l, int i) {
+                return formatarComMascara(l.decimal(i, QStringLiteral("VQTDE_ITEM")), QStringLiteral("0.0"));
+            },
             true),
         dinheiroOS("Vr. Unit.:", 24, "VR_ITEM_UNIT"), dinheiroOS("Vr. Total.:", 24, "VVALOR_TOTAL_ITEM") };
     m.colunas[4].soma = nullptr; // unit values are not added up
@@ -169,8 +183,9 @@ RelatorioBandas detalhadaOS(const DadosLayout& dados)
         const QString cabecalho = QStringLiteral("Nr O.S: ") + l.texto(linha, QStringLiteral("CHAVEPERS"))
             + QStringLiteral("   Nr Doc.: ") + l.texto(linha, QStringLiteral("NR_PED_ORC_OS_INFORMADO"))
             + QStringLiteral("   Abertura: ") + abertura(l, linha) + QStringLiteral("   Fecham.: ")
-            + dataCurta(l, linha, "DATA_FECHAMENTO") + QStringLiteral("   Quitação: ") + dataCurta(l, linha, "DATA_QUITACAO")
-            + QStringLiteral("   Cliente: ") + clienteOS(l, linha, "NOME_CLIENTE") + QStringLiteral("   Status: ")
+            + dataCurta(l, linha, "DATA_FECHAMENTO") + QStringLiteral("   Quitação: ")
+            + dataCurta(l, linha, "DATA_QUITACAO") + QStringLiteral("   Cliente: ")
+            + clienteOS(l, linha, "NOME_CLIENTE") + QStringLiteral("   Status: ")
             + statusAbreviado(l.texto(linha, QStringLiteral("STATUS")));
         b.texto(QRectF(0, 1, largura, kLinhaOS), cabecalho, fonteOS(8, true));
         b.altura = kLinhaOS + 1.5;
@@ -182,7 +197,8 @@ RelatorioBandas detalhadaOS(const DadosLayout& dados)
         return b;
     };
     Acrescenta_Linhas_Sumario(r,
-        { d.rotulo(QStringLiteral("ProdutoGenerico")), QStringLiteral("Lucro dos produtos .: ") + d.rotulo(QStringLiteral("Lucro")),
+        { d.rotulo(QStringLiteral("ProdutoGenerico")),
+            QStringLiteral("Lucro dos produtos .: ") + d.rotulo(QStringLiteral("Lucro")),
             d.rotulo(QStringLiteral("Rodape")) });
     return r;
 }
@@ -213,7 +229,8 @@ void registrarLayoutsOrdensServico()
     });
     Registra_Layout(QStringLiteral("Listagem_AndamentoOS"), [](const DadosLayout& d) {
         return listagemServicoOS(d, "Listagem de Andamentos de O.S.",
-            { colunaOS("Código", 20, campo(QStringLiteral("CODIGO"))), colunaOS("Nome", 110, campo(QStringLiteral("NOME"))),
+            { colunaOS("Código", 20, campo(QStringLiteral("CODIGO"))),
+                colunaOS("Nome", 110, campo(QStringLiteral("NOME"))),
                 colunaOS("Abreviatura", 40, campo(QStringLiteral("ABREVIATURA"))) });
     });
 }
@@ -233,6 +250,9 @@ QStringList Layouts_Ordens_Servico(bool detalhado)
     return resumos + detalhadas;
 }
 
-bool Layout_Detalhado_OS(const QString& nome) { return nome.startsWith(kDetalhadaOS, Qt::CaseInsensitive); }
+bool Layout_Detalhado_OS(const QString& nome)
+{
+    return nome.startsWith(kDetalhadaOS, Qt::CaseInsensitive);
+}
 
 } // namespace pellurix::relatorios

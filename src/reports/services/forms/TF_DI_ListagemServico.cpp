@@ -34,7 +34,8 @@ TF_DI_ListagemServico::TF_DI_ListagemServico(const DefinicaoListagemServico& def
     codigoInicial->setText(MostraCampo_Min(definicao.tabela, QStringLiteral("CODIGO")).trimmed());
     codigoFinal->setText(MostraCampo_Max(definicao.tabela, QStringLiteral("CODIGO")).trimmed());
     for (auto [codigo, nome] : { std::pair { codigoInicial, nomeInicial }, std::pair { codigoFinal, nomeFinal } })
-        nome->setText(MostraCampo_Txt(definicao.tabela, QStringLiteral("CODIGO"), codigo->text(), definicao.colunaNome));
+        nome->setText(
+            MostraCampo_Txt(definicao.tabela, QStringLiteral("CODIGO"), codigo->text(), definicao.colunaNome));
     listaLayouts(definicao.prefixoLayout);
     adicionaBotoes(QStringLiteral("Visualizar F8"), QStringLiteral("Impr M/Gráf."), QStringLiteral("Exportar"),
         QStringLiteral("Exp. PDF"), QStringLiteral("Fechar ESC"));
@@ -95,7 +96,8 @@ std::optional<DadosLayout> TF_DI_ListagemServico::atualiza(SaidaRelatorio saida)
     const bool impressao = saida == SaidaRelatorio::Imprimir;
     if (!impressao && !confereAntesDaSaida())
         return std::nullopt;
-    const auto consulta = Consulta_Listagem_Servico(m_definicao, codigoInicial->text().trimmed(), codigoFinal->text().trimmed());
+    const auto consulta
+        = Consulta_Listagem_Servico(m_definicao, codigoInicial->text().trimmed(), codigoFinal->text().trimmed());
     if (!consulta)
         return std::nullopt;
     linhasAtuais = Le_Linhas(*consulta);
@@ -104,8 +106,9 @@ std::optional<DadosLayout> TF_DI_ListagemServico::atualiza(SaidaRelatorio saida)
         return std::nullopt;
     }
     const QString separador = impressao ? QStringLiteral(" - ") : QStringLiteral("  -  ");
-    const QString tituloFinal = impressao && !m_definicao.tituloFinalImpressao.isEmpty() ? m_definicao.tituloFinalImpressao
-                                                                                        : m_definicao.tituloFinal;
+    const QString tituloFinal = impressao && !m_definicao.tituloFinalImpressao.isEmpty()
+        ? m_definicao.tituloFinalImpressao
+        : m_definicao.tituloFinal;
     DadosLayout dados;
     dados.rotulos.insert(QStringLiteral("ppTitulo1"),
         m_definicao.tituloInicial + codigoInicial->text().trimmed() + separador + nomeInicial->text());

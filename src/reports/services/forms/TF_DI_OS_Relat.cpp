@@ -65,7 +65,10 @@ QString codigoDigitado(const QLineEdit* edit)
     return E_Inteiro_Com_Sinal(texto) ? texto : Somente_Numeros_Zeros(texto, 0);
 }
 
-qint64 codigoNumerico(const QLineEdit* edit) { return Codigo_Inteiro(codigoDigitado(edit)).value_or(0); }
+qint64 codigoNumerico(const QLineEdit* edit)
+{
+    return Codigo_Inteiro(codigoDigitado(edit)).value_or(0);
+}
 
 std::optional<FaixaCodigos> faixaOpcional(const QLineEdit* inicial, const QLineEdit* final)
 {
@@ -74,7 +77,8 @@ std::optional<FaixaCodigos> faixaOpcional(const QLineEdit* inicial, const QLineE
     return FaixaCodigos { codigoNumerico(inicial), codigoNumerico(final) };
 }
 
-QString faixaTexto(const QString& inicialCodigo, const QString& finalCodigo, const QString& inicial, const QString& final)
+QString faixaTexto(
+    const QString& inicialCodigo, const QString& finalCodigo, const QString& inicial, const QString& final)
 {
     return inicialCodigo.trimmed() != finalCodigo.trimmed() ? inicial + QStringLiteral(" a ") + final : inicial;
 }
@@ -82,8 +86,8 @@ QString faixaTexto(const QString& inicialCodigo, const QString& finalCodigo, con
 } // namespace
 
 TF_DI_OS_Relat::TF_DI_OS_Relat(QWidget* pai)
-    : TelaRelatorio(QStringLiteral("F_DI_RelOs"), QStringLiteral("OS. (F_DI_RelOs)"), QStringLiteral("DIALOGO_IMPRESSAO"),
-        pai)
+    : TelaRelatorio(
+        QStringLiteral("F_DI_RelOs"), QStringLiteral("OS. (F_DI_RelOs)"), QStringLiteral("DIALOGO_IMPRESSAO"), pai)
 {
     registrarLayoutsOrdensServico();
     EstiloRelatorio = new GrupoOpcoes(QStringLiteral("EstiloRelatorio"), QStringLiteral("Estilo Relatório"),
@@ -97,7 +101,8 @@ TF_DI_OS_Relat::TF_DI_OS_Relat(QWidget* pai)
         { QStringLiteral("Ctrl+D [OS e Pedido]"), QStringLiteral("Ctrl+O [OS]"), QStringLiteral("Ctrl+P [Pedido]") },
         this);
     RG_Local = new GrupoOpcoes(QStringLiteral("RG_Local"), QStringLiteral("Local O.S."),
-        { QStringLiteral("Ctrl+T  [Todas]"), QStringLiteral("Ctrl+I   [Internas]"), QStringLiteral("Ctrl+E  [Externas]") },
+        { QStringLiteral("Ctrl+T  [Todas]"), QStringLiteral("Ctrl+I   [Internas]"),
+            QStringLiteral("Ctrl+E  [Externas]") },
         this);
     auto* grupoStatus = new QGroupBox(QStringLiteral("&Status"), this);
     auto* gradeStatus = new QGridLayout(grupoStatus);
@@ -139,17 +144,19 @@ TF_DI_OS_Relat::TF_DI_OS_Relat(QWidget* pai)
         DefinicaoSeletor seletor;
     };
     const Faixa faixas[] = {
-        { &C_CliIni, &C_CliFim, &C_CliNomeIni, &C_CliNomeFim, { "C_CliIni", "C_CliFim", "C_CliNomeIni", "C_CliNomeFim" },
-            { "BtnCliIni", "BtnCliFim" }, { "Cliente inicial", "Cliente final" }, seletorClienteOS() },
-        { &C_TecIni, &C_TecFim, &C_TecNomeIni, &C_TecNomeFim, { "C_TecIni", "C_TecFim", "C_TecNomeIni", "C_TecNomeFim" },
-            { "BtnTecIni", "BtnTecFim" }, { "Técnico inicial", "Técnico final" },
-            seletorOS("FUNCIONA", "NOME", &Consulta_Funcionario) },
+        { &C_CliIni, &C_CliFim, &C_CliNomeIni, &C_CliNomeFim,
+            { "C_CliIni", "C_CliFim", "C_CliNomeIni", "C_CliNomeFim" }, { "BtnCliIni", "BtnCliFim" },
+            { "Cliente inicial", "Cliente final" }, seletorClienteOS() },
+        { &C_TecIni, &C_TecFim, &C_TecNomeIni, &C_TecNomeFim,
+            { "C_TecIni", "C_TecFim", "C_TecNomeIni", "C_TecNomeFim" }, { "BtnTecIni", "BtnTecFim" },
+            { "Técnico inicial", "Técnico final" }, seletorOS("FUNCIONA", "NOME", &Consulta_Funcionario) },
         { &C_AndaOScod, &C_AndaOScodFinal, &C_AndaOSnome, &C_AndaOSnomeFinal,
             { "C_AndaOScod", "C_AndaOScodFinal", "C_AndaOSnome", "C_AndaOSnomeFinal" }, { "BtnAndaIni", "BtnAndaFim" },
             { "Andam. O.S. inicial", "Andam. O.S. final" }, seletorOS("ANDAMENTO_OS", "NOME", &Consulta_Andamento_OS) },
         { &C_FilialIni, &C_FilialFim, &C_NomeFilialIni, &C_NomeFilialFim,
-            { "C_FilialIni", "C_FilialFim", "C_NomeFilialIni", "C_NomeFilialFim" }, { "Btn_FilialIni", "Btn_FilialFim" },
-            { "Filial inicial", "Filial final" }, seletorOS("FILIAIS", "NOME", &Consulta_Filial) },
+            { "C_FilialIni", "C_FilialFim", "C_NomeFilialIni", "C_NomeFilialFim" },
+            { "Btn_FilialIni", "Btn_FilialFim" }, { "Filial inicial", "Filial final" },
+            seletorOS("FILIAIS", "NOME", &Consulta_Filial) },
         { &C_GrServicoINI, &C_GrServicoFIN, &C_GrServicoNomeINI, &C_GrServicoNomeFin,
             { "C_GrServicoINI", "C_GrServicoFIN", "C_GrServicoNomeINI", "C_GrServicoNomeFin" },
             { "BtnGrServicoINI", "BtnGrServicoFIN" }, { "Gr. Serviço inicial", "Gr. Serviço final" },
@@ -169,8 +176,8 @@ TF_DI_OS_Relat::TF_DI_OS_Relat(QWidget* pai)
             connect(codigo, &QLineEdit::editingFinished, this, [codigo] { codigo->setText(codigoDigitado(codigo)); });
         adicionaSeletor(linha, 0, QString::fromUtf8(f.rotulos[0]), *f.inicial, *f.nomeInicial,
             botaoOS(f.botoes[0], this), f.seletor);
-        adicionaSeletor(linha, 4, QString::fromUtf8(f.rotulos[1]), *f.final, *f.nomeFinal, botaoOS(f.botoes[1], this),
-            f.seletor);
+        adicionaSeletor(
+            linha, 4, QString::fromUtf8(f.rotulos[1]), *f.final, *f.nomeFinal, botaoOS(f.botoes[1], this), f.seletor);
         if (*f.inicial == C_FilialIni) {
             const QString filial = QString::number(sessao().iCodigoFilial);
             C_FilialIni->setText(filial);
@@ -243,9 +250,11 @@ bool TF_DI_OS_Relat::Valida_Filtros()
     const Verificacao verificacoes[] = {
         { C_FilialIni, nullptr, nullptr, "A filial inicial deve ser informada.", "ERRO CÓD. FILIAL" },
         { C_FilialFim, nullptr, nullptr, "A filial final deve ser informada.", "ERRO CÓD. FILIAL" },
-        { C_CliIni, "CLIENTES", "CODIGO_CLIENTE", "Deve ser informada um cliente inicial válido.", "ERRO CÓD. CLIENTE" },
+        { C_CliIni, "CLIENTES", "CODIGO_CLIENTE", "Deve ser informada um cliente inicial válido.",
+            "ERRO CÓD. CLIENTE" },
         { C_CliFim, "CLIENTES", "CODIGO_CLIENTE", "Deve ser informada um cliente final válido.", "ERRO CÓD. CLIENTE" },
-        { C_TecIni, "FUNCIONA", "CODIGO", "Deve ser informada um funcionário inicial válido.", "ERRO CÓD. FUNCIONÁRIO" },
+        { C_TecIni, "FUNCIONA", "CODIGO", "Deve ser informada um funcionário inicial válido.",
+            "ERRO CÓD. FUNCIONÁRIO" },
         { C_TecFim, "FUNCIONA", "CODIGO", "Deve ser informada um funcionário final válido.", "ERRO CÓD. FUNCIONÁRIO" },
         { C_AndaOScod, "ANDAMENTO_OS", "CODIGO", "Deve ser informada um andamento de O.S. inicial válido.",
             "ERRO CÓD. ANDAMENTO O.S." },
@@ -266,8 +275,8 @@ bool TF_DI_OS_Relat::Valida_Filtros()
         // Only whole numbers are looked up: the code columns are numbers.
         if (valido && v.tabela)
             valido = Codigo_Inteiro(codigo)
-                && !MostraCampo_Txt(QString::fromLatin1(v.tabela), QString::fromLatin1(v.coluna), codigo,
-                    QString::fromLatin1(v.coluna))
+                && !MostraCampo_Txt(
+                    QString::fromLatin1(v.tabela), QString::fromLatin1(v.coluna), codigo, QString::fromLatin1(v.coluna))
                         .isEmpty();
         if (!valido) {
             ExibeMsg(QString::fromUtf8(v.texto), QString::fromUtf8(v.titulo), MsgErro);
@@ -309,8 +318,8 @@ std::optional<DadosLayout> TF_DI_OS_Relat::atualiza(SaidaRelatorio saida)
         return std::nullopt;
     }
     const auto nenhum = [] {
-        ExibeMsg(QStringLiteral("Nenhum registro foi encontrado."), QStringLiteral("RELATÓRIO ORDEM DE SERVIÇOS"),
-            MsgErro);
+        ExibeMsg(
+            QStringLiteral("Nenhum registro foi encontrado."), QStringLiteral("RELATÓRIO ORDEM DE SERVIÇOS"), MsgErro);
     };
     const int modo = Modo_Rateio_OS();
     const bool resumido = EstiloRelatorio->indice() == 0;
@@ -370,9 +379,9 @@ bool TF_DI_OS_Relat::teclasProprias(QKeyEvent* evento)
             GrupoOpcoes* grupo;
             int indice;
         };
-        const Atalho atalhos[] = { { Qt::Key_D, RG_TipoRelat, 0 }, { Qt::Key_O, RG_TipoRelat, 1 },
-            { Qt::Key_P, RG_TipoRelat, 2 }, { Qt::Key_T, RG_Local, 0 }, { Qt::Key_I, RG_Local, 1 },
-            { Qt::Key_E, RG_Local, 2 } };
+        const Atalho atalhos[]
+            = { { Qt::Key_D, RG_TipoRelat, 0 }, { Qt::Key_O, RG_TipoRelat, 1 }, { Qt::Key_P, RG_TipoRelat, 2 },
+                  { Qt::Key_T, RG_Local, 0 }, { Qt::Key_I, RG_Local, 1 }, { Qt::Key_E, RG_Local, 2 } };
         for (const Atalho& a : atalhos)
             if (a.tecla == tecla) {
                 a.grupo->escolhe(a.indice);

@@ -36,8 +36,7 @@ public:
     QLineEdit *C_TecIni = nullptr, *C_TecFim = nullptr, *C_TecNomeIni = nullptr, *C_TecNomeFim = nullptr;
     QLineEdit *C_AndaOScod = nullptr, *C_AndaOScodFinal = nullptr, *C_AndaOSnome = nullptr,
               *C_AndaOSnomeFinal = nullptr;
-    QLineEdit *C_FilialIni = nullptr, *C_FilialFim = nullptr, *C_NomeFilialIni = nullptr,
-              *C_NomeFilialFim = nullptr;
+    QLineEdit *C_FilialIni = nullptr, *C_FilialFim = nullptr, *C_NomeFilialIni = nullptr, *C_NomeFilialFim = nullptr;
     QLineEdit *C_GrServicoINI = nullptr, *C_GrServicoFIN = nullptr, *C_GrServicoNomeINI = nullptr,
               *C_GrServicoNomeFin = nullptr;
     QLineEdit *C_SubGrProdINI = nullptr, *C_SubGrProdFIN = nullptr, *C_SubGrProdNomeINI = nullptr,

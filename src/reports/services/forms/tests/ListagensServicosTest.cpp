@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-
 #include <gtest/gtest.h>
 
 namespace pellurix::relatorios {
@@ -32,7 +31,8 @@ protected:
         impressorasEmUso() = {};
         definirSaidaRelatorioGrafico(std::make_unique<::pellurix::teste::SaidaRelatorioGravadaComVia>(saidasListagem));
         identificacaoRelatorios().sRodapeDesenvolvedor = QStringLiteral("FEITO POR PELLURIX");
-        executarSql({ "insert into ANDAMENTO_OS (CODIGO, NOME, ABREVIATURA) values (2, 'AGUARDANDO PECA', 'AG PECA')" });
+        executarSql(
+            { "insert into ANDAMENTO_OS (CODIGO, NOME, ABREVIATURA) values (2, 'AGUARDANDO PECA', 'AG PECA')" });
     }
     void TearDown() override
     {
@@ -81,7 +81,8 @@ TEST_F(ListagensServicos, ConfereAntesDaVisualizacaoEDaExportacaoNaoDaImpressao)
     tela.Visualizar();
     tela.Imprimir();
     ASSERT_EQ(saidasListagem.size(), 2);
-    EXPECT_TRUE(saidasListagem[0].contains(t("Serviço inicial : 1  -  SERVIÇO|Serviço final    : 2  -  PRODUTO GENERICO")))
+    EXPECT_TRUE(
+        saidasListagem[0].contains(t("Serviço inicial : 1  -  SERVIÇO|Serviço final    : 2  -  PRODUTO GENERICO")))
         << saidasListagem[0].toStdString();
     EXPECT_TRUE(saidasListagem[1].contains(t("Serviço inicial : 1 - SERVIÇO|Serviço final    : 2 - PRODUTO GENERICO")));
     EXPECT_TRUE(saidasListagem[0].contains(QStringLiteral("FEITO POR PELLURIX")));
@@ -110,7 +111,8 @@ TEST_F(ListagensServicos, AndamentosTitulosEConsultaAoSair)
     servicos.codigoFinal->setText(QStringLiteral(" 0 "));
     consultas().cancelar();
     Q_EMIT servicos.codigoFinal->editingFinished();
-    EXPECT_EQ(consultasAbertas(), QStringList({ QStringLiteral("TF_Cons_AndaOS"), QStringLiteral("TF_Cons_Servicos") }));
+    EXPECT_EQ(
+        consultasAbertas(), QStringList({ QStringLiteral("TF_Cons_AndaOS"), QStringLiteral("TF_Cons_Servicos") }));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "reports/frame/forms/ModeloListagem.h"
+#include "reports/listings/forms/GrupoOpcoes.h"
 #include "reports/services/RelatorioOrdensServico.h"
 #include "reports/services/forms/LayoutsOrdensServico.h"
 #include "reports/services/forms/TF_DI_OS_Relat.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
 #include "shared/core/Sessao.h"
 #include "shared/impressoras/Impressoras.h"
 #include "testsupport/AmbienteTeste.h"
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -49,7 +48,8 @@ protected:
         impressorasEmUso() = {};
         definirSaidaRelatorioGrafico(std::make_unique<::pellurix::teste::SaidaRelatorioGravadaComVia>(saidas));
         executarSql({
-            "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (99001, 'OS-RATEAR_DESCONTOS', '0', 1)",
+            "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (99001, 'OS-RATEAR_DESCONTOS', "
+            "'0', 1)",
             "insert into FUNCIONA (CODIGO, NOME, FILIAL) values (10, 'TECNICO DEZ', 1)",
             "insert into FUNCIONA (CODIGO, NOME, FILIAL) values (20, 'TECNICO VINTE', 1)",
             "insert into CLIENTES (CODIGO_CLIENTE, NOME) values (101, 'ALFA OFICINA')",
@@ -89,8 +89,8 @@ protected:
         BancoTeste::TearDown();
     }
 
-    void documento(int chave, int cliente, int vendedor, const char* status, const char* liquido, const char* percentual,
-        const char* valorDesconto)
+    void documento(int chave, int cliente, int vendedor, const char* status, const char* liquido,
+        const char* percentual, const char* valorDesconto)
     {
         const QString sql = QStringLiteral(
             "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, CODIGO_VENDEDOR, "
@@ -102,9 +102,8 @@ protected:
                                 .arg(QLatin1String(status), QLatin1String(liquido), QLatin1String(percentual),
                                     QLatin1String(valorDesconto));
         const QByteArray doc = sql.toUtf8();
-        const QByteArray orca = QStringLiteral("insert into VEN_ORCA (CHAVE_TABELA, OBSERV1) values (%1, 'OBS %1')")
-                                    .arg(chave)
-                                    .toUtf8();
+        const QByteArray orca
+            = QStringLiteral("insert into VEN_ORCA (CHAVE_TABELA, OBSERV1) values (%1, 'OBS %1')").arg(chave).toUtf8();
         executarSql({ doc.constData(), orca.constData() });
     }
     void produto(int chave, int ordem, const char* codigo, const char* valor, const char* comDesconto)
@@ -164,7 +163,9 @@ protected:
     void modo(int m)
     {
         const QByteArray sql
-            = QStringLiteral("update CONFIG set CONTEUDO = '%1' where SECAO_CAMPO = 'OS-RATEAR_DESCONTOS'").arg(m).toUtf8();
+            = QStringLiteral("update CONFIG set CONTEUDO = '%1' where SECAO_CAMPO = 'OS-RATEAR_DESCONTOS'")
+                  .arg(m)
+                  .toUtf8();
         executarSql({ sql.constData() });
     }
 
@@ -203,14 +204,16 @@ TEST(OrdensServicoFiltros, StatusEDataPorConstrutorETecnicos)
         const ClausulaSql cl = Condicoes_Documentos_OS(f, c.construtor, {});
         SCOPED_TRACE(cl.sql.toStdString());
         EXPECT_EQ(Situacao_OS(f, c.construtor), QString::fromUtf8(c.situacao));
-        EXPECT_TRUE(cl.sql.startsWith(QStringLiteral(" and ") + QString::fromLatin1(c.coluna) + QStringLiteral(" between ? and ?")));
+        EXPECT_TRUE(cl.sql.startsWith(
+            QStringLiteral(" and ") + QString::fromLatin1(c.coluna) + QStringLiteral(" between ? and ?")));
         EXPECT_EQ(cl.sql.contains(QStringLiteral("VB.STATUS")), *c.trecho != 0);
         // Nothing typed enters the text: only the bound values carry the codes.
         EXPECT_FALSE(cl.sql.contains(QLatin1Char('\'')) && cl.sql.contains(QStringLiteral("STATUS = '")));
     }
     FiltroOS f;
     f.valores = 1;
-    EXPECT_TRUE(Condicoes_Documentos_OS(f, ConstrutorOS::Resumo, { true, true }).sql.contains(QStringLiteral("VINCULO_TIPO_DOC = 'NFC'")));
+    EXPECT_TRUE(Condicoes_Documentos_OS(f, ConstrutorOS::Resumo, { true, true })
+                    .sql.contains(QStringLiteral("VINCULO_TIPO_DOC = 'NFC'")));
     EXPECT_FALSE(Condicoes_Documentos_OS(f, ConstrutorOS::Outros, {}).sql.contains(QStringLiteral("VINCULO")));
 
     struct CasoTecnico {
@@ -246,18 +249,25 @@ TEST_F(OrdensServico, RateioPorModoEDetalheFechaComResumo)
         for (int chave : chaves) {
             Decimal soma;
             for (const QString& v : valoresDetalhados(detalhe, chave))
-                soma += d(QString(v).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toUtf8().constData());
+                soma += d(QString(v)
+                              .remove(QLatin1Char('.'))
+                              .replace(QLatin1Char(','), QLatin1Char('.'))
+                              .toUtf8()
+                              .constData());
             EXPECT_EQ(soma, resumo.decimal(linhaDaChave(resumo, chave), QStringLiteral("TOTAL"))) << chave;
         }
     }
     // Line order interleaves products and services; mode 1: 50 - 50 x 30 / 200; mode 0: 80 less 10 %.
     EXPECT_EQ(valoresDetalhados(Detalhe_OS(filtroOS(), 1), 1002),
-        QStringList({ QStringLiteral("42,50"), QStringLiteral("80,00"), QStringLiteral("127,50"), QStringLiteral("20,00") }));
+        QStringList(
+            { QStringLiteral("42,50"), QStringLiteral("80,00"), QStringLiteral("127,50"), QStringLiteral("20,00") }));
     EXPECT_EQ(valoresDetalhados(Detalhe_OS(filtroOS(), 0), 1002),
-        QStringList({ QStringLiteral("45,00"), QStringLiteral("72,00"), QStringLiteral("135,00"), QStringLiteral("18,00") }));
+        QStringList(
+            { QStringLiteral("45,00"), QStringLiteral("72,00"), QStringLiteral("135,00"), QStringLiteral("18,00") }));
     // Mode 2 takes the products' discount (20) once from the order, shared by value: 80 - 8 - 16, 20 - 2 - 4.
     EXPECT_EQ(valoresDetalhados(Detalhe_OS(filtroOS(), 2), 1002),
-        QStringList({ QStringLiteral("50,00"), QStringLiteral("56,00"), QStringLiteral("150,00"), QStringLiteral("14,00") }));
+        QStringList(
+            { QStringLiteral("50,00"), QStringLiteral("56,00"), QStringLiteral("150,00"), QStringLiteral("14,00") }));
     // Thirds of the discount: the last line takes the cent.
     EXPECT_EQ(valoresDetalhados(Detalhe_OS(filtroOS(), 0), 1003),
         QStringList({ QStringLiteral("9,67"), QStringLiteral("9,67"), QStringLiteral("9,66") }));
@@ -279,7 +289,8 @@ TEST_F(OrdensServico, RateioPorModoEDetalheFechaComResumo)
     EXPECT_TRUE(Resumo_OS(invertida, 0).vazia());
     EXPECT_TRUE(Detalhe_OS(invertida, 0).vazia());
     EXPECT_THAT(Movimentacao_Servico_Generico(filtroOS()).toStdString(),
-        ::testing::HasSubstr(t("\"PRODUTO GENERICO\"   -   Qtde Vend.: 1,0   -   Total Liq. Vend.: 30,00").toStdString()));
+        ::testing::HasSubstr(
+            t("\"PRODUTO GENERICO\"   -   Qtde Vend.: 1,0   -   Total Liq. Vend.: 30,00").toStdString()));
 }
 
 TEST_F(OrdensServico, TelaValidaFiltrosTeclasEModelos)
@@ -349,7 +360,8 @@ TEST_F(OrdensServico, SaidasResumoEDetalheComTotais)
     ASSERT_EQ(saidas.size(), 1);
     // 1001..1006 in mode 1: products 35 + 170 - 1 - 5 + 0 + 60, services 100 + 100 + 30 + 50 + 40 + 0.
     EXPECT_THAT(saidas[0].toStdString(), ::testing::HasSubstr(t("Posição de O.S. Resumido").toStdString()));
-    EXPECT_THAT(saidas[0].toStdString(), ::testing::HasSubstr(t("Todos Produtos: 259,00    Todos Serviços: 320,00    Soma ..: 579,00").toStdString()));
+    EXPECT_THAT(saidas[0].toStdString(),
+        ::testing::HasSubstr(t("Todos Produtos: 259,00    Todos Serviços: 320,00    Soma ..: 579,00").toStdString()));
     EXPECT_THAT(saidas[0].toStdString(), ::testing::HasSubstr(t("Totais Gerais >>>").toStdString()));
     EXPECT_THAT(saidas[0].toStdString(), ::testing::HasSubstr("JOAO DA SILVA - 1"));
     EXPECT_THAT(saidas[0].toStdString(), ::testing::HasSubstr(t("somente nos produtos").toStdString()));
