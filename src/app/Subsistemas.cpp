@@ -45,10 +45,12 @@
 #include "registry/products/forms/TF_CadastrosClassificacao.h"
 #include "registry/products/forms/TF_LeituraCodBarras.h"
 #include "reports/finance/forms/TelasFinanceiras.h"
+#include "reports/fiscal/forms/TelaNotasEmitidas.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/bank/forms/TelasBancarias.h"
 #include "reports/listings/forms/TelasListagens.h"
 #include "reports/services/forms/TelasRelatoriosServicos.h"
+#include "reports/turnover/forms/TF_DI_GiroDeVendas_Tela.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
@@ -209,6 +211,11 @@ void Instala_Servicos_Subsistemas()
     relatorios::registrarTelasBancarias(alvoMenu);
     relatorios::registrarTelasFinanceiras(alvoMenu);
     relatorios::registrarTelasRelatoriosServicos(alvoMenu);
+    relatorios::registrarTelasNotasEmitidas(alvoMenu);
+    // The turnover screen takes its kind and caption from the menu row.
+    relatorios::registrarTelaGiroDeVendas();
+    Registra_Alvo_Menu(QStringLiteral("TF_DI_GiroDeVendas_Tela"),
+        [](const ComandoMenu& comando) { relatorios::Abre_Giro_De_Vendas(comando.variante, comando.legendaTela); });
     // The fiscal-memory reading asks its period through the report date-range dialog.
     Define_Pede_Intervalo_Datas(&relatorios::Pergunta_Intervalo_Datas);
     registrarTelasSped(alvoMenu);

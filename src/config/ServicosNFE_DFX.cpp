@@ -12,6 +12,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Erros.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/mensagens/ExibeMsg.h"
 
@@ -190,7 +191,7 @@ QString TConfigNFE_DFX::CancelarNFeDFX(const QString& lote, const QString& chave
         e.detEvento.nProt = protocolo;
         nfe->EnviarEvento(lote.toLongLong());
         resposta = texto(nfe->WebServices().EnvEvento.RetWS);
-        renomearEvento(*nfe, chave + QStringLiteral("-caneve.xml"));
+        renomearEvento(*nfe, chave + kSufixoEventoCancelamento);
         return resposta;
     } catch (const std::exception&) {
         return kFalha;

@@ -5,6 +5,7 @@
 #include "shared/arquivos/ArquivoZip.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
@@ -18,6 +19,12 @@
 namespace pellurix::nfe {
 
 namespace {
+
+// The cancellation events kept beside the documents.
+QString mascaraEventoCancelamento()
+{
+    return QLatin1Char('*') + kSufixoEventoCancelamento;
+}
 
 const QString kTituloAtencao = QStringLiteral("Atenção!");
 const QString kTituloEnvio = QStringLiteral("Envio de XML para Contador");
@@ -128,13 +135,13 @@ int compactaNotas(ArquivoZip& zip, const QString& pastaTipo, const QStringList& 
     const QSet<QString> nomes(lista.begin(), lista.end());
     int quantidade = 0;
     for (const QString& nome : lista) {
-        if (nome.endsWith(QLatin1String("-caneve.xml"), Qt::CaseInsensitive))
+        if (nome.endsWith(kSufixoEventoCancelamento, Qt::CaseInsensitive))
             continue;
         const QHash<QString, QString> c = camposNota(pastaTipo + nome, { QStringLiteral("ide/dhEmi") },
             { QStringLiteral("infProt/chNFe"), QStringLiteral("infProt/cStat") });
         if (!noPeriodo(dataEmissao(c.value(QStringLiteral("ide/dhEmi"))), periodo))
             continue;
-        const QString evento = c.value(QStringLiteral("infProt/chNFe")) + QStringLiteral("-caneve.xml");
+        const QString evento = c.value(QStringLiteral("infProt/chNFe")) + kSufixoEventoCancelamento;
         if (!c.value(QStringLiteral("infProt/chNFe")).isEmpty() && nomes.contains(evento))
             zip.adicionar(pastaTipo + evento);
         if (!c.value(QStringLiteral("infProt/cStat")).isEmpty()) {
@@ -206,10 +213,10 @@ ArquivoDoTipo Compacta_XMLs(TipoXmlEntrega tipo, const PastasEntrega& pastas, co
 {
     const QString& pastaTipo = pastaDoTipo(tipo, pastas);
     const QStringList lista = tipo == TipoXmlEntrega::NFe
-        ? Lista_Candidatos(pastaTipo, { QStringLiteral("*-nfe.xml"), QStringLiteral("*-caneve.xml") }, periodo)
+        ? Lista_Candidatos(pastaTipo, { QStringLiteral("*-nfe.xml"), mascaraEventoCancelamento() }, periodo)
         : tipo == TipoXmlEntrega::NFCe
         ? Lista_Candidatos(pastaTipo,
-            { QStringLiteral("*-NFCe.xml"), QStringLiteral("*-nfce.xml"), QStringLiteral("*-caneve.xml") }, periodo)
+            { QStringLiteral("*-NFCe.xml"), QStringLiteral("*-nfce.xml"), mascaraEventoCancelamento() }, periodo)
         : Lista_Candidatos(pastaTipo,
             { QLatin1Char('*') + periodo.cnpj + QStringLiteral("*-nfse.xml"), QStringLiteral("*-can.xml") }, periodo);
     if (lista.isEmpty())
@@ -363,7 +370,7 @@ QStringList Imprime_DANFEs_Periodo(const PastasEntrega& pastas, const PeriodoEnt
     const QString& ambienteEsperado, const std::function<void(const QString& xml)>& imprimir)
 {
     const QStringList lista
-        = Lista_Candidatos(pastas.nfe, { QStringLiteral("*-nfe.xml"), QStringLiteral("*-caneve.xml") }, periodo);
+        = Lista_Candidatos(pastas.nfe, { QStringLiteral("*-nfe.xml"), mascaraEventoCancelamento() }, periodo);
     if (lista.isEmpty()) {
         ExibeMsg(
             QStringLiteral("Não existem Notas Fiscais (NFe) no período informado!|Verifique o intervalo de seleção "

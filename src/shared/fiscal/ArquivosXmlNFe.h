@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 
 // Where the signed NF-e, NFC-e and NFS-e XML files of each branch are kept, how a stored document's file
@@ -10,6 +11,9 @@
 // under sPastaNFCeLog20 and sPastaNFSeLog20; files <access key>-nfe.xml, -nfce.xml (offline contingency
 // before authorisation: -nfce-contingencia.xml), -nfse.xml.
 namespace pellurix {
+
+// The cancellation event of a document is kept beside it as <access key> + this suffix.
+inline constexpr QLatin1StringView kSufixoEventoCancelamento("-caneve.xml");
 
 // The folder of a branch under one of the Log20 folders, with its trailing backslash.
 QString Pasta_XML_Filial(const QString& pastaLog20, int filial);

@@ -90,6 +90,8 @@
 #include "reports/services/forms/TF_DI_ListagemServico.h"
 #include "reports/services/forms/TF_DI_OS_Relat.h"
 #include "reports/finance/forms/TF_DI_ValesFuncionarios.h"
+#include "reports/fiscal/forms/TelaNotasEmitidas.h"
+#include "reports/turnover/forms/TF_DI_GiroDeVendas_Tela.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/listings/forms/TF_Auditor.h"
 #include "reports/listings/forms/TF_DI_Clientes.h"
@@ -329,6 +331,12 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<relatorios::TF_DI_OS_Relat>("TF_DI_OS_Relat"),
         dialogo<relatorios::TF_DI_Servico>("TF_DI_Servico"),
         dialogo<relatorios::TF_DI_AndamentoOS>("TF_DI_AndamentoOS"),
+        dialogo<relatorios::TF_DI_VendasPorNFemitidas>("TF_DI_VendasPorNFemitidas"),
+        dialogo<relatorios::TF_DI_VendasPorNFemitidasNFCe>("TF_DI_VendasPorNFemitidasNFCe"),
+        dialogo<relatorios::TF_DI_GiroDeVendas_Tela>("TF_DI_GiroDeVendas_Tela", QStringLiteral("PRODUTO"),
+            QStringLiteral("Giro de vendas - Resumida por produto")),
+        dialogo<relatorios::TF_DI_GiroDeVendas_Tela>("TF_DI_GiroDeVendas_Tela", QStringLiteral("NFSE"),
+            QStringLiteral("Vendas de Serviços (NFS-e)")),
         dialogo<relatorios::TF_DI_DataRel>("TF_DI_DataRel", 6),
         dialogo<TF_SpedFisc_aPrincipal>("TF_SpedFisc_aPrincipal"),
         dialogo<relatorios::TF_DI_CheqPre>("TF_DI_CheqPre"),

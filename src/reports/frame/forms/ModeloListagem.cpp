@@ -116,6 +116,14 @@ RelatorioBandas Monta_Listagem(const ModeloListagem& m, const DadosLayout& dados
         b.altura = y + 2.5;
         return b;
     };
+    if (const QString rodape = dados.rotulo(m.rodape); !m.rodape.isEmpty() && !rodape.isEmpty())
+        r.rodapePagina = [=](const ContextoPagina&) {
+            Banda b;
+            b.linha(0, 0.5, largura, 0.5, 0.2);
+            b.texto(QRectF(0, 1, largura, kLinha), rodape, fonte(7), Qt::AlignHCenter | Qt::AlignVCenter);
+            b.altura = kLinha + 1.5;
+            return b;
+        };
     if (!m.colunas.isEmpty() && m.ficha.isEmpty())
         r.cabecalhoColunas = [=] {
             return bandaDasColunas(
@@ -204,6 +212,25 @@ ValorDaLinha campoDinheiro(const QString& coluna)
 std::function<Decimal(const LinhasRelatorio&, int)> somaDe(const QString& coluna)
 {
     return [coluna](const LinhasRelatorio& l, int linha) { return l.decimal(linha, coluna); };
+}
+
+ColunaListagem colunaDoCampo(const QString& titulo, qreal largura, const QString& coluna, Qt::Alignment alinhamento)
+{
+    ColunaListagem c;
+    c.titulo = titulo;
+    c.largura = largura;
+    c.valor = campo(coluna);
+    c.alinhamento = alinhamento;
+    return c;
+}
+
+ColunaListagem colunaDinheiro(const QString& titulo, qreal largura, const QString& coluna, bool totalizada)
+{
+    ColunaListagem c = colunaDoCampo(titulo, largura, coluna, Qt::AlignRight | Qt::AlignVCenter);
+    c.valor = campoDinheiro(coluna);
+    if (totalizada)
+        c.soma = somaDe(coluna);
+    return c;
 }
 
 } // namespace pellurix::relatorios

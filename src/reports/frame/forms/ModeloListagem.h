@@ -33,6 +33,7 @@ struct CampoFicha {
 struct ModeloListagem {
     QString titulo;
     QStringList rotulos; // title labels printed under the title, in this order (texts from DadosLayout)
+    QString rodape; // a label printed at the foot of every page (its text from DadosLayout), when not empty
     QList<ColunaListagem> colunas;
     QList<QList<CampoFicha>> ficha; // when set: a block per record, one list per line
     ValorDaLinha chaveGrupo; // when set: a group header whenever the key changes
@@ -54,6 +55,10 @@ ValorDaLinha campoComZeros(const QString& coluna, int largura);
 // Money with two places and thousands points ("1.234,50").
 ValorDaLinha campoDinheiro(const QString& coluna);
 std::function<Decimal(const LinhasRelatorio&, int)> somaDe(const QString& coluna);
+// A column of a field's text; a money column, right-aligned, totalled when asked.
+ColunaListagem colunaDoCampo(const QString& titulo, qreal largura, const QString& coluna,
+    Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter);
+ColunaListagem colunaDinheiro(const QString& titulo, qreal largura, const QString& coluna, bool totalizada);
 QString Formata_Dinheiro(const Decimal& valor);
 
 } // namespace pellurix::relatorios

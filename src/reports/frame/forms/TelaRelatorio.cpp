@@ -125,6 +125,16 @@ email::PedidoEmailRelatorio TelaRelatorio::pedidoEmail(const QString& arquivo) c
     return pedido;
 }
 
+QString TelaRelatorio::arquivoExportacao(FormatoExportacao formato) const
+{
+    return nomeExportacao() + (formato == FormatoExportacao::PDF ? QStringLiteral(".pdf") : QStringLiteral(".xls"));
+}
+
+QString TelaRelatorio::pastaExportacao() const
+{
+    return sessao().sPastaSistema + QStringLiteral("Matriz\\");
+}
+
 const RotinaLayout* TelaRelatorio::layoutEscolhido()
 {
     const QString nome = CB_NomeRelatorio->currentText();
@@ -185,9 +195,8 @@ void TelaRelatorio::Exportar(FormatoExportacao formato)
     const auto relatorio = monta(SaidaRelatorio::Exportar);
     if (!relatorio)
         return;
-    const QString pasta = sessao().sPastaSistema + QStringLiteral("Matriz\\");
-    const QString extensao = formato == FormatoExportacao::PDF ? QStringLiteral(".pdf") : QStringLiteral(".xls");
-    const QString arquivo = plataforma::caminhoLocal(pasta + nomeExportacao() + extensao);
+    const QString pasta = pastaExportacao();
+    const QString arquivo = plataforma::caminhoLocal(pasta + arquivoExportacao(formato));
     if (!plataforma::criarPastas(pasta) || !Exporta_Relatorio(*relatorio, formato, arquivo)) {
         ExibeMsg(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QLatin1Char('.'),
             QStringLiteral("EXPORTAR RELATÓRIO"), MsgErro);

@@ -77,6 +77,9 @@ protected:
     virtual std::optional<DadosLayout> atualiza(SaidaRelatorio saida) = 0;
     // The exported file's name without extension ("ListaFornecedores").
     virtual QString nomeExportacao() const = 0;
+    // The exported file's name with its extension, and the folder it goes into (with its trailing separator).
+    virtual QString arquivoExportacao(FormatoExportacao formato) const;
+    virtual QString pastaExportacao() const;
     virtual bool exigeImpressora(SaidaRelatorio saida) const { return saida != SaidaRelatorio::Exportar; }
     virtual bool perguntaAbrirArquivo() const { return true; }
     virtual email::PedidoEmailRelatorio pedidoEmail(const QString& arquivo) const;
@@ -98,10 +101,12 @@ protected:
     // The rows of the output under way: the layout's bands read them while the report is drawn.
     LinhasRelatorio linhasAtuais;
 
+    // A preferred graphic printer is set; otherwise the box and the printer dialog, and false.
+    bool impressoraPronta();
+
 private:
     // The chosen layout; nothing (and the box saying why) when there is none or it is not in the catalogue.
     const RotinaLayout* layoutEscolhido();
-    bool impressoraPronta();
     QString m_arquivoExportado;
 };
 

@@ -1,0 +1,363 @@
+#include "reports/fiscal/NotasEmitidas.h"
+
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "reports/fiscal/LeituraNotaXml.h"
+#include "reports/fiscal/LogNotasEmitidas.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/documentos/CpfCnpj.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Texto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace pellurix::relatorios {
+
+namespace {
+
+struct TextosModelo {
+    const char* pastaLog20;
+    const char* sufixo;
+    const char* modelo;
+    const char* tituloSemArquivos;
+    const char* sigla;
+};
+
+const TextosModelo& textosDoModelo(ModeloNota modelo)
+{
+    static const TextosModelo nfe { "NFe\\Log20", "-nfe.xml", "55", "Relatório de NF-e", "NFe" };
+    static const TextosModelo nfce { "NFCe\\Log20", "-nfce.xml", "65", "Relatório de NFC-e", "NFCe" };
+    return modelo == ModeloNota::NFe ? nfe : nfce;
+}
+
+QString pastaLog20(ModeloNota modelo)
+{
+    return sessao().sPastaSistema + QLatin1String(textosDoModelo(modelo).pastaLog20);
+}
+
+// The progress window is closed on every way out of the scan.
+class JanelaDeProgresso {
+public:
+    explicit JanelaDeProgresso(AcompanhamentoNotas& a)
+        : m_a(a)
+    {
+    }
+    ~JanelaDeProgresso() { m_a.fechar(); }
+    JanelaDeProgresso(const JanelaDeProgresso&) = delete;
+    JanelaDeProgresso& operator=(const JanelaDeProgresso&) = delete;
+
+private:
+    AcompanhamentoNotas& m_a;
+};
+
+// The branch that registered the CNPJ as its company CNPJ; nothing when none did.
+std::optional<int> filialDoCnpj(const QString& cnpjMascarado)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 FILIAL FROM CONFIG WHERE SECAO_CAMPO = 'EMPRESA-CGC' AND CONTEUDO = ?"),
+        { cnpjMascarado });
+    if (q.next() && !q.value(0).isNull())
+        return q.value(0).toInt();
+    return std::nullopt;
+}
+
+QString cnpjDaFilial(int filial)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = 'EMPRESA-CGC' AND FILIAL = ?"),
+        { filial });
+    return q.next() ? Somente_Digitos(q.value(0).toString()).trimmed() : QString();
+}
+
+// Files of the mask last written from a month before the start up to a week after today, in name order.
+QStringList candidatos(const QString& pasta, const QString& sufixo, const QDate& inicial)
+{
+    QDir dir(pasta);
+    dir.setNameFilters({ QLatin1Char('*') + sufixo });
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    dir.setSorting(QDir::Name);
+    const QDate de = inicial.addMonths(-1);
+    const QDate ate = plataforma::hoje().addDays(7);
+    QStringList nomes;
+    for (const QFileInfo& arquivo : dir.entryInfoList()) {
+        const QDate escrita = arquivo.lastModified().date();
+        if (escrita >= de && escrita <= ate)
+            nomes << arquivo.fileName();
+    }
+    return nomes;
+}
+
+// A path of this machine (the lists below hold such paths).
+std::optional<QByteArray> leArquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return arquivo.readAll();
+}
+
+// "2026-03-15T10:20:00-03:00" -> 15/03/2026; an invalid date gives an invalid QDate.
+QDate dataDaEmissao(const QString& emissao)
+{
+    return QDate::fromString(emissao.mid(8, 2) + QLatin1Char('/') + emissao.mid(5, 2) + QLatin1Char('/')
+            + emissao.left(4),
+        QStringLiteral("dd/MM/yyyy"));
+}
+
+bool cancelamentoPeloProtocolo(const QString& status, ModeloNota modelo)
+{
+    if (status == QLatin1String("218"))
+        return true;
+    return modelo == ModeloNota::NFCe && (status == QLatin1String("135") || status == QLatin1String("101"));
+}
+
+// The row of a document as read; nothing when its number is not a whole number.
+std::optional<DocumentoEmitido> documentoDaNota(const NotaLida& n, const QDate& emissao)
+{
+    bool ok = false;
+    const qint64 numero = n.numero.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    DocumentoEmitido d;
+    d.numero = numero;
+    d.serieNF = n.serie + QLatin1Char('-') + n.numero;
+    d.emissao = emissao;
+    d.cnpjCliente = n.cpfDestinatario.trimmed().isEmpty() ? n.cnpjDestinatario.toUpper() : n.cpfDestinatario.toUpper();
+    d.nomeCliente = n.nomeDestinatario;
+    d.tipo = QString(n.tipoOperacao).remove(QLatin1Char(' ')) == QLatin1String("0") ? QStringLiteral("Entr.")
+                                                                                     : QStringLiteral("Saída");
+    d.cfop = n.cfop;
+    d.frete = n.frete;
+    d.desconto = n.desconto;
+    d.icmsSubst = n.st;
+    d.total = n.total;
+    d.icms = n.icms;
+    d.pis = n.pis;
+    d.cofins = n.cofins;
+    d.chave = n.chaveProtocolo;
+    return d;
+}
+
+void somaEm(std::optional<Decimal>& total, const Decimal& valor)
+{
+    total = total.value_or(Decimal()) + valor;
+}
+
+class Varredura {
+public:
+    Varredura(const PedidoNotasEmitidas& pedido, AcompanhamentoNotas& acompanhamento)
+        : m_p(pedido)
+        , m_a(acompanhamento)
+        , m_t(textosDoModelo(pedido.modelo))
+        , m_pasta(pastaLocal(pedido.filial))
+    {
+    }
+
+    // The folder of a branch as this machine names it, resolved once: resolving each file's path would list the
+    // folder again for every file.
+    QString pastaLocal(int filial)
+    {
+        auto achada = m_pastasLocais.find(filial);
+        if (achada == m_pastasLocais.end())
+            achada = m_pastasLocais.insert(
+                filial, plataforma::caminhoLocal(Pasta_Notas_Emitidas(m_p.modelo, filial)) + QLatin1Char('/'));
+        return *achada;
+    }
+
+    std::optional<ResultadoNotasEmitidas> executar()
+    {
+        const QStringList nomes = candidatos(m_pasta, QLatin1String(m_t.sufixo), m_p.inicial);
+        if (nomes.isEmpty()) {
+            ExibeMsg(QStringLiteral("Não existem arquivos no período filtrado!|Verifique o intervalo de seleção."),
+                QString::fromUtf8(m_t.tituloSemArquivos), MsgInformacao);
+            return std::nullopt;
+        }
+        const JanelaDeProgresso janela(m_a);
+        const QString sigla = QLatin1String(m_t.sigla);
+        m_a.abrir(QStringLiteral("Aguarde... Extraindo informações do(s) arquivo(s) XML(s) de %1(s)").arg(sigla),
+            int(nomes.size()));
+        m_cnpjFilial = cnpjDaFilial(m_p.filial);
+        // The cancellation events of the folder, listed once instead of one look-up per document.
+        QDir pasta(m_pasta);
+        pasta.setNameFilters({ QLatin1Char('*') + kSufixoEventoCancelamento });
+        for (const QString& evento : pasta.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            m_eventos.insert(evento.toLower());
+        for (int i = 0; i < nomes.size(); ++i) {
+            lerCandidato(nomes[i]);
+            m_a.atualizar({}, i + 1);
+            // The NFC-e report looks at "Cancelar" once, after the files are read and moved.
+            if (m_p.modelo == ModeloNota::NFe && m_a.cancelado())
+                return std::nullopt;
+        }
+        lerPendentes();
+        moverArquivos();
+        if (m_p.modelo == ModeloNota::NFCe && m_a.cancelado())
+            return std::nullopt;
+        m_a.atualizar(QStringLiteral("Aguarde... Filtrando informações do(s) arquivo(s) XML(s) de %1(s)").arg(sigla), 0);
+        m_r.log = Log_Notas_Emitidas(m_p.modelo, m_r.totais, m_listas);
+        std::stable_sort(m_r.documentos.begin(), m_r.documentos.end(),
+            [](const DocumentoEmitido& a, const DocumentoEmitido& b) {
+                return a.emissao != b.emissao ? a.emissao < b.emissao : a.numero < b.numero;
+            });
+        if (!m_listas.semEmitente.isEmpty())
+            ExibeMsg(QStringLiteral("Atenção!|Existem notas com emissor não encontrado!||Contate o Suporte e informe "
+                                    "as notas no Log do Relatório.|"),
+                QStringLiteral("Notas de Emissor Não Encontrado"), MsgErro);
+        return std::move(m_r);
+    }
+
+private:
+    void naoLido(const QString& nome, const QString& motivo)
+    {
+        m_listas.naoLidos << motivo + QStringLiteral(": ") + nome;
+    }
+
+    void lerCandidato(const QString& nome)
+    {
+        const QString caminho = m_pasta + nome;
+        const std::optional<QByteArray> texto = leArquivo(caminho);
+        if (!texto) {
+            naoLido(nome, QStringLiteral("Arquivo não pôde ser lido"));
+            return;
+        }
+        if (texto->trimmed().isEmpty())
+            return;
+        if (!XML_Completo(QByteArrayView(*texto))) {
+            naoLido(nome, QStringLiteral("Arquivo XML incompleto, não lido"));
+            return;
+        }
+        const NotaLida n = Le_Nota_XML(QByteArrayView(*texto));
+        if (n.cnpjEmitente != m_cnpjFilial) {
+            arquivoDeOutroEmitente(n.cnpjEmitente, caminho, nome);
+            return;
+        }
+        const bool cancelada218 = n.statusProtocolo == QLatin1String("218");
+        if ((m_p.filtro == FiltroCanceladas::NaoCanceladas && cancelada218)
+            || (m_p.filtro == FiltroCanceladas::Canceladas && !cancelada218))
+            return;
+        if (n.emissao.isEmpty())
+            return;
+        const QDate emissao = dataDaEmissao(n.emissao);
+        if (!emissao.isValid() || emissao < m_p.inicial || emissao > m_p.final)
+            return;
+        if (n.modelo != QLatin1String(m_t.modelo))
+            return;
+        if (n.statusProtocolo.isEmpty()) {
+            m_listas.pendentes << n.serie + QLatin1Char('-') + n.numero + QLatin1Char('|') + caminho;
+            return;
+        }
+        std::optional<DocumentoEmitido> d = documentoDaNota(n, emissao);
+        if (!d) {
+            naoLido(nome, QStringLiteral("Número da nota inválido, não lido"));
+            return;
+        }
+        m_r.listouNotas = true;
+        if (n.statusProtocolo == QLatin1String("100"))
+            d->status = kStatusAutorizada;
+        else if (n.statusProtocolo == QLatin1String("110"))
+            d->status = kStatusDenegada;
+        else if (cancelamentoPeloProtocolo(n.statusProtocolo, m_p.modelo))
+            d->status = kStatusCancelada;
+        // Only a real key names a file: a key read from the file could otherwise point anywhere.
+        if (Chave_De_Acesso_Valida(d->chave) && m_eventos.contains((d->chave + kSufixoEventoCancelamento).toLower())) {
+            d->cancelado = QStringLiteral("S");
+            d->status = kStatusCancelada;
+        }
+        somar(*d);
+        m_r.documentos << std::move(*d);
+    }
+
+    void somar(const DocumentoEmitido& d)
+    {
+        TotaisNotasEmitidas& t = m_r.totais;
+        const bool venda = CFOP_De_Venda(d.cfop, m_p.modelo);
+        if (venda)
+            somaEm(t.vendas, d.total);
+        t.porCfop[d.cfop] = t.porCfop.value(d.cfop) + d.total;
+        if (d.cancelado == QLatin1String("S")) {
+            somaEm(t.canceladas, d.total);
+            // The consumer-invoice report keeps no cancelled-sales sum.
+            if (venda && m_p.modelo == ModeloNota::NFe)
+                t.vendasCanceladas += d.total;
+        } else {
+            somaEm(t.autorizadas, d.total);
+        }
+    }
+
+    void arquivoDeOutroEmitente(const QString& cnpj, const QString& caminho, const QString& nome)
+    {
+        const QString mascarado = Mascara_CNPJ_CPF(cnpj);
+        if (!m_filiaisPorCnpj.contains(mascarado))
+            m_filiaisPorCnpj.insert(mascarado, filialDoCnpj(mascarado));
+        if (const std::optional<int> filial = m_filiaisPorCnpj.value(mascarado))
+            m_listas.movidos << caminho + QLatin1Char('|') + pastaLocal(*filial) + nome;
+        else
+            m_listas.semEmitente << QStringLiteral("Emitente: ") + mascarado + QStringLiteral(" Arquivo: ") + caminho;
+    }
+
+    void lerPendentes()
+    {
+        for (int i = 0; i < m_listas.pendentes.size(); ++i) {
+            m_a.atualizar(QStringLiteral("Aguarde... Verificando Notas Pendentes..."), i);
+            const QString caminho = m_listas.pendentes[i].section(QLatin1Char('|'), 1);
+            const std::optional<QByteArray> bytes = leArquivo(caminho);
+            if (!bytes)
+                continue;
+            const QString texto = QString::fromUtf8(*bytes);
+            const NotaLida n = Le_Nota_XML(texto);
+            std::optional<DocumentoEmitido> d = documentoDaNota(n, dataDaEmissao(n.emissao));
+            if (!d)
+                continue;
+            d->status = kStatusPendente;
+            d->chave = Chave_Do_Id(texto);
+            m_r.documentos << std::move(*d);
+        }
+    }
+
+    // A file already at the target stays where it is: nothing is overwritten.
+    void moverArquivos()
+    {
+        if (m_listas.movidos.isEmpty())
+            return;
+        m_a.atualizar(QStringLiteral("Aguarde... Movendo Notas para a Pasta Correta..."), 0);
+        for (const QString& par : m_listas.movidos) {
+            const QString destino = par.section(QLatin1Char('|'), 1);
+            if (QDir().mkpath(QFileInfo(destino).absolutePath()))
+                QFile::rename(par.section(QLatin1Char('|'), 0, 0), destino);
+        }
+    }
+
+    const PedidoNotasEmitidas& m_p;
+    AcompanhamentoNotas& m_a;
+    const TextosModelo& m_t;
+    QHash<int, QString> m_pastasLocais;
+    const QString m_pasta; // this machine's path of the branch's folder, with its separator
+    QString m_cnpjFilial;
+    QSet<QString> m_eventos; // file names in lower case
+    QHash<QString, std::optional<int>> m_filiaisPorCnpj;
+    ListasDaVarredura m_listas;
+    ResultadoNotasEmitidas m_r;
+};
+
+} // namespace
+
+QString Pasta_Notas_Emitidas(ModeloNota modelo, int filial)
+{
+    return Pasta_XML_Filial(pastaLog20(modelo), filial);
+}
+
+std::optional<ResultadoNotasEmitidas> Carrega_Listagem_XML(
+    const PedidoNotasEmitidas& pedido, AcompanhamentoNotas& acompanhamento)
+{
+    return Varredura(pedido, acompanhamento).executar();
+}
+
+} // namespace pellurix::relatorios

@@ -1,0 +1,18 @@
+#include "reports/fiscal/forms/TelaNotasEmitidas.h"
+
+namespace pellurix::relatorios {
+
+void registrarTelasNotasEmitidas(const std::function<void(const QString&, std::function<void()>)>& registrar)
+{
+    registrarLayoutNotasEmitidas();
+    registrar(QStringLiteral("TF_DI_VendasPorNFemitidas"), [] {
+        TF_DI_VendasPorNFemitidas tela;
+        tela.exec();
+    });
+    registrar(QStringLiteral("TF_DI_VendasPorNFemitidasNFCe"), [] {
+        TF_DI_VendasPorNFemitidasNFCe tela;
+        tela.exec();
+    });
+}
+
+} // namespace pellurix::relatorios
