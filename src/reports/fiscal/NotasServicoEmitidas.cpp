@@ -12,6 +12,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
@@ -44,23 +45,38 @@ struct RegistroEmissaoNfse {
     std::optional<int> vendedor;
 };
 
-RegistroEmissaoNfse registroDaEmissao(qint64 numero, const QString& cnpjFilial, const QString& serie)
-{
-    RegistroEmissaoNfse r;
-    bool serieInteira = false;
-    const int serieNumero = serie.toInt(&serieInteira);
-    if (!serieInteira)
-        return r; // the record's series is a number: no record matches another text
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT FIRST 1 DATA_HORA_CANC_T1C52, SERV_TEC_T1C54 FROM VEN_NFS_T1 "
-                                                "WHERE NR_NF_T1C5 = ? AND PREST_CPF_CNPJ_T1C7 = ? AND SERIE_T1C6 = ?"),
-        { numero, Mascara_CNPJ_CPF(cnpjFilial), serieNumero });
-    if (q.next()) {
-        r.cancelada = !q.value(0).isNull();
-        if (!q.value(1).isNull())
-            r.vendedor = q.value(1).toInt();
+// The emission's records of the branch's provider CNPJ, read in one query instead of one per note.
+class RegistrosDaEmissao {
+public:
+    explicit RegistrosDaEmissao(const QString& cnpjFilial)
+    {
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT NR_NF_T1C5, SERIE_T1C6, DATA_HORA_CANC_T1C52, SERV_TEC_T1C54 "
+                                                    "FROM VEN_NFS_T1 WHERE PREST_CPF_CNPJ_T1C7 = ?"),
+            { Mascara_CNPJ_CPF(cnpjFilial) });
+        while (q.next()) {
+            const Chave chave { q.value(0).toLongLong(), q.value(1).toInt() };
+            if (q.value(0).isNull() || q.value(1).isNull() || m_registros.contains(chave))
+                continue;
+            RegistroEmissaoNfse r;
+            r.cancelada = !q.value(2).isNull();
+            if (!q.value(3).isNull())
+                r.vendedor = q.value(3).toInt();
+            m_registros.insert(chave, r);
+        }
     }
-    return r;
-}
+
+    // The record's series is a number: no record matches another text.
+    RegistroEmissaoNfse registro(qint64 numero, const QString& serie) const
+    {
+        bool serieInteira = false;
+        const int serieNumero = serie.toInt(&serieInteira);
+        return serieInteira ? m_registros.value(Chave { numero, serieNumero }) : RegistroEmissaoNfse();
+    }
+
+private:
+    using Chave = std::pair<qint64, int>;
+    QHash<Chave, RegistroEmissaoNfse> m_registros;
+};
 
 QDate dataOpcional(const QString& texto)
 {
@@ -93,6 +109,7 @@ public:
         // Without the branch's CNPJ every file would look like another branch's: nothing is read or moved.
         if (m_cnpjFilial.isEmpty())
             return semCnpjDaFilial();
+        m_registros.emplace(m_cnpjFilial);
         for (int i = 0; i < nomes.size(); ++i) {
             lerArquivo(nomes[i]);
             m_a.atualizar({}, i + 1);
@@ -174,7 +191,7 @@ private:
         n.emissao = emissao;
         bool cancelada = !xml->valor("NfseCancelamento", "DataHora").isEmpty()
             || canceladaPeloArquivo(numeroTexto + kSufixoCancelamentoNfse);
-        const RegistroEmissaoNfse registro = registroDaEmissao(n.numero, m_cnpjFilial, n.serie);
+        const RegistroEmissaoNfse registro = m_registros->registro(n.numero, n.serie);
         cancelada = cancelada || registro.cancelada;
         n.vendedor = registro.vendedor;
         if ((cancelada && m_p.filtro == FiltroCanceladas::NaoCanceladas)
@@ -279,6 +296,7 @@ private:
     const QString m_pasta; // this machine's path of the branch's folder, with its separator
     QString m_cnpjFilial;
     QSet<QString> m_listados;
+    std::optional<RegistrosDaEmissao> m_registros;
     FiliaisPorCnpj m_filiais;
     ListasDaVarredura m_listas;
     ResultadoNotasServico m_r;
