@@ -91,6 +91,7 @@
 #include "reports/services/forms/TF_DI_OS_Relat.h"
 #include "reports/finance/forms/TF_DI_ValesFuncionarios.h"
 #include "reports/fiscal/forms/TelaNotasEmitidas.h"
+#include "reports/fiscal/forms/TelaNotasServicoEmitidas.h"
 #include "reports/turnover/forms/TF_DI_GiroDeVendas_Tela.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/listings/forms/TF_Auditor.h"
@@ -333,6 +334,7 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<relatorios::TF_DI_AndamentoOS>("TF_DI_AndamentoOS"),
         dialogo<relatorios::TF_DI_VendasPorNFemitidas>("TF_DI_VendasPorNFemitidas"),
         dialogo<relatorios::TF_DI_VendasPorNFemitidasNFCe>("TF_DI_VendasPorNFemitidasNFCe"),
+        dialogo<relatorios::TF_DI_VendasPorNFemitidasNFSe>("TF_DI_VendasPorNFemitidasNFSe"),
         dialogo<relatorios::TF_DI_GiroDeVendas_Tela>("TF_DI_GiroDeVendas_Tela", QStringLiteral("PRODUTO"),
             QStringLiteral("Giro de vendas - Resumida por produto")),
         dialogo<relatorios::TF_DI_GiroDeVendas_Tela>("TF_DI_GiroDeVendas_Tela", QStringLiteral("NFSE"),
