@@ -52,6 +52,7 @@
 #include "reports/listings/forms/TelasListagens.h"
 #include "reports/products/forms/TelasProdutos.h"
 #include "reports/fiscal/forms/TelaNotasEmitidas.h"
+#include "reports/services/forms/TelasRelatoriosServicos.h"
 #include "reports/turnover/forms/TF_DI_GiroDeVendas_Tela.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
@@ -215,6 +216,7 @@ void Instala_Servicos_Subsistemas()
     relatorios::registrarTelasFinanceiras(alvoMenu);
     relatorios::registrarTelasGerenciais(alvoMenu);
     relatorios::registrarTelasProdutos(alvoMenu);
+    relatorios::registrarTelasRelatoriosServicos(alvoMenu);
     relatorios::registrarTelasNotasEmitidas(alvoMenu);
     // The turnover screen takes its kind and caption from the menu row.
     relatorios::registrarTelaGiroDeVendas();
@@ -248,6 +250,9 @@ void Instala_Servicos_Subsistemas()
                 break;
             case AcaoCaixa::LeituraMemoriaFiscal:
                 Executa_Comando_Menu(QStringLiteral("MI_MemoriaFiscal"));
+                break;
+            case AcaoCaixa::RelatorioOS:
+                Executa_Comando_Menu(QStringLiteral("MI_RelOS"));
                 break;
             case AcaoCaixa::Configuracao:
                 Executa_Comando_Menu(QStringLiteral("MI_ConfigSistema"));

@@ -25,6 +25,7 @@ enum class AcaoCaixa {
     Fechar, // Esc
     LeituraMemoriaFiscal, // "Leitura M.F." (no key)
     ReducaoZ, // "Redução Z" (no key)
+    RelatorioOS, // "Cx Ven O.S." (no key): the service-order report
 };
 
 // What a key pressed on the screen runs, in order (Ctrl+5 is followed by the key's own action, none).

@@ -66,6 +66,12 @@ QStringList Log_Notas_Emitidas(ModeloNota modelo, const TotaisNotasEmitidas& t, 
                     .arg(listas.pendentes.size()),
                 kAtencaoPendentes });
     }
+    Log_Arquivos_Da_Varredura(log, listas);
+    return log;
+}
+
+void Log_Arquivos_Da_Varredura(QStringList& log, const ListasDaVarredura& listas)
+{
     if (!listas.movidos.isEmpty()) {
         QStringList linhas;
         for (const QString& par : listas.movidos)
@@ -83,7 +89,6 @@ QStringList Log_Notas_Emitidas(ModeloNota modelo, const TotaisNotasEmitidas& t, 
     }
     if (!listas.naoLidos.isEmpty())
         blocoLog(log, { QStringLiteral("Arquivos deixados de fora do relatório:") }, listas.naoLidos);
-    return log;
 }
 
 } // namespace pellurix::relatorios

@@ -13,6 +13,9 @@ struct ListasDaVarredura {
     QStringList naoLidos; // "<motivo>: <arquivo>"
 };
 
+// The blocks of moved files, files of an unknown issuer and files that could not be read, each when not empty.
+void Log_Arquivos_Da_Varredura(QStringList& log, const ListasDaVarredura& listas);
+
 QStringList Log_Notas_Emitidas(ModeloNota modelo, const TotaisNotasEmitidas& totais, const ListasDaVarredura& listas);
 
 } // namespace pellurix::relatorios

@@ -4,6 +4,7 @@
 #include "platform/Relogio.h"
 #include "reports/fiscal/LeituraNotaXml.h"
 #include "reports/fiscal/LogNotasEmitidas.h"
+#include "reports/fiscal/VarreduraPasta.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/documentos/CpfCnpj.h"
@@ -42,75 +43,6 @@ const TextosModelo& textosDoModelo(ModeloNota modelo)
 QString pastaLog20(ModeloNota modelo)
 {
     return sessao().sPastaSistema + QLatin1String(textosDoModelo(modelo).pastaLog20);
-}
-
-// The progress window is closed on every way out of the scan.
-class JanelaDeProgresso {
-public:
-    explicit JanelaDeProgresso(AcompanhamentoNotas& a)
-        : m_a(a)
-    {
-    }
-    ~JanelaDeProgresso() { m_a.fechar(); }
-    JanelaDeProgresso(const JanelaDeProgresso&) = delete;
-    JanelaDeProgresso& operator=(const JanelaDeProgresso&) = delete;
-
-private:
-    AcompanhamentoNotas& m_a;
-};
-
-// The branch that registered the CNPJ as its company CNPJ; nothing when none did.
-std::optional<int> filialDoCnpj(const QString& cnpjMascarado)
-{
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT FIRST 1 FILIAL FROM CONFIG WHERE SECAO_CAMPO = 'EMPRESA-CGC' AND CONTEUDO = ?"),
-        { cnpjMascarado });
-    if (q.next() && !q.value(0).isNull())
-        return q.value(0).toInt();
-    return std::nullopt;
-}
-
-QString cnpjDaFilial(int filial)
-{
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT FIRST 1 CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = 'EMPRESA-CGC' AND FILIAL = ?"),
-        { filial });
-    return q.next() ? Somente_Digitos(q.value(0).toString()).trimmed() : QString();
-}
-
-// Files of the mask last written from a month before the start up to a week after today, in name order.
-QStringList candidatos(const QString& pasta, const QString& sufixo, const QDate& inicial)
-{
-    QDir dir(pasta);
-    dir.setNameFilters({ QLatin1Char('*') + sufixo });
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    dir.setSorting(QDir::Name);
-    const QDate de = inicial.addMonths(-1);
-    const QDate ate = plataforma::hoje().addDays(7);
-    QStringList nomes;
-    for (const QFileInfo& arquivo : dir.entryInfoList()) {
-        const QDate escrita = arquivo.lastModified().date();
-        if (escrita >= de && escrita <= ate)
-            nomes << arquivo.fileName();
-    }
-    return nomes;
-}
-
-// A path of this machine (the lists below hold such paths).
-std::optional<QByteArray> leArquivo(const QString& caminho)
-{
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return arquivo.readAll();
-}
-
-// "2026-03-15T10:20:00-03:00" -> 15/03/2026; an invalid date gives an invalid QDate.
-QDate dataDaEmissao(const QString& emissao)
-{
-    return QDate::fromString(emissao.mid(8, 2) + QLatin1Char('/') + emissao.mid(5, 2) + QLatin1Char('/')
-            + emissao.left(4),
-        QStringLiteral("dd/MM/yyyy"));
 }
 
 bool cancelamentoPeloProtocolo(const QString& status, ModeloNota modelo)
@@ -194,7 +126,7 @@ public:
 
     std::optional<ResultadoNotasEmitidas> executar()
     {
-        const QStringList nomes = candidatos(m_pasta, QLatin1String(m_t.sufixo), m_p.inicial);
+        const QStringList nomes = Arquivos_Na_Janela(m_pasta, QLatin1String(m_t.sufixo), m_p.inicial);
         if (nomes.isEmpty()) {
             ExibeMsg(QStringLiteral("Não existem arquivos no período filtrado!|Verifique o intervalo de seleção."),
                 QString::fromUtf8(m_t.tituloSemArquivos), MsgInformacao);
@@ -204,7 +136,7 @@ public:
         const QString sigla = QLatin1String(m_t.sigla);
         m_a.abrir(QStringLiteral("Aguarde... Extraindo informações do(s) arquivo(s) XML(s) de %1(s)").arg(sigla),
             int(nomes.size()));
-        m_cnpjFilial = cnpjDaFilial(m_p.filial);
+        m_cnpjFilial = Cnpj_Da_Filial(m_p.filial);
         m_r.documentos.reserve(nomes.size());
         // The cancellation events of the folder, listed once instead of one look-up per document.
         QDir pasta(m_pasta);
@@ -241,7 +173,7 @@ private:
     void lerCandidato(const QString& nome)
     {
         const QString caminho = m_pasta + nome;
-        const std::optional<QByteArray> texto = leArquivo(caminho);
+        const std::optional<QByteArray> texto = Le_Arquivo_Xml(caminho);
         if (!texto) {
             naoLido(nome, QStringLiteral("Arquivo não pôde ser lido"));
             return;
@@ -263,7 +195,7 @@ private:
             return;
         if (n.emissao.isEmpty())
             return;
-        const QDate emissao = dataDaEmissao(n.emissao);
+        const QDate emissao = Data_Do_Xml(n.emissao);
         if (!emissao.isValid() || emissao < m_p.inicial || emissao > m_p.final)
             return;
         if (n.modelo != QLatin1String(m_t.modelo))
@@ -313,9 +245,7 @@ private:
     void arquivoDeOutroEmitente(const QString& cnpj, const QString& caminho, const QString& nome)
     {
         const QString mascarado = Mascara_CNPJ_CPF(cnpj);
-        if (!m_filiaisPorCnpj.contains(mascarado))
-            m_filiaisPorCnpj.insert(mascarado, filialDoCnpj(mascarado));
-        if (const std::optional<int> filial = m_filiaisPorCnpj.value(mascarado))
+        if (const std::optional<int> filial = m_filiaisPorCnpj.filial(mascarado))
             m_listas.movidos << caminho + QLatin1Char('|') + pastaLocal(*filial) + nome;
         else
             m_listas.semEmitente << QStringLiteral("Emitente: ") + mascarado + QStringLiteral(" Arquivo: ") + caminho;
@@ -326,12 +256,12 @@ private:
         for (int i = 0; i < m_listas.pendentes.size(); ++i) {
             m_a.atualizar(QStringLiteral("Aguarde... Verificando Notas Pendentes..."), i);
             const QString caminho = m_listas.pendentes[i].section(QLatin1Char('|'), 1);
-            const std::optional<QByteArray> bytes = leArquivo(caminho);
+            const std::optional<QByteArray> bytes = Le_Arquivo_Xml(caminho);
             if (!bytes)
                 continue;
             const QString texto = QString::fromUtf8(*bytes);
             const NotaLida n = Le_Nota_XML(texto);
-            std::optional<DocumentoEmitido> d = documentoDaNota(n, dataDaEmissao(n.emissao));
+            std::optional<DocumentoEmitido> d = documentoDaNota(n, Data_Do_Xml(n.emissao));
             if (!d)
                 continue;
             d->status = kStatusPendente;
@@ -346,11 +276,7 @@ private:
         if (m_listas.movidos.isEmpty())
             return;
         m_a.atualizar(QStringLiteral("Aguarde... Movendo Notas para a Pasta Correta..."), 0);
-        for (const QString& par : m_listas.movidos) {
-            const QString destino = par.section(QLatin1Char('|'), 1);
-            if (QDir().mkpath(QFileInfo(destino).absolutePath()))
-                QFile::rename(par.section(QLatin1Char('|'), 0, 0), destino);
-        }
+        Move_Arquivos(m_listas.movidos, false);
     }
 
     const PedidoNotasEmitidas& m_p;
@@ -360,7 +286,7 @@ private:
     const QString m_pasta; // this machine's path of the branch's folder, with its separator
     QString m_cnpjFilial;
     QSet<QString> m_eventos; // file names in lower case
-    QHash<QString, std::optional<int>> m_filiaisPorCnpj;
+    FiliaisPorCnpj m_filiaisPorCnpj;
     ListasDaVarredura m_listas;
     ResultadoNotasEmitidas m_r;
 };

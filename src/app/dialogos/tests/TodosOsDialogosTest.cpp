@@ -92,6 +92,8 @@
 #include "reports/management/forms/TF_DI_MovGerencialAnalitico.h"
 #include "reports/management/forms/TF_DI_PrevisaoOrcamentaria.h"
 #include "reports/management/forms/TF_Di_FluxoCaixa.h"
+#include "reports/services/forms/TF_DI_ListagemServico.h"
+#include "reports/services/forms/TF_DI_OS_Relat.h"
 #include "reports/finance/forms/TF_DI_ValesFuncionarios.h"
 #include "reports/products/forms/TF_DI_GiroAnaliticoDeProdutos.h"
 #include "reports/products/forms/TF_DI_GiroSinteticoDeProdutos.h"
@@ -99,6 +101,7 @@
 #include "reports/products/forms/TF_DI_PosicaoCompras.h"
 #include "reports/products/forms/TF_DI_VendasPorNF_Simplificado.h"
 #include "reports/fiscal/forms/TelaNotasEmitidas.h"
+#include "reports/fiscal/forms/TelaNotasServicoEmitidas.h"
 #include "reports/turnover/forms/TF_DI_GiroDeVendas_Tela.h"
 #include "reports/frame/forms/TF_DI_DataRel.h"
 #include "reports/listings/forms/TF_Auditor.h"
@@ -337,8 +340,12 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<relatorios::TF_DI_DupPagar>("TF_DI_DupPagar"),
         dialogo<relatorios::TF_DI_ValesFuncionarios>("TF_DI_ValesFuncionarios"),
         dialogo<relatorios::TF_DI_LotesDeCartoes>("TF_DI_LotesDeCartoes"),
+        dialogo<relatorios::TF_DI_OS_Relat>("TF_DI_OS_Relat"),
+        dialogo<relatorios::TF_DI_Servico>("TF_DI_Servico"),
+        dialogo<relatorios::TF_DI_AndamentoOS>("TF_DI_AndamentoOS"),
         dialogo<relatorios::TF_DI_VendasPorNFemitidas>("TF_DI_VendasPorNFemitidas"),
         dialogo<relatorios::TF_DI_VendasPorNFemitidasNFCe>("TF_DI_VendasPorNFemitidasNFCe"),
+        dialogo<relatorios::TF_DI_VendasPorNFemitidasNFSe>("TF_DI_VendasPorNFemitidasNFSe"),
         dialogo<relatorios::TF_DI_GiroDeVendas_Tela>("TF_DI_GiroDeVendas_Tela", QStringLiteral("PRODUTO"),
             QStringLiteral("Giro de vendas - Resumida por produto")),
         dialogo<relatorios::TF_DI_GiroDeVendas_Tela>("TF_DI_GiroDeVendas_Tela", QStringLiteral("NFSE"),

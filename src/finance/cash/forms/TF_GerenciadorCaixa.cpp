@@ -227,6 +227,8 @@ void TF_GerenciadorCaixa::executarBotao(const QString& nome)
         menu(AcaoCaixa::NFe);
     else if (nome == QLatin1String("BT_EmissaoReducaoZ"))
         menu(AcaoCaixa::ReducaoZ);
+    else if (nome == QLatin1String("BT_Relat_OS"))
+        menu(AcaoCaixa::RelatorioOS);
     else if (nome == QLatin1String("BT_Caixa"))
         Abre_Tela_Caixa();
     else if (nome == QLatin1String("BT_Fechamento_Abertura_Caixa"))

@@ -1,5 +1,7 @@
 #include "reports/fiscal/forms/TelaNotasEmitidas.h"
 
+#include "reports/fiscal/forms/ApoioTelasNotas.h"
+
 #include "platform/Relogio.h"
 #include "reports/finance/forms/ComponentesFinanceiros.h"
 #include "reports/frame/EmissaoRelatorio.h"
@@ -35,27 +37,6 @@ using financeiro::novoBotao;
 using financeiro::novoEdit;
 
 namespace {
-
-// The progress window of the shared wait windows; its "Cancelar" stops the scan.
-class ProgressoNaJanela : public AcompanhamentoNotas {
-public:
-    void abrir(const QString& texto, int maximo) override
-    {
-        m_texto = texto;
-        Mostra_TEFAguardeProgres(texto, maximo);
-    }
-    void atualizar(const QString& texto, int posicao) override
-    {
-        if (!texto.isEmpty())
-            m_texto = texto;
-        Atualiza_TEFAguardeProgres(m_texto, posicao);
-    }
-    bool cancelado() override { return F_TEFAguardeProgres() && F_TEFAguardeProgres()->Cancelado; }
-    void fechar() override { Fecha_TEFAguardeProgres(); }
-
-private:
-    QString m_texto;
-};
 
 struct ColunaGradeNotas {
     const char* titulo;
@@ -209,30 +190,12 @@ TelaNotasEmitidas::TelaNotasEmitidas(ModeloNota modelo, const QString& nome, con
 
 void TelaNotasEmitidas::saiDoCliente()
 {
-    C_ClienteFin->setText(Somente_Digitos(C_ClienteFin->text()));
-    if (C_ClienteFin->text().isEmpty()) {
-        C_NomeClienteFin->clear();
-        return;
-    }
-    const QString nome = MostraCampo_Txt(QStringLiteral("CLIENTES"), QStringLiteral("CGC_CPF"),
-        Mascara_CNPJ_CPF(C_ClienteFin->text()), QStringLiteral("NOME"));
-    C_NomeClienteFin->setText(nome);
-    if (nome.isEmpty()) {
-        ExibeMsg(QStringLiteral("Não foi encontrado cliente com o CPF/CNPJ informado. Verifique."),
-            QStringLiteral("CLIENTE NÃO ENCONTRADO"), MsgInformacao);
-        C_ClienteFin->setFocus();
-    }
+    Sai_Do_Cliente_CpfCnpj(C_ClienteFin, C_NomeClienteFin);
 }
 
 void TelaNotasEmitidas::escolheCliente()
 {
-    const int codigo = Consulta_Cliente(nullptr, nullptr, 0);
-    if (codigo <= 0)
-        return;
-    const QString documento = MostraCampo_Txt(
-        QStringLiteral("CLIENTES"), QStringLiteral("CODIGO_CLIENTE"), QString::number(codigo), QStringLiteral("CGC_CPF"));
-    C_ClienteFin->setText(Somente_Digitos(documento));
-    saiDoCliente();
+    Escolhe_Cliente_CpfCnpj(C_ClienteFin, C_NomeClienteFin);
 }
 
 bool TelaNotasEmitidas::carregaNotas()
@@ -325,10 +288,7 @@ void TelaNotasEmitidas::VisualizarNotas()
 
 QString TelaNotasEmitidas::tituloEmpresa() const
 {
-    const QString filial = C_FilialIni->text().trimmed();
-    return C_FilialIni->text() + QStringLiteral(" - ")
-        + Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-NOME"), filial, false)
-        + QStringLiteral(" / Período : ") + C_DataIni->text() + QStringLiteral(" á ") + C_DataFim->text();
+    return Titulo_Empresa_Notas(C_FilialIni->text(), C_DataIni->text(), C_DataFim->text());
 }
 
 std::optional<DadosLayout> TelaNotasEmitidas::atualiza(SaidaRelatorio saida)

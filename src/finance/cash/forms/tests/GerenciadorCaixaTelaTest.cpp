@@ -40,6 +40,9 @@ TEST_F(GerenciadorCaixaTela, TeclasETroco)
     EXPECT_FALSE(tecla(Qt::Key_F8, Qt::NoModifier));
     EXPECT_TRUE(tecla(Qt::Key_F11, Qt::NoModifier));
     EXPECT_EQ(doMenu, QList<caixa::AcaoCaixa> { caixa::AcaoCaixa::NFe });
+    // "Cx Ven O.S." asks the main window for the service-order report.
+    tela.findChild<QPushButton*>(QStringLiteral("BT_Relat_OS"))->click();
+    EXPECT_EQ(doMenu.last(), caixa::AcaoCaixa::RelatorioOS);
     configurar("Geral-Passaporte_Para_Tornar_Este_Sistema_Em_Remoto", "X");
     configurar("FTP-CodigoClienteNorvadesk", "77");
     mensagens().responder(RespOK);

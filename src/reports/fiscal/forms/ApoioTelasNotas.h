@@ -1,0 +1,33 @@
+#pragma once
+
+#include "reports/fiscal/NotasEmitidas.h"
+
+#include <QString>
+
+class QLineEdit;
+
+// What the issued-notes screens share: the progress window of a scan, the client given by CPF/CNPJ and the
+// company line of the printed title.
+namespace pellurix::relatorios {
+
+// The shared progress window; its "Cancelar" stops the scan.
+class ProgressoNaJanela : public AcompanhamentoNotas {
+public:
+    void abrir(const QString& texto, int maximo) override;
+    void atualizar(const QString& texto, int posicao) override;
+    bool cancelado() override;
+    void fechar() override;
+
+private:
+    QString m_texto;
+};
+
+// On leaving the CPF/CNPJ field: digits only, the client's name beside it, a box when no client has it.
+void Sai_Do_Cliente_CpfCnpj(QLineEdit* documento, QLineEdit* nome);
+// The client look-up: the chosen client's CPF/CNPJ (digits) goes into the field, then the exit check.
+void Escolhe_Cliente_CpfCnpj(QLineEdit* documento, QLineEdit* nome);
+
+// "<branch> - <company name> / Período : <start> á <end>".
+QString Titulo_Empresa_Notas(const QString& filial, const QString& inicial, const QString& final);
+
+} // namespace pellurix::relatorios

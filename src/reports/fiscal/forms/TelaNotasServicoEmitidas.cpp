@@ -1,0 +1,346 @@
+#include "reports/fiscal/forms/TelaNotasServicoEmitidas.h"
+
+#include "platform/Relogio.h"
+#include "reports/finance/forms/ComponentesFinanceiros.h"
+#include "reports/fiscal/forms/ApoioTelasNotas.h"
+#include "reports/frame/EmissaoRelatorio.h"
+#include "reports/listings/forms/GrupoOpcoes.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/datas/Datas.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTextCursor>
+
+namespace pellurix::relatorios {
+
+using financeiro::novoBotao;
+using financeiro::novoEdit;
+
+namespace {
+
+// The legend's green (50176) and red.
+const QColor kVerdeAutorizada(0, 196, 0);
+const QColor kVermelhoCancelada(Qt::red);
+
+const char* const kTitulosGradeNfse[] = { "Nr.RPS", "Nr.NF", "Emissão", "Cliente", "Vr. Serv.", "% Aliq.", "Vr. ISSQN",
+    "Vr. Desc.", "Vr. Ret.", "ISS Ret.", "BC", "Vr.tot.NF", "Chave NFe" };
+const int kPrimeiraColunaValorNfse = 4;
+
+QString dataNfse(const QDate& data)
+{
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QStringList celulasDaNfse(const NotaServicoEmitida& n)
+{
+    const auto valor = [](const Decimal& v) { return formatarComMascara(v, QStringLiteral(",##0.00")); };
+    return { QString::number(n.numeroRps), QString::number(n.numero), dataNfse(n.emissao), n.nomeCliente,
+        valor(n.servicos), valor(n.aliquota), valor(n.iss), valor(n.descontos()), valor(n.retencoes()), n.retido,
+        valor(n.baseCalculo), valor(n.total), n.chave };
+}
+
+QVariant dataOuNula(const QDate& data)
+{
+    return data.isValid() ? QVariant(data) : QVariant();
+}
+
+LinhasRelatorio linhasDasNfse(const QList<NotaServicoEmitida>& notas)
+{
+    LinhasRelatorio l;
+    l.colunas = { QStringLiteral("SERIE_NF"), QStringLiteral("DTEMISSAO"), QStringLiteral("CNPJ_CLIENTE"),
+        QStringLiteral("NOME_CLIENTE"), QStringLiteral("STATUS"), QStringLiteral("CHAVE_NF"),
+        QStringLiteral("VR_TOT_NF"), QStringLiteral("CANCELADO"), QStringLiteral("NF"), QStringLiteral("VR_SERV"),
+        QStringLiteral("VR_BC_DEDUC"), QStringLiteral("VR_DESC_COND"), QStringLiteral("VR_DESC_INC"),
+        QStringLiteral("VR_DESCONTOS"), QStringLiteral("VR_RET"), QStringLiteral("VR_ALIQ"), QStringLiteral("VR_ISS"),
+        QStringLiteral("VR_ISS_RET"), QStringLiteral("SERV_DESC"), QStringLiteral("INF_CPL"), QStringLiteral("SERV_BC"),
+        QStringLiteral("ISS_RETIDO"), QStringLiteral("NR_RPS"), QStringLiteral("DATA_CANC"), QStringLiteral("VR_PIS"),
+        QStringLiteral("VR_CSLL"), QStringLiteral("VR_COFINS"), QStringLiteral("VR_INSS"), QStringLiteral("VR_IR"),
+        QStringLiteral("VR_OUTRAS"), QStringLiteral("COD_VEND"), QStringLiteral("DATA_RPS"),
+        QStringLiteral("DATA_COMPETENCIA") };
+    const auto dinheiro = [](const Decimal& v) { return QVariant::fromValue(v); };
+    for (const NotaServicoEmitida& n : notas)
+        l.adiciona({ n.serie, n.emissao, n.cnpjCliente, n.nomeCliente, n.status, n.chave, dinheiro(n.total),
+            n.cancelado, n.numero, dinheiro(n.servicos), dinheiro(n.deducoes), dinheiro(n.descontoCondicionado),
+            dinheiro(n.descontoIncondicionado), dinheiro(n.descontos()), dinheiro(n.retencoes()), dinheiro(n.aliquota),
+            dinheiro(n.iss), dinheiro(n.issRetido), n.discriminacao, n.informacoesComplementares,
+            dinheiro(n.baseCalculo), n.retido, n.numeroRps, QVariant(), dinheiro(n.pis), dinheiro(n.csll),
+            dinheiro(n.cofins), dinheiro(n.inss), dinheiro(n.ir), dinheiro(n.outrasRetencoes),
+            n.vendedor ? QVariant(*n.vendedor) : QVariant(), dataOuNula(n.dataRps), dataOuNula(n.competencia) });
+    return l;
+}
+
+} // namespace
+
+TF_DI_VendasPorNFemitidasNFSe::TF_DI_VendasPorNFemitidasNFSe(QWidget* pai)
+    : TelaRelatorio(QStringLiteral("F_DI_VendasPorNFemitidasNFSe"),
+        QStringLiteral("NFS-e's Emitidas (F_DI_VendasPorNFemitidas / TDI_NF_Emitidas)"),
+        QStringLiteral("DIALOGO_IMPRESSAO"), pai)
+{
+    montaFiltros();
+    montaGradeELog();
+    listaLayouts(QStringLiteral("Giro_de_venda_nfse_emitidas"));
+    adicionaBotoes({}, QStringLiteral("Imprimir"), QStringLiteral("Exportar"), QStringLiteral("Exp. PDF"),
+        QStringLiteral("Fechar"));
+    btnEnviarEmail->setObjectName(QStringLiteral("btnExpExcel"));
+    // "Visualizar" fills the list instead of the preview: it is this screen's own button, first in the row.
+    BtnVisualizar = new QPushButton(QStringLiteral("Visualizar"), this);
+    BtnVisualizar->setObjectName(QStringLiteral("BtnVisualizar"));
+    connect(BtnVisualizar, &QPushButton::clicked, this, [this] { VisualizarNotas(); });
+    static_cast<QHBoxLayout*>(layout()->itemAt(layout()->count() - 1)->layout())->insertWidget(0, BtnVisualizar);
+    BT_ModoGrafico->setObjectName(QStringLiteral("BtnModoGrafico"));
+
+    const QDate hoje = plataforma::hoje();
+    C_DataIni->setText(hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")));
+    C_DataFim->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    C_FilialIni->setText(QString::number(sessao().iCodigoFilial));
+    mostraNome(C_FilialIni, C_NomeFilialIni, financeiro::seletorFilial());
+    C_DataIni->setFocus();
+}
+
+void TF_DI_VendasPorNFemitidasNFSe::montaFiltros()
+{
+    auto* intervalo = new QGroupBox(QStringLiteral(" Intervalo "), this);
+    auto* grade = new QGridLayout(intervalo);
+    C_DataIni = novoEdit("C_DataIni", intervalo, QStringLiteral("99/99/9999;_"));
+    C_DataFim = novoEdit("C_DataFim", intervalo, QStringLiteral("99/99/9999;_"));
+    grade->addWidget(new QLabel(QStringLiteral("Data inicial"), intervalo), 0, 0);
+    grade->addWidget(C_DataIni, 0, 1);
+    grade->addWidget(new QLabel(QStringLiteral("Data final"), intervalo), 0, 2);
+    grade->addWidget(C_DataFim, 0, 3);
+    filtros->addWidget(intervalo, 0, 0, 1, 4);
+    for (QLineEdit* data : { C_DataIni, C_DataFim })
+        validarAoEnter(data, [data] { return Valida_Data(data->text(), false); });
+
+    RG_Filtrar_NF_Canceladas = new GrupoOpcoes(QStringLiteral("RG_Filtrar_NF_Canceladas"), QString(),
+        { QStringLiteral("Listar todas \"NFS-e\""), QStringLiteral("Listar somente \"NFS-e\" NÃO canceladas"),
+            QStringLiteral("Listar somente \"NFS-e\" canceladas") },
+        this);
+    filtros->addWidget(RG_Filtrar_NF_Canceladas, 0, 4, 3, 2);
+
+    C_FilialIni = novoEdit("C_FilialIni", this);
+    C_FilialIni->setMaxLength(2);
+    C_NomeFilialIni = novoEdit("C_NomeFilialIni", this);
+    adicionaSeletor(1, 0, QStringLiteral("Filial"), C_FilialIni, C_NomeFilialIni, novoBotao("Btn_FilialIni", this),
+        financeiro::seletorFilial());
+
+    C_ClienteFin = novoEdit("C_ClienteFin", this);
+    C_ClienteFin->setToolTip(QStringLiteral("Informe CPF/CNPJ (Apenas Números)"));
+    C_NomeClienteFin = novoEdit("C_NomeClienteFin", this);
+    C_NomeClienteFin->setReadOnly(true);
+    C_NomeClienteFin->setFocusPolicy(Qt::NoFocus);
+    auto* botaoCliente = novoBotao("BtnClienteFin", this);
+    botaoCliente->setFocusPolicy(Qt::NoFocus);
+    botaoCliente->setFixedWidth(32);
+    filtros->addWidget(new QLabel(QStringLiteral("Cliente (CPF/CNPJ)"), this), 2, 0);
+    filtros->addWidget(C_ClienteFin, 2, 1);
+    filtros->addWidget(C_NomeClienteFin, 2, 2);
+    filtros->addWidget(botaoCliente, 2, 3);
+    connect(C_ClienteFin, &QLineEdit::editingFinished, this,
+        [this] { Sai_Do_Cliente_CpfCnpj(C_ClienteFin, C_NomeClienteFin); });
+    connect(botaoCliente, &QPushButton::clicked, this,
+        [this] { Escolhe_Cliente_CpfCnpj(C_ClienteFin, C_NomeClienteFin); });
+}
+
+void TF_DI_VendasPorNFemitidasNFSe::montaGradeELog()
+{
+    DBGrid1 = new QTableWidget(0, int(std::size(kTitulosGradeNfse)), this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->hide();
+    QStringList titulos;
+    for (const char* titulo : kTitulosGradeNfse)
+        titulos << QString::fromUtf8(titulo);
+    DBGrid1->setHorizontalHeaderLabels(titulos);
+    DBGrid1->setColumnWidth(3, 213);
+    DBGrid1->setColumnHidden(DBGrid1->columnCount() - 1, true);
+    filtros->addWidget(DBGrid1, 3, 0, 1, 6);
+    filtros->setRowStretch(3, 1);
+
+    auto* linhaAtual = new QHBoxLayout;
+    edVendedor = novoEdit("edVendedor", this);
+    edDataRPS = novoEdit("edDataRPS", this);
+    edDtComp = novoEdit("edDtComp", this);
+    const std::pair<const char*, QLineEdit*> campos[]
+        = { { "Vendedor/Técnico", edVendedor }, { "Data RPS", edDataRPS }, { "Data Competência", edDtComp } };
+    for (const auto& [rotulo, campo] : campos) {
+        campo->setReadOnly(true);
+        linhaAtual->addWidget(new QLabel(QString::fromUtf8(rotulo), this));
+        linhaAtual->addWidget(campo, campo == edVendedor ? 3 : 1);
+    }
+    filtros->addLayout(linhaAtual, 4, 0, 1, 6);
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int linha) { mostraLinhaAtual(linha); });
+
+    Memo2 = new QPlainTextEdit(this);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setReadOnly(true);
+    Memo2->setFont(QFont(QStringLiteral("Lucida Sans Typewriter")));
+    filtros->addWidget(new QLabel(QStringLiteral("Log do Relatório"), this), 5, 0);
+    filtros->addWidget(Memo2, 6, 0, 1, 6);
+}
+
+void TF_DI_VendasPorNFemitidasNFSe::mostraLinhaAtual(int linha)
+{
+    const QList<NotaServicoEmitida> notas = notasVisiveis();
+    if (linha < 0 || linha >= notas.size()) {
+        edVendedor->clear();
+        edDataRPS->clear();
+        edDtComp->clear();
+        return;
+    }
+    const NotaServicoEmitida& n = notas[linha];
+    edVendedor->setText(n.vendedor ? QString::number(*n.vendedor) + QStringLiteral(" - ")
+                                         + MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"),
+                                             QString::number(*n.vendedor), QStringLiteral("NOME"))
+                                   : QString());
+    edDataRPS->setText(dataNfse(n.dataRps));
+    edDtComp->setText(dataNfse(n.competencia));
+}
+
+bool TF_DI_VendasPorNFemitidasNFSe::carregaNotas()
+{
+    m_resultado.reset();
+    m_filtroCliente.clear();
+    // Both dates before any file is read: a blank or invalid date used to end the scan with a platform error.
+    const std::optional<Periodo> periodo
+        = Confere_Periodo(C_DataIni->text(), C_DataFim->text(), QStringLiteral("ERRO INTERVALO DE DATAS"));
+    if (!periodo || !Confere_Codigo_Inteiro(C_FilialIni->text(), QStringLiteral("Filial")))
+        return false;
+    PedidoNotasServico pedido;
+    pedido.filial = int(*Codigo_Inteiro(C_FilialIni->text()));
+    pedido.inicial = periodo->inicial;
+    pedido.final = periodo->final;
+    pedido.filtro = static_cast<FiltroCanceladas>(RG_Filtrar_NF_Canceladas->indice());
+    ProgressoNaJanela progresso;
+    m_resultado = Carrega_Listagem_NFSe(pedido, progresso);
+    if (!m_resultado) {
+        Memo2->clear();
+        return false;
+    }
+    Memo2->setPlainText(m_resultado->log.join(QLatin1Char('\n')));
+    Memo2->moveCursor(QTextCursor::Start);
+    if (m_resultado->notas.isEmpty())
+        return false;
+    const QString cliente = QString(C_ClienteFin->text()).remove(QLatin1Char(' '));
+    if (cliente.isEmpty())
+        return true;
+    m_filtroCliente = cliente;
+    if (!notasVisiveis().isEmpty())
+        return true;
+    if (ExibeMsg(QStringLiteral("Não foi encontrado registros com esse cliente!|Deseja imprimir relatório sem esse "
+                                "cliente?"),
+            QStringLiteral("RELATÓRIOS"), MsgPergunta)
+        == RespSim) {
+        m_filtroCliente.clear();
+        return true;
+    }
+    Memo2->clear();
+    m_resultado->notas.clear();
+    return false;
+}
+
+QList<NotaServicoEmitida> TF_DI_VendasPorNFemitidasNFSe::notasVisiveis() const
+{
+    QList<NotaServicoEmitida> visiveis;
+    if (!m_resultado)
+        return visiveis;
+    for (const NotaServicoEmitida& n : m_resultado->notas)
+        if (m_filtroCliente.isEmpty() || n.cnpjCliente == m_filtroCliente)
+            visiveis << n;
+    return visiveis;
+}
+
+void TF_DI_VendasPorNFemitidasNFSe::mostraLista()
+{
+    const QList<NotaServicoEmitida> notas = notasVisiveis();
+    DBGrid1->clearContents();
+    DBGrid1->setRowCount(int(notas.size()));
+    for (int linha = 0; linha < notas.size(); ++linha) {
+        const QStringList celulas = celulasDaNfse(notas[linha]);
+        const QColor cor = notas[linha].cancelado == QLatin1String("N") ? kVerdeAutorizada : kVermelhoCancelada;
+        for (int coluna = 0; coluna < celulas.size(); ++coluna) {
+            auto* item = new QTableWidgetItem(celulas[coluna]);
+            if (coluna >= kPrimeiraColunaValorNfse && coluna != 9)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setForeground(cor);
+            DBGrid1->setItem(linha, coluna, item);
+        }
+    }
+    if (notas.isEmpty())
+        mostraLinhaAtual(-1);
+    else
+        DBGrid1->setCurrentCell(0, 0);
+}
+
+void TF_DI_VendasPorNFemitidasNFSe::VisualizarNotas()
+{
+    Memo2->clear();
+    BtnVisualizar->setEnabled(false);
+    const auto reabilita = qScopeGuard([this] { BtnVisualizar->setEnabled(true); });
+    carregaNotas();
+    mostraLista();
+}
+
+std::optional<DadosLayout> TF_DI_VendasPorNFemitidasNFSe::atualiza(SaidaRelatorio saida)
+{
+    if (saida == SaidaRelatorio::Exportar) {
+        // An export reads the files again; what it writes is what the list then shows.
+        const bool haLinhas = carregaNotas();
+        mostraLista();
+        if (!haLinhas)
+            return std::nullopt;
+    } else if (!Confere_Periodo(C_DataIni->text(), C_DataFim->text(), QStringLiteral("ERRO INTERVALO DE DATAS"))) {
+        return std::nullopt;
+    }
+    const QList<NotaServicoEmitida> notas = notasVisiveis();
+    if (notas.isEmpty())
+        return std::nullopt;
+    linhasAtuais = linhasDasNfse(notas);
+    DadosLayout dados;
+    dados.rotulos.insert(QStringLiteral("ppLabel21"), QStringLiteral("NFS-e Emitidas"));
+    dados.rotulos.insert(
+        QStringLiteral("Titulo_Empresa"), Titulo_Empresa_Notas(C_FilialIni->text(), C_DataIni->text(), C_DataFim->text()));
+    return dados;
+}
+
+QString TF_DI_VendasPorNFemitidasNFSe::arquivoExportacao(FormatoExportacao formato) const
+{
+    return nomeExportacao() + (formato == FormatoExportacao::PDF ? QStringLiteral(".PDF") : QStringLiteral(".XLS"));
+}
+
+QString TF_DI_VendasPorNFemitidasNFSe::pastaExportacao() const
+{
+    return sessao().sPastaSistema + QStringLiteral("Enviados\\");
+}
+
+email::PedidoEmailRelatorio TF_DI_VendasPorNFemitidasNFSe::pedidoEmail(const QString& arquivo) const
+{
+    email::PedidoEmailRelatorio pedido;
+    pedido.tela = email::TelaRelatorioEmail {
+        email::TelaRelatorioEmail::Tipo::NFeEmitidas, arquivo, {}, C_DataIni->text(), C_DataFim->text()
+    };
+    return pedido;
+}
+
+bool TF_DI_VendasPorNFemitidasNFSe::teclasProprias(QKeyEvent* evento)
+{
+    if (evento->modifiers() == Qt::NoModifier && evento->key() == Qt::Key_F8) {
+        VisualizarNotas();
+        return true;
+    }
+    return TelaRelatorio::teclasProprias(evento);
+}
+
+} // namespace pellurix::relatorios
