@@ -62,6 +62,24 @@ void Escolhe_Cliente_CpfCnpj(QLineEdit* documento, QLineEdit* nome)
     Sai_Do_Cliente_CpfCnpj(documento, nome);
 }
 
+bool Aplica_Filtro_Cliente(const QString& clienteDigitado, QString& filtro, const std::function<bool()>& haNotasDoFiltro)
+{
+    const QString cliente = QString(clienteDigitado).remove(QLatin1Char(' '));
+    if (cliente.isEmpty())
+        return true;
+    filtro = cliente;
+    if (haNotasDoFiltro())
+        return true;
+    if (ExibeMsg(QStringLiteral("Não foi encontrado registros com esse cliente!|Deseja imprimir relatório sem esse "
+                                "cliente?"),
+            QStringLiteral("RELATÓRIOS"), MsgPergunta)
+        == RespSim) {
+        filtro.clear();
+        return true;
+    }
+    return false;
+}
+
 QString Titulo_Empresa_Notas(const QString& filial, const QString& inicial, const QString& final)
 {
     return filial + QStringLiteral(" - ")

@@ -14,7 +14,6 @@
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Espera.h"
 #include "shared/forms/TF_TEFAguarde.h"
-#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/texto/Texto.h"
 
@@ -226,19 +225,8 @@ bool TelaNotasEmitidas::carregaNotas()
     bListouNotas = m_resultado->listouNotas;
     if (!bListouNotas)
         return false;
-    const QString cliente = QString(C_ClienteFin->text()).remove(QLatin1Char(' '));
-    if (cliente.isEmpty())
+    if (Aplica_Filtro_Cliente(C_ClienteFin->text(), m_filtroCliente, [this] { return !documentosVisiveis().isEmpty(); }))
         return true;
-    m_filtroCliente = cliente;
-    if (!documentosVisiveis().isEmpty())
-        return true;
-    if (ExibeMsg(QStringLiteral("Não foi encontrado registros com esse cliente!|Deseja imprimir relatório sem esse "
-                                "cliente?"),
-            QStringLiteral("RELATÓRIOS"), MsgPergunta)
-        == RespSim) {
-        m_filtroCliente.clear();
-        return true;
-    }
     Memo2->clear();
     m_resultado->documentos.clear();
     return false;

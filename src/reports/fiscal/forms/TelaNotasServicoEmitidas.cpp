@@ -8,7 +8,6 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
-#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 
 #include <QGridLayout>
@@ -233,19 +232,8 @@ bool TF_DI_VendasPorNFemitidasNFSe::carregaNotas()
     Memo2->moveCursor(QTextCursor::Start);
     if (m_resultado->notas.isEmpty())
         return false;
-    const QString cliente = QString(C_ClienteFin->text()).remove(QLatin1Char(' '));
-    if (cliente.isEmpty())
+    if (Aplica_Filtro_Cliente(C_ClienteFin->text(), m_filtroCliente, [this] { return !notasVisiveis().isEmpty(); }))
         return true;
-    m_filtroCliente = cliente;
-    if (!notasVisiveis().isEmpty())
-        return true;
-    if (ExibeMsg(QStringLiteral("Não foi encontrado registros com esse cliente!|Deseja imprimir relatório sem esse "
-                                "cliente?"),
-            QStringLiteral("RELATÓRIOS"), MsgPergunta)
-        == RespSim) {
-        m_filtroCliente.clear();
-        return true;
-    }
     Memo2->clear();
     m_resultado->notas.clear();
     return false;
