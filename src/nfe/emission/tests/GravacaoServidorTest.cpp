@@ -86,9 +86,22 @@ TEST_F(GravacaoServidor, DuasEstacoesGravandoNFs)
     F_DadosCad()->fechar();
 }
 
+// The clerk at a racing workstation: when the other workstation's save wins a row, the save asks whether to try
+// again, and the clerk says yes; every other box takes the answers the test queued.
+class BalconistaGravacaoServidor : public MensagensRoteirizadas {
+public:
+    int exibir(const PedidoMensagem& pedido) override
+    {
+        if (pedido.texto.contains(QStringLiteral("Tentar novamente gravar a NF")))
+            return RespSim;
+        return MensagensRoteirizadas::exibir(pedido);
+    }
+};
+
 TEST_F(GravacaoServidor, DISABLED_EstacaoGrava)
 {
     ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de duas estações";
+    trocarMensagens(std::make_unique<BalconistaGravacaoServidor>());
     QFile saida(qEnvironmentVariable(kSaida));
     ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
     for (int i = 0; i < 2 * kNFsPorEstacao * kNFsPorEstacao; ++i)
