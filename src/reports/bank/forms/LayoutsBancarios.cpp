@@ -19,20 +19,13 @@ QFont fonteBanco(bool negrito = false)
 
 ColunaListagem colunaBanco(const char* titulo, qreal largura, ValorDaLinha valor, bool direita = false)
 {
-    ColunaListagem c;
-    c.titulo = QString::fromUtf8(titulo);
-    c.largura = largura;
-    c.valor = std::move(valor);
-    if (direita)
-        c.alinhamento = kDireitaBanco;
-    return c;
+    return colunaDoValor(
+        QString::fromUtf8(titulo), largura, std::move(valor), direita ? kDireitaBanco : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 ColunaListagem somaBanco(const char* titulo, qreal largura, const QString& coluna)
 {
-    ColunaListagem c = colunaBanco(titulo, largura, campoDinheiro(coluna), true);
-    c.soma = somaDe(coluna);
-    return c;
+    return colunaDinheiro(QString::fromUtf8(titulo), largura, coluna, true);
 }
 
 ValorDaLinha dataCurta(const QString& coluna)
@@ -40,11 +33,6 @@ ValorDaLinha dataCurta(const QString& coluna)
     return [coluna](const LinhasRelatorio& l, int linha) {
         return l.valor(linha, coluna).toDate().toString(QStringLiteral("dd/MM/yy"));
     };
-}
-
-ValorDaLinha regra(const QString& coluna, QString (*nome)(const QString&))
-{
-    return [coluna, nome](const LinhasRelatorio& l, int linha) { return nome(l.texto(linha, coluna)); };
 }
 
 ModeloListagem modeloBanco(const char* titulo, QStringList rotulos, QList<ColunaListagem> colunas)
@@ -55,11 +43,6 @@ ModeloListagem modeloBanco(const char* titulo, QStringList rotulos, QList<Coluna
     m.colunas = std::move(colunas);
     m.contaRegistros = false;
     return m;
-}
-
-void registraBanco(const QString& nome, ModeloListagem modelo)
-{
-    Registra_Layout(nome, [modelo = std::move(modelo)](const DadosLayout& d) { return Monta_Listagem(modelo, d); });
 }
 
 // Lines of text added under a band (the ledger's closing balance, the voucher block).
@@ -155,7 +138,7 @@ void registraCopia()
 
 void registrarLayoutsBancarios()
 {
-    registraBanco(QStringLiteral("Cheques_PreDatados"),
+    Registra_Listagem(QStringLiteral("Cheques_PreDatados"),
         modeloBanco("Cheques pré-datados",
             { QStringLiteral("ppLabel_SubTitulo"), QStringLiteral("L_Cliente"), QStringLiteral("L_Fornecedor") },
             { colunaBanco("Nr. Cheque", 20, campo(QStringLiteral("NUMERO_CHEQ"))),
@@ -168,12 +151,12 @@ void registrarLayoutsBancarios()
                 colunaBanco("Depósito", 14, dataCurta(QStringLiteral("DATA_DEPOSITO"))),
                 colunaBanco("Baixa", 14, dataCurta(QStringLiteral("BAIXA"))),
                 somaBanco("Valor", 19, QStringLiteral("VALOR_CHEQ")),
-                colunaBanco("Status", 14, regra(QStringLiteral("SITUACAO"), &Nome_Status_Cheq_Pre)) }));
-    registraBanco(QStringLiteral("Cheques_pre_receber_por_dia"),
+                colunaBanco("Status", 14, campoTraduzido(QStringLiteral("SITUACAO"), &Nome_Status_Cheq_Pre)) }));
+    Registra_Listagem(QStringLiteral("Cheques_pre_receber_por_dia"),
         modeloBanco("Cheques pré a receber por dia", {},
             { colunaBanco("Vencimento", 30, campo(QStringLiteral("DATA_DEPOSITO"))),
                 somaBanco("Valor", 35, QStringLiteral("TOTAL_DIA")) }));
-    registraBanco(QStringLiteral("Cheques_Devolvidos"),
+    Registra_Listagem(QStringLiteral("Cheques_Devolvidos"),
         modeloBanco("Cheques devolvidos", { QStringLiteral("C_Periodo") },
             { colunaBanco("Data Dev.", 16, dataCurta(QStringLiteral("DATA_DEVOLUCAO"))),
                 colunaBanco("Número Cheque", 24, campo(QStringLiteral("NUMERO_CHEQUE"))),
@@ -182,14 +165,14 @@ void registrarLayoutsBancarios()
                 colunaBanco("Fone", 24, campo(QStringLiteral("FONE"))),
                 colunaBanco("Data Baixa", 16, dataCurta(QStringLiteral("DATA_BAIXA"))),
                 colunaBanco("Observação", 38, campo(QStringLiteral("OBS"))) }));
-    registraBanco(QStringLiteral("Movimento_Bancario"),
+    Registra_Listagem(QStringLiteral("Movimento_Bancario"),
         modeloBanco("MOVIMENTO BANCÁRIO", { QStringLiteral("ppLabel_SubTitulo") },
             { colunaBanco("Data s", 20, campo(QStringLiteral("DATA_LCTO"))),
-                colunaBanco("Status", 20, regra(QStringLiteral("SITUACAO"), &Nome_Status_Mov_Banc)),
+                colunaBanco("Status", 20, campoTraduzido(QStringLiteral("SITUACAO"), &Nome_Status_Mov_Banc)),
                 colunaBanco("Lcto.", 14, campo(QStringLiteral("CHAVE_MOV_BANC")), true),
                 colunaBanco("Nr. Doc.", 24, campo(QStringLiteral("NUMERO_DOC"))),
                 colunaBanco("Valor", 22, campoDinheiro(QStringLiteral("VALOR")), true),
-                colunaBanco("D/C", 13, regra(QStringLiteral("DEBITO_CREDITO"), &Nome_Debito_Credito)),
+                colunaBanco("D/C", 13, campoTraduzido(QStringLiteral("DEBITO_CREDITO"), &Nome_Debito_Credito)),
                 colunaBanco("Historico", 55, campo(QStringLiteral("HISTORICO"))),
                 colunaBanco("Saldo", 22, campoDinheiro(QStringLiteral("SALDO")), true) }));
     ModeloListagem cheques = modeloBanco("Cheques a emitir / emitidos", { QStringLiteral("C_Titulo") }, {});
@@ -199,7 +182,7 @@ void registrarLayoutsBancarios()
                           CampoFicha { QStringLiteral("Conta :"), campo(QStringLiteral("NUMERO_CONTA")), 40 } },
         { CampoFicha { QStringLiteral("Emissão :"), campo(QStringLiteral("EMISSAO")), 45 },
             CampoFicha { QStringLiteral("Nominal :"), campo(QStringLiteral("NOMINAL")), 125 } } };
-    registraBanco(QStringLiteral("Listagem_cheques_a_emitir"), cheques);
+    Registra_Listagem(QStringLiteral("Listagem_cheques_a_emitir"), cheques);
     registraFicha(QStringLiteral("Ficha_Razao_de_cheques_PreDatados"), "Ficha de razão de cheques pré-datados",
         "Entradas");
     registraFicha(QStringLiteral("Ficha_Razao_de_Cheques_Devolvidos"), "Ficha de razão de cheques devolvidos",

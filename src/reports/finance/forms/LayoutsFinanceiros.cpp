@@ -12,31 +12,18 @@ constexpr auto kDireitaFin = Qt::AlignRight | Qt::AlignVCenter;
 
 ColunaListagem colunaFin(const char* titulo, qreal largura, ValorDaLinha valor, Qt::Alignment alinhamento = kEsquerdaFin)
 {
-    ColunaListagem c;
-    c.titulo = QString::fromUtf8(titulo);
-    c.largura = largura;
-    c.valor = std::move(valor);
-    c.alinhamento = alinhamento;
-    return c;
+    return colunaDoValor(QString::fromUtf8(titulo), largura, std::move(valor), alinhamento);
 }
 
 // A money column totalled in the groups' footers and the summary.
 ColunaListagem dinheiroFin(const char* titulo, qreal largura, const char* coluna)
 {
-    ColunaListagem c = colunaFin(titulo, largura, campoDinheiro(QString::fromLatin1(coluna)), kDireitaFin);
-    c.soma = somaDe(QString::fromLatin1(coluna));
-    return c;
+    return colunaDinheiro(QString::fromUtf8(titulo), largura, QString::fromLatin1(coluna), true);
 }
 
 ValorDaLinha textoFixo(const QString& prefixo, ValorDaLinha valor)
 {
     return [prefixo, valor](const LinhasRelatorio& l, int linha) { return prefixo + valor(l, linha); };
-}
-
-ValorDaLinha calculado(QString (*regra)(const QString&), const char* coluna)
-{
-    const QString c = QString::fromLatin1(coluna);
-    return [regra, c](const LinhasRelatorio& l, int linha) { return regra(l.texto(linha, c)); };
 }
 
 void registraReceber()
@@ -49,7 +36,7 @@ void registraReceber()
         m.rotulos = { QStringLiteral("ppLabel_SubTitulo"), QStringLiteral("Tit_Gr_Cliente") };
         m.colunas = { colunaFin("Cliente", 42, campo(colunaNome)),
             colunaFin("Nr. Documento", 24, campo(QStringLiteral("NUMERO_DUPLIC"))),
-            colunaFin("Stat.", 12, calculado(Nome_Status_Receber, "SITUACAO")),
+            colunaFin("Stat.", 12, campoTraduzido(QStringLiteral("SITUACAO"), &Nome_Status_Receber)),
             colunaFin("Emiss.", 17, campo(QStringLiteral("DATA_EMISSAO"))),
             colunaFin("Vcto", 17, campo(QStringLiteral("DATA_VENCIMENTO"))),
             colunaFin("Pgto", 17, campo(QStringLiteral("DATA_PAGAMENTO"))), dinheiroFin("Vr.Doc", 19, "VALOR"),
@@ -103,7 +90,7 @@ void registraPagar()
             m.rotuloTotais = QStringLiteral("Total Geral   >>>  Valor: / Valor pago:");
             const QString nome = (sintetico ? QStringLiteral("Contas_a_Pagar_Sintetico") : QStringLiteral("Contas_a_Pagar_Analitico"))
                 + (detalhado ? QStringLiteral("1") : QString());
-            Registra_Layout(nome, [m](const DadosLayout& d) { return Monta_Listagem(m, d); });
+            Registra_Listagem(nome, m);
         }
 }
 
@@ -114,14 +101,15 @@ void registraVales()
     m.rotulos = { QStringLiteral("C_Titulo"), QStringLiteral("C_Periodo") };
     m.colunas = { colunaFin("Data do Vale", 25, campo(QStringLiteral("DATA_EMISSAO"))),
         colunaFin("Nr. do Vale", 22, campoComZeros(QStringLiteral("NUMERO_VALE"), 5), kDireitaFin),
-        colunaFin("Tipo ", 20, calculado(Nome_Situacao_Vale, "SITUACAO")), dinheiroFin("  Valor", 28, "VALOR"),
+        colunaFin("Tipo ", 20, campoTraduzido(QStringLiteral("SITUACAO"), &Nome_Situacao_Vale)),
+        dinheiroFin("  Valor", 28, "VALOR"),
         colunaFin("Data Baixa", 25, campo(QStringLiteral("DATA_BAIXA"))) };
     m.chaveGrupo = campo(QStringLiteral("CODIGO_FUNCIONARIO"));
     m.tituloGrupo = campo(QStringLiteral("NOME"));
     m.rodapeGrupo = [](const LinhasRelatorio&, int) { return QStringLiteral("Sub-Total"); };
     m.manterGrupoJunto = true;
     m.rotuloTotais = QStringLiteral("Total Geral   ");
-    Registra_Layout(QStringLiteral("Vales"), [m](const DadosLayout& d) { return Monta_Listagem(m, d); });
+    Registra_Listagem(QStringLiteral("Vales"), m);
 }
 
 void registraLotes()
@@ -144,7 +132,7 @@ void registraLotes()
     };
     m.manterGrupoJunto = true;
     m.rotuloTotais = QStringLiteral("Total Geral de todas Administradoras...");
-    Registra_Layout(QStringLiteral("Lotes_de_cartoes_a_receber"), [m](const DadosLayout& d) { return Monta_Listagem(m, d); });
+    Registra_Listagem(QStringLiteral("Lotes_de_cartoes_a_receber"), m);
 }
 
 } // namespace

@@ -215,23 +215,37 @@ std::function<Decimal(const LinhasRelatorio&, int)> somaDe(const QString& coluna
     return [coluna](const LinhasRelatorio& l, int linha) { return l.decimal(linha, coluna); };
 }
 
-ColunaListagem colunaDoCampo(const QString& titulo, qreal largura, const QString& coluna, Qt::Alignment alinhamento)
+ValorDaLinha campoTraduzido(const QString& coluna, QString (*regra)(const QString&))
+{
+    return [coluna, regra](const LinhasRelatorio& l, int linha) { return regra(l.texto(linha, coluna)); };
+}
+
+ColunaListagem colunaDoValor(const QString& titulo, qreal largura, ValorDaLinha valor, Qt::Alignment alinhamento)
 {
     ColunaListagem c;
     c.titulo = titulo;
     c.largura = largura;
-    c.valor = campo(coluna);
+    c.valor = std::move(valor);
     c.alinhamento = alinhamento;
     return c;
 }
 
+ColunaListagem colunaDoCampo(const QString& titulo, qreal largura, const QString& coluna, Qt::Alignment alinhamento)
+{
+    return colunaDoValor(titulo, largura, campo(coluna), alinhamento);
+}
+
 ColunaListagem colunaDinheiro(const QString& titulo, qreal largura, const QString& coluna, bool totalizada)
 {
-    ColunaListagem c = colunaDoCampo(titulo, largura, coluna, Qt::AlignRight | Qt::AlignVCenter);
-    c.valor = campoDinheiro(coluna);
+    ColunaListagem c = colunaDoValor(titulo, largura, campoDinheiro(coluna), Qt::AlignRight | Qt::AlignVCenter);
     if (totalizada)
         c.soma = somaDe(coluna);
     return c;
+}
+
+void Registra_Listagem(const QString& nome, ModeloListagem modelo)
+{
+    Registra_Layout(nome, [modelo = std::move(modelo)](const DadosLayout& d) { return Monta_Listagem(modelo, d); });
 }
 
 } // namespace pellurix::relatorios

@@ -49,6 +49,8 @@ struct ModeloListagem {
 };
 
 RelatorioBandas Monta_Listagem(const ModeloListagem& modelo, const DadosLayout& dados);
+// A layout that is the model laid out over each output's rows, registered under the name.
+void Registra_Listagem(const QString& nome, ModeloListagem modelo);
 
 // Value helpers for the columns.
 ValorDaLinha campo(const QString& coluna);
@@ -57,7 +59,11 @@ ValorDaLinha campoComZeros(const QString& coluna, int largura);
 // Money with two places and thousands points ("1.234,50").
 ValorDaLinha campoDinheiro(const QString& coluna);
 std::function<Decimal(const LinhasRelatorio&, int)> somaDe(const QString& coluna);
-// A column of a field's text; a money column, right-aligned, totalled when asked.
+// A coded field shown as what its code means ("A" -> "Aberto").
+ValorDaLinha campoTraduzido(const QString& coluna, QString (*regra)(const QString&));
+// A column of any value of the row; of a field's text; a money column, right-aligned, totalled when asked.
+ColunaListagem colunaDoValor(const QString& titulo, qreal largura, ValorDaLinha valor,
+    Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter);
 ColunaListagem colunaDoCampo(const QString& titulo, qreal largura, const QString& coluna,
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter);
 ColunaListagem colunaDinheiro(const QString& titulo, qreal largura, const QString& coluna, bool totalizada);

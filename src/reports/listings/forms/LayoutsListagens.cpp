@@ -13,22 +13,12 @@ constexpr auto kDireita = Qt::AlignRight | Qt::AlignVCenter;
 
 ColunaListagem col(const char* titulo, qreal largura, ValorDaLinha valor, Qt::Alignment alinhamento = kEsquerda)
 {
-    ColunaListagem c;
-    c.titulo = QString::fromUtf8(titulo);
-    c.largura = largura;
-    c.valor = std::move(valor);
-    c.alinhamento = alinhamento;
-    return c;
+    return colunaDoValor(QString::fromUtf8(titulo), largura, std::move(valor), alinhamento);
 }
 
 CampoFicha ficha(const char* rotulo, ValorDaLinha valor, qreal largura)
 {
     return CampoFicha { QString::fromUtf8(rotulo), std::move(valor), largura };
-}
-
-void registra(const QString& nome, ModeloListagem modelo)
-{
-    Registra_Layout(nome, [modelo = std::move(modelo)](const DadosLayout& d) { return Monta_Listagem(modelo, d); });
 }
 
 ModeloListagem modelo(
@@ -41,23 +31,17 @@ ModeloListagem modelo(
     return m;
 }
 
-ValorDaLinha textoDe(QString (*regra)(const QString&), const char* coluna)
-{
-    const QString c = QString::fromLatin1(coluna);
-    return [regra, c](const LinhasRelatorio& l, int linha) { return regra(l.texto(linha, c)); };
-}
-
 void registraCadastros()
 {
-    registra(QStringLiteral("Listagem_GR_Serv"),
+    Registra_Listagem(QStringLiteral("Listagem_GR_Serv"),
         modelo("Grupo de Serviços",
             { col("Código", 25, campo(QStringLiteral("CODIGO")), kDireita),
                 col("Nome", 120, campo(QStringLiteral("NOME"))) }));
-    registra(QStringLiteral("Listagem_subgrupo_produtos"),
+    Registra_Listagem(QStringLiteral("Listagem_subgrupo_produtos"),
         modelo("Sub-grupo de produtos",
             { col("Código", 25, campoComZeros(QStringLiteral("CODIGO"), 4), kDireita),
                 col("Nome grupo", 120, campo(QStringLiteral("NOME"))) }));
-    registra(QStringLiteral("Listagem_grupo_produtos"),
+    Registra_Listagem(QStringLiteral("Listagem_grupo_produtos"),
         modelo("Grupo de produtos",
             { col("Código", 25, campoComZeros(QStringLiteral("CODIGO"), 4), kDireita),
                 col("Nome grupo", 120, campo(QStringLiteral("NOME"))) }));
@@ -78,35 +62,31 @@ void registraCadastros()
             { ficha("Limite Vale:", campoDinheiro(QStringLiteral("LIMITE_VALE")), 60),
                 ficha("Salario :", campoDinheiro(QStringLiteral("SALARIO")), 60) },
         };
-        registra(QStringLiteral("Listagem_funcionarios"), m);
+        Registra_Listagem(QStringLiteral("Listagem_funcionarios"), m);
     }
-    {
-        ColunaListagem minimo
-            = col("Valor minino da compra :", 45, campoDinheiro(QStringLiteral("VALOR_MINIMO")), kDireita);
-        minimo.soma = somaDe(QStringLiteral("VALOR_MINIMO"));
-        registra(QStringLiteral("Planos_pagto"),
-            modelo("Planos de pagamento",
-                { col("Código do plano", 30, campoComZeros(QStringLiteral("CODIGO_PLANO"), 3), kDireita),
-                    col("Nome do plano : ", 90, campo(QStringLiteral("NOME"))), minimo },
-                { QStringLiteral("C_Titulo"), QStringLiteral("C_Titulo1") }));
-    }
-    registra(QStringLiteral("Listagem_Bancos"),
+    Registra_Listagem(QStringLiteral("Planos_pagto"),
+        modelo("Planos de pagamento",
+            { col("Código do plano", 30, campoComZeros(QStringLiteral("CODIGO_PLANO"), 3), kDireita),
+                col("Nome do plano : ", 90, campo(QStringLiteral("NOME"))),
+                colunaDinheiro(QStringLiteral("Valor minino da compra :"), 45, QStringLiteral("VALOR_MINIMO"), true) },
+            { QStringLiteral("C_Titulo"), QStringLiteral("C_Titulo1") }));
+    Registra_Listagem(QStringLiteral("Listagem_Bancos"),
         modelo("Bancos",
             { col("Nr. Banco", 25, campoComZeros(QStringLiteral("CODIGO"), 3), kDireita),
                 col("Código do banco", 120, campo(QStringLiteral("NOME"))) }));
-    registra(QStringLiteral("Listagem_transportadora"),
+    Registra_Listagem(QStringLiteral("Listagem_transportadora"),
         modelo("Transportadora",
             { col("Código", 18, campo(QStringLiteral("CODIGO")), kDireita),
                 col("Nome transportadora", 65, campo(QStringLiteral("NOME"))),
                 col("Endereco", 75, campo(QStringLiteral("ENDERECO"))),
                 col("Fone", 32, campo(QStringLiteral("FONE1"))) }));
-    registra(QStringLiteral("Listagem_Plano_Contas"),
+    Registra_Listagem(QStringLiteral("Listagem_Plano_Contas"),
         modelo("Plano de Contas",
             { col("Conta", 20, campo(QStringLiteral("CONTA")), kDireita),
                 col("Nome Conta", 95, campo(QStringLiteral("NOME"))),
-                col("Tipo", 25, textoDe(&Nome_Tipo_Conta, "TIPO")),
-                col("Receita", 25, textoDe(&Nome_Receita_Conta, "RECEITA")),
-                col("So gerencial", 25, textoDe(&Nome_Gerencial_Conta, "SO_GERENCIAL")) }));
+                col("Tipo", 25, campoTraduzido(QStringLiteral("TIPO"), &Nome_Tipo_Conta)),
+                col("Receita", 25, campoTraduzido(QStringLiteral("RECEITA"), &Nome_Receita_Conta)),
+                col("So gerencial", 25, campoTraduzido(QStringLiteral("SO_GERENCIAL"), &Nome_Gerencial_Conta)) }));
     {
         ModeloListagem m = modelo("Fornecedores", {});
         m.ficha = {
@@ -123,9 +103,9 @@ void registraCadastros()
                 ficha("Insc. Estadual / RG :", campo(QStringLiteral("INSC_ESTADUAL_RG")), 80) },
             { ficha("Contato :", campo(QStringLiteral("CONTATO")), 120) },
         };
-        registra(QStringLiteral("Listagem_fornece"), m);
+        Registra_Listagem(QStringLiteral("Listagem_fornece"), m);
     }
-    registra(QStringLiteral("Listagem_Nat_de_operacao"),
+    Registra_Listagem(QStringLiteral("Listagem_Nat_de_operacao"),
         modelo("Natureza de Operação",
             { col("Código", 20, campo(QStringLiteral("CODIGO_NATUREZA")), kDireita),
                 col("Tipo", 45, campo(QStringLiteral("TIPO"))), col("Nome", 125, campo(QStringLiteral("NOME"))) }));
