@@ -3,6 +3,8 @@
 #include "reports/bank/ConsultasBancarias.h"
 #include "reports/frame/forms/ModeloListagem.h"
 
+#include <QHash>
+
 namespace pellurix::relatorios {
 namespace {
 
@@ -108,11 +110,12 @@ void registraCopia()
                 false);
             return b;
         };
-        g.rodape = [l, largura, numero](int linha) {
-            Decimal total;
-            for (int i = 0; i < l->quantidade(); ++i)
-                if (l->texto(i, numero) == l->texto(linha, numero))
-                    total += l->decimal(i, QStringLiteral("VALOR_DUPLIC"));
+        // Each cheque's payables summed in one pass, not a pass over every row at each cheque's footer.
+        QHash<QString, Decimal> totais;
+        for (int i = 0; l && i < l->quantidade(); ++i)
+            totais[l->texto(i, numero)] += l->decimal(i, QStringLiteral("VALOR_DUPLIC"));
+        g.rodape = [l, largura, numero, totais](int linha) {
+            const Decimal total = totais.value(l->texto(linha, numero));
             Banda b;
             b.altura = 1;
             acrescenta(b, largura,
