@@ -1,6 +1,7 @@
 #include "reports/bank/forms/TF_DI_CheqDev.h"
 
 #include "reports/bank/forms/CamposPeriodo.h"
+#include "reports/finance/forms/ComponentesFinanceiros.h"
 #include "reports/listings/forms/GrupoOpcoes.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/data/SqlGenerico.h"
@@ -13,16 +14,6 @@
 #include <QPushButton>
 
 namespace pellurix::relatorios {
-namespace {
-
-QLineEdit* editCheqDev(const char* nome, QWidget* pai)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    return e;
-}
-
-} // namespace
 
 TF_DI_CheqDev::TF_DI_CheqDev(QWidget* pai)
     : TelaRelatorio(QStringLiteral("F_DI_CheqDev"), QStringLiteral("Cheques devolvidos (F_DI_CheqDev)"),
@@ -45,10 +36,10 @@ TF_DI_CheqDev::TF_DI_CheqDev(QWidget* pai)
     filtros->addWidget(C_Tipo, 1, 0, 1, 2);
     filtros->addWidget(C_Listar, 1, 2, 1, 2);
 
-    C_Cliente = editCheqDev("C_Cliente", this);
-    C_ClienteFinal = editCheqDev("C_ClienteFinal", this);
-    C_NomeCliente = editCheqDev("C_NomeCliente", this);
-    C_NomeClienteFinal = editCheqDev("C_NomeClienteFinal", this);
+    C_Cliente = financeiro::novoEdit("C_Cliente", this);
+    C_ClienteFinal = financeiro::novoEdit("C_ClienteFinal", this);
+    C_NomeCliente = financeiro::novoEdit("C_NomeCliente", this);
+    C_NomeClienteFinal = financeiro::novoEdit("C_NomeClienteFinal", this);
     const std::tuple<const char*, const char*, QLineEdit*, QLineEdit*> faixas[] = {
         { "Código inicial do cliente", "BtnCliente", C_Cliente, C_NomeCliente },
         { "Código final do cliente", "BtnClienteFinal", C_ClienteFinal, C_NomeClienteFinal },

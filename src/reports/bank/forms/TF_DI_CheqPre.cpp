@@ -1,6 +1,7 @@
 #include "reports/bank/forms/TF_DI_CheqPre.h"
 
 #include "reports/bank/forms/CamposPeriodo.h"
+#include "reports/finance/forms/ComponentesFinanceiros.h"
 #include "reports/listings/forms/GrupoOpcoes.h"
 #include "shared/mensagens/ExibeMsg.h"
 
@@ -13,31 +14,12 @@ namespace {
 
 DefinicaoSeletor seletorFornecedorCheqPre()
 {
-    DefinicaoSeletor s;
-    s.tabela = QStringLiteral("FORNECE");
-    s.colunaCodigo = QStringLiteral("CODIGO");
-    s.consulta = QStringLiteral("TF_Cons_Fornece");
-    s.campoCodigo = QStringLiteral("TabForneceConsCODIGO");
-    s.campoNome = QStringLiteral("TabForneceConsNOME");
-    return s;
+    return financeiro::seletor("FORNECE", "TF_Cons_Fornece", "TabForneceCons");
 }
 
 DefinicaoSeletor seletorClienteCheqPre()
 {
-    DefinicaoSeletor s;
-    s.tabela = QStringLiteral("CLIENTES");
-    s.colunaCodigo = QStringLiteral("CODIGO_CLIENTE");
-    s.consulta = QStringLiteral("TF_Cons_Clientes");
-    s.campoCodigo = QStringLiteral("TabClientesConsCODIGO_CLIENTE");
-    s.campoNome = QStringLiteral("TabClientesConsNOME");
-    return s;
-}
-
-QLineEdit* editCheqPre(const char* nome, QWidget* pai)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    return e;
+    return financeiro::seletor("CLIENTES", "TF_Cons_Clientes", "TabClientesCons", "CODIGO_CLIENTE");
 }
 
 } // namespace
@@ -71,14 +53,14 @@ TF_DI_CheqPre::TF_DI_CheqPre(QWidget* pai)
     C_DataFim = periodo.C_DataFim;
     filtros->addWidget(periodo.grupo, 0, 4, 1, 2);
 
-    C_Fornec = editCheqPre("C_Fornec", this);
-    C_FornecFinal = editCheqPre("C_FornecFinal", this);
-    C_NomeFornec = editCheqPre("C_NomeFornec", this);
-    C_NomeFornecFinal = editCheqPre("C_NomeFornecFinal", this);
-    C_Cliente = editCheqPre("C_Cliente", this);
-    C_ClienteFinal = editCheqPre("C_ClienteFinal", this);
-    C_NomeCliente = editCheqPre("C_NomeCliente", this);
-    C_NomeClienteFinal = editCheqPre("C_NomeClienteFinal", this);
+    C_Fornec = financeiro::novoEdit("C_Fornec", this);
+    C_FornecFinal = financeiro::novoEdit("C_FornecFinal", this);
+    C_NomeFornec = financeiro::novoEdit("C_NomeFornec", this);
+    C_NomeFornecFinal = financeiro::novoEdit("C_NomeFornecFinal", this);
+    C_Cliente = financeiro::novoEdit("C_Cliente", this);
+    C_ClienteFinal = financeiro::novoEdit("C_ClienteFinal", this);
+    C_NomeCliente = financeiro::novoEdit("C_NomeCliente", this);
+    C_NomeClienteFinal = financeiro::novoEdit("C_NomeClienteFinal", this);
     struct Faixa {
         const char* rotulo;
         const char* botao;

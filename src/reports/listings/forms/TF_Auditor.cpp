@@ -1,5 +1,6 @@
 #include "reports/listings/forms/TF_Auditor.h"
 
+#include "reports/finance/forms/ComponentesFinanceiros.h"
 #include "reports/frame/EmissaoRelatorio.h"
 #include "shared/core/Sessao.h"
 #include "shared/datas/Datas.h"
@@ -16,36 +17,8 @@
 namespace pellurix::relatorios {
 namespace {
 
-QLineEdit* novoEdit(const char* nome, QWidget* pai, const QString& mascara = {})
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    if (!mascara.isEmpty())
-        e->setInputMask(mascara);
-    return e;
-}
-
-DefinicaoSeletor seletorUsuario()
-{
-    DefinicaoSeletor s;
-    s.tabela = QStringLiteral("FUNCIONA");
-    s.colunaCodigo = QStringLiteral("CODIGO");
-    s.consulta = QStringLiteral("TF_Cons_Funcionarios");
-    s.campoCodigo = QStringLiteral("TabFuncionaConsCODIGO");
-    s.campoNome = QStringLiteral("TabFuncionaConsNOME");
-    return s;
-}
-
-DefinicaoSeletor seletorFilial()
-{
-    DefinicaoSeletor s;
-    s.tabela = QStringLiteral("FILIAIS");
-    s.colunaCodigo = QStringLiteral("CODIGO");
-    s.consulta = QStringLiteral("TF_Cons_Filiais");
-    s.campoCodigo = QStringLiteral("TabFiliaisConsCODIGO");
-    s.campoNome = QStringLiteral("TabFiliaisConsNOME");
-    return s;
-}
+using financeiro::novoEdit;
+using financeiro::seletorFilial;
 
 // A date edit's text as the period line shows it: an untouched edit as its empty mask.
 QString textoData(const QLineEdit* data)
@@ -101,9 +74,9 @@ TF_Auditor::TF_Auditor(QWidget* pai)
     auto* btnUsuarioFinal = new QPushButton(QStringLiteral("F5"), this);
     btnUsuarioFinal->setObjectName(QStringLiteral("BtnUsuarioFinal"));
     adicionaSeletor(
-        1, 2, QStringLiteral("Código inicial do Usuário"), C_Usuario, C_NomeUsuario, btnUsuario, seletorUsuario());
+        1, 2, QStringLiteral("Código inicial do Usuário"), C_Usuario, C_NomeUsuario, btnUsuario, financeiro::seletorFuncionario());
     adicionaSeletor(2, 2, QStringLiteral("Código final do Usuário"), C_UsuarioFinal, C_NomeUsuarioFinal,
-        btnUsuarioFinal, seletorUsuario());
+        btnUsuarioFinal, financeiro::seletorFuncionario());
     C_FilialIni = novoEdit("C_FilialIni", this);
     C_FilialFin = novoEdit("C_FilialFin", this);
     C_NomeFilialIni = novoEdit("C_NomeFilialIni", this);
@@ -137,7 +110,7 @@ TF_Auditor::TF_Auditor(QWidget* pai)
     cbUsuario->setObjectName(QStringLiteral("cbUsuario"));
     filtros->addWidget(cbUsuario, 6, 0, 1, 2);
 
-    preencheFaixa(C_Usuario, C_NomeUsuario, C_UsuarioFinal, C_NomeUsuarioFinal, seletorUsuario());
+    preencheFaixa(C_Usuario, C_NomeUsuario, C_UsuarioFinal, C_NomeUsuarioFinal, financeiro::seletorFuncionario());
     C_FilialIni->setText(QString::number(sessao().iCodigoFilial));
     C_FilialFin->setText(QString::number(sessao().iCodigoFilial));
     mostraNome(C_FilialIni, C_NomeFilialIni, seletorFilial());

@@ -1,5 +1,6 @@
 #include "reports/listings/forms/TF_DI_Clientes.h"
 
+#include "reports/finance/forms/ComponentesFinanceiros.h"
 #include "reports/listings/forms/GrupoOpcoes.h"
 #include "shared/mensagens/ExibeMsg.h"
 
@@ -16,35 +17,16 @@ namespace {
 const QString kPrefixoResumido = QStringLiteral("Listagem_Cadastro_Basico_Cliente");
 const QString kPrefixoDetalhado = QStringLiteral("Listagem_Cadastro_Detalha_Cliente");
 
-QLineEdit* novoEditDIClientes(const char* nome, QWidget* pai, const QString& mascara = {})
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    if (!mascara.isEmpty())
-        e->setInputMask(mascara);
-    return e;
-}
+using financeiro::novoEdit;
 
 DefinicaoSeletor seletorCliente()
 {
-    DefinicaoSeletor s;
-    s.tabela = QStringLiteral("CLIENTES");
-    s.colunaCodigo = QStringLiteral("CODIGO_CLIENTE");
-    s.consulta = QStringLiteral("TF_Cons_Clientes");
-    s.campoCodigo = QStringLiteral("TabClientesConsCODIGO_CLIENTE");
-    s.campoNome = QStringLiteral("TabClientesConsNOME");
-    return s;
+    return financeiro::seletor("CLIENTES", "TF_Cons_Clientes", "TabClientesCons", "CODIGO_CLIENTE");
 }
 
 DefinicaoSeletor seletorGrupo()
 {
-    DefinicaoSeletor s;
-    s.tabela = QStringLiteral("GR_CLI");
-    s.colunaCodigo = QStringLiteral("CODIGO");
-    s.consulta = QStringLiteral("TF_Cons_GruposDeClientes");
-    s.campoCodigo = QStringLiteral("TabGr_CliConsCODIGO");
-    s.campoNome = QStringLiteral("TabGr_CliConsNOME");
-    return s;
+    return financeiro::seletor("GR_CLI", "TF_Cons_GruposDeClientes", "TabGr_CliCons");
 }
 
 } // namespace
@@ -71,8 +53,8 @@ TF_DI_Clientes::TF_DI_Clientes(QWidget* pai)
     filtros->addWidget(RG_EscoFiltro, 1, 0, 1, 2);
     filtros->addWidget(RG_TipoEndereco, 1, 2, 1, 2);
 
-    C_DataIni = novoEditDIClientes("C_DataIni", this, QStringLiteral("99/99;_"));
-    C_DataFim = novoEditDIClientes("C_DataFim", this, QStringLiteral("99/99;_"));
+    C_DataIni = novoEdit("C_DataIni", this, QStringLiteral("99/99;_"));
+    C_DataFim = novoEdit("C_DataFim", this, QStringLiteral("99/99;_"));
     filtros->addWidget(
         new QLabel(QStringLiteral("F5 - Intervalo data aniversário: Dia / mês inicial"), this), 2, 0, 1, 2);
     filtros->addWidget(C_DataIni, 2, 2);
@@ -82,8 +64,8 @@ TF_DI_Clientes::TF_DI_Clientes(QWidget* pai)
     const auto periodo = [this](int linha, QCheckBox*& caixa, const QString& legenda, QLineEdit*& ini,
                              const char* nomeIni, QLineEdit*& fim, const char* nomeFim) {
         caixa = new QCheckBox(legenda, this);
-        ini = novoEditDIClientes(nomeIni, this, QStringLiteral("99/99/9999;_"));
-        fim = novoEditDIClientes(nomeFim, this, QStringLiteral("99/99/9999;_"));
+        ini = novoEdit(nomeIni, this, QStringLiteral("99/99/9999;_"));
+        fim = novoEdit(nomeFim, this, QStringLiteral("99/99/9999;_"));
         filtros->addWidget(caixa, linha, 0, 1, 2);
         filtros->addWidget(ini, linha, 2);
         filtros->addWidget(fim, linha, 4);
@@ -107,14 +89,14 @@ TF_DI_Clientes::TF_DI_Clientes(QWidget* pai)
     CbContato->setObjectName(QStringLiteral("CbContato"));
     CbCompra->setObjectName(QStringLiteral("CbCompra"));
 
-    C_Ini = novoEditDIClientes("C_Ini", this);
-    C_Fim = novoEditDIClientes("C_Fim", this);
-    C_NomeCliente = novoEditDIClientes("C_NomeCliente", this);
-    C_NomeClienteFinal = novoEditDIClientes("C_NomeClienteFinal", this);
-    C_GrupoCli = novoEditDIClientes("C_GrupoCli", this);
-    C_GrupoCliFin = novoEditDIClientes("C_GrupoCliFin", this);
-    C_NomeGrupoCli = novoEditDIClientes("C_NomeGrupoCli", this);
-    C_NomeGrupoCliFin = novoEditDIClientes("C_NomeGrupoCliFin", this);
+    C_Ini = novoEdit("C_Ini", this);
+    C_Fim = novoEdit("C_Fim", this);
+    C_NomeCliente = novoEdit("C_NomeCliente", this);
+    C_NomeClienteFinal = novoEdit("C_NomeClienteFinal", this);
+    C_GrupoCli = novoEdit("C_GrupoCli", this);
+    C_GrupoCliFin = novoEdit("C_GrupoCliFin", this);
+    C_NomeGrupoCli = novoEdit("C_NomeGrupoCli", this);
+    C_NomeGrupoCliFin = novoEdit("C_NomeGrupoCliFin", this);
     auto* btnFind = new QPushButton(QStringLiteral("..."), this);
     auto* btnFindFim = new QPushButton(QStringLiteral("..."), this);
     auto* btnGrupo = new QPushButton(QStringLiteral("..."), this);
