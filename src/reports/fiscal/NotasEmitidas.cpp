@@ -1,13 +1,11 @@
 #include "reports/fiscal/NotasEmitidas.h"
 
-#include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "reports/fiscal/LeituraNotaXml.h"
 #include "reports/fiscal/LogNotasEmitidas.h"
 #include "reports/fiscal/VarreduraPasta.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/documentos/CpfCnpj.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
@@ -109,19 +107,9 @@ public:
         : m_p(pedido)
         , m_a(acompanhamento)
         , m_t(textosDoModelo(pedido.modelo))
-        , m_pasta(pastaLocal(pedido.filial))
+        , m_pastas([modelo = pedido.modelo](int filial) { return Pasta_Notas_Emitidas(modelo, filial); })
+        , m_pasta(m_pastas.pastaLocal(pedido.filial))
     {
-    }
-
-    // The folder of a branch as this machine names it, resolved once: resolving each file's path would list the
-    // folder again for every file.
-    QString pastaLocal(int filial)
-    {
-        auto achada = m_pastasLocais.find(filial);
-        if (achada == m_pastasLocais.end())
-            achada = m_pastasLocais.insert(
-                filial, plataforma::caminhoLocal(Pasta_Notas_Emitidas(m_p.modelo, filial)) + QLatin1Char('/'));
-        return *achada;
     }
 
     std::optional<ResultadoNotasEmitidas> executar()
@@ -157,10 +145,7 @@ public:
         m_a.atualizar(QStringLiteral("Aguarde... Filtrando informações do(s) arquivo(s) XML(s) de %1(s)").arg(sigla), 0);
         m_r.log = Log_Notas_Emitidas(m_p.modelo, m_r.totais, m_listas);
         ordenarDocumentosEmitidos(m_r.documentos);
-        if (!m_listas.semEmitente.isEmpty())
-            ExibeMsg(QStringLiteral("Atenção!|Existem notas com emissor não encontrado!||Contate o Suporte e informe "
-                                    "as notas no Log do Relatório.|"),
-                QStringLiteral("Notas de Emissor Não Encontrado"), MsgErro);
+        Avisa_Emitentes_Nao_Encontrados(m_listas);
         return std::move(m_r);
     }
 
@@ -186,7 +171,7 @@ private:
         }
         const NotaLida n = Le_Nota_XML(QByteArrayView(*texto));
         if (n.cnpjEmitente != m_cnpjFilial) {
-            arquivoDeOutroEmitente(n.cnpjEmitente, caminho, nome);
+            m_pastas.deOutroEmitente(n.cnpjEmitente, caminho, nome, m_listas);
             return;
         }
         const bool cancelada218 = n.statusProtocolo == QLatin1String("218");
@@ -242,15 +227,6 @@ private:
         }
     }
 
-    void arquivoDeOutroEmitente(const QString& cnpj, const QString& caminho, const QString& nome)
-    {
-        const QString mascarado = Mascara_CNPJ_CPF(cnpj);
-        if (const std::optional<int> filial = m_filiaisPorCnpj.filial(mascarado))
-            m_listas.movidos << caminho + QLatin1Char('|') + pastaLocal(*filial) + nome;
-        else
-            m_listas.semEmitente << QStringLiteral("Emitente: ") + mascarado + QStringLiteral(" Arquivo: ") + caminho;
-    }
-
     void lerPendentes()
     {
         for (int i = 0; i < m_listas.pendentes.size(); ++i) {
@@ -282,11 +258,10 @@ private:
     const PedidoNotasEmitidas& m_p;
     AcompanhamentoNotas& m_a;
     const TextosModelo& m_t;
-    QHash<int, QString> m_pastasLocais;
+    PastasDasFiliais m_pastas;
     const QString m_pasta; // this machine's path of the branch's folder, with its separator
     QString m_cnpjFilial;
     QSet<QString> m_eventos; // file names in lower case
-    FiliaisPorCnpj m_filiaisPorCnpj;
     ListasDaVarredura m_listas;
     ResultadoNotasEmitidas m_r;
 };

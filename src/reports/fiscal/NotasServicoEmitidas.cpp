@@ -1,6 +1,5 @@
 #include "reports/fiscal/NotasServicoEmitidas.h"
 
-#include "platform/Caminhos.h"
 #include "reports/fiscal/LeituraNfseXml.h"
 #include "reports/fiscal/LeituraNotaXml.h"
 #include "reports/fiscal/LogNotasEmitidas.h"
@@ -88,7 +87,7 @@ public:
     VarreduraNfse(const PedidoNotasServico& pedido, AcompanhamentoNotas& acompanhamento)
         : m_p(pedido)
         , m_a(acompanhamento)
-        , m_pasta(pastaLocal(pedido.filial))
+        , m_pasta(m_pastas.pastaLocal(pedido.filial))
     {
     }
 
@@ -125,22 +124,11 @@ public:
             return a.emissao != b.emissao ? a.emissao < b.emissao : a.numero < b.numero;
         });
         escreverLog();
-        if (!m_listas.semEmitente.isEmpty())
-            ExibeMsg(QStringLiteral("Atenção!|Existem notas com emissor não encontrado!||Contate o Suporte e informe "
-                                    "as notas no Log do Relatório.|"),
-                QStringLiteral("Notas de Emissor Não Encontrado"), MsgErro);
+        Avisa_Emitentes_Nao_Encontrados(m_listas);
         return std::move(m_r);
     }
 
 private:
-    QString pastaLocal(int filial)
-    {
-        auto achada = m_pastasLocais.find(filial);
-        if (achada == m_pastasLocais.end())
-            achada = m_pastasLocais.insert(filial, plataforma::caminhoLocal(Pasta_Notas_Servico(filial)) + QLatin1Char('/'));
-        return *achada;
-    }
-
     std::optional<ResultadoNotasServico> semCnpjDaFilial()
     {
         m_r.log << QStringLiteral("A filial %1 não tem o CNPJ da empresa (EMPRESA-CGC) na configuração:").arg(m_p.filial)
@@ -175,7 +163,7 @@ private:
         const QString emitente
             = cancelamento ? xml->valor("IdentificacaoNfse", "Cnpj") : xml->valor("Prestador", "Cnpj");
         if (!emitente.isEmpty() && emitente != m_cnpjFilial) {
-            deOutroEmitente(emitente, caminho, nome);
+            m_pastas.deOutroEmitente(emitente, caminho, nome, m_listas);
             return;
         }
         const QDate emissao = Data_Do_Xml(Maiusculas_Basicas(xml->valor("InfNfse", "DataEmissao")));
@@ -263,15 +251,6 @@ private:
         t.issRetido += n.issRetido;
     }
 
-    void deOutroEmitente(const QString& cnpj, const QString& caminho, const QString& nome)
-    {
-        const QString mascarado = Mascara_CNPJ_CPF(cnpj);
-        if (const std::optional<int> filial = m_filiais.filial(mascarado))
-            m_listas.movidos << caminho + QLatin1Char('|') + pastaLocal(*filial) + nome;
-        else
-            m_listas.semEmitente << QStringLiteral("Emitente: ") + mascarado + QStringLiteral(" Arquivo: ") + caminho;
-    }
-
     void escreverLog()
     {
         const TotaisNotasServico& t = m_r.totais;
@@ -292,12 +271,11 @@ private:
 
     const PedidoNotasServico& m_p;
     AcompanhamentoNotas& m_a;
-    QHash<int, QString> m_pastasLocais;
+    PastasDasFiliais m_pastas { Pasta_Notas_Servico };
     const QString m_pasta; // this machine's path of the branch's folder, with its separator
     QString m_cnpjFilial;
     QSet<QString> m_listados;
     std::optional<RegistrosDaEmissao> m_registros;
-    FiliaisPorCnpj m_filiais;
     ListasDaVarredura m_listas;
     ResultadoNotasServico m_r;
 };

@@ -1,7 +1,10 @@
 #include "reports/fiscal/VarreduraPasta.h"
 
+#include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/documentos/CpfCnpj.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
 
 #include <QDir>
@@ -64,6 +67,32 @@ std::optional<int> FiliaisPorCnpj::filial(const QString& cnpjMascarado)
         filial = q.value(0).toInt();
     m_filiais.insert(cnpjMascarado, filial);
     return filial;
+}
+
+QString PastasDasFiliais::pastaLocal(int filial)
+{
+    auto achada = m_pastas.find(filial);
+    if (achada == m_pastas.end())
+        achada = m_pastas.insert(filial, plataforma::caminhoLocal(m_pastaDaFilial(filial)) + QLatin1Char('/'));
+    return *achada;
+}
+
+void PastasDasFiliais::deOutroEmitente(
+    const QString& cnpj, const QString& caminho, const QString& nome, ListasDaVarredura& listas)
+{
+    const QString mascarado = Mascara_CNPJ_CPF(cnpj);
+    if (const std::optional<int> filial = m_filiais.filial(mascarado))
+        listas.movidos << caminho + QLatin1Char('|') + pastaLocal(*filial) + nome;
+    else
+        listas.semEmitente << QStringLiteral("Emitente: ") + mascarado + QStringLiteral(" Arquivo: ") + caminho;
+}
+
+void Avisa_Emitentes_Nao_Encontrados(const ListasDaVarredura& listas)
+{
+    if (!listas.semEmitente.isEmpty())
+        ExibeMsg(QStringLiteral("Atenção!|Existem notas com emissor não encontrado!||Contate o Suporte e informe "
+                                "as notas no Log do Relatório.|"),
+            QStringLiteral("Notas de Emissor Não Encontrado"), MsgErro);
 }
 
 namespace {

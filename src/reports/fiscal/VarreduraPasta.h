@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/fiscal/LogNotasEmitidas.h"
 #include "reports/fiscal/NotasEmitidas.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // What the scans of a branch's folder of signed files share: the files written in the listing window, the
@@ -49,6 +51,31 @@ public:
 private:
     QHash<QString, std::optional<int>> m_filiais;
 };
+
+// The branches' folders of one kind of signed file as this machine names them, each resolved once: resolving
+// a path lists the folder again, so doing it per file cost a listing per file.
+class PastasDasFiliais {
+public:
+    // `pastaDaFilial`: the branch's folder as configured, with its trailing backslash.
+    explicit PastasDasFiliais(std::function<QString(int)> pastaDaFilial)
+        : m_pastaDaFilial(std::move(pastaDaFilial))
+    {
+    }
+
+    // With its separator.
+    QString pastaLocal(int filial);
+
+    // A file another company issued: queued for its branch's folder, or listed as of an unknown issuer.
+    void deOutroEmitente(const QString& cnpj, const QString& caminho, const QString& nome, ListasDaVarredura& listas);
+
+private:
+    std::function<QString(int)> m_pastaDaFilial;
+    QHash<int, QString> m_pastas;
+    FiliaisPorCnpj m_filiais;
+};
+
+// After a scan: the box that sends the user to the log when some file's issuer is no branch.
+void Avisa_Emitentes_Nao_Encontrados(const ListasDaVarredura& listas);
 
 // Moves each "origem|destino" pair, creating the target folder. A name already at the target is never
 // overwritten: with `sufixoNoConflito` the file goes in as "<name>_2.xml", "_3"..., else it stays where it is.

@@ -170,15 +170,6 @@ QList<SomaVendedorPlano> somasPorVendedorEPlano(const Condicao& condicao, const 
     return lista;
 }
 
-QHash<QString, Decimal> comissoesPorVendedorEPlano(const Condicao& condicao, const QString& juncoes)
-{
-    QHash<QString, Decimal> comissoes;
-    for (const SomaVendedorPlano& s : somasPorVendedorEPlano(condicao, juncoes))
-        if (!s.comissao.isZero())
-            comissoes.insert(QStringLiteral("%1/%2").arg(s.vendedor).arg(s.plano), s.comissao);
-    return comissoes;
-}
-
 void DadosGiroDeVendas::Filtra_Documentos_Por_Plano()
 {
     const auto& f = m_filtro;

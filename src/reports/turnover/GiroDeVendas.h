@@ -13,10 +13,8 @@
 // Loading reads only; it leaves one audit line "C" per report issued.
 namespace pellurix {
 
-// The commission of every seller and plan ("5/1") over the sales under the condition (on VB, and on the tables
-// `juncoes` joins beyond VEN_BASIC VB and VEN_PLANO VP, e.g. CL and GC).
-QHash<QString, Decimal> comissoesPorVendedorEPlano(const Condicao& condicao, const QString& juncoes = {});
-// Under the same condition, per seller and plan in the order of their codes: what the plan's lines took
+// Per seller and plan in the order of their codes, over the sales under the condition (on VB, and on the tables
+// `juncoes` joins beyond VEN_BASIC VB and VEN_PLANO VP, e.g. CL and GC): what the plan's lines took
 // (VR_LIQ_PECAS + VR_LIQ_SERV) and the commission the seller earned on them.
 struct SomaVendedorPlano {
     int vendedor = 0;

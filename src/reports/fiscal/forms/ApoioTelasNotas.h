@@ -1,16 +1,55 @@
 #pragma once
 
 #include "reports/fiscal/NotasEmitidas.h"
+#include "reports/frame/EmissaoRelatorio.h"
+#include "reports/frame/forms/TelaRelatorio.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 
-// What the issued-notes screens share: the progress window of a scan, the client given by CPF/CNPJ and the
-// company line of the printed title.
+// What the issued-notes screens share: their filters and buttons, the progress window of a scan, the client
+// given by CPF/CNPJ and the company line of the printed title.
 namespace pellurix::relatorios {
+
+class GrupoOpcoes;
+
+// The frame of the issued-notes screens: the period, the cancellation choice, the branch and the client on top;
+// "Visualizar" (F8) first in the button row; the exports as "NFeEmitidas" into "Enviados\".
+class TelaNotasDaFilial : public TelaRelatorio {
+    Q_OBJECT
+public:
+    // "Visualizar" (F8): the scan, the client filter and the list.
+    virtual void VisualizarNotas() = 0;
+
+    QLineEdit* C_DataIni = nullptr;
+    QLineEdit* C_DataFim = nullptr;
+    QLineEdit* C_FilialIni = nullptr;
+    QLineEdit* C_NomeFilialIni = nullptr;
+    QLineEdit* C_ClienteFin = nullptr;
+    QLineEdit* C_NomeClienteFin = nullptr;
+    GrupoOpcoes* RG_Filtrar_NF_Canceladas = nullptr;
+
+protected:
+    // `sigla` names the documents in the cancellation choice; `clientePorCpfCnpj` says so on the client field.
+    TelaNotasDaFilial(const QString& nome, const QString& legenda, const QString& sigla, bool clientePorCpfCnpj,
+        QWidget* pai);
+
+    // Once the screen's own buttons are in: "Visualizar" first in the row, the defaults, the focus on the start.
+    void concluiMontagem();
+
+    // The period typed, or nothing after the box; checked before any file is read.
+    std::optional<Periodo> periodoInformado() const;
+    QString tituloEmpresa() const;
+
+    QString nomeExportacao() const override { return QStringLiteral("NFeEmitidas"); }
+    QString arquivoExportacao(FormatoExportacao formato) const override;
+    QString pastaExportacao() const override;
+    bool teclasProprias(QKeyEvent* evento) override;
+};
 
 // The shared progress window; its "Cancelar" stops the scan.
 class ProgressoNaJanela : public AcompanhamentoNotas {

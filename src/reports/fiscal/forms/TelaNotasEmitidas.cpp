@@ -2,26 +2,12 @@
 
 #include "reports/fiscal/forms/ApoioTelasNotas.h"
 
-#include "platform/Relogio.h"
 #include "reports/finance/forms/ComponentesFinanceiros.h"
 #include "reports/frame/EmissaoRelatorio.h"
 #include "reports/listings/forms/GrupoOpcoes.h"
-#include "shared/config/Configuracao.h"
-#include "shared/core/Sessao.h"
-#include "shared/data/SqlGenerico.h"
-#include "shared/datas/Datas.h"
-#include "shared/documentos/CpfCnpj.h"
-#include "shared/forms/ConsultasCadastros.h"
-#include "shared/forms/Espera.h"
-#include "shared/forms/TF_TEFAguarde.h"
 #include "shared/numeros/FormatoNumero.h"
-#include "shared/texto/Texto.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,7 +18,6 @@
 
 namespace pellurix::relatorios {
 
-using financeiro::novoBotao;
 using financeiro::novoEdit;
 
 namespace {
@@ -45,6 +30,11 @@ struct ColunaGradeNotas {
 const ColunaGradeNotas kColunasGradeNotas[] = { { "Série/Nr.NF", 75 }, { "Emissão", 85 }, { "Cliente", 213 },
     { "Tipo", 63 }, { "CFOP", 41 }, { "Status", 72 }, { "Desconto", 0 }, { "Frete", 0 }, { "Icms ST", 0 },
     { "ICMS", 0 }, { "Vr.tot.NF", 80 }, { "Chave", 0 } };
+
+QString siglaDoModeloNota(ModeloNota modelo)
+{
+    return modelo == ModeloNota::NFe ? QStringLiteral("NFe") : QStringLiteral("NFCe");
+}
 
 QString dinheiroNotas(const Decimal& valor)
 {
@@ -77,51 +67,10 @@ LinhasRelatorio linhasDasNotas(const QList<DocumentoEmitido>& documentos)
 } // namespace
 
 TelaNotasEmitidas::TelaNotasEmitidas(ModeloNota modelo, const QString& nome, const QString& legenda, QWidget* pai)
-    : TelaRelatorio(nome, legenda, QStringLiteral("DIALOGO_IMPRESSAO"), pai)
+    : TelaNotasDaFilial(nome, legenda, siglaDoModeloNota(modelo), modelo == ModeloNota::NFe, pai)
     , m_modelo(modelo)
 {
     const bool nfe = modelo == ModeloNota::NFe;
-    const QString sigla = nfe ? QStringLiteral("NFe") : QStringLiteral("NFCe");
-    auto* intervalo = new QGroupBox(QStringLiteral(" Intervalo "), this);
-    auto* grade = new QGridLayout(intervalo);
-    C_DataIni = novoEdit("C_DataIni", intervalo, QStringLiteral("99/99/9999;_"));
-    C_DataFim = novoEdit("C_DataFim", intervalo, QStringLiteral("99/99/9999;_"));
-    grade->addWidget(new QLabel(QStringLiteral("Data inicial"), intervalo), 0, 0);
-    grade->addWidget(C_DataIni, 0, 1);
-    grade->addWidget(new QLabel(QStringLiteral("Data final"), intervalo), 0, 2);
-    grade->addWidget(C_DataFim, 0, 3);
-    filtros->addWidget(intervalo, 0, 0, 1, 4);
-    for (QLineEdit* data : { C_DataIni, C_DataFim })
-        validarAoEnter(data, [data] { return Valida_Data(data->text(), false); });
-
-    RG_Filtrar_NF_Canceladas = new GrupoOpcoes(QStringLiteral("RG_Filtrar_NF_Canceladas"), QString(),
-        { QStringLiteral("Listar todas \"%1\"").arg(sigla), QStringLiteral("Listar somente \"%1\" NÃO canceladas").arg(sigla),
-            QStringLiteral("Listar somente \"%1\" canceladas").arg(sigla) },
-        this);
-    filtros->addWidget(RG_Filtrar_NF_Canceladas, 0, 4, 3, 2);
-
-    C_FilialIni = novoEdit("C_FilialIni", this);
-    C_FilialIni->setMaxLength(2);
-    C_NomeFilialIni = novoEdit("C_NomeFilialIni", this);
-    adicionaSeletor(1, 0, QStringLiteral("Filial"), C_FilialIni, C_NomeFilialIni, novoBotao("Btn_FilialIni", this),
-        financeiro::seletorFilial());
-
-    C_ClienteFin = novoEdit("C_ClienteFin", this);
-    C_NomeClienteFin = novoEdit("C_NomeClienteFin", this);
-    auto* botaoCliente = novoBotao("BtnClienteFin", this);
-    if (nfe)
-        C_ClienteFin->setToolTip(QStringLiteral("Informe CPF/CNPJ (Apenas Números)"));
-    filtros->addWidget(new QLabel(nfe ? QStringLiteral("Cliente (CPF/CNPJ)") : QStringLiteral("Cliente"), this), 2, 0);
-    filtros->addWidget(C_ClienteFin, 2, 1);
-    filtros->addWidget(C_NomeClienteFin, 2, 2);
-    filtros->addWidget(botaoCliente, 2, 3);
-    C_NomeClienteFin->setReadOnly(true);
-    C_NomeClienteFin->setFocusPolicy(Qt::NoFocus);
-    botaoCliente->setFocusPolicy(Qt::NoFocus);
-    botaoCliente->setFixedWidth(32);
-    connect(C_ClienteFin, &QLineEdit::editingFinished, this, [this] { saiDoCliente(); });
-    connect(botaoCliente, &QPushButton::clicked, this, [this] { escolheCliente(); });
-
     DBGrid1 = new QTableWidget(0, int(std::size(kColunasGradeNotas)), this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -130,7 +79,7 @@ TelaNotasEmitidas::TelaNotasEmitidas(ModeloNota modelo, const QString& nome, con
     QStringList titulos;
     for (const ColunaGradeNotas& c : kColunasGradeNotas)
         titulos << QString::fromUtf8(c.titulo);
-    titulos.last() = QStringLiteral("Chave ") + sigla;
+    titulos.last() = QStringLiteral("Chave ") + siglaDoModeloNota(modelo);
     DBGrid1->setHorizontalHeaderLabels(titulos);
     for (int i = 0; i < DBGrid1->columnCount(); ++i)
         if (kColunasGradeNotas[i].largura > 0)
@@ -171,30 +120,8 @@ TelaNotasEmitidas::TelaNotasEmitidas(ModeloNota modelo, const QString& nome, con
         btnExpPDF->setObjectName(QStringLiteral("btnEnviar"));
         btnExpPDF->setToolTip(QStringLiteral("Enviar Email"));
     }
-    // "Visualizar" fills the list instead of the preview: it is this screen's own button, first in the row.
-    BtnVisualizar = new QPushButton(QStringLiteral("Visualizar"), this);
-    BtnVisualizar->setObjectName(QStringLiteral("BtnVisualizar"));
-    connect(BtnVisualizar, &QPushButton::clicked, this, [this] { VisualizarNotas(); });
-    static_cast<QHBoxLayout*>(layout()->itemAt(layout()->count() - 1)->layout())->insertWidget(0, BtnVisualizar);
-    BT_ModoGrafico->setObjectName(QStringLiteral("BtnModoGrafico"));
+    concluiMontagem();
     BT_ModoGrafico->setToolTip(QStringLiteral("Imprimir Modo Gráfico"));
-
-    const QDate hoje = plataforma::hoje();
-    C_DataIni->setText(hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")));
-    C_DataFim->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    C_FilialIni->setText(QString::number(sessao().iCodigoFilial));
-    mostraNome(C_FilialIni, C_NomeFilialIni, financeiro::seletorFilial());
-    C_DataIni->setFocus();
-}
-
-void TelaNotasEmitidas::saiDoCliente()
-{
-    Sai_Do_Cliente_CpfCnpj(C_ClienteFin, C_NomeClienteFin);
-}
-
-void TelaNotasEmitidas::escolheCliente()
-{
-    Escolhe_Cliente_CpfCnpj(C_ClienteFin, C_NomeClienteFin);
 }
 
 bool TelaNotasEmitidas::carregaNotas()
@@ -204,8 +131,7 @@ bool TelaNotasEmitidas::carregaNotas()
     m_ocultaPendentes = false;
     bListouNotas = false;
     // Both dates before any file is read: a blank or invalid date used to end the scan with a platform error.
-    const std::optional<Periodo> periodo
-        = Confere_Periodo(C_DataIni->text(), C_DataFim->text(), QStringLiteral("ERRO INTERVALO DE DATAS"));
+    const std::optional<Periodo> periodo = periodoInformado();
     if (!periodo)
         return false;
     if (!Confere_Codigo_Inteiro(C_FilialIni->text(), QStringLiteral("Filial")))
@@ -274,11 +200,6 @@ void TelaNotasEmitidas::VisualizarNotas()
     mostraLista();
 }
 
-QString TelaNotasEmitidas::tituloEmpresa() const
-{
-    return Titulo_Empresa_Notas(C_FilialIni->text(), C_DataIni->text(), C_DataFim->text());
-}
-
 std::optional<DadosLayout> TelaNotasEmitidas::atualiza(SaidaRelatorio saida)
 {
     if (saida == SaidaRelatorio::Exportar) {
@@ -287,7 +208,7 @@ std::optional<DadosLayout> TelaNotasEmitidas::atualiza(SaidaRelatorio saida)
         mostraLista();
         if (!haLinhas)
             return std::nullopt;
-    } else if (!Confere_Periodo(C_DataIni->text(), C_DataFim->text(), QStringLiteral("ERRO INTERVALO DE DATAS"))) {
+    } else if (!periodoInformado()) {
         return std::nullopt;
     }
     QList<DocumentoEmitido> impressos;
@@ -308,16 +229,6 @@ std::optional<DadosLayout> TelaNotasEmitidas::atualiza(SaidaRelatorio saida)
     return dados;
 }
 
-QString TelaNotasEmitidas::arquivoExportacao(FormatoExportacao formato) const
-{
-    return nomeExportacao() + (formato == FormatoExportacao::PDF ? QStringLiteral(".PDF") : QStringLiteral(".XLS"));
-}
-
-QString TelaNotasEmitidas::pastaExportacao() const
-{
-    return sessao().sPastaSistema + QStringLiteral("Enviados\\");
-}
-
 email::PedidoEmailRelatorio TelaNotasEmitidas::pedidoEmail(const QString& arquivo) const
 {
     email::PedidoEmailRelatorio pedido;
@@ -325,15 +236,6 @@ email::PedidoEmailRelatorio TelaNotasEmitidas::pedidoEmail(const QString& arquiv
                                                                           : email::TelaRelatorioEmail::Tipo::NFCeEmitidas,
         arquivo, {}, C_DataIni->text(), C_DataFim->text() };
     return pedido;
-}
-
-bool TelaNotasEmitidas::teclasProprias(QKeyEvent* evento)
-{
-    if (evento->modifiers() == Qt::NoModifier && evento->key() == Qt::Key_F8) {
-        VisualizarNotas();
-        return true;
-    }
-    return TelaRelatorio::teclasProprias(evento);
 }
 
 TF_DI_VendasPorNFemitidas::TF_DI_VendasPorNFemitidas(QWidget* pai)

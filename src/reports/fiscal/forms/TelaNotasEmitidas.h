@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/fiscal/NotasEmitidas.h"
-#include "reports/frame/forms/TelaRelatorio.h"
+#include "reports/fiscal/forms/ApoioTelasNotas.h"
 
 #include <optional>
 
@@ -13,25 +13,15 @@ class QTableWidget;
 // the exports read the files again and write "NFeEmitidas" into "Enviados\" for the report e-mail screen.
 namespace pellurix::relatorios {
 
-class GrupoOpcoes;
-
-class TelaNotasEmitidas : public TelaRelatorio {
+class TelaNotasEmitidas : public TelaNotasDaFilial {
     Q_OBJECT
 public:
-    // "Visualizar" (F8): the scan, the client filter and the list.
-    void VisualizarNotas();
+    void VisualizarNotas() override;
 
     // The documents the list shows now (client filter, and pending ones hidden after a filtered print).
     QList<DocumentoEmitido> documentosVisiveis() const;
     bool bListouNotas = false;
 
-    QLineEdit* C_DataIni = nullptr;
-    QLineEdit* C_DataFim = nullptr;
-    QLineEdit* C_FilialIni = nullptr;
-    QLineEdit* C_NomeFilialIni = nullptr;
-    QLineEdit* C_ClienteFin = nullptr;
-    QLineEdit* C_NomeClienteFin = nullptr;
-    GrupoOpcoes* RG_Filtrar_NF_Canceladas = nullptr;
     QTableWidget* DBGrid1 = nullptr;
     QLineEdit* C_Chave = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
@@ -40,19 +30,12 @@ protected:
     TelaNotasEmitidas(ModeloNota modelo, const QString& nome, const QString& legenda, QWidget* pai);
 
     std::optional<DadosLayout> atualiza(SaidaRelatorio saida) override;
-    QString nomeExportacao() const override { return QStringLiteral("NFeEmitidas"); }
-    QString arquivoExportacao(FormatoExportacao formato) const override;
-    QString pastaExportacao() const override;
     email::PedidoEmailRelatorio pedidoEmail(const QString& arquivo) const override;
-    bool teclasProprias(QKeyEvent* evento) override;
 
 private:
     // Reads the files and applies the client filter; false when nothing is to be listed or output.
     bool carregaNotas();
     void mostraLista();
-    void saiDoCliente();
-    void escolheCliente();
-    QString tituloEmpresa() const;
 
     const ModeloNota m_modelo;
     std::optional<ResultadoNotasEmitidas> m_resultado;

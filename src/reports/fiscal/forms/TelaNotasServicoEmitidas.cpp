@@ -1,20 +1,14 @@
 #include "reports/fiscal/forms/TelaNotasServicoEmitidas.h"
 
-#include "platform/Relogio.h"
 #include "reports/finance/forms/ComponentesFinanceiros.h"
 #include "reports/fiscal/forms/ApoioTelasNotas.h"
 #include "reports/frame/EmissaoRelatorio.h"
 #include "reports/listings/forms/GrupoOpcoes.h"
-#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/datas/Datas.h"
 #include "shared/numeros/FormatoNumero.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,7 +18,6 @@
 
 namespace pellurix::relatorios {
 
-using financeiro::novoBotao;
 using financeiro::novoEdit;
 
 namespace {
@@ -83,73 +76,16 @@ LinhasRelatorio linhasDasNfse(const QList<NotaServicoEmitida>& notas)
 } // namespace
 
 TF_DI_VendasPorNFemitidasNFSe::TF_DI_VendasPorNFemitidasNFSe(QWidget* pai)
-    : TelaRelatorio(QStringLiteral("F_DI_VendasPorNFemitidasNFSe"),
-        QStringLiteral("NFS-e's Emitidas (F_DI_VendasPorNFemitidas / TDI_NF_Emitidas)"),
-        QStringLiteral("DIALOGO_IMPRESSAO"), pai)
+    : TelaNotasDaFilial(QStringLiteral("F_DI_VendasPorNFemitidasNFSe"),
+        QStringLiteral("NFS-e's Emitidas (F_DI_VendasPorNFemitidas / TDI_NF_Emitidas)"), QStringLiteral("NFS-e"), true,
+        pai)
 {
-    montaFiltros();
     montaGradeELog();
     listaLayouts(QStringLiteral("Giro_de_venda_nfse_emitidas"));
     adicionaBotoes({}, QStringLiteral("Imprimir"), QStringLiteral("Exportar"), QStringLiteral("Exp. PDF"),
         QStringLiteral("Fechar"));
     btnEnviarEmail->setObjectName(QStringLiteral("btnExpExcel"));
-    // "Visualizar" fills the list instead of the preview: it is this screen's own button, first in the row.
-    BtnVisualizar = new QPushButton(QStringLiteral("Visualizar"), this);
-    BtnVisualizar->setObjectName(QStringLiteral("BtnVisualizar"));
-    connect(BtnVisualizar, &QPushButton::clicked, this, [this] { VisualizarNotas(); });
-    static_cast<QHBoxLayout*>(layout()->itemAt(layout()->count() - 1)->layout())->insertWidget(0, BtnVisualizar);
-    BT_ModoGrafico->setObjectName(QStringLiteral("BtnModoGrafico"));
-
-    const QDate hoje = plataforma::hoje();
-    C_DataIni->setText(hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")));
-    C_DataFim->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    C_FilialIni->setText(QString::number(sessao().iCodigoFilial));
-    mostraNome(C_FilialIni, C_NomeFilialIni, financeiro::seletorFilial());
-    C_DataIni->setFocus();
-}
-
-void TF_DI_VendasPorNFemitidasNFSe::montaFiltros()
-{
-    auto* intervalo = new QGroupBox(QStringLiteral(" Intervalo "), this);
-    auto* grade = new QGridLayout(intervalo);
-    C_DataIni = novoEdit("C_DataIni", intervalo, QStringLiteral("99/99/9999;_"));
-    C_DataFim = novoEdit("C_DataFim", intervalo, QStringLiteral("99/99/9999;_"));
-    grade->addWidget(new QLabel(QStringLiteral("Data inicial"), intervalo), 0, 0);
-    grade->addWidget(C_DataIni, 0, 1);
-    grade->addWidget(new QLabel(QStringLiteral("Data final"), intervalo), 0, 2);
-    grade->addWidget(C_DataFim, 0, 3);
-    filtros->addWidget(intervalo, 0, 0, 1, 4);
-    for (QLineEdit* data : { C_DataIni, C_DataFim })
-        validarAoEnter(data, [data] { return Valida_Data(data->text(), false); });
-
-    RG_Filtrar_NF_Canceladas = new GrupoOpcoes(QStringLiteral("RG_Filtrar_NF_Canceladas"), QString(),
-        { QStringLiteral("Listar todas \"NFS-e\""), QStringLiteral("Listar somente \"NFS-e\" NÃO canceladas"),
-            QStringLiteral("Listar somente \"NFS-e\" canceladas") },
-        this);
-    filtros->addWidget(RG_Filtrar_NF_Canceladas, 0, 4, 3, 2);
-
-    C_FilialIni = novoEdit("C_FilialIni", this);
-    C_FilialIni->setMaxLength(2);
-    C_NomeFilialIni = novoEdit("C_NomeFilialIni", this);
-    adicionaSeletor(1, 0, QStringLiteral("Filial"), C_FilialIni, C_NomeFilialIni, novoBotao("Btn_FilialIni", this),
-        financeiro::seletorFilial());
-
-    C_ClienteFin = novoEdit("C_ClienteFin", this);
-    C_ClienteFin->setToolTip(QStringLiteral("Informe CPF/CNPJ (Apenas Números)"));
-    C_NomeClienteFin = novoEdit("C_NomeClienteFin", this);
-    C_NomeClienteFin->setReadOnly(true);
-    C_NomeClienteFin->setFocusPolicy(Qt::NoFocus);
-    auto* botaoCliente = novoBotao("BtnClienteFin", this);
-    botaoCliente->setFocusPolicy(Qt::NoFocus);
-    botaoCliente->setFixedWidth(32);
-    filtros->addWidget(new QLabel(QStringLiteral("Cliente (CPF/CNPJ)"), this), 2, 0);
-    filtros->addWidget(C_ClienteFin, 2, 1);
-    filtros->addWidget(C_NomeClienteFin, 2, 2);
-    filtros->addWidget(botaoCliente, 2, 3);
-    connect(C_ClienteFin, &QLineEdit::editingFinished, this,
-        [this] { Sai_Do_Cliente_CpfCnpj(C_ClienteFin, C_NomeClienteFin); });
-    connect(botaoCliente, &QPushButton::clicked, this,
-        [this] { Escolhe_Cliente_CpfCnpj(C_ClienteFin, C_NomeClienteFin); });
+    concluiMontagem();
 }
 
 void TF_DI_VendasPorNFemitidasNFSe::montaGradeELog()
@@ -213,8 +149,7 @@ bool TF_DI_VendasPorNFemitidasNFSe::carregaNotas()
     m_resultado.reset();
     m_filtroCliente.clear();
     // Both dates before any file is read: a blank or invalid date used to end the scan with a platform error.
-    const std::optional<Periodo> periodo
-        = Confere_Periodo(C_DataIni->text(), C_DataFim->text(), QStringLiteral("ERRO INTERVALO DE DATAS"));
+    const std::optional<Periodo> periodo = periodoInformado();
     if (!periodo || !Confere_Codigo_Inteiro(C_FilialIni->text(), QStringLiteral("Filial")))
         return false;
     PedidoNotasServico pedido;
@@ -289,7 +224,7 @@ std::optional<DadosLayout> TF_DI_VendasPorNFemitidasNFSe::atualiza(SaidaRelatori
         mostraLista();
         if (!haLinhas)
             return std::nullopt;
-    } else if (!Confere_Periodo(C_DataIni->text(), C_DataFim->text(), QStringLiteral("ERRO INTERVALO DE DATAS"))) {
+    } else if (!periodoInformado()) {
         return std::nullopt;
     }
     const QList<NotaServicoEmitida> notas = notasVisiveis();
@@ -298,19 +233,8 @@ std::optional<DadosLayout> TF_DI_VendasPorNFemitidasNFSe::atualiza(SaidaRelatori
     linhasAtuais = linhasDasNfse(notas);
     DadosLayout dados;
     dados.rotulos.insert(QStringLiteral("ppLabel21"), QStringLiteral("NFS-e Emitidas"));
-    dados.rotulos.insert(
-        QStringLiteral("Titulo_Empresa"), Titulo_Empresa_Notas(C_FilialIni->text(), C_DataIni->text(), C_DataFim->text()));
+    dados.rotulos.insert(QStringLiteral("Titulo_Empresa"), tituloEmpresa());
     return dados;
-}
-
-QString TF_DI_VendasPorNFemitidasNFSe::arquivoExportacao(FormatoExportacao formato) const
-{
-    return nomeExportacao() + (formato == FormatoExportacao::PDF ? QStringLiteral(".PDF") : QStringLiteral(".XLS"));
-}
-
-QString TF_DI_VendasPorNFemitidasNFSe::pastaExportacao() const
-{
-    return sessao().sPastaSistema + QStringLiteral("Enviados\\");
 }
 
 email::PedidoEmailRelatorio TF_DI_VendasPorNFemitidasNFSe::pedidoEmail(const QString& arquivo) const
@@ -320,15 +244,6 @@ email::PedidoEmailRelatorio TF_DI_VendasPorNFemitidasNFSe::pedidoEmail(const QSt
         email::TelaRelatorioEmail::Tipo::NFeEmitidas, arquivo, {}, C_DataIni->text(), C_DataFim->text()
     };
     return pedido;
-}
-
-bool TF_DI_VendasPorNFemitidasNFSe::teclasProprias(QKeyEvent* evento)
-{
-    if (evento->modifiers() == Qt::NoModifier && evento->key() == Qt::Key_F8) {
-        VisualizarNotas();
-        return true;
-    }
-    return TelaRelatorio::teclasProprias(evento);
 }
 
 } // namespace pellurix::relatorios

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/fiscal/NotasServicoEmitidas.h"
-#include "reports/frame/forms/TelaRelatorio.h"
+#include "reports/fiscal/forms/ApoioTelasNotas.h"
 
 #include <optional>
 
@@ -13,25 +13,15 @@ class QTableWidget;
 // the exports read the files again and write "NFeEmitidas" into "Enviados\" for the report e-mail screen.
 namespace pellurix::relatorios {
 
-class GrupoOpcoes;
-
-class TF_DI_VendasPorNFemitidasNFSe : public TelaRelatorio {
+class TF_DI_VendasPorNFemitidasNFSe : public TelaNotasDaFilial {
     Q_OBJECT
 public:
     explicit TF_DI_VendasPorNFemitidasNFSe(QWidget* pai = nullptr);
 
-    // "Visualizar" (F8): the scan, the client filter and the list.
-    void VisualizarNotas();
+    void VisualizarNotas() override;
     // The notes the list shows now (the client filter applied).
     QList<NotaServicoEmitida> notasVisiveis() const;
 
-    QLineEdit* C_DataIni = nullptr;
-    QLineEdit* C_DataFim = nullptr;
-    QLineEdit* C_FilialIni = nullptr;
-    QLineEdit* C_NomeFilialIni = nullptr;
-    QLineEdit* C_ClienteFin = nullptr;
-    QLineEdit* C_NomeClienteFin = nullptr;
-    GrupoOpcoes* RG_Filtrar_NF_Canceladas = nullptr;
     QTableWidget* DBGrid1 = nullptr;
     QLineEdit* edVendedor = nullptr;
     QLineEdit* edDataRPS = nullptr;
@@ -40,14 +30,9 @@ public:
 
 protected:
     std::optional<DadosLayout> atualiza(SaidaRelatorio saida) override;
-    QString nomeExportacao() const override { return QStringLiteral("NFeEmitidas"); }
-    QString arquivoExportacao(FormatoExportacao formato) const override;
-    QString pastaExportacao() const override;
     email::PedidoEmailRelatorio pedidoEmail(const QString& arquivo) const override;
-    bool teclasProprias(QKeyEvent* evento) override;
 
 private:
-    void montaFiltros();
     void montaGradeELog();
     // Reads the files and applies the client filter; false when nothing is to be listed or output.
     bool carregaNotas();

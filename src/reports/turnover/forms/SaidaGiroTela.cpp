@@ -26,9 +26,9 @@ LinhasRelatorio linhasDoGiro(const TabelaGiro& tabela)
     LinhasRelatorio l;
     l.colunas = tabela.colunas();
     l.valores.reserve(qsizetype(tabela.linhas()) * l.colunas.size());
+    // Row by row in column order: no column looked up by name for each of a year's cells.
     for (int i = 0; i < tabela.linhas(); ++i)
-        for (const QString& coluna : l.colunas)
-            l.valores << tabela.valor(i, coluna);
+        l.valores += tabela.valoresDaLinha(i);
     return l;
 }
 
