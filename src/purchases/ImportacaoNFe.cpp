@@ -58,15 +58,6 @@ ItemImportacao itemDaNota(const ItemNFeFornecedor& n)
     return i;
 }
 
-QString somenteDigitos(const QString& texto)
-{
-    QString d;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
-
 } // namespace
 
 ProdutoEncontrado Localiza_Produto_Por_Codigo_Barras(const QString& codigoBarra)
@@ -171,7 +162,7 @@ ImportacaoNFe::ImportacaoNFe(NFeFornecedor nota)
 bool ImportacaoNFe::Preenche_Fornecedor()
 {
     const EmitenteNFe& e = m_nota.emitente;
-    const QString documento = somenteDigitos(e.cnpj.isEmpty() ? e.cpf : e.cnpj);
+    const QString documento = Somente_Digitos(e.cnpj.isEmpty() ? e.cpf : e.cnpj);
     const QString titulo = QStringLiteral("Cadastrar Fornecedor");
     const auto localizar = [&] {
         QSqlQuery q = Executa_Select(QStringLiteral("SELECT CODIGO, NOME FROM FORNECE WHERE "

@@ -169,9 +169,9 @@ bool Altera_Numero_NF(NotaEntrada& nota, const QString& digitado)
     return true;
 }
 
-bool Altera_Numero_NF_Pelo_Usuario(NotaEntrada& nota)
+bool Pede_Novo_Numero_NF(NotaEntrada& nota)
 {
-    if (nota.pagina != PaginaCabecalho || !Pede_Autorizacao_Tecnica(t("alterar numeração de nf")))
+    if (!Pede_Autorizacao_Tecnica(t("alterar numeração de nf")))
         return false;
     QString digitado;
     Exibe_DialogoBox(t("ALTERAR PRÓXIMO NÚMERO DA NF"), t("Entre com novo Nr da NF : "),
@@ -179,6 +179,11 @@ bool Altera_Numero_NF_Pelo_Usuario(NotaEntrada& nota)
     if (estadoInterface().bDialogoCancelado)
         return false;
     return Altera_Numero_NF(nota, digitado);
+}
+
+bool Altera_Numero_NF_Pelo_Usuario(NotaEntrada& nota)
+{
+    return nota.pagina == PaginaCabecalho && Pede_Novo_Numero_NF(nota);
 }
 
 QString UF_Destinatario_E_Interna(const NotaEntrada& nota)

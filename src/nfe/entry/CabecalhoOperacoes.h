@@ -13,8 +13,9 @@ void AtualizarCampoNumeroNF(NotaEntrada& nota);
 // number typed: refuses a used or invalid number, asks about gaps and numbers below the last one, may
 // move the forced sequence (another authorisation). True when the number was taken.
 bool Altera_Numero_NF(NotaEntrada& nota, const QString& digitado);
-// "Alterar" beside the number: only on page 5, with the technician's authorisation and the number typed
-// in the input box (the last number + 1 proposed).
+// The technician's authorisation, then the number typed in the input box (the last number + 1 proposed).
+bool Pede_Novo_Numero_NF(NotaEntrada& nota);
+// "Alterar" beside the number: only on page 5.
 bool Altera_Numero_NF_Pelo_Usuario(NotaEntrada& nota);
 // The number the change dialog proposes: the last NF of the branch and series plus 1.
 int Ultimo_Numero_NF(const NotaEntrada& nota);

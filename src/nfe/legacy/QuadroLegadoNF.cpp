@@ -1,12 +1,8 @@
 #include "nfe/legacy/QuadroLegadoNF.h"
 
-#include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/QuadroNF.h"
 #include "platform/Sistema.h"
-#include "shared/mensagens/EstadoInterface.h"
-#include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/ExibeMsg.h"
-#include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "shared/texto/Utf8.h"
 
@@ -72,18 +68,6 @@ void Prepara_Nova_NF_Legada(NotaEntrada& nota, ServicosEntradaNF& servicos)
     Muda_Pagina(nota, PaginaItens);
     c.modoEdicao = QStringLiteral("INCLUINDO");
     c.legendaNumero = nota.politica.legendaNumeroNF + QString::number(c.numeroNF.trimmed().toLongLong());
-}
-
-bool Altera_Numero_NF_Legado(NotaEntrada& nota)
-{
-    if (!Pede_Autorizacao_Tecnica(t("alterar numeração de nf")))
-        return false;
-    QString digitado;
-    Exibe_DialogoBox(t("ALTERAR PRÓXIMO NÚMERO DA NF"), t("Entre com novo Nr da NF : "),
-        QString::number(Ultimo_Numero_NF(nota) + 1), 0, QString(), false, false, QString(), digitado);
-    if (estadoInterface().bDialogoCancelado)
-        return false;
-    return Altera_Numero_NF(nota, digitado);
 }
 
 bool Confirma_Cancelar_Edicao_Legada(const NotaEntrada& nota)

@@ -26,9 +26,6 @@ int Pagina_NF_Da_Legada(int paginaLegada);
 // "1-Normal", "Saída", dates blank, carrier "1" with freight by the recipient) on the items tab.
 void Prepara_Nova_NF_Legada(NotaEntrada& nota, ServicosEntradaNF& servicos);
 
-// "Alterar Nr NF": always behind the technician lock, then the number typed (the last one + 1 proposed).
-bool Altera_Numero_NF_Legado(NotaEntrada& nota);
-
 // "Canc.Edição": true without items or on "Sim".
 bool Confirma_Cancelar_Edicao_Legada(const NotaEntrada& nota);
 // Closing: items, a recipient typed and a wizard page each ask; any "Não" keeps the screen open.

@@ -67,6 +67,16 @@ void TF_Compras_novo::mostrarPainelFilialEstoque()
         && C_Filial->currentText().left(3).toInt() != cbFilialESTOQUE->currentText().left(3).toInt());
 }
 
+void TF_Compras_novo::mostrarTotais(const TotaisCabecalho& t)
+{
+    const std::pair<TRealEdit*, Decimal> totais[] = { { C_VrTotalProd, t.produtos }, { C_VR_ICMS_Subst, t.icmsSubst },
+        { C_FreteFob, t.freteFob }, { C_FreteCIF, t.freteCif }, { C_Seguro, t.seguro }, { C_DespAcess, t.despesas },
+        { C_IPI_da_NF, t.ipi }, { C_Desconto, t.desconto }, { EditValorTotalDif, t.icmsDif }, { C_ValorICMS, t.icms },
+        { C_VrTotalNF, t.totalNF } };
+    for (const auto& [campo, valor] : totais)
+        campo->setValue(valor);
+}
+
 void TF_Compras_novo::mostrarDocumento()
 {
     const CabecalhoCompra& c = m_doc.cabecalho;
@@ -91,13 +101,7 @@ void TF_Compras_novo::mostrarDocumento()
     C_Obs->setText(c.obs);
     C_ModeloNF->setText(c.modeloNF);
     C_NaturezaOp->setText(c.naturezaOp);
-    const TotaisCabecalho& t = c.totais;
-    const std::pair<TRealEdit*, Decimal> totais[] = { { C_VrTotalProd, t.produtos }, { C_VR_ICMS_Subst, t.icmsSubst },
-        { C_FreteFob, t.freteFob }, { C_FreteCIF, t.freteCif }, { C_Seguro, t.seguro }, { C_DespAcess, t.despesas },
-        { C_IPI_da_NF, t.ipi }, { C_Desconto, t.desconto }, { EditValorTotalDif, t.icmsDif }, { C_ValorICMS, t.icms },
-        { C_VrTotalNF, t.totalNF } };
-    for (const auto& [campo, valor] : totais)
-        campo->setValue(valor);
+    mostrarTotais(c.totais);
     mostrarPainelFilialEstoque();
     atualizarItens();
     atualizarPagamentos();
@@ -290,13 +294,7 @@ void TF_Compras_novo::aplicarImportacao(const CompraImportada& importada)
     C_Obs->setText(c.obs);
     C_NumeroDoc->setText(c.numeroDoc);
     C_ModeloNF->setText(c.modeloNF);
-    const TotaisCabecalho& t = c.totais;
-    const std::pair<TRealEdit*, Decimal> totais[] = { { C_VrTotalProd, t.produtos }, { C_VR_ICMS_Subst, t.icmsSubst },
-        { C_FreteFob, t.freteFob }, { C_FreteCIF, t.freteCif }, { C_Seguro, t.seguro }, { C_DespAcess, t.despesas },
-        { C_IPI_da_NF, t.ipi }, { C_Desconto, t.desconto }, { EditValorTotalDif, t.icmsDif }, { C_ValorICMS, t.icms },
-        { C_VrTotalNF, t.totalNF } };
-    for (const auto& [campo, valor] : totais)
-        campo->setValue(valor);
+    mostrarTotais(c.totais);
     m_doc.itens = importada.itens;
     m_doc.duplicatas = importada.duplicatas;
     {

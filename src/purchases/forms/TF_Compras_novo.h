@@ -240,6 +240,8 @@ private:
 
     // A loaded document on the screen: its fields, lines and payments.
     void mostrarDocumento();
+    // The header totals, as a loaded purchase or an imported NF-e gives them.
+    void mostrarTotais(const TotaisCabecalho& totais);
     void mostrarPainelFilialEstoque();
     void entrarEmEdicao();
     // The screen emptied after a save or a delete: nothing of the document may be written or reversed again.

@@ -32,10 +32,10 @@ QLineEdit* campoDIInventario(const char* nome, QWidget* pai, bool somenteLeitura
     return e;
 }
 
-std::optional<int> codigoDoCampo(const QLineEdit* campoDIInventario)
+std::optional<int> codigoDoCampo(const QLineEdit* edicao)
 {
     bool ok = false;
-    const int codigo = campoDIInventario->text().trimmed().toInt(&ok);
+    const int codigo = edicao->text().trimmed().toInt(&ok);
     return ok ? std::optional<int>(codigo) : std::nullopt;
 }
 

@@ -29,14 +29,14 @@ QLineEdit* campoDIPosicaoDeAjustes(const char* nome, QWidget* pai)
     return e;
 }
 
-QDate dataDoCampo(const QLineEdit* campoDIPosicaoDeAjustes)
+QDate dataDoCampo(const QLineEdit* edicao)
 {
-    return QDate::fromString(campoDIPosicaoDeAjustes->text(), QStringLiteral("dd/MM/yyyy"));
+    return QDate::fromString(edicao->text(), QStringLiteral("dd/MM/yyyy"));
 }
 
-std::optional<int> filial(const QLineEdit* campoDIPosicaoDeAjustes)
+std::optional<int> filial(const QLineEdit* edicao)
 {
-    const int codigo = Filial_Digitada(campoDIPosicaoDeAjustes->text());
+    const int codigo = Filial_Digitada(edicao->text());
     return codigo > 0 ? std::optional<int>(codigo) : std::nullopt;
 }
 

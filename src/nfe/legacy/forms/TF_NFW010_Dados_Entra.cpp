@@ -1,6 +1,7 @@
 #include "nfe/legacy/forms/TF_NFW010_Dados_Entra.h"
 
 #include "nfe/entry/BotoesEnvioNF.h"
+#include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/GerenciadorNF.h"
 #include "nfe/entry/QuadroNF.h"
@@ -116,7 +117,7 @@ QWidget* TF_NFW010_Dados_Entra::criarBarraSuperior()
     linha->addWidget(m_numero);
     linha->addWidget(m_operacao);
     linha->addWidget(botao(barra, QStringLiteral("btnAlterarNumNF"), QStringLiteral("  Alterar &Nr NF"),
-        [this] { Altera_Numero_NF_Legado(m_nota); }));
+        [this] { Pede_Novo_Numero_NF(m_nota); }));
     linha->addWidget(botao(barra, QStringLiteral("BtnGerenciadorNFs"), QStringLiteral("&Gerenciador"),
         [this] { BtnGerenciadorNFsClick(); }));
     linha->addWidget(botao(barra, QStringLiteral("BtnNovaVenda"), QStringLiteral("&Nova NF"), [this] { novaNF(); }));

@@ -60,7 +60,7 @@ TEST_F(QuadroLegado, MudancaDeNumeroComAUltimaEm100)
 {
     nfLegadaGravada(901, 100);
     Define_Autorizacao_Tecnica([](const QString&) { return false; });
-    EXPECT_FALSE(Altera_Numero_NF_Legado(nota)); // the technician lock comes first, nothing typed
+    EXPECT_FALSE(Pede_Novo_Numero_NF(nota)); // the technician lock comes first, nothing typed
     EXPECT_TRUE(mensagens().registros().isEmpty());
 
     // 101 follows the last one: taken and stored as the sequence without a question.
