@@ -38,6 +38,19 @@ inline qint64 leituraNua(const relatorios::ConsultaRelatorio& consulta, int* lin
     return relogio.nsecsElapsed();
 }
 
+// The bare statements of an output that reads several, one after the other; `linhas` gets their rows together.
+inline qint64 leiturasNuas(const QList<relatorios::ConsultaRelatorio>& consultas, int* linhas)
+{
+    qint64 tempo = 0;
+    *linhas = 0;
+    for (const relatorios::ConsultaRelatorio& consulta : consultas) {
+        int daConsulta = 0;
+        tempo += leituraNua(consulta, &daConsulta);
+        *linhas += daConsulta;
+    }
+    return tempo;
+}
+
 // Times in nanoseconds: for the data step and the bare read the best round (the machine may be busy with other
 // work), for the layout and the PDF the mean.
 struct TemposRelatorio {

@@ -3,6 +3,7 @@
 // bare SELECTs of the same statements read with QSqlQuery, then the layout and the PDF.
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/relatorios_gerenciais_bench
 #include "BancoBench.h"
+#include "RelatorioBench.h"
 #include "TamanhoBench.h"
 #include "reports/frame/forms/CatalogoLayouts.h"
 #include "reports/management/BalanceteGerencial.h"
@@ -14,7 +15,6 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <functional>
@@ -98,29 +98,6 @@ void povoar()
     db.commit();
 }
 
-// The bare statements: every row and column read with QSqlQuery.
-qint64 nuas(const QList<ConsultaRelatorio>& consultas, int* linhas)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    *linhas = 0;
-    for (const ConsultaRelatorio& consulta : consultas) {
-        QSqlQuery q(banco());
-        q.setForwardOnly(true);
-        q.prepare(consulta.sql);
-        for (const QVariant& v : consulta.valores)
-            q.addBindValue(v);
-        q.exec();
-        const int colunas = q.record().count();
-        while (q.next()) {
-            for (int c = 0; c < colunas; ++c)
-                q.value(c);
-            ++*linhas;
-        }
-    }
-    return relogio.nsecsElapsed();
-}
-
 struct TemposGerenciais {
     qint64 dados = 0, nu = 0, layout = 0, pdf = 0;
     int linhasNu = 0, paginas = 0;
@@ -131,14 +108,15 @@ TemposGerenciais mede(const QList<ConsultaRelatorio>& consultas, const std::func
     const QString& pdf)
 {
     TemposGerenciais t;
-    nuas(consultas, &t.linhasNu); // once unmeasured, so that neither side pays for the first read of the pages
+    // Once unmeasured, so that neither side pays for the first read of the pages.
+    bench::leiturasNuas(consultas, &t.linhasNu);
     for (int r = 0; r < kRodadas; ++r) {
         QElapsedTimer relogio;
         relogio.start();
         qint64 dados = 0;
         const RelatorioBandas relatorio = le(&dados);
         t.dados += dados;
-        t.nu += nuas(consultas, &t.linhasNu);
+        t.nu += bench::leiturasNuas(consultas, &t.linhasNu);
         relogio.restart();
         t.paginas = int(Paginas_Relatorio(relatorio).size());
         t.layout += relogio.nsecsElapsed();

@@ -3,6 +3,7 @@
 // refresh (read, merge, audit line) against the bare SELECTs of its statements read with QSqlQuery; then the price
 // list's layout, PDF and text pages. Run by hand: QT_QPA_PLATFORM=offscreen build/bench/relatorios_produtos_bench
 #include "BancoBench.h"
+#include "RelatorioBench.h"
 #include "TamanhoBench.h"
 #include "reports/frame/EmissaoRelatorio.h"
 #include "reports/frame/forms/CatalogoLayouts.h"
@@ -17,7 +18,6 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -94,28 +94,6 @@ void povoar()
     db.commit();
 }
 
-// The bare statements: every row and column read with QSqlQuery.
-qint64 nuas(const QList<ConsultaRelatorio>& consultas, int* linhas)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    for (const ConsultaRelatorio& consulta : consultas) {
-        QSqlQuery q(banco());
-        q.setForwardOnly(true);
-        q.prepare(consulta.sql);
-        for (const QVariant& v : consulta.valores)
-            q.addBindValue(v);
-        q.exec();
-        const int colunas = q.record().count();
-        while (q.next()) {
-            for (int c = 0; c < colunas; ++c)
-                q.value(c);
-            ++*linhas;
-        }
-    }
-    return relogio.nsecsElapsed();
-}
-
 void compara(const char* nome, qint64 nossa, int linhas, qint64 nua, int linhasNuas)
 {
     QTextStream(stdout) << bench::linhaComparacao(
@@ -133,7 +111,7 @@ void medeAnalitico()
 {
     // Once unmeasured, so that neither side pays for the first read of the pages.
     int descarte = 0;
-    nuas(*Consultas_Giro_Analitico(analitico(0)), &descarte);
+    bench::leiturasNuas(*Consultas_Giro_Analitico(analitico(0)), &descarte);
     qint64 nossa = 0, nua = 0;
     int linhas = 0, linhasNuas = 0;
     for (int r = 0; r < kRodadas; ++r)
@@ -143,7 +121,9 @@ void medeAnalitico()
             const auto giro = AtualizaGiroDetalhado(analitico(p));
             nossa += relogio.nsecsElapsed();
             linhas += giro ? int(giro->size()) : 0;
-            nua += nuas(*Consultas_Giro_Analitico(analitico(p)), &linhasNuas);
+            int daRodada = 0;
+            nua += bench::leiturasNuas(*Consultas_Giro_Analitico(analitico(p)), &daRodada);
+            linhasNuas += daRodada;
         }
     compara("giro analítico detalhado", nossa, linhas, nua, linhasNuas);
     // What the bare statements do not do: the audit line each output writes in a unit of work of its own.
@@ -165,7 +145,7 @@ void medeSintetico()
     f.filialInicial = f.filialFinal = QStringLiteral("1");
     const QList<ConsultaRelatorio> consultas = *Consultas_Giro_Sintetico(f);
     int descarte = 0;
-    nuas(consultas, &descarte);
+    bench::leiturasNuas(consultas, &descarte);
     qint64 nossa = 0, nua = 0;
     int linhas = 0, linhasNuas = 0;
     for (int r = 0; r < kRodadas; ++r) {
@@ -174,7 +154,9 @@ void medeSintetico()
         const auto giro = AtualizaGiroSintetico(f);
         nossa += relogio.nsecsElapsed();
         linhas += giro ? giro->quantidade() : 0;
-        nua += nuas(consultas, &linhasNuas);
+        int daRodada = 0;
+        nua += bench::leiturasNuas(consultas, &daRodada);
+        linhasNuas += daRodada;
     }
     compara("giro sintético (produtos x linhas de itens)", nossa, linhas, nua, linhasNuas);
 }
@@ -184,7 +166,7 @@ void medeLista(const QString& pasta)
     FiltroListaPrecos f;
     const QList<ConsultaRelatorio> consultas { *Consulta_Lista_Precos(f, 1) };
     int descarte = 0;
-    nuas(consultas, &descarte);
+    bench::leiturasNuas(consultas, &descarte);
     qint64 nossa = 0, nua = 0, layout = 0, pdf = 0, texto = 0;
     int linhas = 0, linhasNuas = 0, paginasTexto = 0;
     for (int r = 0; r < kRodadas; ++r) {
@@ -195,7 +177,9 @@ void medeLista(const QString& pasta)
         if (!bench::confere(lista.has_value(), QStringLiteral("lista de preços")))
             return;
         linhas += lista->quantidade();
-        nua += nuas(consultas, &linhasNuas);
+        int daRodada = 0;
+        nua += bench::leiturasNuas(consultas, &daRodada);
+        linhasNuas += daRodada;
         DadosLayout dados;
         dados.linhas = &*lista;
         relogio.restart();

@@ -4,6 +4,7 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/relatorios_receber_bench
 #include "BancoBench.h"
 #include "MedicaoBench.h"
+#include "RelatorioBench.h"
 #include "TamanhoBench.h"
 #include "reports/finance/DuplicatasReceber.h"
 #include "reports/finance/DuplicatasReceberTexto.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTextStream>
 
 #include <algorithm>
@@ -91,25 +91,6 @@ double msDeCpuDesde(std::clock_t inicio)
 {
     return double(std::clock() - inicio) * 1000.0 / CLOCKS_PER_SEC;
 }
-
-// The bare statement: every row and column read with QSqlQuery.
-int lerNuaReceber(const ConsultaRelatorio& consulta)
-{
-    QSqlQuery q(banco());
-    q.setForwardOnly(true);
-    q.prepare(consulta.sql);
-    for (const QVariant& v : consulta.valores)
-        q.addBindValue(v);
-    q.exec();
-    const int colunas = q.record().count();
-    int linhas = 0;
-    while (q.next()) {
-        for (int c = 0; c < colunas; ++c)
-            q.value(c);
-        ++linhas;
-    }
-    return linhas;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -137,7 +118,8 @@ int main(int argc, char** argv)
 
     // Each read once unmeasured (neither side pays for the first read of the pages), then the two in turn round
     // by round, so a burst of load on this machine falls on both.
-    int linhasNua = lerNuaReceber(*consulta);
+    int linhasNua = 0;
+    bench::leituraNua(*consulta, &linhasNua);
     LinhasRelatorio linhas;
     // The first read of the rows in this process: the row store's memory is fresh (a report opened once).
     const double primeira = bench::medianaMs(1, [&] { linhas = Le_Linhas(*consulta); });
@@ -151,7 +133,7 @@ int main(int argc, char** argv)
         temposDados.push_back(bench::medianaMs(1, [&] { linhas = Le_Linhas(*consulta); }));
         cpuDados.push_back(msDeCpuDesde(cpu));
         cpu = std::clock();
-        temposNua.push_back(bench::medianaMs(1, [&] { linhasNua = lerNuaReceber(*consulta); }));
+        temposNua.push_back(bench::medianaMs(1, [&] { bench::leituraNua(*consulta, &linhasNua); }));
         cpuNua.push_back(msDeCpuDesde(cpu));
     }
     const double dados = bench::mediana(temposDados);

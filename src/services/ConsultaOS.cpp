@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "services/FechaOS.h"
 #include "shared/config/Configuracao.h"
+#include "shared/consultas/BuscaConsulta.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
@@ -26,15 +27,6 @@ const QString kBaseConsultaOS = QStringLiteral(
     "from VEN_BASIC VB left join CLIENTES C on C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE "
     "left join VEN_ORCA VO on VO.CHAVE_TABELA = VB.CHAVE_TABELA "
     "where VB.TIPO_DOC in ('OS', 'OSO') and VB.CHAVE_TABELA is not null");
-
-// A typed text taken literally inside LIKE.
-QString literalLike(QString texto)
-{
-    texto.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    texto.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    texto.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return texto;
-}
 
 bool temLetra(const QString& texto)
 {
@@ -74,7 +66,7 @@ QList<LinhaConsultaOS> Consulta_OS(const FiltroConsultaOS& filtro)
     }
     if (!filtro.generica.isEmpty()) {
         sql += QStringLiteral(" and VO.PESQUISA1 like ? escape '\\'");
-        valores << QStringLiteral("%") + literalLike(filtro.generica) + QStringLiteral("%");
+        valores << QStringLiteral("%") + Escapa_Like(filtro.generica) + QStringLiteral("%");
     }
     sql += QStringLiteral(" order by VB.TIPO_DOC, 3, VB.DATA_EMISSAO");
     QList<LinhaConsultaOS> linhas;

@@ -3,19 +3,13 @@
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
+#include "shared/texto/Texto.h"
 
-#include <QRegularExpression>
 #include <QSettings>
 
 namespace pellurix {
 
 namespace {
-QString soDigitos(QString texto)
-{
-    texto.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    return texto;
-}
-
 QString lerRestricao(const char* chave)
 {
     const QSettings arquivo(Arquivo_Restricoes_OS(), QSettings::IniFormat);
@@ -31,11 +25,11 @@ QString Arquivo_Restricoes_OS()
 
 bool Permite_Excluir_OS()
 {
-    const QString cnpj = soDigitos(Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), false));
+    const QString cnpj = Somente_Digitos(Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), false));
     if (cnpj.isEmpty())
         return true;
     for (const QString& listado : lerRestricao("Excluir/CNPJs").split(QLatin1Char(',')))
-        if (soDigitos(listado) == cnpj)
+        if (Somente_Digitos(listado) == cnpj)
             return false;
     return true;
 }

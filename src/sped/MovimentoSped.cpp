@@ -1,6 +1,5 @@
 #include "sped/MovimentoSped.h"
 
-#include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/texto/Texto.h"
@@ -27,31 +26,6 @@ Decimal numero(const QSqlQuery& q, int coluna)
 std::optional<Decimal> numeroOuNada(const QSqlQuery& q, int coluna)
 {
     return q.isNull(coluna) ? std::nullopt : std::optional<Decimal>(decimalDoCampo(q, coluna));
-}
-
-// The documents of the period and branch (and the test number), as a WHERE over "CB" or "VB".
-Condicao filtroCompras(const PeriodoSped& p)
-{
-    Condicao c(QStringLiteral(" WHERE CB.DATA BETWEEN ? AND ? AND CB.FILIAL = ?"), { p.inicio, p.fim, p.filial });
-    if (!p.nfTesteCompra.trimmed().isEmpty()) {
-        c.sql += QStringLiteral(" AND CB.NUMERO_DOC = ?");
-        c.valores.append(p.nfTesteCompra.trimmed());
-    }
-    return c;
-}
-
-Condicao filtroVendas(const PeriodoSped& p)
-{
-    Condicao c(QStringLiteral(" WHERE VB.TIPO_DOC = 'NF' AND VB.DATA_EMISSAO BETWEEN ? AND ? AND VB.FILIAL = ?"),
-        { p.inicio, p.fim, p.filial });
-    const QString teste = p.nfTesteVenda.trimmed();
-    if (!teste.isEmpty()) {
-        if (!Texto_So_Digitos(teste))
-            throw Erro(QStringLiteral("O número de NF de venda para teste (%1) deve ter só dígitos.").arg(teste));
-        c.sql += QStringLiteral(" AND VB.NR_NF = ?");
-        c.valores.append(teste.toLongLong());
-    }
-    return c;
 }
 
 // The products the items name, read a batch of codes at a time.

@@ -1,6 +1,5 @@
 #include "sped/Participantes.h"
 
-#include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -53,19 +52,11 @@ void confereCidade(const Participante& p)
 
 QList<Participante> SpedFisc_CriaTab_R0150_Particip_Clien(const PeriodoSped& periodo)
 {
-    QString sql = QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT DISTINCT VB.CODIGO_CLIENTE, C.NOME, C.CGC_CPF, C.INSC_EST_RG, C.CODIGO_CIDADE, C.ENDERECO, C.NUMERO, "
-        "C.BAIRRO FROM VEN_BASIC VB LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE "
-        "WHERE VB.TIPO_DOC = 'NF' AND VB.FILIAL = ? AND VB.DATA_EMISSAO BETWEEN ? AND ?");
-    QVariantList valores { periodo.filial, periodo.inicio, periodo.fim };
-    const QString teste = periodo.nfTesteVenda.trimmed();
-    if (!teste.isEmpty()) {
-        if (!Texto_So_Digitos(teste))
-            throw Erro(QStringLiteral("O número de NF de venda para teste (%1) deve ter só dígitos.").arg(teste));
-        sql += QStringLiteral(" AND VB.NR_NF = ?");
-        valores.append(teste.toLongLong());
-    }
-    QSqlQuery q = Executa_Select(sql + QStringLiteral(" ORDER BY VB.CODIGO_CLIENTE"), valores);
+        "C.BAIRRO FROM VEN_BASIC VB LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE");
+    const Condicao filtro = filtroVendas(periodo);
+    QSqlQuery q = Executa_Select(sql + filtro.sql + QStringLiteral(" ORDER BY VB.CODIGO_CLIENTE"), filtro.valores);
     QList<Participante> clientes;
     while (q.next()) {
         Participante p;
@@ -89,16 +80,13 @@ QList<Participante> SpedFisc_CriaTab_R0150_Particip_Clien(const PeriodoSped& per
 
 QList<Participante> SpedFisc_CriaTab_R0150_Particip_Forn(const PeriodoSped& periodo)
 {
-    QString sql = QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT DISTINCT CB.CODIGO_FORNECEDOR, F.NOME, F.CGC_CPF, F.INSC_ESTADUAL_RG, F.CODIGO_CIDADE, F.ENDERECO, "
-        "F.BAIRRO FROM COM_BASIC CB LEFT JOIN FORNECE F ON F.CODIGO = CB.CODIGO_FORNECEDOR "
-        "WHERE CB.FILIAL = ? AND CB.CODIGO_FORNECEDOR <> 1 AND CB.DATA BETWEEN ? AND ?");
-    QVariantList valores { periodo.filial, periodo.inicio, periodo.fim };
-    if (!periodo.nfTesteCompra.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND CB.NUMERO_DOC = ?");
-        valores.append(periodo.nfTesteCompra.trimmed());
-    }
-    QSqlQuery q = Executa_Select(sql + QStringLiteral(" ORDER BY CB.CODIGO_FORNECEDOR"), valores);
+        "F.BAIRRO FROM COM_BASIC CB LEFT JOIN FORNECE F ON F.CODIGO = CB.CODIGO_FORNECEDOR");
+    const Condicao filtro = filtroCompras(periodo);
+    QSqlQuery q = Executa_Select(
+        sql + filtro.sql + QStringLiteral(" AND CB.CODIGO_FORNECEDOR <> 1 ORDER BY CB.CODIGO_FORNECEDOR"),
+        filtro.valores);
     QList<Participante> fornecedores;
     while (q.next()) {
         Participante p;

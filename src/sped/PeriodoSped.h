@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/data/ValoresSql.h"
+
 #include <QDate>
 #include <QString>
 
@@ -14,5 +16,11 @@ struct PeriodoSped {
     QString nfTesteVenda;
     QString nfTesteCompra;
 };
+
+// The documents of the period and branch (and the test number), as a WHERE over "CB" (COM_BASIC) or "VB"
+// (VEN_BASIC NF); every table of the file reads the same documents. The sales one raises Erro for a test
+// number that is not all digits.
+Condicao filtroCompras(const PeriodoSped& p);
+Condicao filtroVendas(const PeriodoSped& p);
 
 } // namespace pellurix::sped

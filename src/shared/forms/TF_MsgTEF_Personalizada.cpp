@@ -3,13 +3,14 @@
 #include "platform/ui/TeclasVirtuais.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
-#include "shared/mensagens/PreparoMensagem.h"
-#include "shared/numeros/Numeros.h"
 #include "shared/forms/AplicaAparencia.h"
 #include "shared/forms/CorVcl.h"
+#include "shared/forms/FontePixels.h"
 #include "shared/forms/Imagens.h"
 #include "shared/forms/PainelBotao.h"
 #include "shared/forms/TF_Msg_MostraAndamento.h"
+#include "shared/mensagens/PreparoMensagem.h"
+#include "shared/numeros/Numeros.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QApplication>
@@ -49,14 +50,6 @@ QPointer<TF_MsgTEF_Personalizada>& caixaAtual()
 {
     static QPointer<TF_MsgTEF_Personalizada> caixa;
     return caixa;
-}
-
-QFont fontePx(const QString& familia, int pixels, bool negrito = false)
-{
-    QFont f(familia);
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
 }
 
 QLabel* rotulo(QWidget* pai, const QString& nome, const QFont& fonte, const QColor& cor = Qt::black)
@@ -155,7 +148,8 @@ TF_MsgTEF_Personalizada::TF_MsgTEF_Personalizada(QWidget* pai)
     Image1->setGeometry(9, 9, 75, 72);
     Image1->setAlignment(Qt::AlignCenter);
 
-    Panel_Titulo = rotulo(this, QStringLiteral("Panel_Titulo"), fontePx(QStringLiteral("Arial"), 23, true), marinho);
+    Panel_Titulo
+        = rotulo(this, QStringLiteral("Panel_Titulo"), fontePixels(QStringLiteral("Arial"), 23, true), marinho);
     Panel_Titulo->setGeometry(91, 27, 856, 30);
     Panel_Titulo->setAlignment(Qt::AlignCenter);
     Panel_Titulo->setAutoFillBackground(true);
@@ -163,7 +157,7 @@ TF_MsgTEF_Personalizada::TF_MsgTEF_Personalizada(QWidget* pai)
     pt.setColor(QPalette::Window, corTituloAtivo);
     Panel_Titulo->setPalette(pt);
 
-    lbVersao = rotulo(this, QStringLiteral("lbVersao"), fontePx(QStringLiteral("Arial"), 11, true), marinho);
+    lbVersao = rotulo(this, QStringLiteral("lbVersao"), fontePixels(QStringLiteral("Arial"), 11, true), marinho);
     lbVersao->move(863, 70);
 
     C_Mensagem_Usuario_Personalizada = new QPlainTextEdit(this);
@@ -176,7 +170,7 @@ TF_MsgTEF_Personalizada::TF_MsgTEF_Personalizada(QWidget* pai)
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    memo->setFont(fontePx(QStringLiteral("Courier New"), 19, true));
+    memo->setFont(fontePixels(QStringLiteral("Courier New"), 19, true));
     memo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPalette pm = memo->palette();
     pm.setColor(QPalette::Base, corMemo);
@@ -189,7 +183,7 @@ TF_MsgTEF_Personalizada::TF_MsgTEF_Personalizada(QWidget* pai)
     Separador->setFrameShadow(QFrame::Sunken);
     Separador->setGeometry(8, 390, 954, 2);
 
-    QFont fonteDetalhes = fontePx(QStringLiteral("Arial"), 13, true);
+    QFont fonteDetalhes = fontePixels(QStringLiteral("Arial"), 13, true);
     fonteDetalhes.setUnderline(true);
     lbDetalhes = rotulo(this, QStringLiteral("lbDetalhes"), fonteDetalhes, QColor(0, 0, 255));
     lbDetalhes->setText(QStringLiteral("Ver Detalhes"));
@@ -198,7 +192,7 @@ TF_MsgTEF_Personalizada::TF_MsgTEF_Personalizada(QWidget* pai)
     lbDetalhes->setCursor(Qt::PointingHandCursor);
     lbDetalhes->hide();
 
-    const QFont fonteBotao = fontePx(QStringLiteral("Arial"), 19, true);
+    const QFont fonteBotao = fontePixels(QStringLiteral("Arial"), 19, true);
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("Botao_%1").arg(i));
@@ -220,14 +214,14 @@ TF_MsgTEF_Personalizada::TF_MsgTEF_Personalizada(QWidget* pai)
         p->hide();
         pBotao[size_t(i)] = p;
 
-        auto* atalho = rotulo(p, QStringLiteral("lblAtalho%1").arg(i), fontePx(QStringLiteral("Arial"), 11));
+        auto* atalho = rotulo(p, QStringLiteral("lblAtalho%1").arg(i), fontePixels(QStringLiteral("Arial"), 11));
         atalho->setGeometry(larguraBotao - 49 - 4, alturaBotao - 14 - 3, 49, 14);
         atalho->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         atalho->setAttribute(Qt::WA_TransparentForMouseEvents);
         atalho->hide();
         lblAtalho[size_t(i)] = atalho;
 
-        auto* hint = rotulo(this, QStringLiteral("lbHint%1").arg(i), fontePx(QStringLiteral("Arial"), 11));
+        auto* hint = rotulo(this, QStringLiteral("lbHint%1").arg(i), fontePixels(QStringLiteral("Arial"), 11));
         hint->setGeometry(esquerdaPainel[size_t(i)], 482, larguraBotao, 25);
         hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         hint->setWordWrap(true);
@@ -237,7 +231,7 @@ TF_MsgTEF_Personalizada::TF_MsgTEF_Personalizada(QWidget* pai)
     Botao[0]->hide();
     Botao[3]->hide();
 
-    LB_SIM_NAO = rotulo(this, QStringLiteral("LB_SIM_NAO"), fontePx(QStringLiteral("Arial"), 16, true), marinho);
+    LB_SIM_NAO = rotulo(this, QStringLiteral("LB_SIM_NAO"), fontePixels(QStringLiteral("Arial"), 16, true), marinho);
     LB_SIM_NAO->setGeometry(104, 480, 755, 20);
     LB_SIM_NAO->setAlignment(Qt::AlignCenter);
     LB_SIM_NAO->hide();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/TeclasVirtuais.h"
 #include "shared/forms/AplicaAparencia.h"
+#include "shared/forms/FontePixels.h"
 #include "shared/forms/PainelBotao.h"
 
 #include <QGuiApplication>
@@ -11,16 +12,6 @@
 #include <QScreen>
 
 namespace pellurix {
-
-namespace {
-QFont fontePxMsgMostraAndamento(const QString& familia, int pixels, bool negrito = false)
-{
-    QFont f(familia);
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
-}
-} // namespace
 
 TF_Msg_MostraAndamento::TF_Msg_MostraAndamento(QWidget* pai)
     : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
@@ -33,7 +24,7 @@ TF_Msg_MostraAndamento::TF_Msg_MostraAndamento(QWidget* pai)
     Panel_Titulo->setObjectName(QStringLiteral("Panel_Titulo"));
     Panel_Titulo->setGeometry(8, 8, 1163, 44);
     Panel_Titulo->setAlignment(Qt::AlignCenter);
-    Panel_Titulo->setFont(fontePxMsgMostraAndamento(QStringLiteral("Arial"), 28, true));
+    Panel_Titulo->setFont(fontePixels(QStringLiteral("Arial"), 28, true));
     Panel_Titulo->setFrameStyle(QFrame::Panel | QFrame::Raised);
     QPalette pt = Panel_Titulo->palette();
     pt.setColor(QPalette::WindowText, marinho);
@@ -43,7 +34,7 @@ TF_Msg_MostraAndamento::TF_Msg_MostraAndamento(QWidget* pai)
     Panel_SubTitulo->setObjectName(QStringLiteral("Panel_SubTitulo"));
     Panel_SubTitulo->setGeometry(8, 56, 1163, 26);
     Panel_SubTitulo->setAlignment(Qt::AlignCenter);
-    Panel_SubTitulo->setFont(fontePxMsgMostraAndamento(QStringLiteral("Arial"), 14, true));
+    Panel_SubTitulo->setFont(fontePixels(QStringLiteral("Arial"), 14, true));
     Panel_SubTitulo->setText(QStringLiteral("Você pode selecionar o texto abaixo, copiar (Ctrl+C) e colar dentro de um "
                                             "email com destino ao suporte técnico"));
 
@@ -54,7 +45,7 @@ TF_Msg_MostraAndamento::TF_Msg_MostraAndamento(QWidget* pai)
     memo->setReadOnly(true);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo->setFont(fontePxMsgMostraAndamento(QStringLiteral("Courier New"), 15));
+    memo->setFont(fontePixels(QStringLiteral("Courier New"), 15));
     QPalette pm = memo->palette();
     pm.setColor(QPalette::Base, QColor(230, 230, 255));
     memo->setPalette(pm);
@@ -63,7 +54,7 @@ TF_Msg_MostraAndamento::TF_Msg_MostraAndamento(QWidget* pai)
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setGeometry(440, 378, 300, 50);
     BtnOK->definirCaption(QStringLiteral("&OK    (F12 / ENTER / ESC)"));
-    BtnOK->rotulo()->setFont(fontePxMsgMostraAndamento(QStringLiteral("Arial"), 16, true));
+    BtnOK->rotulo()->setFont(fontePixels(QStringLiteral("Arial"), 16, true));
     connect(BtnOK, &PainelBotao::clicado, this, &QDialog::accept);
 
     installEventFilter(this);

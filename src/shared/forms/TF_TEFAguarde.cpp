@@ -3,11 +3,12 @@
 #include "platform/ui/CursorTela.h"
 #include "platform/ui/TeclasVirtuais.h"
 #include "shared/core/Sessao.h"
-#include "shared/mensagens/ExibeMsg.h"
 #include "shared/forms/AplicaAparencia.h"
 #include "shared/forms/CorVcl.h"
+#include "shared/forms/FontePixels.h"
 #include "shared/forms/PainelBotao.h"
 #include "shared/mensagens/EstadoInterface.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -26,14 +27,6 @@ const QColor azul(0, 0, 255);
 const QColor corFundoTEFAguarde(230, 230, 255);
 constexpr int alturaBase = 138;
 constexpr int alturaPainelMensagem = 56;
-
-QFont fontePxTEFAguarde(const QString& familia, int pixels, bool negrito = false)
-{
-    QFont f(familia);
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
-}
 
 void colorir(QWidget* w, QPalette::ColorRole papel, const QColor& cor)
 {
@@ -88,25 +81,26 @@ TF_TEFAguarde::TF_TEFAguarde(QWidget* pai)
 {
     prepararJanela(this, QStringLiteral("F_TEFAguarde"), 993, alturaBase);
 
-    Panel1 = painel(this, QStringLiteral("Panel1"), fontePxTEFAguarde(QStringLiteral("Arial"), 45, true), marinhoTEFAguarde);
+    Panel1 = painel(this, QStringLiteral("Panel1"), fontePixels(QStringLiteral("Arial"), 45, true), marinhoTEFAguarde);
     Panel1->setText(QStringLiteral("Aguarde..."));
     Panel1->setGeometry(4, 4, 985, 66);
 
     bMinimizar = new QPushButton(QStringLiteral("Minimizar"), Panel1);
     bMinimizar->setObjectName(QStringLiteral("bMinimizar"));
-    bMinimizar->setFont(fontePxTEFAguarde(QStringLiteral("Arial"), 15, true));
+    bMinimizar->setFont(fontePixels(QStringLiteral("Arial"), 15, true));
     bMinimizar->setGeometry(740, 17, 110, 32);
     bMinimizar->hide();
     connect(bMinimizar, &QPushButton::clicked, this, &TF_TEFAguarde::bMinimizarClick);
 
     bCancelar = new QPushButton(QStringLiteral("Cancelar"), Panel1);
     bCancelar->setObjectName(QStringLiteral("bCancelar"));
-    bCancelar->setFont(fontePxTEFAguarde(QStringLiteral("Arial"), 15, true));
+    bCancelar->setFont(fontePixels(QStringLiteral("Arial"), 15, true));
     bCancelar->setGeometry(860, 17, 110, 32);
     bCancelar->hide();
     connect(bCancelar, &QPushButton::clicked, this, &TF_TEFAguarde::bCancelarClick);
 
-    Painel_Mensagem = painel(this, QStringLiteral("Painel_Mensagem"), fontePxTEFAguarde(QStringLiteral("Arial"), 19, true), azul);
+    Painel_Mensagem
+        = painel(this, QStringLiteral("Painel_Mensagem"), fontePixels(QStringLiteral("Arial"), 19, true), azul);
     Painel_Mensagem->setGeometry(4, 72, 985, alturaPainelMensagem);
 
     lbTarefa = new QLabel(Painel_Mensagem);
@@ -118,7 +112,7 @@ TF_TEFAguarde::TF_TEFAguarde(QWidget* pai)
     memoDetalhes = new QPlainTextEdit(Painel_Mensagem);
     memoDetalhes->setObjectName(QStringLiteral("memoDetalhes"));
     memoDetalhes->setProperty("tag", 4958);
-    memoDetalhes->setFont(fontePxTEFAguarde(QStringLiteral("Arial"), 16));
+    memoDetalhes->setFont(fontePixels(QStringLiteral("Arial"), 16));
     memoDetalhes->setReadOnly(true);
     memoDetalhes->setFrameShape(QFrame::NoFrame);
     // Sized to its lines, so it never needs to scroll.
@@ -209,7 +203,8 @@ TF_TEFAguardeProgres::TF_TEFAguardeProgres(QWidget* pai)
 {
     prepararJanela(this, QStringLiteral("F_TEFAguardeProgres"), 1216, 226);
 
-    Panel1 = painel(this, QStringLiteral("Panel1"), fontePxTEFAguarde(QStringLiteral("Times New Roman"), 60, true), marinhoTEFAguarde);
+    Panel1 = painel(
+        this, QStringLiteral("Panel1"), fontePixels(QStringLiteral("Times New Roman"), 60, true), marinhoTEFAguarde);
     Panel1->setText(QStringLiteral("Aguarde..."));
     Panel1->setGeometry(4, 4, 1208, 86);
 
@@ -217,12 +212,12 @@ TF_TEFAguardeProgres::TF_TEFAguardeProgres(QWidget* pai)
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setFlat(true);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    SpeedButton1->setFont(fontePxTEFAguarde(QStringLiteral("Arial"), 16, true));
+    SpeedButton1->setFont(fontePixels(QStringLiteral("Arial"), 16, true));
     SpeedButton1->setGeometry(1060, 24, 130, 38);
     connect(SpeedButton1, &QPushButton::clicked, this, &TF_TEFAguardeProgres::SpeedButton1Click);
 
-    Painel_Mensagem
-        = painel(this, QStringLiteral("Painel_Mensagem"), fontePxTEFAguarde(QStringLiteral("Times New Roman"), 23, true), azul);
+    Painel_Mensagem = painel(
+        this, QStringLiteral("Painel_Mensagem"), fontePixels(QStringLiteral("Times New Roman"), 23, true), azul);
     Painel_Mensagem->setGeometry(4, 94, 1208, 76);
     Painel_Mensagem->setWordWrap(true);
 
@@ -271,12 +266,13 @@ TF_AguardeEncer::TF_AguardeEncer(QWidget* pai)
 {
     prepararJanela(this, QStringLiteral("F_AguardeEncer"), 1218, 164);
 
-    Panel1 = painel(this, QStringLiteral("Panel1"), fontePxTEFAguarde(QStringLiteral("Times New Roman"), 60, true), marinhoTEFAguarde);
+    Panel1 = painel(
+        this, QStringLiteral("Panel1"), fontePixels(QStringLiteral("Times New Roman"), 60, true), marinhoTEFAguarde);
     Panel1->setText(QStringLiteral("Aguarde ..."));
     Panel1->setGeometry(4, 4, 1210, 92);
 
-    Painel_Mensagem
-        = painel(this, QStringLiteral("Painel_Mensagem"), fontePxTEFAguarde(QStringLiteral("Times New Roman"), 23, true), azul);
+    Painel_Mensagem = painel(
+        this, QStringLiteral("Painel_Mensagem"), fontePixels(QStringLiteral("Times New Roman"), 23, true), azul);
     Painel_Mensagem->setText(QStringLiteral("Tarefa  ... "));
     Painel_Mensagem->setGeometry(4, 100, 1069, 59);
     Painel_Mensagem->setWordWrap(true);
@@ -285,7 +281,7 @@ TF_AguardeEncer::TF_AguardeEncer(QWidget* pai)
     BotaoEncerrar->setObjectName(QStringLiteral("BotaoEncerrar"));
     BotaoEncerrar->setGeometry(1078, 100, 135, 59);
     BotaoEncerrar->definirCaption(QStringLiteral("Encerrar"));
-    BotaoEncerrar->rotulo()->setFont(fontePxTEFAguarde(QStringLiteral("Times New Roman"), 23, true));
+    BotaoEncerrar->rotulo()->setFont(fontePixels(QStringLiteral("Times New Roman"), 23, true));
     connect(BotaoEncerrar, &PainelBotao::clicado, this, &TF_AguardeEncer::BotaoEncerrarClick);
 
     if (QScreen* tela = QGuiApplication::primaryScreen())
@@ -318,7 +314,8 @@ TF_Aguarde::TF_Aguarde(QWidget* pai)
     setAutoFillBackground(true);
     colorir(this, QPalette::Window, corFundoTEFAguarde);
     setCursor(Qt::WaitCursor);
-    auto* texto = painel(this, QStringLiteral("Panel1"), fontePxTEFAguarde(QStringLiteral("Times New Roman"), 49, true), marinhoTEFAguarde);
+    auto* texto = painel(
+        this, QStringLiteral("Panel1"), fontePixels(QStringLiteral("Times New Roman"), 49, true), marinhoTEFAguarde);
     texto->setText(QStringLiteral("Aguarde ..."));
     texto->setGeometry(0, 0, 307, 86);
     if (QScreen* tela = QGuiApplication::primaryScreen())
