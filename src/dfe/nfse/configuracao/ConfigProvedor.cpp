@@ -1,6 +1,6 @@
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
 
-#include "dfe/nfse/configuracao/IniMemoria.h"
+#include "dfe/core/componente/IniMemoria.h"
 
 namespace pellurix::dfe::nfse {
 

@@ -1,9 +1,9 @@
 #include "dfe/nfse/provedor/ProvedorBase.h"
 
+#include "dfe/core/componente/IniMemoria.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/texto/XmlDFe.h"
-#include "dfe/nfse/configuracao/IniMemoria.h"
 #include "dfe/nfse/conversao/Conversao.h"
 #include "dfe/nfse/escrita/NFSeWClass.h"
 #include "dfe/nfse/leitura/NFSeRClass.h"
