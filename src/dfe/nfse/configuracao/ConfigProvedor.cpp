@@ -49,6 +49,18 @@ const QString kHom = QStringLiteral("Hom");
 
 } // namespace
 
+QString ExtensaoDoFormato(TFormatoArq formato)
+{
+    switch (formato) {
+    case tfaJson:
+        return QStringLiteral(".json");
+    case tfaTxt:
+        return QStringLiteral(".txt");
+    default:
+        return QStringLiteral(".xml");
+    }
+}
+
 void TConfigWebServices::LoadUrlProducao(const TIniMemoria& ini, const QString& secao)
 {
     lerUrls(Producao, ini, secao, kPro);

@@ -199,6 +199,8 @@ struct TDfxNFSeXServicosDispobilizados {
 
 // Formats of the saved request, answer, envelope, RPS, NFS-e and event files.
 enum TFormatoArq : uint8_t { tfaXml, tfaJson, tfaTxt };
+// ".xml", ".json" or ".txt".
+QString ExtensaoDoFormato(TFormatoArq formato);
 
 class TConfigGeral {
 public:

@@ -31,24 +31,6 @@ QString elementoPrefixado(const QString& nome, const QString& conteudo, const QS
     return QStringLiteral("<%1%2>%3</%1%2>").arg(prefixo, nome, conteudo);
 }
 
-QString extensaoDoFormato(TFormatoArq formato)
-{
-    switch (formato) {
-    case tfaJson:
-        return QStringLiteral(".json");
-    case tfaTxt:
-        return QStringLiteral(".txt");
-    default:
-        return QStringLiteral(".xml");
-    }
-}
-
-QString semDeclaracao(const QString& texto)
-{
-    static const QRegularExpression declaracao(QStringLiteral("^\\s*<\\?xml[^>]*\\?>"));
-    return QString(texto).remove(declaracao);
-}
-
 // An existing file is replaced; an empty content leaves it as it is.
 void gravarArquivo(const QString& caminho, const QByteArray& conteudo)
 {
@@ -423,10 +405,10 @@ void TDfxNFSeXProvider::SalvarXmlRps(TNotaFiscal& nota)
     if (!ConfigComponente().Arquivos.Salvar)
         return;
     const TFormatoArq formato = m_geral.FormatoArqRps;
-    const QString extensao = extensaoDoFormato(formato);
+    const QString extensao = ExtensaoDoFormato(formato);
     QString texto = nota.XmlRps;
     if (formato != tfaXml)
-        texto = semDeclaracao(texto);
+        texto = semDeclaracaoInicialXml(texto);
     if (nota.NomeArqRps.isEmpty())
         nota.NomeArqRps = nota.NomeArqRpsPadrao();
     if (formato != tfaXml)
@@ -445,8 +427,8 @@ void TDfxNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota)
         return;
     const TFormatoArq formato = m_geral.FormatoArqNota;
     if (formato != tfaXml) {
-        nota.SetXmlNfse(semDeclaracao(nota.XmlNfse()));
-        nota.NomeArq.replace(QStringLiteral(".xml"), extensaoDoFormato(formato));
+        nota.SetXmlNfse(semDeclaracaoInicialXml(nota.XmlNfse()));
+        nota.NomeArq.replace(QStringLiteral(".xml"), ExtensaoDoFormato(formato));
     }
     Componente().Gravar(nota.NomeArq, nota.XmlNfse(), {}, formato == tfaXml);
 }
@@ -458,8 +440,8 @@ void TDfxNFSeXProvider::SalvarXmlEvento(const QString& nome, const QString& cont
     const QString pasta
         = PastaEmitente([this](const QString& c, const QString& ie) { return Componente().GetPathEvento(c, ie); });
     const TFormatoArq formato = m_geral.FormatoArqEvento;
-    const QString texto = formato == tfaXml ? conteudo : semDeclaracao(conteudo);
-    gravarArquivo(comSeparador(pasta) + NomeArquivoSeguro(nome) + extensaoDoFormato(formato), texto.toUtf8());
+    const QString texto = formato == tfaXml ? conteudo : semDeclaracaoInicialXml(conteudo);
+    gravarArquivo(comSeparador(pasta) + NomeArquivoSeguro(nome) + ExtensaoDoFormato(formato), texto.toUtf8());
 }
 
 void TDfxNFSeXProvider::SalvarPdfNfse(const QString& nome, const QByteArray& conteudo)
