@@ -59,36 +59,8 @@ void TDfxDFe::LerParamsIniServicos(bool apenasUmaVez)
     TWebServicesConf& ws = m_configuracoes->WebServices();
     if (ws.Params.isEmpty())
         ws.LoadParams();
-    m_servicos.clear();
-    QString atual;
-    for (QString linha : ws.Params.split(QLatin1Char('\n'))) {
-        linha = linha.trimmed();
-        if (linha.isEmpty() || linha.startsWith(QLatin1Char(';')))
-            continue;
-        if (linha.startsWith(QLatin1Char('[')) && linha.endsWith(QLatin1Char(']'))) {
-            atual = linha.mid(1, linha.size() - 2).trimmed().toUpper();
-            m_servicos[atual];
-            continue;
-        }
-        const qsizetype igual = linha.indexOf(QLatin1Char('='));
-        if (igual > 0 && !atual.isEmpty())
-            m_servicos[atual].append({ linha.left(igual).trimmed(), linha.mid(igual + 1).trimmed() });
-    }
+    m_servicos.Carregar(ws.Params);
     m_servicosLidos = true;
-}
-
-const TDfxDFe::SecaoIni* TDfxDFe::secao(const QString& nome) const
-{
-    const auto it = m_servicos.constFind(nome.toUpper());
-    return it == m_servicos.constEnd() ? nullptr : &*it;
-}
-
-QString TDfxDFe::valorSecao(const SecaoIni& s, const QString& chave) const
-{
-    for (const auto& [k, v] : s)
-        if (k.compare(chave, Qt::CaseInsensitive) == 0)
-            return v;
-    return {};
 }
 
 QString TDfxDFe::NomeServicoToNomeSchema(const QString&) const
@@ -121,16 +93,16 @@ double TDfxDFe::StrToVersaoDF(const QString& texto) const
 QString TDfxDFe::LerServicoSessao(const QString& nomeSecao, const QString& servico, double& versao)
 {
     LerParamsIniServicos(true);
-    const SecaoIni* s = secao(nomeSecao);
+    const TIniMemoria::Secao* s = m_servicos.FindSection(nomeSecao);
     if (!s)
         return {};
     const QString prefixo = servico.toUpper() + QLatin1Char('_');
     QString chave = prefixo + VersaoDFToStr(versao);
-    double achada = valorSecao(*s, chave).isEmpty() ? 0 : versao;
+    double achada = m_servicos.ReadString(nomeSecao, chave).isEmpty() ? 0 : versao;
     if (achada <= 0) {
         chave.clear();
         for (const auto& [k, v] : *s) {
-            if (!k.toUpper().startsWith(prefixo))
+            if (!k.startsWith(prefixo))
                 continue;
             const double vk = StrToVersaoDF(k.mid(prefixo.size()));
             if (vk > achada && vk <= versao) {
@@ -140,7 +112,7 @@ QString TDfxDFe::LerServicoSessao(const QString& nomeSecao, const QString& servi
         }
     }
     versao = achada;
-    return achada > 0 ? valorSecao(*s, chave) : valorSecao(*s, servico);
+    return m_servicos.ReadString(nomeSecao, achada > 0 ? chave : servico);
 }
 
 void TDfxDFe::LerServicoDeParams(const QString& modelo, const QString& uf, TdfxTipoAmbiente ambiente,
@@ -157,10 +129,9 @@ void TDfxDFe::LerServicoDeParams(const QString& modelo, const QString& uf, TdfxT
     const auto lerSecao = [&] {
         trabalho = versao;
         url = LerServicoSessao(nomeSecao, servico, trabalho);
-        const SecaoIni* s = secao(nomeSecao);
-        const QString w = LerServicoSessao(s ? valorSecao(*s, QStringLiteral("WSDL")) : QString(), servico, trabalho);
+        const QString w = LerServicoSessao(m_servicos.ReadString(nomeSecao, QStringLiteral("WSDL")), servico, trabalho);
         const QString a
-            = LerServicoSessao(s ? valorSecao(*s, QStringLiteral("SoapAction")) : QString(), servico, trabalho);
+            = LerServicoSessao(m_servicos.ReadString(nomeSecao, QStringLiteral("SoapAction")), servico, trabalho);
         if (wsdl)
             *wsdl = w;
         if (soapAction)
@@ -174,11 +145,10 @@ void TDfxDFe::LerServicoDeParams(const QString& modelo, const QString& uf, TdfxT
                 QStringLiteral("Redirecionamento circular detectado: Sessão \"%1\" no arquivo \"%2\"")
                     .arg(nomeSecao, recurso));
         visitadas += QLatin1Char(';') + nomeSecao;
-        const SecaoIni* s = secao(nomeSecao);
-        if (!s)
+        if (!m_servicos.SectionExists(nomeSecao))
             throw EDfxDFeException(
                 QStringLiteral("Sessão \"%1\", não encontrada no arquivo \"%2\"").arg(nomeSecao, recurso));
-        const QString usar = valorSecao(*s, QStringLiteral("Usar"));
+        const QString usar = m_servicos.ReadString(nomeSecao, QStringLiteral("Usar"));
         if (usar.isEmpty())
             throw EDfxDFeException(
                 QStringLiteral("URL para o serviço \"%1\" não encontrada na sessão \"%2\" no arquivo \"%3\"")

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "dfe/core/componente/IniMemoria.h"
 #include "dfe/core/tabelas/Enumerados.h"
 
 #include <QByteArray>
-#include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -82,14 +81,11 @@ public:
     void GerarException(const QString& mensagem, const std::exception* excecao = nullptr);
 
 private:
-    using SecaoIni = QList<std::pair<QString, QString>>;
-    const SecaoIni* secao(const QString& nome) const;
-    QString valorSecao(const SecaoIni& secao, const QString& chave) const;
     QString LerServicoSessao(const QString& secao, const QString& servico, double& versao);
 
     std::unique_ptr<TConfiguracoes> m_configuracoes;
     std::unique_ptr<TDFeSSL> m_ssl;
-    QMap<QString, SecaoIni> m_servicos; // section names upper-cased
+    TIniMemoria m_servicos;
     bool m_servicosLidos = false;
     QStringList m_schemas;
     QString m_pastaSchemas;

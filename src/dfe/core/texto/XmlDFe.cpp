@@ -125,6 +125,12 @@ QByteArray semDeclaracaoXml(const QByteArray& xml)
     return xml.left(inicio) + xml.mid(fim + 2);
 }
 
+QString semDeclaracaoInicialXml(const QString& xml)
+{
+    static const QRegularExpression declaracao(QStringLiteral("^\\s*<\\?xml[^>]*\\?>"));
+    return QString(xml).remove(declaracao);
+}
+
 QByteArray semQuebrasDeLinha(QByteArray xml)
 {
     xml.replace('\r', QByteArray());

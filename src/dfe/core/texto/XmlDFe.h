@@ -28,6 +28,8 @@ bool declaraUTF8(const QByteArray& xml);
 QByteArray declaracaoXml(const QByteArray& xml);
 // The text without its "<?xml ...?>" declaration.
 QByteArray semDeclaracaoXml(const QByteArray& xml);
+// The text without the declaration it opens with (and the blanks before it); one further in stays.
+QString semDeclaracaoInicialXml(const QString& xml);
 // CR and LF removed.
 QByteArray semQuebrasDeLinha(QByteArray xml);
 

@@ -1,10 +1,10 @@
 #include "dfe/nfse/componente/DfxNFSeX.h"
 
 #include "dfe/core/componente/ConfiguracaoDFe.h"
+#include "dfe/core/componente/IniMemoria.h"
 #include "dfe/core/texto/TextoXML.h"
 #include "dfe/nfse/componente/DANFSeNFSe.h"
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
-#include "dfe/nfse/configuracao/IniMemoria.h"
 #include "dfe/nfse/conversao/Conversao.h"
 #include "dfe/nfse/provedor/GerenciadorProvedores.h"
 #include "dfe/nfse/provedor/ProvedorNFSe.h"

@@ -1,6 +1,6 @@
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
 
-#include "dfe/nfse/configuracao/IniMemoria.h"
+#include "dfe/core/componente/IniMemoria.h"
 
 namespace pellurix::dfe::nfse {
 
@@ -48,6 +48,18 @@ const QString kPro = QStringLiteral("Pro");
 const QString kHom = QStringLiteral("Hom");
 
 } // namespace
+
+QString ExtensaoDoFormato(TFormatoArq formato)
+{
+    switch (formato) {
+    case tfaJson:
+        return QStringLiteral(".json");
+    case tfaTxt:
+        return QStringLiteral(".txt");
+    default:
+        return QStringLiteral(".xml");
+    }
+}
 
 void TConfigWebServices::LoadUrlProducao(const TIniMemoria& ini, const QString& secao)
 {

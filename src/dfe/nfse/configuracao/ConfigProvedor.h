@@ -5,12 +5,14 @@
 
 #include <QString>
 
+namespace pellurix::dfe {
+class TIniMemoria;
+}
+
 // What a provider object knows of its web service: the addresses of each environment, the names and
 // namespaces of its messages, the schemas, which messages are signed and its general switches. The
 // provider sets its defaults in code and completes them from the services INI (CarregarURL).
 namespace pellurix::dfe::nfse {
-
-class TIniMemoria;
 
 struct TWebserviceInfo {
     QString LinkURL; // template of the public consultation link
@@ -197,6 +199,8 @@ struct TDfxNFSeXServicosDispobilizados {
 
 // Formats of the saved request, answer, envelope, RPS, NFS-e and event files.
 enum TFormatoArq : uint8_t { tfaXml, tfaJson, tfaTxt };
+// ".xml", ".json" or ".txt".
+QString ExtensaoDoFormato(TFormatoArq formato);
 
 class TConfigGeral {
 public:

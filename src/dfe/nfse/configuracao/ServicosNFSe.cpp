@@ -33,4 +33,11 @@ QString TextoServicosNFSe(const QString& arquivo)
     return LerTextoArquivoNFSe(QStringLiteral(":/") + kArquivoServicosNFSe);
 }
 
+QString NomeMunicipioNFSe(const TIniMemoria* ini, int codigoIBGE, QString& uf)
+{
+    const QString secao = QString::number(codigoIBGE);
+    uf = ini ? ini->ReadString(secao, QStringLiteral("UF")) : QString();
+    return ini ? ini->ReadString(secao, QStringLiteral("Nome")) : QString();
+}
+
 } // namespace pellurix::dfe::nfse

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dfe/core/componente/IniMemoria.h"
+
 #include <QString>
 
 // The services parameters INI and the service table: shipped inside the program, replaced by a file.
@@ -14,5 +16,9 @@ QString LerTextoArquivoNFSe(const QString& arquivo);
 // else the one the program carries.
 QString TextoServicosNFSe();
 QString TextoServicosNFSe(const QString& arquivo);
+
+// The name and the state of the municipality from its section of the services INI; both empty
+// without the INI or the section.
+QString NomeMunicipioNFSe(const TIniMemoria* ini, int codigoIBGE, QString& uf);
 
 } // namespace pellurix::dfe::nfse

@@ -2,7 +2,7 @@
 
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
-#include "dfe/nfse/configuracao/IniMemoria.h"
+#include "dfe/nfse/configuracao/ServicosNFSe.h"
 #include "dfe/nfse/modelo/NFSe.h"
 #include "dfe/nfse/provedor/ProvedorNFSe.h"
 #include "shared/texto/Texto.h"

@@ -7,12 +7,15 @@
 #include <QStringList>
 #include <typeinfo>
 
+namespace pellurix::dfe {
+class TIniMemoria;
+}
+
 // The base of every NFS-e layout writer: the document and the provider's context, the writing options
 // from the provider's parameters, and the pieces every layout shares.
 namespace pellurix::dfe::nfse {
 
 class IDfxNFSeXProvider;
-class TIniMemoria;
 class TNFSe;
 struct TItemServicoCollectionItem;
 

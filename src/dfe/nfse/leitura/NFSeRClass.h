@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dfe/core/componente/IniMemoria.h"
 #include "dfe/core/xml/XmlWriter.h"
-#include "dfe/nfse/configuracao/IniMemoria.h"
 #include "dfe/nfse/conversao/Enumeracoes.h"
 #include "shared/core/Decimal.h"
 

@@ -1,6 +1,7 @@
 #include "dfe/nfse/provedor/ProvedorABRASFv2.h"
 
 #include "dfe/core/texto/DFeExcecao.h"
+#include "dfe/core/texto/XmlDFe.h"
 #include "dfe/core/xml/XmlDocument.h"
 #include "dfe/nfse/modelo/NFSe.h"
 #include "dfe/nfse/provedor/RetornoXmlNFSe.h"
@@ -166,7 +167,6 @@ void TDfxNFSeProviderABRASFv2::NaoOferecido()
 
 QString TDfxNFSeProviderABRASFv2::RpsParaMensagem(TNotaFiscal& nota, bool assinar, TNFSeWebserviceResponse& resposta)
 {
-    static const QRegularExpression declaracao(QStringLiteral("^\\s*<\\?xml[^>]*\\?>"));
     QString xml;
     QString alertas;
     GerarXml(nota.NFSe(), xml, alertas);
@@ -187,7 +187,7 @@ QString TDfxNFSeProviderABRASFv2::RpsParaMensagem(TNotaFiscal& nota, bool assina
     }
     nota.XmlRps = xml;
     SalvarXmlRps(nota);
-    return PrepararRpsParaLote(xml.remove(declaracao));
+    return PrepararRpsParaLote(semDeclaracaoInicialXml(xml));
 }
 
 void TDfxNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r)

@@ -1,9 +1,9 @@
 #include "dfe/nfse/provedor/ProvedorBase.h"
 
+#include "dfe/core/componente/IniMemoria.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/texto/XmlDFe.h"
-#include "dfe/nfse/configuracao/IniMemoria.h"
 #include "dfe/nfse/conversao/Conversao.h"
 #include "dfe/nfse/escrita/NFSeWClass.h"
 #include "dfe/nfse/leitura/NFSeRClass.h"
@@ -29,24 +29,6 @@ QString atributo(const QString& nome, const QString& valor)
 QString elementoPrefixado(const QString& nome, const QString& conteudo, const QString& prefixo)
 {
     return QStringLiteral("<%1%2>%3</%1%2>").arg(prefixo, nome, conteudo);
-}
-
-QString extensaoDoFormato(TFormatoArq formato)
-{
-    switch (formato) {
-    case tfaJson:
-        return QStringLiteral(".json");
-    case tfaTxt:
-        return QStringLiteral(".txt");
-    default:
-        return QStringLiteral(".xml");
-    }
-}
-
-QString semDeclaracao(const QString& texto)
-{
-    static const QRegularExpression declaracao(QStringLiteral("^\\s*<\\?xml[^>]*\\?>"));
-    return QString(texto).remove(declaracao);
 }
 
 // An existing file is replaced; an empty content leaves it as it is.
@@ -423,10 +405,10 @@ void TDfxNFSeXProvider::SalvarXmlRps(TNotaFiscal& nota)
     if (!ConfigComponente().Arquivos.Salvar)
         return;
     const TFormatoArq formato = m_geral.FormatoArqRps;
-    const QString extensao = extensaoDoFormato(formato);
+    const QString extensao = ExtensaoDoFormato(formato);
     QString texto = nota.XmlRps;
     if (formato != tfaXml)
-        texto = semDeclaracao(texto);
+        texto = semDeclaracaoInicialXml(texto);
     if (nota.NomeArqRps.isEmpty())
         nota.NomeArqRps = nota.NomeArqRpsPadrao();
     if (formato != tfaXml)
@@ -445,8 +427,8 @@ void TDfxNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota)
         return;
     const TFormatoArq formato = m_geral.FormatoArqNota;
     if (formato != tfaXml) {
-        nota.SetXmlNfse(semDeclaracao(nota.XmlNfse()));
-        nota.NomeArq.replace(QStringLiteral(".xml"), extensaoDoFormato(formato));
+        nota.SetXmlNfse(semDeclaracaoInicialXml(nota.XmlNfse()));
+        nota.NomeArq.replace(QStringLiteral(".xml"), ExtensaoDoFormato(formato));
     }
     Componente().Gravar(nota.NomeArq, nota.XmlNfse(), {}, formato == tfaXml);
 }
@@ -458,8 +440,8 @@ void TDfxNFSeXProvider::SalvarXmlEvento(const QString& nome, const QString& cont
     const QString pasta
         = PastaEmitente([this](const QString& c, const QString& ie) { return Componente().GetPathEvento(c, ie); });
     const TFormatoArq formato = m_geral.FormatoArqEvento;
-    const QString texto = formato == tfaXml ? conteudo : semDeclaracao(conteudo);
-    gravarArquivo(comSeparador(pasta) + NomeArquivoSeguro(nome) + extensaoDoFormato(formato), texto.toUtf8());
+    const QString texto = formato == tfaXml ? conteudo : semDeclaracaoInicialXml(conteudo);
+    gravarArquivo(comSeparador(pasta) + NomeArquivoSeguro(nome) + ExtensaoDoFormato(formato), texto.toUtf8());
 }
 
 void TDfxNFSeXProvider::SalvarPdfNfse(const QString& nome, const QByteArray& conteudo)

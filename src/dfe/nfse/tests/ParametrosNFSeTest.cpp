@@ -1,5 +1,5 @@
+#include "dfe/core/componente/IniMemoria.h"
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
-#include "dfe/nfse/configuracao/IniMemoria.h"
 #include "dfe/nfse/configuracao/ServicosNFSe.h"
 
 #include <QFile>

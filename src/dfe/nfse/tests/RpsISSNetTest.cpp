@@ -1,7 +1,7 @@
+#include "dfe/core/componente/IniMemoria.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/xml/XmlDocument.h"
-#include "dfe/nfse/configuracao/IniMemoria.h"
 #include "dfe/nfse/configuracao/ServicosNFSe.h"
 #include "dfe/nfse/escrita/NFSeW_ISSNet204.h"
 #include "dfe/nfse/leitura/NFSeR_ISSNet204.h"

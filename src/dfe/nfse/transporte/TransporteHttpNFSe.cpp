@@ -21,12 +21,6 @@ namespace {
 
 const QString kTranspDeclaracaoUtf8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
-QString transpSemDeclaracao(const QString& texto)
-{
-    static const QRegularExpression declaracao(QStringLiteral("^\\s*<\\?xml[^>]*\\?>"));
-    return QString(texto).remove(declaracao);
-}
-
 bool transpPareceXml(const QString& texto)
 {
     return texto.contains(QLatin1Char('<')) && texto.contains(QLatin1Char('>'));
@@ -43,19 +37,7 @@ QString transpNormalizarCodificacao(const QByteArray& bruto)
     if (!converter || !(bruto.contains('<') && bruto.contains('>')))
         return QString::fromUtf8(bruto);
     const QString texto = bruto.contains('\xC3') ? QString::fromUtf8(bruto) : QString::fromLatin1(bruto);
-    return kTranspDeclaracaoUtf8 + transpSemDeclaracao(texto);
-}
-
-QString transpExtensao(TFormatoArq formato)
-{
-    switch (formato) {
-    case tfaJson:
-        return QStringLiteral(".json");
-    case tfaTxt:
-        return QStringLiteral(".txt");
-    default:
-        return QStringLiteral(".xml");
-    }
+    return kTranspDeclaracaoUtf8 + semDeclaracaoInicialXml(texto);
 }
 
 } // namespace
@@ -452,12 +434,12 @@ QString TDfxNFSeXWebserviceHttp::PrefixoDosArquivos()
 void TDfxNFSeXWebserviceHttp::SalvarLog(const QString& sufixo, bool soap, TFormatoArq formato, const QString& conteudo)
 {
     const QString nome = PrefixoDosArquivos() + QLatin1Char('-') + sufixo + (soap ? QStringLiteral("-soap") : QString())
-        + transpExtensao(formato);
+        + ExtensaoDoFormato(formato);
     // Logs are read by people and kept: no password or key goes into them.
     QString texto = MascararCredenciaisNFSe(conteudo);
     if (formato == tfaXml) {
         if (!declaraUTF8(texto.left(50).toUtf8()))
-            texto = transpSemDeclaracao(texto);
+            texto = semDeclaracaoInicialXml(texto);
         m_componente.Gravar(nome, texto, PastaDosLogs(), true);
     } else {
         texto.remove(QStringLiteral("<-><->"));

@@ -1,8 +1,8 @@
-#include "dfe/nfse/configuracao/IniMemoria.h"
+#include "dfe/core/componente/IniMemoria.h"
 
 #include <QStringList>
 
-namespace pellurix::dfe::nfse {
+namespace pellurix::dfe {
 
 void TIniMemoria::Carregar(const QString& texto)
 {
@@ -29,10 +29,16 @@ bool TIniMemoria::SectionExists(const QString& secao) const
     return m_secoes.contains(secao.toUpper());
 }
 
-QString TIniMemoria::ReadString(const QString& secao, const QString& chave, const QString& padrao) const
+const TIniMemoria::Secao* TIniMemoria::FindSection(const QString& secao) const
 {
     const auto s = m_secoes.constFind(secao.toUpper());
-    if (s == m_secoes.cend())
+    return s == m_secoes.cend() ? nullptr : &*s;
+}
+
+QString TIniMemoria::ReadString(const QString& secao, const QString& chave, const QString& padrao) const
+{
+    const Secao* s = FindSection(secao);
+    if (!s)
         return padrao;
     const QString procurada = chave.toUpper();
     for (const auto& [nome, valor] : *s)
@@ -41,11 +47,4 @@ QString TIniMemoria::ReadString(const QString& secao, const QString& chave, cons
     return padrao;
 }
 
-QString NomeMunicipioNFSe(const TIniMemoria* ini, int codigoIBGE, QString& uf)
-{
-    const QString secao = QString::number(codigoIBGE);
-    uf = ini ? ini->ReadString(secao, QStringLiteral("UF")) : QString();
-    return ini ? ini->ReadString(secao, QStringLiteral("Nome")) : QString();
-}
-
-} // namespace pellurix::dfe::nfse
+} // namespace pellurix::dfe
