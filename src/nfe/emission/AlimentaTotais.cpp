@@ -230,9 +230,12 @@ void Alimenta_InfAdicionais(PreenchimentoNF& p)
                 r.nProc = parte;
                 r.indProc = Converte(StrToIndProc, QStringLiteral("0"));
             }
+        // The layout holds 20 characters in xCampo and 60 in xTexto: the legal reference goes whole to the
+        // tax authority's free text, so the NF-e passes its schema.
         TobsFiscoCollectionItem& o = nfe.InfAdic.obsFisco.Add();
-        o.xCampo = QStringLiteral("VENDA COM CHEQUE MORADIA");
-        o.xTexto = QStringLiteral(
+        o.xCampo = QStringLiteral("CHEQUE MORADIA");
+        o.xTexto = QStringLiteral("VENDA COM CHEQUE MORADIA");
+        nfe.InfAdic.infAdFisco = QStringLiteral(
             "Venda com Cheque Moradia, nos termos do disposto no inciso II do 5o do art. 11 do Anexo IX do RCTE");
     }
     nfe.InfAdic.infCpl = complementar.trimmed();

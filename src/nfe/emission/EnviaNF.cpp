@@ -144,18 +144,11 @@ void reagir(HospedeEmissaoNFe& h, Envio& e, const QString& filial)
         if (detalhe.isEmpty())
             Mensagem_Sefaz_Ini(status, detalhe);
         const QString fuso = Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_Fuso")).trimmed();
+        const PoliticaFamiliaNF& politica = h.envio.politica;
         if (fuso.isEmpty())
-            ExibeMsg(
-                t("Seu sistema está configurado [AUTOMÁTICO] para horário de verão,|Porém o relógio do seu computador "
-                  "provavelmente não está ajustado.|Favor ajustar e tentar novamente.||Mensagem Original:|")
-                    + status + QLatin1Char('-') + detalhe,
-                t("NFe Rejeitada"), 2);
+            ExibeMsg(politica.aviso703SemFuso + status + QLatin1Char('-') + detalhe, t("NFe Rejeitada"), 2);
         else if (fuso == QLatin1String("-02:00"))
-            ExibeMsg(
-                t("Seu sistema está configurado para funcionar em horário de verão,|Porém o relógio do seu computador "
-                  "provavelmente não está ajustado.|Favor ajustar e tentar novamente.||Mensagem Original:")
-                    + status + QLatin1Char('-') + detalhe,
-                t("NFe Rejeitada"), 2);
+            ExibeMsg(politica.aviso703Verao + status + QLatin1Char('-') + detalhe, t("NFe Rejeitada"), 2);
     } else if (status == QLatin1String("539")) {
         const QString motivo = e.motivo.toUpper();
         const int marca = motivo.indexOf(QStringLiteral("CHAVE DE ACESSO"));
@@ -170,19 +163,13 @@ void reagir(HospedeEmissaoNFe& h, Envio& e, const QString& filial)
                 + QStringLiteral("\r\n") + status + QLatin1Char('-') + motivo + e.ajuda,
             titulo, 2);
     } else if (status == QLatin1String("305")) {
-        ExibeMsg(t("Rejeição 305: NFe foi rejeitada devido ao bloqueio do Destinatário na UF de Destino.||Consta na "
-                   "SEFAZ que "
-                   "este Destinatário está bloqueado.|Verifique no Cadastro Centralizado de Destinatários,  no link "
-                   "abaixo, a "
-                   "situação do Destinatário na UF de Destino.||")
+        ExibeMsg(h.envio.politica.aviso305
                 + endereco(QStringLiteral("NFE_ENDERECO_CADASTRO_CENTRALIZADO"),
                     QStringLiteral("https://dfe-portal.svrs.rs.gov.br/Nfe/Ccc"))
-                + t("||Obs:Verifique se este CNPJ tem mais de uma Inscrição Estadual e se foi informado a IE correta "
-                    "que não "
-                    "está bloqueada."),
+                + h.envio.politica.aviso305Obs,
             titulo, 2);
     } else {
-        ExibeMsg(t("NFe foi rejeitada, verifique o problema e envie novamente ao SEFAZ.|") + QStringLiteral("\r\n")
+        ExibeMsg(h.envio.politica.avisoRejeicao + QStringLiteral("\r\n")
                 + status + QLatin1Char('-') + e.motivo.toUpper(),
             titulo, 2);
     }

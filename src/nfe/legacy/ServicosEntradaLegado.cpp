@@ -2,6 +2,7 @@
 
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/entry/NotaEntrada.h"
+#include "shared/texto/Utf8.h"
 
 namespace pellurix::nfe {
 
@@ -11,6 +12,17 @@ PoliticaFamiliaNF Politica_NF_Legada()
     p.legendaNumeroNF = QStringLiteral("ESTA NF=");
     p.logPassoConcluido = QStringLiteral("%1 = OK");
     p.numeroMenorPerguntaSequencia = true;
+    // Sending answers.
+    p.aviso703Verao = t("O relógio do seu computador provavelmente está com hora errada, favor corrigir.|Veja no canto "
+                        "direito inferior da tela.|Talvez tenha que substituir a bateria CR2032 do relógio.||Mensagem "
+                        "Original:");
+    p.aviso703SemFuso = p.aviso703Verao + QLatin1Char('|');
+    p.aviso305 = t("Rejeição 305: NFe foi rejeitada devido ao bloqueio do Destinatário.||Consta na SEFAZ que este "
+                   "Destinatário está bloqueado. Verifique no Cadastro Centralizado de Contribuintes, no link abaixo, "
+                   "a situação do Destinatário na UF de Destino.||");
+    p.aviso305Obs = t("||Obs: Caso este CNPJ tenha mais de uma Inscrição Estadual, verifique se foi informada a IE não "
+                      "bloqueada.");
+    p.avisoRejeicao = t("NFe foi rejeitada, verifique o problema e envie novamente à SEFAZ.|");
     return p;
 }
 
@@ -27,7 +39,9 @@ QString ServicosEntradaLegado::gerenciadorNF(NotaEntrada& nota)
 
 PassosEmissaoNF& ServicosEntradaLegado::passosEmissao()
 {
-    return m_passos ? *m_passos : ServicosIndisponiveis::passosEmissao();
+    if (m_passos)
+        return *m_passos;
+    return m_passosNFe;
 }
 
 } // namespace pellurix::nfe

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nfe/emission/PassosNFe.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/ServicosEntradaNF.h"
 
@@ -12,7 +13,7 @@ PoliticaFamiliaNF Politica_NF_Legada();
 
 class ServicosEntradaLegado : public ServicosIndisponiveis {
 public:
-    // `passos`: the emission steps the runs use (not owned); none: the steps say they are not available.
+    // `passos`: the emission steps the runs use (not owned); none: the NF-e steps these services keep.
     explicit ServicosEntradaLegado(PassosEmissaoNF* passos = nullptr);
 
     PoliticaFamiliaNF politica() const override { return Politica_NF_Legada(); }
@@ -25,6 +26,14 @@ public:
 private:
     PassosEmissaoNF* m_passos = nullptr;
     EnvioNF m_envio;
+
+    // NF-e emission steps
+public:
+    // The NF-e steps used when none were given (status, filling, XML, signature, validation, sending, DANFE).
+    PassosEmissaoNFe& passosNFe() { return m_passosNFe; }
+
+private:
+    PassosEmissaoNFe m_passosNFe;
 };
 
 } // namespace pellurix::nfe

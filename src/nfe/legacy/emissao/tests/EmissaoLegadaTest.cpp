@@ -1,0 +1,336 @@
+#include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
+#include "nfe/emission/EnviaNF.h"
+#include "nfe/emission/ImpressaoDANFE.h"
+#include "nfe/emission/PartilhaICMS.h"
+#include "nfe/emission/PassosNFe.h"
+#include "nfe/emission/tests/EmissaoNFeTeste.h"
+#include "nfe/legacy/ServicosEntradaLegado.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <functional>
+#include <vector>
+
+// NFs saved on the previous NF-e screen go the whole road through that screen's services: status, filling,
+// XML, signature, validation, sending to the tax-authority double, answer stored. The documents are the ones
+// the current screen fills for the same NF; only the answers' boxes speak as the previous screen did.
+namespace pellurix::nfe::teste {
+namespace {
+
+using pellurix::teste::SefazTeste;
+
+// The NF-e's infNFe with what is drawn at random for each filling (the key, cNF, cDV) masked, and empty
+// elements in one spelling (the signed file writes them open and closed).
+QString infNFeSemSorteio(const QString& xml)
+{
+    const int inicio = xml.indexOf(QStringLiteral("<infNFe"));
+    const int fim = xml.indexOf(QStringLiteral("</infNFe>"));
+    if (inicio < 0 || fim < inicio)
+        return QStringLiteral("(sem infNFe)");
+    QString inf = xml.mid(inicio, fim - inicio);
+    inf.replace(QRegularExpression(QStringLiteral("Id=\"NFe\\d{44}\"")), QStringLiteral("Id=\"NFe#\""));
+    inf.replace(QRegularExpression(QStringLiteral("<cNF>\\d+</cNF>")), QStringLiteral("<cNF>#</cNF>"));
+    inf.replace(QRegularExpression(QStringLiteral("<cDV>\\d</cDV>")), QStringLiteral("<cDV>#</cDV>"));
+    inf.replace(QRegularExpression(QStringLiteral("<(\\w+)/>")), QStringLiteral("<\\1></\\1>"));
+    return inf;
+}
+
+class EmissaoLegada : public EnvioNFeTeste {
+protected:
+    void SetUp() override
+    {
+        EnvioNFeTeste::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        // One moment for both families' fillings (dhEmi comes from the clock).
+        plataforma::fixarRelogio(QDateTime(QDate::currentDate(), QTime(10, 30, 0)));
+        executarSql({ "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) "
+                      "values ('SP', 'DF', 12) matching (UF_ORIGEM, UF_DESTINO)",
+            "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values "
+            "('DF', 'DF', 18) matching (UF_ORIGEM, UF_DESTINO)",
+            "update or insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('008', 'VENDA COM CHEQUE "
+            "MORADIA', 'VENDA')",
+            "update or insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('240', 'TRANSFERENCIA DE "
+            "CREDITO', 'AJUSTE')" });
+    }
+    void TearDown() override
+    {
+        plataforma::fixarRelogio(QDateTime());
+        EnvioNFeTeste::TearDown();
+    }
+
+    // The chain of the previous screen's send page for the saved NF: true when every step answered "OK".
+    bool enviarPelaTelaAnterior(qint64 chave, QString& andamento)
+    {
+        ServicosEntradaLegado legado;
+        legado.passosNFe().dormir = [](int) {};
+        EnvioNF& pagina = *legado.paginaEnvio();
+        LogGravacaoNFe log(QString(), QString::number(chave), false);
+        const bool enviada = EnviarNFeDFX(pagina, chave, legado.passosEmissao(), log);
+        andamento = pagina.andamento.join(QLatin1Char('\n'));
+        return enviada;
+    }
+    // The document the current screen's steps fill and generate for the same saved NF (not sent).
+    static QString documentoDaTelaAtual(qint64 chave)
+    {
+        PassosEmissaoNFe passos;
+        passos.dormir = [](int) {};
+        EnvioNF pagina;
+        pagina.chaveTabela = QString::number(chave);
+        pagina.codigoCliente = QStringLiteral("1");
+        if (passos.executar(PassoEmissao::AlimentaDocumento, pagina) != kPassoOK
+            || passos.executar(PassoEmissao::GeraXML, pagina) != kPassoOK)
+            return {};
+        return passos.hospede()->quadro(EtapaNFe::GeraXML).memo;
+    }
+    static QString colunaNF(qint64 chave, const char* coluna)
+    {
+        return Consulta_Valor_SQL(
+            QStringLiteral("select %1 from VEN_NF where CHAVE_TABELA = ?").arg(QLatin1String(coluna)), { chave })
+            .toString()
+            .trimmed();
+    }
+};
+
+struct CasoLegado {
+    const char* nome;
+    std::function<void(NFTeste&)> montar;
+    std::function<void(const QString& xml)> conferir;
+};
+
+const QString kChaveReferenciadaLegado = QStringLiteral("35260111222333000181550010000000011000000010");
+
+TEST_F(EmissaoLegada, NFsDaTelaAnteriorAutorizadasValidasEIguaisAsDaTelaAtual)
+{
+    const auto item = [](const char* cfop, const char* unitario) {
+        ItemTeste i;
+        i.cfop = QString::fromLatin1(cfop);
+        i.unitario = d(unitario);
+        i.aliquotaICMS = Decimal(18);
+        return i;
+    };
+    const auto noEstado = [](NFTeste& nf) {
+        nf.nf[QStringLiteral("ESTADO_CLI")] = QStringLiteral("SP");
+        nf.nf[QStringLiteral("CIDADE_CLI")] = QStringLiteral("SAO PAULO");
+        nf.nf[QStringLiteral("CODIGO_CIDADE")] = QStringLiteral("3550308");
+    };
+    const std::vector<CasoLegado> casos = {
+        { "venda no estado",
+            [&](NFTeste& nf) {
+                nf.itens = { item("5,102", "25.00"), item("5,102", "10.99") };
+                nf.itens[1].produto = QStringLiteral("P2");
+                noEstado(nf);
+            },
+            [](const QString& xml) { EXPECT_EQ(tag(xml, QStringLiteral("idDest")), QStringLiteral("1")); } },
+        // 18 % in the destination, 12 % between the states, on 1000,00: 60,00 all to the destination.
+        { "interestadual a consumidor", [&](NFTeste& nf) { nf.itens = { item("6,102", "1000.00") }; },
+            [](const QString& xml) {
+                EXPECT_EQ(tag(xml, QStringLiteral("idDest")), QStringLiteral("2"));
+                EXPECT_EQ(tag(xml, QStringLiteral("pICMSInter")), QStringLiteral("12.00"));
+                EXPECT_EQ(tag(xml, QStringLiteral("vICMSUFDest")), QStringLiteral("60.00"));
+                EXPECT_EQ(tag(xml, QStringLiteral("vICMSUFRemet")), QStringLiteral("0.00"));
+                EXPECT_EQ(tag(xml, QStringLiteral("vFCPUFDest")), QStringLiteral("20.00"));
+            } },
+        { "Simples Nacional",
+            [&](NFTeste& nf) {
+                nf.itens = { item("5,102", "40.00") };
+                nf.itens[0].csosn = QStringLiteral("101");
+                nf.nf[QStringLiteral("CRT")] = QStringLiteral("1");
+                noEstado(nf);
+            },
+            [](const QString& xml) { EXPECT_TRUE(xml.contains(QStringLiteral("<ICMSSN101>"))); } },
+        { "regime normal com ST",
+            [&](NFTeste& nf) {
+                nf.itens = { item("5,403", "30.00") };
+                nf.itens[0].situacao = QStringLiteral("010");
+                nf.nf[QStringLiteral("VR_ICMS_SUB")] = QVariant::fromValue(d("5.00"));
+                nf.nf[QStringLiteral("BASE_CALC_ICMS_SUB")] = QVariant::fromValue(d("100.00"));
+                noEstado(nf);
+            },
+            [](const QString& xml) { EXPECT_EQ(tag(xml, QStringLiteral("vST")), QStringLiteral("5.00")); } },
+        { "somente serviços",
+            [&](NFTeste& nf) {
+                nf.itens = { item("5,933", "150.00") };
+                nf.itens[0].produto = QStringLiteral("000000001.98");
+                nf.itens[0].aliquotaICMS = Decimal(5);
+                noEstado(nf);
+            },
+            [](const QString& xml) {
+                EXPECT_EQ(tag(xml, QStringLiteral("vProd"), 1), QStringLiteral("0.00"));
+                EXPECT_EQ(tag(xml, QStringLiteral("vServ")), QStringLiteral("150.00"));
+            } },
+        { "devolução",
+            [&](NFTeste& nf) {
+                nf.itens = { item("5,202", "10.00") };
+                nf.nf[QStringLiteral("FINALIDADE")] = QStringLiteral("4");
+                nf.nf[QStringLiteral("NAT_OPERACAO")] = 4;
+                nf.nf[QStringLiteral("CHAVE_NF_REFERENCIADA")] = kChaveReferenciadaLegado;
+                noEstado(nf);
+            },
+            [](const QString& xml) {
+                EXPECT_EQ(tag(xml, QStringLiteral("refNFe")), kChaveReferenciadaLegado);
+                EXPECT_EQ(tag(xml, QStringLiteral("tPag")), QStringLiteral("90"));
+            } },
+        { "exportação",
+            [&](NFTeste& nf) {
+                nf.itens = { item("7,102", "10.00") };
+                nf.itens[0].situacao = QStringLiteral("041");
+                nf.nf[QStringLiteral("ESTADO_CLI")] = QStringLiteral("EX");
+                nf.nf[QStringLiteral("CODIGO_PAIS")] = QStringLiteral("2496");
+                nf.nf[QStringLiteral("CGC_CPF")] = QString();
+            },
+            [](const QString& xml) {
+                EXPECT_EQ(tag(xml, QStringLiteral("idDest")), QStringLiteral("3"));
+                EXPECT_EQ(tag(xml, QStringLiteral("UFSaidaPais")), QStringLiteral("SP"));
+            } },
+        { "complementar",
+            [&](NFTeste& nf) {
+                nf.itens = { item("5,102", "10.00") };
+                nf.nf[QStringLiteral("FINALIDADE")] = QStringLiteral("2");
+                nf.nf[QStringLiteral("CHAVE_NF_REFERENCIADA")] = kChaveReferenciadaLegado;
+                noEstado(nf);
+            },
+            [](const QString& xml) { EXPECT_EQ(tag(xml, QStringLiteral("finNFe")), QStringLiteral("2")); } },
+        // Natures of the operation table in use: 8 a sale paid with housing cheques, 240 the credit transfer.
+        { "venda com cheque moradia",
+            [&](NFTeste& nf) {
+                nf.itens = { item("5,102", "10.00") };
+                nf.nf[QStringLiteral("NAT_OPERACAO")] = 8;
+                nf.nf[QStringLiteral("NR_CHEQUE_MORADIA")] = QStringLiteral("123|456");
+                noEstado(nf);
+            },
+            [](const QString& xml) {
+                EXPECT_EQ(
+                    tags(xml, QStringLiteral("nProc")), QStringList({ QStringLiteral("123"), QStringLiteral("456") }));
+                EXPECT_EQ(tag(xml, QStringLiteral("xTexto")), QStringLiteral("VENDA COM CHEQUE MORADIA"));
+                EXPECT_TRUE(tag(xml, QStringLiteral("infAdFisco")).contains(QStringLiteral("inciso II do 5o")));
+            } },
+        { "transferência de crédito do cheque moradia",
+            [&](NFTeste& nf) {
+                nf.itens = { item("5,602", "100.00") };
+                nf.nf[QStringLiteral("FINALIDADE")] = QStringLiteral("3");
+                nf.nf[QStringLiteral("NAT_OPERACAO")] = 240;
+                noEstado(nf);
+            },
+            [](const QString& xml) {
+                EXPECT_EQ(tag(xml, QStringLiteral("cProd")), QStringLiteral("GO90999004"));
+                EXPECT_EQ(tag(xml, QStringLiteral("vICMS"), 1), tag(xml, QStringLiteral("vNF")));
+                EXPECT_TRUE(tag(xml, QStringLiteral("infAdFisco")).contains(QStringLiteral("Cheque Moradia")));
+            } },
+    };
+    for (const CasoLegado& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        NFTeste nf;
+        caso.montar(nf);
+        gravar(nf);
+        QString andamento;
+        ASSERT_TRUE(enviarPelaTelaAnterior(nf.chave, andamento)) << andamento.toStdString();
+        const QString chave = colunaNF(nf.chave, "CHAVE_NFE");
+        ASSERT_EQ(chave.size(), 44);
+        EXPECT_EQ(colunaNF(nf.chave, "STATUS_NF"), QStringLiteral("100"));
+        EXPECT_EQ(sefaz->situacao(chave), 100);
+
+        const QString xml = lerArquivo(Arquivo_XML_NFe_Filial(1, chave));
+        for (const char* esquema : { "PL_009_V4/procNFe_v4.00.xsd", "PL_010/procNFe_v4.00.xsd" })
+            EXPECT_EQ(dfe::teste::validarEsquema(xml, QString::fromLatin1(esquema)).toStdString(), "") << esquema;
+        QString erro;
+        EXPECT_TRUE(dfe::teste::xmlsecAceita(xml.toUtf8(), &erro)) << erro.toStdString();
+        EXPECT_EQ(confere(xml).toStdString(), "");
+        caso.conferir(xml);
+
+        const QString atual = documentoDaTelaAtual(nf.chave);
+        ASSERT_FALSE(atual.isEmpty());
+        EXPECT_EQ(infNFeSemSorteio(xml).toStdString(), infNFeSemSorteio(atual).toStdString());
+        mensagens().limpar();
+    }
+}
+
+// The authority's refusals told with the previous screen's texts; the NF-e file removed, the status stored.
+TEST_F(EmissaoLegada, RejeicoesComOsTextosDaTelaAnterior)
+{
+    struct Caso {
+        const char* nome;
+        int cStat;
+        const char* fuso;
+        QString mensagem; // empty: no box
+    };
+    const std::vector<Caso> casos = {
+        { "703 sem fuso", 703, "",
+            QStringLiteral("Talvez tenha que substituir a bateria CR2032 do relógio.||Mensagem Original:|703-") },
+        { "703 em -02:00", 703, "-02:00", QStringLiteral("do relógio.||Mensagem Original:703-") },
+        { "703 em -03:00", 703, "-03:00", {} },
+        { "305", 305, "-03:00",
+            QStringLiteral("bloqueio do Destinatário.||Consta na SEFAZ que este Destinatário está bloqueado. Verifique "
+                           "no Cadastro Centralizado de Contribuintes") },
+        { "outra", 225, "-03:00", QStringLiteral("verifique o problema e envie novamente à SEFAZ.|\r\n225-") },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        config(QStringLiteral("Nota_Fiscal_Eletronica_Fuso"), QString::fromLatin1(c.fuso));
+        NFTeste nf;
+        ItemTeste i;
+        i.aliquotaICMS = Decimal(18);
+        nf.itens = { i };
+        nf.nf[QStringLiteral("ESTADO_CLI")] = QStringLiteral("SP");
+        nf.nf[QStringLiteral("CODIGO_CIDADE")] = QStringLiteral("3550308");
+        gravar(nf);
+        ASSERT_TRUE(prepararEnvio(nf.chave));
+        envio.politica = Politica_NF_Legada();
+        SefazTeste::Roteiro r;
+        r.cStatNotas = { c.cStat };
+        sefaz->roteirizar(r);
+        if (!c.mensagem.isEmpty())
+            mensagens().responder(0);
+        const QString chave = hospede->componente->NotasFiscais()[0].NumID();
+        EXPECT_EQ(Envia_NF(*hospede), QString());
+        if (c.mensagem.isEmpty())
+            EXPECT_TRUE(mensagens().registros().isEmpty());
+        else
+            EXPECT_TRUE(mensagens().exibiu(c.mensagem)) << mensagens().registros().value(0).texto.toStdString();
+        EXPECT_EQ(colunaNF(nf.chave, "STATUS_NF"), QString::number(c.cStat));
+        EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(Arquivo_XML_NFe_Filial(1, chave))));
+        mensagens().limpar();
+    }
+}
+
+// The interstate share of one item, by the year of the clock.
+TEST(PartilhaICMSLegado, ParteDoDestinoPeloAnoEFundoDePobreza)
+{
+    struct Caso {
+        int ano;
+        const char* base;
+        const char* destino;
+        const char* interestadual;
+        const char* esperado; // interstate ICMS / difference / destination / issuer / poverty fund
+    };
+    const Caso casos[] = {
+        { 2019, "1000.00", "18", "12", "120.00/60.00/60.00/0.00/20.00" },
+        { 2017, "1000.00", "18", "12", "120.00/60.00/36.00/24.00/20.00" },
+        { 2016, "100.00", "17", "12", "12.00/5.00/2.00/3.00/2.00" },
+        { 2015, "100.00", "17", "12", "12.00/5.00/0.00/5.00/2.00" },
+        { 2019, "100.00", "7", "12", "12.00/0.00/0.00/0.00/2.00" },
+        { 2019, "0.00", "18", "12", "0.00/0.00/0.00/0.00/0.00" },
+    };
+    for (const Caso& c : casos) {
+        PartilhaICMSItem p;
+        p.vBCUFDest = d(c.base);
+        p.pICMSUFDest = d(c.destino);
+        p.pICMSInter = d(c.interestadual);
+        p.pFCPUFDest = Decimal(2);
+        p.Percentual_Partilha(c.ano);
+        p.Calcula_Partilha();
+        const QStringList partes { p.icmsInterestadual.toString(2), p.diferenca.toString(2), p.vICMSUFDest.toString(2),
+            p.vICMSUFRemet.toString(2), p.vFCPUFDest.toString(2) };
+        EXPECT_EQ(partes.join(QLatin1Char('/')).toStdString(), c.esperado) << c.ano << " " << c.base;
+    }
+}
+
+} // namespace
+} // namespace pellurix::nfe::teste
