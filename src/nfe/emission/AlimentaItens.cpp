@@ -264,6 +264,9 @@ void Alimenta_InfAdicionais_Item(PreenchimentoNF& p, int indice, const LinhaNF& 
     prod.vUnCom = Decimal();
     prod.vUnTrib = Decimal();
     TICMS& icms = det.Imposto.ICMS;
+    // The item leaves the ICMS base it was counted with: the document's base total must match the items
+    // (rejection 531).
+    p.somaBC -= icms.vBC.valor();
     icms.modBC = TdfxModBC::modBC3;
     icms.pRedBC = icms.vBC = icms.pICMS = Decimal();
     icms.vICMS = prod.vProd.valor();
