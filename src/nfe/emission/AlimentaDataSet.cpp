@@ -21,6 +21,7 @@
 #include "shared/texto/Utf8.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace pellurix::nfe {
 namespace {
@@ -185,10 +186,16 @@ QString Alimenta_DataSet(HospedeEmissaoNFe& hospede, bool interativo)
     return {};
 }
 
-QString CNPJ_Empresa_Dados_Importacao()
+QStringList CNPJs_Empresas_Dados_Importacao()
 {
-    return Digitos(
-        Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_CNPJ_EMPRESA_DADOS_IMPORTACAO"), false));
+    static const QRegularExpression separador(QStringLiteral("[;,| ]+"));
+    QStringList cnpjs;
+    for (const QString& parte :
+        Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_CNPJ_EMPRESA_DADOS_IMPORTACAO"), false)
+            .split(separador, Qt::SkipEmptyParts))
+        if (!Digitos(parte).isEmpty())
+            cnpjs << Digitos(parte);
+    return cnpjs;
 }
 
 QString ConfigNF(const PreenchimentoNF& p, const QString& chave)

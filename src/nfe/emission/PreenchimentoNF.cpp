@@ -26,9 +26,8 @@ PreenchimentoNF::PreenchimentoNF(HospedeEmissaoNFe& h, dfe::nfe::TDfxNFe& c, Con
     nuncaEnviarCodBarras
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_NUNCA_ENVIAR_COD_BARRAS"), false)
         == QLatin1String("S");
-    const QString importacao = CNPJ_Empresa_Dados_Importacao();
     empresaDadosImportacao
-        = !importacao.isEmpty() && Digitos(ConfigNF(*this, QStringLiteral("EMPRESA-CGC"))) == importacao;
+        = CNPJs_Empresas_Dados_Importacao().contains(Digitos(ConfigNF(*this, QStringLiteral("EMPRESA-CGC"))));
 }
 
 dfe::nfe::TNFe& PreenchimentoNF::nfe() const

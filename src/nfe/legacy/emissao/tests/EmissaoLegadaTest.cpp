@@ -300,6 +300,34 @@ TEST_F(EmissaoLegada, RejeicoesComOsTextosDaTelaAnterior)
     }
 }
 
+// The items' import declarations go only on the NF-e of a company the setting lists (one or several).
+TEST_F(EmissaoLegada, DadosDeImportacaoSoDasEmpresasListadas)
+{
+    executarSql({ "insert into PRODUTO_DI (CODIGO_PRODUTO, NDI, DDI, XLOCDESEMB, UFDESEMB, DDESEMB, TPVIATRANSP, "
+                  "TPINTERMEDIO, CEXPORTADOR, NADICAO, NSEQADI, CFABRICANTE) values ('P1', '2612345678', "
+                  "'2026-01-10', 'SANTOS', 'SP', '2026-01-12', 1, 1, 'EXP01', 1, 1, 'FAB01')" });
+    const struct {
+        const char* lista;
+        bool comDI;
+    } casos[] = {
+        { "", false },
+        { "00.000.000/0001-91", false },
+        { "00.000.000/0001-91; 11.222.333/0001-81", true },
+        { "11222333000181", true },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lista);
+        config(QStringLiteral("NFE_CNPJ_EMPRESA_DADOS_IMPORTACAO"), QString::fromLatin1(c.lista));
+        NFTeste nf;
+        ItemTeste i;
+        i.aliquotaICMS = Decimal(18);
+        nf.itens = { i };
+        const QString xml = emitir(nf);
+        ASSERT_FALSE(xml.isEmpty());
+        EXPECT_EQ(xml.contains(QStringLiteral("<nDI>2612345678</nDI>")), c.comDI);
+    }
+}
+
 // The interstate share of one item, by the year of the clock.
 TEST(PartilhaICMSLegado, ParteDoDestinoPeloAnoEFundoDePobreza)
 {
