@@ -3,6 +3,7 @@
 #include "dfe/nfse/componente/DfxNFSeX.h"
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
 #include "dfe/nfse/provedor/ProvedorNFSe.h"
+#include "email/DfxMailSmtp.h"
 #include "nfse/tests/NFSeTeste.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
@@ -213,6 +214,34 @@ TEST_F(RetornoNFSe, ConsultaDeNotaCancelada)
     EXPECT_EQ(campo("STATUS_T1C44 || SUCESSO_T1C49", chave), QStringLiteral("CS"));
     EXPECT_FALSE(campo("DATA_HORA_CANC_T1C52", chave).isEmpty());
     EXPECT_EQ(cabecalho("CANCELADO", chave), QStringLiteral("S"));
+}
+
+// Account "2" of branch 3: its own suffixed keys, the sender's display name from the logged branch.
+TEST_F(NFSeBancoTeste, ContaDeEmailDaFilial)
+{
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (3, 'LOJA 3', 'S')" });
+    const QString filial = QStringLiteral("3");
+    configurarNFSe("Geral-EmailSMTP_DNS_2", QStringLiteral("smtp.loja3.test"), filial);
+    configurarNFSe("Geral-EmailSMTP_Porta_2", QStringLiteral(" 5 87 "), filial);
+    configurarNFSe("Geral-EmailEmpresa_2", QStringLiteral("nfse@loja3.test"), filial);
+    configurarNFSe("Geral-EmailSMTP_SenhaConta_2", QStringLiteral("segredo 3"), filial);
+    configurarNFSe("GERAL-EMAILSMTP_USATLSSSL_2", QStringLiteral("1"), filial);
+    configurarNFSe("Geral-EmailSMTP_DNS", QStringLiteral("smtp.conta1.test"), filial);
+    configurarNFSe("EMPRESA-NOME_FANTASIA", QStringLiteral("MATRIZ FANTASIA"));
+    std::unique_ptr<dfe::TDfxMail> mail;
+    NFSe::Configura_Email(mail, QStringLiteral("2"), filial);
+    const auto* smtp = dynamic_cast<const email::TDfxMailSmtp*>(mail.get());
+    ASSERT_NE(smtp, nullptr);
+    EXPECT_EQ(smtp->Host, QStringLiteral("smtp.loja3.test"));
+    EXPECT_EQ(smtp->Port, QStringLiteral("587"));
+    EXPECT_EQ(smtp->Username, QStringLiteral("nfse@loja3.test"));
+    EXPECT_EQ(smtp->From, QStringLiteral("nfse@loja3.test"));
+    EXPECT_EQ(smtp->Password, QStringLiteral("segredo 3"));
+    EXPECT_TRUE(smtp->SetTLS);
+    EXPECT_FALSE(smtp->SetSSL);
+    EXPECT_EQ(smtp->FromName, QStringLiteral("MATRIZ FANTASIA"));
+    NFSe::Configura_Email(mail, QStringLiteral("1"), filial);
+    EXPECT_EQ(dynamic_cast<const email::TDfxMailSmtp*>(mail.get())->Host, QStringLiteral("smtp.conta1.test"));
 }
 
 TEST_F(RetornoNFSe, CodigosDeNumeroDeRps)
