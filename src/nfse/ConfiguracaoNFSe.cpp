@@ -1,10 +1,9 @@
-#include "nfse/NFSe.h"
-
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/componente/ConfiguracaoDFe.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/nfse/componente/DfxNFSeX.h"
 #include "dfe/printing/DANFSeClass.h"
+#include "nfse/NFSe.h"
 #include "nfse/TextosNFSe.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
@@ -157,10 +156,11 @@ std::unique_ptr<printing::TDfxNFSeXDANFSeClass> criarDANFSe(TDfxNFSeX& component
     const QString logoPng = pasta + QStringLiteral("Dados\\logo_brasilia.png");
     danfse->setDfxNFSe(&componente);
     danfse->TipoDANFSE = printing::TTipoDANFSE::tpPadrao;
-    danfse->Logo = plataforma::caminhoLocal(
-        QFileInfo::exists(plataforma::caminhoLocal(logoPng)) ? logoPng : pasta + QStringLiteral("Dados\\logo_brasilia.bmp"));
-    danfse->Prefeitura = { QStringLiteral("Governo do Distrito Federal"),
-        QStringLiteral("Fone: 156 - Opção 3 - ") + kSiteFazendaDF };
+    danfse->Logo = plataforma::caminhoLocal(QFileInfo::exists(plataforma::caminhoLocal(logoPng))
+            ? logoPng
+            : pasta + QStringLiteral("Dados\\logo_brasilia.bmp"));
+    danfse->Prefeitura
+        = { QStringLiteral("Governo do Distrito Federal"), QStringLiteral("Fone: 156 - Opção 3 - ") + kSiteFazendaDF };
     danfse->PathPDF = plataforma::caminhoLocal(pasta + QStringLiteral("pdf\\"));
     QString semZeros = filial.trimmed();
     while (semZeros.size() > 1 && semZeros.startsWith(QLatin1Char('0')))
@@ -218,8 +218,8 @@ std::unique_ptr<printing::TDfxNFSeXDANFSeClass> NFSe::Configura_Componente(TDfxN
 
     const QString uf = configFilial("EMPRESA-UF", filial);
     if (uf != QLatin1String("DF")) {
-        ExibeMsg(QStringLiteral("Prezado usuário, a NFS-e ainda não foi implementara para a UF solicitada. (UF = ")
-                + uf + QStringLiteral(")"),
+        ExibeMsg(QStringLiteral("Prezado usuário, a NFS-e ainda não foi implementara para a UF solicitada. (UF = ") + uf
+                + QStringLiteral(")"),
             QStringLiteral("UF da NFS-e"), MsgErro);
         throw AbortoSilencioso();
     }

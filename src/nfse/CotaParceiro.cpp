@@ -1,5 +1,4 @@
 #include "nfse/NFSe.h"
-
 #include "nfse/ParceiroSalao.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -16,9 +15,9 @@ std::optional<Decimal> percentualCota(const QString& funcionario)
 {
     if (funcionario.trimmed().isEmpty())
         return std::nullopt;
-    QSqlQuery consulta = Executa_Select(
-        QStringLiteral("SELECT MAX(COMISSAO) FROM FUNCIONA_COMISSAO WHERE CODIGO_FUNCIONA = ?"),
-        { funcionario.trimmed().toInt() });
+    QSqlQuery consulta
+        = Executa_Select(QStringLiteral("SELECT MAX(COMISSAO) FROM FUNCIONA_COMISSAO WHERE CODIGO_FUNCIONA = ?"),
+            { funcionario.trimmed().toInt() });
     const std::optional<Decimal> percentual
         = consulta.next() ? std::optional<Decimal>(decimalDoCampo(consulta, 0)) : std::nullopt;
     if (!percentual || !(*percentual > Decimal()))
@@ -38,8 +37,8 @@ bool parceiroSalaoNFSe(const QString& funcionario)
     const QString codigo = funcionario.trimmed();
     if (codigo.isEmpty() || codigo.toInt() <= 0)
         return false;
-    const QString parceiro = MostraCampo_Txt(
-        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo.toInt()), QStringLiteral("PARCEIRO"));
+    const QString parceiro = MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"),
+        QString::number(codigo.toInt()), QStringLiteral("PARCEIRO"));
     return parceiro.trimmed() == QLatin1String("S")
         && Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-RAMO_SALAO_BELEZA"), false).trimmed()
         == QLatin1String("S");
@@ -58,7 +57,8 @@ QString NFSe::Texto_Cota_Parceiro(const QString& funcionario, bool comValor, con
         return {};
     const QString codigo = QString::number(funcionario.trimmed().toInt());
     const auto campo = [&](const char* coluna) {
-        return MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), codigo, QString::fromLatin1(coluna))
+        return MostraCampo_Txt(
+            QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), codigo, QString::fromLatin1(coluna))
             .trimmed();
     };
     QString texto = QStringLiteral("\r\n\r\n") + campo("NOME") + QStringLiteral(" - CNPJ: ") + campo("CNPJ_MEI")

@@ -1,5 +1,4 @@
 #include "nfse/NFSe.h"
-
 #include "nfse/ParceiroSalao.h"
 #include "nfse/TextosNFSe.h"
 #include "platform/Relogio.h"
@@ -59,15 +58,15 @@ QString numeroReceberNFSe(const QString& natureza, int filial, int chave, int po
 {
     const QString n = natureza.trimmed();
     const QString prefixo = n == QLatin1String("PROMISSORIA") ? QStringLiteral("NPS")
-        : n == QLatin1String("CARNE")                          ? QStringLiteral("CNS")
-                                                               : QStringLiteral("NFS");
+        : n == QLatin1String("CARNE")                         ? QStringLiteral("CNS")
+                                                              : QStringLiteral("NFS");
     const auto montar = [&](const QString& chaveTexto) {
         return prefixo + doisDigitosNFSe(filial) + QLatin1Char('-') + chaveTexto + QLatin1Char('-')
             + doisDigitosNFSe(posicao) + QLatin1Char('/') + doisDigitosNFSe(linhas);
     };
     QString numero = montar(QString::number(chave));
-    for (int contador = 1; !MostraCampo_Txt(QStringLiteral("DUP_REC"), QStringLiteral("NUMERO_DUPLIC"), numero,
-                                QStringLiteral("NUMERO_DUPLIC"))
+    for (int contador = 1; !MostraCampo_Txt(
+             QStringLiteral("DUP_REC"), QStringLiteral("NUMERO_DUPLIC"), numero, QStringLiteral("NUMERO_DUPLIC"))
                                 .isEmpty();
          ++contador)
         numero = montar(QString::number(chave) + QString::number(contador));
@@ -135,8 +134,8 @@ void inserirCabecalho(const ContextoGravacaoNFSe& c, TDescTransacao& transacao)
 // The receivables' client: the one registered with the taker's document, else the screen's, else 1.
 int clienteReceber(const RegistroNFSe& r)
 {
-    const int registrado = MostraCampo_Num(QStringLiteral("CLIENTES"), QStringLiteral("CGC_CPF"), r.tomadorCpfCnpj,
-        QStringLiteral("CODIGO_CLIENTE"))
+    const int registrado = MostraCampo_Num(
+        QStringLiteral("CLIENTES"), QStringLiteral("CGC_CPF"), r.tomadorCpfCnpj, QStringLiteral("CODIGO_CLIENTE"))
                                .toInt();
     if (registrado > 0)
         return registrado;
@@ -147,8 +146,7 @@ void inserirReceber(const ContextoGravacaoNFSe& c, const LinhaPlanoNFSe& linha, 
     TDescTransacao& transacao)
 {
     const RegistroNFSe& r = c.r;
-    const bool faturar
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFSE_FATURAR"), false).trimmed()
+    const bool faturar = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFSE_FATURAR"), false).trimmed()
         == QLatin1String("S");
     const QString menorForma = MostraCampo_Min(QStringLiteral("FORMA_PG_DUPREC"), QStringLiteral("CODIGO")).trimmed();
     const int linhas = int(r.planos.size());
@@ -177,8 +175,7 @@ void gravarPlanos(const ContextoGravacaoNFSe& c, TDescTransacao& transacao)
     // Only open receivables give way to a changed plan.
     if (r.alterando && r.planosAlterados)
         ExcluiRegistro(QStringLiteral("DUP_REC"),
-            Condicao(
-                QStringLiteral("WHERE CHAVE_TABELA_VENDA = ? AND COALESCE(SITUACAO, 'A') <> 'Q'"), { c.chave }),
+            Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ? AND COALESCE(SITUACAO, 'A') <> 'Q'"), { c.chave }),
             transacao);
     const bool existeQuitada = !Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 1 FROM DUP_REC WHERE "
                                                                   "CHAVE_TABELA_VENDA = ? AND SITUACAO = 'Q'"),
@@ -219,10 +216,11 @@ void inserirRegistroNFSe(const ContextoGravacaoNFSe& c, TDescTransacao& transaca
             QStringLiteral("RET_IRRF_T1C24"), QStringLiteral("RET_CSLL_T1C25"), QStringLiteral("RET_ISSQN_T1C26"),
             QStringLiteral("RET_OUTRAS_T1C27"), QStringLiteral("RET_VL_TOT_TRIB_T1C28"),
             QStringLiteral("SERV_VALOR_LIQ_T1C29"), QStringLiteral("TOMAD_CPF_CNPJ_T1C30"),
-            QStringLiteral("TOMAD_IM_T1C31"), QStringLiteral("TOMAD_RAZAO_T1C32"), QStringLiteral("TOMAD_ENDERECO_T1C33"),
-            QStringLiteral("TOMAD_NUMERO_T1C34"), QStringLiteral("TOMAD_COMPLEMENTO_T1C35"),
-            QStringLiteral("TOMAD_BAIRRO_T1C36"), QStringLiteral("TOMAD_COD_MUN_T1C37"), QStringLiteral("TOMAD_CEP_T1C38"),
-            QStringLiteral("TOMAD_UF_T1C39"), QStringLiteral("TOMAD_COD_PAIS_T1C40"), QStringLiteral("TOMAD_FONE_T1C41"),
+            QStringLiteral("TOMAD_IM_T1C31"), QStringLiteral("TOMAD_RAZAO_T1C32"),
+            QStringLiteral("TOMAD_ENDERECO_T1C33"), QStringLiteral("TOMAD_NUMERO_T1C34"),
+            QStringLiteral("TOMAD_COMPLEMENTO_T1C35"), QStringLiteral("TOMAD_BAIRRO_T1C36"),
+            QStringLiteral("TOMAD_COD_MUN_T1C37"), QStringLiteral("TOMAD_CEP_T1C38"), QStringLiteral("TOMAD_UF_T1C39"),
+            QStringLiteral("TOMAD_COD_PAIS_T1C40"), QStringLiteral("TOMAD_FONE_T1C41"),
             QStringLiteral("TOMAD_EMAIL_T1C42"), QStringLiteral("CSTAT_T1C43"), QStringLiteral("STATUS_T1C44"),
             QStringLiteral("FILIAL_T1C45"), QStringLiteral("SERV_NBS_T1C46"), QStringLiteral("SERV_TEC_T1C54"),
             QStringLiteral("SERV_INF_CPL_T1C55"), QStringLiteral("AMBIENTE_T1C56"),
@@ -230,8 +228,8 @@ void inserirRegistroNFSe(const ContextoGravacaoNFSe& c, TDescTransacao& transaca
         { c.chave, dataOuNula(r.dataRps), inteiroNulo(), QVariant(QMetaType(QMetaType::QDateTime)), inteiroNulo(),
             r.serie.trimmed().toInt(), r.prestadorCpfCnpj, r.prestadorInscricaoMunicipal, dinheiro(r.valorServicos),
             r.descricao, dinheiro(r.aliquotaIss), dinheiro(r.valorIss),
-            r.issRetido ? QStringLiteral("S") : QStringLiteral("N"), r.responsavelRetencao.trimmed().left(1),
-            r.cnae, r.itemListaServico, r.codigoTributacaoMunicipio, dinheiro(r.descontoCondicionado),
+            r.issRetido ? QStringLiteral("S") : QStringLiteral("N"), r.responsavelRetencao.trimmed().left(1), r.cnae,
+            r.itemListaServico, r.codigoTributacaoMunicipio, dinheiro(r.descontoCondicionado),
             dinheiro(r.descontoIncondicionado), dinheiro(c.deducoes), dinheiro(r.retencaoPis),
             dinheiro(r.retencaoCofins), dinheiro(r.retencaoInss), dinheiro(r.retencaoIrrf), dinheiro(r.retencaoCsll),
             dinheiro(r.retencaoIssqn), dinheiro(r.outrasRetencoes), dinheiro(r.totalRetencoes),
@@ -245,11 +243,11 @@ void inserirRegistroNFSe(const ContextoGravacaoNFSe& c, TDescTransacao& transaca
 
 void excluirDocumento(int chave, TDescTransacao& transacao)
 {
-    ExcluiRegistro(QStringLiteral("VEN_NFS_T1"), Condicao(QStringLiteral("where CHAVE_TABELA_T1C1 = ?"), { chave }),
-        transacao);
+    ExcluiRegistro(
+        QStringLiteral("VEN_NFS_T1"), Condicao(QStringLiteral("where CHAVE_TABELA_T1C1 = ?"), { chave }), transacao);
     for (const char* tabela : { "VEN_SERV", "VEN_PLANO", "VEN_BASIC" })
-        ExcluiRegistro(QString::fromLatin1(tabela), Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { chave }),
-            transacao);
+        ExcluiRegistro(
+            QString::fromLatin1(tabela), Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { chave }), transacao);
 }
 
 } // namespace

@@ -83,8 +83,8 @@ public:
     // Stores the component's answer to "EMISSAO", "CANCELAMENTO" or "CONSULTA_RPS"; false (after the
     // box) when the database could not be updated. `codigo` receives, for an emission, "TIMEOUT" or the
     // first RPS-number code.
-    static bool Trata_Retorno(TDfxNFSeX& componente, int chave, const QString& operacao, QString& codigo,
-        TelaRetornoNFSe* tela = nullptr);
+    static bool Trata_Retorno(
+        TDfxNFSeX& componente, int chave, const QString& operacao, QString& codigo, TelaRetornoNFSe* tela = nullptr);
     static void Cancela_NFSe(TDfxNFSeX* componente, int codigoMotivo, qint64 numeroNFSe);
     // The branch's SMTP account ("1": the keys without suffix) on a new mail component.
     static void Configura_Email(std::unique_ptr<dfe::TDfxMail>& mail, const QString& conta, const QString& filial);

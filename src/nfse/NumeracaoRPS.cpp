@@ -1,5 +1,4 @@
 #include "nfse/NFSe.h"
-
 #include "nfse/TextosNFSe.h"
 #include "shared/backup/EstruturaBanco.h"
 #include "shared/config/Configuracao.h"
@@ -52,7 +51,7 @@ QString NFSe::Nome_Generator_RPS(const QString& filial)
 {
     const QString serie = serieRPS(filial);
     const QString prefixo = Ambiente_NFSe(filial) == AmbienteNFSe::Producao ? QStringLiteral("GEN_NFSE_RPS_PROD_F")
-                                                                             : QStringLiteral("GEN_NFSE_RPS_HOM_F");
+                                                                            : QStringLiteral("GEN_NFSE_RPS_HOM_F");
     return prefixo + filialSemZerosNFSe(filial) + QStringLiteral("_S") + serie;
 }
 
@@ -62,8 +61,8 @@ int NFSe::getNrRPS(const QString& filial, bool tomar)
     try {
         garantirGenerator(nome);
         // GEN_ID is atomic: two workstations taking at once get different numbers.
-        const QVariant valor = Consulta_Valor_SQL(
-            QStringLiteral("SELECT GEN_ID( %1 , %2 ) FROM RDB$DATABASE").arg(nome, tomar ? QStringLiteral("1") : QStringLiteral("0")));
+        const QVariant valor = Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID( %1 , %2 ) FROM RDB$DATABASE")
+                                                      .arg(nome, tomar ? QStringLiteral("1") : QStringLiteral("0")));
         const int atual = valor.toString().trimmed().toInt();
         return tomar ? atual : atual + 1;
     } catch (const std::exception& erro) {

@@ -1,7 +1,6 @@
-#include "nfse/NFSe.h"
-
 #include "dfe/core/tabelas/Estados.h"
 #include "dfe/nfse/componente/DfxNFSeX.h"
+#include "nfse/NFSe.h"
 #include "nfse/ParceiroSalao.h"
 #include "nfse/TextosNFSe.h"
 #include "shared/config/Configuracao.h"
@@ -32,14 +31,20 @@ class RegistroGravadoNFSe {
 public:
     explicit RegistroGravadoNFSe(int chave)
         : m_consulta(Executa_Select(
-              QStringLiteral("SELECT b.FILIAL, n.* FROM VEN_BASIC b LEFT JOIN VEN_NFS_T1 n ON n.CHAVE_TABELA_T1C1 = "
-                             "b.CHAVE_TABELA WHERE b.CHAVE_TABELA = ?"),
-              { chave }))
+            QStringLiteral("SELECT b.FILIAL, n.* FROM VEN_BASIC b LEFT JOIN VEN_NFS_T1 n ON n.CHAVE_TABELA_T1C1 = "
+                           "b.CHAVE_TABELA WHERE b.CHAVE_TABELA = ?"),
+            { chave }))
     {
         m_existe = m_consulta.next();
     }
-    QString texto(const char* coluna) const { return m_existe ? textoDoCampo(m_consulta, indice(coluna)).trimmed() : QString(); }
-    Decimal valor(const char* coluna) const { return m_existe ? decimalDoCampo(m_consulta, indice(coluna)) : Decimal(); }
+    QString texto(const char* coluna) const
+    {
+        return m_existe ? textoDoCampo(m_consulta, indice(coluna)).trimmed() : QString();
+    }
+    Decimal valor(const char* coluna) const
+    {
+        return m_existe ? decimalDoCampo(m_consulta, indice(coluna)) : Decimal();
+    }
     QDateTime data(const char* coluna) const
     {
         return m_existe ? QDateTime(m_consulta.value(indice(coluna)).toDate(), QTime(0, 0)) : QDateTime();
@@ -69,9 +74,10 @@ QString nomeMunicipio(const QString& codigo)
 // environment cannot be sent again; a pending document's number is no conflict.
 bool numeroRpsUsado(int numero, const QString& serie, int filial, const QString& ambiente, int chave)
 {
-    return !Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 1 FROM VEN_NFS_T1 WHERE NR_RPS_T1C3 = ? AND SERIE_T1C6 = ? "
-                                              "AND FILIAL_T1C45 = ? AND AMBIENTE_T1C56 = ? AND (COALESCE(NR_NF_T1C5,0) "
-                                              "> 0) AND (STATUS_T1C44 IN ('A','C')) AND CHAVE_TABELA_T1C1 <> ?"),
+    return !Consulta_Valor_SQL(
+        QStringLiteral("SELECT FIRST 1 1 FROM VEN_NFS_T1 WHERE NR_RPS_T1C3 = ? AND SERIE_T1C6 = ? "
+                       "AND FILIAL_T1C45 = ? AND AMBIENTE_T1C56 = ? AND (COALESCE(NR_NF_T1C5,0) "
+                       "> 0) AND (STATUS_T1C44 IN ('A','C')) AND CHAVE_TABELA_T1C1 <> ?"),
         { numero, serie.toInt(), filial, ambiente, chave })
                 .toString()
                 .isEmpty();
@@ -115,9 +121,9 @@ void preencherValores(TNFSe& n, const RegistroGravadoNFSe& g, const QString& tec
         v.ValorIssRetido = g.valor("RET_ISSQN_T1C26");
         const QString responsavel = g.texto("ISS_RESPONSAVEL_T1C14");
         n.Servico.ResponsavelRetencao = responsavel == QLatin1String("T") ? rtTomador
-            : responsavel == QLatin1String("I")                          ? rtIntermediario
-            : responsavel == QLatin1String("P")                          ? rtPrestador
-                                                                         : rtNenhum;
+            : responsavel == QLatin1String("I")                           ? rtIntermediario
+            : responsavel == QLatin1String("P")                           ? rtPrestador
+                                                                          : rtNenhum;
     } else {
         v.IssRetido = stNormal;
         v.ValorIssRetido = Decimal();
@@ -145,9 +151,9 @@ void preencherValores(TNFSe& n, const RegistroGravadoNFSe& g, const QString& tec
     const bool zerarIss
         = Retira_Espacos(Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFSE_ZERAR_VALOR_ISS"), false))
         == QLatin1String("S");
-    const Decimal iss = zerarIss && !retido ? Decimal()
-                                            : v.Aliquota.dividido(Decimal(100), 10, Arredondamento::MeioParaCima)
-            * v.BaseCalculo;
+    const Decimal iss = zerarIss && !retido
+        ? Decimal()
+        : v.Aliquota.dividido(Decimal(100), 10, Arredondamento::MeioParaCima) * v.BaseCalculo;
     v.ValorIss = Arredonda_Duas_Casas(iss);
     v.ValorLiquidoNfse = v.ValorServicos - v.ValorPis - v.ValorCofins - v.ValorInss - v.ValorIr - v.ValorCsll
         - v.OutrasRetencoes - v.ValorIssRetido - v.DescontoIncondicionado - v.DescontoCondicionado;

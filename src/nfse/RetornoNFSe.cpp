@@ -1,8 +1,7 @@
-#include "nfse/NFSe.h"
-
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/nfse/componente/DfxNFSeX.h"
 #include "dfe/nfse/webservice/RequisicoesNFSe.h"
+#include "nfse/NFSe.h"
 #include "platform/Relogio.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
@@ -76,7 +75,8 @@ QString listaEventos(const TNFSeWebserviceResponse& resposta, QString* codigo)
                 continue;
             const QString descricao = e.Descricao.toUpper();
             if (descricao.contains(QStringLiteral("CONEXÃO")) || descricao.contains(QStringLiteral("TIMEOUT"))
-                || descricao.contains(QStringLiteral("NÃO CONECTADO")) || descricao.contains(QStringLiteral("SOAPACTION")))
+                || descricao.contains(QStringLiteral("NÃO CONECTADO"))
+                || descricao.contains(QStringLiteral("SOAPACTION")))
                 *codigo = kCodigoTimeout;
             else if (codigo->isEmpty() && NFSe::Erro_Numero_RPS(e.Codigo))
                 *codigo = e.Codigo.trimmed();
@@ -160,8 +160,9 @@ QString falhaGravacao(const QString& operacao, bool sucesso)
     const QString inicio = QStringLiteral("Por favor, acione o suporte e mostre essa mensagem de erro.Ocorreu um erro "
                                           "ao gravar a resposta da SEFAZ no banco de dados.|");
     if (operacao == kOperacaoConsultaRps)
-        return inicio + QStringLiteral("A consulta da NFS-e foi realizada, porém não foi possível gravar os dados de "
-                                       "retorno.");
+        return inicio
+            + QStringLiteral("A consulta da NFS-e foi realizada, porém não foi possível gravar os dados de "
+                             "retorno.");
     const QString acao = operacao == kOperacaoCancelamento ? QStringLiteral("CANCELADA") : QStringLiteral("AUTORIZADA");
     return inicio + (sucesso ? QStringLiteral("A NFS-e foi ") : QStringLiteral("A NFS-e NÃO foi ")) + acao
         + QStringLiteral(", porém não foi possível gravar os dados de retorno.");
@@ -176,8 +177,8 @@ EstadoRetorno retornoEmissao(TDfxNFSeX& componente, QString& codigo, const TelaR
     e.sucesso = autorizada ? QStringLiteral("S") : QStringLiteral("N");
     e.status = autorizada ? QStringLiteral("A") : QStringLiteral("P");
     e.numeroRps = tela && !tela->numeroRps.trimmed().isEmpty() ? tela->numeroRps.trimmed()
-        : nota                                                  ? nota->NFSe().IdentificacaoRps.Numero
-                                                                : QString();
+        : nota                                                 ? nota->NFSe().IdentificacaoRps.Numero
+                                                               : QString();
     e.numeroNFSe = emite.NumeroNota;
     e.protocolo = emite.Protocolo;
     e.codigoVerificacao = emite.CodigoVerificacao;
@@ -211,8 +212,8 @@ EstadoRetorno retornoCancelamento(TDfxNFSeX& componente)
     e.sucesso = QStringLiteral("N");
     const QStringList resumo { QStringLiteral("Retorno"), QStringLiteral("Situação: ") + cancela.Situacao,
         QStringLiteral("Link    : ") + cancela.Link,
-        QStringLiteral("Sucesso : ") + (cancela.Sucesso() ? QStringLiteral("True") : QStringLiteral("False")), QString(),
-        QStringLiteral("Retorno do Pedido de Cancelamento:"), QStringLiteral("Situação : ") + ret.Situacao,
+        QStringLiteral("Sucesso : ") + (cancela.Sucesso() ? QStringLiteral("True") : QStringLiteral("False")),
+        QString(), QStringLiteral("Retorno do Pedido de Cancelamento:"), QStringLiteral("Situação : ") + ret.Situacao,
         QStringLiteral("Data/Hora: ") + ret.DataHora.date().toString(QStringLiteral("dd/MM/yyyy")),
         QStringLiteral("Mensagem : ") + ret.MsgCanc, QStringLiteral("Sucesso  : ") + ret.Sucesso,
         QStringLiteral("Link     : ") + ret.Link };
@@ -241,16 +242,17 @@ EstadoRetorno retornoConsultaRps(TDfxNFSeX& componente)
     e.dataCancelamento = consulta.DataCanc;
     e.arquivo = arquivoDaNota(nota);
     e.texto = e.status == QLatin1String("C") ? QStringLiteral("NFS-e Cancelada com Sucesso.")
-                                              : QStringLiteral("NFS-e Autorizada com Sucesso.");
+                                             : QStringLiteral("NFS-e Autorizada com Sucesso.");
     return e;
 }
 
 void gravarEmissao(int chave, const EstadoRetorno& e, const QString& filial, TDescTransacao& transacao)
 {
     const bool autorizada = e.status == QLatin1String("A");
-    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = ?, DATA_HORA_NF_T1C4 = ?, NR_RPS_T1C3 = ?, "
-                                       "SUCESSO_T1C49 = ?, PROTOCOLO_T1C47 = ?, COD_VERIFICACAO_T1C48 = ?, "
-                                       "RET_LOG_T1C50 = ?, CHAVE_T1C53 = ?, STATUS_T1C44 = ? WHERE CHAVE_TABELA_T1C1 = ?"),
+    Executa_SQL_Comando(
+        QStringLiteral("UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = ?, DATA_HORA_NF_T1C4 = ?, NR_RPS_T1C3 = ?, "
+                       "SUCESSO_T1C49 = ?, PROTOCOLO_T1C47 = ?, COD_VERIFICACAO_T1C48 = ?, "
+                       "RET_LOG_T1C50 = ?, CHAVE_T1C53 = ?, STATUS_T1C44 = ? WHERE CHAVE_TABELA_T1C1 = ?"),
         transacao,
         { numeroOuNulo(e.numeroNFSe), momentoOuNulo(e.data),
             autorizada ? numeroOuNulo(e.numeroRps) : QVariant(QMetaType(QMetaType::LongLong)), e.sucesso, e.protocolo,

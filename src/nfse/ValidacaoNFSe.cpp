@@ -1,5 +1,4 @@
 #include "nfse/NFSe.h"
-
 #include "nfse/TextosNFSe.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/numeros/Numeros.h"
@@ -49,13 +48,13 @@ bool NFSe::Valida_NFSe(const RegistroNFSe& r, QString& mensagens)
         "- Informe a Inscrição Municipal do Prestador (Configurações do Sistema).");
     falha(vazio(r.tomadorRazaoSocial), "- Informe o Nome/Razão Social do Tomador.");
     falha(!vazio(r.tomadorCpfCnpj) && cpfCnpj.size() != 11 && cpfCnpj.size() != 14, "- Informe um CPF/CNPJ válido.");
-    falha(vazio(r.tomadorCpfCnpj),
-        "- Informe o CPF/CNPJ do Tomador. Caso Tomador Não Informado, informe zeros.");
+    falha(vazio(r.tomadorCpfCnpj), "- Informe o CPF/CNPJ do Tomador. Caso Tomador Não Informado, informe zeros.");
     falha(vazio(r.tomadorEndereco),
         "- Informe o Endereço do Tomador. Caso Tomador Não Informado, informe \"Endereço Não Informado\".");
     falha(vazio(r.tomadorCodigoMunicipio),
         "- Informe o Cód. Cidade do Tomador. Caso Tomador Não Informado, informe o mesmo Cód. Cidade do Prestador.");
-    falha(vazio(r.tomadorUf), "- Informe a UF do Tomador. Caso Tomador Não Informado, informe a mesma UF do Prestador.");
+    falha(
+        vazio(r.tomadorUf), "- Informe a UF do Tomador. Caso Tomador Não Informado, informe a mesma UF do Prestador.");
     falha(Nome_Estado_UF(r.tomadorUf.trimmed()).isEmpty(), "- A UF Informada é Inválida.");
     falha(vazio(r.tomadorBairro),
         "- Informe o Bairro do Tomador. Caso Tomador Não Informado, informe \"Não Informado\".");

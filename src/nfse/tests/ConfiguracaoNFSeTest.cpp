@@ -36,8 +36,8 @@ TEST_F(ConfiguracaoNFSe, SoFiliaisDoDFEmitem)
         configurarNFSe("EMPRESA-UF", QString::fromLatin1(uf));
         mensagens().responder(RespOK);
         TDfxNFSeX componente;
-        EXPECT_THROW(
-            (void)NFSe::Configura_Componente(componente, nullptr, QString(), true, QStringLiteral("1")), AbortoSilencioso);
+        EXPECT_THROW((void)NFSe::Configura_Componente(componente, nullptr, QString(), true, QStringLiteral("1")),
+            AbortoSilencioso);
         ASSERT_FALSE(mensagens().registros().isEmpty());
         EXPECT_EQ(mensagens().registros().last().texto,
             ::pellurix::teste::t("Prezado usuário, a NFS-e ainda não foi implementara para a UF solicitada. (UF = ")
@@ -101,7 +101,8 @@ TEST_F(ConfiguracaoNFSe, CertificadoDaMesmaEmpresaValido)
     EXPECT_EQ(NFSe::Retorna_Certificado_CNPJ(QStringLiteral("123.456.789-09")), QString());
 
     TDfxNFSeX componente;
-    (void)NFSe::Configura_Componente(componente, nullptr, QStringLiteral("11.222.333/0001-81"), true, QStringLiteral("1"));
+    (void)NFSe::Configura_Componente(
+        componente, nullptr, QStringLiteral("11.222.333/0001-81"), true, QStringLiteral("1"));
     EXPECT_EQ(componente.ConfiguracoesDFe().Certificados().NumeroSerie(), dfe::NumeroSerieNormalizado(esperado));
     EXPECT_EQ(componente.ConfiguracoesDFe().Certificados().ArquivoPFX(), empresa);
 }

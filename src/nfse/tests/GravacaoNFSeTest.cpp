@@ -24,7 +24,8 @@ protected:
     }
     static QString campoNFSe(const char* coluna, int chave)
     {
-        return valorSql(QStringLiteral("SELECT %1 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?").arg(QLatin1String(coluna)),
+        return valorSql(
+            QStringLiteral("SELECT %1 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?").arg(QLatin1String(coluna)),
             { chave });
     }
 };
@@ -36,9 +37,10 @@ TEST_F(GravacaoNFSe, NovoDocumentoInteiro)
     const int chave = gravarNFSe(registroNFSeExemplo());
     ASSERT_GT(chave, 0);
     const QString k = QString::number(chave);
-    EXPECT_EQ(valorSql(QStringLiteral("SELECT TIPO_DOC || '|' || NR_PED_ORC_OS || '|' || CODIGO_VENDEDOR || '|' || STATUS "
-                                      "|| '|' || CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
-                  { chave }),
+    EXPECT_EQ(
+        valorSql(QStringLiteral("SELECT TIPO_DOC || '|' || NR_PED_ORC_OS || '|' || CODIGO_VENDEDOR || '|' || STATUS "
+                                "|| '|' || CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+            { chave }),
         QStringLiteral("NFS|NFS01-") + k + QStringLiteral("|1|F|N"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_SERV WHERE CHAVE_TABELA = ? AND TECNICO IS NULL AND "
                                       "CODIGO_SERVICO = 1"),
@@ -72,8 +74,7 @@ TEST_F(GravacaoNFSe, AlteracaoComESemMudarOPlano)
     RegistroNFSe r = registroNFSeExemplo();
     int chave = gravarNFSe(r);
     const QString k = QString::number(chave);
-    const QString ordem
-        = valorSql(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave });
+    const QString ordem = valorSql(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave });
 
     r.alterando = true;
     r.descricao = QStringLiteral("Manutencao revista");
@@ -116,9 +117,10 @@ TEST_F(GravacaoNFSe, NumeroDeReceberOcupadoGanhaContador)
 
 TEST_F(GravacaoNFSe, CotaDoParceiroDoSalaoViraDeducao)
 {
-    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, PARCEIRO, CNPJ_MEI, IM) VALUES (2, 'ANA PARCEIRA', 1, 'S', "
-                  "'12.345.678/0001-90', '0745566')",
-        "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, COMISSAO) VALUES (2, 1, 1, 40)" });
+    executarSql(
+        { "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, PARCEIRO, CNPJ_MEI, IM) VALUES (2, 'ANA PARCEIRA', 1, 'S', "
+          "'12.345.678/0001-90', '0745566')",
+            "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, COMISSAO) VALUES (2, 1, 1, 40)" });
     configurarNFSe("PEDIDO-RAMO_SALAO_BELEZA", QStringLiteral("S"));
     configurarNFSe("NFSE_DEDUZIR_COTA_PARCEIRO", QStringLiteral("0"));
     RegistroNFSe r = registroNFSeExemplo();

@@ -55,7 +55,8 @@ TEST_F(NFSeServidor, DuasEstacoesNaoRepetemNumeroNemChave)
 
     const QStringList rps = rodada(kEstacaoTomaRps);
     EXPECT_EQ(rps.size(), 2 * kRpsPorEstacaoNFSe);
-    EXPECT_EQ(QSet<QString>(rps.cbegin(), rps.cend()).size(), 2 * kRpsPorEstacaoNFSe) << "an RPS number was taken twice";
+    EXPECT_EQ(QSet<QString>(rps.cbegin(), rps.cend()).size(), 2 * kRpsPorEstacaoNFSe)
+        << "an RPS number was taken twice";
 
     const QStringList chaves = rodada(kEstacaoGravaDocumentos);
     EXPECT_EQ(chaves.size(), 2 * kDocumentosPorEstacaoNFSe);

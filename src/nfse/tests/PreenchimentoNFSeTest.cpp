@@ -7,11 +7,11 @@
 namespace pellurix::nfse::teste {
 namespace {
 
+using dfe::nfse::TDfxNFSeX;
+using dfe::nfse::TNFSe;
 using ::pellurix::teste::d;
 using ::pellurix::teste::t;
 using ::pellurix::teste::valorSql;
-using dfe::nfse::TDfxNFSeX;
-using dfe::nfse::TNFSe;
 
 // Each case changes the valid document and names the lines the check must give, in order.
 TEST(ValidacaoNFSe, UmaLinhaPorFalhaNaOrdem)
@@ -25,7 +25,7 @@ TEST(ValidacaoNFSe, UmaLinhaPorFalhaNaOrdem)
     const QString item = t("- Informe um Cod Serviço válido. (XX.YY)");
     const QString competencia = t("- Data de Competência/Emissão não pode ser maior que Data de Emissão do RPS.");
     const Caso casos[] = {
-        { "valido", [](RegistroNFSe&) { }, {} },
+        { "valido", [](RegistroNFSe&) {}, {} },
         { "fone 10 digitos", [](RegistroNFSe& r) { r.tomadorTelefone = QStringLiteral("(61) 3333-4444"); }, {} },
         { "fone 8 digitos", [](RegistroNFSe& r) { r.tomadorTelefone = QStringLiteral("3333-4444"); }, { telefone } },
         { "fone vazio", [](RegistroNFSe& r) { r.tomadorTelefone.clear(); }, {} },
@@ -35,7 +35,8 @@ TEST(ValidacaoNFSe, UmaLinhaPorFalhaNaOrdem)
         { "planos 100,004",
             [](RegistroNFSe& r) {
                 r.valorServicos = r.valorLiquido = d("100.00");
-                r.planos = { { QStringLiteral("1"), r.dataRps, d("50.00") }, { QStringLiteral("8"), r.dataRps, d("50.004") } };
+                r.planos = { { QStringLiteral("1"), r.dataRps, d("50.00") },
+                    { QStringLiteral("8"), r.dataRps, d("50.004") } };
             },
             {} },
         { "planos 100,01",
@@ -44,7 +45,8 @@ TEST(ValidacaoNFSe, UmaLinhaPorFalhaNaOrdem)
                 r.planos = { { QStringLiteral("1"), r.dataRps, d("100.01") } };
             },
             { t("- Valor dos Planos de Pagamento não pode ser maior que Valor Total da NFS-e.") } },
-        { "competencia depois do RPS", [](RegistroNFSe& r) { r.dataCompetencia = r.dataRps.addDays(1); }, { competencia } },
+        { "competencia depois do RPS", [](RegistroNFSe& r) { r.dataCompetencia = r.dataRps.addDays(1); },
+            { competencia } },
         { "competencia depois e sem nome",
             [](RegistroNFSe& r) {
                 r.dataCompetencia = r.dataRps.addDays(1);
@@ -53,8 +55,7 @@ TEST(ValidacaoNFSe, UmaLinhaPorFalhaNaOrdem)
             { t("- Informe o Nome/Razão Social do Tomador.") } },
         { "data do RPS invalida", [](RegistroNFSe& r) { r.dataRps = QDate(); },
             { t("- Data de Emissão do RPS inválida.") } },
-        { "ISS retido com CPF",
-            [](RegistroNFSe& r) { r.issRetido = true; },
+        { "ISS retido com CPF", [](RegistroNFSe& r) { r.issRetido = true; },
             { t("- Informe um Tomador Pessoa Jurídica para que o ISSQN seja Retido na Fonte."),
                 t("- Informe o Responsável pela Retenção do ISSQN.") } },
         { "descontos iguais ao valor",
@@ -143,9 +144,10 @@ TEST_F(PreenchimentoNFSe, NumeroUsadoPulaPeloGenerator)
 
 TEST_F(PreenchimentoNFSe, ParceiroComDeducaoNoEnvio)
 {
-    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, PARCEIRO, CNPJ_MEI, IM) VALUES (2, 'ANA PARCEIRA', 1, 'S', "
-                  "'12.345.678/0001-90', '0745566')",
-        "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, COMISSAO) VALUES (2, 1, 1, 40)" });
+    executarSql(
+        { "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, PARCEIRO, CNPJ_MEI, IM) VALUES (2, 'ANA PARCEIRA', 1, 'S', "
+          "'12.345.678/0001-90', '0745566')",
+            "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, COMISSAO) VALUES (2, 1, 1, 40)" });
     configurarNFSe("PEDIDO-RAMO_SALAO_BELEZA", QStringLiteral("S"));
     configurarNFSe("NFSE_DEDUZIR_COTA_PARCEIRO", QStringLiteral("1"));
     RegistroNFSe r = registroNFSeExemplo();

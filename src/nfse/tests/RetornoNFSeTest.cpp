@@ -17,10 +17,10 @@
 namespace pellurix::nfse::teste {
 namespace {
 
+using dfe::nfse::TDfxNFSeX;
 using ::pellurix::teste::PrefeituraTeste;
 using ::pellurix::teste::t;
 using ::pellurix::teste::valorSql;
-using dfe::nfse::TDfxNFSeX;
 using Passo = PrefeituraTeste::Passo;
 using Tipo = PrefeituraTeste::Tipo;
 
@@ -38,9 +38,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(Pasta_Certificados()));
         ASSERT_TRUE(QFile::copy(c.arquivo(QStringLiteral("empresa.pfx")),
             QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
-        configurarNFSe("Nota_Fiscal_Eletronica_Senha_Certificado", QLatin1String(dfe::teste::CertificadosTeste::kSenha));
-        ASSERT_TRUE(Grava_Valor_Ini(
-            arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal, c.arquivo(QStringLiteral("ca.pem"))));
+        configurarNFSe(
+            "Nota_Fiscal_Eletronica_Senha_Certificado", QLatin1String(dfe::teste::CertificadosTeste::kSenha));
+        ASSERT_TRUE(Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal,
+            c.arquivo(QStringLiteral("ca.pem"))));
         const QString servicos = pasta(QStringLiteral("servicos_nfse.ini"));
         QFile arquivo(servicos);
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
@@ -88,7 +89,8 @@ protected:
     }
     static QString campo(const char* coluna, int chave)
     {
-        return valorSql(QStringLiteral("SELECT %1 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?").arg(QLatin1String(coluna)),
+        return valorSql(
+            QStringLiteral("SELECT %1 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?").arg(QLatin1String(coluna)),
             { chave });
     }
     static QString cabecalho(const char* coluna, int chave)
@@ -118,7 +120,8 @@ TEST_F(RetornoNFSe, AutorizadaERecusadaPorNumeroUsado)
     EXPECT_FALSE(campo("COD_VERIFICACAO_T1C48", chave).isEmpty());
     const QString arquivo = campo("CHAVE_T1C53", chave);
     EXPECT_EQ(arquivo.size(), 37);
-    EXPECT_TRUE(QFileInfo::exists(componente()->Configuracoes().Arquivos.PathNFSe + arquivo + QStringLiteral("-nfse.xml")));
+    EXPECT_TRUE(
+        QFileInfo::exists(componente()->Configuracoes().Arquivos.PathNFSe + arquivo + QStringLiteral("-nfse.xml")));
     EXPECT_EQ(cabecalho("NR_NF || STATUS || TURNO", chave), numero + QStringLiteral("Q01"));
     EXPECT_FALSE(cabecalho("DATA_QUITACAO", chave).isEmpty());
     EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), 2);
@@ -141,8 +144,8 @@ TEST_F(RetornoNFSe, AutorizadaERecusadaPorNumeroUsado)
     EXPECT_EQ(retorno.numeroRps, QString());
     EXPECT_EQ(campo("STATUS_T1C44 || SUCESSO_T1C49", outra), QStringLiteral("PN"));
     EXPECT_EQ(campo("COALESCE(NR_RPS_T1C3, 0)", outra), QStringLiteral("0"));
-    EXPECT_TRUE(Consulta_Valor_SQL(QStringLiteral("SELECT RET_LOG_T1C50 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"),
-        { outra })
+    EXPECT_TRUE(Consulta_Valor_SQL(
+        QStringLiteral("SELECT RET_LOG_T1C50 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"), { outra })
                     .toString()
                     .startsWith(t(" \r\nErro(s):\r\nCódigo  : E010\r\nMensagem: RPS já informado")));
     EXPECT_EQ(cabecalho("STATUS", outra), QStringLiteral("F"));
