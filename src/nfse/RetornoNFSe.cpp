@@ -341,13 +341,17 @@ bool NFSe::Trata_Retorno(
     // The municipality has used or refused the number whatever the database did.
     if (operacao == kOperacaoEmissao) {
         const bool autorizada = e.status == QLatin1String("A");
-        if (autorizada || Erro_Numero_RPS(codigo))
-            avancarGeradorRps(filial, e.numeroRps);
-        if (tela) {
-            if (autorizada)
+        if (tela && !autorizada)
+            tela->numeroRps.clear();
+        try {
+            if (autorizada || Erro_Numero_RPS(codigo))
+                avancarGeradorRps(filial, e.numeroRps);
+            if (tela && autorizada)
                 tela->proximoRps = QStringLiteral("Prox: ") + QString::number(getNrRPS(filial, false));
-            else
-                tela->numeroRps.clear();
+        } catch (const AbortoSilencioso&) {
+        } catch (const std::exception& erro) {
+            ExibeMsg(QStringLiteral("Não foi possível atualizar a numeração do RPS.||") + textoDoErro(erro),
+                kTituloGravacao, MsgErro);
         }
     }
     return gravado;
