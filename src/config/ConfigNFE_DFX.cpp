@@ -310,6 +310,19 @@ void definirSelecaoCertificado(SelecaoCertificado selecao)
     g_selecao = std::move(selecao);
 }
 
+QString Filial_Do_CNPJ(const QString& cnpj)
+{
+    return filialDoCnpj(cnpj);
+}
+
+CertificadoFilial Certificado_Filial(const QString& cnpj, const QString& filial)
+{
+    CertificadoFilial r;
+    r.senha = senhaCertificado(filial);
+    r.certificado = cnpj.trimmed().isEmpty() ? escolherCertificado(r.senha) : procurarCertificado(cnpj, r.senha);
+    return r;
+}
+
 QString Pasta_Certificados()
 {
     return local(pastaSistema() + QStringLiteral("Certificados"));
@@ -394,9 +407,9 @@ ParametrosNFe TConfigNFE_DFX::LerParametros(const QString& modeloPedido, const Q
     } else {
         p.pastaDocumentos = pastaDocumentos(QStringLiteral("NFe"), filial);
     }
-    p.senhaCertificado = senhaCertificado(filial);
-    const CertificadoInstalado certificado = cnpj.trimmed().isEmpty() ? escolherCertificado(p.senhaCertificado)
-                                                                      : procurarCertificado(cnpj, p.senhaCertificado);
+    const CertificadoFilial escolhido = Certificado_Filial(cnpj, filial);
+    p.senhaCertificado = escolhido.senha;
+    const CertificadoInstalado& certificado = escolhido.certificado;
     p.numeroSerie = certificado.numeroSerie;
     p.arquivoCertificado = certificado.arquivo;
     p.uf = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), filial);

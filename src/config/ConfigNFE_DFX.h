@@ -60,6 +60,16 @@ QList<CertificadoInstalado> Certificados_Instalados(const QString& senha);
 // none. Installed by the windows; without it (and on a thread that shows no box) none is chosen.
 using SelecaoCertificado = std::function<int(const QList<CertificadoInstalado>&)>;
 void definirSelecaoCertificado(SelecaoCertificado selecao);
+// The certificate a branch's set-up loads, opened with the branch's certificate password: with a CNPJ, the
+// first still valid today of the firm (same first 8 characters of the CNPJ); without one, the user's pick.
+// The password travels with it, for the component that loads the file.
+struct CertificadoFilial {
+    CertificadoInstalado certificado;
+    QString senha;
+};
+CertificadoFilial Certificado_Filial(const QString& cnpj, const QString& filial);
+// The branch whose EMPRESA-CGC is the CNPJ, whatever punctuation either has; empty when none.
+QString Filial_Do_CNPJ(const QString& cnpj);
 
 // What the set-up reads of a branch (database rows, the CSC and workstation files, the certificate store), so
 // that a component can be prepared on a thread that may not touch the database.

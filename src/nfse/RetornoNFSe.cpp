@@ -1,0 +1,385 @@
+#include "config/ConfigNFE_DFX.h"
+#include "dfe/nfse/componente/DfxNFSeX.h"
+#include "dfe/nfse/webservice/RequisicoesNFSe.h"
+#include "nfse/NFSe.h"
+#include "platform/Relogio.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/mensagens/ExibeMsg.h"
+
+#include <QFileInfo>
+
+namespace pellurix::nfse {
+
+using namespace dfe::nfse;
+
+namespace {
+
+const QString kOperacaoEmissao = QStringLiteral("EMISSAO");
+const QString kOperacaoCancelamento = QStringLiteral("CANCELAMENTO");
+const QString kOperacaoConsultaRps = QStringLiteral("CONSULTA_RPS");
+const QString kCodigoTimeout = QStringLiteral("TIMEOUT");
+const QString kCodigoJaCancelada = QStringLiteral("E079");
+const QString kTituloGravacao = QStringLiteral("Gravação NFS-e");
+const QString kTituloCancelamento = QStringLiteral("Cancelamento NFS-e");
+const QString kFimLinha = QStringLiteral("\r\n");
+
+// What an answer leaves in the record: null values leave the column as it is where the operation says so.
+struct EstadoRetorno {
+    QString sucesso; // "S" or "N"
+    QString status; // "A", "C", "P"; empty keeps the stored one
+    QString texto;
+    QString numeroNFSe;
+    QString protocolo;
+    QString codigoVerificacao;
+    QString arquivo;
+    QString numeroRps;
+    QDateTime data;
+    QDateTime dataCancelamento;
+};
+
+QVariant numeroOuNulo(const QString& numero)
+{
+    bool valido = false;
+    const qlonglong n = numero.trimmed().toLongLong(&valido);
+    return valido && n > 0 ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+QVariant textoOuNulo(const QString& texto)
+{
+    return texto.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(texto);
+}
+
+QVariant momentoOuNulo(const QDateTime& momento)
+{
+    return momento.isValid() ? QVariant(momento) : QVariant(QMetaType(QMetaType::QDateTime));
+}
+
+// " ", "Erro(s):" and four lines per error; the same for the alerts. The first error that speaks of a
+// lost connection makes the code "TIMEOUT"; otherwise the first RPS-number code is kept.
+QString listaEventos(const TNFSeWebserviceResponse& resposta, QString* codigo)
+{
+    QStringList linhas;
+    const auto listar = [&](const TNFSeEventoCollection& eventos, const QString& titulo, bool decidirCodigo) {
+        if (eventos.isEmpty())
+            return;
+        linhas << QStringLiteral(" ") << titulo;
+        for (const TNFSeEventoCollectionItem& e : eventos) {
+            linhas << QStringLiteral("Código  : ") + e.Codigo << QStringLiteral("Mensagem: ") + e.Descricao
+                   << QStringLiteral("Correção: ") + e.Correcao << QStringLiteral("---------");
+            if (!decidirCodigo || !codigo)
+                continue;
+            const QString descricao = e.Descricao.toUpper();
+            if (descricao.contains(QStringLiteral("CONEXÃO")) || descricao.contains(QStringLiteral("TIMEOUT"))
+                || descricao.contains(QStringLiteral("NÃO CONECTADO"))
+                || descricao.contains(QStringLiteral("SOAPACTION")))
+                *codigo = kCodigoTimeout;
+            else if (codigo->isEmpty() && NFSe::Erro_Numero_RPS(e.Codigo))
+                *codigo = e.Codigo.trimmed();
+        }
+    };
+    listar(resposta.Erros, QStringLiteral("Erro(s):"), true);
+    listar(resposta.Alertas, QStringLiteral("Alerta(s):"), false);
+    return linhas.join(kFimLinha);
+}
+
+TNotaFiscalNFSe* primeiraNota(TDfxNFSeX& componente)
+{
+    return componente.Notas().Count() > 0 ? &componente.Notas().Item(0) : nullptr;
+}
+
+// The saved NFS-e file's name without folder and ending: what printing and e-mail load again.
+QString arquivoDaNota(const TNotaFiscalNFSe* nota)
+{
+    if (!nota || nota->NomeArq.isEmpty())
+        return {};
+    QString nome = QFileInfo(QString(nota->NomeArq).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    const qsizetype fim = nome.indexOf(QStringLiteral("-nfse.xml"));
+    return fim >= 0 ? nome.left(fim) : nome;
+}
+
+QString filialDoDocumento(int chave)
+{
+    return Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave })
+        .toString()
+        .trimmed();
+}
+
+// The register shift an authorised note is booked into: of its date, or of the open register.
+QString turnoCaixa(const QString& filial, const QDate& data)
+{
+    const bool porOperador
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("GERAL-CAIXAPOROPERADOR"), false).trimmed()
+        == QLatin1String("S");
+    const QString departamento = porOperador ? QString() : QStringLiteral("LOJA");
+    const QString operador = porOperador ? QString::number(sessao().iCodigoUsuario) : QString();
+    QString turno;
+    if (Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-Data_Caixa")).trimmed() == QLatin1String("N"))
+        Turno_Caixa_Aberto(filial.toInt(), departamento, true, turno, operador);
+    else
+        Turno_Caixa_Data(data, filial.toInt(), QStringLiteral("A"), turno, operador, true, departamento);
+    return turno.trimmed().isEmpty() ? QStringLiteral("01") : turno.trimmed();
+}
+
+void marcarPaga(int chave, const QString& numero, const QDate& data, const QString& turno, TDescTransacao& transacao)
+{
+    QString sql = QStringLiteral("UPDATE VEN_BASIC SET NR_NF = ?, STATUS = 'Q', DATA_EMISSAO = ?, DATA_QUITACAO = ?");
+    QVariantList valores { numeroOuNulo(numero), data, data };
+    if (!turno.isEmpty()) {
+        sql += QStringLiteral(", TURNO = ?");
+        valores << turno;
+    }
+    sql += QStringLiteral(" WHERE CHAVE_TABELA = ?");
+    valores << chave;
+    Executa_SQL_Comando(sql, transacao, valores);
+}
+
+void marcarCancelada(int chave, TDescTransacao& transacao)
+{
+    Executa_SQL_Comando(
+        QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = ?"), transacao, { chave });
+}
+
+// The generator never moves back: at authorisation it reaches the number used, after a refused number
+// it passes it, so the next number offered is a fresh one.
+void avancarGeradorRps(const QString& filial, const QString& numeroRps)
+{
+    const qint64 numero = numeroRps.trimmed().toLongLong();
+    if (numero <= 0 || filial.isEmpty())
+        return;
+    NFSe::getNrRPS(filial, false); // creates the generator when missing
+    Avanca_Generator_Ate(NFSe::Nome_Generator_RPS(filial), numero);
+}
+
+QString falhaGravacao(const QString& operacao, bool sucesso)
+{
+    const QString inicio = QStringLiteral("Por favor, acione o suporte e mostre essa mensagem de erro.Ocorreu um erro "
+                                          "ao gravar a resposta da SEFAZ no banco de dados.|");
+    if (operacao == kOperacaoConsultaRps)
+        return inicio
+            + QStringLiteral("A consulta da NFS-e foi realizada, porém não foi possível gravar os dados de "
+                             "retorno.");
+    const QString acao = operacao == kOperacaoCancelamento ? QStringLiteral("CANCELADA") : QStringLiteral("AUTORIZADA");
+    return inicio + (sucesso ? QStringLiteral("A NFS-e foi ") : QStringLiteral("A NFS-e NÃO foi ")) + acao
+        + QStringLiteral(", porém não foi possível gravar os dados de retorno.");
+}
+
+EstadoRetorno retornoEmissao(TDfxNFSeX& componente, QString& codigo, const TelaRetornoNFSe* tela)
+{
+    const TNFSeEmiteResponse& emite = componente.WebService().Emite;
+    TNotaFiscalNFSe* nota = primeiraNota(componente);
+    EstadoRetorno e;
+    const bool autorizada = nota && !nota->XmlNfse().isEmpty() && !nota->NomeArq.isEmpty();
+    e.sucesso = autorizada ? QStringLiteral("S") : QStringLiteral("N");
+    e.status = autorizada ? QStringLiteral("A") : QStringLiteral("P");
+    e.numeroRps = tela && !tela->numeroRps.trimmed().isEmpty() ? tela->numeroRps.trimmed()
+        : nota                                                 ? nota->NFSe().IdentificacaoRps.Numero
+                                                               : QString();
+    e.numeroNFSe = emite.NumeroNota;
+    e.protocolo = emite.Protocolo;
+    e.codigoVerificacao = emite.CodigoVerificacao;
+    e.data = emite.Data;
+    e.arquivo = autorizada ? arquivoDaNota(nota) : QString();
+    e.texto = autorizada ? QStringLiteral("NFS-e Autorizada com Sucesso.") : listaEventos(emite, &codigo);
+    return e;
+}
+
+EstadoRetorno retornoCancelamento(TDfxNFSeX& componente)
+{
+    const TNFSeCancelaNFSeResponse& cancela = componente.WebService().CancelaNFSe;
+    const TRetCancelamento vazio;
+    const TRetCancelamento& ret = cancela.RetCancelamento ? *cancela.RetCancelamento : vazio;
+    bool jaCancelada = false;
+    for (const TNFSeEventoCollectionItem& erro : cancela.Erros)
+        jaCancelada = jaCancelada || erro.Codigo.trimmed() == kCodigoJaCancelada;
+    EstadoRetorno e;
+    e.dataCancelamento = ret.DataHora;
+    // Stored as cancelled only with the municipality's confirmation date, or when it says the note
+    // already was cancelled.
+    const bool cancelada = jaCancelada || (cancela.Sucesso() && ret.DataHora.isValid());
+    if (cancelada) {
+        e.sucesso = QStringLiteral("S");
+        e.status = QStringLiteral("C");
+        e.texto = QStringLiteral("NFS-e Cancelada com Sucesso.");
+        if (!e.dataCancelamento.isValid())
+            e.dataCancelamento = plataforma::agora();
+        return e;
+    }
+    e.sucesso = QStringLiteral("N");
+    const QStringList resumo { QStringLiteral("Retorno"), QStringLiteral("Situação: ") + cancela.Situacao,
+        QStringLiteral("Link    : ") + cancela.Link,
+        QStringLiteral("Sucesso : ") + (cancela.Sucesso() ? QStringLiteral("True") : QStringLiteral("False")),
+        QString(), QStringLiteral("Retorno do Pedido de Cancelamento:"), QStringLiteral("Situação : ") + ret.Situacao,
+        QStringLiteral("Data/Hora: ") + ret.DataHora.date().toString(QStringLiteral("dd/MM/yyyy")),
+        QStringLiteral("Mensagem : ") + ret.MsgCanc, QStringLiteral("Sucesso  : ") + ret.Sucesso,
+        QStringLiteral("Link     : ") + ret.Link };
+    e.texto = resumo.join(kFimLinha) + kFimLinha;
+    const QString eventos = listaEventos(cancela, nullptr);
+    if (!eventos.isEmpty())
+        e.texto += kFimLinha + eventos;
+    else if (cancela.Sucesso())
+        e.texto += kFimLinha + QStringLiteral("A prefeitura não confirmou a data do cancelamento.");
+    return e;
+}
+
+EstadoRetorno retornoConsultaRps(TDfxNFSeX& componente)
+{
+    const TNFSeConsultaNFSeporRpsResponse& consulta = componente.WebService().ConsultaNFSeporRps;
+    TNotaFiscalNFSe* nota = primeiraNota(componente);
+    EstadoRetorno e;
+    e.sucesso = QStringLiteral("S");
+    e.status = consulta.DataCanc.isValid() ? QStringLiteral("C") : QStringLiteral("A");
+    e.numeroNFSe = nota ? nota->NFSe().Numero : consulta.NumeroNota;
+    if (e.numeroNFSe.trimmed() == QLatin1String("0"))
+        e.numeroNFSe.clear();
+    e.protocolo = consulta.Protocolo;
+    e.codigoVerificacao = consulta.CodigoVerificacao;
+    e.data = consulta.Data;
+    e.dataCancelamento = consulta.DataCanc;
+    e.arquivo = arquivoDaNota(nota);
+    e.texto = e.status == QLatin1String("C") ? QStringLiteral("NFS-e Cancelada com Sucesso.")
+                                             : QStringLiteral("NFS-e Autorizada com Sucesso.");
+    return e;
+}
+
+void gravarEmissao(int chave, const EstadoRetorno& e, const QString& filial, TDescTransacao& transacao)
+{
+    const bool autorizada = e.status == QLatin1String("A");
+    Executa_SQL_Comando(
+        QStringLiteral("UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = ?, DATA_HORA_NF_T1C4 = ?, NR_RPS_T1C3 = ?, "
+                       "SUCESSO_T1C49 = ?, PROTOCOLO_T1C47 = ?, COD_VERIFICACAO_T1C48 = ?, "
+                       "RET_LOG_T1C50 = ?, CHAVE_T1C53 = ?, STATUS_T1C44 = ? WHERE CHAVE_TABELA_T1C1 = ?"),
+        transacao,
+        { numeroOuNulo(e.numeroNFSe), momentoOuNulo(e.data),
+            autorizada ? numeroOuNulo(e.numeroRps) : QVariant(QMetaType(QMetaType::LongLong)), e.sucesso, e.protocolo,
+            e.codigoVerificacao, e.texto, e.arquivo, e.status, chave });
+    if (e.sucesso == QLatin1String("S") && autorizada && !e.numeroNFSe.trimmed().isEmpty()) {
+        // Without a date in the answer the note is booked today, as the shift is.
+        const QDate data = e.data.isValid() ? e.data.date() : plataforma::hoje();
+        marcarPaga(chave, e.numeroNFSe, data, turnoCaixa(filial, data), transacao);
+    }
+}
+
+void gravarCancelamento(int chave, const EstadoRetorno& e, TDescTransacao& transacao)
+{
+    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET SUCESSO_T1C49 = ?, RET_LOG_T1C50 = ?, "
+                                       "DATA_HORA_CANC_T1C52 = COALESCE(?, DATA_HORA_CANC_T1C52), "
+                                       "STATUS_T1C44 = COALESCE(?, STATUS_T1C44) WHERE CHAVE_TABELA_T1C1 = ?"),
+        transacao, { e.sucesso, e.texto, momentoOuNulo(e.dataCancelamento), textoOuNulo(e.status), chave });
+    if (e.status == QLatin1String("C"))
+        marcarCancelada(chave, transacao);
+}
+
+void gravarConsultaRps(int chave, const EstadoRetorno& e, TDescTransacao& transacao)
+{
+    Executa_SQL_Comando(
+        QStringLiteral("UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = COALESCE(?, NR_NF_T1C5), "
+                       "DATA_HORA_NF_T1C4 = COALESCE(?, DATA_HORA_NF_T1C4), "
+                       "DATA_HORA_CANC_T1C52 = COALESCE(?, DATA_HORA_CANC_T1C52), SUCESSO_T1C49 = ?, "
+                       "PROTOCOLO_T1C47 = COALESCE(?, PROTOCOLO_T1C47), "
+                       "COD_VERIFICACAO_T1C48 = COALESCE(?, COD_VERIFICACAO_T1C48), RET_LOG_T1C50 = ?, "
+                       "CHAVE_T1C53 = COALESCE(?, CHAVE_T1C53), STATUS_T1C44 = ? WHERE CHAVE_TABELA_T1C1 = ?"),
+        transacao,
+        { numeroOuNulo(e.numeroNFSe), momentoOuNulo(e.data), momentoOuNulo(e.dataCancelamento), e.sucesso,
+            textoOuNulo(e.protocolo), textoOuNulo(e.codigoVerificacao), e.texto, textoOuNulo(e.arquivo), e.status,
+            chave });
+    if (e.status == QLatin1String("C")) {
+        marcarCancelada(chave, transacao);
+    } else if (!e.numeroNFSe.isEmpty()) {
+        const QDate data = e.data.isValid() ? e.data.date() : plataforma::hoje();
+        marcarPaga(chave, e.numeroNFSe, data, {}, transacao);
+    }
+}
+
+} // namespace
+
+bool NFSe::Erro_Numero_RPS(const QString& codigo)
+{
+    const QString c = codigo.trimmed();
+    return c == QLatin1String("L060") || c == QLatin1String("E010") || c == QLatin1String("E090");
+}
+
+bool NFSe::Trata_Retorno(
+    TDfxNFSeX& componente, int chave, const QString& operacao, QString& codigo, TelaRetornoNFSe* tela)
+{
+    codigo.clear();
+    EstadoRetorno e;
+    if (operacao == kOperacaoEmissao)
+        e = retornoEmissao(componente, codigo, tela);
+    else if (operacao == kOperacaoCancelamento)
+        e = retornoCancelamento(componente);
+    else if (operacao == kOperacaoConsultaRps)
+        e = retornoConsultaRps(componente);
+    else
+        throw Erro(QStringLiteral("Operação de NFS-e desconhecida: ") + operacao);
+
+    const QString filial = filialDoDocumento(chave);
+    bool gravado = false;
+    try {
+        // The record and the document's header change together or not at all.
+        UnidadeDeTrabalho unidade(QStringLiteral("Trata_Retorno ") + operacao);
+        const TransacaoEmUso emUso(unidade);
+        if (operacao == kOperacaoEmissao)
+            gravarEmissao(chave, e, filial, unidade);
+        else if (operacao == kOperacaoCancelamento)
+            gravarCancelamento(chave, e, unidade);
+        else
+            gravarConsultaRps(chave, e, unidade);
+        unidade.commit();
+        gravado = true;
+    } catch (const AbortoSilencioso&) {
+        gravado = false;
+    } catch (const std::exception& erro) {
+        ExibeMsg(falhaGravacao(operacao, e.sucesso == QLatin1String("S")) + QStringLiteral("||") + textoDoErro(erro),
+            kTituloGravacao, MsgErro);
+    }
+
+    // The municipality has used or refused the number whatever the database did.
+    if (operacao == kOperacaoEmissao) {
+        const bool autorizada = e.status == QLatin1String("A");
+        if (tela && !autorizada)
+            tela->numeroRps.clear();
+        try {
+            if (autorizada || Erro_Numero_RPS(codigo))
+                avancarGeradorRps(filial, e.numeroRps);
+            if (tela && autorizada)
+                tela->proximoRps = QStringLiteral("Prox: ") + QString::number(getNrRPS(filial, false));
+        } catch (const AbortoSilencioso&) {
+        } catch (const std::exception& erro) {
+            ExibeMsg(QStringLiteral("Não foi possível atualizar a numeração do RPS.||") + textoDoErro(erro),
+                kTituloGravacao, MsgErro);
+        }
+    }
+    return gravado;
+}
+
+void NFSe::Cancela_NFSe(TDfxNFSeX* componente, int codigoMotivo, qint64 numeroNFSe)
+{
+    if (numeroNFSe <= 0) {
+        ExibeMsg(QStringLiteral("Número NFS-e não informado."), kTituloCancelamento, MsgErro);
+        return;
+    }
+    if (codigoMotivo <= 0) {
+        ExibeMsg(QStringLiteral("Código do Motivo de Cancelamento não informado."), kTituloCancelamento, MsgErro);
+        return;
+    }
+    if (!componente) {
+        ExibeMsg(QStringLiteral("Componente não configurado."), kTituloCancelamento, MsgErro);
+        return;
+    }
+    TInfCancelamento pedido;
+    pedido.NumeroNFSe = QString::number(numeroNFSe);
+    pedido.CodigoCancelamento = QString::number(codigoMotivo);
+    componente->CancelarNFSe(pedido);
+}
+
+void NFSe::Configura_Email(std::unique_ptr<dfe::TDfxMail>& mail, const QString& conta, const QString& filial)
+{
+    TConfigNFE_DFX::ConfiguraEmailDFX(mail, conta, filial);
+}
+
+} // namespace pellurix::nfse

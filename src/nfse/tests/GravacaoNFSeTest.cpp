@@ -1,0 +1,171 @@
+#include "nfse/tests/NFSeTeste.h"
+#include "shared/data/SqlGenerico.h"
+
+namespace pellurix::nfse::teste {
+namespace {
+
+using ::pellurix::teste::d;
+using ::pellurix::teste::t;
+using ::pellurix::teste::valorSql;
+
+class GravacaoNFSe : public NFSeBancoTeste {
+protected:
+    static QString receberDe(int chave)
+    {
+        QStringList numeros;
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT NUMERO_DUPLIC, PARCELA, SITUACAO FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? ORDER BY "
+                           "NUMERO_DUPLIC"),
+            { chave });
+        while (q.next())
+            numeros << q.value(0).toString().trimmed() + QLatin1Char(' ') + q.value(1).toString().trimmed()
+                    + QLatin1Char(' ') + q.value(2).toString().trimmed();
+        return numeros.join(QStringLiteral(", "));
+    }
+    static QString campoNFSe(const char* coluna, int chave)
+    {
+        return valorSql(
+            QStringLiteral("SELECT %1 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?").arg(QLatin1String(coluna)),
+            { chave });
+    }
+};
+
+// A new document: header, service line, both plan lines, one receivable for the bank slip only, and the
+// record pending with no RPS or NFS-e number yet.
+TEST_F(GravacaoNFSe, NovoDocumentoInteiro)
+{
+    const int chave = gravarNFSe(registroNFSeExemplo());
+    ASSERT_GT(chave, 0);
+    const QString k = QString::number(chave);
+    EXPECT_EQ(
+        valorSql(QStringLiteral("SELECT TIPO_DOC || '|' || NR_PED_ORC_OS || '|' || CODIGO_VENDEDOR || '|' || STATUS "
+                                "|| '|' || CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+            { chave }),
+        QStringLiteral("NFS|NFS01-") + k + QStringLiteral("|1|F|N"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_SERV WHERE CHAVE_TABELA = ? AND TECNICO IS NULL AND "
+                                      "CODIGO_SERVICO = 1"),
+                  { chave }),
+        QStringLiteral("1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_PLANO WHERE CHAVE_TABELA = ?"), { chave }),
+        QStringLiteral("2"));
+    EXPECT_EQ(receberDe(chave), QStringLiteral("NFS01-") + k + QStringLiteral("-01/02 01/02 A"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave }).toDouble(),
+        100.0);
+    EXPECT_EQ(campoNFSe("STATUS_T1C44 || AMBIENTE_T1C56 || SERV_TEC_T1C54 || TOMAD_CEP_T1C38", chave),
+        QStringLiteral("PH170000000"));
+    EXPECT_EQ(campoNFSe("COALESCE(NR_RPS_T1C3, -1) + COALESCE(NR_NF_T1C5, -1)", chave), QStringLiteral("-2"));
+}
+
+TEST_F(GravacaoNFSe, TextosLongosCortadosOndeOCampoPede)
+{
+    RegistroNFSe r = registroNFSeExemplo();
+    r.tomadorEmail = QString(90, QLatin1Char('a')) + QStringLiteral("@exemplo.com");
+    r.descricao = QString(200, QLatin1Char('d'));
+    const int chave = gravarNFSe(r);
+    EXPECT_EQ(campoNFSe("TOMAD_EMAIL_T1C42", chave).size(), 80);
+    EXPECT_EQ(campoNFSe("SERV_DESCRICAO_T1C10", chave).size(), 200);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT DESCRICAO FROM VEN_SERV WHERE CHAVE_TABELA = ?"), { chave }).size(), 90);
+}
+
+// Altering: an unchanged plan leaves the receivables alone; a changed plan replaces the open ones; a
+// settled receivable stays and stops the plan from making new ones.
+TEST_F(GravacaoNFSe, AlteracaoComESemMudarOPlano)
+{
+    RegistroNFSe r = registroNFSeExemplo();
+    int chave = gravarNFSe(r);
+    const QString k = QString::number(chave);
+    const QString ordem = valorSql(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave });
+
+    r.alterando = true;
+    r.descricao = QStringLiteral("Manutencao revista");
+    ASSERT_TRUE(NFSe::Grava_NFSe(r, chave));
+    EXPECT_EQ(chave, k.toInt());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave }), ordem);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_PLANO WHERE CHAVE_TABELA = ?"), { chave }),
+        QStringLiteral("2"));
+    EXPECT_EQ(campoNFSe("SERV_DESCRICAO_T1C10", chave), QStringLiteral("Manutencao revista"));
+
+    r.planosAlterados = true;
+    r.planos = { { QStringLiteral("8"), QDate(2027, 1, 10), d("120.00") },
+        { QStringLiteral("7"), QDate(2027, 2, 10), d("80.00") } };
+    ASSERT_TRUE(NFSe::Grava_NFSe(r, chave));
+    EXPECT_EQ(receberDe(chave),
+        QStringLiteral("NFS01-") + k + QStringLiteral("-01/02 01/02 A, NFS01-") + k + QStringLiteral("-02/02 02/02 A"));
+
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE DUP_REC SET SITUACAO = 'Q' WHERE NUMERO_DUPLIC = 'NFS01-%1-01/02'").arg(k),
+        QStringLiteral("teste")));
+    r.planos = { { QStringLiteral("8"), QDate(2027, 3, 10), d("200.00") } };
+    ASSERT_TRUE(NFSe::Grava_NFSe(r, chave));
+    EXPECT_EQ(receberDe(chave), QStringLiteral("NFS01-") + k + QStringLiteral("-01/02 01/02 Q"));
+}
+
+// A receivable number already held by another document gets a counter on the key.
+TEST_F(GravacaoNFSe, NumeroDeReceberOcupadoGanhaContador)
+{
+    RegistroNFSe r = registroNFSeExemplo();
+    int chave = gravarNFSe(r);
+    const QString k = QString::number(chave);
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 999999 WHERE CHAVE_TABELA_VENDA = %1").arg(k),
+        QStringLiteral("teste")));
+    r.alterando = true;
+    r.planosAlterados = true;
+    ASSERT_TRUE(NFSe::Grava_NFSe(r, chave));
+    EXPECT_EQ(receberDe(chave), QStringLiteral("NFS01-") + k + QStringLiteral("1-01/02 01/02 A"));
+}
+
+TEST_F(GravacaoNFSe, CotaDoParceiroDoSalaoViraDeducao)
+{
+    executarSql(
+        { "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, PARCEIRO, CNPJ_MEI, IM) VALUES (2, 'ANA PARCEIRA', 1, 'S', "
+          "'12.345.678/0001-90', '0745566')",
+            "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, COMISSAO) VALUES (2, 1, 1, 40)" });
+    configurarNFSe("PEDIDO-RAMO_SALAO_BELEZA", QStringLiteral("S"));
+    configurarNFSe("NFSE_DEDUZIR_COTA_PARCEIRO", QStringLiteral("0"));
+    RegistroNFSe r = registroNFSeExemplo();
+    r.tecnico = QStringLiteral("2");
+    const int chave = gravarNFSe(r);
+    EXPECT_EQ(campoNFSe("SERV_DEDUCOES_BC_T1C20", chave).toDouble(), 80.0);
+    EXPECT_EQ(campoNFSe("SERV_TEC_T1C54", chave), QStringLiteral("2"));
+    // Rule "1" takes the share off at sending: the typed deduction is what is stored.
+    configurarNFSe("NFSE_DEDUZIR_COTA_PARCEIRO", QStringLiteral("1"));
+    EXPECT_EQ(campoNFSe("SERV_DEDUCOES_BC_T1C20", gravarNFSe(r)).toDouble(), 0.0);
+    EXPECT_EQ(NFSe::Texto_Cota_Parceiro(QStringLiteral("2"), true, d("200.00")),
+        t("\r\n\r\nANA PARCEIRA - CNPJ: 12.345.678/0001-90, CF/DF: 0745566, Cota-parte: 40,00% (R$ 80,00); "));
+    EXPECT_EQ(NFSe::Valor_Cota_Parceiro(QStringLiteral("1"), d("200.00")), Decimal());
+}
+
+// A failing write leaves nothing of the document: neither a new one nor the altered one's rows.
+TEST_F(GravacaoNFSe, FalhaNaoDeixaMeioDocumento)
+{
+    RegistroNFSe r = registroNFSeExemplo();
+    int chave = gravarNFSe(r);
+    const QString contagem = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFS') || '/' || (SELECT COUNT(*) FROM VEN_SERV) || "
+        "'/' || (SELECT COUNT(*) FROM VEN_PLANO) || '/' || (SELECT COUNT(*) FROM VEN_NFS_T1) || '/' || (SELECT "
+        "COUNT(*) FROM DUP_REC) FROM RDB$DATABASE");
+    const QString antes = valorSql(contagem);
+
+    r.planos.push_back({ QStringLiteral("999"), QDate(2027, 1, 1), d("1.00") }); // no such plan
+    int nova = 0;
+    mensagens().responder(RespOK);
+    QString erro;
+    EXPECT_FALSE(NFSe::Grava_NFSe(r, nova, &erro));
+    EXPECT_EQ(nova, 0);
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_TRUE(mensagens().exibiu(t("Ocorreu um erro ao gravar os dados da NFS-e.||")));
+    EXPECT_EQ(mensagens().registros().last().titulo, t("Erro Gravação NFS-e"));
+
+    r.alterando = true;
+    r.planosAlterados = true;
+    mensagens().responder(RespOK);
+    const int guardada = chave;
+    EXPECT_FALSE(NFSe::Grava_NFSe(r, chave));
+    EXPECT_EQ(chave, guardada);
+    EXPECT_EQ(valorSql(contagem), antes);
+    EXPECT_EQ(receberDe(chave), QStringLiteral("NFS01-%1-01/02 01/02 A").arg(chave));
+}
+
+} // namespace
+} // namespace pellurix::nfse::teste
