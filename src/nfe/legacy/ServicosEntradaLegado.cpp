@@ -11,6 +11,9 @@ PoliticaFamiliaNF Politica_NF_Legada()
     p.legendaNumeroNF = QStringLiteral("ESTA NF=");
     p.logPassoConcluido = QStringLiteral("%1 = OK");
     p.numeroMenorPerguntaSequencia = true;
+    p.itensAntesDoDestinatario = true;
+    p.isentoComoNaoContribuinte = true;
+    p.perguntaBeneficioFiscalDoProduto = true;
     return p;
 }
 
