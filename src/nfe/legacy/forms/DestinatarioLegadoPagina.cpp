@@ -55,6 +55,7 @@ DestinatarioLegadoPagina::DestinatarioLegadoPagina(
     cep->setObjectName(QStringLiteral("btnConsCEP"));
     cep->setToolTip(t("Consulta o endereço pelo CEP no serviço dos Correios; os dados podem ser alterados antes de "
                       "confirmar."));
+    cep->setMaximumWidth(120);
     connect(cep, &QPushButton::clicked, this, &DestinatarioLegadoPagina::consultarCEP);
     form->addRow(QString(), cep);
     layout->addLayout(form);
