@@ -161,7 +161,7 @@ ResultadoValidaItens Valida_Itens(NotaEntrada& nota)
     const QString letraOperacao = Texto_Operacao(c.operacaoIndice).left(1).toUpper();
     // The checks that need the recipient's state run on the page that comes right before the closing.
     const bool legado = nota.politica.itensAntesDoDestinatario;
-    const bool paginaItens = nota.pagina == (legado ? PaginaCabecalho : PaginaItens);
+    const bool destinatarioConhecido = nota.pagina == (legado ? PaginaCabecalho : PaginaItens);
     QString diferentes;
     {
         const AvisoAguardeAberto aguarde(t("Validando Ítens!"));
@@ -178,12 +178,12 @@ ResultadoValidaItens Valida_Itens(NotaEntrada& nota)
                 return ResultadoValidaItens::Recusado;
             if (!confereNCMeCST(item, nome, codigo, simples))
                 return ResultadoValidaItens::Recusado;
-            if (!c.estado.trimmed().isEmpty() && paginaItens && !confereCFOPDaUF(nota, item, nome))
+            if (!c.estado.trimmed().isEmpty() && destinatarioConhecido && !confereCFOPDaUF(nota, item, nome))
                 return ResultadoValidaItens::Recusado;
             const bool venda = Natureza_E_Venda(item.CFOP_ITENS);
             if (venda && simples && !confereSTSimples(item, nome))
                 return ResultadoValidaItens::Recusado;
-            if (venda && paginaItens) {
+            if (venda && destinatarioConhecido) {
                 const bool dentro = CFOP_Dentro_Estado(item.CFOP_ITENS);
                 const QString cadastrado = simples
                     ? Coluna_Produto(codigo, dentro ? "CSOSN_PARA_DENTRO" : "CSOSN_PARA_FORA")
@@ -219,7 +219,7 @@ ResultadoValidaItens Valida_Itens(NotaEntrada& nota)
             return ResultadoValidaItens::Recusado;
     }
     if (legado)
-        return Fim_Valida_Itens_Legado(nota, paginaItens);
+        return Fim_Valida_Itens_Legado(nota, destinatarioConhecido);
     if (!nota.paineis.naturezaConfirmada) {
         nota.paineis.painelAberto = true;
         return ResultadoValidaItens::ConfirmarNatureza;
