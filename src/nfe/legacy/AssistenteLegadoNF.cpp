@@ -124,6 +124,68 @@ void Conclui_Assistente_Legado(NotaEntrada& nota, AssistenteLegado& a)
     Muda_Pagina(nota, PaginaItens);
 }
 
+TeclaAssistenteLegado Tecla_Assistente_Legado(const AssistenteLegado& a, int tecla, Qt::KeyboardModifiers modificadores)
+{
+    using T = TeclaAssistenteLegado;
+    if (!a.aberto)
+        return T::Nenhuma;
+    if (modificadores & Qt::ControlModifier) {
+        if (tecla == Qt::Key_End)
+            return T::Final;
+        return tecla == Qt::Key_Home ? T::Inicio : T::Nenhuma;
+    }
+    switch (tecla) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F12:
+        return T::Proximo;
+    case Qt::Key_Escape:
+        return a.passo == PassoLegadoMotivo ? T::Fechar : T::Voltar;
+    case Qt::Key_F9:
+        return T::Fechar;
+    case Qt::Key_1:
+        return a.passo == PassoLegadoResumo ? T::Nenhuma : T::Resposta1;
+    case Qt::Key_2:
+        return a.passo == PassoLegadoResumo ? T::Nenhuma : T::Resposta2;
+    case Qt::Key_Home:
+        return a.passo == PassoLegadoMotivo ? T::Nenhuma : T::Inicio;
+    default:
+        return T::Nenhuma;
+    }
+}
+
+bool Executa_Tecla_Assistente_Legado(NotaEntrada& nota, AssistenteLegado& a, TeclaAssistenteLegado tecla)
+{
+    using T = TeclaAssistenteLegado;
+    const bool motivo = a.passo == PassoLegadoMotivo;
+    switch (tecla) {
+    case T::Nenhuma:
+        break;
+    case T::Fechar:
+        return false;
+    case T::Proximo:
+        Proximo_Assistente_Legado(nota, a);
+        break;
+    case T::Voltar:
+        Voltar_Assistente_Legado(a);
+        break;
+    case T::Resposta1:
+    case T::Resposta2:
+        if (motivo)
+            Escolhe_Motivo_Assistente_Legado(nota, a, tecla == T::Resposta2);
+        else
+            Escolhe_Contribuinte_Assistente_Legado(nota, a, tecla == T::Resposta2);
+        break;
+    case T::Final:
+        Final_Assistente_Legado(nota, a);
+        break;
+    case T::Inicio:
+        Inicio_Assistente_Legado(a);
+        break;
+    }
+    return true;
+}
+
 void Aplica_Contribuinte_Legado(NotaEntrada& nota, bool itens)
 {
     const bool contribuinte = nota.wizard.TipoContribuinte == 0;

@@ -2,6 +2,8 @@
 
 #include "nfe/entry/NotaEntrada.h"
 
+#include <Qt>
+
 // The previous NF-e screen's start wizard (the reason of the operation, whether the recipient pays ICMS, a
 // summary) and its reason question on the way to the closing (pnMotivo). The answers live in the NF's
 // wizard record; this is the screen's navigation over them.
@@ -44,6 +46,13 @@ void Inicio_Assistente_Legado(AssistenteLegado& a);
 void Final_Assistente_Legado(NotaEntrada& nota, AssistenteLegado& a);
 // "Concluir - F12": the answers applied (with the items), the wizard closed, the items page shown.
 void Conclui_Assistente_Legado(NotaEntrada& nota, AssistenteLegado& a);
+
+// The wizard pages' keys: Enter/F12 go on (conclude on the summary), Esc goes back (closes the screen on the
+// reason page), F9 closes, 1 and 2 answer, Ctrl+End is "Final", Ctrl+Home the reason page.
+enum class TeclaAssistenteLegado { Nenhuma, Proximo, Voltar, Fechar, Resposta1, Resposta2, Final, Inicio };
+TeclaAssistenteLegado Tecla_Assistente_Legado(const AssistenteLegado& a, int tecla, Qt::KeyboardModifiers modificadores);
+// Carries the key out; false when the screen is to be closed.
+bool Executa_Tecla_Assistente_Legado(NotaEntrada& nota, AssistenteLegado& a, TeclaAssistenteLegado tecla);
 
 // Aplica_Contribuinte_Wizard: the taxpayer answer into the IE indicator (1, or 9 for a non-taxpayer) and,
 // with `itens` under CRT 1, the items' CSOSN: 101 → 102 for a non-taxpayer, 102 → 101 for a taxpayer

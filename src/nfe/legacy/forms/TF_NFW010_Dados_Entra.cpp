@@ -453,6 +453,16 @@ bool TF_NFW010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
 
 bool TF_NFW010_Dados_Entra::teclasProprias(QKeyEvent* evento)
 {
+    if (m_assistente.aberto) {
+        const TeclaAssistenteLegado tecla = Tecla_Assistente_Legado(m_assistente, evento->key(), evento->modifiers());
+        if (tecla == TeclaAssistenteLegado::Nenhuma)
+            return FormularioBase::teclasProprias(evento);
+        if (!Executa_Tecla_Assistente_Legado(m_nota, m_assistente, tecla))
+            close();
+        else
+            atualizarTela();
+        return true;
+    }
     EstadoTeclasLegadas estado;
     estado.motivoVisivel = m_motivo->isVisible();
     estado.gravarHabilitado = m_gravar->isEnabled();

@@ -197,6 +197,24 @@ TEST_F(PaginasLegadas, Assistente)
         EXPECT_EQ(nota.itens.first().CSOSN, QString::fromLatin1(k.depois)) << k.crt << k.antes;
         EXPECT_EQ(nota.cab.indiceIndicadorIE, k.indicador) << k.crt << k.antes;
     }
+
+    // The pages' keys: Esc closes on the reason page and goes back elsewhere; 1 and 2 answer.
+    using T = TeclaAssistenteLegado;
+    a = {};
+    Abre_Assistente_Legado(a);
+    EXPECT_EQ(Tecla_Assistente_Legado(a, Qt::Key_Escape, {}), T::Fechar);
+    EXPECT_FALSE(Executa_Tecla_Assistente_Legado(nota, a, T::Fechar));
+    EXPECT_TRUE(Executa_Tecla_Assistente_Legado(nota, a, Tecla_Assistente_Legado(a, Qt::Key_1, {})));
+    EXPECT_EQ(a.passo, PassoLegadoContribuinte);
+    EXPECT_TRUE(Executa_Tecla_Assistente_Legado(nota, a, Tecla_Assistente_Legado(a, Qt::Key_2, {})));
+    EXPECT_EQ(a.passo, PassoLegadoResumo);
+    EXPECT_EQ(a.lblTipoContribuinte, QStringLiteral("Contribuinte do ICMS"));
+    EXPECT_EQ(Tecla_Assistente_Legado(a, Qt::Key_Escape, {}), T::Voltar);
+    EXPECT_EQ(Tecla_Assistente_Legado(a, Qt::Key_Home, Qt::ControlModifier), T::Inicio);
+    EXPECT_EQ(Tecla_Assistente_Legado(a, Qt::Key_F12, {}), T::Proximo);
+    Executa_Tecla_Assistente_Legado(nota, a, T::Proximo);
+    EXPECT_FALSE(a.aberto); // concluded from the summary
+    EXPECT_EQ(Tecla_Assistente_Legado(a, Qt::Key_F12, {}), T::Nenhuma);
 }
 
 TEST_F(PaginasLegadas, RevendaDepoisDeDezNFeParaConsumo)
