@@ -2,6 +2,7 @@
 
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/DestinatarioNF.h"
+#include "nfe/entry/HistoricoMotivoNF.h"
 #include "nfe/entry/ServicosEntradaNF.h"
 #include "nfe/entry/SugestoesImpostos.h"
 #include "shared/config/Configuracao.h"
@@ -208,14 +209,7 @@ bool Confirma_Revenda(NotaEntrada& nota)
         || (f != FinalidadeAssistente::Normal && f != FinalidadeAssistente::Complementar
             && f != FinalidadeAssistente::Ajuste))
         return true;
-    QSqlQuery q = Executa_Select(
-        QStringLiteral(
-            " SELECT coalesce(COUNT(CHAVE_TABELA),0) as QTDE  FROM  (    SELECT FIRST 10 N.*    FROM VEN_NF N "
-            "   JOIN VEN_BASIC V ON V.CHAVE_TABELA = N.CHAVE_TABELA    WHERE N.STATUS_NF = '100' AND "
-            "V.TIPO_DOC = 'NF'    AND V.FILIAL = ?   ORDER BY N.CHAVE_TABELA DESC  )  WHERE "
-            "COALESCE(FINALIDADE_MERC_INDFINAL,'CONSUMO') = 'CONSUMO' "),
-        { nota.cab.filialEmitente });
-    const int consumo = q.next() ? textoDoCampo(q, 0).toInt() : 0;
+    const int consumo = Ultimas_NFe_Para_Consumo(nota.cab.filialEmitente);
     if (consumo <= 9)
         return true;
     const int r = ExibeMsg(t("IMPORTANTE: As últimas 10 NFe emitidas foram para CONSUMO.|Você tem certeza que deseja "

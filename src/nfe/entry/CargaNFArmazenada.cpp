@@ -67,6 +67,7 @@ ItemNF itemDeServico(const LinhaDocumento& s)
     item.VALOR_TOTAL = Arredonda_Casas(2, item.QTDE * item.VALOR_UNITARIO);
     item.REDUCAO_BASE_CALC_ICMS = Produto_Documento_NF(item.CODIGO, sessao().iCodigoFilial)
                                       .tributos.decimal(QStringLiteral("PERCENT_REDUC_BC_ICMS"));
+    item.deServico = true;
     return item;
 }
 

@@ -269,7 +269,9 @@ bool Valida_CST_CSOSN_Pela_NatOper(NotaEntrada& nota, ModoValidacaoCST modo, con
             Regra& r = regras[3];
             r.informado = item.codigo;
             r.cfop = item.cfop;
-            if (Coluna_CSOSN_CST(item.codigo, "BENEF_FISC_NA_VENDA") == QLatin1String("SIM")
+            // The previous screen asks about the product's code on the item's save instead.
+            if (!nota.politica.perguntaBeneficioFiscalDoProduto
+                && Coluna_CSOSN_CST(item.codigo, "BENEF_FISC_NA_VENDA") == QLatin1String("SIM")
                 && item.beneficio.isEmpty())
                 acrescenta(r, 4, csosn, item, inicio, QString());
         }

@@ -79,7 +79,10 @@ void Carrega_Cliente_NF(NotaEntrada& nota)
     c.email2 = campo(q, "EMAIL2");
 
     const QString ie = campo(q, "INSC_EST_RG");
-    if (ie.toUpper() == QLatin1String("ISENTO") && ehCNPJ(nota)) {
+    if (ie.toUpper() == QLatin1String("ISENTO") && nota.politica.isentoComoNaoContribuinte) {
+        c.inscEstRg.clear();
+        c.indiceIndicadorIE = IndicadorNaoContribuinte;
+    } else if (ie.toUpper() == QLatin1String("ISENTO") && ehCNPJ(nota)) {
         c.inscEstRg.clear();
         c.isentoIE = UF_Aceita_Destinatario_Isento(c.estado);
         c.indiceIndicadorIE = c.isentoIE ? IndicadorIsento : IndicadorNaoContribuinte;

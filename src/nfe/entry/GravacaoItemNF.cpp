@@ -1,5 +1,6 @@
 #include "nfe/entry/GravacaoItemNF.h"
 
+#include "nfe/entry/BeneficioFiscalItemNF.h"
 #include "nfe/entry/ColunasCadastroNF.h"
 #include "nfe/entry/CompatibilidadeCST.h"
 #include "nfe/entry/ImpostosItem.h"
@@ -115,7 +116,9 @@ bool Grava_Item(NotaEntrada& nota, const std::function<void()>& abrirEditorCST)
     if (!Valida_CFOP_a_Inserir_no_CDS(cfop))
         return false;
     const bool simples = Regime_Simples(nota);
-    if (!simples && !e.beneficio.trimmed().isEmpty()
+    if (!simples && nota.politica.perguntaBeneficioFiscalDoProduto && !Confirma_Sem_Beneficio_Fiscal(codigo, e.cst))
+        return false;
+    if (!simples && !nota.politica.perguntaBeneficioFiscalDoProduto && !e.beneficio.trimmed().isEmpty()
         && Coluna_CSOSN_CST(e.cst.trimmed().mid(1, 2), "BENEF_FISC_NA_VENDA") == QLatin1String("SIM")
         && e.beneficio.trimmed().size() != 8)
         return erroGravacaoItemNF(

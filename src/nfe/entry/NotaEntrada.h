@@ -88,6 +88,8 @@ struct ItemNF {
     Decimal DESCONTO_I17;
     Decimal VR_PIS_Q09;
     Decimal VR_COFINS_S11;
+    // A service of a service order (its code from the service register): kept even though no product has it.
+    bool deServico = false;
 };
 
 // One payment-plan row.

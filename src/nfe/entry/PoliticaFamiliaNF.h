@@ -33,6 +33,17 @@ struct PoliticaFamiliaNF {
     QString aviso305Obs = t("||Obs:Verifique se este CNPJ tem mais de uma Inscrição Estadual e se foi "
                             "informado a IE correta que não está bloqueada.");
     QString avisoRejeicao = t("NFe foi rejeitada, verifique o problema e envie novamente ao SEFAZ.|");
+    // Item services, recipient, closing and page checks
+    // Pages in the order items → recipient → closing: the items are checked on leaving the items (without
+    // the checks that need the recipient's state) and again, whole, before the recipient's check, which then
+    // shows the closing. Otherwise recipient → items → closing.
+    bool itensAntesDoDestinatario = false;
+    // A client registered as "ISENTO": empty registration and indicator 9, whatever the UF (otherwise a
+    // company is exempt or not by what its UF accepts).
+    bool isentoComoNaoContribuinte = false;
+    // Saving an item with CST 020/030/040/041/050/070 asks to go on when its product has no tax-benefit
+    // code (otherwise the CST's register says whether a typed code must have 8 characters).
+    bool perguntaBeneficioFiscalDoProduto = false;
 };
 
 } // namespace pellurix::nfe

@@ -199,7 +199,8 @@ bool Valida_Cliente(NotaEntrada& nota)
 
     CalculaFechamentoFormNF(nota, plataforma::hoje());
     CalculaImpostosNF(nota);
-    Muda_Pagina(nota, PaginaItens);
+    // The recipient comes after the items on the previous screen: its check leads to the closing.
+    Muda_Pagina(nota, nota.politica.itensAntesDoDestinatario ? PaginaFechamento : PaginaItens);
     return true;
 }
 

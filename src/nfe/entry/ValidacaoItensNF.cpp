@@ -4,6 +4,7 @@
 #include "nfe/entry/ColunasCadastroNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/ItensNF.h"
+#include "nfe/entry/ItensSemCadastroNF.h"
 #include "nfe/entry/RegrasImpostos.h"
 #include "nfe/entry/UtilitariosItens.h"
 #include "platform/Relogio.h"
@@ -19,11 +20,6 @@
 namespace pellurix::nfe {
 
 namespace {
-
-bool produtoExiste(const QString& codigo)
-{
-    return !Coluna_Produto(codigo, "CODIGO").isEmpty();
-}
 
 bool erroNCM(const QString& texto)
 {
@@ -138,6 +134,8 @@ ResultadoValidaItens Valida_Itens(NotaEntrada& nota)
         c.filialEmitente = filial;
     if (Considera_Edicao_Item(nota))
         return ResultadoValidaItens::Recusado;
+    // Rows no register knows go before the count: an NF left without items is refused, not checked.
+    Remove_Itens_Sem_Cadastro(nota);
     if (nota.itens.isEmpty()) {
         ExibeMsg(t("Não é possível prosseguir.||Para prosseguir, é preciso|antes incluir os ítens."), t("ERRO ÍTENS"),
             MsgErro);
@@ -155,21 +153,23 @@ ResultadoValidaItens Valida_Itens(NotaEntrada& nota)
         nota.paineis.campoFoco = QStringLiteral("CB_Operacao");
         return ResultadoValidaItens::Recusado;
     }
-    nota.itens.erase(std::remove_if(nota.itens.begin(), nota.itens.end(),
-                         [](const ItemNF& item) { return !produtoExiste(item.CODIGO.trimmed()); }),
-        nota.itens.end());
     const bool simples = Regime_Simples(nota);
     if (simples)
         Valida_Sugere_AliqICMS_Zerada_Para_CRT1(nota);
 
     nota.bItemCfopDevolucao = false;
     const QString letraOperacao = Texto_Operacao(c.operacaoIndice).left(1).toUpper();
-    const bool paginaItens = nota.pagina == PaginaItens;
+    // The checks that need the recipient's state run on the page that comes right before the closing.
+    const bool legado = nota.politica.itensAntesDoDestinatario;
+    const bool destinatarioConhecido = nota.pagina == (legado ? PaginaCabecalho : PaginaItens);
     QString diferentes;
     {
         const AvisoAguardeAberto aguarde(t("Validando Ítens!"));
         for (ItemNF& item : nota.itens) {
             const QString codigo = Coluna_Produto(item.CODIGO.trimmed(), "CODIGO");
+            // A service has no NCM, CST or product CFOP to check: its row is only kept.
+            if (item.deServico || codigo.isEmpty())
+                continue;
             const QString nome = Coluna_Produto(item.CODIGO.trimmed(), "NOME");
             if (!Valida_ReducaoBC_Com_IcmsZero(codigo, item.ALIQUOTA_ICMS, item.REDUCAO_BASE_CALC_ICMS))
                 return ResultadoValidaItens::Recusado;
@@ -178,12 +178,12 @@ ResultadoValidaItens Valida_Itens(NotaEntrada& nota)
                 return ResultadoValidaItens::Recusado;
             if (!confereNCMeCST(item, nome, codigo, simples))
                 return ResultadoValidaItens::Recusado;
-            if (!c.estado.trimmed().isEmpty() && paginaItens && !confereCFOPDaUF(nota, item, nome))
+            if (!c.estado.trimmed().isEmpty() && destinatarioConhecido && !confereCFOPDaUF(nota, item, nome))
                 return ResultadoValidaItens::Recusado;
             const bool venda = Natureza_E_Venda(item.CFOP_ITENS);
             if (venda && simples && !confereSTSimples(item, nome))
                 return ResultadoValidaItens::Recusado;
-            if (venda && paginaItens) {
+            if (venda && destinatarioConhecido) {
                 const bool dentro = CFOP_Dentro_Estado(item.CFOP_ITENS);
                 const QString cadastrado = simples
                     ? Coluna_Produto(codigo, dentro ? "CSOSN_PARA_DENTRO" : "CSOSN_PARA_FORA")
@@ -218,6 +218,8 @@ ResultadoValidaItens Valida_Itens(NotaEntrada& nota)
             == RespSim)
             return ResultadoValidaItens::Recusado;
     }
+    if (legado)
+        return Fim_Valida_Itens_Legado(nota, destinatarioConhecido);
     if (!nota.paineis.naturezaConfirmada) {
         nota.paineis.painelAberto = true;
         return ResultadoValidaItens::ConfirmarNatureza;

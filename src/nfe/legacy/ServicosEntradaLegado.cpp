@@ -23,6 +23,9 @@ PoliticaFamiliaNF Politica_NF_Legada()
     p.aviso305Obs = t("||Obs: Caso este CNPJ tenha mais de uma Inscrição Estadual, verifique se foi informada a IE não "
                       "bloqueada.");
     p.avisoRejeicao = t("NFe foi rejeitada, verifique o problema e envie novamente à SEFAZ.|");
+    p.itensAntesDoDestinatario = true;
+    p.isentoComoNaoContribuinte = true;
+    p.perguntaBeneficioFiscalDoProduto = true;
     return p;
 }
 

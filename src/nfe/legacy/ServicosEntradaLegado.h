@@ -22,6 +22,13 @@ public:
     QString gerenciadorNF(NotaEntrada& nota) override;
     PassosEmissaoNF& passosEmissao() override;
     EnvioNF* paginaEnvio() override { return &m_envio; }
+    // Item saving and the page checks
+    bool gravarItem(NotaEntrada& nota) override;
+    // Leaving the items: their check; true when the recipient page is shown.
+    bool validarItens(NotaEntrada& nota) override;
+    // Leaving the recipient: the items checked again with the recipient's state, then the recipient; true
+    // when the closing is shown.
+    bool validarDestinatario(NotaEntrada& nota) override;
 
 private:
     PassosEmissaoNF* m_passos = nullptr;

@@ -171,8 +171,8 @@ TEST_F(ValidacoesPaginas, ItensAntesDosTotais)
         EXPECT_EQ(mensagens().registros().last().titulo, t(c.titulo)) << c.descricao;
     }
 
-    // Items of removed products go first; an in-state CFOP for another state becomes interstate silently;
-    // the nature is confirmed before the totals.
+    // Items of removed products go first, named to the user; an in-state CFOP for another state becomes
+    // interstate silently; the nature is confirmed before the totals.
     nota.cab.estado = QStringLiteral("GO");
     nota.cab.ufDestinatario = QStringLiteral("GO");
     nota.pagina = PaginaItens;
@@ -181,10 +181,13 @@ TEST_F(ValidacoesPaginas, ItensAntesDosTotais)
     removido.NCM.clear();
     nota.itens = { removido, bom("5,102", 2) };
     mensagens().limpar();
+    mensagens().responder(RespOK);
     EXPECT_EQ(Valida_Itens(nota), ResultadoValidaItens::ConfirmarNatureza);
     ASSERT_EQ(nota.itens.size(), 1);
     EXPECT_EQ(nota.itens.first().CFOP_ITENS, QStringLiteral("6,102"));
-    EXPECT_TRUE(mensagens().registros().isEmpty());
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros().first().titulo, t("ITENS SEM CADASTRO"));
+    EXPECT_TRUE(mensagens().registros().first().texto.contains(QStringLiteral("SUMIU")));
     nota.paineis.naturezaConfirmada = true;
     EXPECT_EQ(Valida_Itens(nota), ResultadoValidaItens::Totais);
     EXPECT_EQ(nota.pagina, PaginaFechamento);

@@ -3,11 +3,17 @@
 #include "nfe/entry/BotoesEnvioNF.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/EnvioNF.h"
+#include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/GerenciadorNF.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RecuperacaoPedidoNF.h"
+#include "nfe/entry/RegrasImpostos.h"
+#include "nfe/entry/forms/FechamentoPaginaNF.h"
 #include "nfe/legacy/QuadroLegadoNF.h"
 #include "nfe/legacy/ServicosEntradaLegado.h"
+#include "nfe/legacy/forms/AcoesItensLegadas.h"
+#include "nfe/legacy/forms/AssistenteLegadoPaginas.h"
+#include "nfe/legacy/forms/DestinatarioLegadoPagina.h"
 #include "platform/Relogio.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AbreArquivo.h"
@@ -84,6 +90,12 @@ TF_NFW010_Dados_Entra::TF_NFW010_Dados_Entra(QWidget* pai)
     m_paginas->addTab(criarEnvio(), QString());
     m_paginas->tabBar()->installEventFilter(this);
     layout->addWidget(m_paginas);
+    // The wizard's pages take the tabs' place while it is open.
+    m_paginasAssistente = new AssistenteLegadoPaginas(
+        this, m_nota, m_assistente, [this] { atualizarTela(); }, [this] { close(); },
+        [this] { setWindowState(windowState() | Qt::WindowMinimized); });
+    m_paginasAssistente->hide();
+    layout->addWidget(m_paginasAssistente);
 }
 
 TF_NFW010_Dados_Entra::~TF_NFW010_Dados_Entra() = default;
@@ -179,7 +191,13 @@ QWidget* TF_NFW010_Dados_Entra::criarItens()
     m_itens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_itens->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_itens);
+    m_acoesItens = new AcoesItensLegadas(pagina, m_nota, [this] { return m_itens->currentRow(); },
+        [this] { atualizarTela(); });
+    layout->addWidget(m_acoesItens->barra());
     auto* botoes = new QHBoxLayout;
+    auto* wizard = botao(pagina, QStringLiteral("btnWizard"), QStringLiteral("&Wizard"), [this] { abrirAssistente(); });
+    wizard->setToolTip(t("Abre a tela para informar os dados iniciais da NF-e"));
+    botoes->addWidget(wizard);
     botoes->addStretch();
     botoes->addWidget(botao(pagina, QStringLiteral("BtnProsseguirParaCli"), QStringLiteral("Prosseguir F12"),
         [this] {
@@ -197,22 +215,28 @@ QWidget* TF_NFW010_Dados_Entra::criarDestinatario()
     m_destinatario = new QLabel(pagina);
     m_destinatario->setObjectName(QStringLiteral("C_NomeCli"));
     layout->addWidget(m_destinatario);
+    m_destinatarioPagina = new DestinatarioLegadoPagina(pagina, m_nota, [this] { atualizarTela(); });
+    layout->addWidget(m_destinatarioPagina);
     // The purpose question: consumption or resale, asked when the recipient is a contributor.
     m_motivo = new QWidget(pagina);
     m_motivo->setObjectName(QStringLiteral("pnMotivo"));
     auto* motivo = new QGridLayout(m_motivo);
-    motivo->addWidget(new QLabel(t("A mercadoria será usada para:"), m_motivo), 0, 0, 1, 2);
-    motivo->addWidget(botao(m_motivo, QStringLiteral("btConsumo"), QStringLiteral("1 - Consumo"),
-        [this] { m_nota.wizard.SetMotivo(0); }), 1, 0);
-    motivo->addWidget(botao(m_motivo, QStringLiteral("btRevenda"), QStringLiteral("2 - Revenda"),
-        [this] { m_nota.wizard.SetMotivo(1); }), 1, 1);
-    motivo->addWidget(botao(m_motivo, QStringLiteral("btMotivoVoltar"), QStringLiteral("Voltar Esc"),
-        [this] { mostrarMotivo(false); }), 2, 0);
-    motivo->addWidget(botao(m_motivo, QStringLiteral("btMotivoProsseguir"), QStringLiteral("Prosseguir F12"), [this] {
-        m_nota.tagMotivo = 1;
+    motivo->addWidget(new QLabel(t("Qual a finalidade da operação?"), m_motivo), 0, 0, 1, 2);
+    motivo->addWidget(botao(m_motivo, QStringLiteral("btConsumo"), QStringLiteral("1 - Consumo"), [this] {
+        m_painelMotivo.revenda = false;
+        prosseguirParaTotais();
+    }), 1, 0);
+    motivo->addWidget(botao(m_motivo, QStringLiteral("btRevenda"), QStringLiteral("2 - Revenda"), [this] {
+        if (Escolhe_Revenda_Motivo_Legado(m_nota, m_painelMotivo))
+            prosseguirParaTotais();
+    }), 1, 1);
+    motivo->addWidget(botao(m_motivo, QStringLiteral("btMotivoVoltar"), QStringLiteral("Voltar Esc"), [this] {
+        m_nota.tagMotivo = 0;
+        m_painelMotivo.visivel = false;
         mostrarMotivo(false);
-        m_servicos->validarDestinatario(m_nota);
-    }), 2, 1);
+    }), 2, 0);
+    motivo->addWidget(botao(m_motivo, QStringLiteral("btMotivoProsseguir"), QStringLiteral("Prosseguir F12"),
+        [this] { prosseguirParaTotais(); }), 2, 1);
     m_motivo->hide();
     layout->addWidget(m_motivo);
     layout->addStretch();
@@ -222,7 +246,7 @@ QWidget* TF_NFW010_Dados_Entra::criarDestinatario()
         [this] { irPara(PaginaLegadaItens); }));
     botoes->addWidget(botao(pagina, QStringLiteral("ProsseguirParaTotais"), QStringLiteral("Prosseguir F12"), [this] {
         if (!m_nota.bOcupado)
-            m_servicos->validarDestinatario(m_nota);
+            prosseguirParaTotais();
     }));
     layout->addLayout(botoes);
     return pagina;
@@ -232,15 +256,16 @@ QWidget* TF_NFW010_Dados_Entra::criarFechamento()
 {
     auto* pagina = new QWidget(this);
     auto* layout = new QVBoxLayout(pagina);
-    layout->addStretch();
+    // The closing is the shared closing page; its "Gravar F12" is this screen's.
+    m_fechamentoPagina = new FechamentoPaginaNF(pagina, m_nota, [this] { BtnGravarClick(); }, [this] { atualizarTela(); });
+    layout->addWidget(m_fechamentoPagina, 1);
+    m_gravar = m_fechamentoPagina->findChild<QPushButton*>(QStringLiteral("BtnGravar"));
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(botao(pagina, QStringLiteral("BtnVoltarParaCliente"), QStringLiteral("Voltar Esc"), [this] {
         m_nota.tagMotivo = 0;
         irPara(PaginaLegadaDestinatario);
     }));
-    m_gravar = botao(pagina, QStringLiteral("BtnGravar"), QStringLiteral("Gravar F12"), [this] { BtnGravarClick(); });
-    botoes->addWidget(m_gravar);
     layout->addLayout(botoes);
     return pagina;
 }
@@ -349,6 +374,16 @@ void TF_NFW010_Dados_Entra::atualizarTela()
         for (int c = 0; c < colunas.size(); ++c)
             m_itens->setItem(linha, c, new QTableWidgetItem(colunas[c]));
     }
+    m_destinatarioPagina->mostrar();
+    const QString totalICMS = textoValorLegado(CalculaImpostosNF(m_nota));
+    if (m_nota.pagina == PaginaFechamento)
+        CalculaFechamentoFormNF(m_nota, plataforma::hoje());
+    m_fechamentoPagina->mostrar(totalICMS);
+    m_paginas->setVisible(!m_assistente.aberto);
+    m_paginasAssistente->setVisible(m_assistente.aberto);
+    if (m_assistente.aberto)
+        m_paginasAssistente->mostrar();
+    m_motivo->setVisible(m_painelMotivo.visivel);
     const EnvioNF& e = envio();
     m_informacoes->setText(t("NF NR..........: ") + e.numeroNF + t("\nUF DESTINATÁRIO: ") + e.ufDestino
         + t("\nCHAVE ID DA NF.: ") + e.chaveAcesso + t("\nSTATUS DA NF...: ") + e.status
@@ -418,6 +453,16 @@ bool TF_NFW010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)
 
 bool TF_NFW010_Dados_Entra::teclasProprias(QKeyEvent* evento)
 {
+    if (m_assistente.aberto) {
+        const TeclaAssistenteLegado tecla = Tecla_Assistente_Legado(m_assistente, evento->key(), evento->modifiers());
+        if (tecla == TeclaAssistenteLegado::Nenhuma)
+            return FormularioBase::teclasProprias(evento);
+        if (!Executa_Tecla_Assistente_Legado(m_nota, m_assistente, tecla))
+            close();
+        else
+            atualizarTela();
+        return true;
+    }
     EstadoTeclasLegadas estado;
     estado.motivoVisivel = m_motivo->isVisible();
     estado.gravarHabilitado = m_gravar->isEnabled();
@@ -436,13 +481,26 @@ bool TF_NFW010_Dados_Entra::teclasProprias(QKeyEvent* evento)
         close();
         return true;
     case A::ComplementaNome:
+        m_acoesItens->complementarNome();
+        return true;
+    case A::PesquisaCliente:
+        m_destinatarioPagina->pesquisarCliente();
+        return true;
+    case A::PesquisaPlano:
+        m_fechamentoPagina->incluirPlano();
+        atualizarTela();
+        return true;
+    case A::GerarParcelas:
+        m_fechamentoPagina->gerarParcelas();
+        atualizarTela();
+        return true;
+    case A::ExcluirPlano:
+        m_fechamentoPagina->excluirPlano();
+        atualizarTela();
+        return true;
     case A::AlterarItem:
     case A::ExcluirItem:
-    case A::PesquisaCliente:
     case A::PesquisaCidade:
-    case A::PesquisaPlano:
-    case A::GerarParcelas:
-    case A::ExcluirPlano:
         ServicosIndisponiveis::avisar();
         return true;
     case A::ProsseguirItens:
@@ -477,6 +535,25 @@ bool TF_NFW010_Dados_Entra::teclasProprias(QKeyEvent* evento)
         return true;
     }
     return true;
+}
+
+void TF_NFW010_Dados_Entra::prosseguirParaTotais()
+{
+    if (m_painelMotivo.visivel) {
+        if (!Prosseguir_Motivo_Legado(m_nota, m_painelMotivo))
+            return;
+    } else if (m_nota.tagMotivo == 0 && Pergunta_Motivo_Legado(m_nota, m_painelMotivo)) {
+        atualizarTela();
+        m_motivo->setFocus();
+        return;
+    }
+    m_servicos->validarDestinatario(m_nota);
+}
+
+void TF_NFW010_Dados_Entra::abrirAssistente()
+{
+    Abre_Assistente_Legado(m_assistente);
+    Mostra_Escolhas_Assistente_Legado(m_nota, m_assistente);
 }
 
 } // namespace pellurix

@@ -3,6 +3,7 @@
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "nfe/entry/ServicosEntradaNF.h"
+#include "nfe/legacy/AssistenteLegadoNF.h"
 #include "shared/forms/FormularioBase.h"
 
 #include <functional>
@@ -21,6 +22,11 @@ class QWidget;
 // a thin form over the same NF record, manager hand-off and emission run as the current screen, with its
 // own tabs (items, recipient, closing, sending), defaults, keys and texts.
 namespace pellurix {
+
+class AcoesItensLegadas;
+class AssistenteLegadoPaginas;
+class DestinatarioLegadoPagina;
+class FechamentoPaginaNF;
 
 enum class EstadoJanelaNFW { Aberta, Minimizada, Fechada };
 
@@ -86,6 +92,15 @@ private:
     QLabel* m_informacoes = nullptr;
     QPushButton* m_okEnvio = nullptr;
     QCheckBox* m_cancelar = nullptr;
+    // Item services, recipient, closing and wizard
+    void prosseguirParaTotais();
+    void abrirAssistente();
+    nfe::AssistenteLegado m_assistente;
+    nfe::MotivoLegado m_painelMotivo;
+    AcoesItensLegadas* m_acoesItens = nullptr;
+    DestinatarioLegadoPagina* m_destinatarioPagina = nullptr;
+    FechamentoPaginaNF* m_fechamentoPagina = nullptr;
+    AssistenteLegadoPaginas* m_paginasAssistente = nullptr;
 };
 
 } // namespace pellurix
