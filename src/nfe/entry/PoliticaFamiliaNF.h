@@ -15,6 +15,14 @@ struct PoliticaFamiliaNF {
     // the sequence); true asks whether the sequence follows the new number, and a number above the last
     // one always moves the sequence to it.
     bool numeroMenorPerguntaSequencia = false;
+    // Send-or-mirror choice and DANFE screen: the dialog's caption, whether the DANFE screen offers the
+    // traditional layout box, and the text over its recipients.
+    QString tituloEscolhaEnvio = QStringLiteral("F_NF220_Envia_Ou_Espelho");
+    bool danfeEscolheLayout = true;
+    QString danfeRotuloDestinatarios
+        = QStringLiteral("Opcionalmente, informe aqui o endereço de email seu ou de seu cliente para enviar os\n"
+                         "arquivos XML e PDF para uma nova impressão posterior. Você tambêm pode estar \n"
+                         "enviando estes arquivos para seu contador. ex: EndereçoEmail1 ; EndereçoEmail2 ; ...");
 };
 
 } // namespace pellurix::nfe

@@ -11,6 +11,10 @@ PoliticaFamiliaNF Politica_NF_Legada()
     p.legendaNumeroNF = QStringLiteral("ESTA NF=");
     p.logPassoConcluido = QStringLiteral("%1 = OK");
     p.numeroMenorPerguntaSequencia = true;
+    // Send-or-mirror choice and DANFE screen
+    p.tituloEscolhaEnvio = QStringLiteral("F_NFW220_Envia_Ou_Espelho");
+    p.danfeEscolheLayout = false;
+    p.danfeRotuloDestinatarios = QStringLiteral("Email destinatário(s)\nex: EndereçoEmail1 ; EndereçoEmail2 ; ...");
     return p;
 }
 

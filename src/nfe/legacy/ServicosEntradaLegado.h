@@ -21,6 +21,10 @@ public:
     QString gerenciadorNF(NotaEntrada& nota) override;
     PassosEmissaoNF& passosEmissao() override;
     EnvioNF* paginaEnvio() override { return &m_envio; }
+    // Save and closing check: the shared check and save with this family's choice and mirror; the next NF
+    // laid out as this screen lays it.
+    bool gravarNF(NotaEntrada& nota) override;
+    void prepararNovaNF(NotaEntrada& nota) override;
 
 private:
     PassosEmissaoNF* m_passos = nullptr;
