@@ -8,6 +8,7 @@
 #include "testsupport/EstacoesServidor.h"
 
 #include <QSet>
+#include <csignal>
 
 namespace pellurix::nfe {
 namespace {
@@ -101,6 +102,55 @@ TEST_F(GravacaoDuasFamilias, CadaTelaGravaCinquentaNFs)
     EXPECT_EQ(valor("SELECT COUNT(DISTINCT NUMERO_DUPLIC) FROM DUP_REC"), QString::number(2 * 2 * kNFsPorHospede));
     EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"),
         QString::number(kEstoqueHospedes - 2 * 2 * kNFsPorHospede));
+    EXPECT_EQ(valor("SELECT ANDA_GRAVACAO_PEDORC_HIST FROM FLAGS WHERE ORDEM = 1"), QStringLiteral("LIBERADO"));
+    F_DadosCad()->fechar();
+}
+
+// The previous screen's workstation killed at an arbitrary moment of its saves: every NF stored is whole, the
+// stock moved for those alone, and the next save goes through.
+TEST_F(GravacaoDuasFamilias, TelaAnteriorMortaNoMeioNaoDeixaMeiaNF)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararServidorFamilias();
+    const QString saida = pasta(QStringLiteral("sem_fim.txt"));
+    auto morta = estacao(QStringLiteral("DISABLED_EstacaoLegada"), saida, {});
+    ASSERT_TRUE(morta->waitForStarted(10000));
+    QElapsedTimer espera;
+    espera.start();
+    const auto gravadas = [&] {
+        QFile f(saida);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+    };
+    while (gravadas() < 3 && espera.elapsed() < 60000 && morta->state() == QProcess::Running)
+        QThread::msleep(5);
+    ASSERT_GE(gravadas(), 3) << "the workstation saved nothing";
+    QThread::msleep(40); // inside the next save
+    ASSERT_EQ(::kill(pid_t(morta->processId()), SIGKILL), 0);
+    ASSERT_TRUE(morta->waitForFinished(10000));
+    // A fresh connection: what the server kept, not an older snapshot of it.
+    F_DadosCad()->fechar();
+    conectar(servidor.endereco(arquivo), servidor.senha());
+
+    const int notas = valor("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'").toInt();
+    EXPECT_GE(notas, 3);
+    EXPECT_EQ(
+        valor("SELECT COUNT(*) FROM VEN_BASIC B WHERE B.TIPO_DOC = 'NF' AND ((SELECT COUNT(*) FROM VEN_NF N WHERE "
+              "N.CHAVE_TABELA = B.CHAVE_TABELA) <> 1 OR (SELECT COUNT(*) FROM VEN_ITENS I WHERE I.CHAVE_TABELA = "
+              "B.CHAVE_TABELA) <> 2 OR (SELECT COUNT(*) FROM VEN_PLANO P WHERE P.CHAVE_TABELA = B.CHAVE_TABELA) "
+              "<> 3 OR (SELECT COUNT(*) FROM DUP_REC D WHERE D.CHAVE_TABELA_VENDA = B.CHAVE_TABELA) <> 2)"),
+        QStringLiteral("0"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_ITENS"), QString::number(2 * notas));
+    EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"),
+        QString::number(kEstoqueHospedes - 2 * notas));
+
+    plataforma::fixarRelogio(QDateTime(QDate(2025, 2, 10), QTime(10, 0)));
+    ServicosEntradaLegado servicos;
+    NotaEntrada nota = notaExemplo();
+    nota.politica = servicos.politica();
+    nota.cab.numeroNF = QString::number(notas + 1);
+    EXPECT_TRUE(servicos.gravarNF(nota));
+    plataforma::fixarRelogio({});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"), QString::number(notas + 1));
     EXPECT_EQ(valor("SELECT ANDA_GRAVACAO_PEDORC_HIST FROM FLAGS WHERE ORDEM = 1"), QStringLiteral("LIBERADO"));
     F_DadosCad()->fechar();
 }
