@@ -127,12 +127,21 @@ TEST_F(GravacaoDuasFamilias, TelaAnteriorMortaNoMeioNaoDeixaMeiaNF)
     QThread::msleep(40); // inside the next save
     ASSERT_EQ(::kill(pid_t(morta->processId()), SIGKILL), 0);
     ASSERT_TRUE(morta->waitForFinished(10000));
-    // A fresh connection: what the server kept, not an older snapshot of it.
+    // A fresh connection, and first the next save: it waits for the lock until the server has finished with the
+    // dead workstation's work (a commit it had already sent may still land).
     F_DadosCad()->fechar();
     conectar(servidor.endereco(arquivo), servidor.senha());
+    plataforma::fixarRelogio(QDateTime(QDate(2025, 2, 10), QTime(10, 0)));
+    ServicosEntradaLegado servicos;
+    NotaEntrada nota = notaExemplo();
+    nota.politica = servicos.politica();
+    nota.cab.numeroNF = QStringLiteral("1000");
+    EXPECT_TRUE(servicos.gravarNF(nota));
+    plataforma::fixarRelogio({});
+    EXPECT_EQ(valor("SELECT ANDA_GRAVACAO_PEDORC_HIST FROM FLAGS WHERE ORDEM = 1"), QStringLiteral("LIBERADO"));
 
     const int notas = valor("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'").toInt();
-    EXPECT_GE(notas, 3);
+    EXPECT_GE(notas, 4);
     EXPECT_EQ(
         valor("SELECT COUNT(*) FROM VEN_BASIC B WHERE B.TIPO_DOC = 'NF' AND ((SELECT COUNT(*) FROM VEN_NF N WHERE "
               "N.CHAVE_TABELA = B.CHAVE_TABELA) <> 1 OR (SELECT COUNT(*) FROM VEN_ITENS I WHERE I.CHAVE_TABELA = "
@@ -142,16 +151,6 @@ TEST_F(GravacaoDuasFamilias, TelaAnteriorMortaNoMeioNaoDeixaMeiaNF)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_ITENS"), QString::number(2 * notas));
     EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"),
         QString::number(kEstoqueHospedes - 2 * notas));
-
-    plataforma::fixarRelogio(QDateTime(QDate(2025, 2, 10), QTime(10, 0)));
-    ServicosEntradaLegado servicos;
-    NotaEntrada nota = notaExemplo();
-    nota.politica = servicos.politica();
-    nota.cab.numeroNF = QString::number(notas + 1);
-    EXPECT_TRUE(servicos.gravarNF(nota));
-    plataforma::fixarRelogio({});
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"), QString::number(notas + 1));
-    EXPECT_EQ(valor("SELECT ANDA_GRAVACAO_PEDORC_HIST FROM FLAGS WHERE ORDEM = 1"), QStringLiteral("LIBERADO"));
     F_DadosCad()->fechar();
 }
 
