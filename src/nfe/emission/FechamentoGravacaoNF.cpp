@@ -90,7 +90,7 @@ bool Valida_Fechamento_E_Grava(NotaEntrada& nota, EnvioNF& envio, ServicosEntrad
         log.gravar(
             t("MSG-24022022081211C #### FIM LOG, CHEGOU ATÉ O FINAL -------------------------------------------"),
             false, true);
-        PreparaParaNovaNF(nota, servicos);
+        servicos.prepararNovaNF(nota);
         return true;
     }
     log.gravar(t("MSG-24022022081209 #### VAI ENVIAR NFE"));

@@ -476,16 +476,16 @@ QString Abre_Gerenciador_NF_Modal(const OrigemGerenciadorNF& origem)
     return abrir ? abrir(origem) : Resposta_Gerenciador(QString(), kSemOperacao);
 }
 
-void BtnImprimirDanfe(const LinhaGerenciadorNF& linha)
+void BtnImprimirDanfe(const LinhaGerenciadorNF& linha, const PoliticaFamiliaNF& politica)
 {
-    Imprime_NF(QString::number(linha.chaveTabela), linha.codigoCliente);
+    Imprime_NF(QString::number(linha.chaveTabela), linha.codigoCliente, politica);
 }
 
-void BtnEspelhoNFe(const LinhaGerenciadorNF& linha)
+void BtnEspelhoNFe(const LinhaGerenciadorNF& linha, const PoliticaFamiliaNF& politica)
 {
     if (!Confirma_Servico_No_DF(linha.chaveTabela))
         return;
-    Imprime_EspelhoNF(QString::number(linha.chaveTabela), linha.codigoCliente);
+    Imprime_EspelhoNF(QString::number(linha.chaveTabela), linha.codigoCliente, politica);
 }
 
 } // namespace pellurix::nfe

@@ -2,6 +2,7 @@
 
 #include "nfe/emission/GerenciadorNFeLista.h"
 #include "nfe/emission/InutilizacaoNFe.h"
+#include "nfe/entry/PoliticaFamiliaNF.h"
 
 #include <QString>
 #include <functional>
@@ -43,10 +44,11 @@ struct ResultadoConsultaGerenciador {
 };
 ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, EnvioNF& envio);
 
-// The DANFE (print and e-mail screen) and the mirror of the row; the manager stays open.
-void BtnImprimirDanfe(const LinhaGerenciadorNF& linha);
+// The DANFE (print and e-mail screen, as the opener's screen family has it) and the mirror of the row; the
+// manager stays open.
+void BtnImprimirDanfe(const LinhaGerenciadorNF& linha, const PoliticaFamiliaNF& politica = {});
 // The Federal District service question first.
-void BtnEspelhoNFe(const LinhaGerenciadorNF& linha);
+void BtnEspelhoNFe(const LinhaGerenciadorNF& linha, const PoliticaFamiliaNF& politica = {});
 
 // Who opened the manager. The current NF-e form (and the NFS-e form) give nothing: the manager keeps its own
 // progress and voids with the NF's branch values. The previous NF-e screen ("NF_ASSISTENTE") gives its send

@@ -225,9 +225,9 @@ void definirDialogoEnvioNF(DialogoEnvioNF dialogo)
     dialogoEnvio() = std::move(dialogo);
 }
 
-EscolhaEnvioNF Escolhe_Envio_NF(const QString& mensagem, bool espelho)
+EscolhaEnvioNF Escolhe_Envio_NF(const QString& mensagem, bool espelho, const QString& titulo)
 {
-    return dialogoEnvio() ? dialogoEnvio()(mensagem, espelho) : EscolhaEnvioNF::Nenhum;
+    return dialogoEnvio() ? dialogoEnvio()(mensagem, espelho, titulo) : EscolhaEnvioNF::Nenhum;
 }
 
 bool GravarNF(NotaEntrada& nota, bool ofereceEnvio, LogGravacaoNFe& log,
@@ -306,7 +306,8 @@ bool GravarNF(NotaEntrada& nota, bool ofereceEnvio, LogGravacaoNFe& log,
     if (ofereceEnvio) {
         const bool servicosNaNF = std::any_of(nota.itens.cbegin(), nota.itens.cend(), servicos);
         log.gravar(t("MSG-240220220812008.050 #### INICIO EMISSÃO IMPRESSÃO"));
-        switch (Escolhe_Envio_NF(t("NF-e de Número ") + c.numero() + t(" foi gravado com sucesso!"), true)) {
+        switch (Escolhe_Envio_NF(
+            t("NF-e de Número ") + c.numero() + t(" foi gravado com sucesso!"), true, nota.politica.tituloEscolhaEnvio)) {
         case EscolhaEnvioNF::Espelho:
             log.gravar(t("MSG-240220220812008.051 #### VAI GERAR ESPELHO"));
             if (!avisoServicosDF(nota, servicosNaNF))

@@ -52,11 +52,12 @@ private:
 
 // The send-or-mirror dialog's answer.
 enum class EscolhaEnvioNF { Enviar, Espelho, Nenhum };
-// Shows the dialog with its message; the mirror button only when `espelho`. Installed by the windows;
-// without a screen the answer is "Nenhum".
-using DialogoEnvioNF = std::function<EscolhaEnvioNF(const QString& mensagem, bool espelho)>;
+// Shows the dialog with its message and caption (the screen family's); the mirror button only when
+// `espelho`. Installed by the windows; without a screen the answer is "Nenhum".
+using DialogoEnvioNF = std::function<EscolhaEnvioNF(const QString& mensagem, bool espelho, const QString& titulo)>;
 void definirDialogoEnvioNF(DialogoEnvioNF dialogo);
-EscolhaEnvioNF Escolhe_Envio_NF(const QString& mensagem, bool espelho);
+EscolhaEnvioNF Escolhe_Envio_NF(
+    const QString& mensagem, bool espelho, const QString& titulo = PoliticaFamiliaNF().tituloEscolhaEnvio);
 
 // The lock's wait: its times, the wait notice and the question past a live holder (the program's own
 // when empty; tests pass theirs).

@@ -214,7 +214,7 @@ QString Arquivo_XML_NFe_Filial(int filial, const QString& chaveAcesso)
         + QStringLiteral("-nfe.xml");
 }
 
-QString Imprime_NF(const QString& chaveTabela, qint64 codigoCliente)
+QString Imprime_NF(const QString& chaveTabela, qint64 codigoCliente, const PoliticaFamiliaNF& politica)
 {
     const qint64 chave = chaveTabela.toLongLong();
     const QString chaveAcesso
@@ -244,6 +244,7 @@ QString Imprime_NF(const QString& chaveTabela, qint64 codigoCliente)
             != 2)
         return {};
     TelaDANFE tela;
+    tela.politica = politica;
     tela.sChaveTabela = chaveTabela;
     prepararCorreio(tela, cliente, QStringLiteral("Segue Nota Fiscal Numero: "));
     if (!arquivo.isEmpty() && QFileInfo::exists(local(arquivo))) {
@@ -271,9 +272,10 @@ QString Imprime_NF(const QString& chaveTabela, qint64 codigoCliente)
     return kPassoOK;
 }
 
-QString Imprime_EspelhoNF(const QString& chaveTabela, qint64 codigoCliente)
+QString Imprime_EspelhoNF(const QString& chaveTabela, qint64 codigoCliente, const PoliticaFamiliaNF& politica)
 {
     TelaDANFE tela;
+    tela.politica = politica;
     prepararCorreio(
         tela, dadosCliente(chaveTabela, codigoCliente), QStringLiteral("Segue Espelho da Nota Fiscal Numero: "));
     tela.sModoImpressao = QStringLiteral("ESPELHO");

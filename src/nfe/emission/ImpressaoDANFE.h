@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nfe/entry/PoliticaFamiliaNF.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -25,6 +27,8 @@ struct TelaDANFE {
     QString sLayoutDanfe;
     // The branch whose CNPJ the consultations use (the entry form's chosen branch); 0: the NF's own.
     int filialEmitente = 0;
+    // The texts and controls of the screen family that opened it.
+    PoliticaFamiliaNF politica;
 };
 
 // Shows the screen modally (installed by the windows). Without it nothing is shown.
@@ -39,9 +43,10 @@ void definirImpressaoNFSe(ImpressaoNFSe imprimir);
 
 // Imprime_NF: "OK" when the print screen was shown for the NF's XML (or a file the user chose); empty
 // otherwise. A denied NF asks first.
-QString Imprime_NF(const QString& chaveTabela, qint64 codigoCliente);
+// `politica`: the opener's screen family.
+QString Imprime_NF(const QString& chaveTabela, qint64 codigoCliente, const PoliticaFamiliaNF& politica = {});
 // The screen in mirror mode; always "OK".
-QString Imprime_EspelhoNF(const QString& chaveTabela, qint64 codigoCliente);
+QString Imprime_EspelhoNF(const QString& chaveTabela, qint64 codigoCliente, const PoliticaFamiliaNF& politica = {});
 inline QString Imprime_EspelhoNFDFX(const QString& chaveTabela, qint64 codigoCliente)
 {
     return Imprime_EspelhoNF(chaveTabela, codigoCliente);

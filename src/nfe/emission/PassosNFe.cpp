@@ -83,7 +83,7 @@ QString PassosEmissaoNFe::executar(PassoEmissao passo, EnvioNF& envio)
         resultado = Envia_NF(h);
         break;
     case PassoEmissao::Imprime:
-        resultado = Imprime_NF(envio.chaveTabela, envio.codigoCliente.toLongLong());
+        resultado = Imprime_NF(envio.chaveTabela, envio.codigoCliente.toLongLong(), envio.politica);
         break;
     case PassoEmissao::ConsultaRecibo:
         resultado = Consulta_PeloNr_Recibo(h);

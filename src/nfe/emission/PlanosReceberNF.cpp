@@ -7,6 +7,7 @@
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/gravacao/DuplicatasPedido.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -59,6 +60,23 @@ QHash<QString, Quitada> quitadasDaNF(qint64 chave)
     return quitadas;
 }
 
+// New plans cannot be laid over money already received: the user reverses the settlement first.
+void recusarPlanosComQuitadas(qint64 chave)
+{
+    const QHash<QString, Quitada> quitadas = quitadasDaNF(chave);
+    if (quitadas.isEmpty())
+        return;
+    QStringList numeros;
+    for (const Quitada& q : quitadas)
+        numeros << q.numero;
+    numeros.sort();
+    throw RecusaGravacaoNF(t("Os planos de pagamento desta NF foram alterados, porém ela já tem contas a receber "
+                             "QUITADAS:||")
+            + numeros.join(QLatin1Char('|'))
+            + t("||Estorne a baixa das quitadas ou mantenha os planos de pagamento para gravar a NF."),
+        t("Contas a Receber Quitado."));
+}
+
 // The client of the receivables: the registered owner of the document number, else the typed code, else 1.
 int clienteDasDuplicatas(const NotaEntrada& nota)
 {
@@ -84,12 +102,15 @@ void inserirVenOrca(const NotaEntrada& nota, qint64 chave, TDescTransacao& trans
 }
 } // namespace
 
-QString Numero_Duplicata_NF(const QString& natureza, int filial, const QString& numeroNF, int ordinal, int planos)
+QString Numero_Duplicata_NF(
+    const QString& natureza, int filial, const QString& serie, const QString& numeroNF, int ordinal, int planos)
 {
     const QString prefixo = natureza == QLatin1String("PROMISSORIA") ? QStringLiteral("NP")
         : natureza == QLatin1String("CARNE")                         ? QStringLiteral("CN")
                                                                      : QStringLiteral("NF");
-    return prefixo + doisDigitos(filial) + QLatin1Char('-') + numeroNF.trimmed() + QLatin1Char('-')
+    const QString s = serie.trimmed();
+    return prefixo + doisDigitos(filial) + QLatin1Char('-') + (s.isEmpty() ? QString() : s + QLatin1Char('-'))
+        + numeroNF.trimmed() + QLatin1Char('-')
         + doisDigitos(ordinal) + QLatin1Char('/') + doisDigitos(planos);
 }
 
@@ -100,6 +121,7 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     const QString chave = QString::number(c.chave);
     c.log.gravar(t("MSG-240220220812008.034 #### INICIO PLANOS PGTO"));
     if (nota.cab.modoEdicao == QLatin1String("ALTERANDO") && nota.bPlanoAlterado) {
+        recusarPlanosComQuitadas(c.chave);
         c.log.gravar(t("MSG-240220220812008.035 #### ALTEROU PLANOS - VAI EXCLUIR DUPLICATAS"));
         excluirAbertas(c.chave, transacao);
         c.log.gravar(t("MSG-240220220812008.035 #### EXCLUIU DUPLICATAS"));
@@ -202,7 +224,8 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
                     }
                 }
             } else {
-                const QString numero = Numero_Duplicata_NF(natureza, c.filial, c.numero(), ordinal, quantidade);
+                const QString numero
+                    = Numero_Duplicata_NF(natureza, c.filial, c.serie.toString(), c.numero(), ordinal, quantidade);
                 c.log.gravar(t("MSG-240220220812008.039 #### INICIO INSERT DUP_REC"));
                 nota.faturamento.append({ numero, valor, plano.Vencimento, parcela });
                 // The document the NF was made from is invoiced once; a copied NF's original is not, nor an
@@ -213,8 +236,11 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
                     c.log.gravar(t("MSG-240220220812008.040 #### VAI FATURAR DOC A RECEBER"));
                     const qint64 antes = iChavePedidoVinculadoNF();
                     iChavePedidoVinculadoNF() = nota.iChaveTabelaOrigemNF;
-                    Fatura_Duplicatas_Venda(transacao, iChavePedidoVinculadoNF(), c.numero());
+                    const bool faturou = Fatura_Duplicatas_Venda(transacao, iChavePedidoVinculadoNF(), c.numero());
                     iChavePedidoVinculadoNF() = antes;
+                    // An order left uninvoiced under a saved NF would be billed twice.
+                    if (!faturou)
+                        throw Erro(t("Não foi possível faturar as contas a receber do documento de origem desta NF."));
                     c.log.gravar(t("MSG-240220220812008.040 #### FATUROU DOC A RECEBER"));
                 }
                 // A number left by an earlier save of this NF is replaced; another document's row is not.

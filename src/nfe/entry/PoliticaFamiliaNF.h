@@ -44,6 +44,14 @@ struct PoliticaFamiliaNF {
     // Saving an item with CST 020/030/040/041/050/070 asks to go on when its product has no tax-benefit
     // code (otherwise the CST's register says whether a typed code must have 8 characters).
     bool perguntaBeneficioFiscalDoProduto = false;
+    // Send-or-mirror choice and DANFE screen: the dialog's caption, whether the DANFE screen offers the
+    // traditional layout box, and the text over its recipients.
+    QString tituloEscolhaEnvio = QStringLiteral("F_NF220_Envia_Ou_Espelho");
+    bool danfeEscolheLayout = true;
+    QString danfeRotuloDestinatarios
+        = QStringLiteral("Opcionalmente, informe aqui o endereço de email seu ou de seu cliente para enviar os\n"
+                         "arquivos XML e PDF para uma nova impressão posterior. Você tambêm pode estar \n"
+                         "enviando estes arquivos para seu contador. ex: EndereçoEmail1 ; EndereçoEmail2 ; ...");
 };
 
 } // namespace pellurix::nfe

@@ -51,6 +51,8 @@ public:
     virtual void avisoCartaCorrecao();
     // The texts and rules of the screen family these services serve.
     virtual PoliticaFamiliaNF politica() const { return {}; }
+    // Save and closing check: the form laid out for the next NF once one was saved and not sent.
+    virtual void prepararNovaNF(NotaEntrada& nota);
 };
 
 // The form's calls before the other half and the emission steps exist.

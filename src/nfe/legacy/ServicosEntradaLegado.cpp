@@ -26,6 +26,10 @@ PoliticaFamiliaNF Politica_NF_Legada()
     p.itensAntesDoDestinatario = true;
     p.isentoComoNaoContribuinte = true;
     p.perguntaBeneficioFiscalDoProduto = true;
+    // Send-or-mirror choice and DANFE screen
+    p.tituloEscolhaEnvio = QStringLiteral("F_NFW220_Envia_Ou_Espelho");
+    p.danfeEscolheLayout = false;
+    p.danfeRotuloDestinatarios = QStringLiteral("Email destinatário(s)\nex: EndereçoEmail1 ; EndereçoEmail2 ; ...");
     return p;
 }
 

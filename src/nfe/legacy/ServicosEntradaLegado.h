@@ -29,6 +29,10 @@ public:
     // Leaving the recipient: the items checked again with the recipient's state, then the recipient; true
     // when the closing is shown.
     bool validarDestinatario(NotaEntrada& nota) override;
+    // Save and closing check: the shared check and save with this family's choice and mirror; the next NF
+    // laid out as this screen lays it.
+    bool gravarNF(NotaEntrada& nota) override;
+    void prepararNovaNF(NotaEntrada& nota) override;
 
 private:
     PassosEmissaoNF* m_passos = nullptr;

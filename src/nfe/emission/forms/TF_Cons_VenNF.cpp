@@ -137,13 +137,14 @@ TF_Cons_VenNF::TF_Cons_VenNF(QWidget* pai, const nfe::OrigemGerenciadorNF& orige
         if (f.resultado().atualizarGerenciador)
             B_FafazConsultaClick();
     });
-    botao(QStringLiteral("BtnImprimirDanfe"), QStringLiteral("&Imprimir"), [linha] {
+    // The DANFE screen opens as the opener's screen family has it.
+    botao(QStringLiteral("BtnImprimirDanfe"), QStringLiteral("&Imprimir"), [this, linha] {
         if (linha())
-            nfe::BtnImprimirDanfe(*linha());
+            nfe::BtnImprimirDanfe(*linha(), envio().politica);
     });
-    botao(QStringLiteral("btnEspelhoNFe"), QStringLiteral("&Espelho"), [linha] {
+    botao(QStringLiteral("btnEspelhoNFe"), QStringLiteral("&Espelho"), [this, linha] {
         if (linha())
-            nfe::BtnEspelhoNFe(*linha());
+            nfe::BtnEspelhoNFe(*linha(), envio().politica);
     });
     botao(QStringLiteral("BtnFechar"), QStringLiteral("&Fechar ESC"), [this] { reject(); });
     raiz->addLayout(botoes);

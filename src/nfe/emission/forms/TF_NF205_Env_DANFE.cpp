@@ -48,12 +48,7 @@ TF_NF205_Env_DANFE::TF_NF205_Env_DANFE(nfe::TelaDANFE tela, QWidget* pai)
         QStringLiteral("&Remetente"), QStringLiteral("Permite Editar / Incluir\ncontas de email remetente"), this);
     grade->addWidget(remetente, linha++, 1);
     grade->addWidget(
-        new QLabel(
-            QStringLiteral("Opcionalmente, informe aqui o endereço de email seu ou de seu cliente para enviar os\n"
-                           "arquivos XML e PDF para uma nova impressão posterior. Você tambêm pode estar \n"
-                           "enviando estes arquivos para seu contador. ex: EndereçoEmail1 ; EndereçoEmail2 ; ..."),
-            this),
-        linha++, 1);
+new QLabel(m_tela.politica.danfeRotuloDestinatarios, this), linha++, 1);
     C_Enderecos_Email = new QPlainTextEdit(m_tela.enderecos, this);
     C_Enderecos_Email->setObjectName(QStringLiteral("C_Enderecos_Email"));
     C_Enderecos_Email->setTabChangesFocus(true);
@@ -78,7 +73,7 @@ TF_NF205_Env_DANFE::TF_NF205_Env_DANFE(nfe::TelaDANFE tela, QWidget* pai)
     raiz->addWidget(Memo);
     cb_UsarRtmDanfeTradicional = new QCheckBox(QStringLiteral("Usar lay-out do DANFE tradicional"), this);
     cb_UsarRtmDanfeTradicional->setObjectName(QStringLiteral("cb_UsarRtmDanfeTradicional"));
-    cb_UsarRtmDanfeTradicional->setVisible(!danfce);
+    cb_UsarRtmDanfeTradicional->setVisible(!danfce && m_tela.politica.danfeEscolheLayout);
     raiz->addWidget(cb_UsarRtmDanfeTradicional);
 
     auto* botoes = new QHBoxLayout;

@@ -93,9 +93,11 @@ void TF_NF220_Envia_Ou_Espelho::reject()
     done(Nenhum);
 }
 
-nfe::EscolhaEnvioNF TF_NF220_Envia_Ou_Espelho::perguntar(const QString& mensagem, bool espelho)
+nfe::EscolhaEnvioNF TF_NF220_Envia_Ou_Espelho::perguntar(
+    const QString& mensagem, bool espelho, const QString& titulo)
 {
     TF_NF220_Envia_Ou_Espelho dialogo;
+    dialogo.setWindowTitle(titulo);
     dialogo.definirMensagem(mensagem);
     dialogo.mostrarEspelho(espelho);
     dialogo.exec();

@@ -23,7 +23,7 @@ public:
     nfe::EscolhaEnvioNF escolha() const;
 
     // The dialog as the save's choice.
-    static nfe::EscolhaEnvioNF perguntar(const QString& mensagem, bool espelho);
+    static nfe::EscolhaEnvioNF perguntar(const QString& mensagem, bool espelho, const QString& titulo);
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;

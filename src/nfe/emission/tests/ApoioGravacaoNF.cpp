@@ -8,8 +8,9 @@ void BaseGravacaoNF::SetUp()
 {
     BaseEntradaNF::SetUp();
     prepararDadosGravacao();
-    definirDialogoEnvioNF([this](const QString& mensagem, bool) {
+    definirDialogoEnvioNF([this](const QString& mensagem, bool, const QString& titulo) {
         dialogos << mensagem;
+        titulosDialogo << titulo;
         return escolha;
     });
 }

@@ -27,6 +27,7 @@ protected:
 
     EscolhaEnvioNF escolha = EscolhaEnvioNF::Nenhum;
     QStringList dialogos;
+    QStringList titulosDialogo;
     LogGravacaoNFe log { QStringLiteral("77"), QString(), false };
 };
 

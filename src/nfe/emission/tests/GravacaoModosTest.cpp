@@ -37,9 +37,9 @@ TEST_F(GravacaoModos, DuplicatasPorNaturezaEOrdinal)
         QList<int> planos;
         const char* esperado;
     } casos[] = {
-        { { 1, 8 }, "NF01-77-02/02:A" },
-        { { 20 }, "NP01-77-01/01:A" },
-        { { 21, 7 }, "CN01-77-01/02:A NF01-77-02/02:A" },
+        { { 1, 8 }, "NF01-1-77-02/02:A" },
+        { { 20 }, "NP01-1-77-01/01:A" },
+        { { 21, 7 }, "CN01-1-77-01/02:A NF01-1-77-02/02:A" },
         { { 1, 4 }, "" },
     };
     int numero = 77;
@@ -133,7 +133,7 @@ TEST_F(GravacaoModos, AlteracaoMantemChaveEQuitadas)
     const qint64 chave = gravar(nota);
     ConfigGrava(
         QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E"), QStringLiteral("5"), QStringLiteral("N"));
-    executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q' WHERE NUMERO_DUPLIC = 'NF01-77-02/03'" });
+    executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q' WHERE NUMERO_DUPLIC = 'NF01-1-77-02/03'" });
 
     // The plan the settled instalment locks is kept: the settled one stays, the open one is written again.
     nota.cab.modoEdicao = QStringLiteral("ALTERANDO");
@@ -143,24 +143,31 @@ TEST_F(GravacaoModos, AlteracaoMantemChaveEQuitadas)
     EXPECT_EQ(contar("VEN_BASIC", chave), 1);
     EXPECT_EQ(contar("VEN_ITENS", chave), 2);
     EXPECT_EQ(contar("VEN_PLANO", chave), 3);
-    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-77-02/03:Q NF01-77-03/03:A"));
+    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-1-77-02/03:Q NF01-1-77-03/03:A"));
     EXPECT_EQ(
         Config_NF(QStringLiteral("Nota_Fiscal-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E")).trimmed(), QStringLiteral("5"));
     EXPECT_EQ(valor("SELECT COALESCE(VINCULO_DOC, 'NULO') FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { chave }),
         QStringLiteral("NULO"));
 
-    // A plan without the settled instalment is refused, naming it; nothing of the NF changes.
+    // Plans changed on an NF with a settled receivable are refused, naming it, even when they still hold it.
     nota.bPlanoAlterado = true;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(GravarNF(nota, false, log, {}));
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("Contas a Receber Quitado."));
+    EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("NF01-1-77-02/03")));
+    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-1-77-02/03:Q NF01-1-77-03/03:A"));
+
+    // A plan without the settled instalment is refused, naming it; nothing of the NF changes.
     nota.itens.removeLast();
     nota.totais.totalLiq = d("20");
     nota.planos = { PlanoNF { 8, QString(), QDate(2025, 3, 10), d("20") } };
     mensagens().responder(RespOK);
     EXPECT_FALSE(GravarNF(nota, false, log, {}));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NF01-77-02/03"))) << mensagens().registros().last().texto.toStdString();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NF01-1-77-02/03"))) << mensagens().registros().last().texto.toStdString();
     EXPECT_EQ(nota.pagina, int(PaginaFechamento));
     EXPECT_EQ(contar("VEN_ITENS", chave), 2);
     EXPECT_EQ(contar("VEN_PLANO", chave), 3);
-    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-77-02/03:Q NF01-77-03/03:A"));
+    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-1-77-02/03:Q NF01-1-77-03/03:A"));
 }
 
 TEST_F(GravacaoModos, PedidoRecuperadoECopia)
@@ -198,6 +205,43 @@ TEST_F(GravacaoModos, PedidoRecuperadoECopia)
     EXPECT_EQ(contar("DUP_REC", chave, "CHAVE_TABELA_VENDA"), 2);
 }
 
+// NF 77 of series 1 and NF 77 of series 2 are two NFs: neither's number nor its receivables clash.
+TEST_F(GravacaoModos, MesmoNumeroEmOutraSerie)
+{
+    NotaEntrada primeira = notaExemplo();
+    const qint64 serie1 = gravar(primeira);
+    ConfigGrava(QStringLiteral("Nota_Fiscal-SerieNF"), QStringLiteral("2"), QStringLiteral("N"));
+    NotaEntrada segunda = notaExemplo();
+    const qint64 serie2 = gravar(segunda);
+    EXPECT_EQ(segunda.cab.numeroNF, QStringLiteral("77"));
+    EXPECT_TRUE(mensagens().registros().isEmpty());
+    EXPECT_EQ(duplicatas(serie1), QStringLiteral("NF01-1-77-02/03:A NF01-1-77-03/03:A"));
+    EXPECT_EQ(duplicatas(serie2), QStringLiteral("NF01-2-77-02/03:A NF01-2-77-03/03:A"));
+}
+
+// The origin's receivables not invoiced: the attempt fails whole instead of leaving the order billable.
+TEST_F(GravacaoModos, FaturamentoQueFalhaNaoDeixaNada)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF) VALUES (900, 'PED', "
+                  "'PED01-5', 1, 'N')",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, SITUACAO, FATURADO) VALUES ('PED01-5/01', "
+        "GEN_ID(GEN_DUP_REC_ORDEM, 1), 900, 'Q', 'N')",
+        "CREATE EXCEPTION E_FATURA_TESTE 'faturamento recusado'",
+        "CREATE TRIGGER T_FATURA_TESTE FOR DUP_REC BEFORE UPDATE AS BEGIN IF (NEW.FATURADO = 'S') THEN EXCEPTION "
+        "E_FATURA_TESTE; END" });
+    NotaEntrada nota = notaExemplo();
+    nota.iChaveTabelaOrigemNF = 900;
+    mensagens().responder(RespOK); // the invoicing's own error, told once the unit rolled back
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(GravarNF(nota, false, log, {}));
+    EXPECT_TRUE(mensagens().exibiu(t("Nao foi possível faturar a NF:77")));
+    EXPECT_TRUE(mensagens().exibiu(t("Não foi possível faturar as contas a receber do documento de origem")));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"), QStringLiteral("0"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM DUP_REC"), QStringLiteral("1"));
+    EXPECT_EQ(valor("SELECT DF FROM VEN_BASIC WHERE CHAVE_TABELA = 900"), QStringLiteral("N"));
+    EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'PR'"), QStringLiteral("100"));
+}
+
 TEST_F(GravacaoModos, FalhaNoTerceiroItemNaoDeixaNada)
 {
     executarSql({ "CREATE SEQUENCE GEN_TESTE_FALHA",
@@ -232,7 +276,7 @@ TEST_F(GravacaoModos, FalhaNoTerceiroItemNaoDeixaNada)
     EXPECT_GT(mostrada, antes);
     EXPECT_GT(nota.chaveVendaNFe, mostrada);
     EXPECT_EQ(contar("VEN_ITENS", nota.chaveVendaNFe), 3);
-    EXPECT_EQ(duplicatas(nota.chaveVendaNFe), QStringLiteral("NF01-77-02/03:A NF01-77-03/03:A"));
+    EXPECT_EQ(duplicatas(nota.chaveVendaNFe), QStringLiteral("NF01-1-77-02/03:A NF01-1-77-03/03:A"));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC"), QStringLiteral("1"));
 }
 

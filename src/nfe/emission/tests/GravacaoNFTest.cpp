@@ -56,9 +56,9 @@ TEST_F(GravacaoNF, LinhasDeUmaNFNova)
               "|| ':' || FORMA_PG || ':' || CODIGO_PORTADOR || ':' || NR_NF_OU_PEDIDO, ' ') FROM (SELECT * FROM "
               "DUP_REC WHERE CHAVE_TABELA_VENDA = ? ORDER BY NUMERO_DUPLIC)",
             { chave }),
-        QStringLiteral("NF01-77-02/03:02/03:20.00:A:8:1:999:77 NF01-77-03/03:03/03:20.00:A:8:1:999:77"));
+        QStringLiteral("NF01-1-77-02/03:02/03:20.00:A:8:1:999:77 NF01-1-77-03/03:03/03:20.00:A:8:1:999:77"));
     ASSERT_EQ(nota.faturamento.size(), 2);
-    EXPECT_EQ(nota.faturamento[1].Numero_Duplic, QStringLiteral("NF01-77-03/03"));
+    EXPECT_EQ(nota.faturamento[1].Numero_Duplic, QStringLiteral("NF01-1-77-03/03"));
     EXPECT_EQ(contar("VEN_ORCA", chave), 1);
     EXPECT_EQ(valor("SELECT LIST(CODIGO || '=' || ESTOQUE_ATUAL_FILIAL1) FROM (SELECT * FROM PRODUTOS WHERE CODIGO IN "
                     "('PR', 'P2') ORDER BY CODIGO)"),
@@ -82,18 +82,22 @@ TEST_F(GravacaoNF, NumerosDasDuplicatas)
 {
     const struct {
         const char* natureza;
-        int filial, ordinal, planos;
+        int filial;
+        const char* serie;
+        int ordinal, planos;
         const char* numero;
     } casos[] = {
-        { "BOLETO", 3, 1, 2, "NF03-77-01/02" },
-        { "BOLETO", 3, 2, 2, "NF03-77-02/02" },
-        { "ACUMULATIVO", 1, 1, 1, "NF01-77-01/01" },
-        { "PROMISSORIA", 3, 1, 1, "NP03-77-01/01" },
-        { "CARNE", 3, 1, 1, "CN03-77-01/01" },
+        { "BOLETO", 3, "1", 1, 2, "NF03-1-77-01/02" },
+        { "BOLETO", 3, "1", 2, 2, "NF03-1-77-02/02" },
+        { "BOLETO", 3, "2", 1, 2, "NF03-2-77-01/02" },
+        { "ACUMULATIVO", 1, " 1 ", 1, 1, "NF01-1-77-01/01" },
+        { "PROMISSORIA", 3, "1", 1, 1, "NP03-1-77-01/01" },
+        { "CARNE", 3, "1", 1, 1, "CN03-1-77-01/01" },
+        { "BOLETO", 3, "", 1, 1, "NF03-77-01/01" },
     };
     for (const auto& c : casos)
-        EXPECT_EQ(
-            Numero_Duplicata_NF(QString::fromLatin1(c.natureza), c.filial, QStringLiteral(" 77 "), c.ordinal, c.planos),
+        EXPECT_EQ(Numero_Duplicata_NF(QString::fromLatin1(c.natureza), c.filial, QString::fromLatin1(c.serie),
+                      QStringLiteral(" 77 "), c.ordinal, c.planos),
             QString::fromLatin1(c.numero));
 }
 
@@ -114,7 +118,7 @@ TEST_F(GravacaoNF, NumeroGravadoPorOutraEstacaoAvancaDepoisDoCommit)
     EXPECT_EQ(
         valor("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { nota.chaveVendaNFe }), QStringLiteral("79"));
     EXPECT_EQ(valor("SELECT MIN(NUMERO_DUPLIC) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?", { nota.chaveVendaNFe }),
-        QStringLiteral("NF01-79-02/03"));
+        QStringLiteral("NF01-1-79-02/03"));
     // Two notices, one per number found taken, shown after the commit.
     ASSERT_EQ(mensagens().registros().size(), 2);
     EXPECT_TRUE(mensagens().registros()[1].texto.contains(QStringLiteral("com o Nr 78 .")));

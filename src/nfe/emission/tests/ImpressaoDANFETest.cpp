@@ -25,9 +25,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <optional>
 
 // The DANFE entry points and the print and e-mail screen's actions: status checks, the consultation of a file
 // without protocol, printing, mail to the SMTP peer, the link's zip, the chooser of a missing file.
+
 namespace pellurix::nfe::teste {
 namespace {
 
@@ -143,6 +145,14 @@ TEST_F(ImpressaoDANFE, EntradaComArquivoAusenteEscolheOutroECorreioDoCliente)
     mensagens().responder(1);
     EXPECT_EQ(Imprime_NF(QString::number(nf), 1), QString());
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NF DENEGADA NÃO PODE SER IMPRESSA")));
+
+    // The screen opens as the caller's screen family has it.
+    PoliticaFamiliaNF familia;
+    familia.danfeEscolheLayout = false;
+    std::optional<bool> escolheLayout;
+    definirTelaDANFE([&](TelaDANFE& tela) { escolheLayout = tela.politica.danfeEscolheLayout; });
+    EXPECT_EQ(Imprime_EspelhoNF(QString::number(nf), 1, familia), kPassoOK);
+    EXPECT_EQ(escolheLayout, std::optional<bool>(false));
 }
 
 TEST_F(ImpressaoDANFE, EnviaXMLEPDFAoPeerEEmLinkGeraOZip)

@@ -219,7 +219,7 @@ TEST_F(NFsPeloFormulario, CadaNFConfereAoCentavoNasLinhasNaCobrancaNoEstoqueENoX
                 boletos(n, 2);
                 return n;
             },
-            "34.09", "3.09", "NF01-%n-01/02:17.04:A:34.09 NF01-%n-02/02:17.05:A:34.09", { { "P1", "97" } },
+            "34.09", "3.09", "NF01-1-%n-01/02:17.04:A:34.09 NF01-1-%n-02/02:17.05:A:34.09", { { "P1", "97" } },
             { { "vFrete", "1.00" }, { "vIPI", "3.09" }, { "vNF", "34.09" }, { "vDup", "17.04" } } },
         { "0,35 em 10 parcelas",
             [&](NFsPeloFormulario&) {
@@ -229,9 +229,9 @@ TEST_F(NFsPeloFormulario, CadaNFConfereAoCentavoNasLinhasNaCobrancaNoEstoqueENoX
                 return n;
             },
             "0.35", "0",
-            "NF01-%n-01/10:0.03:A:0.35 NF01-%n-02/10:0.03:A:0.35 NF01-%n-03/10:0.03:A:0.35 NF01-%n-04/10:0.03:A:0.35 "
-            "NF01-%n-05/10:0.03:A:0.35 NF01-%n-06/10:0.04:A:0.35 NF01-%n-07/10:0.04:A:0.35 NF01-%n-08/10:0.04:A:0.35 "
-            "NF01-%n-09/10:0.04:A:0.35 NF01-%n-10/10:0.04:A:0.35",
+            "NF01-1-%n-01/10:0.03:A:0.35 NF01-1-%n-02/10:0.03:A:0.35 NF01-1-%n-03/10:0.03:A:0.35 NF01-1-%n-04/10:0.03:A:0.35 "
+            "NF01-1-%n-05/10:0.03:A:0.35 NF01-1-%n-06/10:0.04:A:0.35 NF01-1-%n-07/10:0.04:A:0.35 NF01-1-%n-08/10:0.04:A:0.35 "
+            "NF01-1-%n-09/10:0.04:A:0.35 NF01-1-%n-10/10:0.04:A:0.35",
             { { "P1", "99" } }, { { "vNF", "0.35" } } },
         { "ST e itens comuns na mesma NF",
             [this](NFsPeloFormulario&) {
@@ -264,7 +264,7 @@ TEST_F(NFsPeloFormulario, CadaNFConfereAoCentavoNasLinhasNaCobrancaNoEstoqueENoX
                 NFsPeloFormulario::config(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("N"));
                 return t.doPedido(901);
             },
-            "69.37", "0", "NF01-%n-01/02:34.69:A:69.37 NF01-%n-02/02:34.68:A:69.37", { { "P1", "97" } },
+            "69.37", "0", "NF01-1-%n-01/02:34.69:A:69.37 NF01-1-%n-02/02:34.68:A:69.37", { { "P1", "97" } },
             { { "vDesc", "5.63" }, { "vNF", "69.37" } } },
         { "pedido com suas duplicatas e a chave de nunca gerar",
             [this](NFsPeloFormulario& t) {
@@ -341,7 +341,7 @@ TEST_F(NFsPeloFormulario, AlteracaoComParcelaQuitada)
     EXPECT_EQ(gravarEEnviar(alterada, cStat), chave);
     EXPECT_EQ(cStat, 100) << m_andamento.toStdString();
     EXPECT_EQ(duplicatas(chave),
-        QStringLiteral("NF01-%1-01/03:20.00:Q:50.00 NF01-%1-02/03:15.00:A:50.00 NF01-%1-03/03:15.00:A:50.00").arg(n));
+        QStringLiteral("NF01-1-%1-01/03:20.00:Q:50.00 NF01-1-%1-02/03:15.00:A:50.00 NF01-1-%1-03/03:15.00:A:50.00").arg(n));
     EXPECT_EQ(estoque("P1"), QStringLiteral("99")) << "the stored quantity given back, the new one taken";
     EXPECT_EQ(tags(m_xml, QStringLiteral("vDup")),
         (QStringList { QStringLiteral("20.00"), QStringLiteral("15.00"), QStringLiteral("15.00") }));
