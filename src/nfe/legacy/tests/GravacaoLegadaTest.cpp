@@ -112,7 +112,7 @@ TEST_F(GravacaoLegada, MesmasLinhasQueATelaAtual)
 }
 
 // The choice after the save: the mirror opens the DANFE screen in mirror mode with this family's controls;
-// sending waits for the emission steps of this screen and says so, with the NF kept.
+// sending runs this screen's emission steps on the saved NF.
 TEST_F(GravacaoLegada, EscolhaDepoisDeGravar)
 {
     ServicosEntradaLegado legado;
@@ -127,11 +127,13 @@ TEST_F(GravacaoLegada, EscolhaDepoisDeGravar)
     EXPECT_EQ(espelho.cab.nomeCliente, QStringLiteral("CONSUMIDOR"));
 
     escolha = EscolhaEnvioNF::Enviar;
+    PassosGravados passos;
+    ServicosEntradaLegado legadoEnvio(&passos);
     NotaEntrada enviar = notaLegada();
     enviar.cab.numeroNF = QStringLiteral("78");
-    mensagens().responder(RespOK);
-    ASSERT_TRUE(legado.gravarNF(enviar));
-    EXPECT_TRUE(mensagens().exibiu(ServicosIndisponiveis::mensagem()));
+    ASSERT_TRUE(legadoEnvio.gravarNF(enviar));
+    ASSERT_FALSE(passos.chamados.isEmpty());
+    EXPECT_EQ(passos.chamados.first(), PassoEmissao::StatusServico);
     EXPECT_EQ(enviar.pagina, int(PaginaEnvio));
     EXPECT_FALSE(enviar.itens.isEmpty());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"), QStringLiteral("2"));
