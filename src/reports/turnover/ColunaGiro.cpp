@@ -151,6 +151,39 @@ void ColunaGiro::acrescentar(const QVariant& valor)
     guardar(m_tamanho - 1, valor);
 }
 
+bool ColunaGiro::acrescentarNumero(qint64 unidades, int casas)
+{
+    if (m_forma == Forma::Decimais && m_tipo.isValid())
+        m_decimais.push_back(Decimal::fromUnidades(unidades, casas));
+    else if (m_forma == Forma::Inteiros && casas == 0)
+        m_inteiros.push_back(unidades);
+    else
+        return false;
+    m_nulos.push_back(0);
+    ++m_tamanho;
+    return true;
+}
+
+bool ColunaGiro::acrescentarTexto(const QString& texto)
+{
+    if (m_forma != Forma::Textos)
+        return false;
+    m_textos.push_back(texto);
+    m_nulos.push_back(0);
+    ++m_tamanho;
+    return true;
+}
+
+bool ColunaGiro::acrescentarNulo()
+{
+    if (m_forma == Forma::Variantes || !m_tipo.isValid())
+        return false;
+    emCadaVetor([](auto& vetor) { vetor.emplace_back(); });
+    m_nulos.back() = 1;
+    ++m_tamanho;
+    return true;
+}
+
 void ColunaGiro::definir(qsizetype linha, const QVariant& valor)
 {
     if (!cabe(valor))

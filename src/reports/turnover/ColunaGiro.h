@@ -31,6 +31,12 @@ public:
     QString texto(qsizetype linha) const;
 
     void acrescentar(const QVariant& valor);
+    // Typed appends for a reader that converts the field itself (as the query would give it): a number
+    // stored as units at its places into a column of decimals or whole numbers, a text into a column of
+    // texts, NULL into a column of its type. False, with nothing appended, for a column of another form.
+    bool acrescentarNumero(qint64 unidades, int casas);
+    bool acrescentarTexto(const QString& texto);
+    bool acrescentarNulo();
     void definir(qsizetype linha, const QVariant& valor);
     void definir(qsizetype linha, const Decimal& valor);
 

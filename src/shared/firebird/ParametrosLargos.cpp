@@ -10,11 +10,11 @@
 namespace pellurix::firebird {
 
 namespace {
-constexpr unsigned kConjuntoOctets = 1;
+constexpr unsigned kOctetsLargos = 1;
 
 bool textoDoBanco(const CampoMensagem& c)
 {
-    return (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) && c.conjunto != kConjuntoOctets;
+    return (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) && c.conjunto != kOctetsLargos;
 }
 
 bool inteiroDoBanco(const CampoMensagem& c)

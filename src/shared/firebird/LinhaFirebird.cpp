@@ -1,0 +1,83 @@
+#include "shared/firebird/LinhaFirebird.h"
+
+#include "shared/core/Win1252.h"
+#include "shared/firebird/ResultadoFirebird.h"
+
+#include <cstring>
+#include <ibase.h>
+
+namespace pellurix::firebird {
+
+namespace {
+constexpr unsigned kConjuntoOctetsLinha = 1;
+
+template <class T> T lerDaLinha(const unsigned char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+} // namespace
+
+LinhaFirebird::LinhaFirebird(const QSqlQuery& consulta)
+{
+    if (!consulta.isForwardOnly())
+        return;
+    m_resultado = dynamic_cast<const ResultadoFirebird*>(consulta.result());
+    if (m_resultado) {
+        m_campos = &m_resultado->camposDeSaida();
+        m_anteriores.resize(m_campos->size());
+    }
+}
+
+bool LinhaFirebird::numerico(int campo) const
+{
+    const unsigned tipo = campo_(campo).tipo;
+    return tipo == SQL_SHORT || tipo == SQL_LONG || tipo == SQL_INT64;
+}
+
+bool LinhaFirebird::textual(int campo) const
+{
+    const CampoMensagem& c = campo_(campo);
+    return (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) && c.conjunto != kConjuntoOctetsLinha;
+}
+
+bool LinhaFirebird::nulo(int campo) const
+{
+    return lerDaLinha<short>(m_resultado->linhaBruta() + campo_(campo).deslocamentoNulo) != 0;
+}
+
+qint64 LinhaFirebird::unidades(int campo) const
+{
+    const CampoMensagem& c = campo_(campo);
+    const unsigned char* p = m_resultado->linhaBruta() + c.deslocamento;
+    switch (c.tipo) {
+    case SQL_SHORT:
+        return lerDaLinha<short>(p);
+    case SQL_LONG:
+        return lerDaLinha<int>(p);
+    default:
+        return lerDaLinha<qint64>(p);
+    }
+}
+
+QString LinhaFirebird::texto(int campo)
+{
+    const CampoMensagem& c = campo_(campo);
+    const unsigned char* p = m_resultado->linhaBruta() + c.deslocamento;
+    const char* bytes = reinterpret_cast<const char*>(p);
+    qsizetype tamanho = c.tamanho;
+    if (c.tipo == SQL_VARYING) {
+        tamanho = lerDaLinha<unsigned short>(p);
+        bytes += sizeof(unsigned short);
+    }
+    TextoAnterior& anterior = m_anteriores[size_t(campo)];
+    if (!anterior.lido || anterior.bytes.size() != tamanho || std::memcmp(anterior.bytes.constData(), bytes, size_t(tamanho)) != 0) {
+        anterior.lido = true;
+        anterior.bytes = QByteArray(bytes, tamanho);
+        anterior.texto = deWin1252(bytes, tamanho);
+    }
+    return anterior.texto;
+}
+
+} // namespace pellurix::firebird
