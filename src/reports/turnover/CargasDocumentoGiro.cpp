@@ -221,8 +221,8 @@ bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& 
         doProduto.sql += parte.sql;
         doProduto.valores += parte.valores;
     }
-    const Condicao doItem = faixaGiro(
-        QStringLiteral("VEN_ITENS.CODIGO_PRODUTO"), f.ProdutoIni, f.ProdutoFim, ChaveGiro::Texto);
+    const Condicao doItem
+        = faixaGiro(QStringLiteral("VEN_ITENS.CODIGO_PRODUTO"), f.ProdutoIni, f.ProdutoFim, ChaveGiro::Texto);
     // N is the number of item lines of the whole document. With no product filter every line of a document
     // is in the join: the lines are summed per document first and each share taken N times there, which is
     // the sum of its N equal line shares (the same division). A product filter keeps only some lines, so
@@ -240,8 +240,7 @@ bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& 
     ComandoGiro c;
     c << "SELECT LPAD(X.CODIGO_CLIENTE, 4, '0') AS CODIGO_CLIENTE, CLIENTES.NOME AS CLIENTE, CLIENTES.CGC_CPF,"
       << "CLIENTES.FONE1, CLIENTES.FONE2, CLIENTES.EMAIL1 AS EMAIL, X.DESC_VALOR_TOTAL,"
-      << arredondado("FRETE", "VR_FRETE") << arredondado("ACRESCIMO", "ACRESCIMO")
-      << "X.VR_TOTAL_LIQUIDO FROM ("
+      << arredondado("FRETE", "VR_FRETE") << arredondado("ACRESCIMO", "ACRESCIMO") << "X.VR_TOTAL_LIQUIDO FROM ("
       << "SELECT CODIGO_CLIENTE, SUM(DESCONTO) AS DESC_VALOR_TOTAL," << rateio("FRETE") << rateio("ACRESCIMO")
       << "SUM(LIQUIDO) AS VR_TOTAL_LIQUIDO FROM (";
     if (porDocumento)

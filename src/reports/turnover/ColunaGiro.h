@@ -52,12 +52,17 @@ private:
     void guardar(qsizetype linha, const QVariant& valor); // a value that fits, into an existing cell
     void paraVariantes();
     bool nulo(qsizetype linha) const { return m_nulos[size_t(linha)] != 0; }
+    Decimal decimalGuardado(qsizetype linha) const;
+    void guardarDecimal(qsizetype linha, const Decimal& valor);
     template <typename Operacao> void emCadaVetor(Operacao operacao);
 
     Forma m_forma;
     QMetaType m_tipo;
     qsizetype m_tamanho = 0;
-    std::deque<Decimal> m_decimais;
+    // A decimal as its units in 64 bits and its places (9 bytes instead of 32); one that needs more turns
+    // the column into variants.
+    std::deque<qint64> m_unidades;
+    std::deque<qint8> m_casas;
     std::deque<qint64> m_inteiros;
     std::deque<QString> m_textos;
     std::deque<QVariant> m_variantes;

@@ -3,6 +3,7 @@
 #include "shared/core/Win1252.h"
 #include "shared/firebird/ResultadoFirebird.h"
 
+#include <QHashFunctions>
 #include <cstring>
 #include <ibase.h>
 
@@ -26,7 +27,7 @@ LinhaFirebird::LinhaFirebird(const QSqlQuery& consulta)
     m_resultado = dynamic_cast<const ResultadoFirebird*>(consulta.result());
     if (m_resultado) {
         m_campos = &m_resultado->camposDeSaida();
-        m_anteriores.resize(m_campos->size());
+        m_lembrados.resize(m_campos->size());
     }
 }
 
@@ -71,13 +72,17 @@ QString LinhaFirebird::texto(int campo)
         tamanho = lerDaLinha<unsigned short>(p);
         bytes += sizeof(unsigned short);
     }
-    TextoAnterior& anterior = m_anteriores[size_t(campo)];
-    if (!anterior.lido || anterior.bytes.size() != tamanho || std::memcmp(anterior.bytes.constData(), bytes, size_t(tamanho)) != 0) {
-        anterior.lido = true;
-        anterior.bytes = QByteArray(bytes, tamanho);
-        anterior.texto = deWin1252(bytes, tamanho);
+    std::vector<TextoLembrado>& lembrados = m_lembrados[size_t(campo)];
+    if (lembrados.empty())
+        lembrados.resize(kTextosLembrados);
+    TextoLembrado& lembrado = lembrados[qHash(QByteArrayView(bytes, tamanho)) % kTextosLembrados];
+    if (!lembrado.lido || lembrado.bytes.size() != tamanho
+        || std::memcmp(lembrado.bytes.constData(), bytes, size_t(tamanho)) != 0) {
+        lembrado.lido = true;
+        lembrado.bytes = QByteArray(bytes, tamanho);
+        lembrado.texto = deWin1252(bytes, tamanho);
     }
-    return anterior.texto;
+    return lembrado.texto;
 }
 
 } // namespace pellurix::firebird

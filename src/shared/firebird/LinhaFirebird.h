@@ -29,8 +29,8 @@ public:
 
     bool nulo(int campo) const;
     qint64 unidades(int campo) const; // the stored integer: 1234 for 12.34 in NUMERIC(15,2)
-    // As QSqlQuery reads it (CHAR keeps its blanks). A text equal to the same field of the row before shares
-    // its string: the names of a document or a product repeat over its lines.
+    // As QSqlQuery reads it (CHAR keeps its blanks). A text met lately in the same field shares that string:
+    // the names of a document, a product or a seller repeat over the lines.
     QString texto(int campo);
 
 private:
@@ -38,12 +38,14 @@ private:
 
     const ResultadoFirebird* m_resultado = nullptr;
     const std::vector<CampoMensagem>* m_campos = nullptr;
-    struct TextoAnterior {
+    // Per text field a small cache addressed by the bytes' hash: a slot keeps the last text that fell in it.
+    static constexpr size_t kTextosLembrados = 64;
+    struct TextoLembrado {
         bool lido = false;
         QByteArray bytes;
         QString texto;
     };
-    std::vector<TextoAnterior> m_anteriores;
+    std::vector<std::vector<TextoLembrado>> m_lembrados;
 };
 
 } // namespace pellurix::firebird

@@ -297,8 +297,8 @@ TEST_F(ReconciliacaoGiro, RankingRateiaOFreteEOrdenaPeloValor)
     todosOsProdutos.ProdutoFim = t("ZZZZZZ");
     for (const FiltroGiroDeVendas& filtro : { f, todosOsProdutos }) {
         const DadosGiroDeVendas rateio = carregar(filtro, TipoGiro::CliRank);
-        EXPECT_EQ(rateio.tabela().decimal(
-                      linhaCom(rateio.tabela(), QStringLiteral("CODIGO_CLIENTE"), t("0101")), QStringLiteral("VR_FRETE")),
+        EXPECT_EQ(rateio.tabela().decimal(linhaCom(rateio.tabela(), QStringLiteral("CODIGO_CLIENTE"), t("0101")),
+                      QStringLiteral("VR_FRETE")),
             d("10.01"));
     }
 }
