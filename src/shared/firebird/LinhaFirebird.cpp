@@ -10,8 +10,6 @@
 namespace pellurix::firebird {
 
 namespace {
-constexpr unsigned kConjuntoOctetsLinha = 1;
-
 template <class T> T lerDaLinha(const unsigned char* p)
 {
     T v;
@@ -29,18 +27,6 @@ LinhaFirebird::LinhaFirebird(const QSqlQuery& consulta)
         m_campos = &m_resultado->camposDeSaida();
         m_lembrados.resize(m_campos->size());
     }
-}
-
-bool LinhaFirebird::numerico(int campo) const
-{
-    const unsigned tipo = campo_(campo).tipo;
-    return tipo == SQL_SHORT || tipo == SQL_LONG || tipo == SQL_INT64;
-}
-
-bool LinhaFirebird::textual(int campo) const
-{
-    const CampoMensagem& c = campo_(campo);
-    return (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) && c.conjunto != kConjuntoOctetsLinha;
 }
 
 bool LinhaFirebird::nulo(int campo) const

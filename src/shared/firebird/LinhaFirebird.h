@@ -21,9 +21,9 @@ public:
 
     bool direta() const { return m_resultado != nullptr; }
     // Whole numbers and scaled NUMERIC/DECIMAL (stored as integers): read with unidades() and casas().
-    bool numerico(int campo) const;
+    bool numerico(int campo) const { return campoInteiro(campo_(campo)); }
     // Texts in the connection's character set (not OCTETS): read with texto().
-    bool textual(int campo) const;
+    bool textual(int campo) const { return campoDeTexto(campo_(campo)); }
     // The decimal places of a numeric field (2 for NUMERIC(15,2)).
     int casas(int campo) const { return -campo_(campo).escala; }
 
