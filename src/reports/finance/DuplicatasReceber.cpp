@@ -29,8 +29,11 @@ bool codigo(const QString& texto, const QString& campo, ConsultaRelatorio& c)
 std::optional<ConsultaRelatorio> Consulta_Receber(const FiltroReceber& f, const QDate& hoje)
 {
     ConsultaRelatorio c;
+    // Only the columns the layouts, the text report and the screen read: every output keeps each row whole
+    // in memory, and the 33 columns of DUP_REC made that store three times as large.
     c.sql = QStringLiteral(
-        "select VEN_BASIC.REF_ORCAM_NR, D.*, "
+        "select VEN_BASIC.REF_ORCAM_NR, D.ORDEM, D.NUMERO_DUPLIC, D.CODIGO_CLIENTE, D.SITUACAO, D.DATA_EMISSAO, "
+        "D.DATA_VENCIMENTO, D.DATA_PAGAMENTO, D.VALOR, D.VALOR_RECEBIDO, D.NOSSO_NUMERO, "
         "case when trim(CLIENTES.NOME) = '' then CLIENTES.NOME_FANTASIA else CLIENTES.NOME end as NOME, "
         "case when trim(CLIENTES.NOME_FANTASIA) = '' then CLIENTES.NOME else CLIENTES.NOME_FANTASIA end "
         "as NOME_FANTASIA "
@@ -95,11 +98,13 @@ std::optional<ConsultaRelatorio> Consulta_Receber(const FiltroReceber& f, const 
         c.sql += QStringLiteral("and D.FATURADO = ? ");
         c.valores << QString(f.faturados == 1 ? QStringLiteral("S") : QStringLiteral("N"));
     }
+    // Rows of equal keys in the order they were entered: left to the database, their order depended on
+    // the width of the sorted rows.
     if (f.agruparPorCliente)
-        c.sql += QStringLiteral("order by CLIENTES.NOME");
+        c.sql += QStringLiteral("order by CLIENTES.NOME, D.ORDEM");
     else
         c.sql += QStringLiteral("order by D.DATA_VENCIMENTO, ")
-            + (f.ordemPorDocumento ? QStringLiteral("D.NUMERO_DUPLIC") : QStringLiteral("CLIENTES.NOME"));
+            + (f.ordemPorDocumento ? QStringLiteral("D.NUMERO_DUPLIC") : QStringLiteral("CLIENTES.NOME, D.ORDEM"));
     return c;
 }
 

@@ -221,8 +221,17 @@ bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& 
         doProduto.sql += parte.sql;
         doProduto.valores += parte.valores;
     }
-    const auto rateio = [](const char* coluna) {
-        return QStringLiteral("SUM(CASE WHEN N <= 1 THEN %1 ELSE %1 / N END) AS %1,").arg(QLatin1String(coluna));
+    const Condicao doItem
+        = faixaGiro(QStringLiteral("VEN_ITENS.CODIGO_PRODUTO"), f.ProdutoIni, f.ProdutoFim, ChaveGiro::Texto);
+    // N is the number of item lines of the whole document. With no product filter every line of a document
+    // is in the join: the lines are summed per document first and each share taken N times there, which is
+    // the sum of its N equal line shares (the same division). A product filter keeps only some lines, so
+    // each line counts the document's lines itself.
+    const bool porDocumento = doItem.sql.isEmpty() && doProduto.sql.isEmpty();
+    const auto rateio = [porDocumento](const char* coluna) {
+        return QStringLiteral("SUM(CASE WHEN N <= 1 THEN %1 ELSE %2%1 / N%3 END) AS %1,")
+            .arg(QLatin1String(coluna), porDocumento ? QStringLiteral("N * (") : QString(),
+                porDocumento ? QStringLiteral(")") : QString());
     };
     const auto arredondado = [](const char* coluna, const char* nome) {
         return QStringLiteral("CAST(ROUND(X.%1, 2) AS NUMERIC(18,2)) AS %2,")
@@ -231,15 +240,20 @@ bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& 
     ComandoGiro c;
     c << "SELECT LPAD(X.CODIGO_CLIENTE, 4, '0') AS CODIGO_CLIENTE, CLIENTES.NOME AS CLIENTE, CLIENTES.CGC_CPF,"
       << "CLIENTES.FONE1, CLIENTES.FONE2, CLIENTES.EMAIL1 AS EMAIL, X.DESC_VALOR_TOTAL,"
-      << arredondado("FRETE", "VR_FRETE") << arredondado("ACRESCIMO", "ACRESCIMO")
-      << "X.VR_TOTAL_LIQUIDO FROM ("
+      << arredondado("FRETE", "VR_FRETE") << arredondado("ACRESCIMO", "ACRESCIMO") << "X.VR_TOTAL_LIQUIDO FROM ("
       << "SELECT CODIGO_CLIENTE, SUM(DESCONTO) AS DESC_VALOR_TOTAL," << rateio("FRETE") << rateio("ACRESCIMO")
-      << "SUM(LIQUIDO) AS VR_TOTAL_LIQUIDO FROM ("
-      << "SELECT VB.CODIGO_CLIENTE, VEN_ITENS.VALOR_TOTAL - VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS DESCONTO,"
-      << "COALESCE(VB.FRETE, 0) AS FRETE, COALESCE(VB.ACRESC_W15, 0) AS ACRESCIMO,"
-      << "(SELECT COUNT(*) FROM VEN_ITENS VI WHERE VI.CHAVE_TABELA = VB.CHAVE_TABELA) AS N,"
-      << "VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS LIQUIDO"
-      << "FROM VEN_BASIC VB LEFT JOIN VEN_ITENS ON (VB.CHAVE_TABELA = VEN_ITENS.CHAVE_TABELA)"
+      << "SUM(LIQUIDO) AS VR_TOTAL_LIQUIDO FROM (";
+    if (porDocumento)
+        c << "SELECT VB.CODIGO_CLIENTE,"
+          << "SUM(VEN_ITENS.VALOR_TOTAL - VEN_ITENS.VALOR_TOTAL_COM_DESCONTO) AS DESCONTO,"
+          << "COALESCE(VB.FRETE, 0) AS FRETE, COALESCE(VB.ACRESC_W15, 0) AS ACRESCIMO,"
+          << "COUNT(VEN_ITENS.CHAVE_TABELA) AS N, SUM(VEN_ITENS.VALOR_TOTAL_COM_DESCONTO) AS LIQUIDO";
+    else
+        c << "SELECT VB.CODIGO_CLIENTE, VEN_ITENS.VALOR_TOTAL - VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS DESCONTO,"
+          << "COALESCE(VB.FRETE, 0) AS FRETE, COALESCE(VB.ACRESC_W15, 0) AS ACRESCIMO,"
+          << "(SELECT COUNT(*) FROM VEN_ITENS VI WHERE VI.CHAVE_TABELA = VB.CHAVE_TABELA) AS N,"
+          << "VEN_ITENS.VALOR_TOTAL_COM_DESCONTO AS LIQUIDO";
+    c << "FROM VEN_BASIC VB LEFT JOIN VEN_ITENS ON (VB.CHAVE_TABELA = VEN_ITENS.CHAVE_TABELA)"
       << (grupoCli.sql.isEmpty()
                  ? QString()
                  : QStringLiteral("LEFT JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"))
@@ -247,12 +261,14 @@ bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& 
                  ? QString()
                  : QStringLiteral("LEFT JOIN PRODUTOS ON (VEN_ITENS.CODIGO_PRODUTO = PRODUTOS.CODIGO)"))
       << "WHERE 1 = 1" << m_c.tipoDoc << m_c.andamento
-      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("VEN_ITENS.CODIGO_PRODUTO"), f.ProdutoIni, f.ProdutoFim, ChaveGiro::Texto)
+      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro) << doItem
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.ENTREGADOR"), f.EntregadorIni, f.EntregadorFim, ChaveGiro::Texto) << grupoCli
-      << doProduto << m_c.periodo << m_c.turno << m_c.status << ") GROUP BY CODIGO_CLIENTE) X"
+      << doProduto << m_c.periodo << m_c.turno << m_c.status
+      << (porDocumento ? QStringLiteral("GROUP BY VB.CHAVE_TABELA, VB.CODIGO_CLIENTE, VB.FRETE, VB.ACRESC_W15")
+                       : QString())
+      << ") GROUP BY CODIGO_CLIENTE) X"
       << "LEFT JOIN CLIENTES ON (X.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)";
     m_tabela = consultar(c);
     const bool porValor = f.Ordem == 0;

@@ -2,11 +2,24 @@
 
 #include "shared/data/ValoresSql.h"
 
+#include <limits>
 #include <type_traits>
 
 namespace pellurix {
 
 namespace {
+
+bool cabeCompacto(const Decimal& valor)
+{
+    return valor.mantissa() >= std::numeric_limits<qint64>::min()
+        && valor.mantissa() <= std::numeric_limits<qint64>::max() && valor.escala() >= 0
+        && valor.escala() <= std::numeric_limits<qint8>::max();
+}
+
+bool decimalCompacto(const QVariant& valor)
+{
+    return valor.isNull() || cabeCompacto(*static_cast<const Decimal*>(valor.constData()));
+}
 
 bool tipoInteiroDaColuna(QMetaType tipo)
 {
@@ -32,7 +45,8 @@ template <typename Operacao> void ColunaGiro::emCadaVetor(Operacao operacao)
 {
     switch (m_forma) {
     case Forma::Decimais:
-        operacao(m_decimais);
+        operacao(m_unidades);
+        operacao(m_casas);
         break;
     case Forma::Inteiros:
         operacao(m_inteiros);
@@ -54,8 +68,9 @@ bool ColunaGiro::cabe(const QVariant& valor) const
         return true;
     // The column a loader adds holds its decimals and, until written, invalid variants.
     if (!m_tipo.isValid())
-        return !valor.isValid() || (valor.metaType() == QMetaType::fromType<Decimal>() && !valor.isNull());
-    return valor.metaType() == m_tipo;
+        return !valor.isValid()
+            || (valor.metaType() == QMetaType::fromType<Decimal>() && !valor.isNull() && decimalCompacto(valor));
+    return valor.metaType() == m_tipo && (m_forma != Forma::Decimais || decimalCompacto(valor));
 }
 
 void ColunaGiro::guardar(qsizetype linha, const QVariant& valor)
@@ -65,7 +80,7 @@ void ColunaGiro::guardar(qsizetype linha, const QVariant& valor)
         m_nulos[i] = valor.isNull() ? 1 : 0;
     switch (m_forma) {
     case Forma::Decimais:
-        m_decimais[i] = valor.isNull() ? Decimal() : *static_cast<const Decimal*>(valor.constData());
+        guardarDecimal(linha, valor.isNull() ? Decimal() : *static_cast<const Decimal*>(valor.constData()));
         break;
     case Forma::Inteiros:
         m_inteiros[i] = valor.toLongLong();
@@ -79,6 +94,17 @@ void ColunaGiro::guardar(qsizetype linha, const QVariant& valor)
     }
 }
 
+Decimal ColunaGiro::decimalGuardado(qsizetype linha) const
+{
+    return Decimal::fromUnidades(m_unidades[size_t(linha)], m_casas[size_t(linha)]);
+}
+
+void ColunaGiro::guardarDecimal(qsizetype linha, const Decimal& valor)
+{
+    m_unidades[size_t(linha)] = qint64(valor.mantissa());
+    m_casas[size_t(linha)] = qint8(valor.escala());
+}
+
 void ColunaGiro::paraVariantes()
 {
     if (m_forma == Forma::Variantes)
@@ -86,7 +112,8 @@ void ColunaGiro::paraVariantes()
     std::deque<QVariant> variantes;
     for (qsizetype i = 0; i < m_tamanho; ++i)
         variantes.push_back(valor(i));
-    m_decimais = {};
+    m_unidades = {};
+    m_casas = {};
     m_inteiros = {};
     m_textos = {};
     m_nulos = {};
@@ -103,7 +130,7 @@ QVariant ColunaGiro::valor(qsizetype linha) const
         return QVariant(m_tipo);
     switch (m_forma) {
     case Forma::Decimais:
-        return QVariant::fromValue(m_decimais[i]);
+        return QVariant::fromValue(decimalGuardado(linha));
     case Forma::Inteiros:
         return m_tipo == QMetaType::fromType<int>() ? QVariant(int(m_inteiros[i])) : QVariant(qlonglong(m_inteiros[i]));
     case Forma::Textos:
@@ -117,7 +144,7 @@ QVariant ColunaGiro::valor(qsizetype linha) const
 Decimal ColunaGiro::decimal(qsizetype linha) const
 {
     if (m_forma == Forma::Decimais)
-        return m_decimais[size_t(linha)]; // a NULL cell holds 0
+        return decimalGuardado(linha); // a NULL cell holds 0
     if (m_forma == Forma::Inteiros)
         return Decimal(static_cast<long long>(m_inteiros[size_t(linha)]));
     return decimalDoValor(valor(linha));
@@ -135,7 +162,7 @@ QString ColunaGiro::texto(qsizetype linha) const
     if (m_forma == Forma::Textos && !nulo(linha))
         return m_textos[size_t(linha)];
     if (m_forma == Forma::Decimais && !nulo(linha))
-        return m_decimais[size_t(linha)].toString();
+        return decimalGuardado(linha).toString();
     const QVariant v = valor(linha);
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>().toString();
@@ -151,6 +178,43 @@ void ColunaGiro::acrescentar(const QVariant& valor)
     guardar(m_tamanho - 1, valor);
 }
 
+bool ColunaGiro::acrescentarNumero(qint64 unidades, int casas)
+{
+    if (m_forma == Forma::Decimais && m_tipo.isValid()) {
+        const Decimal valor = Decimal::fromUnidades(unidades, casas);
+        if (!cabeCompacto(valor))
+            return false;
+        m_unidades.push_back(qint64(valor.mantissa()));
+        m_casas.push_back(qint8(valor.escala()));
+    } else if (m_forma == Forma::Inteiros && casas == 0)
+        m_inteiros.push_back(unidades);
+    else
+        return false;
+    m_nulos.push_back(0);
+    ++m_tamanho;
+    return true;
+}
+
+bool ColunaGiro::acrescentarTexto(const QString& texto)
+{
+    if (m_forma != Forma::Textos)
+        return false;
+    m_textos.push_back(texto);
+    m_nulos.push_back(0);
+    ++m_tamanho;
+    return true;
+}
+
+bool ColunaGiro::acrescentarNulo()
+{
+    if (m_forma == Forma::Variantes || !m_tipo.isValid())
+        return false;
+    emCadaVetor([](auto& vetor) { vetor.emplace_back(); });
+    m_nulos.back() = 1;
+    ++m_tamanho;
+    return true;
+}
+
 void ColunaGiro::definir(qsizetype linha, const QVariant& valor)
 {
     if (!cabe(valor))
@@ -160,11 +224,11 @@ void ColunaGiro::definir(qsizetype linha, const QVariant& valor)
 
 void ColunaGiro::definir(qsizetype linha, const Decimal& valor)
 {
-    if (m_forma != Forma::Decimais) {
+    if (m_forma != Forma::Decimais || !cabeCompacto(valor)) {
         definir(linha, QVariant::fromValue(valor));
         return;
     }
-    m_decimais[size_t(linha)] = valor;
+    guardarDecimal(linha, valor);
     m_nulos[size_t(linha)] = 0;
 }
 

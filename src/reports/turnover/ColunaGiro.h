@@ -31,6 +31,12 @@ public:
     QString texto(qsizetype linha) const;
 
     void acrescentar(const QVariant& valor);
+    // Typed appends for a reader that converts the field itself (as the query would give it): a number
+    // stored as units at its places into a column of decimals or whole numbers, a text into a column of
+    // texts, NULL into a column of its type. False, with nothing appended, for a column of another form.
+    bool acrescentarNumero(qint64 unidades, int casas);
+    bool acrescentarTexto(const QString& texto);
+    bool acrescentarNulo();
     void definir(qsizetype linha, const QVariant& valor);
     void definir(qsizetype linha, const Decimal& valor);
 
@@ -46,12 +52,17 @@ private:
     void guardar(qsizetype linha, const QVariant& valor); // a value that fits, into an existing cell
     void paraVariantes();
     bool nulo(qsizetype linha) const { return m_nulos[size_t(linha)] != 0; }
+    Decimal decimalGuardado(qsizetype linha) const;
+    void guardarDecimal(qsizetype linha, const Decimal& valor);
     template <typename Operacao> void emCadaVetor(Operacao operacao);
 
     Forma m_forma;
     QMetaType m_tipo;
     qsizetype m_tamanho = 0;
-    std::deque<Decimal> m_decimais;
+    // A decimal as its units in 64 bits and its places (9 bytes instead of 32); one that needs more turns
+    // the column into variants.
+    std::deque<qint64> m_unidades;
+    std::deque<qint8> m_casas;
     std::deque<qint64> m_inteiros;
     std::deque<QString> m_textos;
     std::deque<QVariant> m_variantes;

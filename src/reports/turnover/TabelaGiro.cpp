@@ -1,5 +1,7 @@
 #include "reports/turnover/TabelaGiro.h"
 
+#include "shared/firebird/LinhaFirebird.h"
+
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -23,9 +25,30 @@ TabelaGiro TabelaGiro::daConsulta(QSqlQuery& consulta)
         tabela.m_valores.emplace_back(registro.field(i).metaType());
     }
     const int largura = int(tabela.m_valores.size());
-    while (consulta.next()) {
+    // Numbers and texts straight from the fetched row where the driver allows it: the same values as
+    // value() gives, without a variant for each.
+    firebird::LinhaFirebird linha(consulta);
+    enum class Leitura { Variante, Numero, Texto };
+    std::vector<Leitura> leituras(size_t(largura), Leitura::Variante);
+    if (linha.direta())
         for (int i = 0; i < largura; ++i)
-            tabela.m_valores[size_t(i)].acrescentar(consulta.value(i));
+            leituras[size_t(i)] = linha.numerico(i) ? Leitura::Numero
+                : linha.textual(i)                  ? Leitura::Texto
+                                                    : Leitura::Variante;
+    const auto direto = [&linha](ColunaGiro& coluna, Leitura leitura, int i) {
+        if (leitura == Leitura::Variante)
+            return false;
+        if (linha.nulo(i))
+            return coluna.acrescentarNulo();
+        return leitura == Leitura::Numero ? coluna.acrescentarNumero(linha.unidades(i), linha.casas(i))
+                                          : coluna.acrescentarTexto(linha.texto(i));
+    };
+    while (consulta.next()) {
+        for (int i = 0; i < largura; ++i) {
+            ColunaGiro& coluna = tabela.m_valores[size_t(i)];
+            if (!direto(coluna, leituras[size_t(i)], i))
+                coluna.acrescentar(consulta.value(i));
+        }
         ++tabela.m_linhas;
     }
     return tabela;

@@ -31,6 +31,17 @@ bool mesmosTipos(const std::vector<CampoMensagem>& a, const std::vector<CampoMen
 constexpr size_t kFormatosGuardados = 8;
 } // namespace
 
+bool campoDeTexto(const CampoMensagem& campo)
+{
+    constexpr unsigned conjuntoOctets = 1;
+    return (campo.tipo == SQL_TEXT || campo.tipo == SQL_VARYING) && campo.conjunto != conjuntoOctets;
+}
+
+bool campoInteiro(const CampoMensagem& campo)
+{
+    return campo.tipo == SQL_SHORT || campo.tipo == SQL_LONG || campo.tipo == SQL_INT64;
+}
+
 std::vector<CampoMensagem> camposDa(Firebird::IMessageMetadata* metadados)
 {
     Status st;

@@ -30,6 +30,10 @@ struct CampoMensagem {
 
 std::vector<CampoMensagem> camposDa(Firebird::IMessageMetadata* metadados);
 
+// A text in a character set (not raw OCTETS), and a whole or scaled number the message stores as an integer.
+bool campoDeTexto(const CampoMensagem& campo);
+bool campoInteiro(const CampoMensagem& campo);
+
 // A statement prepared once and run many times, with the description of its input and output messages.
 // Input messages are described by the values bound (a text for a numeric column, a date...), so the
 // formats in use are kept beside the statement.

@@ -10,18 +10,6 @@
 namespace pellurix::firebird {
 
 namespace {
-constexpr unsigned kConjuntoOctets = 1;
-
-bool textoDoBanco(const CampoMensagem& c)
-{
-    return (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) && c.conjunto != kConjuntoOctets;
-}
-
-bool inteiroDoBanco(const CampoMensagem& c)
-{
-    return c.tipo == SQL_SHORT || c.tipo == SQL_LONG || c.tipo == SQL_INT64;
-}
-
 // Widths grow in steps, so that few variants of a statement are prepared.
 unsigned larguraPara(qsizetype bytes)
 {
@@ -78,12 +66,12 @@ std::map<size_t, QString> parametrosEstreitos(const std::vector<CampoMensagem>& 
         const QVariant& valor = valores[qsizetype(i)];
         if (valor.isNull())
             continue;
-        if (inteiroDoBanco(destinos[i])) {
+        if (campoInteiro(destinos[i])) {
             if (const QString tipo = castInteiro(destinos[i], valor); !tipo.isEmpty())
                 largos[i] = tipo;
             continue;
         }
-        if (!textoDoBanco(destinos[i]) || valor.metaType() != QMetaType::fromType<QString>())
+        if (!campoDeTexto(destinos[i]) || valor.metaType() != QMetaType::fromType<QString>())
             continue;
         // A WIN1252 text has at most one byte per character: only a text with more characters than the
         // parameter's bytes is encoded to be measured.
@@ -101,7 +89,7 @@ void cortarAoMaisLargo(const std::vector<CampoMensagem>& destinos, QVariantList&
 {
     for (size_t i = 0; i < destinos.size() && qsizetype(i) < valores.size(); ++i) {
         QVariant& valor = valores[qsizetype(i)];
-        if (textoDoBanco(destinos[i]) && destinos[i].tamanho == kTextoMaisLargo
+        if (campoDeTexto(destinos[i]) && destinos[i].tamanho == kTextoMaisLargo
             && valor.metaType() == QMetaType::fromType<QString>() && valor.toString().size() > kTextoMaisLargo)
             valor = valor.toString().left(kTextoMaisLargo);
     }

@@ -34,6 +34,12 @@ ResultadoFirebird::~ResultadoFirebird()
     devolverComando();
 }
 
+const std::vector<CampoMensagem>& ResultadoFirebird::camposDeSaida() const
+{
+    static const std::vector<CampoMensagem> nenhum;
+    return m_comando ? m_comando->saida() : nenhum;
+}
+
 LeituraNumerica ResultadoFirebird::leituraNumerica() const
 {
     return numericalPrecisionPolicy() == QSql::LowPrecisionDouble ? LeituraNumerica::Double : LeituraNumerica::Exata;

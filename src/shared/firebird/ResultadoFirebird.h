@@ -20,6 +20,11 @@ public:
     explicit ResultadoFirebird(DriverFirebird* driver);
     ~ResultadoFirebird() override;
 
+    // The output fields and the current row of a forward-only read as fetched, for a reader that converts
+    // each field straight into its own type (LinhaFirebird.h); no fields before a statement is prepared.
+    const std::vector<CampoMensagem>& camposDeSaida() const;
+    const unsigned char* linhaBruta() const { return m_linha.data(); }
+
 protected:
     bool savePrepare(const QString& sql) override;
     bool prepare(const QString& sql) override;

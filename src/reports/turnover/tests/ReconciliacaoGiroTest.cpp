@@ -288,6 +288,19 @@ TEST_F(ReconciliacaoGiro, RankingRateiaOFreteEOrdenaPeloValor)
                   linhaCom(dados.tabela(), QStringLiteral("CODIGO_CLIENTE"), t("0101")), QStringLiteral("VR_FRETE")),
         d("10"));
     EXPECT_EQ(dados.tabela().soma(QStringLiteral("VR_FRETE")), d("15"));
+
+    // A freight its lines do not divide evenly: the shares summed per document, or line by line (a product
+    // range), give the whole freight back.
+    gravar(QStringLiteral("UPDATE VEN_BASIC SET FRETE = 10.01 WHERE CHAVE_TABELA = 1"), {});
+    FiltroGiroDeVendas todosOsProdutos = f;
+    todosOsProdutos.ProdutoIni = t("0");
+    todosOsProdutos.ProdutoFim = t("ZZZZZZ");
+    for (const FiltroGiroDeVendas& filtro : { f, todosOsProdutos }) {
+        const DadosGiroDeVendas rateio = carregar(filtro, TipoGiro::CliRank);
+        EXPECT_EQ(rateio.tabela().decimal(linhaCom(rateio.tabela(), QStringLiteral("CODIGO_CLIENTE"), t("0101")),
+                      QStringLiteral("VR_FRETE")),
+            d("10.01"));
+    }
 }
 
 TEST_F(ReconciliacaoGiro, RankingEVendedorPorGrupoDeClienteOuDeProduto)

@@ -48,11 +48,14 @@ TEST_F(TabelaGiroConsulta, CadaCelulaVoltaComoAConsultaDeu)
     tabela.ordenarPorInteiros({ QStringLiteral("INTEIRO") });
     conferir({ 1, 0 });
 
-    // A text written over a decimal, and a column added and filled by the loader.
+    // A text written over a decimal, and a column added and filled by the loader; a decimal past 64 bits keeps
+    // every digit.
     tabela.definir(1, QStringLiteral("VALOR"), QVariant(t("SEM VALOR")));
     esperadas[0][3] = QVariant(t("SEM VALOR"));
     tabela.acrescentarColuna(QStringLiteral("NOVA"));
     tabela.definir(0, QStringLiteral("NOVA"), d("1.5"));
+    tabela.definir(0, QStringLiteral("VALOR_NULO"), d("123456789012345678901.25"));
+    esperadas[1][4] = QVariant::fromValue(d("123456789012345678901.25"));
     for (QVariantList& linha : esperadas)
         linha << QVariant();
     esperadas[1][8] = QVariant::fromValue(d("1.5"));

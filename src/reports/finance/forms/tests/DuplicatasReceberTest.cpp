@@ -89,6 +89,15 @@ TEST_F(DuplicatasReceberRelatorio, FiltrosDaoAsLinhasNaOrdem)
                 f.ordemPorDocumento = true;
             },
             { "5", "1", "2", "6", "3", "4" } },
+        // Two documents of one client keep the order they were entered in.
+        { "agrupado por cliente",
+            [](FiltroReceber& f) {
+                receberSemGrupoNemFilial(f);
+                f.dataInicial = QStringLiteral("01/01/26");
+                f.dataFinal = QStringLiteral("31/12/26");
+                f.agruparPorCliente = true;
+            },
+            { "6", "2", "1", "5", "4", "3" } },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
