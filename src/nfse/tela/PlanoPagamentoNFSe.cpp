@@ -29,7 +29,7 @@ QDate diaDoMesAdiante(const QDate& inicio, int meses, int dia)
     return Ajusta_Dia_Valido_Mes(QStringLiteral("%1/").arg(dia, 2, 10, QLatin1Char('0')) + mesAno);
 }
 
-bool mesmaLinha(const LinhaPlanoNFSe& a, const LinhaPlanoNFSe& b)
+bool mesmaLinha(const LinhaPlanoTelaNFSe& a, const LinhaPlanoTelaNFSe& b)
 {
     return a.codigoPlano == b.codigoPlano && a.nomePlano == b.nomePlano && a.vencimento == b.vencimento
         && a.valor == b.valor;
@@ -81,7 +81,7 @@ ParcelasGeradas Gera_Parcelas_NFSe(const EspecificacaoParcelas& e, const Decimal
     const int total = n + (temEntrada ? 1 : 0);
     for (int i = 0; i < total; ++i) {
         const bool linhaEntrada = temEntrada && i == 0;
-        LinhaPlanoNFSe linha;
+        LinhaPlanoTelaNFSe linha;
         QDate vencimento;
         if (!e.todoDia) {
             vencimento = base.addDays(deslocamento);
@@ -112,7 +112,7 @@ ParcelasGeradas Gera_Parcelas_NFSe(const EspecificacaoParcelas& e, const Decimal
 Decimal PlanoPagamentoNFSe::total() const
 {
     Decimal soma;
-    for (const LinhaPlanoNFSe& l : m_linhas)
+    for (const LinhaPlanoTelaNFSe& l : m_linhas)
         soma += l.valor;
     return soma;
 }
@@ -139,7 +139,7 @@ void PlanoPagamentoNFSe::ajustarPadrao(const Decimal& liquido, const QString& no
         return;
     }
     if (m_linhas.isEmpty() || (m_linhas.size() == 1 && m_linhas.first().codigoPlano == 1)) {
-        const LinhaPlanoNFSe linha { 1, nomePlano1, QDateTime(hoje, QTime(0, 0)), liquido };
+        const LinhaPlanoTelaNFSe linha { 1, nomePlano1, QDateTime(hoje, QTime(0, 0)), liquido };
         if (m_linhas.isEmpty()) {
             m_linhas.append(linha);
             m_alterado = true;
@@ -156,13 +156,13 @@ void PlanoPagamentoNFSe::ajustarPadrao(const Decimal& liquido, const QString& no
     }
 }
 
-void PlanoPagamentoNFSe::acrescentar(const LinhaPlanoNFSe& linha)
+void PlanoPagamentoNFSe::acrescentar(const LinhaPlanoTelaNFSe& linha)
 {
     m_linhas.append(linha);
     m_alterado = true;
 }
 
-void PlanoPagamentoNFSe::alterar(int indice, const LinhaPlanoNFSe& linha)
+void PlanoPagamentoNFSe::alterar(int indice, const LinhaPlanoTelaNFSe& linha)
 {
     if (indice < 0 || indice >= m_linhas.size())
         return;
@@ -178,13 +178,13 @@ void PlanoPagamentoNFSe::excluir(int indice)
     m_alterado = true;
 }
 
-void PlanoPagamentoNFSe::substituir(const QList<LinhaPlanoNFSe>& linhas)
+void PlanoPagamentoNFSe::substituir(const QList<LinhaPlanoTelaNFSe>& linhas)
 {
     m_linhas = linhas;
     m_alterado = true;
 }
 
-void PlanoPagamentoNFSe::carregar(const QList<LinhaPlanoNFSe>& linhas)
+void PlanoPagamentoNFSe::carregar(const QList<LinhaPlanoTelaNFSe>& linhas)
 {
     m_linhas = linhas;
     m_alterado = false;

@@ -14,7 +14,7 @@
 // generated from the answer of the instalment dialog.
 namespace pellurix::nfse {
 
-struct LinhaPlanoNFSe {
+struct LinhaPlanoTelaNFSe {
     int codigoPlano = 0;
     QString nomePlano;
     QDateTime vencimento; // a down payment is due now (date and time); the instalments on a day
@@ -38,7 +38,7 @@ std::optional<EspecificacaoParcelas> Le_Especificacao_Parcelas(const QString& te
 // The due dates of the instalments and the value of each line. Lines: the down payment first (when above 0),
 // then the instalments.
 struct ParcelasGeradas {
-    QList<LinhaPlanoNFSe> linhas;
+    QList<LinhaPlanoTelaNFSe> linhas;
 };
 // `nomePlano` gives a plan's name; `dataRps` and `hoje` place the first due date; `casas` is the money's
 // places.
@@ -53,7 +53,7 @@ struct DiferencaPlano {
 
 class PlanoPagamentoNFSe {
 public:
-    const QList<LinhaPlanoNFSe>& linhas() const { return m_linhas; }
+    const QList<LinhaPlanoTelaNFSe>& linhas() const { return m_linhas; }
     Decimal total() const;
     DiferencaPlano diferenca(const Decimal& liquido) const;
 
@@ -63,19 +63,19 @@ public:
     void ajustarPadrao(const Decimal& liquido, const QString& nomePlano1, const QDate& hoje);
 
     // Changes made by the user; each marks the plan as changed.
-    void acrescentar(const LinhaPlanoNFSe& linha);
-    void alterar(int indice, const LinhaPlanoNFSe& linha);
+    void acrescentar(const LinhaPlanoTelaNFSe& linha);
+    void alterar(int indice, const LinhaPlanoTelaNFSe& linha);
     void excluir(int indice);
-    void substituir(const QList<LinhaPlanoNFSe>& linhas);
+    void substituir(const QList<LinhaPlanoTelaNFSe>& linhas);
 
     // The lines of a stored document: the plan counts as unchanged.
-    void carregar(const QList<LinhaPlanoNFSe>& linhas);
+    void carregar(const QList<LinhaPlanoTelaNFSe>& linhas);
     void limpar();
 
     bool alterado() const { return m_alterado; }
 
 private:
-    QList<LinhaPlanoNFSe> m_linhas;
+    QList<LinhaPlanoTelaNFSe> m_linhas;
     bool m_alterado = false;
 };
 
