@@ -1,5 +1,7 @@
 #include "nfse/tela/TelaNFSeModelo.h"
 
+#include "nfse/tela/ConsultasTelaNFSe.h"
+
 #include "config/AbasNotas.h"
 #include "finance/receivables_payables/DialogoParcelas.h"
 #include "platform/Relogio.h"
@@ -595,10 +597,16 @@ void TelaNFSeModelo::Carrega_Tomador(int codigo)
         if (!t.cpfCnpj.isEmpty() && !CPF_CNPJ_Zerado(t.cpfCnpj) && Historico_ISS_Retido(t.cpfCnpj))
             aplicaRetencaoAutomatica();
         return;
-    } else if (const std::optional<ClienteTomador> cliente = Le_Cliente_Tomador(codigo)) {
-        t = cliente->tomador;
-        if (cliente->issRetido)
-            aplicaRetencaoAutomatica();
+    } else {
+        if (const std::optional<ClienteTomador> cliente = Le_Cliente_Tomador(codigo)) {
+            t = cliente->tomador;
+            if (cliente->issRetido)
+                aplicaRetencaoAutomatica();
+        }
+        Formata_Tomador(t);
+        // The client's CPF/CNPJ goes through the rule of the typed one: a person does not withhold.
+        Sai_CPF_CNPJ_Tomador(t.cpfCnpj);
+        return;
     }
     Formata_Tomador(t);
 }
@@ -714,6 +722,68 @@ void TelaNFSeModelo::Adiciona_Servico(const ServicoRegistrado& s)
     if (m_config.crt != 1 && s.aliquotaISS > Decimal())
         m_doc.valores.aliquotaISS = s.aliquotaISS;
     Calcula_Totais();
+}
+
+void TelaNFSeModelo::Busca_Servico()
+{
+    if (!m_situacao.pendente()) {
+        ExibeMsg(QStringLiteral("Não é possível alterar o serviço de uma nota Autorizada ou Cancelada."),
+            QStringLiteral("Serviço"), MsgInformacao);
+        return;
+    }
+    if (!m_situacao.incluindoOuAlterando())
+        return;
+    if (const std::optional<ServicoRegistrado> s = Consulta_Servico_NFSe())
+        Adiciona_Servico(*s);
+}
+
+void TelaNFSeModelo::Seleciona_Profissional()
+{
+    if (!m_situacao.pendente()) {
+        ExibeMsg(QStringLiteral("NFS-e %1.|Não é possível alterar Profissional.").arg(m_situacao.textoStatus()),
+            QStringLiteral("Selecionar Profissional"), MsgInformacao);
+        return;
+    }
+    if (const std::optional<EscolhaCodigoNome> p = Consulta_Profissional_NFSe())
+        Escolhe_Tecnico(p->codigo, p->nome);
+}
+
+void TelaNFSeModelo::Consulta_Cliente_Tomador()
+{
+    if (const std::optional<EscolhaCodigoNome> c = Consulta_Cliente_NFSe())
+        Carrega_Tomador(c->codigo);
+    if (m_doc.tomador.codigo.trimmed().isEmpty())
+        m_doc.tomador.codigo = QStringLiteral("1");
+}
+
+void TelaNFSeModelo::Consulta_Municipio_Tomador()
+{
+    const std::optional<MunicipioEscolhidoNFSe> m = Consulta_Municipio_NFSe();
+    if (!m)
+        return;
+    if (m_doc.tomador.cidade.trimmed() != m->nome)
+        ExibeMsg(QStringLiteral("Observe que o nome da cidade será alterado agora,|conforme o código de município "
+                                "escolhido."),
+            QStringLiteral("NOME CIDADE / CÓD MUNICÍPIO"), MsgInformacao);
+    m_doc.tomador.cidade = m->nome;
+    m_doc.tomador.codigoCidade = m->codigo;
+    m_doc.tomador.uf = Sigla_UF_Do_Estado(m->nomeUf);
+}
+
+void TelaNFSeModelo::Pesquisa_Plano()
+{
+    if (!Plano_Pode_Mudar())
+        return;
+    if (const std::optional<EscolhaCodigoNome> p = Consulta_Plano_NFSe())
+        Acrescenta_Plano(p->codigo);
+}
+
+void TelaNFSeModelo::Altera_Forma_Pagamento(int linha)
+{
+    if (!Plano_Pode_Mudar())
+        return;
+    if (const std::optional<EscolhaCodigoNome> p = Consulta_Plano_NFSe())
+        Altera_Plano(linha, p->codigo);
 }
 
 QString TelaNFSeModelo::nomePlano(int codigo) const

@@ -151,6 +151,14 @@ public:
     // A service from the register appended to the description.
     void Adiciona_Servico(const ServicoRegistrado& servico);
 
+    // The look-ups of the screen (F8 service, F7 professional, F6 client, municipality, F3/F7 payment plan).
+    void Busca_Servico();
+    void Seleciona_Profissional();
+    void Consulta_Cliente_Tomador();
+    void Consulta_Municipio_Tomador();
+    void Pesquisa_Plano();
+    void Altera_Forma_Pagamento(int linha);
+
     // Payment plan: refused (after the message) while a receivable of the document is settled.
     bool Plano_Pode_Mudar() const;
     void Acrescenta_Plano(int codigoPlano);
