@@ -4,6 +4,8 @@
 #include "shared/datas/Datas.h"
 #include "shared/numeros/Numeros.h"
 
+#include <algorithm>
+
 namespace pellurix::nfse {
 
 namespace {
@@ -23,10 +25,8 @@ QString entre(const QString& texto, QChar inicio, QChar fim, int& posicao)
 // Day `dia` of the month `meses` after the start's, moved back to the month's last day when it lacks it.
 QDate diaDoMesAdiante(const QDate& inicio, int meses, int dia)
 {
-    const QString mesAno
-        = Soma_Meses_MesAno(QStringLiteral("%1/%2").arg(inicio.month(), 2, 10, QLatin1Char('0')).arg(inicio.year()),
-            meses);
-    return Ajusta_Dia_Valido_Mes(QStringLiteral("%1/").arg(dia, 2, 10, QLatin1Char('0')) + mesAno);
+    const QDate primeiro = QDate(inicio.year(), inicio.month(), 1).addMonths(meses);
+    return QDate(primeiro.year(), primeiro.month(), std::clamp(dia, 1, primeiro.daysInMonth()));
 }
 
 bool mesmaLinha(const LinhaPlanoTelaNFSe& a, const LinhaPlanoTelaNFSe& b)

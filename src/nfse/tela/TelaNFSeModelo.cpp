@@ -278,7 +278,9 @@ void TelaNFSeModelo::carregaInformacoesComplementares()
     const QString filial = QString::number(sessao().iCodigoFilial);
     QStringList observacoes;
     for (int i = 1; i <= 7; ++i)
-        observacoes.append(Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-Obs%1").arg(i)));
+        // Read silently: a new installation has only the first of the seven.
+        observacoes.append(
+            Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-Obs%1").arg(i), false).trimmed());
     QString& memo = m_doc.informacoesComplementares;
     if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NFE_JA_CONVERTEU_INF_COMP"), false).trimmed()
         != QLatin1String("S")) {
