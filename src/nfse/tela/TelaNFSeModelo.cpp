@@ -648,7 +648,7 @@ bool TelaNFSeModelo::Sai_CPF_CNPJ_Tomador(const QString& texto)
 
 bool TelaNFSeModelo::Sai_UF_Tomador(const QString& texto)
 {
-    if (Nome_Estado_UF(texto.trimmed()).isEmpty()) {
+    if (Nome_Estado_UF(texto.trimmed().toUpper()).isEmpty()) {
         ExibeMsg(QStringLiteral("A UF informada é inválida."), QStringLiteral("Atenção"), MsgErro);
         return false;
     }
