@@ -1000,8 +1000,11 @@ void TF_NFSe::closeEvent(QCloseEvent* evento)
 
 void TF_NFSe::changeEvent(QEvent* evento)
 {
-    if (evento->type() == QEvent::WindowStateChange && telaAberta() == this)
-        avisaJanelaNFSe(isMinimized() ? EstadoJanelaNFSe::Minimizada : EstadoJanelaNFSe::Aberta);
+    // Only the way into and out of the minimised state concerns the main window.
+    if (evento->type() == QEvent::WindowStateChange && telaAberta() == this && isMinimized() != m_minimizada) {
+        m_minimizada = isMinimized();
+        avisaJanelaNFSe(m_minimizada ? EstadoJanelaNFSe::Minimizada : EstadoJanelaNFSe::Aberta);
+    }
     FormularioBase::changeEvent(evento);
 }
 

@@ -100,6 +100,7 @@ private:
     QWidget* tsPag = nullptr;
     QTableWidget* C_Planos = nullptr;
     bool m_mostrando = false;
+    bool m_minimizada = false;
 };
 
 QLineEdit* Campo_NFSe(TF_NFSe& tela, const char* nome);
