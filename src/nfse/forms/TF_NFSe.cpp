@@ -6,11 +6,13 @@
 #include "shared/texto/Texto.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -58,7 +60,8 @@ int tagDe(const QWidget* w)
     return w->property("tag").toInt();
 }
 
-const char* const kCamposRetencao[kQuantidadeRetencoes] = { "edPIS", "edCOFINS", "edCSLL", "edINSS", "edIRRF", "edOutrasRet" };
+const char* const kCamposRetencao[kQuantidadeRetencoes]
+    = { "edPIS", "edCOFINS", "edCSLL", "edINSS", "edIRRF", "edOutrasRet" };
 
 void selecionaItem(QComboBox* combo, const QString& codigo)
 {
@@ -200,6 +203,15 @@ void TF_NFSe::montar()
     pnLog = montarLog();
     raiz->addWidget(pnLog);
     pnLog->hide();
+    // Widths that show a whole value: dates, the branch, documents and the taker's address.
+    for (const auto& [nome, largura] :
+        { std::pair { "edFilial", 220 }, std::pair { "edDataRPS", 90 }, std::pair { "edDtComp", 90 },
+            std::pair { "edDataNFSe", 140 }, std::pair { "edDtCanc", 140 }, std::pair { "edNrNFSe", 80 },
+            std::pair { "edRPS", 80 }, std::pair { "edTomCNPJ", 150 }, std::pair { "edTomCep", 90 },
+            std::pair { "edTomBairro", 160 }, std::pair { "edTomCidade", 160 }, std::pair { "edTomUF", 40 } }) {
+        if (QWidget* w = m_controles.value(QString::fromLatin1(nome)))
+            w->setMinimumWidth(largura);
+    }
 }
 
 QWidget* TF_NFSe::montarBarra()
@@ -221,9 +233,9 @@ QWidget* TF_NFSe::montarBarra()
     // The NF manager in its NFS-e mode and the sending come with the emission of the screen.
     botao("BtnGerenciadorNFs", QStringLiteral("&Gerenciador"), [] {})->setEnabled(false);
     botao("BtnEnviarNFe", QStringLiteral("Gravar - F12"), [] {})->setEnabled(false);
-    for (const auto& [nome, legenda] : { std::pair { "BtnImprimirDanfe", "Im&primir / Email" },
-             std::pair { "btnConsultarNFSe", "Consulta SEFAZ" }, std::pair { "btnCancelarNFSe", "Cancelar NFS-e" },
-             std::pair { "BtnRecuperarOS", "&Recup. OS" } }) {
+    for (const auto& [nome, legenda] :
+        { std::pair { "BtnImprimirDanfe", "Im&primir / Email" }, std::pair { "btnConsultarNFSe", "Consulta SEFAZ" },
+            std::pair { "btnCancelarNFSe", "Cancelar NFS-e" }, std::pair { "BtnRecuperarOS", "&Recup. OS" } }) {
         QPushButton* b = botao(nome, QString::fromUtf8(legenda), [] {});
         b->setVisible(false);
         b->setEnabled(false);
@@ -294,15 +306,16 @@ QWidget* TF_NFSe::montarPrestador()
     CB_CRT->setObjectName(QStringLiteral("CB_CRT"));
     CB_CRT->setProperty("tag", kTagBloqueado);
     CB_CRT->addItems({ QStringLiteral("1 - Simples Nacional"),
-        QStringLiteral("2 - Simples Nacional - excesso de sublimite da receita bruta"), QStringLiteral("3 - Regime Normal") });
+        QStringLiteral("2 - Simples Nacional - excesso de sublimite da receita bruta"),
+        QStringLiteral("3 - Regime Normal") });
     rotulo(linha2, QStringLiteral("CRT:"), CB_CRT);
     linha2->addWidget(botaoEditar("SpeedButton8", [this] { desbloquear(CB_CRT, true); }));
     cbRegime = new QComboBox(this);
     cbRegime->setObjectName(QStringLiteral("cbRegime"));
     cbRegime->setProperty("tag", kTagBloqueado);
     cbRegime->addItems({ QStringLiteral("0 - Não Informado"), QStringLiteral("1 - Microempresa Municipal"),
-        QStringLiteral("2 - Estimativa"), QStringLiteral("3 - Sociedade de Profissionais"), QStringLiteral("4 - Cooperativa"),
-        QStringLiteral("5 - Microempresário Individual (MEI)"),
+        QStringLiteral("2 - Estimativa"), QStringLiteral("3 - Sociedade de Profissionais"),
+        QStringLiteral("4 - Cooperativa"), QStringLiteral("5 - Microempresário Individual (MEI)"),
         QStringLiteral("6 - Microempresa ou Empresa de Pequeno Porte (ME EPP) ") });
     cbRegime->setVisible(false);
     m_maisCampos->setVisible(false);
@@ -419,8 +432,8 @@ QWidget* TF_NFSe::montarServico()
     tsServ->setObjectName(QStringLiteral("tsServ"));
     auto* grade = new QGridLayout(tsServ);
     int linha = 0;
-    const auto comboCodigo = [&](const char* nomeCombo, const char* nomeEdit, const char* nomeBotao, const QString& texto,
-                                 int maximo, const QStringList& itens) {
+    const auto comboCodigo = [&](const char* nomeCombo, const char* nomeEdit, const char* nomeBotao,
+                                 const QString& texto, int maximo, const QStringList& itens) {
         auto* combo = new QComboBox(this);
         combo->setObjectName(QString::fromLatin1(nomeCombo));
         combo->setProperty("tag", kTagBloqueado);
@@ -431,13 +444,14 @@ QWidget* TF_NFSe::montarServico()
         grade->addWidget(new QLabel(texto), linha, 0);
         grade->addWidget(edit, linha, 1);
         grade->addWidget(combo, linha, 2, 1, 3);
-        grade->addWidget(botaoEditar(nomeBotao, [this, combo, edit] {
-            if (!m_modelo.Pode_Desbloquear_Campo())
-                return;
-            combo->setEnabled(true);
-            edit->setEnabled(true);
-            combo->setFocus();
-        }),
+        grade->addWidget(botaoEditar(nomeBotao,
+                             [this, combo, edit] {
+                                 if (!m_modelo.Pode_Desbloquear_Campo())
+                                     return;
+                                 combo->setEnabled(true);
+                                 edit->setEnabled(true);
+                                 combo->setFocus();
+                             }),
             linha++, 5);
         m_controles.insert(combo->objectName(), combo);
         return combo;
@@ -588,7 +602,8 @@ QWidget* TF_NFSe::montarServico()
     auto* lr = new QHBoxLayout(retencoes);
     static const char* const botoesRetencao[kQuantidadeRetencoes]
         = { "btnEditar_PIS", "SpeedButton2", "SpeedButton1", "SpeedButton4", "SpeedButton5", "SpeedButton6" };
-    static const char* const rotulosRetencao[kQuantidadeRetencoes] = { "PIS:", "COFINS:", "CSLL:", "INSS:", "IRRF:", "Outras:" };
+    static const char* const rotulosRetencao[kQuantidadeRetencoes]
+        = { "PIS:", "COFINS:", "CSLL:", "INSS:", "IRRF:", "Outras:" };
     for (int i = 0; i < kQuantidadeRetencoes; ++i) {
         QLineEdit* edit = campo(kCamposRetencao[i], kTagBloqueado);
         lr->addWidget(new QLabel(QString::fromLatin1(rotulosRetencao[i])));
@@ -614,8 +629,9 @@ QWidget* TF_NFSe::montarServico()
 
     auto* totais = new QGroupBox(QStringLiteral("Totais"), this);
     auto* lt = new QHBoxLayout(totais);
-    for (const auto& [nome, texto] : { std::pair { "edTotalServicos", "Serviços:" }, std::pair { "edValorDescontos", "Descontos:" },
-             std::pair { "edValorRetencoes", "Retenções:" }, std::pair { "edValorLiquido", "Vr Total NF R$ :" } }) {
+    for (const auto& [nome, texto] :
+        { std::pair { "edTotalServicos", "Serviços:" }, std::pair { "edValorDescontos", "Descontos:" },
+            std::pair { "edValorRetencoes", "Retenções:" }, std::pair { "edValorLiquido", "Vr Total NF R$ :" } }) {
         lt->addWidget(new QLabel(QString::fromUtf8(texto)));
         lt->addWidget(campo(nome, kTagExibicao));
     }
@@ -648,8 +664,8 @@ QWidget* TF_NFSe::montarPagamentos()
     auto* caixa = new QVBoxLayout(tsPag);
     C_Planos = new QTableWidget(0, 4, tsPag);
     C_Planos->setObjectName(QStringLiteral("C_Planos"));
-    C_Planos->setHorizontalHeaderLabels(
-        { QStringLiteral("Plano"), QStringLiteral("Descrição Plano"), QStringLiteral("Vcto"), QStringLiteral("Valor") });
+    C_Planos->setHorizontalHeaderLabels({ QStringLiteral("Plano"), QStringLiteral("Descrição Plano"),
+        QStringLiteral("Vcto"), QStringLiteral("Valor") });
     C_Planos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     C_Planos->setSelectionBehavior(QAbstractItemView::SelectRows);
     C_Planos->horizontalHeader()->setStretchLastSection(true);
@@ -689,9 +705,10 @@ QWidget* TF_NFSe::montarLog()
     auto* painel = new QWidget(this);
     painel->setObjectName(QStringLiteral("pnLog"));
     auto* caixa = new QVBoxLayout(painel);
-    pnErro = new QLabel(QStringLiteral("A SEFAZ não autorizou a emissão da NFS-e.\r\nVerifique os erros abaixo e faça os "
-                                       "ajustes necessários."),
-        painel);
+    pnErro
+        = new QLabel(QStringLiteral("A SEFAZ não autorizou a emissão da NFS-e.\r\nVerifique os erros abaixo e faça os "
+                                    "ajustes necessários."),
+            painel);
     pnErro->setObjectName(QStringLiteral("pnErro"));
     pnErro->setStyleSheet(QStringLiteral("background: red; color: white;"));
     pnErro->hide();
@@ -786,7 +803,8 @@ void TF_NFSe::mostrar()
     cbRespRet->setCurrentIndex(d.responsavel);
 
     const ValoresServicoNFSe& v = d.valores;
-    poeTexto(c, "edAliqISS", Formata_Valor_Decimal(v.aliquotaISS.toString().replace(QLatin1Char('.'), QLatin1Char(',')), true));
+    poeTexto(c, "edAliqISS",
+        Formata_Valor_Decimal(v.aliquotaISS.toString().replace(QLatin1Char('.'), QLatin1Char(',')), true));
     poeTexto(c, "edValorTotalServ", Texto_Valor_NFSe(v.valorServicos));
     poeTexto(c, "edDescIncond", Texto_Valor_NFSe(v.descontoIncondicionado));
     poeTexto(c, "edDescCond", Texto_Valor_NFSe(v.descontoCondicionado));
@@ -815,10 +833,11 @@ void TF_NFSe::mostrar()
     C_Planos->setRowCount(plano.linhas().size());
     for (int i = 0; i < plano.linhas().size(); ++i) {
         const LinhaPlanoTelaNFSe& l = plano.linhas().at(i);
-        const QString vencimento = l.vencimento.time() == QTime(0, 0) ? l.vencimento.date().toString(QStringLiteral("dd/MM/yyyy"))
-                                                                      : l.vencimento.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-        const QStringList celulas
-            = { QString::number(l.codigoPlano), l.nomePlano, vencimento, formatarComMascara(l.valor, QStringLiteral("#0.00")) };
+        const QString vencimento = l.vencimento.time() == QTime(0, 0)
+            ? l.vencimento.date().toString(QStringLiteral("dd/MM/yyyy"))
+            : l.vencimento.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        const QStringList celulas = { QString::number(l.codigoPlano), l.nomePlano, vencimento,
+            formatarComMascara(l.valor, QStringLiteral("#0.00")) };
         for (int col = 0; col < celulas.size(); ++col)
             C_Planos->setItem(i, col, new QTableWidgetItem(celulas.at(col)));
     }
@@ -826,7 +845,8 @@ void TF_NFSe::mostrar()
     const DiferencaPlano diferenca = plano.diferenca(v.valorLiquido);
     lbFalta->setText(diferenca.ultrapassou ? QStringLiteral("Ultrapassou:") : QStringLiteral("Falta:"));
     lbFalta->setStyleSheet(QStringLiteral("color: %1;").arg(diferenca.ultrapassou ? "maroon" : "navy"));
-    poeTexto(c, "edFalta", Formata_Valor_Decimal(diferenca.valor.toString().replace(QLatin1Char('.'), QLatin1Char(',')), true));
+    poeTexto(c, "edFalta",
+        Formata_Valor_Decimal(diferenca.valor.toString().replace(QLatin1Char('.'), QLatin1Char(',')), true));
     C_Planos->setEnabled(!m_modelo.contasQuitadas());
     m_mostrando = false;
 }
@@ -948,6 +968,19 @@ bool TF_NFSe::teclasProprias(QKeyEvent* evento)
             b->click();
         return true;
     };
+    // In the taker's CPF/CNPJ, registration and postal code Ctrl+C and Ctrl+V take the whole field.
+    if (evento->modifiers() == Qt::ControlModifier && (evento->key() == Qt::Key_C || evento->key() == Qt::Key_V)) {
+        auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+        if (edit
+            && QStringList { QStringLiteral("edTomCNPJ"), QStringLiteral("edTomIM"), QStringLiteral("edTomCep") }
+                   .contains(edit->objectName())) {
+            if (evento->key() == Qt::Key_C)
+                QGuiApplication::clipboard()->setText(edit->text());
+            else if (!edit->isReadOnly())
+                edit->setText(QGuiApplication::clipboard()->text());
+            return true;
+        }
+    }
     switch (evento->key()) {
     case Qt::Key_Escape:
         if (pnLog->isVisible())

@@ -12,8 +12,9 @@ namespace pellurix::nfse {
 
 namespace {
 
-const QString kFiltroRpsUsados = QStringLiteral(" FROM VEN_NFS_T1 VN WHERE VN.STATUS_T1C44 IN ('A','C') "
-                                                "AND VN.FILIAL_T1C45 = ? AND VN.SERIE_T1C6 = ? AND VN.AMBIENTE_T1C56 = ?");
+const QString kFiltroRpsUsados
+    = QStringLiteral(" FROM VEN_NFS_T1 VN WHERE VN.STATUS_T1C44 IN ('A','C') "
+                     "AND VN.FILIAL_T1C45 = ? AND VN.SERIE_T1C6 = ? AND VN.AMBIENTE_T1C56 = ?");
 
 QVariantList valoresRpsUsados(const ChaveSequenciaRps& chave)
 {
@@ -40,8 +41,7 @@ std::optional<QString> Nome_Generator_RPS(const ChaveSequenciaRps& chave)
 qint64 Proximo_Numero_RPS(const QString& generator)
 {
     exigirNomeSql(generator);
-    return Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(generator)).toLongLong()
-        + 1;
+    return Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(generator)).toLongLong() + 1;
 }
 
 std::optional<qint64> Prepara_Sequencia_RPS(const ChaveSequenciaRps& chave, const QString& generator)
@@ -58,9 +58,9 @@ std::optional<qint64> Prepara_Sequencia_RPS(const ChaveSequenciaRps& chave, cons
                                                "AND VN.SERIE_T1C6 = ? AND VN.AMBIENTE_T1C56 = ?"),
                 transacao, valoresRpsUsados(chave));
         });
-        const qint64 maior
-            = Consulta_Valor_SQL(QStringLiteral("SELECT MAX(VN.NR_RPS_T1C3)") + kFiltroRpsUsados, valoresRpsUsados(chave))
-                  .toLongLong();
+        const qint64 maior = Consulta_Valor_SQL(
+            QStringLiteral("SELECT MAX(VN.NR_RPS_T1C3)") + kFiltroRpsUsados, valoresRpsUsados(chave))
+                                 .toLongLong();
         if (maior > 0
             && !Executa_SQL_Transacao(
                 QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(generator).arg(maior), QStringLiteral("NFS-e")))
@@ -71,10 +71,9 @@ std::optional<qint64> Prepara_Sequencia_RPS(const ChaveSequenciaRps& chave, cons
 
 bool Sequencia_RPS_Divergente(const ChaveSequenciaRps& chave, qint64 ultimoNumero)
 {
-    const qint64 total
-        = Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(VN.CHAVE_TABELA_T1C1)") + kFiltroRpsUsados,
-            valoresRpsUsados(chave))
-              .toLongLong();
+    const qint64 total = Consulta_Valor_SQL(
+        QStringLiteral("SELECT COUNT(VN.CHAVE_TABELA_T1C1)") + kFiltroRpsUsados, valoresRpsUsados(chave))
+                             .toLongLong();
     return ultimoNumero < total - 1;
 }
 
@@ -84,13 +83,15 @@ void Avisa_Sequencia_RPS_Divergente(const ChaveSequenciaRps& chave, qint64 proxi
         return;
     const QString semAviso
         = Somente_Digitos(Le_Config_Silencioso(QStringLiteral("TXT"), kChaveCnpjSemAvisoSequenciaRps, false));
-    if (!semAviso.isEmpty() && semAviso == Somente_Digitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("Empresa-Cgc"))))
+    if (!semAviso.isEmpty()
+        && semAviso == Somente_Digitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("Empresa-Cgc"))))
         return;
-    ExibeMsg(QStringLiteral("Atenção! A sequência do RPS configurada (%1) é diferente do total de notas autorizadas.||"
-                            "Isso significa que a SEFAZ pode rejeitar a próxima NFS-e por RPS já utilizado ou inválido||"
-                            "Caso tenha problemas com a emissão, entre em contato com o suporte para configurar a "
-                            "sequência corretamente.")
-                 .arg(proximo),
+    ExibeMsg(
+        QStringLiteral("Atenção! A sequência do RPS configurada (%1) é diferente do total de notas autorizadas.||"
+                       "Isso significa que a SEFAZ pode rejeitar a próxima NFS-e por RPS já utilizado ou inválido||"
+                       "Caso tenha problemas com a emissão, entre em contato com o suporte para configurar a "
+                       "sequência corretamente.")
+            .arg(proximo),
         QStringLiteral("ATENÇÃO! "), MsgAviso);
 }
 
@@ -98,8 +99,8 @@ bool Numero_RPS_Ja_Utilizado(const ChaveSequenciaRps& chave, qint64 numero)
 {
     QVariantList valores = valoresRpsUsados(chave);
     valores.append(numero);
-    return !Consulta_Valor_SQL(
-        QStringLiteral("SELECT FIRST 1 VN.CHAVE_TABELA_T1C1") + kFiltroRpsUsados + QStringLiteral(" AND VN.NR_RPS_T1C3 = ?"),
+    return !Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 VN.CHAVE_TABELA_T1C1") + kFiltroRpsUsados
+            + QStringLiteral(" AND VN.NR_RPS_T1C3 = ?"),
         valores)
                 .toString()
                 .isEmpty();
@@ -118,8 +119,8 @@ bool Altera_Proximo_Numero_RPS(const ChaveSequenciaRps& chave, const QString& ge
             QStringLiteral("Nr. RPS já utilizado."), MsgErro);
         return false;
     }
-    if (!Executa_SQL_Transacao(
-            QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(generator).arg(numero - 1), QStringLiteral("NFS-e")))
+    if (!Executa_SQL_Transacao(QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(generator).arg(numero - 1),
+            QStringLiteral("NFS-e")))
         return false;
     ExibeMsg(QStringLiteral("Sequência do RPS alterada com sucesso.|O próximo Número do RPS será: %1").arg(numero),
         QStringLiteral("Seq. RPS Alterada"), MsgInformacao);

@@ -1,9 +1,8 @@
 #include "nfse/tela/TelaNFSeModelo.h"
 
-#include "nfse/tela/ConsultasTelaNFSe.h"
-
 #include "config/AbasNotas.h"
 #include "finance/receivables_payables/DialogoParcelas.h"
+#include "nfse/tela/ConsultasTelaNFSe.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
@@ -147,8 +146,8 @@ void TelaNFSeModelo::Prepara_Sequencia_RPS()
     const ChaveSequenciaRps chave = chaveSequencia();
     const std::optional<QString> nome = Nome_Generator_RPS(chave);
     if (!nome) {
-        ExibeMsg(QStringLiteral("Configure o Número de Série nas|Configurações do sistema, Guia NFS-e."), kTituloAtencao,
-            MsgErro);
+        ExibeMsg(QStringLiteral("Configure o Número de Série nas|Configurações do sistema, Guia NFS-e."),
+            kTituloAtencao, MsgErro);
         return;
     }
     m_generatorRps = *nome;
@@ -193,9 +192,11 @@ void TelaNFSeModelo::mostraSituacao(const QString& operacao, const QString& stat
 void TelaNFSeModelo::preencheEmpresa(int filial)
 {
     const QString codigo = QString::number(filial);
-    const QString nome = MostraCampo_Txt(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME"));
+    const QString nome
+        = MostraCampo_Txt(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME"));
     m_doc.filial = QStringLiteral("%1 - %2").arg(filial, 3, 10, QLatin1Char('0')).arg(nome.trimmed());
-    m_doc.codigoMunicipio = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Empresa-Cidade-Codigo"), codigo).trimmed();
+    m_doc.codigoMunicipio
+        = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Empresa-Cidade-Codigo"), codigo).trimmed();
     m_doc.nomeMunicipio = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Empresa-Cidade"), codigo).trimmed();
     m_doc.uf = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), codigo).trimmed();
     m_filialNFSe = filial;
@@ -254,7 +255,8 @@ void TelaNFSeModelo::carregaItensLCDoCNAE()
     if (m_doc.cnae.isEmpty())
         return;
     QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT C.ITEM_SERV, C.ITEM_SERV_DESC, C.COD_TRIB_MUN FROM CNAE C WHERE C.CNAE = ? ORDER BY C.ITEM_SERV"),
+        QStringLiteral(
+            "SELECT C.ITEM_SERV, C.ITEM_SERV_DESC, C.COD_TRIB_MUN FROM CNAE C WHERE C.CNAE = ? ORDER BY C.ITEM_SERV"),
         { m_doc.cnae.toLongLong() });
     QStringList itens;
     QString codigoUnico;
@@ -383,8 +385,8 @@ void TelaNFSeModelo::Carrega_NFSe(int chave)
     if (t.codigo == QLatin1String("1") && t.nome.isEmpty())
         Carrega_Tomador(1);
     if (!d.codigoTecnico.isEmpty())
-        d.nomeTecnico = MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), d.codigoTecnico,
-            QStringLiteral("NOME"))
+        d.nomeTecnico = MostraCampo_Txt(
+            QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), d.codigoTecnico, QStringLiteral("NOME"))
                             .trimmed();
     Formata_Tomador(t);
 
@@ -396,10 +398,11 @@ void TelaNFSeModelo::Carrega_NFSe(int chave)
                             .isEmpty();
 
     QList<LinhaPlanoTelaNFSe> linhas;
-    QSqlQuery p = Executa_Select(QStringLiteral("SELECT P.CODIGO_PLANO, PG.NOME, P.VENCIMENTO, P.VALOR FROM VEN_PLANO P "
-                                                "LEFT JOIN PLANOS_PG PG ON PG.CODIGO_PLANO = P.CODIGO_PLANO "
-                                                "WHERE P.CHAVE_TABELA = ? ORDER BY P.ORDEM"),
-        { chave });
+    QSqlQuery p
+        = Executa_Select(QStringLiteral("SELECT P.CODIGO_PLANO, PG.NOME, P.VENCIMENTO, P.VALOR FROM VEN_PLANO P "
+                                        "LEFT JOIN PLANOS_PG PG ON PG.CODIGO_PLANO = P.CODIGO_PLANO "
+                                        "WHERE P.CHAVE_TABELA = ? ORDER BY P.ORDEM"),
+            { chave });
     while (p.next()) {
         linhas.append(LinhaPlanoTelaNFSe { p.value(0).toInt(), textoDoCampo(p, 1).trimmed(),
             QDateTime(p.value(2).toDate(), QTime(0, 0)), decimalDoCampo(p, 3) });
@@ -433,8 +436,8 @@ void TelaNFSeModelo::Calcula_Totais()
     regra.calcularRetencoesPadrao = m_situacao.pendente() && !m_situacao.alterando();
     regra.percentuais = m_config.percentuais;
     regra.retencaoDesbloqueada = m_retencaoDesbloqueada;
-    if (Calcula_Totais_Valores(m_doc.valores, regra) || (m_doc.valores.valorServicos > Decimal()
-                                                            && m_doc.valores.valorLiquido <= Decimal())) {
+    if (Calcula_Totais_Valores(m_doc.valores, regra)
+        || (m_doc.valores.valorServicos > Decimal() && m_doc.valores.valorLiquido <= Decimal())) {
         ExibeMsg(QStringLiteral("Valor líquido da NFS-e não pode ser menor ou igual a zero.|Verifique os valores, "
                                 "descontos e retenções informados."),
             kTituloAtencao, MsgAviso);
@@ -456,8 +459,8 @@ bool TelaNFSeModelo::Desbloqueia_Retencao(RetencaoNFSe retencao)
 {
     if (!Pode_Desbloquear_Campo())
         return false;
-    const bool existePercentual = std::any_of(m_config.percentuais.begin(), m_config.percentuais.end(),
-        [](const Decimal& p) { return p > Decimal(); });
+    const bool existePercentual = std::any_of(
+        m_config.percentuais.begin(), m_config.percentuais.end(), [](const Decimal& p) { return p > Decimal(); });
     if (existePercentual) {
         if (ExibeMsg(QStringLiteral("Existe percentual padrão configurado para as retenções.|A partir do momento que "
                                     "o campo é habilitado,|será considerado para esta NFS-e apenas o valor em R$ "
@@ -534,8 +537,8 @@ bool TelaNFSeModelo::Sai_Data_Rps(const QString& texto)
 {
     if (textoDeData(texto, m_doc.dataRps))
         return true;
-    ExibeMsg(QStringLiteral("Data de Emissão do RPS inválida.|Por favor, informe novamente."), QStringLiteral("Atenção"),
-        MsgErro);
+    ExibeMsg(QStringLiteral("Data de Emissão do RPS inválida.|Por favor, informe novamente."),
+        QStringLiteral("Atenção"), MsgErro);
     return false;
 }
 
@@ -585,8 +588,8 @@ void TelaNFSeModelo::aplicaRetencaoAutomatica()
         return;
     m_doc.valores.issRetido = true;
     m_doc.responsavel = 1;
-    ExibeMsg(QStringLiteral("Tomador marcado automaticamente como \"ISS Retido na Fonte\"."), kTituloAtencao,
-        MsgInformacao);
+    ExibeMsg(
+        QStringLiteral("Tomador marcado automaticamente como \"ISS Retido na Fonte\"."), kTituloAtencao, MsgInformacao);
 }
 
 void TelaNFSeModelo::Carrega_Tomador(int codigo)
@@ -712,7 +715,8 @@ void TelaNFSeModelo::Adiciona_Servico(const ServicoRegistrado& s)
         if (!Somente_Digitos(s.codigoTributacaoMunicipal).isEmpty())
             m_doc.atividadeMunicipal = Somente_Digitos(s.codigoTributacaoMunicipal);
     } else {
-        const QString agrupar = QStringLiteral("|A SEFAZ permite agrupar apenas itens com mesmo CNAE e Cod Serviço (LC 116).");
+        const QString agrupar
+            = QStringLiteral("|A SEFAZ permite agrupar apenas itens com mesmo CNAE e Cod Serviço (LC 116).");
         if (!cnaeServico.isEmpty() && cnaeServico != m_doc.cnae)
             ExibeMsg(QStringLiteral("Você escolheu um Serviço com CNAE diferente do primeiro item!") + agrupar,
                 kTituloAtencao, MsgInformacao);
@@ -790,8 +794,8 @@ void TelaNFSeModelo::Altera_Forma_Pagamento(int linha)
 
 QString TelaNFSeModelo::nomePlano(int codigo) const
 {
-    return MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo),
-        QStringLiteral("NOME"))
+    return MostraCampo_Txt(
+        QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(codigo), QStringLiteral("NOME"))
         .trimmed();
 }
 
@@ -799,8 +803,9 @@ bool TelaNFSeModelo::Plano_Pode_Mudar() const
 {
     if (!m_contasQuitadas)
         return true;
-    ExibeMsg(QStringLiteral("Não é possível alterar formas de pagamento.|Já existe Contas a Receber QUITADO vinculado à "
-                            "esta NF."),
+    ExibeMsg(
+        QStringLiteral("Não é possível alterar formas de pagamento.|Já existe Contas a Receber QUITADO vinculado à "
+                       "esta NF."),
         QStringLiteral("Contas a Receber Quitado."), MsgInformacao);
     return false;
 }
@@ -809,16 +814,17 @@ void TelaNFSeModelo::Acrescenta_Plano(int codigoPlano)
 {
     if (!Plano_Pode_Mudar())
         return;
-    m_plano.acrescentar(LinhaPlanoTelaNFSe { codigoPlano, nomePlano(codigoPlano),
-        QDateTime(plataforma::hoje(), QTime(0, 0)), m_doc.valores.valorLiquido });
+    m_plano.acrescentar(LinhaPlanoTelaNFSe {
+        codigoPlano, nomePlano(codigoPlano), QDateTime(plataforma::hoje(), QTime(0, 0)), m_doc.valores.valorLiquido });
 }
 
 void TelaNFSeModelo::Altera_Plano(int linha, int codigoPlano)
 {
     if (!Plano_Pode_Mudar())
         return;
-    m_plano.alterar(linha, LinhaPlanoTelaNFSe { codigoPlano, nomePlano(codigoPlano),
-                               QDateTime(plataforma::hoje(), QTime(0, 0)), m_doc.valores.valorLiquido });
+    m_plano.alterar(linha,
+        LinhaPlanoTelaNFSe { codigoPlano, nomePlano(codigoPlano), QDateTime(plataforma::hoje(), QTime(0, 0)),
+            m_doc.valores.valorLiquido });
 }
 
 void TelaNFSeModelo::Exclui_Plano(int linha)
@@ -840,7 +846,8 @@ void TelaNFSeModelo::Gera_Parcelas()
         return;
     QString pergunta = QStringLiteral("Deseja gerar %1 parcela%2").arg(e->quantidade).arg(e->quantidade < 2 ? "" : "s");
     if (e->entrada > Decimal())
-        pergunta += QStringLiteral(", com %1 reais de entrada").arg(formatarComMascara(e->entrada, QStringLiteral("#,##0.00")));
+        pergunta += QStringLiteral(", com %1 reais de entrada")
+                        .arg(formatarComMascara(e->entrada, QStringLiteral("#,##0.00")));
     if (ExibeMsg(pergunta + QLatin1Char('?'), QStringLiteral("GERAR PARCELAS"), MsgPergunta) != RespSim)
         return;
     if (!Valida_Codigo_Plano(e->plano, true))
@@ -863,7 +870,8 @@ bool TelaNFSeModelo::Pode_Fechar() const
         && m_doc.valores.valorServicos <= Decimal();
     if (vazio && !m_situacao.alterando())
         return true;
-    return ExibeMsg(QStringLiteral("Prezado usuário,|existem dados não gravados!||Deseja realmente fechar a tela de NFS-e?"),
+    return ExibeMsg(
+               QStringLiteral("Prezado usuário,|existem dados não gravados!||Deseja realmente fechar a tela de NFS-e?"),
                kTituloAtencao, MsgPergunta)
         == RespSim;
 }

@@ -96,7 +96,10 @@ public:
     bool Verifica_Configuracao_Abertura();
     // The generator of the branch and series, the next number ("Prox: ") and the divergence warning.
     void Prepara_Sequencia_RPS();
-    QString textoProximoRps() const { return m_proximoRps > 0 ? QStringLiteral("Prox: %1").arg(m_proximoRps) : QString(); }
+    QString textoProximoRps() const
+    {
+        return m_proximoRps > 0 ? QStringLiteral("Prox: %1").arg(m_proximoRps) : QString();
+    }
     // The technician sets the next RPS number ("Alt. Seq.").
     void Altera_Sequencia_RPS();
 

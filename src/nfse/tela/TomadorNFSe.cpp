@@ -38,7 +38,8 @@ TomadorTelaNFSe Tomador_Nao_Informado(const MunicipioEmpresa& empresa)
 
 std::optional<ClienteTomador> Le_Cliente_Tomador(int codigo)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CL.* FROM CLIENTES CL WHERE CL.CODIGO_CLIENTE = ?"), { codigo });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT CL.* FROM CLIENTES CL WHERE CL.CODIGO_CLIENTE = ?"), { codigo });
     if (!q.next())
         return std::nullopt;
     ClienteTomador c;

@@ -29,9 +29,10 @@ protected:
     {
         BancoTeste::SetUp();
         sessao().iCodigoUsuario = 1;
-        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, const char*>> {
-                 { "NFSE_REGIME", "0" }, { "NFSE_SERIE", "1" }, { "NFSE_AMBIENTE", "1" }, { "OS-CNAE", "6201501" },
-                 { "OS-RAMO_SERVICO", "01.07" }, { "NFSE_COD_TRIB_MUN", "10700100" }, { "NFE_JA_CONVERTEU_INF_COMP", "S" } })
+        for (const auto& [chave, valor] :
+            std::initializer_list<std::pair<const char*, const char*>> { { "NFSE_REGIME", "0" }, { "NFSE_SERIE", "1" },
+                { "NFSE_AMBIENTE", "1" }, { "OS-CNAE", "6201501" }, { "OS-RAMO_SERVICO", "01.07" },
+                { "NFSE_COD_TRIB_MUN", "10700100" }, { "NFE_JA_CONVERTEU_INF_COMP", "S" } })
             ASSERT_TRUE(ConfigGrava_Filial(QString::fromLatin1(chave), t(valor), QString(), QStringLiteral("1")));
         registrarTelasNFSe([](const QString& alvo, std::function<void()> abrir) {
             Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });

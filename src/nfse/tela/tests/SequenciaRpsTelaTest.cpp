@@ -1,6 +1,7 @@
 // The RPS sequence of the NFS-e screen on the demo database: the generator made and aligned, the divergence
 // warning, the technician's next number; the other environment's numbers never count.
 #include "nfse/tela/SequenciaRpsTela.h"
+
 #include "nfse/tela/TelaNFSeModelo.h"
 #include "shared/config/Configuracao.h"
 #include "testsupport/AmbienteTeste.h"
@@ -19,23 +20,25 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
-        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, const char*>> {
-                 { "NFSE_REGIME", "0" }, { "NFSE_SERIE", "1" }, { "NFSE_AMBIENTE", "1" }, { "OS-CNAE", "6201501" },
-                 { "OS-RAMO_SERVICO", "01.07" }, { "NFSE_COD_TRIB_MUN", "10700100" }, { "NFE_JA_CONVERTEU_INF_COMP", "S" } })
+        for (const auto& [chave, valor] :
+            std::initializer_list<std::pair<const char*, const char*>> { { "NFSE_REGIME", "0" }, { "NFSE_SERIE", "1" },
+                { "NFSE_AMBIENTE", "1" }, { "OS-CNAE", "6201501" }, { "OS-RAMO_SERVICO", "01.07" },
+                { "NFSE_COD_TRIB_MUN", "10700100" }, { "NFE_JA_CONVERTEU_INF_COMP", "S" } })
             ASSERT_TRUE(ConfigGrava_Filial(QString::fromLatin1(chave), t(valor), QString(), QStringLiteral("1")));
     }
     // RPS `de` to `ate` of the branch and series 1 with that status and environment.
     void rps(int chaveInicial, int de, int ate, const char* status, const char* ambiente, int filial = 1)
     {
         for (int n = de; n <= ate; ++n) {
-            const QByteArray sql = QStringLiteral("INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, NR_RPS_T1C3, SERIE_T1C6, "
-                                                  "STATUS_T1C44, FILIAL_T1C45, AMBIENTE_T1C56) VALUES (%1, %2, 1, '%3', %4, '%5')")
-                                       .arg(chaveInicial + n)
-                                       .arg(n)
-                                       .arg(QString::fromLatin1(status))
-                                       .arg(filial)
-                                       .arg(QString::fromLatin1(ambiente))
-                                       .toUtf8();
+            const QByteArray sql
+                = QStringLiteral("INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, NR_RPS_T1C3, SERIE_T1C6, "
+                                 "STATUS_T1C44, FILIAL_T1C45, AMBIENTE_T1C56) VALUES (%1, %2, 1, '%3', %4, '%5')")
+                      .arg(chaveInicial + n)
+                      .arg(n)
+                      .arg(QString::fromLatin1(status))
+                      .arg(filial)
+                      .arg(QString::fromLatin1(ambiente))
+                      .toUtf8();
             executarSql({ sql.constData() });
         }
     }
@@ -60,7 +63,8 @@ TEST_F(SequenciaRpsTelaTest, GeneratorNovoAlinhaComOsRpsUsadosDoAmbiente)
     const TelaNFSeModelo m = abrir();
     EXPECT_EQ(m.textoProximoRps(), QStringLiteral("Prox: 58"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = 3060")), QString());
-    EXPECT_EQ(valorSql(QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = 4061")), QStringLiteral("61"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = 4061")),
+        QStringLiteral("61"));
     // Opened again: the generator is kept, not realigned.
     EXPECT_EQ(abrir().textoProximoRps(), QStringLiteral("Prox: 58"));
 }
@@ -70,7 +74,8 @@ TEST_F(SequenciaRpsTelaTest, GeneratorAtrasadoAvisaSalvoAEmpresaConfigurada)
     rps(1000, 1, 57, "A", "H");
     rps(2000, 1, 80, "A", "P");
     abrir();
-    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("ALTER SEQUENCE GEN_NFSE_RPS_HOM_F1_S1 RESTART WITH 10"), QStringLiteral("t")));
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("ALTER SEQUENCE GEN_NFSE_RPS_HOM_F1_S1 RESTART WITH 10"), QStringLiteral("t")));
     mensagens().responder(RespOK);
     EXPECT_EQ(abrir().textoProximoRps(), QStringLiteral("Prox: 11"));
     EXPECT_TRUE(mensagens().exibiu(t("A sequência do RPS configurada (11)")));

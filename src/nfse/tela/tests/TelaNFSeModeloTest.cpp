@@ -1,6 +1,7 @@
 // The NFS-e screen's model on the demo database: new and stored documents, the taker, the professional, the
 // plan frozen by a settled receivable, the configured rate.
 #include "nfse/tela/TelaNFSeModelo.h"
+
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/consultas/ConsultasRoteirizadas.h"
@@ -21,10 +22,10 @@ protected:
     {
         BancoTeste::SetUp();
         plataforma::fixarRelogio(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
-        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, const char*>> {
-                 { "NFSE_REGIME", "0" }, { "NFSE_SERIE", "1" }, { "NFSE_AMBIENTE", "1" }, { "OS-CNAE", "6201-5/01" },
-                 { "OS-RAMO_SERVICO", "01.07" }, { "NFSE_COD_TRIB_MUN", "10700100" }, { "NFSE_ALIQ", "2" },
-                 { "NFE_JA_CONVERTEU_INF_COMP", "S" } })
+        for (const auto& [chave, valor] :
+            std::initializer_list<std::pair<const char*, const char*>> { { "NFSE_REGIME", "0" }, { "NFSE_SERIE", "1" },
+                { "NFSE_AMBIENTE", "1" }, { "OS-CNAE", "6201-5/01" }, { "OS-RAMO_SERVICO", "01.07" },
+                { "NFSE_COD_TRIB_MUN", "10700100" }, { "NFSE_ALIQ", "2" }, { "NFE_JA_CONVERTEU_INF_COMP", "S" } })
             gravar(chave, valor);
         executarSql({
             "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, PESSOA, NOME, CGC_CPF, CEP, CODIGO_CIDADE, CIDADE, ESTADO, "
@@ -47,26 +48,28 @@ protected:
     // A stored NFS-e of the branch: status, value and the stored amounts.
     void nfseGravada(int chave, const char* status, const char* competencia = "'2026-03-01'")
     {
-        const QByteArray venda = QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, "
-                                                "DESCONTO_TOTAL_VR) VALUES (%1, 'NFS', 1, 1, 10)")
-                                     .arg(chave)
-                                     .toUtf8();
-        const QByteArray nfse
-            = QStringLiteral("INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, NR_NF_T1C5, SERIE_T1C6, "
-                             "PREST_CPF_CNPJ_T1C7, SERV_VALOR_T1C9, SERV_DESCRICAO_T1C10, ISS_ALIQ_T1C11, ISS_VALOR_T1C12, "
-                             "ISS_RETIDO_T1C13, ISS_RESPONSAVEL_T1C14, SERV_CNAE_T1C15, SERV_ITEM_LC_T1C16, "
-                             "SERV_ATIVIDADE_MUN_T1C17, SERV_DESC_COND_T1C18, RET_PIS_T1C21, SERV_VALOR_LIQ_T1C29, "
-                             "TOMAD_CPF_CNPJ_T1C30, TOMAD_RAZAO_T1C32, TOMAD_COD_MUN_T1C37, TOMAD_CEP_T1C38, STATUS_T1C44, "
-                             "FILIAL_T1C45, AMBIENTE_T1C56, DATA_COMPETENCIA_T1C57) VALUES (%1, '2026-02-20', 7, 70, 1, "
-                             "'00.000.000/0001-91', 500, 'CONSULTORIA', 5, 25, 'N', 'S', '6201501', '01.07', '10700100', "
-                             "10, 3.25, 486.75, '11222333000181', 'EMPRESA RETEM', '5300108', '70000000', '%2', 1, 'H', %3)")
+        const QByteArray venda
+            = QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, "
+                             "DESCONTO_TOTAL_VR) VALUES (%1, 'NFS', 1, 1, 10)")
                   .arg(chave)
-                  .arg(QString::fromLatin1(status), QString::fromLatin1(competencia))
                   .toUtf8();
-        const QByteArray plano = QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) "
-                                                "VALUES (%1, 1, 3, '2026-04-01', 486.75)")
-                                     .arg(chave)
-                                     .toUtf8();
+        const QByteArray nfse = QStringLiteral(
+            "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, NR_NF_T1C5, SERIE_T1C6, "
+            "PREST_CPF_CNPJ_T1C7, SERV_VALOR_T1C9, SERV_DESCRICAO_T1C10, ISS_ALIQ_T1C11, ISS_VALOR_T1C12, "
+            "ISS_RETIDO_T1C13, ISS_RESPONSAVEL_T1C14, SERV_CNAE_T1C15, SERV_ITEM_LC_T1C16, "
+            "SERV_ATIVIDADE_MUN_T1C17, SERV_DESC_COND_T1C18, RET_PIS_T1C21, SERV_VALOR_LIQ_T1C29, "
+            "TOMAD_CPF_CNPJ_T1C30, TOMAD_RAZAO_T1C32, TOMAD_COD_MUN_T1C37, TOMAD_CEP_T1C38, STATUS_T1C44, "
+            "FILIAL_T1C45, AMBIENTE_T1C56, DATA_COMPETENCIA_T1C57) VALUES (%1, '2026-02-20', 7, 70, 1, "
+            "'00.000.000/0001-91', 500, 'CONSULTORIA', 5, 25, 'N', 'S', '6201501', '01.07', '10700100', "
+            "10, 3.25, 486.75, '11222333000181', 'EMPRESA RETEM', '5300108', '70000000', '%2', 1, 'H', %3)")
+                                    .arg(chave)
+                                    .arg(QString::fromLatin1(status), QString::fromLatin1(competencia))
+                                    .toUtf8();
+        const QByteArray plano
+            = QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) "
+                             "VALUES (%1, 1, 3, '2026-04-01', 486.75)")
+                  .arg(chave)
+                  .toUtf8();
         executarSql({ venda.constData(), nfse.constData(), plano.constData() });
     }
 };
@@ -283,7 +286,8 @@ TEST_F(TelaNFSeModeloTest, ParceiroSemInscricaoOuCnpjMeiERecusado)
 TEST_F(TelaNFSeModeloTest, PlanoCongeladoComContaQuitada)
 {
     nfseGravada(820, "P");
-    executarSql({ "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, SITUACAO) VALUES ('820-1', 1, 820, 'Q')" });
+    executarSql(
+        { "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, SITUACAO) VALUES ('820-1', 1, 820, 'Q')" });
     TelaNFSeModelo m;
     m.Carrega_NFSe(820);
     EXPECT_TRUE(m.contasQuitadas());

@@ -31,8 +31,7 @@ TEST(TotaisNFSe, BaseIssDescontosELiquidoComESemRetencaoDoIss)
         const char* liquido;
     };
     const Caso casos[] = {
-        { false, false, "17.00", "0", "870.00" },
-        { true, false, "17.00", "17.00", "853.00" },
+        { false, false, "17.00", "0", "870.00" }, { true, false, "17.00", "17.00", "853.00" },
         { false, true, "0", "0", "870.00" }, // the switch zeroes the ISS whatever the rate
         { true, true, "17.00", "17.00", "853.00" }, // but not an ISS withheld
     };
@@ -116,7 +115,8 @@ TEST(PlanoPagamentoNFSe, LinhaPadraoSegueOLiquidoEDuasLinhasNaoMudam)
     EXPECT_EQ(plano.linhas().first().valor, d("350.00"));
 
     // A single line of another plan keeps its plan and date and takes the value.
-    plano.carregar({ LinhaPlanoTelaNFSe { 3, QStringLiteral("CARTAO"), QDateTime(QDate(2026, 4, 1), QTime(0, 0)), d("300.00") } });
+    plano.carregar(
+        { LinhaPlanoTelaNFSe { 3, QStringLiteral("CARTAO"), QDateTime(QDate(2026, 4, 1), QTime(0, 0)), d("300.00") } });
     plano.ajustarPadrao(d("320.00"), QStringLiteral("A VISTA"), hoje);
     EXPECT_EQ(plano.linhas().first().codigoPlano, 3);
     EXPECT_EQ(plano.linhas().first().vencimento.date(), QDate(2026, 4, 1));
@@ -175,7 +175,8 @@ TEST(PlanoPagamentoNFSe, ParcelasACadaDiasComESemEntrada)
 
 TEST(PlanoPagamentoNFSe, ParcelasNoDiaDoMesRecuamAoUltimoDiaEPulamOPassado)
 {
-    const std::optional<EspecificacaoParcelas> e = Le_Especificacao_Parcelas(QStringLiteral("TN|3|000005+31^*31/01/2028-0"));
+    const std::optional<EspecificacaoParcelas> e
+        = Le_Especificacao_Parcelas(QStringLiteral("TN|3|000005+31^*31/01/2028-0"));
     ASSERT_TRUE(e);
     const ParcelasGeradas g = Gera_Parcelas_NFSe(
         *e, d("90.00"), QDate(2028, 1, 31), QDateTime(QDate(2028, 1, 20), QTime(8, 0)), 2, nomePlanoTeste);
