@@ -249,14 +249,13 @@ bool TelaNFSeModelo::Prepara_Nova_NFSe()
     return true;
 }
 
-void TelaNFSeModelo::carregaItensLCDoCNAE()
+bool TelaNFSeModelo::carregaItensLCDoCNAE()
 {
     m_itensLC = m_itensLCCompletos;
     if (m_doc.cnae.isEmpty())
-        return;
-    QSqlQuery q = Executa_Select(
-        QStringLiteral(
-            "SELECT C.ITEM_SERV, C.ITEM_SERV_DESC, C.COD_TRIB_MUN FROM CNAE C WHERE C.CNAE = ? ORDER BY C.ITEM_SERV"),
+        return false;
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT C.ITEM_SERV, C.ITEM_SERV_DESC, C.COD_TRIB_MUN FROM CNAE C "
+                                                "WHERE C.CNAE = ? ORDER BY C.ITEM_SERV"),
         { m_doc.cnae.toLongLong() });
     QStringList itens;
     QString codigoUnico;
@@ -267,12 +266,13 @@ void TelaNFSeModelo::carregaItensLCDoCNAE()
         codigoUnico = textoDoCampo(q, 2).trimmed();
     }
     if (itens.isEmpty())
-        return;
+        return false;
     m_itensLC = comItemVazio(itens);
     if (itens.size() == 1) {
         m_doc.itemLC = itens.first().left(5).trimmed();
         m_doc.atividadeMunicipal = codigoUnico;
     }
+    return true;
 }
 
 void TelaNFSeModelo::carregaInformacoesComplementares()
@@ -436,8 +436,7 @@ void TelaNFSeModelo::Calcula_Totais()
     regra.calcularRetencoesPadrao = m_situacao.pendente() && !m_situacao.alterando();
     regra.percentuais = m_config.percentuais;
     regra.retencaoDesbloqueada = m_retencaoDesbloqueada;
-    if (Calcula_Totais_Valores(m_doc.valores, regra)
-        || (m_doc.valores.valorServicos > Decimal() && m_doc.valores.valorLiquido <= Decimal())) {
+    if (Calcula_Totais_Valores(m_doc.valores, regra)) {
         ExibeMsg(QStringLiteral("Valor líquido da NFS-e não pode ser menor ou igual a zero.|Verifique os valores, "
                                 "descontos e retenções informados."),
             kTituloAtencao, MsgAviso);
@@ -477,11 +476,9 @@ bool TelaNFSeModelo::Desbloqueia_Retencao(RetencaoNFSe retencao)
 void TelaNFSeModelo::Seleciona_CNAE(const QString& itemCombo)
 {
     m_doc.cnae = Somente_Digitos(itemCombo.left(9));
-    const int antes = m_itensLC.size();
-    carregaItensLCDoCNAE();
-    const bool temItens = m_itensLC != m_itensLCCompletos || antes == 0;
+    const bool temItens = carregaItensLCDoCNAE();
     if (temItens && m_itensLC.size() == 2)
-        return; // the CNAE's only item is chosen already
+        return; // the CNAE's only item is chosen already, with its municipal code
     const int ramo = Indice_Item_Codigo(m_itensLC, m_config.ramoServico);
     m_doc.itemLC = ramo > 0 ? m_itensLC.at(ramo).left(5).trimmed() : QString();
     if (m_doc.itemLC.isEmpty() || !temItens)

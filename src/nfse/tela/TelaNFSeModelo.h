@@ -180,7 +180,8 @@ private:
     void limpaCampos();
     void mostraSituacao(const QString& operacao, const QString& status);
     void preencheEmpresa(int filial);
-    void carregaItensLCDoCNAE();
+    // cbLC narrowed to the items registered for the CNAE; false (the whole list) when it has none.
+    bool carregaItensLCDoCNAE();
     void carregaInformacoesComplementares();
     void aplicaRetencaoAutomatica();
     ChaveSequenciaRps chaveSequencia() const;

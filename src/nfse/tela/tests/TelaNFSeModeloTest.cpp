@@ -300,6 +300,39 @@ TEST_F(TelaNFSeModeloTest, PlanoCongeladoComContaQuitada)
     EXPECT_TRUE(mensagens().exibiu(t("Já existe Contas a Receber QUITADO")));
 }
 
+TEST_F(TelaNFSeModeloTest, CnaeEstreitaOsItensLCEComUmSoItemPreencheOCodigoMunicipal)
+{
+    executarSql({ "INSERT INTO CNAE (CNAE, ITEM_SERV, ITEM_SERV_DESC, COD_TRIB_MUN) VALUES "
+                  "(9602501, '06.01', 'Barbearia, cabeleireiros', '060100188')",
+        "INSERT INTO CNAE (CNAE, ITEM_SERV, ITEM_SERV_DESC, COD_TRIB_MUN) VALUES "
+        "(4520001, '14.01', 'Lubrificação, limpeza', '140100111')",
+        "INSERT INTO CNAE (CNAE, ITEM_SERV, ITEM_SERV_DESC, COD_TRIB_MUN) VALUES "
+        "(4520001, '14.02', 'Assistência técnica', '140200111')" });
+    TelaNFSeModelo m;
+    ASSERT_TRUE(m.Prepara_Nova_NFSe());
+    m.Seleciona_CNAE(QStringLiteral("9602-5/01 - Cabeleireiros"));
+    EXPECT_EQ(m.documento().cnae, QStringLiteral("9602501"));
+    EXPECT_EQ(m.itensLC().size(), 2);
+    EXPECT_EQ(m.documento().itemLC, QStringLiteral("06.01"));
+    EXPECT_EQ(m.documento().atividadeMunicipal, QStringLiteral("060100188"));
+
+    // Two items, none of them the configured one: the user is asked to choose.
+    mensagens().responder(RespOK);
+    m.Seleciona_CNAE(QStringLiteral("4520-0/01 - Serviços de manutenção"));
+    EXPECT_EQ(m.itensLC().size(), 3);
+    EXPECT_TRUE(m.documento().itemLC.isEmpty());
+    EXPECT_TRUE(mensagens().exibiu(t("Selecione o Código do Serviço ao lado.")));
+    m.Seleciona_LC(m.itensLC().at(2));
+    EXPECT_EQ(m.documento().itemLC, QStringLiteral("14.02"));
+    EXPECT_EQ(m.documento().atividadeMunicipal, QStringLiteral("140200111"));
+
+    // Typed LC codes.
+    EXPECT_TRUE(m.Sai_Codigo_LC(QStringLiteral("602")));
+    EXPECT_EQ(m.documento().itemLC, QStringLiteral("06.02"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(m.Sai_Codigo_LC(QStringLiteral("6")));
+}
+
 TEST_F(TelaNFSeModeloTest, RegistroLevaOQueATelaMostra)
 {
     TelaNFSeModelo m;
