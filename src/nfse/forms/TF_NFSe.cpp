@@ -1,6 +1,6 @@
 #include "nfse/forms/TF_NFSe.h"
 
-#include "shared/forms/Teclado.h"
+#include "shared/datas/Datas.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/texto/Texto.h"
@@ -666,7 +666,22 @@ QWidget* TF_NFSe::montarPagamentos()
     C_Planos->setObjectName(QStringLiteral("C_Planos"));
     C_Planos->setHorizontalHeaderLabels({ QStringLiteral("Plano"), QStringLiteral("Descrição Plano"),
         QStringLiteral("Vcto"), QStringLiteral("Valor") });
-    C_Planos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    C_Planos->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    connect(C_Planos, &QTableWidget::cellChanged, this, [this](int linha, int coluna) {
+        if (m_mostrando)
+            return;
+        const QString texto = C_Planos->item(linha, coluna)->text().trimmed();
+        lerTela();
+        if (coluna == 0)
+            m_modelo.Informa_Codigo_Plano(linha, texto.toInt());
+        else if (coluna == 2)
+            m_modelo.Informa_Vencimento_Plano(linha, lerData(texto).value_or(QDate()));
+        else if (coluna == 3)
+            m_modelo.Informa_Valor_Plano(linha, Valor_Texto_NFSe(texto));
+        // The grid shows what the plan holds (a refused or invalid entry goes back).
+        QTimer::singleShot(0, this, [this] { mostrar(); });
+    });
     C_Planos->setSelectionBehavior(QAbstractItemView::SelectRows);
     C_Planos->horizontalHeader()->setStretchLastSection(true);
     caixa->addWidget(C_Planos, 1);
@@ -838,8 +853,12 @@ void TF_NFSe::mostrar()
             : l.vencimento.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
         const QStringList celulas = { QString::number(l.codigoPlano), l.nomePlano, vencimento,
             formatarComMascara(l.valor, QStringLiteral("#0.00")) };
-        for (int col = 0; col < celulas.size(); ++col)
-            C_Planos->setItem(i, col, new QTableWidgetItem(celulas.at(col)));
+        for (int col = 0; col < celulas.size(); ++col) {
+            auto* celula = new QTableWidgetItem(celulas.at(col));
+            if (col == 1)
+                celula->setFlags(celula->flags() & ~Qt::ItemIsEditable); // the plan's name follows its code
+            C_Planos->setItem(i, col, celula);
+        }
     }
     poeTexto(c, "edTotalInformado", formatarComMascara(plano.total(), QStringLiteral("#0.00")));
     const DiferencaPlano diferenca = plano.diferenca(v.valorLiquido);
@@ -847,7 +866,10 @@ void TF_NFSe::mostrar()
     lbFalta->setStyleSheet(QStringLiteral("color: %1;").arg(diferenca.ultrapassou ? "maroon" : "navy"));
     poeTexto(c, "edFalta",
         Formata_Valor_Decimal(diferenca.valor.toString().replace(QLatin1Char('.'), QLatin1Char(',')), true));
-    C_Planos->setEnabled(!m_modelo.contasQuitadas());
+    // A settled receivable freezes the plan: the grid is read-only.
+    C_Planos->setEditTriggers(m_modelo.contasQuitadas()
+            ? QAbstractItemView::NoEditTriggers
+            : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_mostrando = false;
 }
 

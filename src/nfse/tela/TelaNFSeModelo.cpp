@@ -830,6 +830,42 @@ void TelaNFSeModelo::Exclui_Plano(int linha)
         m_plano.excluir(linha);
 }
 
+void TelaNFSeModelo::Informa_Codigo_Plano(int linha, int codigoPlano)
+{
+    if (linha < 0 || linha >= m_plano.linhas().size() || !Plano_Pode_Mudar())
+        return;
+    const QString nome = codigoPlano > 0 ? nomePlano(codigoPlano) : QString();
+    if (nome.isEmpty()) {
+        LinhaPlanoTelaNFSe vazia = m_plano.linhas().at(linha);
+        vazia.codigoPlano = 0;
+        vazia.nomePlano.clear();
+        vazia.valor = Decimal();
+        m_plano.alterar(linha, vazia);
+        return;
+    }
+    m_plano.alterar(linha,
+        LinhaPlanoTelaNFSe { codigoPlano, nome, QDateTime(plataforma::hoje(), QTime(0, 0)),
+            m_doc.valores.valorLiquido.arredondado(2, Arredondamento::MeioParaCima) });
+}
+
+void TelaNFSeModelo::Informa_Vencimento_Plano(int linha, const QDate& vencimento)
+{
+    if (linha < 0 || linha >= m_plano.linhas().size() || !vencimento.isValid() || !Plano_Pode_Mudar())
+        return;
+    LinhaPlanoTelaNFSe l = m_plano.linhas().at(linha);
+    l.vencimento = QDateTime(vencimento, QTime(0, 0));
+    m_plano.alterar(linha, l);
+}
+
+void TelaNFSeModelo::Informa_Valor_Plano(int linha, const Decimal& valor)
+{
+    if (linha < 0 || linha >= m_plano.linhas().size() || !Plano_Pode_Mudar())
+        return;
+    LinhaPlanoTelaNFSe l = m_plano.linhas().at(linha);
+    l.valor = valor.arredondado(2, Arredondamento::MeioParaCima);
+    m_plano.alterar(linha, l);
+}
+
 void TelaNFSeModelo::Gera_Parcelas()
 {
     if (!Plano_Pode_Mudar())

@@ -167,6 +167,11 @@ public:
     void Acrescenta_Plano(int codigoPlano);
     void Altera_Plano(int linha, int codigoPlano);
     void Exclui_Plano(int linha);
+    // Typing in the grid: a plan code (a known plan takes its name, today and the net value; an unknown one
+    // empties the line), a due date or a value. Nothing changes while the plan is frozen.
+    void Informa_Codigo_Plano(int linha, int codigoPlano);
+    void Informa_Vencimento_Plano(int linha, const QDate& vencimento);
+    void Informa_Valor_Plano(int linha, const Decimal& valor);
     // The instalments from the instalment dialog.
     void Gera_Parcelas();
 

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace pellurix {
@@ -101,6 +102,29 @@ TEST_F(TelaNFSe, ValorDigitadoPerguntaAoFecharEEnterNoMemoEQuebraDeLinha)
     QTest::keyClick(memo, Qt::Key_Escape);
     EXPECT_TRUE(tela.isVisible());
     EXPECT_TRUE(mensagens().exibiu(t("Deseja realmente fechar a tela de NFS-e?")));
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(tela.close());
+}
+
+TEST_F(TelaNFSe, PlanoPadraoSegueOValorEValorDigitadoNaGradeMostraAFalta)
+{
+    TF_NFSe& tela = abrirPeloMenu();
+    QLineEdit* valor = Campo_NFSe(tela, "edValorTotalServ");
+    valor->setText(QStringLiteral("300"));
+    Q_EMIT valor->editingFinished();
+    auto* grade = tela.findChild<QTableWidget*>(QStringLiteral("C_Planos"));
+    ASSERT_EQ(grade->rowCount(), 1);
+    EXPECT_EQ(grade->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(grade->item(0, 3)->text(), QStringLiteral("300,00"));
+    valor->setText(QStringLiteral("350"));
+    Q_EMIT valor->editingFinished();
+    EXPECT_EQ(grade->item(0, 3)->text(), QStringLiteral("350,00"));
+
+    grade->item(0, 3)->setText(QStringLiteral("250,00"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tela.findChild<QLabel*>(QStringLiteral("lbFalta"))->text(), QStringLiteral("Falta:"));
+    EXPECT_EQ(Campo_NFSe(tela, "edFalta")->text(), QStringLiteral("100,00"));
+    EXPECT_TRUE(tela.modelo().planosAlterados());
     mensagens().responder(RespSim);
     EXPECT_TRUE(tela.close());
 }
