@@ -205,7 +205,7 @@ void TF_NFSe::montar()
     pnLog->hide();
     // Widths that show a whole value: dates, the branch, documents and the taker's address.
     for (const auto& [nome, largura] :
-        { std::pair { "edFilial", 220 }, std::pair { "edDataRPS", 90 }, std::pair { "edDtComp", 90 },
+        { std::pair { "edFilial", 290 }, std::pair { "edDataRPS", 90 }, std::pair { "edDtComp", 90 },
             std::pair { "edDataNFSe", 140 }, std::pair { "edDtCanc", 140 }, std::pair { "edNrNFSe", 80 },
             std::pair { "edRPS", 80 }, std::pair { "edTomCNPJ", 150 }, std::pair { "edTomCep", 90 },
             std::pair { "edTomBairro", 160 }, std::pair { "edTomCidade", 160 }, std::pair { "edTomUF", 40 } }) {
@@ -683,6 +683,8 @@ QWidget* TF_NFSe::montarPagamentos()
         QTimer::singleShot(0, this, [this] { mostrar(); });
     });
     C_Planos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (const auto& [coluna, largura] : { std::pair { 0, 45 }, std::pair { 1, 324 }, std::pair { 2, 90 } })
+        C_Planos->setColumnWidth(coluna, largura);
     C_Planos->horizontalHeader()->setStretchLastSection(true);
     caixa->addWidget(C_Planos, 1);
     auto* botoes = new QHBoxLayout;
