@@ -36,6 +36,7 @@
 #include "nfe/emission/forms/TF_NF999_Envia_XMLs_ParaContador.h"
 #include "nfe/emission/forms/TelasGerenciadorNF.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
+#include "nfse/forms/TelasNFSe.h"
 #include "nfe/legacy/forms/TelasEntradaLegadaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
@@ -186,6 +187,7 @@ void Instala_Servicos_Subsistemas()
     registrarUtilitarioEpson(alvoMenu);
     registrarTelasPedido(alvoMenu);
     registrarTelasEntradaNF(alvoMenu);
+    registrarTelasNFSe(alvoMenu);
     registrarTelasEntradaLegadaNF(alvoMenu);
     // "Configurar" of the entry form's CFOP suggestion: the CFOP configuration on the wizard's purpose.
     nfe::definirTelaConfigCFOP([](const nfe::PedidoConfigCFOP& p) {

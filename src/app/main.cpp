@@ -5,7 +5,9 @@
 #include "config/forms/RegistroConfiguracao.h"
 #include "devices/tef/RecuperacaoTef.h"
 #include "finance/cash/forms/TF_Caixa.h"
+#include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 #include "nfe/legacy/forms/TF_NFW010_Dados_Entra.h"
+#include "nfse/forms/TF_NFSe.h"
 #include "platform/InstanciaUnica.h"
 #include "platform/ui/Fontes.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
@@ -193,6 +195,20 @@ int main(int argc, char** argv)
             janela->barraFerramentas()->hide();
             janela->menuBar()->hide();
         } else {
+            janela->Restaura_Menu_E_Barra();
+        }
+    });
+    // The NFS-e screen: while it is up the menu's shortcuts, toolbar and menu bar are off; minimised or closed,
+    // they come back unless another full-screen document (order, cash, NF-e entry) still holds the display.
+    TF_NFSe::definirJanelaPrincipal([janela = QPointer<TF_Menu_Pellurix>(&menu)](EstadoJanelaNFSe estado) {
+        if (!janela)
+            return;
+        if (estado == EstadoJanelaNFSe::Aberta) {
+            janela->AtivarTeclasAtalhoMenu(false);
+            janela->barraFerramentas()->hide();
+            janela->menuBar()->hide();
+        } else if (!Verifica_Form_Aberto<TF_Ped010_Dados_Entra>() && !Verifica_Form_Aberto<TF_Caixa>()
+            && !Verifica_Form_Aberto<TF_NF010_Dados_Entra>() && !Verifica_Form_Aberto<TF_NFW010_Dados_Entra>()) {
             janela->Restaura_Menu_E_Barra();
         }
     });

@@ -64,6 +64,7 @@
 #include "nfe/emission/forms/TF_NF999_ModoOperacaoEnvio.h"
 #include "nfe/entry/forms/DialogosBasesNF.h"
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
+#include "nfse/forms/TF_NFSe.h"
 #include "nfe/legacy/forms/TF_NFW010_Dados_Entra.h"
 #include "registry/people_fiscal_finance/forms/TFAjusteCliente.h"
 #include "registry/people_fiscal_finance/forms/TF_Cliente_Info_Comerc.h"
@@ -186,6 +187,7 @@ std::vector<Dialogo> todosOsDialogos()
         dialogo<TF_NF999_Envia_XMLs_ParaContador>("TF_NF999_Envia_XMLs_ParaContador"),
         dialogo<TF_Cons_VenNF>("TF_Cons_VenNF"),
         dialogo<TF_NF010_Dados_Entra>("TF_NF010_Dados_Entra"),
+        dialogo<TF_NFSe>("TF_NFSe"),
         dialogo<TF_NFW010_Dados_Entra>("TF_NFW010_Dados_Entra"),
         { "TF_NF010_Dados_Entra_PisCofins",
             [] { return std::make_unique<TF_NF010_Dados_Entra_PisCofins>(nfe::BasesPisCofins {}, [] {}); } },

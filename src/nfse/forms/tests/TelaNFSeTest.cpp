@@ -1,0 +1,156 @@
+// The NFS-e screen as a window: opened by the main menu's button, keys, the modes of a stored document and
+// the close question.
+#include "nfse/forms/TF_NFSe.h"
+#include "nfse/forms/TelasNFSe.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
+#include "shell/menu/forms/ComandosMenu.h"
+#include "testsupport/AmbienteTeste.h"
+#include "testsupport/Literais.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace pellurix {
+namespace {
+
+using ::pellurix::teste::t;
+
+class TelaNFSe : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        sessao().iCodigoUsuario = 1;
+        for (const auto& [chave, valor] :
+            std::initializer_list<std::pair<const char*, const char*>> { { "NFSE_REGIME", "0" }, { "NFSE_SERIE", "1" },
+                { "NFSE_AMBIENTE", "1" }, { "OS-CNAE", "6201501" }, { "OS-RAMO_SERVICO", "01.07" },
+                { "NFSE_COD_TRIB_MUN", "10700100" }, { "NFE_JA_CONVERTEU_INF_COMP", "S" } })
+            ASSERT_TRUE(ConfigGrava_Filial(QString::fromLatin1(chave), t(valor), QString(), QStringLiteral("1")));
+        registrarTelasNFSe([](const QString& alvo, std::function<void()> abrir) {
+            Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
+        });
+        TF_NFSe::definirJanelaPrincipal([this](EstadoJanelaNFSe estado) { estados.append(estado); });
+    }
+    void TearDown() override
+    {
+        if (QPointer<TF_NFSe> tela = TF_NFSe::instancia()) {
+            tela->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete tela;
+        }
+        TF_NFSe::definirJanelaPrincipal(nullptr);
+        Remove_Alvo_Menu(QStringLiteral("TF_NFSe"));
+        BancoTeste::TearDown();
+    }
+    TF_NFSe& abrirPeloMenu()
+    {
+        EXPECT_TRUE(Executa_Comando_Menu(QStringLiteral("Btn_NFSe")));
+        TF_NFSe* tela = TF_NFSe::instancia();
+        EXPECT_NE(tela, nullptr);
+        return *tela;
+    }
+    QList<EstadoJanelaNFSe> estados;
+};
+
+TEST_F(TelaNFSe, BotaoDoMenuAbreATelaUmaVezEFecharSemNadaNaoPergunta)
+{
+    TF_NFSe& tela = abrirPeloMenu();
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_EQ(tela.findChild<QLabel*>(QStringLiteral("lbOperacao"))->text(), QStringLiteral("INCLUINDO"));
+    EXPECT_EQ(Campo_NFSe(tela, "edTomNome")->text(), t("TOMADOR NÃO INFORMADO"));
+    EXPECT_EQ(tela.findChild<QLabel*>(QStringLiteral("lbProxRPS"))->text(), QStringLiteral("Prox: 1"));
+    EXPECT_FALSE(Campo_NFSe(tela, "edAliqISS")->isEnabled()); // locked until its button
+    // The second click brings the same screen back.
+    EXPECT_TRUE(Executa_Comando_Menu(QStringLiteral("Btn_NFSe")));
+    EXPECT_EQ(TF_NFSe::instancia(), &tela);
+    EXPECT_EQ(estados, (QList<EstadoJanelaNFSe> { EstadoJanelaNFSe::Aberta, EstadoJanelaNFSe::Aberta }));
+
+    QPointer<TF_NFSe> aberta(&tela);
+    tela.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(aberta.isNull());
+    EXPECT_EQ(estados.last(), EstadoJanelaNFSe::Fechada);
+}
+
+TEST_F(TelaNFSe, ValorDigitadoPerguntaAoFecharEEnterNoMemoEQuebraDeLinha)
+{
+    TF_NFSe& tela = abrirPeloMenu();
+    QLineEdit* valor = Campo_NFSe(tela, "edValorTotalServ");
+    valor->setFocus();
+    valor->setText(QStringLiteral("1000"));
+    Q_EMIT valor->editingFinished();
+    EXPECT_EQ(Campo_NFSe(tela, "edValorLiquido")->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(Campo_NFSe(tela, "edTotalISSQN")->text(), QStringLiteral("0,00")); // no rate configured
+
+    auto* memo = tela.findChild<QPlainTextEdit*>(QStringLiteral("memoServico"));
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("linha 1"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("linha 2"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
+    EXPECT_EQ(tela.focusWidget(), memo); // Enter did not move on
+
+    mensagens().responder(RespNao);
+    QTest::keyClick(memo, Qt::Key_Escape);
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_TRUE(mensagens().exibiu(t("Deseja realmente fechar a tela de NFS-e?")));
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(tela.close());
+}
+
+TEST_F(TelaNFSe, PlanoPadraoSegueOValorEValorDigitadoNaGradeMostraAFalta)
+{
+    TF_NFSe& tela = abrirPeloMenu();
+    QLineEdit* valor = Campo_NFSe(tela, "edValorTotalServ");
+    valor->setText(QStringLiteral("300"));
+    Q_EMIT valor->editingFinished();
+    auto* grade = tela.findChild<QTableWidget*>(QStringLiteral("C_Planos"));
+    ASSERT_EQ(grade->rowCount(), 1);
+    EXPECT_EQ(grade->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(grade->item(0, 3)->text(), QStringLiteral("300,00"));
+    valor->setText(QStringLiteral("350"));
+    Q_EMIT valor->editingFinished();
+    EXPECT_EQ(grade->item(0, 3)->text(), QStringLiteral("350,00"));
+
+    grade->item(0, 3)->setText(QStringLiteral("250,00"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tela.findChild<QLabel*>(QStringLiteral("lbFalta"))->text(), QStringLiteral("Falta:"));
+    EXPECT_EQ(Campo_NFSe(tela, "edFalta")->text(), QStringLiteral("100,00"));
+    EXPECT_TRUE(tela.modelo().planosAlterados());
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(tela.close());
+}
+
+TEST_F(TelaNFSe, NotaAutorizadaCarregaSomenteParaConsulta)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE) VALUES (850, 'NFS', 1, 1)",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, SERIE_T1C6, SERV_VALOR_T1C9, "
+        "ISS_ALIQ_T1C11, SERV_CNAE_T1C15, SERV_ITEM_LC_T1C16, TOMAD_RAZAO_T1C32, STATUS_T1C44, FILIAL_T1C45, "
+        "AMBIENTE_T1C56) VALUES (850, '2026-02-20', 9, 1, 200, 2, '6201501', '01.07', 'CLIENTE X', 'A', 1, 'H')" });
+    TF_NFSe& tela = abrirPeloMenu();
+    tela.Carrega_NFSe(850);
+    EXPECT_EQ(tela.findChild<QLabel*>(QStringLiteral("lbOperacao"))->text(), QStringLiteral("CONSULTANDO"));
+    EXPECT_EQ(tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text(), QStringLiteral("AUTORIZADA"));
+    EXPECT_EQ(Campo_NFSe(tela, "edRPS")->text(), QStringLiteral("9"));
+    EXPECT_TRUE(Campo_NFSe(tela, "edValorTotalServ")->isReadOnly());
+    EXPECT_TRUE(Campo_NFSe(tela, "edTomNome")->isReadOnly());
+    EXPECT_FALSE(tela.findChild<QComboBox*>(QStringLiteral("cbRespRet"))->isEnabled());
+    // An edit button refuses on an authorised document.
+    mensagens().responder(RespOK);
+    tela.findChild<QPushButton*>(QStringLiteral("SpeedButton9"))->click();
+    EXPECT_TRUE(mensagens().exibiu(t("Não é possível alterar uma nota Autorizada ou Cancelada.")));
+    EXPECT_FALSE(Campo_NFSe(tela, "edAliqISS")->isEnabled());
+    // Consulting only: closing asks nothing.
+    EXPECT_TRUE(tela.close());
+}
+
+} // namespace
+} // namespace pellurix
