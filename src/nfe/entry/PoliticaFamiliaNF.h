@@ -15,6 +15,19 @@ struct PoliticaFamiliaNF {
     // the sequence); true asks whether the sequence follows the new number, and a number above the last
     // one always moves the sequence to it.
     bool numeroMenorPerguntaSequencia = false;
+    // Items, tax rules and header (the previous screen's own values):
+    // The CSOSN list check runs whatever the configured CRT (the current screen checks it only under CRT 1).
+    bool csosnSemPortaoCRT = false;
+    // Natures always from the old table NAT_OPERACAO: only 001 and 002 protected, the housing cheques asked
+    // on 001, a nature in use refused (naming the NF) instead of asked about.
+    bool naturezasTabelaAntiga = false;
+    // The ICMS rate switch frees the rates for any item and CFOP (the current one needs a product and a
+    // CFOP and refuses a Simples Nacional sale).
+    bool aliquotaAbertaSemRecusa = false;
+    // The FCP fallback reads the recipient's UF of the header list (the current screen: the address's state).
+    bool fcpPelaUFDaLista = false;
+    // The closing's IPI takes each item's IPI unrounded unless NFE_ARRED_TRUNC_IPI truncates it.
+    bool ipiTotalSemArredondar = false;
 };
 
 } // namespace pellurix::nfe

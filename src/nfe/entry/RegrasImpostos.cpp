@@ -61,9 +61,9 @@ bool Valida_CST_a_Inserir_no_CDS(const QString& nomeProduto, const QString& cst)
     return true;
 }
 
-bool Valida_CSOSN_a_Inserir_no_CDS(const QString& nomeProduto, const QString& csosn)
+bool Valida_CSOSN_a_Inserir_no_CDS(const QString& nomeProduto, const QString& csosn, bool semPortaoCRT)
 {
-    if (!Config_CRT_Simples())
+    if (!semPortaoCRT && !Config_CRT_Simples())
         return true;
     if (codigosCSOSN().contains(csosn.left(3)))
         return true;

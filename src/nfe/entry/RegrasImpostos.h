@@ -8,8 +8,9 @@ namespace pellurix::nfe {
 
 // CRT of the configuration other than "1": first digit 0..8, then a situation code of the accepted set.
 bool Valida_CST_a_Inserir_no_CDS(const QString& nomeProduto, const QString& cst);
-// CRT of the configuration "1": the first three characters form an accepted CSOSN (whole codes only).
-bool Valida_CSOSN_a_Inserir_no_CDS(const QString& nomeProduto, const QString& csosn);
+// CRT of the configuration "1" (any CRT with `semPortaoCRT`): the first three characters form an accepted
+// CSOSN (whole codes only).
+bool Valida_CSOSN_a_Inserir_no_CDS(const QString& nomeProduto, const QString& csosn, bool semPortaoCRT = false);
 bool Valida_ReducaoBC_Com_IcmsZero(const QString& codigo, const Decimal& aliquotaICMS, const Decimal& reducao);
 // Every row: a reduction only with CSOSN 900.
 bool Valida_CSOSN_com_ReducaoBC(const NotaEntrada& nota);

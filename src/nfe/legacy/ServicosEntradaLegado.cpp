@@ -11,6 +11,12 @@ PoliticaFamiliaNF Politica_NF_Legada()
     p.legendaNumeroNF = QStringLiteral("ESTA NF=");
     p.logPassoConcluido = QStringLiteral("%1 = OK");
     p.numeroMenorPerguntaSequencia = true;
+    // Items, tax rules and header:
+    p.csosnSemPortaoCRT = true;
+    p.naturezasTabelaAntiga = true;
+    p.aliquotaAbertaSemRecusa = true;
+    p.fcpPelaUFDaLista = true;
+    p.ipiTotalSemArredondar = true;
     return p;
 }
 

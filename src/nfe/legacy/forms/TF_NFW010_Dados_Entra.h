@@ -22,6 +22,9 @@ class QWidget;
 // own tabs (items, recipient, closing, sending), defaults, keys and texts.
 namespace pellurix {
 
+class GrupoCabecalhoLegadoNF;
+class PaginaItensLegadaNF;
+
 enum class EstadoJanelaNFW { Aberta, Minimizada, Fechada };
 
 class TF_NFW010_Dados_Entra : public FormularioBase {
@@ -64,6 +67,8 @@ private:
     void novaNF();
     void mostrarMotivo(bool mostrar);
     void avisarJanela(EstadoJanelaNFW estado);
+    // Botoes_ComItens on the screen's NF-level buttons.
+    void aplicarBotoesItens();
     nfe::EnvioNF& envio();
 
     nfe::NotaEntrada m_nota;
@@ -86,6 +91,8 @@ private:
     QLabel* m_informacoes = nullptr;
     QPushButton* m_okEnvio = nullptr;
     QCheckBox* m_cancelar = nullptr;
+    PaginaItensLegadaNF* m_paginaItens = nullptr;
+    GrupoCabecalhoLegadoNF* m_cabecalho = nullptr;
 };
 
 } // namespace pellurix
