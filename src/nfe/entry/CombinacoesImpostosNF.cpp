@@ -121,9 +121,8 @@ bool Valida_CSOSN(NotaEntrada& nota)
         const QString digitos = cfopDigitosCombinacao(Cfop_Armazenado(item.CFOP_ITENS));
         const QString csosn = item.CSOSN.trimmed();
         if (!Esta_Na_Lista(digitos, QStringLiteral("|5912|5913|5915|5916|6915|6916|"))
-            && !Esta_Na_Lista(csosn, QStringLiteral("|102|103|300|400|500|")) && crtTela
-            && nota.cab.operacaoIndice == 1 && nota.cab.indiceIndicadorIE == 2 && digitos != QLatin1String("5933")
-            && digitos != QLatin1String("6933"))
+            && !Esta_Na_Lista(csosn, QStringLiteral("|102|103|300|400|500|")) && crtTela && nota.cab.operacaoIndice == 1
+            && nota.cab.indiceIndicadorIE == 2 && digitos != QLatin1String("5933") && digitos != QLatin1String("6933"))
             listaIE += item.CODIGO + QStringLiteral(", ");
         if (devolucao) {
             if (!Esta_Na_Lista(csosn, QStringLiteral("|400|900|")))
@@ -148,8 +147,8 @@ bool Valida_CSOSN(NotaEntrada& nota)
                                "conta e sob risco da NF não ser aceita pela SEFAZ ?||Se realmente o DESTINATÁRIO é "
                                "isento de inscrição estadual, então você deveria corrigir os CSOSN dos seguintes "
                                "itens : ")
-                        + listaIE,
-                       t("COMBINAÇÃO ERRADA [CSOSN/Indicador da IE=9]"), MsgPergunta)
+                            + listaIE,
+                        t("COMBINAÇÃO ERRADA [CSOSN/Indicador da IE=9]"), MsgPergunta)
             == RespSim;
         if (!resultado)
             voltarItens();
@@ -164,8 +163,8 @@ bool Valida_CSOSN(NotaEntrada& nota)
                                "CSOSN 900 : utilize este CSOSN quando a NF de devolução NECESSITA discriminar dados "
                                "como [BASE DE CÁLCULO DE ICMS] e/ou [BASE DE CÁLCULO DE ICMS SUBSTITUIÇÃO "
                                "TRIBUTÁRIA].||Então você deve corrigir os CSOSN dos seguintes itens : ")
-                        + listaDevolucao,
-                       t("COMBINAÇÃO ERRADA [CSOSN / NF DE DEVOLUÇÃO]"), MsgPergunta)
+                            + listaDevolucao,
+                        t("COMBINAÇÃO ERRADA [CSOSN / NF DE DEVOLUÇÃO]"), MsgPergunta)
             == RespSim;
         if (!resultado)
             voltarItens();

@@ -122,12 +122,14 @@ bool Exclui_Natureza_Operacao(NotaEntrada& nota, const QString& textoCombo)
     const bool emUso = usada.next();
     if (tabelaAntiga) {
         // The previous screen asks first and keeps a nature some NF still names.
-        if (ExibeMsg(t("Confirma excluir a Natureza Operação abaixo ? ||") + textoCombo, titulo, MsgPergunta) != RespSim)
+        if (ExibeMsg(t("Confirma excluir a Natureza Operação abaixo ? ||") + textoCombo, titulo, MsgPergunta)
+            != RespSim)
             return false;
         if (emUso) {
             ExibeMsg(t("Não é possível excluir, existe venda com esta natureza de Operação - MSG-28012016183937|"
                        "CHAVE_TABELA = ")
-                    + textoDoCampo(usada, 1).trimmed() + t("|") + t("NR NF ...... = ") + textoDoCampo(usada, 0).trimmed(),
+                    + textoDoCampo(usada, 1).trimmed() + t("|") + t("NR NF ...... = ")
+                    + textoDoCampo(usada, 0).trimmed(),
                 titulo, MsgErro);
             return false;
         }

@@ -28,6 +28,10 @@ struct PoliticaFamiliaNF {
     bool fcpPelaUFDaLista = false;
     // The closing's IPI takes each item's IPI unrounded unless NFE_ARRED_TRUNC_IPI truncates it.
     bool ipiTotalSemArredondar = false;
+    // A Simples Nacional NF with the rates not freed leaves the items: any ICMS rate off CSOSN 900 becomes 0.
+    bool zeraAliquotaICMSCRT1 = false;
+    // An FCP rate typed above 100 becomes 100 (the current screen: 0).
+    bool fcpAcimaDeCemLimita = false;
 };
 
 } // namespace pellurix::nfe

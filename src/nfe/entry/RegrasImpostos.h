@@ -24,8 +24,9 @@ bool Valida_CST_CSOSN_Compativel_Com_IcmsSubst(const NotaEntrada& nota);
 // An item whose ICMS group carries the substitution values: CST 10, 30, 70 or 90 (normal regime; `cst`
 // with its origin digit), CSOSN 201, 202, 203 or 900 (Simples Nacional).
 bool Codigo_Com_ST_NF(bool simples, const QString& cst, const QString& csosn);
-// Informs only: always true.
-bool Valida_Sugere_AliqICMS_Zerada_Para_CRT1(const NotaEntrada& nota);
+// Always true: informs while the rates are freed; otherwise, under the policy that asks it, sets to 0 the
+// ICMS rate of every item off CSOSN 900.
+bool Valida_Sugere_AliqICMS_Zerada_Para_CRT1(NotaEntrada& nota);
 // The message the closing shows when the substitution values have no substitution code on the items.
 QString Mensagem_Erro_IcmsSubst();
 

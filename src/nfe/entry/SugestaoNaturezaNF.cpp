@@ -125,8 +125,8 @@ void Sugere_CSOSN_Pelo_Contribuinte(NotaEntrada& nota)
     nota.wizard.SetTipoContribuinte(1);
     if (!simples || !Existe_Item_Com_CSOSN(nota, QStringLiteral("101")))
         return;
-    if (ExibeMsg(t("Você informou um destinatário NÃO CONTRIBUINTE DO ICMS,|deseja alterar CSOSN 101 para 102 ?")
-                + rodape,
+    if (ExibeMsg(
+            t("Você informou um destinatário NÃO CONTRIBUINTE DO ICMS,|deseja alterar CSOSN 101 para 102 ?") + rodape,
             t("DESTINATÁRIO NÃO CONTRIBUINTE"), MsgPergunta)
         == RespSim) {
         nota.bDestinatarioSemIE = true;

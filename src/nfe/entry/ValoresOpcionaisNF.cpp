@@ -1,6 +1,5 @@
 #include "nfe/entry/ValoresOpcionaisNF.h"
 
-
 #include <array>
 
 namespace pellurix::nfe {

@@ -68,8 +68,7 @@ void Altera_Filial_Emitente(NotaEntrada& nota, const QString& textoFilial)
     if (!uf.isEmpty())
         nota.cab.ufDestinatario = uf;
     AtualizarCampoNumeroNF(nota);
-    nota.cab.legendaNumero
-        = nota.politica.legendaNumeroNF + QString::number(nota.cab.numeroNF.trimmed().toLongLong());
+    nota.cab.legendaNumero = nota.politica.legendaNumeroNF + QString::number(nota.cab.numeroNF.trimmed().toLongLong());
 }
 
 bool Sai_Finalidade_Legado(NotaEntrada& nota)

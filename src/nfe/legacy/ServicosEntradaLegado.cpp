@@ -17,6 +17,8 @@ PoliticaFamiliaNF Politica_NF_Legada()
     p.aliquotaAbertaSemRecusa = true;
     p.fcpPelaUFDaLista = true;
     p.ipiTotalSemArredondar = true;
+    p.zeraAliquotaICMSCRT1 = true;
+    p.fcpAcimaDeCemLimita = true;
     return p;
 }
 

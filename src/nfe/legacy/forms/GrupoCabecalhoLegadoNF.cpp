@@ -5,9 +5,9 @@
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/forms/TF_NF220_Cheques_ChequeMoradia.h"
 #include "nfe/legacy/CabecalhoLegadoNF.h"
-#include "shared/mensagens/EstadoInterface.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Utf8.h"
@@ -138,9 +138,9 @@ GrupoCabecalhoLegadoNF::GrupoCabecalhoLegadoNF(NotaEntrada& nota, QWidget* pai)
     m_buscaChave = new QPushButton(QStringLiteral("..."), configuracoes);
     m_buscaChave->setObjectName(QStringLiteral("BtnNF_Referenciada"));
     connect(m_buscaChave, &QPushButton::clicked, this, [this] {
-        const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Selecione a NFe"),
-            pastasFiscais().sPastaXmlNFe,
-            QStringLiteral("Arquivos NFE (*-nfe.XML);;Arquivos XML (*.XML);;Todos os Arquivos (*.*)"));
+        const QString arquivo
+            = QFileDialog::getOpenFileName(this, QStringLiteral("Selecione a NFe"), pastasFiscais().sPastaXmlNFe,
+                QStringLiteral("Arquivos NFE (*-nfe.XML);;Arquivos XML (*.XML);;Todos os Arquivos (*.*)"));
         if (!arquivo.isEmpty())
             lerChaveDoArquivo(arquivo);
     });

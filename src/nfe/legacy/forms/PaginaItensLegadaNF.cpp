@@ -1,6 +1,7 @@
 #include "nfe/legacy/forms/PaginaItensLegadaNF.h"
 
 #include "nfe/entry/CabecalhoOperacoes.h"
+#include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/EscolhaCST.h"
 #include "nfe/entry/GravacaoItemNF.h"
 #include "nfe/entry/ImpostosItem.h"
@@ -69,9 +70,9 @@ PaginaItensLegadaNF::PaginaItensLegadaNF(NotaEntrada& nota, ServicosEntradaNF& s
     layout->addWidget(criarEdicao());
     m_grade = new QTableWidget(0, 8, this);
     m_grade->setObjectName(QStringLiteral("C_Itens"));
-    m_grade->setHorizontalHeaderLabels({ t("Código"), QStringLiteral("Nome"), QStringLiteral("Unid."),
-        QStringLiteral("Qtde"), QStringLiteral("Vr Unit."), QStringLiteral("Vr Total"), QStringLiteral("%ICMS"),
-        QStringLiteral("CFOP") });
+    m_grade->setHorizontalHeaderLabels(
+        { t("Código"), QStringLiteral("Nome"), QStringLiteral("Unid."), QStringLiteral("Qtde"),
+            QStringLiteral("Vr Unit."), QStringLiteral("Vr Total"), QStringLiteral("%ICMS"), QStringLiteral("CFOP") });
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -136,7 +137,8 @@ QWidget* PaginaItensLegadaNF::criarCabecalho()
         atualizar();
         emit alterado();
     });
-    connect(m_uf, &QComboBox::activated, this, [this](int indice) { m_nota.cab.ufDestinatario = UF_Por_Indice(indice); });
+    connect(
+        m_uf, &QComboBox::activated, this, [this](int indice) { m_nota.cab.ufDestinatario = UF_Por_Indice(indice); });
     for (auto [rotulo, lista] : { std::pair { QStringLiteral("Emitente:"), m_filial },
              std::pair { t("Operação:"), m_operacao }, std::pair { QStringLiteral("UF Dest.:"), m_uf } }) {
         lista->setEnabled(false);
@@ -183,15 +185,14 @@ QWidget* PaginaItensLegadaNF::criarEdicao()
     m_codigoBarra->setMaxLength(14);
     m_ncm = campo(caixa, "C_NCM", 80);
     m_ncm->setMaxLength(10);
-    const QList<std::pair<QString, QWidget*>> linha1 { { t("Código"), m_codigo }, { QStringLiteral("Qtde"), m_quantidade },
-        { QStringLiteral("Vr Unit."), m_valorUnitario }, { QStringLiteral("CFOP"), m_cfop },
-        { QStringLiteral("CSOSN"), m_csosn }, { QStringLiteral("CST"), m_cst }, { QStringLiteral("Origem"), m_origem },
-        { QStringLiteral("NCM"), m_ncm } };
+    const QList<std::pair<QString, QWidget*>> linha1 { { t("Código"), m_codigo },
+        { QStringLiteral("Qtde"), m_quantidade }, { QStringLiteral("Vr Unit."), m_valorUnitario },
+        { QStringLiteral("CFOP"), m_cfop }, { QStringLiteral("CSOSN"), m_csosn }, { QStringLiteral("CST"), m_cst },
+        { QStringLiteral("Origem"), m_origem }, { QStringLiteral("NCM"), m_ncm } };
     const QList<std::pair<QString, QWidget*>> linha2 { { QStringLiteral("CST Pis/Cofins"), m_cstPisCofins },
         { QStringLiteral("% Pis"), m_pis }, { QStringLiteral("% Cofins"), m_cofins },
-        { QStringLiteral("CST IPI"), m_cstIPI }, { QStringLiteral("% IPI"), m_ipi },
-        { t("% Redução BC"), m_reducao }, { QStringLiteral("% ICMS"), m_icms }, { QStringLiteral("% FCP"), m_fcp },
-        { t("Cód. Barras"), m_codigoBarra } };
+        { QStringLiteral("CST IPI"), m_cstIPI }, { QStringLiteral("% IPI"), m_ipi }, { t("% Redução BC"), m_reducao },
+        { QStringLiteral("% ICMS"), m_icms }, { QStringLiteral("% FCP"), m_fcp }, { t("Cód. Barras"), m_codigoBarra } };
     int coluna = 0;
     for (const auto& [rotulo, controle] : linha1) {
         grade->addWidget(new QLabel(rotulo, caixa), 0, coluna);
@@ -246,10 +247,10 @@ QWidget* PaginaItensLegadaNF::criarEdicao()
         if (!m_cst->text().isEmpty())
             m_cst->setText(m_origem->currentText().left(1) + m_cst->text().mid(1));
     });
-    for (auto [c, tipo] : { std::pair { m_pis, int(CampoTributo::PIS) }, std::pair { m_cofins, int(CampoTributo::COFINS) },
-             std::pair { m_ipi, int(CampoTributo::IPI) }, std::pair { m_reducao, int(CampoTributo::Reducao) },
-             std::pair { m_icms, int(CampoTributo::AliquotaICMS) }, std::pair { m_fcp, int(CampoTributo::FCP) },
-             std::pair { m_ncm, int(CampoTributo::NCM) } })
+    for (auto [c, tipo] : { std::pair { m_pis, int(CampoTributo::PIS) },
+             std::pair { m_cofins, int(CampoTributo::COFINS) }, std::pair { m_ipi, int(CampoTributo::IPI) },
+             std::pair { m_reducao, int(CampoTributo::Reducao) }, std::pair { m_icms, int(CampoTributo::AliquotaICMS) },
+             std::pair { m_fcp, int(CampoTributo::FCP) }, std::pair { m_ncm, int(CampoTributo::NCM) } })
         connect(c, &QLineEdit::editingFinished, this, [this, c = c, tipo = tipo] { sairTributo(c, tipo); });
 
     auto* botoes = new QHBoxLayout;
@@ -267,7 +268,8 @@ QWidget* PaginaItensLegadaNF::criarEdicao()
     botao("BtnCancelaEdicaoItem", t("Cancela Edição"), [this] { prepararNovoItem(); });
     botao("btnBtn_Alterar_BC_Pis_Cofins", QStringLiteral("BC Pis/Cofins"), [this] { basesPisCofins(); });
     botao("btnBaseCalcICMS", QStringLiteral("BC ICMS"), [this] { baseICMS(); });
-    m_abrirICMS = botao("Btn_Deixar_Aliq_ICMS_Livre_Para_FORA", QStringLiteral("ABRIR"), [this] { alternarAliquotaICMS(); });
+    m_abrirICMS
+        = botao("Btn_Deixar_Aliq_ICMS_Livre_Para_FORA", QStringLiteral("ABRIR"), [this] { alternarAliquotaICMS(); });
     botoes->addStretch();
     grade->addLayout(botoes, 5, 0, 1, 9);
     habilitarPorCRT();
@@ -391,7 +393,8 @@ void PaginaItensLegadaNF::sairTributo(QLineEdit* campo, int tipo)
 {
     const auto tributo = static_cast<CampoTributo>(tipo);
     if (tributo == CampoTributo::FCP || tributo == CampoTributo::IPI)
-        campo->setText(Normaliza_Aliquota_Percentual(campo->text()));
+        campo->setText(Normaliza_Aliquota_Percentual(
+            campo->text(), tributo == CampoTributo::FCP && m_nota.politica.fcpAcimaDeCemLimita));
     if (const auto reposto = Campo_Tributo_Com_Codigo_Barras(tributo, campo->text())) {
         campo->setText(*reposto);
         campo->setFocus();
@@ -526,8 +529,8 @@ void PaginaItensLegadaNF::atualizar()
     for (int linha = 0; linha < m_nota.itens.size(); ++linha) {
         const ItemNF& item = m_nota.itens[linha];
         const QStringList colunas { item.CODIGO, item.NOME, item.UNIDADE, Texto_Valor_Legado(item.QTDE, 0),
-            Texto_Valor_Legado(item.VALOR_UNITARIO, 2), textoPainel(item.VALOR_TOTAL),
-            textoPainel(item.ALIQUOTA_ICMS), item.CFOP_ITENS };
+            Texto_Valor_Legado(item.VALOR_UNITARIO, 2), textoPainel(item.VALOR_TOTAL), textoPainel(item.ALIQUOTA_ICMS),
+            item.CFOP_ITENS };
         for (int c = 0; c < colunas.size(); ++c)
             m_grade->setItem(linha, c, new QTableWidgetItem(colunas[c]));
     }
@@ -539,14 +542,14 @@ void PaginaItensLegadaNF::atualizar()
     m_icms->setEnabled(aberta);
     if (m_cstIPI->count() != m_nota.cab.listaCstIpi.size() || m_cstIPI->count() == 0) {
         m_cstIPI->clear();
-        m_cstIPI->addItems(m_nota.cab.listaCstIpi.isEmpty() ? Lista_CST_IPI(m_nota.cab.operacaoIndice)
-                                                            : m_nota.cab.listaCstIpi);
+        m_cstIPI->addItems(
+            m_nota.cab.listaCstIpi.isEmpty() ? Lista_CST_IPI(m_nota.cab.operacaoIndice) : m_nota.cab.listaCstIpi);
         m_cstIPI->setCurrentIndex(0);
     }
     const QString textoFilial = m_nota.cab.textoFilialEmitente;
     const int filial = textoFilial.isEmpty()
-        ? m_filial->findText(QString::number(m_nota.cab.filialEmitente).rightJustified(3, QLatin1Char('0')),
-              Qt::MatchStartsWith)
+        ? m_filial->findText(
+            QString::number(m_nota.cab.filialEmitente).rightJustified(3, QLatin1Char('0')), Qt::MatchStartsWith)
         : m_filial->findText(textoFilial);
     m_filial->setCurrentIndex(filial);
     m_operacao->setCurrentIndex(m_nota.cab.operacaoIndice);

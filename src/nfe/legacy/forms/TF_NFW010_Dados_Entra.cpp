@@ -6,8 +6,8 @@
 #include "nfe/entry/GerenciadorNF.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RecuperacaoPedidoNF.h"
-#include "nfe/legacy/QuadroLegadoNF.h"
 #include "nfe/legacy/ItensLegadoNF.h"
+#include "nfe/legacy/QuadroLegadoNF.h"
 #include "nfe/legacy/ServicosEntradaLegado.h"
 #include "nfe/legacy/forms/GrupoCabecalhoLegadoNF.h"
 #include "nfe/legacy/forms/PaginaItensLegadaNF.h"
@@ -355,8 +355,8 @@ void TF_NFW010_Dados_Entra::atualizarTela()
 void TF_NFW010_Dados_Entra::aplicarBotoesItens()
 {
     const BotoesItensNF botoes = Botoes_ComItens(m_nota);
-    for (const auto& [nome, ligado] : { std::pair { "BtnCancelarEdicaoNF", botoes.cancelarEdicao },
-             std::pair { "BtnNovaVenda", botoes.novaVenda } })
+    for (const auto& [nome, ligado] :
+        { std::pair { "BtnCancelarEdicaoNF", botoes.cancelarEdicao }, std::pair { "BtnNovaVenda", botoes.novaVenda } })
         if (auto* b = findChild<QPushButton*>(QLatin1String(nome)))
             b->setEnabled(ligado);
     // Recovering an order waits for "Começar uma NF" as well.

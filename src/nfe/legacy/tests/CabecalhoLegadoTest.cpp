@@ -42,8 +42,10 @@ TEST_F(CabecalhoLegado, ListasEstadosEFilialEmitente)
     EXPECT_EQ(Estados_Federacao().at(Posiciona_UF(QStringLiteral("SP"))).second, t("SÃO PAULO"));
     EXPECT_EQ(Posiciona_UF(QStringLiteral("EX")), -1);
 
+    executarSql({ "UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME) VALUES (2, 'FILIAL 2') MATCHING (CODIGO)" });
     ConfigGrava_Filial(QStringLiteral("Empresa-UF"), QStringLiteral("SP"), QStringLiteral("N"), QStringLiteral("2"));
-    ConfigGrava_Filial(QStringLiteral("Nota_Fiscal-SerieNF"), QStringLiteral("1"), QStringLiteral("N"), QStringLiteral("2"));
+    ConfigGrava_Filial(
+        QStringLiteral("Nota_Fiscal-SerieNF"), QStringLiteral("1"), QStringLiteral("N"), QStringLiteral("2"));
     nota.cab.ufDestinatario = QStringLiteral("DF");
     Altera_Filial_Emitente(nota, QStringLiteral("002 - FILIAL"));
     EXPECT_EQ(nota.cab.filialEmitente, 2);
@@ -93,10 +95,11 @@ TEST_F(CabecalhoLegado, ChaveDoXmlEscolhido)
 
 TEST_F(CabecalhoLegado, NaturezasDaTabelaAntiga)
 {
-    executarSql({ "DELETE FROM NAT_OPERACAO WHERE ID >= 50", "INSERT INTO NAT_OPERACAO (ID, DESCRICAO) VALUES (50, 'USADA')",
-        "INSERT INTO NAT_OPERACAO (ID, DESCRICAO) VALUES (51, 'LIVRE')",
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF) VALUES (7001, 'NF', 1, 345, 1)",
-        "INSERT INTO VEN_NF (CHAVE_TABELA, NAT_OPERACAO) VALUES (7001, 50)" });
+    executarSql(
+        { "DELETE FROM NAT_OPERACAO WHERE ID >= 50", "INSERT INTO NAT_OPERACAO (ID, DESCRICAO) VALUES (50, 'USADA')",
+            "INSERT INTO NAT_OPERACAO (ID, DESCRICAO) VALUES (51, 'LIVRE')",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF) VALUES (7001, 'NF', 1, 345, 1)",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, NAT_OPERACAO) VALUES (7001, 50)" });
     for (const char* protegida : { "001 - VENDA", "002 - OUTRA" }) {
         mensagens().responder(RespOK);
         EXPECT_FALSE(Exclui_Natureza_Operacao(nota, QString::fromLatin1(protegida)));

@@ -28,11 +28,12 @@ protected:
         nota.politica = Politica_NF_Legada();
         nota.cab.ufDestinatario = nota.cab.estado = QStringLiteral("DF");
         nota.cab.crt = QStringLiteral("1");
-        executarSql({ "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (900001, 'P1', 1, 4.5)",
-            "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL, ALIQ_ICMS_INTERNA, ALIQUOTA_FCP) VALUES "
-            "('P1', 1, 18, 0)",
-            "UPDATE OR INSERT INTO ALIQ_FCP (UF, ALIQ_FCP) VALUES ('DF', 2) MATCHING (UF)",
-            "UPDATE PRODUTOS SET CFOP_PADRAO_PARA_EXTERIOR = 7.102 WHERE CODIGO = 'P1'" });
+        executarSql(
+            { "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (900001, 'P1', 1, 4.5)",
+                "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL, ALIQ_ICMS_INTERNA, ALIQUOTA_FCP) VALUES "
+                "('P1', 1, 18, 0)",
+                "UPDATE OR INSERT INTO ALIQ_FCP (UF, ALIQ_FCP) VALUES ('DF', 2) MATCHING (UF)",
+                "UPDATE PRODUTOS SET CFOP_PADRAO_PARA_EXTERIOR = 7.102 WHERE CODIGO = 'P1'" });
     }
     void crtConfigurado(const char* crt)
     {
@@ -147,6 +148,20 @@ TEST_F(ItensRegrasLegado, RegrasDoItemNasDuasFamilias)
     EXPECT_EQ(Retorna_ItemIndex_CST_IPI(1, QStringLiteral("99")), 7);
     EXPECT_EQ(Ajusta_CFOP_Pela_UF(nota, QStringLiteral("SP"), QStringLiteral("5,102")), QStringLiteral("6,102"));
     EXPECT_TRUE(Ajusta_CFOP_Pela_UF(nota, QStringLiteral("SP"), QStringLiteral("5,405")).isEmpty());
+
+    // Leaving the items of a Simples Nacional NF: the legacy family zeroes rates off CSOSN 900.
+    NotaEntrada atual;
+    for (NotaEntrada* n : { &nota, &atual })
+        n->itens = { itemCom("", "102", "18"), itemCom("", "900", "18") };
+    Valida_Sugere_AliqICMS_Zerada_Para_CRT1(nota);
+    Valida_Sugere_AliqICMS_Zerada_Para_CRT1(atual);
+    EXPECT_TRUE(nota.itens.at(0).ALIQUOTA_ICMS.isZero());
+    EXPECT_EQ(nota.itens.at(1).ALIQUOTA_ICMS, d("18"));
+    EXPECT_EQ(atual.itens.at(0).ALIQUOTA_ICMS, d("18"));
+    EXPECT_EQ(Normaliza_Aliquota_Percentual(QStringLiteral("150"), nota.politica.fcpAcimaDeCemLimita),
+        QStringLiteral("100,00"));
+    EXPECT_EQ(Normaliza_Aliquota_Percentual(QStringLiteral("150"), atual.politica.fcpAcimaDeCemLimita),
+        QStringLiteral("0,00"));
 }
 
 TEST_F(ItensRegrasLegado, CombinacoesDaNFInteira)
@@ -163,8 +178,10 @@ TEST_F(ItensRegrasLegado, CombinacoesDaNFInteira)
     const QList<Caso> casos {
         { "CSOSN 102 com alíquota", Valida_CSOSN_com_AliqICMS, itemCom("", "102", "18"), 0, "DF", false, 2 },
         { "CSOSN 900 com alíquota", Valida_CSOSN_com_AliqICMS, itemCom("", "900", "18"), 0, "DF", true, 0 },
-        { "CSOSN 102 para o exterior", Valida_CSOSN_com_Venda_Para_EXTERIOR, itemCom("", "102", "0"), 0, "EX", false, 2 },
-        { "CSOSN 300 para o exterior", Valida_CSOSN_com_Venda_Para_EXTERIOR, itemCom("", "300", "0"), 0, "EX", true, 0 },
+        { "CSOSN 102 para o exterior", Valida_CSOSN_com_Venda_Para_EXTERIOR, itemCom("", "102", "0"), 0, "EX", false,
+            2 },
+        { "CSOSN 300 para o exterior", Valida_CSOSN_com_Venda_Para_EXTERIOR, itemCom("", "300", "0"), 0, "EX", true,
+            0 },
         { "CST 000 sem alíquota", Valida_CST_com_AliqICMS, itemCom("000", "", "0"), 0, "DF", false, 1 },
         { "CST 000 sem alíquota em devolução", Valida_CST_com_AliqICMS, itemCom("000", "", "0"), 3, "DF", true, 0 },
         { "CST 000 para o exterior", Valida_CST_com_Venda_Para_EXTERIOR, itemCom("000", "", "0"), 0, "EX", false, 2 },
@@ -213,7 +230,8 @@ TEST_F(ItensRegrasLegado, SugestoesPelaNaturezaEPeloContribuinte)
     EXPECT_FALSE(Sugere_CST_CSOSN_Pela_Natureza(nota).sugeriu);
     EXPECT_EQ(nota.editor.cst, QStringLiteral("000"));
     EXPECT_EQ(Origem_Tributacao_CST(QStringLiteral(" 0 60"), {}), QStringLiteral("060"));
-    EXPECT_EQ(Origem_Tributacao_CST(QStringLiteral("960"), [] { return QStringLiteral("141"); }), QStringLiteral("141"));
+    EXPECT_EQ(
+        Origem_Tributacao_CST(QStringLiteral("960"), [] { return QStringLiteral("141"); }), QStringLiteral("141"));
 
     // The 101/102 swap only for the issuers named in the setting.
     ConfigGrava(QStringLiteral("EMPRESA-CGC"), QStringLiteral("11.222.333/0001-81"), QStringLiteral("N"));
@@ -306,7 +324,8 @@ TEST_F(ItensRegrasLegado, BasesDosDialogosEChequesMoradia)
     EXPECT_EQ(Monta_Lista_Cheques(campos), QStringLiteral("111|333|444"));
     EXPECT_TRUE(Monta_Lista_Cheques(QStringList(kCamposChequesMoradia, QString())).isEmpty());
     ASSERT_TRUE(Carrega_Cheques(QStringLiteral("111|333|444"), campos));
-    EXPECT_EQ(campos.mid(0, 4), (QStringList { QStringLiteral("111"), QStringLiteral("333"), QStringLiteral("444"), QString() }));
+    EXPECT_EQ(campos.mid(0, 4),
+        (QStringList { QStringLiteral("111"), QStringLiteral("333"), QStringLiteral("444"), QString() }));
     QStringList vinteUm;
     for (int i = 1; i <= 21; ++i)
         vinteUm << QString::number(i);
