@@ -169,7 +169,8 @@ QWidget* PaginaItensLegadaNF::criarEdicao()
     m_cst->setMaxLength(4);
     m_origem = new QComboBox(caixa);
     m_origem->setObjectName(QStringLiteral("cbOrigem"));
-    m_origem->addItems(Itens_Origem_Mercadoria());
+    for (QString origem : Itens_Origem_Mercadoria())
+        m_origem->addItem(origem.remove(QLatin1Char('&')));
     m_cstPisCofins = campo(caixa, "C_CST_PisCofins", 40);
     m_cstPisCofins->setMaxLength(3);
     m_pis = campo(caixa, "C_Aliquota_Pis", 60);
@@ -184,6 +185,13 @@ QWidget* PaginaItensLegadaNF::criarEdicao()
     m_codigoBarra = campo(caixa, "C_Codigo_Barra", 110);
     m_codigoBarra->setMaxLength(14);
     m_ncm = campo(caixa, "C_NCM", 80);
+    // Code lists stay narrow and widen only while dropped down.
+    for (auto [lista, aberta] :
+        { std::pair { m_csosn, 832 }, std::pair { m_cstIPI, 300 }, std::pair { m_origem, 550 } }) {
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        lista->setMinimumContentsLength(5);
+        lista->view()->setMinimumWidth(aberta);
+    }
     m_ncm->setMaxLength(10);
     const QList<std::pair<QString, QWidget*>> linha1 { { t("Código"), m_codigo },
         { QStringLiteral("Qtde"), m_quantidade }, { QStringLiteral("Vr Unit."), m_valorUnitario },
@@ -540,10 +548,15 @@ void PaginaItensLegadaNF::atualizar()
     const bool aberta = m_nota.aliquotaICMSAberta;
     m_abrirICMS->setText(aberta ? QStringLiteral("ABERTO") : QStringLiteral("ABRIR"));
     m_icms->setEnabled(aberta);
-    if (m_cstIPI->count() != m_nota.cab.listaCstIpi.size() || m_cstIPI->count() == 0) {
+    // The IPI CST list follows the operation (entry and exit lists have the same length: compare the rows).
+    const QStringList listaIPI
+        = m_nota.cab.listaCstIpi.isEmpty() ? Lista_CST_IPI(m_nota.cab.operacaoIndice) : m_nota.cab.listaCstIpi;
+    QStringList mostrada;
+    for (int i = 0; i < m_cstIPI->count(); ++i)
+        mostrada << m_cstIPI->itemText(i);
+    if (mostrada != listaIPI) {
         m_cstIPI->clear();
-        m_cstIPI->addItems(
-            m_nota.cab.listaCstIpi.isEmpty() ? Lista_CST_IPI(m_nota.cab.operacaoIndice) : m_nota.cab.listaCstIpi);
+        m_cstIPI->addItems(listaIPI);
         m_cstIPI->setCurrentIndex(0);
     }
     const QString textoFilial = m_nota.cab.textoFilialEmitente;

@@ -113,7 +113,13 @@ TEST_F(ItensLegadoJanela, ItemDigitadoEntraNaGradeEContaNoPainel)
     // The header lists stay locked until "<--Habilitar".
     EXPECT_FALSE(controle<QComboBox>(m_legada, "CB_Operacao")->isEnabled());
     controle<QPushButton>(m_legada, "Btn_Habilitar_CB_Operacao")->click();
-    EXPECT_TRUE(controle<QComboBox>(m_legada, "CB_Operacao")->isEnabled());
+    auto* operacao = controle<QComboBox>(m_legada, "CB_Operacao");
+    EXPECT_TRUE(operacao->isEnabled());
+    emit operacao->activated(0); // "Entrada": the entry IPI list, and the list locked again
+    auto* ipi = controle<QComboBox>(m_legada, "CB_CST_IPI_Item");
+    EXPECT_EQ(ipi->count(), 8);
+    EXPECT_EQ(ipi->itemText(7), QStringLiteral("49-Outras entradas"));
+    EXPECT_FALSE(operacao->isEnabled());
 }
 
 TEST_F(ItensLegadoJanela, ChequesMoradiaPelasDuasTelas)
