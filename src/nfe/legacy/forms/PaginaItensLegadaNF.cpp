@@ -13,6 +13,7 @@
 #include "nfe/legacy/CabecalhoLegadoNF.h"
 #include "nfe/legacy/ItensLegadoNF.h"
 #include "shared/core/Sessao.h"
+#include "shared/dialogos/TF_NF999_PisCofins.h"
 #include "shared/dialogos/TF_SituacaoTributaria.h"
 #include "shared/fiscal/SituacaoTributaria.h"
 #include "shared/fiscal/TabelasFiscais.h"
@@ -251,6 +252,11 @@ QWidget* PaginaItensLegadaNF::criarEdicao()
             return cst.isEmpty() ? QString() : origem + cst;
         }));
     });
+    // Enter on a CST that is not in the PIS/COFINS table opens the table; its choice unlocks the rates.
+    connect(m_cstPisCofins, &QLineEdit::returnPressed, this, [this] {
+        if (!Codigos_CST_PisCofins().contains(m_cstPisCofins->text().trimmed()))
+            escolherCstPisCofins();
+    });
     connect(m_origem, &QComboBox::activated, this, [this](int) {
         if (!m_cst->text().isEmpty())
             m_cst->setText(m_origem->currentText().left(1) + m_cst->text().mid(1));
@@ -274,6 +280,7 @@ QWidget* PaginaItensLegadaNF::criarEdicao()
     m_excluir = botao("Btn_ExcluirItem", QStringLiteral("Excluir"), [this] { excluirItem(); });
     botao("BtnGravaItem", t("Grava Ítem"), [this] { gravarItem(); });
     botao("BtnCancelaEdicaoItem", t("Cancela Edição"), [this] { prepararNovoItem(); });
+    botao("Img_ConsultaCST_PisCofins", QStringLiteral("CST Pis/Cofins..."), [this] { escolherCstPisCofins(); });
     botao("btnBtn_Alterar_BC_Pis_Cofins", QStringLiteral("BC Pis/Cofins"), [this] { basesPisCofins(); });
     botao("btnBaseCalcICMS", QStringLiteral("BC ICMS"), [this] { baseICMS(); });
     m_abrirICMS
@@ -358,6 +365,9 @@ void PaginaItensLegadaNF::sairCodigo()
             c->setEnabled(produto.ipiHabilitado);
     }
     habilitarPorCRT();
+    // A code typed but not loaded again, outside an alteration: the nature still proposes the ICMS code.
+    if (!produto.carregado && !codigo.isEmpty() && m_nota.sModoEdicaoItem != QLatin1String("ALTERANDO_ITEM"))
+        cfopAlterado();
 }
 
 void PaginaItensLegadaNF::sairCFOP()
@@ -420,6 +430,15 @@ void PaginaItensLegadaNF::sairTributo(QLineEdit* campo, int tipo)
         campo->setText(Texto_Valor_Legado(Confirma_FCP_Digitado(StrToFloatLocal(campo->text())), 2));
     if (tributo == CampoTributo::Reducao)
         mostrarTotalItem();
+}
+
+void PaginaItensLegadaNF::escolherCstPisCofins()
+{
+    QString cst;
+    Escolhe_CST_PisCofins(m_cstPisCofins->text().trimmed(), cst);
+    m_cstPisCofins->setText(cst);
+    for (QLineEdit* c : { m_cstPisCofins, m_pis, m_cofins })
+        c->setEnabled(true);
 }
 
 void PaginaItensLegadaNF::mostrarTotalItem()

@@ -50,6 +50,8 @@ private:
     // A rate field left: a barcode typed into it is refused, an empty one reads 0.
     void sairTributo(QLineEdit* campo, int tipo);
     void mostrarTotalItem();
+    // Img_ConsultaCST_PisCofinsClick: the PIS/COFINS CST table, then the rates open.
+    void escolherCstPisCofins();
     void habilitarPorCRT();
     void alterarItem();
     void excluirItem();
