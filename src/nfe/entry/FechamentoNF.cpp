@@ -103,9 +103,32 @@ QList<Decimal> IPI_Itens_NF(const NotaEntrada& nota)
 
 Decimal Total_IPI_Itens(const NotaEntrada& nota)
 {
+    if (nota.politica.ipiTotalSemArredondar)
+        return Total_IPI_Itens_Sem_Arredondar(nota);
     Decimal total;
     for (const Decimal& ipi : IPI_Itens_NF(nota))
         total += ipi;
+    return total;
+}
+
+Decimal Total_IPI_Itens_Sem_Arredondar(const NotaEntrada& nota)
+{
+    const int n = int(nota.itens.size());
+    if (n == 0)
+        return {};
+    const bool truncar = Config_NF(QStringLiteral("NFE_ARRED_TRUNC_IPI")).trimmed() == QLatin1String("T");
+    const Decimal partes = Decimal(n);
+    const auto porItem = [&](const Decimal& valor) { return valor.dividido(partes, 10, Arredondamento::MeioParaPar); };
+    const Decimal acessorios = porItem(nota.st.frete) + porItem(nota.st.seguro) + porItem(nota.st.despesas);
+    Decimal total;
+    for (const ItemNF& item : nota.itens) {
+        Decimal ipi = ((item.VALOR_TOTAL + acessorios) * item.ALIQUOTA_IPI)
+                          .dividido(Decimal(100), 10, Arredondamento::MeioParaPar);
+        if (truncar)
+            ipi = TruncaDecimais(ipi, 2);
+        // A currency sum: four decimals after each addition.
+        total = (total + ipi).arredondado(4, Arredondamento::MeioParaPar);
+    }
     return total;
 }
 

@@ -21,6 +21,8 @@ Decimal SomaQtdeNF(const NotaEntrada& nota);
 QList<Decimal> IPI_Itens_NF(const NotaEntrada& nota);
 // Their sum: the NF's IPI.
 Decimal Total_IPI_Itens(const NotaEntrada& nota);
+// The previous screen's sum: each item's IPI unrounded (truncated to the cent with NFE_ARRED_TRUNC_IPI "T").
+Decimal Total_IPI_Itens_Sem_Arredondar(const NotaEntrada& nota);
 // Discount value plus the percentage over the products total, rounded half up to the cent.
 Decimal TotDescontoNF(const NotaEntrada& nota);
 // TotDescontoNF as a fraction of the products total (0 without products).

@@ -142,7 +142,7 @@ bool Grava_Item(NotaEntrada& nota, const std::function<void()>& abrirEditorCST)
         e.cst.clear();
     if (!conferePisCofins(nota, cfop))
         return false;
-    if (simples && !Valida_CSOSN_a_Inserir_no_CDS(codigo, e.csosn.left(3)))
+    if (simples && !Valida_CSOSN_a_Inserir_no_CDS(codigo, e.csosn.left(3), nota.politica.csosnSemPortaoCRT))
         return false;
     const Decimal aliquotaICMS = StrToFloatLocal(e.aliquotaICMS);
     if (e.reducao.negativo())

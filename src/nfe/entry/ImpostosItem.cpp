@@ -119,20 +119,22 @@ Decimal Sugere_FCP_Item(const NotaEntrada& nota, const QString& codigoProduto)
         QStringLiteral("SELECT ALIQUOTA_FCP FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ? AND CODIGO_FILIAL = ?"),
         { codigoProduto, nota.cab.filialEmitente });
     const Decimal doProduto = q.next() ? decimalDoCampo(q, 0) : Decimal();
-    return doProduto.isZero() ? GetAliquotaFCPEstado(nota.cab.estado) : doProduto;
+    const QString& uf = nota.politica.fcpPelaUFDaLista ? nota.cab.ufDestinatario : nota.cab.estado;
+    return doProduto.isZero() ? GetAliquotaFCPEstado(uf) : doProduto;
 }
 
 bool Alterna_Aliquota_ICMS_Aberta(NotaEntrada& nota, const QString& codigoProduto, const QString& cfop)
 {
-    if (codigoProduto.trimmed().isEmpty())
+    const bool livre = nota.politica.aliquotaAbertaSemRecusa;
+    if (!livre && codigoProduto.trimmed().isEmpty())
         return false;
     const QString titulo = t("ALÍQUOTA DE ICMS");
-    if (cfop.trimmed().size() != 5) {
+    if (!livre && cfop.trimmed().size() != 5) {
         ExibeMsg(t("É preciso informar o CFOP antes de alterar a alíquota."), titulo, MsgInformacao);
         return false;
     }
     const bool venda = Natureza_E_Venda(cfop);
-    if (Config_CRT_Simples() && venda) {
+    if (!livre && Config_CRT_Simples() && venda) {
         const QString ufEmpresa = UF_Empresa(nota);
         const QString ufDestino = nota.cab.estado.trimmed().toUpper();
         ExibeMsg(t("Não é possível alterar a Alíquota do ICMS numa operação de VENDA.||CFOP :") + cfop + t("|")

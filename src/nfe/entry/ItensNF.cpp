@@ -77,7 +77,8 @@ CampoNormalizado Normaliza_Valor_Unitario(const QString& digitado)
     if (digitado.trimmed().isEmpty())
         return { QString(), false };
     const int casas = casasDigitadas(digitado);
-    const Decimal valor = StrToFloatLocal(digitado).arredondado(4, Arredondamento::MeioParaCima);
+    // The field, the row, the save and the NF-e item all hold 10 decimals: cutting to 4 here lost the rest.
+    const Decimal valor = StrToFloatLocal(digitado).arredondado(10, Arredondamento::MeioParaCima);
     CampoNormalizado r { textoComCasas(valor, 2), false };
     if (casas > 10) {
         ExibeMsg(t("O limite de casas decimais para valor unitário é de 10 casas decimais. || O valor do produto "

@@ -20,7 +20,7 @@ struct CampoNormalizado {
 // Quantity: more than 4 decimals are cut (with the tax authority's limit message); a barcode-looking
 // text is refused and the quantity becomes "1".
 CampoNormalizado Normaliza_Quantidade(const QString& digitado);
-// Unit value: rounded to 4 decimals; more than 10 typed decimals also bring a message; a
+// Unit value: rounded to 10 decimals; more than 10 typed decimals also bring a message; a
 // barcode-looking text is refused and the field emptied.
 CampoNormalizado Normaliza_Valor_Unitario(const QString& digitado);
 

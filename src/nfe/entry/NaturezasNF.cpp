@@ -100,7 +100,8 @@ bool Exclui_Natureza_Operacao(NotaEntrada& nota, const QString& textoCombo)
 {
     const QString titulo = t("EXCLUSÃO DE NATUREZA DE OPERAÇÃO");
     const QString data = nota.cab.dataEmissao.toString(QStringLiteral("dd/MM/yyyy"));
-    const bool tabelaNova = Usa_Nat_Operacao_Nova(data);
+    const bool tabelaAntiga = nota.politica.naturezasTabelaAntiga;
+    const bool tabelaNova = !tabelaAntiga && Usa_Nat_Operacao_Nova(data);
     bool inteiro = false;
     const QString codigoTexto = textoCombo.left(3).trimmed();
     const int codigo = codigoTexto.toInt(&inteiro);
@@ -114,22 +115,40 @@ bool Exclui_Natureza_Operacao(NotaEntrada& nota, const QString& textoCombo)
             titulo, MsgErro);
         return false;
     }
-    QSqlQuery usada = Executa_Select(QStringLiteral("SELECT FIRST 1 B.NR_NF FROM VEN_NF N JOIN VEN_BASIC B ON "
-                                                    "B.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.NAT_OPERACAO = ?"),
+    QSqlQuery usada = Executa_Select(QStringLiteral("SELECT FIRST 1 B.NR_NF, N.CHAVE_TABELA FROM VEN_NF N JOIN "
+                                                    "VEN_BASIC B ON B.CHAVE_TABELA = N.CHAVE_TABELA WHERE "
+                                                    "N.NAT_OPERACAO = ?"),
         { codigo });
-    const QString pergunta = usada.next()
-        ? t("Encontrado NF com esta Natureza de Operação:||NR NF ...... = ") + textoDoCampo(usada, 0) + t("||")
-            + t("Prosseguir com a exclusão não vai impedir que você reimprima essa(s) NF’s.||")
-            + t("O que deseja fazer?")
-        : t("Confirma excluir a Natureza Operação abaixo ? ||") + textoCombo;
-    if (ExibeMsg(pergunta, titulo, MsgPersonalizada, 16,
-            t("&Voltar|Arial|10|$009F9FFF|ESC|Não excluir a Natureza de Operação"),
-            t("&Prosseguir|Arial|10|$00C1FFC1|F12|Prosseguir com Exclusão"))
-        != RespNao)
-        return false;
+    const bool emUso = usada.next();
+    if (tabelaAntiga) {
+        // The previous screen asks first and keeps a nature some NF still names.
+        if (ExibeMsg(t("Confirma excluir a Natureza Operação abaixo ? ||") + textoCombo, titulo, MsgPergunta)
+            != RespSim)
+            return false;
+        if (emUso) {
+            ExibeMsg(t("Não é possível excluir, existe venda com esta natureza de Operação - MSG-28012016183937|"
+                       "CHAVE_TABELA = ")
+                    + textoDoCampo(usada, 1).trimmed() + t("|") + t("NR NF ...... = ")
+                    + textoDoCampo(usada, 0).trimmed(),
+                titulo, MsgErro);
+            return false;
+        }
+    } else {
+        const QString pergunta = emUso
+            ? t("Encontrado NF com esta Natureza de Operação:||NR NF ...... = ") + textoDoCampo(usada, 0) + t("||")
+                + t("Prosseguir com a exclusão não vai impedir que você reimprima essa(s) NF’s.||")
+                + t("O que deseja fazer?")
+            : t("Confirma excluir a Natureza Operação abaixo ? ||") + textoCombo;
+        if (ExibeMsg(pergunta, titulo, MsgPersonalizada, 16,
+                t("&Voltar|Arial|10|$009F9FFF|ESC|Não excluir a Natureza de Operação"),
+                t("&Prosseguir|Arial|10|$00C1FFC1|F12|Prosseguir com Exclusão"))
+            != RespNao)
+            return false;
+    }
     const QString tabela = tabelaNova ? QStringLiteral("NAT_OPERACAO_NOVA") : QStringLiteral("NAT_OPERACAO");
-    QString coluna;
-    Coluna_Codigo_Nat_Operacao(data, coluna);
+    QString coluna = QStringLiteral("ID");
+    if (!tabelaAntiga)
+        Coluna_Codigo_Nat_Operacao(data, coluna);
     exigirNomeSql(coluna);
     const QString codigoTres = QString::number(codigo).rightJustified(3, QLatin1Char('0'));
     try {
@@ -148,7 +167,8 @@ bool Exclui_Natureza_Operacao(NotaEntrada& nota, const QString& textoCombo)
             t("ERRO : |") + QString::fromUtf8(e.what()) + t("|") + t("A Transação será cancelada"), titulo, MsgErro);
         return false;
     }
-    ExibeMsg(t("Natureza de Operação excluída."), titulo, MsgInformacao);
+    ExibeMsg(tabelaAntiga ? t("OK ! Natureza de Operação excluída") : t("Natureza de Operação excluída."), titulo,
+        MsgInformacao);
     return true;
 }
 

@@ -61,9 +61,9 @@ bool Valida_CST_a_Inserir_no_CDS(const QString& nomeProduto, const QString& cst)
     return true;
 }
 
-bool Valida_CSOSN_a_Inserir_no_CDS(const QString& nomeProduto, const QString& csosn)
+bool Valida_CSOSN_a_Inserir_no_CDS(const QString& nomeProduto, const QString& csosn, bool semPortaoCRT)
 {
-    if (!Config_CRT_Simples())
+    if (!semPortaoCRT && !Config_CRT_Simples())
         return true;
     if (codigosCSOSN().contains(csosn.left(3)))
         return true;
@@ -184,8 +184,14 @@ QString Mensagem_Erro_IcmsSubst()
         + t("10, 30, 70 ou 90.  Ou com CSOSN=201, 202, 203 ou 900.");
 }
 
-bool Valida_Sugere_AliqICMS_Zerada_Para_CRT1(const NotaEntrada& nota)
+bool Valida_Sugere_AliqICMS_Zerada_Para_CRT1(NotaEntrada& nota)
 {
+    if (!nota.aliquotaICMSAberta && nota.politica.zeraAliquotaICMSCRT1) {
+        for (ItemNF& item : nota.itens)
+            if (item.ALIQUOTA_ICMS > Decimal() && item.CSOSN.trimmed() != QLatin1String("900"))
+                item.ALIQUOTA_ICMS = Decimal();
+        return true;
+    }
     if (nota.aliquotaICMSAberta && !nota.itens.isEmpty() && Natureza_E_Venda(nota.itens.first().CFOP_ITENS))
         ExibeMsg(t("As alíquotas de ICMS desta NF estão agora todas liberadas (MSG-02092017090013) e sob sua "
                    "responsabilidade. AVISO: Fique atento pois se você for do SIMPLES NACIONAL e estiver utilizando "

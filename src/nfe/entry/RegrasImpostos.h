@@ -8,8 +8,9 @@ namespace pellurix::nfe {
 
 // CRT of the configuration other than "1": first digit 0..8, then a situation code of the accepted set.
 bool Valida_CST_a_Inserir_no_CDS(const QString& nomeProduto, const QString& cst);
-// CRT of the configuration "1": the first three characters form an accepted CSOSN (whole codes only).
-bool Valida_CSOSN_a_Inserir_no_CDS(const QString& nomeProduto, const QString& csosn);
+// CRT of the configuration "1" (any CRT with `semPortaoCRT`): the first three characters form an accepted
+// CSOSN (whole codes only).
+bool Valida_CSOSN_a_Inserir_no_CDS(const QString& nomeProduto, const QString& csosn, bool semPortaoCRT = false);
 bool Valida_ReducaoBC_Com_IcmsZero(const QString& codigo, const Decimal& aliquotaICMS, const Decimal& reducao);
 // Every row: a reduction only with CSOSN 900.
 bool Valida_CSOSN_com_ReducaoBC(const NotaEntrada& nota);
@@ -23,8 +24,9 @@ bool Valida_CST_CSOSN_Compativel_Com_IcmsSubst(const NotaEntrada& nota);
 // An item whose ICMS group carries the substitution values: CST 10, 30, 70 or 90 (normal regime; `cst`
 // with its origin digit), CSOSN 201, 202, 203 or 900 (Simples Nacional).
 bool Codigo_Com_ST_NF(bool simples, const QString& cst, const QString& csosn);
-// Informs only: always true.
-bool Valida_Sugere_AliqICMS_Zerada_Para_CRT1(const NotaEntrada& nota);
+// Always true: informs while the rates are freed; otherwise, under the policy that asks it, sets to 0 the
+// ICMS rate of every item off CSOSN 900.
+bool Valida_Sugere_AliqICMS_Zerada_Para_CRT1(NotaEntrada& nota);
 // The message the closing shows when the substitution values have no substitution code on the items.
 QString Mensagem_Erro_IcmsSubst();
 

@@ -213,7 +213,7 @@ PisCofinsItem Sugere_PisCofins_Item(
     return r;
 }
 
-QString Normaliza_Aliquota_Percentual(const QString& digitado)
+QString Normaliza_Aliquota_Percentual(const QString& digitado, bool limitarEmCem)
 {
     if (digitado.trimmed().isEmpty())
         return QStringLiteral("0");
@@ -221,6 +221,8 @@ QString Normaliza_Aliquota_Percentual(const QString& digitado)
     limpo.remove(QLatin1Char('.'));
     limpo.replace(QLatin1Char(','), QLatin1Char('.'));
     const auto valor = Decimal::parse(limpo);
+    if (valor && limitarEmCem && *valor > Decimal::fromString(u"100"))
+        return QStringLiteral("100,00");
     if (!valor || *valor > Decimal::fromString(u"100"))
         return QStringLiteral("0,00");
     return digitado.trimmed();

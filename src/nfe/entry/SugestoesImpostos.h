@@ -39,8 +39,9 @@ struct PisCofinsItem {
 PisCofinsItem Sugere_PisCofins_Item(
     const NotaEntrada& nota, const QString& cfop, const QString& codigoProduto, const PisCofinsItem& atual);
 
-// Leaving the FCP or IPI aliquot: above 100 or no number becomes "0,00"; empty becomes "0".
-QString Normaliza_Aliquota_Percentual(const QString& digitado);
+// Leaving the FCP or IPI aliquot: above 100 or no number becomes "0,00" (above 100 "100,00" with
+// `limitarEmCem`); empty becomes "0".
+QString Normaliza_Aliquota_Percentual(const QString& digitado, bool limitarEmCem = false);
 // An NCM typed with a length other than 8 keeps the focus with the message; true when accepted.
 bool Valida_NCM_Digitado(const QString& ncm);
 // The aliquot a CFOP's register imposes: "ISENTO" 0, a priority aliquot above 0, else the given one.

@@ -173,7 +173,7 @@ ResultadoValidaItens Valida_Itens(NotaEntrada& nota)
             const QString nome = Coluna_Produto(item.CODIGO.trimmed(), "NOME");
             if (!Valida_ReducaoBC_Com_IcmsZero(codigo, item.ALIQUOTA_ICMS, item.REDUCAO_BASE_CALC_ICMS))
                 return ResultadoValidaItens::Recusado;
-            if (!(simples ? Valida_CSOSN_a_Inserir_no_CDS(nome, item.CSOSN)
+            if (!(simples ? Valida_CSOSN_a_Inserir_no_CDS(nome, item.CSOSN, nota.politica.csosnSemPortaoCRT)
                           : Valida_CST_a_Inserir_no_CDS(nome, item.SITUACAO_TRIB)))
                 return ResultadoValidaItens::Recusado;
             if (!confereNCMeCST(item, nome, codigo, simples))

@@ -30,6 +30,14 @@ PoliticaFamiliaNF Politica_NF_Legada()
     p.tituloEscolhaEnvio = QStringLiteral("F_NFW220_Envia_Ou_Espelho");
     p.danfeEscolheLayout = false;
     p.danfeRotuloDestinatarios = QStringLiteral("Email destinatário(s)\nex: EndereçoEmail1 ; EndereçoEmail2 ; ...");
+    // Items, tax rules and header:
+    p.csosnSemPortaoCRT = true;
+    p.naturezasTabelaAntiga = true;
+    p.aliquotaAbertaSemRecusa = true;
+    p.fcpPelaUFDaLista = true;
+    p.ipiTotalSemArredondar = true;
+    p.zeraAliquotaICMSCRT1 = true;
+    p.fcpAcimaDeCemLimita = true;
     return p;
 }
 

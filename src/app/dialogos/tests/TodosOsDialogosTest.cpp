@@ -64,8 +64,9 @@
 #include "nfe/emission/forms/TF_NF999_ModoOperacaoEnvio.h"
 #include "nfe/entry/forms/DialogosBasesNF.h"
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
-#include "nfse/forms/TF_NFSe.h"
+#include "nfe/entry/forms/TF_NF220_Cheques_ChequeMoradia.h"
 #include "nfe/legacy/forms/TF_NFW010_Dados_Entra.h"
+#include "nfse/forms/TF_NFSe.h"
 #include "registry/people_fiscal_finance/forms/TFAjusteCliente.h"
 #include "registry/people_fiscal_finance/forms/TF_Cliente_Info_Comerc.h"
 #include "registry/people_fiscal_finance/forms/TF_FuncioComissao.h"
@@ -192,6 +193,7 @@ std::vector<Dialogo> todosOsDialogos()
         { "TF_NF010_Dados_Entra_PisCofins",
             [] { return std::make_unique<TF_NF010_Dados_Entra_PisCofins>(nfe::BasesPisCofins {}, [] {}); } },
         dialogo<TF_NF010_Dados_Entra_BC_ICMS>("TF_NF010_Dados_Entra_BC_ICMS", Decimal(10)),
+        dialogo<TF_NF220_Cheques_ChequeMoradia>("TF_NF220_Cheques_ChequeMoradia"),
         { "TF_ColarEspecial",
             [] { return std::make_unique<TF_ColarEspecial>(QSqlDatabase::database(), QStringLiteral("TESTE")); } },
         dialogo<TF_Escolha>("TF_Escolha", QStringLiteral("F_Escolha"), QStringLiteral("Escolha"), QStringLiteral("Itens"),

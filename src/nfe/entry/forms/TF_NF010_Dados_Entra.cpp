@@ -6,6 +6,7 @@
 #include "nfe/entry/BotoesEnvioNF.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/CamposDestinatarioNF.h"
+#include "nfe/entry/ChequesMoradiaNF.h"
 #include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/EnvioNF.h"
@@ -25,6 +26,7 @@
 #include "nfe/entry/forms/EnderecoDestinatarioNF.h"
 #include "nfe/entry/forms/FechamentoPaginaNF.h"
 #include "nfe/entry/forms/PaineisFlutuantesNF.h"
+#include "nfe/entry/forms/TF_NF220_Cheques_ChequeMoradia.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
@@ -254,7 +256,11 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     form->addRow(t("Finalidade:"), m_finalidade);
     m_naturezas = new QComboBox(pagina);
     m_naturezas->setObjectName(QStringLiteral("CB_Natureza_Operacao"));
-    connect(m_naturezas, &QComboBox::activated, this, [this](int indice) { m_nota.cab.indiceNatureza = indice; });
+    connect(m_naturezas, &QComboBox::activated, this, [this](int indice) {
+        m_nota.cab.indiceNatureza = indice;
+        if (Natureza_Pede_Cheques_Moradia(m_nota, m_naturezas->itemText(indice)))
+            m_nota.cab.numeroCheques = TF_NF220_Cheques_ChequeMoradia::Pede_Cheques(m_nota.cab.numeroCheques, this);
+    });
     auto* excluirNatureza = new QPushButton(t("Excluir"), pagina);
     excluirNatureza->setObjectName(QStringLiteral("BtnExcluir_NatOper"));
     excluirNatureza->setToolTip(t("Excluir esta Natureza de Operação"));

@@ -125,10 +125,10 @@ TEST_F(ItensEntradaNF, QuantidadeEValorUnitarioDigitados)
     EXPECT_EQ(q.texto, QStringLiteral("1"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("campo Quantidade")));
 
-    EXPECT_EQ(Normaliza_Valor_Unitario(QStringLiteral("10,123456")).texto, QStringLiteral("10,1235"));
+    EXPECT_EQ(Normaliza_Valor_Unitario(QStringLiteral("10,123456")).texto, QStringLiteral("10,123456"));
     mensagens().responder(RespOK);
     const CampoNormalizado v = Normaliza_Valor_Unitario(QStringLiteral("2,12345678901"));
-    EXPECT_EQ(v.texto, QStringLiteral("2,1235"));
+    EXPECT_EQ(v.texto, QStringLiteral("2,123456789"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Limite de casas decimais")));
     mensagens().responder(RespOK);
     EXPECT_TRUE(Normaliza_Valor_Unitario(QStringLiteral("7891000100103")).texto.isEmpty());

@@ -9,11 +9,14 @@
 #include "nfe/entry/RecuperacaoPedidoNF.h"
 #include "nfe/entry/RegrasImpostos.h"
 #include "nfe/entry/forms/FechamentoPaginaNF.h"
+#include "nfe/legacy/ItensLegadoNF.h"
 #include "nfe/legacy/QuadroLegadoNF.h"
 #include "nfe/legacy/ServicosEntradaLegado.h"
 #include "nfe/legacy/forms/AcoesItensLegadas.h"
 #include "nfe/legacy/forms/AssistenteLegadoPaginas.h"
 #include "nfe/legacy/forms/DestinatarioLegadoPagina.h"
+#include "nfe/legacy/forms/GrupoCabecalhoLegadoNF.h"
+#include "nfe/legacy/forms/PaginaItensLegadaNF.h"
 #include "platform/Relogio.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AbreArquivo.h"
@@ -52,11 +55,6 @@ std::function<void(EstadoJanelaNFW)>& avisoJanelaPrincipalNFW()
 {
     static std::function<void(EstadoJanelaNFW)> aviso;
     return aviso;
-}
-
-QString textoValorLegado(const Decimal& valor)
-{
-    return valor.toString(2, Arredondamento::MeioParaCima).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace
@@ -184,13 +182,10 @@ QWidget* TF_NFW010_Dados_Entra::criarItens()
         m_itens->setFocus();
     }));
     layout->addWidget(m_tutoriais);
-    m_itens = new QTableWidget(0, 5, pagina);
-    m_itens->setObjectName(QStringLiteral("C_Itens"));
-    m_itens->setHorizontalHeaderLabels(
-        { t("Código"), QStringLiteral("Descricao Produtos"), QStringLiteral("Qtde"), t("Vr. Unitário"), QStringLiteral("Total") });
-    m_itens->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_itens->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(m_itens);
+    m_paginaItens = new PaginaItensLegadaNF(m_nota, *m_servicos, pagina);
+    connect(m_paginaItens, &PaginaItensLegadaNF::alterado, this, &TF_NFW010_Dados_Entra::atualizarTela);
+    m_itens = m_paginaItens->grade();
+    layout->addWidget(m_paginaItens, 1);
     m_acoesItens = new AcoesItensLegadas(pagina, m_nota, [this] { return m_itens->currentRow(); },
         [this] { atualizarTela(); });
     layout->addWidget(m_acoesItens->barra());
@@ -215,6 +210,8 @@ QWidget* TF_NFW010_Dados_Entra::criarDestinatario()
     m_destinatario = new QLabel(pagina);
     m_destinatario->setObjectName(QStringLiteral("C_NomeCli"));
     layout->addWidget(m_destinatario);
+    m_cabecalho = new GrupoCabecalhoLegadoNF(m_nota, pagina);
+    layout->addWidget(m_cabecalho);
     m_destinatarioPagina = new DestinatarioLegadoPagina(pagina, m_nota, [this] { atualizarTela(); });
     layout->addWidget(m_destinatarioPagina);
     // The purpose question: consumption or resale, asked when the recipient is a contributor.
@@ -366,14 +363,9 @@ void TF_NFW010_Dados_Entra::atualizarTela()
         m_outrasFuncoes->addItems(m_nota.cab.outrasFuncoes);
         m_outrasFuncoes->setCurrentIndex(-1);
     }
-    m_itens->setRowCount(int(m_nota.itens.size()));
-    for (int linha = 0; linha < m_nota.itens.size(); ++linha) {
-        const ItemNF& item = m_nota.itens[linha];
-        const QStringList colunas { item.CODIGO, item.NOME, textoValorLegado(item.QTDE),
-            textoValorLegado(item.VALOR_UNITARIO), textoValorLegado(item.VALOR_TOTAL) };
-        for (int c = 0; c < colunas.size(); ++c)
-            m_itens->setItem(linha, c, new QTableWidgetItem(colunas[c]));
-    }
+    m_paginaItens->atualizar();
+    m_cabecalho->atualizar();
+    aplicarBotoesItens();
     m_destinatarioPagina->mostrar();
     const QString totalICMS = textoValorLegado(CalculaImpostosNF(m_nota));
     if (m_nota.pagina == PaginaFechamento)
@@ -393,6 +385,17 @@ void TF_NFW010_Dados_Entra::atualizarTela()
     m_aguarde->setStyleSheet(e.aguardando ? QStringLiteral("color: red") : QStringLiteral("background: #B3FFB3"));
     m_okEnvio->setEnabled(!e.aguardando);
     m_cancelar->setChecked(e.cancelarTentativas);
+}
+
+void TF_NFW010_Dados_Entra::aplicarBotoesItens()
+{
+    const BotoesItensNF botoes = Botoes_ComItens(m_nota);
+    for (const auto& [nome, ligado] :
+        { std::pair { "BtnCancelarEdicaoNF", botoes.cancelarEdicao }, std::pair { "BtnNovaVenda", botoes.novaVenda } })
+        if (auto* b = findChild<QPushButton*>(QLatin1String(nome)))
+            b->setEnabled(ligado);
+    // Recovering an order waits for "Começar uma NF" as well.
+    m_recuperar->setEnabled(botoes.recuperarPedido && m_tutoriais->isHidden());
 }
 
 void TF_NFW010_Dados_Entra::avisarJanela(EstadoJanelaNFW estado)

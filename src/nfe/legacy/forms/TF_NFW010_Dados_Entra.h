@@ -27,6 +27,8 @@ class AcoesItensLegadas;
 class AssistenteLegadoPaginas;
 class DestinatarioLegadoPagina;
 class FechamentoPaginaNF;
+class GrupoCabecalhoLegadoNF;
+class PaginaItensLegadaNF;
 
 enum class EstadoJanelaNFW { Aberta, Minimizada, Fechada };
 
@@ -70,6 +72,8 @@ private:
     void novaNF();
     void mostrarMotivo(bool mostrar);
     void avisarJanela(EstadoJanelaNFW estado);
+    // Botoes_ComItens on the screen's NF-level buttons.
+    void aplicarBotoesItens();
     nfe::EnvioNF& envio();
 
     nfe::NotaEntrada m_nota;
@@ -101,6 +105,8 @@ private:
     DestinatarioLegadoPagina* m_destinatarioPagina = nullptr;
     FechamentoPaginaNF* m_fechamentoPagina = nullptr;
     AssistenteLegadoPaginas* m_paginasAssistente = nullptr;
+    PaginaItensLegadaNF* m_paginaItens = nullptr;
+    GrupoCabecalhoLegadoNF* m_cabecalho = nullptr;
 };
 
 } // namespace pellurix
