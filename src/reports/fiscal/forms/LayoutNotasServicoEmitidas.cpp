@@ -16,7 +16,7 @@ void registrarLayoutNotasServicoEmitidas()
         ColunaListagem status = colunaDoCampo(QStringLiteral("Status"), 15, QStringLiteral("STATUS"), centro);
         status.cor = [](const LinhasRelatorio& l, int linha) {
             return l.texto(linha, QStringLiteral("STATUS")) == kStatusAutorizada ? kVerdeNotaAutorizada
-                                                                               : kVermelhoNotaCancelada;
+                                                                                 : kVermelhoNotaCancelada;
         };
         // Headings on two lines, the upper word over the lower.
         m.colunas = { colunaDoCampo(QStringLiteral("Num.\nRPS"), 14, QStringLiteral("NR_RPS"), centro),
@@ -25,8 +25,7 @@ void registrarLayoutNotasServicoEmitidas()
             colunaDoCampo(QStringLiteral("Dt.\nRPS"), 17, QStringLiteral("DATA_RPS")),
             colunaDoCampo(QStringLiteral("Dt.\nCompet."), 17, QStringLiteral("DATA_COMPETENCIA")),
             colunaDoCampo(QStringLiteral("Cod.\nVend."), 15, QStringLiteral("COD_VEND"), centro),
-            colunaDoCampo(QStringLiteral("Cliente"), 45, QStringLiteral("NOME_CLIENTE")),
-            status,
+            colunaDoCampo(QStringLiteral("Cliente"), 45, QStringLiteral("NOME_CLIENTE")), status,
             colunaDinheiro(QStringLiteral("Vr.\nServiços"), 19, QStringLiteral("VR_SERV"), true),
             colunaDinheiro(QStringLiteral("%\nAliq."), 11, QStringLiteral("VR_ALIQ"), false),
             colunaDinheiro(QStringLiteral("Vr.\nISSQN"), 17, QStringLiteral("VR_ISS"), true),

@@ -146,11 +146,11 @@ RelatorioBandas Monta_Listagem(const ModeloListagem& m, const DadosLayout& dados
     r.detalhe = [=](int linha) {
         if (!m.ficha.isEmpty())
             return bandaDaFicha(m, *fonteLinhas, linha, largura);
+        const auto cor
+            = [&](const ColunaListagem& c) { return c.cor ? c.cor(*fonteLinhas, linha) : QColor(Qt::black); };
         return bandaDasColunas(
             m, [&](const ColunaListagem& c) { return c.valor(*fonteLinhas, linha); }, false,
-            alturaDaLinha(m.colunas, *fonteLinhas, linha), largura, false, [&](const ColunaListagem& c) {
-                return c.cor ? c.cor(*fonteLinhas, linha) : QColor(Qt::black);
-            });
+            alturaDaLinha(m.colunas, *fonteLinhas, linha), largura, false, cor);
     };
     if (m.chaveGrupo) {
         GrupoBandas g;
