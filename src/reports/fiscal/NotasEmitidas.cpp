@@ -77,8 +77,9 @@ std::optional<DocumentoEmitido> documentoDaNota(const NotaLida& n, const QDate& 
     return d;
 }
 
-// By issue date, then number, in reading order when both are equal. The positions are sorted and each row
-// moved once: sorting the rows themselves moved them a dozen times each.
+// By issue date, then number, in reading order when both are equal. The positions are sorted and the rows put
+// in place along the cycles of that order: sorting the rows themselves moved them a dozen times each, and a
+// second list of them cost as much again in fresh memory.
 void ordenarDocumentosEmitidos(QList<DocumentoEmitido>& documentos)
 {
     QList<qsizetype> ordem(documentos.size());
@@ -89,11 +90,22 @@ void ordenarDocumentosEmitidos(QList<DocumentoEmitido>& documentos)
         const DocumentoEmitido& y = lidos[b];
         return x.emissao != y.emissao ? x.emissao < y.emissao : x.numero < y.numero;
     });
-    QList<DocumentoEmitido> ordenados;
-    ordenados.reserve(documentos.size());
-    for (const qsizetype i : ordem)
-        ordenados.append(std::move(documentos[i]));
-    documentos = std::move(ordenados);
+    // Position i takes the row at ordem[i]; each cycle is followed once, its first row held aside.
+    DocumentoEmitido* const linhas = documentos.data();
+    for (qsizetype inicio = 0; inicio < ordem.size(); ++inicio) {
+        if (ordem[inicio] == inicio)
+            continue;
+        DocumentoEmitido guardado = std::move(linhas[inicio]);
+        qsizetype destino = inicio;
+        while (ordem[destino] != inicio) {
+            const qsizetype origem = ordem[destino];
+            linhas[destino] = std::move(linhas[origem]);
+            ordem[destino] = destino;
+            destino = origem;
+        }
+        linhas[destino] = std::move(guardado);
+        ordem[destino] = destino;
+    }
 }
 
 void somaEm(std::optional<Decimal>& total, const Decimal& valor)

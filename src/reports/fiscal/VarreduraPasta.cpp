@@ -12,21 +12,56 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <chrono>
+#include <filesystem>
+
 namespace pellurix::relatorios {
+namespace {
+
+// The file's last write in milliseconds since the epoch, as the file system keeps it; nothing when it cannot be
+// read. Not through QFileInfo: its local time looked the time zone up again for every file.
+std::optional<qint64> ultimaEscrita(const QString& caminho)
+{
+    std::error_code erro;
+    const std::filesystem::file_time_type escrita
+        = std::filesystem::last_write_time(std::filesystem::path(caminho.toStdU16String()), erro);
+    if (erro)
+        return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::file_clock::to_sys(escrita).time_since_epoch())
+        .count();
+}
+
+// The number written in those characters, digits only; nothing otherwise.
+std::optional<int> numeroNaPosicao(const QString& texto, qsizetype inicio, qsizetype tamanho)
+{
+    if (texto.size() < inicio + tamanho)
+        return std::nullopt;
+    int numero = 0;
+    for (qsizetype i = inicio; i < inicio + tamanho; ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        numero = numero * 10 + (c - u'0');
+    }
+    return numero;
+}
+
+} // namespace
 
 QStringList Arquivos_Na_Janela(const QString& pasta, const QString& sufixo, const QDate& inicial)
 {
     QDir dir(pasta);
     dir.setNameFilters({ QLatin1Char('*') + sufixo });
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    dir.setSorting(QDir::Name);
-    const QDate de = inicial.addMonths(-1);
-    const QDate ate = plataforma::hoje().addDays(7);
+    // The window's local days as instants, worked out once: from the first moment of its first day up to the
+    // first moment of the day after its last.
+    const qint64 de = inicial.addMonths(-1).startOfDay().toMSecsSinceEpoch();
+    const qint64 depoisDoFim = plataforma::hoje().addDays(8).startOfDay().toMSecsSinceEpoch();
     QStringList nomes;
-    for (const QFileInfo& arquivo : dir.entryInfoList()) {
-        const QDate escrita = arquivo.lastModified().date();
-        if (escrita >= de && escrita <= ate)
-            nomes << arquivo.fileName();
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const std::optional<qint64> escrita = ultimaEscrita(dir.filePath(nome));
+        if (escrita && *escrita >= de && *escrita < depoisDoFim)
+            nomes << nome;
     }
     return nomes;
 }
@@ -41,9 +76,13 @@ std::optional<QByteArray> Le_Arquivo_Xml(const QString& caminho)
 
 QDate Data_Do_Xml(const QString& texto)
 {
-    return QDate::fromString(
-        texto.mid(8, 2) + QLatin1Char('/') + texto.mid(5, 2) + QLatin1Char('/') + texto.left(4),
-        QStringLiteral("dd/MM/yyyy"));
+    // Read by hand: the date parser looked the time zone up for every file.
+    const std::optional<int> ano = numeroNaPosicao(texto, 0, 4);
+    const std::optional<int> mes = numeroNaPosicao(texto, 5, 2);
+    const std::optional<int> dia = numeroNaPosicao(texto, 8, 2);
+    if (!ano || !mes || !dia)
+        return {};
+    return QDate(*ano, *mes, *dia);
 }
 
 QString Cnpj_Da_Filial(int filial)

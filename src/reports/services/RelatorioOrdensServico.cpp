@@ -74,30 +74,23 @@ Decimal divide(const Decimal& valor, const Decimal& divisor)
     return divisor.isZero() ? Decimal() : valor.dividido(divisor, kCasasRateioOS, Arredondamento::MeioParaCima);
 }
 
-// The documents the conditions select, with their product and service lines, in the report's order.
-QList<DocumentoOS> leDocumentosOS(const FiltroOS& f, ConstrutorOS construtor, PartesCondicao partes)
+PartesCondicao partesDoConstrutor(ConstrutorOS construtor)
 {
-    const ClausulaSql cond = Condicoes_Documentos_OS(f, construtor, partes);
-    const QString ordemData = construtor == ConstrutorOS::Resumo
-        ? Coluna_Data_OS(f, construtor)
-        : (f.filtroData == 1 ? QStringLiteral("DATA_QUITACAO") : QStringLiteral("DATA_EMISSAO"));
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("select case VB.TIPO_DOC when 'PED' then 'P-' || VB.NR_PED_ORC_OS "
-                       "when 'OS' then 'O-' || VB.NR_PED_ORC_OS end, VB.NR_PED_ORC_OS_INFORMADO, VB.CODIGO_CLIENTE, "
-                       "VB.ANDA_OS, VB.LOCAL_OS, VB.DATA_EMISSAO, VB.HORA, VB.DATA_FECHAMENTO, VB.DATA_QUITACAO, "
-                       "VB.STATUS, VB.MAO_OBRA, VB.VR_TOTAL_LIQUIDO, VB.DESCONTO_PERCENT, VB.DESCONTO_VALOR, "
-                       "O.OBSERV1, O.OBSERV2, VB.CHAVE_TABELA, VB.NR_PED_ORC_OS, VB.TIPO_DOC, VB.FILIAL, "
-                       "C.NOME, C.CODIGO_CLIENTE, O.CLIENTE, VB.TECNICOS, VB.CODIGO_VENDEDOR "
-                       "from VEN_BASIC VB left join CLIENTES C on C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE "
-                       "left join VEN_ORCA O on O.CHAVE_TABELA = VB.CHAVE_TABELA where 1 = 1")
-            + cond.sql + QStringLiteral(" order by VB.") + ordemData
-            + QStringLiteral(", VB.NR_PED_ORC_OS, VB.CHAVE_TABELA"),
-        cond.valores);
+    // Only the summary's statement takes the NFC-e / NF-e choice.
+    return { true, construtor == ConstrutorOS::Resumo };
+}
+
+// The documents the conditions select, with their product and service lines, in the report's order.
+QList<DocumentoOS> leDocumentosOS(const FiltroOS& f, ConstrutorOS construtor)
+{
+    const QList<ConsultaRelatorio> consultas = Consultas_OS(f, construtor);
+    QSqlQuery q = Executa_Select(consultas.at(0).sql, consultas.at(0).valores);
     QList<DocumentoOS> documentos;
     QHash<qint64, qsizetype> indice;
     const int nColunas = int(colunasDocumentoOS().size());
     while (q.next()) {
         DocumentoOS d;
+        d.campos.reserve(nColunas);
         for (int i = 0; i < nColunas; ++i)
             d.campos << q.value(i);
         d.chave = q.value(16).toLongLong();
@@ -112,18 +105,12 @@ QList<DocumentoOS> leDocumentosOS(const FiltroOS& f, ConstrutorOS construtor, Pa
         d.descontoPercent = decimalDoValor(q.value(12));
         d.descontoValor = decimalDoValor(q.value(13));
         indice.insert(d.chave, documentos.size());
-        documentos << d;
+        documentos << std::move(d);
     }
     if (documentos.isEmpty())
         return documentos;
 
-    QSqlQuery itens = Executa_Select(
-        QStringLiteral("select I.CHAVE_TABELA, I.ORDEM_ITEM, I.CODIGO_PRODUTO, P.NOME, I.QTDE, I.VALOR_TOTAL, "
-                       "I.VALOR_TOTAL_COM_DESCONTO, P.CODIGO_SUB_GRUPO, P.CODIGO "
-                       "from VEN_ITENS I join VEN_BASIC VB on VB.CHAVE_TABELA = I.CHAVE_TABELA "
-                       "left join PRODUTOS P on P.CODIGO = I.CODIGO_PRODUTO where 1 = 1")
-            + cond.sql + QStringLiteral(" order by I.CHAVE_TABELA, I.ORDEM_ITEM, I.ORDEM"),
-        cond.valores);
+    QSqlQuery itens = Executa_Select(consultas.at(1).sql, consultas.at(1).valores);
     while (itens.next()) {
         const auto it = indice.constFind(itens.value(0).toLongLong());
         if (it == indice.cend())
@@ -137,17 +124,10 @@ QList<DocumentoOS> leDocumentosOS(const FiltroOS& f, ConstrutorOS construtor, Pa
         p.valorComDesconto = decimalDoValor(itens.value(6));
         p.cadastrado = !itens.value(8).isNull();
         p.subGrupo = inteiroOpcional(itens.value(7));
-        documentos[*it].produtos << p;
+        documentos[*it].produtos << std::move(p);
     }
 
-    QSqlQuery servicos = Executa_Select(
-        QStringLiteral("select S.CHAVE_TABELA, S.ORDEM_ITEM, S.TIPO_ITEM, S.CODIGO_SERVICO, S.DESCRICAO, S.QTDE, "
-                       "S.VALOR_UNITARIO, S.TECNICO, SE.CODIGO, SE.CODIGO_GRUPO, F.CODIGO, F.NOME "
-                       "from VEN_SERV S join VEN_BASIC VB on VB.CHAVE_TABELA = S.CHAVE_TABELA "
-                       "left join SERVICOS SE on SE.CODIGO = S.CODIGO_SERVICO "
-                       "left join FUNCIONA F on F.CODIGO = S.TECNICO where 1 = 1")
-            + cond.sql + QStringLiteral(" order by S.CHAVE_TABELA, S.ORDEM"),
-        cond.valores);
+    QSqlQuery servicos = Executa_Select(consultas.at(2).sql, consultas.at(2).valores);
     while (servicos.next()) {
         const auto it = indice.constFind(servicos.value(0).toLongLong());
         if (it == indice.cend())
@@ -164,7 +144,7 @@ QList<DocumentoOS> leDocumentosOS(const FiltroOS& f, ConstrutorOS construtor, Pa
         s.grupo = inteiroOpcional(servicos.value(9));
         s.tecnicoCadastrado = !servicos.value(10).isNull();
         s.nomeTecnico = servicos.value(11).toString();
-        documentos[*it].servicos << s;
+        documentos[*it].servicos << std::move(s);
     }
     return documentos;
 }
@@ -244,6 +224,40 @@ void fechaCentavos(QList<Decimal>& valores)
 
 } // namespace
 
+QList<ConsultaRelatorio> Consultas_OS(const FiltroOS& f, ConstrutorOS construtor)
+{
+    const ClausulaSql cond = Condicoes_Documentos_OS(f, construtor, partesDoConstrutor(construtor));
+    const QString ordemData = construtor == ConstrutorOS::Resumo
+        ? Coluna_Data_OS(f, construtor)
+        : (f.filtroData == 1 ? QStringLiteral("DATA_QUITACAO") : QStringLiteral("DATA_EMISSAO"));
+    return {
+        { QStringLiteral("select case VB.TIPO_DOC when 'PED' then 'P-' || VB.NR_PED_ORC_OS "
+                         "when 'OS' then 'O-' || VB.NR_PED_ORC_OS end, VB.NR_PED_ORC_OS_INFORMADO, VB.CODIGO_CLIENTE, "
+                         "VB.ANDA_OS, VB.LOCAL_OS, VB.DATA_EMISSAO, VB.HORA, VB.DATA_FECHAMENTO, VB.DATA_QUITACAO, "
+                         "VB.STATUS, VB.MAO_OBRA, VB.VR_TOTAL_LIQUIDO, VB.DESCONTO_PERCENT, VB.DESCONTO_VALOR, "
+                         "O.OBSERV1, O.OBSERV2, VB.CHAVE_TABELA, VB.NR_PED_ORC_OS, VB.TIPO_DOC, VB.FILIAL, "
+                         "C.NOME, C.CODIGO_CLIENTE, O.CLIENTE, VB.TECNICOS, VB.CODIGO_VENDEDOR "
+                         "from VEN_BASIC VB left join CLIENTES C on C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE "
+                         "left join VEN_ORCA O on O.CHAVE_TABELA = VB.CHAVE_TABELA where 1 = 1")
+                + cond.sql + QStringLiteral(" order by VB.") + ordemData
+                + QStringLiteral(", VB.NR_PED_ORC_OS, VB.CHAVE_TABELA"),
+            cond.valores },
+        { QStringLiteral("select I.CHAVE_TABELA, I.ORDEM_ITEM, I.CODIGO_PRODUTO, P.NOME, I.QTDE, I.VALOR_TOTAL, "
+                         "I.VALOR_TOTAL_COM_DESCONTO, P.CODIGO_SUB_GRUPO, P.CODIGO "
+                         "from VEN_ITENS I join VEN_BASIC VB on VB.CHAVE_TABELA = I.CHAVE_TABELA "
+                         "left join PRODUTOS P on P.CODIGO = I.CODIGO_PRODUTO where 1 = 1")
+                + cond.sql + QStringLiteral(" order by I.CHAVE_TABELA, I.ORDEM_ITEM, I.ORDEM"),
+            cond.valores },
+        { QStringLiteral("select S.CHAVE_TABELA, S.ORDEM_ITEM, S.TIPO_ITEM, S.CODIGO_SERVICO, S.DESCRICAO, S.QTDE, "
+                         "S.VALOR_UNITARIO, S.TECNICO, SE.CODIGO, SE.CODIGO_GRUPO, F.CODIGO, F.NOME "
+                         "from VEN_SERV S join VEN_BASIC VB on VB.CHAVE_TABELA = S.CHAVE_TABELA "
+                         "left join SERVICOS SE on SE.CODIGO = S.CODIGO_SERVICO "
+                         "left join FUNCIONA F on F.CODIGO = S.TECNICO where 1 = 1")
+                + cond.sql + QStringLiteral(" order by S.CHAVE_TABELA, S.ORDEM"),
+            cond.valores },
+    };
+}
+
 int Modo_Rateio_OS()
 {
     const QString texto = Le_Config(QStringLiteral("NUM"), QStringLiteral("OS-Ratear_Descontos")).trimmed();
@@ -260,7 +274,9 @@ LinhasRelatorio Resumo_OS(const FiltroOS& f, int modo)
                    << QStringLiteral("TOTAL");
     if (f.tecnicos.vazia())
         return linhas;
-    for (const DocumentoOS& d : leDocumentosOS(f, ConstrutorOS::Resumo, { true, true })) {
+    const QList<DocumentoOS> documentos = leDocumentosOS(f, ConstrutorOS::Resumo);
+    linhas.valores.reserve(documentos.size() * linhas.colunas.size());
+    for (const DocumentoOS& d : documentos) {
         if (!passaTecnicoDasLinhas(d, f) || !passaTecnico(d, f))
             continue;
         Decimal generico, servicos;
@@ -292,10 +308,9 @@ LinhasRelatorio Resumo_OS(const FiltroOS& f, int modo)
         }
         totalServicos = arredonda(totalServicos);
         totalProdutos = arredonda(totalProdutos);
-        QVariantList linha = d.campos;
-        linha << nome << QVariant::fromValue(totalProdutos) << QVariant::fromValue(totalServicos)
-              << QVariant::fromValue(totalServicos + totalProdutos);
-        linhas.adiciona(linha);
+        linhas.valores += d.campos;
+        linhas.valores << nome << QVariant::fromValue(totalProdutos) << QVariant::fromValue(totalServicos)
+                       << QVariant::fromValue(totalServicos + totalProdutos);
     }
     return linhas;
 }
@@ -310,15 +325,22 @@ LinhasRelatorio Detalhe_OS(const FiltroOS& f, int modo)
                    << QStringLiteral("VR_ITEM_UNIT") << QStringLiteral("VVALOR_TOTAL_ITEM");
     if (f.tecnicos.vazia())
         return linhas;
+    // A product or service line of the document; its values go straight into the rows once its value is set.
     struct LinhaOS {
         int ordem;
-        QVariantList campos; // from NOME_CLIENTE to VQTDE_ITEM
+        QVariant tecnico;
+        QString codigo, nome;
         Decimal valor, qtde;
         std::optional<Decimal> unitario; // the line's value over its quantity when not set
     };
-    QList<DocumentoOS> documentos = leDocumentosOS(f, ConstrutorOS::Outros, { true, false });
+    QList<DocumentoOS> documentos = leDocumentosOS(f, ConstrutorOS::Outros);
     std::stable_sort(documentos.begin(), documentos.end(),
         [](const DocumentoOS& a, const DocumentoOS& b) { return a.chave < b.chave; });
+    // Room for every line at most, so that the rows are not moved as they grow.
+    qsizetype linhasPossiveis = 0;
+    for (const DocumentoOS& d : documentos)
+        linhasPossiveis += d.produtos.size() + d.servicos.size();
+    linhas.valores.reserve(linhasPossiveis * linhas.colunas.size());
     for (const DocumentoOS& d : documentos) {
         const QString nomeCliente = nomeDoCliente(d, false);
         const QString nomeVendedor = nomeTecnicoDoDocumento(d);
@@ -335,10 +357,8 @@ LinhasRelatorio Detalhe_OS(const FiltroOS& f, int modo)
             for (const ProdutoOS& p : d.produtos) {
                 if (p.codigo.isEmpty() || !naFaixaOpcional(f.subGruposProduto, p.subGrupo))
                     continue;
-                LinhaOS l { p.ordemItem,
-                    { nomeCliente, nomeVendedor, d.vendedor ? QVariant(*d.vendedor) : QVariant(), p.ordemItem, p.codigo,
-                        p.nome, QVariant::fromValue(p.qtde) },
-                    {}, p.qtde, std::nullopt };
+                LinhaOS l { p.ordemItem, d.vendedor ? QVariant(*d.vendedor) : QVariant(), p.codigo, p.nome, {}, p.qtde,
+                    std::nullopt };
                 if (modo == 0)
                     l.valor = p.valorComDesconto;
                 else if (modo == 2)
@@ -364,11 +384,8 @@ LinhasRelatorio Detalhe_OS(const FiltroOS& f, int modo)
                     tecnico = outro.tecnico ? QVariant(*outro.tecnico) : QVariant();
                     break;
                 }
-            LinhaOS l { s.ordemItem,
-                { nomeCliente, nomeVendedor, tecnico, s.ordemItem,
-                    s.codigoServico ? QString::number(*s.codigoServico) : QString(), s.descricao,
-                    QVariant::fromValue(s.qtde) },
-                s.valor(), s.qtde, s.unitario };
+            LinhaOS l { s.ordemItem, tecnico, s.codigoServico ? QString::number(*s.codigoServico) : QString(),
+                s.descricao, s.valor(), s.qtde, s.unitario };
             baseServicosListados += l.valor;
             servicos << l;
         }
@@ -399,12 +416,12 @@ LinhasRelatorio Detalhe_OS(const FiltroOS& f, int modo)
         std::stable_sort(
             todas.begin(), todas.end(), [](const LinhaOS& a, const LinhaOS& b) { return a.ordem < b.ordem; });
         for (const LinhaOS& l : todas) {
-            QVariantList linha = d.campos;
-            linha += l.campos;
             const Decimal unitario
                 = l.unitario ? *l.unitario : (l.qtde.isZero() ? Decimal() : arredonda(divide(l.valor, l.qtde)));
-            linha << QVariant::fromValue(unitario) << QVariant::fromValue(l.valor);
-            linhas.adiciona(linha);
+            linhas.valores += d.campos;
+            linhas.valores << nomeCliente << nomeVendedor << l.tecnico << l.ordem << l.codigo << l.nome
+                           << QVariant::fromValue(l.qtde) << QVariant::fromValue(unitario)
+                           << QVariant::fromValue(l.valor);
         }
     }
     return linhas;

@@ -8,6 +8,10 @@
 // document's apportioned shares add up to its total to the cent.
 namespace pellurix::relatorios {
 
+// The statements the rows are read from, in order: the documents, their product lines, their service lines.
+// The summary reads them through the summary's builder, the detailed lines through the other.
+QList<ConsultaRelatorio> Consultas_OS(const FiltroOS& filtro, ConstrutorOS construtor);
+
 // "OS-Ratear_Descontos": 0 over products and services, 1 over the products, 2 over the services. A missing key
 // reads 0 after the configuration's own message, and so does a value that is none of the three.
 int Modo_Rateio_OS();

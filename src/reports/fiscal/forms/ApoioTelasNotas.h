@@ -4,6 +4,7 @@
 #include "reports/frame/EmissaoRelatorio.h"
 #include "reports/frame/forms/TelaRelatorio.h"
 
+#include <QColor>
 #include <QString>
 
 #include <functional>
@@ -16,6 +17,10 @@ class QLineEdit;
 namespace pellurix::relatorios {
 
 class GrupoOpcoes;
+
+// The legend's green (50176) of an authorised note and the red of a cancelled one, on the grid and in print.
+inline const QColor kVerdeNotaAutorizada(0, 196, 0);
+inline const QColor kVermelhoNotaCancelada(Qt::red);
 
 // The frame of the issued-notes screens: the period, the cancellation choice, the branch and the client on top;
 // "Visualizar" (F8) first in the button row; the exports as "NFeEmitidas" into "Enviados\".

@@ -182,7 +182,8 @@ void TelaNotasEmitidas::mostraLista()
             if (coluna >= 6 && coluna <= 10)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (coluna == colunaStatus)
-                item->setForeground(celulas[coluna] == kStatusAutorizada ? QColor(0, 196, 0) : QColor(Qt::red));
+                item->setForeground(
+                    celulas[coluna] == kStatusAutorizada ? kVerdeNotaAutorizada : kVermelhoNotaCancelada);
             DBGrid1->setItem(linha, coluna, item);
         }
     }

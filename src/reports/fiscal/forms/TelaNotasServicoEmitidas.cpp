@@ -22,10 +22,6 @@ using financeiro::novoEdit;
 
 namespace {
 
-// The legend's green (50176) and red.
-const QColor kVerdeAutorizada(0, 196, 0);
-const QColor kVermelhoCancelada(Qt::red);
-
 const char* const kTitulosGradeNfse[] = { "Nr.RPS", "Nr.NF", "Emissão", "Cliente", "Vr. Serv.", "% Aliq.", "Vr. ISSQN",
     "Vr. Desc.", "Vr. Ret.", "ISS Ret.", "BC", "Vr.tot.NF", "Chave NFe" };
 const int kPrimeiraColunaValorNfse = 4;
@@ -192,7 +188,7 @@ void TF_DI_VendasPorNFemitidasNFSe::mostraLista()
     DBGrid1->setRowCount(int(notas.size()));
     for (int linha = 0; linha < notas.size(); ++linha) {
         const QStringList celulas = celulasDaNfse(notas[linha]);
-        const QColor cor = notas[linha].cancelado == QLatin1String("N") ? kVerdeAutorizada : kVermelhoCancelada;
+        const QColor cor = notas[linha].cancelado == QLatin1String("N") ? kVerdeNotaAutorizada : kVermelhoNotaCancelada;
         for (int coluna = 0; coluna < celulas.size(); ++coluna) {
             auto* item = new QTableWidgetItem(celulas[coluna]);
             if (coluna >= kPrimeiraColunaValorNfse && coluna != 9)

@@ -140,9 +140,18 @@ TEST_F(NotasEmitidasXml, CadaCasoListadoComSeuStatusETotaisIguaisAosDosArquivos)
     EXPECT_EQ(primeira->frete, d("2.5"));
     EXPECT_EQ(primeira->cofins, d("3"));
     EXPECT_EQ(documento(*r, 106)->chave, chaveNotaXml(kCasosNotas[5].nota));
-    // Ordered by emission date, then number.
-    for (int i = 1; i < r->documentos.size(); ++i)
-        EXPECT_LE(r->documentos[i - 1].emissao, r->documentos[i].emissao);
+    // Ordered by emission date, then number; each listed note once, whole.
+    int listadas = 0;
+    for (const CasoNota& c : kCasosNotas)
+        listadas += c.listada ? 1 : 0;
+    ASSERT_EQ(r->documentos.size(), listadas);
+    for (int i = 1; i < r->documentos.size(); ++i) {
+        const relatorios::DocumentoEmitido& antes = r->documentos[i - 1];
+        const relatorios::DocumentoEmitido& depois = r->documentos[i];
+        EXPECT_TRUE(antes.emissao < depois.emissao || (antes.emissao == depois.emissao && antes.numero < depois.numero))
+            << antes.numero << " / " << depois.numero;
+        EXPECT_EQ(depois.serieNF.section(QLatin1Char('-'), 1).toLongLong(), depois.numero);
+    }
 
     const QStringList& log = r->log;
     EXPECT_TRUE(log.contains(t("Total CFOP de Vendas: 391,49"))) << log.join(QLatin1Char('\n')).toStdString();

@@ -26,7 +26,7 @@ qreal alturaDaLinha(const QList<ColunaListagem>& colunas, const LinhasRelatorio&
 }
 
 Banda bandaDasColunas(const ModeloListagem& m, const std::function<QString(const ColunaListagem&)>& texto, bool negrito,
-    qreal altura, qreal largura, bool sublinhado)
+    qreal altura, qreal largura, bool sublinhado, const std::function<QColor(const ColunaListagem&)>& cor = {})
 {
     Banda b;
     b.altura = altura;
@@ -37,6 +37,8 @@ Banda bandaDasColunas(const ModeloListagem& m, const std::function<QString(const
             b.memo(area, texto(c), fonte(8), c.alinhamento);
         else
             b.texto(area, texto(c), fonte(8, negrito), c.alinhamento);
+        if (cor)
+            b.ultimo().cor = cor(c);
         x += c.largura;
     }
     if (sublinhado)
@@ -62,6 +64,15 @@ Banda bandaDaFicha(const ModeloListagem& m, const LinhasRelatorio& linhas, int l
     b.linha(0, y + 0.8, largura, y + 0.8, 0.1);
     b.altura = y + 1.6;
     return b;
+}
+
+// The column headings' band: one line more for each line break of the tallest heading.
+qreal alturaDosTitulos(const QList<ColunaListagem>& colunas)
+{
+    qsizetype quebras = 0;
+    for (const ColunaListagem& c : colunas)
+        quebras = qMax(quebras, c.titulo.count(QLatin1Char('\n')));
+    return 5 + qreal(quebras) * 3.5;
 }
 
 // The totalled columns' sums over rows [primeira, ultima] under their columns, the caption at the left.
@@ -128,16 +139,18 @@ RelatorioBandas Monta_Listagem(const ModeloListagem& m, const DadosLayout& dados
     if (!m.colunas.isEmpty() && m.ficha.isEmpty())
         r.cabecalhoColunas = [=] {
             return bandaDasColunas(
-                m, [](const ColunaListagem& c) { return c.titulo; }, true, 5, largura, true);
+                m, [](const ColunaListagem& c) { return c.titulo; }, true, alturaDosTitulos(m.colunas), largura, true);
         };
     r.linhas = linhas.quantidade();
     const LinhasRelatorio* fonteLinhas = &linhas;
     r.detalhe = [=](int linha) {
         if (!m.ficha.isEmpty())
             return bandaDaFicha(m, *fonteLinhas, linha, largura);
+        const auto cor
+            = [&](const ColunaListagem& c) { return c.cor ? c.cor(*fonteLinhas, linha) : QColor(Qt::black); };
         return bandaDasColunas(
             m, [&](const ColunaListagem& c) { return c.valor(*fonteLinhas, linha); }, false,
-            alturaDaLinha(m.colunas, *fonteLinhas, linha), largura, false);
+            alturaDaLinha(m.colunas, *fonteLinhas, linha), largura, false, cor);
     };
     if (m.chaveGrupo) {
         GrupoBandas g;

@@ -3,6 +3,7 @@
 #include "reports/frame/forms/CatalogoLayouts.h"
 #include "shared/core/Decimal.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -16,13 +17,14 @@ namespace pellurix::relatorios {
 using ValorDaLinha = std::function<QString(const LinhasRelatorio&, int linha)>;
 
 struct ColunaListagem {
-    QString titulo;
+    QString titulo; // "\n" splits it over the heading's lines
     qreal largura = 20; // mm
     ValorDaLinha valor;
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
     bool memo = false; // wraps inside its width; the row grows
     std::function<Decimal(const LinhasRelatorio&, int linha)> soma; // totalled at the end when set
     std::function<QString(const Decimal&)> formataSoma; // how its sums print; money (Formata_Dinheiro) when unset
+    std::function<QColor(const LinhasRelatorio&, int linha)> cor; // the value's colour per row; black when unset
 };
 
 struct CampoFicha {

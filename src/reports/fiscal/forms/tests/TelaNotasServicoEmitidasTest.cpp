@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -91,6 +92,60 @@ TEST_F(TelaNotasServico, VisualizaComCoresLinhaAtualLogEFiltroDeCliente)
     mensagens().responder(RespSim);
     tela.VisualizarNotas();
     EXPECT_EQ(tela.DBGrid1->rowCount(), 2);
+}
+
+// The printed pages themselves, to see the headings and the colours as laid out.
+class SaidaNfsePaginas : public SaidaRelatorioGrafico {
+public:
+    explicit SaidaNfsePaginas(QList<PaginaRelatorio>& paginas)
+        : m_paginas(paginas)
+    {
+    }
+    void visualizar(const RelatorioBandas& r) override { m_paginas = Paginas_Relatorio(r); }
+    bool imprimir(const RelatorioBandas& r) override
+    {
+        m_paginas = Paginas_Relatorio(r);
+        return true;
+    }
+
+private:
+    QList<PaginaRelatorio>& m_paginas;
+};
+
+TEST_F(TelaNotasServico, ImpressoComTitulosEmDuasLinhasEStatusColorido)
+{
+    QList<PaginaRelatorio> paginas;
+    definirSaidaRelatorioGrafico(std::make_unique<SaidaNfsePaginas>(paginas));
+    TF_DI_VendasPorNFemitidasNFSe tela;
+    junhoNfse(tela);
+    tela.VisualizarNotas();
+    tela.Imprimir();
+    ASSERT_EQ(paginas.size(), 1);
+    QStringList titulos;
+    QHash<QString, QColor> status;
+    qreal alturaTitulo = 0;
+    for (const ElementoBanda& e : paginas[0].elementos) {
+        if (e.tipo != ElementoBanda::Tipo::Texto)
+            continue;
+        if (e.texto.contains(QLatin1Char('\n')) || e.texto == QLatin1String("Cliente")) {
+            titulos << e.texto;
+            alturaTitulo = qMax(alturaTitulo, e.area.height());
+        }
+        if (e.texto == t("AUTOR...") || e.texto.startsWith(t("CANCEL")))
+            status.insert(e.texto, e.cor);
+    }
+    EXPECT_EQ(titulos,
+        QStringList({ t("Num.\nRPS"), t("Num.\nNF"), t("Dt.\nEmissão"), t("Dt.\nRPS"), t("Dt.\nCompet."),
+            t("Cod.\nVend."), t("Cliente"), t("Vr.\nServiços"), t("%\nAliq."), t("Vr.\nISSQN"), t("Vr.\nDescon."),
+            t("Vr.\nRetenç."), t("ISSQN\nRetido") }));
+    EXPECT_GE(alturaTitulo, 7.5); // room for the two lines
+    ASSERT_EQ(status.size(), 2);
+    EXPECT_EQ(status.value(t("AUTOR...")), QColor(0, 196, 0));
+    for (auto it = status.cbegin(); it != status.cend(); ++it) {
+        if (it.key() != t("AUTOR...")) {
+            EXPECT_EQ(it.value(), QColor(Qt::red)) << it.key().toStdString();
+        }
+    }
 }
 
 TEST_F(TelaNotasServico, ExportaPdfEmEnviadosComTotaisEEntregaAoEmail)
