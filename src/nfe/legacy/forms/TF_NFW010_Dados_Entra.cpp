@@ -367,7 +367,7 @@ void TF_NFW010_Dados_Entra::atualizarTela()
     m_cabecalho->atualizar();
     aplicarBotoesItens();
     m_destinatarioPagina->mostrar();
-    const QString totalICMS = textoValorLegado(CalculaImpostosNF(m_nota));
+    const QString totalICMS = Texto_Valor_Legado(CalculaImpostosNF(m_nota), 2);
     if (m_nota.pagina == PaginaFechamento)
         CalculaFechamentoFormNF(m_nota, plataforma::hoje());
     m_fechamentoPagina->mostrar(totalICMS);
