@@ -58,13 +58,17 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
     const std::pair<const QString*, const char*> obrigatorios[] = { { &campos.ano, "Ano" }, { &campos.serie, "Serie" },
         { &campos.modelo, "Modelo" }, { &campos.nfInicial, "NF Inicial" }, { &campos.nfFinal, "NF Final" },
         { &campos.justificativa, "Justificativa" }, { &campos.cnpj, "CNPJ" } };
-    for (const auto& [campo, nome] : obrigatorios) {
-        if (campo->trimmed().isEmpty()) {
-            ExibeMsg(t("O preenchimento de todos os campos é obrigatório. Os seguintes campos não foram preenchidos: |")
-                    + QLatin1String(nome),
-                t("Inutilização de NF-e"), MsgInformacao);
-            return r;
-        }
+    QStringList faltantes;
+    for (const auto& [campo, nome] : obrigatorios)
+        if (campo->trimmed().isEmpty())
+            faltantes << QLatin1String(nome);
+    if (!faltantes.isEmpty()) {
+        if (!origem.politica.inutilizacaoNomeiaTodosOsCampos)
+            faltantes = faltantes.mid(0, 1);
+        ExibeMsg(t("O preenchimento de todos os campos é obrigatório. Os seguintes campos não foram preenchidos: |")
+                + faltantes.join(QStringLiteral(", ")),
+            t("Inutilização de NF-e"), MsgInformacao);
+        return r;
     }
     // Typed numbers and series reach the request only as digits; the CNPJ keeps the letters of an
     // alphanumeric one.
@@ -121,23 +125,34 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
         ExibeMsg(QStringLiteral("ERRO: ") + motivo, kTitulo, MsgErro);
         return r;
     }
+    // The record and the NF's mark are one unit of work: a failure keeps neither, and the user learns that
+    // the authority accepted what the system did not record (its answer stays in the memo above).
+    const bool registrar = status == QLatin1String("102") || pedido(origem);
+    const qint64 numero = origem.nrNF.trimmed().toLongLong();
+    const bool marcarNF = origem.chaveTabelaNF > 0 && numero >= campos.nfInicial.toLongLong()
+        && numero <= campos.nfFinal.toLongLong();
     try {
-        if (status == QLatin1String("102") || pedido(origem))
-            Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NF"), QStringLiteral("INF"), filial,
-                campos.serie.toInt());
-        const qint64 numero = origem.nrNF.trimmed().toLongLong();
-        if (origem.chaveTabelaNF > 0 && numero >= campos.nfInicial.toLongLong() && numero <= campos.nfFinal.toLongLong()) {
-            UnidadeDeTrabalho unidade(QStringLiteral("Vai alterar status do NF para Inutilizado"));
-            Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '102' WHERE CHAVE_TABELA = ?"), unidade,
-                { origem.chaveTabelaNF });
-            if (!pedido(origem))
-                Executa_SQL_Comando(QStringLiteral("DELETE FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), unidade,
+        if (registrar || marcarNF) {
+            UnidadeDeTrabalho unidade(QStringLiteral("Vai registrar a inutilização de NF-e"));
+            if (registrar)
+                Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NF"), QStringLiteral("INF"),
+                    filial, campos.serie.toInt(), unidade);
+            if (marcarNF) {
+                Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '102' WHERE CHAVE_TABELA = ?"), unidade,
                     { origem.chaveTabelaNF });
-            unidade.commit(QStringLiteral("Alterou status do NFE para inutilizado"));
+                if (!pedido(origem))
+                    Executa_SQL_Comando(QStringLiteral("DELETE FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), unidade,
+                        { origem.chaveTabelaNF });
+            }
+            unidade.commit(QStringLiteral("Registrou a inutilização de NF-e"));
         }
-    } catch (const AbortoSilencioso&) {
     } catch (const std::exception& e) {
-        ExibeMsg(textoDoErro(e), kTitulo, MsgErro);
+        const bool avisado = dynamic_cast<const AbortoSilencioso*>(&e) != nullptr;
+        ExibeMsg(t("A inutilização foi aceita pela SEFAZ, mas não foi registrada no sistema.")
+                + (avisado ? QString() : QStringLiteral("||") + textoDoErro(e))
+                + t("||Guarde a resposta da SEFAZ e contate o suporte técnico."),
+            kTitulo, MsgErro);
+        return r;
     }
     r.atualizarGerenciador = !pedido(origem);
     ExibeMsg(QStringLiteral("OK - ") + motivo, kTitulo, MsgInformacao);

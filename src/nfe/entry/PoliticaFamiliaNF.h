@@ -33,6 +33,13 @@ struct PoliticaFamiliaNF {
     QString aviso305Obs = t("||Obs:Verifique se este CNPJ tem mais de uma Inscrição Estadual e se foi "
                             "informado a IE correta que não está bloqueada.");
     QString avisoRejeicao = t("NFe foi rejeitada, verifique o problema e envie novamente ao SEFAZ.|");
+    // Stored NF altered or cloned: the wizard's reason when the NF's purpose is neither resale nor consumption.
+    int motivoAssistenteOutraFinalidade = 2;
+    // ... and the page it opens on: false, the header (a copy of another purpose: the wizard's purpose step);
+    // true, the items page, with no wizard panel.
+    bool cargaNaPaginaItens = false;
+    // Number voiding: the missing-fields box names every empty field (joined by ", "), not only the first.
+    bool inutilizacaoNomeiaTodosOsCampos = false;
 };
 
 } // namespace pellurix::nfe

@@ -23,6 +23,10 @@ PoliticaFamiliaNF Politica_NF_Legada()
     p.aviso305Obs = t("||Obs: Caso este CNPJ tenha mais de uma Inscrição Estadual, verifique se foi informada a IE não "
                       "bloqueada.");
     p.avisoRejeicao = t("NFe foi rejeitada, verifique o problema e envie novamente à SEFAZ.|");
+    // Stored NF altered or cloned: the previous screen knows only resale; anything else is consumption.
+    p.motivoAssistenteOutraFinalidade = 0;
+    p.cargaNaPaginaItens = true;
+    p.inutilizacaoNomeiaTodosOsCampos = true;
     return p;
 }
 
