@@ -68,5 +68,25 @@ TEST_F(ArmazenadaLegada, CopiaPelaPoliticaDeCadaTela)
     EXPECT_EQ(nota.pagina, PaginaItens);
 }
 
+// The manager's cancellation and the other functions' coupon reach the shared cores from this screen's services:
+// their refusals, before anything is sent or loaded.
+TEST_F(ArmazenadaLegada, CancelamentoECupomPelosNucleos)
+{
+    nfArmazenada(9201, "S", "CONSUMO");
+    executarSql({ "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, SITUACAO, VALOR, DATA_VENCIMENTO) "
+                  "VALUES ('201-1', 1, 9201, 'Q', 10, '2026-02-10')" });
+    NotaEntrada nota;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(legado.cancelarNF(nota, 9201));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("existem duplicatas QUITADAS")));
+    EXPECT_EQ(mensagens().respostasPendentes(), 0);
+
+    nota.itens << item("P1", "5,102", "1", "5");
+    mensagens().responder(RespOK);
+    legado.recuperarCupom(nota);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Para recuperar não pode haver itens na tela")));
+    EXPECT_EQ(nota.itens.size(), 1);
+}
+
 } // namespace
 } // namespace pellurix::nfe
