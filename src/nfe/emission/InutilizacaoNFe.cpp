@@ -3,16 +3,23 @@
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "nfe/entry/NotaEntrada.h"
+#include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
 #include "shared/texto/Utf8.h"
 #include "shared/vendas/Inutilizacao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace pellurix::nfe {
 
@@ -35,6 +42,22 @@ int filialDaNF(const OrigemInutilizacao& origem)
 bool pedido(const OrigemInutilizacao& origem)
 {
     return origem.origem == QLatin1String("ConsultaPedidos");
+}
+
+// The answer to a voiding the authority accepted and the system could not record, kept in the branch's XML folder
+// until a retry meets the authority's "already voided" answer and records it.
+QString arquivoPendente(int filial, const CamposInutilizacao& c)
+{
+    return plataforma::caminhoLocal(Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, filial)
+        + QStringLiteral("INUT-PENDENTE-%1-%2-%3.xml").arg(c.serie, c.nfInicial, c.nfFinal));
+}
+
+void guardarPendente(const QString& arquivo, const QString& resposta)
+{
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QFile f(arquivo);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(resposta.toUtf8());
 }
 
 } // namespace
@@ -126,8 +149,9 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
         return r;
     }
     // The record and the NF's mark are one unit of work: a failure keeps neither, and the user learns that
-    // the authority accepted what the system did not record (its answer stays in the memo above).
-    const bool registrar = status == QLatin1String("102") || pedido(origem);
+    // the authority accepted what the system did not record; its answer is kept for the retry.
+    const QString pendente = arquivoPendente(filial, campos);
+    const bool registrar = status == QLatin1String("102") || pedido(origem) || QFileInfo::exists(pendente);
     const qint64 numero = origem.nrNF.trimmed().toLongLong();
     const bool marcarNF = origem.chaveTabelaNF > 0 && numero >= campos.nfInicial.toLongLong()
         && numero <= campos.nfFinal.toLongLong();
@@ -146,11 +170,14 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
             }
             unidade.commit(QStringLiteral("Registrou a inutilização de NF-e"));
         }
+        QFile::remove(pendente);
     } catch (const std::exception& e) {
         const bool avisado = dynamic_cast<const AbortoSilencioso*>(&e) != nullptr;
+        if (registrar)
+            guardarPendente(pendente, retorno);
         ExibeMsg(t("A inutilização foi aceita pela SEFAZ, mas não foi registrada no sistema.")
                 + (avisado ? QString() : QStringLiteral("||") + textoDoErro(e))
-                + t("||Guarde a resposta da SEFAZ e contate o suporte técnico."),
+                + t("||A resposta da SEFAZ foi guardada: inutilize a mesma faixa novamente para registrá-la."),
             kTitulo, MsgErro);
         return r;
     }

@@ -538,6 +538,23 @@ TEST_F(PosEmissaoNFe, InutilizacaoQueFalhaNoBancoNaoGuardaNada)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC")), antes);
     EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(STATUS_NF, '') FROM VEN_NF WHERE CHAVE_TABELA = 3511")), QString());
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3511")), 1);
+
+    // Retried once the database takes it: the authority answers "already voided" and the kept answer records it.
+    executarSql({ "DROP TRIGGER T_TESTE_INUTILIZACAO" });
+    SefazTeste::Roteiro jaInutilizada;
+    jaInutilizada.cStatInutilizacao = 206;
+    sefaz->roteirizar(jaInutilizada);
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'INUTILIZAR01-140'")), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3511")), QStringLiteral("102"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3511")), 0);
+    // Recorded: a later "already voided" answer for the range writes nothing more.
+    const int depois = contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC"));
+    campos.nfInicial = QStringLiteral("139");
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC")), depois);
 }
 
 // The letter's mail through the program's SMTP client reaches the SMTP peer with the letter's XML and PDF.
