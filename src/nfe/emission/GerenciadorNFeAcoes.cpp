@@ -457,6 +457,8 @@ OrigemInutilizacao Origem_Inutilizacao_Gerenciador(const OrigemGerenciadorNF& or
     OrigemInutilizacao o { QString(), linha ? linha->chaveTabela : 0, linha ? QString::number(linha->nrNF) : QString() };
     if (origem.assistente())
         o.filial = origem.filialEmitente;
+    if (origem.envio)
+        o.politica = origem.envio->politica;
     return o;
 }
 

@@ -3,16 +3,23 @@
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "nfe/entry/NotaEntrada.h"
+#include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
 #include "shared/texto/Utf8.h"
 #include "shared/vendas/Inutilizacao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace pellurix::nfe {
 
@@ -37,6 +44,22 @@ bool pedido(const OrigemInutilizacao& origem)
     return origem.origem == QLatin1String("ConsultaPedidos");
 }
 
+// The answer to a voiding the authority accepted and the system could not record, kept in the branch's XML folder
+// until a retry meets the authority's "already voided" answer and records it.
+QString arquivoPendente(int filial, const CamposInutilizacao& c)
+{
+    return plataforma::caminhoLocal(Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, filial)
+        + QStringLiteral("INUT-PENDENTE-%1-%2-%3.xml").arg(c.serie, c.nfInicial, c.nfFinal));
+}
+
+void guardarPendente(const QString& arquivo, const QString& resposta)
+{
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QFile f(arquivo);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(resposta.toUtf8());
+}
+
 } // namespace
 
 CamposInutilizacao Campos_Iniciais_Inutilizacao(const OrigemInutilizacao& origem)
@@ -58,13 +81,17 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
     const std::pair<const QString*, const char*> obrigatorios[] = { { &campos.ano, "Ano" }, { &campos.serie, "Serie" },
         { &campos.modelo, "Modelo" }, { &campos.nfInicial, "NF Inicial" }, { &campos.nfFinal, "NF Final" },
         { &campos.justificativa, "Justificativa" }, { &campos.cnpj, "CNPJ" } };
-    for (const auto& [campo, nome] : obrigatorios) {
-        if (campo->trimmed().isEmpty()) {
-            ExibeMsg(t("O preenchimento de todos os campos é obrigatório. Os seguintes campos não foram preenchidos: |")
-                    + QLatin1String(nome),
-                t("Inutilização de NF-e"), MsgInformacao);
-            return r;
-        }
+    QStringList faltantes;
+    for (const auto& [campo, nome] : obrigatorios)
+        if (campo->trimmed().isEmpty())
+            faltantes << QLatin1String(nome);
+    if (!faltantes.isEmpty()) {
+        if (!origem.politica.inutilizacaoNomeiaTodosOsCampos)
+            faltantes = faltantes.mid(0, 1);
+        ExibeMsg(t("O preenchimento de todos os campos é obrigatório. Os seguintes campos não foram preenchidos: |")
+                + faltantes.join(QStringLiteral(", ")),
+            t("Inutilização de NF-e"), MsgInformacao);
+        return r;
     }
     // Typed numbers and series reach the request only as digits; the CNPJ keeps the letters of an
     // alphanumeric one.
@@ -121,23 +148,38 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
         ExibeMsg(QStringLiteral("ERRO: ") + motivo, kTitulo, MsgErro);
         return r;
     }
+    // The record and the NF's mark are one unit of work: a failure keeps neither, and the user learns that
+    // the authority accepted what the system did not record; its answer is kept for the retry.
+    const QString pendente = arquivoPendente(filial, campos);
+    const bool registrar = status == QLatin1String("102") || pedido(origem) || QFileInfo::exists(pendente);
+    const qint64 numero = origem.nrNF.trimmed().toLongLong();
+    const bool marcarNF = origem.chaveTabelaNF > 0 && numero >= campos.nfInicial.toLongLong()
+        && numero <= campos.nfFinal.toLongLong();
     try {
-        if (status == QLatin1String("102") || pedido(origem))
-            Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NF"), QStringLiteral("INF"), filial,
-                campos.serie.toInt());
-        const qint64 numero = origem.nrNF.trimmed().toLongLong();
-        if (origem.chaveTabelaNF > 0 && numero >= campos.nfInicial.toLongLong() && numero <= campos.nfFinal.toLongLong()) {
-            UnidadeDeTrabalho unidade(QStringLiteral("Vai alterar status do NF para Inutilizado"));
-            Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '102' WHERE CHAVE_TABELA = ?"), unidade,
-                { origem.chaveTabelaNF });
-            if (!pedido(origem))
-                Executa_SQL_Comando(QStringLiteral("DELETE FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), unidade,
+        if (registrar || marcarNF) {
+            UnidadeDeTrabalho unidade(QStringLiteral("Vai registrar a inutilização de NF-e"));
+            if (registrar)
+                Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NF"), QStringLiteral("INF"),
+                    filial, campos.serie.toInt(), unidade);
+            if (marcarNF) {
+                Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '102' WHERE CHAVE_TABELA = ?"), unidade,
                     { origem.chaveTabelaNF });
-            unidade.commit(QStringLiteral("Alterou status do NFE para inutilizado"));
+                if (!pedido(origem))
+                    Executa_SQL_Comando(QStringLiteral("DELETE FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), unidade,
+                        { origem.chaveTabelaNF });
+            }
+            unidade.commit(QStringLiteral("Registrou a inutilização de NF-e"));
         }
-    } catch (const AbortoSilencioso&) {
+        QFile::remove(pendente);
     } catch (const std::exception& e) {
-        ExibeMsg(textoDoErro(e), kTitulo, MsgErro);
+        const bool avisado = dynamic_cast<const AbortoSilencioso*>(&e) != nullptr;
+        if (registrar)
+            guardarPendente(pendente, retorno);
+        ExibeMsg(t("A inutilização foi aceita pela SEFAZ, mas não foi registrada no sistema.")
+                + (avisado ? QString() : QStringLiteral("||") + textoDoErro(e))
+                + t("||A resposta da SEFAZ foi guardada: inutilize a mesma faixa novamente para registrá-la."),
+            kTitulo, MsgErro);
+        return r;
     }
     r.atualizarGerenciador = !pedido(origem);
     ExibeMsg(QStringLiteral("OK - ") + motivo, kTitulo, MsgInformacao);

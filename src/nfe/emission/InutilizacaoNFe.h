@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nfe/entry/PoliticaFamiliaNF.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -25,6 +27,8 @@ struct OrigemInutilizacao {
     // The branch whose series and CNPJ are sent and under which the voiding is recorded (the previous NF-e
     // screen's issuing branch); 0: the NF's issuing branch.
     int filial = 0;
+    // The opener's screen family (the manager's: its opener's send page).
+    PoliticaFamiliaNF politica {};
 };
 
 // The fields as the form starts them: the year, and the series and CNPJ of the NF's issuing branch.

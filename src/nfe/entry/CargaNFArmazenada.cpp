@@ -111,14 +111,15 @@ ItemNF itemDeProduto(const LinhaDocumento& i, qint64 chave)
     return item;
 }
 
-void carregarAssistente(NotaEntrada& nota, const LinhaDocumento& nf)
+void carregarAssistente(NotaEntrada& nota, const LinhaDocumento& nf, int motivoOutraFinalidade)
 {
     TWizardNF& w = nota.wizard;
     w.SetOperacao(nf.texto(QStringLiteral("OPERACAO")).trimmed() == QLatin1String("E") ? 0 : 1);
     w.SetFinalidade(quint8(Finalidade_Assistente_Da_NF(nf.texto(QStringLiteral("FINALIDADE")).trimmed())));
     nota.iFinalidadeAtual = w.Finalidade;
     const QString motivo = nf.texto(QStringLiteral("FINALIDADE_MERC_INDFINAL")).trimmed();
-    w.SetMotivo(motivo == QLatin1String("REVENDA") ? 1 : motivo == QLatin1String("CONSUMO") ? 0 : 2);
+    w.SetMotivo(quint8(
+        motivo == QLatin1String("REVENDA") ? 1 : motivo == QLatin1String("CONSUMO") ? 0 : motivoOutraFinalidade));
     switch (nf.inteiro(QStringLiteral("INDICADOR_IE"))) {
     case 1:
         w.SetTipoContribuinte(0);
@@ -322,7 +323,7 @@ bool Editar_Clonar_NFe(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
 
     CabecalhoNF& c = nota.cab;
     nota.totais.imprimePlaca = nf.texto(QStringLiteral("TRANSPORT_IMP_PLACA")).trimmed() == QLatin1String("S");
-    carregarAssistente(nota, nf);
+    carregarAssistente(nota, nf, servicos.politica().motivoAssistenteOutraFinalidade);
     c.filialEmitente = basic.inteiro(QStringLiteral("FILIAL"));
     c.textoFilialEmitente.clear();
     if (clonar) {
@@ -348,7 +349,9 @@ bool Editar_Clonar_NFe(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     c.email1 = nf.texto(QStringLiteral("EMAIL")).trimmed();
     carregarObservacoes(nota.totais, nf);
     const QString operacao = nf.texto(QStringLiteral("OPERACAO")).trimmed();
-    c.operacaoIndice = operacao == QLatin1String("E") ? 0 : operacao == QLatin1String("R") ? 2 : 1;
+    // CB_Operacao has only "Entrada" and "Saída": a return ("R") selects no row, so the operator picks one
+    // again instead of the save writing an operation nobody chose.
+    c.operacaoIndice = operacao == QLatin1String("E") ? 0 : operacao == QLatin1String("R") ? -1 : 1;
     Carrega_CST_IPI_Por_Operacao(nota);
     // Complementary (2) and return (4) NF reference another document.
     c.chaveReferenciadaHabilitada = c.finalidadeIndice == 1 || c.finalidadeIndice == 3;
@@ -356,7 +359,8 @@ bool Editar_Clonar_NFe(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     CalculaFechamentoFormNF(nota, plataforma::hoje());
     nota.planos = Planos_Documento(chave);
 
-    const bool outraFinalidade = clonar && !finalidade.isEmpty() && finalidade != QLatin1String("1");
+    const bool paginaItens = servicos.politica().cargaNaPaginaItens;
+    const bool outraFinalidade = clonar && !paginaItens && !finalidade.isEmpty() && finalidade != QLatin1String("1");
     if (clonar) {
         AtualizarCampoNumeroNF(nota);
         nota.chaveClonadaVisivel = !c.chaveDevolucao.isEmpty();
@@ -367,7 +371,7 @@ bool Editar_Clonar_NFe(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
         if (nota.wizard.Finalidade == 4)
             Exibe_Painel_Devolucao(nota, true);
     }
-    Muda_Pagina(nota, outraFinalidade ? PaginaPasso2 : PaginaCabecalho);
+    Muda_Pagina(nota, paginaItens ? PaginaItens : outraFinalidade ? PaginaPasso2 : PaginaCabecalho);
     c.modoEdicao = clonar ? QStringLiteral("CLONANDO") : QStringLiteral("ALTERANDO");
     c.legendaNumero = QStringLiteral("ESTA NF=") + QString::number(c.numeroNF.trimmed().toLongLong());
     return true;

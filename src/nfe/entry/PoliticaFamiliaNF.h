@@ -69,6 +69,13 @@ struct PoliticaFamiliaNF {
     bool zeraAliquotaICMSCRT1 = false;
     // An FCP rate typed above 100 becomes 100 (the current screen: 0).
     bool fcpAcimaDeCemLimita = false;
+    // Stored NF altered or cloned: the wizard's reason when the NF's purpose is neither resale nor consumption.
+    int motivoAssistenteOutraFinalidade = 2;
+    // ... and the page it opens on: false, the header (a copy of another purpose: the wizard's purpose step);
+    // true, the items page, with no wizard panel.
+    bool cargaNaPaginaItens = false;
+    // Number voiding: the missing-fields box names every empty field (joined by ", "), not only the first.
+    bool inutilizacaoNomeiaTodosOsCampos = false;
 };
 
 } // namespace pellurix::nfe

@@ -38,6 +38,10 @@ PoliticaFamiliaNF Politica_NF_Legada()
     p.ipiTotalSemArredondar = true;
     p.zeraAliquotaICMSCRT1 = true;
     p.fcpAcimaDeCemLimita = true;
+    // Stored NF altered or cloned: the previous screen knows only resale; anything else is consumption.
+    p.motivoAssistenteOutraFinalidade = 0;
+    p.cargaNaPaginaItens = true;
+    p.inutilizacaoNomeiaTodosOsCampos = true;
     return p;
 }
 

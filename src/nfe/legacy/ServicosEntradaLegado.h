@@ -45,6 +45,15 @@ public:
 
 private:
     PassosEmissaoNFe m_passosNFe;
+
+    // Stored NF, orders, fiscal coupon, cancellation and correction letter (the shared cores)
+public:
+    bool editarClonarNF(NotaEntrada& nota, const QString& modo, qint64 chave) override;
+    qint64 recuperarPedido(NotaEntrada& nota) override;
+    void recuperarCupom(NotaEntrada& nota) override;
+    // The manager's "CANCELAR_NF": its progress on this send page.
+    bool cancelarNF(NotaEntrada& nota, qint64 chave) override;
+    void avisoCartaCorrecao() override;
 };
 
 } // namespace pellurix::nfe

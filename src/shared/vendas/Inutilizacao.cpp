@@ -73,16 +73,29 @@ void inutilizarUnico(const DocumentoExistente& doc)
     unidade.commit(QStringLiteral("Excluiu duplicatas da nota inutilizada n. ") + doc.numero);
 }
 
-void inutilizarNaFaixa(const DocumentoExistente& doc)
+// A document already given a status (authorised, cancelled ...) keeps it.
+void marcarNaFaixa(const DocumentoExistente& doc, TDescTransacao& unidade)
 {
-    UnidadeDeTrabalho unidade(
-        QStringLiteral("Vai inutilizar NF e excluir duplicatas relacioandas à Nota n. ") + doc.numero);
-    // A document already given a status (authorised, cancelled ...) keeps it.
     AlteraRegistro(QStringLiteral("VEN_NF"), QStringLiteral("STATUS_NF"), QStringLiteral("102"),
         Condicao(QStringLiteral(" WHERE (STATUS_NF = '' OR STATUS_NF IS NULL) AND CHAVE_TABELA = ?"), { doc.chave }),
         unidade);
     excluirDuplicatas(doc.chave, unidade);
+}
+
+void inutilizarNaFaixa(const DocumentoExistente& doc)
+{
+    UnidadeDeTrabalho unidade(
+        QStringLiteral("Vai inutilizar NF e excluir duplicatas relacioandas à Nota n. ") + doc.numero);
+    marcarNaFaixa(doc, unidade);
     unidade.commit(QStringLiteral("Inutilizou NF e excluiu duplicatas relacionadas à Nota n. ") + doc.numero);
+}
+
+void escreverRegistros(
+    qint64 numero, int chave, const QString& tipo, const QString& tipoVinculo, int filial, int serie, TDescTransacao& unidade)
+{
+    for (const ComandoSql& comando : { Monta_Insert_VenBasic_Inutilizacao(numero, chave, tipo, tipoVinculo, filial, serie),
+             Monta_Insert_VenNF_Inutilizacao(chave) })
+        Executa_SQL_Comando(comando.sql, unidade, comando.valores);
 }
 
 // The two records of a voided number, both or neither. False, after the box, when they were not written.
@@ -93,10 +106,7 @@ bool gravarRegistros(qint64 numero, const QString& tipo, const QString& tipoVinc
         return false;
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("VAI INSERIR REGISTRO NA VEN_BASIC PARA INUTILIZACAO"));
-        for (const ComandoSql& comando :
-            { Monta_Insert_VenBasic_Inutilizacao(numero, chave, tipo, tipoVinculo, filial, serie),
-                Monta_Insert_VenNF_Inutilizacao(chave) })
-            Executa_SQL_Comando(comando.sql, unidade, comando.valores);
+        escreverRegistros(numero, chave, tipo, tipoVinculo, filial, serie, unidade);
         unidade.commit(QStringLiteral("INSERIU REGISTRO NA VEN_BASIC PARA INUTILIZACAO"));
         return true;
     } catch (const AbortoSilencioso&) {
@@ -182,6 +192,29 @@ bool Registra_Inutilizacao_NF(const QString& primeiro, const QString& ultimo, co
             inutilizarUnico(doc->second);
     }
     return todos;
+}
+
+void Registra_Inutilizacao_NF(const QString& primeiro, const QString& ultimo, const QString& tipo,
+    const QString& tipoVinculo, int filial, int serie, TDescTransacao& unidade)
+{
+    const qint64 inicio = numeroNF(primeiro);
+    const qint64 fim = numeroNF(ultimo);
+    const bool faixa = fim != inicio;
+    const std::map<qint64, DocumentoExistente> existentes = documentosExistentes(inicio, fim, tipo, filial, serie);
+    for (qint64 n = inicio; n <= fim; ++n) {
+        const auto doc = existentes.find(n);
+        if (doc != existentes.end()) {
+            if (faixa)
+                marcarNaFaixa(doc->second, unidade);
+            else
+                excluirDuplicatas(doc->second.chave, unidade);
+            continue;
+        }
+        const int chave = Nova_Chave_VenBasic(); // tells its own failure
+        if (chave == 0)
+            throw AbortoSilencioso();
+        escreverRegistros(n, chave, tipo, tipoVinculo, filial, serie, unidade);
+    }
 }
 
 } // namespace pellurix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/data/Transacao.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -37,5 +39,10 @@ ComandoSql Monta_Insert_VenNF_Inutilizacao(int chave);
 // that holds the number raises.
 bool Registra_Inutilizacao_NF(const QString& primeiro, const QString& ultimo, const QString& tipo,
     const QString& tipoVinculo, int filial, int serie);
+
+// The same records written in the caller's unit of work, with its other writes: a failure raises and the
+// caller's rollback keeps none of them (AbortoSilencioso when no key could be had, already told).
+void Registra_Inutilizacao_NF(const QString& primeiro, const QString& ultimo, const QString& tipo,
+    const QString& tipoVinculo, int filial, int serie, TDescTransacao& unidade);
 
 } // namespace pellurix

@@ -143,6 +143,7 @@ QWidget* TF_NFW010_Dados_Entra::criarBarraSuperior()
         }
         novaNF();
         m_servicos->recuperarPedido(m_nota);
+        atualizarTela();
     });
     m_recuperar->setEnabled(false);
     linha->addWidget(m_recuperar);

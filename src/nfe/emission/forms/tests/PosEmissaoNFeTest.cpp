@@ -512,6 +512,51 @@ TEST_F(PosEmissaoNFe, InutilizacaoDoGerenciadorEDaConsultaDePedidos)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS LIKE 'INUTILIZAR01-%'")), 2);
 }
 
+// The skipped number's record and the selected NF's mark are one unit: the mark refused keeps no record either, and
+// the user is told that the authority accepted what the system did not record.
+TEST_F(PosEmissaoNFe, InutilizacaoQueFalhaNoBancoNaoGuardaNada)
+{
+    inserirNF(nf(3511, 141, 1, QString(), {}, QStringLiteral("NUMERO PULADO")));
+    inserirDuplicata(3511, QStringLiteral("141-1"), QStringLiteral("A"));
+    executarSql({ "CREATE EXCEPTION E_TESTE_INUTILIZACAO 'marca recusada'",
+        "CREATE TRIGGER T_TESTE_INUTILIZACAO FOR VEN_NF BEFORE UPDATE AS BEGIN IF (NEW.STATUS_NF = '102' AND "
+        "NEW.CHAVE_TABELA = 3511) THEN EXCEPTION E_TESTE_INUTILIZACAO; END" });
+    const OrigemInutilizacao origem { QString(), 3511, QStringLiteral("141") };
+    CamposInutilizacao campos = Campos_Iniciais_Inutilizacao(origem);
+    campos.nfInicial = QStringLiteral("140");
+    campos.justificativa = QStringLiteral("QUINZE CARACTER");
+    QStringList resposta;
+    QString retornoNF;
+    const int antes = contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC"));
+    mensagens().responder({ RespSim, RespOK });
+    const ResultadoInutilizacao r = Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF);
+    EXPECT_TRUE(r.sucesso);
+    EXPECT_FALSE(r.atualizarGerenciador);
+    EXPECT_TRUE(mensagens().exibiu(t("A inutilização foi aceita pela SEFAZ, mas não foi registrada no sistema.")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("OK - ")));
+    EXPECT_TRUE(resposta.contains(QStringLiteral("- Status................: 102")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC")), antes);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(STATUS_NF, '') FROM VEN_NF WHERE CHAVE_TABELA = 3511")), QString());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3511")), 1);
+
+    // Retried once the database takes it: the authority answers "already voided" and the kept answer records it.
+    executarSql({ "DROP TRIGGER T_TESTE_INUTILIZACAO" });
+    SefazTeste::Roteiro jaInutilizada;
+    jaInutilizada.cStatInutilizacao = 206;
+    sefaz->roteirizar(jaInutilizada);
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'INUTILIZAR01-140'")), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3511")), QStringLiteral("102"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3511")), 0);
+    // Recorded: a later "already voided" answer for the range writes nothing more.
+    const int depois = contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC"));
+    campos.nfInicial = QStringLiteral("139");
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC")), depois);
+}
+
 // The letter's mail through the program's SMTP client reaches the SMTP peer with the letter's XML and PDF.
 TEST_F(PosEmissaoNFe, CartaDeCorrecaoChegaAoServidorSmtpComXmlEPdf)
 {

@@ -53,14 +53,17 @@ TEST_F(GerenciadorAssistente, OrigemDecideAndamentoEValoresDaInutilizacao)
         bool naPaginaLegada;
         const char* serie;
         const char* cnpj;
+        const char* camposFaltantes; // series and CNPJ left empty
     };
     const Caso casos[] = {
-        { "tela atual", {}, false, "1", "11111111000111" },
-        { "tela anterior, filial 2", { nfe::kOrigemNFAssistente, &paginaLegada, 2 }, true, "7", "22222222000122" },
+        { "tela atual", {}, false, "1", "11111111000111", "Serie" },
+        { "tela anterior, filial 2", { nfe::kOrigemNFAssistente, &paginaLegada, 2 }, true, "7", "22222222000122",
+            "Serie, CNPJ" },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         paginaLegada = {};
+        paginaLegada.politica = nfe::Politica_NF_Legada();
         TF_Cons_VenNF gerenciador(nullptr, c.origem);
         nfe::LinhaGerenciadorNF linha;
         linha.chaveTabela = 900;
@@ -79,6 +82,20 @@ TEST_F(GerenciadorAssistente, OrigemDecideAndamentoEValoresDaInutilizacao)
         EXPECT_EQ(campos.cnpj, QLatin1String(c.cnpj));
         EXPECT_EQ(campos.nfInicial, QStringLiteral("55"));
         EXPECT_EQ(gerenciador.origemInutilizacao().chaveTabelaNF, 900);
+
+        nfe::CamposInutilizacao incompletos = campos;
+        incompletos.serie.clear();
+        incompletos.cnpj.clear();
+        QStringList resposta;
+        QString retornoNF;
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(
+            nfe::Inutiliza_Numeracao_NFe(incompletos, gerenciador.origemInutilizacao(), resposta, retornoNF).enviado);
+        ASSERT_EQ(mensagens().registros().size(), 1);
+        EXPECT_TRUE(mensagens().registros().first().texto.endsWith(
+            QString::fromUtf8("não foram preenchidos: |") + QLatin1String(c.camposFaltantes)))
+            << mensagens().registros().first().texto.toStdString();
     }
 }
 
