@@ -3,6 +3,7 @@
 #include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/forms/EnderecoDestinatarioNF.h"
 #include "nfe/legacy/DestinatarioLegadoNF.h"
+#include "sales/orders/ClienteDocumento.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/texto/Utf8.h"
 
@@ -169,6 +170,17 @@ void DestinatarioLegadoPagina::pesquisarCliente()
         return;
     m_nota.cab.codigoCliente = codigo->text().trimmed();
     Carrega_Cliente_NF(m_nota);
+    m_atualizar();
+}
+
+void DestinatarioLegadoPagina::pesquisarCidade()
+{
+    const std::optional<MunicipioEscolhido> municipio = Consulta_Municipio();
+    if (!municipio)
+        return;
+    m_nota.cab.codigoCidade = municipio->codigo;
+    // The code names the city and its state, as leaving the code field does.
+    Codigo_Cidade_Saida(m_nota);
     m_atualizar();
 }
 

@@ -23,6 +23,8 @@ public:
     void mostrar();
     // F6: the client look-up; the chosen client loaded.
     void pesquisarCliente();
+    // F7: the municipality look-up (IBGE); the chosen code fills the city and its state.
+    void pesquisarCidade();
     // btnConsCEP: the address service; its first address offered in the panel.
     void consultarCEP();
     bool painelEnderecoVisivel() const;

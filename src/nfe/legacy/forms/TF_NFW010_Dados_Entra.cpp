@@ -502,9 +502,11 @@ bool TF_NFW010_Dados_Entra::teclasProprias(QKeyEvent* evento)
         m_fechamentoPagina->excluirPlano();
         atualizarTela();
         return true;
+    case A::PesquisaCidade:
+        m_destinatarioPagina->pesquisarCidade();
+        return true;
     case A::AlterarItem:
     case A::ExcluirItem:
-    case A::PesquisaCidade:
         ServicosIndisponiveis::avisar();
         return true;
     case A::ProsseguirItens:

@@ -85,5 +85,24 @@ TEST_F(PaginasTelaLegada, MotivoAntesDoFechamentoETextosDoDestinatario)
     mensagens().responder(RespSim); // closing with a recipient typed asks
 }
 
+// F7 on the recipient page: the municipality look-up; the chosen code names the city and its state.
+TEST_F(PaginasTelaLegada, F7EscolheOMunicipioDoDestinatario)
+{
+    executarSql({ "UPDATE OR INSERT INTO CIDADE (CODIGO_MUNICIPIO_NFE, NOME_MUNICIPIO, NOME_UF) VALUES (5208707, "
+                  "'GOIANIA', 'GOIAS') MATCHING (CODIGO_MUNICIPIO_NFE)" });
+    nfe::Muda_Pagina(m_tela->nota(), nfe::Pagina_NF_Da_Legada(nfe::PaginaLegadaDestinatario));
+    m_tela->nota().cab.cep = QStringLiteral("74110-100"); // typed already: no address service asked
+    m_tela->atualizarTela();
+    consultas().escolher({ { QStringLiteral("CdsCidadesCODIGO_MUNICIPIO_NFE"), QStringLiteral("5208707") },
+        { QStringLiteral("CdsCidadesNOME_MUNICIPIO"), QStringLiteral("GOIANIA") } });
+    QTest::keyClick(m_tela->focusWidget() ? m_tela->focusWidget() : m_tela.data(), Qt::Key_F7);
+    ASSERT_EQ(consultas().registros().size(), 1);
+    EXPECT_EQ(consultas().registros()[0].pedido.formulario, QStringLiteral("TF_Cons_Cidades"));
+    EXPECT_EQ(m_tela->nota().cab.codigoCidade, QStringLiteral("5208707"));
+    EXPECT_EQ(m_tela->nota().cab.cidade, QStringLiteral("GOIANIA"));
+    EXPECT_EQ(m_tela->nota().cab.estado, QStringLiteral("GO"));
+    mensagens().responder(RespSim); // closing with a recipient typed asks
+}
+
 } // namespace
 } // namespace pellurix
