@@ -7,6 +7,7 @@
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/NotaDevolucao.h"
 #include "nfe/entry/QuadroNF.h"
+#include "nfe/entry/ServicosEntradaNF.h"
 #include "nfe/entry/SubstituicaoST.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
