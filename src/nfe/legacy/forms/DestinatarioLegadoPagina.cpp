@@ -7,7 +7,6 @@
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/texto/Utf8.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -42,15 +41,8 @@ DestinatarioLegadoPagina::DestinatarioLegadoPagina(
     m_nome = edicao("C_NomeCli", 50);
     form->addRow(t("Nome:"), m_nome);
     m_inscricao = edicao("C_InscEstRg", 25);
-    m_indicadorIE = new QComboBox(this);
-    m_indicadorIE->setObjectName(QStringLiteral("CB_Indicador_IE"));
-    m_indicadorIE->addItems({ t("1 - Quando Destinatário possui IE"), t("2 - Quando Destinatário é isento de IE"),
-        t("9 - Quando a SEFAZ do destinatário não aceita destinatário isento de IE ou quando Destinatário está no "
-          "exterior.") });
-    auto* linhaIE = new QHBoxLayout;
-    linhaIE->addWidget(m_inscricao);
-    linhaIE->addWidget(m_indicadorIE, 1);
-    form->addRow(t("Insc. Estadual:"), linhaIE);
+    // The IE indicator the registration sets is the header group's list above.
+    form->addRow(t("Insc. Estadual:"), m_inscricao);
     m_endereco = new EnderecoDestinatarioNF(this, form, m_nota, m_atualizar);
     auto* cep = new QPushButton(QStringLiteral("CEP"), this);
     cep->setObjectName(QStringLiteral("btnConsCEP"));
@@ -126,7 +118,6 @@ DestinatarioLegadoPagina::DestinatarioLegadoPagina(
         m_nota.cab.inscEstRg = m_nota.cab.inscEstRg.trimmed();
         m_atualizar();
     });
-    connect(m_indicadorIE, &QComboBox::activated, this, [this](int indice) { m_nota.cab.indiceIndicadorIE = indice; });
     // The address's texts lose their special characters as they are left, like the name.
     for (const char* nome : { "C_EnderecoCli", "C_Numero", "C_COMPLEMENTO", "C_BairroCli" })
         if (auto* campo = findChild<QLineEdit*>(QLatin1String(nome)))
@@ -156,7 +147,6 @@ void DestinatarioLegadoPagina::mostrar()
     texto(m_documento, c.cnpjCpf);
     texto(m_nome, c.nomeCliente);
     texto(m_inscricao, c.inscEstRg);
-    m_indicadorIE->setCurrentIndex(c.indiceIndicadorIE);
     m_endereco->mostrar(c);
     m_mostrando = false;
 }

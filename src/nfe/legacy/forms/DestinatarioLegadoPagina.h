@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <functional>
 
-class QComboBox;
 class QFrame;
 class QLineEdit;
 
@@ -39,7 +38,6 @@ private:
     QLineEdit* m_nome = nullptr;
     QLineEdit* m_documento = nullptr;
     QLineEdit* m_inscricao = nullptr;
-    QComboBox* m_indicadorIE = nullptr;
     EnderecoDestinatarioNF* m_endereco = nullptr;
     QFrame* m_painelEndereco = nullptr; // pnlEndereco
     nfe::EnderecoCepNF m_cep;

@@ -11,6 +11,18 @@
 
 namespace pellurix {
 
+const QStringList& Colunas_DupRec_Venda()
+{
+    static const QStringList colunas { QStringLiteral("ORDEM"), QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("CODIGO_CLIENTE"),
+        QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"), QStringLiteral("DATA_EMISSAO"),
+        QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"), QStringLiteral("PARCELA"),
+        QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("VALOR_RECEBIDO"), QStringLiteral("HISTORICO"),
+        QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"), QStringLiteral("CODIGO_PORTADOR"),
+        QStringLiteral("SITUACAO"), QStringLiteral("IMPRESSO"), QStringLiteral("VR_NF"),
+        QStringLiteral("NUMERO_LCTO_BANC"), QStringLiteral("FATURADO"), QStringLiteral("MEIO_PGTO") };
+    return colunas;
+}
+
 qint64 Proxima_Ordem_DupRec(int quantidade)
 {
     // One step of the generator hands out the whole block: its last value is the block's last ORDEM.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace pellurix {
 
@@ -10,6 +11,9 @@ struct TDescTransacao;
 // The ORDEM of the next `quantidade` receivables, from GEN_DUP_REC_ORDEM (guarded by the unique constraint
 // UQ_DUP_REC_ORDEM): the first of a block no other workstation is given. Every writer of DUP_REC draws it here.
 qint64 Proxima_Ordem_DupRec(int quantidade = 1);
+
+// The DUP_REC columns the NF-e and NFS-e saves write a sale's receivable with, in their values' order.
+const QStringList& Colunas_DupRec_Venda();
 
 // The receivable number of a payment line by its plan's nature ("PED01-7/02", "NPPED01-7-01/03",
 // "CNPED01-7-02/03"); empty for a nature that creates no receivable.
