@@ -568,7 +568,10 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
     const QString envelopeResposta = declaracao + QStringLiteral("<soap:Envelope xmlns:soap=\"%1\">").arg(kPrefNsSoap)
         + corpoResposta + QStringLiteral("</soap:Envelope>");
     const int status = passo.tipo == Tipo::Erro500SemFalha ? 500 : 200;
-    return prefResposta(status, passo.tipo == Tipo::Iso88591 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8());
+    // Carried out, but answered after the client gave up: the note exists though the sender never heard.
+    const int atraso = passo.tipo == Tipo::ProcessarETravar ? 5000 : 0;
+    return prefResposta(
+        status, passo.tipo == Tipo::Iso88591 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8(), atraso);
 }
 
 } // namespace pellurix::teste
