@@ -70,6 +70,8 @@ EnvioTelaNFSe::EnvioTelaNFSe(TelaNFSeModelo& tela, JanelaEnvioNFSe janela)
     nada(m_janela.ajustarComponente, [](dfe::nfse::TDfxNFSeX&) {});
 }
 
+EnvioTelaNFSe::~EnvioTelaNFSe() = default;
+
 bool EnvioTelaNFSe::Erro_Permite_Nova_Tentativa(const QString& codigo)
 {
     return codigo == kCodigoTimeOut || codigo == kCodigoRpsUsado;
@@ -305,15 +307,29 @@ QString EnvioTelaNFSe::emitir(dfe::nfse::TDfxNFSeX& componente, int chave)
     return codigo;
 }
 
-bool EnvioTelaNFSe::consultaRpsEnviado(dfe::nfse::TDfxNFSeX& componente, int chave)
+void EnvioTelaNFSe::prepara(dfe::nfse::TDfxNFSeX& componente, int filial)
+{
+    NFSe::Configura_Bibliotecas_SSL(componente);
+    const QString timeOut = m_tela.documento().timeOut.trimmed();
+    bool numero = false;
+    const int segundos = timeOut.toInt(&numero);
+    m_danfse = NFSe::Configura_Componente(componente, nullptr, m_tela.documento().cnpj, true,
+        QString::number(filial), numero && segundos > 0 ? std::optional<int>(segundos) : std::nullopt);
+    m_janela.ajustarComponente(componente);
+}
+
+bool EnvioTelaNFSe::consultaRpsEnviado(int filial, int chave)
 {
     if (m_rpsEnviado.isEmpty())
         return false;
-    componente.ConsultarNFSeporRps(m_rpsEnviado, m_serieEnviada, QStringLiteral("1"));
-    if (componente.Notas().Count() == 0)
+    // A component of its own: the sending one still holds the RPS it sent, which is no answer.
+    dfe::nfse::TDfxNFSeX consulta;
+    prepara(consulta, filial);
+    consulta.ConsultarNFSeporRps(m_rpsEnviado, m_serieEnviada, QStringLiteral("1"));
+    if (!consulta.WebService().ConsultaNFSeporRps.Sucesso() || consulta.Notas().Count() == 0)
         return false;
     QString codigo;
-    NFSe::Trata_Retorno(componente, chave, QStringLiteral("CONSULTA_RPS"), codigo);
+    NFSe::Trata_Retorno(consulta, chave, QStringLiteral("CONSULTA_RPS"), codigo);
     return Status_Autorizado_NFSe(chave);
 }
 
@@ -321,13 +337,7 @@ bool EnvioTelaNFSe::enviar(int filial, int chave, bool& autorizada)
 {
     m_janela.espera(QStringLiteral("Enviando NFS-e..."), false, {});
     dfe::nfse::TDfxNFSeX componente;
-    NFSe::Configura_Bibliotecas_SSL(componente);
-    const QString timeOut = m_tela.documento().timeOut.trimmed();
-    bool numero = false;
-    const int segundos = timeOut.toInt(&numero);
-    const auto danfse = NFSe::Configura_Componente(componente, nullptr, m_tela.documento().cnpj, true,
-        QString::number(filial), numero && segundos > 0 ? std::optional<int>(segundos) : std::nullopt);
-    m_janela.ajustarComponente(componente);
+    prepara(componente, filial);
     if (componente.Configuracoes().WebServices.AmbienteCodigo == 2)
         m_tela.documento().serie = QStringLiteral("8");
 
@@ -411,7 +421,7 @@ void EnvioTelaNFSe::tentaNovamente(
         // The municipality may have issued the note although its answer never came: asked before
         // sending again, so one service never becomes two NFS-e.
         houveTimeOut = houveTimeOut || timeOut;
-        if (houveTimeOut && consultaRpsEnviado(componente, chave)) {
+        if (houveTimeOut && consultaRpsEnviado(filial, chave)) {
             autorizada = true;
             break;
         }

@@ -2,9 +2,13 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace pellurix::dfe::nfse {
 class TDfxNFSeX;
+}
+namespace pellurix::dfe::printing {
+class TDfxNFSeXDANFSeClass;
 }
 
 // "Gravar - F12" without its window: the checks and questions before saving, the save, the send with its
@@ -42,6 +46,7 @@ struct JanelaEnvioNFSe {
 class EnvioTelaNFSe {
 public:
     EnvioTelaNFSe(TelaNFSeModelo& tela, JanelaEnvioNFSe janela);
+    ~EnvioTelaNFSe();
 
     // BtnEnviarNFeClick: `peloUsuario` false when called again by the L060 explanation (no stop at the
     // payments tab). True when the NFS-e was authorised.
@@ -59,7 +64,8 @@ private:
     // Sends the filled component and stores the answer; the code of the answer.
     QString emitir(dfe::nfse::TDfxNFSeX& componente, int chave);
     // The RPS last sent, consulted: true when the municipality had authorised it (now stored).
-    bool consultaRpsEnviado(dfe::nfse::TDfxNFSeX& componente, int chave);
+    bool consultaRpsEnviado(int filial, int chave);
+    void prepara(dfe::nfse::TDfxNFSeX& componente, int filial);
     // False when the user cancelled or the loop gave up; `autorizada` then tells the outcome.
     void tentaNovamente(dfe::nfse::TDfxNFSeX& componente, int filial, int chave, QString codigo, bool& autorizada);
     void preencher(dfe::nfse::TDfxNFSeX& componente, int chave);
@@ -72,6 +78,8 @@ private:
     JanelaEnvioNFSe m_janela;
     QString m_rpsEnviado;
     QString m_serieEnviada;
+    // The DANFS-e the prepared components point at.
+    std::unique_ptr<dfe::printing::TDfxNFSeXDANFSeClass> m_danfse;
 };
 
 bool Status_Autorizado_NFSe(int chave);

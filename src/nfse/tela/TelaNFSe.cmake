@@ -7,3 +7,8 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 # The window tests open the screen through the main menu's command table.
 pellurix_tests_janelas(nfse_janelas_tests ${CMAKE_CURRENT_SOURCE_DIR} PASTAS forms LIBS pellurix_nfse_janelas
   pellurix_shell_janelas Qt6::Test)
+if(TARGET nfse_tela_tests)
+  # The send from the screen runs against the municipality double and its certificates.
+  target_sources(nfse_tela_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/dfe/core/tests/CertificadosTeste.cpp)
+  target_link_libraries(nfse_tela_tests PRIVATE pellurix_testsupport_nfse)
+endif()

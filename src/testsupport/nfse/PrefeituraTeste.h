@@ -50,7 +50,7 @@ public:
         CorpoVazio, // an empty SOAP Body
         Vazio, // HTTP 200 without content
         Travar, // no answer before the client's time-out
-        ProcessarETravar // carried out, answered only after the client's time-out
+        ProcessarSemResposta // carried out, but answered with a lost-connection fault
     };
     struct Passo {
         Tipo tipo = Tipo::Normal;
