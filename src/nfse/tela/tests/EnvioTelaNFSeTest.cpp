@@ -291,6 +291,30 @@ TEST_F(EnvioTelaNFSeTest, VerificacoesParamAntesDeGravar)
     EXPECT_GT(ultimaChave(), 0);
 }
 
+// E090 is only explained; L060 answered Yes sends again with the ISS withheld by the taker.
+TEST_F(EnvioTelaNFSeTest, E090ExplicaEL060ReenviaComRetencao)
+{
+    preparaDocumento();
+    prefeitura->roteirizar({ PassoEnvio { TipoEnvio::Mensagem, QStringLiteral("E090"), t("RPS fora de sequência") } });
+    mensagens().responder(RespOK);
+    EnvioTelaNFSe envio(tela, janela);
+    EXPECT_FALSE(envio.Enviar(false));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("fora de sequência")));
+    EXPECT_EQ(emissoes(), 1);
+
+    ASSERT_TRUE(tela.Sai_CPF_CNPJ_Tomador(QStringLiteral("11.444.777/0001-61")));
+    tela.Calcula_Totais();
+    prefeitura->roteirizar(
+        { PassoEnvio { TipoEnvio::Mensagem, QStringLiteral("L060"), t("Campo ISSRetido diferente de 1.") } });
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK }); // resolve it; the DF withholding reminder
+    EXPECT_FALSE(envio.Enviar(false)); // the first send was refused; the second, authorised, ran inside it
+    EXPECT_EQ(emissoes(), 3);
+    const int chave = ultimaChave();
+    EXPECT_EQ(nfse("STATUS_T1C44 || ISS_RETIDO_T1C13", chave), QStringLiteral("AS"));
+    EXPECT_TRUE(prefeitura->mensagens().last().contains("<IssRetido>1</IssRetido>"));
+}
+
 TEST(EnvioTelaNFSeCodigos, SoTimeOutEE010TentamDeNovo)
 {
     EXPECT_TRUE(EnvioTelaNFSe::Erro_Permite_Nova_Tentativa(QStringLiteral("TIMEOUT")));
