@@ -1,6 +1,10 @@
 #include "nfse/forms/TF_NFSe.h"
 
+#include "nfe/emission/forms/TF_NF220_Envia_Ou_Espelho.h"
+#include "nfse/tela/EnvioTelaNFSe.h"
 #include "shared/datas/Datas.h"
+#include "shared/forms/Espera.h"
+#include "shared/forms/TF_TEFAguarde.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/texto/Texto.h"
@@ -230,9 +234,9 @@ QWidget* TF_NFSe::montarBarra()
     botao("BtnNovaNFSe", QStringLiteral("&Nova NFS-e"), [this] { Prepara_Nova_NFSe(); });
     botao("BtnCancelarEdicaoNF", QStringLiteral("&Canc.Edição"), [this] { Prepara_Nova_NFSe(); });
     botao("BtnMinimizar1", QStringLiteral("&Minimizar"), [this] { showMinimized(); });
-    // The NF manager in its NFS-e mode and the sending come with the emission of the screen.
+    // The NF manager in its NFS-e mode is not wired yet: its button stays off rather than pretend.
     botao("BtnGerenciadorNFs", QStringLiteral("&Gerenciador"), [] {})->setEnabled(false);
-    botao("BtnEnviarNFe", QStringLiteral("Gravar - F12"), [] {})->setEnabled(false);
+    botao("BtnEnviarNFe", QStringLiteral("Gravar - F12"), [this] { BtnEnviarNFeClick(true); });
     for (const auto& [nome, legenda] :
         { std::pair { "BtnImprimirDanfe", "Im&primir / Email" }, std::pair { "btnConsultarNFSe", "Consulta SEFAZ" },
             std::pair { "btnCancelarNFSe", "Cancelar NFS-e" }, std::pair { "BtnRecuperarOS", "&Recup. OS" } }) {
@@ -959,6 +963,66 @@ void TF_NFSe::aoSairValor(QLineEdit* edit, bool descontoOuDeducao)
     }
     m_modelo.Calcula_Totais();
     mostrar();
+}
+
+nfse::JanelaEnvioNFSe TF_NFSe::janelaEnvio()
+{
+    nfse::JanelaEnvioNFSe j;
+    j.espera = [](const QString& texto, bool botoes, const QString& detalhes) {
+        Mostra_TEFAguarde(texto, botoes, detalhes);
+    };
+    j.fechaEspera = [] { Fecha_TEFAguarde(); };
+    j.cancelado = [] {
+        Espera_Processando(0);
+        return F_TEFAguarde() && F_TEFAguarde()->Cancelado;
+    };
+    j.dormir = [](int ms) { Espera_Processando(quint32(ms)); };
+    j.habilitar = [this](bool habilitada) { setEnabled(habilitada); };
+    j.abaServicoVisivel = [this] { return m_abas->currentWidget() == tsServ; };
+    j.mostrarAba = [this](nfse::AbaTelaNFSe aba) {
+        m_abas->setCurrentWidget(aba == nfse::AbaTelaNFSe::Servico ? tsServ : tsPag);
+    };
+    j.destacarPagamentos = [this] {
+        // Two flashes of the payments group so the eye finds it before the second F12.
+        for (const char* cor : { "#D0E4EA", "#D0E4EA", "white" }) {
+            tsPag->setStyleSheet(QStringLiteral("background: %1;").arg(QLatin1String(cor)));
+            tsPag->repaint();
+            Espera_Processando(150);
+        }
+        tsPag->setStyleSheet(QString());
+    };
+    j.focar = [this](const QString& nome) {
+        if (QWidget* c = m_controles.value(nome))
+            manterFoco(c);
+    };
+    j.perguntarEnvio = [] {
+        return TF_NF220_Envia_Ou_Espelho::perguntar(
+                   QStringLiteral("NFS-e foi gravada com sucesso!"), false, QStringLiteral("Emissão de NFS-e"))
+            == nfe::EscolhaEnvioNF::Enviar;
+    };
+    // The print and e-mail dialog of the NFS-e is not built yet: nothing is printed.
+    j.imprimir = [](int) {};
+    j.atualizar = [this] {
+        aplicaModo();
+        mostrar();
+    };
+    return j;
+}
+
+void TF_NFSe::BtnEnviarNFeClick(bool peloUsuario)
+{
+    if (memoInfCpl->isEnabled())
+        memoInfCpl->setFocus();
+    lerTela();
+    nfse::EnvioTelaNFSe envio(m_modelo, janelaEnvio());
+    // The tab stays where the checks left it; reloads were shown through `atualizar`.
+    envio.Enviar(peloUsuario);
+    mostrar();
+    if (m_modelo.falhaLog()) {
+        pnErro->show();
+        mostrarLog(true);
+        m_modelo.mostrarFalhaLog(false);
+    }
 }
 
 void TF_NFSe::manterFoco(QWidget* controle)

@@ -3,6 +3,8 @@
 #include "nfse/tela/TelaNFSeModelo.h"
 #include "shared/forms/FormularioBase.h"
 
+#include "nfse/tela/EnvioTelaNFSe.h"
+
 #include <QHash>
 #include <functional>
 
@@ -70,6 +72,9 @@ private:
     void aoSairValor(QLineEdit* edit, bool descontoOuDeducao);
     void recalcular();
     void manterFoco(QWidget* controle);
+    // "Gravar - F12": checks, saves and sends through the model; the window lends its wait window and tabs.
+    void BtnEnviarNFeClick(bool peloUsuario);
+    nfse::JanelaEnvioNFSe janelaEnvio();
     void mostrarLog(bool mostrar);
     int linhaPlanoAtual() const;
 

@@ -178,6 +178,10 @@ public:
     // Closing: true when the screen may close (nothing typed, or the user confirmed).
     bool Pode_Fechar() const;
 
+    // The red banner over the log panel: shown after a refused emission, hidden after other operations.
+    void mostrarFalhaLog(bool falha) { m_falhaLog = falha; }
+    bool falhaLog() const { return m_falhaLog; }
+
     // The document as the driver saves and sends it.
     RegistroNFSe Registro() const;
 
@@ -200,6 +204,7 @@ private:
     int m_filialNFSe = 0;
     bool m_contasQuitadas = false;
     int m_servicosAdicionados = 0;
+    bool m_falhaLog = false;
     qint64 m_proximoRps = 0;
     QString m_generatorRps;
     QStringList m_itensCNAE;

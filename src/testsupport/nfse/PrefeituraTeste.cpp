@@ -568,6 +568,14 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
     const QString envelopeResposta = declaracao + QStringLiteral("<soap:Envelope xmlns:soap=\"%1\">").arg(kPrefNsSoap)
         + corpoResposta + QStringLiteral("</soap:Envelope>");
     const int status = passo.tipo == Tipo::Erro500SemFalha ? 500 : 200;
+    // Carried out, but the sender only hears of a lost connection: the note exists all the same.
+    if (passo.tipo == Tipo::ProcessarSemResposta)
+        return prefResposta(500,
+            falhaModelo
+                .arg(kPrefNsSoap,
+                    QStringLiteral("<faultcode>soap:Server</faultcode><faultstring>Timeout na conexão"
+                                   "</faultstring>"))
+                .toUtf8());
     return prefResposta(status, passo.tipo == Tipo::Iso88591 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8());
 }
 

@@ -49,7 +49,8 @@ public:
         Escapado, // the normal answer escaped as the text of the operation's element
         CorpoVazio, // an empty SOAP Body
         Vazio, // HTTP 200 without content
-        Travar // no answer before the client's time-out
+        Travar, // no answer before the client's time-out
+        ProcessarSemResposta // carried out, but answered with a lost-connection fault
     };
     struct Passo {
         Tipo tipo = Tipo::Normal;

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -23,6 +24,7 @@ namespace pellurix {
 namespace {
 
 using ::pellurix::teste::t;
+using ::pellurix::teste::valorSql;
 
 class TelaNFSe : public BancoTeste {
 protected:
@@ -125,6 +127,32 @@ TEST_F(TelaNFSe, PlanoPadraoSegueOValorEValorDigitadoNaGradeMostraAFalta)
     EXPECT_EQ(tela.findChild<QLabel*>(QStringLiteral("lbFalta"))->text(), QStringLiteral("Falta:"));
     EXPECT_EQ(Campo_NFSe(tela, "edFalta")->text(), QStringLiteral("100,00"));
     EXPECT_TRUE(tela.modelo().planosAlterados());
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(tela.close());
+}
+
+// "Gravar - F12" from the service tab only shows the payments; the second press runs the checks, here stopped by the
+// taker without CPF/CNPJ before anything is saved.
+TEST_F(TelaNFSe, PrimeiroF12MostraPagamentosESegundoVerifica)
+{
+    executarSql({ "INSERT INTO CNAE (CNAE, ITEM_SERV, ITEM_SERV_DESC, COD_TRIB_MUN) VALUES (6201501, '01.07', "
+                  "'SISTEMAS', '10700100')" });
+    TF_NFSe& tela = abrirPeloMenu();
+    QLineEdit* valor = Campo_NFSe(tela, "edValorTotalServ");
+    valor->setText(QStringLiteral("300"));
+    Q_EMIT valor->editingFinished();
+    auto* abas = tela.findChild<QTabWidget*>();
+    ASSERT_NE(abas, nullptr);
+    abas->setCurrentIndex(0);
+    auto* enviar = tela.findChild<QPushButton*>(QStringLiteral("BtnEnviarNFe"));
+    ASSERT_TRUE(enviar->isEnabled());
+    enviar->click();
+    EXPECT_EQ(abas->currentIndex(), 1);
+
+    mensagens().responder(RespNao);
+    enviar->click();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("sem informar o CPF / CNPJ")));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_NFS_T1")), QStringLiteral("0"));
     mensagens().responder(RespSim);
     EXPECT_TRUE(tela.close());
 }

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace pellurix::dfe::nfse {
+class TDfxNFSeX;
+}
+namespace pellurix::dfe::printing {
+class TDfxNFSeXDANFSeClass;
+}
+
+// "Gravar - F12" without its window: the checks and questions before saving, the save, the send with its
+// automatic retries and the explanations of two answer codes. The window lends its wait window, tabs and
+// dialogs through JanelaEnvioNFSe; questions go through the shared message box.
+namespace pellurix::nfse {
+
+class TelaNFSeModelo;
+
+enum class AbaTelaNFSe { Servico, Pagamentos };
+
+struct JanelaEnvioNFSe {
+    // The wait window: text, its Cancel/Minimise buttons, detail lines.
+    std::function<void(const QString& texto, bool botoes, const QString& detalhes)> espera;
+    std::function<void()> fechaEspera;
+    // Lets pending clicks through and answers whether Cancel was pressed in the wait window.
+    std::function<bool()> cancelado;
+    std::function<void(int milissegundos)> dormir;
+    std::function<void(bool habilitada)> habilitar;
+    std::function<bool()> abaServicoVisivel;
+    std::function<void(AbaTelaNFSe aba)> mostrarAba;
+    // The payments group flashed so the user looks at it before the second F12.
+    std::function<void()> destacarPagamentos;
+    std::function<void(const QString& controle)> focar;
+    // After the save: true when the user chose to send now (false for "Nenhum - Esc").
+    std::function<bool()> perguntarEnvio;
+    // The print and e-mail dialog of an authorised NFS-e.
+    std::function<void(int chave)> imprimir;
+    // The window's copy of the document changed (reloaded or emptied).
+    std::function<void()> atualizar;
+    // Last touch on a prepared component; tests switch off the schema check the installation provides.
+    std::function<void(dfe::nfse::TDfxNFSeX& componente)> ajustarComponente;
+};
+
+class EnvioTelaNFSe {
+public:
+    EnvioTelaNFSe(TelaNFSeModelo& tela, JanelaEnvioNFSe janela);
+    ~EnvioTelaNFSe();
+
+    // BtnEnviarNFeClick: `peloUsuario` false when called again by the L060 explanation (no stop at the
+    // payments tab). True when the NFS-e was authorised.
+    bool Enviar(bool peloUsuario);
+    // Saves the screen's document and, when chosen (or `enviarAgora`), sends it. True when authorised.
+    bool Grava_Envia_NFSe(int filial, bool enviarAgora);
+
+    static bool Erro_Permite_Nova_Tentativa(const QString& codigo);
+    // The boxes for "L060" (Yes corrects the withholding and sends again) and "E090".
+    void Explica_Erro_Retorno(const QString& codigo);
+
+private:
+    bool confirmaAntesDeGravar(bool peloUsuario);
+    bool enviar(int filial, int chave, bool& autorizada);
+    // Sends the filled component and stores the answer; the code of the answer.
+    QString emitir(dfe::nfse::TDfxNFSeX& componente, int chave);
+    // The RPS last sent, consulted: true when the municipality had authorised it (now stored).
+    bool consultaRpsEnviado(int filial, int chave);
+    void prepara(dfe::nfse::TDfxNFSeX& componente, int filial);
+    // False when the user cancelled or the loop gave up; `autorizada` then tells the outcome.
+    void tentaNovamente(dfe::nfse::TDfxNFSeX& componente, int filial, int chave, QString codigo, bool& autorizada);
+    void preencher(dfe::nfse::TDfxNFSeX& componente, int chave);
+    void recarrega(int chave);
+    void registraLogFalha(dfe::nfse::TDfxNFSeX& componente);
+    void marcaTomadorRetentor();
+    void adicionaLog(const QString& texto);
+
+    TelaNFSeModelo& m_tela;
+    JanelaEnvioNFSe m_janela;
+    QString m_rpsEnviado;
+    QString m_serieEnviada;
+    // The DANFS-e the prepared components point at.
+    std::unique_ptr<dfe::printing::TDfxNFSeXDANFSeClass> m_danfse;
+};
+
+bool Status_Autorizado_NFSe(int chave);
+
+} // namespace pellurix::nfse

@@ -1,0 +1,327 @@
+// "Gravar - F12" from the screen's model against the municipality double: save, send, retries that never
+// issue one service twice, and the checks that stop before anything is saved.
+#include "nfse/tela/EnvioTelaNFSe.h"
+
+#include "config/ConfigNFE_DFX.h"
+#include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/nfse/componente/DfxNFSeX.h"
+#include "dfe/nfse/configuracao/ConfigProvedor.h"
+#include "dfe/nfse/provedor/ProvedorNFSe.h"
+#include "nfse/NFSe.h"
+#include "nfse/tela/TelaNFSeModelo.h"
+#include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/ini/ArquivoIni.h"
+#include "testsupport/AmbienteTeste.h"
+#include "testsupport/Literais.h"
+#include "testsupport/nfse/PrefeituraTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace pellurix::nfse {
+namespace {
+
+using ::pellurix::teste::d;
+using ::pellurix::teste::PrefeituraTeste;
+using ::pellurix::teste::t;
+using ::pellurix::teste::valorSql;
+using PassoEnvio = PrefeituraTeste::Passo;
+using TipoEnvio = PrefeituraTeste::Tipo;
+
+class EnvioTelaNFSeTest : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        plataforma::fixarRelogio(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, QString>> {
+                 { "NFSE_REGIME", QStringLiteral("0") }, { "NFSE_SERIE", QStringLiteral("8") },
+                 { "NFSE_AMBIENTE", QStringLiteral("1") }, { "OS-CNAE", QStringLiteral("6201-5/01") },
+                 { "OS-RAMO_SERVICO", QStringLiteral("14.01") }, { "NFSE_COD_TRIB_MUN", QStringLiteral("140100") },
+                 { "NFSE_ALIQ", QStringLiteral("5") }, { "NFE_JA_CONVERTEU_INF_COMP", QStringLiteral("S") },
+                 { "Nota_Fiscal_Eletronica_Senha_Certificado",
+                     QLatin1String(dfe::teste::CertificadosTeste::kSenha) } })
+            ASSERT_TRUE(ConfigGrava_Filial(QString::fromLatin1(chave), valor, QString(), QStringLiteral("1")));
+        executarSql({ "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, PESSOA, NOME, CGC_CPF, CEP, CODIGO_CIDADE, "
+                      "CIDADE, ESTADO, BAIRRO, ENDERECO, NUMERO, ISS_RETIDO) VALUES (901, 1, 'F', 'MARIA PESSOA', "
+                      "'529.982.247-25', '70000000', 5300108, 'BRASILIA', 'DF', 'ASA NORTE', 'QUADRA 1', '10', "
+                      "'N')",
+            "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, PESSOA, NOME, CGC_CPF, CEP, CODIGO_CIDADE, CIDADE, "
+            "ESTADO, BAIRRO, ENDERECO, NUMERO, ISS_RETIDO) VALUES (902, 1, 'J', 'EMPRESA TOMADORA', "
+            "'11.444.777/0001-61', '70000000', 5300108, 'BRASILIA', 'DF', 'ASA SUL', 'QUADRA 2', '20', 'N')",
+            "INSERT INTO CNAE (CNAE, ITEM_SERV, ITEM_SERV_DESC, COD_TRIB_MUN) VALUES (6201501, '14.01', "
+            "'MANUTENCAO', '140100')" });
+        const dfe::teste::CertificadosTeste& c = dfe::teste::CertificadosTeste::instancia();
+        prefeitura = std::make_unique<PrefeituraTeste>(c.arquivo(QStringLiteral("servidor.pem")),
+            c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")));
+        ASSERT_TRUE(prefeitura->escutando());
+        ASSERT_TRUE(QDir().mkpath(Pasta_Certificados()));
+        ASSERT_TRUE(QFile::copy(c.arquivo(QStringLiteral("empresa.pfx")),
+            QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
+        ASSERT_TRUE(Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal,
+            c.arquivo(QStringLiteral("ca.pem"))));
+        const QString servicos = pasta(QStringLiteral("servicos_nfse.ini"));
+        QFile arquivo(servicos);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(prefeitura->servicosIni().toUtf8());
+        arquivo.close();
+        definirArquivoServicosNFSe(servicos);
+
+        janela.espera = [this](const QString& texto, bool, const QString&) { esperas << texto; };
+        janela.abaServicoVisivel = [this] { return abaServico; };
+        janela.mostrarAba = [this](AbaTelaNFSe aba) { abaServico = aba == AbaTelaNFSe::Servico; };
+        janela.perguntarEnvio = [this] { return enviarAgora; };
+        janela.imprimir = [this](int chave) { impressas << chave; };
+        // The ABRASF schema is not shipped: the double checks the layout instead.
+        janela.ajustarComponente
+            = [](dfe::nfse::TDfxNFSeX& componente) { componente.Provider()->GetConfigSchemas().Validar = false; };
+    }
+    void TearDown() override
+    {
+        definirArquivoServicosNFSe({});
+        plataforma::fixarRelogio(QDateTime());
+        BancoTeste::TearDown();
+    }
+
+    // A service of 200,00 for the client 901, on the payments tab, with the screen's time-out of 1 s.
+    void preparaDocumento()
+    {
+        ASSERT_TRUE(tela.Verifica_UF_Emitente());
+        ASSERT_TRUE(tela.Verifica_Configuracao_Abertura());
+        ASSERT_TRUE(tela.Prepara_Nova_NFSe());
+        ASSERT_TRUE(tela.Sai_CPF_CNPJ_Tomador(QStringLiteral("529.982.247-25")));
+        tela.documento().descricao = QStringLiteral("Manutencao mensal");
+        tela.documento().timeOut = QStringLiteral("1");
+        tela.documento().valores.valorServicos = d("200");
+        tela.Calcula_Totais();
+    }
+    static QString nfse(const char* coluna, int chave)
+    {
+        return valorSql(
+            QStringLiteral("SELECT %1 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?").arg(QLatin1String(coluna)),
+            { chave });
+    }
+    static int ultimaChave()
+    {
+        return valorSql(QStringLiteral("SELECT COALESCE(MAX(CHAVE_TABELA_T1C1), 0) FROM VEN_NFS_T1")).toInt();
+    }
+    int emissoes() const { return int(prefeitura->chamadas().filter(QStringLiteral("RecepcionarLoteRps")).size()); }
+
+    std::unique_ptr<PrefeituraTeste> prefeitura;
+    TelaNFSeModelo tela;
+    JanelaEnvioNFSe janela;
+    QStringList esperas;
+    QList<int> impressas;
+    bool abaServico = false;
+    bool enviarAgora = true;
+};
+
+TEST_F(EnvioTelaNFSeTest, AutorizadaDeImediatoImprimeEMarcaOTomadorRetentor)
+{
+    preparaDocumento();
+    ASSERT_TRUE(tela.Sai_CPF_CNPJ_Tomador(QStringLiteral("11.444.777/0001-61")));
+    tela.documento().valores.issRetido = true;
+    tela.documento().responsavel = 1;
+    tela.Calcula_Totais();
+    mensagens().responder(RespOK); // the DF withholding reminder
+    EnvioTelaNFSe envio(tela, janela);
+    ASSERT_TRUE(envio.Enviar(true)) << prefeitura->erros().join(QLatin1Char('\n')).toStdString();
+    const int chave = ultimaChave();
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("A"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }),
+        QStringLiteral("Q"));
+    EXPECT_EQ(nfse("NR_RPS_T1C3", chave).toInt(), NFSe::getNrRPS(QStringLiteral("1"), false) - 1);
+    EXPECT_EQ(impressas, QList<int> { chave });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ISS_RETIDO FROM CLIENTES WHERE CODIGO_CLIENTE = 902")),
+        QStringLiteral("S"));
+    EXPECT_TRUE(tela.documento().chave.isEmpty()); // ready for the next one
+    EXPECT_EQ(emissoes(), 1);
+}
+
+// E010 three times: each attempt takes a new number and saves it; the fourth is authorised.
+TEST_F(EnvioTelaNFSeTest, NumeroUsadoTresVezesDepoisAutorizada)
+{
+    preparaDocumento();
+    const PassoEnvio usado { TipoEnvio::Mensagem, QStringLiteral("E010"), t("RPS já informado.") };
+    prefeitura->roteirizar({ usado, usado, usado });
+    EnvioTelaNFSe envio(tela, janela);
+    ASSERT_TRUE(envio.Enviar(false));
+    const int chave = ultimaChave();
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("A"));
+    EXPECT_EQ(emissoes(), 4);
+    const int usadoPorUltimo = nfse("NR_RPS_T1C3", chave).toInt();
+    EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), usadoPorUltimo + 1);
+    EXPECT_FALSE(prefeitura->nfseDoRps(QString::number(usadoPorUltimo)).isEmpty());
+    const QStringList series = esperas.filter(QStringLiteral("já utilizado"));
+    ASSERT_EQ(series.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(series[i].endsWith(QStringLiteral("(%1/10)...").arg(i + 1))) << series[i].toStdString();
+}
+
+// Ten E010 in a row: the question after the tenth; "No" stops with the document pending.
+TEST_F(EnvioTelaNFSeTest, DezNumerosUsadosPerguntamENaoPara)
+{
+    preparaDocumento();
+    const PassoEnvio usado { TipoEnvio::Mensagem, QStringLiteral("E010"), t("RPS já informado.") };
+    prefeitura->roteirizar(std::deque<PassoEnvio>(11, usado));
+    mensagens().responder(RespNao);
+    EnvioTelaNFSe envio(tela, janela);
+    EXPECT_FALSE(envio.Enviar(false));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Deseja continuar incrementando")));
+    EXPECT_EQ(emissoes(), 11);
+    EXPECT_EQ(nfse("STATUS_T1C44", ultimaChave()), QStringLiteral("P"));
+    EXPECT_TRUE(tela.falhaLog());
+    EXPECT_TRUE(tela.documento().log.contains(QStringLiteral("Código  : E010")));
+}
+
+// The municipality issued the note but the sender only heard of a lost connection: the consultation finds it,
+// it is taken over and nothing is sent again.
+TEST_F(EnvioTelaNFSeTest, TimeOutComNotaEmitidaNaoEnviaDeNovo)
+{
+    preparaDocumento();
+    prefeitura->roteirizar({ PassoEnvio { TipoEnvio::ProcessarSemResposta } });
+    EnvioTelaNFSe envio(tela, janela);
+    ASSERT_TRUE(envio.Enviar(false));
+    EXPECT_EQ(emissoes(), 1);
+    EXPECT_EQ(nfse("STATUS_T1C44", ultimaChave()), QStringLiteral("A"));
+    EXPECT_TRUE(esperas.filter(QStringLiteral("(TimeOut) - Tentativa 1")).size() == 1);
+}
+
+// Time-outs with nothing issued: the RPS number kept, the attempts counted, Cancel ends the loop pending.
+TEST_F(EnvioTelaNFSeTest, TimeOutsAteOCancelamento)
+{
+    preparaDocumento();
+    const PassoEnvio semConexao { TipoEnvio::Mensagem, QStringLiteral("E999"), t("Timeout na conexão") };
+    // The consultation before each retry meets the same lost connection.
+    prefeitura->roteirizar(std::deque<PassoEnvio>(6, semConexao));
+    int perguntas = 0;
+    janela.cancelado = [&perguntas] { return ++perguntas > 6; }; // three checks per attempt
+    EnvioTelaNFSe envio(tela, janela);
+    EXPECT_FALSE(envio.Enviar(false));
+    EXPECT_EQ(emissoes(), 3);
+    EXPECT_EQ(prefeitura->chamadas().filter(QStringLiteral("ConsultarNfsePorRps")).size(), 2);
+    EXPECT_EQ(esperas.filter(QStringLiteral("(TimeOut) - Tentativa 3")).size(), 1);
+    EXPECT_EQ(nfse("STATUS_T1C44", ultimaChave()), QStringLiteral("P"));
+}
+
+TEST_F(EnvioTelaNFSeTest, FalhaAoPreencherNaoEnviaNada)
+{
+    preparaDocumento();
+    janela.ajustarComponente = [](dfe::nfse::TDfxNFSeX&) {
+        ASSERT_TRUE(ConfigGrava_Filial(
+            QStringLiteral("NFSE_AMBIENTE"), QStringLiteral("X"), QString(), QStringLiteral("1")));
+    };
+    mensagens().responder(RespOK);
+    EnvioTelaNFSe envio(tela, janela);
+    EXPECT_FALSE(envio.Enviar(false));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("método ( AlimentarNFSe )")));
+    EXPECT_TRUE(prefeitura->chamadas().isEmpty());
+    EXPECT_EQ(nfse("STATUS_T1C44", ultimaChave()), QStringLiteral("P"));
+}
+
+// F12 on the service tab shows the payments; "Nenhum - Esc" keeps the saved document pending, unsent.
+TEST_F(EnvioTelaNFSeTest, PrimeiroF12MostraPagamentosENenhumGuardaParaDepois)
+{
+    preparaDocumento();
+    abaServico = true;
+    EnvioTelaNFSe envio(tela, janela);
+    EXPECT_FALSE(envio.Enviar(true));
+    EXPECT_FALSE(abaServico);
+    EXPECT_EQ(ultimaChave(), 0);
+
+    enviarAgora = false;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(envio.Enviar(true));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NFS-e gravada para envio posterior.")));
+    const int chave = ultimaChave();
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("P"));
+    EXPECT_TRUE(prefeitura->chamadas().isEmpty());
+    EXPECT_EQ(tela.documento().chave, QString::number(chave));
+    EXPECT_TRUE(tela.situacao().alterando());
+}
+
+// Each check answered "No" (or failing) stops before anything is saved.
+TEST_F(EnvioTelaNFSeTest, VerificacoesParamAntesDeGravar)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TelaNFSeModelo&)> preparar;
+        const char* mensagem;
+        int resposta = RespNao;
+    };
+    const std::vector<Caso> casos {
+        { "codigo municipal", [](TelaNFSeModelo& m) { m.documento().atividadeMunicipal = QStringLiteral("999"); },
+            "não é compatível" },
+        { "inscricao de outra UF",
+            [](TelaNFSeModelo& m) {
+                m.documento().tomador.inscricaoMunicipal = QStringLiteral("123");
+                m.documento().tomador.uf = QStringLiteral("GO");
+            },
+            "de outro estado/UF" },
+        { "plano menor", [](TelaNFSeModelo& m) { m.documento().valores.valorLiquido = d("200.01"); },
+            "não pode ser menor", RespOK },
+        { "plano maior", [](TelaNFSeModelo& m) { m.documento().valores.valorLiquido = d("199.99"); },
+            "não pode ser maior", RespOK },
+        { "sem CPF", [](TelaNFSeModelo& m) { m.documento().tomador.cpfCnpj = QStringLiteral("000.000.000-00"); },
+            "sem informar o CPF / CNPJ" },
+    };
+    preparaDocumento();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TelaNFSeModelo m = tela;
+        caso.preparar(m);
+        mensagens().limpar();
+        mensagens().responder(caso.resposta);
+        EnvioTelaNFSe envio(m, janela);
+        EXPECT_FALSE(envio.Enviar(false));
+        EXPECT_TRUE(mensagens().exibiu(t(caso.mensagem)));
+        EXPECT_EQ(ultimaChave(), 0);
+    }
+    // Rounded to the cent, 200,004 against a plan of 200,00 goes on.
+    tela.documento().valores.valorLiquido = d("200.004");
+    enviarAgora = false;
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    EnvioTelaNFSe envio(tela, janela);
+    EXPECT_FALSE(envio.Enviar(false));
+    EXPECT_GT(ultimaChave(), 0);
+}
+
+// E090 is only explained; L060 answered Yes sends again with the ISS withheld by the taker.
+TEST_F(EnvioTelaNFSeTest, E090ExplicaEL060ReenviaComRetencao)
+{
+    preparaDocumento();
+    prefeitura->roteirizar({ PassoEnvio { TipoEnvio::Mensagem, QStringLiteral("E090"), t("RPS fora de sequência") } });
+    mensagens().responder(RespOK);
+    EnvioTelaNFSe envio(tela, janela);
+    EXPECT_FALSE(envio.Enviar(false));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("fora de sequência")));
+    EXPECT_EQ(emissoes(), 1);
+
+    ASSERT_TRUE(tela.Sai_CPF_CNPJ_Tomador(QStringLiteral("11.444.777/0001-61")));
+    tela.Calcula_Totais();
+    prefeitura->roteirizar(
+        { PassoEnvio { TipoEnvio::Mensagem, QStringLiteral("L060"), t("Campo ISSRetido diferente de 1.") } });
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK }); // resolve it; the DF withholding reminder
+    EXPECT_FALSE(envio.Enviar(false)); // the first send was refused; the second, authorised, ran inside it
+    EXPECT_EQ(emissoes(), 3);
+    const int chave = ultimaChave();
+    EXPECT_EQ(nfse("STATUS_T1C44 || ISS_RETIDO_T1C13", chave), QStringLiteral("AS"));
+    EXPECT_TRUE(prefeitura->mensagens().last().contains("<IssRetido>1</IssRetido>"));
+}
+
+TEST(EnvioTelaNFSeCodigos, SoTimeOutEE010TentamDeNovo)
+{
+    EXPECT_TRUE(EnvioTelaNFSe::Erro_Permite_Nova_Tentativa(QStringLiteral("TIMEOUT")));
+    EXPECT_TRUE(EnvioTelaNFSe::Erro_Permite_Nova_Tentativa(QStringLiteral("E010")));
+    EXPECT_FALSE(EnvioTelaNFSe::Erro_Permite_Nova_Tentativa(QStringLiteral("E090")));
+    EXPECT_FALSE(EnvioTelaNFSe::Erro_Permite_Nova_Tentativa(QStringLiteral("L060")));
+}
+
+} // namespace
+} // namespace pellurix::nfse
