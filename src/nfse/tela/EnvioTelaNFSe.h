@@ -7,6 +7,9 @@
 namespace pellurix::dfe::nfse {
 class TDfxNFSeX;
 }
+namespace pellurix::dfe {
+class TDfxMail;
+}
 namespace pellurix::dfe::printing {
 class TDfxNFSeXDANFSeClass;
 }
@@ -41,6 +44,12 @@ struct JanelaEnvioNFSe {
     std::function<void()> atualizar;
     // Last touch on a prepared component; tests switch off the schema check the installation provides.
     std::function<void(dfe::nfse::TDfxNFSeX& componente)> ajustarComponente;
+    // The log panel brought to the front, with the red banner when `falha`.
+    std::function<void(bool falha)> exibirLog;
+    // The cancellation reasons panel, its first reason selected.
+    std::function<void()> mostrarMotivosCancelamento;
+    // The DANFE print and e-mail dialog in NFS-e mode, shown modally.
+    std::function<void(const QString& assunto, const QString& enderecos)> dialogoImpressao;
 };
 
 class EnvioTelaNFSe {
