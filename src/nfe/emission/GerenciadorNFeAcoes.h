@@ -59,6 +59,7 @@ struct OrigemGerenciadorNF {
     QString tag = QStringLiteral("NF_ANTIGA");
     EnvioNF* envio = nullptr; // the opener's send page (not owned); none: the manager's own
     int filialEmitente = 0; // C_FilialEmitente of the previous screen
+    bool nfse = false; // the NFS-e screen's manager: its RPS, its buttons, its environment
     bool assistente() const { return tag == kOrigemNFAssistente; }
 };
 

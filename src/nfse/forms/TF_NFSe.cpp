@@ -1,5 +1,7 @@
 #include "nfse/forms/TF_NFSe.h"
 
+#include "nfe/emission/forms/TF_Cons_VenNF.h"
+#include "nfe/emission/forms/TF_NF205_Env_DANFE.h"
 #include "nfe/emission/forms/TF_NF220_Envia_Ou_Espelho.h"
 #include "nfse/tela/EnvioTelaNFSe.h"
 #include "shared/datas/Datas.h"
@@ -9,6 +11,7 @@
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/texto/Texto.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -207,6 +210,8 @@ void TF_NFSe::montar()
     pnLog = montarLog();
     raiz->addWidget(pnLog);
     pnLog->hide();
+    pnCancelar = montarCancelamento();
+    pnCancelar->hide();
     // Widths that show a whole value: dates, the branch, documents and the taker's address.
     for (const auto& [nome, largura] :
         { std::pair { "edFilial", 290 }, std::pair { "edDataRPS", 90 }, std::pair { "edDtComp", 90 },
@@ -234,16 +239,24 @@ QWidget* TF_NFSe::montarBarra()
     botao("BtnNovaNFSe", QStringLiteral("&Nova NFS-e"), [this] { Prepara_Nova_NFSe(); });
     botao("BtnCancelarEdicaoNF", QStringLiteral("&Canc.Edição"), [this] { Prepara_Nova_NFSe(); });
     botao("BtnMinimizar1", QStringLiteral("&Minimizar"), [this] { showMinimized(); });
-    // The NF manager in its NFS-e mode is not wired yet: its button stays off rather than pretend.
-    botao("BtnGerenciadorNFs", QStringLiteral("&Gerenciador"), [] {})->setEnabled(false);
+    botao("BtnGerenciadorNFs", QStringLiteral("&Gerenciador"), [this] { BtnGerenciadorNFsClick(); });
     botao("BtnEnviarNFe", QStringLiteral("Gravar - F12"), [this] { BtnEnviarNFeClick(true); });
-    for (const auto& [nome, legenda] :
-        { std::pair { "BtnImprimirDanfe", "Im&primir / Email" }, std::pair { "btnConsultarNFSe", "Consulta SEFAZ" },
-            std::pair { "btnCancelarNFSe", "Cancelar NFS-e" }, std::pair { "BtnRecuperarOS", "&Recup. OS" } }) {
-        QPushButton* b = botao(nome, QString::fromUtf8(legenda), [] {});
-        b->setVisible(false);
-        b->setEnabled(false);
+    // Hidden: the manager's answers and the end of an emission press them.
+    using Operacao = void (nfse::OperacoesTelaNFSe::*)();
+    for (const auto& [nome, legenda, operacao] : { std::tuple<const char*, const char*, Operacao> {
+                                                     "BtnImprimirDanfe", "Im&primir / Email", &nfse::OperacoesTelaNFSe::Imprimir },
+             std::tuple<const char*, const char*, Operacao> {
+                 "btnConsultarNFSe", "Consulta SEFAZ", &nfse::OperacoesTelaNFSe::Consultar },
+             std::tuple<const char*, const char*, Operacao> {
+                 "btnCancelarNFSe", "Cancelar NFS-e", &nfse::OperacoesTelaNFSe::Cancelar } }) {
+        const Operacao metodo = operacao;
+        botao(nome, QString::fromUtf8(legenda), [this, metodo] {
+            operar([metodo](nfse::OperacoesTelaNFSe& o) { (o.*metodo)(); });
+        })->setVisible(false);
     }
+    QPushButton* recuperarOS = botao("BtnRecuperarOS", QStringLiteral("&Recup. OS"), [] {});
+    recuperarOS->setVisible(false);
+    recuperarOS->setEnabled(false);
     linha->addStretch();
     lbOperacao = new QLabel(QStringLiteral("-"), barra);
     lbOperacao->setObjectName(QStringLiteral("lbOperacao"));
@@ -1000,8 +1013,32 @@ nfse::JanelaEnvioNFSe TF_NFSe::janelaEnvio()
                    QStringLiteral("NFS-e foi gravada com sucesso!"), false, QStringLiteral("Emissão de NFS-e"))
             == nfe::EscolhaEnvioNF::Enviar;
     };
-    // The print and e-mail dialog of the NFS-e is not built yet: nothing is printed.
-    j.imprimir = [](int) {};
+    j.imprimir = [this](int) {
+        if (auto* b = findChild<QPushButton*>(QStringLiteral("BtnImprimirDanfe")))
+            b->click();
+    };
+    j.exibirLog = [this](bool falha) {
+        mostrar();
+        pnErro->setVisible(falha);
+        mostrarLog(true);
+    };
+    j.mostrarMotivosCancelamento = [this] {
+        rgMotivo->setCurrentIndex(0);
+        lbNrNFSeCancelar->setText(QStringLiteral("Nº ") + m_modelo.documento().numeroNFSe.trimmed());
+        pnCancelar->move(280, 192);
+        pnCancelar->show();
+        pnCancelar->raise();
+        rgMotivo->setFocus();
+    };
+    j.dialogoImpressao = [](const QString& assunto, const QString& enderecos) {
+        nfe::TelaDANFE dados;
+        dados.bModoNFSe = true;
+        dados.assunto = assunto;
+        dados.enderecos = enderecos;
+        TF_NF205_Env_DANFE dialogo(dados, QApplication::activeWindow());
+        dialogo.raise();
+        dialogo.exec();
+    };
     j.atualizar = [this] {
         aplicaModo();
         mostrar();
@@ -1023,6 +1060,76 @@ void TF_NFSe::BtnEnviarNFeClick(bool peloUsuario)
         mostrarLog(true);
         m_modelo.mostrarFalhaLog(false);
     }
+}
+
+void TF_NFSe::operar(const std::function<void(nfse::OperacoesTelaNFSe&)>& operacao)
+{
+    lerTela();
+    nfse::OperacoesTelaNFSe operacoes(m_modelo, janelaEnvio());
+    operacao(operacoes);
+    aplicaModo();
+    mostrar();
+}
+
+void TF_NFSe::Imprime_Ou_Envia_NFSe(
+    const QString& acao, const QString& enderecos, const QString& assunto, const QString& contaRemetente)
+{
+    operar([&](nfse::OperacoesTelaNFSe& o) { o.Imprime_Ou_Envia_NFSe(acao, enderecos, assunto, contaRemetente); });
+}
+
+void TF_NFSe::BtnGerenciadorNFsClick()
+{
+    pnCancelar->hide();
+    nfe::OrigemGerenciadorNF origem;
+    origem.nfse = true;
+    const QString resposta = TF_Cons_VenNF::Abre_Gerenciador_NF(this, origem);
+    operar([&resposta](nfse::OperacoesTelaNFSe& o) { o.Executa_Resposta_Gerenciador(resposta); });
+}
+
+QWidget* TF_NFSe::montarCancelamento()
+{
+    auto* painel = new QGroupBox(QStringLiteral("Cancelamento de NFS-e"), this);
+    painel->setObjectName(QStringLiteral("pnCancelar"));
+    painel->setAutoFillBackground(true);
+    auto* caixa = new QVBoxLayout(painel);
+    auto* topo = new QHBoxLayout;
+    lbNrNFSeCancelar = new QLabel(painel);
+    lbNrNFSeCancelar->setObjectName(QStringLiteral("lbNrNFSeCancelar"));
+    auto* fechar = new QPushButton(QStringLiteral("X"), painel);
+    fechar->setObjectName(QStringLiteral("btnFecharCFOP"));
+    topo->addWidget(lbNrNFSeCancelar, 1);
+    topo->addWidget(fechar);
+    caixa->addLayout(topo);
+    rgMotivo = new QComboBox(painel);
+    rgMotivo->setObjectName(QStringLiteral("rgMotivo"));
+    rgMotivo->addItems({ QStringLiteral("2 - Serviço Não Prestado"), QStringLiteral("4 - Duplicadade da Nota") });
+    caixa->addWidget(rgMotivo);
+    auto* botoes = new QHBoxLayout;
+    auto* confirmar = new QPushButton(QStringLiteral("Confirmar"), painel);
+    confirmar->setObjectName(QStringLiteral("btnConfirmarCancelamento"));
+    auto* desistir = new QPushButton(QStringLiteral("Cancelar"), painel);
+    desistir->setObjectName(QStringLiteral("btnCancelarCancelamento"));
+    botoes->addWidget(confirmar);
+    botoes->addWidget(desistir);
+    caixa->addLayout(botoes);
+    painel->adjustSize();
+    connect(confirmar, &QPushButton::clicked, this, [this] { confirmarCancelamento(); });
+    for (QPushButton* b : { desistir, fechar })
+        connect(b, &QPushButton::clicked, painel, &QWidget::hide);
+    return painel;
+}
+
+void TF_NFSe::confirmarCancelamento()
+{
+    const int indice = rgMotivo->currentIndex();
+    if (indice < 0) {
+        ExibeMsg(QStringLiteral("Selecione um motivo para o cancelamento."), QStringLiteral("Cancelamento de NFS-e"),
+            MsgErro);
+        return;
+    }
+    pnCancelar->hide();
+    const int motivo = indice == 0 ? nfse::kMotivoServicoNaoPrestado : nfse::kMotivoDuplicidade;
+    operar([motivo](nfse::OperacoesTelaNFSe& o) { o.Cancela_NFSe(motivo); });
 }
 
 void TF_NFSe::manterFoco(QWidget* controle)
@@ -1070,8 +1177,16 @@ bool TF_NFSe::teclasProprias(QKeyEvent* evento)
         }
     }
     switch (evento->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!pnCancelar->isVisible())
+            return false;
+        confirmarCancelamento();
+        return true;
     case Qt::Key_Escape:
-        if (pnLog->isVisible())
+        if (pnCancelar->isVisible())
+            pnCancelar->hide();
+        else if (pnLog->isVisible())
             mostrarLog(false);
         else
             close();

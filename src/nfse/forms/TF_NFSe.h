@@ -4,6 +4,7 @@
 #include "shared/forms/FormularioBase.h"
 
 #include "nfse/tela/EnvioTelaNFSe.h"
+#include "nfse/tela/OperacoesTelaNFSe.h"
 
 #include <QHash>
 #include <functional>
@@ -47,6 +48,12 @@ public:
 
     nfse::TelaNFSeModelo& modelo() { return m_modelo; }
 
+    // The DANFS-e printed, previewed or mailed (the DANFE dialog's NFS-e mode calls it).
+    void Imprime_Ou_Envia_NFSe(
+        const QString& acao, const QString& enderecos, const QString& assunto, const QString& contaRemetente);
+    // The NF manager in NFS-e mode; its answer is carried out on this screen.
+    void BtnGerenciadorNFsClick();
+
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
     void teclasPadrao(int& tecla, Qt::KeyboardModifiers shift) override;
@@ -75,6 +82,10 @@ private:
     // "Gravar - F12": checks, saves and sends through the model; the window lends its wait window and tabs.
     void BtnEnviarNFeClick(bool peloUsuario);
     nfse::JanelaEnvioNFSe janelaEnvio();
+    // The stored document's operations with this window lent; the log shown after them.
+    void operar(const std::function<void(nfse::OperacoesTelaNFSe&)>& operacao);
+    QWidget* montarCancelamento();
+    void confirmarCancelamento();
     void mostrarLog(bool mostrar);
     int linhaPlanoAtual() const;
 
@@ -100,6 +111,9 @@ private:
     QWidget* pnLog = nullptr;
     QLabel* pnErro = nullptr;
     QWidget* pnGeral = nullptr;
+    QWidget* pnCancelar = nullptr;
+    QLabel* lbNrNFSeCancelar = nullptr;
+    QComboBox* rgMotivo = nullptr;
     QTabWidget* m_abas = nullptr;
     QWidget* tsServ = nullptr;
     QWidget* tsPag = nullptr;

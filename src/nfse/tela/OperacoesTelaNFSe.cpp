@@ -55,6 +55,8 @@ OperacoesTelaNFSe::OperacoesTelaNFSe(TelaNFSeModelo& tela, JanelaEnvioNFSe janel
 {
 }
 
+OperacoesTelaNFSe::~OperacoesTelaNFSe() = default;
+
 void OperacoesTelaNFSe::prepara(dfe::nfse::TDfxNFSeX& componente, dfe::TDfxMail* mail)
 {
     NFSe::Configura_Bibliotecas_SSL(componente);

@@ -21,6 +21,7 @@ inline constexpr int kMotivoDuplicidade = 4;
 class OperacoesTelaNFSe {
 public:
     OperacoesTelaNFSe(TelaNFSeModelo& tela, JanelaEnvioNFSe janela);
+    ~OperacoesTelaNFSe();
 
     // btnConsultarNFSeClick: the RPS consulted; a pending document takes over a note found.
     void Consultar();

@@ -2,9 +2,12 @@
 
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/forms/TF_NF999_Inutiliza_Nr_NF.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "shared/numeros/FormatoNumero.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -113,9 +117,14 @@ TF_Cons_VenNF::TF_Cons_VenNF(QWidget* pai, const nfe::OrigemGerenciadorNF& orige
         if (linha())
             aplicar(nfe::BtnEnviarNFe(*linha(), m_lista.filtro.nfse));
     });
-    botao(QStringLiteral("BtnConsultaSimples_NFe_PelaChave"), QStringLiteral("&Consultar"), [this] {
+    botao(QStringLiteral("BtnConsultaSimples_NFe_PelaChave"), QStringLiteral("&Consultar"), [this, linha] {
         if (m_lista.atual < 0)
             return;
+        // An NFS-e is consulted by the NFS-e screen, which takes over what the municipality answers.
+        if (m_lista.filtro.nfse) {
+            aplicar(nfe::BtnConsultarNFSe(*linha(), m_motivo->text()));
+            return;
+        }
         m_andamento->show();
         m_cancelarTentativas->show();
         m_aguarde->setText(QStringLiteral("Aguarde ! Processando..."));
@@ -139,8 +148,16 @@ TF_Cons_VenNF::TF_Cons_VenNF(QWidget* pai, const nfe::OrigemGerenciadorNF& orige
     });
     // The DANFE screen opens as the opener's screen family has it.
     botao(QStringLiteral("BtnImprimirDanfe"), QStringLiteral("&Imprimir"), [this, linha] {
-        if (linha())
+        if (!linha())
+            return;
+        if (m_lista.filtro.nfse)
+            aplicar(nfe::BtnImprimirNFSe(*linha()));
+        else
             nfe::BtnImprimirDanfe(*linha(), envio().politica);
+    });
+    botao(QStringLiteral("btnExcluirRPS"), QStringLiteral("Excluir NF"), [this, linha] {
+        if (linha())
+            aplicar(nfe::BtnExcluirRPS(*linha()));
     });
     botao(QStringLiteral("btnEspelhoNFe"), QStringLiteral("&Espelho"), [this, linha] {
         if (linha())
@@ -148,6 +165,10 @@ TF_Cons_VenNF::TF_Cons_VenNF(QWidget* pai, const nfe::OrigemGerenciadorNF& orige
     });
     botao(QStringLiteral("BtnFechar"), QStringLiteral("&Fechar ESC"), [this] { reject(); });
     raiz->addLayout(botoes);
+    if (m_origem.nfse)
+        modoNFSe(filtro);
+    else
+        this->botao(QStringLiteral("btnExcluirRPS"))->hide();
 
     m_timer = new QTimer(this);
     m_timer->setInterval(500);
@@ -272,6 +293,36 @@ void TF_Cons_VenNF::aplicar(const nfe::ResultadoBotaoGerenciador& r)
     accept();
 }
 
+void TF_Cons_VenNF::modoNFSe(QHBoxLayout* filtro)
+{
+    m_lista.filtro.nfse = true;
+    botao(QStringLiteral("BtnAlterarNFe"))->setText(QStringLiteral("Ver/Alterar"));
+    botao(QStringLiteral("BtnClonarNF"))->setEnabled(false);
+    for (const char* nome : { "BtnInutilizarNrNFe", "btnEspelhoNFe" }) {
+        botao(QLatin1String(nome))->setEnabled(false);
+        botao(QLatin1String(nome))->hide();
+    }
+    // The RPS of one environment at a time, the branch's own first.
+    auto* ambiente = new QGroupBox(this);
+    ambiente->setObjectName(QStringLiteral("rgAmbiente"));
+    auto* caixa = new QHBoxLayout(ambiente);
+    auto* producao = new QRadioButton(QStringLiteral("Produção"), ambiente);
+    auto* homologacao = new QRadioButton(QStringLiteral("Homologação"), ambiente);
+    caixa->addWidget(producao);
+    caixa->addWidget(homologacao);
+    filtro->addWidget(ambiente);
+    m_lista.filtro.producao = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("NFSE_AMBIENTE"),
+                                  QString::number(sessao().iCodigoFilial))
+                                  .trimmed()
+        != QLatin1String("2");
+    (m_lista.filtro.producao ? producao : homologacao)->setChecked(true);
+    connect(producao, &QRadioButton::toggled, this, [this](bool marcado) {
+        m_lista.filtro.producao = marcado;
+        if (m_mostrado)
+            B_FafazConsultaClick();
+    });
+}
+
 void TF_Cons_VenNF::mostrarLista()
 {
     m_dataInicial->setText(m_lista.filtro.dataInicial);
@@ -313,7 +364,8 @@ void TF_Cons_VenNF::mostrarDetalhes()
     const nfe::BotoesGerenciadorNF& b = d.botoes;
     const std::pair<const char*, bool> estados[] = { { "BtnClonarNF", b.clonar }, { "BtnAlterarNFe", b.alterar },
         { "BtnEnviarNFe", b.enviar }, { "BtnConsultaSimples_NFe_PelaChave", b.consultar }, { "BtnCancelarNFe", b.cancelar },
-        { "BtnInutilizarNrNFe", b.inutilizar }, { "BtnImprimirDanfe", b.imprimir }, { "btnEspelhoNFe", b.espelho } };
+        { "BtnInutilizarNrNFe", b.inutilizar }, { "BtnImprimirDanfe", b.imprimir }, { "btnEspelhoNFe", b.espelho },
+        { "btnExcluirRPS", b.excluirRps } };
     for (const auto& [nome, ligado] : estados)
         if (QPushButton* p = botao(QLatin1String(nome)))
             p->setEnabled(ligado);

@@ -5,6 +5,7 @@
 #include "shared/forms/FormularioBase.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,6 +45,8 @@ protected:
     bool teclasProprias(QKeyEvent* evento) override;
 
 private:
+    // NFS-e mode: captions, the buttons an RPS has not, the deletion of a pending one, the environment.
+    void modoNFSe(QHBoxLayout* filtro);
     void mostrarLista();
     void mostrarDetalhes();
     void aplicar(const nfe::ResultadoBotaoGerenciador& r);
