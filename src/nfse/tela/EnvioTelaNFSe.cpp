@@ -46,28 +46,36 @@ bool Status_Autorizado_NFSe(int chave)
         == QLatin1String("A");
 }
 
-EnvioTelaNFSe::EnvioTelaNFSe(TelaNFSeModelo& tela, JanelaEnvioNFSe janela)
-    : m_tela(tela)
-    , m_janela(std::move(janela))
+void Completa_Janela_NFSe(JanelaEnvioNFSe& janela)
 {
     // Every seam the window leaves out does nothing; the send itself never depends on them.
     auto nada = [](auto& f, auto padrao) {
         if (!f)
             f = padrao;
     };
-    nada(m_janela.espera, [](const QString&, bool, const QString&) {});
-    nada(m_janela.fechaEspera, [] {});
-    nada(m_janela.cancelado, [] { return false; });
-    nada(m_janela.dormir, [](int) {});
-    nada(m_janela.habilitar, [](bool) {});
-    nada(m_janela.abaServicoVisivel, [] { return false; });
-    nada(m_janela.mostrarAba, [](AbaTelaNFSe) {});
-    nada(m_janela.destacarPagamentos, [] {});
-    nada(m_janela.focar, [](const QString&) {});
-    nada(m_janela.perguntarEnvio, [] { return false; });
-    nada(m_janela.imprimir, [](int) {});
-    nada(m_janela.atualizar, [] {});
-    nada(m_janela.ajustarComponente, [](dfe::nfse::TDfxNFSeX&) {});
+    nada(janela.espera, [](const QString&, bool, const QString&) {});
+    nada(janela.fechaEspera, [] {});
+    nada(janela.cancelado, [] { return false; });
+    nada(janela.dormir, [](int) {});
+    nada(janela.habilitar, [](bool) {});
+    nada(janela.abaServicoVisivel, [] { return false; });
+    nada(janela.mostrarAba, [](AbaTelaNFSe) {});
+    nada(janela.destacarPagamentos, [] {});
+    nada(janela.focar, [](const QString&) {});
+    nada(janela.perguntarEnvio, [] { return false; });
+    nada(janela.imprimir, [](int) {});
+    nada(janela.atualizar, [] {});
+    nada(janela.ajustarComponente, [](dfe::nfse::TDfxNFSeX&) {});
+    nada(janela.exibirLog, [](bool) {});
+    nada(janela.mostrarMotivosCancelamento, [] {});
+    nada(janela.dialogoImpressao, [](const QString&, const QString&) {});
+}
+
+EnvioTelaNFSe::EnvioTelaNFSe(TelaNFSeModelo& tela, JanelaEnvioNFSe janela)
+    : m_tela(tela)
+    , m_janela(std::move(janela))
+{
+    Completa_Janela_NFSe(m_janela);
 }
 
 EnvioTelaNFSe::~EnvioTelaNFSe() = default;

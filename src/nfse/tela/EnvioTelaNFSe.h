@@ -52,6 +52,9 @@ struct JanelaEnvioNFSe {
     std::function<void(const QString& assunto, const QString& enderecos)> dialogoImpressao;
 };
 
+// Every seam the window leaves out set to do nothing: the operations never depend on them.
+void Completa_Janela_NFSe(JanelaEnvioNFSe& janela);
+
 class EnvioTelaNFSe {
 public:
     EnvioTelaNFSe(TelaNFSeModelo& tela, JanelaEnvioNFSe janela);

@@ -53,6 +53,7 @@ OperacoesTelaNFSe::OperacoesTelaNFSe(TelaNFSeModelo& tela, JanelaEnvioNFSe janel
     : m_tela(tela)
     , m_janela(std::move(janela))
 {
+    Completa_Janela_NFSe(m_janela);
 }
 
 OperacoesTelaNFSe::~OperacoesTelaNFSe() = default;
@@ -62,24 +63,21 @@ void OperacoesTelaNFSe::prepara(dfe::nfse::TDfxNFSeX& componente, dfe::TDfxMail*
     NFSe::Configura_Bibliotecas_SSL(componente);
     m_danfse = NFSe::Configura_Componente(
         componente, mail, m_tela.documento().cnpj, true, QString::number(m_tela.filialNFSe()));
-    if (m_janela.ajustarComponente)
-        m_janela.ajustarComponente(componente);
+    m_janela.ajustarComponente(componente);
 }
 
 void OperacoesTelaNFSe::recarrega(int chave)
 {
     m_tela.Prepara_Nova_NFSe();
     m_tela.Carrega_NFSe(chave);
-    if (m_janela.atualizar)
-        m_janela.atualizar();
+    m_janela.atualizar();
 }
 
 void OperacoesTelaNFSe::exibeLog(OperacaoLogNFSe operacao, dfe::nfse::TDfxNFSeX& componente)
 {
     m_tela.documento().log = Texto_Log_Retorno(operacao, componente, m_tela.documento().numeroNFSe.trimmed());
     m_tela.mostrarFalhaLog(false);
-    if (m_janela.exibirLog)
-        m_janela.exibirLog(false);
+    m_janela.exibirLog(false);
 }
 
 void OperacoesTelaNFSe::Consultar()
@@ -132,8 +130,7 @@ bool OperacoesTelaNFSe::Cancela_NFSe(int motivo)
         return false;
     }
     if (motivo == 0) {
-        if (m_janela.mostrarMotivosCancelamento)
-            m_janela.mostrarMotivosCancelamento();
+        m_janela.mostrarMotivosCancelamento();
         return false;
     }
     const int chave = chaveTexto.toInt();
@@ -146,9 +143,9 @@ bool OperacoesTelaNFSe::Cancela_NFSe(int motivo)
         QString codigo;
         NFSe::Trata_Retorno(componente, chave, QStringLiteral("CANCELAMENTO"), codigo);
         m_janela.fechaEspera();
-        // Success is what was stored: an empty or refused answer leaves the note authorised.
-        cancelada = componente.WebService().CancelaNFSe.Sucesso()
-            && Consulta_Valor_SQL(
+        // What was stored decides: an empty or refused answer leaves the note authorised, "already cancelled"
+        // (E079) cancels it.
+        cancelada = Consulta_Valor_SQL(
                    QStringLiteral("SELECT STATUS_T1C44 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"), { chave })
                     .toString()
                 == QLatin1String("C");
@@ -185,8 +182,7 @@ void OperacoesTelaNFSe::Imprimir()
             MsgInformacao);
         return;
     }
-    if (m_janela.dialogoImpressao)
-        m_janela.dialogoImpressao(
+    m_janela.dialogoImpressao(
             QStringLiteral("Segue Nota Fiscal de Serviços Numero: ") + d.numeroNFSe + QStringLiteral(" - ")
                 + d.tomador.nome,
             d.tomador.email.trimmed());
@@ -194,9 +190,10 @@ void OperacoesTelaNFSe::Imprimir()
 
 QString OperacoesTelaNFSe::arquivoXml()
 {
-    // A leading mark tells a stored row with no identifier from no row at all.
+    // One text "<branch>|<identifier>": a stored row with no identifier still tells itself from no row.
     const QString gravado = Consulta_Valor_SQL(
-        QStringLiteral("SELECT 'X' || COALESCE(N.CHAVE_T1C53, '') FROM VEN_NFS_T1 N WHERE N.CHAVE_TABELA_T1C1 = ?"),
+        QStringLiteral("SELECT COALESCE(N.FILIAL_T1C45, 0) || '|' || COALESCE(N.CHAVE_T1C53, '') FROM VEN_NFS_T1 N "
+                       "WHERE N.CHAVE_TABELA_T1C1 = ?"),
         { m_tela.documento().chave.trimmed().toInt() })
                                 .toString();
     if (gravado.isEmpty()) {
@@ -204,10 +201,11 @@ QString OperacoesTelaNFSe::arquivoXml()
         return {};
     }
     // The stored identifier names a file only when it is the note's digits: nothing else reaches the path.
-    const QString identificador = gravado.mid(1).trimmed();
+    const int filial = gravado.section(QLatin1Char('|'), 0, 0).toInt();
+    const QString identificador = gravado.section(QLatin1Char('|'), 1).trimmed();
     static const QRegularExpression digitos(QStringLiteral("^\\d+$"));
     const QString arquivo = digitos.match(identificador).hasMatch()
-        ? Pasta_XML_Filial(sessao().sPastaSistema + QStringLiteral("NFSe\\Log20"), sessao().iCodigoFilial)
+        ? Pasta_XML_Filial(sessao().sPastaSistema + QStringLiteral("NFSe\\Log20"), filial)
             + identificador + QStringLiteral("-nfse.xml")
         : identificador;
     if (identificador.isEmpty() || !QFileInfo::exists(plataforma::caminhoLocal(arquivo))) {
@@ -232,7 +230,10 @@ void OperacoesTelaNFSe::Imprime_Ou_Envia_NFSe(
     std::unique_ptr<dfe::TDfxMail> mail;
     dfe::nfse::TDfxNFSeX componente;
     prepara(componente, nullptr);
-    componente.Notas().LoadFromFile(plataforma::caminhoLocal(arquivo), false);
+    if (!componente.Notas().LoadFromFile(plataforma::caminhoLocal(arquivo), false) || componente.Notas().Count() == 0) {
+        ExibeMsg(QStringLiteral("O Arquivo XML da NFS-e não pôde ser lido:||") + arquivo, kTituloImprimirNFSe, MsgAviso);
+        return;
+    }
     dfe::printing::TDfxNFSeXDANFSeClass& danfse = *m_danfse;
     bool imprimir = false;
     if (acao == QLatin1String("VISUALIZAR") || acao == QLatin1String("IMPRIMIR")) {
@@ -321,8 +322,7 @@ void OperacoesTelaNFSe::Executa_Resposta_Gerenciador(const QString& resposta)
             recarrega(chave);
         else {
             m_tela.Prepara_Nova_NFSe();
-            if (m_janela.atualizar)
-                m_janela.atualizar();
+            m_janela.atualizar();
         }
         return;
     }

@@ -1,0 +1,194 @@
+// A stored NFS-e worked from the screen against the municipality double: the consultation that takes over a
+// lost answer only for a pending document, the cancellation and what the stored status says of it, the
+// print of a note without its XML, and the NF manager's answers.
+#include "nfse/tela/OperacoesTelaNFSe.h"
+
+#include "nfse/tela/tests/TelaNFSePrefeituraTeste.h"
+#include "platform/Caminhos.h"
+#include "shared/core/Sessao.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+
+#include <optional>
+
+namespace pellurix::nfse {
+namespace {
+
+class OperacoesTelaNFSeTest : public EnvioTelaNFSeTest {
+protected:
+    void SetUp() override
+    {
+        EnvioTelaNFSeTest::SetUp();
+        janela.exibirLog = [this](bool falha) { logs << falha; };
+        janela.mostrarMotivosCancelamento = [this] { ++paineisMotivo; };
+        janela.dialogoImpressao = [this](const QString& assunto, const QString&) { assuntos << assunto; };
+    }
+    // An authorised NFS-e, loaded on the screen; its key.
+    int autorizadaNaTela()
+    {
+        preparaDocumento();
+        EXPECT_TRUE(EnvioTelaNFSe(tela, janela).Enviar(false)) << prefeitura->erros().join(QLatin1Char('\n')).toStdString();
+        const int chave = ultimaChave();
+        tela.Prepara_Nova_NFSe();
+        tela.Carrega_NFSe(chave);
+        return chave;
+    }
+    // A document saved for later ("Nenhum - Esc"); its key.
+    int pendenteNaTela()
+    {
+        preparaDocumento();
+        enviarAgora = false;
+        mensagens().responder(RespOK);
+        EnvioTelaNFSe(tela, janela).Enviar(false);
+        enviarAgora = true;
+        return ultimaChave();
+    }
+    int consultas() const { return int(prefeitura->chamadas().filter(QStringLiteral("ConsultarNfsePorRps")).size()); }
+
+    QList<bool> logs;
+    int paineisMotivo = 0;
+    QStringList assuntos;
+};
+
+// The municipality issued the note but its answer was lost: the pending document takes it over. Once
+// authorised, a consultation leaves the stored answer alone.
+TEST_F(OperacoesTelaNFSeTest, ConsultaGuardaSoOQueEstavaPendente)
+{
+    const int chave = autorizadaNaTela();
+    executarSql({ QStringLiteral("UPDATE VEN_NFS_T1 SET STATUS_T1C44 = 'P', NR_NF_T1C5 = NULL WHERE "
+                                 "CHAVE_TABELA_T1C1 = %1")
+                      .arg(chave)
+                      .toStdString()
+                      .c_str() });
+    tela.Prepara_Nova_NFSe();
+    tela.Carrega_NFSe(chave);
+    ASSERT_TRUE(tela.situacao().pendente());
+    OperacoesTelaNFSe operacoes(tela, janela);
+    operacoes.Consultar();
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("A"));
+    EXPECT_TRUE(tela.situacao().autorizada());
+    EXPECT_TRUE(tela.documento().log.contains(QStringLiteral("Método Executado: Consultar NFSe Por Rps")));
+    EXPECT_TRUE(tela.documento().log.contains(QStringLiteral("A Nota encontra-se Autorizada.")));
+
+    executarSql({ QStringLiteral("UPDATE VEN_NFS_T1 SET RET_LOG_T1C50 = 'MARCA' WHERE CHAVE_TABELA_T1C1 = %1")
+                      .arg(chave)
+                      .toStdString()
+                      .c_str() });
+    operacoes.Consultar();
+    EXPECT_EQ(nfse("RET_LOG_T1C50", chave), QStringLiteral("MARCA"));
+    EXPECT_EQ(consultas(), 2);
+    EXPECT_EQ(logs, (QList<bool> { false, false }));
+}
+
+TEST_F(OperacoesTelaNFSeTest, ConsultaDeRpsNuncaEnviado)
+{
+    const int chave = pendenteNaTela();
+    OperacoesTelaNFSe(tela, janela).Consultar();
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("P"));
+    EXPECT_TRUE(tela.documento().log.endsWith(
+        QStringLiteral("Este RPS ainda não foi enviado para a SEFAZ, nenhuma NFS-e encontrada.")))
+        << tela.documento().log.toStdString();
+}
+
+// Cancelled is what was stored: an accepted answer or "already cancelled" (E079) cancel, a refusal or an
+// empty answer keep the NFS-e authorised and show the log.
+TEST_F(OperacoesTelaNFSeTest, CancelamentoSegueOStatusGravado)
+{
+    struct Caso {
+        const char* nome;
+        int motivo;
+        std::optional<PassoEnvio> passo;
+        const char* status;
+    };
+    const Caso casos[] = {
+        { "aceito", kMotivoServicoNaoPrestado, std::nullopt, "C" },
+        { "recusado", kMotivoDuplicidade, PassoEnvio { TipoEnvio::Mensagem, QStringLiteral("E155"), t("Prazo de cancelamento expirado.") }, "A" },
+        { "vazio", kMotivoServicoNaoPrestado, PassoEnvio { TipoEnvio::Vazio }, "A" },
+        { "ja cancelada", kMotivoDuplicidade, PassoEnvio { TipoEnvio::Mensagem, QStringLiteral("E079"), t("NFS-e já está cancelada.") }, "C" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int chave = autorizadaNaTela();
+        if (c.passo)
+            prefeitura->roteirizar({ *c.passo });
+        logs.clear();
+        mensagens().responder(RespOK);
+        OperacoesTelaNFSe operacoes(tela, janela);
+        const bool cancelada = operacoes.Cancela_NFSe(c.motivo);
+        EXPECT_EQ(nfse("STATUS_T1C44", chave), QLatin1String(c.status)) << prefeitura->erros().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(cancelada, QLatin1String(c.status) == QLatin1String("C"));
+        EXPECT_EQ(tela.situacao().cancelada(), cancelada);
+        EXPECT_EQ(logs.size(), cancelada ? 0 : 1);
+        EXPECT_TRUE(mensagens().exibiu(cancelada ? QStringLiteral("NFS-e Cancelada com Sucesso.")
+                                                 : QStringLiteral("não autorizou o cancelamento")));
+        mensagens().limpar();
+    }
+}
+
+TEST_F(OperacoesTelaNFSeTest, CancelarPedeMotivoEImprimirSemXmlAvisa)
+{
+    const int chave = autorizadaNaTela();
+    OperacoesTelaNFSe operacoes(tela, janela);
+    operacoes.Cancelar();
+    EXPECT_EQ(paineisMotivo, 1);
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("A"));
+
+    const QString xml = plataforma::caminhoLocal(
+        Pasta_XML_Filial(sessao().sPastaSistema + QStringLiteral("NFSe\\Log20"), nfse("FILIAL_T1C45", chave).toInt())
+        + nfse("CHAVE_T1C53", chave) + QStringLiteral("-nfse.xml"));
+    ASSERT_TRUE(QFile::exists(xml)) << xml.toStdString();
+    ASSERT_TRUE(QFile::remove(xml));
+    mensagens().responder(RespOK);
+    operacoes.Imprime_Ou_Envia_NFSe(QStringLiteral("IMPRIMIR"), {}, {}, {});
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O Arquivo XML da NFS-e não foi encontrado no caminho esperado")));
+}
+
+// The manager's answer: each operation on the key it names; without a key or an operation nothing happens.
+TEST_F(OperacoesTelaNFSeTest, RespostaDoGerenciador)
+{
+    const int autorizada = autorizadaNaTela();
+    const int pendente = pendenteNaTela();
+    const auto resposta = [](int chave, const char* operacao) {
+        return QStringLiteral("|CHAVE_TAB=%1=CHAVE_TAB| |OPERACAO=%2=OPERACAO|").arg(chave).arg(QLatin1String(operacao));
+    };
+    OperacoesTelaNFSe operacoes(tela, janela);
+
+    operacoes.Executa_Resposta_Gerenciador(resposta(autorizada, "ALTERAR_NF"));
+    EXPECT_EQ(tela.documento().chave.toInt(), autorizada);
+    operacoes.Executa_Resposta_Gerenciador(resposta(0, "ALTERAR_NF"));
+    EXPECT_TRUE(tela.documento().chave.isEmpty());
+
+    const int consultasAntes = consultas();
+    operacoes.Executa_Resposta_Gerenciador(resposta(autorizada, "CONSULTA_NF"));
+    EXPECT_EQ(consultas(), consultasAntes + 1);
+    operacoes.Executa_Resposta_Gerenciador(resposta(autorizada, "CANCELAR_NF"));
+    EXPECT_EQ(paineisMotivo, 1);
+    operacoes.Executa_Resposta_Gerenciador(resposta(autorizada, "IMPRIMIR_NF"));
+    ASSERT_EQ(assuntos.size(), 1);
+    EXPECT_TRUE(assuntos[0].startsWith(QStringLiteral("Segue Nota Fiscal de Serviços Numero: ")));
+
+    tela.Prepara_Nova_NFSe();
+    for (const char* nada : { "ENVIAR_NF", "C_Operacao", "" })
+        operacoes.Executa_Resposta_Gerenciador(resposta(nada[0] == 'E' ? 0 : pendente, nada));
+    EXPECT_TRUE(tela.documento().chave.isEmpty());
+    EXPECT_EQ(emissoes(), 1);
+
+    // Sent at once: no save-or-send question.
+    enviarAgora = false;
+    operacoes.Executa_Resposta_Gerenciador(resposta(pendente, "ENVIAR_NF"));
+    EXPECT_EQ(emissoes(), 2);
+    EXPECT_EQ(nfse("STATUS_T1C44", pendente), QStringLiteral("A"));
+}
+
+TEST(OperacoesTelaNFSeArquivoRemoto, NomeSoComCaracteresDeArquivo)
+{
+    const QDateTime quando(QDate(2024, 2, 5), QTime(14, 30));
+    EXPECT_EQ(Arquivo_Impressao_Remota_NFSe(QStringLiteral("C:\\P\\"), QStringLiteral("NFS-03-120"),
+                  QStringLiteral("CLIENTE A"), quando),
+        QStringLiteral("C:\\P\\pdf\\NFS_03-120_CLIENTE_A_05_02_2024_14.30Hs_.PDF"));
+    const QString hostil = Arquivo_Impressao_Remota_NFSe(
+        QStringLiteral("C:\\P\\"), QStringLiteral("NFS-03-120"), QStringLiteral("..\\..\\X/Y:*"), quando);
+    EXPECT_EQ(hostil, QStringLiteral("C:\\P\\pdf\\NFS_03-120_XY_05_02_2024_14.30Hs_.PDF"));
+}
+
+} // namespace
+} // namespace pellurix::nfse
