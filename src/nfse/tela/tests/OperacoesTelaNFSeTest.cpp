@@ -124,7 +124,7 @@ TEST_F(OperacoesTelaNFSeTest, CancelamentoSegueOStatusGravado)
     }
 }
 
-TEST_F(OperacoesTelaNFSeTest, CancelarPedeMotivoEImprimirSemXmlAvisa)
+TEST_F(OperacoesTelaNFSeTest, CancelarPedeMotivoEnviarSemAssuntoEImprimirSemXmlAvisam)
 {
     const int chave = autorizadaNaTela();
     OperacoesTelaNFSe operacoes(tela, janela);
@@ -136,6 +136,9 @@ TEST_F(OperacoesTelaNFSeTest, CancelarPedeMotivoEImprimirSemXmlAvisa)
         Pasta_XML_Filial(sessao().sPastaSistema + QStringLiteral("NFSe\\Log20"), nfse("FILIAL_T1C45", chave).toInt())
         + nfse("CHAVE_T1C53", chave) + QStringLiteral("-nfse.xml"));
     ASSERT_TRUE(QFile::exists(xml)) << xml.toStdString();
+    mensagens().responder(RespOK);
+    operacoes.Imprime_Ou_Envia_NFSe(QStringLiteral("ENVIAR"), QStringLiteral("maria@exemplo.com.br"), QStringLiteral(" "), {});
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Informe o EMAIL e o ASSUNTO para enviar.")));
     ASSERT_TRUE(QFile::remove(xml));
     mensagens().responder(RespOK);
     operacoes.Imprime_Ou_Envia_NFSe(QStringLiteral("IMPRIMIR"), {}, {}, {});
