@@ -234,9 +234,13 @@ void OperacoesTelaNFSe::Imprime_Ou_Envia_NFSe(
         ExibeMsg(QStringLiteral("O Arquivo XML da NFS-e não pôde ser lido:||") + arquivo, kTituloImprimirNFSe, MsgAviso);
         return;
     }
-    dfe::printing::TDfxNFSeXDANFSeClass& danfse = *m_danfse;
     bool imprimir = false;
     if (acao == QLatin1String("VISUALIZAR") || acao == QLatin1String("IMPRIMIR")) {
+        if (!m_danfse) {
+            ExibeMsg(QStringLiteral("O DANFS-e não pode ser gerado nesta instalação."), kTituloImprimirNFSe, MsgAviso);
+            return;
+        }
+        dfe::printing::TDfxNFSeXDANFSeClass& danfse = *m_danfse;
         const bool visualizar = acao == QLatin1String("VISUALIZAR");
         m_janela.espera(visualizar ? QStringLiteral("Aguarde, gerando DANFS-e...")
                                    : QStringLiteral("Aguarde, gerando DANFS-e para impressão..."),
@@ -272,6 +276,7 @@ void OperacoesTelaNFSe::Imprime_Ou_Envia_NFSe(
     }
     if (!imprimir)
         return;
+    dfe::printing::TDfxNFSeXDANFSeClass& danfse = *m_danfse;
     const QString pastaPdf = danfse.PathPDF;
     if (sessao().sInstalacaoRemota == QLatin1String("OK") && sessao().bImpressaoRemota)
         imprimeRemoto(danfse);

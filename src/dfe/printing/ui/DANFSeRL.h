@@ -2,6 +2,10 @@
 
 #include "dfe/printing/DANFSeClass.h"
 
+namespace pellurix {
+struct RelatorioBandas;
+}
+
 // The DANFS-e drawn in the platform's layout (ISSNet, the only one the system configures): to the printer
 // or preview as one job, to PDF files, or to a PDF stream.
 namespace pellurix::dfe::printing {

@@ -4,10 +4,16 @@
 #include "nfse/tela/OperacoesTelaNFSe.h"
 
 #include "nfse/tela/tests/TelaNFSePrefeituraTeste.h"
+#include "dfe/printing/ui/DANFSeRL.h"
+#include "email/ContaEmail.h"
+#include "email/TransporteSmtp.h"
 #include "platform/Caminhos.h"
+#include "platform/Internet.h"
+#include "testsupport/ServidorSmtpTeste.h"
 #include "shared/core/Sessao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 
+#include <QScopeGuard>
 #include <optional>
 
 namespace pellurix::nfse {
@@ -143,6 +149,54 @@ TEST_F(OperacoesTelaNFSeTest, CancelarPedeMotivoEnviarSemAssuntoEImprimirSemXmlA
     mensagens().responder(RespOK);
     operacoes.Imprime_Ou_Envia_NFSe(QStringLiteral("IMPRIMIR"), {}, {}, {});
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O Arquivo XML da NFS-e não foi encontrado no caminho esperado")));
+}
+
+// The DANFS-e mailed through the branch's account named by the sender's first character: XML and PDF attached.
+TEST_F(OperacoesTelaNFSeTest, EnviarMandaXmlEPdfPelaContaDaFilial)
+{
+    PELLURIX_EXIGE_SERVIDOR_SMTP();
+    definirFabricaDANFSe([] { return std::make_unique<dfe::printing::TDfxNFSeXDANFSeRL>(); });
+    const auto restaura = qScopeGuard([] {
+        email::definirResolucaoSmtp({});
+        plataforma::definirSondaInternet({});
+        definirFabricaDANFSe({});
+    });
+    autorizadaNaTela();
+    plataforma::definirSondaInternet([] {
+        plataforma::EstadoInternet e;
+        e.conectado = true;
+        e.redeLocal = true;
+        return e;
+    });
+    Grava_Valor_Ini(
+        arquivoConfigIB(), QStringLiteral("DIVERSOS"), email::kChaveArquivoCAsEmail, ServidorSmtpTeste::arquivoCA());
+    ServidorSmtpTeste::Opcoes opcoes;
+    opcoes.modo = ServidorSmtpTeste::Modo::Starttls;
+    ServidorSmtpTeste peer(opcoes);
+    ASSERT_TRUE(peer.iniciar()) << peer.erro().toStdString();
+    QStringList resolucao;
+    for (const QString& nome : ServidorSmtpTeste::nomesCertificado())
+        resolucao << nome + QStringLiteral(":%1:127.0.0.1").arg(peer.porta());
+    email::definirResolucaoSmtp(resolucao);
+    // Account "2": the keys with the suffix "_2".
+    for (const auto& [chaveConfig, valor] : { std::pair { email::kChaveEmailEmpresa, opcoes.usuario },
+             std::pair { email::kChaveSmtpHost, ServidorSmtpTeste::nomesCertificado().first() },
+             std::pair { email::kChaveSmtpUsuario, opcoes.usuario }, std::pair { email::kChaveSmtpSenha, opcoes.senha },
+             std::pair { email::kChaveSmtpPorta, QString::number(peer.porta()) },
+             std::pair { QStringLiteral("GERAL-EMAILSMTP_USATLSSSL"), QStringLiteral("1") } })
+        ASSERT_TRUE(ConfigGrava_Filial(chaveConfig + QStringLiteral("_2"), valor, QString(), QStringLiteral("1")));
+
+    mensagens().responder(RespOK);
+    OperacoesTelaNFSe(tela, janela).Imprime_Ou_Envia_NFSe(QStringLiteral("ENVIAR"), QStringLiteral("cliente@loja.test"),
+        QStringLiteral("Segue NFS-e"), QStringLiteral("2 - Loja"));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("E-Mail enviado com sucesso!")))
+        << mensagens().registros().last().texto.toStdString();
+    const QList<ServidorSmtpTeste::MensagemRecebida> recebidas = peer.mensagens();
+    ASSERT_EQ(recebidas.size(), 1);
+    EXPECT_EQ(recebidas[0].para, QStringList { QStringLiteral("cliente@loja.test") });
+    const QString bruto = QString::fromUtf8(recebidas[0].bruto);
+    EXPECT_TRUE(bruto.contains(QStringLiteral("-nfse.xml")));
+    EXPECT_TRUE(bruto.contains(QStringLiteral(".pdf"), Qt::CaseInsensitive));
 }
 
 // The manager's answer: each operation on the key it names; without a key or an operation nothing happens.
