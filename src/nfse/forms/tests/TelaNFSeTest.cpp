@@ -1,6 +1,7 @@
 // The NFS-e screen as a window: opened by the main menu's button, keys, the modes of a stored document and
 // the close question.
 #include "nfse/forms/TF_NFSe.h"
+#include "nfe/emission/ImpressaoDANFE.h"
 #include "nfse/forms/TelasNFSe.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
@@ -9,6 +10,8 @@
 #include "testsupport/Literais.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -177,6 +180,54 @@ TEST_F(TelaNFSe, NotaAutorizadaCarregaSomenteParaConsulta)
     EXPECT_TRUE(mensagens().exibiu(t("Não é possível alterar uma nota Autorizada ou Cancelada.")));
     EXPECT_FALSE(Campo_NFSe(tela, "edAliqISS")->isEnabled());
     // Consulting only: closing asks nothing.
+    EXPECT_TRUE(tela.close());
+}
+
+// An authorised NFS-e: the hidden cancel button opens the reason panel, the DANFE dialog's NFS-e print reaches this
+// screen, and "Gerenciador" opens the manager in NFS-e mode (closed without a choice: the document stays).
+TEST_F(TelaNFSe, AutorizadaCancelaImprimeEAbreOGerenciadorDeNFSe)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE) VALUES (851, 'NFS', 1, 1)",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, NR_NF_T1C5, SERIE_T1C6, "
+        "SERV_VALOR_T1C9, ISS_ALIQ_T1C11, SERV_CNAE_T1C15, SERV_ITEM_LC_T1C16, TOMAD_RAZAO_T1C32, STATUS_T1C44, "
+        "FILIAL_T1C45, AMBIENTE_T1C56) VALUES (851, '2026-02-20', 9, 77, 1, 200, 2, '6201501', '01.07', 'CLIENTE X', "
+        "'A', 1, 'P')" });
+    TF_NFSe& tela = abrirPeloMenu();
+    tela.Carrega_NFSe(851);
+    tela.findChild<QPushButton*>(QStringLiteral("btnCancelarNFSe"))->click();
+    QWidget* painel = tela.findChild<QWidget*>(QStringLiteral("pnCancelar"));
+    ASSERT_NE(painel, nullptr);
+    EXPECT_TRUE(painel->isVisible());
+    EXPECT_EQ(tela.findChild<QLabel*>(QStringLiteral("lbNrNFSeCancelar"))->text(), t("Nº 77"));
+    tela.findChild<QPushButton*>(QStringLiteral("btnCancelarCancelamento"))->click();
+    EXPECT_FALSE(painel->isVisible());
+
+    nfe::TelaDANFE danfe;
+    danfe.bModoNFSe = true;
+    mensagens().responder(RespOK);
+    nfe::Botao_Imprimir(danfe, QStringLiteral("IMPRIMIR"));
+    EXPECT_TRUE(mensagens().exibiu(t("O Arquivo XML da NFS-e não foi encontrado no caminho esperado")));
+
+    QStringList visto;
+    QTimer::singleShot(0, [&visto] {
+        auto* gerenciador = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!gerenciador)
+            return;
+        visto << gerenciador->findChild<QPushButton*>(QStringLiteral("BtnAlterarNFe"))->text();
+        if (gerenciador->findChild<QPushButton*>(QStringLiteral("btnExcluirRPS"))->isVisible())
+            visto << QStringLiteral("btnExcluirRPS");
+        if (!gerenciador->findChild<QPushButton*>(QStringLiteral("btnEspelhoNFe"))->isVisible())
+            visto << QStringLiteral("sem espelho");
+        if (gerenciador->findChild<QWidget*>(QStringLiteral("rgAmbiente")))
+            visto << QStringLiteral("rgAmbiente");
+        gerenciador->reject();
+    });
+    auto* gerenciar = tela.findChild<QPushButton*>(QStringLiteral("BtnGerenciadorNFs"));
+    ASSERT_TRUE(gerenciar->isEnabled());
+    gerenciar->click();
+    EXPECT_EQ(visto, (QStringList { QStringLiteral("Ver/Alterar"), QStringLiteral("btnExcluirRPS"),
+                         QStringLiteral("sem espelho"), QStringLiteral("rgAmbiente") }));
+    EXPECT_EQ(tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text(), QStringLiteral("AUTORIZADA"));
     EXPECT_TRUE(tela.close());
 }
 
