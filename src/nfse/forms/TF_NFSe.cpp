@@ -4,6 +4,7 @@
 #include "nfe/emission/forms/TF_NF205_Env_DANFE.h"
 #include "nfe/emission/forms/TF_NF220_Envia_Ou_Espelho.h"
 #include "nfse/tela/EnvioTelaNFSe.h"
+#include "shared/core/Erros.h"
 #include "shared/datas/Datas.h"
 #include "shared/forms/Espera.h"
 #include "shared/forms/TF_TEFAguarde.h"
@@ -1066,7 +1067,15 @@ void TF_NFSe::operar(const std::function<void(nfse::OperacoesTelaNFSe&)>& operac
 {
     lerTela();
     nfse::OperacoesTelaNFSe operacoes(m_modelo, janelaEnvio());
-    operacao(operacoes);
+    try {
+        operacao(operacoes);
+    } catch (const AbortoSilencioso&) {
+        // Already told to the user.
+    } catch (const std::exception& e) {
+        // A web service or printer failure ends the operation with its text; nothing is claimed.
+        Fecha_TEFAguarde();
+        ExibeMsg(QString::fromUtf8(e.what()), windowTitle(), MsgErro);
+    }
     aplicaModo();
     mostrar();
 }
