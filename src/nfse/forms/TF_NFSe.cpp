@@ -938,6 +938,9 @@ void TF_NFSe::aplicaModo()
     // Habilita_Edicao with the document's state, then Bloqueia_Campos.
     const bool editavel = m_modelo.situacao().pendente();
     for (QWidget* w : findChildren<QWidget*>()) {
+        // The reason panel works on an authorised document, which is never editable.
+        if (pnCancelar && pnCancelar->isAncestorOf(w))
+            continue;
         if (tagDe(w) == kTagExibicao) {
             if (auto* edit = qobject_cast<QLineEdit*>(w))
                 edit->setReadOnly(true);

@@ -199,6 +199,7 @@ TEST_F(TelaNFSe, AutorizadaCancelaImprimeEAbreOGerenciadorDeNFSe)
     ASSERT_NE(painel, nullptr);
     EXPECT_TRUE(painel->isVisible());
     EXPECT_EQ(tela.findChild<QLabel*>(QStringLiteral("lbNrNFSeCancelar"))->text(), t("Nº 77"));
+    EXPECT_TRUE(tela.findChild<QComboBox*>(QStringLiteral("rgMotivo"))->isEnabled());
     tela.findChild<QPushButton*>(QStringLiteral("btnCancelarCancelamento"))->click();
     EXPECT_FALSE(painel->isVisible());
 
