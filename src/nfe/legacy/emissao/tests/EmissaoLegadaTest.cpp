@@ -22,9 +22,15 @@
 #include "shared/sistema/AbreArquivo.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/Literais.h"
+#include "testsupport/ServidorSmtpTeste.h"
+#include "testsupport/TextoPdf.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <functional>
 #include <vector>
@@ -269,6 +275,10 @@ TEST_F(EmissaoLegada, NFsDaTelaAnteriorAutorizadasValidasEIguaisAsDaTelaAtual)
 TEST_F(EmissaoLegada, AutorizadaCorrigidaCanceladaENumeroInutilizado)
 {
     using ::pellurix::teste::valorSql;
+    PELLURIX_EXIGE_SERVIDOR_SMTP();
+    ServidorSmtpTeste peer({ ServidorSmtpTeste::Modo::Simples });
+    ASSERT_TRUE(peer.iniciar()) << peer.erro().toStdString();
+    mailPeloServidorTeste(peer.porta());
     pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
     pastasFiscais().sPastaXmlNFe = Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, 1);
     config(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), QStringLiteral("S"));
@@ -318,6 +328,7 @@ TEST_F(EmissaoLegada, AutorizadaCorrigidaCanceladaENumeroInutilizado)
     Nova_CCe(carta);
     carta.chave = chave;
     carta.numero = valorSql(QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nf.chave });
+    carta.email = QStringLiteral("cliente@exemplo.com.br");
     carta.correcao = QStringLiteral("Onde se le RUA DAS FLORES leia-se RUA DAS FLORES 100");
     mensagens().responder({ RespSim, RespOK });
     EXPECT_TRUE(Envia_CCe(carta));
@@ -327,7 +338,33 @@ TEST_F(EmissaoLegada, AutorizadaCorrigidaCanceladaENumeroInutilizado)
     EXPECT_EQ(tag(cce, QStringLiteral("nSeqEvento")), QStringLiteral("1"));
     EXPECT_EQ(tag(cce, QStringLiteral("chNFe")), chave);
     EXPECT_EQ(tag(cce, QStringLiteral("cStat"), 0), QStringLiteral("135"));
-    EXPECT_EQ(abertos.size(), 1);
+    ASSERT_EQ(abertos.size(), 1);
+    // The letter's PDF reads the key, the sequence and the correction; the peer got that PDF and that XML.
+    const auto conteudo = [](const QString& caminho) {
+        QFile f(plataforma::caminhoLocal(caminho));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString pdfCarta = plataforma::caminhoLocal(abertos[0]);
+    const QString textoCarta = pellurix::teste::textoDoPdf(pdfCarta).simplified();
+    const QString chaveEmGrupos = QString(chave).replace(QRegularExpression(QStringLiteral("(\\d{4})(?!$)")), QStringLiteral("\\1 "));
+    for (const QString& esperado : { chaveEmGrupos, QStringLiteral("SEQUÊNCIA DO EVENTO VERSÃO DO EVENTO STATUS 1 1 135"),
+             QStringLiteral("CORREÇÃO Onde se le RUA DAS FLORES leia-se RUA DAS FLORES 100") })
+        EXPECT_TRUE(textoCarta.contains(esperado)) << esperado.toStdString() << "\n" << textoCarta.toStdString();
+    const QList<ServidorSmtpTeste::MensagemRecebida> recebidas = peer.mensagens();
+    ASSERT_EQ(recebidas.size(), 1);
+    EXPECT_EQ(recebidas[0].para, QStringList { QStringLiteral("cliente@exemplo.com.br") });
+    QStringList anexos;
+    for (const QJsonValue& a : recebidas[0].lida.value(QStringLiteral("anexos")).toArray())
+        anexos << a.toObject().value(QStringLiteral("sha256")).toString();
+    const auto sha = [](const QByteArray& dados) {
+        return QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex());
+    };
+    const QByteArray xmlCarta = conteudo(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml")));
+    // The stored letter itself (the file read back ends with a line break), not the unsigned request.
+    ASSERT_FALSE(xmlCarta.isEmpty());
+    EXPECT_TRUE(anexos.contains(sha(xmlCarta)) || anexos.contains(sha(xmlCarta + "\r\n")))
+        << QJsonDocument(recebidas[0].lida).toJson().toStdString();
+    EXPECT_TRUE(anexos.contains(sha(conteudo(abertos[0])))) << anexos.join(QLatin1Char(' ')).toStdString();
 
     // Cancelled through the previous screen's services.
     const int antes = estoque().toInt();
