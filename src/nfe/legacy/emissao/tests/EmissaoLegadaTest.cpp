@@ -1,3 +1,4 @@
+#include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/nfe/componente/DfxNFe.h"
@@ -279,6 +280,10 @@ TEST_F(EmissaoLegada, AutorizadaCorrigidaCanceladaENumeroInutilizado)
     ServidorSmtpTeste peer({ ServidorSmtpTeste::Modo::Simples });
     ASSERT_TRUE(peer.iniciar()) << peer.erro().toStdString();
     mailPeloServidorTeste(peer.porta());
+    // Later tests mail through the program's own account again, not to this peer once it is gone.
+    struct MailDoPrograma {
+        ~MailDoPrograma() { definirFabricaMailNFe({}); }
+    } const mailDoPrograma;
     pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
     pastasFiscais().sPastaXmlNFe = Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, 1);
     config(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), QStringLiteral("S"));
