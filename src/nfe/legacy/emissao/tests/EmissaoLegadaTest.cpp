@@ -11,8 +11,8 @@
 #include "nfe/emission/InutilizacaoNFe.h"
 #include "nfe/emission/PartilhaICMS.h"
 #include "nfe/emission/PassosNFe.h"
-#include "nfe/entry/NotaEntrada.h"
 #include "nfe/emission/tests/EmissaoNFeTeste.h"
+#include "nfe/entry/NotaEntrada.h"
 #include "nfe/legacy/ServicosEntradaLegado.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
@@ -304,7 +304,8 @@ TEST_F(EmissaoLegada, AutorizadaCorrigidaCanceladaENumeroInutilizado)
                                      .toUtf8();
     executarSql({ duplicata.constData() });
     const auto estoque = [] {
-        return valorSql(QStringLiteral("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'P1'"));
+        return valorSql(
+            QStringLiteral("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'P1'"));
     };
 
     QString andamento;
@@ -351,9 +352,11 @@ TEST_F(EmissaoLegada, AutorizadaCorrigidaCanceladaENumeroInutilizado)
     };
     const QString pdfCarta = plataforma::caminhoLocal(abertos[0]);
     const QString textoCarta = pellurix::teste::textoDoPdf(pdfCarta).simplified();
-    const QString chaveEmGrupos = QString(chave).replace(QRegularExpression(QStringLiteral("(\\d{4})(?!$)")), QStringLiteral("\\1 "));
-    for (const QString& esperado : { chaveEmGrupos, QStringLiteral("SEQUÊNCIA DO EVENTO VERSÃO DO EVENTO STATUS 1 1 135"),
-             QStringLiteral("CORREÇÃO Onde se le RUA DAS FLORES leia-se RUA DAS FLORES 100") })
+    const QString chaveEmGrupos
+        = QString(chave).replace(QRegularExpression(QStringLiteral("(\\d{4})(?!$)")), QStringLiteral("\\1 "));
+    for (const QString& esperado :
+        { chaveEmGrupos, QStringLiteral("SEQUÊNCIA DO EVENTO VERSÃO DO EVENTO STATUS 1 1 135"),
+            QStringLiteral("CORREÇÃO Onde se le RUA DAS FLORES leia-se RUA DAS FLORES 100") })
         EXPECT_TRUE(textoCarta.contains(esperado)) << esperado.toStdString() << "\n" << textoCarta.toStdString();
     const QList<ServidorSmtpTeste::MensagemRecebida> recebidas = peer.mensagens();
     ASSERT_EQ(recebidas.size(), 1);
@@ -364,7 +367,8 @@ TEST_F(EmissaoLegada, AutorizadaCorrigidaCanceladaENumeroInutilizado)
     const auto sha = [](const QByteArray& dados) {
         return QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex());
     };
-    const QByteArray xmlCarta = conteudo(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml")));
+    const QByteArray xmlCarta
+        = conteudo(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml")));
     // The stored letter itself (the file read back ends with a line break), not the unsigned request.
     ASSERT_FALSE(xmlCarta.isEmpty());
     EXPECT_TRUE(anexos.contains(sha(xmlCarta)) || anexos.contains(sha(xmlCarta + "\r\n")))
@@ -396,7 +400,8 @@ TEST_F(EmissaoLegada, AutorizadaCorrigidaCanceladaENumeroInutilizado)
     NFTeste pulada;
     pulada.itens = { item };
     gravar(pulada);
-    const QString numero = valorSql(QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pulada.chave });
+    const QString numero
+        = valorSql(QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pulada.chave });
     OrigemInutilizacao origem { QString(), pulada.chave, numero };
     origem.politica = Politica_NF_Legada();
     CamposInutilizacao campos = Campos_Iniciais_Inutilizacao(origem);
@@ -407,14 +412,17 @@ TEST_F(EmissaoLegada, AutorizadaCorrigidaCanceladaENumeroInutilizado)
     QStringList resposta;
     QString retornoNF;
     mensagens().responder({ RespSim, RespOK });
-    EXPECT_TRUE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso) << resposta.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso)
+        << resposta.join(QLatin1Char('\n')).toStdString();
     for (const QString& n : { numero, seguinte })
         EXPECT_TRUE(sefaz->inutilizado(
             QLatin1String(dfe::teste::CertificadosTeste::kCnpj), 55, campos.serie.toInt(), n.toInt()));
     EXPECT_TRUE(sefaz->erros().isEmpty()) << sefaz->erros().join(QLatin1Char('\n')).toStdString();
     ASSERT_FALSE(sefaz->mensagens().isEmpty());
     const QString pedido = QString::fromUtf8(sefaz->mensagens().last());
-    EXPECT_EQ(dfe::nfe::teste::errosEsquema(pedido.mid(pedido.indexOf(QStringLiteral("<inutNFe"))), QStringLiteral("inutNFe_v4.00.xsd")), "");
+    EXPECT_EQ(dfe::nfe::teste::errosEsquema(
+                  pedido.mid(pedido.indexOf(QStringLiteral("<inutNFe"))), QStringLiteral("inutNFe_v4.00.xsd")),
+        "");
     QStringList guardadas;
     for (QDirIterator i(pasta(), { QStringLiteral("*-procInutNFe.xml") }, QDir::Files, QDirIterator::Subdirectories);
          i.hasNext();)
@@ -423,7 +431,8 @@ TEST_F(EmissaoLegada, AutorizadaCorrigidaCanceladaENumeroInutilizado)
     QFile guardada(guardadas[0]);
     ASSERT_TRUE(guardada.open(QIODevice::ReadOnly));
     EXPECT_EQ(
-        dfe::nfe::teste::errosEsquema(QString::fromUtf8(guardada.readAll()), QStringLiteral("procInutNFe_v4.00.xsd")), "");
+        dfe::nfe::teste::errosEsquema(QString::fromUtf8(guardada.readAll()), QStringLiteral("procInutNFe_v4.00.xsd")),
+        "");
     EXPECT_EQ(colunaNF(pulada.chave, "STATUS_NF"), QStringLiteral("102"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("OK - ")));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS = ?"),
