@@ -204,7 +204,11 @@ void TDfxNFe::EnviarEmailEvento(const QString& para, const QString& assunto, con
     const QStringList& cc, const QStringList& anexos, const QStringList& replyTo)
 {
     QStringList arquivos = anexos;
-    const QByteArray documento = GravarStreamEvento();
+    // The recipient gets the event as the authority registered it (signed, with its answer), the same text as
+    // the stored file; the unsigned request batch only when no such text is held.
+    const bool processado
+        = EventoNFe().Evento.Count() == 1 && EventoNFe().Evento[0].XML.contains(QLatin1String("<procEventoNFe"));
+    const QByteArray documento = processado ? EventoNFe().Evento[0].XML.toUtf8() : GravarStreamEvento();
     ImprimirEventoPDF();
     if (DANFE())
         arquivos << DANFE()->ArquivoPDF();

@@ -1,19 +1,37 @@
+#include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
+#include "dfe/nfe/tests/MensagensTeste.h"
+#include "nfe/emission/CancelamentoNFe.h"
+#include "nfe/emission/CartaCorrecao.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
+#include "nfe/emission/InutilizacaoNFe.h"
 #include "nfe/emission/PartilhaICMS.h"
 #include "nfe/emission/PassosNFe.h"
 #include "nfe/emission/tests/EmissaoNFeTeste.h"
+#include "nfe/entry/NotaEntrada.h"
 #include "nfe/legacy/ServicosEntradaLegado.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/VariaveisGlobais.h"
+#include "testsupport/Literais.h"
+#include "testsupport/ServidorSmtpTeste.h"
+#include "testsupport/TextoPdf.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <functional>
 #include <vector>
@@ -250,6 +268,176 @@ TEST_F(EmissaoLegada, NFsDaTelaAnteriorAutorizadasValidasEIguaisAsDaTelaAtual)
         EXPECT_EQ(infNFeSemSorteio(xml).toStdString(), infNFeSemSorteio(atual).toStdString());
         mensagens().limpar();
     }
+}
+
+// The later life of an NF of the previous screen: authorised through its services, corrected by a letter,
+// cancelled through its services (stock back, receivable gone), and a skipped number voided from its manager.
+// Every event file is valid against both series and carries a signature xmlsec1 accepts.
+TEST_F(EmissaoLegada, AutorizadaCorrigidaCanceladaENumeroInutilizado)
+{
+    using ::pellurix::teste::valorSql;
+    PELLURIX_EXIGE_SERVIDOR_SMTP();
+    ServidorSmtpTeste peer({ ServidorSmtpTeste::Modo::Simples });
+    ASSERT_TRUE(peer.iniciar()) << peer.erro().toStdString();
+    mailPeloServidorTeste(peer.porta());
+    // Later tests mail through the program's own account again, not to this peer once it is gone.
+    struct MailDoPrograma {
+        ~MailDoPrograma() { definirFabricaMailNFe({}); }
+    } const mailDoPrograma;
+    pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
+    pastasFiscais().sPastaXmlNFe = Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, 1);
+    config(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), QStringLiteral("S"));
+    NFTeste nf;
+    ItemTeste item;
+    item.qtde = Decimal(3);
+    item.unitario = d("25.00");
+    item.aliquotaICMS = Decimal(18);
+    nf.itens = { item };
+    nf.nf[QStringLiteral("ESTADO_CLI")] = QStringLiteral("SP");
+    nf.nf[QStringLiteral("CIDADE_CLI")] = QStringLiteral("SAO PAULO");
+    nf.nf[QStringLiteral("CODIGO_CIDADE")] = QStringLiteral("3550308");
+    gravar(nf);
+    const QByteArray duplicata = QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, "
+                                                "SITUACAO, VALOR) VALUES ('NF-%1-1', NEXT VALUE FOR "
+                                                "GEN_DUP_REC_ORDEM, %1, 'A', 75)")
+                                     .arg(nf.chave)
+                                     .toUtf8();
+    executarSql({ duplicata.constData() });
+    const auto estoque = [] {
+        return valorSql(
+            QStringLiteral("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'P1'"));
+    };
+
+    QString andamento;
+    ASSERT_TRUE(enviarPelaTelaAnterior(nf.chave, andamento)) << andamento.toStdString();
+    const QString chave = colunaNF(nf.chave, "CHAVE_NFE");
+    ASSERT_EQ(chave.size(), 44);
+    const QString arquivo = Arquivo_XML_NFe_Filial(1, chave);
+    const auto evento = [&arquivo](const char* sufixo) {
+        return lerArquivo(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QString::fromLatin1(sufixo)));
+    };
+    const auto conferirEvento = [](const QString& xml, const char* esquema) {
+        SCOPED_TRACE(esquema);
+        ASSERT_FALSE(xml.isEmpty());
+        EXPECT_EQ(dfe::nfe::teste::errosEsquema(xml, QString::fromLatin1(esquema)), "");
+        QString erro;
+        EXPECT_TRUE(dfe::nfe::teste::xmlsecVerifica(xml, QStringLiteral("infEvento"), &erro)) << erro.toStdString();
+    };
+
+    // The letter from the previous screen's letter form (the same form with its values).
+    QStringList abertos;
+    definirAberturaArquivo([&abertos](const QString& caminho) {
+        abertos << caminho;
+        return true;
+    });
+    CartaCorrecao carta;
+    Nova_CCe(carta);
+    carta.chave = chave;
+    carta.numero = valorSql(QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nf.chave });
+    carta.email = QStringLiteral("cliente@exemplo.com.br");
+    carta.correcao = QStringLiteral("Onde se le RUA DAS FLORES leia-se RUA DAS FLORES 100");
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Envia_CCe(carta));
+    definirAberturaArquivo({});
+    const QString cce = evento("_1-CCE.xml");
+    conferirEvento(cce, "procCCeNFe_v1.00.xsd");
+    EXPECT_EQ(tag(cce, QStringLiteral("nSeqEvento")), QStringLiteral("1"));
+    EXPECT_EQ(tag(cce, QStringLiteral("chNFe")), chave);
+    EXPECT_EQ(tag(cce, QStringLiteral("cStat"), 0), QStringLiteral("135"));
+    ASSERT_EQ(abertos.size(), 1);
+    // The letter's PDF reads the key, the sequence and the correction; the peer got that PDF and that XML.
+    const auto conteudo = [](const QString& caminho) {
+        QFile f(plataforma::caminhoLocal(caminho));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString pdfCarta = plataforma::caminhoLocal(abertos[0]);
+    const QString textoCarta = pellurix::teste::textoDoPdf(pdfCarta).simplified();
+    const QString chaveEmGrupos
+        = QString(chave).replace(QRegularExpression(QStringLiteral("(\\d{4})(?!$)")), QStringLiteral("\\1 "));
+    for (const QString& esperado :
+        { chaveEmGrupos, QStringLiteral("SEQUÊNCIA DO EVENTO VERSÃO DO EVENTO STATUS 1 1 135"),
+            QStringLiteral("CORREÇÃO Onde se le RUA DAS FLORES leia-se RUA DAS FLORES 100") })
+        EXPECT_TRUE(textoCarta.contains(esperado)) << esperado.toStdString() << "\n" << textoCarta.toStdString();
+    const QList<ServidorSmtpTeste::MensagemRecebida> recebidas = peer.mensagens();
+    ASSERT_EQ(recebidas.size(), 1);
+    EXPECT_EQ(recebidas[0].para, QStringList { QStringLiteral("cliente@exemplo.com.br") });
+    QStringList anexos;
+    for (const QJsonValue& a : recebidas[0].lida.value(QStringLiteral("anexos")).toArray())
+        anexos << a.toObject().value(QStringLiteral("sha256")).toString();
+    const auto sha = [](const QByteArray& dados) {
+        return QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex());
+    };
+    const QByteArray xmlCarta
+        = conteudo(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml")));
+    // The stored letter itself (the file read back ends with a line break), not the unsigned request.
+    ASSERT_FALSE(xmlCarta.isEmpty());
+    EXPECT_TRUE(anexos.contains(sha(xmlCarta)) || anexos.contains(sha(xmlCarta + "\r\n")))
+        << QJsonDocument(recebidas[0].lida).toJson().toStdString();
+    EXPECT_TRUE(anexos.contains(sha(conteudo(abertos[0])))) << anexos.join(QLatin1Char(' ')).toStdString();
+
+    // Cancelled through the previous screen's services.
+    const int antes = estoque().toInt();
+    {
+        ServicosEntradaLegado legado;
+        NotaEntrada tela;
+        // The open receivable, the deadline, the sending; the result box.
+        mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+        entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
+        ASSERT_TRUE(legado.cancelarNF(tela, nf.chave));
+        EXPECT_EQ(mensagens().respostasPendentes(), 0);
+    }
+    EXPECT_EQ(sefaz->situacao(chave), 101);
+    EXPECT_EQ(colunaNF(nf.chave, "STATUS_NF"), QStringLiteral("135"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nf.chave }),
+        QStringLiteral("S"));
+    EXPECT_EQ(estoque().toInt(), antes + 3);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { nf.chave }),
+        QStringLiteral("0"));
+    conferirEvento(evento("-caneve.xml"), "procEventoCancNFe_v1.00.xsd");
+
+    // A skipped number voided from the manager opened by the previous screen: the request the double took is a
+    // valid voiding, the stored answer a valid processed voiding, and the number is recorded locally.
+    NFTeste pulada;
+    pulada.itens = { item };
+    gravar(pulada);
+    const QString numero
+        = valorSql(QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pulada.chave });
+    OrigemInutilizacao origem { QString(), pulada.chave, numero };
+    origem.politica = Politica_NF_Legada();
+    CamposInutilizacao campos = Campos_Iniciais_Inutilizacao(origem);
+    // The selected NF's number and the one after it, which no document holds.
+    const QString seguinte = QString::number(numero.toInt() + 1);
+    campos.nfInicial = numero;
+    campos.nfFinal = seguinte;
+    QStringList resposta;
+    QString retornoNF;
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso)
+        << resposta.join(QLatin1Char('\n')).toStdString();
+    for (const QString& n : { numero, seguinte })
+        EXPECT_TRUE(sefaz->inutilizado(
+            QLatin1String(dfe::teste::CertificadosTeste::kCnpj), 55, campos.serie.toInt(), n.toInt()));
+    EXPECT_TRUE(sefaz->erros().isEmpty()) << sefaz->erros().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(sefaz->mensagens().isEmpty());
+    const QString pedido = QString::fromUtf8(sefaz->mensagens().last());
+    EXPECT_EQ(dfe::nfe::teste::errosEsquema(
+                  pedido.mid(pedido.indexOf(QStringLiteral("<inutNFe"))), QStringLiteral("inutNFe_v4.00.xsd")),
+        "");
+    QStringList guardadas;
+    for (QDirIterator i(pasta(), { QStringLiteral("*-procInutNFe.xml") }, QDir::Files, QDirIterator::Subdirectories);
+         i.hasNext();)
+        guardadas << i.next();
+    ASSERT_EQ(guardadas.size(), 1);
+    QFile guardada(guardadas[0]);
+    ASSERT_TRUE(guardada.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        dfe::nfe::teste::errosEsquema(QString::fromUtf8(guardada.readAll()), QStringLiteral("procInutNFe_v4.00.xsd")),
+        "");
+    EXPECT_EQ(colunaNF(pulada.chave, "STATUS_NF"), QStringLiteral("102"));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("OK - ")));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS = ?"),
+                  { QStringLiteral("INUTILIZAR01-") + seguinte }),
+        QStringLiteral("1"));
 }
 
 // The authority's refusals told with the previous screen's texts; the NF-e file removed, the status stored.
