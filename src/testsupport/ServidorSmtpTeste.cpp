@@ -126,6 +126,14 @@ const QStringList& ServidorSmtpTeste::nomesCertificado()
     return nomes;
 }
 
+QStringList ServidorSmtpTeste::resolucaoNomes() const
+{
+    QStringList resolucao;
+    for (const QString& nome : nomesCertificado())
+        resolucao << nome + QStringLiteral(":%1:127.0.0.1").arg(m_porta);
+    return resolucao;
+}
+
 bool ServidorSmtpTeste::iniciar()
 {
     parar();

@@ -47,6 +47,8 @@ public:
     static QString arquivoCA();
     // Host names the server's certificate is valid for (besides localhost and 127.0.0.1).
     static const QStringList& nomesCertificado();
+    // Those names resolved to this peer's port, in the form the e-mail transport's resolution takes.
+    QStringList resolucaoNomes() const;
 
     bool iniciar();
     void parar();

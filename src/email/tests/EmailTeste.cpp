@@ -62,10 +62,7 @@ ServidorSmtpTeste& EmailTeste::iniciarPeer(ServidorSmtpTeste::Opcoes opcoes)
 {
     m_peer = std::make_unique<ServidorSmtpTeste>(std::move(opcoes));
     EXPECT_TRUE(m_peer->iniciar()) << m_peer->erro().toStdString();
-    QStringList resolucao;
-    for (const QString& nome : ServidorSmtpTeste::nomesCertificado())
-        resolucao << nome + QStringLiteral(":%1:127.0.0.1").arg(m_peer->porta());
-    definirResolucaoSmtp(resolucao);
+    definirResolucaoSmtp(m_peer->resolucaoNomes());
     return *m_peer;
 }
 

@@ -172,10 +172,7 @@ TEST_F(ImpressaoDANFE, EnviaXMLEPDFAoPeerEEmLinkGeraOZip)
     opcoes.modo = ServidorSmtpTeste::Modo::Starttls;
     ServidorSmtpTeste peer(opcoes);
     ASSERT_TRUE(peer.iniciar()) << peer.erro().toStdString();
-    QStringList resolucao;
-    for (const QString& nome : ServidorSmtpTeste::nomesCertificado())
-        resolucao << nome + QStringLiteral(":%1:127.0.0.1").arg(peer.porta());
-    email::definirResolucaoSmtp(resolucao);
+    email::definirResolucaoSmtp(peer.resolucaoNomes());
     const QString n = QStringLiteral("1");
     for (const auto& [chaveConfig, valor] : { std::pair { email::kChaveEmailEmpresa, opcoes.usuario },
              std::pair { email::kChaveNomeExibicao, QStringLiteral("Loja") },
