@@ -146,5 +146,27 @@ TEST_F(ConferenciasBanco, EstoqueIgualAoInicialMaisComprasMenosVendasEAjustes)
         conferirEstoque(inicial, inicio, fim, 1));
 }
 
+TEST_F(ConferenciasBanco, BaixasFechamComODocumentoEComOCreditoNoBanco)
+{
+    // One receivable settled by hand with a discount, one paid at the bank with its credit in the ledger.
+    executarSql({ "INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL')",
+        "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)",
+        "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, NUMERO_DOC, HISTORICO, "
+        "DEBITO_CREDITO, VALOR) VALUES (77, '100', 1, '2031-03-10', 'B-1', 'BOLETA COMPENSADA. NOSSO NR: 1', 'C', 50)",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, VALOR_RECEBIDO, "
+        "DESCONTOS) VALUES ('A-1', 9101, 1, 100, 'Q', '2031-03-09', 95, 5)",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, VALOR_RECEBIDO, "
+        "NUMERO_LCTO_BANC) VALUES ('B-1', 9102, 1, 50, 'Q', '2031-03-10', 50, 77)" });
+    const QDate inicio(2031, 3, 1), fim(2031, 3, 31);
+    EXPECT_EQ(Falhas(), conferirRecebiveisEBanco(inicio, fim));
+
+    executarSql({ "UPDATE MOV_BANC SET VALOR = 40 WHERE CHAVE_MOV_BANC = 77",
+        "UPDATE DUP_REC SET DESCONTOS = 0 WHERE ORDEM = 9101" });
+    EXPECT_EQ((Falhas { t("documento A-1: recebido 95.00 + saldo 0.00 difere de valor 100.00 + acréscimos 0.00 - "
+                          "descontos 0.00"),
+                  t("documento B-1: recebido 50.00, lançado no banco C 40.00") }),
+        conferirRecebiveisEBanco(inicio, fim));
+}
+
 } // namespace
 } // namespace pellurix::teste::mes
