@@ -1,5 +1,6 @@
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
+#include "dfe/nfe/eventos/EnvEventoNFe.h"
 #include "dfe/nfe/tests/CatalogoNFe.h"
 #include "testsupport/Literais.h"
 #include "testsupport/mes/conferencia/ConferenciasMes.h"
@@ -37,6 +38,26 @@ protected:
         return conferirXmlsFiscais(pastaXml.path(), dfe::teste::pastaEsquemas(),
             dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem")), conferidos);
     }
+    // A cancellation of the note as the event service sends it, signed.
+    static QString cancelamentoAssinado(const QString& nota)
+    {
+        const qsizetype id = nota.indexOf(QLatin1String("Id=\"NFe")) + 7;
+        dfe::nfe::TEventoNFe envio;
+        envio.Versao = QStringLiteral("1.00");
+        envio.idLote = 1;
+        envio.TimeZoneConf.ModoDeteccao = dfe::TTimeZoneModoDeteccao::tzPCN;
+        dfe::nfe::TInfEvento& evento = envio.Evento.New().InfEvento;
+        evento.tpEvento = dfe::TdfxTpEvento::teCancelamento;
+        evento.chNFe = nota.mid(id, 44);
+        evento.nSeqEvento = 1;
+        evento.dhEvento = QDateTime(QDate(2024, 5, 3), QTime(9, 0));
+        evento.detEvento.nProt = QStringLiteral("135240000000001");
+        evento.detEvento.xJust = QStringLiteral("Venda desfeita a pedido do cliente");
+        EXPECT_TRUE(envio.GerarXML()) << envio.Gerador.ListaDeAlertas.join(u'\n').toStdString();
+        dfe::teste::Assinador ssl;
+        return QString::fromUtf8(
+            ssl.Assinar(envio.Gerador.ArquivoFormatoXML.toUtf8(), QStringLiteral("evento"), QStringLiteral("infEvento")));
+    }
     // The signed note with one value changed after signing: still in the schema, its digest no longer matches.
     QString adulterada() const
     {
@@ -49,13 +70,14 @@ protected:
     QString notaAssinada;
 };
 
-TEST_F(ConferenciaXml, NotasAssinadasPassamEOutrosXmlSaoIgnorados)
+TEST_F(ConferenciaXml, NotasEEventosAssinadosPassamEOutrosXmlSaoIgnorados)
 {
     gravar(QStringLiteral("dia01/nfce-1.xml"), notaAssinada);
     gravar(QStringLiteral("dia02/retorno.xml"), QStringLiteral("<retConsStatServ><cStat>107</cStat></retConsStatServ>"));
+    gravar(QStringLiteral("dia03/cancelamento-ped-eve.xml"), cancelamentoAssinado(notaAssinada));
     int conferidos = 0;
     EXPECT_EQ(Falhas(), conferir(&conferidos));
-    EXPECT_EQ(1, conferidos);
+    EXPECT_EQ(2, conferidos);
 }
 
 TEST_F(ConferenciaXml, AssinaturaAdulteradaEmLoteNomeiaCadaArquivo)

@@ -146,6 +146,31 @@ TEST_F(ConferenciasBanco, EstoqueIgualAoInicialMaisComprasMenosVendasEAjustes)
         conferirEstoque(inicial, inicio, fim, 1));
 }
 
+TEST_F(ConferenciasBanco, GiroDeVendasSomaOsPedidosDoPeriodo)
+{
+    // An order of two items paid in two plan lines, a cancelled one, its NFC-e, and one of the month before.
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, "
+                  "CODIGO_VENDEDOR, DATA_EMISSAO, STATUS, CANCELADO, VR_TOTAL_LIQUIDO, VENDA) VALUES (611, 'PED', "
+                  "'PED01-611', 1, 1, 1, '2031-03-04', 'Q', 'N', 120.5, 'S')",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO) "
+        "SELECT 611, 1, CODIGO, 1, 100, 100 FROM PRODUTOS ROWS 1",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO) "
+        "SELECT 611, 2, CODIGO, 1, 20.5, 20.5 FROM PRODUTOS ROWS 1",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (611, 1, 1, "
+        "60.5, 0)",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (611, 2, 1, 60, 0)",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, CODIGO_VENDEDOR, "
+        "DATA_EMISSAO, STATUS, CANCELADO, VR_TOTAL_LIQUIDO, VENDA) VALUES (612, 'PED', 'PED01-612', 1, 1, 1, "
+        "'2031-03-05', 'Q', 'S', 50, 'S')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, CODIGO_VENDEDOR, "
+        "DATA_EMISSAO, STATUS, CANCELADO, VR_TOTAL_LIQUIDO, VENDA, ORIGEM_DOC) VALUES (613, 'NFC', 'NFC01-613', 1, "
+        "1, 1, '2031-03-04', 'Q', 'N', 120.5, 'S', 'PED01-611')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, CODIGO_VENDEDOR, "
+        "DATA_EMISSAO, STATUS, CANCELADO, VR_TOTAL_LIQUIDO, VENDA) VALUES (614, 'PED', 'PED01-614', 1, 1, 1, "
+        "'2031-02-28', 'Q', 'N', 9, 'S')" });
+    EXPECT_EQ(Falhas(), conferirGiroDeVendas(QDate(2031, 3, 1), QDate(2031, 3, 31), 1));
+}
+
 TEST_F(ConferenciasBanco, BaixasFechamComODocumentoEComOCreditoNoBanco)
 {
     // One receivable settled by hand with a discount, one paid at the bank with its credit in the ledger.
