@@ -123,8 +123,9 @@ ChavesDoBanco chavesDoBanco(const QDate& inicio, const QDate& fim, int filial)
 void conferirDocumentos(const ArquivoEfd& efd, const ChavesDoBanco& banco, const QMap<QString, Decimal>& totaisXml,
     bool comXml, Falhas& falhas)
 {
-    QSet<QString> saidas, entradas;
+    QSet<QString> saidas, entradas, todas;
     for (const DocumentoEfd& d : efd.documentos) {
+        todas.insert(d.chave());
         if (!d.regular())
             continue;
         (d.saida() ? saidas : entradas).insert(d.chave());
@@ -148,6 +149,9 @@ void conferirDocumentos(const ArquivoEfd& efd, const ChavesDoBanco& banco, const
     for (const QString& chave : banco.autorizadas)
         if (!saidas.contains(chave))
             falhas << QStringLiteral("NF-e autorizada %1 fora do SPED").arg(chave);
+    for (const QString& chave : banco.canceladas)
+        if (!todas.contains(chave))
+            falhas << QStringLiteral("NF-e cancelada %1 fora do SPED").arg(chave);
     for (const QString& chave : banco.compras)
         if (!entradas.contains(chave))
             falhas << QStringLiteral("compra de chave %1 fora do SPED").arg(chave);
