@@ -1,7 +1,7 @@
-#include "testsupport/mes/conferencia/ConferenciasMes.h"
-
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "testsupport/mes/conferencia/ConferenciasMes.h"
+#include "testsupport/mes/conferencia/SituacoesNota.h"
 
 #include <QSqlQuery>
 
@@ -9,16 +9,6 @@ namespace pellurix::teste::mes {
 
 namespace {
 
-// The statuses of VEN_NF.STATUS_NF that say the authority holds the note authorised or cancelled.
-bool autorizadaNoBanco(const QString& status)
-{
-    return status == QLatin1String("100") || status == QLatin1String("150");
-}
-bool canceladaNoBanco(const QString& status)
-{
-    return status == QLatin1String("101") || status == QLatin1String("135") || status == QLatin1String("151")
-        || status == QLatin1String("155");
-}
 // The double's cStat: authorised (in or out of time) or cancelled.
 bool autorizadaNaSefaz(int cStat)
 {
@@ -35,14 +25,15 @@ struct NotaNoBanco {
 QMap<QString, NotaNoBanco> notasDoBanco(Falhas& falhas)
 {
     QMap<QString, NotaNoBanco> notas;
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT NF.CHAVE_NFE, VB.NR_PED_ORC_OS, NF.STATUS_NF FROM VEN_NF NF JOIN VEN_BASIC VB ON "
-                       "VB.CHAVE_TABELA = NF.CHAVE_TABELA WHERE COALESCE(NF.CHAVE_NFE, '') <> '' ORDER BY NF.CHAVE_TABELA"));
+    QSqlQuery q = Executa_Select(QStringLiteral(
+        "SELECT NF.CHAVE_NFE, VB.NR_PED_ORC_OS, NF.STATUS_NF FROM VEN_NF NF JOIN VEN_BASIC VB ON "
+        "VB.CHAVE_TABELA = NF.CHAVE_TABELA WHERE COALESCE(NF.CHAVE_NFE, '') <> '' ORDER BY NF.CHAVE_TABELA"));
     while (q.next()) {
         const QString chave = textoDoCampo(q, 0).trimmed();
         const NotaNoBanco nota { textoDoCampo(q, 1).trimmed(), textoDoCampo(q, 2).trimmed() };
         if (notas.contains(chave))
-            falhas << QStringLiteral("chave %1 gravada em dois documentos: %2 e %3").arg(chave, notas[chave].numero, nota.numero);
+            falhas << QStringLiteral("chave %1 gravada em dois documentos: %2 e %3")
+                          .arg(chave, notas[chave].numero, nota.numero);
         notas.insert(chave, nota);
     }
     return notas;
@@ -59,7 +50,8 @@ void compararComSefaz(const SituacoesSefaz& sefaz, const QMap<QString, NotaNoBan
                     : QStringLiteral("chave %1 (%2) autorizada na SEFAZ e com status \"%3\" no banco")
                           .arg(s.key(), nota->numero, status));
         else if (autorizadaNaSefaz(s.value()) && canceladaNoBanco(status))
-            falhas << QStringLiteral("chave %1 (%2) cancelada no banco e autorizada na SEFAZ").arg(s.key(), nota->numero);
+            falhas
+                << QStringLiteral("chave %1 (%2) cancelada no banco e autorizada na SEFAZ").arg(s.key(), nota->numero);
         else if (s.value() == kCanceladaNaSefaz && !canceladaNoBanco(status))
             falhas << QStringLiteral("chave %1 cancelada na SEFAZ e com status \"%2\" no banco").arg(s.key(), status);
     }

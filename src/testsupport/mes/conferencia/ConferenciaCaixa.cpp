@@ -1,11 +1,10 @@
-#include "testsupport/mes/conferencia/ConferenciasMes.h"
-
 #include "finance/cash/DemonstrativoCaixa.h"
 #include "finance/cash/MovimentoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "testsupport/mes/conferencia/ConferenciasMes.h"
 
 #include <QSqlQuery>
 #include <optional>

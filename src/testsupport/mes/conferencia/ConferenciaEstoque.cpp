@@ -1,8 +1,7 @@
-#include "testsupport/mes/conferencia/ConferenciasMes.h"
-
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Estoque.h"
+#include "testsupport/mes/conferencia/ConferenciasMes.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -67,10 +66,11 @@ Falhas conferirEstoque(const EstoquePorProduto& inicial, const QDate& inicio, co
     Falhas falhas;
     const EstoquePorProduto atual = lerEstoque(filial);
     for (auto p = atual.cbegin(); p != atual.cend(); ++p) {
-        const Decimal esperado = inicial.value(p.key()) + compras.value(p.key()) - vendas.value(p.key())
-            + ajustes.value(p.key());
+        const Decimal esperado
+            = inicial.value(p.key()) + compras.value(p.key()) - vendas.value(p.key()) + ajustes.value(p.key());
         if (*p != esperado)
-            falhas << QStringLiteral("estoque do produto %1 é %2; inicial %3 + compras %4 - vendas %5 + ajustes %6 = %7")
+            falhas << QStringLiteral(
+                "estoque do produto %1 é %2; inicial %3 + compras %4 - vendas %5 + ajustes %6 = %7")
                           .arg(p.key(), p->toString(3), inicial.value(p.key()).toString(3),
                               compras.value(p.key()).toString(3), vendas.value(p.key()).toString(3),
                               ajustes.value(p.key()).toString(3), esperado.toString(3));

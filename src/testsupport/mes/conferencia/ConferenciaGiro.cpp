@@ -1,8 +1,7 @@
-#include "testsupport/mes/conferencia/ConferenciasMes.h"
-
 #include "reports/turnover/GiroDeVendas.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "testsupport/mes/conferencia/ConferenciasMes.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,6 @@
-#include "testsupport/mes/conferencia/ConferenciasMes.h"
-
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "testsupport/mes/conferencia/ConferenciasMes.h"
 
 #include <QSqlQuery>
 #include <map>
@@ -23,8 +22,8 @@ struct SerieFiscal {
     }
     QString texto() const
     {
-        return QStringLiteral("%1 filial %2 série %3").arg(tipo == QLatin1String("NFC") ? QStringLiteral("NFC-e")
-                                                                                          : QStringLiteral("NF-e"))
+        return QStringLiteral("%1 filial %2 série %3")
+            .arg(tipo == QLatin1String("NFC") ? QStringLiteral("NFC-e") : QStringLiteral("NF-e"))
             .arg(filial)
             .arg(serie);
     }

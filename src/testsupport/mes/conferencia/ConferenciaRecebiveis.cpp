@@ -1,7 +1,6 @@
-#include "testsupport/mes/conferencia/ConferenciasMes.h"
-
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "testsupport/mes/conferencia/ConferenciasMes.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -78,7 +77,8 @@ Falhas conferirRecebiveisEBanco(const QDate& inicio, const QDate& fim)
         QSqlQuery q = Executa_Select(
             QStringLiteral("SELECT DEBITO_CREDITO, VALOR FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { movimento });
         if (!q.next()) {
-            falhas << QStringLiteral("documento %1: crédito bancário %2 não está no extrato").arg(b.numero).arg(movimento);
+            falhas
+                << QStringLiteral("documento %1: crédito bancário %2 não está no extrato").arg(b.numero).arg(movimento);
             continue;
         }
         const Credito credito { textoDoCampo(q, 0).trimmed(), decimalDoCampo(q, 1) };

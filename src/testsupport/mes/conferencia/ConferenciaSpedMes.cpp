@@ -1,8 +1,8 @@
-#include "testsupport/mes/conferencia/ConferenciasMes.h"
-
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "testsupport/ConferenciaSped.h"
+#include "testsupport/mes/conferencia/ConferenciasMes.h"
+#include "testsupport/mes/conferencia/SituacoesNota.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -18,7 +18,10 @@ namespace {
 struct RegistroEfd {
     QStringList campos;
     QString campo(int n) const { return campos.value(n - 1); }
-    Decimal valor(int n) const { return Decimal::fromString(QString(campo(n)).replace(QLatin1Char(','), QLatin1Char('.'))); }
+    Decimal valor(int n) const
+    {
+        return Decimal::fromString(QString(campo(n)).replace(QLatin1Char(','), QLatin1Char('.')));
+    }
 };
 
 // A C100 with the sums of its C190.
@@ -64,7 +67,8 @@ ArquivoEfd lerEfd(const QByteArray& conteudo)
 QMap<QString, Decimal> totaisDosXml(const QString& pasta)
 {
     QMap<QString, Decimal> totais;
-    QDirIterator it(pasta, { QStringLiteral("*.xml"), QStringLiteral("*.XML") }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(
+        pasta, { QStringLiteral("*.xml"), QStringLiteral("*.XML") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile arquivo(it.next());
         if (!arquivo.open(QIODevice::ReadOnly))
@@ -105,10 +109,9 @@ ChavesDoBanco chavesDoBanco(const QDate& inicio, const QDate& fim, int filial)
         { filial, inicio, fim });
     while (q.next()) {
         const QString status = textoDoCampo(q, 1).trimmed();
-        if (status == QLatin1String("100") || status == QLatin1String("150"))
+        if (autorizadaNoBanco(status))
             c.autorizadas.insert(textoDoCampo(q, 0).trimmed());
-        else if (QStringList { QStringLiteral("101"), QStringLiteral("135"), QStringLiteral("151"), QStringLiteral("155") }
-                     .contains(status))
+        else if (canceladaNoBanco(status))
             c.canceladas.insert(textoDoCampo(q, 0).trimmed());
     }
     QSqlQuery compras = Executa_Select(
@@ -136,14 +139,16 @@ void conferirDocumentos(const ArquivoEfd& efd, const ChavesDoBanco& banco, const
         else if (!d.saida() && !d.chave().isEmpty() && !banco.compras.contains(d.chave()))
             falhas << d.texto() + QStringLiteral(": não é compra do período no banco");
         if (d.operacaoC190 != d.c100.valor(12))
-            falhas << d.texto() + QStringLiteral(": VL_DOC %1, os C190 somam %2")
-                                      .arg(d.c100.valor(12).toString(2), d.operacaoC190.toString(2));
+            falhas << d.texto()
+                    + QStringLiteral(": VL_DOC %1, os C190 somam %2")
+                          .arg(d.c100.valor(12).toString(2), d.operacaoC190.toString(2));
         if (d.saida() && comXml) {
             if (!totaisXml.contains(d.chave()))
                 falhas << d.texto() + QStringLiteral(": XML autorizado não encontrado");
             else if (totaisXml.value(d.chave()) != d.c100.valor(12))
-                falhas << d.texto() + QStringLiteral(": VL_DOC %1, o XML autorizado tem vNF %2")
-                                          .arg(d.c100.valor(12).toString(2), totaisXml.value(d.chave()).toString(2));
+                falhas << d.texto()
+                        + QStringLiteral(": VL_DOC %1, o XML autorizado tem vNF %2")
+                              .arg(d.c100.valor(12).toString(2), totaisXml.value(d.chave()).toString(2));
         }
     }
     for (const QString& chave : banco.autorizadas)
@@ -201,8 +206,8 @@ Falhas conferirSpedDoMes(
         falhas << QStringLiteral("SPED: ") + falha;
     const ArquivoEfd efd = lerEfd(conteudo);
     const bool comXml = !pastaXml.isEmpty();
-    conferirDocumentos(efd, chavesDoBanco(inicio, fim, filial), comXml ? totaisDosXml(pastaXml) : QMap<QString, Decimal>(),
-        comXml, falhas);
+    conferirDocumentos(efd, chavesDoBanco(inicio, fim, filial),
+        comXml ? totaisDosXml(pastaXml) : QMap<QString, Decimal>(), comXml, falhas);
     conferirApuracao(efd, falhas);
     return falhas;
 }

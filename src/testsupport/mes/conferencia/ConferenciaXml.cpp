@@ -83,7 +83,8 @@ std::optional<XmlFiscal> classificar(const QString& caminho)
         esquema = esquemaDoEvento(
             raiz.tpEvento, "procEventoCancNFe_v1.00.xsd", "procCCeNFe_v1.00.xsd", "procEventoNFe_v1.00.xsd");
     else if (raiz.nome == QLatin1String("envEvento"))
-        esquema = esquemaDoEvento(raiz.tpEvento, "envEventoCancNFe_v1.00.xsd", "envCCe_v1.00.xsd", "envEvento_v1.00.xsd");
+        esquema
+            = esquemaDoEvento(raiz.tpEvento, "envEventoCancNFe_v1.00.xsd", "envCCe_v1.00.xsd", "envEvento_v1.00.xsd");
     else if (raiz.nome == QLatin1String("evento"))
         esquema = esquemaDoEvento(raiz.tpEvento, "eventoCancNFe_v1.00.xsd", "CCe_v1.00.xsd", nullptr);
     else
@@ -134,10 +135,11 @@ QString queixaDoArquivo(const QString& saida, const QString& caminho)
     return QStringLiteral("rejeitado pelo xmllint");
 }
 
-void validarLote(const QStringList& arquivos, const QString& esquema, const QString& serie, const QDir& base,
-    Falhas& falhas)
+void validarLote(
+    const QStringList& arquivos, const QString& esquema, const QString& serie, const QDir& base, Falhas& falhas)
 {
-    QStringList argumentos { QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"), esquema };
+    QStringList argumentos { QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+        esquema };
     const Execucao e = executar(QStringLiteral("xmllint"), argumentos + arquivos);
     if (!e.terminou) {
         falhas << QStringLiteral("xmllint não concluiu a validação (%1): %2").arg(serie, e.erros.left(300));
@@ -147,7 +149,8 @@ void validarLote(const QStringList& arquivos, const QString& esquema, const QStr
     for (const QString& arquivo : arquivos) {
         if (!linhas.contains(arquivo + QStringLiteral(" validates")))
             falhas << QStringLiteral("%1: fora do esquema %2/%3: %4")
-                          .arg(relativo(base, arquivo), serie, QFileInfo(esquema).fileName(), queixaDoArquivo(e.erros, arquivo));
+                          .arg(relativo(base, arquivo), serie, QFileInfo(esquema).fileName(),
+                              queixaDoArquivo(e.erros, arquivo));
     }
 }
 
@@ -171,17 +174,20 @@ void verificarLote(QStringList arquivos, const QString& caConfiavel, const QDir&
             return;
         }
         // Its reason is the last "Error"/"FAIL" text before the file's name.
-        const QString antes = e.erros.left(e.erros.indexOf(QStringLiteral("failed to verify file \"") + arquivos.at(falhou)));
+        const QString antes
+            = e.erros.left(e.erros.indexOf(QStringLiteral("failed to verify file \"") + arquivos.at(falhou)));
         QString motivo = antes.contains(QLatin1String("FAIL")) ? QStringLiteral("assinatura inválida")
                                                                : antes.trimmed().section(QLatin1Char('\n'), -2, -1);
-        falhas << QStringLiteral("%1: assinatura não confere (xmlsec1): %2").arg(relativo(base, arquivos.at(falhou)), motivo.left(300));
+        falhas << QStringLiteral("%1: assinatura não confere (xmlsec1): %2")
+                      .arg(relativo(base, arquivos.at(falhou)), motivo.left(300));
         arquivos = arquivos.mid(falhou + 1);
     }
 }
 
 } // namespace
 
-Falhas conferirXmlsFiscais(const QString& pasta, const QString& pastaEsquemas, const QString& caConfiavel, int* conferidos)
+Falhas conferirXmlsFiscais(
+    const QString& pasta, const QString& pastaEsquemas, const QString& caConfiavel, int* conferidos)
 {
     Falhas falhas;
     const QDir base(pasta);
@@ -191,7 +197,8 @@ Falhas conferirXmlsFiscais(const QString& pasta, const QString& pastaEsquemas, c
         return { QStringLiteral("pasta dos esquemas %1 sem a série %2").arg(pastaEsquemas, kSeriesEsquemas.first()) };
     QMap<QString, QStringList> porEsquema;
     QStringList assinados;
-    QDirIterator it(pasta, { QStringLiteral("*.xml"), QStringLiteral("*.XML") }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(
+        pasta, { QStringLiteral("*.xml"), QStringLiteral("*.XML") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const std::optional<XmlFiscal> xml = classificar(QFileInfo(it.next()).absoluteFilePath());
         if (!xml)

@@ -54,8 +54,8 @@ Falhas conferirGiroDeVendas(const QDate& inicio, const QDate& fim, int filial);
 // authorised XML found under `pastaXml` (none when empty), every cancelled one present and not as regular;
 // inputs: the purchases with their keys), its C190 summed per regular document against the C100's VL_DOC, and
 // E110's debits and credits against the C190.
-Falhas conferirSpedDoMes(const QString& arquivoSped, const QDate& inicio, const QDate& fim, int filial,
-    const QString& pastaXml);
+Falhas conferirSpedDoMes(
+    const QString& arquivoSped, const QDate& inicio, const QDate& fim, int filial, const QString& pastaXml);
 
 // Stock of the products of a branch (column ESTOQUE_ATUAL_FILIAL<n>, code -> quantity).
 using EstoquePorProduto = QMap<QString, Decimal>;

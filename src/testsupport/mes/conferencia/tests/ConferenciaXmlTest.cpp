@@ -55,8 +55,8 @@ protected:
         evento.detEvento.xJust = QStringLiteral("Venda desfeita a pedido do cliente");
         EXPECT_TRUE(envio.GerarXML()) << envio.Gerador.ListaDeAlertas.join(u'\n').toStdString();
         dfe::teste::Assinador ssl;
-        return QString::fromUtf8(
-            ssl.Assinar(envio.Gerador.ArquivoFormatoXML.toUtf8(), QStringLiteral("evento"), QStringLiteral("infEvento")));
+        return QString::fromUtf8(ssl.Assinar(
+            envio.Gerador.ArquivoFormatoXML.toUtf8(), QStringLiteral("evento"), QStringLiteral("infEvento")));
     }
     // The signed note with one value changed after signing: still in the schema, its digest no longer matches.
     QString adulterada() const
@@ -73,7 +73,8 @@ protected:
 TEST_F(ConferenciaXml, NotasEEventosAssinadosPassamEOutrosXmlSaoIgnorados)
 {
     gravar(QStringLiteral("dia01/nfce-1.xml"), notaAssinada);
-    gravar(QStringLiteral("dia02/retorno.xml"), QStringLiteral("<retConsStatServ><cStat>107</cStat></retConsStatServ>"));
+    gravar(
+        QStringLiteral("dia02/retorno.xml"), QStringLiteral("<retConsStatServ><cStat>107</cStat></retConsStatServ>"));
     gravar(QStringLiteral("dia03/cancelamento-ped-eve.xml"), cancelamentoAssinado(notaAssinada));
     int conferidos = 0;
     EXPECT_EQ(Falhas(), conferir(&conferidos));
@@ -98,7 +99,8 @@ TEST_F(ConferenciaXml, DocumentoForaDoEsquemaEmCadaSerie)
     gravar(QStringLiteral("fora.xml"), xml.replace(QLatin1String("<mod>65</mod>"), QLatin1String("<mod>66</mod>")));
     const Falhas falhas = conferir();
     const QString texto = falhas.join(u'\n');
-    EXPECT_TRUE(texto.contains(QLatin1String("fora.xml: fora do esquema PL_009_V4/nfe_v4.00.xsd"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QLatin1String("fora.xml: fora do esquema PL_009_V4/nfe_v4.00.xsd")))
+        << texto.toStdString();
     EXPECT_TRUE(texto.contains(QLatin1String("fora.xml: fora do esquema PL_010/nfe_v4.00.xsd"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QLatin1String("mod"))) << texto.toStdString();
 }

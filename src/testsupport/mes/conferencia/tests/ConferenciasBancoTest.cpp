@@ -30,13 +30,14 @@ TEST_F(ConferenciasBanco, NumeracaoSemLacunaSoComInutilizacaoENumeroRepetido)
         "(805, 'NF', 'NF01-2', 1, 1, 2)" });
     EXPECT_EQ(Falhas { t("NFC-e filial 1 série 1: números 3 sem documento nem inutilização") }, conferirNumeracao());
 
-    EXPECT_TRUE(Registra_Inutilizacao_NF(QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("NFC"),
-        QStringLiteral("INC"), 1, 1));
+    EXPECT_TRUE(Registra_Inutilizacao_NF(
+        QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("NFC"), QStringLiteral("INC"), 1, 1));
     EXPECT_EQ(Falhas(), conferirNumeracao());
 
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF) VALUES "
                   "(806, 'NFC', 'NFC01-2B', 1, 1, 2)" });
-    EXPECT_EQ(Falhas { t("NFC-e filial 1 série 1: número 2 em 2 documentos (NFC01-2, NFC01-2B)") }, conferirNumeracao());
+    EXPECT_EQ(
+        Falhas { t("NFC-e filial 1 série 1: número 2 em 2 documentos (NFC01-2, NFC01-2B)") }, conferirNumeracao());
 }
 
 class ConferenciaAutorizacoesBanco : public BancoTeste {
@@ -158,7 +159,8 @@ TEST_F(ConferenciasBanco, GiroDeVendasSomaOsPedidosDoPeriodo)
         "SELECT 611, 2, CODIGO, 1, 20.5, 20.5 FROM PRODUTOS ROWS 1",
         "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (611, 1, 1, "
         "60.5, 0)",
-        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (611, 2, 1, 60, 0)",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (611, 2, 1, 60, "
+        "0)",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, CODIGO_VENDEDOR, "
         "DATA_EMISSAO, STATUS, CANCELADO, VR_TOTAL_LIQUIDO, VENDA) VALUES (612, 'PED', 'PED01-612', 1, 1, 1, "
         "'2031-03-05', 'Q', 'S', 50, 'S')",
