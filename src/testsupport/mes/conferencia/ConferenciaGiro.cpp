@@ -40,11 +40,13 @@ Falhas conferirGiroDeVendas(const QDate& inicio, const QDate& fim, int filial)
     filtro.DataIni = inicio.toString(QStringLiteral("dd/MM/yyyy"));
     filtro.DataFim = fim.toString(QStringLiteral("dd/MM/yyyy"));
     const QMap<QString, Decimal> pedidos = pedidosDoPeriodo(inicio, fim, filial);
+    // A period without orders has no report: the screen would only say so in a box.
+    if (pedidos.isEmpty())
+        return falhas;
     DadosGiroDeVendas dados(filtro, TipoGiro::Documento);
     if (!dados.AtualizaGiroVenda()) {
-        if (!pedidos.isEmpty())
-            falhas << QStringLiteral("giro de vendas por documento não foi emitido, e o período tem %1 pedidos")
-                          .arg(pedidos.size());
+        falhas << QStringLiteral("giro de vendas por documento não foi emitido, e o período tem %1 pedidos")
+                      .arg(pedidos.size());
         return falhas;
     }
     const TabelaGiro& tabela = dados.tabela();
