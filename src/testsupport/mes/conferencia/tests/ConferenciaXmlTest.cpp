@@ -58,6 +58,19 @@ protected:
         return QString::fromUtf8(ssl.Assinar(
             envio.Gerador.ArquivoFormatoXML.toUtf8(), QStringLiteral("evento"), QStringLiteral("infEvento")));
     }
+    // A voiding of number 10 of series 1 as the voiding service sends it, signed.
+    static QString inutilizacaoAssinada()
+    {
+        const QString id = QStringLiteral("ID35241122233300018165001000000010000000010");
+        const QString xml = QStringLiteral("<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+                                           "<infInut Id=\"%1\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF>"
+                                           "<ano>24</ano><CNPJ>11222333000181</CNPJ><mod>65</mod><serie>1</serie>"
+                                           "<nNFIni>10</nNFIni><nNFFin>10</nNFFin><xJust>Numero pulado por queda de "
+                                           "energia</xJust></infInut></inutNFe>")
+                                .arg(id);
+        dfe::teste::Assinador ssl;
+        return QString::fromUtf8(ssl.Assinar(xml.toUtf8(), QStringLiteral("inutNFe"), QStringLiteral("infInut")));
+    }
     // The signed note with one value changed after signing: still in the schema, its digest no longer matches.
     QString adulterada() const
     {
@@ -70,15 +83,16 @@ protected:
     QString notaAssinada;
 };
 
-TEST_F(ConferenciaXml, NotasEEventosAssinadosPassamEOutrosXmlSaoIgnorados)
+TEST_F(ConferenciaXml, NotasEventosEInutilizacaoAssinadosPassamEOutrosXmlSaoIgnorados)
 {
     gravar(QStringLiteral("dia01/nfce-1.xml"), notaAssinada);
     gravar(
         QStringLiteral("dia02/retorno.xml"), QStringLiteral("<retConsStatServ><cStat>107</cStat></retConsStatServ>"));
     gravar(QStringLiteral("dia03/cancelamento-ped-eve.xml"), cancelamentoAssinado(notaAssinada));
+    gravar(QStringLiteral("dia04/faixa-ped-inu.xml"), inutilizacaoAssinada());
     int conferidos = 0;
     EXPECT_EQ(Falhas(), conferir(&conferidos));
-    EXPECT_EQ(2, conferidos);
+    EXPECT_EQ(3, conferidos);
 }
 
 TEST_F(ConferenciaXml, AssinaturaAdulteradaEmLoteNomeiaCadaArquivo)
