@@ -100,6 +100,17 @@ QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Vendas(const MovimentoSped& movi
         }
         DocumentoC100 d;
         d.documento = { Operacao::Saida, v.chave };
+        if (v.cancelada) {
+            // A cancelled note is written as such, with no values: its ICMS is no debit of the period.
+            d.situacao = QStringLiteral("02");
+            d.tipoOperacao = QStringLiteral("1");
+            d.emitente = QStringLiteral("0");
+            d.serie = v.serie;
+            d.numero = v.numero;
+            d.chaveNFe = chaveNFe;
+            documentos.append(std::move(d));
+            continue;
+        }
         d.naturezaOp = formata3(v.naturezaOp);
         d.tipoOperacao = QStringLiteral("1");
         d.emitente = QStringLiteral("0");

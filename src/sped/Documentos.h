@@ -30,7 +30,7 @@ struct DocumentoC100 {
     int codigoCadastro = 0; // supplier or client code
     QString codigoParticipante; // COD_PART: the participant's code in 0150
     QString modelo = QStringLiteral("55");
-    QString situacao = QStringLiteral("00");
+    QString situacao = QStringLiteral("00"); // "02": cancelled, only its identification is written
     QString serie;
     QString numero;
     QString chaveNFe;
@@ -54,6 +54,8 @@ struct DocumentoC100 {
     Decimal cofins;
     Decimal pisSt;
     Decimal cofinsSt;
+
+    bool cancelado() const { return situacao == QLatin1String("02"); }
 };
 
 // IND_PGTO of a purchase from its TIPO_PGTO, and of a sale from the natures of its payment plans.

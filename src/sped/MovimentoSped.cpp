@@ -151,7 +151,8 @@ void carregaVendas(MovimentoSped& m)
     QSqlQuery q = Executa_Select(
         QStringLiteral("SELECT VB.CHAVE_TABELA, VB.CODIGO_CLIENTE, VB.SERIE_NF, VB.NR_NF, VB.DATA_EMISSAO, "
                        "VB.VR_TOTAL_LIQUIDO, NF.CONTA_FRETE, VB.FRETE, NF.SEGURO, NF.DESPESAS_ACESSORIAS, "
-                       "NF.BASE_CALC_ICMS_SUB, NF.VR_ICMS_SUB, NF.VR_IPI, NF.NATUREZA_OP FROM VEN_BASIC VB")
+                       "NF.BASE_CALC_ICMS_SUB, NF.VR_ICMS_SUB, NF.VR_IPI, NF.NATUREZA_OP, COALESCE(VB.CANCELADO, 'N') "
+                       "FROM VEN_BASIC VB")
             + juncaoNF + filtro.sql + QStringLiteral(" ORDER BY VB.NR_NF, VB.CHAVE_TABELA"),
         filtro.valores);
     while (q.next()) {
@@ -170,6 +171,7 @@ void carregaVendas(MovimentoSped& m)
         v.icmsSt = numero(q, 11);
         v.ipi = numero(q, 12);
         v.naturezaOp = numero(q, 13);
+        v.cancelada = texto(q, 14) == QLatin1String("S");
         m.indiceVendas.insert(v.chave, m.vendas.size());
         m.vendas.append(v);
     }

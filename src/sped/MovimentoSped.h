@@ -93,6 +93,7 @@ struct VendaLida {
     Decimal icmsSt;
     Decimal ipi;
     Decimal naturezaOp;
+    bool cancelada = false; // VEN_BASIC.CANCELADO: the note was cancelled at the authority
     QStringList naturezasPagamento; // NATUREZA of the payment plans of the sale
     QList<ItemVendaLido> itens; // by ORDEM
 };

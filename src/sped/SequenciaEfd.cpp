@@ -89,6 +89,13 @@ QList<Participante> semClientesSemDocumento(
 
 QStringList valoresC100(const DocumentoC100& d)
 {
+    if (d.cancelado()) {
+        QStringList campos { u(d.tipoOperacao), u(d.emitente), QString(), u(d.modelo), u(d.situacao), u(d.serie),
+            u(d.numero), u(d.chaveNFe) };
+        while (campos.size() < 28)
+            campos << QString();
+        return campos;
+    }
     return { u(d.tipoOperacao), u(d.emitente), u(d.codigoParticipante), u(d.modelo), u(d.situacao), u(d.serie),
         u(d.numero), u(d.chaveNFe), data(d.emissao), data(d.entradaSaida), num(d.valorTotalNF), u(d.tipoPagamento),
         num(d.desconto), num(d.abatimentoNaoTributado), num(d.totalProdutos), u(d.fretePorConta), num(d.frete),
@@ -231,6 +238,8 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
     registro(QStringLiteral("C001"), { documentos.isEmpty() ? QStringLiteral("1") : QStringLiteral("0") });
     for (const DocumentoC100& doc : documentos) {
         registro(QStringLiteral("C100"), valoresC100(doc));
+        if (doc.cancelado())
+            continue;
         const bool compra = doc.documento.operacao == Operacao::Entrada;
         if (compra) {
             const CompraLida* lida = movimento.compra(doc.documento.chave);

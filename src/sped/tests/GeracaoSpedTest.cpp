@@ -194,6 +194,27 @@ TEST_F(GeracaoSpedTeste, SequenciaSegueOsDocumentosDoPeriodo)
     }
 }
 
+TEST_F(GeracaoSpedTeste, NotaCanceladaSaiComSituacao02SemValoresNemDebito)
+{
+    gravaConfigPreenchida();
+    executarSql({ "UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = 2000000089" });
+    const QByteArray arquivo = geraMes(marcoTexto());
+    EXPECT_EQ(QStringList(), teste::conferirArquivoSped(arquivo));
+    // Only its identification; no analytic record follows it and its 27,00 of ICMS leave the debits.
+    const QString c100 = QStringLiteral("|C100|1|0||55|02|1|101|52310311222333000181550010000001011123456789|")
+        + QString(20, QLatin1Char('|'));
+    const QStringList linhas = QString::fromLatin1(arquivo).split(QStringLiteral("\r\n"));
+    const qsizetype cancelada = linhas.indexOf(c100);
+    ASSERT_GE(cancelada, 0) << arquivo.toStdString();
+    EXPECT_FALSE(linhas.at(cancelada + 1).startsWith(QLatin1String("|C190|")));
+    EXPECT_EQ(d("0"), geracaoCampo(geracaoLinhasDoTipo(arquivo, "E110").value(0), 2));
+    EXPECT_EQ(7, geracaoLinhasDoTipo(arquivo, "C190").size()); // the purchases' five and the other sale's two
+    QStringList participantes;
+    for (const QString& linha : geracaoLinhasDoTipo(arquivo, "0150"))
+        participantes << linha.split(QLatin1Char('|')).at(2);
+    EXPECT_FALSE(participantes.contains(QStringLiteral("C907"))) << "a cancelled note names no client";
+}
+
 TEST_F(GeracaoSpedTeste, ApuracaoERecolhimentoComVencimentoNoDiaCinco)
 {
     ApuracaoIcms a;

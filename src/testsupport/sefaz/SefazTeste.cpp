@@ -263,6 +263,15 @@ int SefazTeste::situacao(const QString& chave) const
     return m_impl->notas.value(chave).cStat;
 }
 
+QMap<QString, int> SefazTeste::situacoes() const
+{
+    const std::lock_guard trava(m_impl->trava);
+    QMap<QString, int> todas;
+    for (auto nota = m_impl->notas.cbegin(); nota != m_impl->notas.cend(); ++nota)
+        todas.insert(nota.key(), nota->cStat);
+    return todas;
+}
+
 namespace {
 
 QString numeroInutilizado(const QString& cnpj, int modelo, int serie, int numero)

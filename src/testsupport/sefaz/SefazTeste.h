@@ -80,6 +80,8 @@ public:
     void setVerificar(bool verificar) { m_verificar = verificar; }
     // The authorisation status the double holds for a key (0: unknown).
     int situacao(const QString& chave) const;
+    // Every key the double holds, with its status.
+    QMap<QString, int> situacoes() const;
     // Whether that number of that issuer, model and series was voided here.
     bool inutilizado(const QString& cnpj, int modelo, int serie, int numero) const;
 
