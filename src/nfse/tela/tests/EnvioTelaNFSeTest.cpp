@@ -101,7 +101,8 @@ TEST_F(EnvioTelaNFSeTest, TimeOutsAteOCancelamento)
 // 1 s ends the send as TIMEOUT, the retry loop shows it, and nothing is taken as authorised.
 TEST_F(EnvioTelaNFSeTest, PrefeituraMudaTerminaNoTempoLimiteConfigurado)
 {
-    ASSERT_TRUE(ConfigGrava_Filial(QStringLiteral("NFSE_TIMEOUT"), QStringLiteral("1"), QString(), QStringLiteral("1")));
+    ASSERT_TRUE(
+        ConfigGrava_Filial(QStringLiteral("NFSE_TIMEOUT"), QStringLiteral("1"), QString(), QStringLiteral("1")));
     preparaDocumento();
     prefeitura->roteirizar({ PassoEnvio { TipoEnvio::Travar } });
     janela.cancelado = [] { return true; };

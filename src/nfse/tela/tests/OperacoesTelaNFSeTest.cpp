@@ -3,18 +3,18 @@
 // print of a note without its XML, and the NF manager's answers.
 #include "nfse/tela/OperacoesTelaNFSe.h"
 
-#include "nfse/tela/tests/TelaNFSePrefeituraTeste.h"
 #include "dfe/printing/ui/DANFSeRL.h"
 #include "email/ContaEmail.h"
 #include "email/TransporteSmtp.h"
+#include "nfse/tela/tests/TelaNFSePrefeituraTeste.h"
 #include "platform/Caminhos.h"
 #include "platform/Internet.h"
-#include "testsupport/ServidorSmtpTeste.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/impressao/ImpressaoRemota.h"
 #include "shared/impressao/ui/ImpressaoRelatorios.h"
+#include "testsupport/ServidorSmtpTeste.h"
 
 #include <QScopeGuard>
 #include <atomic>
