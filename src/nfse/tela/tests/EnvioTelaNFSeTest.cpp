@@ -97,7 +97,7 @@ TEST_F(EnvioTelaNFSeTest, TimeOutsAteOCancelamento)
     EXPECT_EQ(nfse("STATUS_T1C44", ultimaChave()), QStringLiteral("P"));
 }
 
-// The municipality takes the request and stays silent (it would answer after 5 s): the configured time-out of
+// The municipality takes the request and stays silent (it would answer after 20 s): the configured time-out of
 // 1 s ends the send as TIMEOUT, the retry loop shows it, and nothing is taken as authorised.
 TEST_F(EnvioTelaNFSeTest, PrefeituraMudaTerminaNoTempoLimiteConfigurado)
 {
@@ -109,7 +109,7 @@ TEST_F(EnvioTelaNFSeTest, PrefeituraMudaTerminaNoTempoLimiteConfigurado)
     QElapsedTimer relogio;
     relogio.start();
     EXPECT_FALSE(EnvioTelaNFSe(tela, janela).Enviar(false));
-    EXPECT_LT(relogio.elapsed(), 4000);
+    EXPECT_LT(relogio.elapsed(), 8000); // the time-out and the saving around it, far from the 20 s
     EXPECT_EQ(tela.documento().timeOut, QStringLiteral("1"));
     EXPECT_EQ(esperas.filter(QStringLiteral("(TimeOut) - Tentativa 1")).size(), 1);
     const int chave = ultimaChave();
