@@ -248,7 +248,7 @@ EstadoRetorno retornoConsultaRps(TDfxNFSeX& componente)
     }
     e.sucesso = QStringLiteral("S");
     e.status = consulta.DataCanc.isValid() ? QStringLiteral("C") : QStringLiteral("A");
-    e.numeroNFSe = nota ? nota->NFSe().Numero : consulta.NumeroNota;
+    e.numeroNFSe = nota->NFSe().Numero;
     if (e.numeroNFSe.trimmed() == QLatin1String("0"))
         e.numeroNFSe.clear();
     e.protocolo = consulta.Protocolo;
