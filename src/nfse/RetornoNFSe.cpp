@@ -226,14 +226,29 @@ EstadoRetorno retornoCancelamento(TDfxNFSeX& componente)
     return e;
 }
 
+// The answer carries a note only when the municipality returned its NFS-e: a component that still holds the
+// RPS it sent, or an error answer, is no note.
+bool consultaTrouxeNota(const TNotaFiscalNFSe* nota)
+{
+    return nota && !nota->XmlNfse().isEmpty();
+}
+
 EstadoRetorno retornoConsultaRps(TDfxNFSeX& componente)
 {
     const TNFSeConsultaNFSeporRpsResponse& consulta = componente.WebService().ConsultaNFSeporRps;
     TNotaFiscalNFSe* nota = primeiraNota(componente);
     EstadoRetorno e;
+    if (!consultaTrouxeNota(nota)) {
+        // Not a success: the stored status and note stay, the log tells what was answered.
+        e.sucesso = QStringLiteral("N");
+        e.texto = listaEventos(consulta, nullptr);
+        if (e.texto.isEmpty())
+            e.texto = QStringLiteral("Nenhuma NFS-e foi retornada pela consulta do RPS.");
+        return e;
+    }
     e.sucesso = QStringLiteral("S");
     e.status = consulta.DataCanc.isValid() ? QStringLiteral("C") : QStringLiteral("A");
-    e.numeroNFSe = nota ? nota->NFSe().Numero : consulta.NumeroNota;
+    e.numeroNFSe = nota->NFSe().Numero;
     if (e.numeroNFSe.trimmed() == QLatin1String("0"))
         e.numeroNFSe.clear();
     e.protocolo = consulta.Protocolo;
@@ -282,14 +297,15 @@ void gravarConsultaRps(int chave, const EstadoRetorno& e, TDescTransacao& transa
                        "DATA_HORA_CANC_T1C52 = COALESCE(?, DATA_HORA_CANC_T1C52), SUCESSO_T1C49 = ?, "
                        "PROTOCOLO_T1C47 = COALESCE(?, PROTOCOLO_T1C47), "
                        "COD_VERIFICACAO_T1C48 = COALESCE(?, COD_VERIFICACAO_T1C48), RET_LOG_T1C50 = ?, "
-                       "CHAVE_T1C53 = COALESCE(?, CHAVE_T1C53), STATUS_T1C44 = ? WHERE CHAVE_TABELA_T1C1 = ?"),
+                       "CHAVE_T1C53 = COALESCE(?, CHAVE_T1C53), STATUS_T1C44 = COALESCE(?, STATUS_T1C44) "
+                       "WHERE CHAVE_TABELA_T1C1 = ?"),
         transacao,
         { numeroOuNulo(e.numeroNFSe), momentoOuNulo(e.data), momentoOuNulo(e.dataCancelamento), e.sucesso,
-            textoOuNulo(e.protocolo), textoOuNulo(e.codigoVerificacao), e.texto, textoOuNulo(e.arquivo), e.status,
-            chave });
+            textoOuNulo(e.protocolo), textoOuNulo(e.codigoVerificacao), e.texto, textoOuNulo(e.arquivo),
+            textoOuNulo(e.status), chave });
     if (e.status == QLatin1String("C")) {
         marcarCancelada(chave, transacao);
-    } else if (!e.numeroNFSe.isEmpty()) {
+    } else if (e.status == QLatin1String("A") && !e.numeroNFSe.isEmpty()) {
         const QDate data = e.data.isValid() ? e.data.date() : plataforma::hoje();
         marcarPaga(chave, e.numeroNFSe, data, {}, transacao);
     }

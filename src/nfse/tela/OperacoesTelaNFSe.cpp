@@ -4,10 +4,11 @@
 #include "dfe/printing/DANFSeClass.h"
 #include "nfse/NFSe.h"
 #include "nfse/tela/TelaNFSeModelo.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
-#include "platform/Caminhos.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/impressao/ImpressaoRemota.h"
@@ -290,7 +291,7 @@ void OperacoesTelaNFSe::imprimeRemoto(dfe::printing::TDfxNFSeXDANFSeClass& danfs
     const DocumentoTelaNFSe& d = m_tela.documento();
     const QString documento = QStringLiteral("NFS-") + d.filial.mid(1, 2) + QLatin1Char('-') + d.numeroNFSe.trimmed();
     const QString arquivo
-        = Arquivo_Impressao_Remota_NFSe(sessao().sPastaSistema, documento, d.tomador.nome, QDateTime::currentDateTime());
+        = Arquivo_Impressao_Remota_NFSe(sessao().sPastaSistema, documento, d.tomador.nome, plataforma::agora());
     const QString detalhe
         = QStringLiteral("O sistema não conseguiu enviar os dados para o servidor (upload).||Contate o suporte e "
                          "mostre essa mensagem.||ERRO: ");

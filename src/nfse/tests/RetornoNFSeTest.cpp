@@ -219,6 +219,30 @@ TEST_F(RetornoNFSe, ConsultaDeNotaCancelada)
     EXPECT_EQ(cabecalho("CANCELADO", chave), QStringLiteral("S"));
 }
 
+// The municipality answers the consultation with an error (E090, no note): nothing is authorised, neither on
+// a fresh component nor on the one that still holds the RPS it sent; the record keeps its status.
+TEST_F(RetornoNFSe, ConsultaSemNotaNaoEhSucesso)
+{
+    const int chave = gravarNFSe(registroNFSeExemplo());
+    auto enviou = componente();
+    RegistroNFSe tela;
+    NFSe::AlimentarNFSe(enviou.get(), chave, &tela);
+    ASSERT_EQ(enviou->Notas().Count(), 1);
+    const auto rps = enviou->Notas().Item(0).NFSe().IdentificacaoRps;
+    const auto novo = componente();
+    for (TDfxNFSeX* c : { novo.get(), enviou.get() }) {
+        c->ConsultarNFSeporRps(rps.Numero, rps.Serie, QStringLiteral("1"));
+        EXPECT_FALSE(c->WebService().ConsultaNFSeporRps.Sucesso());
+        QString codigo;
+        ASSERT_TRUE(NFSe::Trata_Retorno(*c, chave, QStringLiteral("CONSULTA_RPS"), codigo));
+        EXPECT_EQ(campo("STATUS_T1C44 || SUCESSO_T1C49", chave), QStringLiteral("PN"));
+        EXPECT_TRUE(campo("RET_LOG_T1C50", chave).contains(QStringLiteral("Código  : E090")));
+        EXPECT_EQ(campo("COALESCE(NR_NF_T1C5, 0)", chave), QStringLiteral("0"));
+        EXPECT_NE(cabecalho("STATUS", chave), QStringLiteral("Q"));
+    }
+    EXPECT_EQ(prefeitura->chamadas().filter(QStringLiteral("ConsultarNfsePorRps")).size(), 2);
+}
+
 // Account "2" of branch 3: its own suffixed keys, the sender's display name from the logged branch.
 TEST_F(NFSeBancoTeste, ContaDeEmailDaFilial)
 {

@@ -540,8 +540,9 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
 
     if (passo.tipo == Tipo::Vazio)
         return prefResposta(200, QByteArray());
+    // Far past any time-out a test sets; stopping the double ends the wait.
     if (passo.tipo == Tipo::Travar)
-        return prefResposta(200, QByteArrayLiteral("<a/>"), 5000);
+        return prefResposta(200, QByteArrayLiteral("<a/>"), 20000);
     if (passo.tipo == Tipo::FalhaSoap)
         return prefResposta(500,
             falhaModelo

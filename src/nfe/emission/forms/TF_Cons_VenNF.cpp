@@ -311,10 +311,11 @@ void TF_Cons_VenNF::modoNFSe(QHBoxLayout* filtro)
     caixa->addWidget(producao);
     caixa->addWidget(homologacao);
     filtro->addWidget(ambiente);
+    // NFSE_AMBIENTE is "0" for production and "1" for homologation, as the documents are saved.
     m_lista.filtro.producao = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("NFSE_AMBIENTE"),
                                   QString::number(sessao().iCodigoFilial))
                                   .trimmed()
-        != QLatin1String("2");
+        == QLatin1String("0");
     (m_lista.filtro.producao ? producao : homologacao)->setChecked(true);
     connect(producao, &QRadioButton::toggled, this, [this](bool marcado) {
         m_lista.filtro.producao = marcado;

@@ -232,5 +232,67 @@ TEST_F(TelaNFSe, AutorizadaCancelaImprimeEAbreOGerenciadorDeNFSe)
     EXPECT_TRUE(tela.close());
 }
 
+// The manager in NFS-e mode lists the documents of the branch's environment (homologation here); deleting the
+// pending one is asked and refused (the manager stays open); the authorised one picked with "Cancelar NF" comes
+// back to this screen, loaded, with the reason panel open.
+TEST_F(TelaNFSe, GerenciadorDevolveANotaEscolhidaParaCancelar)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO) "
+                  "VALUES (852, 'NFS', 1, 1, CURRENT_DATE)",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO) "
+        "VALUES (853, 'NFS', 1, 1, CURRENT_DATE)",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO) "
+        "VALUES (854, 'NFS', 1, 1, CURRENT_DATE)",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, SERIE_T1C6, SERV_VALOR_T1C9, "
+        "ISS_ALIQ_T1C11, SERV_CNAE_T1C15, SERV_ITEM_LC_T1C16, TOMAD_RAZAO_T1C32, STATUS_T1C44, FILIAL_T1C45, "
+        "AMBIENTE_T1C56) VALUES (852, CURRENT_DATE, NULL, 1, 100, 2, '6201501', '01.07', 'TOMADOR PENDENTE', 'P', 1, "
+        "'H')",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, NR_NF_T1C5, SERIE_T1C6, "
+        "SERV_VALOR_T1C9, ISS_ALIQ_T1C11, SERV_CNAE_T1C15, SERV_ITEM_LC_T1C16, TOMAD_RAZAO_T1C32, STATUS_T1C44, "
+        "FILIAL_T1C45, AMBIENTE_T1C56) VALUES (853, CURRENT_DATE, 10, 78, 1, 200, 2, '6201501', '01.07', "
+        "'TOMADOR AUTORIZADO', 'A', 1, 'H')",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, NR_NF_T1C5, SERIE_T1C6, "
+        "SERV_VALOR_T1C9, ISS_ALIQ_T1C11, SERV_CNAE_T1C15, SERV_ITEM_LC_T1C16, TOMAD_RAZAO_T1C32, STATUS_T1C44, "
+        "FILIAL_T1C45, AMBIENTE_T1C56) VALUES (854, CURRENT_DATE, 11, 79, 1, 300, 2, '6201501', '01.07', "
+        "'TOMADOR EM PRODUCAO', 'A', 1, 'P')" });
+    TF_NFSe& tela = abrirPeloMenu();
+
+    QStringList listados;
+    bool ficouAberto = false;
+    QTimer::singleShot(0, [&] {
+        auto* gerenciador = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!gerenciador)
+            return;
+        auto* grade = gerenciador->findChild<QTableWidget*>();
+        const auto escolhe = [grade](const QString& tomador) {
+            for (int linha = 0; linha < grade->rowCount(); ++linha)
+                if (grade->item(linha, 3)->text() == tomador)
+                    grade->setCurrentCell(linha, 0);
+        };
+        for (int linha = 0; linha < grade->rowCount(); ++linha)
+            listados << grade->item(linha, 3)->text();
+        escolhe(QStringLiteral("TOMADOR PENDENTE"));
+        gerenciador->findChild<QPushButton*>(QStringLiteral("btnExcluirRPS"))->click();
+        ficouAberto = gerenciador->isVisible();
+        escolhe(QStringLiteral("TOMADOR AUTORIZADO"));
+        gerenciador->findChild<QPushButton*>(QStringLiteral("BtnCancelarNFe"))->click();
+        if (gerenciador->isVisible())
+            gerenciador->reject();
+    });
+    mensagens().responder(RespNao);
+    tela.findChild<QPushButton*>(QStringLiteral("BtnGerenciadorNFs"))->click();
+
+    EXPECT_EQ(listados, (QStringList { QStringLiteral("TOMADOR PENDENTE"), QStringLiteral("TOMADOR AUTORIZADO") }));
+    EXPECT_TRUE(ficouAberto);
+    EXPECT_TRUE(mensagens().exibiu(t("Deseja realmente excluir o RPS Pendente selecionado?")));
+    EXPECT_EQ(
+        valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = 852")), QStringLiteral("1"));
+    EXPECT_EQ(Campo_NFSe(tela, "edRPS")->text(), QStringLiteral("10"));
+    EXPECT_EQ(tela.findChild<QLabel*>(QStringLiteral("lbStatus"))->text(), QStringLiteral("AUTORIZADA"));
+    EXPECT_TRUE(tela.findChild<QWidget*>(QStringLiteral("pnCancelar"))->isVisible());
+    EXPECT_EQ(tela.findChild<QLabel*>(QStringLiteral("lbNrNFSeCancelar"))->text(), t("Nº 78"));
+    EXPECT_TRUE(tela.close());
+}
+
 } // namespace
 } // namespace pellurix

@@ -4,6 +4,8 @@
 
 #include "nfse/tela/tests/TelaNFSePrefeituraTeste.h"
 
+#include <QElapsedTimer>
+
 namespace pellurix::nfse {
 namespace {
 
@@ -93,6 +95,28 @@ TEST_F(EnvioTelaNFSeTest, TimeOutsAteOCancelamento)
     EXPECT_EQ(prefeitura->chamadas().filter(QStringLiteral("ConsultarNfsePorRps")).size(), 2);
     EXPECT_EQ(esperas.filter(QStringLiteral("(TimeOut) - Tentativa 3")).size(), 1);
     EXPECT_EQ(nfse("STATUS_T1C44", ultimaChave()), QStringLiteral("P"));
+}
+
+// The municipality takes the request and stays silent (it would answer after 20 s): the configured time-out of
+// 1 s ends the send as TIMEOUT, the retry loop shows it, and nothing is taken as authorised.
+TEST_F(EnvioTelaNFSeTest, PrefeituraMudaTerminaNoTempoLimiteConfigurado)
+{
+    ASSERT_TRUE(
+        ConfigGrava_Filial(QStringLiteral("NFSE_TIMEOUT"), QStringLiteral("1"), QString(), QStringLiteral("1")));
+    preparaDocumento();
+    prefeitura->roteirizar({ PassoEnvio { TipoEnvio::Travar } });
+    janela.cancelado = [] { return true; };
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_FALSE(EnvioTelaNFSe(tela, janela).Enviar(false));
+    EXPECT_LT(relogio.elapsed(), 8000); // the time-out and the saving around it, far from the 20 s
+    EXPECT_EQ(tela.documento().timeOut, QStringLiteral("1"));
+    EXPECT_EQ(esperas.filter(QStringLiteral("(TimeOut) - Tentativa 1")).size(), 1);
+    const int chave = ultimaChave();
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("P"));
+    EXPECT_TRUE(nfse("NR_NF_T1C5", chave).isEmpty());
+    EXPECT_TRUE(nfse("RET_LOG_T1C50", chave).contains(QStringLiteral("TimeOut de Requisição")));
+    EXPECT_EQ(emissoes(), 1);
 }
 
 TEST_F(EnvioTelaNFSeTest, FalhaAoPreencherNaoEnviaNada)

@@ -3,18 +3,23 @@
 // print of a note without its XML, and the NF manager's answers.
 #include "nfse/tela/OperacoesTelaNFSe.h"
 
-#include "nfse/tela/tests/TelaNFSePrefeituraTeste.h"
 #include "dfe/printing/ui/DANFSeRL.h"
 #include "email/ContaEmail.h"
 #include "email/TransporteSmtp.h"
+#include "nfse/tela/tests/TelaNFSePrefeituraTeste.h"
 #include "platform/Caminhos.h"
 #include "platform/Internet.h"
-#include "testsupport/ServidorSmtpTeste.h"
+#include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/impressao/ImpressaoRemota.h"
+#include "shared/impressao/ui/ImpressaoRelatorios.h"
+#include "testsupport/ServidorSmtpTeste.h"
 
 #include <QScopeGuard>
+#include <atomic>
 #include <optional>
+#include <thread>
 
 namespace pellurix::nfse {
 namespace {
@@ -194,6 +199,113 @@ TEST_F(OperacoesTelaNFSeTest, EnviarMandaXmlEPdfPelaContaDaFilial)
     const QString bruto = QString::fromUtf8(recebidas[0].bruto);
     EXPECT_TRUE(bruto.contains(QStringLiteral("-nfse.xml")));
     EXPECT_TRUE(bruto.contains(QStringLiteral(".pdf"), Qt::CaseInsensitive));
+}
+
+// The web base of remote printing: what was uploaded, or an upload that raises.
+class RemotaNFSeBase : public BaseImpressaoRemota {
+public:
+    RemotaNFSeBase(QList<ImpressoRemoto>& enviados, bool falhar)
+        : m_enviados(enviados)
+        , m_falhar(falhar)
+    {
+    }
+    bool conectar(QString&) override { return true; }
+    void apagarAntigos(const QString&) override { }
+    bool gravar(const ImpressoRemoto& impresso, QString&) override
+    {
+        if (m_falhar)
+            throw Erro(QStringLiteral("base web caiu no meio do envio"));
+        m_enviados << impresso;
+        return true;
+    }
+
+private:
+    QList<ImpressoRemoto>& m_enviados;
+    bool m_falhar;
+};
+
+class RemotaNFSeImpressora : public DestinoImpressao {
+public:
+    explicit RemotaNFSeImpressora(int& impressos)
+        : m_impressos(impressos)
+    {
+    }
+    bool imprimir(const QList<RelatorioBandas>&, const OpcoesImpressao&) override { return ++m_impressos > 0; }
+
+private:
+    int& m_impressos;
+};
+
+// Remote printing: the DANFS-e's PDF uploaded and each outcome told (sent, the upload raising, the file gone
+// before the upload); the local print is done every time.
+TEST_F(OperacoesTelaNFSeTest, ImpressaoRemotaAvisaCadaDesfechoEImprimeSempre)
+{
+    definirFabricaDANFSe([] { return std::make_unique<dfe::printing::TDfxNFSeXDANFSeRL>(); });
+    int impressos = 0;
+    definirDestinoImpressao(std::make_unique<RemotaNFSeImpressora>(impressos));
+    const auto restaura = qScopeGuard([] {
+        definirFabricaDANFSe({});
+        definirDestinoImpressao(nullptr);
+        definirBaseImpressaoRemota(nullptr);
+        sessao().sInstalacaoRemota.clear();
+        sessao().bImpressaoRemota = false;
+    });
+    const int chave = autorizadaNaTela();
+    sessao().sInstalacaoRemota = QStringLiteral("OK");
+    sessao().bImpressaoRemota = true;
+    const QString documento = QStringLiteral("NFS-01-") + nfse("NR_NF_T1C5", chave);
+    const QString pastaPdf = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("pdf"));
+
+    enum class Falha { Nenhuma, Upload, ArquivoSumiu };
+    struct Caso {
+        const char* nome;
+        Falha falha;
+        const char* caixa;
+        const char* detalhe;
+    };
+    const Caso casos[] = {
+        { "enviado", Falha::Nenhuma, "Seu documento acaba de|ser enviado para o QuoPrint", "" },
+        { "upload com erro", Falha::Upload, "MSG-30102023172605", "ERRO: base web caiu no meio do envio" },
+        { "arquivo ausente", Falha::ArquivoSumiu, "MSG-30102023172606",
+            "ERRO: Sistema não encontrou o arquivo no caminho: " },
+    };
+    QList<ImpressoRemoto> enviados;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        definirBaseImpressaoRemota(std::make_unique<RemotaNFSeBase>(enviados, c.falha == Falha::Upload));
+        // The PDF taken away while the screen waits before its upload.
+        std::atomic<bool> parar { false };
+        std::thread apagador;
+        if (c.falha == Falha::ArquivoSumiu)
+            apagador = std::thread([&parar, &pastaPdf] {
+                while (!parar) {
+                    for (const QString& nome : QDir(pastaPdf).entryList({ QStringLiteral("NFS_*.PDF") }, QDir::Files))
+                        QFile::remove(QDir(pastaPdf).filePath(nome));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            });
+        const int antes = impressos;
+        mensagens().responder(RespOK);
+        OperacoesTelaNFSe(tela, janela).Imprime_Ou_Envia_NFSe(QStringLiteral("IMPRIMIR"), {}, {}, {});
+        parar = true;
+        if (apagador.joinable())
+            apagador.join();
+        ASSERT_EQ(mensagens().registros().size(), 1);
+        const auto& caixa = mensagens().registros().first();
+        EXPECT_EQ(caixa.titulo, t("IMPRESSÃO REMOTA"));
+        EXPECT_TRUE(caixa.texto.contains(QLatin1String(c.caixa))) << caixa.texto.toStdString();
+        EXPECT_TRUE(caixa.detalhes.contains(t(c.detalhe))) << caixa.detalhes.toStdString();
+        EXPECT_EQ(impressos, antes + 1);
+        mensagens().limpar();
+    }
+    ASSERT_EQ(enviados.size(), 1);
+    EXPECT_EQ(enviados[0].tipoDoc, QStringLiteral("NFS-e"));
+    EXPECT_EQ(enviados[0].nrDoc, documento);
+    EXPECT_EQ(enviados[0].cliente, QStringLiteral("MARIA PESSOA"));
+    EXPECT_EQ(enviados[0].valor, QStringLiteral("200,00"));
+    EXPECT_EQ(enviados[0].nomeArquivo,
+        QStringLiteral("NFS_01-%1_MARIA_PESSOA_10_12_2026_10.00Hs_.PDF").arg(nfse("NR_NF_T1C5", chave)));
+    EXPECT_TRUE(enviados[0].arquivo.startsWith("%PDF"));
 }
 
 // The manager's answer: each operation on the key it names; without a key or an operation nothing happens.

@@ -88,7 +88,8 @@ protected:
         BancoTeste::TearDown();
     }
 
-    // A service of 200,00 for the client 901, on the payments tab, with the screen's time-out of 1 s.
+    // A service of 200,00 for the client 901, on the payments tab. The screen's time-out is the branch's
+    // NFSE_TIMEOUT (every recalculation reloads it), 30 s here.
     void preparaDocumento()
     {
         ASSERT_TRUE(tela.Verifica_UF_Emitente());
@@ -96,7 +97,6 @@ protected:
         ASSERT_TRUE(tela.Prepara_Nova_NFSe());
         ASSERT_TRUE(tela.Sai_CPF_CNPJ_Tomador(QStringLiteral("529.982.247-25")));
         tela.documento().descricao = QStringLiteral("Manutencao mensal");
-        tela.documento().timeOut = QStringLiteral("1");
         tela.documento().valores.valorServicos = d("200");
         tela.Calcula_Totais();
     }
