@@ -26,6 +26,8 @@ namespace {
 
 // The payables of a purchase are booked on this plan account.
 constexpr int kContaPlanoCompras = -13;
+// DUP_PAG.HISTORICO holds 25 characters; the text proposed is the supplier's name, which may hold 50.
+constexpr int kTamanhoHistoricoDupPag = 25;
 // A product line stores this in CODIGO_SUB_PRODUTO, a sub-product line this product code.
 const QString kSubProdutoDeProduto = QStringLiteral("1");
 const QString kProdutoDeSubProduto = QStringLiteral("000000001.98");
@@ -437,9 +439,10 @@ void gravaPagamentos(TDescTransacao& t, const DocumentoCompra& d, qint64 chave)
                                "DESPESA,IMPRESSO_AP,ACRESCIMOS,DESCONTOS,TIPO_DOC,NUMERO_BANCO")
                     .split(QLatin1Char(',')),
                 { numeroOuZero(c.codigoFornecedor), p.numeroDoc, chave, c.filial, kContaPlanoCompras,
-                    numeroOuZero(p.centroCusto), decimal(p.valor), p.emissao, p.vencimento, p.historico, proxima++,
-                    c.numeroPedido, QStringLiteral("A"), QStringLiteral("N"), QStringLiteral("N"), decimal(Decimal()),
-                    decimal(Decimal()), QStringLiteral("D"), QStringLiteral("999") },
+                    numeroOuZero(p.centroCusto), decimal(p.valor), p.emissao, p.vencimento,
+                    p.historico.left(kTamanhoHistoricoDupPag), proxima++, c.numeroPedido, QStringLiteral("A"),
+                    QStringLiteral("N"), QStringLiteral("N"), decimal(Decimal()), decimal(Decimal()),
+                    QStringLiteral("D"), QStringLiteral("999") },
                 t);
         }
         break;

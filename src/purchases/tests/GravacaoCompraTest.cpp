@@ -226,6 +226,18 @@ TEST_F(GravacaoCompra, OrdemConvertidaMoveOCustoMedio)
     EXPECT_EQ(numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(9));
 }
 
+// A payable's text proposed from a supplier name longer than its column is stored cut to the column; the
+// purchase used to fail on a database truncation error and nothing was saved.
+TEST_F(GravacaoCompra, HistoricoLongoDoFornecedorCabeNaDuplicata)
+{
+    executarSql({ "UPDATE FORNECE SET NOME = 'DISTRIBUIDORA DE ALIMENTOS SOL NASCENTE LTDA' WHERE CODIGO = 7" });
+    DocumentoCompra d = compraTresLinhas();
+    d.cabecalho.nomeFornecedor = QStringLiteral("DISTRIBUIDORA DE ALIMENTOS SOL NASCENTE LTDA");
+    d.duplicatas[0].historico = d.cabecalho.nomeFornecedor;
+    ASSERT_GT(gravar(d), 0);
+    EXPECT_EQ(valor("SELECT HISTORICO FROM DUP_PAG"), QStringLiteral("DISTRIBUIDORA DE ALIMENTO"));
+}
+
 // Re-saving unchanged leaves the stock as it was; moving the stock branch moves what the purchase posted;
 // the delete takes back every stock (also a four-place quantity) with its audit line.
 TEST_F(GravacaoCompra, RegravarMudarFilialEExcluirDesfazemOEstoque)
