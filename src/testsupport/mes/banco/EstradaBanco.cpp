@@ -130,7 +130,7 @@ private:
         const ResultadoRemessa r = m_balcao.responde(QStringLiteral("Remessa do banco ") + m_pedido.banco, respostas,
             [&] { return Gera_Arquivo_Remessa(pedido, passos); });
         if (!r.gerado) {
-            m_resultado.falhas << QStringLiteral("O arquivo remessa não foi gerado.");
+            m_resultado.falhas << QStringLiteral("O arquivo remessa não foi gerado: ") + m_balcao.mostradas();
             return false;
         }
         m_resultado.arquivoRemessa = r.caminho;
@@ -226,8 +226,10 @@ private:
         const int pagos = int(std::count_if(
             m_resultado.boletos.cbegin(), m_resultado.boletos.cend(), [](const BoletoDoMes& b) { return b.pago; }));
         if (!baixa.concluida || baixa.baixadas != pagos)
-            m_resultado.falhas
-                << QStringLiteral("O retorno pagou %1 boletos e a baixa contou %2.").arg(pagos).arg(baixa.baixadas);
+            m_resultado.falhas << QStringLiteral("O retorno pagou %1 boletos e a baixa contou %2: %3")
+                                      .arg(pagos)
+                                      .arg(baixa.baixadas)
+                                      .arg(m_balcao.mostradas());
         if (!Reprocessa_Movimento_Bancario(m_resultado.contaBancaria, false))
             m_resultado.falhas
                 << QStringLiteral("O movimento da conta %1 não foi reprocessado.").arg(m_resultado.contaBancaria);

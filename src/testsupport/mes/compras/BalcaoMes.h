@@ -31,10 +31,14 @@ public:
     template <class Passo> auto responde(const QString& etapa, const QList<int>& respostas, Passo passo)
     {
         const qsizetype inesperadasAntes = m_caixa->inesperadas().size();
+        const qsizetype registrosAntes = m_caixa->registros().size();
         const int pendentesAntes = m_caixa->respostasPendentes();
         for (const int r : respostas)
             m_caixa->responder(r);
         auto resultado = passo();
+        m_mostradas.clear();
+        for (qsizetype i = registrosAntes; i < m_caixa->registros().size(); ++i)
+            m_mostradas << m_caixa->registros().at(i).titulo + QStringLiteral(": ") + m_caixa->registros().at(i).texto;
         const QStringList& inesperadas = m_caixa->inesperadas();
         for (qsizetype i = inesperadasAntes; i < inesperadas.size(); ++i)
             m_falhas << etapa + QStringLiteral(": mensagem não esperada: ") + inesperadas.at(i);
@@ -44,7 +48,11 @@ public:
         return resultado;
     }
 
+    // The boxes the last step showed, title and text, for a failure to name what the program said.
+    QString mostradas() const { return m_mostradas.join(QStringLiteral(" / ")); }
+
 private:
+    QStringList m_mostradas;
     QStringList& m_falhas;
     MensagensRoteirizadas* m_caixa;
 };

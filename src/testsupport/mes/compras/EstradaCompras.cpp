@@ -306,7 +306,7 @@ private:
             ? m_balcao.responde(etapa, { RespSim, RespSim }, [&] { return Grava_Compra(documento, situacao); })
             : m_balcao.responde(etapa, { RespSim }, [&] { return Grava_Compra(documento, situacao); });
         if (!r.gravado) {
-            m_resultado.falhas << etapa + QStringLiteral(": a compra não foi gravada.");
+            m_resultado.falhas << etapa + QStringLiteral(": a compra não foi gravada: ") + m_balcao.mostradas();
             return 0;
         }
         return r.chave;

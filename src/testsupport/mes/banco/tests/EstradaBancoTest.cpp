@@ -60,7 +60,8 @@ protected:
                               .toUtf8()
                               .constData() });
         }
-        ASSERT_TRUE(QDir().mkpath(pasta(QStringLiteral("Remessa/Bradesco"))));
+        // The installation's folder of remittances; each bank's own folder is made by its first run.
+        ASSERT_TRUE(QDir().mkpath(pasta(QStringLiteral("Remessa"))));
     }
     void TearDown() override
     {

@@ -44,13 +44,14 @@ protected:
         BancoTeste::TearDown();
     }
 
+    // The suppliers sign with a test certificate of their own, not the shop's.
     PedidoCompras pedidoComprasTeste(const QDate& dia, int importacoes, int ordens) const
     {
         const auto& certificados = dfe::teste::CertificadosTeste::instancia();
         PedidoCompras p;
         p.dia = dia;
         p.pastaMes = pasta(QStringLiteral("mes"));
-        p.assinatura = { certificados.arquivo(QStringLiteral("empresa.pfx")),
+        p.assinatura = { certificados.arquivo(QStringLiteral("semcnpj.pfx")),
             QString::fromLatin1(dfe::teste::CertificadosTeste::kSenha) };
         p.cnpjLoja = QStringLiteral("11222333000181");
         p.importacoes = importacoes;
