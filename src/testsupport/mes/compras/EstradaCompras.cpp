@@ -67,6 +67,19 @@ QString gtinLinhaPropria(int fornecedor, int linha)
     return Gtin_Com_Digito(QStringLiteral("7899") + fornecedorTexto + linhaTexto + QStringLiteral("000"));
 }
 
+// A supplier's own line as an item of its note (quantity drawn by the caller).
+ItemNotaFornecedor itemLinhaPropria(int fornecedor, int linha)
+{
+    const LinhaFornecedor& l = linhasProprias().at(linha);
+    ItemNotaFornecedor item;
+    item.codigo = codigoLinhaPropria(fornecedor, linha);
+    item.nome = QString::fromLatin1(l.nome);
+    item.gtin = gtinLinhaPropria(fornecedor, linha);
+    item.ncm = QString::fromLatin1(l.ncm);
+    item.unitario = Decimal::fromString(QString::fromLatin1(l.unitario));
+    return item;
+}
+
 // A product of the shop a supplier also sells: its barcode is how the import finds it.
 struct ProdutoDaLoja {
     QString codigo, nome, gtin, ncm, unidade;
@@ -123,14 +136,14 @@ public:
     }
 
 private:
-    // Unique per supplier, series 1: the year, the day and the note's place in the day.
+    // Unique per supplier, series 1: the year, the day and the note's place in the day (the imports first, then
+    // the orders' invoices).
     int numeroNota(int sequencia) const
     {
         return (m_pedido.dia.year() % 100) * 100000 + m_pedido.dia.dayOfYear() * 100 + sequencia;
     }
 
-    QDateTime momento(int hora) const { return QDateTime(m_pedido.dia, QTime(hora, sorteiaEntreFixo(hora))); }
-    static int sorteiaEntreFixo(int hora) { return (hora * 7) % 60; }
+    QDateTime momento(int hora) const { return QDateTime(m_pedido.dia, QTime(hora, 0)); }
 
     QList<ItemNotaFornecedor> itensSorteados(int fornecedor)
     {
@@ -142,12 +155,7 @@ private:
             const int k = sorteiaEntre(m_sorteio, 0, total - 1);
             ItemNotaFornecedor item;
             if (k < linhasProprias().size()) {
-                const LinhaFornecedor& l = linhasProprias().at(k);
-                item.codigo = codigoLinhaPropria(fornecedor, k);
-                item.nome = QString::fromLatin1(l.nome);
-                item.gtin = gtinLinhaPropria(fornecedor, k);
-                item.ncm = QString::fromLatin1(l.ncm);
-                item.unitario = Decimal::fromString(QString::fromLatin1(l.unitario));
+                item = itemLinhaPropria(fornecedor, k);
             } else {
                 const ProdutoDaLoja& p = m_produtosLoja.at(k - linhasProprias().size());
                 item.codigo = QStringLiteral("F%1P%2").arg(fornecedor + 1).arg(k);
@@ -339,19 +347,8 @@ private:
     void ordemConvertida(int i)
     {
         const QString etapa = QStringLiteral("Ordem de compra %1 do dia").arg(i + 1);
-        // To a supplier whose lines the shop already carries, the first of them in a drawn order.
-        QList<int> candidatos(fornecedoresMes().size());
-        std::iota(candidatos.begin(), candidatos.end(), 0);
-        std::shuffle(candidatos.begin(), candidatos.end(), m_sorteio);
-        int fornecedor = -1;
         QList<std::pair<QString, ItemNotaFornecedor>> pedidos;
-        for (const int candidato : candidatos) {
-            pedidos = itensDaOrdem(candidato);
-            if (!pedidos.isEmpty()) {
-                fornecedor = candidato;
-                break;
-            }
-        }
+        const int fornecedor = fornecedorComLinhas(pedidos);
         if (fornecedor < 0) {
             m_resultado.falhas << etapa
                     + QStringLiteral(": a loja ainda não tem produtos dos fornecedores para pedir.");
@@ -367,6 +364,39 @@ private:
             return;
         }
         plataforma::fixarRelogio(momento(14));
+        const qint64 chave = gravarOrdem(fornecedor, codigoFornecedor, pedidos, etapa);
+        if (chave == 0)
+            return;
+        ++m_resultado.ordensCriadas;
+
+        QList<ItemNotaFornecedor> itensNota;
+        for (const auto& pedido : pedidos)
+            itensNota << pedido.second;
+        const int sequencia = m_pedido.importacoes + 1 + i;
+        NotaFornecedorMes nota;
+        if (notaDoFornecedor(sequencia, fornecedor, itensNota, 16, nota).isEmpty())
+            return;
+        plataforma::fixarRelogio(momento(17));
+        converterOrdem(chave, numeroNota(sequencia), nota, codigoFornecedor, etapa);
+    }
+
+    // To a supplier whose lines the shop already carries, the first of them in a drawn order; -1 when none.
+    int fornecedorComLinhas(QList<std::pair<QString, ItemNotaFornecedor>>& pedidos)
+    {
+        QList<int> candidatos(fornecedoresMes().size());
+        std::iota(candidatos.begin(), candidatos.end(), 0);
+        std::shuffle(candidatos.begin(), candidatos.end(), m_sorteio);
+        for (const int candidato : candidatos) {
+            pedidos = itensDaOrdem(candidato);
+            if (!pedidos.isEmpty())
+                return candidato;
+        }
+        return -1;
+    }
+
+    qint64 gravarOrdem(int fornecedor, const QString& codigoFornecedor,
+        const QList<std::pair<QString, ItemNotaFornecedor>>& pedidos, const QString& etapa)
+    {
         DocumentoCompra ordem;
         CabecalhoCompra& c = ordem.cabecalho;
         c.tipoRegistro = kTipoOrdemCompra;
@@ -374,7 +404,6 @@ private:
         c.tipoPgto = QStringLiteral("F");
         c.codigoFornecedor = codigoFornecedor;
         c.nomeFornecedor = fornecedoresMes().at(fornecedor).nome;
-        QList<ItemNotaFornecedor> itensNota;
         for (const auto& [codigo, item] : pedidos) {
             ItemCompra linha;
             linha.codigo = codigo;
@@ -391,19 +420,15 @@ private:
             linha.situacaoTrib = QStringLiteral("000");
             ordem.itens << linha;
             c.totais.produtos += linha.valorTotal;
-            itensNota << item;
         }
         c.totais.totalNF = c.totais.produtos;
-        const qint64 chave = gravar(ordem, {}, etapa);
-        if (chave == 0)
-            return;
-        ++m_resultado.ordensCriadas;
+        return gravar(ordem, {}, etapa);
+    }
 
-        // The goods arrive: the order is loaded and saved as the purchase of the supplier's invoice.
-        NotaFornecedorMes nota;
-        if (notaDoFornecedor(50 + i, fornecedor, itensNota, 16, nota).isEmpty())
-            return;
-        plataforma::fixarRelogio(momento(17));
+    // The order loaded and saved as the purchase of the supplier's invoice: its number, key and payables.
+    void converterOrdem(
+        qint64 chave, int numero, const NotaFornecedorMes& nota, const QString& codigoFornecedor, const QString& etapa)
+    {
         std::optional<DocumentoCompra> carregada = Carrega_Compra(chave);
         if (!carregada) {
             m_resultado.falhas << etapa + QStringLiteral(": a ordem gravada não foi encontrada.");
@@ -414,17 +439,17 @@ private:
         h.tipoRegistro = kTipoCompra;
         h.tipoDoc = QStringLiteral("NF");
         h.tipoPgto = QStringLiteral("P");
-        h.numeroDoc = QString::number(numeroNota(50 + i));
+        h.numeroDoc = QString::number(numero);
         h.serieDoc = QStringLiteral("1");
         h.modeloNF = QStringLiteral("55");
         h.chaveNFe = nota.chave;
         h.totais.totalNF = nota.total;
         for (int p = 0; p < nota.parcelas.size(); ++p) {
             DuplicataCompra d;
+            d.numeroDoc = Numero_Duplicata(h.numeroDoc, p + 1);
             d.valor = nota.parcelas.at(p).valor;
             d.vencimento = nota.parcelas.at(p).vencimento;
             Prepara_Duplicata_Fechamento(d, h);
-            d.numeroDoc = Numero_Duplicata(h.numeroDoc, p + 1);
             Padroes_Duplicata(d, p, h);
             compra.duplicatas << d;
         }
@@ -443,14 +468,7 @@ private:
             const QString codigo = Localiza_Produto_Por_Codigo_Barras(gtinLinhaPropria(fornecedor, k)).codigo;
             if (codigo.isEmpty())
                 continue;
-            const LinhaFornecedor& l = linhasProprias().at(k);
-            ItemNotaFornecedor item;
-            item.codigo = codigoLinhaPropria(fornecedor, k);
-            item.nome = QString::fromLatin1(l.nome);
-            item.gtin = gtinLinhaPropria(fornecedor, k);
-            item.ncm = QString::fromLatin1(l.ncm);
-            item.unitario = Decimal::fromString(QString::fromLatin1(l.unitario));
-            disponiveis.append({ codigo, item });
+            disponiveis.append({ codigo, itemLinhaPropria(fornecedor, k) });
         }
         std::shuffle(disponiveis.begin(), disponiveis.end(), m_sorteio);
         const int quantos = std::min(int(disponiveis.size()), sorteiaEntre(m_sorteio, 1, 3));
