@@ -230,6 +230,10 @@ private:
                                       .arg(pagos)
                                       .arg(baixa.baixadas)
                                       .arg(m_balcao.mostradas());
+        if (m_resultado.saldoDepois - m_resultado.saldoAntes != m_resultado.totalPago)
+            m_resultado.falhas << QStringLiteral("A conta %1 foi de %2 a %3, mas o banco pagou %4.")
+                                      .arg(m_resultado.contaBancaria, textoBanco(m_resultado.saldoAntes),
+                                          textoBanco(m_resultado.saldoDepois), textoBanco(m_resultado.totalPago));
         if (!Reprocessa_Movimento_Bancario(m_resultado.contaBancaria, false))
             m_resultado.falhas
                 << QStringLiteral("O movimento da conta %1 não foi reprocessado.").arg(m_resultado.contaBancaria);

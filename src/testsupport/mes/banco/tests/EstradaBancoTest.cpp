@@ -123,6 +123,21 @@ TEST_F(EstradaBancoTeste, RemessaERetornoBaixamOitentaPorCento)
     EXPECT_EQ(valorSql(QStringLiteral("SELECT SITUACAO FROM DUP_REC WHERE ORDEM = 11")), QStringLiteral("A"));
 }
 
+// An account registered otherwise than the return names it: the settlement refuses the file and the road says
+// so, with what the program said; nothing is settled.
+TEST_F(EstradaBancoTeste, ContaComOutroFormatoFalhaSemBaixar)
+{
+    executarSql({ "UPDATE CTA_BAN SET NUMERO_CONTA = '765432' WHERE NUMERO_CONTA = '0000765432'" });
+    std::mt19937 sorteio(1);
+    const ResultadoBanco r = Executa_Estrada_Banco(pedidoBancoTeste(), sorteio);
+    ASSERT_FALSE(r.falhas.isEmpty());
+    EXPECT_TRUE(r.falhas.join(QLatin1Char('\n')).contains(QStringLiteral("0000765432")))
+        << r.falhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.baixadas, 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE SITUACAO = 'Q'")), QStringLiteral("1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC")), QStringLiteral("0"));
+}
+
 // The return file at the positions of the bank's CNAB 400 layout: a paid record and the trailer field by field,
 // read back by the system's own reader to the same values.
 TEST_F(EstradaBancoTeste, RetornoNasPosicoesDoLeiaute)
