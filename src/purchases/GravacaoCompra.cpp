@@ -26,6 +26,8 @@ namespace {
 
 // The payables of a purchase are booked on this plan account.
 constexpr int kContaPlanoCompras = -13;
+// DUP_PAG.HISTORICO holds 25 characters; the text proposed is the supplier's name, which may hold 50.
+constexpr int kTamanhoHistoricoDupPag = 25;
 // A product line stores this in CODIGO_SUB_PRODUTO, a sub-product line this product code.
 const QString kSubProdutoDeProduto = QStringLiteral("1");
 const QString kProdutoDeSubProduto = QStringLiteral("000000001.98");
@@ -283,7 +285,7 @@ void estornaCarregados(TDescTransacao& t, AuditoriaEstoqueCompra& auditoria, con
 }
 
 // What the product's register takes over from a line, written with its stock: with the price update accepted, the
-// purchase price, the cost, the sale price and, on a new document, the average cost; always the NCM (unless the
+// purchase price, the cost, the sale price and, on a first entry, the average cost; always the NCM (unless the
 // product refuses it), the barcode and the supplier's codes, each only when the line has one.
 ColunasProduto cadastroPelaLinha(const ItemCompra& i, bool precos, const std::optional<Decimal>& custoMedio)
 {
@@ -357,7 +359,8 @@ QStringList colunasItem()
 struct ContextoLinhas {
     AuditoriaEstoqueCompra& auditoria;
     bool precos = false; // the price update was accepted
-    // On a new document with an average-cost method configured: the average cost follows each entry.
+    // On a first entry (a new purchase, an order turned into one) with an average-cost method configured: the
+    // average cost follows each entry.
     std::optional<MetodoCustoMedio> custoMedio;
 };
 
@@ -436,9 +439,10 @@ void gravaPagamentos(TDescTransacao& t, const DocumentoCompra& d, qint64 chave)
                                "DESPESA,IMPRESSO_AP,ACRESCIMOS,DESCONTOS,TIPO_DOC,NUMERO_BANCO")
                     .split(QLatin1Char(',')),
                 { numeroOuZero(c.codigoFornecedor), p.numeroDoc, chave, c.filial, kContaPlanoCompras,
-                    numeroOuZero(p.centroCusto), decimal(p.valor), p.emissao, p.vencimento, p.historico, proxima++,
-                    c.numeroPedido, QStringLiteral("A"), QStringLiteral("N"), QStringLiteral("N"), decimal(Decimal()),
-                    decimal(Decimal()), QStringLiteral("D"), QStringLiteral("999") },
+                    numeroOuZero(p.centroCusto), decimal(p.valor), p.emissao, p.vencimento,
+                    p.historico.left(kTamanhoHistoricoDupPag), proxima++, c.numeroPedido, QStringLiteral("A"),
+                    QStringLiteral("N"), QStringLiteral("N"), decimal(Decimal()), decimal(Decimal()),
+                    QStringLiteral("D"), QStringLiteral("999") },
                 t);
         }
         break;
@@ -538,8 +542,11 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
     // Asked before the unit of work starts: no question is ever left open while rows are locked.
     const bool atualizar = nf && perguntaAtualizarProdutos();
     const bool novo = s.estado == EstadoTela::Insercao || s.chave < 1;
+    // The goods reach the stock for the first time in a new purchase and in an order turned into one (an order
+    // posted nothing): both move the average cost; a purchase saved again does not move it twice.
+    const bool primeiraEntrada = novo || s.tipoCarregado == kTipoOrdemCompra;
     std::optional<MetodoCustoMedio> custoMedio;
-    if (atualizar && novo) {
+    if (atualizar && primeiraEntrada) {
         const MetodoCustoMedio metodo = Metodo_Custo_Medio_Configurado();
         if (metodo != MetodoCustoMedio::Nenhum)
             custoMedio = metodo;

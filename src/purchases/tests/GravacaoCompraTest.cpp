@@ -192,6 +192,52 @@ TEST_F(GravacaoCompra, OrdemDeCompraNaoMoveEstoque)
         gravacaoTexto(QStringList { QStringLiteral("7|10") }));
 }
 
+// An order turned into a purchase brings its goods in for the first time: the accepted price update moves the
+// average cost as a new purchase does (it used to stay where it was).
+TEST_F(GravacaoCompra, OrdemConvertidaMoveOCustoMedio)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Produtos-CalcularCustoMedio"), QStringLiteral("1"), QStringLiteral("N")));
+    executarSql({ "UPDATE PRODUTOS SET PCO_CUSTO = 8, CUSTO_MEDIO = 8, ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = "
+                  "'CAF'" });
+    DocumentoCompra ordem = compraValida();
+    ordem.cabecalho.filial = 1;
+    ordem.cabecalho.tipoRegistro = kTipoOrdemCompra;
+    ordem.cabecalho.tipoPgto = QStringLiteral("F");
+    ordem.itens[0].custoUnitario = Decimal(10);
+    ordem.itens[0].valorUnitario = Decimal(10);
+    ordem.itens[0].valorTotal = Decimal(100);
+    ordem.cabecalho.totais.produtos = Decimal(100);
+    ordem.cabecalho.totais.totalNF = Decimal(100);
+    const qint64 chave = gravar(ordem);
+    ASSERT_GT(chave, 0);
+    EXPECT_EQ(numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(8));
+
+    std::optional<DocumentoCompra> compra = Carrega_Compra(chave);
+    ASSERT_TRUE(compra);
+    compra->cabecalho.tipoRegistro = kTipoCompra;
+    gravar(*compra, edicao(chave, kTipoOrdemCompra), RespSim);
+    EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(20));
+    EXPECT_EQ(numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(9));
+
+    // Saved again as the purchase it now is: the entry is not counted twice.
+    compra = Carrega_Compra(chave);
+    ASSERT_TRUE(compra);
+    gravar(*compra, edicao(chave), RespSim);
+    EXPECT_EQ(numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(9));
+}
+
+// A payable's text proposed from a supplier name longer than its column is stored cut to the column; the
+// purchase used to fail on a database truncation error and nothing was saved.
+TEST_F(GravacaoCompra, HistoricoLongoDoFornecedorCabeNaDuplicata)
+{
+    executarSql({ "UPDATE FORNECE SET NOME = 'DISTRIBUIDORA DE ALIMENTOS SOL NASCENTE LTDA' WHERE CODIGO = 7" });
+    DocumentoCompra d = compraTresLinhas();
+    d.cabecalho.nomeFornecedor = QStringLiteral("DISTRIBUIDORA DE ALIMENTOS SOL NASCENTE LTDA");
+    d.duplicatas[0].historico = d.cabecalho.nomeFornecedor;
+    ASSERT_GT(gravar(d), 0);
+    EXPECT_EQ(valor("SELECT HISTORICO FROM DUP_PAG"), QStringLiteral("DISTRIBUIDORA DE ALIMENTO"));
+}
+
 // Re-saving unchanged leaves the stock as it was; moving the stock branch moves what the purchase posted;
 // the delete takes back every stock (also a four-place quantity) with its audit line.
 TEST_F(GravacaoCompra, RegravarMudarFilialEExcluirDesfazemOEstoque)
