@@ -18,6 +18,8 @@ TF_NF999_CCe_Aviso::TF_NF999_CCe_Aviso(QWidget* pai, const nfe::PoliticaFamiliaN
     raiz->addWidget(new QLabel(QStringLiteral("*** IMPORTANTE ***"), this));
     auto* memo = new QPlainTextEdit(textoAviso(politica).join(QLatin1Char('\n')), this);
     memo->setReadOnly(true);
+    // The text is laid out line by line; its rules scroll rather than break into a second line.
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     raiz->addWidget(memo, 1);
     auto* botoes = new QHBoxLayout;
     auto* concordo = new QPushButton(QStringLiteral("Concordo"), this);
