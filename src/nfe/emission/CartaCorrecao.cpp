@@ -6,8 +6,6 @@
 #include "dfe/nfe/eventos/EnvEventoNFe.h"
 #include "dfe/printing/DANFeReport.h"
 #include "nfe/emission/ArquivosPosEmissaoNF.h"
-#include "shared/sistema/AbreArquivo.h"
-#include "shared/sistema/EscolhaArquivo.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
@@ -17,6 +15,8 @@
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/AbreArquivo.h"
+#include "shared/sistema/EscolhaArquivo.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
 #include "shared/texto/Utf8.h"
@@ -30,8 +30,7 @@ namespace pellurix::nfe {
 
 namespace {
 std::mutex g_trava;
-std::function<void()> g_abrirAviso;
-
+AberturaAvisoCCe g_abrirAviso;
 
 QString pastaNFe()
 {
@@ -63,8 +62,8 @@ bool enviarCCeDFX(CartaCorrecao& carta, const QString& sequencia)
         // The issuer is the one the key names (positions 7 to 20), whatever branch is logged.
         const QString cnpj = carta.chave.mid(6, 14);
         QString resposta;
-        TConfigNFE_DFX::EnviarCartaCorrecao(carta.chave, carta.correcao, {}, {}, {}, sequencia, {}, cnpj,
-            carta.email.trimmed(), resposta);
+        TConfigNFE_DFX::EnviarCartaCorrecao(
+            carta.chave, carta.correcao, {}, {}, {}, sequencia, {}, cnpj, carta.email.trimmed(), resposta);
         carta.sRetornoCCe = resposta;
     } catch (const AbortoSilencioso&) {
     } catch (const std::exception& e) {
@@ -82,7 +81,8 @@ bool enviarCCeDFX(CartaCorrecao& carta, const QString& sequencia)
 PedidoEscolhaArquivo pedidoNFe()
 {
     return { QStringLiteral("Selecione a NFe"), pastaNFe(),
-        QStringLiteral("Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*"), {} };
+        QStringLiteral("Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*"),
+        {} };
 }
 
 } // namespace
@@ -93,8 +93,8 @@ QStringList Linhas_Estados_UF()
     for (int i = 0; i < 28; ++i) {
         const QString uf = UF_Por_Indice(i);
         linhas << Nome_Estado_UF(uf).leftJustified(20, QLatin1Char(' ')) + QLatin1Char('|') + uf + QLatin1Char('|')
-                + Codigo_IBGE_Por_Indice_UF(i) + QLatin1Char('|') + QString::number(i + 1).rightJustified(2, QLatin1Char(' '))
-                + QLatin1Char('s');
+                + Codigo_IBGE_Por_Indice_UF(i) + QLatin1Char('|')
+                + QString::number(i + 1).rightJustified(2, QLatin1Char(' ')) + QLatin1Char('s');
     }
     return linhas;
 }
@@ -122,7 +122,8 @@ void Nova_CCe(CartaCorrecao& carta)
     carta.ufs = Linhas_Estados_UF();
     carta.indiceUF = Indice_UF(Config_NF(QStringLiteral("Empresa-UF")).trimmed());
     carta.lote = QStringLiteral("0");
-    carta.ambiente = Config_NF(QStringLiteral("NOTA_FISCAL_ELETRONICA_AMBIENTE")).trimmed() == QLatin1String("0") ? 0 : 1;
+    carta.ambiente
+        = Config_NF(QStringLiteral("NOTA_FISCAL_ELETRONICA_AMBIENTE")).trimmed() == QLatin1String("0") ? 0 : 1;
     carta.sequencia = QStringLiteral("1");
 }
 
@@ -168,7 +169,8 @@ bool Envia_CCe(CartaCorrecao& carta)
     if (carta.numero.trimmed().isEmpty())
         return erro(QStringLiteral("Nr da NFe tem que ser preenchido."), QStringLiteral("ERRO nr da NFe"));
     if (carta.indiceUF < 0 || carta.indiceUF >= carta.ufs.size())
-        return erro(QStringLiteral("UF do emitente da NFe tem que ser preenchida."), QStringLiteral("ERRO UF do emitente"));
+        return erro(
+            QStringLiteral("UF do emitente da NFe tem que ser preenchida."), QStringLiteral("ERRO UF do emitente"));
     if (carta.lote.trimmed().isEmpty())
         return erro(t("Número do lote tem que ser preenchido."), QStringLiteral("ERRO NR DE LOTE"));
     if (carta.correcao.size() < 15)
@@ -188,17 +190,19 @@ bool Envia_CCe(CartaCorrecao& carta)
     // The key names files and goes to the tax authority: only as 44 digits.
     const QString chave = Chave_Acesso_Valida(carta.chave);
     if (chave.isEmpty())
-        return erro(t("Chave da NF-e inválida: a chave deve ter exatamente 44 números."), QStringLiteral("ERRO chave da nf-e"));
+        return erro(
+            t("Chave da NF-e inválida: a chave deve ter exatamente 44 números."), QStringLiteral("ERRO chave da nf-e"));
     if (ExibeMsg(t("Confirma enviar esta Carta de Correção Eletrônica (CC-e) ?"), QStringLiteral("Envio de CC-e"),
             MsgPergunta)
         != RespSim)
         return false;
     if (sequencia.toInt() > 1
-        && ExibeMsg(t("Você informou um evento maior que 1, isso quer dizer que você já fez outra(s) carta(s) de correção "
-                      "anteriormente para esta mesma NFe, é importante então saber que você tem que descrever nesta CCe "
-                      "tudo que já foi descrito nas CCe anteriores da mesma NFe, pois prevalece sempre a última CCe. O "
-                      "XML da última CCe tambêm será excluído. Confirma assim mesmo o envio da CCe com este nr de "
-                      "evento ?"),
+        && ExibeMsg(
+               t("Você informou um evento maior que 1, isso quer dizer que você já fez outra(s) carta(s) de correção "
+                 "anteriormente para esta mesma NFe, é importante então saber que você tem que descrever nesta CCe "
+                 "tudo que já foi descrito nas CCe anteriores da mesma NFe, pois prevalece sempre a última CCe. O "
+                 "XML da última CCe tambêm será excluído. Confirma assim mesmo o envio da CCe com este nr de "
+                 "evento ?"),
                QStringLiteral("MAIS DE UM EVENTO"), MsgPergunta)
             != RespSim)
         return false;
@@ -247,20 +251,24 @@ bool Envia_XML_Destinatario(CartaCorrecao& carta)
     const QString sequencia = Somente_Digitos(carta.sequencia);
     QString proposto;
     if (!carta.chave.trimmed().isEmpty())
-        proposto = carta.chave.trimmed() + (sequencia.isEmpty() ? QStringLiteral("*-CCE.xml") : QLatin1Char('_') + sequencia + QStringLiteral("-CCE.xml"));
+        proposto = carta.chave.trimmed()
+            + (sequencia.isEmpty() ? QStringLiteral("*-CCE.xml")
+                                   : QLatin1Char('_') + sequencia + QStringLiteral("-CCE.xml"));
     const QString arquivo = Escolhe_Arquivo({ QStringLiteral("Selecione a CC-e em XML"), pastaNFe(),
         QStringLiteral("Arquivos CC-e (*-cce.xml)|*-cce.xml|Todos os Arquivos (*.*)|*.*"), proposto });
     if (arquivo.isEmpty())
         return false;
-    if (ExibeMsg(t("Deseja enviar XML da CC-e para o destinatário ?"), t("XML PARA O DESTINATÁRIO"), MsgPergunta) != RespSim)
+    if (ExibeMsg(t("Deseja enviar XML da CC-e para o destinatário ?"), t("XML PARA O DESTINATÁRIO"), MsgPergunta)
+        != RespSim)
         return false;
     // The key: the 44 characters after the branch folder in the chosen path, taken only when they are digits.
     const int posicao = arquivo.toUpper().indexOf(QLatin1String("XMLDESTINATARIO"));
     const QString chave = posicao < 0 ? QString() : Chave_Acesso_Valida(arquivo.mid(posicao + 25, 44));
     const QString titulo = QStringLiteral("XML PARA DESTINATÁRIO VIA EMAIL");
     if (chave.isEmpty())
-        return erro(t("O arquivo escolhido não está na pasta de uma filial (XmlDestinatario_Filial) com a chave da NF-e "
-                      "no nome: ")
+        return erro(
+            t("O arquivo escolhido não está na pasta de uma filial (XmlDestinatario_Filial) com a chave da NF-e "
+              "no nome: ")
                 + arquivo,
             titulo);
     const QString pasta = QFileInfo(arquivo).absolutePath();
@@ -268,11 +276,13 @@ bool Envia_XML_Destinatario(CartaCorrecao& carta)
     if (carta.xmlOriginal.isEmpty())
         carta.xmlOriginal = lerArquivo(QDir(pasta).filePath(chave + QStringLiteral("-NFE.XML")));
     if (carta.xmlOriginal.isEmpty())
-        return erro(t("Não foi possível abrir o arquivo ") + QDir(pasta).filePath(chave + QStringLiteral("-NFE.XML")), titulo);
+        return erro(
+            t("Não foi possível abrir o arquivo ") + QDir(pasta).filePath(chave + QStringLiteral("-NFE.XML")), titulo);
     QString numero;
     Le_Tag_XML_Aninhada(QStringLiteral("ide"), QStringLiteral("nNF"), carta.xmlOriginal, numero);
     try {
-        std::unique_ptr<dfe::TDfxMail> mail = Cria_Mail_NFe(QStringLiteral("1"), QString::number(sessao().iCodigoFilial));
+        std::unique_ptr<dfe::TDfxMail> mail
+            = Cria_Mail_NFe(QStringLiteral("1"), QString::number(sessao().iCodigoFilial));
         dfe::nfe::TDfxNFe nfe;
         nfe.InicializarNFe();
         TConfigNFE_DFX::ConfiguraSSL_WinCrypt(nfe);
@@ -300,22 +310,22 @@ bool Envia_XML_Destinatario(CartaCorrecao& carta)
     return true;
 }
 
-void definirAvisoCartaCorrecao(std::function<void()> abrir)
+void definirAvisoCartaCorrecao(AberturaAvisoCCe abrir)
 {
     const std::lock_guard trava(g_trava);
     g_abrirAviso = std::move(abrir);
 }
 
-bool Abre_Aviso_CCe()
+bool Abre_Aviso_CCe(const PoliticaFamiliaNF& politica)
 {
-    std::function<void()> abrir;
+    AberturaAvisoCCe abrir;
     {
         const std::lock_guard trava(g_trava);
         abrir = g_abrirAviso;
     }
     if (!abrir)
         return false;
-    abrir();
+    abrir(politica);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nfe/entry/PoliticaFamiliaNF.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -47,9 +49,10 @@ void Consulta_CCe_Anteriores(CartaCorrecao& carta);
 // "Enviar E-Mail": a letter's XML and its PDF to the address field. True when sent.
 bool Envia_XML_Destinatario(CartaCorrecao& carta);
 
-// The letter's notice (its screen, registered by the windows), shown modally; false when none is registered.
-// The caller has checked the right NFE_CCE.
-void definirAvisoCartaCorrecao(std::function<void()> abrir);
-bool Abre_Aviso_CCe();
+// The letter's notice (its screen, registered by the windows), shown modally with the screen family's
+// layout of it; false when none is registered. The caller has checked the right NFE_CCE.
+using AberturaAvisoCCe = std::function<void(const PoliticaFamiliaNF& politica)>;
+void definirAvisoCartaCorrecao(AberturaAvisoCCe abrir);
+bool Abre_Aviso_CCe(const PoliticaFamiliaNF& politica = {});
 
 } // namespace pellurix::nfe

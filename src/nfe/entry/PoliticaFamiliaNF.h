@@ -76,6 +76,16 @@ struct PoliticaFamiliaNF {
     bool cargaNaPaginaItens = false;
     // Number voiding: the missing-fields box names every empty field (joined by ", "), not only the first.
     bool inutilizacaoNomeiaTodosOsCampos = false;
+    // Order picked from inside the form ("Recup. Ped."): asks before loading and tells of a missing or unknown
+    // UF and of the assumed PIS/COFINS, as the orders marked in the consultation do.
+    bool pedidoEscolhidoConfirmaEAvisa = false;
+    // ... and copies it as the registers give it: the base reduction always, the IPI rate by the branch's
+    // IPI-on-sale setting, no Simples Nacional zeroing, the registration as typed; no IE indicator and no
+    // purpose-of-goods question (the current screen sets both for its wizard).
+    bool pedidoEscolhidoComoCadastro = false;
+    // Correction letter's notice: the length of its two rules of hyphens, and a blank line closing it.
+    int tracosAvisoCCe = 120;
+    bool avisoCCeTerminaEmBranco = false;
 };
 
 } // namespace pellurix::nfe

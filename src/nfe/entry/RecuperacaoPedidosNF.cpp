@@ -5,6 +5,7 @@
 #include "nfe/entry/DocumentoOrigemNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/QuadroNF.h"
+#include "nfe/entry/ServicosEntradaNF.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/fiscal/TabelasFiscais.h"
@@ -102,9 +103,13 @@ ItemNF& itemParaMesclar(NotaEntrada& nota, const QString& codigo, const Decimal&
     return nota.itens.last();
 }
 
-void carregarItens(NotaEntrada& nota, qint64 chave, const QString& ufDocumento, ModoRecuperacao modo)
+void carregarItens(NotaEntrada& nota, qint64 chave, const QString& ufDocumento, ModoRecuperacao modo, bool comoCadastro)
 {
     const bool escolhido = modo == ModoRecuperacao::Escolhido;
+    // The current screen's pick takes what its visible tax edits allow and zeroes Simples Nacional rates; the
+    // marked orders and a pick copied as the registers give it take the register's values.
+    const bool ajustaAoRegime = escolhido && !comoCadastro;
+    const bool ipiNaVenda = Config_NF(QStringLiteral("Empresa-IPIVenda")).trimmed() == QLatin1String("S");
     const bool csosn = Config_CRT_Simples();
     const bool foraDoEstado = !ufDocumento.isEmpty() && ufDocumento != UF_Empresa(nota);
     for (const LinhaDocumento& origem :
@@ -136,11 +141,13 @@ void carregarItens(NotaEntrada& nota, qint64 chave, const QString& ufDocumento, 
             : preco;
         item.CFOP_ITENS = Texto_CFOP(p.texto(
             foraDoEstado ? QStringLiteral("CFOP_PADRAO_PARA_FORA") : QStringLiteral("CFOP_PADRAO_PARA_DENTRO")));
-        const CamposTributosRegime campos = Ajusta_Campos_Tributos_Regime(nota, item.CFOP_ITENS);
+        const CamposTributosRegime campos
+            = ajustaAoRegime ? Ajusta_Campos_Tributos_Regime(nota, item.CFOP_ITENS) : CamposTributosRegime {};
         const LinhaDocumento& trib = produto.tributos;
         item.REDUCAO_BASE_CALC_ICMS
-            = !escolhido || campos.reducao ? trib.decimal(QStringLiteral("PERCENT_REDUC_BC_ICMS")) : Decimal();
-        item.ALIQUOTA_IPI = !escolhido || campos.ipi ? trib.decimal(QStringLiteral("ALIQ_IPI_INTERNA")) : Decimal();
+            = campos.reducao ? trib.decimal(QStringLiteral("PERCENT_REDUC_BC_ICMS")) : Decimal();
+        const bool ipi = comoCadastro ? ipiNaVenda : campos.ipi;
+        item.ALIQUOTA_IPI = ipi ? trib.decimal(QStringLiteral("ALIQ_IPI_INTERNA")) : Decimal();
         item.NCM = p.texto(QStringLiteral("CODIGO_MERCOSUL")).trimmed();
         item.CLASSIFIC_FISCAL = p.texto(QStringLiteral("CLASS_FISCAL")).trimmed();
         if (p.texto(QStringLiteral("ENVIAR_COD_BAR_SEFAZ")).trimmed() == QLatin1String("S"))
@@ -153,7 +160,7 @@ void carregarItens(NotaEntrada& nota, qint64 chave, const QString& ufDocumento, 
                 = Linha_Documento(QStringLiteral("SELECT FIRST 1 ALIQ_FCP FROM ALIQ_FCP WHERE UF = ?"), { ufDocumento })
                       .decimal(QStringLiteral("ALIQ_FCP"));
         PisCofins_Documento_Recuperado(item);
-        if (escolhido && Regime_Simples(nota)) {
+        if (ajustaAoRegime && Regime_Simples(nota)) {
             item.ALIQUOTA_ICMS = Decimal();
             item.ALIQUOTA_FCP = Decimal();
             item.ALIQ_PIS = Decimal();
@@ -177,7 +184,7 @@ void carregarPlanos(NotaEntrada& nota, qint64 chave, bool variosDocumentos)
 }
 
 void carregarDestinatario(
-    NotaEntrada& nota, const LinhaDocumento& basic, const LinhaDocumento& orca, ModoRecuperacao modo)
+    NotaEntrada& nota, const LinhaDocumento& basic, const LinhaDocumento& orca, ModoRecuperacao modo, bool comoCadastro)
 {
     const bool escolhido = modo == ModoRecuperacao::Escolhido;
     CabecalhoNF& c = nota.cab;
@@ -204,13 +211,13 @@ void carregarDestinatario(
         c.estado = orca.texto(QStringLiteral("ESTADO")).trimmed().toUpper();
         c.email1 = orca.texto(QStringLiteral("EMAIL")).trimmed();
         c.email2 = orca.texto(QStringLiteral("EMAIL2")).trimmed();
-        if (inscricao.toUpper() != QLatin1String("ISENTO"))
+        if (!comoCadastro && inscricao.toUpper() != QLatin1String("ISENTO"))
             c.inscEstRg = QString(inscricao).remove(QRegularExpression(QStringLiteral("\\D")));
     }
     nota.totais.qtdeVolumes = SomaQtdeNF(nota);
     const int pais = orca.inteiro(QStringLiteral("CODIGO_PAIS"));
     c.codigoPais = Indice_Pais(pais) < 0 ? QStringLiteral("1058") : QString::number(pais);
-    if (!escolhido)
+    if (!escolhido || comoCadastro)
         return;
     if (c.inscEstRg.toUpper() != QLatin1String("ISENTO")) {
         c.isentoIE = false;
@@ -224,14 +231,14 @@ void carregarDestinatario(
 }
 
 // The UF of the first order, or the company's when it names none of the list.
-void carregarUF(NotaEntrada& nota, const QString& uf, ModoRecuperacao modo)
+void carregarUF(NotaEntrada& nota, const QString& uf, bool avisa)
 {
     if (Indice_UF(uf) >= 0) {
         nota.cab.ufDestinatario = uf;
         return;
     }
     // A blank UF was already told about.
-    if (modo == ModoRecuperacao::Marcados && !uf.isEmpty())
+    if (avisa && !uf.isEmpty())
         ExibeMsg(t("UF do destinatário do Pedido/Orçamento é inválida ou inexistente, então será assumido UF padrão "
                    "que é a mesma do seu estado!"),
             t("ERRO UF DESTINATÁRIO"), MsgErro);
@@ -263,6 +270,9 @@ void carregarDesconto(NotaEntrada& nota, const QList<qint64>& chaves)
 bool carregar(NotaEntrada& nota, ServicosEntradaNF& servicos, const QList<qint64>& chaves, ModoRecuperacao modo)
 {
     const qint64 primeiro = chaves.first();
+    const PoliticaFamiliaNF politica = servicos.politica();
+    const bool escolhido = modo == ModoRecuperacao::Escolhido;
+    const bool comoCadastro = escolhido && politica.pedidoEscolhidoComoCadastro;
     const bool recuperando = nota.bRecuperandoPedido;
     nota.bRecuperandoPedido = true; // the page stays where the caller put it
     PreparaParaNovaNF(nota, servicos);
@@ -279,12 +289,12 @@ bool carregar(NotaEntrada& nota, ServicosEntradaNF& servicos, const QList<qint64
     nota.pedidosSelecionados = chaves;
     const QString uf = orca.texto(QStringLiteral("ESTADO")).trimmed().toUpper();
     for (const qint64 chave : chaves) {
-        carregarItens(nota, chave, uf, modo);
+        carregarItens(nota, chave, uf, modo, comoCadastro);
         carregarPlanos(nota, chave, chaves.size() > 1);
     }
-    carregarDestinatario(nota, basic, orca, modo);
-    carregarUF(nota, uf, modo);
-    if (modo == ModoRecuperacao::Escolhido) {
+    carregarDestinatario(nota, basic, orca, modo, comoCadastro);
+    carregarUF(nota, uf, !escolhido || politica.pedidoEscolhidoConfirmaEAvisa);
+    if (escolhido && !comoCadastro) {
         const QString indFinal
             = Linha_Documento(QStringLiteral("SELECT OPERACAO_INDFINAL FROM CLIENTES WHERE CODIGO_CLIENTE = ?"),
                 { nota.cab.codigoCliente.toInt() })
@@ -319,6 +329,25 @@ QList<qint64> chavesUnicas(const QList<qint64>& chaves)
         if (chave > 0 && !unicas.contains(chave))
             unicas.append(chave);
     return unicas;
+}
+
+// The question before a copy; an O.S. is named as such.
+bool confirmaRecuperacao(const QString& tipo, const QString& numero)
+{
+    const QString texto = tipo == QLatin1String("OS")
+        ? t("Quando a ordem de serviço for recuperada, será |feita uma cópia da ordem de serviço selecionada, "
+            "|podendo esta ser alterada.||Deseja continuar e recuperar a |ordem de serviço número ")
+        : t("Quando o pedido for recuperado, será |feita uma cópia do pedido selecionado, |podendo este ser "
+            "alterado.||Deseja continuar e recuperar o |pedido número ");
+    return ExibeMsg(texto + numero + QLatin1Char('?'), t("RECUPERAR DOCUMENTO"), MsgPergunta) == RespSim;
+}
+
+void avisaDocumentoSemUF(qint64 chave)
+{
+    if (linhaDe("VEN_ORCA", chave).texto(QStringLiteral("ESTADO")).trimmed().isEmpty())
+        ExibeMsg(t("No pedido de venda, não foi informado a UF (estado) do destinatário, então será assumido valores "
+                   "padrão para Aliq_ICMS e CFOP dos Ítens"),
+            t("Falta da UF no Pedido"), MsgInformacao);
 }
 
 qint64 desistir(NotaEntrada& nota)
@@ -363,8 +392,16 @@ qint64 Recuperar_Pedido(NotaEntrada& nota, ServicosEntradaNF& servicos)
     chaves = chavesUnicas(chaves);
     if (chaves.isEmpty() || !todosAceitos(nota, chaves, ModoRecuperacao::Escolhido))
         return desistir(nota);
+    const bool confirmaEAvisa = servicos.politica().pedidoEscolhidoConfirmaEAvisa;
+    if (confirmaEAvisa) {
+        if (!confirmaRecuperacao(tipo, documento.NR_PED_ORC_OS))
+            return desistir(nota);
+        avisaDocumentoSemUF(chaves.first());
+    }
     // Kept consumption at the resale question: the orders stay loaded, the totals wait for the user.
     carregar(nota, servicos, chaves, ModoRecuperacao::Escolhido);
+    if (confirmaEAvisa)
+        Aviso_PisCofins_Recuperado(t("um pedido"), t("um pedido para dentro da"));
     return chaves.first();
 }
 
@@ -378,18 +415,11 @@ bool Recuperar_Pedidos_Marcados(NotaEntrada& nota, ServicosEntradaNF& servicos, 
     for (const int marcada : marcados)
         chaves << marcada;
     chaves = chavesUnicas(chaves);
-    if (ExibeMsg(t("Quando o pedido for recuperado, será |feita uma cópia do pedido selecionado, |podendo este ser "
-                   "alterado.||Deseja continuar e recuperar o |pedido número ")
-                + sNumero + QLatin1Char('?'),
-            t("RECUPERAR DOCUMENTO"), MsgPergunta)
-        != RespSim)
+    if (!confirmaRecuperacao(QStringLiteral("PED"), sNumero))
         return false;
     if (!todosAceitos(nota, chaves, ModoRecuperacao::Marcados))
         return false;
-    if (linhaDe("VEN_ORCA", atual).texto(QStringLiteral("ESTADO")).trimmed().isEmpty())
-        ExibeMsg(t("No pedido de venda, não foi informado a UF (estado) do destinatário, então será assumido valores "
-                   "padrão para Aliq_ICMS e CFOP dos Ítens"),
-            t("Falta da UF no Pedido"), MsgInformacao);
+    avisaDocumentoSemUF(atual);
     carregar(nota, servicos, chaves, ModoRecuperacao::Marcados);
     Aviso_PisCofins_Recuperado(t("um pedido"), t("um pedido para dentro da"));
     return true;

@@ -36,7 +36,7 @@ bool ServicosEntradaLegado::cancelarNF(NotaEntrada& nota, qint64 chave)
 
 void ServicosEntradaLegado::avisoCartaCorrecao()
 {
-    if (!Abre_Aviso_CCe())
+    if (!Abre_Aviso_CCe(politica()))
         ServicosIndisponiveis::avisoCartaCorrecao();
 }
 

@@ -42,6 +42,10 @@ PoliticaFamiliaNF Politica_NF_Legada()
     p.motivoAssistenteOutraFinalidade = 0;
     p.cargaNaPaginaItens = true;
     p.inutilizacaoNomeiaTodosOsCampos = true;
+    p.pedidoEscolhidoConfirmaEAvisa = true;
+    p.pedidoEscolhidoComoCadastro = true;
+    p.tracosAvisoCCe = 201;
+    p.avisoCCeTerminaEmBranco = true;
     return p;
 }
 

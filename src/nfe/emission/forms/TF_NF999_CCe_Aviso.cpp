@@ -10,14 +10,16 @@
 
 namespace pellurix {
 
-TF_NF999_CCe_Aviso::TF_NF999_CCe_Aviso(QWidget* pai)
+TF_NF999_CCe_Aviso::TF_NF999_CCe_Aviso(QWidget* pai, const nfe::PoliticaFamiliaNF& politica)
     : FormularioBase(QStringLiteral("F_NF999_CCe_Aviso"), QStringLiteral("CADASTRO"), pai)
 {
     setWindowTitle(QStringLiteral("F_NF999_CCe_Aviso"));
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(new QLabel(QStringLiteral("*** IMPORTANTE ***"), this));
-    auto* memo = new QPlainTextEdit(textoAviso().join(QLatin1Char('\n')), this);
+    auto* memo = new QPlainTextEdit(textoAviso(politica).join(QLatin1Char('\n')), this);
     memo->setReadOnly(true);
+    // The text is laid out line by line; its rules scroll rather than break into a second line.
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     raiz->addWidget(memo, 1);
     auto* botoes = new QHBoxLayout;
     auto* concordo = new QPushButton(QStringLiteral("Concordo"), this);
@@ -30,23 +32,30 @@ TF_NF999_CCe_Aviso::TF_NF999_CCe_Aviso(QWidget* pai)
     connect(naoConcordo, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QStringList TF_NF999_CCe_Aviso::textoAviso()
+QStringList TF_NF999_CCe_Aviso::textoAviso(const nfe::PoliticaFamiliaNF& politica)
 {
-    const QString tracos(120, QLatin1Char('-'));
-    return { QStringLiteral("A Carta de Correção é disciplinada pelo parágrafo 1º-A do Art. 7º do Convênio S/N, de 15 de "
-                            "dezembro de 1970 e pode ser "),
+    const QString tracos(politica.tracosAvisoCCe, QLatin1Char('-'));
+    QStringList linhas {
+        QStringLiteral("A Carta de Correção é disciplinada pelo parágrafo 1º-A do Art. 7º do Convênio S/N, de 15 de "
+                       "dezembro de 1970 e pode ser "),
         QStringLiteral("utilizada"),
-        QStringLiteral("para regularização de erro ocorrido na emissão de documento fiscal, desde que o erro não esteja "
-                       "relacionado com:"),
+        QStringLiteral(
+            "para regularização de erro ocorrido na emissão de documento fiscal, desde que o erro não esteja "
+            "relacionado com:"),
         QString(), QStringLiteral("   I   - as variaveis que determinam o valor do imposto tais como: "),
         QStringLiteral("         base de cálculo, alíquota, diferença de preço, quantidade, valor da operação ou da "
                        "prestação;"),
         QString(),
-        QStringLiteral("   II  - a correção de dados cadastrais que implique mudança do remetente ou do destinatário; "),
+        QStringLiteral(
+            "   II  - a correção de dados cadastrais que implique mudança do remetente ou do destinatário; "),
         QString(), QStringLiteral("   III - a data de emissão ou de saída."), tracos,
         QStringLiteral("IMPORTANTE: Consulte sobre isto na íntegra em :  "
                        "https://www.confaz.fazenda.gov.br/legislacao/convenios/1970/CV_SN_70"),
-        QStringLiteral("Consulte sempre tambêm o seu contador sobre assuntos de legislação tributária."), tracos };
+        QStringLiteral("Consulte sempre tambêm o seu contador sobre assuntos de legislação tributária."), tracos
+    };
+    if (politica.avisoCCeTerminaEmBranco)
+        linhas << QString();
+    return linhas;
 }
 
 void TF_NF999_CCe_Aviso::Btn_ConcordoClick()

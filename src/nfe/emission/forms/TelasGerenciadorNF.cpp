@@ -7,8 +7,8 @@
 #include "nfe/emission/forms/TF_NF999_CCe_Aviso.h"
 #include "nfe/emission/forms/TF_NF999_Inutiliza_Nr_NF.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
-#include "shared/seguranca/Acesso.h"
 #include "shared/forms/Espera.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QApplication>
 
@@ -20,19 +20,19 @@ void registrarTelasGerenciadorNF(const std::function<void(const QString&, std::f
     nfe::definirAberturaGerenciadorNF(&Abre_Gerenciador_NF);
     // The order consultation's "Inutilizar Nr" for an NF-e of the logged branch.
     acoesFiscaisConsulta().inutilizarNFe = [](int numero, int chave, const QString& origem) {
-        TF_NF999_Inutiliza_Nr_NF tela({ origem, chave, numero > 0 ? QString::number(numero) : QString() },
-            QApplication::activeWindow());
+        TF_NF999_Inutiliza_Nr_NF tela(
+            { origem, chave, numero > 0 ? QString::number(numero) : QString() }, QApplication::activeWindow());
         tela.exec();
     };
-    const auto abrirAviso = [] {
-        TF_NF999_CCe_Aviso aviso(QApplication::activeWindow());
+    const auto abrirAviso = [](const nfe::PoliticaFamiliaNF& politica) {
+        TF_NF999_CCe_Aviso aviso(QApplication::activeWindow(), politica);
         aviso.exec();
     };
     // The entry form's other functions check the right themselves; the menu checks it here.
     nfe::definirAvisoCartaCorrecao(abrirAviso);
     registrar(QStringLiteral("TF_NF999_CCe_Aviso"), [abrirAviso] {
         if (Verifica_Acesso(QStringLiteral("NFE_CCE"), true))
-            abrirAviso();
+            abrirAviso({});
     });
 }
 

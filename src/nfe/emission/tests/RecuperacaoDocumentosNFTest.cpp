@@ -1,5 +1,6 @@
 #include "nfe/emission/FechamentoGravacaoNF.h"
 #include "nfe/emission/tests/ApoioGravacaoNF.h"
+#include "nfe/emission/tests/ApoioPedidosNF.h"
 #include "nfe/entry/CargaNFArmazenada.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RecuperacaoCupomNF.h"
@@ -16,122 +17,17 @@
 namespace pellurix::nfe {
 namespace {
 
-struct ItemPedido {
-    const char* produto;
-    const char* qtde;
-    const char* unitario;
-};
-
-struct PlanoPedido {
-    int plano;
-    const char* valor;
-};
-
-struct Pedido {
-    qint64 chave;
-    QList<ItemPedido> itens;
-    QList<PlanoPedido> planos = { { 1, "0" } }; // "0": the items' total
-    const char* tipo = "PED";
-    const char* uf = "DF";
-    const char* descPerc = "0";
-    const char* descVr = "0";
-    const char* acrescimo = "0";
-    const char* cancelado = "N";
-    QString vinculo = {}; // VINCULO_DOC of an NF already made from it
-};
-
-// The order consultation used as a picker: closes with OK on the document the test names.
-struct DocumentoEscolhido {
-    QString tipo, numero, chave;
-};
-
-DocumentoEscolhido& documentoEscolhido()
-{
-    static DocumentoEscolhido documento;
-    return documento;
-}
-
-class ConsultaEscolhe : public FormularioConsulta {
-public:
-    void ajustar(const QVariantMap&) override { }
-    int executar() override
-    {
-        if (documentoEscolhido().chave.isEmpty())
-            return ResultadoCancelar;
-        escolhaDocumento().bDocumentoEscolhido = true;
-        return ResultadoOK;
-    }
-    QVariant campo(const QString& nome) const override
-    {
-        const DocumentoEscolhido& d = documentoEscolhido();
-        if (nome.endsWith(QLatin1String("TIPO_DOC")))
-            return d.tipo;
-        if (nome.endsWith(QLatin1String("NR_PED_ORC_OS")))
-            return d.numero;
-        if (nome.endsWith(QLatin1String("CHAVE_TABELA")))
-            return d.chave;
-        return QString();
-    }
-};
-
 class RecuperacaoDocumentosNF : public BaseGravacaoNF {
 protected:
     void SetUp() override
     {
         BaseGravacaoNF::SetUp();
-        documentoEscolhido() = {};
-        for (const char* formulario : { "TF_Cons_VenOrca", "TF_Cons_VenOS" })
-            registrarFormularioConsulta(QLatin1String(formulario), [] { return std::make_unique<ConsultaEscolhe>(); });
-        consultas().abrirFormulariosRegistrados();
+        registrarConsultasQueEscolhem(consultas());
         executarSql({ "UPDATE OR INSERT INTO NAT_OPER (CODIGO_NATUREZA, FINALIDADE) VALUES (5.102, 'VENDA') MATCHING "
                       "(CODIGO_NATUREZA)",
             "INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL, ALIQ_ICMS_INTERNA, PERCENT_REDUC_BC_ICMS) "
             "VALUES ('P2', 1, 12, 10)",
             "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 100 WHERE CODIGO IN ('P1', 'P2')" });
-    }
-
-    void gravarPedido(const Pedido& p)
-    {
-        UnidadeDeTrabalho u;
-        Decimal total;
-        for (const ItemPedido& i : p.itens)
-            total = total + d(i.qtde) * d(i.unitario);
-        Executa_SQL_Comando(
-            QStringLiteral(
-                "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, "
-                "CODIGO_VENDEDOR, DESCONTO_PERCENT, DESCONTO_VALOR, ACRESC_W15, CANCELADO, VINCULO_TIPO_DOC, "
-                "VINCULO_DOC, DATA_EMISSAO, NR_CUPOM_FISCAL) VALUES (?, ?, ?, 1, 1, 3, ?, ?, ?, ?, ?, ?, "
-                "'2026-12-01', '000123')"),
-            u,
-            { p.chave, QString::fromLatin1(p.tipo), QStringLiteral("%1%2").arg(QLatin1String(p.tipo)).arg(p.chave),
-                QVariant::fromValue(d(p.descPerc)), QVariant::fromValue(d(p.descVr)),
-                QVariant::fromValue(d(p.acrescimo)), QString::fromLatin1(p.cancelado),
-                p.vinculo.isEmpty() ? QVariant() : QVariant(QStringLiteral("NF")),
-                p.vinculo.isEmpty() ? QVariant() : QVariant(p.vinculo) });
-        int ordem = 0;
-        for (const ItemPedido& i : p.itens) {
-            const Decimal linha = d(i.qtde) * d(i.unitario);
-            Executa_SQL_Comando(QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, "
-                                               "VALOR_UNITARIO, VALOR_TOTAL) VALUES (?, ?, ?, ?, ?, ?)"),
-                u,
-                { p.chave, ++ordem, QString::fromLatin1(i.produto), QVariant::fromValue(d(i.qtde)),
-                    QVariant::fromValue(d(i.unitario)), QVariant::fromValue(linha) });
-        }
-        Executa_SQL_Comando(QStringLiteral("INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, ESTADO, CGC_CPF, INSC_EST_RG, "
-                                           "ENDERECO, CIDADE) VALUES (?, 'CLIENTE DO PEDIDO', ?, '11222333000181', "
-                                           "'07.123.456/001-23', 'RUA A', 'BRASILIA')"),
-            u, { p.chave, QString::fromLatin1(p.uf) });
-        ordem = 0;
-        for (const PlanoPedido& plano : p.planos)
-            Executa_SQL_Comando(QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, "
-                                               "VALOR) VALUES (?, ?, ?, '2027-01-10', ?)"),
-                u,
-                { p.chave, ++ordem, plano.plano,
-                    QVariant::fromValue(d(plano.valor).isZero() ? total : d(plano.valor)) });
-        Executa_SQL_Comando(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, SITUACAO, "
-                                           "VALOR) VALUES (?, NEXT VALUE FOR GEN_DUP_REC_ORDEM, ?, 'A', ?)"),
-            u, { QStringLiteral("PED-%1").arg(p.chave), p.chave, QVariant::fromValue(total) });
-        u.commit();
     }
 
     // The marked orders into a fresh form: the confirmation answered yes.
@@ -171,13 +67,13 @@ protected:
 
     NotaEntrada nota;
     ServicosEmissaoNF emissao;
-    DocumentoEscolhido* picker = &documentoEscolhido();
+    DocumentoEscolhidoTeste* picker = &documentoEscolhidoTeste();
 };
 
 TEST_F(RecuperacaoDocumentosNF, PedidosMarcadosMesclamItensPlanosEDescontos)
 {
-    gravarPedido({ 501, { { "P1", "2", "10" }, { "P2", "1", "30" } }, { { 1, "20" }, { 8, "30" } } });
-    gravarPedido({ 502, { { "P1", "3", "10" }, { "P1", "1", "12" } }, { { 8, "42" } }, "PED", "DF", "10", "0", "5" });
+    gravarPedidoTeste({ 501, { { "P1", "2", "10" }, { "P2", "1", "30" } }, { { 1, "20" }, { 8, "30" } } });
+    gravarPedidoTeste({ 502, { { "P1", "3", "10" }, { "P1", "1", "12" } }, { { 8, "42" } }, "PED", "DF", "10", "0", "5" });
     // The current order first; a key marked twice and the removed marks count once.
     ASSERT_TRUE(marcados(QStringLiteral("501"), { 501, 0, 502, 502 }));
     EXPECT_EQ(nota.pedidosSelecionados, (QList<qint64> { 501, 502 }));
@@ -197,7 +93,7 @@ TEST_F(RecuperacaoDocumentosNF, PedidosMarcadosMesclamItensPlanosEDescontos)
 
 TEST_F(RecuperacaoDocumentosNF, UmPedidoMantemAsLinhasDoMesmoPlanoEODescontoMaiorFica)
 {
-    gravarPedido({ 510, { { "P2", "2", "25" } }, { { 8, "20" }, { 8, "30" } }, "PED", "DF", "0", "7", "2" });
+    gravarPedidoTeste({ 510, { { "P2", "2", "25" } }, { { 8, "20" }, { 8, "30" } }, "PED", "DF", "0", "7", "2" });
     ASSERT_TRUE(marcados(QStringLiteral("510"), {}));
     EXPECT_EQ(planos(nota), QStringLiteral("8=20.00|8=30.00"));
     EXPECT_EQ(nota.totais.descVr.toString(2), QStringLiteral("5.00"));
@@ -206,13 +102,13 @@ TEST_F(RecuperacaoDocumentosNF, UmPedidoMantemAsLinhasDoMesmoPlanoEODescontoMaio
 
 TEST_F(RecuperacaoDocumentosNF, PedidosRecusados)
 {
-    gravarPedido({ 520, { { "P1", "1", "10" } }, { { 1, "0" } }, "ORC" });
-    gravarPedido({ 521, { { "P1", "1", "10" } }, { { 1, "0" } }, "PED", "DF", "0", "0", "0", "S" });
-    gravarPedido(
+    gravarPedidoTeste({ 520, { { "P1", "1", "10" } }, { { 1, "0" } }, "ORC" });
+    gravarPedidoTeste({ 521, { { "P1", "1", "10" } }, { { 1, "0" } }, "PED", "DF", "0", "0", "0", "S" });
+    gravarPedidoTeste(
         { 522, { { "P1", "1", "10" } }, { { 1, "0" } }, "PED", "DF", "0", "0", "0", "N", QStringLiteral("NF01-40") });
-    gravarPedido(
+    gravarPedidoTeste(
         { 523, { { "P1", "1", "10" } }, { { 1, "0" } }, "PED", "DF", "0", "0", "0", "N", QStringLiteral("NF01-41") });
-    gravarPedido({ 524, { { "P1", "1", "10" } } });
+    gravarPedidoTeste({ 524, { { "P1", "1", "10" } } });
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, FILIAL) VALUES (900, 'NF', 40, 1)",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, FILIAL) VALUES (901, 'NF', 41, 1)",
         "INSERT INTO VEN_NF (CHAVE_TABELA, PEDIDO_RECUPERADO, STATUS_NF) VALUES (900, 522, '135')",
@@ -256,7 +152,7 @@ TEST_F(RecuperacaoDocumentosNF, PisCofinsPorCFOPSemCSTAssume07)
     ConfigGrava(QStringLiteral("NOTA_FISCAL_ELETRONICA_CONTROLAR_CST_PIS_COFINS_POR_CFOP"), QStringLiteral("S"),
         QStringLiteral("N"));
     executarSql({ "UPDATE NAT_OPER SET CST_PIS_COFINS = NULL WHERE CODIGO_NATUREZA = 5.102" });
-    gravarPedido({ 530, { { "P1", "1", "10" }, { "P2", "1", "10" } } });
+    gravarPedidoTeste({ 530, { { "P1", "1", "10" }, { "P2", "1", "10" } } });
     ASSERT_TRUE(marcados(QStringLiteral("530"), {}, { RespSim, RespOK, RespOK, RespOK }));
     EXPECT_EQ(itens(nota), QStringLiteral("P1 1x10.00=10.00 5,102 07|P2 1x10.00=10.00 5,102 07"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ERRO CST do Pis/Cofins")));
@@ -267,8 +163,8 @@ TEST_F(RecuperacaoDocumentosNF, PisCofinsPorCFOPSemCSTAssume07)
 // they took not taken again.
 TEST_F(RecuperacaoDocumentosNF, GravacaoVinculaCadaPedidoESubstituiAsDuplicatas)
 {
-    gravarPedido({ 540, { { "P1", "2", "10" } }, { { 1, "20" } } });
-    gravarPedido({ 541, { { "P2", "1", "30" } }, { { 8, "30" } } });
+    gravarPedidoTeste({ 540, { { "P1", "2", "10" } }, { { 1, "20" } } });
+    gravarPedidoTeste({ 541, { { "P2", "1", "30" } }, { { 8, "30" } } });
     ASSERT_TRUE(marcados(QStringLiteral("540"), { 541 }));
     nota.cab.numeroNF = QStringLiteral("77");
     nota.cab.naturezas = QStringList { QStringLiteral("003 - Venda de mercadoria") };
@@ -296,9 +192,9 @@ TEST_F(RecuperacaoDocumentosNF, GravacaoVinculaCadaPedidoESubstituiAsDuplicatas)
 TEST_F(RecuperacaoDocumentosNF, RecuperarPedidoPeloBotao)
 {
     executarSql({ "UPDATE CLIENTES SET OPERACAO_INDFINAL = 'CONSUMIDOR' WHERE CODIGO_CLIENTE = 1" });
-    gravarPedido({ 570, { { "P1", "2", "10" }, { "P2", "1", "30" } }, { { 8, "0" } }, "PED", "GO" });
-    gravarPedido({ 571, { { "P2", "4", "5" } }, { { 1, "0" } }, "OS" });
-    gravarPedido({ 572, { { "P1", "1", "10" } }, { { 1, "0" } }, "ORC" });
+    gravarPedidoTeste({ 570, { { "P1", "2", "10" }, { "P2", "1", "30" } }, { { 8, "0" } }, "PED", "GO" });
+    gravarPedidoTeste({ 571, { { "P2", "4", "5" } }, { { 1, "0" } }, "OS" });
+    gravarPedidoTeste({ 572, { { "P1", "1", "10" } }, { { 1, "0" } }, "ORC" });
     QString tipo = QStringLiteral("PED");
     definirEscolhaTipoDocumentoNF([&tipo] { return tipo; });
     escolhaDocumento().aChavesMarcadas.clear();
@@ -476,9 +372,9 @@ TEST_F(CargaNF, NFDeServicosCarregaOsServicos)
 
 TEST_F(RecuperacaoDocumentosNF, CupomFiscal)
 {
-    gravarPedido({ 560, { { "P1", "2", "10" }, { "P2", "1", "5" } }, { { 1, "0" } }, "ECF" });
-    gravarPedido({ 561, { { "P1", "1", "10" } }, { { 1, "0" } }, "ECF", "GO" });
-    gravarPedido({ 562, { { "P1", "1", "10" } } });
+    gravarPedidoTeste({ 560, { { "P1", "2", "10" }, { "P2", "1", "5" } }, { { 1, "0" } }, "ECF" });
+    gravarPedidoTeste({ 561, { { "P1", "1", "10" } }, { { 1, "0" } }, "ECF", "GO" });
+    gravarPedidoTeste({ 562, { { "P1", "1", "10" } } });
     // Items on screen: nothing happens.
     nota.itens << item("P1", "5,102", "1", "1");
     mensagens().responder(RespOK);

@@ -1,6 +1,7 @@
 #include "nfe/emission/FechamentoGravacaoNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/emission/tests/ApoioGravacaoNF.h"
+#include "nfe/entry/FechamentoNF.h"
 #include "nfe/legacy/ServicosEntradaLegado.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -151,6 +152,51 @@ TEST_F(GravacaoLegada, FechamentoRecusadoNaoGrava)
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(nota.itens.size(), 2);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"), QStringLiteral("0"));
+}
+
+// A stored NF altered and copied through the previous screen's services and saved by its save: loading moves
+// no stock, the altered NF keeps its key and its stock follows the new quantity, the copy is a new NF of the
+// day with the next number.
+TEST_F(GravacaoLegada, AlteradaECopiadaPelaTelaAnterior)
+{
+    const auto estoques = [] {
+        return valor("SELECT LIST(CODIGO || '=' || ESTOQUE_ATUAL_FILIAL1) FROM (SELECT * FROM PRODUTOS WHERE CODIGO "
+                     "IN ('PR', 'P2') ORDER BY CODIGO)");
+    };
+    ServicosEntradaLegado legado;
+    NotaEntrada gravada = notaLegada();
+    ASSERT_TRUE(legado.gravarNF(gravada));
+    const qint64 chave = gravada.chaveVendaNFe;
+    ASSERT_EQ(estoques(), QStringLiteral("P2=49.0000,PR=98.0000"));
+
+    NotaEntrada nota;
+    nota.politica = legado.politica();
+    ASSERT_TRUE(legado.editarClonarNF(nota, QStringLiteral("EDITAR"), chave));
+    EXPECT_EQ(estoques(), QStringLiteral("P2=49.0000,PR=98.0000")) << "loaded, not saved yet";
+    ASSERT_EQ(nota.itens.size(), 2);
+    nota.itens[0].QTDE = d("3");
+    nota.itens[0].VALOR_TOTAL = d("30");
+    nota.planos[0].Valor = d("20");
+    CalculaFechamentoFormNF(nota, plataforma::hoje());
+    ASSERT_TRUE(legado.gravarNF(nota));
+    EXPECT_EQ(nota.chaveVendaNFe, chave);
+    EXPECT_EQ(estoques(), QStringLiteral("P2=49.0000,PR=97.0000"));
+    EXPECT_EQ(valor("SELECT QTDE FROM VEN_ITENS WHERE CHAVE_TABELA = ? AND CODIGO_PRODUTO = 'PR'", { chave }),
+        QStringLiteral("3"));
+
+    plataforma::fixarRelogio(QDateTime(QDate(2025, 2, 11), QTime(9, 0)));
+    NotaEntrada copia;
+    copia.politica = legado.politica();
+    ASSERT_TRUE(legado.editarClonarNF(copia, QStringLiteral("CLONAR"), chave));
+    EXPECT_EQ(copia.cab.dataEmissao, QDate(2025, 2, 11));
+    EXPECT_EQ(copia.cab.numeroNF, QStringLiteral("78"));
+    EXPECT_EQ(copia.pagina, PaginaItens);
+    ASSERT_TRUE(legado.gravarNF(copia));
+    EXPECT_GT(copia.chaveVendaNFe, chave);
+    EXPECT_EQ(estoques(), QStringLiteral("P2=48.0000,PR=94.0000"));
+    EXPECT_EQ(valor("SELECT LIST(NR_NF || '/' || DATA_EMISSAO) FROM (SELECT * FROM VEN_BASIC WHERE TIPO_DOC = 'NF' "
+                    "ORDER BY NR_NF)"),
+        QStringLiteral("77/2025-02-10,78/2025-02-11"));
 }
 
 } // namespace

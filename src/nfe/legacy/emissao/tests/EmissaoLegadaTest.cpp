@@ -385,6 +385,9 @@ TEST_F(EmissaoLegada, AutorizadaCorrigidaCanceladaENumeroInutilizado)
         entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
         ASSERT_TRUE(legado.cancelarNF(tela, nf.chave));
         EXPECT_EQ(mensagens().respostasPendentes(), 0);
+        // The summary on this screen's own send page.
+        EXPECT_EQ(tela.pagina, PaginaEnvio);
+        EXPECT_TRUE(legado.paginaEnvio()->andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Chave NF-e ......:") + chave));
     }
     EXPECT_EQ(sefaz->situacao(chave), 101);
     EXPECT_EQ(colunaNF(nf.chave, "STATUS_NF"), QStringLiteral("135"));

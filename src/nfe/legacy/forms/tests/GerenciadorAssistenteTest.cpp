@@ -1,13 +1,21 @@
+#include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "nfe/emission/CartaCorrecao.h"
 #include "nfe/emission/FechamentoGravacaoNF.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/InutilizacaoNFe.h"
 #include "nfe/emission/forms/TF_Cons_VenNF.h"
+#include "nfe/emission/forms/TF_NF999_CCe_Aviso.h"
+#include "nfe/emission/forms/TelasGerenciadorNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "nfe/legacy/ServicosEntradaLegado.h"
+#include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "shared/config/Configuracao.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTimer>
 
 // The NF manager as each entry screen opens it: the previous screen's origin sends the manager's progress to
 // its own send page and voids with its issuing branch's values; the current form's origin changes nothing.
@@ -120,6 +128,43 @@ TEST_F(GerenciadorAssistente, CadaTelaAbreComSuaOrigem)
     EXPECT_EQ(recebida.tag, QStringLiteral("NF_ASSISTENTE"));
     EXPECT_EQ(recebida.envio, legado.paginaEnvio());
     EXPECT_EQ(recebida.filialEmitente, 2);
+}
+
+// The correction letter's notice opened from each screen's other functions: the same legal text, with the
+// previous screen's longer rules and closing blank line.
+TEST_F(GerenciadorAssistente, AvisoDaCartaDeCorrecaoPelaPoliticaDeCadaTela)
+{
+    registrarTelasGerenciadorNF([](const QString&, std::function<void()>) {});
+    nfe::ServicosEntradaLegado legado;
+    nfe::ServicosEmissaoNF atual;
+    const struct {
+        nfe::ServicosEntradaNF* servicos;
+        int linhas;
+        int tracos;
+    } casos[] = { { &legado, 15, 201 }, { &atual, 14, 120 } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linhas);
+        QStringList texto;
+        QTimer::singleShot(0, [&texto] {
+            if (auto* aviso = qobject_cast<TF_NF999_CCe_Aviso*>(QApplication::activeModalWidget())) {
+                texto = aviso->findChild<QPlainTextEdit*>()->toPlainText().split(QLatin1Char('\n'));
+                aviso->reject();
+            }
+        });
+        c.servicos->avisoCartaCorrecao();
+        ASSERT_EQ(texto.size(), c.linhas);
+        EXPECT_EQ(texto[0],
+            QString::fromUtf8("A Carta de Correção é disciplinada pelo parágrafo 1º-A do Art. 7º do "
+                              "Convênio S/N, de 15 de dezembro de 1970 e pode ser "));
+        EXPECT_EQ(texto[9], QStringLiteral("   III - a data de emissão ou de saída."));
+        EXPECT_EQ(texto[10], QString(c.tracos, QLatin1Char('-')));
+        EXPECT_TRUE(texto[11].startsWith(QStringLiteral("IMPORTANTE: Consulte sobre isto na íntegra em :  http")));
+        EXPECT_EQ(texto[13], QString(c.tracos, QLatin1Char('-')));
+        EXPECT_EQ(texto.last().isEmpty(), c.linhas == 15);
+    }
+    nfe::definirAvisoCartaCorrecao({});
+    nfe::definirEsperaNF({});
+    acoesFiscaisConsulta().inutilizarNFe = {};
 }
 
 } // namespace
