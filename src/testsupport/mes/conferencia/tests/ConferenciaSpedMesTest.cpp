@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 // The month's SPED against the month's documents, on the SPED tests' March: the file the writer makes for it
-// (with the purchase discount in its C190, see below) passes; a cancelled note written as regular and an E110 that
-// does not add up are named.
+// passes; C190 that miss the note's total, a cancelled note written as regular and an E110 that does not add up
+// are named.
 namespace pellurix::teste::mes {
 namespace {
 
@@ -25,9 +25,6 @@ protected:
         QFile gabarito(QStringLiteral(MES_GABARITO_SPED));
         ASSERT_TRUE(gabarito.open(QIODevice::ReadOnly));
         conteudo = gabarito.readAll();
-        // The writer's C190 of purchase 5002 leaves its discount out of VL_OPR (22,00 for a note of 17,00): the
-        // check names that; the rest of the month is held against the corrected line.
-        conteudo.replace("|C190|000|1102|18,00|22,00|17,00|3,06|", "|C190|000|1102|18,00|17,00|17,00|3,06|");
     }
     Falhas conferir(const QByteArray& texto)
     {
@@ -47,10 +44,11 @@ TEST_F(ConferenciaSpedMesBanco, ArquivoDoMesFechaComOsDocumentos)
 {
     EXPECT_EQ(Falhas(), conferir(conteudo));
 
-    QFile gabarito(QStringLiteral(MES_GABARITO_SPED));
-    ASSERT_TRUE(gabarito.open(QIODevice::ReadOnly));
-    EXPECT_EQ(Falhas { t("C100 de entrada nº 5002 (chave ): VL_DOC 17.00, os C190 somam 22.00") },
-        conferir(gabarito.readAll()));
+    // Purchase 5002's C190 without its 5,00 of discount.
+    QByteArray semDesconto = conteudo;
+    semDesconto.replace("|C190|000|1102|18,00|17,00|17,00|3,06|", "|C190|000|1102|18,00|22,00|17,00|3,06|");
+    EXPECT_EQ(
+        Falhas { t("C100 de entrada nº 5002 (chave ): VL_DOC 17.00, os C190 somam 22.00") }, conferir(semDesconto));
 }
 
 TEST_F(ConferenciaSpedMesBanco, NotaCanceladaComoRegularEApuracaoQueNaoFecha)
