@@ -79,8 +79,21 @@ CalculoItem calculaItemCompra(const CompraLida& compra, const ItemCompraLido& it
     c.baseSt = centavos(item.baseSt);
     c.icmsSt = centavos(item.icmsSt);
     c.reducaoBase = centavos(item.reducaoBase);
-    c.operacao = c.icmsSt + c.valor + c.frete + c.ipi;
+    c.operacao = c.icmsSt + c.valor + c.frete + c.ipi - c.desconto;
     return c;
+}
+
+void calculaItensCompra(CompraLida& compra)
+{
+    Decimal descontoRepartido;
+    for (ItemCompraLido& item : compra.itens) {
+        item.calculo = calculaItemCompra(compra, item);
+        descontoRepartido += item.calculo.desconto;
+    }
+    // Over a zero product total no share was made (each item says so): nothing to even out.
+    if (compra.itens.isEmpty() || compra.totalProdutos.isZero())
+        return;
+    compra.itens.last().calculo.operacao += descontoRepartido - centavos(compra.desconto);
 }
 
 CalculoItem calculaItemVenda(const ItemVendaLido& item)

@@ -18,8 +18,12 @@ Decimal centavos(const Decimal& valor);
 bool cfopCreditaIcms(const QString& cfop); // 1102, 2102
 bool cfopDebitaIcms(const QString& cfop); // 5102, 6102
 
-// A purchase item: B = V - D + F, I on B for the crediting CFOPs, P on B, VL_OPR = ST + V + F + P.
+// A purchase item: B = V - D + F, I on B for the crediting CFOPs, P on B, VL_OPR = ST + V + F + P - D.
 CalculoItem calculaItemCompra(const CompraLida& compra, const ItemCompraLido& item);
+
+// Every item of the purchase. The items' discount shares are rounded one by one, so the last item's VL_OPR also
+// takes the cents they leave of the document's discount: the purchase's C190 then add up to its VL_DOC.
+void calculaItensCompra(CompraLida& compra);
 
 // A sale item of C170 and of the ICMS debits: B = the item's value after its own discount (D = V - B), I on B
 // for the debiting CFOPs, P on B. So the debits are the sum of the sales' C190 ICMS.

@@ -139,8 +139,7 @@ void carregaCompras(MovimentoSped& m)
     }
     for (CompraLida& c : m.compras) {
         ordenaItens(c.itens);
-        for (ItemCompraLido& item : c.itens)
-            item.calculo = calculaItemCompra(c, item);
+        calculaItensCompra(c);
     }
 }
 

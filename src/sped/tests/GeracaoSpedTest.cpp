@@ -11,7 +11,9 @@
 #include "testsupport/ConferenciaSped.h"
 #include "testsupport/Literais.h"
 
+#include <QMap>
 #include <QTemporaryDir>
+#include <utility>
 
 // The whole generation of one month: the file the accountant receives, byte for byte, and its sums against the
 // period's documents; then how each step ends when something is missing or refused.
@@ -213,6 +215,54 @@ TEST_F(GeracaoSpedTeste, NotaCanceladaSaiComSituacao02SemValoresNemDebito)
     for (const QString& linha : geracaoLinhasDoTipo(arquivo, "0150"))
         participantes << linha.split(QLatin1Char('|')).at(2);
     EXPECT_FALSE(participantes.contains(QStringLiteral("C907"))) << "a cancelled note names no client";
+}
+
+// Each regular C100's VL_DOC (field 12) beside the sum of its C190 VL_OPR (field 5), by document number.
+QMap<QString, std::pair<Decimal, Decimal>> geracaoDocumentoEOperacoes(const QByteArray& arquivo)
+{
+    QMap<QString, std::pair<Decimal, Decimal>> documentos;
+    QString numero;
+    for (const QString& linha : QString::fromLatin1(arquivo).split(QStringLiteral("\r\n"))) {
+        const QStringList f = linha.split(QLatin1Char('|'));
+        if (f.value(1) == QLatin1String("C100"))
+            numero = f.value(6) == QLatin1String("00") ? f.value(8) : QString();
+        if (f.value(1) == QLatin1String("C100") && !numero.isEmpty())
+            documentos[numero].first = geracaoCampo(linha, 12);
+        else if (f.value(1) == QLatin1String("C190") && !numero.isEmpty())
+            documentos[numero].second += geracaoCampo(linha, 5);
+    }
+    return documentos;
+}
+
+TEST_F(GeracaoSpedTeste, CompraComDescontoTemC190QueSomamOValorDoDocumento)
+{
+    gravaConfigPreenchida();
+    // 10,00 of discount over three items of 10,00 in three groups: shares of 3,33 leave a cent to the last one's
+    // operation value (its base keeps its own share).
+    executarSql({
+        "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_PGTO, NUMERO_DOC, SERIE_DOC, "
+        "VR_TOTAL_PRODUTOS, DESCONTO, VALOR_TOTAL_NF) VALUES (4572, '2031-03-09', 907, 1, 'V', '5006', '1', 30, 10, "
+        "20)",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, CFOP_ITEM, "
+        "ALIQUOTA_ICMS) VALUES (4572, 1, 'SPA', 1, 10, '000', 1.102, 18)",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, CFOP_ITEM, "
+        "ALIQUOTA_ICMS) VALUES (4572, 2, 'SPC', 1, 10, '000', 1.102, 12)",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, CFOP_ITEM, "
+        "ALIQUOTA_ICMS) VALUES (4572, 3, 'SPB', 1, 10, '060', 1.403, 18)",
+    });
+    const QByteArray arquivo = geraMes(marcoTexto());
+    EXPECT_EQ(QStringList(), teste::conferirArquivoSped(arquivo));
+
+    const auto documentos = geracaoDocumentoEOperacoes(arquivo);
+    EXPECT_EQ(6, documentos.size()); // with the month's three other purchases in the file and its two sales
+    for (auto documento = documentos.cbegin(); documento != documentos.cend(); ++documento)
+        EXPECT_EQ(documento->first.toString(2), documento->second.toString(2))
+            << "NF " << documento.key().toStdString();
+    EXPECT_EQ(QStringLiteral("20.00"), documentos.value(QStringLiteral("5006")).second.toString(2));
+    EXPECT_EQ(QStringLiteral("17.00"), documentos.value(QStringLiteral("5002")).second.toString(2));
+    const QStringList c190 = geracaoLinhasDoTipo(arquivo, "C190");
+    EXPECT_TRUE(c190.contains(QStringLiteral("|C190|060|1403|18,00|6,66|6,67|0,00|0,00|0,00|0,00|0,00||")))
+        << c190.join(u'\n').toStdString();
 }
 
 TEST_F(GeracaoSpedTeste, ApuracaoERecolhimentoComVencimentoNoDiaCinco)

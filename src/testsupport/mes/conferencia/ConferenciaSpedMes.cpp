@@ -63,10 +63,17 @@ ArquivoEfd lerEfd(const QByteArray& conteudo)
     return arquivo;
 }
 
-// vNF of every authorised note (nfeProc or signed NFe) under the folder, by key.
-QMap<QString, Decimal> totaisDosXml(const QString& pasta)
+// The total of an authorised note: vNF, and the discount (vDesc) of its ICMSTot.
+struct TotalXml {
+    Decimal vNF, vDesc;
+    // The sales' VL_DOC is the note's value before its discount.
+    Decimal bruto() const { return vNF + vDesc; }
+};
+
+// The total of every authorised note (nfeProc or signed NFe) under the folder, by key.
+QMap<QString, TotalXml> totaisDosXml(const QString& pasta)
 {
-    QMap<QString, Decimal> totais;
+    QMap<QString, TotalXml> totais;
     QDirIterator it(
         pasta, { QStringLiteral("*.xml"), QStringLiteral("*.XML") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -75,6 +82,8 @@ QMap<QString, Decimal> totaisDosXml(const QString& pasta)
             continue;
         QXmlStreamReader leitor(&arquivo);
         QString chave;
+        bool noTotal = false; // the items carry a vDesc of their own
+        TotalXml total;
         while (!leitor.atEnd()) {
             if (leitor.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -82,8 +91,13 @@ QMap<QString, Decimal> totaisDosXml(const QString& pasta)
                 break; // events, voidings, answers
             if (leitor.name() == QLatin1String("infNFe"))
                 chave = leitor.attributes().value(QLatin1String("Id")).toString().mid(3);
-            else if (leitor.name() == QLatin1String("vNF") && !chave.isEmpty()) {
-                totais.insert(chave, Decimal::fromString(leitor.readElementText()));
+            else if (leitor.name() == QLatin1String("ICMSTot"))
+                noTotal = true;
+            else if (noTotal && leitor.name() == QLatin1String("vDesc"))
+                total.vDesc = Decimal::fromString(leitor.readElementText());
+            else if (noTotal && leitor.name() == QLatin1String("vNF") && !chave.isEmpty()) {
+                total.vNF = Decimal::fromString(leitor.readElementText());
+                totais.insert(chave, total);
                 break;
             }
             if (leitor.name() == QLatin1String("nfeProc"))
@@ -123,7 +137,7 @@ ChavesDoBanco chavesDoBanco(const QDate& inicio, const QDate& fim, int filial)
     return c;
 }
 
-void conferirDocumentos(const ArquivoEfd& efd, const ChavesDoBanco& banco, const QMap<QString, Decimal>& totaisXml,
+void conferirDocumentos(const ArquivoEfd& efd, const ChavesDoBanco& banco, const QMap<QString, TotalXml>& totaisXml,
     bool comXml, Falhas& falhas)
 {
     QSet<QString> saidas, entradas, todas;
@@ -145,10 +159,11 @@ void conferirDocumentos(const ArquivoEfd& efd, const ChavesDoBanco& banco, const
         if (d.saida() && comXml) {
             if (!totaisXml.contains(d.chave()))
                 falhas << d.texto() + QStringLiteral(": XML autorizado não encontrado");
-            else if (totaisXml.value(d.chave()) != d.c100.valor(12))
+            else if (const TotalXml xml = totaisXml.value(d.chave()); xml.bruto() != d.c100.valor(12))
                 falhas << d.texto()
-                        + QStringLiteral(": VL_DOC %1, o XML autorizado tem vNF %2")
-                              .arg(d.c100.valor(12).toString(2), totaisXml.value(d.chave()).toString(2));
+                        + QStringLiteral(": VL_DOC %1, o XML autorizado tem vNF %2 + vDesc %3 = %4")
+                              .arg(d.c100.valor(12).toString(2), xml.vNF.toString(2), xml.vDesc.toString(2),
+                                  xml.bruto().toString(2));
         }
     }
     for (const QString& chave : banco.autorizadas)
@@ -207,7 +222,7 @@ Falhas conferirSpedDoMes(
     const ArquivoEfd efd = lerEfd(conteudo);
     const bool comXml = !pastaXml.isEmpty();
     conferirDocumentos(efd, chavesDoBanco(inicio, fim, filial),
-        comXml ? totaisDosXml(pastaXml) : QMap<QString, Decimal>(), comXml, falhas);
+        comXml ? totaisDosXml(pastaXml) : QMap<QString, TotalXml>(), comXml, falhas);
     conferirApuracao(efd, falhas);
     return falhas;
 }

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 // The month's SPED against the month's documents, on the SPED tests' March: the file the writer makes for it
-// (with the purchase discount in its C190, see below) passes; a cancelled note written as regular and an E110 that
-// does not add up are named.
+// passes; C190 that miss the note's total, a sale whose authorised XML holds another value, a cancelled note
+// written as regular and an E110 that does not add up are named.
 namespace pellurix::teste::mes {
 namespace {
 
@@ -25,18 +25,15 @@ protected:
         QFile gabarito(QStringLiteral(MES_GABARITO_SPED));
         ASSERT_TRUE(gabarito.open(QIODevice::ReadOnly));
         conteudo = gabarito.readAll();
-        // The writer's C190 of purchase 5002 leaves its discount out of VL_OPR (22,00 for a note of 17,00): the
-        // check names that; the rest of the month is held against the corrected line.
-        conteudo.replace("|C190|000|1102|18,00|22,00|17,00|3,06|", "|C190|000|1102|18,00|17,00|17,00|3,06|");
     }
-    Falhas conferir(const QByteArray& texto)
+    Falhas conferir(const QByteArray& texto, const QString& pastaXml = {})
     {
         const QString caminho = pastaSped.filePath(QStringLiteral("SPED.txt"));
         QFile f(caminho);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texto);
         f.close();
-        return conferirSpedDoMes(caminho, QDate(2031, 3, 1), QDate(2031, 3, 31), 1, {});
+        return conferirSpedDoMes(caminho, QDate(2031, 3, 1), QDate(2031, 3, 31), 1, pastaXml);
     }
 
     QTemporaryDir pastaSped;
@@ -47,10 +44,48 @@ TEST_F(ConferenciaSpedMesBanco, ArquivoDoMesFechaComOsDocumentos)
 {
     EXPECT_EQ(Falhas(), conferir(conteudo));
 
-    QFile gabarito(QStringLiteral(MES_GABARITO_SPED));
-    ASSERT_TRUE(gabarito.open(QIODevice::ReadOnly));
-    EXPECT_EQ(Falhas { t("C100 de entrada nº 5002 (chave ): VL_DOC 17.00, os C190 somam 22.00") },
-        conferir(gabarito.readAll()));
+    // Purchase 5002's C190 without its 5,00 of discount.
+    QByteArray semDesconto = conteudo;
+    semDesconto.replace("|C190|000|1102|18,00|17,00|17,00|3,06|", "|C190|000|1102|18,00|22,00|17,00|3,06|");
+    EXPECT_EQ(
+        Falhas { t("C100 de entrada nº 5002 (chave ): VL_DOC 17.00, os C190 somam 22.00") }, conferir(semDesconto));
+}
+
+// An authorised note of the sale, its items' discounts (4,00 and 6,00) before the total's.
+void gravaXmlConferenciaSped(const QString& pasta, const QString& chave, const char* vNF, const char* vDesc)
+{
+    QFile f(pasta + QStringLiteral("/") + chave + QStringLiteral("-nfe.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("<nfeProc><NFe><infNFe Id=\"NFe%1\"><det nItem=\"1\"><prod><vDesc>4.00</vDesc></prod></det>"
+                           "<det nItem=\"2\"><prod><vDesc>6.00</vDesc></prod></det><total><ICMSTot>"
+                           "<vDesc>%3</vDesc><vNF>%2</vNF></ICMSTot></total></infNFe></NFe></nfeProc>")
+                .arg(chave, QString::fromLatin1(vNF), QString::fromLatin1(vDesc))
+                .toUtf8());
+}
+
+// The sales' VL_DOC is the value before discount: NF 101 (net 150,00, 10,00 of discount) is written with 160,00.
+TEST_F(ConferenciaSpedMesBanco, VendaTemNoVlDocONfMaisODescontoDoXml)
+{
+    const struct {
+        const char* nome;
+        const char* vNF101;
+        const char* vDesc101;
+        Falhas falhas;
+    } casos[] = {
+        { "vNF e desconto do total", "150.00", "10.00", {} },
+        { "desconto que o XML não tem", "150.00", "0.00",
+            { t("C100 de saída nº 101 (chave 52310311222333000181550010000001011123456789): VL_DOC 160.00, o XML "
+                "autorizado tem vNF 150.00 + vDesc 0.00 = 150.00") } },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir pastaXml;
+        gravaXmlConferenciaSped(pastaXml.path(), QStringLiteral("52310311222333000181550010000001011123456789"),
+            caso.vNF101, caso.vDesc101);
+        gravaXmlConferenciaSped(
+            pastaXml.path(), QStringLiteral("52310311222333000181550010000001021123456789"), "50.00", "0.00");
+        EXPECT_EQ(caso.falhas, conferir(conteudo, pastaXml.path()));
+    }
 }
 
 TEST_F(ConferenciaSpedMesBanco, NotaCanceladaComoRegularEApuracaoQueNaoFecha)
