@@ -1,0 +1,93 @@
+#include "testsupport/mes/mesas/EstradaMesas.h"
+
+#include "nfce/tests/EmissaoTeste.h"
+#include "platform/Relogio.h"
+#include "sales/tables/Mesas.h"
+#include "shared/config/Configuracao.h"
+#include "testsupport/Literais.h"
+
+#include <QSet>
+
+// A day of the restaurant on the NFC-e installation of the emission tests: every table closed through the order
+// conclusion, paid to the cent, and its NFC-e authorised by the tax-authority double.
+namespace pellurix::mes {
+namespace {
+
+using ::pellurix::teste::valorSql;
+
+class EstradaMesasTest : public teste::EmissaoTeste {
+protected:
+    void SetUp() override
+    {
+        EmissaoTeste::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        // Two dishes and a drink of the evening, with their tax data for the note, and the roll as the sale's output.
+        executarSql({
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, MEDIDA, CODIGO_GRUPO, DESATIVADO, "
+            "FRACIONAR_QTDE, POSSUI_TAXA_DE_SERV, CST_PARA_DENTRO, CSOSN_PARA_DENTRO, CFOP_PADRAO_PARA_DENTRO, "
+            "CODIGO_MERCOSUL, ESTOQUE_ATUAL_FILIAL1) VALUES ('PIZ', 'PIZ', 'PIZZA CALABRESA', 'P', 'UN', 1, 'N', 'N', "
+            "'S', '000', '102', 5.102, '19059090', 40)",
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (301, 'PIZ', 1, 45.9)",
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, MEDIDA, CODIGO_GRUPO, DESATIVADO, "
+            "FRACIONAR_QTDE, POSSUI_TAXA_DE_SERV, CST_PARA_DENTRO, CSOSN_PARA_DENTRO, CFOP_PADRAO_PARA_DENTRO, "
+            "CODIGO_MERCOSUL, ESTOQUE_ATUAL_FILIAL1) VALUES ('LAS', 'LAS', 'LASANHA', 'P', 'UN', 1, 'N', 'N', 'S', "
+            "'000', '102', 5.102, '19023000', 40)",
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (302, 'LAS', 1, 32.35)",
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, MEDIDA, CODIGO_GRUPO, DESATIVADO, "
+            "FRACIONAR_QTDE, POSSUI_TAXA_DE_SERV, CST_PARA_DENTRO, CSOSN_PARA_DENTRO, CFOP_PADRAO_PARA_DENTRO, "
+            "CODIGO_MERCOSUL, ESTOQUE_ATUAL_FILIAL1) VALUES ('REF', 'REF', 'REFRIGERANTE LATA', 'P', 'UN', 1, 'N', "
+            "'N', 'N', '000', '102', 5.102, '22021000', 60)",
+            "INSERT INTO PCO_PROD (CHAVE, CODIGO_PRODUTO, GRUPO_DE_PRECO, PRECO_VENDA) VALUES (303, 'REF', 1, 6)",
+            // Only the evening's goods are served: the catalogue's own products are put out of stock.
+            "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 0 WHERE CODIGO NOT IN ('PIZ', 'LAS', 'REF')",
+        });
+        for (const auto& [chave, conteudo] :
+            { std::pair { "PEDIDO-NUMEROMESAS", "10" }, std::pair { "PEDIDO-COD_PROD_REF_SERVICO_GARCON", "NENHUM" },
+                std::pair { "Pedido-LayoutImpressaoSerImpresso", "CUPOM_ELETRONICO.LAY" },
+                std::pair { "Pedido-ExigirLayoutImpressao", "N" } })
+            ASSERT_TRUE(ConfigGrava(QString::fromLatin1(chave), QString::fromLatin1(conteudo), QStringLiteral("N")));
+    }
+    static Decimal soma(const char* sql, const QVariantList& valores = {})
+    {
+        return Decimal::fromString(valorSql(QString::fromLatin1(sql), valores));
+    }
+};
+
+TEST_F(EstradaMesasTest, MesasDoDiaFechadasComNFCeAutorizadaEPagasAoCentavo)
+{
+    std::mt19937 sorteio(20261215);
+    const ResultadoMesas r = Executa_Mesas_Do_Dia(plataforma::hoje(), sorteio, 6);
+    ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
+    ASSERT_EQ(r.mesas.size(), 6);
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+
+    Decimal total;
+    QSet<int> numeros;
+    bool dividida = false;
+    for (const MesaFechada& m : r.mesas) {
+        SCOPED_TRACE(m.numeroPedido.toStdString());
+        EXPECT_EQ(m.statusNFCe, 100);
+        ASSERT_EQ(m.chaveAcesso.size(), 44);
+        EXPECT_EQ(sefaz->situacao(m.chaveAcesso), 100);
+        EXPECT_FALSE(numeros.contains(m.numeroNFCe));
+        numeros.insert(m.numeroNFCe);
+        EXPECT_EQ(valorSql(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { m.chavePedido }),
+            QStringLiteral("Q"));
+        EXPECT_EQ(soma("select sum(VALOR) from VEN_PLANO where CHAVE_TABELA = ?", { m.chavePedido }), m.total);
+        EXPECT_EQ(soma("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = ?", { m.chaveNFCe }), m.total);
+        dividida = dividida || m.planos.size() > 1;
+        total += m.total;
+    }
+    EXPECT_EQ(total, r.total);
+    EXPECT_TRUE(dividida) << "this seed splits a bill";
+    EXPECT_GE(r.juntadas, 1) << "this seed joins a table";
+    EXPECT_TRUE(Lista_Mesas_Abertas(1).isEmpty()) << "every table opened was closed or joined";
+    // The notes carry what the tables were served, to the cent.
+    EXPECT_EQ(soma("select sum(i.VALOR_TOTAL) from VEN_ITENS i join VEN_BASIC b on b.CHAVE_TABELA = i.CHAVE_TABELA "
+                   "where b.TIPO_DOC = 'NFC'"),
+        total);
+}
+
+} // namespace
+} // namespace pellurix::mes
