@@ -42,11 +42,13 @@ protected:
             // Only the evening's goods are served: the catalogue's own products are put out of stock.
             "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 0 WHERE CODIGO NOT IN ('PIZ', 'LAS', 'REF')",
         });
-        for (const auto& [chave, conteudo] :
-            { std::pair { "PEDIDO-NUMEROMESAS", "10" }, std::pair { "PEDIDO-COD_PROD_REF_SERVICO_GARCON", "NENHUM" },
-                std::pair { "Pedido-LayoutImpressaoSerImpresso", "CUPOM_ELETRONICO.LAY" },
-                std::pair { "Pedido-ExigirLayoutImpressao", "N" } })
+        for (const auto& [chave, conteudo] : { std::pair { "PEDIDO-NUMEROMESAS", "10" },
+                 std::pair { "PEDIDO-COD_PROD_REF_SERVICO_GARCON", "000000001.98" },
+                 std::pair { "Pedido-LayoutImpressaoSerImpresso", "CUPOM_ELETRONICO.LAY" },
+                 std::pair { "Pedido-ExigirLayoutImpressao", "N" } })
             ASSERT_TRUE(ConfigGrava(QString::fromLatin1(chave), QString::fromLatin1(conteudo), QStringLiteral("N")));
+        // The waiter's charge is a service on the note: the company's service item names it.
+        config("OS-RAMO_SERVICO", QStringLiteral("17.11"));
     }
     static Decimal soma(const char* sql, const QVariantList& valores = {})
     {
@@ -56,7 +58,7 @@ protected:
 
 TEST_F(EstradaMesasTest, MesasDoDiaFechadasComNFCeAutorizadaEPagasAoCentavo)
 {
-    std::mt19937 sorteio(20261215);
+    std::mt19937 sorteio(3); // a day that splits a bill, joins a table and charges the 10 %
     const ResultadoMesas r = Executa_Mesas_Do_Dia(plataforma::hoje(), sorteio, 6);
     ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
     ASSERT_EQ(r.mesas.size(), 6);
@@ -82,7 +84,20 @@ TEST_F(EstradaMesasTest, MesasDoDiaFechadasComNFCeAutorizadaEPagasAoCentavo)
     EXPECT_EQ(total, r.total);
     EXPECT_TRUE(dividida) << "this seed splits a bill";
     EXPECT_GE(r.juntadas, 1) << "this seed joins a table";
+    EXPECT_TRUE(std::any_of(r.mesas.begin(), r.mesas.end(), [](const MesaFechada& m) { return m.comTaxa; }))
+        << "this seed charges the waiter's 10 %";
     EXPECT_TRUE(Lista_Mesas_Abertas(1).isEmpty()) << "every table opened was closed or joined";
+    // Each good left the stock once, by what the tables were served.
+    for (const char* produto : { "PIZ", "LAS", "REF" }) {
+        const Decimal servido = soma(
+            "select coalesce(sum(i.QTDE), 0) from VEN_ITENS i join VEN_BASIC b on "
+            "b.CHAVE_TABELA = i.CHAVE_TABELA where b.TIPO_DOC = 'PED' and b.STATUS = 'Q' and i.CODIGO_PRODUTO = ?",
+            { QString::fromLatin1(produto) });
+        const Decimal inicial = QLatin1String(produto) == QLatin1String("REF") ? Decimal(60) : Decimal(40);
+        EXPECT_EQ(soma("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = ?", { QString::fromLatin1(produto) }),
+            inicial - servido)
+            << produto;
+    }
     // The notes carry what the tables were served, to the cent.
     EXPECT_EQ(soma("select sum(i.VALOR_TOTAL) from VEN_ITENS i join VEN_BASIC b on b.CHAVE_TABELA = i.CHAVE_TABELA "
                    "where b.TIPO_DOC = 'NFC'"),

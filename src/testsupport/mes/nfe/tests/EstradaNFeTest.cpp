@@ -48,7 +48,7 @@ protected:
 
 TEST_F(EstradaNFeTest, NotasDoDiaAutorizadasCorrigidaCanceladaEFaixaInutilizada)
 {
-    std::mt19937 sorteio(120);
+    std::mt19937 sorteio(1); // a day that cancels an invoice billed in bank slips
     const ResultadoNFe r = Executa_NFe_Do_Dia(plataforma::hoje(), sorteio, { 3, 1, 1, 2 });
     ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
     ASSERT_EQ(r.notas.size(), 3);
@@ -58,8 +58,9 @@ TEST_F(EstradaNFeTest, NotasDoDiaAutorizadasCorrigidaCanceladaEFaixaInutilizada)
 
     QSet<int> numeros;
     Decimal autorizado;
-    EXPECT_TRUE(std::any_of(r.notas.begin(), r.notas.end(), [](const NFeDoDia& nf) { return nf.parcelas > 0; }))
-        << "this seed bills in bank slips";
+    EXPECT_TRUE(std::any_of(r.notas.begin(), r.notas.end(), [](const NFeDoDia& nf) {
+        return nf.cancelada && nf.parcelas > 0;
+    })) << "this seed cancels an invoice billed in bank slips";
     for (const NFeDoDia& nf : r.notas) {
         SCOPED_TRACE(nf.numero);
         ASSERT_EQ(nf.chaveAcesso.size(), 44);
