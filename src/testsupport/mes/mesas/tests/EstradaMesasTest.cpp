@@ -4,9 +4,15 @@
 #include "platform/Relogio.h"
 #include "sales/tables/Mesas.h"
 #include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
 #include "testsupport/Literais.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
 
 // A day of the restaurant on the NFC-e installation of the emission tests: every table closed through the order
 // conclusion, paid to the cent, and its NFC-e authorised by the tax-authority double.
@@ -50,6 +56,30 @@ protected:
         // The waiter's charge is a service on the note: the company's service item names it.
         config("OS-RAMO_SERVICO", QStringLiteral("17.11"));
     }
+    // The vPag of the authorised note's payment lines, in ascending value.
+    QStringList pagamentosDaNota(const QString& chaveAcesso) const
+    {
+        QFile arquivo(arquivoXml(chaveAcesso));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return { QStringLiteral("sem XML autorizado") };
+        QList<Decimal> valores;
+        const QRegularExpression vPag(QStringLiteral("<vPag>([0-9.]+)</vPag>"));
+        for (const QRegularExpressionMatch& m : vPag.globalMatch(QString::fromUtf8(arquivo.readAll())))
+            valores << Decimal::fromString(m.captured(1));
+        std::sort(valores.begin(), valores.end());
+        QStringList textos;
+        for (const Decimal& v : valores)
+            textos << v.toString(2);
+        return textos;
+    }
+    static QStringList listaSql(const char* sql, int chave)
+    {
+        QStringList textos;
+        QSqlQuery q = Executa_Select(QString::fromLatin1(sql), { chave });
+        while (q.next())
+            textos << decimalDoCampo(q, 0).toString(2);
+        return textos;
+    }
     static Decimal soma(const char* sql, const QVariantList& valores = {})
     {
         return Decimal::fromString(valorSql(QString::fromLatin1(sql), valores));
@@ -78,6 +108,9 @@ TEST_F(EstradaMesasTest, MesasDoDiaFechadasComNFCeAutorizadaEPagasAoCentavo)
             QStringLiteral("Q"));
         EXPECT_EQ(soma("select sum(VALOR) from VEN_PLANO where CHAVE_TABELA = ?", { m.chavePedido }), m.total);
         EXPECT_EQ(soma("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = ?", { m.chaveNFCe }), m.total);
+        // The note tells each part of the bill as it was paid.
+        EXPECT_EQ(pagamentosDaNota(m.chaveAcesso),
+            listaSql("select VALOR from VEN_PLANO where CHAVE_TABELA = ? order by VALOR", m.chavePedido));
         dividida = dividida || m.planos.size() > 1;
         total += m.total;
     }
