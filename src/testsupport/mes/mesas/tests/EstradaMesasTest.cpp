@@ -1,5 +1,6 @@
 #include "testsupport/mes/mesas/EstradaMesas.h"
 
+#include "config/ConfigNFE_DFX.h"
 #include "nfce/tests/EmissaoTeste.h"
 #include "platform/Relogio.h"
 #include "sales/tables/Mesas.h"
@@ -56,6 +57,61 @@ protected:
         // The waiter's charge is a service on the note: the company's service item names it.
         config("OS-RAMO_SERVICO", QStringLiteral("17.11"));
     }
+    // A day of six tables: every one closed with its note authorised, paid to the cent, split, joined and
+    // charged somewhere in the day, the stock left once.
+    void conferirDiaDeMesas()
+    {
+        std::mt19937 sorteio(3); // a day that splits a bill, joins a table and charges the 10 %
+        const ResultadoMesas r = Executa_Mesas_Do_Dia(plataforma::hoje(), sorteio, 6);
+        ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
+        ASSERT_EQ(r.mesas.size(), 6);
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+
+        Decimal total;
+        QSet<int> numeros;
+        bool dividida = false;
+        for (const MesaFechada& m : r.mesas) {
+            SCOPED_TRACE(m.numeroPedido.toStdString());
+            EXPECT_EQ(m.statusNFCe, 100);
+            ASSERT_EQ(m.chaveAcesso.size(), 44);
+            EXPECT_EQ(sefaz->situacao(m.chaveAcesso), 100);
+            EXPECT_FALSE(numeros.contains(m.numeroNFCe));
+            numeros.insert(m.numeroNFCe);
+            EXPECT_EQ(
+                valorSql(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { m.chavePedido }),
+                QStringLiteral("Q"));
+            EXPECT_EQ(soma("select sum(VALOR) from VEN_PLANO where CHAVE_TABELA = ?", { m.chavePedido }), m.total);
+            EXPECT_EQ(soma("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = ?", { m.chaveNFCe }), m.total);
+            // The note tells each part of the bill as it was paid.
+            EXPECT_EQ(pagamentosDaNota(m.chaveAcesso),
+                listaSql("select VALOR from VEN_PLANO where CHAVE_TABELA = ? order by VALOR", m.chavePedido));
+            dividida = dividida || m.planos.size() > 1;
+            total += m.total;
+        }
+        EXPECT_EQ(total, r.total);
+        EXPECT_TRUE(dividida) << "this seed splits a bill";
+        EXPECT_GE(r.juntadas, 1) << "this seed joins a table";
+        EXPECT_TRUE(std::any_of(r.mesas.begin(), r.mesas.end(), [](const MesaFechada& m) { return m.comTaxa; }))
+            << "this seed charges the waiter's 10 %";
+        EXPECT_TRUE(Lista_Mesas_Abertas(1).isEmpty()) << "every table opened was closed or joined";
+        // Each good left the stock once, by what the tables were served.
+        for (const char* produto : { "PIZ", "LAS", "REF" }) {
+            const Decimal servido = soma(
+                "select coalesce(sum(i.QTDE), 0) from VEN_ITENS i join VEN_BASIC b on "
+                "b.CHAVE_TABELA = i.CHAVE_TABELA where b.TIPO_DOC = 'PED' and b.STATUS = 'Q' and i.CODIGO_PRODUTO = ?",
+                { QString::fromLatin1(produto) });
+            const Decimal inicial = QLatin1String(produto) == QLatin1String("REF") ? Decimal(60) : Decimal(40);
+            EXPECT_EQ(
+                soma("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = ?", { QString::fromLatin1(produto) }),
+                inicial - servido)
+                << produto;
+        }
+        // The notes carry what the tables were served, to the cent.
+        EXPECT_EQ(soma("select sum(i.VALOR_TOTAL) from VEN_ITENS i join VEN_BASIC b on b.CHAVE_TABELA = i.CHAVE_TABELA "
+                       "where b.TIPO_DOC = 'NFC'"),
+            total);
+    }
+
     // The vPag of the authorised note's payment lines, in ascending value.
     QStringList pagamentosDaNota(const QString& chaveAcesso) const
     {
@@ -88,53 +144,24 @@ protected:
 
 TEST_F(EstradaMesasTest, MesasDoDiaFechadasComNFCeAutorizadaEPagasAoCentavo)
 {
-    std::mt19937 sorteio(3); // a day that splits a bill, joins a table and charges the 10 %
-    const ResultadoMesas r = Executa_Mesas_Do_Dia(plataforma::hoje(), sorteio, 6);
-    ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
-    ASSERT_EQ(r.mesas.size(), 6);
-    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    conferirDiaDeMesas();
+}
 
-    Decimal total;
-    QSet<int> numeros;
-    bool dividida = false;
-    for (const MesaFechada& m : r.mesas) {
-        SCOPED_TRACE(m.numeroPedido.toStdString());
-        EXPECT_EQ(m.statusNFCe, 100);
-        ASSERT_EQ(m.chaveAcesso.size(), 44);
-        EXPECT_EQ(sefaz->situacao(m.chaveAcesso), 100);
-        EXPECT_FALSE(numeros.contains(m.numeroNFCe));
-        numeros.insert(m.numeroNFCe);
-        EXPECT_EQ(valorSql(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { m.chavePedido }),
-            QStringLiteral("Q"));
-        EXPECT_EQ(soma("select sum(VALOR) from VEN_PLANO where CHAVE_TABELA = ?", { m.chavePedido }), m.total);
-        EXPECT_EQ(soma("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = ?", { m.chaveNFCe }), m.total);
-        // The note tells each part of the bill as it was paid.
-        EXPECT_EQ(pagamentosDaNota(m.chaveAcesso),
-            listaSql("select VALOR from VEN_PLANO where CHAVE_TABELA = ? order by VALOR", m.chavePedido));
-        dividida = dividida || m.planos.size() > 1;
-        total += m.total;
-    }
-    EXPECT_EQ(total, r.total);
-    EXPECT_TRUE(dividida) << "this seed splits a bill";
-    EXPECT_GE(r.juntadas, 1) << "this seed joins a table";
-    EXPECT_TRUE(std::any_of(r.mesas.begin(), r.mesas.end(), [](const MesaFechada& m) { return m.comTaxa; }))
-        << "this seed charges the waiter's 10 %";
-    EXPECT_TRUE(Lista_Mesas_Abertas(1).isEmpty()) << "every table opened was closed or joined";
-    // Each good left the stock once, by what the tables were served.
-    for (const char* produto : { "PIZ", "LAS", "REF" }) {
-        const Decimal servido = soma(
-            "select coalesce(sum(i.QTDE), 0) from VEN_ITENS i join VEN_BASIC b on "
-            "b.CHAVE_TABELA = i.CHAVE_TABELA where b.TIPO_DOC = 'PED' and b.STATUS = 'Q' and i.CODIGO_PRODUTO = ?",
-            { QString::fromLatin1(produto) });
-        const Decimal inicial = QLatin1String(produto) == QLatin1String("REF") ? Decimal(60) : Decimal(40);
-        EXPECT_EQ(soma("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = ?", { QString::fromLatin1(produto) }),
-            inicial - servido)
-            << produto;
-    }
-    // The notes carry what the tables were served, to the cent.
-    EXPECT_EQ(soma("select sum(i.VALOR_TOTAL) from VEN_ITENS i join VEN_BASIC b on b.CHAVE_TABELA = i.CHAVE_TABELA "
-                   "where b.TIPO_DOC = 'NFC'"),
-        total);
+// The same day in the Federal District, where the month's shop is (its NFS-e is the District's): the waiter's
+// charge goes on the note as a good of ICMS 41, not as a service.
+TEST_F(EstradaMesasTest, MesasDoDiaNoDistritoFederal)
+{
+    for (const auto& [chave, valor] : { std::pair { "EMPRESA-UF", "DF" }, std::pair { "EMPRESA-CIDADE", "BRASILIA" },
+             std::pair { "EMPRESA-CIDADE-CODIGO", "5300108" }, std::pair { "Empresa-Cidade-Codigo", "5300108" },
+             std::pair { "EMPRESA-CEP", "70000-000" }, std::pair { "EMPRESA-INSC_ESTADUAL", "07.300.001/001-09" } })
+        config(chave, QString::fromLatin1(valor));
+    const QString tabela = pasta(QStringLiteral("servicos_df.ini"));
+    QFile arquivo(tabela);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(sefaz->tabelaServicos(QStringLiteral("DF")));
+    arquivo.close();
+    definirAmbienteWebServicesNFe({ tabela });
+    conferirDiaDeMesas();
 }
 
 } // namespace
