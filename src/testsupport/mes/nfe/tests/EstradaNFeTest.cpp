@@ -1,5 +1,6 @@
 #include "testsupport/mes/nfe/EstradaNFe.h"
 
+#include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/emission/tests/EmissaoNFeTeste.h"
@@ -10,6 +11,7 @@
 #include "shared/vendas/Numeracao.h"
 #include "testsupport/Literais.h"
 
+#include <QFile>
 #include <QSet>
 
 // A day of B2B invoices on the NF-e emission tests' installation: saved, authorised by the tax-authority double,
@@ -44,57 +46,88 @@ protected:
             "'11.444.777/0001-61', '110.042.490.114', '01001-000', 3550308, 'SAO PAULO', 'SP', 'CENTRO', "
             "'RUA DIREITA', '50')" });
     }
+
+    // Three invoices, one corrected, one cancelled (billed in slips), two numbers voided: the double and the
+    // database agree on every key, the receivables and the numbering follow.
+    void conferirDiaDeNotas()
+    {
+        std::mt19937 sorteio(1); // a day that cancels an invoice billed in bank slips
+        const ResultadoNFe r = Executa_NFe_Do_Dia(plataforma::hoje(), sorteio, { 3, 1, 1, 2 });
+        ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
+        ASSERT_EQ(r.notas.size(), 3);
+        EXPECT_EQ(r.cartas, 1);
+        EXPECT_EQ(r.canceladas, 1);
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+
+        QSet<int> numeros;
+        Decimal autorizado;
+        EXPECT_TRUE(std::any_of(r.notas.begin(), r.notas.end(), [](const NFeDoDia& nf) {
+            return nf.cancelada && nf.parcelas > 0;
+        })) << "this seed cancels an invoice billed in bank slips";
+        for (const NFeDoDia& nf : r.notas) {
+            SCOPED_TRACE(nf.numero);
+            ASSERT_EQ(nf.chaveAcesso.size(), 44);
+            EXPECT_FALSE(numeros.contains(nf.numero));
+            numeros.insert(nf.numero);
+            EXPECT_EQ(sefaz->situacao(nf.chaveAcesso), nf.cancelada ? 101 : 100)
+                << "the double holds what the base says";
+            EXPECT_EQ(nf.status, nf.cancelada ? 135 : 100);
+            EXPECT_FALSE(nf.corrigida && nf.cancelada);
+            if (nf.corrigida) {
+                EXPECT_FALSE(
+                    nfe::teste::lerArquivo(QString(nfe::Arquivo_XML_NFe_Filial(1, nf.chaveAcesso))
+                                               .replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml")))
+                        .isEmpty());
+            }
+            // A cancelled invoice leaves no receivable; a standing one has its slips to the cent.
+            const QString receber = valorSql(
+                QStringLiteral(
+                    "select count(*) || '|' || coalesce(sum(VALOR), 0) from DUP_REC where CHAVE_TABELA_VENDA = ?"),
+                { nf.chaveTabela });
+            EXPECT_EQ(receber,
+                nf.cancelada || nf.parcelas == 0 ? QStringLiteral("0|0.00")
+                                                 : QStringLiteral("%1|%2").arg(nf.parcelas).arg(nf.total.toString(2)));
+            if (!nf.cancelada)
+                autorizado += nf.total;
+        }
+        EXPECT_EQ(autorizado, r.totalAutorizado);
+
+        // The two numbers after the day's invoices voided at the authority and recorded, so the next invoice skips
+        // them.
+        ASSERT_EQ(r.inutilizadas.size(), 1);
+        const FaixaInutilizada& faixa = r.inutilizadas.first();
+        EXPECT_EQ(faixa.inicial, *std::max_element(numeros.begin(), numeros.end()) + 1);
+        EXPECT_EQ(faixa.final, faixa.inicial + 1);
+        for (int n = faixa.inicial; n <= faixa.final; ++n)
+            EXPECT_TRUE(sefaz->inutilizado(QLatin1String(dfe::teste::CertificadosTeste::kCnpj), 55, faixa.serie, n))
+                << n;
+        EXPECT_EQ(Proximo_Numero_NF_Proposto(QStringLiteral("1")), faixa.final + 1);
+    }
 };
 
 TEST_F(EstradaNFeTest, NotasDoDiaAutorizadasCorrigidaCanceladaEFaixaInutilizada)
 {
-    std::mt19937 sorteio(1); // a day that cancels an invoice billed in bank slips
-    const ResultadoNFe r = Executa_NFe_Do_Dia(plataforma::hoje(), sorteio, { 3, 1, 1, 2 });
-    ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
-    ASSERT_EQ(r.notas.size(), 3);
-    EXPECT_EQ(r.cartas, 1);
-    EXPECT_EQ(r.canceladas, 1);
-    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    conferirDiaDeNotas();
+}
 
-    QSet<int> numeros;
-    Decimal autorizado;
-    EXPECT_TRUE(std::any_of(r.notas.begin(), r.notas.end(), [](const NFeDoDia& nf) {
-        return nf.cancelada && nf.parcelas > 0;
-    })) << "this seed cancels an invoice billed in bank slips";
-    for (const NFeDoDia& nf : r.notas) {
-        SCOPED_TRACE(nf.numero);
-        ASSERT_EQ(nf.chaveAcesso.size(), 44);
-        EXPECT_FALSE(numeros.contains(nf.numero));
-        numeros.insert(nf.numero);
-        EXPECT_EQ(sefaz->situacao(nf.chaveAcesso), nf.cancelada ? 101 : 100) << "the double holds what the base says";
-        EXPECT_EQ(nf.status, nf.cancelada ? 135 : 100);
-        EXPECT_FALSE(nf.corrigida && nf.cancelada);
-        if (nf.corrigida) {
-            EXPECT_FALSE(nfe::teste::lerArquivo(QString(nfe::Arquivo_XML_NFe_Filial(1, nf.chaveAcesso))
-                                                    .replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml")))
-                             .isEmpty());
-        }
-        // A cancelled invoice leaves no receivable; a standing one has its slips to the cent.
-        const QString receber = valorSql(
-            QStringLiteral(
-                "select count(*) || '|' || coalesce(sum(VALOR), 0) from DUP_REC where CHAVE_TABELA_VENDA = ?"),
-            { nf.chaveTabela });
-        EXPECT_EQ(receber,
-            nf.cancelada || nf.parcelas == 0 ? QStringLiteral("0|0.00")
-                                             : QStringLiteral("%1|%2").arg(nf.parcelas).arg(nf.total.toString(2)));
-        if (!nf.cancelada)
-            autorizado += nf.total;
-    }
-    EXPECT_EQ(autorizado, r.totalAutorizado);
-
-    // The two numbers after the day's invoices voided at the authority and recorded, so the next invoice skips them.
-    ASSERT_EQ(r.inutilizadas.size(), 1);
-    const FaixaInutilizada& faixa = r.inutilizadas.first();
-    EXPECT_EQ(faixa.inicial, *std::max_element(numeros.begin(), numeros.end()) + 1);
-    EXPECT_EQ(faixa.final, faixa.inicial + 1);
-    for (int n = faixa.inicial; n <= faixa.final; ++n)
-        EXPECT_TRUE(sefaz->inutilizado(QLatin1String(dfe::teste::CertificadosTeste::kCnpj), 55, faixa.serie, n)) << n;
-    EXPECT_EQ(Proximo_Numero_NF_Proposto(QStringLiteral("1")), faixa.final + 1);
+// The same day in the Federal District, where the month's shop is, for a company of the District.
+TEST_F(EstradaNFeTest, NotasDoDiaNoDistritoFederal)
+{
+    for (const auto& [chave, valor] : { std::pair { "EMPRESA-UF", "DF" }, std::pair { "EMPRESA-CIDADE", "BRASILIA" },
+             std::pair { "EMPRESA-CIDADE-CODIGO", "5300108" }, std::pair { "EMPRESA-CEP", "70000-000" } })
+        config(QString::fromLatin1(chave), QString::fromLatin1(valor));
+    executarSql({ "UPDATE CLIENTES SET CEP = '70040-010', CODIGO_CIDADE = 5300108, CIDADE = 'BRASILIA', ESTADO = "
+                  "'DF', INSC_EST_RG = '07.300.001/001-09' WHERE CODIGO_CLIENTE = 801" });
+    const QString tabela = pasta(QStringLiteral("servicos_df.ini"));
+    QFile arquivo(tabela);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(sefaz->tabelaServicos(QStringLiteral("DF")));
+    arquivo.close();
+    definirAmbienteWebServicesNFe({ tabela });
+    conferirDiaDeNotas();
+    EXPECT_EQ(valorSql(QStringLiteral("select list(distinct substring(CHAVE_NFE from 1 for 2)) from VEN_NF where "
+                                      "CHAVE_NFE <> ''")),
+        QStringLiteral("53"));
 }
 
 } // namespace
