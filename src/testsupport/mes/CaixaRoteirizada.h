@@ -28,11 +28,13 @@ inline QStringList mensagensInesperadas(const MensagensRoteirizadas& caixa, qsiz
 }
 
 // One step of a road ("Serviços: gravação da O.S."): false, with its failure added to `falhas`, when it raised,
-// answered false or showed a message nobody expected.
+// answered false, showed a message nobody expected or left answers it queued unused (they would answer the
+// next road's boxes).
 template <typename Passo>
 bool executaPasso(MensagensRoteirizadas& caixa, QStringList& falhas, const QString& nome, Passo&& executar)
 {
     const qsizetype antes = caixa.inesperadas().size();
+    const int pendentes = caixa.respostasPendentes();
     bool feito = false;
     try {
         feito = executar();
@@ -40,7 +42,11 @@ bool executaPasso(MensagensRoteirizadas& caixa, QStringList& falhas, const QStri
         falhas << nome + QStringLiteral(": ") + textoDoErro(erro);
         return false;
     }
-    const QStringList inesperadas = mensagensInesperadas(caixa, antes, nome);
+    QStringList inesperadas = mensagensInesperadas(caixa, antes, nome);
+    if (caixa.respostasPendentes() > pendentes)
+        inesperadas << nome
+                + QStringLiteral(": %1 resposta(s) preparada(s) sem mensagem que as usasse.")
+                      .arg(caixa.respostasPendentes() - pendentes);
     falhas << inesperadas;
     if (!feito)
         falhas << nome + QStringLiteral(": não foi feito.");

@@ -90,6 +90,10 @@ public:
 
     void atendeMesa()
     {
+        if (servivel().isEmpty()) {
+            m_resultado.falhas << QStringLiteral("Mesas: nenhuma mercadoria em estoque para servir a mesa.");
+            return;
+        }
         MesaFechada mesa;
         const int chave = abre(mesa);
         if (!chave)
@@ -128,10 +132,7 @@ private:
     {
         EntradaMesa entrada { [] { return std::nullopt; }, [](const QString&) { return 1; } };
         for (int i = 0; i < linhas; ++i) {
-            QList<int> comEstoque;
-            for (int p = 0; p < m_produtos.size(); ++p)
-                if (m_produtos[p].estoque >= Decimal(1))
-                    comEstoque << p;
+            const QList<int> comEstoque = servivel();
             if (comEstoque.isEmpty())
                 return;
             ProdutoMesa& produto = m_produtos[comEstoque[sorteiaMesa(m_sorteio, 0, int(comEstoque.size()) - 1)]];
@@ -142,6 +143,16 @@ private:
             Insere_Item_Mesa(chave, linha.codigo, qtde, linha.unitario, entrada.Total_Linha(qtde, linha.unitario));
             produto.estoque -= qtde;
         }
+    }
+
+    // The positions of the products with a whole unit left to serve.
+    QList<int> servivel() const
+    {
+        QList<int> comEstoque;
+        for (int p = 0; p < m_produtos.size(); ++p)
+            if (m_produtos[p].estoque >= Decimal(1))
+                comEstoque << p;
+        return comEstoque;
     }
 
     // A second party at another table moves to this one: its lines join, the other table is cancelled.
