@@ -182,7 +182,7 @@ private:
                   m_mensagens.responder(RespSim);
                   DocumentoPedido venda;
                   if (!Confirma_Fechamento_Mesa(chave) || !AlterarFromMesa(venda, chave, mesa.numeroPedido)
-                      || !paga(venda))
+                      || !paga(venda, mesa))
                       return false;
                   r = BtnConcluirClick(venda);
                   return r.chave == chave;
@@ -195,17 +195,24 @@ private:
         registra(chave, mesa);
     }
 
-    bool paga(DocumentoPedido& venda)
+    // One kind for the whole bill; now and then the party hands a note above a cash bill and takes the change,
+    // or splits the bill, a part on the card or PIX and the rest in cash.
+    bool paga(DocumentoPedido& venda, MesaFechada& mesa)
     {
         const TipoPagamento principal = kPagamentosMesa[sorteiaMesa(m_sorteio, 0, 3)];
-        if (sorteiaMesa(m_sorteio, 1, 3) > 1 || principal == TipoPagamento::Dinheiro)
+        if (sorteiaMesa(m_sorteio, 1, 3) > 1)
             return PagamentoUmClique(venda, principal, m_dia);
-        // The party splits the bill: a part on the card or PIX, the rest in cash.
         CalculaTotaisFechamento(venda);
         const Decimal total = venda.fechamento.C_TotalLiq;
+        venda.fechamento.sModoPagamento = QStringLiteral("EXPRESSA");
+        if (principal == TipoPagamento::Dinheiro) {
+            const Decimal entregue
+                = (total.dividido(Decimal(10), 0, Arredondamento::Piso) + Decimal(1)) * Decimal(10);
+            mesa.troco = entregue - total;
+            return Insere_Ou_Altera_Plano(venda, TipoPagamento::Dinheiro, entregue, m_dia);
+        }
         const Decimal parte
             = (total * Decimal(sorteiaMesa(m_sorteio, 30, 70))).dividido(Decimal(100), 2, Arredondamento::MeioParaCima);
-        venda.fechamento.sModoPagamento = QStringLiteral("EXPRESSA");
         return Insere_Ou_Altera_Plano(venda, principal, parte, m_dia);
     }
 

@@ -20,6 +20,7 @@ struct MesaFechada {
     QString mesa; // "05"
     Decimal total; // the order's net total
     QList<int> planos; // the payment plans the bill was split into, in line order
+    Decimal troco; // the change handed back on a note above a cash bill
     bool juntada = false; // another table was joined into it
     bool comTaxa = false; // the waiter's charge was applied
     int chaveNFCe = 0; // the NFC document (0: none issued)

@@ -59,9 +59,9 @@ protected:
     }
     // A day of six tables: every one closed with its note authorised, paid to the cent, split, joined and
     // charged somewhere in the day, the stock left once.
-    void conferirDiaDeMesas()
+    void conferirDiaDeMesas(bool linhaComTroco)
     {
-        std::mt19937 sorteio(3); // a day that splits a bill, joins a table and charges the 10 %
+        std::mt19937 sorteio(2); // a day that splits a bill, joins a table and charges the 10 %
         const ResultadoMesas r = Executa_Mesas_Do_Dia(plataforma::hoje(), sorteio, 6);
         ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
         ASSERT_EQ(r.mesas.size(), 6);
@@ -70,6 +70,7 @@ protected:
         Decimal total;
         QSet<int> numeros;
         bool dividida = false;
+        bool trocos = false;
         for (const MesaFechada& m : r.mesas) {
             SCOPED_TRACE(m.numeroPedido.toStdString());
             EXPECT_EQ(m.statusNFCe, 100);
@@ -80,16 +81,22 @@ protected:
             EXPECT_EQ(
                 valorSql(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { m.chavePedido }),
                 QStringLiteral("Q"));
-            EXPECT_EQ(soma("select sum(VALOR) from VEN_PLANO where CHAVE_TABELA = ?", { m.chavePedido }), m.total);
+            // Outside the Federal District the cash line keeps the change handed back; the note states it.
+            const Decimal trocoNaLinha = linhaComTroco ? m.troco : Decimal();
+            EXPECT_EQ(soma("select sum(VALOR) from VEN_PLANO where CHAVE_TABELA = ?", { m.chavePedido }),
+                m.total + trocoNaLinha);
+            EXPECT_EQ(trocoDaNota(m.chaveAcesso), trocoNaLinha);
             EXPECT_EQ(soma("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = ?", { m.chaveNFCe }), m.total);
             // The note tells each part of the bill as it was paid.
             EXPECT_EQ(pagamentosDaNota(m.chaveAcesso),
                 listaSql("select VALOR from VEN_PLANO where CHAVE_TABELA = ? order by VALOR", m.chavePedido));
             dividida = dividida || m.planos.size() > 1;
+            trocos = trocos || !m.troco.isZero();
             total += m.total;
         }
         EXPECT_EQ(total, r.total);
         EXPECT_TRUE(dividida) << "this seed splits a bill";
+        EXPECT_TRUE(trocos) << "this seed gives change on a cash bill";
         EXPECT_GE(r.juntadas, 1) << "this seed joins a table";
         EXPECT_TRUE(std::any_of(r.mesas.begin(), r.mesas.end(), [](const MesaFechada& m) { return m.comTaxa; }))
             << "this seed charges the waiter's 10 %";
@@ -112,15 +119,26 @@ protected:
             total);
     }
 
+    QString notaAutorizada(const QString& chaveAcesso) const
+    {
+        QFile arquivo(arquivoXml(chaveAcesso));
+        return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
+    }
+    Decimal trocoDaNota(const QString& chaveAcesso) const
+    {
+        const QRegularExpressionMatch m
+            = QRegularExpression(QStringLiteral("<vTroco>([0-9.]+)</vTroco>")).match(notaAutorizada(chaveAcesso));
+        return m.hasMatch() ? Decimal::fromString(m.captured(1)) : Decimal();
+    }
     // The vPag of the authorised note's payment lines, in ascending value.
     QStringList pagamentosDaNota(const QString& chaveAcesso) const
     {
-        QFile arquivo(arquivoXml(chaveAcesso));
-        if (!arquivo.open(QIODevice::ReadOnly))
+        const QString xml = notaAutorizada(chaveAcesso);
+        if (xml.isEmpty())
             return { QStringLiteral("sem XML autorizado") };
         QList<Decimal> valores;
         const QRegularExpression vPag(QStringLiteral("<vPag>([0-9.]+)</vPag>"));
-        for (const QRegularExpressionMatch& m : vPag.globalMatch(QString::fromUtf8(arquivo.readAll())))
+        for (const QRegularExpressionMatch& m : vPag.globalMatch(xml))
             valores << Decimal::fromString(m.captured(1));
         std::sort(valores.begin(), valores.end());
         QStringList textos;
@@ -144,7 +162,7 @@ protected:
 
 TEST_F(EstradaMesasTest, MesasDoDiaFechadasComNFCeAutorizadaEPagasAoCentavo)
 {
-    conferirDiaDeMesas();
+    conferirDiaDeMesas(true);
 }
 
 // The same day in the Federal District, where the month's shop is (its NFS-e is the District's): the waiter's
@@ -161,7 +179,7 @@ TEST_F(EstradaMesasTest, MesasDoDiaNoDistritoFederal)
     arquivo.write(sefaz->tabelaServicos(QStringLiteral("DF")));
     arquivo.close();
     definirAmbienteWebServicesNFe({ tabela });
-    conferirDiaDeMesas();
+    conferirDiaDeMesas(false);
 }
 
 } // namespace
