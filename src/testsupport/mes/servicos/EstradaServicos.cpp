@@ -49,13 +49,15 @@ QList<ServicoDaCasa> servicosComPreco()
     return servicos;
 }
 
-// Clients an NFS-e can name: a CPF or CNPJ and the municipality's code (the consumer is not one).
+// Clients an NFS-e can name: a CPF or CNPJ and the municipality's code (the consumer is not one). Takers who
+// withhold the ISS are left to the NFS-e tests: the road bills without withholding.
 QList<ClienteDaCasa> tomadoresCadastrados()
 {
     QList<ClienteDaCasa> clientes;
     QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO_CLIENTE, NOME, CGC_CPF from CLIENTES where "
                                                 "CODIGO_CLIENTE > 1 and coalesce(CGC_CPF, '') <> '' and "
-                                                "coalesce(CODIGO_CIDADE, 0) > 0 order by CODIGO_CLIENTE"));
+                                                "coalesce(CODIGO_CIDADE, 0) > 0 and coalesce(ISS_RETIDO, 'N') <> 'S' "
+                                                "order by CODIGO_CLIENTE"));
     while (q.next())
         clientes << ClienteDaCasa { q.value(0).toInt(), textoDoCampo(q, 1).trimmed(), textoDoCampo(q, 2).trimmed() };
     return clientes;
