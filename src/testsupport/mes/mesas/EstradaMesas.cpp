@@ -73,7 +73,6 @@ public:
         , m_sorteio(sorteio)
         , m_resultado(resultado)
         , m_filial(sessao().iCodigoFilial)
-        , m_produtos(produtosServiveis(m_filial))
         , m_garcon(garconDaCasa())
         , m_mensagens(caixaRoteirizada())
     {
@@ -81,8 +80,6 @@ public:
 
     bool pronto()
     {
-        if (m_produtos.isEmpty())
-            m_resultado.falhas << QStringLiteral("Mesas: nenhum produto com preço e estoque para servir.");
         if (m_garcon.isEmpty())
             m_resultado.falhas << QStringLiteral("Mesas: nenhum funcionário vendedor para atender.");
         return m_resultado.falhas.isEmpty();
@@ -90,6 +87,8 @@ public:
 
     void atendeMesa()
     {
+        // The other workstations sell the same goods: each table starts from the stock as it is now.
+        m_produtos = produtosServiveis(m_filial);
         if (servivel().isEmpty()) {
             m_resultado.falhas << QStringLiteral("Mesas: nenhuma mercadoria em estoque para servir a mesa.");
             return;
@@ -206,8 +205,7 @@ private:
         const Decimal total = venda.fechamento.C_TotalLiq;
         venda.fechamento.sModoPagamento = QStringLiteral("EXPRESSA");
         if (principal == TipoPagamento::Dinheiro) {
-            const Decimal entregue
-                = (total.dividido(Decimal(10), 0, Arredondamento::Piso) + Decimal(1)) * Decimal(10);
+            const Decimal entregue = (total.dividido(Decimal(10), 0, Arredondamento::Piso) + Decimal(1)) * Decimal(10);
             mesa.troco = entregue - total;
             return Insere_Ou_Altera_Plano(venda, TipoPagamento::Dinheiro, entregue, m_dia);
         }
@@ -252,8 +250,8 @@ private:
     std::mt19937& m_sorteio;
     ResultadoMesas& m_resultado;
     int m_filial;
-    QList<ProdutoMesa> m_produtos;
     QString m_garcon;
+    QList<ProdutoMesa> m_produtos; // of the table being served
     MensagensRoteirizadas& m_mensagens;
 };
 

@@ -101,6 +101,12 @@ public:
 
     void emite()
     {
+        // The other workstations sell the same goods: each invoice starts from the stock as it is now.
+        m_produtos = mercadoriasComEstoque(m_filial);
+        if (m_produtos.isEmpty()) {
+            m_resultado.falhas << QStringLiteral("NF-e: nenhuma mercadoria em estoque para a NF.");
+            return;
+        }
         NFeDoDia nf;
         nf.cliente = m_clientes[sorteiaNFe(m_sorteio, 0, int(m_clientes.size()) - 1)];
         nfe::NotaEntrada nota;
