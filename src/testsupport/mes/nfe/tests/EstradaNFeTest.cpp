@@ -91,6 +91,19 @@ protected:
                 autorizado += nf.total;
         }
         EXPECT_EQ(autorizado, r.totalAutorizado);
+        // The standing invoices took their goods from the stock; the cancelled one gave them back.
+        for (const char* produto : { "P1", "P2", "P3" }) {
+            const QString vendido = valorSql(
+                QStringLiteral("select coalesce(sum(i.QTDE), 0) from VEN_ITENS i join VEN_BASIC b on b.CHAVE_TABELA "
+                               "= i.CHAVE_TABELA where b.TIPO_DOC = 'NF' and coalesce(b.CANCELADO, 'N') = 'N' and "
+                               "i.CODIGO_PRODUTO = ?"),
+                { QString::fromLatin1(produto) });
+            EXPECT_EQ(Decimal::fromString(valorSql(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where "
+                                                                  "CODIGO = ?"),
+                          { QString::fromLatin1(produto) })),
+                Decimal(50) - Decimal::fromString(vendido))
+                << produto;
+        }
 
         // The two numbers after the day's invoices voided at the authority and recorded, so the next invoice skips
         // them.
