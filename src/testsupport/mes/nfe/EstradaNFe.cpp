@@ -5,7 +5,7 @@
 #include "nfe/emission/FechamentoGravacaoNF.h"
 #include "nfe/emission/InutilizacaoNFe.h"
 #include "nfe/emission/PassosNFe.h"
-#include "nfe/entry/CabecalhoOperacoes.h"
+#include "nfe/entry/Assistente.h"
 #include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/FechamentoNF.h"
@@ -13,6 +13,7 @@
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/NotaEntrada.h"
+#include "nfe/entry/QuadroNF.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -197,20 +198,19 @@ private:
     // The header of a new NF for the company, one to three goods typed in the item editor, and the payment.
     bool digita(nfe::NotaEntrada& nota, NFeDoDia& nf)
     {
+        // "Nova NF": the wizard's defaults (a sale, normal purpose); the company as recipient; the resale answer,
+        // which applies the wizard to the header and moves to the items with the operation inside or outside the
+        // state set for their CFOP.
+        nfe::ServicosEmissaoNF servicos;
+        nfe::PreparaParaNovaNF(nota, servicos);
         nfe::CabecalhoNF& c = nota.cab;
-        c.modoEdicao = QStringLiteral("INCLUINDO");
-        c.filialEmitente = m_filial;
-        nfe::AtualizarCampoNumeroNF(nota);
         c.codigoCliente = QString::number(nf.cliente);
         nfe::Carrega_Cliente_NF(nota);
-        c.crt = Le_Config_Filial_Silencioso(
-            QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_CRT"), QString::number(m_filial), false)
-                    .trimmed()
-                    .left(1);
         c.dataEmissao = c.dataSaida = m_dia;
-        nota.wizard.Finalidade = 1;
         nota.totais.indicePagadorFrete = 5;
         nota.totais.qtdeVolumes = Decimal(1);
+        if (!nfe::Prosseguir_Motivo(nota, servicos, false) || nota.pagina != nfe::PaginaItens)
+            return false;
         const int linhas = sorteiaNFe(m_sorteio, 1, 3);
         for (int i = 0; i < linhas; ++i)
             if (!item(nota))

@@ -123,14 +123,13 @@ TEST_F(EstradaNFeTest, NotasDoDiaAutorizadasCorrigidaCanceladaEFaixaInutilizada)
     conferirDiaDeNotas();
 }
 
-// The same day in the Federal District, where the month's shop is, for a company of the District.
-TEST_F(EstradaNFeTest, NotasDoDiaNoDistritoFederal)
+// The same day from the Federal District, where the month's shop is, for the company in São Paulo: every item
+// goes out under an interstate CFOP.
+TEST_F(EstradaNFeTest, NotasInterestaduaisDoDistritoFederal)
 {
     for (const auto& [chave, valor] : { std::pair { "EMPRESA-UF", "DF" }, std::pair { "EMPRESA-CIDADE", "BRASILIA" },
              std::pair { "EMPRESA-CIDADE-CODIGO", "5300108" }, std::pair { "EMPRESA-CEP", "70000-000" } })
         config(QString::fromLatin1(chave), QString::fromLatin1(valor));
-    executarSql({ "UPDATE CLIENTES SET CEP = '70040-010', CODIGO_CIDADE = 5300108, CIDADE = 'BRASILIA', ESTADO = "
-                  "'DF', INSC_EST_RG = '07.300.001/001-09' WHERE CODIGO_CLIENTE = 801" });
     const QString tabela = pasta(QStringLiteral("servicos_df.ini"));
     QFile arquivo(tabela);
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
@@ -141,6 +140,9 @@ TEST_F(EstradaNFeTest, NotasDoDiaNoDistritoFederal)
     EXPECT_EQ(valorSql(QStringLiteral("select list(distinct substring(CHAVE_NFE from 1 for 2)) from VEN_NF where "
                                       "CHAVE_NFE <> ''")),
         QStringLiteral("53"));
+    EXPECT_EQ(valorSql(QStringLiteral("select list(distinct i.CFOP_ITENS, ' ') from VEN_ITENS i join VEN_BASIC b on "
+                                      "b.CHAVE_TABELA = i.CHAVE_TABELA where b.TIPO_DOC = 'NF'")),
+        QStringLiteral("6,102"));
 }
 
 } // namespace
