@@ -14,7 +14,6 @@
 #include "nfe/entry/NaturezasNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "nfe/entry/QuadroNF.h"
-#include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
