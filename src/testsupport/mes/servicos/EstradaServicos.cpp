@@ -109,7 +109,7 @@ public:
         ordem.cliente = cliente.codigo;
         ordem.cpfCnpj = cliente.cpfCnpj;
         DocumentoOS os = novaOrdem(cliente, ordem.total);
-        if (!passo(QStringLiteral("gravação"), [&] {
+        if (!passo(QStringLiteral("gravação da O.S."), [&] {
                 m_caixa.responder(RespOK); // "gravado com sucesso"
                 return GravarOS(os);
             }))
