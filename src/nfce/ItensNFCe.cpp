@@ -140,7 +140,7 @@ SomasItensNFCe DadosDoItemDFX(const DocumentoNFCe& doc, const ConfiguracaoItensN
             linhas << l;
             linhasTotal << LinhaTotalNFCe { p.valorTotal, p.valorComDesconto, p.reducaoBase, p.aliquotaIcms,
                 p.situacaoTrib, CSOSN_Item(cfg.item, l), p.cfopItens, CFOP_Item(cfg.item, l),
-                E_Item_Servico_Garcom(cfg.item, l) && cfg.item.ufEmpresa == QStringLiteral("DF") };
+                ItemComoServicoNFCe(cfg.item, l) };
         }
         if (!Valida_NCM_Itens(validados))
             throw Erro(QStringLiteral("Erro no NCM"));

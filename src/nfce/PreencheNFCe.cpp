@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -223,6 +224,7 @@ void PreenchedorNFCe::DadosPagamentoDFX(const DocumentoNFCe& doc, TNFe& nfe) con
         bool ok = false;
         const QString bandeiras = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("bandeiras.ini"));
         const bool temBandeiras = QFileInfo::exists(bandeiras);
+        Decimal pagos;
         for (const PagamentoNFCe& p : doc.pagamentos) {
             auto& det = nfe.pag.New();
             const QString natureza = p.natureza.toLower();
@@ -239,8 +241,12 @@ void PreenchedorNFCe::DadosPagamentoDFX(const DocumentoNFCe& doc, TNFe& nfe) con
                 det.tBand = dfe::StrToBandeiraCartao(ok, bandeira.isEmpty() ? QStringLiteral("01") : bandeira);
             }
             det.vPag = p.valor.arredondado(2, Arredondamento::MeioParaCima);
+            pagos += det.vPag.valor();
         }
-        nfe.pag.vTroco = doc.troco.arredondado(2, Arredondamento::MeioParaCima);
+        // The change is at most what the payments exceed the note's total by: in the Federal District the cash
+        // line already holds the cash less the change, and a change stated beside it is refused (869).
+        const Decimal excesso = std::max(pagos - nfe.Total.ICMSTot.vNF.valor(), Decimal());
+        nfe.pag.vTroco = std::min(doc.troco.arredondado(2, Arredondamento::MeioParaCima), excesso);
     });
 }
 

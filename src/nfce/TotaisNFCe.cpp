@@ -26,7 +26,7 @@ bool cstTributado(const QString& situacao)
 
 bool LinhaServicoNFCe(const LinhaTotalNFCe& linha)
 {
-    return linha.cfopItens == QStringLiteral("5,933") || linha.cfopItens == QStringLiteral("5.933");
+    return linha.servico || linha.cfopItens == QStringLiteral("5,933") || linha.cfopItens == QStringLiteral("5.933");
 }
 
 Decimal Base_ICMS_Total(const QList<LinhaTotalNFCe>& itens, const QString& crt)
@@ -34,7 +34,7 @@ Decimal Base_ICMS_Total(const QList<LinhaTotalNFCe>& itens, const QString& crt)
     Decimal soma;
     const bool simples = crt == QStringLiteral("1");
     for (const LinhaTotalNFCe& l : itens) {
-        if (l.cfopItem == QStringLiteral("5933") || !(l.aliquotaIcms > Decimal(0)) || l.servicoGarcomDF)
+        if (l.cfopItem == QStringLiteral("5933") || !(l.aliquotaIcms > Decimal(0)) || l.servico)
             continue;
         if ((!simples && cstTributado(l.situacaoTrib)) || l.csosn.trimmed() == QStringLiteral("900"))
             soma = soma + l.valorComDesconto - l.valorComDesconto * l.reducaoBase * kPorCentoTotaisNFCe;

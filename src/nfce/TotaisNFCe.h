@@ -21,7 +21,9 @@ struct LinhaTotalNFCe {
     QString csosn; // CSOSN, a blank one already replaced by the product's
     QString cfopItens; // CFOP_ITENS as stored: "5,933" or "5.933" marks a service row
     QString cfopItem; // the item's CFOP as the item rule gives it
-    bool servicoGarcomDF = false; // the waiter's service item of a branch in DF
+    // The item goes on the note as a service (ISSQN instead of ICMS), by the item rule: the waiter's charge, or
+    // a row whose CFOP is 5933. Its value is then a service's in the totals too, whatever CFOP it was stored with.
+    bool servico = false;
 };
 
 // A service row (VEN_SERV).

@@ -217,6 +217,31 @@ TEST_F(PreencheNFCe, FormaDePagamentoPelaNatureza)
         EXPECT_EQ(Forma_Pagamento_Natureza(QString::fromUtf8(c.natureza)), QLatin1String(c.tPag)) << c.natureza;
 }
 
+// A cash payment above the total: outside the Federal District the cash line holds what was handed and the
+// note states the change; in the District the line holds the cash less the change, so the note states none
+// (a change beside payments that only reach the total is refused, 869).
+TEST_F(PreencheNFCe, TrocoConformeALinhaDeDinheiro)
+{
+    const QString total
+        = Consulta_Valor_SQL(QStringLiteral("SELECT VR_TOTAL_LIQUIDO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nfc })
+              .toString();
+    const struct {
+        const char* linha; // the cash line over the total
+        const char* vTroco;
+    } kCasos[] = { { "+ 30", "30.00" }, { "+ 0", "0.00" } };
+    for (const auto& c : kCasos) {
+        sql(QStringLiteral("DELETE FROM VEN_PLANO WHERE CHAVE_TABELA = %1").arg(nfc));
+        sql(QStringLiteral(
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (%1, 1, "
+            "1, CURRENT_DATE, %2 %3)")
+                .arg(QString::number(nfc), total, QLatin1String(c.linha)));
+        sql(QStringLiteral("UPDATE VEN_BASIC SET TROCO = 30 WHERE CHAVE_TABELA = %1").arg(nfc));
+        componente.NotasFiscais().Clear();
+        gerar();
+        EXPECT_EQ(nota().NFe.pag.vTroco.valor().toString(2), QLatin1String(c.vTroco)) << c.linha;
+    }
+}
+
 // The technical responsible needs its CSRT id: a blank one stops the filling with the group's text.
 TEST_F(PreencheNFCe, ResponsavelTecnicoSemIdentificador)
 {

@@ -2,9 +2,9 @@
 
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/nfe/tabelas/ConversaoNFe.h"
+#include "testsupport/Literais.h"
 
 #include <gtest/gtest.h>
-#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
@@ -59,7 +59,8 @@ TEST(TotaisNFCe, TributosAproximadosPorEsfera)
     const TributosAproximados soma = Tributos_Aproximados_Total(
         { produto("10.00"), produto("10.00"), servico("5.933", "1.00") }, { { d("3.00"), d("2") } }, aliquotas);
     EXPECT_EQ(soma.federal, d("3.23")); // 1,35 + 1,35 + 0,13 + 0,40: the lines' parts, not 13,45 % of 24,00
-    EXPECT_EQ(soma.total(), dez.total() + dez.total() + Tributos_Aproximados(d("1.00"), aliquotas).total()
+    EXPECT_EQ(soma.total(),
+        dez.total() + dez.total() + Tributos_Aproximados(d("1.00"), aliquotas).total()
             + Tributos_Aproximados(d("3.00"), aliquotas).total());
     EXPECT_EQ(Texto_Tributos_Aproximados(dez, aliquotas),
         QStringLiteral("Valor aproximado dos Tributos Federais:R$1,35(13,45%);Estaduais:R$1,70(17,00%);"
@@ -78,13 +79,35 @@ TEST(TotaisNFCe, BaseDoIcms)
     LinhaTotalNFCe semAliquota = produto("30.00");
     semAliquota.aliquotaIcms = d("0");
     LinhaTotalNFCe garcom = produto("7.00");
-    garcom.servicoGarcomDF = true;
+    garcom.servico = true;
     LinhaTotalNFCe csosn900 = produto("20.00");
     csosn900.situacaoTrib = QStringLiteral("040");
     csosn900.csosn = QStringLiteral("900");
     const QList<LinhaTotalNFCe> itens { reduzido, isento, semAliquota, garcom, csosn900, servico("5.933", "9.00") };
     EXPECT_EQ(Base_ICMS_Total(itens, QStringLiteral("3")), d("110.00"));
     EXPECT_EQ(Base_ICMS_Total(itens, QStringLiteral("1")), d("20.00")); // the CST counts for nothing
+}
+
+// The waiter's 10 % in the Federal District is stored as a good (CFOP 5.101, ICMS 41) but goes on the note as a
+// service: the totals count it where its item does, or the authority refuses the note (564, products total).
+TEST(TotaisNFCe, TaxaDoGarcomNoDFContaComoServico)
+{
+    LinhaTotalNFCe garcom = produto("4.59");
+    garcom.cfopItens = QStringLiteral("5.101");
+    garcom.cfopItem = QStringLiteral("5101");
+    garcom.situacaoTrib = QStringLiteral("041");
+    garcom.aliquotaIcms = d("0");
+    garcom.servico = true;
+    DocumentoTotalNFCe doc;
+    doc.itens = { produto("45.90"), garcom };
+    doc.pagamentos = d("50.49");
+    doc.crt = QStringLiteral("1");
+    dfe::nfe::TNFe nfe;
+    PreencheTotaisNFCe(doc, nfe);
+    EXPECT_EQ(nfe.Total.ICMSTot.vProd.valor(), d("45.90"));
+    EXPECT_EQ(nfe.Total.ISSQNtot.vServ.valor(), d("4.59"));
+    EXPECT_EQ(nfe.Total.ISSQNtot.vBC.valor(), d("4.59"));
+    EXPECT_EQ(nfe.Total.ICMSTot.vNF.valor(), d("50.49"));
 }
 
 TEST(TotaisNFCe, TotalDaNotaAteUmCentavoDosPagamentos)
