@@ -1,0 +1,47 @@
+#include "testsupport/mes/CenarioMes.h"
+#include "testsupport/mes/ConferenciasDoMes.h"
+
+namespace pellurix {
+namespace {
+
+class MesLoja : public mes::CenarioMes { };
+
+// Three days of the shop on three workstations at once: every sale with its one authorised NFC-e (also
+// after a lost answer or a stopped double, sent from contingency at the day's end), no number used twice,
+// every till day closed on its carry plus entries less exits. Failures are put on the double often here so
+// that both roads are taken in a short month.
+TEST_F(MesLoja, TresDias)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    mes::ParametrosMes p;
+    p.dias = 3;
+    p.vendasPorDia = 9;
+    p.porMilFalhas = 150;
+    mes::ResultadoMes r;
+    rodarMes(p, r);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_TRUE(r.falhas.isEmpty()) << "semente " << p.semente << ":\n"
+                                    << r.falhas.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(r.dias.size(), p.dias);
+    int vendas = 0, perdidas = 0, paradas = 0;
+    for (const mes::DiaDoMes& dia : r.dias) {
+        vendas += int(dia.vendas.size());
+        perdidas += dia.respostasPerdidas;
+        paradas += dia.paradas;
+    }
+    EXPECT_EQ(vendas, p.dias * p.vendasPorDia);
+    EXPECT_GT(perdidas, 0) << "a semente não pôs nenhuma resposta perdida";
+    EXPECT_GT(paradas, 0) << "a semente não parou a SEFAZ";
+    EXPECT_EQ(mes::conferirNotasDasVendas(r, *sefaz).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(mes::conferirNumeracaoNFCe().join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(mes::conferirCaixaDosDias(r).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST_F(MesLoja, DISABLED_Estacao)
+{
+    estacaoDoMes();
+}
+
+} // namespace
+} // namespace pellurix
