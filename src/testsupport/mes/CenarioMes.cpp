@@ -3,13 +3,10 @@
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
-#include "dfe/printing/DANFCEClass.h"
 #include "nfce/ContingenciaNFCe.h"
-#include "nfce/ContingenciaOffline.h"
 #include "nfce/EnvioGerenciadorNFCe.h"
 #include "nfce/FluxoNFCe.h"
 #include "nfce/GerenciadorNFCe.h"
-#include "nfce/InstalacaoNFCe.h"
 #include "nfce/PassosEnvioNFCe.h"
 #include "nfce/ServicosSefazNFCe.h"
 #include "platform/Caminhos.h"
@@ -17,128 +14,18 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
-#include "shared/mensagens/MensagensRoteirizadas.h"
-#include "shared/seguranca/Cifra.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "testsupport/mes/EstacaoDoMes.h"
+#include "testsupport/mes/FalhasSefaz.h"
 #include "testsupport/sefaz/InstalacaoSefazTeste.h"
 
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QSqlQuery>
 #include <algorithm>
 
 namespace pellurix::mes {
 
 namespace {
-
-// The clerk who goes on: every question answered yes, every other box OK; the boxes stay recorded.
-class MensagensDoMes : public MensagensRoteirizadas {
-public:
-    int exibir(const PedidoMensagem& pedido) override
-    {
-        responder(pedido.tipo == MsgPergunta ? RespSim : RespOK);
-        return MensagensRoteirizadas::exibir(pedido);
-    }
-};
-
-// The roll printer of the workstation: each DANFC-e counted instead of drawn.
-int impressoesDaEstacao = 0;
-class BobinaContada : public dfe::printing::TDfxNFeDANFCEClass {
-public:
-    void ImprimirDANFE(const dfe::nfe::TNFe* = nullptr) override { ++impressoesDaEstacao; }
-};
-
-// What a workstation process is told to do, in the file beside its result.
-struct OrdemEstacao {
-    QString pastaMes;
-    PeersLoja peers;
-    QDate dia;
-    unsigned semente = 0;
-    int inicioMinuto = 0;
-    QString chaveDaLoja; // the installation's key file, which decrypts the shop's stored secrets
-};
-
-QString arquivoOrdem(const QString& saida)
-{
-    return saida + QStringLiteral(".ordem");
-}
-
-void escreverOrdem(const QString& saida, const OrdemEstacao& o)
-{
-    QSettings s(arquivoOrdem(saida), QSettings::IniFormat);
-    s.setValue(QStringLiteral("pastaMes"), o.pastaMes);
-    s.setValue(QStringLiteral("tabelaServicos"), o.peers.tabelaServicosNFe);
-    s.setValue(QStringLiteral("ca"), o.peers.caAutoridades);
-    s.setValue(QStringLiteral("dia"), o.dia.toString(Qt::ISODate));
-    s.setValue(QStringLiteral("semente"), o.semente);
-    s.setValue(QStringLiteral("inicioMinuto"), o.inicioMinuto);
-    s.setValue(QStringLiteral("chaveDaLoja"), o.chaveDaLoja);
-}
-
-OrdemEstacao lerOrdem(const QString& saida)
-{
-    const QSettings s(arquivoOrdem(saida), QSettings::IniFormat);
-    OrdemEstacao o;
-    o.pastaMes = s.value(QStringLiteral("pastaMes")).toString();
-    o.peers.tabelaServicosNFe = s.value(QStringLiteral("tabelaServicos")).toString();
-    o.peers.caAutoridades = s.value(QStringLiteral("ca")).toString();
-    o.dia = QDate::fromString(s.value(QStringLiteral("dia")).toString(), Qt::ISODate);
-    o.semente = s.value(QStringLiteral("semente")).toUInt();
-    o.inicioMinuto = s.value(QStringLiteral("inicioMinuto")).toInt();
-    o.chaveDaLoja = s.value(QStringLiteral("chaveDaLoja")).toString();
-    return o;
-}
-
-// A workstation runs the shop's installation, whose key decrypts the secrets the configuration stored (the
-// certificate's password): its key and check value taken before this process makes a key of its own.
-QString adotarChaveDaLoja(const QString& chaveDaLoja)
-{
-    const QString chave = plataforma::caminhoLocal(arquivoChaveInstalacao());
-    const QString verificacao = plataforma::caminhoLocal(arquivoVerificacaoChave());
-    if (QFile::exists(chave))
-        return QStringLiteral("a estação já tem uma chave própria: ") + chave;
-    if (!QFile::copy(chaveDaLoja, chave))
-        return QStringLiteral("chave da instalação não copiada de ") + chaveDaLoja;
-    const QString verificacaoDaLoja = chaveDaLoja + QStringLiteral(".verificacao");
-    if (QFile::exists(verificacaoDaLoja) && !QFile::copy(verificacaoDaLoja, verificacao))
-        return QStringLiteral("verificação da chave não copiada de ") + verificacaoDaLoja;
-    return {};
-}
-
-// The NFC-e emission of a workstation as the program installs it, with the contingency; the pause between
-// attempts kept short (the double answers again at once) and the DANFC-e counted.
-void instalarEmissaoDaEstacao()
-{
-    versaoPrograma().sVersaoSistema = QStringLiteral("2026.001.001");
-    definirPausaNFCe([](int, const std::function<bool()>&) { QThread::msleep(20); });
-    definirVerificaConexaoNFCe([](dfe::nfe::TDfxNFe&) { return true; });
-    definirFabricaDANFE([](LayoutDANFE) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
-        return std::make_unique<BobinaContada>();
-    });
-    Instala_Emissao_NFCe();
-    Instala_Contingencia_NFCe();
-}
-
-// Which sends of the day meet a failure: the ordinal of the send (1 = the day's first) and whether the double
-// stops (else the answer is lost after the note was authorised).
-struct FalhaPlanejada {
-    int envio = 0;
-    bool parada = false;
-};
-
-QList<FalhaPlanejada> planejarFalhas(std::mt19937& sorteio, int envios, int porMil)
-{
-    QList<FalhaPlanejada> plano;
-    std::uniform_int_distribution<int> milesimo(0, 999);
-    std::bernoulli_distribution parada(0.5);
-    for (int envio = 1; envio <= envios; ++envio) {
-        const bool falha = milesimo(sorteio) < porMil;
-        const bool parar = parada(sorteio);
-        if (falha)
-            plano << FalhaPlanejada { envio, parar };
-    }
-    return plano;
-}
 
 qint64 medir(const std::function<void()>& passo)
 {
@@ -170,7 +57,7 @@ void CenarioMes::TearDown()
 void CenarioMes::instalar(const ParametrosMes& p, ResultadoMes& resultado)
 {
     plataforma::fixarRelogio(QDateTime(p.primeiroDia.addDays(-1), QTime(8, 0)));
-    trocarMensagens(std::make_unique<MensagensDoMes>());
+    trocarMensagens(mensagensDoBalconista());
     pastaMes = pasta(QStringLiteral("mes"));
     QDir().mkpath(pastaMes);
     QString erro;
@@ -264,14 +151,9 @@ void CenarioMes::venderComEstacoes(
         saidas << saida;
     }
     ASSERT_TRUE(esperarProntas(largada, processos.size())) << "as estações não se conectaram";
-    const QList<FalhaPlanejada> plano = planejarFalhas(sorteio, p.vendasPorDia, p.porMilFalhas);
+    FalhasDoDia falhas(*sefaz, sorteio, p.vendasPorDia, p.porMilFalhas);
     largar(largada);
 
-    // While they sell: the planned failure put on the double just before the send it falls on; a stopped
-    // double answers again a moment later.
-    qsizetype proxima = 0;
-    QElapsedTimer parado;
-    const auto enviados = [&] { return int(sefaz->chamadas().count(QStringLiteral("NFeAutorizacao4"))); };
     const auto todosTerminaram = [&] {
         return std::all_of(processos.begin(), processos.end(),
             [](const auto& processo) { return processo->state() == QProcess::NotRunning; });
@@ -279,29 +161,13 @@ void CenarioMes::venderComEstacoes(
     QElapsedTimer limite;
     limite.start();
     while (!todosTerminaram() && limite.elapsed() < 600000) {
-        if (parado.isValid() && parado.elapsed() > 300) {
-            sefaz->roteirizar({});
-            parado.invalidate();
-        }
-        if (!parado.isValid() && proxima < plano.size() && enviados() + 1 >= plano[proxima].envio) {
-            teste::SefazTeste::Roteiro roteiro;
-            roteiro.falha = plano[proxima].parada ? teste::SefazTeste::Falha::Recusar
-                                                  : teste::SefazTeste::Falha::ProcessarSemResponder;
-            roteiro.vezesFalha = 1;
-            sefaz->roteirizar(roteiro);
-            if (plano[proxima].parada) {
-                parado.start();
-                ++dia.paradas;
-            } else {
-                ++dia.respostasPerdidas;
-            }
-            ++proxima;
-        }
+        falhas.acompanhar();
         for (auto& processo : processos)
             processo->waitForFinished(5);
     }
-    // A failure planned on a send that never came is not left armed for the evening's sends.
-    sefaz->roteirizar({});
+    falhas.encerrar();
+    dia.respostasPerdidas = falhas.respostasPerdidas();
+    dia.paradas = falhas.paradas();
     for (qsizetype i = 0; i < qsizetype(processos.size()); ++i) {
         if (processos[i]->state() != QProcess::NotRunning) {
             resultado.falhas << QStringLiteral("estação %1 não terminou o dia %2")
@@ -366,14 +232,14 @@ void CenarioMes::estacaoDoMes()
     if (saida.isEmpty())
         GTEST_SKIP() << "caso das estações do mês";
     const OrdemEstacao ordem = lerOrdem(saida);
-    trocarMensagens(std::make_unique<MensagensDoMes>());
+    trocarMensagens(mensagensDoBalconista());
     ASSERT_EQ(adotarChaveDaLoja(ordem.chaveDaLoja).toStdString(), "");
     ASSERT_EQ(prepararEstacaoNFCe(ordem.pastaMes, ordem.peers).toStdString(), "");
     instalarEmissaoDaEstacao();
     ASSERT_TRUE(conectarComoEstacao());
     std::mt19937 sorteio(ordem.semente);
     ResultadoVendas r = venderNoDia(ordem.dia, sorteio, qEnvironmentVariableIntValue(kQuantos), ordem.inicioMinuto);
-    r.impressoes = impressoesDaEstacao;
+    r.impressoes = impressoesDaEstacao();
     // A failed sale is explained by the boxes the clerk saw.
     if (!r.falhas.isEmpty())
         for (const auto& caixa : mensagens().registros())
