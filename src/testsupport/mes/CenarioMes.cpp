@@ -68,6 +68,7 @@ void CenarioMes::instalar(const ParametrosMes& p, ResultadoMes& resultado)
     }
     peers.tabelaServicosNFe = QDir(pastaMes).filePath(QStringLiteral("servicos.ini"));
     peers.caAutoridades = dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem"));
+    peers.certificadoEmpresa = dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("empresa.pfx"));
     // The mail peer when this machine has it: the shop's sender account points at it.
     if (ServidorSmtpTeste::motivoIndisponivel().isEmpty()) {
         const ServidorSmtpTeste::Opcoes opcoes;
@@ -234,9 +235,10 @@ void CenarioMes::estacaoDoMes()
     const OrdemEstacao ordem = lerOrdem(saida);
     trocarMensagens(mensagensDoBalconista());
     ASSERT_EQ(adotarChaveDaLoja(ordem.chaveDaLoja).toStdString(), "");
+    ASSERT_TRUE(conectarComoEstacao());
+    // After the connection, which writes the installation's settings file anew.
     ASSERT_EQ(prepararEstacaoNFCe(ordem.pastaMes, ordem.peers).toStdString(), "");
     instalarEmissaoDaEstacao();
-    ASSERT_TRUE(conectarComoEstacao());
     std::mt19937 sorteio(ordem.semente);
     ResultadoVendas r = venderNoDia(ordem.dia, sorteio, qEnvironmentVariableIntValue(kQuantos), ordem.inicioMinuto);
     r.impressoes = impressoesDaEstacao();

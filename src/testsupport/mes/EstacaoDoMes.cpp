@@ -46,6 +46,7 @@ void escreverOrdem(const QString& saida, const OrdemEstacao& o)
     s.setValue(QStringLiteral("pastaMes"), o.pastaMes);
     s.setValue(QStringLiteral("tabelaServicos"), o.peers.tabelaServicosNFe);
     s.setValue(QStringLiteral("ca"), o.peers.caAutoridades);
+    s.setValue(QStringLiteral("certificado"), o.peers.certificadoEmpresa);
     s.setValue(QStringLiteral("dia"), o.dia.toString(Qt::ISODate));
     s.setValue(QStringLiteral("semente"), o.semente);
     s.setValue(QStringLiteral("inicioMinuto"), o.inicioMinuto);
@@ -59,6 +60,7 @@ OrdemEstacao lerOrdem(const QString& saida)
     o.pastaMes = s.value(QStringLiteral("pastaMes")).toString();
     o.peers.tabelaServicosNFe = s.value(QStringLiteral("tabelaServicos")).toString();
     o.peers.caAutoridades = s.value(QStringLiteral("ca")).toString();
+    o.peers.certificadoEmpresa = s.value(QStringLiteral("certificado")).toString();
     o.dia = QDate::fromString(s.value(QStringLiteral("dia")).toString(), Qt::ISODate);
     o.semente = s.value(QStringLiteral("semente")).toUInt();
     o.inicioMinuto = s.value(QStringLiteral("inicioMinuto")).toInt();

@@ -4,6 +4,8 @@
 #include "config/ConfigNFE_DFX.h"
 #include "config/GravacaoConfiguracao.h"
 #include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
 #include "platform/Caminhos.h"
 #include "registry/people_fiscal_finance/Bancos.h"
 #include "shared/cadastro/Cadastro.h"
@@ -11,7 +13,6 @@
 #include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/VariaveisGlobais.h"
-#include "testsupport/sefaz/InstalacaoSefazTeste.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -125,8 +126,14 @@ QStringList instalarLoja(const PeersLoja& peers)
 
 QString prepararEstacaoNFCe(const QString& pastaMes, const PeersLoja& peers)
 {
-    if (const QString falha = teste::instalarEsquemasECertificado(); !falha.isEmpty())
-        return falha;
+    // The shop's one certificate, the one the tax authority knows; the schemas the program validates with.
+    const QString pastaPrograma = plataforma::caminhoLocal(sessao().sPastaSistema);
+    if (!QFile::link(QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")),
+            QDir(pastaPrograma).filePath(QStringLiteral("Schemas"))))
+        return QStringLiteral("pasta Schemas não criada");
+    QDir().mkpath(Pasta_Certificados());
+    if (!QFile::copy(peers.certificadoEmpresa, QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))))
+        return QStringLiteral("certificado não copiado de ") + peers.certificadoEmpresa;
     // The CSC as the tax authority issued it to the shop.
     const QString csc = Arquivo_CSC_Filial(QStringLiteral("1"));
     try {

@@ -12,6 +12,7 @@ namespace pellurix::mes {
 struct PeersLoja {
     QString tabelaServicosNFe; // services table of the tax-authority double
     QString caAutoridades; // the test CA, trusted through the installation's setting
+    QString certificadoEmpresa; // the company's certificate (PKCS#12), issued by that CA
     int portaSmtp = 0;
     QString usuarioSmtp;
     QString senhaSmtp;

@@ -8,8 +8,8 @@ class MesLoja : public mes::CenarioMes { };
 
 // Three days of the shop on three workstations at once: every sale with its one authorised NFC-e (also
 // after a lost answer or a stopped double, sent from contingency at the day's end), no number used twice,
-// every till day closed on its carry plus entries less exits. Failures are put on the double often here so
-// that both roads are taken in a short month.
+// every till day closed on its carry plus entries less exits, and no contingency on a day the double answered. Failures
+// are put on the double often here so that both roads are taken in a short month.
 TEST_F(MesLoja, TresDias)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
@@ -29,6 +29,10 @@ TEST_F(MesLoja, TresDias)
         vendas += int(dia.vendas.size());
         perdidas += dia.respostasPerdidas;
         paradas += dia.paradas;
+        // A day the double answered every send is a day without contingency.
+        if (dia.respostasPerdidas + dia.paradas == 0) {
+            EXPECT_EQ(dia.reenviadas, 0) << dia.dia.toString(Qt::ISODate).toStdString();
+        }
     }
     EXPECT_EQ(vendas, p.dias * p.vendasPorDia);
     EXPECT_GT(perdidas, 0) << "a semente não pôs nenhuma resposta perdida";
