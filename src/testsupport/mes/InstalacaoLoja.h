@@ -21,8 +21,6 @@ struct PeersLoja {
 inline constexpr auto kSerieNFCe = "1";
 inline constexpr auto kCodigoBanco = "237";
 inline constexpr auto kContaBancaria = "4512";
-// The consumer every sale names (the NFC-e in the issuer's state, identified).
-inline constexpr int kClienteConsumidor = 2;
 
 // The shop's configuration saved through the configuration core, the bank and its account through the
 // registers. The failures in Portuguese; empty when the shop is set up.

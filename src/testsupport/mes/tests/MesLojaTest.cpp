@@ -1,3 +1,5 @@
+#include "shared/config/Configuracao.h"
+#include "testsupport/Literais.h"
 #include "testsupport/mes/CenarioMes.h"
 #include "testsupport/mes/ConferenciasDoMes.h"
 
@@ -6,10 +8,10 @@ namespace {
 
 class MesLoja : public mes::CenarioMes { };
 
-// Three days of the shop on three workstations at once: every sale with its one authorised NFC-e (also
-// after a lost answer or a stopped double, sent from contingency at the day's end), no number used twice,
-// every till day closed on its carry plus entries less exits, and no contingency on a day the double answered. Failures
-// are put on the double often here so that both roads are taken in a short month.
+// Three days of the shop on three workstations at once: every sale with its one authorised NFC-e (also after a
+// lost answer or a stopped double, sent from contingency at the day's end), no number used twice, every till day
+// closed on its carry plus entries less exits, and no contingency on a day the double answered every send.
+// Failures are put on the double often here so that both roads are taken in a short month.
 TEST_F(MesLoja, TresDias)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
@@ -24,6 +26,22 @@ TEST_F(MesLoja, TresDias)
     ASSERT_TRUE(r.falhas.isEmpty()) << "semente " << p.semente << ":\n"
                                     << r.falhas.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(r.dias.size(), p.dias);
+    // Day 0 as the owner left it: the bank's account, the sender account pointing at the mail peer (its
+    // password stored encrypted), the NFC-e series; the rest is proven by the notes authorised.
+    using ::pellurix::teste::valorSql;
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT CODIGO_BANCO FROM CTA_BAN WHERE NUMERO_CONTA = ?"),
+                  { QLatin1String(mes::kContaBancaria) }),
+        QLatin1String(mes::kCodigoBanco));
+    if (smtp) {
+        EXPECT_EQ(
+            Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-EmailSMTP_Porta")), QString::number(smtp->porta()));
+        EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-EmailSMTP_SenhaConta")), peers.senhaSmtp);
+        EXPECT_FALSE(
+            valorSql(QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = 'GERAL-EMAILSMTP_SENHACONTA'"))
+                .contains(peers.senhaSmtp));
+    }
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF")),
+        QLatin1String(mes::kSerieNFCe));
     int vendas = 0, perdidas = 0, paradas = 0;
     for (const mes::DiaDoMes& dia : r.dias) {
         vendas += int(dia.vendas.size());
