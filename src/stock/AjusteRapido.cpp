@@ -104,7 +104,8 @@ std::optional<FalhaAjusteRapido> Verifica_Ajuste_Rapido(const PedidoAjusteRapido
     if (!ncmCadastrado(p.ncm.trimmed()))
         return FalhaAjusteRapido { kMensagemNCM, QStringLiteral("ERRO NCM"), CampoAjusteRapido::NCM };
     const QString barras = p.codigoBarras.trimmed();
-    if (!barras.isEmpty()) {
+    // "SEM GTIN" is how the register stores a product without a barcode: nothing to validate.
+    if (!barras.isEmpty() && barras.compare(QLatin1String("SEM GTIN"), Qt::CaseInsensitive) != 0) {
         QString mensagem, digito;
         if (!Valida_GTIN(barras, mensagem, digito))
             return FalhaAjusteRapido { QStringLiteral("Código de Barras inválido"), QStringLiteral("CÓDIGO DE BARRAS"),

@@ -169,6 +169,11 @@ TEST_F(AjusteRapidoTeste, VerificacoesDosCampos)
     }
     // Its own barcode is no duplicate.
     EXPECT_FALSE(Verifica_Ajuste_Rapido(pedido("P1", 1, true, "1")));
+    // A product registered without a barcode ("SEM GTIN", as another product is too) has its stock adjusted.
+    executarSql({ "update PRODUTOS set CODIGO_BARRA = 'SEM GTIN' where CODIGO in ('P1', 'P2')" });
+    PedidoAjusteRapido semGtin = pedido("P2", 1, true, "1");
+    semGtin.codigoBarras = QStringLiteral("SEM GTIN");
+    EXPECT_FALSE(Verifica_Ajuste_Rapido(semGtin));
 }
 
 } // namespace

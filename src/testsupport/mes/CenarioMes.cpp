@@ -1,0 +1,256 @@
+#include "testsupport/mes/CenarioMes.h"
+
+#include "config/ConfigNFE_DFX.h"
+#include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
+#include "nfce/ContingenciaNFCe.h"
+#include "nfce/EnvioGerenciadorNFCe.h"
+#include "nfce/FluxoNFCe.h"
+#include "nfce/GerenciadorNFCe.h"
+#include "nfce/PassosEnvioNFCe.h"
+#include "nfce/ServicosSefazNFCe.h"
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/sistema/VariaveisGlobais.h"
+#include "testsupport/mes/EstacaoDoMes.h"
+#include "testsupport/mes/FalhasSefaz.h"
+#include "testsupport/sefaz/InstalacaoSefazTeste.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace pellurix::mes {
+
+namespace {
+
+qint64 medir(const std::function<void()>& passo)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    passo();
+    return relogio.elapsed();
+}
+
+} // namespace
+
+void CenarioMes::TearDown()
+{
+    if (sefaz) {
+        EXPECT_EQ(sefaz->erros().join(QLatin1Char('\n')).toStdString(), "") << "pedidos inválidos recebidos pela SEFAZ";
+    }
+    definirPausaNFCe({});
+    definirVerificaConexaoNFCe(nullptr);
+    definirContingenciaNFCe(nullptr);
+    definirFabricaDANFE({});
+    definirEnvioNFCeGerenciador({});
+    definirServicosSefazNFCe({});
+    definirAmbienteWebServicesNFe({});
+    if (F_DadosCad())
+        F_DadosCad()->fechar();
+    EstacoesServidor<BancoTeste>::TearDown();
+}
+
+void CenarioMes::instalar(const ParametrosMes& p, ResultadoMes& resultado)
+{
+    plataforma::fixarRelogio(QDateTime(p.primeiroDia.addDays(-1), QTime(8, 0)));
+    trocarMensagens(mensagensDoBalconista());
+    pastaMes = pasta(QStringLiteral("mes"));
+    QDir().mkpath(pastaMes);
+    QString erro;
+    sefaz = teste::iniciarSefazTeste(QDir(pastaMes).filePath(QStringLiteral("servicos.ini")), erro);
+    if (!sefaz) {
+        resultado.falhas << erro;
+        return;
+    }
+    peers.tabelaServicosNFe = QDir(pastaMes).filePath(QStringLiteral("servicos.ini"));
+    peers.caAutoridades = dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem"));
+    peers.certificadoEmpresa = dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("empresa.pfx"));
+    // The mail peer when this machine has it: the shop's sender account points at it.
+    if (ServidorSmtpTeste::motivoIndisponivel().isEmpty()) {
+        const ServidorSmtpTeste::Opcoes opcoes;
+        smtp = std::make_unique<ServidorSmtpTeste>(opcoes);
+        if (smtp->iniciar()) {
+            peers.portaSmtp = smtp->porta();
+            peers.usuarioSmtp = opcoes.usuario;
+            peers.senhaSmtp = opcoes.senha;
+        } else {
+            resultado.falhas << QStringLiteral("servidor SMTP não iniciado: ") + smtp->erro();
+        }
+    }
+    resultado.falhas << instalarLoja(peers);
+    resultado.falhas << cadastrarClientesEEstoque(p.clientes, p.estoqueInicial);
+    // The till is checked by every sale, and stock leaves when the order is saved.
+    if (!ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N"))
+        || !ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("N")))
+        resultado.falhas << QStringLiteral("regras do caixa e do estoque não gravadas");
+    // This process is also the manager's workstation, which sends the contingency notes.
+    if (const QString falha = prepararEstacaoNFCe(pastaMes, peers); !falha.isEmpty())
+        resultado.falhas << falha;
+    instalarEmissaoDaEstacao();
+    Instala_Envio_Gerenciador_NFCe();
+}
+
+void CenarioMes::rodarMes(const ParametrosMes& p, ResultadoMes& resultado)
+{
+    if (dfe::teste::pastaEsquemas().isEmpty()) {
+        GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
+    }
+    QElapsedTimer total;
+    total.start();
+    resultado.tempos.instalacao = medir([&] {
+        iniciarServidor();
+        instalar(p, resultado);
+    });
+    if (HasFatalFailure() || !resultado.falhas.isEmpty())
+        return;
+    std::mt19937 sorteio(p.semente);
+    for (int d = 0; d < p.dias; ++d) {
+        DiaDoMes dia;
+        dia.dia = p.primeiroDia.addDays(d);
+        plataforma::fixarRelogio(QDateTime(dia.dia, QTime(8, 0)));
+        resultado.tempos.caixa += medir([&] { dia.caixa = abrirDiaCaixa(dia.dia, sorteio); });
+        resultado.tempos.vendas += medir([&] { venderComEstacoes(p, sorteio, dia, resultado); });
+        if (HasFatalFailure())
+            return;
+        plataforma::fixarRelogio(QDateTime(dia.dia, QTime(18, 0)));
+        resultado.tempos.reenvio += medir([&] { dia.reenviadas = reenviarContingencias(resultado.falhas); });
+        // The other roads of the day, wired when present:
+        //   compras::comprasDoDia(dia.dia, sorteio, pastaMes);
+        //   mesas::mesasDoDia(dia.dia, sorteio, pastaMes);
+        //   servicos::ordensDeServicoDoDia(dia.dia, sorteio, pastaMes, portaPrefeitura);
+        //   nfe::notasB2BDoDia(dia.dia, sorteio, pastaMes, sefaz->porta());
+        resultado.tempos.caixa += medir([&] { fecharDiaCaixa(dia.dia, sorteio, dia.caixa); });
+        resultado.falhas << dia.caixa.falhas;
+        resultado.dias << dia;
+    }
+    // The month's end, wired when present:
+    //   banco::remessaERetornoDoMes(ultimoDia, sorteio, pastaMes);
+    //   conferencia::conferirMes(...) -> its failures appended to resultado.falhas
+    resultado.tempos.total = total.elapsed();
+}
+
+void CenarioMes::venderComEstacoes(
+    const ParametrosMes& p, std::mt19937& sorteio, DiaDoMes& dia, ResultadoMes& resultado)
+{
+    const QString largada
+        = QDir(pastaMes).filePath(QStringLiteral("largada-") + dia.dia.toString(QStringLiteral("yyyyMMdd")));
+    std::vector<std::unique_ptr<QProcess>> processos;
+    QStringList saidas;
+    for (int i = 0; i < p.estacoes; ++i) {
+        const int quantas = p.vendasPorDia / p.estacoes + (i < p.vendasPorDia % p.estacoes ? 1 : 0);
+        const QString saida = QDir(pastaMes).filePath(
+            QStringLiteral("%1-estacao%2.txt").arg(dia.dia.toString(QStringLiteral("yyyyMMdd"))).arg(i + 1));
+        escreverOrdem(saida,
+            { pastaMes, peers, dia.dia, static_cast<unsigned>(sorteio()), i,
+                plataforma::caminhoLocal(arquivoChaveInstalacao()) });
+        processos.push_back(estacao(QStringLiteral("DISABLED_Estacao"), saida, largada, quantas));
+        ASSERT_TRUE(processos.back()->waitForStarted(10000)) << "estação não iniciada";
+        saidas << saida;
+    }
+    ASSERT_TRUE(esperarProntas(largada, processos.size())) << "as estações não se conectaram";
+    FalhasDoDia falhas(*sefaz, sorteio, p.vendasPorDia, p.porMilFalhas);
+    largar(largada);
+
+    const auto todosTerminaram = [&] {
+        return std::all_of(processos.begin(), processos.end(),
+            [](const auto& processo) { return processo->state() == QProcess::NotRunning; });
+    };
+    QElapsedTimer limite;
+    limite.start();
+    while (!todosTerminaram() && limite.elapsed() < 600000) {
+        falhas.acompanhar();
+        for (auto& processo : processos)
+            processo->waitForFinished(5);
+    }
+    falhas.encerrar();
+    dia.respostasPerdidas = falhas.respostasPerdidas();
+    dia.paradas = falhas.paradas();
+    for (qsizetype i = 0; i < qsizetype(processos.size()); ++i) {
+        if (processos[i]->state() != QProcess::NotRunning) {
+            resultado.falhas << QStringLiteral("estação %1 não terminou o dia %2")
+                                    .arg(i + 1)
+                                    .arg(dia.dia.toString(QStringLiteral("dd/MM")));
+            processos[i]->kill();
+            processos[i]->waitForFinished(10000);
+            continue;
+        }
+        if (processos[i]->exitCode() != 0)
+            resultado.falhas << QStringLiteral("estação %1 falhou no dia %2")
+                                    .arg(i + 1)
+                                    .arg(dia.dia.toString(QStringLiteral("dd/MM")));
+        QFile arquivo(saidas[i]);
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            resultado.falhas << QStringLiteral("estação %1 não deixou o resultado do dia %2")
+                                    .arg(i + 1)
+                                    .arg(dia.dia.toString(QStringLiteral("dd/MM")));
+            continue;
+        }
+        const ResultadoVendas vendas = lerVendas(arquivo.readAll());
+        dia.vendas << vendas.vendas;
+        dia.impressoes += vendas.impressoes;
+        resultado.falhas << vendas.falhas;
+    }
+}
+
+int CenarioMes::reenviarContingencias(QStringList& falhas)
+{
+    QList<std::pair<int, QString>> pendentes;
+    QSqlQuery q = Executa_Select(QStringLiteral(
+        "SELECT N.CHAVE_TABELA, N.CHAVE_NFE FROM VEN_NF N JOIN VEN_BASIC B ON B.CHAVE_TABELA = N.CHAVE_TABELA "
+        "WHERE B.TIPO_DOC = 'NFC' AND N.STATUS_NF = '-50' ORDER BY N.CHAVE_TABELA"));
+    while (q.next())
+        pendentes << std::pair { q.value(0).toInt(), q.value(1).toString().trimmed() };
+    int enviadas = 0;
+    for (const auto& [chave, chaveAcesso] : pendentes) {
+        QFile arquivo(plataforma::caminhoLocal(Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, 1) + chaveAcesso
+            + QStringLiteral("-nfce-contingencia.xml")));
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            falhas << QStringLiteral("arquivo da contingência %1 não encontrado").arg(chaveAcesso);
+            continue;
+        }
+        QStringList andamento;
+        envioNFCeGerenciador().enviarContingencia(chave, QString::fromUtf8(arquivo.readAll()), andamento);
+        const QString situacao
+            = Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave })
+                  .toString()
+                  .trimmed();
+        if (situacao == QLatin1String("100"))
+            ++enviadas;
+        else
+            falhas << QStringLiteral("contingência %1 reenviada ficou com a situação %2: %3")
+                          .arg(chaveAcesso, situacao, andamento.mid(andamento.size() - 3).join(QStringLiteral(" / ")));
+    }
+    return enviadas;
+}
+
+void CenarioMes::estacaoDoMes()
+{
+    const QString saida = qEnvironmentVariable(kSaida);
+    if (saida.isEmpty())
+        GTEST_SKIP() << "caso das estações do mês";
+    const OrdemEstacao ordem = lerOrdem(saida);
+    trocarMensagens(mensagensDoBalconista());
+    ASSERT_EQ(adotarChaveDaLoja(ordem.chaveDaLoja).toStdString(), "");
+    ASSERT_TRUE(conectarComoEstacao());
+    // After the connection, which writes the installation's settings file anew.
+    ASSERT_EQ(prepararEstacaoNFCe(ordem.pastaMes, ordem.peers).toStdString(), "");
+    instalarEmissaoDaEstacao();
+    std::mt19937 sorteio(ordem.semente);
+    ResultadoVendas r = venderNoDia(ordem.dia, sorteio, qEnvironmentVariableIntValue(kQuantos), ordem.inicioMinuto);
+    r.impressoes = impressoesDaEstacao();
+    // A failed sale is explained by the boxes the clerk saw.
+    if (!r.falhas.isEmpty())
+        for (const auto& caixa : mensagens().registros())
+            r.falhas << QStringLiteral("mensagem na estação: %1: %2").arg(caixa.titulo, caixa.texto);
+    QFile arquivo(saida);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(serializarVendas(r));
+    arquivo.close();
+    F_DadosCad()->fechar();
+}
+
+} // namespace pellurix::mes

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "testsupport/EstacoesServidor.h"
+#include "testsupport/ServidorSmtpTeste.h"
+#include "testsupport/mes/DiaCaixaLoja.h"
+#include "testsupport/mes/InstalacaoLoja.h"
+#include "testsupport/mes/VendasEstacao.h"
+#include "testsupport/sefaz/SefazTeste.h"
+
+#include <QDate>
+#include <memory>
+
+// A month of a shop run headless through the program's window-free cores, against real peers: a Firebird
+// server of its own shared by the sales workstations (child processes), the tax authority's double, the SMTP
+// peer. The clock is fixed and moved day by day; a seeded generator chooses what is sold, to whom and how,
+// and which sends meet a lost answer or a stopped double, so a failing month is replayed by its seed.
+//
+//     class MesLoja : public mes::CenarioMes {};
+//     TEST_F(MesLoja, TresDias) { mes::ResultadoMes r; rodarMes(p, r); ... }
+//     TEST_F(MesLoja, DISABLED_Estacao) { estacaoDoMes(); }   // the workstations' case, same suite
+namespace pellurix::mes {
+
+struct ParametrosMes {
+    QDate primeiroDia { 2026, 3, 2 };
+    int dias = 3;
+    int vendasPorDia = 6; // shared among the workstations
+    int estacoes = 3;
+    unsigned semente = 20260302;
+    int porMilFalhas = 20; // sends per thousand that meet a lost answer or a stopped double
+    int clientes = 8;
+    int estoqueInicial = 20000;
+};
+
+struct DiaDoMes {
+    QDate dia;
+    CaixaDoDia caixa;
+    QList<VendaFeita> vendas;
+    int impressoes = 0;
+    int respostasPerdidas = 0; // sends answered by nobody after the note was authorised
+    int paradas = 0; // times the double stopped answering
+    int reenviadas = 0; // contingency notes sent from the manager at the end of the day
+};
+
+// Milliseconds per road, summed over the month.
+struct TemposMes {
+    qint64 instalacao = 0;
+    qint64 vendas = 0; // the workstations' sales with their emission, start to last one done
+    qint64 reenvio = 0;
+    qint64 caixa = 0;
+    qint64 total = 0;
+};
+
+struct ResultadoMes {
+    QList<DiaDoMes> dias;
+    QStringList falhas; // what a road could not do, in Portuguese
+    TemposMes tempos;
+};
+
+class CenarioMes : public EstacoesServidor<BancoTeste> {
+protected:
+    void TearDown() override;
+
+    // Day 0 and the days of the month; call from the test's body after PELLURIX_EXIGE_SERVIDOR_FIREBIRD(), and
+    // stop on HasFatalFailure() or IsSkipped() (no official schemas here).
+    void rodarMes(const ParametrosMes& parametros, ResultadoMes& resultado);
+    // The case the workstation processes run: one day's sales of one workstation.
+    void estacaoDoMes();
+
+    std::unique_ptr<teste::SefazTeste> sefaz;
+    std::unique_ptr<ServidorSmtpTeste> smtp;
+    QString pastaMes;
+    PeersLoja peers;
+
+private:
+    void instalar(const ParametrosMes& parametros, ResultadoMes& resultado);
+    void venderComEstacoes(
+        const ParametrosMes& parametros, std::mt19937& sorteio, DiaDoMes& dia, ResultadoMes& resultado);
+    int reenviarContingencias(QStringList& falhas);
+};
+
+} // namespace pellurix::mes

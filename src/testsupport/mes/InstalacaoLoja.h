@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Day 0 of the month: the demo installation made a shop as its owner would, through the configuration
+// screen's core and the registers (company, NFC-e, sender account, bank and account), and the files a
+// workstation keeps beside the program (certificate, schemas, CSC, services table of the tax authority).
+namespace pellurix::mes {
+
+// The peers the shop is pointed at.
+struct PeersLoja {
+    QString tabelaServicosNFe; // services table of the tax-authority double
+    QString caAutoridades; // the test CA, trusted through the installation's setting
+    QString certificadoEmpresa; // the company's certificate (PKCS#12), issued by that CA
+    int portaSmtp = 0;
+    QString usuarioSmtp;
+    QString senhaSmtp;
+};
+
+inline constexpr auto kSerieNFCe = "1";
+inline constexpr auto kCodigoBanco = "237";
+inline constexpr auto kContaBancaria = "4512";
+
+// The shop's configuration saved through the configuration core, the bank and its account through the
+// registers. The failures in Portuguese; empty when the shop is set up.
+QStringList instalarLoja(const PeersLoja& peers);
+
+// One workstation's own files: the company certificate, the schemas, the CSC of branch 1, the services table
+// and trusted authorities; its NFC-e files kept in the month's folder that every workstation shares. The
+// failed step; empty when the workstation can issue.
+QString prepararEstacaoNFCe(const QString& pastaMes, const PeersLoja& peers);
+
+// The month's folder standing for the shop's shared NFC-e folder ("NFCe" of the program's folder).
+QString pastaNFCeMes(const QString& pastaMes);
+
+} // namespace pellurix::mes

@@ -1,0 +1,69 @@
+#include "shared/config/Configuracao.h"
+#include "testsupport/Literais.h"
+#include "testsupport/mes/CenarioMes.h"
+#include "testsupport/mes/ConferenciasDoMes.h"
+
+namespace pellurix {
+namespace {
+
+class MesLoja : public mes::CenarioMes { };
+
+// Three days of the shop on three workstations at once: every sale with its one authorised NFC-e (also after a
+// lost answer or a stopped double, sent from contingency at the day's end), no number used twice, every till day
+// closed on its carry plus entries less exits, and no contingency on a day the double answered every send.
+// Failures are put on the double often here so that both roads are taken in a short month.
+TEST_F(MesLoja, TresDias)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    mes::ParametrosMes p;
+    p.dias = 3;
+    p.vendasPorDia = 9;
+    p.porMilFalhas = 150;
+    mes::ResultadoMes r;
+    rodarMes(p, r);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_TRUE(r.falhas.isEmpty()) << "semente " << p.semente << ":\n"
+                                    << r.falhas.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(r.dias.size(), p.dias);
+    // Day 0 as the owner left it: the bank's account, the sender account pointing at the mail peer (its
+    // password stored encrypted), the NFC-e series; the rest is proven by the notes authorised.
+    using ::pellurix::teste::valorSql;
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT CODIGO_BANCO FROM CTA_BAN WHERE NUMERO_CONTA = ?"),
+                  { QLatin1String(mes::kContaBancaria) }),
+        QLatin1String(mes::kCodigoBanco));
+    if (smtp) {
+        EXPECT_EQ(
+            Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-EmailSMTP_Porta")), QString::number(smtp->porta()));
+        EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-EmailSMTP_SenhaConta")), peers.senhaSmtp);
+        EXPECT_FALSE(
+            valorSql(QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = 'GERAL-EMAILSMTP_SENHACONTA'"))
+                .contains(peers.senhaSmtp));
+    }
+    EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF")),
+        QLatin1String(mes::kSerieNFCe));
+    int vendas = 0, perdidas = 0, paradas = 0;
+    for (const mes::DiaDoMes& dia : r.dias) {
+        vendas += int(dia.vendas.size());
+        perdidas += dia.respostasPerdidas;
+        paradas += dia.paradas;
+        // A day the double answered every send is a day without contingency.
+        if (dia.respostasPerdidas + dia.paradas == 0) {
+            EXPECT_EQ(dia.reenviadas, 0) << dia.dia.toString(Qt::ISODate).toStdString();
+        }
+    }
+    EXPECT_EQ(vendas, p.dias * p.vendasPorDia);
+    EXPECT_GT(perdidas, 0) << "a semente não pôs nenhuma resposta perdida";
+    EXPECT_GT(paradas, 0) << "a semente não parou a SEFAZ";
+    EXPECT_EQ(mes::conferirNotasDasVendas(r, *sefaz).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(mes::conferirNumeracaoNFCe().join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(mes::conferirCaixaDosDias(r).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST_F(MesLoja, DISABLED_Estacao)
+{
+    estacaoDoMes();
+}
+
+} // namespace
+} // namespace pellurix
