@@ -37,7 +37,7 @@ bool existeMovimentoCaixa(const QString& tabela, const QString& coluna, int codi
     return q.next();
 }
 
-ResultadoGravacao recusaMovimentoCaixa(const QString& texto, const QString& titulo, const QString& campo)
+ResultadoLancamentoCaixa recusaMovimentoCaixa(const QString& texto, const QString& titulo, const QString& campo)
 {
     ExibeMsg(texto, titulo, MsgErro);
     return { std::nullopt, campo };
@@ -65,7 +65,7 @@ QString Nome_Conta_Caixa(const QString& conta)
         .trimmed();
 }
 
-ResultadoGravacao Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const LancamentoCaixa& l)
+ResultadoLancamentoCaixa Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const LancamentoCaixa& l)
 {
     const QString valorTexto = l.valor.trimmed();
     const bool valorVazio = valorTexto.isEmpty() || valorTexto == QLatin1String("0,00");

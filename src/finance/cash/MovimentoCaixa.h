@@ -38,11 +38,11 @@ struct LancamentoCaixa {
 // audit line. Each failing check is told (the field named in `campo`: "CONTA", "FILIAL", "HISTORICO",
 // "VALOR", "DATA") and nothing is written. A new movement takes its key from the generator; the key is
 // returned (also for a change). Nothing happens, and nothing is returned, when every field is empty.
-struct ResultadoGravacao {
+struct ResultadoLancamentoCaixa {
     std::optional<qint64> chave;
     QString campo; // where the cursor goes after a refused check
 };
-ResultadoGravacao Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const LancamentoCaixa& lancamento);
+ResultadoLancamentoCaixa Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const LancamentoCaixa& lancamento);
 
 // Deletes the movement after the question; "SALDO ANTERIOR" lines are never deleted. True when deleted.
 bool Exclui_Lancamento_Caixa(const DiaDeCaixa& dia, qint64 chave);

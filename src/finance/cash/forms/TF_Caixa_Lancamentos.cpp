@@ -152,7 +152,7 @@ void TF_Caixa::BtnGravarClick()
 {
     if (!BtnGravar->isEnabled())
         return;
-    const ResultadoGravacao r = Grava_Lancamento_Caixa(m_dia, lancamento());
+    const ResultadoLancamentoCaixa r = Grava_Lancamento_Caixa(m_dia, lancamento());
     if (!r.chave) {
         const QHash<QString, QLineEdit*> campos { { QStringLiteral("CONTA"), EdConta },
             { QStringLiteral("FILIAL"), EdFilial }, { QStringLiteral("HISTORICO"), EdHistorico },
