@@ -1,11 +1,11 @@
 // The month of a shop headless: 25 business days of 40 orders (1,000) on three workstations sharing a Firebird
 // server of its own, each order issued as an NFC-e against the tax authority's double, 2 % of the sends
-// meeting a lost answer or a stopped double; each till day opened and closed. Prints the time per road and
-// fails when a check of the month does not hold.
+// meeting a lost answer or a stopped double; each till day opened and closed; 20 supplier NF-e imported and 4
+// purchase orders converted, 10 tables a day, the month's BOLETOs to the bank and 80 % settled by its return.
+// Prints the time per road and fails when a check of the month does not hold.
 // Run by hand: build/bench/mes_loja_bench
 #include "TamanhoBench.h"
 #include "testsupport/mes/CenarioMes.h"
-#include "testsupport/mes/ConferenciasDoMes.h"
 
 #include <cstdio>
 
@@ -20,6 +20,9 @@ TEST_F(MesLojaBench, Mes)
     mes::ParametrosMes p;
     p.dias = bench::tamanho(25, 2);
     p.vendasPorDia = bench::tamanho(40, 3);
+    p.comprasImportadas = bench::tamanho(20, 2);
+    p.ordensDeCompra = bench::tamanho(4, 1);
+    p.mesasPorDia = bench::tamanho(10, 1);
     if (const QByteArray semente = qgetenv("PELLURIX_SEMENTE_MES"); !semente.isEmpty())
         p.semente = semente.toUInt();
     mes::ResultadoMes r;
@@ -28,15 +31,11 @@ TEST_F(MesLojaBench, Mes)
         return;
     ASSERT_TRUE(r.falhas.isEmpty()) << "semente " << p.semente << ":\n"
                                     << r.falhas.join(QLatin1Char('\n')).toStdString();
-    QElapsedTimer conferencia;
-    conferencia.start();
-    EXPECT_EQ(mes::conferirNotasDasVendas(r, *sefaz).join(QLatin1Char('\n')).toStdString(), "");
-    EXPECT_EQ(mes::conferirNumeracaoNFCe().join(QLatin1Char('\n')).toStdString(), "");
-    EXPECT_EQ(mes::conferirCaixaDosDias(r).join(QLatin1Char('\n')).toStdString(), "");
-    const qint64 msConferencia = conferencia.elapsed();
 
-    int vendas = 0, perdidas = 0, paradas = 0, reenviadas = 0;
+    int vendas = 0, perdidas = 0, paradas = 0, reenviadas = 0, compras = 0, mesas = 0;
     for (const mes::DiaDoMes& dia : r.dias) {
+        compras += int(dia.compras.compras.size());
+        mesas += int(dia.mesas.mesas.size());
         vendas += int(dia.vendas.size());
         perdidas += dia.respostasPerdidas;
         paradas += dia.paradas;
@@ -52,8 +51,12 @@ TEST_F(MesLojaBench, Mes)
         r.tempos.vendas ? vendas * 1000.0 / double(r.tempos.vendas) : 0.0);
     std::printf("  reenvio da contingência%8.1f s\n", s(r.tempos.reenvio));
     std::printf("  caixa (abertura, fechamento) %5.1f s\n", s(r.tempos.caixa));
-    std::printf("  conferências           %8.1f s\n", s(msConferencia));
-    std::printf("  total                  %8.1f s\n", s(r.tempos.total + msConferencia));
+    std::printf("  compras (%3d)          %8.1f s\n", compras, s(r.tempos.compras));
+    std::printf("  mesas (%3d)            %8.1f s\n", mesas, s(r.tempos.mesas));
+    std::printf("  banco (%3d boletos, %d baixados) %5.1f s\n", int(r.banco.boletos.size()), r.banco.baixadas,
+        s(r.tempos.banco));
+    std::printf("  conferências           %8.1f s\n", s(r.tempos.conferencias));
+    std::printf("  total                  %8.1f s\n", s(r.tempos.total));
     std::fflush(stdout);
 }
 

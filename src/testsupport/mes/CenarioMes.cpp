@@ -15,8 +15,10 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "testsupport/mes/ConferenciasDoMes.h"
 #include "testsupport/mes/EstacaoDoMes.h"
 #include "testsupport/mes/FalhasSefaz.h"
+#include "testsupport/mes/PreparoEstradas.h"
 #include "testsupport/sefaz/InstalacaoSefazTeste.h"
 
 #include <QElapsedTimer>
@@ -26,6 +28,9 @@
 namespace pellurix::mes {
 
 namespace {
+
+// The bank's return comes a week after the remittance.
+constexpr int kDiasAteORetorno = 7;
 
 qint64 medir(const std::function<void()>& passo)
 {
@@ -83,6 +88,7 @@ void CenarioMes::instalar(const ParametrosMes& p, ResultadoMes& resultado)
     }
     resultado.falhas << instalarLoja(peers);
     resultado.falhas << cadastrarClientesEEstoque(p.clientes, p.estoqueInicial);
+    resultado.falhas << prepararEstradasDaLoja();
     // The till is checked by every sale, and stock leaves when the order is saved.
     if (!ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N"))
         || !ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("N")))
@@ -92,6 +98,7 @@ void CenarioMes::instalar(const ParametrosMes& p, ResultadoMes& resultado)
         resultado.falhas << falha;
     instalarEmissaoDaEstacao();
     Instala_Envio_Gerenciador_NFCe();
+    estoqueInicial = teste::mes::lerEstoque(1);
 }
 
 void CenarioMes::rodarMes(const ParametrosMes& p, ResultadoMes& resultado)
@@ -108,6 +115,7 @@ void CenarioMes::rodarMes(const ParametrosMes& p, ResultadoMes& resultado)
     if (HasFatalFailure() || !resultado.falhas.isEmpty())
         return;
     std::mt19937 sorteio(p.semente);
+    SorteiosDasEstradas sorteios(p.semente);
     for (int d = 0; d < p.dias; ++d) {
         DiaDoMes dia;
         dia.dia = p.primeiroDia.addDays(d);
@@ -118,19 +126,63 @@ void CenarioMes::rodarMes(const ParametrosMes& p, ResultadoMes& resultado)
             return;
         plataforma::fixarRelogio(QDateTime(dia.dia, QTime(18, 0)));
         resultado.tempos.reenvio += medir([&] { dia.reenviadas = reenviarContingencias(resultado.falhas); });
-        // The other roads of the day, wired when present:
-        //   compras::comprasDoDia(dia.dia, sorteio, pastaMes);
-        //   mesas::mesasDoDia(dia.dia, sorteio, pastaMes);
-        //   servicos::ordensDeServicoDoDia(dia.dia, sorteio, pastaMes, portaPrefeitura);
-        //   nfe::notasB2BDoDia(dia.dia, sorteio, pastaMes, sefaz->porta());
+        rodarEstradasDoDia(p, d, sorteios, dia, resultado);
         resultado.tempos.caixa += medir([&] { fecharDiaCaixa(dia.dia, sorteio, dia.caixa); });
         resultado.falhas << dia.caixa.falhas;
         resultado.dias << dia;
     }
-    // The month's end, wired when present:
-    //   banco::remessaERetornoDoMes(ultimoDia, sorteio, pastaMes);
-    //   conferencia::conferirMes(...) -> its failures appended to resultado.falhas
+    resultado.tempos.banco = medir([&] { rodarBanco(p, sorteios.banco, resultado); });
+    const ConferenciaDoMes periodo { p.primeiroDia, p.primeiroDia.addDays(p.dias - 1),
+        p.primeiroDia.addDays(p.dias - 1 + kDiasAteORetorno), pastaMes, estoqueInicial };
+    resultado.tempos.conferencias = medir([&] { resultado.falhas << conferirMes(resultado, periodo, *sefaz); });
     resultado.tempos.total = total.elapsed();
+}
+
+// The manager's workstation, after the counter's sales: the purchases that arrived, the evening's tables.
+void CenarioMes::rodarEstradasDoDia(
+    const ParametrosMes& p, int indiceDia, SorteiosDasEstradas& sorteios, DiaDoMes& dia, ResultadoMes& resultado)
+{
+    const auto& certificados = dfe::teste::CertificadosTeste::instancia();
+    PedidoCompras compras;
+    compras.dia = dia.dia;
+    compras.pastaMes = pastaMes;
+    // The suppliers sign with a certificate of their own, not the shop's.
+    compras.assinatura = { certificados.arquivo(QStringLiteral("semcnpj.pfx")),
+        QString::fromLatin1(dfe::teste::CertificadosTeste::kSenha) };
+    compras.cnpjLoja = QString::fromLatin1(dfe::teste::CertificadosTeste::kCnpj);
+    compras.importacoes = parteDoDia(p.comprasImportadas, indiceDia, p.dias);
+    compras.ordensConvertidas = parteDoDia(p.ordensDeCompra, indiceDia, p.dias);
+    if (compras.importacoes + compras.ordensConvertidas > 0) {
+        resultado.tempos.compras += medir([&] {
+            dia.compras = comRoteiroDaEstrada([&] { return Executa_Estrada_Compras(compras, sorteios.compras); });
+        });
+        resultado.falhas << dia.compras.falhas;
+    }
+    if (p.mesasPorDia > 0) {
+        plataforma::fixarRelogio(QDateTime(dia.dia, QTime(19, 0)));
+        resultado.tempos.mesas += medir([&] {
+            dia.mesas
+                = comRoteiroDaEstrada([&] { return Executa_Mesas_Do_Dia(dia.dia, sorteios.mesas, p.mesasPorDia); });
+        });
+        resultado.falhas << dia.mesas.falhas;
+    }
+    plataforma::fixarRelogio(QDateTime(dia.dia, QTime(22, 0)));
+}
+
+// The month's BOLETOs go to the bank on its last day.
+void CenarioMes::rodarBanco(const ParametrosMes& p, std::mt19937& sorteio, ResultadoMes& resultado)
+{
+    const QDate ultimoDia = p.primeiroDia.addDays(p.dias - 1);
+    PedidoBanco banco;
+    banco.desde = p.primeiroDia;
+    banco.ate = ultimoDia;
+    banco.diaRemessa = ultimoDia;
+    banco.diaRetorno = ultimoDia.addDays(kDiasAteORetorno);
+    banco.pastaMes = pastaMes;
+    banco.banco = QLatin1String(kCodigoBanco);
+    banco.percentualPago = p.percentualPagoBanco;
+    resultado.banco = comRoteiroDaEstrada([&] { return Executa_Estrada_Banco(banco, sorteio); });
+    resultado.falhas << resultado.banco.falhas;
 }
 
 void CenarioMes::venderComEstacoes(

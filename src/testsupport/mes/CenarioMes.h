@@ -3,8 +3,13 @@
 #include "testsupport/EstacoesServidor.h"
 #include "testsupport/ServidorSmtpTeste.h"
 #include "testsupport/mes/DiaCaixaLoja.h"
+#include "testsupport/mes/EstacaoDoMes.h"
 #include "testsupport/mes/InstalacaoLoja.h"
 #include "testsupport/mes/VendasEstacao.h"
+#include "testsupport/mes/banco/EstradaBanco.h"
+#include "testsupport/mes/compras/EstradaCompras.h"
+#include "testsupport/mes/conferencia/ConferenciasMes.h"
+#include "testsupport/mes/mesas/EstradaMesas.h"
 #include "testsupport/sefaz/SefazTeste.h"
 
 #include <QDate>
@@ -29,6 +34,11 @@ struct ParametrosMes {
     int porMilFalhas = 20; // sends per thousand that meet a lost answer or a stopped double
     int clientes = 8;
     int estoqueInicial = 20000;
+    // The other roads: the month's totals spread over its days, the tables a day.
+    int comprasImportadas = 3; // supplier NF-e imported
+    int ordensDeCompra = 1; // purchase orders turned into purchases
+    int mesasPorDia = 2;
+    int percentualPagoBanco = 80; // slips the bank's return pays
 };
 
 struct DiaDoMes {
@@ -39,6 +49,8 @@ struct DiaDoMes {
     int respostasPerdidas = 0; // sends answered by nobody after the note was authorised
     int paradas = 0; // times the double stopped answering
     int reenviadas = 0; // contingency notes sent from the manager at the end of the day
+    ResultadoCompras compras;
+    ResultadoMesas mesas;
 };
 
 // Milliseconds per road, summed over the month.
@@ -47,12 +59,29 @@ struct TemposMes {
     qint64 vendas = 0; // the workstations' sales with their emission, start to last one done
     qint64 reenvio = 0;
     qint64 caixa = 0;
+    qint64 compras = 0;
+    qint64 mesas = 0;
+    qint64 banco = 0;
+    qint64 conferencias = 0;
     qint64 total = 0;
+};
+
+// Each road draws from a generator of its own, seeded from the month's seed: a road added or changed leaves
+// the others' draws (the counter's sales, the failures put on the double) as they were for that seed.
+struct SorteiosDasEstradas {
+    explicit SorteiosDasEstradas(unsigned semente)
+        : compras(semente + 1)
+        , mesas(semente + 2)
+        , banco(semente + 3)
+    {
+    }
+    std::mt19937 compras, mesas, banco;
 };
 
 struct ResultadoMes {
     QList<DiaDoMes> dias;
     QStringList falhas; // what a road could not do, in Portuguese
+    ResultadoBanco banco;
     TemposMes tempos;
 };
 
@@ -70,12 +99,25 @@ protected:
     std::unique_ptr<ServidorSmtpTeste> smtp;
     QString pastaMes;
     PeersLoja peers;
+    teste::mes::EstoquePorProduto estoqueInicial; // after day 0, for the month's stock check
 
 private:
     void instalar(const ParametrosMes& parametros, ResultadoMes& resultado);
     void venderComEstacoes(
         const ParametrosMes& parametros, std::mt19937& sorteio, DiaDoMes& dia, ResultadoMes& resultado);
     int reenviarContingencias(QStringList& falhas);
+    void rodarEstradasDoDia(const ParametrosMes& parametros, int indiceDia, SorteiosDasEstradas& sorteios,
+        DiaDoMes& dia, ResultadoMes& resultado);
+    void rodarBanco(const ParametrosMes& parametros, std::mt19937& sorteio, ResultadoMes& resultado);
+    // A road scripts every answer its steps take, and names any other box as its failure: it runs under a
+    // strict scripted box, not the clerk's, which says yes to everything. The clerk's comes back after it.
+    template <class Estrada> auto comRoteiroDaEstrada(Estrada&& estrada)
+    {
+        trocarMensagens(std::make_unique<MensagensRoteirizadas>());
+        auto resultado = estrada();
+        trocarMensagens(mensagensDoBalconista());
+        return resultado;
+    }
 };
 
 } // namespace pellurix::mes

@@ -5,7 +5,6 @@
 #include "config/GravacaoConfiguracao.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
-#include "dfe/core/tests/EsquemasTeste.h"
 #include "platform/Caminhos.h"
 #include "registry/people_fiscal_finance/Bancos.h"
 #include "shared/cadastro/Cadastro.h"
@@ -66,7 +65,7 @@ QList<std::pair<const char*, QString>> valoresDaLoja(const PeersLoja& peers)
         { "C_FinCarteira", QStringLiteral("09") },
         { "C_FinAgencia", QStringLiteral("1234-5") },
         { "C_FinCC", QLatin1String(kContaBancaria) },
-        { "C_FinDigitoCC", QStringLiteral("7") },
+        { "C_FinDigitoCC", QLatin1String(kDigitoConta) },
     };
 }
 
@@ -96,7 +95,7 @@ QStringList cadastrarBanco()
             return { QStringLiteral("banco recusado: ") + aviso->texto };
         Grava_Cadastro(bancos, banco, true);
         RegistroCadastro conta { { QStringLiteral("CODIGO"), QString() },
-            { QStringLiteral("NUMERO_CONTA"), QLatin1String(kContaBancaria) },
+            { QStringLiteral("NUMERO_CONTA"), QLatin1String(kContaDoRetorno) },
             { QStringLiteral("CODIGO_BANCO"), QLatin1String(kCodigoBanco) },
             { QStringLiteral("LIMITE"), QStringLiteral("5.000,00") },
             { QStringLiteral("SALDO"), QStringLiteral("0,00") } };

@@ -21,6 +21,10 @@ struct PeersLoja {
 inline constexpr auto kSerieNFCe = "1";
 inline constexpr auto kCodigoBanco = "237";
 inline constexpr auto kContaBancaria = "4512";
+inline constexpr auto kDigitoConta = "7";
+// The account as the bank's return file names it ("00", the account in 7 digits, its digit): the register
+// holds it so, or the return's credits find no account.
+inline constexpr auto kContaDoRetorno = "0000045127";
 
 // The shop's configuration saved through the configuration core, the bank and its account through the
 // registers. The failures in Portuguese; empty when the shop is set up.

@@ -49,11 +49,14 @@ QString cpfValido(int base)
         + QLatin1Char('-') + digitos.mid(9);
 }
 
-QList<ProdutoVenda> produtosAVenda()
+// The catalogue's goods; with `estoqueMinimo`, only those stocked at least so much.
+QList<ProdutoVenda> produtosAVenda(int estoqueMinimo = 0)
 {
     QList<ProdutoVenda> produtos;
-    QSqlQuery q = Executa_Select(QStringLiteral(
-        "SELECT CODIGO FROM PRODUTOS WHERE TIPO = 'P' AND DESATIVADO = 'N' AND PCO_VENDA > 0 ORDER BY CODIGO"));
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT CODIGO FROM PRODUTOS WHERE TIPO = 'P' AND DESATIVADO = 'N' AND "
+                                        "PCO_VENDA > 0 AND COALESCE(ESTOQUE_ATUAL_FILIAL1, 0) >= ? ORDER BY CODIGO"),
+            { estoqueMinimo });
     while (q.next()) {
         const QString codigo = q.value(0).toString().trimmed();
         const estoque::ProdutoAjusteRapido p = estoque::Le_Produto_Ajuste_Rapido(codigo, 1);
@@ -238,7 +241,10 @@ QStringList cadastrarClientesEEstoque(int clientes, int estoqueInicial)
 ResultadoVendas venderNoDia(const QDate& dia, std::mt19937& sorteio, int quantas, int inicioMinuto)
 {
     ResultadoVendas r;
-    const QList<ProdutoVenda> produtos = produtosAVenda();
+    // The counter sells the shelves day 0 stocked: a line a supplier brought in a few dozen of would run out
+    // between three workstations, and the sale be refused for want of stock, as it should.
+    constexpr int kEstoqueDoBalcao = 1000;
+    const QList<ProdutoVenda> produtos = produtosAVenda(kEstoqueDoBalcao);
     const QList<int> clientes = clientesDaLoja();
     if (produtos.isEmpty() || clientes.isEmpty()) {
         r.falhas << QStringLiteral("sem produtos ou clientes para vender");

@@ -6,6 +6,8 @@
 #include "shared/financeiro/Parcelamento.h"
 #include "testsupport/sefaz/TotaisSefaz.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
 #include <tuple>
 
 // The writing itself, where the NF-e model's names are at home.
@@ -236,10 +238,18 @@ NotaFornecedorMes Emite_Nota_Fornecedor(const PedidoNotaFornecedor& pedido, cons
     if (assinado.startsWith("<?xml"))
         assinado = assinado.mid(assinado.indexOf("?>") + 2);
     nota.chave = nfe.infNFe.ID.mid(3);
+    // The authority's protocol as the supplier received it, whole: an outside schema check reads it too.
+    const QRegularExpressionMatch digest
+        = QRegularExpression(QStringLiteral("<DigestValue>([^<]+)</DigestValue>")).match(QString::fromLatin1(assinado));
+    const QByteArray recebimento
+        = QDateTime(nfe.Ide.dEmi.date(), QTime(7, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
+        + "-03:00";
     nota.xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
                "versao=\"4.00\">"
-        + assinado + "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chNFe>" + nota.chave.toLatin1()
-        + "</chNFe><cStat>100</cStat></infProt></protNFe></nfeProc>";
+        + assinado + "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>"
+        + nota.chave.toLatin1() + "</chNFe><dhRecbto>" + recebimento + "</dhRecbto><nProt>"
+        + QByteArray::number(135000000000000LL + nfe.Ide.nNF) + "</nProt><digVal>" + digest.captured(1).toLatin1()
+        + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
     return nota;
 }
 

@@ -1,16 +1,16 @@
 #include "shared/config/Configuracao.h"
 #include "testsupport/Literais.h"
 #include "testsupport/mes/CenarioMes.h"
-#include "testsupport/mes/ConferenciasDoMes.h"
 
 namespace pellurix {
 namespace {
 
 class MesLoja : public mes::CenarioMes { };
 
-// Three days of the shop on three workstations at once: every sale with its one authorised NFC-e (also after a
-// lost answer or a stopped double, sent from contingency at the day's end), no number used twice, every till day
-// closed on its carry plus entries less exits, and no contingency on a day the double answered every send.
+// Three days of the shop on three workstations at once, with a little of every other road (purchases, tables,
+// the bank at month end): every check of the month holds (each sale with its one authorised NFC-e, also after a
+// lost answer or a stopped double, sent from contingency at the day's end; every XML valid and signed; numbering,
+// till days, receivables and bank, turnover, stock), and no contingency on a day the double answered every send.
 // Failures are put on the double often here so that both roads are taken in a short month.
 TEST_F(MesLoja, TresDias)
 {
@@ -30,7 +30,7 @@ TEST_F(MesLoja, TresDias)
     // password stored encrypted), the NFC-e series; the rest is proven by the notes authorised.
     using ::pellurix::teste::valorSql;
     EXPECT_EQ(valorSql(QStringLiteral("SELECT CODIGO_BANCO FROM CTA_BAN WHERE NUMERO_CONTA = ?"),
-                  { QLatin1String(mes::kContaBancaria) }),
+                  { QLatin1String(mes::kContaDoRetorno) }),
         QLatin1String(mes::kCodigoBanco));
     if (smtp) {
         EXPECT_EQ(
@@ -55,9 +55,18 @@ TEST_F(MesLoja, TresDias)
     EXPECT_EQ(vendas, p.dias * p.vendasPorDia);
     EXPECT_GT(perdidas, 0) << "a semente não pôs nenhuma resposta perdida";
     EXPECT_GT(paradas, 0) << "a semente não parou a SEFAZ";
-    EXPECT_EQ(mes::conferirNotasDasVendas(r, *sefaz).join(QLatin1Char('\n')).toStdString(), "");
-    EXPECT_EQ(mes::conferirNumeracaoNFCe().join(QLatin1Char('\n')).toStdString(), "");
-    EXPECT_EQ(mes::conferirCaixaDosDias(r).join(QLatin1Char('\n')).toStdString(), "");
+    // The other roads ran what was asked of them (their checks are among the month's failures above).
+    int importadas = 0, convertidas = 0, mesas = 0;
+    for (const mes::DiaDoMes& dia : r.dias) {
+        importadas += dia.compras.importadas;
+        convertidas += dia.compras.ordensConvertidas;
+        mesas += int(dia.mesas.mesas.size());
+    }
+    EXPECT_EQ(importadas, p.comprasImportadas);
+    EXPECT_EQ(convertidas, p.ordensDeCompra);
+    EXPECT_EQ(mesas, p.dias * p.mesasPorDia);
+    EXPECT_GT(r.banco.baixadas, 0) << "nenhum boleto do mês pago pelo banco";
+    EXPECT_EQ(r.banco.contaBancaria, QLatin1String(mes::kContaDoRetorno));
 }
 
 TEST_F(MesLoja, DISABLED_Estacao)
