@@ -1,7 +1,8 @@
 // The month of a shop headless: 25 business days of 40 orders (1,000) on three workstations sharing a Firebird
 // server of its own, each order issued as an NFC-e against the tax authority's double, 2 % of the sends
 // meeting a lost answer or a stopped double; each till day opened and closed; 20 supplier NF-e imported and 4
-// purchase orders converted, 10 tables a day, the month's BOLETOs to the bank and 80 % settled by its return.
+// purchase orders converted, 10 tables a day, 20 NF-e to companies (2 cancelled, a range voided), the month's
+// BOLETOs to the bank and 80 % settled by its return.
 // Prints the time per road and fails when a check of the month does not hold.
 // Run by hand: build/bench/mes_loja_bench
 #include "TamanhoBench.h"
@@ -23,6 +24,7 @@ TEST_F(MesLojaBench, Mes)
     p.comprasImportadas = bench::tamanho(20, 2);
     p.ordensDeCompra = bench::tamanho(4, 1);
     p.mesasPorDia = bench::tamanho(10, 1);
+    p.notasB2B = { bench::tamanho(20, 2), 0, bench::tamanho(2, 1), bench::tamanho(3, 1) };
     if (const QByteArray semente = qgetenv("PELLURIX_SEMENTE_MES"); !semente.isEmpty())
         p.semente = semente.toUInt();
     mes::ResultadoMes r;
@@ -32,8 +34,9 @@ TEST_F(MesLojaBench, Mes)
     ASSERT_TRUE(r.falhas.isEmpty()) << "semente " << p.semente << ":\n"
                                     << r.falhas.join(QLatin1Char('\n')).toStdString();
 
-    int vendas = 0, perdidas = 0, paradas = 0, reenviadas = 0, compras = 0, mesas = 0;
+    int vendas = 0, perdidas = 0, paradas = 0, reenviadas = 0, compras = 0, mesas = 0, notas = 0;
     for (const mes::DiaDoMes& dia : r.dias) {
+        notas += int(dia.notasB2B.notas.size());
         compras += int(dia.compras.compras.size());
         mesas += int(dia.mesas.mesas.size());
         vendas += int(dia.vendas.size());
@@ -53,6 +56,7 @@ TEST_F(MesLojaBench, Mes)
     std::printf("  caixa (abertura, fechamento) %5.1f s\n", s(r.tempos.caixa));
     std::printf("  compras (%3d)          %8.1f s\n", compras, s(r.tempos.compras));
     std::printf("  mesas (%3d)            %8.1f s\n", mesas, s(r.tempos.mesas));
+    std::printf("  NF-e B2B (%3d)         %8.1f s\n", notas, s(r.tempos.notasB2B));
     std::printf("  banco (%3d boletos, %d baixados) %5.1f s\n", int(r.banco.boletos.size()), r.banco.baixadas,
         s(r.tempos.banco));
     std::printf("  conferências           %8.1f s\n", s(r.tempos.conferencias));

@@ -9,9 +9,11 @@
 #include "nfce/GerenciadorNFCe.h"
 #include "nfce/PassosEnvioNFCe.h"
 #include "nfce/ServicosSefazNFCe.h"
+#include "nfe/emission/ImpressaoDANFE.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/sistema/VariaveisGlobais.h"
@@ -51,6 +53,7 @@ void CenarioMes::TearDown()
     definirVerificaConexaoNFCe(nullptr);
     definirContingenciaNFCe(nullptr);
     definirFabricaDANFE({});
+    nfe::definirTelaDANFE({});
     definirEnvioNFCeGerenciador({});
     definirServicosSefazNFCe({});
     definirAmbienteWebServicesNFe({});
@@ -89,6 +92,7 @@ void CenarioMes::instalar(const ParametrosMes& p, ResultadoMes& resultado)
     resultado.falhas << instalarLoja(peers);
     resultado.falhas << cadastrarClientesEEstoque(p.clientes, p.estoqueInicial);
     resultado.falhas << prepararEstradasDaLoja();
+    resultado.falhas << prepararNotasB2B();
     // The till is checked by every sale, and stock leaves when the order is saved.
     if (!ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N"))
         || !ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("N")))
@@ -116,6 +120,7 @@ void CenarioMes::rodarMes(const ParametrosMes& p, ResultadoMes& resultado)
         return;
     std::mt19937 sorteio(p.semente);
     SorteiosDasEstradas sorteios(p.semente);
+    PedidoNFeDia notasPendentes = p.notasB2B;
     for (int d = 0; d < p.dias; ++d) {
         DiaDoMes dia;
         dia.dia = p.primeiroDia.addDays(d);
@@ -127,13 +132,23 @@ void CenarioMes::rodarMes(const ParametrosMes& p, ResultadoMes& resultado)
         plataforma::fixarRelogio(QDateTime(dia.dia, QTime(18, 0)));
         resultado.tempos.reenvio += medir([&] { dia.reenviadas = reenviarContingencias(resultado.falhas); });
         rodarEstradasDoDia(p, d, sorteios, dia, resultado);
+        const PedidoNFeDia notas = notasB2BDoDia(p, d, notasPendentes);
+        if (notas.notas + notas.numerosInutilizados > 0) {
+            resultado.tempos.notasB2B += medir([&] {
+                dia.notasB2B
+                    = comRoteiroDaEstrada([&] { return Executa_NFe_Do_Dia(dia.dia, sorteios.notasB2B, notas); });
+            });
+            resultado.falhas << dia.notasB2B.falhas;
+        }
         resultado.tempos.caixa += medir([&] { fecharDiaCaixa(dia.dia, sorteio, dia.caixa); });
         resultado.falhas << dia.caixa.falhas;
         resultado.dias << dia;
     }
     resultado.tempos.banco = medir([&] { rodarBanco(p, sorteios.banco, resultado); });
-    const ConferenciaDoMes periodo { p.primeiroDia, p.primeiroDia.addDays(p.dias - 1),
-        p.primeiroDia.addDays(p.dias - 1 + kDiasAteORetorno), pastaMes, estoqueInicial };
+    ConferenciaDoMes periodo { p.primeiroDia, p.primeiroDia.addDays(p.dias - 1),
+        p.primeiroDia.addDays(p.dias - 1 + kDiasAteORetorno), { pastaMes }, estoqueInicial };
+    if (p.notasB2B.notas + p.notasB2B.numerosInutilizados > 0)
+        periodo.pastasXml << plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe"));
     resultado.tempos.conferencias = medir([&] { resultado.falhas << conferirMes(resultado, periodo, *sefaz); });
     resultado.tempos.total = total.elapsed();
 }
@@ -167,6 +182,19 @@ void CenarioMes::rodarEstradasDoDia(
         resultado.falhas << dia.mesas.falhas;
     }
     plataforma::fixarRelogio(QDateTime(dia.dia, QTime(22, 0)));
+}
+
+PedidoNFeDia CenarioMes::notasB2BDoDia(const ParametrosMes& p, int indiceDia, PedidoNFeDia& pendentes)
+{
+    PedidoNFeDia dia;
+    dia.notas = parteDoDia(p.notasB2B.notas, indiceDia, p.dias);
+    dia.cartas = std::min(pendentes.cartas, dia.notas);
+    dia.cancelamentos = std::min(pendentes.cancelamentos, dia.notas - dia.cartas);
+    pendentes.cartas -= dia.cartas;
+    pendentes.cancelamentos -= dia.cancelamentos;
+    if (indiceDia == p.dias - 1)
+        dia.numerosInutilizados = p.notasB2B.numerosInutilizados;
+    return dia;
 }
 
 // The month's BOLETOs go to the bank on its last day.

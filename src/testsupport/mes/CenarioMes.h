@@ -10,6 +10,7 @@
 #include "testsupport/mes/compras/EstradaCompras.h"
 #include "testsupport/mes/conferencia/ConferenciasMes.h"
 #include "testsupport/mes/mesas/EstradaMesas.h"
+#include "testsupport/mes/nfe/EstradaNFe.h"
 #include "testsupport/sefaz/SefazTeste.h"
 
 #include <QDate>
@@ -38,6 +39,9 @@ struct ParametrosMes {
     int comprasImportadas = 3; // supplier NF-e imported
     int ordensDeCompra = 1; // purchase orders turned into purchases
     int mesasPorDia = 2;
+    // The month's invoices, letters, cancellations; numbers voided at its end. No correction letter yet: in the
+    // month's installation the letter's answer comes back without a status (named in the month's notes).
+    PedidoNFeDia notasB2B { 3, 0, 1, 2 };
     int percentualPagoBanco = 80; // slips the bank's return pays
 };
 
@@ -51,6 +55,7 @@ struct DiaDoMes {
     int reenviadas = 0; // contingency notes sent from the manager at the end of the day
     ResultadoCompras compras;
     ResultadoMesas mesas;
+    ResultadoNFe notasB2B;
 };
 
 // Milliseconds per road, summed over the month.
@@ -61,6 +66,7 @@ struct TemposMes {
     qint64 caixa = 0;
     qint64 compras = 0;
     qint64 mesas = 0;
+    qint64 notasB2B = 0;
     qint64 banco = 0;
     qint64 conferencias = 0;
     qint64 total = 0;
@@ -73,9 +79,10 @@ struct SorteiosDasEstradas {
         : compras(semente + 1)
         , mesas(semente + 2)
         , banco(semente + 3)
+        , notasB2B(semente + 4)
     {
     }
-    std::mt19937 compras, mesas, banco;
+    std::mt19937 compras, mesas, banco, notasB2B;
 };
 
 struct ResultadoMes {
@@ -108,6 +115,9 @@ private:
     int reenviarContingencias(QStringList& falhas);
     void rodarEstradasDoDia(const ParametrosMes& parametros, int indiceDia, SorteiosDasEstradas& sorteios,
         DiaDoMes& dia, ResultadoMes& resultado);
+    // What the month's invoices leave for day `indiceDia`: the day's share of them, letters and cancellations on
+    // the first invoices that can take them (on different invoices), the voided numbers on the last day.
+    static PedidoNFeDia notasB2BDoDia(const ParametrosMes& parametros, int indiceDia, PedidoNFeDia& pendentes);
     void rodarBanco(const ParametrosMes& parametros, std::mt19937& sorteio, ResultadoMes& resultado);
     // A road scripts every answer its steps take, and names any other box as its failure: it runs under a
     // strict scripted box, not the clerk's, which says yes to everything. The clerk's comes back after it.

@@ -7,7 +7,7 @@ namespace pellurix::mes {
 
 namespace {
 
-// The sales whose notes are checked: the counter's orders and the tables' orders.
+// The sales whose notes are checked: the counter's orders, the tables' orders, the invoices that stand.
 QList<qint64> vendasDoMes(const ResultadoMes& mes)
 {
     QList<qint64> vendas;
@@ -16,6 +16,9 @@ QList<qint64> vendasDoMes(const ResultadoMes& mes)
             vendas << venda.pedido;
         for (const MesaFechada& mesa : dia.mesas.mesas)
             vendas << mesa.chavePedido;
+        for (const NFeDoDia& nota : dia.notasB2B.notas)
+            if (!nota.cancelada)
+                vendas << nota.chaveTabela;
     }
     return vendas;
 }
@@ -26,17 +29,21 @@ QStringList conferirMes(const ResultadoMes& mes, const ConferenciaDoMes& periodo
 {
     namespace conf = teste::mes;
     QStringList falhas;
-    int xmls = 0;
-    falhas << conf::conferirXmlsFiscais(periodo.pastaMes, dfe::teste::pastaEsquemas(),
-        dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem")), &xmls);
-    if (xmls == 0)
-        falhas << QStringLiteral("nenhum XML fiscal encontrado em ") + periodo.pastaMes;
+    for (const QString& pasta : periodo.pastasXml) {
+        int xmls = 0;
+        falhas << conf::conferirXmlsFiscais(pasta, dfe::teste::pastaEsquemas(),
+            dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem")), &xmls);
+        if (xmls == 0)
+            falhas << QStringLiteral("nenhum XML fiscal encontrado em ") + pasta;
+    }
     falhas << conf::conferirAutorizacoes(sefaz.situacoes(), vendasDoMes(mes));
     falhas << conf::conferirNumeracao();
     falhas << conf::conferirDiasDeCaixa(periodo.inicio, periodo.fim);
     falhas << conf::conferirRecebiveisEBanco(periodo.inicio, periodo.fimBanco);
     falhas << conf::conferirGiroDeVendas(periodo.inicio, periodo.fim, 1);
-    falhas << conf::conferirEstoque(periodo.estoqueInicial, periodo.inicio, periodo.fim, 1);
+    // Goods leave on the counter's and tables' orders and on the invoices.
+    falhas << conf::conferirEstoque(
+        periodo.estoqueInicial, periodo.inicio, periodo.fim, 1, { QStringLiteral("PED"), QStringLiteral("NF") });
     // The SPED's comparison with the month's documents is left out: the file takes only production notes and
     // the month issues in homologation, so every authorised note would be named as missing from it.
     return falhas;

@@ -11,7 +11,7 @@ namespace pellurix::mes {
 struct ConferenciaDoMes {
     QDate inicio, fim; // the month's days
     QDate fimBanco; // the bank's return day, when its credits are booked
-    QString pastaMes; // every fiscal XML the month wrote is under it
+    QStringList pastasXml; // every fiscal XML the month wrote is under them
     teste::mes::EstoquePorProduto estoqueInicial; // read after day 0, before the first purchase
 };
 

@@ -53,6 +53,13 @@ QList<std::pair<const char*, QString>> valoresDaLoja(const PeersLoja& peers)
         { "cbOpcoesExtras", QStringLiteral("N") },
         { "chkUsaControleContingencia", QStringLiteral("S") },
         { "CB_TentativasReenvio", QStringLiteral("0") }, // 1 second between attempts
+        // NF-e to companies: series 1, synchronous, stock leaves on the invoice; slips over the months a manager
+        // may grant.
+        { "NfeHabilitada", QStringLiteral("S") },
+        { "C_SerieNF", QStringLiteral("1") },
+        { "CB_TipoSincroniaNFe", QStringLiteral("0") },
+        { "C_BaixarEstNF", QStringLiteral("S") },
+        { "C_PrMGer", QStringLiteral("999") },
         // Sender account of the documents' e-mails.
         { "C_EmailEmpresa", peers.usuarioSmtp },
         { "C_NomeExibicao", QStringLiteral("PAPELARIA DO MÊS") },

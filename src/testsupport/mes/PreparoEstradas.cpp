@@ -1,10 +1,15 @@
 #include "testsupport/mes/PreparoEstradas.h"
 
+#include "nfe/emission/ImpressaoDANFE.h"
 #include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "registry/people_fiscal_finance/Clientes.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QDir>
@@ -77,6 +82,46 @@ QStringList prepararEstradasDaLoja()
     if (!QDir().mkpath(remessas))
         falhas << QStringLiteral("pasta das remessas não criada: ") + remessas;
     falhas << configuracaoDasMesas();
+    return falhas;
+}
+
+QStringList prepararNotasB2B()
+{
+    QStringList falhas
+        = incluirSeAusente(QStringLiteral("SELECT COUNT(*) FROM NAT_OPERACAO_NOVA WHERE FINALIDADE = 'VENDA'"),
+            QStringLiteral("INSERT INTO NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) VALUES ('003', 'VENDA DE "
+                           "MERCADORIA', 'VENDA')"),
+            QStringLiteral("natureza de venda"));
+    const std::pair<const char*, const char*> empresas[]
+        = { { "MERCADO BOM PRECO LTDA", "11.444.777/0001-61" }, { "PADARIA ESQUINA LTDA", "45.723.174/0001-10" } };
+    for (const auto& [nome, cnpj] : empresas) {
+        if (existeRegistro(
+                QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CGC_CPF = '%1'").arg(QLatin1String(cnpj))))
+            continue;
+        RegistroCliente c;
+        c.pessoa = QStringLiteral("J");
+        c.nome = QString::fromLatin1(nome);
+        c.cgcCpf = QString::fromLatin1(cnpj);
+        c.inscEstRg = QStringLiteral("110.042.490.114");
+        c.endereco = QStringLiteral("RUA DIREITA");
+        c.numero = QStringLiteral("50");
+        c.bairro = QStringLiteral("CENTRO");
+        c.cidade = QStringLiteral("SAO PAULO");
+        c.codigoCidade = QStringLiteral("3550308");
+        c.estado = QStringLiteral("SP");
+        c.cep = QStringLiteral("01001-000");
+        c.limiteCredito = Decimal(1000000);
+        c.dataCadastro = plataforma::hoje();
+        try {
+            Grava_Cliente(c);
+        } catch (const std::exception& e) {
+            falhas << QStringLiteral("empresa %1 não cadastrada: %2").arg(c.nome, textoDoErro(e));
+        }
+    }
+    pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
+    pastasFiscais().sPastaXmlNFe = Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, 1);
+    // Headless: the DANFE is made (its factory is the workstation's), no screen shows it.
+    nfe::definirTelaDANFE([](nfe::TelaDANFE&) {});
     return falhas;
 }
 

@@ -10,6 +10,10 @@ namespace pellurix::mes {
 
 QStringList prepararEstradasDaLoja();
 
+// The B2B invoices' needs: the sale nature, two client companies, the NF-e folders of the program, and the
+// DANFE screen left closed (headless). In the manager's process, after day 0.
+QStringList prepararNotasB2B();
+
 // The share of a month's total that falls on day `dia` (0-based) of `dias`: spread evenly, whole units.
 int parteDoDia(int total, int dia, int dias);
 

@@ -8,10 +8,11 @@ namespace {
 class MesLoja : public mes::CenarioMes { };
 
 // Three days of the shop on three workstations at once, with a little of every other road (purchases, tables,
-// the bank at month end): every check of the month holds (each sale with its one authorised NFC-e, also after a
-// lost answer or a stopped double, sent from contingency at the day's end; every XML valid and signed; numbering,
-// till days, receivables and bank, turnover, stock), and no contingency on a day the double answered every send.
-// Failures are put on the double often here so that both roads are taken in a short month.
+// B2B invoices with a letter, a cancellation and a voided range, the bank at month end): every check of the month holds
+// (each sale with its one authorised NFC-e, also after a lost answer or a stopped double, sent from contingency at the
+// day's end; every XML valid and signed; numbering, till days, receivables and bank, turnover, stock), and no
+// contingency on a day the double answered every send. Failures are put on the double often here so that both roads are
+// taken in a short month.
 TEST_F(MesLoja, TresDias)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
@@ -56,8 +57,12 @@ TEST_F(MesLoja, TresDias)
     EXPECT_GT(perdidas, 0) << "a semente não pôs nenhuma resposta perdida";
     EXPECT_GT(paradas, 0) << "a semente não parou a SEFAZ";
     // The other roads ran what was asked of them (their checks are among the month's failures above).
-    int importadas = 0, convertidas = 0, mesas = 0;
+    int importadas = 0, convertidas = 0, mesas = 0, notas = 0, cartas = 0, canceladas = 0, inutilizadas = 0;
     for (const mes::DiaDoMes& dia : r.dias) {
+        notas += int(dia.notasB2B.notas.size());
+        cartas += dia.notasB2B.cartas;
+        canceladas += dia.notasB2B.canceladas;
+        inutilizadas += int(dia.notasB2B.inutilizadas.size());
         importadas += dia.compras.importadas;
         convertidas += dia.compras.ordensConvertidas;
         mesas += int(dia.mesas.mesas.size());
@@ -65,6 +70,10 @@ TEST_F(MesLoja, TresDias)
     EXPECT_EQ(importadas, p.comprasImportadas);
     EXPECT_EQ(convertidas, p.ordensDeCompra);
     EXPECT_EQ(mesas, p.dias * p.mesasPorDia);
+    EXPECT_EQ(notas, p.notasB2B.notas);
+    EXPECT_EQ(cartas, p.notasB2B.cartas);
+    EXPECT_EQ(canceladas, p.notasB2B.cancelamentos);
+    EXPECT_EQ(inutilizadas, 1);
     EXPECT_GT(r.banco.baixadas, 0) << "nenhum boleto do mês pago pelo banco";
     EXPECT_EQ(r.banco.contaBancaria, QLatin1String(mes::kContaDoRetorno));
 }
