@@ -1,11 +1,11 @@
 // The month of a shop headless: 25 business days of 40 orders (1,000) on three workstations sharing a Firebird
 // server of its own, each order issued as an NFC-e against the tax authority's double, 2 % of the sends
 // meeting a lost answer or a stopped double; each till day opened and closed; 20 supplier NF-e imported and 4
-// purchase orders converted, 10 tables a day, 20 NF-e to companies (2 cancelled, a range voided), the month's
-// BOLETOs to the bank and 80 % settled by its return.
-// Prints the time per road and fails when a check of the month does not hold.
-// Run by hand: build/bench/mes_loja_bench
+// purchase orders converted, 10 tables a day, 20 NF-e to companies (3 corrected, 2 cancelled, a range voided), the
+// month's BOLETOs to the bank and 80 % settled by its return. Prints the time per road and fails when a check of the
+// month does not hold. Run by hand: build/bench/mes_loja_bench
 #include "TamanhoBench.h"
+#include "dfe/printing/ui/DANFeRL.h"
 #include "testsupport/mes/CenarioMes.h"
 
 #include <cstdio>
@@ -13,7 +13,15 @@
 namespace pellurix {
 namespace {
 
-class MesLojaBench : public mes::CenarioMes { };
+class MesLojaBench : public mes::CenarioMes {
+protected:
+    MesLojaBench()
+    {
+        retratoNFe = [](LayoutDANFE) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
+            return std::make_unique<dfe::printing::TDfxNFeDANFeRL>();
+        };
+    }
+};
 
 TEST_F(MesLojaBench, Mes)
 {
@@ -24,7 +32,7 @@ TEST_F(MesLojaBench, Mes)
     p.comprasImportadas = bench::tamanho(20, 2);
     p.ordensDeCompra = bench::tamanho(4, 1);
     p.mesasPorDia = bench::tamanho(10, 1);
-    p.notasB2B = { bench::tamanho(20, 2), 0, bench::tamanho(2, 1), bench::tamanho(3, 1) };
+    p.notasB2B = { bench::tamanho(20, 2), bench::tamanho(3, 1), bench::tamanho(2, 1), bench::tamanho(3, 1) };
     if (const QByteArray semente = qgetenv("PELLURIX_SEMENTE_MES"); !semente.isEmpty())
         p.semente = semente.toUInt();
     mes::ResultadoMes r;

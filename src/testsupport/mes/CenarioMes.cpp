@@ -100,7 +100,7 @@ void CenarioMes::instalar(const ParametrosMes& p, ResultadoMes& resultado)
     // This process is also the manager's workstation, which sends the contingency notes.
     if (const QString falha = prepararEstacaoNFCe(pastaMes, peers); !falha.isEmpty())
         resultado.falhas << falha;
-    instalarEmissaoDaEstacao();
+    instalarEmissaoDaEstacao(retratoNFe);
     Instala_Envio_Gerenciador_NFCe();
     estoqueInicial = teste::mes::lerEstoque(1);
 }

@@ -39,9 +39,7 @@ struct ParametrosMes {
     int comprasImportadas = 3; // supplier NF-e imported
     int ordensDeCompra = 1; // purchase orders turned into purchases
     int mesasPorDia = 2;
-    // The month's invoices, letters, cancellations; numbers voided at its end. No correction letter yet: in the
-    // month's installation the letter's answer comes back without a status (named in the month's notes).
-    PedidoNFeDia notasB2B { 3, 0, 1, 2 };
+    PedidoNFeDia notasB2B { 3, 1, 1, 2 }; // the month's invoices, letters, cancellations; numbers voided at its end
     int percentualPagoBanco = 80; // slips the bank's return pays
 };
 
@@ -107,6 +105,8 @@ protected:
     QString pastaMes;
     PeersLoja peers;
     teste::mes::EstoquePorProduto estoqueInicial; // after day 0, for the month's stock check
+    // The NF-e's DANFE for the B2B invoices and their letters (a windows report: set by the test program).
+    FabricaDANFE retratoNFe;
 
 private:
     void instalar(const ParametrosMes& parametros, ResultadoMes& resultado);

@@ -84,12 +84,14 @@ QString adotarChaveDaLoja(const QString& chaveDaLoja)
     return {};
 }
 
-void instalarEmissaoDaEstacao()
+void instalarEmissaoDaEstacao(const FabricaDANFE& retratoNFe)
 {
     versaoPrograma().sVersaoSistema = QStringLiteral("2026.001.001");
     definirPausaNFCe([](int, const std::function<bool()>&) { QThread::msleep(20); });
     definirVerificaConexaoNFCe([](dfe::nfe::TDfxNFe&) { return true; });
-    definirFabricaDANFE([](LayoutDANFE) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
+    definirFabricaDANFE([retratoNFe](LayoutDANFE layout) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
+        if (layout == LayoutDANFE::RetratoNFe && retratoNFe)
+            return retratoNFe(layout);
         return std::make_unique<BobinaContada>();
     });
     Instala_Emissao_NFCe();

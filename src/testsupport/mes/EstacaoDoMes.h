@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ConfigNFE_DFX.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 #include "testsupport/mes/InstalacaoLoja.h"
 
@@ -28,7 +29,9 @@ QString adotarChaveDaLoja(const QString& chaveDaLoja);
 
 // The NFC-e emission as the program installs it, with the contingency; the pause between attempts short (the
 // double answers again at once) and each DANFC-e counted instead of printed.
-void instalarEmissaoDaEstacao();
+// `retratoNFe` makes the NF-e's DANFE (its report lives with the windows: the test program gives it); the
+// NFC-e's roll is counted, not printed. Without it, every layout is the counted roll.
+void instalarEmissaoDaEstacao(const FabricaDANFE& retratoNFe = {});
 int impressoesDaEstacao();
 
 // The clerk who goes on: every question answered yes, every other box OK; the boxes stay recorded.

@@ -1,3 +1,4 @@
+#include "dfe/printing/ui/DANFeRL.h"
 #include "shared/config/Configuracao.h"
 #include "testsupport/Literais.h"
 #include "testsupport/mes/CenarioMes.h"
@@ -5,7 +6,15 @@
 namespace pellurix {
 namespace {
 
-class MesLoja : public mes::CenarioMes { };
+class MesLoja : public mes::CenarioMes {
+protected:
+    MesLoja()
+    {
+        retratoNFe = [](LayoutDANFE) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
+            return std::make_unique<dfe::printing::TDfxNFeDANFeRL>();
+        };
+    }
+};
 
 // Three days of the shop on three workstations at once, with a little of every other road (purchases, tables,
 // B2B invoices with a letter, a cancellation and a voided range, the bank at month end): every check of the month holds
