@@ -39,8 +39,6 @@ TEST_F(MesLojaBench, Mes)
     rodarMes(p, r);
     if (HasFatalFailure() || IsSkipped())
         return;
-    ASSERT_TRUE(r.falhas.isEmpty()) << "semente " << p.semente << ":\n"
-                                    << r.falhas.join(QLatin1Char('\n')).toStdString();
 
     int vendas = 0, perdidas = 0, paradas = 0, reenviadas = 0, compras = 0, mesas = 0, notas = 0;
     for (const mes::DiaDoMes& dia : r.dias) {
@@ -70,6 +68,9 @@ TEST_F(MesLojaBench, Mes)
     std::printf("  conferências           %8.1f s\n", s(r.tempos.conferencias));
     std::printf("  total                  %8.1f s\n", s(r.tempos.total));
     std::fflush(stdout);
+    // The times are told even when a check failed: a failing month is timed all the same.
+    EXPECT_TRUE(r.falhas.isEmpty()) << "semente " << p.semente << ":\n"
+                                    << r.falhas.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MesLojaBench, DISABLED_Estacao)
