@@ -4,8 +4,8 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <limits>
-#include <type_traits>
 
 namespace pellurix {
 
@@ -304,13 +304,24 @@ void ColunaGiro::removerMarcadas(const std::vector<bool>& marcadas)
 
 void ColunaGiro::reordenar(const std::vector<qsizetype>& ordem)
 {
-    emCadaVetor([&ordem](auto& vetor) {
-        std::remove_reference_t<decltype(vetor)> novo;
-        for (qsizetype i : ordem)
-            novo.push_back(std::move(vetor[size_t(i)]));
-        vetor = std::move(novo);
+    // In place, cycle by cycle: a copy of each array would take as much fresh memory again.
+    std::vector<bool> posta(ordem.size());
+    emCadaVetor([&ordem, &posta](auto& vetor) {
+        std::fill(posta.begin(), posta.end(), false);
+        for (size_t inicio = 0; inicio < ordem.size(); ++inicio) {
+            if (posta[inicio])
+                continue;
+            auto primeiro = std::move(vetor[inicio]);
+            size_t destino = inicio;
+            for (size_t origem = size_t(ordem[destino]); origem != inicio; origem = size_t(ordem[destino])) {
+                vetor[destino] = std::move(vetor[origem]);
+                posta[destino] = true;
+                destino = origem;
+            }
+            vetor[destino] = std::move(primeiro);
+            posta[destino] = true;
+        }
     });
-    m_tamanho = qsizetype(ordem.size());
 }
 
 } // namespace pellurix

@@ -48,7 +48,7 @@ public:
     void remover(qsizetype linha);
     // Keeps only the rows not marked, in their order.
     void removerMarcadas(const std::vector<bool>& marcadas);
-    // The rows in the order of their former positions.
+    // The rows in the order of their former positions (a permutation of every row).
     void reordenar(const std::vector<qsizetype>& ordem);
 
 private:

@@ -170,7 +170,9 @@ void TabelaGiro::ordenarPorInteiros(const QStringList& colunas)
         const qint64* kb = &chaves[size_t(b) * largura];
         return std::lexicographical_compare(ka, ka + largura, kb, kb + largura);
     });
-    reordenar(ordem);
+    // Rows often come from the database already in this order: then nothing moves.
+    if (!std::is_sorted(ordem.begin(), ordem.end()))
+        reordenar(ordem);
 }
 
 void TabelaGiro::removerColuna(const QString& coluna)
