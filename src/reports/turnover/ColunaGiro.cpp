@@ -304,23 +304,13 @@ void ColunaGiro::removerMarcadas(const std::vector<bool>& marcadas)
 
 void ColunaGiro::reordenar(const std::vector<qsizetype>& ordem)
 {
-    // In place, cycle by cycle: a copy of each array would take as much fresh memory again.
-    std::vector<bool> posta(ordem.size());
-    emCadaVetor([&ordem, &posta](auto& vetor) {
-        std::fill(posta.begin(), posta.end(), false);
-        for (size_t inicio = 0; inicio < ordem.size(); ++inicio) {
-            if (posta[inicio])
-                continue;
-            auto primeiro = std::move(vetor[inicio]);
-            size_t destino = inicio;
-            for (size_t origem = size_t(ordem[destino]); origem != inicio; origem = size_t(ordem[destino])) {
-                vetor[destino] = std::move(vetor[origem]);
-                posta[destino] = true;
-                destino = origem;
-            }
-            vetor[destino] = std::move(primeiro);
-            posta[destino] = true;
-        }
+    // Array by array into a fresh one read in the new order: it writes in sequence where moving the rows
+    // around their cycles jumped for every write, and only one array is held twice at a time.
+    emCadaVetor([&ordem](auto& vetor) {
+        std::remove_reference_t<decltype(vetor)> ordenado;
+        for (const qsizetype origem : ordem)
+            ordenado.push_back(std::move(vetor[size_t(origem)]));
+        vetor.swap(ordenado);
     });
 }
 
