@@ -67,7 +67,23 @@ protected:
                   .arg(n));
         executar(QStringLiteral("INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, PESQUISA1) ") + numeros
             + QStringLiteral("SELECT 1000 + I, 'CLIENTE', 'X' FROM S WHERE I <= %1").arg(n));
-        executar(QStringLiteral("SET STATISTICS INDEX IX_VEN_BASIC_DATA_EMISSAO"));
+        atualizarEstatisticas();
+    }
+
+    // The selectivity of every index of the filled tables, as a database in use has it. An index created on
+    // the empty table keeps 0, taken as highly selective: the engine then added the branch's index to a
+    // range that keeps every document, and drove the below-cost bare statement from the products through
+    // the item lines' product index, a plan it does not take once the figures are known.
+    void atualizarEstatisticas()
+    {
+        QStringList indices;
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE "
+                                                    "RDB$RELATION_NAME IN ('VEN_BASIC', 'VEN_ITENS', 'VEN_PLANO', "
+                                                    "'VEN_NFS_T1', 'VEN_ORCA')"));
+        while (q.next())
+            indices << q.value(0).toString();
+        for (const QString& indice : indices)
+            executar(QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(indice));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfce/CloneNFC.h"
 #include "nfce/FluxoNFCe.h"
+#include "nfce/NumeracaoNFCe.h"
 #include "nfce/ImprimeNFCe.h"
 #include "nfce/PassosEnvioNFCe.h"
 #include "nfce/SalvaDadosNFCe.h"
@@ -31,7 +32,6 @@ namespace {
 
 const QString kChaveContingencia = QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA");
 const QString kUsaContingencia = QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA");
-const QString kNumeroInicial = QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL");
 
 const QString kTextoN = QStringLiteral(
     "Não foi possível realizar o envio da sua NFCe para sefaz. Esta NFCe é uma contingência gerada pelo sistema. "
@@ -304,7 +304,7 @@ bool ContingenciaNFCeOffline::emitirContingencia(FluxoEmissaoNFCe& fluxo)
     fluxo.gravaLog(QStringLiteral("Dados salvos no banco de dados"));
     fluxo.gravaLog(QStringLiteral("Imprimindo NFCe em contingencia"));
     imprimir(fluxo, xml, copiasContingencia(filial));
-    ConfigGrava_Filial(kNumeroInicial, QString(), QString(), QString::number(filial));
+    Encerra_Numero_Inicial_NFCe(filial);
     avisarContingencia(fluxo);
     return true;
 }
@@ -433,7 +433,7 @@ bool ContingenciaNFCeOffline::Reenviar_XML_Contingencia(FluxoEmissaoNFCe& fluxo)
             fluxo.definirCaminhoUltimoXml(fluxo.arquivoNota());
             fluxo.salvarDados(resultado, true);
             gravarNotaAutorizada(fluxo);
-            ConfigGrava_Filial(kNumeroInicial, QString(), QString(), QString::number(fluxo.filialEmitente()));
+            Encerra_Numero_Inicial_NFCe(fluxo.filialEmitente());
             fluxo.host().mostrarEspera(QStringLiteral("Imprimindo NFCe..."));
             imprimir(fluxo, componente.NotasFiscais()[0].XMLOriginal, 1);
             fluxo.host().fecharEspera();

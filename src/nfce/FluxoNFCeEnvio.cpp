@@ -4,6 +4,7 @@
 #include "nfce/CloneNFC.h"
 #include "nfce/FluxoNFCe.h"
 #include "nfce/FluxoNFCeInterno.h"
+#include "nfce/NumeracaoNFCe.h"
 #include "nfce/ImprimeNFCe.h"
 #include "nfce/PassosEnvioNFCe.h"
 #include "nfce/SalvaDadosNFCe.h"
@@ -181,8 +182,7 @@ void FluxoNFCe::autorizada(bool reemissao, bool janelas, bool reenvio)
         m_erroExibido = true;
     }
     m_chaveIncerta = 0;
-    ConfigGrava_Filial(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"), QString(),
-        QStringLiteral("N"), QString::number(m_filial));
+    Encerra_Numero_Inicial_NFCe(m_filial);
     if (reenvio) {
         semFalha([&] { m_host->mostrarEspera(QStringLiteral("Imprimindo NFCe...")); });
         Imprime_DANFCe(

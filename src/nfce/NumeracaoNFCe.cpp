@@ -93,6 +93,20 @@ int SerieNFCe(const QString& filial)
         .toInt();
 }
 
+void Encerra_Numero_Inicial_NFCe(int filial)
+{
+    const QString chave = QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL");
+    const QString codigo = QString::number(filial);
+    QString inicial;
+    try {
+        inicial = Le_Config_Filial_Silencioso(QStringLiteral("TXT"), chave, codigo, false).trimmed();
+    } catch (const std::exception&) {
+        inicial = QStringLiteral("?"); // unreadable: clear it, as before
+    }
+    if (!inicial.isEmpty())
+        ConfigGrava_Filial(chave, QString(), QString(), codigo);
+}
+
 int ProximoNumeroNFCe(const QString& filial, int preferido)
 {
     QString inicial;

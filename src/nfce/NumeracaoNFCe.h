@@ -20,6 +20,10 @@ int ProximoNumeroNFCe(const QString& filial, int preferido);
 // left out (the one being renumbered).
 int ProximoNumeroLivreNFCe(const QString& filial, int minimo, int exceto);
 
+// Ends the branch's starting number once an NFC-e has used it. Writes only when one is set: every workstation
+// calls this after each note, and the same key rewritten by several at once is refused as a conflict.
+void Encerra_Numero_Inicial_NFCe(int filial);
+
 // The NFC-e series of the branch (0 when not set).
 int SerieNFCe(const QString& filial);
 

@@ -127,6 +127,20 @@ TEST_F(FluxoNFCeTeste, PedidoAutorizadoArmazenadoEImpresso)
     vias.clear();
     EXPECT_TRUE(saidaPedido().reimprimirNFCe(nfc, false));
     EXPECT_EQ(vias, QList<bool> { false });
+
+    // The starting number, once used, is not written again by the next notes: every workstation emits, and one
+    // key rewritten by several at once is refused as a conflict.
+    executarSql({ "create sequence TESTE_ESCRITAS_NFCE_INICIAL",
+        "create trigger TESTE_CONTA_NFCE_INICIAL for CONFIG after insert or update as declare n bigint; begin if "
+        "(new.SECAO_CAMPO containing 'NUMERO_NFCE_INICIAL') then n = gen_id(TESTE_ESCRITAS_NFCE_INICIAL, 1); end" });
+    pedido = novoPedido();
+    ResultadoConclusao seguinte;
+    Emite_Documento(Monta_IDDocVenda(QString::number(pedido)), QStringLiteral("IMPRIMIR"),
+        QStringLiteral("CUPOM_ELETRONICO.LAY"), seguinte);
+    ASSERT_EQ(seguinte.saidas, QStringList { QStringLiteral("NFC-e") });
+    EXPECT_EQ(nota(ultimaNFC()).numero, QStringLiteral("1501"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(TESTE_ESCRITAS_NFCE_INICIAL, 0) FROM RDB$DATABASE"), {}),
+        QStringLiteral("0"));
 }
 
 // A note refused by its own checks (an item without NCM) or by the branch's set-up (no CSC file) leaves no NFC

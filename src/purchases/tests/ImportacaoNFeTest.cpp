@@ -1,6 +1,7 @@
 #include "purchases/ImportacaoNFe.h"
 
 #include "dfe/core/tests/CertificadosTeste.h"
+#include "purchases/ChecagemCompra.h"
 #include "purchases/ConclusaoImportacao.h"
 #include "purchases/NFeFornecedor.h"
 #include "purchases/tests/NotaFornecedorTeste.h"
@@ -462,6 +463,39 @@ TEST_F(ImportacaoNFeBanco, PassagemParaACompra)
         const CompraImportada compra = Monta_Compra_Importada(dif, 1);
         EXPECT_EQ(compra.itens.at(0).icmsDif, d(caso.porUnidade));
         EXPECT_EQ(compra.cabecalho.totais.icmsDif, d(caso.porUnidade));
+    }
+}
+
+// A new installation (this fixture registers no nature) takes its first imported purchase: the entry CFOP the
+// import gives, or 2,102 typed for a supplier of another state, passes the line checks.
+TEST_F(ImportacaoNFeBanco, InstalacaoNovaAceitaOCfopDeEntrada)
+{
+    const struct {
+        const char* uf;
+        const char* cfopDigitado; // empty: as imported
+    } casos[] = { { "SP", "" }, { "PR", "2,102" } };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.uf);
+        ImportacaoNFe imp(notaDeEntrega(t("0"), QString::fromLatin1(caso.uf)));
+        imp.Concilia_Itens_Automaticamente();
+        const CompraImportada compra = Monta_Compra_Importada(imp, 1);
+        DocumentoCompra documento;
+        documento.importadoXML = true;
+        documento.cabecalho = compra.cabecalho;
+        documento.cabecalho.tipoRegistro = kTipoCompra;
+        documento.cabecalho.codigoFornecedor = t("1"); // the installation's supplier
+        documento.itens = compra.itens;
+        documento.duplicatas = compra.duplicatas;
+        ASSERT_EQ(documento.itens.size(), 1);
+        EXPECT_EQ(documento.itens[0].cfop, t("1,102"));
+        if (*caso.cfopDigitado)
+            documento.itens[0].cfop = QString::fromLatin1(caso.cfopDigitado);
+        mensagens().limpar();
+        mensagens().responder(RespSim); // the invoice's total against the lines': the buyer goes on
+        const ResultadoProsseguir r = Prosseguir_Compra(documento, EstadoTela::Insercao);
+        EXPECT_NE(r.acao, AcaoProsseguir::Parar) << mensagens().registros().value(0).texto.toStdString();
+        EXPECT_FALSE(mensagens().exibiu(t("CFOP do item")));
+        EXPECT_EQ(mensagens().respostasPendentes(), 0);
     }
 }
 

@@ -1,6 +1,7 @@
+#include "reports/turnover/CadastroGiro.h"
 #include "reports/turnover/GiroDeVendas.h"
-#include "shared/financeiro/Comissoes.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/financeiro/Comissoes.h"
 #include "shared/vendas/VinculosDocumento.h"
 
 #include <QSqlQuery>
@@ -60,6 +61,33 @@ void ordenarPorLinhaDoDocumento(TabelaGiro& tabela, QStringList chaves)
     chaves << QStringLiteral("ORDEM_ITEM");
     tabela.ordenarPorInteiros(chaves);
     tabela.removerColuna(QStringLiteral("ORDEM_ITEM"));
+}
+
+// The line kinds read only codes from the big statement and take the names from the registers in memory
+// (CadastroGiro): a null name here, filled after.
+const char* const kNomeAJuntar = "CAST(NULL AS VARCHAR(120))";
+
+// PRODUTOS joined only when a product range filters the lines; the names come from memory either way.
+struct ProdutosFiltrados {
+    QString tabela;
+    Condicao condicao;
+};
+ProdutosFiltrados produtosSoParaFiltrar(const Condicao& faixas)
+{
+    if (faixas.sql.isEmpty())
+        return {};
+    Condicao juncao(QStringLiteral(" AND I.CODIGO_PRODUTO = P.CODIGO "));
+    juncao.sql += faixas.sql;
+    juncao.valores += faixas.valores;
+    return { QStringLiteral(", PRODUTOS P"), juncao };
+}
+
+// The item's product name into colunaNome, from the code fetched for it (then dropped).
+void juntarNomesDosProdutos(TabelaGiro& tabela, const QString& colunaNome)
+{
+    CadastroGiro(QStringLiteral("SELECT CODIGO, NOME FROM PRODUTOS"))
+        .juntar(tabela, QStringLiteral("CODIGO_PRODUTO_ITEM"), colunaNome);
+    tabela.removerColuna(QStringLiteral("CODIGO_PRODUTO_ITEM"));
 }
 
 } // namespace
@@ -145,21 +173,26 @@ bool DadosGiroDeVendas::Filtra_Giro_Espelho(const QDate& primeiro, const QDate& 
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
+    const ProdutosFiltrados produtos = produtosSoParaFiltrar(faixasDoProduto(QStringLiteral("P")));
     ComandoGiro c;
     c << "SELECT VB.CHAVE_TABELA AS NUMERO," << QStringLiteral("%1 AS VALORLIQUIDO,").arg(QLatin1String(kLiquido))
       << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
-      << "P.NOME AS NOME_PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALOR_TOTAL,"
+      << QStringLiteral("%1 AS NOME_PRODUTO,").arg(QLatin1String(kNomeAJuntar))
+      << "I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALOR_TOTAL,"
       << "I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO AS DESCONTO, O.CLIENTE AS NOME_CLIENTE, O.PESQUISA1,"
-      << "F.NOME AS NOME_VENDEDOR, I.ORDEM AS ORDEM_ITEM FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O,"
-      << "FUNCIONA F"
-      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA"
-      << "AND VB.CODIGO_VENDEDOR = F.CODIGO AND I.CODIGO_PRODUTO = P.CODIGO" << m_c.tipoDoc << m_c.andamento
-      << faixasDoProduto(QStringLiteral("P"))
+      << QStringLiteral("%1 AS NOME_VENDEDOR,").arg(QLatin1String(kNomeAJuntar))
+      << "I.ORDEM AS ORDEM_ITEM, I.CODIGO_PRODUTO AS CODIGO_PRODUTO_ITEM"
+      << "FROM VEN_BASIC VB, VEN_ITENS I, VEN_ORCA O" << produtos.tabela
+      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA" << produtos.condicao
+      << m_c.tipoDoc << m_c.andamento
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
       << m_c.turno << m_c.status;
     m_tabela = consultar(c);
+    juntarNomesDosProdutos(m_tabela, QStringLiteral("NOME_PRODUTO"));
+    CadastroGiro(QStringLiteral("SELECT CODIGO, NOME FROM FUNCIONA"))
+        .juntar(m_tabela, QStringLiteral("VENDEDOR"), QStringLiteral("NOME_VENDEDOR"));
     // By document and line; the seller's name follows from the document, so it does not change the order.
     ordenarPorLinhaDoDocumento(m_tabela, { QStringLiteral("NUMERO") });
     preencherUnitario(m_tabela, QStringLiteral("VALOR_TOTAL"), 7);
@@ -177,21 +210,27 @@ bool DadosGiroDeVendas::Filtra_Giro_Detalhada(const QDate& primeiro, const QDate
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
+    const ProdutosFiltrados produtos = produtosSoParaFiltrar(faixasDoProduto(QStringLiteral("P")));
     ComandoGiro c;
     c << "SELECT VB.CHAVE_TABELA, VB.NR_PED_ORC_OS AS NUMERO,"
       << QStringLiteral("%1 AS VALORLIQUIDO,").arg(QLatin1String(kLiquido))
       << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
-      << "P.NOME AS PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALORTOTAL, I.VALOR_TOTAL,"
+      << QStringLiteral("%1 AS PRODUTO,").arg(QLatin1String(kNomeAJuntar))
+      << "I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALORTOTAL, I.VALOR_TOTAL,"
       << "(I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO) AS DESCONTO, O.CLIENTE AS NOMECLIENTE, O.PESQUISA1, O.FONE1,"
-      << "VB.CODIGO_CLIENTE, I.ORDEM AS ORDEM_ITEM FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS P, VEN_ORCA O, CLIENTES C"
-      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA"
-      << "AND VB.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND I.CODIGO_PRODUTO = P.CODIGO" << m_c.tipoDoc << m_c.andamento
+      << "VB.CODIGO_CLIENTE, I.ORDEM AS ORDEM_ITEM, I.CODIGO_PRODUTO AS CODIGO_PRODUTO_ITEM"
+      << "FROM VEN_BASIC VB, VEN_ITENS I, VEN_ORCA O" << produtos.tabela
+      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA" << produtos.condicao
+      << m_c.tipoDoc << m_c.andamento
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
-      << faixasDoProduto(QStringLiteral("P"))
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
       << m_c.turno << m_c.status;
     m_tabela = consultar(c);
+    juntarNomesDosProdutos(m_tabela, QStringLiteral("PRODUTO"));
+    // Only lines of a registered client, as the join to CLIENTES kept them.
+    CadastroGiro(QStringLiteral("SELECT CODIGO_CLIENTE FROM CLIENTES"))
+        .juntar(m_tabela, QStringLiteral("CODIGO_CLIENTE"));
     ordenarPorLinhaDoDocumento(m_tabela, { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("CHAVE_TABELA") });
     preencherUnitario(m_tabela, QStringLiteral("VALORTOTAL"), 2);
     return concluir(m_tabela.vazia(),

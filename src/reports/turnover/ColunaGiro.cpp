@@ -2,8 +2,10 @@
 
 #include "shared/data/ValoresSql.h"
 
+#include <QDate>
+#include <QTime>
+#include <algorithm>
 #include <limits>
-#include <type_traits>
 
 namespace pellurix {
 
@@ -26,6 +28,12 @@ bool tipoInteiroDaColuna(QMetaType tipo)
     return tipo == QMetaType::fromType<int>() || tipo == QMetaType::fromType<qlonglong>();
 }
 
+// Only a valid date or time has a number that reads back as itself (an invalid time counts as midnight).
+bool dataOuHoraValida(const QVariant& valor)
+{
+    return valor.metaType() == QMetaType::fromType<QDate>() ? valor.toDate().isValid() : valor.toTime().isValid();
+}
+
 } // namespace
 
 ColunaGiro::ColunaGiro(QMetaType tipo)
@@ -35,6 +43,10 @@ ColunaGiro::ColunaGiro(QMetaType tipo)
         m_forma = Forma::Decimais;
     else if (tipoInteiroDaColuna(tipo))
         m_forma = Forma::Inteiros;
+    else if (tipo == QMetaType::fromType<QDate>())
+        m_forma = Forma::Datas;
+    else if (tipo == QMetaType::fromType<QTime>())
+        m_forma = Forma::Horas;
     else if (tipo == QMetaType::fromType<QString>())
         m_forma = Forma::Textos;
     else
@@ -49,6 +61,8 @@ template <typename Operacao> void ColunaGiro::emCadaVetor(Operacao operacao)
         operacao(m_casas);
         break;
     case Forma::Inteiros:
+    case Forma::Datas:
+    case Forma::Horas:
         operacao(m_inteiros);
         break;
     case Forma::Textos:
@@ -70,7 +84,11 @@ bool ColunaGiro::cabe(const QVariant& valor) const
     if (!m_tipo.isValid())
         return !valor.isValid()
             || (valor.metaType() == QMetaType::fromType<Decimal>() && !valor.isNull() && decimalCompacto(valor));
-    return valor.metaType() == m_tipo && (m_forma != Forma::Decimais || decimalCompacto(valor));
+    if (valor.metaType() != m_tipo)
+        return false;
+    if (m_forma == Forma::Datas || m_forma == Forma::Horas)
+        return valor.isNull() || dataOuHoraValida(valor);
+    return m_forma != Forma::Decimais || decimalCompacto(valor);
 }
 
 void ColunaGiro::guardar(qsizetype linha, const QVariant& valor)
@@ -84,6 +102,12 @@ void ColunaGiro::guardar(qsizetype linha, const QVariant& valor)
         break;
     case Forma::Inteiros:
         m_inteiros[i] = valor.toLongLong();
+        break;
+    case Forma::Datas:
+        m_inteiros[i] = valor.isNull() ? 0 : valor.toDate().toJulianDay();
+        break;
+    case Forma::Horas:
+        m_inteiros[i] = valor.isNull() ? 0 : valor.toTime().msecsSinceStartOfDay();
         break;
     case Forma::Textos:
         m_textos[i] = valor.toString();
@@ -133,6 +157,10 @@ QVariant ColunaGiro::valor(qsizetype linha) const
         return QVariant::fromValue(decimalGuardado(linha));
     case Forma::Inteiros:
         return m_tipo == QMetaType::fromType<int>() ? QVariant(int(m_inteiros[i])) : QVariant(qlonglong(m_inteiros[i]));
+    case Forma::Datas:
+        return QVariant(QDate::fromJulianDay(m_inteiros[i]));
+    case Forma::Horas:
+        return QVariant(QTime::fromMSecsSinceStartOfDay(int(m_inteiros[i])));
     case Forma::Textos:
         return QVariant(m_textos[i]);
     case Forma::Variantes:
@@ -186,10 +214,30 @@ bool ColunaGiro::acrescentarNumero(qint64 unidades, int casas)
             return false;
         m_unidades.push_back(qint64(valor.mantissa()));
         m_casas.push_back(qint8(valor.escala()));
-    } else if (m_forma == Forma::Inteiros && casas == 0)
-        m_inteiros.push_back(unidades);
+    } else if (casas == 0)
+        return acrescentarInteiro(Forma::Inteiros, unidades);
     else
         return false;
+    m_nulos.push_back(0);
+    ++m_tamanho;
+    return true;
+}
+
+bool ColunaGiro::acrescentarData(const QDate& data)
+{
+    return data.isValid() && acrescentarInteiro(Forma::Datas, data.toJulianDay());
+}
+
+bool ColunaGiro::acrescentarHora(const QTime& hora)
+{
+    return hora.isValid() && acrescentarInteiro(Forma::Horas, hora.msecsSinceStartOfDay());
+}
+
+bool ColunaGiro::acrescentarInteiro(Forma forma, qint64 valor)
+{
+    if (m_forma != forma)
+        return false;
+    m_inteiros.push_back(valor);
     m_nulos.push_back(0);
     ++m_tamanho;
     return true;
@@ -256,13 +304,14 @@ void ColunaGiro::removerMarcadas(const std::vector<bool>& marcadas)
 
 void ColunaGiro::reordenar(const std::vector<qsizetype>& ordem)
 {
+    // Array by array into a fresh one read in the new order: it writes in sequence where moving the rows
+    // around their cycles jumped for every write, and only one array is held twice at a time.
     emCadaVetor([&ordem](auto& vetor) {
-        std::remove_reference_t<decltype(vetor)> novo;
-        for (qsizetype i : ordem)
-            novo.push_back(std::move(vetor[size_t(i)]));
-        vetor = std::move(novo);
+        std::remove_reference_t<decltype(vetor)> ordenado;
+        for (const qsizetype origem : ordem)
+            ordenado.push_back(std::move(vetor[size_t(origem)]));
+        vetor.swap(ordenado);
     });
-    m_tamanho = qsizetype(ordem.size());
 }
 
 } // namespace pellurix

@@ -2,8 +2,10 @@
 
 #include "shared/core/Decimal.h"
 
+#include <QDate>
 #include <QMetaType>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 #include <deque>
 #include <vector>
@@ -11,7 +13,8 @@
 // One column of a turnover table. Decimals, whole numbers and texts live in arrays of their own type: a year
 // of item lines is millions of values, and a variant per value (a heap block per decimal, a list per row)
 // was most of the memory to fill and free. The arrays grow by small blocks (deques): a flat array doubling
-// its size copied every value again and again into fresh pages. Other types (dates, times) stay variants.
+// its size copied every value again and again into fresh pages. Dates and times are kept as whole numbers
+// (day number, milliseconds of the day); other types stay variants.
 // A value of another type than the column's turns the column into variants, so every cell reads back
 // exactly as it was written.
 namespace pellurix {
@@ -36,6 +39,8 @@ public:
     // texts, NULL into a column of its type. False, with nothing appended, for a column of another form.
     bool acrescentarNumero(qint64 unidades, int casas);
     bool acrescentarTexto(const QString& texto);
+    bool acrescentarData(const QDate& data);
+    bool acrescentarHora(const QTime& hora);
     bool acrescentarNulo();
     void definir(qsizetype linha, const QVariant& valor);
     void definir(qsizetype linha, const Decimal& valor);
@@ -43,15 +48,16 @@ public:
     void remover(qsizetype linha);
     // Keeps only the rows not marked, in their order.
     void removerMarcadas(const std::vector<bool>& marcadas);
-    // The rows in the order of their former positions.
+    // The rows in the order of their former positions (a permutation of every row).
     void reordenar(const std::vector<qsizetype>& ordem);
 
 private:
-    enum class Forma { Decimais, Inteiros, Textos, Variantes };
+    enum class Forma { Decimais, Inteiros, Datas, Horas, Textos, Variantes };
     bool cabe(const QVariant& valor) const;
     void guardar(qsizetype linha, const QVariant& valor); // a value that fits, into an existing cell
     void paraVariantes();
     bool nulo(qsizetype linha) const { return m_nulos[size_t(linha)] != 0; }
+    bool acrescentarInteiro(Forma forma, qint64 valor); // a whole number, day or time of that form
     Decimal decimalGuardado(qsizetype linha) const;
     void guardarDecimal(qsizetype linha, const Decimal& valor);
     template <typename Operacao> void emCadaVetor(Operacao operacao);
@@ -63,7 +69,7 @@ private:
     // the column into variants.
     std::deque<qint64> m_unidades;
     std::deque<qint8> m_casas;
-    std::deque<qint64> m_inteiros;
+    std::deque<qint64> m_inteiros; // also a date's day number and a time's milliseconds
     std::deque<QString> m_textos;
     std::deque<QVariant> m_variantes;
     std::deque<char> m_nulos; // typed forms only

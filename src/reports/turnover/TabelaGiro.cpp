@@ -28,20 +28,33 @@ TabelaGiro TabelaGiro::daConsulta(QSqlQuery& consulta)
     // Numbers and texts straight from the fetched row where the driver allows it: the same values as
     // value() gives, without a variant for each.
     firebird::LinhaFirebird linha(consulta);
-    enum class Leitura { Variante, Numero, Texto };
+    enum class Leitura { Variante, Numero, Texto, Data, Hora };
     std::vector<Leitura> leituras(size_t(largura), Leitura::Variante);
     if (linha.direta())
         for (int i = 0; i < largura; ++i)
             leituras[size_t(i)] = linha.numerico(i) ? Leitura::Numero
                 : linha.textual(i)                  ? Leitura::Texto
+                : linha.deData(i)                   ? Leitura::Data
+                : linha.deHora(i)                   ? Leitura::Hora
                                                     : Leitura::Variante;
     const auto direto = [&linha](ColunaGiro& coluna, Leitura leitura, int i) {
         if (leitura == Leitura::Variante)
             return false;
         if (linha.nulo(i))
             return coluna.acrescentarNulo();
-        return leitura == Leitura::Numero ? coluna.acrescentarNumero(linha.unidades(i), linha.casas(i))
-                                          : coluna.acrescentarTexto(linha.texto(i));
+        switch (leitura) {
+        case Leitura::Numero:
+            return coluna.acrescentarNumero(linha.unidades(i), linha.casas(i));
+        case Leitura::Texto:
+            return coluna.acrescentarTexto(linha.texto(i));
+        case Leitura::Data:
+            return coluna.acrescentarData(linha.data(i));
+        case Leitura::Hora:
+            return coluna.acrescentarHora(linha.hora(i));
+        case Leitura::Variante:
+            break;
+        }
+        return false;
     };
     while (consulta.next()) {
         for (int i = 0; i < largura; ++i) {
@@ -157,7 +170,9 @@ void TabelaGiro::ordenarPorInteiros(const QStringList& colunas)
         const qint64* kb = &chaves[size_t(b) * largura];
         return std::lexicographical_compare(ka, ka + largura, kb, kb + largura);
     });
-    reordenar(ordem);
+    // Rows often come from the database already in this order: then nothing moves.
+    if (!std::is_sorted(ordem.begin(), ordem.end()))
+        reordenar(ordem);
 }
 
 void TabelaGiro::removerColuna(const QString& coluna)

@@ -2,6 +2,7 @@
 
 #include "shared/core/Win1252.h"
 #include "shared/firebird/ResultadoFirebird.h"
+#include "shared/firebird/ValoresFirebird.h"
 
 #include <QHashFunctions>
 #include <cstring>
@@ -46,6 +47,26 @@ qint64 LinhaFirebird::unidades(int campo) const
     default:
         return lerDaLinha<qint64>(p);
     }
+}
+
+bool LinhaFirebird::deData(int campo) const
+{
+    return campo_(campo).tipo == SQL_TYPE_DATE;
+}
+
+bool LinhaFirebird::deHora(int campo) const
+{
+    return campo_(campo).tipo == SQL_TYPE_TIME;
+}
+
+QDate LinhaFirebird::data(int campo) const
+{
+    return dataDoCampo(campo_(campo), m_resultado->linhaBruta());
+}
+
+QTime LinhaFirebird::hora(int campo) const
+{
+    return horaDoCampo(campo_(campo), m_resultado->linhaBruta());
 }
 
 QString LinhaFirebird::texto(int campo)

@@ -3,8 +3,10 @@
 #include "shared/firebird/ComandoPreparado.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QSqlQuery>
 #include <QString>
+#include <QTime>
 #include <vector>
 
 namespace pellurix::firebird {
@@ -24,6 +26,9 @@ public:
     bool numerico(int campo) const { return campoInteiro(campo_(campo)); }
     // Texts in the connection's character set (not OCTETS): read with texto().
     bool textual(int campo) const { return campoDeTexto(campo_(campo)); }
+    // DATE and TIME fields: read with data() and hora().
+    bool deData(int campo) const;
+    bool deHora(int campo) const;
     // The decimal places of a numeric field (2 for NUMERIC(15,2)).
     int casas(int campo) const { return -campo_(campo).escala; }
 
@@ -32,6 +37,8 @@ public:
     // As QSqlQuery reads it (CHAR keeps its blanks). A text met lately in the same field shares that string:
     // the names of a document, a product or a seller repeat over the lines.
     QString texto(int campo);
+    QDate data(int campo) const;
+    QTime hora(int campo) const;
 
 private:
     const CampoMensagem& campo_(int campo) const { return (*m_campos)[size_t(campo)]; }

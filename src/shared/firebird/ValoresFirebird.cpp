@@ -179,6 +179,16 @@ bool cabeEm64Bits(const Decimal& d)
 }
 } // namespace
 
+QDate dataDoCampo(const CampoMensagem& campo, const unsigned char* mensagem)
+{
+    return data(ler<ISC_DATE>(mensagem + campo.deslocamento));
+}
+
+QTime horaDoCampo(const CampoMensagem& campo, const unsigned char* mensagem)
+{
+    return hora(ler<ISC_TIME>(mensagem + campo.deslocamento));
+}
+
 QMetaType tipoQt(const CampoMensagem& c, LeituraNumerica numerica)
 {
     switch (c.tipo) {
@@ -320,8 +330,8 @@ CampoMensagem formatoDoValor(const QVariant& valor, const CampoMensagem& destino
     }
 }
 
-void escreverCampo(const QVariant& valor, const CampoMensagem& c, unsigned char* mensagem,
-    Firebird::IAttachment* anexo, Firebird::ITransaction* transacao)
+void escreverCampo(const QVariant& valor, const CampoMensagem& c, unsigned char* mensagem, Firebird::IAttachment* anexo,
+    Firebird::ITransaction* transacao)
 {
     const bool nulo = !valor.isValid() || valor.isNull();
     escrever<short>(mensagem + c.deslocamentoNulo, nulo ? -1 : 0);

@@ -2,7 +2,9 @@
 
 #include "shared/firebird/ComandoPreparado.h"
 
+#include <QDate>
 #include <QMetaType>
+#include <QTime>
 #include <QVariant>
 #include <firebird/Interface.h>
 
@@ -15,6 +17,10 @@ enum class LeituraNumerica { Exata, Double };
 QMetaType tipoQt(const CampoMensagem& campo, LeituraNumerica numerica);
 
 bool campoNulo(const CampoMensagem& campo, const unsigned char* mensagem);
+
+// A DATE or TIME field (not NULL) as lerCampo reads it, without a variant.
+QDate dataDoCampo(const CampoMensagem& campo, const unsigned char* mensagem);
+QTime horaDoCampo(const CampoMensagem& campo, const unsigned char* mensagem);
 
 // The field of a fetched row. BLOBs are read through the transaction that fetched the row.
 QVariant lerCampo(const CampoMensagem& campo, const unsigned char* mensagem, LeituraNumerica numerica,

@@ -16,8 +16,10 @@ void BaseEntradaNF::prepararDadosEntrada()
     ConfigGrava(QStringLiteral("Nota_Fiscal-SerieNF"), QStringLiteral("1"), QStringLiteral("N"));
     ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"), QStringLiteral("N"));
     executarSql({
-        // The natures each test needs are its own (the installation's sale nature included).
+        // The natures each test needs are its own (the installation's sale nature included); its purchase natures
+        // give way to the tests' own.
         "DELETE FROM NAT_OPERACAO_NOVA",
+        "DELETE FROM NAT_OPER WHERE CODIGO_NATUREZA IN (1.102, 2.102)",
         "INSERT INTO NAT_OPER (CODIGO_NATUREZA, FINALIDADE, CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS) VALUES (1.102, "
         "'COMPRA', '50', 1.65, 7.6)",
         "INSERT INTO NAT_OPER (CODIGO_NATUREZA, FINALIDADE, CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS) VALUES (2.102, "

@@ -228,22 +228,29 @@ TEST_F(ReconciliacaoGiro, DocumentosEspelhoEDetalhadaUmaLinhaPorDocumentoOuItem)
 }
 
 // The line kinds take their names from the registers as the database's "=" matches the keys: an item code
-// stored with trailing spaces still finds its product, also within a product range; the mirror keeps only
-// lines of a registered seller, the detailed one of a registered client.
+// stored with trailing spaces still finds its product, also within a product range; as the inner joins did,
+// a line of no product is dropped, the mirror keeps only lines of a registered seller, the detailed one of
+// a registered client.
 TEST_F(ReconciliacaoGiro, EspelhoEDetalhadaAchamOsNomesComoOBancoCompara)
 {
     gravarDocumentos({ { 12, "PED", 1, 102, 12, "2023-02-01", "Q", "2023-02-01", "N", "N", "01", "8", "0", "0" },
-                         { 13, "PED", 1, 103, 99, "2023-02-02", "Q", "2023-02-02", "N", "N", "01", "9", "0", "0" } },
-        { { 12, "P3  ", "2", "8", "8", "1" }, { 13, "P1", "1", "9", "9", "10" } }, {});
+                         { 13, "PED", 1, 103, 99, "2023-02-02", "Q", "2023-02-02", "N", "N", "01", "9", "0", "0" },
+                         { 14, "PED", 1, 102, 12, "2023-02-03", "Q", "2023-02-03", "N", "N", "01", "7", "0", "0" } },
+        { { 12, "P3  ", "2", "8", "8", "1" }, { 13, "P1", "1", "9", "9", "10" }, { 12, "P1", "1", "5", "5", "1" },
+            { 14, "P1", "1", "7", "7", "1" } },
+        {});
+    executarSql({ "UPDATE VEN_ITENS SET CODIGO_PRODUTO = NULL WHERE CHAVE_TABELA = 12 AND QTDE = 1",
+        "UPDATE VEN_BASIC SET CODIGO_CLIENTE = NULL WHERE CHAVE_TABELA = 14" });
     struct Caso {
         TipoGiro tipo;
         const char* chave;
         const char* produto;
         const char* cliente;
         bool comVendedorSemCadastro;
+        bool semCliente;
     };
-    for (const Caso& c : { Caso { TipoGiro::Espelho, "NUMERO", "NOME_PRODUTO", "NOME_CLIENTE", false },
-             Caso { TipoGiro::Detalhada, "CHAVE_TABELA", "PRODUTO", "NOMECLIENTE", true } }) {
+    for (const Caso& c : { Caso { TipoGiro::Espelho, "NUMERO", "NOME_PRODUTO", "NOME_CLIENTE", false, true },
+             Caso { TipoGiro::Detalhada, "CHAVE_TABELA", "PRODUTO", "NOMECLIENTE", true, false } }) {
         SCOPED_TRACE(textoDoTipoGiro(c.tipo).toStdString());
         FiltroGiroDeVendas f = filtroDoAno(c.tipo);
         const DadosGiroDeVendas todos = carregar(f, c.tipo);
@@ -263,6 +270,11 @@ TEST_F(ReconciliacaoGiro, EspelhoEDetalhadaAchamOsNomesComoOBancoCompara)
             EXPECT_EQ(tabela.valor(espacos, t("FONE1")), QVariant(QMetaType(QMetaType::QString)));
         }
         EXPECT_EQ(linhaCom(tabela, t(c.chave), t("13")) >= 0, c.comVendedorSemCadastro);
+        EXPECT_EQ(linhaCom(tabela, t(c.chave), t("14")) >= 0, c.semCliente);
+        int linhasDo12 = 0;
+        for (int i = 0; i < tabela.linhas(); ++i)
+            linhasDo12 += tabela.texto(i, t(c.chave)) == t("12");
+        EXPECT_EQ(linhasDo12, 1) << "a linha sem produto fica de fora";
 
         f.ProdutoIni = f.ProdutoFim = t("P3");
         const DadosGiroDeVendas soP3 = carregar(f, c.tipo);

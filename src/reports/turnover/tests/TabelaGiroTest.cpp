@@ -9,8 +9,8 @@ const char* const kTabelaGiroSql
     = "SELECT CAST(7 AS INTEGER) AS INTEIRO, CAST(NULL AS INTEGER) AS INTEIRO_NULO, "
       "CAST(9000000000 AS BIGINT) AS GRANDE, CAST(12.5 AS NUMERIC(15,2)) AS VALOR, "
       "CAST(NULL AS NUMERIC(15,8)) AS VALOR_NULO, CAST('ABC' AS VARCHAR(10)) AS TEXTO, "
-      "CAST(NULL AS VARCHAR(5)) AS TEXTO_NULO, DATE '2023-01-02' AS DIA FROM RDB$DATABASE UNION ALL "
-      "SELECT 3, 4, 5, 1.25, 2.5, 'X', 'Y', NULL FROM RDB$DATABASE";
+      "CAST(NULL AS VARCHAR(5)) AS TEXTO_NULO, DATE '2023-01-02' AS DIA, TIME '13:45:30.1234' AS HORA "
+      "FROM RDB$DATABASE UNION ALL SELECT 3, 4, 5, 1.25, 2.5, 'X', 'Y', NULL, NULL FROM RDB$DATABASE";
 
 class TabelaGiroConsulta : public BancoTeste { };
 
@@ -58,7 +58,7 @@ TEST_F(TabelaGiroConsulta, CadaCelulaVoltaComoAConsultaDeu)
     esperadas[1][4] = QVariant::fromValue(d("123456789012345678901.25"));
     for (QVariantList& linha : esperadas)
         linha << QVariant();
-    esperadas[1][8] = QVariant::fromValue(d("1.5"));
+    esperadas[1][9] = QVariant::fromValue(d("1.5"));
     conferir({ 1, 0 });
 
     tabela.removerLinhas({ true, false });
