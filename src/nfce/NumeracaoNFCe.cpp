@@ -5,9 +5,23 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/logs/LogDiversos.h"
 
+#include <optional>
+
 namespace pellurix {
 
 namespace {
+
+const QString kChaveNumeroInicialNFCe = QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL");
+
+// The branch's starting number as typed; nullopt when the setting cannot be read.
+std::optional<QString> numeroInicialDaFilial(const QString& filial)
+{
+    try {
+        return Le_Config_Filial_Silencioso(QStringLiteral("TXT"), kChaveNumeroInicialNFCe, filial, false).trimmed();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 QString digitos(const QString& texto)
 {
@@ -95,28 +109,16 @@ int SerieNFCe(const QString& filial)
 
 void Encerra_Numero_Inicial_NFCe(int filial)
 {
-    const QString chave = QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL");
     const QString codigo = QString::number(filial);
-    QString inicial;
-    try {
-        inicial = Le_Config_Filial_Silencioso(QStringLiteral("TXT"), chave, codigo, false).trimmed();
-    } catch (const std::exception&) {
-        inicial = QStringLiteral("?"); // unreadable: clear it, as before
-    }
-    if (!inicial.isEmpty())
-        ConfigGrava_Filial(chave, QString(), QString(), codigo);
+    const std::optional<QString> inicial = numeroInicialDaFilial(codigo);
+    if (!inicial || !inicial->isEmpty()) // an unreadable one is cleared too, as before
+        ConfigGrava_Filial(kChaveNumeroInicialNFCe, QString(), QString(), codigo);
 }
 
 int ProximoNumeroNFCe(const QString& filial, int preferido)
 {
-    QString inicial;
-    try {
-        inicial = Le_Config_Filial_Silencioso(QStringLiteral("TXT"),
-            QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"), filial, false)
-                      .trimmed();
-    } catch (const std::exception&) {
-        inicial.clear(); // an unreadable starting number counts as none
-    }
+    // An unreadable starting number counts as none.
+    const QString inicial = numeroInicialDaFilial(filial).value_or(QString());
     // A re-emission keeps the number its consumer already holds printed.
     if (inicial.isEmpty() && preferido > 0)
         return preferido;
