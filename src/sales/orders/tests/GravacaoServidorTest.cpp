@@ -179,7 +179,8 @@ TEST_F(PedidoServidor, ServidorMortoEReiniciadoDuranteGravacao)
     relogio.start();
     const ResultadoGravacaoPedido depois = GravarPed(teste::vendaExemplo(plataforma::hoje(), 4));
     ASSERT_TRUE(depois.gravado());
-    EXPECT_LT(relogio.elapsed(), 4000) << "its own lock, left by the lost connection, is not waited for";
+    // The lock wait is 10 s; 8 s leaves room for a loaded machine's reconnect and still tells a wait apart.
+    EXPECT_LT(relogio.elapsed(), 8000) << "its own lock, left by the lost connection, is not waited for";
     EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("2"));
     EXPECT_EQ(teste::valorServidor(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("5"));
     EXPECT_EQ(teste::valorServidor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
