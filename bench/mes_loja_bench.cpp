@@ -31,6 +31,7 @@ TEST_F(MesLojaBench, Mes)
     p.vendasPorDia = bench::tamanho(40, 3);
     p.comprasImportadas = bench::tamanho(20, 2);
     p.ordensDeCompra = bench::tamanho(4, 1);
+    p.ordensDeServico = bench::tamanho(30, 2);
     p.mesasPorDia = bench::tamanho(10, 1);
     p.notasB2B = { bench::tamanho(20, 2), bench::tamanho(3, 1), bench::tamanho(2, 1), bench::tamanho(3, 1) };
     if (const QByteArray semente = qgetenv("PELLURIX_SEMENTE_MES"); !semente.isEmpty())
@@ -40,11 +41,12 @@ TEST_F(MesLojaBench, Mes)
     if (HasFatalFailure() || IsSkipped())
         return;
 
-    int vendas = 0, perdidas = 0, paradas = 0, reenviadas = 0, compras = 0, mesas = 0, notas = 0;
+    int vendas = 0, perdidas = 0, paradas = 0, reenviadas = 0, compras = 0, mesas = 0, notas = 0, ordens = 0;
     for (const mes::DiaDoMes& dia : r.dias) {
         notas += int(dia.notasB2B.notas.size());
         compras += int(dia.compras.compras.size());
         mesas += int(dia.mesas.mesas.size());
+        ordens += int(dia.servicos.ordens.size());
         vendas += int(dia.vendas.size());
         perdidas += dia.respostasPerdidas;
         paradas += dia.paradas;
@@ -63,6 +65,7 @@ TEST_F(MesLojaBench, Mes)
     std::printf("  compras (%3d)          %8.1f s\n", compras, s(r.tempos.compras));
     std::printf("  mesas (%3d)            %8.1f s\n", mesas, s(r.tempos.mesas));
     std::printf("  NF-e B2B (%3d)         %8.1f s\n", notas, s(r.tempos.notasB2B));
+    std::printf("  O.S. com NFS-e (%3d)   %8.1f s\n", ordens, s(r.tempos.servicos));
     std::printf("  banco (%3d boletos, %d baixados) %5.1f s\n", int(r.banco.boletos.size()), r.banco.baixadas,
         s(r.tempos.banco));
     std::printf("  conferências           %8.1f s\n", s(r.tempos.conferencias));

@@ -7,6 +7,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "shared/vendas/Numeracao.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -65,6 +66,8 @@ DefinicaoCadastro Cadastro_Filiais()
             throw Erro(QStringLiteral("O limite de %1 filiais foi atingido.").arg(kMaximoFiliais));
         AlteraRegistro(QStringLiteral("FILIAIS"), QStringLiteral("ATIVA"), QStringLiteral("S"),
             Condicao(QStringLiteral("where CODIGO = ?"), { codigo }), transacao);
+        // Its orders and service orders are numbered by sequences of its own.
+        Cria_Generators_Documentos_Filial(int(codigo), transacao);
         return std::nullopt;
     };
     return d;

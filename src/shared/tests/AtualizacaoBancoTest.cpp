@@ -89,6 +89,25 @@ TEST_F(AtualizacaoBanco, AplicaOsPassosQueFaltamEmOrdemEGravaAVersaoDeCada)
     EXPECT_EQ(Atualiza_Estrutura(lista).situacao, ResultadoAtualizacao::EmDia);
 }
 
+// A shop whose second branch was registered without its document sequences: the upgrade creates them, and the
+// sequences a branch already had keep their values.
+TEST_F(AtualizacaoBanco, FilialSemSequenciasGanhaAsSuasNaAtualizacao)
+{
+    executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'LOJA 2', 'LOJA 2', 'S')",
+        "ALTER SEQUENCE GEN_VEN_BASIC_PED_FILIAL01 RESTART WITH 41",
+        "UPDATE CONFIG SET CONTEUDO = '15' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'" });
+    ASSERT_EQ(versao(), 15);
+    const ResultadoAtualizacao r = Atualiza_Estrutura(Passos_Atualizacao());
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
+    for (const char* tipo : { "PED", "ORC", "OS", "OSO" })
+        EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(GEN_VEN_BASIC_%1_FILIAL02, 0) FROM RDB$DATABASE")
+                            .arg(QLatin1String(tipo))),
+            QStringLiteral("0"))
+            << tipo;
+    EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(GEN_VEN_BASIC_PED_FILIAL01, 0) FROM RDB$DATABASE")),
+        QStringLiteral("41"));
+}
+
 // A step that fails is undone whole, the steps before it stay, and nothing after it runs.
 TEST_F(AtualizacaoBanco, PassoQueFalhaVoltaInteiroEParaAli)
 {

@@ -1,5 +1,6 @@
 #include "shared/vendas/Numeracao.h"
 
+#include "shared/backup/EstruturaBanco.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -198,6 +199,16 @@ void Proximo_Numero_OS(int filial, const QString& tipo, QString& numero)
             numero = candidato;
             return;
         }
+    }
+}
+
+void Cria_Generators_Documentos_Filial(int filial, TDescTransacao& transacao)
+{
+    constexpr int kTipoGenerator = 2;
+    for (const char* tipo : { "PED", "ORC", "OS", "OSO" }) {
+        const QString nome = generatorDocumento(QString::fromLatin1(tipo), filial);
+        if (!Existe_Objeto_Banco(nome, {}, kTipoGenerator))
+            Executa_SQL_Comando(QStringLiteral("CREATE SEQUENCE ") + nome, transacao);
     }
 }
 

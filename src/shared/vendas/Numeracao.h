@@ -19,6 +19,10 @@ QString Valor_Generator_Ped_Orc(int filial, const QString& tipo);
 // on until the number is not stored for the branch. Other types leave the number empty.
 void Proximo_Numero_OS(int filial, const QString& tipo, QString& numero);
 
+// The branch's generators of orders, quotes, service orders and service quotes, created in `transacao` when absent:
+// a new installation carries branch 1's, and a branch registered later needs its own before it saves any of them.
+void Cria_Generators_Documentos_Filial(int filial, TDescTransacao& transacao);
+
 // Kept for the service-order save that failed: the generator is left where it is, since moving it back
 // would hand out again the numbers that other workstations drew and have not stored yet.
 void Recua_Generator_OS(int filial, const QString& tipo);

@@ -57,6 +57,7 @@ void CenarioMes::TearDown()
     definirEnvioNFCeGerenciador({});
     definirServicosSefazNFCe({});
     definirAmbienteWebServicesNFe({});
+    encerrarOficina();
     if (F_DadosCad())
         F_DadosCad()->fechar();
     EstacoesServidor<BancoTeste>::TearDown();
@@ -93,6 +94,7 @@ void CenarioMes::instalar(const ParametrosMes& p, ResultadoMes& resultado)
     resultado.falhas << cadastrarClientesEEstoque(p.clientes, p.estoqueInicial);
     resultado.falhas << prepararEstradasDaLoja();
     resultado.falhas << prepararNotasB2B();
+    resultado.falhas << instalarOficina();
     // The till is checked by every sale, and stock leaves when the order is saved.
     if (!ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N"))
         || !ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("N")))
@@ -150,6 +152,7 @@ void CenarioMes::rodarMes(const ParametrosMes& p, ResultadoMes& resultado)
     if (p.notasB2B.notas + p.notasB2B.numerosInutilizados > 0)
         periodo.pastasXml << plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe"));
     resultado.tempos.conferencias = medir([&] { resultado.falhas << conferirMes(resultado, periodo, *sefaz); });
+    resultado.tempos.conferencias += medir([&] { resultado.falhas << conferirOficina(p, resultado); });
     resultado.tempos.total = total.elapsed();
 }
 
@@ -173,6 +176,7 @@ void CenarioMes::rodarEstradasDoDia(
         });
         resultado.falhas << dia.compras.falhas;
     }
+    rodarServicosDoDia(p, indiceDia, sorteios, dia, resultado);
     if (p.mesasPorDia > 0) {
         plataforma::fixarRelogio(QDateTime(dia.dia, QTime(19, 0)));
         resultado.tempos.mesas += medir([&] {

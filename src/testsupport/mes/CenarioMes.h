@@ -11,6 +11,8 @@
 #include "testsupport/mes/conferencia/ConferenciasMes.h"
 #include "testsupport/mes/mesas/EstradaMesas.h"
 #include "testsupport/mes/nfe/EstradaNFe.h"
+#include "testsupport/mes/servicos/EstradaServicos.h"
+#include "testsupport/nfse/PrefeituraTeste.h"
 #include "testsupport/sefaz/SefazTeste.h"
 
 #include <QDate>
@@ -41,6 +43,7 @@ struct ParametrosMes {
     int mesasPorDia = 2;
     PedidoNFeDia notasB2B { 3, 1, 1, 2 }; // the month's invoices, letters, cancellations; numbers voided at its end
     int percentualPagoBanco = 80; // slips the bank's return pays
+    int ordensDeServico = 4; // the workshop's service orders (its DF branch), each billed by an NFS-e
 };
 
 struct DiaDoMes {
@@ -54,6 +57,7 @@ struct DiaDoMes {
     ResultadoCompras compras;
     ResultadoMesas mesas;
     ResultadoNFe notasB2B;
+    ResultadoServicos servicos; // the workshop's orders of the day
 };
 
 // Milliseconds per road, summed over the month.
@@ -65,6 +69,7 @@ struct TemposMes {
     qint64 compras = 0;
     qint64 mesas = 0;
     qint64 notasB2B = 0;
+    qint64 servicos = 0; // the workshop: logon on its branch, its till day, orders and NFS-e, logon back
     qint64 banco = 0;
     qint64 conferencias = 0;
     qint64 total = 0;
@@ -78,9 +83,10 @@ struct SorteiosDasEstradas {
         , mesas(semente + 2)
         , banco(semente + 3)
         , notasB2B(semente + 4)
+        , servicos(semente + 5)
     {
     }
-    std::mt19937 compras, mesas, banco, notasB2B;
+    std::mt19937 compras, mesas, banco, notasB2B, servicos;
 };
 
 struct ResultadoMes {
@@ -102,6 +108,7 @@ protected:
 
     std::unique_ptr<teste::SefazTeste> sefaz;
     std::unique_ptr<ServidorSmtpTeste> smtp;
+    std::unique_ptr<teste::PrefeituraTeste> prefeitura; // the workshop's municipality
     QString pastaMes;
     PeersLoja peers;
     teste::mes::EstoquePorProduto estoqueInicial; // after day 0, for the month's stock check
@@ -119,6 +126,14 @@ private:
     // the first invoices that can take them (on different invoices), the voided numbers on the last day.
     static PedidoNFeDia notasB2BDoDia(const ParametrosMes& parametros, int indiceDia, PedidoNFeDia& pendentes);
     void rodarBanco(const ParametrosMes& parametros, std::mt19937& sorteio, ResultadoMes& resultado);
+    // The workshop, a second branch in the Federal District (CenarioMesOficina.cpp): set up on day 0 with its
+    // municipality's double; each day the manager logs on it for its share of the month's service orders and
+    // back; at month end its till days and NFS-e checked on its branch.
+    QStringList instalarOficina();
+    void rodarServicosDoDia(const ParametrosMes& parametros, int indiceDia, SorteiosDasEstradas& sorteios,
+        DiaDoMes& dia, ResultadoMes& resultado);
+    QStringList conferirOficina(const ParametrosMes& parametros, const ResultadoMes& resultado);
+    void encerrarOficina();
     // A road scripts every answer its steps take, and names any other box as its failure: it runs under a
     // strict scripted box, not the clerk's, which says yes to everything. The clerk's comes back after it.
     template <class Estrada> auto comRoteiroDaEstrada(Estrada&& estrada)

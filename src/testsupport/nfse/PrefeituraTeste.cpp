@@ -469,6 +469,15 @@ QString PrefeituraTeste::nfseDoRps(const QString& numeroRps) const
     return {};
 }
 
+QList<std::pair<QString, QString>> PrefeituraTeste::rpsAutorizados() const
+{
+    const std::lock_guard trava(m_impl->trava);
+    QList<std::pair<QString, QString>> autorizados;
+    for (const Impl::Nota& n : std::as_const(m_impl->notas))
+        autorizados.append({ n.numeroRps, n.numero });
+    return autorizados;
+}
+
 bool PrefeituraTeste::cancelada(const QString& numeroNfse) const
 {
     const std::lock_guard trava(m_impl->trava);

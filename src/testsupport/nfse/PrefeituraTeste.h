@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <deque>
 #include <memory>
+#include <utility>
 
 // A test double of the municipality's NFS-e web service on the ISSNet 2.04 platform (Brasília), on
 // 127.0.0.1 over HTTPS with a server certificate of the test CA and the client's certificate required.
@@ -66,6 +67,8 @@ public:
     QList<QByteArray> mensagens() const; // the data message of each call (nfseDadosMsg's content)
     // The NFS-e number the double gave the RPS number; empty when not authorised.
     QString nfseDoRps(const QString& numeroRps) const;
+    // Every RPS it authorised (cancelled ones too) and the NFS-e number it gave each, in the order authorised.
+    QList<std::pair<QString, QString>> rpsAutorizados() const;
     bool cancelada(const QString& numeroNfse) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "registry/people_fiscal_finance/forms/TF_Filiais.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/vendas/Numeracao.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QDir>
@@ -77,6 +78,26 @@ TEST_F(Filiais, ClonaAcimaDosMaioresSemDuplicar)
     // The configuration store draws its next key past the copies.
     EXPECT_GT(valor(QStringLiteral("select gen_id(CONFIG_GENERATOR, 0) from RDB$DATABASE")).toLongLong(),
         valor(QStringLiteral("select max(CHAVE_CONFIG) from CONFIG")).toLongLong() - 1);
+}
+
+// A registered branch numbers its own orders and service orders from its first save on; a sequence that an
+// installation already had for that code is kept as it stands.
+TEST_F(Filiais, NovaFilialNumeraSeusDocumentos)
+{
+    executarSql({ "create sequence GEN_VEN_BASIC_OS_FILIAL03", "alter sequence GEN_VEN_BASIC_OS_FILIAL03 restart with 40" });
+    ASSERT_EQ(nova("LOJA 2"), 2);
+    ASSERT_EQ(nova("LOJA 3"), 3);
+    QString numero;
+    Proximo_Numero_OS(2, QStringLiteral("OS"), numero);
+    EXPECT_EQ(numero, QStringLiteral("OS02-1"));
+    Proximo_Numero_OS(2, QStringLiteral("OSO"), numero);
+    EXPECT_EQ(numero, QStringLiteral("OSO02-1"));
+    Proximo_Numero_OS(3, QStringLiteral("OS"), numero);
+    EXPECT_EQ(numero, QStringLiteral("OS03-41"));
+    for (const char* tipo : { "PED", "ORC" })
+        EXPECT_EQ(Valor_Generator_Ped_Orc(2, QString::fromLatin1(tipo)),
+            Valor_Generator_Ped_Orc(1, QString::fromLatin1(tipo)))
+            << tipo << ": a branch's orders start where a new installation's do";
 }
 
 // A source that is no branch is refused, and a clone that fails half-way leaves nothing behind.

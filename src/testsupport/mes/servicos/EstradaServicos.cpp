@@ -10,9 +10,11 @@
 #include "services/GravacaoOS.h"
 #include "services/SituacaoOS.h"
 #include "shared/core/Erros.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/estoque/LimitesValorUnitario.h"
 #include "shared/vendas/DocumentoVenda.h"
 #include "testsupport/mes/CaixaRoteirizada.h"
 
@@ -49,15 +51,17 @@ QList<ServicoDaCasa> servicosComPreco()
     return servicos;
 }
 
-// Clients an NFS-e can name: a CPF or CNPJ and the municipality's code (the consumer is not one). Takers who
-// withhold the ISS are left to the NFS-e tests: the road bills without withholding.
+// Clients an NFS-e can name: a CPF or CNPJ and the municipality's code (the consumer is not one), of the branch's
+// state (the screen warns that a taker of another state may be refused). Takers who withhold the ISS are left to
+// the NFS-e tests: the road bills without withholding.
 QList<ClienteDaCasa> tomadoresCadastrados()
 {
     QList<ClienteDaCasa> clientes;
     QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO_CLIENTE, NOME, CGC_CPF from CLIENTES where "
                                                 "CODIGO_CLIENTE > 1 and coalesce(CGC_CPF, '') <> '' and "
                                                 "coalesce(CODIGO_CIDADE, 0) > 0 and coalesce(ISS_RETIDO, 'N') <> 'S' "
-                                                "order by CODIGO_CLIENTE"));
+                                                "and ESTADO = ? order by CODIGO_CLIENTE"),
+        { Le_Config(QStringLiteral("TXT"), QStringLiteral("Empresa-UF")).trimmed() });
     while (q.next())
         clientes << ClienteDaCasa { q.value(0).toInt(), textoDoCampo(q, 1).trimmed(), textoDoCampo(q, 2).trimmed() };
     return clientes;
@@ -169,6 +173,10 @@ private:
         tela.documento().valores.valorServicos = ordem.total;
         tela.Calcula_Totais();
         nfse::EnvioTelaNFSe envio(tela, janelaSemTela());
+        // Above the largest value billed so far the screen asks whether it was mistyped: the clerk keeps it.
+        Carrega_Limites_Valor_Unitario();
+        if (ordem.total > limitesValorUnitario().rValorUnitarioAlertaNFSe)
+            m_caixa.responder(RespSim);
         const int antes
             = Consulta_Valor_SQL(QStringLiteral("select coalesce(max(CHAVE_TABELA_T1C1), 0) from VEN_NFS_T1")).toInt();
         const bool autorizada

@@ -1,5 +1,6 @@
 #include "dfe/printing/ui/DANFeRL.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "testsupport/Literais.h"
 #include "testsupport/mes/CenarioMes.h"
 
@@ -17,10 +18,11 @@ protected:
 };
 
 // Three days of the shop on three workstations at once, with a little of every other road (purchases, tables,
-// B2B invoices with a letter, a cancellation and a voided range, the bank at month end): every check of the month holds
-// (each sale with its one authorised NFC-e, also after a lost answer or a stopped double, sent from contingency at the
-// day's end; every XML valid and signed; numbering, till days, receivables and bank, turnover, stock), and no
-// contingency on a day the double answered every send. Failures are put on the double often here so that both roads are
+// B2B invoices with a letter, a cancellation and a voided range, the workshop's service orders with their NFS-e on
+// its DF branch, the bank at month end): every check of the month holds (each sale with its one authorised NFC-e,
+// also after a lost answer or a stopped double, sent from contingency at the day's end; every XML valid and signed;
+// numbering, till days, receivables and bank, turnover, stock; each NFS-e authorised by the municipality and held
+// once), and no contingency on a day the double answered every send. Failures are put on the double often here so that both roads are
 // taken in a short month.
 TEST_F(MesLoja, TresDias)
 {
@@ -66,7 +68,7 @@ TEST_F(MesLoja, TresDias)
     EXPECT_GT(perdidas, 0) << "a semente não pôs nenhuma resposta perdida";
     EXPECT_GT(paradas, 0) << "a semente não parou a SEFAZ";
     // The other roads ran what was asked of them (their checks are among the month's failures above).
-    int importadas = 0, convertidas = 0, mesas = 0, notas = 0, cartas = 0, canceladas = 0, inutilizadas = 0;
+    int importadas = 0, convertidas = 0, mesas = 0, notas = 0, cartas = 0, canceladas = 0, inutilizadas = 0, ordens = 0;
     for (const mes::DiaDoMes& dia : r.dias) {
         notas += int(dia.notasB2B.notas.size());
         cartas += dia.notasB2B.cartas;
@@ -75,10 +77,14 @@ TEST_F(MesLoja, TresDias)
         importadas += dia.compras.importadas;
         convertidas += dia.compras.ordensConvertidas;
         mesas += int(dia.mesas.mesas.size());
+        ordens += int(dia.servicos.ordens.size());
     }
     EXPECT_EQ(importadas, p.comprasImportadas);
     EXPECT_EQ(convertidas, p.ordensDeCompra);
     EXPECT_EQ(mesas, p.dias * p.mesasPorDia);
+    // The workshop's orders, on its own branch, each with its NFS-e.
+    EXPECT_EQ(ordens, p.ordensDeServico);
+    EXPECT_EQ(sessao().iCodigoFilial, 1) << "o gerente ficou logado na oficina";
     EXPECT_EQ(notas, p.notasB2B.notas);
     EXPECT_EQ(cartas, p.notasB2B.cartas);
     EXPECT_EQ(canceladas, p.notasB2B.cancelamentos);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The company's second branch: a workshop in the Federal District whose service orders are billed by NFS-e (the
+// program issues the NFS-e only for a company there; the shop itself is in São Paulo). Day 0 sets it up as an
+// installer does: the branch register, the shop's settings cloned to it, then its company and NFS-e typed on the
+// configuration core while logged on it. Each day the manager's workstation logs on it for the workshop's orders
+// and back on the shop, as the logon window switches branch.
+namespace pellurix::mes {
+
+inline constexpr int kFilialLoja = 1;
+inline constexpr int kFilialOficina = 2;
+
+// Day 0 of the workshop, from the shop's session: `servicosNFSe` is the municipality's services table (its
+// double's). Back on the shop when done. The failures in Portuguese; empty when the workshop can bill.
+QStringList instalarFilialOficina(const QString& servicosNFSe);
+
+// The manager's logon on `filial`, confirmed as the logon window does it; the failure, empty when the session
+// is on that branch.
+QString entrarNaFilial(int filial);
+
+// The workshop's register day (its own till: the branches are in different states), opened in the morning and
+// closed in the evening; the orders' cash stays in it. In the workshop's session. The failures.
+QStringList abrirCaixaOficina(const QDate& dia);
+QStringList fecharCaixaOficina(const QDate& dia);
+
+} // namespace pellurix::mes
