@@ -66,8 +66,17 @@ void preencheCabecalho(CabecalhoCompra& c, const ImportacaoNFe& imp)
         t.freteFob = n.totais.vFrete;
 }
 
+// The buyer's entry CFOP for a resale purchase: its first digit says where the goods came from, 1 from the
+// company's own state and 2 from another one (the supplier's CFOP is its exit, never copied).
+QString cfopDeEntrada(const QString& ufFornecedor, const QString& ufEmpresa)
+{
+    const bool deOutroEstado = !ufFornecedor.trimmed().isEmpty() && !ufEmpresa.trimmed().isEmpty()
+        && ufFornecedor.trimmed().compare(ufEmpresa.trimmed(), Qt::CaseInsensitive) != 0;
+    return deOutroEstado ? QStringLiteral("2,102") : QStringLiteral("1,102");
+}
+
 ItemCompra itemDaCompra(const ItemConciliado& conciliado, const Decimal& seguroNF, const Decimal& produtosNF,
-    const Decimal& percentualDif, bool calculaDif)
+    const Decimal& percentualDif, bool calculaDif, const QString& cfop)
 {
     const ItemImportacao& m = conciliado.dados;
     ItemCompra i;
@@ -94,7 +103,7 @@ ItemCompra itemDaCompra(const ItemConciliado& conciliado, const Decimal& seguroN
     i.aliquotaIpi = m.aliquotaIpi;
     i.aliquotaIcms = m.aliquotaIcms;
     i.situacaoTrib = QStringLiteral("000");
-    i.cfop = QStringLiteral("1,102");
+    i.cfop = cfop;
     i.desconto = m.desconto;
     i.frete = porUnidade(m.frete, m.qtde);
     i.vrIcmsSubst = porUnidade(m.stVst, m.qtde);
@@ -124,10 +133,12 @@ CompraImportada Monta_Compra_Importada(const ImportacaoNFe& importacao, int fili
     preencheCabecalho(r.cabecalho, importacao);
     const NFeFornecedor& n = importacao.nota();
 
-    const Decimal percentual
-        = configFilial(QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), filialCompra) == QLatin1String("1")
-        ? Percentual_Diferencial_ICMS(n.emitente.UF, configFilial(QStringLiteral("EMPRESA-UF"), filialCompra))
+    const QString ufEmpresa = configFilial(QStringLiteral("EMPRESA-UF"), filialCompra);
+    const Decimal percentual = configFilial(QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), filialCompra)
+            == QLatin1String("1")
+        ? Percentual_Diferencial_ICMS(n.emitente.UF, ufEmpresa)
         : Decimal();
+    const QString cfop = cfopDeEntrada(n.emitente.UF, ufEmpresa);
     const bool calculaDif = !(configLogada(QStringLiteral("NFE_SIMPLES_SEM_DIFAL")) == QLatin1String("S")
         && configLogada(QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT")) == QLatin1String("1"));
 
@@ -138,7 +149,7 @@ CompraImportada Monta_Compra_Importada(const ImportacaoNFe& importacao, int fili
     Decimal ipi, dif;
     int seq = 0;
     for (const ItemConciliado& c : ordem) {
-        ItemCompra i = itemDaCompra(c, n.totais.vSeg, n.totais.vProd, percentual, calculaDif);
+        ItemCompra i = itemDaCompra(c, n.totais.vSeg, n.totais.vProd, percentual, calculaDif, cfop);
         i.seqOrdenacao = ++seq;
         ipi += c.dados.vrIpi;
         dif += i.icmsDif;

@@ -48,6 +48,13 @@ QString lerArquivo(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+QString cStatEvento(const QString& resposta)
+{
+    QString status;
+    Le_cStat_Evento(resposta, status);
+    return status.trimmed();
+}
+
 bool erro(const QString& texto, const QString& titulo)
 {
     ExibeMsg(texto, titulo, MsgErro);
@@ -55,27 +62,39 @@ bool erro(const QString& texto, const QString& titulo)
 }
 
 // The event through the settings object; the reply in sRetornoCCe, its reason in sMotivoCCe; true on 135.
-bool enviarCCeDFX(CartaCorrecao& carta, const QString& sequencia)
+// A failure after the authority registered the letter (its PDF, its mail) leaves it registered: the user is
+// told apart so that the letter is not sent again, and falhouDepoisDoRegistro is set.
+bool enviarCCeDFX(CartaCorrecao& carta, const QString& sequencia, bool& falhouDepoisDoRegistro)
 {
+    falhouDepoisDoRegistro = false;
     carta.sRetornoCCe.clear();
     try {
         // The issuer is the one the key names (positions 7 to 20), whatever branch is logged.
         const QString cnpj = carta.chave.mid(6, 14);
-        QString resposta;
+        // The reply arrives in the letter before the steps that follow the registration.
         TConfigNFE_DFX::EnviarCartaCorrecao(
-            carta.chave, carta.correcao, {}, {}, {}, sequencia, {}, cnpj, carta.email.trimmed(), resposta);
-        carta.sRetornoCCe = resposta;
+            carta.chave, carta.correcao, {}, {}, {}, sequencia, {}, cnpj, carta.email.trimmed(), carta.sRetornoCCe);
     } catch (const AbortoSilencioso&) {
+        // A registered letter stays registered whatever the user gave up afterwards.
+        if (cStatEvento(carta.sRetornoCCe) != QLatin1String("135"))
+            carta.sRetornoCCe.clear();
     } catch (const std::exception& e) {
-        ExibeMsg(textoDoErro(e) + QStringLiteral(". Erro na função EnviarCCe(), "),
-            t("ERRO CARTA DE CORREÇÃO ELETRÔNICA"), MsgErro);
-        carta.sRetornoCCe.clear();
+        if (cStatEvento(carta.sRetornoCCe) == QLatin1String("135")) {
+            falhouDepoisDoRegistro = true;
+            ExibeMsg(t("A Carta de Correção FOI REGISTRADA pela SEFAZ (STATUS 135): não a envie de novo.|Porém, "
+                       "falhou a etapa seguinte ao registro (PDF / e-mail da CC-e):|")
+                    + textoDoErro(e)
+                    + t("||O PDF e o e-mail podem ser refeitos pelo botão [Enviar E-Mail] a partir do XML da CC-e."),
+                t("CC-e REGISTRADA - ERRO APÓS O REGISTRO"), MsgErro);
+        } else {
+            ExibeMsg(textoDoErro(e) + QStringLiteral(". Erro na função EnviarCCe(), "),
+                t("ERRO CARTA DE CORREÇÃO ELETRÔNICA"), MsgErro);
+            carta.sRetornoCCe.clear();
+        }
     }
     carta.retornoEnvio = carta.sRetornoCCe;
     carta.sMotivoCCe = Obter_xMotivo_NFe(carta.sRetornoCCe);
-    QString status;
-    Le_cStat_Evento(carta.sRetornoCCe, status);
-    return status.trimmed() == QLatin1String("135");
+    return cStatEvento(carta.sRetornoCCe) == QLatin1String("135");
 }
 
 PedidoEscolhaArquivo pedidoNFe()
@@ -208,15 +227,18 @@ bool Envia_CCe(CartaCorrecao& carta)
         return false;
     carta.correcao = QString(carta.correcao).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).trimmed();
     carta.chave = chave;
-    if (!enviarCCeDFX(carta, sequencia)) {
+    bool falhouDepoisDoRegistro = false;
+    if (!enviarCCeDFX(carta, sequencia, falhouDepoisDoRegistro)) {
         ExibeMsg(t("Não foi possível enviar Carta de correção, |STATUS do retorno foi diferente de 135, |MOTIVO: ")
                 + carta.sMotivoCCe,
             QStringLiteral("ERRO ENVIO DA CC-e"), MsgErro);
         return false;
     }
-    ExibeMsg(QStringLiteral("Carta de correção gerada com sucesso XML/PDF, |STATUS do retorno = 135 , |MOTIVO: ")
-            + carta.sMotivoCCe,
-        QStringLiteral("CC-e com sucesso"), MsgInformacao);
+    // After a failed PDF or mail its own box has told the registration; "success XML/PDF" would not be true.
+    if (!falhouDepoisDoRegistro)
+        ExibeMsg(QStringLiteral("Carta de correção gerada com sucesso XML/PDF, |STATUS do retorno = 135 , |MOTIVO: ")
+                + carta.sMotivoCCe,
+            QStringLiteral("CC-e com sucesso"), MsgInformacao);
     const QString base = chave + QLatin1Char('_') + sequencia + QStringLiteral("-CCE.");
     carta.xmlDestinatario.clear();
     const QString xml = arquivoNaPasta(base + QStringLiteral("xml"));

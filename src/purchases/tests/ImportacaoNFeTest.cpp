@@ -423,7 +423,7 @@ TEST_F(ImportacaoNFeBanco, PassagemParaACompra)
     const ItemCompra& i = c.itens.at(0);
     EXPECT_EQ(i.codigo, t("CAF"));
     EXPECT_EQ(i.nome, t("CAFE 500G"));
-    EXPECT_EQ(i.cfop, t("1,102"));
+    EXPECT_EQ(i.cfop, t("2,102")) << "the installation's company is in DF: an entry from another state";
     EXPECT_EQ(i.situacaoTrib, t("000"));
     EXPECT_EQ(i.ipi, d("1.2"));
     EXPECT_EQ(i.icms, d("14.4"));
@@ -450,30 +450,35 @@ TEST_F(ImportacaoNFeBanco, PassagemParaACompra)
     // when the logged branch says so.
     ConfigGrava_Filial(QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), t("1"), t("N"), t("1"));
     ConfigGrava_Filial(QStringLiteral("EMPRESA-UF"), t("SP"), t("N"), t("1"));
+    // The entry CFOP follows the states as well: 1,102 from the company's own, 2,102 from another.
     const struct {
         const char* uf;
         bool semDifal;
         const char* porUnidade;
-    } difal[] = { { "PR", false, "0.6" }, { "BA", false, "0.6" }, { "SP", false, "0" }, { "PR", true, "0" } };
+        const char* cfop;
+    } difal[] = { { "PR", false, "0.6", "2,102" }, { "BA", false, "0.6", "2,102" }, { "SP", false, "0", "1,102" },
+        { "PR", true, "0", "2,102" } };
     for (const auto& caso : difal) {
         SCOPED_TRACE(caso.uf);
         ConfigGrava(QStringLiteral("NFE_SIMPLES_SEM_DIFAL"), caso.semDifal ? t("S") : t("N"), t("N"));
         ImportacaoNFe dif(notaDeEntrega(t("0"), QString::fromLatin1(caso.uf)));
         dif.Concilia_Itens_Automaticamente();
         const CompraImportada compra = Monta_Compra_Importada(dif, 1);
+        EXPECT_EQ(compra.itens.at(0).cfop, t(caso.cfop));
         EXPECT_EQ(compra.itens.at(0).icmsDif, d(caso.porUnidade));
         EXPECT_EQ(compra.cabecalho.totais.icmsDif, d(caso.porUnidade));
     }
 }
 
 // A new installation (this fixture registers no nature) takes its first imported purchase: the entry CFOP the
-// import gives, or 2,102 typed for a supplier of another state, passes the line checks.
+// import gives, 1,102 from the company's state and 2,102 from another, passes the line checks.
 TEST_F(ImportacaoNFeBanco, InstalacaoNovaAceitaOCfopDeEntrada)
 {
+    ConfigGrava_Filial(QStringLiteral("EMPRESA-UF"), t("SP"), t("N"), t("1"));
     const struct {
         const char* uf;
-        const char* cfopDigitado; // empty: as imported
-    } casos[] = { { "SP", "" }, { "PR", "2,102" } };
+        const char* cfop;
+    } casos[] = { { "SP", "1,102" }, { "PR", "2,102" } };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.uf);
         ImportacaoNFe imp(notaDeEntrega(t("0"), QString::fromLatin1(caso.uf)));
@@ -487,9 +492,7 @@ TEST_F(ImportacaoNFeBanco, InstalacaoNovaAceitaOCfopDeEntrada)
         documento.itens = compra.itens;
         documento.duplicatas = compra.duplicatas;
         ASSERT_EQ(documento.itens.size(), 1);
-        EXPECT_EQ(documento.itens[0].cfop, t("1,102"));
-        if (*caso.cfopDigitado)
-            documento.itens[0].cfop = QString::fromLatin1(caso.cfopDigitado);
+        EXPECT_EQ(documento.itens[0].cfop, t(caso.cfop));
         mensagens().limpar();
         mensagens().responder(RespSim); // the invoice's total against the lines': the buyer goes on
         const ResultadoProsseguir r = Prosseguir_Compra(documento, EstadoTela::Insercao);

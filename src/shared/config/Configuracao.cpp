@@ -172,12 +172,16 @@ bool ConfigGrava_Filial(
                         QStringLiteral(" where SECAO_CAMPO = ? AND FILIAL = ?"), { chave, filial.trimmed().toInt() }),
                     transacao);
             } catch (const std::exception&) {
+                // Rolled back before the box: other workstations must not wait on this row while it stands.
+                try {
+                    RoolBack(transacao);
+                } catch (const std::exception&) {
+                }
                 ExibeMsg(QStringLiteral("Erro na funçao ConfigGrava() - MSG-29032016180514.|sSecao_Campo ... : ")
                         + chave + QStringLiteral("|sConteudo .....  : ")
                         + (Chave_Config_Secreta(chave) ? QStringLiteral("********") : conteudo)
                         + QStringLiteral("|sConteudoLinhaCol: ") + sConteudoLinhaCol + QLatin1Char('|'),
                     QStringLiteral("ERRO FUNCAO ConfigGrava()"), MsgErro);
-                RoolBack(transacao);
                 return false;
             }
         } else {

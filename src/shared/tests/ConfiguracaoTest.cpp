@@ -95,6 +95,20 @@ TEST_F(Configuracao, LinhaColunaETamanho)
     EXPECT_EQ(Le_Config(QStringLiteral("TXT"), QStringLiteral("TESTE-LONGO")), QString(1000, QLatin1Char('A')));
 }
 
+// A refused update is undone before its box shows: the scripted box records a message shown with the
+// transaction still open as unexpected, which fails the test.
+TEST_F(Configuracao, AlteracaoRecusadaDesfeitaAntesDoAviso)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-RECUSA"), QStringLiteral("1"), QStringLiteral("N")));
+    executarSql({ "ALTER TABLE CONFIG ADD CONSTRAINT CK_CONFIG_TESTE_RECUSA CHECK (CONTEUDO <> 'RECUSADO')" });
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(ConfigGrava(QStringLiteral("TESTE-RECUSA"), QStringLiteral("RECUSADO"), QStringLiteral("N")));
+    EXPECT_EQ(mensagens().inesperadas().join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("MSG-29032016180514")));
+    EXPECT_EQ(mensagens().respostasPendentes(), 0);
+    EXPECT_EQ(armazenado(QStringLiteral("TESTE-RECUSA"), 1), QStringLiteral("1"));
+}
+
 TEST_F(Configuracao, SegredoCifradoNaTabelaENosLogs)
 {
     ASSERT_TRUE(

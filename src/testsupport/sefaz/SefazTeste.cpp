@@ -1,5 +1,6 @@
 #include "SefazTeste.h"
 
+#include "testsupport/sefaz/CfopSefaz.h"
 #include "testsupport/sefaz/TotaisSefaz.h"
 
 #include "dfe/core/seguranca/DFeSSL.h"
@@ -310,8 +311,8 @@ QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const Q
         + agora() + QStringLiteral("</dhRecbto>");
     if (comProtocolo)
         p += QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt><digVal>") + digVal + QStringLiteral("</digVal>");
-    return p + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>") + motivo
-        + QStringLiteral("</xMotivo></infProt></protNFe>");
+    return p + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>")
+        + motivo.toHtmlEscaped() + QStringLiteral("</xMotivo></infProt></protNFe>");
 }
 
 QString soap(const QString& servico, const QString& mensagem)
@@ -541,8 +542,11 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             } else if (d.inutilizados.contains(numeroDaChave(chave))) {
                 cStat = 206;
             } else if (cStat == 100) {
-                // Totals that disagree with their items are refused as the authority refuses them.
-                const RejeicaoTotais rejeicao = Confere_Totais_NFe(nota);
+                // Items whose CFOP disagrees with the note's direction or destination, and totals that disagree
+                // with their items, are refused as the authority refuses them.
+                RejeicaoTotais rejeicao = Confere_CFOP_NFe(nota);
+                if (rejeicao.cStat == 0)
+                    rejeicao = Confere_Totais_NFe(nota);
                 if (rejeicao.cStat != 0) {
                     cStat = rejeicao.cStat;
                     motivo = rejeicao.xMotivo;

@@ -51,6 +51,26 @@ protected:
     int chamadas(const QString& servico) const { return int(sefaz->chamadas().count(servico)); }
 };
 
+// The double refuses what the authority refuses: an entry note (OPERACAO "E", tpNF 0) whose item has an exit
+// CFOP comes back as rejection 519, stored and explained like any other.
+TEST_F(RespostasEnvioNFe, NotaDeEntradaComCfopDeSaidaRecusada)
+{
+    NFTeste nf;
+    ItemTeste i;
+    i.aliquotaICMS = Decimal(18);
+    nf.itens = { i };
+    nf.nf[QStringLiteral("ESTADO_CLI")] = QStringLiteral("SP");
+    nf.nf[QStringLiteral("CODIGO_CIDADE")] = QStringLiteral("3550308");
+    nf.nf[QStringLiteral("OPERACAO")] = QStringLiteral("E");
+    const qint64 chaveNF = gravar(nf);
+    ASSERT_TRUE(prepararEnvio(chaveNF));
+    mensagens().responder(0);
+    EXPECT_EQ(Envia_NF(*hospede), QString());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NFe foi rejeitada, verifique o problema")));
+    EXPECT_EQ(coluna(chaveNF, "STATUS_NF"), QStringLiteral("519"));
+    EXPECT_TRUE(sefaz->tomarErros().join(QLatin1Char('\n')).contains(QStringLiteral("CFOP de saida para NF-e de entrada")));
+}
+
 TEST_F(RespostasEnvioNFe, RejeicoesExplicadasEArquivoApagado)
 {
     struct Caso {

@@ -1,4 +1,5 @@
 #include "nfe/emission/tests/EmissaoNFeTeste.h"
+#include "testsupport/sefaz/CfopSefaz.h"
 #include "testsupport/sefaz/TotaisSefaz.h"
 
 #include <QRegularExpression>
@@ -64,6 +65,44 @@ TEST_F(TotaisDuploSefaz, TotaisQueDiferemDosItensSaoRecusados)
         const pellurix::teste::RejeicaoTotais r = pellurix::teste::Confere_Totais_NFe(alterado);
         EXPECT_EQ(r.cStat, c.cStat) << c.campo << " " << r.xMotivo.toStdString();
         EXPECT_TRUE(r.xMotivo.startsWith(QStringLiteral("Rejeicao"))) << c.campo;
+    }
+}
+
+// The items' CFOP against the note's direction and destination: an exit CFOP on an entry note, an entry CFOP on
+// an exit note, and a CFOP whose first digit names another destination than idDest are refused.
+TEST_F(TotaisDuploSefaz, CfopContraTipoEDestinoDaNota)
+{
+    NFTeste nf;
+    nf.itens = { ItemTeste {} };
+    const QString xml = emitir(nf);
+    ASSERT_FALSE(xml.isEmpty());
+    for (const char* esperado : { "<tpNF>1</tpNF>", "<idDest>1</idDest>", "<CFOP>5102</CFOP>" })
+        ASSERT_TRUE(xml.contains(QLatin1String(esperado))) << esperado;
+
+    const struct {
+        const char* tpNF;
+        const char* idDest;
+        const char* cfop;
+        int cStat;
+    } casos[] = {
+        { "1", "1", "5102", 0 },
+        { "0", "1", "1102", 0 },
+        { "0", "2", "2102", 0 },
+        { "1", "3", "7102", 0 },
+        { "0", "1", "5102", 519 },
+        { "1", "1", "1102", 518 },
+        { "1", "2", "5102", 733 },
+        { "1", "1", "6102", 732 },
+        { "1", "1", "7102", 731 },
+    };
+    for (const auto& c : casos) {
+        QString alterado = xml;
+        alterado.replace(QStringLiteral("<tpNF>1</tpNF>"), QStringLiteral("<tpNF>%1</tpNF>").arg(QLatin1String(c.tpNF)))
+            .replace(QStringLiteral("<idDest>1</idDest>"), QStringLiteral("<idDest>%1</idDest>").arg(QLatin1String(c.idDest)))
+            .replace(QStringLiteral("<CFOP>5102</CFOP>"), QStringLiteral("<CFOP>%1</CFOP>").arg(QLatin1String(c.cfop)));
+        const pellurix::teste::RejeicaoTotais r = pellurix::teste::Confere_CFOP_NFe(alterado);
+        EXPECT_EQ(r.cStat, c.cStat) << c.tpNF << "/" << c.idDest << "/" << c.cfop << " " << r.xMotivo.toStdString();
+        EXPECT_EQ(r.xMotivo.startsWith(QStringLiteral("Rejeicao: CFOP de ")), c.cStat != 0) << c.cfop;
     }
 }
 

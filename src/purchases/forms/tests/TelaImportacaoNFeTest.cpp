@@ -196,7 +196,8 @@ TEST_F(TelaImportacaoNFe, ImportadaConcluidaEGravada)
     EXPECT_EQ(valorSql(t("SELECT QTDE || '|' || VR_UNITARIO_NF || '|' || CFOP_ITEM || '|' || SITUACAO_TRIB FROM "
                          "COM_ITENS WHERE CHAVE_COMPRA = ? AND CODIGO_PRODUTO = 'CAF'"),
                   { chave }),
-        t("1.2345|10.12345679|1.102|000"));
+        t("1.2345|10.12345679|2.102|000"))
+        << "a supplier of another state than the installation's (DF): an interstate entry";
     EXPECT_EQ(valorSql(t("SELECT LIST(NUMERO_DOC, ',') FROM (SELECT NUMERO_DOC FROM DUP_PAG WHERE NUMERO_COMPRA = ? "
                          "ORDER BY NUMERO_DOC)"),
                   { chave }),

@@ -21,6 +21,7 @@
 #include "nfe/entry/NotaEntrada.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -69,6 +70,12 @@ struct MailGravador : dfe::TDfxMail {
     void AddAttachment(const QByteArray&, const QString& nome) override { anexos << nome; }
     void AddAttachmentFile(const QString& arquivo) override { anexos << QFileInfo(arquivo).fileName(); }
     void Send() override { *registro << para + QStringLiteral(" | ") + assunto + QStringLiteral(" | ") + anexos.join(QLatin1Char(',')); }
+};
+
+// A mail server that refuses every message.
+struct MailRecusado : MailGravador {
+    using MailGravador::MailGravador;
+    void Send() override { throw Erro(QStringLiteral("550 caixa postal recusada")); }
 };
 
 class PosEmissaoNFe : public BaseEmissaoNF {
@@ -276,6 +283,29 @@ TEST_F(PosEmissaoNFe, CartaDeCorrecaoSequenciasLinhasEArquivos)
         << enviados[0].toStdString();
     EXPECT_TRUE(enviados[0].contains(QStringLiteral(".xml")) && enviados[0].contains(QStringLiteral(".pdf")))
         << enviados[0].toStdString();
+}
+
+// The authority registers the letter and its mail then fails: the letter counts as sent, its XML stays, and the
+// failure has its own box instead of "not sent" (which would have the user send a registered letter again).
+TEST_F(PosEmissaoNFe, CartaRegistradaComFalhaDoEmailContaComoEnviada)
+{
+    const QString chave = autorizar(3002, 72);
+    definirFabricaMailNFe([this] { return std::make_unique<MailRecusado>(&enviados); });
+    CartaCorrecao carta;
+    Nova_CCe(carta);
+    carta.chave = chave;
+    carta.numero = QStringLiteral("00000072");
+    carta.email = QStringLiteral("cliente@exemplo.com.br");
+    carta.correcao = QStringLiteral("No campo CFOP do primeiro item leia-se 5,102");
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Envia_CCe(carta));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("FOI REGISTRADA pela SEFAZ (STATUS 135)")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("550 caixa postal recusada")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Não foi possível enviar Carta de correção")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Erro na função EnviarCCe()")));
+    EXPECT_EQ(mensagens().respostasPendentes(), 0);
+    EXPECT_TRUE(QFileInfo::exists(arquivoNFe(chave + QStringLiteral("_1-CCE.xml"))));
+    EXPECT_TRUE(carta.chave.isEmpty()) << "a new letter follows the registered one";
 }
 
 // Cancelling from the manager's answer: receivables and deadline questions, the found XML, a justification of
