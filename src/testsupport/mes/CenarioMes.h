@@ -66,6 +66,9 @@ struct TemposMes {
     qint64 mesas = 0;
     qint64 notasB2B = 0;
     qint64 banco = 0;
+    qint64 relatorios = 0; // month end: the inventory, the issued notes, turnover and management balance
+    qint64 sped = 0;
+    qint64 email = 0; // the accountant's XML package
     qint64 conferencias = 0;
     qint64 total = 0;
 };
@@ -119,6 +122,9 @@ private:
     // the first invoices that can take them (on different invoices), the voided numbers on the last day.
     static PedidoNFeDia notasB2BDoDia(const ParametrosMes& parametros, int indiceDia, PedidoNFeDia& pendentes);
     void rodarBanco(const ParametrosMes& parametros, std::mt19937& sorteio, ResultadoMes& resultado);
+    // Month end, after the bank: the stock inventory, the reports, the SPED and the accountant's XML by e-mail,
+    // each checked against the month's documents.
+    void fecharMes(const ParametrosMes& parametros, ResultadoMes& resultado);
     // A road scripts every answer its steps take, and names any other box as its failure: it runs under a
     // strict scripted box, not the clerk's, which says yes to everything. The clerk's comes back after it.
     template <class Estrada> auto comRoteiroDaEstrada(Estrada&& estrada)
