@@ -12,20 +12,22 @@ namespace {
 struct FaltaConhecidaMes {
     const char* falta;
     QRegularExpression falhas;
+    bool emTodoMes; // every month meets it; otherwise only some (it hangs on the timing of the failures)
 };
 
 const FaltaConhecidaMes kFaltasConhecidasMes[] = {
     // The inventory at a past date undoes every VENDA 'S' document as a sale: the order and the NFC-e issued from
     // it both (its goods counted back twice), and not the invoice whose goods left (VENDA 'N').
     { "inventário numa data desfaz a NFC-e emitida do pedido e não desfaz a NF-e",
-        QRegularExpression(QStringLiteral("^inventário de abertura: produto \\S+ com ")) },
+        QRegularExpression(QStringLiteral("^inventário de abertura: produto \\S+ com ")), true },
     // An NFC-e authorised while its answer was lost is cancelled as a duplicate by the contingency, but the note
     // with its protocol is never stored: the issued-notes report and the accountant's package leave it and its
-    // cancellation out.
+    // cancellation out. Whether a month meets it hangs on which send loses its answer.
     { "NFC-e autorizada sem resposta e cancelada por duplicidade fica sem o XML autorizado",
         QRegularExpression(QStringLiteral("^(relatório de NFC-e emitidas: nota \\d{20}65\\d{22} do banco não listada|"
                                           "nota \\d{20}65\\d{22} do mês fora do anexo ao contador|"
-                                          "cancelamento da nota \\d{20}65\\d{22} fora do anexo ao contador)$")) },
+                                          "cancelamento da nota \\d{20}65\\d{22} fora do anexo ao contador)$")),
+        false },
 };
 
 } // namespace
@@ -45,7 +47,7 @@ FalhasDoMesSeparadas separarFaltasConhecidas(const QStringList& falhas)
         }
     }
     for (const FaltaConhecidaMes& f : kFaltasConhecidasMes)
-        if (!vistas.contains(&f))
+        if (f.emTodoMes && !vistas.contains(&f))
             separadas.faltasAusentes << QString::fromUtf8(f.falta);
     return separadas;
 }

@@ -35,7 +35,7 @@ TEST_F(MesLoja, TresDias)
     rodarMes(p, r);
     if (HasFatalFailure() || IsSkipped())
         return;
-    // Only the known program faults fail, and each of them still does (FaltasConhecidasMes).
+    // Only the known program faults fail, and those every month meets still do (FaltasConhecidasMes).
     const mes::FalhasDoMesSeparadas falhas = mes::separarFaltasConhecidas(r.falhas);
     ASSERT_TRUE(falhas.novas.isEmpty()) << "semente " << p.semente << ":\n"
                                         << falhas.novas.join(QLatin1Char('\n')).toStdString();
