@@ -21,6 +21,7 @@
 #include "testsupport/mes/EstacaoDoMes.h"
 #include "testsupport/mes/FalhasSefaz.h"
 #include "testsupport/mes/PreparoEstradas.h"
+#include "testsupport/mes/SpedDoMes.h"
 #include "testsupport/sefaz/InstalacaoSefazTeste.h"
 
 #include <QElapsedTimer>
@@ -104,6 +105,7 @@ void CenarioMes::instalar(const ParametrosMes& p, ResultadoMes& resultado)
         resultado.falhas << falha;
     instalarEmissaoDaEstacao(retratoNFe);
     Instala_Envio_Gerenciador_NFCe();
+    resultado.falhas << servirProducao(*sefaz, peers.tabelaServicosNFe);
     estoqueInicial = teste::mes::lerEstoque(1);
 }
 
@@ -137,8 +139,8 @@ void CenarioMes::rodarMes(const ParametrosMes& p, ResultadoMes& resultado)
         const PedidoNFeDia notas = notasB2BDoDia(p, d, notasPendentes);
         if (notas.notas + notas.numerosInutilizados > 0) {
             resultado.tempos.notasB2B += medir([&] {
-                dia.notasB2B
-                    = comRoteiroDaEstrada([&] { return Executa_NFe_Do_Dia(dia.dia, sorteios.notasB2B, notas); });
+                dia.notasB2B = comRoteiroDaEstrada(
+                    [&] { return emProducao([&] { return Executa_NFe_Do_Dia(dia.dia, sorteios.notasB2B, notas); }); });
             });
             resultado.falhas << dia.notasB2B.falhas;
         }
@@ -147,6 +149,7 @@ void CenarioMes::rodarMes(const ParametrosMes& p, ResultadoMes& resultado)
         resultado.dias << dia;
     }
     resultado.tempos.banco = medir([&] { rodarBanco(p, sorteios.banco, resultado); });
+    fecharMes(p, resultado);
     ConferenciaDoMes periodo { p.primeiroDia, p.primeiroDia.addDays(p.dias - 1),
         p.primeiroDia.addDays(p.dias - 1 + kDiasAteORetorno), { pastaMes }, estoqueInicial };
     if (p.notasB2B.notas + p.notasB2B.numerosInutilizados > 0)

@@ -71,6 +71,9 @@ struct TemposMes {
     qint64 notasB2B = 0;
     qint64 servicos = 0; // the workshop: logon on its branch, its till day, orders and NFS-e, logon back
     qint64 banco = 0;
+    qint64 relatorios = 0; // month end: the inventory, the issued notes, turnover and management balance
+    qint64 sped = 0;
+    qint64 email = 0; // the accountant's XML package
     qint64 conferencias = 0;
     qint64 total = 0;
 };
@@ -134,6 +137,9 @@ private:
         DiaDoMes& dia, ResultadoMes& resultado);
     QStringList conferirOficina(const ParametrosMes& parametros, const ResultadoMes& resultado);
     void encerrarOficina();
+    // Month end, after the bank: the stock inventory, the reports, the SPED and the accountant's XML by e-mail,
+    // each checked against the month's documents.
+    void fecharMes(const ParametrosMes& parametros, ResultadoMes& resultado);
     // A road scripts every answer its steps take, and names any other box as its failure: it runs under a
     // strict scripted box, not the clerk's, which says yes to everything. The clerk's comes back after it.
     template <class Estrada> auto comRoteiroDaEstrada(Estrada&& estrada)

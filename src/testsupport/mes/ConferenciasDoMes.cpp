@@ -44,8 +44,7 @@ QStringList conferirMes(const ResultadoMes& mes, const ConferenciaDoMes& periodo
     // Goods leave on the counter's and tables' orders and on the invoices.
     falhas << conf::conferirEstoque(
         periodo.estoqueInicial, periodo.inicio, periodo.fim, 1, { QStringLiteral("PED"), QStringLiteral("NF") });
-    // The SPED's comparison with the month's documents is left out: the file takes only production notes and
-    // the month issues in homologation, so every authorised note would be named as missing from it.
+    // The SPED's comparison with the month's documents runs at month end, on the file made then.
     return falhas;
 }
 

@@ -40,7 +40,7 @@ QList<std::pair<const char*, QString>> valoresDaLoja(const PeersLoja& peers)
         { "C_AliqAprox_TribMunicipais", QStringLiteral("0,00") },
         // Certificate and the NF-e environment.
         { "C_Ambiente", QStringLiteral("1") }, // Homologação
-        { "CB_CRT", QStringLiteral("0") }, // Simples Nacional
+        { "CB_CRT", QStringLiteral("2") }, // Regime Normal: the shop keeps the SPED Fiscal (EFD ICMS/IPI)
         { "edtSenhaCertificado", QLatin1String(dfe::teste::CertificadosTeste::kSenha) },
         // NFC-e: homologation, synchronous, series 1 from number 1, automatic contingency, no preview.
         { "C_NFCe_Habilitada", QStringLiteral("S") },

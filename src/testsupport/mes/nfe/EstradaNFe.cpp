@@ -61,16 +61,18 @@ QList<int> empresasCadastradas()
     return clientes;
 }
 
-// Goods with a group-1 price and stock in the branch.
+// Goods with a group-1 price and stock in the branch. The invoices are resales under CFOP 5.102, so goods whose
+// own CST is one of tax substitution (10, 30, 60, 70), which the regular regime sells under another CFOP, are left.
 QList<MercadoriaNFe> mercadoriasComEstoque(int filial)
 {
     QList<MercadoriaNFe> produtos;
     QSqlQuery q = Executa_Select(QStringLiteral("select p.CODIGO, p.ESTOQUE_ATUAL_FILIAL%1 from PRODUTOS p where "
                                                 "p.TIPO = 'P' and coalesce(p.DESATIVADO, 'N') = 'N' and "
                                                 "p.ESTOQUE_ATUAL_FILIAL%1 >= 1 and coalesce(p.CODIGO_MERCOSUL, '') "
-                                                "<> '' and exists (select 1 from PCO_PROD c where c.CODIGO_PRODUTO = "
-                                                "p.CODIGO and c.GRUPO_DE_PRECO = 1 and c.PRECO_VENDA > 0) order by "
-                                                "p.CODIGO")
+                                                "<> '' and right(coalesce(nullif(trim(p.CST_PARA_DENTRO), ''), '000'), "
+                                                "2) not in ('10', '30', '60', '70') and exists (select 1 from PCO_PROD "
+                                                "c where c.CODIGO_PRODUTO = p.CODIGO and c.GRUPO_DE_PRECO = 1 and "
+                                                "c.PRECO_VENDA > 0) order by p.CODIGO")
                                      .arg(filial));
     while (q.next())
         produtos << MercadoriaNFe { textoDoCampo(q, 0).trimmed(), decimalDoCampo(q, 1) };

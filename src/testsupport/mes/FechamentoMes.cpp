@@ -1,0 +1,60 @@
+#include "platform/Caminhos.h"
+#include "platform/Relogio.h"
+#include "shared/core/Sessao.h"
+#include "testsupport/mes/CenarioMes.h"
+#include "testsupport/mes/EntregaContadorMes.h"
+#include "testsupport/mes/RelatoriosDoMes.h"
+#include "testsupport/mes/SpedDoMes.h"
+
+#include <QElapsedTimer>
+
+namespace pellurix::mes {
+
+namespace {
+
+qint64 cronometrarFechamento(const std::function<void()>& passo)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    passo();
+    return relogio.elapsed();
+}
+
+} // namespace
+
+void CenarioMes::fecharMes(const ParametrosMes& p, ResultadoMes& resultado)
+{
+    const QDate inicio = p.primeiroDia;
+    const QDate fim = p.primeiroDia.addDays(p.dias - 1);
+    // The bank's return is the month's last event: the clock stands on its day.
+    const QDate hoje = plataforma::hoje();
+    const DocumentosDoMes documentos = documentosDoMes(resultado);
+    const QString pastaNFe = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe"));
+    // The reports and the SPED pick the month's notes by their files' last write.
+    resultado.falhas << datarXmlsDoMes({ pastaMes, pastaNFe });
+    resultado.tempos.relatorios = cronometrarFechamento([&] {
+        resultado.falhas << conferirInventario(inicio.addDays(-1), fim, estoqueInicial, 1);
+        resultado.falhas << conferirNotasEmitidas(inicio, fim, documentos);
+        resultado.falhas << conferirGiroDoMes(inicio, fim, documentos);
+        resultado.falhas << conferirBalanceteDoMes(inicio, hoje, documentos, resultado.banco);
+    });
+    // The file is the calendar month's, as the accountant asks for it.
+    const QDate inicioMes(inicio.year(), inicio.month(), 1);
+    const QDate fimMes = inicioMes.addMonths(1).addDays(-1);
+    resultado.tempos.sped = cronometrarFechamento([&] {
+        const SpedGerado sped = gerarSpedDoMes(inicioMes, fimMes);
+        resultado.falhas << sped.falhas;
+        if (!sped.arquivo.isEmpty())
+            resultado.falhas << teste::mes::conferirSpedDoMes(sped.arquivo, inicioMes, fimMes, 1, pastaNFe);
+    });
+    if (!smtp) {
+        if (ServidorSmtpTeste::exigido())
+            resultado.falhas << QStringLiteral(
+                "XML do mês não enviados ao contador: servidor SMTP de teste indisponível");
+        return;
+    }
+    resultado.tempos.email
+        = cronometrarFechamento([&] { resultado.falhas << entregarXmlsAoContador(*smtp, inicio, fim, hoje); });
+}
+
+} // namespace pellurix::mes
