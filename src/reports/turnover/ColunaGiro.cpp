@@ -280,12 +280,6 @@ void ColunaGiro::definir(qsizetype linha, const Decimal& valor)
     m_nulos[size_t(linha)] = 0;
 }
 
-void ColunaGiro::remover(qsizetype linha)
-{
-    emCadaVetor([linha](auto& vetor) { vetor.erase(vetor.begin() + linha); });
-    --m_tamanho;
-}
-
 void ColunaGiro::removerMarcadas(const std::vector<bool>& marcadas)
 {
     emCadaVetor([&marcadas](auto& vetor) {
@@ -300,18 +294,6 @@ void ColunaGiro::removerMarcadas(const std::vector<bool>& marcadas)
         vetor.resize(destino);
     });
     m_tamanho = qsizetype(m_forma == Forma::Variantes ? m_variantes.size() : m_nulos.size());
-}
-
-void ColunaGiro::reordenar(const std::vector<qsizetype>& ordem)
-{
-    // Array by array into a fresh one read in the new order: it writes in sequence where moving the rows
-    // around their cycles jumped for every write, and only one array is held twice at a time.
-    emCadaVetor([&ordem](auto& vetor) {
-        std::remove_reference_t<decltype(vetor)> ordenado;
-        for (const qsizetype origem : ordem)
-            ordenado.push_back(std::move(vetor[size_t(origem)]));
-        vetor.swap(ordenado);
-    });
 }
 
 } // namespace pellurix

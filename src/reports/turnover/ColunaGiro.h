@@ -45,11 +45,8 @@ public:
     void definir(qsizetype linha, const QVariant& valor);
     void definir(qsizetype linha, const Decimal& valor);
 
-    void remover(qsizetype linha);
     // Keeps only the rows not marked, in their order.
     void removerMarcadas(const std::vector<bool>& marcadas);
-    // The rows in the order of their former positions (a permutation of every row).
-    void reordenar(const std::vector<qsizetype>& ordem);
 
 private:
     enum class Forma { Decimais, Inteiros, Datas, Horas, Textos, Variantes };

@@ -38,8 +38,11 @@ public:
     QVariantList valoresDaLinha(int linha) const;
 
     // By column index, for the loops over every row.
-    Decimal decimal(int linha, int coluna) const { return m_valores[size_t(coluna)].decimal(linha); }
-    void definir(int linha, int coluna, const Decimal& valor) { m_valores[size_t(coluna)].definir(linha, valor); }
+    Decimal decimal(int linha, int coluna) const { return m_valores[size_t(coluna)].decimal(guardada(linha)); }
+    void definir(int linha, int coluna, const Decimal& valor)
+    {
+        m_valores[size_t(coluna)].definir(guardada(linha), valor);
+    }
     void definir(int linha, const QString& coluna, const QVariant& valor);
     void definir(int linha, const QString& coluna, const Decimal& valor);
     // A column added with the value for every row.
@@ -66,10 +69,15 @@ public:
     int indice(const QString& coluna) const; // raises std::logic_error for an unknown column
 
 private:
+    // Where row `linha` (in the table's order) is stored.
+    qsizetype guardada(int linha) const { return m_ordem.empty() ? linha : m_ordem[size_t(linha)]; }
     void reordenar(const std::vector<qsizetype>& ordem);
 
     QStringList m_colunas;
-    std::vector<ColunaGiro> m_valores; // one per name of m_colunas
+    std::vector<ColunaGiro> m_valores; // one per name of m_colunas, rows as fetched
+    // A sort only records the order of the stored rows (empty: as stored): moving every cell of a year of
+    // wide rows cost more than the sort itself.
+    std::vector<qsizetype> m_ordem;
     int m_linhas = 0;
 };
 
