@@ -150,7 +150,7 @@ QVariant ColunaGiro::valor(qsizetype linha) const
     const size_t i = size_t(linha);
     if (m_forma == Forma::Variantes)
         return m_variantes[i];
-    if (nulo(linha))
+    if (nuloGuardado(linha))
         return QVariant(m_tipo);
     switch (m_forma) {
     case Forma::Decimais:
@@ -178,6 +178,11 @@ Decimal ColunaGiro::decimal(qsizetype linha) const
     return decimalDoValor(valor(linha));
 }
 
+bool ColunaGiro::nulo(qsizetype linha) const
+{
+    return m_forma == Forma::Variantes ? m_variantes[size_t(linha)].isNull() : nuloGuardado(linha);
+}
+
 qint64 ColunaGiro::inteiro(qsizetype linha) const
 {
     if (m_forma == Forma::Inteiros)
@@ -187,9 +192,9 @@ qint64 ColunaGiro::inteiro(qsizetype linha) const
 
 QString ColunaGiro::texto(qsizetype linha) const
 {
-    if (m_forma == Forma::Textos && !nulo(linha))
+    if (m_forma == Forma::Textos && !nuloGuardado(linha))
         return m_textos[size_t(linha)];
-    if (m_forma == Forma::Decimais && !nulo(linha))
+    if (m_forma == Forma::Decimais && !nuloGuardado(linha))
         return decimalGuardado(linha).toString();
     const QVariant v = valor(linha);
     if (v.metaType() == QMetaType::fromType<Decimal>())

@@ -31,6 +31,8 @@ public:
     // The cell as an exact decimal (0 for NULL), as whole number, and as the table shows it in text.
     Decimal decimal(qsizetype linha) const;
     qint64 inteiro(qsizetype linha) const;
+    // A NULL (or, in a loader's column, an unwritten) cell.
+    bool nulo(qsizetype linha) const;
     QString texto(qsizetype linha) const;
 
     void acrescentar(const QVariant& valor);
@@ -53,7 +55,7 @@ private:
     bool cabe(const QVariant& valor) const;
     void guardar(qsizetype linha, const QVariant& valor); // a value that fits, into an existing cell
     void paraVariantes();
-    bool nulo(qsizetype linha) const { return m_nulos[size_t(linha)] != 0; }
+    bool nuloGuardado(qsizetype linha) const { return m_nulos[size_t(linha)] != 0; }
     bool acrescentarInteiro(Forma forma, qint64 valor); // a whole number, day or time of that form
     Decimal decimalGuardado(qsizetype linha) const;
     void guardarDecimal(qsizetype linha, const Decimal& valor);

@@ -130,6 +130,26 @@ void TabelaGiro::acrescentarColuna(const QString& coluna, const QVariant& valor)
     m_valores.push_back(std::move(nova));
 }
 
+void TabelaGiro::acrescentarCopia(const QString& origem, const QString& coluna)
+{
+    ColunaGiro copia = m_valores[size_t(indice(origem))];
+    m_colunas << coluna.toUpper();
+    m_valores.push_back(std::move(copia));
+}
+
+void TabelaGiro::moverColuna(const QString& coluna, const QString& antesDe)
+{
+    const int de = indice(coluna);
+    const int antes = indice(antesDe);
+    const int para = de < antes ? antes - 1 : antes;
+    m_colunas.move(de, para);
+    const auto origem = m_valores.begin() + de;
+    if (de < para)
+        std::rotate(origem, origem + 1, m_valores.begin() + para + 1);
+    else
+        std::rotate(m_valores.begin() + para, origem, origem + 1);
+}
+
 void TabelaGiro::removerLinha(int linha)
 {
     std::vector<bool> marcadas(size_t(m_linhas), false);

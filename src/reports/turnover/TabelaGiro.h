@@ -39,6 +39,7 @@ public:
 
     // By column index, for the loops over every row.
     Decimal decimal(int linha, int coluna) const { return m_valores[size_t(coluna)].decimal(guardada(linha)); }
+    bool nulo(int linha, int coluna) const { return m_valores[size_t(coluna)].nulo(guardada(linha)); }
     void definir(int linha, int coluna, const Decimal& valor)
     {
         m_valores[size_t(coluna)].definir(guardada(linha), valor);
@@ -47,6 +48,10 @@ public:
     void definir(int linha, const QString& coluna, const Decimal& valor);
     // A column added with the value for every row.
     void acrescentarColuna(const QString& coluna, const QVariant& valor = {});
+    // A column added as a copy of another one.
+    void acrescentarCopia(const QString& origem, const QString& coluna);
+    // The column moved to just before another one.
+    void moverColuna(const QString& coluna, const QString& antesDe);
     void removerLinha(int linha);
     // Drops the rows marked (one flag per row) in one pass.
     void removerLinhas(const std::vector<bool>& marcadas);

@@ -71,7 +71,8 @@ QStringList linhasDaTabelaOrdenada(const TabelaGiro& tabela)
 {
     QStringList linhas;
     for (int i = 0; i < tabela.linhas(); ++i)
-        linhas << tabela.texto(i, QStringLiteral("CHAVE")) + QLatin1Char('/') + tabela.texto(i, QStringLiteral("ORDEM"));
+        linhas << tabela.texto(i, QStringLiteral("CHAVE")) + QLatin1Char('/')
+                + tabela.texto(i, QStringLiteral("ORDEM"));
     return linhas;
 }
 
