@@ -2,6 +2,7 @@
 // against one bare aggregate statement giving the same sums, and the peak memory of the mirror kind (one
 // row per item line).
 #include "BancoBench.h"
+#include "CpuBench.h"
 #include "MedicaoBench.h"
 #include "PovoamentoBench.h"
 #include "TamanhoBench.h"
@@ -156,7 +157,7 @@ TEST_F(GiroBench, AnoDeVendasPorTipoContraASomaCrua)
                                     : baresProprios.value(k.tipo);
         Decimal somaBare;
         qsizetype linhasBare = 0;
-        const double tempoBare = medianaMs(3, [&] {
+        const MedianasMs tempoBare = medianasMs(3, [&] {
             QSqlQuery q = Executa_Select(bare);
             somaBare = {};
             linhasBare = 0;
@@ -168,7 +169,7 @@ TEST_F(GiroBench, AnoDeVendasPorTipoContraASomaCrua)
         Decimal soma;
         qsizetype linhas = 0;
         const long memoriaAntes = picoMemoriaKb();
-        const double tempo = medianaMs(3, [&] {
+        const MedianasMs tempo = medianasMs(3, [&] {
             DadosGiroDeVendas dados(f, k.tipo);
             confere(dados.AtualizaGiroVenda(), textoDoTipoGiro(k.tipo));
             soma = dados.tabela().soma(QString::fromLatin1(k.coluna));
@@ -177,7 +178,14 @@ TEST_F(GiroBench, AnoDeVendasPorTipoContraASomaCrua)
         confere(soma == somaBare,
             textoDoTipoGiro(k.tipo) + QStringLiteral(": ") + soma.toString() + QStringLiteral(" x ")
                 + somaBare.toString());
-        saida << linhaComparacao(textoDoTipoGiro(k.tipo).toUtf8().constData(), tempo, linhas, tempoBare, linhasBare);
+        saida << linhaComparacao(
+            textoDoTipoGiro(k.tipo).toUtf8().constData(), tempo.parede, linhas, tempoBare.parede, linhasBare);
+        // The same in CPU (bench and server): steadier than the wall time on a loaded machine.
+        saida << QStringLiteral("%1 CPU: %2 ms x bare %3 ms = %4\n")
+                     .arg(textoDoTipoGiro(k.tipo))
+                     .arg(tempo.cpu, 0, 'f', 0)
+                     .arg(tempoBare.cpu, 0, 'f', 0)
+                     .arg(tempoBare.cpu > 0 ? tempo.cpu / tempoBare.cpu : 0.0, 0, 'f', 2);
         if (k.tipo == TipoGiro::Espelho)
             saida << QStringLiteral("ESPELHO pico de memória: +%1 kB\n").arg(picoMemoriaKb() - memoriaAntes);
         saida.flush();

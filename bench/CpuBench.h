@@ -1,0 +1,69 @@
+#pragma once
+
+// CPU time of the bench and of the processes it started (its own database server), for a shared machine
+// where the wall time of the same work moves twofold with the other load: the CPU a statement costs both
+// sides moves far less.
+#include "MedicaoBench.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QStringList>
+#include <unistd.h>
+
+namespace pellurix::bench {
+
+// User + system CPU of one process, in clock ticks (0 when it is gone); parent: its parent's id.
+struct CpuDoProcesso {
+    long long ticks = 0;
+    long long pai = 0;
+};
+inline CpuDoProcesso cpuDoProcesso(const QString& pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray linha = stat.readAll();
+    // The command name may hold spaces: the fields are counted after its closing parenthesis.
+    const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
+    if (campos.size() < 13)
+        return {};
+    return { campos[11].toLongLong() + campos[12].toLongLong(), campos[1].toLongLong() };
+}
+
+// Milliseconds of CPU spent so far by this process and its live children.
+inline double cpuMsComFilhos()
+{
+    const QString eu = QString::number(getpid());
+    long long ticks = cpuDoProcesso(eu).ticks;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid.front().isDigit() && pid != eu) {
+            const CpuDoProcesso p = cpuDoProcesso(pid);
+            if (QString::number(p.pai) == eu)
+                ticks += p.ticks;
+        }
+    }
+    return double(ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// The median wall and the median CPU time (bench and server) of a number of rounds.
+struct MedianasMs {
+    double parede = 0;
+    double cpu = 0;
+};
+template <typename F> MedianasMs medianasMs(int rodadas, F&& f)
+{
+    std::vector<double> paredes;
+    std::vector<double> cpus;
+    for (int i = 0; i < rodadas; ++i) {
+        const double cpuAntes = cpuMsComFilhos();
+        QElapsedTimer relogio;
+        relogio.start();
+        f();
+        paredes.push_back(msDesde(relogio));
+        cpus.push_back(cpuMsComFilhos() - cpuAntes);
+    }
+    return { mediana(std::move(paredes)), mediana(std::move(cpus)) };
+}
+
+} // namespace pellurix::bench
