@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <vector>
 
@@ -79,7 +80,9 @@ private:
     void reordenar(const std::vector<qsizetype>& ordem);
 
     QStringList m_colunas;
-    std::vector<ColunaGiro> m_valores; // one per name of m_colunas, rows as fetched
+    // One per name of m_colunas, rows as fetched. A deque: a column added never moves the others, which a
+    // growing vector copied whole (a column's move may throw, so the vector copies).
+    std::deque<ColunaGiro> m_valores;
     // A sort only records the order of the stored rows (empty: as stored): moving every cell of a year of
     // wide rows cost more than the sort itself.
     std::vector<qsizetype> m_ordem;
