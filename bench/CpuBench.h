@@ -46,24 +46,41 @@ inline double cpuMsComFilhos()
     return double(ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-// The median wall and the median CPU time (bench and server) of a number of rounds.
-struct MedianasMs {
+// Wall and CPU time (bench and server) of one run.
+struct TempoMs {
     double parede = 0;
     double cpu = 0;
 };
-template <typename F> MedianasMs medianasMs(int rodadas, F&& f)
+template <typename F> TempoMs tempoMs(F&& f)
 {
-    std::vector<double> paredes;
-    std::vector<double> cpus;
+    const double cpuAntes = cpuMsComFilhos();
+    QElapsedTimer relogio;
+    relogio.start();
+    f();
+    return { msDesde(relogio), cpuMsComFilhos() - cpuAntes };
+}
+
+// Ours against the bare statement in pairs, one right after the other: the load of the machine moves both
+// of a pair alike, so the median of the pairs' ratios holds still where the ratio of two medians taken
+// minutes apart did not.
+struct ParesMs {
+    TempoMs bare; // medians
+    TempoMs nossa;
+    TempoMs razao; // median of the pairs' ratios
+};
+template <typename B, typename N> ParesMs medirAosPares(int rodadas, B&& bare, N&& nossa)
+{
+    std::vector<double> campos[6];
     for (int i = 0; i < rodadas; ++i) {
-        const double cpuAntes = cpuMsComFilhos();
-        QElapsedTimer relogio;
-        relogio.start();
-        f();
-        paredes.push_back(msDesde(relogio));
-        cpus.push_back(cpuMsComFilhos() - cpuAntes);
+        const TempoMs b = tempoMs(bare);
+        const TempoMs n = tempoMs(nossa);
+        const double valores[6]
+            = { b.parede, b.cpu, n.parede, n.cpu, n.parede / b.parede, b.cpu > 0 ? n.cpu / b.cpu : 0.0 };
+        for (int j = 0; j < 6; ++j)
+            campos[j].push_back(valores[j]);
     }
-    return { mediana(std::move(paredes)), mediana(std::move(cpus)) };
+    const auto m = [&](int j) { return mediana(campos[j]); };
+    return { { m(0), m(1) }, { m(2), m(3) }, { m(4), m(5) } };
 }
 
 } // namespace pellurix::bench
