@@ -56,9 +56,12 @@ TabelaGiro TabelaGiro::daConsulta(QSqlQuery& consulta)
         }
         return false;
     };
+    std::vector<ColunaGiro*> colunas;
+    for (ColunaGiro& coluna : tabela.m_valores)
+        colunas.push_back(&coluna);
     while (consulta.next()) {
         for (int i = 0; i < largura; ++i) {
-            ColunaGiro& coluna = tabela.m_valores[size_t(i)];
+            ColunaGiro& coluna = *colunas[size_t(i)];
             if (!direto(coluna, leituras[size_t(i)], i))
                 coluna.acrescentar(consulta.value(i));
         }
