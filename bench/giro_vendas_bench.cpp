@@ -2,6 +2,7 @@
 // against one bare aggregate statement giving the same sums, and the peak memory of the mirror kind (one
 // row per item line).
 #include "BancoBench.h"
+#include "CpuBench.h"
 #include "MedicaoBench.h"
 #include "PovoamentoBench.h"
 #include "TamanhoBench.h"
@@ -156,28 +157,42 @@ TEST_F(GiroBench, AnoDeVendasPorTipoContraASomaCrua)
                                     : baresProprios.value(k.tipo);
         Decimal somaBare;
         qsizetype linhasBare = 0;
-        const double tempoBare = medianaMs(3, [&] {
-            QSqlQuery q = Executa_Select(bare);
-            somaBare = {};
-            linhasBare = 0;
-            while (q.next()) {
-                somaBare += decimalDoCampo(q, q.record().count() - 1);
-                ++linhasBare;
-            }
-        });
         Decimal soma;
         qsizetype linhas = 0;
         const long memoriaAntes = picoMemoriaKb();
-        const double tempo = medianaMs(3, [&] {
-            DadosGiroDeVendas dados(f, k.tipo);
-            confere(dados.AtualizaGiroVenda(), textoDoTipoGiro(k.tipo));
-            soma = dados.tabela().soma(QString::fromLatin1(k.coluna));
-            linhas = dados.tabela().linhas();
-        });
+        // GIRO_RODADAS: pairs of runs (3 unless set).
+        const int rodadas
+            = qEnvironmentVariableIsSet("GIRO_RODADAS") ? qEnvironmentVariableIntValue("GIRO_RODADAS") : 3;
+        const ParesMs pares = medirAosPares(
+            rodadas,
+            [&] {
+                QSqlQuery q = Executa_Select(bare);
+                somaBare = {};
+                linhasBare = 0;
+                while (q.next()) {
+                    somaBare += decimalDoCampo(q, q.record().count() - 1);
+                    ++linhasBare;
+                }
+            },
+            [&] {
+                DadosGiroDeVendas dados(f, k.tipo);
+                confere(dados.AtualizaGiroVenda(), textoDoTipoGiro(k.tipo));
+                soma = dados.tabela().soma(QString::fromLatin1(k.coluna));
+                linhas = dados.tabela().linhas();
+            });
         confere(soma == somaBare,
             textoDoTipoGiro(k.tipo) + QStringLiteral(": ") + soma.toString() + QStringLiteral(" x ")
                 + somaBare.toString());
-        saida << linhaComparacao(textoDoTipoGiro(k.tipo).toUtf8().constData(), tempo, linhas, tempoBare, linhasBare);
+        saida << linhaComparacao(
+            textoDoTipoGiro(k.tipo).toUtf8().constData(), pares.nossa.parede, linhas, pares.bare.parede, linhasBare);
+        // The median of the pairs' ratios, by the wall and by CPU (bench and server): steadier on a loaded
+        // machine than the ratio of the medians above.
+        saida << QStringLiteral("%1 pares: parede %2, CPU %3 ms x bare %4 ms = %5\n")
+                     .arg(textoDoTipoGiro(k.tipo))
+                     .arg(pares.razao.parede, 0, 'f', 2)
+                     .arg(pares.nossa.cpu, 0, 'f', 0)
+                     .arg(pares.bare.cpu, 0, 'f', 0)
+                     .arg(pares.razao.cpu, 0, 'f', 2);
         if (k.tipo == TipoGiro::Espelho)
             saida << QStringLiteral("ESPELHO pico de memória: +%1 kB\n").arg(picoMemoriaKb() - memoriaAntes);
         saida.flush();

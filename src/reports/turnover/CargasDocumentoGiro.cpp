@@ -90,6 +90,31 @@ void juntarNomesDosProdutos(TabelaGiro& tabela, const QString& colunaNome)
     tabela.removerColuna(QStringLiteral("CODIGO_PRODUTO_ITEM"));
 }
 
+// The net total read as the database's MAXVALUE(net, 0) gives it: a negative one as zero at its places,
+// NULL kept.
+void liquidoNaoNegativo(TabelaGiro& tabela, const QString& coluna)
+{
+    const int liquido = tabela.indice(coluna);
+    for (int i = 0; i < tabela.linhas(); ++i) {
+        const Decimal valor = tabela.decimal(i, liquido);
+        if (valor < Decimal())
+            tabela.definir(i, liquido, Decimal::fromUnidades(0, valor.escala()));
+    }
+}
+
+// The item's discount, VALOR_TOTAL - VALOR_TOTAL_COM_DESCONTO, NULL when either is NULL, as the database
+// subtracts.
+void acrescentarDesconto(TabelaGiro& tabela, const QString& coluna)
+{
+    tabela.acrescentarColuna(coluna, QVariant(QMetaType::fromType<Decimal>()));
+    const int bruto = tabela.indice(QStringLiteral("VALOR_TOTAL"));
+    const int comDesconto = tabela.indice(QStringLiteral("VALOR_TOTAL_COM_DESCONTO"));
+    const int desconto = tabela.indice(coluna);
+    for (int i = 0; i < tabela.linhas(); ++i)
+        if (!tabela.nulo(i, bruto) && !tabela.nulo(i, comDesconto))
+            tabela.definir(i, desconto, tabela.decimal(i, bruto) - tabela.decimal(i, comDesconto));
+}
+
 } // namespace
 
 bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate& ultimo)
@@ -211,13 +236,12 @@ bool DadosGiroDeVendas::Filtra_Giro_Detalhada(const QDate& primeiro, const QDate
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
     const ProdutosFiltrados produtos = produtosSoParaFiltrar(faixasDoProduto(QStringLiteral("P")));
+    // Each column fetched once and none worked out by the database: the fetch costs by the cell, and the
+    // copy, the discount, the non-negative net and the product's name are made here after it.
     ComandoGiro c;
-    c << "SELECT VB.CHAVE_TABELA, VB.NR_PED_ORC_OS AS NUMERO,"
-      << QStringLiteral("%1 AS VALORLIQUIDO,").arg(QLatin1String(kLiquido))
-      << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
-      << QStringLiteral("%1 AS PRODUTO,").arg(QLatin1String(kNomeAJuntar))
-      << "I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALORTOTAL, I.VALOR_TOTAL,"
-      << "(I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO) AS DESCONTO, O.CLIENTE AS NOMECLIENTE, O.PESQUISA1, O.FONE1,"
+    c << "SELECT VB.CHAVE_TABELA, VB.NR_PED_ORC_OS AS NUMERO, VB.VR_TOTAL_LIQUIDO AS VALORLIQUIDO,"
+      << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO, I.QTDE,"
+      << "I.VALOR_TOTAL, O.CLIENTE AS NOMECLIENTE, O.PESQUISA1, O.FONE1,"
       << "VB.CODIGO_CLIENTE, I.ORDEM AS ORDEM_ITEM, I.CODIGO_PRODUTO AS CODIGO_PRODUTO_ITEM"
       << "FROM VEN_BASIC VB, VEN_ITENS I, VEN_ORCA O" << produtos.tabela
       << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA" << produtos.condicao
@@ -227,10 +251,18 @@ bool DadosGiroDeVendas::Filtra_Giro_Detalhada(const QDate& primeiro, const QDate
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
       << m_c.turno << m_c.status;
     m_tabela = consultar(c);
-    juntarNomesDosProdutos(m_tabela, QStringLiteral("PRODUTO"));
-    // Only lines of a registered client, as the join to CLIENTES kept them.
+    // Only lines of a registered client, as the join to CLIENTES kept them; dropped before any column is
+    // made for them.
     CadastroGiro(QStringLiteral("SELECT CODIGO_CLIENTE FROM CLIENTES"))
         .juntar(m_tabela, QStringLiteral("CODIGO_CLIENTE"));
+    liquidoNaoNegativo(m_tabela, QStringLiteral("VALORLIQUIDO"));
+    m_tabela.acrescentarColuna(QStringLiteral("PRODUTO"), QVariant(QMetaType::fromType<QString>()));
+    m_tabela.moverColuna(QStringLiteral("PRODUTO"), QStringLiteral("QTDE"));
+    juntarNomesDosProdutos(m_tabela, QStringLiteral("PRODUTO"));
+    m_tabela.acrescentarCopia(QStringLiteral("VALOR_TOTAL_COM_DESCONTO"), QStringLiteral("VALORTOTAL"));
+    m_tabela.moverColuna(QStringLiteral("VALORTOTAL"), QStringLiteral("VALOR_TOTAL"));
+    acrescentarDesconto(m_tabela, QStringLiteral("DESCONTO"));
+    m_tabela.moverColuna(QStringLiteral("DESCONTO"), QStringLiteral("NOMECLIENTE"));
     ordenarPorLinhaDoDocumento(m_tabela, { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("CHAVE_TABELA") });
     preencherUnitario(m_tabela, QStringLiteral("VALORTOTAL"), 2);
     return concluir(m_tabela.vazia(),

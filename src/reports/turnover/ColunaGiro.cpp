@@ -150,7 +150,7 @@ QVariant ColunaGiro::valor(qsizetype linha) const
     const size_t i = size_t(linha);
     if (m_forma == Forma::Variantes)
         return m_variantes[i];
-    if (nulo(linha))
+    if (nuloGuardado(linha))
         return QVariant(m_tipo);
     switch (m_forma) {
     case Forma::Decimais:
@@ -178,6 +178,11 @@ Decimal ColunaGiro::decimal(qsizetype linha) const
     return decimalDoValor(valor(linha));
 }
 
+bool ColunaGiro::nulo(qsizetype linha) const
+{
+    return m_forma == Forma::Variantes ? m_variantes[size_t(linha)].isNull() : nuloGuardado(linha);
+}
+
 qint64 ColunaGiro::inteiro(qsizetype linha) const
 {
     if (m_forma == Forma::Inteiros)
@@ -187,9 +192,9 @@ qint64 ColunaGiro::inteiro(qsizetype linha) const
 
 QString ColunaGiro::texto(qsizetype linha) const
 {
-    if (m_forma == Forma::Textos && !nulo(linha))
+    if (m_forma == Forma::Textos && !nuloGuardado(linha))
         return m_textos[size_t(linha)];
-    if (m_forma == Forma::Decimais && !nulo(linha))
+    if (m_forma == Forma::Decimais && !nuloGuardado(linha))
         return decimalGuardado(linha).toString();
     const QVariant v = valor(linha);
     if (v.metaType() == QMetaType::fromType<Decimal>())
@@ -280,12 +285,6 @@ void ColunaGiro::definir(qsizetype linha, const Decimal& valor)
     m_nulos[size_t(linha)] = 0;
 }
 
-void ColunaGiro::remover(qsizetype linha)
-{
-    emCadaVetor([linha](auto& vetor) { vetor.erase(vetor.begin() + linha); });
-    --m_tamanho;
-}
-
 void ColunaGiro::removerMarcadas(const std::vector<bool>& marcadas)
 {
     emCadaVetor([&marcadas](auto& vetor) {
@@ -300,18 +299,6 @@ void ColunaGiro::removerMarcadas(const std::vector<bool>& marcadas)
         vetor.resize(destino);
     });
     m_tamanho = qsizetype(m_forma == Forma::Variantes ? m_variantes.size() : m_nulos.size());
-}
-
-void ColunaGiro::reordenar(const std::vector<qsizetype>& ordem)
-{
-    // Array by array into a fresh one read in the new order: it writes in sequence where moving the rows
-    // around their cycles jumped for every write, and only one array is held twice at a time.
-    emCadaVetor([&ordem](auto& vetor) {
-        std::remove_reference_t<decltype(vetor)> ordenado;
-        for (const qsizetype origem : ordem)
-            ordenado.push_back(std::move(vetor[size_t(origem)]));
-        vetor.swap(ordenado);
-    });
 }
 
 } // namespace pellurix

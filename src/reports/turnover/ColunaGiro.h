@@ -31,6 +31,8 @@ public:
     // The cell as an exact decimal (0 for NULL), as whole number, and as the table shows it in text.
     Decimal decimal(qsizetype linha) const;
     qint64 inteiro(qsizetype linha) const;
+    // A NULL (or, in a loader's column, an unwritten) cell.
+    bool nulo(qsizetype linha) const;
     QString texto(qsizetype linha) const;
 
     void acrescentar(const QVariant& valor);
@@ -45,18 +47,15 @@ public:
     void definir(qsizetype linha, const QVariant& valor);
     void definir(qsizetype linha, const Decimal& valor);
 
-    void remover(qsizetype linha);
     // Keeps only the rows not marked, in their order.
     void removerMarcadas(const std::vector<bool>& marcadas);
-    // The rows in the order of their former positions (a permutation of every row).
-    void reordenar(const std::vector<qsizetype>& ordem);
 
 private:
     enum class Forma { Decimais, Inteiros, Datas, Horas, Textos, Variantes };
     bool cabe(const QVariant& valor) const;
     void guardar(qsizetype linha, const QVariant& valor); // a value that fits, into an existing cell
     void paraVariantes();
-    bool nulo(qsizetype linha) const { return m_nulos[size_t(linha)] != 0; }
+    bool nuloGuardado(qsizetype linha) const { return m_nulos[size_t(linha)] != 0; }
     bool acrescentarInteiro(Forma forma, qint64 valor); // a whole number, day or time of that form
     Decimal decimalGuardado(qsizetype linha) const;
     void guardarDecimal(qsizetype linha, const Decimal& valor);

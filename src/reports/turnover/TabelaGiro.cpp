@@ -56,9 +56,12 @@ TabelaGiro TabelaGiro::daConsulta(QSqlQuery& consulta)
         }
         return false;
     };
+    std::vector<ColunaGiro*> colunas;
+    for (ColunaGiro& coluna : tabela.m_valores)
+        colunas.push_back(&coluna);
     while (consulta.next()) {
         for (int i = 0; i < largura; ++i) {
-            ColunaGiro& coluna = tabela.m_valores[size_t(i)];
+            ColunaGiro& coluna = *colunas[size_t(i)];
             if (!direto(coluna, leituras[size_t(i)], i))
                 coluna.acrescentar(consulta.value(i));
         }
@@ -80,17 +83,17 @@ int TabelaGiro::indice(const QString& coluna) const
 
 QVariant TabelaGiro::valor(int linha, const QString& coluna) const
 {
-    return m_valores[size_t(indice(coluna))].valor(linha);
+    return m_valores[size_t(indice(coluna))].valor(guardada(linha));
 }
 
 Decimal TabelaGiro::decimal(int linha, const QString& coluna) const
 {
-    return m_valores[size_t(indice(coluna))].decimal(linha);
+    return m_valores[size_t(indice(coluna))].decimal(guardada(linha));
 }
 
 QString TabelaGiro::texto(int linha, const QString& coluna) const
 {
-    return m_valores[size_t(indice(coluna))].texto(linha);
+    return m_valores[size_t(indice(coluna))].texto(guardada(linha));
 }
 
 Decimal TabelaGiro::soma(const QString& coluna) const
@@ -107,18 +110,18 @@ QVariantList TabelaGiro::valoresDaLinha(int linha) const
     QVariantList valores;
     valores.reserve(qsizetype(m_valores.size()));
     for (const ColunaGiro& coluna : m_valores)
-        valores << coluna.valor(linha);
+        valores << coluna.valor(guardada(linha));
     return valores;
 }
 
 void TabelaGiro::definir(int linha, const QString& coluna, const QVariant& valor)
 {
-    m_valores[size_t(indice(coluna))].definir(linha, valor);
+    m_valores[size_t(indice(coluna))].definir(guardada(linha), valor);
 }
 
 void TabelaGiro::definir(int linha, const QString& coluna, const Decimal& valor)
 {
-    m_valores[size_t(indice(coluna))].definir(linha, valor);
+    m_valores[size_t(indice(coluna))].definir(guardada(linha), valor);
 }
 
 void TabelaGiro::acrescentarColuna(const QString& coluna, const QVariant& valor)
@@ -130,24 +133,68 @@ void TabelaGiro::acrescentarColuna(const QString& coluna, const QVariant& valor)
     m_valores.push_back(std::move(nova));
 }
 
+void TabelaGiro::acrescentarCopia(const QString& origem, const QString& coluna)
+{
+    ColunaGiro copia = m_valores[size_t(indice(origem))];
+    m_colunas << coluna.toUpper();
+    m_valores.push_back(std::move(copia));
+}
+
+void TabelaGiro::moverColuna(const QString& coluna, const QString& antesDe)
+{
+    const int de = indice(coluna);
+    const int antes = indice(antesDe);
+    const int para = de < antes ? antes - 1 : antes;
+    m_colunas.move(de, para);
+    const auto origem = m_valores.begin() + de;
+    if (de < para)
+        std::rotate(origem, origem + 1, m_valores.begin() + para + 1);
+    else
+        std::rotate(m_valores.begin() + para, origem, origem + 1);
+}
+
 void TabelaGiro::removerLinha(int linha)
 {
-    for (ColunaGiro& coluna : m_valores)
-        coluna.remover(linha);
-    --m_linhas;
+    std::vector<bool> marcadas(size_t(m_linhas), false);
+    marcadas[size_t(linha)] = true;
+    removerLinhas(marcadas);
 }
 
 void TabelaGiro::removerLinhas(const std::vector<bool>& marcadas)
 {
+    // The marks follow the table's order; the columns drop the stored rows they name, and the order left
+    // names each kept row by its new place.
+    std::vector<bool> guardadasMarcadas(size_t(m_linhas), false);
+    for (int i = 0; i < m_linhas; ++i)
+        guardadasMarcadas[size_t(guardada(i))] = marcadas[size_t(i)];
     for (ColunaGiro& coluna : m_valores)
-        coluna.removerMarcadas(marcadas);
+        coluna.removerMarcadas(guardadasMarcadas);
+    if (!m_ordem.empty()) {
+        std::vector<qsizetype> novaPosicao(guardadasMarcadas.size());
+        qsizetype mantidas = 0;
+        for (size_t i = 0; i < guardadasMarcadas.size(); ++i) {
+            novaPosicao[i] = mantidas;
+            mantidas += guardadasMarcadas[i] ? 0 : 1;
+        }
+        std::vector<qsizetype> ordem;
+        ordem.reserve(size_t(mantidas));
+        for (const qsizetype origem : m_ordem)
+            if (!guardadasMarcadas[size_t(origem)])
+                ordem.push_back(novaPosicao[size_t(origem)]);
+        m_ordem = std::move(ordem);
+    }
     m_linhas -= int(std::count(marcadas.begin(), marcadas.end(), true));
 }
 
 void TabelaGiro::reordenar(const std::vector<qsizetype>& ordem)
 {
-    for (ColunaGiro& coluna : m_valores)
-        coluna.reordenar(ordem);
+    std::vector<qsizetype> guardadas(ordem.size());
+    for (size_t i = 0; i < ordem.size(); ++i)
+        guardadas[i] = guardada(int(ordem[i]));
+    if (std::is_sorted(guardadas.begin(), guardadas.end()))
+        m_ordem.clear(); // back to the stored order
+    else
+        m_ordem = std::move(guardadas);
 }
 
 void TabelaGiro::ordenarPorInteiros(const QStringList& colunas)
@@ -162,7 +209,7 @@ void TabelaGiro::ordenarPorInteiros(const QStringList& colunas)
     std::vector<qint64> chaves(n * largura);
     for (size_t j = 0; j < largura; ++j)
         for (size_t i = 0; i < n; ++i)
-            chaves[i * largura + j] = chavesDe[j]->inteiro(qsizetype(i));
+            chaves[i * largura + j] = chavesDe[j]->inteiro(guardada(int(i)));
     std::vector<qsizetype> ordem(n);
     std::iota(ordem.begin(), ordem.end(), qsizetype(0));
     std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
@@ -170,9 +217,7 @@ void TabelaGiro::ordenarPorInteiros(const QStringList& colunas)
         const qint64* kb = &chaves[size_t(b) * largura];
         return std::lexicographical_compare(ka, ka + largura, kb, kb + largura);
     });
-    // Rows often come from the database already in this order: then nothing moves.
-    if (!std::is_sorted(ordem.begin(), ordem.end()))
-        reordenar(ordem);
+    reordenar(ordem);
 }
 
 void TabelaGiro::removerColuna(const QString& coluna)
@@ -186,6 +231,8 @@ void TabelaGiro::acrescentarLinha(QVariantList valores)
 {
     for (size_t j = 0; j < m_valores.size(); ++j)
         m_valores[j].acrescentar(valores.value(qsizetype(j)));
+    if (!m_ordem.empty())
+        m_ordem.push_back(m_linhas);
     ++m_linhas;
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <vector>
 
@@ -38,12 +39,20 @@ public:
     QVariantList valoresDaLinha(int linha) const;
 
     // By column index, for the loops over every row.
-    Decimal decimal(int linha, int coluna) const { return m_valores[size_t(coluna)].decimal(linha); }
-    void definir(int linha, int coluna, const Decimal& valor) { m_valores[size_t(coluna)].definir(linha, valor); }
+    Decimal decimal(int linha, int coluna) const { return m_valores[size_t(coluna)].decimal(guardada(linha)); }
+    bool nulo(int linha, int coluna) const { return m_valores[size_t(coluna)].nulo(guardada(linha)); }
+    void definir(int linha, int coluna, const Decimal& valor)
+    {
+        m_valores[size_t(coluna)].definir(guardada(linha), valor);
+    }
     void definir(int linha, const QString& coluna, const QVariant& valor);
     void definir(int linha, const QString& coluna, const Decimal& valor);
     // A column added with the value for every row.
     void acrescentarColuna(const QString& coluna, const QVariant& valor = {});
+    // A column added as a copy of another one.
+    void acrescentarCopia(const QString& origem, const QString& coluna);
+    // The column moved to just before another one.
+    void moverColuna(const QString& coluna, const QString& antesDe);
     void removerLinha(int linha);
     // Drops the rows marked (one flag per row) in one pass.
     void removerLinhas(const std::vector<bool>& marcadas);
@@ -66,10 +75,17 @@ public:
     int indice(const QString& coluna) const; // raises std::logic_error for an unknown column
 
 private:
+    // Where row `linha` (in the table's order) is stored.
+    qsizetype guardada(int linha) const { return m_ordem.empty() ? linha : m_ordem[size_t(linha)]; }
     void reordenar(const std::vector<qsizetype>& ordem);
 
     QStringList m_colunas;
-    std::vector<ColunaGiro> m_valores; // one per name of m_colunas
+    // One per name of m_colunas, rows as fetched. A deque: a column added never moves the others, which a
+    // growing vector copied whole (a column's move may throw, so the vector copies).
+    std::deque<ColunaGiro> m_valores;
+    // A sort only records the order of the stored rows (empty: as stored): moving every cell of a year of
+    // wide rows cost more than the sort itself.
+    std::vector<qsizetype> m_ordem;
     int m_linhas = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "reports/turnover/tests/GiroTeste.h"
 
 #include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <functional>
 
 namespace pellurix::teste {
@@ -227,6 +229,58 @@ TEST_F(ReconciliacaoGiro, DocumentosEspelhoEDetalhadaUmaLinhaPorDocumentoOuItem)
     }
 }
 
+// The detailed kind reads each column once and makes the copy, the discount, the non-negative net and the
+// product's name itself: every cell equals what the database gives for them with its joins, its expressions
+// and its order, NULLs and places included (a negative net, an item without gross total).
+TEST_F(ReconciliacaoGiro, DetalhadaIgualAoComandoComJuncoesDoBanco)
+{
+    executarSql({ "UPDATE VEN_ITENS SET VALOR_TOTAL = NULL WHERE CHAVE_TABELA = 2" });
+    QStringList chaves;
+    for (const GiroDoc& g : kAnoDocs)
+        if (anoIncluido(g))
+            chaves << QString::number(g.chave);
+    QSqlQuery esperada = Executa_Select(
+        QStringLiteral("SELECT VB.CHAVE_TABELA, VB.NR_PED_ORC_OS AS NUMERO, MAXVALUE(VB.VR_TOTAL_LIQUIDO, 0) AS "
+                       "VALORLIQUIDO, VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, "
+                       "I.VALOR_TOTAL_COM_DESCONTO, P.NOME AS PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS "
+                       "VALORTOTAL, I.VALOR_TOTAL, I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO AS DESCONTO, "
+                       "O.CLIENTE AS NOMECLIENTE, O.PESQUISA1, O.FONE1, VB.CODIGO_CLIENTE FROM VEN_BASIC VB "
+                       "JOIN VEN_ITENS I ON I.CHAVE_TABELA = VB.CHAVE_TABELA JOIN VEN_ORCA O ON O.CHAVE_TABELA = "
+                       "VB.CHAVE_TABELA JOIN PRODUTOS P ON P.CODIGO = I.CODIGO_PRODUTO JOIN CLIENTES C ON "
+                       "C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE WHERE VB.CHAVE_TABELA IN (%1) "
+                       "ORDER BY VB.CODIGO_CLIENTE, VB.CHAVE_TABELA, I.ORDEM")
+            .arg(chaves.join(QLatin1Char(','))));
+    FiltroGiroDeVendas f = filtroDoAno(TipoGiro::Detalhada);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    const DadosGiroDeVendas dados = carregar(f, TipoGiro::Detalhada);
+    const TabelaGiro& tabela = dados.tabela();
+    QStringList colunas;
+    for (int j = 0; j < esperada.record().count(); ++j)
+        colunas << esperada.record().fieldName(j).toUpper();
+    EXPECT_EQ(tabela.colunas(), colunas + QStringList { QStringLiteral("VALOR_UNITARIO") });
+    int linha = 0;
+    bool comLiquidoNegativo = false;
+    bool algumDescontoNulo = false;
+    for (; linha < tabela.linhas() && esperada.next(); ++linha) {
+        for (int j = 0; j < colunas.size(); ++j) {
+            const QVariant esperado = esperada.value(j);
+            const QVariant lido = tabela.valor(linha, colunas[j]);
+            const std::string onde = colunas[j].toStdString() + " linha " + std::to_string(linha);
+            EXPECT_EQ(lido.metaType(), esperado.metaType()) << onde;
+            EXPECT_EQ(lido.isNull(), esperado.isNull()) << onde;
+            EXPECT_EQ(lido, esperado) << onde;
+            if (esperado.metaType() == QMetaType::fromType<Decimal>() && !esperado.isNull()) {
+                EXPECT_EQ(tabela.texto(linha, colunas[j]), esperado.value<Decimal>().toString()) << onde;
+            }
+            algumDescontoNulo |= colunas[j] == QLatin1String("DESCONTO") && lido.isNull();
+        }
+        comLiquidoNegativo |= tabela.valor(linha, t("CHAVE_TABELA")).toInt() == 7; // its net is -5
+    }
+    EXPECT_FALSE(esperada.next()) << "linhas a menos que o banco";
+    EXPECT_EQ(linha, tabela.linhas());
+    EXPECT_TRUE(comLiquidoNegativo && algumDescontoNulo);
+}
+
 // The line kinds take their names from the registers as the database's "=" matches the keys: an item code
 // stored with trailing spaces still finds its product, also within a product range; as the inner joins did,
 // a line of no product is dropped, the mirror keeps only lines of a registered seller, the detailed one of
@@ -335,10 +389,12 @@ TEST_F(ReconciliacaoGiro, RankingEVendedorPorGrupoDeClienteOuDeProduto)
         if (t(i.produto) == t("P2") && anoIncluido(anoDoc(i.chave)))
             tintas[QStringLiteral("%1").arg(anoDoc(i.chave).cliente, 4, 10, QLatin1Char('0'))] += d(i.comDesconto);
     const DadosGiroDeVendas rankingTintas = carregar(f, TipoGiro::CliRank);
-    esperarPorChave(rankingTintas.tabela(), QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("VR_TOTAL_LIQUIDO"), tintas);
+    esperarPorChave(
+        rankingTintas.tabela(), QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("VR_TOTAL_LIQUIDO"), tintas);
     // Order 1's freight of 10,00 is over both its lines: the one line of P2 takes half.
-    EXPECT_EQ(rankingTintas.tabela().decimal(linhaCom(rankingTintas.tabela(), QStringLiteral("CODIGO_CLIENTE"), t("0101")),
-                  QStringLiteral("VR_FRETE")),
+    EXPECT_EQ(
+        rankingTintas.tabela().decimal(
+            linhaCom(rankingTintas.tabela(), QStringLiteral("CODIGO_CLIENTE"), t("0101")), QStringLiteral("VR_FRETE")),
         d("5"));
 
     f = filtroDoAno(TipoGiro::Vendedor);

@@ -66,5 +66,43 @@ TEST_F(TabelaGiroConsulta, CadaCelulaVoltaComoAConsultaDeu)
     conferir({ 0 });
 }
 
+// The rows as "key/line" in the table's order.
+QStringList linhasDaTabelaOrdenada(const TabelaGiro& tabela)
+{
+    QStringList linhas;
+    for (int i = 0; i < tabela.linhas(); ++i)
+        linhas << tabela.texto(i, QStringLiteral("CHAVE")) + QLatin1Char('/')
+                + tabela.texto(i, QStringLiteral("ORDEM"));
+    return linhas;
+}
+
+// A sort keeps the rows where they are stored and reads them through its order: every later change (rows
+// added, dropped, cells written, sorted again) must land on the row the caller sees at that place.
+TEST(TabelaGiroOrdem, MudancasDepoisDeOrdenarCaemNaLinhaVista)
+{
+    TabelaGiro tabela({ QStringLiteral("CHAVE"), QStringLiteral("ORDEM") });
+    for (const auto& [chave, ordem] : { std::pair(3, 1), std::pair(1, 2), std::pair(2, 3), std::pair(1, 1) })
+        tabela.acrescentarLinha({ chave, ordem });
+    tabela.ordenarPorInteiros({ QStringLiteral("CHAVE"), QStringLiteral("ORDEM") });
+    EXPECT_EQ(linhasDaTabelaOrdenada(tabela), QStringList({ t("1/1"), t("1/2"), t("2/3"), t("3/1") }));
+
+    tabela.acrescentarLinha({ 0, 9 });
+    tabela.removerLinha(0);
+    tabela.definir(0, QStringLiteral("ORDEM"), QVariant(8));
+    EXPECT_EQ(linhasDaTabelaOrdenada(tabela), QStringList({ t("1/8"), t("2/3"), t("3/1"), t("0/9") }));
+
+    tabela.ordenarPorInteiros({ QStringLiteral("ORDEM") });
+    EXPECT_EQ(linhasDaTabelaOrdenada(tabela), QStringList({ t("3/1"), t("2/3"), t("1/8"), t("0/9") }));
+    tabela.removerLinhas({ false, true, false, true });
+    EXPECT_EQ(linhasDaTabelaOrdenada(tabela), QStringList({ t("3/1"), t("1/8") }));
+    EXPECT_EQ(tabela.valoresDaLinha(1), QVariantList({ 1, 8 }));
+
+    // Sorted back into the stored order, and a sort by a caller's comparison on top of it.
+    tabela.ordenarPorInteiros({ QStringLiteral("CHAVE") });
+    EXPECT_EQ(linhasDaTabelaOrdenada(tabela), QStringList({ t("1/8"), t("3/1") }));
+    tabela.ordenar([](const QVariantList& a, const QVariantList& b) { return a[1].toInt() < b[1].toInt(); });
+    EXPECT_EQ(linhasDaTabelaOrdenada(tabela), QStringList({ t("3/1"), t("1/8") }));
+}
+
 } // namespace
 } // namespace pellurix::teste
