@@ -2,7 +2,9 @@
 
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/TransacaoAvulsa.h"
 #include "shared/logs/LogDiversos.h"
 
 #include <optional>
@@ -111,8 +113,26 @@ void Encerra_Numero_Inicial_NFCe(int filial)
 {
     const QString codigo = QString::number(filial);
     const std::optional<QString> inicial = numeroInicialDaFilial(codigo);
-    if (!inicial || !inicial->isEmpty()) // an unreadable one is cleared too, as before
+    if (!inicial) { // an unreadable one is cleared too, as before
         ConfigGrava_Filial(kChaveNumeroInicialNFCe, QString(), QString(), codigo);
+        return;
+    }
+    if (inicial->isEmpty())
+        return;
+    // Every workstation's first note after the number was set clears it, several at once: the one that finds the
+    // row taken leaves it to the other (a conflict is no error here), and no box stands after an authorised note.
+    constexpr int kEsperaOutraEstacaoS = 2;
+    try {
+        TransacaoAvulsa limpeza(kEsperaOutraEstacaoS);
+        Altera_Se_Na_Situacao(QStringLiteral("UPDATE CONFIG SET CONTEUDO = '' WHERE SECAO_CAMPO = ? AND FILIAL = ? "
+                                             "AND CONTEUDO <> ''"),
+            { kChaveNumeroInicialNFCe, filial }, limpeza.transacao());
+        limpeza.commit();
+    } catch (const std::exception& erro) {
+        // The next note clears it; the number it would hand out again is held and passed over.
+        Grava_Log_Diversos(QStringLiteral("NUMERO INICIAL NFC"),
+            QStringLiteral("Número inicial da NFC-e da filial %1 não foi limpo: %2").arg(codigo, textoDoErro(erro)));
+    }
 }
 
 int ProximoNumeroNFCe(const QString& filial, int preferido)

@@ -7,6 +7,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/TransacaoAvulsa.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -119,6 +120,35 @@ TEST_F(CloneNFC, NumeroDaFilialESerie)
     config("NOTA_FISCAL_CONSUMIDOR_SERIENF", "", "2");
     config("EMPRESA-INSC_ESTADUAL", "0799", "2");
     EXPECT_THROW(ProximoNumeroNFCe(QStringLiteral("2"), 0), Erro); // no series, no number
+}
+
+// The starting number is cleared by the first note after it was set; when another workstation holds the row,
+// clearing it at the same time, this one leaves it to that one: no box, no error after an authorised note.
+TEST_F(CloneNFC, NumeroInicialLimpoUmaVezComOutraEstacaoLimpando)
+{
+    const QString chaveInicial = QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL");
+    const auto inicialGravado = [&] {
+        return valorSql(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = '%1' and FILIAL = 1")
+                            .arg(chaveInicial));
+    };
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", "500");
+    mensagens().limpar();
+    {
+        TransacaoAvulsa outraEstacao(0);
+        ASSERT_EQ(outraEstacao.executar(
+                      QStringLiteral("update CONFIG set CONTEUDO = '' where SECAO_CAMPO = ? and FILIAL = 1"),
+                      { chaveInicial }),
+            1);
+        EXPECT_NO_THROW(Encerra_Numero_Inicial_NFCe(1));
+        EXPECT_TRUE(mensagens().registros().isEmpty());
+        outraEstacao.commit();
+    }
+    EXPECT_EQ(inicialGravado(), QString());
+
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", "700");
+    Encerra_Numero_Inicial_NFCe(1);
+    EXPECT_EQ(inicialGravado(), QString());
+    EXPECT_TRUE(mensagens().registros().isEmpty());
 }
 
 TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
