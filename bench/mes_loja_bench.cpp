@@ -4,12 +4,14 @@
 // purchase orders converted, 10 tables a day, 20 NF-e to companies (3 corrected, 2 cancelled, a range voided), the
 // month's BOLETOs to the bank and 80 % settled by its return; at month end the inventory, the reports, the
 // SPED Fiscal and the accountant's XML by e-mail. Prints the time per road and fails when a check of the
-// month does not hold. Run by hand: build/bench/mes_loja_bench
+// month does not hold. Run by hand: build/bench/mes_loja_bench (PELLURIX_SEMENTE_MES: the seed;
+// PELLURIX_DIAS_MES: fewer days, for a shorter run)
 #include "TamanhoBench.h"
 #include "dfe/printing/ui/DANFeRL.h"
 #include "testsupport/mes/CenarioMes.h"
 #include "testsupport/mes/FaltasConhecidasMes.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pellurix {
@@ -38,6 +40,15 @@ TEST_F(MesLojaBench, Mes)
     p.notasB2B = { bench::tamanho(20, 2), bench::tamanho(3, 1), bench::tamanho(2, 1), bench::tamanho(3, 1) };
     if (const QByteArray semente = qgetenv("PELLURIX_SEMENTE_MES"); !semente.isEmpty())
         p.semente = semente.toUInt();
+    // A shorter month while working on one road: its days, with the month's totals cut to them.
+    if (const int dias = qEnvironmentVariableIntValue("PELLURIX_DIAS_MES"); dias > 0 && dias < p.dias) {
+        const auto proporcao = [&](int total) { return std::max(1, total * dias / p.dias); };
+        p.comprasImportadas = proporcao(p.comprasImportadas);
+        p.ordensDeCompra = proporcao(p.ordensDeCompra);
+        p.notasB2B = { proporcao(p.notasB2B.notas), std::min(p.notasB2B.cartas, proporcao(p.notasB2B.notas)),
+            1, p.notasB2B.numerosInutilizados };
+        p.dias = dias;
+    }
     mes::ResultadoMes r;
     rodarMes(p, r);
     if (HasFatalFailure() || IsSkipped())
@@ -62,6 +73,12 @@ TEST_F(MesLojaBench, Mes)
     std::printf("  vendas + emissão       %8.1f s  (%5.1f ms por pedido, %4.1f pedidos/s)\n", s(r.tempos.vendas),
         vendas ? double(r.tempos.vendas) / vendas : 0.0,
         r.tempos.vendas ? vendas * 1000.0 / double(r.tempos.vendas) : 0.0);
+    // Each workstation's own time per order, one order after the other: the emission road against its bare floor
+    // (bench/nfce_envio_bench: sign, validate and one POST of a note of as many items).
+    std::printf("    gravação do pedido   %8.1f ms por pedido (em cada estação)\n",
+        vendas ? double(r.tempos.gravacaoPedidos) / vendas : 0.0);
+    std::printf("    emissão da NFC-e     %8.1f ms por nota (em cada estação)\n",
+        vendas ? double(r.tempos.emissaoNFCe) / vendas : 0.0);
     std::printf("  reenvio da contingência%8.1f s\n", s(r.tempos.reenvio));
     std::printf("  caixa (abertura, fechamento) %5.1f s\n", s(r.tempos.caixa));
     std::printf("  compras (%3d)          %8.1f s\n", compras, s(r.tempos.compras));

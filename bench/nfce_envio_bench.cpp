@@ -30,7 +30,10 @@ namespace catalogo = pellurix::dfe::nfe::teste;
 namespace {
 
 const int kRodadas = pellurix::bench::tamanho(15, 1);
-const int kItens = pellurix::bench::tamanho(50, 2);
+// PELLURIX_ITENS_NFCE: another size of note (the month's counter sells 1 to 3 lines).
+const int kItens = qEnvironmentVariableIntValue("PELLURIX_ITENS_NFCE") > 0
+    ? qEnvironmentVariableIntValue("PELLURIX_ITENS_NFCE")
+    : pellurix::bench::tamanho(50, 2);
 
 } // namespace
 

@@ -279,6 +279,8 @@ void CenarioMes::venderComEstacoes(
         const ResultadoVendas vendas = lerVendas(arquivo.readAll());
         dia.vendas << vendas.vendas;
         dia.impressoes += vendas.impressoes;
+        resultado.tempos.gravacaoPedidos += vendas.msGravacao;
+        resultado.tempos.emissaoNFCe += vendas.msEmissao;
         resultado.falhas << vendas.falhas;
     }
 }

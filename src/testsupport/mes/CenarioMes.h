@@ -64,6 +64,9 @@ struct DiaDoMes {
 struct TemposMes {
     qint64 instalacao = 0;
     qint64 vendas = 0; // the workstations' sales with their emission, start to last one done
+    // Inside it, summed over the workstations: saving the orders, and issuing their NFC-e (the emission road).
+    qint64 gravacaoPedidos = 0;
+    qint64 emissaoNFCe = 0;
     qint64 reenvio = 0;
     qint64 caixa = 0;
     qint64 compras = 0;

@@ -10,6 +10,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "stock/AjusteRapido.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 
 namespace pellurix::mes {
@@ -257,7 +258,10 @@ ResultadoVendas venderNoDia(const QDate& dia, std::mt19937& sorteio, int quantas
         venda.forma = FormaPagamento(std::uniform_int_distribution<int>(0, kFormasPagamento - 1)(sorteio));
         const PedidoParaGravar pedido = montarPedido(dia, sorteio, produtos, clientes, venda.forma);
         venda.total = pedido.totalLiquido;
+        QElapsedTimer relogio;
+        relogio.start();
         const ResultadoGravacaoPedido gravado = GravarPed(pedido);
+        r.msGravacao += relogio.restart();
         if (!gravado.gravado()) {
             r.falhas
                 << QStringLiteral("pedido %1 de %2 não gravado").arg(i + 1).arg(dia.toString(QStringLiteral("dd/MM")));
@@ -266,6 +270,7 @@ ResultadoVendas venderNoDia(const QDate& dia, std::mt19937& sorteio, int quantas
         venda.pedido = gravado.chave;
         QStringList andamento;
         venda.emitida = Emite_NFCe_Pedido(gravado.chave, 0, 0, andamento);
+        r.msEmissao += relogio.elapsed();
         venda.nfc = notaDoPedido(gravado.numero);
         if (!venda.emitida)
             r.falhas << QStringLiteral("NFC-e do pedido %1 não emitida: %2")
@@ -287,6 +292,7 @@ QByteArray serializarVendas(const ResultadoVendas& r)
                      .arg(v.emitida ? 1 : 0)
                      .toUtf8();
     texto += "I;" + QByteArray::number(r.impressoes) + '\n';
+    texto += "T;" + QByteArray::number(r.msGravacao) + ';' + QByteArray::number(r.msEmissao) + '\n';
     for (const QString& f : r.falhas)
         texto += "F;" + QString(f).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8() + '\n';
     return texto;
@@ -307,6 +313,9 @@ ResultadoVendas lerVendas(const QByteArray& texto)
             r.vendas << v;
         } else if (campos[0] == QLatin1String("I")) {
             r.impressoes += campos.value(1).toInt();
+        } else if (campos[0] == QLatin1String("T") && campos.size() == 3) {
+            r.msGravacao += campos[1].toLongLong();
+            r.msEmissao += campos[2].toLongLong();
         } else if (campos[0] == QLatin1String("F")) {
             r.falhas << linha.mid(2);
         }

@@ -6,8 +6,10 @@
 #include "shared/documentos/CpfCnpj.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTimeZone>
 #include <memory>
+#include <mutex>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
@@ -24,8 +26,41 @@ template <typename T, void (*Liberar)(T*)> struct Liberador {
 using Bio = std::unique_ptr<BIO, Liberador<BIO, BIO_free_all>>;
 using MdCtx = std::unique_ptr<EVP_MD_CTX, Liberador<EVP_MD_CTX, EVP_MD_CTX_free>>;
 using Pkcs12 = std::unique_ptr<PKCS12, Liberador<PKCS12, PKCS12_free>>;
-using Store = std::unique_ptr<X509_STORE, Liberador<X509_STORE, X509_STORE_free>>;
 using StoreCtx = std::unique_ptr<X509_STORE_CTX, Liberador<X509_STORE_CTX, X509_STORE_CTX_free>>;
+
+// The trusted authorities: the system's and those of the given file. Reading them decodes every certificate of
+// the system's bundle, far more work than checking one chain, and a signature is checked on every note received;
+// so the store is kept per file, shared by the threads that verify, and read again when the file's bytes change.
+// A file that cannot be read is never kept: nullptr.
+std::shared_ptr<X509_STORE> autoridadesConfiaveis(const QString& arquivoCAs)
+{
+    struct Guardada {
+        QByteArray conteudo;
+        std::shared_ptr<X509_STORE> store;
+    };
+    QByteArray conteudo;
+    if (!arquivoCAs.isEmpty()) {
+        QFile arquivo(arquivoCAs);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            return nullptr;
+        conteudo = arquivo.readAll();
+    }
+    static std::mutex trava;
+    static QHash<QString, Guardada> guardadas;
+    const std::lock_guard<std::mutex> guarda(trava);
+    if (const auto achada = guardadas.constFind(arquivoCAs);
+        achada != guardadas.cend() && achada->conteudo == conteudo)
+        return achada->store;
+    std::shared_ptr<X509_STORE> store(X509_STORE_new(), X509_STORE_free);
+    X509_STORE_set_default_paths(store.get());
+    if (!arquivoCAs.isEmpty() && X509_STORE_load_file(store.get(), QFile::encodeName(arquivoCAs).constData()) != 1) {
+        ERR_clear_error();
+        guardadas.remove(arquivoCAs);
+        return nullptr;
+    }
+    guardadas.insert(arquivoCAs, { conteudo, store });
+    return store;
+}
 
 void liberarCadeia(STACK_OF(X509) * cadeia)
 {
@@ -311,11 +346,9 @@ bool TDFeOpenSSL::CadeiaConfiavel(const QString& arquivoCAs, QString& erro)
         erro = QStringLiteral("Certificado Digital não Carregado!");
         return false;
     }
-    const Store store(X509_STORE_new());
-    X509_STORE_set_default_paths(store.get());
-    if (!arquivoCAs.isEmpty() && X509_STORE_load_file(store.get(), QFile::encodeName(arquivoCAs).constData()) != 1) {
+    const std::shared_ptr<X509_STORE> store = autoridadesConfiaveis(arquivoCAs);
+    if (!store) {
         erro = QStringLiteral("Arquivo de autoridades certificadoras inválido: ") + arquivoCAs;
-        ERR_clear_error();
         return false;
     }
     const StoreCtx ctx(X509_STORE_CTX_new());

@@ -9,9 +9,14 @@
 #include "dfe/core/texto/XmlDFe.h"
 #include "platform/Caminhos.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <libxml/xmlschemas.h>
 #include <memory>
+#include <mutex>
 
 namespace pellurix::dfe {
 
@@ -24,6 +29,57 @@ void escreverConteudo(xmlNode* assinatura, const char* nome, const QByteArray& v
     if (!no)
         throw EDfxDFeException(QStringLiteral("Node %1 não encontrado").arg(QLatin1String(nome)));
     xmlNodeSetContent(no, BAD_CAST valor.constData());
+}
+
+// What tells a schema file apart from its earlier self: its bytes, and the size and time of every schema beside
+// it, which it may include.
+QByteArray marcaDoEsquema(const QString& arquivo)
+{
+    QFile leitura(arquivo);
+    if (!leitura.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray marca = leitura.readAll();
+    const QFileInfoList vizinhos = QFileInfo(arquivo).dir().entryInfoList(
+        { QStringLiteral("*.xsd"), QStringLiteral("*.XSD") }, QDir::Files, QDir::Name);
+    for (const QFileInfo& vizinho : vizinhos)
+        marca += '\0' + QFile::encodeName(vizinho.fileName()) + ' ' + QByteArray::number(vizinho.size()) + ' '
+            + QByteArray::number(vizinho.lastModified().toMSecsSinceEpoch());
+    return marca;
+}
+
+// A schema read and compiled, kept per file while it and the schemas beside it stay the same: compiling the
+// fiscal schemas costs far more than validating one note against them, and every note is validated before it is
+// sent. Once compiled a schema is only read, so the threads that validate share it, each with a context of its
+// own. One that failed is not kept, so its message comes again.
+std::shared_ptr<xmlSchema> esquemaLido(const QString& arquivo, QString& msgErro)
+{
+    struct Guardado {
+        QByteArray conteudo;
+        std::shared_ptr<xmlSchema> schema;
+    };
+    const QByteArray conteudo = marcaDoEsquema(arquivo);
+    static std::mutex trava;
+    static QHash<QString, Guardado> guardados;
+    const std::lock_guard<std::mutex> guarda(trava);
+    if (const auto achado = guardados.constFind(arquivo);
+        achado != guardados.cend() && !conteudo.isNull() && achado->conteudo == conteudo)
+        return achado->schema;
+    guardados.remove(arquivo);
+    const QByteArray caminho = QFile::encodeName(arquivo);
+    std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> parser(
+        xmlSchemaNewParserCtxt(caminho.constData()), &xmlSchemaFreeParserCtxt);
+    if (!parser) {
+        msgErro = mensagemErro(QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema"));
+        return nullptr;
+    }
+    std::shared_ptr<xmlSchema> schema(xmlSchemaParse(parser.get()), &xmlSchemaFree);
+    if (!schema) {
+        msgErro = mensagemErro(QStringLiteral("Erro: Schema inválido"));
+        return nullptr;
+    }
+    if (!conteudo.isNull())
+        guardados.insert(arquivo, { conteudo, schema });
+    return schema;
 }
 } // namespace
 
@@ -93,18 +149,9 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QByteArray& ConteudoXML, const QString
     const Doc doc = lerDocumentoFiscal(ConteudoXML, msgErro);
     if (!doc)
         return false;
-    const QByteArray caminho = QFile::encodeName(plataforma::caminhoLocal(arquivoSchema));
-    std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> parser(
-        xmlSchemaNewParserCtxt(caminho.constData()), &xmlSchemaFreeParserCtxt);
-    if (!parser) {
-        msgErro = mensagemErro(QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema"));
+    const std::shared_ptr<xmlSchema> schema = esquemaLido(plataforma::caminhoLocal(arquivoSchema), msgErro);
+    if (!schema)
         return false;
-    }
-    std::unique_ptr<xmlSchema, decltype(&xmlSchemaFree)> schema(xmlSchemaParse(parser.get()), &xmlSchemaFree);
-    if (!schema) {
-        msgErro = mensagemErro(QStringLiteral("Erro: Schema inválido"));
-        return false;
-    }
     std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> validador(
         xmlSchemaNewValidCtxt(schema.get()), &xmlSchemaFreeValidCtxt);
     if (!validador) {

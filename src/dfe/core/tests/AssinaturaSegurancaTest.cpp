@@ -1,5 +1,6 @@
 #include "CertificadosTeste.h"
 #include "dfe/core/seguranca/DFeSSL.h"
+#include "dfe/core/seguranca/SSLCryptClass.h"
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/texto/XmlDFe.h"
@@ -210,6 +211,50 @@ TEST(AssinaturaSegurancaTest, VariosElementosAssinadosCadaUmPelaSuaReferencia)
         EXPECT_NE(v.elementosVerificados[0].canonico, v.elementosVerificados[1].canonico);
         EXPECT_EQ(v.elementoVerificado, v.elementosVerificados[0].canonico);
     }
+}
+
+// The trusted authorities follow their file: another CA written over it is not trusted for the note, the
+// note's CA written back is, and a file that cannot be read is named; two files are told apart.
+TEST(AssinaturaSegurancaTest, CadeiaConfiavelSegueOArquivoDasAutoridades)
+{
+    const NotaAssinada n;
+    const auto& certificados = teste::CertificadosTeste::instancia();
+    const auto conteudo = [&](const QString& nome) {
+        QFile f(certificados.arquivo(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QTemporaryDir pasta;
+    const QString autoridades = pasta.filePath(QStringLiteral("autoridades.pem"));
+    const auto confiavel = [&](const QString& arquivo, const QByteArray& pem) {
+        if (!pem.isNull()) {
+            QFile f(arquivo);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(pem);
+        }
+        Assinador ssl;
+        ssl.ArquivoCAs = arquivo;
+        VerificacaoAssinatura v;
+        QString erro;
+        EXPECT_TRUE(ssl.ValidarAssinatura(n.assinada, erro, QStringLiteral("infNFe"), v)) << erro.toStdString();
+        return v.cadeiaConfiavel;
+    };
+    const QByteArray ca = conteudo(QStringLiteral("ca.pem"));
+    const QByteArray outra = conteudo(QStringLiteral("outraca.pem"));
+    ASSERT_FALSE(ca.isEmpty());
+    ASSERT_FALSE(outra.isEmpty());
+    EXPECT_TRUE(confiavel(autoridades, ca));
+    EXPECT_FALSE(confiavel(autoridades, outra));
+    EXPECT_TRUE(confiavel(autoridades, ca));
+    EXPECT_FALSE(confiavel(pasta.filePath(QStringLiteral("outras.pem")), outra));
+    EXPECT_TRUE(confiavel(autoridades, {}));
+
+    ASSERT_TRUE(QFile::remove(autoridades));
+    Assinador ssl;
+    ASSERT_TRUE(ssl.CarregarCertificadoPublico(QString::fromLatin1(
+        trecho(n.assinada, "<X509Certificate>", "</X509Certificate>").mid(17).chopped(18))));
+    QString erro;
+    EXPECT_FALSE(ssl.SSLCryptClass().CadeiaConfiavel(autoridades, erro));
+    EXPECT_TRUE(erro.contains(QStringLiteral("autoridades certificadoras inválido"))) << erro.toStdString();
 }
 
 // The caller reads the element that was verified, and where it stood.

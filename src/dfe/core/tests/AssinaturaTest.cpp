@@ -129,6 +129,35 @@ TEST(AssinaturaTest, ValidacaoPorSchema)
     EXPECT_THROW(ssl.Validar("<a/>", pasta.filePath(QStringLiteral("falta.xsd")), erro), EDfxDFeException);
 }
 
+// A schema rewritten, or one it includes, is what the next validation follows.
+TEST(AssinaturaTest, ValidacaoSegueOSchemaAlterado)
+{
+    QTemporaryDir pasta;
+    const auto gravar = [&](const char* nome, const QByteArray& texto) {
+        QFile f(pasta.filePath(QLatin1String(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" + texto + "</xs:schema>");
+    };
+    const QString xsd = pasta.filePath(QStringLiteral("a.xsd"));
+    const auto tipo = [&](const QByteArray& t) { gravar("a.xsd", "<xs:element name=\"a\" type=\"" + t + "\"/>"); };
+    Assinador ssl;
+    QString erro;
+    tipo("xs:int");
+    EXPECT_FALSE(ssl.Validar("<a>doze</a>", xsd, erro));
+    tipo("xs:string");
+    EXPECT_TRUE(ssl.Validar("<a>doze</a>", xsd, erro)) << erro.toStdString();
+    tipo("xs:int");
+    EXPECT_FALSE(ssl.Validar("<a>doze</a>", xsd, erro));
+
+    const QString principal = pasta.filePath(QStringLiteral("b.xsd"));
+    gravar("b.xsd", "<xs:include schemaLocation=\"tipos.xsd\"/><xs:element name=\"b\" type=\"Tipo\"/>");
+    gravar("tipos.xsd", "<xs:simpleType name=\"Tipo\"><xs:restriction base=\"xs:int\"/></xs:simpleType>");
+    EXPECT_FALSE(ssl.Validar("<b>doze</b>", principal, erro));
+    gravar("tipos.xsd", "<xs:simpleType name=\"Tipo\"><xs:restriction base=\"xs:string\"><xs:maxLength value=\"9\"/>"
+                        "</xs:restriction></xs:simpleType>");
+    EXPECT_TRUE(ssl.Validar("<b>doze</b>", principal, erro)) << erro.toStdString();
+}
+
 TEST(AssinaturaTest, ModeloEAjustesDoTextoAssinado)
 {
     const QByteArray modelo
