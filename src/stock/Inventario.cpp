@@ -1,12 +1,15 @@
 #include "stock/Inventario.h"
 
+#include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/vendas/VinculosDocumento.h"
 
 #include <QHash>
 #include <QSqlQuery>
+#include <optional>
 
 namespace pellurix::estoque {
 namespace {
@@ -38,48 +41,95 @@ CondicaoProdutos condicaoProdutos(const FiltroInventario& f)
     return c;
 }
 
-// One kind of movement dated after the day: how it is read and how undoing it moves the stock.
+// One kind of movement dated after the day: how it is read and what undoing one row puts back (a negative
+// quantity takes it out).
 struct Movimento {
-    const char* nome;
-    const char* deOnde; // from ... where, with the movement's own ? values first
-    const char* quantidade;
-    int sinal; // +1: undoing it puts the quantity back; -1: undoing it takes the quantity out
-    int valoresProprios; // how many of (data, filial) pairs it binds: 1 or 2
+    QString nome;
+    QString deOnde; // from ... where
+    QString quantidade;
+    QVariantList valores; // the ? values of deOnde, in order
 };
 
-// A return's goods came back into the sale's branch. Undoing it takes them out again, except when its sale is
-// itself undone as a later sale: the return already shrank that sale's lines.
-const Movimento kMovimentos[] = {
-    { "TabVendas",
-        "from VEN_ITENS X join VEN_BASIC B on B.CHAVE_TABELA = X.CHAVE_TABELA "
-        "where B.VENDA = 'S' and B.DATA_EMISSAO > ? and B.FILIAL_ESTOQUE = ?",
-        "X.QTDE", +1, 1 },
-    { "TabAjustes_Entrada", "from AJUST_EST X where X.TIPO_AJUSTE = 'E' and X.DATA_AJUSTE > ? and X.FILIAL = ?",
-        "X.QTDE", -1, 1 },
-    { "TabAjustes_Saida", "from AJUST_EST X where X.TIPO_AJUSTE = 'S' and X.DATA_AJUSTE > ? and X.FILIAL = ?",
-        "X.QTDE", +1, 1 },
-    { "TabCompras",
-        "from COM_ITENS X join COM_BASIC B on B.CHAVE_COMPRA = X.CHAVE_COMPRA where B.DATA > ? and B.FILIAL = ?",
-        "X.QTDE", -1, 1 },
-    { "TabTrf_Ent",
-        "from TRF_ITENS X join TRF_BASIC B on B.CHAVE_TRANSF = X.CHAVE_TRANSF "
-        "where B.DATA > ? and B.DESTINO = ? and coalesce(B.STATUS, '') <> 'C'",
-        "X.QTDE", -1, 1 },
-    { "TabTrf_Sai",
-        "from TRF_ITENS X join TRF_BASIC B on B.CHAVE_TRANSF = X.CHAVE_TRANSF "
-        "where B.DATA > ? and B.ORIGEM = ? and coalesce(B.STATUS, '') <> 'C'",
-        "X.QTDE", +1, 1 },
-    { "TabDevolucoes",
-        "from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
-        "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA left join VEN_BASIC B on B.CHAVE_TABELA = TP.CHAVE_VENBASIC "
-        "where X.TIPO = 'E' and T.DATA > ? and T.FILIAL = ? and not (coalesce(B.VENDA, '') = 'S' "
-        "and coalesce(B.DATA_EMISSAO, date '1900-01-01') > ? and coalesce(B.FILIAL_ESTOQUE, 0) = ?)",
-        "X.QTDE_DEVOLVIDA", -1, 2 },
-    { "TabTrocas",
-        "from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
-        "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA where X.TIPO = 'S' and T.DATA > ? and T.FILIAL = ?",
-        "X.QTDE_DEVOLVIDA", +1, 1 },
-};
+// Orders and the other sales that took their own goods (alias B). Fiscal notes go by their own rule: an NFC-e
+// repeats its order's items but never moved stock, and an NF-e moved it only under its setting.
+const QString kVendaQueBaixou
+    = QStringLiteral("coalesce(B.VENDA, '') = 'S' and coalesce(B.TIPO_DOC, '') not in ('NF', 'NFC')");
+
+QString marcadores(qsizetype quantos)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < quantos; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+// The NF-e that moved stock when saved, as the save does: under Nota_Fiscal-Baixar_Estoque "S", in the note's
+// branch, unless the document it was made from lowered the stock itself; an entry brought goods in.
+std::optional<Movimento> movimentoNotasFiscais(const QDate& data, int filial)
+{
+    if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-Baixar_Estoque"), false).trimmed()
+        != QLatin1String("S"))
+        return std::nullopt;
+    const QStringList origensQueBaixaram = Tipos_Doc_Que_Baixaram_Estoque_Da_NF();
+    QVariantList valores { data, filial };
+    for (const QString& tipo : origensQueBaixaram)
+        valores << tipo;
+    return Movimento { QStringLiteral("TabNotasFiscais"),
+        QStringLiteral("from VEN_ITENS X join VEN_BASIC B on B.CHAVE_TABELA = X.CHAVE_TABELA "
+                       "join VEN_NF N on N.CHAVE_TABELA = B.CHAVE_TABELA "
+                       "where B.TIPO_DOC = 'NF' and coalesce(B.CANCELADO, 'N') <> 'S' and B.DATA_EMISSAO > ? "
+                       "and B.FILIAL = ? and not exists (select 1 from VEN_BASIC O where O.CHAVE_TABELA = "
+                       "N.PEDIDO_RECUPERADO and O.TIPO_DOC in (%1))")
+            .arg(marcadores(origensQueBaixaram.size())),
+        QStringLiteral("case when N.OPERACAO = 'E' then -X.QTDE else X.QTDE end"), valores };
+}
+
+QList<Movimento> movimentos(const QDate& data, int filial)
+{
+    const auto proprios = [&data, filial] { return QVariantList { data, filial }; };
+    QList<Movimento> m {
+        { QStringLiteral("TabVendas"),
+            QStringLiteral("from VEN_ITENS X join VEN_BASIC B on B.CHAVE_TABELA = X.CHAVE_TABELA where ")
+                + kVendaQueBaixou + QStringLiteral(" and B.DATA_EMISSAO > ? and B.FILIAL_ESTOQUE = ?"),
+            QStringLiteral("X.QTDE"), proprios() },
+        { QStringLiteral("TabAjustes_Entrada"),
+            QStringLiteral("from AJUST_EST X where X.TIPO_AJUSTE = 'E' and X.DATA_AJUSTE > ? and X.FILIAL = ?"),
+            QStringLiteral("-X.QTDE"), proprios() },
+        { QStringLiteral("TabAjustes_Saida"),
+            QStringLiteral("from AJUST_EST X where X.TIPO_AJUSTE = 'S' and X.DATA_AJUSTE > ? and X.FILIAL = ?"),
+            QStringLiteral("X.QTDE"), proprios() },
+        { QStringLiteral("TabCompras"),
+            QStringLiteral("from COM_ITENS X join COM_BASIC B on B.CHAVE_COMPRA = X.CHAVE_COMPRA where B.DATA > ? "
+                           "and B.FILIAL = ?"),
+            QStringLiteral("-X.QTDE"), proprios() },
+        { QStringLiteral("TabTrf_Ent"),
+            QStringLiteral("from TRF_ITENS X join TRF_BASIC B on B.CHAVE_TRANSF = X.CHAVE_TRANSF "
+                           "where B.DATA > ? and B.DESTINO = ? and coalesce(B.STATUS, '') <> 'C'"),
+            QStringLiteral("-X.QTDE"), proprios() },
+        { QStringLiteral("TabTrf_Sai"),
+            QStringLiteral("from TRF_ITENS X join TRF_BASIC B on B.CHAVE_TRANSF = X.CHAVE_TRANSF "
+                           "where B.DATA > ? and B.ORIGEM = ? and coalesce(B.STATUS, '') <> 'C'"),
+            QStringLiteral("X.QTDE"), proprios() },
+        // A return's goods came back into the sale's branch. Undoing it takes them out again, except when its
+        // sale is itself undone as a later sale: the return already shrank that sale's lines.
+        { QStringLiteral("TabDevolucoes"),
+            QStringLiteral("from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
+                           "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA left join VEN_BASIC B on B.CHAVE_TABELA "
+                           "= TP.CHAVE_VENBASIC where X.TIPO = 'E' and T.DATA > ? and T.FILIAL = ? and not (")
+                + kVendaQueBaixou
+                + QStringLiteral(" and coalesce(B.DATA_EMISSAO, date '1900-01-01') > ? and "
+                                 "coalesce(B.FILIAL_ESTOQUE, 0) = ?)"),
+            QStringLiteral("-X.QTDE_DEVOLVIDA"), proprios() + proprios() },
+        { QStringLiteral("TabTrocas"),
+            QStringLiteral("from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
+                           "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA where X.TIPO = 'S' and T.DATA > ? and "
+                           "T.FILIAL = ?"),
+            QStringLiteral("X.QTDE_DEVOLVIDA"), proprios() },
+    };
+    if (auto notas = movimentoNotasFiscais(data, filial))
+        m << *notas;
+    return m;
+}
 
 QSqlQuery abre(const QString& sql, const QVariantList& valores, const QString& nome)
 {
@@ -97,19 +147,13 @@ QList<LinhaInventario> Seleciona_Inventario(const FiltroInventario& filtro)
 {
     const CondicaoProdutos produtos = condicaoProdutos(filtro);
     QHash<QString, Decimal> desfeito;
-    for (const Movimento& m : kMovimentos) {
-        QVariantList valores;
-        for (int i = 0; i < m.valoresProprios; ++i)
-            valores << filtro.data << filtro.filial;
-        valores += produtos.valores;
+    for (const Movimento& m : movimentos(filtro.data, filtro.filial)) {
         QSqlQuery q = abre(QStringLiteral("select X.CODIGO_PRODUTO, sum(%1) %2 and exists (select 1 from PRODUTOS P "
                                           "where P.CODIGO = X.CODIGO_PRODUTO%3) group by X.CODIGO_PRODUTO")
-                               .arg(QLatin1String(m.quantidade), QLatin1String(m.deOnde), produtos.texto),
-            valores, QLatin1String(m.nome));
-        while (q.next()) {
-            Decimal& d = desfeito[q.value(0).toString()];
-            d += m.sinal > 0 ? decimalDoCampo(q, 1) : -decimalDoCampo(q, 1);
-        }
+                               .arg(m.quantidade, m.deOnde, produtos.texto),
+            m.valores + produtos.valores, m.nome);
+        while (q.next())
+            desfeito[q.value(0).toString()] += decimalDoCampo(q, 1);
     }
 
     QList<LinhaInventario> linhas;

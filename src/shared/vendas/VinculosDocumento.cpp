@@ -115,11 +115,18 @@ void Pedido_Baixou_Estoque_NF(const QString& chaveNF, QString& pedido)
         QStringLiteral("VEN_NF"), kChaveTabelaVinculosDocumento, chaveNF.trimmed(), QStringLiteral("PEDIDO_RECUPERADO"))
                                    .trimmed()
                                    .toLongLong();
-    // An order lowers its stock only under the setting; a coupon always did at its sale.
-    if (campoDaChave(chavePedido, QStringLiteral("TIPO_DOC")) == QLatin1String("PED")
-        && Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("Pedido-Bx_Estoque_Pedido"), false).trimmed()
-            != QLatin1String("S"))
+    if (!Tipos_Doc_Que_Baixaram_Estoque_Da_NF().contains(campoDaChave(chavePedido, QStringLiteral("TIPO_DOC"))))
         pedido = QStringLiteral("0");
+}
+
+QStringList Tipos_Doc_Que_Baixaram_Estoque_Da_NF()
+{
+    // An order lowers its stock only under the setting; a coupon always did at its sale.
+    QStringList tipos { QStringLiteral("ECF") };
+    if (Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("Pedido-Bx_Estoque_Pedido"), false).trimmed()
+        == QLatin1String("S"))
+        tipos << QStringLiteral("PED");
+    return tipos;
 }
 
 bool NFCe_Pedido_Concluida(int chavePedido)

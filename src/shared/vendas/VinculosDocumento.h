@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 // Questions the screens ask of a sales document before acting on it: is it cancelled, is it a coupon,
 // which fiscal document was issued for an order and is it authorised, which document was made from it,
@@ -24,6 +25,9 @@ void Pedido_Recuperado_NF(const QString& chaveNF, QString& pedido);
 // Pedido-Bx_Estoque_Pedido "S", a fiscal coupon); "0" otherwise: then the NF moves the stock, and gives it
 // back when it is altered or cancelled.
 void Pedido_Baixou_Estoque_NF(const QString& chaveNF, QString& pedido);
+// The kinds of document (TIPO_DOC) that lowered the stock themselves, so an NF made from one moves none:
+// a fiscal coupon always, an order only under Pedido-Bx_Estoque_Pedido "S".
+QStringList Tipos_Doc_Que_Baixaram_Estoque_Da_NF();
 // The order's NFC-e is done: an NF-e was issued instead, its NFC-e number was voided, or its latest NFC-e
 // is authorised ("100") or stored in offline contingency ("-50").
 bool NFCe_Pedido_Concluida(int chavePedido);

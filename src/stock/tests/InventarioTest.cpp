@@ -1,5 +1,8 @@
 #include "stock/Inventario.h"
+
+#include "shared/config/Configuracao.h"
 #include "stock/tests/ApoioEstoque.h"
+#include "testsupport/Literais.h"
 
 #include <QHash>
 
@@ -95,6 +98,49 @@ TEST_F(Inventario, SaldoNaDataDesfazMovimentosPosteriores)
     // Branch 2's own column and movements: 0 there, 9 sold and 4 received after the date, the cancelled one ignored.
     filtro.filial = 2;
     EXPECT_EQ(saldos(Seleciona_Inventario(filtro)).value(QStringLiteral("I1")), QStringLiteral("5"));
+}
+
+// Only the documents whose save took the goods are undone: the order, not the NFC-e issued from it (its items
+// repeat the order's); an NF-e by its setting, unless made from an order that took them; an entry NF-e brought
+// goods in; a cancelled one gave them back.
+TEST_F(Inventario, DesfazSoOsDocumentosQueBaixaramEstoque)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), {}));
+    executarSql({
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('IN1', 'IN1 CAMISA', "
+        "'P', 1, 20)",
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) "
+        "values (811, 'PD01-11', 'PED', 1, 1, '2026-02-05', 'S')",
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, ORIGEM_DOC, ORIGEM_TIPO_DOC, FILIAL, "
+        "FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values (812, 'NFC-812', 'NFC', 'PD01-11', 'PED', 1, 1, '2026-02-05', "
+        "'S')",
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA, "
+        "CANCELADO) values (813, 'NF01-13', 'NF', 1, 1, '2026-02-06', 'N', 'N')",
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA, "
+        "CANCELADO) values (814, 'NF01-14', 'NF', 1, 1, '2026-02-06', 'N', 'N')",
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA, "
+        "CANCELADO) values (815, 'NF01-15', 'NF', 1, 1, '2026-02-06', 'N', 'S')",
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA, "
+        "CANCELADO) values (816, 'NF01-16', 'NF', 1, 1, '2026-02-07', 'N', 'N')",
+        "insert into VEN_NF (CHAVE_TABELA, OPERACAO, PEDIDO_RECUPERADO) values (813, 'S', 0)",
+        "insert into VEN_NF (CHAVE_TABELA, OPERACAO, PEDIDO_RECUPERADO) values (814, 'S', 811)",
+        "insert into VEN_NF (CHAVE_TABELA, OPERACAO, PEDIDO_RECUPERADO) values (815, 'S', 0)",
+        "insert into VEN_NF (CHAVE_TABELA, OPERACAO, PEDIDO_RECUPERADO) values (816, 'E', 0)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (811, 1, 'IN1', 3)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (812, 1, 'IN1', 3)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (813, 1, 'IN1', 4)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (814, 1, 'IN1', 3)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (815, 1, 'IN1', 50)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (816, 1, 'IN1', 2)",
+    });
+    FiltroInventario filtro;
+    filtro.data = QDate(2026, 1, 31);
+    const auto saldoIn1 = [&filtro] { return saldos(Seleciona_Inventario(filtro)).value(QStringLiteral("IN1")); };
+    // The order's 3 without the NFC-e's, no NF-e moving stock: 20 + 3.
+    EXPECT_EQ(saldoIn1(), QStringLiteral("23"));
+    // The exit NF-e's 4 back, the entry's 2 out; the one from the order and the cancelled one left: 20 + 3 + 4 - 2.
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), QStringLiteral("S"), {}));
+    EXPECT_EQ(saldoIn1(), QStringLiteral("25"));
 }
 
 TEST_F(Inventario, NegativosEFaixas)
