@@ -16,10 +16,6 @@ struct FaltaConhecidaMes {
 };
 
 const FaltaConhecidaMes kFaltasConhecidasMes[] = {
-    // The inventory at a past date undoes every VENDA 'S' document as a sale: the order and the NFC-e issued from
-    // it both (its goods counted back twice), and not the invoice whose goods left (VENDA 'N').
-    { "inventário numa data desfaz a NFC-e emitida do pedido e não desfaz a NF-e",
-        QRegularExpression(QStringLiteral("^inventário de abertura: produto \\S+ com ")), true },
     // An NFC-e authorised while its answer was lost is cancelled as a duplicate by the contingency, but the note
     // with its protocol is never stored: the issued-notes report and the accountant's package leave it and its
     // cancellation out. Whether a month meets it hangs on which send loses its answer.
