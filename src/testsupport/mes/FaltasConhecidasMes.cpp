@@ -20,14 +20,6 @@ const FaltaConhecidaMes kFaltasConhecidasMes[] = {
     // it both (its goods counted back twice), and not the invoice whose goods left (VENDA 'N').
     { "inventário numa data desfaz a NFC-e emitida do pedido e não desfaz a NF-e",
         QRegularExpression(QStringLiteral("^inventário de abertura: produto \\S+ com ")), true },
-    // An NFC-e authorised while its answer was lost is cancelled as a duplicate by the contingency, but the note
-    // with its protocol is never stored: the issued-notes report and the accountant's package leave it and its
-    // cancellation out. Whether a month meets it hangs on which send loses its answer.
-    { "NFC-e autorizada sem resposta e cancelada por duplicidade fica sem o XML autorizado",
-        QRegularExpression(QStringLiteral("^(relatório de NFC-e emitidas: nota \\d{20}65\\d{22} do banco não listada|"
-                                          "nota \\d{20}65\\d{22} do mês fora do anexo ao contador|"
-                                          "cancelamento da nota \\d{20}65\\d{22} fora do anexo ao contador)$")),
-        false },
 };
 
 } // namespace
