@@ -9,7 +9,6 @@
 #include "TamanhoBench.h"
 #include "dfe/printing/ui/DANFeRL.h"
 #include "testsupport/mes/CenarioMes.h"
-#include "testsupport/mes/FaltasConhecidasMes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -94,13 +93,9 @@ TEST_F(MesLojaBench, Mes)
     std::printf("  conferências           %8.1f s\n", s(r.tempos.conferencias));
     std::printf("  total                  %8.1f s\n", s(r.tempos.total));
     std::fflush(stdout);
-    // The times are told even when a check failed: a failing month is timed all the same. The known program
-    // faults are told, not failed on (a short run may not meet them all).
-    const mes::FalhasDoMesSeparadas falhas = mes::separarFaltasConhecidas(r.falhas);
-    if (!falhas.conhecidas.isEmpty())
-        std::printf("  falhas de faltas conhecidas do programa: %d\n", int(falhas.conhecidas.size()));
-    EXPECT_TRUE(falhas.novas.isEmpty()) << "semente " << p.semente << ":\n"
-                                        << falhas.novas.join(QLatin1Char('\n')).toStdString();
+    // The times are told even when a check failed: a failing month is timed all the same.
+    EXPECT_TRUE(r.falhas.isEmpty()) << "semente " << p.semente << ":\n"
+                                    << r.falhas.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MesLojaBench, DISABLED_Estacao)

@@ -61,7 +61,42 @@ bool recriarXml(const QString& resposta, const QString& chave, const QString& ar
     return true;
 }
 
+// The batch files sent with that key ("<...key...env-sinc-lot...>" under the NFC-e log folder).
+QStringList lotesEnviadosDaChave(const QString& chave)
+{
+    QStringList lotes;
+    for (const QString& arquivo : Lista_Arquivos_Pasta(sessao().sPastaSistema + QStringLiteral("NFCe\\Log20"), chave))
+        if (QFileInfo(QString(arquivo).replace(QLatin1Char('\\'), QLatin1Char('/')))
+                .fileName()
+                .contains(QLatin1String("env-sinc-lot"), Qt::CaseInsensitive))
+            lotes << arquivo;
+    return lotes;
+}
+
+QString pastaNFCeDaFilial(int filial)
+{
+    return sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial") + doisDigitos(filial);
+}
+
 } // namespace
+
+QString Arquivo_XML_NFCe(const QString& chaveAcesso, int filial)
+{
+    return pastaNFCeDaFilial(filial) + QLatin1Char('\\') + chaveAcesso + QStringLiteral("-nfce.xml");
+}
+
+bool Recria_XML_NFCe_Dos_Lotes(const QString& chaveAcesso, int filial)
+{
+    const QString chave = chaveAcesso.trimmed();
+    const QString cnpj = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), QString::number(filial));
+    for (const QString& lote : lotesEnviadosDaChave(chave)) {
+        QString recriada;
+        servicosSefazNFCe().consultarXML(lote, cnpj, recriada);
+        if (recriarXml(recriada, chave, Arquivo_XML_NFCe(chave, filial)))
+            return true;
+    }
+    return false;
+}
 
 bool Status_Autorizada_Ou_Cancelada(const QString& status)
 {
@@ -100,8 +135,7 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
         = Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveVenda })
               .toInt();
     const QString filialTexto = QString::number(filial);
-    const QString pasta
-        = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial") + doisDigitos(filial);
+    const QString pasta = pastaNFCeDaFilial(filial);
     const QString chave = chaveAcesso.trimmed();
     if (chave.isEmpty()) {
         if (mostrar)
@@ -111,15 +145,9 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
         return false;
     }
 
-    QStringList lotes;
-    for (const QString& arquivo : Lista_Arquivos_Pasta(sessao().sPastaSistema + QStringLiteral("NFCe\\Log20"), chave))
-        if (QFileInfo(QString(arquivo).replace(QLatin1Char('\\'), QLatin1Char('/')))
-                .fileName()
-                .contains(QLatin1String("env-sinc-lot"), Qt::CaseInsensitive))
-            lotes << arquivo;
-
+    const QStringList lotes = lotesEnviadosDaChave(chave);
     QString status, motivo, ultima;
-    const QString arquivoNota = pasta + QLatin1Char('\\') + chave + QStringLiteral("-nfce.xml");
+    const QString arquivoNota = Arquivo_XML_NFCe(chave, filial);
     if (lotes.isEmpty()) {
         Consulta_Situacao_NFCe(status, motivo, ultima, chave, filialTexto, mostrar);
         achou = status != QLatin1String("217");

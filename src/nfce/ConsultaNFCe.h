@@ -23,6 +23,13 @@ void Consulta_Situacao_NFCe(QString& status, QString& motivo, QString& resposta,
 bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QString& resposta,
     const QString& statusSistema, bool mostrar, bool* statusAlterado = nullptr);
 
+// The authorised note's file of that key in the branch's NFC-e folder ("<key>-nfce.xml").
+QString Arquivo_XML_NFCe(const QString& chaveAcesso, int filial);
+
+// Rebuilds the authorised note of the key (with its protocol) from the batches sent with it, asking the authority
+// about each, and writes it as its "-nfce.xml"; true when written. A batch of another attempt is passed over.
+bool Recria_XML_NFCe_Dos_Lotes(const QString& chaveAcesso, int filial);
+
 // The key of the order (VEN_BASIC whose NR_PED_ORC_OS is the NFC-e's ORIGEM_DOC); 0 when none.
 int Chave_Pedido_Da_NFCe(int chaveNFCe);
 

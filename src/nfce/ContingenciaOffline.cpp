@@ -3,6 +3,7 @@
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfce/CloneNFC.h"
+#include "nfce/ConsultaNFCe.h"
 #include "nfce/FluxoNFCe.h"
 #include "nfce/NumeracaoNFCe.h"
 #include "nfce/ImprimeNFCe.h"
@@ -212,6 +213,19 @@ void gravarAcerto(int chave, const QString& status, bool acertada)
         { status.isEmpty() ? QVariant() : QVariant(status), acertada ? QStringLiteral("X") : QStringLiteral("A"),
             chave });
     u.commit(QStringLiteral("ACERTOU NFCE ABANDONADA PARA CONTINGENCIA"));
+}
+
+// An abandoned note the authority authorised (its answer was lost) is a note issued and then cancelled: before its
+// cancellation its authorised XML is kept as any authorised note's, rebuilt from the batch that carried it, so the
+// issued-notes report and the accountant's package hold it beside its cancellation event. A file that cannot be
+// written fails (the note stays waiting); a note with no batch of its own has nothing to rebuild from.
+void guardarAutorizadaAbandonada(const QString& chaveNFe, int filial)
+{
+    QFile f(plataforma::caminhoLocal(Arquivo_XML_NFCe(chaveNFe, filial)));
+    if (f.open(QIODevice::ReadOnly) && f.readAll().contains("<protNFe"))
+        return;
+    f.close();
+    Recria_XML_NFCe_Dos_Lotes(chaveNFe, filial);
 }
 
 bool em(const QString& s, std::initializer_list<const char*> lista)
@@ -529,9 +543,7 @@ void ContingenciaNFCeOffline::Trata_NFCe_A_Inutilizar()
                 inutilizar();
                 continue;
             }
-            const QString arquivo = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial")
-                + QStringLiteral("%1").arg(n.filial, 2, 10, QLatin1Char('0')) + QLatin1Char('\\') + n.chaveNFe
-                + QStringLiteral("-nfce.xml");
+            const QString arquivo = Arquivo_XML_NFCe(n.chaveNFe, n.filial);
             QString consulta;
             servicosSefazNFCe().consultar(n.chaveNFe, QString(), cnpj,
                 QFileInfo::exists(plataforma::caminhoLocal(arquivo)) ? plataforma::caminhoLocal(arquivo) : QString(),
@@ -544,6 +556,7 @@ void ContingenciaNFCeOffline::Trata_NFCe_A_Inutilizar()
                 const QString protocolo = Extrai_nProt(consulta);
                 if (protocolo.isEmpty())
                     continue;
+                guardarAutorizadaAbandonada(n.chaveNFe, n.filial);
                 QString resposta;
                 servicosSefazNFCe().cancelar(QStringLiteral("1"), n.chaveNFe, protocolo,
                     QStringLiteral("Nota cancela por motivo de duplicidade"), cnpj, QStringLiteral("NFCE"), resposta);

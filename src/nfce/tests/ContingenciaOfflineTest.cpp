@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUrlQuery>
 #include <functional>
@@ -448,6 +449,44 @@ TEST_F(ContingenciaOffline, NotasAbandonadasDeDuasFiliais)
     EXPECT_EQ(chamadas[2].servico, QStringLiteral("inutilizar"));
     EXPECT_EQ(chamadas[2].cnpj, QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(chamadas[2].serie, QStringLiteral("2"));
+}
+
+// A sale whose answer was lost after the authority authorised it goes on in contingency, and the send of the
+// contingency note cancels it as a duplicate: it is kept as any issued and cancelled note, its XML with the
+// authorisation protocol and, beside it, its cancellation event.
+TEST_F(ContingenciaOffline, AutorizadaSemRespostaGuardadaECancelada)
+{
+    SefazTeste::Roteiro perder;
+    perder.falha = SefazTeste::Falha::ProcessarSemResponder;
+    perder.vezesFalha = 1;
+    sefaz->roteirizar(perder);
+    mensagens().responder(RespOK);
+    Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+    const int contingente = ultimaNFC();
+    const int perdida = contingente - 1;
+    ASSERT_EQ(nota(contingente).status, QStringLiteral("-50")) << andamento.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(nota(perdida).enviada, QStringLiteral("A"));
+    const QString chave = nota(perdida).chave;
+    ASSERT_EQ(sefaz->situacao(chave), 100);
+
+    roteiro({});
+    mensagens().responder(RespOK);
+    enviarPeloGerenciador(contingente);
+    ASSERT_EQ(nota(contingente).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(nota(perdida).status, QStringLiteral("135"));
+    EXPECT_EQ(sefaz->situacao(chave), 101);
+
+    QFile proc(arquivoXml(chave));
+    ASSERT_TRUE(proc.open(QIODevice::ReadOnly)) << proc.fileName().toStdString();
+    const QByteArray xml = proc.readAll();
+    EXPECT_TRUE(xml.contains("<protNFe") && xml.contains("<cStat>100</cStat>")) << xml.right(600).toStdString();
+    for (const char* serie : { "PL_009_V4/procNFe_v4.00.xsd", "PL_010/procNFe_v4.00.xsd" })
+        EXPECT_EQ(dfe::teste::validarEsquema(QString::fromUtf8(xml), QString::fromLatin1(serie)), QString()) << serie;
+    QFile evento(QFileInfo(proc.fileName()).dir().filePath(chave + kSufixoEventoCancelamento));
+    ASSERT_TRUE(evento.open(QIODevice::ReadOnly)) << evento.fileName().toStdString();
+    const QByteArray textoEvento = evento.readAll();
+    EXPECT_TRUE(textoEvento.contains("<tpEvento>110111</tpEvento>") && textoEvento.contains(chave.toUtf8()))
+        << textoEvento.left(400).toStdString();
 }
 
 // A contingency note that the authority rejected is issued again for its order with the same number, still of

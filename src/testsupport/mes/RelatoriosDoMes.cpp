@@ -9,6 +9,7 @@
 #include "testsupport/mes/conferencia/SituacoesNota.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 namespace pellurix::mes {
 
@@ -70,9 +71,10 @@ QMap<QString, NotaNoBanco> notasNoBanco(const QString& tipoDoc, const QDate& ini
     return notas;
 }
 
-// One model's report against the database note by note, and its totals against the month's.
+// One model's report against the database note by note, and its totals against the month's. No cancelled sum of
+// the month's own: the database's cancelled notes (each checked above), for cancellations the month does not plan.
 QStringList conferirListagem(relatorios::ModeloNota modelo, const QString& tipoDoc, const QDate& inicio,
-    const QDate& fim, const Decimal& autorizadasDoMes, const Decimal& canceladasDoMes)
+    const QDate& fim, const Decimal& autorizadasDoMes, std::optional<Decimal> canceladasDoMes)
 {
     const QString nome = modelo == relatorios::ModeloNota::NFCe ? QStringLiteral("NFC-e") : QStringLiteral("NF-e");
     const QMap<QString, NotaNoBanco> banco = notasNoBanco(tipoDoc, inicio, fim);
@@ -110,8 +112,14 @@ QStringList conferirListagem(relatorios::ModeloNota modelo, const QString& tipoD
             falhas << QStringLiteral("relatório de %1 emitidas: nota %2 do banco não listada").arg(nome, n.key());
     compararTotal(
         falhas, nome + QStringLiteral(" autorizadas"), r->totais.autorizadas.value_or(Decimal()), autorizadasDoMes);
+    if (!canceladasDoMes) {
+        canceladasDoMes = Decimal();
+        for (const NotaNoBanco& nota : banco)
+            if (nota.cancelada)
+                *canceladasDoMes += nota.valor;
+    }
     compararTotal(
-        falhas, nome + QStringLiteral(" canceladas"), r->totais.canceladas.value_or(Decimal()), canceladasDoMes);
+        falhas, nome + QStringLiteral(" canceladas"), r->totais.canceladas.value_or(Decimal()), *canceladasDoMes);
     return falhas;
 }
 
@@ -147,8 +155,10 @@ QStringList conferirInventario(
 
 QStringList conferirNotasEmitidas(const QDate& inicio, const QDate& fim, const DocumentosDoMes& documentos)
 {
+    // The month cancels no NFC-e of its own; the contingency cancels, as duplicates, the notes authorised while
+    // their answer was lost (each sale keeps its contingency note).
     QStringList falhas = conferirListagem(
-        relatorios::ModeloNota::NFCe, QStringLiteral("NFC"), inicio, fim, documentos.nfce, Decimal());
+        relatorios::ModeloNota::NFCe, QStringLiteral("NFC"), inicio, fim, documentos.nfce, std::nullopt);
     falhas << conferirListagem(
         relatorios::ModeloNota::NFe, QStringLiteral("NF"), inicio, fim, documentos.nfe, documentos.nfeCanceladas);
     return falhas;

@@ -3,7 +3,6 @@
 #include "shared/core/Sessao.h"
 #include "testsupport/Literais.h"
 #include "testsupport/mes/CenarioMes.h"
-#include "testsupport/mes/FaltasConhecidasMes.h"
 
 namespace pellurix {
 namespace {
@@ -37,13 +36,8 @@ TEST_F(MesLoja, TresDias)
     rodarMes(p, r);
     if (HasFatalFailure() || IsSkipped())
         return;
-    // Only the known program faults fail, and those every month meets still do (FaltasConhecidasMes).
-    const mes::FalhasDoMesSeparadas falhas = mes::separarFaltasConhecidas(r.falhas);
-    ASSERT_TRUE(falhas.novas.isEmpty()) << "semente " << p.semente << ":\n"
-                                        << falhas.novas.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(falhas.faltasAusentes.isEmpty())
-        << "faltas conhecidas que não apareceram (emendadas? tire-as da lista):\n"
-        << falhas.faltasAusentes.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(r.falhas.isEmpty()) << "semente " << p.semente << ":\n"
+                                    << r.falhas.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(r.dias.size(), p.dias);
     // Day 0 as the owner left it: the bank's account, the sender account pointing at the mail peer (its
     // password stored encrypted), the NFC-e series; the rest is proven by the notes authorised.
