@@ -240,23 +240,21 @@ bool DadosGiroDeVendas::Filtra_Giro_Detalhada(const QDate& primeiro, const QDate
     const auto& f = m_filtro;
     const ProdutosFiltrados produtos = produtosSoParaFiltrar(faixasDoProduto(QStringLiteral("P")));
     // Each column fetched once and none worked out by the database: the fetch costs by the cell, and the
-    // copy, the discount, the non-negative net, the product's name and the document's client columns are
-    // made here after it.
+    // copy, the discount, the non-negative net and the product's name are made here after it. VEN_ORCA stays
+    // joined here: read apart and joined in memory as the mirror does, it measured no faster.
     ComandoGiro c;
     c << "SELECT VB.CHAVE_TABELA, VB.NR_PED_ORC_OS AS NUMERO, VB.VR_TOTAL_LIQUIDO AS VALORLIQUIDO,"
       << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO, I.QTDE,"
-      << "I.VALOR_TOTAL, VB.CODIGO_CLIENTE, I.ORDEM AS ORDEM_ITEM, I.CODIGO_PRODUTO AS CODIGO_PRODUTO_ITEM"
-      << "FROM VEN_BASIC VB, VEN_ITENS I" << produtos.tabela << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA"
-      << produtos.condicao
+      << "I.VALOR_TOTAL, O.CLIENTE AS NOMECLIENTE, O.PESQUISA1, O.FONE1,"
+      << "VB.CODIGO_CLIENTE, I.ORDEM AS ORDEM_ITEM, I.CODIGO_PRODUTO AS CODIGO_PRODUTO_ITEM"
+      << "FROM VEN_BASIC VB, VEN_ITENS I, VEN_ORCA O" << produtos.tabela
+      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA" << produtos.condicao
       << m_c.tipoDoc << m_c.andamento
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
       << m_c.turno << m_c.status;
     m_tabela = consultar(c);
-    juntarDadosDoDocumento(m_tabela, QStringLiteral("CHAVE_TABELA"),
-        { QStringLiteral("CLIENTE AS NOMECLIENTE"), QStringLiteral("PESQUISA1"), QStringLiteral("FONE1") },
-        QStringLiteral("CODIGO_CLIENTE"));
     // Only lines of a registered client, as the join to CLIENTES kept them; dropped before any column is
     // made for them.
     CadastroGiro(QStringLiteral("SELECT CODIGO_CLIENTE FROM CLIENTES"))

@@ -338,8 +338,8 @@ TEST_F(ReconciliacaoGiro, EspelhoEDetalhadaAchamOsNomesComoOBancoCompara)
     }
 }
 
-// The client's columns of each document (VEN_ORCA) are read apart and joined in memory, as the inner join
-// did: a document with no such row loses its lines. Read by the key range of the documents, or by their
+// Both kinds keep only the lines of a document with its client columns (VEN_ORCA), as an inner join does:
+// the mirror reads them apart and joins them in memory, by the key range of the documents, or by their
 // keys when the range is wide and sparse (document 900 makes it so).
 TEST_F(ReconciliacaoGiro, EspelhoEDetalhadaSoComDocumentoDeVenOrca)
 {
