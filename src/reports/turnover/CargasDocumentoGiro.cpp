@@ -1,4 +1,5 @@
 #include "reports/turnover/CadastroGiro.h"
+#include "reports/turnover/DocumentoGiro.h"
 #include "reports/turnover/GiroDeVendas.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/financeiro/Comissoes.h"
@@ -204,17 +205,19 @@ bool DadosGiroDeVendas::Filtra_Giro_Espelho(const QDate& primeiro, const QDate& 
       << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
       << QStringLiteral("%1 AS NOME_PRODUTO,").arg(QLatin1String(kNomeAJuntar))
       << "I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALOR_TOTAL,"
-      << "I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO AS DESCONTO, O.CLIENTE AS NOME_CLIENTE, O.PESQUISA1,"
+      << "I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO AS DESCONTO,"
       << QStringLiteral("%1 AS NOME_VENDEDOR,").arg(QLatin1String(kNomeAJuntar))
       << "I.ORDEM AS ORDEM_ITEM, I.CODIGO_PRODUTO AS CODIGO_PRODUTO_ITEM"
-      << "FROM VEN_BASIC VB, VEN_ITENS I, VEN_ORCA O" << produtos.tabela
-      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND VB.CHAVE_TABELA = O.CHAVE_TABELA" << produtos.condicao
+      << "FROM VEN_BASIC VB, VEN_ITENS I" << produtos.tabela << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA"
+      << produtos.condicao
       << m_c.tipoDoc << m_c.andamento
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
       << m_c.turno << m_c.status;
     m_tabela = consultar(c);
+    juntarDadosDoDocumento(m_tabela, QStringLiteral("NUMERO"),
+        { QStringLiteral("CLIENTE AS NOME_CLIENTE"), QStringLiteral("PESQUISA1") }, QStringLiteral("NOME_VENDEDOR"));
     juntarNomesDosProdutos(m_tabela, QStringLiteral("NOME_PRODUTO"));
     CadastroGiro(QStringLiteral("SELECT CODIGO, NOME FROM FUNCIONA"))
         .juntar(m_tabela, QStringLiteral("VENDEDOR"), QStringLiteral("NOME_VENDEDOR"));
@@ -237,7 +240,8 @@ bool DadosGiroDeVendas::Filtra_Giro_Detalhada(const QDate& primeiro, const QDate
     const auto& f = m_filtro;
     const ProdutosFiltrados produtos = produtosSoParaFiltrar(faixasDoProduto(QStringLiteral("P")));
     // Each column fetched once and none worked out by the database: the fetch costs by the cell, and the
-    // copy, the discount, the non-negative net and the product's name are made here after it.
+    // copy, the discount, the non-negative net and the product's name are made here after it. VEN_ORCA stays
+    // joined here: read apart and joined in memory as the mirror does, it measured no faster.
     ComandoGiro c;
     c << "SELECT VB.CHAVE_TABELA, VB.NR_PED_ORC_OS AS NUMERO, VB.VR_TOTAL_LIQUIDO AS VALORLIQUIDO,"
       << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO, I.QTDE,"

@@ -41,6 +41,12 @@ public:
     // By column index, for the loops over every row.
     Decimal decimal(int linha, int coluna) const { return m_valores[size_t(coluna)].decimal(guardada(linha)); }
     bool nulo(int linha, int coluna) const { return m_valores[size_t(coluna)].nulo(guardada(linha)); }
+    QVariant valor(int linha, int coluna) const { return m_valores[size_t(coluna)].valor(guardada(linha)); }
+    qint64 inteiro(int linha, int coluna) const { return m_valores[size_t(coluna)].inteiro(guardada(linha)); }
+    void definir(int linha, int coluna, const QVariant& valor)
+    {
+        m_valores[size_t(coluna)].definir(guardada(linha), valor);
+    }
     void definir(int linha, int coluna, const Decimal& valor)
     {
         m_valores[size_t(coluna)].definir(guardada(linha), valor);

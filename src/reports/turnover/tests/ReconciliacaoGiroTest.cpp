@@ -338,6 +338,47 @@ TEST_F(ReconciliacaoGiro, EspelhoEDetalhadaAchamOsNomesComoOBancoCompara)
     }
 }
 
+// Both kinds keep only the lines of a document with its client columns (VEN_ORCA), as an inner join does:
+// the mirror reads them apart and joins them in memory, by the key range of the documents, or by their
+// keys when the range is wide and sparse (document 900 makes it so).
+TEST_F(ReconciliacaoGiro, EspelhoEDetalhadaSoComDocumentoDeVenOrca)
+{
+    gravarDocumentos({ { 15, "PED", 1, 101, 5, "2023-02-01", "Q", "2023-02-01", "N", "N", "01", "8", "0", "0" } },
+        { { 15, "P1", "1", "8", "8", "1" } }, {});
+    executarSql({ "DELETE FROM VEN_ORCA WHERE CHAVE_TABELA = 15" });
+    struct Caso {
+        TipoGiro tipo;
+        const char* chave;
+        const char* cliente;
+    };
+    for (const Caso& c : { Caso { TipoGiro::Espelho, "NUMERO", "NOME_CLIENTE" },
+             Caso { TipoGiro::Detalhada, "CHAVE_TABELA", "NOMECLIENTE" } }) {
+        SCOPED_TRACE(textoDoTipoGiro(c.tipo).toStdString());
+        const DadosGiroDeVendas porFaixa = carregar(filtroDoAno(c.tipo), c.tipo);
+        EXPECT_LT(linhaCom(porFaixa.tabela(), t(c.chave), t("15")), 0);
+        const int primeira = linhaCom(porFaixa.tabela(), t(c.chave), t("1"));
+        ASSERT_GE(primeira, 0);
+        EXPECT_EQ(porFaixa.tabela().valor(primeira, t(c.cliente)), QVariant(t("CLIENTE 101")));
+
+        gravarDocumentos({ { 900, "PED", 1, 103, 12, "2023-12-20", "Q", "2023-12-20", "N", "N", "01", "4", "0", "0" } },
+            { { 900, "P2", "1", "4", "4", "1" } }, {});
+        executarSql({ "UPDATE VEN_ORCA SET FONE1 = '5551', PESQUISA1 = 'Y' WHERE CHAVE_TABELA = 900" });
+        const DadosGiroDeVendas porChaves = carregar(filtroDoAno(c.tipo), c.tipo);
+        EXPECT_EQ(porChaves.tabela().linhas(), porFaixa.tabela().linhas() + 1);
+        EXPECT_EQ(porChaves.tabela().colunas(), porFaixa.tabela().colunas());
+        EXPECT_LT(linhaCom(porChaves.tabela(), t(c.chave), t("15")), 0);
+        const int nova = linhaCom(porChaves.tabela(), t(c.chave), t("900"));
+        ASSERT_GE(nova, 0);
+        EXPECT_EQ(porChaves.tabela().valor(nova, t(c.cliente)), QVariant(t("CLIENTE 103")));
+        EXPECT_EQ(porChaves.tabela().valor(nova, t("PESQUISA1")), QVariant(t("Y")));
+        if (c.tipo == TipoGiro::Detalhada) {
+            EXPECT_EQ(porChaves.tabela().valor(nova, t("FONE1")), QVariant(t("5551")));
+        }
+        executarSql({ "DELETE FROM VEN_ITENS WHERE CHAVE_TABELA = 900", "DELETE FROM VEN_ORCA WHERE CHAVE_TABELA = 900",
+            "DELETE FROM VEN_BASIC WHERE CHAVE_TABELA = 900" });
+    }
+}
+
 TEST_F(ReconciliacaoGiro, RankingRateiaOFreteEOrdenaPeloValor)
 {
     FiltroGiroDeVendas f = filtroDoAno(TipoGiro::CliRank);
