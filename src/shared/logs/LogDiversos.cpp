@@ -110,7 +110,8 @@ QString prepararPastaDoDia(const QString& categoria)
 
 QString caminhoLocalDoLog(const QString& caminho)
 {
-    const qsizetype fimPasta = std::max(caminho.lastIndexOf(QLatin1Char('\\')), caminho.lastIndexOf(QLatin1Char('/'))) + 1;
+    const qsizetype fimPasta
+        = std::max(caminho.lastIndexOf(QLatin1Char('\\')), caminho.lastIndexOf(QLatin1Char('/'))) + 1;
     const QString pasta = fimPasta > 0 ? pastaLocalGuardada(caminho.left(fimPasta)) : QString();
     // The file as resolving the whole path finds it: its own spelling when it exists there; otherwise
     // (a new file, or one of another case) the whole path is resolved.

@@ -21,9 +21,10 @@ std::shared_ptr<X509_STORE> autoridadesGuardadas(const FontesAutoridades& fontes
             return nullptr;
         conteudos << f.readAll();
     }
-    const QString chave = QStringList { QString::number(fontes.padraoDoOpenSSL), fontes.arquivos.join(QLatin1Char('\n')),
-        fontes.pastas.join(QLatin1Char('\n')), QString::number(fontes.bandeiras) }
-                              .join(QLatin1Char('\0'));
+    const QString chave
+        = QStringList { QString::number(fontes.padraoDoOpenSSL), fontes.arquivos.join(QLatin1Char('\n')),
+              fontes.pastas.join(QLatin1Char('\n')), QString::number(fontes.bandeiras) }
+              .join(QLatin1Char('\0'));
     static std::mutex trava;
     static QHash<QString, Guardada> guardadas;
     const std::lock_guard<std::mutex> guarda(trava);
