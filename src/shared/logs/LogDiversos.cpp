@@ -13,11 +13,41 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace pellurix {
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
+
+// Local spelling of the log folders written in this run. Resolving a folder without regard to case reads
+// every level of its path, and a line is logged at each step of a save; so a folder is resolved once and
+// kept while it is still a folder there (the next day is another folder).
+struct PastasLocaisDosLogs {
+    QHash<QString, QString> locais;
+};
+
+// The local folder of pasta (given with a final separator); empty when there is no such folder.
+QString pastaLocalGuardada(const QString& pasta)
+{
+    QHash<QString, QString>& locais = estadoDaSessao<PastasLocaisDosLogs>().locais;
+    if (const auto achada = locais.constFind(pasta); achada != locais.cend() && QFileInfo(*achada).isDir())
+        return *achada;
+    const QString local = plataforma::caminhoLocal(pasta);
+    if (!QFileInfo(local).isDir()) {
+        locais.remove(pasta);
+        return {};
+    }
+    locais.insert(pasta, local);
+    return local;
+}
+
+QString textoCabecalhoLog()
+{
+    const QString vazias = kCrLf.repeated(10);
+    return vazias + QString(59, QLatin1Char('-')) + QStringLiteral("LOG") + QString(62, QLatin1Char('-')) + kCrLf
+        + vazias;
+}
 
 QString arquivoDiversosDoDia()
 {
@@ -69,11 +99,42 @@ QString prepararPastaDoDia(const QString& categoria)
     const QString logPellu = sessao().sPastaSistema + QStringLiteral("LogPellu\\");
     const QString pastaCategoria = logPellu + categoria + QLatin1Char('\\');
     const QString pastaDia = pastaCategoria + Pasta_Dia(plataforma::hoje()) + QLatin1Char('\\');
+    if (!pastaLocalGuardada(pastaDia).isEmpty())
+        return pastaDia;
     for (const QString& pasta : { logPellu, pastaCategoria, pastaDia }) {
         if (!QFileInfo(plataforma::caminhoLocal(pasta)).isDir())
             plataforma::criarPasta(pasta);
     }
     return pastaDia;
+}
+
+QString caminhoLocalDoLog(const QString& caminho)
+{
+    const qsizetype fimPasta
+        = std::max(caminho.lastIndexOf(QLatin1Char('\\')), caminho.lastIndexOf(QLatin1Char('/'))) + 1;
+    const QString pasta = fimPasta > 0 ? pastaLocalGuardada(caminho.left(fimPasta)) : QString();
+    // The file as resolving the whole path finds it: its own spelling when it exists there; otherwise
+    // (a new file, or one of another case) the whole path is resolved.
+    const QString proprio = pasta + caminho.mid(fimPasta);
+    if (pasta.isEmpty() || !QFileInfo::exists(proprio))
+        return plataforma::caminhoLocal(caminho);
+    return proprio;
+}
+
+bool acrescentarAoArquivoLocal(const QString& local, const QString& texto)
+{
+    QDir().mkpath(QFileInfo(local).absolutePath());
+    QFile arquivo(local);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        relatarFalhaLog(local, arquivo.errorString());
+        return false;
+    }
+    const QByteArray bytes = paraWin1252(texto);
+    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush()) {
+        relatarFalhaLog(local, arquivo.errorString());
+        return false;
+    }
+    return true;
 }
 
 QString primeiroNomeLivre(const QString& pasta, const QString& antes, const QString& depois)
@@ -113,27 +174,12 @@ QString Pasta_Dia(const QDate& dia)
 
 bool Acrescenta_Texto_Arquivo(const QString& caminho, const QString& texto)
 {
-    const QString local = plataforma::caminhoLocal(caminho);
-    QDir().mkpath(QFileInfo(local).absolutePath());
-    QFile arquivo(local);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        logs::relatarFalhaLog(local, arquivo.errorString());
-        return false;
-    }
-    const QByteArray bytes = paraWin1252(texto);
-    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush()) {
-        logs::relatarFalhaLog(local, arquivo.errorString());
-        return false;
-    }
-    return true;
+    return logs::acrescentarAoArquivoLocal(plataforma::caminhoLocal(caminho), texto);
 }
 
 bool Grava_Cabecalho_Log(const QString& caminho)
 {
-    const QString vazias = kCrLf.repeated(10);
-    return Acrescenta_Texto_Arquivo(caminho,
-        vazias + QString(59, QLatin1Char('-')) + QStringLiteral("LOG") + QString(62, QLatin1Char('-')) + kCrLf
-            + vazias);
+    return Acrescenta_Texto_Arquivo(caminho, textoCabecalhoLog());
 }
 
 bool Log_Pedido_Aberto(const QString& caminho)
@@ -152,10 +198,10 @@ int Grava_Log_Diversos(const QString& identificador, const QString& texto)
         return 0;
     if (estado.sArquivoLogAtual.isEmpty() || eLogDiversos(estado.sArquivoLogAtual))
         estado.sArquivoLogAtual = arquivoDiversosDoDia();
-    if (!QFileInfo::exists(plataforma::caminhoLocal(estado.sArquivoLogAtual))
-        && !Grava_Cabecalho_Log(estado.sArquivoLogAtual))
+    const QString local = logs::caminhoLocalDoLog(estado.sArquivoLogAtual);
+    if (!QFileInfo::exists(local) && !logs::acrescentarAoArquivoLocal(local, textoCabecalhoLog()))
         return 0;
-    return Acrescenta_Texto_Arquivo(estado.sArquivoLogAtual, logs::linhaComHora(id, texto)) ? 1 : 0;
+    return logs::acrescentarAoArquivoLocal(local, logs::linhaComHora(id, texto)) ? 1 : 0;
 }
 
 } // namespace pellurix

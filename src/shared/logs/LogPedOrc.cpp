@@ -43,7 +43,8 @@ bool Grava_Log_PedOrc(const QString& prefixo, const QString& identificador, cons
     // An unreadable switch counts as off (see Grava_Log_Diversos).
     if (!chaveLigada(QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC"), false))
         return true;
-    return Acrescenta_Texto_Arquivo(estado.sArquivoLogAtual, logs::linhaComHora(identificador, texto));
+    return logs::acrescentarAoArquivoLocal(
+        logs::caminhoLocalDoLog(estado.sArquivoLogAtual), logs::linhaComHora(identificador, texto));
 }
 
 std::optional<QString> Linha_Andamento_Gravacao(const QString& texto)

@@ -10,6 +10,13 @@ namespace pellurix::logs {
 // not reported here: the write that follows fails and reports it.
 QString prepararPastaDoDia(const QString& categoria);
 
+// The local path of a log file, as plataforma::caminhoLocal finds it, with its folder's resolution kept
+// between the lines of a log.
+QString caminhoLocalDoLog(const QString& caminho);
+
+// Appends texto in Windows-1252 to the file at a local path, making its folder; a failure is reported.
+bool acrescentarAoArquivoLocal(const QString& local, const QString& texto);
+
 // The first name antes + letter + depois (letters A to Z) with no file in the folder; "Z" when all exist.
 QString primeiroNomeLivre(const QString& pasta, const QString& antes, const QString& depois);
 

@@ -88,6 +88,27 @@ TEST_F(Log, DiversosDoDiaComCabecalhoEFormatos)
     EXPECT_TRUE(QFile::exists(pasta(QStringLiteral("LogPellu/Diversos/Ano2024_Mes03_Dia08/Local_User_0003.ini"))));
 }
 
+// The day folder is followed between lines: renamed to another case, the same file is found in it; removed,
+// it is made again and the file starts over with its header.
+TEST_F(Log, DiversosSegueAPastaDoDiaRenomeadaOuRemovida)
+{
+    sessao().iCodigoUsuario = 12;
+    ASSERT_EQ(Grava_Log_Diversos(QStringLiteral("1"), QStringLiteral("primeira")), 1);
+    ASSERT_TRUE(QDir().rename(pasta(QStringLiteral("LogPellu/Diversos")), pasta(QStringLiteral("LogPellu/DIVERSOS"))));
+    EXPECT_EQ(Grava_Log_Diversos(QStringLiteral("2"), QStringLiteral("segunda")), 1);
+    const QString dia = pasta(QStringLiteral("LogPellu/DIVERSOS/Ano2024_Mes03_Dia07/"));
+    QStringList linhas = linhasDe(dia + QStringLiteral("Local_User_0012.ini"));
+    ASSERT_EQ(linhas.size(), 21 + 4);
+    EXPECT_EQ(linhas.last(), QStringLiteral("07/03/24 14:05:09:123 linhaID 2 segunda"));
+    EXPECT_FALSE(QDir(pasta(QStringLiteral("LogPellu/Diversos"))).exists());
+
+    ASSERT_TRUE(QDir(dia).removeRecursively());
+    EXPECT_EQ(Grava_Log_Diversos(QStringLiteral("3"), QStringLiteral("terceira")), 1);
+    linhas = linhasDe(dia + QStringLiteral("Local_User_0012.ini"));
+    ASSERT_EQ(linhas.size(), 21 + 2);
+    EXPECT_EQ(linhas.last(), QStringLiteral("07/03/24 14:05:09:123 linhaID 3 terceira"));
+}
+
 TEST_F(Log, AntesDoLogonOArquivoLevaONomeDoComputador)
 {
     EXPECT_EQ(Grava_Log_Diversos(QStringLiteral("1"), QStringLiteral("inicio")), 1);

@@ -1,15 +1,14 @@
 #include "dfe/core/seguranca/DFeOpenSSL.h"
 
+#include "dfe/core/seguranca/AutoridadesGuardadas.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/texto/DFeExcecao.h"
 #include "shared/documentos/CpfCnpj.h"
 
 #include <QFile>
-#include <QHash>
 #include <QTimeZone>
 #include <memory>
-#include <mutex>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
@@ -27,40 +26,6 @@ using Bio = std::unique_ptr<BIO, Liberador<BIO, BIO_free_all>>;
 using MdCtx = std::unique_ptr<EVP_MD_CTX, Liberador<EVP_MD_CTX, EVP_MD_CTX_free>>;
 using Pkcs12 = std::unique_ptr<PKCS12, Liberador<PKCS12, PKCS12_free>>;
 using StoreCtx = std::unique_ptr<X509_STORE_CTX, Liberador<X509_STORE_CTX, X509_STORE_CTX_free>>;
-
-// The trusted authorities: the system's and those of the given file. Reading them decodes every certificate of
-// the system's bundle, far more work than checking one chain, and a signature is checked on every note received;
-// so the store is kept per file, shared by the threads that verify, and read again when the file's bytes change.
-// A file that cannot be read is never kept: nullptr.
-std::shared_ptr<X509_STORE> autoridadesConfiaveis(const QString& arquivoCAs)
-{
-    struct Guardada {
-        QByteArray conteudo;
-        std::shared_ptr<X509_STORE> store;
-    };
-    QByteArray conteudo;
-    if (!arquivoCAs.isEmpty()) {
-        QFile arquivo(arquivoCAs);
-        if (!arquivo.open(QIODevice::ReadOnly))
-            return nullptr;
-        conteudo = arquivo.readAll();
-    }
-    static std::mutex trava;
-    static QHash<QString, Guardada> guardadas;
-    const std::lock_guard<std::mutex> guarda(trava);
-    if (const auto achada = guardadas.constFind(arquivoCAs);
-        achada != guardadas.cend() && achada->conteudo == conteudo)
-        return achada->store;
-    std::shared_ptr<X509_STORE> store(X509_STORE_new(), X509_STORE_free);
-    X509_STORE_set_default_paths(store.get());
-    if (!arquivoCAs.isEmpty() && X509_STORE_load_file(store.get(), QFile::encodeName(arquivoCAs).constData()) != 1) {
-        ERR_clear_error();
-        guardadas.remove(arquivoCAs);
-        return nullptr;
-    }
-    guardadas.insert(arquivoCAs, { conteudo, store });
-    return store;
-}
 
 void liberarCadeia(STACK_OF(X509) * cadeia)
 {
@@ -346,7 +311,12 @@ bool TDFeOpenSSL::CadeiaConfiavel(const QString& arquivoCAs, QString& erro)
         erro = QStringLiteral("Certificado Digital não Carregado!");
         return false;
     }
-    const std::shared_ptr<X509_STORE> store = autoridadesConfiaveis(arquivoCAs);
+    // The system's authorities and those of the given file.
+    FontesAutoridades fontes;
+    fontes.padraoDoOpenSSL = true;
+    if (!arquivoCAs.isEmpty())
+        fontes.arquivos << arquivoCAs;
+    const std::shared_ptr<X509_STORE> store = autoridadesGuardadas(fontes);
     if (!store) {
         erro = QStringLiteral("Arquivo de autoridades certificadoras inválido: ") + arquivoCAs;
         return false;

@@ -126,6 +126,29 @@ TEST_F(TransporteTest, TempoEsgotadoInalcancavelEAutoridadeFalsa)
     EXPECT_TRUE(falso->pedidos().isEmpty());
 }
 
+// The trusted authorities follow their file between connections: another CA written over it refuses the
+// server, the server's CA written back trusts it again, a file gone is told.
+TEST_F(TransporteTest, AutoridadesSeguemOArquivoEntreConexoes)
+{
+    const auto peer = servidor();
+    QTemporaryDir pasta;
+    ssl.ArquivoCAs = pasta.filePath(QStringLiteral("autoridades.pem"));
+    const auto gravar = [&](const QString& nome) {
+        QFile::remove(ssl.ArquivoCAs);
+        return QFile::copy(c.arquivo(nome), ssl.ArquivoCAs);
+    };
+    ASSERT_TRUE(gravar(QStringLiteral("ca.pem")));
+    EXPECT_EQ(ssl.Enviar("<a/>", peer->url(), QStringLiteral("acao")), QByteArray("<ok/>"));
+    ASSERT_TRUE(gravar(QStringLiteral("outraca.pem")));
+    const QString recusa = falha(peer->url());
+    EXPECT_TRUE(recusa.contains(QStringLiteral("Certificado raiz não é confiável"))) << recusa.toStdString();
+    ASSERT_TRUE(gravar(QStringLiteral("ca.pem")));
+    EXPECT_EQ(ssl.Enviar("<a/>", peer->url(), QStringLiteral("acao")), QByteArray("<ok/>"));
+    ASSERT_TRUE(QFile::remove(ssl.ArquivoCAs));
+    const QString semArquivo = falha(peer->url());
+    EXPECT_TRUE(semArquivo.contains(QStringLiteral("Erro: 77 - "))) << semArquivo.toStdString();
+}
+
 // A double run by hand and restarted: its certificates made once in the folder given and reused as they are (the
 // CA the installation was told to trust, the company's certificate), and the port of its services table taken
 // again; a client that trusts the first run's CA talks to the second.

@@ -1,5 +1,6 @@
 #include "dfe/core/transporte/HttpCurl.h"
 
+#include "dfe/core/seguranca/AutoridadesGuardadas.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/SSLCryptClass.h"
 #include "dfe/core/texto/DFeExcecao.h"
@@ -32,18 +33,44 @@ struct Easy {
     }
 };
 
+// The authorities libcurl trusts unless told otherwise (the bundle and folder built into it).
+FontesAutoridades autoridadesDoCurl()
+{
+    static const FontesAutoridades padrao = [] {
+        FontesAutoridades fontes;
+        Easy easy;
+        char* arquivo = nullptr;
+        char* pasta = nullptr;
+        if (curl_easy_getinfo(easy.h, CURLINFO_CAINFO, &arquivo) == CURLE_OK && arquivo)
+            fontes.arquivos << QFile::decodeName(arquivo);
+        if (curl_easy_getinfo(easy.h, CURLINFO_CAPATH, &pasta) == CURLE_OK && pasta)
+            fontes.pastas << QFile::decodeName(pasta);
+        return fontes;
+    }();
+    return padrao;
+}
+
 // What the TLS context needs from the exchange.
 struct ContextoTls {
     const HandleCertificado* certificado = nullptr;
-    QByteArray arquivoCAs;
+    FontesAutoridades autoridades;
 };
 
 CURLcode configurarTls(CURL*, void* sslctx, void* dados)
 {
     auto* ctx = static_cast<SSL_CTX*>(sslctx);
     const auto* tls = static_cast<const ContextoTls*>(dados);
-    if (!tls->arquivoCAs.isEmpty()
-        && X509_STORE_load_file(SSL_CTX_get_cert_store(ctx), tls->arquivoCAs.constData()) != 1)
+    // libcurl was given no authorities to read (see Execute): the kept store of its own and the facade's
+    // checks the server's chain and completes the client's, with the flags libcurl puts on the store it fills
+    // (trusted authorities first, an intermediate authority trusted on its own). libcurl still sets those
+    // flags on the context's own store after this call; the kept one, shared by threads, is never written.
+    FontesAutoridades fontes = tls->autoridades;
+    fontes.bandeiras = X509_V_FLAG_TRUSTED_FIRST | X509_V_FLAG_PARTIAL_CHAIN;
+    const std::shared_ptr<X509_STORE> autoridades = autoridadesGuardadas(fontes);
+    if (!autoridades)
+        return CURLE_SSL_CACERT_BADFILE;
+    if (SSL_CTX_set1_verify_cert_store(ctx, autoridades.get()) != 1
+        || SSL_CTX_set1_chain_cert_store(ctx, autoridades.get()) != 1)
         return CURLE_SSL_CACERT_BADFILE;
     if (const HandleCertificado* c = tls->certificado; c && c->certificado && c->chave) {
         if (SSL_CTX_use_certificate(ctx, c->certificado) != 1 || SSL_CTX_use_PrivateKey(ctx, c->chave) != 1)
@@ -165,8 +192,9 @@ void TDFeHttpCurl::Execute()
     ContextoTls tls;
     if (facade.UseCertificateHTTP)
         tls.certificado = facade.CertificadoHandle();
+    tls.autoridades = autoridadesDoCurl();
     if (!facade.ArquivoCAs.isEmpty())
-        tls.arquivoCAs = QFile::encodeName(plataforma::caminhoLocal(facade.ArquivoCAs));
+        tls.autoridades.arquivos << plataforma::caminhoLocal(facade.ArquivoCAs);
 
     QString url = URL;
     const bool seguro = url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
@@ -217,6 +245,10 @@ void TDFeHttpCurl::Execute()
         curl_easy_setopt(h, CURLOPT_SSLVERSION, versaoMinima(facade.SSLType));
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        // Decoding the bundle of authorities for every connection cost more than the exchange: they come in,
+        // read once, through configurarTls.
+        curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
         curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, configurarTls);
         curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &tls);
         if (facade.TimeOut > 0) {
