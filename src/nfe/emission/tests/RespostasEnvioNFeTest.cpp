@@ -25,7 +25,8 @@ using pellurix::teste::SefazTeste;
 
 class RespostasEnvioNFe : public EnvioNFeTeste {
 protected:
-    qint64 novaNF()
+    // An exit note unless another operation is given ("E": an entry).
+    qint64 novaNF(const QString& operacao = {})
     {
         NFTeste nf;
         ItemTeste i;
@@ -33,6 +34,8 @@ protected:
         nf.itens = { i };
         nf.nf[QStringLiteral("ESTADO_CLI")] = QStringLiteral("SP");
         nf.nf[QStringLiteral("CODIGO_CIDADE")] = QStringLiteral("3550308");
+        if (!operacao.isEmpty())
+            nf.nf[QStringLiteral("OPERACAO")] = operacao;
         return gravar(nf);
     }
     QString coluna(qint64 chave, const char* nome) const
@@ -55,14 +58,7 @@ protected:
 // CFOP comes back as rejection 519, stored and explained like any other.
 TEST_F(RespostasEnvioNFe, NotaDeEntradaComCfopDeSaidaRecusada)
 {
-    NFTeste nf;
-    ItemTeste i;
-    i.aliquotaICMS = Decimal(18);
-    nf.itens = { i };
-    nf.nf[QStringLiteral("ESTADO_CLI")] = QStringLiteral("SP");
-    nf.nf[QStringLiteral("CODIGO_CIDADE")] = QStringLiteral("3550308");
-    nf.nf[QStringLiteral("OPERACAO")] = QStringLiteral("E");
-    const qint64 chaveNF = gravar(nf);
+    const qint64 chaveNF = novaNF(QStringLiteral("E"));
     ASSERT_TRUE(prepararEnvio(chaveNF));
     mensagens().responder(0);
     EXPECT_EQ(Envia_NF(*hospede), QString());

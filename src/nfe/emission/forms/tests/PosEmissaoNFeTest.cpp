@@ -183,6 +183,17 @@ protected:
     }
 
     std::unique_ptr<SefazTeste> sefaz;
+    // A new letter for an authorised note, addressed to the client.
+    static CartaCorrecao cartaPara(const QString& chave, const char* numero, const char* correcao)
+    {
+        CartaCorrecao carta;
+        Nova_CCe(carta);
+        carta.chave = chave;
+        carta.numero = QString::fromLatin1(numero);
+        carta.email = QStringLiteral("cliente@exemplo.com.br");
+        carta.correcao = QString::fromLatin1(correcao);
+        return carta;
+    }
     QStringList enviados, abertos, escolhas, pedidosArquivo;
 };
 
@@ -291,12 +302,7 @@ TEST_F(PosEmissaoNFe, CartaRegistradaComFalhaDoEmailContaComoEnviada)
 {
     const QString chave = autorizar(3002, 72);
     definirFabricaMailNFe([this] { return std::make_unique<MailRecusado>(&enviados); });
-    CartaCorrecao carta;
-    Nova_CCe(carta);
-    carta.chave = chave;
-    carta.numero = QStringLiteral("00000072");
-    carta.email = QStringLiteral("cliente@exemplo.com.br");
-    carta.correcao = QStringLiteral("No campo CFOP do primeiro item leia-se 5,102");
+    CartaCorrecao carta = cartaPara(chave, "00000072", "No campo CFOP do primeiro item leia-se 5,102");
     mensagens().responder({ RespSim, RespOK });
     EXPECT_TRUE(Envia_CCe(carta));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("FOI REGISTRADA pela SEFAZ (STATUS 135)")));
@@ -595,12 +601,7 @@ TEST_F(PosEmissaoNFe, CartaDeCorrecaoChegaAoServidorSmtpComXmlEPdf)
     ASSERT_TRUE(peer.iniciar()) << peer.erro().toStdString();
     teste::mailPeloServidorTeste(peer.porta());
     const QString chave = autorizar(3601, 140);
-    CartaCorrecao carta;
-    Nova_CCe(carta);
-    carta.chave = chave;
-    carta.numero = QStringLiteral("00000140");
-    carta.email = QStringLiteral("cliente@exemplo.com.br");
-    carta.correcao = QStringLiteral("Onde se le volumes 2, leia-se volumes 3");
+    CartaCorrecao carta = cartaPara(chave, "00000140", "Onde se le volumes 2, leia-se volumes 3");
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Envia_CCe(carta));
     const QList<ServidorSmtpTeste::MensagemRecebida> recebidas = peer.mensagens();
