@@ -155,44 +155,52 @@ TEST_F(GiroBench, AnoDeVendasPorTipoContraASomaCrua)
                         ? QStringLiteral("GROUP BY 1")
                         : QString())
                                     : baresProprios.value(k.tipo);
-        Decimal somaBare;
-        qsizetype linhasBare = 0;
-        Decimal soma;
-        qsizetype linhas = 0;
+        const auto comparar = [&](const QString& nome, const QString& bare) {
+            Decimal somaBare;
+            qsizetype linhasBare = 0;
+            Decimal soma;
+            qsizetype linhas = 0;
+            // GIRO_RODADAS: pairs of runs (3 unless set).
+            const int rodadas
+                = qEnvironmentVariableIsSet("GIRO_RODADAS") ? qEnvironmentVariableIntValue("GIRO_RODADAS") : 3;
+            const ParesMs pares = medirAosPares(
+                rodadas,
+                [&] {
+                    QSqlQuery q = Executa_Select(bare);
+                    somaBare = {};
+                    linhasBare = 0;
+                    while (q.next()) {
+                        somaBare += decimalDoCampo(q, q.record().count() - 1);
+                        ++linhasBare;
+                    }
+                },
+                [&] {
+                    DadosGiroDeVendas dados(f, k.tipo);
+                    confere(dados.AtualizaGiroVenda(), textoDoTipoGiro(k.tipo));
+                    soma = dados.tabela().soma(QString::fromLatin1(k.coluna));
+                    linhas = dados.tabela().linhas();
+                });
+            confere(soma == somaBare,
+                nome + QStringLiteral(": ") + soma.toString() + QStringLiteral(" x ") + somaBare.toString());
+            saida << linhaComparacao(
+                nome.toUtf8().constData(), pares.nossa.parede, linhas, pares.bare.parede, linhasBare);
+            // The median of the pairs' ratios, by the wall and by CPU (bench and server): steadier on a loaded
+            // machine than the ratio of the medians above.
+            saida << QStringLiteral("%1 pares: parede %2, CPU %3 ms x bare %4 ms = %5\n")
+                         .arg(nome)
+                         .arg(pares.razao.parede, 0, 'f', 2)
+                         .arg(pares.nossa.cpu, 0, 'f', 0)
+                         .arg(pares.bare.cpu, 0, 'f', 0)
+                         .arg(pares.razao.cpu, 0, 'f', 2);
+        };
         const long memoriaAntes = picoMemoriaKb();
-        // GIRO_RODADAS: pairs of runs (3 unless set).
-        const int rodadas
-            = qEnvironmentVariableIsSet("GIRO_RODADAS") ? qEnvironmentVariableIntValue("GIRO_RODADAS") : 3;
-        const ParesMs pares = medirAosPares(
-            rodadas,
-            [&] {
-                QSqlQuery q = Executa_Select(bare);
-                somaBare = {};
-                linhasBare = 0;
-                while (q.next()) {
-                    somaBare += decimalDoCampo(q, q.record().count() - 1);
-                    ++linhasBare;
-                }
-            },
-            [&] {
-                DadosGiroDeVendas dados(f, k.tipo);
-                confere(dados.AtualizaGiroVenda(), textoDoTipoGiro(k.tipo));
-                soma = dados.tabela().soma(QString::fromLatin1(k.coluna));
-                linhas = dados.tabela().linhas();
-            });
-        confere(soma == somaBare,
-            textoDoTipoGiro(k.tipo) + QStringLiteral(": ") + soma.toString() + QStringLiteral(" x ")
-                + somaBare.toString());
-        saida << linhaComparacao(
-            textoDoTipoGiro(k.tipo).toUtf8().constData(), pares.nossa.parede, linhas, pares.bare.parede, linhasBare);
-        // The median of the pairs' ratios, by the wall and by CPU (bench and server): steadier on a loaded
-        // machine than the ratio of the medians above.
-        saida << QStringLiteral("%1 pares: parede %2, CPU %3 ms x bare %4 ms = %5\n")
-                     .arg(textoDoTipoGiro(k.tipo))
-                     .arg(pares.razao.parede, 0, 'f', 2)
-                     .arg(pares.nossa.cpu, 0, 'f', 0)
-                     .arg(pares.bare.cpu, 0, 'f', 0)
-                     .arg(pares.razao.cpu, 0, 'f', 2);
+        comparar(textoDoTipoGiro(k.tipo), bare);
+        // The NFS-e kind lists one row per note, as the mirror lists one per item line: also against the bare
+        // listing of those rows, the floor of any such list.
+        if (k.tipo == TipoGiro::NFSe)
+            comparar(QStringLiteral("NFSE (lista)"),
+                QStringLiteral("SELECT VN.CHAVE_TABELA_T1C1, VN.SERV_VALOR_LIQ_T1C29 FROM VEN_NFS_T1 VN WHERE "
+                               "VN.DATA_RPS_T1C2 BETWEEN '2023-01-01' AND '2023-12-31'"));
         if (k.tipo == TipoGiro::Espelho)
             saida << QStringLiteral("ESPELHO pico de memória: +%1 kB\n").arg(picoMemoriaKb() - memoriaAntes);
         saida.flush();

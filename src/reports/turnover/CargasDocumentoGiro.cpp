@@ -209,8 +209,7 @@ bool DadosGiroDeVendas::Filtra_Giro_Espelho(const QDate& primeiro, const QDate& 
       << QStringLiteral("%1 AS NOME_VENDEDOR,").arg(QLatin1String(kNomeAJuntar))
       << "I.ORDEM AS ORDEM_ITEM, I.CODIGO_PRODUTO AS CODIGO_PRODUTO_ITEM"
       << "FROM VEN_BASIC VB, VEN_ITENS I" << produtos.tabela << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA"
-      << produtos.condicao
-      << m_c.tipoDoc << m_c.andamento
+      << produtos.condicao << m_c.tipoDoc << m_c.andamento
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
@@ -472,7 +471,7 @@ bool DadosGiroDeVendas::Filtra_Giro_NFSe(const QDate& primeiro, const QDate& ult
     c << QStringLiteral("SELECT VN.CHAVE_TABELA_T1C1 AS CHAVE_TABELA, %1 AS DT_EMI,").arg(data)
       << "VN.NR_NF_T1C5 AS NR_NF, VB.CODIGO_VENDEDOR || '-' || F.NOME AS VENDEDOR, VN.TOMAD_RAZAO_T1C32 AS CLIENTE,"
       << "CASE VN.STATUS_T1C44 WHEN 'A' THEN 'VALIDADA' WHEN 'C' THEN 'CANCELADA' ELSE 'PENDENTE' END AS STATUS,"
-      << "TRIM(VN.SERV_DESCRICAO_T1C10) AS SERV_DESC, VN.SERV_VALOR_T1C9 AS VALOR_SERV,"
+      << "VN.SERV_VALOR_T1C9 AS VALOR_SERV,"
       << "COALESCE(VN.SERV_DESC_COND_T1C18, 0) + COALESCE(VN.SERV_DESC_INCOND_T1C19, 0) + "
          "COALESCE(VN.RET_VL_TOT_TRIB_T1C28, 0)"
       << "AS VALOR_DESC, VN.RET_VL_TOT_TRIB_T1C28 AS VALOR_RET, VN.SERV_VALOR_LIQ_T1C29 AS VALOR_NF"
@@ -483,6 +482,12 @@ bool DadosGiroDeVendas::Filtra_Giro_NFSe(const QDate& primeiro, const QDate& ult
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.nfse
       << m_c.ordemNFSe;
     m_tabela = consultar(c);
+    // The service text (up to 2,000 characters) read apart: in the statement the engine sorted it along
+    // with every row, which took most of the load's time. Only service documents have a row here, and keys
+    // follow the dates, so the key range of the period's notes holds little more than them: read by range.
+    static constexpr OrigemDadosGiro nfse { "VEN_NFS_T1", "CHAVE_TABELA_T1C1", 0 };
+    juntarDadosDoDocumento(m_tabela, QStringLiteral("CHAVE_TABELA"),
+        { QStringLiteral("TRIM(SERV_DESCRICAO_T1C10) AS SERV_DESC") }, QStringLiteral("VALOR_SERV"), nfse);
     return concluir(m_tabela.vazia(),
         { "Nenhum registro foi encontrado.", "VENDAS DE SERVIÇOS - NFS-E",
             "EMITIU RELATÓRIO DE GIRO DE VENDAS DE SERVIÇOS - NFS-E", "VENDAS DE SERVIÇOS - NFS-E", false });

@@ -12,32 +12,36 @@ namespace pellurix {
 
 namespace {
 
-// Past this many keys of the range per document wanted, the documents are read by their keys: a filter that
-// keeps a few documents over a year (one client, one seller) would otherwise read the year's rows.
-constexpr qint64 kFaixaPorDocumentoGiro = 8;
-// Keys bound per statement in that case: a short IN list the engine walks through the primary key.
+// Keys bound per statement when the documents are read by their keys: a short IN list the engine walks
+// through the primary key.
 constexpr qsizetype kChavesPorLoteGiro = 500;
 
-TabelaGiro lerDocumentosGiro(const QStringList& colunas, const QString& condicao, const QVariantList& valores)
+// The origin's rows whose key meets the condition ("BETWEEN ? AND ?").
+TabelaGiro lerDocumentosGiro(const OrigemDadosGiro& origem, const QStringList& colunas, const QString& condicaoDaChave,
+    const QVariantList& valores)
 {
+    const QString chave = QString::fromLatin1(origem.chave);
     QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT CHAVE_TABELA, %1 FROM VEN_ORCA WHERE %2").arg(colunas.join(QStringLiteral(", ")), condicao),
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 %4")
+            .arg(chave, colunas.join(QStringLiteral(", ")), QString::fromLatin1(origem.tabela), condicaoDaChave),
         valores);
     return TabelaGiro::daConsulta(q);
 }
 
-// VEN_ORCA's rows for those keys (sorted, distinct), in one or more tables.
-std::vector<TabelaGiro> documentosDasChavesGiro(const std::vector<qint64>& chaves, const QStringList& colunas)
+// The origin's rows for those keys (sorted, distinct), in one or more tables.
+std::vector<TabelaGiro> documentosDasChavesGiro(
+    const OrigemDadosGiro& origem, const std::vector<qint64>& chaves, const QStringList& colunas)
 {
     std::vector<TabelaGiro> lidos;
     if (chaves.empty()) {
-        lidos.push_back(lerDocumentosGiro(colunas, QStringLiteral("1 = 0"), {}));
+        // A primary key is never NULL: no row, only the columns.
+        lidos.push_back(lerDocumentosGiro(origem, colunas, QStringLiteral("IS NULL"), {}));
         return lidos;
     }
     const qint64 faixa = chaves.back() - chaves.front() + 1;
-    if (faixa <= qint64(chaves.size()) * kFaixaPorDocumentoGiro) {
-        lidos.push_back(lerDocumentosGiro(
-            colunas, QStringLiteral("CHAVE_TABELA BETWEEN ? AND ?"), { chaves.front(), chaves.back() }));
+    if (origem.faixaPorDocumento == 0 || faixa <= qint64(chaves.size()) * origem.faixaPorDocumento) {
+        lidos.push_back(
+            lerDocumentosGiro(origem, colunas, QStringLiteral("BETWEEN ? AND ?"), { chaves.front(), chaves.back() }));
         return lidos;
     }
     for (size_t inicio = 0; inicio < chaves.size(); inicio += size_t(kChavesPorLoteGiro)) {
@@ -48,15 +52,15 @@ std::vector<TabelaGiro> documentosDasChavesGiro(const std::vector<qint64>& chave
             valores << chaves[i];
         QStringList marcas(valores.size(), QStringLiteral("?"));
         lidos.push_back(lerDocumentosGiro(
-            colunas, QStringLiteral("CHAVE_TABELA IN (%1)").arg(marcas.join(QLatin1Char(','))), valores));
+            origem, colunas, QStringLiteral("IN (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')'), valores));
     }
     return lidos;
 }
 
 } // namespace
 
-void juntarDadosDoDocumento(
-    TabelaGiro& tabela, const QString& colunaChave, const QStringList& colunas, const QString& antesDe)
+void juntarDadosDoDocumento(TabelaGiro& tabela, const QString& colunaChave, const QStringList& colunas,
+    const QString& antesDe, const OrigemDadosGiro& origem)
 {
     const int chave = tabela.indice(colunaChave);
     std::vector<qint64> chaves;
@@ -66,7 +70,7 @@ void juntarDadosDoDocumento(
     std::sort(chaves.begin(), chaves.end());
     chaves.erase(std::unique(chaves.begin(), chaves.end()), chaves.end());
 
-    const std::vector<TabelaGiro> lidos = documentosDasChavesGiro(chaves, colunas);
+    const std::vector<TabelaGiro> lidos = documentosDasChavesGiro(origem, chaves, colunas);
     struct Onde {
         int lote;
         int linha;

@@ -504,6 +504,12 @@ TEST_F(ReconciliacaoGiro, NFSePorStatusEBaixoCustoSomaOsPrecosUnitarios)
     f.NFSeDataFim = QStringLiteral("31/12/2023");
     const DadosGiroDeVendas nfse = carregar(f, TipoGiro::NFSe);
     ASSERT_EQ(nfse.tabela().linhas(), 2);
+    // The service text, read apart from the sorted rows, in its place and on its own note's row.
+    EXPECT_EQ(nfse.tabela().colunas(),
+        t("CHAVE_TABELA DT_EMI NR_NF VENDEDOR CLIENTE STATUS SERV_DESC VALOR_SERV VALOR_DESC VALOR_RET VALOR_NF")
+            .split(QLatin1Char(' ')));
+    EXPECT_EQ(nfse.tabela().texto(0, QStringLiteral("SERV_DESC")), t("LIMPEZA DE PISO"));
+    EXPECT_EQ(nfse.tabela().texto(1, QStringLiteral("SERV_DESC")), t("PINTURA"));
     EXPECT_EQ(nfse.tabela().soma(QStringLiteral("VALOR_NF")), d("385"));
     EXPECT_EQ(nfse.tabela().texto(1, QStringLiteral("STATUS")).trimmed(), t("PENDENTE"));
     EXPECT_EQ(nfse.tabela().decimal(0, QStringLiteral("VALOR_DESC")), d("15"));
