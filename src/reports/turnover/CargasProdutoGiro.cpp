@@ -76,7 +76,8 @@ bool DadosGiroDeVendas::Filtra_Giro_Produto(const QDate& primeiro, const QDate& 
       << "FROM VEN_BASIC VB"
       << "LEFT JOIN VEN_ITENS I ON (VB.CHAVE_TABELA = I.CHAVE_TABELA)"
       << "LEFT JOIN CLIENTES C ON (VB.CODIGO_CLIENTE = C.CODIGO_CLIENTE)"
-      << (doProduto.sql.isEmpty() ? QString() : QStringLiteral("LEFT JOIN PRODUTOS PF ON (I.CODIGO_PRODUTO = PF.CODIGO)"))
+      << (doProduto.sql.isEmpty() ? QString()
+                                  : QStringLiteral("LEFT JOIN PRODUTOS PF ON (I.CODIGO_PRODUTO = PF.CODIGO)"))
       << "WHERE 1=1" << m_c.tipoDoc << m_c.andamento << doProduto
       << faixaOuListaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, false)
       << faixaOuListaGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim, true)
@@ -84,8 +85,7 @@ bool DadosGiroDeVendas::Filtra_Giro_Produto(const QDate& primeiro, const QDate& 
       << faixaGiro(QStringLiteral("C.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
       << m_c.turno << m_c.status << "GROUP BY I.CODIGO_PRODUTO) X"
       << "LEFT JOIN PRODUTOS P ON (X.CODIGO_PRODUTO = P.CODIGO)"
-      << "LEFT JOIN GR_PROD G ON (P.CODIGO_GRUPO = G.CODIGO)"
-      << QStringLiteral("ORDER BY ") + ordem;
+      << "LEFT JOIN GR_PROD G ON (P.CODIGO_GRUPO = G.CODIGO)" << QStringLiteral("ORDER BY ") + ordem;
     m_tabela = consultar(c);
     // The margin is the gain over cost: Σ(sale − quantity × cost) × 100 ÷ Σ(quantity × cost), 4 places.
     m_tabela.acrescentarColuna(QStringLiteral("MARGEM_LUCRO"));
@@ -129,18 +129,20 @@ bool DadosGiroDeVendas::Filtra_Giro_Grupo(const QDate& primeiro, const QDate& ul
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
-    static const QStringList ordens { QStringLiteral("G.NOME"), QStringLiteral("SUM(I.VALOR_TOTAL_COM_DESCONTO)"),
-        QStringLiteral("SUM(I.LUCRO)") };
+    // Summed per group code first, the group's name joined to the sums after: grouping by the name made the
+    // database sort every item line with it.
+    static const QStringList ordens { QStringLiteral("G.NOME"), QStringLiteral("X.VALOR"), QStringLiteral("X.LUCRO") };
     ComandoGiro c;
-    c << "SELECT G.CODIGO, G.NOME AS NOME_GRUPO, SUM(I.QTDE) AS QTDE, SUM(I.LUCRO) AS LUCRO,"
-      << "SUM(I.VALOR_TOTAL_COM_DESCONTO) AS VALOR, 0.00 AS VR_FRETE"
-      << "FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS PRO, GR_PROD G"
-      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND I.CODIGO_PRODUTO = PRO.CODIGO AND PRO.CODIGO_GRUPO = G.CODIGO"
-      << m_c.tipoDoc << m_c.andamento << faixasDoProduto(QStringLiteral("PRO"))
+    c << "SELECT G.CODIGO, G.NOME AS NOME_GRUPO, X.QTDE, X.LUCRO, X.VALOR, 0.00 AS VR_FRETE FROM ("
+      << "SELECT PRO.CODIGO_GRUPO, SUM(I.QTDE) AS QTDE, SUM(I.LUCRO) AS LUCRO,"
+      << "SUM(I.VALOR_TOTAL_COM_DESCONTO) AS VALOR"
+      << "FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS PRO"
+      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND I.CODIGO_PRODUTO = PRO.CODIGO" << m_c.tipoDoc << m_c.andamento
+      << faixasDoProduto(QStringLiteral("PRO"))
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
-      << m_c.turno << m_c.status << "GROUP BY G.CODIGO, G.NOME"
+      << m_c.turno << m_c.status << "GROUP BY PRO.CODIGO_GRUPO) X JOIN GR_PROD G ON (G.CODIGO = X.CODIGO_GRUPO)"
       << QStringLiteral("ORDER BY ") + (f.Ordem == 1 || f.Ordem == 2 ? ordens[f.Ordem] : ordens[0]);
     m_tabela = consultar(c);
     return concluir(m_tabela.vazia(),
@@ -154,14 +156,17 @@ bool DadosGiroDeVendas::Filtra_Giro_SubGrupo(const QDate& primeiro, const QDate&
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
     ComandoGiro c;
-    c << "SELECT G.CODIGO, G.NOME AS NOME_SUBGRUPO, SUM(I.QTDE) AS QTDE, SUM(I.VALOR_TOTAL_COM_DESCONTO) AS VALOR"
-      << "FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS PRO, SUBG_PR G"
-      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND I.CODIGO_PRODUTO = PRO.CODIGO AND PRO.CODIGO_SUB_GRUPO = G.CODIGO"
-      << m_c.tipoDoc << m_c.andamento << faixasDoProduto(QStringLiteral("PRO"))
+    // As the group kind: summed per code, the name joined after.
+    c << "SELECT G.CODIGO, G.NOME AS NOME_SUBGRUPO, X.QTDE, X.VALOR FROM ("
+      << "SELECT PRO.CODIGO_SUB_GRUPO, SUM(I.QTDE) AS QTDE, SUM(I.VALOR_TOTAL_COM_DESCONTO) AS VALOR"
+      << "FROM VEN_BASIC VB, VEN_ITENS I, PRODUTOS PRO"
+      << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA AND I.CODIGO_PRODUTO = PRO.CODIGO" << m_c.tipoDoc << m_c.andamento
+      << faixasDoProduto(QStringLiteral("PRO"))
       << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim)
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
-      << m_c.turno << m_c.status << "GROUP BY G.CODIGO, G.NOME ORDER BY G.CODIGO, G.NOME";
+      << m_c.turno << m_c.status << "GROUP BY PRO.CODIGO_SUB_GRUPO) X JOIN SUBG_PR G ON (G.CODIGO = X.CODIGO_SUB_GRUPO)"
+      << "ORDER BY G.CODIGO, G.NOME";
     m_tabela = consultar(c);
     return concluir(m_tabela.vazia(),
         { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR SUB-GRUPO",
