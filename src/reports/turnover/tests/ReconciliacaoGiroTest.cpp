@@ -232,53 +232,75 @@ TEST_F(ReconciliacaoGiro, DocumentosEspelhoEDetalhadaUmaLinhaPorDocumentoOuItem)
 // The detailed kind reads each column once and makes the copy, the discount, the non-negative net and the
 // product's name itself: every cell equals what the database gives for them with its joins, its expressions
 // and its order, NULLs and places included (a negative net, an item without gross total).
-TEST_F(ReconciliacaoGiro, DetalhadaIgualAoComandoComJuncoesDoBanco)
+// The mirror and the detailed kinds fetch each column once and make the copies, the discount, the
+// non-negative net and the names in memory: their rows are those of the statement with the database's joins
+// and expressions, column by column, type, NULL and scale included.
+TEST_F(ReconciliacaoGiro, EspelhoEDetalhadaIguaisAoComandoComJuncoesDoBanco)
 {
     executarSql({ "UPDATE VEN_ITENS SET VALOR_TOTAL = NULL WHERE CHAVE_TABELA = 2" });
     QStringList chaves;
     for (const GiroDoc& g : kAnoDocs)
         if (anoIncluido(g))
             chaves << QString::number(g.chave);
-    QSqlQuery esperada = Executa_Select(
-        QStringLiteral("SELECT VB.CHAVE_TABELA, VB.NR_PED_ORC_OS AS NUMERO, MAXVALUE(VB.VR_TOTAL_LIQUIDO, 0) AS "
-                       "VALORLIQUIDO, VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, "
-                       "I.VALOR_TOTAL_COM_DESCONTO, P.NOME AS PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS "
-                       "VALORTOTAL, I.VALOR_TOTAL, I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO AS DESCONTO, "
-                       "O.CLIENTE AS NOMECLIENTE, O.PESQUISA1, O.FONE1, VB.CODIGO_CLIENTE FROM VEN_BASIC VB "
-                       "JOIN VEN_ITENS I ON I.CHAVE_TABELA = VB.CHAVE_TABELA JOIN VEN_ORCA O ON O.CHAVE_TABELA = "
-                       "VB.CHAVE_TABELA JOIN PRODUTOS P ON P.CODIGO = I.CODIGO_PRODUTO JOIN CLIENTES C ON "
-                       "C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE WHERE VB.CHAVE_TABELA IN (%1) "
-                       "ORDER BY VB.CODIGO_CLIENTE, VB.CHAVE_TABELA, I.ORDEM")
-            .arg(chaves.join(QLatin1Char(','))));
-    FiltroGiroDeVendas f = filtroDoAno(TipoGiro::Detalhada);
-    f.TipoDocNFe = f.TipoDocNFCe = true;
-    const DadosGiroDeVendas dados = carregar(f, TipoGiro::Detalhada);
-    const TabelaGiro& tabela = dados.tabela();
-    QStringList colunas;
-    for (int j = 0; j < esperada.record().count(); ++j)
-        colunas << esperada.record().fieldName(j).toUpper();
-    EXPECT_EQ(tabela.colunas(), colunas + QStringList { QStringLiteral("VALOR_UNITARIO") });
-    int linha = 0;
-    bool comLiquidoNegativo = false;
-    bool algumDescontoNulo = false;
-    for (; linha < tabela.linhas() && esperada.next(); ++linha) {
-        for (int j = 0; j < colunas.size(); ++j) {
-            const QVariant esperado = esperada.value(j);
-            const QVariant lido = tabela.valor(linha, colunas[j]);
-            const std::string onde = colunas[j].toStdString() + " linha " + std::to_string(linha);
-            EXPECT_EQ(lido.metaType(), esperado.metaType()) << onde;
-            EXPECT_EQ(lido.isNull(), esperado.isNull()) << onde;
-            EXPECT_EQ(lido, esperado) << onde;
-            if (esperado.metaType() == QMetaType::fromType<Decimal>() && !esperado.isNull()) {
-                EXPECT_EQ(tabela.texto(linha, colunas[j]), esperado.value<Decimal>().toString()) << onde;
+    struct Caso {
+        TipoGiro tipo;
+        const char* chave;
+        const char* comando;
+    };
+    const Caso casos[] {
+        { TipoGiro::Detalhada, "CHAVE_TABELA",
+            "SELECT VB.CHAVE_TABELA, VB.NR_PED_ORC_OS AS NUMERO, MAXVALUE(VB.VR_TOTAL_LIQUIDO, 0) AS "
+            "VALORLIQUIDO, VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, "
+            "I.VALOR_TOTAL_COM_DESCONTO, P.NOME AS PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS "
+            "VALORTOTAL, I.VALOR_TOTAL, I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO AS DESCONTO, "
+            "O.CLIENTE AS NOMECLIENTE, O.PESQUISA1, O.FONE1, VB.CODIGO_CLIENTE FROM VEN_BASIC VB "
+            "JOIN VEN_ITENS I ON I.CHAVE_TABELA = VB.CHAVE_TABELA JOIN VEN_ORCA O ON O.CHAVE_TABELA = "
+            "VB.CHAVE_TABELA JOIN PRODUTOS P ON P.CODIGO = I.CODIGO_PRODUTO JOIN CLIENTES C ON "
+            "C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE WHERE VB.CHAVE_TABELA IN (%1) "
+            "ORDER BY VB.CODIGO_CLIENTE, VB.CHAVE_TABELA, I.ORDEM" },
+        { TipoGiro::Espelho, "NUMERO",
+            "SELECT VB.CHAVE_TABELA AS NUMERO, MAXVALUE(VB.VR_TOTAL_LIQUIDO, 0) AS VALORLIQUIDO, "
+            "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO, "
+            "P.NOME AS NOME_PRODUTO, I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALOR_TOTAL, "
+            "I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO AS DESCONTO, O.CLIENTE AS NOME_CLIENTE, O.PESQUISA1, "
+            "F.NOME AS NOME_VENDEDOR "
+            "FROM VEN_BASIC VB JOIN VEN_ITENS I ON I.CHAVE_TABELA = VB.CHAVE_TABELA JOIN VEN_ORCA O ON "
+            "O.CHAVE_TABELA = VB.CHAVE_TABELA JOIN PRODUTOS P ON P.CODIGO = I.CODIGO_PRODUTO JOIN FUNCIONA F "
+            "ON F.CODIGO = VB.CODIGO_VENDEDOR WHERE VB.CHAVE_TABELA IN (%1) ORDER BY VB.CHAVE_TABELA, I.ORDEM" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(textoDoTipoGiro(c.tipo).toStdString());
+        QSqlQuery esperada = Executa_Select(QString::fromLatin1(c.comando).arg(chaves.join(QLatin1Char(','))));
+        FiltroGiroDeVendas f = filtroDoAno(c.tipo);
+        f.TipoDocNFe = f.TipoDocNFCe = true;
+        const DadosGiroDeVendas dados = carregar(f, c.tipo);
+        const TabelaGiro& tabela = dados.tabela();
+        QStringList colunas;
+        for (int j = 0; j < esperada.record().count(); ++j)
+            colunas << esperada.record().fieldName(j).toUpper();
+        EXPECT_EQ(tabela.colunas(), colunas + QStringList { QStringLiteral("VALOR_UNITARIO") });
+        int linha = 0;
+        bool comLiquidoNegativo = false;
+        bool algumDescontoNulo = false;
+        for (; linha < tabela.linhas() && esperada.next(); ++linha) {
+            for (int j = 0; j < colunas.size(); ++j) {
+                const QVariant esperado = esperada.value(j);
+                const QVariant lido = tabela.valor(linha, colunas[j]);
+                const std::string onde = colunas[j].toStdString() + " linha " + std::to_string(linha);
+                EXPECT_EQ(lido.metaType(), esperado.metaType()) << onde;
+                EXPECT_EQ(lido.isNull(), esperado.isNull()) << onde;
+                EXPECT_EQ(lido, esperado) << onde;
+                if (esperado.metaType() == QMetaType::fromType<Decimal>() && !esperado.isNull()) {
+                    EXPECT_EQ(tabela.texto(linha, colunas[j]), esperado.value<Decimal>().toString()) << onde;
+                }
+                algumDescontoNulo |= colunas[j] == QLatin1String("DESCONTO") && lido.isNull();
             }
-            algumDescontoNulo |= colunas[j] == QLatin1String("DESCONTO") && lido.isNull();
+            comLiquidoNegativo |= tabela.valor(linha, t(c.chave)).toInt() == 7; // its net is -5
         }
-        comLiquidoNegativo |= tabela.valor(linha, t("CHAVE_TABELA")).toInt() == 7; // its net is -5
+        EXPECT_FALSE(esperada.next()) << "linhas a menos que o banco";
+        EXPECT_EQ(linha, tabela.linhas());
+        EXPECT_TRUE(comLiquidoNegativo && algumDescontoNulo);
     }
-    EXPECT_FALSE(esperada.next()) << "linhas a menos que o banco";
-    EXPECT_EQ(linha, tabela.linhas());
-    EXPECT_TRUE(comLiquidoNegativo && algumDescontoNulo);
 }
 
 // The line kinds take their names from the registers as the database's "=" matches the keys: an item code
