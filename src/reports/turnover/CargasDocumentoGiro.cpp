@@ -64,10 +64,6 @@ void ordenarPorLinhaDoDocumento(TabelaGiro& tabela, QStringList chaves)
     tabela.removerColuna(QStringLiteral("ORDEM_ITEM"));
 }
 
-// The line kinds read only codes from the big statement and take the names from the registers in memory
-// (CadastroGiro): a null name here, filled after.
-const char* const kNomeAJuntar = "CAST(NULL AS VARCHAR(120))";
-
 // PRODUTOS joined only when a product range filters the lines; the names come from memory either way.
 struct ProdutosFiltrados {
     QString tabela;
@@ -103,12 +99,12 @@ void liquidoNaoNegativo(TabelaGiro& tabela, const QString& coluna)
     }
 }
 
-// The item's discount, VALOR_TOTAL - VALOR_TOTAL_COM_DESCONTO, NULL when either is NULL, as the database
-// subtracts.
-void acrescentarDesconto(TabelaGiro& tabela, const QString& coluna)
+// The item's discount, the gross total (VALOR_TOTAL) less VALOR_TOTAL_COM_DESCONTO, NULL when either is NULL,
+// as the database subtracts.
+void acrescentarDesconto(TabelaGiro& tabela, const QString& coluna, const QString& colunaBruto)
 {
     tabela.acrescentarColuna(coluna, QVariant(QMetaType::fromType<Decimal>()));
-    const int bruto = tabela.indice(QStringLiteral("VALOR_TOTAL"));
+    const int bruto = tabela.indice(colunaBruto);
     const int comDesconto = tabela.indice(QStringLiteral("VALOR_TOTAL_COM_DESCONTO"));
     const int desconto = tabela.indice(coluna);
     for (int i = 0; i < tabela.linhas(); ++i)
@@ -200,13 +196,11 @@ bool DadosGiroDeVendas::Filtra_Giro_Espelho(const QDate& primeiro, const QDate& 
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
     const ProdutosFiltrados produtos = produtosSoParaFiltrar(faixasDoProduto(QStringLiteral("P")));
+    // Each column fetched once and none worked out by the database, as in the detailed kind: the net,
+    // the copy of the line's total, the discount and the names are made here.
     ComandoGiro c;
-    c << "SELECT VB.CHAVE_TABELA AS NUMERO," << QStringLiteral("%1 AS VALORLIQUIDO,").arg(QLatin1String(kLiquido))
-      << "VB.DATA_EMISSAO AS DATA, VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO,"
-      << QStringLiteral("%1 AS NOME_PRODUTO,").arg(QLatin1String(kNomeAJuntar))
-      << "I.QTDE, I.VALOR_TOTAL_COM_DESCONTO AS VALOR_TOTAL,"
-      << "I.VALOR_TOTAL - I.VALOR_TOTAL_COM_DESCONTO AS DESCONTO,"
-      << QStringLiteral("%1 AS NOME_VENDEDOR,").arg(QLatin1String(kNomeAJuntar))
+    c << "SELECT VB.CHAVE_TABELA AS NUMERO, VB.VR_TOTAL_LIQUIDO AS VALORLIQUIDO, VB.DATA_EMISSAO AS DATA,"
+      << "VB.HORA, VB.CODIGO_VENDEDOR AS VENDEDOR, I.VALOR_TOTAL_COM_DESCONTO, I.QTDE, I.VALOR_TOTAL AS VALOR_BRUTO,"
       << "I.ORDEM AS ORDEM_ITEM, I.CODIGO_PRODUTO AS CODIGO_PRODUTO_ITEM"
       << "FROM VEN_BASIC VB, VEN_ITENS I" << produtos.tabela << "WHERE VB.CHAVE_TABELA = I.CHAVE_TABELA"
       << produtos.condicao << m_c.tipoDoc << m_c.andamento
@@ -215,6 +209,17 @@ bool DadosGiroDeVendas::Filtra_Giro_Espelho(const QDate& primeiro, const QDate& 
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro) << m_c.periodo
       << m_c.turno << m_c.status;
     m_tabela = consultar(c);
+    liquidoNaoNegativo(m_tabela, QStringLiteral("VALORLIQUIDO"));
+    const QVariant semNome(QMetaType::fromType<QString>());
+    m_tabela.acrescentarColuna(QStringLiteral("NOME_PRODUTO"), semNome);
+    m_tabela.moverColuna(QStringLiteral("NOME_PRODUTO"), QStringLiteral("QTDE"));
+    m_tabela.acrescentarCopia(QStringLiteral("VALOR_TOTAL_COM_DESCONTO"), QStringLiteral("VALOR_TOTAL"));
+    m_tabela.moverColuna(QStringLiteral("VALOR_TOTAL"), QStringLiteral("VALOR_BRUTO"));
+    acrescentarDesconto(m_tabela, QStringLiteral("DESCONTO"), QStringLiteral("VALOR_BRUTO"));
+    m_tabela.moverColuna(QStringLiteral("DESCONTO"), QStringLiteral("VALOR_BRUTO"));
+    m_tabela.removerColuna(QStringLiteral("VALOR_BRUTO"));
+    m_tabela.acrescentarColuna(QStringLiteral("NOME_VENDEDOR"), semNome);
+    m_tabela.moverColuna(QStringLiteral("NOME_VENDEDOR"), QStringLiteral("ORDEM_ITEM"));
     juntarDadosDoDocumento(m_tabela, QStringLiteral("NUMERO"),
         { QStringLiteral("CLIENTE AS NOME_CLIENTE"), QStringLiteral("PESQUISA1") }, QStringLiteral("NOME_VENDEDOR"));
     juntarNomesDosProdutos(m_tabela, QStringLiteral("NOME_PRODUTO"));
@@ -264,7 +269,7 @@ bool DadosGiroDeVendas::Filtra_Giro_Detalhada(const QDate& primeiro, const QDate
     juntarNomesDosProdutos(m_tabela, QStringLiteral("PRODUTO"));
     m_tabela.acrescentarCopia(QStringLiteral("VALOR_TOTAL_COM_DESCONTO"), QStringLiteral("VALORTOTAL"));
     m_tabela.moverColuna(QStringLiteral("VALORTOTAL"), QStringLiteral("VALOR_TOTAL"));
-    acrescentarDesconto(m_tabela, QStringLiteral("DESCONTO"));
+    acrescentarDesconto(m_tabela, QStringLiteral("DESCONTO"), QStringLiteral("VALOR_TOTAL"));
     m_tabela.moverColuna(QStringLiteral("DESCONTO"), QStringLiteral("NOMECLIENTE"));
     ordenarPorLinhaDoDocumento(m_tabela, { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("CHAVE_TABELA") });
     preencherUnitario(m_tabela, QStringLiteral("VALORTOTAL"), 2);
