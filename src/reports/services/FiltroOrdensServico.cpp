@@ -1,5 +1,7 @@
 #include "reports/services/FiltroOrdensServico.h"
 
+#include "shared/vendas/DefinicaoVenda.h"
+
 namespace pellurix::relatorios {
 namespace {
 
@@ -72,6 +74,8 @@ ClausulaSql Condicoes_Documentos_OS(const FiltroOS& f, ConstrutorOS construtor, 
     static const char* const tipos[]
         = { " and VB.TIPO_DOC in ('OS', 'PED')", " and VB.TIPO_DOC = 'OS'", " and VB.TIPO_DOC = 'PED'" };
     condicao(c, tipos[qBound(0, f.tipoDocumento, 2)]);
+    // A cancelled order is in no total of the report.
+    c.sql += QStringLiteral(" and ") + Sql_Documento_Nao_Cancelado(QStringLiteral("VB"));
     const QString status = statusEscolhido(f, construtor);
     if (!status.isEmpty())
         condicao(c, " and VB.STATUS = ?", { status });

@@ -160,17 +160,78 @@ bool naFaixaOpcional(const std::optional<FaixaCodigos>& faixa, const std::option
     return !faixa || (codigo && faixa->contem(*codigo));
 }
 
-// The products of the document: every line of the sub-group range, counted only when the document's seller lies
-// in the technician range (or both technician ends are the same code).
-Decimal totalPecas(const DocumentoOS& d, const FiltroOS& f, bool comDesconto)
+// A product line counts when it is registered and of the sub-group range, and the document's seller lies in the
+// technician range (or both technician ends are the same code). The summary and the detailed lines take the same
+// lines, so that the one adds up to the other.
+bool produtoSelecionado(const DocumentoOS& d, const ProdutoOS& p, const FiltroOS& f)
 {
-    if (f.tecnicos.inicial != f.tecnicos.final && !vendedorNaFaixa(d, f.tecnicos))
-        return {};
-    Decimal total;
+    return p.cadastrado && naFaixaOpcional(f.subGruposProduto, p.subGrupo)
+        && (f.tecnicos.inicial == f.tecnicos.final || vendedorNaFaixa(d, f.tecnicos));
+}
+
+// A service line counts when it is a service of the group range, registered, numbered, and its technician is
+// registered and in the range.
+bool servicoSelecionado(const ServicoOS& s, const FiltroOS& f)
+{
+    return s.tipoItem == QLatin1String("S") && s.ordemItem != 0 && s.servicoCadastrado && s.tecnicoCadastrado
+        && s.tecnico && f.tecnicos.contem(*s.tecnico) && naFaixaOpcional(f.gruposServico, s.grupo);
+}
+
+// A line of a document with its value once the document's discount is apportioned.
+struct LinhaRateadaOS {
+    int ordem = 0;
+    const ProdutoOS* produto = nullptr; // else a service line
+    const ServicoOS* servico = nullptr;
+    bool comProdutos = false; // a product, or the generic service: counted with the products
+    Decimal valor;
+};
+
+// Every product line and every service line of the document, each less its share of the document's discount: the
+// gross lines less the net total, so that the lines add up to the net total to the cent. Mode 0 shares it among
+// all the lines, 1 among the products (the generic service included), 2 among the services; a document without
+// lines of the chosen kind shares it among all, as the discount was given on them. The cent left by the rounding
+// goes to the last line that took a share.
+QList<LinhaRateadaOS> rateiaDocumento(const DocumentoOS& d, int modo)
+{
+    QList<LinhaRateadaOS> linhas;
     for (const ProdutoOS& p : d.produtos)
-        if (p.cadastrado && naFaixaOpcional(f.subGruposProduto, p.subGrupo))
-            total += comDesconto ? p.valorComDesconto : p.valorTotal;
-    return total;
+        linhas << LinhaRateadaOS { p.ordemItem, &p, nullptr, true, p.valorTotal };
+    for (const ServicoOS& s : d.servicos)
+        if (s.tipoItem == QLatin1String("S"))
+            linhas << LinhaRateadaOS { s.ordemItem, nullptr, &s, s.codigoServico == kServicoGenerico, s.valor() };
+    std::stable_sort(linhas.begin(), linhas.end(),
+        [](const LinhaRateadaOS& a, const LinhaRateadaOS& b) { return a.ordem < b.ordem; });
+    const auto doModo = [modo](const LinhaRateadaOS& l) { return modo == 0 || l.comProdutos == (modo == 1); };
+    Decimal bruto, baseModo;
+    for (const LinhaRateadaOS& l : linhas) {
+        bruto += l.valor;
+        if (doModo(l))
+            baseModo += l.valor;
+    }
+    if (bruto.isZero())
+        return linhas;
+    const bool todas = baseModo.isZero();
+    const Decimal base = todas ? bruto : baseModo;
+    const Decimal liquido = arredonda(d.totalLiquido);
+    const Decimal desconto = bruto - liquido;
+    Decimal soma;
+    LinhaRateadaOS* ultima = nullptr;
+    for (LinhaRateadaOS& l : linhas) {
+        if (todas || doModo(l)) {
+            l.valor -= divide(l.valor * desconto, base);
+            ultima = &l;
+        }
+        l.valor = arredonda(l.valor);
+        soma += l.valor;
+    }
+    if (ultima)
+        ultima->valor += liquido - soma;
+    return linhas;
+}
+
+bool linhaSelecionada(const DocumentoOS& d, const LinhaRateadaOS& l, const FiltroOS& f)
+{
+    return l.produto ? produtoSelecionado(d, *l.produto, f) : servicoSelecionado(*l.servico, f);
 }
 
 bool passaTecnico(const DocumentoOS& d, const FiltroOS& f)
@@ -206,20 +267,6 @@ QString nomeTecnicoDoDocumento(const DocumentoOS& d)
         if (s.tecnico)
             return s.nomeTecnico;
     return {};
-}
-
-// Sets the rounded values of a document's lines so that they add up to their exact sum rounded to the cent.
-void fechaCentavos(QList<Decimal>& valores)
-{
-    if (valores.isEmpty())
-        return;
-    Decimal exato, arredondados;
-    for (Decimal& v : valores) {
-        exato += v;
-        v = arredonda(v);
-        arredondados += v;
-    }
-    valores.last() += arredonda(exato) - arredondados;
 }
 
 } // namespace
@@ -279,38 +326,17 @@ LinhasRelatorio Resumo_OS(const FiltroOS& f, int modo)
     for (const DocumentoOS& d : documentos) {
         if (!passaTecnicoDasLinhas(d, f) || !passaTecnico(d, f))
             continue;
-        Decimal generico, servicos;
-        for (const ServicoOS& s : d.servicos) {
-            if (s.tipoItem != QLatin1String("S") || !s.servicoCadastrado || !s.tecnico || !f.tecnicos.contem(*s.tecnico)
-                || !naFaixaOpcional(f.gruposServico, s.grupo))
-                continue;
-            (s.codigoServico == kServicoGenerico ? generico : servicos) += s.valor();
-        }
-        const Decimal p0 = totalPecas(d, f, false);
-        const Decimal p1 = totalPecas(d, f, true);
-        const Decimal base = servicos + p0;
         Decimal totalServicos, totalProdutos;
-        QString nome = d.nomeCliente;
-        if (!base.isZero()) {
-            const Decimal descontoServicos
-                = divide(servicos * d.descontoValor, base) + divide(servicos * d.descontoPercent, Decimal(100));
-            if (modo == 0) {
-                totalServicos = servicos - descontoServicos;
-                totalProdutos = p1 + generico;
-            } else if (modo == 1) {
-                totalServicos = servicos;
-                totalProdutos = p1 + generico - descontoServicos;
-            } else {
-                totalServicos = servicos - (descontoServicos + (p0 - (p1 + generico)));
-                totalProdutos = p0;
-            }
-            nome = nomeDoCliente(d, true);
+        bool algumaLinha = false;
+        for (const LinhaRateadaOS& l : rateiaDocumento(d, modo)) {
+            if (!linhaSelecionada(d, l, f))
+                continue;
+            (l.comProdutos ? totalProdutos : totalServicos) += l.valor;
+            algumaLinha = true;
         }
-        totalServicos = arredonda(totalServicos);
-        totalProdutos = arredonda(totalProdutos);
         linhas.valores += d.campos;
-        linhas.valores << nome << QVariant::fromValue(totalProdutos) << QVariant::fromValue(totalServicos)
-                       << QVariant::fromValue(totalServicos + totalProdutos);
+        linhas.valores << (algumaLinha ? nomeDoCliente(d, true) : d.nomeCliente) << QVariant::fromValue(totalProdutos)
+                       << QVariant::fromValue(totalServicos) << QVariant::fromValue(totalServicos + totalProdutos);
     }
     return linhas;
 }
@@ -325,14 +351,6 @@ LinhasRelatorio Detalhe_OS(const FiltroOS& f, int modo)
                    << QStringLiteral("VR_ITEM_UNIT") << QStringLiteral("VVALOR_TOTAL_ITEM");
     if (f.tecnicos.vazia())
         return linhas;
-    // A product or service line of the document; its values go straight into the rows once its value is set.
-    struct LinhaOS {
-        int ordem;
-        QVariant tecnico;
-        QString codigo, nome;
-        Decimal valor, qtde;
-        std::optional<Decimal> unitario; // the line's value over its quantity when not set
-    };
     QList<DocumentoOS> documentos = leDocumentosOS(f, ConstrutorOS::Outros);
     std::stable_sort(documentos.begin(), documentos.end(),
         [](const DocumentoOS& a, const DocumentoOS& b) { return a.chave < b.chave; });
@@ -342,85 +360,38 @@ LinhasRelatorio Detalhe_OS(const FiltroOS& f, int modo)
         linhasPossiveis += d.produtos.size() + d.servicos.size();
     linhas.valores.reserve(linhasPossiveis * linhas.colunas.size());
     for (const DocumentoOS& d : documentos) {
+        if (!passaTecnicoDasLinhas(d, f) || !passaTecnico(d, f))
+            continue;
         const QString nomeCliente = nomeDoCliente(d, false);
         const QString nomeVendedor = nomeTecnicoDoDocumento(d);
-        const Decimal p0 = totalPecas(d, f, false);
-        const Decimal p1 = totalPecas(d, f, true);
-        Decimal todosServicos;
-        for (const ServicoOS& s : d.servicos)
-            if (s.tipoItem == QLatin1String("S"))
-                todosServicos += s.valor();
-        QList<LinhaOS> produtos, servicos;
-
-        if (vendedorNaFaixa(d, f.tecnicos)) {
-            const Decimal desconto = d.descontoValor + divide(d.descontoPercent * (p0 + todosServicos), Decimal(100));
-            for (const ProdutoOS& p : d.produtos) {
-                if (p.codigo.isEmpty() || !naFaixaOpcional(f.subGruposProduto, p.subGrupo))
-                    continue;
-                LinhaOS l { p.ordemItem, d.vendedor ? QVariant(*d.vendedor) : QVariant(), p.codigo, p.nome, {}, p.qtde,
-                    std::nullopt };
-                if (modo == 0)
-                    l.valor = p.valorComDesconto;
-                else if (modo == 2)
-                    l.valor = p.valorTotal;
-                else if (desconto.isZero())
-                    l.valor = p.valorTotal;
-                else
-                    l.valor = p0.isZero() ? Decimal() : p.valorTotal - divide(p.valorTotal * desconto, p0);
-                produtos << l;
-            }
-        }
-
-        const bool clienteValido = d.clienteCadastrado;
-        Decimal baseServicosListados;
-        for (const ServicoOS& s : d.servicos) {
-            if (s.tipoItem != QLatin1String("S") || s.ordemItem == 0 || !clienteValido || !s.servicoCadastrado
-                || !s.tecnicoCadastrado || !f.tecnicos.contem(*s.tecnico) || !naFaixaOpcional(f.gruposServico, s.grupo))
+        for (const LinhaRateadaOS& l : rateiaDocumento(d, modo)) {
+            if (!linhaSelecionada(d, l, f))
                 continue;
-            // The technician of the document's first line of that service.
             QVariant tecnico;
-            for (const ServicoOS& outro : d.servicos)
-                if (outro.codigoServico == s.codigoServico) {
-                    tecnico = outro.tecnico ? QVariant(*outro.tecnico) : QVariant();
-                    break;
-                }
-            LinhaOS l { s.ordemItem, tecnico, s.codigoServico ? QString::number(*s.codigoServico) : QString(),
-                s.descricao, s.valor(), s.qtde, s.unitario };
-            baseServicosListados += l.valor;
-            servicos << l;
-        }
-        if (!d.totalLiquido.isZero()) {
-            const Decimal base = todosServicos + p0;
-            const Decimal diferencaPecas = p0 - p1;
-            for (LinhaOS& l : servicos) {
-                const Decimal w = l.valor;
-                const Decimal desconto
-                    = divide(w * d.descontoValor, base) + divide(w * d.descontoPercent, Decimal(100));
-                if (modo == 0)
-                    l.valor = w - desconto;
-                else if (modo == 2)
-                    // The products' discount falls once on the order, shared among its service lines by value.
-                    l.valor = w - (desconto + divide(w * diferencaPecas, baseServicosListados));
+            QString codigo, nome;
+            Decimal qtde, unitario;
+            if (l.produto) {
+                tecnico = d.vendedor ? QVariant(*d.vendedor) : QVariant();
+                codigo = l.produto->codigo;
+                nome = l.produto->nome;
+                qtde = l.produto->qtde;
+                unitario = qtde.isZero() ? Decimal() : arredonda(divide(l.valor, qtde));
+            } else {
+                const ServicoOS& s = *l.servico;
+                // The technician of the document's first line of that service.
+                for (const ServicoOS& outro : d.servicos)
+                    if (outro.codigoServico == s.codigoServico) {
+                        tecnico = outro.tecnico ? QVariant(*outro.tecnico) : QVariant();
+                        break;
+                    }
+                codigo = s.codigoServico ? QString::number(*s.codigoServico) : QString();
+                nome = s.descricao;
+                qtde = s.qtde;
+                unitario = s.unitario;
             }
-        }
-
-        for (QList<LinhaOS>* grupo : { &produtos, &servicos }) {
-            QList<Decimal> valores;
-            for (const LinhaOS& l : *grupo)
-                valores << l.valor;
-            fechaCentavos(valores);
-            for (qsizetype i = 0; i < grupo->size(); ++i)
-                (*grupo)[i].valor = valores.at(i);
-        }
-        QList<LinhaOS> todas = produtos + servicos;
-        std::stable_sort(
-            todas.begin(), todas.end(), [](const LinhaOS& a, const LinhaOS& b) { return a.ordem < b.ordem; });
-        for (const LinhaOS& l : todas) {
-            const Decimal unitario
-                = l.unitario ? *l.unitario : (l.qtde.isZero() ? Decimal() : arredonda(divide(l.valor, l.qtde)));
             linhas.valores += d.campos;
-            linhas.valores << nomeCliente << nomeVendedor << l.tecnico << l.ordem << l.codigo << l.nome
-                           << QVariant::fromValue(l.qtde) << QVariant::fromValue(unitario)
+            linhas.valores << nomeCliente << nomeVendedor << tecnico << l.ordem << codigo << nome
+                           << QVariant::fromValue(qtde) << QVariant::fromValue(unitario)
                            << QVariant::fromValue(l.valor);
         }
     }

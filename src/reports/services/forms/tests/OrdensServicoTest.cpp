@@ -6,6 +6,7 @@
 #include "reports/services/forms/LayoutsOrdensServico.h"
 #include "reports/services/forms/TF_DI_OS_Relat.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/impressoras/Impressoras.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
@@ -15,10 +16,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QStandardPaths>
+#include <array>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -241,12 +245,9 @@ TEST_F(OrdensServico, RateioPorModoEDetalheFechaComResumo)
         EXPECT_EQ(resumo.decimal(i, QStringLiteral("TOTAL_SERVICOS")), d(esperados[m][0]));
         EXPECT_EQ(resumo.decimal(i, QStringLiteral("TOTAL_PRODUTOS")), d(esperados[m][1]));
         EXPECT_EQ(resumo.decimal(i, QStringLiteral("TOTAL")), d("135"));
-        // Every order's lines add up to its summary row to the cent. Not 1004, whose lines print whole (net total
-        // 0), nor 1003 in mode 1: without products the summary shows the discount as negative products.
-        QList<int> chaves { 1001, 1002, 1005 };
-        if (m != 1)
-            chaves << 1003;
-        for (int chave : chaves) {
+        // Every order's lines add up to its summary row to the cent: 1003 in mode 1 too (without products its
+        // discount falls on its services), and 1004, whose net total is 0.
+        for (int chave : { 1001, 1002, 1003, 1004, 1005 }) {
             Decimal soma;
             for (const QString& v : valoresDetalhados(detalhe, chave))
                 soma += d(QString(v)
@@ -271,7 +272,10 @@ TEST_F(OrdensServico, RateioPorModoEDetalheFechaComResumo)
     // Thirds of the discount: the last line takes the cent.
     EXPECT_EQ(valoresDetalhados(Detalhe_OS(filtroOS(), 0), 1003),
         QStringList({ QStringLiteral("9,67"), QStringLiteral("9,67"), QStringLiteral("9,66") }));
-    EXPECT_EQ(valoresDetalhados(Detalhe_OS(filtroOS(), 0), 1004), QStringList({ QStringLiteral("50,00") }));
+    // A net total of 0 is what the order charged: its line shows 0.
+    EXPECT_EQ(valoresDetalhados(Detalhe_OS(filtroOS(), 0), 1004), QStringList({ QStringLiteral("0,00") }));
+    EXPECT_EQ(valoresDetalhados(Detalhe_OS(filtroOS(), 1), 1003),
+        QStringList({ QStringLiteral("9,67"), QStringLiteral("9,67"), QStringLiteral("9,66") }));
 
     const LinhasRelatorio resumo = Resumo_OS(filtroOS(), 0);
     EXPECT_EQ(resumo.decimal(linhaDaChave(resumo, 1006), QStringLiteral("TOTAL_PRODUTOS")), d("60"));
@@ -291,6 +295,105 @@ TEST_F(OrdensServico, RateioPorModoEDetalheFechaComResumo)
     EXPECT_THAT(Movimentacao_Servico_Generico(filtroOS()).toStdString(),
         ::testing::HasSubstr(
             t("\"PRODUTO GENERICO\"   -   Qtde Vend.: 1,0   -   Total Liq. Vend.: 30,00").toStdString()));
+}
+
+// Orders of every shape (products only, services only, the generic service, both, a percentage, an amount, both
+// discounts, none) under the three apportioning modes: per order the detailed lines add up to the summary row, the
+// summary row to the net total the database holds, and the kind that takes no discount keeps its gross value.
+TEST_F(OrdensServico, LinhasSomamResumoEResumoOLiquidoEmTodoModo)
+{
+    executarSql({ "delete from VEN_SERV", "delete from VEN_ITENS", "delete from VEN_ORCA", "delete from VEN_BASIC" });
+    // The order (a service of 100,00 and the generic service of 50,00, 10 %) and one of products only.
+    documento(2001, 101, 10, "F", "135", "10", "0");
+    servico(2001, 1, 1, "100", 10);
+    servico(2001, 2, 2, "50", 10);
+    documento(2002, 101, 10, "F", "90", "10", "0");
+    produto(2002, 1, "P1", "100", "90");
+    // A fixed sequence of pseudo-random orders; the net total is worked out as the order screen does.
+    quint32 semente = 141;
+    const auto sorteio = [&semente](quint32 n) {
+        semente = semente * 1103515245u + 12345u;
+        return (semente >> 16) % n;
+    };
+    for (int chave = 2003; chave < 2063; ++chave) {
+        Decimal bruto;
+        const int produtos = int(sorteio(3));
+        const int servicos = (produtos == 0 ? 1 : 0) + int(sorteio(3));
+        QList<std::pair<int, QByteArray>> linhas;
+        for (int i = 0; i < produtos + servicos; ++i) {
+            const QByteArray valor = QByteArray::number(1 + sorteio(20000) / 100.0, 'f', 2);
+            bruto += Decimal::fromString(QString::fromLatin1(valor));
+            linhas << std::pair { i < produtos ? 0 : 1 + int(sorteio(2)), valor };
+        }
+        const int percentual = int(sorteio(4)) * 5;
+        const Decimal valorDesconto = Decimal(int(sorteio(3))) * Decimal::fromString(u"1.37");
+        const Decimal liquido
+            = bruto - (bruto * percentual).dividido(Decimal(100), 2, Arredondamento::MeioParaCima) - valorDesconto;
+        documento(chave, 101, 10, "F", liquido.toString().toLatin1().constData(),
+            QByteArray::number(percentual).constData(), valorDesconto.toString().toLatin1().constData());
+        for (int i = 0; i < linhas.size(); ++i) {
+            const auto& [tipo, valor] = linhas.at(i);
+            if (tipo == 0)
+                produto(chave, i + 1, i % 2 ? "P2" : "P1", valor.constData(), valor.constData());
+            else
+                servico(chave, i + 1, tipo, valor.constData(), 10);
+        }
+    }
+    // A cancelled order is in no total.
+    documento(2099, 101, 10, "F", "50", "0", "0");
+    servico(2099, 1, 1, "50", 10);
+    executarSql({ "update VEN_BASIC set CANCELADO = 'S', VENDA = 'N' where CHAVE_TABELA = 2099" });
+    // What the books hold, read apart: the net total, the products with the generic service, the other services.
+    QHash<int, std::array<Decimal, 3>> livros;
+    QSqlQuery q = Executa_Select(QStringLiteral(
+        "select B.CHAVE_TABELA, B.VR_TOTAL_LIQUIDO, "
+        "(select coalesce(sum(I.VALOR_TOTAL), 0) from VEN_ITENS I where I.CHAVE_TABELA = B.CHAVE_TABELA) + "
+        "(select coalesce(sum(S.QTDE * S.VALOR_UNITARIO), 0) from VEN_SERV S where S.CHAVE_TABELA = B.CHAVE_TABELA "
+        "and S.CODIGO_SERVICO = 2), "
+        "(select coalesce(sum(S.QTDE * S.VALOR_UNITARIO), 0) from VEN_SERV S where S.CHAVE_TABELA = B.CHAVE_TABELA "
+        "and S.CODIGO_SERVICO <> 2) from VEN_BASIC B where coalesce(B.CANCELADO, 'N') <> 'S'"));
+    while (q.next())
+        livros.insert(q.value(0).toInt(),
+            { decimalDoValor(q.value(1)).arredondado(2, Arredondamento::MeioParaCima), decimalDoValor(q.value(2)),
+                decimalDoValor(q.value(3)) });
+    ASSERT_EQ(livros.size(), 62);
+    for (int m = 0; m < 3; ++m) {
+        SCOPED_TRACE(m);
+        const LinhasRelatorio resumo = Resumo_OS(filtroOS(), m);
+        const LinhasRelatorio detalhe = Detalhe_OS(filtroOS(), m);
+        ASSERT_EQ(resumo.quantidade(), 62);
+        QHash<int, Decimal> somaDasLinhas;
+        for (int i = 0; i < detalhe.quantidade(); ++i)
+            somaDasLinhas[detalhe.valor(i, QStringLiteral("CHAVE_TABELA")).toInt()]
+                += detalhe.decimal(i, QStringLiteral("VVALOR_TOTAL_ITEM"));
+        for (int i = 0; i < resumo.quantidade(); ++i) {
+            const int chave = resumo.valor(i, QStringLiteral("CHAVE_TABELA")).toInt();
+            SCOPED_TRACE(chave);
+            const auto& [liquido, produtos, servicos] = livros.value(chave);
+            const Decimal total = resumo.decimal(i, QStringLiteral("TOTAL"));
+            EXPECT_EQ(total, liquido);
+            EXPECT_EQ(somaDasLinhas.value(chave), total);
+            EXPECT_EQ(resumo.decimal(i, QStringLiteral("TOTAL_PRODUTOS"))
+                    + resumo.decimal(i, QStringLiteral("TOTAL_SERVICOS")),
+                total);
+            // The kind that takes no discount keeps its gross value, when the other kind is there to take it.
+            if (m == 1 && !produtos.isZero()) {
+                EXPECT_EQ(resumo.decimal(i, QStringLiteral("TOTAL_SERVICOS")), servicos);
+            }
+            if (m == 2 && !servicos.isZero()) {
+                EXPECT_EQ(resumo.decimal(i, QStringLiteral("TOTAL_PRODUTOS")), produtos);
+            }
+        }
+        // The order: services, products (the generic service) per mode; the products-only order never
+        // shows a negative service.
+        const char* const esperados[3][2] = { { "90", "45" }, { "100", "35" }, { "85", "50" } };
+        const int i = linhaDaChave(resumo, 2001);
+        EXPECT_EQ(resumo.decimal(i, QStringLiteral("TOTAL_SERVICOS")), d(esperados[m][0]));
+        EXPECT_EQ(resumo.decimal(i, QStringLiteral("TOTAL_PRODUTOS")), d(esperados[m][1]));
+        const int j = linhaDaChave(resumo, 2002);
+        EXPECT_EQ(resumo.decimal(j, QStringLiteral("TOTAL_SERVICOS")), Decimal());
+        EXPECT_EQ(resumo.decimal(j, QStringLiteral("TOTAL_PRODUTOS")), d("90"));
+    }
 }
 
 TEST_F(OrdensServico, TelaValidaFiltrosTeclasEModelos)
@@ -358,10 +461,11 @@ TEST_F(OrdensServico, SaidasResumoEDetalheComTotais)
     tela.CB_NomeRelatorio->setCurrentText(QStringLiteral("OS_Resumido"));
     tela.Visualizar();
     ASSERT_EQ(saidas.size(), 1);
-    // 1001..1006 in mode 1: products 35 + 170 - 1 - 5 + 0 + 60, services 100 + 100 + 30 + 50 + 40 + 0.
+    // 1001..1006 in mode 1: products 35 + 170 + 60, services 100 + 100 + 29 (1003 has no products to take its
+    // discount) + 0 (1004's net total) + 40.
     EXPECT_THAT(saidas[0].toStdString(), ::testing::HasSubstr(t("Posição de O.S. Resumido").toStdString()));
     EXPECT_THAT(saidas[0].toStdString(),
-        ::testing::HasSubstr(t("Todos Produtos: 259,00    Todos Serviços: 320,00    Soma ..: 579,00").toStdString()));
+        ::testing::HasSubstr(t("Todos Produtos: 265,00    Todos Serviços: 269,00    Soma ..: 534,00").toStdString()));
     EXPECT_THAT(saidas[0].toStdString(), ::testing::HasSubstr(t("Totais Gerais >>>").toStdString()));
     EXPECT_THAT(saidas[0].toStdString(), ::testing::HasSubstr("JOAO DA SILVA - 1"));
     EXPECT_THAT(saidas[0].toStdString(), ::testing::HasSubstr(t("somente nos produtos").toStdString()));
@@ -379,8 +483,8 @@ TEST_F(OrdensServico, SaidasResumoEDetalheComTotais)
     EXPECT_TRUE(pdf.contains(t("Posição de O.S. - Detalhada")));
     EXPECT_TRUE(pdf.contains(QStringLiteral("42,50"))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("Total dos itens >>>")));
-    // The lines print 1004 whole (its net total is 0) and 1003 without its discount (no products): 579 + 5 + 1.
-    EXPECT_TRUE(pdf.contains(QStringLiteral("585,00"))) << pdf.toStdString();
+    // The lines add up to the summary.
+    EXPECT_TRUE(pdf.contains(QStringLiteral("534,00"))) << pdf.toStdString();
 }
 
 } // namespace

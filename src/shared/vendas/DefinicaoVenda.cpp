@@ -1,0 +1,82 @@
+#include "shared/vendas/DefinicaoVenda.h"
+
+#include "shared/data/ValoresSql.h"
+
+namespace pellurix {
+namespace {
+
+QString coluna(const QString& vb, const char* nome)
+{
+    exigirNomeSql(vb);
+    return vb + QLatin1Char('.') + QLatin1String(nome);
+}
+
+// A note made from an order, a service order or a coupon carries that document's number and kind. Every term is
+// true or false, never unknown, so that NOT turns it over (a null column would drop the row either way).
+QString feitaDeOutraVenda(const QString& vb)
+{
+    return QStringLiteral("(COALESCE(%1, '') IN ('PED', 'OS', 'ECF') AND %2 IS NOT NULL)")
+        .arg(coluna(vb, "ORIGEM_TIPO_DOC"), coluna(vb, "ORIGEM_DOC"));
+}
+
+QString tipos(const QString& vb, const char* lista)
+{
+    return QStringLiteral("COALESCE(%1, '') IN (%2)").arg(coluna(vb, "TIPO_DOC"), QLatin1String(lista));
+}
+
+} // namespace
+
+QString Sql_Documento_Cancelado(const QString& vb)
+{
+    return QStringLiteral("(%1 = 'S')").arg(coluna(vb, "CANCELADO"));
+}
+
+QString Sql_Documento_Nao_Cancelado(const QString& vb)
+{
+    return QStringLiteral("(%1 IS DISTINCT FROM 'S')").arg(coluna(vb, "CANCELADO"));
+}
+
+QString Sql_Numero_Inutilizado(const QString& vb)
+{
+    // Only a note's row is looked up in VEN_NF (the engine stops at the first false term).
+    return QStringLiteral(
+        "(COALESCE(%1, '') STARTING WITH 'INUTILIZAR-' OR (%2 AND EXISTS (SELECT 1 FROM VEN_NF INUT WHERE "
+        "INUT.CHAVE_TABELA = %3 AND INUT.STATUS_NF = '102')))")
+        .arg(coluna(vb, "VINCULO_DOC"), tipos(vb, "'NF', 'NFC'"), coluna(vb, "CHAVE_TABELA"));
+}
+
+QString Sql_Numero_Nao_Inutilizado(const QString& vb)
+{
+    return QStringLiteral("(NOT ") + Sql_Numero_Inutilizado(vb) + QLatin1Char(')');
+}
+
+QString Sql_Nota_Valida(const QString& vb)
+{
+    return QStringLiteral("(%1 AND %2)").arg(Sql_Documento_Nao_Cancelado(vb), Sql_Numero_Nao_Inutilizado(vb));
+}
+
+QString Sql_Documento_Vendido(const QString& vb)
+{
+    // An order or a closed service order is sold when its row says VENDA 'S' (a quote says 'N', and so does a
+    // cancelled order); the notes and coupons are sales by their kind.
+    return QStringLiteral("(((%1 AND %2 = 'S') OR %3) AND %4)")
+        .arg(
+            tipos(vb, "'PED', 'OS'"), coluna(vb, "VENDA"), tipos(vb, "'NF', 'NFC', 'ECF', 'NFS'"), Sql_Nota_Valida(vb));
+}
+
+QString Sql_Venda_Unica(const QString& vb)
+{
+    return QStringLiteral("(%1 AND NOT %2)").arg(Sql_Documento_Vendido(vb), feitaDeOutraVenda(vb));
+}
+
+QString Sql_Venda_Unica_Produtos(const QString& vb)
+{
+    return QStringLiteral("(%1 AND %2)").arg(Sql_Venda_Unica(vb), tipos(vb, "'PED', 'NF', 'NFC', 'ECF'"));
+}
+
+QString Sql_Venda_Unica_Servicos(const QString& vb)
+{
+    return QStringLiteral("(%1 AND %2)").arg(Sql_Venda_Unica(vb), tipos(vb, "'OS', 'NFS'"));
+}
+
+} // namespace pellurix
