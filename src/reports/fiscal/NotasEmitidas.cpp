@@ -9,6 +9,7 @@
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
+#include "shared/vendas/DefinicaoVenda.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,11 +44,16 @@ QString pastaLog20(ModeloNota modelo)
     return sessao().sPastaSistema + QLatin1String(textosDoModelo(modelo).pastaLog20);
 }
 
-bool cancelamentoPeloProtocolo(const QString& status, ModeloNota modelo)
+// The access keys of the notes whose cancellation the program stored, read once for the scan.
+QSet<QString> chavesCanceladasNoSistema()
 {
-    if (status == QLatin1String("218"))
-        return true;
-    return modelo == ModeloNota::NFCe && (status == QLatin1String("135") || status == QLatin1String("101"));
+    QSet<QString> chaves;
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT N.CHAVE_NFE FROM VEN_NF N JOIN VEN_BASIC VB ON "
+                                                "VB.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.CHAVE_NFE IS NOT NULL AND ")
+        + Sql_Documento_Cancelado(QStringLiteral("VB")));
+    while (q.next())
+        chaves.insert(q.value(0).toString().trimmed());
+    return chaves;
 }
 
 // The row of a document as read; nothing when its number is not a whole number.
@@ -64,7 +70,7 @@ std::optional<DocumentoEmitido> documentoDaNota(const NotaLida& n, const QDate& 
     d.cnpjCliente = n.cpfDestinatario.trimmed().isEmpty() ? n.cnpjDestinatario.toUpper() : n.cpfDestinatario.toUpper();
     d.nomeCliente = n.nomeDestinatario;
     d.tipo = QString(n.tipoOperacao).remove(QLatin1Char(' ')) == QLatin1String("0") ? QStringLiteral("Entr.")
-                                                                                     : QStringLiteral("Saída");
+                                                                                    : QStringLiteral("Saída");
     d.cfop = n.cfop;
     d.frete = n.frete;
     d.desconto = n.desconto;
@@ -138,6 +144,7 @@ public:
             int(nomes.size()));
         m_cnpjFilial = Cnpj_Da_Filial(m_p.filial);
         m_r.documentos.reserve(nomes.size());
+        m_canceladas = chavesCanceladasNoSistema();
         // The cancellation events of the folder, listed once instead of one look-up per document.
         QDir pasta(m_pasta);
         pasta.setNameFilters({ QLatin1Char('*') + kSufixoEventoCancelamento });
@@ -154,7 +161,8 @@ public:
         moverArquivos();
         if (m_p.modelo == ModeloNota::NFCe && m_a.cancelado())
             return std::nullopt;
-        m_a.atualizar(QStringLiteral("Aguarde... Filtrando informações do(s) arquivo(s) XML(s) de %1(s)").arg(sigla), 0);
+        m_a.atualizar(
+            QStringLiteral("Aguarde... Filtrando informações do(s) arquivo(s) XML(s) de %1(s)").arg(sigla), 0);
         m_r.log = Log_Notas_Emitidas(m_p.modelo, m_r.totais, m_listas);
         ordenarDocumentosEmitidos(m_r.documentos);
         Avisa_Emitentes_Nao_Encontrados(m_listas);
@@ -186,9 +194,11 @@ private:
             m_pastas.deOutroEmitente(n.cnpjEmitente, caminho, nome, m_listas);
             return;
         }
-        const bool cancelada218 = n.statusProtocolo == QLatin1String("218");
-        if ((m_p.filtro == FiltroCanceladas::NaoCanceladas && cancelada218)
-            || (m_p.filtro == FiltroCanceladas::Canceladas && !cancelada218))
+        // Cancelled is what the program stored (or the cancellation event it keeps beside the note), never the
+        // status written inside the note's file.
+        const bool cancelada = cancelamentoGuardado(n.chaveProtocolo);
+        if ((m_p.filtro == FiltroCanceladas::NaoCanceladas && cancelada)
+            || (m_p.filtro == FiltroCanceladas::Canceladas && !cancelada))
             return;
         if (n.emissao.isEmpty())
             return;
@@ -211,15 +221,19 @@ private:
             d->status = kStatusAutorizada;
         else if (n.statusProtocolo == QLatin1String("110"))
             d->status = kStatusDenegada;
-        else if (cancelamentoPeloProtocolo(n.statusProtocolo, m_p.modelo))
-            d->status = kStatusCancelada;
-        // Only a real key names a file: a key read from the file could otherwise point anywhere.
-        if (Chave_De_Acesso_Valida(d->chave) && m_eventos.contains((d->chave + kSufixoEventoCancelamento).toLower())) {
+        if (cancelada) {
             d->cancelado = QStringLiteral("S");
             d->status = kStatusCancelada;
         }
         somar(*d);
         m_r.documentos << std::move(*d);
+    }
+
+    // Only a real key names a file: a key read from the file could otherwise point anywhere.
+    bool cancelamentoGuardado(const QString& chave) const
+    {
+        return Chave_De_Acesso_Valida(chave)
+            && (m_canceladas.contains(chave) || m_eventos.contains((chave + kSufixoEventoCancelamento).toLower()));
     }
 
     void somar(const DocumentoEmitido& d)
@@ -274,6 +288,7 @@ private:
     const QString m_pasta; // this machine's path of the branch's folder, with its separator
     QString m_cnpjFilial;
     QSet<QString> m_eventos; // file names in lower case
+    QSet<QString> m_canceladas; // keys of the notes cancelled in the database
     ListasDaVarredura m_listas;
     ResultadoNotasEmitidas m_r;
 };

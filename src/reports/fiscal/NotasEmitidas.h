@@ -40,7 +40,7 @@ struct DocumentoEmitido {
     Decimal cofins;
     QString tipo; // "Entr." or "Saída"
     QString cfop; // of the first item
-    QString cancelado; // "S" when the cancellation-event file exists
+    QString cancelado; // "S" when the program stored its cancellation (or keeps its cancellation event)
     qint64 numero = 0;
 
     bool pendente() const { return status == kStatusPendente; }
@@ -57,10 +57,10 @@ struct PedidoNotasEmitidas {
 // Sums of the documents' totals, exact as written in the files.
 struct TotaisNotasEmitidas {
     QMap<QString, Decimal> porCfop; // every status; in ascending CFOP text
-    std::optional<Decimal> autorizadas; // documents without the cancellation-event file
-    std::optional<Decimal> canceladas; // documents with it
+    std::optional<Decimal> autorizadas; // documents not cancelled
+    std::optional<Decimal> canceladas; // cancelled documents
     std::optional<Decimal> vendas; // documents of a sales CFOP
-    Decimal vendasCanceladas; // of those, the ones with the cancellation-event file
+    Decimal vendasCanceladas; // of those, the cancelled ones
 };
 
 struct ResultadoNotasEmitidas {
@@ -75,8 +75,16 @@ struct ResultadoNotasEmitidas {
 class AcompanhamentoNotas {
 public:
     virtual ~AcompanhamentoNotas() = default;
-    virtual void abrir(const QString& texto, int maximo) { Q_UNUSED(texto) Q_UNUSED(maximo) }
-    virtual void atualizar(const QString& texto, int posicao) { Q_UNUSED(texto) Q_UNUSED(posicao) }
+    virtual void abrir(const QString& texto, int maximo)
+    {
+        Q_UNUSED(texto)
+        Q_UNUSED(maximo)
+    }
+    virtual void atualizar(const QString& texto, int posicao)
+    {
+        Q_UNUSED(texto)
+        Q_UNUSED(posicao)
+    }
     // The user pressed "Cancelar".
     virtual bool cancelado() { return false; }
     virtual void fechar() { }

@@ -36,10 +36,10 @@ struct CasoNota {
 const CasoNota kCasosNotas[] = {
     { "autorizada de venda", { "101", kCnpjFilial1, "100", "2023-06-10", "5102", "100.10" }, true, "AUTOR...", false },
     { "100 com evento de cancelamento",
-        { "102", kCnpjFilial1, "100", "2023-06-11", "5102", "200.20", "55", nullptr, nullptr, true }, true,
-        "CANCEL...", true },
-    { "218 sem evento conta como autorizada", { "103", kCnpjFilial1, "218", "2023-06-12", "6102", "30.03" }, true,
-        "CANCEL...", false },
+        { "102", kCnpjFilial1, "100", "2023-06-11", "5102", "200.20", "55", nullptr, nullptr, true }, true, "CANCEL...",
+        true },
+    { "218 no arquivo sem cancelamento gravado conta como autorizada",
+        { "103", kCnpjFilial1, "218", "2023-06-12", "6102", "30.03" }, true, "", false },
     { "150 sem texto de status", { "104", kCnpjFilial1, "150", "2023-06-13", "5915", "40.04" }, true, "", false },
     { "110 denegada de venda", { "105", kCnpjFilial1, "110", "2023-06-14", "5102", "50.05" }, true, "DENEG...", false },
     { "pendente sem protocolo", { "106", kCnpjFilial1, nullptr, "2023-06-15", "5102", "60.06" }, true, "PENDEN..",
@@ -47,15 +47,18 @@ const CasoNota kCasosNotas[] = {
     { "emitida antes do início", { "107", kCnpjFilial1, "100", "2023-05-20", "5102", "70.07" }, false, "", false },
     { "modelo 65 no nome de NF-e", { "108", kCnpjFilial1, "100", "2023-06-16", "5102", "80.08", "65" }, false, "",
         false },
-    { "arquivo truncado", { "109", kCnpjFilial1, "100", "2023-06-17", "5102", "90.09", "55", nullptr, nullptr, false,
-                              true },
-        false, "", false },
+    { "arquivo truncado",
+        { "109", kCnpjFilial1, "100", "2023-06-17", "5102", "90.09", "55", nullptr, nullptr, false, true }, false, "",
+        false },
     { "chNFe com ../ não vira caminho",
         { "110", kCnpjFilial1, "100", "2023-06-18", "5102", "11.11", "55", nullptr, "../../110" }, true, "AUTOR...",
         false },
     { "gravada fora da janela", { "111", kCnpjFilial1, "100", "2023-06-19", "5102", "12.12", "55", "2023-01-02" },
         false, "", false },
+    // Cancelled by this program: its row says so (the database row the fixture writes), the file still says 100.
+    { "cancelada no sistema", { "112", kCnpjFilial1, "100", "2023-06-20", "5102", "13.13" }, true, "CANCEL...", true },
 };
+const NotaXml& kCanceladaNoSistema = kCasosNotas[11].nota;
 
 class NotasEmitidasXml : public BancoTeste {
 protected:
@@ -69,6 +72,24 @@ protected:
         executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'LOJA DOIS', 'LOJA2', 'S')",
             "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (9002, 'EMPRESA-CGC', "
             "'22.333.444/0001-55', 2)" });
+        gravarNotaNoBanco(5001, kCanceladaNoSistema, true);
+        gravarNotaNoBanco(5002, kCasosNotas[0].nota, false);
+    }
+    // The note's rows as the emission and its cancellation leave them.
+    void gravarNotaNoBanco(int chaveTabela, const NotaXml& nota, bool cancelada, const char* tipo = "NF")
+    {
+        executarSql({ QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, FILIAL, DATA_EMISSAO, "
+                                     "CANCELADO, VENDA) VALUES (%1, '%2', %3, 1, '%4', '%5', 'N')")
+                          .arg(chaveTabela)
+                          .arg(QLatin1String(tipo), QLatin1String(nota.numero), QLatin1String(nota.emissao),
+                              QLatin1String(cancelada ? "S" : "N"))
+                          .toUtf8()
+                          .constData(),
+            QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, CHAVE_NFE, STATUS_NF) VALUES (%1, '%2', '%3')")
+                .arg(chaveTabela)
+                .arg(chaveNotaXml(nota), QLatin1String(cancelada ? "135" : "100"))
+                .toUtf8()
+                .constData() });
     }
     void TearDown() override
     {
@@ -154,30 +175,57 @@ TEST_F(NotasEmitidasXml, CadaCasoListadoComSeuStatusETotaisIguaisAosDosArquivos)
     }
 
     const QStringList& log = r->log;
-    EXPECT_TRUE(log.contains(t("Total CFOP de Vendas: 391,49"))) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.contains(t("Total CFOP de Vendas: 404,62"))) << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(log.contains(t("Total CFOP de Vendas (sem cancelamentos): 191,29")));
     EXPECT_TRUE(log.contains(t("Total Geral Notas Autorizadas: 231,33")));
-    EXPECT_TRUE(log.contains(t("Total Geral Notas Canceladas: 200,20")));
+    EXPECT_TRUE(log.contains(t("Total Geral Notas Canceladas: 213,33")));
     EXPECT_TRUE(log.contains(t("Vendas Total do CFOP    5915 : 40,04")));
     EXPECT_TRUE(log.contains(t("Número: 1-106      Arquivo: ") + chaveNotaXml(kCasosNotas[5].nota) + t("-nfe.xml")));
     EXPECT_TRUE(log.contains(t("---Total:1 nota(s) pendentes de atualização (falta baixar o XML atualizado).")));
-    EXPECT_TRUE(log.contains(t("Arquivo XML incompleto, não lido: ") + chaveNotaXml(kCasosNotas[8].nota) + t("-nfe.xml")));
+    EXPECT_TRUE(
+        log.contains(t("Arquivo XML incompleto, não lido: ") + chaveNotaXml(kCasosNotas[8].nota) + t("-nfe.xml")));
     EXPECT_TRUE(log.contains(t("###") + QString(74, QLatin1Char('-'))));
 }
 
-TEST_F(NotasEmitidasXml, FiltroDeCanceladasPeloProtocolo218)
+TEST_F(NotasEmitidasXml, FiltroDeCanceladasPeloCancelamentoGuardado)
 {
     for (const CasoNota& c : kCasosNotas)
         gravarNotaXml(c.nota);
     AcompanhamentoContado a;
+    // Read apart: the notes of the files whose database row is cancelled, and those with a cancellation event.
+    QStringList esperadas;
+    for (const CasoNota& c : kCasosNotas)
+        if (c.listada && !QString::fromLatin1(c.nota.status ? c.nota.status : "").isEmpty()
+            && (c.nota.eventoCancelamento
+                || valorSql(QStringLiteral("SELECT B.CANCELADO FROM VEN_BASIC B, VEN_NF N WHERE N.CHAVE_TABELA = "
+                                           "B.CHAVE_TABELA AND N.CHAVE_NFE = ?"),
+                       { chaveNotaXml(c.nota) })
+                    == QLatin1String("S")))
+            esperadas << QString::fromLatin1(c.nota.numero);
+    ASSERT_EQ(esperadas, QStringList({ QStringLiteral("102"), QStringLiteral("112") }));
     const auto naoCanceladas = Carrega_Listagem_XML(pedido(FiltroCanceladas::NaoCanceladas), a);
     ASSERT_TRUE(naoCanceladas);
-    EXPECT_EQ(documento(*naoCanceladas, 103), nullptr);
-    EXPECT_NE(documento(*naoCanceladas, 102), nullptr); // cancelled by its event file only
     const auto canceladas = Carrega_Listagem_XML(pedido(FiltroCanceladas::Canceladas), a);
     ASSERT_TRUE(canceladas);
-    ASSERT_EQ(canceladas->documentos.size(), 1);
-    EXPECT_EQ(canceladas->documentos[0].numero, 103);
+    QStringList listadas;
+    for (const auto& doc : canceladas->documentos)
+        listadas << QString::number(doc.numero);
+    EXPECT_EQ(listadas, esperadas);
+    for (const QString& numero : esperadas)
+        EXPECT_EQ(documento(*naoCanceladas, numero.toLongLong()), nullptr) << numero.toStdString();
+    // A 218 inside the file, with nothing stored, is not a cancellation.
+    EXPECT_NE(documento(*naoCanceladas, 103), nullptr);
+
+    // The NFC-e the same: cancelled here, by its row, whatever its file says.
+    const NotaXml nfce { "406", kCnpjFilial1, "100", "2023-07-06", "5102", "15.00", "65" };
+    gravarNotaXml(nfce, 1, ModeloNota::NFCe);
+    gravarNotaNoBanco(5003, nfce, true, "NFC");
+    relatorios::PedidoNotasEmitidas p = pedido(FiltroCanceladas::Canceladas);
+    p.modelo = ModeloNota::NFCe;
+    const auto nfceCanceladas = Carrega_Listagem_XML(p, a);
+    ASSERT_TRUE(nfceCanceladas);
+    ASSERT_EQ(nfceCanceladas->documentos.size(), 1);
+    EXPECT_EQ(nfceCanceladas->documentos[0].status, t("CANCEL..."));
 }
 
 TEST_F(NotasEmitidasXml, ArquivosDeOutraFilialMovidosSemSobrescreverEEmitenteDesconhecidoAvisaUmaVez)
@@ -236,7 +284,7 @@ TEST_F(NotasEmitidasXml, SemArquivoNaJanelaOuCanceladoParaEmSilencio)
     EXPECT_EQ(cancela.fechamentos, 1);
 }
 
-TEST_F(NotasEmitidasXml, NFCeCancelaPor135E101ESemVendaCanceladaNemCfop5922)
+TEST_F(NotasEmitidasXml, NFCeSemVendaCanceladaNemCfop5922)
 {
     gravarNotaXml({ "401", kCnpjFilial1, "135", "2023-07-01", "5102", "10.00", "65" }, 1, ModeloNota::NFCe);
     gravarNotaXml({ "402", kCnpjFilial1, "100", "2023-07-02", "5922", "20.00", "65" }, 1, ModeloNota::NFCe);
@@ -248,7 +296,8 @@ TEST_F(NotasEmitidasXml, NFCeCancelaPor135E101ESemVendaCanceladaNemCfop5922)
     const auto r = Carrega_Listagem_XML(p, a);
     ASSERT_TRUE(r);
     ASSERT_EQ(r->documentos.size(), 3);
-    EXPECT_EQ(r->documentos[0].status, t("CANCEL..."));
+    // 135 inside the file, with no cancellation stored: not shown as cancelled, counted as authorised.
+    EXPECT_EQ(r->documentos[0].status, QString());
     EXPECT_EQ(r->totais.autorizadas.value_or(Decimal()), d("60"));
     EXPECT_EQ(r->totais.vendas.value_or(Decimal()), d("40"));
     EXPECT_TRUE(r->log.contains(t("Vendas Total: 40,00 ( Só CFOP de Vendas )")));

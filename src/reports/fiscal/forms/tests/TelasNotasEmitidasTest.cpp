@@ -195,12 +195,14 @@ TEST_F(TelasNotasEmitidas, NFCeTemSoEnviarSeusTextosEOModelo65)
     EXPECT_EQ(tela.findChild<QPushButton*>(t("btnExpExcel")), nullptr);
     ASSERT_NE(tela.findChild<QPushButton*>(t("btnEnviar")), nullptr);
     EXPECT_EQ(tela.DBGrid1->horizontalHeaderItem(tela.DBGrid1->columnCount() - 1)->text(), t("Chave NFCe"));
-    EXPECT_EQ(tela.RG_Filtrar_NF_Canceladas->findChildren<QRadioButton*>().value(0)->text(), t("Listar todas \"NFCe\""));
+    EXPECT_EQ(
+        tela.RG_Filtrar_NF_Canceladas->findChildren<QRadioButton*>().value(0)->text(), t("Listar todas \"NFCe\""));
 
     periodoDeJunho(tela);
     tela.VisualizarNotas();
     ASSERT_EQ(tela.DBGrid1->rowCount(), 1);
-    EXPECT_EQ(tela.DBGrid1->item(0, 5)->text(), t("CANCEL..."));
+    // 135 inside the file, with no cancellation stored: not cancelled.
+    EXPECT_EQ(tela.DBGrid1->item(0, 5)->text(), QString());
     EXPECT_TRUE(tela.Memo2->toPlainText().contains(t("Total das notas Autorizadas: 15,00")));
 
     mensagens().responder(RespNao);
