@@ -3,6 +3,7 @@
 #include "reports/frame/LinhasRelatorio.h"
 #include "shared/datas/Datas.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/vendas/DefinicaoVenda.h"
 
 #include <QDate>
 #include <QMap>
@@ -58,29 +59,47 @@ ConsultaRelatorio consultaVendas(const QString& condicao, const QDate& inicio)
         mesesLidos(inicio) };
 }
 
-const QString kCondicoesContas = QStringLiteral(
-    " from CAIXA X, CONTAS C where X.CHAVE_CAIXA is not null and C.CONTA = X.NUMERO_CONTA and C.TIPO = ?"
-    " and X.DATA between ? and ?");
+// The money of an account that moved in a window: the till's bookings, the bank's (a receivable settled by the
+// bank's return file among them) and the paid payables. A bank debit that paid a payable is counted once, under
+// the payable: the payment links it, or (older payments) it bears the payable's number, amount and date.
+ConsultaRelatorio movimentosContas(const QString& colunas, const QString& tipo, const QDate& de, const QDate& ate)
+{
+    return { QStringLiteral("select ") + colunas
+            + QStringLiteral(
+                " from (select X.NUMERO_CONTA as CONTA, X.DATA as DATA, X.VALOR as VALOR from CAIXA X"
+                " where X.CHAVE_CAIXA is not null and X.DATA between ? and ?"
+                " union all select MB.CONTA_PLANO, MB.DATA_LCTO, MB.VALOR from MOV_BANC MB where MB.DATA_LCTO between"
+                " ? and ? and not exists (select 1 from DUP_PAG_TIPO_PGTO F where F.CHAVE_MOV_BANC = MB.CHAVE_MOV_BANC)"
+                " and not exists (select 1 from DUP_PAG PG where PG.NUMERO_DOC = MB.NUMERO_DOC and PG.VALOR_PAGO ="
+                " MB.VALOR and PG.DATA_PAGAMENTO = MB.DATA_LCTO)"
+                " union all select DP.CONTA_PLANO, DP.DATA_PAGAMENTO, DP.VALOR_PAGO from DUP_PAG DP where"
+                " DP.DATA_PAGAMENTO between ? and ?) M, CONTAS C"
+                " where C.CONTA = M.CONTA and C.TIPO = ?"),
+        { de, ate, de, ate, de, ate, tipo } };
+}
 
-// The accounts of the kind with cash movements in the six months, by name.
+// The accounts of the kind with movements in the six months, by name.
 ConsultaRelatorio consultaLinhasContas(const QString& tipo, const QDate& inicio)
 {
-    return { QStringLiteral("select X.NUMERO_CONTA, C.NOME") + kCondicoesContas
-            + QStringLiteral(" group by X.NUMERO_CONTA, C.NOME order by C.NOME"),
-        { tipo, inicio, inicio.addMonths(kMesesFluxo).addDays(-1) } };
+    ConsultaRelatorio c = movimentosContas(
+        QStringLiteral("M.CONTA as NUMERO_CONTA, C.NOME"), tipo, inicio, inicio.addMonths(kMesesFluxo).addDays(-1));
+    c.sql += QStringLiteral(" group by M.CONTA, C.NOME order by C.NOME");
+    return c;
 }
 
 ConsultaRelatorio consultaSomasContas(const QString& tipo, const QDate& inicio)
 {
-    return { QStringLiteral("select X.NUMERO_CONTA as CHAVE, extract(year from X.DATA) as ANO, extract(month from "
-                            "X.DATA) as MES, sum(X.VALOR) as TOTAL")
-            + kCondicoesContas + QStringLiteral(" group by 1, 2, 3"),
-        QVariantList { tipo } + mesesLidos(inicio) };
+    const QVariantList meses = mesesLidos(inicio);
+    ConsultaRelatorio c = movimentosContas(QStringLiteral("M.CONTA as CHAVE, extract(year from M.DATA) as ANO, "
+                                                          "extract(month from M.DATA) as MES, sum(M.VALOR) as TOTAL"),
+        tipo, meses.at(0).toDate(), meses.at(1).toDate());
+    c.sql += QStringLiteral(" group by 1, 2, 3");
+    return c;
 }
 
-const QString kVendaProdutos = QStringLiteral("VB.VENDA = 'S'");
-const QString kPedidoProdutos = QStringLiteral("VB.TIPO_DOC = 'PED'");
-const QString kOrdemServico = QStringLiteral("VB.TIPO_DOC = 'OS'");
+// Each sale once: an order, or a note made on its own; a closed service order, or an NFS-e made on its own.
+const QString kVendaProdutos = Sql_Venda_Unica_Produtos(QStringLiteral("VB"));
+const QString kVendaServicos = Sql_Venda_Unica_Servicos(QStringLiteral("VB"));
 const QString kContasEntrada = QStringLiteral("E");
 const QString kContasSaida = QStringLiteral("S");
 
@@ -145,17 +164,14 @@ LinhaFluxo somaLinhasFluxo(const QString& descricao, const QList<const LinhaFlux
 
 constexpr int kCasasVendas = 8; // VR_TOTAL_LIQUIDO
 
-LinhaFluxo linhaVendas(const QString& descricao, const QString& condicaoReal, const QString& condicaoPrevisto,
-    const QDate& inicio)
+// The forecast is the mean of the same sales in the three months before.
+LinhaFluxo linhaVendas(const QString& descricao, const QString& condicao, const QDate& inicio)
 {
-    const auto real = somasMensais(consultaVendas(condicaoReal, inicio), inicio).value(0);
-    const auto previsto = condicaoPrevisto == condicaoReal
-        ? real
-        : somasMensais(consultaVendas(condicaoPrevisto, inicio), inicio).value(0);
+    const auto meses = somasMensais(consultaVendas(condicao, inicio), inicio).value(0);
     LinhaFluxo l = linhaFluxo(descricao, QStringLiteral("E"));
     for (int k = 0; k < kMesesFluxo; ++k) {
-        acumula(l.realizado[k], l.realizadoTotal, realDoMes(real, k).value_or(Decimal()));
-        acumula(l.previsto[k], l.previstoTotal, previstoDoMes(previsto, k, kCasasVendas).value_or(Decimal()));
+        acumula(l.realizado[k], l.realizadoTotal, realDoMes(meses, k).value_or(Decimal()));
+        acumula(l.previsto[k], l.previstoTotal, previstoDoMes(meses, k, kCasasVendas).value_or(Decimal()));
     }
     return l;
 }
@@ -163,8 +179,8 @@ LinhaFluxo linhaVendas(const QString& descricao, const QString& condicaoReal, co
 constexpr int kCasasCaixa = 2; // CAIXA.VALOR
 
 // The accounts of one kind with cash movements in the six months, a line each by name, and their total line.
-void carregaContas(const QString& tipo, const QString& tituloTotal, const QDate& inicio, QList<LinhaFluxo>& linhas,
-    LinhaFluxo& total)
+void carregaContas(
+    const QString& tipo, const QString& tituloTotal, const QDate& inicio, QList<LinhaFluxo>& linhas, LinhaFluxo& total)
 {
     const LinhasRelatorio contas = Le_Linhas(consultaLinhasContas(tipo, inicio));
     QMap<qint64, int> linhaDaConta;
@@ -244,10 +260,9 @@ bool Valida_Intervalo_Fluxo(QString& mesInicial, QString& mesFinal)
 QList<ConsultaRelatorio> Consultas_Fluxo_Caixa(const QString& mesInicial)
 {
     const QDate inicio = primeiroDiaFluxo(Soma_Meses_MesAno(mesInicial, 0));
-    return { consultaVendas(kVendaProdutos, inicio), consultaVendas(kPedidoProdutos, inicio),
-        consultaVendas(kOrdemServico, inicio), consultaLinhasContas(kContasEntrada, inicio),
-        consultaSomasContas(kContasEntrada, inicio), consultaLinhasContas(kContasSaida, inicio),
-        consultaSomasContas(kContasSaida, inicio) };
+    return { consultaVendas(kVendaProdutos, inicio), consultaVendas(kVendaServicos, inicio),
+        consultaLinhasContas(kContasEntrada, inicio), consultaSomasContas(kContasEntrada, inicio),
+        consultaLinhasContas(kContasSaida, inicio), consultaSomasContas(kContasSaida, inicio) };
 }
 
 FluxoCaixa Monta_Fluxo_Caixa(const QString& mesInicial)
@@ -255,14 +270,15 @@ FluxoCaixa Monta_Fluxo_Caixa(const QString& mesInicial)
     FluxoCaixa f;
     f.mesInicial = Soma_Meses_MesAno(mesInicial, 0);
     const QDate inicio = primeiroDiaFluxo(f.mesInicial);
-    f.vendas << linhaVendas(QStringLiteral("VENDAS DE PRODUTOS"), kVendaProdutos, kPedidoProdutos, inicio);
-    f.vendas << linhaVendas(QStringLiteral("VENDAS DE SERVIÇOS"), kOrdemServico, kOrdemServico, inicio);
+    f.vendas << linhaVendas(QStringLiteral("VENDAS DE PRODUTOS"), kVendaProdutos, inicio);
+    f.vendas << linhaVendas(QStringLiteral("VENDAS DE SERVIÇOS"), kVendaServicos, inicio);
     f.totalVendas << somaLinhasFluxo(QStringLiteral("TOTAL VENDAS PROD./SERV."), { &f.vendas[0], &f.vendas[1] });
 
     LinhaFluxo totalReceitas;
     carregaContas(kContasEntrada, QStringLiteral("TOTAL RECEITAS"), inicio, f.receitas, totalReceitas);
     f.totalReceitas << totalReceitas;
-    f.totalReceitas << somaLinhasFluxo(QStringLiteral("TOTAL VENDAS + RECEITAS"), { &f.totalVendas[0], &totalReceitas });
+    f.totalReceitas << somaLinhasFluxo(
+        QStringLiteral("TOTAL VENDAS + RECEITAS"), { &f.totalVendas[0], &totalReceitas });
 
     LinhaFluxo totalDespesas;
     carregaContas(kContasSaida, QStringLiteral("TOTAL DESPESAS"), inicio, f.despesas, totalDespesas);

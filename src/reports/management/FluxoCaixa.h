@@ -10,8 +10,8 @@
 #include <optional>
 
 // The cash flow of six consecutive months: for each line (product and service sales, every inflow and outflow
-// account of the cash book, the section totals) a forecast (the mean of the three months before) and the
-// actual value of each month, and the six-month totals. Every branch together.
+// account that moved money in the till, in the bank or by a paid payable, the section totals) a forecast (the mean of
+// the three months before) and the actual value of each month, and the six-month totals. Every branch together.
 namespace pellurix::relatorios {
 
 inline constexpr int kMesesFluxo = 6;
@@ -48,9 +48,9 @@ Decimal Arredonda_Fluxo(const Decimal& valor);
 // months in all. False after the box saying what is wrong; the texts come back filled.
 bool Valida_Intervalo_Fluxo(QString& mesInicial, QString& mesFinal);
 
-// The statements the cash flow reads, each once: the monthly sums of product sales, product orders and service
-// orders, then for inflow and outflow accounts their list and their monthly sums, over the six months and the
-// three before.
+// The statements the cash flow reads, each once: the monthly sums of product sales and of service sales (each
+// sale once), then for inflow and outflow accounts (the till's, the bank's and the paid payables' movements) their
+// list and their monthly sums, over the six months and the three before.
 QList<ConsultaRelatorio> Consultas_Fluxo_Caixa(const QString& mesInicial);
 
 // The six months from the start month ("mm/yyyy", already checked). Database errors raise ErroBanco.
