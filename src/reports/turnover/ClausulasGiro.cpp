@@ -3,6 +3,7 @@
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
+#include "shared/vendas/DefinicaoVenda.h"
 
 #include <QSqlQuery>
 
@@ -45,15 +46,19 @@ Condicao condicaoStatus(const FiltroGiroDeVendas& f)
 
 Condicao condicaoTipoDoc(const FiltroGiroDeVendas& f)
 {
+    const QString vb = QStringLiteral("VB");
+    // A cancelled document, and a note whose number was voided, is no sale of any type.
+    const QString naoCancelado = Sql_Documento_Nao_Cancelado(vb);
+    const QString notaValida = Sql_Nota_Valida(vb);
     QStringList tipos;
     if (f.TipoDocVendas)
-        tipos << QStringLiteral("((VB.TIPO_DOC = 'PED') AND (VB.CANCELADO IS DISTINCT FROM 'S'))");
+        tipos << QStringLiteral("((VB.TIPO_DOC = 'PED') AND ") + naoCancelado + QLatin1Char(')');
     if (f.TipoDocOrcamentos)
-        tipos << QStringLiteral("((VB.TIPO_DOC = 'ORC') AND (VB.CANCELADO IS DISTINCT FROM 'S'))");
+        tipos << QStringLiteral("((VB.TIPO_DOC = 'ORC') AND ") + naoCancelado + QLatin1Char(')');
     if (f.TipoDocNFe)
-        tipos << QStringLiteral("(VB.TIPO_DOC = 'NF')");
+        tipos << QStringLiteral("((VB.TIPO_DOC = 'NF') AND ") + notaValida + QLatin1Char(')');
     if (f.TipoDocNFCe)
-        tipos << QStringLiteral("(VB.TIPO_DOC = 'NFC')");
+        tipos << QStringLiteral("((VB.TIPO_DOC = 'NFC') AND ") + notaValida + QLatin1Char(')');
     if (f.TipoDocNFSe)
         tipos << QStringLiteral("((VB.TIPO_DOC = 'NFS') AND EXISTS (SELECT 1 FROM VEN_NFS_T1 VNT WHERE "
                                 "VNT.CHAVE_TABELA_T1C1 = VB.CHAVE_TABELA AND VNT.STATUS_T1C44 IN ('A','P')))");

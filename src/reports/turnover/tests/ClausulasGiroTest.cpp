@@ -16,6 +16,8 @@ const std::vector<GiroDoc> kClausulaDocs {
     { 306, "PED", 1, 101, 5, "2024-06-06", "Q", "2024-06-06", "S", "N", "01", "10", "0", "0" },
     { 307, "NFS", 1, 102, 5, "2024-06-07", "Q", "2024-06-07", "N", "N", "01", "10", "0", "0" },
     { 308, "NFS", 1, 102, 5, "2024-06-08", "Q", "2024-06-08", "N", "N", "01", "10", "0", "0" },
+    { 309, "NF", 1, 101, 5, "2024-06-09", "Q", "2024-06-09", "N", "N", "01", "0", "0", "0" },
+    { 310, "NFC", 1, 101, 5, "2024-06-10", "Q", "2024-06-10", "N", "N", "01", "10", "0", "0" },
 };
 
 class FiltrosGiro : public GiroBase {
@@ -31,7 +33,11 @@ protected:
                       "'2024-06-09 10:00:00', 'LIMPEZA DE PISO', 'A', 1)",
             "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, SERV_DESCRICAO_T1C10, "
             "STATUS_T1C44, "
-            "FILIAL_T1C45) VALUES (308, '2024-06-08', 2, 'ACABAMENTO D''AGUA', 'C', 1)" });
+            "FILIAL_T1C45) VALUES (308, '2024-06-08', 2, 'ACABAMENTO D''AGUA', 'C', 1)",
+            // 309 the record of a voided number, 310 a note whose number was voided in a range.
+            "UPDATE VEN_BASIC SET VINCULO_DOC = 'INUTILIZAR-309' WHERE CHAVE_TABELA = 309",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (309, '102')",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (310, '102')" });
     }
     // The keys of the documents the shared conditions and the extra one keep, in order.
     QString mantidos(const FiltroGiroDeVendas& f, TipoGiro tipo, const Condicao& extra = {})
@@ -67,8 +73,8 @@ TEST_F(FiltrosGiro, CadaFiltroMantemSeusDocumentos)
                 f.TipoDocOrcamentos = true;
             },
             "303" },
-        { "NF-e mesmo cancelada e NFC-e", [](FiltroGiroDeVendas& f) { f.TipoDocNFe = f.TipoDocNFCe = true; },
-            "301,302,304,305" },
+        // The cancelled NF-e 304 and the voided numbers 309 and 310 are no sales.
+        { "NF-e e NFC-e válidas", [](FiltroGiroDeVendas& f) { f.TipoDocNFe = f.TipoDocNFCe = true; }, "301,302,305" },
         { "NFS-e validada ou pendente",
             [](FiltroGiroDeVendas& f) {
                 f.TipoDocVendas = false;
@@ -98,14 +104,14 @@ TEST_F(FiltrosGiro, FaixasListasEVendedoresValidados)
     };
     const Caso casos[] = {
         { "filiais 2 a 2", faixaGiro(t("VB.FILIAL"), t("2"), t("2"), ChaveGiro::Inteiro), "302,305" },
-        { "lista de filiais", faixaOuListaGiro(t("VB.FILIAL"), t("1, 2"), t("9"), false), "301,302,303,304,305" },
+        { "lista de filiais", faixaOuListaGiro(t("VB.FILIAL"), t("1, 2"), t("9"), false), "301,302,303,305" },
         { "cliente só inicial", faixaGiro(t("VB.CODIGO_CLIENTE"), t("101"), t(" "), ChaveGiro::Inteiro),
-            "301,302,303,304,305" },
+            "301,302,303,305" },
         { "clientes 102 a 103", faixaGiro(t("VB.CODIGO_CLIENTE"), t("102"), t("103"), ChaveGiro::Inteiro),
             "302,303,305" },
-        { "vendedores 5 a 5", faixaVendedorGiro(t("VB.CODIGO_VENDEDOR"), t("5"), t("5")), "301,303,304" },
+        { "vendedores 5 a 5", faixaVendedorGiro(t("VB.CODIGO_VENDEDOR"), t("5"), t("5")), "301,303" },
         // An unknown first seller becomes 0, which widens the range downwards.
-        { "vendedor desconhecido", faixaVendedorGiro(t("VB.CODIGO_VENDEDOR"), t("7"), t("5")), "301,303,304" },
+        { "vendedor desconhecido", faixaVendedorGiro(t("VB.CODIGO_VENDEDOR"), t("7"), t("5")), "301,303" },
         { "lista de vendedores", faixaOuListaGiro(t("VB.CODIGO_VENDEDOR"), t("12,99"), {}, true), "302,305" },
         { "código com aspa", faixaGiro(t("VB.ENTREGADOR"), t("O'B"), t("O'Z"), ChaveGiro::Texto), "" },
     };

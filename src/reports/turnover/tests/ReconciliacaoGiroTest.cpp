@@ -160,6 +160,64 @@ TEST_F(ReconciliacaoGiro, ProdutoSomaAsLinhasComMargemEstoqueENaoVendidos)
         { { t("TINTA"), anoSomaItens(porProduto, &GiroItem::comDesconto)[t("P2")] } });
 }
 
+// With the note types ticked, a cancelled NF-e or NFC-e and a voided number are no sales: the product, document and
+// group kinds hold what independent SQL finds over the notes that stand.
+TEST_F(ReconciliacaoGiro, NotasCanceladasEInutilizadasNaoSaoVendas)
+{
+    gravarDocumentos(
+        {
+            { 21, "NF", 1, 101, 5, "2023-02-01", "Q", "2023-02-01", "S", "N", "01", "1007", "0", "0" },
+            { 22, "NFC", 1, 102, 5, "2023-02-02", "Q", "2023-02-02", "S", "N", "01", "12", "0", "0" },
+            { 23, "NF", 1, 101, 5, "2023-02-03", "Q", "2023-02-03", "N", "N", "01", "0", "0", "0" },
+            { 24, "NFC", 1, 103, 12, "2023-02-04", "Q", "2023-02-04", "N", "N", "01", "7", "0", "0" },
+            { 25, "NF", 1, 103, 12, "2023-12-31", "Q", "2023-12-31", "N", "N", "01", "100", "0", "0" },
+        },
+        { { 21, "P1", "1", "1007", "1007", "10" }, { 22, "P2", "1", "12", "12", "50" },
+            { 24, "P1", "1", "7", "7", "10" }, { 25, "P2", "1", "100", "100", "50" } },
+        {});
+    // 23 the record of a voided number, 24 a note whose number was voided in a range; 25 stands, on the last day.
+    executarSql({ "UPDATE VEN_BASIC SET VINCULO_DOC = 'INUTILIZAR-23', ORIGEM_TIPO_DOC = 'INF' WHERE CHAVE_TABELA = 23",
+        "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (23, '102')",
+        "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (24, '102')",
+        "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (21, '135')",
+        "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (25, '100')" });
+    // What stands, read apart: documents of 2023 of the ticked types, their own cancellation and voiding aside.
+    const QString vendas = QStringLiteral(
+        " FROM VEN_BASIC B WHERE B.DATA_EMISSAO BETWEEN '2023-01-01' AND '2023-12-31' AND B.TIPO_DOC IN ('PED', 'NF', "
+        "'NFC') AND B.STATUS IS NOT NULL AND COALESCE(B.CANCELADO, 'N') <> 'S' AND COALESCE(B.VINCULO_DOC, '') NOT "
+        "LIKE "
+        "'INUTILIZAR%' AND NOT EXISTS (SELECT 1 FROM VEN_NF N WHERE N.CHAVE_TABELA = B.CHAVE_TABELA AND N.STATUS_NF = "
+        "'102')");
+    const auto porChave = [](const QString& sql) {
+        QHash<QString, Decimal> somas;
+        QSqlQuery q = Executa_Select(sql);
+        while (q.next())
+            somas[q.value(0).toString().trimmed()] += decimalDoValor(q.value(1));
+        return somas;
+    };
+
+    FiltroGiroDeVendas f = filtroDoAno(TipoGiro::Produto);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    const QHash<QString, Decimal> produtos = porChave(QStringLiteral("SELECT P.NOME, I.VALOR_TOTAL_COM_DESCONTO FROM "
+                                                                     "VEN_ITENS I JOIN PRODUTOS P ON P.CODIGO = "
+                                                                     "I.CODIGO_PRODUTO WHERE I.CHAVE_TABELA IN "
+                                                                     "(SELECT B.CHAVE_TABELA")
+        + vendas + QLatin1Char(')'));
+    esperarPorChave(
+        carregar(f, TipoGiro::Produto).tabela(), QStringLiteral("NOME"), QStringLiteral("TOTAL_VENDA"), produtos);
+    // P2 of the orders 1 and 7, the NF-e 3 and the NF-e 25; not the cancelled NFC-e 22.
+    EXPECT_EQ(produtos.value(t("TINTA")), d("335"));
+
+    f = filtroDoAno(TipoGiro::Documento);
+    f.TipoDocNFe = f.TipoDocNFCe = true;
+    QHash<QString, Decimal> documentos = porChave(
+        QStringLiteral("SELECT B.CHAVE_TABELA, IIF(B.VR_TOTAL_LIQUIDO < 0, 0, B.VR_TOTAL_LIQUIDO)") + vendas);
+    esperarPorChave(carregar(f, TipoGiro::Documento).tabela(), QStringLiteral("CHAVE_TABELA"),
+        QStringLiteral("VR_TOTAL_LIQUIDO"), documentos);
+    EXPECT_FALSE(documentos.contains(t("21")));
+    EXPECT_TRUE(documentos.contains(t("25")));
+}
+
 TEST_F(ReconciliacaoGiro, GruposSubGruposFornecedoresEGruposDeClientesFechamComAsLinhas)
 {
     const QHash<QString, QString> grupoDoProduto { { t("P1"), t("FERRAGENS") }, { t("P2"), t("TINTAS") } };
