@@ -7,6 +7,7 @@
 #include "shared/datas/Datas.h"
 #include "shared/estoque/Estoque.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/vendas/DefinicaoVenda.h"
 
 #include <QHash>
 #include <QMap>
@@ -20,18 +21,6 @@ constexpr int kUltimaFilialComEstoque = 20;
 
 struct LinhaSintetica {
     Decimal qtdeCompra, totalCompra, qtdeVenda, totalVenda, qtdeAjustes, qtdeTransf;
-    QString codigoSaldo; // the lowest product code of the name: its stock is the row's balance
-    Decimal saldo;
-
-    void acrescenta(const LinhaSintetica& outra)
-    {
-        qtdeCompra += outra.qtdeCompra;
-        totalCompra += outra.totalCompra;
-        qtdeVenda += outra.qtdeVenda;
-        totalVenda += outra.totalVenda;
-        qtdeAjustes += outra.qtdeAjustes;
-        qtdeTransf += outra.qtdeTransf;
-    }
 };
 
 struct ProdutoSintetico {
@@ -133,27 +122,28 @@ std::optional<QList<ConsultaRelatorio>> consultasSinteticas(const FiltroGiroSint
     if (!condicoes)
         return std::nullopt;
     const QString estoque = colunaEstoqueDaFilial(*filialInicial);
-    const auto consulta = [&](const char* colunas, const char* origem, const char* condicaoData, const char* filial) {
-        return consultaSintetica(QString::fromLatin1(colunas), QString::fromLatin1(origem),
-            QString::fromLatin1(condicaoData), QString::fromLatin1(filial), *periodo, *filialInicial, *filialFinal,
-            *condicoes, estoque);
-    };
+    const auto consulta
+        = [&](const char* colunas, const char* origem, const QString& condicaoData, const char* filial) {
+              return consultaSintetica(QString::fromLatin1(colunas), QString::fromLatin1(origem), condicaoData,
+                  QString::fromLatin1(filial), *periodo, *filialInicial, *filialFinal, *condicoes, estoque);
+          };
     return QList<ConsultaRelatorio> {
         consulta("CI.QTDE, CI.VR_UNITARIO_NF",
             "COM_BASIC CB join COM_ITENS CI on CI.CHAVE_COMPRA = CB.CHAVE_COMPRA "
             "join PRODUTOS P on P.CODIGO = CI.CODIGO_PRODUTO",
-            "CB.DATA", "CB.FILIAL"),
-        // Sales of every document type.
+            QStringLiteral("CB.DATA"), "CB.FILIAL"),
+        // Every sale, once: a note made from an order repeats the order's lines.
         consulta("I.QTDE, I.VALOR_TOTAL_COM_DESCONTO",
             "VEN_BASIC VB join VEN_ITENS I on I.CHAVE_TABELA = VB.CHAVE_TABELA "
             "join PRODUTOS P on P.CODIGO = I.CODIGO_PRODUTO",
-            "VB.VENDA = 'S' and VB.DATA_EMISSAO", "VB.FILIAL"),
-        consulta("A.QTDE", "AJUST_EST A join PRODUTOS P on P.CODIGO = A.CODIGO_PRODUTO", "A.DATA_AJUSTE", "A.FILIAL"),
+            Sql_Venda_Unica(QStringLiteral("VB")) + QStringLiteral(" and VB.DATA_EMISSAO"), "VB.FILIAL"),
+        consulta("A.QTDE", "AJUST_EST A join PRODUTOS P on P.CODIGO = A.CODIGO_PRODUTO",
+            QStringLiteral("A.DATA_AJUSTE"), "A.FILIAL"),
         // Every transfer of the product in the period, whatever its branches or state.
         consulta("I.QTDE",
             "TRF_BASIC T join TRF_ITENS I on I.CHAVE_TRANSF = T.CHAVE_TRANSF "
             "join PRODUTOS P on P.CODIGO = I.CODIGO_PRODUTO",
-            "T.DATA", ""),
+            QStringLiteral("T.DATA"), ""),
     };
 }
 
@@ -207,16 +197,10 @@ std::optional<LinhasRelatorio> AtualizaGiroSintetico(const FiltroGiroSintetico& 
     somaItensSinteticos((*consultas)[3], porCodigo,
         [](LinhaSintetica& l, const QSqlQuery& q) { l.qtdeTransf += decimalDoValor(q.value(3)); });
 
-    // One row per name; the balance is the stock of the name's lowest code.
-    QMap<QString, LinhaSintetica> porNome;
-    for (auto it = porCodigo.cbegin(); it != porCodigo.cend(); ++it) {
-        LinhaSintetica& l = porNome[it->nome];
-        l.acrescenta(it->somas);
-        if (l.codigoSaldo.isEmpty() || it.key() < l.codigoSaldo) {
-            l.codigoSaldo = it.key();
-            l.saldo = it->estoque;
-        }
-    }
+    // One row per product, in name order (two products of one name are two rows, each with its own stock).
+    QMap<std::pair<QString, QString>, const ProdutoSintetico*> porNome;
+    for (auto it = porCodigo.cbegin(); it != porCodigo.cend(); ++it)
+        porNome.insert({ it->nome, it.key() }, &it.value());
     if (porNome.isEmpty()) {
         ExibeMsg(QStringLiteral("Nada foi encontrado."), QStringLiteral("ERRO FILTRO"), MsgErro);
         return std::nullopt;
@@ -224,14 +208,14 @@ std::optional<LinhasRelatorio> AtualizaGiroSintetico(const FiltroGiroSintetico& 
     if (!Audita_Emissao_Relatorio(QStringLiteral("EMITIU RELATÓRIO DE GIRO ANALÍTICO DE PRODUTO")))
         return std::nullopt;
     LinhasRelatorio r;
-    r.colunas = { QStringLiteral("NOME_PRODUTO"), QStringLiteral("QTDE_COMPRA"), QStringLiteral("TOTAL_COMPRA"),
-        QStringLiteral("QTDE_VENDA"), QStringLiteral("TOTAL_VENDA"), QStringLiteral("QTDE_AJUSTES"),
-        QStringLiteral("QTDE_TRANSF"), QStringLiteral("SALDO") };
+    r.colunas = { QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("NOME_PRODUTO"), QStringLiteral("QTDE_COMPRA"),
+        QStringLiteral("TOTAL_COMPRA"), QStringLiteral("QTDE_VENDA"), QStringLiteral("TOTAL_VENDA"),
+        QStringLiteral("QTDE_AJUSTES"), QStringLiteral("QTDE_TRANSF"), QStringLiteral("SALDO") };
     const auto dec = [](const Decimal& v) { return QVariant::fromValue(v); };
     for (auto it = porNome.cbegin(); it != porNome.cend(); ++it) {
-        const LinhaSintetica& l = it.value();
-        r.adiciona({ it.key(), dec(l.qtdeCompra), dec(l.totalCompra), dec(l.qtdeVenda), dec(l.totalVenda),
-            dec(l.qtdeAjustes), dec(l.qtdeTransf), dec(l.saldo) });
+        const LinhaSintetica& l = (*it)->somas;
+        r.adiciona({ it.key().second, it.key().first, dec(l.qtdeCompra), dec(l.totalCompra), dec(l.qtdeVenda),
+            dec(l.totalVenda), dec(l.qtdeAjustes), dec(l.qtdeTransf), dec((*it)->estoque) });
     }
     return r;
 }

@@ -26,9 +26,10 @@ struct FiltroGiroSintetico {
 // statement unchecked.
 std::optional<int> Confere_Filial_Giro(const QString& codigo);
 
-// One row per product name (NOME_PRODUTO, QTDE_COMPRA, TOTAL_COMPRA, QTDE_VENDA, TOTAL_VENDA, QTDE_AJUSTES,
-// QTDE_TRANSF, SALDO) in name order, after the checks, boxes and the audit line; nothing when nothing is to be
-// output (the box has said why). A refused branch names its edit in `filialRecusada` ("C_FilialIni", "C_FilialFin").
+// One row per product (CODIGO_PRODUTO, NOME_PRODUTO, QTDE_COMPRA, TOTAL_COMPRA, QTDE_VENDA, TOTAL_VENDA,
+// QTDE_AJUSTES, QTDE_TRANSF, SALDO, the product's stock in the initial branch) in name and code order, after the
+// checks, boxes and the audit line; nothing when nothing is to be output (the box has said why). A refused branch names
+// its edit in `filialRecusada` ("C_FilialIni", "C_FilialFin").
 std::optional<LinhasRelatorio> AtualizaGiroSintetico(
     const FiltroGiroSintetico& filtro, QString* filialRecusada = nullptr);
 

@@ -99,7 +99,12 @@ void registraGiroSintetico()
     ModeloListagem m;
     m.titulo = QStringLiteral("Giro sintético de produtos");
     m.rotulos = { QStringLiteral("C_Periodo") };
-    m.colunas = { colunaProd("Produto", 45, campo(QStringLiteral("NOME_PRODUTO"))),
+    // Two products may share a name: the code tells them apart.
+    m.colunas = { colunaProd("Produto", 45,
+                      [](const LinhasRelatorio& l, int linha) {
+                          return l.texto(linha, QStringLiteral("CODIGO_PRODUTO")).trimmed() + QStringLiteral(" - ")
+                              + l.texto(linha, QStringLiteral("NOME_PRODUTO"));
+                      }),
         quantidadeProd("Compra Qtde", 20, "QTDE_COMPRA"), dinheiroProd("Compra Valor", 21, "TOTAL_COMPRA"),
         quantidadeProd("Venda Qtde", 19, "QTDE_VENDA"), dinheiroProd("Venda Valor", 20, "TOTAL_VENDA"),
         quantidadeProd("Ajuste Qtde", 19, "QTDE_AJUSTES"), quantidadeProd("Transf. Qtde", 20, "QTDE_TRANSF"),

@@ -4,6 +4,7 @@
 #include "reports/products/forms/TF_DI_GiroAnaliticoDeProdutos.h"
 #include "reports/products/forms/TF_DI_GiroSinteticoDeProdutos.h"
 #include "reports/products/forms/tests/ApoioProdutos.h"
+#include "shared/data/ValoresSql.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -135,8 +136,7 @@ TEST_F(GiroProdutos, TelaAnaliticaDetalhada)
     EXPECT_TRUE(tela.detalhado());
     EXPECT_EQ(tela.CB_NomeRelatorio->currentText(), QStringLiteral("Giro_analitico_de_produtos_Detalhado"));
     EXPECT_FALSE(tela.CB_NomeRelatorio->isEnabled());
-    EXPECT_EQ(
-        tela.C_Produto->text(), valorSql(QStringLiteral("select min(CODIGO) from PRODUTOS")).trimmed());
+    EXPECT_EQ(tela.C_Produto->text(), valorSql(QStringLiteral("select min(CODIGO) from PRODUTOS")).trimmed());
     EXPECT_EQ(tela.C_FilialIni->text(), QStringLiteral("1"));
     EXPECT_EQ(tela.C_FilialFin->text(), QStringLiteral("1"));
     tela.C_Produto->setText(QStringLiteral("P1"));
@@ -158,26 +158,97 @@ TEST_F(GiroProdutos, TelaAnaliticaDetalhada)
     EXPECT_TRUE(saidas[1].contains(QStringLiteral("(Resumido Por Data)"))) << saidas[1].toStdString();
 }
 
-// Per product name: purchases of the range's branches, sales of every document type, adjustments summed without
-// their sign, every transfer whatever its branches or state; the mixed-case name's balance is its stock, two
-// products of one name make one line with the balance of the lowest code; products without supplier or group
-// and services stay out.
+// Per product: purchases of the range's branches, the sales, adjustments summed without their sign, every transfer
+// whatever its branches or state; the balance is the product's stock, two products of one name are two lines;
+// products without supplier or group and services stay out.
 TEST_F(GiroProdutos, Sintetico)
 {
     const auto linhas = AtualizaGiroSintetico(giroFerramentasPapelaria());
     ASSERT_TRUE(linhas);
     QStringList r;
     for (int i = 0; i < linhas->quantidade(); ++i) {
-        QStringList campos { linhas->texto(i, QStringLiteral("NOME_PRODUTO")) };
+        QStringList campos { linhas->texto(i, QStringLiteral("CODIGO_PRODUTO")) + QLatin1Char(' ')
+            + linhas->texto(i, QStringLiteral("NOME_PRODUTO")) };
         for (const char* c :
             { "QTDE_COMPRA", "TOTAL_COMPRA", "QTDE_VENDA", "TOTAL_VENDA", "QTDE_AJUSTES", "QTDE_TRANSF", "SALDO" })
             campos << linhas->decimal(i, QString::fromLatin1(c)).normalizado().toString();
         r << campos.join(QLatin1Char('|'));
     }
     EXPECT_EQ(r,
-        QStringList(
-            { QStringLiteral("Caneta Azul|5|28|9|89|8|16|12.5"), QStringLiteral("MARTELO|2|54.66|0|0|1|0|7") }));
+        QStringList({ QStringLiteral("P1 Caneta Azul|5|28|9|89|8|16|12.5"),
+            QStringLiteral("P2 MARTELO|2|54.66|0|0|0|0|7"), QStringLiteral("P6 MARTELO|0|0|0|0|1|0|99") }));
     EXPECT_EQ(auditorias("EMITIU RELATÓRIO DE GIRO ANALÍTICO DE PRODUTO"), 1);
+}
+
+// Every row against independent SQL per product code, with the sales that are no sales beside them: an NFC-e made
+// from the order 801 (the order's lines again), a cancelled NFC-e, a voided number, a quote, an NF of its own.
+TEST_F(GiroProdutos, SinteticoCadaLinhaComoOBanco)
+{
+    executarSql({
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, CANCELADO, "
+        "ORIGEM_DOC, ORIGEM_TIPO_DOC) values (821, 'NFC', 'NFC01-1-821', 1, '2026-03-05', 'Q', 'S', 'N', "
+        "'PED01-000123', 'PED')",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, CANCELADO) "
+        "values (822, 'NFC', 'NFC01-2-822', 1, '2026-03-09', 'Q', 'S', 'S')",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, CANCELADO, "
+        "VINCULO_DOC) values (823, 'NF', 'INUTILIZAR01-9', 1, '2026-03-09', 'Q', 'S', 'N', 'INUTILIZAR-9')",
+        "insert into VEN_NF (CHAVE_TABELA, STATUS_NF) values (823, '102')",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, CANCELADO) "
+        "values (824, 'ORC', 'ORC01-824', 1, '2026-03-09', 'A', 'N', 'N')",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, CANCELADO) "
+        "values (825, 'NF', 'NF01-30-825', 1, '2026-03-31', 'F', 'N', 'N')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO) values (821, 1, "
+        "'P1', 1, 9)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO) values (822, 1, "
+        "'P2', 4, 120)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO) values (823, 1, "
+        "'P6', 1, 30)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO) values (824, 1, "
+        "'P6', 1, 30)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO) values (825, 1, "
+        "'P6', 2, 61)",
+    });
+    const auto linhas = AtualizaGiroSintetico(giroFerramentasPapelaria());
+    ASSERT_TRUE(linhas);
+    const auto apart = [](const char* sql, const QString& codigo) {
+        return decimalDoValor(Consulta_Valor_SQL(QString::fromLatin1(sql), { codigo }));
+    };
+    // Sold: orders sold, notes and coupons neither cancelled, voided nor made from an order, of branch 1 in March.
+    const char* const vendas
+        = "select %1 from VEN_ITENS I, VEN_BASIC B where I.CHAVE_TABELA = B.CHAVE_TABELA and I.CODIGO_PRODUTO = ? "
+          "and B.FILIAL = 1 and B.DATA_EMISSAO between '2026-03-01' and '2026-03-31' and coalesce(B.CANCELADO, 'N') "
+          "<> 'S' and ((B.TIPO_DOC = 'PED' and B.VENDA = 'S') or (B.TIPO_DOC in ('NF', 'NFC') and "
+          "coalesce(B.ORIGEM_TIPO_DOC, '') <> 'PED' and coalesce(B.VINCULO_DOC, '') not like 'INUTILIZAR%' and not "
+          "exists (select 1 from VEN_NF N where N.CHAVE_TABELA = B.CHAVE_TABELA and N.STATUS_NF = '102')))";
+    const QByteArray qtdeVendida
+        = QString::fromLatin1(vendas).arg(QStringLiteral("coalesce(sum(I.QTDE), 0)")).toLatin1();
+    const QByteArray valorVendido = QString::fromLatin1(vendas)
+                                        .arg(QStringLiteral("coalesce(sum(round(I.VALOR_TOTAL_COM_DESCONTO, 2)), 0)"))
+                                        .toLatin1();
+    QStringList codigos;
+    for (int i = 0; i < linhas->quantidade(); ++i) {
+        const QString codigo = linhas->texto(i, QStringLiteral("CODIGO_PRODUTO")).trimmed();
+        SCOPED_TRACE(codigo.toStdString());
+        codigos << codigo;
+        EXPECT_EQ(linhas->texto(i, QStringLiteral("NOME_PRODUTO")),
+            valorSql(QStringLiteral("select NOME from PRODUTOS where CODIGO = ?"), { codigo }));
+        EXPECT_EQ(linhas->decimal(i, QStringLiteral("QTDE_VENDA")), apart(qtdeVendida.constData(), codigo));
+        EXPECT_EQ(linhas->decimal(i, QStringLiteral("TOTAL_VENDA")), apart(valorVendido.constData(), codigo));
+        EXPECT_EQ(linhas->decimal(i, QStringLiteral("QTDE_COMPRA")),
+            apart("select coalesce(sum(CI.QTDE), 0) from COM_ITENS CI, COM_BASIC CB where CB.CHAVE_COMPRA = "
+                  "CI.CHAVE_COMPRA and CI.CODIGO_PRODUTO = ? and CB.FILIAL = 1 and CB.DATA between '2026-03-01' and "
+                  "'2026-03-31'",
+                codigo));
+        EXPECT_EQ(linhas->decimal(i, QStringLiteral("QTDE_AJUSTES")),
+            apart("select coalesce(sum(QTDE), 0) from AJUST_EST where CODIGO_PRODUTO = ? and FILIAL = 1 and "
+                  "DATA_AJUSTE between '2026-03-01' and '2026-03-31'",
+                codigo));
+        EXPECT_EQ(linhas->decimal(i, QStringLiteral("SALDO")),
+            apart("select coalesce(ESTOQUE_ATUAL_FILIAL1, 0) from PRODUTOS where CODIGO = ?", codigo));
+    }
+    EXPECT_EQ(codigos, QStringList({ QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P6") }));
+    // P6: the NF of its own on the last day of the month (2 for 61,00); not the voided number, not the quote.
+    EXPECT_EQ(linhas->decimal(2, QStringLiteral("QTDE_VENDA")), d("2"));
 }
 
 // A branch that does not exist, is no number or has no stock column is refused before anything is read.
@@ -225,7 +296,8 @@ TEST_F(GiroProdutos, TelaSintetica)
     tela.Visualizar();
     ASSERT_EQ(saidas.size(), 1);
     EXPECT_TRUE(saidas[0].contains(QStringLiteral("Periodo : 01/03/2026 á 31/03/2026"))) << saidas[0].toStdString();
-    EXPECT_TRUE(saidas[0].contains(QStringLiteral("7,00|82,66|9,00|89,00|9,00|16,00|19,50|Totais geral")))
+    EXPECT_TRUE(saidas[0].contains(QStringLiteral("P6 - MARTELO"))) << saidas[0].toStdString();
+    EXPECT_TRUE(saidas[0].contains(QStringLiteral("7,00|82,66|9,00|89,00|9,00|16,00|118,50|Totais geral")))
         << saidas[0].toStdString();
 }
 
