@@ -8,6 +8,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/ValoresNotaServico.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 
@@ -49,9 +50,10 @@ class RegistrosDaEmissao {
 public:
     explicit RegistrosDaEmissao(const QString& cnpjFilial)
     {
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT NR_NF_T1C5, SERIE_T1C6, DATA_HORA_CANC_T1C52, SERV_TEC_T1C54 "
-                                                    "FROM VEN_NFS_T1 WHERE PREST_CPF_CNPJ_T1C7 = ?"),
-            { Mascara_CNPJ_CPF(cnpjFilial) });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT NR_NF_T1C5, SERIE_T1C6, DATA_HORA_CANC_T1C52, SERV_TEC_T1C54 "
+                                            "FROM VEN_NFS_T1 WHERE PREST_CPF_CNPJ_T1C7 = ?"),
+                { Mascara_CNPJ_CPF(cnpjFilial) });
         while (q.next()) {
             const Chave chave { q.value(0).toLongLong(), q.value(1).toInt() };
             if (q.value(0).isNull() || q.value(1).isNull() || m_registros.contains(chave))
@@ -103,8 +105,8 @@ public:
         m_listados = QSet<QString>(nomes.begin(), nomes.end());
         m_cnpjFilial = Cnpj_Da_Filial(m_p.filial);
         const JanelaDeProgresso janela(m_a);
-        m_a.abrir(QStringLiteral("Aguarde... Extraindo informações do(s) arquivo(s) XML(s) de NFS-e(s)"),
-            int(nomes.size()));
+        m_a.abrir(
+            QStringLiteral("Aguarde... Extraindo informações do(s) arquivo(s) XML(s) de NFS-e(s)"), int(nomes.size()));
         // Without the branch's CNPJ every file would look like another branch's: nothing is read or moved.
         if (m_cnpjFilial.isEmpty())
             return semCnpjDaFilial();
@@ -120,9 +122,10 @@ public:
             Move_Arquivos(m_listas.movidos, true);
         }
         m_a.atualizar(QStringLiteral("Aguarde... Filtrando informações do(s) arquivo(s) XML(s) de NFS-e(s)"), 0);
-        std::stable_sort(m_r.notas.begin(), m_r.notas.end(), [](const NotaServicoEmitida& a, const NotaServicoEmitida& b) {
-            return a.emissao != b.emissao ? a.emissao < b.emissao : a.numero < b.numero;
-        });
+        std::stable_sort(
+            m_r.notas.begin(), m_r.notas.end(), [](const NotaServicoEmitida& a, const NotaServicoEmitida& b) {
+                return a.emissao != b.emissao ? a.emissao < b.emissao : a.numero < b.numero;
+            });
         escreverLog();
         Avisa_Emitentes_Nao_Encontrados(m_listas);
         return std::move(m_r);
@@ -131,8 +134,9 @@ public:
 private:
     std::optional<ResultadoNotasServico> semCnpjDaFilial()
     {
-        m_r.log << QStringLiteral("A filial %1 não tem o CNPJ da empresa (EMPRESA-CGC) na configuração:").arg(m_p.filial)
-                << QStringLiteral("nenhuma nota foi lida nem movida.");
+        m_r.log
+            << QStringLiteral("A filial %1 não tem o CNPJ da empresa (EMPRESA-CGC) na configuração:").arg(m_p.filial)
+            << QStringLiteral("nenhuma nota foi lida nem movida.");
         ExibeMsg(QStringLiteral("A filial não tem o CNPJ da empresa informado na configuração.|Nenhuma nota foi lida "
                                 "nem movida."),
             QStringLiteral("Relatório de NFS-e"), MsgInformacao);
@@ -204,6 +208,15 @@ private:
             || xml->valor("MensagemRetorno", "Codigo") == QLatin1String("E079");
     }
 
+    // A figure of the note, nothing when the file has it neither among the note's values nor the service's.
+    static std::optional<Decimal> valorDaNota(const XmlNfse& x, const char* nome)
+    {
+        for (const char* bloco : { "ValoresNfse", "Servico" })
+            if (!x.valor(bloco, nome).isEmpty())
+                return x.dinheiro(bloco, nome);
+        return std::nullopt;
+    }
+
     static NotaServicoEmitida notaDoXml(const XmlNfse& x, const QString& nome)
     {
         NotaServicoEmitida n;
@@ -225,12 +238,11 @@ private:
         n.ir = x.dinheiro("Servico", "ValorIr");
         n.outrasRetencoes = x.dinheiro("Servico", "OutrasRetencoes");
         n.discriminacao = Maiusculas_Basicas(x.valor("Servico", "Discriminacao"));
-        n.informacoesComplementares = Maiusculas_Basicas(x.valor("DeclaracaoPrestacaoServico", "InformacoesComplementares"));
-        n.baseCalculo = x.dinheiro("ValoresNfse", "BaseCalculo");
+        n.informacoesComplementares
+            = Maiusculas_Basicas(x.valor("DeclaracaoPrestacaoServico", "InformacoesComplementares"));
         n.aliquota = x.dinheiro("Valores", "Aliquota");
         if (n.aliquota.isZero())
             n.aliquota = x.dinheiro("ValoresNfse", "Aliquota");
-        n.total = x.dinheiro("ValoresNfse", "ValorLiquidoNfse");
         n.retido = QString(x.valor("Servico", "IssRetido")).remove(QLatin1Char(' ')) == QLatin1String("1")
             ? QStringLiteral("S")
             : QStringLiteral("N");
@@ -238,6 +250,12 @@ private:
         if (iss.isZero())
             iss = x.dinheiro("Servico", "ValorIss");
         (n.retido == QLatin1String("S") ? n.issRetido : n.iss) = iss;
+        // The base and the net value as the authority wrote them (in the note's values, or among the service's in
+        // the older layout); a file without them gets them from the note's own values.
+        const ValoresNotaServico valores { n.servicos, n.deducoes, n.descontoIncondicionado, n.descontoCondicionado,
+            n.pis, n.cofins, n.inss, n.ir, n.csll, n.outrasRetencoes, n.issRetido };
+        n.baseCalculo = valorDaNota(x, "BaseCalculo").value_or(Base_Calculo_Nota_Servico(valores));
+        n.total = valorDaNota(x, "ValorLiquidoNfse").value_or(Valor_Liquido_Nota_Servico(valores));
         n.chave = nome.left(37);
         return n;
     }

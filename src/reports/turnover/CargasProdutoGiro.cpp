@@ -1,8 +1,6 @@
 #include "reports/turnover/GiroDeVendas.h"
 #include "shared/core/Erros.h"
 #include "shared/datas/Datas.h"
-#include "shared/impressao/RotinasRelatorioTexto.h"
-#include "shared/texto/Texto.h"
 
 namespace pellurix {
 
@@ -29,20 +27,6 @@ QString expressaoEstoque(const QString& filialIni, const QString& filialFim)
     }
     // A last branch below the first holds no stock to show.
     return termos.isEmpty() ? QStringLiteral("0") : termos.join(QStringLiteral(" + "));
-}
-
-// Product codes printed as the layouts show them (seven places, no blanks); "0" for one that cannot be.
-void formatarCodigos(TabelaGiro& tabela)
-{
-    for (int i = 0; i < tabela.linhas(); ++i) {
-        QString codigo;
-        try {
-            codigo = Formata_Codigo_Produto_7(Retira_Espacos(tabela.texto(i, QStringLiteral("CODIGO"))));
-        } catch (const std::exception&) {
-            codigo = QStringLiteral("0");
-        }
-        tabela.definir(i, QStringLiteral("CODIGO"), QVariant(codigo));
-    }
 }
 
 } // namespace
@@ -97,7 +81,6 @@ bool DadosGiroDeVendas::Filtra_Giro_Produto(const QDate& primeiro, const QDate& 
                          .dividido(custoExato, 4, Arredondamento::MeioParaCima);
         m_tabela.definir(i, QStringLiteral("MARGEM_LUCRO"), margem);
     }
-    formatarCodigos(m_tabela);
 
     if (f.SubRelatProdNaoVend) {
         const QString dataColuna
@@ -117,7 +100,6 @@ bool DadosGiroDeVendas::Filtra_Giro_Produto(const QDate& primeiro, const QDate& 
           << (f.Ordem == 3 ? QStringLiteral("ORDER BY PR.ESTOQUE_ATUAL_FILIAL1 DESC")
                            : QStringLiteral("ORDER BY PR.NOME"));
         m_naoVendidos = consultar(n);
-        formatarCodigos(m_naoVendidos);
     }
     return concluir(m_tabela.vazia() && m_naoVendidos.vazia(),
         { "Nenhuma venda foi encontrada.", "GIRO DE VENDAS POR PRODUTO",

@@ -51,8 +51,10 @@ Condicao condicaoTipoDoc(const FiltroGiroDeVendas& f)
     const QString naoCancelado = Sql_Documento_Nao_Cancelado(vb);
     const QString notaValida = Sql_Nota_Valida(vb);
     QStringList tipos;
+    // "Vendas Produtos" takes the closed service orders too, as the screen tells the user.
     if (f.TipoDocVendas)
-        tipos << QStringLiteral("((VB.TIPO_DOC = 'PED') AND ") + naoCancelado + QLatin1Char(')');
+        tipos << QStringLiteral("((VB.TIPO_DOC = 'PED') AND ") + naoCancelado + QLatin1Char(')')
+              << QStringLiteral("((VB.TIPO_DOC = 'OS') AND (VB.VENDA = 'S') AND ") + naoCancelado + QLatin1Char(')');
     if (f.TipoDocOrcamentos)
         tipos << QStringLiteral("((VB.TIPO_DOC = 'ORC') AND ") + naoCancelado + QLatin1Char(')');
     if (f.TipoDocNFe)

@@ -18,6 +18,7 @@ struct NfseXml {
     const char* aliquotaValores = "0"; // 0: the note's own rate
     const char* cancelamento = ""; // date and time of a cancellation inside the note
     const char* serie = "1";
+    bool semValoresDaNota = false; // the note's block holds its ISS only (no base, no net value)
 };
 
 inline QString nfsePasta(int filial)
@@ -31,29 +32,35 @@ inline QString nfseTexto(const NfseXml& n)
         ? QStringLiteral("<NfseCancelamento><Confirmacao><DataHora>%1</DataHora></Confirmacao></NfseCancelamento>")
               .arg(QString::fromLatin1(n.cancelamento))
         : QString();
+    const QString valoresDaNota = n.semValoresDaNota
+        ? QStringLiteral("<Aliquota>2.00</Aliquota><ValorIss>%1</ValorIss>").arg(QString::fromLatin1(n.iss))
+        : QStringLiteral("<BaseCalculo>100.00</BaseCalculo><Aliquota>2.00</Aliquota><ValorIss>%1</ValorIss>"
+                         "<ValorLiquidoNfse>%2</ValorLiquidoNfse>")
+              .arg(QString::fromLatin1(n.iss), QString::fromLatin1(n.liquido));
     return QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse "
         "versao=\"2.02\"><InfNfse Id=\"N%1\"><Numero>%1</Numero><DataEmissao>%2T10:00:00</DataEmissao>"
-        "<ValoresNfse><BaseCalculo>100.00</BaseCalculo><Aliquota>2.00</Aliquota><ValorIss>%4</ValorIss>"
-        "<ValorLiquidoNfse>%3</ValorLiquidoNfse></ValoresNfse><PrestadorServico><IdentificacaoPrestador><CpfCnpj>"
-        "<Cnpj>%6</Cnpj></CpfCnpj></IdentificacaoPrestador></PrestadorServico><DeclaracaoPrestacaoServico>"
-        "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>9%1</Numero><Serie>%9</Serie><Tipo>1</Tipo>"
+        "<ValoresNfse>%3</ValoresNfse><PrestadorServico><IdentificacaoPrestador><CpfCnpj>"
+        "<Cnpj>%5</Cnpj></CpfCnpj></IdentificacaoPrestador></PrestadorServico><DeclaracaoPrestacaoServico>"
+        "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>9%1</Numero><Serie>%8</Serie><Tipo>1</Tipo>"
         "</IdentificacaoRps><DataEmissao>%2</DataEmissao></Rps><Competencia>2023-06-01</Competencia><Servico>"
         "<Valores><ValorServicos>110.00</ValorServicos><DescontoIncondicionado>4.00</DescontoIncondicionado>"
         "<DescontoCondicionado>1.00</DescontoCondicionado><ValorPis>0.65</ValorPis><ValorIr>1.50</ValorIr>"
-        "<Aliquota>%7</Aliquota></Valores><IssRetido>%5</IssRetido><Discriminacao>Manutenção</Discriminacao>"
-        "</Servico><Prestador><CpfCnpj><Cnpj>%6</Cnpj></CpfCnpj></Prestador><TomadorServico><IdentificacaoTomador><CpfCnpj>"
+        "<Aliquota>%6</Aliquota></Valores><IssRetido>%4</IssRetido><Discriminacao>Manutenção</Discriminacao>"
+        "</Servico><Prestador><CpfCnpj><Cnpj>%5</Cnpj></CpfCnpj></"
+        "Prestador><TomadorServico><IdentificacaoTomador><CpfCnpj>"
         "<Cpf>12345678909</Cpf></CpfCnpj></IdentificacaoTomador><RazaoSocial>Cliente %1</RazaoSocial></TomadorServico>"
-        "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>%8</CompNfse>")
-        .arg(QString::fromLatin1(n.numero), QString::fromLatin1(n.emissao), QString::fromLatin1(n.liquido),
-            QString::fromLatin1(n.iss), QString::fromLatin1(n.issRetido), QString::fromLatin1(n.prestador),
-            QString::fromLatin1(n.aliquotaValores), cancelamento, QString::fromLatin1(n.serie));
+        "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>%7</CompNfse>")
+        .arg(QString::fromLatin1(n.numero), QString::fromLatin1(n.emissao), valoresDaNota,
+            QString::fromLatin1(n.issRetido), QString::fromLatin1(n.prestador), QString::fromLatin1(n.aliquotaValores),
+            cancelamento, QString::fromLatin1(n.serie));
 }
 
 // The note's file in the branch's folder, written on its emission day; its path.
 inline QString gravarNfse(const NfseXml& n, int filial = 1, const QString& nome = {})
 {
-    const QString caminho = nfsePasta(filial) + (nome.isEmpty() ? QString::fromLatin1(n.numero) + t("-nfse.xml") : nome);
+    const QString caminho
+        = nfsePasta(filial) + (nome.isEmpty() ? QString::fromLatin1(n.numero) + t("-nfse.xml") : nome);
     gravarArquivoNota(caminho, nfseTexto(n).toUtf8(), QDate::fromString(QString::fromLatin1(n.emissao), Qt::ISODate));
     return caminho;
 }

@@ -1,5 +1,6 @@
-#include "platform/Relogio.h"
 #include "reports/fiscal/NotasServicoEmitidas.h"
+
+#include "platform/Relogio.h"
 #include "reports/fiscal/tests/NfseXmlTeste.h"
 #include "testsupport/Literais.h"
 
@@ -56,14 +57,17 @@ protected:
         gravarNfse({ "202", "2023-07-01" });
         gravarNfse({ "203", "2023-06-11", kCnpjFilial1, "50.00", "5.00", "2", "0", "2023-06-12T08:00:00" });
         gravarNfse({ "204", "2023-06-12", kCnpjFilial1, "40.00" });
-        gravarCancelamentoNfse("204", "<RetCancelamento><NfseCancelamento><Confirmacao><DataHora>2023-06-13T08:00:00"
-                                      "</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>");
+        gravarCancelamentoNfse("204",
+            "<RetCancelamento><NfseCancelamento><Confirmacao><DataHora>2023-06-13T08:00:00"
+            "</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>");
         gravarNfse({ "205", "2023-06-13", kCnpjFilial1, "30.00" });
-        gravarCancelamentoNfse("205", "<ListaMensagemRetorno><MensagemRetorno><Codigo>E079</Codigo><Mensagem>Nota já "
-                                      "cancelada</Mensagem></MensagemRetorno></ListaMensagemRetorno>");
+        gravarCancelamentoNfse("205",
+            "<ListaMensagemRetorno><MensagemRetorno><Codigo>E079</Codigo><Mensagem>Nota já "
+            "cancelada</Mensagem></MensagemRetorno></ListaMensagemRetorno>");
         gravarNfse({ "206", "2023-06-14", kCnpjFilial1, "20.00" });
-        gravarCancelamentoNfse("206", "<ListaMensagemRetorno><MensagemRetorno><Codigo>E999</Codigo>"
-                                      "</MensagemRetorno></ListaMensagemRetorno>");
+        gravarCancelamentoNfse("206",
+            "<ListaMensagemRetorno><MensagemRetorno><Codigo>E999</Codigo>"
+            "</MensagemRetorno></ListaMensagemRetorno>");
         gravarNfse({ "207", "2023-06-15", kCnpjFilial1, "10.00" });
         gravarNfse({ "208", "2023-06-16", kCnpjFilial1, "60.00", "3.00", "1", "3.00" });
         executarSql({ "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, NR_NF_T1C5, SERIE_T1C6, PREST_CPF_CNPJ_T1C7, "
@@ -138,6 +142,32 @@ TEST_F(NotasServicoXml, StatusPorCadaViaDeCancelamentoIssEDataFinal)
     EXPECT_EQ(soCanceladas->notas.size(), 4);
     EXPECT_FALSE(soCanceladas->totais.autorizadas);
     EXPECT_FALSE(soCanceladas->log.contains(t("Total Geral de ISSQN Retido  : 3,00")));
+}
+
+// A note whose file carries its ISS but neither its base nor its net value (the "Vr.tot.NF 0,00" beside an
+// ISS): both come from its own values by the published rule, and so does its total in the log; a withheld ISS is
+// taken off the net value too.
+TEST_F(NotasServicoXml, SemValorLiquidoNoArquivoOTotalEOValorDaNota)
+{
+    gravarNfse({ "301", "2023-06-05", kCnpjFilial1, "0", "1.60", "2", "0", "", "1", true });
+    gravarNfse({ "302", "2023-06-06", kCnpjFilial1, "0", "2.20", "1", "0", "", "1", true });
+    NfseAcompanhamento a;
+    const auto r = Carrega_Listagem_NFSe(pedidoNfse(), a);
+    ASSERT_TRUE(r);
+    struct Caso {
+        qint64 numero;
+        const char* total; // 110 less the withheld PIS 0,65 and IR 1,50, the discounts 4 and 1, the ISS withheld
+        const char* base; // 110 less the unconditional discount 4
+    };
+    for (const Caso& c : { Caso { 301, "102.85", "106" }, Caso { 302, "100.65", "106" } }) {
+        SCOPED_TRACE(c.numero);
+        const NotaServicoEmitida* n = nfse(*r, c.numero);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->total, d(c.total));
+        EXPECT_EQ(n->baseCalculo, d(c.base));
+    }
+    EXPECT_TRUE(r->log.contains(t("Total Geral de NFS-e's       : 203,50")))
+        << r->log.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(NotasServicoXml, OutraFilialMovidaSemSobrescreverDesconhecidoCompEIlegivel)

@@ -218,6 +218,40 @@ TEST_F(ReconciliacaoGiro, NotasCanceladasEInutilizadasNaoSaoVendas)
     EXPECT_TRUE(documentos.contains(t("25")));
 }
 
+// "Vendas Produtos" takes the closed service orders, as the screen says: a month of an order of 41,90 and a closed
+// service order of 2 x 21,90 shows 85,70; an open and a cancelled service order stay out. Codes print as stored.
+TEST_F(ReconciliacaoGiro, ProdutoComAsOrdensDeServicoFechadasECodigoComoGuardado)
+{
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, CODIGO_GRUPO, CODIGO_SUB_GRUPO, "
+                  "CODIGO_FORNECEDOR) VALUES ('000000941.08', '000000941.08', 'FILTRO DE OLEO', 10, 10, 10)" });
+    gravarDocumentos(
+        {
+            { 31, "PED", 1, 101, 5, "2024-02-05", "Q", "2024-02-05", "N", "N", "01", "41.90", "0", "0" },
+            { 32, "OS", 1, 102, 5, "2024-02-10", "F", nullptr, "N", "N", "01", "43.80", "0", "0" },
+            { 33, "OS", 1, 102, 5, "2024-02-11", "A", nullptr, "N", "N", "01", "21.90", "0", "0" },
+            { 34, "OS", 1, 102, 5, "2024-02-29", "F", nullptr, "S", "N", "01", "21.90", "0", "0" },
+        },
+        { { 31, "000000941.08", "1", "41.90", "41.90", "10" }, { 32, "000000941.08", "2", "43.80", "43.80", "10" },
+            { 33, "000000941.08", "1", "21.90", "21.90", "10" }, { 34, "000000941.08", "1", "21.90", "21.90", "10" } },
+        {});
+    // An open service order is not sold yet; a cancelled one no longer.
+    executarSql({ "UPDATE VEN_BASIC SET VENDA = 'N' WHERE CHAVE_TABELA IN (33, 34)" });
+    FiltroGiroDeVendas f = filtroDoAno(TipoGiro::Produto);
+    f.DataIni = QStringLiteral("01/02/2024");
+    f.DataFim = QStringLiteral("29/02/2024");
+    const DadosGiroDeVendas dados = carregar(f, TipoGiro::Produto);
+    // Read apart: the item lines of the month's sold orders and closed service orders.
+    const Decimal apart = decimalDoValor(Consulta_Valor_SQL(QStringLiteral(
+        "SELECT SUM(I.VALOR_TOTAL_COM_DESCONTO) FROM VEN_ITENS I, VEN_BASIC B WHERE B.CHAVE_TABELA = I.CHAVE_TABELA "
+        "AND B.DATA_EMISSAO BETWEEN '2024-02-01' AND '2024-02-29' AND COALESCE(B.CANCELADO, 'N') <> 'S' AND "
+        "B.STATUS IS NOT NULL AND (B.TIPO_DOC = 'PED' OR (B.TIPO_DOC = 'OS' AND B.VENDA = 'S'))")));
+    EXPECT_EQ(apart, d("85.70"));
+    ASSERT_EQ(dados.tabela().linhas(), 1);
+    EXPECT_EQ(dados.tabela().decimal(0, QStringLiteral("TOTAL_VENDA")), apart);
+    EXPECT_EQ(dados.tabela().decimal(0, QStringLiteral("QTDE")), d("3"));
+    EXPECT_EQ(dados.tabela().texto(0, QStringLiteral("CODIGO")).trimmed(), t("000000941.08"));
+}
+
 TEST_F(ReconciliacaoGiro, GruposSubGruposFornecedoresEGruposDeClientesFechamComAsLinhas)
 {
     const QHash<QString, QString> grupoDoProduto { { t("P1"), t("FERRAGENS") }, { t("P2"), t("TINTAS") } };
