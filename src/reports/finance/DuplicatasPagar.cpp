@@ -84,11 +84,11 @@ std::optional<ConsultaRelatorio> Consulta_Pagar(const FiltroPagar& f, const QDat
 
     ConsultaRelatorio c;
     c.sql = QStringLiteral("select distinct D.*, F.NOME, D.TIPO_DOC || '>' || D.NUMERO_DOC as DOCTO_COMPOSTO, "
-                           "case D.SITUACAO when 'A' then 'AB' when '' then 'AB' when 'Q' then 'QT' end "
+                           "case coalesce(D.SITUACAO, '') when 'A' then 'AB' when '' then 'AB' when 'Q' then 'QT' end "
                            "as NOMESITUACAO "
                            "from DUP_PAG D, FORNECE F where D.CODIGO_FORNECEDOR = F.CODIGO ");
-    static const QString colunasData[] = { QStringLiteral("D.DATA_PAGAMENTO"), QStringLiteral("D.DATA_VENCIMENTO"),
-        QStringLiteral("D.DATA_EMISSAO") };
+    static const QString colunasData[]
+        = { QStringLiteral("D.DATA_PAGAMENTO"), QStringLiteral("D.DATA_VENCIMENTO"), QStringLiteral("D.DATA_EMISSAO") };
     if (f.listar == ListarPagar::EmAtraso) {
         c.sql += QStringLiteral("and D.DATA_VENCIMENTO < ? ");
         c.valores << hoje;
@@ -96,8 +96,9 @@ std::optional<ConsultaRelatorio> Consulta_Pagar(const FiltroPagar& f, const QDat
         c.sql += QStringLiteral("and ") + colunasData[static_cast<int>(f.listar)] + QStringLiteral(" between ? and ? ");
         c.valores << inicial << final;
     }
+    // A payable without a situation is open, as an empty one is: it must show in one of the two lists.
     if (f.situacao == SituacaoPagar::APagar)
-        c.sql += QStringLiteral("and (D.SITUACAO = 'A' or D.SITUACAO = '') ");
+        c.sql += QStringLiteral("and coalesce(D.SITUACAO, '') in ('A', '') ");
     else if (f.situacao == SituacaoPagar::Pagas)
         c.sql += QStringLiteral("and D.SITUACAO = 'Q' ");
     if (f.tipoDoc != TipoDocPagar::Todos) {

@@ -8,6 +8,7 @@
 #include "shared/datas/Datas.h"
 #include "shared/estoque/Estoque.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/vendas/DefinicaoVenda.h"
 
 #include <QMap>
 #include <QSqlQuery>
@@ -90,7 +91,8 @@ QList<ConsultaRelatorio> consultasGiro(const ContextoGiroAnalitico& c)
             QStringLiteral("select VB.DATA_EMISSAO, VB.FILIAL, VB.CODIGO_VENDEDOR, VB.NR_PED_ORC_OS, VB.VINCULO_DOC, "
                            "I.QTDE, I.VALOR_TOTAL_COM_DESCONTO from VEN_BASIC VB join VEN_ITENS I on I.CHAVE_TABELA = "
                            "VB.CHAVE_TABELA where I.CODIGO_PRODUTO = ? and VB.DATA_EMISSAO between ? and ? "
-                           "and VB.VENDA = 'S' and VB.TIPO_DOC = 'PED'"),
+                           "and VB.TIPO_DOC = 'PED' and ")
+                + Sql_Documento_Vendido(QStringLiteral("VB")),
             QStringLiteral("VB.FILIAL"), QStringLiteral("VB.DATA_EMISSAO, VB.CHAVE_TABELA, I.ORDEM")),
         consultaMovimentoGiro(c,
             QStringLiteral("select A.DATA_AJUSTE, A.ORDEM, A.FILIAL, A.TIPO_AJUSTE, A.QTDE from AJUST_EST A "

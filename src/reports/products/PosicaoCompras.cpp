@@ -10,9 +10,9 @@ std::optional<ConsultaRelatorio> Consulta_Posicao_Compras(const FiltroPosicaoCom
     if (!periodo)
         return std::nullopt;
     ConsultaRelatorio c;
-    // DISTINCT folds identical purchases into one row, as the listing always did; the EXISTS leaves out the
-    // purchases without items.
-    c.sql = QStringLiteral("select distinct C.DATA, C.NUMERO_DOC, C.SERIE_DOC, F.NOME, C.TIPO_PGTO, "
+    // One row per purchase: two purchases alike in every printed column are still two (folding them into one
+    // row lost the second from the totals). The EXISTS leaves out the purchases without items.
+    c.sql = QStringLiteral("select C.CHAVE_COMPRA, C.DATA, C.NUMERO_DOC, C.SERIE_DOC, F.NOME, C.TIPO_PGTO, "
                            "C.VR_TOTAL_PRODUTOS, C.ICMS_SUBSTITUICAO, C.FRETE, C.SEGURO, C.DESPESAS_ACESSORIAS, "
                            "C.VALOR_TOTAL_NF from COM_BASIC C join FORNECE F on F.CODIGO = C.CODIGO_FORNECEDOR "
                            "where exists (select 1 from COM_ITENS I where I.CHAVE_COMPRA = C.CHAVE_COMPRA) "
@@ -32,7 +32,7 @@ std::optional<ConsultaRelatorio> Consulta_Posicao_Compras(const FiltroPosicaoCom
             return std::nullopt;
         Acrescenta_Entre(c, QStringLiteral("C.FILIAL"), codigos->inicial, codigos->final);
     }
-    c.sql += QStringLiteral(" order by C.DATA, C.NUMERO_DOC, C.SERIE_DOC, F.NOME");
+    c.sql += QStringLiteral(" order by C.DATA, C.NUMERO_DOC, C.SERIE_DOC, F.NOME, C.CHAVE_COMPRA");
     return c;
 }
 

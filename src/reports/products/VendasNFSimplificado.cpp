@@ -2,6 +2,7 @@
 
 #include "reports/frame/EmissaoRelatorio.h"
 #include "shared/financeiro/Comissoes.h"
+#include "shared/vendas/DefinicaoVenda.h"
 
 #include <limits>
 
@@ -31,10 +32,13 @@ std::optional<ConsultaRelatorio> Consulta_Vendas_NF(const FiltroVendasNF& f)
         "where VB.CHAVE_TABELA = N.CHAVE_TABELA and VB.CODIGO_CLIENTE = C.CODIGO_CLIENTE "
         "and VB.CODIGO_VENDEDOR = F.CODIGO and VB.DATA_EMISSAO between ? and ? and VB.TIPO_DOC = 'NF'");
     c.valores << periodo->inicial << periodo->final;
+    // A voided number is no sale; cancelled is the note's stored cancellation (a note without the mark is not).
+    const QString vb = QStringLiteral("VB");
+    c.sql += QStringLiteral(" and ") + Sql_Numero_Nao_Inutilizado(vb);
     if (f.canceladas == 1)
-        c.sql += QStringLiteral(" and VB.CANCELADO = 'N'");
+        c.sql += QStringLiteral(" and ") + Sql_Documento_Nao_Cancelado(vb);
     else if (f.canceladas == 2)
-        c.sql += QStringLiteral(" and VB.CANCELADO = 'S'");
+        c.sql += QStringLiteral(" and ") + Sql_Documento_Cancelado(vb);
     if (f.quitadas == 0)
         c.sql += QStringLiteral(" and VB.STATUS = 'Q'");
     else if (f.quitadas == 1)

@@ -181,6 +181,55 @@ TEST_F(PagarValesLotes, PagarFiltrosValidacaoETextos)
                     .startsWith(QStringLiteral(">Filial inicial.:00001 MATRIZ")));
 }
 
+// Every situation and listing against independent SQL, with a payable settled on the last day, one whose
+// settlement was cancelled (open again, no payment date), one stored without a situation and one due the day after.
+TEST_F(PagarValesLotes, PagarComoOBanco)
+{
+    executarSql({
+        "insert into DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, VALOR, CCUSTO, NUMERO_BANCO, SITUACAO, DATA_PAGAMENTO, VALOR_PAGO) values (6, 'N6', 'D', "
+        "11, 1, '2026-02-03', '2026-03-31', 6.06, 6, '002', 'Q', '2026-03-31', 6.06)",
+        "insert into DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, VALOR, CCUSTO, NUMERO_BANCO, SITUACAO, VALOR_PAGO) values (7, 'N7', 'D', 10, 1, "
+        "'2026-02-03', '2026-03-20', 7.07, 5, '001', 'A', 0)",
+        "insert into DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, VALOR, CCUSTO, NUMERO_BANCO) values (8, 'N8', 'C', 10, 1, '2026-02-03', '2026-03-21', "
+        "8.08, 5, '001')",
+        "insert into DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, VALOR, CCUSTO, NUMERO_BANCO, SITUACAO) values (9, 'N9', 'D', 10, 1, '2026-02-03', "
+        "'2026-04-01', 9.09, 5, '001', 'A')",
+    });
+    const QString apart = QStringLiteral(
+        "select list(CHAVE_DUP_PAG, ',') from (select D.CHAVE_DUP_PAG from DUP_PAG D where D.FILIAL = 1 and "
+        "D.CODIGO_FORNECEDOR between 10 and 11 and D.CCUSTO between 5 and 6 and D.NUMERO_BANCO between '001' and "
+        "'002' and %1 between '2026-02-01' and '2026-03-31' and %2 order by D.CHAVE_DUP_PAG)");
+    const struct {
+        SituacaoPagar situacao;
+        ListarPagar listar;
+        const char* data;
+        const char* situacaoApart;
+    } casos[] = {
+        { SituacaoPagar::Todas, ListarPagar::PorVencimento, "D.DATA_VENCIMENTO", "1 = 1" },
+        { SituacaoPagar::APagar, ListarPagar::PorVencimento, "D.DATA_VENCIMENTO", "D.DATA_PAGAMENTO is null" },
+        { SituacaoPagar::Pagas, ListarPagar::PorVencimento, "D.DATA_VENCIMENTO", "D.DATA_PAGAMENTO is not null" },
+        { SituacaoPagar::Pagas, ListarPagar::PorBaixa, "D.DATA_PAGAMENTO", "D.DATA_PAGAMENTO is not null" },
+        { SituacaoPagar::Todas, ListarPagar::PorEntrada, "D.DATA_EMISSAO", "1 = 1" },
+    };
+    for (const auto& c : casos) {
+        FiltroPagar f = pagarPadrao();
+        f.situacao = c.situacao;
+        f.listar = c.listar;
+        const auto consulta = Consulta_Pagar(f, QDate(2026, 3, 10));
+        ASSERT_TRUE(consulta.has_value());
+        QStringList obtidas = chaves(*consulta, "CHAVE_DUP_PAG");
+        std::sort(
+            obtidas.begin(), obtidas.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        EXPECT_EQ(
+            obtidas.join(QLatin1Char(',')), valorSql(apart.arg(QLatin1String(c.data), QLatin1String(c.situacaoApart))))
+            << int(c.situacao) << " " << int(c.listar);
+    }
+}
+
 TEST_F(PagarValesLotes, PagarTelaEscolheLayoutETotaliza)
 {
     TF_DI_DupPagar tela;

@@ -5,6 +5,7 @@
 #include "reports/products/forms/TF_DI_PosicaoCompras.h"
 #include "reports/products/forms/TF_DI_VendasPorNF_Simplificado.h"
 #include "reports/products/forms/tests/ApoioProdutos.h"
+#include "shared/data/ValoresSql.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -54,20 +55,47 @@ TEST_F(ComprasVendasNF, ConsultaDasCompras)
     f.dataInicial = QStringLiteral("01/03/2026");
     f.dataFinal = QStringLiteral("10/03/2026");
     f.filiais = { QStringLiteral("1"), QStringLiteral("1") };
+    // The two purchases alike in every printed column (903 and 905) are two rows.
     EXPECT_EQ(notas(Consulta_Posicao_Compras(f), "NUMERO_DOC"),
-        QStringList({ QStringLiteral("100"), QStringLiteral("101"), QStringLiteral("200") }));
+        QStringList({ QStringLiteral("100"), QStringLiteral("101"), QStringLiteral("200"), QStringLiteral("200") }));
     f.filiais.final.clear();
     EXPECT_EQ(notas(Consulta_Posicao_Compras(f), "NUMERO_DOC"),
-        QStringList({ QStringLiteral("100"), QStringLiteral("101"), QStringLiteral("400"), QStringLiteral("200") }));
+        QStringList({ QStringLiteral("100"), QStringLiteral("101"), QStringLiteral("400"), QStringLiteral("200"),
+            QStringLiteral("200") }));
+    // Against independent SQL: every purchase with items in the period (the last day included), by date.
+    f.dataFinal = QStringLiteral("31/03/2026");
+    executarSql({ "insert into COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_DOC, NUMERO_DOC, "
+                  "SERIE_DOC, VR_TOTAL_PRODUTOS, VALOR_TOTAL_NF) values (908, '2026-03-31', 11, 1, 'NF', '500', '1', "
+                  "7, 7)",
+        "insert into COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF) values (908, 1, 'P2', 1, "
+        "7)",
+        "insert into COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_DOC, NUMERO_DOC, SERIE_DOC, "
+        "VR_TOTAL_PRODUTOS, VALOR_TOTAL_NF) values (909, '2026-04-01', 11, 1, 'NF', '600', '1', 9, 9)",
+        "insert into COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF) values (909, 1, 'P2', 1, "
+        "9)" });
+    const LinhasRelatorio compras = Le_Linhas(*Consulta_Posicao_Compras(f));
+    Decimal total;
+    for (int i = 0; i < compras.quantidade(); ++i)
+        total += compras.decimal(i, QStringLiteral("VALOR_TOTAL_NF"));
+    EXPECT_EQ(compras.quantidade(),
+        valorSql(QStringLiteral("select count(*) from COM_BASIC C where C.DATA between '2026-03-01' and '2026-03-31' "
+                                "and (select count(*) from COM_ITENS I where I.CHAVE_COMPRA = C.CHAVE_COMPRA) > 0"))
+            .toInt());
+    EXPECT_EQ(total,
+        decimalDoValor(Consulta_Valor_SQL(QStringLiteral(
+            "select sum(C.VALOR_TOTAL_NF) from COM_BASIC C where C.DATA between '2026-03-01' and '2026-03-31' and "
+            "(select count(*) from COM_ITENS I where I.CHAVE_COMPRA = C.CHAVE_COMPRA) > 0"))));
     f.fornecedores = { QStringLiteral("11"), QStringLiteral("11") };
-    EXPECT_EQ(notas(Consulta_Posicao_Compras(f), "NUMERO_DOC"), QStringList { QStringLiteral("200") });
+    f.dataFinal = QStringLiteral("10/03/2026");
+    EXPECT_EQ(notas(Consulta_Posicao_Compras(f), "NUMERO_DOC"),
+        QStringList({ QStringLiteral("200"), QStringLiteral("200") }));
     f.fornecedores.inicial = QStringLiteral("1' or '1'='1");
     mensagens().responder(RespOK);
     EXPECT_EQ(notas(Consulta_Posicao_Compras(f), "NUMERO_DOC"), QStringList { QStringLiteral("recusada") });
 }
 
-// The totals are the sums of the cents the rows show (10,005 and 18,005 print 10,01 and 18,01: 55,35, not the
-// 55,34 of the stored values); one audit line; the export writes the PDF and names the period to the e-mail.
+// The totals are the sums of the cents the rows show (10,005 and 18,005 print 10,01 and 18,01: 82,68, not the
+// 82,67 of the stored values); one audit line; the export writes the PDF and names the period to the e-mail.
 TEST_F(ComprasVendasNF, TotaisEExportacaoDasCompras)
 {
     TF_DI_PosicaoCompras tela;
@@ -81,7 +109,7 @@ TEST_F(ComprasVendasNF, TotaisEExportacaoDasCompras)
     const QString s = saidas[0];
     EXPECT_TRUE(s.contains(QStringLiteral("Periodo : 01/03/2026 á 31/03/2026"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("|10,01|0,00|10,01|"))) << s.toStdString();
-    EXPECT_TRUE(s.contains(QStringLiteral("55,35|56,85|Totais geral"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("82,68|85,68|Totais geral"))) << s.toStdString();
     EXPECT_EQ(auditorias("EMITIU RELATÓRIO DE POSIÇÃO DAS COMPRAS DE PRODUTOS"), 1);
 
     QStringList periodos;
@@ -139,6 +167,43 @@ TEST_F(ComprasVendasNF, FiltrosDasVendasPorNF)
     semData.dataInicial.clear();
     EXPECT_EQ(notas(Consulta_Vendas_NF(semData)), QStringList { QStringLiteral("recusada") });
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ERRO INTERVALO DE DATAS")));
+}
+
+// Each filter against independent SQL, on March plus a voided number (its record and a note voided in a range),
+// a note without the cancellation mark at all, and a settled note on the last day: a voided number is no sale.
+TEST_F(ComprasVendasNF, VendasPorNFComoOBanco)
+{
+    executarSql({
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_VENDEDOR, CODIGO_CLIENTE, "
+        "DATA_EMISSAO, STATUS, VENDA, CANCELADO, NR_NF, VR_TOTAL_LIQUIDO, VINCULO_DOC) values (831, 'NF', "
+        "'INUTILIZAR01-16', 1, 1, 1, '2026-03-09', 'Q', 'S', 'N', 16, 0, 'INUTILIZAR-16')",
+        "insert into VEN_NF (CHAVE_TABELA, OPERACAO, STATUS_NF) values (831, 'S', '102')",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_VENDEDOR, CODIGO_CLIENTE, DATA_EMISSAO, "
+        "STATUS, VENDA, CANCELADO, NR_NF, VR_TOTAL_LIQUIDO) values (832, 'NF', 1, 1, 101, '2026-03-09', 'F', 'N', "
+        "'N', 17, 33)",
+        "insert into VEN_NF (CHAVE_TABELA, OPERACAO, STATUS_NF) values (832, 'S', '102')",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_VENDEDOR, CODIGO_CLIENTE, DATA_EMISSAO, "
+        "STATUS, VENDA, NR_NF, VR_TOTAL_LIQUIDO) values (833, 'NF', 1, 1, 101, '2026-03-31', 'Q', 'N', 18, 44)",
+        "insert into VEN_NF (CHAVE_TABELA, OPERACAO, STATUS_NF) values (833, 'S', '100')",
+    });
+    const QString apart = QStringLiteral(
+        "select list(NR_NF, ',') from (select B.NR_NF from VEN_BASIC B join VEN_NF N on N.CHAVE_TABELA = "
+        "B.CHAVE_TABELA join CLIENTES C on C.CODIGO_CLIENTE = B.CODIGO_CLIENTE join FUNCIONA F on F.CODIGO = "
+        "B.CODIGO_VENDEDOR where B.TIPO_DOC = 'NF' and B.FILIAL = 1 and B.DATA_EMISSAO between '2026-03-01' and "
+        "'2026-03-31' and B.STATUS in ('F', 'Q') and coalesce(B.VINCULO_DOC, '') not like 'INUTILIZAR%' and "
+        "coalesce(N.STATUS_NF, '') <> '102' and %1 order by B.NR_NF)");
+    const struct {
+        int canceladas;
+        const char* condicao;
+    } casos[] = { { 0, "1 = 1" }, { 1, "coalesce(B.CANCELADO, 'N') <> 'S'" }, { 2, "B.CANCELADO = 'S'" } };
+    for (const auto& c : casos) {
+        FiltroVendasNF f = vendasDeMarco();
+        f.canceladas = c.canceladas;
+        EXPECT_EQ(notas(Consulta_Vendas_NF(f)).join(QLatin1Char(',')), valorSql(apart.arg(QLatin1String(c.condicao))))
+            << c.canceladas;
+    }
+    EXPECT_EQ(notas(Consulta_Vendas_NF(vendasDeMarco())),
+        QStringList({ QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("18") }));
 }
 
 // The screen: only Esc among the keys (F8 and F12 output nothing), the buttons output; per branch and overall the

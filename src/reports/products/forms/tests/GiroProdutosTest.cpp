@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSqlQuery>
 
 namespace pellurix::relatorios::teste {
 namespace {
@@ -90,6 +91,44 @@ TEST_F(GiroProdutos, Detalhado)
             QStringLiteral("12/03 TF-703|2 / 30|c0 0|v0 0|a0|e3|s0|k0"),
         }));
     EXPECT_EQ(linhas->first().nomeProduto, QStringLiteral("P1 - Caneta Azul"));
+}
+
+// The sales of each date against independent SQL, with an order cancelled without its sale mark taken off, a quote
+// and a sold order on the last day of the period beside the fixture's.
+TEST_F(GiroProdutos, VendasPorDataComoOBanco)
+{
+    executarSql({
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_VENDEDOR, DATA_EMISSAO, STATUS, "
+        "VENDA, CANCELADO) values (841, 'PED', 'PED01-000141', 1, 1, '2026-03-06', 'Q', 'S', 'S')",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_VENDEDOR, DATA_EMISSAO, STATUS, "
+        "VENDA, CANCELADO) values (842, 'ORC', 'ORC01-000142', 1, 1, '2026-03-06', 'A', 'N', 'N')",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_VENDEDOR, DATA_EMISSAO, STATUS, "
+        "VENDA, CANCELADO) values (843, 'PED', 'PED01-000143', 1, 1, '2026-03-31', 'Q', 'S', 'N')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO) values (841, 1, "
+        "'P1', 7, 70)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO) values (842, 1, "
+        "'P1', 8, 80)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO) values (843, 1, "
+        "'P1', 3, 31.5)",
+    });
+    const auto linhas = AtualizaGiro(giroCaneta());
+    ASSERT_TRUE(linhas);
+    QSqlQuery q = Executa_Select(QStringLiteral(
+        "select B.DATA_EMISSAO, sum(I.QTDE), sum(round(I.VALOR_TOTAL_COM_DESCONTO, 2)) from VEN_ITENS I join VEN_BASIC "
+        "B on "
+        "B.CHAVE_TABELA = I.CHAVE_TABELA where I.CODIGO_PRODUTO = 'P1' and B.FILIAL = 1 and B.TIPO_DOC = 'PED' and "
+        "B.VENDA = 'S' and coalesce(B.CANCELADO, 'N') <> 'S' and B.DATA_EMISSAO between '2026-03-01' and "
+        "'2026-03-31' group by 1"));
+    QMap<QDate, std::pair<Decimal, Decimal>> apart;
+    while (q.next())
+        apart.insert(q.value(0).toDate(), { decimalDoValor(q.value(1)), decimalDoValor(q.value(2)) });
+    QMap<QDate, std::pair<Decimal, Decimal>> relatorio;
+    for (const LinhaGiroAnalitico& l : *linhas)
+        if (!l.qtdeVenda.isZero() || !l.totalVenda.isZero())
+            relatorio.insert(l.data, { l.qtdeVenda, l.totalVenda });
+    EXPECT_EQ(relatorio, apart);
+    EXPECT_EQ(relatorio.value(QDate(2026, 3, 31)).first, d("3"));
+    EXPECT_EQ(relatorio.value(QDate(2026, 3, 6)).first, d("2")); // not the cancelled order's 7 nor the quote's 8
 }
 
 // Branches 1 to 3: the warning, no transfer lines and zero transfer columns; the purchase at branch 2 is in.
