@@ -3,6 +3,7 @@
 #include "reports/frame/EmissaoRelatorio.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 namespace pellurix::relatorios {
@@ -98,7 +99,7 @@ std::optional<ConsultaRelatorio> Consulta_Pagar(const FiltroPagar& f, const QDat
     }
     // A payable without a situation is open, as an empty one is: it must show in one of the two lists.
     if (f.situacao == SituacaoPagar::APagar)
-        c.sql += QStringLiteral("and coalesce(D.SITUACAO, '') in ('A', '') ");
+        c.sql += QStringLiteral("and ") + Sql_Duplicata_Pagar_Aberta(QStringLiteral("D")) + QLatin1Char(' ');
     else if (f.situacao == SituacaoPagar::Pagas)
         c.sql += QStringLiteral("and D.SITUACAO = 'Q' ");
     if (f.tipoDoc != TipoDocPagar::Todos) {

@@ -2,6 +2,7 @@
 
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/numeros/Numeros.h"
 
 #include <QRegularExpression>
@@ -41,16 +42,19 @@ PrevisaoOrcamentaria Calcula_Previsao_Orcamentaria(const Periodo& periodo, const
     p.creditosBanco = somaPrevisao(banco, QVariantList { QStringLiteral("C") } + datas);
     p.saldoBancario = p.creditosBanco - p.debitosBanco;
     p.cheques = somaPrevisao(
-        QStringLiteral("select sum(VALOR_CHEQ) as TOTAL from CHEQ_PRE where SITUACAO = 'A' and DATA_DEPOSITO between ? and ?"),
+        QStringLiteral(
+            "select sum(VALOR_CHEQ) as TOTAL from CHEQ_PRE where SITUACAO = 'A' and DATA_DEPOSITO between ? and ?"),
         datas);
     p.dinheiro = informados.caixa;
-    p.cartoes = somaPrevisao(QStringLiteral("select sum(VALOR_LOTE) as TOTAL from LOTE_CART where SITUACAO_LOTE = 'A'"));
+    p.cartoes
+        = somaPrevisao(QStringLiteral("select sum(VALOR_LOTE) as TOTAL from LOTE_CART where SITUACAO_LOTE = 'A'"));
     p.vales = somaPrevisao(QStringLiteral("select sum(VALOR) as TOTAL from VALES_FUN where SITUACAO = 'A'"));
     p.subTotalAtivo = p.saldoBancario + p.cheques + p.vendasPrazo + p.dinheiro + p.cartoes + p.vales;
     p.previsaoVendas = informados.previsaoVendas;
     p.totalAtivo = p.subTotalAtivo + p.previsaoVendas;
-    p.contasPagar = somaPrevisao(
-        QStringLiteral("select sum(VALOR) as TOTAL from DUP_PAG where SITUACAO = 'A' and DATA_VENCIMENTO between ? and ?"),
+    p.contasPagar = somaPrevisao(QStringLiteral("select sum(D.VALOR) as TOTAL from DUP_PAG D where ")
+            + Sql_Duplicata_Pagar_Aberta(QStringLiteral("D"))
+            + QStringLiteral(" and D.DATA_VENCIMENTO between ? and ?"),
         datas);
     p.despesas = informados.despesas;
     p.alugueis = informados.alugueis;

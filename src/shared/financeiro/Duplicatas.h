@@ -30,4 +30,8 @@ QString Descricao_Tipo_Pagamento(const QString& tipo);
 void registrarJanelaFormasPagamentoDupPag(std::function<void(qint64 chaveDupPag)> janela);
 bool Exibe_Formas_Pagamento_DupPag(qint64 chaveDupPag);
 
+// The condition that a payable (DUP_PAG alias) is open: its situation "A", empty or missing (a settlement writes
+// "Q"; cancelling it writes "A" back). Every report that lists or sums open payables takes it.
+QString Sql_Duplicata_Pagar_Aberta(const QString& alias);
+
 } // namespace pellurix

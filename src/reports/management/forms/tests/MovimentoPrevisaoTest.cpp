@@ -40,8 +40,8 @@ TEST_F(MovimentoPrevisaoTest, MovimentoUneCaixaEBancoDaContaEmOrdemDeData)
     tela.Exportar(FormatoExportacao::PDF);
     EXPECT_EQ(anexo, arquivoMatriz(QStringLiteral("RelMovimentoGerencialAnalitico.pdf")));
     const QString pdf = textoDoPdf(anexo);
-    for (const char* trecho : { "Conta : 11 - ALUGUEL RECEBIDO", "ALUGUEL SALA", "ALUGUEL DEPOSITO", "40,00", "50,00",
-             "90,00" })
+    for (const char* trecho :
+        { "Conta : 11 - ALUGUEL RECEBIDO", "ALUGUEL SALA", "ALUGUEL DEPOSITO", "40,00", "50,00", "90,00" })
         EXPECT_TRUE(pdf.contains(t(trecho))) << trecho << "\n" << pdf.toStdString();
     EXPECT_EQ(auditoriasGerenciais("EMITIU RELATÓRIO DE MOVIMENTO GERENCIAL ANALÍTICO"), 2);
 
@@ -54,7 +54,8 @@ TEST_F(MovimentoPrevisaoTest, MovimentoUneCaixaEBancoDaContaEmOrdemDeData)
             + somaApart("select sum(VALOR) from MOV_BANC where CONTA_PLANO = 11 and DATA_LCTO between ? and ?", datas));
     const LinhasRelatorio caixa = Le_Linhas(Consulta_Movimento_Gerencial(marco, std::nullopt));
     EXPECT_EQ(caixa.quantidade(), 4);
-    EXPECT_EQ(somaDaColuna(caixa, "VALOR"), somaApart("select sum(VALOR) from CAIXA where DATA between ? and ?", datas));
+    EXPECT_EQ(
+        somaDaColuna(caixa, "VALOR"), somaApart("select sum(VALOR) from CAIXA where DATA between ? and ?", datas));
 
     // Item 0: every cash-book entry, no bank movement, the account not asked for.
     tela.selecionaTipo(TF_DI_MovGerencialAnalitico::MovimentoCaixa);
@@ -121,6 +122,40 @@ TEST_F(MovimentoPrevisaoTest, ValorDigitadoLidoComoNumeroBrasileiro)
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Le_Valor_Informado(QString::fromLatin1(c.digitado)), c.valor) << c.digitado;
+}
+
+// The forecast's sums against independent SQL, with a payable open without a situation, one settled, one whose
+// settlement was cancelled and one due on the last day, a cheque deposited on the last day and one returned.
+TEST_F(MovimentoPrevisaoTest, PrevisaoComoOBanco)
+{
+    executarSql({
+        "insert into DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, FILIAL, DATA_VENCIMENTO, VALOR, CONTA_PLANO) values (11, "
+        "'S1', 1, '2026-03-12', 11.00, 21)",
+        "insert into DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, FILIAL, DATA_VENCIMENTO, VALOR, CONTA_PLANO, SITUACAO, "
+        "DATA_PAGAMENTO, VALOR_PAGO) values (12, 'S2', 1, '2026-03-13', 12.00, 21, 'Q', '2026-03-13', 12.00)",
+        "insert into DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, FILIAL, DATA_VENCIMENTO, VALOR, CONTA_PLANO, SITUACAO, "
+        "VALOR_PAGO) values (13, 'S3', 1, '2026-03-31', 13.00, 21, 'A', 0)",
+        "insert into DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, FILIAL, DATA_VENCIMENTO, VALOR, CONTA_PLANO, SITUACAO) "
+        "values (14, 'S4', 1, '2026-03-14', 14.00, 21, '')",
+        "insert into CHEQ_PRE (CHAVE_CHEQ_PRE, FILIAL, VALOR_CHEQ, DATA_DEPOSITO, SITUACAO) values (21, 1, 21.00, "
+        "'2026-03-31', 'A')",
+        "insert into CHEQ_PRE (CHAVE_CHEQ_PRE, FILIAL, VALOR_CHEQ, DATA_DEPOSITO, SITUACAO) values (22, 1, 22.00, "
+        "'2026-03-20', 'D')",
+    });
+    const Periodo marco { QDate(2026, 3, 1), QDate(2026, 3, 31) };
+    const PrevisaoOrcamentaria p = Calcula_Previsao_Orcamentaria(marco, {});
+    const QVariantList datas { marco.inicial, marco.final };
+    // Open: not settled (no payment date).
+    EXPECT_EQ(p.contasPagar,
+        somaApart(
+            "select sum(VALOR) from DUP_PAG where DATA_PAGAMENTO is null and DATA_VENCIMENTO between ? and ?", datas));
+    EXPECT_EQ(p.contasPagar, d("338")); // 300 of the fixture, 11, 13 and 14
+    EXPECT_EQ(p.cheques,
+        somaApart(
+            "select sum(VALOR_CHEQ) from CHEQ_PRE where SITUACAO = 'A' and DATA_DEPOSITO between ? and ?", datas));
+    EXPECT_EQ(p.saldoBancario,
+        somaApart("select sum(iif(DEBITO_CREDITO = 'C', VALOR, -VALOR)) from MOV_BANC where DATA_LCTO between ? and ?",
+            datas));
 }
 
 TEST_F(MovimentoPrevisaoTest, PrevisaoSomaSoDentroDoPeriodoEMostraOsDezessteValores)
