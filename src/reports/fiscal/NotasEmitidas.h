@@ -75,16 +75,8 @@ struct ResultadoNotasEmitidas {
 class AcompanhamentoNotas {
 public:
     virtual ~AcompanhamentoNotas() = default;
-    virtual void abrir(const QString& texto, int maximo)
-    {
-        Q_UNUSED(texto)
-        Q_UNUSED(maximo)
-    }
-    virtual void atualizar(const QString& texto, int posicao)
-    {
-        Q_UNUSED(texto)
-        Q_UNUSED(posicao)
-    }
+    virtual void abrir(const QString& texto, int maximo) { Q_UNUSED(texto) Q_UNUSED(maximo) }
+    virtual void atualizar(const QString& texto, int posicao) { Q_UNUSED(texto) Q_UNUSED(posicao) }
     // The user pressed "Cancelar".
     virtual bool cancelado() { return false; }
     virtual void fechar() { }

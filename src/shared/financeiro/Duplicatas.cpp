@@ -43,14 +43,13 @@ bool Fatura_Duplicatas_Venda(TDescTransacao& transacao, qint64 chave, const QStr
                 + QString::number(chave).rightJustified(6, QLatin1Char('0')) + QStringLiteral(" - NF : ") + numeroNF,
             transacao);
     } catch (const std::exception& erro) {
-        Avisa_Apos_Transacao(
-            QStringLiteral("Erro. ") + textoDoErro(erro) + QStringLiteral("|Nao foi possível faturar a NF:") + numeroNF,
+        Avisa_Apos_Transacao(QStringLiteral("Erro. ") + textoDoErro(erro) + QStringLiteral("|Nao foi possível faturar a NF:")
+                + numeroNF,
             kTituloFaturamento, MsgErro);
         return false;
     }
     const TransacaoEmUso emUso(transacao);
-    if (Consulta_Valor_SQL(
-            QStringLiteral("SELECT FIRST 1 FATURADO FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave })
+    if (Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 FATURADO FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave })
             .toString()
             .trimmed()
         == QLatin1String("S"))
@@ -96,8 +95,7 @@ bool Exibe_Formas_Pagamento_DupPag(qint64 chaveDupPag)
             MsgAviso);
         return false;
     }
-    if (!Executa_Select(
-            QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ?"), { chaveDupPag })
+    if (!Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ?"), { chaveDupPag })
              .next()) {
         ExibeMsg(QStringLiteral("Nao foi encontrado nenhuma forma de pagamento"), titulo, MsgAviso);
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/Relogio.h"
 #include "reports/bank/forms/LayoutsBancarios.h"
+#include "reports/frame/LinhasRelatorio.h"
 #include "shared/core/Sessao.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressoras/Impressoras.h"
@@ -60,6 +61,15 @@ protected:
         return valorSql(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with '%1'")
                             .arg(t(historico)))
             .toInt();
+    }
+    // One column of a statement's rows, in order.
+    static QStringList coluna(const ConsultaRelatorio& consulta, const char* nome)
+    {
+        const LinhasRelatorio l = Le_Linhas(consulta);
+        QStringList valores;
+        for (int i = 0; i < l.quantidade(); ++i)
+            valores << l.texto(i, QString::fromLatin1(nome));
+        return valores;
     }
     QStringList saidas;
 };

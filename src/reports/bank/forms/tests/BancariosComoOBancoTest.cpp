@@ -54,14 +54,10 @@ protected:
             "'AB')",
         });
     }
-    // A column of the rows, joined by commas, as a statement's LIST would give it.
-    static QString coluna(const ConsultaRelatorio& c, const char* nome)
+    // A column of the rows joined by commas, as a statement's LIST gives it.
+    static QString lista(const ConsultaRelatorio& c, const char* nome)
     {
-        const LinhasRelatorio l = Le_Linhas(c);
-        QStringList r;
-        for (int i = 0; i < l.quantidade(); ++i)
-            r << l.texto(i, QString::fromLatin1(nome)).trimmed();
-        return r.join(QLatin1Char(','));
+        return coluna(c, nome).join(QLatin1Char(','));
     }
     // Every case of these tests lists something: an empty list on both sides would prove nothing.
     static QString listaApart(const char* sql)
@@ -99,7 +95,7 @@ TEST_F(BancariosComoOBanco, ChequesPreDatados)
         f.periodo = marco;
         f.data = c.data;
         f.situacao = c.situacao;
-        EXPECT_EQ(coluna(Consulta_Cheq_Pre(f), "NUMERO_CHEQ"), listaApart(c.apart))
+        EXPECT_EQ(lista(Consulta_Cheq_Pre(f), "NUMERO_CHEQ"), listaApart(c.apart))
             << int(c.data) << " " << int(c.situacao);
     }
 }
@@ -124,7 +120,7 @@ TEST_F(BancariosComoOBanco, ChequesDevolvidosEAEmitirEMovimentoBancario)
         FiltroCheqDev f;
         f.periodo = marco;
         f.situacao = c.situacao;
-        EXPECT_EQ(coluna(Consulta_Cheq_Dev(f), "ORDEM"), listaApart(c.apart)) << int(c.situacao);
+        EXPECT_EQ(lista(Consulta_Cheq_Dev(f), "ORDEM"), listaApart(c.apart)) << int(c.situacao);
     }
 
     const struct {
@@ -142,15 +138,15 @@ TEST_F(BancariosComoOBanco, ChequesDevolvidosEAEmitirEMovimentoBancario)
             "STATUS = 'D' order by NUMERO_CHEQUE)" },
     };
     for (const auto& c : emitir)
-        EXPECT_EQ(coluna(Consulta_Cheques_Emitir(QStringLiteral("1"), QStringLiteral("999999"), QStringLiteral("12345"),
-                             QStringLiteral("12345"), c.status),
+        EXPECT_EQ(lista(Consulta_Cheques_Emitir(QStringLiteral("1"), QStringLiteral("999999"), QStringLiteral("12345"),
+                            QStringLiteral("12345"), c.status),
                       "NUMERO_CHEQUE"),
             listaApart(c.apart))
             << int(c.status);
 
     // The account's movement of the period, the last day's fee included; the balance of its rows.
     const ConsultaRelatorio movimento = Consulta_Mov_Banc(marco, QStringLiteral("12345"));
-    EXPECT_EQ(coluna(movimento, "CHAVE_MOV_BANC"),
+    EXPECT_EQ(lista(movimento, "CHAVE_MOV_BANC"),
         listaApart("select list(CHAVE_MOV_BANC, ',') from (select CHAVE_MOV_BANC from MOV_BANC where NUMERO_CONTA = "
                    "'12345' and DATA_LCTO >= '2025-03-01' and DATA_LCTO < '2025-04-01' order by DATA_LCTO, "
                    "CHAVE_MOV_BANC)"));

@@ -51,14 +51,6 @@ protected:
             "SITUACAO) values (3, 20, '222.222.222-22', 'BIA', '902', 30.30, '2025-02-01', 'A')",
         });
     }
-    static QStringList coluna(const ConsultaRelatorio& consulta, const char* nome)
-    {
-        const LinhasRelatorio l = Le_Linhas(consulta);
-        QStringList valores;
-        for (int i = 0; i < l.quantidade(); ++i)
-            valores << l.texto(i, QString::fromLatin1(nome));
-        return valores;
-    }
 };
 
 // One account's statement in date then key order, each stored balance as it is, the status and D/C names,
