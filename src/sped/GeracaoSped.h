@@ -20,7 +20,6 @@ struct ParametrosSped {
     int filial = 0;
     QString nfTesteCompra;
     QString nfTesteVenda;
-    QString versaoLayout = QStringLiteral("007"); // COD_VER
     QString finalidade = QStringLiteral("0"); // COD_FIN
 };
 
@@ -69,6 +68,7 @@ private:
     TotaisIcms m_totais;
     QList<IcmsStPorEstado> m_icmsSt;
     QString m_emailContabilista;
+    int m_versaoLeiaute = 0; // of the file the first step started
 };
 
 } // namespace pellurix::sped

@@ -42,6 +42,7 @@ struct ItemC170 {
     QString cstCofins = QStringLiteral("99");
     Decimal vlBcCofins, aliqCofins, quantBcCofins, aliqCofinsQuant, vlCofins;
     QString codCta; // "001" entries, "002" exits
+    Decimal vlAbatNt;
 };
 
 struct TotaisIcms {

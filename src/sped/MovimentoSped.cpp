@@ -242,6 +242,16 @@ const VendaLida* MovimentoSped::venda(qint64 chave) const
     return it == indiceVendas.constEnd() ? nullptr : &vendas.at(*it);
 }
 
+bool Tem_ISS_No_Periodo(const PeriodoSped& periodo)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 1 FROM VEN_NFS_T1 N JOIN VEN_BASIC VB ON VB.CHAVE_TABELA = N.CHAVE_TABELA_T1C1 "
+                       "WHERE VB.TIPO_DOC = 'NFS' AND N.STATUS_T1C44 IN ('A', 'P') AND N.DATA_RPS_T1C2 BETWEEN ? AND ? "
+                       "AND VB.FILIAL = ?"),
+        { periodo.inicio, periodo.fim, periodo.filial });
+    return q.next();
+}
+
 MovimentoSped Carrega_Movimento_Sped(const PeriodoSped& periodo)
 {
     MovimentoSped m;

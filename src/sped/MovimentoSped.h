@@ -118,4 +118,7 @@ struct MovimentoSped {
 // Raises Erro for a test number that is not a number where the column holds numbers.
 MovimentoSped Carrega_Movimento_Sped(const PeriodoSped& periodo);
 
+// The branch issued NFS-e (authorised or awaiting the municipality) in the period: it has ISS of its own.
+bool Tem_ISS_No_Periodo(const PeriodoSped& periodo);
+
 } // namespace pellurix::sped

@@ -9,6 +9,7 @@
 #include "sped/ConfigSped.h"
 #include "sped/Documentos.h"
 #include "sped/Itens.h"
+#include "sped/LayoutEfd.h"
 #include "sped/MovimentoSped.h"
 #include "sped/Participantes.h"
 #include "sped/PastaSped.h"
@@ -43,6 +44,17 @@ QString configOu(const QString& chave, const QString& padrao)
 {
     const QString valor = Le_Config_Silencioso(QStringLiteral("TXT"), chave, false).trimmed();
     return valor.isEmpty() ? padrao : valor;
+}
+
+// The layout version the period is written in.
+VersaoLeiaute versaoDoArquivo(const PeriodoSped& periodo)
+{
+    const std::optional<VersaoLeiaute> versao = versaoDoPeriodo(periodo.inicio);
+    if (!versao)
+        throw PassoEncerrado(QStringLiteral("Não há leiaute do SPED FISCAL para períodos anteriores a %1.")
+                                 .arg(versoesLeiaute().first().inicio.toString(QStringLiteral("dd/MM/yyyy"))),
+            false);
+    return *versao;
 }
 
 PeriodoSped periodoDe(const ParametrosSped& p)
@@ -117,7 +129,7 @@ QStringList valoresC170(const ItemC170& i)
         num(i.aliqIpi), num(i.vlIpi), u(i.cstPis), num(i.vlBcPis), num(i.aliqPis, 4), num(i.quantBcPis, 3),
         aliquotaEmReais(i.quantBcPis, i.aliqPisQuant), num(i.vlPis), u(i.cstCofins), num(i.vlBcCofins),
         num(i.aliqCofins, 4), num(i.quantBcCofins, 3), aliquotaEmReais(i.quantBcCofins, i.aliqCofinsQuant),
-        num(i.vlCofins), u(i.codCta) };
+        num(i.vlCofins), u(i.codCta), num(i.vlAbatNt) };
 }
 
 QStringList valoresC190(const LinhaC190& l)
@@ -137,6 +149,14 @@ IcmsStPorEstado& linhaDoEstado(QList<IcmsStPorEstado>& icmsSt, const QString& uf
 
 } // namespace
 
+void SequenciaEfd::blocoVazio(QChar bloco)
+{
+    if (!blocosDaVersao(m_versao).contains(bloco))
+        return;
+    registro(QString(bloco) + QStringLiteral("001"), { QStringLiteral("1") });
+    registro(QString(bloco) + QStringLiteral("990"));
+}
+
 void verificaPedidoParada()
 {
     if (estadoInterface().iStatusTarefa == 3)
@@ -152,7 +172,7 @@ void SequenciaEfd::confere(const QString& funcao, int codigo)
 void SequenciaEfd::registro(const QString& reg, const QStringList& valores)
 {
     verificaPedidoParada();
-    const int codigo = m_escritor.registro(reg, valores);
+    const int codigo = m_escritor.registro(reg, valoresNaVersao(reg, m_versao, valores));
     if (codigo != EfdOk) // the function's name is made only for the message
         confere(QStringLiteral("Registro%1()").arg(reg), codigo);
 }
@@ -160,6 +180,7 @@ void SequenciaEfd::registro(const QString& reg, const QStringList& valores)
 QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QList<IcmsStPorEstado>& icmsSt)
 {
     const PeriodoSped periodo = periodoDe(p);
+    m_versao = versaoDoArquivo(periodo).numero;
     verificaPedidoParada();
     confere(QStringLiteral("Inicia_SPED()"),
         m_escritor.Inicia_SPED(pastaSped(), pastaSped() + QStringLiteral("\\Tabelas")));
@@ -193,12 +214,23 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
     }
     const auto contrib = [&config](const char* chave) { return config.contribuinte(QLatin1StringView(chave)); };
     const auto contab = [&config](const char* chave) { return config.contabilista(QLatin1StringView(chave)); };
+    if (blocosDaVersao(m_versao).contains(QLatin1Char('B'))
+        && contrib("CONTRIB_ENDE_UF").trimmed().toUpper() == QLatin1String("DF") && Tem_ISS_No_Periodo(periodo)) {
+        ExibeMsg(
+            QStringLiteral("A filial %1 é do Distrito Federal e emitiu NFS-e no período: o ISS dela vai no bloco B "
+                           "do SPED FISCAL, que o sistema não preenche. O arquivo não foi gerado para não "
+                           "declarar o bloco B sem movimento; peça ao contador a escrituração do ISS.")
+                .arg(periodo.filial),
+            QStringLiteral("SPED FISCAL - BLOCO B (ISS)"), MsgAviso);
+        throw PassoEncerrado(QStringLiteral("SPED FISCAL não gerado: filial do DF com ISS no período."), true);
+    }
 
     registro(QStringLiteral("0000"),
-        { p.versaoLayout.left(3), p.finalidade.left(1), p.dataInicial, p.dataFinal, contrib("CONTRIB_RAZAO_SOCIAL"),
-            contrib("CONTRIB_CNPJ"), contrib("CONTRIB_CPF"), contrib("CONTRIB_ENDE_UF"), contrib("CONTRIB_IE"),
-            contrib("CONTRIB_ENDE_COD_MUN"), contrib("CONTRIB_INSC_MUNICIPAL"), contrib("CONTRIB_SUFRAMA"),
-            contrib("CONTRIB_PERFIL"), contrib("CONTRIB_TIPO_ATIVID") });
+        { QStringLiteral("%1").arg(m_versao, 3, 10, QLatin1Char('0')), p.finalidade.left(1), p.dataInicial, p.dataFinal,
+            contrib("CONTRIB_RAZAO_SOCIAL"), contrib("CONTRIB_CNPJ"), contrib("CONTRIB_CPF"),
+            contrib("CONTRIB_ENDE_UF"), contrib("CONTRIB_IE"), contrib("CONTRIB_ENDE_COD_MUN"),
+            contrib("CONTRIB_INSC_MUNICIPAL"), contrib("CONTRIB_SUFRAMA"), contrib("CONTRIB_PERFIL"),
+            contrib("CONTRIB_TIPO_ATIVID") });
     registro(QStringLiteral("0001"), { QStringLiteral("0") });
     registro(QStringLiteral("0005"),
         { contrib("CONTRIB_NOME_FANTASIA"), contrib("CONTRIB_ENDE_CEP"), contrib("CONTRIB_ENDE_LOGRADOURO"),
@@ -219,7 +251,7 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
     for (const ProdutoR0200& pr : produtos)
         registro(QStringLiteral("0200"),
             { u(pr.codigo), u(pr.nome), u(pr.codigoBarra), u(pr.codigoAnterior), u(pr.unidade), u(pr.tipoItem),
-                u(pr.ncm), u(pr.exIpi), u(pr.codGen), u(pr.codLst), num(pr.aliquotaIcms) });
+                u(pr.ncm), u(pr.exIpi), u(pr.codGen), u(pr.codLst), num(pr.aliquotaIcms), QString() });
 
     // Only the purchase items become C170, so only their nature and account are named in the file.
     if (!compras.isEmpty())
@@ -234,6 +266,8 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
             { dataAlteracaoConta, QStringLiteral("09"), QStringLiteral("A"), QStringLiteral("001"),
                 QStringLiteral("002"), QStringLiteral("SAIDAS") });
     registro(QStringLiteral("0990"));
+    // The ISS of a Federal District branch would go in block B, which the program does not fill.
+    blocoVazio(QLatin1Char('B'));
 
     registro(QStringLiteral("C001"), { documentos.isEmpty() ? QStringLiteral("1") : QStringLiteral("0") });
     for (const DocumentoC100& doc : documentos) {
@@ -299,7 +333,12 @@ void SequenciaEfd::fechamento(
     registro(QStringLiteral("G990"));
     registro(QStringLiteral("H001"), { QStringLiteral("1") });
     registro(QStringLiteral("H990"));
-    registro(QStringLiteral("1001"), { QStringLiteral("1") });
+    blocoVazio(QLatin1Char('K'));
+    // Block 1 holds at least its 1010 where the layout has it: none of the activities it asks about.
+    const bool com1010 = m_versao >= kVersaoRegistro1010;
+    registro(QStringLiteral("1001"), { com1010 ? QStringLiteral("0") : QStringLiteral("1") });
+    if (com1010)
+        registro(QStringLiteral("1010"), QStringList(13, QStringLiteral("N")));
     registro(QStringLiteral("1990"));
     registro(QStringLiteral("9001"), { QStringLiteral("0") });
     registro(QStringLiteral("9900"));

@@ -11,7 +11,7 @@ namespace pellurix::teste {
 
 namespace {
 
-// Fields of each record, REG included, as the Guia Prático lists them.
+// Fields of each record, REG included, as the Guia Prático lists them in its latest layout.
 const QHash<QString, int>& camposPorRegistro()
 {
     static const QHash<QString, int> campos {
@@ -21,13 +21,15 @@ const QHash<QString, int>& camposPorRegistro()
         { QStringLiteral("0100"), 14 },
         { QStringLiteral("0150"), 13 },
         { QStringLiteral("0190"), 3 },
-        { QStringLiteral("0200"), 12 },
+        { QStringLiteral("0200"), 13 },
         { QStringLiteral("0400"), 3 },
         { QStringLiteral("0500"), 7 },
         { QStringLiteral("0990"), 2 },
+        { QStringLiteral("B001"), 2 },
+        { QStringLiteral("B990"), 2 },
         { QStringLiteral("C001"), 2 },
         { QStringLiteral("C100"), 29 },
-        { QStringLiteral("C170"), 37 },
+        { QStringLiteral("C170"), 38 },
         { QStringLiteral("C190"), 12 },
         { QStringLiteral("C990"), 2 },
         { QStringLiteral("D001"), 2 },
@@ -38,12 +40,16 @@ const QHash<QString, int>& camposPorRegistro()
         { QStringLiteral("E116"), 10 },
         { QStringLiteral("E200"), 4 },
         { QStringLiteral("E210"), 15 },
+        { QStringLiteral("E250"), 10 },
         { QStringLiteral("E990"), 2 },
         { QStringLiteral("G001"), 2 },
         { QStringLiteral("G990"), 2 },
         { QStringLiteral("H001"), 2 },
         { QStringLiteral("H990"), 2 },
+        { QStringLiteral("K001"), 2 },
+        { QStringLiteral("K990"), 2 },
         { QStringLiteral("1001"), 2 },
+        { QStringLiteral("1010"), 14 },
         { QStringLiteral("1990"), 2 },
         { QStringLiteral("9001"), 2 },
         { QStringLiteral("9900"), 3 },
@@ -53,8 +59,60 @@ const QHash<QString, int>& camposPorRegistro()
     return campos;
 }
 
-const QList<QChar> kBlocos { QLatin1Char('0'), QLatin1Char('C'), QLatin1Char('D'), QLatin1Char('E'), QLatin1Char('G'),
-    QLatin1Char('H'), QLatin1Char('1'), QLatin1Char('9') };
+// The layout's version table (COD_VER and the first period it applies to).
+const QList<std::pair<int, QDate>>& tabelaVersoes()
+{
+    static const QList<std::pair<int, QDate>> tabela { { 1, QDate(2008, 1, 1) }, { 2, QDate(2009, 1, 1) },
+        { 3, QDate(2010, 1, 1) }, { 4, QDate(2010, 7, 1) }, { 5, QDate(2011, 1, 1) }, { 6, QDate(2012, 1, 1) },
+        { 7, QDate(2012, 7, 1) }, { 8, QDate(2014, 1, 1) }, { 9, QDate(2015, 1, 1) }, { 10, QDate(2016, 1, 1) },
+        { 11, QDate(2017, 1, 1) }, { 12, QDate(2018, 1, 1) }, { 13, QDate(2019, 1, 1) }, { 14, QDate(2020, 1, 1) },
+        { 15, QDate(2021, 1, 1) }, { 16, QDate(2022, 1, 1) }, { 17, QDate(2023, 1, 1) }, { 18, QDate(2024, 1, 1) },
+        { 19, QDate(2025, 1, 1) }, { 20, QDate(2026, 1, 1) } };
+    return tabela;
+}
+
+int versaoDoInicio(const QDate& inicio)
+{
+    int versao = 0;
+    for (const auto& [numero, desde] : tabelaVersoes())
+        if (inicio.isValid() && desde <= inicio)
+            versao = numero;
+    return versao;
+}
+
+// Records and fields that came with later versions: block K and 1010 (2016), CEST in 0200 (2017), block B,
+// VL_ABAT_NT in C170 and the GIAF indicators of 1010 (2019), 1010's restitution indicator (2020).
+int camposNaVersao(const QString& reg, int versao, int campos)
+{
+    if (reg == QLatin1String("0200") && versao < 11)
+        return campos - 1;
+    if (reg == QLatin1String("C170") && versao < 13)
+        return campos - 1;
+    if (reg == QLatin1String("1010"))
+        return versao < 13 ? campos - 4 : versao < 14 ? campos - 1 : campos;
+    return campos;
+}
+
+bool registroNaVersao(const QString& reg, int versao)
+{
+    if (reg.startsWith(QLatin1Char('B')))
+        return versao >= 13;
+    if (reg.startsWith(QLatin1Char('K')) || reg == QLatin1String("1010"))
+        return versao >= 10;
+    return true;
+}
+
+QList<QChar> blocosNaVersao(int versao)
+{
+    QList<QChar> blocos { QLatin1Char('0') };
+    if (versao >= 13)
+        blocos << QLatin1Char('B');
+    blocos << QLatin1Char('C') << QLatin1Char('D') << QLatin1Char('E') << QLatin1Char('G') << QLatin1Char('H');
+    if (versao >= 10)
+        blocos << QLatin1Char('K');
+    blocos << QLatin1Char('1') << QLatin1Char('9');
+    return blocos;
+}
 
 struct Linha {
     int numero = 0;
@@ -89,6 +147,7 @@ class Conferencia {
 public:
     QStringList faltas;
     QList<Linha> linhas;
+    int versao = 0; // the layout version the file declares
 
     void falta(const QString& texto) { faltas.append(texto); }
 
@@ -143,20 +202,30 @@ public:
             falta(QStringLiteral("a primeira linha não é o 0000"));
         if (linhas.last().reg() != QLatin1String("9999"))
             falta(QStringLiteral("a última linha não é o 9999"));
+        // The version the file declares must be its period's; its records are read by that version.
+        const Linha& abertura0000 = linhas.first();
+        const int esperada = versaoDoInicio(data(abertura0000.campo(4)));
+        versao = abertura0000.campo(2).toInt();
+        if (abertura0000.reg() == QLatin1String("0000") && (esperada == 0 || versao != esperada))
+            falta(QStringLiteral("0000: COD_VER %1 não é o leiaute do período (%2)")
+                      .arg(abertura0000.campo(2), QStringLiteral("%1").arg(esperada, 3, 10, QLatin1Char('0'))));
         for (const Linha& l : std::as_const(linhas)) {
-            const auto esperados = camposPorRegistro().constFind(l.reg());
-            if (esperados == camposPorRegistro().constEnd())
+            const auto campos = camposPorRegistro().constFind(l.reg());
+            if (campos == camposPorRegistro().constEnd() || !registroNaVersao(l.reg(), versao)) {
                 falta(QStringLiteral("linha %1: registro desconhecido %2").arg(l.numero).arg(l.reg()));
-            else if (*esperados != l.campos.size())
+                continue;
+            }
+            const int esperados = camposNaVersao(l.reg(), versao, *campos);
+            if (esperados != l.campos.size())
                 falta(QStringLiteral("linha %1: registro %2 com %3 campos, o leiaute tem %4")
                           .arg(l.numero)
                           .arg(l.reg())
                           .arg(l.campos.size())
-                          .arg(*esperados));
+                          .arg(esperados));
         }
         // Blocks in their order, each opened by x001 and closed by x990.
         qsizetype pos = 1; // after 0000
-        for (const QChar bloco : kBlocos) {
+        for (const QChar bloco : blocosNaVersao(versao)) {
             const QString abertura = QString(bloco) + QStringLiteral("001");
             const QString fechamento = QString(bloco) + QStringLiteral("990");
             if (pos >= linhas.size() || linhas.at(pos).reg() != abertura) {

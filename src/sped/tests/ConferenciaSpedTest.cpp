@@ -45,7 +45,7 @@ TEST(ConferenciaSped, RecusaCadaDefeitoDoArquivoComOMotivo)
         { "unidade desconhecida", [](QByteArray a) { return a.replace("|0190|UN|", "|0190|PC|"); },
             "UNID UN não está no 0190" },
         { "entrada fora do período",
-            [](QByteArray a) { return a.replace("|05012024|05012024|24,00|", "|05012024|05022024|24,00|"); },
+            [](QByteArray a) { return a.replace("|05012024|05012024|22,00|", "|05012024|05022024|22,00|"); },
             "DT_E_S fora do período" },
     };
     for (const Caso& caso : casos) {

@@ -349,6 +349,27 @@ TEST_F(GeracaoSpedTeste, PassoQueTerminaAntesFechaOArquivoEDizPorque)
     }
 }
 
+// Block B is not filled: a Federal District branch that issued NFS-e gets no file that declares it without ISS.
+TEST_F(GeracaoSpedTeste, FilialDoDfComIssNaoRecebeBlocoBSemMovimento)
+{
+    gravaConfigPreenchida("DF");
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO, "
+                  "VR_TOTAL_LIQUIDO) VALUES (95, 'NFS', 1, 907, '2031-03-12', 300)",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, STATUS_T1C44, FILIAL_T1C45) VALUES (95, "
+        "'2031-03-12', 'A', 1)" });
+    GeracaoSped geracao;
+    responderAvisosDoMes();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(geracao.iniciar(marcoTexto()));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("SPED FISCAL - BLOCO B (ISS)")));
+    EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
+
+    // Without the NFS-e (or in another state) the file goes with its empty block B.
+    executarSql({ "UPDATE VEN_NFS_T1 SET STATUS_T1C44 = 'C' WHERE CHAVE_TABELA_T1C1 = 95" });
+    const QByteArray arquivo = geraMes(marcoTexto());
+    EXPECT_EQ(QStringList({ "|B001|1|" }), geracaoLinhasDoTipo(arquivo, "B001"));
+}
+
 TEST_F(GeracaoSpedTeste, CopiaParaODiscoDoClienteRemotoSoQuandoHaUm)
 {
     gravaConfigPreenchida();

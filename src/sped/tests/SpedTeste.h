@@ -157,20 +157,21 @@ protected:
         return chave;
     }
 
-    // The taxpayer's and accountant's INI of the company, filled in as an accountant would.
-    static void gravaConfigPreenchida()
+    // The taxpayer's and accountant's INI of the company, filled in as an accountant would, for a branch in `uf`.
+    static void gravaConfigPreenchida(const char* uf = "GO")
     {
         QFile f(plataforma::caminhoLocal(ConfigSped::caminho()));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(paraWin1252(
             QString::fromUtf8("[CONTRIBUINTE]\r\n;Razao Social\r\nCONTRIB_RAZAO_SOCIAL=AÇÃO COMERCIAL LTDA\r\n"
-                              "CONTRIB_CNPJ=11222333000181\r\nCONTRIB_ENDE_UF=GO\r\nCONTRIB_IE=105555555\r\n"
+                              "CONTRIB_CNPJ=11222333000181\r\nCONTRIB_ENDE_UF=%1\r\nCONTRIB_IE=105555555\r\n"
                               "CONTRIB_ENDE_COD_MUN=5208707\r\nCONTRIB_PERFIL=A\r\nCONTRIB_TIPO_ATIVID=1\r\n"
                               "CONTRIB_NOME_FANTASIA=ACAO\r\nCONTRIB_ENDE_CEP=74000000\r\n"
                               "CONTRIB_ENDE_LOGRADOURO=RUA UM\r\nCONTRIB_ENDE_NUMERO=0\r\n"
                               "CONTRIB_ENDE_BAIRRO=CENTRO\r\n\r\n[CONTABILISTA]\r\nCONTAB_NOME=CONTADOR\r\n"
                               "CONTAB_CPF=12345678909\r\nCONTAB_CRC=014537-GO\r\nCONTAB_ENDE_COD_MUN=5208707\r\n"
-                              "CONTAB_EMAIL=contador@exemplo.com.br\r\n")));
+                              "CONTAB_EMAIL=contador@exemplo.com.br\r\n")
+                .arg(QLatin1String(uf))));
     }
 
     QString erroPellu() const
