@@ -2,7 +2,6 @@
 
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
-#include "shared/fiscal/ChavesNFePorNumero.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "sped/Analitico.h"
@@ -85,34 +84,49 @@ QList<DocumentoC100> semFornecedorGenerico(QList<DocumentoC100> compras)
     return compras;
 }
 
-// The clients whose sales all stayed out leave the table; the rest stays in its order.
-QList<Participante> semClientesSemDocumento(
-    const QList<Participante>& participantes, const QList<DocumentoC100>& vendas)
+// Only the participants some document names stay (a client whose notes all stayed out, a supplier of the generic
+// supplier's purchases); the rest keep their order.
+QList<Participante> soOsDosDocumentos(const QList<Participante>& participantes, const QList<DocumentoC100>& documentos)
 {
-    QSet<int> clientes;
-    for (const DocumentoC100& v : vendas)
-        clientes.insert(v.codigoCadastro);
+    QSet<QString> nomeados;
+    for (const DocumentoC100& d : documentos)
+        nomeados.insert(d.codigoParticipante);
     QList<Participante> restantes;
     for (const Participante& p : participantes)
-        if (p.tipo != TipoParticipante::Cliente || clientes.contains(p.codigoCadastro))
+        if (nomeados.contains(p.codigo))
             restantes << p;
     return restantes;
 }
 
 QStringList valoresC100(const DocumentoC100& d)
 {
-    if (d.cancelado()) {
+    if (d.semValores()) {
         QStringList campos { u(d.tipoOperacao), u(d.emitente), QString(), u(d.modelo), u(d.situacao), u(d.serie),
             u(d.numero), u(d.chaveNFe) };
         while (campos.size() < 28)
             campos << QString();
         return campos;
     }
-    return { u(d.tipoOperacao), u(d.emitente), u(d.codigoParticipante), u(d.modelo), u(d.situacao), u(d.serie),
-        u(d.numero), u(d.chaveNFe), data(d.emissao), data(d.entradaSaida), num(d.valorTotalNF), u(d.tipoPagamento),
-        num(d.desconto), num(d.abatimentoNaoTributado), num(d.totalProdutos), u(d.fretePorConta), num(d.frete),
-        num(d.seguro), num(d.despesasAcessorias), num(d.baseIcms), num(d.valorIcms), num(d.baseIcmsSt), num(d.icmsSt),
-        num(d.valorIpi), num(d.pis), num(d.cofins), num(d.pisSt), num(d.cofinsSt) };
+    QStringList campos { u(d.tipoOperacao), u(d.emitente), u(d.codigoParticipante), u(d.modelo), u(d.situacao),
+        u(d.serie), u(d.numero), u(d.chaveNFe), data(d.emissao), data(d.entradaSaida), num(d.valorTotalNF),
+        u(d.tipoPagamento), num(d.desconto), num(d.abatimentoNaoTributado), num(d.totalProdutos), u(d.fretePorConta),
+        num(d.frete), num(d.seguro), num(d.despesasAcessorias), num(d.baseIcms), num(d.valorIcms), num(d.baseIcmsSt),
+        num(d.icmsSt), num(d.valorIpi), num(d.pis), num(d.cofins), num(d.pisSt), num(d.cofinsSt) };
+    // An NFC-e leaves its ST, IPI, PIS and COFINS fields (VL_BC_ICMS_ST to VL_COFINS_ST) empty.
+    if (d.modelo == QLatin1String("65"))
+        for (qsizetype i = 21; i < campos.size(); ++i)
+            campos[i].clear();
+    return campos;
+}
+
+// The period's ICMS by the analytic records' CFOP: entries credit, exits debit.
+void acumulaIcms(TotaisIcms& totais, const LinhaC190& linha)
+{
+    if (linha.cfop.startsWith(QLatin1Char('1')) || linha.cfop.startsWith(QLatin1Char('2'))
+        || linha.cfop.startsWith(QLatin1Char('3')))
+        totais.creditos += linha.vlIcms;
+    else
+        totais.debitos += linha.vlIcms;
 }
 
 // A rate in reais only means something for an item taxed by quantity.
@@ -192,8 +206,7 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
     verificaPedidoParada();
     const QList<DocumentoC100> compras = semFornecedorGenerico(SpedFisc_CriaTab_RC100_NFs_Compr(movimento));
     verificaPedidoParada();
-    ChavesNFePorNumero chaves = ChavesNFePorNumero::daFilial(periodo.filial);
-    const QList<DocumentoC100> vendas = SpedFisc_CriaTab_RC100_NFs_Vendas(movimento, chaves);
+    const QList<DocumentoC100> vendas = SpedFisc_CriaTab_RC100_NFs_Vendas(movimento);
     const QList<DocumentoC100> documentos = SpedFisc_CriaTab_RC100_NFs_Unificado(compras, vendas);
     verificaPedidoParada();
     const QList<ProdutoR0200> produtos = SpedFisc_CriaTab_R0200_ProdServ_Compr(movimento, compras);
@@ -242,7 +255,7 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
             contab("CONTAB_ENDE_COMPL"), contab("CONTAB_ENDE_BAIRRO"), contab("CONTAB_FONE"), contab("CONTAB_FAX"),
             contab("CONTAB_EMAIL"), contab("CONTAB_ENDE_COD_MUN") });
 
-    for (const Participante& pa : semClientesSemDocumento(todosParticipantes, vendas))
+    for (const Participante& pa : soOsDosDocumentos(todosParticipantes, documentos))
         registro(QStringLiteral("0150"),
             { pa.codigo, pa.nome, pa.codigoPais, pa.cnpj, pa.cpf, pa.inscricaoEstadual, pa.codigoCidade, pa.suframa,
                 pa.endereco, pa.numero, pa.complemento, pa.bairro });
@@ -272,13 +285,13 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
     registro(QStringLiteral("C001"), { documentos.isEmpty() ? QStringLiteral("1") : QStringLiteral("0") });
     for (const DocumentoC100& doc : documentos) {
         registro(QStringLiteral("C100"), valoresC100(doc));
-        if (doc.cancelado())
+        if (doc.semValores())
             continue;
         const bool compra = doc.documento.operacao == Operacao::Entrada;
         if (compra) {
             const CompraLida* lida = movimento.compra(doc.documento.chave);
             const QString uf = lida ? lida->estadoFornecedor : QString();
-            for (const ItemC170& item : SpedFisc_CriaTab_RC170_ItensDoc_Compr(doc, movimento, totais)) {
+            for (const ItemC170& item : SpedFisc_CriaTab_RC170_ItensDoc_Compr(doc, movimento)) {
                 registro(QStringLiteral("C170"), valoresC170(item));
                 IcmsStPorEstado& st = linhaDoEstado(icmsSt, uf);
                 if (item.cfop.startsWith(QLatin1Char('1')) || item.cfop.startsWith(QLatin1Char('2'))) {
@@ -287,12 +300,14 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
                 }
             }
         } else {
-            SpedFisc_CriaTab_RC170_ItensDoc_Vend(doc, movimento, totais); // the debits; sales give no C170
+            SpedFisc_CriaTab_RC170_ItensDoc_Vend(doc, movimento); // the branch's own notes give no C170
         }
         const QList<LinhaC190> analitico = compra ? SpedFisc_CriaTab_RC190_AnalitCompr(doc, movimento)
                                                   : SpedFisc_CriaTab_RC190_AnalitVend(doc, movimento);
-        for (const LinhaC190& linha : analitico)
+        for (const LinhaC190& linha : analitico) {
             registro(QStringLiteral("C190"), valoresC190(linha));
+            acumulaIcms(totais, linha);
+        }
     }
     registro(QStringLiteral("C990"));
     registro(QStringLiteral("D001"), { QStringLiteral("1") });

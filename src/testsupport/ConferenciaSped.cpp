@@ -310,7 +310,8 @@ public:
             if (!documento)
                 return;
             const QString nf = documento->campo(8);
-            if (documento->campo(2) == QLatin1String("0") && (baseC170 != baseC190 || icmsC170 != icmsC190))
+            // Only documents of third parties list their items.
+            if (documento->campo(3) == QLatin1String("1") && (baseC170 != baseC190 || icmsC170 != icmsC190))
                 falta(QStringLiteral("NF %1: soma dos C190 difere da soma dos C170").arg(nf));
             const auto base = centavos(documento->campo(21));
             const auto icms = centavos(documento->campo(22));

@@ -203,8 +203,8 @@ TEST_F(GeracaoSpedTeste, NotaCanceladaSaiComSituacao02SemValoresNemDebito)
     const QByteArray arquivo = geraMes(marcoTexto());
     EXPECT_EQ(QStringList(), teste::conferirArquivoSped(arquivo));
     // Only its identification; no analytic record follows it and its 27,00 of ICMS leave the debits.
-    const QString c100 = QStringLiteral("|C100|1|0||55|02|1|101|52310311222333000181550010000001011123456789|")
-        + QString(20, QLatin1Char('|'));
+    const QString c100
+        = QStringLiteral("|C100|1|0||55|02|1|101|") + chaveVenda101 + QLatin1Char('|') + QString(20, QLatin1Char('|'));
     const QStringList linhas = QString::fromLatin1(arquivo).split(QStringLiteral("\r\n"));
     const qsizetype cancelada = linhas.indexOf(c100);
     ASSERT_GE(cancelada, 0) << arquivo.toStdString();
@@ -261,7 +261,7 @@ TEST_F(GeracaoSpedTeste, CompraComDescontoTemC190QueSomamOValorDoDocumento)
     EXPECT_EQ(QStringLiteral("20.00"), documentos.value(QStringLiteral("5006")).second.toString(2));
     EXPECT_EQ(QStringLiteral("17.00"), documentos.value(QStringLiteral("5002")).second.toString(2));
     const QStringList c190 = geracaoLinhasDoTipo(arquivo, "C190");
-    EXPECT_TRUE(c190.contains(QStringLiteral("|C190|060|1403|18,00|6,66|6,67|0,00|0,00|0,00|0,00|0,00||")))
+    EXPECT_TRUE(c190.contains(QStringLiteral("|C190|060|1403|0,00|6,66|0,00|0,00|0,00|0,00|0,00|0,00||")))
         << c190.join(u'\n').toStdString();
 }
 

@@ -63,11 +63,9 @@ ArquivoEfd lerEfd(const QByteArray& conteudo)
     return arquivo;
 }
 
-// The total of an authorised note: vNF, and the discount (vDesc) of its ICMSTot.
+// The total of an authorised note: vNF and the discount (vDesc) of its ICMSTot.
 struct TotalXml {
     Decimal vNF, vDesc;
-    // The sales' VL_DOC is the note's value before its discount.
-    Decimal bruto() const { return vNF + vDesc; }
 };
 
 // The total of every authorised note (nfeProc or signed NFe) under the folder, by key.
@@ -159,11 +157,12 @@ void conferirDocumentos(const ArquivoEfd& efd, const ChavesDoBanco& banco, const
         if (d.saida() && comXml) {
             if (!totaisXml.contains(d.chave()))
                 falhas << d.texto() + QStringLiteral(": XML autorizado não encontrado");
-            else if (const TotalXml xml = totaisXml.value(d.chave()); xml.bruto() != d.c100.valor(12))
+            else if (const TotalXml xml = totaisXml.value(d.chave());
+                     xml.vNF != d.c100.valor(12) || xml.vDesc != d.c100.valor(14))
                 falhas << d.texto()
-                        + QStringLiteral(": VL_DOC %1, o XML autorizado tem vNF %2 + vDesc %3 = %4")
-                              .arg(d.c100.valor(12).toString(2), xml.vNF.toString(2), xml.vDesc.toString(2),
-                                  xml.bruto().toString(2));
+                        + QStringLiteral(": VL_DOC %1 e VL_DESC %2, o XML autorizado tem vNF %3 e vDesc %4")
+                              .arg(d.c100.valor(12).toString(2), d.c100.valor(14).toString(2), xml.vNF.toString(2),
+                                  xml.vDesc.toString(2));
         }
     }
     for (const QString& chave : banco.autorizadas)

@@ -50,9 +50,9 @@ Falhas conferirRecebiveisEBanco(const QDate& inicio, const QDate& fim);
 Falhas conferirGiroDeVendas(const QDate& inicio, const QDate& fim, int filial);
 
 // The EFD ICMS/IPI file of the period: the independent reading of the file, then its C100 against the
-// month's documents (outputs: every authorised NF-e of the branch as a regular document whose VL_DOC is the
-// value before discount of its authorised XML found under `pastaXml`, vNF + vDesc of its total (none when
-// empty), every cancelled one present and not as regular;
+// month's documents (outputs: every authorised NF-e of the branch as a regular document whose VL_DOC and VL_DESC
+// are the vNF and vDesc of its authorised XML found under `pastaXml` (none when empty), every cancelled one
+// present and not as regular;
 // inputs: the purchases with their keys), its C190 summed per regular document against the C100's VL_DOC, and
 // E110's debits and credits against the C190.
 Falhas conferirSpedDoMes(

@@ -18,10 +18,14 @@ protected:
     {
         SpedBancoTeste::SetUp();
         // The two sales with XML authorised under the keys the file names.
-        executarSql({ "UPDATE VEN_NF SET STATUS_NF = '100', CHAVE_NFE = "
-                      "'52310311222333000181550010000001011123456789' WHERE CHAVE_TABELA = 2000000089",
-            "UPDATE VEN_NF SET STATUS_NF = '100', CHAVE_NFE = '52310311222333000181550010000001021123456789' "
-            "WHERE CHAVE_TABELA = 90" });
+        for (const auto& [chave, tabela] : { std::pair(chaveVenda101, 2000000089), std::pair(chaveVenda102, 90) }) {
+            const QByteArray sql = QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '100', CHAVE_NFE = '%1' WHERE "
+                                                  "CHAVE_TABELA = %2")
+                                       .arg(chave)
+                                       .arg(tabela)
+                                       .toUtf8();
+            executarSql({ sql.constData() });
+        }
         QFile gabarito(QStringLiteral(MES_GABARITO_SPED));
         ASSERT_TRUE(gabarito.open(QIODevice::ReadOnly));
         conteudo = gabarito.readAll();
@@ -63,36 +67,39 @@ void gravaXmlConferenciaSped(const QString& pasta, const QString& chave, const c
                 .toUtf8());
 }
 
-// The sales' VL_DOC is the value before discount: NF 101 (net 150,00, 10,00 of discount) is written with 160,00.
-TEST_F(ConferenciaSpedMesBanco, VendaTemNoVlDocONfMaisODescontoDoXml)
+// The sales' VL_DOC and VL_DESC are the note's: NF 101 (150,00 after 10,00 of discount).
+TEST_F(ConferenciaSpedMesBanco, VendaTemNoVlDocEVlDescOsDoXml)
 {
     const struct {
         const char* nome;
         const char* vNF101;
         const char* vDesc101;
-        Falhas falhas;
+        QString falha;
     } casos[] = {
         { "vNF e desconto do total", "150.00", "10.00", {} },
         { "desconto que o XML não tem", "150.00", "0.00",
-            { t("C100 de saída nº 101 (chave 52310311222333000181550010000001011123456789): VL_DOC 160.00, o XML "
-                "autorizado tem vNF 150.00 + vDesc 0.00 = 150.00") } },
+            t("C100 de saída nº 101 (chave %1): VL_DOC 150.00 e VL_DESC 10.00, o XML autorizado tem vNF 150.00 e "
+              "vDesc 0.00")
+                .arg(chaveVenda101) },
+        { "valor antes do desconto", "160.00", "10.00",
+            t("C100 de saída nº 101 (chave %1): VL_DOC 150.00 e VL_DESC 10.00, o XML autorizado tem vNF 160.00 e "
+              "vDesc 10.00")
+                .arg(chaveVenda101) },
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         QTemporaryDir pastaXml;
-        gravaXmlConferenciaSped(pastaXml.path(), QStringLiteral("52310311222333000181550010000001011123456789"),
-            caso.vNF101, caso.vDesc101);
-        gravaXmlConferenciaSped(
-            pastaXml.path(), QStringLiteral("52310311222333000181550010000001021123456789"), "50.00", "0.00");
-        EXPECT_EQ(caso.falhas, conferir(conteudo, pastaXml.path()));
+        gravaXmlConferenciaSped(pastaXml.path(), chaveVenda101, caso.vNF101, caso.vDesc101);
+        gravaXmlConferenciaSped(pastaXml.path(), chaveVenda102, "50.00", "0.00");
+        EXPECT_EQ(caso.falha.isEmpty() ? Falhas() : Falhas { caso.falha }, conferir(conteudo, pastaXml.path()));
     }
 }
 
 TEST_F(ConferenciaSpedMesBanco, NotaCanceladaComoRegularEApuracaoQueNaoFecha)
 {
     executarSql({ "UPDATE VEN_NF SET STATUS_NF = '135' WHERE CHAVE_TABELA = 90" });
-    EXPECT_EQ(Falhas { t("C100 de saída nº 102 (chave 52310311222333000181550010000001021123456789): nota cancelada "
-                         "escriturada como regular") },
+    EXPECT_EQ(
+        Falhas { t("C100 de saída nº 102 (chave %1): nota cancelada escriturada como regular").arg(chaveVenda102) },
         conferir(conteudo));
 
     executarSql({ "UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 90" });
