@@ -23,11 +23,12 @@ struct ParametrosSped {
     QString finalidade = QStringLiteral("0"); // COD_FIN
 };
 
-// The ST ICMS of the period's purchase items of one supplier state (E200/E210).
+// The ICMS ST the branch retained as substitute on its own exits within its state (E200/E210, its obligation
+// E250). ST a supplier retained on a purchase is no credit of the branch and has no place here.
 struct IcmsStPorEstado {
     QString uf;
-    Decimal outrosCreditos; // VL_OUT_CRED_ST
-    Decimal saldoCredorTransportar; // VL_SLD_CRED_ST_TRANSPORTAR
+    Decimal retencao; // VL_RETENCAO_ST
+    QString receita; // COD_REC of its obligation (SPED-COD_REC_E250)
 };
 
 class GeracaoSped {

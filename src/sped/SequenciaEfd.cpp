@@ -152,13 +152,42 @@ QStringList valoresC190(const LinhaC190& l)
         num(l.vlIcmsSt), num(l.vlRedBc), num(l.vlIpi), u(l.codObs) };
 }
 
-IcmsStPorEstado& linhaDoEstado(QList<IcmsStPorEstado>& icmsSt, const QString& uf)
+// ST the branch retained as substitute: its own exits within the state (CFOP 5).
+bool retencaoPropria(const DocumentoC100& documento, const LinhaC190& linha)
 {
-    for (IcmsStPorEstado& linha : icmsSt)
-        if (linha.uf == uf)
-            return linha;
-    icmsSt.append(IcmsStPorEstado { uf, {}, {} });
-    return icmsSt.last();
+    return documento.emitente == QLatin1String("0") && documento.tipoOperacao == QLatin1String("1")
+        && linha.cfop.startsWith(QLatin1Char('5'));
+}
+
+// The due date of the period's obligations: the day of SPED-DIA_VENCIMENTO_E116 (the 5th when not set).
+QString vencimento(const ParametrosSped& p)
+{
+    const QString mes = p.dataInicial.mid(3, 2).rightJustified(2, QLatin1Char('0'));
+    const QString ano = p.dataInicial.mid(6, 4).rightJustified(4, QLatin1Char('0'));
+    const QString dia = configOu(QStringLiteral("SPED-DIA_VENCIMENTO_E116"), QStringLiteral("05"))
+                            .rightJustified(2, QLatin1Char('0'));
+    return dia + QLatin1Char('/') + mes + QLatin1Char('/') + ano;
+}
+
+// An obligation to pay of the period (E116, E250): its code, value, due date and the state's revenue code.
+QStringList obrigacao(const char* codigo, const Decimal& valor, const ParametrosSped& p, const QString& receita)
+{
+    const QString mesReferencia = p.dataInicial.mid(3, 2) + p.dataInicial.mid(6, 4);
+    return { QLatin1String(codigo), num(valor), vencimento(p), receita, QString(), QString(), QString(), QString(),
+        mesReferencia };
+}
+
+// The revenue code the state gives an obligation, from its setting; without it the step ends naming the setting.
+QString receitaConfigurada(const QString& chave, const QString& obrigacao)
+{
+    const QString receita = Le_Config_Silencioso(QStringLiteral("TXT"), chave, false).trimmed();
+    if (!receita.isEmpty())
+        return receita;
+    ExibeMsg(QStringLiteral("Informe na configuração (%1) o código de receita do %2 da sua UF: sem ele o SPED "
+                            "FISCAL não tem a obrigação a recolher.")
+                 .arg(chave, obrigacao),
+        QStringLiteral("SPED FISCAL - CÓDIGO DE RECEITA"), MsgErro);
+    throw PassoEncerrado(QStringLiteral("SPED FISCAL sem o código de receita %1.").arg(chave), true);
 }
 
 } // namespace
@@ -283,22 +312,15 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
     blocoVazio(QLatin1Char('B'));
 
     registro(QStringLiteral("C001"), { documentos.isEmpty() ? QStringLiteral("1") : QStringLiteral("0") });
+    Decimal stRetido;
     for (const DocumentoC100& doc : documentos) {
         registro(QStringLiteral("C100"), valoresC100(doc));
         if (doc.semValores())
             continue;
         const bool compra = doc.documento.operacao == Operacao::Entrada;
         if (compra) {
-            const CompraLida* lida = movimento.compra(doc.documento.chave);
-            const QString uf = lida ? lida->estadoFornecedor : QString();
-            for (const ItemC170& item : SpedFisc_CriaTab_RC170_ItensDoc_Compr(doc, movimento)) {
+            for (const ItemC170& item : SpedFisc_CriaTab_RC170_ItensDoc_Compr(doc, movimento))
                 registro(QStringLiteral("C170"), valoresC170(item));
-                IcmsStPorEstado& st = linhaDoEstado(icmsSt, uf);
-                if (item.cfop.startsWith(QLatin1Char('1')) || item.cfop.startsWith(QLatin1Char('2'))) {
-                    st.outrosCreditos += item.vlIcmsSt;
-                    st.saldoCredorTransportar += item.vlIcmsSt;
-                }
-            }
         } else {
             SpedFisc_CriaTab_RC170_ItensDoc_Vend(doc, movimento); // the branch's own notes give no C170
         }
@@ -307,8 +329,15 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
         for (const LinhaC190& linha : analitico) {
             registro(QStringLiteral("C190"), valoresC190(linha));
             acumulaIcms(totais, linha);
+            if (retencaoPropria(doc, linha))
+                stRetido += linha.vlIcmsSt;
         }
     }
+    // Only the branch's own state, and only when it retained ST: no other state's E200 (that needs its 0015).
+    if (!stRetido.isZero())
+        icmsSt.append({ contrib("CONTRIB_ENDE_UF").trimmed().toUpper(), stRetido,
+            receitaConfigurada(QStringLiteral("SPED-COD_REC_E250"),
+                QStringLiteral("ICMS retido por substituição tributária (E250)")) });
     registro(QStringLiteral("C990"));
     registro(QStringLiteral("D001"), { QStringLiteral("1") });
     registro(QStringLiteral("D990"));
@@ -325,23 +354,19 @@ void SequenciaEfd::fechamento(
         e110 << num(apuracao[campo]);
     registro(QStringLiteral("E110"), e110);
 
-    if (apuracao[13] > Decimal()) {
-        const QString mes = p.dataInicial.mid(3, 2).rightJustified(2, QLatin1Char('0'));
-        const QString ano = p.dataInicial.mid(6, 4).rightJustified(4, QLatin1Char('0'));
-        const QString dia = configOu(QStringLiteral("SPED-DIA_VENCIMENTO_E116"), QStringLiteral("05"))
-                                .rightJustified(2, QLatin1Char('0'));
+    if (apuracao[13] > Decimal())
         registro(QStringLiteral("E116"),
-            { QStringLiteral("000"), num(apuracao[13]), dia + QLatin1Char('/') + mes + QLatin1Char('/') + ano,
-                configOu(QStringLiteral("SPED-COD_REC_E116"), QStringLiteral("GO000019")), QString(), QString(),
-                QString(), QString(), mes + ano });
-    }
+            obrigacao(
+                "000", apuracao[13], p, configOu(QStringLiteral("SPED-COD_REC_E116"), QStringLiteral("GO000019"))));
 
+    // The ST retained is all to pay: no credits, returns or deductions of ST are kept by the program.
     const QString zero = QStringLiteral("0");
     for (const IcmsStPorEstado& st : icmsSt) {
         registro(QStringLiteral("E200"), { st.uf, p.dataInicial, p.dataFinal });
         registro(QStringLiteral("E210"),
-            { QStringLiteral("1"), zero, zero, zero, num(st.outrosCreditos), zero, zero, zero, zero, zero, zero, zero,
-                num(st.saldoCredorTransportar), zero });
+            { QStringLiteral("1"), zero, zero, zero, zero, zero, num(st.retencao), zero, zero, num(st.retencao), zero,
+                num(st.retencao), zero, zero });
+        registro(QStringLiteral("E250"), obrigacao("002", st.retencao, p, st.receita));
     }
     registro(QStringLiteral("E990"));
     registro(QStringLiteral("G001"), { QStringLiteral("1") });

@@ -1,5 +1,6 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
 #include "shared/vendas/Inutilizacao.h"
 #include "sped/GeracaoSped.h"
 #include "sped/tests/SpedTeste.h"
@@ -215,6 +216,24 @@ TEST_F(CasosSped, CadaDocumentoComOsValoresEOImpostoQueOArquivoDeveTer)
                                          .arg(chave) };
             },
             "14.4", "0" },
+        { "ST que o fornecedor reteve não é crédito de ST", "5001", "999",
+            [] {
+                return QStringList { QStringLiteral("|C190|060|1403|"), QStringLiteral("!|E200|") };
+            },
+            "0", "3.96" },
+        { "ST retido como substituto: E200 do próprio estado", "999", "307",
+            [this] {
+                EXPECT_TRUE(
+                    ConfigGrava(QStringLiteral("SPED-COD_REC_E250"), QStringLiteral("GO000123"), QStringLiteral("N")));
+                notaPropria(307,
+                    nota(307, "55",
+                        { { "SPA", "5401", "010", "100.00", "0.00", "100.00", "18.00", "18.00", "140.00", "7.20" } }),
+                    { { "5,401", 18 } });
+                return QStringList { QStringLiteral("|C190|010|5401|18,00|107,20|100,00|18,00|140,00|7,20|0,00|0,00||"),
+                    QStringLiteral("|E200|GO|01032031|31032031|\r\n|E210|1|0,00|0,00|0,00|0,00|0,00|7,20|0,00|0,00|"
+                                   "7,20|0,00|7,20|0,00|0,00|\r\n|E250|002|7,20|05032031|GO000123|||||032031|") };
+            },
+            "18", "0" },
         { "desconto da compra só em VL_DESC", "5105", "999",
             [this] {
                 compraDeUmItem(5105, "5105", "1.102", "000", "1.44", "10", "2");
@@ -229,14 +248,39 @@ TEST_F(CasosSped, CadaDocumentoComOsValoresEOImpostoQueOArquivoDeveTer)
         const QByteArray arquivo = gera(caso.compra, caso.venda);
         EXPECT_EQ(QStringList(), teste::conferirArquivoSped(arquivo));
         const QString texto = QString::fromLatin1(arquivo);
-        for (const QString& linha : esperadas)
-            EXPECT_TRUE(texto.contains(linha)) << linha.toStdString() << "\n" << texto.toStdString();
+        for (const QString& linha : esperadas) {
+            // "!" marks what the file must not have.
+            const bool ausente = linha.startsWith(QLatin1Char('!'));
+            EXPECT_NE(ausente, texto.contains(ausente ? linha.mid(1) : linha)) << linha.toStdString() << "\n"
+                                                                               << texto.toStdString();
+        }
         const QStringList e110 = linhasDe(arquivo, "E110");
         ASSERT_EQ(1, e110.size());
         const QStringList campos = e110[0].split(QLatin1Char('|'));
         EXPECT_EQ(d(caso.debitos).toString(2).replace(QLatin1Char('.'), QLatin1Char(',')), campos.at(2));
         EXPECT_EQ(d(caso.creditos).toString(2).replace(QLatin1Char('.'), QLatin1Char(',')), campos.at(6));
     }
+}
+
+// An obligation to pay needs the state's revenue code: without its setting no file is left, and the user is told
+// which setting to fill in.
+TEST_F(CasosSped, ObrigacaoSemCodigoDeReceitaNaoDeixaArquivoEDizOQueConfigurar)
+{
+    gravaConfigPreenchida();
+    notaPropria(307,
+        nota(307, "55", { { "SPA", "5401", "010", "100.00", "0.00", "100.00", "18.00", "18.00", "140.00", "7.20" } }),
+        { { "5,401", 18 } });
+    ParametrosSped p;
+    p.dataInicial = QStringLiteral("01/03/2031");
+    p.dataFinal = QStringLiteral("31/03/2031");
+    p.filial = 1;
+    p.nfTesteCompra = QStringLiteral("999");
+    p.nfTesteVenda = QStringLiteral("307");
+    GeracaoSped geracao;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(geracao.iniciar(p));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("SPED-COD_REC_E250")));
+    EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
 }
 
 } // namespace

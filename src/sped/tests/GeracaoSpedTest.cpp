@@ -115,7 +115,7 @@ TEST_F(GeracaoSpedTeste, MesGeraArquivoExatoQueFechaComOsDocumentos)
     EXPECT_EQ(gabarito.readAll(), arquivo);
 
     // The assessment agrees with the analytic records: debits of the exits, credits of the entries (C190
-    // VL_ICMS is field 7, CFOP field 3); E210 holds the ST of the entry items (C170 VL_ICMS_ST field 17).
+    // VL_ICMS is field 7, CFOP field 3).
     const QStringList e110 = geracaoLinhasDoTipo(arquivo, "E110");
     ASSERT_EQ(1, e110.size());
     EXPECT_EQ(geracaoSoma(arquivo, "C190", 7, 3, QStringLiteral("567")), geracaoCampo(e110[0], 2));
@@ -125,10 +125,9 @@ TEST_F(GeracaoSpedTeste, MesGeraArquivoExatoQueFechaComOsDocumentos)
     EXPECT_EQ(d("0"), geracaoCampo(e110[0], 11));
     EXPECT_EQ(d("10.02"), geracaoCampo(e110[0], 14));
     EXPECT_TRUE(geracaoLinhasDoTipo(arquivo, "E116").isEmpty());
+    // The 9,00 of ST the supplier retained stays in its document and is no ST of the branch's: no E200.
     EXPECT_EQ(geracaoSoma(arquivo, "C170", 18, 11, QStringLiteral("12")), d("9"));
-    EXPECT_EQ(QStringList({ "|E200|DF|01032031|31032031|", "|E200|GO|01032031|31032031|" }),
-        geracaoLinhasDoTipo(arquivo, "E200"));
-    EXPECT_EQ(d("9"), geracaoCampo(geracaoLinhasDoTipo(arquivo, "E210").at(1), 6));
+    EXPECT_TRUE(geracaoLinhasDoTipo(arquivo, "E200").isEmpty());
     // The generic supplier's purchase is listed for the user instead of naming a participant the file lacks.
     EXPECT_TRUE(erroPellu().contains(QStringLiteral("NF de compra Nr:5004")));
     EXPECT_TRUE(abertos.isEmpty());
