@@ -31,6 +31,12 @@ struct IcmsStPorEstado {
     QString receita; // COD_REC of its obligation (SPED-COD_REC_E250)
 };
 
+// What the first step learnt of the file it started: its layout version (0 before it) and the taxpayer's state.
+struct ArquivoEfdAberto {
+    int versao = 0;
+    QString uf;
+};
+
 class GeracaoSped {
 public:
     GeracaoSped();
@@ -69,7 +75,7 @@ private:
     TotaisIcms m_totais;
     QList<IcmsStPorEstado> m_icmsSt;
     QString m_emailContabilista;
-    int m_versaoLeiaute = 0; // of the file the first step started
+    ArquivoEfdAberto m_arquivo; // the file the first step started
 };
 
 } // namespace pellurix::sped

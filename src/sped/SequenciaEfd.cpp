@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QSet>
+#include <algorithm>
 
 namespace pellurix::sped {
 
@@ -159,14 +160,24 @@ bool retencaoPropria(const DocumentoC100& documento, const LinhaC190& linha)
         && linha.cfop.startsWith(QLatin1Char('5'));
 }
 
-// The due date of the period's obligations: the day of SPED-DIA_VENCIMENTO_E116 (the 5th when not set).
+// The due date of the period's obligations: the day of SPED-DIA_VENCIMENTO_E116 (the 5th when not set) of the
+// month after the period's, or that month's last day when it is shorter. A setting that is no day ends the step.
 QString vencimento(const ParametrosSped& p)
 {
-    const QString mes = p.dataInicial.mid(3, 2).rightJustified(2, QLatin1Char('0'));
-    const QString ano = p.dataInicial.mid(6, 4).rightJustified(4, QLatin1Char('0'));
-    const QString dia = configOu(QStringLiteral("SPED-DIA_VENCIMENTO_E116"), QStringLiteral("05"))
-                            .rightJustified(2, QLatin1Char('0'));
-    return dia + QLatin1Char('/') + mes + QLatin1Char('/') + ano;
+    const QString chave = QStringLiteral("SPED-DIA_VENCIMENTO_E116");
+    const QString texto = configOu(chave, QStringLiteral("5"));
+    bool numero = false;
+    const int dia = texto.toInt(&numero);
+    if (!numero || dia < 1 || dia > 31) {
+        ExibeMsg(QStringLiteral("O dia de vencimento do ICMS na configuração (%1) deve ser um dia do mês de 1 a 31, "
+                                "não \"%2\".")
+                     .arg(chave, texto),
+            QStringLiteral("SPED FISCAL - VENCIMENTO"), MsgErro);
+        throw PassoEncerrado(QStringLiteral("SPED FISCAL com o dia de vencimento inválido em %1.").arg(chave), true);
+    }
+    const QDate fim = QDate::fromString(p.dataFinal, QStringLiteral("dd/MM/yyyy"));
+    const QDate mesSeguinte = QDate(fim.year(), fim.month(), 1).addMonths(1);
+    return data(QDate(mesSeguinte.year(), mesSeguinte.month(), std::min(dia, mesSeguinte.daysInMonth())));
 }
 
 // An obligation to pay of the period (E116, E250): its code, value, due date and the state's revenue code.
@@ -192,9 +203,18 @@ QString receitaConfigurada(const QString& chave, const QString& obrigacao)
 
 } // namespace
 
+QString SequenciaEfd::receitaIcms() const
+{
+    // The Goiás code the program was made with holds only for a branch of Goiás.
+    const QString chave = QStringLiteral("SPED-COD_REC_E116");
+    if (m_arquivo.uf == QLatin1String("GO"))
+        return configOu(chave, QStringLiteral("GO000019"));
+    return receitaConfigurada(chave, QStringLiteral("ICMS a recolher (E116)"));
+}
+
 void SequenciaEfd::blocoVazio(QChar bloco)
 {
-    if (!blocosDaVersao(m_versao).contains(bloco))
+    if (!blocosDaVersao(m_arquivo.versao).contains(bloco))
         return;
     registro(QString(bloco) + QStringLiteral("001"), { QStringLiteral("1") });
     registro(QString(bloco) + QStringLiteral("990"));
@@ -215,7 +235,7 @@ void SequenciaEfd::confere(const QString& funcao, int codigo)
 void SequenciaEfd::registro(const QString& reg, const QStringList& valores)
 {
     verificaPedidoParada();
-    const int codigo = m_escritor.registro(reg, valoresNaVersao(reg, m_versao, valores));
+    const int codigo = m_escritor.registro(reg, valoresNaVersao(reg, m_arquivo.versao, valores));
     if (codigo != EfdOk) // the function's name is made only for the message
         confere(QStringLiteral("Registro%1()").arg(reg), codigo);
 }
@@ -223,7 +243,8 @@ void SequenciaEfd::registro(const QString& reg, const QStringList& valores)
 QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QList<IcmsStPorEstado>& icmsSt)
 {
     const PeriodoSped periodo = periodoDe(p);
-    m_versao = versaoDoArquivo(periodo).numero;
+    m_arquivo = {};
+    m_arquivo.versao = versaoDoArquivo(periodo).numero;
     verificaPedidoParada();
     confere(QStringLiteral("Inicia_SPED()"),
         m_escritor.Inicia_SPED(pastaSped(), pastaSped() + QStringLiteral("\\Tabelas")));
@@ -256,7 +277,8 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
     }
     const auto contrib = [&config](const char* chave) { return config.contribuinte(QLatin1StringView(chave)); };
     const auto contab = [&config](const char* chave) { return config.contabilista(QLatin1StringView(chave)); };
-    if (blocosDaVersao(m_versao).contains(QLatin1Char('B'))
+    m_arquivo.uf = contrib("CONTRIB_ENDE_UF").trimmed().toUpper();
+    if (blocosDaVersao(m_arquivo.versao).contains(QLatin1Char('B'))
         && contrib("CONTRIB_ENDE_UF").trimmed().toUpper() == QLatin1String("DF") && Tem_ISS_No_Periodo(periodo)) {
         ExibeMsg(
             QStringLiteral("A filial %1 é do Distrito Federal e emitiu NFS-e no período: o ISS dela vai no bloco B "
@@ -268,8 +290,8 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
     }
 
     registro(QStringLiteral("0000"),
-        { QStringLiteral("%1").arg(m_versao, 3, 10, QLatin1Char('0')), p.finalidade.left(1), p.dataInicial, p.dataFinal,
-            contrib("CONTRIB_RAZAO_SOCIAL"), contrib("CONTRIB_CNPJ"), contrib("CONTRIB_CPF"),
+        { QStringLiteral("%1").arg(m_arquivo.versao, 3, 10, QLatin1Char('0')), p.finalidade.left(1), p.dataInicial,
+            p.dataFinal, contrib("CONTRIB_RAZAO_SOCIAL"), contrib("CONTRIB_CNPJ"), contrib("CONTRIB_CPF"),
             contrib("CONTRIB_ENDE_UF"), contrib("CONTRIB_IE"), contrib("CONTRIB_ENDE_COD_MUN"),
             contrib("CONTRIB_INSC_MUNICIPAL"), contrib("CONTRIB_SUFRAMA"), contrib("CONTRIB_PERFIL"),
             contrib("CONTRIB_TIPO_ATIVID") });
@@ -335,7 +357,7 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
     }
     // Only the branch's own state, and only when it retained ST: no other state's E200 (that needs its 0015).
     if (!stRetido.isZero())
-        icmsSt.append({ contrib("CONTRIB_ENDE_UF").trimmed().toUpper(), stRetido,
+        icmsSt.append({ m_arquivo.uf, stRetido,
             receitaConfigurada(QStringLiteral("SPED-COD_REC_E250"),
                 QStringLiteral("ICMS retido por substituição tributária (E250)")) });
     registro(QStringLiteral("C990"));
@@ -355,9 +377,7 @@ void SequenciaEfd::fechamento(
     registro(QStringLiteral("E110"), e110);
 
     if (apuracao[13] > Decimal())
-        registro(QStringLiteral("E116"),
-            obrigacao(
-                "000", apuracao[13], p, configOu(QStringLiteral("SPED-COD_REC_E116"), QStringLiteral("GO000019"))));
+        registro(QStringLiteral("E116"), obrigacao("000", apuracao[13], p, receitaIcms()));
 
     // The ST retained is all to pay: no credits, returns or deductions of ST are kept by the program.
     const QString zero = QStringLiteral("0");
@@ -375,7 +395,7 @@ void SequenciaEfd::fechamento(
     registro(QStringLiteral("H990"));
     blocoVazio(QLatin1Char('K'));
     // Block 1 holds at least its 1010 where the layout has it: none of the activities it asks about.
-    const bool com1010 = m_versao >= kVersaoRegistro1010;
+    const bool com1010 = m_arquivo.versao >= kVersaoRegistro1010;
     registro(QStringLiteral("1001"), { com1010 ? QStringLiteral("0") : QStringLiteral("1") });
     if (com1010)
         registro(QStringLiteral("1010"), QStringList(13, QStringLiteral("N")));

@@ -34,9 +34,9 @@ public:
 
     // Starts the file and writes blocks 0, C, D and E001/E100; answers the accountant's e-mail.
     QString abertura(const ParametrosSped& parametros, TotaisIcms& totais, QList<IcmsStPorEstado>& icmsSt);
-    // The layout version of the file the opening started (0 before it), for the closing to go on with.
-    int versao() const { return m_versao; }
-    void usarVersao(int versao) { m_versao = versao; }
+    // What the opening learnt of the file, for the closing to go on with.
+    const ArquivoEfdAberto& arquivo() const { return m_arquivo; }
+    void continuar(const ArquivoEfdAberto& arquivo) { m_arquivo = arquivo; }
     // E110 from the assessment, E116, E200/E210 per state, then blocks G, H, 1 and 9.
     void fechamento(
         const ParametrosSped& parametros, const ApuracaoIcms& apuracao, const QList<IcmsStPorEstado>& icmsSt);
@@ -47,12 +47,14 @@ private:
     void registro(const QString& reg, const QStringList& valores = {});
     // x001 with "no movement" and x990, when the file's version has the block.
     void blocoVazio(QChar bloco);
+    // COD_REC of E116: SPED-COD_REC_E116, or Goiás' code for a branch of Goiás; without it the step ends.
+    QString receitaIcms() const;
     // Ends the step when the writer's result is not 0 (after Retorno_OK_Funcao_EFD has reported it).
     void confere(const QString& funcao, int codigo);
 
     EscritorEfd& m_escritor;
     GeracaoSped& m_geracao;
-    int m_versao = 0; // the layout version of the period
+    ArquivoEfdAberto m_arquivo;
 };
 
 // Ends the step when the user asked the wait window to stop.

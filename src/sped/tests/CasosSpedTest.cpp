@@ -231,7 +231,7 @@ TEST_F(CasosSped, CadaDocumentoComOsValoresEOImpostoQueOArquivoDeveTer)
                     { { "5,401", 18 } });
                 return QStringList { QStringLiteral("|C190|010|5401|18,00|107,20|100,00|18,00|140,00|7,20|0,00|0,00||"),
                     QStringLiteral("|E200|GO|01032031|31032031|\r\n|E210|1|0,00|0,00|0,00|0,00|0,00|7,20|0,00|0,00|"
-                                   "7,20|0,00|7,20|0,00|0,00|\r\n|E250|002|7,20|05032031|GO000123|||||032031|") };
+                                   "7,20|0,00|7,20|0,00|0,00|\r\n|E250|002|7,20|05042031|GO000123|||||032031|") };
             },
             "18", "0" },
         { "desconto da compra só em VL_DESC", "5105", "999",
@@ -263,24 +263,42 @@ TEST_F(CasosSped, CadaDocumentoComOsValoresEOImpostoQueOArquivoDeveTer)
 }
 
 // An obligation to pay needs the state's revenue code: without its setting no file is left, and the user is told
-// which setting to fill in.
+// which setting to fill in. Goiás' code is no default for a branch of another state.
 TEST_F(CasosSped, ObrigacaoSemCodigoDeReceitaNaoDeixaArquivoEDizOQueConfigurar)
 {
-    gravaConfigPreenchida();
     notaPropria(307,
         nota(307, "55", { { "SPA", "5401", "010", "100.00", "0.00", "100.00", "18.00", "18.00", "140.00", "7.20" } }),
         { { "5,401", 18 } });
-    ParametrosSped p;
-    p.dataInicial = QStringLiteral("01/03/2031");
-    p.dataFinal = QStringLiteral("31/03/2031");
-    p.filial = 1;
-    p.nfTesteCompra = QStringLiteral("999");
-    p.nfTesteVenda = QStringLiteral("307");
-    GeracaoSped geracao;
-    mensagens().responder(RespOK);
-    EXPECT_FALSE(geracao.iniciar(p));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("SPED-COD_REC_E250")));
-    EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
+    const struct {
+        const char* nome;
+        const char* uf;
+        const char* venda;
+        bool primeiroPasso; // the step that stops
+        const char* chave;
+    } casos[] = {
+        { "ST retido sem a receita do E250", "GO", "307", true, "SPED-COD_REC_E250" },
+        { "ICMS a recolher de filial de SP sem a receita do E116", "SP", "999", false, "SPED-COD_REC_E116" },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        gravaConfigPreenchida(caso.uf);
+        ParametrosSped p;
+        p.dataInicial = QStringLiteral("01/03/2031");
+        p.dataFinal = QStringLiteral("31/03/2031");
+        p.filial = 1;
+        p.nfTesteCompra = QStringLiteral("999");
+        p.nfTesteVenda = QLatin1String(caso.venda);
+        GeracaoSped geracao;
+        mensagens().responder(RespOK);
+        ApuracaoIcms recolher;
+        recolher[13] = d("150");
+        EXPECT_NE(caso.primeiroPasso, geracao.iniciar(p));
+        if (!caso.primeiroPasso) {
+            EXPECT_FALSE(geracao.finalizar(recolher));
+        }
+        EXPECT_TRUE(mensagens().exibiu(QLatin1String(caso.chave)));
+        EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/Caminhos.h"
 #include "platform/ClienteRemoto.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
 #include "shared/mensagens/EstadoInterface.h"
@@ -264,7 +265,7 @@ TEST_F(GeracaoSpedTeste, CompraComDescontoTemC190QueSomamOValorDoDocumento)
         << c190.join(u'\n').toStdString();
 }
 
-TEST_F(GeracaoSpedTeste, ApuracaoERecolhimentoComVencimentoNoDiaCinco)
+TEST_F(GeracaoSpedTeste, ApuracaoERecolhimentoComVencimentoNoMesSeguinte)
 {
     ApuracaoIcms a;
     a[2] = d("100");
@@ -280,17 +281,33 @@ TEST_F(GeracaoSpedTeste, ApuracaoERecolhimentoComVencimentoNoDiaCinco)
     EXPECT_EQ(d("0"), a[14]);
     EXPECT_EQ(d("130"), a[13]);
 
+    // The ICMS of a month is due in the next one, on the configured day (the 5th when not set; a shorter month's
+    // last day).
     gravaConfigPreenchida();
-    ParametrosSped p = marcoTexto();
-    p.dataInicial = QStringLiteral("01/03/2013");
-    p.dataFinal = QStringLiteral("31/03/2013");
-    GeracaoSped geracao;
-    ASSERT_TRUE(geracao.iniciar(p));
-    ApuracaoIcms recolher;
-    recolher[13] = d("150");
-    ASSERT_TRUE(geracao.finalizar(recolher));
-    EXPECT_EQ(QStringList({ "|E116|000|150,00|05032013|GO000019|||||032013|" }),
-        geracaoLinhasDoTipo(arquivoGerado(), "E116"));
+    const struct {
+        const char* inicio;
+        const char* fim;
+        const char* dia;
+        const char* e116;
+    } casos[] = {
+        { "01/03/2013", "31/03/2013", "", "|E116|000|150,00|05042013|GO000019|||||032013|" },
+        { "01/12/2030", "31/12/2030", "", "|E116|000|150,00|05012031|GO000019|||||122030|" },
+        { "01/01/2031", "31/01/2031", "31", "|E116|000|150,00|28022031|GO000019|||||012031|" },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.inicio);
+        ASSERT_TRUE(
+            ConfigGrava(QStringLiteral("SPED-DIA_VENCIMENTO_E116"), QLatin1String(caso.dia), QStringLiteral("N")));
+        ParametrosSped p = marcoTexto();
+        p.dataInicial = QLatin1String(caso.inicio);
+        p.dataFinal = QLatin1String(caso.fim);
+        GeracaoSped geracao;
+        ASSERT_TRUE(geracao.iniciar(p));
+        ApuracaoIcms recolher;
+        recolher[13] = d("150");
+        ASSERT_TRUE(geracao.finalizar(recolher));
+        EXPECT_EQ(QStringList({ caso.e116 }), geracaoLinhasDoTipo(arquivoGerado(), "E116"));
+    }
 }
 
 TEST_F(GeracaoSpedTeste, PassoQueTerminaAntesFechaOArquivoEDizPorque)

@@ -42,7 +42,10 @@ bool gravarConfigSpedDoMes()
                                    "CONTAB_CPF=12345678909\r\nCONTAB_CRC=1SP123456\r\nCONTAB_ENDE_COD_MUN=3550308\r\n"
                                    "CONTAB_EMAIL=contador@escritorio.test\r\n")
                         .arg(cnpj)));
-    return f.error() == QFileDevice::NoError;
+    // The revenue codes São Paulo gives the ICMS of the period and the ST retained, as the accountant sets them.
+    return f.error() == QFileDevice::NoError
+        && ConfigGrava(QStringLiteral("SPED-COD_REC_E116"), QStringLiteral("0462"), QStringLiteral("N"))
+        && ConfigGrava(QStringLiteral("SPED-COD_REC_E250"), QStringLiteral("0632"), QStringLiteral("N"));
 }
 
 } // namespace
