@@ -1,5 +1,7 @@
 #include "testsupport/ConferenciaSped.h"
 
+#include "testsupport/ConferenciaSpedLinhas.h"
+
 #include <QDate>
 #include <QFile>
 #include <QHash>
@@ -18,6 +20,7 @@ const QHash<QString, int>& camposPorRegistro()
         { QStringLiteral("0000"), 15 },
         { QStringLiteral("0001"), 2 },
         { QStringLiteral("0005"), 10 },
+        { QStringLiteral("0015"), 3 },
         { QStringLiteral("0100"), 14 },
         { QStringLiteral("0150"), 13 },
         { QStringLiteral("0190"), 3 },
@@ -114,39 +117,14 @@ QList<QChar> blocosNaVersao(int versao)
     return blocos;
 }
 
-struct Linha {
-    int numero = 0;
-    QStringList campos; // campos[0] is REG
-    QString reg() const { return campos.value(0); }
-    QString campo(int n) const { return campos.value(n - 1); } // n as the layout numbers them (REG = 1)
-};
-
-// "1234,56" in cents; nothing for a text that is not such a number.
-std::optional<long long> centavos(const QString& texto)
-{
-    if (texto.isEmpty())
-        return 0;
-    const qsizetype virgula = texto.indexOf(QLatin1Char(','));
-    const QString inteira = virgula < 0 ? texto : texto.left(virgula);
-    QString fracao = virgula < 0 ? QString() : texto.mid(virgula + 1);
-    bool ok = false;
-    const long long reais = inteira.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    fracao = (fracao + QStringLiteral("00")).left(2);
-    const long long cents = fracao.toLongLong(&ok);
-    return ok ? std::optional<long long>(reais * 100 + cents) : std::nullopt;
-}
-
-QDate data(const QString& texto)
-{
-    return QDate::fromString(texto, QStringLiteral("ddMMyyyy"));
-}
+using efd::data;
+using efd::Linha;
 
 class Conferencia {
 public:
     QStringList faltas;
-    QList<Linha> linhas;
+    efd::Arquivo arquivo;
+    QList<Linha>& linhas = arquivo.linhas;
     int versao = 0; // the layout version the file declares
 
     void falta(const QString& texto) { faltas.append(texto); }
@@ -284,81 +262,149 @@ public:
         }
     }
 
-    void confereReferenciasESomas()
+    // The registries of block 0 against the documents: every code a document names is listed, and every code
+    // listed is named (the validator refuses what nothing uses).
+    void confereReferencias()
     {
         QSet<QString> participantes, itens, unidades, naturezas;
-        QDate inicio, fim;
+        QSet<QString> participantesUsados, itensUsados, unidadesUsadas;
         for (const Linha& l : std::as_const(linhas)) {
             const QString reg = l.reg();
             if (reg == QLatin1String("0000")) {
-                inicio = data(l.campo(4));
-                fim = data(l.campo(5));
+                arquivo.inicio = data(l.campo(4));
+                arquivo.fim = data(l.campo(5));
+                arquivo.cnpj = l.campo(7);
+                arquivo.uf = l.campo(9);
             } else if (reg == QLatin1String("0150")) {
                 if (participantes.contains(l.campo(2)))
                     falta(QStringLiteral("0150 repete o COD_PART %1").arg(l.campo(2)));
                 participantes.insert(l.campo(2));
-            } else if (reg == QLatin1String("0200"))
+            } else if (reg == QLatin1String("0200")) {
                 itens.insert(l.campo(2));
-            else if (reg == QLatin1String("0190"))
+                unidadesUsadas.insert(l.campo(6));
+            } else if (reg == QLatin1String("0190"))
                 unidades.insert(l.campo(2));
             else if (reg == QLatin1String("0400"))
                 naturezas.insert(l.campo(2));
         }
-        const Linha* documento = nullptr;
-        long long baseC170 = 0, icmsC170 = 0, baseC190 = 0, icmsC190 = 0;
-        const auto fechaDocumento = [&] {
-            if (!documento)
-                return;
-            const QString nf = documento->campo(8);
-            // Only documents of third parties list their items.
-            if (documento->campo(3) == QLatin1String("1") && (baseC170 != baseC190 || icmsC170 != icmsC190))
-                falta(QStringLiteral("NF %1: soma dos C190 difere da soma dos C170").arg(nf));
-            const auto base = centavos(documento->campo(21));
-            const auto icms = centavos(documento->campo(22));
-            if (!base || !icms || *base != baseC190 || *icms != icmsC190)
-                falta(QStringLiteral("NF %1: base ou ICMS do C100 difere da soma dos C190").arg(nf));
-        };
         for (const Linha& l : std::as_const(linhas)) {
             const QString reg = l.reg();
-            const auto soma = [&](long long& total, int campo) {
-                const auto v = centavos(l.campo(campo));
-                if (!v)
-                    falta(QStringLiteral("linha %1: número inválido no campo %2").arg(l.numero).arg(campo));
-                total += v.value_or(0);
-            };
+            if (reg == QLatin1String("0200") && !l.campo(6).isEmpty() && !unidades.contains(l.campo(6)))
+                falta(QStringLiteral("0200 %1: UNID_INV %2 não está no 0190").arg(l.campo(2), l.campo(6)));
             if (reg == QLatin1String("C100")) {
-                fechaDocumento();
-                documento = &l;
-                baseC170 = icmsC170 = baseC190 = icmsC190 = 0;
+                participantesUsados.insert(l.campo(4));
                 if (!l.campo(4).isEmpty() && !participantes.contains(l.campo(4)))
                     falta(QStringLiteral("C100 da NF %1: COD_PART %2 não está no 0150").arg(l.campo(8), l.campo(4)));
                 const QDate doc = data(l.campo(10));
                 const QDate es = data(l.campo(11));
-                if (!l.campo(11).isEmpty() && (!es.isValid() || es < inicio || es > fim))
+                if (!l.campo(11).isEmpty() && (!es.isValid() || es < arquivo.inicio || es > arquivo.fim))
                     falta(QStringLiteral("C100 da NF %1: DT_E_S fora do período").arg(l.campo(8)));
-                if (!l.campo(10).isEmpty() && (!doc.isValid() || doc > fim))
+                if (!l.campo(10).isEmpty() && (!doc.isValid() || doc > arquivo.fim))
                     falta(QStringLiteral("C100 da NF %1: DT_DOC depois do período").arg(l.campo(8)));
             } else if (reg == QLatin1String("C170")) {
+                itensUsados.insert(l.campo(3));
+                unidadesUsadas.insert(l.campo(6));
                 if (!itens.contains(l.campo(3)))
                     falta(QStringLiteral("C170: COD_ITEM %1 não está no 0200").arg(l.campo(3)));
                 if (!unidades.contains(l.campo(6)))
                     falta(QStringLiteral("C170: UNID %1 não está no 0190").arg(l.campo(6)));
                 if (!l.campo(12).isEmpty() && !naturezas.contains(l.campo(12)))
                     falta(QStringLiteral("C170: COD_NAT %1 não está no 0400").arg(l.campo(12)));
-                soma(baseC170, 13);
-                soma(icmsC170, 15);
-            } else if (reg == QLatin1String("C190")) {
-                soma(baseC190, 6);
-                soma(icmsC190, 7);
-            } else if (reg == QLatin1String("C990")) {
-                fechaDocumento();
-                documento = nullptr;
             }
+        }
+        const auto semUso = [this](const char* reg, const QSet<QString>& listados, const QSet<QString>& usados) {
+            QStringList sobra;
+            for (const QString& codigo : listados)
+                if (!usados.contains(codigo))
+                    sobra << codigo;
+            sobra.sort();
+            for (const QString& codigo : std::as_const(sobra))
+                falta(QStringLiteral("%1 %2 não é usado por nenhum registro").arg(QLatin1String(reg), codigo));
+        };
+        semUso("0150", participantes, participantesUsados);
+        semUso("0200", itens, itensUsados);
+        semUso("0190", unidades, unidadesUsadas);
+    }
+
+    // Each C100 with the C170 and C190 that follow it.
+    void agrupaDocumentos()
+    {
+        for (const Linha& l : std::as_const(linhas)) {
+            const QString reg = l.reg();
+            if (reg == QLatin1String("C100"))
+                arquivo.documentos.append({ &l, {}, {} });
+            else if (reg == QLatin1String("C170") && !arquivo.documentos.isEmpty())
+                arquivo.documentos.last().c170.append(&l);
+            else if (reg == QLatin1String("C190") && !arquivo.documentos.isEmpty())
+                arquivo.documentos.last().c190.append(&l);
         }
     }
 };
 
 } // namespace
+
+namespace efd {
+
+bool Documento::comValores() const
+{
+    static const QStringList comValores { QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("06"),
+        QStringLiteral("07"), QStringLiteral("08") };
+    return comValores.contains(situacao());
+}
+
+QString Documento::nome() const
+{
+    return QStringLiteral("NF %1").arg(c100->campo(8));
+}
+
+QList<const Linha*> Arquivo::doTipo(const QString& reg) const
+{
+    QList<const Linha*> achadas;
+    for (const Linha& l : linhas)
+        if (l.reg() == reg)
+            achadas << &l;
+    return achadas;
+}
+
+std::optional<long long> centavos(const QString& texto)
+{
+    if (texto.isEmpty())
+        return 0;
+    const bool negativo = texto.startsWith(QLatin1Char('-'));
+    const QString numero = negativo ? texto.mid(1) : texto;
+    const qsizetype virgula = numero.indexOf(QLatin1Char(','));
+    const QString inteira = virgula < 0 ? numero : numero.left(virgula);
+    QString fracao = virgula < 0 ? QString() : numero.mid(virgula + 1);
+    bool ok = false;
+    const long long reais = inteira.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    fracao = (fracao + QStringLiteral("00")).left(2);
+    const long long cents = fracao.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return (negativo ? -1 : 1) * (reais * 100 + cents);
+}
+
+long long valor(const Linha& linha, int campo)
+{
+    return centavos(linha.campo(campo)).value_or(0);
+}
+
+QDate data(const QString& texto)
+{
+    return QDate::fromString(texto, QStringLiteral("ddMMyyyy"));
+}
+
+QString reais(long long centavos)
+{
+    const QString sinal = centavos < 0 ? QStringLiteral("-") : QString();
+    const long long absoluto = centavos < 0 ? -centavos : centavos;
+    return sinal + QString::number(absoluto / 100) + QLatin1Char(',')
+        + QString::number(absoluto % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+} // namespace efd
 
 QStringList conferirArquivoSped(const QByteArray& conteudo)
 {
@@ -366,7 +412,10 @@ QStringList conferirArquivoSped(const QByteArray& conteudo)
     c.leBytes(conteudo);
     c.confereEstrutura();
     c.confere9900();
-    c.confereReferenciasESomas();
+    c.confereReferencias();
+    c.agrupaDocumentos();
+    efd::conferirDocumentos(c.arquivo, c.faltas);
+    efd::conferirApuracao(c.arquivo, c.faltas);
     return c.faltas;
 }
 

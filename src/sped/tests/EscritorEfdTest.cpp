@@ -71,6 +71,8 @@ protected:
         ASSERT_EQ(EfdOk, escritor.RegistroD990());
         ASSERT_EQ(EfdOk, escritor.RegistroE001({ "0" }));
         ASSERT_EQ(EfdOk, escritor.RegistroE100({ "01/01/2024", "31/01/2024" }));
+        ASSERT_EQ(EfdOk,
+            escritor.RegistroE110({ "0", "0", "0", "0", "3,96", "0", "0", "0", "0", "0", "0", "0", "3,96", "0" }));
         ASSERT_EQ(EfdOk, escritor.RegistroE990());
         ASSERT_EQ(EfdOk, escritor.RegistroG001({ "1" }));
         ASSERT_EQ(EfdOk, escritor.RegistroG990());

@@ -180,7 +180,11 @@ TEST_F(GeracaoSpedTeste, SequenciaSegueOsDocumentosDoPeriodo)
         p.nfTesteVenda = QLatin1StringView(c.nfVenda);
         GeracaoSped geracao;
         ASSERT_TRUE(geracao.iniciar(p));
-        ASSERT_TRUE(geracao.finalizar(ApuracaoIcms()));
+        ApuracaoIcms apuracao;
+        apuracao[2] = geracao.totais().debitos;
+        apuracao[6] = geracao.totais().creditos;
+        CalculaCampos_ApuracaoICMS(apuracao);
+        ASSERT_TRUE(geracao.finalizar(apuracao));
         const QByteArray arquivo = arquivoGerado();
         EXPECT_EQ(QStringList(), teste::conferirArquivoSped(arquivo));
         EXPECT_EQ(c.r0400, geracaoLinhasDoTipo(arquivo, "0400"));
