@@ -69,7 +69,7 @@ QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Compr(const MovimentoSped& movim
 // voided numbers (situation 05) with no values.
 QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Vendas(const MovimentoSped& movimento);
 
-// Sales in descending number, then purchases in descending key.
+// The own notes (NFC-e, then NF-e) in descending number, then purchases in descending key.
 QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Unificado(
     const QList<DocumentoC100>& compras, const QList<DocumentoC100>& vendas);
 

@@ -15,8 +15,6 @@ namespace pellurix::mes {
 
 namespace {
 
-const QString kChaveAmbienteNFe = QStringLiteral("NOTA_FISCAL_ELETRONICA_AMBIENTE");
-
 // The first date an NF-e, NFC-e, event or voiding carries: its emission, its event or the voiding's receipt.
 QDateTime dataDoXmlDoMes(const QByteArray& xml)
 {
@@ -57,14 +55,6 @@ QStringList servirProducao(const teste::SefazTeste& sefaz, const QString& tabela
         || tabela.write('\n' + sefaz.tabelaServicos(QStringLiteral("SP"), QStringLiteral("P"))) < 0)
         return { QStringLiteral("serviços de produção não gravados em ") + tabelaServicos };
     return {};
-}
-
-std::optional<QString> trocarAmbienteNFe(const QString& ambiente)
-{
-    const QString anterior = Le_Config(QStringLiteral("TXT"), kChaveAmbienteNFe).trimmed();
-    if (!ConfigGrava(kChaveAmbienteNFe, ambiente, QStringLiteral("N")))
-        return std::nullopt;
-    return anterior;
 }
 
 QStringList datarXmlsDoMes(const QStringList& pastas)
