@@ -91,26 +91,6 @@ protected:
         n.itens = std::move(itens);
         return n;
     }
-
-    // Both steps over March restricted to the test numbers, the assessment as the screen calculates it.
-    QByteArray gera(const char* compra, const char* venda)
-    {
-        ParametrosSped p;
-        p.dataInicial = QStringLiteral("01/03/2031");
-        p.dataFinal = QStringLiteral("31/03/2031");
-        p.filial = 1;
-        p.nfTesteCompra = QLatin1StringView(compra);
-        p.nfTesteVenda = QLatin1StringView(venda);
-        GeracaoSped geracao;
-        EXPECT_TRUE(geracao.iniciar(p));
-        ApuracaoIcms apuracao;
-        apuracao[2] = geracao.totais().debitos;
-        apuracao[6] = geracao.totais().creditos;
-        CalculaCampos_ApuracaoICMS(apuracao);
-        EXPECT_TRUE(geracao.finalizar(apuracao));
-        QFile f(plataforma::caminhoLocal(GeracaoSped::arquivoSped()));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 };
 
 QStringList linhasDe(const QByteArray& arquivo, const char* reg)
@@ -245,7 +225,7 @@ TEST_F(CasosSped, CadaDocumentoComOsValoresEOImpostoQueOArquivoDeveTer)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         const QStringList esperadas = caso.prepara();
-        const QByteArray arquivo = gera(caso.compra, caso.venda);
+        const QByteArray arquivo = geraComApuracao(marcoTexto(caso.compra, caso.venda));
         EXPECT_EQ(QStringList(), teste::conferirArquivoSped(arquivo));
         const QString texto = QString::fromLatin1(arquivo);
         for (const QString& linha : esperadas) {
@@ -282,12 +262,7 @@ TEST_F(CasosSped, ObrigacaoSemCodigoDeReceitaNaoDeixaArquivoEDizOQueConfigurar)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         gravaConfigPreenchida(caso.uf);
-        ParametrosSped p;
-        p.dataInicial = QStringLiteral("01/03/2031");
-        p.dataFinal = QStringLiteral("31/03/2031");
-        p.filial = 1;
-        p.nfTesteCompra = QStringLiteral("999");
-        p.nfTesteVenda = QLatin1String(caso.venda);
+        const ParametrosSped p = marcoTexto("999", caso.venda);
         GeracaoSped geracao;
         mensagens().responder(RespOK);
         ApuracaoIcms recolher;

@@ -42,37 +42,14 @@ protected:
         SpedBancoTeste::TearDown();
     }
 
-    static ParametrosSped marcoTexto()
-    {
-        ParametrosSped p;
-        p.dataInicial = QStringLiteral("01/03/2031");
-        p.dataFinal = QStringLiteral("31/03/2031");
-        p.filial = 1;
-        return p;
-    }
-
     // The boxes the fixture's data raise while the tables are built.
     void responderAvisosDoMes() { mensagens().responder({ RespOK, RespOK }); }
 
-    static QByteArray arquivoGerado()
-    {
-        QFile f(plataforma::caminhoLocal(GeracaoSped::arquivoSped()));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // Both steps over the month, field 10 typed by the user; the assessment recalculated as the screen does.
+    // Both steps over the whole month.
     QByteArray geraMes(const ParametrosSped& p, const Decimal& saldoAnterior = {})
     {
-        GeracaoSped geracao;
         responderAvisosDoMes();
-        EXPECT_TRUE(geracao.iniciar(p));
-        ApuracaoIcms apuracao;
-        apuracao[2] = geracao.totais().debitos;
-        apuracao[6] = geracao.totais().creditos;
-        apuracao[10] = saldoAnterior;
-        CalculaCampos_ApuracaoICMS(apuracao);
-        EXPECT_TRUE(geracao.finalizar(apuracao));
-        return arquivoGerado();
+        return geraComApuracao(p, saldoAnterior);
     }
 
     QStringList abertos;
@@ -170,22 +147,13 @@ TEST_F(GeracaoSpedTeste, SequenciaSegueOsDocumentosDoPeriodo)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        ParametrosSped p = marcoTexto();
+        ParametrosSped p = marcoTexto(c.nfCompra, c.nfVenda);
         p.dataInicial = QLatin1StringView(c.inicio);
         p.dataFinal = QDate::fromString(p.dataInicial, QStringLiteral("dd/MM/yyyy"))
                           .addMonths(1)
                           .addDays(-1)
                           .toString(QStringLiteral("dd/MM/yyyy"));
-        p.nfTesteCompra = QLatin1StringView(c.nfCompra);
-        p.nfTesteVenda = QLatin1StringView(c.nfVenda);
-        GeracaoSped geracao;
-        ASSERT_TRUE(geracao.iniciar(p));
-        ApuracaoIcms apuracao;
-        apuracao[2] = geracao.totais().debitos;
-        apuracao[6] = geracao.totais().creditos;
-        CalculaCampos_ApuracaoICMS(apuracao);
-        ASSERT_TRUE(geracao.finalizar(apuracao));
-        const QByteArray arquivo = arquivoGerado();
+        const QByteArray arquivo = geraComApuracao(p);
         EXPECT_EQ(QStringList(), teste::conferirArquivoSped(arquivo));
         EXPECT_EQ(c.r0400, geracaoLinhasDoTipo(arquivo, "0400"));
         EXPECT_EQ(c.r0500, geracaoLinhasDoTipo(arquivo, "0500"));

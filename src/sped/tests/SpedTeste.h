@@ -7,6 +7,7 @@
 #include "shared/core/Win1252.h"
 #include "shared/texto/Texto.h"
 #include "sped/ConfigSped.h"
+#include "sped/GeracaoSped.h"
 #include "sped/PeriodoSped.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -142,6 +143,38 @@ protected:
     }
 
     static PeriodoSped marco() { return { QDate(2031, 3, 1), QDate(2031, 3, 31), 1, {}, {} }; }
+
+    // March 2031 of branch 1 as typed on the screen, restricted to the test numbers when given.
+    static ParametrosSped marcoTexto(const char* compra = "", const char* venda = "")
+    {
+        ParametrosSped p;
+        p.dataInicial = QStringLiteral("01/03/2031");
+        p.dataFinal = QStringLiteral("31/03/2031");
+        p.filial = 1;
+        p.nfTesteCompra = QLatin1StringView(compra);
+        p.nfTesteVenda = QLatin1StringView(venda);
+        return p;
+    }
+
+    static QByteArray arquivoGerado()
+    {
+        QFile f(plataforma::caminhoLocal(GeracaoSped::arquivoSped()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Both steps, the assessment recalculated as the screen does (field 10 typed by the user); the file made.
+    static QByteArray geraComApuracao(const ParametrosSped& p, const Decimal& saldoAnterior = {})
+    {
+        GeracaoSped geracao;
+        EXPECT_TRUE(geracao.iniciar(p));
+        ApuracaoIcms apuracao;
+        apuracao[2] = geracao.totais().debitos;
+        apuracao[6] = geracao.totais().creditos;
+        apuracao[10] = saldoAnterior;
+        CalculaCampos_ApuracaoICMS(apuracao);
+        EXPECT_TRUE(geracao.finalizar(apuracao));
+        return arquivoGerado();
+    }
 
     // An item of a stored note; amounts as the XML writes them. The CST is the origin and the CST ("000", "060")
     // or a CSOSN ("102").
