@@ -63,7 +63,6 @@ struct CompraLida {
     Decimal ipi;
     std::optional<Decimal> valorIcms; // VALOR_ICMS, the document's ICMS; nothing when not recorded
     QString tipoPagamento; // TIPO_PGTO
-    QString estadoFornecedor;
     QList<ItemCompraLido> itens; // by ORDEM
 };
 

@@ -278,8 +278,8 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
     const auto contrib = [&config](const char* chave) { return config.contribuinte(QLatin1StringView(chave)); };
     const auto contab = [&config](const char* chave) { return config.contabilista(QLatin1StringView(chave)); };
     m_arquivo.uf = contrib("CONTRIB_ENDE_UF").trimmed().toUpper();
-    if (blocosDaVersao(m_arquivo.versao).contains(QLatin1Char('B'))
-        && contrib("CONTRIB_ENDE_UF").trimmed().toUpper() == QLatin1String("DF") && Tem_ISS_No_Periodo(periodo)) {
+    if (blocosDaVersao(m_arquivo.versao).contains(QLatin1Char('B')) && m_arquivo.uf == QLatin1String("DF")
+        && Tem_ISS_No_Periodo(periodo)) {
         ExibeMsg(
             QStringLiteral("A filial %1 é do Distrito Federal e emitiu NFS-e no período: o ISS dela vai no bloco B "
                            "do SPED FISCAL, que o sistema não preenche. O arquivo não foi gerado para não "
