@@ -9,6 +9,7 @@
 #include "TamanhoBench.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Decimal.h"
 #include "shared/texto/Texto.h"
 #include "sped/Analitico.h"
 #include "sped/ConfigSped.h"
@@ -93,7 +94,8 @@ void povoar()
         bench::executar(QStringLiteral("SET STATISTICS INDEX %1").arg(QString::fromLatin1(indice)));
 }
 
-// The sales' authorised NF-e, each written on its emission day.
+// The sales' authorised NF-e, each written on its emission day: the items of its VEN_ITENS (10,00 less 1,00 each,
+// CFOP 5.405 under ST for every third item, else 5.102 at 18 %).
 void gravarXml()
 {
     const QString cnpj = Somente_Digitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC")));
@@ -103,13 +105,33 @@ void gravarXml()
     for (int i = 1; i <= kDocumentos; ++i) {
         const QString chave = QStringLiteral("523001") + cnpj + QStringLiteral("55001")
             + QString::number(i).rightJustified(9, QLatin1Char('0')) + QStringLiteral("1123456789");
+        QString itens;
+        int tributados = 0;
+        for (int item = 1; item <= kItens; ++item) {
+            const bool st = (((i - 1) * kItens + item) % 3) == 0;
+            tributados += st ? 0 : 1;
+            itens += QStringLiteral("<det nItem=\"%1\"><prod><cProd>BP%1</cProd><CFOP>%2</CFOP><vProd>10.00</vProd>"
+                                    "<vDesc>1.00</vDesc></prod><imposto><ICMS>%3</ICMS></imposto></det>")
+                         .arg(item)
+                         .arg(st ? QStringLiteral("5405") : QStringLiteral("5102"),
+                             st ? QStringLiteral("<ICMS60><orig>0</orig><CST>60</CST></ICMS60>")
+                                : QStringLiteral("<ICMS00><orig>0</orig><CST>00</CST><vBC>9.00</vBC><pICMS>18.00"
+                                                 "</pICMS><vICMS>1.62</vICMS></ICMS00>"));
+        }
         QFile f(pasta + QLatin1Char('/') + chave + QStringLiteral("-nfe.xml"));
         f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("<nfeProc><NFe><infNFe><ide><nNF>%2</nNF></ide></infNFe></NFe><protNFe><infProt>"
-                               "<tpAmb>1</tpAmb><chNFe>%1</chNFe><xMotivo>Autorizado o uso da NF-e</xMotivo>"
-                               "</infProt></protNFe></nfeProc>")
-                    .arg(chave)
-                    .arg(i)
+        f.write((QStringLiteral("<nfeProc><NFe><infNFe Id=\"NFe%1\"><ide><mod>55</mod><serie>1</serie><nNF>%2</nNF>"
+                                "<dhEmi>%3T10:00:00-03:00</dhEmi><tpNF>1</tpNF></ide>")
+                     .arg(chave)
+                     .arg(i)
+                     .arg(kInicio.addDays(i % 365).toString(Qt::ISODate))
+            + itens
+            + QStringLiteral("<total><ICMSTot><vBC>%1</vBC><vICMS>%2</vICMS><vProd>50.00</vProd><vDesc>5.00"
+                             "</vDesc><vNF>45.00</vNF></ICMSTot></total></infNFe></NFe><protNFe><infProt>"
+                             "<tpAmb>1</tpAmb><chNFe>%3</chNFe><cStat>100</cStat><xMotivo>Autorizado o uso da "
+                             "NF-e</xMotivo></infProt></protNFe></nfeProc>")
+                  .arg(QString::number(tributados * 9) + QStringLiteral(".00"),
+                      Decimal::fromUnidades(tributados * 162, 2).toString(2), chave))
                     .toUtf8());
         f.flush(); // else closing writes again and sets the time back to now
         f.setFileTime(QDateTime(kInicio.addDays(i % 365), QTime(12, 0)), QFileDevice::FileModificationTime);
@@ -122,17 +144,16 @@ qsizetype tabelas()
     const sped::PeriodoSped periodo { kInicio, kFim, 1, {}, {} };
     qsizetype linhas = sped::participantesDoPeriodo(periodo).size();
     const sped::MovimentoSped movimento = sped::Carrega_Movimento_Sped(periodo);
-    ChavesNFePorNumero chaves = ChavesNFePorNumero::daFilial(1);
     const QList<sped::DocumentoC100> compras = sped::SpedFisc_CriaTab_RC100_NFs_Compr(movimento);
-    const QList<sped::DocumentoC100> unificado = sped::SpedFisc_CriaTab_RC100_NFs_Unificado(
-        compras, sped::SpedFisc_CriaTab_RC100_NFs_Vendas(movimento, chaves));
-    sped::TotaisIcms totais;
+    const QList<sped::DocumentoC100> unificado
+        = sped::SpedFisc_CriaTab_RC100_NFs_Unificado(compras, sped::SpedFisc_CriaTab_RC100_NFs_Vendas(movimento));
     for (const sped::DocumentoC100& doc : unificado) {
         const bool compra = doc.documento.operacao == sped::Operacao::Entrada;
+        if (compra)
+            linhas += sped::SpedFisc_CriaTab_RC170_ItensDoc_Compr(doc, movimento).size();
+        else
+            sped::SpedFisc_CriaTab_RC170_ItensDoc_Vend(doc, movimento);
         linhas += 1
-            + (compra ? sped::SpedFisc_CriaTab_RC170_ItensDoc_Compr(doc, movimento, totais)
-                      : sped::SpedFisc_CriaTab_RC170_ItensDoc_Vend(doc, movimento, totais))
-                  .size()
             + (compra ? sped::SpedFisc_CriaTab_RC190_AnalitCompr(doc, movimento)
                       : sped::SpedFisc_CriaTab_RC190_AnalitVend(doc, movimento))
                   .size();
@@ -270,7 +291,7 @@ int main(int argc, char** argv)
         purosComArquivo.push_back(medir([&] { linhasBare = bareComArquivo(bytes); }));
     }
     bench::confere(bytes > 0, QStringLiteral("o SPED.txt foi gerado"));
-    saida << bench::linhaComparacao("SPED completo (duas partes; bytes do arquivo), um ano", bench::mediana(geracoes), bytes,
-        bench::mediana(purosComArquivo), linhasBare);
+    saida << bench::linhaComparacao("SPED completo (duas partes; bytes do arquivo), um ano", bench::mediana(geracoes),
+        bytes, bench::mediana(purosComArquivo), linhasBare);
     return bench::codigoSaida();
 }

@@ -8,22 +8,32 @@ namespace pellurix::sped {
 
 namespace {
 
-void agrupa(QList<LinhaC190>& linhas, const QString& cst, const QString& cfop, const CalculoItem& c)
+void agrupa(QList<LinhaC190>& linhas, const LinhaC190& item)
 {
     for (LinhaC190& l : linhas) {
-        if (l.cst == cst && l.cfop == cfop && l.aliquotaIcms == c.aliquotaIcms) {
-            l.vlOpr += c.operacao;
-            l.vlBcIcms += c.base;
-            l.vlIcms += c.icms;
-            l.vlBcIcmsSt += c.baseSt;
-            l.vlIcmsSt += c.icmsSt;
-            l.vlRedBc += c.reducaoBase;
-            l.vlIpi += c.ipi;
+        if (l.cst == item.cst && l.cfop == item.cfop && l.aliquotaIcms == item.aliquotaIcms) {
+            l.vlOpr += item.vlOpr;
+            l.vlBcIcms += item.vlBcIcms;
+            l.vlIcms += item.vlIcms;
+            l.vlBcIcmsSt += item.vlBcIcmsSt;
+            l.vlIcmsSt += item.vlIcmsSt;
+            l.vlRedBc += item.vlRedBc;
+            l.vlIpi += item.vlIpi;
             return;
         }
     }
-    linhas.append(
+    linhas.append(item);
+}
+
+void agrupa(QList<LinhaC190>& linhas, const QString& cst, const QString& cfop, const CalculoItem& c)
+{
+    agrupa(linhas,
         { cst, cfop, c.aliquotaIcms, c.operacao, c.base, c.icms, c.baseSt, c.icmsSt, c.reducaoBase, c.ipi, {} });
+}
+
+bool reduzBase(const QString& cst)
+{
+    return cst.size() == 3 && (cst.endsWith(QLatin1String("20")) || cst.endsWith(QLatin1String("70")));
 }
 
 } // namespace
@@ -52,19 +62,33 @@ QList<LinhaC190> SpedFisc_CriaTab_RC190_AnalitCompr(const DocumentoC100& documen
     return linhas;
 }
 
-QList<LinhaC190> SpedFisc_CriaTab_RC190_AnalitVend(const DocumentoC100& documento, const MovimentoSped& movimento)
+QList<LinhaC190> analiticoDaNota(const NotaPropria& nota)
 {
     QList<LinhaC190> linhas;
-    const VendaLida* venda = movimento.venda(documento.documento.chave);
-    if (!venda)
-        return linhas;
-    for (const ItemVendaLido& item : venda->itens) {
-        const CalculoItem& c = item.analitico;
-        Verifica_CFOP_CST_Aliquota(QStringLiteral("NF-E DE SAIDA"), documento.numero, item.codigoProduto,
-            QStringLiteral("MOSTRAR_MENSAGEM"), c.aliquotaIcms, item.cst, item.cfop);
-        agrupa(linhas, item.cst, item.cfop, c);
+    for (const ItemNotaPropria& i : nota.itens) {
+        const Decimal mercadoria = i.vProd - i.vDesc + i.vFrete + i.vSeg + i.vOutro;
+        // The items of a CST without ICMS of its own carry no base, whatever the note holds.
+        const bool semIcms = cstSemIcmsProprio(i.cst);
+        LinhaC190 l;
+        l.cst = i.cst;
+        l.cfop = i.cfop;
+        l.aliquotaIcms = semIcms ? Decimal() : i.pICMS;
+        l.vlOpr = mercadoria + i.vICMSST + i.vFCPST + i.vIPI + i.vII + i.vIPIDevol;
+        l.vlBcIcms = semIcms ? Decimal() : i.vBC;
+        l.vlIcms = semIcms ? Decimal() : i.vICMS;
+        l.vlBcIcmsSt = i.vBCST;
+        l.vlIcmsSt = i.vICMSST;
+        l.vlRedBc = reduzBase(i.cst) && mercadoria > i.vBC ? mercadoria - i.vBC : Decimal();
+        l.vlIpi = i.vIPI;
+        agrupa(linhas, l);
     }
     return linhas;
+}
+
+QList<LinhaC190> SpedFisc_CriaTab_RC190_AnalitVend(const DocumentoC100& documento, const MovimentoSped& movimento)
+{
+    const VendaLida* venda = movimento.venda(documento.documento.chave);
+    return venda && venda->nota ? analiticoDaNota(*venda->nota) : QList<LinhaC190>();
 }
 
 } // namespace pellurix::sped

@@ -1,10 +1,5 @@
 #include "sped/CalculoItens.h"
 
-#include "shared/config/Configuracao.h"
-#include "shared/texto/Texto.h"
-
-#include <QRegularExpression>
-
 namespace pellurix::sped {
 
 namespace {
@@ -55,12 +50,18 @@ Decimal centavos(const Decimal& valor)
 
 bool cfopCreditaIcms(const QString& cfop)
 {
-    return cfop == QLatin1String("1102") || cfop == QLatin1String("2102");
+    if (cfop.size() != 4 || !QStringLiteral("123").contains(cfop.front()))
+        return false;
+    static const QStringList semCredito { QStringLiteral("403"), QStringLiteral("406"), QStringLiteral("407"),
+        QStringLiteral("551"), QStringLiteral("556") };
+    return !semCredito.contains(cfop.mid(1));
 }
 
-bool cfopDebitaIcms(const QString& cfop)
+bool cstSemIcmsProprio(const QString& cst)
 {
-    return cfop == QLatin1String("5102") || cfop == QLatin1String("6102");
+    static const QStringList semIcms { QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("41"),
+        QStringLiteral("50"), QStringLiteral("60") };
+    return cst.size() == 3 && semIcms.contains(cst.mid(1));
 }
 
 CalculoItem calculaItemCompra(const CompraLida& compra, const ItemCompraLido& item)
@@ -71,11 +72,15 @@ CalculoItem calculaItemCompra(const CompraLida& compra, const ItemCompraLido& it
     c.valor = centavos(unitario * c.qtde);
     c.frete = percentual(item.percentualFrete, c.valor);
     c.desconto = parteDoDesconto(c.valor, compra.desconto, compra.totalProdutos, c.problemas);
-    c.base = c.valor - c.desconto + c.frete;
-    c.aliquotaIcms = item.aliquotaIcms.value_or(Decimal());
-    c.icms = cfopCreditaIcms(item.cfop) ? percentual(aliquotaExigida(item.aliquotaIcms, item.cfop, c.problemas), c.base)
-                                        : centavos(Decimal());
-    c.ipi = percentual(item.aliquotaIpi, c.base);
+    const Decimal valorTributavel = c.valor - c.desconto + c.frete;
+    // A document that carries no ICMS (its total 0,00, as the supplier's note has it) gives no credit.
+    const bool documentoSemIcms = compra.valorIcms && compra.valorIcms->isZero();
+    const bool credita = cfopCreditaIcms(item.cfop) && !cstSemIcmsProprio(item.cst) && !documentoSemIcms;
+    c.base = credita ? valorTributavel : centavos(Decimal());
+    c.aliquotaIcms = credita ? aliquotaExigida(item.aliquotaIcms, item.cfop, c.problemas) : Decimal();
+    c.icms = percentual(c.aliquotaIcms, c.base);
+    c.baseIpi = valorTributavel;
+    c.ipi = percentual(item.aliquotaIpi, c.baseIpi);
     c.baseSt = centavos(item.baseSt);
     c.icmsSt = centavos(item.icmsSt);
     c.reducaoBase = centavos(item.reducaoBase);
@@ -94,59 +99,6 @@ void calculaItensCompra(CompraLida& compra)
     if (compra.itens.isEmpty() || compra.totalProdutos.isZero())
         return;
     compra.itens.last().calculo.operacao += descontoRepartido - centavos(compra.desconto);
-}
-
-CalculoItem calculaItemVenda(const ItemVendaLido& item)
-{
-    CalculoItem c;
-    c.qtde = quantidade(item.qtde, c.problemas);
-    c.valor = centavos(c.qtde * item.vrUnitario);
-    // The item's own value after discount: the same base its C190 and the document's C100 carry.
-    c.base = centavos(item.vrTotalComDesconto);
-    c.desconto = c.valor - c.base;
-    c.frete = centavos(Decimal());
-    c.aliquotaIcms = item.aliquotaIcms.value_or(Decimal());
-    c.icms = cfopDebitaIcms(item.cfop) ? percentual(aliquotaExigida(item.aliquotaIcms, item.cfop, c.problemas), c.base)
-                                       : centavos(Decimal());
-    c.ipi = percentual(item.aliquotaIpi, c.base);
-    c.baseSt = centavos(Decimal());
-    c.icmsSt = centavos(Decimal());
-    c.reducaoBase = centavos(Decimal());
-    c.operacao = c.valor + c.ipi;
-    return c;
-}
-
-CalculoItem calculaItemVendaAnalitico(const ItemVendaLido& item, bool valorLiquido)
-{
-    CalculoItem c;
-    c.qtde = item.qtde.value_or(Decimal());
-    c.valor = centavos(c.qtde * item.vrUnitario);
-    const Decimal comDesconto = centavos(item.vrTotalComDesconto);
-    c.aliquotaIcms = item.aliquotaIcms.value_or(Decimal());
-    const bool debita = cfopDebitaIcms(item.cfop);
-    c.base = debita ? comDesconto : centavos(Decimal());
-    c.icms = debita ? percentual(c.aliquotaIcms, c.base) : centavos(Decimal());
-    c.ipi = percentual(item.aliquotaIpi, c.base);
-    c.frete = c.desconto = c.baseSt = c.icmsSt = c.reducaoBase = centavos(Decimal());
-    c.operacao = (valorLiquido ? comDesconto : c.valor) + c.ipi;
-    return c;
-}
-
-bool instalacaoMantemValorLiquido()
-{
-    const QString instalacao = Somente_Numeros_Zeros(
-        Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("FTP-CodigoClienteNorvadesk"), false), 0);
-    const QStringList codigos
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("SPED-CODIGOS_CLIENTE_VALOR_LIQUIDO"), false)
-              .split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
-    if (instalacao == QLatin1String("0"))
-        return false;
-    for (const QString& codigo : codigos) {
-        if (!codigo.trimmed().isEmpty() && Texto_So_Digitos(codigo)
-            && Somente_Numeros_Zeros(codigo.trimmed(), 0) == instalacao)
-            return true;
-    }
-    return false;
 }
 
 } // namespace pellurix::sped

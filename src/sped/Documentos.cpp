@@ -1,8 +1,7 @@
 #include "sped/Documentos.h"
 
-#include "shared/fiscal/ChavesNFePorNumero.h"
+#include "sped/Analitico.h"
 #include "sped/CalculoItens.h"
-#include "sped/PastaSped.h"
 
 #include <algorithm>
 
@@ -64,7 +63,7 @@ QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Compr(const MovimentoSped& movim
         d.emissao = d.entradaSaida = c.data;
         d.valorTotalNF = c.valorTotalNF;
         d.tipoPagamento = Tipo_Pagamento_Compra(c.tipoPagamento);
-        d.desconto = d.abatimentoNaoTributado = c.desconto;
+        d.desconto = c.desconto;
         d.totalProdutos = c.totalProdutos;
         d.frete = c.frete;
         d.seguro = c.seguro;
@@ -84,61 +83,55 @@ QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Compr(const MovimentoSped& movim
     return documentos;
 }
 
-QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Vendas(const MovimentoSped& movimento, ChavesNFePorNumero& chaves)
+QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Vendas(const MovimentoSped& movimento)
 {
-    const bool valorLiquido = movimento.valorLiquido;
     QList<DocumentoC100> documentos;
     documentos.reserve(movimento.vendas.size());
     for (const VendaLida& v : movimento.vendas) {
-        const QString chaveNFe = chaves.chave(v.emissao, v.numero, movimento.periodo.inicio, movimento.periodo.fim);
-        if (chaveNFe.isEmpty()) {
-            Anota_Erro_Pellu({ QStringLiteral(" "),
-                QStringLiteral("NF-e %1 do dia %2 (CHAVE_TABELA NR %3) ficou fora do SPED: não foi encontrado o XML "
-                               "autorizado dela na pasta NFe\\Log20.")
-                    .arg(v.numero, v.emissao.toString(QStringLiteral("dd/MM/yyyy")), QString::number(v.chave)) });
-            continue;
-        }
         DocumentoC100 d;
         d.documento = { Operacao::Saida, v.chave };
-        if (v.cancelada) {
-            // A cancelled note is written as such, with no values: its ICMS is no debit of the period.
-            d.situacao = QStringLiteral("02");
-            d.tipoOperacao = QStringLiteral("1");
-            d.emitente = QStringLiteral("0");
-            d.serie = v.serie;
-            d.numero = v.numero;
-            d.chaveNFe = chaveNFe;
+        d.modelo = v.modelo;
+        d.tipoOperacao = QStringLiteral("1");
+        d.emitente = QStringLiteral("0");
+        d.serie = v.serie;
+        d.numero = v.numero;
+        if (v.inutilizada || v.cancelada) {
+            // Only its identification: a voided number has no key, a cancelled note no values (its ICMS is no
+            // debit of the period).
+            d.situacao = v.inutilizada ? QStringLiteral("05") : QStringLiteral("02");
+            d.chaveNFe = v.chaveNFe;
             documentos.append(std::move(d));
             continue;
         }
-        d.naturezaOp = formata3(v.naturezaOp);
-        d.tipoOperacao = QStringLiteral("1");
-        d.emitente = QStringLiteral("0");
+        const NotaPropria& nota = *v.nota;
+        // An NF-e of entry the branch issued itself (a return from its customer) is an entry of its own.
+        d.tipoOperacao = nota.tipo == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
         d.codigoCadastro = v.cliente;
-        d.codigoParticipante = codigoParticipanteCliente(v.cliente);
-        d.serie = v.serie;
-        d.numero = v.numero;
-        d.chaveNFe = chaveNFe;
-        d.emissao = d.entradaSaida = v.emissao;
+        // The NFC-e names no participant.
+        if (v.modelo == QLatin1String("55"))
+            d.codigoParticipante = codigoParticipanteCliente(v.cliente);
+        d.serie = nota.serie;
+        d.numero = nota.numero;
+        d.chaveNFe = nota.chave;
+        d.emissao = d.entradaSaida = nota.emissao;
         d.tipoPagamento = Tipo_Pagamento_Venda(v.naturezasPagamento);
-        Decimal bruto;
-        Decimal desconto;
-        for (const ItemVendaLido& item : v.itens) {
-            bruto += item.vrTotal;
-            desconto += item.vrTotal - item.vrTotalComDesconto;
-            const CalculoItem& calculo = item.analitico;
-            d.baseIcms += calculo.base;
-            d.valorIcms += calculo.icms;
+        d.valorTotalNF = nota.vNF;
+        d.desconto = nota.vDesc;
+        d.totalProdutos = nota.vProd;
+        d.fretePorConta = nota.modalidadeFrete.isEmpty() ? QStringLiteral("9") : nota.modalidadeFrete;
+        d.frete = nota.vFrete;
+        d.seguro = nota.vSeg;
+        d.despesasAcessorias = nota.vOutro;
+        d.pis = nota.vPIS;
+        d.cofins = nota.vCOFINS;
+        // The taxes are their analytic records' sums, so that the C100 is what its C190 add up to.
+        for (const LinhaC190& linha : analiticoDaNota(nota)) {
+            d.baseIcms += linha.vlBcIcms;
+            d.valorIcms += linha.vlIcms;
+            d.baseIcmsSt += linha.vlBcIcmsSt;
+            d.icmsSt += linha.vlIcmsSt;
+            d.valorIpi += linha.vlIpi;
         }
-        d.desconto = desconto.arredondado(4, Arredondamento::MeioParaCima);
-        d.totalProdutos = bruto.arredondado(4, Arredondamento::MeioParaCima);
-        d.valorTotalNF = valorLiquido ? v.totalLiquido : v.totalLiquido + d.desconto;
-        d.frete = v.frete;
-        d.seguro = v.seguro;
-        d.despesasAcessorias = v.despesas;
-        d.baseIcmsSt = v.baseSt;
-        d.icmsSt = v.icmsSt;
-        d.valorIpi = v.ipi;
         documentos.append(std::move(d));
     }
     return documentos;

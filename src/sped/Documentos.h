@@ -1,15 +1,14 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
-#include "shared/fiscal/ChavesNFePorNumero.h"
 #include "sped/MovimentoSped.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 
-// The C100 working tables: the period's purchases (entries, issued by the suppliers), its sales NF (exits,
-// own NF-e, each with its authorised access key) and the unified list that the record sequence walks.
+// The C100 working tables: the period's purchases (entries, issued by the suppliers), the branch's own NF-e and
+// NFC-e (each with its authorised access key) and the unified list that the record sequence walks.
 namespace pellurix::sped {
 
 enum class Operacao { Entrada, Saida };
@@ -29,8 +28,9 @@ struct DocumentoC100 {
     QString emitente; // IND_EMIT: "0" own, "1" third party
     int codigoCadastro = 0; // supplier or client code
     QString codigoParticipante; // COD_PART: the participant's code in 0150
-    QString modelo = QStringLiteral("55");
-    QString situacao = QStringLiteral("00"); // "02": cancelled, only its identification is written
+    QString modelo = QStringLiteral("55"); // "65" for an NFC-e
+    // "02" cancelled, "05" voided number: only its identification is written.
+    QString situacao = QStringLiteral("00");
     QString serie;
     QString numero;
     QString chaveNFe;
@@ -55,7 +55,7 @@ struct DocumentoC100 {
     Decimal pisSt;
     Decimal cofinsSt;
 
-    bool cancelado() const { return situacao == QLatin1String("02"); }
+    bool semValores() const { return situacao != QLatin1String("00"); }
 };
 
 // IND_PGTO of a purchase from its TIPO_PGTO, and of a sale from the natures of its payment plans.
@@ -65,11 +65,11 @@ QString Tipo_Pagamento_Venda(const QStringList& naturezasPlanos);
 // The purchases, by key.
 QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Compr(const MovimentoSped& movimento);
 
-// The sales NF by number, each with its access key (ChavesNFePorNumero::daFilial). A sale whose authorised XML is not
-// found stays out of the file, with a line in Erro_pellu.txt.
-QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Vendas(const MovimentoSped& movimento, ChavesNFePorNumero& chaves);
+// The branch's own NF-e and NFC-e with the values of their authorised XML; cancelled notes with their key and
+// voided numbers (situation 05) with no values.
+QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Vendas(const MovimentoSped& movimento);
 
-// Sales in descending number, then purchases in descending key.
+// The own notes (NFC-e, then NF-e) in descending number, then purchases in descending key.
 QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Unificado(
     const QList<DocumentoC100>& compras, const QList<DocumentoC100>& vendas);
 

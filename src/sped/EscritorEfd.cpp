@@ -119,6 +119,7 @@ int EscritorEfd::Inicia_SPED(const QString& pastaSaida, const QString& pastaTabe
     m_linhasPorBloco.clear();
     m_blocoAberto = QChar();
     m_totalLinhas = 0;
+    m_versao = 0;
     m_arquivoErros.clear();
     if (!plataforma::criarPastas(pastaSaida) || !plataforma::criarPastas(pastaTabelas))
         return EfdErro;
@@ -199,9 +200,20 @@ int EscritorEfd::registro(const QString& reg, const QStringList& valores)
 {
     if (!m_arquivo.isOpen())
         return erro(QStringLiteral("Registro %1: o arquivo não foi iniciado (Inicia_SPED)").arg(reg));
-    const RegistroEfd* layout = layoutDoRegistro(reg);
+    // 0000 names the layout version (COD_VER) that every record of the file is written in.
+    if (reg == QLatin1String("0000") && m_totalLinhas == 0) {
+        const std::optional<VersaoLeiaute> versao = versaoDoCodigo(valores.value(0));
+        if (!versao)
+            return erro(QStringLiteral("Registro 0000, campo 2 (COD_VER): versão de leiaute desconhecida (%1)")
+                            .arg(valores.value(0)));
+        m_versao = versao->numero;
+    }
+    const std::optional<RegistroEfd> layout = layoutDoRegistro(reg, m_versao);
     if (!layout)
-        return erro(QStringLiteral("Registro %1: registro desconhecido").arg(reg));
+        return erro(m_versao > 0 && layoutDoRegistro(reg, versoesLeiaute().last().numero)
+                ? QStringLiteral("Registro %1: não existe no leiaute %2")
+                      .arg(reg, QStringLiteral("%1").arg(m_versao, 3, 10, QLatin1Char('0')))
+                : QStringLiteral("Registro %1: registro desconhecido").arg(reg));
     if (valores.size() != layout->campos.size())
         return erro(QStringLiteral("Registro %1: %2 valores recebidos, %3 esperados")
                         .arg(reg)

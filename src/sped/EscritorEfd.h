@@ -8,7 +8,8 @@
 // Writes the EFD ICMS/IPI file ("SPED.txt") record by record, as the writer library the generation screen
 // was made for: Inicia_SPED, one call per record with the record's values in the layout's order, Finaliza_SPED.
 // Each call answers 0, or -1 after appending the reason to "Erro.txt" of the output folder; a refused record
-// is not written. Lines are "|REG|f1|...|fn|" + CRLF in ISO 8859-1. The totalling records (x990, 9900,
+// is not written. Each record is checked against the layout version its 0000 names (COD_VER). Lines are
+// "|REG|f1|...|fn|" + CRLF in ISO 8859-1. The totalling records (x990, 9900,
 // 9990, 9999) take no values: the writer counts the lines itself.
 namespace pellurix::sped {
 
@@ -39,6 +40,8 @@ public:
     int Registro0400(const QStringList& v) { return registro(QStringLiteral("0400"), v); }
     int Registro0500(const QStringList& v) { return registro(QStringLiteral("0500"), v); }
     int Registro0990() { return registro(QStringLiteral("0990")); }
+    int RegistroB001(const QStringList& v) { return registro(QStringLiteral("B001"), v); }
+    int RegistroB990() { return registro(QStringLiteral("B990")); }
     int RegistroC001(const QStringList& v) { return registro(QStringLiteral("C001"), v); }
     int RegistroC100(const QStringList& v) { return registro(QStringLiteral("C100"), v); }
     int RegistroC170(const QStringList& v) { return registro(QStringLiteral("C170"), v); }
@@ -52,12 +55,16 @@ public:
     int RegistroE116(const QStringList& v) { return registro(QStringLiteral("E116"), v); }
     int RegistroE200(const QStringList& v) { return registro(QStringLiteral("E200"), v); }
     int RegistroE210(const QStringList& v) { return registro(QStringLiteral("E210"), v); }
+    int RegistroE250(const QStringList& v) { return registro(QStringLiteral("E250"), v); }
     int RegistroE990() { return registro(QStringLiteral("E990")); }
     int RegistroG001(const QStringList& v) { return registro(QStringLiteral("G001"), v); }
     int RegistroG990() { return registro(QStringLiteral("G990")); }
     int RegistroH001(const QStringList& v) { return registro(QStringLiteral("H001"), v); }
     int RegistroH990() { return registro(QStringLiteral("H990")); }
+    int RegistroK001(const QStringList& v) { return registro(QStringLiteral("K001"), v); }
+    int RegistroK990() { return registro(QStringLiteral("K990")); }
     int Registro1001(const QStringList& v) { return registro(QStringLiteral("1001"), v); }
+    int Registro1010(const QStringList& v) { return registro(QStringLiteral("1010"), v); }
     int Registro1990() { return registro(QStringLiteral("1990")); }
     int Registro9001(const QStringList& v) { return registro(QStringLiteral("9001"), v); }
     int Registro9900() { return registro(QStringLiteral("9900")); }
@@ -80,6 +87,7 @@ private:
     QHash<QChar, int> m_linhasPorBloco;
     QChar m_blocoAberto;
     int m_totalLinhas = 0;
+    int m_versao = 0; // the layout version of the file, from its 0000
 };
 
 } // namespace pellurix::sped

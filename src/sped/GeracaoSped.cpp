@@ -84,10 +84,12 @@ bool GeracaoSped::iniciar(const ParametrosSped& parametros)
     m_parametros = parametros;
     m_totais = {};
     m_icmsSt.clear(); // each first step starts from nothing: running it twice gives the same file
+    m_arquivo = {};
     m_emailContabilista.clear();
     return executaPasso([this] {
         SequenciaEfd sequencia(m_escritor, *this);
         m_emailContabilista = sequencia.abertura(m_parametros, m_totais, m_icmsSt);
+        m_arquivo = sequencia.arquivo();
     });
 }
 
@@ -95,6 +97,7 @@ bool GeracaoSped::finalizar(const ApuracaoIcms& apuracao)
 {
     const bool concluido = executaPasso([this, &apuracao] {
         SequenciaEfd sequencia(m_escritor, *this);
+        sequencia.continuar(m_arquivo);
         sequencia.fechamento(m_parametros, apuracao, m_icmsSt);
     });
     if (concluido)

@@ -20,15 +20,21 @@ struct ParametrosSped {
     int filial = 0;
     QString nfTesteCompra;
     QString nfTesteVenda;
-    QString versaoLayout = QStringLiteral("007"); // COD_VER
     QString finalidade = QStringLiteral("0"); // COD_FIN
 };
 
-// The ST ICMS of the period's purchase items of one supplier state (E200/E210).
+// The ICMS ST the branch retained as substitute on its own exits within its state (E200/E210, its obligation
+// E250). ST a supplier retained on a purchase is no credit of the branch and has no place here.
 struct IcmsStPorEstado {
     QString uf;
-    Decimal outrosCreditos; // VL_OUT_CRED_ST
-    Decimal saldoCredorTransportar; // VL_SLD_CRED_ST_TRANSPORTAR
+    Decimal retencao; // VL_RETENCAO_ST
+    QString receita; // COD_REC of its obligation (SPED-COD_REC_E250)
+};
+
+// What the first step learnt of the file it started: its layout version (0 before it) and the taxpayer's state.
+struct ArquivoEfdAberto {
+    int versao = 0;
+    QString uf;
 };
 
 class GeracaoSped {
@@ -69,6 +75,7 @@ private:
     TotaisIcms m_totais;
     QList<IcmsStPorEstado> m_icmsSt;
     QString m_emailContabilista;
+    ArquivoEfdAberto m_arquivo; // the file the first step started
 };
 
 } // namespace pellurix::sped

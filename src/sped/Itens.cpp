@@ -1,6 +1,7 @@
 #include "sped/Itens.h"
 
 #include "shared/mensagens/ExibeMsg.h"
+#include "sped/Analitico.h"
 #include "sped/CalculoItens.h"
 #include "sped/PastaSped.h"
 
@@ -54,7 +55,7 @@ ItemC170 linha(const DocumentoC100& documento, int ordem, const ProdutoDoItem& p
     i.vlIcms = c.icms;
     i.vlBcIcmsSt = c.baseSt;
     i.vlIcmsSt = c.icmsSt;
-    i.vlBcIpi = c.base;
+    i.vlBcIpi = c.baseIpi;
     i.aliqIpi = aliquotaIpi;
     i.vlIpi = c.ipi;
     return i;
@@ -76,8 +77,7 @@ QString referenciaNFErroPellu(const DocumentoC100& documento)
             QString::number(documento.documento.chave));
 }
 
-QList<ItemC170> SpedFisc_CriaTab_RC170_ItensDoc_Compr(
-    const DocumentoC100& documento, const MovimentoSped& movimento, TotaisIcms& totais)
+QList<ItemC170> SpedFisc_CriaTab_RC170_ItensDoc_Compr(const DocumentoC100& documento, const MovimentoSped& movimento)
 {
     QList<ItemC170> itens;
     const CompraLida* compra = movimento.compra(documento.documento.chave);
@@ -86,7 +86,6 @@ QList<ItemC170> SpedFisc_CriaTab_RC170_ItensDoc_Compr(
     for (const ItemCompraLido& item : compra->itens) {
         const CalculoItem& c = item.calculo;
         anotaProblemas(documento, c.problemas);
-        totais.creditos += c.icms;
         if (!comecaCom(item.cfop, "123"))
             avisaCfopInvalido(documento, item.cfop, true);
         itens.prepend(linha(documento, item.ordem, movimento.produto(item.codigoProduto), item.cst, item.cfop, c,
@@ -95,26 +94,25 @@ QList<ItemC170> SpedFisc_CriaTab_RC170_ItensDoc_Compr(
     return itens;
 }
 
-QList<ItemC170> SpedFisc_CriaTab_RC170_ItensDoc_Vend(
-    const DocumentoC100& documento, const MovimentoSped& movimento, TotaisIcms& totais)
+void SpedFisc_CriaTab_RC170_ItensDoc_Vend(const DocumentoC100& documento, const MovimentoSped& movimento)
 {
-    QList<ItemC170> itens;
     const VendaLida* venda = movimento.venda(documento.documento.chave);
-    if (!venda)
-        return itens;
-    for (const ItemVendaLido& item : venda->itens) {
-        CalculoItem c = item.calculo;
-        if (cfopDebitaIcms(item.cfop) && item.aliquotaIcms && item.aliquotaIcms->isZero())
-            c.problemas << QStringLiteral("Alíquota de ICMS 0,00 não é permitida para os CFOP 5102 e 6102, a não ser "
-                                          "que a empresa seja optante do SIMPLES NACIONAL.");
-        anotaProblemas(documento, c.problemas);
-        totais.debitos += c.icms;
-        if (!comecaCom(item.cfop, "567"))
-            avisaCfopInvalido(documento, item.cfop, false);
-        itens.prepend(linha(documento, item.ordem, movimento.produto(item.codigoProduto), item.cst, item.cfop, c,
-            item.aliquotaIpi, false));
+    if (!venda || !venda->nota)
+        return;
+    const bool entrada = documento.tipoOperacao == QLatin1String("0");
+    QStringList problemas;
+    for (const ItemNotaPropria& item : venda->nota->itens) {
+        const bool tributada = item.cst.endsWith(QLatin1String("00"));
+        if ((item.cfop == QLatin1String("5102") || item.cfop == QLatin1String("6102")) && tributada
+            && item.pICMS.isZero())
+            problemas << QStringLiteral("Alíquota de ICMS 0,00 não é permitida para os CFOP 5102 e 6102, a não ser que "
+                                        "a empresa seja optante do SIMPLES NACIONAL.");
+        if (!comecaCom(item.cfop, entrada ? "123" : "567"))
+            avisaCfopInvalido(documento, item.cfop, entrada);
+        Verifica_CFOP_CST_Aliquota(QStringLiteral("NF-E DE SAIDA"), documento.numero, item.codigoProduto,
+            QStringLiteral("MOSTRAR_MENSAGEM"), item.pICMS, item.cst, item.cfop);
     }
-    return itens;
+    anotaProblemas(documento, problemas);
 }
 
 } // namespace pellurix::sped

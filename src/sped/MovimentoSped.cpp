@@ -1,9 +1,13 @@
 #include "sped/MovimentoSped.h"
 
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/texto/Texto.h"
 #include "sped/CalculoItens.h"
+#include "sped/PastaSped.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -34,10 +38,6 @@ void carregaProdutos(MovimentoSped& m)
     QStringList codigos;
     for (const CompraLida& c : std::as_const(m.compras)) {
         for (const ItemCompraLido& i : c.itens)
-            codigos.append(i.codigoProduto);
-    }
-    for (const VendaLida& v : std::as_const(m.vendas)) {
-        for (const ItemVendaLido& i : v.itens)
             codigos.append(i.codigoProduto);
     }
     codigos.removeDuplicates();
@@ -83,8 +83,7 @@ void carregaCompras(MovimentoSped& m)
         QStringLiteral("SELECT CB.CHAVE_COMPRA, CB.NATUREZA_OP, CB.CODIGO_FORNECEDOR, CB.SERIE_DOC, CB.NUMERO_DOC, "
                        "CB.CHAVE_NF_E, CB.DATA, CB.VALOR_TOTAL_NF, CB.DESCONTO, CB.VR_TOTAL_PRODUTOS, CB.FRETE, "
                        "CB.SEGURO, CB.DESPESAS_ACESSORIAS, CB.BASE_CALC_ICMS_SUBSTITUICAO, CB.ICMS_SUBSTITUICAO, "
-                       "CB.VALOR_IPI, CB.TIPO_PGTO, F.ESTADO FROM COM_BASIC CB "
-                       "LEFT JOIN FORNECE F ON F.CODIGO = CB.CODIGO_FORNECEDOR")
+                       "CB.VALOR_IPI, CB.TIPO_PGTO, CB.VALOR_ICMS FROM COM_BASIC CB")
             + filtro.sql + QStringLiteral(" ORDER BY CB.CHAVE_COMPRA"),
         filtro.valores);
     while (q.next()) {
@@ -106,7 +105,7 @@ void carregaCompras(MovimentoSped& m)
         c.icmsSt = numero(q, 14);
         c.ipi = numero(q, 15);
         c.tipoPagamento = texto(q, 16);
-        c.estadoFornecedor = texto(q, 17);
+        c.valorIcms = numeroOuNada(q, 17);
         m.indiceCompras.insert(c.chave, m.compras.size());
         m.compras.append(c);
     }
@@ -143,68 +142,81 @@ void carregaCompras(MovimentoSped& m)
     }
 }
 
-void carregaVendas(MovimentoSped& m)
+// "NF-e 103 do dia 20/03/2031 (CHAVE_TABELA NR 91) ficou fora do SPED: <motivo>"
+void anotaVendaFora(const VendaLida& v, const QString& motivo)
+{
+    Anota_Erro_Pellu({ QStringLiteral(" "),
+        QStringLiteral("%1 %2 do dia %3 (CHAVE_TABELA NR %4) ficou fora do SPED: %5")
+            .arg(v.modelo == QLatin1String("65") ? QStringLiteral("NFC-e") : QStringLiteral("NF-e"), v.numero,
+                v.emissao.toString(QStringLiteral("dd/MM/yyyy")), QString::number(v.chave), motivo) });
+}
+
+// The stored XML of an NFC-e by its key: in the branch's folder of the program's NFCe\Log20 (beside the NF-e's
+// NFe\Log20), else in another branch's.
+QString arquivoNFCe(const QString& chave, int filial)
+{
+    QString pasta;
+    Localiza_Pasta_XML_NFCe(
+        Pasta_XML_Filial(sessao().sPastaSistema + QStringLiteral("NFCe\\Log20"), filial), chave, pasta);
+    return pasta.isEmpty() ? QString() : pasta + chave + QStringLiteral("-nfce.xml");
+}
+
+// The key of the note and, for one neither cancelled nor voided, its authorised XML; false (after the line in
+// Erro_pellu.txt) when the file cannot name it.
+bool localizaNota(VendaLida& v, const QString& chaveGravada, const MovimentoSped& m, ChavesNFePorNumero& chaves)
+{
+    if (v.inutilizada)
+        return true;
+    const bool nfce = v.modelo == QLatin1String("65");
+    QString caminho;
+    if (nfce) {
+        v.chaveNFe = Chave_Acesso_Valida(chaveGravada);
+        if (!v.chaveNFe.isEmpty() && !v.cancelada)
+            caminho = arquivoNFCe(v.chaveNFe, m.periodo.filial);
+    } else {
+        const ChavesNFePorNumero::Achada achada = chaves.arquivo(v.emissao, v.numero, m.periodo.inicio, m.periodo.fim);
+        v.chaveNFe = achada.chave;
+        caminho = achada.caminho;
+    }
+    const QString pasta = nfce ? QStringLiteral("NFCe\\Log20") : QStringLiteral("NFe\\Log20");
+    if (v.chaveNFe.isEmpty()) {
+        anotaVendaFora(v, QStringLiteral("não foi encontrado o XML autorizado dela na pasta %1.").arg(pasta));
+        return false;
+    }
+    if (v.cancelada)
+        return true; // only its key is written
+    v.nota = caminho.isEmpty() ? std::nullopt : Le_Nota_Propria_Arquivo(caminho);
+    if (!v.nota || !v.nota->autorizadaEmProducao() || v.nota->chave != v.chaveNFe) {
+        anotaVendaFora(v, QStringLiteral("não foi encontrado o XML autorizado dela na pasta %1.").arg(pasta));
+        return false;
+    }
+    return true;
+}
+
+void carregaVendas(MovimentoSped& m, ChavesNFePorNumero& chaves)
 {
     const Condicao filtro = filtroVendas(m.periodo);
     const QString juncaoNF = QStringLiteral(" JOIN VEN_NF NF ON NF.CHAVE_TABELA = VB.CHAVE_TABELA");
     QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT VB.CHAVE_TABELA, VB.CODIGO_CLIENTE, VB.SERIE_NF, VB.NR_NF, VB.DATA_EMISSAO, "
-                       "VB.VR_TOTAL_LIQUIDO, NF.CONTA_FRETE, VB.FRETE, NF.SEGURO, NF.DESPESAS_ACESSORIAS, "
-                       "NF.BASE_CALC_ICMS_SUB, NF.VR_ICMS_SUB, NF.VR_IPI, NF.NATUREZA_OP, COALESCE(VB.CANCELADO, 'N') "
-                       "FROM VEN_BASIC VB")
-            + juncaoNF + filtro.sql + QStringLiteral(" ORDER BY VB.NR_NF, VB.CHAVE_TABELA"),
+        QStringLiteral("SELECT VB.CHAVE_TABELA, VB.TIPO_DOC, VB.CODIGO_CLIENTE, VB.SERIE_NF, VB.NR_NF, "
+                       "VB.DATA_EMISSAO, COALESCE(VB.CANCELADO, 'N'), NF.STATUS_NF, NF.CHAVE_NFE FROM VEN_BASIC VB")
+            + juncaoNF + filtro.sql + QStringLiteral(" ORDER BY VB.TIPO_DOC, VB.NR_NF, VB.CHAVE_TABELA"),
         filtro.valores);
     while (q.next()) {
         VendaLida v;
         v.chave = q.value(0).toLongLong();
-        v.cliente = q.value(1).toInt();
-        v.serie = texto(q, 2);
-        v.numero = texto(q, 3);
-        v.emissao = q.value(4).toDate();
-        v.totalLiquido = numero(q, 5);
-        v.contaFrete = texto(q, 6);
-        v.frete = numero(q, 7);
-        v.seguro = numero(q, 8);
-        v.despesas = numero(q, 9);
-        v.baseSt = numero(q, 10);
-        v.icmsSt = numero(q, 11);
-        v.ipi = numero(q, 12);
-        v.naturezaOp = numero(q, 13);
-        v.cancelada = texto(q, 14) == QLatin1String("S");
+        v.modelo = texto(q, 1) == QLatin1String("NFC") ? QStringLiteral("65") : QStringLiteral("55");
+        v.cliente = q.value(2).toInt();
+        v.serie = texto(q, 3);
+        v.numero = texto(q, 4);
+        v.emissao = q.value(5).toDate();
+        const QString status = texto(q, 7);
+        v.inutilizada = status == QLatin1String("102");
+        v.cancelada = !v.inutilizada && (texto(q, 6) == QLatin1String("S") || Status_Cancelada_Sefaz(status));
+        if (!localizaNota(v, texto(q, 8), m, chaves))
+            continue;
         m.indiceVendas.insert(v.chave, m.vendas.size());
         m.vendas.append(v);
-    }
-
-    QSqlQuery i = Executa_Select(
-        QStringLiteral("SELECT VI.CHAVE_TABELA, VI.ORDEM, VI.CODIGO_PRODUTO, VI.QTDE, VI.VALOR_UNITARIO, "
-                       "VI.VALOR_TOTAL, VI.VALOR_TOTAL_COM_DESCONTO, VI.SITUACAO_TRIB, VI.CFOP_ITENS, "
-                       "VI.ALIQUOTA_ICMS, VI.ALIQUOTA_IPI FROM VEN_ITENS VI JOIN VEN_BASIC VB ON VB.CHAVE_TABELA = "
-                       "VI.CHAVE_TABELA")
-            + juncaoNF + filtro.sql,
-        filtro.valores);
-    while (i.next()) {
-        const auto indice = m.indiceVendas.constFind(i.value(0).toLongLong());
-        if (indice == m.indiceVendas.constEnd())
-            continue;
-        ItemVendaLido item;
-        item.ordem = i.value(1).toInt();
-        item.qtde = numeroOuNada(i, 3);
-        item.vrUnitario = numero(i, 4);
-        item.vrTotal = numero(i, 5);
-        item.vrTotalComDesconto = numero(i, 6);
-        item.cst = texto(i, 7);
-        item.cfop = Somente_Digitos(texto(i, 8));
-        item.aliquotaIcms = numeroOuNada(i, 9);
-        item.aliquotaIpi = numero(i, 10);
-        item.codigoProduto = texto(i, 2);
-        m.vendas[*indice].itens.append(item);
-    }
-    for (VendaLida& v : m.vendas) {
-        ordenaItens(v.itens);
-        for (ItemVendaLido& item : v.itens) {
-            item.calculo = calculaItemVenda(item);
-            item.analitico = calculaItemVendaAnalitico(item, m.valorLiquido);
-        }
     }
 
     QSqlQuery planos = Executa_Select(QStringLiteral("SELECT VP.CHAVE_TABELA, PP.NATUREZA FROM VEN_PLANO VP "
@@ -242,15 +254,30 @@ const VendaLida* MovimentoSped::venda(qint64 chave) const
     return it == indiceVendas.constEnd() ? nullptr : &vendas.at(*it);
 }
 
-MovimentoSped Carrega_Movimento_Sped(const PeriodoSped& periodo)
+bool Tem_ISS_No_Periodo(const PeriodoSped& periodo)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 1 FROM VEN_NFS_T1 N JOIN VEN_BASIC VB ON VB.CHAVE_TABELA = N.CHAVE_TABELA_T1C1 "
+                       "WHERE VB.TIPO_DOC = 'NFS' AND N.STATUS_T1C44 IN ('A', 'P') AND N.DATA_RPS_T1C2 BETWEEN ? AND ? "
+                       "AND VB.FILIAL = ?"),
+        { periodo.inicio, periodo.fim, periodo.filial });
+    return q.next();
+}
+
+MovimentoSped Carrega_Movimento_Sped(const PeriodoSped& periodo, ChavesNFePorNumero& chaves)
 {
     MovimentoSped m;
     m.periodo = periodo;
-    m.valorLiquido = instalacaoMantemValorLiquido();
     carregaCompras(m);
-    carregaVendas(m);
+    carregaVendas(m, chaves);
     carregaProdutos(m);
     return m;
+}
+
+MovimentoSped Carrega_Movimento_Sped(const PeriodoSped& periodo)
+{
+    ChavesNFePorNumero chaves = ChavesNFePorNumero::daFilial(periodo.filial);
+    return Carrega_Movimento_Sped(periodo, chaves);
 }
 
 } // namespace pellurix::sped

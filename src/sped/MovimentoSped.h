@@ -1,7 +1,9 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "shared/fiscal/ChavesNFePorNumero.h"
 #include "sped/CalculoItem.h"
+#include "sped/NotaPropriaXml.h"
 #include "sped/PeriodoSped.h"
 
 #include <QDate>
@@ -10,8 +12,9 @@
 #include <QString>
 #include <optional>
 
-// The period's purchases and sales NF of the branch as the database holds them, read once (a handful of
-// queries however many documents there are); the working tables are computed from these rows.
+// The period's purchases and sales documents of the branch as the database holds them, read once (a handful of
+// queries however many documents there are), with the authorised XML of the branch's own notes; the working
+// tables are computed from these.
 namespace pellurix::sped {
 
 // What the product registry says of an item's product (0200, 0190).
@@ -58,52 +61,33 @@ struct CompraLida {
     Decimal baseSt;
     Decimal icmsSt;
     Decimal ipi;
+    std::optional<Decimal> valorIcms; // VALOR_ICMS, the document's ICMS; nothing when not recorded
     QString tipoPagamento; // TIPO_PGTO
-    QString estadoFornecedor;
     QList<ItemCompraLido> itens; // by ORDEM
 };
 
-struct ItemVendaLido {
-    int ordem = 0;
-    QString codigoProduto;
-    std::optional<Decimal> qtde;
-    Decimal vrUnitario;
-    Decimal vrTotal;
-    Decimal vrTotalComDesconto;
-    QString cst;
-    QString cfop; // digits
-    std::optional<Decimal> aliquotaIcms;
-    Decimal aliquotaIpi;
-    CalculoItem calculo; // its amounts for C170 and the debits, made once when read
-    CalculoItem analitico; // for C190 and C100
-};
-
+// A sales document of the branch: an NF-e (VEN_BASIC type "NF") or an NFC-e ("NFC") of the period, or a number
+// of either voided at the tax authority.
 struct VendaLida {
     qint64 chave = 0;
+    QString modelo; // "55" NF-e, "65" NFC-e
     int cliente = 0;
     QString serie;
     QString numero;
     QDate emissao;
-    Decimal totalLiquido;
-    QString contaFrete;
-    Decimal frete;
-    Decimal seguro;
-    Decimal despesas;
-    Decimal baseSt;
-    Decimal icmsSt;
-    Decimal ipi;
-    Decimal naturezaOp;
-    bool cancelada = false; // VEN_BASIC.CANCELADO: the note was cancelled at the authority
+    bool cancelada = false; // the note was cancelled at the authority
+    bool inutilizada = false; // a voided number (VEN_NF.STATUS_NF 102): no note, no key
+    QString chaveNFe; // the authorised note's access key
+    std::optional<NotaPropria> nota; // the authorised XML of a note neither cancelled nor voided
     QStringList naturezasPagamento; // NATUREZA of the payment plans of the sale
-    QList<ItemVendaLido> itens; // by ORDEM
 };
 
 struct MovimentoSped {
     PeriodoSped periodo;
     QList<CompraLida> compras; // by CHAVE_COMPRA
-    QList<VendaLida> vendas; // by NR_NF
-    // The installation keeps the sales' VALOR_TOTAL_NF and VL_OPR net of discounts (instalacaoMantemValorLiquido).
-    bool valorLiquido = false;
+    // By kind (NF-e, then NFC-e) and number. A note whose key or authorised XML is not found stays out, with a
+    // line in Erro_pellu.txt.
+    QList<VendaLida> vendas;
 
     // The registry's data of an item's product (only the code when the registry lacks it).
     ProdutoDoItem produto(const QString& codigo) const;
@@ -115,7 +99,12 @@ struct MovimentoSped {
     QHash<QString, ProdutoDoItem> produtos;
 };
 
-// Raises Erro for a test number that is not a number where the column holds numbers.
+// Raises Erro for a test number that is not a number where the column holds numbers. The NF-e are found by number
+// among the stored files (`chaves`); the NFC-e by their recorded key in the NFC-e folders.
+MovimentoSped Carrega_Movimento_Sped(const PeriodoSped& periodo, ChavesNFePorNumero& chaves);
 MovimentoSped Carrega_Movimento_Sped(const PeriodoSped& periodo);
+
+// The branch issued NFS-e (authorised or awaiting the municipality) in the period: it has ISS of its own.
+bool Tem_ISS_No_Periodo(const PeriodoSped& periodo);
 
 } // namespace pellurix::sped

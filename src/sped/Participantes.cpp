@@ -52,11 +52,17 @@ void confereCidade(const Participante& p)
 
 QList<Participante> SpedFisc_CriaTab_R0150_Particip_Clien(const PeriodoSped& periodo)
 {
+    // Only an NF-e names its client: the NFC-e, the cancelled notes and the voided numbers name none.
     const QString sql = QStringLiteral(
         "SELECT DISTINCT VB.CODIGO_CLIENTE, C.NOME, C.CGC_CPF, C.INSC_EST_RG, C.CODIGO_CIDADE, C.ENDERECO, C.NUMERO, "
-        "C.BAIRRO FROM VEN_BASIC VB LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE");
+        "C.BAIRRO FROM VEN_BASIC VB JOIN VEN_NF NF ON NF.CHAVE_TABELA = VB.CHAVE_TABELA LEFT JOIN CLIENTES C ON "
+        "C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE");
     const Condicao filtro = filtroVendas(periodo);
-    QSqlQuery q = Executa_Select(sql + filtro.sql + QStringLiteral(" ORDER BY VB.CODIGO_CLIENTE"), filtro.valores);
+    QSqlQuery q = Executa_Select(sql + filtro.sql
+            + QStringLiteral(" AND VB.TIPO_DOC = 'NF' AND COALESCE(VB.CANCELADO, 'N') <> 'S' AND "
+                             "COALESCE(NF.STATUS_NF, '') NOT IN ('101', '102', '135', '151', '155') "
+                             "ORDER BY VB.CODIGO_CLIENTE"),
+        filtro.valores);
     QList<Participante> clientes;
     while (q.next()) {
         Participante p;

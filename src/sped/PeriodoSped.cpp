@@ -17,7 +17,8 @@ Condicao filtroCompras(const PeriodoSped& p)
 
 Condicao filtroVendas(const PeriodoSped& p)
 {
-    Condicao c(QStringLiteral(" WHERE VB.TIPO_DOC = 'NF' AND VB.DATA_EMISSAO BETWEEN ? AND ? AND VB.FILIAL = ?"),
+    Condicao c(QStringLiteral(" WHERE VB.TIPO_DOC IN ('NF', 'NFC') AND VB.DATA_EMISSAO BETWEEN ? AND ? AND "
+                              "VB.FILIAL = ?"),
         { p.inicio, p.fim, p.filial });
     const QString teste = p.nfTesteVenda.trimmed();
     if (!teste.isEmpty()) {

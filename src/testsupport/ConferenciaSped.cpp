@@ -1,5 +1,7 @@
 #include "testsupport/ConferenciaSped.h"
 
+#include "testsupport/ConferenciaSpedLinhas.h"
+
 #include <QDate>
 #include <QFile>
 #include <QHash>
@@ -11,23 +13,26 @@ namespace pellurix::teste {
 
 namespace {
 
-// Fields of each record, REG included, as the Guia Prático lists them.
+// Fields of each record, REG included, as the Guia Prático lists them in its latest layout.
 const QHash<QString, int>& camposPorRegistro()
 {
     static const QHash<QString, int> campos {
         { QStringLiteral("0000"), 15 },
         { QStringLiteral("0001"), 2 },
         { QStringLiteral("0005"), 10 },
+        { QStringLiteral("0015"), 3 },
         { QStringLiteral("0100"), 14 },
         { QStringLiteral("0150"), 13 },
         { QStringLiteral("0190"), 3 },
-        { QStringLiteral("0200"), 12 },
+        { QStringLiteral("0200"), 13 },
         { QStringLiteral("0400"), 3 },
         { QStringLiteral("0500"), 7 },
         { QStringLiteral("0990"), 2 },
+        { QStringLiteral("B001"), 2 },
+        { QStringLiteral("B990"), 2 },
         { QStringLiteral("C001"), 2 },
         { QStringLiteral("C100"), 29 },
-        { QStringLiteral("C170"), 37 },
+        { QStringLiteral("C170"), 38 },
         { QStringLiteral("C190"), 12 },
         { QStringLiteral("C990"), 2 },
         { QStringLiteral("D001"), 2 },
@@ -38,12 +43,16 @@ const QHash<QString, int>& camposPorRegistro()
         { QStringLiteral("E116"), 10 },
         { QStringLiteral("E200"), 4 },
         { QStringLiteral("E210"), 15 },
+        { QStringLiteral("E250"), 10 },
         { QStringLiteral("E990"), 2 },
         { QStringLiteral("G001"), 2 },
         { QStringLiteral("G990"), 2 },
         { QStringLiteral("H001"), 2 },
         { QStringLiteral("H990"), 2 },
+        { QStringLiteral("K001"), 2 },
+        { QStringLiteral("K990"), 2 },
         { QStringLiteral("1001"), 2 },
+        { QStringLiteral("1010"), 14 },
         { QStringLiteral("1990"), 2 },
         { QStringLiteral("9001"), 2 },
         { QStringLiteral("9900"), 3 },
@@ -53,42 +62,70 @@ const QHash<QString, int>& camposPorRegistro()
     return campos;
 }
 
-const QList<QChar> kBlocos { QLatin1Char('0'), QLatin1Char('C'), QLatin1Char('D'), QLatin1Char('E'), QLatin1Char('G'),
-    QLatin1Char('H'), QLatin1Char('1'), QLatin1Char('9') };
-
-struct Linha {
-    int numero = 0;
-    QStringList campos; // campos[0] is REG
-    QString reg() const { return campos.value(0); }
-    QString campo(int n) const { return campos.value(n - 1); } // n as the layout numbers them (REG = 1)
-};
-
-// "1234,56" in cents; nothing for a text that is not such a number.
-std::optional<long long> centavos(const QString& texto)
+// The layout's version table (COD_VER and the first period it applies to).
+const QList<std::pair<int, QDate>>& tabelaVersoes()
 {
-    if (texto.isEmpty())
-        return 0;
-    const qsizetype virgula = texto.indexOf(QLatin1Char(','));
-    const QString inteira = virgula < 0 ? texto : texto.left(virgula);
-    QString fracao = virgula < 0 ? QString() : texto.mid(virgula + 1);
-    bool ok = false;
-    const long long reais = inteira.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    fracao = (fracao + QStringLiteral("00")).left(2);
-    const long long cents = fracao.toLongLong(&ok);
-    return ok ? std::optional<long long>(reais * 100 + cents) : std::nullopt;
+    static const QList<std::pair<int, QDate>> tabela { { 1, QDate(2008, 1, 1) }, { 2, QDate(2009, 1, 1) },
+        { 3, QDate(2010, 1, 1) }, { 4, QDate(2010, 7, 1) }, { 5, QDate(2011, 1, 1) }, { 6, QDate(2012, 1, 1) },
+        { 7, QDate(2012, 7, 1) }, { 8, QDate(2014, 1, 1) }, { 9, QDate(2015, 1, 1) }, { 10, QDate(2016, 1, 1) },
+        { 11, QDate(2017, 1, 1) }, { 12, QDate(2018, 1, 1) }, { 13, QDate(2019, 1, 1) }, { 14, QDate(2020, 1, 1) },
+        { 15, QDate(2021, 1, 1) }, { 16, QDate(2022, 1, 1) }, { 17, QDate(2023, 1, 1) }, { 18, QDate(2024, 1, 1) },
+        { 19, QDate(2025, 1, 1) }, { 20, QDate(2026, 1, 1) } };
+    return tabela;
 }
 
-QDate data(const QString& texto)
+int versaoDoInicio(const QDate& inicio)
 {
-    return QDate::fromString(texto, QStringLiteral("ddMMyyyy"));
+    int versao = 0;
+    for (const auto& [numero, desde] : tabelaVersoes())
+        if (inicio.isValid() && desde <= inicio)
+            versao = numero;
+    return versao;
 }
+
+// Records and fields that came with later versions: block K and 1010 (2016), CEST in 0200 (2017), block B,
+// VL_ABAT_NT in C170 and the GIAF indicators of 1010 (2019), 1010's restitution indicator (2020).
+int camposNaVersao(const QString& reg, int versao, int campos)
+{
+    if (reg == QLatin1String("0200") && versao < 11)
+        return campos - 1;
+    if (reg == QLatin1String("C170") && versao < 13)
+        return campos - 1;
+    if (reg == QLatin1String("1010"))
+        return versao < 13 ? campos - 4 : versao < 14 ? campos - 1 : campos;
+    return campos;
+}
+
+bool registroNaVersao(const QString& reg, int versao)
+{
+    if (reg.startsWith(QLatin1Char('B')))
+        return versao >= 13;
+    if (reg.startsWith(QLatin1Char('K')) || reg == QLatin1String("1010"))
+        return versao >= 10;
+    return true;
+}
+
+QList<QChar> blocosNaVersao(int versao)
+{
+    QList<QChar> blocos { QLatin1Char('0') };
+    if (versao >= 13)
+        blocos << QLatin1Char('B');
+    blocos << QLatin1Char('C') << QLatin1Char('D') << QLatin1Char('E') << QLatin1Char('G') << QLatin1Char('H');
+    if (versao >= 10)
+        blocos << QLatin1Char('K');
+    blocos << QLatin1Char('1') << QLatin1Char('9');
+    return blocos;
+}
+
+using efd::data;
+using efd::Linha;
 
 class Conferencia {
 public:
     QStringList faltas;
-    QList<Linha> linhas;
+    efd::Arquivo arquivo;
+    QList<Linha>& linhas = arquivo.linhas;
+    int versao = 0; // the layout version the file declares
 
     void falta(const QString& texto) { faltas.append(texto); }
 
@@ -143,20 +180,30 @@ public:
             falta(QStringLiteral("a primeira linha não é o 0000"));
         if (linhas.last().reg() != QLatin1String("9999"))
             falta(QStringLiteral("a última linha não é o 9999"));
+        // The version the file declares must be its period's; its records are read by that version.
+        const Linha& abertura0000 = linhas.first();
+        const int esperada = versaoDoInicio(data(abertura0000.campo(4)));
+        versao = abertura0000.campo(2).toInt();
+        if (abertura0000.reg() == QLatin1String("0000") && (esperada == 0 || versao != esperada))
+            falta(QStringLiteral("0000: COD_VER %1 não é o leiaute do período (%2)")
+                      .arg(abertura0000.campo(2), QStringLiteral("%1").arg(esperada, 3, 10, QLatin1Char('0'))));
         for (const Linha& l : std::as_const(linhas)) {
-            const auto esperados = camposPorRegistro().constFind(l.reg());
-            if (esperados == camposPorRegistro().constEnd())
+            const auto campos = camposPorRegistro().constFind(l.reg());
+            if (campos == camposPorRegistro().constEnd() || !registroNaVersao(l.reg(), versao)) {
                 falta(QStringLiteral("linha %1: registro desconhecido %2").arg(l.numero).arg(l.reg()));
-            else if (*esperados != l.campos.size())
+                continue;
+            }
+            const int esperados = camposNaVersao(l.reg(), versao, *campos);
+            if (esperados != l.campos.size())
                 falta(QStringLiteral("linha %1: registro %2 com %3 campos, o leiaute tem %4")
                           .arg(l.numero)
                           .arg(l.reg())
                           .arg(l.campos.size())
-                          .arg(*esperados));
+                          .arg(esperados));
         }
         // Blocks in their order, each opened by x001 and closed by x990.
         qsizetype pos = 1; // after 0000
-        for (const QChar bloco : kBlocos) {
+        for (const QChar bloco : blocosNaVersao(versao)) {
             const QString abertura = QString(bloco) + QStringLiteral("001");
             const QString fechamento = QString(bloco) + QStringLiteral("990");
             if (pos >= linhas.size() || linhas.at(pos).reg() != abertura) {
@@ -215,80 +262,149 @@ public:
         }
     }
 
-    void confereReferenciasESomas()
+    // The registries of block 0 against the documents: every code a document names is listed, and every code
+    // listed is named (the validator refuses what nothing uses).
+    void confereReferencias()
     {
         QSet<QString> participantes, itens, unidades, naturezas;
-        QDate inicio, fim;
+        QSet<QString> participantesUsados, itensUsados, unidadesUsadas;
         for (const Linha& l : std::as_const(linhas)) {
             const QString reg = l.reg();
             if (reg == QLatin1String("0000")) {
-                inicio = data(l.campo(4));
-                fim = data(l.campo(5));
+                arquivo.inicio = data(l.campo(4));
+                arquivo.fim = data(l.campo(5));
+                arquivo.cnpj = l.campo(7);
+                arquivo.uf = l.campo(9);
             } else if (reg == QLatin1String("0150")) {
                 if (participantes.contains(l.campo(2)))
                     falta(QStringLiteral("0150 repete o COD_PART %1").arg(l.campo(2)));
                 participantes.insert(l.campo(2));
-            } else if (reg == QLatin1String("0200"))
+            } else if (reg == QLatin1String("0200")) {
                 itens.insert(l.campo(2));
-            else if (reg == QLatin1String("0190"))
+                unidadesUsadas.insert(l.campo(6));
+            } else if (reg == QLatin1String("0190"))
                 unidades.insert(l.campo(2));
             else if (reg == QLatin1String("0400"))
                 naturezas.insert(l.campo(2));
         }
-        const Linha* documento = nullptr;
-        long long baseC170 = 0, icmsC170 = 0, baseC190 = 0, icmsC190 = 0;
-        const auto fechaDocumento = [&] {
-            if (!documento)
-                return;
-            const QString nf = documento->campo(8);
-            if (documento->campo(2) == QLatin1String("0") && (baseC170 != baseC190 || icmsC170 != icmsC190))
-                falta(QStringLiteral("NF %1: soma dos C190 difere da soma dos C170").arg(nf));
-            const auto base = centavos(documento->campo(21));
-            const auto icms = centavos(documento->campo(22));
-            if (!base || !icms || *base != baseC190 || *icms != icmsC190)
-                falta(QStringLiteral("NF %1: base ou ICMS do C100 difere da soma dos C190").arg(nf));
-        };
         for (const Linha& l : std::as_const(linhas)) {
             const QString reg = l.reg();
-            const auto soma = [&](long long& total, int campo) {
-                const auto v = centavos(l.campo(campo));
-                if (!v)
-                    falta(QStringLiteral("linha %1: número inválido no campo %2").arg(l.numero).arg(campo));
-                total += v.value_or(0);
-            };
+            if (reg == QLatin1String("0200") && !l.campo(6).isEmpty() && !unidades.contains(l.campo(6)))
+                falta(QStringLiteral("0200 %1: UNID_INV %2 não está no 0190").arg(l.campo(2), l.campo(6)));
             if (reg == QLatin1String("C100")) {
-                fechaDocumento();
-                documento = &l;
-                baseC170 = icmsC170 = baseC190 = icmsC190 = 0;
+                participantesUsados.insert(l.campo(4));
                 if (!l.campo(4).isEmpty() && !participantes.contains(l.campo(4)))
                     falta(QStringLiteral("C100 da NF %1: COD_PART %2 não está no 0150").arg(l.campo(8), l.campo(4)));
                 const QDate doc = data(l.campo(10));
                 const QDate es = data(l.campo(11));
-                if (!l.campo(11).isEmpty() && (!es.isValid() || es < inicio || es > fim))
+                if (!l.campo(11).isEmpty() && (!es.isValid() || es < arquivo.inicio || es > arquivo.fim))
                     falta(QStringLiteral("C100 da NF %1: DT_E_S fora do período").arg(l.campo(8)));
-                if (!l.campo(10).isEmpty() && (!doc.isValid() || doc > fim))
+                if (!l.campo(10).isEmpty() && (!doc.isValid() || doc > arquivo.fim))
                     falta(QStringLiteral("C100 da NF %1: DT_DOC depois do período").arg(l.campo(8)));
             } else if (reg == QLatin1String("C170")) {
+                itensUsados.insert(l.campo(3));
+                unidadesUsadas.insert(l.campo(6));
                 if (!itens.contains(l.campo(3)))
                     falta(QStringLiteral("C170: COD_ITEM %1 não está no 0200").arg(l.campo(3)));
                 if (!unidades.contains(l.campo(6)))
                     falta(QStringLiteral("C170: UNID %1 não está no 0190").arg(l.campo(6)));
                 if (!l.campo(12).isEmpty() && !naturezas.contains(l.campo(12)))
                     falta(QStringLiteral("C170: COD_NAT %1 não está no 0400").arg(l.campo(12)));
-                soma(baseC170, 13);
-                soma(icmsC170, 15);
-            } else if (reg == QLatin1String("C190")) {
-                soma(baseC190, 6);
-                soma(icmsC190, 7);
-            } else if (reg == QLatin1String("C990")) {
-                fechaDocumento();
-                documento = nullptr;
             }
+        }
+        const auto semUso = [this](const char* reg, const QSet<QString>& listados, const QSet<QString>& usados) {
+            QStringList sobra;
+            for (const QString& codigo : listados)
+                if (!usados.contains(codigo))
+                    sobra << codigo;
+            sobra.sort();
+            for (const QString& codigo : std::as_const(sobra))
+                falta(QStringLiteral("%1 %2 não é usado por nenhum registro").arg(QLatin1String(reg), codigo));
+        };
+        semUso("0150", participantes, participantesUsados);
+        semUso("0200", itens, itensUsados);
+        semUso("0190", unidades, unidadesUsadas);
+    }
+
+    // Each C100 with the C170 and C190 that follow it.
+    void agrupaDocumentos()
+    {
+        for (const Linha& l : std::as_const(linhas)) {
+            const QString reg = l.reg();
+            if (reg == QLatin1String("C100"))
+                arquivo.documentos.append({ &l, {}, {} });
+            else if (reg == QLatin1String("C170") && !arquivo.documentos.isEmpty())
+                arquivo.documentos.last().c170.append(&l);
+            else if (reg == QLatin1String("C190") && !arquivo.documentos.isEmpty())
+                arquivo.documentos.last().c190.append(&l);
         }
     }
 };
 
 } // namespace
+
+namespace efd {
+
+bool Documento::comValores() const
+{
+    static const QStringList comValores { QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("06"),
+        QStringLiteral("07"), QStringLiteral("08") };
+    return comValores.contains(situacao());
+}
+
+QString Documento::nome() const
+{
+    return QStringLiteral("NF %1").arg(c100->campo(8));
+}
+
+QList<const Linha*> Arquivo::doTipo(const QString& reg) const
+{
+    QList<const Linha*> achadas;
+    for (const Linha& l : linhas)
+        if (l.reg() == reg)
+            achadas << &l;
+    return achadas;
+}
+
+std::optional<long long> centavos(const QString& texto)
+{
+    if (texto.isEmpty())
+        return 0;
+    const bool negativo = texto.startsWith(QLatin1Char('-'));
+    const QString numero = negativo ? texto.mid(1) : texto;
+    const qsizetype virgula = numero.indexOf(QLatin1Char(','));
+    const QString inteira = virgula < 0 ? numero : numero.left(virgula);
+    QString fracao = virgula < 0 ? QString() : numero.mid(virgula + 1);
+    bool ok = false;
+    const long long reais = inteira.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    fracao = (fracao + QStringLiteral("00")).left(2);
+    const long long cents = fracao.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return (negativo ? -1 : 1) * (reais * 100 + cents);
+}
+
+long long valor(const Linha& linha, int campo)
+{
+    return centavos(linha.campo(campo)).value_or(0);
+}
+
+QDate data(const QString& texto)
+{
+    return QDate::fromString(texto, QStringLiteral("ddMMyyyy"));
+}
+
+QString reais(long long centavos)
+{
+    const QString sinal = centavos < 0 ? QStringLiteral("-") : QString();
+    const long long absoluto = centavos < 0 ? -centavos : centavos;
+    return sinal + QString::number(absoluto / 100) + QLatin1Char(',')
+        + QString::number(absoluto % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+} // namespace efd
 
 QStringList conferirArquivoSped(const QByteArray& conteudo)
 {
@@ -296,7 +412,10 @@ QStringList conferirArquivoSped(const QByteArray& conteudo)
     c.leBytes(conteudo);
     c.confereEstrutura();
     c.confere9900();
-    c.confereReferenciasESomas();
+    c.confereReferencias();
+    c.agrupaDocumentos();
+    efd::conferirDocumentos(c.arquivo, c.faltas);
+    efd::conferirApuracao(c.arquivo, c.faltas);
     return c.faltas;
 }
 

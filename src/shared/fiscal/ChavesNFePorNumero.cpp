@@ -86,7 +86,7 @@ const ChavesNFePorNumero::Conteudo& ChavesNFePorNumero::conteudo(const QString& 
     return m_lidos.insert(caminho, c).value();
 }
 
-QString ChavesNFePorNumero::procura(const QDate& de, const QDate& ate, const QString& numero)
+ChavesNFePorNumero::Achada ChavesNFePorNumero::procura(const QDate& de, const QDate& ate, const QString& numero)
 {
     if (!de.isValid() || !ate.isValid())
         return {};
@@ -95,19 +95,25 @@ QString ChavesNFePorNumero::procura(const QDate& de, const QDate& ate, const QSt
     for (; it != m_arquivos.cend() && it->gravacao <= ate; ++it) {
         const Conteudo& c = conteudo(it->caminho);
         if (!c.numero.isEmpty() && c.numero == numero)
-            return c.chave;
+            return { c.chave, it->caminho };
     }
     return {};
 }
 
-QString ChavesNFePorNumero::chave(
+ChavesNFePorNumero::Achada ChavesNFePorNumero::arquivo(
     const QDate& emissao, const QString& numero, const QDate& inicioPeriodo, const QDate& fimPeriodo)
 {
     const QString procurado = semZerosAEsquerda(numero);
     if (procurado.isEmpty())
         return {};
-    const QString achada = procura(emissao, emissao.addDays(3), procurado);
-    return achada.isEmpty() ? procura(inicioPeriodo, fimPeriodo, procurado) : achada;
+    const Achada achada = procura(emissao, emissao.addDays(3), procurado);
+    return achada.chave.isEmpty() ? procura(inicioPeriodo, fimPeriodo, procurado) : achada;
+}
+
+QString ChavesNFePorNumero::chave(
+    const QDate& emissao, const QString& numero, const QDate& inicioPeriodo, const QDate& fimPeriodo)
+{
+    return arquivo(emissao, numero, inicioPeriodo, fimPeriodo).chave;
 }
 
 ChavesNFePorNumero ChavesNFePorNumero::daFilial(int filial)
@@ -119,8 +125,8 @@ ChavesNFePorNumero ChavesNFePorNumero::daFilial(int filial)
 void Localiza_Chave_NFe_Por_Numero(const QString& dataEmissao, const QString& numero, const QString& inicioPeriodo,
     QString& chave, const QString& fimPeriodo, int filial)
 {
-    chave
-        = ChavesNFePorNumero::daFilial(filial).chave(dataChavesNFePorNumero(dataEmissao), numero, dataChavesNFePorNumero(inicioPeriodo), dataChavesNFePorNumero(fimPeriodo));
+    chave = ChavesNFePorNumero::daFilial(filial).chave(dataChavesNFePorNumero(dataEmissao), numero,
+        dataChavesNFePorNumero(inicioPeriodo), dataChavesNFePorNumero(fimPeriodo));
 }
 
 } // namespace pellurix

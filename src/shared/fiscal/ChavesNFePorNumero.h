@@ -23,6 +23,13 @@ public:
     // later; when none, of one written within the period. Empty when neither has it.
     QString chave(const QDate& emissao, const QString& numero, const QDate& inicioPeriodo, const QDate& fimPeriodo);
 
+    // The same file's key and path (both empty when none).
+    struct Achada {
+        QString chave;
+        QString caminho;
+    };
+    Achada arquivo(const QDate& emissao, const QString& numero, const QDate& inicioPeriodo, const QDate& fimPeriodo);
+
 private:
     struct Arquivo {
         QString caminho;
@@ -32,7 +39,7 @@ private:
         QString numero; // nNF without leading zeros; empty when the file is not an authorised production NF-e
         QString chave;
     };
-    QString procura(const QDate& de, const QDate& ate, const QString& numero);
+    Achada procura(const QDate& de, const QDate& ate, const QString& numero);
     const Conteudo& conteudo(const QString& caminho);
 
     QList<Arquivo> m_arquivos; // by write date

@@ -2,6 +2,7 @@
 
 #include "email/EnvioEmail.h"
 #include "platform/Caminhos.h"
+#include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -14,6 +15,7 @@
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AbreArquivo.h"
+#include "sped/LayoutEfd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,12 +136,13 @@ QWidget* TF_SpedFisc_aPrincipal::montaPeriodo()
     auto* grade = new QGridLayout(grupo);
     C_DataInicial = campoData("C_DataInicial", grupo);
     C_DataFinal = campoData("C_DataFinal", grupo);
+    // The layout is the period's: the list shows which one the file takes, and follows the dates.
     CB_Versao_LayOut = new QComboBox(grupo);
     CB_Versao_LayOut->setObjectName(QStringLiteral("CB_Versao_LayOut"));
-    CB_Versao_LayOut->addItems({ QStringLiteral("001-Ver1.00"), QStringLiteral("002-Ver1.01"),
-        QStringLiteral("003-Ver1.02"), QStringLiteral("004-Ver1.03 (Apartir de 01/07/2010)"),
-        QStringLiteral("005-Ver1.04"), QStringLiteral("006-Ver1.05 (Apartir de 01/07/2012)"), QStringLiteral("007-") });
-    CB_Versao_LayOut->setCurrentIndex(6);
+    for (const sped::VersaoLeiaute& versao : sped::versoesLeiaute())
+        CB_Versao_LayOut->addItem(versao.descricao(), versao.numero);
+    CB_Versao_LayOut->setEnabled(false);
+    mostraVersaoDoPeriodo();
     CB_Finalidade_do_Arq = new QComboBox(grupo);
     CB_Finalidade_do_Arq->setObjectName(QStringLiteral("CB_Finalidade_do_Arq"));
     CB_Finalidade_do_Arq->addItems(
@@ -182,7 +185,18 @@ QWidget* TF_SpedFisc_aPrincipal::montaPeriodo()
     });
     for (QLineEdit* data : { C_DataInicial, C_DataFinal })
         validarAoEnter(data, [data] { return Valida_Data(data->text(), true); });
+    connect(C_DataInicial, &QLineEdit::textChanged, this, &TF_SpedFisc_aPrincipal::mostraVersaoDoPeriodo);
     return grupo;
+}
+
+void TF_SpedFisc_aPrincipal::mostraVersaoDoPeriodo()
+{
+    // Without a date yet, the layout of today's periods.
+    QDate inicio = QDate::fromString(C_DataInicial->text(), QStringLiteral("dd/MM/yyyy"));
+    if (!inicio.isValid())
+        inicio = plataforma::hoje();
+    const std::optional<sped::VersaoLeiaute> versao = sped::versaoDoPeriodo(inicio);
+    CB_Versao_LayOut->setCurrentIndex(versao ? CB_Versao_LayOut->findData(versao->numero) : -1);
 }
 
 QWidget* TF_SpedFisc_aPrincipal::montaTeste()
@@ -323,7 +337,6 @@ void TF_SpedFisc_aPrincipal::bIniciar_Geracao_SPEDClick()
     p.filial = filial;
     p.nfTesteCompra = C_Nr_NF_Teste_Compra->text();
     p.nfTesteVenda = C_Nr_NF_Teste_Venda->text();
-    p.versaoLayout = CB_Versao_LayOut->currentText().left(3);
     p.finalidade = CB_Finalidade_do_Arq->currentText().left(1);
     {
         JanelaEspera espera(QStringLiteral("Processando parte inicial do SPED FISCAL"));

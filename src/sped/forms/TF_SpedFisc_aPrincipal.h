@@ -59,6 +59,7 @@ private:
     QWidget* montaTeste();
     QWidget* montaApuracao();
     void mostraNomeFilial();
+    void mostraVersaoDoPeriodo();
     void entregaArquivo();
 
     std::unique_ptr<sped::GeracaoSped> m_geracao;

@@ -2,6 +2,7 @@
 
 #include "platform/Caminhos.h"
 #include "platform/ClienteRemoto.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
 #include "shared/mensagens/EstadoInterface.h"
@@ -41,37 +42,14 @@ protected:
         SpedBancoTeste::TearDown();
     }
 
-    static ParametrosSped marcoTexto()
-    {
-        ParametrosSped p;
-        p.dataInicial = QStringLiteral("01/03/2031");
-        p.dataFinal = QStringLiteral("31/03/2031");
-        p.filial = 1;
-        return p;
-    }
-
     // The boxes the fixture's data raise while the tables are built.
     void responderAvisosDoMes() { mensagens().responder({ RespOK, RespOK }); }
 
-    static QByteArray arquivoGerado()
-    {
-        QFile f(plataforma::caminhoLocal(GeracaoSped::arquivoSped()));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // Both steps over the month, field 10 typed by the user; the assessment recalculated as the screen does.
+    // Both steps over the whole month.
     QByteArray geraMes(const ParametrosSped& p, const Decimal& saldoAnterior = {})
     {
-        GeracaoSped geracao;
         responderAvisosDoMes();
-        EXPECT_TRUE(geracao.iniciar(p));
-        ApuracaoIcms apuracao;
-        apuracao[2] = geracao.totais().debitos;
-        apuracao[6] = geracao.totais().creditos;
-        apuracao[10] = saldoAnterior;
-        CalculaCampos_ApuracaoICMS(apuracao);
-        EXPECT_TRUE(geracao.finalizar(apuracao));
-        return arquivoGerado();
+        return geraComApuracao(p, saldoAnterior);
     }
 
     QStringList abertos;
@@ -115,7 +93,7 @@ TEST_F(GeracaoSpedTeste, MesGeraArquivoExatoQueFechaComOsDocumentos)
     EXPECT_EQ(gabarito.readAll(), arquivo);
 
     // The assessment agrees with the analytic records: debits of the exits, credits of the entries (C190
-    // VL_ICMS is field 7, CFOP field 3); E210 holds the ST of the entry items (C170 VL_ICMS_ST field 17).
+    // VL_ICMS is field 7, CFOP field 3).
     const QStringList e110 = geracaoLinhasDoTipo(arquivo, "E110");
     ASSERT_EQ(1, e110.size());
     EXPECT_EQ(geracaoSoma(arquivo, "C190", 7, 3, QStringLiteral("567")), geracaoCampo(e110[0], 2));
@@ -125,10 +103,9 @@ TEST_F(GeracaoSpedTeste, MesGeraArquivoExatoQueFechaComOsDocumentos)
     EXPECT_EQ(d("0"), geracaoCampo(e110[0], 11));
     EXPECT_EQ(d("10.02"), geracaoCampo(e110[0], 14));
     EXPECT_TRUE(geracaoLinhasDoTipo(arquivo, "E116").isEmpty());
+    // The 9,00 of ST the supplier retained stays in its document and is no ST of the branch's: no E200.
     EXPECT_EQ(geracaoSoma(arquivo, "C170", 18, 11, QStringLiteral("12")), d("9"));
-    EXPECT_EQ(QStringList({ "|E200|DF|01032031|31032031|", "|E200|GO|01032031|31032031|" }),
-        geracaoLinhasDoTipo(arquivo, "E200"));
-    EXPECT_EQ(d("9"), geracaoCampo(geracaoLinhasDoTipo(arquivo, "E210").at(1), 6));
+    EXPECT_TRUE(geracaoLinhasDoTipo(arquivo, "E200").isEmpty());
     // The generic supplier's purchase is listed for the user instead of naming a participant the file lacks.
     EXPECT_TRUE(erroPellu().contains(QStringLiteral("NF de compra Nr:5004")));
     EXPECT_TRUE(abertos.isEmpty());
@@ -170,18 +147,13 @@ TEST_F(GeracaoSpedTeste, SequenciaSegueOsDocumentosDoPeriodo)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        ParametrosSped p = marcoTexto();
+        ParametrosSped p = marcoTexto(c.nfCompra, c.nfVenda);
         p.dataInicial = QLatin1StringView(c.inicio);
         p.dataFinal = QDate::fromString(p.dataInicial, QStringLiteral("dd/MM/yyyy"))
                           .addMonths(1)
                           .addDays(-1)
                           .toString(QStringLiteral("dd/MM/yyyy"));
-        p.nfTesteCompra = QLatin1StringView(c.nfCompra);
-        p.nfTesteVenda = QLatin1StringView(c.nfVenda);
-        GeracaoSped geracao;
-        ASSERT_TRUE(geracao.iniciar(p));
-        ASSERT_TRUE(geracao.finalizar(ApuracaoIcms()));
-        const QByteArray arquivo = arquivoGerado();
+        const QByteArray arquivo = geraComApuracao(p);
         EXPECT_EQ(QStringList(), teste::conferirArquivoSped(arquivo));
         EXPECT_EQ(c.r0400, geracaoLinhasDoTipo(arquivo, "0400"));
         EXPECT_EQ(c.r0500, geracaoLinhasDoTipo(arquivo, "0500"));
@@ -203,8 +175,8 @@ TEST_F(GeracaoSpedTeste, NotaCanceladaSaiComSituacao02SemValoresNemDebito)
     const QByteArray arquivo = geraMes(marcoTexto());
     EXPECT_EQ(QStringList(), teste::conferirArquivoSped(arquivo));
     // Only its identification; no analytic record follows it and its 27,00 of ICMS leave the debits.
-    const QString c100 = QStringLiteral("|C100|1|0||55|02|1|101|52310311222333000181550010000001011123456789|")
-        + QString(20, QLatin1Char('|'));
+    const QString c100
+        = QStringLiteral("|C100|1|0||55|02|1|101|") + chaveVenda101 + QLatin1Char('|') + QString(20, QLatin1Char('|'));
     const QStringList linhas = QString::fromLatin1(arquivo).split(QStringLiteral("\r\n"));
     const qsizetype cancelada = linhas.indexOf(c100);
     ASSERT_GE(cancelada, 0) << arquivo.toStdString();
@@ -261,11 +233,11 @@ TEST_F(GeracaoSpedTeste, CompraComDescontoTemC190QueSomamOValorDoDocumento)
     EXPECT_EQ(QStringLiteral("20.00"), documentos.value(QStringLiteral("5006")).second.toString(2));
     EXPECT_EQ(QStringLiteral("17.00"), documentos.value(QStringLiteral("5002")).second.toString(2));
     const QStringList c190 = geracaoLinhasDoTipo(arquivo, "C190");
-    EXPECT_TRUE(c190.contains(QStringLiteral("|C190|060|1403|18,00|6,66|6,67|0,00|0,00|0,00|0,00|0,00||")))
+    EXPECT_TRUE(c190.contains(QStringLiteral("|C190|060|1403|0,00|6,66|0,00|0,00|0,00|0,00|0,00|0,00||")))
         << c190.join(u'\n').toStdString();
 }
 
-TEST_F(GeracaoSpedTeste, ApuracaoERecolhimentoComVencimentoNoDiaCinco)
+TEST_F(GeracaoSpedTeste, ApuracaoERecolhimentoComVencimentoNoMesSeguinte)
 {
     ApuracaoIcms a;
     a[2] = d("100");
@@ -281,17 +253,33 @@ TEST_F(GeracaoSpedTeste, ApuracaoERecolhimentoComVencimentoNoDiaCinco)
     EXPECT_EQ(d("0"), a[14]);
     EXPECT_EQ(d("130"), a[13]);
 
+    // The ICMS of a month is due in the next one, on the configured day (the 5th when not set; a shorter month's
+    // last day).
     gravaConfigPreenchida();
-    ParametrosSped p = marcoTexto();
-    p.dataInicial = QStringLiteral("01/03/2013");
-    p.dataFinal = QStringLiteral("31/03/2013");
-    GeracaoSped geracao;
-    ASSERT_TRUE(geracao.iniciar(p));
-    ApuracaoIcms recolher;
-    recolher[13] = d("150");
-    ASSERT_TRUE(geracao.finalizar(recolher));
-    EXPECT_EQ(QStringList({ "|E116|000|150,00|05032013|GO000019|||||032013|" }),
-        geracaoLinhasDoTipo(arquivoGerado(), "E116"));
+    const struct {
+        const char* inicio;
+        const char* fim;
+        const char* dia;
+        const char* e116;
+    } casos[] = {
+        { "01/03/2013", "31/03/2013", "", "|E116|000|150,00|05042013|GO000019|||||032013|" },
+        { "01/12/2030", "31/12/2030", "", "|E116|000|150,00|05012031|GO000019|||||122030|" },
+        { "01/01/2031", "31/01/2031", "31", "|E116|000|150,00|28022031|GO000019|||||012031|" },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.inicio);
+        ASSERT_TRUE(
+            ConfigGrava(QStringLiteral("SPED-DIA_VENCIMENTO_E116"), QLatin1String(caso.dia), QStringLiteral("N")));
+        ParametrosSped p = marcoTexto();
+        p.dataInicial = QLatin1String(caso.inicio);
+        p.dataFinal = QLatin1String(caso.fim);
+        GeracaoSped geracao;
+        ASSERT_TRUE(geracao.iniciar(p));
+        ApuracaoIcms recolher;
+        recolher[13] = d("150");
+        ASSERT_TRUE(geracao.finalizar(recolher));
+        EXPECT_EQ(QStringList({ caso.e116 }), geracaoLinhasDoTipo(arquivoGerado(), "E116"));
+    }
 }
 
 TEST_F(GeracaoSpedTeste, PassoQueTerminaAntesFechaOArquivoEDizPorque)
@@ -347,6 +335,27 @@ TEST_F(GeracaoSpedTeste, PassoQueTerminaAntesFechaOArquivoEDizPorque)
         EXPECT_EQ(1, abertos.size());
         EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
     }
+}
+
+// Block B is not filled: a Federal District branch that issued NFS-e gets no file that declares it without ISS.
+TEST_F(GeracaoSpedTeste, FilialDoDfComIssNaoRecebeBlocoBSemMovimento)
+{
+    gravaConfigPreenchida("DF");
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO, "
+                  "VR_TOTAL_LIQUIDO) VALUES (95, 'NFS', 1, 907, '2031-03-12', 300)",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, STATUS_T1C44, FILIAL_T1C45) VALUES (95, "
+        "'2031-03-12', 'A', 1)" });
+    GeracaoSped geracao;
+    responderAvisosDoMes();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(geracao.iniciar(marcoTexto()));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("SPED FISCAL - BLOCO B (ISS)")));
+    EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
+
+    // Without the NFS-e (or in another state) the file goes with its empty block B.
+    executarSql({ "UPDATE VEN_NFS_T1 SET STATUS_T1C44 = 'C' WHERE CHAVE_TABELA_T1C1 = 95" });
+    const QByteArray arquivo = geraMes(marcoTexto());
+    EXPECT_EQ(QStringList({ "|B001|1|" }), geracaoLinhasDoTipo(arquivo, "B001"));
 }
 
 TEST_F(GeracaoSpedTeste, CopiaParaODiscoDoClienteRemotoSoQuandoHaUm)

@@ -62,8 +62,7 @@ TEST_F(TabelasSped, DocumentosComChaveAchadaNoXmlAutorizadoEFormasDePagamento)
 {
     const MovimentoSped movimento = Carrega_Movimento_Sped(marco());
     const QList<DocumentoC100> compras = SpedFisc_CriaTab_RC100_NFs_Compr(movimento);
-    ChavesNFePorNumero chaves = ChavesNFePorNumero::daFilial(1);
-    const QList<DocumentoC100> vendas = SpedFisc_CriaTab_RC100_NFs_Vendas(movimento, chaves);
+    const QList<DocumentoC100> vendas = SpedFisc_CriaTab_RC100_NFs_Vendas(movimento);
     const QList<DocumentoC100> unificado = SpedFisc_CriaTab_RC100_NFs_Unificado(compras, vendas);
 
     QStringList ordem;
@@ -79,17 +78,16 @@ TEST_F(TabelasSped, DocumentosComChaveAchadaNoXmlAutorizadoEFormasDePagamento)
     const DocumentoC100& v101 = unificado[1];
     EXPECT_EQ(chaveVenda101, v101.chaveNFe); // stored in branch 2's folder
     EXPECT_EQ((ChaveDocumento { Operacao::Saida, 2000000089 }), v101.documento);
-    EXPECT_EQ(d("160"), v101.valorTotalNF);
+    EXPECT_EQ(d("150"), v101.valorTotalNF); // the note's vNF
     EXPECT_EQ(d("10"), v101.desconto);
     EXPECT_EQ(d("160"), v101.totalProdutos);
     EXPECT_EQ(d("150"), v101.baseIcms);
     EXPECT_EQ(d("27"), v101.valorIcms);
-    EXPECT_EQ(QStringLiteral("5,102"), v101.naturezaOp);
     EXPECT_EQ(chaveVenda102, unificado[0].chaveNFe);
 
-    // Purchase ICMS only for CFOP 1.102/2.102; the base is every item's, less the discount.
+    // Purchase ICMS only where the shop credits it (not the 1.403 item under ST), less the discount.
     const DocumentoC100& c5001 = unificado[5];
-    EXPECT_EQ(d("52"), c5001.baseIcms);
+    EXPECT_EQ(d("22"), c5001.baseIcms);
     EXPECT_EQ(d("3.96"), c5001.valorIcms);
     EXPECT_EQ(d("17"), unificado[4].baseIcms);
     EXPECT_EQ(d("3.06"), unificado[4].valorIcms);
@@ -100,7 +98,7 @@ TEST_F(TabelasSped, DocumentosComChaveAchadaNoXmlAutorizadoEFormasDePagamento)
     teste.nfTesteCompra = QStringLiteral("5003");
     const MovimentoSped soTeste = Carrega_Movimento_Sped(teste);
     EXPECT_EQ(1, SpedFisc_CriaTab_RC100_NFs_Compr(soTeste).size());
-    EXPECT_TRUE(SpedFisc_CriaTab_RC100_NFs_Vendas(soTeste, chaves).isEmpty());
+    EXPECT_TRUE(SpedFisc_CriaTab_RC100_NFs_Vendas(soTeste).isEmpty());
 }
 
 TEST_F(TabelasSped, ChaveSoDeXmlAutorizadoEmProducaoGravadoNaJanelaDaEmissaoOuDoPeriodo)
@@ -131,18 +129,18 @@ TEST_F(TabelasSped, ChaveSoDeXmlAutorizadoEmProducaoGravadoNaJanelaDaEmissaoOuDo
 TEST_F(TabelasSped, ItensEAnaliticoSomamOMesmoQueODocumentoAoCentavo)
 {
     const MovimentoSped movimento = Carrega_Movimento_Sped(marco());
-    ChavesNFePorNumero chaves = ChavesNFePorNumero::daFilial(1);
     const QList<DocumentoC100> unificado = SpedFisc_CriaTab_RC100_NFs_Unificado(
-        SpedFisc_CriaTab_RC100_NFs_Compr(movimento), SpedFisc_CriaTab_RC100_NFs_Vendas(movimento, chaves));
+        SpedFisc_CriaTab_RC100_NFs_Compr(movimento), SpedFisc_CriaTab_RC100_NFs_Vendas(movimento));
     mensagens().responder(RespOK); // CFOP 5405 with CST 000 at rate 0 in NF 102
 
-    TotaisIcms totais;
     QHash<QString, QList<ItemC170>> itens;
     QHash<QString, QList<LinhaC190>> analitico;
     for (const DocumentoC100& doc : unificado) {
         const bool compra = doc.documento.operacao == Operacao::Entrada;
-        itens[doc.numero] = compra ? SpedFisc_CriaTab_RC170_ItensDoc_Compr(doc, movimento, totais)
-                                   : SpedFisc_CriaTab_RC170_ItensDoc_Vend(doc, movimento, totais);
+        if (compra)
+            itens[doc.numero] = SpedFisc_CriaTab_RC170_ItensDoc_Compr(doc, movimento);
+        else
+            SpedFisc_CriaTab_RC170_ItensDoc_Vend(doc, movimento);
         analitico[doc.numero] = compra ? SpedFisc_CriaTab_RC190_AnalitCompr(doc, movimento)
                                        : SpedFisc_CriaTab_RC190_AnalitVend(doc, movimento);
         Decimal baseItens, icmsItens, ipiItens, baseGrupos, icmsGrupos, ipiGrupos;
@@ -167,10 +165,12 @@ TEST_F(TabelasSped, ItensEAnaliticoSomamOMesmoQueODocumentoAoCentavo)
     }
     EXPECT_TRUE(mensagens().exibiu(t("incompatibilidade entre CFOP / CST / Aliq ICMS, para o item de código [SPA]")));
 
-    // The purchase examples: V 20, F 2, B 22, I 3,96; with R 0,25: D 5, B 17, I 3,06; CFOP 1403 gives no ICMS.
+    // The purchase examples: V 20, F 2, B 22, I 3,96; with R 0,25: D 5, B 17, I 3,06; CFOP 1403 (CST 060) gives
+    // no base and no ICMS.
     const QList<ItemC170>& i5001 = itens[QStringLiteral("5001")];
     ASSERT_EQ(2, i5001.size());
     EXPECT_EQ(QStringLiteral("2"), i5001[0].numItem); // descending ORDEM
+    EXPECT_EQ(d("0"), i5001[0].vlBcIcms);
     EXPECT_EQ(d("0"), i5001[0].vlIcms);
     EXPECT_EQ(d("9"), i5001[0].vlIcmsSt);
     EXPECT_EQ(d("20"), i5001[1].vlItem);
@@ -181,10 +181,6 @@ TEST_F(TabelasSped, ItensEAnaliticoSomamOMesmoQueODocumentoAoCentavo)
     EXPECT_EQ(d("5"), i5002.vlDesc);
     EXPECT_EQ(d("17"), i5002.vlBcIcms);
     EXPECT_EQ(d("3.06"), i5002.vlIcms);
-    // Credits 3,96 + 3,06 + 12 + 18 + 1,80; debits 18 + 9 (the 0 % item adds nothing).
-    EXPECT_EQ(d("38.82"), totais.creditos);
-    EXPECT_EQ(d("27"), totais.debitos);
-
     // The 1403 group keeps the ST amounts and counts them in VL_OPR.
     const QList<LinhaC190>& g5001 = analitico[QStringLiteral("5001")];
     ASSERT_EQ(2, g5001.size());
@@ -197,12 +193,12 @@ TEST_F(TabelasSped, ItensEAnaliticoSomamOMesmoQueODocumentoAoCentavo)
     ASSERT_EQ(2, g5003.size());
     EXPECT_EQ(d("12"), g5003[0].aliquotaIcms);
     EXPECT_EQ(d("18"), g5003[1].aliquotaIcms);
-    // Two 5102 sale items of 100,00 and 50,00 at 18 %: one group of 150,00 and 27,00.
+    // Two 5102 sale items of 100,00 and 50,00 at 18 %: one group of 150,00 and 27,00, the note's value.
     const QList<LinhaC190>& g101 = analitico[QStringLiteral("101")];
     ASSERT_EQ(1, g101.size());
-    EXPECT_EQ(d("150.0000"), g101[0].vlBcIcms);
-    EXPECT_EQ(d("27.0000"), g101[0].vlIcms);
-    EXPECT_EQ(d("160"), g101[0].vlOpr);
+    EXPECT_EQ(d("150"), g101[0].vlBcIcms);
+    EXPECT_EQ(d("27"), g101[0].vlIcms);
+    EXPECT_EQ(d("150"), g101[0].vlOpr);
     // 5405: no ICMS base.
     EXPECT_EQ(d("0"), analitico[QStringLiteral("102")].at(1).vlBcIcms);
 
@@ -228,8 +224,7 @@ TEST_F(TabelasSped, ItemSemQuantidadeOuAliquotaEDocumentoSemTotalContamZeroEAnot
     const MovimentoSped movimento = Carrega_Movimento_Sped(periodo);
     const QList<DocumentoC100> compras = SpedFisc_CriaTab_RC100_NFs_Compr(movimento);
     ASSERT_EQ(1, compras.size());
-    TotaisIcms totais;
-    const QList<ItemC170> itens = SpedFisc_CriaTab_RC170_ItensDoc_Compr(compras[0], movimento, totais);
+    const QList<ItemC170> itens = SpedFisc_CriaTab_RC170_ItensDoc_Compr(compras[0], movimento);
     ASSERT_EQ(1, itens.size());
     EXPECT_EQ(d("0"), itens[0].vlItem);
     EXPECT_EQ(d("0"), itens[0].vlIcms);

@@ -139,8 +139,8 @@ void CenarioMes::rodarMes(const ParametrosMes& p, ResultadoMes& resultado)
         const PedidoNFeDia notas = notasB2BDoDia(p, d, notasPendentes);
         if (notas.notas + notas.numerosInutilizados > 0) {
             resultado.tempos.notasB2B += medir([&] {
-                dia.notasB2B = comRoteiroDaEstrada(
-                    [&] { return emProducao([&] { return Executa_NFe_Do_Dia(dia.dia, sorteios.notasB2B, notas); }); });
+                dia.notasB2B
+                    = comRoteiroDaEstrada([&] { return Executa_NFe_Do_Dia(dia.dia, sorteios.notasB2B, notas); });
             });
             resultado.falhas << dia.notasB2B.falhas;
         }

@@ -45,7 +45,8 @@ void CenarioMes::fecharMes(const ParametrosMes& p, ResultadoMes& resultado)
         const SpedGerado sped = gerarSpedDoMes(inicioMes, fimMes);
         resultado.falhas << sped.falhas;
         if (!sped.arquivo.isEmpty())
-            resultado.falhas << teste::mes::conferirSpedDoMes(sped.arquivo, inicioMes, fimMes, 1, pastaNFe);
+            resultado.falhas << teste::mes::conferirSpedDoMes(
+                sped.arquivo, inicioMes, fimMes, 1, { pastaNFe, pastaNFCeMes(pastaMes) });
     });
     if (!smtp) {
         if (ServidorSmtpTeste::exigido())

@@ -38,13 +38,13 @@ QList<std::pair<const char*, QString>> valoresDaLoja(const PeersLoja& peers)
         { "C_AliqAprox_TribFederais", QStringLiteral("13,45") },
         { "C_AliqAprox_TribEstaduais", QStringLiteral("17,00") },
         { "C_AliqAprox_TribMunicipais", QStringLiteral("0,00") },
-        // Certificate and the NF-e environment.
-        { "C_Ambiente", QStringLiteral("1") }, // Homologação
+        // Certificate and the environment of the NF-e and NFC-e: production, whose notes the month's SPED takes.
+        { "C_Ambiente", QStringLiteral("0") }, // Produção
         { "CB_CRT", QStringLiteral("2") }, // Regime Normal: the shop keeps the SPED Fiscal (EFD ICMS/IPI)
         { "edtSenhaCertificado", QLatin1String(dfe::teste::CertificadosTeste::kSenha) },
-        // NFC-e: homologation, synchronous, series 1 from number 1, automatic contingency, no preview.
+        // NFC-e: production, synchronous, series 1 from number 1, automatic contingency, no preview.
         { "C_NFCe_Habilitada", QStringLiteral("S") },
-        { "C_NFCe_Ambiente", QStringLiteral("1") },
+        { "C_NFCe_Ambiente", QStringLiteral("0") },
         { "CB_TipoSincroniaNFC", QStringLiteral("0") },
         { "C_Tipo_De_Contigencia", QStringLiteral("0") },
         { "E_NFCe_Serie_Utilizada", QLatin1String(kSerieNFCe) },

@@ -15,8 +15,6 @@ namespace pellurix::mes {
 
 namespace {
 
-const QString kChaveAmbienteNFe = QStringLiteral("NOTA_FISCAL_ELETRONICA_AMBIENTE");
-
 // The first date an NF-e, NFC-e, event or voiding carries: its emission, its event or the voiding's receipt.
 QDateTime dataDoXmlDoMes(const QByteArray& xml)
 {
@@ -42,7 +40,10 @@ bool gravarConfigSpedDoMes()
                                    "CONTAB_CPF=12345678909\r\nCONTAB_CRC=1SP123456\r\nCONTAB_ENDE_COD_MUN=3550308\r\n"
                                    "CONTAB_EMAIL=contador@escritorio.test\r\n")
                         .arg(cnpj)));
-    return f.error() == QFileDevice::NoError;
+    // The revenue codes São Paulo gives the ICMS of the period and the ST retained, as the accountant sets them.
+    return f.error() == QFileDevice::NoError
+        && ConfigGrava(QStringLiteral("SPED-COD_REC_E116"), QStringLiteral("0462"), QStringLiteral("N"))
+        && ConfigGrava(QStringLiteral("SPED-COD_REC_E250"), QStringLiteral("0632"), QStringLiteral("N"));
 }
 
 } // namespace
@@ -54,14 +55,6 @@ QStringList servirProducao(const teste::SefazTeste& sefaz, const QString& tabela
         || tabela.write('\n' + sefaz.tabelaServicos(QStringLiteral("SP"), QStringLiteral("P"))) < 0)
         return { QStringLiteral("serviços de produção não gravados em ") + tabelaServicos };
     return {};
-}
-
-std::optional<QString> trocarAmbienteNFe(const QString& ambiente)
-{
-    const QString anterior = Le_Config(QStringLiteral("TXT"), kChaveAmbienteNFe).trimmed();
-    if (!ConfigGrava(kChaveAmbienteNFe, ambiente, QStringLiteral("N")))
-        return std::nullopt;
-    return anterior;
 }
 
 QStringList datarXmlsDoMes(const QStringList& pastas)

@@ -69,7 +69,9 @@ TEST_F(TelaSped, DataDeTesteGeraODiaEApuracaoFechaNoArquivo)
     TF_SpedFisc_aPrincipal tela;
     tela.show();
     EXPECT_EQ(QStringLiteral("1"), tela.C_Filial->text());
-    EXPECT_EQ(QStringLiteral("007-"), tela.CB_Versao_LayOut->currentText());
+    tela.C_DataInicial->setText(QStringLiteral("01/03/2013"));
+    EXPECT_EQ(QStringLiteral("007 - versão 1.06 (a partir de 01/07/2012)"), tela.CB_Versao_LayOut->currentText());
+    EXPECT_FALSE(tela.CB_Versao_LayOut->isEnabled()) << "the layout is the period's, not a choice";
     tela.C_DataInicial->setText(QStringLiteral("01/03/2031"));
     tela.C_DataFinal->setText(QStringLiteral("31/03/2031"));
     tela.C_DataTeste->setText(QStringLiteral("15/03/2031")); // wins over the period
@@ -98,7 +100,7 @@ TEST_F(TelaSped, DataDeTesteGeraODiaEApuracaoFechaNoArquivo)
     QFile arquivo(plataforma::caminhoLocal(GeracaoSped::arquivoSped()));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QByteArray conteudo = arquivo.readAll();
-    EXPECT_TRUE(conteudo.startsWith("|0000|007|0|15032031|15032031|"));
+    EXPECT_TRUE(conteudo.startsWith("|0000|020|0|15032031|15032031|"));
     EXPECT_TRUE(
         conteudo.contains("|E110|100,00|0,00|0,00|0,00|150,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|50,00|0,00|\r\n"));
     // The program's error list (sale 102's CFOP) is shown; the writer refused nothing, so it has none.

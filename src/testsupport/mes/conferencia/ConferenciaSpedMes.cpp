@@ -2,13 +2,12 @@
 #include "shared/data/ValoresSql.h"
 #include "testsupport/ConferenciaSped.h"
 #include "testsupport/mes/conferencia/ConferenciasMes.h"
+#include "testsupport/mes/conferencia/FiscaisDoMesXml.h"
 #include "testsupport/mes/conferencia/SituacoesNota.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QSet>
 #include <QSqlQuery>
-#include <QXmlStreamReader>
 
 namespace pellurix::teste::mes {
 
@@ -63,70 +62,39 @@ ArquivoEfd lerEfd(const QByteArray& conteudo)
     return arquivo;
 }
 
-// The total of an authorised note: vNF, and the discount (vDesc) of its ICMSTot.
-struct TotalXml {
-    Decimal vNF, vDesc;
-    // The sales' VL_DOC is the note's value before its discount.
-    Decimal bruto() const { return vNF + vDesc; }
-};
-
-// The total of every authorised note (nfeProc or signed NFe) under the folder, by key.
-QMap<QString, TotalXml> totaisDosXml(const QString& pasta)
-{
-    QMap<QString, TotalXml> totais;
-    QDirIterator it(
-        pasta, { QStringLiteral("*.xml"), QStringLiteral("*.XML") }, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile arquivo(it.next());
-        if (!arquivo.open(QIODevice::ReadOnly))
-            continue;
-        QXmlStreamReader leitor(&arquivo);
-        QString chave;
-        bool noTotal = false; // the items carry a vDesc of their own
-        TotalXml total;
-        while (!leitor.atEnd()) {
-            if (leitor.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (chave.isEmpty() && leitor.name() != QLatin1String("nfeProc") && leitor.name() != QLatin1String("NFe"))
-                break; // events, voidings, answers
-            if (leitor.name() == QLatin1String("infNFe"))
-                chave = leitor.attributes().value(QLatin1String("Id")).toString().mid(3);
-            else if (leitor.name() == QLatin1String("ICMSTot"))
-                noTotal = true;
-            else if (noTotal && leitor.name() == QLatin1String("vDesc"))
-                total.vDesc = Decimal::fromString(leitor.readElementText());
-            else if (noTotal && leitor.name() == QLatin1String("vNF") && !chave.isEmpty()) {
-                total.vNF = Decimal::fromString(leitor.readElementText());
-                totais.insert(chave, total);
-                break;
-            }
-            if (leitor.name() == QLatin1String("nfeProc"))
-                chave = QStringLiteral("?"); // a processed note: its infNFe follows
-        }
-    }
-    totais.remove(QStringLiteral("?"));
-    return totais;
-}
-
-// The database's keys of the period: output NF-e by status (authorised or cancelled), and purchases.
+// The database's documents of the period: notes of the branch (NF-e and NFC-e) by status (authorised or
+// cancelled), voided numbers (model, series, number) and purchases.
 struct ChavesDoBanco {
     QSet<QString> autorizadas, canceladas, compras;
+    QSet<QString> inutilizadas; // "55/1/12"
 };
+
+QString numeroDoModelo(const QString& modelo, const QString& serie, qint64 numero)
+{
+    return QStringLiteral("%1/%2/%3").arg(modelo, serie).arg(numero);
+}
 
 ChavesDoBanco chavesDoBanco(const QDate& inicio, const QDate& fim, int filial)
 {
     ChavesDoBanco c;
     QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT NF.CHAVE_NFE, NF.STATUS_NF FROM VEN_BASIC VB JOIN VEN_NF NF ON NF.CHAVE_TABELA = "
-                       "VB.CHAVE_TABELA WHERE VB.TIPO_DOC = 'NF' AND VB.FILIAL = ? AND VB.DATA_EMISSAO BETWEEN ? AND ? "
-                       "AND COALESCE(NF.CHAVE_NFE, '') <> ''"),
+        QStringLiteral("SELECT NF.CHAVE_NFE, NF.STATUS_NF, VB.TIPO_DOC, VB.SERIE_NF, VB.NR_NF FROM VEN_BASIC VB JOIN "
+                       "VEN_NF NF ON NF.CHAVE_TABELA = VB.CHAVE_TABELA WHERE VB.TIPO_DOC IN ('NF', 'NFC') AND "
+                       "VB.FILIAL = ? AND VB.DATA_EMISSAO BETWEEN ? AND ?"),
         { filial, inicio, fim });
     while (q.next()) {
+        const QString chave = textoDoCampo(q, 0).trimmed();
         const QString status = textoDoCampo(q, 1).trimmed();
-        if (autorizadaNoBanco(status))
-            c.autorizadas.insert(textoDoCampo(q, 0).trimmed());
+        if (status == QLatin1String("102"))
+            c.inutilizadas.insert(numeroDoModelo(
+                textoDoCampo(q, 2).trimmed() == QLatin1String("NFC") ? QStringLiteral("65") : QStringLiteral("55"),
+                textoDoCampo(q, 3).trimmed(), q.value(4).toLongLong()));
+        else if (chave.isEmpty())
+            continue;
+        else if (autorizadaNoBanco(status))
+            c.autorizadas.insert(chave);
         else if (canceladaNoBanco(status))
-            c.canceladas.insert(textoDoCampo(q, 0).trimmed());
+            c.canceladas.insert(chave);
     }
     QSqlQuery compras = Executa_Select(
         QStringLiteral("SELECT CHAVE_NF_E FROM COM_BASIC WHERE FILIAL = ? AND DATA BETWEEN ? AND ? AND "
@@ -137,44 +105,106 @@ ChavesDoBanco chavesDoBanco(const QDate& inicio, const QDate& fim, int filial)
     return c;
 }
 
-void conferirDocumentos(const ArquivoEfd& efd, const ChavesDoBanco& banco, const QMap<QString, TotalXml>& totaisXml,
-    bool comXml, Falhas& falhas)
+QString modeloNome(const QString& modelo)
 {
-    QSet<QString> saidas, entradas, todas;
+    return modelo == QLatin1String("65") ? QStringLiteral("NFC-e") : QStringLiteral("NF-e");
+}
+
+void conferirDocumentos(const ArquivoEfd& efd, const ChavesDoBanco& banco, Falhas& falhas)
+{
+    QSet<QString> proprias, entradas, todas, inutilizadas;
     for (const DocumentoEfd& d : efd.documentos) {
         todas.insert(d.chave());
+        if (d.c100.campo(6) == QLatin1String("05"))
+            inutilizadas.insert(numeroDoModelo(d.c100.campo(5), d.c100.campo(7), d.c100.campo(8).toLongLong()));
         if (!d.regular())
             continue;
-        (d.saida() ? saidas : entradas).insert(d.chave());
-        if (d.saida() && banco.canceladas.contains(d.chave()))
+        (d.c100.campo(3) == QLatin1String("0") ? proprias : entradas).insert(d.chave());
+        if (d.c100.campo(3) == QLatin1String("0") && banco.canceladas.contains(d.chave()))
             falhas << d.texto() + QStringLiteral(": nota cancelada escriturada como regular");
-        else if (d.saida() && !banco.autorizadas.contains(d.chave()))
-            falhas << d.texto() + QStringLiteral(": não é NF-e autorizada do período no banco");
-        else if (!d.saida() && !d.chave().isEmpty() && !banco.compras.contains(d.chave()))
+        else if (d.c100.campo(3) == QLatin1String("0") && !banco.autorizadas.contains(d.chave()))
+            falhas << d.texto() + QStringLiteral(": não é nota autorizada do período no banco");
+        else if (d.c100.campo(3) == QLatin1String("1") && !d.chave().isEmpty() && !banco.compras.contains(d.chave()))
             falhas << d.texto() + QStringLiteral(": não é compra do período no banco");
         if (d.operacaoC190 != d.c100.valor(12))
             falhas << d.texto()
                     + QStringLiteral(": VL_DOC %1, os C190 somam %2")
                           .arg(d.c100.valor(12).toString(2), d.operacaoC190.toString(2));
-        if (d.saida() && comXml) {
-            if (!totaisXml.contains(d.chave()))
-                falhas << d.texto() + QStringLiteral(": XML autorizado não encontrado");
-            else if (const TotalXml xml = totaisXml.value(d.chave()); xml.bruto() != d.c100.valor(12))
-                falhas << d.texto()
-                        + QStringLiteral(": VL_DOC %1, o XML autorizado tem vNF %2 + vDesc %3 = %4")
-                              .arg(d.c100.valor(12).toString(2), xml.vNF.toString(2), xml.vDesc.toString(2),
-                                  xml.bruto().toString(2));
-        }
     }
     for (const QString& chave : banco.autorizadas)
-        if (!saidas.contains(chave))
-            falhas << QStringLiteral("NF-e autorizada %1 fora do SPED").arg(chave);
+        if (!proprias.contains(chave))
+            falhas << QStringLiteral("nota autorizada %1 fora do SPED").arg(chave);
     for (const QString& chave : banco.canceladas)
         if (!todas.contains(chave))
-            falhas << QStringLiteral("NF-e cancelada %1 fora do SPED").arg(chave);
+            falhas << QStringLiteral("nota cancelada %1 fora do SPED").arg(chave);
     for (const QString& chave : banco.compras)
         if (!entradas.contains(chave))
             falhas << QStringLiteral("compra de chave %1 fora do SPED").arg(chave);
+    for (const QString& numero : banco.inutilizadas)
+        if (!inutilizadas.contains(numero))
+            falhas << QStringLiteral("número inutilizado %1 (modelo/série/número) fora do SPED").arg(numero);
+}
+
+// The file against the month's own XML: every note authorised in production in the period is in it with the
+// values of its total (a cancelled one as cancelled), every number voided in production as situation 05.
+void conferirXmls(const ArquivoEfd& efd, const FiscaisDoMes& xml, const QDate& inicio, const QDate& fim, Falhas& falhas)
+{
+    QMap<QString, const DocumentoEfd*> porChave;
+    QSet<QString> inutilizados;
+    for (const DocumentoEfd& d : efd.documentos) {
+        if (!d.chave().isEmpty())
+            porChave.insert(d.chave(), &d);
+        if (d.c100.campo(6) == QLatin1String("05"))
+            inutilizados.insert(numeroDoModelo(d.c100.campo(5), d.c100.campo(7), d.c100.campo(8).toLongLong()));
+    }
+    for (const NotaXml& n : xml.notas) {
+        if (n.emissao < inicio || n.emissao > fim)
+            continue;
+        const QString nome = QStringLiteral("%1 nº %2 (chave %3)").arg(modeloNome(n.modelo), n.numero, n.chave);
+        const DocumentoEfd* d = porChave.value(n.chave);
+        if (!d) {
+            falhas << nome + QStringLiteral(" autorizada fora do SPED");
+            continue;
+        }
+        const bool cancelada = xml.canceladas.contains(n.chave);
+        if (cancelada != (d->c100.campo(6) == QLatin1String("02"))) {
+            falhas << nome
+                    + QStringLiteral(": situação %1 no SPED, o XML a tem %2")
+                          .arg(
+                              d->c100.campo(6), cancelada ? QStringLiteral("cancelada") : QStringLiteral("autorizada"));
+            continue;
+        }
+        if (cancelada)
+            continue;
+        QStringList diferencas;
+        const auto compara = [&](const char* campo, int numero, const Decimal& esperado) {
+            if (d->c100.valor(numero) != esperado)
+                diferencas << QStringLiteral("%1 %2 (XML %3)")
+                                  .arg(QLatin1String(campo), d->c100.valor(numero).toString(2), esperado.toString(2));
+        };
+        compara("VL_DOC", 12, n.vNF);
+        compara("VL_DESC", 14, n.vDesc);
+        compara("VL_MERC", 16, n.vProd);
+        compara("VL_BC_ICMS", 21, n.vBC);
+        compara("VL_ICMS", 22, n.vICMS);
+        if (n.modelo == QLatin1String("55")) {
+            compara("VL_ICMS_ST", 24, n.vST);
+            compara("VL_IPI", 25, n.vIPI);
+        }
+        if (d->c100.campo(5) != n.modelo || d->c100.campo(8) != n.numero)
+            diferencas << QStringLiteral("modelo %1 nº %2").arg(d->c100.campo(5), d->c100.campo(8));
+        if (!diferencas.isEmpty())
+            falhas << nome + QStringLiteral(": ") + diferencas.join(QStringLiteral(", "));
+    }
+    for (const InutilizacaoXml& i : xml.inutilizacoes) {
+        if (i.recebimento < inicio || i.recebimento > fim)
+            continue;
+        for (qint64 numero = i.inicial; numero <= i.final; ++numero)
+            if (!inutilizados.contains(numeroDoModelo(i.modelo, i.serie, numero)))
+                falhas << QStringLiteral("%1 série %2 nº %3 inutilizada fora do SPED")
+                              .arg(modeloNome(i.modelo), i.serie)
+                              .arg(numero);
+    }
 }
 
 // E110 against the C190 of the regular documents, and its balance against its own fields.
@@ -210,7 +240,7 @@ void conferirApuracao(const ArquivoEfd& efd, Falhas& falhas)
 } // namespace
 
 Falhas conferirSpedDoMes(
-    const QString& arquivoSped, const QDate& inicio, const QDate& fim, int filial, const QString& pastaXml)
+    const QString& arquivoSped, const QDate& inicio, const QDate& fim, int filial, const QStringList& pastasXml)
 {
     QFile arquivo(arquivoSped);
     if (!arquivo.open(QIODevice::ReadOnly))
@@ -220,9 +250,9 @@ Falhas conferirSpedDoMes(
     for (const QString& falha : conferirArquivoSped(conteudo))
         falhas << QStringLiteral("SPED: ") + falha;
     const ArquivoEfd efd = lerEfd(conteudo);
-    const bool comXml = !pastaXml.isEmpty();
-    conferirDocumentos(efd, chavesDoBanco(inicio, fim, filial),
-        comXml ? totaisDosXml(pastaXml) : QMap<QString, TotalXml>(), comXml, falhas);
+    conferirDocumentos(efd, chavesDoBanco(inicio, fim, filial), falhas);
+    if (!pastasXml.isEmpty())
+        conferirXmls(efd, lerFiscaisDoMes(pastasXml), inicio, fim, falhas);
     conferirApuracao(efd, falhas);
     return falhas;
 }

@@ -50,13 +50,13 @@ Falhas conferirRecebiveisEBanco(const QDate& inicio, const QDate& fim);
 Falhas conferirGiroDeVendas(const QDate& inicio, const QDate& fim, int filial);
 
 // The EFD ICMS/IPI file of the period: the independent reading of the file, then its C100 against the
-// month's documents (outputs: every authorised NF-e of the branch as a regular document whose VL_DOC is the
-// value before discount of its authorised XML found under `pastaXml`, vNF + vDesc of its total (none when
-// empty), every cancelled one present and not as regular;
-// inputs: the purchases with their keys), its C190 summed per regular document against the C100's VL_DOC, and
-// E110's debits and credits against the C190.
+// month's documents in the database (every authorised NF-e and NFC-e of the branch as a regular document, every
+// cancelled one present and not as regular, every voided number as situation 05, the purchases with their keys)
+// and against the month's XML under `pastasXml` (every note authorised in production in the period with the
+// values of its total, cancelled ones as cancelled, every number voided in production; none when empty), its C190
+// summed per regular document against the C100's VL_DOC, and E110's debits and credits against the C190.
 Falhas conferirSpedDoMes(
-    const QString& arquivoSped, const QDate& inicio, const QDate& fim, int filial, const QString& pastaXml);
+    const QString& arquivoSped, const QDate& inicio, const QDate& fim, int filial, const QStringList& pastasXml);
 
 // Stock of the products of a branch (column ESTOQUE_ATUAL_FILIAL<n>, code -> quantity).
 using EstoquePorProduto = QMap<QString, Decimal>;
