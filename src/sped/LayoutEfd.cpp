@@ -32,7 +32,7 @@ CampoEfd desde(CampoEfd campo, int versao)
 }
 
 // The obligations to pay of E116 (own ICMS) and E250 (ICMS ST) share their fields.
-QList<CampoEfd> obrigacao()
+QList<CampoEfd> camposDaObrigacao()
 {
     return { txt("COD_OR", O), val("VL_OR", 2, O), dat("DT_VCTO", O), txt("COD_REC", O), txt("NUM_PROC", OC),
         txt("IND_PROC", OC), txt("PROC", OC), txt("TXT_COMPL", OC), dig("MES_REF", O) };
@@ -96,7 +96,7 @@ QList<RegistroEfd> registros()
                 val("VL_TOT_AJ_CREDITOS", 2, O), val("VL_ESTORNOS_DEB", 2, O), val("VL_SLD_CREDOR_ANT", 2, O),
                 val("VL_SLD_APURADO", 2, O), val("VL_TOT_DED", 2, O), val("VL_ICMS_RECOLHER", 2, O),
                 val("VL_SLD_CREDOR_TRANSPORTAR", 2, O), val("DEB_ESP", 2, O) } },
-        { QStringLiteral("E116"), obrigacao() },
+        { QStringLiteral("E116"), camposDaObrigacao() },
         { QStringLiteral("E200"), { txt("UF", O), dat("DT_INI", O), dat("DT_FIN", O) } },
         { QStringLiteral("E210"),
             { txt("IND_MOV_ST", O), val("VL_SLD_CRED_ANT_ST", 2, O), val("VL_DEVOL_ST", 2, O),
@@ -104,7 +104,7 @@ QList<RegistroEfd> registros()
                 val("VL_RETENCAO_ST", 2, O), val("VL_OUT_DEB_ST", 2, O), val("VL_AJ_DEBITOS_ST", 2, O),
                 val("VL_SLD_DEV_ANT_ST", 2, O), val("VL_DEDUCOES_ST", 2, O), val("VL_ICMS_RECOL_ST", 2, O),
                 val("VL_SLD_CRED_ST_TRANSPORTAR", 2, O), val("DEB_ESP_ST", 2, O) } },
-        { QStringLiteral("E250"), obrigacao() },
+        { QStringLiteral("E250"), camposDaObrigacao() },
         { QStringLiteral("1010"),
             { txt("IND_EXP", O), txt("IND_CCRF", O), txt("IND_COMB", O), txt("IND_USINA", O), txt("IND_VA", O),
                 txt("IND_EE", O), txt("IND_CART", O), txt("IND_FORM", O), txt("IND_AER", O),
