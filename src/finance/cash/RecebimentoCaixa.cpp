@@ -7,6 +7,7 @@
 #include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -106,12 +107,14 @@ void recusarTomado()
 }
 
 // The document is taken for this till: RECEBIDO passes from what was read to "being received" only when
-// nobody changed it meanwhile. Committed at once, since the coupon that follows talks to the operator and
-// no transaction may wait on the operator.
-bool tomarDocumento(int chave, const QString& recebidoLido)
+// nobody changed it meanwhile, and only while the register day is still open (a day closed meanwhile gets no
+// coupon). Committed at once, since the coupon that follows talks to the operator and no transaction may wait
+// on the operator.
+bool tomarDocumento(int chave, const QString& recebidoLido, const LancamentoNoCaixa& caixa)
 {
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa: reserva do documento"));
+        caixa.tomar(unidade);
         const int linhas = alterarContando(
             QStringLiteral("update VEN_BASIC set RECEBIDO = ? where CHAVE_TABELA = ? and coalesce(RECEBIDO, '') = ?"),
             { kRecebendo, chave, recebidoLido }, unidade);
@@ -119,6 +122,9 @@ bool tomarDocumento(int chave, const QString& recebidoLido)
             unidade.commit();
             return true;
         }
+    } catch (const CaixaFechado& fechado) {
+        ExibeMsg(fechado.mensagem(), QStringLiteral("ERRO CAIXA"), MsgErro);
+        return false;
     } catch (const ErroBanco& erro) {
         Grava_Log_Diversos(QStringLiteral("RecebimentoCaixa-Reserva"), textoDoErro(erro));
     }
@@ -321,6 +327,7 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
     const bool baixaNaVenda = configS("Imp_Fiscal-Baixar_Estoque");
     if (!Verifica_Caixa_Aberto(doc.dataCaixa, {}, true, {}))
         return false;
+    const LancamentoNoCaixa caixa(lerData(doc.dataCaixa).value_or(QDate()));
     if (!Valida_Valor_Recebido(doc.recebido, doc.total))
         return false;
     if (tipo == QLatin1String("OS") && !Documento_Tem_Itens(doc.chave)) {
@@ -337,7 +344,7 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
     if (recebidoLido == QLatin1String("S") && !Confirma_Reimpressao_Cupom(doc.chave))
         return false;
     // The order is this till's before its coupon document exists: a second till is refused without making one.
-    if (!tomarDocumento(doc.chave, recebidoLido))
+    if (!tomarDocumento(doc.chave, recebidoLido, caixa))
         return false;
     const int chaveCupom = Cria_Doc_Cupom_Fiscal(doc.chave);
     int chaveImpressa = chaveCupom;
@@ -395,6 +402,7 @@ bool Quita_Documento(DocumentoNoCaixa& doc)
     }
     if (!Verifica_Acesso(QStringLiteral("VDA_QUITAR"), true) || !Verifica_Caixa_Aberto(doc.dataCaixa, {}, true, {}))
         return false;
+    const LancamentoNoCaixa caixa(lerData(doc.dataCaixa).value_or(QDate()));
     if (!Valida_Valor_Recebido(doc.recebido, doc.total))
         return false;
     if (ExibeMsg(QStringLiteral("Deseja efetuar a quitação|do documento Nr ") + doc.numero + QLatin1Char('?'),
@@ -404,6 +412,7 @@ bool Quita_Documento(DocumentoNoCaixa& doc)
     QString erro;
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("Quitacao de pedido no caixa"));
+        caixa.tomar(unidade);
         // Settled once: a till that settled it meanwhile leaves nothing to change here.
         const int linhas = alterarContando(
             QStringLiteral("update VEN_BASIC set STATUS = 'Q', DATA_QUITACAO = ? where CHAVE_TABELA = ? and "

@@ -8,6 +8,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,49 +22,6 @@ inline void PrintTo(const QStringList& textos, std::ostream* saida)
 {
     *saida << '\n' << textos.join(QLatin1Char('\n')).toStdString();
 }
-
-namespace pellurix::teste {
-
-// A workstation of a race, whose boxes depend on the other one: every question answered `pergunta`, every
-// other box OK.
-class MensagensRespondidas : public MensagensRoteirizadas {
-public:
-    explicit MensagensRespondidas(int pergunta)
-        : m_pergunta(pergunta)
-    {
-    }
-    int exibir(const PedidoMensagem& pedido) override
-    {
-        responder(pedido.tipo == MsgPergunta ? m_pergunta : RespOK);
-        return MensagensRoteirizadas::exibir(pedido);
-    }
-
-private:
-    int m_pergunta;
-};
-
-// Another workstation acting while a question is on this one's screen: the first message whose text holds
-// `gatilho` runs `acao` (before any unit of work of this workstation is open), then is answered as queued.
-class MensagensComOutraEstacao : public MensagensRoteirizadas {
-public:
-    MensagensComOutraEstacao(QString gatilho, std::function<void()> acao)
-        : m_gatilho(std::move(gatilho))
-        , m_acao(std::move(acao))
-    {
-    }
-    int exibir(const PedidoMensagem& pedido) override
-    {
-        if (m_acao && pedido.texto.contains(m_gatilho))
-            std::exchange(m_acao, {})();
-        return MensagensRoteirizadas::exibir(pedido);
-    }
-
-private:
-    QString m_gatilho;
-    std::function<void()> m_acao;
-};
-
-} // namespace pellurix::teste
 
 // The register days of the cash tests: the clock on 07/03/2024, the register checked (Geral-Data_Caixa
 // "S"), movements written straight into CAIXA with their own keys.

@@ -1,7 +1,9 @@
 #include "finance/cash/BaixaChequesPre.h"
+#include "finance/cash/ChequeDevolvido.h"
 #include "finance/cash/ChequePre.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/cash/LotesCartao.h"
+#include "finance/cash/MovimentoBancario.h"
 #include "finance/cash/MovimentoCaixa.h"
 #include "finance/cash/tests/CaixaTeste.h"
 #include "shared/caixa/AberturaCaixa.h"
@@ -99,6 +101,126 @@ TEST_F(DiaFechadoNoMeio, LancamentoRecusadoSemGravarNada)
             valor(QStringLiteral("SELECT LIST(VALOR) FROM CAIXA WHERE NUMERO_CONTA = -16 AND DATA = ?"), { dia(d) }),
             QString::fromUtf8(c.saldo))
             << c.nome;
+    }
+}
+
+
+ChequePre chequePre(int d, const char* numero, int diasAteDeposito)
+{
+    ChequePre c;
+    c.banco = QStringLiteral("001");
+    c.agencia = QStringLiteral("1234");
+    c.conta = QStringLiteral("55555");
+    c.numero = QString::fromLatin1(numero);
+    c.codigoCliente = QStringLiteral("10");
+    c.emitente = QStringLiteral("JOAO");
+    c.fone1 = QStringLiteral("1133334444");
+    c.valor = Decimal(50);
+    c.entrada = QDate(2024, 3, d);
+    c.deposito = c.entrada.addDays(diasAteDeposito);
+    return c;
+}
+
+// A cash deposit into account 100: its money leaves the till of the day.
+MovimentoBancario deposito(int d)
+{
+    MovimentoBancario m;
+    m.filial = QStringLiteral("1");
+    m.conta = QStringLiteral("100");
+    m.documento = QStringLiteral("DEP");
+    m.valor = QStringLiteral("40,00");
+    m.dataLancamento = QDate(2024, 3, d).toString(QStringLiteral("dd/MM/yyyy"));
+    m.dataCaixa = m.dataLancamento;
+    m.tipo = QStringLiteral("DD");
+    m.debitoCredito = QStringLiteral("C");
+    m.contaPlano = QStringLiteral("1");
+    m.historico = QStringLiteral("DEPOSITO");
+    return m;
+}
+
+// The writers that used to check the register before their question and then write without holding the day:
+// the day closed on another workstation meanwhile refuses them with nothing written. A card batch is changed
+// long after the screen checked the register, when the edit began: the day is closed before the save.
+TEST_F(DiaFechadoNoMeio, EscritoresQueSoConferiamORegistroRecusamODiaFechado)
+{
+    executarSql({ "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', "
+                  "0, 0)" });
+    struct Caso {
+        const char* nome;
+        std::function<qint64(int d)> preparar; // the row the writer touches
+        const char* pergunta; // null: the day is closed before the writer is called
+        std::function<bool(int d, qint64 chave)> escrever;
+        const char* estado; // SQL of what the writer would change, `?` the row's key
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        { "exclusão de cheque devolvido",
+            [](int d) {
+                ChequeDevolvido c;
+                c.codigoCliente = QStringLiteral("10");
+                c.banco = QStringLiteral("001");
+                c.numero = QStringLiteral("000070");
+                c.cpfCnpj = QStringLiteral("11144477735");
+                c.valor = Decimal(80);
+                c.devolucao = dia(d);
+                return Grava_Cheque_Devolvido(c).ordem;
+            },
+            "Deseja realmente excluir o cheque", [](int, qint64 ordem) { return Exclui_Cheque_Devolvido(ordem); },
+            "SELECT COUNT(*) FROM CHEQ_DEV WHERE ORDEM = ?", "1" },
+        { "cheque pré-datado de 40 dias", [](int) { return qint64(1); }, "Confirma a data de depósito para 40 dias?",
+            [](int d, qint64) { return Grava_Cheque_Pre(chequePre(d, "000040", 40)).chave > 0; },
+            "SELECT COUNT(*) FROM CHEQ_PRE WHERE NUMERO_CHEQ = '000040' AND 0 < ?", "0" },
+        { "exclusão de cheque pré-datado", [](int d) { return Grava_Cheque_Pre(chequePre(d, "000041", 20)).chave; },
+            "Deseja realmente excluir o cheque", [](int, qint64 chave) { return Exclui_Cheque_Pre(chave); },
+            "SELECT COUNT(*) FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?", "1" },
+        { "exclusão de depósito", [](int d) { return Grava_Movimento_Bancario(deposito(d)).chave.value_or(0); },
+            "Deseja realmente excluir o lançamento atual",
+            [](int, qint64 chave) { return Exclui_Movimento_Bancario(chave); },
+            "SELECT COUNT(*) FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?", "1" },
+        { "compensação de depósito", [](int d) { return Grava_Movimento_Bancario(deposito(d)).chave.value_or(0); },
+            "Deseja baixar o lançamento?", [](int, qint64 chave) { return Baixa_Movimento_Bancario(chave); },
+            "SELECT SITUACAO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?", "AB" },
+        { "alteração de lote de cartão",
+            [](int d) {
+                LoteCartao c;
+                c.administradora = QStringLiteral("1");
+                c.venda = dia(d);
+                c.valor = QStringLiteral("80,00");
+                return Grava_Lote_Cartao(c, Gera_Parcelas_Lote(*Le_Administradora_Cartao(1), 1, Decimal(80), dia(d)));
+            },
+            nullptr,
+            [](int, qint64 ordem) {
+                LoteCartao c = *Le_Lote_Cartao(ordem);
+                c.valor = QStringLiteral("60,00");
+                return Grava_Lote_Cartao(c, {}) > 0;
+            },
+            "SELECT VALOR_LOTE FROM LOTE_CART WHERE ORDEM = ?", "80" },
+    };
+    int d = 1;
+    for (const Caso& c : casos) {
+        ++d;
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(
+            Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), dia(d).toString(QStringLiteral("dd/MM/yyyy")), {}))
+            << c.nome;
+        const qint64 chave = c.preparar(d);
+        ASSERT_GT(chave, 0) << c.nome << mensagens().inesperadas().join(u'|').toStdString();
+        ResultadoFechamento outraEstacao = ResultadoFechamento::Falha;
+        const auto fechar = [&] { outraEstacao = Grava_Fechamento_Caixa(diaLoja(d)); };
+        if (c.pergunta) {
+            trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(QString::fromUtf8(c.pergunta), fechar));
+            mensagens().responder(RespSim);
+        } else {
+            fechar();
+        }
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(c.escrever(d, chave)) << c.nome;
+        EXPECT_EQ(outraEstacao, ResultadoFechamento::Fechado) << c.nome;
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O caixa do dia ") + dia(d).toString(QStringLiteral("dd/MM/yyyy"))
+            + QStringLiteral(" não está mais aberto")))
+            << c.nome << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valor(QString::fromUtf8(c.estado), { chave }), QString::fromUtf8(c.esperado)) << c.nome;
+        EXPECT_EQ(mensagens().respostasPendentes(), 0) << c.nome;
     }
 }
 

@@ -2,9 +2,13 @@
 
 #include "devices/tests/ImpressoraTeste.h"
 #include "finance/cash/CargaDocumentoCaixa.h"
+#include "finance/cash/FechamentoCaixa.h"
+#include "shared/caixa/AberturaCaixa.h"
+#include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -259,6 +263,49 @@ TEST_F(RecebimentoCaixa, DoisCaixasNoMesmoPedidoOCupomAnteriorSaiSoDepoisDoNovo)
     }
     EXPECT_EQ(documentosEcf(), 3) << "A's, B's cancelled unprinted one, B's printed one";
     EXPECT_EQ(estoque().toDouble(), 8.0);
+}
+
+// The register checked: another till closes the day while the cashier answers the settlement's question (F7)
+// or the re-print's (F12, the order received once already). Nothing is settled, no coupon is printed, and the
+// closing stands.
+TEST_F(RecebimentoCaixa, DiaFechadoEmOutroCaixaNaPerguntaNaoQuitaNemImprime)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), {}));
+    const DiaDeCaixa dia { QDate(2026, 12, 14), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    mensagens().responder({ RespOK, RespSim, RespOK });
+    ASSERT_TRUE(Abre_Caixa(dia.turno, dia.departamento, QStringLiteral("14/12/2026"), {}));
+    DocumentoNoCaixa recebido = pedido12();
+    ASSERT_TRUE(Recebe_Documento_Com_Cupom(recebido)) << mensagens().inesperadas().join(u'|').toStdString();
+    const int cupons = int(emitidos.size());
+    struct Caso {
+        const char* nome;
+        const char* pergunta;
+        std::initializer_list<int> respostas;
+        bool (*acao)(DocumentoNoCaixa&);
+    };
+    const Caso casos[] = {
+        { "F7", "Deseja efetuar a quitação", { RespSim, RespOK }, &Quita_Documento },
+        { "F12", "Já foi impresso cupom fiscal deste pedido", { RespSim, RespSim, RespOK },
+            &Recebe_Documento_Com_Cupom },
+    };
+    for (const Caso& c : casos) {
+        ResultadoFechamento outroCaixa = ResultadoFechamento::Falha;
+        trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(
+            QString::fromUtf8(c.pergunta), [&] { outroCaixa = Grava_Fechamento_Caixa(dia); }));
+        mensagens().responder(c.respostas);
+        DocumentoNoCaixa doc = pedido12();
+        EXPECT_FALSE(c.acao(doc)) << c.nome;
+        EXPECT_EQ(outroCaixa, ResultadoFechamento::Fechado) << c.nome;
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O caixa do dia 14/12/2026 não está mais aberto"))) << c.nome;
+        EXPECT_EQ(mensagens().respostasPendentes(), 0) << c.nome;
+        EXPECT_EQ(campo(12, "STATUS"), QStringLiteral("F")) << c.nome;
+        EXPECT_EQ(campo(12, "RECEBIDO"), QStringLiteral("S")) << c.nome;
+        EXPECT_EQ(emitidos.size(), cupons) << c.nome;
+        EXPECT_EQ(documentosEcf(), 1) << c.nome;
+        // Open again for the next case, as a principal user would.
+        mensagens().responder({ RespOK, RespSim });
+        ASSERT_TRUE(Verifica_Caixa_Aberto(QStringLiteral("14/12/2026"), {}, true, {}));
+    }
 }
 
 TEST_F(RecebimentoCaixa, QuitacaoRecusaOsOrcamentoQuitadoERemoto)

@@ -17,6 +17,7 @@
 #include "sales/orders/transferencia/TransferenciaAutomatica.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -275,6 +276,7 @@ ResultadoGravacaoPedido alterar(
     if (!estoqueSuficiente(pedido, chave)
         || !Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
         return resultado;
+    const LancamentoNoCaixa caixa(pedido.data);
     a.quitacao = c.pedido_() ? decideQuitacao(pedido, chave) : Quitacao::Manter;
     a.manterReceber = c.pedido_() && Possui_Receber_Quitado(chave);
     a.camposExtras = pedido.camposExtras.join(QStringLiteral("\r\n"));
@@ -301,6 +303,8 @@ ResultadoGravacaoPedido alterar(
                 continue;
             c.mostrar(QStringLiteral("- Inicio transação - MSG-10052015223315x"));
             try {
+                // The day held until the commit: the alteration moves the sale's money in it.
+                caixa.tomar(unidade);
                 passos(c, a, unidade);
                 trava.liberarNa(unidade);
                 c.mostrar(QStringLiteral("- Inicio commit da alteração dos dados - MSG-10052015222301a"));
@@ -315,6 +319,8 @@ ResultadoGravacaoPedido alterar(
                 }
             } catch (const FalhaGravacao& f) {
                 falha = f;
+            } catch (const CaixaFechado& fechado) {
+                falha = FalhaGravacao(fechado.mensagem(), QStringLiteral("ERRO CAIXA"));
             } catch (const ErroBanco& erro) {
                 c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
                 c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
