@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <iterator>
 
 namespace pellurix {
 namespace {
@@ -97,7 +99,11 @@ TEST_F(AtualizacaoBanco, FilialSemSequenciasGanhaAsSuasNaAtualizacao)
         "ALTER SEQUENCE GEN_VEN_BASIC_PED_FILIAL01 RESTART WITH 41",
         "UPDATE CONFIG SET CONTEUDO = '15' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'" });
     ASSERT_EQ(versao(), 15);
-    const ResultadoAtualizacao r = Atualiza_Estrutura(Passos_Atualizacao());
+    // The steps up to the one under test: a later one may change a structure this new database already has.
+    std::vector<PassoAtualizacao> passos;
+    std::copy_if(Passos_Atualizacao().begin(), Passos_Atualizacao().end(), std::back_inserter(passos),
+        [](const PassoAtualizacao& passo) { return passo.versao <= 16; });
+    const ResultadoAtualizacao r = Atualiza_Estrutura(passos);
     ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
     for (const char* tipo : { "PED", "ORC", "OS", "OSO" })
         EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(GEN_VEN_BASIC_%1_FILIAL02, 0) FROM RDB$DATABASE")

@@ -3,6 +3,7 @@
 #include "finance/cash/MovimentoCaixa.h"
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+#include "finance/receivables_payables/BaixaPagar.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
 #include "shared/caixa/AberturaCaixa.h"
 
@@ -21,7 +22,8 @@ protected:
         ReceberBase::SetUp();
         if (HasFatalFailure())
             return;
-        executarSql({ "DELETE FROM AB_CAIX" });
+        executarSql({ "DELETE FROM AB_CAIX",
+            "INSERT INTO FORNECE (CODIGO, NOME, FANTASIA, ESTADO) VALUES (2, 'IMOBILIARIA', 'IMOB', 'SP')" });
         for (int ordem = 1; ordem <= 5; ++ordem)
             duplicata(ordem, QStringLiteral("NP%1/01").arg(ordem).toLatin1().constData(), "500.00");
     }
@@ -53,19 +55,26 @@ protected:
         mensagens().responder({ RespSim, RespOK });
         return Baixa_Duplicata_Receber(p).baixada;
     }
-    // A payable paid in cash: this program has no payment of payables yet, so it is written as another
-    // program would.
-    void pagar(int chave, int d, const char* valor)
+    // A supplier's bill of that amount paid in cash ("01 - Carteira Dinheiro") on the date: true when paid.
+    bool pagar(int chave, int d, const char* valor)
     {
         executarSql({ qPrintable(
-                          QStringLiteral("INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, FILIAL, HISTORICO, "
-                                         "DATA_PAGAMENTO, VALOR_PAGO) VALUES (%1, 'NF%1', 1, 'ALUGUEL', '%2', %3)")
-                              .arg(chave)
-                              .arg(dia(d).toString(Qt::ISODate), QString::fromLatin1(valor))),
-            qPrintable(QStringLiteral("INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO) "
-                                      "VALUES (%1, 1, 'D', %2)")
-                           .arg(chave)
-                           .arg(QString::fromLatin1(valor))) });
+            QStringLiteral("INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, VALOR, "
+                           "CONTA_PLANO, CCUSTO, NUMERO_BANCO, SITUACAO, DATA_EMISSAO, DATA_VENCIMENTO, HISTORICO, "
+                           "ACRESCIMOS, DESCONTOS) VALUES (%1, 'NF%1', 'D', 2, 1, %2, -13, 1, '999', 'A', "
+                           "'2024-03-01', '2024-03-10', 'ALUGUEL', 0, 0)")
+                .arg(chave)
+                .arg(QString::fromLatin1(valor))) });
+        FormaPagamentoPagar dinheiro;
+        dinheiro.forma = QStringLiteral("01 - Carteira Dinheiro");
+        dinheiro.valor = Decimal::fromString(QString::fromLatin1(valor));
+        PedidoBaixaPagar p;
+        p.chave = chave;
+        p.data = dia(d).toString(QStringLiteral("dd/MM/yyyy"));
+        p.contaCaixa = QStringLiteral("1");
+        p.formas = { dinheiro };
+        mensagens().responder({ RespSim, RespOK });
+        return Baixa_Duplicata_Pagar(p).dados.has_value();
     }
     void fechar(const DiaDeCaixa& c)
     {
@@ -112,7 +121,7 @@ TEST_F(CadeiaDoCaixa, TresDiasDeTurnosDepartamentosEFechamentos)
             [&] {
                 movimentar(caixa(5), contas_caixa::Suprimento, "100,00");
                 ASSERT_TRUE(receber(1, 5, "50,00"));
-                pagar(1, 5, "30.00");
+                ASSERT_TRUE(pagar(1, 5, "30.00"));
             } },
         { "05: TESOURARIA recebe 200,00 de suprimento",
             [&] { movimentar(caixa(5, "01", "TESOURARIA"), contas_caixa::Suprimento, "200,00"); } },
@@ -185,6 +194,24 @@ TEST_F(CadeiaDoCaixa, TresDiasDeTurnosDepartamentosEFechamentos)
                                    "WHERE SITUACAO = 'Q' ORDER BY ORDEM)")),
         QStringLiteral("1:2024-03-05:01:LOJA:50.00 2:2024-03-05:02:LOJA:25.50 3:2024-03-06:01:LOJA:10.00 "
                        "4:2024-03-07:02:LOJA:80.00"));
+}
+
+// LOJA shift 01 supplied 100,00 and closed, shift 02 opened with it; a supplier's bill of 30,00 paid in cash goes
+// into the open shift 02 and counts there alone: the closed shift 01 still balances, shift 02 closes with the
+// 70,00 the till holds, and the next day carries them.
+TEST_F(CadeiaDoCaixa, PagamentoEntraNoTurnoAbertoEContaSoNele)
+{
+    abrir(caixa(5));
+    movimentar(caixa(5), contas_caixa::Suprimento, "100,00");
+    fechar(caixa(5));
+    abrir(caixa(5, "02"));
+    ASSERT_TRUE(pagar(1, 5, "30.00")) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT TURNO_CAIXA || ':' || DEPARTAMENTO_CAIXA FROM DUP_PAG")),
+        QStringLiteral("02:LOJA"));
+    EXPECT_EQ(Saldo_Dia_Caixa(caixa(5)).toString(2), QStringLiteral("0.00")) << "the closed shift balances";
+    fechar(caixa(5, "02"));
+    abrir(caixa(6));
+    EXPECT_EQ(dias(), (QStringList { "05/03 01 LOJA 0.00 100.00", "05/03 02 LOJA 100.00 70.00", "06/03 01 LOJA 70.00 " }));
 }
 
 // A settlement of one receivable, or of the marked ones, waiting on its question while another workstation
