@@ -89,6 +89,35 @@ void aberto()
 }
 } // namespace abertura
 
+// An earlier shift of the department's date still open: the later one would carry nothing of it, and the next
+// day would carry the later one's closing alone.
+class TurnoAnteriorAberto : public Erro {
+public:
+    TurnoAnteriorAberto(const QString& departamento, const QString& turno, const QString& aberto)
+        : Erro(QStringLiteral("Não é possível abrir caixa ") + departamento + QStringLiteral(", turno ") + turno
+            + QStringLiteral(", pois o turno ") + aberto + QStringLiteral(" já está aberto."))
+    {
+    }
+};
+
+// Inside the opening's unit: the department's earlier shift of the same date (of the operator, where registers
+// run per operator) must not be open.
+void exigeTurnosAnterioresFechados(const QDate& dia, int filial, const QString& turno, const QString& departamento,
+    const RegrasCaixa& regras, const QString& operador, TDescTransacao& transacao)
+{
+    QString sql = QStringLiteral("SELECT FIRST 1 TURNO FROM AB_CAIX WHERE DATA = ? AND FILIAL = ? AND DEPARTAMENTO = ? "
+                                 "AND TURNO < ? AND SITUACAO = 'A'");
+    QVariantList valores { dia, filial, departamento, turno };
+    if (regras.porOperador) {
+        sql += QStringLiteral(" AND OPERADOR = ?");
+        valores << valorOperador(operador);
+    }
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery aberto = Executa_Select(sql + QStringLiteral(" ORDER BY TURNO"), valores);
+    if (aberto.next())
+        throw TurnoAnteriorAberto(departamento, turno, textoDoCampo(aberto, 0).trimmed());
+}
+
 void insereDiaCaixa(const QDate& dia, int filial, const QString& turno, const QString& departamento,
     const QString& operador, TDescTransacao& transacao)
 {
@@ -135,10 +164,14 @@ bool Abre_Caixa(const QString& turnoDado, const QString& departamento, const QSt
 
     try {
         UnidadeDeTrabalho unidade;
+        exigeTurnosAnterioresFechados(*dia, filial, turno, departamento, regras, operador, unidade);
         insereDiaCaixa(*dia, filial, turno, departamento, operador, unidade);
         Lanca_Saldo_Anterior_Caixa(data, turno, departamento, operador, unidade);
         unidade.commit();
     } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const TurnoAnteriorAberto& aberto) {
+        ExibeMsg(aberto.mensagem(), kTituloAbertura, MsgErro);
         return false;
     } catch (const ErroBanco& erro) {
         // Another workstation opened the same day between the check above and this insert.

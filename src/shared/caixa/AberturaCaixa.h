@@ -14,8 +14,9 @@ struct TDescTransacao;
 // Opens the register of the date ("dd/mm/yyyy"), shift and department (and operator) after the rules: an
 // operator when registers are per operator (else the box and a silent abort), a valid date, no register of
 // the same date, shift and department (and operator) even a closed one, no date before 01/01/2000, and the
-// user's yes for a date before the first register. Then books the previous balance and says so. True when
-// the register was opened.
+// user's yes for a date before the first register. Then, in one unit of work, refuses (naming it) an earlier
+// shift of the same date and department (and operator) still open, and books the previous balance; says so.
+// True when the register was opened.
 bool Abre_Caixa(const QString& turno, const QString& departamento, const QString& data, const QString& operador);
 
 // Books the "SALDO ANTERIOR" row (account -17) of the register of that date inside the caller's unit of

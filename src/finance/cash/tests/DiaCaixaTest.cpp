@@ -108,6 +108,24 @@ TEST_F(DiaCaixa, SaldoCarregadoVemDoDiaAnteriorAoAberto)
                        "-350,00"));
 }
 
+// Shift 01 supplied 100,00 and still open: shift 02 of the same date and department is refused, naming the open
+// shift, with nothing written (it would carry 0,00, and the next day only its own closing). Another department is
+// not held back. Once 01 is closed, 02 opens carrying its 100,00.
+TEST_F(DiaCaixa, TurnoSeguinteSoComOAnteriorFechado)
+{
+    ASSERT_TRUE(abrir(dia(5)));
+    movimento(1, 5, -10, "100.00", "SUPRIMENTO");
+    EXPECT_FALSE(abrir(dia(5), "02"));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Não é possível abrir caixa LOJA, turno 02, pois o turno 01 já está aberto."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE TURNO = '02'")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE NUMERO_CONTA = -17")), QStringLiteral("1"));
+    EXPECT_TRUE(abrir(dia(5), "01", "TESOURARIA"));
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(5)), ResultadoFechamento::Fechado);
+    ASSERT_TRUE(abrir(dia(5), "02"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM CAIXA WHERE NUMERO_CONTA = -17 AND TURNO = '02'")),
+        QStringLiteral("100"));
+}
+
 TEST_F(DiaCaixa, FechamentoUmaVezComOSaldoDoDiaSoEmQualquerExibicao)
 {
     EXPECT_TRUE(abrir(dia(7)));
