@@ -196,15 +196,21 @@ void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const
         throw Erro(QStringLiteral("(") + data + QStringLiteral(")|Data incorreta"));
     const RegrasCaixa regras = RegrasCaixa::ler();
     const int filial = regras.filialDoCaixa(sessao().iCodigoFilial);
+    // Registers per operator: each operator's day follows his own last one, whatever the others closed.
+    const QString doOperador = regras.porOperador ? operador : QString();
     QString anterior, turnoAnterior;
-    Data_Caixa_Anterior(sessao().iCodigoFilial, turno, departamento, *dia, anterior, &turnoAnterior);
+    Data_Caixa_Anterior(sessao().iCodigoFilial, turno, departamento, *dia, anterior, &turnoAnterior, doOperador);
     Decimal saldo;
     if (const auto diaAnterior = lerData(anterior)) {
         // The closing of that very register day: another shift of its date has a closing of its own.
-        QSqlQuery fechamento = Executa_Select(
-            QStringLiteral("SELECT VALOR FROM CAIXA WHERE DATA = ? AND FILIAL = ? AND DEPARTAMENTO = ? AND TURNO = ? "
-                           "AND NUMERO_CONTA = -16 ORDER BY CHAVE_CAIXA DESC"),
-            { *diaAnterior, filial, departamento, turnoAnterior });
+        QString sql = QStringLiteral("SELECT VALOR FROM CAIXA WHERE DATA = ? AND FILIAL = ? AND DEPARTAMENTO = ? AND "
+                                     "TURNO = ? AND NUMERO_CONTA = -16");
+        QVariantList valores { *diaAnterior, filial, departamento, turnoAnterior };
+        if (const QVariant codigo = valorOperador(doOperador); !codigo.isNull()) {
+            sql += QStringLiteral(" AND OPERADOR = ?");
+            valores << codigo;
+        }
+        QSqlQuery fechamento = Executa_Select(sql + QStringLiteral(" ORDER BY CHAVE_CAIXA DESC"), valores);
         if (fechamento.next())
             saldo = decimalDoCampo(fechamento, 0);
     }

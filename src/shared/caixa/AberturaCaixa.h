@@ -21,8 +21,8 @@ bool Abre_Caixa(const QString& turno, const QString& departamento, const QString
 
 // Books the "SALDO ANTERIOR" row (account -17) of the register of that date inside the caller's unit of
 // work: the newest closing balance (account -16) of the department's register day just before this one (an
-// earlier shift of the same date, else the latest earlier date), 0 when there is none; nothing when it is
-// negative. Database errors reach the caller.
+// earlier shift of the same date, else the latest earlier date; of the same operator when registers are per
+// operator), 0 when there is none; nothing when it is negative. Database errors reach the caller.
 void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const QString& departamento,
     const QString& operador, TDescTransacao& transacao);
 

@@ -256,12 +256,16 @@ bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& depa
 }
 
 void Data_Caixa_Anterior(int filial, const QString& turno, const QString& departamento, const QDate& antesDe,
-    QString& data, QString* turnoAnterior)
+    QString& data, QString* turnoAnterior, const QString& operador)
 {
-    QSqlQuery anterior = Executa_Select(
-        QStringLiteral("SELECT FIRST 1 DATA, TURNO FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND (DATA < ? "
-                       "OR (DATA = ? AND TURNO < ?)) ORDER BY DATA DESC, TURNO DESC"),
-        { RegrasCaixa::ler().filialDoCaixa(filial), departamento, antesDe, antesDe, turno });
+    QString sql = QStringLiteral("SELECT FIRST 1 DATA, TURNO FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND "
+                                 "(DATA < ? OR (DATA = ? AND TURNO < ?))");
+    QVariantList valores { RegrasCaixa::ler().filialDoCaixa(filial), departamento, antesDe, antesDe, turno };
+    if (const QVariant codigo = valorOperador(operador); !codigo.isNull()) {
+        sql += QStringLiteral(" AND OPERADOR = ?");
+        valores << codigo;
+    }
+    QSqlQuery anterior = Executa_Select(sql + QStringLiteral(" ORDER BY DATA DESC, TURNO DESC"), valores);
     const bool achou = anterior.next();
     data = achou ? textoDoCampo(anterior, 0).trimmed() : QString();
     if (turnoAnterior)

@@ -37,10 +37,10 @@ bool Existe_Caixa_Aberto_Data_Qualquer(int filial, const QString& departamento);
 // An open register of the date exists (of the department, when one is given).
 bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& departamento);
 // The department's register day that comes before the one of (`antesDe`, `turno`): the latest one strictly
-// before it, by date and then shift, so the second shift of a date follows the first. Its date ("dd/mm/yyyy")
-// and, when asked, its shift; both empty when there is none. (Not "the second newest row": a back-dated
-// opening would carry the balance of a later day.)
+// before it, by date and then shift, so the second shift of a date follows the first; with an operator (registers
+// per operator), that operator's own. Its date ("dd/mm/yyyy") and, when asked, its shift; both empty when there
+// is none. (Not "the second newest row": a back-dated opening would carry the balance of a later day.)
 void Data_Caixa_Anterior(int filial, const QString& turno, const QString& departamento, const QDate& antesDe,
-    QString& data, QString* turnoAnterior = nullptr);
+    QString& data, QString* turnoAnterior = nullptr, const QString& operador = {});
 
 } // namespace pellurix

@@ -308,6 +308,33 @@ TEST_F(DiaCaixa, ReabertoEFechadoDeNovoFechaComOSaldoInteiro)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Caixa para 03/03/2024, turno 01 já foi fechado.")));
 }
 
+// Registers per operator: operators 1 and 2 each open and close LOJA shift 01 of the 5th, with 100,00 and 5,00.
+// The next day each operator's register carries his own closing, whichever closed last.
+TEST_F(DiaCaixa, PorOperadorCadaUmCarregaOProprioFechamento)
+{
+    configurar("GERAL-CAIXAPOROPERADOR", "S");
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (2, 'MARIA', 1, 'N')" });
+    const auto doOperador = [](int d, const char* operador) {
+        return DiaDeCaixa { dia(d), QStringLiteral("01"), QStringLiteral("LOJA"), QString::fromLatin1(operador) };
+    };
+    const auto abrirDo = [&](int d, const char* operador) {
+        mensagens().responder(RespOK);
+        return Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), dia(d).toString(QStringLiteral("dd/MM/yyyy")),
+            QString::fromLatin1(operador));
+    };
+    for (const auto& [operador, suprimento] : { std::pair { "1", "100,00" }, std::pair { "2", "5,00" } }) {
+        ASSERT_TRUE(abrirDo(5, operador)) << operador;
+        ASSERT_TRUE(Grava_Lancamento_Caixa(doOperador(5, operador), lancamento(suprimento)).chave) << operador;
+        ASSERT_EQ(Grava_Fechamento_Caixa(doOperador(5, operador)), ResultadoFechamento::Fechado) << operador;
+    }
+    ASSERT_TRUE(abrirDo(6, "1"));
+    ASSERT_TRUE(abrirDo(6, "2"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(OPERADOR || ':' || VALOR, ' ') FROM (SELECT * FROM CAIXA WHERE "
+                                   "NUMERO_CONTA = -17 AND DATA = ? ORDER BY OPERADOR)"),
+                  { dia(6) }),
+        QStringLiteral("1:100.00 2:5.00"));
+}
+
 TEST_F(DiaCaixa, OperadorPelaSenha)
 {
     configurar("GERAL-CAIXAPOROPERADOR", "S");
