@@ -269,8 +269,35 @@ bool Abre_Caixa_Inicio()
     return true;
 }
 
+std::optional<QString> Reabertura_Recusada(const DiaDeCaixa& dia, const TDescTransacao* transacao)
+{
+    QString sql = QStringLiteral("SELECT FIRST 1 DATA, TURNO FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND "
+                                 "(DATA > ? OR (DATA = ? AND TURNO > ?))");
+    QVariantList valores { RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.departamento, dia.data,
+        dia.data, dia.turno };
+    if (const QVariant operador = valorOperador(dia.operador); !operador.isNull()) {
+        sql += QStringLiteral(" AND OPERADOR = ?");
+        valores << operador;
+    }
+    std::optional<TransacaoEmUso> emUso;
+    if (transacao)
+        emUso.emplace(*transacao);
+    QSqlQuery seguinte = Executa_Select(sql + QStringLiteral(" ORDER BY DATA, TURNO"), valores);
+    if (!seguinte.next())
+        return std::nullopt;
+    const auto nome = [](const QDate& data, const QString& turno) {
+        return data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (turno ") + turno.trimmed()
+            + QLatin1Char(')');
+    };
+    return QStringLiteral("Não é possível reabrir o caixa do dia ") + nome(dia.data, dia.turno)
+        + QStringLiteral(", pois o caixa do dia ") + nome(seguinte.value(0).toDate(), textoDoCampo(seguinte, 1))
+        + QStringLiteral(" já foi aberto com o saldo dele.");
+}
+
 bool Reabre_Dia_Caixa(const DiaDeCaixa& dia, TDescTransacao& transacao)
 {
+    if (const std::optional<QString> recusa = Reabertura_Recusada(dia, &transacao))
+        throw Erro(*recusa);
     QString onde = QStringLiteral(" WHERE DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?");
     QVariantList valores { dia.data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno,
         dia.departamento };

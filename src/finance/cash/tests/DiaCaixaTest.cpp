@@ -220,8 +220,9 @@ TEST_F(DiaCaixa, ReaberturaSoPeloPrincipalEExclusaoComSenhaTecnica)
         QStringLiteral("Usuário não autorizado para Re-abrir o caixa.|O caixa somente pode ser "
                        "re-aberto pelo usuário principal!"));
     sessao().iCodigoUsuario = 1;
-    // With the working date kept by the open day, no reopening while another day is open.
-    EXPECT_TRUE(abrir(dia(7)));
+    // With the working date kept by the open day, no reopening while another day is open (of the treasury here: a
+    // later day of the shop would have carried this one's closing, which keeps it closed for good).
+    EXPECT_TRUE(abrir(dia(7), "01", "TESOURARIA"));
     mensagens().responder(RespOK);
     EXPECT_FALSE(Reabre_Caixa(dia(6), QStringLiteral("01"), QStringLiteral("LOJA"), {}));
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Não é possível reabrir este caixa, já existe um caixa aberto."));
@@ -247,7 +248,7 @@ TEST_F(DiaCaixa, ReaberturaSoPeloPrincipalEExclusaoComSenhaTecnica)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE DATA = ?"), { dia(6) }), QStringLiteral("0"));
     // An open day without sales: the plain question.
     mensagens().responder(RespSim);
-    EXPECT_TRUE(Excluir_Dia_Caixa(dia(7), QStringLiteral("A"), QStringLiteral("01"), QStringLiteral("LOJA")));
+    EXPECT_TRUE(Excluir_Dia_Caixa(dia(7), QStringLiteral("A"), QStringLiteral("01"), QStringLiteral("TESOURARIA")));
     EXPECT_EQ(ultimaMensagem(),
         QStringLiteral("Deseja realmente excluir este caixa?||Obs: Só é possível excluir caixa "
                        "se não houver vendas lançadas."));
@@ -333,6 +334,37 @@ TEST_F(DiaCaixa, PorOperadorCadaUmCarregaOProprioFechamento)
                                    "NUMERO_CONTA = -17 AND DATA = ? ORDER BY OPERADOR)"),
                   { dia(6) }),
         QStringLiteral("1:100.00 2:5.00"));
+}
+
+// 04/03 closed with 120,00 and 05/03 opened with it: the principal user may no longer reopen 04/03 (the later days
+// would keep carrying 120,00 whatever 04/03 closed with again), neither on the register screen nor on the spot
+// where a settlement dated the 4th meets it while the 6th is open: no question is offered, and the 4th stays
+// closed as it was.
+TEST_F(DiaCaixa, DiaJaCarregadoPorOutroNaoSeReabre)
+{
+    ASSERT_TRUE(abrir(dia(4)));
+    movimento(1, 4, -10, "120.00", "SUPRIMENTO");
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(4)), ResultadoFechamento::Fechado);
+    ASSERT_TRUE(abrir(dia(5)));
+    ASSERT_EQ(saldoAnterior(dia(5)), QStringLiteral("120"));
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(5)), ResultadoFechamento::Fechado);
+    const QString recusa = QStringLiteral("Não é possível reabrir o caixa do dia 04/03/2024 (turno 01), pois o caixa "
+                                          "do dia 05/03/2024 (turno 01) já foi aberto com o saldo dele.");
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Reabre_Caixa(dia(4), QStringLiteral("01"), QStringLiteral("LOJA"), {}));
+    EXPECT_EQ(ultimaMensagem(), recusa);
+
+    ASSERT_TRUE(abrir(dia(6)));
+    mensagens().limpar();
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("04/03/2024"), {}, true, {}));
+    ASSERT_EQ(mensagens().registros().size(), 2);
+    EXPECT_EQ(mensagens().registros()[0].texto, QStringLiteral("Caixa para 04/03/2024, turno 01 já foi fechado."));
+    EXPECT_EQ(mensagens().registros()[1].texto, recusa);
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO || ' ' || (SELECT LIST(VALOR) FROM CAIXA WHERE DATA = A.DATA AND "
+                                   "NUMERO_CONTA = -16) FROM AB_CAIX A WHERE A.DATA = ?"),
+                  { dia(4) }),
+        QStringLiteral("F 120.00"));
 }
 
 TEST_F(DiaCaixa, OperadorPelaSenha)
