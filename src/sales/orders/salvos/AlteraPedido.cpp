@@ -45,6 +45,7 @@ struct Alteracao {
     bool manterReceber = false; // a settled receivable: the receivables stay as they are
     QString camposExtras; // the rebuilt extras memo
     std::optional<MesaAQuitar> mesa; // the restaurant table this sale settles
+    QString turnoDaMesa; // the shift of the register day the table's payment goes into (empty: none taken)
 };
 
 // The salesperson or delivery person as the header stores it ("001"), after the screen's rule for a
@@ -148,9 +149,14 @@ void alteraCamposExtras(const ContextoGravacao& c, const QString& memo, TDescTra
 // deleted, the header rewritten, the details (and the new stock) written again by the insert's writers.
 void passos(ContextoGravacao& c, const Alteracao& a, TDescTransacao& transacao)
 {
-    // The table is settled by the sale that pays it, or not at all.
-    if (a.mesa)
+    // The table is settled by the sale that pays it, or not at all; its money is the register day's that takes
+    // the payment, not of the restaurant's shift the table was opened in.
+    if (a.mesa) {
         Quita_Mesa_Na_Venda(*a.mesa, transacao);
+        if (!a.turnoDaMesa.isEmpty())
+            AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("TURNO"), a.turnoDaMesa,
+                Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { c.chave }), transacao);
+    }
     if (c.pedido_() && !c.pedido.transferenciasAFazer.isEmpty())
         c.transferenciasFeitas = Grava_Transferencias(c.pedido.transferenciasAFazer, c.pedido.filialEstoque, transacao);
     try {
@@ -304,7 +310,8 @@ ResultadoGravacaoPedido alterar(
             c.mostrar(QStringLiteral("- Inicio transação - MSG-10052015223315x"));
             try {
                 // The day held until the commit: the alteration moves the sale's money in it.
-                caixa.tomar(unidade);
+                const std::optional<DiaDeCaixa> dia = caixa.tomar(unidade);
+                a.turnoDaMesa = dia ? dia->turno : QString();
                 passos(c, a, unidade);
                 trava.liberarNa(unidade);
                 c.mostrar(QStringLiteral("- Inicio commit da alteração dos dados - MSG-10052015222301a"));
