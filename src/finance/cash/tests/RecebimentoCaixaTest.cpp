@@ -3,6 +3,7 @@
 #include "devices/tests/ImpressoraTeste.h"
 #include "finance/cash/CargaDocumentoCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/ReivindicacaoCaixa.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
@@ -47,6 +48,7 @@ protected:
             "'2026-12-14', 7)",
             "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = '000000002.75'",
         });
+        definirTemposReivindicacao({ 10, 100 }); // another till's claim: a short wait
         definirEmissorCupomCaixa([this](int& chave, int pedido, const QString& origem) {
             emitidos << QStringLiteral("%1/%2/%3").arg(chave).arg(pedido).arg(origem);
             if (cupomAceito)
@@ -56,6 +58,7 @@ protected:
     }
     void TearDown() override
     {
+        definirTemposReivindicacao({});
         definirEmissorCupomCaixa({});
         ComImpressoraSimulada::TearDown();
     }
