@@ -6,6 +6,7 @@
 #include "finance/receivables_payables/BaixaPagar.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
 #include "shared/caixa/AberturaCaixa.h"
+#include "shared/core/Sessao.h"
 
 #include <functional>
 
@@ -212,6 +213,113 @@ TEST_F(CadeiaDoCaixa, PagamentoEntraNoTurnoAbertoEContaSoNele)
     fechar(caixa(5, "02"));
     abrir(caixa(6));
     EXPECT_EQ(dias(), (QStringList { "05/03 01 LOJA 0.00 100.00", "05/03 02 LOJA 100.00 70.00", "06/03 01 LOJA 70.00 " }));
+}
+
+// Three days of a till whose registers run per operator, each operator with shifts 01 and 02: a second shift waits
+// for the first to close, each operator's day carries his own last closing, a payment of payables counts in the
+// day it was booked into, a closed day that a later one carried stays closed, and a day reopened before anything
+// carried it closes again with its whole balance. Every carry and closing to the cent.
+TEST_F(CadeiaDoCaixa, TresDiasComTurnosDoisOperadoresReaberturaEPagamento)
+{
+    configurar("GERAL-CAIXAPOROPERADOR", "S");
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (2, 'MARIA', 1, 'N')" });
+    const auto doOperador = [](int d, const char* turno, const char* operador) {
+        return DiaDeCaixa { dia(d), QString::fromLatin1(turno), QStringLiteral("LOJA"), QString::fromLatin1(operador) };
+    };
+    const auto abrirDo = [this](const DiaDeCaixa& c) {
+        mensagens().responder(RespOK);
+        return Abre_Caixa(c.turno, c.departamento, c.data.toString(QStringLiteral("dd/MM/yyyy")), c.operador);
+    };
+    // The operator books what he takes in at the till: the routines book into the logged user's own day.
+    const auto comoOperador = [](int operador, const std::function<void()>& fazer) {
+        const int antes = sessao().iCodigoUsuario;
+        sessao().iCodigoUsuario = operador;
+        fazer();
+        sessao().iCodigoUsuario = antes;
+    };
+    const auto reabrirDo = [this](const DiaDeCaixa& c) {
+        mensagens().responder(RespSim);
+        return Reabre_Caixa(c.data, c.turno, c.departamento, c.operador);
+    };
+    const struct {
+        const char* passo;
+        std::function<void()> fazer;
+    } passos[] = {
+        { "04: o operador 1 abre o turno 01 com 100,00, recebe 50,00 e paga 30,00; o turno 02 espera o 01",
+            [&] {
+                ASSERT_TRUE(abrirDo(doOperador(4, "01", "1")));
+                movimentar(doOperador(4, "01", "1"), contas_caixa::Suprimento, "100,00");
+                ASSERT_TRUE(receber(1, 4, "50,00"));
+                ASSERT_TRUE(pagar(1, 4, "30.00"));
+                EXPECT_FALSE(abrirDo(doOperador(4, "02", "1")));
+                EXPECT_TRUE(mensagens().exibiu(QStringLiteral("pois o turno 01 já está aberto")));
+                fechar(doOperador(4, "01", "1"));
+            } },
+        { "04: o turno 02 do operador 1 sangra 20,00; o operador 2 abre, recebe 5,00 e fecha",
+            [&] {
+                ASSERT_TRUE(abrirDo(doOperador(4, "02", "1")));
+                movimentar(doOperador(4, "02", "1"), contas_caixa::Sangria, "20,00");
+                fechar(doOperador(4, "02", "1"));
+                ASSERT_TRUE(abrirDo(doOperador(4, "01", "2")));
+                comoOperador(2, [&] { ASSERT_TRUE(receber(2, 4, "5,00")); });
+                fechar(doOperador(4, "01", "2"));
+            } },
+        { "05: cada operador abre com o seu fechamento e fecha; o 04 já levado não se reabre",
+            [&] {
+                ASSERT_TRUE(abrirDo(doOperador(5, "01", "2")));
+                ASSERT_TRUE(abrirDo(doOperador(5, "01", "1")));
+                fechar(doOperador(5, "01", "1"));
+                fechar(doOperador(5, "01", "2"));
+                mensagens().responder(RespOK);
+                EXPECT_FALSE(Reabre_Caixa(dia(4), QStringLiteral("02"), QStringLiteral("LOJA"), QStringLiteral("1")));
+                EXPECT_TRUE(mensagens().exibiu(QStringLiteral(
+                    "Não é possível reabrir o caixa do dia 04/03/2024 (turno 02), pois o caixa do dia 05/03/2024 "
+                    "(turno 01) já foi aberto com o saldo dele.")));
+            } },
+        { "05: o operador 1 reabre o seu dia, recebe 10,00 e fecha de novo",
+            [&] {
+                ASSERT_TRUE(reabrirDo(doOperador(5, "01", "1")));
+                ASSERT_TRUE(receber(3, 5, "10,00"));
+                fechar(doOperador(5, "01", "1"));
+            } },
+        { "06: os dois abrem; o operador 1 paga 40,00 e ambos fecham",
+            [&] {
+                ASSERT_TRUE(abrirDo(doOperador(6, "01", "1")));
+                ASSERT_TRUE(abrirDo(doOperador(6, "01", "2")));
+                ASSERT_TRUE(pagar(2, 6, "40.00"));
+                fechar(doOperador(6, "01", "1"));
+                fechar(doOperador(6, "01", "2"));
+            } },
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.passo);
+        p.fazer();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    }
+    QSqlQuery q = Executa_Select(QStringLiteral(
+        "SELECT A.DATA, A.TURNO, A.OPERADOR, (SELECT LIST(C.VALOR) FROM CAIXA C WHERE C.DATA = A.DATA AND C.TURNO = "
+        "A.TURNO AND C.OPERADOR = A.OPERADOR AND C.NUMERO_CONTA = -17), (SELECT LIST(C.VALOR) FROM CAIXA C WHERE "
+        "C.DATA = A.DATA AND C.TURNO = A.TURNO AND C.OPERADOR = A.OPERADOR AND C.NUMERO_CONTA = -16) FROM AB_CAIX A "
+        "ORDER BY A.DATA, A.OPERADOR, A.TURNO"));
+    QStringList dias;
+    while (q.next())
+        dias << QStringList { q.value(0).toDate().toString(QStringLiteral("dd/MM")), textoDoCampo(q, 1).trimmed(),
+            textoDoCampo(q, 2), textoDoCampo(q, 3), textoDoCampo(q, 4) }
+                    .join(QLatin1Char(' '));
+    EXPECT_EQ(dias,
+        (QStringList {
+            "04/03 01 1 0.00 120.00", // 100 + 50 - 30
+            "04/03 02 1 120.00 100.00", // the first shift's closing, less 20,00
+            "04/03 01 2 0.00 5.00",
+            "05/03 01 1 100.00 110.00", // his own last closing, and 10,00 after the reopening
+            "05/03 01 2 5.00 5.00",
+            "06/03 01 1 110.00 70.00", // less the payment of 40,00
+            "06/03 01 2 5.00 5.00",
+        }));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CHAVE_DUP_PAG || ':' || DATA_PAGAMENTO || ':' || TURNO_CAIXA || ':' || "
+                                   "OPERADOR_CAIXA, ' ') FROM (SELECT * FROM DUP_PAG ORDER BY CHAVE_DUP_PAG)")),
+        QStringLiteral("1:2024-03-04:01:1 2:2024-03-06:01:1"));
 }
 
 // A settlement of one receivable, or of the marked ones, waiting on its question while another workstation
