@@ -101,4 +101,24 @@ private:
     QString m_marca;
 };
 
+// A workstation process's answer to the test that started it, in the file it was given: the outcome's word on the
+// first line, then every message it showed (which are then cleared).
+inline void gravarResposta(const QString& saida, const QString& desfecho, MensagensRoteirizadas& mensagens)
+{
+    QStringList linhas { desfecho };
+    for (const auto& m : mensagens.registros())
+        linhas << m.texto;
+    mensagens.limpar();
+    QFile arquivo(saida);
+    if (arquivo.open(QIODevice::WriteOnly))
+        arquivo.write(linhas.join(QLatin1Char('\n')).toUtf8());
+}
+
+// The answer, empty when the workstation wrote none.
+inline QString lerResposta(const QString& saida)
+{
+    QFile arquivo(saida);
+    return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
+}
+
 } // namespace pellurix::teste

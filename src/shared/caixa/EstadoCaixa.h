@@ -11,7 +11,8 @@ namespace pellurix {
 
 // True when the register of the date is open (with an operator: his register); otherwise false after the
 // warning, which says where to open the day, or that the day was closed. A closed day may be reopened
-// there by a principal user where the caller passes the reopen flag (question "Deseja reabrir ..."). An
+// there by a principal user where the caller passes the reopen flag (question "Deseja reabrir ..."), unless a
+// later day of its register already carried it (then the refusal is told instead of the question). An
 // unconvertible date is refused; with Geral-Data_Caixa = "N" any valid date is accepted. The department
 // plays no part.
 bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, bool reabrir, const QString& operador);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/cash/ChequePre.h"
 #include "finance/cash/DemonstrativoCaixa.h"
 #include "finance/cash/MovimentoCaixa.h"
 #include "platform/Relogio.h"
@@ -22,6 +23,27 @@ inline void PrintTo(const QStringList& textos, std::ostream* saida)
 {
     *saida << '\n' << textos.join(QLatin1Char('\n')).toStdString();
 }
+
+namespace pellurix::teste {
+
+// A post-dated cheque of client 10 (JOAO), of bank 001, agency 1234, account 55555.
+inline ChequePre chequeDoJoao(const QString& numero, const Decimal& valor, const QDate& entrada, const QDate& deposito)
+{
+    ChequePre c;
+    c.banco = QStringLiteral("001");
+    c.agencia = QStringLiteral("1234");
+    c.conta = QStringLiteral("55555");
+    c.numero = numero;
+    c.codigoCliente = QStringLiteral("10");
+    c.emitente = QStringLiteral("JOAO");
+    c.fone1 = QStringLiteral("1133334444");
+    c.valor = valor;
+    c.entrada = entrada;
+    c.deposito = deposito;
+    return c;
+}
+
+} // namespace pellurix::teste
 
 // The register days of the cash tests: the clock on 07/03/2024, the register checked (Geral-Data_Caixa
 // "S"), movements written straight into CAIXA with their own keys.

@@ -24,17 +24,9 @@ protected:
     }
     static ChequePre cheque(const char* numero, const char* valor)
     {
-        ChequePre c;
-        c.banco = QStringLiteral("001");
-        c.agencia = QStringLiteral("1234");
-        c.conta = QStringLiteral("55555");
-        c.numero = QString::fromLatin1(numero);
-        c.codigoCliente = QStringLiteral("10");
-        c.emitente = QStringLiteral("JOAO");
-        c.fone1 = QStringLiteral("1133334444");
-        c.valor = Decimal::fromString(QString::fromLatin1(valor).replace(QLatin1Char(','), QLatin1Char('.')));
-        c.entrada = dia(7);
-        c.deposito = dia(7).addDays(30);
+        ChequePre c = teste::chequeDoJoao(QString::fromLatin1(numero),
+            Decimal::fromString(QString::fromLatin1(valor).replace(QLatin1Char(','), QLatin1Char('.'))), dia(7),
+            dia(7).addDays(30));
         c.observacao = QStringLiteral("OBS ") + c.numero;
         return c;
     }

@@ -25,100 +25,15 @@ protected:
         executarSql({ "INSERT INTO AD_CART (CODIGO, NOME, ABREVIATURA, TAXA_ADM, DIAS_PARA_REPASSE) VALUES (1, "
                       "'VISA', 'VISA', 2.5, 30)",
             "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME) VALUES (10, 'JOAO')",
-            "INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL')" });
+            "INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL')",
+            "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)" });
     }
 };
 
-TEST_F(DiaFechadoNoMeio, LancamentoRecusadoSemGravarNada)
-{
-    struct Caso {
-        const char* nome;
-        std::function<qint64(int d)> preparar; // the row the booking will touch
-        const char* pergunta;
-        std::function<bool(int d, qint64 chave)> lancar;
-        const char* situacao; // SQL of the row's state afterwards, `?` its key
-        const char* esperado;
-        const char* saldo; // the closing of the day
-    };
-    const Caso casos[] = {
-        { "baixa do lote de cartão",
-            [](int d) {
-                LoteCartao c;
-                c.administradora = QStringLiteral("1");
-                c.venda = dia(d);
-                c.valor = QStringLiteral("80,00");
-                return Grava_Lote_Cartao(c, Gera_Parcelas_Lote(*Le_Administradora_Cartao(1), 1, Decimal(80), dia(d)));
-            },
-            "Confirma a baixa do Lote?",
-            [](int d, qint64 ordem) { return Baixa_Lote_Cartao(ordem, dia(d).toString(QStringLiteral("dd/MM/yyyy"))); },
-            "SELECT SITUACAO_LOTE || COALESCE(DATA_BAIXA, '-') FROM LOTE_CART WHERE ORDEM = ?", "A-", "0.00" },
-        { "baixa de cheques por vencimento",
-            [](int d) {
-                ChequePre c;
-                c.banco = QStringLiteral("001");
-                c.agencia = QStringLiteral("1234");
-                c.conta = QStringLiteral("55555");
-                c.numero = QStringLiteral("000123");
-                c.codigoCliente = QStringLiteral("10");
-                c.emitente = QStringLiteral("JOAO");
-                c.fone1 = QStringLiteral("1133334444");
-                c.valor = Decimal(50);
-                c.entrada = dia(d);
-                c.deposito = dia(d).addDays(20);
-                return Grava_Cheque_Pre(c).chave;
-            },
-            "Confirma a baixa de cheque por Vcto ?",
-            [](int d, qint64) { return Baixa_Cheques_Por_Vencimento(dia(d), dia(d).addDays(20)) > 0; },
-            "SELECT SITUACAO || COALESCE(BAIXA, '-') FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?", "A-", "0.00" },
-        { "exclusão de movimento do caixa",
-            [](int d) { return Grava_Lancamento_Caixa(diaLoja(d), lancamento("35,50")).chave.value_or(0); },
-            "Deseja realmente excluir o movimento de caixa",
-            [](int d, qint64 chave) { return Exclui_Lancamento_Caixa(diaLoja(d), chave); },
-            "SELECT LIST(VALOR) FROM CAIXA WHERE CHAVE_CAIXA = ?", "35.50", "35.50" },
-    };
-    int d = 1;
-    for (const Caso& c : casos) {
-        ++d;
-        mensagens().responder(RespOK);
-        ASSERT_TRUE(
-            Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), dia(d).toString(QStringLiteral("dd/MM/yyyy")), {}))
-            << c.nome;
-        const qint64 chave = c.preparar(d);
-        ASSERT_GT(chave, 0) << c.nome << mensagens().inesperadas().join(u'|').toStdString();
-        Decimal fechado;
-        ResultadoFechamento outraEstacao = ResultadoFechamento::Falha;
-        trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(
-            QString::fromUtf8(c.pergunta), [&] { outraEstacao = Grava_Fechamento_Caixa(diaLoja(d), &fechado); }));
-        mensagens().responder({ RespSim, RespOK });
-        EXPECT_FALSE(c.lancar(d, chave)) << c.nome;
-        EXPECT_EQ(outraEstacao, ResultadoFechamento::Fechado) << c.nome;
-        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O caixa do dia ") + dia(d).toString(QStringLiteral("dd/MM/yyyy"))
-            + QStringLiteral(" não está mais aberto")))
-            << c.nome;
-        EXPECT_EQ(valor(QString::fromUtf8(c.situacao), { chave }), QString::fromUtf8(c.esperado)) << c.nome;
-        EXPECT_EQ(fechado.toString(2), QString::fromUtf8(c.saldo)) << c.nome;
-        EXPECT_EQ(
-            valor(QStringLiteral("SELECT LIST(VALOR) FROM CAIXA WHERE NUMERO_CONTA = -16 AND DATA = ?"), { dia(d) }),
-            QString::fromUtf8(c.saldo))
-            << c.nome;
-    }
-}
-
-
 ChequePre chequePre(int d, const char* numero, int diasAteDeposito)
 {
-    ChequePre c;
-    c.banco = QStringLiteral("001");
-    c.agencia = QStringLiteral("1234");
-    c.conta = QStringLiteral("55555");
-    c.numero = QString::fromLatin1(numero);
-    c.codigoCliente = QStringLiteral("10");
-    c.emitente = QStringLiteral("JOAO");
-    c.fone1 = QStringLiteral("1133334444");
-    c.valor = Decimal(50);
-    c.entrada = QDate(2024, 3, d);
-    c.deposito = c.entrada.addDays(diasAteDeposito);
-    return c;
+    const QDate entrada(2024, 3, d);
+    return teste::chequeDoJoao(QString::fromLatin1(numero), Decimal(50), entrada, entrada.addDays(diasAteDeposito));
 }
 
 // A cash deposit into account 100: its money leaves the till of the day.
@@ -138,22 +53,45 @@ MovimentoBancario deposito(int d)
     return m;
 }
 
-// The writers that used to check the register before their question and then write without holding the day:
-// the day closed on another workstation meanwhile refuses them with nothing written. A card batch is changed
-// long after the screen checked the register, when the edit began: the day is closed before the save.
-TEST_F(DiaFechadoNoMeio, EscritoresQueSoConferiamORegistroRecusamODiaFechado)
+// A card batch of 80,00 sold on the day.
+qint64 loteDe80(int d)
 {
-    executarSql({ "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', "
-                  "0, 0)" });
+    LoteCartao c;
+    c.administradora = QStringLiteral("1");
+    c.venda = QDate(2024, 3, d);
+    c.valor = QStringLiteral("80,00");
+    return Grava_Lote_Cartao(c, Gera_Parcelas_Lote(*Le_Administradora_Cartao(1), 1, Decimal(80), c.venda));
+}
+
+// The writers that book into the day, and those that used to check the register before their question and then
+// write without holding the day (a card batch is changed long after the screen checked the register, when the edit
+// began: the day is closed before the save).
+TEST_F(DiaFechadoNoMeio, LancamentoRecusadoSemGravarNada)
+{
     struct Caso {
         const char* nome;
-        std::function<qint64(int d)> preparar; // the row the writer touches
-        const char* pergunta; // null: the day is closed before the writer is called
-        std::function<bool(int d, qint64 chave)> escrever;
-        const char* estado; // SQL of what the writer would change, `?` the row's key
+        std::function<qint64(int d)> preparar; // the row the booking will touch
+        const char* pergunta; // null: the day is closed before the booking is called
+        std::function<bool(int d, qint64 chave)> lancar;
+        const char* situacao; // SQL of the row's state afterwards, `?` its key
         const char* esperado;
+        const char* saldo; // the closing of the day
     };
     const Caso casos[] = {
+        { "baixa do lote de cartão",
+            loteDe80, "Confirma a baixa do Lote?",
+            [](int d, qint64 ordem) { return Baixa_Lote_Cartao(ordem, dia(d).toString(QStringLiteral("dd/MM/yyyy"))); },
+            "SELECT SITUACAO_LOTE || COALESCE(DATA_BAIXA, '-') FROM LOTE_CART WHERE ORDEM = ?", "A-", "0.00" },
+        { "baixa de cheques por vencimento",
+            [](int d) { return Grava_Cheque_Pre(chequePre(d, "000123", 20)).chave; },
+            "Confirma a baixa de cheque por Vcto ?",
+            [](int d, qint64) { return Baixa_Cheques_Por_Vencimento(dia(d), dia(d).addDays(20)) > 0; },
+            "SELECT SITUACAO || COALESCE(BAIXA, '-') FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?", "A-", "0.00" },
+        { "exclusão de movimento do caixa",
+            [](int d) { return Grava_Lancamento_Caixa(diaLoja(d), lancamento("35,50")).chave.value_or(0); },
+            "Deseja realmente excluir o movimento de caixa",
+            [](int d, qint64 chave) { return Exclui_Lancamento_Caixa(diaLoja(d), chave); },
+            "SELECT LIST(VALOR) FROM CAIXA WHERE CHAVE_CAIXA = ?", "35.50", "35.50" },
         { "exclusão de cheque devolvido",
             [](int d) {
                 ChequeDevolvido c;
@@ -166,35 +104,27 @@ TEST_F(DiaFechadoNoMeio, EscritoresQueSoConferiamORegistroRecusamODiaFechado)
                 return Grava_Cheque_Devolvido(c).ordem;
             },
             "Deseja realmente excluir o cheque", [](int, qint64 ordem) { return Exclui_Cheque_Devolvido(ordem); },
-            "SELECT COUNT(*) FROM CHEQ_DEV WHERE ORDEM = ?", "1" },
+            "SELECT COUNT(*) FROM CHEQ_DEV WHERE ORDEM = ?", "1", "35.50" },
         { "cheque pré-datado de 40 dias", [](int) { return qint64(1); }, "Confirma a data de depósito para 40 dias?",
             [](int d, qint64) { return Grava_Cheque_Pre(chequePre(d, "000040", 40)).chave > 0; },
-            "SELECT COUNT(*) FROM CHEQ_PRE WHERE NUMERO_CHEQ = '000040' AND 0 < ?", "0" },
+            "SELECT COUNT(*) FROM CHEQ_PRE WHERE NUMERO_CHEQ = '000040' AND 0 < ?", "0", "35.50" },
         { "exclusão de cheque pré-datado", [](int d) { return Grava_Cheque_Pre(chequePre(d, "000041", 20)).chave; },
             "Deseja realmente excluir o cheque", [](int, qint64 chave) { return Exclui_Cheque_Pre(chave); },
-            "SELECT COUNT(*) FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?", "1" },
+            "SELECT COUNT(*) FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?", "1", "35.50" },
         { "exclusão de depósito", [](int d) { return Grava_Movimento_Bancario(deposito(d)).chave.value_or(0); },
             "Deseja realmente excluir o lançamento atual",
             [](int, qint64 chave) { return Exclui_Movimento_Bancario(chave); },
-            "SELECT COUNT(*) FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?", "1" },
+            "SELECT COUNT(*) FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?", "1", "35.50" },
         { "compensação de depósito", [](int d) { return Grava_Movimento_Bancario(deposito(d)).chave.value_or(0); },
             "Deseja baixar o lançamento?", [](int, qint64 chave) { return Baixa_Movimento_Bancario(chave); },
-            "SELECT SITUACAO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?", "AB" },
-        { "alteração de lote de cartão",
-            [](int d) {
-                LoteCartao c;
-                c.administradora = QStringLiteral("1");
-                c.venda = dia(d);
-                c.valor = QStringLiteral("80,00");
-                return Grava_Lote_Cartao(c, Gera_Parcelas_Lote(*Le_Administradora_Cartao(1), 1, Decimal(80), dia(d)));
-            },
-            nullptr,
+            "SELECT SITUACAO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?", "AB", "35.50" },
+        { "alteração de lote de cartão", loteDe80, nullptr,
             [](int, qint64 ordem) {
                 LoteCartao c = *Le_Lote_Cartao(ordem);
                 c.valor = QStringLiteral("60,00");
                 return Grava_Lote_Cartao(c, {}) > 0;
             },
-            "SELECT VALOR_LOTE FROM LOTE_CART WHERE ORDEM = ?", "80" },
+            "SELECT VALOR_LOTE FROM LOTE_CART WHERE ORDEM = ?", "80", "35.50" },
     };
     int d = 1;
     for (const Caso& c : casos) {
@@ -205,8 +135,9 @@ TEST_F(DiaFechadoNoMeio, EscritoresQueSoConferiamORegistroRecusamODiaFechado)
             << c.nome;
         const qint64 chave = c.preparar(d);
         ASSERT_GT(chave, 0) << c.nome << mensagens().inesperadas().join(u'|').toStdString();
+        Decimal fechado;
         ResultadoFechamento outraEstacao = ResultadoFechamento::Falha;
-        const auto fechar = [&] { outraEstacao = Grava_Fechamento_Caixa(diaLoja(d)); };
+        const auto fechar = [&] { outraEstacao = Grava_Fechamento_Caixa(diaLoja(d), &fechado); };
         if (c.pergunta) {
             trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(QString::fromUtf8(c.pergunta), fechar));
             mensagens().responder(RespSim);
@@ -214,12 +145,17 @@ TEST_F(DiaFechadoNoMeio, EscritoresQueSoConferiamORegistroRecusamODiaFechado)
             fechar();
         }
         mensagens().responder(RespOK);
-        EXPECT_FALSE(c.escrever(d, chave)) << c.nome;
+        EXPECT_FALSE(c.lancar(d, chave)) << c.nome;
         EXPECT_EQ(outraEstacao, ResultadoFechamento::Fechado) << c.nome;
         EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O caixa do dia ") + dia(d).toString(QStringLiteral("dd/MM/yyyy"))
             + QStringLiteral(" não está mais aberto")))
-            << c.nome << mensagens().inesperadas().join(u'|').toStdString();
-        EXPECT_EQ(valor(QString::fromUtf8(c.estado), { chave }), QString::fromUtf8(c.esperado)) << c.nome;
+            << c.nome;
+        EXPECT_EQ(valor(QString::fromUtf8(c.situacao), { chave }), QString::fromUtf8(c.esperado)) << c.nome;
+        EXPECT_EQ(fechado.toString(2), QString::fromUtf8(c.saldo)) << c.nome;
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT LIST(VALOR) FROM CAIXA WHERE NUMERO_CONTA = -16 AND DATA = ?"), { dia(d) }),
+            QString::fromUtf8(c.saldo))
+            << c.nome;
         EXPECT_EQ(mensagens().respostasPendentes(), 0) << c.nome;
     }
 }

@@ -4,6 +4,7 @@
 #include "finance/cash/CargaDocumentoCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/cash/ReivindicacaoCaixa.h"
+#include "finance/cash/tests/PedidoNoCaixa.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
@@ -30,23 +31,14 @@ protected:
             return;
         impressora = &usarImpressora(EcfBematech);
         impressora->definirNumeroCupom(1234);
-        ASSERT_TRUE(ConfigGrava(QStringLiteral("Imp_Fiscal-Bx_Est_Apos_Rec_Cx"), QStringLiteral("S"), {}));
+        teste::gravarPedido12();
         executarSql({
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, "
-            "VR_RECEBIDO, VENDA, RECEBIDO, DATA_EMISSAO) VALUES (12, 'PED', 'PED01-12', 1, 1, 30, 30, 'S', 'N', "
-            "'2026-12-01')",
-            "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, CGC_CPF) VALUES (12, 'JOÃO', '529.982.247-25')",
-            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, SITUACAO_TRIB, VALOR_UNITARIO, "
-            "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO) VALUES (12, 1, '000000002.75', 2, '000', 15, 30, 30)",
             "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL) VALUES (112, 'PED', 'PED01-112', 1)",
             "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL) VALUES (1203, 'OS', 'OS01-1203', 1)",
-            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (12, 1, 1, "
-            "'2026-12-14', 30)",
             "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (112, 1, 1, "
             "'2026-12-14', 5)",
             "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (1203, 1, 1, "
             "'2026-12-14', 7)",
-            "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = '000000002.75'",
         });
         definirTemposReivindicacao({ 10, 100 }); // another till's claim: a short wait
         definirEmissorCupomCaixa([this](int& chave, int pedido, const QString& origem) {
@@ -62,17 +54,7 @@ protected:
         definirEmissorCupomCaixa({});
         ComImpressoraSimulada::TearDown();
     }
-    static DocumentoNoCaixa pedido12(const char* recebido = "30,00")
-    {
-        DocumentoNoCaixa doc;
-        doc.chave = 12;
-        doc.numero = QStringLiteral("PED01-12");
-        doc.cliente = QStringLiteral("JOÃO");
-        doc.total = QStringLiteral("30,00");
-        doc.recebido = QString::fromUtf8(recebido);
-        doc.dataCaixa = QStringLiteral("14/12/2026");
-        return doc;
-    }
+    static DocumentoNoCaixa pedido12(const char* recebido = "30,00") { return teste::pedido12(recebido); }
     QString campo(int chave, const char* coluna)
     {
         return Consulta_Valor_SQL(

@@ -2,7 +2,7 @@
 #include "finance/cash/RecebimentoCaixa.h"
 #include "finance/cash/ReivindicacaoCaixa.h"
 #include "finance/cash/tests/EstacoesServidor.h"
-#include "shared/config/Configuracao.h"
+#include "finance/cash/tests/PedidoNoCaixa.h"
 #include "shared/data/SqlGenerico.h"
 
 #include <QDir>
@@ -27,33 +27,6 @@ protected:
         definirTemposReivindicacao({});
         EstacoesServidor::TearDown();
     }
-    // Order PED01-12 of two units of product 2.75 (30,00), its stock taken once it is received.
-    void prepararPedido()
-    {
-        ASSERT_TRUE(ConfigGrava(QStringLiteral("Imp_Fiscal-Bx_Est_Apos_Rec_Cx"), QStringLiteral("S"), {}));
-        executarSql({
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, "
-            "VR_RECEBIDO, VENDA, RECEBIDO, DATA_EMISSAO) VALUES (12, 'PED', 'PED01-12', 1, 1, 30, 30, 'S', 'N', "
-            "'2026-12-01')",
-            "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, CGC_CPF) VALUES (12, 'JOÃO', '529.982.247-25')",
-            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, SITUACAO_TRIB, VALOR_UNITARIO, "
-            "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO) VALUES (12, 1, '000000002.75', 2, '000', 15, 30, 30)",
-            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (12, 1, 1, "
-            "'2026-12-14', 30)",
-            "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = '000000002.75'",
-        });
-    }
-    static DocumentoNoCaixa pedido12()
-    {
-        DocumentoNoCaixa doc;
-        doc.chave = 12;
-        doc.numero = QStringLiteral("PED01-12");
-        doc.cliente = QStringLiteral("JOÃO");
-        doc.total = QStringLiteral("30,00");
-        doc.recebido = QStringLiteral("30,00");
-        doc.dataCaixa = QStringLiteral("14/12/2026");
-        return doc;
-    }
     QString valor(const QString& sql, const QVariantList& valores = {})
     {
         return Consulta_Valor_SQL(sql, valores).toString().trimmed();
@@ -73,7 +46,7 @@ TEST_F(RecebimentoServidor, CaixaQueCaiDepoisDoCupomERetomado)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     iniciarServidor();
-    prepararPedido();
+    teste::gravarPedido12();
     const QString saida = pasta(QStringLiteral("caixaA.txt"));
     auto a = estacao(QStringLiteral("DISABLED_CaixaQueCaiDepoisDoCupom"), saida, {});
     ASSERT_TRUE(a->waitForStarted(10000));
@@ -111,7 +84,7 @@ TEST_F(RecebimentoServidor, CaixaQueCaiDepoisDoCupomERetomado)
     ImpressoraFiscalSimulada& outra = usarImpressora(EcfBematech);
     outra.definirNumeroSerie(QStringLiteral("EP9999999999"));
     outra.definirNumeroCupom(4321);
-    DocumentoNoCaixa doc = pedido12();
+    DocumentoNoCaixa doc = teste::pedido12();
     mensagens().responder(RespOK);
     EXPECT_FALSE(Quita_Documento(doc)) << "F7 would settle it without its coupon";
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("sendo recebido em outro caixa")));
@@ -152,7 +125,7 @@ TEST_F(RecebimentoServidor, DISABLED_CaixaQueCaiDepoisDoCupom)
         return true;
     });
     mensagens().responder({ RespSim, RespOK });
-    DocumentoNoCaixa doc = pedido12();
+    DocumentoNoCaixa doc = teste::pedido12();
     Recebe_Documento_Com_Cupom(doc);
 }
 

@@ -58,9 +58,7 @@ TEST_F(CancelaBaixaServidor, DiaFechadoEmOutraEstacaoNaPerguntaRecusaOCancelamen
     ASSERT_TRUE(a->waitForFinished(60000));
     EXPECT_EQ(a->exitCode(), 0);
 
-    QFile resposta(saida);
-    ASSERT_TRUE(resposta.open(QIODevice::ReadOnly));
-    const QString texto = QString::fromUtf8(resposta.readAll());
+    const QString texto = teste::lerResposta(saida);
     EXPECT_TRUE(texto.startsWith(QStringLiteral("recusado"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(
         QStringLiteral("O caixa do dia 07/03/2024 não está mais aberto (foi fechado em outra estação).|Nada foi gravado.")))
@@ -82,13 +80,7 @@ TEST_F(CancelaBaixaServidor, DISABLED_EstacaoCancelaABaixa)
         std::make_unique<teste::MensagensComOutraEstacao>(kPergunta, [&] { encontro.chegarEEsperar(); }));
     mensagens().responder({ RespSim, RespOK });
     const bool cancelou = BaixarDocumento(QStringLiteral("Quitada"), QStringLiteral("07/03/2024"), kNumero);
-    QStringList linhas { cancelou ? QStringLiteral("cancelado") : QStringLiteral("recusado") };
-    for (const auto& m : mensagens().registros())
-        linhas << m.texto;
-    QFile resposta(saida);
-    ASSERT_TRUE(resposta.open(QIODevice::WriteOnly));
-    resposta.write(linhas.join(QLatin1Char('\n')).toUtf8());
-    mensagens().limpar();
+    teste::gravarResposta(saida, cancelou ? QStringLiteral("cancelado") : QStringLiteral("recusado"), mensagens());
 }
 
 } // namespace

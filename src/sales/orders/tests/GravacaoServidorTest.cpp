@@ -71,9 +71,7 @@ TEST_F(PedidoServidor, DiaFechadoEmOutraEstacaoAntesDaVezRecusaOPedido)
     ASSERT_TRUE(a->waitForFinished(60000));
     EXPECT_EQ(a->exitCode(), 0);
 
-    QFile resposta(saida);
-    ASSERT_TRUE(resposta.open(QIODevice::ReadOnly));
-    const QString texto = QString::fromUtf8(resposta.readAll());
+    const QString texto = teste::lerResposta(saida);
     EXPECT_TRUE(texto.startsWith(QStringLiteral("recusado"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("O caixa do dia ") + dia.data.toString(QStringLiteral("dd/MM/yyyy"))
         + QStringLiteral(" não está mais aberto (foi fechado em outra estação).|Nada foi gravado.")))
@@ -102,11 +100,7 @@ TEST_F(PedidoServidor, DISABLED_EstacaoGravaComODiaFechandoAntesDaVez)
     };
     mensagens().responder(RespOK);
     const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(plataforma::hoje(), 2), opcoes);
-    QStringList linhas { r.gravado() ? QStringLiteral("gravado") : QStringLiteral("recusado") };
-    for (const auto& m : mensagens().registros())
-        linhas << m.texto;
-    mensagens().limpar();
-    gravarArquivo(saida, linhas.join(QLatin1Char('\n')).toUtf8());
+    teste::gravarResposta(saida, r.gravado() ? QStringLiteral("gravado") : QStringLiteral("recusado"), mensagens());
     F_DadosCad()->fechar();
 }
 
