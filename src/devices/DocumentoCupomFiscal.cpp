@@ -69,7 +69,7 @@ std::optional<Pedido> lerPedido(int chave)
 }
 
 void gravarDocumento(const Pedido& pedido, const QList<Copia>& copias, int chave, const QString& cupom,
-    const QString& numero, TDescTransacao& transacao)
+    const QString& numero, qint64 conexao, TDescTransacao& transacao)
 {
     // The printer's serial number tells this till's coupons from another till's of the same number.
     QString serie;
@@ -81,12 +81,13 @@ void gravarDocumento(const Pedido& pedido, const QList<Copia>& copias, int chave
             "CODIGO_VENDEDOR", "DESCONTO_PERCENT", "DESCONTO_VALOR", "FRETE", "CODIGO_CLIENTE", "VR_TOTAL_LIQUIDO",
             "STATUS", "HORA", "BUSCA_GENERICA", "FILIAL", "DATA_QUITACAO", "LOCAL_OS", "ANDA_OS", "DF", "VR_RECEBIDO",
             "NR_PED_ORC_OS", "NR_CUPOM_FISCAL", "ORIGEM_DOC", "ORIGEM_TIPO_DOC", "FILIAL_ESTOQUE", "TROCO",
-            "SERIE_ECF" },
+            "SERIE_ECF", "CONEXAO_RECEBIMENTO" },
         { chave, "N", "N", "N", "ECF", agora.date(), " ", vendedor, pedido.valor("DESCONTO_PERCENT"),
             pedido.valor("DESCONTO_VALOR"), pedido.valor("FRETE"), pedido.valor("CODIGO_CLIENTE"),
             pedido.valor("VR_TOTAL_LIQUIDO"), "F", agora.time(), " ", pedido.valor("FILIAL"), QVariant(), "I", 1, "N",
             pedido.valor("VR_RECEBIDO"), numero, cupom, pedido.valor("NR_PED_ORC_OS"), pedido.valor("TIPO_DOC"),
-            pedido.valor("FILIAL"), pedido.valor("TROCO"), serie },
+            pedido.valor("FILIAL"), pedido.valor("TROCO"), serie,
+            conexao > 0 ? QVariant(conexao) : QVariant(QMetaType(QMetaType::LongLong)) },
         transacao);
     // The key is new and its detail rows cannot exist (they hang on VEN_BASIC): nothing to clear first.
     for (const Copia& copia : copias)
@@ -94,7 +95,7 @@ void gravarDocumento(const Pedido& pedido, const QList<Copia>& copias, int chave
 }
 
 // The document made (its key), linked to the order in the same unit when asked.
-int criar(int chavePedido, bool vincular)
+int criar(int chavePedido, bool vincular, qint64 conexao)
 {
     if (chavePedido == 0)
         return 0;
@@ -142,7 +143,7 @@ int criar(int chavePedido, bool vincular)
                                .arg(chave);
     try {
         UnidadeDeTrabalho unidade;
-        gravarDocumento(*pedido, copias, chave, cupom, numero, unidade);
+        gravarDocumento(*pedido, copias, chave, cupom, numero, conexao, unidade);
         if (vincular)
             Vincula_Doc_Cupom_Fiscal(chavePedido, chave, cupom, unidade);
         unidade.commit();
@@ -159,12 +160,12 @@ int criar(int chavePedido, bool vincular)
 
 int Gera_Doc_Cupom_Fiscal(int chavePedido)
 {
-    return criar(chavePedido, true);
+    return criar(chavePedido, true, 0);
 }
 
-int Cria_Doc_Cupom_Fiscal(int chavePedido)
+int Cria_Doc_Cupom_Fiscal(int chavePedido, qint64 conexao)
 {
-    return criar(chavePedido, false);
+    return criar(chavePedido, false, conexao);
 }
 
 void Vincula_Doc_Cupom_Fiscal(int chavePedido, int chaveCupom, const QString& cupom, TDescTransacao& transacao)

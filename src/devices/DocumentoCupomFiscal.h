@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // The coupon document: before a fiscal coupon is printed for an order, a copy of the order of type "ECF"
 // stands for the coupon (numbered "ECF" + branch + "-" + coupon + "-" + key) and the order is linked to it.
@@ -14,8 +15,9 @@ struct TDescTransacao;
 int Gera_Doc_Cupom_Fiscal(int chavePedido);
 
 // The coupon document alone, in a unit of work of its own, the order left as it is: a till links it once its
-// coupon is out of the printer (Vincula_Doc_Cupom_Fiscal). Its key, 0 as Gera_Doc_Cupom_Fiscal.
-int Cria_Doc_Cupom_Fiscal(int chavePedido);
+// coupon is out of the printer (Vincula_Doc_Cupom_Fiscal). It names the database connection of the till receiving
+// the order (0: none), so another till that takes the receipt over finds it. Its key, 0 as Gera_Doc_Cupom_Fiscal.
+int Cria_Doc_Cupom_Fiscal(int chavePedido, qint64 conexao = 0);
 
 // Inside the caller's unit of work: the order linked to the coupon `cupom` of the coupon document `chaveCupom`,
 // and the order's earlier coupon document (the one its link names, never this one) cancelled.

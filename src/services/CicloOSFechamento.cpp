@@ -7,6 +7,7 @@
 #include "services/SituacaoOS.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -85,6 +86,7 @@ bool Fechar_OS(const EscolheOS& escolhe)
     const std::optional<QDate> data = pedeDataFechamento();
     if (!data)
         return false;
+    const LancamentoNoCaixa caixa(*data);
     if (ExibeMsg(QStringLiteral("Deseja realmente fechar O.S.|a OS número ") + os.numero + QLatin1Char('?'),
             QStringLiteral("FECHAR O.S."), MsgPergunta)
         != RespSim)
@@ -101,8 +103,10 @@ bool Fechar_OS(const EscolheOS& escolhe)
     pedido.cheques = *cheques;
     Le_Config_Fechamento_OS(pedido);
     ResultadoFechamentoOS resultado;
-    if (!Executa_Acao_OS(QStringLiteral("ERRO FECHAR O.S."),
-            [&](TDescTransacao& transacao) { resultado = Fecha_OS_Na_Transacao(pedido, transacao); }))
+    if (!Executa_Acao_OS(QStringLiteral("ERRO FECHAR O.S."), [&](TDescTransacao& transacao) {
+            caixa.tomar(transacao);
+            resultado = Fecha_OS_Na_Transacao(pedido, transacao);
+        }))
         return false;
     ExibeMsg(QStringLiteral("O.S. Fechada com sucesso")
             + (resultado.gerouReceber ? QStringLiteral("|Contas a receber gravado com sucesso") : QString()),
@@ -130,6 +134,16 @@ bool Reabrir_OS(const EscolheOS& escolhe)
         ExibeMsg(kSoOS, kTituloErroReabrir, MsgErro);
         return false;
     }
+    // Reopening takes the order's sale out of the register day it was closed in: that day must be open, and is
+    // held by the reopening's unit of work.
+    const QDate fechamento = Consulta_Valor_SQL(
+        QStringLiteral("select DATA_FECHAMENTO from VEN_BASIC where CHAVE_TABELA = ?"), { chave })
+                                 .toDate();
+    if (fechamento.isValid()
+        && !Verifica_Caixa_Aberto(fechamento.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
+        return false;
+    const std::optional<LancamentoNoCaixa> caixa
+        = fechamento.isValid() ? std::optional(LancamentoNoCaixa(fechamento)) : std::nullopt;
     if (ExibeMsg(QStringLiteral("Deseja realmente re-abrir O.S.|a OS número ") + os.numero + QLatin1Char('?'),
             QStringLiteral("RE-ABRIR O.S."), MsgPergunta)
         != RespSim)
@@ -138,6 +152,8 @@ bool Reabrir_OS(const EscolheOS& escolhe)
     Le_Config_Fechamento_OS(ajustes);
     QString sucesso = QStringLiteral("O.S. Re-aberta com sucesso");
     const bool reaberta = Executa_Acao_OS(kTituloErroReabrir, [&](TDescTransacao& transacao) {
+        if (caixa)
+            caixa->tomar(transacao);
         Muda_Status_OS(chave, kStatusFechadaOS,
             QStringLiteral("STATUS = 'A', DATA_FECHAMENTO = null, VENDA = 'N', FORMA_PGTO = ''"), {}, recusaStatus,
             transacao);

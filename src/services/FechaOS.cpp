@@ -8,6 +8,7 @@
 #include "services/SituacaoOS.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -189,9 +190,12 @@ bool Fecha_OS(const TIDDocVenda& documento)
     pedido.data = plataforma::hoje();
     if (!Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}) || os.tipo != kTipoOS)
         return false;
+    const LancamentoNoCaixa caixa(pedido.data);
     Le_Config_Fechamento_OS(pedido);
-    return Executa_Acao_OS(
-        kTituloErroFechar, [&](TDescTransacao& transacao) { Fecha_OS_Na_Transacao(pedido, transacao); });
+    return Executa_Acao_OS(kTituloErroFechar, [&](TDescTransacao& transacao) {
+        caixa.tomar(transacao);
+        Fecha_OS_Na_Transacao(pedido, transacao);
+    });
 }
 
 } // namespace pellurix

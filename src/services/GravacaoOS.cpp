@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "services/TotaisOS.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/Concorrencia.h"
@@ -405,12 +406,15 @@ bool GravarOS(DocumentoOS& documento)
     }
     Ajustes ajustes;
     int chaveNova = 0;
+    std::optional<LancamentoNoCaixa> caixa; // a new order's register day, held by the save's unit of work
     try {
         const bool novo = !chaveGuardada(documento.chave);
         if (novo
             && !Verifica_Caixa_Aberto(
                 documento.data.toString(QStringLiteral("dd/MM/yyyy")), QString(), true, QString()))
             return false;
+        if (novo)
+            caixa.emplace(documento.data);
         if (!Valida_Filial_Lancamento(documento.filial))
             return false;
         ajustes = lerAjustes(documento);
@@ -427,6 +431,8 @@ bool GravarOS(DocumentoOS& documento)
     for (int tentativa = 1;; ++tentativa) {
         try {
             UnidadeDeTrabalho unidade;
+            if (caixa)
+                caixa->tomar(unidade);
             Gravacao { documento, totais, ajustes, unidade.transacao(), numeroSorteado }.executar(chaveNova);
             unidade.commit();
             break;

@@ -54,7 +54,7 @@ struct Cheque {
     QString observacao;
     QString situacao;
     QDate baixa;
-    qint64 deposito = 0; // CHAVE_MOV_BANC of its deposit's credit, 0 when it is not deposited
+    qint64 deposito = 0; // CHAVE_MOV_BANC of its deposit's credit, 0 when it names none
 };
 
 std::optional<Cheque> leCheque(qint64 chave)
@@ -132,6 +132,49 @@ std::optional<Deposito> depositoDe(const Cheque& c)
     if (!q.next())
         return std::nullopt;
     return Deposito { c.deposito, textoDoCampo(q, 0), q.value(1).toDate() };
+}
+
+// What cancelling the settlement removes from the bank: nothing, the deposit's credit, or a refusal saying why it
+// cannot tell.
+struct CreditoDoCheque {
+    std::optional<Deposito> deposito;
+    QString recusa;
+};
+
+// A settled cheque that names no credit (settled without a deposit, deposited before cheques kept their credit, or
+// unlinked where the credit was not certain): the credit of its number, amount and settlement date that no other
+// cheque names, as it was looked for before; none when there is none. Refused when more than one could be it.
+CreditoDoCheque creditoSemVinculo(const Cheque& c)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT M.CHAVE_MOV_BANC, M.NUMERO_CONTA, M.DATA_LCTO FROM MOV_BANC M "
+                                                "WHERE M.NUMERO_DOC = ? AND M.TIPO_LANCAMENTO = 'DC' AND "
+                                                "M.DEBITO_CREDITO = 'C' AND M.VALOR = ? AND M.DATA_CAIXA = ? AND NOT "
+                                                "EXISTS (SELECT 1 FROM CHEQ_PRE O WHERE O.CHAVE_MOV_BANC = "
+                                                "M.CHAVE_MOV_BANC) ORDER BY M.CHAVE_MOV_BANC"),
+        { c.numero, QVariant::fromValue(c.valor), c.baixa });
+    QList<Deposito> creditos;
+    while (q.next())
+        creditos << Deposito { q.value(0).toLongLong(), textoDoCampo(q, 1), q.value(2).toDate() };
+    if (creditos.size() <= 1)
+        return { creditos.isEmpty() ? std::nullopt : std::optional(creditos.first()), {} };
+    QStringList chaves;
+    for (const Deposito& d : creditos)
+        chaves << QString::number(d.chave);
+    return { std::nullopt,
+        QStringLiteral("Há %1 créditos bancários de depósito do cheque Nr. ").arg(creditos.size()) + c.numero
+            + QStringLiteral(" com o seu valor e a sua data (lançamentos ") + chaves.join(QStringLiteral(", "))
+            + QStringLiteral("): não é possível saber qual é o dele.|A baixa não foi cancelada.") };
+}
+
+CreditoDoCheque creditoDoCheque(const Cheque& c)
+{
+    if (c.deposito <= 0)
+        return creditoSemVinculo(c);
+    if (const std::optional<Deposito> d = depositoDe(c))
+        return { d, {} };
+    return { std::nullopt,
+        QStringLiteral("O crédito bancário do depósito deste cheque (lançamento ") + QString::number(c.deposito)
+            + QStringLiteral(") não foi encontrado.|A baixa não foi cancelada.") };
 }
 
 } // namespace
@@ -282,13 +325,12 @@ bool Cancela_Baixa_Cheque_Pre(qint64 chave)
     }
     if (!caixaAberto(c->baixa))
         return false;
-    const std::optional<Deposito> deposito = c->deposito > 0 ? depositoDe(*c) : std::nullopt;
-    if (c->deposito > 0 && !deposito) {
-        ExibeMsg(QStringLiteral("O crédito bancário do depósito deste cheque (lançamento ")
-                + QString::number(c->deposito) + QStringLiteral(") não foi encontrado.|A baixa não foi cancelada."),
-            kTituloCancelar, MsgErro);
+    const CreditoDoCheque credito = creditoDoCheque(*c);
+    if (!credito.recusa.isEmpty()) {
+        ExibeMsg(credito.recusa, kTituloCancelar, MsgErro);
         return false;
     }
+    const std::optional<Deposito>& deposito = credito.deposito;
     const LancamentoNoCaixa caixa(c->baixa);
     try {
         emUnidade(deposito ? deposito->conta : QString(), [&](TDescTransacao& t) {

@@ -3,6 +3,7 @@
 #include "finance/cash/ConsultaChequesPre.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/Concorrencia.h"
@@ -22,9 +23,12 @@ namespace {
 
 const QString kTabela = QStringLiteral("CHEQ_DEV");
 
-bool caixaAbertoChequeDevolvido(const QDate& data)
+// The register check of the date and, when it passes, the day the writing unit takes again.
+std::optional<LancamentoNoCaixa> caixaAbertoChequeDevolvido(const QDate& data)
 {
-    return data.isValid() && Verifica_Caixa_Aberto(data.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {});
+    if (!data.isValid() || !Verifica_Caixa_Aberto(data.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
+        return std::nullopt;
+    return LancamentoNoCaixa(data);
 }
 
 QString textoValor(const Decimal& valor)
@@ -145,7 +149,8 @@ ResultadoChequeDevolvido Grava_Cheque_Devolvido(const ChequeDevolvido& c)
     if (!c.devolucao.isValid())
         return recusa(QStringLiteral("Data devolução deve ser preenchido."), QStringLiteral("ERRO DATA DEVOLUÇÃO"),
             QStringLiteral("DEVOLUCAO"));
-    if (c.baixa.isValid() && !caixaAbertoChequeDevolvido(c.baixa))
+    std::optional<LancamentoNoCaixa> caixa;
+    if (c.baixa.isValid() && !(caixa = caixaAbertoChequeDevolvido(c.baixa)))
         return { 0, QStringLiteral("BAIXA") };
 
     const QStringList colunas { QStringLiteral("AGENCIA"), QStringLiteral("CONTA"), QStringLiteral("EMITENTE"),
@@ -159,6 +164,8 @@ ResultadoChequeDevolvido Grava_Cheque_Devolvido(const ChequeDevolvido& c)
     qint64 ordem = c.ordem;
     const bool gravou
         = Executa_Unidade_De_Trabalho(QStringLiteral("ERRO GRAVAR CHEQUE DEVOLVIDO"), [&](TDescTransacao& t) {
+              if (caixa)
+                  caixa->tomar(t);
               if (c.ordem > 0) {
                   const Condicao onde(QStringLiteral("where ORDEM = ?"), { c.ordem });
                   for (qsizetype i = 0; i < colunas.size(); ++i)
@@ -192,12 +199,14 @@ bool Exclui_Cheque_Devolvido(qint64 ordem)
             QStringLiteral("O cheque já foi baixado. Impossível excluir."), QStringLiteral("ERRO CHEQUE"), MsgErro);
         return false;
     }
-    if (!caixaAbertoChequeDevolvido(c->devolucao))
+    const std::optional<LancamentoNoCaixa> caixa = caixaAbertoChequeDevolvido(c->devolucao);
+    if (!caixa)
         return false;
     if (ExibeMsg(QStringLiteral("Deseja realmente excluir o cheque"), QStringLiteral("EXCLUIR CHEQUE"), MsgPergunta)
         != RespSim)
         return false;
     return Executa_Unidade_De_Trabalho(QStringLiteral("ERRO EXCLUIR CHEQUE"), [&](TDescTransacao& t) {
+        caixa->tomar(t);
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU CHEQUE DEVOLVIDO / ") + c->numero + QStringLiteral(" - VALOR : ")
                 + textoValor(c->valor),
@@ -224,10 +233,13 @@ bool Baixa_Cheque_Devolvido(qint64 ordem, const QDate& data)
         ExibeMsg(QStringLiteral("A data da baixa deve ser informada."), titulo, MsgErro);
         return false;
     }
-    if (!caixaAbertoChequeDevolvido(data))
+    const std::optional<LancamentoNoCaixa> caixa = caixaAbertoChequeDevolvido(data);
+    if (!caixa)
         return false;
-    if (!Executa_Unidade_De_Trabalho(
-            titulo, [&](TDescTransacao& t) { trocaSituacaoChequeDevolvido(ordem, c->situacao, QStringLiteral("Q"), data, t); }))
+    if (!Executa_Unidade_De_Trabalho(titulo, [&](TDescTransacao& t) {
+            caixa->tomar(t);
+            trocaSituacaoChequeDevolvido(ordem, c->situacao, QStringLiteral("Q"), data, t);
+        }))
         return false;
     ExibeMsg(QStringLiteral("O cheque foi baixado com sucesso."), QStringLiteral("BAIXA CHEQUE"), MsgInformacao);
     return true;
@@ -243,9 +255,11 @@ bool Cancela_Baixa_Cheque_Devolvido(qint64 ordem)
         ExibeMsg(QStringLiteral("O cheque ainda não foi baixado. Impossível cancelar baixa."), titulo, MsgErro);
         return false;
     }
-    if (!caixaAbertoChequeDevolvido(c->baixa))
+    const std::optional<LancamentoNoCaixa> caixa = caixaAbertoChequeDevolvido(c->baixa);
+    if (!caixa)
         return false;
     if (!Executa_Unidade_De_Trabalho(titulo, [&](TDescTransacao& t) {
+            caixa->tomar(t);
             trocaSituacaoChequeDevolvido(ordem, QStringLiteral("Q"), QStringLiteral("A"), QVariant(QMetaType(QMetaType::QDate)), t);
             Auditoria_Sistema(
                 QStringLiteral("A"), QStringLiteral("CANCELOU A BAIXA DE CHEQUE DEVOLVIDO NRO. ") + c->numero, t);

@@ -2,6 +2,7 @@
 
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
@@ -233,8 +234,11 @@ ResultadoChequePre Grava_Cheque_Pre(const ChequePre& c)
     const std::optional<ChequePre> verificado = Verifica_Cheque_Pre(c, campo);
     if (!verificado)
         return { 0, campo };
+    // The day the checks found open, held by the writing unit (a question came between).
+    const LancamentoNoCaixa caixa(verificado->entrada);
     try {
         UnidadeDeTrabalho unidade;
+        caixa.tomar(unidade);
         const qint64 chave = Escreve_Cheque_Pre(*verificado, unidade);
         unidade.commit();
         return { chave, {} };
@@ -295,6 +299,7 @@ bool Exclui_Cheque_Pre(qint64 chave)
     const QDate data = textoDoCampo(estado, 0).startsWith(QLatin1Char('A')) ? c->entrada : estado.value(1).toDate();
     if (!data.isValid() || !Verifica_Caixa_Aberto(data.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
         return false;
+    const LancamentoNoCaixa caixa(data);
     if (CheqPre_Vinculado_Duplicata(chave, true)) {
         ExibeMsg(QStringLiteral("Não é possível excluir esse cheque pré-datado."), kTituloCheque, MsgErro);
         return false;
@@ -314,6 +319,7 @@ bool Exclui_Cheque_Pre(qint64 chave)
         return false;
     try {
         UnidadeDeTrabalho unidade;
+        caixa.tomar(unidade);
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU CHEQUE PRÉ-DATADO / ") + c->numero + QStringLiteral(" - ") + textoValorChequePre(c->valor),
             unidade);

@@ -201,6 +201,24 @@ int maiorLargura(const QStringList& textos)
     return largura;
 }
 
+// A settlement (a receipt, `D`; a payment, `P`) counts in the register day it was booked into, never in another
+// shift's or department's; one stored without a day counts in the LOJA day of shift 01.
+Filtro doDiaDaBaixa(const Contexto& c, const QString& alias)
+{
+    Filtro f;
+    QString doDia = alias + QStringLiteral(".TURNO_CAIXA = ? AND ") + alias + QStringLiteral(".DEPARTAMENTO_CAIXA = ?");
+    f.valores << c.p.turno << c.p.departamento;
+    const QVariant operador = valorOperador(c.p.operador);
+    if (!operador.isNull()) {
+        doDia += QStringLiteral(" AND ") + alias + QStringLiteral(".OPERADOR_CAIXA = ?");
+        f.valores << operador;
+    }
+    f.sql = c.recebeSemDiaProprio()
+        ? QStringLiteral(" AND ((") + doDia + QStringLiteral(") OR ") + alias + QStringLiteral(".TURNO_CAIXA IS NULL)")
+        : QStringLiteral(" AND ") + doDia;
+    return f;
+}
+
 void recebimentos(Contexto& c)
 {
     QString sql = QStringLiteral(
@@ -212,16 +230,9 @@ void recebimentos(Contexto& c)
         sql += QStringLiteral(" AND D.FILIAL = ?");
         valores << c.filial;
     }
-    // A receipt counts in the register day it was booked into, never in another shift's or department's.
-    QString doDia = QStringLiteral("D.TURNO_CAIXA = ? AND D.DEPARTAMENTO_CAIXA = ?");
-    valores << c.p.turno << c.p.departamento;
-    const QVariant operador = valorOperador(c.p.operador);
-    if (!operador.isNull()) {
-        doDia += QStringLiteral(" AND D.OPERADOR_CAIXA = ?");
-        valores << operador;
-    }
-    sql += c.recebeSemDiaProprio() ? QStringLiteral(" AND ((") + doDia + QStringLiteral(") OR D.TURNO_CAIXA IS NULL)")
-                                   : QStringLiteral(" AND ") + doDia;
+    const Filtro doDia = doDiaDaBaixa(c, QStringLiteral("D"));
+    sql += doDia.sql;
+    valores += doDia.valores;
     sql += QStringLiteral(" GROUP BY D.NUMERO_DUPLIC, D.CHAVE_TABELA_VENDA, B.FILIAL, B.NR_PED_ORC_OS, "
                           "D.CODIGO_CLIENTE, C.NOME, D.FORMA_PG ORDER BY B.NR_PED_ORC_OS, D.NUMERO_DUPLIC");
     struct Recebimento {
@@ -271,8 +282,6 @@ void recebimentos(Contexto& c)
 
 void pagamentos(Contexto& c)
 {
-    if (!c.recebeSemDiaProprio())
-        return;
     QString sql = QStringLiteral(
         "SELECT P.NUMERO_DOC, P.NR_NF_OU_PEDIDO, T.TIPO_PAGTO, P.HISTORICO, "
         "SUM(COALESCE(T.VALOR_PAGO, P.VALOR_PAGO)) FROM DUP_PAG P "
@@ -282,6 +291,9 @@ void pagamentos(Contexto& c)
         sql += QStringLiteral(" AND P.FILIAL = ?");
         valores << c.filial;
     }
+    const Filtro doDia = doDiaDaBaixa(c, QStringLiteral("P"));
+    sql += doDia.sql;
+    valores += doDia.valores;
     sql += QStringLiteral(" GROUP BY P.NUMERO_DOC, P.NR_NF_OU_PEDIDO, T.TIPO_PAGTO, P.HISTORICO "
                           "ORDER BY P.NUMERO_DOC, P.NR_NF_OU_PEDIDO, T.TIPO_PAGTO, P.HISTORICO");
     struct Pagamento {

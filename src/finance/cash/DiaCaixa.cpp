@@ -213,12 +213,17 @@ bool Reabre_Caixa(const QDate& data, const QString& turno, const QString& depart
             QStringLiteral("REABRIR CAIXA"), MsgAviso);
         return false;
     }
+    const DiaDeCaixa dia { data, turno, departamento, regras.porOperador ? operador : QString() };
+    if (const std::optional<QString> recusa = Reabertura_Recusada(dia)) {
+        ExibeMsg(*recusa, QStringLiteral("REABRIR CAIXA"), MsgAviso);
+        return false;
+    }
     if (!sim(QStringLiteral("Deseja realmente reabrir o caixa atual(") + dataTexto(data) + QStringLiteral(")?"),
             QStringLiteral("REABRIR CAIXA")))
         return false;
     try {
         UnidadeDeTrabalho unidade;
-        Reabre_Dia_Caixa({ data, turno, departamento, regras.porOperador ? operador : QString() }, unidade);
+        Reabre_Dia_Caixa(dia, unidade);
         unidade.commit();
         return true;
     } catch (const AbortoSilencioso&) {

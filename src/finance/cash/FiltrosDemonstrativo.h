@@ -30,9 +30,9 @@ struct Contexto {
 
     // Sales documents (alias B): branch, shift ("01" also takes a blank shift) and seller.
     Filtro filtroVendas() const;
-    // Settlements without a register day of their own (receipts booked before days were kept on them,
-    // payments of payables) belong to the LOJA register of the first shift of their date, as sales saved
-    // without a shift do: counted there alone.
+    // Settlements without a register day of their own (receipts and payments booked before days were kept on
+    // them) belong to the LOJA register of the first shift of their date, as sales saved without a shift do:
+    // counted there alone.
     bool recebeSemDiaProprio() const;
     // Period of a date column given by code.
     Filtro periodo(const QString& coluna) const

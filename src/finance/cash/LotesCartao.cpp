@@ -237,11 +237,16 @@ qint64 Grava_Lote_Cartao(const LoteCartao& c, const QList<ParcelaLote>& parcelas
         return recusaLotesCartao(
             QStringLiteral("Taxa de Administração deve ser preenchido."), QStringLiteral("ERRO TAXA ADMINISTRAÇÃO"));
     QList<ParcelaLote> parcelas = parcelasDadas;
+    // A change is made under the register check of the stored sale date (the screen's, when the edit began):
+    // that day is held by the writing unit.
+    std::optional<LancamentoNoCaixa> caixa;
     if (c.ordem > 0) {
         // A change: the row on display, fee and net value from the administrator as it stands. Its deposit was
         // set for its own instalment: it moves only with the sale date or the administrator, by its own k.
         const Decimal valor = lerNumero(Limpa_Valor_Monetario(c.valor)).value_or(Decimal());
         const std::optional<LoteCartao> guardado = Le_Lote_Cartao(c.ordem);
+        if (guardado)
+            caixa.emplace(guardado->venda);
         const bool mesmaBase = guardado && guardado->venda == c.venda
             && guardado->administradora.trimmed().toInt() == adm->codigo && guardado->deposito.isValid();
         const QDate deposito = mesmaBase
@@ -269,6 +274,8 @@ qint64 Grava_Lote_Cartao(const LoteCartao& c, const QList<ParcelaLote>& parcelas
     const QString cartao = c.cartao.trimmed().toUpper().left(20);
     qint64 ultima = c.ordem;
     const bool gravou = Executa_Unidade_De_Trabalho(QStringLiteral("ERRO GRAVAR LOTE CART."), [&](TDescTransacao& t) {
+        if (caixa)
+            caixa->tomar(t);
         if (c.ordem > 0) {
             const ParcelaLote& p = parcelas.first();
             exigeSituacao(

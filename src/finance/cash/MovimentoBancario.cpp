@@ -3,6 +3,7 @@
 #include "finance/cash/ChequesImprimir.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -81,9 +82,12 @@ PosicaoLedger primeiraDe(const Linha& a, const std::optional<Linha>& b)
     return { a.data, a.chave };
 }
 
-bool caixaAbertoEm(const QDate& data)
+// The register check of the date and, when it passes, the day the writing unit takes again.
+std::optional<LancamentoNoCaixa> caixaAbertoEm(const QDate& data)
 {
-    return Verifica_Caixa_Aberto(data.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {});
+    if (!Verifica_Caixa_Aberto(data.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
+        return std::nullopt;
+    return LancamentoNoCaixa(data);
 }
 
 } // namespace
@@ -153,7 +157,9 @@ ResultadoMovimento Grava_Movimento_Bancario(const MovimentoBancario& m)
         return recusaMovimentoBancario(QStringLiteral("A data do caixa deve ser preenchida."), QStringLiteral("ERRO DATA DO CAIXA"),
             QStringLiteral("DATA_CAIXA"));
     const QString tipo = m.tipo.trimmed().toUpper();
-    if ((tipo == QLatin1String("DD") || tipo == QLatin1String("DC")) && !caixaAbertoEm(*dataCaixa))
+    // A deposit's money leaves the till: its register day is checked, and held by the writing unit.
+    std::optional<LancamentoNoCaixa> caixa;
+    if ((tipo == QLatin1String("DD") || tipo == QLatin1String("DC")) && !(caixa = caixaAbertoEm(*dataCaixa)))
         return { std::nullopt, QStringLiteral("DATA_CAIXA") };
     if (Nome_Tipo_Lancamento(tipo).isEmpty())
         return recusaMovimentoBancario(QStringLiteral("O tipo do lançamento deve ser preenchida."), QStringLiteral("ERRO TIPO LANÇAMENTO"),
@@ -173,6 +179,8 @@ ResultadoMovimento Grava_Movimento_Bancario(const MovimentoBancario& m)
             contas << anterior;
         }
         Com_Contas_Travadas(contas, [&](TDescTransacao& t) {
+            if (caixa)
+                caixa->tomar(t);
             std::optional<Linha> antes;
             if (m.chave > 0) {
                 antes = posicaoGravada(m.chave, t);
@@ -267,7 +275,8 @@ bool Exclui_Movimento_Bancario(qint64 chave)
         ExibeMsg(QStringLiteral("Movimento bancário \"Baixado\" não pode ser alterado."), titulo, MsgErro);
         return false;
     }
-    if (!caixaAbertoEm(*lerData(m->dataCaixa)))
+    const std::optional<LancamentoNoCaixa> caixa = caixaAbertoEm(*lerData(m->dataCaixa));
+    if (!caixa)
         return false;
     if (ExibeMsg(QStringLiteral("Deseja realmente excluir o lançamento atual"), QStringLiteral("EXCLUIR MOV. BANCÁRIO"),
             MsgPergunta)
@@ -275,6 +284,7 @@ bool Exclui_Movimento_Bancario(qint64 chave)
         return false;
     try {
         Com_Contas_Travadas({ m->conta }, [&](TDescTransacao& t) {
+            caixa->tomar(t);
             const std::optional<Linha> linha = posicaoGravada(chave, t);
             if (!linha)
                 return; // deleted meanwhile
@@ -298,7 +308,8 @@ bool Baixa_Movimento_Bancario(qint64 chave)
     const std::optional<MovimentoBancario> m = Le_Movimento_Bancario(chave);
     if (!m || !Verifica_Acesso(QStringLiteral("MBC_COMP"), true))
         return false;
-    if (!caixaAbertoEm(*lerData(m->dataCaixa)))
+    const std::optional<LancamentoNoCaixa> caixa = caixaAbertoEm(*lerData(m->dataCaixa));
+    if (!caixa)
         return false;
     const QString titulo = QStringLiteral("ERRO BAIXAR MOV. BANC.");
     if (m->situacao == QLatin1String("OK")) {
@@ -310,6 +321,7 @@ bool Baixa_Movimento_Bancario(qint64 chave)
         return false;
     try {
         UnidadeDeTrabalho unidade;
+        caixa->tomar(unidade);
         AlteraRegistro(kTabelaMovimentoBancario, QStringLiteral("SITUACAO"), QStringLiteral("OK"),
             Condicao(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave }), unidade);
         Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU O CHEQUE NRO. ") + m->documento, unidade);

@@ -3,10 +3,12 @@
 #include "devices/ApoioImpressoraFiscal.h"
 #include "devices/DocumentoCupomFiscal.h"
 #include "devices/ImpressoraFiscal.h"
+#include "finance/cash/ReivindicacaoCaixa.h"
 #include "platform/Relogio.h"
 #include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -95,9 +97,6 @@ int alterarContando(const QString& sql, const QVariantList& valores, TDescTransa
     return consulta.numRowsAffected();
 }
 
-// RECEBIDO while a till prints the document's coupon: others refuse it instead of asking to re-print.
-const QString kRecebendo = QStringLiteral("P");
-
 void recusarTomado()
 {
     ExibeMsg(QStringLiteral("Este documento está sendo recebido em outro caixa, ou o seu cupom foi impresso "
@@ -105,20 +104,26 @@ void recusarTomado()
         kTituloRecebimento, MsgErro);
 }
 
-// The document is taken for this till: RECEBIDO passes from what was read to "being received" only when
-// nobody changed it meanwhile. Committed at once, since the coupon that follows talks to the operator and
-// no transaction may wait on the operator.
-bool tomarDocumento(int chave, const QString& recebidoLido)
+// The document is taken for this till: RECEBIDO passes to "being received", naming this till's connection, only when
+// nobody changed it since it was read (`lida`: a free document, or a claim whose till went away), and only while
+// the register day is still open (a day closed meanwhile gets no coupon). Committed at once, since the coupon that
+// follows talks to the operator and no transaction may wait on the operator.
+bool tomarDocumento(int chave, const Reivindicacao& lida, qint64 conexao, const LancamentoNoCaixa& caixa)
 {
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa: reserva do documento"));
+        caixa.tomar(unidade);
         const int linhas = alterarContando(
-            QStringLiteral("update VEN_BASIC set RECEBIDO = ? where CHAVE_TABELA = ? and coalesce(RECEBIDO, '') = ?"),
-            { kRecebendo, chave, recebidoLido }, unidade);
+            QStringLiteral("update VEN_BASIC set RECEBIDO = ?, CONEXAO_RECEBIMENTO = ? where CHAVE_TABELA = ? and "
+                           "coalesce(RECEBIDO, '') = ? and coalesce(CONEXAO_RECEBIMENTO, 0) = ?"),
+            { kRecebendo, conexao, chave, lida.recebido, lida.conexao }, unidade);
         if (linhas == 1) {
             unidade.commit();
             return true;
         }
+    } catch (const CaixaFechado& fechado) {
+        ExibeMsg(fechado.mensagem(), QStringLiteral("ERRO CAIXA"), MsgErro);
+        return false;
     } catch (const ErroBanco& erro) {
         Grava_Log_Diversos(QStringLiteral("RecebimentoCaixa-Reserva"), textoDoErro(erro));
     }
@@ -128,15 +133,16 @@ bool tomarDocumento(int chave, const QString& recebidoLido)
 
 // The coupon did not print: the document goes back to what it was, and the coupon document made for it (none
 // when it could not be made) is cancelled, since no coupon stands for it.
-void devolverDocumento(int chave, const QString& recebidoLido, int chaveCupom)
+void devolverDocumento(int chave, const QString& recebidoLido, int chaveCupom, qint64 conexao)
 {
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa: devolucao do documento"));
         if (chaveCupom > 0)
             Cancela_Documento_Venda(chaveCupom, unidade);
-        alterarContando(QStringLiteral("update VEN_BASIC set RECEBIDO = ? where CHAVE_TABELA = ? and RECEBIDO = ?"),
+        alterarContando(QStringLiteral("update VEN_BASIC set RECEBIDO = ?, CONEXAO_RECEBIMENTO = null where "
+                                       "CHAVE_TABELA = ? and RECEBIDO = ? and CONEXAO_RECEBIMENTO = ?"),
             { recebidoLido.isEmpty() ? QVariant(QMetaType(QMetaType::fromType<QString>())) : QVariant(recebidoLido),
-                chave, kRecebendo },
+                chave, kRecebendo, conexao },
             unidade);
         unidade.commit();
     } catch (const ErroBanco& erro) {
@@ -146,9 +152,24 @@ void devolverDocumento(int chave, const QString& recebidoLido, int chaveCupom)
     }
 }
 
+// A coupon document no coupon came out for: the till that claimed the sale went away before printing it.
+void cancelarDocumentoSemCupom(int chaveCupom)
+{
+    try {
+        UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa: documento sem cupom"));
+        Cancela_Documento_Venda(chaveCupom, unidade);
+        unidade.commit();
+    } catch (const ErroBanco& erro) {
+        Grava_Log_Diversos(QStringLiteral("RecebimentoCaixa-Devolucao"),
+            QStringLiteral("Documento do cupom ") + QString::number(chaveCupom) + QStringLiteral(" não cancelado: ")
+                + textoDoErro(erro));
+    }
+}
+
 struct Recebimento {
     int chavePedido = 0;
     int chaveCupom = 0;
+    qint64 conexao = 0; // this till's connection, named by its claim
     QString tipo;
     QString cupom;
     bool baixarEstoque = false;
@@ -162,6 +183,12 @@ void gravarRecebimento(const Recebimento& r)
 {
     UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa"));
     const Condicao pedido = daChave(r.chavePedido);
+    // Recorded by the till that holds the claim: one that took it over (this till counted as gone) records it.
+    if (alterarContando(QStringLiteral("update VEN_BASIC set RECEBIDO = 'S', CONEXAO_RECEBIMENTO = null where "
+                                       "CHAVE_TABELA = ? and RECEBIDO = ? and CONEXAO_RECEBIMENTO = ?"),
+            { r.chavePedido, kRecebendo, r.conexao }, unidade)
+        != 1)
+        throw Erro(QStringLiteral("O recebimento deste documento foi retomado por outro caixa."));
     // The coupon is out of the printer: only now does the order link it, its earlier coupon document cancelled.
     Vincula_Doc_Cupom_Fiscal(r.chavePedido, r.chaveCupom, r.cupom, unidade);
     if (!r.valorRecebido.isEmpty())
@@ -169,10 +196,11 @@ void gravarRecebimento(const Recebimento& r)
             QVariant::fromValue(Valor_Texto_Para_Float(r.valorRecebido)), pedido, unidade);
     if (r.baixarEstoque)
         Baixa_Estoque_Documento(r.chavePedido, r.filial, unidade);
-    AlteraRegistro(kVenBasic, QStringLiteral("RECEBIDO"), QStringLiteral("S"), pedido, unidade);
     AlteraRegistro(kVenBasic, QStringLiteral("STATUS"), QStringLiteral("F"), pedido, unidade);
     AlteraRegistro(kVenBasic, QStringLiteral("DATA_QUITACAO"), r.dataCaixa, pedido, unidade);
     AlteraRegistro(kVenBasic, QStringLiteral("NR_CUPOM_FISCAL"), r.cupom, daChave(r.chaveCupom), unidade);
+    AlteraRegistro(kVenBasic, QStringLiteral("CONEXAO_RECEBIMENTO"), QVariant(QMetaType(QMetaType::LongLong)),
+        daChave(r.chaveCupom), unidade);
     Auditoria_Sistema(QStringLiteral("C"),
         QStringLiteral("RECEBEU VENDA NO CAIXA, E EMITIU CUPOM FISCAL PARA CLIENTE : ") + r.cliente, unidade);
     unidade.commit();
@@ -321,6 +349,7 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
     const bool baixaNaVenda = configS("Imp_Fiscal-Baixar_Estoque");
     if (!Verifica_Caixa_Aberto(doc.dataCaixa, {}, true, {}))
         return false;
+    const LancamentoNoCaixa caixa(lerData(doc.dataCaixa).value_or(QDate()));
     if (!Valida_Valor_Recebido(doc.recebido, doc.total))
         return false;
     if (tipo == QLatin1String("OS") && !Documento_Tem_Itens(doc.chave)) {
@@ -329,27 +358,47 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
             QStringLiteral("ERRO EMISSÃO DO CUPOM FISCAL"), MsgErro);
         return false;
     }
-    const QString recebidoLido = campoDocumento(doc.chave, "RECEBIDO");
-    if (recebidoLido == kRecebendo) {
-        recusarTomado();
-        return false;
+    // Another till's claim is waited for; one whose till went away is taken over and finished here.
+    Reivindicacao lida = Le_Reivindicacao(doc.chave);
+    std::optional<CupomDaReivindicacao> cupomRetomado;
+    bool retomada = false;
+    if (lida.recebido == kRecebendo) {
+        bool viva = false;
+        lida = Aguarda_Reivindicacao(doc.chave, viva);
+        if (lida.recebido == kRecebendo && viva) {
+            recusarTomado();
+            return false;
+        }
+        retomada = lida.recebido == kRecebendo;
     }
-    if (recebidoLido == QLatin1String("S") && !Confirma_Reimpressao_Cupom(doc.chave))
+    if (retomada) {
+        cupomRetomado = Cupom_Da_Reivindicacao(doc.chave, lida.conexao);
+        QString serie;
+        ECF_NumeroSerie(serie);
+        // Whether its coupon printed is known to its own printer only.
+        if (cupomRetomado && cupomRetomado->serie != serie.trimmed()) {
+            ExibeMsg(QStringLiteral("O recebimento deste documento foi interrompido no caixa da impressora fiscal ")
+                    + cupomRetomado->serie
+                    + QStringLiteral(", depois de feito o documento do seu cupom.|Conclua o recebimento (F12) "
+                                     "naquele caixa."),
+                kTituloRecebimento, MsgErro);
+            return false;
+        }
+    }
+    // The coupon of a claim taken over came out of this printer when the printer went past the number it stood at.
+    const bool jaImpresso = cupomRetomado && ECF_NumeroCupom() > cupomRetomado->numero;
+    const QString recebidoLido
+        = retomada ? (Recebido_Antes(doc.chave) ? QStringLiteral("S") : QStringLiteral("N")) : lida.recebido;
+    if (!jaImpresso && recebidoLido == QLatin1String("S") && !Confirma_Reimpressao_Cupom(doc.chave))
         return false;
     // The order is this till's before its coupon document exists: a second till is refused without making one.
-    if (!tomarDocumento(doc.chave, recebidoLido))
+    const ReivindicacaoEmCurso emCurso(doc.chave);
+    if (!tomarDocumento(doc.chave, lida, emCurso.conexao(), caixa))
         return false;
-    const int chaveCupom = Cria_Doc_Cupom_Fiscal(doc.chave);
-    int chaveImpressa = chaveCupom;
-    if (chaveCupom <= 0 || !emitirCupom(chaveImpressa, doc.chave, doc.origem)) {
-        devolverDocumento(doc.chave, recebidoLido, chaveCupom);
-        return false;
-    }
     Recebimento r;
     r.chavePedido = doc.chave;
-    r.chaveCupom = chaveCupom;
+    r.conexao = emCurso.conexao();
     r.tipo = tipo;
-    r.cupom = QString::number(ECF_NumeroCupom());
     // A re-print takes no more stock than the first receipt did.
     r.baixarEstoque
         = recebidoLido != QLatin1String("S") && Documento_E_Venda(doc.chave) && !baixaNaVenda && baixarAposRecebimento;
@@ -360,6 +409,30 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
         r.valorRecebido = doc.recebido;
     r.dataCaixa = QDate::fromString(doc.dataCaixa, QStringLiteral("dd/MM/yyyy"));
     r.cliente = doc.cliente;
+    if (jaImpresso) {
+        r.chaveCupom = cupomRetomado->chave;
+        r.cupom = QString::number(cupomRetomado->numero + 1);
+        if (!gravarAposImpressao(r))
+            return false;
+        Restaura_Cursor_Ocupado();
+        ExibeMsg(QStringLiteral("O cupom fiscal ") + r.cupom
+                + QStringLiteral(" deste documento já tinha sido impresso, sem que o recebimento fosse gravado.|O "
+                                 "recebimento foi concluído com ele, sem imprimir outro."),
+            kTituloRecebimento, MsgInformacao);
+        limpar(doc);
+        return true;
+    }
+    // A claim taken over whose coupon did not print: no coupon stands for its document.
+    if (cupomRetomado)
+        cancelarDocumentoSemCupom(cupomRetomado->chave);
+    const int chaveCupom = Cria_Doc_Cupom_Fiscal(doc.chave, emCurso.conexao());
+    int chaveImpressa = chaveCupom;
+    if (chaveCupom <= 0 || !emitirCupom(chaveImpressa, doc.chave, doc.origem)) {
+        devolverDocumento(doc.chave, recebidoLido, chaveCupom, emCurso.conexao());
+        return false;
+    }
+    r.chaveCupom = chaveCupom;
+    r.cupom = QString::number(ECF_NumeroCupom());
     if (!gravarAposImpressao(r))
         return false;
     Restaura_Cursor_Ocupado();
@@ -393,8 +466,14 @@ bool Quita_Documento(DocumentoNoCaixa& doc)
         limpar(doc);
         return false;
     }
+    // A sale being received with a coupon, or whose coupon printed without the receipt recorded, is finished by F12.
+    if (campoDocumento(doc.chave, "RECEBIDO") == kRecebendo) {
+        recusarTomado();
+        return false;
+    }
     if (!Verifica_Acesso(QStringLiteral("VDA_QUITAR"), true) || !Verifica_Caixa_Aberto(doc.dataCaixa, {}, true, {}))
         return false;
+    const LancamentoNoCaixa caixa(lerData(doc.dataCaixa).value_or(QDate()));
     if (!Valida_Valor_Recebido(doc.recebido, doc.total))
         return false;
     if (ExibeMsg(QStringLiteral("Deseja efetuar a quitação|do documento Nr ") + doc.numero + QLatin1Char('?'),
@@ -404,10 +483,11 @@ bool Quita_Documento(DocumentoNoCaixa& doc)
     QString erro;
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("Quitacao de pedido no caixa"));
+        caixa.tomar(unidade);
         // Settled once: a till that settled it meanwhile leaves nothing to change here.
         const int linhas = alterarContando(
             QStringLiteral("update VEN_BASIC set STATUS = 'Q', DATA_QUITACAO = ? where CHAVE_TABELA = ? and "
-                           "coalesce(STATUS, '') <> 'Q'"),
+                           "coalesce(STATUS, '') <> 'Q' and coalesce(RECEBIDO, '') <> 'P'"),
             { Valor_Data_SQL(doc.dataCaixa), doc.chave }, unidade);
         if (linhas != 1)
             throw Erro(QStringLiteral("Pedido já foi quitado, impossível quitar novamente"));

@@ -41,13 +41,17 @@ Decimal Total_Itens_Documento(int chave);
 bool Documento_Tem_Itens(int chave);
 bool Documento_E_Venda(int chave);
 
-// F12: receives the document with a fiscal coupon. The document is taken by compare-and-set on RECEBIDO
-// before the coupon, so a second till receiving it at the same time is refused; a refused coupon gives
-// the document back untouched; a coupon printed whose recording fails is logged and the recording retried
-// (never a second coupon). The fields of `doc` are cleared on success. True when received.
+// F12: receives the document with a fiscal coupon. The document is claimed by compare-and-set on RECEBIDO
+// (naming this till, which stays present while it prints and records) before the coupon, so a second till
+// receiving it at the same time waits and is refused; a refused coupon gives the document back untouched; a
+// coupon printed whose recording fails is logged and the recording retried (never a second coupon). A claim whose
+// till went away is taken over: when its coupon came out of this till's printer the receipt is recorded with it
+// (linked, stock taken once) without printing another; otherwise its document is cancelled and a coupon printed.
+// The fields of `doc` are cleared on success. True when received.
 bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc);
 
-// F7: settles an order without a coupon (STATUS 'Q'). A remote sale is refused. True when settled.
+// F7: settles an order without a coupon (STATUS 'Q'). A remote sale, and one being received with a coupon (or
+// whose coupon printed without the receipt recorded: F12 finishes it), is refused. True when settled.
 bool Quita_Documento(DocumentoNoCaixa& doc);
 
 // F6: cancels the printer's last coupon and, for the local origin, the highest coupon document.

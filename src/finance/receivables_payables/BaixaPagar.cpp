@@ -132,17 +132,20 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
     const int filial = Filial_Da_Entrada(p.filialBancaria);
     try {
         Com_Contas_Travadas(Contas_Das_Formas(p.formas), [&](TDescTransacao& t) {
-            if (Altera_Se_Na_Situacao(
-                    QStringLiteral("UPDATE DUP_PAG SET SITUACAO = 'Q', DATA_PAGAMENTO = ?, VALOR_PAGO "
-                                   "= ?, ACRESCIMOS = ?, DESCONTOS = ?, CONTA_PLANO = ? WHERE "
-                                   "CHAVE_DUP_PAG = ? AND SITUACAO = 'A'"),
-                    { *data, QVariant::fromValue(total), QVariant::fromValue(acrescimos),
-                        QVariant::fromValue(descontos), contaCaixa, p.chave },
-                    t)
+            // The day first (as every booking takes it), kept with the payment so it counts there alone.
+            const std::optional<DiaDeCaixa> dia = caixa.tomar(t);
+            QStringList colunas { QStringLiteral("SITUACAO = 'Q'"), QStringLiteral("DATA_PAGAMENTO = ?"),
+                QStringLiteral("VALOR_PAGO = ?"), QStringLiteral("ACRESCIMOS = ?"), QStringLiteral("DESCONTOS = ?"),
+                QStringLiteral("CONTA_PLANO = ?") };
+            QVariantList valores { *data, QVariant::fromValue(total), QVariant::fromValue(acrescimos),
+                QVariant::fromValue(descontos), contaCaixa };
+            Colunas_Dia_Caixa(dia, colunas, valores);
+            valores << p.chave;
+            if (Altera_Se_Na_Situacao(QStringLiteral("UPDATE DUP_PAG SET ") + colunas.join(QStringLiteral(", "))
+                        + QStringLiteral(" WHERE CHAVE_DUP_PAG = ? AND SITUACAO = 'A'"),
+                    valores, t)
                 != 1)
                 throw DuplicataPagarMudou(QStringLiteral("A duplicata já foi baixada. Impossível baixa novamente."));
-            if (dinheiro)
-                caixa.tomar(t);
             // Forms a failed settlement of an older version left behind are replaced.
             ExcluiRegistro(QStringLiteral("DUP_PAG_TIPO_PGTO"),
                 Condicao(QStringLiteral("where CHAVE_DUP_PAG = ?"), { p.chave }), t);

@@ -197,8 +197,7 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
     const int filial = Filial_Da_Entrada(p.filialBancaria);
     try {
         Com_Contas_Travadas(Contas_Das_Formas(p.formas), [&](TDescTransacao& t) {
-            if (dinheiro)
-                caixa.tomar(t);
+            const std::optional<DiaDeCaixa> dia = caixa.tomar(t);
             // One movement per bank row, for its whole amount, linked from that row of every payable it pays.
             QList<qint64> movimentos;
             for (const FormaPagamentoPagar& f : p.formas)
@@ -217,6 +216,10 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
                     sql += QStringLiteral(", CONTA_PLANO = ?");
                     valoresSql << contaCaixa;
                 }
+                QStringList doDia;
+                Colunas_Dia_Caixa(dia, doDia, valoresSql);
+                for (const QString& coluna : doDia)
+                    sql += QStringLiteral(", ") + coluna;
                 sql += QStringLiteral(" WHERE CHAVE_DUP_PAG = ? AND SITUACAO = 'A'");
                 valoresSql << d.chave;
                 if (Altera_Se_Na_Situacao(sql, valoresSql, t) != 1)

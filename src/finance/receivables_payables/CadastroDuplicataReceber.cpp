@@ -3,6 +3,7 @@
 #include "finance/receivables_payables/DuplicataReceber.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/cadastro/ChaveNova.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -233,8 +234,13 @@ GravacaoDuplicata Grava_Duplicata_Receber(const RegistroDuplicataReceber& r, qin
               .toLongLong()
         : 0;
     const bool vinculada = !Pedido_Vinculado_Duplicata(chaveVenda).isEmpty();
+    // A new receivable is booked on its issue date, whose register the checks found open.
+    const std::optional<LancamentoNoCaixa> caixa
+        = ordem > 0 ? std::nullopt : std::optional(LancamentoNoCaixa(lerData(r.emissao).value_or(QDate())));
     try {
         UnidadeDeTrabalho unidade;
+        if (caixa)
+            caixa->tomar(unidade);
         if (ordem > 0)
             alterar(r, ordem, vinculada, unidade);
         else

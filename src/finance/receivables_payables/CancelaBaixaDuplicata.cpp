@@ -3,11 +3,13 @@
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/Concorrencia.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/datas/Datas.h"
 #include "shared/financeiro/SaldoBancario.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
@@ -122,10 +124,24 @@ std::optional<MovimentoBancario> lerMovimento(qint64 chave)
     return MovimentoBancario { textoDoCampo(q, 0).trimmed(), { q.value(1).toDate(), chave } };
 }
 
+// The register day the settlement was booked into, whose money the cancellation takes back out.
+LancamentoNoCaixa caixaDaBaixa(qint64 ordem, const QDate& pagamentoDaTela)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT DATA_PAGAMENTO, TURNO_CAIXA, DEPARTAMENTO_CAIXA, "
+                                                "OPERADOR_CAIXA FROM DUP_REC WHERE ORDEM = ?"),
+        { ordem });
+    if (!q.next())
+        return LancamentoNoCaixa(Dia_Caixa_Da_Baixa(pagamentoDaTela, {}, {}, {}));
+    return LancamentoNoCaixa(Dia_Caixa_Da_Baixa(
+        q.isNull(0) ? pagamentoDaTela : q.value(0).toDate(), q.value(1), q.value(2), q.value(3)));
+}
+
 void cancelar(const BaixaRegistrada& b, const QString& numero, const std::optional<qint64>& diferenca,
-    const std::optional<MovimentoBancario>& movimento)
+    const std::optional<MovimentoBancario>& movimento, const std::optional<LancamentoNoCaixa>& caixa)
 {
     Com_Contas_Travadas(movimento ? QStringList { movimento->conta } : QStringList {}, [&](TDescTransacao& t) {
+        if (caixa)
+            caixa->tomar(t);
         if (movimento) {
             // The balances after the movement are recomputed as the ledger will be without it.
             Recalcula_Saldos_Conta(movimento->conta, t, movimento->posicao, MudancaLedger { b.movimento, {} });
@@ -175,6 +191,7 @@ bool BaixarDocumento(const QString& situacao, const QString& dataPagamento, cons
         return false;
     const std::optional<BaixaRegistrada> baixa = lerBaixa(numero);
     const bool quitada = situacao.startsWith(QLatin1Char('Q'));
+    std::optional<LancamentoNoCaixa> caixa;
     if (quitada && RegrasCaixa::ler().dataCaixa == QLatin1String("S")) {
         if (dataPagamento.trimmed().remove(QLatin1Char('/')).isEmpty()) {
             ExibeMsg(QStringLiteral("Você deve consultar um documento antes de cancelar a baixa. |A data do pagamento "
@@ -184,6 +201,8 @@ bool BaixarDocumento(const QString& situacao, const QString& dataPagamento, cons
         }
         if (!Verifica_Caixa_Aberto(dataPagamento, {}, true, {}))
             return false;
+        if (baixa)
+            caixa = caixaDaBaixa(baixa->ordem, lerData(dataPagamento).value_or(QDate()));
     }
     if (situacao.startsWith(QLatin1Char('A'))) {
         ExibeMsg(QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa."), kTituloRecusa,
@@ -199,7 +218,8 @@ bool BaixarDocumento(const QString& situacao, const QString& dataPagamento, cons
         != RespSim)
         return false;
     try {
-        cancelar(*baixa, numero, diferenca, baixa->movimento > 0 ? lerMovimento(baixa->movimento) : std::nullopt);
+        cancelar(
+            *baixa, numero, diferenca, baixa->movimento > 0 ? lerMovimento(baixa->movimento) : std::nullopt, caixa);
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {

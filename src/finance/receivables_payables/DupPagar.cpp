@@ -72,6 +72,18 @@ void falhou(const std::exception& erro, const QString& titulo)
     ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), titulo, MsgErro);
 }
 
+
+// The register day a payment was booked into (the one it kept), whose money its cancellation gives back.
+LancamentoNoCaixa caixaDoPagamento(qint64 chave, const QDate& pagamento, bool dinheiro)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT TURNO_CAIXA, DEPARTAMENTO_CAIXA, OPERADOR_CAIXA FROM DUP_PAG WHERE CHAVE_DUP_PAG = ?"),
+        { chave });
+    const bool achou = q.next();
+    return LancamentoNoCaixa(Dia_Caixa_Da_Baixa(pagamento, achou ? q.value(0) : QVariant(),
+                                 achou ? q.value(1) : QVariant(), achou ? q.value(2) : QVariant()),
+        dinheiro);
+}
 } // namespace
 
 std::optional<DuplicataPagar> Le_Duplicata_Pagar(qint64 chave)
@@ -297,18 +309,19 @@ bool Cancela_Baixa_Duplicata_Pagar(qint64 chave)
     if (ExibeMsg(QStringLiteral("Confirma o cancelamento da baixa?"), QStringLiteral("CANCELAR BAIXA"), MsgPergunta)
         != RespSim)
         return false;
-    const LancamentoNoCaixa caixa(d->pagamento, dinheiro);
+    // The day the payment was booked into gets its money back.
+    const LancamentoNoCaixa caixa = caixaDoPagamento(chave, d->pagamento, dinheiro);
     try {
         Com_Contas_Travadas(Contas_Movimentos_Da_Duplicata(chave), [&](TDescTransacao& t) {
+            caixa.tomar(t);
             if (Altera_Se_Na_Situacao(QStringLiteral("UPDATE DUP_PAG SET SITUACAO = 'A', DATA_PAGAMENTO = NULL, "
-                                                     "VALOR_PAGO = NULL, ACRESCIMOS = 0, DESCONTOS = 0 WHERE "
+                                                     "VALOR_PAGO = NULL, ACRESCIMOS = 0, DESCONTOS = 0, TURNO_CAIXA = "
+                                                     "NULL, DEPARTAMENTO_CAIXA = NULL, OPERADOR_CAIXA = NULL WHERE "
                                                      "CHAVE_DUP_PAG = ? AND SITUACAO = 'Q'"),
                     { chave }, t)
                 != 1)
                 throw DuplicataPagarMudou(
                     QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa."));
-            if (dinheiro)
-                caixa.tomar(t);
             Desfaz_Formas_Pagar(chave, t);
             Auditoria_Sistema(
                 QStringLiteral("A"), QStringLiteral("CANCELOU BAIXA DA DUPLICATA A PAGAR NRO. ") + d->numero, t);

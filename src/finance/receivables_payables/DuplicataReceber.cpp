@@ -3,7 +3,7 @@
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/cadastro/ChaveNova.h"
-#include "shared/caixa/RegrasCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -172,11 +172,7 @@ void Quita_Duplicata(const DuplicataReceber& d, const QuitacaoDuplicata& q, TDes
         colunas << QStringLiteral("ORDEM_DIF_GERADA = ?");
         valores << *q.ordemDifGerada;
     }
-    if (q.dia) {
-        colunas << QStringLiteral("TURNO_CAIXA = ?") << QStringLiteral("DEPARTAMENTO_CAIXA = ?")
-                << QStringLiteral("OPERADOR_CAIXA = ?");
-        valores << q.dia->turno << q.dia->departamento << valorOperador(q.dia->operador);
-    }
+    Colunas_Dia_Caixa(q.dia, colunas, valores);
     QString onde = QStringLiteral(" WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'");
     valores << d.ordem;
     if (q.cliente) {

@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -20,9 +21,10 @@ const QString kTituloErro = QStringLiteral("ERRO QUITAÇÃO DOCUMENTO");
 
 // The settle wins only over a row that is still not settled: two workstations settling the same order
 // leave one settlement and one refusal.
-bool gravaQuitacao(const VendaAQuitar& venda)
+bool gravaQuitacao(const VendaAQuitar& venda, const LancamentoNoCaixa& caixa)
 {
     UnidadeDeTrabalho unidade(QStringLiteral("QUITAR_PEDIDO"));
+    caixa.tomar(unidade);
     int alteradas = 0;
     {
         const TransacaoEmUso emUso(unidade);
@@ -65,6 +67,7 @@ bool Quita_Documento_Venda(const VendaAQuitar& venda)
     }
     if (!Verifica_Caixa_Aberto(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
         return false;
+    const LancamentoNoCaixa caixa(plataforma::hoje());
     if (ExibeMsg(QStringLiteral("Deseja efetuar a quitação do documento Nr ") + venda.numero + QStringLiteral(" ?"),
             QStringLiteral("RECEBIMENTO DA VENDA"), MsgPergunta)
         != RespSim)
@@ -72,7 +75,7 @@ bool Quita_Documento_Venda(const VendaAQuitar& venda)
     QString falha;
     bool quitou = false;
     try {
-        quitou = gravaQuitacao(venda);
+        quitou = gravaQuitacao(venda, caixa);
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& e) {

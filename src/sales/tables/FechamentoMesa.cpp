@@ -8,6 +8,7 @@
 #include "sales/tables/EscritaMesa.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -104,10 +105,13 @@ bool Juntar_Mesas(int destino, int origem)
         return false;
     if (!Verifica_Caixa_Aberto(dataTexto(o.emissao), QStringLiteral("LOJA"), false, {}))
         return false;
+    const LancamentoNoCaixa caixa(o.emissao);
 
     const std::optional<Gorjeta> gorjeta = Le_Gorjeta();
     Em_Unidade_Disputada(
         [&](TDescTransacao& unidade) {
+            // The joined table's sale is cancelled: the day is held before the tables.
+            caixa.tomar(unidade);
             Trava_Mesa(std::min(destino, origem), unidade);
             Trava_Mesa(std::max(destino, origem), unidade);
             // Either table's charge becomes the joined table's, computed again over all it bears.

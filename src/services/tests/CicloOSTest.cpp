@@ -1,15 +1,20 @@
 #include "services/CicloOS.h"
 
+#include "finance/cash/FechamentoCaixa.h"
 #include "platform/Relogio.h"
 #include "services/FechaOS.h"
 #include "services/GravacaoOS.h"
 #include "services/RestricoesOS.h"
 #include "services/SituacaoOS.h"
+#include "shared/caixa/AberturaCaixa.h"
+#include "shared/caixa/EstadoCaixa.h"
+#include "shared/config/Configuracao.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/financeiro/Duplicatas.h"
 #include "shared/vendas/DocumentoVenda.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +93,48 @@ protected:
         return valorSql(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave });
     }
 };
+
+// The register checked: another workstation closes today's day while the closing's or the reopening's question is
+// on the screen. The order stays as it was (its stock, receivables and status), and the user is told why.
+TEST_F(CicloOS, DiaFechadoEmOutraEstacaoNaPerguntaNaoFechaNemReabre)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const DiaDeCaixa dia { plataforma::hoje(), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const QString data = dia.data.toString(QStringLiteral("dd/MM/yyyy"));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(dia.turno, dia.departamento, data, {}));
+    const int chave = gravar(cicloOrdem({ 1, 8 }));
+    const QString estoqueAntes = estoque(kCicloCaneta);
+    ResultadoFechamento outraEstacao = ResultadoFechamento::Falha;
+    const auto naPergunta = [&](const char* pergunta) {
+        outraEstacao = ResultadoFechamento::Falha;
+        trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(
+            QString::fromUtf8(pergunta), [&] { outraEstacao = Grava_Fechamento_Caixa(dia); }));
+    };
+
+    naPergunta("Deseja realmente fechar O.S.");
+    mensagens().responder({ RespOK, RespSim, RespOK });
+    entradas().digitar(data);
+    EXPECT_FALSE(Fechar_OS(escolhe(chave)));
+    EXPECT_EQ(outraEstacao, ResultadoFechamento::Fechado);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O caixa do dia ") + data + QStringLiteral(" não está mais aberto")));
+    EXPECT_EQ(situacao(chave), t("A|N|"));
+    EXPECT_EQ(estoque(kCicloCaneta), estoqueAntes);
+    EXPECT_EQ(receber(chave), QString());
+
+    // Open again (a principal user), the order closed; then the reopening meets the same.
+    mensagens().responder({ RespOK, RespSim });
+    ASSERT_TRUE(Verifica_Caixa_Aberto(data, {}, true, {}));
+    ASSERT_TRUE(fecharNaTela(chave));
+    naPergunta("Deseja realmente re-abrir O.S.");
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Reabrir_OS(escolhe(chave)));
+    EXPECT_EQ(outraEstacao, ResultadoFechamento::Fechado);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O caixa do dia ") + data + QStringLiteral(" não está mais aberto")));
+    EXPECT_EQ(situacao(chave), t("F|S|CON_REC"));
+    EXPECT_EQ(receber(chave), numero(chave) + QStringLiteral("/02"));
+    EXPECT_EQ(Decimal::fromString(estoque(kCicloCaneta)), Decimal::fromString(estoqueAntes) - Decimal(3));
+}
 
 TEST_F(CicloOS, FechamentoGeraAsContasAReceberDasLinhasPelaOrdem)
 {

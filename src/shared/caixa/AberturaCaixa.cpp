@@ -89,6 +89,35 @@ void aberto()
 }
 } // namespace abertura
 
+// An earlier shift of the department's date still open: the later one would carry nothing of it, and the next
+// day would carry the later one's closing alone.
+class TurnoAnteriorAberto : public Erro {
+public:
+    TurnoAnteriorAberto(const QString& departamento, const QString& turno, const QString& aberto)
+        : Erro(QStringLiteral("Não é possível abrir caixa ") + departamento + QStringLiteral(", turno ") + turno
+            + QStringLiteral(", pois o turno ") + aberto + QStringLiteral(" já está aberto."))
+    {
+    }
+};
+
+// Inside the opening's unit: the department's earlier shift of the same date (of the operator, where registers
+// run per operator) must not be open.
+void exigeTurnosAnterioresFechados(const QDate& dia, int filial, const QString& turno, const QString& departamento,
+    const RegrasCaixa& regras, const QString& operador, TDescTransacao& transacao)
+{
+    QString sql = QStringLiteral("SELECT FIRST 1 TURNO FROM AB_CAIX WHERE DATA = ? AND FILIAL = ? AND DEPARTAMENTO = ? "
+                                 "AND TURNO < ? AND SITUACAO = 'A'");
+    QVariantList valores { dia, filial, departamento, turno };
+    if (regras.porOperador) {
+        sql += QStringLiteral(" AND OPERADOR = ?");
+        valores << valorOperador(operador);
+    }
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery aberto = Executa_Select(sql + QStringLiteral(" ORDER BY TURNO"), valores);
+    if (aberto.next())
+        throw TurnoAnteriorAberto(departamento, turno, textoDoCampo(aberto, 0).trimmed());
+}
+
 void insereDiaCaixa(const QDate& dia, int filial, const QString& turno, const QString& departamento,
     const QString& operador, TDescTransacao& transacao)
 {
@@ -135,10 +164,14 @@ bool Abre_Caixa(const QString& turnoDado, const QString& departamento, const QSt
 
     try {
         UnidadeDeTrabalho unidade;
+        exigeTurnosAnterioresFechados(*dia, filial, turno, departamento, regras, operador, unidade);
         insereDiaCaixa(*dia, filial, turno, departamento, operador, unidade);
         Lanca_Saldo_Anterior_Caixa(data, turno, departamento, operador, unidade);
         unidade.commit();
     } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const TurnoAnteriorAberto& aberto) {
+        ExibeMsg(aberto.mensagem(), kTituloAbertura, MsgErro);
         return false;
     } catch (const ErroBanco& erro) {
         // Another workstation opened the same day between the check above and this insert.
@@ -163,15 +196,21 @@ void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const
         throw Erro(QStringLiteral("(") + data + QStringLiteral(")|Data incorreta"));
     const RegrasCaixa regras = RegrasCaixa::ler();
     const int filial = regras.filialDoCaixa(sessao().iCodigoFilial);
+    // Registers per operator: each operator's day follows his own last one, whatever the others closed.
+    const QString doOperador = regras.porOperador ? operador : QString();
     QString anterior, turnoAnterior;
-    Data_Caixa_Anterior(sessao().iCodigoFilial, turno, departamento, *dia, anterior, &turnoAnterior);
+    Data_Caixa_Anterior(sessao().iCodigoFilial, turno, departamento, *dia, anterior, &turnoAnterior, doOperador);
     Decimal saldo;
     if (const auto diaAnterior = lerData(anterior)) {
         // The closing of that very register day: another shift of its date has a closing of its own.
-        QSqlQuery fechamento = Executa_Select(
-            QStringLiteral("SELECT VALOR FROM CAIXA WHERE DATA = ? AND FILIAL = ? AND DEPARTAMENTO = ? AND TURNO = ? "
-                           "AND NUMERO_CONTA = -16 ORDER BY CHAVE_CAIXA DESC"),
-            { *diaAnterior, filial, departamento, turnoAnterior });
+        QString sql = QStringLiteral("SELECT VALOR FROM CAIXA WHERE DATA = ? AND FILIAL = ? AND DEPARTAMENTO = ? AND "
+                                     "TURNO = ? AND NUMERO_CONTA = -16");
+        QVariantList valores { *diaAnterior, filial, departamento, turnoAnterior };
+        if (const QVariant codigo = valorOperador(doOperador); !codigo.isNull()) {
+            sql += QStringLiteral(" AND OPERADOR = ?");
+            valores << codigo;
+        }
+        QSqlQuery fechamento = Executa_Select(sql + QStringLiteral(" ORDER BY CHAVE_CAIXA DESC"), valores);
         if (fechamento.next())
             saldo = decimalDoCampo(fechamento, 0);
     }
@@ -230,8 +269,35 @@ bool Abre_Caixa_Inicio()
     return true;
 }
 
+std::optional<QString> Reabertura_Recusada(const DiaDeCaixa& dia, const TDescTransacao* transacao)
+{
+    QString sql = QStringLiteral("SELECT FIRST 1 DATA, TURNO FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND "
+                                 "(DATA > ? OR (DATA = ? AND TURNO > ?))");
+    QVariantList valores { RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.departamento, dia.data,
+        dia.data, dia.turno };
+    if (const QVariant operador = valorOperador(dia.operador); !operador.isNull()) {
+        sql += QStringLiteral(" AND OPERADOR = ?");
+        valores << operador;
+    }
+    std::optional<TransacaoEmUso> emUso;
+    if (transacao)
+        emUso.emplace(*transacao);
+    QSqlQuery seguinte = Executa_Select(sql + QStringLiteral(" ORDER BY DATA, TURNO"), valores);
+    if (!seguinte.next())
+        return std::nullopt;
+    const auto nome = [](const QDate& data, const QString& turno) {
+        return data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (turno ") + turno.trimmed()
+            + QLatin1Char(')');
+    };
+    return QStringLiteral("Não é possível reabrir o caixa do dia ") + nome(dia.data, dia.turno)
+        + QStringLiteral(", pois o caixa do dia ") + nome(seguinte.value(0).toDate(), textoDoCampo(seguinte, 1))
+        + QStringLiteral(" já foi aberto com o saldo dele.");
+}
+
 bool Reabre_Dia_Caixa(const DiaDeCaixa& dia, TDescTransacao& transacao)
 {
+    if (const std::optional<QString> recusa = Reabertura_Recusada(dia, &transacao))
+        throw Erro(*recusa);
     QString onde = QStringLiteral(" WHERE DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?");
     QVariantList valores { dia.data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno,
         dia.departamento };

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // Opening a cash register with the balance carried over from the previous one, and deleting a register day.
 // The user is told and asked before or after each unit of work, never while it is open.
@@ -14,14 +15,15 @@ struct TDescTransacao;
 // Opens the register of the date ("dd/mm/yyyy"), shift and department (and operator) after the rules: an
 // operator when registers are per operator (else the box and a silent abort), a valid date, no register of
 // the same date, shift and department (and operator) even a closed one, no date before 01/01/2000, and the
-// user's yes for a date before the first register. Then books the previous balance and says so. True when
-// the register was opened.
+// user's yes for a date before the first register. Then, in one unit of work, refuses (naming it) an earlier
+// shift of the same date and department (and operator) still open, and books the previous balance; says so.
+// True when the register was opened.
 bool Abre_Caixa(const QString& turno, const QString& departamento, const QString& data, const QString& operador);
 
 // Books the "SALDO ANTERIOR" row (account -17) of the register of that date inside the caller's unit of
 // work: the newest closing balance (account -16) of the department's register day just before this one (an
-// earlier shift of the same date, else the latest earlier date), 0 when there is none; nothing when it is
-// negative. Database errors reach the caller.
+// earlier shift of the same date, else the latest earlier date; of the same operator when registers are per
+// operator), 0 when there is none; nothing when it is negative. Database errors reach the caller.
 void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const QString& departamento,
     const QString& operador, TDescTransacao& transacao);
 
@@ -31,10 +33,16 @@ void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const
 // unit of work. A failure is told after the rollback. True when a register was opened.
 bool Abre_Caixa_Inicio();
 
+// A closed register day that a later day of the same register (branch and department; operator when one is
+// given) already carried cannot be opened again: the later days would keep the old balance. The refusal naming
+// that later day ("Não é possível reabrir o caixa do dia ..."); nothing when there is none. Read inside the
+// caller's unit of work when one is given.
+std::optional<QString> Reabertura_Recusada(const DiaDeCaixa& dia, const TDescTransacao* transacao = nullptr);
+
 // Opens a closed register day again inside the caller's unit of work: the day (of the register branch; of the
 // operator when one is given) back to "A" and its closing balance row ("SALDO DE CAIXA", account -16) deleted
 // with its audit line, so the next closing books the day's whole balance once. False when the day was not
-// closed (nothing is changed then).
+// closed (nothing is changed then). A day a later one carried meanwhile raises the refusal above.
 bool Reabre_Dia_Caixa(const DiaDeCaixa& dia, TDescTransacao& transacao);
 
 // The key of a new cash movement (CAIXA), drawn from its generator.

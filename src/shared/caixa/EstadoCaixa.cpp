@@ -122,25 +122,30 @@ bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, boo
     ExibeMsg(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno ") + turnoFechado
             + QStringLiteral(" já foi fechado."),
         kTituloErro, MsgAviso);
-    // Where the caller allows it, a principal user may open the closed day again on the spot.
-    if (!reabrir || !Verifica_Usuario_Principal(sessao().iCodigoUsuario)
-        || ExibeMsg(QStringLiteral("Deseja reabrir o caixa do dia ") + data + QStringLiteral("?"),
-               QStringLiteral("REABRIR CAIXA"), MsgPergunta)
-            != RespSim)
+    // Where the caller allows it, a principal user may open the closed day again on the spot, unless a later day
+    // already carried it (then the question is not offered).
+    if (!reabrir || !Verifica_Usuario_Principal(sessao().iCodigoUsuario))
+        return false;
+    QList<DiaDeCaixa> fechados;
+    QSqlQuery q = Executa_Select(QStringLiteral("Select DEPARTAMENTO, OPERADOR From AB_CAIX Where SITUACAO = 'F' AND "
+                                                "DATA = ? AND FILIAL = ? AND TURNO = ?")
+            + doOperador,
+        operadorDado.isEmpty() ? QVariantList { *dia, filial, turnoFechado }
+                               : QVariantList { *dia, filial, turnoFechado, codigo });
+    while (q.next())
+        fechados << DiaDeCaixa { *dia, turnoFechado, textoDoCampo(q, 0), textoDoCampo(q, 1).trimmed() };
+    for (const DiaDeCaixa& fechado : fechados) {
+        if (const std::optional<QString> recusa = Reabertura_Recusada(fechado)) {
+            ExibeMsg(*recusa, QStringLiteral("REABRIR CAIXA"), MsgAviso);
+            return false;
+        }
+    }
+    if (ExibeMsg(QStringLiteral("Deseja reabrir o caixa do dia ") + data + QStringLiteral("?"),
+            QStringLiteral("REABRIR CAIXA"), MsgPergunta)
+        != RespSim)
         return false;
     try {
         UnidadeDeTrabalho unidade;
-        QList<DiaDeCaixa> fechados;
-        {
-            const TransacaoEmUso emUso(unidade);
-            QSqlQuery q = Executa_Select(QStringLiteral("Select DEPARTAMENTO, OPERADOR From AB_CAIX Where SITUACAO = "
-                                                        "'F' AND DATA = ? AND FILIAL = ? AND TURNO = ?")
-                    + doOperador,
-                operadorDado.isEmpty() ? QVariantList { *dia, filial, turnoFechado }
-                                       : QVariantList { *dia, filial, turnoFechado, codigo });
-            while (q.next())
-                fechados << DiaDeCaixa { *dia, turnoFechado, textoDoCampo(q, 0), textoDoCampo(q, 1).trimmed() };
-        }
         for (const DiaDeCaixa& fechado : fechados)
             Reabre_Dia_Caixa(fechado, unidade);
         unidade.commit();
@@ -256,12 +261,16 @@ bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& depa
 }
 
 void Data_Caixa_Anterior(int filial, const QString& turno, const QString& departamento, const QDate& antesDe,
-    QString& data, QString* turnoAnterior)
+    QString& data, QString* turnoAnterior, const QString& operador)
 {
-    QSqlQuery anterior = Executa_Select(
-        QStringLiteral("SELECT FIRST 1 DATA, TURNO FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND (DATA < ? "
-                       "OR (DATA = ? AND TURNO < ?)) ORDER BY DATA DESC, TURNO DESC"),
-        { RegrasCaixa::ler().filialDoCaixa(filial), departamento, antesDe, antesDe, turno });
+    QString sql = QStringLiteral("SELECT FIRST 1 DATA, TURNO FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND "
+                                 "(DATA < ? OR (DATA = ? AND TURNO < ?))");
+    QVariantList valores { RegrasCaixa::ler().filialDoCaixa(filial), departamento, antesDe, antesDe, turno };
+    if (const QVariant codigo = valorOperador(operador); !codigo.isNull()) {
+        sql += QStringLiteral(" AND OPERADOR = ?");
+        valores << codigo;
+    }
+    QSqlQuery anterior = Executa_Select(sql + QStringLiteral(" ORDER BY DATA DESC, TURNO DESC"), valores);
     const bool achou = anterior.next();
     data = achou ? textoDoCampo(anterior, 0).trimmed() : QString();
     if (turnoAnterior)

@@ -11,7 +11,8 @@ namespace pellurix {
 
 // True when the register of the date is open (with an operator: his register); otherwise false after the
 // warning, which says where to open the day, or that the day was closed. A closed day may be reopened
-// there by a principal user where the caller passes the reopen flag (question "Deseja reabrir ..."). An
+// there by a principal user where the caller passes the reopen flag (question "Deseja reabrir ..."), unless a
+// later day of its register already carried it (then the refusal is told instead of the question). An
 // unconvertible date is refused; with Geral-Data_Caixa = "N" any valid date is accepted. The department
 // plays no part.
 bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, bool reabrir, const QString& operador);
@@ -37,10 +38,10 @@ bool Existe_Caixa_Aberto_Data_Qualquer(int filial, const QString& departamento);
 // An open register of the date exists (of the department, when one is given).
 bool Existe_Caixa_Aberto_Data(const QDate& data, int filial, const QString& departamento);
 // The department's register day that comes before the one of (`antesDe`, `turno`): the latest one strictly
-// before it, by date and then shift, so the second shift of a date follows the first. Its date ("dd/mm/yyyy")
-// and, when asked, its shift; both empty when there is none. (Not "the second newest row": a back-dated
-// opening would carry the balance of a later day.)
+// before it, by date and then shift, so the second shift of a date follows the first; with an operator (registers
+// per operator), that operator's own. Its date ("dd/mm/yyyy") and, when asked, its shift; both empty when there
+// is none. (Not "the second newest row": a back-dated opening would carry the balance of a later day.)
 void Data_Caixa_Anterior(int filial, const QString& turno, const QString& departamento, const QDate& antesDe,
-    QString& data, QString* turnoAnterior = nullptr);
+    QString& data, QString* turnoAnterior = nullptr, const QString& operador = {});
 
 } // namespace pellurix

@@ -77,9 +77,10 @@ LancamentoNoCaixa::LancamentoNoCaixa(const QDate& data, bool exigido, const QStr
 {
 }
 
-LancamentoNoCaixa::LancamentoNoCaixa(const DiaDeCaixa& dia)
+LancamentoNoCaixa::LancamentoNoCaixa(const DiaDeCaixa& dia, bool exigido)
     : m_data(dia.data)
     , m_dia(dia)
+    , m_exigido(exigido)
 {
 }
 
@@ -95,6 +96,24 @@ std::optional<DiaDeCaixa> LancamentoNoCaixa::tomar(TDescTransacao& transacao) co
     if (!Toma_Dia_Caixa_Aberto(*m_dia, QStringLiteral("A"), transacao) && controlado)
         throw CaixaFechado(m_dia->data);
     return m_dia;
+}
+
+void Colunas_Dia_Caixa(const std::optional<DiaDeCaixa>& dia, QStringList& atribuicoes, QVariantList& valores)
+{
+    if (!dia)
+        return;
+    atribuicoes << QStringLiteral("TURNO_CAIXA = ?") << QStringLiteral("DEPARTAMENTO_CAIXA = ?")
+                << QStringLiteral("OPERADOR_CAIXA = ?");
+    valores << dia->turno << dia->departamento << valorOperador(dia->operador);
+}
+
+DiaDeCaixa Dia_Caixa_Da_Baixa(
+    const QDate& data, const QVariant& turno, const QVariant& departamento, const QVariant& operador)
+{
+    if (turno.isNull() || turno.toString().trimmed().isEmpty())
+        return { data, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    return { data, turno.toString().trimmed(), departamento.toString().trimmed(),
+        operador.isNull() ? QString() : QString::number(operador.toInt()) };
 }
 
 } // namespace pellurix

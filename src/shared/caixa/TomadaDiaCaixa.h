@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 // Booking into a register day (a cash movement, a settlement, a voucher, a card batch, a cheque): the day is
@@ -38,8 +40,8 @@ public:
     // the money is the till's, so the day must still be open when the booking is written (unless
     // Geral-Data_Caixa is "N", where no register is checked).
     explicit LancamentoNoCaixa(const QDate& data, bool exigido = true, const QString& operador = {});
-    // A booking into a known register day (the cash-movement screen's).
-    explicit LancamentoNoCaixa(const DiaDeCaixa& dia);
+    // A booking into a known register day (the cash-movement screen's, the one a settlement was booked into).
+    explicit LancamentoNoCaixa(const DiaDeCaixa& dia, bool exigido = true);
 
     // Inside the booking's unit of work: the day taken until the unit ends; CaixaFechado when it is needed and
     // no longer open. The day the booking belongs to, nothing when there is none.
@@ -50,5 +52,16 @@ private:
     std::optional<DiaDeCaixa> m_dia;
     bool m_exigido = true;
 };
+
+// The register day a settlement (a receipt, a payment) keeps, written with it: "TURNO_CAIXA = ?",
+// "DEPARTAMENTO_CAIXA = ?" and "OPERADOR_CAIXA = ?" added to the assignments, their values to the values; nothing
+// when it went into no day.
+void Colunas_Dia_Caixa(const std::optional<DiaDeCaixa>& dia, QStringList& atribuicoes, QVariantList& valores);
+
+// The register day a settlement was booked into, from its date and the day it kept (TURNO_CAIXA,
+// DEPARTAMENTO_CAIXA, OPERADOR_CAIXA as read); one stored before settlements kept their day counts in the LOJA
+// day of shift 01 of its date, as the cash statement counts it.
+DiaDeCaixa Dia_Caixa_Da_Baixa(
+    const QDate& data, const QVariant& turno, const QVariant& departamento, const QVariant& operador);
 
 } // namespace pellurix

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <iterator>
 
 namespace pellurix {
 namespace {
@@ -97,7 +99,11 @@ TEST_F(AtualizacaoBanco, FilialSemSequenciasGanhaAsSuasNaAtualizacao)
         "ALTER SEQUENCE GEN_VEN_BASIC_PED_FILIAL01 RESTART WITH 41",
         "UPDATE CONFIG SET CONTEUDO = '15' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'" });
     ASSERT_EQ(versao(), 15);
-    const ResultadoAtualizacao r = Atualiza_Estrutura(Passos_Atualizacao());
+    // The steps up to the one under test: a later one may change a structure this new database already has.
+    std::vector<PassoAtualizacao> passos;
+    std::copy_if(Passos_Atualizacao().begin(), Passos_Atualizacao().end(), std::back_inserter(passos),
+        [](const PassoAtualizacao& passo) { return passo.versao <= 16; });
+    const ResultadoAtualizacao r = Atualiza_Estrutura(passos);
     ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
     for (const char* tipo : { "PED", "ORC", "OS", "OSO" })
         EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(GEN_VEN_BASIC_%1_FILIAL02, 0) FROM RDB$DATABASE")
@@ -174,6 +180,52 @@ TEST_F(AtualizacaoBanco, VersaoIlegivelParaOInicio)
     ASSERT_EQ(mensagens().registros().size(), 1);
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ATUALIZAÇÃO DO BANCO DE DADOS"));
     EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("\"dois\"")));
+}
+
+// A shop's database as the step that first linked deposited cheques left it: two cheques of one number, amount and
+// date deposited into accounts 100 and 200 both name the newer credit (cancelling one would remove the other
+// account's), and a cheque of its own number names its one credit. The step after it keeps that one link and
+// unlinks the two.
+TEST_F(AtualizacaoBanco, ChequesDeMesmoNumeroDepositadosEmDuasContasPerdemOVinculoIncerto)
+{
+    const auto passo = [](const char* nome) {
+        const auto& todos = Passos_Atualizacao();
+        const auto p = std::find_if(todos.begin(), todos.end(),
+            [nome](const PassoAtualizacao& x) { return x.arquivo.contains(QLatin1String(nome)); });
+        EXPECT_NE(p, todos.end()) << nome;
+        return p == todos.end() ? PassoAtualizacao {} : *p;
+    };
+    const PassoAtualizacao vinculo = passo("_cheques_depositados_e_parcelas_de_cartao_existentes");
+    const PassoAtualizacao correcao = passo("_cheques_depositados_credito_sem_duvida");
+    ASSERT_GT(correcao.versao, vinculo.versao);
+    executarSql({ "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME) VALUES (10, 'JOAO')",
+        "INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL')",
+        "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)",
+        "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('200', 3, '001', 0, 0)",
+        "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, NUMERO_DOC, VALOR, DATA_LCTO, DATA_CAIXA, DEBITO_CREDITO, "
+        "TIPO_LANCAMENTO, SALDO) VALUES (10, '100', '000123', 50, '2024-03-05', '2024-03-05', 'C', 'DC', 50)",
+        "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, NUMERO_DOC, VALOR, DATA_LCTO, DATA_CAIXA, DEBITO_CREDITO, "
+        "TIPO_LANCAMENTO, SALDO) VALUES (11, '200', '000123', 50, '2024-03-05', '2024-03-05', 'C', 'DC', 50)",
+        "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, NUMERO_DOC, VALOR, DATA_LCTO, DATA_CAIXA, DEBITO_CREDITO, "
+        "TIPO_LANCAMENTO, SALDO) VALUES (12, '100', '000999', 70, '2024-03-05', '2024-03-05', 'C', 'DC', 120)",
+        "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_BANCO, NUMERO_CHEQ, VALOR_CHEQ, SITUACAO, BAIXA) "
+        "VALUES (1, 10, '001', '000123', 50, 'B', '2024-03-05')",
+        "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_BANCO, NUMERO_CHEQ, VALOR_CHEQ, SITUACAO, BAIXA) "
+        "VALUES (2, 10, '001', '000123', 50, 'B', '2024-03-05')",
+        "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_BANCO, NUMERO_CHEQ, VALOR_CHEQ, SITUACAO, BAIXA) "
+        "VALUES (3, 10, '001', '000999', 70, 'B', '2024-03-05')" });
+    const QString vinculos = QStringLiteral(
+        "SELECT LIST(CHAVE_CHEQ_PRE || ':' || COALESCE(CHAVE_MOV_BANC, '-'), ' ') FROM (SELECT * FROM CHEQ_PRE ORDER "
+        "BY CHAVE_CHEQ_PRE)");
+    executarSql({ qPrintable(QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = "
+                                            "'GERAL-VERSAO_ESTRUTURA_BANCO'")
+                                 .arg(vinculo.versao - 1)) });
+    ASSERT_EQ(Atualiza_Estrutura({ vinculo }).situacao, ResultadoAtualizacao::Atualizada);
+    ASSERT_EQ(valor(vinculos), QStringLiteral("1:11 2:11 3:12")) << "both cheques name account 200's credit";
+    const ResultadoAtualizacao r = Atualiza_Estrutura({ correcao });
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.erro.toStdString();
+    EXPECT_EQ(valor(vinculos), QStringLiteral("1:- 2:- 3:12"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC")), QStringLiteral("3")) << "no credit touched";
 }
 
 // A database of version 1 (the frozen copy of db/ as it stood then) plus every step is the database a new

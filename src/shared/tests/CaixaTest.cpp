@@ -248,6 +248,7 @@ TEST_F(Caixa, TurnoMaisAltoOuPadrao)
 {
     EXPECT_TRUE(abrir("06/03/2024", "03"));
     EXPECT_TRUE(abrir("07/03/2024", "01"));
+    fecharComSaldo("07/03/2024", "0", 1000); // a later shift opens once the one before is closed
     EXPECT_TRUE(abrir("07/03/2024", "02"));
     const QDate dia(2024, 3, 7);
     const struct {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/cash/ChequePre.h"
 #include "finance/cash/DemonstrativoCaixa.h"
 #include "finance/cash/MovimentoCaixa.h"
 #include "platform/Relogio.h"
@@ -8,6 +9,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,44 +26,22 @@ inline void PrintTo(const QStringList& textos, std::ostream* saida)
 
 namespace pellurix::teste {
 
-// A workstation of a race, whose boxes depend on the other one: every question answered `pergunta`, every
-// other box OK.
-class MensagensRespondidas : public MensagensRoteirizadas {
-public:
-    explicit MensagensRespondidas(int pergunta)
-        : m_pergunta(pergunta)
-    {
-    }
-    int exibir(const PedidoMensagem& pedido) override
-    {
-        responder(pedido.tipo == MsgPergunta ? m_pergunta : RespOK);
-        return MensagensRoteirizadas::exibir(pedido);
-    }
-
-private:
-    int m_pergunta;
-};
-
-// Another workstation acting while a question is on this one's screen: the first message whose text holds
-// `gatilho` runs `acao` (before any unit of work of this workstation is open), then is answered as queued.
-class MensagensComOutraEstacao : public MensagensRoteirizadas {
-public:
-    MensagensComOutraEstacao(QString gatilho, std::function<void()> acao)
-        : m_gatilho(std::move(gatilho))
-        , m_acao(std::move(acao))
-    {
-    }
-    int exibir(const PedidoMensagem& pedido) override
-    {
-        if (m_acao && pedido.texto.contains(m_gatilho))
-            std::exchange(m_acao, {})();
-        return MensagensRoteirizadas::exibir(pedido);
-    }
-
-private:
-    QString m_gatilho;
-    std::function<void()> m_acao;
-};
+// A post-dated cheque of client 10 (JOAO), of bank 001, agency 1234, account 55555.
+inline ChequePre chequeDoJoao(const QString& numero, const Decimal& valor, const QDate& entrada, const QDate& deposito)
+{
+    ChequePre c;
+    c.banco = QStringLiteral("001");
+    c.agencia = QStringLiteral("1234");
+    c.conta = QStringLiteral("55555");
+    c.numero = numero;
+    c.codigoCliente = QStringLiteral("10");
+    c.emitente = QStringLiteral("JOAO");
+    c.fone1 = QStringLiteral("1133334444");
+    c.valor = valor;
+    c.entrada = entrada;
+    c.deposito = deposito;
+    return c;
+}
 
 } // namespace pellurix::teste
 

@@ -24,17 +24,9 @@ protected:
     }
     static ChequePre cheque(const char* numero, const char* valor)
     {
-        ChequePre c;
-        c.banco = QStringLiteral("001");
-        c.agencia = QStringLiteral("1234");
-        c.conta = QStringLiteral("55555");
-        c.numero = QString::fromLatin1(numero);
-        c.codigoCliente = QStringLiteral("10");
-        c.emitente = QStringLiteral("JOAO");
-        c.fone1 = QStringLiteral("1133334444");
-        c.valor = Decimal::fromString(QString::fromLatin1(valor).replace(QLatin1Char(','), QLatin1Char('.')));
-        c.entrada = dia(7);
-        c.deposito = dia(7).addDays(30);
+        ChequePre c = teste::chequeDoJoao(QString::fromLatin1(numero),
+            Decimal::fromString(QString::fromLatin1(valor).replace(QLatin1Char(','), QLatin1Char('.'))), dia(7),
+            dia(7).addDays(30));
         c.observacao = QStringLiteral("OBS ") + c.numero;
         return c;
     }
@@ -269,6 +261,44 @@ TEST_F(ChequesPreTest, DepositoCanceladoEDepositadoDeNovoUmCredito)
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("cancelada com sucesso")));
     EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { chave }),
         QStringLiteral("B"));
+}
+
+// Deposited cheques that name no credit (linked once by number alone, and unlinked where that was not certain):
+// cancelling one finds the one credit of its number, amount and date that no other cheque names and removes it
+// with the account's balances; two such cheques deposited into accounts 100 and 200 cannot tell their credits
+// apart, and the cancellation says so, changing nothing.
+TEST_F(ChequesPreTest, DepositoSemVinculoAchaSeuCreditoOuDizQueNaoSabe)
+{
+    executarSql({ "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, NUMERO_DOC, VALOR, DATA_LCTO, DATA_CAIXA, "
+                  "DEBITO_CREDITO, TIPO_LANCAMENTO, SALDO, SITUACAO) VALUES (10, '100', '000123', 50, '2024-03-07', "
+                  "'2024-03-07', 'C', 'DC', 50, 'AB')",
+        "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, NUMERO_DOC, VALOR, DATA_LCTO, DATA_CAIXA, DEBITO_CREDITO, "
+        "TIPO_LANCAMENTO, SALDO, SITUACAO) VALUES (11, '200', '000123', 50, '2024-03-07', '2024-03-07', 'C', 'DC', "
+        "50, 'AB')",
+        "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, NUMERO_DOC, VALOR, DATA_LCTO, DATA_CAIXA, DEBITO_CREDITO, "
+        "TIPO_LANCAMENTO, SALDO, SITUACAO) VALUES (12, '100', '000999', 70, '2024-03-07', '2024-03-07', 'C', 'DC', "
+        "120, 'AB')",
+        "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_BANCO, NUMERO_CHEQ, VALOR_CHEQ, SITUACAO, BAIXA, "
+        "CODIGO_FORNEC) VALUES (1, 10, '001', '000123', 50, 'B', '2024-03-07', 1)",
+        "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_BANCO, NUMERO_CHEQ, VALOR_CHEQ, SITUACAO, BAIXA, "
+        "CODIGO_FORNEC) VALUES (2, 10, '001', '000123', 50, 'B', '2024-03-07', 1)",
+        "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_BANCO, NUMERO_CHEQ, VALOR_CHEQ, SITUACAO, BAIXA, "
+        "CODIGO_FORNEC) VALUES (3, 10, '001', '000999', 70, 'B', '2024-03-07', 1)" });
+    const QString banco = QStringLiteral(
+        "SELECT LIST(CHAVE_MOV_BANC || ':' || NUMERO_CONTA, ' ') FROM (SELECT * FROM MOV_BANC ORDER BY CHAVE_MOV_BANC)");
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Cancela_Baixa_Cheque_Pre(1));
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Há 2 créditos bancários de depósito do cheque Nr. 000123 com o seu valor e a sua data "
+                       "(lançamentos 10, 11): não é possível saber qual é o dele.|A baixa não foi cancelada."));
+    EXPECT_EQ(valor(banco), QStringLiteral("10:100 11:200 12:100"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = 1")), QStringLiteral("B"));
+
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Cancela_Baixa_Cheque_Pre(3));
+    EXPECT_EQ(valor(banco), QStringLiteral("10:100 11:200"));
+    EXPECT_EQ(saldosErrados("100"), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = 3")), QStringLiteral("A"));
 }
 
 TEST_F(ChequesPreTest, BaixaUnicaEPorVencimento)

@@ -108,6 +108,24 @@ TEST_F(DiaCaixa, SaldoCarregadoVemDoDiaAnteriorAoAberto)
                        "-350,00"));
 }
 
+// Shift 01 supplied 100,00 and still open: shift 02 of the same date and department is refused, naming the open
+// shift, with nothing written (it would carry 0,00, and the next day only its own closing). Another department is
+// not held back. Once 01 is closed, 02 opens carrying its 100,00.
+TEST_F(DiaCaixa, TurnoSeguinteSoComOAnteriorFechado)
+{
+    ASSERT_TRUE(abrir(dia(5)));
+    movimento(1, 5, -10, "100.00", "SUPRIMENTO");
+    EXPECT_FALSE(abrir(dia(5), "02"));
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Não é possível abrir caixa LOJA, turno 02, pois o turno 01 já está aberto."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE TURNO = '02'")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE NUMERO_CONTA = -17")), QStringLiteral("1"));
+    EXPECT_TRUE(abrir(dia(5), "01", "TESOURARIA"));
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(5)), ResultadoFechamento::Fechado);
+    ASSERT_TRUE(abrir(dia(5), "02"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM CAIXA WHERE NUMERO_CONTA = -17 AND TURNO = '02'")),
+        QStringLiteral("100"));
+}
+
 TEST_F(DiaCaixa, FechamentoUmaVezComOSaldoDoDiaSoEmQualquerExibicao)
 {
     EXPECT_TRUE(abrir(dia(7)));
@@ -202,8 +220,9 @@ TEST_F(DiaCaixa, ReaberturaSoPeloPrincipalEExclusaoComSenhaTecnica)
         QStringLiteral("Usuário não autorizado para Re-abrir o caixa.|O caixa somente pode ser "
                        "re-aberto pelo usuário principal!"));
     sessao().iCodigoUsuario = 1;
-    // With the working date kept by the open day, no reopening while another day is open.
-    EXPECT_TRUE(abrir(dia(7)));
+    // With the working date kept by the open day, no reopening while another day is open (of the treasury here: a
+    // later day of the shop would have carried this one's closing, which keeps it closed for good).
+    EXPECT_TRUE(abrir(dia(7), "01", "TESOURARIA"));
     mensagens().responder(RespOK);
     EXPECT_FALSE(Reabre_Caixa(dia(6), QStringLiteral("01"), QStringLiteral("LOJA"), {}));
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Não é possível reabrir este caixa, já existe um caixa aberto."));
@@ -229,7 +248,7 @@ TEST_F(DiaCaixa, ReaberturaSoPeloPrincipalEExclusaoComSenhaTecnica)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE DATA = ?"), { dia(6) }), QStringLiteral("0"));
     // An open day without sales: the plain question.
     mensagens().responder(RespSim);
-    EXPECT_TRUE(Excluir_Dia_Caixa(dia(7), QStringLiteral("A"), QStringLiteral("01"), QStringLiteral("LOJA")));
+    EXPECT_TRUE(Excluir_Dia_Caixa(dia(7), QStringLiteral("A"), QStringLiteral("01"), QStringLiteral("TESOURARIA")));
     EXPECT_EQ(ultimaMensagem(),
         QStringLiteral("Deseja realmente excluir este caixa?||Obs: Só é possível excluir caixa "
                        "se não houver vendas lançadas."));
@@ -288,6 +307,64 @@ TEST_F(DiaCaixa, ReabertoEFechadoDeNovoFechaComOSaldoInteiro)
         ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(c.dia + 1)), ResultadoFechamento::Fechado);
     }
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Caixa para 03/03/2024, turno 01 já foi fechado.")));
+}
+
+// Registers per operator: operators 1 and 2 each open and close LOJA shift 01 of the 5th, with 100,00 and 5,00.
+// The next day each operator's register carries his own closing, whichever closed last.
+TEST_F(DiaCaixa, PorOperadorCadaUmCarregaOProprioFechamento)
+{
+    configurar("GERAL-CAIXAPOROPERADOR", "S");
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (2, 'MARIA', 1, 'N')" });
+    const auto doOperador = [](int d, const char* operador) {
+        return DiaDeCaixa { dia(d), QStringLiteral("01"), QStringLiteral("LOJA"), QString::fromLatin1(operador) };
+    };
+    const auto abrirDo = [&](int d, const char* operador) {
+        mensagens().responder(RespOK);
+        return Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), dia(d).toString(QStringLiteral("dd/MM/yyyy")),
+            QString::fromLatin1(operador));
+    };
+    for (const auto& [operador, suprimento] : { std::pair { "1", "100,00" }, std::pair { "2", "5,00" } }) {
+        ASSERT_TRUE(abrirDo(5, operador)) << operador;
+        ASSERT_TRUE(Grava_Lancamento_Caixa(doOperador(5, operador), lancamento(suprimento)).chave) << operador;
+        ASSERT_EQ(Grava_Fechamento_Caixa(doOperador(5, operador)), ResultadoFechamento::Fechado) << operador;
+    }
+    ASSERT_TRUE(abrirDo(6, "1"));
+    ASSERT_TRUE(abrirDo(6, "2"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(OPERADOR || ':' || VALOR, ' ') FROM (SELECT * FROM CAIXA WHERE "
+                                   "NUMERO_CONTA = -17 AND DATA = ? ORDER BY OPERADOR)"),
+                  { dia(6) }),
+        QStringLiteral("1:100.00 2:5.00"));
+}
+
+// 04/03 closed with 120,00 and 05/03 opened with it: the principal user may no longer reopen 04/03 (the later days
+// would keep carrying 120,00 whatever 04/03 closed with again), neither on the register screen nor on the spot
+// where a settlement dated the 4th meets it while the 6th is open: no question is offered, and the 4th stays
+// closed as it was.
+TEST_F(DiaCaixa, DiaJaCarregadoPorOutroNaoSeReabre)
+{
+    ASSERT_TRUE(abrir(dia(4)));
+    movimento(1, 4, -10, "120.00", "SUPRIMENTO");
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(4)), ResultadoFechamento::Fechado);
+    ASSERT_TRUE(abrir(dia(5)));
+    ASSERT_EQ(saldoAnterior(dia(5)), QStringLiteral("120"));
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(5)), ResultadoFechamento::Fechado);
+    const QString recusa = QStringLiteral("Não é possível reabrir o caixa do dia 04/03/2024 (turno 01), pois o caixa "
+                                          "do dia 05/03/2024 (turno 01) já foi aberto com o saldo dele.");
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Reabre_Caixa(dia(4), QStringLiteral("01"), QStringLiteral("LOJA"), {}));
+    EXPECT_EQ(ultimaMensagem(), recusa);
+
+    ASSERT_TRUE(abrir(dia(6)));
+    mensagens().limpar();
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_FALSE(Verifica_Caixa_Aberto(QStringLiteral("04/03/2024"), {}, true, {}));
+    ASSERT_EQ(mensagens().registros().size(), 2);
+    EXPECT_EQ(mensagens().registros()[0].texto, QStringLiteral("Caixa para 04/03/2024, turno 01 já foi fechado."));
+    EXPECT_EQ(mensagens().registros()[1].texto, recusa);
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO || ' ' || (SELECT LIST(VALOR) FROM CAIXA WHERE DATA = A.DATA AND "
+                                   "NUMERO_CONTA = -16) FROM AB_CAIX A WHERE A.DATA = ?"),
+                  { dia(4) }),
+        QStringLiteral("F 120.00"));
 }
 
 TEST_F(DiaCaixa, OperadorPelaSenha)

@@ -113,6 +113,8 @@ TEST_F(LotesCartaoTest, AdministradoraSemTaxaOuSemDias)
 // rows took, though another workstation drew the expected ones first.
 TEST_F(LotesCartaoTest, ParcelaAlteradaGuardaOSeuDeposito)
 {
+    // Deposits alone: no register is checked (a change is otherwise made inside its sale date's open day).
+    configurar("Geral-Data_Caixa", "N");
     executarSql({ "INSERT INTO AD_CART (CODIGO, NOME, ABREVIATURA, TAXA_ADM, DIAS_PARA_REPASSE) VALUES (4, 'MASTER', "
                   "'MASTER', 2, 20)" });
     const QList<ParcelaLote> parcelas

@@ -2,9 +2,15 @@
 
 #include "devices/tests/ImpressoraTeste.h"
 #include "finance/cash/CargaDocumentoCaixa.h"
+#include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/ReivindicacaoCaixa.h"
+#include "finance/cash/tests/PedidoNoCaixa.h"
+#include "shared/caixa/AberturaCaixa.h"
+#include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -25,24 +31,16 @@ protected:
             return;
         impressora = &usarImpressora(EcfBematech);
         impressora->definirNumeroCupom(1234);
-        ASSERT_TRUE(ConfigGrava(QStringLiteral("Imp_Fiscal-Bx_Est_Apos_Rec_Cx"), QStringLiteral("S"), {}));
+        teste::gravarPedido12();
         executarSql({
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, "
-            "VR_RECEBIDO, VENDA, RECEBIDO, DATA_EMISSAO) VALUES (12, 'PED', 'PED01-12', 1, 1, 30, 30, 'S', 'N', "
-            "'2026-12-01')",
-            "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, CGC_CPF) VALUES (12, 'JOÃO', '529.982.247-25')",
-            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, SITUACAO_TRIB, VALOR_UNITARIO, "
-            "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO) VALUES (12, 1, '000000002.75', 2, '000', 15, 30, 30)",
             "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL) VALUES (112, 'PED', 'PED01-112', 1)",
             "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL) VALUES (1203, 'OS', 'OS01-1203', 1)",
-            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (12, 1, 1, "
-            "'2026-12-14', 30)",
             "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (112, 1, 1, "
             "'2026-12-14', 5)",
             "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (1203, 1, 1, "
             "'2026-12-14', 7)",
-            "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = '000000002.75'",
         });
+        definirTemposReivindicacao({ 10, 100 }); // another till's claim: a short wait
         definirEmissorCupomCaixa([this](int& chave, int pedido, const QString& origem) {
             emitidos << QStringLiteral("%1/%2/%3").arg(chave).arg(pedido).arg(origem);
             if (cupomAceito)
@@ -52,20 +50,11 @@ protected:
     }
     void TearDown() override
     {
+        definirTemposReivindicacao({});
         definirEmissorCupomCaixa({});
         ComImpressoraSimulada::TearDown();
     }
-    static DocumentoNoCaixa pedido12(const char* recebido = "30,00")
-    {
-        DocumentoNoCaixa doc;
-        doc.chave = 12;
-        doc.numero = QStringLiteral("PED01-12");
-        doc.cliente = QStringLiteral("JOÃO");
-        doc.total = QStringLiteral("30,00");
-        doc.recebido = QString::fromUtf8(recebido);
-        doc.dataCaixa = QStringLiteral("14/12/2026");
-        return doc;
-    }
+    static DocumentoNoCaixa pedido12(const char* recebido = "30,00") { return teste::pedido12(recebido); }
     QString campo(int chave, const char* coluna)
     {
         return Consulta_Valor_SQL(
@@ -259,6 +248,49 @@ TEST_F(RecebimentoCaixa, DoisCaixasNoMesmoPedidoOCupomAnteriorSaiSoDepoisDoNovo)
     }
     EXPECT_EQ(documentosEcf(), 3) << "A's, B's cancelled unprinted one, B's printed one";
     EXPECT_EQ(estoque().toDouble(), 8.0);
+}
+
+// The register checked: another till closes the day while the cashier answers the settlement's question (F7)
+// or the re-print's (F12, the order received once already). Nothing is settled, no coupon is printed, and the
+// closing stands.
+TEST_F(RecebimentoCaixa, DiaFechadoEmOutroCaixaNaPerguntaNaoQuitaNemImprime)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), {}));
+    const DiaDeCaixa dia { QDate(2026, 12, 14), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    mensagens().responder({ RespOK, RespSim, RespOK });
+    ASSERT_TRUE(Abre_Caixa(dia.turno, dia.departamento, QStringLiteral("14/12/2026"), {}));
+    DocumentoNoCaixa recebido = pedido12();
+    ASSERT_TRUE(Recebe_Documento_Com_Cupom(recebido)) << mensagens().inesperadas().join(u'|').toStdString();
+    const int cupons = int(emitidos.size());
+    struct Caso {
+        const char* nome;
+        const char* pergunta;
+        std::initializer_list<int> respostas;
+        bool (*acao)(DocumentoNoCaixa&);
+    };
+    const Caso casos[] = {
+        { "F7", "Deseja efetuar a quitação", { RespSim, RespOK }, &Quita_Documento },
+        { "F12", "Já foi impresso cupom fiscal deste pedido", { RespSim, RespSim, RespOK },
+            &Recebe_Documento_Com_Cupom },
+    };
+    for (const Caso& c : casos) {
+        ResultadoFechamento outroCaixa = ResultadoFechamento::Falha;
+        trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(
+            QString::fromUtf8(c.pergunta), [&] { outroCaixa = Grava_Fechamento_Caixa(dia); }));
+        mensagens().responder(c.respostas);
+        DocumentoNoCaixa doc = pedido12();
+        EXPECT_FALSE(c.acao(doc)) << c.nome;
+        EXPECT_EQ(outroCaixa, ResultadoFechamento::Fechado) << c.nome;
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O caixa do dia 14/12/2026 não está mais aberto"))) << c.nome;
+        EXPECT_EQ(mensagens().respostasPendentes(), 0) << c.nome;
+        EXPECT_EQ(campo(12, "STATUS"), QStringLiteral("F")) << c.nome;
+        EXPECT_EQ(campo(12, "RECEBIDO"), QStringLiteral("S")) << c.nome;
+        EXPECT_EQ(emitidos.size(), cupons) << c.nome;
+        EXPECT_EQ(documentosEcf(), 1) << c.nome;
+        // Open again for the next case, as a principal user would.
+        mensagens().responder({ RespOK, RespSim });
+        ASSERT_TRUE(Verifica_Caixa_Aberto(QStringLiteral("14/12/2026"), {}, true, {}));
+    }
 }
 
 TEST_F(RecebimentoCaixa, QuitacaoRecusaOsOrcamentoQuitadoERemoto)

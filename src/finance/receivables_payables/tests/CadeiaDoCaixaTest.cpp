@@ -3,8 +3,10 @@
 #include "finance/cash/MovimentoCaixa.h"
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+#include "finance/receivables_payables/BaixaPagar.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
 #include "shared/caixa/AberturaCaixa.h"
+#include "shared/core/Sessao.h"
 
 #include <functional>
 
@@ -21,7 +23,8 @@ protected:
         ReceberBase::SetUp();
         if (HasFatalFailure())
             return;
-        executarSql({ "DELETE FROM AB_CAIX" });
+        executarSql({ "DELETE FROM AB_CAIX",
+            "INSERT INTO FORNECE (CODIGO, NOME, FANTASIA, ESTADO) VALUES (2, 'IMOBILIARIA', 'IMOB', 'SP')" });
         for (int ordem = 1; ordem <= 5; ++ordem)
             duplicata(ordem, QStringLiteral("NP%1/01").arg(ordem).toLatin1().constData(), "500.00");
     }
@@ -53,19 +56,26 @@ protected:
         mensagens().responder({ RespSim, RespOK });
         return Baixa_Duplicata_Receber(p).baixada;
     }
-    // A payable paid in cash: this program has no payment of payables yet, so it is written as another
-    // program would.
-    void pagar(int chave, int d, const char* valor)
+    // A supplier's bill of that amount paid in cash ("01 - Carteira Dinheiro") on the date: true when paid.
+    bool pagar(int chave, int d, const char* valor)
     {
         executarSql({ qPrintable(
-                          QStringLiteral("INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, FILIAL, HISTORICO, "
-                                         "DATA_PAGAMENTO, VALOR_PAGO) VALUES (%1, 'NF%1', 1, 'ALUGUEL', '%2', %3)")
-                              .arg(chave)
-                              .arg(dia(d).toString(Qt::ISODate), QString::fromLatin1(valor))),
-            qPrintable(QStringLiteral("INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO) "
-                                      "VALUES (%1, 1, 'D', %2)")
-                           .arg(chave)
-                           .arg(QString::fromLatin1(valor))) });
+            QStringLiteral("INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, VALOR, "
+                           "CONTA_PLANO, CCUSTO, NUMERO_BANCO, SITUACAO, DATA_EMISSAO, DATA_VENCIMENTO, HISTORICO, "
+                           "ACRESCIMOS, DESCONTOS) VALUES (%1, 'NF%1', 'D', 2, 1, %2, -13, 1, '999', 'A', "
+                           "'2024-03-01', '2024-03-10', 'ALUGUEL', 0, 0)")
+                .arg(chave)
+                .arg(QString::fromLatin1(valor))) });
+        FormaPagamentoPagar dinheiro;
+        dinheiro.forma = QStringLiteral("01 - Carteira Dinheiro");
+        dinheiro.valor = Decimal::fromString(QString::fromLatin1(valor));
+        PedidoBaixaPagar p;
+        p.chave = chave;
+        p.data = dia(d).toString(QStringLiteral("dd/MM/yyyy"));
+        p.contaCaixa = QStringLiteral("1");
+        p.formas = { dinheiro };
+        mensagens().responder({ RespSim, RespOK });
+        return Baixa_Duplicata_Pagar(p).dados.has_value();
     }
     void fechar(const DiaDeCaixa& c)
     {
@@ -112,7 +122,7 @@ TEST_F(CadeiaDoCaixa, TresDiasDeTurnosDepartamentosEFechamentos)
             [&] {
                 movimentar(caixa(5), contas_caixa::Suprimento, "100,00");
                 ASSERT_TRUE(receber(1, 5, "50,00"));
-                pagar(1, 5, "30.00");
+                ASSERT_TRUE(pagar(1, 5, "30.00"));
             } },
         { "05: TESOURARIA recebe 200,00 de suprimento",
             [&] { movimentar(caixa(5, "01", "TESOURARIA"), contas_caixa::Suprimento, "200,00"); } },
@@ -185,6 +195,131 @@ TEST_F(CadeiaDoCaixa, TresDiasDeTurnosDepartamentosEFechamentos)
                                    "WHERE SITUACAO = 'Q' ORDER BY ORDEM)")),
         QStringLiteral("1:2024-03-05:01:LOJA:50.00 2:2024-03-05:02:LOJA:25.50 3:2024-03-06:01:LOJA:10.00 "
                        "4:2024-03-07:02:LOJA:80.00"));
+}
+
+// LOJA shift 01 supplied 100,00 and closed, shift 02 opened with it; a supplier's bill of 30,00 paid in cash goes
+// into the open shift 02 and counts there alone: the closed shift 01 still balances, shift 02 closes with the
+// 70,00 the till holds, and the next day carries them.
+TEST_F(CadeiaDoCaixa, PagamentoEntraNoTurnoAbertoEContaSoNele)
+{
+    abrir(caixa(5));
+    movimentar(caixa(5), contas_caixa::Suprimento, "100,00");
+    fechar(caixa(5));
+    abrir(caixa(5, "02"));
+    ASSERT_TRUE(pagar(1, 5, "30.00")) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT TURNO_CAIXA || ':' || DEPARTAMENTO_CAIXA FROM DUP_PAG")),
+        QStringLiteral("02:LOJA"));
+    EXPECT_EQ(Saldo_Dia_Caixa(caixa(5)).toString(2), QStringLiteral("0.00")) << "the closed shift balances";
+    fechar(caixa(5, "02"));
+    abrir(caixa(6));
+    EXPECT_EQ(dias(), (QStringList { "05/03 01 LOJA 0.00 100.00", "05/03 02 LOJA 100.00 70.00", "06/03 01 LOJA 70.00 " }));
+}
+
+// Three days of a till whose registers run per operator, each operator with shifts 01 and 02: a second shift waits
+// for the first to close, each operator's day carries his own last closing, a payment of payables counts in the
+// day it was booked into, a closed day that a later one carried stays closed, and a day reopened before anything
+// carried it closes again with its whole balance. Every carry and closing to the cent.
+TEST_F(CadeiaDoCaixa, TresDiasComTurnosDoisOperadoresReaberturaEPagamento)
+{
+    configurar("GERAL-CAIXAPOROPERADOR", "S");
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (2, 'MARIA', 1, 'N')" });
+    const auto doOperador = [](int d, const char* turno, const char* operador) {
+        return DiaDeCaixa { dia(d), QString::fromLatin1(turno), QStringLiteral("LOJA"), QString::fromLatin1(operador) };
+    };
+    const auto abrirDo = [this](const DiaDeCaixa& c) {
+        mensagens().responder(RespOK);
+        return Abre_Caixa(c.turno, c.departamento, c.data.toString(QStringLiteral("dd/MM/yyyy")), c.operador);
+    };
+    // The operator books what he takes in at the till: the routines book into the logged user's own day.
+    const auto comoOperador = [](int operador, const std::function<void()>& fazer) {
+        const int antes = sessao().iCodigoUsuario;
+        sessao().iCodigoUsuario = operador;
+        fazer();
+        sessao().iCodigoUsuario = antes;
+    };
+    const auto reabrirDo = [this](const DiaDeCaixa& c) {
+        mensagens().responder(RespSim);
+        return Reabre_Caixa(c.data, c.turno, c.departamento, c.operador);
+    };
+    const struct {
+        const char* passo;
+        std::function<void()> fazer;
+    } passos[] = {
+        { "04: o operador 1 abre o turno 01 com 100,00, recebe 50,00 e paga 30,00; o turno 02 espera o 01",
+            [&] {
+                ASSERT_TRUE(abrirDo(doOperador(4, "01", "1")));
+                movimentar(doOperador(4, "01", "1"), contas_caixa::Suprimento, "100,00");
+                ASSERT_TRUE(receber(1, 4, "50,00"));
+                ASSERT_TRUE(pagar(1, 4, "30.00"));
+                EXPECT_FALSE(abrirDo(doOperador(4, "02", "1")));
+                EXPECT_TRUE(mensagens().exibiu(QStringLiteral("pois o turno 01 já está aberto")));
+                fechar(doOperador(4, "01", "1"));
+            } },
+        { "04: o turno 02 do operador 1 sangra 20,00; o operador 2 abre, recebe 5,00 e fecha",
+            [&] {
+                ASSERT_TRUE(abrirDo(doOperador(4, "02", "1")));
+                movimentar(doOperador(4, "02", "1"), contas_caixa::Sangria, "20,00");
+                fechar(doOperador(4, "02", "1"));
+                ASSERT_TRUE(abrirDo(doOperador(4, "01", "2")));
+                comoOperador(2, [&] { ASSERT_TRUE(receber(2, 4, "5,00")); });
+                fechar(doOperador(4, "01", "2"));
+            } },
+        { "05: cada operador abre com o seu fechamento e fecha; o 04 já levado não se reabre",
+            [&] {
+                ASSERT_TRUE(abrirDo(doOperador(5, "01", "2")));
+                ASSERT_TRUE(abrirDo(doOperador(5, "01", "1")));
+                fechar(doOperador(5, "01", "1"));
+                fechar(doOperador(5, "01", "2"));
+                mensagens().responder(RespOK);
+                EXPECT_FALSE(Reabre_Caixa(dia(4), QStringLiteral("02"), QStringLiteral("LOJA"), QStringLiteral("1")));
+                EXPECT_TRUE(mensagens().exibiu(QStringLiteral(
+                    "Não é possível reabrir o caixa do dia 04/03/2024 (turno 02), pois o caixa do dia 05/03/2024 "
+                    "(turno 01) já foi aberto com o saldo dele.")));
+            } },
+        { "05: o operador 1 reabre o seu dia, recebe 10,00 e fecha de novo",
+            [&] {
+                ASSERT_TRUE(reabrirDo(doOperador(5, "01", "1")));
+                ASSERT_TRUE(receber(3, 5, "10,00"));
+                fechar(doOperador(5, "01", "1"));
+            } },
+        { "06: os dois abrem; o operador 1 paga 40,00 e ambos fecham",
+            [&] {
+                ASSERT_TRUE(abrirDo(doOperador(6, "01", "1")));
+                ASSERT_TRUE(abrirDo(doOperador(6, "01", "2")));
+                ASSERT_TRUE(pagar(2, 6, "40.00"));
+                fechar(doOperador(6, "01", "1"));
+                fechar(doOperador(6, "01", "2"));
+            } },
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.passo);
+        p.fazer();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    }
+    QSqlQuery q = Executa_Select(QStringLiteral(
+        "SELECT A.DATA, A.TURNO, A.OPERADOR, (SELECT LIST(C.VALOR) FROM CAIXA C WHERE C.DATA = A.DATA AND C.TURNO = "
+        "A.TURNO AND C.OPERADOR = A.OPERADOR AND C.NUMERO_CONTA = -17), (SELECT LIST(C.VALOR) FROM CAIXA C WHERE "
+        "C.DATA = A.DATA AND C.TURNO = A.TURNO AND C.OPERADOR = A.OPERADOR AND C.NUMERO_CONTA = -16) FROM AB_CAIX A "
+        "ORDER BY A.DATA, A.OPERADOR, A.TURNO"));
+    QStringList dias;
+    while (q.next())
+        dias << QStringList { q.value(0).toDate().toString(QStringLiteral("dd/MM")), textoDoCampo(q, 1).trimmed(),
+            textoDoCampo(q, 2), textoDoCampo(q, 3), textoDoCampo(q, 4) }
+                    .join(QLatin1Char(' '));
+    EXPECT_EQ(dias,
+        (QStringList {
+            "04/03 01 1 0.00 120.00", // 100 + 50 - 30
+            "04/03 02 1 120.00 100.00", // the first shift's closing, less 20,00
+            "04/03 01 2 0.00 5.00",
+            "05/03 01 1 100.00 110.00", // his own last closing, and 10,00 after the reopening
+            "05/03 01 2 5.00 5.00",
+            "06/03 01 1 110.00 70.00", // less the payment of 40,00
+            "06/03 01 2 5.00 5.00",
+        }));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CHAVE_DUP_PAG || ':' || DATA_PAGAMENTO || ':' || TURNO_CAIXA || ':' || "
+                                   "OPERADOR_CAIXA, ' ') FROM (SELECT * FROM DUP_PAG ORDER BY CHAVE_DUP_PAG)")),
+        QStringLiteral("1:2024-03-04:01:1 2:2024-03-06:01:1"));
 }
 
 // A settlement of one receivable, or of the marked ones, waiting on its question while another workstation

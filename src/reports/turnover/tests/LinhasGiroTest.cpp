@@ -2,6 +2,9 @@
 #include "reports/turnover/tests/GiroTeste.h"
 #include "shared/atualizacao/AtualizacaoBanco.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace pellurix::teste {
 namespace {
 
@@ -80,10 +83,14 @@ TEST_F(LinhasGiro, PassoDeAtualizacaoCriaOsIndicesUmaVez)
     executarSql({ "DROP INDEX IX_VEN_BASIC_DATA_QUITACAO", "DROP INDEX IX_VEN_NFS_T1_FIL_SERIE_STATUS",
         "UPDATE CONFIG SET CONTEUDO = '13' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'" });
     ASSERT_EQ(indices(), t("0"));
-    const ResultadoAtualizacao r = Atualiza_Estrutura(Passos_Atualizacao());
+    // The steps up to the one under test: a later one may change a structure this new database already has.
+    std::vector<PassoAtualizacao> passos;
+    std::copy_if(Passos_Atualizacao().begin(), Passos_Atualizacao().end(), std::back_inserter(passos),
+        [](const PassoAtualizacao& passo) { return passo.versao <= 14; });
+    const ResultadoAtualizacao r = Atualiza_Estrutura(passos);
     EXPECT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.erro.toStdString();
     EXPECT_EQ(indices(), t("2"));
-    EXPECT_EQ(Atualiza_Estrutura(Passos_Atualizacao()).situacao, ResultadoAtualizacao::EmDia);
+    EXPECT_EQ(Atualiza_Estrutura(passos).situacao, ResultadoAtualizacao::EmDia);
     EXPECT_EQ(indices(), t("2"));
 }
 

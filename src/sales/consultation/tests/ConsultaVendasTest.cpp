@@ -1,5 +1,6 @@
 #include "sales/consultation/ConsultaVendas.h"
 
+#include "finance/cash/FechamentoCaixa.h"
 #include "platform/Relogio.h"
 #include "sales/consultation/QuitacaoVenda.h"
 #include "sales/consultation/RegrasConsultaVendas.h"
@@ -9,6 +10,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +218,24 @@ TEST_F(QuitacaoConsulta, RecusasEQuitacao)
     // Settling again is refused.
     mensagens().responder(RespOK);
     EXPECT_FALSE(Quita_Documento_Venda({ 101, QStringLiteral("PED01-123"), QStringLiteral("JOAO DA SILVA") }));
+}
+
+// Another workstation closes the day while the settlement's question is on the screen: nothing is settled.
+TEST_F(QuitacaoConsulta, DiaFechadoEmOutraEstacaoNaPerguntaNaoQuita)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    abrirCaixa();
+    ResultadoFechamento outraEstacao = ResultadoFechamento::Falha;
+    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(
+        QStringLiteral("Deseja efetuar a quitação do documento Nr PED01-123"), [&] {
+            outraEstacao = Grava_Fechamento_Caixa({ kHoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} });
+        }));
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Quita_Documento_Venda({ 101, QStringLiteral("PED01-123"), QStringLiteral("JOAO DA SILVA") }));
+    EXPECT_EQ(outraEstacao, ResultadoFechamento::Fechado);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O caixa do dia 13/12/2026 não está mais aberto")));
+    EXPECT_EQ(status(101), QStringLiteral("F"));
+    EXPECT_EQ(mensagens().respostasPendentes(), 0);
 }
 
 TEST(RegrasConsulta, BotoesMarcasECores)

@@ -13,6 +13,7 @@
 #include "sales/orders/gravacao/NumeracaoPedido.h"
 #include "sales/orders/gravacao/PassosGravacao.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -124,12 +125,18 @@ bool estoqueSuficiente(const PedidoParaGravar& p, qint64 chaveSalva)
 }
 
 namespace {
-bool caixaAberto(const PedidoParaGravar& p, const QString& vendedor)
+// The register check before the save, and the day the sale goes into (the salesperson's own when registers are
+// per operator), taken again by the save's unit of work.
+std::optional<LancamentoNoCaixa> caixaAberto(const PedidoParaGravar& p, const QString& vendedor)
 {
     const QString data = p.data.toString(QStringLiteral("dd/MM/yyyy"));
-    if (config("GERAL-CAIXAPOROPERADOR") != QLatin1String("S"))
-        return Verifica_Caixa_Aberto(data, QStringLiteral("LOJA"), true, QString());
-    return Verifica_Caixa_Aberto(data, QString(), false, vendedor.trimmed());
+    const bool porOperador = config("GERAL-CAIXAPOROPERADOR") == QLatin1String("S");
+    const QString operador = porOperador ? vendedor.trimmed() : QString();
+    const bool aberto = porOperador ? Verifica_Caixa_Aberto(data, QString(), false, operador)
+                                    : Verifica_Caixa_Aberto(data, QStringLiteral("LOJA"), true, QString());
+    if (!aberto)
+        return std::nullopt;
+    return LancamentoNoCaixa(p.data, true, operador);
 }
 
 bool repete(const std::exception& erro)
@@ -182,7 +189,8 @@ void numerar(ContextoGravacao& c, TDescTransacao& transacao)
 
 // One try: everything of the document in one unit of work, with the client's last purchase and the
 // release of the lock, committed at the end or rolled back.
-Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<FalhaGravacao>& falha)
+Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, const LancamentoNoCaixa& caixa,
+    std::optional<FalhaGravacao>& falha)
 {
     const QString origem = QStringLiteral("InserePed_Master() inicia uma transacao ref tabelas do PED/ORC ID "
                                           "01012018212102");
@@ -193,6 +201,9 @@ Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<F
             return Desfecho::Aguardar;
         const TransacaoEmUso emUso(unidade);
         try {
+            // The sale's register day, held until the commit: a closing on another workstation waits for the
+            // sale and counts it, or closed the day first and the sale is refused.
+            caixa.tomar(unidade);
             c.chave = GeraProximaChaveTab_NovoPed();
             c.numero.clear();
             c.custosItens.clear();
@@ -218,6 +229,9 @@ Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<F
             c.log(QStringLiteral("24042017122005"), QStringLiteral("Vai Commitar"));
         } catch (const FalhaGravacao& f) {
             falha = f;
+            return Desfecho::Falhou;
+        } catch (const CaixaFechado& fechado) {
+            falha = FalhaGravacao(fechado.mensagem(), QStringLiteral("ERRO CAIXA"));
             return Desfecho::Falhou;
         } catch (const ErroBanco& erro) {
             if (repete(erro))
@@ -256,13 +270,14 @@ Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<F
 
 // A try once the lock is this workstation's: waiting for it (no unit of work open) as often as another
 // workstation takes it first.
-Desfecho tentarNaVez(ContextoGravacao& c, TravaGravacaoPedido& trava, std::optional<FalhaGravacao>& falha)
+Desfecho tentarNaVez(ContextoGravacao& c, TravaGravacaoPedido& trava, const LancamentoNoCaixa& caixa,
+    std::optional<FalhaGravacao>& falha)
 {
     for (;;) {
         if (!trava.tomada() && !aguardarTrava(trava, c))
             return Desfecho::Desistiu;
         c.hora = DataHora_Servidor().time();
-        const Desfecho desfecho = tentar(c, trava, falha);
+        const Desfecho desfecho = tentar(c, trava, caixa, falha);
         if (desfecho != Desfecho::Aguardar)
             return desfecho;
     }
@@ -365,7 +380,10 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     // Everything that may ask the user is asked here, before the lock and the unit of work.
     c.codigoVendedor = TrataVendEntreg(pedido.vendedor);
     c.codigoEntregador = TrataVendEntreg(pedido.entregador);
-    if (!estoqueSuficiente(pedido, 0) || !caixaAberto(pedido, c.codigoVendedor))
+    if (!estoqueSuficiente(pedido, 0))
+        return resultado;
+    const std::optional<LancamentoNoCaixa> caixa = caixaAberto(pedido, c.codigoVendedor);
+    if (!caixa)
         return resultado;
     c.quitarAVista = quitarAVista(pedido);
     c.turno = turnoDoPedido(pedido, c.codigoVendedor);
@@ -384,7 +402,7 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
             if ((tentativa - 1) % kTentativasSemPerguntar == 0 && !continuarTentando())
                 break;
         }
-        const Desfecho desfecho = tentarNaVez(c, trava, falha);
+        const Desfecho desfecho = tentarNaVez(c, trava, *caixa, falha);
         if (trava.tomadaDeOutro())
             c.log(QStringLiteral("22042017102204"), QStringLiteral("Trava de gravacao tomada de detentor parado"));
         if (desfecho == Desfecho::Repetir) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/data/TemposTrava.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -21,11 +23,6 @@ inline constexpr auto kTravaLiberada = "LIBERADO";
 
 // "<first 30 characters of the user's name>(<code, 3 digits>) ESTÁ INCLUINDO NA SUA FRENTE".
 QString TextoDetentorTrava(int codigoUsuario);
-
-struct TemposTrava {
-    int passoMs = 100; // between two looks at the lock
-    int limiteMs = 5000; // the wait ends when the counter of steps reaches it (49 looks, about 4.9 s)
-};
 
 class TravaGravacaoPedido {
 public:

@@ -17,6 +17,7 @@
 #include "sales/orders/transferencia/TransferenciaAutomatica.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -44,6 +45,7 @@ struct Alteracao {
     bool manterReceber = false; // a settled receivable: the receivables stay as they are
     QString camposExtras; // the rebuilt extras memo
     std::optional<MesaAQuitar> mesa; // the restaurant table this sale settles
+    QString turnoDaMesa; // the shift of the register day the table's payment goes into (empty: none taken)
 };
 
 // The salesperson or delivery person as the header stores it ("001"), after the screen's rule for a
@@ -147,9 +149,14 @@ void alteraCamposExtras(const ContextoGravacao& c, const QString& memo, TDescTra
 // deleted, the header rewritten, the details (and the new stock) written again by the insert's writers.
 void passos(ContextoGravacao& c, const Alteracao& a, TDescTransacao& transacao)
 {
-    // The table is settled by the sale that pays it, or not at all.
-    if (a.mesa)
+    // The table is settled by the sale that pays it, or not at all; its money is the register day's that takes
+    // the payment, not of the restaurant's shift the table was opened in.
+    if (a.mesa) {
         Quita_Mesa_Na_Venda(*a.mesa, transacao);
+        if (!a.turnoDaMesa.isEmpty())
+            AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("TURNO"), a.turnoDaMesa,
+                Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { c.chave }), transacao);
+    }
     if (c.pedido_() && !c.pedido.transferenciasAFazer.isEmpty())
         c.transferenciasFeitas = Grava_Transferencias(c.pedido.transferenciasAFazer, c.pedido.filialEstoque, transacao);
     try {
@@ -275,6 +282,7 @@ ResultadoGravacaoPedido alterar(
     if (!estoqueSuficiente(pedido, chave)
         || !Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
         return resultado;
+    const LancamentoNoCaixa caixa(pedido.data);
     a.quitacao = c.pedido_() ? decideQuitacao(pedido, chave) : Quitacao::Manter;
     a.manterReceber = c.pedido_() && Possui_Receber_Quitado(chave);
     a.camposExtras = pedido.camposExtras.join(QStringLiteral("\r\n"));
@@ -301,6 +309,9 @@ ResultadoGravacaoPedido alterar(
                 continue;
             c.mostrar(QStringLiteral("- Inicio transação - MSG-10052015223315x"));
             try {
+                // The day held until the commit: the alteration moves the sale's money in it.
+                const std::optional<DiaDeCaixa> dia = caixa.tomar(unidade);
+                a.turnoDaMesa = dia ? dia->turno : QString();
                 passos(c, a, unidade);
                 trava.liberarNa(unidade);
                 c.mostrar(QStringLiteral("- Inicio commit da alteração dos dados - MSG-10052015222301a"));
@@ -315,6 +326,8 @@ ResultadoGravacaoPedido alterar(
                 }
             } catch (const FalhaGravacao& f) {
                 falha = f;
+            } catch (const CaixaFechado& fechado) {
+                falha = FalhaGravacao(fechado.mensagem(), QStringLiteral("ERRO CAIXA"));
             } catch (const ErroBanco& erro) {
                 c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
                 c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));

@@ -6,6 +6,7 @@
 #include "sales/orders/salvos/TransferenciasPedido.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -137,6 +138,7 @@ bool cancelaDocumento(int chave, bool perguntar)
     const Salvo& s = *salvo;
     if (!Verifica_Caixa_Aberto(s.emissao.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), false, {}))
         return false;
+    const LancamentoNoCaixa caixa(s.emissao);
     const QString transferencias
         = s.tipo == QLatin1String("PED") ? juntar(Transferencias_Abertas_Pedido(chave)) : QString();
     if (!confirma(s, perguntar, transferencias))
@@ -153,6 +155,8 @@ bool cancelaDocumento(int chave, bool perguntar)
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaCan_21042017152620) [BtnCancelarDocClick()]"));
         try {
+            // The cancellation takes the sale's money out of the day: the day is held until the commit.
+            caixa.tomar(unidade);
             cancelar(c, s, unidade);
         } catch (const FalhaGravacao& f) {
             falha = f;

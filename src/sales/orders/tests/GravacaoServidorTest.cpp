@@ -1,9 +1,14 @@
+#include "finance/cash/FechamentoCaixa.h"
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/tests/PedidoServidor.h"
+#include "shared/caixa/AberturaCaixa.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <iostream>
 
@@ -38,6 +43,65 @@ void conferirPedidos(int pedidos)
         QString::number(pedidos));
     EXPECT_EQ(teste::valorServidor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
         QStringLiteral("LIBERADO"));
+}
+
+// Where the saving workstation of the test below stops, beside the file it answers in.
+teste::Encontro antesDaVez(const QString& saida)
+{
+    return teste::Encontro(QFileInfo(saida).dir().filePath(QStringLiteral("antes-da-vez")));
+}
+
+// The register checked: workstation A checks today's day open and waits its turn to save; workstation B closes
+// the day meanwhile. A's save is refused with nothing written and says why; B's closing stands.
+TEST_F(PedidoServidor, DiaFechadoEmOutraEstacaoAntesDaVezRecusaOPedido)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararServidor();
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const DiaDeCaixa dia { plataforma::hoje(), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(dia.turno, dia.departamento, dia.data.toString(QStringLiteral("dd/MM/yyyy")), {}));
+
+    const QString saida = pasta(QStringLiteral("estacaoA.txt"));
+    auto a = estacao(QStringLiteral("DISABLED_EstacaoGravaComODiaFechandoAntesDaVez"), saida, {});
+    ASSERT_TRUE(a->waitForStarted(10000));
+    ASSERT_TRUE(antesDaVez(saida).esperarChegada(*a)) << "workstation A never reached its save";
+    EXPECT_EQ(Grava_Fechamento_Caixa(dia), ResultadoFechamento::Fechado);
+    antesDaVez(saida).liberar();
+    ASSERT_TRUE(a->waitForFinished(60000));
+    EXPECT_EQ(a->exitCode(), 0);
+
+    const QString texto = teste::lerResposta(saida);
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("recusado"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("O caixa do dia ") + dia.data.toString(QStringLiteral("dd/MM/yyyy"))
+        + QStringLiteral(" não está mais aberto (foi fechado em outra estação).|Nada foi gravado.")))
+        << texto.toStdString();
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("0"));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("0"));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = "
+                                                  "'000000003.52'")),
+        QString::number(teste::kEstoqueInicial));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
+        QStringLiteral("LIBERADO"));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select SITUACAO from AB_CAIX")), QStringLiteral("F"));
+    F_DadosCad()->fechar();
+}
+
+// Workstation A of the test above: it saves an order, stopping once its checks are made and before its turn.
+TEST_F(PedidoServidor, DISABLED_EstacaoGravaComODiaFechandoAntesDaVez)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste do dia fechado";
+    const QString saida = qEnvironmentVariable(kSaida);
+    const teste::Encontro encontro = antesDaVez(saida);
+    OpcoesGravacaoPedido opcoes;
+    opcoes.andamento = [&](const QString& linha) {
+        if (linha.startsWith(QStringLiteral("- Inicio Gravação dos dados")))
+            encontro.chegarEEsperar();
+    };
+    mensagens().responder(RespOK);
+    const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(plataforma::hoje(), 2), opcoes);
+    teste::gravarResposta(saida, r.gravado() ? QStringLiteral("gravado") : QStringLiteral("recusado"), mensagens());
+    F_DadosCad()->fechar();
 }
 
 // A holder that lives but takes long (8 s inside its save, past the whole wait): the other workstation

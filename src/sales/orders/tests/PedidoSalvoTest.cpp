@@ -1,5 +1,6 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 
+#include "finance/cash/FechamentoCaixa.h"
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/RecuperacaoPedido.h"
@@ -7,11 +8,14 @@
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/salvos/forms/TelaPedidoAberta.h"
 #include "sales/orders/tests/VendaExemplo.h"
+#include "shared/caixa/AberturaCaixa.h"
+#include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/forms/Formularios.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -355,6 +359,56 @@ TEST_F(PedidoSalvo, CancelarOrcamentoSemPerguntaDeixaAuditoriaComONomeDoCliente)
                                    "NR ORC01-1 - NOME : MARIA DA SILVA'")),
         QStringLiteral("1"));
     EXPECT_EQ(estoque(), Decimal(40));
+}
+
+// The register checked and today's open: another workstation closes the day while the cancellation's question
+// is on the screen, or while the alteration waits for its turn to write. Neither writes anything, both say
+// why, and the closing stands.
+TEST_F(PedidoSalvo, DiaFechadoEmOutraEstacaoRecusaAlteracaoECancelamento)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const DiaDeCaixa dia { hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(dia.turno, dia.departamento, data, {}));
+    const int chave = salvar();
+    ResultadoFechamento outraEstacao = ResultadoFechamento::Falha;
+    const auto fechar = [&] { outraEstacao = Grava_Fechamento_Caixa(dia); };
+    const auto reabrir = [&] {
+        mensagens().responder({ RespOK, RespSim });
+        ASSERT_TRUE(Verifica_Caixa_Aberto(data, {}, true, {}));
+    };
+
+    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(
+        QStringLiteral("Deseja realmente cancelar o pedido"), fechar));
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Cancela_Documento(chave, true));
+    EXPECT_EQ(outraEstacao, ResultadoFechamento::Fechado);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O caixa do dia ") + data + QStringLiteral(" não está mais aberto")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("cancelado com sucesso")));
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || VENDA from VEN_BASIC")), QStringLiteral("NS"));
+    EXPECT_EQ(estoque(), Decimal(36));
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("3"));
+
+    reabrir();
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    mudarQuantidade(d, 6);
+    outraEstacao = ResultadoFechamento::Falha;
+    OpcoesGravacaoPedido opcoes;
+    opcoes.andamento = [&](const QString& linha) {
+        if (linha.startsWith(QStringLiteral("- Inicio transação")))
+            fechar();
+    };
+    trocarMensagens(std::make_unique<MensagensRoteirizadas>());
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(AlteraPed_Master(d, opcoes).gravado());
+    EXPECT_EQ(outraEstacao, ResultadoFechamento::Fechado);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O caixa do dia ") + data + QStringLiteral(" não está mais aberto")));
+    EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("4"));
+    EXPECT_EQ(estoque(), Decimal(36));
+    EXPECT_EQ(valorSql(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
+        QStringLiteral("LIBERADO"));
 }
 
 TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)

@@ -1,3 +1,5 @@
+#include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/MovimentoCaixa.h"
 #include "platform/Relogio.h"
 #include "sales/consultation/impressao/ComandaPedido.h"
 #include "sales/consultation/impressao/PedidoImpressao.h"
@@ -10,6 +12,7 @@
 #include "sales/tables/EntradaMesa.h"
 #include "sales/tables/EscritaMesa.h"
 #include "sales/tables/FechamentoMesa.h"
+#include "shared/caixa/AberturaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -168,6 +171,42 @@ TEST_F(NoiteRestaurante, MesaComTaxaPagaEmDinheiroSemConfiguracaoFiscalNemEstoqu
     EXPECT_EQ(estoque(kRefri), Decimal(48));
     EXPECT_EQ(estoque(kCouvert), Decimal(0)) << "a service moves no stock";
     EXPECT_EQ(estoque(kServico), Decimal(0)) << "nor does the charge";
+}
+
+// The register checked, shift 01 supplied 100,00 and closed, shift 02 open with it, the restaurant's shift list
+// still naming "01": a table served in the evening and paid in cash is the money of shift 02, the one open when it
+// is paid, as an ordinary order of that minute is. Shift 02 closes with 112,00, what its drawer holds, and the
+// closed shift 01 still balances.
+TEST_F(NoiteRestaurante, MesaPagaNoTurnoDaNoiteEntraNoTurnoAbertoAoPagar)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const auto turno = [](const char* t) {
+        return DiaDeCaixa { plataforma::hoje(), QString::fromLatin1(t), QStringLiteral("LOJA"), {} };
+    };
+    const QString hoje = plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy"));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), hoje, {}));
+    LancamentoCaixa suprimento;
+    suprimento.conta = QString::number(contas_caixa::Suprimento);
+    suprimento.filial = QStringLiteral("1");
+    suprimento.historico = QStringLiteral("SUPRIMENTO");
+    suprimento.valor = QStringLiteral("100,00");
+    ASSERT_TRUE(Grava_Lancamento_Caixa(turno("01"), suprimento).chave);
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno("01")), ResultadoFechamento::Fechado);
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(QStringLiteral("02"), QStringLiteral("LOJA"), hoje, {}));
+
+    const int m = abre("1");
+    ASSERT_EQ(valorSql(QStringLiteral("select TURNO from VEN_BASIC where CHAVE_TABELA = ?"), { m }),
+        QStringLiteral("01"));
+    lanca(m, kRefri, "2");
+    ASSERT_EQ(pagaEmDinheiro(m).chave, m) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("select TURNO from VEN_BASIC where CHAVE_TABELA = ?"), { m }),
+        QStringLiteral("02"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno("01")).toString(2), QStringLiteral("0.00")) << "the closed shift balances";
+    Decimal fechado;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno("02"), &fechado), ResultadoFechamento::Fechado);
+    EXPECT_EQ(fechado.toString(2), QStringLiteral("112.00"));
 }
 
 // A table whose goods the stock lacks: the sale is refused by a message naming the product, and the table stays
