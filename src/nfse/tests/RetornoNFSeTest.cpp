@@ -1,5 +1,6 @@
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/nfse/componente/DfxNFSeX.h"
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
 #include "dfe/nfse/provedor/ProvedorNFSe.h"
@@ -35,6 +36,7 @@ protected:
         prefeitura = std::make_unique<PrefeituraTeste>(c.arquivo(QStringLiteral("servidor.pem")),
             c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")));
         ASSERT_TRUE(prefeitura->escutando());
+        ASSERT_TRUE(dfe::teste::instalarEsquemasNFSe(pasta(QStringLiteral("Schemas"))));
         ASSERT_TRUE(QDir().mkpath(Pasta_Certificados()));
         ASSERT_TRUE(QFile::copy(c.arquivo(QStringLiteral("empresa.pfx")),
             QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
@@ -60,8 +62,6 @@ protected:
     {
         auto c = std::make_unique<TDfxNFSeX>();
         (void)NFSe::Configura_Componente(*c, nullptr, QStringLiteral("11.222.333/0001-81"), true, QStringLiteral("1"));
-        // The ABRASF schema is not shipped: the double checks the layout instead.
-        c->Provider()->GetConfigSchemas().Validar = false;
         return c;
     }
 

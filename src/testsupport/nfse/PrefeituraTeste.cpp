@@ -6,8 +6,10 @@
 #include "testsupport/nfse/LeiauteRpsISSNet.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QMap>
 #include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
 #include <mutex>
 #include <utility>
 
@@ -106,7 +108,50 @@ QString prefCabecalho(const QByteArray& bruto, const QByteArray& nome)
 } // namespace
 
 struct PrefeituraTeste::Impl {
+    ~Impl()
+    {
+        if (esquema)
+            xmlSchemaFree(esquema);
+    }
+
+    // Empty when the message is valid against the model's published schema (parsed at the first message); the
+    // platform's own link query is not part of the model and is checked by its rules alone.
+    QString validarEsquema(const QString& operacao, const QString& texto)
+    {
+        if (operacao == QLatin1String("ConsultarUrlNfse"))
+            return {};
+        if (!esquemaLido) {
+            esquemaLido = true;
+            const QByteArray caminho = QFile::encodeName(QStringLiteral(PELLURIX_ESQUEMA_NFSE));
+            if (QFile::exists(QStringLiteral(PELLURIX_ESQUEMA_NFSE))) {
+                xmlSchemaParserCtxtPtr p = xmlSchemaNewParserCtxt(caminho.constData());
+                esquema = xmlSchemaParse(p);
+                xmlSchemaFreeParserCtxt(p);
+            }
+        }
+        if (!esquema)
+            return QStringLiteral("esquema nfse.xsd não encontrado ou ilegível: ") + QStringLiteral(PELLURIX_ESQUEMA_NFSE);
+        const QByteArray bytes = texto.toUtf8();
+        xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+        if (!doc)
+            return QStringLiteral("mensagem ilegível");
+        QString mensagens;
+        xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(esquema);
+        xmlSchemaSetValidStructuredErrors(
+            v,
+            [](void* ctx, xmlErrorPtr e) {
+                *static_cast<QString*>(ctx) += QString::fromUtf8(e->message).trimmed() + QLatin1Char(';');
+            },
+            &mensagens);
+        const int resultado = xmlSchemaValidateDoc(v, doc);
+        xmlSchemaFreeValidCtxt(v);
+        xmlFreeDoc(doc);
+        return resultado == 0 ? QString() : QStringLiteral("mensagem fora do esquema nfse.xsd: ") + mensagens;
+    }
+
     mutable std::mutex trava;
+    xmlSchemaPtr esquema = nullptr;
+    bool esquemaLido = false;
     QString municipioCancelamento;
     std::deque<Passo> roteiro;
     QStringList erros;
@@ -266,13 +311,13 @@ QString PrefeituraTeste::Impl::emitir(const TDfxXmlNode* envio, const QString& t
 
 QString PrefeituraTeste::Impl::consultarPorRps(const TDfxXmlNode* envio, const QString& texto, QString& erro)
 {
-    erro = verificar(texto, {}, QStringLiteral("ConsultarNfseRpsEnvio"));
-    const TDfxXmlNode* pedido = prefFilho(envio, "Pedido");
-    const TDfxXmlNode* identificacao = prefFilho(pedido, "IdentificacaoRps");
-    if (erro.isEmpty() && (!identificacao || !prefFilho(prefFilho(pedido, "Prestador"), "CpfCnpj")))
-        erro = QStringLiteral("ConsultarNfseRpsEnvio sem Pedido/IdentificacaoRps ou Pedido/Prestador");
-    if (!erro.isEmpty())
+    // The model's message: the RPS and the provider, unsigned (the schema has no signature in it).
+    Q_UNUSED(texto);
+    const TDfxXmlNode* identificacao = prefFilho(envio, "IdentificacaoRps");
+    if (!identificacao || !prefFilho(prefFilho(envio, "Prestador"), "CpfCnpj")) {
+        erro = QStringLiteral("ConsultarNfseRpsEnvio sem IdentificacaoRps ou Prestador");
         return {};
+    }
     const QString inicio = QStringLiteral("<ConsultarNfseRpsResposta xmlns=\"%1\">").arg(kPrefNsNfse);
     const QString fim = QStringLiteral("</ConsultarNfseRpsResposta>");
     const Nota* n = porRps(prefTexto(identificacao, "Numero"), prefTexto(identificacao, "Serie"));
@@ -546,6 +591,8 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
     const qsizetype inicio = corpoTexto.indexOf(QLatin1String("<nfseDadosMsg>")) + 14;
     const QString texto = corpoTexto.mid(inicio, corpoTexto.lastIndexOf(QLatin1String("</nfseDadosMsg>")) - inicio);
     m_impl->mensagens << texto.toUtf8();
+    if (const QString foraDoEsquema = m_impl->validarEsquema(operacao, texto); !foraDoEsquema.isEmpty())
+        return falha(foraDoEsquema);
 
     if (passo.tipo == Tipo::Vazio)
         return prefResposta(200, QByteArray());

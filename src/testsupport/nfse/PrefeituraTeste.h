@@ -13,8 +13,8 @@
 // 127.0.0.1 over HTTPS with a server certificate of the test CA and the client's certificate required.
 // Every request must be a SOAP 1.1 envelope with "Content-Type: text/xml", the unquoted SOAPAction of its
 // operation, the ABRASF header of version 1.00 / data 2.04 and its message; the RPS must follow the
-// layout's element table and every signature must verify against the test CA. What fails is recorded in
-// erros() and answered with a SOAP fault. It authorises RPS batches (synchronous), answers consultations
+// layout's element table and every message the model's published schema (nfse.xsd), and every signature must
+// verify against the test CA. What fails is recorded in erros() and answered with a SOAP fault. It authorises RPS batches (synchronous), answers consultations
 // by RPS and link queries, and cancels, remembering what it authorised and cancelled.
 namespace pellurix::teste {
 
