@@ -10,6 +10,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
 
@@ -70,11 +71,11 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
             // The note and its document are marked together: a half-marked cancellation would show the note
             // authorised in one table and cancelled in the other.
             UnidadeDeTrabalho unidade;
-            RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET OBS1 = ?, STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
-                { QStringLiteral("NFCE CANCELADA EM ")
+            Grava_Status_NF(unidade, chaveVenda, status,
+                { { QStringLiteral("OBS1"),
+                    QStringLiteral("NFCE CANCELADA EM ")
                         + plataforma::agora().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))
-                        + QStringLiteral(" - Nr. Prot. ") + protocoloEvento,
-                    status, chaveVenda });
+                        + QStringLiteral(" - Nr. Prot. ") + protocoloEvento } });
             RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S', ORIGEM_TIPO_DOC = NULL WHERE "
                                            "CHAVE_TABELA = ?"),
                 unidade, { chaveVenda });

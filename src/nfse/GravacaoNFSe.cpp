@@ -215,8 +215,7 @@ void inserirRegistroNFSe(const ContextoGravacaoNFSe& c, TDescTransacao& transaca
             QStringLiteral("TOMAD_COMPLEMENTO_T1C35"), QStringLiteral("TOMAD_BAIRRO_T1C36"),
             QStringLiteral("TOMAD_COD_MUN_T1C37"), QStringLiteral("TOMAD_CEP_T1C38"), QStringLiteral("TOMAD_UF_T1C39"),
             QStringLiteral("TOMAD_COD_PAIS_T1C40"), QStringLiteral("TOMAD_FONE_T1C41"),
-            QStringLiteral("TOMAD_EMAIL_T1C42"), QStringLiteral("CSTAT_T1C43"), QStringLiteral("STATUS_T1C44"),
-            QStringLiteral("FILIAL_T1C45"), QStringLiteral("SERV_NBS_T1C46"), QStringLiteral("SERV_TEC_T1C54"),
+            QStringLiteral("TOMAD_EMAIL_T1C42"), QStringLiteral("FILIAL_T1C45"), QStringLiteral("SERV_NBS_T1C46"), QStringLiteral("SERV_TEC_T1C54"),
             QStringLiteral("SERV_INF_CPL_T1C55"), QStringLiteral("AMBIENTE_T1C56"),
             QStringLiteral("DATA_COMPETENCIA_T1C57") },
         { c.chave, dataOuNula(r.dataRps), inteiroNulo(), QVariant(QMetaType(QMetaType::QDateTime)), inteiroNulo(),
@@ -230,7 +229,7 @@ void inserirRegistroNFSe(const ContextoGravacaoNFSe& c, TDescTransacao& transaca
             dinheiro(r.valorLiquido), r.tomadorCpfCnpj, r.tomadorInscricaoMunicipal, r.tomadorRazaoSocial,
             r.tomadorEndereco, r.tomadorNumero, r.tomadorComplemento, r.tomadorBairro, r.tomadorCodigoMunicipio,
             somenteDigitosNFSe(r.tomadorCep), r.tomadorUf, QStringLiteral("1058"), r.tomadorTelefone.left(20),
-            r.tomadorEmail.left(80), textoNulo(), QStringLiteral("P"), r.filial, r.codigoNbs, codigoOuUm(r.tecnico),
+            r.tomadorEmail.left(80), r.filial, r.codigoNbs, codigoOuUm(r.tecnico),
             r.informacoesComplementares, c.ambiente, dataOuNula(r.dataCompetencia) },
         transacao);
 }
@@ -267,6 +266,7 @@ bool NFSe::Grava_NFSe(const RegistroNFSe& registro, int& chave, QString* erro)
         inserirCabecalho(c, unidade);
         gravarPlanos(c, unidade);
         inserirRegistroNFSe(c, unidade);
+        Grava_Situacao_Pendente(c.chave, unidade);
         unidade.commit();
         chave = c.chave;
         return true;

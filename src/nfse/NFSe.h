@@ -7,6 +7,9 @@
 #include <memory>
 #include <optional>
 
+namespace pellurix {
+struct TDescTransacao;
+}
 namespace pellurix::dfe {
 class TDfxMail;
 }
@@ -85,6 +88,9 @@ public:
     // first RPS-number code.
     static bool Trata_Retorno(
         TDfxNFSeX& componente, int chave, const QString& operacao, QString& codigo, TelaRetornoNFSe* tela = nullptr);
+    // A document saved and not yet sent: pending ("P"), without the authority's status. With Trata_Retorno the only
+    // writer of the record's fiscal status (STATUS_T1C44, CSTAT_T1C43), in the caller's unit of work.
+    static void Grava_Situacao_Pendente(int chave, TDescTransacao& transacao);
     static void Cancela_NFSe(TDfxNFSeX* componente, int codigoMotivo, qint64 numeroNFSe);
     // The branch's SMTP account ("1": the keys without suffix) on a new mail component.
     static void Configura_Email(std::unique_ptr<dfe::TDfxMail>& mail, const QString& conta, const QString& filial);

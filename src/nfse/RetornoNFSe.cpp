@@ -373,6 +373,13 @@ bool NFSe::Trata_Retorno(
     return gravado;
 }
 
+void NFSe::Grava_Situacao_Pendente(int chave, TDescTransacao& transacao)
+{
+    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET CSTAT_T1C43 = NULL, STATUS_T1C44 = 'P' WHERE "
+                                       "CHAVE_TABELA_T1C1 = ?"),
+        transacao, { chave });
+}
+
 void NFSe::Cancela_NFSe(TDfxNFSeX* componente, int codigoMotivo, qint64 numeroNFSe)
 {
     if (numeroNFSe <= 0) {

@@ -13,6 +13,7 @@
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/CancelamentoXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -84,8 +85,7 @@ void Marca_NF_Cancelada(qint64 chaveTabela, const QString& status, QString& pedi
     UnidadeDeTrabalho unidade(QStringLiteral("Cancelamento da NF-e ") + chave);
     Executa_SQL_Comando(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = ?"), unidade,
         { chaveTabela });
-    Executa_SQL_Comando(
-        QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade, { status, chaveTabela });
+    Grava_Status_NF(unidade, chaveTabela, status);
     if (!jaMarcada) {
         if (Config_NF(QStringLiteral("Nota_Fiscal-Baixar_Estoque")).trimmed() == QLatin1String("S")) {
             Pedido_Baixou_Estoque_NF(chave, pedidoEstoque);

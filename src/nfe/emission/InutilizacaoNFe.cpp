@@ -11,6 +11,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
@@ -162,8 +163,7 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
                 Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NF"), QStringLiteral("INF"),
                     filial, campos.serie.toInt(), unidade);
             if (marcarNF) {
-                Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '102' WHERE CHAVE_TABELA = ?"), unidade,
-                    { origem.chaveTabelaNF });
+                Grava_Status_NF(unidade, origem.chaveTabelaNF, QStringLiteral("102"));
                 if (!pedido(origem))
                     Executa_SQL_Comando(QStringLiteral("DELETE FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), unidade,
                         { origem.chaveTabelaNF });
