@@ -11,6 +11,8 @@
 #include "platform/Relogio.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/TabelasFiscais.h"
@@ -24,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <mutex>
 
 namespace pellurix::nfe {
@@ -95,6 +98,17 @@ bool enviarCCeDFX(CartaCorrecao& carta, const QString& sequencia, bool& falhouDe
     carta.retornoEnvio = carta.sRetornoCCe;
     carta.sMotivoCCe = Obter_xMotivo_NFe(carta.sRetornoCCe);
     return cStatEvento(carta.sRetornoCCe) == QLatin1String("135");
+}
+
+// The cancellation the stored note of this access key carries ("status 135"), empty when it has none.
+QString cancelamentoDaNota(const QString& chave)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 STATUS_NF FROM VEN_NF WHERE CHAVE_NFE = ? ORDER BY CHAVE_TABELA DESC"), { chave });
+    if (!q.next())
+        return {};
+    const QString status = q.value(0).toString().trimmed();
+    return Status_Cancelada_Sefaz(status) ? QStringLiteral("status ") + status : QString();
 }
 
 PedidoEscolhaArquivo pedidoNFe()
@@ -211,6 +225,11 @@ bool Envia_CCe(CartaCorrecao& carta)
     if (chave.isEmpty())
         return erro(
             t("Chave da NF-e inválida: a chave deve ter exatamente 44 números."), QStringLiteral("ERRO chave da nf-e"));
+    // A cancelled note takes no correction: refused here, naming the cancellation, before anything is asked or sent.
+    if (const QString cancelamento = cancelamentoDaNota(chave); !cancelamento.isEmpty())
+        return erro(t("A NF-e ") + carta.numero.trimmed() + t(" está CANCELADA (") + cancelamento
+                + t("): não é possível enviar Carta de Correção para uma NF-e cancelada."),
+            t("CC-e DE NF-e CANCELADA"));
     if (ExibeMsg(t("Confirma enviar esta Carta de Correção Eletrônica (CC-e) ?"), QStringLiteral("Envio de CC-e"),
             MsgPergunta)
         != RespSim)

@@ -358,6 +358,18 @@ QString Envia_NF(HospedeEmissaoNFe& h)
     if (h.dormir)
         componente.Espera().dormir = h.dormir;
 
+    // A note the authority has decided (authorised, cancelled or denied) is never sent again, whatever screen asks:
+    // a resend would only put a key the authority never authorised in place of the stored one.
+    const QString decidida
+        = Consulta_Valor_SQL(QStringLiteral("select STATUS_NF from VEN_NF where CHAVE_TABELA = ?"), { h.chaveTabela() })
+              .toString()
+              .trimmed();
+    if (Status_Da_Nota(decidida)) {
+        ExibeMsg(t("A NF ") + e.numero + t(" já foi decidida pela SEFAZ (status ") + decidida
+                + t("): ela não será enviada de novo. Consulte-a no Gerenciador de NF."),
+            t("NF JÁ AUTORIZADA"), MsgAviso);
+        return {};
+    }
     QString resultado;
     if (conferirEnvioAnterior(h, e, resultado))
         return {};

@@ -663,7 +663,11 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 else if (situacao == 101)
                     cStat = 573;
             }
-            const QString motivoEvento = cStat == 135 ? QStringLiteral("Evento registrado e vinculado a NF-e")
+            // A correction letter needs an authorised note: for one held cancelled it is refused.
+            if (tipo == QLatin1String("110110") && registrado && d.notas.value(chave).cStat == 101)
+                cStat = 580;
+            const QString motivoEvento = cStat == 580 ? QStringLiteral("Rejeicao: O evento exige uma NF-e autorizada")
+                : cStat == 135                        ? QStringLiteral("Evento registrado e vinculado a NF-e")
                 : cStat == 155                        ? QStringLiteral("Cancelamento homologado fora de prazo")
                 : cStat == 494                        ? QStringLiteral("Rejeicao: Chave de Acesso inexistente")
                 : cStat == 574 ? QStringLiteral("Rejeicao: O autor do evento diverge do emissor da NF-e")
