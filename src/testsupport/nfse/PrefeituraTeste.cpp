@@ -302,7 +302,7 @@ QString PrefeituraTeste::Impl::emitir(const TDfxXmlNode* envio, const QString& t
         lista2 += compNfse(n);
     }
     QString alerta;
-    if (passo.tipo == Tipo::Iso88591)
+    if (passo.tipo == Tipo::Iso88591 || passo.tipo == Tipo::Utf8Invalido)
         alerta = QStringLiteral("<ListaMensagemAlertaRetorno>")
             + prefMensagem(QStringLiteral("L000"), QStringLiteral("Atenção: serviço em homologação"))
             + QStringLiteral("</ListaMensagemAlertaRetorno>");
@@ -633,7 +633,8 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
                     QStringLiteral("<faultcode>soap:Server</faultcode><faultstring>Timeout na conexão"
                                    "</faultstring>"))
                 .toUtf8());
-    return prefResposta(status, passo.tipo == Tipo::Iso88591 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8());
+    const bool latin1 = passo.tipo == Tipo::Iso88591 || passo.tipo == Tipo::Utf8Invalido;
+    return prefResposta(status, latin1 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8());
 }
 
 } // namespace pellurix::teste

@@ -47,6 +47,7 @@ public:
         FalhaSoapVazia, // a Fault whose texts are all empty
         Erro500SemFalha, // HTTP 500 with an answer of the operation that is no fault
         Iso88591, // the normal answer in ISO-8859-1 with an accented alert
+        Utf8Invalido, // the same bytes, but declared UTF-8: malformed
         Escapado, // the normal answer escaped as the text of the operation's element
         CorpoVazio, // an empty SOAP Body
         Vazio, // HTTP 200 without content

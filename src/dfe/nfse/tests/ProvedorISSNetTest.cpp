@@ -198,6 +198,7 @@ TEST_F(ProvedorISSNetTest, RespostasRoteirizadasNuncaDaoFalhaPorSucesso)
         { "lista sem filhos", { Tipo::ListaSemFilhos, QStringLiteral("L060"), QStringLiteral("Aviso") },
             { QStringLiteral("L060"), QStringLiteral("X202") }, {}, false },
         { "ISO-8859-1", { Tipo::Iso88591 }, {}, { QStringLiteral("L000") }, true },
+        { "UTF-8 com bytes inválidos", { Tipo::Utf8Invalido }, { QStringLiteral("X999") }, {}, false },
         { "escapada", { Tipo::Escapado }, {}, {}, true },
         { "corpo vazio", { Tipo::CorpoVazio }, { QStringLiteral("X201") }, {}, false },
         { "vazia", { Tipo::Vazio }, { QStringLiteral("X999") }, {}, false },
@@ -214,6 +215,8 @@ TEST_F(ProvedorISSNetTest, RespostasRoteirizadasNuncaDaoFalhaPorSucesso)
             EXPECT_EQ(r.NumeroNota, prefeitura.nfseDoRps(QString::number(rps))) << c.nome;
         }
     }
+    prefeitura.roteirizar({ { Tipo::Utf8Invalido } });
+    EXPECT_TRUE(emitir(QStringLiteral("49")).Erros[0].Descricao.contains(QStringLiteral("malformado")));
     // The accented alert of the ISO-8859-1 answer arrives as text.
     prefeitura.roteirizar({ { Tipo::Iso88591 } });
     EXPECT_EQ(emitir(QStringLiteral("50")).Alertas[0].Descricao, QStringLiteral("Atenção: serviço em homologação"));
