@@ -15,6 +15,7 @@ class TDfxMail;
 }
 namespace pellurix::dfe::nfse {
 class TDfxNFSeX;
+class TNFSeWebserviceResponse;
 }
 namespace pellurix::dfe::printing {
 class TDfxNFSeXDANFSeClass;
@@ -40,6 +41,11 @@ void definirFabricaDANFSe(FabricaDANFSe fabrica);
 
 // The services table a test points the program at (the municipality double); empty: the installation's.
 void definirArquivoServicosNFSe(const QString& arquivo);
+
+// The municipality answered something of its own (a message with its code). Errors of the component alone ("X..."),
+// or none, mean it said nothing: no answer, an empty or unreadable one, a failure after the request left. The
+// outcome is then unknown and the RPS is consulted before anything else.
+bool Prefeitura_Respondeu(const dfe::nfse::TNFSeWebserviceResponse& resposta);
 
 // What the open screen shows around an answer: the RPS number it sent (read) and the next-RPS label
 // (written after an authorisation; the RPS field is cleared after a failed emission).

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
 #include <mutex>
@@ -353,6 +354,15 @@ QString PrefeituraTeste::Impl::cancelar(
         return recusa("E079", QStringLiteral("NFS-e já está cancelada."));
     const TDfxXmlNode* assinatura = prefFilho(prefFilho(envio, "Pedido"), "Signature");
     const QString pedido = inf->OuterXml() + (assinatura ? assinatura->OuterXml() : QString());
+    if (passo.tipo == Tipo::CancelamentoDeOutraNota) {
+        QString outro = pedido;
+        outro.replace(QRegularExpression(QStringLiteral("<Numero>[^<]*</Numero>")), QStringLiteral("<Numero>999</Numero>"));
+        return inicio
+            + QStringLiteral("<RetCancelamento><NfseCancelamento><Confirmacao><Pedido>%1</Pedido>"
+                             "<DataHora>%2</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>")
+                  .arg(outro, prefAgora())
+            + fim;
+    }
     if (passo.tipo == Tipo::CancelamentoSemDataHora)
         return inicio
             + QStringLiteral("<RetCancelamento><NfseCancelamento><Confirmacao><Pedido>%1</Pedido></Confirmacao>"

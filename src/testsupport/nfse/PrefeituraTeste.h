@@ -41,6 +41,7 @@ public:
         AlertaSemLista, // an authorisation answer with one "L000" alert and no ListaNfse
         CancelamentoSemConfirmacao, // DataHora directly in NfseCancelamento
         CancelamentoSemDataHora, // NfseCancelamento without any DataHora
+        CancelamentoDeOutraNota, // a confirmation that names NFS-e 999, nothing cancelled
         MensagemVazia, // a message with empty Mensagem and one with text
         ListaSemFilhos, // ListaMensagemRetorno with its own Codigo and Mensagem
         FalhaSoap,
