@@ -85,6 +85,36 @@ TEST_F(EnvioTelaNFSeTest, TimeOutComNotaEmitidaNaoEnviaDeNovo)
     EXPECT_TRUE(esperas.filter(QStringLiteral("(TimeOut) - Tentativa 1")).size() == 1);
 }
 
+// The municipality issued the note and its answer came unreadable; the user stopped the retries. The document keeps
+// the RPS it was sent with, and when it is sent again that RPS is consulted first: the note is taken over, nothing
+// is sent, the service has one NFS-e.
+TEST_F(EnvioTelaNFSeTest, RespostaIlegivelDepoisReenvioConsultaSemSegundaNFSe)
+{
+    preparaDocumento();
+    prefeitura->roteirizar({ PassoEnvio { TipoEnvio::Utf8Invalido } });
+    janela.cancelado = [] { return true; };
+    EnvioTelaNFSe envio(tela, janela);
+    EXPECT_FALSE(envio.Enviar(false));
+    const int chave = ultimaChave();
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("P"));
+    const QString rps = nfse("NR_RPS_T1C3", chave);
+    ASSERT_FALSE(rps.isEmpty());
+    const QString emitida = prefeitura->nfseDoRps(rps);
+    ASSERT_FALSE(emitida.isEmpty());
+    EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), rps.toInt() + 1); // no other document is given it
+
+    janela.cancelado = [] { return false; };
+    tela.Prepara_Nova_NFSe();
+    tela.Carrega_NFSe(chave);
+    EXPECT_TRUE(EnvioTelaNFSe(tela, janela).Enviar(false));
+    EXPECT_EQ(emissoes(), 1);
+    EXPECT_EQ(prefeitura->rpsAutorizados().size(), 1);
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("A"));
+    EXPECT_EQ(nfse("NR_NF_T1C5", chave), emitida);
+    EXPECT_EQ(nfse("NR_RPS_T1C3", chave), rps);
+    EXPECT_EQ(impressas, QList<int> { chave });
+}
+
 // Time-outs with nothing issued: the RPS number kept, the attempts counted, Cancel ends the loop pending.
 TEST_F(EnvioTelaNFSeTest, TimeOutsAteOCancelamento)
 {
