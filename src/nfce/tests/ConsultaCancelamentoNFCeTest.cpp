@@ -331,6 +331,56 @@ TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)
     EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("S"));
 }
 
+// A cancellation the authority registered while its answer was lost is settled by the note's key: the note, its
+// document and its order cancelled, no question about cancelling the order alone. The same for a retry answered 573
+// ("Duplicidade de Evento") on a note the authority holds cancelled while the database still had it authorised.
+TEST_F(ConsultaCancelamento, CancelamentoDeResultadoDesconhecidoConsultadoPelaChave)
+{
+    definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
+    const QString pasta = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\");
+    QStringList memo;
+    const auto cancelar = [&](const NFCeAutorizada& a, int chaveNFC) {
+        Cancela_NFCe(a.chave, a.protocolo, QStringLiteral("Cancelamento da NFCe atravez do sistema"),
+            a.chave + QStringLiteral("-nfce.xml"), pasta, chaveNFC, memo);
+    };
+    const auto cancelada = [&](const NFCeAutorizada& a, int chaveNFC, int pedido, const char* caso) {
+        EXPECT_EQ(sefaz->situacao(a.chave), 101) << caso;
+        EXPECT_EQ(nf("STATUS_NF", chaveNFC), QStringLiteral("101")) << caso;
+        EXPECT_EQ(basic("CANCELADO", chaveNFC), QStringLiteral("S")) << caso;
+        EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("S")) << caso;
+        EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Deseja mesmo assim cancelar o pedido"))) << caso;
+    };
+
+    const NFCeAutorizada perdida = autorizar(560);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7702, 560, QStringLiteral("100"), perdida.chave, perdida.protocolo);
+    SefazTeste::Roteiro perder;
+    perder.falha = SefazTeste::Falha::ProcessarSemResponder;
+    perder.vezesFalha = 1;
+    sefaz->roteirizar(perder);
+    mensagens().responder(RespOK); // the status told different from the stored one
+    cancelar(perdida, 7702);
+    cancelada(perdida, 7702, pedido, "resposta perdida");
+    mensagens().limpar();
+
+    const NFCeAutorizada anterior = autorizar(561);
+    const int outroPedido = gravarPedido();
+    nfcDoPedido(outroPedido, 7704, 561, QStringLiteral("100"), anterior.chave, anterior.protocolo);
+    sefaz->roteirizar({});
+    mensagens().responder({ RespSim, RespOK });
+    cancelar(anterior, 7704);
+    ASSERT_EQ(sefaz->situacao(anterior.chave), 101);
+    const QByteArray nota = QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 7704").toUtf8();
+    const QByteArray documentos
+        = QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'N' WHERE CHAVE_TABELA IN (7704, %1)").arg(outroPedido).toUtf8();
+    executarSql({ nota.constData(), documentos.constData() });
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    cancelar(anterior, 7704);
+    EXPECT_TRUE(memo.contains(QStringLiteral("573 - Rejeicao: Duplicidade de Evento")));
+    cancelada(anterior, 7704, outroPedido, "573");
+}
+
 // A note of another branch (12) is cancelled with its issuing branch's CNPJ, and its number voided with that branch's
 // CNPJ and recorded for it: the authority's record and the database agree.
 TEST_F(ConsultaCancelamento, OutraFilialCancelaEInutilizaComOsSeusDados)
