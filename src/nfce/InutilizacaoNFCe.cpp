@@ -28,8 +28,7 @@ const QString kTitulo = QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO NFC");
 // Answers that void the range: granted, or already voided wholly or in part.
 bool concedida(const QString& cStat)
 {
-    return cStat == QLatin1String("102") || cStat == QLatin1String("563") || cStat == QLatin1String("206")
-        || cStat == QLatin1String("256");
+    return Desfecho_Inutilizacao(cStat) == DesfechoSefaz::Feito;
 }
 
 QString valorRetorno(const QString& resposta, const QString& elemento)

@@ -18,11 +18,9 @@ DesfechoSefaz Desfecho_Evento(const QString& cStat)
 DesfechoSefaz Desfecho_Inutilizacao(const QString& cStat)
 {
     const QString s = cStat.trimmed();
-    if (s == QLatin1String("102"))
+    if (s == QLatin1String("102") || s == QLatin1String("206") || s == QLatin1String("256") || s == QLatin1String("563"))
         return DesfechoSefaz::Feito;
-    if (s.isEmpty() || s == QLatin1String("256") || s == QLatin1String("563"))
-        return DesfechoSefaz::Incerto;
-    return DesfechoSefaz::Rejeitado;
+    return s.isEmpty() ? DesfechoSefaz::Incerto : DesfechoSefaz::Rejeitado;
 }
 
 void Grava_Status_NF(TDescTransacao& transacao, const QVariant& status, const Condicao& onde, const ColunasNF& outras)

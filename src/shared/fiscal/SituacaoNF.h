@@ -29,8 +29,8 @@ enum class DesfechoSefaz {
 // The outcome of an event's answer (cancellation, correction letter): 135, 136 and 155 done; 573 ("Duplicidade de
 // Evento": this event was registered before) and an empty status unknown; any other status rejected.
 DesfechoSefaz Desfecho_Evento(const QString& cStat);
-// The outcome of a voiding's answer: 102 done; 256 and 563 (already voided) and an empty status unknown; any other
-// status rejected.
+// The outcome of a voiding's answer: 102 done, and so are 206, 256 and 563 (the range, or a number of it, is voided
+// there already: what the authority holds); an empty status unknown; any other status rejected.
 DesfechoSefaz Desfecho_Inutilizacao(const QString& cStat);
 
 // Other VEN_NF columns written together with the status (the protocol, the sending state, a note).

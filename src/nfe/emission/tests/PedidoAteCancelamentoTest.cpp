@@ -155,6 +155,24 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
     EXPECT_TRUE(dfe::nfe::teste::xmlsecVerifica(cce, QStringLiteral("infEvento"), &erro)) << erro.toStdString();
     EXPECT_EQ(abertos.size(), 1);
 
+    // Sent again (its answer was lost, say): the authority answers 573, and the consultation by key finds this letter
+    // registered: taken as this letter's registration, its processed event kept as the letter's XML.
+    QFile::remove(plataforma::caminhoLocal(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml"))));
+    CartaCorrecao denovo;
+    Nova_CCe(denovo);
+    denovo.chave = chave;
+    denovo.numero = nota.cab.numeroNF.trimmed();
+    denovo.correcao = carta.correcao;
+    mensagens().responder({ RespSim, RespOK });
+    definirAberturaArquivo([](const QString&) { return true; });
+    EXPECT_TRUE(Envia_CCe(denovo));
+    definirAberturaArquivo({});
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Carta de correção gerada com sucesso")));
+    const QString registrada
+        = lerArquivo(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml")));
+    EXPECT_TRUE(registrada.contains(QStringLiteral("<cStat>135</cStat>"))) << registrada.toStdString();
+    EXPECT_TRUE(dfe::nfe::teste::xmlsecVerifica(registrada, QStringLiteral("infEvento"), &erro)) << erro.toStdString();
+
     // Cancelled: the event's file verifies, the stock stays with the order and the user is told so.
     NotaEntrada tela;
     EnvioNF envio;

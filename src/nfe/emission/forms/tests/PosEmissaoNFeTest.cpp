@@ -594,12 +594,14 @@ TEST_F(PosEmissaoNFe, InutilizacaoQueFalhaNoBancoNaoGuardaNada)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'INUTILIZAR01-140'")), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3511")), QStringLiteral("102"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3511")), 0);
-    // Recorded: a later "already voided" answer for the range writes nothing more.
+    // A later "already voided" answer for a wider range records what it lacks (139), and 140 once.
     const int depois = contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC"));
     campos.nfInicial = QStringLiteral("139");
     mensagens().responder({ RespSim, RespOK });
     EXPECT_TRUE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC")), depois);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC")), depois + 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'INUTILIZAR01-139'")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'INUTILIZAR01-140'")), 1);
 }
 
 // The letter's mail through the program's SMTP client reaches the SMTP peer with the letter's XML and PDF.
