@@ -55,6 +55,16 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texto.toUtf8());
     }
+    // Cancels the authorised note of that NFC document from branch 1's folder, the progress lines in `andamento`.
+    void cancelarNFCe(const NFCeAutorizada& a, int chaveNFC)
+    {
+        Cancela_NFCe(a.chave, a.protocolo, QStringLiteral("Cancelamento da NFCe atravez do sistema"),
+            a.chave + QStringLiteral("-nfce.xml"),
+            sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\"), chaveNFC, andamento);
+    }
+
+    QStringList andamento; // of the cancellations cancelarNFCe makes
+
     // The signed NFe as it went in a batch.
     static QString lote(const QString& nfeProc)
     {
@@ -287,12 +297,6 @@ TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
 TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)
 {
     definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
-    const QString pasta = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\");
-    QStringList memo;
-    const auto cancelar = [&](const NFCeAutorizada& a, int chaveNFC) {
-        Cancela_NFCe(a.chave, a.protocolo, QStringLiteral("Cancelamento da NFCe atravez do sistema"),
-            a.chave + QStringLiteral("-nfce.xml"), pasta, chaveNFC, memo);
-    };
     const NFCeAutorizada tarde = autorizar(550);
     const int pedidoTarde = gravarPedido();
     nfcDoPedido(pedidoTarde, 7602, 550, QStringLiteral("100"), tarde.chave, tarde.protocolo);
@@ -300,7 +304,7 @@ TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)
     r155.cStatEventos = { 155 };
     sefaz->roteirizar(r155);
     mensagens().responder({ RespSim, RespOK }); // the order's question and its closing box
-    cancelar(tarde, 7602);
+    cancelarNFCe(tarde, 7602);
     EXPECT_EQ(nf("STATUS_NF", 7602), QStringLiteral("155"));
     EXPECT_EQ(basic("CANCELADO", 7602), QStringLiteral("S"));
     EXPECT_EQ(basic("CANCELADO", pedidoTarde), QStringLiteral("S"));
@@ -315,7 +319,7 @@ TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)
         "EXCEPTION E_TESTE_CANCELADA; END" });
     sefaz->roteirizar({});
     mensagens().responder(RespOK);
-    cancelar(a, 7604);
+    cancelarNFCe(a, 7604);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A NFC-e FOI CANCELADA na SEFAZ")));
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Deseja mesmo assim cancelar o pedido")));
     EXPECT_EQ(sefaz->situacao(a.chave), 101);
@@ -337,12 +341,6 @@ TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)
 TEST_F(ConsultaCancelamento, CancelamentoDeResultadoDesconhecidoConsultadoPelaChave)
 {
     definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
-    const QString pasta = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\");
-    QStringList memo;
-    const auto cancelar = [&](const NFCeAutorizada& a, int chaveNFC) {
-        Cancela_NFCe(a.chave, a.protocolo, QStringLiteral("Cancelamento da NFCe atravez do sistema"),
-            a.chave + QStringLiteral("-nfce.xml"), pasta, chaveNFC, memo);
-    };
     const auto cancelada = [&](const NFCeAutorizada& a, int chaveNFC, int pedido, const char* caso) {
         EXPECT_EQ(sefaz->situacao(a.chave), 101) << caso;
         EXPECT_EQ(nf("STATUS_NF", chaveNFC), QStringLiteral("101")) << caso;
@@ -359,7 +357,7 @@ TEST_F(ConsultaCancelamento, CancelamentoDeResultadoDesconhecidoConsultadoPelaCh
     perder.vezesFalha = 1;
     sefaz->roteirizar(perder);
     mensagens().responder(RespOK); // the status told different from the stored one
-    cancelar(perdida, 7702);
+    cancelarNFCe(perdida, 7702);
     cancelada(perdida, 7702, pedido, "resposta perdida");
     mensagens().limpar();
 
@@ -368,7 +366,7 @@ TEST_F(ConsultaCancelamento, CancelamentoDeResultadoDesconhecidoConsultadoPelaCh
     nfcDoPedido(outroPedido, 7704, 561, QStringLiteral("100"), anterior.chave, anterior.protocolo);
     sefaz->roteirizar({});
     mensagens().responder({ RespSim, RespOK });
-    cancelar(anterior, 7704);
+    cancelarNFCe(anterior, 7704);
     ASSERT_EQ(sefaz->situacao(anterior.chave), 101);
     const QByteArray nota = QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 7704").toUtf8();
     const QByteArray documentos
@@ -376,8 +374,8 @@ TEST_F(ConsultaCancelamento, CancelamentoDeResultadoDesconhecidoConsultadoPelaCh
     executarSql({ nota.constData(), documentos.constData() });
     mensagens().limpar();
     mensagens().responder(RespOK);
-    cancelar(anterior, 7704);
-    EXPECT_TRUE(memo.contains(QStringLiteral("573 - Rejeicao: Duplicidade de Evento")));
+    cancelarNFCe(anterior, 7704);
+    EXPECT_TRUE(andamento.contains(QStringLiteral("573 - Rejeicao: Duplicidade de Evento")));
     cancelada(anterior, 7704, outroPedido, "573");
 }
 
