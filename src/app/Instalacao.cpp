@@ -10,21 +10,28 @@
 #include "shared/seguranca/Cifra.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 namespace pellurix {
 
 namespace {
-void copiarEsquemas(const QString& origem, const QString& destino)
+// Copies every schema under `origem` into `destino`, keeping the sub-folders (the NFS-e provider's schemas lie in
+// "<provider>/<version>"); a file already there is kept.
+void copiarEsquemas(const QString& origem, const QString& destino, const QString& documento)
 {
     const QDir pasta(origem);
-    const QStringList arquivos = pasta.entryList(QDir::Files, QDir::Name);
+    QStringList arquivos;
+    QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        arquivos << pasta.relativeFilePath(it.next());
     if (arquivos.isEmpty())
-        throw Erro(QStringLiteral("Esquemas da NF-e não encontrados em ") + origem);
-    QDir().mkpath(destino);
-    for (const QString& arquivo : arquivos) {
+        throw Erro(QStringLiteral("Esquemas da ") + documento + QStringLiteral(" não encontrados em ") + origem);
+    arquivos.sort();
+    for (const QString& arquivo : std::as_const(arquivos)) {
         const QString alvo = QDir(destino).filePath(arquivo);
+        QDir().mkpath(QFileInfo(alvo).path());
         if (!QFileInfo::exists(alvo) && !QFile::copy(pasta.filePath(arquivo), alvo))
             throw Erro(
                 QStringLiteral("Não foi possível copiar o esquema ") + arquivo + QStringLiteral(" para ") + destino);
@@ -32,7 +39,8 @@ void copiarEsquemas(const QString& origem, const QString& destino)
 }
 } // namespace
 
-QString Prepara_Instalacao(const QString& bancoModelo, const QString& pastaEsquemas)
+QString Prepara_Instalacao(
+    const QString& bancoModelo, const QString& pastaEsquemas, const QString& pastaEsquemasNFSe)
 {
     const QString pasta = sessao().sPastaSistema;
     if (QFileInfo::exists(plataforma::caminhoLocal(arquivoConfigIB())))
@@ -48,8 +56,11 @@ QString Prepara_Instalacao(const QString& bancoModelo, const QString& pastaEsque
             throw Erro(QStringLiteral("Não foi possível copiar o banco de demonstração de ") + bancoModelo);
         QFile::setPermissions(banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    const QString esquemas = plataforma::caminhoLocal(pasta + QStringLiteral("Schemas"));
     if (!pastaEsquemas.isEmpty())
-        copiarEsquemas(pastaEsquemas, plataforma::caminhoLocal(pasta + QStringLiteral("Schemas")));
+        copiarEsquemas(pastaEsquemas, esquemas, QStringLiteral("NF-e"));
+    if (!pastaEsquemasNFSe.isEmpty())
+        copiarEsquemas(pastaEsquemasNFSe, esquemas, QStringLiteral("NFS-e"));
     ArquivoIni configIB(arquivoConfigIB());
     configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("Database"), banco);
     configIB.gravar(QStringLiteral("ibConnection"), QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));

@@ -106,7 +106,8 @@ int main(int argc, char** argv)
         return 1;
     try {
         const QString aviso
-            = Prepara_Instalacao(QStringLiteral(PELLURIX_BANCO_MODELO), QStringLiteral(PELLURIX_ESQUEMAS_NFE));
+            = Prepara_Instalacao(QStringLiteral(PELLURIX_BANCO_MODELO), QStringLiteral(PELLURIX_ESQUEMAS_NFE),
+                QStringLiteral(PELLURIX_ESQUEMAS_NFSE));
         if (!aviso.isEmpty())
             QTextStream(stdout) << aviso << Qt::endl;
     } catch (const std::exception& erro) {

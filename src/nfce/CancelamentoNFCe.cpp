@@ -9,7 +9,9 @@
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
 
@@ -32,6 +34,30 @@ bool perguntaCancelarPedido(const QString& problema)
                    + problema + QStringLiteral(". Deseja mesmo assim cancelar o pedido vinculado a este NFC-e?"),
                QStringLiteral("CANCELAR DOCUMENTO"), MsgPergunta)
         == RespSim;
+}
+
+// An answer that may hide a registered cancellation (573: this event was registered before; no answer at all): the
+// note's key is consulted and what the authority holds is stored (cancelled there: the note, its document and its
+// order cancelled here, as a cancellation marks them). True when it is stored cancelled.
+bool canceladaPelaConsulta(const QString& chaveAcesso, int chaveVenda, QStringList& memo)
+{
+    memo << QStringLiteral("Resultado do cancelamento desconhecido: consultando a NFC-e pela chave ") + chaveAcesso;
+    QString resposta;
+    try {
+        Consulta_NFCe_Pela_Chave(chaveAcesso, chaveVenda, resposta, QStringLiteral("100"), false);
+    } catch (const AbortoSilencioso&) {
+        throw;
+    } catch (const std::exception& e) {
+        memo << QStringLiteral("A consulta não respondeu: ") + textoDoErro(e);
+        return false;
+    }
+    const bool cancelada = Status_Cancelada_Sefaz(
+        Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveVenda })
+            .toString()
+            .trimmed());
+    if (cancelada)
+        memo << QStringLiteral("A NFC-e está CANCELADA na SEFAZ: cancelamento gravado.");
+    return cancelada;
 }
 
 } // namespace
@@ -61,8 +87,13 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
         memo << status + QStringLiteral(" - ") + motivo;
         fecharAvisoAguarde();
         // 155 is a cancellation registered out of time: a cancellation all the same.
-        if (status != QLatin1String("135") && status != QLatin1String("155")) {
-            if (perguntaCancelarPedido(status + QStringLiteral(" - ") + motivo) && pedido > 0)
+        const DesfechoSefaz desfecho = Desfecho_Evento(status);
+        if (desfecho != DesfechoSefaz::Feito) {
+            if (desfecho == DesfechoSefaz::Incerto && canceladaPelaConsulta(chaveAcesso, chaveVenda, memo))
+                return false;
+            if (perguntaCancelarPedido(
+                    status.isEmpty() ? QStringLiteral("a SEFAZ não respondeu") : status + QStringLiteral(" - ") + motivo)
+                && pedido > 0)
                 Cancela_Documento(pedido, true);
             return false;
         }
@@ -70,11 +101,11 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
             // The note and its document are marked together: a half-marked cancellation would show the note
             // authorised in one table and cancelled in the other.
             UnidadeDeTrabalho unidade;
-            RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET OBS1 = ?, STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
-                { QStringLiteral("NFCE CANCELADA EM ")
+            Grava_Status_NF(unidade, chaveVenda, status,
+                { { QStringLiteral("OBS1"),
+                    QStringLiteral("NFCE CANCELADA EM ")
                         + plataforma::agora().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))
-                        + QStringLiteral(" - Nr. Prot. ") + protocoloEvento,
-                    status, chaveVenda });
+                        + QStringLiteral(" - Nr. Prot. ") + protocoloEvento } });
             RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S', ORIGEM_TIPO_DOC = NULL WHERE "
                                            "CHAVE_TABELA = ?"),
                 unidade, { chaveVenda });
@@ -101,7 +132,12 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
         fecharAvisoAguarde();
     } catch (const std::exception& e) {
         fecharAvisoAguarde();
-        if (perguntaCancelarPedido(textoDoErro(e)) && pedido > 0)
+        // The request may have reached the authority: its answer is the note's state, asked by key.
+        if (canceladaPelaConsulta(chaveAcesso, chaveVenda, memo))
+            return false;
+        const QString problema = textoDoErro(e).trimmed();
+        if (perguntaCancelarPedido(problema.isEmpty() ? QStringLiteral("a SEFAZ não respondeu") : problema)
+            && pedido > 0)
             Cancela_Documento(pedido, false);
     }
     return false;

@@ -11,6 +11,7 @@
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/CancelamentoXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -110,8 +111,7 @@ bool Cancela_NFe(int chaveVenda, QStringList& memo)
                 UnidadeDeTrabalho unidade;
                 RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = ?"), unidade,
                     { chaveVenda });
-                RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
-                    { status, chaveVenda });
+                Grava_Status_NF(unidade, chaveVenda, status);
                 unidade.commit();
             } catch (const AbortoSilencioso&) {
             } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/ListaArquivosPasta.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
@@ -206,8 +207,7 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
     try {
         UnidadeDeTrabalho unidade;
         if (daNota) {
-            RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
-                { status, chaveVenda });
+            Grava_Status_NF(unidade, chaveVenda, status);
             if (!protocolo.isEmpty())
                 RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NR_RECIBO_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
                     { protocolo, chaveVenda });
@@ -241,9 +241,8 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
                     != QLatin1String("S");
         }
         if (nuncaChegou)
-            RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = NULL WHERE CHAVE_TABELA = ? AND STATUS_NF = "
-                                           "'103'"),
-                unidade, { chaveVenda });
+            Grava_Status_NF(unidade, QVariant(),
+                Condicao(QStringLiteral("WHERE CHAVE_TABELA = ? AND STATUS_NF = '103'"), { chaveVenda }));
         if (status == QLatin1String("613"))
             achou = false;
         unidade.commit();

@@ -9,6 +9,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/ConsultaChaveNF.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -100,8 +101,7 @@ bool Consulta_NFe_Pela_Chave(QStringList& memo, int chaveVenda, const QString&, 
         UnidadeDeTrabalho unidade(QStringLiteral("Cancelamento da NF-e pela consulta"));
         RodaSqlGenerico(
             QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = ?"), unidade, { chaveVenda });
-        RodaSqlGenerico(
-            QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade, { status, chaveVenda });
+        Grava_Status_NF(unidade, chaveVenda, status);
         unidade.commit();
     });
 }

@@ -17,6 +17,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -209,9 +210,8 @@ QString enviar(FluxoEmissaoNFCe& fluxo)
 void gravarAcerto(int chave, const QString& status, bool acertada)
 {
     UnidadeDeTrabalho u(QStringLiteral("ACERTO DE NFCE ABANDONADA PARA CONTINGENCIA"));
-    RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ?, NFE_ENVIADA = ? WHERE CHAVE_TABELA = ?"), u,
-        { status.isEmpty() ? QVariant() : QVariant(status), acertada ? QStringLiteral("X") : QStringLiteral("A"),
-            chave });
+    Grava_Status_NF(u, chave, status.isEmpty() ? QVariant() : QVariant(status),
+        { { QStringLiteral("NFE_ENVIADA"), acertada ? QStringLiteral("X") : QStringLiteral("A") } });
     u.commit(QStringLiteral("ACERTOU NFCE ABANDONADA PARA CONTINGENCIA"));
 }
 

@@ -4,6 +4,7 @@
 #include "nfce/SalvaDadosNFCe.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QSqlQuery>
@@ -24,9 +25,10 @@ void FluxoNFCe::guardarResultadoIncerto()
         return;
     semFalha([&] {
         UnidadeDeTrabalho u(QStringLiteral("NFCE COM RESULTADO DESCONHECIDO"));
-        RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '103' WHERE CHAVE_TABELA = ? AND "
-                                       "COALESCE(STATUS_NF, '') = '' AND COALESCE(NFE_ENVIADA, '') NOT IN ('A', 'X')"),
-            u, { chave });
+        Grava_Status_NF(u, QStringLiteral("103"),
+            Condicao(QStringLiteral("WHERE CHAVE_TABELA = ? AND COALESCE(STATUS_NF, '') = '' AND "
+                                    "COALESCE(NFE_ENVIADA, '') NOT IN ('A', 'X')"),
+                { chave }));
         u.commit();
         gravaLog(QStringLiteral("Resultado do envio desconhecido: a NFC-e ficou com o status 103 até ser consultada "
                                 "pela chave."));

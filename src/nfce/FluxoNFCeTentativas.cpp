@@ -16,6 +16,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/logs/LogDiversos.h"
@@ -37,9 +38,8 @@ using namespace fluxo_nfce;
 void FluxoNFCe::marcarAbandonada(int chave)
 {
     UnidadeDeTrabalho u(QStringLiteral("NFCE ABANDONADA PARA CONTINGENCIA"));
-    RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'A', STATUS_NF = NULLIF(STATUS_NF, '103') WHERE "
-                                   "CHAVE_TABELA = ?"),
-        u, { chave });
+    RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'A' WHERE CHAVE_TABELA = ?"), u, { chave });
+    Grava_Status_NF(u, QVariant(), Condicao(QStringLiteral("WHERE CHAVE_TABELA = ? AND STATUS_NF = '103'"), { chave }));
     u.commit();
 }
 

@@ -1,6 +1,7 @@
 #include "nfce/GerenciadorNFCe.h"
 
 #include "config/ConfigNFE_DFX.h"
+#include "nfce/CloneNFC.h"
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/SalvaDadosNFCe.h"
 #include "platform/Caminhos.h"
@@ -454,16 +455,9 @@ int Pedido_A_Emitir_NFCe(int chaveLinha)
         return 0;
     }
     // One sale, one authorised note: a sale that already has one (or one pending in contingency) is not issued again.
-    QSqlQuery outra = Executa_Select(
-        QStringLiteral("SELECT FIRST 1 N.NR_NF, VN.STATUS_NF FROM VEN_BASIC P JOIN VEN_BASIC N ON N.ORIGEM_DOC = "
-                       "P.NR_PED_ORC_OS AND N.TIPO_DOC = 'NFC' JOIN VEN_NF VN ON VN.CHAVE_TABELA = N.CHAVE_TABELA "
-                       "WHERE P.CHAVE_TABELA = ? AND VN.STATUS_NF IN ('100', '150', '-50') AND "
-                       "COALESCE(N.CANCELADO, 'N') <> 'S' ORDER BY N.CHAVE_TABELA"),
-        { pedido });
-    if (outra.next()) {
-        ExibeMsg(QStringLiteral("Esta venda já tem a NFC-e número ") + textoGerenciadorNFCe(outra, 0) + QStringLiteral(" (status ")
-                + textoGerenciadorNFCe(outra, 1) + QStringLiteral("): não será emitida outra para ela."),
-            QStringLiteral("Enviar NFC-e"), MsgAviso);
+    // One whose send went unanswered is consulted by the flow before anything is cloned.
+    if (const std::optional<NFCeDoPedido> outra = NFCe_Que_Impede_Outra(pedido, false)) {
+        ExibeMsg(Texto_Venda_Ja_Tem_NFCe(*outra), QStringLiteral("Enviar NFC-e"), MsgAviso);
         return 0;
     }
     return pedido;

@@ -10,6 +10,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
@@ -27,8 +28,7 @@ const QString kTitulo = QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO NFC");
 // Answers that void the range: granted, or already voided wholly or in part.
 bool concedida(const QString& cStat)
 {
-    return cStat == QLatin1String("102") || cStat == QLatin1String("563") || cStat == QLatin1String("206")
-        || cStat == QLatin1String("256");
+    return Desfecho_Inutilizacao(cStat) == DesfechoSefaz::Feito;
 }
 
 QString valorRetorno(const QString& resposta, const QString& elemento)
@@ -172,13 +172,12 @@ void InutilizacaoNFCe::marcarInutilizadas(const CamposInutilizacaoNFCe& campos)
     if (!ok1 || !ok2 || fim < inicio)
         return;
     UnidadeDeTrabalho unidade(QStringLiteral("Vai alterar status do NFCe para Inutilizado"));
-    AlteraRegistro(QStringLiteral("VEN_NF"), QStringLiteral("STATUS_NF"), QStringLiteral("102"),
+    Grava_Status_NF(unidade, QStringLiteral("102"),
         Condicao(QStringLiteral(" WHERE CHAVE_TABELA IN (SELECT B.CHAVE_TABELA FROM VEN_BASIC B WHERE B.TIPO_DOC = "
                                 "'NFC' AND B.FILIAL = ? AND B.SERIE_NF = ? AND B.NR_NF BETWEEN ? AND ?) AND "
                                 "COALESCE(NFE_ENVIADA, '') <> 'A' AND COALESCE(STATUS_NF, '') NOT IN ('100', '150', "
                                 "'101', '135', '151', '155', '110', '205', '301', '302', '303', '103', '-50')"),
-            { m_filial, Somente_Digitos(campos.serie).toInt(), inicio, fim }),
-        unidade);
+            { m_filial, Somente_Digitos(campos.serie).toInt(), inicio, fim }));
     unidade.commit(QStringLiteral("Alterou status do NFCe para inutilizado"));
 }
 

@@ -10,6 +10,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/ConsultaChaveNF.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
@@ -43,12 +44,12 @@ void atualizaVenNF(TDescTransacao& unidade, int chaveNFCe, const QString& enviad
     const QVariant tpEmiss = status == QStringLiteral("-50") ? QVariant(9)
         : tpAtual == QStringLiteral("9")                     ? QVariant(9)
                                                              : QVariant(1);
-    RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET BASE_CALC_ICMS = ?, VR_ICMS = ?, BASE_CALC_ICMS_SUB = 0, "
-                                   "VR_ICMS_SUB = 0, RED_BASE_CALC_ICMS = 0, NFE_ENVIADA = ?, CHAVE_NFE = ?, "
-                                   "NR_RECIBO_NF = ?, STATUS_NF = ?, TP_EMISS = ? WHERE CHAVE_TABELA = ?"),
-        unidade,
-        { QVariant::fromValue(r.base), QVariant::fromValue(r.valor), enviada, r.chaveAcesso, nProt, status, tpEmiss,
-            chaveNFCe });
+    Grava_Status_NF(unidade, chaveNFCe, status,
+        { { QStringLiteral("BASE_CALC_ICMS"), QVariant::fromValue(r.base) },
+            { QStringLiteral("VR_ICMS"), QVariant::fromValue(r.valor) }, { QStringLiteral("BASE_CALC_ICMS_SUB"), 0 },
+            { QStringLiteral("VR_ICMS_SUB"), 0 }, { QStringLiteral("RED_BASE_CALC_ICMS"), 0 },
+            { QStringLiteral("NFE_ENVIADA"), enviada }, { QStringLiteral("CHAVE_NFE"), r.chaveAcesso },
+            { QStringLiteral("NR_RECIBO_NF"), nProt }, { QStringLiteral("TP_EMISS"), tpEmiss } });
 }
 
 void salvar(const Registro& r, const QString& resposta, int chavePedido, int chaveNFCe, bool autorizada,

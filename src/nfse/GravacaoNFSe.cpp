@@ -79,6 +79,7 @@ struct ContextoGravacaoNFSe {
     int chave = 0;
     QString ambiente; // "P" or "H"
     Decimal deducoes; // the deduction stored (the partner's share in the salon case)
+    QVariant numeroRps; // the RPS number a pending document was sent with: kept when it is saved again
 };
 
 // The salon partner's share replaces the typed deduction when the branch deducts it at saving.
@@ -215,11 +216,11 @@ void inserirRegistroNFSe(const ContextoGravacaoNFSe& c, TDescTransacao& transaca
             QStringLiteral("TOMAD_COMPLEMENTO_T1C35"), QStringLiteral("TOMAD_BAIRRO_T1C36"),
             QStringLiteral("TOMAD_COD_MUN_T1C37"), QStringLiteral("TOMAD_CEP_T1C38"), QStringLiteral("TOMAD_UF_T1C39"),
             QStringLiteral("TOMAD_COD_PAIS_T1C40"), QStringLiteral("TOMAD_FONE_T1C41"),
-            QStringLiteral("TOMAD_EMAIL_T1C42"), QStringLiteral("CSTAT_T1C43"), QStringLiteral("STATUS_T1C44"),
-            QStringLiteral("FILIAL_T1C45"), QStringLiteral("SERV_NBS_T1C46"), QStringLiteral("SERV_TEC_T1C54"),
+            QStringLiteral("TOMAD_EMAIL_T1C42"), QStringLiteral("FILIAL_T1C45"), QStringLiteral("SERV_NBS_T1C46"), QStringLiteral("SERV_TEC_T1C54"),
             QStringLiteral("SERV_INF_CPL_T1C55"), QStringLiteral("AMBIENTE_T1C56"),
             QStringLiteral("DATA_COMPETENCIA_T1C57") },
-        { c.chave, dataOuNula(r.dataRps), inteiroNulo(), QVariant(QMetaType(QMetaType::QDateTime)), inteiroNulo(),
+        { c.chave, dataOuNula(r.dataRps), c.numeroRps.isNull() ? inteiroNulo() : c.numeroRps,
+            QVariant(QMetaType(QMetaType::QDateTime)), inteiroNulo(),
             r.serie.trimmed().toInt(), r.prestadorCpfCnpj, r.prestadorInscricaoMunicipal, dinheiro(r.valorServicos),
             r.descricao, dinheiro(r.aliquotaIss), dinheiro(r.valorIss),
             r.issRetido ? QStringLiteral("S") : QStringLiteral("N"), r.responsavelRetencao.trimmed().left(1), r.cnae,
@@ -230,7 +231,7 @@ void inserirRegistroNFSe(const ContextoGravacaoNFSe& c, TDescTransacao& transaca
             dinheiro(r.valorLiquido), r.tomadorCpfCnpj, r.tomadorInscricaoMunicipal, r.tomadorRazaoSocial,
             r.tomadorEndereco, r.tomadorNumero, r.tomadorComplemento, r.tomadorBairro, r.tomadorCodigoMunicipio,
             somenteDigitosNFSe(r.tomadorCep), r.tomadorUf, QStringLiteral("1058"), r.tomadorTelefone.left(20),
-            r.tomadorEmail.left(80), textoNulo(), QStringLiteral("P"), r.filial, r.codigoNbs, codigoOuUm(r.tecnico),
+            r.tomadorEmail.left(80), r.filial, r.codigoNbs, codigoOuUm(r.tecnico),
             r.informacoesComplementares, c.ambiente, dataOuNula(r.dataCompetencia) },
         transacao);
 }
@@ -249,7 +250,7 @@ void excluirDocumento(int chave, TDescTransacao& transacao)
 bool NFSe::Grava_NFSe(const RegistroNFSe& registro, int& chave, QString* erro)
 {
     try {
-        ContextoGravacaoNFSe c { registro, 0, {}, {} };
+        ContextoGravacaoNFSe c { registro, 0, {}, {}, {} };
         c.ambiente = Letra_Ambiente(Ambiente_NFSe(QString::number(registro.filial)));
         c.deducoes = deducoesAGravar(registro);
         // A new key comes from the generator, so no other workstation is ever given it.
@@ -262,11 +263,19 @@ bool NFSe::Grava_NFSe(const RegistroNFSe& registro, int& chave, QString* erro)
         }
         UnidadeDeTrabalho unidade(QStringLiteral("Grava_NFSe"));
         const TransacaoEmUso emUso(unidade);
-        if (chave > 0)
+        if (chave > 0) {
+            const qint64 rps = Consulta_Valor_SQL(QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE "
+                                                                 "CHAVE_TABELA_T1C1 = ? AND STATUS_T1C44 NOT IN ('A', 'C')"),
+                { c.chave })
+                                   .toLongLong();
+            if (rps > 0)
+                c.numeroRps = rps;
             excluirDocumento(c.chave, unidade);
+        }
         inserirCabecalho(c, unidade);
         gravarPlanos(c, unidade);
         inserirRegistroNFSe(c, unidade);
+        Grava_Situacao_Pendente(c.chave, unidade);
         unidade.commit();
         chave = c.chave;
         return true;

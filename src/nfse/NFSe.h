@@ -7,11 +7,15 @@
 #include <memory>
 #include <optional>
 
+namespace pellurix {
+struct TDescTransacao;
+}
 namespace pellurix::dfe {
 class TDfxMail;
 }
 namespace pellurix::dfe::nfse {
 class TDfxNFSeX;
+class TNFSeWebserviceResponse;
 }
 namespace pellurix::dfe::printing {
 class TDfxNFSeXDANFSeClass;
@@ -37,6 +41,11 @@ void definirFabricaDANFSe(FabricaDANFSe fabrica);
 
 // The services table a test points the program at (the municipality double); empty: the installation's.
 void definirArquivoServicosNFSe(const QString& arquivo);
+
+// The municipality answered something of its own (a message with its code). Errors of the component alone ("X..."),
+// or none, mean it said nothing: no answer, an empty or unreadable one, a failure after the request left. The
+// outcome is then unknown and the RPS is consulted before anything else.
+bool Prefeitura_Respondeu(const dfe::nfse::TNFSeWebserviceResponse& resposta);
 
 // What the open screen shows around an answer: the RPS number it sent (read) and the next-RPS label
 // (written after an authorisation; the RPS field is cleared after a failed emission).
@@ -85,6 +94,9 @@ public:
     // first RPS-number code.
     static bool Trata_Retorno(
         TDfxNFSeX& componente, int chave, const QString& operacao, QString& codigo, TelaRetornoNFSe* tela = nullptr);
+    // A document saved and not yet sent: pending ("P"), without the authority's status. With Trata_Retorno the only
+    // writer of the record's fiscal status (STATUS_T1C44, CSTAT_T1C43), in the caller's unit of work.
+    static void Grava_Situacao_Pendente(int chave, TDescTransacao& transacao);
     static void Cancela_NFSe(TDfxNFSeX* componente, int codigoMotivo, qint64 numeroNFSe);
     // The branch's SMTP account ("1": the keys without suffix) on a new mail component.
     static void Configura_Email(std::unique_ptr<dfe::TDfxMail>& mail, const QString& conta, const QString& filial);

@@ -6,6 +6,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
@@ -70,23 +71,44 @@ QString nomeMunicipio(const QString& codigo)
         QStringLiteral("NOME_MUNICIPIO"));
 }
 
-// An RPS number already authorised or cancelled on another document of the same series, branch and
-// environment cannot be sent again; a pending document's number is no conflict.
+// An RPS number another document of the same series, branch and environment holds cannot be sent again: an
+// authorised or cancelled one, and a pending one that was sent with it (its outcome may be a note at the
+// municipality until it is consulted).
 bool numeroRpsUsado(int numero, const QString& serie, int filial, const QString& ambiente, int chave)
 {
     return !Consulta_Valor_SQL(
         QStringLiteral("SELECT FIRST 1 1 FROM VEN_NFS_T1 WHERE NR_RPS_T1C3 = ? AND SERIE_T1C6 = ? "
-                       "AND FILIAL_T1C45 = ? AND AMBIENTE_T1C56 = ? AND (COALESCE(NR_NF_T1C5,0) "
-                       "> 0) AND (STATUS_T1C44 IN ('A','C')) AND CHAVE_TABELA_T1C1 <> ?"),
+                       "AND FILIAL_T1C45 = ? AND AMBIENTE_T1C56 = ? AND CHAVE_TABELA_T1C1 <> ?"),
         { numero, serie.toInt(), filial, ambiente, chave })
                 .toString()
                 .isEmpty();
 }
 
+// The number goes on the document before the RPS leaves, and the generator passes it in the same step: a send
+// whose answer is lost leaves a document that knows what to ask about, and no other document is given it.
+void guardarNumeroRps(const QString& filial, int chave, int numero)
+{
+    UnidadeDeTrabalho unidade(QStringLiteral("NUMERO DO RPS"));
+    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET NR_RPS_T1C3 = ? WHERE CHAVE_TABELA_T1C1 = ? AND "
+                                       "STATUS_T1C44 NOT IN ('A', 'C')"),
+        unidade, { numero, chave });
+    NFSe::getNrRPS(filial, false); // creates the generator when missing
+    Avanca_Generator_Ate(NFSe::Nome_Generator_RPS(filial), numero);
+    unidade.commit();
+}
+
 int numeroRps(const QString& filial, const QString& serie, const QString& ambiente, int chave, RegistroNFSe* tela)
 {
+    // The number this document was already sent with stays its own, unless the screen gives another.
+    const int guardado
+        = Consulta_Valor_SQL(QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ? AND "
+                                            "STATUS_T1C44 NOT IN ('A', 'C')"),
+            { chave })
+              .toInt();
     int numero = 0;
-    if (tela && !tela->numeroRps.trimmed().isEmpty()) {
+    if (guardado > 0 && (!tela || tela->numeroRps.trimmed().isEmpty())) {
+        numero = guardado;
+    } else if (tela && !tela->numeroRps.trimmed().isEmpty()) {
         bool valido = false;
         numero = tela->numeroRps.trimmed().toInt(&valido);
         if (!valido || numero <= 0)
@@ -96,6 +118,8 @@ int numeroRps(const QString& filial, const QString& serie, const QString& ambien
     }
     while (numeroRpsUsado(numero, serie, filial.toInt(), ambiente, chave))
         numero = NFSe::getNrRPS(filial, true);
+    if (numero != guardado)
+        guardarNumeroRps(filial, chave, numero);
     if (tela)
         tela->numeroRps = QString::number(numero);
     return numero;

@@ -8,10 +8,14 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/logs/LogDiversos.h"
 #include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace pellurix::nfse {
 
@@ -40,6 +44,7 @@ struct EstadoRetorno {
     QString numeroRps;
     QDateTime data;
     QDateTime dataCancelamento;
+    bool gravar = true; // false: the answer is about another document, nothing of it is stored
 };
 
 QVariant numeroOuNulo(const QString& numero)
@@ -168,7 +173,42 @@ QString falhaGravacao(const QString& operacao, bool sucesso)
         + QStringLiteral(", porém não foi possível gravar os dados de retorno.");
 }
 
-EstadoRetorno retornoEmissao(TDfxNFSeX& componente, QString& codigo, const TelaRetornoNFSe* tela)
+// What of a returned NFS-e differs from the document it would be stored on: its RPS number (the one sent or asked
+// about), the series, the provider and the service's value must be the document's own. Empty when they are.
+QString divergenciaDaNota(int chave, const TNFSe& nfse, const QString& rpsEsperado)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT SERIE_T1C6, PREST_CPF_CNPJ_T1C7, SERV_VALOR_T1C9 FROM "
+                                                "VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"),
+        { chave });
+    if (!q.next())
+        return QStringLiteral("documento %1 não encontrado").arg(chave);
+    const auto digitos = [](const QString& t) { return QString(t).remove(QRegularExpression(QStringLiteral("\\D"))); };
+    QStringList diferencas;
+    if (nfse.IdentificacaoRps.Numero.trimmed().toLongLong() != rpsEsperado.trimmed().toLongLong())
+        diferencas << QStringLiteral("RPS ") + nfse.IdentificacaoRps.Numero.trimmed() + QStringLiteral(" em vez de ")
+                + rpsEsperado.trimmed();
+    if (nfse.IdentificacaoRps.Serie.trimmed() != q.value(0).toString().trimmed())
+        diferencas << QStringLiteral("série ") + nfse.IdentificacaoRps.Serie.trimmed();
+    const QString prestador = digitos(nfse.Prestador.Identificacao.CpfCnpj);
+    if (!prestador.isEmpty() && prestador != digitos(q.value(1).toString()))
+        diferencas << QStringLiteral("prestador ") + prestador;
+    if (nfse.Servico.Valores.ValorServicos != decimalDoCampo(q, 2))
+        diferencas << QStringLiteral("valor ") + nfse.Servico.Valores.ValorServicos.toString(2);
+    return diferencas.join(QStringLiteral(", "));
+}
+
+// The answer concerns another document: told in the log, nothing stored.
+EstadoRetorno deOutroDocumento(const QString& numeroNFSe, const QString& divergencia)
+{
+    EstadoRetorno e;
+    e.gravar = false;
+    e.sucesso = QStringLiteral("N");
+    e.texto = QStringLiteral("A NFS-e ") + numeroNFSe + QStringLiteral(" devolvida pela prefeitura não é deste documento (")
+        + divergencia + QStringLiteral("): nada foi gravado.");
+    return e;
+}
+
+EstadoRetorno retornoEmissao(TDfxNFSeX& componente, int chave, QString& codigo, const TelaRetornoNFSe* tela)
 {
     const TNFSeEmiteResponse& emite = componente.WebService().Emite;
     TNotaFiscalNFSe* nota = primeiraNota(componente);
@@ -185,6 +225,11 @@ EstadoRetorno retornoEmissao(TDfxNFSeX& componente, QString& codigo, const TelaR
     e.data = emite.Data;
     e.arquivo = autorizada ? arquivoDaNota(nota) : QString();
     e.texto = autorizada ? QStringLiteral("NFS-e Autorizada com Sucesso.") : listaEventos(emite, &codigo);
+    if (autorizada) {
+        const QString divergencia = divergenciaDaNota(chave, nota->NFSe(), e.numeroRps);
+        if (!divergencia.isEmpty())
+            return deOutroDocumento(emite.NumeroNota, divergencia);
+    }
     return e;
 }
 
@@ -196,6 +241,11 @@ EstadoRetorno retornoCancelamento(TDfxNFSeX& componente)
     bool jaCancelada = false;
     for (const TNFSeEventoCollectionItem& erro : cancela.Erros)
         jaCancelada = jaCancelada || erro.Codigo.trimmed() == kCodigoJaCancelada;
+    // A confirmation is taken only for the NFS-e it names: one naming another note is no cancellation of ours.
+    const QString pedida = cancela.InfCancelamento ? cancela.InfCancelamento->NumeroNFSe.trimmed() : QString();
+    const QString confirmada = ret.Pedido.IdentificacaoNfse.Numero.trimmed();
+    if (!confirmada.isEmpty() && !pedida.isEmpty() && confirmada.toLongLong() != pedida.toLongLong())
+        return deOutroDocumento(confirmada, QStringLiteral("cancelamento pedido para a NFS-e ") + pedida);
     EstadoRetorno e;
     e.dataCancelamento = ret.DataHora;
     // Stored as cancelled only with the municipality's confirmation date, or when it says the note
@@ -233,7 +283,7 @@ bool consultaTrouxeNota(const TNotaFiscalNFSe* nota)
     return nota && !nota->XmlNfse().isEmpty();
 }
 
-EstadoRetorno retornoConsultaRps(TDfxNFSeX& componente)
+EstadoRetorno retornoConsultaRps(TDfxNFSeX& componente, int chave)
 {
     const TNFSeConsultaNFSeporRpsResponse& consulta = componente.WebService().ConsultaNFSeporRps;
     TNotaFiscalNFSe* nota = primeiraNota(componente);
@@ -246,8 +296,12 @@ EstadoRetorno retornoConsultaRps(TDfxNFSeX& componente)
             e.texto = QStringLiteral("Nenhuma NFS-e foi retornada pela consulta do RPS.");
         return e;
     }
+    const QString divergencia = divergenciaDaNota(chave, nota->NFSe(), consulta.NumeroRpsConsulta);
+    if (!divergencia.isEmpty())
+        return deOutroDocumento(nota->NFSe().Numero, divergencia);
     e.sucesso = QStringLiteral("S");
     e.status = consulta.DataCanc.isValid() ? QStringLiteral("C") : QStringLiteral("A");
+    e.numeroRps = consulta.NumeroRpsConsulta.trimmed();
     e.numeroNFSe = nota->NFSe().Numero;
     if (e.numeroNFSe.trimmed() == QLatin1String("0"))
         e.numeroNFSe.clear();
@@ -265,12 +319,12 @@ void gravarEmissao(int chave, const EstadoRetorno& e, const QString& filial, TDe
 {
     const bool autorizada = e.status == QLatin1String("A");
     Executa_SQL_Comando(
-        QStringLiteral("UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = ?, DATA_HORA_NF_T1C4 = ?, NR_RPS_T1C3 = ?, "
+        QStringLiteral("UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = ?, DATA_HORA_NF_T1C4 = ?, "
+                       "NR_RPS_T1C3 = COALESCE(?, NR_RPS_T1C3), "
                        "SUCESSO_T1C49 = ?, PROTOCOLO_T1C47 = ?, COD_VERIFICACAO_T1C48 = ?, "
                        "RET_LOG_T1C50 = ?, CHAVE_T1C53 = ?, STATUS_T1C44 = ? WHERE CHAVE_TABELA_T1C1 = ?"),
         transacao,
-        { numeroOuNulo(e.numeroNFSe), momentoOuNulo(e.data),
-            autorizada ? numeroOuNulo(e.numeroRps) : QVariant(QMetaType(QMetaType::LongLong)), e.sucesso, e.protocolo,
+        { numeroOuNulo(e.numeroNFSe), momentoOuNulo(e.data), numeroOuNulo(e.numeroRps), e.sucesso, e.protocolo,
             e.codigoVerificacao, e.texto, e.arquivo, e.status, chave });
     if (e.sucesso == QLatin1String("S") && autorizada && !e.numeroNFSe.trimmed().isEmpty()) {
         // Without a date in the answer the note is booked today, as the shift is.
@@ -297,12 +351,12 @@ void gravarConsultaRps(int chave, const EstadoRetorno& e, TDescTransacao& transa
                        "DATA_HORA_CANC_T1C52 = COALESCE(?, DATA_HORA_CANC_T1C52), SUCESSO_T1C49 = ?, "
                        "PROTOCOLO_T1C47 = COALESCE(?, PROTOCOLO_T1C47), "
                        "COD_VERIFICACAO_T1C48 = COALESCE(?, COD_VERIFICACAO_T1C48), RET_LOG_T1C50 = ?, "
-                       "CHAVE_T1C53 = COALESCE(?, CHAVE_T1C53), STATUS_T1C44 = COALESCE(?, STATUS_T1C44) "
-                       "WHERE CHAVE_TABELA_T1C1 = ?"),
+                       "CHAVE_T1C53 = COALESCE(?, CHAVE_T1C53), STATUS_T1C44 = COALESCE(?, STATUS_T1C44), "
+                       "NR_RPS_T1C3 = COALESCE(?, NR_RPS_T1C3) WHERE CHAVE_TABELA_T1C1 = ?"),
         transacao,
         { numeroOuNulo(e.numeroNFSe), momentoOuNulo(e.data), momentoOuNulo(e.dataCancelamento), e.sucesso,
             textoOuNulo(e.protocolo), textoOuNulo(e.codigoVerificacao), e.texto, textoOuNulo(e.arquivo),
-            textoOuNulo(e.status), chave });
+            textoOuNulo(e.status), numeroOuNulo(e.numeroRps), chave });
     if (e.status == QLatin1String("C")) {
         marcarCancelada(chave, transacao);
     } else if (e.status == QLatin1String("A") && !e.numeroNFSe.isEmpty()) {
@@ -312,6 +366,14 @@ void gravarConsultaRps(int chave, const EstadoRetorno& e, TDescTransacao& transa
 }
 
 } // namespace
+
+bool Prefeitura_Respondeu(const TNFSeWebserviceResponse& resposta)
+{
+    for (const TNFSeEventoCollectionItem& erro : resposta.Erros)
+        if (!erro.Codigo.trimmed().startsWith(QLatin1Char('X')))
+            return true;
+    return false;
+}
 
 bool NFSe::Erro_Numero_RPS(const QString& codigo)
 {
@@ -325,15 +387,22 @@ bool NFSe::Trata_Retorno(
     codigo.clear();
     EstadoRetorno e;
     if (operacao == kOperacaoEmissao)
-        e = retornoEmissao(componente, codigo, tela);
+        e = retornoEmissao(componente, chave, codigo, tela);
     else if (operacao == kOperacaoCancelamento)
         e = retornoCancelamento(componente);
     else if (operacao == kOperacaoConsultaRps)
-        e = retornoConsultaRps(componente);
+        e = retornoConsultaRps(componente, chave);
     else
         throw Erro(QStringLiteral("Operação de NFS-e desconhecida: ") + operacao);
 
     const QString filial = filialDoDocumento(chave);
+    if (!e.gravar) {
+        if (tela)
+            tela->numeroRps.clear();
+        Grava_Log_Diversos(QStringLiteral("NFS-E"), QStringLiteral("Documento ") + QString::number(chave)
+                + QStringLiteral(", ") + operacao + QStringLiteral(": ") + e.texto);
+        return false;
+    }
     bool gravado = false;
     try {
         // The record and the document's header change together or not at all.
@@ -354,6 +423,16 @@ bool NFSe::Trata_Retorno(
             kTituloGravacao, MsgErro);
     }
 
+    // A note found by its RPS holds that number: the generator passes it, as after an authorisation.
+    if (operacao == kOperacaoConsultaRps && !e.status.isEmpty()) {
+        try {
+            avancarGeradorRps(filial, e.numeroRps);
+        } catch (const AbortoSilencioso&) {
+        } catch (const std::exception& erro) {
+            ExibeMsg(QStringLiteral("Não foi possível atualizar a numeração do RPS.||") + textoDoErro(erro),
+                kTituloGravacao, MsgErro);
+        }
+    }
     // The municipality has used or refused the number whatever the database did.
     if (operacao == kOperacaoEmissao) {
         const bool autorizada = e.status == QLatin1String("A");
@@ -371,6 +450,13 @@ bool NFSe::Trata_Retorno(
         }
     }
     return gravado;
+}
+
+void NFSe::Grava_Situacao_Pendente(int chave, TDescTransacao& transacao)
+{
+    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET CSTAT_T1C43 = NULL, STATUS_T1C44 = 'P' WHERE "
+                                       "CHAVE_TABELA_T1C1 = ?"),
+        transacao, { chave });
 }
 
 void NFSe::Cancela_NFSe(TDfxNFSeX* componente, int codigoMotivo, qint64 numeroNFSe)

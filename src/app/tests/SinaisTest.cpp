@@ -94,7 +94,8 @@ TEST(Sinais, SigtermEncerraEmOrdem)
     ASSERT_TRUE(QFileInfo::exists(banco));
     // The new installation validates its documents with the schemas it got from the project.
     for (const char* esquema : { "nfe_v4.00.xsd", "leiauteNFe_v4.00.xsd", "tiposBasico_v4.00.xsd",
-             "xmldsig-core-schema_v1.01.xsd", "envEvento_v1.00.xsd" })
+             "xmldsig-core-schema_v1.01.xsd", "envEvento_v1.00.xsd", "ISSNet/2.04/nfse.xsd",
+             "ISSNet/2.04/xmldsig-core-schema20020212.xsd" })
         EXPECT_TRUE(QFileInfo::exists(instalacao.filePath(QStringLiteral("Schemas/") + QLatin1String(esquema))))
             << esquema;
     QProcess gfix;

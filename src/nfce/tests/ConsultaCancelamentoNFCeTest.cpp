@@ -55,6 +55,16 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texto.toUtf8());
     }
+    // Cancels the authorised note of that NFC document from branch 1's folder, the progress lines in `andamento`.
+    void cancelarNFCe(const NFCeAutorizada& a, int chaveNFC)
+    {
+        Cancela_NFCe(a.chave, a.protocolo, QStringLiteral("Cancelamento da NFCe atravez do sistema"),
+            a.chave + QStringLiteral("-nfce.xml"),
+            sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\"), chaveNFC, andamento);
+    }
+
+    QStringList andamento; // of the cancellations cancelarNFCe makes
+
     // The signed NFe as it went in a batch.
     static QString lote(const QString& nfeProc)
     {
@@ -287,12 +297,6 @@ TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
 TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)
 {
     definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
-    const QString pasta = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\");
-    QStringList memo;
-    const auto cancelar = [&](const NFCeAutorizada& a, int chaveNFC) {
-        Cancela_NFCe(a.chave, a.protocolo, QStringLiteral("Cancelamento da NFCe atravez do sistema"),
-            a.chave + QStringLiteral("-nfce.xml"), pasta, chaveNFC, memo);
-    };
     const NFCeAutorizada tarde = autorizar(550);
     const int pedidoTarde = gravarPedido();
     nfcDoPedido(pedidoTarde, 7602, 550, QStringLiteral("100"), tarde.chave, tarde.protocolo);
@@ -300,7 +304,7 @@ TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)
     r155.cStatEventos = { 155 };
     sefaz->roteirizar(r155);
     mensagens().responder({ RespSim, RespOK }); // the order's question and its closing box
-    cancelar(tarde, 7602);
+    cancelarNFCe(tarde, 7602);
     EXPECT_EQ(nf("STATUS_NF", 7602), QStringLiteral("155"));
     EXPECT_EQ(basic("CANCELADO", 7602), QStringLiteral("S"));
     EXPECT_EQ(basic("CANCELADO", pedidoTarde), QStringLiteral("S"));
@@ -315,7 +319,7 @@ TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)
         "EXCEPTION E_TESTE_CANCELADA; END" });
     sefaz->roteirizar({});
     mensagens().responder(RespOK);
-    cancelar(a, 7604);
+    cancelarNFCe(a, 7604);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A NFC-e FOI CANCELADA na SEFAZ")));
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Deseja mesmo assim cancelar o pedido")));
     EXPECT_EQ(sefaz->situacao(a.chave), 101);
@@ -329,6 +333,50 @@ TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)
     EXPECT_EQ(nf("STATUS_NF", 7604), QStringLiteral("101"));
     EXPECT_EQ(basic("CANCELADO", 7604), QStringLiteral("S"));
     EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("S"));
+}
+
+// A cancellation the authority registered while its answer was lost is settled by the note's key: the note, its
+// document and its order cancelled, no question about cancelling the order alone. The same for a retry answered 573
+// ("Duplicidade de Evento") on a note the authority holds cancelled while the database still had it authorised.
+TEST_F(ConsultaCancelamento, CancelamentoDeResultadoDesconhecidoConsultadoPelaChave)
+{
+    definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
+    const auto cancelada = [&](const NFCeAutorizada& a, int chaveNFC, int pedido, const char* caso) {
+        EXPECT_EQ(sefaz->situacao(a.chave), 101) << caso;
+        EXPECT_EQ(nf("STATUS_NF", chaveNFC), QStringLiteral("101")) << caso;
+        EXPECT_EQ(basic("CANCELADO", chaveNFC), QStringLiteral("S")) << caso;
+        EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("S")) << caso;
+        EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Deseja mesmo assim cancelar o pedido"))) << caso;
+    };
+
+    const NFCeAutorizada perdida = autorizar(560);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7702, 560, QStringLiteral("100"), perdida.chave, perdida.protocolo);
+    SefazTeste::Roteiro perder;
+    perder.falha = SefazTeste::Falha::ProcessarSemResponder;
+    perder.vezesFalha = 1;
+    sefaz->roteirizar(perder);
+    mensagens().responder(RespOK); // the status told different from the stored one
+    cancelarNFCe(perdida, 7702);
+    cancelada(perdida, 7702, pedido, "resposta perdida");
+    mensagens().limpar();
+
+    const NFCeAutorizada anterior = autorizar(561);
+    const int outroPedido = gravarPedido();
+    nfcDoPedido(outroPedido, 7704, 561, QStringLiteral("100"), anterior.chave, anterior.protocolo);
+    sefaz->roteirizar({});
+    mensagens().responder({ RespSim, RespOK });
+    cancelarNFCe(anterior, 7704);
+    ASSERT_EQ(sefaz->situacao(anterior.chave), 101);
+    const QByteArray nota = QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 7704").toUtf8();
+    const QByteArray documentos
+        = QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'N' WHERE CHAVE_TABELA IN (7704, %1)").arg(outroPedido).toUtf8();
+    executarSql({ nota.constData(), documentos.constData() });
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    cancelarNFCe(anterior, 7704);
+    EXPECT_TRUE(andamento.contains(QStringLiteral("573 - Rejeicao: Duplicidade de Evento")));
+    cancelada(anterior, 7704, outroPedido, "573");
 }
 
 // A note of another branch (12) is cancelled with its issuing branch's CNPJ, and its number voided with that branch's

@@ -199,8 +199,9 @@ TEST_F(FluxoNFCeTeste, RespostasDaSefaz)
     EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nfc }),
         QStringLiteral("NFC01-1501"));
     EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Duplicidade Detectada")));
-    // 206 (number voided) on a first send: renumbered the same way.
+    // 206 (number voided) on a first send: renumbered the same way (another sale: this one has its note).
     for (int cStat : { 206 }) {
+        pedido = novoPedido();
         roteiro({ cStat, 100 });
         EXPECT_TRUE(emitir()) << cStat;
         EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100")) << cStat;
@@ -208,10 +209,7 @@ TEST_F(FluxoNFCeTeste, RespostasDaSefaz)
     EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Numeração já inutilizada")));
 
     // A rejection: stored as such, shown, no link; the run did not complete.
-    ASSERT_TRUE(Executa_SQL_Transacao(
-        QStringLiteral("UPDATE VEN_BASIC SET VINCULO_DOC = NULL, VINCULO_TIPO_DOC = NULL WHERE CHAVE_TABELA = %1")
-            .arg(pedido),
-        QStringLiteral("teste")));
+    pedido = novoPedido();
     roteiro({ 225 });
     mensagens().responder(RespOK);
     EXPECT_FALSE(emitir());

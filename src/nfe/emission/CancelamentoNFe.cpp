@@ -12,7 +12,9 @@
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/CancelamentoXmlNFe.h"
+#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -58,6 +60,22 @@ QString listaDuplicatas(qint64 chave, bool& quitada, bool& existe)
     return linhas.join(QLatin1Char('|'));
 }
 
+// The note's situation at the tax authority by its key (the cStat of the consultation); empty without an answer.
+QString situacaoPelaChave(const QString& chave, const QString& cnpj)
+{
+    try {
+        QString resposta;
+        TConfigNFE_DFX::ConsultarNFeDFX(chave, QString(), cnpj, QString(), resposta);
+        return Valor_Entre_Marcadores(resposta, QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"),
+            QStringLiteral("cStat"))
+            .trimmed();
+    } catch (const AbortoSilencioso&) {
+        throw;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 void caption_Ja_Pode_Clicar_OK(EnvioNF& envio)
 {
     envio.aguardando = false;
@@ -84,8 +102,7 @@ void Marca_NF_Cancelada(qint64 chaveTabela, const QString& status, QString& pedi
     UnidadeDeTrabalho unidade(QStringLiteral("Cancelamento da NF-e ") + chave);
     Executa_SQL_Comando(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = ?"), unidade,
         { chaveTabela });
-    Executa_SQL_Comando(
-        QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade, { status, chaveTabela });
+    Grava_Status_NF(unidade, chaveTabela, status);
     if (!jaMarcada) {
         if (Config_NF(QStringLiteral("Nota_Fiscal-Baixar_Estoque")).trimmed() == QLatin1String("S")) {
             Pedido_Baixou_Estoque_NF(chave, pedidoEstoque);
@@ -170,12 +187,35 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
     }
 
     bool marcada = false;
+    QString cnpj;
+    // Marked as the authority cancelled it; false (told) when the marking failed.
+    const auto marcar = [&](const QString& cancelamento) {
+        QString erro;
+        QString pedido;
+        for (int tentativa = 0; tentativa < 3 && !marcada; ++tentativa) {
+            try {
+                Marca_NF_Cancelada(chaveTabela, cancelamento, pedido);
+                marcada = true;
+            } catch (const std::exception& e) {
+                erro = textoDoErro(e);
+            }
+        }
+        if (!marcada)
+            ExibeMsg(erro
+                    + QStringLiteral("|A Transação será cancelada , Não foi possível marcar esta NF como "
+                                     "cancelada, de quaquer forma, a mesma foi cancelada com sucesso")
+                    + t(" na SEFAZ.||Nada foi alterado no sistema (estoque, contas a receber, status): use o botão "
+                        "Consultar no Gerenciador de NF para concluir a marcação desta NF."),
+                kTituloCancelamento, MsgErro);
+        else if (pedido.trimmed() != QLatin1String("0"))
+            Avisa_Estoque_Do_Pedido(pedido);
+    };
     try {
         Muda_Pagina(nota, PaginaEnvio);
         andamento(envio, t("- Enviando solicitação de cancelamento da NF-e..."), QStringLiteral("01112015181130"));
         const QString filial = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
             QString::number(chaveTabela), QStringLiteral("FILIAL"));
-        const QString cnpj = Somente_Digitos(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), filial));
+        cnpj = Somente_Digitos(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), filial));
         QString resposta;
         resposta = TConfigNFE_DFX::CancelarNFeDFX(QStringLiteral("1"), chave, protocolo, justificativa, 0, cnpj,
             QStringLiteral("NFE"), resposta);
@@ -188,41 +228,41 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
         for (const QString& linha : Linhas_Andamento_Cancelamento_NFe(xml, resposta))
             andamento(envio, linha);
 
-        if (status == QLatin1String("135") || status == QLatin1String("155")) {
-            // The event stands at the tax authority: the marking is tried again before giving up, and the
-            // manager's consultation completes it should it still fail.
-            QString erro;
-            QString pedido;
-            for (int tentativa = 0; tentativa < 3 && !marcada; ++tentativa) {
-                try {
-                    Marca_NF_Cancelada(chaveTabela, status, pedido);
-                    marcada = true;
-                } catch (const std::exception& e) {
-                    erro = textoDoErro(e);
-                }
-            }
-            if (!marcada)
-                ExibeMsg(erro
-                        + QStringLiteral("|A Transação será cancelada , Não foi possível marcar esta NF como "
-                                         "cancelada, de quaquer forma, a mesma foi cancelada com sucesso")
-                        + t(" na SEFAZ.||Nada foi alterado no sistema (estoque, contas a receber, status): use o botão "
-                            "Consultar no Gerenciador de NF para concluir a marcação desta NF."),
-                    kTituloCancelamento, MsgErro);
-            else if (pedido.trimmed() != QLatin1String("0"))
-                Avisa_Estoque_Do_Pedido(pedido);
+        // An answer that may hide a registered cancellation (573: this event was registered before; none at all):
+        // what the authority holds decides, asked by the key.
+        QString cancelamento = Desfecho_Evento(status) == DesfechoSefaz::Feito ? status : QString();
+        if (Desfecho_Evento(status) == DesfechoSefaz::Incerto) {
+            andamento(envio, t("- Resultado do cancelamento desconhecido: consultando a NF-e pela chave ") + chave);
+            const QString situacao = situacaoPelaChave(chave, cnpj);
+            if (Status_Cancelada_Sefaz(situacao))
+                cancelamento = situacao;
         }
+        // The event stands at the tax authority: the marking is tried again before giving up, and the manager's
+        // consultation completes it should it still fail.
+        if (!cancelamento.isEmpty())
+            marcar(cancelamento);
 
         // A marking that failed was told above: no success box over it.
-        if (marcada || (status != QLatin1String("135") && status != QLatin1String("155")))
-            Mostra_Retorno_Cancelamento_NFe(
-                status, motivo, t("NF já foi cancelada anteriormente, não é possível cancelar duas vezes."));
+        // Found cancelled by the consultation: told as a note cancelled before.
+        if (marcada || cancelamento.isEmpty())
+            Mostra_Retorno_Cancelamento_NFe(marcada && cancelamento != status ? QStringLiteral("580") : status, motivo,
+                t("NF já foi cancelada anteriormente, não é possível cancelar duas vezes."));
         caption_Ja_Pode_Clicar_OK(envio);
     } catch (const AbortoSilencioso&) {
         caption_Ja_Pode_Clicar_OK(envio);
     } catch (const std::exception& e) {
         andamento(envio, QStringLiteral("- ") + textoDoErro(e));
-        ExibeMsg(textoDoErro(e) + QStringLiteral(". Erro tentando cancelar NFe."), QStringLiteral("Cancelamento de NFe"),
-            MsgErro);
+        // The request may have reached the authority: the note's key tells.
+        const QString situacao = cnpj.isEmpty() ? QString() : situacaoPelaChave(chave, cnpj);
+        if (Status_Cancelada_Sefaz(situacao)) {
+            marcar(situacao);
+            if (marcada)
+                Mostra_Retorno_Cancelamento_NFe(QStringLiteral("580"), QString(),
+                    t("NF já foi cancelada anteriormente, não é possível cancelar duas vezes."));
+        } else {
+            ExibeMsg(textoDoErro(e) + QStringLiteral(". Erro tentando cancelar NFe."),
+                QStringLiteral("Cancelamento de NFe"), MsgErro);
+        }
         caption_Ja_Pode_Clicar_OK(envio);
     }
     return marcada;

@@ -11,8 +11,12 @@
 #include "platform/Relogio.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/CancelamentoXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AbreArquivo.h"
@@ -24,6 +28,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <mutex>
 
 namespace pellurix::nfe {
@@ -61,6 +67,41 @@ bool erro(const QString& texto, const QString& titulo)
     return false;
 }
 
+// A letter whose answer is unknown (573: this sequence was registered before; no answer at all): the note's
+// consultation by key lists the letters registered with it. The one of this sequence, registered, is this letter: its
+// processed event is kept as the letter's XML and its answer (retEvento) returned; empty when there is none.
+QString cartaRegistrada(const CartaCorrecao& carta, const QString& sequencia)
+{
+    QString resposta;
+    try {
+        TConfigNFE_DFX::ConsultarNFeDFX(carta.chave, QString(), carta.chave.mid(6, 14), QString(), resposta);
+    } catch (const AbortoSilencioso&) {
+        throw;
+    } catch (const std::exception&) {
+        return {};
+    }
+    static const QRegularExpression procEvento(
+        QStringLiteral("<procEventoNFe[^>]*>.*?</procEventoNFe>"), QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = procEvento.globalMatch(resposta); it.hasNext();) {
+        const QString evento = it.next().captured(0);
+        const QString retorno = evento.mid(evento.indexOf(QLatin1String("<retEvento")));
+        if (Valor_Entre_Marcadores(retorno, QStringLiteral("<infEvento"), QStringLiteral("</infEvento>"),
+                QStringLiteral("tpEvento"))
+                == QLatin1String("110110")
+            && Valor_Entre_Marcadores(retorno, QStringLiteral("<infEvento"), QStringLiteral("</infEvento>"),
+                   QStringLiteral("nSeqEvento"))
+                    .toInt()
+                == sequencia.toInt()
+            && cStatEvento(retorno) == QLatin1String("135")) {
+            QFile arquivo(arquivoNaPasta(carta.chave + QLatin1Char('_') + sequencia + QStringLiteral("-CCE.xml")));
+            if (arquivo.open(QIODevice::WriteOnly))
+                arquivo.write(evento.toUtf8());
+            return retorno;
+        }
+    }
+    return {};
+}
+
 // The event through the settings object; the reply in sRetornoCCe, its reason in sMotivoCCe; true on 135.
 // A failure after the authority registered the letter (its PDF, its mail) leaves it registered: the user is
 // told apart so that the letter is not sent again, and falhouDepoisDoRegistro is set.
@@ -68,6 +109,7 @@ bool enviarCCeDFX(CartaCorrecao& carta, const QString& sequencia, bool& falhouDe
 {
     falhouDepoisDoRegistro = false;
     carta.sRetornoCCe.clear();
+    QString erroEnvio; // told once the authority has been asked about the letter
     try {
         // The issuer is the one the key names (positions 7 to 20), whatever branch is logged.
         const QString cnpj = carta.chave.mid(6, 14);
@@ -87,14 +129,35 @@ bool enviarCCeDFX(CartaCorrecao& carta, const QString& sequencia, bool& falhouDe
                     + t("||O PDF e o e-mail podem ser refeitos pelo botão [Enviar E-Mail] a partir do XML da CC-e."),
                 t("CC-e REGISTRADA - ERRO APÓS O REGISTRO"), MsgErro);
         } else {
-            ExibeMsg(textoDoErro(e) + QStringLiteral(". Erro na função EnviarCCe(), "),
-                t("ERRO CARTA DE CORREÇÃO ELETRÔNICA"), MsgErro);
-            carta.sRetornoCCe.clear();
+            erroEnvio = textoDoErro(e);
         }
+    }
+    // Unknown (573, no answer): what the authority holds decides.
+    if (Desfecho_Evento(cStatEvento(carta.sRetornoCCe)) == DesfechoSefaz::Incerto) {
+        if (const QString registrada = cartaRegistrada(carta, sequencia); !registrada.isEmpty()) {
+            carta.sRetornoCCe = registrada;
+            erroEnvio.clear();
+        }
+    }
+    if (!erroEnvio.isEmpty()) {
+        ExibeMsg(erroEnvio + QStringLiteral(". Erro na função EnviarCCe(), "), t("ERRO CARTA DE CORREÇÃO ELETRÔNICA"),
+            MsgErro);
+        carta.sRetornoCCe.clear();
     }
     carta.retornoEnvio = carta.sRetornoCCe;
     carta.sMotivoCCe = Obter_xMotivo_NFe(carta.sRetornoCCe);
     return cStatEvento(carta.sRetornoCCe) == QLatin1String("135");
+}
+
+// The cancellation the stored note of this access key carries ("status 135"), empty when it has none.
+QString cancelamentoDaNota(const QString& chave)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 STATUS_NF FROM VEN_NF WHERE CHAVE_NFE = ? ORDER BY CHAVE_TABELA DESC"), { chave });
+    if (!q.next())
+        return {};
+    const QString status = q.value(0).toString().trimmed();
+    return Status_Cancelada_Sefaz(status) ? QStringLiteral("status ") + status : QString();
 }
 
 PedidoEscolhaArquivo pedidoNFe()
@@ -211,6 +274,11 @@ bool Envia_CCe(CartaCorrecao& carta)
     if (chave.isEmpty())
         return erro(
             t("Chave da NF-e inválida: a chave deve ter exatamente 44 números."), QStringLiteral("ERRO chave da nf-e"));
+    // A cancelled note takes no correction: refused here, naming the cancellation, before anything is asked or sent.
+    if (const QString cancelamento = cancelamentoDaNota(chave); !cancelamento.isEmpty())
+        return erro(t("A NF-e ") + carta.numero.trimmed() + t(" está CANCELADA (") + cancelamento
+                + t("): não é possível enviar Carta de Correção para uma NF-e cancelada."),
+            t("CC-e DE NF-e CANCELADA"));
     if (ExibeMsg(t("Confirma enviar esta Carta de Correção Eletrônica (CC-e) ?"), QStringLiteral("Envio de CC-e"),
             MsgPergunta)
         != RespSim)

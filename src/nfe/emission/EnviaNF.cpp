@@ -15,6 +15,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -57,8 +58,7 @@ void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& ch
         return;
     UnidadeDeTrabalho u(QStringLiteral("ENVIO NFE"));
     if (!status.isEmpty())
-        Executa_SQL_Comando(
-            QStringLiteral("update VEN_NF set STATUS_NF = ? where CHAVE_TABELA = ?"), u, { status, h.chaveTabela() });
+        Grava_Status_NF(u, h.chaveTabela(), status);
     if (!Chave_Acesso_Valida(chave).isEmpty())
         Executa_SQL_Comando(
             QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), u, { chave, h.chaveTabela() });
@@ -303,8 +303,7 @@ QString Arquivo_XML_NFe(const HospedeEmissaoNFe& hospede, const QString& chaveAc
 
 void Grava_Autorizacao_NF(TDescTransacao& unidade, qint64 chaveTabela, const QString& status, const QString& chave)
 {
-    Executa_SQL_Comando(
-        QStringLiteral("update VEN_NF set STATUS_NF = ? where CHAVE_TABELA = ?"), unidade, { status, chaveTabela });
+    Grava_Status_NF(unidade, chaveTabela, status);
     if (!Chave_Acesso_Valida(chave).isEmpty())
         Executa_SQL_Comando(
             QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), unidade, { chave, chaveTabela });
@@ -359,6 +358,18 @@ QString Envia_NF(HospedeEmissaoNFe& h)
     if (h.dormir)
         componente.Espera().dormir = h.dormir;
 
+    // A note the authority has decided (authorised, cancelled or denied) is never sent again, whatever screen asks:
+    // a resend would only put a key the authority never authorised in place of the stored one.
+    const QString decidida
+        = Consulta_Valor_SQL(QStringLiteral("select STATUS_NF from VEN_NF where CHAVE_TABELA = ?"), { h.chaveTabela() })
+              .toString()
+              .trimmed();
+    if (Status_Da_Nota(decidida)) {
+        ExibeMsg(t("A NF ") + e.numero + t(" já foi decidida pela SEFAZ (status ") + decidida
+                + t("): ela não será enviada de novo. Consulte-a no Gerenciador de NF."),
+            t("NF JÁ AUTORIZADA"), MsgAviso);
+        return {};
+    }
     QString resultado;
     if (conferirEnvioAnterior(h, e, resultado))
         return {};
@@ -461,8 +472,7 @@ QString Envia_NF(HospedeEmissaoNFe& h)
                 gravarAutorizacao(h, e);
             } else if (doPedido) {
                 UnidadeDeTrabalho u(QStringLiteral("ENVIO NFE"));
-                Executa_SQL_Comando(QStringLiteral("update VEN_NF set STATUS_NF = ? where CHAVE_TABELA = ?"), u,
-                    { statusAnterior, h.chaveTabela() });
+                Grava_Status_NF(u, h.chaveTabela(), statusAnterior);
                 u.commit();
             } else {
                 gravarStatus(h, resultadoIncerto(e.status) ? QStringLiteral("103") : e.status, e.chave);

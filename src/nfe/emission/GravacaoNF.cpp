@@ -5,6 +5,7 @@
 #include "nfe/emission/PlanosReceberNF.h"
 #include "nfe/emission/RateioDescontosNF.h"
 #include "nfe/entry/EnvioNF.h"
+#include "nfe/entry/RecuperacaoPedidosNF.h"
 #include "sales/orders/gravacao/NumeracaoPedido.h"
 #include "sales/orders/gravacao/PassosGravacao.h"
 #include "shared/config/Configuracao.h"
@@ -88,6 +89,16 @@ void tentar(ContextoGravacaoNF& c, TravaGravacaoPedido& trava, AvisosGravacaoNF&
             Exclui_Linhas_NF(c.chave, unidade);
             c.log.gravar(t("MSG-240220220812008.014 #### FIM EXCLUSÃO REGISTROS"));
         }
+        // One order, one NF: an order another workstation turned into an NF since this one took it over is refused
+        // here, where every save holds the lock, on what is stored.
+        const QString numeroProprio = alterando ? MostraCampo_Txt(QStringLiteral("VEN_BASIC"),
+                                                      QStringLiteral("CHAVE_TABELA"), QString::number(c.chave),
+                                                      QStringLiteral("NR_NF"))
+                                                      .trimmed()
+                                                : QString();
+        for (const qint64 origem : Documentos_Origem_NF(nota))
+            if (const QString vinculo = NF_Viva_Do_Pedido(origem, numeroProprio); origem != c.chave && !vinculo.isEmpty())
+                throw RecusaGravacaoNF(Texto_NF_Ja_Emitida_Do_Pedido(vinculo), t("RECUPERAR PEDIDO"));
         Numero_Livre_NF(c, avisos);
         if (!alterando)
             Registra_Numero_NF_Tomado(c.filial, c.numero().toLongLong(), unidade);

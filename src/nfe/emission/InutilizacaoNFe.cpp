@@ -11,6 +11,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
@@ -142,39 +143,34 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
         resposta << t(rotulo) + tag(nome);
     const QString status = tag("cStat").trimmed();
     const QString motivo = tag("xMotivo");
-    r.sucesso = status == QLatin1String("102") || status == QLatin1String("563") || status == QLatin1String("206")
-        || status == QLatin1String("256");
+    r.sucesso = Desfecho_Inutilizacao(status) == DesfechoSefaz::Feito;
     if (!r.sucesso) {
         ExibeMsg(QStringLiteral("ERRO: ") + motivo, kTitulo, MsgErro);
         return r;
     }
     // The record and the NF's mark are one unit of work: a failure keeps neither, and the user learns that
     // the authority accepted what the system did not record; its answer is kept for the retry.
+    // An answer that the range is voided already (206, 256, 563: a retry after an answer that was lost, or another
+    // workstation's voiding) is what the authority holds: the range is recorded as voided as a 102 records it.
     const QString pendente = arquivoPendente(filial, campos);
-    const bool registrar = status == QLatin1String("102") || pedido(origem) || QFileInfo::exists(pendente);
     const qint64 numero = origem.nrNF.trimmed().toLongLong();
     const bool marcarNF = origem.chaveTabelaNF > 0 && numero >= campos.nfInicial.toLongLong()
         && numero <= campos.nfFinal.toLongLong();
     try {
-        if (registrar || marcarNF) {
-            UnidadeDeTrabalho unidade(QStringLiteral("Vai registrar a inutilização de NF-e"));
-            if (registrar)
-                Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NF"), QStringLiteral("INF"),
-                    filial, campos.serie.toInt(), unidade);
-            if (marcarNF) {
-                Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '102' WHERE CHAVE_TABELA = ?"), unidade,
+        UnidadeDeTrabalho unidade(QStringLiteral("Vai registrar a inutilização de NF-e"));
+        Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NF"), QStringLiteral("INF"), filial,
+            campos.serie.toInt(), unidade);
+        if (marcarNF) {
+            Grava_Status_NF(unidade, origem.chaveTabelaNF, QStringLiteral("102"));
+            if (!pedido(origem))
+                Executa_SQL_Comando(QStringLiteral("DELETE FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), unidade,
                     { origem.chaveTabelaNF });
-                if (!pedido(origem))
-                    Executa_SQL_Comando(QStringLiteral("DELETE FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), unidade,
-                        { origem.chaveTabelaNF });
-            }
-            unidade.commit(QStringLiteral("Registrou a inutilização de NF-e"));
         }
+        unidade.commit(QStringLiteral("Registrou a inutilização de NF-e"));
         QFile::remove(pendente);
     } catch (const std::exception& e) {
         const bool avisado = dynamic_cast<const AbortoSilencioso*>(&e) != nullptr;
-        if (registrar)
-            guardarPendente(pendente, retorno);
+        guardarPendente(pendente, retorno);
         ExibeMsg(t("A inutilização foi aceita pela SEFAZ, mas não foi registrada no sistema.")
                 + (avisado ? QString() : QStringLiteral("||") + textoDoErro(e))
                 + t("||A resposta da SEFAZ foi guardada: inutilize a mesma faixa novamente para registrá-la."),

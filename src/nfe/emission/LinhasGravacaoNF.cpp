@@ -11,6 +11,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Utf8.h"
 #include "shared/vendas/VinculosDocumento.h"
@@ -228,7 +229,7 @@ void Insere_VenNF_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         "PESO_LIQUIDO,QTDE,ESPECIE,MARCA,NUMERO,BASE_CALC_ICMS,VR_ICMS,BASE_CALC_ICMS_SUB,VR_ICMS_SUB,VR_IPI,"
         "ALIQUOTA_IRRF,OBS1,OBS2,OBS3,OBS4,OBS5,OBS6,OBS7,ALIQUOTA_ISS,PEDIDO_RECUPERADO,NUMERO_ENDERECO,COMPLEMENTO,"
         "CODIGO_CIDADE,NFE,NFE_ENVIADA,NF_PROD_SERV,CRT,DATA_SAIDA,CODIGO_PAIS,AMBIENTE_NFE,ALIQ_DOMES_SIMPLES,EMAIL,"
-        "CHAVE_NF_REFERENCIADA,VR_PIS_W13,VR_COFINS_W14,STATUS_NF,TIPO_DOC_REFERENCIADO,NR_ECF_REFERENC_NECF_BA22,"
+        "CHAVE_NF_REFERENCIADA,VR_PIS_W13,VR_COFINS_W14,TIPO_DOC_REFERENCIADO,NR_ECF_REFERENC_NECF_BA22,"
         "COO_CUPFISC_REFERENC_NCOO_BA23,INDICADOR_IE,ALIQ_ICMS_ABERTA,IND_PRESENCA,NR_CHEQUE_MORADIA,"
         "FINALIDADE_MERC_INDFINAL,MVA,TRANSPORT_IMP_PLACA,VALOR_RET_INSS,VALOR_RET_ISS,VALOR_RET_TEC,INF_CPL,"
         "PEDIDO_COMPRA,WIZ_CFOP,WIZ_CSOSN_CST")
@@ -297,7 +298,6 @@ void Insere_VenNF_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
               cab.chaveReferenciada,
               dinheiro(tot.vrTotPIS),
               dinheiro(tot.vrTotCOFINS),
-              QString(),
               tipoDocReferenciado(cab),
               cab.nrECFReferenciado,
               cab.nrCOOReferenciado,
@@ -317,6 +317,8 @@ void Insere_VenNF_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
               nota.botoes.codigoAssistente,
           };
     InsereRegisto(QStringLiteral("VEN_NF"), colunas, valores, transacao);
+    // A note saved is a note not yet sent: no status of the authority.
+    Grava_Status_NF(transacao, c.chave, QString(QLatin1String("")));
     c.log.gravar(t("MSG-240220220812008.025 #### INSERIU VEN_NF "));
 }
 

@@ -68,12 +68,8 @@ bool documentoAceito(const NotaEntrada& nota, qint64 chave, ModoRecuperacao modo
             t("RECUPERAR PEDIDO / OS PARA NF-E"), MsgErro);
         return false;
     }
-    const QString vinculo = doc.texto(QStringLiteral("VINCULO_DOC")).trimmed();
-    if (doc.texto(QStringLiteral("VINCULO_TIPO_DOC")).trimmed() == QLatin1String("NF")
-        && vinculo.mid(5).trimmed() != nota.cab.numeroNF.trimmed()
-        && statusNFVinculada(chave, vinculo) != QLatin1String("135")) {
-        ExibeMsg(t("Já foi emitido NF Nº ") + vinculo
-                + t(" através da recuperação deste pedido.|Não é permitido emitir mais de uma NF do mesmo pedido."),
+    if (const QString vinculo = NF_Viva_Do_Pedido(chave, nota.cab.numeroNF.trimmed()); !vinculo.isEmpty()) {
+        ExibeMsg(Texto_NF_Ja_Emitida_Do_Pedido(vinculo),
             modo == ModoRecuperacao::Escolhido ? t("RECUPERAR PEDIDO") : t("RECUPERAR NF"), MsgAviso);
         return false;
     }
@@ -89,6 +85,28 @@ bool todosAceitos(const NotaEntrada& nota, const QList<qint64>& chaves, ModoRecu
     return std::all_of(
         chaves.cbegin(), chaves.cend(), [&](qint64 chave) { return documentoAceito(nota, chave, modo); });
 }
+
+} // namespace
+
+QString NF_Viva_Do_Pedido(qint64 chavePedido, const QString& numeroProprio)
+{
+    const LinhaDocumento doc = Linha_Documento(
+        QStringLiteral("SELECT VINCULO_TIPO_DOC, VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chavePedido });
+    const QString vinculo = doc.texto(QStringLiteral("VINCULO_DOC")).trimmed();
+    if (doc.vazia() || doc.texto(QStringLiteral("VINCULO_TIPO_DOC")).trimmed() != QLatin1String("NF")
+        || vinculo.isEmpty() || (!numeroProprio.isEmpty() && vinculo.mid(5).trimmed() == numeroProprio)
+        || statusNFVinculada(chavePedido, vinculo) == QLatin1String("135"))
+        return {};
+    return vinculo;
+}
+
+QString Texto_NF_Ja_Emitida_Do_Pedido(const QString& vinculo)
+{
+    return t("Já foi emitido NF Nº ") + vinculo
+        + t(" através da recuperação deste pedido.|Não é permitido emitir mais de uma NF do mesmo pedido.");
+}
+
+namespace {
 
 // The first item of the same product at the same price takes the quantities of the next.
 ItemNF& itemParaMesclar(NotaEntrada& nota, const QString& codigo, const Decimal& preco, bool& mesclado)

@@ -26,6 +26,13 @@ qint64 Recuperar_Pedido(NotaEntrada& nota, ServicosEntradaNF& servicos);
 bool Recuperar_Pedidos_Marcados(NotaEntrada& nota, ServicosEntradaNF& servicos, const QString& sChave,
     const QString& sNumero, const QList<int>& marcados);
 
+// The link ("NF01-77") of the live NF an order was turned into, other than the NF numbered `numeroProprio` (any
+// when empty); empty when it has none or that NF was cancelled. Checked when the order is taken over and again in
+// the save's unit of work, where two workstations that took over the same order meet.
+QString NF_Viva_Do_Pedido(qint64 chavePedido, const QString& numeroProprio);
+// "Já foi emitido NF Nº ..." naming that link.
+QString Texto_NF_Ja_Emitida_Do_Pedido(const QString& vinculo);
+
 // The sum of the document's item totals.
 Decimal Soma_Total_Itens(qint64 chave);
 

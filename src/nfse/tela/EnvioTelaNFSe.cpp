@@ -13,6 +13,7 @@
 #include "shared/numeros/FormatoNumero.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace pellurix::nfse {
 namespace {
@@ -326,19 +327,53 @@ void EnvioTelaNFSe::prepara(dfe::nfse::TDfxNFSeX& componente, int filial)
     m_janela.ajustarComponente(componente);
 }
 
-bool EnvioTelaNFSe::consultaRpsEnviado(int filial, int chave)
+
+EnvioTelaNFSe::ConsultaRps EnvioTelaNFSe::consultaRpsEnviado(int filial, int chave)
 {
     if (m_rpsEnviado.isEmpty())
-        return false;
+        return ConsultaRps::NaoEncontrada;
     // A component of its own: the sending one still holds the RPS it sent, which is no answer.
     dfe::nfse::TDfxNFSeX consulta;
     prepara(consulta, filial);
     consulta.ConsultarNFSeporRps(m_rpsEnviado, m_serieEnviada, QStringLiteral("1"));
-    if (!consulta.WebService().ConsultaNFSeporRps.Sucesso() || consulta.Notas().Count() == 0)
+    const auto& resposta = consulta.WebService().ConsultaNFSeporRps;
+    if (resposta.Sucesso() && consulta.Notas().Count() > 0) {
+        QString codigo;
+        NFSe::Trata_Retorno(consulta, chave, QStringLiteral("CONSULTA_RPS"), codigo);
+        // A note of another document (not this one's RPS, series, provider or value) is not stored: not this one's.
+        return Status_Autorizado_NFSe(chave) ? ConsultaRps::Encontrada : ConsultaRps::NaoEncontrada;
+    }
+    return Prefeitura_Respondeu(resposta) ? ConsultaRps::NaoEncontrada : ConsultaRps::SemResposta;
+}
+
+bool EnvioTelaNFSe::resolvePeloRpsGuardado(int filial, int chave, bool& autorizada)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT NR_RPS_T1C3, SERIE_T1C6 FROM VEN_NFS_T1 WHERE "
+                                                "CHAVE_TABELA_T1C1 = ? AND STATUS_T1C44 NOT IN ('A', 'C')"),
+        { chave });
+    if (!q.next() || q.value(0).toLongLong() <= 0)
         return false;
-    QString codigo;
-    NFSe::Trata_Retorno(consulta, chave, QStringLiteral("CONSULTA_RPS"), codigo);
-    return Status_Autorizado_NFSe(chave);
+    m_rpsEnviado = QString::number(q.value(0).toLongLong());
+    m_serieEnviada = q.value(1).toString().trimmed();
+    adicionaLog(QStringLiteral("Este documento já foi enviado com o RPS ") + m_rpsEnviado
+        + QStringLiteral(": consultando a prefeitura antes de enviar de novo."));
+    switch (consultaRpsEnviado(filial, chave)) {
+    case ConsultaRps::Encontrada:
+        autorizada = true;
+        return true;
+    case ConsultaRps::NaoEncontrada:
+        return false;
+    case ConsultaRps::SemResposta:
+        break;
+    }
+    m_janela.fechaEspera();
+    ExibeMsg(QStringLiteral("Não foi possível saber se o RPS ") + m_rpsEnviado
+            + QStringLiteral(" deste documento já virou NFS-e: a prefeitura não respondeu à consulta.||Para não emitir "
+                             "o mesmo serviço duas vezes, nada foi enviado agora. Tente de novo quando a prefeitura "
+                             "responder, ou use o botão Consultar."),
+        kTituloEmissaoNFSe, MsgAviso);
+    recarrega(chave);
+    return true;
 }
 
 bool EnvioTelaNFSe::enviar(int filial, int chave, bool& autorizada)
@@ -350,6 +385,11 @@ bool EnvioTelaNFSe::enviar(int filial, int chave, bool& autorizada)
         m_tela.documento().serie = QStringLiteral("8");
 
     m_tela.documento().rps.clear();
+    if (resolvePeloRpsGuardado(filial, chave, autorizada)) {
+        if (autorizada)
+            concluiAutorizada(chave);
+        return true;
+    }
     try {
         preencher(componente, chave);
     } catch (const AbortoSilencioso&) {
@@ -367,6 +407,11 @@ bool EnvioTelaNFSe::enviar(int filial, int chave, bool& autorizada)
 
     QString codigo = emitir(componente, chave);
     autorizada = Status_Autorizado_NFSe(chave);
+    // An answer the municipality did not give (empty, unreadable, a local failure after the request left): it may
+    // hold the note all the same, asked about before anything else.
+    if (!autorizada && codigo.isEmpty() && !Prefeitura_Respondeu(componente.WebService().Emite)
+        && consultaRpsEnviado(filial, chave) == ConsultaRps::Encontrada)
+        autorizada = true;
     if (!autorizada) {
         recarrega(chave);
         if (codigo.isEmpty())
@@ -376,15 +421,19 @@ bool EnvioTelaNFSe::enviar(int filial, int chave, bool& autorizada)
         else
             Explica_Erro_Retorno(codigo);
     }
-    if (autorizada) {
-        if (m_tela.documento().valores.issRetido && m_tela.documento().responsavel == 1)
-            marcaTomadorRetentor();
-        recarrega(chave);
-        m_janela.imprimir(chave);
-        m_tela.Prepara_Nova_NFSe();
-        m_janela.atualizar();
-    }
+    if (autorizada)
+        concluiAutorizada(chave);
     return true;
+}
+
+void EnvioTelaNFSe::concluiAutorizada(int chave)
+{
+    if (m_tela.documento().valores.issRetido && m_tela.documento().responsavel == 1)
+        marcaTomadorRetentor();
+    recarrega(chave);
+    m_janela.imprimir(chave);
+    m_tela.Prepara_Nova_NFSe();
+    m_janela.atualizar();
 }
 
 void EnvioTelaNFSe::tentaNovamente(
@@ -426,12 +475,18 @@ void EnvioTelaNFSe::tentaNovamente(
             break;
         m_janela.dormir(1000);
 
-        // The municipality may have issued the note although its answer never came: asked before
-        // sending again, so one service never becomes two NFS-e.
+        // The municipality may have issued the note although its answer never came, and "RPS já informado" may be
+        // this very RPS: asked before sending again or taking another number, so one service never becomes two NFS-e.
         houveTimeOut = houveTimeOut || timeOut;
-        if (houveTimeOut && consultaRpsEnviado(filial, chave)) {
-            autorizada = true;
-            break;
+        if (houveTimeOut || codigo == kCodigoRpsUsado) {
+            const ConsultaRps consulta = consultaRpsEnviado(filial, chave);
+            if (consulta == ConsultaRps::Encontrada) {
+                autorizada = true;
+                break;
+            }
+            // Still unknown: the same RPS goes again (the municipality refuses a second one), never a new number.
+            if (consulta == ConsultaRps::SemResposta && !timeOut)
+                codigo = kCodigoTimeOut;
         }
         if (!timeOut) {
             const int novo = NFSe::getNrRPS(textoFilial, true);

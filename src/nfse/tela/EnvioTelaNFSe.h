@@ -75,14 +75,22 @@ private:
     bool enviar(int filial, int chave, bool& autorizada);
     // Sends the filled component and stores the answer; the code of the answer.
     QString emitir(dfe::nfse::TDfxNFSeX& componente, int chave);
-    // The RPS last sent, consulted: true when the municipality had authorised it (now stored).
-    bool consultaRpsEnviado(int filial, int chave);
+    // The RPS last sent, consulted. Encontrada: the municipality holds it as this document's note (now stored);
+    // NaoEncontrada: it answered that it does not; SemResposta: it said nothing of its own (no answer, an empty or
+    // unreadable one), so the outcome is still unknown.
+    enum class ConsultaRps { Encontrada, NaoEncontrada, SemResposta };
+    ConsultaRps consultaRpsEnviado(int filial, int chave);
+    // Before a document that was sent already (it holds the RPS it was sent with) goes again: its RPS consulted.
+    // True when nothing may be sent (found and stored, or still unknown: the user is told).
+    bool resolvePeloRpsGuardado(int filial, int chave, bool& autorizada);
     void prepara(dfe::nfse::TDfxNFSeX& componente, int filial);
     // False when the user cancelled or the loop gave up; `autorizada` then tells the outcome.
     void tentaNovamente(dfe::nfse::TDfxNFSeX& componente, int filial, int chave, QString codigo, bool& autorizada);
     void preencher(dfe::nfse::TDfxNFSeX& componente, int chave);
     void recarrega(int chave);
     void registraLogFalha(dfe::nfse::TDfxNFSeX& componente);
+    // The authorised document: the taker marked as withholding when so, reloaded, printed, a new one prepared.
+    void concluiAutorizada(int chave);
     void marcaTomadorRetentor();
     void adicionaLog(const QString& texto);
 

@@ -89,19 +89,25 @@ void OperacoesTelaNFSe::Consultar()
         return;
     }
     const int chave = chaveTexto.toInt();
-    const bool pendente = m_tela.situacao().pendente();
-    // A component of its own: no note of another operation may pass for the municipality's answer.
     dfe::nfse::TDfxNFSeX consulta;
+    consultaRps(consulta, chave);
+    exibeLog(OperacaoLogNFSe::ConsultaRps, consulta);
+}
+
+bool OperacoesTelaNFSe::consultaRps(dfe::nfse::TDfxNFSeX& consulta, int chave)
+{
+    // A component of its own: no note of another operation may pass for the municipality's answer.
     prepara(consulta, nullptr);
     consulta.ConsultarNFSeporRps(
         m_tela.documento().rps.trimmed(), m_tela.documento().serie.trimmed(), QStringLiteral("1"));
-    // An authorised document is not overwritten by a consultation.
-    if (consulta.Notas().Count() > 0 && pendente) {
-        QString codigo;
-        NFSe::Trata_Retorno(consulta, chave, QStringLiteral("CONSULTA_RPS"), codigo);
-        recarrega(chave);
-    }
-    exibeLog(OperacaoLogNFSe::ConsultaRps, consulta);
+    // What the municipality holds is stored whatever the document showed (pending, authorised, cancelled): a note
+    // of another document is not taken (the driver checks its RPS, series, provider and value).
+    if (consulta.Notas().Count() == 0)
+        return false;
+    QString codigo;
+    const bool gravado = NFSe::Trata_Retorno(consulta, chave, QStringLiteral("CONSULTA_RPS"), codigo);
+    recarrega(chave);
+    return gravado;
 }
 
 void OperacoesTelaNFSe::Cancelar()
@@ -143,6 +149,15 @@ bool OperacoesTelaNFSe::Cancela_NFSe(int motivo)
         NFSe::Cancela_NFSe(&componente, motivo, numero.toLongLong());
         QString codigo;
         NFSe::Trata_Retorno(componente, chave, QStringLiteral("CANCELAMENTO"), codigo);
+        // An answer the municipality did not give: it may have cancelled all the same, asked by the RPS.
+        if (!Prefeitura_Respondeu(componente.WebService().CancelaNFSe)
+            && Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_T1C44 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"),
+                   { chave })
+                    .toString()
+                != QLatin1String("C")) {
+            dfe::nfse::TDfxNFSeX consulta;
+            consultaRps(consulta, chave);
+        }
         m_janela.fechaEspera();
         // What was stored decides: an empty or refused answer leaves the note authorised, "already cancelled"
         // (E079) cancels it.

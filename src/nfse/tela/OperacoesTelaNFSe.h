@@ -41,6 +41,8 @@ private:
     void prepara(dfe::nfse::TDfxNFSeX& componente, dfe::TDfxMail* mail);
     void recarrega(int chave);
     void exibeLog(OperacaoLogNFSe operacao, dfe::nfse::TDfxNFSeX& componente);
+    // The document's RPS consulted on `consulta` and what the municipality holds stored; true when stored.
+    bool consultaRps(dfe::nfse::TDfxNFSeX& consulta, int chave);
     // The stored NFS-e XML of the screen's document; empty (after the box) when there is none.
     QString arquivoXml();
     void imprimeRemoto(dfe::printing::TDfxNFSeXDANFSeClass& danfse);

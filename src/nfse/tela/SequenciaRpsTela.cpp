@@ -16,6 +16,10 @@ const QString kFiltroRpsUsados
     = QStringLiteral(" FROM VEN_NFS_T1 VN WHERE VN.STATUS_T1C44 IN ('A','C') "
                      "AND VN.FILIAL_T1C45 = ? AND VN.SERIE_T1C6 = ? AND VN.AMBIENTE_T1C56 = ?");
 
+// Every number a document of the sequence holds, pending ones included.
+const QString kFiltroRpsGuardados = QStringLiteral(" FROM VEN_NFS_T1 VN WHERE VN.FILIAL_T1C45 = ? AND VN.SERIE_T1C6 = ? "
+                                                   "AND VN.AMBIENTE_T1C56 = ?");
+
 QVariantList valoresRpsUsados(const ChaveSequenciaRps& chave)
 {
     return { chave.filial, chave.serie.toInt(), chave.letraAmbiente() };
@@ -50,16 +54,10 @@ std::optional<qint64> Prepara_Sequencia_RPS(const ChaveSequenciaRps& chave, cons
     if (!Existe_Objeto_Banco(generator, QString(), 2)) {
         if (!Executa_SQL_Transacao(QStringLiteral("CREATE SEQUENCE ") + generator, QStringLiteral("NFS-e")))
             return std::nullopt;
-        // Pending documents of this sequence take their number again when sent; other branches, series and
-        // environments keep theirs.
-        Executa_Unidade_De_Trabalho(QStringLiteral("NFS-e"), [&](TDescTransacao& transacao) {
-            Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 VN SET VN.NR_RPS_T1C3 = NULL "
-                                               "WHERE VN.STATUS_T1C44 NOT IN ('A','C') AND VN.FILIAL_T1C45 = ? "
-                                               "AND VN.SERIE_T1C6 = ? AND VN.AMBIENTE_T1C56 = ?"),
-                transacao, valoresRpsUsados(chave));
-        });
+        // A pending document that holds a number was sent with it, and its outcome may be a note at the municipality:
+        // it keeps that number, and the sequence starts past it as past the authorised and cancelled ones.
         const qint64 maior = Consulta_Valor_SQL(
-            QStringLiteral("SELECT MAX(VN.NR_RPS_T1C3)") + kFiltroRpsUsados, valoresRpsUsados(chave))
+            QStringLiteral("SELECT MAX(VN.NR_RPS_T1C3)") + kFiltroRpsGuardados, valoresRpsUsados(chave))
                                  .toLongLong();
         if (maior > 0
             && !Executa_SQL_Transacao(
@@ -117,6 +115,19 @@ bool Altera_Proximo_Numero_RPS(const ChaveSequenciaRps& chave, const QString& ge
     if (Numero_RPS_Ja_Utilizado(chave, numero)) {
         ExibeMsg(QStringLiteral("Número do RPS informado já foi AUTORIZADO ou CANCELADO anteriormente."),
             QStringLiteral("Nr. RPS já utilizado."), MsgErro);
+        return false;
+    }
+    QVariantList valores = valoresRpsUsados(chave);
+    valores.append(numero);
+    if (!Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 VN.CHAVE_TABELA_T1C1") + kFiltroRpsGuardados
+                + QStringLiteral(" AND VN.NR_RPS_T1C3 >= ? AND VN.STATUS_T1C44 NOT IN ('A','C')"),
+            valores)
+             .toString()
+             .isEmpty()) {
+        ExibeMsg(QStringLiteral("Há NFS-e pendente enviada com um Número do RPS a partir de %1, ainda sem resposta "
+                                "conhecida da prefeitura.|Consulte-a antes de alterar a sequência.")
+                     .arg(numero),
+            QStringLiteral("Nr. RPS em uso."), MsgErro);
         return false;
     }
     if (!Executa_SQL_Transacao(QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(generator).arg(numero - 1),

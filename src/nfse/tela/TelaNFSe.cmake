@@ -12,6 +12,7 @@ pellurix_tests_janelas(nfse_janelas_tests ${CMAKE_CURRENT_SOURCE_DIR} PASTAS for
   pellurix_shell_janelas Qt6::Test)
 if(TARGET nfse_tela_tests)
   # The send from the screen runs against the municipality double and its certificates.
-  target_sources(nfse_tela_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/dfe/core/tests/CertificadosTeste.cpp)
+  target_sources(nfse_tela_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/dfe/core/tests/CertificadosTeste.cpp
+    ${CMAKE_SOURCE_DIR}/src/dfe/core/tests/EsquemasTeste.cpp)
   target_link_libraries(nfse_tela_tests PRIVATE pellurix_testsupport_nfse)
 endif()

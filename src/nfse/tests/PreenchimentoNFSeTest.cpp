@@ -112,8 +112,9 @@ TEST_F(PreenchimentoNFSe, ValoresTomadorEHomologacao)
     EXPECT_EQ(n.Competencia.date(), QDate(2026, 12, 1));
 }
 
-// Generator at 41, RPS 42 authorised on another document, 43 only pending elsewhere: the peek gives 42
-// (used), the take gives 42 again (used), the next take 43, which a pending document does not block.
+// Generator at 41, RPS 42 authorised on another document, 43 held by a pending one that was sent with it (its
+// outcome may be a note at the municipality): the peek gives 42 (used), the takes 42 and 43 (held), then 44, which
+// goes on the document before it is sent, the generator past it.
 TEST_F(PreenchimentoNFSe, NumeroUsadoPulaPeloGenerator)
 {
     const int outra = gravarNFSe(registroNFSeExemplo());
@@ -130,9 +131,16 @@ TEST_F(PreenchimentoNFSe, NumeroUsadoPulaPeloGenerator)
         QStringLiteral("teste")));
     RegistroNFSe tela;
     NFSe::AlimentarNFSe(&componente, chave, &tela);
-    EXPECT_EQ(tela.numeroRps, QStringLiteral("43"));
-    EXPECT_EQ(componente.Notas().Item(0).NFSe().IdentificacaoRps.Numero, QStringLiteral("43"));
-    EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), 44);
+    EXPECT_EQ(tela.numeroRps, QStringLiteral("44"));
+    EXPECT_EQ(componente.Notas().Item(0).NFSe().IdentificacaoRps.Numero, QStringLiteral("44"));
+    EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), 45);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"), { chave }),
+        QStringLiteral("44"));
+    // Filled again (the screen's field empty), it keeps the number it holds.
+    RegistroNFSe outraVez;
+    NFSe::AlimentarNFSe(&componente, chave, &outraVez);
+    EXPECT_EQ(outraVez.numeroRps, QStringLiteral("44"));
+    EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), 45);
 
     // A number typed on the screen is used as it is.
     tela.numeroRps = QStringLiteral("50");

@@ -1,5 +1,6 @@
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/nfse/componente/DfxNFSeX.h"
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
 #include "dfe/nfse/provedor/ProvedorNFSe.h"
@@ -35,6 +36,7 @@ protected:
         prefeitura = std::make_unique<PrefeituraTeste>(c.arquivo(QStringLiteral("servidor.pem")),
             c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")));
         ASSERT_TRUE(prefeitura->escutando());
+        ASSERT_TRUE(dfe::teste::instalarEsquemasNFSe(pasta(QStringLiteral("Schemas"))));
         ASSERT_TRUE(QDir().mkpath(Pasta_Certificados()));
         ASSERT_TRUE(QFile::copy(c.arquivo(QStringLiteral("empresa.pfx")),
             QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
@@ -60,8 +62,6 @@ protected:
     {
         auto c = std::make_unique<TDfxNFSeX>();
         (void)NFSe::Configura_Componente(*c, nullptr, QStringLiteral("11.222.333/0001-81"), true, QStringLiteral("1"));
-        // The ABRASF schema is not shipped: the double checks the layout instead.
-        c->Provider()->GetConfigSchemas().Validar = false;
         return c;
     }
 
@@ -143,7 +143,8 @@ TEST_F(RetornoNFSe, AutorizadaERecusadaPorNumeroUsado)
     EXPECT_EQ(codigo, QStringLiteral("E010"));
     EXPECT_EQ(retorno.numeroRps, QString());
     EXPECT_EQ(campo("STATUS_T1C44 || SUCESSO_T1C49", outra), QStringLiteral("PN"));
-    EXPECT_EQ(campo("COALESCE(NR_RPS_T1C3, 0)", outra), QStringLiteral("0"));
+    // The number it was sent with stays with it, to be asked about before anything else.
+    EXPECT_EQ(campo("COALESCE(NR_RPS_T1C3, 0)", outra), QStringLiteral("1"));
     EXPECT_TRUE(Consulta_Valor_SQL(
         QStringLiteral("SELECT RET_LOG_T1C50 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"), { outra })
                     .toString()
@@ -160,7 +161,9 @@ TEST_F(RetornoNFSe, FalhaDeConexaoPedeNovaTentativa)
     EXPECT_TRUE(e.gravado);
     EXPECT_EQ(e.codigo, QStringLiteral("TIMEOUT"));
     EXPECT_EQ(campo("STATUS_T1C44", chave), QStringLiteral("P"));
-    EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), 1); // no number was used
+    // The number went on the document when its RPS was built: it is asked about before any other is given.
+    EXPECT_EQ(campo("NR_RPS_T1C3", chave), QStringLiteral("1"));
+    EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), 2);
 }
 
 // Cancelled only with the municipality's confirmation (or its word that it already was); a refused or
@@ -217,6 +220,73 @@ TEST_F(RetornoNFSe, ConsultaDeNotaCancelada)
     EXPECT_EQ(campo("STATUS_T1C44 || SUCESSO_T1C49", chave), QStringLiteral("CS"));
     EXPECT_FALSE(campo("DATA_HORA_CANC_T1C52", chave).isEmpty());
     EXPECT_EQ(cabecalho("CANCELADO", chave), QStringLiteral("S"));
+}
+
+// A note the municipality returns is stored on a document only when it is that document's: its RPS number, series,
+// provider and value. A consultation that finds another document's note (the same RPS number, another service), an
+// authorisation naming another RPS and a cancellation confirming another NFS-e write nothing on the record.
+TEST_F(RetornoNFSe, NotaDeOutroDocumentoNaoEhGravada)
+{
+    const int primeira = gravarNFSe(registroNFSeExemplo());
+    ASSERT_TRUE(emitir(primeira).gravado);
+    const QString nfsePrimeira = campo("NR_NF_T1C5", primeira);
+    ASSERT_FALSE(nfsePrimeira.isEmpty());
+    RegistroNFSe outroServico = registroNFSeExemplo();
+    outroServico.valorServicos = ::pellurix::teste::d("150.00");
+    const int segunda = gravarNFSe(outroServico);
+    const auto intacto = [&](const char* caso) {
+        EXPECT_EQ(campo("STATUS_T1C44", segunda), QStringLiteral("P")) << caso;
+        EXPECT_EQ(campo("COALESCE(NR_NF_T1C5, 0)", segunda), QStringLiteral("0")) << caso;
+        EXPECT_TRUE(campo("RET_LOG_T1C50", segunda).isEmpty()) << caso;
+        EXPECT_NE(cabecalho("STATUS", segunda), QStringLiteral("Q")) << caso;
+    };
+
+    // The consultation by RPS 1 finds the first document's note: not taken.
+    QString codigo;
+    auto consulta = componente();
+    consulta->ConsultarNFSeporRps(QStringLiteral("1"), QStringLiteral("8"), QStringLiteral("1"));
+    ASSERT_GT(consulta->Notas().Count(), 0);
+    EXPECT_FALSE(NFSe::Trata_Retorno(*consulta, segunda, QStringLiteral("CONSULTA_RPS"), codigo));
+    intacto("consulta");
+
+    // An authorisation whose note names an RPS other than the one sent.
+    auto emissao = componente();
+    RegistroNFSe tela;
+    NFSe::AlimentarNFSe(emissao.get(), segunda, &tela);
+    emissao->Emitir(QStringLiteral("1"), dfe::nfse::meAutomatico, false);
+    ASSERT_FALSE(prefeitura->nfseDoRps(tela.numeroRps).isEmpty());
+    TelaRetornoNFSe outroRps { QString::number(tela.numeroRps.toInt() + 1), {} };
+    EXPECT_FALSE(NFSe::Trata_Retorno(*emissao, segunda, QStringLiteral("EMISSAO"), codigo, &outroRps));
+    intacto("emissão");
+
+    // A cancellation whose confirmation names NFS-e 999.
+    prefeitura->roteirizar({ Passo { Tipo::CancelamentoDeOutraNota } });
+    EXPECT_FALSE(cancelar(primeira, codigo));
+    EXPECT_EQ(campo("STATUS_T1C44", primeira), QStringLiteral("A"));
+    EXPECT_EQ(cabecalho("CANCELADO", primeira), QStringLiteral("N"));
+    EXPECT_FALSE(prefeitura->cancelada(nfsePrimeira));
+}
+
+// A lost answer settled by the consultation: the record takes the note with the RPS it was sent with, and the
+// generator passes that number as after an authorisation.
+TEST_F(RetornoNFSe, ConsultaGuardaORpsEAvancaASequencia)
+{
+    const int chave = gravarNFSe(registroNFSeExemplo());
+    auto emissao = componente();
+    RegistroNFSe tela;
+    NFSe::AlimentarNFSe(emissao.get(), chave, &tela);
+    emissao->Emitir(QStringLiteral("1"), dfe::nfse::meAutomatico, false); // its answer never stored
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE VEN_NFS_T1 SET NR_RPS_T1C3 = NULL WHERE CHAVE_TABELA_T1C1 = %1").arg(chave),
+        QStringLiteral("teste"))); // as an older version left it
+    executarSql({ "ALTER SEQUENCE GEN_NFSE_RPS_HOM_F1_S8 RESTART WITH 0" });
+    auto consulta = componente();
+    consulta->ConsultarNFSeporRps(tela.numeroRps, QStringLiteral("8"), QStringLiteral("1"));
+    QString codigo;
+    ASSERT_TRUE(NFSe::Trata_Retorno(*consulta, chave, QStringLiteral("CONSULTA_RPS"), codigo));
+    EXPECT_EQ(campo("STATUS_T1C44", chave), QStringLiteral("A"));
+    EXPECT_EQ(campo("NR_RPS_T1C3", chave), tela.numeroRps);
+    EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), tela.numeroRps.toInt() + 1);
 }
 
 // The municipality answers the consultation with an error (E090, no note): nothing is authorised, neither on

@@ -4,6 +4,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/LeitoresXml.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 namespace pellurix {
@@ -104,8 +105,7 @@ void Grava_Consulta_NF(
     UnidadeDeTrabalho& unidade, int chaveTabela, const QString& status, const QString& chave, bool chaveSoSeVazia)
 {
     if (Status_Da_Nota(status))
-        Executa_SQL_Comando(
-            QStringLiteral("UPDATE VEN_NF SET STATUS_NF = ? WHERE CHAVE_TABELA = ?"), unidade, { status, chaveTabela });
+        Grava_Status_NF(unidade, chaveTabela, status);
     if (chave.isEmpty())
         return;
     if (chaveSoSeVazia)

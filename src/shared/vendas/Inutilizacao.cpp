@@ -6,6 +6,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/Numeracao.h"
 
@@ -76,9 +77,8 @@ void inutilizarUnico(const DocumentoExistente& doc)
 // A document already given a status (authorised, cancelled ...) keeps it.
 void marcarNaFaixa(const DocumentoExistente& doc, TDescTransacao& unidade)
 {
-    AlteraRegistro(QStringLiteral("VEN_NF"), QStringLiteral("STATUS_NF"), QStringLiteral("102"),
-        Condicao(QStringLiteral(" WHERE (STATUS_NF = '' OR STATUS_NF IS NULL) AND CHAVE_TABELA = ?"), { doc.chave }),
-        unidade);
+    Grava_Status_NF(unidade, QStringLiteral("102"),
+        Condicao(QStringLiteral(" WHERE (STATUS_NF = '' OR STATUS_NF IS NULL) AND CHAVE_TABELA = ?"), { doc.chave }));
     excluirDuplicatas(doc.chave, unidade);
 }
 
@@ -96,6 +96,7 @@ void escreverRegistros(
     for (const ComandoSql& comando : { Monta_Insert_VenBasic_Inutilizacao(numero, chave, tipo, tipoVinculo, filial, serie),
              Monta_Insert_VenNF_Inutilizacao(chave) })
         Executa_SQL_Comando(comando.sql, unidade, comando.valores);
+    Grava_Status_NF(unidade, chave, QStringLiteral("102"));
 }
 
 // The two records of a voided number, both or neither. False, after the box, when they were not written.
@@ -167,7 +168,7 @@ ComandoSql Monta_Insert_VenNF_Inutilizacao(int chave)
         campos.append({ zerada, 0 });
     campos.append({ { "FINALIDADE", "S" }, { "PEDIDO_RECUPERADO", 0 }, { "NFE", "S" }, { "CRT", "1" },
         { "DATA_SAIDA", agora.date() }, { "AMBIENTE_NFE", "1" }, { "CODIGO_PAIS", "1058" }, { "ALIQ_DOMES_SIMPLES", 0 },
-        { "NAT_OPERACAO", 1 }, { "STATUS_NF", "102" }, { "TP_EMISS", 1 }, { "NFE_ENVIADA", "S" },
+        { "NAT_OPERACAO", 1 }, { "TP_EMISS", 1 }, { "NFE_ENVIADA", "S" },
         { "OPERACAO", "S" } });
     return insercao(QStringLiteral("VEN_NF"), campos);
 }

@@ -28,7 +28,7 @@ QString numeroRegistroInutilizacao(int filial, qint64 numero);
 // and the series voided.
 ComandoSql Monta_Insert_VenBasic_Inutilizacao(
     qint64 numero, int chave, const QString& tipo, const QString& tipoVinculo, int filial, int serie);
-// Its VEN_NF row.
+// Its VEN_NF row (its status, "102", is written through the fiscal-status door).
 ComandoSql Monta_Insert_VenNF_Inutilizacao(int chave);
 
 // Records the numbers from `primeiro` to `ultimo` voided for the issuing branch and series (nothing when

@@ -10,6 +10,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/fiscal/SituacaoNF.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/ini/IniLocal.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -179,7 +180,7 @@ void Limpa_Status_NF()
 {
     emTransacao(
         [](TDescTransacao& t) {
-            RodaSqlGenerico(QStringLiteral("update VEN_NF set STATUS_NF = '' where STATUS_NF is null"), t);
+            Grava_Status_NF(t, QString(""), Condicao(QStringLiteral("where STATUS_NF is null")));
         },
         QString());
 }

@@ -134,9 +134,17 @@ QString prepararEstacaoNFCe(const QString& pastaMes, const PeersLoja& peers)
 {
     // The shop's one certificate, the one the tax authority knows; the schemas the program validates with.
     const QString pastaPrograma = plataforma::caminhoLocal(sessao().sPastaSistema);
-    if (!QFile::link(QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")),
-            QDir(pastaPrograma).filePath(QStringLiteral("Schemas"))))
+    // The NF-e files linked, the NFS-e provider's copied into their own folders beside them, as an installation
+    // holds them.
+    const QDir nfe(QDir(dfe::teste::pastaEsquemas()).filePath(QStringLiteral("PL_009_V4")));
+    const QDir esquemas(QDir(pastaPrograma).filePath(QStringLiteral("Schemas")));
+    if (!QDir().mkpath(esquemas.path()))
         return QStringLiteral("pasta Schemas não criada");
+    for (const QString& arquivo : nfe.entryList(QDir::Files))
+        if (!QFile::link(nfe.filePath(arquivo), esquemas.filePath(arquivo)))
+            return QStringLiteral("esquema não ligado em Schemas: ") + arquivo;
+    if (!dfe::teste::instalarEsquemasNFSe(esquemas.path()))
+        return QStringLiteral("esquemas da NFS-e não copiados para Schemas");
     QDir().mkpath(Pasta_Certificados());
     if (!QFile::copy(peers.certificadoEmpresa, QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))))
         return QStringLiteral("certificado não copiado de ") + peers.certificadoEmpresa;

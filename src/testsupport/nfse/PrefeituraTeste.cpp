@@ -6,8 +6,11 @@
 #include "testsupport/nfse/LeiauteRpsISSNet.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
 #include <mutex>
 #include <utility>
 
@@ -106,7 +109,50 @@ QString prefCabecalho(const QByteArray& bruto, const QByteArray& nome)
 } // namespace
 
 struct PrefeituraTeste::Impl {
+    ~Impl()
+    {
+        if (esquema)
+            xmlSchemaFree(esquema);
+    }
+
+    // Empty when the message is valid against the model's published schema (parsed at the first message); the
+    // platform's own link query is not part of the model and is checked by its rules alone.
+    QString validarEsquema(const QString& operacao, const QString& texto)
+    {
+        if (operacao == QLatin1String("ConsultarUrlNfse"))
+            return {};
+        if (!esquemaLido) {
+            esquemaLido = true;
+            const QByteArray caminho = QFile::encodeName(QStringLiteral(PELLURIX_ESQUEMA_NFSE));
+            if (QFile::exists(QStringLiteral(PELLURIX_ESQUEMA_NFSE))) {
+                xmlSchemaParserCtxtPtr p = xmlSchemaNewParserCtxt(caminho.constData());
+                esquema = xmlSchemaParse(p);
+                xmlSchemaFreeParserCtxt(p);
+            }
+        }
+        if (!esquema)
+            return QStringLiteral("esquema nfse.xsd não encontrado ou ilegível: ") + QStringLiteral(PELLURIX_ESQUEMA_NFSE);
+        const QByteArray bytes = texto.toUtf8();
+        xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+        if (!doc)
+            return QStringLiteral("mensagem ilegível");
+        QString mensagens;
+        xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(esquema);
+        xmlSchemaSetValidStructuredErrors(
+            v,
+            [](void* ctx, xmlErrorPtr e) {
+                *static_cast<QString*>(ctx) += QString::fromUtf8(e->message).trimmed() + QLatin1Char(';');
+            },
+            &mensagens);
+        const int resultado = xmlSchemaValidateDoc(v, doc);
+        xmlSchemaFreeValidCtxt(v);
+        xmlFreeDoc(doc);
+        return resultado == 0 ? QString() : QStringLiteral("mensagem fora do esquema nfse.xsd: ") + mensagens;
+    }
+
     mutable std::mutex trava;
+    xmlSchemaPtr esquema = nullptr;
+    bool esquemaLido = false;
     QString municipioCancelamento;
     std::deque<Passo> roteiro;
     QStringList erros;
@@ -257,7 +303,7 @@ QString PrefeituraTeste::Impl::emitir(const TDfxXmlNode* envio, const QString& t
         lista2 += compNfse(n);
     }
     QString alerta;
-    if (passo.tipo == Tipo::Iso88591)
+    if (passo.tipo == Tipo::Iso88591 || passo.tipo == Tipo::Utf8Invalido)
         alerta = QStringLiteral("<ListaMensagemAlertaRetorno>")
             + prefMensagem(QStringLiteral("L000"), QStringLiteral("Atenção: serviço em homologação"))
             + QStringLiteral("</ListaMensagemAlertaRetorno>");
@@ -266,13 +312,13 @@ QString PrefeituraTeste::Impl::emitir(const TDfxXmlNode* envio, const QString& t
 
 QString PrefeituraTeste::Impl::consultarPorRps(const TDfxXmlNode* envio, const QString& texto, QString& erro)
 {
-    erro = verificar(texto, {}, QStringLiteral("ConsultarNfseRpsEnvio"));
-    const TDfxXmlNode* pedido = prefFilho(envio, "Pedido");
-    const TDfxXmlNode* identificacao = prefFilho(pedido, "IdentificacaoRps");
-    if (erro.isEmpty() && (!identificacao || !prefFilho(prefFilho(pedido, "Prestador"), "CpfCnpj")))
-        erro = QStringLiteral("ConsultarNfseRpsEnvio sem Pedido/IdentificacaoRps ou Pedido/Prestador");
-    if (!erro.isEmpty())
+    // The model's message: the RPS and the provider, unsigned (the schema has no signature in it).
+    Q_UNUSED(texto);
+    const TDfxXmlNode* identificacao = prefFilho(envio, "IdentificacaoRps");
+    if (!identificacao || !prefFilho(prefFilho(envio, "Prestador"), "CpfCnpj")) {
+        erro = QStringLiteral("ConsultarNfseRpsEnvio sem IdentificacaoRps ou Prestador");
         return {};
+    }
     const QString inicio = QStringLiteral("<ConsultarNfseRpsResposta xmlns=\"%1\">").arg(kPrefNsNfse);
     const QString fim = QStringLiteral("</ConsultarNfseRpsResposta>");
     const Nota* n = porRps(prefTexto(identificacao, "Numero"), prefTexto(identificacao, "Serie"));
@@ -308,6 +354,15 @@ QString PrefeituraTeste::Impl::cancelar(
         return recusa("E079", QStringLiteral("NFS-e já está cancelada."));
     const TDfxXmlNode* assinatura = prefFilho(prefFilho(envio, "Pedido"), "Signature");
     const QString pedido = inf->OuterXml() + (assinatura ? assinatura->OuterXml() : QString());
+    if (passo.tipo == Tipo::CancelamentoDeOutraNota) {
+        QString outro = pedido;
+        outro.replace(QRegularExpression(QStringLiteral("<Numero>[^<]*</Numero>")), QStringLiteral("<Numero>999</Numero>"));
+        return inicio
+            + QStringLiteral("<RetCancelamento><NfseCancelamento><Confirmacao><Pedido>%1</Pedido>"
+                             "<DataHora>%2</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>")
+                  .arg(outro, prefAgora())
+            + fim;
+    }
     if (passo.tipo == Tipo::CancelamentoSemDataHora)
         return inicio
             + QStringLiteral("<RetCancelamento><NfseCancelamento><Confirmacao><Pedido>%1</Pedido></Confirmacao>"
@@ -546,6 +601,8 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
     const qsizetype inicio = corpoTexto.indexOf(QLatin1String("<nfseDadosMsg>")) + 14;
     const QString texto = corpoTexto.mid(inicio, corpoTexto.lastIndexOf(QLatin1String("</nfseDadosMsg>")) - inicio);
     m_impl->mensagens << texto.toUtf8();
+    if (const QString foraDoEsquema = m_impl->validarEsquema(operacao, texto); !foraDoEsquema.isEmpty())
+        return falha(foraDoEsquema);
 
     if (passo.tipo == Tipo::Vazio)
         return prefResposta(200, QByteArray());
@@ -586,7 +643,8 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
                     QStringLiteral("<faultcode>soap:Server</faultcode><faultstring>Timeout na conexão"
                                    "</faultstring>"))
                 .toUtf8());
-    return prefResposta(status, passo.tipo == Tipo::Iso88591 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8());
+    const bool latin1 = passo.tipo == Tipo::Iso88591 || passo.tipo == Tipo::Utf8Invalido;
+    return prefResposta(status, latin1 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8());
 }
 
 } // namespace pellurix::teste

@@ -13,8 +13,8 @@
 // 127.0.0.1 over HTTPS with a server certificate of the test CA and the client's certificate required.
 // Every request must be a SOAP 1.1 envelope with "Content-Type: text/xml", the unquoted SOAPAction of its
 // operation, the ABRASF header of version 1.00 / data 2.04 and its message; the RPS must follow the
-// layout's element table and every signature must verify against the test CA. What fails is recorded in
-// erros() and answered with a SOAP fault. It authorises RPS batches (synchronous), answers consultations
+// layout's element table and every message the model's published schema (nfse.xsd), and every signature must
+// verify against the test CA. What fails is recorded in erros() and answered with a SOAP fault. It authorises RPS batches (synchronous), answers consultations
 // by RPS and link queries, and cancels, remembering what it authorised and cancelled.
 namespace pellurix::teste {
 
@@ -41,12 +41,14 @@ public:
         AlertaSemLista, // an authorisation answer with one "L000" alert and no ListaNfse
         CancelamentoSemConfirmacao, // DataHora directly in NfseCancelamento
         CancelamentoSemDataHora, // NfseCancelamento without any DataHora
+        CancelamentoDeOutraNota, // a confirmation that names NFS-e 999, nothing cancelled
         MensagemVazia, // a message with empty Mensagem and one with text
         ListaSemFilhos, // ListaMensagemRetorno with its own Codigo and Mensagem
         FalhaSoap,
         FalhaSoapVazia, // a Fault whose texts are all empty
         Erro500SemFalha, // HTTP 500 with an answer of the operation that is no fault
         Iso88591, // the normal answer in ISO-8859-1 with an accented alert
+        Utf8Invalido, // the same bytes, but declared UTF-8: malformed
         Escapado, // the normal answer escaped as the text of the operation's element
         CorpoVazio, // an empty SOAP Body
         Vazio, // HTTP 200 without content

@@ -90,9 +90,11 @@ struct SefazTeste::Impl {
         int cStat = 0;
         QString protNFe;
         QString evento; // the procEventoNFe of its cancellation
+        QString cartas; // the procEventoNFe of its correction letters, listed after it
     };
     QMap<QString, Autorizacao> notas;
     QMap<QString, QStringList> recibos; // receipt -> protNFe texts
+    QSet<QString> cartas; // correction letters registered: "<key>|<sequence>"
     // Voided numbers: "<cnpj>|<model>|<series>|<number>".
     QSet<QString> inutilizados;
     int falhasDadas = 0; // requests the scripted failure has hit
@@ -526,7 +528,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             }
             const QString digVal = r.digValResposta.isEmpty() ? valor(nota, QStringLiteral("DigestValue")) : r.digValResposta;
             if (cStat == 204 && d.notas.value(chave).cStat == 0)
-                d.notas[chave] = Impl::Autorizacao { 100, protocolo(tpAmb, chave, 100, d.numero(15), digVal, {}), {} };
+                d.notas[chave] = Impl::Autorizacao { 100, protocolo(tpAmb, chave, 100, d.numero(15), digVal, {}), {}, {} };
             // The authority refuses a key it already holds, a number held by another key, and a number voided.
             QString outraChave;
             for (auto n = d.notas.cbegin(); outraChave.isEmpty() && n != d.notas.cend(); ++n)
@@ -555,7 +557,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             }
             const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal, cStat == 100 ? QString() : motivo);
             if (cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303))
-                d.notas[chave] = Impl::Autorizacao { cStat, p, {} };
+                d.notas[chave] = Impl::Autorizacao { cStat, p, {}, {} };
             protocolos << p;
         }
         const bool sincrono = valor(mensagem, QStringLiteral("indSinc")) == QLatin1String("1");
@@ -611,7 +613,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
         saida = QStringLiteral("<retConsSitNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
             + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>") + motivo
             + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto><chNFe>") + chave
-            + QStringLiteral("</chNFe>") + a.protNFe + a.evento + QStringLiteral("</retConsSitNFe>");
+            + QStringLiteral("</chNFe>") + a.protNFe + a.evento + a.cartas + QStringLiteral("</retConsSitNFe>");
     } else if (raizMensagem == QLatin1String("inutNFe")) {
         int cStat = r.cStatInutilizacao;
         const QString cnpj = valor(mensagem, QStringLiteral("CNPJ"));
@@ -663,7 +665,16 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 else if (situacao == 101)
                     cStat = 573;
             }
-            const QString motivoEvento = cStat == 135 ? QStringLiteral("Evento registrado e vinculado a NF-e")
+            // A correction letter needs an authorised note: for one held cancelled it is refused.
+            if (tipo == QLatin1String("110110") && registrado && d.notas.value(chave).cStat == 101)
+                cStat = 580;
+            // A correction letter of a sequence registered before is a duplicate event.
+            const bool carta = tipo == QLatin1String("110110");
+            const QString cartaDaNota = chave + QLatin1Char('|') + valor(evento, QStringLiteral("nSeqEvento"));
+            if (carta && registrado && cStat == 135 && d.cartas.contains(cartaDaNota))
+                cStat = 573;
+            const QString motivoEvento = cStat == 580 ? QStringLiteral("Rejeicao: O evento exige uma NF-e autorizada")
+                : cStat == 135                        ? QStringLiteral("Evento registrado e vinculado a NF-e")
                 : cStat == 155                        ? QStringLiteral("Cancelamento homologado fora de prazo")
                 : cStat == 494                        ? QStringLiteral("Rejeicao: Chave de Acesso inexistente")
                 : cStat == 574 ? QStringLiteral("Rejeicao: O autor do evento diverge do emissor da NF-e")
@@ -685,6 +696,12 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 d.notas[chave].cStat = 101;
                 d.notas[chave].evento = QStringLiteral("<procEventoNFe versao=\"1.00\">") + evento + resposta
                     + QStringLiteral("</procEventoNFe>");
+            }
+            // A registered letter stays with its note: the consultation by key lists it.
+            if (comProtocolo && carta && d.notas.contains(chave)) {
+                d.cartas.insert(cartaDaNota);
+                d.notas[chave].cartas
+                    += QStringLiteral("<procEventoNFe versao=\"1.00\">") + evento + resposta + QStringLiteral("</procEventoNFe>");
             }
             respostas << resposta;
         }

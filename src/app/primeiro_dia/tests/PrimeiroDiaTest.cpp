@@ -221,7 +221,8 @@ protected:
         // The new installation as the program makes it: the demo database and the official schemas.
         const QString esquemas = dfe::teste::pastaEsquemas();
         ASSERT_FALSE(Prepara_Instalacao(bancoModelo(),
-            esquemas.isEmpty() ? QString() : QDir(esquemas).filePath(QStringLiteral("PL_009_V4")))
+            esquemas.isEmpty() ? QString() : QDir(esquemas).filePath(QStringLiteral("PL_009_V4")),
+            dfe::teste::pastaEsquemasNFSe())
                          .isEmpty());
         Instala_Janelas_Acesso();
         Define_Versao_Sistema(QApplication::applicationVersion());

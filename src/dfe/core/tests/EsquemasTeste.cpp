@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +22,33 @@ QString pastaEsquemas()
             return QDir::cleanPath(dir.filePath(QStringLiteral("schemas/nfe")));
     } while (dir.cdUp());
     return {};
+}
+
+QString pastaEsquemasNFSe()
+{
+    const QString nfe = pastaEsquemas();
+    if (nfe.isEmpty())
+        return {};
+    const QString pasta = QDir::cleanPath(QDir(nfe).filePath(QStringLiteral("../nfse")));
+    return QDir(pasta).exists() ? pasta : QString();
+}
+
+bool instalarEsquemasNFSe(const QString& pastaSchemasInstalacao)
+{
+    const QString origem = pastaEsquemasNFSe();
+    if (origem.isEmpty())
+        return false;
+    QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
+    bool algum = false;
+    while (it.hasNext()) {
+        const QString arquivo = it.next();
+        const QString alvo = QDir(pastaSchemasInstalacao).filePath(QDir(origem).relativeFilePath(arquivo));
+        QDir().mkpath(QFileInfo(alvo).path());
+        if (!QFileInfo::exists(alvo) && !QFile::copy(arquivo, alvo))
+            return false;
+        algum = true;
+    }
+    return algum;
 }
 
 QString validarEsquema(const QString& xml, const QString& esquema)

@@ -82,9 +82,9 @@ protected:
     static QString ElementoRaiz(const TNFSeParamsResponse& params, const QString& conteudo);
     // The issuer's CNPJ and registration in the element named (Prestador, Consulente).
     QString GrupoEmitente(const QString& elemento, const QString& prefixo, const QString& prefixoTipos) const;
-    // The NFS-e query: the issuer in its element, the query's groups and the page, inside "Pedido" when asked.
+    // The NFS-e query: the issuer in its element, the query's groups and the page.
     QString MensagemConsultaNFSe(const TNFSeConsultaNFSeResponse& resposta, const TNFSeParamsResponse& params,
-        const QString& elementoEmitente, bool comPedido) const;
+        const QString& elementoEmitente) const;
     // The cancellation request with the municipality code given.
     QString MensagemCancelamento(const TNFSeCancelaNFSeResponse& resposta, const TNFSeParamsResponse& params,
         const QString& codigoMunicipio) const;

@@ -250,30 +250,28 @@ void TDfxNFSeProviderABRASFv2::PrepararConsultaNFSeServicoTomado(TNFSeConsultaNF
 }
 
 QString TDfxNFSeProviderABRASFv2::MensagemConsultaNFSe(const TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p,
-    const QString& elementoEmitente, bool comPedido) const
+    const QString& elementoEmitente) const
 {
-    QString conteudo = GrupoEmitente(elementoEmitente, p.Prefixo, p.Prefixo2) + p.Xml
-        + QStringLiteral("<%1Pagina>%2</%1Pagina>").arg(p.Prefixo).arg(r.InfConsultaNFSe.Pagina);
-    if (comPedido)
-        conteudo = QStringLiteral("<%1Pedido>%2</%1Pedido>").arg(p.Prefixo, conteudo);
-    return ElementoRaiz(p, conteudo);
+    return ElementoRaiz(p,
+        GrupoEmitente(elementoEmitente, p.Prefixo, p.Prefixo2) + p.Xml
+            + QStringLiteral("<%1Pagina>%2</%1Pagina>").arg(p.Prefixo).arg(r.InfConsultaNFSe.Pagina));
 }
 
 void TDfxNFSeProviderABRASFv2::MontarMsgConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p)
 {
-    r.SetXmlEnvio(MensagemConsultaNFSe(r, p, QStringLiteral("Prestador"), false));
+    r.SetXmlEnvio(MensagemConsultaNFSe(r, p, QStringLiteral("Prestador")));
 }
 
 void TDfxNFSeProviderABRASFv2::MontarMsgConsultaNFSeServicoPrestado(
     TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p)
 {
-    r.SetXmlEnvio(MensagemConsultaNFSe(r, p, QStringLiteral("Prestador"), false));
+    r.SetXmlEnvio(MensagemConsultaNFSe(r, p, QStringLiteral("Prestador")));
 }
 
 void TDfxNFSeProviderABRASFv2::MontarMsgConsultaNFSeServicoTomado(
     TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p)
 {
-    r.SetXmlEnvio(MensagemConsultaNFSe(r, p, QStringLiteral("Consulente"), false));
+    r.SetXmlEnvio(MensagemConsultaNFSe(r, p, QStringLiteral("Consulente")));
 }
 
 void TDfxNFSeProviderABRASFv2::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r)

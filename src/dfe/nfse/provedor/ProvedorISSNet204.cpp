@@ -23,8 +23,9 @@ void TDfxNFSeProviderISSNet204::Configuracao()
     TDfxNFSeProviderABRASFv2::Configuracao();
     GetConfigGeral().FaixaComNumeroFinal = true;
     TConfigAssinar& a = GetConfigAssinar();
-    a.Rps = a.LoteRps = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa = a.ConsultarNFSeServicoPrestado = true;
-    a.ConsultarNFSeServicoTomado = a.ConsultarLinkNFSe = a.CancelarNFSe = a.RpsGerarNFSe = a.SubstituirNFSe = true;
+    // The model's schema takes no signature in the consultations (by RPS, range, services rendered and taken).
+    a.Rps = a.LoteRps = a.ConsultarLinkNFSe = a.CancelarNFSe = a.RpsGerarNFSe = a.SubstituirNFSe = true;
+    a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa = a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = false;
     a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSe = a.LoteGerarNFSe = a.RpsSubstituirNFSe = false;
     a.UsarIdentificador = false;
     TConfigWebServices& ws = GetConfigWebServices();
@@ -82,40 +83,11 @@ std::unique_ptr<TDfxNFSeXWebservice> TDfxNFSeProviderISSNet204::CriarClienteWebS
         Componente(), GetConfigGeral(), QStringLiteral("text/xml"), QStringLiteral("POST"), url, metodo);
 }
 
-void TDfxNFSeProviderISSNet204::MontarMsgConsultaNFSeporRps(
-    TNFSeConsultaNFSeporRpsResponse& r, const TNFSeParamsResponse& p)
-{
-    const QString pedido
-        = QStringLiteral("<Pedido><IdentificacaoRps><Numero>%1</Numero><Serie>%2</Serie><Tipo>%3</Tipo>"
-                         "</IdentificacaoRps>%4</Pedido>")
-              .arg(r.NumeroRpsConsulta, r.SerieRpsConsulta, r.TipoRpsConsulta,
-                  GrupoEmitente(QStringLiteral("Prestador"), {}, {}));
-    r.SetXmlEnvio(ElementoRaiz(p, pedido));
-}
-
 void TDfxNFSeProviderISSNet204::MontarMsgCancelarNFSe(TNFSeCancelaNFSeResponse& r, const TNFSeParamsResponse& p)
 {
     const bool homologacao = ConfigComponente().WebServices.AmbienteCodigo == 2;
     r.SetXmlEnvio(
         MensagemCancelamento(r, p, homologacao ? kMunicipioHomologacaoISSNet : GetConfigGeral().CodigoMunicipio));
-}
-
-void TDfxNFSeProviderISSNet204::MontarMsgConsultaNFSePorFaixa(
-    TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p)
-{
-    r.SetXmlEnvio(MensagemConsultaNFSe(r, p, QStringLiteral("Prestador"), true));
-}
-
-void TDfxNFSeProviderISSNet204::MontarMsgConsultaNFSeServicoPrestado(
-    TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p)
-{
-    r.SetXmlEnvio(MensagemConsultaNFSe(r, p, QStringLiteral("Prestador"), true));
-}
-
-void TDfxNFSeProviderISSNet204::MontarMsgConsultaNFSeServicoTomado(
-    TNFSeConsultaNFSeResponse& r, const TNFSeParamsResponse& p)
-{
-    r.SetXmlEnvio(MensagemConsultaNFSe(r, p, QStringLiteral("Consulente"), true));
 }
 
 void TDfxNFSeProviderISSNet204::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r)

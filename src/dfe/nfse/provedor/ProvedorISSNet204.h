@@ -19,14 +19,8 @@ protected:
     // The client of the operation's address; raises naming the environment without one.
     std::unique_ptr<TDfxNFSeXWebservice> CriarClienteWebService(TMetodo metodo) override;
 
-    void MontarMsgConsultaNFSeporRps(
-        TNFSeConsultaNFSeporRpsResponse& resposta, const TNFSeParamsResponse& params) override;
+    // The consultations are the model's own messages, unsigned, as the published schema has them.
     void MontarMsgCancelarNFSe(TNFSeCancelaNFSeResponse& resposta, const TNFSeParamsResponse& params) override;
-    void MontarMsgConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& resposta, const TNFSeParamsResponse& params) override;
-    void MontarMsgConsultaNFSeServicoPrestado(
-        TNFSeConsultaNFSeResponse& resposta, const TNFSeParamsResponse& params) override;
-    void MontarMsgConsultaNFSeServicoTomado(
-        TNFSeConsultaNFSeResponse& resposta, const TNFSeParamsResponse& params) override;
 
     void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& resposta) override;
     virtual void MontarMsgConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& resposta, const TNFSeParamsResponse& params);

@@ -24,9 +24,10 @@ public:
     QString HtmlRetorno; // the auxiliary answer text some services add
 };
 
-// The text with the issuer's credentials hidden (the contents of Senha, ChaveAcesso, ChaveAutoriz,
-// FraseSecreta and WSSenha, with or without a prefix, and the value of an Authorization header), for
-// every request and reply a transport writes to its logs.
+// The text with the issuer's credentials hidden (the contents of Senha, Password, ChaveAcesso, ChaveAutoriz,
+// FraseSecreta and WSSenha, with or without a prefix, as text or CDATA; the same names as JSON members, multipart
+// and url-encoded form fields; the value of an Authorization header), for every request and reply a transport
+// writes to its logs.
 QString MascararCredenciaisNFSe(const QString& texto);
 
 } // namespace pellurix::dfe::nfse

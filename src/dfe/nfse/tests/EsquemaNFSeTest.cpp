@@ -10,18 +10,17 @@
 namespace pellurix::dfe::nfse {
 namespace {
 
-// The ABRASF schema joins the project's schemas beside the NF-e ones; until then this check is skipped.
+// The ISSNet 2.04 schema of the project's copy.
 QString esquemaNFSe()
 {
-    const QString pasta = dfe::teste::pastaEsquemas();
-    return pasta.isEmpty() ? QString() : QDir::cleanPath(QDir(pasta).filePath(QStringLiteral("../nfse/nfse.xsd")));
+    const QString pasta = dfe::teste::pastaEsquemasNFSe();
+    return pasta.isEmpty() ? QString() : QDir(pasta).filePath(QStringLiteral("ISSNet/2.04/nfse.xsd"));
 }
 
 TEST(EsquemaNFSe, PrestadorDaConsultaPorRps)
 {
     const QString esquema = esquemaNFSe();
-    if (esquema.isEmpty() || !QFileInfo::exists(esquema))
-        GTEST_SKIP() << "schemas/nfse/nfse.xsd não está no projeto";
+    ASSERT_TRUE(QFileInfo::exists(esquema)) << "schemas/nfse/ISSNet/2.04/nfse.xsd não está no projeto";
     teste::ProvedorTeste provedor;
     TNFSe nfse;
     nfse.IdentificacaoRps.Numero = QStringLiteral("12-3");
@@ -34,9 +33,7 @@ TEST(EsquemaNFSe, PrestadorDaConsultaPorRps)
                                            "</IdentificacaoRps><Prestador>")
             + escritor->Document().Xml().trimmed()
             + QStringLiteral("<InscricaoMunicipal>0741</InscricaoMunicipal></Prestador></ConsultarNfseRpsEnvio>");
-        EXPECT_EQ(
-            dfe::teste::validarEsquema(xml, QDir(dfe::teste::pastaEsquemas()).relativeFilePath(esquema)), QString())
-            << documento;
+        EXPECT_EQ(dfe::teste::validarEsquema(xml, esquema), QString()) << documento;
     }
 }
 

@@ -254,6 +254,25 @@ TEST(ProvedorBaseNFSe, CredenciaisFicamForaDosLogs)
     EXPECT_TRUE(log.contains(QStringLiteral("<nfse:Senha>***</nfse:Senha>"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("<Login>usuario</Login><nfse:Senha>")));
     EXPECT_TRUE(log.contains(QStringLiteral("<Numero>15</Numero>")));
+
+    // The other forms a password travels in: each secret hidden, what stands around it kept.
+    const struct {
+        const char* texto;
+        const char* segredo;
+        const char* fica;
+    } formas[] = {
+        { "<Login>u</Login><Password>p4ss</Password>", "p4ss", "<Password>***</Password>" },
+        { "<wsse:Password Type=\"#PasswordText\">p4ss-2</wsse:Password><n>1</n>", "p4ss-2",
+            "<wsse:Password Type=\"#PasswordText\">***</wsse:Password><n>1</n>" },
+        { "<Senha><![CDATA[a<b>c]]></Senha><Numero>7</Numero>", "a<b>c", "<Senha>***</Senha><Numero>7</Numero>" },
+        { "usuario=joao&senha=s%40123&cidade=5300108", "s%40123", "usuario=joao&senha=***&cidade=5300108" },
+        { "POST /ws?Password=xyz-9 HTTP/1.1", "xyz-9", "?Password=*** HTTP/1.1" },
+    };
+    for (const auto& f : formas) {
+        const QString mascarado = MascararCredenciaisNFSe(QString::fromUtf8(f.texto));
+        EXPECT_FALSE(mascarado.contains(QString::fromUtf8(f.segredo))) << f.texto;
+        EXPECT_TRUE(mascarado.contains(QString::fromUtf8(f.fica))) << mascarado.toStdString();
+    }
 }
 
 } // namespace

@@ -146,8 +146,8 @@ TEST_F(ProvedorISSNetTest, EmiteConsultaECancelaComBytesExatosEAssinaturasVerifi
                 .arg(ns, kIssnetCnpj, QStringLiteral("0741234"), numero)));
     EXPECT_EQ(envelopeSemAssinaturas(2),
         kIssnetEnvelope.arg(QStringLiteral("ConsultarNfsePorRps"),
-            QStringLiteral("<ConsultarNfseRpsEnvio%1><Pedido><IdentificacaoRps><Numero>5</Numero><Serie>A</Serie>"
-                           "<Tipo>1</Tipo></IdentificacaoRps>%2</Pedido><Signature/></ConsultarNfseRpsEnvio>")
+            QStringLiteral("<ConsultarNfseRpsEnvio%1><IdentificacaoRps><Numero>5</Numero><Serie>A</Serie>"
+                           "<Tipo>1</Tipo></IdentificacaoRps>%2</ConsultarNfseRpsEnvio>")
                 .arg(ns, prestador)));
 
     // The RPS goes inside the batch as written and signed, with a bare "<Rps>".
@@ -162,8 +162,8 @@ TEST_F(ProvedorISSNetTest, EmiteConsultaECancelaComBytesExatosEAssinaturasVerifi
     EXPECT_TRUE(cabecalhos.contains("\r\nContent-Type: text/xml\r\n"));
     EXPECT_TRUE(cabecalhos.contains("\r\nSOAPAction: http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono\r\n"));
 
-    // Every signature of the final bytes, by an independent verifier.
-    const QList<std::pair<int, int>> assinaturas { { 0, 1 }, { 0, 2 }, { 1, 1 }, { 2, 1 } };
+    // Every signature of the final bytes, by an independent verifier (the consultation is unsigned).
+    const QList<std::pair<int, int>> assinaturas { { 0, 1 }, { 0, 2 }, { 1, 1 } };
     for (const auto& [mensagem, indice] : assinaturas) {
         QString erro;
         EXPECT_TRUE(teste::XmlsecAceitaNFSe(prefeitura.mensagens().at(mensagem), indice, erro))
@@ -198,6 +198,7 @@ TEST_F(ProvedorISSNetTest, RespostasRoteirizadasNuncaDaoFalhaPorSucesso)
         { "lista sem filhos", { Tipo::ListaSemFilhos, QStringLiteral("L060"), QStringLiteral("Aviso") },
             { QStringLiteral("L060"), QStringLiteral("X202") }, {}, false },
         { "ISO-8859-1", { Tipo::Iso88591 }, {}, { QStringLiteral("L000") }, true },
+        { "UTF-8 com bytes inválidos", { Tipo::Utf8Invalido }, { QStringLiteral("X999") }, {}, false },
         { "escapada", { Tipo::Escapado }, {}, {}, true },
         { "corpo vazio", { Tipo::CorpoVazio }, { QStringLiteral("X201") }, {}, false },
         { "vazia", { Tipo::Vazio }, { QStringLiteral("X999") }, {}, false },
@@ -214,6 +215,8 @@ TEST_F(ProvedorISSNetTest, RespostasRoteirizadasNuncaDaoFalhaPorSucesso)
             EXPECT_EQ(r.NumeroNota, prefeitura.nfseDoRps(QString::number(rps))) << c.nome;
         }
     }
+    prefeitura.roteirizar({ { Tipo::Utf8Invalido } });
+    EXPECT_TRUE(emitir(QStringLiteral("49")).Erros[0].Descricao.contains(QStringLiteral("malformado")));
     // The accented alert of the ISO-8859-1 answer arrives as text.
     prefeitura.roteirizar({ { Tipo::Iso88591 } });
     EXPECT_EQ(emitir(QStringLiteral("50")).Alertas[0].Descricao, QStringLiteral("Atenção: serviço em homologação"));

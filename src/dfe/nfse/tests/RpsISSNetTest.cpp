@@ -240,12 +240,8 @@ TEST_F(RpsISSNet, NotaCompletaByteAByteENoLayout)
     EXPECT_EQ(::pellurix::teste::FalhasDoLeiauteRpsISSNet(xml), QStringList());
     EXPECT_EQ(nota.InfID.ID, QStringLiteral("Rps_123A1"));
 
-    const QString pasta = dfe::teste::pastaEsquemas();
-    const QString esquema = pasta.isEmpty() ? QString() : QDir(pasta).filePath(QStringLiteral("../nfse/nfse.xsd"));
-    if (esquema.isEmpty() || !QFileInfo::exists(esquema)) {
-        std::cout << "[ SKIPPED  ] xmllint: schemas/nfse/nfse.xsd não está no projeto\n";
-        return;
-    }
+    const QString esquema = QDir(dfe::teste::pastaEsquemasNFSe()).filePath(QStringLiteral("ISSNet/2.04/nfse.xsd"));
+    ASSERT_TRUE(QFileInfo::exists(esquema)) << "schemas/nfse/ISSNet/2.04/nfse.xsd não está no projeto";
     const QString lote = QStringLiteral("<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
                                         "<LoteRps Id=\"L1\" versao=\"2.04\"><NumeroLote>1</NumeroLote><Prestador>"
                                         "<CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>"
@@ -253,7 +249,7 @@ TEST_F(RpsISSNet, NotaCompletaByteAByteENoLayout)
                                         "<QuantidadeRps>1</QuantidadeRps><ListaRps>")
         + QString(xml).remove(QStringLiteral(" xmlns=\"http://www.abrasf.org.br/nfse.xsd\""))
         + QStringLiteral("</ListaRps></LoteRps></EnviarLoteRpsEnvio>");
-    EXPECT_EQ(dfe::teste::validarEsquema(lote, QDir(pasta).relativeFilePath(esquema)), QString());
+    EXPECT_EQ(dfe::teste::validarEsquema(lote, esquema), QString());
 }
 
 struct RpsCaso {

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <tuple>
 
 namespace pellurix::dfe::nfse {
@@ -29,14 +30,25 @@ bool transpPareceXml(const QString& texto)
 // An answer in ISO-8859-1, or without a declared encoding near its start, is made UTF-8 text with a UTF-8
 // declaration; a UTF-8 lead byte means it is UTF-8 already. The declaration it had is always dropped:
 // two declarations would make the answer unreadable.
+// An answer read as UTF-8 must be UTF-8: invalid bytes make it malformed, never text with replacement marks (a
+// number or a message silently changed).
+QString transpUtf8(const QByteArray& bruto)
+{
+    QStringDecoder decodificador(QStringDecoder::Utf8);
+    QString texto = decodificador.decode(bruto);
+    if (decodificador.hasError())
+        throw EDfxDFeException(QStringLiteral("WebService retornou um XML malformado (bytes inválidos em UTF-8)."));
+    return texto;
+}
+
 QString transpNormalizarCodificacao(const QByteArray& bruto)
 {
     const QByteArray minusculo = bruto.toLower();
     const qsizetype encoding = minusculo.indexOf("encoding");
     const bool converter = minusculo.contains("iso-8859-1") || encoding < 0 || encoding >= 40;
     if (!converter || !(bruto.contains('<') && bruto.contains('>')))
-        return QString::fromUtf8(bruto);
-    const QString texto = bruto.contains('\xC3') ? QString::fromUtf8(bruto) : QString::fromLatin1(bruto);
+        return transpUtf8(bruto);
+    const QString texto = bruto.contains('\xC3') ? transpUtf8(bruto) : QString::fromLatin1(bruto);
     return kTranspDeclaracaoUtf8 + semDeclaracaoInicialXml(texto);
 }
 

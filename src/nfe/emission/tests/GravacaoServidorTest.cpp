@@ -1,4 +1,7 @@
+#include "nfe/emission/FechamentoGravacaoNF.h"
 #include "nfe/emission/tests/ApoioGravacaoNF.h"
+#include "nfe/emission/tests/ApoioPedidosNF.h"
+#include "nfe/entry/RecuperacaoPedidosNF.h"
 #include "shared/data/DadosCad.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 #include "testsupport/EstacoesServidor.h"
@@ -112,6 +115,75 @@ TEST_F(GravacaoServidor, DISABLED_EstacaoGrava)
         saida.write(QStringLiteral("%1 %2\n").arg(nota.chaveVendaNFe).arg(nota.cab.numeroNF).toLatin1());
         saida.flush();
     }
+    mensagens().limpar();
+    F_DadosCad()->fechar();
+}
+
+// An order of 75,00 (a bank slip) on the server, as the consultation's "Validar NFe" finds it.
+class PedidoNFServidor : public GravacaoServidor {
+protected:
+    static constexpr qint64 kPedido = 540;
+
+    void prepararPedido()
+    {
+        prepararServidor();
+        executarSql({ "UPDATE OR INSERT INTO NAT_OPER (CODIGO_NATUREZA, FINALIDADE) VALUES (5.102, 'VENDA') MATCHING "
+                      "(CODIGO_NATUREZA)",
+            "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 100 WHERE CODIGO = 'P1'" });
+        gravarPedidoTeste({ kPedido, { { "P1", "3", "25" } }, { { 8, "75" } } });
+    }
+
+    // The order taken over into a new NF on this workstation, the form's number and nature chosen.
+    NotaEntrada notaDoPedido()
+    {
+        NotaEntrada nota;
+        ServicosEmissaoNF emissao;
+        mensagens().responder(RespSim);
+        EXPECT_TRUE(Recuperar_Pedidos_Marcados(
+            nota, emissao, QString::number(kPedido), QString::number(kPedido), { int(kPedido) }));
+        nota.cab.numeroNF = QStringLiteral("1");
+        nota.cab.naturezas = QStringList { QStringLiteral("003 - Venda de mercadoria") };
+        nota.cab.indiceNatureza = 0;
+        nota.cab.crt = QStringLiteral("3");
+        return nota;
+    }
+};
+
+// Workstations A and B both take the same order over into a new NF; B saves; A saves the NF it holds: refused
+// naming B's NF, so the client owes the order once and one NF can be sent.
+TEST_F(PedidoNFServidor, DuasEstacoesNaoFazemDuasNFsDoMesmoPedido)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPedido();
+    ASSERT_FALSE(HasFailure());
+    NotaEntrada notaA = notaDoPedido();
+    ASSERT_FALSE(HasFailure());
+
+    auto b = estacao(QStringLiteral("DISABLED_EstacaoGravaNFDoPedido"), pasta(QStringLiteral("b.txt")), {});
+    ASSERT_TRUE(b->waitForStarted(10000));
+    ASSERT_TRUE(b->waitForFinished(120000)) << "workstation B did not finish";
+    ASSERT_EQ(b->exitCode(), 0);
+    ASSERT_EQ(valor("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = 540"), QStringLiteral("NF01-1"));
+
+    mensagens().responder({ RespOK, RespOK, RespOK });
+    EXPECT_FALSE(GravarNF(notaA, false, log, {}, opcoesRapidas()));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Já foi emitido NF Nº NF01-1 através da recuperação deste pedido")));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"), QStringLiteral("1"));
+    EXPECT_EQ(valor("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = 540"), QStringLiteral("NF01-1"));
+    EXPECT_EQ(valor("SELECT COALESCE(SUM(VALOR), 0) FROM DUP_REC"),
+        QStringLiteral("75"));
+    EXPECT_EQ(valor("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'P1'"), QStringLiteral("100"));
+    EXPECT_EQ(valor("SELECT ANDA_GRAVACAO_PEDORC_HIST FROM FLAGS WHERE ORDEM = 1"), QStringLiteral("LIBERADO"));
+    F_DadosCad()->fechar();
+}
+
+TEST_F(PedidoNFServidor, DISABLED_EstacaoGravaNFDoPedido)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de duas estações";
+    NotaEntrada nota = notaDoPedido();
+    ASSERT_FALSE(HasFailure());
+    mensagens().responder({ RespOK, RespOK });
+    ASSERT_TRUE(GravarNF(nota, false, log, {}, opcoesRapidas()));
     mensagens().limpar();
     F_DadosCad()->fechar();
 }

@@ -155,6 +155,24 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
     EXPECT_TRUE(dfe::nfe::teste::xmlsecVerifica(cce, QStringLiteral("infEvento"), &erro)) << erro.toStdString();
     EXPECT_EQ(abertos.size(), 1);
 
+    // Sent again (its answer was lost, say): the authority answers 573, and the consultation by key finds this letter
+    // registered: taken as this letter's registration, its processed event kept as the letter's XML.
+    QFile::remove(plataforma::caminhoLocal(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml"))));
+    CartaCorrecao denovo;
+    Nova_CCe(denovo);
+    denovo.chave = chave;
+    denovo.numero = nota.cab.numeroNF.trimmed();
+    denovo.correcao = carta.correcao;
+    mensagens().responder({ RespSim, RespOK });
+    definirAberturaArquivo([](const QString&) { return true; });
+    EXPECT_TRUE(Envia_CCe(denovo));
+    definirAberturaArquivo({});
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Carta de correção gerada com sucesso")));
+    const QString registrada
+        = lerArquivo(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml")));
+    EXPECT_TRUE(registrada.contains(QStringLiteral("<cStat>135</cStat>"))) << registrada.toStdString();
+    EXPECT_TRUE(dfe::nfe::teste::xmlsecVerifica(registrada, QStringLiteral("infEvento"), &erro)) << erro.toStdString();
+
     // Cancelled: the event's file verifies, the stock stays with the order and the user is told so.
     NotaEntrada tela;
     EnvioNF envio;
@@ -170,6 +188,28 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
     const QString eve = lerArquivo(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("-caneve.xml")));
     EXPECT_EQ(dfe::nfe::teste::errosEsquema(eve, QStringLiteral("procEventoCancNFe_v1.00.xsd")), "");
     EXPECT_TRUE(dfe::nfe::teste::xmlsecVerifica(eve, QStringLiteral("infEvento"), &erro)) << erro.toStdString();
+
+    // A correction letter for the cancelled note: refused before anything is asked or sent, naming the cancellation.
+    const qsizetype eventos = sefaz->chamadas().count(QStringLiteral("NFeRecepcaoEvento4"));
+    CartaCorrecao tardia;
+    Nova_CCe(tardia);
+    tardia.chave = chave;
+    tardia.numero = nota.cab.numeroNF.trimmed();
+    tardia.sequencia = QStringLiteral("2");
+    tardia.correcao = QStringLiteral("Onde se le RUA DAS FLORES leia-se RUA DAS FLORES 200");
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Envia_CCe(tardia));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("está CANCELADA (status 135): não é possível enviar Carta de Correção")));
+    EXPECT_EQ(sefaz->chamadas().count(QStringLiteral("NFeRecepcaoEvento4")), eventos);
+    // The authority refuses it all the same when it is sent.
+    QString resposta;
+    try {
+        TConfigNFE_DFX::EnviarCartaCorrecao(chave, tardia.correcao, {}, {}, {}, QStringLiteral("2"), {},
+            chave.mid(6, 14), {}, resposta);
+    } catch (const std::exception&) {
+        // a refused letter may raise: its answer is what matters
+    }
+    EXPECT_TRUE(resposta.contains(QStringLiteral("<cStat>580</cStat>"))) << resposta.toStdString();
 }
 
 } // namespace

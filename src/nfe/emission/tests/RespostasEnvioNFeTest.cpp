@@ -241,6 +241,30 @@ TEST_F(RespostasEnvioNFe, RespostaDoPedidoNaoMudaOStatus)
     EXPECT_EQ(sefaz->situacao(chaveAtual()), 0);
 }
 
+// The send step refuses a note the authority already decided, whatever screen calls it: nothing goes out, and the
+// stored status and key stay those the authority authorised (a resend answered 656 used to leave a new key).
+TEST_F(RespostasEnvioNFe, NotaAutorizadaNaoEhEnviadaDeNovo)
+{
+    const qint64 nf = novaNF();
+    ASSERT_TRUE(prepararEnvio(nf));
+    mensagens().responder(0);
+    ASSERT_EQ(Envia_NF(*hospede), kPassoOK);
+    const QString autorizada = coluna(nf, "CHAVE_NFE");
+    ASSERT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("100"));
+    const int envios = chamadas(QStringLiteral("NFeAutorizacao4"));
+
+    ASSERT_TRUE(prepararEnvio(nf));
+    SefazTeste::Roteiro r;
+    r.cStatLotes = { 656 };
+    sefaz->roteirizar(r);
+    mensagens().responder(0);
+    EXPECT_EQ(Envia_NF(*hospede), QString());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("já foi decidida pela SEFAZ (status 100)")));
+    EXPECT_EQ(chamadas(QStringLiteral("NFeAutorizacao4")), envios);
+    EXPECT_EQ(coluna(nf, "STATUS_NF"), QStringLiteral("100"));
+    EXPECT_EQ(coluna(nf, "CHAVE_NFE"), autorizada);
+}
+
 // An authorisation whose storing fails (a write refused): told that the NF-e IS authorised; nothing half stored (the
 // "103" written before the send stays, the order taken over is not settled); the file with the protocol kept. A
 // consultation by key completes it, the manager's or the send page's: "100" and the order settled.

@@ -31,17 +31,19 @@ TEST_F(EnvioTelaNFSeTest, AutorizadaDeImediatoImprimeEMarcaOTomadorRetentor)
     EXPECT_EQ(emissoes(), 1);
 }
 
-// E010 three times: each attempt takes a new number and saves it; the fourth is authorised.
+// E010 three times: each RPS is first asked about (the municipality does not hold it as this document's note),
+// then another number is taken and saved; the fourth is authorised.
 TEST_F(EnvioTelaNFSeTest, NumeroUsadoTresVezesDepoisAutorizada)
 {
     preparaDocumento();
     const PassoEnvio usado { TipoEnvio::Mensagem, QStringLiteral("E010"), t("RPS já informado.") };
-    prefeitura->roteirizar({ usado, usado, usado });
+    prefeitura->roteirizar({ usado, {}, usado, {}, usado, {} });
     EnvioTelaNFSe envio(tela, janela);
     ASSERT_TRUE(envio.Enviar(false));
     const int chave = ultimaChave();
     EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("A"));
     EXPECT_EQ(emissoes(), 4);
+    EXPECT_EQ(prefeitura->chamadas().filter(QStringLiteral("ConsultarNfsePorRps")).size(), 3);
     const int usadoPorUltimo = nfse("NR_RPS_T1C3", chave).toInt();
     EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), usadoPorUltimo + 1);
     EXPECT_FALSE(prefeitura->nfseDoRps(QString::number(usadoPorUltimo)).isEmpty());
@@ -56,7 +58,10 @@ TEST_F(EnvioTelaNFSeTest, DezNumerosUsadosPerguntamENaoPara)
 {
     preparaDocumento();
     const PassoEnvio usado { TipoEnvio::Mensagem, QStringLiteral("E010"), t("RPS já informado.") };
-    prefeitura->roteirizar(std::deque<PassoEnvio>(11, usado));
+    std::deque<PassoEnvio> roteiro { usado };
+    for (int i = 0; i < 10; ++i)
+        roteiro.insert(roteiro.end(), { PassoEnvio {}, usado }); // each RPS asked about, not found, then another
+    prefeitura->roteirizar(roteiro);
     mensagens().responder(RespNao);
     EnvioTelaNFSe envio(tela, janela);
     EXPECT_FALSE(envio.Enviar(false));
@@ -78,6 +83,36 @@ TEST_F(EnvioTelaNFSeTest, TimeOutComNotaEmitidaNaoEnviaDeNovo)
     EXPECT_EQ(emissoes(), 1);
     EXPECT_EQ(nfse("STATUS_T1C44", ultimaChave()), QStringLiteral("A"));
     EXPECT_TRUE(esperas.filter(QStringLiteral("(TimeOut) - Tentativa 1")).size() == 1);
+}
+
+// The municipality issued the note and its answer came unreadable; the user stopped the retries. The document keeps
+// the RPS it was sent with, and when it is sent again that RPS is consulted first: the note is taken over, nothing
+// is sent, the service has one NFS-e.
+TEST_F(EnvioTelaNFSeTest, RespostaIlegivelDepoisReenvioConsultaSemSegundaNFSe)
+{
+    preparaDocumento();
+    prefeitura->roteirizar({ PassoEnvio { TipoEnvio::Utf8Invalido } });
+    janela.cancelado = [] { return true; };
+    EnvioTelaNFSe envio(tela, janela);
+    EXPECT_FALSE(envio.Enviar(false));
+    const int chave = ultimaChave();
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("P"));
+    const QString rps = nfse("NR_RPS_T1C3", chave);
+    ASSERT_FALSE(rps.isEmpty());
+    const QString emitida = prefeitura->nfseDoRps(rps);
+    ASSERT_FALSE(emitida.isEmpty());
+    EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), rps.toInt() + 1); // no other document is given it
+
+    janela.cancelado = [] { return false; };
+    tela.Prepara_Nova_NFSe();
+    tela.Carrega_NFSe(chave);
+    EXPECT_TRUE(EnvioTelaNFSe(tela, janela).Enviar(false));
+    EXPECT_EQ(emissoes(), 1);
+    EXPECT_EQ(prefeitura->rpsAutorizados().size(), 1);
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("A"));
+    EXPECT_EQ(nfse("NR_NF_T1C5", chave), emitida);
+    EXPECT_EQ(nfse("NR_RPS_T1C3", chave), rps);
+    EXPECT_EQ(impressas, QList<int> { chave });
 }
 
 // Time-outs with nothing issued: the RPS number kept, the attempts counted, Cancel ends the loop pending.
@@ -215,8 +250,9 @@ TEST_F(EnvioTelaNFSeTest, E090ExplicaEL060ReenviaComRetencao)
 
     ASSERT_TRUE(tela.Sai_CPF_CNPJ_Tomador(QStringLiteral("11.444.777/0001-61")));
     tela.Calcula_Totais();
+    // Sent before with its RPS: that RPS is asked about first (not held), then the send is refused with L060.
     prefeitura->roteirizar(
-        { PassoEnvio { TipoEnvio::Mensagem, QStringLiteral("L060"), t("Campo ISSRetido diferente de 1.") } });
+        { {}, PassoEnvio { TipoEnvio::Mensagem, QStringLiteral("L060"), t("Campo ISSRetido diferente de 1.") } });
     mensagens().limpar();
     mensagens().responder({ RespSim, RespOK }); // resolve it; the DF withholding reminder
     EXPECT_FALSE(envio.Enviar(false)); // the first send was refused; the second, authorised, ran inside it

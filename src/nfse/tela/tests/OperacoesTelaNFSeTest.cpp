@@ -60,9 +60,9 @@ protected:
     QStringList assuntos;
 };
 
-// The municipality issued the note but its answer was lost: the pending document takes it over. Once
-// authorised, a consultation leaves the stored answer alone.
-TEST_F(OperacoesTelaNFSeTest, ConsultaGuardaSoOQueEstavaPendente)
+// The municipality issued the note but its answer was lost: the pending document takes it over. An authorised
+// document whose cancellation was never stored takes the municipality's cancellation the same way.
+TEST_F(OperacoesTelaNFSeTest, ConsultaGuardaOQueAPrefeituraTem)
 {
     const int chave = autorizadaNaTela();
     executarSql({ QStringLiteral("UPDATE VEN_NFS_T1 SET STATUS_T1C44 = 'P', NR_NF_T1C5 = NULL WHERE "
@@ -80,14 +80,26 @@ TEST_F(OperacoesTelaNFSeTest, ConsultaGuardaSoOQueEstavaPendente)
     EXPECT_TRUE(tela.documento().log.contains(QStringLiteral("Método Executado: Consultar NFSe Por Rps")));
     EXPECT_TRUE(tela.documento().log.contains(QStringLiteral("A Nota encontra-se Autorizada.")));
 
-    executarSql({ QStringLiteral("UPDATE VEN_NFS_T1 SET RET_LOG_T1C50 = 'MARCA' WHERE CHAVE_TABELA_T1C1 = %1")
-                      .arg(chave)
-                      .toStdString()
-                      .c_str() });
+    // Cancelled at the municipality, the record left authorised (a cancellation answer stored nowhere).
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(operacoes.Cancela_NFSe(kMotivoServicoNaoPrestado));
+    const QByteArray autorizada = QStringLiteral("UPDATE VEN_NFS_T1 SET STATUS_T1C44 = 'A', DATA_HORA_CANC_T1C52 = "
+                                                 "NULL WHERE CHAVE_TABELA_T1C1 = %1")
+                                      .arg(chave)
+                                      .toUtf8();
+    const QByteArray naoCancelado
+        = QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'N' WHERE CHAVE_TABELA = %1").arg(chave).toUtf8();
+    executarSql({ autorizada.constData(), naoCancelado.constData() });
+    tela.Prepara_Nova_NFSe();
+    tela.Carrega_NFSe(chave);
+    ASSERT_TRUE(tela.situacao().autorizada());
     operacoes.Consultar();
-    EXPECT_EQ(nfse("RET_LOG_T1C50", chave), QStringLiteral("MARCA"));
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("C"));
+    EXPECT_FALSE(nfse("DATA_HORA_CANC_T1C52", chave).isEmpty());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }),
+        QStringLiteral("S"));
+    EXPECT_TRUE(tela.situacao().cancelada());
     EXPECT_EQ(consultas(), 2);
-    EXPECT_EQ(logs, (QList<bool> { false, false }));
 }
 
 TEST_F(OperacoesTelaNFSeTest, ConsultaDeRpsNuncaEnviado)
@@ -114,6 +126,8 @@ TEST_F(OperacoesTelaNFSeTest, CancelamentoSegueOStatusGravado)
         { "aceito", kMotivoServicoNaoPrestado, std::nullopt, "C" },
         { "recusado", kMotivoDuplicidade, PassoEnvio { TipoEnvio::Mensagem, QStringLiteral("E155"), t("Prazo de cancelamento expirado.") }, "A" },
         { "vazio", kMotivoServicoNaoPrestado, PassoEnvio { TipoEnvio::Vazio }, "A" },
+        // Cancelled at the municipality, its answer lost: the consultation by RPS settles it.
+        { "resposta perdida", kMotivoServicoNaoPrestado, PassoEnvio { TipoEnvio::ProcessarSemResposta }, "C" },
         { "ja cancelada", kMotivoDuplicidade, PassoEnvio { TipoEnvio::Mensagem, QStringLiteral("E079"), t("NFS-e já está cancelada.") }, "C" },
     };
     for (const Caso& c : casos) {

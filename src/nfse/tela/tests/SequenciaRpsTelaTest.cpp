@@ -58,15 +58,20 @@ TEST_F(SequenciaRpsTelaTest, GeneratorNovoAlinhaComOsRpsUsadosDoAmbiente)
 {
     rps(1000, 1, 57, "A", "H");
     rps(2000, 58, 90, "A", "P"); // production: another sequence
-    rps(3000, 60, 60, "P", "H"); // pending here: takes a new number when sent
+    rps(3000, 60, 60, "P", "H"); // pending here, sent with 60: keeps it, the sequence starts past it
     rps(4000, 61, 61, "P", "H", 2); // another branch keeps its number
     const TelaNFSeModelo m = abrir();
-    EXPECT_EQ(m.textoProximoRps(), QStringLiteral("Prox: 58"));
-    EXPECT_EQ(valorSql(QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = 3060")), QString());
+    EXPECT_EQ(m.textoProximoRps(), QStringLiteral("Prox: 61"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = 3060")),
+        QStringLiteral("60"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = 4061")),
         QStringLiteral("61"));
     // Opened again: the generator is kept, not realigned.
-    EXPECT_EQ(abrir().textoProximoRps(), QStringLiteral("Prox: 58"));
+    EXPECT_EQ(abrir().textoProximoRps(), QStringLiteral("Prox: 61"));
+    // Moved back by the technician below the pending document's number: refused while it waits for its answer.
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Altera_Proximo_Numero_RPS(homologacao, generator, 59));
+    EXPECT_TRUE(mensagens().exibiu(t("Consulte-a antes de alterar a sequência")));
 }
 
 TEST_F(SequenciaRpsTelaTest, GeneratorAtrasadoAvisaSalvoAEmpresaConfigurada)

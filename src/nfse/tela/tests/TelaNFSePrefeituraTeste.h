@@ -6,6 +6,7 @@
 
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/nfse/componente/DfxNFSeX.h"
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
 #include "dfe/nfse/provedor/ProvedorNFSe.h"
@@ -77,9 +78,8 @@ protected:
         janela.mostrarAba = [this](AbaTelaNFSe aba) { abaServico = aba == AbaTelaNFSe::Servico; };
         janela.perguntarEnvio = [this] { return enviarAgora; };
         janela.imprimir = [this](int chave) { impressas << chave; };
-        // The ABRASF schema is not shipped: the double checks the layout instead.
-        janela.ajustarComponente
-            = [](dfe::nfse::TDfxNFSeX& componente) { componente.Provider()->GetConfigSchemas().Validar = false; };
+        // The installation's schemas, as a new installation gets them: every request is checked before it leaves.
+        ASSERT_TRUE(dfe::teste::instalarEsquemasNFSe(pasta(QStringLiteral("Schemas"))));
     }
     void TearDown() override
     {

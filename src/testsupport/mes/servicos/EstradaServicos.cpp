@@ -73,10 +73,6 @@ nfse::JanelaEnvioNFSe janelaSemTela()
     nfse::JanelaEnvioNFSe janela;
     janela.perguntarEnvio = [] { return true; };
     janela.abaServicoVisivel = [] { return false; };
-    // The municipal layout's schema is not among the official ones the installation carries: the municipality
-    // checks the layout itself.
-    janela.ajustarComponente
-        = [](dfe::nfse::TDfxNFSeX& componente) { componente.Provider()->GetConfigSchemas().Validar = false; };
     nfse::Completa_Janela_NFSe(janela);
     return janela;
 }

@@ -356,32 +356,41 @@ TEST_F(PosEmissaoNFe, CancelamentoMarcaEstoqueDuplicatasEArquivos)
 TEST_F(PosEmissaoNFe, CancelamentoTabelaDeRespostas)
 {
     struct Caso {
-        int cStat; // 0: the component fails ("Falha")
+        int cStat; // 0: the component fails ("Falha"), every request or only the cancellation's
         const char* caixa;
         bool marcada;
+        bool soOCancelamento = false; // the authority cancels, its answer is lost; the consultation answers
+        const char* status = nullptr; // stored when marked; the event's status when none is given
     };
     int numero = 90;
     for (const Caso& c : { Caso { 155, "porêm fora do prazo", true }, Caso { 580, "não é possível cancelar duas vezes", false },
              Caso { 221, "MSG-15092021085333", false }, Caso { 573, "NF não foi cancelada!", false },
-             Caso { 0, "NF não foi cancelada!", false } }) {
+             Caso { 0, "NF não foi cancelada!", false },
+             Caso { 0, "não é possível cancelar duas vezes", true, true, "101" } }) {
         const qint64 chaveTabela = 3200 + numero;
         autorizar(chaveTabela, numero++);
         SefazTeste::Roteiro roteiro;
-        if (c.cStat)
+        if (c.cStat) {
             roteiro.cStatEventos = { c.cStat };
-        else
+        } else if (c.soOCancelamento) {
+            roteiro.falha = SefazTeste::Falha::ProcessarSemResponder;
+            roteiro.vezesFalha = 1;
+        } else {
             roteiro.falha = SefazTeste::Falha::Erro500;
+        }
         sefaz->roteirizar(roteiro);
         NotaEntrada nota;
         EnvioNF envio;
         mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+        if (c.cStat == 0 && !c.soOCancelamento)
+            mensagens().responder(RespOK); // the consultation by key, unanswered too, tells its failure
         entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
         EXPECT_EQ(Cancela_NF(nota, envio, chaveTabela), c.marcada) << c.cStat;
         EXPECT_TRUE(mensagens().exibiu(t(c.caixa))) << c.cStat;
         EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = %1").arg(chaveTabela)),
             c.marcada ? 0 : 1);
         EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = %1").arg(chaveTabela)),
-            c.marcada ? QString::number(c.cStat) : QStringLiteral("100"));
+            !c.marcada ? QStringLiteral("100") : c.status ? QLatin1String(c.status) : QString::number(c.cStat));
         EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << c.cStat;
         mensagens().limpar();
         sefaz->roteirizar({});
@@ -585,12 +594,14 @@ TEST_F(PosEmissaoNFe, InutilizacaoQueFalhaNoBancoNaoGuardaNada)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'INUTILIZAR01-140'")), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3511")), QStringLiteral("102"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3511")), 0);
-    // Recorded: a later "already voided" answer for the range writes nothing more.
+    // A later "already voided" answer for a wider range records what it lacks (139), and 140 once.
     const int depois = contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC"));
     campos.nfInicial = QStringLiteral("139");
     mensagens().responder({ RespSim, RespOK });
     EXPECT_TRUE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC")), depois);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC")), depois + 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'INUTILIZAR01-139'")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'INUTILIZAR01-140'")), 1);
 }
 
 // The letter's mail through the program's SMTP client reaches the SMTP peer with the letter's XML and PDF.
