@@ -193,7 +193,9 @@ bool ImportacaoNFe::Preenche_Fornecedor()
         qint64 codigo = 0;
         {
             const TransacaoEmUso emUso(unidade);
-            codigo = Proximo_Codigo(QStringLiteral("FORNECE"), QStringLiteral("CODIGO"));
+            // From the suppliers' generator: two workstations importing at once never take the same code.
+            codigo = Proxima_Chave_Generator(
+                QStringLiteral("GEN_FORNECE_CODIGO"), QStringLiteral("FORNECE"), QStringLiteral("CODIGO"));
         }
         const QString nome = e.xNome.left(50);
         InsereRegisto(QStringLiteral("FORNECE"),

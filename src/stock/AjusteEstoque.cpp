@@ -5,6 +5,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -13,7 +14,6 @@
 #include "shared/produtos/CodigosProduto.h"
 #include "shared/texto/Texto.h"
 #include "stock/ProdutosEstoque.h"
-#include "stock/RepeteSeConflito.h"
 
 #include <QSqlQuery>
 

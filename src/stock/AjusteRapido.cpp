@@ -4,6 +4,7 @@
 #include "shared/auditoria/Auditoria.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -11,7 +12,6 @@
 #include "shared/estoque/Estoque.h"
 #include "shared/numeros/Numeros.h"
 #include "stock/ProdutosEstoque.h"
-#include "stock/RepeteSeConflito.h"
 
 #include <QSqlQuery>
 

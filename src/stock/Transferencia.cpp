@@ -8,6 +8,7 @@
 #include "shared/core/Win1252.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
@@ -16,7 +17,6 @@
 #include "shared/sistema/RotinasSistema.h"
 #include "shared/texto/Texto.h"
 #include "stock/ProdutosEstoque.h"
-#include "stock/RepeteSeConflito.h"
 
 #include <QFile>
 #include <QSqlQuery>

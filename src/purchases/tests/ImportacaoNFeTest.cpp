@@ -324,7 +324,6 @@ TEST_F(ImportacaoNFeBanco, FornecedorEncontradoOuCadastrado)
     executarSql({ "DELETE FROM FORNECE WHERE CODIGO = 7",
         "CREATE TRIGGER T_FALHA_FORNECE FOR FORNECE BEFORE INSERT AS DECLARE I INTEGER; BEGIN I = 1 / 0; END" });
     const QString quantos = valorSql(t("SELECT COUNT(*) FROM FORNECE"));
-    const int proximo = valorSql(t("SELECT MAX(CODIGO) FROM FORNECE")).toInt() + 1;
     mensagens().responder(RespOK);
     ImportacaoNFe falha(n);
     EXPECT_FALSE(falha.Preenche_Fornecedor());
@@ -333,6 +332,10 @@ TEST_F(ImportacaoNFeBanco, FornecedorEncontradoOuCadastrado)
     EXPECT_TRUE(falha.codigoFornecedor().isEmpty());
 
     executarSql({ "DROP TRIGGER T_FALHA_FORNECE" });
+    // The code comes from the suppliers' generator (two workstations importing at once never share one), past any
+    // code a supplier registered by hand holds.
+    executarSql({ "INSERT INTO FORNECE (CODIGO, NOME) VALUES (40, 'CADASTRADO A MAO')" });
+    const int proximo = std::max(41, valorSql(t("SELECT GEN_ID(GEN_FORNECE_CODIGO, 0) FROM RDB$DATABASE")).toInt() + 1);
     ImportacaoNFe novo(n);
     EXPECT_TRUE(novo.Preenche_Fornecedor());
     EXPECT_EQ(novo.codigoFornecedor(), QString::number(proximo));

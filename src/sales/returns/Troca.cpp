@@ -1,17 +1,17 @@
 #include "sales/returns/Troca.h"
 
 #include "platform/Relogio.h"
-#include "shared/auditoria/Auditoria.h"
 #include "sales/orders/gravacao/DuplicatasPedido.h"
+#include "shared/auditoria/Auditoria.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "stock/ProdutosEstoque.h"
-#include "stock/RepeteSeConflito.h"
 
 #include <QSqlQuery>
 
@@ -82,9 +82,8 @@ struct ReceberAberto {
 QList<ReceberAberto> receberAbertos(qint64 chaveVenda, bool travar)
 {
     QList<ReceberAberto> abertos;
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("select NUMERO_DUPLIC, VALOR from DUP_REC where CHAVE_TABELA_VENDA = ? "
-                       "and coalesce(SITUACAO, '') <> 'Q' and VALOR > 0 order by VALOR, ORDEM")
+    QSqlQuery q = Executa_Select(QStringLiteral("select NUMERO_DUPLIC, VALOR from DUP_REC where CHAVE_TABELA_VENDA = ? "
+                                                "and coalesce(SITUACAO, '') <> 'Q' and VALOR > 0 order by VALOR, ORDEM")
             + (travar ? QStringLiteral(" for update with lock") : QString()),
         { chaveVenda });
     while (q.next())
@@ -175,10 +174,10 @@ Decimal novoLiquido(qint64 chaveVenda)
     q.next();
     const Decimal p = decimalDoCampo(q, 0), d = decimalDoCampo(q, 1), f = decimalDoCampo(q, 2);
     const bool cabecalho = p > Decimal() || d > Decimal() || f > Decimal();
-    const Decimal s = valorDecimal(QStringLiteral("select coalesce(sum(%1), 0) from VEN_ITENS where CHAVE_TABELA = ?")
-                                       .arg(cabecalho ? QStringLiteral("VALOR_TOTAL")
-                                                      : QStringLiteral("VALOR_TOTAL_COM_DESCONTO")),
-        { chaveVenda });
+    const Decimal s
+        = valorDecimal(QStringLiteral("select coalesce(sum(%1), 0) from VEN_ITENS where CHAVE_TABELA = ?")
+                           .arg(cabecalho ? QStringLiteral("VALOR_TOTAL") : QStringLiteral("VALOR_TOTAL_COM_DESCONTO")),
+            { chaveVenda });
     if (!cabecalho)
         return centavos(s);
     const Decimal liquido = centavos(s - ((s * p).dividido(Decimal(100), 8, kMeio) + d) + f);
@@ -259,7 +258,8 @@ Gravacao gravaUmaVez(const Devolucao& d)
         { chaveTroca, hoje, d.codigoCliente, filial, QVariant::fromValue(t.devolvido),
             QVariant::fromValue(centavos(t.trocado)), QVariant::fromValue(centavos(t.haver)) },
         unidade);
-    Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("INCLUIU TROCA NR.: ") + QString::number(chaveTroca), unidade);
+    Auditoria_Sistema(
+        QStringLiteral("I"), QStringLiteral("INCLUIU TROCA NR.: ") + QString::number(chaveTroca), unidade);
 
     QHash<qint64, qint64> ligacoes;
     qint64 ultimaLigacao = 0;
@@ -271,17 +271,17 @@ Gravacao gravaUmaVez(const Devolucao& d)
             { ultimaLigacao, chaveTroca, v.chave }, unidade);
     }
 
-    const QStringList colunasItem = { QStringLiteral("CHAVE_TROCA_PEDIDO"), QStringLiteral("CODIGO_PRODUTO"),
-        QStringLiteral("QTDE_DEVOLVIDA"), QStringLiteral("VALOR_UNITARIO_VENDIDO"),
-        QStringLiteral("VALOR_TOTAL_VENDIDO"), QStringLiteral("TIPO") };
+    const QStringList colunasItem
+        = { QStringLiteral("CHAVE_TROCA_PEDIDO"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("QTDE_DEVOLVIDA"),
+              QStringLiteral("VALOR_UNITARIO_VENDIDO"), QStringLiteral("VALOR_TOTAL_VENDIDO"), QStringLiteral("TIPO") };
     int filialEstoque = 0;
     for (const LinhaVendida& l : devolvidas) {
         const Decimal liquido = Valor_Liquido_Devolvido(l, l.qtde);
         const Decimal bruto = Valor_Bruto_Devolvido(l, l.qtde);
         InsereRegisto(QStringLiteral("TROCA_ITENS"), colunasItem,
             { ligacoes.value(l.chaveVenda), l.codigo, QVariant::fromValue(l.qtde),
-                QVariant::fromValue(l.liquidoOriginal.dividido(l.qtdeOriginal, 3, kMeio)),
-                QVariant::fromValue(liquido), QStringLiteral("E") },
+                QVariant::fromValue(l.liquidoOriginal.dividido(l.qtdeOriginal, 3, kMeio)), QVariant::fromValue(liquido),
+                QStringLiteral("E") },
             unidade);
         const Condicao daLinha(QStringLiteral(" where CHAVE_TABELA = ? and ORDEM = ? and CODIGO_PRODUTO = ?"),
             { l.chaveVenda, l.item, l.codigo });
@@ -311,8 +311,8 @@ Gravacao gravaUmaVez(const Devolucao& d)
 
     for (const VendaDaTroca& v : vendas) {
         const Decimal liquido = novoLiquido(v.chave);
-        Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set VR_TOTAL_LIQUIDO = ? where CHAVE_TABELA = ?"),
-            unidade, { QVariant::fromValue(liquido), v.chave });
+        Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set VR_TOTAL_LIQUIDO = ? where CHAVE_TABELA = ?"), unidade,
+            { QVariant::fromValue(liquido), v.chave });
         escalaPlanos(v.chave, liquido, v.liquidoAntigo, unidade);
     }
 
@@ -338,7 +338,8 @@ Gravacao gravaUmaVez(const Devolucao& d)
         const QString plano = planoAcumulativo();
         const QString banco = primeiroBanco();
         if (plano.isEmpty() || banco.isEmpty())
-            throw Erro(QStringLiteral("Não há plano de pagamento ACUMULATIVO ou banco cadastrado para lançar o haver."));
+            throw Erro(
+                QStringLiteral("Não há plano de pagamento ACUMULATIVO ou banco cadastrado para lançar o haver."));
         const QString numero = QStringLiteral("HAV") + MostraCampo_Gen(QStringLiteral("GEN_DUP_REC_HAVER"));
         const QVariant formaPg = Consulta_Valor_SQL(QStringLiteral("select min(CODIGO) from FORMA_PG_DUPREC"));
         InsereRegisto(QStringLiteral("DUP_REC"),
@@ -349,10 +350,9 @@ Gravacao gravaUmaVez(const Devolucao& d)
                 QStringLiteral("ORDEM"), QStringLiteral("SITUACAO"), QStringLiteral("VR_NF"),
                 QStringLiteral("FATURADO"), QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("MEIO_PGTO") },
             { d.codigoCliente, numero, QVariant::fromValue(-credito), hoje, hoje, QStringLiteral(" "),
-                QStringLiteral(" "),
-                (QStringLiteral("HAVER DEV. PED ") + numerosDosPedidos(d.aDevolver)).left(40),
-                formaPg.isNull() ? QVariant() : formaPg, filial, banco, QStringLiteral("N"),
-                Proxima_Ordem_DupRec(), QStringLiteral("A"), 0, QStringLiteral("N"), 0, plano.toInt() },
+                QStringLiteral(" "), (QStringLiteral("HAVER DEV. PED ") + numerosDosPedidos(d.aDevolver)).left(40),
+                formaPg.isNull() ? QVariant() : formaPg, filial, banco, QStringLiteral("N"), Proxima_Ordem_DupRec(),
+                QStringLiteral("A"), 0, QStringLiteral("N"), 0, plano.toInt() },
             unidade);
         g.gravada.numeroHaver = numero;
         g.gravada.haver = credito;
@@ -422,8 +422,7 @@ QList<LinhaVendida> Itens_Da_Venda(qint64 chaveVenda)
         l.valorTotal = l.brutoOriginal = decimalDoCampo(q, 8);
         l.valorTotalComDesconto = l.liquidoOriginal = decimalDoCampo(q, 9);
         // A line of quantity 0 has no unit value; it is listed with 0 and cannot be returned.
-        l.valorUnitario
-            = l.qtde > Decimal() ? l.valorTotalComDesconto.dividido(l.qtde, 4, kMeio) : Decimal();
+        l.valorUnitario = l.qtde > Decimal() ? l.valorTotalComDesconto.dividido(l.qtde, 4, kMeio) : Decimal();
         linhas << l;
     }
     return linhas;
@@ -499,9 +498,10 @@ std::optional<Recusa> Verifica_Troca(const Devolucao& d)
     Decimal credito;
     QList<VendaDaTroca> vendas;
     for (const qint64 chave : vendasDaLista(d.aDevolver)) {
-        VendaDaTroca v { chave, {}, valorDecimal(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC "
-                                                                "where CHAVE_TABELA = ?"),
-                                        { chave }),
+        VendaDaTroca v { chave, {},
+            valorDecimal(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC "
+                                        "where CHAVE_TABELA = ?"),
+                { chave }),
             {} };
         for (const LinhaVendida& l : d.aDevolver)
             if (l.chaveVenda == chave) {
@@ -509,9 +509,10 @@ std::optional<Recusa> Verifica_Troca(const Devolucao& d)
                 v.devolvido += l.valorTotalComDesconto;
             }
         if (v.liquidoAntigo <= Decimal())
-            return Recusa { QStringLiteral("O pedido %1 tem valor líquido zero;|não é possível devolver seus itens.")
-                                .arg(v.numero),
-                QStringLiteral("Gravar troca") };
+            return Recusa {
+                QStringLiteral("O pedido %1 tem valor líquido zero;|não é possível devolver seus itens.").arg(v.numero),
+                QStringLiteral("Gravar troca")
+            };
         vendas << v;
     }
     const QList<Decimal> aAcertar = aAcertarPorVenda(vendas, Totais_Troca(d));
@@ -531,7 +532,7 @@ TrocaGravada Grava_Troca(const Devolucao& d)
 {
     if (const auto recusa = Verifica_Troca(d))
         throw Erro(recusa->texto);
-    const Gravacao g = estoque::Repete_Se_Conflito([&] { return gravaUmaVez(d); });
+    const Gravacao g = Repete_Se_Conflito([&] { return gravaUmaVez(d); });
     for (const Aviso& a : g.avisos)
         Avisa_Apos_Transacao(a.texto, a.titulo, MsgInformacao);
     return g.gravada;

@@ -10,13 +10,17 @@
 #include "shared/data/Transacao.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace pellurix {
 namespace {
 
 const QString kPrefixoEstoque = QStringLiteral("ESTOQUE_ATUAL_FILIAL");
 
-QString colunaEstoque(int filial) { return kPrefixoEstoque + QString::number(filial); }
+QString colunaEstoque(int filial)
+{
+    return kPrefixoEstoque + QString::number(filial);
+}
 
 Decimal estoqueDe(const QString& tabela, const QString& codigo, int filial)
 {
@@ -33,7 +37,58 @@ QVariant somaNaColuna(const QString& coluna, const Decimal& delta)
         QStringLiteral("coalesce(") + coluna + QStringLiteral(", 0) + ?"), { QVariant::fromValue(delta) } });
 }
 
+QStringList ordenadosSemRepetir(QStringList codigos)
+{
+    for (QString& c : codigos)
+        c = c.trimmed();
+    codigos.removeAll(QString());
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    return codigos;
+}
+
+// The codes read by `sql` (one "?" per code of `de`, in an IN list).
+QStringList lidosPorCodigo(const QString& sql, const QStringList& de)
+{
+    QStringList lidos;
+    if (de.isEmpty())
+        return lidos;
+    QStringList marcas;
+    QVariantList valores;
+    for (const QString& c : de) {
+        marcas << QStringLiteral("?");
+        valores << c;
+    }
+    QSqlQuery q = Executa_Select(sql.arg(marcas.join(QStringLiteral(", "))), valores);
+    while (q.next())
+        lidos << q.value(0).toString();
+    return lidos;
+}
+
+void travaEmOrdem(const QString& tabela, const QStringList& codigos)
+{
+    QSqlQuery trava = Cria_Query(QStringLiteral("select CODIGO from %1 where CODIGO = ? with lock").arg(tabela));
+    for (const QString& c : codigos)
+        executar(trava, { c });
+}
+
 } // namespace
+
+void Trava_Estoques_Em_Ordem(TDescTransacao& transacao, const QStringList& produtos, const QStringList& subProdutos)
+{
+    const TransacaoEmUso emUso(transacao);
+    const QStringList proprios = ordenadosSemRepetir(produtos);
+    const QStringList todos = ordenadosSemRepetir(proprios
+        + lidosPorCodigo(QStringLiteral("select PRODUTO_BAIXA from PRODUTOS where CODIGO in (%1) and "
+                                        "coalesce(PRODUTO_BAIXA, '') <> ''"),
+            proprios));
+    travaEmOrdem(QStringLiteral("PRODUTOS"), todos);
+    travaEmOrdem(QStringLiteral("SUB_PRODUTO"),
+        ordenadosSemRepetir(subProdutos
+            + lidosPorCodigo(
+                QStringLiteral("select CODIGO_SUB_PRODUTO from SUB_PRODUTO_ITENS where CODIGO_PRODUTO in (%1)"),
+                proprios)));
+}
 
 QString colunaEstoqueDaFilial(int filial)
 {

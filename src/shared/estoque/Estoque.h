@@ -3,6 +3,7 @@
 #include "shared/core/Decimal.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace pellurix {
 
@@ -32,6 +33,13 @@ QString Busca_Codigo_SubProduto(const QString& codigo);
 // False for a column that is not a stock column (the caller tells the user); SQL errors raise.
 bool Atualiza_Estoque_SubProduto(TDescTransacao& transacao, const QString& codigo, const QString& campoEstoque,
     bool porProduto, const Decimal& quantidade, const QString& sinal);
+
+// Takes, in the caller's transaction, the stock rows a unit of work is about to move, always in one order: the
+// products (with the products whose stock they draw on, PRODUTO_BAIXA) by code, then the sub-products (those the
+// products are made of, and `subProdutos`) by code. Two units that move the same products in opposite line orders
+// then wait for each other instead of deadlocking. Unknown codes are skipped.
+void Trava_Estoques_Em_Ordem(
+    TDescTransacao& transacao, const QStringList& produtos, const QStringList& subProdutos = {});
 
 // Cancels a stock transfer between branches: puts every item back into the origin and out of the
 // destination with an audit line per item, and marks the transfer cancelled by the current user. A

@@ -97,15 +97,20 @@ TEST_F(AtualizacaoBanco, FilialSemSequenciasGanhaAsSuasNaAtualizacao)
         "ALTER SEQUENCE GEN_VEN_BASIC_PED_FILIAL01 RESTART WITH 41",
         "UPDATE CONFIG SET CONTEUDO = '15' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'" });
     ASSERT_EQ(versao(), 15);
-    const ResultadoAtualizacao r = Atualiza_Estrutura(Passos_Atualizacao());
+    // That step alone: the steps after it change a structure this new database already has.
+    std::vector<PassoAtualizacao> ateOPasso;
+    for (const PassoAtualizacao& p : Passos_Atualizacao())
+        if (p.versao <= 16)
+            ateOPasso.push_back(p);
+    const ResultadoAtualizacao r = Atualiza_Estrutura(ateOPasso);
     ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
     for (const char* tipo : { "PED", "ORC", "OS", "OSO" })
         EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(GEN_VEN_BASIC_%1_FILIAL02, 0) FROM RDB$DATABASE")
                             .arg(QLatin1String(tipo))),
             QStringLiteral("0"))
             << tipo;
-    EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(GEN_VEN_BASIC_PED_FILIAL01, 0) FROM RDB$DATABASE")),
-        QStringLiteral("41"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT GEN_ID(GEN_VEN_BASIC_PED_FILIAL01, 0) FROM RDB$DATABASE")), QStringLiteral("41"));
 }
 
 // A step that fails is undone whole, the steps before it stay, and nothing after it runs.
