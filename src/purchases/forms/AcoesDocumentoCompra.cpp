@@ -255,9 +255,16 @@ void TF_Compras_novo::BtnImportarClick()
         BtnCancelarClick();
         return;
     }
-    const QString chave = Chave_Acesso_Do_XML(
-        download.campos.value(QStringLiteral("edtChave")).toString(), arquivo, QString::fromUtf8(*bytes));
-    if (!Continua_Se_Ja_Importada(chave)) {
+    // The key is the one the emitter signed (infNFe/@Id), never the file's name nor a typed one: a file that does not
+    // read as a signed NF-e stops here.
+    const LeituraNFeFornecedor leitura = Le_NFe_Fornecedor(*bytes);
+    if (!leitura.nfe) {
+        ExibeMsg(leitura.erro, QStringLiteral("IMPORTAÇÃO DE XML"), MsgErro);
+        BtnCancelarClick();
+        return;
+    }
+    const QString chave = leitura.nfe->chave;
+    if (Recusa_Se_Ja_Importada(chave)) {
         BtnCancelarClick();
         return;
     }

@@ -307,6 +307,58 @@ TEST_F(ImportacaoNFeBanco, ListaDeCodigosDistribuidoresERemocao)
     EXPECT_EQ(imp.conciliados()[0].codOutrosDistribuidores, t("|A1|Z7|"));
 }
 
+// Who signed the supplier's file: the emitter (or another establishment of its CNPJ root), with a certificate valid
+// on the day of the emission and, where the installation names the ICP-Brasil authorities, issued under them. A
+// forged total re-signed with any other certificate, and a second NF-e beside the first, are refused.
+TEST(ImportacaoNFeLeitura, SignatarioDaNotaDoFornecedor)
+{
+    const auto assinadaPor = [](const char* certificado, std::function<void(TNFe&)> nota = {}) {
+        teste::AjustesNota a;
+        a.certificado = QString::fromLatin1(certificado);
+        a.nota = std::move(nota);
+        a.totais = [](TNFe& n) { n.Total.ICMSTot.vNF = d("4200.00"); }; // the forger's total
+        return notaFornecedor(a).xml;
+    };
+    const auto emitente
+        = [](const char* cnpj) { return [cnpj](TNFe& n) { n.Emit.CNPJCPF = QString::fromLatin1(cnpj); }; };
+    const teste::NotaFornecedor boa = notaFornecedor();
+    const QByteArray nfe = trechoXml(boa.xml, "<NFe", "</NFe>");
+    // The forged one: another number (its own key), the forger's total, signed by the emitter's certificate.
+    const QByteArray outra = trechoXml(assinadaPor("empresa", [](TNFe& n) { n.Ide.nNF = 4513; }), "<NFe", "</NFe>");
+    const QString cas = dfe::teste::CertificadosTeste::instancia().arquivo(t("ca.pem"));
+    const struct {
+        const char* caso;
+        QByteArray xml;
+        QString arquivoCAs;
+        const char* recusa; // empty: read
+    } casos[] = {
+        { "o emitente", boa.xml, {}, "" },
+        { "o emitente, sob as autoridades da instalação", boa.xml, cas, "" },
+        { "outro estabelecimento da mesma raiz", assinadaPor("empresa", emitente("11222333000262")), {}, "" },
+        { "CNPJ alfanumérico", assinadaPor("alfanumerico", emitente("12ABC34501DE35")), {}, "" },
+        { "certificado de uma pessoa", assinadaPor("pessoa"), {}, "não do emitente 11222333000181" },
+        { "certificado sem documento", assinadaPor("anonimo"), {}, "não traz CNPJ nem CPF" },
+        { "certificado vencido na emissão", assinadaPor("vencido"), {}, "não era válido na emissão" },
+        { "outra autoridade", assinadaPor("servidorfalso"), cas, "autoridade certificadora confiável" },
+        { "duas NF-e no nfeProc", QByteArray(boa.xml).replace(nfe, outra + nfe), {}, "mais de uma NF-e (2)" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const LeituraNFeFornecedor l = Le_NFe_Fornecedor(c.xml, c.arquivoCAs);
+        if (*c.recusa) {
+            EXPECT_FALSE(l.nfe.has_value());
+            EXPECT_TRUE(l.erro.contains(QString::fromUtf8(c.recusa))) << l.erro.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(l.nfe.has_value()) << l.erro.toStdString();
+        // Without the authorities the reading says the chain was not checked.
+        EXPECT_EQ(l.aviso.contains(t("FISCAL_ARQUIVO_CAS")), c.arquivoCAs.isEmpty()) << l.aviso.toStdString();
+    }
+    const LeituraNFeFornecedor alfa = Le_NFe_Fornecedor(assinadaPor("alfanumerico", emitente("12ABC34501DE35")), {});
+    ASSERT_TRUE(alfa.nfe);
+    EXPECT_EQ(alfa.nfe->chave.mid(6, 14), t("12ABC34501DE35"));
+}
+
 // Found by the digits of a masked CNPJ or CPF; registered with its audit line in one unit, or not at all.
 TEST_F(ImportacaoNFeBanco, FornecedorEncontradoOuCadastrado)
 {
