@@ -445,6 +445,26 @@ NFeFornecedor notaDeEntrega(const QString& modFrete, const QString& uf)
     return n;
 }
 
+// The unit cost of an imported line is what one unit cost the shop: the price, less its share of the line's
+// discount, plus its taxes and freight (10 x 12,00 with 1,20 of IPI and 0,30 of freight a unit, 10,00 off: 12,50).
+TEST_F(ImportacaoNFeBanco, CustoDaLinhaDescontaODesconto)
+{
+    const struct {
+        const char* vDesc;
+        const char* custo;
+    } casos[] = { { "0", "13.50" }, { "10.00", "12.50" }, { "3.33", "13.17" } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.vDesc);
+        NFeFornecedor n = notaDeEntrega(t("0"), t("SP"));
+        n.itens[0].vDesc = d(c.vDesc);
+        ImportacaoNFe imp(n);
+        imp.Concilia_Itens_Automaticamente();
+        const CompraImportada compra = Monta_Compra_Importada(imp, 1);
+        ASSERT_EQ(compra.itens.size(), 1);
+        EXPECT_EQ(compra.itens[0].custoUnitario, d(c.custo));
+    }
+}
+
 TEST_F(ImportacaoNFeBanco, PassagemParaACompra)
 {
     executarSql({ "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', "
