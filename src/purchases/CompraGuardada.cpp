@@ -5,6 +5,7 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Custos.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QSqlQuery>
 
@@ -14,11 +15,7 @@ namespace {
 
 QString nomeDoUsuario(const QVariant& codigo)
 {
-    const QString nome = codigo.isNull()
-        ? QString()
-        : Consulta_Valor_SQL(QStringLiteral("SELECT NOME FROM FUNCIONA WHERE CODIGO = ?"), { codigo })
-              .toString()
-              .trimmed();
+    const QString nome = codigo.isNull() ? QString() : Nome_Funcionario(codigo.toInt()).trimmed();
     return nome.isEmpty() ? QStringLiteral("outro usuário") : nome;
 }
 

@@ -143,7 +143,7 @@ std::variant<ResultadoAjusteRapido, FalhaAjusteRapido> gravaAjusteRapidoUmaVez(c
 {
     const Sessao& s = sessao();
     const QString codigo = p.codigo.trimmed();
-    const Decimal qtde = quantidadeDe(p).arredondado(2, Arredondamento::MeioParaCima);
+    const Decimal qtde = Quantidade_Estoque_Produto(quantidadeDe(p));
     const Decimal preco = precoDe(p);
     const QString tipo = p.entrada ? QStringLiteral("ENTRADA") : QStringLiteral("SAIDA");
     ResultadoAjusteRapido resultado;

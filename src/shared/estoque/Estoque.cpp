@@ -90,6 +90,11 @@ void Trava_Estoques_Em_Ordem(TDescTransacao& transacao, const QStringList& produ
                 proprios)));
 }
 
+Decimal Quantidade_Estoque_Produto(const Decimal& quantidade)
+{
+    return quantidade.arredondado(kCasasEstoqueProduto, Arredondamento::MeioParaCima);
+}
+
 QString colunaEstoqueDaFilial(int filial)
 {
     if (filial < 1 || filial > 20)
@@ -177,7 +182,7 @@ bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& 
         if (!cabecalho.next() || cabecalho.value(0).toString().trimmed() == QLatin1String("C")) {
             if (confirmar)
                 CommitTransa(transacao);
-            return true;
+            return false;
         }
         struct Item {
             int origem = 0, destino = 0;
@@ -192,6 +197,10 @@ bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& 
                 { chave });
         while (q.next())
             itens.append({ q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), decimalDoCampo(q, 3) });
+        QStringList produtos;
+        for (const Item& item : itens)
+            produtos << item.produto;
+        Trava_Estoques_Em_Ordem(transacao, produtos);
         for (const Item& item : itens) {
             const Condicao doProduto(QStringLiteral(" where CODIGO = ?"), { item.produto });
             AlteraRegistro(QStringLiteral("PRODUTOS"), colunaEstoqueDaFilial(item.origem),

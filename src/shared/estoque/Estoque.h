@@ -9,6 +9,11 @@ namespace pellurix {
 
 struct TDescTransacao;
 
+// A product's stock columns keep four places: a quantity moved into or out of them is rounded to these first, so
+// a movement and its reversal are the same number and a weighed 2,125 stays 2,125.
+inline constexpr int kCasasEstoqueProduto = 4;
+Decimal Quantidade_Estoque_Produto(const Decimal& quantidade);
+
 // The stock column of a branch ("ESTOQUE_ATUAL_FILIAL7"): a product row holds one per branch, 1 to 20.
 // Another branch raises Erro.
 QString colunaEstoqueDaFilial(int filial);
@@ -43,8 +48,9 @@ void Trava_Estoques_Em_Ordem(
 
 // Cancels a stock transfer between branches: puts every item back into the origin and out of the
 // destination with an audit line per item, and marks the transfer cancelled by the current user. A
-// transfer already cancelled is left alone. A transaction is started when the record holds none; with
-// `confirmar` it is committed here, else the caller commits. Any error rolls back and raises again.
+// transfer already cancelled (or gone) is left alone and answers false; true when this call cancelled it. A transaction
+// is started when the record holds none; with `confirmar` it is committed here, else the caller commits. Any error
+// rolls back and raises again.
 bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& transacao, bool confirmar);
 
 } // namespace pellurix

@@ -453,7 +453,7 @@ private:
             Padroes_Duplicata(d, p, h);
             compra.duplicatas << d;
         }
-        const qint64 convertida = gravar(compra, { EstadoTela::Edicao, chave, kTipoOrdemCompra }, etapa);
+        const qint64 convertida = gravar(compra, { EstadoTela::Edicao, chave }, etapa);
         if (convertida == 0)
             return;
         ++m_resultado.ordensConvertidas;
