@@ -143,20 +143,25 @@ QList<Movimento> movimentos(const QDate& data, int filial)
             QStringLiteral("from TRF_ITENS X join TRF_BASIC B on B.CHAVE_TRANSF = X.CHAVE_TRANSF where B.STATUS = 'C' "
                            "and B.DATA_CANCELAMENTO > ? and B.DATA <= ? and B.ORIGEM = ?"),
             QStringLiteral("-X.QTDE"), desfeitoDepois() },
-        // A return's goods came back into the sale's branch. Undoing it takes them out again, except when its
+        // A return's goods came back into the stock branch the sale took them from, and the exchanged ones left it.
+        // Undoing it takes them out again, except when its
         // sale is itself undone as a later sale: the return already shrank that sale's lines.
         { QStringLiteral("TabDevolucoes"),
-            QStringLiteral("from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
-                           "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA left join VEN_BASIC B on B.CHAVE_TABELA "
-                           "= TP.CHAVE_VENBASIC where X.TIPO = 'E' and T.DATA > ? and T.FILIAL = ? and not (")
+            QStringLiteral(
+                "from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
+                "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA left join VEN_BASIC B on B.CHAVE_TABELA "
+                "= TP.CHAVE_VENBASIC where X.TIPO = 'E' and T.DATA > ? and coalesce(nullif(B.FILIAL_ESTOQUE, "
+                "0), T.FILIAL) = ? and not (")
                 + kVendaQueBaixou
                 + QStringLiteral(" and coalesce(B.DATA_EMISSAO, date '1900-01-01') > ? and "
                                  "coalesce(B.FILIAL_ESTOQUE, 0) = ?)"),
             QStringLiteral("-X.QTDE_DEVOLVIDA"), proprios() + proprios() },
         { QStringLiteral("TabTrocas"),
-            QStringLiteral("from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
-                           "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA where X.TIPO = 'S' and T.DATA > ? and "
-                           "T.FILIAL = ?"),
+            QStringLiteral(
+                "from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
+                "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA left join VEN_BASIC B on B.CHAVE_TABELA = "
+                "TP.CHAVE_VENBASIC where X.TIPO = 'S' and T.DATA > ? and coalesce(nullif(B.FILIAL_ESTOQUE, 0), "
+                "T.FILIAL) = ?"),
             QStringLiteral("X.QTDE_DEVOLVIDA"), proprios() },
     };
     if (auto notas = movimentoNotasFiscais(data, filial))
