@@ -5,11 +5,14 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
 
 namespace pellurix {
@@ -36,6 +39,9 @@ QVariant somaNaColuna(const QString& coluna, const Decimal& delta)
     return QVariant::fromValue(ExpressaoSql {
         QStringLiteral("coalesce(") + coluna + QStringLiteral(", 0) + ?"), { QVariant::fromValue(delta) } });
 }
+
+// A row that several workstations keep taking: each turn ends in a conflict for the ones that waited.
+constexpr int kTentativasTrava = 200;
 
 QStringList ordenadosSemRepetir(QStringList codigos)
 {
@@ -68,8 +74,22 @@ QStringList lidosPorCodigo(const QString& sql, const QStringList& de)
 void travaEmOrdem(const QString& tabela, const QStringList& codigos)
 {
     QSqlQuery trava = Cria_Query(QStringLiteral("select CODIGO from %1 where CODIGO = ? with lock").arg(tabela));
-    for (const QString& c : codigos)
-        executar(trava, { c });
+    for (const QString& c : codigos) {
+        // The row another workstation holds is waited for; once that one commits, the engine answers a conflict and
+        // this statement alone (undone, the unit goes on) takes the row again: the unit is not started over.
+        for (int tentativa = 1;; ++tentativa) {
+            try {
+                executar(trava, { c });
+                trava.next(); // a row is locked as it is fetched
+                trava.finish();
+                break;
+            } catch (const std::exception& erro) {
+                if (tentativa >= kTentativasTrava || !Conflito_Concorrencia(erro))
+                    throw;
+            }
+            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(1, 5)));
+        }
+    }
 }
 
 } // namespace
