@@ -83,6 +83,33 @@ TEST_F(OrdemServicoNFCe, AutorizacaoFechaEDepoisQuitaAOrdem)
             t("NFC"));
     }
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(t("\n")).toStdString();
+
+    // A closing that cannot be done (its instalment number is another sale's) does not lose the authorisation: the
+    // order is linked and stays open, its stock untouched, and the user is told to close it.
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("OS-BAIXAR_AUT_NF"), QStringLiteral("S"), {}));
+    executarSql({ "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 36 WHERE CODIGO = '000000003.52'" });
+    const int chave = ordemComBoleto();
+    const QString numero
+        = valorSql(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave });
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, CHAVE_TABELA_VENDA, "
+                                                     "VALOR) VALUES (-77, '%1/01', 0, 1)")
+                                          .arg(numero),
+        QStringLiteral("teste")));
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL) VALUES (%1, 'NFC', 1)").arg(++nota),
+        QStringLiteral("teste")));
+    mensagens().responder(RespOK);
+    {
+        UnidadeDeTrabalho unidade;
+        Vincula_Pedido_NFCe(unidade, chave, nota, 16, true);
+        unidade.commit();
+    }
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A NFC-e da O.S. foi autorizada, mas a O.S. não pôde ser fechada")));
+    EXPECT_EQ(
+        valorSql(QStringLiteral("SELECT STATUS || VINCULO_TIPO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }),
+        t("ANFC"));
+    EXPECT_EQ(
+        valorSql(QStringLiteral("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = ?"), { kPeca }), t("36"));
 }
 
 } // namespace
