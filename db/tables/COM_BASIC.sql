@@ -30,10 +30,19 @@ CREATE TABLE COM_BASIC (
   VALOR_TOTAL_NF              NUMERIC(15,8),
   FECHADO                     VARCHAR(1),
   OBS                         VARCHAR(500),
+  -- Counts the saves: a screen that loaded another count is refused (the document changed meanwhile).
+  VERSAO                      INTEGER DEFAULT 0 NOT NULL,
+  -- The user of the last save, named to a workstation whose copy is stale.
+  ALTERADA_POR                INTEGER,
+  -- 'S': a purchase that already held the access key of an older one when the key became unique.
+  CHAVE_NF_E_REPETIDA         VARCHAR(1),
   CONSTRAINT PK_COM_BASIC PRIMARY KEY (CHAVE_COMPRA)
 );
 CREATE INDEX IX_COM_BASIC_DATA ON COM_BASIC (DATA);
 CREATE INDEX IX_COM_BASIC_CHAVE_NF_E ON COM_BASIC (CHAVE_NF_E);
+-- One purchase per supplier NF-e: the access key of a purchase (not of a purchase order) is unique when it is given.
+CREATE UNIQUE INDEX UQ_COM_BASIC_CHAVE_NF_E ON COM_BASIC COMPUTED BY (CASE WHEN COALESCE(TIPO, '') <> 'OC'
+  AND TRIM(COALESCE(CHAVE_NF_E, '')) <> '' AND CHAVE_NF_E_REPETIDA IS NULL THEN TRIM(CHAVE_NF_E) END);
 -- The key generator's catch-up reads the highest key.
 CREATE DESCENDING INDEX IX_COM_BASIC_CHAVE_D ON COM_BASIC (CHAVE_COMPRA);
 -- foreign keys

@@ -58,6 +58,8 @@ CREATE TABLE VEN_BASIC (
   COD_CLI_WORK_OLD      INTEGER, -- the client before a unification moved the row (the first one kept)
   SERIE_ECF             VARCHAR(20), -- serial number of the fiscal printer that issued the coupon
   CONEXAO_RECEBIMENTO   BIGINT, -- the database connection of the till receiving the sale, or whose receipt made the coupon document
+  DATA_CANCELAMENTO     DATE, -- the day a sale was cancelled (its goods came back to stock that day)
+  ESTOQUE_OS            VARCHAR(1), -- a service order's closing: 'S' took its parts from stock, 'N' did not
   CONSTRAINT PK_VEN_BASIC PRIMARY KEY (CHAVE_TABELA)
 );
 CREATE INDEX IX_VEN_BASIC_NR_PED_ORC_OS ON VEN_BASIC (NR_PED_ORC_OS);

@@ -5,6 +5,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
+#include "services/OSPelaNFCe.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -89,7 +90,8 @@ QString Arquivo_XML_NFCe(const QString& chaveAcesso, int filial)
 bool Recria_XML_NFCe_Dos_Lotes(const QString& chaveAcesso, int filial)
 {
     const QString chave = chaveAcesso.trimmed();
-    const QString cnpj = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), QString::number(filial));
+    const QString cnpj
+        = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), QString::number(filial));
     for (const QString& lote : lotesEnviadosDaChave(chave)) {
         QString recriada;
         servicosSefazNFCe().consultarXML(lote, cnpj, recriada);
@@ -213,7 +215,7 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
                     { protocolo, chaveVenda });
         }
         if (Status_Autorizada_Sefaz(status)) {
-            if (pedido > 0)
+            if (pedido > 0 && !Conclui_OS_Pela_NFCe(unidade, pedido))
                 RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q', DATA_QUITACAO = COALESCE("
                                                "DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)), DATA_FECHAMENTO = "
                                                "COALESCE(DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)) WHERE "

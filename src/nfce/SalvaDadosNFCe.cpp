@@ -5,6 +5,7 @@
 #include "nfce/ConsultaNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "services/OSPelaNFCe.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -82,7 +83,8 @@ void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe
         RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ?, VENDA = 'S' "
                                        "WHERE CHAVE_TABELA = ?"),
             unidade, { Vinculo_NFCe(filial, numero), chavePedido });
-        if (quitar)
+        // A service order is closed (stock, receivables) before it is settled, by its own routine.
+        if (quitar && !Conclui_OS_Pela_NFCe(unidade, chavePedido))
             RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q', DATA_FECHAMENTO = "
                                            "COALESCE(DATA_FECHAMENTO, CAST(? AS DATE)), DATA_QUITACAO = ? WHERE "
                                            "CHAVE_TABELA = ?"),

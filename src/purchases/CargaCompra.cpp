@@ -1,9 +1,12 @@
 #include "purchases/CargaCompra.h"
 
+#include "purchases/CompraGuardada.h"
 #include "purchases/EstoqueCompra.h"
 #include "purchases/GravacaoCompra.h"
+#include "shared/auditoria/Auditoria.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/estoque/Custos.h"
 #include "shared/financeiro/SaldoBancario.h"
@@ -151,6 +154,7 @@ std::optional<DocumentoCompra> Carrega_Compra(qint64 chave)
         return std::nullopt;
     DocumentoCompra d;
     d.cabecalho = cabecalho(Linha(cab));
+    d.versao = Linha(cab).inteiro("VERSAO");
     // Posted to the stock branch, or to the purchase branch when none was recorded.
     const int filialPostada = d.cabecalho.filialEstoque > 0 ? d.cabecalho.filialEstoque : d.cabecalho.filial;
     QSqlQuery q
@@ -179,26 +183,35 @@ bool Exclui_Compra(const DocumentoCompra& d, qint64 chave)
         return false;
     if (Compra_Com_Pagamentos_Baixados(chave, QStringLiteral("excluída")))
         return false;
+    // The average cost gives back what the purchase brought in, when a method is configured.
+    const bool custoMedio = Metodo_Custo_Medio_Configurado() != MetodoCustoMedio::Nenhum;
     try {
-        Com_Contas_Travadas(Contas_Bancarias_Compra({}, chave), [&](TDescTransacao& t) {
-            if (nf) {
-                const OrigemMovimento origem { chave, d.cabecalho.numeroDoc };
-                AuditoriaEstoqueCompra auditoria;
-                for (const ItemCarregado& c : d.itensCarregados) {
-                    if (c.tipo.toUpper() == QLatin1String("PF"))
-                        Move_Estoque_Produto_Compra(
-                            t, auditoria, MovimentoCompra::EstornoExclusao, origem, c.codigoItem, c.qtde, c.filial);
-                    else
-                        Move_Estoque_SubProduto_Compra(
-                            t, MovimentoCompra::EstornoExclusao, c.codigoItem, c.qtde, c.filial);
+        Com_Contas_Travadas(
+            Contas_Bancarias_Compra({}, chave),
+            [&](TDescTransacao& t) {
+                // What is stored now is what goes back, and only once: a second delete, or one from a screen that
+                // loaded the purchase before its last change, is refused.
+                const CompraGuardada guardada = Trava_Compra_Guardada(t, chave, d.versao);
+                if (guardada.postouEstoque()) {
+                    Trava_Estoques_Compra(t, {}, guardada.itens);
+                    const QHash<QString, Decimal> refeitos = custoMedio
+                        ? Custos_Medios_Refeitos(t, guardada, {}, guardada.filialEstoque)
+                        : QHash<QString, Decimal> {};
+                    AuditoriaEstoqueCompra auditoria;
+                    Estorna_Compra_Guardada(t, auditoria, guardada, MovimentoCompra::EstornoExclusao);
+                    Grava_Custos_Medios(t, refeitos);
+                    auditoria.gravar(t);
                 }
-                auditoria.gravar(t);
-            }
-            Exclui_Dependentes_Compra(t, chave);
-            ExcluiRegistro(
-                QStringLiteral("COM_BASIC"), Condicao(QStringLiteral("Where CHAVE_COMPRA = ?"), { chave }), t);
-        });
+                Exclui_Dependentes_Compra(t, chave);
+                ExcluiRegistro(
+                    QStringLiteral("COM_BASIC"), Condicao(QStringLiteral("Where CHAVE_COMPRA = ?"), { chave }), t);
+                Auditoria_Sistema(QStringLiteral("E"), Historico_Exclusao_Compra(chave), t);
+            },
+            kTentativasConflito);
     } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const CompraDesatualizada& e) {
+        ExibeMsg(e.mensagem(), QStringLiteral("COMPRA ALTERADA EM OUTRA ESTAÇÃO"), MsgAviso);
         return false;
     } catch (const std::exception& e) {
         ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO EXCLUIR COMPRA"),

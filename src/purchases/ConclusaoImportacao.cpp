@@ -1,6 +1,7 @@
 #include "purchases/ConclusaoImportacao.h"
 
 #include "platform/Relogio.h"
+#include "purchases/PainelItem.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
@@ -114,7 +115,8 @@ ItemCompra itemDaCompra(const ItemConciliado& conciliado, const Decimal& seguroN
         i.ipi = porUnidade(m.valorTotal * i.aliquotaIpi, m.qtde * kCem);
     if (i.aliquotaIcms > Decimal())
         i.icms = (m.valorTotal * i.aliquotaIcms).dividido(kCem, kCasasPorUnidade, Arredondamento::MeioParaCima);
-    i.custoUnitario = (i.valorUnitario + i.vrIcmsSubst + i.ipi + i.frete + i.despesas + i.seguro + i.icmsDif)
+    i.custoUnitario = Calcula_Custo_Final({ i.valorUnitario, i.vrIcmsSubst, i.ipi, i.frete, i.despesas, i.icmsDif,
+                                              i.seguro, Desconto_Por_Unidade(i.desconto, i.qtde) })
                           .arredondado(2, Arredondamento::MeioParaCima);
     return i;
 }
@@ -134,8 +136,8 @@ CompraImportada Monta_Compra_Importada(const ImportacaoNFe& importacao, int fili
     const NFeFornecedor& n = importacao.nota();
 
     const QString ufEmpresa = configFilial(QStringLiteral("EMPRESA-UF"), filialCompra);
-    const Decimal percentual = configFilial(QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), filialCompra)
-            == QLatin1String("1")
+    const Decimal percentual
+        = configFilial(QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), filialCompra) == QLatin1String("1")
         ? Percentual_Diferencial_ICMS(n.emitente.UF, ufEmpresa)
         : Decimal();
     const QString cfop = cfopDeEntrada(n.emitente.UF, ufEmpresa);

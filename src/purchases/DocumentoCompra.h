@@ -123,6 +123,7 @@ struct DocumentoCompra {
     CabecalhoCompra cabecalho;
     QList<ItemCompra> itens;
     QList<ItemCarregado> itensCarregados;
+    int versao = 0; // COM_BASIC.VERSAO when loaded: a save or delete refuses a document saved since
     QList<DuplicataCompra> duplicatas;
     QList<ChequeCompra> cheques;
     bool importadoXML = false; // handed over by the NF-e import: the NCM check is skipped

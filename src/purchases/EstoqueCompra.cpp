@@ -11,10 +11,6 @@ namespace pellurix::compras {
 
 namespace {
 
-// Product stock columns keep four places: a movement is rounded to them before it is written, so the
-// posting and its reversal are the same number.
-constexpr int kCasasEstoqueProduto = 4;
-
 bool entrada(MovimentoCompra m)
 {
     return m == MovimentoCompra::Entrada;
@@ -98,7 +94,7 @@ PosicaoEstoque Move_Estoque_Produto_Compra(TDescTransacao& t, AuditoriaEstoqueCo
     const ColunasProduto& proprias)
 {
     const QString coluna = colunaEstoqueDaFilial(filial);
-    const Decimal movida = qtde.arredondado(kCasasEstoqueProduto, Arredondamento::MeioParaCima);
+    const Decimal movida = Quantidade_Estoque_Produto(qtde);
     const Decimal delta = entrada(movimento) ? movida : -movida;
     QString baixa;
     Decimal fatorBaixa;
@@ -125,8 +121,7 @@ PosicaoEstoque Move_Estoque_Produto_Compra(TDescTransacao& t, AuditoriaEstoqueCo
         auditar(codigo, movida, propria);
     } else {
         // The named product holds this one's stock: it moves by its share of every unit bought.
-        const Decimal movidaBaixa
-            = (movida * fatorBaixa).arredondado(kCasasEstoqueProduto, Arredondamento::MeioParaCima);
+        const Decimal movidaBaixa = Quantidade_Estoque_Produto(movida * fatorBaixa);
         const PosicaoEstoque p
             = somaEstoqueProduto(t, baixa, filial, entrada(movimento) ? movidaBaixa : -movidaBaixa, {});
         auditar(baixa, movidaBaixa, p);

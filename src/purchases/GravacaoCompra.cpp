@@ -1,5 +1,6 @@
 #include "purchases/GravacaoCompra.h"
 
+#include "purchases/CompraGuardada.h"
 #include "purchases/EstoqueCompra.h"
 #include "purchases/LinhasCompra.h"
 #include "purchases/PagamentosCompra.h"
@@ -8,6 +9,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Custos.h"
@@ -253,35 +255,25 @@ void gravaCabecalho(TDescTransacao& t, const DocumentoCompra& d, qint64 chave, b
         baseIcmsSt += i.vrBaseIcmsSubst;
     const QVariantList valores = valoresCabecalho(d.cabecalho, Decimal(), baseIcmsSt);
     QStringList colunas = colunasCabecalho();
+    const QVariant usuario = inteiroOuNulo(sessao().iCodigoUsuario);
     if (novo) {
-        colunas << QStringLiteral("CHAVE_COMPRA") << QStringLiteral("CODIGO_USUARIO");
+        colunas << QStringLiteral("CHAVE_COMPRA") << QStringLiteral("CODIGO_USUARIO") << QStringLiteral("ALTERADA_POR");
         QVariantList todos = valores;
-        todos << chave << inteiroOuNulo(sessao().iCodigoUsuario);
+        todos << chave << usuario << usuario;
         InsereRegisto(QStringLiteral("COM_BASIC"), colunas, todos, t);
         return;
     }
-    // The key and the user who first saved it stay.
+    // The key and the user who first saved it stay; the count of saves moves on, so a screen still holding the
+    // document as it was is refused.
     QStringList atribuicoes;
     for (const QString& c : colunas)
         atribuicoes << c + QStringLiteral(" = ?");
+    atribuicoes << QStringLiteral("VERSAO = VERSAO + 1") << QStringLiteral("ALTERADA_POR = ?");
     QVariantList comChave = valores;
-    comChave << chave;
+    comChave << usuario << chave;
     Executa_SQL_Comando(QStringLiteral("UPDATE COM_BASIC SET ") + atribuicoes.join(QStringLiteral(", "))
             + QStringLiteral(" WHERE CHAVE_COMPRA = ?"),
         t, comChave);
-}
-
-// The lines as they were loaded, taken back from the branch each was posted to.
-void estornaCarregados(TDescTransacao& t, AuditoriaEstoqueCompra& auditoria, const DocumentoCompra& d, qint64 chave)
-{
-    const OrigemMovimento origem { chave, d.cabecalho.numeroDoc };
-    for (const ItemCarregado& c : d.itensCarregados) {
-        if (c.tipo.toUpper() == QLatin1String("PF"))
-            Move_Estoque_Produto_Compra(
-                t, auditoria, MovimentoCompra::EstornoRegravacao, origem, c.codigoItem, c.qtde, c.filial);
-        else
-            Move_Estoque_SubProduto_Compra(t, MovimentoCompra::EstornoRegravacao, c.codigoItem, c.qtde, c.filial);
-    }
 }
 
 // What the product's register takes over from a line, written with its stock: with the price update accepted, the
@@ -362,6 +354,8 @@ struct ContextoLinhas {
     // On a first entry (a new purchase, an order turned into one) with an average-cost method configured: the
     // average cost follows each entry.
     std::optional<MetodoCustoMedio> custoMedio;
+    // A purchase saved again: the average cost of each product once its stored lines left and its new ones came in.
+    QHash<QString, Decimal> custosRefeitos;
 };
 
 // The line's stock (an order's is only read) and what the register takes over from it; the stock around it.
@@ -372,7 +366,9 @@ PosicaoEstoque postaLinha(
     const int filial = d.cabecalho.filialEstoque;
     // Taken before the line's own stock comes in.
     std::optional<Decimal> custoMedio;
-    if (produto && c.precos && c.custoMedio)
+    if (produto && c.custosRefeitos.contains(i.codigo))
+        custoMedio = c.custosRefeitos.value(i.codigo);
+    else if (produto && c.precos && c.custoMedio)
         custoMedio = custoMedioDaEntrada(t, *c.custoMedio, i, filial);
     // A sub-product code may coincide with a product's: the register is not the line's.
     const ColunasProduto cadastro = produto ? cadastroPelaLinha(i, c.precos, custoMedio) : ColunasProduto {};
@@ -428,11 +424,13 @@ void gravaPagamentos(TDescTransacao& t, const DocumentoCompra& d, qint64 chave)
     const CabecalhoCompra& c = d.cabecalho;
     switch (Tipo_Pagamento(c.tipoPgto)) {
     case TipoPagamento::Duplicatas: {
-        qint64 proxima = [&] {
-            const TransacaoEmUso emUso(t);
-            return Proximo_Codigo(QStringLiteral("DUP_PAG"), QStringLiteral("CHAVE_DUP_PAG"));
-        }();
         for (const DuplicataCompra& p : d.duplicatas) {
+            // Drawn from the payables' generator: two workstations saving at once never take the same key.
+            const qint64 chaveDuplicata = [&] {
+                const TransacaoEmUso emUso(t);
+                return Proxima_Chave_Generator(
+                    QStringLiteral("GEN_DUP_PAG_CHAVE"), QStringLiteral("DUP_PAG"), QStringLiteral("CHAVE_DUP_PAG"));
+            }();
             InsereRegisto(QStringLiteral("DUP_PAG"),
                 QStringLiteral("CODIGO_FORNECEDOR,NUMERO_DOC,NUMERO_COMPRA,FILIAL,CONTA_PLANO,CCUSTO,VALOR,"
                                "DATA_EMISSAO,DATA_VENCIMENTO,HISTORICO,CHAVE_DUP_PAG,NR_NF_OU_PEDIDO,SITUACAO,"
@@ -440,7 +438,7 @@ void gravaPagamentos(TDescTransacao& t, const DocumentoCompra& d, qint64 chave)
                     .split(QLatin1Char(',')),
                 { numeroOuZero(c.codigoFornecedor), p.numeroDoc, chave, c.filial, kContaPlanoCompras,
                     numeroOuZero(p.centroCusto), decimal(p.valor), p.emissao, p.vencimento,
-                    p.historico.left(kTamanhoHistoricoDupPag), proxima++, c.numeroPedido, QStringLiteral("A"),
+                    p.historico.left(kTamanhoHistoricoDupPag), chaveDuplicata, c.numeroPedido, QStringLiteral("A"),
                     QStringLiteral("N"), QStringLiteral("N"), decimal(Decimal()), decimal(Decimal()),
                     QStringLiteral("D"), QStringLiteral("999") },
                 t);
@@ -542,11 +540,10 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
     // Asked before the unit of work starts: no question is ever left open while rows are locked.
     const bool atualizar = nf && perguntaAtualizarProdutos();
     const bool novo = s.estado == EstadoTela::Insercao || s.chave < 1;
-    // The goods reach the stock for the first time in a new purchase and in an order turned into one (an order
-    // posted nothing): both move the average cost; a purchase saved again does not move it twice.
-    const bool primeiraEntrada = novo || s.tipoCarregado == kTipoOrdemCompra;
+    // The average cost follows the goods when the register is updated and a method is configured: a first entry by
+    // that method; a purchase saved again as if its stored lines left and its new ones came in.
     std::optional<MetodoCustoMedio> custoMedio;
-    if (atualizar && primeiraEntrada) {
+    if (atualizar) {
         const MetodoCustoMedio metodo = Metodo_Custo_Medio_Configurado();
         if (metodo != MetodoCustoMedio::Nenhum)
             custoMedio = metodo;
@@ -555,31 +552,51 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
         d.cabecalho.filialEstoque = d.cabecalho.filial;
     qint64 chave = novo ? 0 : s.chave;
     try {
-        Com_Contas_Travadas(contasDosCheques(d, novo ? 0 : s.chave), [&](TDescTransacao& t) {
-            if (novo) {
-                const TransacaoEmUso emUso(t);
-                chave = Proxima_Chave_Generator(
-                    QStringLiteral("GEN_COM_BASIC_CHAVE"), QStringLiteral("COM_BASIC"), QStringLiteral("CHAVE_COMPRA"));
-            }
-            // The products' rows first: the rows another workstation's sale may hold are taken as the unit starts,
-            // and a unit that lost that race goes again before the sale's next one gets there.
-            AuditoriaEstoqueCompra auditoria;
-            if (!novo && nf && s.tipoCarregado == kTipoCompra)
-                estornaCarregados(t, auditoria, d, chave);
-            ContextoLinhas contexto { auditoria, atualizar, custoMedio };
-            QList<PosicaoEstoque> posicoes;
-            for (const ItemCompra& i : d.itens)
-                posicoes << postaLinha(t, contexto, d, i, chave);
-            gravaCabecalho(t, d, chave, novo);
-            if (!novo)
-                Exclui_Dependentes_Compra(t, chave);
-            InsercaoLogada linhas(QStringLiteral("COM_ITENS"), colunasItem(), t);
-            for (int k = 0; k < d.itens.size(); ++k)
-                insereLinha(linhas, d.itens[k], chave, k + 1, posicoes[k]);
-            gravaPagamentos(t, d, chave);
-            auditoria.gravar(t);
-        });
+        Com_Contas_Travadas(
+            contasDosCheques(d, novo ? 0 : s.chave),
+            [&](TDescTransacao& t) {
+                std::optional<CompraGuardada> guardada;
+                if (novo) {
+                    const TransacaoEmUso emUso(t);
+                    chave = Proxima_Chave_Generator(QStringLiteral("GEN_COM_BASIC_CHAVE"), QStringLiteral("COM_BASIC"),
+                        QStringLiteral("CHAVE_COMPRA"));
+                } else {
+                    guardada = Trava_Compra_Guardada(t, chave, d.versao);
+                }
+                if (nf)
+                    Exige_Chave_NFe_Livre(t, d.cabecalho.chaveNFe, chave);
+                // The stock rows in one order (the products' codes) before any is written: a sale or another purchase
+                // of the same products on another workstation waits instead of deadlocking.
+                Trava_Estoques_Compra(t, d.itens, guardada ? guardada->itens : QList<ItemCarregado> {});
+                AuditoriaEstoqueCompra auditoria;
+                const bool estorna = guardada && guardada->postouEstoque();
+                ContextoLinhas contexto { auditoria, atualizar,
+                    !guardada || !guardada->postouEstoque() ? custoMedio : std::nullopt, {} };
+                if (estorna && nf && custoMedio)
+                    contexto.custosRefeitos = Custos_Medios_Refeitos(t, *guardada, d.itens, d.cabecalho.filialEstoque);
+                if (estorna)
+                    Estorna_Compra_Guardada(t, auditoria, *guardada, MovimentoCompra::EstornoRegravacao);
+                QList<PosicaoEstoque> posicoes;
+                QStringList postados;
+                for (const ItemCompra& i : d.itens) {
+                    posicoes << postaLinha(t, contexto, d, i, chave);
+                    postados << i.codigo;
+                }
+                Grava_Custos_Medios(t, contexto.custosRefeitos, postados);
+                gravaCabecalho(t, d, chave, novo);
+                if (!novo)
+                    Exclui_Dependentes_Compra(t, chave);
+                InsercaoLogada linhas(QStringLiteral("COM_ITENS"), colunasItem(), t);
+                for (int k = 0; k < d.itens.size(); ++k)
+                    insereLinha(linhas, d.itens[k], chave, k + 1, posicoes[k]);
+                gravaPagamentos(t, d, chave);
+                auditoria.gravar(t);
+            },
+            kTentativasConflito);
     } catch (const AbortoSilencioso&) {
+        return parar();
+    } catch (const CompraDesatualizada& e) {
+        ExibeMsg(e.mensagem(), QStringLiteral("COMPRA ALTERADA EM OUTRA ESTAÇÃO"), MsgAviso);
         return parar();
     } catch (const std::exception& e) {
         ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO GRAVAR COMPRA"),

@@ -10,7 +10,7 @@ struct TDescTransacao;
 }
 
 // Saving a purchase or a purchase order: the checks of the closing tab, the questions, and one unit of work
-// that writes the header, takes back the stock of the lines as they were loaded, writes and posts the lines,
+// that writes the header, takes back the stock of the lines as they are stored, writes and posts the lines,
 // updates the product register when asked, and rewrites the payables or the cheque debits. A failure at any
 // point leaves the database as it was.
 namespace pellurix::compras {
@@ -19,9 +19,6 @@ namespace pellurix::compras {
 struct SituacaoGravacao {
     EstadoTela estado = EstadoTela::Insercao;
     qint64 chave = 0; // the loaded document's key; 0 for a new one
-    // The type the document had when it was loaded: only a purchase posted stock to take back (an order
-    // converted before this save posted none).
-    QString tipoCarregado;
 };
 
 enum class CampoGravacao {

@@ -1,5 +1,6 @@
 #include "purchases/ImportacaoNFe.h"
 
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -162,13 +163,15 @@ ImportacaoNFe::ImportacaoNFe(NFeFornecedor nota)
 bool ImportacaoNFe::Preenche_Fornecedor()
 {
     const EmitenteNFe& e = m_nota.emitente;
-    const QString documento = Somente_Digitos(e.cnpj.isEmpty() ? e.cpf : e.cnpj);
+    // An alphanumeric CNPJ keeps its letters (upper-cased), a numeric one or a CPF its digits.
+    const QString documento = dfe::DocumentoSemMascara(e.cnpj.isEmpty() ? e.cpf : e.cnpj);
     const QString titulo = QStringLiteral("Cadastrar Fornecedor");
     const auto localizar = [&] {
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT CODIGO, NOME FROM FORNECE WHERE "
-                                                    "REPLACE(REPLACE(REPLACE(CGC_CPF, '.', ''), '/', ''), '-', '') = ? "
-                                                    "ORDER BY CODIGO"),
-            { documento });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT CODIGO, NOME FROM FORNECE WHERE "
+                                            "UPPER(REPLACE(REPLACE(REPLACE(CGC_CPF, '.', ''), '/', ''), '-', '')) = ? "
+                                            "ORDER BY CODIGO"),
+                { documento });
         if (!q.next())
             return false;
         m_codigoFornecedor = textoDoCampo(q, 0);
@@ -193,7 +196,9 @@ bool ImportacaoNFe::Preenche_Fornecedor()
         qint64 codigo = 0;
         {
             const TransacaoEmUso emUso(unidade);
-            codigo = Proximo_Codigo(QStringLiteral("FORNECE"), QStringLiteral("CODIGO"));
+            // From the suppliers' generator: two workstations importing at once never take the same code.
+            codigo = Proxima_Chave_Generator(
+                QStringLiteral("GEN_FORNECE_CODIGO"), QStringLiteral("FORNECE"), QStringLiteral("CODIGO"));
         }
         const QString nome = e.xNome.left(50);
         InsereRegisto(QStringLiteral("FORNECE"),

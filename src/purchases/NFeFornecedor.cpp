@@ -1,7 +1,9 @@
 #include "purchases/NFeFornecedor.h"
 
+#include "config/ConfigNFE_DFX.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
+#include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/xml/XmlDocument.h"
 
 #include <QFile>
@@ -120,11 +122,13 @@ NFeFornecedor leNota(const TDfxXmlNode* inf)
 {
     NFeFornecedor n;
     const dfe::TDfxXmlAttribute* id = inf->Attributes().FindAttribute(QStringLiteral("Id"));
-    static const QRegularExpression kId(QStringLiteral("^NFe(\\d{44})$"));
+    // An issuer with an alphanumeric CNPJ (from 2026) writes letters in positions 7 to 18 of the key.
+    static const QRegularExpression kId(QStringLiteral("^NFe(\\d{6}[0-9A-Z]{12}\\d{26})$"));
     const QRegularExpressionMatch m = kId.match(id ? id->Content() : QString());
     if (!m.hasMatch())
         throw ValorInvalido(QStringLiteral("infNFe/@Id"));
     n.chave = m.captured(1);
+    n.dhEmi = QDateTime::fromString(texto(inf, QStringLiteral("ide/dhEmi")), Qt::ISODate);
     n.nNF = texto(inf, QStringLiteral("ide/nNF"));
     n.serie = texto(inf, QStringLiteral("ide/serie"));
     n.mod = texto(inf, QStringLiteral("ide/mod"));
@@ -171,7 +175,7 @@ bool caminhoDeNota(const QString& caminho)
 
 LeituraNFeFornecedor recusa(const QString& motivo)
 {
-    return { std::nullopt, motivo };
+    return { std::nullopt, motivo, {} };
 }
 
 } // namespace
@@ -209,7 +213,34 @@ std::optional<QByteArray> Le_Arquivo_XML_Fornecedor(const QString& arquivo, QStr
     return bytes;
 }
 
+QString Recusa_Signatario_NFe(const QString& signatario, const QString& emitente, const QDateTime& validoDesde,
+    const QDateTime& validoAte, const QDateTime& emissao)
+{
+    const QString assinou = dfe::DocumentoSemMascara(signatario);
+    const QString emitiu = dfe::DocumentoSemMascara(emitente);
+    if (assinou.isEmpty())
+        return QStringLiteral("o certificado que a assinou não traz CNPJ nem CPF");
+    // A company signs with the certificate of any of its establishments: the root of the CNPJ is enough.
+    const bool mesmo
+        = assinou == emitiu || (assinou.size() == 14 && emitiu.size() == 14 && assinou.left(8) == emitiu.left(8));
+    if (!mesmo)
+        return QStringLiteral("o certificado que a assinou é de %1, não do emitente %2").arg(assinou, emitiu);
+    // Judged by the day: the certificate served on the day the note was issued.
+    const QDate dia = emissao.toUTC().date();
+    if ((validoDesde.isValid() && validoDesde.toUTC().date() > dia)
+        || (validoAte.isValid() && validoAte.toUTC().date() < dia))
+        return QStringLiteral("o certificado que a assinou não era válido na emissão (%1; válido de %2 a %3)")
+            .arg(emissao.toString(u"dd/MM/yyyy"), validoDesde.toString(u"dd/MM/yyyy"),
+                validoAte.toString(u"dd/MM/yyyy"));
+    return {};
+}
+
 LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml)
+{
+    return Le_NFe_Fornecedor(xml, Arquivo_CAs_Fiscal());
+}
+
+LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml, const QString& arquivoCAs)
 {
     if (xml.trimmed().isEmpty())
         return recusa(QStringLiteral("O arquivo XML está vazio."));
@@ -223,15 +254,30 @@ LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml)
     dfe::TDFeSSL ssl;
     ssl.setSSLCryptLib(dfe::TSSLCryptLib::cryOpenSSL);
     ssl.setSSLXmlSignLib(dfe::TSSLXmlSignLib::xsLibXml2);
+    ssl.ArquivoCAs = arquivoCAs;
     dfe::VerificacaoAssinatura verificacao;
     verificacao.docElement = QStringLiteral("NFe");
     QString erro;
     if (!ssl.ValidarAssinatura(xml, erro, QStringLiteral("infNFe"), verificacao))
         return recusa(
             QStringLiteral("A assinatura digital da NF-e não foi confirmada e o arquivo foi recusado:|") + erro);
+    // One file, one NF-e: a second one (signed by anyone) beside it is not a document the authority knows.
+    if (verificacao.elementosVerificados.size() != 1)
+        return recusa(QStringLiteral("O arquivo contém mais de uma NF-e (%1) e foi recusado.")
+                          .arg(verificacao.elementosVerificados.size()));
     if (!caminhoDeNota(verificacao.caminhoVerificado))
         return recusa(QStringLiteral("O arquivo não é uma NF-e de fornecedor (elemento assinado em %1).")
                           .arg(verificacao.caminhoVerificado));
+    const dfe::ElementoVerificado& assinado = verificacao.elementosVerificados.first();
+    QString aviso;
+    if (arquivoCAs.isEmpty())
+        aviso = QStringLiteral("A cadeia do certificado que assinou a NF-e não foi conferida com as autoridades "
+                               "ICP-Brasil: a instalação não indica o arquivo delas (ConfigIB.ini, seção [DIVERSOS], "
+                               "chave %1).")
+                    .arg(kChaveArquivoCAsFiscal);
+    else if (!assinado.cadeiaConfiavel)
+        return recusa(QStringLiteral("O certificado que assinou a NF-e não é de uma autoridade certificadora "
+                                     "confiável (ICP-Brasil) e o arquivo foi recusado."));
 
     TDfxXmlDocument doc;
     try {
@@ -241,7 +287,14 @@ LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml)
             return recusa(QStringLiteral("O arquivo não é uma NF-e de modelo 55 (modelo %1).").arg(nota.mod));
         if (nota.itens.isEmpty())
             return recusa(QStringLiteral("A NF-e não contém itens."));
-        return { std::move(nota), {} };
+        if (!nota.dhEmi.isValid())
+            return recusa(QStringLiteral("A NF-e tem um valor inválido em ide/dhEmi e foi recusada."));
+        const QString signatario = Recusa_Signatario_NFe(assinado.documentoSignatario,
+            nota.emitente.cnpj.isEmpty() ? nota.emitente.cpf : nota.emitente.cnpj, assinado.validoDesde,
+            assinado.validoAte, nota.dhEmi);
+        if (!signatario.isEmpty())
+            return recusa(QStringLiteral("A NF-e foi recusada: ") + signatario + QLatin1Char('.'));
+        return { std::move(nota), {}, aviso };
     } catch (const ValorInvalido& e) {
         return recusa(QStringLiteral("A NF-e tem um valor inválido em %1 e foi recusada.").arg(e.tag));
     } catch (const dfe::EDfxXmlException& e) {

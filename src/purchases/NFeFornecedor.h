@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -44,7 +45,8 @@ struct TotaisNFe {
 };
 
 struct NFeFornecedor {
-    QString chave; // the 44 digits of infNFe/@Id
+    QString chave; // the 44 characters of infNFe/@Id (an alphanumeric CNPJ keeps its letters)
+    QDateTime dhEmi; // ide/dhEmi
     QString nNF, serie, mod, natOp;
     QString modFrete;
     QString infCpl;
@@ -57,16 +59,28 @@ struct NFeFornecedor {
 struct LeituraNFeFornecedor {
     std::optional<NFeFornecedor> nfe;
     QString erro; // why the file was refused, for the user
+    // Read, but something was not checked: the signer's chain, where the installation names no file of the ICP-Brasil
+    // authorities. Told to the user with the import.
+    QString aviso;
 };
 
 // Reads the file's bytes with the size limit; an unreadable file gives the reason in `erro`.
 std::optional<QByteArray> Le_Arquivo_XML_Fornecedor(const QString& arquivo, QString& erro);
 
 // The NF-e of the bytes of a supplier's file: its infNFe signature verified (a document holding a second or
-// moved copy is refused), then read from the verified element. Refused with a reason: an empty or malformed
-// file, a DOCTYPE, another document than an NF-e of model 55, an invoice without items, a value that is not
-// a number.
+// moved copy, or a second NF-e, is refused), its signer checked, then read from the verified element. The signer's
+// certificate must carry the emitter's CNPJ (or its root, the first 8 characters) or CPF and have been valid on the
+// day of the emission; its chain must lead to the authorities of `arquivoCAs` (the installation's
+// FISCAL_ARQUIVO_CAS), a check the reading says it skipped when none is named. Refused with a reason: an empty or
+// malformed file, a DOCTYPE, another document than an NF-e of model 55, an invoice without items, a value that is
+// not a number, a signer who is not the emitter.
 LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml);
+LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml, const QString& arquivoCAs);
+
+// The reasons a signer does not stand for the note (empty: it does): `documentoSignatario` is the CNPJ or CPF its
+// certificate carries, `emitente` the note's.
+QString Recusa_Signatario_NFe(const QString& documentoSignatario, const QString& emitente, const QDateTime& validoDesde,
+    const QDateTime& validoAte, const QDateTime& emissao);
 
 // An XML decimal ("1234.5678"): point as separator in any locale; empty gives 0, anything else not a number
 // gives nothing.

@@ -52,8 +52,11 @@ void Padroes_Cheque(ChequeCompra& c, const CabecalhoCompra& cabecalho)
         c.dataLcto = plataforma::hoje().addDays(kDiasVencimento);
     if (c.historico.trimmed().isEmpty())
         c.historico = cabecalho.nomeFornecedor;
+    // Only shown in the grid: the next payables key, read without drawing it (the save draws its own).
     if (c.chaveProvisoria == 0)
-        c.chaveProvisoria = Proximo_Codigo(QStringLiteral("DUP_PAG"), QStringLiteral("CHAVE_DUP_PAG"));
+        c.chaveProvisoria
+            = Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_DUP_PAG_CHAVE, 0) + 1 FROM RDB$DATABASE"))
+                  .toLongLong();
     if (c.numeroConta.trimmed().isEmpty())
         c.numeroConta = Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 NUMERO_CONTA FROM CTA_BAN")).toString();
 }

@@ -18,7 +18,12 @@ const Decimal kLimiteTotal = Decimal::fromUnidades(99999999, 2); // 999.999,99
 
 Decimal Calcula_Custo_Final(const ComponentesCusto& c)
 {
-    return c.pcoCompra + c.icmsSubst + c.ipi + c.frete + c.outrasDesp + c.icmsDif + c.seguro;
+    return c.pcoCompra - c.desconto + c.icmsSubst + c.ipi + c.frete + c.outrasDesp + c.icmsDif + c.seguro;
+}
+
+Decimal Desconto_Por_Unidade(const Decimal& descontoDaLinha, const Decimal& qtde)
+{
+    return qtde.isZero() ? Decimal() : descontoDaLinha.dividido(qtde, 8, Arredondamento::MeioParaCima);
 }
 
 std::optional<Decimal> Preco_Pelo_Markup(const Decimal& custo, const Decimal& markup)

@@ -37,8 +37,12 @@ enum class CampoItem {
 // insurance, the line's values as they stand (not divided by the quantity).
 struct ComponentesCusto {
     Decimal pcoCompra, icmsSubst, ipi, frete, outrasDesp, icmsDif, seguro;
+    Decimal desconto; // the line's discount share of one unit: the goods cost what was paid for them
 };
 Decimal Calcula_Custo_Final(const ComponentesCusto& c);
+// The share of one unit in the discount of a line of `qtde` units (eight places, the per-unit columns'); 0 for no
+// quantity.
+Decimal Desconto_Por_Unidade(const Decimal& descontoDaLinha, const Decimal& qtde);
 
 // Sale price by the markup over the final cost (markup / 100 x cost + cost, four places); nothing unless
 // both are positive.

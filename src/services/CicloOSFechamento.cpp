@@ -154,9 +154,11 @@ bool Reabrir_OS(const EscolheOS& escolhe)
     const bool reaberta = Executa_Acao_OS(kTituloErroReabrir, [&](TDescTransacao& transacao) {
         if (caixa)
             caixa->tomar(transacao);
+        // What the closing took from stock, as it recorded it (read before the reopening clears it).
+        const bool devolver = Fechamento_Baixou_Estoque(Estoque_OS_Gravado(chave, transacao), ajustes.atualizarEstoque);
         Muda_Status_OS(chave, kStatusFechadaOS,
-            QStringLiteral("STATUS = 'A', DATA_FECHAMENTO = null, VENDA = 'N', FORMA_PGTO = ''"), {}, recusaStatus,
-            transacao);
+            QStringLiteral("STATUS = 'A', DATA_FECHAMENTO = null, VENDA = 'N', FORMA_PGTO = '', ESTOQUE_OS = null"), {},
+            recusaStatus, transacao);
         const TransacaoEmUso emUso(transacao);
         // A receivable already paid would vanish with the money it booked: it is settled back first.
         QSqlQuery paga = Executa_Select(QStringLiteral("select first 1 NUMERO_DUPLIC from DUP_REC where "
@@ -168,7 +170,7 @@ bool Reabrir_OS(const EscolheOS& escolhe)
                                           "antes de re-abrir a O.S.")
                                .arg(paga.value(0).toString().trimmed()),
                 kTituloErroReabrir, MsgErro);
-        if (ajustes.atualizarEstoque)
+        if (devolver)
             ExtornaItensOS(CarregaDadosParaQuerys(chave).itens, chave, transacao);
         Auditoria_Sistema(QStringLiteral("I"), Historico_Acao_OS(QStringLiteral("REABRIU"), os), transacao);
         const Condicao daVenda(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { chave });

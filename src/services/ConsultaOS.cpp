@@ -2,6 +2,7 @@
 
 #include "platform/Relogio.h"
 #include "services/FechaOS.h"
+#include "services/SituacaoOS.h"
 #include "shared/config/Configuracao.h"
 #include "shared/consultas/BuscaConsulta.h"
 #include "shared/core/Erros.h"
@@ -154,8 +155,11 @@ bool Valida_NFCe_OS(const TIDDocVenda& documento, QStringList* andamento)
     }
     const QString baixar
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("OS-BAIXAR_AUT_NF"), false).trimmed().toUpper();
-    // Only an order whose NFC-e exists is closed: a failed emission leaves it open.
-    if ((baixar.isEmpty() || baixar == QLatin1String("S")) && NFCe_Pedido_Concluida(documento.CHAVE_TABELA.toInt()))
+    // Only an order whose NFC-e exists is closed: a failed emission leaves it open. The storing of the authorisation
+    // already closed and settled it; a note kept in contingency left it open, and it is closed here.
+    const int chave = documento.CHAVE_TABELA.toInt();
+    if ((baixar.isEmpty() || baixar == QLatin1String("S")) && NFCe_Pedido_Concluida(chave)
+        && Le_Situacao_OS(chave, false).status == kStatusAbertaOS)
         Fecha_OS(documento);
     return true;
 }

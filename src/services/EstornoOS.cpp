@@ -3,6 +3,7 @@
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
 
 #include <QSqlQuery>
@@ -26,6 +27,11 @@ void moverItensOS(const QList<QSqlRecord>& itens, int chave, const QString& sina
     const QVariant filial
         = Consulta_Valor_SQL(QStringLiteral("select VB.FILIAL from VEN_BASIC VB where VB.CHAVE_TABELA = ?"), { chave });
     const QString coluna = colunaEstoqueDaFilial(filial.toInt());
+    QStringList produtos;
+    for (const QSqlRecord& item : itens)
+        produtos << item.value(QStringLiteral("CODIGO_PRODUTO")).toString();
+    // The rows taken in the products' order first: a sale of the same parts on another workstation waits.
+    Trava_Estoques_Em_Ordem(transacao, produtos);
     for (const QSqlRecord& item : itens) {
         const QString produto = item.value(QStringLiteral("CODIGO_PRODUTO")).toString().trimmed();
         if (produto.isEmpty())
@@ -54,6 +60,19 @@ bool ExtornaItensOS(const QList<QSqlRecord>& itens, int chave, TDescTransacao& t
 void BaixaItensOS(const QList<QSqlRecord>& itens, int chave, TDescTransacao& transacao)
 {
     moverItensOS(itens, chave, QStringLiteral("-"), transacao);
+}
+
+bool Fechamento_Baixou_Estoque(const QString& estoqueOS, bool atualizarEstoqueConfigurado)
+{
+    const QString gravado = estoqueOS.trimmed().toUpper();
+    return gravado.isEmpty() ? atualizarEstoqueConfigurado : gravado == QLatin1String("S");
+}
+
+QString Estoque_OS_Gravado(int chave, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    return Consulta_Valor_SQL(QStringLiteral("select ESTOQUE_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave })
+        .toString();
 }
 
 } // namespace pellurix

@@ -18,4 +18,10 @@ bool ExtornaItensOS(const QList<QSqlRecord>& itens, int chave, TDescTransacao& t
 // The same lines taken out of that stock, when the order is closed.
 void BaixaItensOS(const QList<QSqlRecord>& itens, int chave, TDescTransacao& transacao);
 
+// Whether the closing of an order took its parts from stock: as it recorded (VEN_BASIC.ESTOQUE_OS, "S" or "N"); an
+// order closed before the closing recorded it follows the setting of today (OS-Atualizar_Estoque_Fechamento).
+bool Fechamento_Baixou_Estoque(const QString& estoqueOS, bool atualizarEstoqueConfigurado);
+// VEN_BASIC.ESTOQUE_OS of the order, read in the caller's unit (empty when not recorded).
+QString Estoque_OS_Gravado(int chave, TDescTransacao& transacao);
+
 } // namespace pellurix

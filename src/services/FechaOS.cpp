@@ -109,9 +109,10 @@ ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TD
     const TransacaoEmUso emUso(transacao);
     // Taken first: the order's row stays locked until the commit, and a closing on another workstation
     // finds it closed.
+    // What the closing does to the stock is recorded with it: the reopening gives back exactly that.
     Muda_Status_OS(
-        pedido.chave, kStatusAbertaOS, QStringLiteral("STATUS = 'F', DATA_FECHAMENTO = ?, VENDA = 'S'"),
-        { pedido.data },
+        pedido.chave, kStatusAbertaOS, QStringLiteral("STATUS = 'F', DATA_FECHAMENTO = ?, VENDA = 'S', ESTOQUE_OS = ?"),
+        { pedido.data, pedido.atualizarEstoque ? QStringLiteral("S") : QStringLiteral("N") },
         [](const QString& status) {
             return RecusaOS(QStringLiteral("Status \"%1\" inválido para realizar Fechamento da O.S.|Status permitido "
                                            "para realizar Fechamento é \"A\" (em aberto).")

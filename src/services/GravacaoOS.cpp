@@ -1,6 +1,9 @@
 #include "services/GravacaoOS.h"
 
 #include "platform/Relogio.h"
+#include "services/CargaOS.h"
+#include "services/EstornoOS.h"
+#include "services/FechaOS.h"
 #include "services/TotaisOS.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
@@ -75,6 +78,7 @@ struct Guardado {
     QDate quitacao;
     QDate fechamento;
     QString turno;
+    QString estoqueOS; // what its closing did to the stock ("S", "N"; empty when not recorded)
 
     // The number the document had, kept as the origin when it changes type.
     QString numeroOrigem() const { return tipo == QLatin1String("ECF") ? cupom : numero; }
@@ -87,18 +91,20 @@ std::optional<Guardado> lerGuardado(int chave)
         return std::nullopt;
     QSqlQuery q = Executa_Select(
         QStringLiteral("select VB.TIPO_DOC, VB.NR_PED_ORC_OS, VB.NR_CUPOM_FISCAL, VB.STATUS, VB.VENDA, "
-                       "VB.DATA_QUITACAO, VB.DATA_FECHAMENTO, VB.TURNO from VEN_BASIC VB where VB.CHAVE_TABELA = ?"),
+                       "VB.DATA_QUITACAO, VB.DATA_FECHAMENTO, VB.TURNO, VB.ESTOQUE_OS from VEN_BASIC VB where "
+                       "VB.CHAVE_TABELA = ?"),
         { chave });
     if (!q.next())
         return std::nullopt;
     return Guardado { q.value(0).toString().trimmed(), q.value(1).toString(), q.value(2).toString(),
         q.value(3).toString().trimmed(), q.value(4).toString().trimmed(), q.value(5).toDate(), q.value(6).toDate(),
-        q.value(7).toString() };
+        q.value(7).toString(), q.value(8).toString() };
 }
 
 // The settings a save reads, all before its unit of work (nothing asks the user while it is open).
 struct Ajustes {
     bool quitarAutomatico = false;
+    bool atualizarEstoque = true; // OS-Atualizar_Estoque_Fechamento, for an order closed before it was recorded
     bool simplesNacional = false;
     QString turno;
     int grupoPreco = 0;
@@ -115,6 +121,9 @@ Ajustes lerAjustes(const DocumentoOS& d)
     if (a.quitarAutomatico)
         Turno_Caixa_Data(d.data, d.filial, QStringLiteral("A"), a.turno, QString(), true, QStringLiteral("LOJA"));
     a.grupoPreco = MostraCampo_Min(QStringLiteral("GR_PRECO"), QStringLiteral("CODIGO")).toInt();
+    PedidoFechamentoOS fechamento;
+    Le_Config_Fechamento_OS(fechamento);
+    a.atualizarEstoque = fechamento.atualizarEstoque;
     return a;
 }
 
@@ -343,20 +352,36 @@ struct Gravacao {
             doCliente, transacao);
     }
 
+    // The part lines stored for the order, read in this unit.
+    QList<QSqlRecord> pecasGuardadas()
+    {
+        const TransacaoEmUso emUso(transacao);
+        return CarregaDadosParaQuerys(doc.chave).itens;
+    }
+
     // chaveNova: the key drawn for a new document; 0 for a stored one.
     void executar(int chaveNova)
     {
+        bool pecasNoEstoque = false;
         if (chaveNova > 0) {
             novoDocumento(chaveNova);
         } else {
             const std::optional<Guardado> guardado = lerGuardado(doc.chave);
             if (!guardado)
                 throw Erro(QStringLiteral("A O.S. não foi encontrada para ser alterada."));
+            // A closed order whose closing took its parts gives back the stored ones and takes the new ones: the
+            // stock moves by the difference.
+            pecasNoEstoque
+                = guardado->encerrado() && Fechamento_Baixou_Estoque(guardado->estoqueOS, ajustes.atualizarEstoque);
+            if (pecasNoEstoque)
+                ExtornaItensOS(pecasGuardadas(), doc.chave, transacao);
             for (const char* tabela : { "VEN_SERV", "VEN_ITENS", "VEN_PLANO" })
                 ExcluiRegistro(QString::fromLatin1(tabela), daChave(), transacao);
             documentoGuardado(*guardado);
         }
         itens();
+        if (pecasNoEstoque)
+            BaixaItensOS(pecasGuardadas(), doc.chave, transacao);
         planos();
         ultimaCompra();
     }

@@ -2,6 +2,7 @@
 
 #include "shared/core/Sessao.h"
 #include "shared/data/Concorrencia.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -53,12 +54,16 @@ bool Executa_Acao_OS(const QString& tituloErro, const std::function<void(TDescTr
     const QString& origem, const QString& origemCommit)
 {
     try {
-        UnidadeDeTrabalho unidade(origem);
-        trabalho(unidade);
-        if (origemCommit.isEmpty())
-            unidade.commit();
-        else
-            unidade.commit(origemCommit);
+        // A unit that met another workstation's lock (a sale of the same parts, a closing of the same order) is
+        // rolled back and runs again, as the order save does, instead of showing a raw deadlock.
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade(origem);
+            trabalho(unidade);
+            if (origemCommit.isEmpty())
+                unidade.commit();
+            else
+                unidade.commit(origemCommit);
+        });
         return true;
     } catch (const AbortoSilencioso&) {
         return false;

@@ -5,6 +5,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -13,7 +14,6 @@
 #include "shared/produtos/CodigosProduto.h"
 #include "shared/texto/Texto.h"
 #include "stock/ProdutosEstoque.h"
-#include "stock/RepeteSeConflito.h"
 
 #include <QSqlQuery>
 
@@ -125,6 +125,12 @@ qint64 gravaAjusteUmaVez(const QList<LinhaAjuste>& linhas, const QString& operac
     const TransacaoEmUso emUso(unidade);
     const qint64 numero = MostraCampo_Gen(QStringLiteral("GEN_AJUST_EST_NUMERO")).toLongLong();
     const QString sinal = operacao == QLatin1String("E") ? QStringLiteral("+") : QStringLiteral("-");
+    // The stock rows taken first, in the products' order, whatever the order of the lines: two workstations
+    // adjusting the same products in opposite orders wait for each other instead of deadlocking.
+    QStringList codigos;
+    for (const LinhaAjuste& linha : linhas)
+        codigos << linha.codigo;
+    Trava_Estoques_Em_Ordem(unidade, codigos);
     for (const LinhaAjuste& linha : linhas) {
         const QString codigo = linha.codigo.trimmed();
         if (!Produto_Cadastrado(codigo))
@@ -137,11 +143,10 @@ qint64 gravaAjusteUmaVez(const QList<LinhaAjuste>& linhas, const QString& operac
             { MostraCampo_Gen(QStringLiteral("GEN_AJUST_EST_ORDEM")).toLongLong(), plataforma::hoje(),
                 QVariant::fromValue(linha.valorUnitario.arredondado(2, Arredondamento::MeioParaCima)),
                 linha.motivo.left(30), numero, codigo, s.iCodigoUsuario, s.iCodigoFilial, operacao,
-                QVariant::fromValue(linha.qtde.arredondado(2, Arredondamento::MeioParaCima)) },
+                QVariant::fromValue(Quantidade_Estoque_Produto(linha.qtde)) },
             unidade);
         const Decimal antes = Estoque_Filial(codigo, s.iCodigoFilial);
-        Atualizar_Estoque(
-            codigo, operacao, unidade, linha.qtde.arredondado(2, Arredondamento::MeioParaCima), s.iCodigoFilial);
+        Atualizar_Estoque(codigo, operacao, unidade, Quantidade_Estoque_Produto(linha.qtde), s.iCodigoFilial);
         const Decimal depois = Estoque_Filial(codigo, s.iCodigoFilial);
         Auditoria_Sistema(QStringLiteral("I"),
             QStringLiteral("INC AJUS, PROD=") + codigo + QStringLiteral(" ANT=") + textoCurto(antes)
@@ -174,6 +179,17 @@ void excluiAjusteUmaVez(qint64 numero)
     if (linhas.isEmpty())
         throw Erro(QStringLiteral("O ajuste de estoque %1 não foi encontrado (já foi excluído?).")
                        .arg(Completa_Zeros_Esquerda(QString::number(numero), 6)));
+    QStringList codigos;
+    for (const Linha& l : linhas)
+        codigos << l.codigo;
+    Trava_Estoques_Em_Ordem(unidade, codigos);
+    // The lines are kept with the day of the deletion: the inventory of a day before it still counts them.
+    Executa_SQL_Comando(
+        QStringLiteral("insert into AJUST_EST_EXCLUIDO (ORDEM, NUMERO_AJUSTE, DATA_AJUSTE, "
+                       "CODIGO_PRODUTO, TIPO_AJUSTE, QTDE, FILIAL, DATA_EXCLUSAO, EXCLUIDO_POR) select "
+                       "ORDEM, NUMERO_AJUSTE, DATA_AJUSTE, CODIGO_PRODUTO, TIPO_AJUSTE, QTDE, FILIAL, ?, "
+                       "? from AJUST_EST where NUMERO_AJUSTE = ?"),
+        unidade, { plataforma::hoje(), sessao().iCodigoUsuario, numero });
     // Each line reversed in the branch whose column it moved, whichever branch is logged now.
     for (const Linha& l : linhas) {
         const int filial = l.filial > 0 ? l.filial : sessao().iCodigoFilial;

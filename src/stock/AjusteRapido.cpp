@@ -4,6 +4,7 @@
 #include "shared/auditoria/Auditoria.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -11,7 +12,6 @@
 #include "shared/estoque/Estoque.h"
 #include "shared/numeros/Numeros.h"
 #include "stock/ProdutosEstoque.h"
-#include "stock/RepeteSeConflito.h"
 
 #include <QSqlQuery>
 
@@ -143,7 +143,7 @@ std::variant<ResultadoAjusteRapido, FalhaAjusteRapido> gravaAjusteRapidoUmaVez(c
 {
     const Sessao& s = sessao();
     const QString codigo = p.codigo.trimmed();
-    const Decimal qtde = quantidadeDe(p).arredondado(2, Arredondamento::MeioParaCima);
+    const Decimal qtde = Quantidade_Estoque_Produto(quantidadeDe(p));
     const Decimal preco = precoDe(p);
     const QString tipo = p.entrada ? QStringLiteral("ENTRADA") : QStringLiteral("SAIDA");
     ResultadoAjusteRapido resultado;

@@ -87,20 +87,44 @@ std::optional<Movimento> movimentoNotasFiscais(const QDate& data, int filial)
 QList<Movimento> movimentos(const QDate& data, int filial)
 {
     const auto proprios = [&data, filial] { return QVariantList { data, filial }; };
+    // A movement made on or before the day and reversed after it (a cancellation, a deletion): the reversal is
+    // undone, so the goods count as they stood that day.
+    const auto desfeitoDepois = [&data, filial] { return QVariantList { data, data, filial }; };
     QList<Movimento> m {
+        // Sales take their goods from their stock branch on the day they are made. A service order takes its
+        // parts from its branch on the day it is closed, when its closing moved stock.
         { QStringLiteral("TabVendas"),
             QStringLiteral("from VEN_ITENS X join VEN_BASIC B on B.CHAVE_TABELA = X.CHAVE_TABELA where ")
-                + kVendaQueBaixou + QStringLiteral(" and B.DATA_EMISSAO > ? and B.FILIAL_ESTOQUE = ?"),
+                + kVendaQueBaixou
+                + QStringLiteral(
+                    " and coalesce(B.TIPO_DOC, '') <> 'OS' and B.DATA_EMISSAO > ? and B.FILIAL_ESTOQUE = ?"),
             QStringLiteral("X.QTDE"), proprios() },
+        { QStringLiteral("TabOrdensServico"),
+            QStringLiteral("from VEN_ITENS X join VEN_BASIC B on B.CHAVE_TABELA = X.CHAVE_TABELA where B.TIPO_DOC = "
+                           "'OS' and B.STATUS in ('F', 'Q') and coalesce(B.ESTOQUE_OS, 'S') <> 'N' and "
+                           "B.DATA_FECHAMENTO > ? and B.FILIAL = ?"),
+            QStringLiteral("X.QTDE"), proprios() },
+        // A sale cancelled after the day gave its goods back after it.
+        { QStringLiteral("TabVendasCanceladas"),
+            QStringLiteral("from VEN_ITENS X join VEN_BASIC B on B.CHAVE_TABELA = X.CHAVE_TABELA where B.CANCELADO = "
+                           "'S' and B.TIPO_DOC in ('PED', 'ECF') and B.DATA_CANCELAMENTO > ? and B.DATA_EMISSAO <= ? "
+                           "and B.FILIAL_ESTOQUE = ?"),
+            QStringLiteral("-X.QTDE"), desfeitoDepois() },
         { QStringLiteral("TabAjustes_Entrada"),
             QStringLiteral("from AJUST_EST X where X.TIPO_AJUSTE = 'E' and X.DATA_AJUSTE > ? and X.FILIAL = ?"),
             QStringLiteral("-X.QTDE"), proprios() },
         { QStringLiteral("TabAjustes_Saida"),
             QStringLiteral("from AJUST_EST X where X.TIPO_AJUSTE = 'S' and X.DATA_AJUSTE > ? and X.FILIAL = ?"),
             QStringLiteral("X.QTDE"), proprios() },
+        // An adjustment deleted after the day had moved the stock that day.
+        { QStringLiteral("TabAjustes_Excluidos"),
+            QStringLiteral(
+                "from AJUST_EST_EXCLUIDO X where X.DATA_EXCLUSAO > ? and X.DATA_AJUSTE <= ? and X.FILIAL = ?"),
+            QStringLiteral("case when X.TIPO_AJUSTE = 'S' then -X.QTDE else X.QTDE end"), desfeitoDepois() },
+        // A purchase (never an order, which posts nothing) came into its stock branch.
         { QStringLiteral("TabCompras"),
             QStringLiteral("from COM_ITENS X join COM_BASIC B on B.CHAVE_COMPRA = X.CHAVE_COMPRA where B.DATA > ? "
-                           "and B.FILIAL = ?"),
+                           "and coalesce(nullif(B.FILIAL_ESTOQUE, 0), B.FILIAL) = ? and coalesce(B.TIPO, '') <> 'OC'"),
             QStringLiteral("-X.QTDE"), proprios() },
         { QStringLiteral("TabTrf_Ent"),
             QStringLiteral("from TRF_ITENS X join TRF_BASIC B on B.CHAVE_TRANSF = X.CHAVE_TRANSF "
@@ -110,20 +134,34 @@ QList<Movimento> movimentos(const QDate& data, int filial)
             QStringLiteral("from TRF_ITENS X join TRF_BASIC B on B.CHAVE_TRANSF = X.CHAVE_TRANSF "
                            "where B.DATA > ? and B.ORIGEM = ? and coalesce(B.STATUS, '') <> 'C'"),
             QStringLiteral("X.QTDE"), proprios() },
-        // A return's goods came back into the sale's branch. Undoing it takes them out again, except when its
+        // A transfer cancelled after the day had moved its goods that day.
+        { QStringLiteral("TabTrf_Cancelada_Ent"),
+            QStringLiteral("from TRF_ITENS X join TRF_BASIC B on B.CHAVE_TRANSF = X.CHAVE_TRANSF where B.STATUS = 'C' "
+                           "and B.DATA_CANCELAMENTO > ? and B.DATA <= ? and B.DESTINO = ?"),
+            QStringLiteral("X.QTDE"), desfeitoDepois() },
+        { QStringLiteral("TabTrf_Cancelada_Sai"),
+            QStringLiteral("from TRF_ITENS X join TRF_BASIC B on B.CHAVE_TRANSF = X.CHAVE_TRANSF where B.STATUS = 'C' "
+                           "and B.DATA_CANCELAMENTO > ? and B.DATA <= ? and B.ORIGEM = ?"),
+            QStringLiteral("-X.QTDE"), desfeitoDepois() },
+        // A return's goods came back into the stock branch the sale took them from, and the exchanged ones left it.
+        // Undoing it takes them out again, except when its
         // sale is itself undone as a later sale: the return already shrank that sale's lines.
         { QStringLiteral("TabDevolucoes"),
-            QStringLiteral("from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
-                           "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA left join VEN_BASIC B on B.CHAVE_TABELA "
-                           "= TP.CHAVE_VENBASIC where X.TIPO = 'E' and T.DATA > ? and T.FILIAL = ? and not (")
+            QStringLiteral(
+                "from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
+                "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA left join VEN_BASIC B on B.CHAVE_TABELA "
+                "= TP.CHAVE_VENBASIC where X.TIPO = 'E' and T.DATA > ? and coalesce(nullif(B.FILIAL_ESTOQUE, "
+                "0), T.FILIAL) = ? and not (")
                 + kVendaQueBaixou
                 + QStringLiteral(" and coalesce(B.DATA_EMISSAO, date '1900-01-01') > ? and "
                                  "coalesce(B.FILIAL_ESTOQUE, 0) = ?)"),
             QStringLiteral("-X.QTDE_DEVOLVIDA"), proprios() + proprios() },
         { QStringLiteral("TabTrocas"),
-            QStringLiteral("from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
-                           "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA where X.TIPO = 'S' and T.DATA > ? and "
-                           "T.FILIAL = ?"),
+            QStringLiteral(
+                "from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
+                "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA left join VEN_BASIC B on B.CHAVE_TABELA = "
+                "TP.CHAVE_VENBASIC where X.TIPO = 'S' and T.DATA > ? and coalesce(nullif(B.FILIAL_ESTOQUE, 0), "
+                "T.FILIAL) = ?"),
             QStringLiteral("X.QTDE_DEVOLVIDA"), proprios() },
     };
     if (auto notas = movimentoNotasFiscais(data, filial))
@@ -136,8 +174,8 @@ QSqlQuery abre(const QString& sql, const QVariantList& valores, const QString& n
     try {
         return Executa_Select(sql, valores);
     } catch (const std::exception& erro) {
-        throw Erro(QString::fromUtf8(erro.what()) + QStringLiteral("|Erro SQL ao tentar abrir tabela temporária ")
-            + nome);
+        throw Erro(
+            QString::fromUtf8(erro.what()) + QStringLiteral("|Erro SQL ao tentar abrir tabela temporária ") + nome);
     }
 }
 

@@ -8,15 +8,16 @@
 #include "shared/core/Win1252.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/sistema/RotinasSistema.h"
 #include "shared/texto/Texto.h"
 #include "stock/ProdutosEstoque.h"
-#include "stock/RepeteSeConflito.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -235,7 +236,11 @@ QStringList gravaUmaVez(Transferencia& t, ModoGravacao modo)
         UnidadeDeTrabalho unidade;
         const TransacaoEmUso emUso(unidade);
         cab.executadoPor = s.iCodigoUsuario;
+        QStringList produtos;
+        for (const ItemTransferencia& item : t.itens)
+            produtos << item.codigo;
         if (modo == ModoGravacao::Inclusao) {
+            Trava_Estoques_Em_Ordem(unidade, produtos);
             cab.chave = Proxima_Chave_Generator(QStringLiteral("GEN_TRF_BASIC_CHAVE_TRANSF"),
                 QStringLiteral("TRF_BASIC"), QStringLiteral("CHAVE_TRANSF"));
             cab.status = QStringLiteral("A");
@@ -257,7 +262,11 @@ QStringList gravaUmaVez(Transferencia& t, ModoGravacao modo)
             cab.origem = guardado.origem;
             cab.destino = guardado.destino;
             cab.data = guardado.data;
-            for (const ItemGuardado& item : itensGuardados(cab.chave)) {
+            const QList<ItemGuardado> guardados = itensGuardados(cab.chave);
+            for (const ItemGuardado& item : guardados)
+                produtos << item.codigo;
+            Trava_Estoques_Em_Ordem(unidade, produtos);
+            for (const ItemGuardado& item : guardados) {
                 Move_Estoque_Filial(item.codigo, cab.origem, item.qtde, unidade);
                 Move_Estoque_Filial(item.codigo, cab.destino, -item.qtde, unidade);
             }
@@ -363,10 +372,21 @@ void Cancela_Transferencia_Tela(qint64 chave)
         throw Erro(textoVinculo(QStringLiteral("cancelar"), guardada.cab.pedido)
             + QStringLiteral("||Será cancelada automaticamente ao cancelar o PEDIDO ") + guardada.cab.pedido);
     // The shared cancellation gives the stock back with its audit lines; the observation stays as it was.
-    Repete_Se_Conflito([&] {
+    const bool cancelou = Repete_Se_Conflito([&] {
         TDescTransacao transacao;
-        Cancela_Transferencia(chave, guardada.cab.obs, transacao, true);
+        return Cancela_Transferencia(chave, guardada.cab.obs, transacao, true);
     });
+    if (!cancelou) {
+        // Another workstation (or this one, on a stale screen) cancelled it first: nothing was given back twice.
+        const CabecalhoTransferencia agora = Carrega_Transferencia(chave).cab;
+        const QString quem = Nome_Funcionario(agora.canceladaPor).trimmed();
+        throw Erro(QStringLiteral("A transferência %1 já foi cancelada%2%3.|Nada foi alterado.")
+                       .arg(chave)
+                       .arg(quem.isEmpty() ? QString() : QStringLiteral(" por ") + quem)
+                       .arg(agora.dataCancelamento.isValid()
+                               ? QStringLiteral(" em ") + agora.dataCancelamento.toString(u"dd/MM/yyyy")
+                               : QString()));
+    }
 }
 
 Transferencia Carrega_Transferencia(qint64 chave)

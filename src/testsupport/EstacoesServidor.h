@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <functional>
 #include <memory>
 
 // A test against a Firebird server of its own, with other workstations: the test program run again as a
@@ -81,12 +82,15 @@ protected:
     }
 
     // The workstation side: connected to the server the first process names, after its start signal.
-    bool conectarComoEstacao()
+    // `antesDePronta` runs once connected, before the workstation says it is ready (a screen loaded beforehand).
+    bool conectarComoEstacao(const std::function<void()>& antesDePronta = {})
     {
         const QString endereco = qEnvironmentVariable(nomes.endereco);
         if (endereco.isEmpty())
             return false;
         conectar(endereco, qEnvironmentVariable(nomes.senha));
+        if (antesDePronta)
+            antesDePronta();
         const QString largada = qEnvironmentVariable(nomes.largada);
         if (!largada.isEmpty()) {
             QFile pronta(largada + kSufixoPronta + QString::number(QCoreApplication::applicationPid()));

@@ -110,7 +110,6 @@ void TF_Compras_novo::mostrarDocumento()
 void TF_Compras_novo::esvaziarDocumento(EstadoTela estado)
 {
     m_chaveCompra = 0;
-    m_tipoCarregado.clear();
     definirEstado(estado);
     PreparaParaNovoNF();
     C_NrCompra->setText(QStringLiteral("?"));
@@ -133,7 +132,6 @@ void TF_Compras_novo::BtnConsultarClick()
             definirEstado(EstadoTela::Browser);
             m_doc = std::move(*carregado);
             m_chaveCompra = chave;
-            m_tipoCarregado = m_doc.cabecalho.tipoRegistro;
             mostrarDocumento();
             Ajusta_Tela_Tipo_Registro();
             btnEfetivarOC->setEnabled(m_doc.cabecalho.tipoRegistro == kTipoOrdemCompra);
@@ -181,7 +179,7 @@ void TF_Compras_novo::Btn_GravarClick()
     DocumentoCompra& d = documentoAtual();
     d.cabecalho.filialEstoque = Filial_Estoque_Compra(
         d.cabecalho.filial, cbFilialESTOQUE->currentText().left(3).toInt(), pnFilialEstoque->isVisible());
-    const ResultadoGravacao r = Grava_Compra(d, { m_estado, m_chaveCompra, m_tipoCarregado });
+    const ResultadoGravacao r = Grava_Compra(d, { m_estado, m_chaveCompra });
     atualizarPagamentos();
     if (r.mostrarItens)
         Paginas->setCurrentIndex(0);
@@ -222,7 +220,6 @@ void TF_Compras_novo::BtnImportarClick()
     FechaPainelEdicao();
     // A new document, as the new-document action starts it (its key reset), without the type chooser.
     m_chaveCompra = 0;
-    m_tipoCarregado.clear();
     definirEstado(EstadoTela::Insercao);
     C_NrCompra->setText(QStringLiteral("?"));
     C_Cod_Forn->setText(QStringLiteral("1"));
@@ -258,9 +255,16 @@ void TF_Compras_novo::BtnImportarClick()
         BtnCancelarClick();
         return;
     }
-    const QString chave = Chave_Acesso_Do_XML(
-        download.campos.value(QStringLiteral("edtChave")).toString(), arquivo, QString::fromUtf8(*bytes));
-    if (!Continua_Se_Ja_Importada(chave)) {
+    // The key is the one the emitter signed (infNFe/@Id), never the file's name nor a typed one: a file that does not
+    // read as a signed NF-e stops here.
+    const LeituraNFeFornecedor leitura = Le_NFe_Fornecedor(*bytes);
+    if (!leitura.nfe) {
+        ExibeMsg(leitura.erro, QStringLiteral("IMPORTAÇÃO DE XML"), MsgErro);
+        BtnCancelarClick();
+        return;
+    }
+    const QString chave = leitura.nfe->chave;
+    if (Recusa_Se_Ja_Importada(chave)) {
         BtnCancelarClick();
         return;
     }

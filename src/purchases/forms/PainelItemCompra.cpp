@@ -530,6 +530,7 @@ void TF_Compras_novo::Calcula_Custo_Final()
     c.outrasDesp = valorItem(CampoItem::OutrasDesp);
     c.icmsDif = valorItem(CampoItem::IcmsDif);
     c.seguro = valorItem(CampoItem::Seguro);
+    c.desconto = Desconto_Por_Unidade(Valor_Digitado(m_resumoLinha[1]->text()), valorItem(CampoItem::Qtde));
     definirValorItem(CampoItem::CustoUnitario, compras::Calcula_Custo_Final(c));
 }
 

@@ -249,7 +249,6 @@ private:
 
     DocumentoCompra m_doc;
     qint64 m_chaveCompra = 0; // iChaveCompra: the loaded document's key, 0 for a new one
-    QString m_tipoCarregado; // the type the document had when it was loaded
     EstadoTela m_estado = EstadoTela::Inativo;
     bool m_editandoItem = false;
     bool m_incluindoItem = false;

@@ -735,11 +735,15 @@ public:
                 m_texto = *lido;
         }
         const LeituraNFeFornecedor leitura
-            = erro.isEmpty() ? Le_NFe_Fornecedor(m_texto) : LeituraNFeFornecedor { {}, erro };
+            = erro.isEmpty() ? Le_NFe_Fornecedor(m_texto) : LeituraNFeFornecedor { {}, erro, {} };
         if (!leitura.nfe) {
             ExibeMsg(leitura.erro, kTitulo, MsgErro);
             return ResultadoCancelar;
         }
+        // What the reading could not check (the signer's chain, without the authorities' file) is said, not passed
+        // over.
+        if (!leitura.aviso.isEmpty())
+            ExibeMsg(leitura.aviso, kTitulo, MsgAviso);
         // The key is the signed one; a different key found by the purchase screen is only told.
         const QString chave = m_chave.trimmed();
         if (chave.size() == 44 && chave != kChaveNaoDetectada && chave != leitura.nfe->chave)

@@ -1,6 +1,7 @@
 #include "platform/Relogio.h"
 #include "purchases/CadastroProdutosImportados.h"
 #include "purchases/CadastroUnicoImportacao.h"
+#include "purchases/CargaCompra.h"
 #include "purchases/GravacaoCompra.h"
 #include "purchases/tests/ComprasTeste.h"
 #include "registry/products/ComandosProduto.h"
@@ -30,6 +31,7 @@ constexpr int kServidorQtdeVenda = 2;
 constexpr int kServidorEstoqueInicial = 200; // every sale finds stock: none is refused, the sum is exact
 constexpr int kServidorCadastrosPorEstacao = 15;
 constexpr int kServidorBarrasImportadas = 12;
+constexpr int kServidorComprasComDuplicatas = 40;
 
 QString barraImportadaServidor(int i)
 {
@@ -40,12 +42,14 @@ class ComprasServidor : public EstacoesServidor<ComprasBanco> {
 protected:
     // Starts the workstations of `casos`, each answering in its own file, and waits until all finished; the
     // lines they wrote, every file's in turn.
-    QStringList rodarEstacoes(const QStringList& casos)
+    QStringList rodarEstacoes(const QStringList& casos, const QList<int>& quantos = {})
     {
         const QString largada = pasta(QStringLiteral("largada"));
+        QFile::remove(largada);
         std::vector<std::unique_ptr<QProcess>> estacoes;
         for (int i = 0; i < casos.size(); ++i) {
-            estacoes.push_back(estacao(casos[i], pasta(QStringLiteral("estacao%1.txt").arg(i)), largada));
+            estacoes.push_back(
+                estacao(casos[i], pasta(QStringLiteral("estacao%1.txt").arg(i)), largada, quantos.value(i)));
             if (!estacoes.back()->waitForStarted(10000))
                 ADD_FAILURE() << "a workstation did not start";
         }
@@ -60,7 +64,7 @@ protected:
         for (int i = 0; i < casos.size(); ++i) {
             QFile saida(pasta(QStringLiteral("estacao%1.txt").arg(i)));
             if (saida.open(QIODevice::ReadOnly))
-                linhas += QString::fromLatin1(saida.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                linhas += QString::fromUtf8(saida.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         }
         return linhas;
     }
@@ -72,6 +76,9 @@ protected:
         EXPECT_TRUE(saida->open(QIODevice::WriteOnly));
         return saida;
     }
+
+    // What the workstation's last box said, when it refused.
+    QString recusa() { return mensagens().registros().isEmpty() ? QString() : mensagens().registros().last().texto; }
 
     // A short pause between two documents: the other workstation's writes fall in between.
     static void pausa() { QThread::msleep(5 + QRandomGenerator::global()->bounded(15u)); }
@@ -118,6 +125,7 @@ TEST_F(ComprasServidor, DISABLED_EstacaoCompra)
         d.cabecalho.filial = 1;
         d.cabecalho.tipoPgto = QStringLiteral("F");
         d.cabecalho.numeroDoc = QString::number(5000 + i);
+        d.cabecalho.chaveNFe.clear(); // a typed invoice: no access key
         d.itens = { linha(QString::fromLatin1(teste::kCaderno), Decimal(kServidorQtdeCompra), Decimal(10)) };
         d.cabecalho.totais.produtos = d.cabecalho.totais.totalNF = d.itens[0].valorTotal;
         mensagens().responder({ RespSim, RespNao }); // confirm, no price update
@@ -146,6 +154,125 @@ TEST_F(ComprasServidor, DISABLED_EstacaoVenda)
         }
         pausa();
     }
+    F_DadosCad()->fechar();
+}
+
+// Two workstations hold the same purchase of 10 loaded and, at the same moment, alter it (to 12 and to 5), then
+// both delete it: one alteration stands and the other is refused; one delete takes the stock back, once.
+TEST_F(ComprasServidor, MesmaCompraAlteradaEExcluidaEmDuasEstacoes)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    gravarCadastros();
+    executarSql({ "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = 'CAF'" });
+    DocumentoCompra d = compraValida();
+    d.cabecalho.filial = 1;
+    d.cabecalho.tipoPgto = QStringLiteral("F");
+    mensagens().responder({ RespSim, RespNao });
+    const ResultadoGravacao r = Grava_Compra(d, {});
+    ASSERT_TRUE(r.gravado);
+    const auto estoque = [] {
+        return valorSql(QStringLiteral("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'")).toInt();
+    };
+    ASSERT_EQ(estoque(), 20);
+
+    QStringList linhas = rodarEstacoes(
+        { QStringLiteral("DISABLED_EstacaoAlteraCompra"), QStringLiteral("DISABLED_EstacaoAlteraCompra") }, { 12, 5 });
+    ASSERT_EQ(linhas.size(), 2) << linhas.join(QLatin1Char('|')).toStdString();
+    const QStringList gravadas = linhas.filter(QRegularExpression(QStringLiteral("^GRAVADA ")));
+    ASSERT_EQ(gravadas.size(), 1) << linhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(linhas.filter(QStringLiteral("RECUSADA A compra %1 foi alterada por").arg(r.chave)).size(), 1);
+    const int valida = gravadas.first().section(QLatin1Char(' '), 1).toInt();
+    EXPECT_EQ(estoque(), 10 + valida);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT QTDE FROM COM_ITENS")).toInt(), valida);
+
+    linhas = rodarEstacoes(
+        { QStringLiteral("DISABLED_EstacaoExcluiCompra"), QStringLiteral("DISABLED_EstacaoExcluiCompra") });
+    ASSERT_EQ(linhas.size(), 2) << linhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(linhas.filter(QStringLiteral("EXCLUIDA")).size(), 1) << linhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(linhas.filter(QStringLiteral("RECUSADA A compra %1 foi excluída por").arg(r.chave)).size(), 1);
+    EXPECT_EQ(estoque(), 10);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM COM_BASIC")).toInt(), 0);
+    F_DadosCad()->fechar();
+}
+
+// Two workstations save purchases paid by payables at the same time: every purchase and every payable is saved, each
+// under its own key (the keys used to be the greatest stored plus one, and saves were refused on the payables' key).
+TEST_F(ComprasServidor, ComprasComDuplicatasEmDuasEstacoes)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    gravarCadastros();
+    const QStringList linhas = rodarEstacoes({ QStringLiteral("DISABLED_EstacaoCompraComDuplicatas"),
+        QStringLiteral("DISABLED_EstacaoCompraComDuplicatas") });
+    EXPECT_EQ(linhas.size(), 2 * kServidorComprasComDuplicatas) << linhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG")).toInt(), 2 * kServidorComprasComDuplicatas);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(DISTINCT CHAVE_DUP_PAG) FROM DUP_PAG")).toInt(),
+        2 * kServidorComprasComDuplicatas);
+    F_DadosCad()->fechar();
+}
+
+TEST_F(ComprasServidor, DISABLED_EstacaoCompraComDuplicatas)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de compras com duplicatas";
+    const std::unique_ptr<QFile> saida = saidaDaEstacao();
+    const QString estacao = QString::number(QCoreApplication::applicationPid());
+    for (int i = 0; i < kServidorComprasComDuplicatas; ++i) {
+        DocumentoCompra d = compraValida();
+        d.cabecalho.filial = 1;
+        d.cabecalho.chaveNFe.clear();
+        d.cabecalho.numeroDoc = QString::number(i + 1);
+        d.duplicatas.append({ QStringLiteral("1"), estacao + QStringLiteral("/%1").arg(i), Decimal(1000),
+            QDate(2024, 3, 10), QDate(2024, 4, 9), QStringLiteral("ATACADO") });
+        mensagens().responder({ RespSim, RespNao });
+        const ResultadoGravacao r = Grava_Compra(d, {});
+        EXPECT_TRUE(r.gravado) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+        if (r.gravado) {
+            saida->write(QStringLiteral("C %1\n").arg(r.chave).toLatin1());
+            saida->flush();
+        }
+    }
+    mensagens().limpar();
+    F_DadosCad()->fechar();
+}
+
+// The first purchase of the server's database (the one the test saved), as a workstation's screen loads it before
+// the start.
+std::optional<DocumentoCompra> compraDaEstacao()
+{
+    return Carrega_Compra(valorSql(QStringLiteral("SELECT MIN(CHAVE_COMPRA) FROM COM_BASIC")).toLongLong());
+}
+
+TEST_F(ComprasServidor, DISABLED_EstacaoAlteraCompra)
+{
+    std::optional<DocumentoCompra> tela;
+    ASSERT_TRUE(conectarComoEstacao([&] { tela = compraDaEstacao(); }))
+        << "só roda como estação do teste da mesma compra";
+    ASSERT_TRUE(tela);
+    const std::unique_ptr<QFile> saida = saidaDaEstacao();
+    const int qtde = qEnvironmentVariableIntValue(kQuantos);
+    const qint64 chave = valorSql(QStringLiteral("SELECT MIN(CHAVE_COMPRA) FROM COM_BASIC")).toLongLong();
+    tela->itens[0].qtde = Decimal(qtde);
+    mensagens().responder({ RespSim, RespNao, RespOK });
+    const bool gravada = Grava_Compra(*tela, { EstadoTela::Edicao, chave }).gravado;
+    saida->write(
+        (gravada ? QStringLiteral("GRAVADA %1\n").arg(qtde) : QStringLiteral("RECUSADA ") + recusa() + u'\n').toUtf8());
+    mensagens().limpar();
+    F_DadosCad()->fechar();
+}
+
+TEST_F(ComprasServidor, DISABLED_EstacaoExcluiCompra)
+{
+    std::optional<DocumentoCompra> tela;
+    ASSERT_TRUE(conectarComoEstacao([&] { tela = compraDaEstacao(); }))
+        << "só roda como estação do teste da mesma compra";
+    ASSERT_TRUE(tela);
+    const std::unique_ptr<QFile> saida = saidaDaEstacao();
+    const qint64 chave = valorSql(QStringLiteral("SELECT MIN(CHAVE_COMPRA) FROM COM_BASIC")).toLongLong();
+    mensagens().responder({ RespSim, RespOK });
+    const bool excluida = Exclui_Compra(*tela, chave);
+    saida->write((excluida ? QStringLiteral("EXCLUIDA\n") : QStringLiteral("RECUSADA ") + recusa() + u'\n').toUtf8());
+    mensagens().limpar();
     F_DadosCad()->fechar();
 }
 

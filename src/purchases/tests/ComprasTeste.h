@@ -14,6 +14,12 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
+        gravarCadastros();
+    }
+
+    // Also run again on a server's copy of the template database.
+    void gravarCadastros()
+    {
         executarSql({
             "INSERT INTO FORNECE (CODIGO, NOME, FANTASIA, ESTADO) VALUES (7, 'ATACADO BOM PRECO', 'BOM', 'SP')",
             "INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (2, 'ATACADO')",

@@ -9,36 +9,6 @@ namespace {
 
 const QString kChaveImportacao = QStringLiteral("35240312345678000199550010000012341000012345");
 
-// The key of an imported file: each rule wins over the ones after it; a file with none gives the text the
-// user replaces by hand.
-TEST(ChaveImportacaoXml, RegrasEmOrdem)
-{
-    const QString chave = kChaveImportacao;
-    const QString outra = QString(chave).replace(0, 2, QStringLiteral("41"));
-    const QString protocoloMaiusculo
-        = QStringLiteral("<nfeProc><infProt Id=\"x\"><chNFE>") + chave + QStringLiteral("</chNFE></infProt></nfeProc>");
-    const QString protocolo
-        = QStringLiteral("<nfeProc><infProt> <chNFe>") + chave + QStringLiteral("</chNFe></infProt>");
-    const QString soId = QStringLiteral("<infNFe Id=\"NFe") + chave + QStringLiteral("\" versao=\"4.00\">");
-    struct Caso {
-        const char* nome;
-        QString digitada, arquivo, xml, esperada;
-    };
-    const Caso casos[] = {
-        { "digitada", QStringLiteral("3524 0312 3456 7800 0199 5500 1000 0012 3410 0001 2345"),
-            QStringLiteral("/tmp/") + outra + QStringLiteral("-nfe.xml"), soId, chave },
-        { "nome do arquivo", {}, QStringLiteral("C:/XML/") + chave + QStringLiteral("-nfe.xml"), soId, chave },
-        { "chNFE do protocolo", {}, QStringLiteral("/tmp/nota.xml"),
-            protocoloMaiusculo + QString(soId).replace(chave, outra), chave },
-        { "chNFe do protocolo", {}, QStringLiteral("/tmp/nota.xml"), protocolo, chave },
-        { "Id da NF-e", QStringLiteral("123"), QStringLiteral("/tmp/nota.xml"),
-            QStringLiteral("<infNFe Id=\"NFe") + chave, chave },
-        { "nenhuma", {}, QStringLiteral("/tmp/nota.xml"), QStringLiteral("<NFe/>"), kChaveNaoDetectada },
-    };
-    for (const Caso& c : casos)
-        EXPECT_EQ(Chave_Acesso_Do_XML(c.digitada, c.arquivo, c.xml).toStdString(), c.esperada.toStdString()) << c.nome;
-}
-
 class ConsultaCompras : public ComprasBanco {
 protected:
     void SetUp() override
@@ -116,18 +86,21 @@ TEST_F(ConsultaCompras, FiltroESBusca)
     EXPECT_EQ(Busca_Compra(linhas, BuscaCompra::Nenhuma, QStringLiteral("1")), -1);
 }
 
-// A key already in a purchase asks before going on; "Não" abandons.
-TEST_F(ConsultaCompras, ChaveJaImportadaPergunta)
+// A key already posted by a purchase stops the import, naming the purchase (it used to ask, and "Sim" posted the
+// invoice a second time); a purchase order holding it does not.
+TEST_F(ConsultaCompras, ChaveJaImportadaRecusa)
 {
-    EXPECT_TRUE(Continua_Se_Ja_Importada(QString(44, QLatin1Char('9'))));
+    EXPECT_FALSE(Recusa_Se_Ja_Importada(QString(44, QLatin1Char('9'))));
     EXPECT_TRUE(mensagens().registros().isEmpty());
-    mensagens().responder(RespNao);
-    EXPECT_FALSE(Continua_Se_Ja_Importada(kChaveImportacao));
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(Recusa_Se_Ja_Importada(kChaveImportacao));
     EXPECT_EQ(mensagens().registros().last().texto,
         QStringLiteral("A Nota Fiscal com a Chave de Acesso|") + kChaveImportacao
-            + QStringLiteral("|já foi importada no Sistema!||Deseja continuar ?"));
-    mensagens().responder(RespSim);
-    EXPECT_TRUE(Continua_Se_Ja_Importada(kChaveImportacao));
+            + QStringLiteral("|já foi importada no Sistema, na compra 12 de %1.||Uma nota do fornecedor entra no "
+                             "estoque uma única vez: para corrigir a compra, consulte-a e altere-a.")
+                  .arg(QDate::currentDate().addDays(-5).toString(u"dd/MM/yyyy")));
+    executarSql({ "UPDATE COM_BASIC SET TIPO = 'OC' WHERE CHAVE_COMPRA = 12" });
+    EXPECT_FALSE(Recusa_Se_Ja_Importada(kChaveImportacao));
 }
 
 // The details of a purchase of two lines paid by four payables, without access key, from a supplier without

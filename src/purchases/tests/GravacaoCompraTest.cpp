@@ -99,10 +99,7 @@ protected:
         return r.chave;
     }
 
-    static SituacaoGravacao edicao(qint64 chave, const QString& tipo = kTipoCompra)
-    {
-        return { EstadoTela::Edicao, chave, tipo };
-    }
+    static SituacaoGravacao edicao(qint64 chave) { return { EstadoTela::Edicao, chave }; }
 };
 
 // A purchase of three lines: the header, the lines with the stock around them, the payable, the stock of the
@@ -162,6 +159,7 @@ TEST_F(GravacaoCompra, CustoMedioPelosDoisMetodos)
         DocumentoCompra d = compraValida();
         d.cabecalho.filial = 1;
         d.cabecalho.tipoPgto = QStringLiteral("F");
+        d.cabecalho.chaveNFe.clear();
         d.itens[0].custoUnitario = Decimal(10);
         d.itens[0].precoVenda[0] = Decimal(21);
         d.itens[0].precoVenda[1] = Decimal(19);
@@ -215,7 +213,7 @@ TEST_F(GravacaoCompra, OrdemConvertidaMoveOCustoMedio)
     std::optional<DocumentoCompra> compra = Carrega_Compra(chave);
     ASSERT_TRUE(compra);
     compra->cabecalho.tipoRegistro = kTipoCompra;
-    gravar(*compra, edicao(chave, kTipoOrdemCompra), RespSim);
+    gravar(*compra, edicao(chave), RespSim);
     EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(20));
     EXPECT_EQ(numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(9));
 
@@ -352,6 +350,138 @@ TEST_F(GravacaoCompra, PagamentosConferidosEChequeNoRazao)
     mensagens().responder({ RespSim, RespOK });
     EXPECT_TRUE(Exclui_Compra(*carregado, chave));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MOV_BANC"), QStringLiteral("0"));
+}
+
+// Two screens hold the same stored purchase (or order) and both act on it; the first one's action stands and the
+// second is refused naming who changed the document, so the stock reverses what is stored, once. Each case starts
+// from a purchase of 10 coffees (stock 10 before it, 20 after).
+TEST_F(GravacaoCompra, DuasTelasComAMesmaCompraUmaSoAcaoValeAOutraERecusada)
+{
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL) VALUES (2, 'MARIA DA COMPRA', 1)" });
+    enum class Acao { Alterar5, Alterar12, Excluir, Efetivar };
+    struct Caso {
+        const char* nome;
+        bool ordem; // the document is a purchase order
+        Acao primeira, segunda;
+        int estoqueFinal;
+        const char* recusa; // the start of the second screen's refusal
+    };
+    const Caso casos[] = {
+        { "alterada numa, alterada na outra", false, Acao::Alterar12, Acao::Alterar5, 22,
+            "A compra %1 foi alterada por MARIA DA COMPRA" },
+        { "excluída nas duas", false, Acao::Excluir, Acao::Excluir, 10,
+            "A compra %1 foi excluída por MARIA DA COMPRA" },
+        { "alterada numa, excluída na outra", false, Acao::Alterar12, Acao::Excluir, 22,
+            "A compra %1 foi alterada por MARIA DA COMPRA" },
+        { "excluída numa, alterada na outra", false, Acao::Excluir, Acao::Alterar5, 10,
+            "A compra %1 foi excluída por MARIA DA COMPRA" },
+        { "ordem efetivada nas duas", true, Acao::Efetivar, Acao::Efetivar, 20,
+            "A compra %1 foi alterada por MARIA DA COMPRA" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executarSql({ "DELETE FROM DUP_PAG", "DELETE FROM COM_ITENS", "DELETE FROM COM_BASIC",
+            "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = 'CAF'" });
+        sessao().iCodigoUsuario = 1;
+        DocumentoCompra d = compraValida();
+        d.cabecalho.filial = 1;
+        d.cabecalho.tipoPgto = QStringLiteral("F");
+        d.cabecalho.tipoRegistro = c.ordem ? kTipoOrdemCompra : kTipoCompra;
+        const qint64 chave = gravar(d);
+        std::optional<DocumentoCompra> tela1 = Carrega_Compra(chave);
+        std::optional<DocumentoCompra> tela2 = Carrega_Compra(chave);
+        ASSERT_TRUE(tela1 && tela2);
+        // Every action ends in one box: the delete's success or the refusal; a save's success shows none.
+        const auto age = [&](DocumentoCompra& tela, Acao acao, bool recusada) {
+            if (acao == Acao::Excluir) {
+                mensagens().responder({ RespSim, RespOK });
+                return Exclui_Compra(tela, chave);
+            }
+            if (acao == Acao::Efetivar)
+                tela.cabecalho.tipoRegistro = kTipoCompra;
+            else
+                tela.itens[0].qtde = Decimal(acao == Acao::Alterar5 ? 5 : 12);
+            mensagens().responder({ RespSim, RespNao });
+            if (recusada)
+                mensagens().responder(RespOK);
+            return Grava_Compra(tela, edicao(chave)).gravado;
+        };
+        sessao().iCodigoUsuario = 2;
+        EXPECT_TRUE(age(*tela1, c.primeira, false));
+        sessao().iCodigoUsuario = 1;
+        EXPECT_FALSE(age(*tela2, c.segunda, true));
+        EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("COMPRA ALTERADA EM OUTRA ESTAÇÃO"));
+        EXPECT_TRUE(mensagens().registros().last().texto.startsWith(QString::fromUtf8(c.recusa).arg(chave)))
+            << mensagens().registros().last().texto.toStdString();
+        mensagens().limpar();
+        EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(c.estoqueFinal));
+    }
+}
+
+// The average cost of an altered or deleted purchase: as if its old lines left and its new ones came in. 10 at
+// 8,00 in stock and 5 bought at 11,00 make 9,00; the purchase altered to 10 at 11,00 makes 9,50; deleted, 8,00.
+TEST_F(GravacaoCompra, CustoMedioDaCompraAlteradaOuExcluida)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Produtos-CalcularCustoMedio"), QStringLiteral("2"), QStringLiteral("N")));
+    executarSql({ "UPDATE PRODUTOS SET PCO_CUSTO = 8, CUSTO_MEDIO = 8, ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = "
+                  "'CAF'" });
+    DocumentoCompra d = compraValida();
+    d.cabecalho.filial = 1;
+    d.cabecalho.tipoPgto = QStringLiteral("F");
+    d.itens[0] = linha(QStringLiteral("CAF"), Decimal(5), Decimal(11));
+    const qint64 chave = gravar(d, {}, RespSim);
+    const auto custoMedio = [] { return numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'"); };
+    EXPECT_EQ(custoMedio(), Decimal(9));
+
+    std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
+    ASSERT_TRUE(carregado);
+    carregado->itens[0].qtde = Decimal(10);
+    gravar(*carregado, edicao(chave), RespSim);
+    EXPECT_EQ(custoMedio(), Decimal::fromString(u"9.5"));
+    // Saved again unchanged: the same average.
+    carregado = Carrega_Compra(chave);
+    gravar(*carregado, edicao(chave), RespSim);
+    EXPECT_EQ(custoMedio(), Decimal::fromString(u"9.5"));
+
+    carregado = Carrega_Compra(chave);
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Exclui_Compra(*carregado, chave));
+    EXPECT_EQ(custoMedio(), Decimal(8));
+    EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(10));
+}
+
+// The same supplier NF-e is posted once: a second purchase with its key is refused naming the first, inside the
+// save; a purchase order may repeat it, and so may the purchase itself saved again.
+TEST_F(GravacaoCompra, ChaveDeAcessoDeUmaSoCompra)
+{
+    DocumentoCompra d = compraValida();
+    d.cabecalho.filial = 1;
+    d.cabecalho.tipoPgto = QStringLiteral("F");
+    const qint64 chave = gravar(d);
+    const QString estoque = estoques();
+
+    mensagens().responder({ RespSim, RespNao, RespOK });
+    EXPECT_FALSE(Grava_Compra(d, {}).gravado);
+    EXPECT_EQ(mensagens().registros().last().texto.toStdString(),
+        QStringLiteral("A NF-e de chave de acesso %1 já foi lançada na compra %2 de 10/03/2024.|Uma nota do "
+                       "fornecedor entra no estoque uma única vez: nada foi gravado.|A Transação será cancelada")
+            .arg(QString(44, QLatin1Char('3')))
+            .arg(chave)
+            .toStdString());
+    EXPECT_EQ(estoques(), estoque);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM COM_BASIC"), QStringLiteral("1"));
+
+    std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
+    gravar(*carregado, edicao(chave));
+    DocumentoCompra ordem = d;
+    ordem.cabecalho.tipoRegistro = kTipoOrdemCompra;
+    gravar(ordem);
+    // The database itself refuses a second purchase with the key, whatever wrote it.
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO COM_BASIC (CHAVE_COMPRA, TIPO, CHAVE_NF_E) VALUES "
+                                                      "(999, 'NF', '%1')")
+                                           .arg(QString(44, QLatin1Char('3'))),
+        QStringLiteral("teste")));
 }
 
 } // namespace

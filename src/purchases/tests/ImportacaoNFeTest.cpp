@@ -307,6 +307,58 @@ TEST_F(ImportacaoNFeBanco, ListaDeCodigosDistribuidoresERemocao)
     EXPECT_EQ(imp.conciliados()[0].codOutrosDistribuidores, t("|A1|Z7|"));
 }
 
+// Who signed the supplier's file: the emitter (or another establishment of its CNPJ root), with a certificate valid
+// on the day of the emission and, where the installation names the ICP-Brasil authorities, issued under them. A
+// forged total re-signed with any other certificate, and a second NF-e beside the first, are refused.
+TEST(ImportacaoNFeLeitura, SignatarioDaNotaDoFornecedor)
+{
+    const auto assinadaPor = [](const char* certificado, std::function<void(TNFe&)> nota = {}) {
+        teste::AjustesNota a;
+        a.certificado = QString::fromLatin1(certificado);
+        a.nota = std::move(nota);
+        a.totais = [](TNFe& n) { n.Total.ICMSTot.vNF = d("4200.00"); }; // the forger's total
+        return notaFornecedor(a).xml;
+    };
+    const auto emitente
+        = [](const char* cnpj) { return [cnpj](TNFe& n) { n.Emit.CNPJCPF = QString::fromLatin1(cnpj); }; };
+    const teste::NotaFornecedor boa = notaFornecedor();
+    const QByteArray nfe = trechoXml(boa.xml, "<NFe", "</NFe>");
+    // The forged one: another number (its own key), the forger's total, signed by the emitter's certificate.
+    const QByteArray outra = trechoXml(assinadaPor("empresa", [](TNFe& n) { n.Ide.nNF = 4513; }), "<NFe", "</NFe>");
+    const QString cas = dfe::teste::CertificadosTeste::instancia().arquivo(t("ca.pem"));
+    const struct {
+        const char* caso;
+        QByteArray xml;
+        QString arquivoCAs;
+        const char* recusa; // empty: read
+    } casos[] = {
+        { "o emitente", boa.xml, {}, "" },
+        { "o emitente, sob as autoridades da instalação", boa.xml, cas, "" },
+        { "outro estabelecimento da mesma raiz", assinadaPor("empresa", emitente("11222333000262")), {}, "" },
+        { "CNPJ alfanumérico", assinadaPor("alfanumerico", emitente("12ABC34501DE35")), {}, "" },
+        { "certificado de uma pessoa", assinadaPor("pessoa"), {}, "não do emitente 11222333000181" },
+        { "certificado sem documento", assinadaPor("anonimo"), {}, "não traz CNPJ nem CPF" },
+        { "certificado vencido na emissão", assinadaPor("vencido"), {}, "não era válido na emissão" },
+        { "outra autoridade", assinadaPor("servidorfalso"), cas, "autoridade certificadora confiável" },
+        { "duas NF-e no nfeProc", QByteArray(boa.xml).replace(nfe, outra + nfe), {}, "mais de uma NF-e (2)" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const LeituraNFeFornecedor l = Le_NFe_Fornecedor(c.xml, c.arquivoCAs);
+        if (*c.recusa) {
+            EXPECT_FALSE(l.nfe.has_value());
+            EXPECT_TRUE(l.erro.contains(QString::fromUtf8(c.recusa))) << l.erro.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(l.nfe.has_value()) << l.erro.toStdString();
+        // Without the authorities the reading says the chain was not checked.
+        EXPECT_EQ(l.aviso.contains(t("FISCAL_ARQUIVO_CAS")), c.arquivoCAs.isEmpty()) << l.aviso.toStdString();
+    }
+    const LeituraNFeFornecedor alfa = Le_NFe_Fornecedor(assinadaPor("alfanumerico", emitente("12ABC34501DE35")), {});
+    ASSERT_TRUE(alfa.nfe);
+    EXPECT_EQ(alfa.nfe->chave.mid(6, 14), t("12ABC34501DE35"));
+}
+
 // Found by the digits of a masked CNPJ or CPF; registered with its audit line in one unit, or not at all.
 TEST_F(ImportacaoNFeBanco, FornecedorEncontradoOuCadastrado)
 {
@@ -324,7 +376,6 @@ TEST_F(ImportacaoNFeBanco, FornecedorEncontradoOuCadastrado)
     executarSql({ "DELETE FROM FORNECE WHERE CODIGO = 7",
         "CREATE TRIGGER T_FALHA_FORNECE FOR FORNECE BEFORE INSERT AS DECLARE I INTEGER; BEGIN I = 1 / 0; END" });
     const QString quantos = valorSql(t("SELECT COUNT(*) FROM FORNECE"));
-    const int proximo = valorSql(t("SELECT MAX(CODIGO) FROM FORNECE")).toInt() + 1;
     mensagens().responder(RespOK);
     ImportacaoNFe falha(n);
     EXPECT_FALSE(falha.Preenche_Fornecedor());
@@ -333,6 +384,10 @@ TEST_F(ImportacaoNFeBanco, FornecedorEncontradoOuCadastrado)
     EXPECT_TRUE(falha.codigoFornecedor().isEmpty());
 
     executarSql({ "DROP TRIGGER T_FALHA_FORNECE" });
+    // The code comes from the suppliers' generator (two workstations importing at once never share one), past any
+    // code a supplier registered by hand holds.
+    executarSql({ "INSERT INTO FORNECE (CODIGO, NOME) VALUES (40, 'CADASTRADO A MAO')" });
+    const int proximo = std::max(41, valorSql(t("SELECT GEN_ID(GEN_FORNECE_CODIGO, 0) FROM RDB$DATABASE")).toInt() + 1);
     ImportacaoNFe novo(n);
     EXPECT_TRUE(novo.Preenche_Fornecedor());
     EXPECT_EQ(novo.codigoFornecedor(), QString::number(proximo));
@@ -388,6 +443,26 @@ NFeFornecedor notaDeEntrega(const QString& modFrete, const QString& uf)
     n.duplicatas = { { t("1"), QDate(2024, 6, 1), d("45.00") }, { t("2"), QDate(), d("45.00") },
         { t("3"), QDate(2024, 8, 1), d("45.00") } };
     return n;
+}
+
+// The unit cost of an imported line is what one unit cost the shop: the price, less its share of the line's
+// discount, plus its taxes and freight (10 x 12,00 with 1,20 of IPI and 0,30 of freight a unit, 10,00 off: 12,50).
+TEST_F(ImportacaoNFeBanco, CustoDaLinhaDescontaODesconto)
+{
+    const struct {
+        const char* vDesc;
+        const char* custo;
+    } casos[] = { { "0", "13.50" }, { "10.00", "12.50" }, { "3.33", "13.17" } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.vDesc);
+        NFeFornecedor n = notaDeEntrega(t("0"), t("SP"));
+        n.itens[0].vDesc = d(c.vDesc);
+        ImportacaoNFe imp(n);
+        imp.Concilia_Itens_Automaticamente();
+        const CompraImportada compra = Monta_Compra_Importada(imp, 1);
+        ASSERT_EQ(compra.itens.size(), 1);
+        EXPECT_EQ(compra.itens[0].custoUnitario, d(c.custo));
+    }
 }
 
 TEST_F(ImportacaoNFeBanco, PassagemParaACompra)

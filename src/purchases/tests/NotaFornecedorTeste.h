@@ -1,8 +1,10 @@
 #pragma once
 
+#include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/nfe/tests/CatalogoNFe.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -20,6 +22,7 @@ struct AjustesNota {
     std::function<void(dfe::nfe::TNFe&)> totais; // after
     std::function<void(QString&)> texto; // the written XML, before it is signed
     bool comProtocolo = true; // inside nfeProc
+    QString certificado = QStringLiteral("empresa"); // the test certificate that signs it
 };
 
 // A sale of the test company (CNPJ 11222333000181, SP) of two items "001" and "002" (2 x 10,50, ICMS00
@@ -30,6 +33,8 @@ inline NotaFornecedor notaFornecedor(const AjustesNota& a = AjustesNota())
     namespace catalogo = dfe::nfe::teste;
     std::unique_ptr<TNFe> nfe = catalogo::documentoBase(55);
     nfe->Ide.nNF = 4512;
+    // Issued today: the test certificates that sign it were made today.
+    nfe->Ide.dEmi = QDateTime::currentDateTime();
     nfe->Ide.natOp = QStringLiteral("VENDA DE MERCADORIA");
     catalogo::novoItem(*nfe, QStringLiteral("CAFE TORRADO 500G"));
     catalogo::novoItem(*nfe, QStringLiteral("ACUCAR CRISTAL 1KG"));
@@ -41,7 +46,10 @@ inline NotaFornecedor notaFornecedor(const AjustesNota& a = AjustesNota())
     QString escrito = catalogo::escrever(*nfe).xml;
     if (a.texto)
         a.texto(escrito);
-    QByteArray assinado = catalogo::assinar(escrito).toUtf8();
+    QByteArray assinado = a.certificado == QLatin1String("empresa")
+        ? catalogo::assinar(escrito).toUtf8()
+        : dfe::teste::Assinador(a.certificado)
+              .Assinar(escrito.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
     if (assinado.startsWith("<?xml"))
         assinado = assinado.mid(assinado.indexOf("?>") + 2);
     const QString chave = nfe->infNFe.ID.mid(3);

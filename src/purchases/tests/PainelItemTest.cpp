@@ -34,6 +34,9 @@ TEST(PainelItem, CustoFinalSomaOsValoresDoItemSemDividir)
     c.icmsDif = painelDec("0.75");
     c.seguro = Decimal(2);
     EXPECT_EQ(Calcula_Custo_Final(c), painelDec("19.5"));
+    // A line of 10 with 10,00 off: each unit cost 1,00 less.
+    c.desconto = Desconto_Por_Unidade(Decimal(10), Decimal(10));
+    EXPECT_EQ(Calcula_Custo_Final(c), painelDec("18.5"));
 }
 
 TEST(PainelItem, QuantidadeComNoMaximoQuatroCasas)

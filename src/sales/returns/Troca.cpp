@@ -1,17 +1,17 @@
 #include "sales/returns/Troca.h"
 
 #include "platform/Relogio.h"
-#include "shared/auditoria/Auditoria.h"
 #include "sales/orders/gravacao/DuplicatasPedido.h"
+#include "shared/auditoria/Auditoria.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "stock/ProdutosEstoque.h"
-#include "stock/RepeteSeConflito.h"
 
 #include <QSqlQuery>
 
@@ -77,18 +77,21 @@ QString primeiroBanco()
 struct ReceberAberto {
     QString numero;
     Decimal valor;
+    int linhaPlano = 0; // the sale's payment line it came from (PARCELA "nn/tt"), 0 when unknown
 };
 
 QList<ReceberAberto> receberAbertos(qint64 chaveVenda, bool travar)
 {
     QList<ReceberAberto> abertos;
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("select NUMERO_DUPLIC, VALOR from DUP_REC where CHAVE_TABELA_VENDA = ? "
-                       "and coalesce(SITUACAO, '') <> 'Q' and VALOR > 0 order by VALOR, ORDEM")
-            + (travar ? QStringLiteral(" for update with lock") : QString()),
-        { chaveVenda });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select NUMERO_DUPLIC, VALOR, PARCELA from DUP_REC where "
+                                        "CHAVE_TABELA_VENDA = ? and coalesce(SITUACAO, '') <> 'Q' and VALOR > 0 "
+                                        "order by VALOR, ORDEM")
+                + (travar ? QStringLiteral(" for update with lock") : QString()),
+            { chaveVenda });
     while (q.next())
-        abertos.append({ q.value(0).toString(), decimalDoCampo(q, 1) });
+        abertos.append({ q.value(0).toString(), decimalDoCampo(q, 1),
+            q.value(2).toString().section(QLatin1Char('/'), 0, 0).trimmed().toInt() });
     return abertos;
 }
 
@@ -126,42 +129,26 @@ QList<Decimal> aAcertarPorVenda(const QList<VendaDaTroca>& vendas, const Totais&
     return porVenda;
 }
 
-// Each payment-line column scaled by new / old net total, to the cent, the last line taking the remainder so
-// the column adds up to its old sum scaled the same way.
-void escalaPlanos(qint64 chaveVenda, const Decimal& liquidoNovo, const Decimal& liquidoAntigo, TDescTransacao& t)
+// The payment line a receivable came from loses what the receivable lost (its other columns in the same
+// proportion), so the lines keep matching the receivables; lines that became no receivable (the cash already taken)
+// stay as they were.
+void abatePlano(qint64 chaveVenda, int linhaPlano, const Decimal& parte, TDescTransacao& t)
 {
-    struct Linha {
-        int ordem = 0;
-        Decimal valores[3];
-    };
-    static const QStringList colunas
-        = { QStringLiteral("VALOR"), QStringLiteral("VALOR_BRUTO"), QStringLiteral("VR_LIQ_PECAS") };
-    QList<Linha> linhas;
-    QSqlQuery q = Executa_Select(QStringLiteral("select ORDEM, VALOR, VALOR_BRUTO, VR_LIQ_PECAS from VEN_PLANO "
-                                                "where CHAVE_TABELA = ? order by ORDEM for update with lock"),
-        { chaveVenda });
-    while (q.next())
-        linhas.append({ q.value(0).toInt(), { decimalDoCampo(q, 1), decimalDoCampo(q, 2), decimalDoCampo(q, 3) } });
-    if (linhas.isEmpty())
+    QSqlQuery q = Executa_Select(QStringLiteral("select VALOR, VALOR_BRUTO, VR_LIQ_PECAS from VEN_PLANO where "
+                                                "CHAVE_TABELA = ? and ORDEM = ? for update with lock"),
+        { chaveVenda, linhaPlano });
+    if (!q.next())
         return;
-    const auto escala = [&](const Decimal& v) { return (v * liquidoNovo).dividido(liquidoAntigo, 2, kMeio); };
-    for (int c = 0; c < 3; ++c) {
-        Decimal somaAntiga;
-        for (const Linha& l : linhas)
-            somaAntiga += l.valores[c];
-        Decimal resto = escala(somaAntiga);
-        for (qsizetype i = 0; i < linhas.size(); ++i) {
-            const Decimal novo = i + 1 == linhas.size() ? resto : escala(linhas[i].valores[c]);
-            resto -= novo;
-            linhas[i].valores[c] = novo;
-        }
-    }
-    for (const Linha& l : linhas)
-        Executa_SQL_Comando(QStringLiteral("update VEN_PLANO set VALOR = ?, VALOR_BRUTO = ?, VR_LIQ_PECAS = ? "
-                                           "where CHAVE_TABELA = ? and ORDEM = ?"),
-            t,
-            { QVariant::fromValue(l.valores[0]), QVariant::fromValue(l.valores[1]), QVariant::fromValue(l.valores[2]),
-                chaveVenda, l.ordem });
+    const Decimal valor = decimalDoCampo(q, 0);
+    if (valor <= Decimal())
+        return;
+    const Decimal novo = std::max(valor - parte, Decimal());
+    const auto proporcional = [&](const Decimal& v) { return (v * novo).dividido(valor, 2, kMeio); };
+    Executa_SQL_Comando(QStringLiteral("update VEN_PLANO set VALOR = ?, VALOR_BRUTO = ?, VR_LIQ_PECAS = ? where "
+                                       "CHAVE_TABELA = ? and ORDEM = ?"),
+        t,
+        { QVariant::fromValue(novo), QVariant::fromValue(proporcional(decimalDoCampo(q, 1))),
+            QVariant::fromValue(proporcional(decimalDoCampo(q, 2))), chaveVenda, linhaPlano });
 }
 
 // The sale's net total once its lines shrank: header discount and freight applied once to the gross sum of
@@ -175,10 +162,10 @@ Decimal novoLiquido(qint64 chaveVenda)
     q.next();
     const Decimal p = decimalDoCampo(q, 0), d = decimalDoCampo(q, 1), f = decimalDoCampo(q, 2);
     const bool cabecalho = p > Decimal() || d > Decimal() || f > Decimal();
-    const Decimal s = valorDecimal(QStringLiteral("select coalesce(sum(%1), 0) from VEN_ITENS where CHAVE_TABELA = ?")
-                                       .arg(cabecalho ? QStringLiteral("VALOR_TOTAL")
-                                                      : QStringLiteral("VALOR_TOTAL_COM_DESCONTO")),
-        { chaveVenda });
+    const Decimal s
+        = valorDecimal(QStringLiteral("select coalesce(sum(%1), 0) from VEN_ITENS where CHAVE_TABELA = ?")
+                           .arg(cabecalho ? QStringLiteral("VALOR_TOTAL") : QStringLiteral("VALOR_TOTAL_COM_DESCONTO")),
+            { chaveVenda });
     if (!cabecalho)
         return centavos(s);
     const Decimal liquido = centavos(s - ((s * p).dividido(Decimal(100), 8, kMeio) + d) + f);
@@ -259,7 +246,8 @@ Gravacao gravaUmaVez(const Devolucao& d)
         { chaveTroca, hoje, d.codigoCliente, filial, QVariant::fromValue(t.devolvido),
             QVariant::fromValue(centavos(t.trocado)), QVariant::fromValue(centavos(t.haver)) },
         unidade);
-    Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("INCLUIU TROCA NR.: ") + QString::number(chaveTroca), unidade);
+    Auditoria_Sistema(
+        QStringLiteral("I"), QStringLiteral("INCLUIU TROCA NR.: ") + QString::number(chaveTroca), unidade);
 
     QHash<qint64, qint64> ligacoes;
     qint64 ultimaLigacao = 0;
@@ -271,17 +259,18 @@ Gravacao gravaUmaVez(const Devolucao& d)
             { ultimaLigacao, chaveTroca, v.chave }, unidade);
     }
 
-    const QStringList colunasItem = { QStringLiteral("CHAVE_TROCA_PEDIDO"), QStringLiteral("CODIGO_PRODUTO"),
-        QStringLiteral("QTDE_DEVOLVIDA"), QStringLiteral("VALOR_UNITARIO_VENDIDO"),
-        QStringLiteral("VALOR_TOTAL_VENDIDO"), QStringLiteral("TIPO") };
+    const QStringList colunasItem
+        = { QStringLiteral("CHAVE_TROCA_PEDIDO"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("QTDE_DEVOLVIDA"),
+              QStringLiteral("VALOR_UNITARIO_VENDIDO"), QStringLiteral("VALOR_TOTAL_VENDIDO"), QStringLiteral("TIPO") };
+    // The goods come back to the stock branch the sale took them from, and the exchanged ones leave it.
     int filialEstoque = 0;
     for (const LinhaVendida& l : devolvidas) {
         const Decimal liquido = Valor_Liquido_Devolvido(l, l.qtde);
         const Decimal bruto = Valor_Bruto_Devolvido(l, l.qtde);
         InsereRegisto(QStringLiteral("TROCA_ITENS"), colunasItem,
             { ligacoes.value(l.chaveVenda), l.codigo, QVariant::fromValue(l.qtde),
-                QVariant::fromValue(l.liquidoOriginal.dividido(l.qtdeOriginal, 3, kMeio)),
-                QVariant::fromValue(liquido), QStringLiteral("E") },
+                QVariant::fromValue(l.liquidoOriginal.dividido(l.qtdeOriginal, 3, kMeio)), QVariant::fromValue(liquido),
+                QStringLiteral("E") },
             unidade);
         const Condicao daLinha(QStringLiteral(" where CHAVE_TABELA = ? and ORDEM = ? and CODIGO_PRODUTO = ?"),
             { l.chaveVenda, l.item, l.codigo });
@@ -295,8 +284,8 @@ Gravacao gravaUmaVez(const Devolucao& d)
                 { QVariant::fromValue(l.qtde), QVariant::fromValue(l.brutoOriginal - bruto),
                     QVariant::fromValue(l.liquidoOriginal - liquido), l.chaveVenda, l.item, l.codigo });
         }
-        filialEstoque = l.filialVenda;
-        estoque::Move_Estoque_Filial(l.codigo, l.filialVenda, l.qtde, unidade);
+        filialEstoque = l.filialEstoque;
+        estoque::Move_Estoque_Filial(l.codigo, l.filialEstoque, l.qtde, unidade);
         for (VendaDaTroca& v : vendas)
             if (v.chave == l.chaveVenda)
                 v.devolvido += liquido;
@@ -311,9 +300,8 @@ Gravacao gravaUmaVez(const Devolucao& d)
 
     for (const VendaDaTroca& v : vendas) {
         const Decimal liquido = novoLiquido(v.chave);
-        Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set VR_TOTAL_LIQUIDO = ? where CHAVE_TABELA = ?"),
-            unidade, { QVariant::fromValue(liquido), v.chave });
-        escalaPlanos(v.chave, liquido, v.liquidoAntigo, unidade);
+        Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set VR_TOTAL_LIQUIDO = ? where CHAVE_TABELA = ?"), unidade,
+            { QVariant::fromValue(liquido), v.chave });
     }
 
     Decimal credito;
@@ -321,10 +309,20 @@ Gravacao gravaUmaVez(const Devolucao& d)
     for (qsizetype i = 0; i < vendas.size(); ++i) {
         const QList<ReceberAberto> abertos = receberAbertos(vendas[i].chave, true);
         const QList<Decimal> partes = partilha(abertos, aAcertar[i]);
-        for (qsizetype k = 0; k < abertos.size(); ++k)
-            if (partes[k] > Decimal())
-                Executa_SQL_Comando(QStringLiteral("update DUP_REC set VALOR = VALOR - ? where NUMERO_DUPLIC = ?"),
-                    unidade, { QVariant::fromValue(partes[k]), abertos[k].numero });
+        for (qsizetype k = 0; k < abertos.size(); ++k) {
+            if (partes[k] <= Decimal())
+                continue;
+            // A receivable returned whole is closed (nothing more is owed on it), not left open at 0,00.
+            const bool inteira = partes[k] >= abertos[k].valor;
+            Executa_SQL_Comando(QStringLiteral("update DUP_REC set VALOR = VALOR - ?%1 where NUMERO_DUPLIC = ?")
+                                    .arg(inteira ? QStringLiteral(", SITUACAO = 'Q', DATA_PAGAMENTO = ?, "
+                                                                  "VALOR_RECEBIDO = 0")
+                                                 : QString()),
+                unidade,
+                inteira ? QVariantList { QVariant::fromValue(partes[k]), hoje, abertos[k].numero }
+                        : QVariantList { QVariant::fromValue(partes[k]), abertos[k].numero });
+            abatePlano(vendas[i].chave, abertos[k].linhaPlano, partes[k], unidade);
+        }
         const Decimal abatido = soma(partes);
         if (abatido > Decimal())
             g.avisos.append({ QStringLiteral("Foi extornado R$ %1|do contas a receber (ACUMULATIVO) deste cliente|"
@@ -334,12 +332,14 @@ Gravacao gravaUmaVez(const Devolucao& d)
         credito += aAcertar[i] - abatido;
     }
 
-    if (credito > Decimal()) {
+    // The client's running account (ACUMULATIVO): the credit as a negative receivable, the difference an exchange
+    // leaves him to pay as a positive one.
+    const auto lancaNaConta = [&](const QString& numero, const Decimal& valor, const QString& historico) {
         const QString plano = planoAcumulativo();
         const QString banco = primeiroBanco();
         if (plano.isEmpty() || banco.isEmpty())
-            throw Erro(QStringLiteral("Não há plano de pagamento ACUMULATIVO ou banco cadastrado para lançar o haver."));
-        const QString numero = QStringLiteral("HAV") + MostraCampo_Gen(QStringLiteral("GEN_DUP_REC_HAVER"));
+            throw Erro(QStringLiteral("Não há plano de pagamento ACUMULATIVO ou banco cadastrado para lançar o haver "
+                                      "ou a diferença da troca."));
         const QVariant formaPg = Consulta_Valor_SQL(QStringLiteral("select min(CODIGO) from FORMA_PG_DUPREC"));
         InsereRegisto(QStringLiteral("DUP_REC"),
             { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"),
@@ -348,12 +348,15 @@ Gravacao gravaUmaVez(const Devolucao& d)
                 QStringLiteral("FILIAL"), QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("IMPRESSO"),
                 QStringLiteral("ORDEM"), QStringLiteral("SITUACAO"), QStringLiteral("VR_NF"),
                 QStringLiteral("FATURADO"), QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("MEIO_PGTO") },
-            { d.codigoCliente, numero, QVariant::fromValue(-credito), hoje, hoje, QStringLiteral(" "),
-                QStringLiteral(" "),
-                (QStringLiteral("HAVER DEV. PED ") + numerosDosPedidos(d.aDevolver)).left(40),
-                formaPg.isNull() ? QVariant() : formaPg, filial, banco, QStringLiteral("N"),
-                Proxima_Ordem_DupRec(), QStringLiteral("A"), 0, QStringLiteral("N"), 0, plano.toInt() },
+            { d.codigoCliente, numero, QVariant::fromValue(valor), hoje, hoje, QStringLiteral(" "), QStringLiteral(" "),
+                (historico + numerosDosPedidos(d.aDevolver)).left(40), formaPg.isNull() ? QVariant() : formaPg, filial,
+                banco, QStringLiteral("N"), Proxima_Ordem_DupRec(), QStringLiteral("A"), 0, QStringLiteral("N"), 0,
+                plano.toInt() },
             unidade);
+    };
+    if (credito > Decimal()) {
+        const QString numero = QStringLiteral("HAV") + MostraCampo_Gen(QStringLiteral("GEN_DUP_REC_HAVER"));
+        lancaNaConta(numero, -credito, QStringLiteral("HAVER DEV. PED "));
         g.gravada.numeroHaver = numero;
         g.gravada.haver = credito;
         g.avisos.append({ QStringLiteral("Será lançado em NEGATIVO, o valor de R$ %1 (Nr Doc = %2)|no contas a "
@@ -362,6 +365,21 @@ Gravacao gravaUmaVez(const Devolucao& d)
                               .arg(Formata_Valor_Duas_Casas(credito), numero),
             QStringLiteral("HAVER SENDO LANÇADO") });
     }
+    const Decimal diferenca = centavos(t.trocado) - t.devolvido;
+    if (diferenca > Decimal()) {
+        const QString numero = QStringLiteral("TRC%1").arg(chaveTroca);
+        lancaNaConta(numero, diferenca, QStringLiteral("DIF. TROCA PED "));
+        g.gravada.numeroDiferenca = numero;
+        g.gravada.diferenca = diferenca;
+        g.avisos.append({ QStringLiteral("Será lançado o valor de R$ %1 (Nr Doc = %2)|no contas a receber "
+                                         "(ACUMULATIVO) deste cliente|referente à diferença da troca de mercadoria|"
+                                         "Pressione ENTER para completar a operação !")
+                              .arg(Formata_Valor_Duas_Casas(diferenca), numero),
+            QStringLiteral("DIFERENÇA DA TROCA") });
+    }
+    // The return's credit is the one that exists: what the client's open receivables did not absorb.
+    Executa_SQL_Comando(QStringLiteral("update TROCA set VALOR_TOTAL_HAVER = ? where CHAVE_TROCA = ?"), unidade,
+        { QVariant::fromValue(credito), chaveTroca });
     unidade.commit();
     return g;
 }
@@ -404,7 +422,8 @@ QList<LinhaVendida> Itens_Da_Venda(qint64 chaveVenda)
     QList<LinhaVendida> linhas;
     QSqlQuery q = Executa_Select(
         QStringLiteral("select VI.CHAVE_TABELA, VI.ORDEM, VI.CODIGO_PRODUTO, P.NOME, VB.NR_PED_ORC_OS, "
-                       "VB.DATA_EMISSAO, VB.FILIAL, VI.QTDE, VI.VALOR_TOTAL, VI.VALOR_TOTAL_COM_DESCONTO "
+                       "VB.DATA_EMISSAO, VB.FILIAL, VI.QTDE, VI.VALOR_TOTAL, VI.VALOR_TOTAL_COM_DESCONTO, "
+                       "coalesce(nullif(VB.FILIAL_ESTOQUE, 0), VB.FILIAL) "
                        "from VEN_ITENS VI inner join PRODUTOS P on P.CODIGO = VI.CODIGO_PRODUTO "
                        "inner join VEN_BASIC VB on VB.CHAVE_TABELA = VI.CHAVE_TABELA "
                        "where VI.CHAVE_TABELA = ? order by VI.ORDEM"),
@@ -418,12 +437,12 @@ QList<LinhaVendida> Itens_Da_Venda(qint64 chaveVenda)
         l.numeroPedido = q.value(4).toString();
         l.dataEmissao = q.value(5).toDate();
         l.filialVenda = q.value(6).toInt();
+        l.filialEstoque = q.value(10).toInt();
         l.qtde = l.qtdeOriginal = decimalDoCampo(q, 7);
         l.valorTotal = l.brutoOriginal = decimalDoCampo(q, 8);
         l.valorTotalComDesconto = l.liquidoOriginal = decimalDoCampo(q, 9);
         // A line of quantity 0 has no unit value; it is listed with 0 and cannot be returned.
-        l.valorUnitario
-            = l.qtde > Decimal() ? l.valorTotalComDesconto.dividido(l.qtde, 4, kMeio) : Decimal();
+        l.valorUnitario = l.qtde > Decimal() ? l.valorTotalComDesconto.dividido(l.qtde, 4, kMeio) : Decimal();
         linhas << l;
     }
     return linhas;
@@ -499,9 +518,10 @@ std::optional<Recusa> Verifica_Troca(const Devolucao& d)
     Decimal credito;
     QList<VendaDaTroca> vendas;
     for (const qint64 chave : vendasDaLista(d.aDevolver)) {
-        VendaDaTroca v { chave, {}, valorDecimal(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC "
-                                                                "where CHAVE_TABELA = ?"),
-                                        { chave }),
+        VendaDaTroca v { chave, {},
+            valorDecimal(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC "
+                                        "where CHAVE_TABELA = ?"),
+                { chave }),
             {} };
         for (const LinhaVendida& l : d.aDevolver)
             if (l.chaveVenda == chave) {
@@ -509,14 +529,18 @@ std::optional<Recusa> Verifica_Troca(const Devolucao& d)
                 v.devolvido += l.valorTotalComDesconto;
             }
         if (v.liquidoAntigo <= Decimal())
-            return Recusa { QStringLiteral("O pedido %1 tem valor líquido zero;|não é possível devolver seus itens.")
-                                .arg(v.numero),
-                QStringLiteral("Gravar troca") };
+            return Recusa {
+                QStringLiteral("O pedido %1 tem valor líquido zero;|não é possível devolver seus itens.").arg(v.numero),
+                QStringLiteral("Gravar troca")
+            };
         vendas << v;
     }
     const QList<Decimal> aAcertar = aAcertarPorVenda(vendas, Totais_Troca(d));
     for (qsizetype i = 0; i < vendas.size(); ++i)
         credito += aAcertar[i] - soma(partilha(receberAbertos(vendas[i].chave, false), aAcertar[i]));
+    const Totais totais = Totais_Troca(d);
+    if (totais.trocado > totais.devolvido)
+        credito += totais.trocado - totais.devolvido; // the difference goes to the same account
     if (credito > Decimal() && planoAcumulativo().isEmpty())
         return Recusa { QStringLiteral("Não há plano de pagamento de natureza ACUMULATIVO cadastrado.|"
                                        "O haver do cliente não pode ser lançado."),
@@ -531,7 +555,7 @@ TrocaGravada Grava_Troca(const Devolucao& d)
 {
     if (const auto recusa = Verifica_Troca(d))
         throw Erro(recusa->texto);
-    const Gravacao g = estoque::Repete_Se_Conflito([&] { return gravaUmaVez(d); });
+    const Gravacao g = Repete_Se_Conflito([&] { return gravaUmaVez(d); });
     for (const Aviso& a : g.avisos)
         Avisa_Apos_Transacao(a.texto, a.titulo, MsgInformacao);
     return g.gravada;

@@ -19,6 +19,7 @@ struct LinhaVendida {
     QString numeroPedido; // NR_PED_ORC_OS
     QDate dataEmissao;
     int filialVenda = 0;
+    int filialEstoque = 0; // the branch whose stock the sale took (its stock branch, else its branch)
     Decimal qtde;
     Decimal valorUnitario; // net unit value
     Decimal valorTotal; // gross value
@@ -60,6 +61,10 @@ struct TrocaGravada {
     qint64 chaveTroca = 0;
     QString numeroHaver; // "HAV<n>", empty without a credit
     Decimal haver;
+    // The exchanged goods worth more than the returned ones: the client owes the difference, as a receivable of his
+    // ("TRC<key of the return>"); empty and 0 otherwise.
+    QString numeroDiferenca;
+    Decimal diferenca;
 };
 
 // The net value of `qtde` units of a sold line, as a share of its stored net value, to the cent.

@@ -2,6 +2,7 @@
 
 #include "finance/cash/FechamentoCaixa.h"
 #include "platform/Relogio.h"
+#include "services/CargaOS.h"
 #include "services/FechaOS.h"
 #include "services/GravacaoOS.h"
 #include "services/RestricoesOS.h"
@@ -258,6 +259,63 @@ TEST_F(CicloOS, EstoqueDoFechamentoEDaReabertura)
     EXPECT_EQ(estoque(kCicloCaderno), caderno);
     EXPECT_EQ(tampa(), t("50"));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// The stock follows what the closing did, not the setting of the moment: a closed order altered (where the shop
+// allows it) moves the stock by the difference; a reopening gives back what its closing took, and only that.
+TEST_F(CicloOS, AlteracaoEReaberturaDevolvemOQueOFechamentoTirou)
+{
+    const Decimal inicial = Decimal::fromString(estoque(kCicloCaderno));
+    const auto caderno = [&] { return Decimal::fromString(estoque(kCicloCaderno)) - inicial; };
+    const auto configuracao = [this](const char* valor) {
+        executarSql({ "DELETE FROM CONFIG WHERE SECAO_CAMPO = 'OS-ATUALIZAR_ESTOQUE_FECHAMENTO'" });
+        if (*valor) {
+            ASSERT_TRUE(ConfigGrava(QStringLiteral("OS-ATUALIZAR_ESTOQUE_FECHAMENTO"), QString::fromLatin1(valor), {}));
+        }
+    };
+    const auto ordemDeCadernos = [] {
+        DocumentoOS d = cicloOrdem({ 1 });
+        d.itens[0].codigo = kCicloCaderno;
+        return d;
+    };
+    const struct {
+        const char* caso;
+        const char* aoFechar;
+        const char* aoReabrir;
+        int depoisDeFechar, depoisDeReabrir;
+    } casos[] = {
+        { "fechada tirando, reaberta com a configuração N", "S", "N", -3, 0 },
+        { "fechada sem tirar, reaberta com a configuração S", "N", "S", 0, 0 },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        configuracao(c.aoFechar);
+        const Decimal antes = caderno();
+        const int chave = gravar(ordemDeCadernos());
+        ASSERT_TRUE(fecharNaTela(chave));
+        EXPECT_EQ(caderno() - antes, Decimal(c.depoisDeFechar));
+        configuracao(c.aoReabrir);
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(Reabrir_OS(escolhe(chave)));
+        EXPECT_EQ(caderno() - antes, Decimal(c.depoisDeReabrir));
+    }
+
+    // Closed taking 3, altered to 5: 2 more leave; reopened, the 5 come back.
+    configuracao("");
+    const Decimal antes = caderno();
+    const int chave = gravar(ordemDeCadernos());
+    ASSERT_TRUE(fecharNaTela(chave));
+    std::optional<DocumentoOS> fechada = Carrega_Documento_OS(chave);
+    ASSERT_TRUE(fechada);
+    for (ItemOS& item : fechada->itens)
+        if (item.codigo == kCicloCaderno)
+            item.qtde = Decimal(5);
+    gravar(*fechada);
+    EXPECT_EQ(caderno() - antes, Decimal(-5));
+    EXPECT_EQ(situacao(chave).left(1), t("F"));
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Reabrir_OS(escolhe(chave)));
+    EXPECT_EQ(caderno(), antes);
 }
 
 // A failure at the last write of each action leaves the order, its stock and its receivables as they were.

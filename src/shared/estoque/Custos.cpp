@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kCasasCusto = 8;
 
-Decimal media(const Decimal& custoEstoque, const Decimal& estoque, const Decimal& custoEntrada,
-    const Decimal& quantidade)
+Decimal media(
+    const Decimal& custoEstoque, const Decimal& estoque, const Decimal& custoEntrada, const Decimal& quantidade)
 {
     return (custoEstoque * estoque + custoEntrada * quantidade)
         .dividido(estoque + quantidade, kCasasCusto, Arredondamento::MeioParaCima);
@@ -74,6 +74,26 @@ Decimal custoMedioAposEntrada(MetodoCustoMedio metodo, const SituacaoCusto& s, c
     return custoAManter;
 }
 
+Decimal custoMedioAposSaida(const SituacaoCusto& s, const LinhasDeCusto& saem)
+{
+    const Decimal resta = s.estoque - saem.quantidade;
+    const Decimal valorResta = s.custoMedio * s.estoque - saem.valor;
+    if (resta <= Decimal() || valorResta < Decimal())
+        return s.custoMedio;
+    return valorResta.dividido(resta, kCasasCusto, Arredondamento::MeioParaCima);
+}
+
+Decimal Custo_Medio_Refeito(const SituacaoCusto& situacao, const LinhasDeCusto& saem,
+    const Decimal& estoqueAntesDaEntrada, const LinhasDeCusto& entram)
+{
+    const Decimal semAsAntigas = saem.quantidade.isZero() ? situacao.custoMedio : custoMedioAposSaida(situacao, saem);
+    const Decimal estoque = estoqueAntesDaEntrada < Decimal() ? Decimal() : estoqueAntesDaEntrada;
+    if ((estoque + entram.quantidade) <= Decimal())
+        return semAsAntigas;
+    return (semAsAntigas * estoque + entram.valor)
+        .dividido(estoque + entram.quantidade, kCasasCusto, Arredondamento::MeioParaCima);
+}
+
 Decimal Calcula_Custo_Medio(const QString& codigoProduto, int filial, const Decimal& quantidade,
     const Decimal& custoUnitario, const Decimal& custoAManter)
 {
@@ -114,9 +134,9 @@ bool Grava_Custos_Prod_Final(const QList<ItemCusto>& grade, TDescTransacao& tran
     const TransacaoEmUso emUso(transacao);
     const QString nome
         = MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigoProduto, QStringLiteral("NOME"));
-    const bool produtoExiste
-        = !MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigoProduto, QStringLiteral("CODIGO"))
-               .isEmpty();
+    const bool produtoExiste = !MostraCampo_Txt(
+        QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigoProduto, QStringLiteral("CODIGO"))
+                                    .isEmpty();
     if (!produtoExiste || grade.isEmpty())
         return true;
     ExcluiRegistro(QStringLiteral("CUSTOS_PROD_FINAL"),

@@ -31,6 +31,27 @@ struct SituacaoCusto {
 Decimal custoMedioAposEntrada(MetodoCustoMedio metodo, const SituacaoCusto& situacao, const Decimal& quantidade,
     const Decimal& custoUnitario, const Decimal& custoAManter);
 
+// What some lines of a document hold of one product: their quantity and their value (quantity times unit cost,
+// summed).
+struct LinhasDeCusto {
+    Decimal quantidade;
+    Decimal valor;
+};
+
+// The average cost after lines of a document leave it as if they had never come in (a purchase altered or
+// deleted): the stock's value at the average cost less their value, over the stock left. Where no stock is left,
+// or the value left would be below zero (goods sold meanwhile at other averages: that history is not kept), the
+// average cost stays as it is.
+Decimal custoMedioAposSaida(const SituacaoCusto& situacao, const LinhasDeCusto& saem);
+
+// The one rule by which a changed document moves the average cost: its old lines leave (as above), then its new
+// lines enter weighted by the stock left; the entry is the weighted average of the stock and the lines, whatever
+// the configured method, so saving a document again unchanged leaves the average cost where it was. `situacao` is
+// the product's before either move; `estoqueAntesDaEntrada` the stock the new lines meet (the stock less the old
+// lines when they were in the same branch).
+Decimal Custo_Medio_Refeito(const SituacaoCusto& situacao, const LinhasDeCusto& saem,
+    const Decimal& estoqueAntesDaEntrada, const LinhasDeCusto& entram);
+
 // Reads the method from the configuration and the product's costs and stock in the branch; an unknown
 // product or any read error gives its current average cost (0 when it does not exist).
 Decimal Calcula_Custo_Medio(const QString& codigoProduto, int filial, const Decimal& quantidade,

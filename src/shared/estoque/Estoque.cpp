@@ -5,18 +5,25 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QThread>
+#include <algorithm>
 
 namespace pellurix {
 namespace {
 
 const QString kPrefixoEstoque = QStringLiteral("ESTOQUE_ATUAL_FILIAL");
 
-QString colunaEstoque(int filial) { return kPrefixoEstoque + QString::number(filial); }
+QString colunaEstoque(int filial)
+{
+    return kPrefixoEstoque + QString::number(filial);
+}
 
 Decimal estoqueDe(const QString& tabela, const QString& codigo, int filial)
 {
@@ -33,7 +40,80 @@ QVariant somaNaColuna(const QString& coluna, const Decimal& delta)
         QStringLiteral("coalesce(") + coluna + QStringLiteral(", 0) + ?"), { QVariant::fromValue(delta) } });
 }
 
+// A row that several workstations keep taking: each turn ends in a conflict for the ones that waited.
+constexpr int kTentativasTrava = 200;
+
+QStringList ordenadosSemRepetir(QStringList codigos)
+{
+    for (QString& c : codigos)
+        c = c.trimmed();
+    codigos.removeAll(QString());
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    return codigos;
+}
+
+// The codes read by `sql` (one "?" per code of `de`, in an IN list).
+QStringList lidosPorCodigo(const QString& sql, const QStringList& de)
+{
+    QStringList lidos;
+    if (de.isEmpty())
+        return lidos;
+    QStringList marcas;
+    QVariantList valores;
+    for (const QString& c : de) {
+        marcas << QStringLiteral("?");
+        valores << c;
+    }
+    QSqlQuery q = Executa_Select(sql.arg(marcas.join(QStringLiteral(", "))), valores);
+    while (q.next())
+        lidos << q.value(0).toString();
+    return lidos;
+}
+
+void travaEmOrdem(const QString& tabela, const QStringList& codigos)
+{
+    QSqlQuery trava = Cria_Query(QStringLiteral("select CODIGO from %1 where CODIGO = ? with lock").arg(tabela));
+    for (const QString& c : codigos) {
+        // The row another workstation holds is waited for; once that one commits, the engine answers a conflict and
+        // this statement alone (undone, the unit goes on) takes the row again: the unit is not started over.
+        for (int tentativa = 1;; ++tentativa) {
+            try {
+                executar(trava, { c });
+                trava.next(); // a row is locked as it is fetched
+                trava.finish();
+                break;
+            } catch (const std::exception& erro) {
+                if (tentativa >= kTentativasTrava || !Conflito_Concorrencia(erro))
+                    throw;
+            }
+            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(1, 5)));
+        }
+    }
+}
+
 } // namespace
+
+void Trava_Estoques_Em_Ordem(TDescTransacao& transacao, const QStringList& produtos, const QStringList& subProdutos)
+{
+    const TransacaoEmUso emUso(transacao);
+    const QStringList proprios = ordenadosSemRepetir(produtos);
+    const QStringList todos = ordenadosSemRepetir(proprios
+        + lidosPorCodigo(QStringLiteral("select PRODUTO_BAIXA from PRODUTOS where CODIGO in (%1) and "
+                                        "coalesce(PRODUTO_BAIXA, '') <> ''"),
+            proprios));
+    travaEmOrdem(QStringLiteral("PRODUTOS"), todos);
+    travaEmOrdem(QStringLiteral("SUB_PRODUTO"),
+        ordenadosSemRepetir(subProdutos
+            + lidosPorCodigo(
+                QStringLiteral("select CODIGO_SUB_PRODUTO from SUB_PRODUTO_ITENS where CODIGO_PRODUTO in (%1)"),
+                proprios)));
+}
+
+Decimal Quantidade_Estoque_Produto(const Decimal& quantidade)
+{
+    return quantidade.arredondado(kCasasEstoqueProduto, Arredondamento::MeioParaCima);
+}
 
 QString colunaEstoqueDaFilial(int filial)
 {
@@ -122,7 +202,7 @@ bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& 
         if (!cabecalho.next() || cabecalho.value(0).toString().trimmed() == QLatin1String("C")) {
             if (confirmar)
                 CommitTransa(transacao);
-            return true;
+            return false;
         }
         struct Item {
             int origem = 0, destino = 0;
@@ -137,6 +217,10 @@ bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& 
                 { chave });
         while (q.next())
             itens.append({ q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), decimalDoCampo(q, 3) });
+        QStringList produtos;
+        for (const Item& item : itens)
+            produtos << item.produto;
+        Trava_Estoques_Em_Ordem(transacao, produtos);
         for (const Item& item : itens) {
             const Condicao doProduto(QStringLiteral(" where CODIGO = ?"), { item.produto });
             AlteraRegistro(QStringLiteral("PRODUTOS"), colunaEstoqueDaFilial(item.origem),

@@ -3,10 +3,16 @@
 #include "shared/core/Decimal.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace pellurix {
 
 struct TDescTransacao;
+
+// A product's stock columns keep four places: a quantity moved into or out of them is rounded to these first, so
+// a movement and its reversal are the same number and a weighed 2,125 stays 2,125.
+inline constexpr int kCasasEstoqueProduto = 4;
+Decimal Quantidade_Estoque_Produto(const Decimal& quantidade);
 
 // The stock column of a branch ("ESTOQUE_ATUAL_FILIAL7"): a product row holds one per branch, 1 to 20.
 // Another branch raises Erro.
@@ -33,10 +39,18 @@ QString Busca_Codigo_SubProduto(const QString& codigo);
 bool Atualiza_Estoque_SubProduto(TDescTransacao& transacao, const QString& codigo, const QString& campoEstoque,
     bool porProduto, const Decimal& quantidade, const QString& sinal);
 
+// Takes, in the caller's transaction, the stock rows a unit of work is about to move, always in one order: the
+// products (with the products whose stock they draw on, PRODUTO_BAIXA) by code, then the sub-products (those the
+// products are made of, and `subProdutos`) by code. Two units that move the same products in opposite line orders
+// then wait for each other instead of deadlocking. Unknown codes are skipped.
+void Trava_Estoques_Em_Ordem(
+    TDescTransacao& transacao, const QStringList& produtos, const QStringList& subProdutos = {});
+
 // Cancels a stock transfer between branches: puts every item back into the origin and out of the
 // destination with an audit line per item, and marks the transfer cancelled by the current user. A
-// transfer already cancelled is left alone. A transaction is started when the record holds none; with
-// `confirmar` it is committed here, else the caller commits. Any error rolls back and raises again.
+// transfer already cancelled (or gone) is left alone and answers false; true when this call cancelled it. A transaction
+// is started when the record holds none; with `confirmar` it is committed here, else the caller commits. Any error
+// rolls back and raises again.
 bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& transacao, bool confirmar);
 
 } // namespace pellurix

@@ -16,8 +16,6 @@ namespace pellurix {
 
 namespace {
 
-constexpr int kTentativas = 8;
-
 // The signed amount of a row, as the ledger adds it.
 const QString kValorComSinal = QStringLiteral("CASE WHEN DEBITO_CREDITO = 'C' THEN COALESCE(VALOR, 0) "
                                               "ELSE -COALESCE(VALOR, 0) END");
@@ -81,8 +79,9 @@ void Recalcula_Saldos_Conta(const QString& conta, TDescTransacao& transacao, con
         const QString soma = QStringLiteral("BEGIN V_SALDO = V_SALDO + P_ENTRA_VALOR; UPDATE MOV_BANC SET SALDO = : "
                                             "V_SALDO WHERE CHAVE_MOV_BANC = : P_ENTRA; V_FEITO = 1; END ");
         entra = QStringLiteral("1");
-        antesDaLinha = QStringLiteral("IF (V_FEITO = 0 AND (V_DATA > P_ENTRA_DATA OR (V_DATA = P_ENTRA_DATA AND V_CHAVE > "
-                                      "P_ENTRA))) THEN ")
+        antesDaLinha
+            = QStringLiteral("IF (V_FEITO = 0 AND (V_DATA > P_ENTRA_DATA OR (V_DATA = P_ENTRA_DATA AND V_CHAVE > "
+                             "P_ENTRA))) THEN ")
             + soma;
         depois = QStringLiteral("IF (V_FEITO = 0) THEN ") + soma;
     }
@@ -110,7 +109,8 @@ Decimal Saldo_Antes_De(const QString& conta, const PosicaoLedger& posicao, TDesc
     return saldoAntesDe(conta, posicao);
 }
 
-void Com_Contas_Travadas(const QStringList& contas, const std::function<void(TDescTransacao&)>& trabalho)
+void Com_Contas_Travadas(
+    const QStringList& contas, const std::function<void(TDescTransacao&)>& trabalho, int tentativas)
 {
     QStringList ordem;
     for (const QString& c : contas) {
@@ -129,7 +129,7 @@ void Com_Contas_Travadas(const QStringList& contas, const std::function<void(TDe
         } catch (const AbortoSilencioso&) {
             throw;
         } catch (const std::exception& erro) {
-            if (tentativa >= kTentativas || !Conflito_Concorrencia(erro))
+            if (tentativa >= tentativas || !Conflito_Concorrencia(erro))
                 throw;
         }
         // A random pause: a save that waited on another workstation's row and lost goes again at once or a little

@@ -110,8 +110,8 @@ TEST_F(AtualizacaoBanco, FilialSemSequenciasGanhaAsSuasNaAtualizacao)
                             .arg(QLatin1String(tipo))),
             QStringLiteral("0"))
             << tipo;
-    EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(GEN_VEN_BASIC_PED_FILIAL01, 0) FROM RDB$DATABASE")),
-        QStringLiteral("41"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT GEN_ID(GEN_VEN_BASIC_PED_FILIAL01, 0) FROM RDB$DATABASE")), QStringLiteral("41"));
 }
 
 // A step that fails is undone whole, the steps before it stay, and nothing after it runs.

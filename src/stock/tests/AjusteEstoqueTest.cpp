@@ -32,13 +32,15 @@ TEST_F(AjusteEstoqueTeste, SaidaDeColunaVaziaComComponentesEProdutoNaoCadastrado
     EXPECT_EQ(valor(QStringLiteral("select count(*) from AJUST_EST")), QStringLiteral("1"));
     EXPECT_EQ(valor(QStringLiteral("select NUMERO_AJUSTE || ' ' || TIPO_AJUSTE || ' ' || QTDE || ' ' || VALOR_UNITARIO "
                                    "|| ' ' || FILIAL || ' ' || MOTIVO_AJUSTE from AJUST_EST")),
-        QStringLiteral("1 S 5.00 1.25 1 QUEBRA"));
+        QStringLiteral("1 S 5.0000 1.25 1 QUEBRA"));
     EXPECT_EQ(auditoria(QStringLiteral("INC AJUS")).value(0),
         QStringLiteral("INC AJUS, PROD=P3 ANT=0 AJUST=-5 ATU=-5 (AUTORIZADOR=0)"));
-    // A second adjustment takes the next number.
-    QList<LinhaAjuste> entrada { linha("P1", "2") };
+    // A second adjustment takes the next number; a weighed quantity keeps the places the stock keeps (it used to be
+    // stored and moved as 2,13).
+    QList<LinhaAjuste> entrada { linha("P1", "2.125") };
     EXPECT_EQ(Grava_Ajuste(entrada, QStringLiteral("E")), 2);
-    EXPECT_EQ(estoque("P1", 1), QStringLiteral("102"));
+    EXPECT_EQ(estoque("P1", 1), QStringLiteral("102,125"));
+    EXPECT_EQ(valor(QStringLiteral("select QTDE from AJUST_EST where NUMERO_AJUSTE = 2")), QStringLiteral("2,125"));
 }
 
 TEST_F(AjusteEstoqueTeste, LinhaSemQuantidadeRecusaOAjusteInteiro)
@@ -131,7 +133,7 @@ TEST_F(AjusteRapidoTeste, OutraFilialRegistradaComAFilialQueMoveu)
     EXPECT_EQ(estoque("P1", 1), QStringLiteral("100"));
     EXPECT_EQ(valor(QStringLiteral("select FILIAL || ' ' || TIPO_AJUSTE || ' ' || QTDE || ' ' || MOTIVO_AJUSTE from "
                                    "AJUST_EST")),
-        QStringLiteral("3 E 4.00 AJUSTE"));
+        QStringLiteral("3 E 4.0000 AJUSTE"));
 
     // A changed price and name need their rights and are written with their audit lines.
     p.preco = QStringLiteral("4,50");

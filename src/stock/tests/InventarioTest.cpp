@@ -26,11 +26,14 @@ TEST_F(Inventario, SaldoNaDataDesfazMovimentosPosteriores)
     executarSql({
         "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, CODIGO_MERCOSUL, ESTOQUE_ATUAL_FILIAL1) values "
         "('I1', 'I1 TODOS OS MOVIMENTOS', 'P', 2, '61091000', 10)",
-        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I2', 'I2 QUEIJO KG', 'P', "
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I2', 'I2 QUEIJO KG', "
+        "'P', "
         "10, 2.5)",
-        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I3', 'I3 SERVICO', 'S', 1, "
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I3', 'I3 SERVICO', 'S', "
+        "1, "
         "4)",
-        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I4', 'I4 DEVOLVIDO', 'P', "
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I4', 'I4 DEVOLVIDO', "
+        "'P', "
         "1, 6)",
         "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I5', 'I5 VENDA E "
         "DEVOLUCAO DEPOIS', 'P', 1, 9)",
@@ -90,8 +93,8 @@ TEST_F(Inventario, SaldoNaDataDesfazMovimentosPosteriores)
     EXPECT_EQ(i1->valor, D("26"));
     EXPECT_EQ(i1->estoqueAtual, D("10"));
     // By name; ARRUELA (stock 0) is left out.
-    EXPECT_TRUE(std::is_sorted(
-        linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a.nome < b.nome; }));
+    EXPECT_TRUE(
+        std::is_sorted(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a.nome < b.nome; }));
 
     filtro.listarZero = true;
     EXPECT_TRUE(saldos(Seleciona_Inventario(filtro)).contains(QStringLiteral("P3")));
@@ -141,6 +144,62 @@ TEST_F(Inventario, DesfazSoOsDocumentosQueBaixaramEstoque)
     // The exit NF-e's 4 back, the entry's 2 out; the one from the order and the cancelled one left: 20 + 3 + 4 - 2.
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), QStringLiteral("S"), {}));
     EXPECT_EQ(saldoIn1(), QStringLiteral("25"));
+}
+
+// Each movement undone by the rule its document's save used: a purchase order posted nothing; a purchase came into
+// its stock branch; a sale cancelled after the day gave its goods back after it; a service order took its parts on
+// the day it was closed; a transfer cancelled and an adjustment deleted after the day had moved the stock that day.
+TEST_F(Inventario, CadaDocumentoDesfeitoPelaSuaRegra)
+{
+    executarSql({
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('IA', 'IA ORDEM DE "
+        "COMPRA', "
+        "'P', 1, 10)",
+        "insert into COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO) values (821, '2026-02-05', 1, 'OC')",
+        "insert into COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE) values (821, 1, 'IA', 5)",
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('IB', 'IB COMPRA NA "
+        "FILIAL "
+        "2', 'P', 1, 10)",
+        "insert into COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, FILIAL_ESTOQUE, TIPO) values (822, '2026-02-05', 1, 2, "
+        "'NF')",
+        "insert into COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE) values (822, 1, 'IB', 4)",
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('IC', 'IC VENDA "
+        "CANCELADA', "
+        "'P', 1, 10)",
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA, "
+        "CANCELADO, DATA_CANCELAMENTO) values (821, 'PED01-21', 'PED', 1, 1, '2026-01-20', 'N', 'S', '2026-02-05')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (821, 1, 'IC', 3)",
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('ID', 'ID ORDEM DE "
+        "SERVICO', 'P', 1, 10)",
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, "
+        "DATA_FECHAMENTO, STATUS, VENDA) values (822, 'OS01-22', 'OS', 1, 1, '2026-01-20', '2026-02-05', 'F', 'S')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (822, 1, 'ID', 2)",
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('IE', 'IE TRANSFERENCIA "
+        "CANCELADA', 'P', 1, 100)",
+        "insert into TRF_BASIC (CHAVE_TRANSF, ORIGEM, DESTINO, DATA, STATUS, DATA_CANCELAMENTO) values (821, 1, 2, "
+        "'2026-01-20', 'C', '2026-02-05')",
+        "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) values (821, 1, 'IE', 7)",
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('IF', 'IF AJUSTE "
+        "EXCLUIDO', 'P', 1, 0)",
+        "insert into AJUST_EST_EXCLUIDO (ORDEM, NUMERO_AJUSTE, CODIGO_PRODUTO, QTDE, DATA_AJUSTE, FILIAL, TIPO_AJUSTE, "
+        "DATA_EXCLUSAO) values (821, 821, 'IF', 10, '2026-01-20', 1, 'E', '2026-02-05')",
+    });
+    FiltroInventario filtro;
+    filtro.data = QDate(2026, 1, 31);
+    filtro.listarZero = true;
+    const QHash<QString, QString> s = saldos(Seleciona_Inventario(filtro));
+    const struct {
+        const char* produto;
+        const char* saldo;
+    } casos[] = { { "IA", "10" }, { "IB", "10" }, { "IC", "7" }, { "ID", "12" }, { "IE", "93" }, { "IF", "10" } };
+    for (const auto& c : casos)
+        EXPECT_EQ(s.value(QString::fromLatin1(c.produto)).toStdString(), c.saldo) << c.produto;
+    // The purchase of branch 1 posted to branch 2 comes out of branch 2; the cancelled transfer's 7 stood there.
+    filtro.filial = 2;
+    filtro.listarNegativo = true;
+    const QHash<QString, QString> s2 = saldos(Seleciona_Inventario(filtro));
+    EXPECT_EQ(s2.value(QStringLiteral("IB")), QStringLiteral("-4"));
+    EXPECT_EQ(s2.value(QStringLiteral("IE")), QStringLiteral("7"));
 }
 
 TEST_F(Inventario, NegativosEFaixas)

@@ -3,6 +3,7 @@
 #include "platform/Caminhos.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/seguranca/Acesso.h"
 #include "stock/ComprovanteTransferencia.h"
 #include "stock/ConsultaTransferencias.h"
 #include "stock/tests/ApoioEstoque.h"
@@ -139,8 +140,16 @@ TEST_F(TransferenciaEstoque, GravaAlteraECancelaMovendoOEstoqueUmaVez)
     EXPECT_EQ(valor(QStringLiteral("select STATUS || ' ' || CANCELADA_POR || ' ' || DATA_CANCELAMENTO || ' ' || OBS "
                                    "from TRF_BASIC where CHAVE_TRANSF = 2")),
         QStringLiteral("C 1 2026-03-12 REPOSIÇÃO"));
-    // A cancelled transfer is neither cancelled nor altered again.
-    Cancela_Transferencia_Tela(2);
+    // A cancelled transfer is neither cancelled nor altered again: a second cancellation (another workstation's, or a
+    // stale screen's) is told who cancelled it first, instead of a success.
+    try {
+        Cancela_Transferencia_Tela(2);
+        ADD_FAILURE() << "the second cancellation was taken as a success";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.mensagem().toStdString(),
+            std::string("A transferência 2 já foi cancelada por ") + Nome_Funcionario(1).trimmed().toStdString()
+                + " em 12/03/2026.|Nada foi alterado.");
+    }
     EXPECT_EQ(estoque("P1", 2), QStringLiteral("-7"));
     Transferencia cancelada = Carrega_Transferencia(2);
     EXPECT_TRUE(cancelada.cab.cancelada());

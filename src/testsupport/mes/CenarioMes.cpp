@@ -168,8 +168,10 @@ void CenarioMes::rodarEstradasDoDia(
     compras.dia = dia.dia;
     compras.pastaMes = pastaMes;
     // The suppliers sign with a certificate of their own, not the shop's.
-    compras.assinatura = { certificados.arquivo(QStringLiteral("semcnpj.pfx")),
-        QString::fromLatin1(dfe::teste::CertificadosTeste::kSenha) };
+    compras.assinatura = [&certificados](const QString& cnpj) {
+        return AssinaturaFornecedor { certificados.certificadoDeEmpresa(cnpj),
+            QString::fromLatin1(dfe::teste::CertificadosTeste::kSenha) };
+    };
     compras.cnpjLoja = QString::fromLatin1(dfe::teste::CertificadosTeste::kCnpj);
     compras.importacoes = parteDoDia(p.comprasImportadas, indiceDia, p.dias);
     compras.ordensConvertidas = parteDoDia(p.ordensDeCompra, indiceDia, p.dias);

@@ -3,6 +3,7 @@
 #include "dfe/core/seguranca/TiposSSL.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -14,6 +15,11 @@ class TDFeSSL;
 struct ElementoVerificado {
     QByteArray canonico; // its canonical form, namespaces included: what callers read
     QString caminho; // its place in the document, "/nfeProc/NFe/infNFe"
+    // Who signed it, from the signer's certificate: the CNPJ (or CPF) it carries, empty when none, its validity
+    // and whether it leads to the trusted anchors.
+    QString documentoSignatario;
+    QDateTime validoDesde, validoAte;
+    bool cadeiaConfiavel = false;
 };
 
 // What a signature check is told beyond the signed element's name, and what it tells back.

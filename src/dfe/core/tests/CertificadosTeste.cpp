@@ -116,6 +116,29 @@ QString CertificadosTeste::arquivo(const QString& nome) const
     return QDir(m_pasta).filePath(nome);
 }
 
+QString CertificadosTeste::certificadoDeEmpresa(const QString& cnpj) const
+{
+    const QString pfx = arquivo(QStringLiteral("empresa_") + cnpj + QStringLiteral(".pfx"));
+    if (QFile::exists(pfx))
+        return pfx;
+    const QString nome = QStringLiteral("empresa_") + cnpj;
+    const auto ssl = [&](const QStringList& args) { executar(QStringLiteral("openssl"), args, m_pasta); };
+    ssl({ QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+        QStringLiteral("-keyout"), nome + QStringLiteral(".key"), QStringLiteral("-out"), nome + QStringLiteral(".csr"),
+        QStringLiteral("-subj"), QStringLiteral("/C=BR/O=ICP-Brasil/CN=EMPRESA DE TESTE:") + cnpj });
+    ssl({ QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-notext"), QStringLiteral("-config"),
+        QStringLiteral("ca.cnf"), QStringLiteral("-name"), QStringLiteral("ac"), QStringLiteral("-cert"),
+        QStringLiteral("ca.pem"), QStringLiteral("-keyfile"), QStringLiteral("ca.key"), QStringLiteral("-in"),
+        nome + QStringLiteral(".csr"), QStringLiteral("-out"), nome + QStringLiteral(".pem"),
+        QStringLiteral("-extensions"), QStringLiteral("nenhum"), QStringLiteral("-preserveDN"),
+        QStringLiteral("-startdate"), QStringLiteral("20200101000000Z"), QStringLiteral("-enddate"),
+        QStringLiteral("20351231000000Z") });
+    ssl({ QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), nome + QStringLiteral(".pem"),
+        QStringLiteral("-inkey"), nome + QStringLiteral(".key"), QStringLiteral("-certfile"), QStringLiteral("ca.pem"),
+        QStringLiteral("-out"), pfx, QStringLiteral("-passout"), QStringLiteral("pass:") + QLatin1String(kSenha) });
+    return pfx;
+}
+
 void CertificadosTeste::criar()
 {
     const QString d = m_pasta;

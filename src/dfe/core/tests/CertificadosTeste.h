@@ -29,6 +29,10 @@ public:
     // CNPJ only in the SAN), "anonimo" (no CNPJ nor CPF anywhere), "vencido" (expired): <nome>.pfx,
     // <nome>.pem, <nome>.key. ca.pem, servidor.pem/.key, outraca.pem, servidorfalso.pem/.key.
 
+    // A company certificate of `cnpj` under the test CA (the CNPJ in its CN), valid from 2020 to 2035 so it signs
+    // documents of any day a test sets: <cnpj>.pfx, made the first time it is asked for. Its path.
+    QString certificadoDeEmpresa(const QString& cnpj) const;
+
 private:
     CertificadosTeste();
     void criar();

@@ -1,3 +1,5 @@
+#include "config/ConfigNFE_DFX.h"
+#include "dfe/core/tests/CertificadosTeste.h"
 #include "platform/Relogio.h"
 #include "purchases/forms/TFDistribuicaoDFe.h"
 #include "purchases/forms/TF_Compras_novo.h"
@@ -8,8 +10,10 @@
 #include "registry/products/forms/TF_Produtos.h"
 #include "shared/config/Configuracao.h"
 #include "shared/consultas/ConsultasRoteirizadas.h"
+#include "shared/data/DadosCad.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/forms/TRealEdit.h"
+#include "shared/ini/ArquivoIni.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
 #include "testsupport/janelas/JanelaAtiva.h"
@@ -93,6 +97,9 @@ protected:
     {
         BancoTeste::SetUp();
         plataforma::fixarRelogio(QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
+        // The installation trusts the authorities that issued the suppliers' test certificates.
+        ASSERT_TRUE(Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal,
+            dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem"))));
         executarSql({
             "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_MERCOSUL, CODIGO_BARRA, PCO_CUSTO, "
             "ESTOQUE_ATUAL_FILIAL1) VALUES ('CAF', 'CAF', 'CAFE 500G', 'UN', '09012100', '7891000100103', 8, 0)",

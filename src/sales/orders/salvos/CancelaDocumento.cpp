@@ -1,3 +1,4 @@
+#include "platform/Relogio.h"
 #include "sales/orders/gravacao/CabecalhoPedido.h"
 #include "sales/orders/gravacao/ContextoGravacao.h"
 #include "sales/orders/gravacao/PassosGravacao.h"
@@ -99,7 +100,9 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transac
             { { "CANCELADO", "28042015215636", QStringLiteral("S") },
                 { "VENDA", "28042015215638", QStringLiteral("N") },
                 { "DATA_FECHAMENTO", "28042015215640", QVariant(QMetaType(QMetaType::QDate)) },
-                { "FORMA_PGTO", "28042015215642", QVariant(QMetaType(QMetaType::QString)) } },
+                { "FORMA_PGTO", "28042015215642", QVariant(QMetaType(QMetaType::QString)) },
+                // The day its goods came back: the inventory of an earlier day still counts them out.
+                { "DATA_CANCELAMENTO", "15122026190800", plataforma::hoje() } },
             transacao);
     } catch (const ErroBanco& e) {
         throw erro(e, "ERRO AO EXCLUSÃO DOCUMENTO");

@@ -16,13 +16,13 @@
 #include "shared/forms/Formularios.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/OutraEstacao.h"
+#include "testsupport/Literais.h"
 
 #include <QLabel>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <memory>
-#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
@@ -201,11 +201,13 @@ TEST_F(PedidoSalvo, AlteracaoDevolveERetomaOEstoqueNaMesmaUnidade)
     EXPECT_EQ(valorSql(QStringLiteral("select count(*) || ' ' || cast(sum(QTDE) as integer) from VEN_ITENS")),
         QStringLiteral("1 6"));
     EXPECT_EQ(valorSql(QStringLiteral("select DESCRICAO from VEN_GRADE")), QStringLiteral("CAPA AZUL"));
-    EXPECT_EQ(valorSql(QStringLiteral("select count(*) || ' ' || sum(VALOR) from DUP_REC")), QStringLiteral("1 150.00"));
+    EXPECT_EQ(
+        valorSql(QStringLiteral("select count(*) || ' ' || sum(VALOR) from DUP_REC")), QStringLiteral("1 150.00"));
     EXPECT_EQ(valorSql(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC")), QStringLiteral("150"));
     EXPECT_EQ(valorSql(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
         QStringLiteral("LIBERADO"));
-    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'ESTORN PED PED01-1'")),
+    EXPECT_EQ(
+        valorSql(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'ESTORN PED PED01-1'")),
         QStringLiteral("1"));
 
     // More than the stock (34 left and the order's own 6): refused before anything is written.
@@ -343,6 +345,9 @@ TEST_F(PedidoSalvo, CancelarPedidoCancelaAsDuasTransferencias)
         QStringLiteral("C:TRANSF. AUT. CANCELADA AO CANCELAR O PEDIDO PED01-1 "
                        "C:TRANSF. AUT. CANCELADA AO CANCELAR O PEDIDO PED01-1"));
     EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || VENDA from VEN_BASIC")), QStringLiteral("SN"));
+    // The day its goods came back, for the inventory of an earlier day.
+    EXPECT_EQ(valorSql(QStringLiteral("select DATA_CANCELAMENTO from VEN_BASIC")),
+        plataforma::hoje().toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("0"));
     // The sale's 4 back, and each transfer's 5 back to branch 2.
     EXPECT_EQ(estoque(1), Decimal(30));
@@ -355,8 +360,9 @@ TEST_F(PedidoSalvo, CancelarOrcamentoSemPerguntaDeixaAuditoriaComONomeDoCliente)
     ASSERT_TRUE(Cancela_Documento(orcamento, false)); // no box at all: any message would fail the test
     EXPECT_TRUE(mensagens().registros().isEmpty());
     EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("S"));
-    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'CANCELOU ORCAMENTO DE "
-                                   "NR ORC01-1 - NOME : MARIA DA SILVA'")),
+    EXPECT_EQ(
+        valorSql(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'CANCELOU ORCAMENTO DE "
+                                "NR ORC01-1 - NOME : MARIA DA SILVA'")),
         QStringLiteral("1"));
     EXPECT_EQ(estoque(), Decimal(40));
 }

@@ -32,8 +32,10 @@ struct ColunaTroca {
 };
 
 const QList<ColunaTroca> kColunasTroca { { 0, 28, QStringLiteral("Código "), Qt::AlignLeft | Qt::AlignVCenter },
-    { 29, 20, QStringLiteral("Qtde"), kDireitaTroca }, { 52, 90, QStringLiteral("Descrição"), Qt::AlignLeft | Qt::AlignVCenter },
-    { 143, 23, QStringLiteral("Vr. Unitário"), kDireitaTroca }, { 167, 23, QStringLiteral("Vr. Total"), kDireitaTroca } };
+    { 29, 20, QStringLiteral("Qtde"), kDireitaTroca },
+    { 52, 90, QStringLiteral("Descrição"), Qt::AlignLeft | Qt::AlignVCenter },
+    { 143, 23, QStringLiteral("Vr. Unitário"), kDireitaTroca },
+    { 167, 23, QStringLiteral("Vr. Total"), kDireitaTroca } };
 
 Banda titulosItens(const QString& titulo)
 {
@@ -93,8 +95,8 @@ RelatorioBandas Pedido_Devolucao(const DadosComprovanteTroca& d)
         b.texto(QRectF(124, 47.5, 64, 4.5), QStringLiteral("Bairro : ") + d.bairro, fonteTroca(8));
         b.texto(QRectF(2, 52, 120, 4.5), QStringLiteral("CPF / CNPJ : ") + d.cpfCnpj, fonteTroca(8));
         b.texto(QRectF(124, 52, 64, 4.5), QStringLiteral("Fone 1: ") + d.fone1, fonteTroca(8));
-        b.texto(QRectF(2, 56.5, 120, 4.5), QStringLiteral("Cidade / UF : ") + d.cidade + QStringLiteral(" / ") + d.estado,
-            fonteTroca(8));
+        b.texto(QRectF(2, 56.5, 120, 4.5),
+            QStringLiteral("Cidade / UF : ") + d.cidade + QStringLiteral(" / ") + d.estado, fonteTroca(8));
         b.texto(QRectF(2, 61, 120, 4.5), QStringLiteral("Insc. Est. / Rg : ") + d.inscricao, fonteTroca(8));
         b.texto(QRectF(124, 61, 64, 4.5), QStringLiteral("Fone 2 : ") + d.fone2, fonteTroca(8));
         b.altura = 67;
@@ -110,8 +112,11 @@ RelatorioBandas Pedido_Devolucao(const DadosComprovanteTroca& d)
         b.texto(QRectF(167, 2, 23, 5), valorTroca(d.devolvido), fonteTroca(9, true), kDireitaTroca);
         b.texto(QRectF(100, 7, 66, 5), QStringLiteral("Total Trocado:"), fonteTroca(9, true), kDireitaTroca);
         b.texto(QRectF(167, 7, 23, 5), valorTroca(d.trocado), fonteTroca(9, true), kDireitaTroca);
-        b.texto(QRectF(100, 12, 66, 5), QStringLiteral("Crédito:"), fonteTroca(9, true), kDireitaTroca);
-        b.texto(QRectF(167, 12, 23, 5), valorTroca(d.haver), fonteTroca(9, true), kDireitaTroca);
+        // A credit is printed only when the return created one.
+        if (d.haver > Decimal()) {
+            b.texto(QRectF(100, 12, 66, 5), QStringLiteral("Crédito:"), fonteTroca(9, true), kDireitaTroca);
+            b.texto(QRectF(167, 12, 23, 5), valorTroca(d.haver), fonteTroca(9, true), kDireitaTroca);
+        }
         qreal y = 19;
         if (!d.trocados.isEmpty()) {
             const Banda titulos = titulosItens(QStringLiteral("P r o d u t o s    T r o c a d o s"));

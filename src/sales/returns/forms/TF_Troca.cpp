@@ -291,8 +291,8 @@ bool TF_Troca::eventFilter(QObject* alvo, QEvent* evento)
 
 void TF_Troca::FormularioInicial()
 {
-    for (QWidget* w : std::initializer_list<QWidget*> { C_Cliente, BtnCliente, BtnPedido, btnConfirmar, btnCancelar,
-             BtnDevolverItem, BtnExtornarItem })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             C_Cliente, BtnCliente, BtnPedido, btnConfirmar, btnCancelar, BtnDevolverItem, BtnExtornarItem })
         w->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*> { BtnNovo, BtnConsultar, BtnFechar })
         w->setEnabled(true);
@@ -303,8 +303,8 @@ void TF_Troca::FormularioInicial()
 
 void TF_Troca::habilitaTroca(bool habilitar)
 {
-    for (QWidget* w : std::initializer_list<QWidget*> { edCodProd, edQtde, edtValor, gridTroca, BtnGravaItem,
-             btnExcluiItem, BtnAlteraItem })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             edCodProd, edQtde, edtValor, gridTroca, BtnGravaItem, btnExcluiItem, BtnAlteraItem })
         w->setEnabled(habilitar);
 }
 
@@ -357,8 +357,8 @@ void TF_Troca::carregaVenda(qint64 chaveVenda)
         return;
     const QString tipo = q.value(0).toString().trimmed();
     if (q.value(1).toString().trimmed() == QLatin1String("S")) {
-        ExibeMsg(QStringLiteral("Pedido cancelado, não é possível realizar devolução."), QStringLiteral("Pedido Cancelado"),
-            MsgErro);
+        ExibeMsg(QStringLiteral("Pedido cancelado, não é possível realizar devolução."),
+            QStringLiteral("Pedido Cancelado"), MsgErro);
         C_Cliente->setFocus();
         return;
     }
@@ -366,8 +366,8 @@ void TF_Troca::carregaVenda(qint64 chaveVenda)
     const QString cliente = q.value(3).toString();
     const QString vinculo = q.value(4).toString().trimmed();
     edNomeFilial->setText(QStringLiteral("%1 - ").arg(filial, 3, 10, QLatin1Char('0'))
-        + MostraCampo_Txt(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QString::number(filial),
-            QStringLiteral("APELIDO")));
+        + MostraCampo_Txt(
+            QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), QString::number(filial), QStringLiteral("APELIDO")));
     if (cliente != C_Cliente->text().trimmed() || C_NomeCliente->text().trimmed().isEmpty()) {
         C_Cliente->setText(cliente);
         C_NomeCliente->setText(MostraCampo_Txt(
@@ -379,10 +379,22 @@ void TF_Troca::carregaVenda(qint64 chaveVenda)
             return;
         }
     }
-    if ((tipo == QLatin1String("ECF") || vinculo == QLatin1String("ECF"))
-        && ExibeMsg(QStringLiteral("Já foi emitido cupom fiscal deste documento !|E necessário emitir nota fiscal de "
-                                   "devolução da(s) mercadoria(s) referente está venda.|Deseja realmente realizar troca "
-                                   "de mercadoria desta venda ?"),
+    // Any fiscal document of the sale (the fiscal coupon, an NF-e, an NFC-e) asks for a return note.
+    const auto documentoFiscal = [](const QString& t) -> QString {
+        if (t == QLatin1String("ECF"))
+            return QStringLiteral("cupom fiscal");
+        if (t == QLatin1String("NF"))
+            return QStringLiteral("NF-e");
+        if (t == QLatin1String("NFC"))
+            return QStringLiteral("NFC-e");
+        return {};
+    };
+    const QString fiscal = documentoFiscal(tipo).isEmpty() ? documentoFiscal(vinculo) : documentoFiscal(tipo);
+    if (!fiscal.isEmpty()
+        && ExibeMsg(QStringLiteral("Já foi emitido ") + fiscal
+                   + QStringLiteral(" deste documento !|E necessário emitir nota fiscal de devolução da(s) "
+                                    "mercadoria(s) referente está venda.|Deseja realmente realizar troca de mercadoria "
+                                    "desta venda ?"),
                QStringLiteral("DEVOLUÇÃO DE MERCADORIA"), MsgPergunta)
             != RespSim)
         return;
@@ -411,7 +423,8 @@ void TF_Troca::Seleciona_Item_Devolucao()
     const int linha = std::max(GridItensVendidos->currentRow(), 0);
     const LinhaVendida& l = m_devolucao.vendidos[linha];
     if (l.qtde <= Decimal()) {
-        ExibeMsg(QStringLiteral("Produto com quantida igual a \"0\" "), QStringLiteral("QUANTIDADE INSUFICIENTE"), MsgErro);
+        ExibeMsg(
+            QStringLiteral("Produto com quantida igual a \"0\" "), QStringLiteral("QUANTIDADE INSUFICIENTE"), MsgErro);
         return;
     }
     for (const LinhaVendida& d : m_devolucao.aDevolver)
@@ -484,7 +497,7 @@ void TF_Troca::BtnGravaItemClick()
         Valor_Texto_Para_Float(edtValor->text()) };
     if (const auto recusa = Grava_Item_Troca(m_devolucao, linha)) {
         avisa(*recusa);
-        (recusa->titulo == QLatin1String("Quantidade Inválida")  ? edQtde
+        (recusa->titulo == QLatin1String("Quantidade Inválida")     ? edQtde
                 : recusa->titulo == QLatin1String("Valor Inválido") ? edtValor
                                                                     : edCodProd)
             ->setFocus();

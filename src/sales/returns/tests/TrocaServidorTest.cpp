@@ -39,12 +39,15 @@ TEST_F(TrocaServidor, DuasEstacoesDevolvendoDaMesmaVenda)
     const int total = 2 * kTrocasPorEstacao;
     EXPECT_EQ(valor(QStringLiteral("select count(distinct CHAVE_TROCA) from TROCA")), std::to_string(total));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from TROCA_ITENS")), std::to_string(total));
-    EXPECT_EQ(valor(QStringLiteral("select QTDE from VEN_ITENS where CHAVE_TABELA = 600")), std::to_string(100 - total));
+    EXPECT_EQ(
+        valor(QStringLiteral("select QTDE from VEN_ITENS where CHAVE_TABELA = 600")), std::to_string(100 - total));
     EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'R1'")),
         std::to_string(10 + total));
     EXPECT_EQ(valor(QStringLiteral("select count(*), sum(VALOR) from DUP_REC where NUMERO_DUPLIC starting with 'HAV'")),
         std::to_string(total) + "|-" + std::to_string(10 * total));
-    EXPECT_EQ(valor(QStringLiteral("select VALOR from VEN_PLANO where CHAVE_TABELA = 600")),
+    // The cash line keeps the money taken; the net total follows the returns.
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from VEN_PLANO where CHAVE_TABELA = 600")), "1000");
+    EXPECT_EQ(valor(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = 600")),
         std::to_string(1000 - 10 * total));
     F_DadosCad()->fechar();
 }

@@ -1,5 +1,4 @@
 #include "sales/returns/tests/ApoioTroca.h"
-
 #include "shared/core/Erros.h"
 
 namespace pellurix::trocas::teste {
@@ -21,10 +20,11 @@ protected:
     // The sale and the products as the fixture made them, without any return.
     void recomecaDados()
     {
-        executarSql({ "delete from DUP_REC where NUMERO_DUPLIC starting with 'HAV'", "delete from TROCA_ITENS",
-            "delete from TROCA_PEDIDO", "delete from TROCA", "delete from VEN_PLANO where CHAVE_TABELA = 500",
-            "delete from VEN_ITENS where CHAVE_TABELA = 500", "delete from VEN_BASIC where CHAVE_TABELA = 500",
-            "delete from PRODUTOS where CODIGO in ('R1', 'R2')" });
+        executarSql({ "delete from DUP_REC where NUMERO_DUPLIC starting with 'HAV' or NUMERO_DUPLIC starting with "
+                      "'TRC' or CHAVE_TABELA_VENDA = 500",
+            "delete from TROCA_ITENS", "delete from TROCA_PEDIDO", "delete from TROCA",
+            "delete from VEN_PLANO where CHAVE_TABELA = 500", "delete from VEN_ITENS where CHAVE_TABELA = 500",
+            "delete from VEN_BASIC where CHAVE_TABELA = 500", "delete from PRODUTOS where CODIGO in ('R1', 'R2')" });
         prepararDados();
     }
 };
@@ -49,20 +49,19 @@ TEST_F(GravaTroca, UmaUnidadeDeTresViraHaver)
     EXPECT_EQ(linha(QStringLiteral("select QTDE, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO from VEN_ITENS "
                                    "where CHAVE_TABELA = 500")),
         "2|20|18");
-    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'R1'")),
-        "11");
-    EXPECT_EQ(valor(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = 500")),
-        "18");
+    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'R1'")), "11");
+    EXPECT_EQ(valor(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = 500")), "18");
+    // The cash line keeps the money already taken.
     EXPECT_EQ(linha(QStringLiteral("select VALOR, VALOR_BRUTO, VR_LIQ_PECAS from VEN_PLANO where CHAVE_TABELA = 500")),
-        "18|18|18");
+        "27|27|27");
     EXPECT_TRUE(g.numeroHaver.startsWith(QLatin1String("HAV")));
     EXPECT_EQ(linha(QStringLiteral("select CODIGO_CLIENTE, VALOR, DATA_EMISSAO, DATA_VENCIMENTO, SITUACAO, MEIO_PGTO, "
                                    "CODIGO_PORTADOR, HISTORICO, CHAVE_TABELA_VENDA from DUP_REC "
                                    "where NUMERO_DUPLIC = ?"),
                   { g.numeroHaver }),
         "1|-9|10/03/2026|10/03/2026|A|7|999|HAVER DEV. PED 01-77|0");
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Será lançado em NEGATIVO, o valor de R$ 9,00 (Nr Doc = ")
-        + g.numeroHaver));
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Será lançado em NEGATIVO, o valor de R$ 9,00 (Nr Doc = ") + g.numeroHaver));
 }
 
 // What the sale keeps after a return, by its discount, freight and payment lines.
@@ -76,22 +75,22 @@ TEST_F(GravaTroca, TotalLiquidoEPlanosDaVenda)
         const char* planos; // VEN_PLANO.VALOR by ORDEM after
         const char* itens; // lines left
     };
+    // The payment lines of cash stay as they were (the money was taken); only lines that became receivables follow
+    // what their receivables lose (below).
     const Caso casos[] = {
-        { "devolucao total apaga a linha e zera os planos", "update VEN_BASIC set FRETE = 0", "3", "0", "0",
-            "0" },
+        { "devolucao total apaga a linha; o dinheiro fica", "update VEN_BASIC set FRETE = 0", "3", "0", "27", "0" },
         { "desconto em percentual aplicado uma vez",
-            "update VEN_BASIC set DESCONTO_PERCENT = 10 where CHAVE_TABELA = 500", "1", "18", "18", "1" },
-        { "desconto em valor", "update VEN_BASIC set DESCONTO_VALOR = 3 where CHAVE_TABELA = 500", "1", "17",
-            "17", "1" },
+            "update VEN_BASIC set DESCONTO_PERCENT = 10 where CHAVE_TABELA = 500", "1", "18", "27", "1" },
+        { "desconto em valor", "update VEN_BASIC set DESCONTO_VALOR = 3 where CHAVE_TABELA = 500", "1", "17", "27",
+            "1" },
         { "frete",
             "update VEN_BASIC set FRETE = 5, VR_TOTAL_LIQUIDO = 32 where CHAVE_TABELA = 500; "
             "update VEN_PLANO set VALOR = 32 where CHAVE_TABELA = 500",
-            "1", "25", "25", "1" },
-        // Two lines scaled to 18 of 27: 10,67 and the remainder 7,33, so they add up to the new total.
-        { "ultima linha fica com o resto",
+            "1", "25", "32", "1" },
+        { "duas linhas de dinheiro",
             "update VEN_PLANO set VALOR = 16 where CHAVE_TABELA = 500; "
             "insert into VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR) values (500, 2, 1, 11)",
-            "1", "18", "10,67 7,33", "1" },
+            "1", "18", "16 11", "1" },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -99,15 +98,13 @@ TEST_F(GravaTroca, TotalLiquidoEPlanosDaVenda)
         for (const QString& comando : QString::fromLatin1(c.ajuste).split(QLatin1String("; ")))
             executarSql({ comando.toLatin1().constData() });
         devolve(c.qtde);
-        EXPECT_EQ(valor(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = 500")),
-            c.liquido);
+        EXPECT_EQ(valor(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = 500")), c.liquido);
         QStringList planos;
         QSqlQuery q = Executa_Select("select VALOR from VEN_PLANO where CHAVE_TABELA = 500 order by ORDEM");
         while (q.next())
             planos << textoDoCampo(q, 0);
         EXPECT_EQ(planos.join(QLatin1Char(' ')), QLatin1String(c.planos));
-        EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = 500")),
-            c.itens);
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = 500")), c.itens);
     }
 }
 
@@ -122,12 +119,10 @@ TEST_F(GravaTroca, ReceberAbertoAbsorveERestoViraHaver)
         "CODIGO_PORTADOR) values ('PD01-77/2', 9002, 500, 1, 1, 13.50, 'A', '999')",
     });
     const TrocaGravada g = devolve("2", 2); // 18,00 back: 13,50 off the open one, 4,50 credit
-    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = 'PD01-77/1'")),
-        "13,5");
-    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = 'PD01-77/2'")),
-        "0");
-    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = ?"), { g.numeroHaver }),
-        "-4,5");
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = 'PD01-77/1'")), "13,5");
+    // Returned whole, it is closed instead of staying open at 0,00.
+    EXPECT_EQ(linha(QStringLiteral("select VALOR, SITUACAO from DUP_REC where NUMERO_DUPLIC = 'PD01-77/2'")), "0|Q");
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = ?"), { g.numeroHaver }), "-4,5");
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Foi extornado R$ 13,50")));
 }
 
@@ -137,18 +132,15 @@ TEST_F(GravaTroca, ReceberAbertoSemHaver)
                   "SITUACAO, CODIGO_PORTADOR) values ('PD01-77/1', 9001, 500, 1, 1, 27, 'A', '999')" });
     const TrocaGravada g = devolve("1");
     EXPECT_TRUE(g.numeroHaver.isEmpty());
-    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = 'PD01-77/1'")),
-        "18");
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where NUMERO_DUPLIC starting with 'HAV'")),
-        "0");
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = 'PD01-77/1'")), "18");
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where NUMERO_DUPLIC starting with 'HAV'")), "0");
 }
 
 // Goods taken in exchange leave the sale's branch under the return's link and pay for part of the return.
 TEST_F(GravaTroca, TrocaSaiDoEstoqueEAbateDoHaver)
 {
     const TrocaGravada g = devolve("1", 1, { LinhaTroca { QStringLiteral("R2"), {}, D("2"), D("3") } });
-    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'R2'")),
-        "3");
+    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'R2'")), "3");
     EXPECT_EQ(linha(QStringLiteral("select TI.QTDE_DEVOLVIDA, TI.VALOR_TOTAL_VENDIDO from TROCA_ITENS TI join "
                                    "TROCA_PEDIDO TP on TP.CHAVE = TI.CHAVE_TROCA_PEDIDO where TP.CHAVE_TROCA = ? "
                                    "and TI.TIPO = 'S'"),
@@ -157,8 +149,69 @@ TEST_F(GravaTroca, TrocaSaiDoEstoqueEAbateDoHaver)
     EXPECT_EQ(linha(QStringLiteral("select VALOR_TOTAL_TROCADO, VALOR_TOTAL_HAVER from TROCA where CHAVE_TROCA = ?"),
                   { g.chaveTroca }),
         "6|3");
-    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = ?"), { g.numeroHaver }),
-        "-3");
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = ?"), { g.numeroHaver }), "-3");
+}
+
+// A return by the rules of the sale it undoes: the goods go back to the stock branch the sale took them from; an
+// exchange worth more than the return leaves the client owing the difference, as a receivable of his; payment lines
+// that became receivables follow what the receivables lose, the cash line stays; the credit the return stores is the
+// one it created.
+TEST_F(GravaTroca, DevolucaoSegueAsRegrasDaVenda)
+{
+    // Branch 1 sold from branch 2's stock.
+    executarSql({ "update VEN_BASIC set FILIAL_ESTOQUE = 2 where CHAVE_TABELA = 500" });
+    devolve("1");
+    EXPECT_EQ(
+        linha(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1, ESTOQUE_ATUAL_FILIAL2 from PRODUTOS where CODIGO = 'R1'")),
+        "10|1");
+
+    // 1 camisa back (9,00) for 2 bermudas of 10,00: 11,00 owed, no credit.
+    recomecaDados();
+    const TrocaGravada troca = devolve("1", 1, { LinhaTroca { QStringLiteral("R2"), {}, D("2"), D("10") } });
+    EXPECT_TRUE(troca.numeroHaver.isEmpty());
+    EXPECT_EQ(troca.numeroDiferenca.toStdString(), QStringLiteral("TRC%1").arg(troca.chaveTroca).toStdString());
+    EXPECT_EQ(linha(QStringLiteral("select CODIGO_CLIENTE, VALOR, SITUACAO, MEIO_PGTO from DUP_REC where NUMERO_DUPLIC "
+                                   "= ?"),
+                  { troca.numeroDiferenca }),
+        "1|11|A|7");
+    EXPECT_EQ(
+        valor(QStringLiteral("select VALOR_TOTAL_HAVER from TROCA where CHAVE_TROCA = ?"), { troca.chaveTroca }), "0");
+
+    // 6,90 in cash and two bank slips of 20,00; the 5,00 shirt comes back: the slips and their lines go to 17,50.
+    recomecaDados();
+    executarSql({ "update VEN_BASIC set VR_TOTAL_LIQUIDO = 46.90 where CHAVE_TABELA = 500",
+        "update VEN_ITENS set VALOR_TOTAL = 41.90, VALOR_TOTAL_COM_DESCONTO = 41.90 where CHAVE_TABELA = 500",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO) "
+        "values (500, 2, 'R2', 1, 5, 5)",
+        "update VEN_PLANO set VALOR = 6.90, VALOR_BRUTO = 6.90, VR_LIQ_PECAS = 6.90 where CHAVE_TABELA = 500",
+        "insert into VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VALOR_BRUTO, VR_LIQ_PECAS) values (500, 2, "
+        "8, "
+        "20, 20, 20)",
+        "insert into VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VALOR_BRUTO, VR_LIQ_PECAS) values (500, 3, "
+        "8, "
+        "20, 20, 20)",
+        "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
+        "CODIGO_PORTADOR, PARCELA) values ('PD01-77/02', 9002, 500, 1, 1, 20, 'A', '999', '02/03')",
+        "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
+        "CODIGO_PORTADOR, PARCELA) values ('PD01-77/03', 9003, 500, 1, 1, 20, 'A', '999', '03/03')" });
+    Devolucao d = devolucaoDaVenda();
+    ASSERT_EQ(d.vendidos.size(), 2);
+    EXPECT_FALSE(Devolve_Item(d, 1, D("1")).has_value());
+    mensagens().responder(RespOK);
+    const TrocaGravada g = Grava_Troca(d);
+    EXPECT_TRUE(g.numeroHaver.isEmpty());
+    QStringList receber;
+    QSqlQuery r = Executa_Select("select VALOR from DUP_REC where CHAVE_TABELA_VENDA = 500 order by NUMERO_DUPLIC");
+    while (r.next())
+        receber << textoDoCampo(r, 0);
+    EXPECT_EQ(receber.join(QLatin1Char(' ')).toStdString(), "17,5 17,5");
+    QStringList planos;
+    QSqlQuery q = Executa_Select("select VALOR from VEN_PLANO where CHAVE_TABELA = 500 order by ORDEM");
+    while (q.next())
+        planos << textoDoCampo(q, 0);
+    EXPECT_EQ(planos.join(QLatin1Char(' ')).toStdString(), "6,9 17,5 17,5");
+    EXPECT_EQ(
+        valor(QStringLiteral("select VALOR_TOTAL_HAVER from TROCA where CHAVE_TROCA = ?"), { g.chaveTroca }), "0");
 }
 
 // Refusals before anything is written, and a failure inside the unit of work: nothing stays.
@@ -166,12 +219,9 @@ TEST_F(GravaTroca, RecusasEFalhaNaoGravamNada)
 {
     const auto nadaGravado = [this] {
         EXPECT_EQ(valor(QStringLiteral("select count(*) from TROCA")), "0");
-        EXPECT_EQ(valor(QStringLiteral("select QTDE from VEN_ITENS where CHAVE_TABELA = 500")),
-            "3");
-        EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'R1'")),
-            "10");
-        EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where NUMERO_DUPLIC starting with 'HAV'")),
-            "0");
+        EXPECT_EQ(valor(QStringLiteral("select QTDE from VEN_ITENS where CHAVE_TABELA = 500")), "3");
+        EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'R1'")), "10");
+        EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where NUMERO_DUPLIC starting with 'HAV'")), "0");
     };
     Devolucao vazia = devolucaoDaVenda();
     EXPECT_EQ(Verifica_Troca(vazia)->texto, "Nenhum produto foi devolvido.");
@@ -205,8 +255,7 @@ TEST_F(GravaTroca, RegrasDasListas)
     ASSERT_FALSE(Devolve_Item(d, 0, D("3")).has_value());
     EXPECT_EQ(d.vendidos[0].qtde, Decimal());
     EXPECT_EQ(Devolve_Item(d, 0, D("1"))->titulo, "QUANTIDADE A DEVOLVER");
-    EXPECT_EQ(Grava_Item_Troca(d, { QStringLiteral("R1"), {}, D("1"), D("5") })->titulo,
-        "Produto já devolvido");
+    EXPECT_EQ(Grava_Item_Troca(d, { QStringLiteral("R1"), {}, D("1"), D("5") })->titulo, "Produto já devolvido");
     ASSERT_FALSE(Grava_Item_Troca(d, { QStringLiteral("R2"), {}, D("1"), D("50") }).has_value());
     ASSERT_FALSE(Grava_Item_Troca(d, { QStringLiteral("R2"), {}, D("2"), D("50") }).has_value());
     ASSERT_EQ(d.trocados.size(), 1);

@@ -183,7 +183,7 @@ private:
         p.emissao = momento(hora);
         p.itens = itens;
         p.parcelas = sorteiaEntre(m_sorteio, 1, 3);
-        nota = Emite_Nota_Fornecedor(p, m_pedido.assinatura);
+        nota = Emite_Nota_Fornecedor(p, m_pedido.assinatura(p.fornecedor.cnpj));
         if (!nota.erro.isEmpty()) {
             m_resultado.falhas << QStringLiteral("Nota %1 do fornecedor: %2").arg(p.numero).arg(nota.erro);
             return {};
@@ -250,14 +250,14 @@ private:
             m_resultado.falhas << etapa + QStringLiteral(": ") + erro;
             return std::nullopt;
         }
-        const QString chave = Chave_Acesso_Do_XML({}, arquivo, QString::fromUtf8(*bytes));
-        if (!m_balcao.responde(etapa, {}, [&] { return Continua_Se_Ja_Importada(chave); }))
-            return std::nullopt;
         LeituraNFeFornecedor leitura = Le_NFe_Fornecedor(*bytes);
         if (!leitura.nfe) {
             m_resultado.falhas << etapa + QStringLiteral(": nota recusada: ") + leitura.erro;
             return std::nullopt;
         }
+        const QString chave = leitura.nfe->chave;
+        if (!m_balcao.responde(etapa, {}, [&] { return !Recusa_Se_Ja_Importada(chave); }))
+            return std::nullopt;
         return ImportacaoNFe(std::move(*leitura.nfe));
     }
 
@@ -453,7 +453,7 @@ private:
             Padroes_Duplicata(d, p, h);
             compra.duplicatas << d;
         }
-        const qint64 convertida = gravar(compra, { EstadoTela::Edicao, chave, kTipoOrdemCompra }, etapa);
+        const qint64 convertida = gravar(compra, { EstadoTela::Edicao, chave }, etapa);
         if (convertida == 0)
             return;
         ++m_resultado.ordensConvertidas;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <random>
 
 // The purchases of a day, as the buyer makes them: supplier NF-e files (signed by the suppliers) brought in
@@ -20,7 +21,8 @@ namespace pellurix::mes {
 struct PedidoCompras {
     QDate dia;
     QString pastaMes; // the supplier files are kept under "<pastaMes>/compras"
-    AssinaturaFornecedor assinatura;
+    // Each supplier signs with a certificate of its own CNPJ: the one of the supplier whose CNPJ is given.
+    std::function<AssinaturaFornecedor(const QString& cnpjFornecedor)> assinatura;
     QString cnpjLoja; // the recipient of the suppliers' notes
     int importacoes = 0;
     int ordensConvertidas = 0;

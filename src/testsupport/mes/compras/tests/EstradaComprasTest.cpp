@@ -51,8 +51,10 @@ protected:
         PedidoCompras p;
         p.dia = dia;
         p.pastaMes = pasta(QStringLiteral("mes"));
-        p.assinatura = { certificados.arquivo(QStringLiteral("semcnpj.pfx")),
-            QString::fromLatin1(dfe::teste::CertificadosTeste::kSenha) };
+        p.assinatura = [&certificados](const QString& cnpj) {
+            return AssinaturaFornecedor { certificados.certificadoDeEmpresa(cnpj),
+                QString::fromLatin1(dfe::teste::CertificadosTeste::kSenha) };
+        };
         p.cnpjLoja = QStringLiteral("11222333000181");
         p.importacoes = importacoes;
         p.ordensConvertidas = ordens;

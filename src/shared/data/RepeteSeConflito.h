@@ -6,10 +6,10 @@
 #include <QThread>
 #include <exception>
 
-// Two workstations moving the stock of the same product write the same row: the later one meets a lock or
-// update conflict, its unit of work is rolled back, and the whole unit runs again (its stock read again) after
-// a short pause that grows. Any other failure, and a conflict that lasts, reaches the caller.
-namespace pellurix::estoque {
+// Two workstations writing the same row (the stock of one product, one document's header): the later one meets a lock
+// or update conflict, its unit of work is rolled back, and the whole unit runs again (its stock read again) after a
+// short pause that grows. Any other failure, and a conflict that lasts, reaches the caller.
+namespace pellurix {
 
 inline constexpr int kTentativasConflito = 30;
 
@@ -28,4 +28,4 @@ template <class Unidade> auto Repete_Se_Conflito(Unidade&& unidade) -> decltype(
     }
 }
 
-} // namespace pellurix::estoque
+} // namespace pellurix

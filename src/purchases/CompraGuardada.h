@@ -1,0 +1,66 @@
+#pragma once
+
+#include "purchases/DocumentoCompra.h"
+#include "purchases/EstoqueCompra.h"
+#include "shared/core/Erros.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace pellurix {
+struct TDescTransacao;
+}
+
+// A purchase as it is stored when a save or a delete of it starts: its header row locked for the unit of work, the
+// count of its saves, and the lines it posted. What the unit reverses is this, never the screen's copy, and a screen
+// whose copy is older than it is refused, naming who changed or deleted the document meanwhile.
+namespace pellurix::compras {
+
+struct CompraGuardada {
+    qint64 chave = 0;
+    QString tipo; // "NF" posted its lines; "OC" posted nothing
+    int filialEstoque = 0; // the branch its lines were posted to
+    QString numeroDoc;
+    QList<ItemCarregado> itens; // as stored, each in filialEstoque
+    QList<std::pair<QString, Decimal>> custos; // product lines: code and unit cost, in line order
+
+    bool postouEstoque() const { return tipo == kTipoCompra; }
+};
+
+// The document changed or was deleted on another workstation after this screen loaded it: nothing is written.
+class CompraDesatualizada : public Erro {
+public:
+    using Erro::Erro;
+};
+
+// Locks the header of the purchase `chave` in the unit and reads it with its lines. Raises CompraDesatualizada when
+// the purchase is gone or was saved since the screen loaded it (`versaoCarregada`, the count the screen read), naming
+// the user.
+CompraGuardada Trava_Compra_Guardada(pellurix::TDescTransacao& transacao, qint64 chave, int versaoCarregada);
+
+// The stored lines of a purchase that posted them taken back, each from the branch it was posted to.
+void Estorna_Compra_Guardada(pellurix::TDescTransacao& transacao, AuditoriaEstoqueCompra& auditoria,
+    const CompraGuardada& guardada, MovimentoCompra movimento);
+
+// The stock rows a save or delete moves, taken in the one order every stock writer uses.
+void Trava_Estoques_Compra(
+    pellurix::TDescTransacao& transacao, const QList<ItemCompra>& novas, const QList<ItemCarregado>& guardadas);
+
+// The average cost of every product of the stored lines and of the new ones (at `filialNova`), once the stored lines
+// left and the new ones came in; read before either moves the stock. A delete passes no new lines.
+QHash<QString, Decimal> Custos_Medios_Refeitos(pellurix::TDescTransacao& transacao, const CompraGuardada& guardada,
+    const QList<ItemCompra>& novas, int filialNova);
+
+// Writes the average costs of `refeitos` into the products, but for the codes in `exceto` (written with their line).
+void Grava_Custos_Medios(
+    pellurix::TDescTransacao& transacao, const QHash<QString, Decimal>& refeitos, const QStringList& exceto = {});
+
+// A supplier NF-e is posted by one purchase only: raises Erro naming the purchase that holds `chaveNFe` (other than
+// `chaveCompra`). An empty key, and the purchases that repeated a key before it became unique, pass.
+void Exige_Chave_NFe_Livre(pellurix::TDescTransacao& transacao, const QString& chaveNFe, qint64 chaveCompra);
+
+// The audit line of a delete, which names its user to a screen that still shows the purchase.
+QString Historico_Exclusao_Compra(qint64 chave);
+
+} // namespace pellurix::compras
