@@ -2,6 +2,7 @@
 
 #include "finance/receivables_payables/DuplicataReceber.h"
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
+#include "finance/receivables_payables/Rateio.h"
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
@@ -119,26 +120,6 @@ bool Valida_Desconto_Acrescimo(const AjusteMarcadas& a)
         return recusaBaixaDuplicatasMarcadas(
             QStringLiteral("Erro ! Escolha somente uma opção : Acréscimo em Valor ou em Percentual!"), kAtencao);
     return true;
-}
-
-QList<Decimal> Divide_Proporcional(const Decimal& montante, const QList<Decimal>& valores)
-{
-    QList<Decimal> partes;
-    Decimal total;
-    for (const Decimal& v : valores)
-        total += v;
-    Decimal distribuido;
-    for (qsizetype i = 0; i < valores.size(); ++i) {
-        if (i == valores.size() - 1) {
-            partes << montante - distribuido;
-            break;
-        }
-        const Decimal parte
-            = total.isZero() ? Decimal() : (montante * valores[i]).dividido(total, 2, Arredondamento::MeioParaCima);
-        partes << parte;
-        distribuido += parte;
-    }
-    return partes;
 }
 
 JurosAtraso Calcula_Juros_Atraso(const QList<qint64>& ordens, const Decimal& taxa, const QDateTime& agora)

@@ -27,10 +27,6 @@ Decimal Total_A_Receber(const Decimal& total, const AjusteMarcadas& ajuste);
 // The first conflict of the adjustments, after its box ("ATENÇÃO"); true when there is none.
 bool Valida_Desconto_Acrescimo(const AjusteMarcadas& ajuste);
 
-// An amount spread over values in proportion to each: every share rounded to cents (half up), the last taking
-// what the rounding left, so the shares add up to the amount exactly.
-QList<Decimal> Divide_Proporcional(const Decimal& montante, const QList<Decimal>& valores);
-
 // The late interest the consultation proposes as surcharge: the days late of each row (the whole days from
 // its due date at midnight to `agora`, the difference in days rounded to two places first, so a receivable
 // due today counts one day from about 23:53; 0 when not yet due), summed, and value x rate / 100 x days late

@@ -1,8 +1,8 @@
 #include "finance/receivables_payables/BaixaPagarMarcadas.h"
 
-#include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 #include "finance/receivables_payables/BaixaPagar.h"
 #include "finance/receivables_payables/DupPagar.h"
+#include "finance/receivables_payables/Rateio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"

@@ -9,7 +9,7 @@
 // The payables marked in the consultation, settled at once ("Baixa de documentos marcados"): one payment date,
 // one cash account, one set of payment forms, a surcharge and a discount for the whole batch. The batch total
 // is apportioned to the payables by their values and each payable's amount to the forms by their amounts, to
-// the cent, the remainders on the last payable and on each payable's last form, so everything adds up exactly.
+// the cent (Rateio.h), so everything adds up exactly.
 // One unit of work: every payable taken only while it is still open, or none is settled.
 namespace pellurix {
 

@@ -26,7 +26,7 @@ QString textosMarcadas(const QList<Decimal>& valores)
 }
 
 // The batch apportioned to the cent: the payables' amounts add up to the total paid and each payable's form rows
-// to its amount, the remainders on the last ones.
+// to its amount, the cents left by rounding down on the largest remainders.
 TEST(RateioPagarMarcadasTest, PartesSomamExatamente)
 {
     struct Caso {
@@ -43,7 +43,7 @@ TEST(RateioPagarMarcadasTest, PartesSomamExatamente)
         { decimaisMarcadas({ "100", "200", "700" }), { {}, {}, Decimal(30), {} }, decimaisMarcadas({ "600", "370" }),
             "97.00 194.00 679.00", "60.00 37.00", "420.00 259.00" },
         { decimaisMarcadas({ "33.33", "33.33", "33.33" }), { {}, {}, {}, Decimal(10) },
-            decimaisMarcadas({ "50", "39.99" }), "30.00 30.00 29.99", "16.67 13.33", "16.66 13.33" },
+            decimaisMarcadas({ "50", "39.99" }), "29.99 30.00 30.00", "16.66 13.33", "16.67 13.33" },
     };
     for (const Caso& c : casos) {
         Decimal marcado;
@@ -131,6 +131,29 @@ TEST_F(BaixaPagarMarcadasTest, AcrescimoEDescontoRateados)
                                    "BY CHAVE_DUP_PAG)")),
         QStringLiteral("97.00/3.00 194.00/6.00 679.00/21.00"));
     EXPECT_EQ(formasGravadas(), QStringLiteral("1:1D60.00 1:2V37.00 2:1D120.00 2:2V74.00 3:1D420.00 3:2V259.00"));
+}
+
+// 0,05 off ten payables of 10,00: half a cent each, so five shares of 0,01 and five of 0,00; no payable is paid
+// above its value (rounding each share up and the rest on the last gave 10,04 for the last one).
+TEST_F(BaixaPagarMarcadasTest, DescontoPequenoNuncaAcimaDoValor)
+{
+    QList<qint64> chaves;
+    for (int chave = 11; chave <= 20; ++chave) {
+        duplicataPagar(chave, QStringLiteral("NF%1").arg(chave).toLatin1().constData(), "10.00");
+        chaves << chave;
+    }
+    PedidoBaixaPagarMarcadas p = pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "99.95") });
+    p.chaves = chaves;
+    p.ajuste.descontoValor = Decimal::fromString(u"0.05");
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicatas_Pagar_Marcadas(p).baixadas);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR_PAGO || '/' || DESCONTOS, ' ') FROM (SELECT * FROM DUP_PAG "
+                                   "WHERE CHAVE_DUP_PAG > 10 ORDER BY CHAVE_DUP_PAG)")),
+        QStringLiteral("9.99/0.01 9.99/0.01 9.99/0.01 9.99/0.01 9.99/0.01 10.00/0.00 10.00/0.00 10.00/0.00 "
+                       "10.00/0.00 10.00/0.00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(D.VALOR_PAGO) || '/' || SUM(F.VALOR_PAGO) FROM DUP_PAG D JOIN "
+                                   "DUP_PAG_TIPO_PGTO F ON F.CHAVE_DUP_PAG = D.CHAVE_DUP_PAG WHERE D.CHAVE_DUP_PAG > 10")),
+        QStringLiteral("99.95/99.95"));
 }
 
 // Forms that bind the batch to one supplier refuse payables of two; in cash the same set is paid. A form row without
