@@ -26,7 +26,9 @@ Decimal Total_Acrescimos(const Decimal& marcado, const AjustePagarMarcadas& ajus
 Decimal Total_Descontos(const Decimal& marcado, const AjustePagarMarcadas& ajuste);
 Decimal Total_A_Pagar(const Decimal& marcado, const AjustePagarMarcadas& ajuste);
 
-// The share of one payable: surcharge, discount, amount paid and its amount per form row.
+// The share of one payable: surcharge, discount, amount paid and its amount per form row. The payables' amounts
+// add up to the total to pay, each payable's form rows to its amount and each form's rows over the payables to the
+// form (the forms adding up to the total to pay, as confirming checks).
 struct ParteBaixaPagar {
     Decimal acrescimo;
     Decimal desconto;

@@ -44,16 +44,37 @@ std::vector<Centavos> emCentavos(const QList<Decimal>& valores)
 }
 
 // The bipartite placement of the cents the rounded-down grid still misses: row i needs falta[i] more, column j
-// takes sobra[j] more, and a cell may take one more cent only when its exact value has a fraction. Augmenting
-// paths (breadth first) reach the full placement, which the rounding theorem guarantees to exist.
+// takes sobra[j] more, and a cell may take one more cent only when its exact value has a fraction. The largest
+// fractions are served first; augmenting paths (breadth first) then reach the full placement, which the rounding
+// theorem guarantees to exist.
 class Colocacao {
 public:
-    Colocacao(std::vector<Centavos> falta, std::vector<Centavos> sobra, std::vector<std::vector<bool>> fracao)
+    // `fracao`: the fraction of each cell's exact value (over the common total), 0 for an exact cell.
+    Colocacao(std::vector<Centavos> falta, std::vector<Centavos> sobra, const std::vector<std::vector<Centavos>>& fracao)
         : m_falta(std::move(falta))
         , m_sobra(std::move(sobra))
-        , m_fracao(std::move(fracao))
+        , m_fracao(fracao.size(), std::vector<bool>(m_sobra.size(), false))
         , m_mais(m_falta.size(), std::vector<bool>(m_sobra.size(), false))
     {
+        // The cells closest to their next cent first, as far as rows and columns take them; the paths below
+        // place only what this leaves.
+        std::vector<std::pair<size_t, size_t>> celulas;
+        for (size_t i = 0; i < fracao.size(); ++i) {
+            for (size_t j = 0; j < m_sobra.size(); ++j) {
+                m_fracao[i][j] = fracao[i][j] != 0;
+                if (m_fracao[i][j])
+                    celulas.emplace_back(i, j);
+            }
+        }
+        std::stable_sort(celulas.begin(), celulas.end(),
+            [&](const auto& a, const auto& b) { return fracao[a.first][a.second] > fracao[b.first][b.second]; });
+        for (const auto& [i, j] : celulas) {
+            if (m_falta[i] > 0 && m_sobra[j] > 0) {
+                m_mais[i][j] = true;
+                --m_falta[i];
+                --m_sobra[j];
+            }
+        }
     }
     // The cells given one more cent; raises when the cents cannot all be placed.
     const std::vector<std::vector<bool>>& resolver()
@@ -164,7 +185,7 @@ QList<QList<Decimal>> Divide_Em_Grade(const QList<Decimal>& linhas, const QList<
         return grade;
     }
     std::vector<std::vector<Centavos>> piso_(r.size(), std::vector<Centavos>(c.size()));
-    std::vector<std::vector<bool>> fracao(r.size(), std::vector<bool>(c.size()));
+    std::vector<std::vector<Centavos>> fracao(r.size(), std::vector<Centavos>(c.size()));
     std::vector<Centavos> falta(r);
     std::vector<Centavos> sobra(c);
     for (size_t i = 0; i < r.size(); ++i) {
@@ -172,7 +193,7 @@ QList<QList<Decimal>> Divide_Em_Grade(const QList<Decimal>& linhas, const QList<
             // The exact cell r x c / T: its floor, and whether it has a fraction the rounding may take up.
             const Centavos produto = r[i] * c[j];
             piso_[i][j] = piso(produto, total);
-            fracao[i][j] = produto != piso_[i][j] * total;
+            fracao[i][j] = produto - piso_[i][j] * total;
             falta[i] -= piso_[i][j];
             sobra[j] -= piso_[i][j];
         }

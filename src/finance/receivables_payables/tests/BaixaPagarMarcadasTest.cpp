@@ -44,6 +44,9 @@ TEST(RateioPagarMarcadasTest, PartesSomamExatamente)
             "97.00 194.00 679.00", "60.00 37.00", "420.00 259.00" },
         { decimaisMarcadas({ "33.33", "33.33", "33.33" }), { {}, {}, {}, Decimal(10) },
             decimaisMarcadas({ "50", "39.99" }), "29.99 30.00 30.00", "16.66 13.33", "16.67 13.33" },
+        // Each payable alone would give 16,67 + 16,66: the forms' rows would add up to 50,01 and 49,98.
+        { decimaisMarcadas({ "33.33", "33.33", "33.33" }), {}, decimaisMarcadas({ "50", "49.99" }),
+            "33.33 33.33 33.33", "16.67 16.66", "16.66 16.67" },
     };
     for (const Caso& c : casos) {
         Decimal marcado;
@@ -53,7 +56,10 @@ TEST(RateioPagarMarcadasTest, PartesSomamExatamente)
             c.valores, Total_Acrescimos(marcado, c.ajuste), Total_Descontos(marcado, c.ajuste), c.formas);
         QList<Decimal> pagos;
         Decimal soma;
+        QList<Decimal> somaPorForma(c.formas.size());
         for (const ParteBaixaPagar& p : partes) {
+            for (qsizetype j = 0; j < p.formas.size(); ++j)
+                somaPorForma[j] += p.formas[j];
             pagos << p.pago;
             soma += p.pago;
             Decimal somaFormas;
@@ -61,6 +67,7 @@ TEST(RateioPagarMarcadasTest, PartesSomamExatamente)
                 somaFormas += f;
             EXPECT_EQ(somaFormas, p.pago) << c.pagos;
         }
+        EXPECT_EQ(textosMarcadas(somaPorForma), textosMarcadas(c.formas)) << c.pagos;
         EXPECT_EQ(textosMarcadas(pagos), QString::fromLatin1(c.pagos));
         EXPECT_EQ(soma, Total_A_Pagar(marcado, c.ajuste)) << c.pagos;
         EXPECT_EQ(textosMarcadas(partes.first().formas), QString::fromLatin1(c.formasDaPrimeira));
@@ -154,6 +161,37 @@ TEST_F(BaixaPagarMarcadasTest, DescontoPequenoNuncaAcimaDoValor)
     EXPECT_EQ(valor(QStringLiteral("SELECT SUM(D.VALOR_PAGO) || '/' || SUM(F.VALOR_PAGO) FROM DUP_PAG D JOIN "
                                    "DUP_PAG_TIPO_PGTO F ON F.CHAVE_DUP_PAG = D.CHAVE_DUP_PAG WHERE D.CHAVE_DUP_PAG > 10")),
         QStringLiteral("99.95/99.95"));
+}
+
+// An automatic debit of 50,00 and cash of 49,99 over three payables of 33,33: the debit's rows add up to the debit
+// and the cash rows to the cash (each payable apart linked 50,01 to a debit of 50,00), so cancelling the three
+// settlements gives the debit back to the cent.
+TEST_F(BaixaPagarMarcadasTest, FormasSomamNasDuasDirecoes)
+{
+    for (int chave = 11; chave <= 13; ++chave)
+        duplicataPagar(chave, QStringLiteral("NF%1").arg(chave).toLatin1().constData(), "33.33");
+    const QString antes = retrato();
+    FormaPagamentoPagar debito = formaMarcadas("05 - Débito Automático", "50.00");
+    debito.contaBancaria = QStringLiteral("200");
+    debito.documentoBancario = QStringLiteral("DEB1");
+    debito.historico = QStringLiteral("FORNECEDORES");
+    PedidoBaixaPagarMarcadas p = pedidoMarcadas({ debito, formaMarcadas("01 - Carteira Dinheiro", "49.99") });
+    p.chaves = { 11, 12, 13 };
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicatas_Pagar_Marcadas(p).baixadas);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ORDEM || ':' || SOMA, ' ') FROM (SELECT ORDEM, SUM(VALOR_PAGO) SOMA "
+                                   "FROM DUP_PAG_TIPO_PGTO GROUP BY ORDEM ORDER BY ORDEM)")),
+        QStringLiteral("1:50.00 2:49.99"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG D WHERE D.VALOR_PAGO <> (SELECT SUM(F.VALOR_PAGO) "
+                                   "FROM DUP_PAG_TIPO_PGTO F WHERE F.CHAVE_DUP_PAG = D.CHAVE_DUP_PAG) AND "
+                                   "D.CHAVE_DUP_PAG > 10")),
+        QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR || '' FROM MOV_BANC WHERE CHAVE_MOV_BANC > 1")), QStringLiteral("50.00"));
+    for (const int chave : { 11, 12, 13 }) {
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(Cancela_Baixa_Duplicata_Pagar(chave));
+    }
+    EXPECT_EQ(retrato(), antes);
 }
 
 // Forms that bind the batch to one supplier refuse payables of two; in cash the same set is paid. A form row without
