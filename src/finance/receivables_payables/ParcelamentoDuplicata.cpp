@@ -158,7 +158,7 @@ bool Parcela_Duplicata_Receber(qint64 ordem, const PedidoParcelamento& p)
                 QStringLiteral("GEN_DUP_REC_ORDEM"), QStringLiteral("DUP_REC"), QStringLiteral("ORDEM"));
             InsereRegisto(QStringLiteral("DUP_REC"), colunas,
                 { nova, codigoCliente, numeroParcela(base, k),
-                    QVariant::fromValue(k == 1 ? valores.primeira : valores.parcela), plataforma::hoje(),
+                    QVariant::fromValue(valores.parcelas.at(k - 1)), plataforma::hoje(),
                     primeiro.addDays(30 * (k - 1)), origem->nfOuPedido.left(12), origem->filial, QStringLiteral("999"),
                     QStringLiteral("A"), forma, nome.left(40), QStringLiteral("N"), QStringLiteral("N"), 0, 0, 0, 0 },
                 unidade);
