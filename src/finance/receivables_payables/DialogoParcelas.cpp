@@ -7,7 +7,6 @@
 #include "shared/numeros/FormatoNumero.h"
 
 #include <algorithm>
-
 #include <optional>
 
 namespace pellurix {

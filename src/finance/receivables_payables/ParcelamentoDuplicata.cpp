@@ -157,10 +157,10 @@ bool Parcela_Duplicata_Receber(qint64 ordem, const PedidoParcelamento& p)
             const qint64 nova = Proxima_Chave_Generator(
                 QStringLiteral("GEN_DUP_REC_ORDEM"), QStringLiteral("DUP_REC"), QStringLiteral("ORDEM"));
             InsereRegisto(QStringLiteral("DUP_REC"), colunas,
-                { nova, codigoCliente, numeroParcela(base, k),
-                    QVariant::fromValue(valores.parcelas.at(k - 1)), plataforma::hoje(),
-                    primeiro.addDays(30 * (k - 1)), origem->nfOuPedido.left(12), origem->filial, QStringLiteral("999"),
-                    QStringLiteral("A"), forma, nome.left(40), QStringLiteral("N"), QStringLiteral("N"), 0, 0, 0, 0 },
+                { nova, codigoCliente, numeroParcela(base, k), QVariant::fromValue(valores.parcelas.at(k - 1)),
+                    plataforma::hoje(), primeiro.addDays(30 * (k - 1)), origem->nfOuPedido.left(12), origem->filial,
+                    QStringLiteral("999"), QStringLiteral("A"), forma, nome.left(40), QStringLiteral("N"),
+                    QStringLiteral("N"), 0, 0, 0, 0 },
                 unidade);
         }
         Auditoria_Sistema(QStringLiteral("I"),

@@ -50,7 +50,8 @@ std::vector<Centavos> emCentavos(const QList<Decimal>& valores)
 class Colocacao {
 public:
     // `fracao`: the fraction of each cell's exact value (over the common total), 0 for an exact cell.
-    Colocacao(std::vector<Centavos> falta, std::vector<Centavos> sobra, const std::vector<std::vector<Centavos>>& fracao)
+    Colocacao(
+        std::vector<Centavos> falta, std::vector<Centavos> sobra, const std::vector<std::vector<Centavos>>& fracao)
         : m_falta(std::move(falta))
         , m_sobra(std::move(sobra))
         , m_fracao(fracao.size(), std::vector<bool>(m_sobra.size(), false))

@@ -132,8 +132,8 @@ void TF_GeraParcelasVen::recalculaParcelas()
         : v.primeiras == 2                     ? QStringLiteral("1ª e 2ª parcelas")
                                                : QStringLiteral("1ª a %1ª parcelas").arg(v.primeiras);
     if (v.primeiras > 0)
-        lbPrimeira->setText(
-            QLatin1Char('(') + primeiras + QStringLiteral(" de R$ ") + formatarComMascara(v.primeira, mascara) + QLatin1Char(')'));
+        lbPrimeira->setText(QLatin1Char('(') + primeiras + QStringLiteral(" de R$ ")
+            + formatarComMascara(v.primeira, mascara) + QLatin1Char(')'));
 }
 
 void TF_GeraParcelasVen::recalculaVencimento()

@@ -45,8 +45,8 @@ TEST(RateioPagarMarcadasTest, PartesSomamExatamente)
         { decimaisMarcadas({ "33.33", "33.33", "33.33" }), { {}, {}, {}, Decimal(10) },
             decimaisMarcadas({ "50", "39.99" }), "29.99 30.00 30.00", "16.66 13.33", "16.67 13.33" },
         // Each payable alone would give 16,67 + 16,66: the forms' rows would add up to 50,01 and 49,98.
-        { decimaisMarcadas({ "33.33", "33.33", "33.33" }), {}, decimaisMarcadas({ "50", "49.99" }),
-            "33.33 33.33 33.33", "16.67 16.66", "16.66 16.67" },
+        { decimaisMarcadas({ "33.33", "33.33", "33.33" }), {}, decimaisMarcadas({ "50", "49.99" }), "33.33 33.33 33.33",
+            "16.67 16.66", "16.66 16.67" },
     };
     for (const Caso& c : casos) {
         Decimal marcado;
@@ -158,8 +158,9 @@ TEST_F(BaixaPagarMarcadasTest, DescontoPequenoNuncaAcimaDoValor)
                                    "WHERE CHAVE_DUP_PAG > 10 ORDER BY CHAVE_DUP_PAG)")),
         QStringLiteral("9.99/0.01 9.99/0.01 9.99/0.01 9.99/0.01 9.99/0.01 10.00/0.00 10.00/0.00 10.00/0.00 "
                        "10.00/0.00 10.00/0.00"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(D.VALOR_PAGO) || '/' || SUM(F.VALOR_PAGO) FROM DUP_PAG D JOIN "
-                                   "DUP_PAG_TIPO_PGTO F ON F.CHAVE_DUP_PAG = D.CHAVE_DUP_PAG WHERE D.CHAVE_DUP_PAG > 10")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT SUM(D.VALOR_PAGO) || '/' || SUM(F.VALOR_PAGO) FROM DUP_PAG D JOIN "
+                             "DUP_PAG_TIPO_PGTO F ON F.CHAVE_DUP_PAG = D.CHAVE_DUP_PAG WHERE D.CHAVE_DUP_PAG > 10")),
         QStringLiteral("99.95/99.95"));
 }
 
@@ -186,7 +187,8 @@ TEST_F(BaixaPagarMarcadasTest, FormasSomamNasDuasDirecoes)
                                    "FROM DUP_PAG_TIPO_PGTO F WHERE F.CHAVE_DUP_PAG = D.CHAVE_DUP_PAG) AND "
                                    "D.CHAVE_DUP_PAG > 10")),
         QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR || '' FROM MOV_BANC WHERE CHAVE_MOV_BANC > 1")), QStringLiteral("50.00"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT VALOR || '' FROM MOV_BANC WHERE CHAVE_MOV_BANC > 1")), QStringLiteral("50.00"));
     for (const int chave : { 11, 12, 13 }) {
         mensagens().responder({ RespSim, RespOK });
         ASSERT_TRUE(Cancela_Baixa_Duplicata_Pagar(chave));

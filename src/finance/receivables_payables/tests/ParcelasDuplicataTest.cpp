@@ -1,6 +1,5 @@
 #include "finance/receivables_payables/DialogoParcelas.h"
 #include "finance/receivables_payables/ParcelamentoDuplicata.h"
-
 #include "finance/receivables_payables/tests/ReceberTeste.h"
 #include "shared/financeiro/Parcelamento.h"
 
