@@ -189,8 +189,8 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
                 etapa = { QStringLiteral("Erro ao baixa documento.|Transação será cancelada."),
                     QStringLiteral("ERRO BAIXAR DOCUMENTO") };
                 Quita_Duplicata(*dup,
-                    { *pagamento, *codigo, valores.recebido, valores.acrescimos, valores.descontos, difGerada, {},
-                        dia, ordemDifGerada },
+                    { *pagamento, *codigo, valores.recebido, valores.acrescimos, valores.descontos, difGerada, {}, dia,
+                        ordemDifGerada, {} },
                     t);
                 Quita_Venda_Da_Duplicata(dup->chaveVenda, *pagamento, t);
                 Auditoria_Sistema(QStringLiteral("A"),

@@ -103,8 +103,17 @@ QVariant dataOuNula(const QString& texto)
 
 Decimal Total_A_Receber(const Decimal& t, const AjusteMarcadas& a)
 {
-    return centavos(
-        t - a.valorDesconto - percentualDe(t, a.percDesconto) + a.valorAcrescimo + percentualDe(t, a.percAcrescimo));
+    return t - Total_Desconto_Marcadas(t, a) + Total_Acrescimo_Marcadas(t, a);
+}
+
+Decimal Total_Desconto_Marcadas(const Decimal& t, const AjusteMarcadas& a)
+{
+    return centavos(a.valorDesconto + percentualDe(t, a.percDesconto));
+}
+
+Decimal Total_Acrescimo_Marcadas(const Decimal& t, const AjusteMarcadas& a)
+{
+    return centavos(a.valorAcrescimo + percentualDe(t, a.percAcrescimo));
 }
 
 bool Valida_Desconto_Acrescimo(const AjusteMarcadas& a)
@@ -214,10 +223,8 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
 
     const QList<Decimal> valores = valoresDe(linhas);
     const QList<Decimal> partesRecebido = Divide_Proporcional(recebido, valores);
-    const QList<Decimal> partesDesconto
-        = Divide_Proporcional(centavos(ajuste.valorDesconto + percentualDe(total, ajuste.percDesconto)), valores);
-    const QList<Decimal> partesAcrescimo
-        = Divide_Proporcional(centavos(ajuste.valorAcrescimo + percentualDe(total, ajuste.percAcrescimo)), valores);
+    const QList<Decimal> partesDesconto = Divide_Proporcional(Total_Desconto_Marcadas(total, ajuste), valores);
+    const QList<Decimal> partesAcrescimo = Divide_Proporcional(Total_Acrescimo_Marcadas(total, ajuste), valores);
     QString diferenca;
     try {
         UnidadeDeTrabalho unidade;
@@ -244,9 +251,11 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
             difGerada = diferenca.left(10);
         }
         const qint64 chaveCheque = codigo == 2 ? Grava_Cheques_PreDatados(cheques, unidade) : 0;
+        // The batch's number: only ever drawn from its generator.
+        const qint64 lote = MostraCampo_Gen(QStringLiteral("GEN_DUP_REC_LOTE_BAIXA")).toLongLong();
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             const DuplicataReceber& d = linhas[i];
-            QuitacaoDuplicata q { *pagamento, *codigo, partesRecebido[i], {}, {}, {}, d.cliente, dia, {} };
+            QuitacaoDuplicata q { *pagamento, *codigo, partesRecebido[i], {}, {}, {}, d.cliente, dia, {}, lote };
             if (ajuste.desconto())
                 q.descontos = partesDesconto[i];
             if (ajuste.acrescimo())

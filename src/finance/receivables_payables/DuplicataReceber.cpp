@@ -172,6 +172,10 @@ void Quita_Duplicata(const DuplicataReceber& d, const QuitacaoDuplicata& q, TDes
         colunas << QStringLiteral("ORDEM_DIF_GERADA = ?");
         valores << *q.ordemDifGerada;
     }
+    if (q.lote) {
+        colunas << QStringLiteral("LOTE_BAIXA = ?");
+        valores << *q.lote;
+    }
     if (q.dia) {
         colunas << QStringLiteral("TURNO_CAIXA = ?") << QStringLiteral("DEPARTAMENTO_CAIXA = ?")
                 << QStringLiteral("OPERADOR_CAIXA = ?");

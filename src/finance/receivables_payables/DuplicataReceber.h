@@ -75,6 +75,7 @@ struct QuitacaoDuplicata {
     std::optional<int> cliente; // also matched, when given
     std::optional<DiaDeCaixa> dia; // the register day the receipt was booked into
     std::optional<qint64> ordemDifGerada; // the balance receivable's ORDEM, with difGerada
+    std::optional<qint64> lote; // LOTE_BAIXA: the batch settled together
 };
 void Quita_Duplicata(const DuplicataReceber& duplicata, const QuitacaoDuplicata& quitacao, TDescTransacao& transacao);
 

@@ -97,7 +97,13 @@ TEST_F(AtualizacaoBanco, FilialSemSequenciasGanhaAsSuasNaAtualizacao)
         "ALTER SEQUENCE GEN_VEN_BASIC_PED_FILIAL01 RESTART WITH 41",
         "UPDATE CONFIG SET CONTEUDO = '15' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'" });
     ASSERT_EQ(versao(), 15);
-    const ResultadoAtualizacao r = Atualiza_Estrutura(Passos_Atualizacao());
+    // Only the step of the sequences: the later ones change what this new database already has.
+    std::vector<PassoAtualizacao> ate16;
+    for (const PassoAtualizacao& p : Passos_Atualizacao()) {
+        if (p.versao <= 16)
+            ate16.push_back(p);
+    }
+    const ResultadoAtualizacao r = Atualiza_Estrutura(ate16);
     ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
     for (const char* tipo : { "PED", "ORC", "OS", "OSO" })
         EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(GEN_VEN_BASIC_%1_FILIAL02, 0) FROM RDB$DATABASE")
