@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 
+#include "finance/receivables_payables/BoletaRegistrada.h"
 #include "finance/receivables_payables/DuplicataReceber.h"
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
 #include "finance/receivables_payables/Rateio.h"
@@ -311,6 +312,8 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
     if (linhas.isEmpty() || total <= Decimal())
         return recusaBaixaDuplicatasMarcadas(QStringLiteral("Valor total marcado está incorreto.|Valor total marcado: ") + textoValor(total),
             QStringLiteral("ERRO VALOR TOTAL MARCADO"));
+    if (!Confirma_Mudanca_Boleta_Registrada(p.ordens, MudancaBoleta::Agrupar))
+        return false;
     if (ExibeMsg(
             QStringLiteral("Confirma a Geração do Boleto/Fatura ?"), QStringLiteral("GERAR BOLETO/FATURA"), MsgPergunta)
         != RespSim)

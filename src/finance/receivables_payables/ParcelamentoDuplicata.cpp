@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/ParcelamentoDuplicata.h"
 
+#include "finance/receivables_payables/BoletaRegistrada.h"
 #include "finance/receivables_payables/CadastroDuplicataReceber.h"
 #include "finance/receivables_payables/DialogoParcelas.h"
 #include "finance/receivables_payables/DuplicataReceber.h"
@@ -134,6 +135,8 @@ bool Parcela_Duplicata_Receber(qint64 ordem, const PedidoParcelamento& p)
             return false;
         }
     }
+    if (!Confirma_Mudanca_Boleta_Registrada({ ordem }, MudancaBoleta::Parcelar))
+        return false;
     const QDate primeiro = *lerData(p.primeiroVencimento);
     if (ExibeMsg(QStringLiteral("Deseja confirmar o cadastro de ") + QString::number(n)
                 + QStringLiteral("|parcelas, no valor de ") + formatarComMascara(valores.parcela, QStringLiteral(",0.00"))
