@@ -40,7 +40,8 @@ int Altera_Se_Na_Situacao(QSqlQuery& consulta, const QVariantList& valores, TDes
         if (!Conflito_Concorrencia(erro))
             throw;
     }
-    Grava_Log_Transacao(transacao, sqlComValores(consulta.lastQuery(), valores));
+    if (opcoesTransacao().bSalvarLogsTransacoes)
+        Grava_Log_Transacao(transacao, sqlComValores(consulta.lastQuery(), valores));
     return alteradas;
 }
 

@@ -99,15 +99,20 @@ QList<qint64> Lanca_Creditos_Bancarios(const QList<CreditoBancario>& creditos, T
         const PosicaoLedger inicio { creditos.at(ordem.at(k)).lancamento, chaves.at(ordem.at(k)) };
         // As if nothing of the account came after the first of them; the walk below mends what does.
         Decimal saldo = Saldo_Antes_De(conta, inicio, t);
-        for (; k < ordem.size() && creditos.at(ordem.at(k)).conta == conta; ++k) {
+        Decimal total;
+        int quantos = 0;
+        for (; k < ordem.size() && creditos.at(ordem.at(k)).conta == conta; ++k, ++quantos) {
             const CreditoBancario& c = creditos.at(ordem.at(k));
             saldo += c.valor;
+            total += c.valor;
             insercao.inserir(valoresMovimento(c, chaves.at(ordem.at(k)), saldo, true));
         }
         Recalcula_Saldos_Conta(conta, t, inicio);
+        // One line for the account: each credit is named by the line of the document it settles.
+        auditorias << QStringLiteral("INCLUIU ") + QString::number(quantos)
+                + QStringLiteral(" MOVIMENTOS BANCÁRIOS NA CONTA ") + conta + QStringLiteral(" - VALOR : ")
+                + formatarComMascara(total, QStringLiteral(",##0.00"));
     }
-    for (const CreditoBancario& c : creditos)
-        auditorias << auditoriaInclusao(c);
     Auditoria_Sistema_Varios(QStringLiteral("I"), auditorias, t);
     return chaves;
 }

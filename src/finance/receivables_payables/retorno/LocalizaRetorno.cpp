@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace pellurix::retorno {
 
@@ -66,18 +67,21 @@ DuplicataRetorno duplicataDe(const QSqlQuery& q)
     return d;
 }
 
-// The receivables whose key expression is one of the keys, grouped by key: one statement per group of keys.
+// The receivables whose key expression is one of the keys, grouped by key: one statement for a group of keys,
+// prepared once (a short last group repeats its last key).
 QHash<QString, QList<DuplicataRetorno>> porChave(const QString& expressao, const QStringList& chaves)
 {
     QHash<QString, QList<DuplicataRetorno>> achadas;
-    for (qsizetype inicio = 0; inicio < chaves.size(); inicio += kGrupo) {
-        const QStringList grupo = chaves.mid(inicio, kGrupo);
+    if (chaves.isEmpty())
+        return achadas;
+    const qsizetype tamanho = std::min(kGrupo, chaves.size());
+    QSqlQuery q = Cria_Query(kColunas.arg(expressao) + expressao + QStringLiteral(" IN (")
+        + QStringList(tamanho, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'));
+    for (qsizetype inicio = 0; inicio < chaves.size(); inicio += tamanho) {
         QVariantList valores;
-        for (const QString& c : grupo)
-            valores << c;
-        QSqlQuery q = Executa_Select(kColunas.arg(expressao) + expressao + QStringLiteral(" IN (")
-                + QStringList(grupo.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
-            valores);
+        for (qsizetype k = 0; k < tamanho; ++k)
+            valores << chaves.at(std::min(inicio + k, chaves.size() - 1));
+        executar(q, valores);
         while (q.next())
             achadas[textoDoCampo(q, 12)] << duplicataDe(q);
     }
@@ -152,14 +156,16 @@ QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, cons
         }
     }
     const QHash<QString, QList<DuplicataRetorno>> porDocumento = porChave(kDocumento, inteiros);
+    std::optional<QSqlQuery> comecaCom;
     for (const qsizetype i : std::as_const(semNossoNumero)) {
         const QString normalizado = Documento_Normalizado(linhas[i].documentoRemessa, largura);
         QList<DuplicataRetorno> candidatas;
         if (peloInicio.contains(i)) {
-            QSqlQuery q = Executa_Select(
-                kColunas.arg(kDocumento) + kDocumento + QStringLiteral(" STARTING WITH ?"), { peloInicio.value(i) });
-            while (q.next())
-                candidatas << duplicataDe(q);
+            if (!comecaCom)
+                comecaCom = Cria_Query(kColunas.arg(kDocumento) + kDocumento + QStringLiteral(" STARTING WITH ?"));
+            executar(*comecaCom, { peloInicio.value(i) });
+            while (comecaCom->next())
+                candidatas << duplicataDe(*comecaCom);
         } else {
             candidatas = porDocumento.value(semZerosAEsquerda(semBrancosADireita(linhas[i].documentoRemessa)));
         }

@@ -2,6 +2,7 @@
 
 #include "finance/receivables_payables/retorno/RelatorioRetorno.h"
 #include "finance/receivables_payables/retorno/tests/RetornoTeste.h"
+#include "shared/sistema/AndamentoTarefa.h"
 #include "shared/sistema/EscolhaArquivo.h"
 
 #include <QSqlRecord>
@@ -114,7 +115,11 @@ TEST_F(BaixaRetorno, ArquivoBradescoBaixaOsPagosUmaVez)
             "00000000103-0 / PG COM DINHEIRO|C|20|20|OK|OU|4\n"
             "P000104/01|A||0|1||0||||||0|0|||0\n"
             "P000105/01|A||0|1||0||||||0|0|||0\n"
-            "MOV_BANC 3 AUDITOR 6"));
+            "MOV_BANC 3 AUDITOR 3"));
+    // The credits of the run in one line of their account; each settlement names its document and amount.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE ACAO = 'I' AND HISTORICO STARTING WITH ?"),
+                  { QStringLiteral("INCLUIU 3 MOVIMENTOS BANCÁRIOS NA CONTA 0012345678 - VALOR : 171,50") }),
+        QStringLiteral("1"));
     // The credit of the 6th falls before the two of the 7th in the ledger: their balances carry it.
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(SALDO, ' ') FROM (SELECT SALDO FROM MOV_BANC ORDER BY DATA_LCTO, "
                                    "CHAVE_MOV_BANC)")),
@@ -480,6 +485,29 @@ TEST_F(BaixaRetorno, FimDeArquivoDataRuimEVendaQuitada)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CHAVE_TABELA || STATUS || COALESCE(DATA_QUITACAO, '-'), ' ') FROM "
                                    "(SELECT * FROM VEN_BASIC ORDER BY CHAVE_TABELA)")),
         QStringLiteral("97Q2024-03-07 98A-"));
+}
+
+// The run shows the progress window over its paid slips, moved on to the end and closed; the credits take their
+// places in the ledger before a movement already there after them, whose balance carries them.
+TEST_F(BaixaRetorno, AndamentoESaldoDoQueVemDepois)
+{
+    executarSql({ "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, NUMERO_DOC, DEBITO_CREDITO, "
+                  "VALOR, SALDO, SITUACAO) VALUES (900, '0012345678', 1, '2024-03-10', 'TARIFA', 'D', 5, -5, 'OK')" });
+    QStringList chamadas;
+    definirJanelaAndamento({ [&](const QString& texto, int maximo) {
+                                chamadas << texto + QStringLiteral(" / ") + QString::number(maximo);
+                            },
+        [&](const QString&, int posicao) { chamadas << QString::number(posicao); },
+        [&] { chamadas << QStringLiteral("fechada"); } });
+    EXPECT_EQ(processa(gravado(arquivoCinco()), { RespSim, RespOK }).baixadas, 3);
+    definirJanelaAndamento({});
+    ASSERT_GE(chamadas.size(), 3);
+    EXPECT_EQ(chamadas.first(), QStringLiteral("Baixando as boletas pagas do arquivo de retorno / 4"));
+    EXPECT_EQ(chamadas.at(chamadas.size() - 2), QStringLiteral("4"));
+    EXPECT_EQ(chamadas.last(), QStringLiteral("fechada"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(SALDO, ' ') FROM (SELECT SALDO FROM MOV_BANC ORDER BY DATA_LCTO, "
+                                   "CHAVE_MOV_BANC)")),
+        QStringLiteral("20.00 121.50 171.50 166.50"));
 }
 
 // The open dialog's choice reaches the run; cancelling it ends the run without a question.
