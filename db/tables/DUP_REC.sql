@@ -34,10 +34,18 @@ CREATE TABLE DUP_REC (
   -- ORDEM of the balance receivable a partial settlement created (DIF_GERADA keeps its number's start);
   -- cancelling the settlement deletes exactly that row
   ORDEM_DIF_GERADA     INTEGER,
+  -- the receivables settled together in one batch bear the same number (GEN_DUP_REC_LOTE_BAIXA): cancelling the
+  -- settlement of one cancels the batch; null for a receivable settled alone
+  LOTE_BAIXA           INTEGER,
   CONSTRAINT PK_DUP_REC PRIMARY KEY (NUMERO_DUPLIC),
   CONSTRAINT UQ_DUP_REC_ORDEM UNIQUE (ORDEM)
 );
 CREATE INDEX IX_DUP_REC_CHAVE_TABELA_VENDA ON DUP_REC (CHAVE_TABELA_VENDA);
+CREATE INDEX IX_DUP_REC_LOTE_BAIXA ON DUP_REC (LOTE_BAIXA);
+-- A bank return file finds a paid slip's receivable by its nosso número (stored with or without the zeros before
+-- it), then by its number as a remittance writes it (upper case; the zeros before it lost in a zero-filled field).
+CREATE INDEX IX_DUP_REC_NOSSO_NUMERO_RETORNO ON DUP_REC COMPUTED BY (TRIM(LEADING '0' FROM NOSSO_NUMERO));
+CREATE INDEX IX_DUP_REC_NUMERO_RETORNO ON DUP_REC COMPUTED BY (TRIM(LEADING '0' FROM UPPER(NUMERO_DUPLIC)));
 -- foreign keys
 ALTER TABLE DUP_REC ADD CONSTRAINT FK_DUPREC_CLIENTES FOREIGN KEY (CODIGO_CLIENTE) REFERENCES CLIENTES (CODIGO_CLIENTE);
 ALTER TABLE DUP_REC ADD CONSTRAINT FK_DUPREC_BANCOS FOREIGN KEY (CODIGO_PORTADOR) REFERENCES BANCOS (CODIGO);

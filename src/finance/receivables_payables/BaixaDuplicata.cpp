@@ -172,12 +172,10 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
                 if (valores.saldo > Decimal()) {
                     etapa = { QStringLiteral("Erro ao lançar documento ref. diferença a receber"),
                         QStringLiteral("ERRO GERAR DOC. DIFERENÇA") };
-                    const QString numero = Insere_Documento_Diferenca(
-                        *dup,
-                        { valores.saldo, lerData(p.vencimentoSaldo).value_or(QDate()), dup->formaPg, dup->chaveVenda },
-                        [&](qint64 ordem) { return Numero_Documento_Diferenca(dup->numero, ordem, Existe_Duplicata); },
-                        t, &ordemDifGerada.emplace());
-                    difGerada = numero.section(QLatin1Char('/'), 0, 0).left(10);
+                    const DiferencaDaBaixa diferenca
+                        = Gera_Diferenca_Da_Baixa(*dup, valores.saldo, lerData(p.vencimentoSaldo).value_or(QDate()), t);
+                    difGerada = diferenca.difGerada;
+                    ordemDifGerada = diferenca.ordem;
                 }
                 if (codigo == 2 && *resposta.favorecerFornecedor) {
                     etapa = { QStringLiteral("Erro ao lançar fornecedor favorecido do cheq. pré-datado."),
@@ -189,8 +187,8 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
                 etapa = { QStringLiteral("Erro ao baixa documento.|Transação será cancelada."),
                     QStringLiteral("ERRO BAIXAR DOCUMENTO") };
                 Quita_Duplicata(*dup,
-                    { *pagamento, *codigo, valores.recebido, valores.acrescimos, valores.descontos, difGerada, {},
-                        dia, ordemDifGerada },
+                    { *pagamento, *codigo, valores.recebido, valores.acrescimos, valores.descontos, difGerada, {}, dia,
+                        ordemDifGerada, {} },
                     t);
                 Quita_Venda_Da_Duplicata(dup->chaveVenda, *pagamento, t);
                 Auditoria_Sistema(QStringLiteral("A"),

@@ -1,7 +1,9 @@
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 
+#include "finance/receivables_payables/BoletaRegistrada.h"
 #include "finance/receivables_payables/DuplicataReceber.h"
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
+#include "finance/receivables_payables/Rateio.h"
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
@@ -102,8 +104,17 @@ QVariant dataOuNula(const QString& texto)
 
 Decimal Total_A_Receber(const Decimal& t, const AjusteMarcadas& a)
 {
-    return centavos(
-        t - a.valorDesconto - percentualDe(t, a.percDesconto) + a.valorAcrescimo + percentualDe(t, a.percAcrescimo));
+    return t - Total_Desconto_Marcadas(t, a) + Total_Acrescimo_Marcadas(t, a);
+}
+
+Decimal Total_Desconto_Marcadas(const Decimal& t, const AjusteMarcadas& a)
+{
+    return centavos(a.valorDesconto + percentualDe(t, a.percDesconto));
+}
+
+Decimal Total_Acrescimo_Marcadas(const Decimal& t, const AjusteMarcadas& a)
+{
+    return centavos(a.valorAcrescimo + percentualDe(t, a.percAcrescimo));
 }
 
 bool Valida_Desconto_Acrescimo(const AjusteMarcadas& a)
@@ -119,26 +130,6 @@ bool Valida_Desconto_Acrescimo(const AjusteMarcadas& a)
         return recusaBaixaDuplicatasMarcadas(
             QStringLiteral("Erro ! Escolha somente uma opção : Acréscimo em Valor ou em Percentual!"), kAtencao);
     return true;
-}
-
-QList<Decimal> Divide_Proporcional(const Decimal& montante, const QList<Decimal>& valores)
-{
-    QList<Decimal> partes;
-    Decimal total;
-    for (const Decimal& v : valores)
-        total += v;
-    Decimal distribuido;
-    for (qsizetype i = 0; i < valores.size(); ++i) {
-        if (i == valores.size() - 1) {
-            partes << montante - distribuido;
-            break;
-        }
-        const Decimal parte
-            = total.isZero() ? Decimal() : (montante * valores[i]).dividido(total, 2, Arredondamento::MeioParaCima);
-        partes << parte;
-        distribuido += parte;
-    }
-    return partes;
 }
 
 JurosAtraso Calcula_Juros_Atraso(const QList<qint64>& ordens, const Decimal& taxa, const QDateTime& agora)
@@ -233,10 +224,8 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
 
     const QList<Decimal> valores = valoresDe(linhas);
     const QList<Decimal> partesRecebido = Divide_Proporcional(recebido, valores);
-    const QList<Decimal> partesDesconto
-        = Divide_Proporcional(centavos(ajuste.valorDesconto + percentualDe(total, ajuste.percDesconto)), valores);
-    const QList<Decimal> partesAcrescimo
-        = Divide_Proporcional(centavos(ajuste.valorAcrescimo + percentualDe(total, ajuste.percAcrescimo)), valores);
+    const QList<Decimal> partesDesconto = Divide_Proporcional(Total_Desconto_Marcadas(total, ajuste), valores);
+    const QList<Decimal> partesAcrescimo = Divide_Proporcional(Total_Acrescimo_Marcadas(total, ajuste), valores);
     QString diferenca;
     try {
         UnidadeDeTrabalho unidade;
@@ -263,9 +252,11 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
             difGerada = diferenca.left(10);
         }
         const qint64 chaveCheque = codigo == 2 ? Grava_Cheques_PreDatados(cheques, unidade) : 0;
+        // The batch's number: only ever drawn from its generator.
+        const qint64 lote = MostraCampo_Gen(QStringLiteral("GEN_DUP_REC_LOTE_BAIXA")).toLongLong();
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             const DuplicataReceber& d = linhas[i];
-            QuitacaoDuplicata q { *pagamento, *codigo, partesRecebido[i], {}, {}, {}, d.cliente, dia, {} };
+            QuitacaoDuplicata q { *pagamento, *codigo, partesRecebido[i], {}, {}, {}, d.cliente, dia, {}, lote };
             if (ajuste.desconto())
                 q.descontos = partesDesconto[i];
             if (ajuste.acrescimo())
@@ -321,6 +312,8 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
     if (linhas.isEmpty() || total <= Decimal())
         return recusaBaixaDuplicatasMarcadas(QStringLiteral("Valor total marcado está incorreto.|Valor total marcado: ") + textoValor(total),
             QStringLiteral("ERRO VALOR TOTAL MARCADO"));
+    if (!Confirma_Mudanca_Boleta_Registrada(p.ordens, MudancaBoleta::Agrupar))
+        return false;
     if (ExibeMsg(
             QStringLiteral("Confirma a Geração do Boleto/Fatura ?"), QStringLiteral("GERAR BOLETO/FATURA"), MsgPergunta)
         != RespSim)

@@ -22,14 +22,13 @@ struct AjusteMarcadas {
     bool acrescimo() const { return !valorAcrescimo.isZero() || !percAcrescimo.isZero(); }
 };
 
-// R = T - VD - T x PD / 100 + VA + T x PA / 100, rounded to cents (half up).
+// R = T - D + A, the discount D = VD + T x PD / 100 and the surcharge A = VA + T x PA / 100 each rounded to cents
+// (half up) as they are spread over the receivables, so the receivables' shares add up to R.
 Decimal Total_A_Receber(const Decimal& total, const AjusteMarcadas& ajuste);
+Decimal Total_Desconto_Marcadas(const Decimal& total, const AjusteMarcadas& ajuste);
+Decimal Total_Acrescimo_Marcadas(const Decimal& total, const AjusteMarcadas& ajuste);
 // The first conflict of the adjustments, after its box ("ATENÇÃO"); true when there is none.
 bool Valida_Desconto_Acrescimo(const AjusteMarcadas& ajuste);
-
-// An amount spread over values in proportion to each: every share rounded to cents (half up), the last taking
-// what the rounding left, so the shares add up to the amount exactly.
-QList<Decimal> Divide_Proporcional(const Decimal& montante, const QList<Decimal>& valores);
 
 // The late interest the consultation proposes as surcharge: the days late of each row (the whole days from
 // its due date at midnight to `agora`, the difference in days rounded to two places first, so a receivable
@@ -54,8 +53,8 @@ struct PedidoBaixaMarcadas {
 bool Varios_Clientes_Marcados(const QList<qint64>& ordens);
 
 // F7: checks, the question, the cheques received (before the unit of work), then one unit: the balance
-// document, every marked row settled with its shares, the sales marked settled, the audit line; the boxes
-// after the commit. True when committed.
+// document, every marked row settled with its shares and one batch number (LOTE_BAIXA: cancelling one cancels
+// them all), the sales marked settled, the audit line; the boxes after the commit. True when committed.
 bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& pedido);
 
 // F5: the marked rows merged into one open bill "TOT_" + its ORDEM of their total, due on the date, with one

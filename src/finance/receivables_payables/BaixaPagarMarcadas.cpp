@@ -1,8 +1,8 @@
 #include "finance/receivables_payables/BaixaPagarMarcadas.h"
 
-#include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 #include "finance/receivables_payables/BaixaPagar.h"
 #include "finance/receivables_payables/DupPagar.h"
+#include "finance/receivables_payables/Rateio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
@@ -90,12 +90,17 @@ QList<ParteBaixaPagar> Rateia_Baixa_Marcadas(const QList<Decimal>& valores, cons
     const QList<Decimal> partesAcrescimo = Divide_Proporcional(acrescimos, valores);
     const QList<Decimal> partesDesconto = Divide_Proporcional(descontos, valores);
     QList<ParteBaixaPagar> partes;
+    QList<Decimal> pagos;
     for (qsizetype i = 0; i < valores.size(); ++i) {
-        ParteBaixaPagar p { partesAcrescimo[i], partesDesconto[i], valores[i] + partesAcrescimo[i] - partesDesconto[i],
-            {} };
-        p.formas = Divide_Proporcional(p.pago, valoresFormas);
-        partes << p;
+        partes << ParteBaixaPagar { partesAcrescimo[i], partesDesconto[i],
+            valores[i] + partesAcrescimo[i] - partesDesconto[i], {} };
+        pagos << partes.last().pago;
     }
+    // Both ways at once: each payable's rows add up to what it paid and each form's rows to the form (a bank form's
+    // rows to its movement, which a cancelled payable gives back row by row).
+    const QList<QList<Decimal>> grade = Divide_Em_Grade(pagos, valoresFormas);
+    for (qsizetype i = 0; i < partes.size(); ++i)
+        partes[i].formas = grade[i];
     return partes;
 }
 

@@ -9,7 +9,7 @@
 // The payables marked in the consultation, settled at once ("Baixa de documentos marcados"): one payment date,
 // one cash account, one set of payment forms, a surcharge and a discount for the whole batch. The batch total
 // is apportioned to the payables by their values and each payable's amount to the forms by their amounts, to
-// the cent, the remainders on the last payable and on each payable's last form, so everything adds up exactly.
+// the cent (Rateio.h), so everything adds up exactly.
 // One unit of work: every payable taken only while it is still open, or none is settled.
 namespace pellurix {
 
@@ -26,7 +26,9 @@ Decimal Total_Acrescimos(const Decimal& marcado, const AjustePagarMarcadas& ajus
 Decimal Total_Descontos(const Decimal& marcado, const AjustePagarMarcadas& ajuste);
 Decimal Total_A_Pagar(const Decimal& marcado, const AjustePagarMarcadas& ajuste);
 
-// The share of one payable: surcharge, discount, amount paid and its amount per form row.
+// The share of one payable: surcharge, discount, amount paid and its amount per form row. The payables' amounts
+// add up to the total to pay, each payable's form rows to its amount and each form's rows over the payables to the
+// form (the forms adding up to the total to pay, as confirming checks).
 struct ParteBaixaPagar {
     Decimal acrescimo;
     Decimal desconto;

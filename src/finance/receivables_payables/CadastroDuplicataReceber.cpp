@@ -1,10 +1,11 @@
 #include "finance/receivables_payables/CadastroDuplicataReceber.h"
 
+#include "finance/receivables_payables/BoletaRegistrada.h"
 #include "finance/receivables_payables/DuplicataReceber.h"
 #include "shared/auditoria/Auditoria.h"
+#include "shared/cadastro/ChaveNova.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
-#include "shared/cadastro/ChaveNova.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/Concorrencia.h"
@@ -234,6 +235,12 @@ GravacaoDuplicata Grava_Duplicata_Receber(const RegistroDuplicataReceber& r, qin
               .toLongLong()
         : 0;
     const bool vinculada = !Pedido_Vinculado_Duplicata(chaveVenda).isEmpty();
+    if (ordem > 0 && !vinculada) {
+        const std::optional<BoletaRegistrada> boleta = Le_Boleta_Registrada(ordem);
+        if (boleta && boleta->valor != valorDe(r.valor)
+            && !Confirma_Mudanca_Boleta_Registrada({ ordem }, MudancaBoleta::AlterarValor, valorDe(r.valor)))
+            return { 0, QStringLiteral("C_Valor") };
+    }
     // A new receivable is booked on its issue date, whose register the checks found open.
     const std::optional<LancamentoNoCaixa> caixa
         = ordem > 0 ? std::nullopt : std::optional(LancamentoNoCaixa(lerData(r.emissao).value_or(QDate())));
@@ -280,6 +287,8 @@ bool Exclui_Duplicata_Receber(qint64 ordem)
             titulo, MsgErro);
         return false;
     }
+    if (!Confirma_Mudanca_Boleta_Registrada({ ordem }, MudancaBoleta::Excluir))
+        return false;
     const QString valor = formatarComMascara(d->valor, QStringLiteral(",0.00"));
     if (ExibeMsg(QStringLiteral("Deseja realmente excluir a duplicata|no valor de ") + valor + QStringLiteral("?"),
             QStringLiteral("EXCLUIR"), MsgPergunta)

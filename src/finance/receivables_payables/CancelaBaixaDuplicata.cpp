@@ -12,8 +12,10 @@
 #include "shared/datas/Datas.h"
 #include "shared/financeiro/SaldoBancario.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
 #include "shared/seguranca/Acesso.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <optional>
 
@@ -25,36 +27,63 @@ const QString kTituloRecusa = QStringLiteral("ERRO CANCELAR BAIXAR");
 
 struct BaixaRegistrada {
     qint64 ordem = 0;
+    QString numero;
+    int cliente = 0;
     qint64 chaveVenda = 0;
     qint64 movimento = 0; // NUMERO_LCTO_BANC, 0 when none
     qint64 cheque = 0; // NUMERO_LCTO_CHEQ_PRE, 0 when none
     qint64 ordemDiferenca = 0; // ORDEM_DIF_GERADA, 0 when none
     QString difGerada;
+    qint64 lote = 0; // LOTE_BAIXA, 0 for a receivable settled alone
+    Decimal saldo; // VALOR + ACRESCIMOS - DESCONTOS - VALOR_RECEBIDO: what the settlement left owed
 };
 
-std::optional<BaixaRegistrada> lerBaixa(const QString& numero)
+// The receivables of a condition, in ORDEM order.
+QList<BaixaRegistrada> lerBaixas(const QString& condicao, const QVariant& valor)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT ORDEM, CHAVE_TABELA_VENDA, NUMERO_LCTO_BANC, "
-                                                "NUMERO_LCTO_CHEQ_PRE, ORDEM_DIF_GERADA, DIF_GERADA FROM DUP_REC "
-                                                "WHERE NUMERO_DUPLIC = ?"),
-        { numero });
-    if (!q.next())
-        return std::nullopt;
-    return BaixaRegistrada { q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(),
-        textoDoCampo(q, 3).trimmed().toLongLong(), q.value(4).toLongLong(), textoDoCampo(q, 5).trimmed() };
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT ORDEM, NUMERO_DUPLIC, CODIGO_CLIENTE, CHAVE_TABELA_VENDA, "
+                                        "NUMERO_LCTO_BANC, NUMERO_LCTO_CHEQ_PRE, ORDEM_DIF_GERADA, DIF_GERADA, "
+                                        "LOTE_BAIXA, COALESCE(VALOR, 0) + COALESCE(ACRESCIMOS, 0) - "
+                                        "COALESCE(DESCONTOS, 0) - COALESCE(VALOR_RECEBIDO, 0) FROM DUP_REC WHERE ")
+                + condicao + QStringLiteral(" ORDER BY ORDEM"),
+            { valor });
+    QList<BaixaRegistrada> baixas;
+    while (q.next())
+        baixas << BaixaRegistrada { q.value(0).toLongLong(), textoDoCampo(q, 1).trimmed(), q.value(2).toInt(),
+            q.value(3).toLongLong(), q.value(4).toLongLong(), textoDoCampo(q, 5).trimmed().toLongLong(),
+            q.value(6).toLongLong(), textoDoCampo(q, 7).trimmed(), q.value(8).toLongLong(), decimalDoCampo(q, 9) };
+    return baixas;
 }
 
-// The balance receivable of the settlement: by its ORDEM; a settlement made before the ORDEM was kept
-// names it only by the start of its number, which is matched whole (never as a pattern).
-std::optional<qint64> ordemDaDiferenca(const BaixaRegistrada& b)
+// The balance receivable the settlement made, as it was written: its ORDEM, the start of its number, its client
+// and the amount the settlement left owed (over every receivable of a batch).
+struct DiferencaGerada {
+    qint64 ordem = 0;
+    QString inicioNumero;
+    int cliente = 0;
+    Decimal valor;
+};
+
+// The balance receivable of the settlement: by its ORDEM; a settlement made before the ORDEM was kept names it
+// only by the start of its number, which is matched whole (never as a pattern).
+std::optional<DiferencaGerada> diferencaGerada(const QList<BaixaRegistrada>& baixas)
 {
-    if (b.ordemDiferenca > 0)
-        return b.ordemDiferenca;
-    if (b.difGerada.isEmpty())
-        return std::nullopt;
-    const QVariant ordem = Consulta_Valor_SQL(
-        QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE NUMERO_DUPLIC = ? AND ORDEM <> ?"), { b.difGerada, b.ordem });
-    return ordem.isNull() ? std::nullopt : std::optional(ordem.toLongLong());
+    Decimal saldo;
+    for (const BaixaRegistrada& b : baixas)
+        saldo += b.saldo;
+    for (const BaixaRegistrada& b : baixas) {
+        if (b.ordemDiferenca > 0)
+            return DiferencaGerada { b.ordemDiferenca, b.difGerada, b.cliente, saldo };
+        if (b.difGerada.isEmpty())
+            continue;
+        const QVariant ordem
+            = Consulta_Valor_SQL(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE NUMERO_DUPLIC = ? AND ORDEM <> ?"),
+                { b.difGerada, b.ordem });
+        if (!ordem.isNull())
+            return DiferencaGerada { ordem.toLongLong(), b.difGerada, b.cliente, saldo };
+    }
+    return std::nullopt;
 }
 
 bool recusaCancelaBaixaDuplicata(const QString& texto)
@@ -64,35 +93,54 @@ bool recusaCancelaBaixaDuplicata(const QString& texto)
 }
 
 // What would stop the cancellation, told; checked again by the writes themselves.
-bool conferePendencias(const BaixaRegistrada& b, const std::optional<qint64>& diferenca)
+bool conferePendencias(const QList<BaixaRegistrada>& baixas, const std::optional<DiferencaGerada>& diferenca)
 {
-    if (b.movimento > 0) {
-        QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT SITUACAO, NUMERO_DOC FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { b.movimento });
-        if (q.next() && textoDoCampo(q, 0).trimmed() == QLatin1String("OK"))
-            return recusaCancelaBaixaDuplicata(QStringLiteral("Documento vinculado com movimento bancário compensado. |Número documento: ")
-                + textoDoCampo(q, 1).trimmed()
-                + QStringLiteral("|É necessário cancelar a baixa do movimento bancário.||Impossível cancelar baixa."));
+    for (const BaixaRegistrada& b : baixas) {
+        if (b.movimento > 0) {
+            QSqlQuery q = Executa_Select(
+                QStringLiteral("SELECT SITUACAO, NUMERO_DOC FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { b.movimento });
+            if (q.next() && textoDoCampo(q, 0).trimmed() == QLatin1String("OK"))
+                return recusaCancelaBaixaDuplicata(
+                    QStringLiteral("Documento vinculado com movimento bancário compensado. |Número documento: ")
+                    + textoDoCampo(q, 1).trimmed()
+                    + QStringLiteral(
+                        "|É necessário cancelar a baixa do movimento bancário.||Impossível cancelar baixa."));
+        }
+        if (b.cheque > 0) {
+            QSqlQuery q = Executa_Select(
+                QStringLiteral("SELECT SITUACAO, NUMERO_CHEQ, CONTA, AGENCIA FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"),
+                { b.cheque });
+            if (q.next() && textoDoCampo(q, 0).trimmed() == QLatin1String("B"))
+                return recusaCancelaBaixaDuplicata(
+                    QStringLiteral("Documento vinculado com cheque pré-datado baixado. |Nr. Cheque: ")
+                    + textoDoCampo(q, 1).trimmed() + QStringLiteral("|Conta.....: ") + textoDoCampo(q, 2).trimmed()
+                    + QStringLiteral("|Agência...: ") + textoDoCampo(q, 3).trimmed()
+                    + QStringLiteral(
+                        "|É necessário cancelar a baixa do cheque pré-datado.||Impossível cancelar baixa."));
+        }
     }
-    if (b.cheque > 0) {
-        QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT SITUACAO, NUMERO_CHEQ, CONTA, AGENCIA FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"),
-            { b.cheque });
-        if (q.next() && textoDoCampo(q, 0).trimmed() == QLatin1String("B"))
-            return recusaCancelaBaixaDuplicata(QStringLiteral("Documento vinculado com cheque pré-datado baixado. |Nr. Cheque: ")
-                + textoDoCampo(q, 1).trimmed() + QStringLiteral("|Conta.....: ") + textoDoCampo(q, 2).trimmed()
-                + QStringLiteral("|Agência...: ") + textoDoCampo(q, 3).trimmed()
-                + QStringLiteral("|É necessário cancelar a baixa do cheque pré-datado.||Impossível cancelar baixa."));
-    }
-    if (diferenca) {
-        QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT NUMERO_DUPLIC, SITUACAO FROM DUP_REC WHERE ORDEM = ?"), { *diferenca });
-        if (q.next() && textoDoCampo(q, 1).trimmed() == QLatin1String("Q"))
-            return recusaCancelaBaixaDuplicata(QStringLiteral("Documento de diferença gerado nesta baixa já foi quitado. |Número documento: ")
-                + textoDoCampo(q, 0).trimmed()
-                + QStringLiteral("|É necessário cancelar a baixa do documento de diferença.||Impossível cancelar "
-                                 "baixa."));
-    }
+    if (!diferenca)
+        return true;
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT NUMERO_DUPLIC, SITUACAO, VALOR, CODIGO_CLIENTE FROM DUP_REC WHERE ORDEM = ?"),
+        { diferenca->ordem });
+    const bool existe = q.next();
+    if (existe && textoDoCampo(q, 1).trimmed() == QLatin1String("Q"))
+        return recusaCancelaBaixaDuplicata(
+            QStringLiteral("Documento de diferença gerado nesta baixa já foi quitado. |Número documento: ")
+            + textoDoCampo(q, 0).trimmed()
+            + QStringLiteral("|É necessário cancelar a baixa do documento de diferença.||Impossível cancelar baixa."));
+    // Deleting a balance split, edited or deleted since would leave the client owing what the cancellation gives
+    // back on top of what was made of it.
+    if (!existe || decimalDoCampo(q, 2) != diferenca->valor || q.value(3).toInt() != diferenca->cliente
+        || !textoDoCampo(q, 0).trimmed().startsWith(diferenca->inicioNumero))
+        return recusaCancelaBaixaDuplicata(
+            QStringLiteral("Documento de diferença gerado nesta baixa foi alterado, parcelado ou excluído. |Número "
+                           "documento: ")
+            + (existe ? textoDoCampo(q, 0).trimmed() : diferenca->inicioNumero) + QStringLiteral("|Valor gerado: ")
+            + formatarComMascara(diferenca->valor, QStringLiteral(",0.00"))
+            + QStringLiteral("|É necessário desfazer o que foi feito com o documento de diferença.||Impossível "
+                             "cancelar baixa."));
     return true;
 }
 
@@ -111,6 +159,7 @@ bool existeCancelaBaixaDuplicata(const QString& sql, const QVariantList& valores
 }
 
 struct MovimentoBancario {
+    qint64 chave = 0;
     QString conta;
     PosicaoLedger posicao;
 };
@@ -121,7 +170,7 @@ std::optional<MovimentoBancario> lerMovimento(qint64 chave)
         QStringLiteral("SELECT NUMERO_CONTA, DATA_LCTO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { chave });
     if (!q.next())
         return std::nullopt;
-    return MovimentoBancario { textoDoCampo(q, 0).trimmed(), { q.value(1).toDate(), chave } };
+    return MovimentoBancario { chave, textoDoCampo(q, 0).trimmed(), { q.value(1).toDate(), chave } };
 }
 
 // The register day the settlement was booked into, whose money the cancellation takes back out.
@@ -136,51 +185,89 @@ LancamentoNoCaixa caixaDaBaixa(qint64 ordem, const QDate& pagamentoDaTela)
         q.isNull(0) ? pagamentoDaTela : q.value(0).toDate(), q.value(1), q.value(2), q.value(3)));
 }
 
-void cancelar(const BaixaRegistrada& b, const QString& numero, const std::optional<qint64>& diferenca,
-    const std::optional<MovimentoBancario>& movimento, const std::optional<LancamentoNoCaixa>& caixa)
+// Every receivable the settlement settled (the whole batch), the balance it made, the bank credits and cheques
+// it booked, the sales it marked settled: all undone in one unit of work.
+void cancelar(const QList<BaixaRegistrada>& baixas, const std::optional<DiferencaGerada>& diferenca,
+    const QList<MovimentoBancario>& movimentos, const std::optional<LancamentoNoCaixa>& caixa)
 {
-    Com_Contas_Travadas(movimento ? QStringList { movimento->conta } : QStringList {}, [&](TDescTransacao& t) {
+    QStringList contas;
+    for (const MovimentoBancario& m : movimentos)
+        contas << m.conta;
+    Com_Contas_Travadas(contas, [&](TDescTransacao& t) {
         if (caixa)
             caixa->tomar(t);
-        if (movimento) {
+        for (const MovimentoBancario& m : movimentos) {
             // The balances after the movement are recomputed as the ledger will be without it.
-            Recalcula_Saldos_Conta(movimento->conta, t, movimento->posicao, MudancaLedger { b.movimento, {} });
+            Recalcula_Saldos_Conta(m.conta, t, m.posicao, MudancaLedger { m.chave, {} });
             exigeUma(Altera_Se_Na_Situacao(QStringLiteral("DELETE FROM MOV_BANC WHERE CHAVE_MOV_BANC = ? AND "
                                                           "COALESCE(SITUACAO, '') <> 'OK'"),
-                         { b.movimento }, t),
+                         { m.chave }, t),
                 QStringLiteral("O movimento bancário da baixa"));
         }
-        // A cheque shared with receivables settled together stays while another one still holds it.
-        if (b.cheque > 0 && !existeCancelaBaixaDuplicata(QStringLiteral("SELECT FIRST 1 1 FROM DUP_REC WHERE NUMERO_LCTO_CHEQ_PRE = ? AND "
-                                                   "ORDEM <> ? AND SITUACAO = 'Q'"),
-                                { QString::number(b.cheque), b.ordem }, t)) {
+        for (const BaixaRegistrada& b : baixas)
+            exigeUma(
+                Altera_Se_Na_Situacao(
+                    QStringLiteral("UPDATE DUP_REC SET SITUACAO = 'A', DATA_PAGAMENTO = NULL, VALOR_RECEBIDO = 0, "
+                                   "ACRESCIMOS = 0, DESCONTOS = 0, NUMERO_LCTO_BANC = NULL, NUMERO_LCTO_CHEQ_PRE = "
+                                   "NULL, DIF_GERADA = NULL, ORDEM_DIF_GERADA = NULL, LOTE_BAIXA = NULL, "
+                                   "TURNO_CAIXA = NULL, DEPARTAMENTO_CAIXA = NULL, OPERADOR_CAIXA = NULL, "
+                                   "FORMA_PG = (SELECT MIN(CODIGO) FROM FORMA_PG_DUPREC) WHERE ORDEM = ? AND "
+                                   "SITUACAO = 'Q'"),
+                    { b.ordem }, t),
+                QStringLiteral("O documento ") + b.numero);
+        // A cheque shared with receivables settled apart from these stays while one of them still holds it.
+        QSet<qint64> cheques;
+        for (const BaixaRegistrada& b : baixas) {
+            if (b.cheque <= 0 || cheques.contains(b.cheque))
+                continue;
+            cheques.insert(b.cheque);
+            if (existeCancelaBaixaDuplicata(
+                    QStringLiteral("SELECT FIRST 1 1 FROM DUP_REC WHERE NUMERO_LCTO_CHEQ_PRE = ? "
+                                   "AND SITUACAO = 'Q'"),
+                    { QString::number(b.cheque) }, t))
+                continue;
             Altera_Se_Na_Situacao(
                 QStringLiteral("DELETE FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ? AND COALESCE(SITUACAO, '') <> 'B'"),
                 { b.cheque }, t);
             if (existeCancelaBaixaDuplicata(QStringLiteral("SELECT 1 FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { b.cheque }, t))
                 throw Erro(QStringLiteral("O cheque pré-datado da baixa foi baixado em outra estação."));
         }
-        if (diferenca)
-            Altera_Se_Na_Situacao(
-                QStringLiteral("DELETE FROM DUP_REC WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'"), { *diferenca },
-                t);
-        exigeUma(Altera_Se_Na_Situacao(
-                     QStringLiteral("UPDATE DUP_REC SET SITUACAO = 'A', DATA_PAGAMENTO = NULL, VALOR_RECEBIDO = 0, "
-                                    "ACRESCIMOS = 0, DESCONTOS = 0, NUMERO_LCTO_BANC = NULL, NUMERO_LCTO_CHEQ_PRE = "
-                                    "NULL, DIF_GERADA = NULL, ORDEM_DIF_GERADA = NULL, TURNO_CAIXA = NULL, "
-                                    "DEPARTAMENTO_CAIXA = NULL, OPERADOR_CAIXA = NULL, FORMA_PG = (SELECT "
-                                    "MIN(CODIGO) FROM FORMA_PG_DUPREC) WHERE ORDEM = ? AND SITUACAO = 'Q'"),
-                     { b.ordem }, t),
-            QStringLiteral("O documento ") + numero);
-        if (diferenca && existeCancelaBaixaDuplicata(QStringLiteral("SELECT 1 FROM DUP_REC WHERE ORDEM = ?"), { *diferenca }, t))
-            throw Erro(QStringLiteral("O documento de diferença desta baixa foi quitado em outra estação."));
-        if (b.chaveVenda != 0)
-            Altera_Se_Na_Situacao(QStringLiteral("UPDATE VEN_BASIC SET DATA_QUITACAO = NULL, STATUS = 'A' WHERE "
-                                                 "CHAVE_TABELA = ? AND STATUS = 'Q'"),
-                { b.chaveVenda }, t);
-        Auditoria_Sistema(
-            QStringLiteral("A"), (QStringLiteral("CANCELOU A BAIXA DA DUPLICATA NRO. ") + numero).left(200), t);
+        // The balance goes only as it was written (open, its amount and client unchanged).
+        if (diferenca
+            && Altera_Se_Na_Situacao(QStringLiteral("DELETE FROM DUP_REC WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = "
+                                                    "'A' AND VALOR = ? AND CODIGO_CLIENTE = ?"),
+                   { diferenca->ordem, QVariant::fromValue(diferenca->valor), diferenca->cliente }, t)
+                != 1)
+            throw Erro(
+                QStringLiteral("O documento de diferença desta baixa foi alterado ou quitado em outra estação."));
+        QSet<qint64> vendas;
+        for (const BaixaRegistrada& b : baixas) {
+            if (b.chaveVenda != 0 && !vendas.contains(b.chaveVenda)) {
+                vendas.insert(b.chaveVenda);
+                Altera_Se_Na_Situacao(QStringLiteral("UPDATE VEN_BASIC SET DATA_QUITACAO = NULL, STATUS = 'A' WHERE "
+                                                     "CHAVE_TABELA = ? AND STATUS = 'Q'"),
+                    { b.chaveVenda }, t);
+            }
+            Auditoria_Sistema(
+                QStringLiteral("A"), (QStringLiteral("CANCELOU A BAIXA DA DUPLICATA NRO. ") + b.numero).left(200), t);
+        }
     });
+}
+
+// The question, naming the other receivables of a batch that go with this one.
+QString pergunta(const QList<BaixaRegistrada>& baixas, const QString& numero)
+{
+    if (baixas.size() < 2)
+        return QStringLiteral("Confirma o cancelamento da baixa?");
+    QStringList outros;
+    for (const BaixaRegistrada& b : baixas) {
+        if (b.numero != numero.trimmed())
+            outros << b.numero;
+    }
+    return QStringLiteral("O documento ") + numero.trimmed()
+        + QStringLiteral(" foi baixado junto com outros documentos, e a baixa é cancelada para todos eles:|")
+        + outros.join(QLatin1Char('|')) + QStringLiteral("||Confirma o cancelamento da baixa dos ")
+        + QString::number(baixas.size()) + QStringLiteral(" documentos?");
 }
 
 } // namespace
@@ -189,7 +276,8 @@ bool BaixarDocumento(const QString& situacao, const QString& dataPagamento, cons
 {
     if (!Verifica_Acesso(QStringLiteral("DPR_CAN_BX"), true))
         return false;
-    const std::optional<BaixaRegistrada> baixa = lerBaixa(numero);
+    const QList<BaixaRegistrada> lidas = lerBaixas(QStringLiteral("NUMERO_DUPLIC = ?"), numero);
+    const std::optional<BaixaRegistrada> baixa = lidas.isEmpty() ? std::nullopt : std::optional(lidas.first());
     const bool quitada = situacao.startsWith(QLatin1Char('Q'));
     std::optional<LancamentoNoCaixa> caixa;
     if (quitada && RegrasCaixa::ler().dataCaixa == QLatin1String("S")) {
@@ -211,15 +299,24 @@ bool BaixarDocumento(const QString& situacao, const QString& dataPagamento, cons
     }
     if (!baixa)
         return recusaCancelaBaixaDuplicata(QStringLiteral("Documento não encontrado."));
-    const std::optional<qint64> diferenca = ordemDaDiferenca(*baixa);
-    if (!conferePendencias(*baixa, diferenca))
+    // A receivable settled in a batch is cancelled with every other one of it.
+    const QList<BaixaRegistrada> baixas = baixa->lote > 0
+        ? lerBaixas(QStringLiteral("LOTE_BAIXA = ? AND SITUACAO = 'Q'"), baixa->lote)
+        : QList<BaixaRegistrada> { *baixa };
+    const std::optional<DiferencaGerada> diferenca = diferencaGerada(baixas);
+    if (!conferePendencias(baixas, diferenca))
         return false;
-    if (ExibeMsg(QStringLiteral("Confirma o cancelamento da baixa?"), QStringLiteral("CANCELAR BAIXAR"), MsgPergunta)
-        != RespSim)
+    if (ExibeMsg(pergunta(baixas, numero), QStringLiteral("CANCELAR BAIXAR"), MsgPergunta) != RespSim)
         return false;
+    QList<MovimentoBancario> movimentos;
+    for (const BaixaRegistrada& b : baixas) {
+        if (b.movimento > 0) {
+            if (const std::optional<MovimentoBancario> m = lerMovimento(b.movimento))
+                movimentos << *m;
+        }
+    }
     try {
-        cancelar(
-            *baixa, numero, diferenca, baixa->movimento > 0 ? lerMovimento(baixa->movimento) : std::nullopt, caixa);
+        cancelar(baixas, diferenca, movimentos, caixa);
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {

@@ -3,10 +3,10 @@
 #include "platform/Relogio.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
+#include "shared/financeiro/Parcelamento.h"
 #include "shared/numeros/FormatoNumero.h"
 
 #include <algorithm>
-
 #include <optional>
 
 namespace pellurix {
@@ -94,13 +94,14 @@ ConferenciaParcelas Confere_Parcelas(const RespostaParcelas& r)
 ValorParcelas Calcula_Valor_Parcelas(const Decimal& total, const Decimal& entrada, int n, int casas)
 {
     ValorParcelas v;
-    if (n <= 0)
+    v.parcelas = DivideEmParcelas(total - entrada, n, casas);
+    v.valida = !v.parcelas.isEmpty();
+    if (!v.valida)
         return v;
-    const Decimal resto = total - entrada;
-    v.parcela = resto.dividido(Decimal(n), casas, Arredondamento::MeioParaCima);
-    v.primeira = resto - v.parcela * Decimal(n - 1);
-    // Each instalment above a cent (0,01 at two places): a smaller one is no instalment.
-    v.valida = resto > Decimal::fromUnidades(1, 2) * Decimal(n) && v.primeira > Decimal();
+    v.parcela = v.parcelas.last();
+    v.primeira = v.parcelas.first();
+    if (v.primeira != v.parcela)
+        v.primeiras = int(std::count(v.parcelas.cbegin(), v.parcelas.cend(), v.primeira));
     return v;
 }
 

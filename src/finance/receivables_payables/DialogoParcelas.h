@@ -3,6 +3,7 @@
 #include "shared/core/Decimal.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -48,12 +49,16 @@ struct ConferenciaParcelas {
 };
 ConferenciaParcelas Confere_Parcelas(const RespostaParcelas& resposta);
 
-// The instalment value of (total - down payment) / n rounded to the money's places (half up), and the first
-// instalment, which takes what the rounding left so that they add up to the amount (100 in 6: 16,65 and five
-// of 16,67). Valid when every instalment is above 0,01 and the first one above 0; both 0 when n is not above 0.
+// The instalments of (total - down payment) in n, by the one rule every split of the program follows
+// (DivideEmParcelas: the rounding remainder a unit at a time from the first; 100 in 6 gives 16,66 + 16,66 and
+// four of 16,67). For the preview: the last instalment's value, the first's and how many of the first ones bear
+// the first's value when it differs (0 when all are equal). Valid when the amount can be split so (at least a
+// unit of the money's places each); nothing when n is not above 0.
 struct ValorParcelas {
+    QList<Decimal> parcelas;
     Decimal parcela;
     Decimal primeira;
+    int primeiras = 0;
     bool valida = false;
 };
 ValorParcelas Calcula_Valor_Parcelas(const Decimal& total, const Decimal& entrada, int n, int casas);

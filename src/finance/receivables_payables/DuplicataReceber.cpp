@@ -134,6 +134,17 @@ QString Insere_Documento_Diferenca(const DuplicataReceber& o, const DocumentoDif
     }
 }
 
+DiferencaDaBaixa Gera_Diferenca_Da_Baixa(
+    const DuplicataReceber& origem, const Decimal& saldo, const QDate& vencimento, TDescTransacao& t)
+{
+    DiferencaDaBaixa d;
+    d.numero = Insere_Documento_Diferenca(
+        origem, { saldo, vencimento, origem.formaPg, origem.chaveVenda },
+        [&](qint64 ordem) { return Numero_Documento_Diferenca(origem.numero, ordem, Existe_Duplicata); }, t, &d.ordem);
+    d.difGerada = d.numero.section(QLatin1Char('/'), 0, 0).left(10);
+    return d;
+}
+
 namespace {
 
 // Runs a statement that must touch the open row alone; a lost race or another situation raises.
@@ -171,6 +182,10 @@ void Quita_Duplicata(const DuplicataReceber& d, const QuitacaoDuplicata& q, TDes
     if (q.ordemDifGerada) {
         colunas << QStringLiteral("ORDEM_DIF_GERADA = ?");
         valores << *q.ordemDifGerada;
+    }
+    if (q.lote) {
+        colunas << QStringLiteral("LOTE_BAIXA = ?");
+        valores << *q.lote;
     }
     Colunas_Dia_Caixa(q.dia, colunas, valores);
     QString onde = QStringLiteral(" WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'");

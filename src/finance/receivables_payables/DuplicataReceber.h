@@ -55,6 +55,17 @@ struct DocumentoDiferenca {
 QString Insere_Documento_Diferenca(const DuplicataReceber& origem, const DocumentoDiferenca& documento,
     const std::function<QString(qint64 ordem)>& numero, TDescTransacao& transacao, qint64* ordemGerada = nullptr);
 
+// The balance receivable of a partial settlement of `origem`: its number derived from the settled one's
+// (Numero_Documento_Diferenca), its client, sale and the rest copied (Insere_Documento_Diferenca). What the
+// settled receivable keeps of it: the start of its number (DIF_GERADA) and its ORDEM.
+struct DiferencaDaBaixa {
+    QString numero;
+    QString difGerada;
+    qint64 ordem = 0;
+};
+DiferencaDaBaixa Gera_Diferenca_Da_Baixa(
+    const DuplicataReceber& origem, const Decimal& saldo, const QDate& vencimento, TDescTransacao& transacao);
+
 // Raised when a receivable was settled, merged or deleted elsewhere since it was read: the whole unit is
 // undone and the user told.
 class DuplicataJaBaixada : public Erro {
@@ -75,6 +86,7 @@ struct QuitacaoDuplicata {
     std::optional<int> cliente; // also matched, when given
     std::optional<DiaDeCaixa> dia; // the register day the receipt was booked into
     std::optional<qint64> ordemDifGerada; // the balance receivable's ORDEM, with difGerada
+    std::optional<qint64> lote; // LOTE_BAIXA: the batch settled together
 };
 void Quita_Duplicata(const DuplicataReceber& duplicata, const QuitacaoDuplicata& quitacao, TDescTransacao& transacao);
 

@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/ParcelamentoDuplicata.h"
 
+#include "finance/receivables_payables/BoletaRegistrada.h"
 #include "finance/receivables_payables/CadastroDuplicataReceber.h"
 #include "finance/receivables_payables/DialogoParcelas.h"
 #include "finance/receivables_payables/DuplicataReceber.h"
@@ -134,6 +135,8 @@ bool Parcela_Duplicata_Receber(qint64 ordem, const PedidoParcelamento& p)
             return false;
         }
     }
+    if (!Confirma_Mudanca_Boleta_Registrada({ ordem }, MudancaBoleta::Parcelar))
+        return false;
     const QDate primeiro = *lerData(p.primeiroVencimento);
     if (ExibeMsg(QStringLiteral("Deseja confirmar o cadastro de ") + QString::number(n)
                 + QStringLiteral("|parcelas, no valor de ") + formatarComMascara(valores.parcela, QStringLiteral(",0.00"))
@@ -157,10 +160,10 @@ bool Parcela_Duplicata_Receber(qint64 ordem, const PedidoParcelamento& p)
             const qint64 nova = Proxima_Chave_Generator(
                 QStringLiteral("GEN_DUP_REC_ORDEM"), QStringLiteral("DUP_REC"), QStringLiteral("ORDEM"));
             InsereRegisto(QStringLiteral("DUP_REC"), colunas,
-                { nova, codigoCliente, numeroParcela(base, k),
-                    QVariant::fromValue(k == 1 ? valores.primeira : valores.parcela), plataforma::hoje(),
-                    primeiro.addDays(30 * (k - 1)), origem->nfOuPedido.left(12), origem->filial, QStringLiteral("999"),
-                    QStringLiteral("A"), forma, nome.left(40), QStringLiteral("N"), QStringLiteral("N"), 0, 0, 0, 0 },
+                { nova, codigoCliente, numeroParcela(base, k), QVariant::fromValue(valores.parcelas.at(k - 1)),
+                    plataforma::hoje(), primeiro.addDays(30 * (k - 1)), origem->nfOuPedido.left(12), origem->filial,
+                    QStringLiteral("999"), QStringLiteral("A"), forma, nome.left(40), QStringLiteral("N"),
+                    QStringLiteral("N"), 0, 0, 0, 0 },
                 unidade);
         }
         Auditoria_Sistema(QStringLiteral("I"),

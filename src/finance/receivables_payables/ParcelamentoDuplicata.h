@@ -22,8 +22,8 @@ QString Confere_Parcelamento_Duplicata(const PedidoParcelamento& pedido);
 
 // Right DPR_EDIT; a settled or order-tied receivable refused; an instalment number already held by another
 // receivable refused before anything is written; the question; then one unit of work: the receivable
-// deleted, the instalments written (each rounded to cents, the remainder on the first: 100 in 3 gives
-// 33,34 + 33,33 + 33,33) and the audit line. True when committed.
+// deleted, the instalments written (split as every instalment plan is, DivideEmParcelas: 100 in 3 gives
+// 33,34 + 33,33 + 33,33, 10 in 16 eight of 0,62 and eight of 0,63) and the audit line. True when committed.
 bool Parcela_Duplicata_Receber(qint64 ordem, const PedidoParcelamento& pedido);
 
 } // namespace pellurix

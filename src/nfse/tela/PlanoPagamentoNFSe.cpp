@@ -99,7 +99,7 @@ ParcelasGeradas Gera_Parcelas_NFSe(const EspecificacaoParcelas& e, const Decimal
             linha.vencimento = agora;
         } else {
             linha.codigoPlano = plano;
-            linha.valor = i == (temEntrada ? 1 : 0) ? valores.primeira : valores.parcela;
+            linha.valor = valores.parcelas.value(i - (temEntrada ? 1 : 0));
             linha.vencimento = QDateTime(vencimento, QTime(0, 0));
             deslocamento += dias;
         }

@@ -141,11 +141,10 @@ bool Auditoria_Sistema_Varios(const QString& acao, const QStringList& historicos
     QSqlQuery insercao = Cria_Query(QStringLiteral(
         "INSERT INTO AUDITOR (CODIGO, HORA, USUARIO, ACAO, HISTORICO, DATA, FILIAL) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     qint64 chave = ultima - textos.size();
+    const QString hora = agora.toString(QStringLiteral("hh:mm:ss"));
     for (const QString& texto : textos) {
         try {
-            executar(insercao,
-                { ++chave, agora.toString(QStringLiteral("hh:mm:ss")), s.iCodigoUsuario, acao, texto, agora.date(),
-                    s.iCodigoFilial });
+            executar(insercao, { ++chave, hora, s.iCodigoUsuario, acao, texto, agora.date(), s.iCodigoFilial });
         } catch (const std::exception& erro) {
             if (!chaveJaUsada(textoDoErro(erro))) {
                 Grava_Log_Diversos(

@@ -21,17 +21,27 @@ bool Conflito_Concorrencia(const std::exception& erro)
 
 int Altera_Se_Na_Situacao(const QString& sql, const QVariantList& valores, TDescTransacao& transacao)
 {
+    QSqlQuery consulta;
+    {
+        const TransacaoEmUso emUso(transacao);
+        consulta = Cria_Query(sql);
+    }
+    return Altera_Se_Na_Situacao(consulta, valores, transacao);
+}
+
+int Altera_Se_Na_Situacao(QSqlQuery& consulta, const QVariantList& valores, TDescTransacao& transacao)
+{
     int alteradas = 0;
     try {
         const TransacaoEmUso emUso(transacao);
-        QSqlQuery consulta = Cria_Query(sql);
         executar(consulta, valores);
         alteradas = consulta.numRowsAffected();
     } catch (const std::exception& erro) {
         if (!Conflito_Concorrencia(erro))
             throw;
     }
-    Grava_Log_Transacao(transacao, sqlComValores(sql, valores));
+    if (opcoesTransacao().bSalvarLogsTransacoes)
+        Grava_Log_Transacao(transacao, sqlComValores(consulta.lastQuery(), valores));
     return alteradas;
 }
 

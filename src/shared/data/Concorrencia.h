@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+class QSqlQuery;
 #include <QVariantList>
 #include <exception>
 
@@ -16,5 +18,7 @@ struct TDescTransacao;
 // SITUACAO = 'A'"): compare and set. The rows it touched; 0 also when the row was changed by another
 // workstation's transaction that committed while this one waited for it. Any other failure raises.
 int Altera_Se_Na_Situacao(const QString& sql, const QVariantList& valores, TDescTransacao& transacao);
+// The same with a statement prepared once (Cria_Query) for many rows of one unit of work.
+int Altera_Se_Na_Situacao(QSqlQuery& preparada, const QVariantList& valores, TDescTransacao& transacao);
 
 } // namespace pellurix

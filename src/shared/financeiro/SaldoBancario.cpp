@@ -61,7 +61,11 @@ void Recalcula_Saldos_Conta(const QString& conta, TDescTransacao& transacao, con
     QString onde = QStringLiteral("NUMERO_CONTA = : P_CONTA");
     if (parcial) {
         parametros += QStringLiteral(", P_DATA DATE = ?, P_CHAVE INTEGER = ?");
-        onde += QStringLiteral(" AND (DATA_LCTO > : P_DATA OR (DATA_LCTO = : P_DATA AND CHAVE_MOV_BANC >= : P_CHAVE))");
+        // A range on the ledger's index: the rows of the account before the date are not read (the same rows
+        // written as one OR had the engine read every row of the account). "+ 0" keeps the key's own index out
+        // of it: from an early key it would read most of the table.
+        onde += QStringLiteral(
+            " AND DATA_LCTO >= : P_DATA AND (DATA_LCTO > : P_DATA OR CHAVE_MOV_BANC + 0 >= : P_CHAVE)");
         valores << desde->data << desde->chave;
     }
     if (mudanca.sai) {

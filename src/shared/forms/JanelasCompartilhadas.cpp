@@ -1,20 +1,21 @@
 #include "shared/forms/JanelasCompartilhadas.h"
 
 #include "platform/BloqueioEntrada.h"
+#include "platform/Caminhos.h"
 #include "platform/ui/CursorTela.h"
 #include "shared/core/Sessao.h"
 #include "shared/dialogos/Autorizacao.h"
 #include "shared/dialogos/TF_DialogoBox.h"
-#include "shared/mensagens/CursorOcupado.h"
-#include "shared/mensagens/Dialogos.h"
-#include "shared/mensagens/ExibeMsg.h"
-#include "shared/mensagens/PreparoMensagem.h"
-#include "shared/sistema/AvisoAguarde.h"
-#include "shared/sistema/EscolhaArquivo.h"
-#include "platform/Caminhos.h"
 #include "shared/forms/Espera.h"
 #include "shared/forms/TF_MsgTEF_Personalizada.h"
+#include "shared/mensagens/CursorOcupado.h"
+#include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/EstadoInterface.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/mensagens/PreparoMensagem.h"
+#include "shared/sistema/AndamentoTarefa.h"
+#include "shared/sistema/AvisoAguarde.h"
+#include "shared/sistema/EscolhaArquivo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,6 +54,7 @@ void registrarJanelasCompartilhadas()
             QApplication::activeWindow(), p.titulo, inicio, Filtro_Dialogo_Arquivo(p.filtro));
     });
     registrarAvisoAguarde([](const QString& texto) { Mostra_TEFAguarde(texto); }, [] { Fecha_TEFAguarde(); });
+    registrarJanelaAndamento({ Mostra_TEFAguardeProgres, Atualiza_TEFAguardeProgres, Fecha_TEFAguardeProgres });
     registrarCursorOcupado(
         [] {
             if (qobject_cast<QApplication*>(QCoreApplication::instance()))

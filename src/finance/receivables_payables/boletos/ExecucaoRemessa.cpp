@@ -7,6 +7,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Win1252.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -237,6 +238,28 @@ void exibir(const FalhaRemessa& falha)
 {
     ExibeMsg(falha.texto, falha.titulo, MsgErro);
 }
+
+// The listed receivables still open, each taken (locked) in the run's unit; the others leave the list and are
+// named. A receivable another workstation is settling is waited for: settled, it is left out.
+QStringList tomaAbertos(QList<BoletoRemessa>& boletos, TDescTransacao& transacao)
+{
+    QSqlQuery toma;
+    {
+        const TransacaoEmUso emUso(transacao);
+        toma = Cria_Query(
+            QStringLiteral("UPDATE DUP_REC SET FATURADO = FATURADO WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'"));
+    }
+    QStringList deixados;
+    QList<BoletoRemessa> abertos;
+    for (const BoletoRemessa& b : std::as_const(boletos)) {
+        if (Altera_Se_Na_Situacao(toma, { b.ordem }, transacao) == 1)
+            abertos << b;
+        else
+            deixados << b.numDoc;
+    }
+    boletos = abertos;
+    return deixados;
+}
 } // namespace
 
 bool PassosRemessa::confirmaReemissao(const BoletoRemessa& boleto)
@@ -321,7 +344,7 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
     QString caminhoFinal;
     PassoRemessa passo = PassoRemessa::Numeros;
     bool preparando = true; // refusals before the file is begun speak for themselves
-    const int total = int(pedido.boletos.size());
+    int total = int(pedido.boletos.size());
     try {
         Garante_Chave_Config(chaveTrava(banco));
         if (banco == kSafra)
@@ -330,6 +353,12 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
             Garante_Chave_Config(chave);
         UnidadeDeTrabalho unidade;
         travarBanco(banco, unidade);
+        resultado.deixados = tomaAbertos(pedido.boletos, unidade);
+        if (pedido.boletos.isEmpty())
+            throw Erro(QStringLiteral("Nenhum documento da lista continua em aberto: foram baixados ou excluídos "
+                                      "em outra estação depois de listados.|")
+                + resultado.deixados.join(QLatin1Char('|')));
+        total = int(pedido.boletos.size());
         // Read under the lock: the Safra counter is the one the last run of this bank left.
         ContextoRemessa ctx;
         ctx.config = Le_Configuracao_Boleto(banco);
@@ -416,10 +445,14 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
     }
     if (falha) {
         exibir(*falha);
-        return { false, {}, resultado.numeroRemessa, {} };
+        return { false, {}, resultado.numeroRemessa, {}, {} };
     }
-    ExibeMsg(QStringLiteral("Arquivo remessa gerado com sucesso!|Nome: ") + resultado.arquivo,
-        QStringLiteral("ARQUIVO REMESSA"), MsgInformacao);
+    QString texto = QStringLiteral("Arquivo remessa gerado com sucesso!|Nome: ") + resultado.arquivo;
+    if (!resultado.deixados.isEmpty())
+        texto += QStringLiteral("||Documentos deixados fora da remessa (baixados ou excluídos em outra estação depois "
+                                "de listados):|")
+            + resultado.deixados.join(QLatin1Char('|'));
+    ExibeMsg(texto, QStringLiteral("ARQUIVO REMESSA"), resultado.deixados.isEmpty() ? MsgInformacao : MsgAviso);
     return resultado;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace pellurix {
 
@@ -40,6 +41,7 @@ struct ResultadoRemessa {
     QString arquivo; // the file name in the bank's folder
     qint64 numeroRemessa = 0;
     QString caminho; // the final file, as the file system names it
+    QStringList deixados; // the listed receivables no longer open when the run took them: not registered
 };
 
 // The codes of every listed slip (the slip form's preparation step), in its order.
@@ -47,9 +49,10 @@ void Prepara_Boletos(const ConfiguracaoBoleto& config, QList<BoletoRemessa>& bol
 
 // The remittance run: one unit of work that writes the bank's file, marks its receivables billed and advances the
 // bank's remittance number, daily sequence and (Safra) nosso-número counter. Runs of one bank are serialised by a
-// database lock. Any failure rolls everything back, counters included, and leaves no final file; the final file
-// appears whole (temporary file, then rename) and is removed again when the commit fails. Messages as the slip
-// form shows them.
+// database lock. The listed receivables are taken first, in the unit: one settled or deleted (at another
+// workstation) since the screen listed it is left out of the file and named in the closing box, never registered.
+// Any failure rolls everything back, counters included, and leaves no final file; the final file appears whole
+// (temporary file, then rename) and is removed again when the commit fails. Messages as the slip form shows them.
 ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passos);
 
 // The width of the receivable's NOSSO_NUMERO: the longest form, Banco do Brasil's 17 digits, fits whole.

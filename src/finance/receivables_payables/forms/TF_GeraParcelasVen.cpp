@@ -122,14 +122,18 @@ void TF_GeraParcelasVen::recalculaParcelas()
     const ValorParcelas v = Calcula_Valor_Parcelas(
         m_total, Decimal::parse(entrada).value_or(Decimal()), n, Casas_Decimais_Moeda());
     const QString mascara = QStringLiteral("##,##0.00");
-    if (v.parcela <= Decimal()) {
+    if (!v.valida || v.parcela <= Decimal()) {
         lbValorParcela->setText(QStringLiteral("de R$ 0,00"));
         return;
     }
     lbValorParcela->setText(QStringLiteral("de R$ ") + formatarComMascara(v.parcela, mascara) + QLatin1Char(' '));
-    if (v.primeira > Decimal() && v.primeira != v.parcela)
-        lbPrimeira->setText(QStringLiteral("(1ª parcela de R$ ") + formatarComMascara(v.primeira, mascara)
-            + QLatin1Char(')'));
+    // The first instalments that carry the rounding, as many as there are.
+    const QString primeiras = v.primeiras == 1 ? QStringLiteral("1ª parcela")
+        : v.primeiras == 2                     ? QStringLiteral("1ª e 2ª parcelas")
+                                               : QStringLiteral("1ª a %1ª parcelas").arg(v.primeiras);
+    if (v.primeiras > 0)
+        lbPrimeira->setText(QLatin1Char('(') + primeiras + QStringLiteral(" de R$ ")
+            + formatarComMascara(v.primeira, mascara) + QLatin1Char(')'));
 }
 
 void TF_GeraParcelasVen::recalculaVencimento()

@@ -17,8 +17,13 @@ QStringList linhasDoArquivo(const QString& caminho)
     if (!arquivo.open(QIODevice::ReadOnly))
         throw ErroArquivoRetorno(QStringLiteral("Não foi possível ler o arquivo de retorno do banco ") + caminho
             + QStringLiteral(".|") + arquivo.errorString());
+    QByteArray bytes = arquivo.readAll();
+    // Files copied through DOS tools end with the end-of-file byte (0x1A), alone or after the last line end.
+    for (qsizetype fim = bytes.lastIndexOf('\x1a'); fim >= 0 && bytes.mid(fim + 1).trimmed().isEmpty();
+         fim = bytes.lastIndexOf('\x1a'))
+        bytes.truncate(fim);
     QStringDecoder decodificador("Windows-1252");
-    QStringList linhas = QString(decodificador(arquivo.readAll())).split(QLatin1Char('\n'));
+    QStringList linhas = QString(decodificador(bytes)).split(QLatin1Char('\n'));
     // The line end of the last record is not a line of its own.
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();

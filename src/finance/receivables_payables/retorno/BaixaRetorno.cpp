@@ -1,9 +1,9 @@
 #include "finance/receivables_payables/retorno/BaixaRetorno.h"
 
+#include "finance/receivables_payables/DuplicataReceber.h"
 #include "finance/receivables_payables/retorno/ArquivoRetorno.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/data/Concorrencia.h"
-#include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/financeiro/CreditoBancario.h"
@@ -11,18 +11,22 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/sistema/AndamentoTarefa.h"
 #include "shared/sistema/EscolhaArquivo.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <numeric>
+#include <tuple>
 
 namespace pellurix::retorno {
 
 namespace {
 
 const QString kTituloArquivo = QStringLiteral("ERRO ARQUIVO RETORNO DO BANCO");
-// How the receivable was paid and where its credit goes in the plan of accounts.
-constexpr int kFormaPagamentoRetorno = 5;
+// Where the credits go in the plan of accounts.
 constexpr int kContaPlanoRetorno = 4;
 // MOV_BANC.NUMERO_DOC holds 12 characters.
 constexpr int kTamanhoDocumentoBancario = 12;
@@ -53,82 +57,238 @@ QString historico(const LinhaRetorno& r)
         .left(60);
 }
 
-bool contaCadastrada(const QString& conta, TDescTransacao& t)
+QString textoValor(const Decimal& valor)
 {
-    const TransacaoEmUso emUso(t);
-    return Executa_Select(QStringLiteral("SELECT 1 FROM CTA_BAN WHERE NUMERO_CONTA = ?"), { conta }).next();
+    return formatarComMascara(valor, QStringLiteral(",##0.00"));
 }
 
-// The open receivable of the number, taken for this run; 0 when there is none or it is no longer open.
-qint64 tomaDuplicataAberta(const LinhaRetorno& r, TDescTransacao& t)
+// What one paid record settles: its receivable, the amounts as they are written, its credit's key.
+struct BaixaDoRegistro {
+    qsizetype registro = 0;
+    DuplicataRetorno duplicata;
+    Decimal descontos; // the discount and the rebate the bank gave
+    Decimal acrescimos; // what was paid beyond the value (interest)
+    Decimal saldo; // what is still owed: a balance receivable
+    qint64 movimento = 0;
+};
+
+BaixaDoRegistro baixaDe(qsizetype registro, const LinhaRetorno& r, const DuplicataRetorno& d)
 {
-    qint64 ordem = 0;
-    {
-        const TransacaoEmUso emUso(t);
-        QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE NUMERO_DUPLIC = ? AND COALESCE(SITUACAO, 'A') = 'A'"),
-            { r.numeroDocumento });
-        if (!q.next())
-            return 0;
-        ordem = q.value(0).toLongLong();
-    }
-    const int alteradas = Altera_Se_Na_Situacao(
-        QStringLiteral("UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = ?, VALOR_RECEBIDO = ?, FORMA_PG = ? "
-                       "WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'"),
-        { r.dataCredito, QVariant::fromValue(r.valorPago), kFormaPagamentoRetorno, ordem }, t);
-    return alteradas == 1 ? ordem : 0;
+    BaixaDoRegistro b { registro, d, r.valorDescontos + r.valorAbatimento, {}, {}, 0 };
+    const Decimal coberto = r.valorPago + b.descontos;
+    if (coberto < d.valor)
+        b.saldo = d.valor - coberto;
+    else
+        b.acrescimos = coberto - d.valor;
+    return b;
 }
 
-// `contasVistas`: the accounts of the run already found, looked up once.
-void lancaMovimento(const LinhaRetorno& r, qint64 ordem, int filial, QSet<QString>& contasVistas, TDescTransacao& t)
-{
-    if (!contasVistas.contains(r.contaCorrente)) {
-        if (!contaCadastrada(r.contaCorrente, t))
-            throw ContaNaoEncontrada(r.contaCorrente);
-        contasVistas.insert(r.contaCorrente);
-    }
-    CreditoBancario credito { r.contaCorrente, r.numeroDocumento.left(kTamanhoDocumentoBancario), r.valorPago,
-        r.dataCredito, r.dataCredito, kContaPlanoRetorno, historico(r), QStringLiteral("OU"), filial };
-    credito.situacao = QStringLiteral("OK");
-    const qint64 movimento = Lanca_Credito_Bancario(credito, t);
-    AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NUMERO_LCTO_BANC"), movimento,
-        Condicao(QStringLiteral("where ORDEM = ?"), { ordem }), t);
-}
-
-QString mensagemFinal(int baixadas, const QString& arquivo)
+QString mensagemFinal(const ResultadoBaixaRetorno& r, const QString& arquivo)
 {
     const QString nome = QStringLiteral("|Arquivo: ") + arquivo + QStringLiteral(".");
-    if (baixadas == 0)
+    QString texto;
+    if (r.baixadas == 0 && r.naoBaixados.isEmpty())
         return QStringLiteral("Nenhum documento foi pago no arquivo de retorno recebido.") + nome;
-    if (baixadas == 1)
-        return QStringLiteral("Foi baixado 1 documento com sucesso!") + nome;
-    return QStringLiteral("Foram baixados ") + QString::number(baixadas) + QStringLiteral(" documentos com sucesso!")
-        + nome;
+    if (r.baixadas == 0)
+        texto = QStringLiteral("Nenhum documento foi baixado pelo arquivo de retorno recebido.") + nome;
+    else if (r.baixadas == 1)
+        texto = QStringLiteral("Foi baixado 1 documento com sucesso!") + nome;
+    else
+        texto = QStringLiteral("Foram baixados ") + QString::number(r.baixadas)
+            + QStringLiteral(" documentos com sucesso!") + nome;
+    if (!r.diferencas.isEmpty())
+        texto += QStringLiteral("||Pago menos que o valor do documento; documento de diferença gerado para o que "
+                                "falta receber:|")
+            + r.diferencas.join(QLatin1Char('|'));
+    if (!r.naoBaixados.isEmpty()) {
+        QStringList linhas;
+        for (const PagoNaoBaixado& p : r.naoBaixados)
+            linhas << Descreve_Pago_Nao_Baixado(p);
+        texto += QStringLiteral("||Boletas pagas que não baixaram nenhum documento (o banco creditou estes valores):|")
+            + linhas.join(QLatin1Char('|'));
+    }
+    return texto;
 }
 
-// Everything that can be told before the unit of work: a paid record without its credit date, the
-// plan account the credits go to.
-bool conferePagos(const ArquivoRetorno& arquivo, const QList<LinhaRetorno>& pagos)
+// The first record with a numeric field that is not all digits refuses the file: "keep the digits" would settle
+// a typo as a payment of 0,00.
+bool confereCampos(const ArquivoRetorno& arquivo)
 {
-    for (const LinhaRetorno& r : pagos) {
-        if (!r.dataCredito.isValid()) {
-            ExibeMsg(QStringLiteral("Arquivo de retorno do banco inválido: ") + arquivo.caminho
-                    + QStringLiteral("|Linha ") + QString::number(r.linhaArquivo)
-                    + QStringLiteral(": a boleta paga não tem data de crédito. Nenhum documento foi baixado."),
-                kTituloArquivo, MsgErro);
-            return false;
-        }
-    }
-    if (!pagos.isEmpty()
-        && !Executa_Select(QStringLiteral("SELECT 1 FROM CONTAS WHERE CONTA = ?"), { kContaPlanoRetorno }).next()) {
-        ExibeMsg(QStringLiteral("Conta ") + QString::number(kContaPlanoRetorno)
-                + QStringLiteral(" do plano de contas não cadastrada.|Os créditos das boletas pagas são lançados "
-                                 "nessa conta: cadastre-a antes de baixar o arquivo de retorno."),
-            QStringLiteral("ERRO PLANO DE CONTAS"), MsgErro);
+    for (const LinhaRetorno& r : arquivo.linhas) {
+        if (r.campoNaoNumerico.isEmpty())
+            continue;
+        ExibeMsg(QStringLiteral("Arquivo de retorno do banco inválido: ") + arquivo.caminho + QStringLiteral("|Linha ")
+                + QString::number(r.linhaArquivo) + QStringLiteral(": o campo ") + r.campoNaoNumerico
+                + QStringLiteral(" não é um número.|Nenhum documento foi baixado."),
+            kTituloArquivo, MsgErro);
         return false;
     }
     return true;
 }
+
+bool confereContaPlano(const QList<LinhaRetorno>& pagos)
+{
+    if (pagos.isEmpty()
+        || Executa_Select(QStringLiteral("SELECT 1 FROM CONTAS WHERE CONTA = ?"), { kContaPlanoRetorno }).next())
+        return true;
+    ExibeMsg(QStringLiteral("Conta ") + QString::number(kContaPlanoRetorno)
+            + QStringLiteral(" do plano de contas não cadastrada.|Os créditos das boletas pagas são lançados "
+                             "nessa conta: cadastre-a antes de baixar o arquivo de retorno."),
+        QStringLiteral("ERRO PLANO DE CONTAS"), MsgErro);
+    return false;
+}
+
+// The run inside its unit of work: the receivables found and taken, the balances made, the sales settled, the
+// credits booked in one pass over each account. `resultado` is filled again on every attempt of the unit.
+class ExecucaoRetorno {
+public:
+    ExecucaoRetorno(const ArquivoRetorno& arquivo, const QList<LinhaRetorno>& pagos, int filial, Etapa& etapa)
+        : m_arquivo(arquivo)
+        , m_pagos(pagos)
+        , m_filial(filial)
+        , m_etapa(etapa)
+    {
+    }
+
+    ResultadoBaixaRetorno executar(TDescTransacao& t)
+    {
+        m_resultado = {};
+        AndamentoTarefa andamento(
+            QStringLiteral("Baixando as boletas pagas do arquivo de retorno"), int(m_pagos.size()));
+        m_etapa = { QStringLiteral("A Transação será cancelada"), QStringLiteral("BAIXAR DUPLICATA") };
+        QList<BaixaDoRegistro> baixas = decidir(t);
+        confereContas(baixas, t);
+        reservaChaves(baixas);
+        QList<CreditoBancario> creditos;
+        QStringList auditorias;
+        QSqlQuery quita;
+        {
+            const TransacaoEmUso emUso(t);
+            quita = Cria_Query(QStringLiteral(
+                "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = ?, VALOR_RECEBIDO = ?, FORMA_PG = ?, DESCONTOS = "
+                "?, ACRESCIMOS = ?, NUMERO_LCTO_BANC = ? WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'"));
+        }
+        for (qsizetype k = 0; k < baixas.size(); ++k) {
+            const BaixaDoRegistro& b = baixas.at(k);
+            const LinhaRetorno& r = m_pagos.at(b.registro);
+            m_etapa = { QStringLiteral("Erro ao baixar conta a receber pedido:") + b.duplicata.numero,
+                QStringLiteral("ERRO BAIXAR DUPL.") };
+            if (Altera_Se_Na_Situacao(quita,
+                    { r.dataCredito, QVariant::fromValue(r.valorPago), kFormaPagamentoRetorno,
+                        QVariant::fromValue(b.descontos), QVariant::fromValue(b.acrescimos), b.movimento,
+                        b.duplicata.ordem },
+                    t)
+                != 1) {
+                // Settled at another workstation since it was read.
+                PagoNaoBaixado p { r, MotivoNaoBaixado::JaQuitado, {}, b.duplicata.numero };
+                m_resultado.naoBaixados << p;
+                continue;
+            }
+            if (b.saldo > Decimal())
+                geraDiferenca(b, t);
+            Quita_Venda_Da_Duplicata(b.duplicata.chaveVenda, r.dataCredito, t);
+            CreditoBancario credito { r.contaCorrente, b.duplicata.numero.left(kTamanhoDocumentoBancario), r.valorPago,
+                r.dataCredito, r.dataCredito, kContaPlanoRetorno, historico(r), QStringLiteral("OU"), m_filial };
+            credito.situacao = QStringLiteral("OK");
+            credito.chave = b.movimento;
+            creditos << credito;
+            auditorias << QStringLiteral("BAIXOU DUPL. A REC. ATRAVES ARQ. RETORNO BANCO. DOCUMENTO NR: ")
+                    + b.duplicata.numero + QStringLiteral(" - VALOR : ") + textoValor(r.valorPago);
+            ++m_resultado.baixadas;
+            andamento.avancar(int(k + 1));
+        }
+        m_etapa = { QStringLiteral("A Transação será cancelada"), QStringLiteral("ERRO GRAVAR MOV. BANCÁRIO") };
+        Lanca_Creditos_Bancarios(creditos, t);
+        Auditoria_Sistema_Varios(QStringLiteral("A"), auditorias, t);
+        andamento.avancar(int(m_pagos.size()));
+        std::stable_sort(m_resultado.naoBaixados.begin(), m_resultado.naoBaixados.end(),
+            [](const PagoNaoBaixado& a, const PagoNaoBaixado& b) { return a.linha.ordem < b.linha.ordem; });
+        m_etapa = { QStringLiteral("A Transação será cancelada"), QStringLiteral("BAIXAR DUPLICATA") };
+        return m_resultado;
+    }
+
+private:
+    // Each paid record's receivable, found in the unit; what settles nothing is set apart with its reason, and a
+    // receivable named by a second record of the file is already settled by the first.
+    QList<BaixaDoRegistro> decidir(TDescTransacao& t)
+    {
+        QList<LocalizacaoRetorno> locais;
+        {
+            const TransacaoEmUso emUso(t);
+            locais = Localiza_Duplicatas_Retorno(m_arquivo.banco, m_pagos);
+        }
+        QList<BaixaDoRegistro> baixas;
+        QHash<qint64, QDate> tomadas;
+        for (qsizetype i = 0; i < m_pagos.size(); ++i) {
+            const LinhaRetorno& r = m_pagos.at(i);
+            if (std::optional<PagoNaoBaixado> p = Motivo_Pago_Nao_Baixado(r, locais.at(i))) {
+                m_resultado.naoBaixados << *p;
+                continue;
+            }
+            const DuplicataRetorno& d = *locais.at(i).duplicata;
+            if (tomadas.contains(d.ordem)) {
+                m_resultado.naoBaixados << PagoNaoBaixado { r, MotivoNaoBaixado::JaQuitado, tomadas.value(d.ordem),
+                    d.numero };
+                continue;
+            }
+            tomadas.insert(d.ordem, r.dataCredito);
+            baixas << baixaDe(i, r, d);
+        }
+        return baixas;
+    }
+
+    // The accounts the credits go to, each looked up once.
+    void confereContas(const QList<BaixaDoRegistro>& baixas, TDescTransacao& t)
+    {
+        QSet<QString> vistas;
+        const TransacaoEmUso emUso(t);
+        for (const BaixaDoRegistro& b : baixas) {
+            const QString& conta = m_pagos.at(b.registro).contaCorrente;
+            if (vistas.contains(conta))
+                continue;
+            if (!Executa_Select(QStringLiteral("SELECT 1 FROM CTA_BAN WHERE NUMERO_CONTA = ?"), { conta }).next())
+                throw ContaNaoEncontrada(conta);
+            vistas.insert(conta);
+        }
+    }
+
+    // The credits' keys in their ledger order (account, credit date, the file's order): each row is then written
+    // with its balance once.
+    void reservaChaves(QList<BaixaDoRegistro>& baixas)
+    {
+        QList<qsizetype> ordem(baixas.size());
+        std::iota(ordem.begin(), ordem.end(), 0);
+        std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
+            const LinhaRetorno& x = m_pagos.at(baixas.at(a).registro);
+            const LinhaRetorno& y = m_pagos.at(baixas.at(b).registro);
+            return std::tie(x.contaCorrente, x.dataCredito) < std::tie(y.contaCorrente, y.dataCredito);
+        });
+        const QList<qint64> chaves = Reserva_Chaves_Movimento(int(baixas.size()));
+        for (qsizetype k = 0; k < ordem.size(); ++k)
+            baixas[ordem.at(k)].movimento = chaves.at(k);
+    }
+
+    // A partial payment: the rest owed as a balance receivable, linked from the settled one.
+    void geraDiferenca(const BaixaDoRegistro& b, TDescTransacao& t)
+    {
+        m_etapa = { QStringLiteral("Erro ao lançar documento ref. diferença a receber"),
+            QStringLiteral("ERRO GERAR DOC. DIFERENÇA") };
+        const std::optional<DuplicataReceber> origem = Le_Duplicata_Receber(b.duplicata.ordem);
+        if (!origem)
+            throw DuplicataJaBaixada(b.duplicata.numero);
+        const DiferencaDaBaixa diferenca = Gera_Diferenca_Da_Baixa(*origem, b.saldo, b.duplicata.vencimento, t);
+        Executa_SQL_Comando(QStringLiteral("UPDATE DUP_REC SET DIF_GERADA = ?, ORDEM_DIF_GERADA = ? WHERE ORDEM = ?"),
+            t, { diferenca.difGerada, diferenca.ordem, b.duplicata.ordem });
+        m_resultado.diferencas << diferenca.numero + QStringLiteral(" - R$ ") + textoValor(b.saldo)
+                + QStringLiteral(" (") + b.duplicata.numero + QStringLiteral(")");
+    }
+
+    const ArquivoRetorno& m_arquivo;
+    const QList<LinhaRetorno>& m_pagos;
+    int m_filial = 0;
+    Etapa& m_etapa;
+    ResultadoBaixaRetorno m_resultado;
+};
 
 } // namespace
 
@@ -155,6 +315,8 @@ ResultadoBaixaRetorno Processa_Arquivo_Retorno(int filial, const QString& caminh
         ExibeMsg(erro.mensagem(), kTituloArquivo, MsgErro);
         return resultado;
     }
+    if (!confereCampos(arquivo))
+        return resultado;
     QList<LinhaRetorno> pagos;
     QStringList contas;
     for (const LinhaRetorno& r : std::as_const(arquivo.linhas)) {
@@ -163,44 +325,27 @@ ResultadoBaixaRetorno Processa_Arquivo_Retorno(int filial, const QString& caminh
             contas << r.contaCorrente;
         }
     }
-    if (!conferePagos(arquivo, pagos))
+    if (!confereContaPlano(pagos))
         return resultado;
     if (!Verifica_Acesso(QStringLiteral("DPR_BX"), true) || !Verifica_Acesso(QStringLiteral("MBC_CONS"), true))
         return resultado;
 
     Etapa etapa;
-    int baixadas = 0;
+    ExecucaoRetorno execucao(arquivo, pagos, filial, etapa);
     try {
-        Com_Contas_Travadas(contas, [&](TDescTransacao& t) {
-            baixadas = 0;
-            QSet<QString> contasVistas;
-            for (const LinhaRetorno& r : std::as_const(pagos)) {
-                etapa = { QStringLiteral("Erro ao baixar conta a receber pedido:") + r.numeroDocumento,
-                    QStringLiteral("ERRO BAIXAR DUPL.") };
-                const qint64 ordem = tomaDuplicataAberta(r, t);
-                if (ordem == 0)
-                    continue;
-                etapa = { QStringLiteral("A Transação será cancelada"), QStringLiteral("ERRO GRAVAR MOV. BANCÁRIO") };
-                lancaMovimento(r, ordem, filial, contasVistas, t);
-                Auditoria_Sistema(QStringLiteral("A"),
-                    QStringLiteral("BAIXOU DUPL. A REC. ATRAVES ARQ. RETORNO BANCO. DOCUMENTO NR: ") + r.numeroDocumento
-                        + QStringLiteral(" - VALOR : ") + formatarComMascara(r.valorPago, QStringLiteral(",##0.00")),
-                    t);
-                ++baixadas;
-            }
-            etapa = { QStringLiteral("A Transação será cancelada"), QStringLiteral("BAIXAR DUPLICATA") };
-        });
+        Com_Contas_Travadas(contas, [&](TDescTransacao& t) { resultado = execucao.executar(t); });
     } catch (const AbortoSilencioso&) {
-        return resultado;
+        return {};
     } catch (const ContaNaoEncontrada& erro) {
         ExibeMsg(erro.mensagem(), QStringLiteral("ERRO NR. CONTA"), MsgErro);
-        return resultado;
+        return {};
     } catch (const std::exception& erro) {
         ExibeMsg(textoDoErro(erro) + QLatin1Char('|') + etapa.linha, etapa.titulo, MsgErro);
-        return resultado;
+        return {};
     }
-    resultado = { true, baixadas };
-    ExibeMsg(mensagemFinal(baixadas, caminho), QStringLiteral("DUPLICATA(S) BAIXADA(S)"), MsgInformacao);
+    resultado.concluida = true;
+    ExibeMsg(mensagemFinal(resultado, caminho), QStringLiteral("DUPLICATA(S) BAIXADA(S)"),
+        resultado.naoBaixados.isEmpty() ? MsgInformacao : MsgAviso);
     return resultado;
 }
 

@@ -1,24 +1,32 @@
 #pragma once
 
-#include <QString>
+#include "finance/receivables_payables/retorno/LocalizaRetorno.h"
 
-// The settlement of receivables from a bank return file: every paid slip (occurrence 06) of an open
-// receivable settles it and books its credit, compensated, on the company's account at the bank, all in
-// one unit of work. A receivable already settled (by hand, or by reading the same file before) is left
-// as it is and not counted, so reading a file again settles nothing twice.
+#include <QString>
+#include <QStringList>
+
+// The settlement of receivables from a bank return file: every paid slip (occurrence 06) of an open receivable
+// settles it and books its credit, compensated, on the company's account at the bank, all in one unit of work.
+// A slip paid below the receivable's value (discount and rebate counted) settles it as a partial payment by hand
+// does: a balance receivable for the rest. A paid slip that settles nothing (no receivable, one already settled,
+// one of a cancelled sale, a bad credit date) is listed in the closing message: the bank credited that money.
+// Reading a file again settles nothing twice.
 namespace pellurix::retorno {
 
 struct ResultadoBaixaRetorno {
     bool concluida = false; // the unit of work committed
     int baixadas = 0;
+    QList<PagoNaoBaixado> naoBaixados; // in the file's order
+    QStringList diferencas; // the balance receivables made: "DIF0101/02 - R$ 40,00"
 };
 
 // From the file choice on: the open dialog, then Processa_Arquivo_Retorno. `filial` is the branch the
 // credits are booked to.
 ResultadoBaixaRetorno Baixa_Arquivo_Retorno(int filial);
 
-// The question, the file read whole, the rights (asked once, before the unit of work), the unit, then the
-// box of what was done. Every message is shown after the unit ended.
+// The question, the file read whole and every numeric field the settlement reads checked (a field that is not all
+// digits refuses the file, naming line and field), the rights (asked once, before the unit of work), the unit with
+// the progress window, then the box of what was done. Every message is shown after the unit ended.
 ResultadoBaixaRetorno Processa_Arquivo_Retorno(int filial, const QString& arquivo);
 
 } // namespace pellurix::retorno

@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/retorno/LayoutRetorno.h"
 
+#include "finance/receivables_payables/boletos/CampoRemessa.h"
 #include "shared/datas/Datas.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/numeros/Numeros.h"
@@ -24,10 +25,63 @@ qint64 inteiroCampo(const QString& linha, int posicao, int tamanho)
 
 QDate dataCampo(const QString& linha, int posicao, int tamanho)
 {
-    return Converte_Data_Arquivo(campo(linha, posicao, tamanho));
+    // As the shared conversion of file dates reads it, without its box: a record's bad date is told with the
+    // record, and a box for each would stop a run of thousands of them.
+    const QString c = campo(linha, posicao, tamanho);
+    if (QString(c).remove(QLatin1Char('0')).trimmed().isEmpty())
+        return {};
+    return lerData(c.left(2) + QLatin1Char('/') + c.mid(2, 2) + QLatin1Char('/') + c.mid(4)).value_or(QDate());
+}
+
+QString Documento_Normalizado(const QString& campo, int largura)
+{
+    QString texto = campo;
+    while (texto.endsWith(QLatin1Char(' ')))
+        texto.chop(1);
+    return texto.rightJustified(largura, QLatin1Char('0'));
 }
 
 namespace {
+
+const CampoNumerico kOcorrencia { "ocorrência", 109, 2 };
+
+// The fields a settlement reads from a paid record of both banks.
+const CampoNumerico kCamposPagoComuns[] = {
+    { "abatimento", 228, 13 },
+    { "desconto", 241, 13 },
+    { "valor pago", 254, 13 },
+    { "data de crédito", 296, 6 },
+};
+
+// The first field of the list that is not all digits, described for the refusal; empty when all are.
+QString primeiroNaoNumerico(const QString& l, std::initializer_list<CampoNumerico> campos)
+{
+    for (const CampoNumerico& c : campos) {
+        const QString valor = campo(l, c.posicao, c.tamanho);
+        if (!Todos_Digitos(valor))
+            return QString::fromUtf8(c.nome)
+                + QStringLiteral(" (posições %1 a %2): \"").arg(c.posicao).arg(c.posicao + c.tamanho - 1) + valor
+                + QLatin1Char('"');
+    }
+    return {};
+}
+
+// The numeric fields of a record the settlement reads: the occurrence of every record, the others of a paid one.
+QString naoNumerico(const QString& l, const LinhaRetorno& r, std::initializer_list<CampoNumerico> doBanco)
+{
+    QString falta = primeiroNaoNumerico(l, { kOcorrencia });
+    if (!falta.isEmpty() || r.ocorrencia != kOcorrenciaLiquidacao)
+        return falta;
+    falta = primeiroNaoNumerico(l, doBanco);
+    if (!falta.isEmpty())
+        return falta;
+    for (const CampoNumerico& c : kCamposPagoComuns) {
+        falta = primeiroNaoNumerico(l, { c });
+        if (!falta.isEmpty())
+            return falta;
+    }
+    return {};
+}
 
 // The fields both banks keep at the same positions.
 LinhaRetorno detalheComum(const QString& l)
@@ -73,6 +127,9 @@ public:
         r.motivoOcorrencia = Somente_Numeros_Zeros(campo(l, 319, 10), 10);
         // Identification "0", wallet (3), agency (5), account (7), digit (1) at 21-37.
         r.contaCorrente = Somente_Numeros_Zeros(campo(l, 30, 8), 10);
+        r.documentoRemessa = campo(l, 38, 25);
+        r.campoNaoNumerico = naoNumerico(
+            l, r, { { "nosso número", 71, 11 }, { "conta corrente", 30, 8 }, { "motivo da ocorrência", 319, 2 } });
         return r;
     }
     TotaisRetorno trailer(const QString& l) const override
@@ -94,6 +151,11 @@ public:
         t.qtdeRateioCred = inteiroCampo(l, 378, 8);
         return t;
     }
+    QString documentoComoRemessa(const QString& numero) const override
+    {
+        return Formata_Campo(38, 25, numero.left(25), TipoCampoRemessa::Num);
+    }
+    int larguraDocumento() const override { return 25; }
     QString nomeBanco(const QString& cabecalho) const override { return campo(cabecalho, 77, 18); }
     CedenteRetorno cedente(const QString& cabecalho, const QString& detalhe) const override
     {
@@ -116,9 +178,17 @@ public:
         // Identification agency (5), account (8), digit (1) at 18-31: the account and its digit written as
         // the other bank's is, so both match the registered accounts alike.
         r.contaCorrente = Somente_Numeros_Zeros(campo(l, 23, 9), 10);
+        r.documentoRemessa = campo(l, 117, 10);
+        r.campoNaoNumerico = naoNumerico(l, r, { { "nosso número", 63, 8 }, { "conta corrente", 23, 9 } });
         return r;
     }
     TotaisRetorno trailer(const QString& l) const override { return totaisComuns(l); }
+    // The remittance sends the first 10 characters at 111-120; the return carries them back at 117-126.
+    QString documentoComoRemessa(const QString& numero) const override
+    {
+        return Formata_Campo(111, 10, numero.left(10), TipoCampoRemessa::Txt);
+    }
+    int larguraDocumento() const override { return 10; }
     QString nomeBanco(const QString& cabecalho) const override { return campo(cabecalho, 77, 8); }
     CedenteRetorno cedente(const QString& cabecalho, const QString& detalhe) const override
     {

@@ -15,6 +15,8 @@ inline const QString kBancoBradesco = QStringLiteral("237");
 inline const QString kBancoSafra = QStringLiteral("422");
 // The occurrence of a paid slip: the only one that settles a receivable.
 inline const QString kOcorrenciaLiquidacao = QStringLiteral("06");
+// The payment form (FORMA_PG_DUPREC) of a receivable settled by a bank return file.
+inline constexpr int kFormaPagamentoRetorno = 5;
 
 struct LinhaRetorno {
     int ordem = 0; // running number of the transaction records read, from 1
@@ -35,6 +37,12 @@ struct LinhaRetorno {
     QString ocorrencia; // two digits
     QString motivoOcorrencia; // ten digits; the first reason is its first two
     QString contaCorrente; // the company's account at the bank, ten digits
+    // The document number field as the record carries it (what the remittance wrote there), for matching.
+    QString documentoRemessa;
+    // The first numeric field the settlement reads that is not all digits, described for the refusal (its name,
+    // positions and text); empty when every one is. The occurrence is checked on every record, the other fields
+    // on paid records only.
+    QString campoNaoNumerico;
 };
 
 struct TotaisRetorno {

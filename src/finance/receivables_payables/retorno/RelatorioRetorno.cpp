@@ -2,6 +2,7 @@
 
 #include "finance/receivables_payables/retorno/ArquivoRetorno.h"
 #include "finance/receivables_payables/retorno/LayoutRetorno.h"
+#include "finance/receivables_payables/retorno/LocalizaRetorno.h"
 #include "finance/receivables_payables/retorno/OcorrenciasRetorno.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -262,6 +263,19 @@ std::optional<RelatorioTexto> Compoe_Relatorio_Retorno(const QString& banco, con
         pagina.linha(linhaDetalhe(r));
         pagina.linha(linhaOcorrencia(banco, r));
         pagina.linha(tracejado());
+    }
+    // Money the bank credited that settled nothing: told, each with its reason.
+    const QList<PagoNaoBaixado> naoBaixados = Pagos_Nao_Baixados(banco, leitura->linhas);
+    if (!naoBaixados.isEmpty()) {
+        pagina.pula();
+        pagina.linha(
+            QStringLiteral("BOLETAS PAGAS QUE NAO BAIXARAM NENHUM DOCUMENTO (O BANCO CREDITOU ESTES VALORES):"));
+        for (const PagoNaoBaixado& p : naoBaixados)
+            pagina.linha((Alinha_Esquerda(p.linha.nossoNumero, 14) + QLatin1Char(' ')
+                + Alinha_Esquerda(p.linha.numeroDocumento, 19) + QLatin1Char(' ')
+                + valor(p.linha.valorPago, QStringLiteral("###,##0.00"), 10) + QStringLiteral("  ")
+                + Motivo_Em_Texto(p))
+                             .left(kColunasRelatorio));
     }
     pagina.pula();
     pagina.linha(tracejado());

@@ -1,4 +1,5 @@
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+#include "finance/receivables_payables/Rateio.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
 #include "shared/financeiro/ChequesPreDatados.h"
 
@@ -29,6 +30,8 @@ protected:
     }
 };
 
+// Every share lies between the floor and the ceiling of its exact share and the shares add up to the amount:
+// the cents rounding down leaves go to the largest remainders, the earlier share on a tie.
 TEST(DivisaoProporcionalTest, PartesSomamOMontante)
 {
     const auto d = [](const char* t) { return Decimal::fromString(QString::fromLatin1(t)); };
@@ -37,19 +40,33 @@ TEST(DivisaoProporcionalTest, PartesSomamOMontante)
         QList<Decimal> valores;
         QStringList partes;
     };
+    const QList<Decimal> dezDeDez(10, Decimal(10));
     const QList<Caso> casos {
         { "90", { d("10"), d("20"), d("70") }, { "9.00", "18.00", "63.00" } },
         { "10", { d("10"), d("20"), d("70") }, { "1.00", "2.00", "7.00" } },
         { "89.99", { d("33.33"), d("33.33"), d("33.33") }, { "30.00", "30.00", "29.99" } },
-        { "10.00", { d("33.33"), d("33.33"), d("33.33") }, { "3.33", "3.33", "3.34" } },
+        { "10.00", { d("33.33"), d("33.33"), d("33.33") }, { "3.34", "3.33", "3.33" } },
         { "0.01", { d("1"), d("1") }, { "0.01", "0.00" } },
+        // Half a cent each: rounding every share up and putting the rest on the last gave nine of 0,01 and -0,04.
+        { "0.05", dezDeDez, { "0.01", "0.01", "0.01", "0.01", "0.01", "0.00", "0.00", "0.00", "0.00", "0.00" } },
+        { "0.95", dezDeDez, { "0.10", "0.10", "0.10", "0.10", "0.10", "0.09", "0.09", "0.09", "0.09", "0.09" } },
+        // The largest remainders take the cents, wherever they stand.
+        { "1.00", { d("1"), d("1"), d("2"), d("2") }, { "0.17", "0.17", "0.33", "0.33" } },
+        { "0.07", { d("5"), d("1"), d("1"), d("1") }, { "0.04", "0.01", "0.01", "0.01" } },
     };
     for (const Caso& c : casos) {
         QStringList obtidas;
         Decimal soma;
-        for (const Decimal& p : Divide_Proporcional(d(c.montante), c.valores)) {
-            obtidas << p.toString(2);
-            soma += p;
+        Decimal total;
+        for (const Decimal& v : c.valores)
+            total += v;
+        const QList<Decimal> partes = Divide_Proporcional(d(c.montante), c.valores);
+        for (qsizetype i = 0; i < partes.size(); ++i) {
+            const Decimal exato = (d(c.montante) * c.valores[i]).dividido(total, 10, Arredondamento::MeioParaCima);
+            EXPECT_GE(partes[i], exato.arredondado(2, Arredondamento::Piso)) << c.montante << " share " << i;
+            EXPECT_LE(partes[i], exato.arredondado(2, Arredondamento::Teto)) << c.montante << " share " << i;
+            obtidas << partes[i].toString(2);
+            soma += partes[i];
         }
         EXPECT_EQ(obtidas, c.partes) << c.montante;
         EXPECT_EQ(soma, d(c.montante));

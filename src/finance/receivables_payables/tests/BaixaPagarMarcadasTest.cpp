@@ -26,7 +26,7 @@ QString textosMarcadas(const QList<Decimal>& valores)
 }
 
 // The batch apportioned to the cent: the payables' amounts add up to the total paid and each payable's form rows
-// to its amount, the remainders on the last ones.
+// to its amount, the cents left by rounding down on the largest remainders.
 TEST(RateioPagarMarcadasTest, PartesSomamExatamente)
 {
     struct Caso {
@@ -43,7 +43,10 @@ TEST(RateioPagarMarcadasTest, PartesSomamExatamente)
         { decimaisMarcadas({ "100", "200", "700" }), { {}, {}, Decimal(30), {} }, decimaisMarcadas({ "600", "370" }),
             "97.00 194.00 679.00", "60.00 37.00", "420.00 259.00" },
         { decimaisMarcadas({ "33.33", "33.33", "33.33" }), { {}, {}, {}, Decimal(10) },
-            decimaisMarcadas({ "50", "39.99" }), "30.00 30.00 29.99", "16.67 13.33", "16.66 13.33" },
+            decimaisMarcadas({ "50", "39.99" }), "29.99 30.00 30.00", "16.66 13.33", "16.67 13.33" },
+        // Each payable alone would give 16,67 + 16,66: the forms' rows would add up to 50,01 and 49,98.
+        { decimaisMarcadas({ "33.33", "33.33", "33.33" }), {}, decimaisMarcadas({ "50", "49.99" }), "33.33 33.33 33.33",
+            "16.67 16.66", "16.66 16.67" },
     };
     for (const Caso& c : casos) {
         Decimal marcado;
@@ -53,7 +56,10 @@ TEST(RateioPagarMarcadasTest, PartesSomamExatamente)
             c.valores, Total_Acrescimos(marcado, c.ajuste), Total_Descontos(marcado, c.ajuste), c.formas);
         QList<Decimal> pagos;
         Decimal soma;
+        QList<Decimal> somaPorForma(c.formas.size());
         for (const ParteBaixaPagar& p : partes) {
+            for (qsizetype j = 0; j < p.formas.size(); ++j)
+                somaPorForma[j] += p.formas[j];
             pagos << p.pago;
             soma += p.pago;
             Decimal somaFormas;
@@ -61,6 +67,7 @@ TEST(RateioPagarMarcadasTest, PartesSomamExatamente)
                 somaFormas += f;
             EXPECT_EQ(somaFormas, p.pago) << c.pagos;
         }
+        EXPECT_EQ(textosMarcadas(somaPorForma), textosMarcadas(c.formas)) << c.pagos;
         EXPECT_EQ(textosMarcadas(pagos), QString::fromLatin1(c.pagos));
         EXPECT_EQ(soma, Total_A_Pagar(marcado, c.ajuste)) << c.pagos;
         EXPECT_EQ(textosMarcadas(partes.first().formas), QString::fromLatin1(c.formasDaPrimeira));
@@ -131,6 +138,62 @@ TEST_F(BaixaPagarMarcadasTest, AcrescimoEDescontoRateados)
                                    "BY CHAVE_DUP_PAG)")),
         QStringLiteral("97.00/3.00 194.00/6.00 679.00/21.00"));
     EXPECT_EQ(formasGravadas(), QStringLiteral("1:1D60.00 1:2V37.00 2:1D120.00 2:2V74.00 3:1D420.00 3:2V259.00"));
+}
+
+// 0,05 off ten payables of 10,00: half a cent each, so five shares of 0,01 and five of 0,00; no payable is paid
+// above its value (rounding each share up and the rest on the last gave 10,04 for the last one).
+TEST_F(BaixaPagarMarcadasTest, DescontoPequenoNuncaAcimaDoValor)
+{
+    QList<qint64> chaves;
+    for (int chave = 11; chave <= 20; ++chave) {
+        duplicataPagar(chave, QStringLiteral("NF%1").arg(chave).toLatin1().constData(), "10.00");
+        chaves << chave;
+    }
+    PedidoBaixaPagarMarcadas p = pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "99.95") });
+    p.chaves = chaves;
+    p.ajuste.descontoValor = Decimal::fromString(u"0.05");
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicatas_Pagar_Marcadas(p).baixadas);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR_PAGO || '/' || DESCONTOS, ' ') FROM (SELECT * FROM DUP_PAG "
+                                   "WHERE CHAVE_DUP_PAG > 10 ORDER BY CHAVE_DUP_PAG)")),
+        QStringLiteral("9.99/0.01 9.99/0.01 9.99/0.01 9.99/0.01 9.99/0.01 10.00/0.00 10.00/0.00 10.00/0.00 "
+                       "10.00/0.00 10.00/0.00"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT SUM(D.VALOR_PAGO) || '/' || SUM(F.VALOR_PAGO) FROM DUP_PAG D JOIN "
+                             "DUP_PAG_TIPO_PGTO F ON F.CHAVE_DUP_PAG = D.CHAVE_DUP_PAG WHERE D.CHAVE_DUP_PAG > 10")),
+        QStringLiteral("99.95/99.95"));
+}
+
+// An automatic debit of 50,00 and cash of 49,99 over three payables of 33,33: the debit's rows add up to the debit
+// and the cash rows to the cash (each payable apart linked 50,01 to a debit of 50,00), so cancelling the three
+// settlements gives the debit back to the cent.
+TEST_F(BaixaPagarMarcadasTest, FormasSomamNasDuasDirecoes)
+{
+    for (int chave = 11; chave <= 13; ++chave)
+        duplicataPagar(chave, QStringLiteral("NF%1").arg(chave).toLatin1().constData(), "33.33");
+    const QString antes = retrato();
+    FormaPagamentoPagar debito = formaMarcadas("05 - Débito Automático", "50.00");
+    debito.contaBancaria = QStringLiteral("200");
+    debito.documentoBancario = QStringLiteral("DEB1");
+    debito.historico = QStringLiteral("FORNECEDORES");
+    PedidoBaixaPagarMarcadas p = pedidoMarcadas({ debito, formaMarcadas("01 - Carteira Dinheiro", "49.99") });
+    p.chaves = { 11, 12, 13 };
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicatas_Pagar_Marcadas(p).baixadas);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ORDEM || ':' || SOMA, ' ') FROM (SELECT ORDEM, SUM(VALOR_PAGO) SOMA "
+                                   "FROM DUP_PAG_TIPO_PGTO GROUP BY ORDEM ORDER BY ORDEM)")),
+        QStringLiteral("1:50.00 2:49.99"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG D WHERE D.VALOR_PAGO <> (SELECT SUM(F.VALOR_PAGO) "
+                                   "FROM DUP_PAG_TIPO_PGTO F WHERE F.CHAVE_DUP_PAG = D.CHAVE_DUP_PAG) AND "
+                                   "D.CHAVE_DUP_PAG > 10")),
+        QStringLiteral("0"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT VALOR || '' FROM MOV_BANC WHERE CHAVE_MOV_BANC > 1")), QStringLiteral("50.00"));
+    for (const int chave : { 11, 12, 13 }) {
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(Cancela_Baixa_Duplicata_Pagar(chave));
+    }
+    EXPECT_EQ(retrato(), antes);
 }
 
 // Forms that bind the batch to one supplier refuse payables of two; in cash the same set is paid. A form row without

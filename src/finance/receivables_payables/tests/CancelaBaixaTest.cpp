@@ -1,11 +1,14 @@
-#include "finance/receivables_payables/CancelaBaixaDuplicata.h"
-
 #include "finance/receivables_payables/BaixaDuplicata.h"
+#include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+#include "finance/receivables_payables/CadastroDuplicataReceber.h"
+#include "finance/receivables_payables/CancelaBaixaDuplicata.h"
+#include "finance/receivables_payables/ParcelamentoDuplicata.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/financeiro/ChequesPreDatados.h"
 
 #include <QSqlRecord>
+#include <functional>
 
 namespace pellurix {
 namespace {
@@ -163,6 +166,115 @@ TEST_F(CancelaBaixa, RecusaComMovimentoChequeOuDiferencaQuitados)
     mensagens().responder(RespNao);
     EXPECT_FALSE(cancelar("P000090/01"));
     EXPECT_EQ(tabelas(), baixado);
+}
+
+// The balance of 40,00 that settling 100,00 with 60,00 made no longer stands as written: split in two, its amount
+// edited or deleted. Cancelling the settlement would put 100,00 back beside what was made of the 40,00 (240,00
+// owed where 200,00 was billed): it is refused naming the balance, and nothing changes.
+TEST_F(CancelaBaixa, RecusaComDiferencaParceladaAlteradaOuExcluida)
+{
+    baixar();
+    const qint64 diferenca
+        = valor(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE NUMERO_DUPLIC = 'DIF0090/02'")).toLongLong();
+    struct Caso {
+        const char* nome;
+        std::function<void()> muda;
+    };
+    const Caso casos[] = {
+        { "split",
+            [&] {
+                mensagens().responder(RespSim);
+                ASSERT_TRUE(Parcela_Duplicata_Receber(diferenca,
+                    { QStringLiteral("0010 - JOAO"), QStringLiteral("40,00"), QStringLiteral("2"),
+                        QStringLiteral("10/04/2024"), QStringLiteral("DIF0090/02") }));
+            } },
+        { "edited", [&] { executarSql({ "UPDATE DUP_REC SET VALOR = 45 WHERE NUMERO_DUPLIC = 'DIF0090/02'" }); } },
+        { "given to another client",
+            [&] { executarSql({ "UPDATE DUP_REC SET CODIGO_CLIENTE = 11 WHERE NUMERO_DUPLIC = 'DIF0090/02'" }); } },
+        { "deleted",
+            [&] {
+                mensagens().responder(RespSim);
+                ASSERT_TRUE(Exclui_Duplicata_Receber(diferenca));
+            } },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.muda();
+        const QString mudado = tabelas();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(cancelar("P000090/01"));
+        EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO CANCELAR BAIXAR"));
+        EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
+            QStringLiteral("Documento de diferença gerado nesta baixa foi alterado, parcelado ou excluído. |Número "
+                           "documento: DIF0090")))
+            << mensagens().registros().last().texto.toStdString();
+        EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("|Valor gerado: 40,00|")));
+        EXPECT_EQ(tabelas(), mudado);
+        // The balance put back as written for the next case.
+        executarSql({ "DELETE FROM DUP_REC WHERE NUMERO_DUPLIC STARTING WITH 'DIF0090/02/'" });
+        QSqlQuery q(banco());
+        if (valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE ORDEM = ?"), { diferenca })
+            == QLatin1String("0")) {
+            q.prepare(
+                QStringLiteral("INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, CODIGO_CLIENTE, VALOR, SITUACAO, FILIAL, "
+                               "FORMA_PG, CHAVE_TABELA_VENDA) VALUES (?, 'DIF0090/02', 10, 40, 'A', 1, 1, 90)"));
+            q.addBindValue(diferenca);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        executarSql({ "UPDATE DUP_REC SET VALOR = 40, CODIGO_CLIENTE = 10 WHERE NUMERO_DUPLIC = 'DIF0090/02'" });
+    }
+    // As written, the balance goes with the cancellation.
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(cancelar("P000090/01"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE NUMERO_DUPLIC STARTING WITH 'DIF'")),
+        QStringLiteral("0"));
+}
+
+// Three receivables of 100,00 settled together with 250,00: a balance of 50,00 linked from the first only.
+// Cancelling through any of the three cancels the batch as one, after naming the other two: every receivable
+// open again and the balance gone (cancelling only the first deleted the whole balance, 33,33 of debt gone;
+// only the second reopened it beside the balance, 16,67 owed twice).
+TEST_F(CancelaBaixa, LoteCanceladoComoUmSo)
+{
+    duplicata(3, "P000092/01", "100.00");
+    duplicata(4, "P000093/01", "100.00");
+    duplicata(5, "P000094/01", "100.00");
+    executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0, ACRESCIMOS = 0, DESCONTOS = 0" });
+    const QString antes = tabelas();
+    struct Caso {
+        const char* cancelado;
+        const char* outros;
+    };
+    const Caso casos[] = {
+        { "P000092/01", "P000093/01|P000094/01" },
+        { "P000093/01", "P000092/01|P000094/01" },
+        { "P000094/01", "P000092/01|P000093/01" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cancelado);
+        PedidoBaixaMarcadas lote;
+        lote.ordens = { 3, 4, 5 };
+        lote.valorRecebido = QStringLiteral("250,00");
+        lote.dataPagamento = QStringLiteral("07/03/2024");
+        lote.forma = QStringLiteral("01 - Carteira Dinheiro");
+        lote.vencimentoSaldo = QStringLiteral("20/03/2024");
+        mensagens().responder({ RespSim, RespOK, RespOK });
+        ASSERT_TRUE(Baixa_Duplicatas_Marcadas(lote));
+        ASSERT_EQ(valor(QStringLiteral("SELECT SUM(VALOR) FROM DUP_REC WHERE SITUACAO = 'A'")), QStringLiteral("200"));
+
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(cancelar(c.cancelado));
+        EXPECT_EQ(mensagens().registros().at(mensagens().registros().size() - 2).texto,
+            QStringLiteral("O documento ") + QString::fromLatin1(c.cancelado)
+                + QStringLiteral(" foi baixado junto com outros documentos, e a baixa é cancelada para todos eles:|")
+                + QString::fromLatin1(c.outros)
+                + QStringLiteral("||Confirma o cancelamento da baixa dos 3 documentos?"));
+        EXPECT_EQ(tabelas(), antes);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH "
+                                       "'CANCELOU A BAIXA DA DUPLICATA NRO. P00009'")),
+            QStringLiteral("3"));
+        executarSql({ "DELETE FROM AUDITOR" });
+    }
 }
 
 // A failure at any write of the cancellation undoes all of it (the audit line is the system's best effort: a

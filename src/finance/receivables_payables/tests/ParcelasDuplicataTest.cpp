@@ -1,14 +1,14 @@
 #include "finance/receivables_payables/DialogoParcelas.h"
 #include "finance/receivables_payables/ParcelamentoDuplicata.h"
-
 #include "finance/receivables_payables/tests/ReceberTeste.h"
+#include "shared/financeiro/Parcelamento.h"
 
 namespace pellurix {
 namespace {
 
-// The instalment value and the first instalment, which carries the rounding: the preview of the instalment
-// dialog and the amounts of a split.
-TEST(ParcelasValorTest, RestoNaPrimeiraParcela)
+// The instalments of the dialog's preview and of a split are the ones every other split of the program makes
+// (the NF-e's and the order's): the remainder a unit at a time from the first instalment, at least a unit each.
+TEST(ParcelasValorTest, MesmaRegraDeTodasAsParcelas)
 {
     struct Caso {
         const char* total;
@@ -17,26 +17,34 @@ TEST(ParcelasValorTest, RestoNaPrimeiraParcela)
         int casas;
         const char* parcela;
         const char* primeira;
+        int primeiras;
         bool valida;
     };
     const Caso casos[] = {
-        { "100", "0", 3, 2, "33.33", "33.34", true },
-        { "100", "0", 6, 2, "16.67", "16.65", true },
-        { "90", "30", 3, 2, "20.00", "20.00", true },
-        { "100", "0", 3, 3, "33.333", "33.334", true },
-        { "100", "0", 6, 4, "16.6667", "16.6665", true },
-        { "0.30", "0", 3, 2, "0.10", "0.10", true },
-        { "0.03", "0", 3, 2, "0.01", "0.01", false }, // 0,01 each is no instalment
-        { "100", "99.97", 3, 2, "0.01", "0.01", false },
-        { "1.30", "0", 20, 2, "0.07", "-0.03", false }, // a first instalment below zero
+        { "100", "0", 3, 2, "33.33", "33.34", 1, true },
+        { "100", "0", 6, 2, "16.67", "16.66", 2, true },
+        { "90", "30", 3, 2, "20.00", "20.00", 0, true },
+        { "100", "0", 3, 3, "33.333", "33.334", 1, true },
+        { "100", "0", 6, 4, "16.6667", "16.6666", 2, true },
+        { "0.30", "0", 3, 2, "0.10", "0.10", 0, true },
+        { "0.03", "0", 3, 2, "0.01", "0.01", 0, true },
+        { "100", "99.97", 3, 2, "0.01", "0.01", 0, true },
+        // The old preview put 0,55 + 15 x 0,63 here, and refused 0,35 in 10 (a first instalment of -0,01).
+        { "10", "0", 16, 2, "0.63", "0.62", 8, true },
+        { "0.35", "0", 10, 2, "0.04", "0.03", 5, true },
+        { "1.30", "0", 20, 2, "0.07", "0.06", 10, true },
+        { "0.02", "0", 3, 2, "0", "0", 0, false }, // less than a cent each
+        { "100", "0", 0, 2, "0", "0", 0, false },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.total + std::string("/") + std::to_string(c.n));
-        const ValorParcelas v = Calcula_Valor_Parcelas(
-            Decimal::fromString(QString::fromLatin1(c.total)), Decimal::fromString(QString::fromLatin1(c.entrada)), c.n,
-            c.casas);
+        const Decimal total = Decimal::fromString(QString::fromLatin1(c.total));
+        const Decimal entrada = Decimal::fromString(QString::fromLatin1(c.entrada));
+        const ValorParcelas v = Calcula_Valor_Parcelas(total, entrada, c.n, c.casas);
+        EXPECT_EQ(v.parcelas, DivideEmParcelas(total - entrada, c.n, c.casas));
         EXPECT_EQ(v.parcela, Decimal::fromString(QString::fromLatin1(c.parcela)));
         EXPECT_EQ(v.primeira, Decimal::fromString(QString::fromLatin1(c.primeira)));
+        EXPECT_EQ(v.primeiras, c.primeiras);
         EXPECT_EQ(v.valida, c.valida);
     }
 }
@@ -100,6 +108,28 @@ TEST_F(ParcelasDuplicata, ParcelaEmTres)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH ?"),
                   { QStringLiteral("PARCELOU DUPLICATA A RECEBER / NP7 EM 3 PARCELAS") }),
         QStringLiteral("1"));
+}
+
+// 10,00 in 16 is split as the NF-e splits it: eight of 0,62, then eight of 0,63; 0,35 in 10 is split too.
+TEST_F(ParcelasDuplicata, ParcelasComoAsDaNFe)
+{
+    duplicata(1, "NP7", "10.00");
+    mensagens().responder(RespSim);
+    ASSERT_TRUE(Parcela_Duplicata_Receber(1, pedidoParcelas("10,00", "16")));
+    QStringList esperado;
+    for (const Decimal& v : DivideEmParcelas(Decimal(10), 16, 2))
+        esperado << v.toString(2);
+    EXPECT_EQ(esperado.join(QLatin1Char(' ')),
+        QStringLiteral("0.62 0.62 0.62 0.62 0.62 0.62 0.62 0.62 0.63 0.63 0.63 0.63 0.63 0.63 0.63 0.63"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR, ' ') FROM (SELECT VALOR FROM DUP_REC ORDER BY NUMERO_DUPLIC)")),
+        esperado.join(QLatin1Char(' ')));
+
+    duplicata(100, "NP8", "0.35");
+    mensagens().responder(RespSim);
+    ASSERT_TRUE(Parcela_Duplicata_Receber(100, pedidoParcelas("0,35", "10", "NP8")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR, ' ') FROM (SELECT VALOR FROM DUP_REC WHERE NUMERO_DUPLIC "
+                                   "STARTING WITH 'NP8/' ORDER BY NUMERO_DUPLIC)")),
+        QStringLiteral("0.03 0.03 0.03 0.03 0.03 0.04 0.04 0.04 0.04 0.04"));
 }
 
 // A settled or order-tied receivable is not split; an instalment number already held, or a refused question,

@@ -1,6 +1,7 @@
 // The amounts of the service and the payment plan of the NFS-e screen, without a database.
 #include "nfse/tela/PlanoPagamentoNFSe.h"
 #include "nfse/tela/TotaisNFSe.h"
+#include "shared/financeiro/Parcelamento.h"
 #include "testsupport/Literais.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,24 @@ TEST(PlanoPagamentoNFSe, ParcelasACadaDiasComESemEntrada)
     EXPECT_EQ(e.linhas.at(1).vencimento.date(), QDate(2026, 3, 10));
 
     EXPECT_FALSE(Le_Especificacao_Parcelas(QString()));
+}
+
+// The plan's instalments are the NF-e's and the order's: 10,00 in 16 is eight of 0,62 and eight of 0,63.
+TEST(PlanoPagamentoNFSe, ParcelasPelaRegraDeTodosOsPlanos)
+{
+    const std::optional<EspecificacaoParcelas> e
+        = Le_Especificacao_Parcelas(QStringLiteral("CS|16|000005+30^1*10/03/2026-5.00"));
+    ASSERT_TRUE(e);
+    const ParcelasGeradas g = Gera_Parcelas_NFSe(
+        *e, d("15.00"), QDate(2026, 3, 10), QDateTime(QDate(2026, 3, 10), QTime(9, 30)), 2, nomePlanoTeste);
+    ASSERT_EQ(g.linhas.size(), 17);
+    EXPECT_EQ(g.linhas.at(0).valor, d("5.00"));
+    QList<Decimal> parcelas;
+    for (qsizetype i = 1; i < g.linhas.size(); ++i)
+        parcelas << g.linhas.at(i).valor;
+    EXPECT_EQ(parcelas, DivideEmParcelas(d("10.00"), 16, 2));
+    EXPECT_EQ(parcelas.first(), d("0.62"));
+    EXPECT_EQ(parcelas.last(), d("0.63"));
 }
 
 TEST(PlanoPagamentoNFSe, ParcelasNoDiaDoMesRecuamAoUltimoDiaEPulamOPassado)

@@ -297,10 +297,11 @@ TEST_F(PlanosConclusao, ParcelasPeloDialogo)
         { resposta("", "", "77", "3", "30"), "C_Plano", "" },
         { resposta("", "", "8", "3", "x"), "C_Vencer", "" },
         { resposta("", "", "8", "10001", "30"), "C_Nro_parc", "" },
-        // Each instalment above a cent.
-        { resposta("", "", "8", "10000", "30"), "C_Nro_parc", "" },
+        // At least a cent each, as every split of the program (0,35 in 10 is split by the NF-e and the order too).
+        { resposta("", "", "8", "10000", "30"), "", "CN|10000|000008+30^*20/01/2027-0" },
         { resposta("", "", "8", "9999", "30"), "", "CN|9999|000008+30^*20/01/2027-0" },
         { resposta("99,95", "1", "8", "10", "30"), "C_Nro_parc", "" },
+        { resposta("99,65", "1", "8", "10", "30"), "", "CS|10|000008+30^1*20/01/2027-99.65" },
         // "Vencer todo dia:" takes a day of the month.
         { todoDia(resposta("", "", "8", "3", "0")), "C_Vencer", "" },
         { todoDia(resposta("", "", "8", "3", "32")), "C_Vencer", "" },

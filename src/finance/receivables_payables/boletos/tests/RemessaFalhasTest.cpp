@@ -5,14 +5,17 @@
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/sistema/TituloEmRemessa.h"
 #include "testsupport/EstacoesServidor.h"
 #include "testsupport/ServidorFirebird.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QThread>
 
 namespace pellurix::teste_remessa {
 namespace {
@@ -183,6 +186,69 @@ TEST_F(RemessaServidor, DuasEstacoesGerandoRemessasAoMesmoTempo)
         QString::number(40 + 2 * kRodadas));
     EXPECT_EQ(
         valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S'")), QString::number(4 * kRodadas));
+    F_DadosCad()->fechar();
+}
+
+// A receivable another workstation settles after the slip screen listed it is left out of the remittance and named,
+// never registered: the run takes the listed rows in its own unit, waiting for the settlement that holds one.
+TEST_F(RemessaServidor, DuplicataBaixadaEmOutraEstacaoFicaForaDaRemessa)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    prepararDados(2);
+    const QString largada = pasta(QStringLiteral("largada"));
+    const QString segurando = pasta(QStringLiteral("segurando"));
+    std::unique_ptr<QProcess> outra = estacao(QStringLiteral("DISABLED_EstacaoBaixaDuplicata"), segurando, largada, 1);
+    ASSERT_TRUE(outra->waitForStarted(10000));
+    ASSERT_TRUE(esperarProntas(largada, 1)) << "the workstation did not connect";
+    largar(largada);
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(segurando) && espera.elapsed() < 60000)
+        QThread::msleep(5);
+    ASSERT_TRUE(QFile::exists(segurando)) << "the workstation did not take the receivable";
+
+    PassosTeste passos;
+    PedidoRemessa pedido;
+    pedido.banco = kBradesco;
+    for (const qint64 ordem : { 1, 2 }) {
+        pedido.boletos << boleto(ordem, ordem % 2 ? 9001 : 9002);
+        pedido.boletos.last().numDoc = QStringLiteral("DUP%1").arg(ordem);
+    }
+    mensagens().responder(RespOK);
+    const ResultadoRemessa r = Gera_Arquivo_Remessa(pedido, passos);
+    ASSERT_TRUE(outra->waitForFinished(60000));
+    EXPECT_EQ(outra->exitCode(), 0);
+    ASSERT_TRUE(r.gerado) << mensagens().registros().last().texto.toStdString();
+    EXPECT_EQ(r.deixados, QStringList { QStringLiteral("DUP1") });
+    EXPECT_TRUE(mensagens().registros().last().texto.endsWith(
+        QStringLiteral("||Documentos deixados fora da remessa (baixados ou excluídos em outra estação depois de "
+                       "listados):|DUP1")));
+    const QStringList linhas = linhasDoArquivo(ler(kBradesco, r.arquivo), 400);
+    ASSERT_EQ(linhas.size(), 4) << "header, one slip's two records, trailer";
+    EXPECT_EQ(linhas.at(1).mid(37, 25), QStringLiteral("DUP2").rightJustified(25, QLatin1Char('0')));
+    EXPECT_EQ(valor(QStringLiteral("select list(ORDEM || SITUACAO || coalesce(FATURADO, 'N') || coalesce(NOSSO_NUMERO, "
+                                   "'-'), ' ') from (select * from DUP_REC order by ORDEM)")),
+        QStringLiteral("1QN- 2AS00000000002-P"));
+    F_DadosCad()->fechar();
+}
+
+// The other workstation of the test above: settles the receivable it is given, says it holds it, and commits a
+// moment later.
+TEST_F(RemessaServidor, DISABLED_EstacaoBaixaDuplicata)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de duas estações";
+    {
+        UnidadeDeTrabalho unidade;
+        Executa_SQL_Comando(QStringLiteral("update DUP_REC set SITUACAO = 'Q', DATA_PAGAMENTO = '2024-03-07', "
+                                           "VALOR_RECEBIDO = VALOR where ORDEM = ?"),
+            unidade, { qEnvironmentVariable(kAmbienteRemessa.quantos).toLongLong() });
+        QFile segurando(qEnvironmentVariable(kAmbienteRemessa.saida));
+        ASSERT_TRUE(segurando.open(QIODevice::WriteOnly));
+        segurando.close();
+        QThread::msleep(1500);
+        unidade.commit();
+    }
     F_DadosCad()->fechar();
 }
 

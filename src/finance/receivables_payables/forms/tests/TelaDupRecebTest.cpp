@@ -100,13 +100,20 @@ TEST_F(TelaDupReceb, IncluiAlteraEParcelaPelaTela)
     EXPECT_EQ(tela.estado(), TF_DupReceb::Estado::Mostrando);
 }
 
-// The instalment dialog's preview (the first instalment carries the rounding) and first due date by the rule.
+// The instalment dialog's preview (the first instalments carry the rounding, as in every split) and first due date
+// by the rule.
 TEST_F(TelaDupReceb, PreviaDasParcelasEVencimento)
 {
     TF_GeraParcelasVen dialogo;
     dialogo.preencher({ QStringLiteral("100,00"), {}, {}, {}, QStringLiteral("8"), QStringLiteral("6") });
     EXPECT_EQ(dialogo.lbValorParcela->text(), QStringLiteral("de R$ 16,67 "));
-    EXPECT_EQ(dialogo.lbPrimeira->text(), QStringLiteral("(1ª parcela de R$ 16,65)"));
+    EXPECT_EQ(dialogo.lbPrimeira->text(), QStringLiteral("(1ª e 2ª parcelas de R$ 16,66)"));
+    {
+        TF_GeraParcelasVen dezEmDezesseis;
+        dezEmDezesseis.preencher({ QStringLiteral("10,00"), {}, {}, {}, QStringLiteral("8"), QStringLiteral("16") });
+        EXPECT_EQ(dezEmDezesseis.lbValorParcela->text(), QStringLiteral("de R$ 0,63 "));
+        EXPECT_EQ(dezEmDezesseis.lbPrimeira->text(), QStringLiteral("(1ª a 8ª parcelas de R$ 0,62)"));
+    }
     dialogo.C_Nro_parc->setText(QStringLiteral("4"));
     EXPECT_EQ(dialogo.lbValorParcela->text(), QStringLiteral("de R$ 25,00 "));
     EXPECT_TRUE(dialogo.lbPrimeira->text().isEmpty());

@@ -1,6 +1,8 @@
 #include "finance/receivables_payables/retorno/BaixaRetorno.h"
 
+#include "finance/receivables_payables/retorno/RelatorioRetorno.h"
 #include "finance/receivables_payables/retorno/tests/RetornoTeste.h"
+#include "shared/sistema/AndamentoTarefa.h"
 #include "shared/sistema/EscolhaArquivo.h"
 
 #include <QSqlRecord>
@@ -89,7 +91,8 @@ protected:
 };
 
 // The three paid slips of registered receivables settle them and book one compensated credit each; the entry
-// confirmation and the unknown number change nothing. Reading the same file again changes nothing either.
+// confirmation and the unknown number change nothing, and the paid slip of the unknown number is listed: the bank
+// credited it. Reading the same file again changes nothing, and lists every paid slip as settled already.
 TEST_F(BaixaRetorno, ArquivoBradescoBaixaOsPagosUmaVez)
 {
     const QString caminho = gravado(arquivoCinco());
@@ -97,7 +100,9 @@ TEST_F(BaixaRetorno, ArquivoBradescoBaixaOsPagosUmaVez)
     EXPECT_TRUE(r.concluida);
     EXPECT_EQ(r.baixadas, 3);
     EXPECT_EQ(ultimaMensagem(),
-        QStringLiteral("Foram baixados 3 documentos com sucesso!|Arquivo: ") + caminho + QStringLiteral("."));
+        QStringLiteral("Foram baixados 3 documentos com sucesso!|Arquivo: ") + caminho
+            + QStringLiteral(".||Boletas pagas que não baixaram nenhum documento (o banco creditou estes valores):|"
+                             "Linha 6: P000999/01, nosso nº 00000000999-9, R$ 77,00 - documento não encontrado"));
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("DUPLICATA(S) BAIXADA(S)"));
     const QString depois = estado();
     EXPECT_EQ(depois,
@@ -110,7 +115,11 @@ TEST_F(BaixaRetorno, ArquivoBradescoBaixaOsPagosUmaVez)
             "00000000103-0 / PG COM DINHEIRO|C|20|20|OK|OU|4\n"
             "P000104/01|A||0|1||0||||||0|0|||0\n"
             "P000105/01|A||0|1||0||||||0|0|||0\n"
-            "MOV_BANC 3 AUDITOR 6"));
+            "MOV_BANC 3 AUDITOR 3"));
+    // The credits of the run in one line of their account; each settlement names its document and amount.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE ACAO = 'I' AND HISTORICO STARTING WITH ?"),
+                  { QStringLiteral("INCLUIU 3 MOVIMENTOS BANCÁRIOS NA CONTA 0012345678 - VALOR : 171,50") }),
+        QStringLiteral("1"));
     // The credit of the 6th falls before the two of the 7th in the ledger: their balances carry it.
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(SALDO, ' ') FROM (SELECT SALDO FROM MOV_BANC ORDER BY DATA_LCTO, "
                                    "CHAVE_MOV_BANC)")),
@@ -121,8 +130,15 @@ TEST_F(BaixaRetorno, ArquivoBradescoBaixaOsPagosUmaVez)
     const retorno::ResultadoBaixaRetorno outra = processa(caminho, { RespSim, RespOK });
     EXPECT_EQ(outra.baixadas, 0);
     EXPECT_EQ(ultimaMensagem(),
-        QStringLiteral("Nenhum documento foi pago no arquivo de retorno recebido.|Arquivo: ") + caminho
-            + QStringLiteral("."));
+        QStringLiteral("Nenhum documento foi baixado pelo arquivo de retorno recebido.|Arquivo: ") + caminho
+            + QStringLiteral(".||Boletas pagas que não baixaram nenhum documento (o banco creditou estes valores):|"
+                             "Linha 2: P000101/01, nosso nº 00000000101-P, R$ 101,50 - documento P000101/01 já "
+                             "quitado em 07/03/2024|"
+                             "Linha 3: P000102/01, nosso nº 00000000102-3, R$ 50,00 - documento P000102/01 já "
+                             "quitado em 07/03/2024|"
+                             "Linha 4: P000103/01, nosso nº 00000000103-0, R$ 20,00 - documento P000103/01 já "
+                             "quitado em 06/03/2024|"
+                             "Linha 6: P000999/01, nosso nº 00000000999-9, R$ 77,00 - documento não encontrado"));
     EXPECT_EQ(estado(), depois);
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(SALDO, ' ') FROM MOV_BANC")), saldos);
 }
@@ -234,6 +250,264 @@ TEST_F(BaixaRetorno, FalhasNaoGravamNada)
         EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO PLANO DE CONTAS"));
         EXPECT_EQ(estado(), antes);
     }
+}
+
+// A numeric field the settlement reads that is not all digits refuses the whole file, naming line and field,
+// before anything is written (keeping its digits made "00000000O0000" a payment of 0,00). A field the settlement
+// does not read, or a record that was not paid, does not stop it.
+TEST_F(BaixaRetorno, CampoNumericoComLetraRecusaOArquivo)
+{
+    const QString antes = estado();
+    struct Caso {
+        int linha; // of the file, 1-based
+        int posicao;
+        const char* valor;
+        const char* campo; // empty: the file is settled
+    };
+    const Caso casos[] = {
+        { 2, 254, "00000000O0000", "valor pago (posições 254 a 266): \"00000000O0000\"" },
+        { 2, 241, "0000000000 10", "desconto (posições 241 a 253): \"0000000000 10\"" },
+        { 3, 228, "000000000001A", "abatimento (posições 228 a 240): \"000000000001A\"" },
+        { 3, 296, "07O324", "data de crédito (posições 296 a 301): \"07O324\"" },
+        { 4, 109, "O6", "ocorrência (posições 109 a 110): \"O6\"" },
+        { 5, 109, "0-", "ocorrência (posições 109 a 110): \"0-\"" }, // any record's occurrence
+        { 2, 30, "1234567X", "conta corrente (posições 30 a 37): \"1234567X\"" },
+        { 2, 71, "0000000010I", "nosso número (posições 71 a 81): \"0000000010I\"" },
+        { 2, 319, "1S", "motivo da ocorrência (posições 319 a 320): \"1S\"" },
+        { 5, 254, "00000000O0000", "" }, // the entry confirmation is not paid
+        { 2, 153, "0000000010O00", "" }, // the title's value is not read by the settlement
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        QStringList linhas = arquivoCinco();
+        linhas[c.linha - 1].replace(c.posicao - 1, int(qstrlen(c.valor)), QString::fromLatin1(c.valor));
+        const QString caminho = gravado(linhas);
+        if (*c.campo == '\0') {
+            EXPECT_EQ(processa(caminho, { RespSim, RespOK }).baixadas, 3);
+            executarSql({ "DELETE FROM MOV_BANC", "DELETE FROM AUDITOR",
+                "UPDATE DUP_REC SET SITUACAO = 'A', DATA_PAGAMENTO = NULL, VALOR_RECEBIDO = 0, FORMA_PG = 1, "
+                "NUMERO_LCTO_BANC = NULL, DESCONTOS = NULL, ACRESCIMOS = NULL" });
+            EXPECT_EQ(estado(), antes);
+            mensagens().limpar();
+            continue;
+        }
+        EXPECT_FALSE(processa(caminho, { RespSim, RespOK }).concluida);
+        EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO ARQUIVO RETORNO DO BANCO"));
+        EXPECT_EQ(ultimaMensagem(),
+            QStringLiteral("Arquivo de retorno do banco inválido: ") + caminho + QStringLiteral("|Linha ")
+                + QString::number(c.linha) + QStringLiteral(": o campo ") + QString::fromUtf8(c.campo)
+                + QStringLiteral(" não é um número.|Nenhum documento foi baixado."));
+        EXPECT_EQ(estado(), antes);
+        mensagens().limpar();
+    }
+}
+
+// A paid slip finds its receivable by the nosso número stored on it, else by the number as the remittance wrote
+// it: leading zeros kept ("000123/01"), upper case ("p000902/01"), 20 characters whole; Safra's ten characters
+// of "PED01-1234/0n" name two receivables, the nosso número tells them apart. Two receivables the field cannot
+// tell apart settle nothing, and the slip is listed.
+TEST_F(BaixaRetorno, CadaBancoAchaADuplicataComoARemessaEscreveu)
+{
+    duplicata(11, "000123/01", "10.00");
+    duplicata(12, "p000902/01", "10.00");
+    duplicata(13, "ABCDEFGHIJ0123456789", "10.00");
+    duplicata(14, "PED01-1234/01", "10.00");
+    duplicata(15, "PED01-1234/02", "10.00");
+    duplicata(16, "77-01", "10.00");
+    duplicata(17, "000888/01", "10.00");
+    duplicata(18, "888/01", "10.00");
+    executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0",
+        // As the Safra remittance and a printed Bradesco slip leave them.
+        "UPDATE DUP_REC SET NOSSO_NUMERO = '00000041-7', CODIGO_PORTADOR = '422', FATURADO = 'S' WHERE ORDEM = 14",
+        "UPDATE DUP_REC SET NOSSO_NUMERO = '00000042-5', CODIGO_PORTADOR = '422', FATURADO = 'S' WHERE ORDEM = 15",
+        "UPDATE DUP_REC SET NOSSO_NUMERO = '555-P' WHERE ORDEM = 16" });
+    const auto paga = [](const char* documento, const char* nosso, const char* digito) {
+        BoletaRetorno b { QStringLiteral("06"), QString::fromLatin1(documento), QString::fromLatin1(nosso),
+            QString::fromLatin1(digito), 1000 };
+        return b;
+    };
+    const QString bradesco = gravado({ teste::cabecalho237(), teste::detalhe237(paga("000123/01", "900001", "1")),
+        teste::detalhe237(paga("P000902/01", "900002", "1")),
+        teste::detalhe237(paga("ABCDEFGHIJ0123456789", "900003", "1")), teste::detalhe237(paga("OUTRO", "555", "P")),
+        teste::detalhe237(paga("888/01", "900004", "1")), teste::trailer237({}) });
+    const retorno::ResultadoBaixaRetorno r = processa(bradesco, { RespSim, RespOK });
+    EXPECT_EQ(r.baixadas, 4);
+    ASSERT_EQ(r.naoBaixados.size(), 1);
+    EXPECT_EQ(retorno::Descreve_Pago_Nao_Baixado(r.naoBaixados.first()),
+        QStringLiteral("Linha 6: 888/01, nosso nº 00000900004-1, R$ 10,00 - mais de um documento com este número"));
+
+    BoletaRetorno safra = paga("PED01-1234", "00000042", "5");
+    safra.credito = QStringLiteral("080324");
+    EXPECT_EQ(processa(gravado({ teste::cabecalho422(), teste::detalhe422(safra),
+                                   teste::trailer422(1, 1000, QStringLiteral("7")) },
+                           QStringLiteral("SAFRA.RET")),
+                  { RespSim, RespOK })
+                  .baixadas,
+        1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ORDEM || SITUACAO, ' ') FROM (SELECT * FROM DUP_REC WHERE ORDEM > 10 "
+                                   "ORDER BY ORDEM)")),
+        QStringLiteral("11Q 12Q 13Q 14A 15Q 16Q 17A 18A"));
+}
+
+// Paid below the receivable's value, discount and rebate counted: settled as a partial payment by hand is, a
+// balance receivable of the rest (60,00 of 100,00 closed it whole, 40,00 gone). Discount and rebate that make up
+// the value close it; paid above it, the rest is interest. Every settled row adds up with its balance.
+TEST_F(BaixaRetorno, PagamentoParcialGeraDiferenca)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (95, 'PED', 1, 'A')",
+        "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 95 WHERE ORDEM = 1" });
+    BoletaRetorno parcial { QStringLiteral("06"), QStringLiteral("P000101/01"), QStringLiteral("101"),
+        QStringLiteral("P"), 6000 };
+    BoletaRetorno comDescontos { QStringLiteral("06"), QStringLiteral("P000102/01"), QStringLiteral("102"),
+        QStringLiteral("3"), 4000 };
+    comDescontos.desconto = 500;
+    comDescontos.abatimento = 500;
+    BoletaRetorno comJuros { QStringLiteral("06"), QStringLiteral("P000103/01"), QStringLiteral("103"),
+        QStringLiteral("0"), 2050 };
+    const QString caminho = gravado({ teste::cabecalho237(), teste::detalhe237(parcial),
+        teste::detalhe237(comDescontos), teste::detalhe237(comJuros), teste::trailer237({}) });
+    const retorno::ResultadoBaixaRetorno r = processa(caminho, { RespSim, RespOK });
+    EXPECT_EQ(r.baixadas, 3);
+    EXPECT_EQ(r.diferencas, QStringList { QStringLiteral("DIF0101/02 - R$ 40,00 (P000101/01)") });
+    EXPECT_TRUE(ultimaMensagem().contains(QStringLiteral("||Pago menos que o valor do documento; documento de "
+                                                         "diferença gerado para o que falta receber:|DIF0101/02 - R$ "
+                                                         "40,00 (P000101/01)")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO || ':' || VALOR_RECEBIDO || ':' || "
+                                   "DESCONTOS || ':' || ACRESCIMOS || ':' || COALESCE(DIF_GERADA, '-'), ' ') FROM "
+                                   "(SELECT * FROM DUP_REC WHERE ORDEM <= 3 ORDER BY ORDEM)")),
+        QStringLiteral("P000101/01:Q:60.00:0.00:0.00:DIF0101 P000102/01:Q:40.00:10.00:0.00:- "
+                       "P000103/01:Q:20.50:0.00:0.50:-"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT D.VALOR || ':' || D.SITUACAO || ':' || D.CODIGO_CLIENTE || ':' || "
+                                   "D.CHAVE_TABELA_VENDA || ':' || D.DATA_VENCIMENTO FROM DUP_REC D JOIN DUP_REC O ON "
+                                   "O.ORDEM_DIF_GERADA = D.ORDEM WHERE O.ORDEM = 1")),
+        QStringLiteral("40.00:A:10:95:2024-03-01"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC D LEFT JOIN DUP_REC S ON S.ORDEM = "
+                                   "D.ORDEM_DIF_GERADA WHERE D.SITUACAO = 'Q' AND D.VALOR + D.ACRESCIMOS - D.DESCONTOS "
+                                   "- D.VALOR_RECEBIDO <> COALESCE(S.VALOR, 0)")),
+        QStringLiteral("0"));
+    // The sale still has the balance to receive.
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = 95")), QStringLiteral("A"));
+}
+
+// A slip the client paid twice, on two days: the second file settles nothing and books no second credit, and says
+// so, naming the receivable settled already; a slip of a receivable whose sale was cancelled is not settled
+// either. The return report lists both.
+TEST_F(BaixaRetorno, PagoQueNaoBaixaNadaEListado)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS, CANCELADO) VALUES (96, 'PED', 1, "
+                  "'A', 'S')",
+        "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 96 WHERE ORDEM = 4" });
+    BoletaRetorno primeira { QStringLiteral("06"), QStringLiteral("P000101/01"), QStringLiteral("101"),
+        QStringLiteral("P"), 10000 };
+    ASSERT_EQ(processa(gravado({ teste::cabecalho237(), teste::detalhe237(primeira), teste::trailer237({}) }),
+                  { RespSim, RespOK })
+                  .baixadas,
+        1);
+    BoletaRetorno segunda = primeira;
+    segunda.credito = QStringLiteral("080324");
+    BoletaRetorno cancelada { QStringLiteral("06"), QStringLiteral("P000104/01"), QStringLiteral("104"),
+        QStringLiteral("1"), 3000, QStringLiteral("080324") };
+    const QString caminho = gravado({ teste::cabecalho237(QStringLiteral("080324")), teste::detalhe237(segunda),
+                                        teste::detalhe237(cancelada), teste::trailer237({}) },
+        QStringLiteral("CB080301.RET"));
+    const retorno::ResultadoBaixaRetorno r = processa(caminho, { RespSim, RespOK });
+    EXPECT_TRUE(r.concluida);
+    EXPECT_EQ(r.baixadas, 0);
+    EXPECT_EQ(mensagens().registros().last().tipo, MsgAviso);
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Nenhum documento foi baixado pelo arquivo de retorno recebido.|Arquivo: ") + caminho
+            + QStringLiteral(".||Boletas pagas que não baixaram nenhum documento (o banco creditou estes valores):|"
+                             "Linha 2: P000101/01, nosso nº 00000000101-P, R$ 100,00 - documento P000101/01 já "
+                             "quitado em 07/03/2024|"
+                             "Linha 3: P000104/01, nosso nº 00000000104-1, R$ 30,00 - documento P000104/01 de venda "
+                             "cancelada"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || ':' || SUM(VALOR) FROM MOV_BANC")), QStringLiteral("1:100.00"));
+    EXPECT_EQ(coluna(4, "SITUACAO"), QStringLiteral("A"));
+
+    const std::optional<RelatorioTexto> relatorio = retorno::Compoe_Relatorio_Retorno(QStringLiteral("237"), caminho);
+    ASSERT_TRUE(relatorio);
+    QStringList textos;
+    for (const QList<PecaTexto>& pagina : relatorio->paginas()) {
+        for (const PecaTexto& p : pagina)
+            textos << p.texto;
+    }
+    const qsizetype titulo = textos.indexOf(
+        QStringLiteral("BOLETAS PAGAS QUE NAO BAIXARAM NENHUM DOCUMENTO (O BANCO CREDITOU ESTES VALORES):"));
+    ASSERT_GE(titulo, 0);
+    EXPECT_EQ(textos.at(titulo + 1),
+        QStringLiteral("00000000101-P  P000101/01              100,00  documento P000101/01 já quitado em 07/03/2024"));
+    EXPECT_EQ(textos.at(titulo + 2),
+        QStringLiteral("00000000104-1  P000104/01               30,00  documento P000104/01 de venda cancelada"));
+    // The first file's report: its slip settled its receivable, nothing to list.
+    const std::optional<RelatorioTexto> primeiro
+        = retorno::Compoe_Relatorio_Retorno(QStringLiteral("237"), pasta(QStringLiteral("CB070301.RET")));
+    ASSERT_TRUE(primeiro);
+    for (const QList<PecaTexto>& pagina : primeiro->paginas()) {
+        for (const PecaTexto& p : pagina)
+            EXPECT_FALSE(p.texto.startsWith(QStringLiteral("BOLETAS PAGAS QUE NAO BAIXARAM")));
+    }
+}
+
+// The end-of-file byte some systems leave is read as the end; a paid record with a credit date that is no date
+// settles nothing and is listed with its line, with no box of its own, while the others settle; a sale whose last
+// open receivable the file settles is marked settled on the credit date, one with another still open is not.
+TEST_F(BaixaRetorno, FimDeArquivoDataRuimEVendaQuitada)
+{
+    duplicata(6, "P000106/01", "40.00");
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (97, 'PED', 1, 'A')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (98, 'PED', 1, 'A')",
+        "UPDATE DUP_REC SET VALOR_RECEBIDO = 0", "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 97 WHERE ORDEM IN (1, 5)",
+        "UPDATE DUP_REC SET SITUACAO = 'Q' WHERE ORDEM = 5",
+        "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 98 WHERE ORDEM IN (3, 4)" });
+    for (const QByteArray& fim : { QByteArray("\x1a"), QByteArray("\x1a\r\n") }) {
+        SCOPED_TRACE(fim.size());
+        const QString caminho = gravado(arquivoCinco());
+        {
+            QFile arquivo(caminho);
+            ASSERT_TRUE(arquivo.open(QIODevice::Append));
+            arquivo.write(fim);
+        }
+        EXPECT_EQ(processa(caminho, { RespSim, RespOK }).baixadas, 3);
+        executarSql({ "DELETE FROM MOV_BANC", "UPDATE DUP_REC SET SITUACAO = 'A' WHERE ORDEM IN (1, 2, 3)",
+            "UPDATE VEN_BASIC SET STATUS = 'A', DATA_QUITACAO = NULL" });
+    }
+    mensagens().limpar();
+    BoletaRetorno ruim { QStringLiteral("06"), QStringLiteral("P000106/01"), QStringLiteral("106"), QStringLiteral("2"),
+        4000, QStringLiteral("310224") };
+    QStringList linhas = arquivoCinco();
+    linhas.insert(5, teste::detalhe237(ruim));
+    const retorno::ResultadoBaixaRetorno r = processa(gravado(linhas), { RespSim, RespOK });
+    EXPECT_EQ(r.baixadas, 3);
+    EXPECT_EQ(mensagens().registros().size(), 2) << "the question and the closing box only";
+    EXPECT_TRUE(ultimaMensagem().contains(
+        QStringLiteral("|Linha 6: P000106/01, nosso nº 00000000106-2, R$ 40,00 - data de crédito inválida|")));
+    EXPECT_EQ(coluna(6, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CHAVE_TABELA || STATUS || COALESCE(DATA_QUITACAO, '-'), ' ') FROM "
+                                   "(SELECT * FROM VEN_BASIC ORDER BY CHAVE_TABELA)")),
+        QStringLiteral("97Q2024-03-07 98A-"));
+}
+
+// The run shows the progress window over its paid slips, moved on to the end and closed; the credits take their
+// places in the ledger before a movement already there after them, whose balance carries them.
+TEST_F(BaixaRetorno, AndamentoESaldoDoQueVemDepois)
+{
+    executarSql({ "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, NUMERO_DOC, DEBITO_CREDITO, "
+                  "VALOR, SALDO, SITUACAO) VALUES (900, '0012345678', 1, '2024-03-10', 'TARIFA', 'D', 5, -5, 'OK')" });
+    QStringList chamadas;
+    definirJanelaAndamento({ [&](const QString& texto, int maximo) {
+                                chamadas << texto + QStringLiteral(" / ") + QString::number(maximo);
+                            },
+        [&](const QString&, int posicao) { chamadas << QString::number(posicao); },
+        [&] { chamadas << QStringLiteral("fechada"); } });
+    EXPECT_EQ(processa(gravado(arquivoCinco()), { RespSim, RespOK }).baixadas, 3);
+    definirJanelaAndamento({});
+    ASSERT_GE(chamadas.size(), 3);
+    EXPECT_EQ(chamadas.first(), QStringLiteral("Baixando as boletas pagas do arquivo de retorno / 4"));
+    EXPECT_EQ(chamadas.at(chamadas.size() - 2), QStringLiteral("4"));
+    EXPECT_EQ(chamadas.last(), QStringLiteral("fechada"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(SALDO, ' ') FROM (SELECT SALDO FROM MOV_BANC ORDER BY DATA_LCTO, "
+                                   "CHAVE_MOV_BANC)")),
+        QStringLiteral("20.00 121.50 171.50 166.50"));
 }
 
 // The open dialog's choice reaches the run; cancelling it ends the run without a question.

@@ -149,6 +149,8 @@ TEST_F(RelatorioRetorno, Safra)
         3000, QStringLiteral("080324"), QStringLiteral("15") };
     b.valor = 3000;
     b.juros = 25;
+    // Its receivable open: the paid slip has settled nothing yet, and nothing is listed.
+    duplicata(1, "NP4/01", "30.00");
     const QStringList paginas = relatorio(QStringLiteral("422"),
         gravado(QStringLiteral("SAFRA.TXT"),
             { teste::cabecalho422(), teste::detalhe422(b), teste::trailer422(1, 3000, QStringLiteral("7")) }));

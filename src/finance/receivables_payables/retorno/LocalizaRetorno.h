@@ -1,0 +1,67 @@
+#pragma once
+
+#include "finance/receivables_payables/retorno/RegistrosRetorno.h"
+
+#include <QList>
+#include <optional>
+
+// How a paid record of a bank return file finds its receivable, and why a paid record settles nothing. The
+// record is matched first by the nosso número its slip was issued with (the one the remittance or the print
+// stored on the receivable), then by the document number as the remittance wrote it in the field the record
+// carries back: upper case, cut to the field, zeros before it as the field is filled. Read in whatever
+// transaction is current (the settlement's own unit, or none for the report).
+namespace pellurix::retorno {
+
+// The receivable as the settlement and the report need it.
+struct DuplicataRetorno {
+    qint64 ordem = 0;
+    QString numero;
+    int cliente = 0;
+    Decimal valor;
+    QString situacao; // "A" open, "Q" settled
+    QDate pagamento;
+    QDate vencimento;
+    Decimal recebido;
+    int formaPg = 0;
+    qint64 chaveVenda = 0;
+    bool vendaCancelada = false; // the sale it belongs to was cancelled
+    QString portador;
+};
+
+struct LocalizacaoRetorno {
+    std::optional<DuplicataRetorno> duplicata;
+    bool ambigua = false; // more than one receivable answers to the record
+};
+
+// One per record, in the list's order. Records of another occurrence are looked up all the same.
+QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, const QList<LinhaRetorno>& linhas);
+
+// Why a paid record settles nothing: the receivable it names is not found (or more than one answers to it), is
+// already settled, belongs to a cancelled sale; or the record's credit date is not a date.
+enum class MotivoNaoBaixado { NaoEncontrado, Ambiguo, JaQuitado, Cancelado, DataInvalida };
+
+struct PagoNaoBaixado {
+    LinhaRetorno linha;
+    MotivoNaoBaixado motivo = MotivoNaoBaixado::NaoEncontrado;
+    QDate quitadaEm; // JaQuitado: the settlement date found
+    QString documento; // the receivable found, when one was
+};
+
+// What stops a paid record from settling its receivable, if anything (an open receivable of a sale not
+// cancelled, under a valid credit date, settles).
+std::optional<PagoNaoBaixado> Motivo_Pago_Nao_Baixado(const LinhaRetorno& linha, const LocalizacaoRetorno& local);
+
+// Whether the settled receivable was settled by this very record: a return settlement of its credit date and
+// amount.
+bool Baixada_Pelo_Registro(const LinhaRetorno& linha, const DuplicataRetorno& duplicata);
+
+// Why, in words: "documento não encontrado", "documento P000101/01 já quitado em 07/03/2024" ...
+QString Motivo_Em_Texto(const PagoNaoBaixado& pago);
+// "Linha 5: P000999/01, nosso nº 00000000999-9, R$ 77,00 - documento não encontrado".
+QString Descreve_Pago_Nao_Baixado(const PagoNaoBaixado& pago);
+
+// The paid records of the lines that settled no receivable (none of the reasons above, and not the settlement of
+// its own receivable found settled by this very record), in the lines' order: what the return report lists.
+QList<PagoNaoBaixado> Pagos_Nao_Baixados(const QString& banco, const QList<LinhaRetorno>& linhas);
+
+} // namespace pellurix::retorno

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The progress window of long runs (the shared progress window, TF_TEFAguardeProgres): a run that works through
+// many rows, a unit of work open, shows where it is. The windows library registers the window at start; a test
+// may install its own observer; without either nothing is shown.
+namespace pellurix {
+
+struct JanelaAndamento {
+    std::function<void(const QString&, int)> mostrar; // text, maximum
+    std::function<void(const QString&, int)> atualizar; // text, position
+    std::function<void()> fechar;
+};
+
+// The window for a scope, closed however the scope ends. Moving it is cheap: the window is told only when the
+// position has gone on by a hundredth of the maximum, and at the end.
+class AndamentoTarefa {
+public:
+    AndamentoTarefa(const QString& texto, int maximo);
+    ~AndamentoTarefa();
+    AndamentoTarefa(const AndamentoTarefa&) = delete;
+    AndamentoTarefa& operator=(const AndamentoTarefa&) = delete;
+    void avancar(int posicao);
+
+private:
+    QString m_texto;
+    int m_maximo = 0;
+    int m_passo = 1;
+    int m_mostrado = 0;
+};
+
+// The windows library's progress window.
+void registrarJanelaAndamento(JanelaAndamento janela);
+// Installs another one (tests); an empty one restores the registered window.
+void definirJanelaAndamento(JanelaAndamento janela);
+
+} // namespace pellurix
