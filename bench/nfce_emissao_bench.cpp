@@ -38,7 +38,13 @@ protected:
         EmissaoTeste::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        // 50 lines: the seeded line copied under new orders.
+        ampliar(pedido);
+        config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", QString());
+    }
+
+    // 50 lines: the order's first line copied under new line numbers; the payments follow the new total.
+    void ampliar(int chave)
+    {
         for (int i = 2; i <= kItens; ++i)
             ASSERT_TRUE(
                 Executa_SQL_Transacao(QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, "
@@ -48,13 +54,11 @@ protected:
                                                      "VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, NCM, CSOSN, SITUACAO_TRIB "
                                                      "FROM VEN_ITENS WHERE CHAVE_TABELA = %2 AND ORDEM = 1")
                                           .arg(i)
-                                          .arg(pedido),
+                                          .arg(chave),
                     QStringLiteral("bench")));
-        // The payments follow the new total.
         ASSERT_TRUE(Executa_SQL_Transacao(
-            QStringLiteral("UPDATE VEN_PLANO SET VALOR = VALOR * %1 WHERE CHAVE_TABELA = %2").arg(kItens).arg(pedido),
+            QStringLiteral("UPDATE VEN_PLANO SET VALOR = VALOR * %1 WHERE CHAVE_TABELA = %2").arg(kItens).arg(chave),
             QStringLiteral("bench")));
-        config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", QString());
     }
 };
 
@@ -123,17 +127,21 @@ TEST_F(EmissaoBench, CloneEPreenchimentoEEmissao)
     std::printf("[ trava ] clone (a trava tomada durante toda a unidade): mediana %.2f ms, maior %.2f ms\n",
         bench::mediana(clones), *std::max_element(clones.begin(), clones.end()));
 
-    // 2. The emission, and its steps alone.
+    // 2. The emission, and its steps alone: each on an order of its own (a sale gets one note).
     std::vector<double> totais, passos;
     for (int r = 0; r < kRodadas; ++r) {
+        const int emitido = novoPedido();
+        ampliar(emitido);
+        const int passoAPasso = novoPedido();
+        ampliar(passoAPasso);
         QStringList andamento;
         QElapsedTimer t;
         t.start();
-        ASSERT_TRUE(Emite_NFCe_Pedido(pedido, 0, 0, andamento));
+        ASSERT_TRUE(Emite_NFCe_Pedido(emitido, 0, 0, andamento));
         totais.push_back(bench::msDesde(t));
 
         t.restart();
-        const int chave = NovaNFC(pedido, 0, QStringLiteral("1")).chave;
+        const int chave = NovaNFC(passoAPasso, 0, QStringLiteral("1")).chave;
         auto c = std::make_unique<dfe::nfe::TDfxNFe>();
         c->InicializarNFe();
         TConfigNFE_DFX::ConfiguraSSL_WinCrypt(*c);

@@ -142,9 +142,10 @@ TEST_F(Estoque, TransferenciaCanceladaUmaSoVezComAuditoriaPorItem)
         "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) values (71, 1, 'T1', 4)",
         "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) values (71, 2, 'T2', 2.5)",
     });
-    for (int vez = 0; vez < 2; ++vez) {
+    // The second cancellation finds it cancelled: it says so and gives nothing back again.
+    for (const bool primeira : { true, false }) {
         TDescTransacao transacao;
-        EXPECT_TRUE(Cancela_Transferencia(71, QStringLiteral("ENVIADA POR ENGANO"), transacao, true));
+        EXPECT_EQ(Cancela_Transferencia(71, QStringLiteral("ENVIADA POR ENGANO"), transacao, true), primeira);
     }
     EXPECT_EQ(Estoque_Produto_Filial(QStringLiteral("T1"), 1).normalizado().toString(), d("14").toString());
     EXPECT_EQ(Estoque_Produto_Filial(QStringLiteral("T1"), 2).normalizado().toString(), d("-4").toString());
