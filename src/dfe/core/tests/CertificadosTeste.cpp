@@ -168,8 +168,8 @@ void CertificadosTeste::criar()
         escrever(arquivo(b + QStringLiteral("index.txt")), {});
         escrever(arquivo(b + QStringLiteral("serial")), "1000\n");
         ssl({ QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-            QStringLiteral("-keyout"), b + QStringLiteral("ca.key"), QStringLiteral("-out"), b + QStringLiteral("ca.csr"),
-            QStringLiteral("-subj"),
+            QStringLiteral("-keyout"), b + QStringLiteral("ca.key"), QStringLiteral("-out"),
+            b + QStringLiteral("ca.csr"), QStringLiteral("-subj"),
             b.isEmpty() ? QStringLiteral("/C=BR/O=ICP-Brasil/CN=AC TESTE RFB v5")
                         : QStringLiteral("/C=BR/CN=AC DESCONHECIDA") });
         // Valid since well before any certificate it signs, so a chain can be judged at a past day (a note issued
@@ -210,10 +210,10 @@ void CertificadosTeste::criar()
             nome + QStringLiteral(".csr"), QStringLiteral("-subj"), QLatin1String(f.assunto) });
         QStringList args { QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-notext"),
             QStringLiteral("-config"), (ca.isEmpty() ? QStringLiteral("ca") : ca) + QStringLiteral(".cnf"),
-            QStringLiteral("-name"), QStringLiteral("ac"), QStringLiteral("-cert"), ca + QStringLiteral("ca.pem"), QStringLiteral("-keyfile"),
-            ca + QStringLiteral("ca.key"), QStringLiteral("-in"), nome + QStringLiteral(".csr"), QStringLiteral("-out"),
-            nome + QStringLiteral(".pem"), QStringLiteral("-extensions"), QLatin1String(f.extensoes),
-            QStringLiteral("-preserveDN") };
+            QStringLiteral("-name"), QStringLiteral("ac"), QStringLiteral("-cert"), ca + QStringLiteral("ca.pem"),
+            QStringLiteral("-keyfile"), ca + QStringLiteral("ca.key"), QStringLiteral("-in"),
+            nome + QStringLiteral(".csr"), QStringLiteral("-out"), nome + QStringLiteral(".pem"),
+            QStringLiteral("-extensions"), QLatin1String(f.extensoes), QStringLiteral("-preserveDN") };
         if (!ca.isEmpty())
             args << QStringLiteral("-outdir") << QStringLiteral(".");
         if (f.inicio)
