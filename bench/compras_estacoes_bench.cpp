@@ -2,7 +2,7 @@
 // workstation a process saving purchases back to back: three lines of the same three products (half of the
 // workstations list them in the opposite order) and a payable, as a shop's buyers do. The stock each product ends
 // with is checked against the purchases saved. Run by hand: build/bench/compras_estacoes_bench
-#include "TamanhoBench.h"
+#include "EstacoesBench.h"
 #include "purchases/GravacaoCompra.h"
 #include "purchases/tests/ComprasTeste.h"
 #include "shared/data/DadosCad.h"
@@ -10,15 +10,13 @@
 #include "testsupport/EstacoesServidor.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <cstdio>
 
 namespace pellurix::compras {
 namespace {
 
 const char* const kProdutos[] = { "CAF", "ACU", "KIT" };
 
-class ComprasEstacoes : public EstacoesServidor<ComprasBanco> {
+class ComprasEstacoes : public bench::VazaoEstacoes<EstacoesServidor<ComprasBanco>> {
 protected:
     static Decimal estoque(const char* produto)
     {
@@ -35,41 +33,13 @@ TEST_F(ComprasEstacoes, VazaoPorNumeroDeEstacoes)
     gravarCadastros();
     executarSql({ "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_MERCOSUL, PCO_CUSTO) VALUES "
                   "('KIT', 'KIT', 'KIT PRESENTE', 'UN', '09012100', 20)" });
-    const int comprasPorEstacao = bench::tamanho(40, 2);
-    double umaEstacao = 0;
-    int salvas = 0;
-    for (const int estacoes : { 1, 2, 4, 8 }) {
-        if (estacoes > bench::tamanho(8, 2))
-            break;
-        const QString largada = pasta(QStringLiteral("largada%1").arg(estacoes));
-        std::vector<std::unique_ptr<QProcess>> processos;
-        for (int i = 0; i < estacoes; ++i) {
-            processos.push_back(
-                estacao(QStringLiteral("DISABLED_EstacaoDoBench"), QString(), largada, comprasPorEstacao));
-            ASSERT_TRUE(processos.back()->waitForStarted(10000));
-        }
-        ASSERT_TRUE(esperarProntas(largada, processos.size())) << "the workstations did not connect";
-        QElapsedTimer relogio;
-        relogio.start();
-        largar(largada);
-        for (auto& p : processos) {
-            ASSERT_TRUE(p->waitForFinished(600000));
-            EXPECT_EQ(p->exitCode(), 0);
-        }
-        const double porSegundo = estacoes * comprasPorEstacao * 1000.0 / double(relogio.elapsed());
-        if (estacoes == 1)
-            umaEstacao = porSegundo;
-        salvas += estacoes * comprasPorEstacao;
-        std::printf("%d estação(ões) x %d compras: %6.1f compras/s (%4.2f x uma estação)\n", estacoes,
-            comprasPorEstacao, porSegundo, porSegundo / umaEstacao);
-        std::fflush(stdout);
-    }
+    ASSERT_NO_FATAL_FAILURE(medirVazao(bench::tamanho(40, 2), "compras"));
     // Every purchase whole: its payable, and each product's stock up by what was bought (1, 2 and 3 a purchase).
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM COM_BASIC")).toInt(), salvas);
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(DISTINCT CHAVE_DUP_PAG) FROM DUP_PAG")).toInt(), salvas);
-    EXPECT_EQ(estoque("CAF"), Decimal(salvas));
-    EXPECT_EQ(estoque("ACU"), Decimal(2 * salvas));
-    EXPECT_EQ(estoque("KIT"), Decimal(3 * salvas));
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM COM_BASIC")).toInt(), feitos);
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(DISTINCT CHAVE_DUP_PAG) FROM DUP_PAG")).toInt(), feitos);
+    EXPECT_EQ(estoque("CAF"), Decimal(feitos));
+    EXPECT_EQ(estoque("ACU"), Decimal(2 * feitos));
+    EXPECT_EQ(estoque("KIT"), Decimal(3 * feitos));
     F_DadosCad()->fechar();
 }
 

@@ -2,6 +2,7 @@
 
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/seguranca/DFeSSL.h"
+#include "dfe/core/seguranca/SSLCryptClass.h"
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/core/xml/XmlDocument.h"
@@ -178,6 +179,23 @@ LeituraNFeFornecedor recusa(const QString& motivo)
     return { std::nullopt, motivo, {} };
 }
 
+// The signer's chain as it stood when the note was issued: a certificate that has expired since still stands for
+// the notes it signed while it was valid. The moment is kept inside the signer's own validity, which the signer's
+// check judges by the day, so a note of its first or last day is not refused here for the hour (OpenSSL counts the
+// last second out).
+bool cadeiaNaEmissao(
+    dfe::TDFeSSL& ssl, const dfe::ElementoVerificado& assinado, const QString& arquivoCAs, const QDateTime& emissao)
+{
+    QDateTime momento = emissao;
+    if (assinado.validoDesde.isValid() && momento < assinado.validoDesde)
+        momento = assinado.validoDesde;
+    if (assinado.validoAte.isValid() && momento >= assinado.validoAte)
+        momento = assinado.validoAte.addSecs(-1);
+    QString motivo;
+    return ssl.CarregarCertificadoPublico(assinado.certificado)
+        && ssl.SSLCryptClass().CadeiaConfiavel(arquivoCAs, momento, motivo);
+}
+
 } // namespace
 
 std::optional<Decimal> Decimal_Do_Xml(const QString& texto)
@@ -275,9 +293,6 @@ LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml, const QString& arq
                                "ICP-Brasil: a instalação não indica o arquivo delas (ConfigIB.ini, seção [DIVERSOS], "
                                "chave %1).")
                     .arg(kChaveArquivoCAsFiscal);
-    else if (!assinado.cadeiaConfiavel)
-        return recusa(QStringLiteral("O certificado que assinou a NF-e não é de uma autoridade certificadora "
-                                     "confiável (ICP-Brasil) e o arquivo foi recusado."));
 
     TDfxXmlDocument doc;
     try {
@@ -289,6 +304,9 @@ LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml, const QString& arq
             return recusa(QStringLiteral("A NF-e não contém itens."));
         if (!nota.dhEmi.isValid())
             return recusa(QStringLiteral("A NF-e tem um valor inválido em ide/dhEmi e foi recusada."));
+        if (!arquivoCAs.isEmpty() && !cadeiaNaEmissao(ssl, assinado, arquivoCAs, nota.dhEmi))
+            return recusa(QStringLiteral("O certificado que assinou a NF-e não é de uma autoridade certificadora "
+                                         "confiável (ICP-Brasil) e o arquivo foi recusado."));
         const QString signatario = Recusa_Signatario_NFe(assinado.documentoSignatario,
             nota.emitente.cnpj.isEmpty() ? nota.emitente.cpf : nota.emitente.cnpj, assinado.validoDesde,
             assinado.validoAte, nota.dhEmi);

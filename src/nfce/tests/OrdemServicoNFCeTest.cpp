@@ -1,7 +1,7 @@
 #include "nfce/SalvaDadosNFCe.h"
-#include "platform/Relogio.h"
 #include "services/DocumentoOS.h"
 #include "services/GravacaoOS.h"
+#include "services/tests/OrdemServicoExemplo.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/Transacao.h"
 #include "testsupport/AmbienteTeste.h"
@@ -20,16 +20,8 @@ protected:
     // Three parts at 15,00 and a revision at 30,00, paid by one bank slip of 75,00.
     int ordemComBoleto()
     {
-        DocumentoOS d;
-        d.tipo = kTipoOS;
-        d.data = plataforma::hoje();
-        d.hora = QTime(10, 0, 0);
-        d.vendedor = 1;
-        d.cliente.codigo = 1;
-        d.cliente.nome = QStringLiteral("CONSUMIDOR");
-        d.itens = { ItemOS { 1, QStringLiteral("P"), kPeca, QStringLiteral("CADERNO"), Decimal(3), Decimal(15), 0 },
-            ItemOS {
-                2, QStringLiteral("S"), QStringLiteral("1"), QStringLiteral("REVISÃO"), Decimal(1), Decimal(30), 0 } };
+        DocumentoOS d = teste::ordemServicoExemplo(
+            kTipoOS, kPeca, QStringLiteral("CADERNO"), Decimal(3), Decimal(15), Decimal(30));
         d.planos << PlanoOS { 8, {}, d.data.addDays(30), Decimal(75), false };
         mensagens().responder(RespOK);
         EXPECT_TRUE(GravarOS(d)) << mensagens().registros().last().texto.toStdString();

@@ -321,6 +321,8 @@ TEST(ImportacaoNFeLeitura, SignatarioDaNotaDoFornecedor)
     };
     const auto emitente
         = [](const char* cnpj) { return [cnpj](TNFe& n) { n.Emit.CNPJCPF = QString::fromLatin1(cnpj); }; };
+    // Issued in 2020, when the certificate "vencido" (2020 only) was valid.
+    const auto em2020 = [](TNFe& n) { n.Ide.dEmi = QDateTime(QDate(2020, 6, 15), QTime(10, 0)); };
     const teste::NotaFornecedor boa = notaFornecedor();
     const QByteArray nfe = trechoXml(boa.xml, "<NFe", "</NFe>");
     // The forged one: another number (its own key), the forger's total, signed by the emitter's certificate.
@@ -339,6 +341,9 @@ TEST(ImportacaoNFeLeitura, SignatarioDaNotaDoFornecedor)
         { "certificado de uma pessoa", assinadaPor("pessoa"), {}, "não do emitente 11222333000181" },
         { "certificado sem documento", assinadaPor("anonimo"), {}, "não traz CNPJ nem CPF" },
         { "certificado vencido na emissão", assinadaPor("vencido"), {}, "não era válido na emissão" },
+        { "vencido na emissão, sob as autoridades", assinadaPor("vencido"), cas, "não era válido na emissão" },
+        { "válido na emissão, vencido hoje", assinadaPor("vencido", em2020), {}, "" },
+        { "válido na emissão, vencido hoje, sob as autoridades", assinadaPor("vencido", em2020), cas, "" },
         { "outra autoridade", assinadaPor("servidorfalso"), cas, "autoridade certificadora confiável" },
         { "duas NF-e no nfeProc", QByteArray(boa.xml).replace(nfe, outra + nfe), {}, "mais de uma NF-e (2)" },
     };

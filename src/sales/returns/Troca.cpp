@@ -333,8 +333,9 @@ Gravacao gravaUmaVez(const Devolucao& d)
     }
 
     // The client's running account (ACUMULATIVO): the credit as a negative receivable, the difference an exchange
-    // leaves him to pay as a positive one.
-    const auto lancaNaConta = [&](const QString& numero, const Decimal& valor, const QString& historico) {
+    // leaves him to pay as a positive one; the user is told of each (`aviso`: %1 the value, %2 the document).
+    const auto lancaNaConta = [&](const QString& numero, const Decimal& valor, const QString& historico,
+                                  const QString& aviso, const QString& titulo) {
         const QString plano = planoAcumulativo();
         const QString banco = primeiroBanco();
         if (plano.isEmpty() || banco.isEmpty())
@@ -353,29 +354,28 @@ Gravacao gravaUmaVez(const Devolucao& d)
                 banco, QStringLiteral("N"), Proxima_Ordem_DupRec(), QStringLiteral("A"), 0, QStringLiteral("N"), 0,
                 plano.toInt() },
             unidade);
+        g.avisos.append({ aviso.arg(Formata_Valor_Duas_Casas(valor.abs()), numero), titulo });
     };
     if (credito > Decimal()) {
         const QString numero = QStringLiteral("HAV") + MostraCampo_Gen(QStringLiteral("GEN_DUP_REC_HAVER"));
-        lancaNaConta(numero, -credito, QStringLiteral("HAVER DEV. PED "));
+        lancaNaConta(numero, -credito, QStringLiteral("HAVER DEV. PED "),
+            QStringLiteral("Será lançado em NEGATIVO, o valor de R$ %1 (Nr Doc = %2)|no contas a receber (ACUMULATIVO) "
+                           "deste cliente|referente ao HAVER(R$) de devolução de mercadoria|Pressione ENTER para "
+                           "completar a operação !"),
+            QStringLiteral("HAVER SENDO LANÇADO"));
         g.gravada.numeroHaver = numero;
         g.gravada.haver = credito;
-        g.avisos.append({ QStringLiteral("Será lançado em NEGATIVO, o valor de R$ %1 (Nr Doc = %2)|no contas a "
-                                         "receber (ACUMULATIVO) deste cliente|referente ao HAVER(R$) de devolução de "
-                                         "mercadoria|Pressione ENTER para completar a operação !")
-                              .arg(Formata_Valor_Duas_Casas(credito), numero),
-            QStringLiteral("HAVER SENDO LANÇADO") });
     }
     const Decimal diferenca = centavos(t.trocado) - t.devolvido;
     if (diferenca > Decimal()) {
         const QString numero = QStringLiteral("TRC%1").arg(chaveTroca);
-        lancaNaConta(numero, diferenca, QStringLiteral("DIF. TROCA PED "));
+        lancaNaConta(numero, diferenca, QStringLiteral("DIF. TROCA PED "),
+            QStringLiteral("Será lançado o valor de R$ %1 (Nr Doc = %2)|no contas a receber (ACUMULATIVO) deste "
+                           "cliente|referente à diferença da troca de mercadoria|Pressione ENTER para completar a "
+                           "operação !"),
+            QStringLiteral("DIFERENÇA DA TROCA"));
         g.gravada.numeroDiferenca = numero;
         g.gravada.diferenca = diferenca;
-        g.avisos.append({ QStringLiteral("Será lançado o valor de R$ %1 (Nr Doc = %2)|no contas a receber "
-                                         "(ACUMULATIVO) deste cliente|referente à diferença da troca de mercadoria|"
-                                         "Pressione ENTER para completar a operação !")
-                              .arg(Formata_Valor_Duas_Casas(diferenca), numero),
-            QStringLiteral("DIFERENÇA DA TROCA") });
     }
     // The return's credit is the one that exists: what the client's open receivables did not absorb.
     Executa_SQL_Comando(QStringLiteral("update TROCA set VALOR_TOTAL_HAVER = ? where CHAVE_TROCA = ?"), unidade,

@@ -7,6 +7,7 @@
 #include "services/GravacaoOS.h"
 #include "services/RestricoesOS.h"
 #include "services/SituacaoOS.h"
+#include "services/tests/OrdemServicoExemplo.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
@@ -32,15 +33,8 @@ const QString kCicloCaderno = QStringLiteral("000000003.52");
 // Payment lines by plan code (1 DINHEIRO, 4 CARTAO CRE, 5 CHEQ PRE, 8 BOLETO), 10,00 each.
 DocumentoOS cicloOrdem(std::initializer_list<int> planos, const QString& tipo = kTipoOS)
 {
-    DocumentoOS d;
-    d.tipo = tipo;
-    d.data = plataforma::hoje();
-    d.hora = QTime(10, 0, 0);
-    d.vendedor = 1;
-    d.cliente.codigo = 1;
-    d.cliente.nome = QStringLiteral("CONSUMIDOR");
-    d.itens = { ItemOS { 1, QStringLiteral("P"), kCicloCaneta, QStringLiteral("CANETA"), Decimal(3), Decimal(2), 0 },
-        ItemOS { 2, QStringLiteral("S"), QStringLiteral("1"), QStringLiteral("REVISÃO"), Decimal(1), Decimal(34), 0 } };
+    DocumentoOS d
+        = teste::ordemServicoExemplo(tipo, kCicloCaneta, QStringLiteral("CANETA"), Decimal(3), Decimal(2), Decimal(34));
     for (int plano : planos)
         d.planos << PlanoOS { plano, {}, d.data.addDays(30), Decimal(10), false };
     if (d.planos.isEmpty())

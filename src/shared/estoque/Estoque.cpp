@@ -59,13 +59,8 @@ QStringList lidosPorCodigo(const QString& sql, const QStringList& de)
     QStringList lidos;
     if (de.isEmpty())
         return lidos;
-    QStringList marcas;
-    QVariantList valores;
-    for (const QString& c : de) {
-        marcas << QStringLiteral("?");
-        valores << c;
-    }
-    QSqlQuery q = Executa_Select(sql.arg(marcas.join(QStringLiteral(", "))), valores);
+    const QStringList marcas(de.size(), QStringLiteral("?"));
+    QSqlQuery q = Executa_Select(sql.arg(marcas.join(QStringLiteral(", "))), QVariantList(de.cbegin(), de.cend()));
     while (q.next())
         lidos << q.value(0).toString();
     return lidos;

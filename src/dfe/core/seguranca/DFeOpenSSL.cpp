@@ -304,7 +304,7 @@ bool TDFeOpenSSL::CarregarCertificadoPublico(const QString& derBase64)
     return true;
 }
 
-bool TDFeOpenSSL::CadeiaConfiavel(const QString& arquivoCAs, QString& erro)
+bool TDFeOpenSSL::CadeiaConfiavel(const QString& arquivoCAs, const QDateTime& momento, QString& erro)
 {
     erro.clear();
     if (!m_handle.certificado) {
@@ -323,6 +323,8 @@ bool TDFeOpenSSL::CadeiaConfiavel(const QString& arquivoCAs, QString& erro)
     }
     const StoreCtx ctx(X509_STORE_CTX_new());
     X509_STORE_CTX_init(ctx.get(), store.get(), m_handle.certificado, m_handle.cadeia);
+    if (momento.isValid())
+        X509_STORE_CTX_set_time(ctx.get(), 0, time_t(momento.toSecsSinceEpoch()));
     const bool ok = X509_verify_cert(ctx.get()) == 1;
     if (!ok)
         erro = QString::fromUtf8(X509_verify_cert_error_string(X509_STORE_CTX_get_error(ctx.get())));

@@ -21,7 +21,7 @@ public:
     bool ValidarHash(const QByteArray& dados, TSSLDgst dgst, const QByteArray& hash, bool assinado) override;
     void DescarregarCertificado() override;
     bool CarregarCertificadoPublico(const QString& derBase64) override;
-    bool CadeiaConfiavel(const QString& arquivoCAs, QString& erro) override;
+    bool CadeiaConfiavel(const QString& arquivoCAs, const QDateTime& momento, QString& erro) override;
 
 private:
     void liberar();

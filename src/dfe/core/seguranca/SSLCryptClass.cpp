@@ -151,7 +151,7 @@ bool TDFeSSLCryptClass::CarregarCertificadoPublico(const QString&)
     naoSuportado("CarregarCertificadoPublico");
 }
 
-bool TDFeSSLCryptClass::CadeiaConfiavel(const QString&, QString&)
+bool TDFeSSLCryptClass::CadeiaConfiavel(const QString&, const QDateTime&, QString&)
 {
     naoSuportado("CadeiaConfiavel");
 }

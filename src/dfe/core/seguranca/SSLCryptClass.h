@@ -4,6 +4,7 @@
 #include "dfe/core/seguranca/TiposSSL.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <openssl/x509.h>
 
 namespace pellurix::dfe {
@@ -44,9 +45,9 @@ public:
     virtual QString SelecionarCertificado();
     virtual void LerCertificadosStore();
     virtual bool CarregarCertificadoPublico(const QString& derBase64);
-    // Whether the loaded certificate chains up to the system's anchors or those of the given PEM bundle;
-    // the reason in erro when it does not.
-    virtual bool CadeiaConfiavel(const QString& arquivoCAs, QString& erro);
+    // Whether the loaded certificate chains up to the system's anchors or those of the given PEM bundle, every
+    // certificate of the chain valid at `momento` (invalid: now); the reason in erro when it does not.
+    virtual bool CadeiaConfiavel(const QString& arquivoCAs, const QDateTime& momento, QString& erro);
 
     void CarregarCertificado();
     void CarregarCertificadoSeNecessario();

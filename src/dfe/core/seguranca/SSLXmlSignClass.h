@@ -16,10 +16,12 @@ struct ElementoVerificado {
     QByteArray canonico; // its canonical form, namespaces included: what callers read
     QString caminho; // its place in the document, "/nfeProc/NFe/infNFe"
     // Who signed it, from the signer's certificate: the CNPJ (or CPF) it carries, empty when none, its validity
-    // and whether it leads to the trusted anchors.
+    // and whether it leads to the trusted anchors today.
     QString documentoSignatario;
     QDateTime validoDesde, validoAte;
     bool cadeiaConfiavel = false;
+    // That certificate as the signature carries it (DER in base64), for a chain judged at another moment.
+    QString certificado;
 };
 
 // What a signature check is told beyond the signed element's name, and what it tells back.

@@ -212,11 +212,11 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const QByteArray& ConteudoXML, QSt
             return false;
         }
         QString motivo;
-        const bool cadeia = ssl().SSLCryptClass().CadeiaConfiavel(ssl().ArquivoCAs, motivo);
+        const bool cadeia = ssl().SSLCryptClass().CadeiaConfiavel(ssl().ArquivoCAs, {}, motivo);
         confiavel = cadeia && confiavel;
         const TDadosCertificado& signatario = ssl().DadosCertificado();
         verificados.append({ canonico, caminho(referencia.elemento), signatario.CNPJ, signatario.DataInicioValidade,
-            signatario.DataVenc, cadeia });
+            signatario.DataVenc, cadeia, QString::fromLatin1(referencia.certificado) });
     }
     verificacao.cadeiaConfiavel = confiavel;
     verificacao.elementoVerificado = verificados.first().canonico;

@@ -253,8 +253,42 @@ TEST(AssinaturaSegurancaTest, CadeiaConfiavelSegueOArquivoDasAutoridades)
     ASSERT_TRUE(ssl.CarregarCertificadoPublico(QString::fromLatin1(
         trecho(n.assinada, "<X509Certificate>", "</X509Certificate>").mid(17).chopped(18))));
     QString erro;
-    EXPECT_FALSE(ssl.SSLCryptClass().CadeiaConfiavel(autoridades, erro));
+    EXPECT_FALSE(ssl.SSLCryptClass().CadeiaConfiavel(autoridades, {}, erro));
     EXPECT_TRUE(erro.contains(QStringLiteral("autoridades certificadoras inválido"))) << erro.toStdString();
+}
+
+// A chain is judged at the moment it is asked about: a certificate valid in 2020 and expired since stands for that
+// year, not for today, nor for a day before it (or its authority) began.
+TEST(AssinaturaSegurancaTest, CadeiaJulgadaNoMomentoDado)
+{
+    const auto& certificados = teste::CertificadosTeste::instancia();
+    QFile pem(certificados.arquivo(QStringLiteral("vencido.pem")));
+    ASSERT_TRUE(pem.open(QIODevice::ReadOnly));
+    const QByteArray texto = pem.readAll();
+    const QByteArray base64 = trecho(texto, "-----BEGIN CERTIFICATE-----", "-----END CERTIFICATE-----")
+                                  .replace("-----BEGIN CERTIFICATE-----", "")
+                                  .replace("-----END CERTIFICATE-----", "")
+                                  .replace("\n", "");
+    const struct {
+        const char* caso;
+        QDateTime momento;
+        const char* queixa; // empty: trusted
+    } casos[] = {
+        { "hoje", {}, "expired" },
+        { "na validade", QDateTime(QDate(2020, 6, 15), QTime(12, 0), Qt::UTC), "" },
+        { "no último segundo", QDateTime(QDate(2020, 12, 31), QTime(23, 59, 59), Qt::UTC), "" },
+        { "depois dela", QDateTime(QDate(2021, 1, 2), QTime(0, 0), Qt::UTC), "expired" },
+        { "antes dela", QDateTime(QDate(2019, 6, 15), QTime(0, 0), Qt::UTC), "not yet valid" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Assinador ssl;
+        ASSERT_TRUE(ssl.CarregarCertificadoPublico(QString::fromLatin1(base64)));
+        QString erro;
+        EXPECT_EQ(ssl.SSLCryptClass().CadeiaConfiavel(certificados.arquivo(QStringLiteral("ca.pem")), c.momento, erro),
+            !*c.queixa);
+        EXPECT_TRUE(erro.contains(QLatin1String(c.queixa))) << erro.toStdString();
+    }
 }
 
 // The caller reads the element that was verified, and where it stood.

@@ -151,16 +151,36 @@ void CertificadosTeste::criar()
         "[pessoa]\nsubjectAltName=otherName:2.16.76.1.3.1;OCTETSTRING:0101198052998224725000000000000000\n"
         "[alfa]\nsubjectAltName=otherName:2.16.76.1.3.3;OCTETSTRING:12ABC34501DE35\n"
         "[nenhum]\nbasicConstraints=CA:FALSE\n"
-        "[servidor]\nsubjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n");
+        "[servidor]\nsubjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n"
+        "[autoridade]\nbasicConstraints=critical,CA:TRUE\nkeyUsage=critical,keyCertSign,cRLSign\n"
+        "subjectKeyIdentifier=hash\n");
+    // Each CA keeps its own index and serial: the second one works on copies named after it.
+    {
+        QFile cnf(arquivo(QStringLiteral("ca.cnf")));
+        cnf.open(QIODevice::ReadOnly);
+        escrever(arquivo(QStringLiteral("outra.cnf")),
+            cnf.readAll()
+                .replace("database=index.txt", "database=outraindex.txt")
+                .replace("serial=serial", "serial=outraserial"));
+    }
     for (const char* base : { "", "outra" }) {
         const QString b = QLatin1String(base);
         escrever(arquivo(b + QStringLiteral("index.txt")), {});
         escrever(arquivo(b + QStringLiteral("serial")), "1000\n");
-        ssl({ QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-            QStringLiteral("-nodes"), QStringLiteral("-keyout"), b + QStringLiteral("ca.key"), QStringLiteral("-out"),
-            b + QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-subj"),
+        ssl({ QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+            QStringLiteral("-keyout"), b + QStringLiteral("ca.key"), QStringLiteral("-out"),
+            b + QStringLiteral("ca.csr"), QStringLiteral("-subj"),
             b.isEmpty() ? QStringLiteral("/C=BR/O=ICP-Brasil/CN=AC TESTE RFB v5")
                         : QStringLiteral("/C=BR/CN=AC DESCONHECIDA") });
+        // Valid since well before any certificate it signs, so a chain can be judged at a past day (a note issued
+        // with a certificate that has expired since).
+        ssl({ QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-notext"), QStringLiteral("-selfsign"),
+            QStringLiteral("-config"), (b.isEmpty() ? QStringLiteral("ca") : b) + QStringLiteral(".cnf"),
+            QStringLiteral("-name"), QStringLiteral("ac"), QStringLiteral("-keyfile"), b + QStringLiteral("ca.key"),
+            QStringLiteral("-in"), b + QStringLiteral("ca.csr"), QStringLiteral("-out"), b + QStringLiteral("ca.pem"),
+            QStringLiteral("-extensions"), QStringLiteral("autoridade"), QStringLiteral("-preserveDN"),
+            QStringLiteral("-startdate"), QStringLiteral("20190101000000Z"), QStringLiteral("-enddate"),
+            QStringLiteral("20451231000000Z") });
     }
     struct Folha {
         const char* nome;
@@ -189,11 +209,11 @@ void CertificadosTeste::criar()
             QStringLiteral("-keyout"), nome + QStringLiteral(".key"), QStringLiteral("-out"),
             nome + QStringLiteral(".csr"), QStringLiteral("-subj"), QLatin1String(f.assunto) });
         QStringList args { QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-notext"),
-            QStringLiteral("-config"), QStringLiteral("ca.cnf"), QStringLiteral("-name"), QStringLiteral("ac"),
-            QStringLiteral("-cert"), ca + QStringLiteral("ca.pem"), QStringLiteral("-keyfile"),
-            ca + QStringLiteral("ca.key"), QStringLiteral("-in"), nome + QStringLiteral(".csr"), QStringLiteral("-out"),
-            nome + QStringLiteral(".pem"), QStringLiteral("-extensions"), QLatin1String(f.extensoes),
-            QStringLiteral("-preserveDN") };
+            QStringLiteral("-config"), (ca.isEmpty() ? QStringLiteral("ca") : ca) + QStringLiteral(".cnf"),
+            QStringLiteral("-name"), QStringLiteral("ac"), QStringLiteral("-cert"), ca + QStringLiteral("ca.pem"),
+            QStringLiteral("-keyfile"), ca + QStringLiteral("ca.key"), QStringLiteral("-in"),
+            nome + QStringLiteral(".csr"), QStringLiteral("-out"), nome + QStringLiteral(".pem"),
+            QStringLiteral("-extensions"), QLatin1String(f.extensoes), QStringLiteral("-preserveDN") };
         if (!ca.isEmpty())
             args << QStringLiteral("-outdir") << QStringLiteral(".");
         if (f.inicio)
@@ -201,17 +221,6 @@ void CertificadosTeste::criar()
                  << QLatin1String(f.fim);
         else
             args << QStringLiteral("-days") << QStringLiteral("365");
-        // Each CA keeps its own index and serial: the second one works on copies named after it.
-        if (!ca.isEmpty()) {
-            QFile::remove(arquivo(QStringLiteral("outra.cnf")));
-            QFile cnf(arquivo(QStringLiteral("ca.cnf")));
-            cnf.open(QIODevice::ReadOnly);
-            escrever(arquivo(QStringLiteral("outra.cnf")),
-                cnf.readAll()
-                    .replace("database=index.txt", "database=outraindex.txt")
-                    .replace("serial=serial", "serial=outraserial"));
-            args[4] = QStringLiteral("outra.cnf");
-        }
         ssl(args);
         ssl({ QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), nome + QStringLiteral(".pem"),
             QStringLiteral("-inkey"), nome + QStringLiteral(".key"), QStringLiteral("-certfile"),
