@@ -1,4 +1,5 @@
 #include "app/Instalacao.h"
+#include "app/primeiro_dia/tests/InstalacaoNova.h"
 #include "app/Subsistemas.h"
 #include "app/VerificacaoChave.h"
 #include "config/ConfigNFE_DFX.h"
@@ -74,27 +75,6 @@
 namespace pellurix {
 namespace {
 
-// The shop's printer: whatever is printed on it becomes a PDF file, drawn by the program's own page
-// renderer, as a PDF printer of the desktop would.
-class ImpressoraPdf : public FonteImpressoras {
-public:
-    QStringList nomes() const override { return { QStringLiteral("PDF") }; }
-    QString padrao() const override { return QStringLiteral("PDF"); }
-};
-
-class SaidaPdf : public SaidaRelatorioGrafico {
-public:
-    explicit SaidaPdf(QString arquivo)
-        : m_arquivo(std::move(arquivo))
-    {
-    }
-    void visualizar(const RelatorioBandas&) override { ADD_FAILURE() << "a preview was not asked for"; }
-    bool imprimir(const RelatorioBandas& relatorio) override { return Gera_PDF_Relatorio(relatorio, m_arquivo); }
-
-private:
-    QString m_arquivo;
-};
-
 // The shop's NFC-e printer: a desktop PDF printer, so each job becomes a PDF file made as the program sets its
 // printer up (the job's title, this program as creator, the page) and draws its pages.
 class ImpressoraPdfDesktop : public DestinoImpressao {
@@ -126,173 +106,10 @@ private:
     QString m_pasta;
 };
 
-// A program's standard output; empty when it fails.
-QString saidaDe(const QString& programa, const QStringList& argumentos)
-{
-    QProcess processo;
-    processo.start(programa, argumentos);
-    if (!processo.waitForFinished(30000) || processo.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(processo.readAllStandardOutput());
-}
-
-// The first element of that name in the text.
-QString tag(const QString& xml, const QString& nome)
-{
-    const qsizetype i = xml.indexOf(QLatin1Char('<') + nome + QLatin1Char('>'));
-    if (i < 0)
-        return {};
-    const qsizetype inicio = i + nome.size() + 2;
-    return xml.mid(inicio, xml.indexOf(QStringLiteral("</") + nome + QLatin1Char('>'), inicio) - inicio);
-}
-
-void escrever(const QString& arquivo, const QByteArray& conteudo)
-{
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << arquivo.toStdString();
-    f.write(conteudo);
-}
-
-QString lerArquivo(const QString& arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// The rows of a statement, columns joined by ";" and rows by "|".
-QString linhas(const QString& sql)
-{
-    QSqlQuery q = Executa_Select(sql);
-    QStringList resultado;
-    while (q.next()) {
-        QStringList colunas;
-        for (int i = 0; i < q.record().count(); ++i)
-            colunas << textoDoCampo(q, i).trimmed();
-        resultado << colunas.join(QLatin1Char(';'));
-    }
-    return resultado.join(QLatin1Char('|'));
-}
-
-// Runs `acao` on the modal window of that kind as soon as the step that follows opens it.
-template <class Janela> void aoAbrir(std::function<void(Janela&)> acao)
-{
-    auto* espera = new QTimer;
-    espera->setInterval(20);
-    QObject::connect(espera, &QTimer::timeout, [espera, acao] {
-        if (auto* janela = dynamic_cast<Janela*>(QApplication::activeModalWidget())) {
-            espera->stop();
-            espera->deleteLater();
-            acao(*janela);
-        }
-    });
-    espera->start();
-}
-
-void tecla(QWidget* alvo, int codigo, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    EntradasRoteirizadas::enviarTecla(alvo, codigo, mods);
-    QApplication::processEvents();
-}
-
-// Clicks the field and types into it, as a user does.
-void digitar(QLineEdit* campo, const QString& texto)
-{
-    ASSERT_NE(campo, nullptr);
-    campo->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    campo->selectAll();
-    QTest::keyClicks(campo, texto);
-    QApplication::processEvents();
-}
-
 // A new user's first day on a new installation made by the program's own installer, with the demo data
 // as shipped, through the real windows: logon, a product and a client registered, a sale of two items
 // closed with cash and three bank slips, the sale found again in the consultation and printed.
-class PrimeiroDia : public AmbienteTeste {
-protected:
-    void SetUp() override
-    {
-        AmbienteTeste::SetUp();
-        if (HasFatalFailure())
-            return;
-        // What the program does at start, in its order (main.cpp).
-        Inicializa_Variaveis_Globais();
-        ASSERT_TRUE(Verifica_Chave_Instalacao().isEmpty());
-        // The new installation as the program makes it: the demo database and the official schemas.
-        const QString esquemas = dfe::teste::pastaEsquemas();
-        ASSERT_FALSE(Prepara_Instalacao(bancoModelo(),
-            esquemas.isEmpty() ? QString() : QDir(esquemas).filePath(QStringLiteral("PL_009_V4")))
-                         .isEmpty());
-        Instala_Janelas_Acesso();
-        Define_Versao_Sistema(QApplication::applicationVersion());
-        Instala_Servicos_Subsistemas();
-        m_dados = std::make_unique<TF_DadosCad>();
-        ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
-        ASSERT_TRUE(Verifica_Chave_Banco().isEmpty());
-        ASSERT_TRUE(Verifica_Configuracao_Estrutura());
-        definirFonteImpressoras(std::make_unique<ImpressoraPdf>());
-        definirSaidaRelatorioGrafico(std::make_unique<SaidaPdf>(pasta(QStringLiteral("pedido.pdf"))));
-        // A window nobody answers would hold the test for ever: one left open for 15 s fails the test and
-        // is closed.
-        m_vigia.setInterval(15000);
-        QObject::connect(&m_vigia, &QTimer::timeout, [] {
-            if (auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                ADD_FAILURE() << "janela sem resposta: " << janela->metaObject()->className() << " "
-                              << janela->windowTitle().toStdString();
-                janela->done(QDialog::Rejected);
-            }
-        });
-        m_vigia.start();
-    }
-    void TearDown() override
-    {
-        definirSaidaRelatorioGrafico(nullptr);
-        definirFonteImpressoras(nullptr);
-        m_vigia.stop();
-        m_dados.reset();
-        AmbienteTeste::TearDown();
-    }
-
-    // The demo's principal user types "1" in the logon window.
-    void logon()
-    {
-        entradas().escolher(0, QStringLiteral("1"));
-        ASSERT_TRUE(Mostra_Logon(QStringLiteral("Digite a senha : "), false, true));
-        ASSERT_EQ(sessao().iCodigoUsuario, 1);
-        ASSERT_EQ(sessao().iCodigoFilial, 1);
-        ASSERT_TRUE(Prepara_Sessao_Logada());
-    }
-    // An item line of the order screen: the code, Enter, the quantity, Enter, Enter.
-    static void item(TF_Ped010_Dados_Entra& tela, const QString& codigo, const QString& quantidade)
-    {
-        digitar(tela.C_CodigoItem, codigo);
-        tecla(tela.focusWidget(), Qt::Key_Return);
-        ASSERT_EQ(tela.focusWidget(), tela.C_quantidade_Item);
-        digitar(tela.C_quantidade_Item, quantidade);
-        tecla(tela.focusWidget(), Qt::Key_Return);
-        tecla(tela.focusWidget(), Qt::Key_Return);
-        ASSERT_EQ(tela.focusWidget(), tela.C_CodigoItem);
-    }
-    // F12 from the items (an order, not a quote) to the client tab, the client by the CPF typed there (the
-    // consumer with none), F12 to the closing.
-    void fechamento(TF_Ped010_Dados_Entra& tela, const QString& cpf = {})
-    {
-        entradas().escolher(0);
-        tecla(tela.focusWidget(), Qt::Key_F12);
-        tela.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
-        ASSERT_EQ(tela.abaAtual(), AbaPedido::Cliente);
-        if (!cpf.isEmpty()) {
-            QTest::keyClicks(tela.focusWidget(), cpf);
-            tecla(tela.focusWidget(), Qt::Key_Return);
-        }
-        tecla(tela.focusWidget(), Qt::Key_F12);
-        ASSERT_EQ(tela.abaAtual(), AbaPedido::Fechamento);
-    }
-
-    std::unique_ptr<TF_DadosCad> m_dados;
-    QTimer m_vigia;
-};
+class PrimeiroDia : public InstalacaoNova { };
 
 TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
 {

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "testsupport/AmbienteTeste.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QWidget;
+
+// A new installation made by the program's own installer, with the demo data as shipped, started as the
+// program starts (every subsystem's screens registered), for tests that walk its roads through the real
+// windows as a new user does. Whatever is printed goes to a PDF file; a window left unanswered fails the test.
+namespace pellurix {
+
+class TF_DadosCad;
+class TF_Ped010_Dados_Entra;
+
+class InstalacaoNova : public AmbienteTeste {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The demo's principal user types "1" in the logon window.
+    void logon();
+    // An item line of the order screen: the code, Enter, the quantity, Enter, Enter.
+    static void item(TF_Ped010_Dados_Entra& tela, const QString& codigo, const QString& quantidade);
+    // F12 from the items (an order, not a quote) to the client tab, the client by the CPF typed there (the
+    // consumer with none), F12 to the closing.
+    void fechamento(TF_Ped010_Dados_Entra& tela, const QString& cpf = {});
+
+    std::unique_ptr<TF_DadosCad> m_dados;
+    QTimer m_vigia;
+};
+
+// Runs `acao` on the modal window of that kind as soon as the step that follows opens it.
+template <class Janela> void aoAbrir(std::function<void(Janela&)> acao)
+{
+    auto* espera = new QTimer;
+    espera->setInterval(20);
+    QObject::connect(espera, &QTimer::timeout, [espera, acao] {
+        if (auto* janela = dynamic_cast<Janela*>(QApplication::activeModalWidget())) {
+            espera->stop();
+            espera->deleteLater();
+            acao(*janela);
+        }
+    });
+    espera->start();
+}
+
+// A key pressed on the widget, its effects let run.
+void tecla(QWidget* alvo, int codigo, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Clicks the field and types into it, as a user does.
+void digitar(QLineEdit* campo, const QString& texto);
+// The rows of a statement, columns joined by ";" and rows by "|".
+QString linhas(const QString& sql);
+// A program's standard output; empty when it fails.
+QString saidaDe(const QString& programa, const QStringList& argumentos);
+// The first element of that name in the text.
+QString tag(const QString& xml, const QString& nome);
+void escrever(const QString& arquivo, const QByteArray& conteudo);
+// With PELLURIX_CAPTURAS naming a folder, the window as shown is kept there as "<nome>.png", to be looked at.
+void capturar(QWidget& janela, const QString& nome);
+QString lerArquivo(const QString& arquivo);
+
+} // namespace pellurix
