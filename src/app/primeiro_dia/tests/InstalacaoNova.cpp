@@ -4,7 +4,10 @@
 #include "app/Subsistemas.h"
 #include "app/VerificacaoChave.h"
 #include "dfe/core/tests/EsquemasTeste.h"
+#include "registry/people_fiscal_finance/forms/TF_Clientes.h"
+#include "sales/orders/forms/TF_Ped010_AbaFechamento.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "testsupport/janelas/JanelaAtiva.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -132,6 +136,62 @@ void InstalacaoNova::fechamento(TF_Ped010_Dados_Entra& tela, const QString& cpf)
     }
     tecla(tela.focusWidget(), Qt::Key_F12);
     ASSERT_EQ(tela.abaAtual(), AbaPedido::Fechamento);
+}
+
+void InstalacaoNova::linhaPagamento(
+    TF_Ped010_Dados_Entra& tela, int plano, const QDate& vencimento, const QString& valor)
+{
+    TF_Ped010_AbaFechamento& aba = *tela.abaFechamento();
+    const auto foco = [&tela] { return tela.focusWidget(); };
+    if (foco() != aba.C_CodigoPlano)
+        tecla(foco(), Qt::Key_F5);
+    ASSERT_EQ(foco(), aba.C_CodigoPlano);
+    QTest::keyClicks(foco(), QString::number(plano));
+    tecla(foco(), Qt::Key_Return);
+    ASSERT_EQ(foco(), aba.C_VencimentoPlano);
+    aba.C_VencimentoPlano->selectAll();
+    QTest::keyClicks(foco(), vencimento.toString(QStringLiteral("ddMMyyyy")));
+    tecla(foco(), Qt::Key_Return);
+    ASSERT_EQ(foco(), aba.C_ValorLiqPlano);
+    aba.C_ValorLiqPlano->selectAll();
+    QTest::keyClicks(foco(), valor);
+    tecla(foco(), Qt::Key_Return);
+}
+
+QString InstalacaoNova::cadastrarCliente()
+{
+    {
+        TF_Clientes tela;
+        [&] {
+            ASSERT_TRUE(mostrarAtiva(tela));
+            tecla(tela.focusWidget() ? tela.focusWidget() : &tela, Qt::Key_F4); // Novo
+            digitar(tela.edit(QStringLiteral("C_CPF_CGC")), QStringLiteral("52998224725"));
+            digitar(tela.edit(QStringLiteral("C_Nome")), QStringLiteral("ana souza"));
+            digitar(tela.edit(QStringLiteral("C_Endereco")), QStringLiteral("quadra 302 conjunto 4"));
+            digitar(tela.edit(QStringLiteral("C_numero")), QStringLiteral("12"));
+            digitar(tela.edit(QStringLiteral("C_Bairro")), QStringLiteral("asa sul"));
+            digitar(tela.edit(QStringLiteral("C_CodigoCidade")), QStringLiteral("5300108"));
+            digitar(tela.edit(QStringLiteral("C_Limite")), QStringLiteral("1000"));
+            // The city's code names the city and its state.
+            EXPECT_EQ(tela.edit(QStringLiteral("C_Cidade"))->text().toUpper(), QStringLiteral("BRASÍLIA"));
+            EXPECT_EQ(tela.edit(QStringLiteral("C_Estado"))->text(), QStringLiteral("DF"));
+            tecla(tela.focusWidget() ? tela.focusWidget() : &tela, Qt::Key_F12); // Gravar
+            ASSERT_EQ(tela.estado(), EstadoCadastro::Navegando)
+                << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+        }();
+        tela.close();
+    }
+    const QString cliente = linhas(QStringLiteral("select CODIGO_CLIENTE from CLIENTES where NOME = 'ANA SOUZA'"));
+    EXPECT_FALSE(cliente.isEmpty());
+    return cliente;
+}
+
+QPushButton* botao(QWidget& janela, const QString& legenda)
+{
+    for (QPushButton* b : janela.findChildren<QPushButton*>())
+        if (b->isVisible() && b->text() == legenda)
+            return b;
+    return nullptr;
 }
 
 void tecla(QWidget* alvo, int codigo, Qt::KeyboardModifiers mods)

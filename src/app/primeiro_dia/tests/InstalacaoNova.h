@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 
+class QDate;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // A new installation made by the program's own installer, with the demo data as shipped, started as the
@@ -30,6 +32,11 @@ protected:
     // F12 from the items (an order, not a quote) to the client tab, the client by the CPF typed there (the
     // consumer with none), F12 to the closing.
     void fechamento(TF_Ped010_Dados_Entra& tela, const QString& cpf = {});
+    // A payment line of the order's closing tab: the plan, Enter, the due date, Enter, the amount, Enter.
+    static void linhaPagamento(TF_Ped010_Dados_Entra& tela, int plano, const QDate& vencimento, const QString& valor);
+    // The client who buys on bank slips, registered in the client register (CPF 529.982.247-25, "ANA SOUZA",
+    // an address in Brasília, a credit limit of 1000): her code.
+    QString cadastrarCliente();
 
     std::unique_ptr<TF_DadosCad> m_dados;
     QTimer m_vigia;
@@ -50,10 +57,21 @@ template <class Janela> void aoAbrir(std::function<void(Janela&)> acao)
     espera->start();
 }
 
+// The shown window of that kind a menu command opened (nullptr when none is shown).
+template <class Janela> Janela* janelaAberta()
+{
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        if (auto* aberta = qobject_cast<Janela*>(janela); aberta && aberta->isVisible())
+            return aberta;
+    return nullptr;
+}
+
 // A key pressed on the widget, its effects let run.
 void tecla(QWidget* alvo, int codigo, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Clicks the field and types into it, as a user does.
 void digitar(QLineEdit* campo, const QString& texto);
+// The visible button of the window with that caption (nullptr when there is none).
+QPushButton* botao(QWidget& janela, const QString& legenda);
 // The rows of a statement, columns joined by ";" and rows by "|".
 QString linhas(const QString& sql);
 // A program's standard output; empty when it fails.

@@ -166,27 +166,9 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
         QStringLiteral("GRAMPEADOR DE MESA;5,102;7,102;10"));
 
     // A client who buys on bank slips: CPF, name, address, city and a credit limit.
-    {
-        TF_Clientes tela;
-        ASSERT_TRUE(mostrarAtiva(tela));
-        tecla(tela.focusWidget() ? tela.focusWidget() : &tela, Qt::Key_F4); // Novo
-        digitar(tela.edit(QStringLiteral("C_CPF_CGC")), QStringLiteral("52998224725"));
-        digitar(tela.edit(QStringLiteral("C_Nome")), QStringLiteral("ana souza"));
-        digitar(tela.edit(QStringLiteral("C_Endereco")), QStringLiteral("quadra 302 conjunto 4"));
-        digitar(tela.edit(QStringLiteral("C_numero")), QStringLiteral("12"));
-        digitar(tela.edit(QStringLiteral("C_Bairro")), QStringLiteral("asa sul"));
-        digitar(tela.edit(QStringLiteral("C_CodigoCidade")), QStringLiteral("5300108"));
-        digitar(tela.edit(QStringLiteral("C_Limite")), QStringLiteral("1000"));
-        // The city's code names the city and its state.
-        EXPECT_EQ(tela.edit(QStringLiteral("C_Cidade"))->text().toUpper(), QStringLiteral("BRASÍLIA"));
-        EXPECT_EQ(tela.edit(QStringLiteral("C_Estado"))->text(), QStringLiteral("DF"));
-        tecla(tela.focusWidget() ? tela.focusWidget() : &tela, Qt::Key_F12); // Gravar
-        ASSERT_EQ(tela.estado(), EstadoCadastro::Navegando)
-            << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
-        tela.close();
-    }
-    const QString cliente = linhas(QStringLiteral("select CODIGO_CLIENTE from CLIENTES where NOME = 'ANA SOUZA'"));
-    ASSERT_FALSE(cliente.isEmpty());
+    const QString cliente = cadastrarCliente();
+    if (HasFatalFailure())
+        return;
 
     // The sale: two staplers and three notebooks, 137,50; the client by her CPF; 37,50 in cash and three
     // bank slips.
@@ -209,25 +191,10 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
     tecla(foco(), Qt::Key_F5);
     ASSERT_EQ(foco(), aba.C_CodigoPlano);
     tecla(foco(), Qt::Key_F11); // the automatic cash line goes: the lines are typed
-    const auto linhaPagamento = [&](int plano, const QDate& vencimento, const QString& valor) {
-        if (foco() != aba.C_CodigoPlano)
-            tecla(foco(), Qt::Key_F5);
-        ASSERT_EQ(foco(), aba.C_CodigoPlano);
-        QTest::keyClicks(foco(), QString::number(plano));
-        tecla(foco(), Qt::Key_Return);
-        ASSERT_EQ(foco(), aba.C_VencimentoPlano);
-        aba.C_VencimentoPlano->selectAll();
-        QTest::keyClicks(foco(), data(vencimento).remove(QLatin1Char('/')));
-        tecla(foco(), Qt::Key_Return);
-        ASSERT_EQ(foco(), aba.C_ValorLiqPlano);
-        aba.C_ValorLiqPlano->selectAll();
-        QTest::keyClicks(foco(), valor);
-        tecla(foco(), Qt::Key_Return);
-    };
-    linhaPagamento(1, hoje, QStringLiteral("37,50"));
-    linhaPagamento(8, hoje.addDays(30), QStringLiteral("33,34"));
-    linhaPagamento(8, hoje.addDays(60), QStringLiteral("33,33"));
-    linhaPagamento(8, hoje.addDays(90), QStringLiteral("33,33"));
+    linhaPagamento(tela, 1, hoje, QStringLiteral("37,50"));
+    linhaPagamento(tela, 8, hoje.addDays(30), QStringLiteral("33,34"));
+    linhaPagamento(tela, 8, hoje.addDays(60), QStringLiteral("33,33"));
+    linhaPagamento(tela, 8, hoje.addDays(90), QStringLiteral("33,33"));
     ASSERT_EQ(aba.GridPlanos->rowCount(), 4);
     EXPECT_EQ(aba.Panel_TotalPlanosPagto->text(), QStringLiteral("137,50"));
     // The cash field says the cash part of the payment, not the whole sale.
