@@ -30,11 +30,12 @@ void povoar()
 {
     bench::executar(QStringLiteral(
         "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('237', 2, 'BRADESCO') MATCHING (CODIGO)"));
-    bench::executar(QStringLiteral("INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES "
-                                   "('0012345678', 2, '237', 0, 0)"));
+    bench::executar(QStringLiteral("UPDATE OR INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) "
+                                   "VALUES ('0012345678', 2, '237', 0, 0) MATCHING (NUMERO_CONTA)"));
     bench::executar(
-        QStringLiteral("INSERT INTO CONTAS (CONTA, NOME, GRUPO, SUB_GRUPO, GRUPO_DO_SUB_GRUPO, TIPO, "
-                       "SO_GERENCIAL, DESPESA, RECEITA) VALUES (4, 'BOLETAS', 1, 1, 1, 'E', 'N', 'N', 'S')"));
+        QStringLiteral("UPDATE OR INSERT INTO CONTAS (CONTA, NOME, GRUPO, SUB_GRUPO, GRUPO_DO_SUB_GRUPO, TIPO, "
+                       "SO_GERENCIAL, DESPESA, RECEITA) VALUES (4, 'BOLETAS', 1, 1, 1, 'E', 'N', 'N', 'S') "
+                       "MATCHING (CONTA)"));
     bench::executar(QStringLiteral("INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, NOME) VALUES (10000, 1, 'CLIENTE')"));
     bench::executar(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, VALOR, "
                                    "DATA_EMISSAO, DATA_VENCIMENTO, SITUACAO, FORMA_PG)")

@@ -86,7 +86,7 @@ QString mensagemNcm(const ItemCompra& item)
             "e atrazos ao seu cliente. Povavalmente este NCM não existe ou é um NOVO código que você ainda "
             "não o cadastrou. Se você tem certeza de que este NCM consta na sua NF de compra e é válido "
             "conforme tabela oficial atualizada, então pode cadastra-lo para que este problema seja "
-            "resolvido, para isto vá no menu arquivos, opção \"Cadastro de NCM\".");
+            "resolvido, para isto vá no menu \"1-Cadastros\", opção \"Cadastro de NCM\".");
 }
 
 bool cfopCadastrado(const QString& cfop)

@@ -49,7 +49,7 @@ TEST_F(ChecagemCompra, CadaChecagemParaNaSuaMensagem)
         { "CFOP sem virgula", [](DocumentoCompra& d) { d.itens[0].cfop = QStringLiteral("1102"); },
             "você esqueceu de digitar a VÍRGULA", CampoChecagem::ItemCfop },
         { "NCM sem cadastro", [](DocumentoCompra& d) { d.itens[0].ncm = QStringLiteral("11111111"); },
-            "MSG-27022016111645", CampoChecagem::ItemNcm },
+            "vá no menu \"1-Cadastros\", opção \"Cadastro de NCM\"", CampoChecagem::ItemNcm },
         { "preco zero exigido", [](DocumentoCompra& d) { d.itens[0].valorUnitario = Decimal(); },
             "ERRO PREÇO DE COMPRA ÍTEM", CampoChecagem::ItemUnitario, true },
         { "custo zero exigido", [](DocumentoCompra& d) { d.itens[0].custoUnitario = Decimal(); }, "ERRO CUSTO UNITÁRIO",

@@ -34,7 +34,9 @@ public:
         : Erro(QStringLiteral("Conta bancária \"") + conta + QStringLiteral("\" não encontrada!|")
             + QStringLiteral("Caso conta já esteja cadastrada deve ser alterado o número da conta|")
             + QStringLiteral("na formatação identica que se encontra na configuração do sistema [") + conta
-            + QStringLiteral("]"))
+            + QStringLiteral("]|A conta é cadastrada em \"1-Cadastros\", \"Outros Cadastros\", \"Cadastro de Contas "
+                             "Bancárias\", campo \"Número da conta\", escrita como no arquivo: ")
+            + conta)
     {
     }
 };
@@ -123,7 +125,9 @@ bool conferePagos(const ArquivoRetorno& arquivo, const QList<LinhaRetorno>& pago
         && !Executa_Select(QStringLiteral("SELECT 1 FROM CONTAS WHERE CONTA = ?"), { kContaPlanoRetorno }).next()) {
         ExibeMsg(QStringLiteral("Conta ") + QString::number(kContaPlanoRetorno)
                 + QStringLiteral(" do plano de contas não cadastrada.|Os créditos das boletas pagas são lançados "
-                                 "nessa conta: cadastre-a antes de baixar o arquivo de retorno."),
+                                 "nessa conta, que o sistema traz cadastrada (\"1-Cadastros\", \"Outros Cadastros\", "
+                                 "\"Cadatro do Plano de Contas\"): ela foi excluída. Restaure a conta 4 com o suporte "
+                                 "técnico antes de baixar o arquivo de retorno."),
             QStringLiteral("ERRO PLANO DE CONTAS"), MsgErro);
         return false;
     }

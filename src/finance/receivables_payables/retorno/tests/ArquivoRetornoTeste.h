@@ -1,8 +1,8 @@
 #pragma once
 
-#include "finance/receivables_payables/tests/ReceberTeste.h"
-
 #include <QFile>
+#include <QString>
+#include <QStringList>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <initializer_list>
