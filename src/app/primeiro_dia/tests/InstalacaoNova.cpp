@@ -3,16 +3,22 @@
 #include "app/Instalacao.h"
 #include "app/Subsistemas.h"
 #include "app/VerificacaoChave.h"
+#include "config/ConfigNFE_DFX.h"
+#include "config/forms/TF_ConfigPrincipal.h"
+#include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
+#include "platform/Caminhos.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
 #include "sales/orders/forms/TF_Ped010_AbaFechamento.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "testsupport/janelas/JanelaAtiva.h"
+#include "testsupport/sefaz/SefazTeste.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
+#include "shared/ini/ArquivoIni.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressao/ui/ImpressaoRelatorios.h"
 #include "shared/impressao/ui/RelatorioBandas.h"
@@ -21,15 +27,20 @@
 #include "shell/forms/ProgramaPrincipal.h"
 #include "shell/logon/forms/TF_Senha.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTest>
 
 namespace pellurix {
@@ -184,6 +195,60 @@ QString InstalacaoNova::cadastrarCliente()
     const QString cliente = linhas(QStringLiteral("select CODIGO_CLIENTE from CLIENTES where NOME = 'ANA SOUZA'"));
     EXPECT_FALSE(cliente.isEmpty());
     return cliente;
+}
+
+void definirControle(TF_ConfigPrincipal& tela, const char* nome, const QString& valor)
+{
+    QWidget* w = tela.controle(QString::fromLatin1(nome));
+    ASSERT_NE(w, nullptr) << nome;
+    // Each tab the control lies on is brought forward, as the user clicks it.
+    for (QWidget* pai = w->parentWidget(); pai; pai = pai->parentWidget())
+        if (auto* abas = qobject_cast<QTabWidget*>(pai))
+            for (int i = 0; i < abas->count(); ++i)
+                if (abas->widget(i)->isAncestorOf(w))
+                    abas->setCurrentIndex(i);
+    if (auto* marca = qobject_cast<QCheckBox*>(w)) {
+        if (marca->isChecked() != (valor == QLatin1String("S")))
+            QTest::mouseClick(marca, Qt::LeftButton, {}, QPoint(5, marca->height() / 2));
+        ASSERT_EQ(marca->isChecked(), valor == QLatin1String("S")) << nome;
+    } else if (auto* lista = qobject_cast<QComboBox*>(w)) {
+        const int i = lista->findText(valor);
+        if (i >= 0)
+            lista->setCurrentIndex(i);
+        else if (lista->isEditable())
+            lista->setCurrentText(valor);
+        ASSERT_EQ(lista->currentText(), valor) << nome;
+    } else if (auto* campo = qobject_cast<QLineEdit*>(w)) {
+        digitar(campo, valor);
+    } else {
+        // A group of options: the one whose text is the value.
+        QRadioButton* escolhida = nullptr;
+        for (QRadioButton* opcao : w->findChildren<QRadioButton*>())
+            if (opcao->text().trimmed() == valor)
+                escolhida = opcao;
+        ASSERT_NE(escolhida, nullptr) << nome;
+        QTest::mouseClick(escolhida, Qt::LeftButton, {}, QPoint(5, escolhida->height() / 2));
+    }
+}
+
+std::unique_ptr<teste::SefazTeste> InstalacaoNova::prepararSefaz()
+{
+    const auto& certificados = dfe::teste::CertificadosTeste::instancia();
+    const QString instalacao = plataforma::caminhoLocal(sessao().sPastaSistema);
+    auto sefaz = std::make_unique<teste::SefazTeste>(certificados.arquivo(QStringLiteral("servidor.pem")),
+        certificados.arquivo(QStringLiteral("servidor.key")), certificados.arquivo(QStringLiteral("ca.pem")),
+        dfe::teste::pastaEsquemas());
+    [&] {
+        ASSERT_TRUE(QDir(instalacao).mkpath(QStringLiteral("Certificados")));
+        ASSERT_TRUE(QFile::copy(certificados.arquivo(QStringLiteral("empresa.pfx")),
+            QDir(instalacao).filePath(QStringLiteral("Certificados/empresa.pfx"))));
+        escrever(QDir(instalacao).filePath(QStringLiteral("DfxNFeServicos.ini")),
+            sefaz->tabelaServicos(QStringLiteral("DF")));
+        EXPECT_TRUE(QFileInfo::exists(QDir(instalacao).filePath(QStringLiteral("Schemas/nfe_v4.00.xsd"))));
+        ASSERT_TRUE(Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal,
+            certificados.arquivo(QStringLiteral("ca.pem"))));
+    }();
+    return sefaz;
 }
 
 QPushButton* botao(QWidget& janela, const QString& legenda)

@@ -17,7 +17,11 @@ class QWidget;
 // windows as a new user does. Whatever is printed goes to a PDF file; a window left unanswered fails the test.
 namespace pellurix {
 
+class TF_ConfigPrincipal;
 class TF_DadosCad;
+namespace teste {
+class SefazTeste;
+}
 class TF_Ped010_Dados_Entra;
 
 class InstalacaoNova : public AmbienteTeste {
@@ -37,6 +41,9 @@ protected:
     // The client who buys on bank slips, registered in the client register (CPF 529.982.247-25, "ANA SOUZA",
     // an address in Brasília, a credit limit of 1000): her code.
     QString cadastrarCliente();
+    // The tax-authority double on loopback, set up as the README says: the company's certificate in "Certificados",
+    // the services table pointing at the double, its authority trusted in ConfigIB.ini (nullptr when it failed).
+    std::unique_ptr<teste::SefazTeste> prepararSefaz();
 
     std::unique_ptr<TF_DadosCad> m_dados;
     QTimer m_vigia;
@@ -70,6 +77,8 @@ template <class Janela> Janela* janelaAberta()
 void tecla(QWidget* alvo, int codigo, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Clicks the field and types into it, as a user does.
 void digitar(QLineEdit* campo, const QString& texto);
+// A control of the configuration screen set as a user sets it: a box ticked, a list's entry chosen, a field typed.
+void definirControle(TF_ConfigPrincipal& tela, const char* nome, const QString& valor);
 // The visible button of the window with that caption (nullptr when there is none).
 QPushButton* botao(QWidget& janela, const QString& legenda);
 // The rows of a statement, columns joined by ";" and rows by "|".

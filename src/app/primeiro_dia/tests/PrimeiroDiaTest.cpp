@@ -286,41 +286,6 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
 }
 
-// A control of the configuration screen set as a user sets it: a box ticked, a list's entry chosen, a field typed.
-void definirControle(TF_ConfigPrincipal& tela, const char* nome, const QString& valor)
-{
-    QWidget* w = tela.controle(QString::fromLatin1(nome));
-    ASSERT_NE(w, nullptr) << nome;
-    // Each tab the control lies on is brought forward, as the user clicks it.
-    for (QWidget* pai = w->parentWidget(); pai; pai = pai->parentWidget())
-        if (auto* abas = qobject_cast<QTabWidget*>(pai))
-            for (int i = 0; i < abas->count(); ++i)
-                if (abas->widget(i)->isAncestorOf(w))
-                    abas->setCurrentIndex(i);
-    if (auto* marca = qobject_cast<QCheckBox*>(w)) {
-        if (marca->isChecked() != (valor == QLatin1String("S")))
-            QTest::mouseClick(marca, Qt::LeftButton, {}, QPoint(5, marca->height() / 2));
-        ASSERT_EQ(marca->isChecked(), valor == QLatin1String("S")) << nome;
-    } else if (auto* lista = qobject_cast<QComboBox*>(w)) {
-        const int i = lista->findText(valor);
-        if (i >= 0)
-            lista->setCurrentIndex(i);
-        else if (lista->isEditable())
-            lista->setCurrentText(valor);
-        ASSERT_EQ(lista->currentText(), valor) << nome;
-    } else if (auto* campo = qobject_cast<QLineEdit*>(w)) {
-        digitar(campo, valor);
-    } else {
-        // A group of options: the one whose text is the value.
-        QRadioButton* escolhida = nullptr;
-        for (QRadioButton* opcao : w->findChildren<QRadioButton*>())
-            if (opcao->text().trimmed() == valor)
-                escolhida = opcao;
-        ASSERT_NE(escolhida, nullptr) << nome;
-        QTest::mouseClick(escolhida, Qt::LeftButton, {}, QPoint(5, escolhida->height() / 2));
-    }
-}
-
 // The stored NFC-e of an NFC document: status, access key, number.
 struct NFCeGravada {
     QString status, chave, numero, enviada;
@@ -395,19 +360,12 @@ TEST_F(PrimeiroDia, PrimeiraNFCe)
     // the schemas, the trusted authorities in ConfigIB.ini, then the configuration screen.
     const auto& certificados = dfe::teste::CertificadosTeste::instancia();
     const QString instalacao = plataforma::caminhoLocal(sessao().sPastaSistema);
-    auto sefaz = std::make_unique<teste::SefazTeste>(certificados.arquivo(QStringLiteral("servidor.pem")),
-        certificados.arquivo(QStringLiteral("servidor.key")), certificados.arquivo(QStringLiteral("ca.pem")),
-        dfe::teste::pastaEsquemas());
+    auto sefaz = prepararSefaz();
+    if (HasFatalFailure())
+        return;
     const int porta = sefaz->porta();
-    ASSERT_TRUE(QDir(instalacao).mkpath(QStringLiteral("Certificados")));
-    ASSERT_TRUE(QFile::copy(certificados.arquivo(QStringLiteral("empresa.pfx")),
-        QDir(instalacao).filePath(QStringLiteral("Certificados/empresa.pfx"))));
     escrever(QDir(instalacao).filePath(QStringLiteral("NFCeConfig_Filial01.ini")),
         "[DANFCE]\r\nIdTokenNFCe=000001\r\nTokenNFCe=0123456789ABCDEF0123456789ABCDEF\r\n");
-    escrever(QDir(instalacao).filePath(QStringLiteral("DfxNFeServicos.ini")), sefaz->tabelaServicos(QStringLiteral("DF")));
-    EXPECT_TRUE(QFileInfo::exists(QDir(instalacao).filePath(QStringLiteral("Schemas/nfe_v4.00.xsd"))));
-    ASSERT_TRUE(Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal,
-        certificados.arquivo(QStringLiteral("ca.pem"))));
     {
         TF_ConfigPrincipal tela;
         ASSERT_TRUE(mostrarAtiva(tela));
