@@ -51,10 +51,11 @@ std::optional<ResultadoProsseguir> verificaCabecalho(const CabecalhoCompra& c)
         return std::nullopt;
     const QString tituloChave = QStringLiteral("CHAVE NF-E");
     if (c.chaveNFe.isEmpty()) {
+        // A warning, not a refusal: a document without a key (a paper NF) goes on once it is read.
         ExibeMsg(QStringLiteral("Se você gera SPED FISCAL, o campo \"Chave NF-e\" tornou-se obrigatório desde "
                                 "Abril/2012 "),
             tituloChave, MsgInformacao);
-        return parar();
+        return std::nullopt;
     }
     if (Retira_Espacos(c.chaveNFe).size() > 1 && c.chaveNFe.size() < kTamanhoChaveNFe) {
         ExibeMsg(QStringLiteral("O campo \"Chave NF-e\" tem que possuir 44 caracteres"), tituloChave, MsgErro);
