@@ -18,10 +18,17 @@ using namespace declaracao;
 constexpr const char* kAbaAbaNFSe = "NFS-e";
 constexpr const char* kRetencoes = " Percentuais Padrão para Retenções ";
 
+const char* const kListasServicos[] = { "ServicosLC116.txt", "CNAE.txt", "NBS.txt" };
+
+QString pastaListas()
+{
+    return sessao().sPastaSistema + QStringLiteral("Dados\\");
+}
+
 // One entry a line, as the official list publishes it.
 QStringList lerLista(const QString& nome)
 {
-    QFile arquivo(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Dados\\") + nome));
+    QFile arquivo(plataforma::caminhoLocal(pastaListas() + nome));
     if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QStringList linhas;
@@ -132,6 +139,20 @@ QStringList Lista_CNAE()
 QStringList Lista_NBS()
 {
     return lerLista(QStringLiteral("NBS.txt"));
+}
+
+QString Aviso_Listas_Servicos_Ausentes()
+{
+    QStringList faltam;
+    for (const char* arquivo : kListasServicos)
+        if (!QFile::exists(plataforma::caminhoLocal(pastaListas() + QLatin1String(arquivo))))
+            faltam << QLatin1String(arquivo);
+    if (faltam.isEmpty())
+        return {};
+    return QStringLiteral("As listas de serviços (LC 116), CNAE e NBS são lidas da pasta %1 desta instalação, onde "
+                          "falta(m): %2. Sem elas os códigos podem ser digitados: CNAE com 7 dígitos, item da LC 116 "
+                          "como 14.01 e NBS com 9 dígitos.")
+        .arg(plataforma::caminhoLocal(pastaListas()), faltam.join(QStringLiteral(", ")));
 }
 
 QList<CampoConfig> Campos_Aba_NFSe()

@@ -70,6 +70,9 @@ private:
 
 } // namespace
 
+InstalacaoNova::InstalacaoNova() = default;
+InstalacaoNova::~InstalacaoNova() = default;
+
 void InstalacaoNova::SetUp()
 {
     AmbienteTeste::SetUp();

@@ -26,6 +26,8 @@ class TF_Ped010_Dados_Entra;
 
 class InstalacaoNova : public AmbienteTeste {
 protected:
+    InstalacaoNova();
+    ~InstalacaoNova() override;
     void SetUp() override;
     void TearDown() override;
 
