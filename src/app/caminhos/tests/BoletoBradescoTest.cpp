@@ -1,6 +1,6 @@
 // The own bank slips on a new installation, from the menus: a sale on a slip, its slip issued at Bradesco with the
 // remittance file, and the bank's return settling it into the demo shop's account.
-#include "app/primeiro_dia/tests/InstalacaoNova.h"
+#include "app/caminhos/tests/CaminhoInstalacaoNova.h"
 #include "config/forms/TF_Lista_Impressora.h"
 #include "finance/receivables_payables/boletos/forms/TF_DupRecebEmitirBoletaGraf.h"
 #include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
@@ -21,20 +21,11 @@
 namespace pellurix {
 namespace {
 
-class BoletoBradesco : public InstalacaoNova {
+class BoletoBradesco : public CaminhoInstalacaoNova {
 protected:
-    void SetUp() override
-    {
-        InstalacaoNova::SetUp();
-        if (HasFatalFailure())
-            return;
-        logon();
-        consultas().abrirFormulariosRegistrados();
-    }
-    void TearDown() override
+    void desfazer() override
     {
         definirEscolhaArquivo({});
-        InstalacaoNova::TearDown();
     }
 };
 

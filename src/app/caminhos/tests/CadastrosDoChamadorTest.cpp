@@ -1,7 +1,7 @@
 // Registers and look-ups opened from the screens that call them, on a new installation: each opens and closes
 // as a user closes it, and the caller goes on. A register frees itself when it closes; one its caller kept
 // on the stack ended the program when it closed.
-#include "app/primeiro_dia/tests/InstalacaoNova.h"
+#include "app/caminhos/tests/CaminhoInstalacaoNova.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "config/forms/TF_Lista_Impressora.h"
@@ -59,16 +59,7 @@ private:
     QStringList m_vistas;
 };
 
-class CadastrosDoChamador : public InstalacaoNova {
-protected:
-    void SetUp() override
-    {
-        InstalacaoNova::SetUp();
-        if (HasFatalFailure())
-            return;
-        logon();
-    }
-};
+class CadastrosDoChamador : public CaminhoInstalacaoNova { };
 
 // Every registered look-up opened as its callers open it, every register of the menu's "Cadastros" opened from
 // the menu, and the client register from the order's client tab (F11) and the service order's "Cad Clientes":

@@ -1,6 +1,6 @@
 // A typed purchase on a new installation, from the toolbar's "Compras": a paper NF (no access key) of the demo's
 // supplier, a line whose product code is left with Tab, saved with the price update accepted.
-#include "app/primeiro_dia/tests/InstalacaoNova.h"
+#include "app/caminhos/tests/CaminhoInstalacaoNova.h"
 #include "purchases/forms/TF_Compras_novo.h"
 #include "shell/menu/forms/ComandosMenu.h"
 #include "testsupport/janelas/JanelaAtiva.h"
@@ -17,17 +17,7 @@ namespace {
 using compras::CampoItem;
 using compras::TF_Compras_novo;
 
-class CompraDigitada : public InstalacaoNova {
-protected:
-    void SetUp() override
-    {
-        InstalacaoNova::SetUp();
-        if (HasFatalFailure())
-            return;
-        logon();
-        consultas().abrirFormulariosRegistrados();
-    }
-};
+class CompraDigitada : public CaminhoInstalacaoNova { };
 
 TEST_F(CompraDigitada, NFSemChaveComLinhaDigitadaComTab)
 {

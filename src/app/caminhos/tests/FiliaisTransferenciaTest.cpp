@@ -1,6 +1,6 @@
 // A second branch on a new installation and a stock transfer to it, from the menus. The branch register has no
 // menu entry on purpose (Ctrl+Alt+F): the transfer's refusal says how to reach it.
-#include "app/primeiro_dia/tests/InstalacaoNova.h"
+#include "app/caminhos/tests/CaminhoInstalacaoNova.h"
 #include "registry/people_fiscal_finance/forms/TF_Filiais.h"
 #include "shell/menu/forms/ComandosMenu.h"
 #include "stock/forms/TF_TransferenciaDeProdutos.h"
@@ -11,16 +11,8 @@
 namespace pellurix {
 namespace {
 
-class FiliaisTransferencia : public InstalacaoNova {
+class FiliaisTransferencia : public CaminhoInstalacaoNova {
 protected:
-    void SetUp() override
-    {
-        InstalacaoNova::SetUp();
-        if (HasFatalFailure())
-            return;
-        logon();
-        consultas().abrirFormulariosRegistrados();
-    }
     // Five notebooks from branch 1 to the destination typed, saved.
     static void transferir(TF_TransferenciaDeProdutos& tela, const QString& destino)
     {

@@ -1,7 +1,7 @@
 // The NFS-e of a new installation, which ships without the service lists (LC 116, CNAE, NBS): the NFS-e screen and
 // the configuration's tab say where the lists are read from and that the codes may be typed; typed there, the
 // screen opens on them and says the same beside its empty lists.
-#include "app/primeiro_dia/tests/InstalacaoNova.h"
+#include "app/caminhos/tests/CaminhoInstalacaoNova.h"
 #include "config/forms/TF_ConfigPrincipal.h"
 #include "nfse/forms/TF_NFSe.h"
 #include "shell/menu/forms/ComandosMenu.h"
@@ -15,16 +15,7 @@
 namespace pellurix {
 namespace {
 
-class NFSeInstalacaoNova : public InstalacaoNova {
-protected:
-    void SetUp() override
-    {
-        InstalacaoNova::SetUp();
-        if (HasFatalFailure())
-            return;
-        logon();
-    }
-};
+class NFSeInstalacaoNova : public CaminhoInstalacaoNova { };
 
 TEST_F(NFSeInstalacaoNova, SemListasOsCodigosSaoDigitados)
 {

@@ -1,6 +1,6 @@
 // The previous NF-e screen on a new installation, from its menu item: a sale of two notebooks to a registered client,
 // the nature the screen proposes, saved and sent to the tax-authority double, authorised with that nature.
-#include "app/primeiro_dia/tests/InstalacaoNova.h"
+#include "app/caminhos/tests/CaminhoInstalacaoNova.h"
 #include "config/forms/TF_ConfigPrincipal.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
@@ -22,22 +22,16 @@
 namespace pellurix {
 namespace {
 
-class NFeAnterior : public InstalacaoNova {
+class NFeAnterior : public CaminhoInstalacaoNova {
 protected:
-    void SetUp() override
+    void preparar() override
     {
-        InstalacaoNova::SetUp();
-        if (HasFatalFailure())
-            return;
-        logon();
-        consultas().abrirFormulariosRegistrados();
         // Headless: the DANFE is made, no screen shows it.
         nfe::definirTelaDANFE([](nfe::TelaDANFE&) {});
     }
-    void TearDown() override
+    void desfazer() override
     {
         nfe::definirTelaDANFE({});
-        InstalacaoNova::TearDown();
     }
     template <class T> static T* controle(QWidget& tela, const char* nome)
     {

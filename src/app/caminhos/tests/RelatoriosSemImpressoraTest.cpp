@@ -1,6 +1,6 @@
 // Reports on a machine without any printer, from the menus: a preview and an export to PDF are made without asking
 // for a preferred printer; only printing needs one.
-#include "app/primeiro_dia/tests/InstalacaoNova.h"
+#include "app/caminhos/tests/CaminhoInstalacaoNova.h"
 #include "config/forms/TF_Lista_Impressora.h"
 #include "email/forms/TF_DI_RelEmail.h"
 #include "reports/products/forms/TF_DI_GiroAnaliticoDeProdutos.h"
@@ -28,14 +28,10 @@ public:
     QString padrao() const override { return {}; }
 };
 
-class RelatoriosSemImpressora : public InstalacaoNova {
+class RelatoriosSemImpressora : public CaminhoInstalacaoNova {
 protected:
-    void SetUp() override
+    void preparar() override
     {
-        InstalacaoNova::SetUp();
-        if (HasFatalFailure())
-            return;
-        logon();
         definirFonteImpressoras(std::make_unique<SemImpressoras>());
         definirSaidaRelatorioGrafico(std::make_unique<teste::SaidaRelatorioGravada>(previas));
     }

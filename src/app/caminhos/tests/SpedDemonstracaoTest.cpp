@@ -1,6 +1,6 @@
 // The SPED Fiscal of a new installation, from its hidden menu item (Ctrl+Alt+S): the installation ships the demo
 // company's taxpayer and accountant file, so the file is generated as it ships and holds to the layout.
-#include "app/primeiro_dia/tests/InstalacaoNova.h"
+#include "app/caminhos/tests/CaminhoInstalacaoNova.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
@@ -17,21 +17,16 @@
 namespace pellurix {
 namespace {
 
-class SpedDemonstracao : public InstalacaoNova {
+class SpedDemonstracao : public CaminhoInstalacaoNova {
 protected:
-    void SetUp() override
+    void preparar() override
     {
-        InstalacaoNova::SetUp();
-        if (HasFatalFailure())
-            return;
-        logon();
         // The error lists the screen opens in the text editor are not shown here.
         definirAberturaArquivo([](const QString&) { return true; });
     }
-    void TearDown() override
+    void desfazer() override
     {
         definirAberturaArquivo({});
-        InstalacaoNova::TearDown();
     }
 };
 
