@@ -18,7 +18,9 @@ using namespace declaracao;
 constexpr const char* kAbaAbaNFSe = "NFS-e";
 constexpr const char* kRetencoes = " Percentuais Padrão para Retenções ";
 
-const char* const kListasServicos[] = { "ServicosLC116.txt", "CNAE.txt", "NBS.txt" };
+constexpr const char* kListaLC116 = "ServicosLC116.txt";
+constexpr const char* kListaCNAE = "CNAE.txt";
+constexpr const char* kListaNBS = "NBS.txt";
 
 QString pastaListas()
 {
@@ -26,9 +28,9 @@ QString pastaListas()
 }
 
 // One entry a line, as the official list publishes it.
-QStringList lerLista(const QString& nome)
+QStringList lerLista(const char* nome)
 {
-    QFile arquivo(plataforma::caminhoLocal(pastaListas() + nome));
+    QFile arquivo(plataforma::caminhoLocal(pastaListas() + QLatin1String(nome)));
     if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QStringList linhas;
@@ -130,21 +132,21 @@ CampoConfig segredo(const char* chave, const char* controle, const char* legenda
 
 QStringList Lista_Servicos_LC116()
 {
-    return lerLista(QStringLiteral("ServicosLC116.txt"));
+    return lerLista(kListaLC116);
 }
 QStringList Lista_CNAE()
 {
-    return lerLista(QStringLiteral("CNAE.txt"));
+    return lerLista(kListaCNAE);
 }
 QStringList Lista_NBS()
 {
-    return lerLista(QStringLiteral("NBS.txt"));
+    return lerLista(kListaNBS);
 }
 
 QString Aviso_Listas_Servicos_Ausentes()
 {
     QStringList faltam;
-    for (const char* arquivo : kListasServicos)
+    for (const char* arquivo : { kListaLC116, kListaCNAE, kListaNBS })
         if (!QFile::exists(plataforma::caminhoLocal(pastaListas() + QLatin1String(arquivo))))
             faltam << QLatin1String(arquivo);
     if (faltam.isEmpty())
