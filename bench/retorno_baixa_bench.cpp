@@ -43,13 +43,18 @@ void povoar(int quantidade)
 {
     bench::executar(QStringLiteral(
         "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('237', 2, 'BRADESCO') MATCHING (CODIGO)"));
+    // A new installation may already have the file's account: it keeps its code.
     for (const QString& conta : { kConta, kContaBare, kContaLedger, kContaSemAnteriores })
-        bench::executar(QStringLiteral("INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) "
-                                       "VALUES ('%1', (SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM CTA_BAN), '237', 0, 0)")
-                            .arg(conta));
+        bench::executar(
+            QStringLiteral("UPDATE OR INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) "
+                           "VALUES ('%1', COALESCE((SELECT CODIGO FROM CTA_BAN WHERE NUMERO_CONTA = '%1'), "
+                           "(SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM CTA_BAN)), '237', 0, 0) "
+                           "MATCHING (NUMERO_CONTA)")
+                .arg(conta));
     bench::executar(
-        QStringLiteral("INSERT INTO CONTAS (CONTA, NOME, GRUPO, SUB_GRUPO, GRUPO_DO_SUB_GRUPO, TIPO, "
-                       "SO_GERENCIAL, DESPESA, RECEITA) VALUES (4, 'BOLETAS', 1, 1, 1, 'E', 'N', 'N', 'S')"));
+        QStringLiteral("UPDATE OR INSERT INTO CONTAS (CONTA, NOME, GRUPO, SUB_GRUPO, GRUPO_DO_SUB_GRUPO, TIPO, "
+                       "SO_GERENCIAL, DESPESA, RECEITA) VALUES (4, 'BOLETAS', 1, 1, 1, 'E', 'N', 'N', 'S') "
+                       "MATCHING (CONTA)"));
     bench::executar(QStringLiteral("INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, NOME) VALUES (10000, 1, 'CLIENTE')"));
     bench::executar(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, VALOR, "
                                    "DATA_EMISSAO, DATA_VENCIMENTO, SITUACAO, FORMA_PG)")

@@ -8,11 +8,13 @@
 #include "shared/data/DadosCad.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/seguranca/Cifra.h"
+#include "sped/ConfigSped.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace pellurix {
 
@@ -36,6 +38,26 @@ void copiarEsquemas(const QString& origem, const QString& destino, const QString
             throw Erro(
                 QStringLiteral("Não foi possível copiar o esquema ") + arquivo + QStringLiteral(" para ") + destino);
     }
+}
+QHash<QString, QString> spedDemonstracao()
+{
+    return { { QStringLiteral("CONTRIB_RAZAO_SOCIAL"), QStringLiteral("PELLURIX DEMONSTRAÇÃO LTDA") },
+        { QStringLiteral("CONTRIB_NOME_FANTASIA"), QStringLiteral("LOJA MODELO") },
+        { QStringLiteral("CONTRIB_CNPJ"), QStringLiteral("11222333000181") },
+        { QStringLiteral("CONTRIB_ENDE_UF"), QStringLiteral("DF") },
+        { QStringLiteral("CONTRIB_ENDE_CEP"), QStringLiteral("70000000") },
+        { QStringLiteral("CONTRIB_ENDE_LOGRADOURO"), QStringLiteral("SCS QUADRA 2 BLOCO A") },
+        { QStringLiteral("CONTRIB_ENDE_NUMERO"), QStringLiteral("10") },
+        { QStringLiteral("CONTRIB_ENDE_BAIRRO"), QStringLiteral("ASA SUL") },
+        { QStringLiteral("CONTRIB_ENDE_COD_MUN"), QStringLiteral("5300108") },
+        { QStringLiteral("CONTRIB_IE"), QStringLiteral("0734567800120") },
+        { QStringLiteral("CONTRIB_PERFIL"), QStringLiteral("A") },
+        { QStringLiteral("CONTRIB_TIPO_ATIVID"), QStringLiteral("1") },
+        { QStringLiteral("CONTAB_NOME"), QStringLiteral("ESCRITÓRIO CONTÁBIL DEMONSTRAÇÃO") },
+        { QStringLiteral("CONTAB_CPF"), QStringLiteral("11144477735") },
+        { QStringLiteral("CONTAB_CRC"), QStringLiteral("012345-DF") },
+        { QStringLiteral("CONTAB_ENDE_COD_MUN"), QStringLiteral("5300108") },
+        { QStringLiteral("CONTAB_EMAIL"), QStringLiteral("contador@exemplo.com.br") } };
 }
 } // namespace
 
@@ -90,6 +112,12 @@ QString Prepara_Instalacao(
 
     // A pizzeria's fractions, ready to be used and edited.
     Cria_Pizzaria_Ini_Padrao(pasta);
+
+    // The SPED Fiscal's taxpayer and accountant data of the demo company (its CNPJ is the demo database's), filled
+    // as an accountant fills them: the demo generates its SPED from the menu as it ships.
+    const QString configSped = pasta + QStringLiteral("ConfigSPED_FISCAL_11222333000181.Ini");
+    if (!QFileInfo::exists(plataforma::caminhoLocal(configSped)))
+        sped::gravaModeloConfigSped(configSped, spedDemonstracao());
 
     ArquivoIni mysql(arquivoConfigMySQL());
     mysql.gravar(QStringLiteral("OpenMySQL50"), QStringLiteral("HostName"), QStringLiteral("localhost"));

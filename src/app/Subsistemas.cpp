@@ -283,17 +283,12 @@ void Instala_Servicos_Subsistemas()
         (*funcao)();
         return true;
     });
-    // F11 of the order's client tab: the client register, opened for a new client.
-    TF_Ped010_Dados_Entra::definirCadastroCliente([] {
-        TF_Clientes cadastro;
-        cadastro.bAbrirEmInsercao = true;
-        cadastro.exec();
+    // F11 of the order's client tab: the client register, opened for a new client with what the tab holds.
+    TF_Ped010_Dados_Entra::definirCadastroCliente([](const RegistroCliente& digitado) {
+        Executa_Janela_Modal<TF_Clientes>([&digitado](TF_Clientes& cadastro) { cadastro.abrirEmInsercao(digitado); });
     });
     // "Cad Clientes" of the service order's client tab: the client register.
-    TF_VenOS2::definirCadastroCliente([] {
-        TF_Clientes cadastro;
-        cadastro.exec();
-    });
+    TF_VenOS2::definirCadastroCliente([] { Executa_Janela_Modal<TF_Clientes>(); });
     // The lines sold at a price other than the table's, listed before the rights are asked.
     TF_Ped010_Dados_Entra::definirAutorizacaoValores([](const QList<ItemValorAlterado>& itens) {
         TF_VenOrcaAcesUsu1 dialogo;

@@ -10,10 +10,10 @@ namespace pellurix {
 namespace {
 using namespace declaracao;
 
-constexpr const char* kAbaAbaBoletosBarras = "Boletas c/ cód. de barras";
-constexpr const char* kBradesco = "Bradesco";
-constexpr const char* kSafra = "Safra";
-constexpr const char* kBrasil = "Banco Brasil";
+constexpr const char* kAbaAbaBoletosBarras = kAbaBoletasCodigoBarras;
+constexpr const char* kGrupoBradesco = "Bradesco";
+constexpr const char* kGrupoSafra = "Safra";
+constexpr const char* kGrupoBrasil = "Banco Brasil";
 
 // A remittance number is written only when the user changed it: another workstation may have advanced it
 // while the screen was open.
@@ -151,32 +151,32 @@ QList<CampoConfig> Campos_Aba_BoletosBarras()
     QList<CampoConfig> c;
     // Bradesco.
     CampoConfig diaria = sequencia("Financeiro-NR_SEQ_MOV_DIARIA", "NrSeqMovDiaria", "Nr. movimento seqüencial diário",
-        kBradesco);
-    c << sequencia("Financeiro-NR_SEQ_REMESSA", "C_NrSeqRemessa", "Nr. seqüência de remessa", kBradesco) << diaria
-      << com(texto("Financeiro-Codigo_Empresa_Boleto", "Cod_EmpresaBco", "Código da empresa", kAbaAbaBoletosBarras, 19, kBradesco),
+        kGrupoBradesco);
+    c << sequencia("Financeiro-NR_SEQ_REMESSA", "C_NrSeqRemessa", "Nr. seqüência de remessa", kGrupoBradesco) << diaria
+      << com(texto("Financeiro-Codigo_Empresa_Boleto", "Cod_EmpresaBco", "Código da empresa", kAbaAbaBoletosBarras, 19, kGrupoBradesco),
              nullptr, aparado)
-      << com(texto("Financeiro-Carteira", "C_FinCarteira", "Carteira", kAbaAbaBoletosBarras, 2, kBradesco), nullptr, aparado)
-      << com(texto("Financeiro-Agencia", "C_FinAgencia", "Agência (9999-9)", kAbaAbaBoletosBarras, 6, kBradesco), nullptr, aparado)
-      << com(texto("Financeiro-ContaCorrente", "C_FinCC", "Conta corrente", kAbaAbaBoletosBarras, 8, kBradesco), nullptr, aparado)
-      << com(texto("Financeiro-DigContaCorrente", "C_FinDigitoCC", "Digito conta corrente", kAbaAbaBoletosBarras, 1, kBradesco), nullptr,
+      << com(texto("Financeiro-Carteira", "C_FinCarteira", "Carteira", kAbaAbaBoletosBarras, 2, kGrupoBradesco), nullptr, aparado)
+      << com(texto("Financeiro-Agencia", "C_FinAgencia", "Agência (9999-9)", kAbaAbaBoletosBarras, 6, kGrupoBradesco), nullptr, aparado)
+      << com(texto("Financeiro-ContaCorrente", "C_FinCC", "Conta corrente", kAbaAbaBoletosBarras, 8, kGrupoBradesco), nullptr, aparado)
+      << com(texto("Financeiro-DigContaCorrente", "C_FinDigitoCC", "Digito conta corrente", kAbaAbaBoletosBarras, 1, kGrupoBradesco), nullptr,
              aparado)
-      << opcoes("Financeiro-EmissorPapeleta", "C_EmissorPapeleta", "Emissor de papeletas", kEmissor, kBradesco, 1,
+      << opcoes("Financeiro-EmissorPapeleta", "C_EmissorPapeleta", "Emissor de papeletas", kEmissor, kGrupoBradesco, 1,
              lerMaisUm, gravarMaisUm)
       << lista("Financeiro-Respons_NossoNumero", "C_GerarNossoNro", " Responsável por gerar (Nosso Número) ", kAbaAbaBoletosBarras,
-             { "Cedente", "Banco" }, kBradesco, 0)
-      << opcoes("Financeiro-Respons_AvisoDebAuto", "C_ResponsavelAvisoDebAuto", kAvisoLegenda, kAviso, kBradesco, -1,
+             { "Cedente", "Banco" }, kGrupoBradesco, 0)
+      << opcoes("Financeiro-Respons_AvisoDebAuto", "C_ResponsavelAvisoDebAuto", kAvisoLegenda, kAviso, kGrupoBradesco, -1,
              lerMaisUm, gravarMaisUm)
-      << protesto("Financeiro-InstrucaoProtesto", "C_FinInstrucaoProtesto", "237", kBradesco)
-      << com(texto("Financeiro-DiasProtesto", "C_FinDiasProtesto", "Quant. dias", kAbaAbaBoletosBarras, 2, kBradesco), nullptr, aparado)
-      << lista("Financeiro-Aceite", "CB_FinAceite", "Aceite", kAbaAbaBoletosBarras, kAceite, kBradesco, 1)
+      << protesto("Financeiro-InstrucaoProtesto", "C_FinInstrucaoProtesto", "237", kGrupoBradesco)
+      << com(texto("Financeiro-DiasProtesto", "C_FinDiasProtesto", "Quant. dias", kAbaAbaBoletosBarras, 2, kGrupoBradesco), nullptr, aparado)
+      << lista("Financeiro-Aceite", "CB_FinAceite", "Aceite", kAbaAbaBoletosBarras, kAceite, kGrupoBradesco, 1)
       << com(texto("Financeiro-PercJurosDiaAtraso", "C_FinJurosPorDiaAtraso", "Juros / dia atraso (%)", kAbaAbaBoletosBarras, 0,
-                 kBradesco, "0,00"),
+                 kGrupoBradesco, "0,00"),
              lerJuros, aparado)
-      << com(texto("Financeiro-OutrasDespesas", "C_OutrasDespesas", "Outras despesas", kAbaAbaBoletosBarras, 0, kBradesco, "0,00"),
+      << com(texto("Financeiro-OutrasDespesas", "C_OutrasDespesas", "Outras despesas", kAbaAbaBoletosBarras, 0, kGrupoBradesco, "0,00"),
              lerJuros, aparado)
-      << instrucoes("Financeiro-Tab_Instrucoes", "C_Tab_Instrucoes_237", kBradesco)
+      << instrucoes("Financeiro-Tab_Instrucoes", "C_Tab_Instrucoes_237", kGrupoBradesco)
       << marca("Financeiro-SimularTeste_Remessa", "CB_SimulacaoCobranca",
-             "Simular transações de teste de cobrança (Remessa)", kAbaAbaBoletosBarras, kBradesco);
+             "Simular transações de teste de cobrança (Remessa)", kAbaAbaBoletosBarras, kGrupoBradesco);
     // The older key of the protest days is read into the same field; only the new one is written.
     CampoConfig antiga = calculado("Financeiro-Instrucao2", [](const QString&, const CampoConfig&, const ValoresTela&) {
         return QString();
@@ -185,64 +185,64 @@ QList<CampoConfig> Campos_Aba_BoletosBarras()
     c << antiga;
 
     // Safra.
-    c << sequencia("Financeiro-422-NR_SEQ_REMESSA", "C_SafraNrSeqRemessa", "Nr. seqüência arquivo remessa", kSafra)
-      << texto("Financeiro-422-Codigo_Empresa", "C_SafraCod_EmpresaBco", "Código da empresa", kAbaAbaBoletosBarras, 14, kSafra)
-      << texto("Financeiro-422-Carteira", "C_SafraCarteira", "Carteira", kAbaAbaBoletosBarras, 2, kSafra)
-      << texto("Financeiro-422-Agencia", "C_SafraAgencia", "Agência (9999-9)", kAbaAbaBoletosBarras, 6, kSafra)
-      << texto("Financeiro-422-ContaCorrente", "C_SafraContaCorrente", "Conta corrente", kAbaAbaBoletosBarras, 8, kSafra)
-      << texto("Financeiro-422-DigContaCorrente", "C_SafraDacContaCorrente", "Digito conta corrente", kAbaAbaBoletosBarras, 1, kSafra)
-      << opcoes("Financeiro-422-EmissorPapeleta", "C_SafraEmissorPapeleta", "Emissor de papeletas", kEmissor, kSafra, 1,
+    c << sequencia("Financeiro-422-NR_SEQ_REMESSA", "C_SafraNrSeqRemessa", "Nr. seqüência arquivo remessa", kGrupoSafra)
+      << texto("Financeiro-422-Codigo_Empresa", "C_SafraCod_EmpresaBco", "Código da empresa", kAbaAbaBoletosBarras, 14, kGrupoSafra)
+      << texto("Financeiro-422-Carteira", "C_SafraCarteira", "Carteira", kAbaAbaBoletosBarras, 2, kGrupoSafra)
+      << texto("Financeiro-422-Agencia", "C_SafraAgencia", "Agência (9999-9)", kAbaAbaBoletosBarras, 6, kGrupoSafra)
+      << texto("Financeiro-422-ContaCorrente", "C_SafraContaCorrente", "Conta corrente", kAbaAbaBoletosBarras, 8, kGrupoSafra)
+      << texto("Financeiro-422-DigContaCorrente", "C_SafraDacContaCorrente", "Digito conta corrente", kAbaAbaBoletosBarras, 1, kGrupoSafra)
+      << opcoes("Financeiro-422-EmissorPapeleta", "C_SafraEmissorPapeleta", "Emissor de papeletas", kEmissor, kGrupoSafra, 1,
              lerMaisUm, gravarMaisUm)
-      << lista("Financeiro-422-Aceite", "C_SafraAceite", "Aceite", kAbaAbaBoletosBarras, kAceite, kSafra, 1)
-      << com(texto("Financeiro-422-PercJurosDiaAtraso", "C_SafraJurosPorDia", "Mora / dia atraso (%)", kAbaAbaBoletosBarras, 0, kSafra,
+      << lista("Financeiro-422-Aceite", "C_SafraAceite", "Aceite", kAbaAbaBoletosBarras, kAceite, kGrupoSafra, 1)
+      << com(texto("Financeiro-422-PercJurosDiaAtraso", "C_SafraJurosPorDia", "Mora / dia atraso (%)", kAbaAbaBoletosBarras, 0, kGrupoSafra,
                  "0,00"),
              lerJuros, aparado)
-      << com(texto("Financeiro-422-OutrasDespesas", "C_SafraOutrasDespesas", "Outras despesas", kAbaAbaBoletosBarras, 0, kSafra, "0,00"),
+      << com(texto("Financeiro-422-OutrasDespesas", "C_SafraOutrasDespesas", "Outras despesas", kAbaAbaBoletosBarras, 0, kGrupoSafra, "0,00"),
              lerJuros, aparado)
       << marca("Financeiro-422-Simular_Remessa", "C_SafraSimularRemessa",
-             "Simular transações de teste de cobrança (Remessa)", kAbaAbaBoletosBarras, kSafra)
-      << opcoes("Financeiro-422-AvisoDebAutom", "C_SafraResponsavelAvisoDebAuto", kAvisoLegenda, kAviso, kSafra, 1,
+             "Simular transações de teste de cobrança (Remessa)", kAbaAbaBoletosBarras, kGrupoSafra)
+      << opcoes("Financeiro-422-AvisoDebAutom", "C_SafraResponsavelAvisoDebAuto", kAvisoLegenda, kAviso, kGrupoSafra, 1,
              lerMaisUm, gravarMaisUm)
-      << protesto("Financeiro-422-InstrucaoProtesto", "C_SafraFinInstrucaoProtesto", "422", kSafra)
-      << com(texto("Financeiro-422-DiasProtesto", "C_SafraFinDiasProtesto", "Quant. dias", kAbaAbaBoletosBarras, 2, kSafra), nullptr,
+      << protesto("Financeiro-422-InstrucaoProtesto", "C_SafraFinInstrucaoProtesto", "422", kGrupoSafra)
+      << com(texto("Financeiro-422-DiasProtesto", "C_SafraFinDiasProtesto", "Quant. dias", kAbaAbaBoletosBarras, 2, kGrupoSafra), nullptr,
              aparado)
-      << com(texto("Financeiro-422-PercMulta", "C_SafraMulta", "Multa (%)", kAbaAbaBoletosBarras, 0, kSafra), nullptr, aparado)
-      << instrucoes("Financeiro-422-Tab_Instrucoes", "C_Tab_Instrucoes_422", kSafra)
-      << texto("Financeiro-422-NSInicial", "C_NSInicial", "Nosso número: Inicial", kAbaAbaBoletosBarras, 8, kSafra)
-      << texto("Financeiro-422-NSFinal", "C_NSFinal", "Nosso número: Final", kAbaAbaBoletosBarras, 8, kSafra)
+      << com(texto("Financeiro-422-PercMulta", "C_SafraMulta", "Multa (%)", kAbaAbaBoletosBarras, 0, kGrupoSafra), nullptr, aparado)
+      << instrucoes("Financeiro-422-Tab_Instrucoes", "C_Tab_Instrucoes_422", kGrupoSafra)
+      << texto("Financeiro-422-NSInicial", "C_NSInicial", "Nosso número: Inicial", kAbaAbaBoletosBarras, 8, kGrupoSafra)
+      << texto("Financeiro-422-NSFinal", "C_NSFinal", "Nosso número: Final", kAbaAbaBoletosBarras, 8, kGrupoSafra)
       << calculado("Financeiro-422-NossoNumero", nossoNumeroSafra);
 
     // Banco do Brasil.
-    c << sequencia("FINANCEIRO-001-NR_SEQ_REMESSA", "C_BBNrSeqRemessa", "Nº seqüência de remessa", kBrasil)
-      << sequencia("FINANCEIRO-001-NR_SEQ_REMESSA_DIA", "C_BBNrSeqRemessaDiaria", "Nº seqüência remessa diária", kBrasil)
-      << texto("FINANCEIRO-001-NR_CONV_NOSSONR", "C_BBConvenioNossoNum", "Nº convênio Nosso Nº", kAbaAbaBoletosBarras, 0, kBrasil)
-      << texto("FINANCEIRO-001-CODIGO_PRODUTO", "C_BBCod_Produto", "Código do produto", kAbaAbaBoletosBarras, 4, kBrasil, "0014")
+    c << sequencia("FINANCEIRO-001-NR_SEQ_REMESSA", "C_BBNrSeqRemessa", "Nº seqüência de remessa", kGrupoBrasil)
+      << sequencia("FINANCEIRO-001-NR_SEQ_REMESSA_DIA", "C_BBNrSeqRemessaDiaria", "Nº seqüência remessa diária", kGrupoBrasil)
+      << texto("FINANCEIRO-001-NR_CONV_NOSSONR", "C_BBConvenioNossoNum", "Nº convênio Nosso Nº", kAbaAbaBoletosBarras, 0, kGrupoBrasil)
+      << texto("FINANCEIRO-001-CODIGO_PRODUTO", "C_BBCod_Produto", "Código do produto", kAbaAbaBoletosBarras, 4, kGrupoBrasil, "0014")
       << opcoes("Financeiro-001-Codigo_TipoCarteira", "C_BBCod_TipoCarteira", "Código tipo carteira",
              { "0 - Nenhum.", "1 - Cobranca Simples.", "2 - Cobranca Vinculada.", "3 - Cobranca Caucionada.",
                  "4 - Cobranca Descontada.", "7 - Cobranca Direta Especial =carteira 17=" },
-             kBrasil, 0, lerCarteira, gravarCarteira)
-      << texto("FINANCEIRO-001-CARTEIRA", "C_BBCarteira", "Carteira (99/999)", kAbaAbaBoletosBarras, 6, kBrasil)
-      << texto("FINANCEIRO-001-AGENCIA", "C_BBAgencia", "Agência (99999-9)", kAbaAbaBoletosBarras, 7, kBrasil)
-      << texto("FINANCEIRO-001-CONTACORRENTE", "C_BBContaCorrente", "Conta corrente", kAbaAbaBoletosBarras, 8, kBrasil)
-      << texto("FINANCEIRO-001-DIGCONTACORRENTE", "C_BBDacContaCorrente", "Digito conta corrente", kAbaAbaBoletosBarras, 1, kBrasil)
+             kGrupoBrasil, 0, lerCarteira, gravarCarteira)
+      << texto("FINANCEIRO-001-CARTEIRA", "C_BBCarteira", "Carteira (99/999)", kAbaAbaBoletosBarras, 6, kGrupoBrasil)
+      << texto("FINANCEIRO-001-AGENCIA", "C_BBAgencia", "Agência (99999-9)", kAbaAbaBoletosBarras, 7, kGrupoBrasil)
+      << texto("FINANCEIRO-001-CONTACORRENTE", "C_BBContaCorrente", "Conta corrente", kAbaAbaBoletosBarras, 8, kGrupoBrasil)
+      << texto("FINANCEIRO-001-DIGCONTACORRENTE", "C_BBDacContaCorrente", "Digito conta corrente", kAbaAbaBoletosBarras, 1, kGrupoBrasil)
       << opcoes("FINANCEIRO-001-EMISSORPAPELETA", "C_BBEmissorPapeleta", "Emissor de papeletas",
              { "1 - Banco (Portador)", "2 - Empresa (Cedente)", "3 - Banco pre-emite e cliente complementa",
                  "4 - Banco reemite.", "5 - Banco nao reemite.", "6 - Cobranca sem Papel." },
-             kBrasil, 1, lerMaisUmBrasil, gravarMaisUm)
-      << opcoes("FINANCEIRO-001-ACEITE", "C_BBAceite", "Aceite", kAceite, kBrasil, 1, lerPosicaoBrasil, Gravar_Posicao)
+             kGrupoBrasil, 1, lerMaisUmBrasil, gravarMaisUm)
+      << opcoes("FINANCEIRO-001-ACEITE", "C_BBAceite", "Aceite", kAceite, kGrupoBrasil, 1, lerPosicaoBrasil, Gravar_Posicao)
       << opcoes("FINANCEIRO-001-FormaCadTituloBco", "C_BBFormaCadTituloBco", "Forma cadastrameno do Título no banco",
-             { "1 - Com Cadastramento", "2 - Sem Cadastramento" }, kBrasil, 1, lerMaisUmBrasil, gravarMaisUm)
+             { "1 - Com Cadastramento", "2 - Sem Cadastramento" }, kGrupoBrasil, 1, lerMaisUmBrasil, gravarMaisUm)
       << opcoes("FINANCEIRO-001-TipoDoc", "C_BBTituloTipoDoc", "Tipo documento", { "1 - Tradicional", "2 - Escritural" },
-             kBrasil, 0, lerMaisUmBrasil, gravarMaisUm)
-      << texto("FINANCEIRO-001-PERCJUROSDIAATRASO", "C_BBJurosPorDia", "Juros / dia atraso (%)", kAbaAbaBoletosBarras, 0, kBrasil)
-      << texto("FINANCEIRO-001-OUTRASDESPESAS", "C_BBOutrasDespesas", "Outras despesas", kAbaAbaBoletosBarras, 0, kBrasil)
-      << opcoes("FINANCEIRO-001-AVISODEBAUTOM", "C_BBResponsavelAvisoDebAuto", kAvisoLegenda, kAviso, kBrasil, -1,
+             kGrupoBrasil, 0, lerMaisUmBrasil, gravarMaisUm)
+      << texto("FINANCEIRO-001-PERCJUROSDIAATRASO", "C_BBJurosPorDia", "Juros / dia atraso (%)", kAbaAbaBoletosBarras, 0, kGrupoBrasil)
+      << texto("FINANCEIRO-001-OUTRASDESPESAS", "C_BBOutrasDespesas", "Outras despesas", kAbaAbaBoletosBarras, 0, kGrupoBrasil)
+      << opcoes("FINANCEIRO-001-AVISODEBAUTOM", "C_BBResponsavelAvisoDebAuto", kAvisoLegenda, kAviso, kGrupoBrasil, -1,
              lerMaisUmBrasil, gravarMaisUm)
-      << protesto("FINANCEIRO-001-INSTRUCAOPROTESTO", "C_BBFinInstrucaoProtesto", "001", kBrasil)
+      << protesto("FINANCEIRO-001-INSTRUCAOPROTESTO", "C_BBFinInstrucaoProtesto", "001", kGrupoBrasil)
       << marca("FINANCEIRO-001-SIMULAR_REMESSA", "C_BBSimularRemessa", "Simular transações de teste de cobrança (Remessa)",
-             kAbaAbaBoletosBarras, kBrasil)
-      << texto("FINANCEIRO-001-DIASPROTESTO", "C_BBFinDiasProtesto", "Quant. dias", kAbaAbaBoletosBarras, 2, kBrasil)
-      << instrucoes("FINANCEIRO-001-TAB_INSTRUCOES", "C_Tab_Instrucoes_001", kBrasil);
+             kAbaAbaBoletosBarras, kGrupoBrasil)
+      << texto("FINANCEIRO-001-DIASPROTESTO", "C_BBFinDiasProtesto", "Quant. dias", kAbaAbaBoletosBarras, 2, kGrupoBrasil)
+      << instrucoes("FINANCEIRO-001-TAB_INSTRUCOES", "C_Tab_Instrucoes_001", kGrupoBrasil);
     return c;
 }
 

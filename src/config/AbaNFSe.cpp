@@ -18,10 +18,19 @@ using namespace declaracao;
 constexpr const char* kAbaAbaNFSe = "NFS-e";
 constexpr const char* kRetencoes = " Percentuais Padrão para Retenções ";
 
-// One entry a line, as the official list publishes it.
-QStringList lerLista(const QString& nome)
+constexpr const char* kListaLC116 = "ServicosLC116.txt";
+constexpr const char* kListaCNAE = "CNAE.txt";
+constexpr const char* kListaNBS = "NBS.txt";
+
+QString pastaListas()
 {
-    QFile arquivo(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Dados\\") + nome));
+    return sessao().sPastaSistema + QStringLiteral("Dados\\");
+}
+
+// One entry a line, as the official list publishes it.
+QStringList lerLista(const char* nome)
+{
+    QFile arquivo(plataforma::caminhoLocal(pastaListas() + QLatin1String(nome)));
     if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QStringList linhas;
@@ -123,15 +132,29 @@ CampoConfig segredo(const char* chave, const char* controle, const char* legenda
 
 QStringList Lista_Servicos_LC116()
 {
-    return lerLista(QStringLiteral("ServicosLC116.txt"));
+    return lerLista(kListaLC116);
 }
 QStringList Lista_CNAE()
 {
-    return lerLista(QStringLiteral("CNAE.txt"));
+    return lerLista(kListaCNAE);
 }
 QStringList Lista_NBS()
 {
-    return lerLista(QStringLiteral("NBS.txt"));
+    return lerLista(kListaNBS);
+}
+
+QString Aviso_Listas_Servicos_Ausentes()
+{
+    QStringList faltam;
+    for (const char* arquivo : { kListaLC116, kListaCNAE, kListaNBS })
+        if (!QFile::exists(plataforma::caminhoLocal(pastaListas() + QLatin1String(arquivo))))
+            faltam << QLatin1String(arquivo);
+    if (faltam.isEmpty())
+        return {};
+    return QStringLiteral("As listas de serviços (LC 116), CNAE e NBS são lidas da pasta %1 desta instalação, onde "
+                          "falta(m): %2. Sem elas os códigos podem ser digitados: CNAE com 7 dígitos, item da LC 116 "
+                          "como 14.01 e NBS com 9 dígitos.")
+        .arg(plataforma::caminhoLocal(pastaListas()), faltam.join(QStringLiteral(", ")));
 }
 
 QList<CampoConfig> Campos_Aba_NFSe()

@@ -29,8 +29,14 @@ bool Grava_Pagina_Teste_Boleto(int linhas, const QString& arquivo);
 // After the common load pass: a blank FTP server shows the installation's default one.
 void Ajusta_Carga_Abas_Formularios(ValoresTela& tela);
 
+// The tab of the barcode slips' settings.
+inline constexpr const char* kAbaBoletasCodigoBarras = "Boletas c/ cód. de barras";
+
 // Bradesco's instruction list may hold only registered codes: the first other one stops the save.
 std::optional<RecusaConfig> Verifica_Instrucoes_Bradesco(const ValoresTela& tela);
+// The agency, account and digit of each bank as its remittance will write them: the first that does not fit
+// stops the save on its field (a bank whose three fields are blank is not used and passes).
+std::optional<RecusaConfig> Verifica_Contas_Boletos(const ValoresTela& tela);
 
 // The scale label is read either by weight or by value: with both pairs set the save stops and the value
 // pair is cleared in `tela` (the screen shows the zeros).

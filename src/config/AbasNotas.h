@@ -21,6 +21,9 @@ QString Pedaco_Texto_Complementar(const QString& texto, int n);
 QStringList Lista_Servicos_LC116();
 QStringList Lista_CNAE();
 QStringList Lista_NBS();
+// The note for the screens that offer those lists when any of the files is missing: the folder the installation
+// reads them from, the files missing there and that the codes may be typed instead; empty when all are there.
+QString Aviso_Listas_Servicos_Ausentes();
 // The states of C_UfDestino, in the state table's order.
 QStringList Lista_UF_Destino();
 const QStringList& Tipos_SSL_Estacao();

@@ -177,6 +177,8 @@ std::optional<RecusaConfig> Verifica_Campos_Configuracao(const ValoresTela& tela
         return r;
     if (auto r = Verifica_Instrucoes_Bradesco(tela))
         return r;
+    if (auto r = Verifica_Contas_Boletos(tela))
+        return r;
     return Verifica_Abas_Notas(tela);
 }
 

@@ -51,10 +51,11 @@ std::optional<ResultadoProsseguir> verificaCabecalho(const CabecalhoCompra& c)
         return std::nullopt;
     const QString tituloChave = QStringLiteral("CHAVE NF-E");
     if (c.chaveNFe.isEmpty()) {
+        // A warning, not a refusal: a document without a key (a paper NF) goes on once it is read.
         ExibeMsg(QStringLiteral("Se você gera SPED FISCAL, o campo \"Chave NF-e\" tornou-se obrigatório desde "
                                 "Abril/2012 "),
             tituloChave, MsgInformacao);
-        return parar();
+        return std::nullopt;
     }
     if (Retira_Espacos(c.chaveNFe).size() > 1 && c.chaveNFe.size() < kTamanhoChaveNFe) {
         ExibeMsg(QStringLiteral("O campo \"Chave NF-e\" tem que possuir 44 caracteres"), tituloChave, MsgErro);
@@ -86,7 +87,7 @@ QString mensagemNcm(const ItemCompra& item)
             "e atrazos ao seu cliente. Povavalmente este NCM não existe ou é um NOVO código que você ainda "
             "não o cadastrou. Se você tem certeza de que este NCM consta na sua NF de compra e é válido "
             "conforme tabela oficial atualizada, então pode cadastra-lo para que este problema seja "
-            "resolvido, para isto vá no menu arquivos, opção \"Cadastro de NCM\".");
+            "resolvido, para isto vá no menu \"1-Cadastros\", opção \"Cadastro de NCM\".");
 }
 
 bool cfopCadastrado(const QString& cfop)

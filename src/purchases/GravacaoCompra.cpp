@@ -287,9 +287,13 @@ ColunasProduto cadastroPelaLinha(const ItemCompra& i, bool precos, const std::op
         c.valores << decimal(*custoMedio);
     }
     if (precos) {
-        c.atribuicoes << QStringLiteral("PCO_COMPRA = ?") << QStringLiteral("PCO_CUSTO = ?")
-                      << QStringLiteral("PCO_VENDA = ?");
-        c.valores << decimal(i.valorUnitario) << decimal(i.custoUnitario) << decimal(i.precoVenda[0]);
+        c.atribuicoes << QStringLiteral("PCO_COMPRA = ?") << QStringLiteral("PCO_CUSTO = ?");
+        c.valores << decimal(i.valorUnitario) << decimal(i.custoUnitario);
+        // A line without a sale price leaves the product's own (as the price groups do): it never sells at 0,00.
+        if (!i.precoVenda[0].isZero()) {
+            c.atribuicoes << QStringLiteral("PCO_VENDA = ?");
+            c.valores << decimal(i.precoVenda[0]);
+        }
     }
     if (!i.ncm.trimmed().isEmpty()) {
         c.atribuicoes << QStringLiteral("CODIGO_MERCOSUL = CASE WHEN TRIM(COALESCE(NUNCA_ATUALIZAR_NCM_COMPRAS, '')) "
@@ -324,8 +328,11 @@ void atualizaPrecosDosGrupos(TDescTransacao& t, const DocumentoCompra& d, const 
         Grava_Custos_Prod_Final(*custos, t, i.codigo);
 }
 
-// The average cost after this entry, weighted by the stock before it; none for a product not registered.
-std::optional<Decimal> custoMedioDaEntrada(TDescTransacao& t, MetodoCustoMedio metodo, const ItemCompra& i, int filial)
+// The average cost after this entry, weighted by the stock before it by the configured method; without one, only a
+// product that never had an average cost (registered for this entry: none stored, nothing in stock) takes the entry's
+// cost. None for a product not registered, or when nothing changes.
+std::optional<Decimal> custoMedioDaEntrada(
+    TDescTransacao& t, std::optional<MetodoCustoMedio> metodo, const ItemCompra& i, int filial)
 {
     const TransacaoEmUso emUso(t);
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT CUSTO_MEDIO, PCO_CUSTO, %1 FROM PRODUTOS WHERE CODIGO = ?")
@@ -334,7 +341,11 @@ std::optional<Decimal> custoMedioDaEntrada(TDescTransacao& t, MetodoCustoMedio m
     if (!q.next())
         return std::nullopt;
     const SituacaoCusto situacao { decimalDoCampo(q, 0), decimalDoCampo(q, 1), decimalDoCampo(q, 2) };
-    return custoMedioAposEntrada(metodo, situacao, i.qtde, i.custoUnitario, situacao.custoMedio);
+    if (metodo)
+        return custoMedioAposEntrada(*metodo, situacao, i.qtde, i.custoUnitario, situacao.custoMedio);
+    if (situacao.custoMedio.isZero() && !(situacao.estoque > Decimal()) && !i.custoUnitario.isZero())
+        return i.custoUnitario;
+    return std::nullopt;
 }
 
 QStringList colunasItem()
@@ -356,6 +367,9 @@ struct ContextoLinhas {
     std::optional<MetodoCustoMedio> custoMedio;
     // A purchase saved again: the average cost of each product once its stored lines left and its new ones came in.
     QHash<QString, Decimal> custosRefeitos;
+    // The goods reach the stock for the first time (nothing of this purchase posted before): a product that never
+    // had an average cost takes the entry's even without a method.
+    bool primeiraEntrada = false;
 };
 
 // The line's stock (an order's is only read) and what the register takes over from it; the stock around it.
@@ -368,8 +382,8 @@ PosicaoEstoque postaLinha(
     std::optional<Decimal> custoMedio;
     if (produto && c.custosRefeitos.contains(i.codigo))
         custoMedio = c.custosRefeitos.value(i.codigo);
-    else if (produto && c.precos && c.custoMedio)
-        custoMedio = custoMedioDaEntrada(t, *c.custoMedio, i, filial);
+    else if (produto && c.primeiraEntrada)
+        custoMedio = custoMedioDaEntrada(t, c.precos ? c.custoMedio : std::nullopt, i, filial);
     // A sub-product code may coincide with a product's: the register is not the line's.
     const ColunasProduto cadastro = produto ? cadastroPelaLinha(i, c.precos, custoMedio) : ColunasProduto {};
     PosicaoEstoque posicao;
@@ -570,8 +584,7 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
                 Trava_Estoques_Compra(t, d.itens, guardada ? guardada->itens : QList<ItemCarregado> {});
                 AuditoriaEstoqueCompra auditoria;
                 const bool estorna = guardada && guardada->postouEstoque();
-                ContextoLinhas contexto { auditoria, atualizar,
-                    !guardada || !guardada->postouEstoque() ? custoMedio : std::nullopt, {} };
+                ContextoLinhas contexto { auditoria, atualizar, estorna ? std::nullopt : custoMedio, {}, !estorna };
                 if (estorna && nf && custoMedio)
                     contexto.custosRefeitos = Custos_Medios_Refeitos(t, *guardada, d.itens, d.cabecalho.filialEstoque);
                 if (estorna)

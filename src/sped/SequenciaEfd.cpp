@@ -264,16 +264,15 @@ QString SequenciaEfd::abertura(const ParametrosSped& p, TotaisIcms& totais, QLis
 
     const QString caminhoConfig = ConfigSped::caminho();
     ConfigSped config;
-    if (!config.carregar(caminhoConfig)) {
+    const bool existia = config.carregar(caminhoConfig);
+    if (!existia)
         gravaModeloConfigSped(caminhoConfig);
-        ExibeMsg(QStringLiteral("Não foi possível encontrar na pasta de programas do sistema, o arquivo de "
-                                "configuração do SPED FISCAL com dados do CONTRIBUINTE / CONTABILISTA, denominado "
-                                "%1, será criado então este arquivo vazio e o mesmo deve ser configurado conforme "
-                                "orientações do contador do contribuinte")
-                     .arg(caminhoConfig),
-            QStringLiteral("CONFIGURAÇÃO SPED FISCAL"), MsgErro);
-        throw PassoEncerrado(
-            QStringLiteral("Arquivo de configuração do SPED FISCAL criado: %1").arg(caminhoConfig), true);
+    if (const QStringList faltam = existia ? config.chavesAPreencher() : ConfigSped().chavesAPreencher();
+        !faltam.isEmpty()) {
+        ExibeMsg(Mensagem_Config_Sped(caminhoConfig, !existia, faltam), QStringLiteral("CONFIGURAÇÃO SPED FISCAL"),
+            MsgErro);
+        throw PassoEncerrado(QStringLiteral("Arquivo de configuração do SPED FISCAL a preencher: %1").arg(caminhoConfig),
+            true);
     }
     const auto contrib = [&config](const char* chave) { return config.contribuinte(QLatin1StringView(chave)); };
     const auto contab = [&config](const char* chave) { return config.contabilista(QLatin1StringView(chave)); };

@@ -26,6 +26,10 @@ namespace pellurix::estoque {
 namespace {
 
 const QString kTituloFilial = QStringLiteral("ERRO FILIAL TRANSF. ESTOQUE");
+// The branch register has no menu entry: the message says how to reach it.
+const QString kComoCadastrarFilial = QStringLiteral(
+    "|Para cadastrar uma filial, abra o Cadastro de Filiais com Ctrl+Alt+F na tela principal: a nova filial "
+    "copia as configurações de uma filial já cadastrada.");
 const QString kSeparador = QString(77, QLatin1Char('-'));
 
 std::function<EstacaoDoLog()>& fonteEstacao()
@@ -187,9 +191,11 @@ std::optional<FalhaTransferencia> Verifica_Transferencia(const Transferencia& t)
         return falha(QStringLiteral("A data da transf. deve ser informada."),
             QStringLiteral("ERRO DATA TRANSF. ESTOQUE"), CampoTransferencia::Data);
     if (!Filial_Cadastrada(t.cab.origem))
-        return falha(QStringLiteral("Filial de Origem não cadastrada."), kTituloFilial, CampoTransferencia::Origem);
+        return falha(QStringLiteral("Filial de Origem não cadastrada.") + kComoCadastrarFilial, kTituloFilial,
+            CampoTransferencia::Origem);
     if (!Filial_Cadastrada(t.cab.destino))
-        return falha(QStringLiteral("Filial de Destino não cadastrada."), kTituloFilial, CampoTransferencia::Destino);
+        return falha(QStringLiteral("Filial de Destino não cadastrada.") + kComoCadastrarFilial, kTituloFilial,
+            CampoTransferencia::Destino);
     // Only branches with a stock column can give or take goods.
     for (const int filial : { t.cab.origem, t.cab.destino })
         if (filial > 20)

@@ -23,6 +23,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -265,6 +266,29 @@ void RegrasAbasNotas::antesDeMostrar()
             c->addItem(QString());
         c->addItems(l.itens);
     }
+    mostrarAvisoListasServicos();
+}
+
+// Without the service lists the classification fields are typed: the tab says where the lists are read from.
+void RegrasAbasNotas::mostrarAvisoListasServicos()
+{
+    QComboBox* servicos = lista("cbRamoServico");
+    auto* aviso = servicos->window()->findChild<QLabel*>(QStringLiteral("lbListasServicos"));
+    if (!aviso && servicos->parentWidget() && servicos->parentWidget()->layout()) {
+        aviso = new QLabel(servicos->parentWidget());
+        aviso->setObjectName(QStringLiteral("lbListasServicos"));
+        aviso->setWordWrap(true);
+        aviso->setStyleSheet(QStringLiteral("color: #8b0000"));
+        servicos->parentWidget()->layout()->addWidget(aviso);
+    }
+    const QString texto = Aviso_Listas_Servicos_Ausentes();
+    if (aviso) {
+        aviso->setText(texto);
+        aviso->setVisible(!texto.isEmpty());
+    }
+    for (const char* nome : { "cbRamoServico", "cbCNAE", "cbNBS" })
+        if (QLineEdit* campo = lista(nome)->lineEdit())
+            campo->setPlaceholderText(texto.isEmpty() ? QString() : QStringLiteral("Digite o código"));
 }
 
 void RegrasAbasNotas::depoisDeMostrar(const ValoresTela& tela)

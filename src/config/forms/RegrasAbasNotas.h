@@ -41,6 +41,7 @@ public:
     std::function<QString(const QString& inicial)> escolherPasta;
 
 private:
+    void mostrarAvisoListasServicos();
     // A button placed right of a field of the tab.
     QWidget* botaoAoLado(const char* controle, const char* nome, const QString& dica);
     QComboBox* lista(const char* nome) const;

@@ -223,6 +223,58 @@ TEST_F(GravacaoConfiguracao, VerificacoesDosCampos)
     }
 }
 
+// A bank's agency, account and digit are checked as its remittance writes them when the screen saves, not at the
+// first remittance; a bank left blank is not used.
+TEST_F(GravacaoConfiguracao, ContaDoBoletoConferidaAoGravar)
+{
+    const struct {
+        const char* agencia;
+        const char* conta;
+        const char* digito;
+        const char* recusado; // the field refused; empty: passes
+    } bradesco[] = {
+        { "1234-5", "1234567", "8", "" },
+        { "", "", "", "" },
+        { "1234", "1234567", "8", "C_FinAgencia" },
+        { "12345-6", "1234567", "8", "C_FinAgencia" },
+        { "12A4-5", "1234567", "8", "C_FinAgencia" },
+        { "1234-5", "12345678", "8", "C_FinCC" },
+        { "1234-5", "", "8", "C_FinCC" },
+        { "1234-5", "1234567", "12", "C_FinDigitoCC" },
+    };
+    for (const auto& c : bradesco) {
+        SCOPED_TRACE(std::string(c.agencia) + " " + c.conta + " " + c.digito);
+        ValoresTela tela = Carrega_Configuracao();
+        preencherObrigatorios(tela);
+        tela.definir(QStringLiteral("C_FinAgencia"), QString::fromLatin1(c.agencia));
+        tela.definir(QStringLiteral("C_FinCC"), QString::fromLatin1(c.conta));
+        tela.definir(QStringLiteral("C_FinDigitoCC"), QString::fromLatin1(c.digito));
+        const auto recusa = Verifica_Campos_Configuracao(tela);
+        if (*c.recusado == 0) {
+            EXPECT_FALSE(recusa) << (recusa ? recusa->texto.toStdString() : std::string());
+        } else {
+            ASSERT_TRUE(recusa);
+            EXPECT_EQ(recusa->titulo, QStringLiteral("ERRO CONTA DO BOLETO"));
+            EXPECT_EQ(recusa->controle, QString::fromLatin1(c.recusado));
+            EXPECT_EQ(recusa->aba, QStringLiteral("Boletas c/ cód. de barras"));
+            EXPECT_TRUE(recusa->texto.contains(QStringLiteral("do Bradesco"))) << recusa->texto.toStdString();
+        }
+    }
+    // Safra's agency is its five digits; Banco do Brasil's account digit may be an X.
+    ValoresTela tela = Carrega_Configuracao();
+    preencherObrigatorios(tela);
+    tela.definir(QStringLiteral("C_SafraAgencia"), QStringLiteral("123456"));
+    tela.definir(QStringLiteral("C_SafraContaCorrente"), QStringLiteral("12345"));
+    tela.definir(QStringLiteral("C_SafraDacContaCorrente"), QStringLiteral("6"));
+    ASSERT_TRUE(Verifica_Campos_Configuracao(tela));
+    EXPECT_EQ(Verifica_Campos_Configuracao(tela)->controle, QStringLiteral("C_SafraAgencia"));
+    tela.definir(QStringLiteral("C_SafraAgencia"), QStringLiteral("0150-1"));
+    tela.definir(QStringLiteral("C_BBAgencia"), QStringLiteral("1234-5"));
+    tela.definir(QStringLiteral("C_BBContaCorrente"), QStringLiteral("12345"));
+    tela.definir(QStringLiteral("C_BBDacContaCorrente"), QStringLiteral("X"));
+    EXPECT_FALSE(Verifica_Campos_Configuracao(tela));
+}
+
 TEST_F(GravacaoConfiguracao, AuditoriaEAliquotas)
 {
     ValoresTela tela = Carrega_Configuracao();

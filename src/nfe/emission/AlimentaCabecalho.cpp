@@ -30,10 +30,7 @@ QDateTime comHoraAtual(const QDate& data)
 
 QString naturezaOperacao(const PreenchimentoNF& p)
 {
-    const QDate emissao = p.conjuntos.venBasic.data(QStringLiteral("DATA_EMISSAO"));
-    QString tabela;
-    Tabela_Nat_Operacao_Data(false, tabela, emissao);
-    const bool nova = tabela == QLatin1String("NAT_OPERACAO_NOVA");
+    const bool nova = p.naturezaNova();
     const QString codigo = QStringLiteral("%1").arg(
         p.conjuntos.venNF.txt(QStringLiteral("NAT_OPERACAO")).toInt(), 3, 10, QLatin1Char('0'));
     const QString descricao = nova

@@ -111,6 +111,10 @@ Decimal PreenchimentoNF::fcpEstado(const QString& uf) const
 
 bool PreenchimentoNF::naturezaNova() const
 {
+    // The previous entry screen lists and saves the natures of the previous table, whatever the date: its NFs
+    // are filled from that table.
+    if (hospede.envio.politica.naturezasTabelaAntiga)
+        return false;
     if (m_naturezaNova < 0)
         m_naturezaNova = Usa_Nat_Operacao_Nova(
             conjuntos.venBasic.data(QStringLiteral("DATA_EMISSAO")).toString(QStringLiteral("dd/MM/yyyy")));

@@ -114,6 +114,22 @@ bool Inclui_Natureza_Tabela_Antiga(const QString& descricao)
     return true;
 }
 
+bool Confere_Natureza_Legado(NotaEntrada& nota)
+{
+    const CabecalhoNF& c = nota.cab;
+    if (c.indiceNatureza >= 0 && c.indiceNatureza < c.naturezas.size()
+        && !c.naturezas.at(c.indiceNatureza).trimmed().isEmpty())
+        return true;
+    QString texto = t("Informe a Natureza da Operação na guia \"Destinatário / Remetente\": sem ela a NF-e não pode "
+                      "ser enviada.");
+    if (c.naturezas.isEmpty())
+        texto += t("|Nenhuma natureza está cadastrada: inclua uma com o botão \"Incluir NOVA Natureza de Operação\" "
+                   "ao lado da lista.");
+    ExibeMsg(texto, t("NATUREZA DA OPERAÇÃO"), MsgAviso);
+    nota.paineis.campoFoco = QStringLiteral("CB_Natureza_Operacao");
+    return false;
+}
+
 QStringList Naturezas_Tabela_Antiga()
 {
     QStringList linhas;

@@ -29,5 +29,7 @@ bool Sai_Finalidade_Legado(NotaEntrada& nota);
 bool Inclui_Natureza_Tabela_Antiga(const QString& descricao);
 // The natures of the old table as the list shows them ("010 - VENDA"), ordered by description.
 QStringList Naturezas_Tabela_Antiga();
+// Before the closing: a chosen nature (its description is the NF-e's natOp); the box and false without one.
+bool Confere_Natureza_Legado(NotaEntrada& nota);
 
 } // namespace pellurix::nfe

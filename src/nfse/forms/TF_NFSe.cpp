@@ -477,6 +477,14 @@ QWidget* TF_NFSe::montarServico()
     cbCNAE = comboCodigo("cbCNAE", "edCNAE", "btnEditar_CNAE", QStringLiteral("CNAE:"), 7, m_modelo.itensCNAE());
     cbLC = comboCodigo("cbLC", "edLC", "btnEditar_CodServ", QStringLiteral("Cód. Serviço:"), 5, m_modelo.itensLC());
     cbNBS = comboCodigo("cbNBS", "edCodNBS", "btnEditar_NBS", QStringLiteral("NBS:"), 9, m_modelo.itensNBS());
+    if (!m_modelo.avisoListas().isEmpty()) {
+        // Without the lists the combos are empty: the codes are typed in the fields beside them.
+        auto* aviso = new QLabel(m_modelo.avisoListas(), this);
+        aviso->setObjectName(QStringLiteral("lbListasServicos"));
+        aviso->setWordWrap(true);
+        aviso->setStyleSheet(QStringLiteral("color: #8b0000"));
+        grade->addWidget(aviso, linha++, 0, 1, 6);
+    }
     connect(cbCNAE, &QComboBox::activated, this, [this] {
         lerTela();
         m_modelo.Seleciona_CNAE(cbCNAE->currentText());

@@ -104,6 +104,7 @@ TelaNFSeModelo::TelaNFSeModelo()
     : m_itensCNAE(comItemVazio(Lista_CNAE()))
     , m_itensLCCompletos(comItemVazio(Lista_Servicos_LC116()))
     , m_itensNBS(comItemVazio(Lista_NBS()))
+    , m_avisoListas(Aviso_Listas_Servicos_Ausentes())
 {
     m_itensLCCompletos.append(QStringLiteral("99.99"));
     m_itensLC = m_itensLCCompletos;
@@ -241,8 +242,10 @@ bool TelaNFSeModelo::Prepara_Nova_NFSe()
     m_doc.valores.aliquotaISS = m_config.aliquotaEfetiva();
 
     if (m_doc.cnae.isEmpty() || m_doc.itemLC.isEmpty() || m_doc.atividadeMunicipal.isEmpty()) {
+        // An installation without the service lists has nothing to choose from there: the codes are typed.
         ExibeMsg(QStringLiteral("Configure o CNAE, Código de Serviço e Código de Tributação do Município|Na Tela de "
-                                "Configurações do sistema, Guia NFS-e."),
+                                "Configurações do sistema, Guia NFS-e.")
+                + (m_avisoListas.isEmpty() ? QString() : QLatin1Char('|') + m_avisoListas),
             kTituloAtencao, MsgErro);
         return false;
     }

@@ -89,6 +89,8 @@ public:
     const QStringList& itensCNAE() const { return m_itensCNAE; }
     const QStringList& itensLC() const { return m_itensLC; }
     const QStringList& itensNBS() const { return m_itensNBS; }
+    // Where the installation reads the lists above and that the codes may be typed; empty when all are there.
+    const QString& avisoListas() const { return m_avisoListas; }
 
     // Opening: the branch must be in DF, then regime, series and environment configured. False (after the
     // message) when the screen must not open.
@@ -211,6 +213,7 @@ private:
     QStringList m_itensLCCompletos;
     QStringList m_itensLC;
     QStringList m_itensNBS;
+    QString m_avisoListas;
 };
 
 // The item of a code list whose text contains the code followed by a blank; -1 when none.

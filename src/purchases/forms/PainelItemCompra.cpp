@@ -469,6 +469,10 @@ void TF_Compras_novo::EdtCodigoExit()
     const QString codigo = campoItem(CampoItem::Codigo)->text().trimmed();
     if (codigo.isEmpty()) {
         LimparDadosItem();
+    } else if (codigo.compare(m_itemPainel.codigo.trimmed(), Qt::CaseInsensitive) != 0) {
+        // A code left with Tab loads the product as Enter does: unit, NCM, costs and prices, not its name alone.
+        EdtCodigoEnter();
+        return;
     } else if (!m_itemPainel.subProduto()) {
         EdtNomeProduto->setText(
             MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME")));

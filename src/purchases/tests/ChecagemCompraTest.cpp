@@ -28,8 +28,6 @@ TEST_F(ChecagemCompra, CadaChecagemParaNaSuaMensagem)
             "informe um fornecedor cadastrado", CampoChecagem::Fornecedor },
         { "NF sem numero", [](DocumentoCompra& d) { d.cabecalho.numeroDoc.clear(); }, "ERRO NR. DOCUMENTO",
             CampoChecagem::NumeroDoc },
-        { "chave vazia", [](DocumentoCompra& d) { d.cabecalho.chaveNFe.clear(); }, "tornou-se obrigatório",
-            CampoChecagem::Nenhum },
         { "chave de 43", [](DocumentoCompra& d) { d.cabecalho.chaveNFe = QString(43, QLatin1Char('1')); },
             "tem que possuir 44 caracteres", CampoChecagem::Nenhum },
         { "qtde zero", [](DocumentoCompra& d) { d.itens[0].qtde = Decimal(); }, "ERRO QTDE ÍTEM",
@@ -49,7 +47,7 @@ TEST_F(ChecagemCompra, CadaChecagemParaNaSuaMensagem)
         { "CFOP sem virgula", [](DocumentoCompra& d) { d.itens[0].cfop = QStringLiteral("1102"); },
             "você esqueceu de digitar a VÍRGULA", CampoChecagem::ItemCfop },
         { "NCM sem cadastro", [](DocumentoCompra& d) { d.itens[0].ncm = QStringLiteral("11111111"); },
-            "MSG-27022016111645", CampoChecagem::ItemNcm },
+            "vá no menu \"1-Cadastros\", opção \"Cadastro de NCM\"", CampoChecagem::ItemNcm },
         { "preco zero exigido", [](DocumentoCompra& d) { d.itens[0].valorUnitario = Decimal(); },
             "ERRO PREÇO DE COMPRA ÍTEM", CampoChecagem::ItemUnitario, true },
         { "custo zero exigido", [](DocumentoCompra& d) { d.itens[0].custoUnitario = Decimal(); }, "ERRO CUSTO UNITÁRIO",
@@ -120,6 +118,21 @@ TEST_F(ChecagemCompra, OQueAsChecagensDeixamPassar)
         EXPECT_EQ(d.cabecalho.totais.produtos, Decimal(1000));
         EXPECT_EQ(d.cabecalho.totais.totalNF, Decimal(1000));
     }
+}
+
+// An NF without an access key (a paper NF): the SPED warning is shown once and the purchase goes on (it stopped
+// every time, for ever).
+TEST_F(ChecagemCompra, NFSemChaveAvisaEProssegue)
+{
+    ConfigGrava(QStringLiteral("EXIGIR_PCO_COMPRA"), QStringLiteral("N"), QStringLiteral("N"));
+    DocumentoCompra d = compraValida();
+    d.cabecalho.chaveNFe.clear();
+    mensagens().responder(RespOK);
+    const ResultadoProsseguir r = Prosseguir_Compra(d, EstadoTela::Insercao);
+    EXPECT_EQ(r.acao, AcaoProsseguir::MostrarFechamento);
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros().first().titulo, QStringLiteral("CHAVE NF-E"));
+    EXPECT_TRUE(mensagens().registros().first().texto.contains(QStringLiteral("tornou-se obrigatório")));
 }
 
 // Totals compared with two places: 1.000,004 against lines of 1.000,00 is silent, 1.000,01 asks; a refusal

@@ -5,6 +5,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/estoque/Custos.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -171,6 +172,31 @@ TEST_F(GravacaoCompra, CustoMedioPelosDoisMetodos)
         EXPECT_EQ(numero("SELECT PCO_VENDA FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(21));
         EXPECT_EQ(numero("SELECT PRECO_VENDA FROM PCO_PROD WHERE CODIGO_PRODUTO = 'CAF' AND GRUPO_DE_PRECO = 2"),
             Decimal(19));
+    }
+}
+
+// Without an average-cost method: a line without a sale price leaves the product's own (it became 0,00), and a
+// product that never had an average cost (registered for this purchase, nothing in stock) takes the entry's cost,
+// whatever the answer to the price update; a product with one keeps it.
+TEST_F(GravacaoCompra, PrecoZeroNaoSubstituiEProdutoNovoTomaOCusto)
+{
+    ASSERT_EQ(Metodo_Custo_Medio_Configurado(), MetodoCustoMedio::Nenhum);
+    for (const int precos : { RespSim, RespNao }) {
+        SCOPED_TRACE(precos == RespSim ? "preços atualizados" : "preços mantidos");
+        executarSql({ "UPDATE PRODUTOS SET CUSTO_MEDIO = 0, ESTOQUE_ATUAL_FILIAL1 = 0 WHERE CODIGO = 'ACU'" });
+        DocumentoCompra d = compraValida();
+        d.cabecalho.filial = 1;
+        d.cabecalho.tipoPgto = QStringLiteral("F");
+        d.itens[0].precoVenda[0] = Decimal();
+        d.itens.append(linha(QStringLiteral("ACU"), Decimal(4), Decimal::fromString(u"3.5")));
+        d.cabecalho.totais.produtos = Decimal(1014);
+        d.cabecalho.totais.totalNF = Decimal(1014);
+        gravar(d, {}, precos);
+        EXPECT_EQ(numero("SELECT PCO_VENDA FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(50));
+        EXPECT_EQ(numero("SELECT PRECO_VENDA FROM PCO_PROD WHERE CODIGO_PRODUTO = 'CAF' AND GRUPO_DE_PRECO = 1"),
+            Decimal(50));
+        EXPECT_EQ(numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'ACU'"), Decimal::fromString(u"3.5"));
+        EXPECT_EQ(numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal::fromString(u"38.5"));
     }
 }
 

@@ -164,9 +164,11 @@ TEST_F(LinhasCompra, ChequeComSeusPadroes)
 TEST_F(LinhasCompra, NcmNovoEUltimasCompras)
 {
     EXPECT_FALSE(NCM_Cadastrado(QStringLiteral("22011000")));
+    const int ultima = Consulta_Valor_SQL(QStringLiteral("SELECT MAX(SEQUENCIA) FROM NCM")).toInt();
     ASSERT_TRUE(Cadastra_NCM(QStringLiteral("22011000")));
     EXPECT_TRUE(NCM_Cadastrado(QStringLiteral("22011000")));
-    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT SEQUENCIA FROM NCM WHERE COD_NCM = '22011000'")).toInt(), 3);
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT SEQUENCIA FROM NCM WHERE COD_NCM = '22011000'")).toInt(),
+        ultima + 1);
 
     executarSql(
         { "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL) VALUES (1, '2024-01-05', 7, 1)",

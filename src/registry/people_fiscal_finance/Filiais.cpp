@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -164,14 +165,17 @@ CopiaLogotipos Clona_Logotipos_Filial(int origem, int nova)
     CopiaLogotipos copia;
     copia.origens = Logotipos_Filial(origem);
     const QStringList destinos = Logotipos_Filial(nova);
-    for (const QString& arquivo : std::as_const(copia.origens)) {
-        if (!QFile::exists(plataforma::caminhoLocal(arquivo))) {
-            copia.resultado = ResultadoLogotipos::FaltamOrigem;
-            return copia;
-        }
+    const auto existe = [](const QString& arquivo) { return QFile::exists(plataforma::caminhoLocal(arquivo)); };
+    if (std::none_of(copia.origens.cbegin(), copia.origens.cend(), existe)) {
+        copia.resultado = ResultadoLogotipos::SemLogotipos;
+        return copia;
+    }
+    if (!std::all_of(copia.origens.cbegin(), copia.origens.cend(), existe)) {
+        copia.resultado = ResultadoLogotipos::FaltamOrigem;
+        return copia;
     }
     for (const QString& arquivo : destinos) {
-        if (QFile::exists(plataforma::caminhoLocal(arquivo))) {
+        if (existe(arquivo)) {
             copia.resultado = ResultadoLogotipos::DestinoExiste;
             return copia;
         }

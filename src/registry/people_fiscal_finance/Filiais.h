@@ -27,6 +27,7 @@ void Clona_Filial(int origem, int nova, const std::function<void(const QString&)
 
 enum class ResultadoLogotipos {
     Copiados,
+    SemLogotipos, // the source has none of the three files (a new installation): nothing to copy
     FaltamOrigem, // one of the source's three files is missing (nothing copied)
     DestinoExiste, // one of the new branch's files exists already (nothing copied)
     Falhou, // a copy failed (the files already copied stay)

@@ -58,6 +58,13 @@ bool Formulario_Consulta_Registrado(const QString& formulario)
     return fabricas().contains(formulario);
 }
 
+QStringList Formularios_Consulta_Registrados()
+{
+    QStringList nomes = fabricas().keys();
+    nomes.sort();
+    return nomes;
+}
+
 void definirApresentadorConsultas(std::unique_ptr<ApresentadorConsultas> apresentador)
 {
     atual() = apresentador ? std::move(apresentador) : std::make_unique<ApresentadorReal>();

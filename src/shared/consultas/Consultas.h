@@ -43,6 +43,8 @@ using FabricaConsulta = std::function<std::unique_ptr<FormularioConsulta>()>;
 // Registers the form class that opens under the name (a later registration replaces an earlier one).
 void registrarFormularioConsulta(const QString& formulario, FabricaConsulta fabrica);
 bool Formulario_Consulta_Registrado(const QString& formulario);
+// The names every registered look-up opens under, sorted.
+QStringList Formularios_Consulta_Registrados();
 
 class ApresentadorConsultas {
 public:

@@ -59,6 +59,19 @@ template <class T> std::function<void()> Abridor_Formulario()
     };
 }
 
+// Runs a window of class T modally for a caller that owns no instance of it, and answers its result. The
+// window is made on the heap: a register frees itself when it closes (QDialog::exec then deletes it), which
+// a window on the caller's stack cannot survive. `preparar` sets it up before it shows.
+template <class T> int Executa_Janela_Modal(const std::function<void(T&)>& preparar = {})
+{
+    const QPointer<T> janela = new T();
+    if (preparar)
+        preparar(*janela);
+    const int resultado = janela->exec();
+    delete janela.data(); // a window that does not free itself (null when it did)
+    return resultado;
+}
+
 // True when a form of class T (or of a class derived from it) exists.
 template <class T> bool Verifica_Form_Aberto()
 {

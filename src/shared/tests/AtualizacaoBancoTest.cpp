@@ -114,6 +114,32 @@ TEST_F(AtualizacaoBanco, FilialSemSequenciasGanhaAsSuasNaAtualizacao)
         valor(QStringLiteral("SELECT GEN_ID(GEN_VEN_BASIC_PED_FILIAL01, 0) FROM RDB$DATABASE")), QStringLiteral("41"));
 }
 
+// The rows the slips, their settlement and the previous NF-e screen need arrive in a database that lacks them; a
+// shop's own rows stay.
+TEST_F(AtualizacaoBanco, LinhasQueOProgramaUsaChegamSemMudarAsDaLoja)
+{
+    const auto passo = std::find_if(Passos_Atualizacao().cbegin(), Passos_Atualizacao().cend(),
+        [](const PassoAtualizacao& p) { return p.arquivo.contains(QLatin1String("bancos_dos_boletos")); });
+    ASSERT_NE(passo, Passos_Atualizacao().cend());
+    executarSql({ "DELETE FROM CTA_BAN WHERE CODIGO_BANCO = '237'", "DELETE FROM BANCOS WHERE CODIGO IN ('237', '422')",
+        "UPDATE BANCOS SET NOME = 'BB AGENCIA CENTRO' WHERE CODIGO = '001'", "DELETE FROM CONTAS WHERE CONTA = 4",
+        "DELETE FROM NAT_OPERACAO WHERE ID IN (1, 2)", "UPDATE NAT_OPERACAO SET DESCRICAO = 'VENDA' WHERE ID = 10" });
+    executarSql({ QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'")
+                      .arg(passo->versao - 1)
+                      .toUtf8()
+                      .constData() });
+    const ResultadoAtualizacao r = Atualiza_Estrutura({ *passo });
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CODIGO || ' ' || NOME, ', ') FROM (SELECT CODIGO, NOME FROM BANCOS "
+                                   "WHERE CODIGO <> '999' ORDER BY CODIGO)")),
+        QStringLiteral("001 BB AGENCIA CENTRO, 237 BRADESCO, 422 SAFRA"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NOME || ' ' || TIPO || RECEITA FROM CONTAS WHERE CONTA = 4")),
+        QStringLiteral("RECEBIMENTO DE BOLETOS ES"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ID || ' ' || DESCRICAO, ', ') FROM (SELECT ID, DESCRICAO FROM "
+                                   "NAT_OPERACAO WHERE ID IN (1, 2, 10) ORDER BY ID)")),
+        QStringLiteral("1 VENDA COM CHEQUE MORADIA, 2 TRANSFERENCIA DE CREDITO DE ICMS, 10 VENDA"));
+}
+
 // A step that fails is undone whole, the steps before it stay, and nothing after it runs.
 TEST_F(AtualizacaoBanco, PassoQueFalhaVoltaInteiroEParaAli)
 {

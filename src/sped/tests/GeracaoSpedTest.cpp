@@ -12,6 +12,7 @@
 #include "testsupport/ConferenciaSped.h"
 #include "testsupport/Literais.h"
 
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <utility>
@@ -302,6 +303,32 @@ TEST_F(GeracaoSpedTeste, PassoQueTerminaAntesFechaOArquivoEDizPorque)
         EXPECT_TRUE(texto.endsWith(t(";Código do município do endereco do escritorio do contabilista, conforme tabela "
                                      "IBGE:\r\nCONTAB_ENDE_COD_MUN=\r\n\r\n")));
         EXPECT_EQ(32, texto.count(QStringLiteral("=\r\n")));
+        EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
+        // The box names the file, its folder and the keys to fill.
+        const QString caixa = mensagens().registros().last().texto;
+        const QFileInfo arquivo(plataforma::caminhoLocal(ConfigSped::caminho()));
+        EXPECT_TRUE(caixa.contains(QLatin1Char('"') + arquivo.fileName() + QLatin1Char('"'))) << caixa.toStdString();
+        EXPECT_TRUE(caixa.contains(arquivo.absolutePath())) << caixa.toStdString();
+        for (const char* chave : { "[CONTRIBUINTE] CONTRIB_RAZAO_SOCIAL", "[CONTRIBUINTE] CONTRIB_CNPJ (ou CONTRIB_CPF)",
+                 "[CONTRIBUINTE] CONTRIB_IE", "[CONTABILISTA] CONTAB_CRC", "[CONTABILISTA] CONTAB_EMAIL" })
+            EXPECT_TRUE(caixa.contains(QLatin1Char('|') + QLatin1String(chave) + QLatin1Char('|'))) << chave;
+    }
+    // The file left empty: the same box, naming the keys still to fill, and no file; one key typed leaves the others.
+    for (const bool umaPreenchida : { false, true }) {
+        if (umaPreenchida) {
+            QFile f(plataforma::caminhoLocal(ConfigSped::caminho()));
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("[CONTRIBUINTE]\r\nCONTRIB_IE=105555555\r\n");
+        }
+        GeracaoSped geracao;
+        mensagens().limpar();
+        responderAvisosDoMes();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(geracao.iniciar(marcoTexto()));
+        const QString caixa = mensagens().registros().last().texto;
+        EXPECT_TRUE(caixa.contains(QStringLiteral("tem chaves obrigatórias vazias"))) << caixa.toStdString();
+        EXPECT_TRUE(caixa.contains(QStringLiteral("|[CONTRIBUINTE] CONTRIB_RAZAO_SOCIAL|")));
+        EXPECT_EQ(caixa.contains(QStringLiteral("|[CONTRIBUINTE] CONTRIB_IE|")), !umaPreenchida);
         EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
     }
     gravaConfigPreenchida();

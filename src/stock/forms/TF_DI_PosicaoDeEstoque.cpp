@@ -301,7 +301,7 @@ std::optional<RelatorioBandas> TF_DI_PosicaoDeEstoque::monta(SaidaRelatorio said
 
 bool TF_DI_PosicaoDeEstoque::exigeImpressora(SaidaRelatorio saida) const
 {
-    return saida != SaidaRelatorio::Exportar;
+    return saida == SaidaRelatorio::Imprimir; // a preview and an export need no printer
 }
 
 QString TF_DI_PosicaoDeEstoque::arquivoExportacao(FormatoExportacao formato) const

@@ -115,7 +115,7 @@ std::optional<RelatorioBandas> TF_DI_Transf_Estoq::monta(SaidaRelatorio)
 
 bool TF_DI_Transf_Estoq::exigeImpressora(SaidaRelatorio saida) const
 {
-    return saida != SaidaRelatorio::Exportar;
+    return saida == SaidaRelatorio::Imprimir; // a preview and an export need no printer
 }
 
 QString TF_DI_Transf_Estoq::arquivoExportacao(FormatoExportacao formato) const

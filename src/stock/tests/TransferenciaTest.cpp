@@ -76,7 +76,9 @@ TEST_F(TransferenciaEstoque, VerificacoesAntesDeGravar)
     EXPECT_EQ(Verifica_Transferencia(vazia)->texto,
         QStringLiteral("Impossível confirmar transferência.|Os ítens da transferência ainda não foram lançados."));
     Transferencia semFilial = nova({ { "P1", "1" } }, 1, 9);
-    EXPECT_EQ(Verifica_Transferencia(semFilial)->texto, QStringLiteral("Filial de Destino não cadastrada."));
+    EXPECT_TRUE(Verifica_Transferencia(semFilial)->texto.startsWith(QStringLiteral("Filial de Destino não cadastrada.|")));
+    // The branch register has no menu entry: the message names its shortcut.
+    EXPECT_TRUE(Verifica_Transferencia(semFilial)->texto.contains(QStringLiteral("Ctrl+Alt+F")));
     Transferencia semSolicitante = nova({ { "P1", "1" } });
     semSolicitante.cab.solicitadoPor = 99;
     EXPECT_EQ(Verifica_Transferencia(semSolicitante)->texto, QStringLiteral("Informe quem fez a solicitação."));

@@ -10,6 +10,7 @@
 #include "shared/cadastro/Cadastro.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
@@ -94,13 +95,19 @@ QStringList configurar(const PeersLoja& peers)
 QStringList cadastrarBanco()
 {
     try {
-        RegistroCadastro banco { { QStringLiteral("ORDEM"), QString() },
-            { QStringLiteral("CODIGO"), QLatin1String(kCodigoBanco) },
-            { QStringLiteral("NOME"), QStringLiteral("BRADESCO") } };
-        const DefinicaoCadastro bancos = Cadastro_Bancos();
-        if (const auto aviso = Valida_Cadastro(bancos, banco, true))
-            return { QStringLiteral("banco recusado: ") + aviso->texto };
-        Grava_Cadastro(bancos, banco, true);
+        // The installation ships the banks of the own slips: the shop registers its bank only when it is not there.
+        if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM BANCOS WHERE CODIGO = ?"),
+                { QLatin1String(kCodigoBanco) })
+                .toInt()
+            == 0) {
+            RegistroCadastro banco { { QStringLiteral("ORDEM"), QString() },
+                { QStringLiteral("CODIGO"), QLatin1String(kCodigoBanco) },
+                { QStringLiteral("NOME"), QStringLiteral("BRADESCO") } };
+            const DefinicaoCadastro bancos = Cadastro_Bancos();
+            if (const auto aviso = Valida_Cadastro(bancos, banco, true))
+                return { QStringLiteral("banco recusado: ") + aviso->texto };
+            Grava_Cadastro(bancos, banco, true);
+        }
         RegistroCadastro conta { { QStringLiteral("CODIGO"), QString() },
             { QStringLiteral("NUMERO_CONTA"), QLatin1String(kContaDoRetorno) },
             { QStringLiteral("CODIGO_BANCO"), QLatin1String(kCodigoBanco) },

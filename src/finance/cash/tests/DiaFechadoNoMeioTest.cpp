@@ -25,7 +25,7 @@ protected:
         executarSql({ "INSERT INTO AD_CART (CODIGO, NOME, ABREVIATURA, TAXA_ADM, DIAS_PARA_REPASSE) VALUES (1, "
                       "'VISA', 'VISA', 2.5, 30)",
             "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME) VALUES (10, 'JOAO')",
-            "INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL')",
+            "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL') MATCHING (CODIGO)",
             "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)" });
     }
 };
@@ -78,12 +78,10 @@ TEST_F(DiaFechadoNoMeio, LancamentoRecusadoSemGravarNada)
         const char* saldo; // the closing of the day
     };
     const Caso casos[] = {
-        { "baixa do lote de cartão",
-            loteDe80, "Confirma a baixa do Lote?",
+        { "baixa do lote de cartão", loteDe80, "Confirma a baixa do Lote?",
             [](int d, qint64 ordem) { return Baixa_Lote_Cartao(ordem, dia(d).toString(QStringLiteral("dd/MM/yyyy"))); },
             "SELECT SITUACAO_LOTE || COALESCE(DATA_BAIXA, '-') FROM LOTE_CART WHERE ORDEM = ?", "A-", "0.00" },
-        { "baixa de cheques por vencimento",
-            [](int d) { return Grava_Cheque_Pre(chequePre(d, "000123", 20)).chave; },
+        { "baixa de cheques por vencimento", [](int d) { return Grava_Cheque_Pre(chequePre(d, "000123", 20)).chave; },
             "Confirma a baixa de cheque por Vcto ?",
             [](int d, qint64) { return Baixa_Cheques_Por_Vencimento(dia(d), dia(d).addDays(20)) > 0; },
             "SELECT SITUACAO || COALESCE(BAIXA, '-') FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?", "A-", "0.00" },

@@ -86,6 +86,30 @@ QString Digito_Conta_Boleto(const ConfiguracaoBoleto& config)
     return Numero_Da_Configuracao(digito, 1, nome);
 }
 
+QString Agencia_Remessa_Bradesco(const ConfiguracaoBoleto& config)
+{
+    // The file writes the agency and its digit apart: without the hyphen the digit is not known.
+    if (!config.agencia.contains(QLatin1Char('-')))
+        recusar(config.agencia, descricao("agência", config), QStringLiteral("não tem o hífen do dígito (9999-9)"));
+    return Agencia_Boleto(config);
+}
+
+std::optional<RecusaContaBoleto> Recusa_Conta_Boleto(const ConfiguracaoBoleto& config)
+{
+    using Campo = RecusaContaBoleto::Campo;
+    const auto agencia = config.banco == kBradesco ? &Agencia_Remessa_Bradesco : &Agencia_Boleto;
+    const std::pair<Campo, QString (*)(const ConfiguracaoBoleto&)> conferencias[]
+        = { { Campo::Agencia, agencia }, { Campo::Conta, &Conta_Boleto }, { Campo::Digito, &Digito_Conta_Boleto } };
+    for (const auto& [campo, conferir] : conferencias) {
+        try {
+            conferir(config);
+        } catch (const Erro& erro) {
+            return RecusaContaBoleto { campo, erro.mensagem() };
+        }
+    }
+    return std::nullopt;
+}
+
 QString Emissor_Safra(const ConfiguracaoBoleto& config)
 {
     return Numero_Da_Configuracao(config.emissorPapeleta, 1, QStringLiteral("código do emissor do Safra"));

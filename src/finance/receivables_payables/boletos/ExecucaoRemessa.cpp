@@ -333,6 +333,13 @@ ResultadoRemessa Gera_Arquivo_Remessa(PedidoRemessa pedido, PassosRemessa& passo
     const std::unique_ptr<LayoutRemessa> layout = Layout_Do_Banco(banco);
     if (!layout || pedido.boletos.isEmpty())
         return resultado;
+    // The receivables name their bank: one the register lacks would be refused by the database mid-run.
+    if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM BANCOS WHERE CODIGO = ?"), { banco }).toInt() == 0) {
+        exibir({ QStringLiteral("O banco (portador) %1 não está cadastrado.|Cadastre-o em \"1-Cadastros\", \"Cadastro "
+                                "de Bancos\", com o código %1, antes de gerar a remessa.")
+                     .arg(banco) });
+        return resultado;
+    }
     // Asked once, for the first slip of the list already billed.
     const QSet<qint64> faturados = jaFaturados(pedido.boletos);
     const auto primeiroFaturado = std::find_if(pedido.boletos.cbegin(), pedido.boletos.cend(),

@@ -19,11 +19,7 @@ struct ContaBradesco {
 
 ContaBradesco conta(const ConfiguracaoBoleto& c)
 {
-    const qsizetype hifen = c.agencia.indexOf(QLatin1Char('-'));
-    if (hifen < 0)
-        throw Erro(QStringLiteral("Configuração do boleto inválida: agência do Bradesco (\"") + c.agencia
-            + QStringLiteral("\") sem o hífen do dígito."));
-    return { Inteiro_Exigido(c.carteira, QStringLiteral("carteira do Bradesco")), Agencia_Boleto(c).toLongLong(),
+    return { Inteiro_Exigido(c.carteira, QStringLiteral("carteira do Bradesco")), Agencia_Remessa_Bradesco(c).toLongLong(),
         Conta_Boleto(c).toLongLong(), Digito_Conta_Boleto(c).toLongLong() };
 }
 

@@ -38,7 +38,9 @@ public:
         : Erro(QStringLiteral("Conta bancária \"") + conta + QStringLiteral("\" não encontrada!|")
             + QStringLiteral("Caso conta já esteja cadastrada deve ser alterado o número da conta|")
             + QStringLiteral("na formatação identica que se encontra na configuração do sistema [") + conta
-            + QStringLiteral("]"))
+            + QStringLiteral("]|A conta é cadastrada em \"1-Cadastros\", \"Outros Cadastros\", \"Cadastro de Contas "
+                             "Bancárias\", campo \"Número da conta\", escrita como no arquivo: ")
+            + conta)
     {
     }
 };
@@ -133,7 +135,9 @@ bool confereContaPlano(const QList<LinhaRetorno>& pagos)
         return true;
     ExibeMsg(QStringLiteral("Conta ") + QString::number(kContaPlanoRetorno)
             + QStringLiteral(" do plano de contas não cadastrada.|Os créditos das boletas pagas são lançados "
-                             "nessa conta: cadastre-a antes de baixar o arquivo de retorno."),
+                             "nessa conta, que o sistema traz cadastrada (\"1-Cadastros\", \"Outros Cadastros\", "
+                             "\"Cadastro do Plano de Contas\"): ela foi excluída. Restaure a conta 4 com o suporte "
+                             "técnico antes de baixar o arquivo de retorno."),
         QStringLiteral("ERRO PLANO DE CONTAS"), MsgErro);
     return false;
 }

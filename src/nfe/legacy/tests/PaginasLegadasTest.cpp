@@ -94,6 +94,27 @@ TEST_F(PaginasLegadas, ItensSaemParaODestinatarioEDepoisParaOFechamento)
     EXPECT_EQ(mensagens().registros().last().titulo, t("ERRO ÍTENS"));
 }
 
+// Leaving the recipient without a nature of operation says why and stays (the NF-e's natOp is its description);
+// with no nature registered the box says how to register one.
+TEST_F(PaginasLegadas, DestinatarioSemNaturezaDizPorque)
+{
+    nota.itens = { produto() };
+    for (const bool semNaturezas : { false, true }) {
+        SCOPED_TRACE(semNaturezas);
+        nota.cab.indiceNatureza = -1;
+        if (semNaturezas)
+            nota.cab.naturezas.clear();
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(legado.validarDestinatario(nota));
+        ASSERT_FALSE(mensagens().registros().isEmpty());
+        EXPECT_EQ(mensagens().registros().last().titulo, t("NATUREZA DA OPERAÇÃO"));
+        EXPECT_EQ(mensagens().registros().last().texto.contains(t("Incluir NOVA Natureza de Operação")), semNaturezas);
+        EXPECT_EQ(nota.paineis.campoFoco, QStringLiteral("CB_Natureza_Operacao"));
+        EXPECT_EQ(nota.pagina, PaginaCabecalho);
+    }
+}
+
 TEST_F(PaginasLegadas, LinhaDeServicoSobreviveNasDuasTelas)
 {
     ItemNF daOrdem;

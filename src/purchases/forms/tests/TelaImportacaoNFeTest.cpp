@@ -357,7 +357,7 @@ std::unique_ptr<ImportacaoNFe> importacaoDaNota(const teste::NotaFornecedor& not
 TEST_F(TelaImportacaoNFe, CadastroPelaImportacaoUmProdutoPorCodigoDeBarras)
 {
     // Item 1 is the demo product; items 2 and 3 share a barcode no product has.
-    executarSql({ "INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('96081000', 1, 'CANETAS')",
+    executarSql({ "UPDATE OR INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('96081000', 1, 'CANETAS') MATCHING (COD_NCM)",
         "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', 18)",
         "UPDATE PRODUTOS_TRIB SET ALIQ_ICMS_INTERNA = 18",
         "UPDATE PRODUTOS SET CODIGO_BARRA = NULL WHERE CODIGO = 'CAF'",

@@ -395,7 +395,31 @@ void TF_Clientes::showEvent(QShowEvent* evento)
     if (bAbrirEmInsercao) {
         bAbrirEmInsercao = false;
         BtnNovoClick();
+        if (m_digitado && estado() == EstadoCadastro::Editando)
+            preencherDigitado(*m_digitado);
+        m_digitado.reset();
     }
+}
+
+void TF_Clientes::abrirEmInsercao(const RegistroCliente& digitado)
+{
+    bAbrirEmInsercao = true;
+    m_digitado = digitado;
+}
+
+// Only what was typed replaces the new client's defaults; the document is checked when the user leaves it.
+void TF_Clientes::preencherDigitado(const RegistroCliente& digitado)
+{
+    for (const CampoTela& c : kCampos) {
+        const QString valor = (digitado.*(c.campo)).trimmed();
+        if (!valor.isEmpty())
+            edit(QLatin1String(c.nome))->setText(valor);
+    }
+    if (const QString documento = Formata_CPF_CNPJ(digitado.cgcCpf); !documento.isEmpty())
+        edit(QStringLiteral("C_CPF_CGC"))->setText(documento);
+    if (digitado.dataAniver.isValid())
+        edit(QStringLiteral("C_DataAniver"))->setText(dataTexto(digitado.dataAniver));
+    mostrarTipoPessoa();
 }
 
 void TF_Clientes::carregarNavegacao()
@@ -644,14 +668,19 @@ void TF_Clientes::BtnConsultarClick()
     HabilitaEdit(QStringLiteral("D"));
 }
 
-void TF_Clientes::C_CPF_CGCExit()
+void TF_Clientes::mostrarTipoPessoa()
 {
-    QLineEdit* documento = edit(QStringLiteral("C_CPF_CGC"));
-    const bool cnpj = Tipo_Pessoa(documento->text()) == QLatin1String("J");
+    const bool cnpj = Tipo_Pessoa(edit(QStringLiteral("C_CPF_CGC"))->text()) == QLatin1String("J");
     sTipoPessoa = cnpj ? QStringLiteral("J") : QStringLiteral("F");
     cbIsentoIE->setVisible(cnpj);
     if (!cnpj)
         cbIsentoIE->setChecked(false);
+}
+
+void TF_Clientes::C_CPF_CGCExit()
+{
+    QLineEdit* documento = edit(QStringLiteral("C_CPF_CGC"));
+    mostrarTipoPessoa();
     if (estado() != EstadoCadastro::Editando)
         return;
     if (!documento->text().trimmed().isEmpty()) {

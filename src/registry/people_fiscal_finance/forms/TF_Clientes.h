@@ -65,6 +65,8 @@ public:
     QLineEdit* edit(const QString& nome) const { return m_edits.value(nome); }
 
     bool bAbrirEmInsercao = false;
+    // Opens on a new client already filled with what the caller typed of him (the order's client tab).
+    void abrirEmInsercao(const RegistroCliente& digitado);
     QString sTipoPessoa = QStringLiteral("F");
     QTabWidget* Paginas = nullptr;
     QCheckBox* C_Desat = nullptr;
@@ -92,6 +94,9 @@ private:
     void fecharPainelEndereco();
     void aprovarBloquear(bool aprovar);
     void mudarPessoa();
+    // The person type and the "isento" box as the document field says.
+    void mostrarTipoPessoa();
+    void preencherDigitado(const RegistroCliente& digitado);
     void carregarNavegacao();
     void habilitarDescontos(bool habilitar);
     void enviarAoPedido();
@@ -108,6 +113,7 @@ private:
     int m_posicao = -1;
     RegistroCliente m_carregado;
     bool m_cidadeEscolhida = false;
+    std::optional<RegistroCliente> m_digitado; // shown by the next opening in insertion
 };
 
 } // namespace pellurix

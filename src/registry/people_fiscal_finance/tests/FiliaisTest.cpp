@@ -145,8 +145,11 @@ TEST_F(Filiais, Logotipos)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("BM");
     };
+    // A new installation has no logos: nothing to copy, and nothing missing.
+    EXPECT_EQ(Clona_Logotipos_Filial(1, 2).resultado, ResultadoLogotipos::SemLogotipos);
+    criar("Logo_NFe1.bmp");
     EXPECT_EQ(Clona_Logotipos_Filial(1, 2).resultado, ResultadoLogotipos::FaltamOrigem);
-    for (const char* nome : { "Logo_NFe1.bmp", "Logo_Pedido1.bmp", "Logo_Pedido1_MeiaPagina.bmp" })
+    for (const char* nome : { "Logo_Pedido1.bmp", "Logo_Pedido1_MeiaPagina.bmp" })
         criar(nome);
     EXPECT_EQ(Clona_Logotipos_Filial(1, 2).resultado, ResultadoLogotipos::Copiados);
     EXPECT_TRUE(QFile::exists(pasta(QStringLiteral("Dados/Logo_Pedido2_MeiaPagina.bmp"))));
@@ -170,10 +173,12 @@ TEST_F(Filiais, TelaRecusaOrigemInvalida)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O código informado não corresponde a uma filial válida")));
     EXPECT_EQ(valor(QStringLiteral("select count(*) from FILIAIS")), QStringLiteral("1"));
     form.C_Clone->clear();
-    mensagens().responder(RespOK); // missing logos
-    mensagens().responder(RespOK); // done
+    mensagens().limpar();
+    mensagens().responder(RespOK); // done; a branch without logos has nothing missing to tell
     form.previsualizarTecla(&gravar);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("da Filial \"1\" para nova Filial \"2\" realizado com sucesso.")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Arquivo não encontrado")));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(contagens(2), contagens(1));
 }
 

@@ -127,15 +127,16 @@ TEST_F(PlanosBancos, ExclusaoPelaTela)
 TEST_F(PlanosBancos, BancosEContas)
 {
     const DefinicaoCadastro bancos = Cadastro_Bancos();
-    RegistroCadastro banco { { "ORDEM", "" }, { "CODIGO", "237" }, { "NOME", "BRADESCO" } };
+    // The new installation holds banks 999, 001, 237 and 422 (orders 1 to 4).
+    RegistroCadastro banco { { "ORDEM", "" }, { "CODIGO", "104" }, { "NOME", "CAIXA" } };
     EXPECT_FALSE(Valida_Cadastro(bancos, banco, true));
     Grava_Cadastro(bancos, banco, true);
-    EXPECT_EQ(banco.value(QStringLiteral("ORDEM")), QStringLiteral("2"));
+    EXPECT_EQ(banco.value(QStringLiteral("ORDEM")), QStringLiteral("5"));
     EXPECT_FALSE(Valida_Cadastro(bancos, banco, false)); // its own number
-    RegistroCadastro outro { { "ORDEM", "" }, { "CODIGO", "237" }, { "NOME", "OUTRO" } };
+    RegistroCadastro outro { { "ORDEM", "" }, { "CODIGO", "104" }, { "NOME", "OUTRO" } };
     const auto duplicado = Valida_Cadastro(bancos, outro, true);
     ASSERT_TRUE(duplicado);
-    EXPECT_TRUE(duplicado->texto.startsWith(QStringLiteral("(237)||O código do banco foi duplicado")));
+    EXPECT_TRUE(duplicado->texto.startsWith(QStringLiteral("(104)||O código do banco foi duplicado")));
     EXPECT_TRUE(Registro_Protegido(bancos, { { "ORDEM", "1" }, { "CODIGO", "999" } }));
 
     const DefinicaoCadastro contas = Cadastro_ContasBancarias();

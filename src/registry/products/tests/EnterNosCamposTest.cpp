@@ -58,7 +58,7 @@ TEST_F(EnterNosCampos, ProdutosAbreAConsultaDoCampo)
         { "C_Grupo", true, "1", nullptr },
         { "C_Forn", true, "99999", "TF_Cons_Fornece" },
     };
-    executarSql({ "INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('96081000', 1, 'CANETAS')" });
+    executarSql({ "UPDATE OR INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('96081000', 1, 'CANETAS') MATCHING (COD_NCM)" });
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.campo) + " '" + c.digitado + "'");
         TF_Produtos tela;

@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
-        executarSql({ "INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('96081000', 1, 'CANETAS')",
+        executarSql({ "UPDATE OR INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('96081000', 1, 'CANETAS') MATCHING (COD_NCM)",
             "UPDATE PRODUTOS_TRIB SET ALIQ_ICMS_INTERNA = 18",
             // The state's internal rate, which the form shows as every product's.
             "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', "

@@ -80,7 +80,8 @@ protected:
     // The exported file's name with its extension, and the folder it goes into (with its trailing separator).
     virtual QString arquivoExportacao(FormatoExportacao formato) const;
     virtual QString pastaExportacao() const;
-    virtual bool exigeImpressora(SaidaRelatorio saida) const { return saida != SaidaRelatorio::Exportar; }
+    // Only printing needs the preferred printer: a preview and an export are made without one.
+    virtual bool exigeImpressora(SaidaRelatorio saida) const { return saida == SaidaRelatorio::Imprimir; }
     virtual bool perguntaAbrirArquivo() const { return true; }
     virtual email::PedidoEmailRelatorio pedidoEmail(const QString& arquivo) const;
     // F7; nothing on the screens without a text mode.

@@ -28,8 +28,6 @@ public:
 protected:
     std::optional<DadosLayout> atualiza(SaidaRelatorio saida) override;
     QString nomeExportacao() const override;
-    // Only the printer needs the preferred printer here.
-    bool exigeImpressora(SaidaRelatorio saida) const override { return saida == SaidaRelatorio::Imprimir; }
 
 private:
     // The detailed model prints with its own layout; the summarised one with the layout chosen in the list.

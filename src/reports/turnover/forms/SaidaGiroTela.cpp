@@ -160,7 +160,8 @@ bool TF_DI_GiroDeVendas_Tela::confereEscolhas()
 
 std::optional<DadosLayout> TF_DI_GiroDeVendas_Tela::atualiza(SaidaRelatorio saida)
 {
-    if (!confereEscolhas() || !impressoraPronta())
+    // Asked before the selection, which may take long; only printing needs the preferred printer.
+    if (!confereEscolhas() || (saida == SaidaRelatorio::Imprimir && !impressoraPronta()))
         return std::nullopt;
     const FiltroGiroDeVendas f
         = filtro(saida == SaidaRelatorio::Imprimir ? QStringLiteral("IMPRIMIR") : QStringLiteral("VISUALIZAR"));

@@ -2,6 +2,7 @@
 #include "platform/Caminhos.h"
 #include "registry/people_fiscal_finance/Clientes.h"
 #include "sales/orders/ClienteDocumento.h"
+#include "sales/orders/ClienteParaCadastro.h"
 #include "sales/orders/ProsseguirCliente.h"
 #include "sales/orders/VendedorPedido.h"
 #include "sales/orders/forms/TF_Ped010_AbaFechamento.h"
@@ -33,9 +34,9 @@ namespace pellurix {
 
 namespace {
 
-std::function<void()>& cadastroCliente()
+std::function<void(const RegistroCliente&)>& cadastroCliente()
 {
-    static std::function<void()> cadastro;
+    static std::function<void(const RegistroCliente&)> cadastro;
     return cadastro;
 }
 
@@ -580,7 +581,7 @@ bool TF_Ped010_Dados_Entra::teclasCliente(QKeyEvent* e)
     }
 }
 
-void TF_Ped010_Dados_Entra::definirCadastroCliente(std::function<void()> cadastro)
+void TF_Ped010_Dados_Entra::definirCadastroCliente(std::function<void(const RegistroCliente&)> cadastro)
 {
     cadastroCliente() = std::move(cadastro);
 }
@@ -604,7 +605,8 @@ void TF_Ped010_Dados_Entra::BtnCadClienteClick()
     if (!cadastroCliente() || !Verifica_Acesso(QStringLiteral("CLI_CONS"), true))
         return;
     Codigo_Cliente_Retorno().clear();
-    cadastroCliente()();
+    lerCliente();
+    cadastroCliente()(Cliente_Digitado_Para_Cadastro(m_doc.cliente));
     // The client the register saved and handed back (nothing when it was closed without one).
     const QString codigo = std::exchange(Codigo_Cliente_Retorno(), QString()).trimmed();
     bool ok = false;

@@ -30,6 +30,7 @@ class QWidget;
 
 namespace pellurix {
 class PainelStatusNFCe;
+struct RegistroCliente;
 }
 
 // The order entry screen (F_Ped010_Dados_Entra): salespeople and cashiers type orders and quotes from the
@@ -51,9 +52,10 @@ public:
     // The functions of the main window the extras panel and keys reach (fiscal printer, drawer,
     // calculator ...), by keyword; installed at start. Without it those functions do nothing.
     static void definirFuncoesPrincipais(std::function<bool(const QString& palavra)> funcoes);
-    // Opens the client register from the client tab (F11), modally, for a new client; the client saved
-    // there is handed back in Codigo_Cliente_Retorno. Installed at start; without it F11 does nothing.
-    static void definirCadastroCliente(std::function<void()> cadastro);
+    // Opens the client register from the client tab (F11), modally, for a new client filled with what the
+    // tab already holds of him; the client saved there is handed back in Codigo_Cliente_Retorno. Installed at
+    // start; without it F11 does nothing.
+    static void definirCadastroCliente(std::function<void(const RegistroCliente& digitado)> cadastro);
     // The main window's side of this screen's window: minimised (the main menu comes back with its menu
     // bar), restored from minimised (the menu bar goes away again), closed (menu bar and toolbar back).
     // Installed at start; without it the main window is left as it is.

@@ -455,7 +455,7 @@ TEST_F(TelaPedido, ClienteCadastradoPeloF11VemAoPedido)
     ASSERT_TRUE(mostrarAtiva(tela));
     int aberturas = 0;
     QString salvo;
-    TF_Ped010_Dados_Entra::definirCadastroCliente([&] {
+    TF_Ped010_Dados_Entra::definirCadastroCliente([&](const RegistroCliente&) {
         ++aberturas;
         EXPECT_TRUE(Codigo_Cliente_Retorno().isEmpty()) << "no client of an earlier register is taken";
         Codigo_Cliente_Retorno() = salvo;

@@ -84,6 +84,23 @@ TEST_F(RemessaFalhas, FalhaEmCadaPassoNaoDeixaNadaNemAvancaContadores)
     EXPECT_TRUE(arquivosNaPasta(kBradesco).isEmpty());
 }
 
+// A bank the register lacks is told, with where to register it, before anything is written (the database refused
+// the receivables' bank mid-run with a raw foreign-key error).
+TEST_F(RemessaFalhas, BancoNaoCadastradoDizOndeCadastrar)
+{
+    executarSql({ "delete from BANCOS where CODIGO = '422'" });
+    PassosTeste passos;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(gerar(kSafra, { 1, 2 }, passos).gerado);
+    ASSERT_FALSE(mensagens().registros().isEmpty());
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("O banco (portador) 422 não está cadastrado.|Cadastre-o em \"1-Cadastros\", \"Cadastro de "
+                       "Bancos\", com o código 422, antes de gerar a remessa."));
+    EXPECT_TRUE(arquivosNaPasta(kSafra).isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where FATURADO = 'S' or NOSSO_NUMERO is not null")),
+        QStringLiteral("0"));
+}
+
 TEST_F(RemessaFalhas, SequenciasDiariasENomes)
 {
     // Bradesco after 99: two letters, "AA" to "ZZ", then no name is left for the day.

@@ -96,9 +96,9 @@ void RemessaBanco::SetUp()
 void RemessaBanco::prepararDados(int receber)
 {
     executarSql({
-        "insert into BANCOS (CODIGO, ORDEM, NOME) values ('001', 2, 'BANCO DO BRASIL')",
-        "insert into BANCOS (CODIGO, ORDEM, NOME) values ('237', 3, 'BRADESCO')",
-        "insert into BANCOS (CODIGO, ORDEM, NOME) values ('422', 4, 'SAFRA')",
+        "update or insert into BANCOS (CODIGO, ORDEM, NOME) values ('001', 2, 'BANCO DO BRASIL') matching (CODIGO)",
+        "update or insert into BANCOS (CODIGO, ORDEM, NOME) values ('237', 3, 'BRADESCO') matching (CODIGO)",
+        "update or insert into BANCOS (CODIGO, ORDEM, NOME) values ('422', 4, 'SAFRA') matching (CODIGO)",
         "insert into CLIENTES (CODIGO_CLIENTE, FILIAL, NOME, CGC_CPF, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP) values "
         "(9001, 1, 'JOÃO DA CONCEIÇÃO', '123.456.789-09', 'RUA DAS FLORES, 10', 'CENTRO', 'BRASÍLIA', 'DF', "
         "'70040-010')",

@@ -76,7 +76,10 @@ protected:
             "update or insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('008', 'VENDA COM CHEQUE "
             "MORADIA', 'VENDA')",
             "update or insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('240', 'TRANSFERENCIA DE "
-            "CREDITO', 'AJUSTE')" });
+            "CREDITO', 'AJUSTE')",
+            // The previous screen saves the natures of the previous table: the same texts under its own codes.
+            "update or insert into NAT_OPERACAO (ID, DESCRICAO) values (3, 'VENDA DE MERCADORIA') matching (ID)",
+            "update or insert into NAT_OPERACAO (ID, DESCRICAO) values (4, 'DEVOLUCAO DE COMPRA') matching (ID)" });
     }
     void TearDown() override
     {
@@ -121,6 +124,8 @@ struct CasoLegado {
     const char* nome;
     std::function<void(NFTeste&)> montar;
     std::function<void(const QString& xml)> conferir;
+    // The current screen fills the same NF alike (false: a nature whose code means another one in its table).
+    bool igualNaTelaAtual = true;
 };
 
 const QString kChaveReferenciadaLegado = QStringLiteral("35260111222333000181550010000000011000000010");
@@ -216,11 +221,12 @@ TEST_F(EmissaoLegada, NFsDaTelaAnteriorAutorizadasValidasEIguaisAsDaTelaAtual)
                 noEstado(nf);
             },
             [](const QString& xml) { EXPECT_EQ(tag(xml, QStringLiteral("finNFe")), QStringLiteral("2")); } },
-        // Natures of the operation table in use: 8 a sale paid with housing cheques, 240 the credit transfer.
+        // Natures of the previous table, which this screen lists and saves: 1 a sale paid with housing cheques, 2 the
+        // credit transfer (8 and 240 of the current table, where 1 and 2 are other natures).
         { "venda com cheque moradia",
             [&](NFTeste& nf) {
                 nf.itens = { item("5,102", "10.00") };
-                nf.nf[QStringLiteral("NAT_OPERACAO")] = 8;
+                nf.nf[QStringLiteral("NAT_OPERACAO")] = 1;
                 nf.nf[QStringLiteral("NR_CHEQUE_MORADIA")] = QStringLiteral("123|456");
                 noEstado(nf);
             },
@@ -229,19 +235,22 @@ TEST_F(EmissaoLegada, NFsDaTelaAnteriorAutorizadasValidasEIguaisAsDaTelaAtual)
                     tags(xml, QStringLiteral("nProc")), QStringList({ QStringLiteral("123"), QStringLiteral("456") }));
                 EXPECT_EQ(tag(xml, QStringLiteral("xTexto")), QStringLiteral("VENDA COM CHEQUE MORADIA"));
                 EXPECT_TRUE(tag(xml, QStringLiteral("infAdFisco")).contains(QStringLiteral("inciso II do 5o")));
-            } },
+                EXPECT_EQ(tag(xml, QStringLiteral("natOp")), QStringLiteral("VENDA COM CHEQUE MORADIA"));
+            },
+            false },
         { "transferência de crédito do cheque moradia",
             [&](NFTeste& nf) {
                 nf.itens = { item("5,602", "100.00") };
                 nf.nf[QStringLiteral("FINALIDADE")] = QStringLiteral("3");
-                nf.nf[QStringLiteral("NAT_OPERACAO")] = 240;
+                nf.nf[QStringLiteral("NAT_OPERACAO")] = 2;
                 noEstado(nf);
             },
             [](const QString& xml) {
                 EXPECT_EQ(tag(xml, QStringLiteral("cProd")), QStringLiteral("GO90999004"));
                 EXPECT_EQ(tag(xml, QStringLiteral("vICMS"), 1), tag(xml, QStringLiteral("vNF")));
                 EXPECT_TRUE(tag(xml, QStringLiteral("infAdFisco")).contains(QStringLiteral("Cheque Moradia")));
-            } },
+            },
+            false },
     };
     for (const CasoLegado& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -263,9 +272,11 @@ TEST_F(EmissaoLegada, NFsDaTelaAnteriorAutorizadasValidasEIguaisAsDaTelaAtual)
         EXPECT_EQ(confere(xml).toStdString(), "");
         caso.conferir(xml);
 
-        const QString atual = documentoDaTelaAtual(nf.chave);
-        ASSERT_FALSE(atual.isEmpty());
-        EXPECT_EQ(infNFeSemSorteio(xml).toStdString(), infNFeSemSorteio(atual).toStdString());
+        if (caso.igualNaTelaAtual) {
+            const QString atual = documentoDaTelaAtual(nf.chave);
+            ASSERT_FALSE(atual.isEmpty());
+            EXPECT_EQ(infNFeSemSorteio(xml).toStdString(), infNFeSemSorteio(atual).toStdString());
+        }
         mensagens().limpar();
     }
 }

@@ -39,7 +39,7 @@ protected:
         impressorasEmUso() = {};
         definirSaidaRelatorioGrafico(std::make_unique<SaidaBancariaGravada>(saidas));
         executarSql({
-            "insert into BANCOS (CODIGO, ORDEM, NOME) values ('001', 2, 'BANCO DO BRASIL')",
+            "update or insert into BANCOS (CODIGO, ORDEM, NOME) values ('001', 2, 'BANCO DO BRASIL') matching (CODIGO)",
             "insert into CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO) values ('12345', 2, '001')",
             "insert into CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO) values ('2222', 3, '001')",
             "insert into CLIENTES (CODIGO_CLIENTE, FILIAL, NOME, CGC_CPF) values (10, 1, 'ANA', '111.111.111-11')",

@@ -99,7 +99,7 @@ protected:
             "insert into FUNCIONA (CODIGO, NOME, FILIAL, VENDEDOR) values (31, 'CAIXA TRINTA E UM DE TAL', 1, 'N')",
             "insert into VEN_BASIC (CHAVE_TABELA, CODIGO_VENDEDOR, REF_ORCAM_NR) values (500, 30, 'ORC-500')",
             "insert into VEN_BASIC (CHAVE_TABELA, CODIGO_VENDEDOR, REF_ORCAM_NR) values (501, 1, 'ORC-501')",
-            "insert into BANCOS (CODIGO, NOME) values ('001', 'BANCO UM')",
+            "update or insert into BANCOS (CODIGO, NOME) values ('001', 'BANCO UM') matching (CODIGO)",
             "insert into BANCOS (CODIGO, NOME) values ('002', 'BANCO DOIS')",
             "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, CHAVE_TABELA_VENDA, DATA_EMISSAO, "
             "DATA_VENCIMENTO, VALOR, SITUACAO, NOSSO_NUMERO) values ('D1', 1, 101, 1, 500, '2026-02-01', "

@@ -23,8 +23,8 @@ protected:
             "insert into SUBG_PR (CODIGO, NOME) values (7, 'PARAFUSOS')",
             "insert into GR_PROD (CODIGO, NOME) values (9, 'ELETRICOS')",
             "insert into GR_PROD (CODIGO, NOME) values (8, 'FERRAGENS')",
-            "insert into BANCOS (CODIGO, ORDEM, NOME) values ('237', 3, 'BRADESCO')",
-            "insert into BANCOS (CODIGO, ORDEM, NOME) values ('001', 2, 'BANCO DO BRASIL')",
+            "update or insert into BANCOS (CODIGO, ORDEM, NOME) values ('237', 3, 'BRADESCO') matching (CODIGO)",
+            "update or insert into BANCOS (CODIGO, ORDEM, NOME) values ('001', 2, 'BANCO DO BRASIL') matching (CODIGO)",
             "insert into TRANSP (CODIGO, NOME) values (4, 'ZETA CARGAS')",
             "insert into TRANSP (CODIGO, NOME) values (5, 'ALFA LOG')",
         });

@@ -1,9 +1,7 @@
-#include "config/forms/TF_ImpressPreferencial.h"
 #include "reports/frame/EmissaoRelatorio.h"
 #include "reports/listings/forms/TF_Auditor.h"
 #include "reports/listings/forms/TF_DI_ListagemCadastro.h"
 #include "reports/listings/forms/tests/ApoioListagens.h"
-#include "testsupport/janelas/TelaModalTeste.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -102,8 +100,8 @@ TEST_F(QuadroRelatorio, SaidasRecusadas)
     EXPECT_TRUE(QuadroTelaComDatas(QStringLiteral("SemLayoutNenhum")).CB_NomeRelatorio->currentIndex() == -1);
 }
 
-// Preview and print write one audit row each; without a preferred printer the box, then the printer dialog,
-// and no output (the audit row of that output is written).
+// Preview and print write one audit row each; without a preferred printer (a machine without printers) the
+// preview is still shown, with its audit row, and nothing asks for a printer.
 TEST_F(QuadroRelatorio, UmaAuditoriaPorSaidaEImpressoraPreferencial)
 {
     QuadroTelaComDatas tela(QStringLiteral("Listagem_fornece"));
@@ -120,17 +118,11 @@ TEST_F(QuadroRelatorio, UmaAuditoriaPorSaidaEImpressoraPreferencial)
 
     definirFonteImpressoras(nullptr);
     impressorasEmUso() = {};
-    bool dialogo = false;
-    naTelaModal<TF_ImpressPreferencial>([&](TF_ImpressPreferencial& d) {
-        dialogo = true;
-        d.reject();
-    });
-    mensagens().responder(RespOK);
+    ASSERT_TRUE(Retorna_Impressora_Grafica().isEmpty());
     tela.Visualizar();
-    EXPECT_TRUE(dialogo);
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Nenhuma impressora preferencial foi definida, por favor selecione "
-                                                  "uma impressora!")));
-    EXPECT_EQ(saidas.size(), 2);
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Nenhuma impressora preferencial")));
+    ASSERT_EQ(saidas.size(), 3);
+    EXPECT_TRUE(saidas[2].startsWith(QStringLiteral("TELA Fornecedores")));
     EXPECT_EQ(auditorias(), 3);
 }
 

@@ -33,11 +33,11 @@ protected:
                 { "Financeiro-DiasProtesto", "0" }, { "Financeiro-Aceite", "0" } })
             ASSERT_TRUE(ConfigGrava(QString::fromLatin1(chave), QString::fromLatin1(valor), QStringLiteral("N")));
         executarSql({
-            "INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('237', 3, 'BRADESCO')",
+            "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('237', 3, 'BRADESCO') MATCHING (CODIGO)",
             "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('0000765432', 2, '237', "
             "0, 0)",
-            "INSERT INTO CONTAS (CONTA, NOME, GRUPO, SUB_GRUPO, GRUPO_DO_SUB_GRUPO, TIPO, SO_GERENCIAL, DESPESA, "
-            "RECEITA) VALUES (4, 'RECEBIMENTO DE BOLETOS', 1, 1, 1, 'E', 'N', 'N', 'S')",
+            "UPDATE OR INSERT INTO CONTAS (CONTA, NOME, GRUPO, SUB_GRUPO, GRUPO_DO_SUB_GRUPO, TIPO, SO_GERENCIAL, "
+            "DESPESA, RECEITA) VALUES (4, 'RECEBIMENTO DE BOLETOS', 1, 1, 1, 'E', 'N', 'N', 'S') MATCHING (CONTA)",
             "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, NOME, CGC_CPF, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP) "
             "VALUES "
             "(9101, 1, 'MERCEARIA SÃO JOÃO LTDA', '12.345.678/0001-95', 'RUA DA PAZ, 15', 'CENTRO', 'SÃO PAULO', 'SP', "

@@ -176,7 +176,7 @@ TEST_F(ConferenciasBanco, GiroDeVendasSomaOsPedidosDoPeriodo)
 TEST_F(ConferenciasBanco, BaixasFechamComODocumentoEComOCreditoNoBanco)
 {
     // One receivable settled by hand with a discount, one paid at the bank with its credit in the ledger.
-    executarSql({ "INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL')",
+    executarSql({ "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL') MATCHING (CODIGO)",
         "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)",
         "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, NUMERO_DOC, HISTORICO, "
         "DEBITO_CREDITO, VALOR) VALUES (77, '100', 1, '2031-03-10', 'B-1', 'BOLETA COMPENSADA. NOSSO NR: 1', 'C', 50)",
