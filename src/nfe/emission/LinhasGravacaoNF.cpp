@@ -213,9 +213,10 @@ void Insere_VenNF_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         ? cab.naturezas.at(cab.indiceNatureza).left(3)
         : QString();
     static const QRegularExpression digito(QStringLiteral("\\d"));
+    // No exit time typed is none stored: the note then leaves at its emission time, never at midnight before it.
     const QTime hora = cab.horaSaida.contains(digito)
         ? QTime::fromString(cab.horaSaida.trimmed(), QStringLiteral("hh:mm:ss"))
-        : QTime(0, 0);
+        : QTime();
     QString presenca;
     Codigo_Indicador_Presenca(cab.indicePresenca, presenca);
     QString motivo;
@@ -240,7 +241,7 @@ void Insere_VenNF_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         c.chave,
         inteiroOuNulo(natureza),
         cab.operacaoIndice == 0 ? QStringLiteral("E") : cab.operacaoIndice == 1 ? QStringLiteral("S") : QStringLiteral("R"),
-        hora,
+        hora.isValid() ? QVariant(hora) : QVariant(),
         Finalidade_VenNF(nota),
         cab.nomeCliente,
         cab.endereco,

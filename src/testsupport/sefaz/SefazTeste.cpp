@@ -2,11 +2,13 @@
 
 #include "testsupport/sefaz/CfopSefaz.h"
 #include "testsupport/sefaz/TotaisSefaz.h"
+#include "testsupport/sefaz/regras/RegrasSefaz.h"
 
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
 #include "dfe/nfe/distribuicao/RetDistDFeInt.h"
 #include "dfe/nfe/servicos/Gzip.h"
+#include "platform/Relogio.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,6 +29,7 @@ using dfe::teste::RespostaTeste;
 namespace {
 
 const QString kNs = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+const QString kUrlQRCode = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode");
 const QString kWsdl = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/");
 const QByteArray kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
 
@@ -90,6 +93,7 @@ struct SefazTeste::Impl {
         int cStat = 0;
         QString protNFe;
         QString evento; // the procEventoNFe of its cancellation
+        NotaNaSefaz nota; // what the event rules ask of it
     };
     QMap<QString, Autorizacao> notas;
     QMap<QString, QStringList> recibos; // receipt -> protNFe texts
@@ -99,6 +103,15 @@ struct SefazTeste::Impl {
     qint64 sequencia = 0;
     dfe::TDFeSSL verificador;
     QMap<QString, xmlSchemaPtr> esquemas;
+    std::function<QDateTime()> relogio;
+    ContextoSefaz contexto;
+
+    // What the rules know at a receipt: the clock read now.
+    const ContextoSefaz& contextoAgora()
+    {
+        contexto.agora = relogio ? relogio() : plataforma::agora();
+        return contexto;
+    }
 
     ~Impl()
     {
@@ -172,6 +185,7 @@ SefazTeste::SefazTeste(
 {
     xmlInitParser();
     m_impl->pastaEsquemas = pastaEsquemas;
+    m_impl->contexto.cscs.insert(QString::fromLatin1(kIdCSCTeste).toInt(), QString::fromLatin1(kCSCTeste));
     m_impl->verificador.setSSLCryptLib(dfe::TSSLCryptLib::cryOpenSSL);
     m_impl->verificador.setSSLXmlSignLib(dfe::TSSLXmlSignLib::xsLibXml2);
     m_impl->verificador.ArquivoCAs = ca;
@@ -202,6 +216,11 @@ bool SefazTeste::escutando() const
 
 QByteArray SefazTeste::tabelaServicos(const QString& uf, const QString& ambiente) const
 {
+    {
+        // The state is served from now on, and the address of its QR code is the one the table publishes.
+        const std::lock_guard trava(m_impl->trava);
+        m_impl->contexto.urlsQRCode.insert(uf, kUrlQRCode);
+    }
     QByteArray t;
     for (const char* modelo : { "NFe", "NFCe" }) {
         t += QStringLiteral("[%1_%2_%3]\n").arg(QLatin1String(modelo), uf, ambiente).toUtf8();
@@ -213,7 +232,7 @@ QByteArray SefazTeste::tabelaServicos(const QString& uf, const QString& ambiente
         t += "RecepcaoEvento_4.00=" + url(QStringLiteral("NFeRecepcaoEvento4")).toUtf8() + '\n';
         t += "NfeConsultaCadastro_4.00=" + url(QStringLiteral("CadConsultaCadastro4")).toUtf8() + '\n';
         if (QLatin1String(modelo) == QLatin1String("NFCe")) {
-            t += "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\n";
+            t += "URL-QRCode_2.00=" + kUrlQRCode.toUtf8() + '\n';
             t += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\n";
         }
         t += '\n';
@@ -232,6 +251,18 @@ void SefazTeste::roteirizar(const Roteiro& roteiro)
     m_impl->falhasDadas = 0;
     m_servidor->recusarConexoes(roteiro.falha == Falha::Recusar);
     m_servidor->interromperAtrasos();
+}
+
+void SefazTeste::definirRelogio(std::function<QDateTime()> relogio)
+{
+    const std::lock_guard trava(m_impl->trava);
+    m_impl->relogio = std::move(relogio);
+}
+
+void SefazTeste::definirCSC(int identificador, const QString& csc)
+{
+    const std::lock_guard trava(m_impl->trava);
+    m_impl->contexto.cscs.insert(identificador, csc);
 }
 
 QStringList SefazTeste::erros() const
@@ -501,6 +532,11 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
     }
 
     Roteiro& r = d.roteiro;
+    const ContextoSefaz& contexto = d.contextoAgora();
+    // A refusal by one of the authority's rules is also a fault of the sender's: the test sees it in erros().
+    const auto recusa = [&](const RejeicaoSefaz& regra) {
+        d.erros << servico + QStringLiteral(": ") + QString::number(regra.cStat) + QStringLiteral(" ") + regra.xMotivo;
+    };
     const QString tpAmb
         = r.tpAmbResposta > 0 ? QString::number(r.tpAmbResposta) : valor(mensagem, QStringLiteral("tpAmb"));
     const QString cabecalho = QStringLiteral("<tpAmb>") + tpAmb + QStringLiteral("</tpAmb><verAplic>SEFAZ-TESTE</verAplic>");
@@ -511,9 +547,14 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             + agora() + QStringLiteral("</dhRecbto><tMed>1</tMed></retConsStatServ>");
     } else if (raizMensagem == QLatin1String("enviNFe")) {
         int cStatLote = 0;
+        QString motivoLote = r.xMotivoNotas.isEmpty() ? QStringLiteral("Rejeicao: Consumo Indevido") : r.xMotivoNotas;
         if (!r.cStatLotes.empty()) {
             cStatLote = r.cStatLotes.front();
             r.cStatLotes.pop_front();
+        } else if (const RejeicaoSefaz regra = Confere_Lote_NFe(mensagem)) {
+            cStatLote = regra.cStat;
+            motivoLote = regra.xMotivo;
+            recusa(regra);
         }
         QStringList protocolos;
         for (const QString& nota : cStatLote ? QStringList() : elementos(mensagem, QStringLiteral("NFe"))) {
@@ -525,8 +566,17 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 r.cStatNotas.pop_front();
             }
             const QString digVal = r.digValResposta.isEmpty() ? valor(nota, QStringLiteral("DigestValue")) : r.digValResposta;
-            if (cStat == 204 && d.notas.value(chave).cStat == 0)
-                d.notas[chave] = Impl::Autorizacao { 100, protocolo(tpAmb, chave, 100, d.numero(15), digVal, {}), {} };
+            // What the event rules will ask of the note once it is held.
+            const auto naSefaz = [&](int situacao, const QString& nProt) {
+                static const QRegularExpression emissao(QStringLiteral("<dhEmi>([^<]*)</dhEmi>"));
+                return NotaNaSefaz { situacao, nProt, QDateTime::fromString(emissao.match(nota).captured(1), Qt::ISODate),
+                    contexto.agora };
+            };
+            if (cStat == 204 && d.notas.value(chave).cStat == 0) {
+                const QString nProt = d.numero(15);
+                d.notas[chave]
+                    = Impl::Autorizacao { 100, protocolo(tpAmb, chave, 100, nProt, digVal, {}), {}, naSefaz(100, nProt) };
+            }
             // The authority refuses a key it already holds, a number held by another key, and a number voided.
             QString outraChave;
             for (auto n = d.notas.cbegin(); outraChave.isEmpty() && n != d.notas.cend(); ++n)
@@ -542,28 +592,24 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             } else if (d.inutilizados.contains(numeroDaChave(chave))) {
                 cStat = 206;
             } else if (cStat == 100) {
-                // Items whose CFOP disagrees with the note's direction or destination, and totals that disagree
-                // with their items, are refused as the authority refuses them.
-                RejeicaoTotais rejeicao = Confere_CFOP_NFe(nota);
-                if (rejeicao.cStat == 0)
-                    rejeicao = Confere_Totais_NFe(nota);
-                if (rejeicao.cStat != 0) {
-                    cStat = rejeicao.cStat;
-                    motivo = rejeicao.xMotivo;
-                    d.erros << QStringLiteral("NFeAutorizacao4: ") + rejeicao.xMotivo;
+                // The note is refused by the first of the authority's rules it breaks.
+                if (const RejeicaoSefaz regra = Confere_Regras_NFe(nota, contexto)) {
+                    cStat = regra.cStat;
+                    motivo = regra.xMotivo;
+                    recusa(regra);
                 }
             }
-            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal, cStat == 100 ? QString() : motivo);
+            const QString nProt = d.numero(15);
+            const QString p = protocolo(tpAmb, chave, cStat, nProt, digVal, cStat == 100 ? QString() : motivo);
             if (cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303))
-                d.notas[chave] = Impl::Autorizacao { cStat, p, {} };
+                d.notas[chave] = Impl::Autorizacao { cStat, p, {}, naSefaz(cStat, nProt) };
             protocolos << p;
         }
         const bool sincrono = valor(mensagem, QStringLiteral("indSinc")) == QLatin1String("1");
         saida = QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho;
         if (cStatLote) {
             saida += QStringLiteral("<cStat>") + QString::number(cStatLote) + QStringLiteral("</cStat><xMotivo>")
-                + (r.xMotivoNotas.isEmpty() ? QStringLiteral("Rejeicao: Consumo Indevido") : r.xMotivoNotas)
-                + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto>");
+                + motivoLote.toHtmlEscaped() + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto>");
         } else if (sincrono) {
             saida += QStringLiteral("<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>") + agora()
                 + QStringLiteral("</dhRecbto>") + protocolos.value(0);
@@ -614,6 +660,14 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             + QStringLiteral("</chNFe>") + a.protNFe + a.evento + QStringLiteral("</retConsSitNFe>");
     } else if (raizMensagem == QLatin1String("inutNFe")) {
         int cStat = r.cStatInutilizacao;
+        QString motivoRegra;
+        if (cStat == 102) {
+            if (const RejeicaoSefaz regra = Confere_Inutilizacao_NFe(mensagem, contexto)) {
+                cStat = regra.cStat;
+                motivoRegra = regra.xMotivo;
+                recusa(regra);
+            }
+        }
         const QString cnpj = valor(mensagem, QStringLiteral("CNPJ"));
         const int modelo = valor(mensagem, QStringLiteral("mod")).toInt();
         const int serie = valor(mensagem, QStringLiteral("serie")).toInt();
@@ -629,7 +683,8 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 d.inutilizados.insert(numeroInutilizado(cnpj, modelo, serie, numero));
         saida = QStringLiteral("<retInutNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\"><infInut>")
             + cabecalho + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>")
-            + (cStat == 102        ? QStringLiteral("Inutilizacao de numero homologado")
+            + (!motivoRegra.isEmpty() ? motivoRegra
+                    : cStat == 102        ? QStringLiteral("Inutilizacao de numero homologado")
                     : cStat == 241 ? QStringLiteral("Rejeicao: Um numero da faixa ja foi utilizado")
                                    : QStringLiteral("Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa"))
             + QStringLiteral("</xMotivo><cUF>35</cUF><ano>") + valor(mensagem, QStringLiteral("ano"))
@@ -653,8 +708,18 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             }
             const bool cancelamento = tipo == QLatin1String("110111");
             const bool registrado = cStat == 135 || cStat == 155;
+            QString motivoRegra;
+            if (registrado) {
+                NotaNaSefaz nota = d.notas.value(chave).nota;
+                nota.cStat = d.notas.value(chave).cStat;
+                if (const RejeicaoSefaz regra = Confere_Evento_NFe(evento, nota, contexto)) {
+                    cStat = regra.cStat;
+                    motivoRegra = regra.xMotivo;
+                    recusa(regra);
+                }
+            }
             // A cancellation is refused for a key not held, by another issuer, or twice.
-            if (cancelamento && registrado) {
+            if (cancelamento && motivoRegra.isEmpty() && registrado) {
                 const int situacao = d.notas.value(chave).cStat;
                 if (situacao == 0)
                     cStat = 494;
@@ -663,7 +728,8 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 else if (situacao == 101)
                     cStat = 573;
             }
-            const QString motivoEvento = cStat == 135 ? QStringLiteral("Evento registrado e vinculado a NF-e")
+            const QString motivoEvento = !motivoRegra.isEmpty() ? motivoRegra
+                : cStat == 135                        ? QStringLiteral("Evento registrado e vinculado a NF-e")
                 : cStat == 155                        ? QStringLiteral("Cancelamento homologado fora de prazo")
                 : cStat == 494                        ? QStringLiteral("Rejeicao: Chave de Acesso inexistente")
                 : cStat == 574 ? QStringLiteral("Rejeicao: O autor do evento diverge do emissor da NF-e")
