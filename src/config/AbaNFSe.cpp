@@ -68,7 +68,7 @@ QString gravarInicio(const QString& mostrado, int tamanho)
 }
 QString gravarServico(const QString& mostrado, const CampoConfig&, const ValoresTela&)
 {
-    return gravarInicio(mostrado, 6);
+    return Ramo_Servico_Mostrado(mostrado);
 }
 QString gravarCNAE(const QString& mostrado, const CampoConfig&, const ValoresTela&)
 {
@@ -132,6 +132,11 @@ QStringList Lista_CNAE()
 QStringList Lista_NBS()
 {
     return lerLista(QStringLiteral("NBS.txt"));
+}
+
+QString Ramo_Servico_Mostrado(const QString& mostrado)
+{
+    return gravarInicio(mostrado, 6);
 }
 
 QList<CampoConfig> Campos_Aba_NFSe()

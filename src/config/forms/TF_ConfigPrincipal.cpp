@@ -404,8 +404,8 @@ void TF_ConfigPrincipal::produtoGarconSaida()
     if (uf.trimmed().toUpper() != QLatin1String("DF") || m_carregando)
         return;
     const QString armazenado = Le_Config(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"));
-    if (const auto aviso
-        = Dica_Gorjeta_DF(uf, m_controles.valor(QStringLiteral("C_Codigo_Prod_Serv_Garcon")), armazenado))
+    if (const auto aviso = Dica_Gorjeta_DF(uf, m_controles.valor(QStringLiteral("C_Codigo_Prod_Serv_Garcon")),
+            armazenado, Ramo_Servico_Mostrado(m_controles.valor(QStringLiteral("cbRamoServico")))))
         ExibeMsg(aviso->texto, aviso->titulo, MsgInformacao);
 }
 

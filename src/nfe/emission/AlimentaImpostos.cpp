@@ -8,6 +8,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/NaturezasOperacao.h"
+#include "shared/fiscal/RamoServico.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
@@ -280,12 +281,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         iss.vBC = R2(liquido);
         iss.vAliq = R2(aliquota);
         iss.vISSQN = R2(percentual(aliquota, liquido));
-        QString lista = p.config(QStringLiteral("OS-RAMO_SERVICO")).trimmed();
-        if (lista.size() == 2)
-            lista += QStringLiteral(".01");
-        else if (lista.isEmpty())
-            lista = QStringLiteral("01.01");
-        iss.cListServ = lista;
+        iss.cListServ = Item_Lista_Servico(p.config(QStringLiteral("OS-RAMO_SERVICO")));
         iss.indISS = TdfxIndISS::iiExigivel;
         iss.indIncentivo = TdfxIndIncentivo::iiNao;
     } else {
