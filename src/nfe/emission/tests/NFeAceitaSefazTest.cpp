@@ -1,5 +1,7 @@
 #include "nfe/emission/tests/NFsPeloFormulario.h"
+#include "nfe/emission/CartaCorrecao.h"
 #include "nfe/entry/CamposDestinatarioNF.h"
+#include "platform/Relogio.h"
 
 #include <QDateTime>
 #include <functional>
@@ -185,6 +187,39 @@ TEST_F(NFeAceitaSefaz, ImpostoDoItemSobreAOperacao)
         for (const auto& [campo, esperado] : c.item)
             EXPECT_EQ(tag(item, QString::fromLatin1(campo)), QString::fromLatin1(esperado)) << campo;
     }
+}
+
+// The note and its correction letter are dated by the clocks of the issuer's state (São Paulo, three hours behind
+// UTC) and carry its offset, whatever the workstation's zone: the same instant as the workstation's clock.
+TEST_F(NFeAceitaSefaz, HorasNoFusoDoEstadoDoEmitente)
+{
+    const QDateTime agora(plataforma::hoje(), QTime(12, 0));
+    plataforma::fixarRelogio(agora);
+    estoques();
+    NotaEntrada nota = notaNova();
+    item(nota, "P1", "1", "10,00");
+    int cStat = 0;
+    gravarEEnviar(nota, cStat);
+    ASSERT_EQ(cStat, 100) << m_andamento.toStdString();
+    const auto conferir = [&](const QString& texto, const char* campo) {
+        EXPECT_TRUE(texto.endsWith(QLatin1String("-03:00"))) << campo << " " << texto.toStdString();
+        EXPECT_EQ(QDateTime::fromString(texto, Qt::ISODate).toSecsSinceEpoch(), agora.toSecsSinceEpoch())
+            << campo << " " << texto.toStdString();
+    };
+    conferir(tag(m_xml, QStringLiteral("dhEmi")), "dhEmi");
+    conferir(tag(m_xml, QStringLiteral("dhSaiEnt")), "dhSaiEnt");
+
+    const QString chave = tag(m_xml, QStringLiteral("chNFe"));
+    CartaCorrecao carta;
+    Nova_CCe(carta);
+    carta.chave = chave;
+    carta.numero = nota.cab.numeroNF.trimmed();
+    carta.correcao = QStringLiteral("Onde se le camiseta de algodao, leia-se camiseta de algodao penteado");
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Envia_CCe(carta)) << mensagens().registros().value(0).texto.toStdString();
+    const QString evento = QString::fromUtf8(sefaz->mensagens().last());
+    conferir(tag(evento, QStringLiteral("dhEvento")), "dhEvento");
+    EXPECT_EQ(sefaz->erros().join(QLatin1Char('\n')).toStdString(), "");
 }
 
 } // namespace

@@ -9,12 +9,14 @@
 #include "dfe/printing/ui/DANFeRL.h"
 #include "dfe/printing/ui/LayoutEventoDANFe.h"
 #include "dfe/printing/ui/tests/FerramentasPDF.h"
+#include "platform/Relogio.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace pellurix::dfe::printing {
@@ -617,6 +619,34 @@ TEST_F(DANFe, InutilizacaoImpressa)
         danfe.LinhaCreditos = c.creditos;
         EXPECT_EQ(RodapeInutilizacao(danfe), c.esperado);
     }
+}
+
+// The moment of printing is told by the clocks of the document's state, as the times the document carries,
+// whatever the workstation's zone: 15:00 UTC is 12:00 in São Paulo and 11:00 in Amazonas.
+TEST_F(DANFe, HoraDaImpressaoNoFusoDoEstadoDoDocumento)
+{
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 5, 2), QTime(15, 0), QTimeZone::utc()));
+    danfe.Usuario = QStringLiteral("ANA");
+    const nfe::TNFe& n = nota();
+    EXPECT_TRUE(texto(n).contains(QStringLiteral("DATA / HORA DA IMPRESSÃO: 02/05/2026 12:00:00 - ANA")));
+
+    novoEvento(componente, n, TdfxTpEvento::teCCe).InfEvento.detEvento.xCorrecao = QStringLiteral("Onde se lê A leia-se B");
+    danfe.ImprimirEVENTOPDF(&n);
+    EXPECT_TRUE(teste::TextoSimplificado(teste::TextoPDF(danfe.ArquivoPDF()))
+                    .contains(QStringLiteral("DATA / HORA DA IMPRESSÃO: 02/05/2026 12:00:00 - ANA")));
+
+    auto& inut = componente.WebServices().Inutilizacao;
+    inut.ID = QStringLiteral("ID13261234567800019555001000000010000000012");
+    inut.cUF = 13;
+    inut.Ano = 26;
+    inut.Modelo = 55;
+    inut.Serie = 1;
+    inut.NumeroInicial = 10;
+    inut.NumeroFinal = 12;
+    danfe.ImprimirINUTILIZACAOPDF(&n);
+    EXPECT_TRUE(teste::TextoSimplificado(teste::TextoPDF(danfe.ArquivoPDF()))
+                    .contains(QStringLiteral("DATA E HORA DA IMPRESSÃO: 02/05/2026 11:00:00")));
+    plataforma::fixarRelogio({});
 }
 
 TEST_F(DANFe, ImprimeOuVisualizaUmTrabalhoPorPedido)
