@@ -22,28 +22,10 @@ bool ncmInexistente(const QString& ncm)
     return ncm.size() == 8 && capitulos.contains(ncm.left(2));
 }
 
-RejeicaoSefaz item(const NoSefaz& det, const QString& crt)
+// Its ICMS group against the issuer's regime and, unless the note carries amounts only, the ICMS against base and
+// rate.
+RejeicaoSefaz icmsDoItem(const NoSefaz& det, const QString& crt, bool soValores)
 {
-    const NoSefaz* prod = det.filho(QStringLiteral("prod"));
-    if (!prod)
-        return {};
-    if (!GTIN_Valido_Sefaz(prod->txt(QStringLiteral("cEAN"))))
-        return Rejeicao_Sefaz(611, "cEAN invalido");
-    if (!GTIN_Valido_Sefaz(prod->txt(QStringLiteral("cEANTrib"))))
-        return Rejeicao_Sefaz(612, "cEANTrib invalido");
-    const QString ncm = prod->txt(QStringLiteral("NCM"));
-    const bool servico = det.tem(QStringLiteral("imposto/ISSQN"));
-    if (ncm.size() != 8 && !(servico && ncm == QLatin1String("00")))
-        return Rejeicao_Sefaz(777, "Obrigatoria a informacao do NCM completo");
-    if (ncmInexistente(ncm))
-        return Rejeicao_Sefaz(778, "Informado NCM inexistente");
-    const Decimal vProd = prod->valor(QStringLiteral("vProd"));
-    if (difere(vProd, prod->valor(QStringLiteral("qCom")) * prod->valor(QStringLiteral("vUnCom"))))
-        return Rejeicao_Sefaz(629, "Valor do Produto difere do produto Valor Unitario de Comercializacao e Quantidade "
-                                   "Comercial");
-    if (difere(vProd, prod->valor(QStringLiteral("qTrib")) * prod->valor(QStringLiteral("vUnTrib"))))
-        return Rejeicao_Sefaz(630, "Valor do Produto difere do produto Valor Unitario de Tributacao e Quantidade "
-                                   "Tributavel");
     const NoSefaz* icms = det.em(QStringLiteral("imposto/ICMS/*"));
     if (!icms)
         return {};
@@ -54,12 +36,44 @@ RejeicaoSefaz item(const NoSefaz& det, const QString& crt)
         return Rejeicao_Sefaz(591, "Informado CST para emissor do Simples Nacional (CRT=1)");
     static const QStringList comValor { QStringLiteral("ICMS00"), QStringLiteral("ICMS10"), QStringLiteral("ICMS20"),
         QStringLiteral("ICMS70") };
-    if (comValor.contains(icms->nome)
+    if (!soValores && comValor.contains(icms->nome)
         && difere(icms->valor(QStringLiteral("vICMS")),
             icms->valor(QStringLiteral("vBC")) * icms->valor(QStringLiteral("pICMS"))
                 * Decimal::fromString(u"0.01")))
         return Rejeicao_Sefaz(528, "Valor do ICMS difere do produto BC e Aliquota");
     return {};
+}
+
+// The item: its GTINs, its NCM, its value against quantity and price, then its ICMS.
+RejeicaoSefaz item(const NoSefaz& det, const QString& crt, const QString& finalidade)
+{
+    const NoSefaz* prod = det.filho(QStringLiteral("prod"));
+    if (!prod)
+        return {};
+    if (!GTIN_Valido_Sefaz(prod->txt(QStringLiteral("cEAN"))))
+        return Rejeicao_Sefaz(611, "cEAN invalido");
+    if (!GTIN_Valido_Sefaz(prod->txt(QStringLiteral("cEANTrib"))))
+        return Rejeicao_Sefaz(612, "cEANTrib invalido");
+    // "00" is the NCM of what is no goods: a service, or the credit of a note of adjustment.
+    const bool ajuste = finalidade == QLatin1String("3");
+    const QString ncm = prod->txt(QStringLiteral("NCM"));
+    const bool semMercadoria = det.tem(QStringLiteral("imposto/ISSQN")) || ajuste;
+    if (ncm.size() != 8 && !(semMercadoria && ncm == QLatin1String("00")))
+        return Rejeicao_Sefaz(777, "Obrigatoria a informacao do NCM completo");
+    if (ncmInexistente(ncm))
+        return Rejeicao_Sefaz(778, "Informado NCM inexistente");
+    // A complementary or adjusting note carries amounts (a price, a tax, a credit), not a quantity at a price nor a
+    // tax of a base at a rate.
+    if (finalidade == QLatin1String("2") || ajuste)
+        return icmsDoItem(det, crt, true);
+    const Decimal vProd = prod->valor(QStringLiteral("vProd"));
+    if (difere(vProd, prod->valor(QStringLiteral("qCom")) * prod->valor(QStringLiteral("vUnCom"))))
+        return Rejeicao_Sefaz(629, "Valor do Produto difere do produto Valor Unitario de Comercializacao e Quantidade "
+                                   "Comercial");
+    if (difere(vProd, prod->valor(QStringLiteral("qTrib")) * prod->valor(QStringLiteral("vUnTrib"))))
+        return Rejeicao_Sefaz(630, "Valor do Produto difere do produto Valor Unitario de Tributacao e Quantidade "
+                                   "Tributavel");
+    return icmsDoItem(det, crt, false);
 }
 
 } // namespace
@@ -70,8 +84,9 @@ RejeicaoSefaz Confere_Itens_NFe(const NoSefaz& nfe)
     if (!inf)
         return {};
     const QString crt = inf->txt(QStringLiteral("emit/CRT"));
+    const QString finalidade = inf->txt(QStringLiteral("ide/finNFe"));
     for (const NoSefaz* det : inf->todos(QStringLiteral("det")))
-        if (RejeicaoSefaz r = item(*det, crt))
+        if (RejeicaoSefaz r = item(*det, crt, finalidade))
             return r;
     return {};
 }

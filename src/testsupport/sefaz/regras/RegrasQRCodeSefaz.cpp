@@ -38,7 +38,8 @@ RejeicaoSefaz Confere_QRCode_NFCe(const NoSefaz& nfe, const ContextoSefaz& c)
     if (p.value(1) != QLatin1String("2"))
         return Rejeicao_Sefaz(398, "Parametro nVersao do QR-Code difere do previsto");
     // Online: key|version|environment|CSC id|hash; in contingency the day of issue, the total and the digest
-    // come before the CSC id.
+    // come before the CSC id. The hash is over the parameters as they came; each must tell the note's own value (a
+    // hexadecimal digest in either case).
     const bool contingencia = inf->txt(QStringLiteral("ide/tpEmis")) == QLatin1String("9");
     const qsizetype campos = contingencia ? 8 : 5;
     QStringList esperados { chave, QStringLiteral("2"), inf->txt(QStringLiteral("ide/tpAmb")) };
@@ -47,16 +48,17 @@ RejeicaoSefaz Confere_QRCode_NFCe(const NoSefaz& nfe, const ContextoSefaz& c)
                   << digestHexa(nfe);
     const QString idCSC = p.value(campos - 2);
     esperados << idCSC;
-    const QString csc = c.cscs.value(idCSC.toInt());
     // A double told no CSC cannot know the hash.
     if (c.cscs.isEmpty())
         return {};
-    const QByteArray hash = QCryptographicHash::hash((esperados.join(QLatin1Char('|')) + csc).toUtf8(),
-        QCryptographicHash::Sha1)
-                                .toHex()
-                                .toUpper();
-    if (p.size() != campos || csc.isEmpty() || p.mid(0, campos - 1) != esperados
-        || p.value(campos - 1).toLatin1().toUpper() != hash)
+    const QString csc = c.cscs.value(idCSC.toInt());
+    const QStringList recebidos = p.mid(0, campos - 1);
+    bool iguais = recebidos.size() == esperados.size();
+    for (qsizetype i = 0; iguais && i < esperados.size(); ++i)
+        iguais = recebidos.at(i).compare(esperados.at(i), Qt::CaseInsensitive) == 0;
+    const QByteArray hash
+        = QCryptographicHash::hash((recebidos.join(QLatin1Char('|')) + csc).toUtf8(), QCryptographicHash::Sha1).toHex();
+    if (p.size() != campos || csc.isEmpty() || !iguais || p.value(campos - 1).toLatin1().toLower() != hash)
         return Rejeicao_Sefaz(464, "Codigo de Hash no QR-Code difere do calculado");
     return {};
 }
