@@ -204,6 +204,9 @@ TEST_F(PreencheNFCe, ItensDasLinhasDoDocumento)
         bases += n.Det[i].Imposto.ICMS.vBC.valor();
     EXPECT_EQ(n.Total.ICMSTot.vBC.valor(), Decimal::fromString(u"29.00"));
     EXPECT_EQ(bases, n.Total.ICMSTot.vBC.valor());
+    // The PIS of the totals is the items' (the first line's 0,16), as the authority sums it.
+    EXPECT_EQ(n.Det[0].Imposto.PIS.vPIS.valor(), Decimal::fromString(u"0.16"));
+    EXPECT_EQ(n.Total.ICMSTot.vPIS.valor(), Decimal::fromString(u"0.16"));
     const QString assinado = dfe::nfe::teste::assinar(xml);
     for (const char* serie : { "PL_009_V4/nfe_v4.00.xsd", "PL_010/nfe_v4.00.xsd" })
         EXPECT_EQ(dfe::teste::validarEsquema(assinado, QString::fromLatin1(serie)), QString()) << serie;
