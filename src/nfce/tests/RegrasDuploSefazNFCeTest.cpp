@@ -3,7 +3,6 @@
 #include "testsupport/sefaz/regras/RegrasSefaz.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <functional>
 
 // The tax-authority double refuses an NFC-e as the authority's published rules refuse it, each rule with its code and
@@ -33,14 +32,9 @@ protected:
     }
 };
 
-QString comCampoNFCe(QString xml, const QString& campo, const QString& novo)
+QString comCampoNFCe(const QString& xml, const QString& campo, const QString& novo)
 {
-    const QRegularExpression r(QLatin1Char('<') + campo + QStringLiteral(">[^<]*</") + campo + QLatin1Char('>'));
-    const QRegularExpressionMatch m = r.match(xml);
-    if (m.hasMatch())
-        xml.replace(m.capturedStart(), m.capturedLength(),
-            QLatin1Char('<') + campo + QLatin1Char('>') + novo + QStringLiteral("</") + campo + QLatin1Char('>'));
-    return xml;
+    return teste::Campo_Trocado_Sefaz(xml, campo, novo);
 }
 
 // The text `novo` put right after the first `depoisDe`.

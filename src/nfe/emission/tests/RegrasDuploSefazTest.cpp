@@ -2,7 +2,6 @@
 #include "platform/Relogio.h"
 #include "testsupport/sefaz/regras/RegrasSefaz.h"
 
-#include <QRegularExpression>
 #include <functional>
 
 // The tax-authority double refuses what the authority's published validation rules refuse, each with its code and
@@ -49,15 +48,9 @@ protected:
 };
 
 // The text of the first <campo> (after `depois`, when given) replaced.
-QString comCampo(QString xml, const QString& campo, const QString& novo, const QString& depois = {})
+QString comCampo(const QString& xml, const QString& campo, const QString& novo, const QString& depois = {})
 {
-    const qsizetype inicio = depois.isEmpty() ? 0 : xml.indexOf(depois);
-    const QRegularExpression r(QLatin1Char('<') + campo + QStringLiteral(">[^<]*</") + campo + QLatin1Char('>'));
-    const QRegularExpressionMatch m = r.match(xml, inicio < 0 ? 0 : inicio);
-    if (m.hasMatch())
-        xml.replace(m.capturedStart(), m.capturedLength(),
-            QLatin1Char('<') + campo + QLatin1Char('>') + novo + QStringLiteral("</") + campo + QLatin1Char('>'));
-    return xml;
+    return pellurix::teste::Campo_Trocado_Sefaz(xml, campo, novo, depois);
 }
 
 using Grupo = std::function<RejeicaoSefaz(const NoSefaz&, const ContextoSefaz&)>;

@@ -1,5 +1,7 @@
 #include "testsupport/sefaz/regras/ArvoreSefaz.h"
 
+#include <QRegularExpression>
+
 #include <QXmlStreamReader>
 
 namespace pellurix::teste {
@@ -78,6 +80,17 @@ std::unique_ptr<NoSefaz> Arvore_Sefaz(const QString& xml)
         }
     }
     return raiz;
+}
+
+QString Campo_Trocado_Sefaz(QString xml, const QString& campo, const QString& novo, const QString& depois)
+{
+    const qsizetype inicio = depois.isEmpty() ? 0 : xml.indexOf(depois);
+    const QRegularExpression r(QLatin1Char('<') + campo + QStringLiteral(">[^<]*</") + campo + QLatin1Char('>'));
+    const QRegularExpressionMatch m = r.match(xml, inicio < 0 ? 0 : inicio);
+    if (m.hasMatch())
+        xml.replace(m.capturedStart(), m.capturedLength(),
+            QLatin1Char('<') + campo + QLatin1Char('>') + novo + QStringLiteral("</") + campo + QLatin1Char('>'));
+    return xml;
 }
 
 } // namespace pellurix::teste

@@ -35,4 +35,8 @@ struct NoSefaz {
 // The tree of an XML text; its root is an unnamed node whose children are the document's top elements.
 std::unique_ptr<NoSefaz> Arvore_Sefaz(const QString& xml);
 
+// For the tests that break a document: the text of the first <campo> after the first `depois` (from the start when
+// `depois` is empty or absent) replaced by `novo`; the document as it was when there is no such field.
+QString Campo_Trocado_Sefaz(QString xml, const QString& campo, const QString& novo, const QString& depois = {});
+
 } // namespace pellurix::teste
