@@ -4,6 +4,7 @@
 #include "platform/Relogio.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <functional>
 #include <map>
 
@@ -219,6 +220,13 @@ TEST_F(NFeAceitaSefaz, HorasNoFusoDoEstadoDoEmitente)
     ASSERT_TRUE(Envia_CCe(carta)) << mensagens().registros().value(0).texto.toStdString();
     const QString evento = QString::fromUtf8(sefaz->mensagens().last());
     conferir(tag(evento, QStringLiteral("dhEvento")), "dhEvento");
+    // The form shows the letter's date and time as it sends them: São Paulo's.
+    CartaCorrecao outra;
+    Data_Hora_Agora(outra);
+    QDateTime mostrada
+        = QDateTime::fromString(outra.data + QLatin1Char(' ') + outra.hora, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    mostrada.setTimeZone(QTimeZone(-3 * 3600));
+    EXPECT_EQ(mostrada.toSecsSinceEpoch(), agora.toSecsSinceEpoch()) << outra.data.toStdString() << " " << outra.hora.toStdString();
     EXPECT_EQ(sefaz->erros().join(QLatin1Char('\n')).toStdString(), "");
 }
 
