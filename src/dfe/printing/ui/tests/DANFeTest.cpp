@@ -53,6 +53,20 @@ protected:
         teste::PreencheNFe(n, o);
         return n;
     }
+    // The voiding of numbers 10 to 12 of series 1 of 2026 in the state of IBGE code `cUF`, as the authority
+    // answered it.
+    nfe::TNFeInutilizacao& inutilizacao(int cUF)
+    {
+        auto& inut = componente.WebServices().Inutilizacao;
+        inut.ID = QStringLiteral("ID%1261234567800019555001000000010000000012").arg(cUF);
+        inut.cUF = cUF;
+        inut.Ano = 26;
+        inut.Modelo = 55;
+        inut.Serie = 1;
+        inut.NumeroInicial = 10;
+        inut.NumeroFinal = 12;
+        return inut;
+    }
     QString pdf(const nfe::TNFe& n, int tipo = kRetrato)
     {
         danfe.TipoDANFE = tipo;
@@ -578,18 +592,11 @@ TEST_F(DANFe, FonteCourierUmPontoMenor)
 
 TEST_F(DANFe, InutilizacaoImpressa)
 {
-    auto& inut = componente.WebServices().Inutilizacao;
-    inut.ID = QStringLiteral("ID35261234567800019555001000000010000000012");
+    auto& inut = inutilizacao(35);
     inut.TpAmb = TdfxTipoAmbiente::taHomologacao;
     inut.cStat = 102;
     inut.xMotivo = QStringLiteral("Inutilização de número homologado");
     inut.SetJustificativa(QStringLiteral("Falha no sistema pulou a numeração"));
-    inut.cUF = 35;
-    inut.Ano = 26;
-    inut.Modelo = 55;
-    inut.Serie = 1;
-    inut.NumeroInicial = 10;
-    inut.NumeroFinal = 12;
     inut.Protocolo = QStringLiteral("135260000000777");
     danfe.ImprimirINUTILIZACAOPDF(&nota());
     const QString arquivo = danfe.ArquivoPDF();
@@ -635,14 +642,7 @@ TEST_F(DANFe, HoraDaImpressaoNoFusoDoEstadoDoDocumento)
     EXPECT_TRUE(teste::TextoSimplificado(teste::TextoPDF(danfe.ArquivoPDF()))
                     .contains(QStringLiteral("DATA / HORA DA IMPRESSÃO: 02/05/2026 12:00:00 - ANA")));
 
-    auto& inut = componente.WebServices().Inutilizacao;
-    inut.ID = QStringLiteral("ID13261234567800019555001000000010000000012");
-    inut.cUF = 13;
-    inut.Ano = 26;
-    inut.Modelo = 55;
-    inut.Serie = 1;
-    inut.NumeroInicial = 10;
-    inut.NumeroFinal = 12;
+    inutilizacao(13);
     danfe.ImprimirINUTILIZACAOPDF(&n);
     EXPECT_TRUE(teste::TextoSimplificado(teste::TextoPDF(danfe.ArquivoPDF()))
                     .contains(QStringLiteral("DATA E HORA DA IMPRESSÃO: 02/05/2026 11:00:00")));
