@@ -184,6 +184,12 @@ const QStringList& Tipos_SSL_Estacao()
     return tipos;
 }
 
+QString Aviso_Sincronia_Lote_Unico()
+{
+    return QStringLiteral("Este sistema envia uma nota por lote, e a SEFAZ só aceita o lote de uma nota com resposta "
+                          "síncrona: toda nota é enviada como SINCRONO, qualquer que seja esta escolha.");
+}
+
 QList<CampoConfig> Campos_Aba_NF()
 {
     QList<CampoConfig> c;

@@ -77,7 +77,7 @@ QString gravarInicio(const QString& mostrado, int tamanho)
 }
 QString gravarServico(const QString& mostrado, const CampoConfig&, const ValoresTela&)
 {
-    return gravarInicio(mostrado, 6);
+    return Ramo_Servico_Mostrado(mostrado);
 }
 QString gravarCNAE(const QString& mostrado, const CampoConfig&, const ValoresTela&)
 {
@@ -155,6 +155,11 @@ QString Aviso_Listas_Servicos_Ausentes()
                           "falta(m): %2. Sem elas os códigos podem ser digitados: CNAE com 7 dígitos, item da LC 116 "
                           "como 14.01 e NBS com 9 dígitos.")
         .arg(plataforma::caminhoLocal(pastaListas()), faltam.join(QStringLiteral(", ")));
+}
+
+QString Ramo_Servico_Mostrado(const QString& mostrado)
+{
+    return gravarInicio(mostrado, 6);
 }
 
 QList<CampoConfig> Campos_Aba_NFSe()

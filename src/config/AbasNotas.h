@@ -27,6 +27,10 @@ QString Aviso_Listas_Servicos_Ausentes();
 // The states of C_UfDestino, in the state table's order.
 QStringList Lista_UF_Destino();
 const QStringList& Tipos_SSL_Estacao();
+// The service code (OS-RAMO_SERVICO) an entry of "Código do Serviço (LC 116) Prestado Pela Empresa" stores.
+QString Ramo_Servico_Mostrado(const QString& mostrado);
+// What the "Tipo de Sincronia no envio" of the NF-e and NFC-e tabs means for this program, told beside them.
+QString Aviso_Sincronia_Lote_Unico();
 
 // After the common load pass: the memo from its storage, the workstation's values, the defaults that follow
 // other fields. Notes for the user ("title|text") go to `avisos`.

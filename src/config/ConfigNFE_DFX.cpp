@@ -476,6 +476,9 @@ void TConfigNFE_DFX::AplicarParametros(TDfxNFe& componente, TDfxMail* mail, cons
     c.WebServices().Ambiente = p.producao ? TdfxTipoAmbiente::taProducao : TdfxTipoAmbiente::taHomologacao;
     c.WebServices().Visualizar = false;
     c.WebServices().Salvar = false;
+    // The documents are dated by the clocks of the issuer's state and carry its offset, whatever the workstation's
+    // zone.
+    c.WebServices().TimeZoneConf.ModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
     c.WebServices().setTentativas(2);
     c.WebServices().setIntervaloTentativas(1000);
     c.WebServices().setTimeOut(40000);

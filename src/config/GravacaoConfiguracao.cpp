@@ -5,6 +5,7 @@
 
 #include "config/CargaConfiguracao.h"
 #include "platform/Caminhos.h"
+#include "shared/fiscal/RamoServico.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -238,24 +239,30 @@ std::optional<AvisoConfig> Confere_Casas_Decimais_VU(const QString& casas)
     return std::nullopt;
 }
 
-std::optional<AvisoConfig> Dica_Gorjeta_DF(const QString& uf, const QString& codigo, const QString& armazenado)
+std::optional<AvisoConfig> Dica_Gorjeta_DF(
+    const QString& uf, const QString& codigo, const QString& armazenado, const QString& ramoServico)
 {
     // "NENHUM" is how the field shows that no product is set: no product, no tip.
     const QString c = codigo.trimmed();
     if (uf.trimmed().toUpper() != QLatin1String("DF") || c.isEmpty() || c == QLatin1String("NENHUM")
         || c == armazenado.trimmed())
         return std::nullopt;
-    return AvisoConfig {
-        QStringLiteral("Vejo que você acaba de configurar o código do produto/serviço que será utilizado como "
-                       "\"Corjeta\" do Garçon. Exclusivamente para o DF e outros estados que isentam de imposto "
-                       "este serviço, como é o seu caso, segue como ficará a configuração automática dos tributos "
-                       "deste item na NFC / NFe:||Se contribuinte do SIMPLES:|- Descrição Prod: \"Gorjeta\"|- Aliq "
-                       "ICMS     : 0,00|- CSOSN         : 400|- CFOP Interno  : 5,101|- CFOP Externo  : 6,101 "
-                       "(usado só na NFe)||Se contribuinte do regime NORMAL:|- Descrição Prod: \"Gorjeta\"|- Aliq "
-                       "ICMS     : 0,00|- CST           : 41|- CFOP Interno  : 5,101|- CFOP Externo  : 6,101 "
-                       "(usado Só na NFe)|"),
-        QStringLiteral("NORMAS CORJETA GARÇON NO DF")
-    };
+    const QString item = Item_Lista_Servico(ramoServico);
+    const QString origem = ramoServico.trimmed().isEmpty()
+        ? QStringLiteral("enquanto o \"Código do Serviço (LC 116) Prestado Pela Empresa\" da aba NFS-e estiver em "
+                         "branco")
+        : QStringLiteral("o \"Código do Serviço (LC 116) Prestado Pela Empresa\" da aba NFS-e");
+    return AvisoConfig { QStringLiteral("Vejo que você acaba de configurar o código do produto/serviço que será "
+                                        "utilizado como \"Gorjeta\" do Garçon. Exclusivamente para o DF e outros "
+                                        "estados que isentam de ICMS este serviço, como é o seu caso, segue como este "
+                                        "item irá nas notas:||Na NFC-e, como serviço (grupo ISSQN, sem grupo de ICMS):|- "
+                                        "Descrição Prod: \"Gorjeta\"|- CFOP          : 5,101|- NCM           : 00|- "
+                                        "Item da lista de serviços: ")
+            + item + QStringLiteral(" (") + origem
+            + QStringLiteral(")||Na NF-e, como mercadoria sem ICMS:|- Aliq ICMS     : 0,00|- CSOSN         : 400 "
+                             "(SIMPLES) ou CST 41 (regime NORMAL)|- CFOP Interno  : 5,101|- CFOP Externo  : 6,101||A "
+                             "gorjeta não precisa de nenhuma configuração da NFS-e."),
+        QStringLiteral("NORMAS CORJETA GARÇON NO DF") };
 }
 
 std::optional<AvisoConfig> Aviso_Titulos_Extras(const ValoresTela& tela)

@@ -44,9 +44,11 @@ std::optional<AvisoConfig> Ajusta_Produto_Garcon(ValoresTela& tela);
 std::optional<AvisoConfig> Confere_Casas_Decimais_VU(const QString& casas);
 
 // Leaving the waiter's service product in the Federal District (company state "DF"): a code changed from
-// the stored one, and not blank, gives the note on how the tip's taxes will be set. `armazenado` is the
-// stored PEDIDO-COD_PROD_REF_SERVICO_GARCON.
-std::optional<AvisoConfig> Dica_Gorjeta_DF(const QString& uf, const QString& codigo, const QString& armazenado);
+// the stored one, and not blank, gives the note on how the tip goes on the NFC-e and the NF-e. `armazenado` is the
+// stored PEDIDO-COD_PROD_REF_SERVICO_GARCON; `ramoServico` the service code of the NFS-e tab (OS-RAMO_SERVICO),
+// which names the NFC-e line's service item.
+std::optional<AvisoConfig> Dica_Gorjeta_DF(
+    const QString& uf, const QString& codigo, const QString& armazenado, const QString& ramoServico);
 
 // The titles of the extra fields keep 25 lines: the note when the memo has more.
 std::optional<AvisoConfig> Aviso_Titulos_Extras(const ValoresTela& tela);

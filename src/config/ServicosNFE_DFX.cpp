@@ -1,6 +1,8 @@
 #include "config/ConfigNFE_DFX.h"
 
+#include "dfe/core/tabelas/Estados.h"
 #include "dfe/core/texto/ChaveAcesso.h"
+#include "dfe/core/texto/FusoHorario.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/eventos/EnvEventoNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
@@ -68,7 +70,8 @@ TInfEvento& novoEvento(TDfxNFe& nfe, const QString& chave, const QString& cnpj, 
     TInfEvento& e = nfe.EventoNFe().Evento.New().InfEvento;
     e.chNFe = chave;
     e.CNPJ = cnpj;
-    e.dhEvento = plataforma::agora();
+    // By the clocks of the note's state, as the note itself.
+    e.dhEvento = dfe::HoraNaUF(plataforma::agora(), CUFtoUF(chave.left(2).toInt()));
     e.tpEvento = tipo;
     return e;
 }

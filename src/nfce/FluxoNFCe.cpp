@@ -208,8 +208,6 @@ void FluxoNFCe::configurarComponente(bool salvar)
             ? QStringLiteral("Contingencia")
             : QStringLiteral("Normal"),
         QStringLiteral("WINCRYPT"), QStringLiteral("NFCE"), cnpj, salvar, filial);
-    // The note is dated by the clock of the issuer's state (the filler), so its offset is the state's too.
-    componente->Configuracoes().WebServices().TimeZoneConf.ModoDeteccao = dfe::TTimeZoneModoDeteccao::tzPCN;
     m_componente = std::move(componente);
 }
 

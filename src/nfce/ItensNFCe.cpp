@@ -8,6 +8,7 @@
 #include "nfce/ValidacoesNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "shared/fiscal/RamoServico.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -74,13 +75,6 @@ void preencheIssqn(const ConfiguracaoItensNFCe& cfg, TDetCollectionItem& det, co
     iss.indIncentivo = dfe::StrToindIncentivo(ok, QStringLiteral("2"));
     nfe.Total.ISSQNtot.dCompet = cfg.competencia;
     nfe.Emit.IM = QStringLiteral("ISENTO");
-}
-
-QString listaServicoProduto(const ConfiguracaoItensNFCe& cfg)
-{
-    if (cfg.ramoServico.size() == 2)
-        return cfg.ramoServico + QStringLiteral(".01");
-    return cfg.ramoServico.isEmpty() ? QStringLiteral("01.01") : cfg.ramoServico;
 }
 
 [[noreturn]] void falha(const char* rotina, const QString& mensagem)
@@ -154,8 +148,10 @@ SomasItensNFCe DadosDoItemDFX(const DocumentoNFCe& doc, const ConfiguracaoItensN
         const QList<Decimal> acrescimos = AcrescimosItensNFCe(cfg.item, linhas, doc.acrescimo);
         const Decimal baseTotal = Base_ICMS_Total(linhasTotal, cfg.item.crt);
         const Decimal freteItem = FreteItemNFCe(doc.frete, int(doc.produtos.size()));
-        const QString cListServ = listaServicoProduto(cfg);
+        const QString cListServ = Item_Lista_Servico(cfg.ramoServico);
         Decimal somaBases;
+        TDetCollectionItem* ultimaComBase = nullptr;
+        Decimal baseUltima;
         bool ok = false;
 
         for (qsizetype i = 0; i < doc.produtos.size(); ++i) {
@@ -259,9 +255,15 @@ SomasItensNFCe DadosDoItemDFX(const DocumentoNFCe& doc, const ConfiguracaoItensN
             const bool ultimo = i + 1 == doc.produtos.size();
             prod.vOutro = (servico && !ultimo) ? Decimal() : acrescimos[i];
             somaBases += baseItem;
-            if (ultimo && baseTotal != somaBases && !det.Imposto.ICMS.vBC.isZero())
-                det.Imposto.ICMS.vBC = centavos(baseItem - (somaBases - baseTotal));
+            if (!baseItem.isZero() && !det.Imposto.ICMS.vBC.isZero()) {
+                ultimaComBase = &det;
+                baseUltima = baseItem;
+            }
         }
+        // The bases add up to the note's base total: the last item that has one takes the cents apart (the last
+        // item may be a service, or exempt, with none).
+        if (baseTotal != somaBases && ultimaComBase)
+            ultimaComBase->Imposto.ICMS.vBC = centavos(baseUltima - (somaBases - baseTotal));
     } catch (const std::exception& e) {
         falha("DadosDoItemDFX", QString::fromUtf8(e.what()));
     }
@@ -300,7 +302,7 @@ void DadosDoItemServicoDFX(const DocumentoNFCe& doc, const ConfiguracaoItensNFCe
     try {
         if (doc.produtos.isEmpty())
             nfe.Ide.natOp = QStringLiteral("5933");
-        const QString cListServ = cfg.ramoServico.isEmpty() ? QStringLiteral("01.01") : cfg.ramoServico;
+        const QString cListServ = Item_Lista_Servico(cfg.ramoServico);
         bool ok = false;
         for (qsizetype m = 0; m < doc.servicos.size(); ++m) {
             const ServicoDocumentoNFCe& s = doc.servicos[m];
@@ -317,7 +319,7 @@ void DadosDoItemServicoDFX(const DocumentoNFCe& doc, const ConfiguracaoItensNFCe
             else
                 prod.xProd
                     = Remove_Caracteres_Indesejaveis(QStringLiteral("xProd_I04"), s.descricao.left(120).trimmed());
-            prod.NCM = QStringLiteral("00000000");
+            prod.NCM = QStringLiteral("00"); // a service has no NCM of goods
             prod.CFOP = QStringLiteral("5933");
             prod.uCom = QStringLiteral("UN");
             prod.uTrib = QStringLiteral("UN");

@@ -118,8 +118,9 @@ QString NcmItemNFCe(const ContextoItemNFCe& c, const LinhaItemNFCe& l, const QSt
     QString cfop = l.cfopItens.trimmed();
     cfop.remove(QLatin1Char('.'));
     cfop.remove(QLatin1Char(','));
+    // A service, and the waiter's charge in the Federal District, has no NCM of goods.
     if (cfop == QStringLiteral("5933") || garcomDF(c, l))
-        return QStringLiteral("00000000");
+        return QStringLiteral("00");
     return ncm.trimmed();
 }
 

@@ -135,8 +135,15 @@ void PreencheTotaisNFCe(const DocumentoTotalNFCe& d, dfe::nfe::TNFe& nfe)
     t.vDesc = centavosTotaisNFCe(d.descontoTotal);
     t.vII = zero;
     t.vIPI = zero;
-    t.vPIS = zero;
-    t.vCOFINS = zero;
+    // The PIS and COFINS the goods lines carry (a service's go with its ISSQN): the authority sums the items.
+    Decimal pis, cofins;
+    for (int i = 0; i < nfe.Det.Count(); ++i)
+        if (nfe.Det[i].Imposto.ISSQN.cListServ.isEmpty()) {
+            pis += nfe.Det[i].Imposto.PIS.vPIS.valor();
+            cofins += nfe.Det[i].Imposto.COFINS.vCOFINS.valor();
+        }
+    t.vPIS = pis;
+    t.vCOFINS = cofins;
     t.vOutro = acrescimo;
     t.vNF = Valor_Total_NFCe(produtos, servicos, frete, acrescimo, Desconto_Total(d.itens), d.pagamentos);
     t.vTotTrib = Tributos_Aproximados_Total(d.itens, d.servicos, d.aliquotasTributos).total();

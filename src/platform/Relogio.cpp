@@ -1,8 +1,17 @@
 #include "platform/Relogio.h"
 
+#include <mutex>
+
 namespace pellurix::plataforma {
 
 namespace {
+// Read by peers a test runs on threads of its own (the tax authority's double checks dates against it).
+std::mutex& trava()
+{
+    static std::mutex m;
+    return m;
+}
+
 QDateTime& momentoFixo()
 {
     static QDateTime momento;
@@ -12,8 +21,13 @@ QDateTime& momentoFixo()
 
 QDateTime agora()
 {
-    const QDateTime& fixo = momentoFixo();
-    return fixo.isValid() ? fixo : QDateTime::currentDateTime();
+    {
+        const std::lock_guard guarda(trava());
+        const QDateTime& fixo = momentoFixo();
+        if (fixo.isValid())
+            return fixo;
+    }
+    return QDateTime::currentDateTime();
 }
 
 QDate hoje()
@@ -23,6 +37,7 @@ QDate hoje()
 
 void fixarRelogio(const QDateTime& momento)
 {
+    const std::lock_guard guarda(trava());
     momentoFixo() = momento;
 }
 

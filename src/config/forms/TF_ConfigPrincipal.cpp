@@ -1,6 +1,7 @@
 #include "config/forms/TF_ConfigPrincipal.h"
 
 #include "config/AbasFormularios.h"
+#include "config/AbasNotas.h"
 #include "config/InstrucoesBanco.h"
 #include "config/forms/GradeInstrucoesBanco.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
@@ -155,6 +156,14 @@ void TF_ConfigPrincipal::montar()
     aoLado(controle(QStringLiteral("C_Codigo_Prod_Serv_Garcon")), BtnPesquisarProduto);
     connect(BtnPesquisarProduto, &QPushButton::clicked, this, &TF_ConfigPrincipal::BtnPesquisarProdutoClick);
     aoLado(controle(QStringLiteral("C_PortaECF")), LbPorta);
+    // The program sends one note per batch, which the authority answers only synchronously: the choice is kept
+    // but changes nothing.
+    for (const char* sincronia : { "CB_TipoSincroniaNFe", "CB_TipoSincroniaNFC" }) {
+        auto* aviso = new QLabel(Aviso_Sincronia_Lote_Unico());
+        aviso->setObjectName(QStringLiteral("Lb_") + QLatin1String(sincronia));
+        aviso->setWordWrap(true);
+        aoLado(controle(QString::fromLatin1(sincronia)), aviso);
+    }
     aoLado(controle(QStringLiteral("cbVelocidade_ECF")), LbVelocidade);
 
     for (const TempoTef& t : Tempos_Tef()) {
@@ -395,8 +404,8 @@ void TF_ConfigPrincipal::produtoGarconSaida()
     if (uf.trimmed().toUpper() != QLatin1String("DF") || m_carregando)
         return;
     const QString armazenado = Le_Config(QStringLiteral("TXT"), QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"));
-    if (const auto aviso
-        = Dica_Gorjeta_DF(uf, m_controles.valor(QStringLiteral("C_Codigo_Prod_Serv_Garcon")), armazenado))
+    if (const auto aviso = Dica_Gorjeta_DF(uf, m_controles.valor(QStringLiteral("C_Codigo_Prod_Serv_Garcon")),
+            armazenado, Ramo_Servico_Mostrado(m_controles.valor(QStringLiteral("cbRamoServico")))))
         ExibeMsg(aviso->texto, aviso->titulo, MsgInformacao);
 }
 

@@ -172,6 +172,7 @@ protected:
         dfe::nfe::NotaFiscal& n = nfe->NotasFiscais().Add();
         n.LerXML(dfe::nfe::teste::escrever(*modelo).xml);
         n.NFe.Ide.nNF = numero;
+        dfe::nfe::teste::emitidaAgora(n.NFe);
         EXPECT_TRUE(nfe->Enviar(numero, false, indice == 0));
         EXPECT_EQ(n.cStat(), 100);
         return n.XMLOriginal;

@@ -155,6 +155,18 @@ TEST_F(TelaConfiguracao, RegrasDaTela)
     emit garcon->editingFinished();
     ASSERT_EQ(mensagens().registros().size(), 1);
     EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("NORMAS CORJETA GARÇON NO DF"));
+    // It tells what the NFC-e carries: a service line (ISSQN) under the service item used while the NFS-e tab
+    // names none.
+    for (const char* parte : { "grupo ISSQN", "CFOP          : 5,101", "NCM           : 00", "Item da lista de serviços: " })
+        EXPECT_TRUE(mensagens().registros()[0].texto.contains(QString::fromUtf8(parte)))
+            << parte << mensagens().registros()[0].texto.toStdString();
+    // The service item the line will carry: the NFS-e tab's (a group as its first item), 01.01 while it is blank.
+    for (const auto& [ramo, item] : { std::pair { "", "serviços: 01.01 (enquanto" }, std::pair { "14", "serviços: 14.01 (o" },
+             std::pair { "17.11", "serviços: 17.11 (o" } }) {
+        const auto dica = Dica_Gorjeta_DF(QStringLiteral("DF"), QStringLiteral("123"), armazenado, QString::fromLatin1(ramo));
+        ASSERT_TRUE(dica);
+        EXPECT_TRUE(dica->texto.contains(QString::fromUtf8(item))) << ramo << " " << dica->texto.toStdString();
+    }
 
     // The product look-up fills the waiter's product; cancelled, the field keeps its code.
     consultas().escolher({ { QStringLiteral("TabProdutosConsCODIGO"), QStringLiteral("77") } });

@@ -1,5 +1,8 @@
 #include "dfe/printing/FormatacaoDANFE.h"
 
+#include "dfe/core/tabelas/Estados.h"
+#include "dfe/core/texto/FusoHorario.h"
+#include "platform/Relogio.h"
 #include "shared/numeros/FormatoNumero.h"
 
 namespace pellurix::dfe::printing {
@@ -56,6 +59,11 @@ QString FormatarFone(const QString& fone)
 QString FormatarDataHora(const QDateTime& dataHora)
 {
     return dataHora.isValid() ? dataHora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
+}
+
+QString FormatarHoraImpressao(int codigoUF)
+{
+    return FormatarDataHora(HoraNaUF(plataforma::agora(), CUFtoUF(codigoUF)));
 }
 
 QString FormatarData(const QDate& data)

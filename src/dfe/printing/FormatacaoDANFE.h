@@ -18,6 +18,9 @@ QString FormatarCEP(int cep);
 // "(11) 3333-4444", "(11) 98888-7777", "3333-4444"; other lengths as given.
 QString FormatarFone(const QString& fone);
 QString FormatarDataHora(const QDateTime& dataHora); // "DD/MM/YYYY hh:nn:ss"; empty when not valid
+// The moment of printing as the clocks of the document's state (IBGE code) show it, whatever the workstation's
+// zone: the times the document itself carries are that state's.
+QString FormatarHoraImpressao(int codigoUF);
 QString FormatarData(const QDate& data); // "DD/MM/YYYY"; empty when not valid
 // A whole number zero-padded to the width.
 QString ZerosEsquerda(qint64 numero, int largura);

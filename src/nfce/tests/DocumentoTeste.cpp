@@ -27,7 +27,7 @@ void NFCeTeste::SetUp()
         const char* chave;
         const char* valor;
     } kEmpresa[] = { { "EMPRESA-CGC", dfe::teste::CertificadosTeste::kCnpj },
-        { "EMPRESA-INSC_ESTADUAL", "111.111.111.119" }, { "EMPRESA-NOME", "PAPELARIA TESTE LTDA" },
+        { "EMPRESA-INSC_ESTADUAL", "110.042.490.114" }, { "EMPRESA-NOME", "PAPELARIA TESTE LTDA" },
         { "EMPRESA-NOME_FANTASIA", "PAPELARIA TESTE" }, { "EMPRESA-TELEFONE1", "(11) 3333-4444" },
         { "EMPRESA-CEP", "01001-000" }, { "EMPRESA-ENDERECO", "RUA DAS FLORES" }, { "EMPRESA-NUMERO", "100" },
         { "EMPRESA-COMPLEMENTO", "" }, { "EMPRESA-BAIRRO", "CENTRO" }, { "EMPRESA-CIDADE-CODIGO", "3550308" },

@@ -188,7 +188,7 @@ TEST_F(PreencheNFCe, ItensDasLinhasDoDocumento)
     EXPECT_EQ(outro(0), Decimal(3));
     EXPECT_EQ(outro(1), Decimal(0)); // it would pass the header's 5,00
     EXPECT_EQ(outro(0) + outro(1) + outro(2) + outro(3), Decimal(5));
-    EXPECT_EQ(n.Det[3].Prod.NCM, QStringLiteral("00000000"));
+    EXPECT_EQ(n.Det[3].Prod.NCM, QStringLiteral("00"));
     EXPECT_EQ(n.Det[3].Imposto.ISSQN.vBC.valor(), Decimal(5));
     EXPECT_EQ(n.Det[4].Prod.nItem, 5);
     EXPECT_EQ(n.Det[4].Prod.CFOP, QStringLiteral("5933"));
@@ -197,6 +197,16 @@ TEST_F(PreencheNFCe, ItensDasLinhasDoDocumento)
     EXPECT_TRUE(n.Det[4].infAdProd.contains(QStringLiteral("CNPJ: 12345678000195 - JOAO MEI - R$ 40,00")))
         << n.Det[4].infAdProd.toStdString();
     EXPECT_EQ(n.Emit.IM, QStringLiteral("ISENTO"));
+    // Three bases of 9,667 are 29,00 for the note and 9,67 each for the items: the last item with a base takes
+    // the cent, though the last line (a service) has none.
+    Decimal bases;
+    for (int i = 0; i < n.Det.Count(); ++i)
+        bases += n.Det[i].Imposto.ICMS.vBC.valor();
+    EXPECT_EQ(n.Total.ICMSTot.vBC.valor(), Decimal::fromString(u"29.00"));
+    EXPECT_EQ(bases, n.Total.ICMSTot.vBC.valor());
+    // The PIS of the totals is the items' (the first line's 0,16), as the authority sums it.
+    EXPECT_EQ(n.Det[0].Imposto.PIS.vPIS.valor(), Decimal::fromString(u"0.16"));
+    EXPECT_EQ(n.Total.ICMSTot.vPIS.valor(), Decimal::fromString(u"0.16"));
     const QString assinado = dfe::nfe::teste::assinar(xml);
     for (const char* serie : { "PL_009_V4/nfe_v4.00.xsd", "PL_010/nfe_v4.00.xsd" })
         EXPECT_EQ(dfe::teste::validarEsquema(assinado, QString::fromLatin1(serie)), QString()) << serie;

@@ -116,10 +116,10 @@ TEST(RegrasItemNFCe, ProdutoDoItem)
     LinhaItemNFCe garcom = l;
     garcom.codigoProduto = QStringLiteral("GARCOM");
     EXPECT_EQ(DescricaoItemNFCe(df, garcom, QStringLiteral("SERVICO"), 2, false), QStringLiteral("Gorjeta"));
-    EXPECT_EQ(NcmItemNFCe(df, garcom, QStringLiteral("21069090")), QStringLiteral("00000000"));
+    EXPECT_EQ(NcmItemNFCe(df, garcom, QStringLiteral("21069090")), QStringLiteral("00"));
     LinhaItemNFCe servico = l;
     servico.cfopItens = QStringLiteral("5,933");
-    EXPECT_EQ(NcmItemNFCe(df, servico, QStringLiteral("21069090")), QStringLiteral("00000000"));
+    EXPECT_EQ(NcmItemNFCe(df, servico, QStringLiteral("21069090")), QStringLiteral("00"));
     EXPECT_EQ(NcmItemNFCe(df, l, QStringLiteral(" 21069090 ")), QStringLiteral("21069090"));
 
     EXPECT_EQ(FreteItemNFCe(d("10.00"), 3), d("3.33"));

@@ -79,6 +79,7 @@ NFCeAutorizada SefazNFCe::autorizar(int numero)
     dfe::nfe::NotaFiscal& n = nfe.NotasFiscais().Add();
     n.LerXML(dfe::nfe::teste::escrever(*modelo).xml);
     n.NFe.Ide.nNF = numero;
+    dfe::nfe::teste::emitidaAgora(n.NFe);
     EXPECT_TRUE(nfe.Enviar(numero, false, true));
     EXPECT_EQ(n.cStat(), 100);
     NFCeAutorizada a;

@@ -1,6 +1,7 @@
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/tabelas/Estados.h"
 #include "dfe/core/texto/ChaveAcesso.h"
+#include "dfe/core/texto/FusoHorario.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/modelo/NFe.h"
 #include "dfe/nfe/tabelas/ConversaoNFe.h"
@@ -15,6 +16,8 @@
 #include "shared/texto/Texto.h"
 #include "shared/texto/Utf8.h"
 
+#include <algorithm>
+
 // The header groups: identification with the referenced documents and the XML download party, issuer and
 // recipient.
 namespace pellurix::nfe {
@@ -23,9 +26,10 @@ using namespace dfe;
 using namespace dfe::nfe;
 
 
-QDateTime comHoraAtual(const QDate& data)
+// The date with the time the clocks of the issuer's state show now, whatever the workstation's zone.
+QDateTime comHoraAtual(const PreenchimentoNF& p, const QDate& data)
 {
-    return QDateTime(data, plataforma::agora().time());
+    return QDateTime(data, dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed()).time());
 }
 
 QString naturezaOperacao(const PreenchimentoNF& p)
@@ -62,7 +66,7 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
 
     if (cfg.Geral().FormaEmissao != TdfxTipoEmissao::teNormal) {
         ide.xJust = QStringLiteral("SERVIDORES DA UF EMISSORA OFF-LINE");
-        ide.dhCont = plataforma::agora();
+        ide.dhCont = dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed());
     }
     ide.cUF = UFtoCUF(ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed());
     const QString numero = Digitos(basic.txt(QStringLiteral("NR_NF")).trimmed());
@@ -73,11 +77,13 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
     ide.serie
         = InteiroExigido(Digitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-SerieNF")).trimmed()),
             QStringLiteral("serie_B07"));
-    ide.dEmi = comHoraAtual(basic.data(QStringLiteral("DATA_EMISSAO")));
+    ide.dEmi = comHoraAtual(p, basic.data(QStringLiteral("DATA_EMISSAO")));
+    // The goods leave on the exit date at the exit time typed, or at the emission's time without one; never before
+    // the emission (an older NF stored midnight for no time typed).
     const QDate saida = nf.data(QStringLiteral("DATA_SAIDA"));
     if (saida.isValid()) {
         const QTime hora = nf.hora(QStringLiteral("HORA_SAIDA_ENTRADA"));
-        ide.dSaiEnt = hora.isValid() ? QDateTime(saida, hora) : plataforma::agora();
+        ide.dSaiEnt = std::max(QDateTime(saida, hora.isValid() ? hora : ide.dEmi.time()), ide.dEmi);
     }
     ide.tpNF = Converte(StrToTpNF, Operacao_Para_tpNF(nf.txt(QStringLiteral("OPERACAO")).trimmed()));
 

@@ -8,6 +8,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/NaturezasOperacao.h"
+#include "shared/fiscal/RamoServico.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
@@ -49,7 +50,8 @@ Decimal aliquotaSugerida(const PreenchimentoNF& p, const QString& origem, const 
 
 struct ValoresICMSItem {
     Decimal base, aliquota, icms;
-    Decimal vBCST, vICMSST, pMVAST;
+    Decimal vBCST, pICMSST, vICMSST, pMVAST;
+    Decimal pCredSN, vCredICMSSN; // the Simples Nacional credit of CSOSN 101 and 201
     bool temFCP = false;
     Decimal vBCFCP, pFCP, vFCP;
     bool temFCPST = false;
@@ -68,7 +70,7 @@ void grupoICMS(PreenchimentoNF& p, TICMS& icms, const ValoresICMSItem& v, const 
     const auto st = [&] {
         icms.modBCST = TdfxModBCST::modBCST0;
         icms.vBCST = v.vBCST;
-        icms.pICMSST = Decimal();
+        icms.pICMSST = v.pICMSST;
         icms.vICMSST = v.vICMSST;
     };
     const auto fcp = [&](bool comBase) {
@@ -95,8 +97,12 @@ void grupoICMS(PreenchimentoNF& p, TICMS& icms, const ValoresICMSItem& v, const 
             return;
         icms.orig = Converte(StrToOrig, origem);
         icms.CSOSN = Converte(StrToCSOSNIcms, c);
-        if (c == QLatin1String("101") || c == QLatin1String("201") || c == QLatin1String("900"))
+        if (c == QLatin1String("101") || c == QLatin1String("201")) {
+            icms.pCredSN = v.pCredSN;
+            icms.vCredICMSSN = v.vCredICMSSN;
+        } else if (c == QLatin1String("900")) {
             icms.pCredSN = icms.vCredICMSSN = Decimal();
+        }
         if (c == QLatin1String("201") || c == QLatin1String("202") || c == QLatin1String("203")) {
             st();
             if (v.pMVAST > Decimal(0))
@@ -187,6 +193,32 @@ void pisCofins(PreenchimentoNF& p, TImposto& imposto, const LinhaNF& item)
     p.somaCOFINS += cofins.vCOFINS.valor();
 }
 
+// The item's IPI over its value with its shares of freight, insurance and other expenses (the importer's
+// items over their value after the discount), as the closing page counted it.
+struct IPIItem {
+    bool tem = false;
+    QString cst;
+    Decimal aliquota, base, valor;
+};
+
+IPIItem ipiDoItem(const PreenchimentoNF& p, const LinhaNF& item, const TProd& prod)
+{
+    IPIItem ipi;
+    ipi.aliquota = item.dec(QStringLiteral("ALIQUOTA_IPI"));
+    ipi.cst = item.txt(QStringLiteral("CST_IPI_O09")).trimmed();
+    if (ipi.cst == QLatin1String("XX"))
+        ipi.cst.clear();
+    ipi.tem = ipi.aliquota > Decimal(0) || !ipi.cst.isEmpty();
+    if (!ipi.tem)
+        return ipi;
+    ipi.base = R2(item.dec(QStringLiteral("VALOR_TOTAL")) + prod.vFrete.valor() + prod.vSeg.valor() + prod.vOutro.valor());
+    const QString produto = item.txt(QStringLiteral("CODIGO_PRODUTO")).trimmed();
+    if (p.empresaDadosImportacao && !p.produtoDI(produto).vazia())
+        ipi.base = R2(item.dec(QStringLiteral("VALOR_TOTAL_COM_DESCONTO")));
+    ipi.valor = IPI_Item_NF(ipi.aliquota, ipi.base, p.truncaIPI);
+    return ipi;
+}
+
 } // namespace
 
 bool Incide_FCP_NF(const PreenchimentoNF& p, const QString& cfop, const QString& produto)
@@ -209,7 +241,14 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
     const bool devolucao = p.devolucao();
 
     p.somaValorMercadorias += p.valorMercadoriaItem;
-    const Decimal frete = p.rateioFrete;
+    const TProd& prod = det.Prod;
+    const IPIItem ipi = ipiDoItem(p, item, prod);
+    // The value of the operation the item's ICMS is due on: the goods less the discount, with its shares of
+    // freight, insurance and other expenses, and its IPI unless the buyer resells or industrialises the goods (a
+    // return gives back the IPI it was bought with).
+    const bool comIPI = nfe.Ide.indFinal == TdfxIndFinal::cfConsumidorFinal || p.devolucao();
+    const Decimal operacao = Operacao_Item_NF(p.valorMercadoriaItem, p.descontoItem, prod.vFrete.valor(),
+        prod.vSeg.valor(), prod.vOutro.valor(), comIPI ? ipi.valor : Decimal());
     const Decimal reducao
         = item.dec(QStringLiteral("REDUCAO_BASE_CALC_ICMS")).arredondado(4, Arredondamento::MeioParaCima);
 
@@ -242,27 +281,15 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         iss.vBC = R2(liquido);
         iss.vAliq = R2(aliquota);
         iss.vISSQN = R2(percentual(aliquota, liquido));
-        QString lista = p.config(QStringLiteral("OS-RAMO_SERVICO")).trimmed();
-        if (lista.size() == 2)
-            lista += QStringLiteral(".01");
-        else if (lista.isEmpty())
-            lista = QStringLiteral("01.01");
-        iss.cListServ = lista;
+        iss.cListServ = Item_Lista_Servico(p.config(QStringLiteral("OS-RAMO_SERVICO")));
         iss.indISS = TdfxIndISS::iiExigivel;
         iss.indIncentivo = TdfxIndIncentivo::iiNao;
     } else {
         ValoresICMSItem v;
         const Decimal aliquotaItem = item.dec(QStringLiteral("ALIQUOTA_ICMS"));
         const auto calcularBase = [&] {
-            const bool ipi = nf.txt(QStringLiteral("CRT")).trimmed() == QLatin1String("3") || devolucao;
-            const Decimal ipiItem = ipi ? p.rateioIPI : Decimal();
-            const Decimal liquidoItem = p.valorMercadoriaItem - p.descontoItem;
-            const Decimal reduzido = percentual(reducao, liquidoItem + ipiItem + frete);
-            Decimal base = (liquidoItem + frete) - reduzido;
             const Decimal informada = item.dec(QStringLiteral("BASE_CALC_ICMS"));
-            if (informada > Decimal(0))
-                base = informada;
-            return R2(base);
+            return informada > Decimal(0) ? R2(informada) : Base_ICMS_Item_NF(operacao, reducao);
         };
         if (!aliquotaItem.isZero())
             v.base = calcularBase();
@@ -277,14 +304,28 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
                 v.base = calcularBase();
         }
         v.aliquota = R2(aliquota);
-        const Decimal icms = v.aliquota * v.base * Decimal::fromUnidades(1, 2);
-        v.icms = p.arredondaICMS ? R2(icms) : TruncaDecimais(icms, 2);
+        v.icms = ICMS_Item_NF(v.aliquota, v.base, p.arredondaICMS);
 
         const Decimal mva = nf.dec(QStringLiteral("MVA"));
         v.pMVAST = mva > Decimal(0) ? mva : Decimal();
         // The NF's substitution values shared over the items whose group carries them (CST or CSOSN).
         v.vBCST = p.basesST.value(p.linhaItem);
         v.vICMSST = p.stItem;
+        // The substitution was computed at the destination's internal rate, which the group tells beside it.
+        if (v.vICMSST > Decimal(0)) {
+            Decimal interna, interestadual;
+            p.aliquotasInterestaduais(ufEmit, ufDest, interna, interestadual);
+            v.pICMSST = R2(interna);
+        }
+        // The credit a Simples Nacional issuer passes on: the rate stored on the item (the NF's rate of the month
+        // for an item saved without one) over the operation, IPI apart.
+        if (p.csosnItem == QLatin1String("101") || p.csosnItem == QLatin1String("201")) {
+            const Decimal aliquotaItem = item.dec(QStringLiteral("ALIQ_CREDICMS_N29"));
+            v.pCredSN = R2(aliquotaItem > Decimal(0) ? aliquotaItem : nf.dec(QStringLiteral("ALIQ_DOMES_SIMPLES")));
+            v.vCredICMSSN = R2(percentual(v.pCredSN,
+                Operacao_Item_NF(p.valorMercadoriaItem, p.descontoItem, prod.vFrete.valor(), prod.vSeg.valor(),
+                    prod.vOutro.valor(), Decimal())));
+        }
 
         const Decimal aliqFCP = item.dec(QStringLiteral("ALIQUOTA_FCP"));
         const bool vendaConsumidorOutroEstado
@@ -312,7 +353,6 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         if (p.truncaIPI)
             p.somaIPI = TruncaDecimais(p.somaIPI, 2);
 
-        p.somaFrete += frete;
         p.somaVProd += valorTotal;
         if (p.somaVProd != p.somaValorMercadorias)
             p.somaVProd = p.somaValorMercadorias;
@@ -345,7 +385,8 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
     if (difal) {
         if (aliqInterna.isZero() || aliqInter.isZero())
             p.aliquotasInterestaduais(ufEmit, ufDest, aliqInterna, aliqInter);
-        partilha.vBCUFDest = valorTotal;
+        // The destination's ICMS is due on the same operation as the item's own.
+        partilha.vBCUFDest = operacao;
         partilha.pFCPUFDest = Decimal(2);
         partilha.pICMSUFDest = aliqInterna;
         partilha.pICMSInter = Esta_Na_Lista(origemTexto, QStringLiteral("|1|2|3|8|")) ? Decimal(4) : aliqInter;
@@ -373,20 +414,10 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         u.vICMSUFRemet = R2(partilha.vICMSUFRemet);
     }
 
-    // IPI, or the IPI returned.
-    const Decimal aliqIPI = item.dec(QStringLiteral("ALIQUOTA_IPI"));
-    QString cstIPI = item.txt(QStringLiteral("CST_IPI_O09")).trimmed();
-    if (cstIPI == QLatin1String("XX"))
-        cstIPI.clear();
-    if (aliqIPI > Decimal(0) || !cstIPI.isEmpty()) {
-        const TProd& prod = det.Prod;
-        const bool truncar = p.truncaIPI;
-        Decimal baseIPI = R2(valorTotal + prod.vFrete.valor() + prod.vSeg.valor() + prod.vOutro.valor());
-        const LinhaNF di = p.empresaDadosImportacao ? p.produtoDI(produto) : LinhaNF();
-        if (!di.vazia())
-            baseIPI = R2(liquido);
-        // Rounded per item as the closing page counted it: the total is the sum of what the items carry.
-        const Decimal valorIPI = IPI_Item_NF(aliqIPI, baseIPI, truncar);
+    // IPI, or the IPI returned; rounded per item as the closing page counted it: the total is the sum of what the
+    // items carry.
+    if (ipi.tem) {
+        const Decimal valorIPI = ipi.valor;
         p.somaIPI += valorIPI;
         if (devolucao) {
             const bool industria = p.config(QStringLiteral("Empresa-Industria")) == QLatin1String("S")
@@ -397,14 +428,14 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
                 det.vIPIDevol = R2(valorIPI);
             }
         } else {
-            TIPI& ipi = imposto.IPI;
-            ipi.cEnq = QStringLiteral("999");
-            ipi.CST = Converte(StrToCSTIPI, cstIPI);
-            ipi.vBC = baseIPI;
-            ipi.pIPI = R2(aliqIPI);
-            ipi.vIPI = R2(valorIPI);
+            TIPI& grupo = imposto.IPI;
+            grupo.cEnq = QStringLiteral("999");
+            grupo.CST = Converte(StrToCSTIPI, ipi.cst);
+            grupo.vBC = ipi.base;
+            grupo.pIPI = R2(ipi.aliquota);
+            grupo.vIPI = R2(valorIPI);
             if (p.complementoIPI())
-                ipi.vIPI = R2(nf.dec(QStringLiteral("VR_IPI")));
+                grupo.vIPI = R2(nf.dec(QStringLiteral("VR_IPI")));
         }
     }
 

@@ -122,20 +122,20 @@ void Alimenta_Itens(PreenchimentoNF& p)
     // A residue beyond a cent per item is no rounding of the items either (FCP-ST, a typed net total).
     if (p.residuoCabecalho.abs() > Decimal::fromUnidades(c.itens.size(), 2))
         p.residuoCabecalho = Decimal();
-    p.somaDescontos = p.somaBC = p.somaICMS = p.somaIPI = p.somaPIS = p.somaCOFINS = p.somaII = p.somaFrete = Decimal();
+    p.somaDescontos = p.somaBC = p.somaICMS = p.somaIPI = p.somaPIS = p.somaCOFINS = p.somaII = Decimal();
 
-    p.rateioFrete = c.RateiaFrete_BD();
-    p.rateioSeguro = c.RateiaSeguro_BD();
-    p.rateioOutras = c.RateiaOutrasDesp_BD();
-    p.rateioIPI = c.RateiaIPI_BD();
     p.simplesSemDifal = p.config(QStringLiteral("NFE_SIMPLES_SEM_DIFAL")) == QLatin1String("S")
         && p.config(QStringLiteral("Nota_Fiscal_Eletronica_CRT")) == QLatin1String("1");
     p.arredondaICMS = p.config(QStringLiteral("NFE_ARRED_TRUNC_ICMS")) == QLatin1String("A");
     p.truncaIPI = p.config(QStringLiteral("NFE_ARRED_TRUNC_IPI")) == QLatin1String("T");
     const bool devolucao = p.devolucao();
-    p.fretes = Rateio_Igual_NF(basic.dec(QStringLiteral("FRETE")), totalLinhas);
-    p.seguros = Rateio_Igual_NF(nf.dec(QStringLiteral("SEGURO")), totalLinhas);
-    p.outras = Rateio_Igual_NF(nf.dec(QStringLiteral("DESPESAS_ACESSORIAS")), totalLinhas);
+    // The NF's freight, insurance and other expenses shared by the items' values.
+    QList<Decimal> valores;
+    for (const LinhaNF& item : c.itens)
+        valores << item.dec(QStringLiteral("VALOR_TOTAL"));
+    p.fretes = Rateio_Proporcional_NF(basic.dec(QStringLiteral("FRETE")), valores);
+    p.seguros = Rateio_Proporcional_NF(nf.dec(QStringLiteral("SEGURO")), valores);
+    p.outras = Rateio_Proporcional_NF(nf.dec(QStringLiteral("DESPESAS_ACESSORIAS")), valores);
     QList<Decimal> pesosST;
     const bool simples = nf.txt(QStringLiteral("CRT")).trimmed() == QLatin1String("1");
     for (const LinhaNF& item : c.itens)

@@ -65,9 +65,14 @@ void Alimenta_Totais(PreenchimentoNF& p)
     const LinhaNF& nf = p.conjuntos.venNF;
     const bool devolucao = p.devolucao();
     // Every total is the sum of what the items carry: the authority refuses any other.
-    Decimal vBCST, vST, vFrete, vSeg, vDesc, vOutro;
+    Decimal vBCST, vST, vFrete, vSeg, vDesc, vOutro, vPIS, vCOFINS;
     for (int i = 0; i < nfe.Det.Count(); ++i) {
         const TDetCollectionItem& det = nfe.Det[i];
+        // The PIS and COFINS of the goods: a service's go with the ISSQN.
+        if (det.Imposto.ISSQN.cListServ.isEmpty()) {
+            vPIS += det.Imposto.PIS.vPIS.valor();
+            vCOFINS += det.Imposto.COFINS.vCOFINS.valor();
+        }
         vBCST += det.Imposto.ICMS.vBCST.valor();
         vST += det.Imposto.ICMS.vICMSST.valor();
         vFrete += det.Prod.vFrete.valor();
@@ -92,8 +97,8 @@ void Alimenta_Totais(PreenchimentoNF& p)
     } else {
         tot.vIPIDevol = Decimal();
     }
-    tot.vPIS = R2(nf.dec(QStringLiteral("VR_PIS_W13")));
-    tot.vCOFINS = R2(nf.dec(QStringLiteral("VR_COFINS_W14")));
+    tot.vPIS = vPIS;
+    tot.vCOFINS = vCOFINS;
     const Decimal outras = nf.dec(QStringLiteral("DESPESAS_ACESSORIAS"));
     tot.vOutro = vOutro;
     tot.vFCPST = R2(p.somaFCPST);

@@ -2,6 +2,7 @@
 
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/componente/ComponenteDFe.h"
+#include "dfe/core/texto/FusoHorario.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/eventos/EnvEventoNFe.h"
 #include "dfe/printing/DANFeReport.h"
@@ -211,7 +212,8 @@ void Nova_CCe(CartaCorrecao& carta)
 
 void Data_Hora_Agora(CartaCorrecao& carta)
 {
-    const QDateTime agora = plataforma::agora();
+    // The letter goes dated by the clocks of the issuer's state: the form shows that time.
+    const QDateTime agora = dfe::HoraNaUF(plataforma::agora(), Config_NF(QStringLiteral("Empresa-UF")).trimmed());
     carta.data = agora.toString(QStringLiteral("dd/MM/yyyy"));
     carta.hora = agora.toString(QStringLiteral("hh:mm:ss"));
 }

@@ -7,16 +7,6 @@
 #include <QSqlRecord>
 
 namespace pellurix::nfe {
-namespace {
-
-Decimal porItem(const Decimal& valor, qsizetype itens)
-{
-    if (itens <= 0)
-        return {};
-    return valor.dividido(Decimal(static_cast<long long>(itens)), 10, Arredondamento::MeioParaCima);
-}
-
-} // namespace
 
 QString LinhaNF::txt(const QString& coluna) const
 {
@@ -57,26 +47,6 @@ QList<LinhaNF> Linhas_Consulta(const QString& sql, const QVariantList& valores)
         linhas << LinhaNF(indices, std::move(linha));
     }
     return linhas;
-}
-
-Decimal ConjuntosNF::RateiaFrete_BD() const
-{
-    return porItem(venBasic.dec(QStringLiteral("FRETE")), itens.size());
-}
-
-Decimal ConjuntosNF::RateiaIPI_BD() const
-{
-    return porItem(venNF.dec(QStringLiteral("VR_IPI")), itens.size());
-}
-
-Decimal ConjuntosNF::RateiaSeguro_BD() const
-{
-    return porItem(venNF.dec(QStringLiteral("SEGURO")), itens.size());
-}
-
-Decimal ConjuntosNF::RateiaOutrasDesp_BD() const
-{
-    return porItem(venNF.dec(QStringLiteral("DESPESAS_ACESSORIAS")), itens.size());
 }
 
 ConjuntosNF Abre_Conjuntos_NF(qint64 chave, int filial, const std::function<void(const QString&)>& log)

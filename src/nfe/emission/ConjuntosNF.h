@@ -55,11 +55,6 @@ struct ConjuntosNF {
     QList<LinhaNF> servicos; // ORDEM_ITEM
     QList<LinhaNF> planos; // VENCIMENTO, with the plan's PLANOS_PG columns
 
-    // Rateia*_BD: the NF's value divided by the number of item rows, unrounded.
-    Decimal RateiaFrete_BD() const;
-    Decimal RateiaIPI_BD() const;
-    Decimal RateiaSeguro_BD() const;
-    Decimal RateiaOutrasDesp_BD() const;
 };
 
 // The rows of one statement with its values bound.

@@ -247,8 +247,7 @@ bool GravarNF(NotaEntrada& nota, bool ofereceEnvio, LogGravacaoNFe& log,
     nota.bEmitirNFe = false;
     if (nota.cab.transportadora.trimmed().isEmpty())
         nota.cab.transportadora = QStringLiteral("1");
-    if (!RateiaDescontosNF(nota, log))
-        return false;
+    RateiaDescontosNF(nota, log);
     // A setting of the form, kept whether or not the NF is saved.
     const QString imprimePlaca = nota.totais.imprimePlaca ? QStringLiteral("S") : QStringLiteral("N");
     if (Config_NF(QStringLiteral("NFE_NAO_IMPRIMIR_TRANSP")).trimmed() != imprimePlaca)

@@ -77,6 +77,15 @@ QString tipoDocReferenciado(const CabecalhoNF& cab)
     return QStringLiteral("NADA");
 }
 
+// "Alíquota do Mês (Simples)": the credit rate a Simples Nacional issuer passes on this month.
+Decimal aliquotaDoMesSimples()
+{
+    return Decimal::parse(Config_NF(QStringLiteral("Nota_Fiscal_Eletronica_Aliquota_do_Mes_EPP_Simples"))
+                              .trimmed()
+                              .replace(QLatin1Char(','), QLatin1Char('.')))
+        .value_or(Decimal());
+}
+
 // The part of the item's name after the product's registered name: the variant (colour, size).
 QString textoGrade(const ItemNF& item, const QString& nome)
 {
@@ -214,9 +223,10 @@ void Insere_VenNF_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         ? cab.naturezas.at(cab.indiceNatureza).left(3)
         : QString();
     static const QRegularExpression digito(QStringLiteral("\\d"));
+    // No exit time typed is none stored: the note then leaves at its emission time, never at midnight before it.
     const QTime hora = cab.horaSaida.contains(digito)
         ? QTime::fromString(cab.horaSaida.trimmed(), QStringLiteral("hh:mm:ss"))
-        : QTime(0, 0);
+        : QTime();
     QString presenca;
     Codigo_Indicador_Presenca(cab.indicePresenca, presenca);
     QString motivo;
@@ -241,7 +251,7 @@ void Insere_VenNF_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         c.chave,
         inteiroOuNulo(natureza),
         cab.operacaoIndice == 0 ? QStringLiteral("E") : cab.operacaoIndice == 1 ? QStringLiteral("S") : QStringLiteral("R"),
-        hora,
+        hora.isValid() ? QVariant(hora) : QVariant(),
         Finalidade_VenNF(nota),
         cab.nomeCliente,
         cab.endereco,
@@ -290,10 +300,7 @@ void Insere_VenNF_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
               Config_NF(QStringLiteral("NOTA_FISCAL_ELETRONICA_AMBIENTE")).trimmed() == QLatin1String("0")
                   ? QStringLiteral("P")
                   : QStringLiteral("H"),
-              dinheiro(Decimal::parse(Config_NF(QStringLiteral("Nota_Fiscal_Eletronica_Aliquota_do_Mes_EPP_Simples"))
-                                          .trimmed()
-                                          .replace(QLatin1Char(','), QLatin1Char('.')))
-                           .value_or(Decimal())),
+              dinheiro(aliquotaDoMesSimples()),
               cab.email1.trimmed(),
               cab.chaveReferenciada,
               dinheiro(tot.vrTotPIS),
@@ -347,6 +354,8 @@ void Insere_Itens_NF(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos, TDescTrans
         return Valores_Por_Codigos(
             QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), QStringLiteral("NOME"), produtos);
     }();
+    // The credit rate a Simples Nacional issuer passes on with CSOSN 101 and 201: the rate of the month.
+    const Decimal creditoSimples = aliquotaDoMesSimples();
     std::optional<InsercaoLogada> grades;
     InsercaoLogada itens(QStringLiteral("VEN_ITENS"),
         QStringLiteral(
@@ -373,7 +382,11 @@ void Insere_Itens_NF(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos, TDescTrans
             QVariant::fromValue(Arredonda_Casas(10, item.VALOR_UNITARIO)), r2(item.VALOR_TOTAL),
             r2(item.VALOR_TOTAL_COM_DESCONTO), 0, dinheiro(item.REDUCAO_BASE_CALC_ICMS), item.CODIGO_BARRA, item.NCM,
             item.CSOSN, r2(item.BASE_CALC_ICMS > Decimal() ? item.BASE_CALC_ICMS : baseRateada), r2(item.VR_ICMS),
-            r2(item.VR_IPI), cfop, 0, QStringLiteral("9"), QStringLiteral("S"), QStringLiteral("3"),
+            r2(item.VR_IPI), cfop,
+            dinheiro(item.CSOSN.trimmed() == QLatin1String("101") || item.CSOSN.trimmed() == QLatin1String("201")
+                    ? creditoSimples
+                    : Decimal()),
+            QStringLiteral("9"), QStringLiteral("S"), QStringLiteral("3"),
             QStringLiteral("4"), item.CST_IPI.trimmed().toUpper() == QLatin1String("XX") ? QString() : item.CST_IPI,
             item.CST_PIS_COFINS, dinheiro(item.ALIQ_PIS), dinheiro(item.ALIQ_COFINS), grupoPreco, r2(item.DESCONTO_I17),
             r2(item.VR_PIS_Q09), r2(item.VR_COFINS_S11), dinheiro(item.ALIQUOTA_FCP), r2(item.VR_FCP),

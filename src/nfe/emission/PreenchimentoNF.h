@@ -44,7 +44,6 @@ struct PreenchimentoNF {
     Decimal descontoItem;
     Decimal somaDescontos;
     Decimal somaRateioFrete, somaRateioOutras;
-    Decimal somaFrete; // raw shares
     Decimal somaVProd;
     Decimal somaBC, somaICMS, somaDeson;
     Decimal somaFCP, somaFCPST;
@@ -53,11 +52,9 @@ struct PreenchimentoNF {
     Decimal servicoValor, servicoDesconto, servicoISS;
     PartilhaICMS partilha;
 
-    // The NF's values divided by its item rows (Rateia*_BD), the same for every item: taken once.
-    Decimal rateioFrete, rateioSeguro, rateioOutras, rateioIPI;
-    // Each item row's share, in cents, of the NF's freight, insurance and other expenses (equal shares) and
-    // of its substitution base and value (over the items whose ICMS group carries them): they add up to the
-    // NF's values exactly, as the closing page counted them.
+    // Each item row's share, in cents, of the NF's freight, insurance and other expenses and of its
+    // substitution base and value (over the items whose ICMS group carries them), by the items' values: they add
+    // up to the NF's values exactly, as the closing page counted them.
     QList<Decimal> fretes, seguros, outras, basesST, valoresST;
     int linhaItem = -1; // the item row being filled, in the NF's rows
     // The settings every item's taxes ask, read once before the items.

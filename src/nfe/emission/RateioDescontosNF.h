@@ -9,10 +9,9 @@ namespace pellurix::nfe {
 
 class LogGravacaoNFe;
 
-// The items' DESCONTO_I17 (the cents short go to the first item, an excess is taken back a cent per item
-// from the first, never below zero), VALOR_TOTAL_COM_DESCONTO, VR_PIS_Q09 and VR_COFINS_S11; the NF's PIS
-// and COFINS totals become the sums of the items. False when the items' discounts still differ from the
-// NF's and the user chose to go back: the items page is shown and nothing is to be saved.
-bool RateiaDescontosNF(NotaEntrada& nota, LogGravacaoNFe& log);
+// The items' DESCONTO_I17 (the NF's discount shared by the items' values, Rateio_Proporcional_NF),
+// VALOR_TOTAL_COM_DESCONTO, VR_PIS_Q09 and VR_COFINS_S11; the NF's PIS and COFINS totals become the sums of the
+// items.
+void RateiaDescontosNF(NotaEntrada& nota, LogGravacaoNFe& log);
 
 } // namespace pellurix::nfe

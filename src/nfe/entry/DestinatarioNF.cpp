@@ -87,9 +87,10 @@ void Carrega_Cliente_NF(NotaEntrada& nota)
         c.isentoIE = UF_Aceita_Destinatario_Isento(c.estado);
         c.indiceIndicadorIE = c.isentoIE ? IndicadorIsento : IndicadorNaoContribuinte;
     } else {
+        // A registration in the register makes a contributor; a person, or a company whose register holds none,
+        // buys as a non-contributor (left as the indicator was, it would go out as a contributor without one).
         c.inscEstRg = Somente_Digitos(ie);
-        if (!c.inscEstRg.isEmpty())
-            c.indiceIndicadorIE = IndicadorContribuinte;
+        c.indiceIndicadorIE = c.inscEstRg.isEmpty() ? IndicadorNaoContribuinte : IndicadorContribuinte;
     }
     nota.wizard.SetTipoContribuinte(c.inscEstRg.isEmpty() ? 1 : 0);
 

@@ -89,9 +89,12 @@ QList<Decimal> IPI_Itens_NF(const NotaEntrada& nota)
 {
     const int n = int(nota.itens.size());
     const bool truncar = Config_NF(QStringLiteral("NFE_ARRED_TRUNC_IPI")).trimmed() == QLatin1String("T");
-    const QList<Decimal> fretes = Rateio_Igual_NF(nota.st.frete, n);
-    const QList<Decimal> seguros = Rateio_Igual_NF(nota.st.seguro, n);
-    const QList<Decimal> despesas = Rateio_Igual_NF(nota.st.despesas, n);
+    QList<Decimal> pesos;
+    for (const ItemNF& item : nota.itens)
+        pesos << meioParaCima(item.VALOR_TOTAL, 2);
+    const QList<Decimal> fretes = Rateio_Proporcional_NF(nota.st.frete, pesos);
+    const QList<Decimal> seguros = Rateio_Proporcional_NF(nota.st.seguro, pesos);
+    const QList<Decimal> despesas = Rateio_Proporcional_NF(nota.st.despesas, pesos);
     QList<Decimal> ipis;
     for (int i = 0; i < n; ++i) {
         const ItemNF& item = nota.itens.at(i);

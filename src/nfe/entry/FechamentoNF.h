@@ -16,7 +16,7 @@ Decimal Totaliza_Itens(const NotaEntrada& nota);
 // Each item rounded to 2 places first (what a loaded NF, order or coupon gets).
 Decimal TotaisItens_Retorna(const NotaEntrada& nota);
 Decimal SomaQtdeNF(const NotaEntrada& nota);
-// Per item ALIQUOTA_IPI % of (VALOR_TOTAL + its share of freight, insurance and expenses, Rateio_Igual_NF),
+// Per item ALIQUOTA_IPI % of (VALOR_TOTAL + its shares of freight, insurance and expenses by value),
 // each rounded to the cent (IPI_Item_NF: NFE_ARRED_TRUNC_IPI "T" truncates): what the NF-e's items carry.
 QList<Decimal> IPI_Itens_NF(const NotaEntrada& nota);
 // Their sum: the NF's IPI.

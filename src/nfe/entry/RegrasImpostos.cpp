@@ -1,5 +1,9 @@
 #include "nfe/entry/RegrasImpostos.h"
 
+#include "nfe/entry/FechamentoNF.h"
+#include "nfe/entry/RateioNF.h"
+#include "shared/config/Configuracao.h"
+
 #include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Utf8.h"
@@ -203,22 +207,34 @@ bool Valida_Sugere_AliqICMS_Zerada_Para_CRT1(NotaEntrada& nota)
 
 Decimal CalculaImpostosNF(NotaEntrada& nota)
 {
-    const Decimal cem = Decimal::fromString(u"100");
-    constexpr int casas = 10;
-    Decimal partDesconto;
-    if (!nota.totalProdutos.isZero())
-        partDesconto = nota.descontoNF.dividido(nota.totalProdutos, casas, Arredondamento::MeioParaPar);
+    // The items' ICMS as the NF-e carries it: each item on its whole operation (its shares of the discount,
+    // freight, insurance and other expenses by value, its IPI when the buyer consumes the goods), its base reduced,
+    // rounded by the branch's setting, summed. The interstate rate the filling may put in its place is not known
+    // here.
+    const bool arredondar = Config_NF(QStringLiteral("NFE_ARRED_TRUNC_ICMS")).trimmed() == QLatin1String("A");
+    QString motivo;
+    nota.wizard.GetMotivo(motivo);
+    const bool consumidor = motivo != QLatin1String("REVENDA");
+    QList<Decimal> valores;
+    for (const ItemNF& item : nota.itens)
+        valores << item.VALOR_TOTAL.arredondado(2, Arredondamento::MeioParaCima);
+    const Decimal desconto = nota.totalProdutos.isZero() ? Decimal() : nota.descontoNF;
+    const QList<Decimal> descontos = Rateio_Proporcional_NF(desconto, valores);
+    const QList<Decimal> fretes = Rateio_Proporcional_NF(nota.st.frete, valores);
+    const QList<Decimal> seguros = Rateio_Proporcional_NF(nota.st.seguro, valores);
+    const QList<Decimal> despesas = Rateio_Proporcional_NF(nota.st.despesas, valores);
+    const QList<Decimal> ipis = IPI_Itens_NF(nota);
     Decimal total;
-    for (const ItemNF& item : nota.itens) {
-        Decimal base = item.VALOR_TOTAL - item.VALOR_TOTAL * partDesconto;
-        if (item.REDUCAO_BASE_CALC_ICMS > Decimal())
-            base = base
-                * (Decimal::fromString(u"1")
-                    - item.REDUCAO_BASE_CALC_ICMS.dividido(cem, casas, Arredondamento::MeioParaPar));
-        total = total + item.ALIQUOTA_ICMS.dividido(cem, casas, Arredondamento::MeioParaPar) * base;
-        total = total.arredondado(casas, Arredondamento::MeioParaPar);
+    for (qsizetype i = 0; i < nota.itens.size(); ++i) {
+        const ItemNF& item = nota.itens.at(i);
+        const Decimal operacao = Operacao_Item_NF(valores.at(i), descontos.at(i), fretes.at(i), seguros.at(i),
+            despesas.at(i), consumidor ? ipis.value(i) : Decimal());
+        const Decimal base = item.BASE_CALC_ICMS > Decimal()
+            ? item.BASE_CALC_ICMS.arredondado(2, Arredondamento::MeioParaCima)
+            : Base_ICMS_Item_NF(operacao, item.REDUCAO_BASE_CALC_ICMS);
+        total += ICMS_Item_NF(item.ALIQUOTA_ICMS, base, arredondar);
     }
-    nota.vrICMS_NF = total.normalizado();
+    nota.vrICMS_NF = total;
     return nota.vrICMS_NF;
 }
 

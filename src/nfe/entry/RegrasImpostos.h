@@ -30,7 +30,7 @@ bool Valida_Sugere_AliqICMS_Zerada_Para_CRT1(NotaEntrada& nota);
 // The message the closing shows when the substitution values have no substitution code on the items.
 QString Mensagem_Erro_IcmsSubst();
 
-// The NF's ICMS from the lines, less the NF discount's share, with each line's base reduction; not rounded.
+// The NF's ICMS: each line's as the NF-e carries it (on its whole operation, NFE_ARRED_TRUNC_ICMS), summed.
 Decimal CalculaImpostosNF(NotaEntrada& nota);
 
 } // namespace pellurix::nfe

@@ -21,4 +21,12 @@ bool Verifica_Ramo_Servico(const QString& filial, const QString& documento)
     return false;
 }
 
+QString Item_Lista_Servico(const QString& ramoServico)
+{
+    const QString ramo = ramoServico.trimmed();
+    if (ramo.isEmpty())
+        return QStringLiteral("01.01");
+    return ramo.size() == 2 ? ramo + QStringLiteral(".01") : ramo;
+}
+
 } // namespace pellurix

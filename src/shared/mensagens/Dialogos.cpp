@@ -3,6 +3,8 @@
 #include "shared/core/Sessao.h"
 #include "shared/mensagens/EstadoInterface.h"
 
+#include <utility>
+
 namespace pellurix {
 
 namespace {
@@ -13,9 +15,9 @@ JanelasDialogos& janelas()
 }
 } // namespace
 
-void registrarJanelasDialogos(JanelasDialogos novas)
+JanelasDialogos registrarJanelasDialogos(JanelasDialogos novas)
 {
-    janelas() = std::move(novas);
+    return std::exchange(janelas(), std::move(novas));
 }
 
 void Exibe_DialogoBox(const QString& titulo, const QString& prompt, const QString& inicial, int maximo,

@@ -21,7 +21,8 @@ struct JanelasDialogos {
         const Decimal* desconto, int plano)>
         autorizacao;
 };
-void registrarJanelasDialogos(JanelasDialogos janelas);
+// Answers the dialogs registered before, for whoever replaces them for a while and must put them back.
+JanelasDialogos registrarJanelasDialogos(JanelasDialogos janelas);
 
 // Asks for a text. Confirmed: the typed text in `resultado` and bDialogoCancelado false; cancelled:
 // `resultado` untouched and bDialogoCancelado true.

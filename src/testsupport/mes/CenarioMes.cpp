@@ -242,6 +242,8 @@ void CenarioMes::venderComEstacoes(
     }
     ASSERT_TRUE(esperarProntas(largada, processos.size())) << "as estações não se conectaram";
     FalhasDoDia falhas(*sefaz, sorteio, p.vendasPorDia, p.porMilFalhas);
+    // The authority receives the morning's notes by the scenario's clock.
+    plataforma::fixarRelogio(horaDasVendas(dia.dia));
     largar(largada);
 
     const auto todosTerminaram = [&] {

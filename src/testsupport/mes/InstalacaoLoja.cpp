@@ -35,7 +35,7 @@ QList<std::pair<const char*, QString>> valoresDaLoja(const PeersLoja& peers)
         { "C_CidadeCodigo", QStringLiteral("3550308") },
         { "C_UF", QStringLiteral("SP") },
         { "C_CEP", QStringLiteral("01001-000") },
-        { "C_IncEst", QStringLiteral("111.111.111.119") },
+        { "C_IncEst", QStringLiteral("110042490114") },
         { "C_AliqAprox_TribFederais", QStringLiteral("13,45") },
         { "C_AliqAprox_TribEstaduais", QStringLiteral("17,00") },
         { "C_AliqAprox_TribMunicipais", QStringLiteral("0,00") },

@@ -32,7 +32,7 @@ bool gravarConfigSpedDoMes()
         return false;
     f.write(
         paraWin1252(QStringLiteral("[CONTRIBUINTE]\r\nCONTRIB_RAZAO_SOCIAL=PAPELARIA DO MES LTDA\r\n"
-                                   "CONTRIB_CNPJ=%1\r\nCONTRIB_ENDE_UF=SP\r\nCONTRIB_IE=111111111119\r\n"
+                                   "CONTRIB_CNPJ=%1\r\nCONTRIB_ENDE_UF=SP\r\nCONTRIB_IE=110042490114\r\n"
                                    "CONTRIB_ENDE_COD_MUN=3550308\r\nCONTRIB_PERFIL=A\r\nCONTRIB_TIPO_ATIVID=1\r\n"
                                    "CONTRIB_NOME_FANTASIA=PAPELARIA DO MES\r\nCONTRIB_ENDE_CEP=01001000\r\n"
                                    "CONTRIB_ENDE_LOGRADOURO=RUA DAS FLORES\r\nCONTRIB_ENDE_NUMERO=100\r\n"

@@ -239,6 +239,16 @@ QStringList cadastrarClientesEEstoque(int clientes, int estoqueInicial)
     return falhas;
 }
 
+QDateTime momentoDaVenda(const QDate& dia, int inicioMinuto, int venda)
+{
+    return QDateTime(dia, QTime(9, 0).addSecs(5 * (inicioMinuto + 3 * venda)));
+}
+
+QDateTime horaDasVendas(const QDate& dia)
+{
+    return QDateTime(dia, QTime(9, 2));
+}
+
 ResultadoVendas venderNoDia(const QDate& dia, std::mt19937& sorteio, int quantas, int inicioMinuto)
 {
     ResultadoVendas r;
@@ -252,8 +262,7 @@ ResultadoVendas venderNoDia(const QDate& dia, std::mt19937& sorteio, int quantas
         return r;
     }
     for (int i = 0; i < quantas; ++i) {
-        // Business hours from 09:00, a sale every few minutes.
-        plataforma::fixarRelogio(QDateTime(dia, QTime(9, 0).addSecs(60 * (inicioMinuto + 3 * i))));
+        plataforma::fixarRelogio(momentoDaVenda(dia, inicioMinuto, i));
         VendaFeita venda;
         venda.forma = FormaPagamento(std::uniform_int_distribution<int>(0, kFormasPagamento - 1)(sorteio));
         const PedidoParaGravar pedido = montarPedido(dia, sorteio, produtos, clientes, venda.forma);

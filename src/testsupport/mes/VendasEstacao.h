@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,9 +39,13 @@ struct ResultadoVendas {
 // stock's quick adjustment. The failures; empty when registered.
 QStringList cadastrarClientesEEstoque(int clientes, int estoqueInicial);
 
-// `quantas` sales of the day on this workstation, the clock moved through the day; `inicioMinuto` spreads the
+// `quantas` sales of the day on this workstation, the clock moved from sale to sale; `inicioMinuto` spreads the
 // workstations' clocks apart. Needs the NFC-e emission installed (see prepararEstacaoNFCe).
 ResultadoVendas venderNoDia(const QDate& dia, std::mt19937& sorteio, int quantas, int inicioMinuto);
+// The moment of a workstation's sale: the morning's sales follow each other seconds apart, so the tax authority's
+// clock (the scenario's, held at horaDasVendas) finds every NFC-e issued within its tolerance of a few minutes.
+QDateTime momentoDaVenda(const QDate& dia, int inicioMinuto, int venda);
+QDateTime horaDasVendas(const QDate& dia);
 
 // One line per sale, so a workstation process can hand its result to the scenario.
 QByteArray serializarVendas(const ResultadoVendas& r);

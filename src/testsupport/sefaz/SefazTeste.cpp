@@ -1,12 +1,13 @@
 #include "SefazTeste.h"
 
-#include "testsupport/sefaz/CfopSefaz.h"
-#include "testsupport/sefaz/TotaisSefaz.h"
-
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
 #include "dfe/nfe/distribuicao/RetDistDFeInt.h"
 #include "dfe/nfe/servicos/Gzip.h"
+#include "platform/Relogio.h"
+#include "testsupport/sefaz/CfopSefaz.h"
+#include "testsupport/sefaz/TotaisSefaz.h"
+#include "testsupport/sefaz/regras/RegrasSefaz.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,6 +28,7 @@ using dfe::teste::RespostaTeste;
 namespace {
 
 const QString kNs = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+const QString kUrlQRCode = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode");
 const QString kWsdl = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/");
 const QByteArray kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
 
@@ -35,15 +37,16 @@ struct Servico {
     const char* nome;
     const char* operacao;
 };
-constexpr Servico kServicos[] = { { "NFeStatusServico4", "nfeStatusServicoNF" },
-    { "NFeAutorizacao4", "nfeAutorizacaoLote" }, { "NFeRetAutorizacao4", "nfeRetAutorizacaoLote" },
-    { "NFeConsultaProtocolo4", "nfeConsultaNF" }, { "NFeInutilizacao4", "nfeInutilizacaoNF" },
-    { "NFeRecepcaoEvento4", "nfeRecepcaoEvento" }, { "CadConsultaCadastro4", "consultaCadastro" },
-    { "NFeDistribuicaoDFe", "nfeDistDFeInteresse" } };
+constexpr Servico kServicos[]
+    = { { "NFeStatusServico4", "nfeStatusServicoNF" }, { "NFeAutorizacao4", "nfeAutorizacaoLote" },
+          { "NFeRetAutorizacao4", "nfeRetAutorizacaoLote" }, { "NFeConsultaProtocolo4", "nfeConsultaNF" },
+          { "NFeInutilizacao4", "nfeInutilizacaoNF" }, { "NFeRecepcaoEvento4", "nfeRecepcaoEvento" },
+          { "CadConsultaCadastro4", "consultaCadastro" }, { "NFeDistribuicaoDFe", "nfeDistDFeInteresse" } };
 
 QString valor(const QString& xml, const QString& tag, qsizetype desde = 0)
 {
-    const QRegularExpression r(QStringLiteral("<") + tag + QStringLiteral("(?:\\s[^>]*)?>([^<]*)</") + tag + QLatin1Char('>'));
+    const QRegularExpression r(
+        QStringLiteral("<") + tag + QStringLiteral("(?:\\s[^>]*)?>([^<]*)</") + tag + QLatin1Char('>'));
     return r.match(xml, desde).captured(1);
 }
 
@@ -91,6 +94,7 @@ struct SefazTeste::Impl {
         QString protNFe;
         QString evento; // the procEventoNFe of its cancellation
         QString cartas; // the procEventoNFe of its correction letters, listed after it
+        NotaNaSefaz nota; // what the event rules ask of it
     };
     QMap<QString, Autorizacao> notas;
     QMap<QString, QStringList> recibos; // receipt -> protNFe texts
@@ -101,6 +105,15 @@ struct SefazTeste::Impl {
     qint64 sequencia = 0;
     dfe::TDFeSSL verificador;
     QMap<QString, xmlSchemaPtr> esquemas;
+    std::function<QDateTime()> relogio;
+    ContextoSefaz contexto;
+
+    // What the rules know at a receipt: the clock read now.
+    const ContextoSefaz& contextoAgora()
+    {
+        contexto.agora = relogio ? relogio() : plataforma::agora();
+        return contexto;
+    }
 
     ~Impl()
     {
@@ -174,6 +187,7 @@ SefazTeste::SefazTeste(
 {
     xmlInitParser();
     m_impl->pastaEsquemas = pastaEsquemas;
+    m_impl->contexto.cscs.insert(QString::fromLatin1(kIdCSCTeste).toInt(), QString::fromLatin1(kCSCTeste));
     m_impl->verificador.setSSLCryptLib(dfe::TSSLCryptLib::cryOpenSSL);
     m_impl->verificador.setSSLXmlSignLib(dfe::TSSLXmlSignLib::xsLibXml2);
     m_impl->verificador.ArquivoCAs = ca;
@@ -204,6 +218,11 @@ bool SefazTeste::escutando() const
 
 QByteArray SefazTeste::tabelaServicos(const QString& uf, const QString& ambiente) const
 {
+    {
+        // The state is served from now on, and the address of its QR code is the one the table publishes.
+        const std::lock_guard trava(m_impl->trava);
+        m_impl->contexto.urlsQRCode.insert(uf, kUrlQRCode);
+    }
     QByteArray t;
     for (const char* modelo : { "NFe", "NFCe" }) {
         t += QStringLiteral("[%1_%2_%3]\n").arg(QLatin1String(modelo), uf, ambiente).toUtf8();
@@ -215,14 +234,15 @@ QByteArray SefazTeste::tabelaServicos(const QString& uf, const QString& ambiente
         t += "RecepcaoEvento_4.00=" + url(QStringLiteral("NFeRecepcaoEvento4")).toUtf8() + '\n';
         t += "NfeConsultaCadastro_4.00=" + url(QStringLiteral("CadConsultaCadastro4")).toUtf8() + '\n';
         if (QLatin1String(modelo) == QLatin1String("NFCe")) {
-            t += "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\n";
+            t += "URL-QRCode_2.00=" + kUrlQRCode.toUtf8() + '\n';
             t += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\n";
         }
         t += '\n';
         // The national environment answers on its own path, so a test sees where a call went.
         t += QStringLiteral("[%1_AN_%2]\n").arg(QLatin1String(modelo), ambiente).toUtf8();
         t += "RecepcaoEvento_4.00=" + m_servidor->url(QStringLiteral("/an/ws/NFeRecepcaoEvento4")).toUtf8() + '\n';
-        t += "NFeDistribuicaoDFe_1.01=" + m_servidor->url(QStringLiteral("/an/ws/NFeDistribuicaoDFe")).toUtf8() + "\n\n";
+        t += "NFeDistribuicaoDFe_1.01=" + m_servidor->url(QStringLiteral("/an/ws/NFeDistribuicaoDFe")).toUtf8()
+            + "\n\n";
     }
     return t;
 }
@@ -234,6 +254,18 @@ void SefazTeste::roteirizar(const Roteiro& roteiro)
     m_impl->falhasDadas = 0;
     m_servidor->recusarConexoes(roteiro.falha == Falha::Recusar);
     m_servidor->interromperAtrasos();
+}
+
+void SefazTeste::definirRelogio(std::function<QDateTime()> relogio)
+{
+    const std::lock_guard trava(m_impl->trava);
+    m_impl->relogio = std::move(relogio);
+}
+
+void SefazTeste::definirCSC(int identificador, const QString& csc)
+{
+    const std::lock_guard trava(m_impl->trava);
+    m_impl->contexto.cscs.insert(identificador, csc);
 }
 
 QStringList SefazTeste::erros() const
@@ -305,14 +337,15 @@ QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const Q
     const bool comProtocolo = cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303);
     const QString motivo = !motivoRoteirizado.isEmpty() ? motivoRoteirizado
         : cStat == 100                                  ? QStringLiteral("Autorizado o uso da NF-e")
-        : cStat == 110                  ? QStringLiteral("Uso Denegado")
-        : cStat == 204                  ? QStringLiteral("Rejeicao: Duplicidade de NF-e")
-                                        : QStringLiteral("Rejeicao: situacao roteirizada");
+        : cStat == 110                                  ? QStringLiteral("Uso Denegado")
+        : cStat == 204                                  ? QStringLiteral("Rejeicao: Duplicidade de NF-e")
+                                                        : QStringLiteral("Rejeicao: situacao roteirizada");
     QString p = QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>") + tpAmb
-        + QStringLiteral("</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>") + chave + QStringLiteral("</chNFe><dhRecbto>")
-        + agora() + QStringLiteral("</dhRecbto>");
+        + QStringLiteral("</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>") + chave
+        + QStringLiteral("</chNFe><dhRecbto>") + agora() + QStringLiteral("</dhRecbto>");
     if (comProtocolo)
-        p += QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt><digVal>") + digVal + QStringLiteral("</digVal>");
+        p += QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt><digVal>") + digVal
+            + QStringLiteral("</digVal>");
     return p + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>")
         + motivo.toHtmlEscaped() + QStringLiteral("</xMotivo></infProt></protNFe>");
 }
@@ -411,9 +444,8 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
     QString nomeCorpo;
     xmlDocPtr doc = xmlReadMemory(corpo.constData(), int(corpo.size()), nullptr, "UTF-8", XML_PARSE_NONET);
     const auto nomeNo = [](xmlNode* n) { return QString::fromUtf8(reinterpret_cast<const char*>(n->name)); };
-    const auto nsNo = [](xmlNode* n) {
-        return n->ns ? QString::fromUtf8(reinterpret_cast<const char*>(n->ns->href)) : QString();
-    };
+    const auto nsNo
+        = [](xmlNode* n) { return n->ns ? QString::fromUtf8(reinterpret_cast<const char*>(n->ns->href)) : QString(); };
     const auto primeiroFilho = [](xmlNode* n) {
         xmlNode* f = n ? n->children : nullptr;
         while (f && f->type != XML_ELEMENT_NODE)
@@ -503,9 +535,15 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
     }
 
     Roteiro& r = d.roteiro;
+    const ContextoSefaz& contexto = d.contextoAgora();
+    // A refusal by one of the authority's rules is also a fault of the sender's: the test sees it in erros().
+    const auto recusa = [&](const RejeicaoSefaz& regra) {
+        d.erros << servico + QStringLiteral(": ") + QString::number(regra.cStat) + QStringLiteral(" ") + regra.xMotivo;
+    };
     const QString tpAmb
         = r.tpAmbResposta > 0 ? QString::number(r.tpAmbResposta) : valor(mensagem, QStringLiteral("tpAmb"));
-    const QString cabecalho = QStringLiteral("<tpAmb>") + tpAmb + QStringLiteral("</tpAmb><verAplic>SEFAZ-TESTE</verAplic>");
+    const QString cabecalho
+        = QStringLiteral("<tpAmb>") + tpAmb + QStringLiteral("</tpAmb><verAplic>SEFAZ-TESTE</verAplic>");
     QString saida;
     if (raizMensagem == QLatin1String("consStatServ")) {
         saida = QStringLiteral("<retConsStatServ versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
@@ -513,9 +551,14 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             + agora() + QStringLiteral("</dhRecbto><tMed>1</tMed></retConsStatServ>");
     } else if (raizMensagem == QLatin1String("enviNFe")) {
         int cStatLote = 0;
+        QString motivoLote = r.xMotivoNotas.isEmpty() ? QStringLiteral("Rejeicao: Consumo Indevido") : r.xMotivoNotas;
         if (!r.cStatLotes.empty()) {
             cStatLote = r.cStatLotes.front();
             r.cStatLotes.pop_front();
+        } else if (const RejeicaoSefaz regra = Confere_Lote_NFe(mensagem)) {
+            cStatLote = regra.cStat;
+            motivoLote = regra.xMotivo;
+            recusa(regra);
         }
         QStringList protocolos;
         for (const QString& nota : cStatLote ? QStringList() : elementos(mensagem, QStringLiteral("NFe"))) {
@@ -526,9 +569,19 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 cStat = r.cStatNotas.front();
                 r.cStatNotas.pop_front();
             }
-            const QString digVal = r.digValResposta.isEmpty() ? valor(nota, QStringLiteral("DigestValue")) : r.digValResposta;
-            if (cStat == 204 && d.notas.value(chave).cStat == 0)
-                d.notas[chave] = Impl::Autorizacao { 100, protocolo(tpAmb, chave, 100, d.numero(15), digVal, {}), {}, {} };
+            const QString digVal
+                = r.digValResposta.isEmpty() ? valor(nota, QStringLiteral("DigestValue")) : r.digValResposta;
+            // What the event rules will ask of the note once it is held.
+            const auto naSefaz = [&](int situacao, const QString& nProt) {
+                static const QRegularExpression emissao(QStringLiteral("<dhEmi>([^<]*)</dhEmi>"));
+                return NotaNaSefaz { situacao, nProt,
+                    QDateTime::fromString(emissao.match(nota).captured(1), Qt::ISODate), contexto.agora };
+            };
+            if (cStat == 204 && d.notas.value(chave).cStat == 0) {
+                const QString nProt = d.numero(15);
+                d.notas[chave] = Impl::Autorizacao { 100, protocolo(tpAmb, chave, 100, nProt, digVal, {}), {}, {},
+                    naSefaz(100, nProt) };
+            }
             // The authority refuses a key it already holds, a number held by another key, and a number voided.
             QString outraChave;
             for (auto n = d.notas.cbegin(); outraChave.isEmpty() && n != d.notas.cend(); ++n)
@@ -544,31 +597,28 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             } else if (d.inutilizados.contains(numeroDaChave(chave))) {
                 cStat = 206;
             } else if (cStat == 100) {
-                // Items whose CFOP disagrees with the note's direction or destination, and totals that disagree
-                // with their items, are refused as the authority refuses them.
-                RejeicaoTotais rejeicao = Confere_CFOP_NFe(nota);
-                if (rejeicao.cStat == 0)
-                    rejeicao = Confere_Totais_NFe(nota);
-                if (rejeicao.cStat != 0) {
-                    cStat = rejeicao.cStat;
-                    motivo = rejeicao.xMotivo;
-                    d.erros << QStringLiteral("NFeAutorizacao4: ") + rejeicao.xMotivo;
+                // The note is refused by the first of the authority's rules it breaks.
+                if (const RejeicaoSefaz regra = Confere_Regras_NFe(nota, contexto)) {
+                    cStat = regra.cStat;
+                    motivo = regra.xMotivo;
+                    recusa(regra);
                 }
             }
-            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal, cStat == 100 ? QString() : motivo);
+            const QString nProt = d.numero(15);
+            const QString p = protocolo(tpAmb, chave, cStat, nProt, digVal, cStat == 100 ? QString() : motivo);
             if (cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303))
-                d.notas[chave] = Impl::Autorizacao { cStat, p, {}, {} };
+                d.notas[chave] = Impl::Autorizacao { cStat, p, {}, {}, naSefaz(cStat, nProt) };
             protocolos << p;
         }
         const bool sincrono = valor(mensagem, QStringLiteral("indSinc")) == QLatin1String("1");
         saida = QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho;
         if (cStatLote) {
             saida += QStringLiteral("<cStat>") + QString::number(cStatLote) + QStringLiteral("</cStat><xMotivo>")
-                + (r.xMotivoNotas.isEmpty() ? QStringLiteral("Rejeicao: Consumo Indevido") : r.xMotivoNotas)
-                + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto>");
+                + motivoLote.toHtmlEscaped() + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora()
+                + QStringLiteral("</dhRecbto>");
         } else if (sincrono) {
-            saida += QStringLiteral("<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>") + agora()
-                + QStringLiteral("</dhRecbto>") + protocolos.value(0);
+            saida += QStringLiteral("<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>")
+                + agora() + QStringLiteral("</dhRecbto>") + protocolos.value(0);
         } else {
             const QString recibo = d.numero(15);
             d.recibos.insert(recibo, protocolos);
@@ -590,9 +640,9 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
         saida = QStringLiteral("<retConsReciNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
             + QStringLiteral("<nRec>") + recibo + QStringLiteral("</nRec><cStat>") + QString::number(cStat)
             + QStringLiteral("</cStat><xMotivo>")
-            + (cStat == 104   ? QStringLiteral("Lote processado")
-                  : cStat == 105 ? QStringLiteral("Lote em processamento")
-                                 : QStringLiteral("Lote nao localizado"))
+            + (cStat == 104        ? QStringLiteral("Lote processado")
+                    : cStat == 105 ? QStringLiteral("Lote em processamento")
+                                   : QStringLiteral("Lote nao localizado"))
             + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto>");
         if (cStat == 104)
             saida += d.recibos.value(recibo).join(QString());
@@ -612,10 +662,18 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
         }
         saida = QStringLiteral("<retConsSitNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
             + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>") + motivo
-            + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto><chNFe>") + chave
-            + QStringLiteral("</chNFe>") + a.protNFe + a.evento + a.cartas + QStringLiteral("</retConsSitNFe>");
+            + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto><chNFe>")
+            + chave + QStringLiteral("</chNFe>") + a.protNFe + a.evento + a.cartas + QStringLiteral("</retConsSitNFe>");
     } else if (raizMensagem == QLatin1String("inutNFe")) {
         int cStat = r.cStatInutilizacao;
+        QString motivoRegra;
+        if (cStat == 102) {
+            if (const RejeicaoSefaz regra = Confere_Inutilizacao_NFe(mensagem, contexto)) {
+                cStat = regra.cStat;
+                motivoRegra = regra.xMotivo;
+                recusa(regra);
+            }
+        }
         const QString cnpj = valor(mensagem, QStringLiteral("CNPJ"));
         const int modelo = valor(mensagem, QStringLiteral("mod")).toInt();
         const int serie = valor(mensagem, QStringLiteral("serie")).toInt();
@@ -631,9 +689,10 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 d.inutilizados.insert(numeroInutilizado(cnpj, modelo, serie, numero));
         saida = QStringLiteral("<retInutNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\"><infInut>")
             + cabecalho + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>")
-            + (cStat == 102        ? QStringLiteral("Inutilizacao de numero homologado")
-                    : cStat == 241 ? QStringLiteral("Rejeicao: Um numero da faixa ja foi utilizado")
-                                   : QStringLiteral("Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa"))
+            + (!motivoRegra.isEmpty() ? motivoRegra
+                    : cStat == 102    ? QStringLiteral("Inutilizacao de numero homologado")
+                    : cStat == 241    ? QStringLiteral("Rejeicao: Um numero da faixa ja foi utilizado")
+                                      : QStringLiteral("Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa"))
             + QStringLiteral("</xMotivo><cUF>35</cUF><ano>") + valor(mensagem, QStringLiteral("ano"))
             + QStringLiteral("</ano><CNPJ>") + valor(mensagem, QStringLiteral("CNPJ")) + QStringLiteral("</CNPJ><mod>")
             + valor(mensagem, QStringLiteral("mod")) + QStringLiteral("</mod><serie>")
@@ -655,8 +714,18 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             }
             const bool cancelamento = tipo == QLatin1String("110111");
             const bool registrado = cStat == 135 || cStat == 155;
+            QString motivoRegra;
+            if (registrado) {
+                NotaNaSefaz nota = d.notas.value(chave).nota;
+                nota.cStat = d.notas.value(chave).cStat;
+                if (const RejeicaoSefaz regra = Confere_Evento_NFe(evento, nota, contexto)) {
+                    cStat = regra.cStat;
+                    motivoRegra = regra.xMotivo;
+                    recusa(regra);
+                }
+            }
             // A cancellation is refused for a key not held, by another issuer, or twice.
-            if (cancelamento && registrado) {
+            if (cancelamento && motivoRegra.isEmpty() && registrado) {
                 const int situacao = d.notas.value(chave).cStat;
                 if (situacao == 0)
                     cStat = 494;
@@ -666,17 +735,18 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                     cStat = 573;
             }
             // A correction letter needs an authorised note: for one held cancelled it is refused.
-            if (tipo == QLatin1String("110110") && registrado && d.notas.value(chave).cStat == 101)
+            const bool carta = tipo == QLatin1String("110110");
+            if (carta && registrado && motivoRegra.isEmpty() && d.notas.value(chave).cStat == 101)
                 cStat = 580;
             // A correction letter of a sequence registered before is a duplicate event.
-            const bool carta = tipo == QLatin1String("110110");
             const QString cartaDaNota = chave + QLatin1Char('|') + valor(evento, QStringLiteral("nSeqEvento"));
-            if (carta && registrado && cStat == 135 && d.cartas.contains(cartaDaNota))
+            if (carta && cStat == 135 && d.cartas.contains(cartaDaNota))
                 cStat = 573;
-            const QString motivoEvento = cStat == 580 ? QStringLiteral("Rejeicao: O evento exige uma NF-e autorizada")
-                : cStat == 135                        ? QStringLiteral("Evento registrado e vinculado a NF-e")
-                : cStat == 155                        ? QStringLiteral("Cancelamento homologado fora de prazo")
-                : cStat == 494                        ? QStringLiteral("Rejeicao: Chave de Acesso inexistente")
+            const QString motivoEvento = !motivoRegra.isEmpty() ? motivoRegra
+                : cStat == 580 ? QStringLiteral("Rejeicao: O evento exige uma NF-e autorizada")
+                : cStat == 135 ? QStringLiteral("Evento registrado e vinculado a NF-e")
+                : cStat == 155 ? QStringLiteral("Cancelamento homologado fora de prazo")
+                : cStat == 494 ? QStringLiteral("Rejeicao: Chave de Acesso inexistente")
                 : cStat == 574 ? QStringLiteral("Rejeicao: O autor do evento diverge do emissor da NF-e")
                                : QStringLiteral("Rejeicao: Duplicidade de Evento");
             const bool comProtocolo = cStat == 135 || cStat == 155;
@@ -700,8 +770,8 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             // A registered letter stays with its note: the consultation by key lists it.
             if (comProtocolo && carta && d.notas.contains(chave)) {
                 d.cartas.insert(cartaDaNota);
-                d.notas[chave].cartas
-                    += QStringLiteral("<procEventoNFe versao=\"1.00\">") + evento + resposta + QStringLiteral("</procEventoNFe>");
+                d.notas[chave].cartas += QStringLiteral("<procEventoNFe versao=\"1.00\">") + evento + resposta
+                    + QStringLiteral("</procEventoNFe>");
             }
             respostas << resposta;
         }
@@ -716,11 +786,13 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
         const bool achou = !recusa && !r.documentosDistribuicao.isEmpty();
         saida = QStringLiteral("<retDistDFeInt versao=\"1.01\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
             + QStringLiteral("<cStat>")
-            + (recusa ? QString::number(r.cStatDistribuicao) : achou ? QStringLiteral("138") : QStringLiteral("137"))
+            + (recusa       ? QString::number(r.cStatDistribuicao)
+                    : achou ? QStringLiteral("138")
+                            : QStringLiteral("137"))
             + QStringLiteral("</cStat><xMotivo>")
-            + (recusa      ? r.xMotivoDistribuicao
-                  : achou ? QStringLiteral("Documento(s) localizado(s)")
-                          : QStringLiteral("Nenhum documento localizado"))
+            + (recusa       ? r.xMotivoDistribuicao
+                    : achou ? QStringLiteral("Documento(s) localizado(s)")
+                            : QStringLiteral("Nenhum documento localizado"))
             + QStringLiteral("</xMotivo><dhResp>") + agora() + QStringLiteral("</dhResp><ultNSU>")
             + QString::number(r.documentosDistribuicao.size()).rightJustified(15, QLatin1Char('0'))
             + QStringLiteral("</ultNSU><maxNSU>")
@@ -744,7 +816,8 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             + QStringLiteral("</dhCons><cUF>35</cUF></infCons></retConsCad>");
     }
     // The double's own answers follow the official layouts too (a deliberately broken Id aside).
-    static const QMap<QString, QString> kRetornos { { QStringLiteral("consStatServ"), QStringLiteral("retConsStatServ_v4.00.xsd") },
+    static const QMap<QString, QString> kRetornos { { QStringLiteral("consStatServ"),
+                                                        QStringLiteral("retConsStatServ_v4.00.xsd") },
         { QStringLiteral("enviNFe"), QStringLiteral("retEnviNFe_v4.00.xsd") },
         { QStringLiteral("consReciNFe"), QStringLiteral("retConsReciNFe_v4.00.xsd") },
         { QStringLiteral("consSitNFe"), QStringLiteral("retConsSitNFe_v4.00.xsd") },

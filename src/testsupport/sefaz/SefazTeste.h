@@ -2,10 +2,12 @@
 
 #include "dfe/core/tests/ServidorHttpsTeste.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -13,8 +15,10 @@
 // certificate of the test CA and the client's certificate required. Every request must be a SOAP 1.2
 // envelope with the service's namespace and action, its message (unpacked when zipped) valid against the
 // official schemas of both series and its signatures verified; what fails is recorded in erros() and
-// answered with a SOAP fault. The answers follow a script and what was authorised is remembered, so a
-// consultation or a duplicate agrees with the authorisation.
+// answered with a SOAP fault. The authority's published validation rules are applied to the notes, batches,
+// events and voidings it receives (testsupport/sefaz/regras), each refusal with its code and text. The answers
+// follow a script and what was authorised is remembered, so a consultation or a duplicate agrees with the
+// authorisation.
 namespace pellurix::teste {
 
 class SefazTeste {
@@ -82,6 +86,14 @@ public:
     int situacao(const QString& chave) const;
     // Every key the double holds, with its status.
     QMap<QString, int> situacoes() const;
+    // The double's clock, against which the dates of what it receives are checked: by default the program's
+    // clock of this process (a test that moves it moves the authority's time with it).
+    void definirRelogio(std::function<QDateTime()> relogio);
+    // A company's CSC as the authority issued it, which the hash of an NFC-e's QR code is checked with. The double
+    // starts knowing the test CSC below.
+    void definirCSC(int identificador, const QString& csc);
+    static constexpr const char* kIdCSCTeste = "000001";
+    static constexpr const char* kCSCTeste = "0123456789ABCDEF0123456789ABCDEF";
     // Whether that number of that issuer, model and series was voided here.
     bool inutilizado(const QString& cnpj, int modelo, int serie, int numero) const;
 

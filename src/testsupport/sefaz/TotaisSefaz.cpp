@@ -1,79 +1,17 @@
 #include "testsupport/sefaz/TotaisSefaz.h"
 
 #include "shared/core/Decimal.h"
+#include "testsupport/sefaz/regras/ArvoreSefaz.h"
 
 #include <QList>
-#include <QXmlStreamReader>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace pellurix::teste {
 
 namespace {
 
-// The note as a small tree: enough to walk the items and read the totals by their paths.
-struct No {
-    QString nome;
-    QString texto;
-    std::vector<std::unique_ptr<No>> filhos;
-
-    const No* filho(const QString& n) const
-    {
-        for (const auto& f : filhos)
-            if (f->nome == n)
-                return f.get();
-        return nullptr;
-    }
-    QList<const No*> todos(const QString& n) const
-    {
-        QList<const No*> lista;
-        for (const auto& f : filhos)
-            if (f->nome == n)
-                lista << f.get();
-        return lista;
-    }
-    // A path of child names; "*" takes the only (or first) child whatever its name.
-    const No* em(const QStringList& caminho) const
-    {
-        const No* atual = this;
-        for (const QString& parte : caminho) {
-            if (!atual)
-                return nullptr;
-            atual = parte == QLatin1String("*") ? (atual->filhos.empty() ? nullptr : atual->filhos.front().get())
-                                                : atual->filho(parte);
-        }
-        return atual;
-    }
-    Decimal valor(const QString& caminho) const
-    {
-        const No* n = em(caminho.split(QLatin1Char('/')));
-        return n ? Decimal::parse(n->texto.trimmed()).value_or(Decimal()) : Decimal();
-    }
-    bool tem(const QString& caminho) const { return em(caminho.split(QLatin1Char('/'))) != nullptr; }
-};
-
-std::unique_ptr<No> ler(const QString& xml)
-{
-    QXmlStreamReader leitor(xml);
-    auto raiz = std::make_unique<No>();
-    std::vector<No*> pilha { raiz.get() };
-    while (!leitor.atEnd()) {
-        leitor.readNext();
-        if (leitor.isStartElement()) {
-            auto no = std::make_unique<No>();
-            no->nome = leitor.name().toString();
-            No* bruto = no.get();
-            pilha.back()->filhos.push_back(std::move(no));
-            pilha.push_back(bruto);
-        } else if (leitor.isEndElement()) {
-            pilha.pop_back();
-        } else if (leitor.isCharacters() && !leitor.isWhitespace()) {
-            pilha.back()->texto += leitor.text();
-        }
-    }
-    return raiz;
-}
+using No = NoSefaz;
 
 QString dinheiro(const Decimal& v)
 {
@@ -112,7 +50,7 @@ constexpr RegraTotal kRegras[] = {
 
 const No* infNFe(const No& raiz)
 {
-    return raiz.em({ QStringLiteral("NFe"), QStringLiteral("infNFe") });
+    return raiz.em(QStringLiteral("NFe/infNFe"));
 }
 
 QMap<QString, Decimal> somasItens(const No& inf)
@@ -140,7 +78,7 @@ Decimal totalDaNota(const No& inf, const std::function<Decimal(const char*)>& t)
 {
     bool deduzDesoneracao = false;
     for (const No* det : inf.todos(QStringLiteral("det"))) {
-        const No* icms = det->em({ QStringLiteral("imposto"), QStringLiteral("ICMS"), QStringLiteral("*") });
+        const No* icms = det->em(QStringLiteral("imposto/ICMS/*"));
         deduzDesoneracao = deduzDesoneracao || (icms && icms->valor(QStringLiteral("indDeduzDeson")) == Decimal(1));
     }
     return t("vProd") - t("vDesc") - (deduzDesoneracao ? t("vICMSDeson") : Decimal()) + t("vST") + t("vFCPST")
@@ -152,12 +90,12 @@ Decimal totalDaNota(const No& inf, const std::function<Decimal(const char*)>& t)
 
 QMap<QString, Decimal> Somas_Itens_NFe(const QString& nfe)
 {
-    const std::unique_ptr<No> raiz = ler(nfe);
+    const std::unique_ptr<No> raiz = Arvore_Sefaz(nfe);
     const No* inf = infNFe(*raiz);
     if (!inf)
         return {};
     QMap<QString, Decimal> somas = somasItens(*inf);
-    const No* tot = inf->em({ QStringLiteral("total"), QStringLiteral("ICMSTot") });
+    const No* tot = inf->em(QStringLiteral("total/ICMSTot"));
     // The totals no item rule covers are taken as the note has them.
     const auto t = [&](const char* campo) {
         const QString nome = QString::fromLatin1(campo);
@@ -169,11 +107,11 @@ QMap<QString, Decimal> Somas_Itens_NFe(const QString& nfe)
 
 RejeicaoTotais Confere_Totais_NFe(const QString& nfe)
 {
-    const std::unique_ptr<No> raiz = ler(nfe);
+    const std::unique_ptr<No> raiz = Arvore_Sefaz(nfe);
     const No* inf = infNFe(*raiz);
     if (!inf)
         return {};
-    const No* tot = inf->em({ QStringLiteral("total"), QStringLiteral("ICMSTot") });
+    const No* tot = inf->em(QStringLiteral("total/ICMSTot"));
     if (!tot)
         return {};
     const QMap<QString, Decimal> somas = somasItens(*inf);
@@ -193,8 +131,8 @@ RejeicaoTotais Confere_Totais_NFe(const QString& nfe)
                 + dinheiro(t("vNF")) + QStringLiteral(" x ") + dinheiro(vNF) + QLatin1Char(')') };
     // The payments: the total of the note, or more with the change told; a note without payment says so.
     const No* pag = inf->filho(QStringLiteral("pag"));
-    const QString finalidade = inf->em({ QStringLiteral("ide"), QStringLiteral("finNFe") })
-        ? inf->em({ QStringLiteral("ide"), QStringLiteral("finNFe") })->texto.trimmed()
+    const QString finalidade = inf->em(QStringLiteral("ide/finNFe"))
+        ? inf->em(QStringLiteral("ide/finNFe"))->texto.trimmed()
         : QString();
     if (!pag || finalidade == QLatin1String("3") || finalidade == QLatin1String("4"))
         return {};

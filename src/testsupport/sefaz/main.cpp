@@ -73,6 +73,8 @@ int main(int argc, char** argv)
     saida << "Certificados de teste em " << c.pasta() << " (empresa.pfx, senha " << CertificadosTeste::kSenha
           << ", CNPJ " << CertificadosTeste::kCnpj << ")\n"
           << "Autoridade a confiar (FISCAL_ARQUIVO_CAS): " << c.arquivo(QStringLiteral("ca.pem")) << '\n'
+          << "CSC da NFC-e (NFCeConfig_Filial01.ini, [DANFCE]): IdTokenNFCe=" << pellurix::teste::SefazTeste::kIdCSCTeste
+          << " TokenNFCe=" << pellurix::teste::SefazTeste::kCSCTeste << '\n'
           << "Porta: " << sefaz.porta() << '\n'
           << servicos << "Atendendo; Ctrl+C encerra.\n";
     saida.flush();

@@ -153,6 +153,9 @@ void TNFeRecepcao::InicializarServico()
     } else if (quantidade > 50) {
         nfe().Recusar(QStringLiteral("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: ")
             + QString::number(quantidade));
+    } else if (quantidade == 1) {
+        // The authority answers a batch of one note only synchronously: it refuses the asynchronous one.
+        Sincrono = true;
     }
     m_versaoDF = quantidade > 0 ? m_notas[0].NFe.infNFe.GetVersao() : VersaoDFToDbl(conf().Geral().VersaoDF);
     TNFeWebService::InicializarServico();

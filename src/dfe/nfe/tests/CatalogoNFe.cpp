@@ -3,7 +3,9 @@
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/texto/ChaveAcesso.h"
+#include "dfe/core/texto/FusoHorario.h"
 #include "dfe/nfe/escrita/NFeW.h"
+#include "platform/Relogio.h"
 #include "testsupport/sefaz/TotaisSefaz.h"
 
 #include <QRegularExpression>
@@ -54,7 +56,7 @@ std::unique_ptr<TNFe> documentoBase(int modelo)
     emitente.EnderEmit.UF = QStringLiteral("SP");
     emitente.EnderEmit.CEP = 1001000;
     emitente.EnderEmit.fone = QStringLiteral("(11) 3333-4444");
-    emitente.IE = QStringLiteral("111.111.111.119");
+    emitente.IE = QStringLiteral("110.042.490.114");
     emitente.CRT = TdfxCRT::crtRegimeNormal;
 
     if (modelo == 55) {
@@ -706,6 +708,13 @@ QString escritoDoCatalogo(int indiceCatalogo)
 {
     auto nfe = catalogo()[std::size_t(indiceCatalogo)].montar();
     return escrever(*nfe).xml;
+}
+
+void emitidaAgora(TNFe& nfe)
+{
+    nfe.Ide.dEmi = HoraNaUF(plataforma::agora(), nfe.Emit.EnderEmit.UF);
+    if (nfe.Ide.dSaiEnt.isValid())
+        nfe.Ide.dSaiEnt = nfe.Ide.dEmi;
 }
 
 } // namespace pellurix::dfe::nfe::teste

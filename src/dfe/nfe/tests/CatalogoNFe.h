@@ -33,6 +33,10 @@ struct DocumentoCatalogo {
 // return with referenced documents, vehicle and weapon, every closing group.
 const std::vector<DocumentoCatalogo>& catalogo();
 
+// The note dated now by the clock of its issuer's state (and leaving then, when it has an exit): what a
+// catalogue note sent to the tax authority's double must be, which refuses a note issued long before it arrives.
+void emitidaAgora(TNFe& nfe);
+
 // A signer with the test certificate.
 QString assinar(const QString& xml);
 

@@ -6,6 +6,7 @@
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/core/texto/DFeExcecao.h"
+#include "dfe/core/texto/FusoHorario.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/componente/NFeExcecao.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
@@ -93,6 +94,7 @@ protected:
         n.LerXML(teste::escritoDoCatalogo(indiceCatalogo));
         if (numero > 0)
             n.NFe.Ide.nNF = numero;
+        teste::emitidaAgora(n.NFe);
         m_nfe.Configuracoes().Geral().SetModeloDF(n.NFe.Ide.mod == 65 ? TdfxModeloDF::moNFCe : TdfxModeloDF::moNFe);
         return n;
     }
@@ -147,7 +149,7 @@ TEST_F(WebServicesNFe, NFCeAutorizadaConsultadaECancelada)
     TInfEvento& e = m_nfe.EventoNFe().Evento.New().InfEvento;
     e.chNFe = chave;
     e.tpEvento = TdfxTpEvento::teCancelamento;
-    e.dhEvento = QDateTime::currentDateTime();
+    e.dhEvento = HoraNaUF(QDateTime::currentDateTime(), QStringLiteral("SP"));
     e.detEvento.xJust = QStringLiteral("Venda desfeita a pedido do cliente");
     ASSERT_TRUE(m_nfe.EnviarEvento(1));
     const TRetInfEvento& resposta = m_nfe.EventoNFe().Evento[0].RetInfEvento;
@@ -177,9 +179,11 @@ TEST_F(WebServicesNFe, NFCeAutorizadaConsultadaECancelada)
     EXPECT_TRUE(arquivos(QStringLiteral("notas")).contains(chave + QStringLiteral("-NFeDFe.xml")));
 }
 
+// A batch of two notes answered asynchronously (a batch of one is answered only synchronously).
 TEST_F(WebServicesNFe, NFeAssincronaRepeteOReciboEnquantoEmProcessamento)
 {
     NotaFiscal& n = carregar(2);
+    carregar(2, 17);
     m_nfe.Configuracoes().WebServices().setTentativas(2);
     m_nfe.Configuracoes().WebServices().setIntervaloTentativas(500);
     SefazTeste::Roteiro r;
@@ -198,7 +202,8 @@ TEST_F(WebServicesNFe, NFeAssincronaRepeteOReciboEnquantoEmProcessamento)
 
     // Still in processing after the last repetition: three queries at most, and the batch fails.
     m_nfe.NotasFiscais().Clear();
-    NotaFiscal& outra = carregar(3, 503);
+    NotaFiscal& outra = carregar(2, 503);
+    carregar(2, 504);
     r.cStatRecibos = { 105, 105, 105, 105 };
     sefaz->roteirizar(r);
     esperas.clear();
@@ -206,11 +211,22 @@ TEST_F(WebServicesNFe, NFeAssincronaRepeteOReciboEnquantoEmProcessamento)
     EXPECT_TRUE(texto.contains(QLatin1String("Lote em processamento"))) << texto.toStdString();
     EXPECT_EQ(sefaz->chamadas().count(QStringLiteral("NFeRetAutorizacao4")), 6);
     EXPECT_EQ(outra.cStat(), 0);
+
+    // One note asked asynchronously goes with the synchronous answer, and no receipt is queried.
+    m_nfe.NotasFiscais().Clear();
+    NotaFiscal& uma = carregar(2, 505);
+    sefaz->roteirizar({});
+    ASSERT_TRUE(m_nfe.Enviar(9, false, false));
+    EXPECT_EQ(uma.cStat(), 100);
+    EXPECT_EQ(sefaz->chamadas().count(QStringLiteral("NFeRetAutorizacao4")), 6);
+    EXPECT_TRUE(sefaz->mensagens().last().contains("<indSinc>1</indSinc>"));
 }
 
 TEST_F(WebServicesNFe, AbortarEncerraAEspera)
 {
+    // Two notes: a batch that waits for its receipt.
     carregar(2);
+    carregar(2, 18);
     m_nfe.Espera().dormir = nullptr;
     m_nfe.Configuracoes().WebServices().AguardarConsultaRet = 60000;
     m_nfe.Espera().Abortar();
@@ -395,7 +411,7 @@ TEST_F(WebServicesNFe, EventosDeUmaChaveRespondidosForaDeOrdem)
         e.CNPJ = n.NFe.Emit.CNPJCPF;
         e.tpEvento = TdfxTpEvento::teCCe;
         e.nSeqEvento = seq;
-        e.dhEvento = QDateTime::currentDateTime();
+        e.dhEvento = HoraNaUF(QDateTime::currentDateTime(), QStringLiteral("SP"));
         e.detEvento.xCorrecao = QStringLiteral("Correcao numero %1 do endereco de entrega").arg(seq);
         e.detEvento.setXCondUso({});
     }
@@ -462,7 +478,7 @@ TEST_F(WebServicesNFe, EventosRoteadosPorTipo)
     ciencia.CNPJ = QStringLiteral("11222333000181");
     ciencia.cOrgaoInformado = 91;
     ciencia.tpEvento = TdfxTpEvento::teManifDestCiencia;
-    ciencia.dhEvento = QDateTime::currentDateTime();
+    ciencia.dhEvento = HoraNaUF(QDateTime::currentDateTime(), QStringLiteral("SP"));
     ASSERT_TRUE(m_nfe.EnviarEvento(3));
     EXPECT_EQ(sefaz->chamadas().last(), QStringLiteral("AN:NFeRecepcaoEvento4"));
     EXPECT_EQ(m_nfe.EventoNFe().Evento[0].RetInfEvento.cStat, 135);
@@ -471,7 +487,7 @@ TEST_F(WebServicesNFe, EventosRoteadosPorTipo)
     TInfEvento& cancelamento = m_nfe.EventoNFe().Evento.New().InfEvento;
     cancelamento.chNFe = n.NumID();
     cancelamento.tpEvento = TdfxTpEvento::teCancelamento;
-    cancelamento.dhEvento = QDateTime::currentDateTime();
+    cancelamento.dhEvento = HoraNaUF(QDateTime::currentDateTime(), QStringLiteral("SP"));
     cancelamento.detEvento.xJust = QStringLiteral("Mercadoria devolvida antes da saida");
     ASSERT_TRUE(m_nfe.EnviarEvento(4));
     EXPECT_EQ(sefaz->chamadas().last(), QStringLiteral("NFeRecepcaoEvento4"));
@@ -584,6 +600,7 @@ TEST_F(WebServicesNFe, LoteAcimaDe500KBSoCompactado)
     teste::fecharTotais(*documento);
     NotaFiscal& n = m_nfe.NotasFiscais().Add();
     n.LerXML(teste::escrever(*documento).xml);
+    teste::emitidaAgora(n.NFe);
     m_nfe.Configuracoes().Geral().SetModeloDF(TdfxModeloDF::moNFe);
     const QString texto = falha([&] { m_nfe.Enviar(1, false, true); });
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ")))

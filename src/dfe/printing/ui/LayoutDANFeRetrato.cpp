@@ -406,7 +406,7 @@ Banda MontadorDANFe::rodape(int pagina) const
     y += hCaixa + 1;
     if (!d.Usuario.isEmpty())
         p.texto(0, y, W / 2, 10,
-            QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + FormatarDataHora(QDateTime::currentDateTime())
+            QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + FormatarHoraImpressao(n.Ide.cUF)
                 + QStringLiteral(" - ") + d.Usuario,
             f.rotulo, kEsq);
     const QString sistema = d.TextoSistema();

@@ -275,7 +275,7 @@ RelatorioBandas Layout_Evento(
 
     const QString sistema = d.Sistema;
     const QString usuario = d.Usuario;
-    const QString impresso = FormatarDataHora(QDateTime::currentDateTime());
+    const QString impresso = FormatarHoraImpressao(inf.chNFe.left(2).toInt());
     r.rodapePagina = [escala, f, sistema, usuario, impresso](const ContextoPagina&) {
         Banda b;
         Pincel q(b, escala);
@@ -336,7 +336,7 @@ RelatorioBandas Layout_Inutilizacao(const TDfxNFeDANFeRL& d, const nfe::TNFeInut
     r.bandaTitulo = [corpo] { return corpo; };
 
     const QString sistema = RodapeInutilizacao(d);
-    const QString impresso = FormatarDataHora(QDateTime::currentDateTime());
+    const QString impresso = FormatarHoraImpressao(ret.cUF);
     r.rodapePagina = [escala, f, sistema, impresso](const ContextoPagina&) {
         Banda b;
         Pincel q(b, escala);

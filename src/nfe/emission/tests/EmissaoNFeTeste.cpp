@@ -278,7 +278,8 @@ void EnvioNFeTeste::SetUp()
     sefaz = pellurix::teste::iniciarSefazTeste(pasta(QStringLiteral("servicos.ini")), erro);
     ASSERT_TRUE(sefaz) << erro.toStdString();
     const char* const valores[][2] = { { "EMPRESA-UF", "SP" }, { "EMPRESA-CIDADE", "SAO PAULO" },
-        { "EMPRESA-CIDADE-CODIGO", "3550308" }, { "EMPRESA-CEP", "01001-000" } };
+        { "EMPRESA-CIDADE-CODIGO", "3550308" }, { "EMPRESA-CEP", "01001-000" },
+        { "EMPRESA-INSC_ESTADUAL", "110.042.490.114" } };
     for (const auto& kv : valores)
         config(QString::fromUtf8(kv[0]), QString::fromUtf8(kv[1]));
     definirFabricaDANFE([](LayoutDANFE) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {

@@ -2,6 +2,7 @@
 #include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "platform/Relogio.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
+#include "testsupport/sefaz/TotaisSefaz.h"
 
 // The items and the closing groups: apportioned header values and their residues, barcodes, billing,
 // payments and retentions.
@@ -29,9 +30,10 @@ TEST_F(ItensTotaisNFe, RateiosEResiduosNoUltimoItem)
         QStringList vOutro, vFrete, vDesc;
     };
     for (const Caso& c :
-        { Caso { "venda", QStringLiteral("1"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.34" }, {} },
+        // Shared by the items' values (10,00, 20,00, 30,00), the cent left to the largest remainder.
+        { Caso { "venda", QStringLiteral("1"), { "1.67", "3.33", "5.00" }, { "0.17", "0.33", "0.50" }, {} },
             // A return NF carries the whole freight too: the items' shares add up to the NF's.
-            Caso { "devolução", QStringLiteral("4"), { "3.33", "3.33", "3.34" }, { "0.33", "0.33", "0.34" }, {} } }) {
+            Caso { "devolução", QStringLiteral("4"), { "1.67", "3.33", "5.00" }, { "0.17", "0.33", "0.50" }, {} } }) {
         SCOPED_TRACE(c.nome);
         NFTeste nf;
         nf.itens = { item("P1", "10.00"), item("P2", "20.00"), item("P3", "30.00") };
@@ -60,6 +62,29 @@ TEST_F(ItensTotaisNFe, RateiosEResiduosNoUltimoItem)
         EXPECT_EQ(tag(xml, QStringLiteral("vNF")), QString::fromLatin1(liquido));
         EXPECT_EQ(confere(xml).toStdString(), "");
     }
+}
+
+// The PIS and COFINS of the totals are the sums of what the items carry, as every other total: the NF's own
+// totals (kept a cent apart here, as a sum of unrounded shares leaves them) are not sent.
+TEST_F(ItensTotaisNFe, PisECofinsDosTotaisSaoOsDosItens)
+{
+    NFTeste nf;
+    for (const char* pis : { "0.17", "0.33" }) {
+        ItemTeste i = item("P1", "10.00");
+        i.cstPisCofins = QStringLiteral("01");
+        i.aliqPis = d("1.65");
+        i.aliqCofins = d("7.60");
+        i.vPis = d(pis);
+        i.vCofins = d("0.76");
+        nf.itens << i;
+    }
+    nf.nf[QStringLiteral("VR_PIS_W13")] = QVariant::fromValue(d("0.49"));
+    nf.nf[QStringLiteral("VR_COFINS_W14")] = QVariant::fromValue(d("1.53"));
+    const QString xml = emitir(nf);
+    const QString totais = xml.section(QStringLiteral("<ICMSTot>"), 1).section(QStringLiteral("</ICMSTot>"), 0, 0);
+    EXPECT_EQ(tag(totais, QStringLiteral("vPIS")), QStringLiteral("0.50"));
+    EXPECT_EQ(tag(totais, QStringLiteral("vCOFINS")), QStringLiteral("1.52"));
+    EXPECT_EQ(pellurix::teste::Confere_Totais_NFe(xml).xMotivo.toStdString(), "");
 }
 
 TEST_F(ItensTotaisNFe, CodigoDeBarrasSoDeProdutoMarcadoEDoComercio)

@@ -33,19 +33,18 @@ TEST_F(RateioDescontos, ItensSomamODescontoDaNF)
         const char* desconto;
         const char* esperado;
     } casos[] = {
-        // a cent short goes to the first item
-        { { "10", "10", "10" }, "30", "10", "3.34 3.33 3.33" },
-        // shares rounding to nothing: the whole discount on the first item
-        { { "1", "1", "1", "1", "1" }, "5", "0.02", "0.02 0.00 0.00 0.00 0.00" },
-        // each share rounds up: the excess taken back a cent per item from the first
+        // by the items' values, the cents left to the largest remainders (the later of equal ones)
+        { { "10", "10", "10" }, "30", "10", "3.33 3.33 3.34" },
+        { { "1", "1", "1", "1", "1" }, "5", "0.02", "0.00 0.00 0.00 0.01 0.01" },
         { { "1", "1", "1" }, "3", "0.05", "0.01 0.02 0.02" },
         { { "1", "1", "1", "1" }, "4", "0.06", "0.01 0.01 0.02 0.02" },
-        // no products total: no fraction, the discount on the first item
-        { { "8", "2" }, "0", "1", "1.00 0.00" },
+        // unequal items: each by its value, not in equal parts
+        { { "1", "99" }, "100", "10", "0.10 9.90" },
+        { { "8", "2" }, "10", "1", "0.80 0.20" },
     };
     for (const auto& c : casos) {
         NotaEntrada nota = notaCom(c.valores, c.produtos, c.desconto);
-        ASSERT_TRUE(RateiaDescontosNF(nota, log));
+        RateiaDescontosNF(nota, log);
         EXPECT_EQ(descontos(nota).join(QLatin1Char(' ')), QString::fromLatin1(c.esperado)) << c.desconto;
     }
     EXPECT_TRUE(mensagens().registros().isEmpty());
@@ -61,29 +60,32 @@ TEST_F(RateioDescontos, PisECofinsDosItensETotais)
     nota.itens[1].VR_BC_PIS_Q07 = d("100");
     nota.itens[1].VR_BC_COFINS_S08 = d("100");
     nota.totais.vrTotPIS = d("999");
-    ASSERT_TRUE(RateiaDescontosNF(nota, log));
-    // 10 % off: 9,00 / 18,00 (own base 100,00) / 29,997
+    RateiaDescontosNF(nota, log);
+    // 6,33 off shared by value (1,00 + 2,00 + 3,33): 9,00 / 18,00 (own base 100,00) / 30,00, each item's value
+    // after its own discount as the note carries it
     EXPECT_EQ(nota.itens[0].VR_PIS_Q09, d("0.15"));
     EXPECT_EQ(nota.itens[1].VR_PIS_Q09, d("1.65"));
-    EXPECT_EQ(nota.itens[2].VR_PIS_Q09, d("0.49"));
+    EXPECT_EQ(nota.itens[2].VR_PIS_Q09, d("0.50"));
     EXPECT_EQ(nota.itens[0].VR_COFINS_S11, d("0.68"));
     EXPECT_EQ(nota.itens[1].VR_COFINS_S11, d("7.60"));
     EXPECT_EQ(nota.itens[2].VR_COFINS_S11, d("2.28"));
-    EXPECT_EQ(nota.totais.vrTotPIS, d("2.29"));
+    EXPECT_EQ(nota.totais.vrTotPIS, d("2.30"));
     EXPECT_EQ(nota.totais.vrTotCOFINS, d("10.56"));
 }
 
-TEST_F(RateioDescontos, DescontoQueNaoFechaPergunta)
+TEST_F(RateioDescontos, DescontoSempreFechaSemPergunta)
 {
-    // A negative discount's excess has no item cent to come from: the sums stay apart and the user is asked.
-    for (const int resposta : { RespNao, RespSim }) {
-        NotaEntrada nota = notaCom({ "1", "1", "1", "1", "1" }, "5", "-0.02");
-        nota.pagina = PaginaFechamento;
-        mensagens().responder(resposta);
-        EXPECT_EQ(RateiaDescontosNF(nota, log), resposta == RespSim);
-        EXPECT_EQ(nota.pagina, resposta == RespSim ? int(PaginaFechamento) : int(PaginaItens));
-        EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("REGRAVE SUA NF"));
+    // Shares whose rounding once left the items' sum apart from the NF's (a discount of a few cents, a negative
+    // one) now add up to it, with no question to the user.
+    for (const char* desconto : { "0.03", "-0.02", "0.07" }) {
+        NotaEntrada nota = notaCom({ "1", "1", "1", "1", "1" }, "5", desconto);
+        RateiaDescontosNF(nota, log);
+        Decimal soma;
+        for (const ItemNF& i : nota.itens)
+            soma += i.DESCONTO_I17;
+        EXPECT_EQ(soma, d(desconto)) << desconto;
     }
+    EXPECT_TRUE(mensagens().registros().isEmpty());
 }
 
 } // namespace

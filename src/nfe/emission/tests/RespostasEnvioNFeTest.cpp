@@ -357,7 +357,7 @@ TEST_F(RespostasEnvioNFe, ConexaoRecusadaReenviaQuandoASefazNaoConhece)
     EXPECT_EQ(sefaz->situacao(segunda), 100);
 }
 
-TEST_F(RespostasEnvioNFe, SemSincroniaNadaEnviadoEAssincronoEsperaOLote)
+TEST_F(RespostasEnvioNFe, SemSincroniaNadaEnviadoEAssincronoVaiSincrono)
 {
     // No sending mode: a configuration error told before anything goes out, never an unknown outcome ("103").
     config(QStringLiteral("NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA"), QString());
@@ -370,15 +370,18 @@ TEST_F(RespostasEnvioNFe, SemSincroniaNadaEnviadoEAssincronoEsperaOLote)
     EXPECT_EQ(coluna(nf, "STATUS_NF"), QString());
     mensagens().limpar();
 
+    // "ASSINCRONO": the batch of its one note still asks for the synchronous answer, the only one the authority
+    // gives a batch of one note; no receipt is queried.
     config(QStringLiteral("NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA"), QStringLiteral("ASSINCRONO"));
     const qint64 outra = novaNF();
     ASSERT_TRUE(prepararEnvio(outra));
-    SefazTeste::Roteiro processando;
-    processando.cStatRecibos = { 105 };
-    sefaz->roteirizar(processando);
     EXPECT_EQ(Envia_NF(*hospede), kPassoOK) << envio.andamento.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(coluna(outra, "STATUS_NF"), QStringLiteral("100"));
-    EXPECT_EQ(chamadas(QStringLiteral("NFeRetAutorizacao4")), 2);
+    EXPECT_EQ(chamadas(QStringLiteral("NFeAutorizacao4")), 1);
+    EXPECT_EQ(chamadas(QStringLiteral("NFeRetAutorizacao4")), 0);
+    ASSERT_FALSE(sefaz->mensagens().isEmpty());
+    EXPECT_TRUE(sefaz->mensagens().last().contains("<indSinc>1</indSinc>"));
+    EXPECT_EQ(sefaz->erros().join(QLatin1Char('\n')).toStdString(), "");
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "shared/core/Sessao.h"
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <optional>
 #include "testsupport/Literais.h"
 
 // After emission, end to end: a saved NF authorised by the tax-authority double and its DANFE printed to PDF,
@@ -45,11 +46,29 @@ class RoteiroPosEmissao : public EnvioNFeTeste {
 protected:
     void TearDown() override
     {
-        registrarJanelasDialogos({});
+        // The dialogs of the program put back: the tests after this one type into them.
+        if (m_dialogos)
+            registrarJanelasDialogos(*m_dialogos);
         definirFabricaMailNFe({});
         definirAberturaArquivo({});
         EnvioNFeTeste::TearDown();
     }
+    // The justification typed by a dialog of the test's own, until the end of the test.
+    void justificar(const QString& texto)
+    {
+        JanelasDialogos anteriores = registrarJanelasDialogos({ [texto](const QString&, const QString&, const QString&,
+                                                                    int, const QString&, bool, bool, const QString&,
+                                                                    QString& resultado) {
+            resultado = texto;
+            return true;
+        },
+            {} });
+        if (!m_dialogos)
+            m_dialogos = std::move(anteriores);
+    }
+
+private:
+    std::optional<JanelasDialogos> m_dialogos;
 };
 
 TEST_F(RoteiroPosEmissao, AutorizadaImpressaCorrigidaECanceladaPeloGerenciador)
@@ -130,12 +149,7 @@ TEST_F(RoteiroPosEmissao, AutorizadaImpressaCorrigidaECanceladaPeloGerenciador)
     EXPECT_TRUE(lida.contains(QStringLiteral(".pdf"))) << lida.toStdString();
 
     // Cancelled from the manager's answer through the entry form's services.
-    registrarJanelasDialogos({ [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
-                                   const QString&, QString& resultado) {
-        resultado = QStringLiteral("CLIENTE DESISTIU DA COMPRA");
-        return true;
-    },
-        {} });
+    justificar(QStringLiteral("CLIENTE DESISTIU DA COMPRA"));
     ServicosEmissaoNF servicos;
     NotaEntrada nota;
     EnvioNF envio;

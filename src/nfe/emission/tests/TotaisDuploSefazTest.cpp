@@ -1,8 +1,7 @@
 #include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "testsupport/sefaz/CfopSefaz.h"
 #include "testsupport/sefaz/TotaisSefaz.h"
-
-#include <QRegularExpression>
+#include "testsupport/sefaz/regras/ArvoreSefaz.h"
 
 // The tax-authority double refuses an NF-e whose totals differ from its items, with the authority's code,
 // as the authority does: a signed NF-e of the program passes, the same with one total changed does not.
@@ -12,15 +11,9 @@ namespace {
 class TotaisDuploSefaz : public EmissaoNFeTeste { };
 
 // The text of the first <campo> inside <grupo> replaced.
-QString trocar(QString xml, const QString& grupo, const QString& campo, const QString& novo)
+QString trocar(const QString& xml, const QString& grupo, const QString& campo, const QString& novo)
 {
-    const qsizetype inicio = xml.indexOf(QLatin1Char('<') + grupo + QLatin1Char('>'));
-    const QRegularExpression r(QLatin1Char('<') + campo + QStringLiteral(">[^<]*</") + campo + QLatin1Char('>'));
-    const QRegularExpressionMatch m = r.match(xml, inicio < 0 ? 0 : inicio);
-    if (m.hasMatch())
-        xml.replace(m.capturedStart(), m.capturedLength(),
-            QLatin1Char('<') + campo + QLatin1Char('>') + novo + QStringLiteral("</") + campo + QLatin1Char('>'));
-    return xml;
+    return pellurix::teste::Campo_Trocado_Sefaz(xml, campo, novo, QLatin1Char('<') + grupo + QLatin1Char('>'));
 }
 
 TEST_F(TotaisDuploSefaz, TotaisQueDiferemDosItensSaoRecusados)

@@ -23,6 +23,7 @@
 #include "nfe/entry/TeclasNF.h"
 #include "nfe/entry/forms/DialogosBasesNF.h"
 #include "nfe/entry/forms/EditorTributosItemNF.h"
+#include "nfe/entry/forms/DatasCabecalhoNF.h"
 #include "nfe/entry/forms/EnderecoDestinatarioNF.h"
 #include "nfe/entry/forms/FechamentoPaginaNF.h"
 #include "nfe/entry/forms/PaineisFlutuantesNF.h"
@@ -243,6 +244,7 @@ QWidget* TF_NF010_Dados_Entra::criarCabecalho()
     linhaNumero->addWidget(m_numero);
     linhaNumero->addWidget(alterarNumero);
     form->addRow(m_operacaoEdicao, linhaNumero);
+    m_datas = new DatasCabecalhoNF(pagina, form, m_nota);
     m_operacao = new QComboBox(pagina);
     m_operacao->setObjectName(QStringLiteral("CB_Operacao"));
     m_operacao->addItems({ Texto_Operacao(0), Texto_Operacao(1) });
@@ -739,6 +741,7 @@ void TF_NF010_Dados_Entra::atualizarTela()
     m_paginas->setCurrentIndex(m_nota.pagina);
     m_paginas->setEnabled(!m_nota.paineis.painelAberto);
     m_numero->setText(m_nota.cab.legendaNumero);
+    m_datas->mostrar(m_nota.cab);
     m_operacaoEdicao->setText(m_nota.cab.modoEdicao);
     m_operacao->setCurrentIndex(m_nota.cab.operacaoIndice);
     m_finalidade->setCurrentIndex(m_nota.cab.finalidadeIndice);

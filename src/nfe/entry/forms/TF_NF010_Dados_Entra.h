@@ -24,6 +24,7 @@ namespace pellurix {
 
 class EditorTributosItemNF;
 class EnderecoDestinatarioNF;
+class DatasCabecalhoNF;
 class FechamentoPaginaNF;
 class PaineisFlutuantesNF;
 
@@ -90,6 +91,7 @@ private:
     QLineEdit* m_cnpjCpf = nullptr;
     QLineEdit* m_inscEst = nullptr;
     EnderecoDestinatarioNF* m_endereco = nullptr; // the recipient's address (child of the header page)
+    DatasCabecalhoNF* m_datas = nullptr; // emission and exit dates (child of the header page)
     QCheckBox* m_isentoIE = nullptr;
     QLineEdit* m_codigoItem = nullptr;
     QLineEdit* m_quantidade = nullptr;

@@ -222,6 +222,26 @@ TEST_F(ImpostosNF, ICMSDaNFComDescontoEReducao)
     EXPECT_EQ(CalculaImpostosNF(nota), d("10.20"));
 }
 
+// The closing page's ICMS is the NF-e's: 60,00 with freight 10,00, insurance 5,00, other expenses 6,00 and 10 % of IPI
+// (8,10) sold to a consumer, 18 % of 89,10 = 16,038, cut to 16,03 or, with NFE_ARRED_TRUNC_ICMS "A", rounded to
+// 16,04; for resale the IPI stays out (18 % of 81,00).
+TEST_F(ImpostosNF, ICMSDaNFSobreAOperacaoDoItem)
+{
+    nota.itens << item("P1", "5,102", "1", "60");
+    nota.itens[0].ALIQUOTA_ICMS = d("18");
+    nota.itens[0].ALIQUOTA_IPI = d("10");
+    nota.totalProdutos = d("60");
+    nota.st.frete = d("10");
+    nota.st.seguro = d("5");
+    nota.st.despesas = d("6");
+    nota.wizard.SetMotivo(0); // consumption
+    EXPECT_EQ(CalculaImpostosNF(nota), d("16.03"));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("NFE_ARRED_TRUNC_ICMS"), QStringLiteral("A"), QStringLiteral("N")));
+    EXPECT_EQ(CalculaImpostosNF(nota), d("16.04"));
+    nota.wizard.SetMotivo(1); // resale
+    EXPECT_EQ(CalculaImpostosNF(nota), d("14.58"));
+}
+
 TEST_F(ImpostosNF, SubstituicaoPelaMVAEParcelaDoFCP)
 {
     executarSql({ "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) "

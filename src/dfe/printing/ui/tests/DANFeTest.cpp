@@ -9,12 +9,14 @@
 #include "dfe/printing/ui/DANFeRL.h"
 #include "dfe/printing/ui/LayoutEventoDANFe.h"
 #include "dfe/printing/ui/tests/FerramentasPDF.h"
+#include "platform/Relogio.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace pellurix::dfe::printing {
@@ -50,6 +52,20 @@ protected:
         nfe::TNFe& n = componente.NotasFiscais().Add().NFe;
         teste::PreencheNFe(n, o);
         return n;
+    }
+    // The voiding of numbers 10 to 12 of series 1 of 2026 in the state of IBGE code `cUF`, as the authority
+    // answered it.
+    nfe::TNFeInutilizacao& inutilizacao(int cUF)
+    {
+        auto& inut = componente.WebServices().Inutilizacao;
+        inut.ID = QStringLiteral("ID%1261234567800019555001000000010000000012").arg(cUF);
+        inut.cUF = cUF;
+        inut.Ano = 26;
+        inut.Modelo = 55;
+        inut.Serie = 1;
+        inut.NumeroInicial = 10;
+        inut.NumeroFinal = 12;
+        return inut;
     }
     QString pdf(const nfe::TNFe& n, int tipo = kRetrato)
     {
@@ -576,18 +592,11 @@ TEST_F(DANFe, FonteCourierUmPontoMenor)
 
 TEST_F(DANFe, InutilizacaoImpressa)
 {
-    auto& inut = componente.WebServices().Inutilizacao;
-    inut.ID = QStringLiteral("ID35261234567800019555001000000010000000012");
+    auto& inut = inutilizacao(35);
     inut.TpAmb = TdfxTipoAmbiente::taHomologacao;
     inut.cStat = 102;
     inut.xMotivo = QStringLiteral("Inutilização de número homologado");
     inut.SetJustificativa(QStringLiteral("Falha no sistema pulou a numeração"));
-    inut.cUF = 35;
-    inut.Ano = 26;
-    inut.Modelo = 55;
-    inut.Serie = 1;
-    inut.NumeroInicial = 10;
-    inut.NumeroFinal = 12;
     inut.Protocolo = QStringLiteral("135260000000777");
     danfe.ImprimirINUTILIZACAOPDF(&nota());
     const QString arquivo = danfe.ArquivoPDF();
@@ -617,6 +626,27 @@ TEST_F(DANFe, InutilizacaoImpressa)
         danfe.LinhaCreditos = c.creditos;
         EXPECT_EQ(RodapeInutilizacao(danfe), c.esperado);
     }
+}
+
+// The moment of printing is told by the clocks of the document's state, as the times the document carries,
+// whatever the workstation's zone: 15:00 UTC is 12:00 in São Paulo and 11:00 in Amazonas.
+TEST_F(DANFe, HoraDaImpressaoNoFusoDoEstadoDoDocumento)
+{
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 5, 2), QTime(15, 0), QTimeZone::utc()));
+    danfe.Usuario = QStringLiteral("ANA");
+    const nfe::TNFe& n = nota();
+    EXPECT_TRUE(texto(n).contains(QStringLiteral("DATA / HORA DA IMPRESSÃO: 02/05/2026 12:00:00 - ANA")));
+
+    novoEvento(componente, n, TdfxTpEvento::teCCe).InfEvento.detEvento.xCorrecao = QStringLiteral("Onde se lê A leia-se B");
+    danfe.ImprimirEVENTOPDF(&n);
+    EXPECT_TRUE(teste::TextoSimplificado(teste::TextoPDF(danfe.ArquivoPDF()))
+                    .contains(QStringLiteral("DATA / HORA DA IMPRESSÃO: 02/05/2026 12:00:00 - ANA")));
+
+    inutilizacao(13);
+    danfe.ImprimirINUTILIZACAOPDF(&n);
+    EXPECT_TRUE(teste::TextoSimplificado(teste::TextoPDF(danfe.ArquivoPDF()))
+                    .contains(QStringLiteral("DATA E HORA DA IMPRESSÃO: 02/05/2026 11:00:00")));
+    plataforma::fixarRelogio({});
 }
 
 TEST_F(DANFe, ImprimeOuVisualizaUmTrabalhoPorPedido)

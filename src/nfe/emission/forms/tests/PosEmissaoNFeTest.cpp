@@ -139,6 +139,7 @@ protected:
         dfe::nfe::NotaFiscal& n = nfe.NotasFiscais().Add();
         n.LerXML(dfe::nfe::teste::escrever(*modelo).xml);
         n.NFe.Ide.nNF = numero;
+        dfe::nfe::teste::emitidaAgora(n.NFe);
         EXPECT_TRUE(nfe.Enviar(numero, false, false));
         EXPECT_EQ(n.cStat(), 100);
         const QString chave = n.NumID();

@@ -7,6 +7,7 @@
 #include "nfe/emission/ImpressaoDANFE.h"
 #include "nfe/emission/tests/ApoioGravacaoNF.h"
 #include "nfe/emission/forms/TF_Cons_VenNF.h"
+#include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
@@ -112,6 +113,7 @@ TEST_F(RoteiroTelaNFe, GravadaComF12EnviadaECanceladaPeloGerenciador)
     c.dataEmissao = QDate::currentDate();
     c.nomeCliente = QStringLiteral("JOSE DA SILVA");
     c.cnpjCpf = QStringLiteral("12345678909");
+    c.indiceIndicadorIE = IndicadorNaoContribuinte; // as typing the CPF sets it
     c.endereco = QStringLiteral("RUA A");
     c.numero = QStringLiteral("10");
     c.bairro = QStringLiteral("CENTRO");

@@ -70,7 +70,7 @@ protected:
         // One moment for both families' fillings (dhEmi comes from the clock).
         plataforma::fixarRelogio(QDateTime(QDate::currentDate(), QTime(10, 30, 0)));
         executarSql({ "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) "
-                      "values ('SP', 'DF', 12) matching (UF_ORIGEM, UF_DESTINO)",
+                      "values ('SP', 'DF', 7) matching (UF_ORIGEM, UF_DESTINO)",
             "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values "
             "('DF', 'DF', 18) matching (UF_ORIGEM, UF_DESTINO)",
             "update or insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('008', 'VENDA COM CHEQUE "
@@ -152,12 +152,13 @@ TEST_F(EmissaoLegada, NFsDaTelaAnteriorAutorizadasValidasEIguaisAsDaTelaAtual)
                 noEstado(nf);
             },
             [](const QString& xml) { EXPECT_EQ(tag(xml, QStringLiteral("idDest")), QStringLiteral("1")); } },
-        // 18 % in the destination, 12 % between the states, on 1000,00: 60,00 all to the destination.
+        // 18 % in the destination, 7 % from the Southeast to the Centre-West, on 1000,00: 110,00 all to the
+        // destination.
         { "interestadual a consumidor", [&](NFTeste& nf) { nf.itens = { item("6,102", "1000.00") }; },
             [](const QString& xml) {
                 EXPECT_EQ(tag(xml, QStringLiteral("idDest")), QStringLiteral("2"));
-                EXPECT_EQ(tag(xml, QStringLiteral("pICMSInter")), QStringLiteral("12.00"));
-                EXPECT_EQ(tag(xml, QStringLiteral("vICMSUFDest")), QStringLiteral("60.00"));
+                EXPECT_EQ(tag(xml, QStringLiteral("pICMSInter")), QStringLiteral("7.00"));
+                EXPECT_EQ(tag(xml, QStringLiteral("vICMSUFDest")), QStringLiteral("110.00"));
                 EXPECT_EQ(tag(xml, QStringLiteral("vICMSUFRemet")), QStringLiteral("0.00"));
                 EXPECT_EQ(tag(xml, QStringLiteral("vFCPUFDest")), QStringLiteral("20.00"));
             } },
@@ -244,6 +245,10 @@ TEST_F(EmissaoLegada, NFsDaTelaAnteriorAutorizadasValidasEIguaisAsDaTelaAtual)
                 nf.nf[QStringLiteral("FINALIDADE")] = QStringLiteral("3");
                 nf.nf[QStringLiteral("NAT_OPERACAO")] = 2;
                 noEstado(nf);
+                // A credit passes between contributors: the recipient a company with its registration.
+                nf.nf[QStringLiteral("CGC_CPF")] = QStringLiteral("33.000.167/0001-01");
+                nf.nf[QStringLiteral("INDICADOR_IE")] = QStringLiteral("1");
+                nf.nf[QStringLiteral("INSC_EST_RG")] = QStringLiteral("110.042.490.114");
             },
             [](const QString& xml) {
                 EXPECT_EQ(tag(xml, QStringLiteral("cProd")), QStringLiteral("GO90999004"));

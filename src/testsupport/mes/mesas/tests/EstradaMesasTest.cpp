@@ -59,12 +59,16 @@ protected:
     }
     // A day of six tables: every one closed with its note authorised, paid to the cent, split, joined and
     // charged somewhere in the day, the stock left once.
+    // The authorised notes of the tables, by table.
+    QList<MesaFechada> m_mesas;
+
     void conferirDiaDeMesas(bool linhaComTroco)
     {
         std::mt19937 sorteio(2); // a day that splits a bill, joins a table and charges the 10 %
         const ResultadoMesas r = Executa_Mesas_Do_Dia(plataforma::hoje(), sorteio, 6);
         ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
         ASSERT_EQ(r.mesas.size(), 6);
+        m_mesas = r.mesas;
         EXPECT_EQ(mensagens().inesperadas(), QStringList());
 
         Decimal total;
@@ -166,9 +170,11 @@ TEST_F(EstradaMesasTest, MesasDoDiaFechadasComNFCeAutorizadaEPagasAoCentavo)
 }
 
 // The same day in the Federal District, where the month's shop is (its NFS-e is the District's): the waiter's
-// charge goes on the note as a good of ICMS 41, not as a service.
+// charge goes on the note as a service (the ISSQN group, CFOP 5.101, no NCM of goods), under the
+// service item 01.01 while the company has none set: the charge needs no NFS-e setting.
 TEST_F(EstradaMesasTest, MesasDoDiaNoDistritoFederal)
 {
+    config("OS-RAMO_SERVICO", QString());
     for (const auto& [chave, valor] : { std::pair { "EMPRESA-UF", "DF" }, std::pair { "EMPRESA-CIDADE", "BRASILIA" },
              std::pair { "EMPRESA-CIDADE-CODIGO", "5300108" }, std::pair { "Empresa-Cidade-Codigo", "5300108" },
              std::pair { "EMPRESA-CEP", "70000-000" }, std::pair { "EMPRESA-INSC_ESTADUAL", "07.300.001/001-09" } })
@@ -180,6 +186,18 @@ TEST_F(EstradaMesasTest, MesasDoDiaNoDistritoFederal)
     arquivo.close();
     definirAmbienteWebServicesNFe({ tabela });
     conferirDiaDeMesas(false);
+    int comTaxa = 0;
+    for (const MesaFechada& m : m_mesas) {
+        if (!m.comTaxa)
+            continue;
+        ++comTaxa;
+        const QString xml = notaAutorizada(m.chaveAcesso);
+        const QString taxa = xml.section(QStringLiteral("<cProd>000000001.98</cProd>"), 1).section(QStringLiteral("</det>"), 0, 0);
+        ASSERT_FALSE(taxa.isEmpty()) << xml.toStdString();
+        for (const char* esperado : { "<NCM>00</NCM>", "<CFOP>5101</CFOP>", "<ISSQN>", "<cListServ>01.01</cListServ>" })
+            EXPECT_TRUE(taxa.contains(QLatin1String(esperado))) << esperado << " " << taxa.toStdString();
+    }
+    EXPECT_GT(comTaxa, 0);
 }
 
 } // namespace

@@ -128,7 +128,8 @@ TEST_F(EstradaNFeTest, NotasDoDiaAutorizadasCorrigidaCanceladaEFaixaInutilizada)
 TEST_F(EstradaNFeTest, NotasInterestaduaisDoDistritoFederal)
 {
     for (const auto& [chave, valor] : { std::pair { "EMPRESA-UF", "DF" }, std::pair { "EMPRESA-CIDADE", "BRASILIA" },
-             std::pair { "EMPRESA-CIDADE-CODIGO", "5300108" }, std::pair { "EMPRESA-CEP", "70000-000" } })
+             std::pair { "EMPRESA-CIDADE-CODIGO", "5300108" }, std::pair { "EMPRESA-CEP", "70000-000" },
+             std::pair { "EMPRESA-INSC_ESTADUAL", "07.300.001/001-09" } })
         config(QString::fromLatin1(chave), QString::fromLatin1(valor));
     const QString tabela = pasta(QStringLiteral("servicos_df.ini"));
     QFile arquivo(tabela);

@@ -1,0 +1,26 @@
+#include "testsupport/sefaz/regras/RegrasSefaz.h"
+
+// The recipient: its state registration against its indicator, the final consumer, and the name a note of the
+// homologation environment must carry.
+namespace pellurix::teste {
+
+RejeicaoSefaz Confere_Destinatario_NFe(const NoSefaz& nfe)
+{
+    const NoSefaz* inf = nfe.filho(QStringLiteral("infNFe"));
+    const NoSefaz* dest = inf ? inf->filho(QStringLiteral("dest")) : nullptr;
+    if (!dest)
+        return {};
+    const QString indicador = dest->txt(QStringLiteral("indIEDest"));
+    if (indicador == QLatin1String("1") && dest->txt(QStringLiteral("IE")).isEmpty())
+        return Rejeicao_Sefaz(232, "IE do destinatario nao informada");
+    if (indicador == QLatin1String("9") && inf->txt(QStringLiteral("ide/indFinal")) == QLatin1String("0"))
+        return Rejeicao_Sefaz(696, "Operacao com nao contribuinte deve indicar operacao com consumidor final");
+    static const QString kHomologacao = QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
+    if (inf->txt(QStringLiteral("ide/tpAmb")) == QLatin1String("2") && dest->tem(QStringLiteral("xNome"))
+        && dest->txt(QStringLiteral("xNome")) != kHomologacao)
+        return Rejeicao_Sefaz(598, "NF-e emitida em ambiente de homologacao com Razao Social do destinatario diferente "
+                                   "de NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
+    return {};
+}
+
+} // namespace pellurix::teste
