@@ -23,7 +23,7 @@ ContaBradesco conta(const ConfiguracaoBoleto& c)
     if (hifen < 0)
         throw Erro(QStringLiteral("Configuração do boleto inválida: agência do Bradesco (\"") + c.agencia
             + QStringLiteral("\") sem o hífen do dígito."));
-    return { Inteiro_Exigido(c.carteira, QStringLiteral("carteira do Bradesco")), Agencia_Boleto(c).toLongLong(),
+    return { Carteira_Bradesco(c).toLongLong(), Agencia_Boleto(c).toLongLong(),
         Conta_Boleto(c).toLongLong(), Digito_Conta_Boleto(c).toLongLong() };
 }
 
