@@ -16,8 +16,10 @@
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <optional>
 
 namespace pellurix {
@@ -90,6 +92,15 @@ QString textoEspera()
     return QStringLiteral("Outra estação está atualizando o banco de dados. Aguarde...");
 }
 
+// A pause in which the events other than the user's are handled: the wait window is painted (shown, uncovered)
+// while the other workstation upgrades, instead of staying a black box until the wait ends.
+void pausaPintando(int ms)
+{
+    QEventLoop pausa;
+    QTimer::singleShot(ms, &pausa, &QEventLoop::quit);
+    pausa.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool continuarAguardando()
 {
     return ExibeMsg(QStringLiteral("Outra estação ainda está atualizando o banco de dados.||Continuar aguardando ?||"
@@ -151,7 +162,7 @@ ResultadoAtualizacao Atualiza_Estrutura(const std::vector<PassoAtualizacao>& pas
     QElapsedTimer desde;
     std::optional<TransacaoAvulsa> trava;
     for (;;) {
-        trava.emplace(r.aguardou ? espera.tentativaS : 0);
+        trava.emplace(0);
         if (tomarTrava(*trava))
             break;
         trava.reset();
@@ -171,6 +182,7 @@ ResultadoAtualizacao Atualiza_Estrutura(const std::vector<PassoAtualizacao>& pas
             aviso.emplace(textoEspera());
             desde.restart();
         }
+        pausaPintando(espera.pausaMs);
     }
 
     // Read again under the lock: the holder before may have applied them.
