@@ -109,6 +109,27 @@ bool continuarAguardando()
         != RespNao;
 }
 
+// The release the database records (GERAL-VERSAO_BANCO of branch 1, which the main window compares with the
+// program's), as the updater leaves it: raised to this program's once the database has the structure the program
+// carries, never lowered, so an older program started on it finds itself older.
+void registrarVersaoDoPrograma()
+{
+    const QString programa = versaoPrograma().sVersaoSistema;
+    const QString chave = QStringLiteral("GERAL-VERSAO_BANCO");
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = ? AND FILIAL = 1"), { chave });
+    const bool existe = q.next();
+    if (Numero_Versao(programa) == 0 || (existe && Numero_Versao(q.value(0).toString()) >= Numero_Versao(programa)))
+        return;
+    TransacaoAvulsa transacao;
+    if (existe)
+        transacao.executar(
+            QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? AND FILIAL = 1"), { programa, chave });
+    else
+        transacao.executar(kInsereConfig, { chave, programa, chave });
+    transacao.commit();
+}
+
 } // namespace
 
 int Versao_Estrutura_Banco()
@@ -221,6 +242,8 @@ bool Atualiza_Estrutura_Banco()
     ResultadoAtualizacao r;
     try {
         r = Atualiza_Estrutura(Passos_Atualizacao());
+        if (r.situacao == ResultadoAtualizacao::EmDia || r.situacao == ResultadoAtualizacao::Atualizada)
+            registrarVersaoDoPrograma();
     } catch (const std::exception& erro) {
         r.situacao = ResultadoAtualizacao::Falhou;
         r.versaoBanco = 0; // not known: the failure came before or while reading it
