@@ -245,14 +245,14 @@ std::optional<AvisoConfig> Dica_Gorjeta_DF(const QString& uf, const QString& cod
         return std::nullopt;
     return AvisoConfig {
         QStringLiteral("Vejo que você acaba de configurar o código do produto/serviço que será utilizado como "
-                       "\"Corjeta\" do Garçon. Exclusivamente para o DF e outros estados que isentam de imposto "
+                       "\"Gorjeta\" do Garçon. Exclusivamente para o DF e outros estados que isentam de imposto "
                        "este serviço, como é o seu caso, segue como ficará a configuração automática dos tributos "
                        "deste item na NFC / NFe:||Se contribuinte do SIMPLES:|- Descrição Prod: \"Gorjeta\"|- Aliq "
                        "ICMS     : 0,00|- CSOSN         : 400|- CFOP Interno  : 5,101|- CFOP Externo  : 6,101 "
                        "(usado só na NFe)||Se contribuinte do regime NORMAL:|- Descrição Prod: \"Gorjeta\"|- Aliq "
                        "ICMS     : 0,00|- CST           : 41|- CFOP Interno  : 5,101|- CFOP Externo  : 6,101 "
                        "(usado Só na NFe)|"),
-        QStringLiteral("NORMAS CORJETA GARÇON NO DF")
+        QStringLiteral("NORMAS GORJETA GARÇON NO DF")
     };
 }
 

@@ -154,7 +154,7 @@ TEST_F(TelaConfiguracao, RegrasDaTela)
     mensagens().responder(RespOK);
     emit garcon->editingFinished();
     ASSERT_EQ(mensagens().registros().size(), 1);
-    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("NORMAS CORJETA GARÇON NO DF"));
+    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("NORMAS GORJETA GARÇON NO DF"));
 
     // The product look-up fills the waiter's product; cancelled, the field keeps its code.
     consultas().escolher({ { QStringLiteral("TabProdutosConsCODIGO"), QStringLiteral("77") } });

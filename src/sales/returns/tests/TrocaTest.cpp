@@ -128,7 +128,7 @@ TEST_F(GravaTroca, ReceberAbertoAbsorveERestoViraHaver)
         "0");
     EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = ?"), { g.numeroHaver }),
         "-4,5");
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Foi extornado R$ 13,50")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Foi estornado R$ 13,50")));
 }
 
 TEST_F(GravaTroca, ReceberAbertoSemHaver)

@@ -118,7 +118,7 @@ QList<ComandoMenu> montarTabela()
         QStringLiteral("ANDA_OS_CONS"), QStringLiteral("TF_AndamentoOS"));
     t.item(QStringLiteral("MI_GrupoServicos"), QStringLiteral("Cadastro de Grupo de Serviços (&L)"),
         QStringLiteral("GSE_CONS"), QStringLiteral("TF_GrupoDeServicos"));
-    t.item(QStringLiteral("MI_ContasCaixa"), QStringLiteral("Cadatro do Plano de Contas (&M)"),
+    t.item(QStringLiteral("MI_ContasCaixa"), QStringLiteral("Cadastro do Plano de Contas (&M)"),
         QStringLiteral("CT_CONS"), QStringLiteral("TF_ContasCaixa"));
     t.item(QStringLiteral("MI_GruposContas"), QStringLiteral("Cadastro de Grupos do plano de contas (&N)"),
         QStringLiteral("GCT_CONS"), QStringLiteral("TF_GruposDeContasCaixa"));
