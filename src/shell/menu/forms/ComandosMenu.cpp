@@ -531,8 +531,8 @@ bool verificacaoDepoisDoAcesso(const ComandoMenu& c)
         return false;
     }
     if (c.nome == QLatin1String("Btn_NFeAnterior") && !janelaAberta(QStringLiteral("F_NFW010_Dados_Entra")))
-        return Autoriza_Acesso_Tecnico(
-            QStringLiteral("Para usar a NF-e antiga, é necessário entrar com a senha técnica."));
+        // The lock names the access it opens (its box and its password dialog read "Autorização para " + it).
+        return Autoriza_Acesso_Tecnico(QStringLiteral("Abrir a tela antiga de emissão de NF-e (NF-e Anterior)"));
     if (c.nome == QLatin1String("MI_RelNFeSimplificado")) {
         Verifica_Reconexao();
         ExibeMsg(
