@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <atomic>
+#include <cstdlib>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
@@ -65,9 +67,17 @@ QStringList elementos(const QString& xml, const QString& nome)
     return lista;
 }
 
-QString agora()
+// The state's offset from UTC in seconds: Brazil keeps no summer time since 2019; Acre is at -05:00, the western
+// states (Amazonas, Rondônia, Roraima, Mato Grosso, Mato Grosso do Sul) at -04:00, the others at -03:00.
+int desvioDaUF(const QString& uf)
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral("-03:00");
+    const QString u = uf.trimmed().toUpper();
+    if (u == QLatin1String("AC"))
+        return -5 * 3600;
+    for (const char* oeste : { "AM", "RO", "RR", "MT", "MS" })
+        if (u == QLatin1String(oeste))
+            return -4 * 3600;
+    return -3 * 3600;
 }
 
 QString escapar(const QString& texto)
@@ -96,7 +106,11 @@ struct SefazTeste::Impl {
     // Voided numbers: "<cnpj>|<model>|<series>|<number>".
     QSet<QString> inutilizados;
     int falhasDadas = 0; // requests the scripted failure has hit
-    qint64 sequencia = 0;
+    // Numbers (protocols, receipts) go on from the clock's milliseconds, so a double started again never gives a
+    // number an earlier run gave.
+    qint64 sequencia = QDateTime::currentMSecsSinceEpoch();
+    // The state's offset its answers are stamped with (the services table's state; Brasília's until then).
+    std::atomic<int> desvio { desvioDaUF(QStringLiteral("DF")) };
     dfe::TDFeSSL verificador;
     QMap<QString, xmlSchemaPtr> esquemas;
 
@@ -105,6 +119,16 @@ struct SefazTeste::Impl {
         for (xmlSchemaPtr e : std::as_const(esquemas))
             if (e)
                 xmlSchemaFree(e);
+    }
+
+    // The double's own clock, in the state's time zone.
+    QString agora() const
+    {
+        const int segundos = desvio.load();
+        const int minutos = std::abs(segundos) / 60;
+        return QDateTime::currentDateTimeUtc().addSecs(segundos).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+            + (segundos < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+            + QStringLiteral("%1:%2").arg(minutos / 60, 2, 10, QLatin1Char('0')).arg(minutos % 60, 2, 10, QLatin1Char('0'));
     }
 
     QString numero(int tamanho)
@@ -202,6 +226,7 @@ bool SefazTeste::escutando() const
 
 QByteArray SefazTeste::tabelaServicos(const QString& uf, const QString& ambiente) const
 {
+    m_impl->desvio = desvioDaUF(uf);
     QByteArray t;
     for (const char* modelo : { "NFe", "NFCe" }) {
         t += QStringLiteral("[%1_%2_%3]\n").arg(QLatin1String(modelo), uf, ambiente).toUtf8();
@@ -298,7 +323,7 @@ bool SefazTeste::inutilizado(const QString& cnpj, int modelo, int serie, int num
 namespace {
 
 QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const QString& nProt, const QString& digVal,
-    const QString& motivoRoteirizado)
+    const QString& motivoRoteirizado, const QString& recebido)
 {
     const bool comProtocolo = cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303);
     const QString motivo = !motivoRoteirizado.isEmpty() ? motivoRoteirizado
@@ -308,7 +333,7 @@ QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const Q
                                         : QStringLiteral("Rejeicao: situacao roteirizada");
     QString p = QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>") + tpAmb
         + QStringLiteral("</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>") + chave + QStringLiteral("</chNFe><dhRecbto>")
-        + agora() + QStringLiteral("</dhRecbto>");
+        + recebido + QStringLiteral("</dhRecbto>");
     if (comProtocolo)
         p += QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt><digVal>") + digVal + QStringLiteral("</digVal>");
     return p + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>")
@@ -508,7 +533,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
     if (raizMensagem == QLatin1String("consStatServ")) {
         saida = QStringLiteral("<retConsStatServ versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
             + QStringLiteral("<cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>")
-            + agora() + QStringLiteral("</dhRecbto><tMed>1</tMed></retConsStatServ>");
+            + d.agora() + QStringLiteral("</dhRecbto><tMed>1</tMed></retConsStatServ>");
     } else if (raizMensagem == QLatin1String("enviNFe")) {
         int cStatLote = 0;
         if (!r.cStatLotes.empty()) {
@@ -526,7 +551,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             }
             const QString digVal = r.digValResposta.isEmpty() ? valor(nota, QStringLiteral("DigestValue")) : r.digValResposta;
             if (cStat == 204 && d.notas.value(chave).cStat == 0)
-                d.notas[chave] = Impl::Autorizacao { 100, protocolo(tpAmb, chave, 100, d.numero(15), digVal, {}), {} };
+                d.notas[chave] = Impl::Autorizacao { 100, protocolo(tpAmb, chave, 100, d.numero(15), digVal, {}, d.agora()), {} };
             // The authority refuses a key it already holds, a number held by another key, and a number voided.
             QString outraChave;
             for (auto n = d.notas.cbegin(); outraChave.isEmpty() && n != d.notas.cend(); ++n)
@@ -553,7 +578,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                     d.erros << QStringLiteral("NFeAutorizacao4: ") + rejeicao.xMotivo;
                 }
             }
-            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal, cStat == 100 ? QString() : motivo);
+            const QString p = protocolo(tpAmb, chave, cStat, d.numero(15), digVal, cStat == 100 ? QString() : motivo, d.agora());
             if (cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303))
                 d.notas[chave] = Impl::Autorizacao { cStat, p, {} };
             protocolos << p;
@@ -563,16 +588,16 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
         if (cStatLote) {
             saida += QStringLiteral("<cStat>") + QString::number(cStatLote) + QStringLiteral("</cStat><xMotivo>")
                 + (r.xMotivoNotas.isEmpty() ? QStringLiteral("Rejeicao: Consumo Indevido") : r.xMotivoNotas)
-                + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto>");
+                + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + d.agora() + QStringLiteral("</dhRecbto>");
         } else if (sincrono) {
-            saida += QStringLiteral("<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>") + agora()
+            saida += QStringLiteral("<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>") + d.agora()
                 + QStringLiteral("</dhRecbto>") + protocolos.value(0);
         } else {
             const QString recibo = d.numero(15);
             d.recibos.insert(recibo, protocolos);
             saida += QStringLiteral("<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
                                     "<dhRecbto>")
-                + agora() + QStringLiteral("</dhRecbto><infRec><nRec>") + recibo
+                + d.agora() + QStringLiteral("</dhRecbto><infRec><nRec>") + recibo
                 + QStringLiteral("</nRec><tMed>1</tMed></infRec>");
         }
         saida += QStringLiteral("</retEnviNFe>");
@@ -591,7 +616,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             + (cStat == 104   ? QStringLiteral("Lote processado")
                   : cStat == 105 ? QStringLiteral("Lote em processamento")
                                  : QStringLiteral("Lote nao localizado"))
-            + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto>");
+            + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + d.agora() + QStringLiteral("</dhRecbto>");
         if (cStat == 104)
             saida += d.recibos.value(recibo).join(QString());
         saida += QStringLiteral("</retConsReciNFe>");
@@ -610,7 +635,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
         }
         saida = QStringLiteral("<retConsSitNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
             + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>") + motivo
-            + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto><chNFe>") + chave
+            + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + d.agora() + QStringLiteral("</dhRecbto><chNFe>") + chave
             + QStringLiteral("</chNFe>") + a.protNFe + a.evento + QStringLiteral("</retConsSitNFe>");
     } else if (raizMensagem == QLatin1String("inutNFe")) {
         int cStat = r.cStatInutilizacao;
@@ -637,7 +662,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             + valor(mensagem, QStringLiteral("mod")) + QStringLiteral("</mod><serie>")
             + valor(mensagem, QStringLiteral("serie")) + QStringLiteral("</serie><nNFIni>")
             + valor(mensagem, QStringLiteral("nNFIni")) + QStringLiteral("</nNFIni><nNFFin>")
-            + valor(mensagem, QStringLiteral("nNFFin")) + QStringLiteral("</nNFFin><dhRecbto>") + agora()
+            + valor(mensagem, QStringLiteral("nNFFin")) + QStringLiteral("</nNFFin><dhRecbto>") + d.agora()
             + QStringLiteral("</dhRecbto>")
             + (cStat == 102 ? QStringLiteral("<nProt>") + d.numero(15) + QStringLiteral("</nProt>") : QString())
             + QStringLiteral("</infInut></retInutNFe>");
@@ -677,7 +702,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 + QStringLiteral("</cStat><xMotivo>") + motivoEvento + QStringLiteral("</xMotivo><chNFe>") + chave
                 + QStringLiteral("</chNFe><tpEvento>") + tipo
                 + QStringLiteral("</tpEvento><xEvento>Evento</xEvento><nSeqEvento>")
-                + valor(evento, QStringLiteral("nSeqEvento")) + QStringLiteral("</nSeqEvento><dhRegEvento>") + agora()
+                + valor(evento, QStringLiteral("nSeqEvento")) + QStringLiteral("</nSeqEvento><dhRegEvento>") + d.agora()
                 + QStringLiteral("</dhRegEvento>")
                 + (comProtocolo ? QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt>") : QString())
                 + QStringLiteral("</infEvento></retEvento>");
@@ -704,7 +729,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             + (recusa      ? r.xMotivoDistribuicao
                   : achou ? QStringLiteral("Documento(s) localizado(s)")
                           : QStringLiteral("Nenhum documento localizado"))
-            + QStringLiteral("</xMotivo><dhResp>") + agora() + QStringLiteral("</dhResp><ultNSU>")
+            + QStringLiteral("</xMotivo><dhResp>") + d.agora() + QStringLiteral("</dhResp><ultNSU>")
             + QString::number(r.documentosDistribuicao.size()).rightJustified(15, QLatin1Char('0'))
             + QStringLiteral("</ultNSU><maxNSU>")
             + QString::number(r.documentosDistribuicao.size()).rightJustified(15, QLatin1Char('0'))
@@ -723,7 +748,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
         saida = QStringLiteral("<retConsCad versao=\"2.00\" xmlns=\"") + kNs
             + QStringLiteral("\"><infCons><verAplic>SEFAZ-TESTE</verAplic><cStat>111</cStat><xMotivo>Consulta cadastro "
                              "com uma ocorrencia</xMotivo><UF>SP</UF><CNPJ>")
-            + valor(mensagem, QStringLiteral("CNPJ")) + QStringLiteral("</CNPJ><dhCons>") + agora()
+            + valor(mensagem, QStringLiteral("CNPJ")) + QStringLiteral("</CNPJ><dhCons>") + d.agora()
             + QStringLiteral("</dhCons><cUF>35</cUF></infCons></retConsCad>");
     }
     // The double's own answers follow the official layouts too (a deliberately broken Id aside).
