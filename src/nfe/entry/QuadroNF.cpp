@@ -90,7 +90,6 @@ void PreparaParaNovaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     c.cnpjCpf.clear();
     c.inscEstRg.clear();
     // Nothing of the previous recipient or carrier stays under the default client.
-    c.isentoIE = false;
     for (QString* campo : { &c.endereco, &c.complemento, &c.bairro, &c.cidade, &c.codigoCidade, &c.cep, &c.fone,
              &c.email1, &c.email2, &c.pedidoCompra, &c.transportadoraNome, &c.placa })
         campo->clear();

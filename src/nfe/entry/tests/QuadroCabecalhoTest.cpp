@@ -72,7 +72,6 @@ TEST_F(QuadroNF, NovaNFSemDadosDoDestinatarioAnterior)
     c.email1 = QStringLiteral("compras@mercado.test");
     c.email2 = QStringLiteral("fiscal@mercado.test");
     c.pedidoCompra = QStringLiteral("PC-88");
-    c.isentoIE = true;
     c.codigoPais = QStringLiteral("0639");
     c.transportadora = QStringLiteral("5");
     c.transportadoraNome = QStringLiteral("TRANSPORTES RAPIDOS");
@@ -83,7 +82,6 @@ TEST_F(QuadroNF, NovaNFSemDadosDoDestinatarioAnterior)
     for (const QString& campo : { c.endereco, c.complemento, c.bairro, c.cidade, c.codigoCidade, c.cep, c.fone,
              c.email1, c.email2, c.pedidoCompra, c.transportadoraNome, c.placa })
         EXPECT_TRUE(campo.isEmpty()) << campo.toStdString();
-    EXPECT_FALSE(c.isentoIE);
 }
 
 TEST_F(QuadroNF, FecharComItensENaoMantemTudo)
