@@ -262,7 +262,7 @@ std::optional<AvisoConfig> Dica_Gorjeta_DF(
             + QStringLiteral(")||Na NF-e, como mercadoria sem ICMS:|- Aliq ICMS     : 0,00|- CSOSN         : 400 "
                              "(SIMPLES) ou CST 41 (regime NORMAL)|- CFOP Interno  : 5,101|- CFOP Externo  : 6,101||A "
                              "gorjeta não precisa de nenhuma configuração da NFS-e."),
-        QStringLiteral("NORMAS CORJETA GARÇON NO DF") };
+        QStringLiteral("NORMAS GORJETA GARÇON NO DF") };
 }
 
 std::optional<AvisoConfig> Aviso_Titulos_Extras(const ValoresTela& tela)

@@ -55,6 +55,11 @@ QString textoGerenciadorNFCe(const QSqlQuery& q, int coluna)
     return q.value(coluna).toString().trimmed();
 }
 
+QString valorGerenciadorNFCe(const QString& sql, int chave)
+{
+    return Consulta_Valor_SQL(sql, { chave }).toString().trimmed();
+}
+
 bool emGerenciadorNFCe(const QString& status, std::initializer_list<const char*> lista)
 {
     for (const char* s : lista)
@@ -435,6 +440,37 @@ bool Envia_NFCe_Gerenciador(
     xml.remove(QStringLiteral("\r\n"));
     e.enviarContingencia(l.chave, xml, log);
     return true;
+}
+
+QStringList Situacao_Notas_Da_Venda(int chaveLinha)
+{
+    const bool nfc = valorGerenciadorNFCe(
+                         QStringLiteral("SELECT TIPO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), chaveLinha)
+        == QLatin1String("NFC");
+    const int pedido = nfc ? Chave_Pedido_Da_NFCe(chaveLinha) : chaveLinha;
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT N.NR_NF, VN.STATUS_NF, VN.NFE_ENVIADA FROM VEN_BASIC N JOIN VEN_NF VN ON "
+                       "VN.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.TIPO_DOC = 'NFC' AND (N.CHAVE_TABELA = ? OR "
+                       "N.ORIGEM_DOC = (SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?)) ORDER BY "
+                       "N.NR_NF, N.CHAVE_TABELA"),
+        { chaveLinha, pedido });
+    QStringList notas;
+    while (q.next()) {
+        const QString status = textoGerenciadorNFCe(q, 1);
+        QString situacao;
+        if (status.isEmpty())
+            situacao = QStringLiteral("sem resposta da SEFAZ, não autorizada");
+        else if (status == QLatin1String("-50"))
+            situacao = QStringLiteral("em contingência, ainda não autorizada");
+        else {
+            const QString texto = mensagemStatus(status);
+            situacao = status + QStringLiteral(" - ") + (texto.isEmpty() ? QStringLiteral("não autorizada") : texto);
+        }
+        if (textoGerenciadorNFCe(q, 2) == QLatin1String("A"))
+            situacao += QStringLiteral(" (número a inutilizar)");
+        notas << QStringLiteral("NFC-e nº ") + textoGerenciadorNFCe(q, 0) + QStringLiteral(": ") + situacao;
+    }
+    return notas;
 }
 
 int Pedido_A_Emitir_NFCe(int chaveLinha)

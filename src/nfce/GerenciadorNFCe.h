@@ -97,6 +97,10 @@ void definirEnvioNFCeGerenciador(EnvioNFCeGerenciador envio);
 bool Envia_NFCe_Gerenciador(
     const LinhaGerenciadorNFCe& linha, const DetalhesNFCe& detalhes, const QString& certificado, QStringList& log);
 
+// After a send from the manager, what it left of each NFC-e of the row's sale (the row's own note and every note
+// of its order), in number order: "NFC-e nº 1500: 225 - <the status's text>", a note without an answer said so.
+QStringList Situacao_Notas_Da_Venda(int chaveLinha);
+
 // The order the manager's send issues for a listed row: a refused NFC document's own order (an order row: itself).
 // 0, after telling the user, when the order is not found or the sale already has its authorised (or pending
 // contingency) note.

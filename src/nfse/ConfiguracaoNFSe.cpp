@@ -30,7 +30,8 @@ QString g_arquivoServicosNFSe;
 // Brasília's tax authority: the municipality the platform serves.
 const QString kCnpjPrefeituraDF = QStringLiteral("00.394.601/0001-26");
 const QString kSiteFazendaDF = QStringLiteral("www.economia.df.gov.br");
-const QString kCreditoSistema = QStringLiteral("Desenvolvido por Pellurix Sistemas");
+// The footer prints it after "Desenvolvido por".
+const QString kCreditoSistema = QStringLiteral("Pellurix Sistemas");
 
 QString pastaDoPrograma()
 {
@@ -70,6 +71,22 @@ void configurarGeral(TDfxNFSeX& componente, bool salvar, const QString& filial)
     geral.Emitente.CNPJ = configFilial("EMPRESA-CGC", filial);
     geral.Emitente.InscMun = configFilial("EMPRESA-INSC_MUNICIPAL", filial);
     geral.Emitente.RazSocial = configFilial("Empresa-Nome", filial);
+    // The issuer block of the DANFS-e falls back on these when the municipality's answer carries no address.
+    const auto opcional = [&filial](const char* chave) {
+        return Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QString::fromLatin1(chave), filial, false).trimmed();
+    };
+    TDadosEmitente& dados = geral.Emitente.DadosEmitente;
+    dados.NomeFantasia = opcional("EMPRESA-NOME_FANTASIA");
+    dados.InscricaoEstadual = opcional("EMPRESA-INSC_ESTADUAL");
+    dados.Endereco = opcional("EMPRESA-ENDERECO");
+    dados.Numero = opcional("EMPRESA-NUMERO");
+    dados.Complemento = opcional("EMPRESA-COMPLEMENTO");
+    dados.Bairro = opcional("EMPRESA-BAIRRO");
+    dados.CEP = Remove_Pontuacao(opcional("EMPRESA-CEP"));
+    dados.Municipio = opcional("EMPRESA-CIDADE");
+    dados.UF = opcional("EMPRESA-UF");
+    dados.CodigoMunicipio = opcional("EMPRESA-CIDADE-CODIGO");
+    dados.Telefone = Remove_Pontuacao(opcional("EMPRESA-TELEFONE1"));
     // ISSNet authenticates by the certificate alone.
     geral.Emitente.WSUser.clear();
     geral.Emitente.WSSenha.clear();

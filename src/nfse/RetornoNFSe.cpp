@@ -163,7 +163,7 @@ void avancarGeradorRps(const QString& filial, const QString& numeroRps)
 QString falhaGravacao(const QString& operacao, bool sucesso)
 {
     const QString inicio = QStringLiteral("Por favor, acione o suporte e mostre essa mensagem de erro.Ocorreu um erro "
-                                          "ao gravar a resposta da SEFAZ no banco de dados.|");
+                                          "ao gravar a resposta da Prefeitura no banco de dados.|");
     if (operacao == kOperacaoConsultaRps)
         return inicio
             + QStringLiteral("A consulta da NFS-e foi realizada, porém não foi possível gravar os dados de "

@@ -26,21 +26,27 @@ bool temPlanoAReceber(int chave)
         .next();
 }
 
-// The settlement date typed by the user; nothing when none was typed or it is not a date (told).
+// The settlement date typed by the user; nothing when the dialog was cancelled. An empty or impossible date is
+// told and asked again: closing the dialog on it would leave the user guessing why nothing happened.
 std::optional<QDate> pedeDataQuitacao()
 {
-    QString texto;
-    Exibe_DialogoBox(QStringLiteral("DATA DE QUITAÇÃO"), QStringLiteral("Informe a data da quitação desta OS : "), {},
-        10, QStringLiteral("99/99/9999"), false, false, {}, texto);
-    const QString digitado = texto.trimmed();
-    if (estadoInterface().bDialogoCancelado || digitado.isEmpty() || digitado == QLatin1String("/  /"))
-        return std::nullopt;
-    const QDate data = QDate::fromString(digitado, QStringLiteral("dd/MM/yyyy"));
-    if (!data.isValid()) {
+    for (;;) {
+        QString texto;
+        Exibe_DialogoBox(QStringLiteral("DATA DE QUITAÇÃO"), QStringLiteral("Informe a data da quitação desta OS : "),
+            {}, 10, QStringLiteral("99/99/9999"), false, false, {}, texto);
+        if (estadoInterface().bDialogoCancelado)
+            return std::nullopt;
+        const QString digitado = texto.trimmed();
+        if (digitado.isEmpty() || digitado == QLatin1String("/  /")) {
+            ExibeMsg(QStringLiteral("Informe a data da quitação da O.S.|Para desistir da quitação, cancele."),
+                kTituloQuitar, MsgAviso);
+            continue;
+        }
+        const QDate data = QDate::fromString(digitado, QStringLiteral("dd/MM/yyyy"));
+        if (data.isValid())
+            return data;
         ExibeMsg(QStringLiteral("Data de quitação inválida: ") + digitado, kTituloQuitar, MsgAviso);
-        return std::nullopt;
     }
-    return data;
 }
 } // namespace
 

@@ -241,6 +241,7 @@ bool Verifica_Estoque_Item(const DocumentoOS& d, const QString& tipoTela, const 
 bool ProsseguirParaCliente(DocumentoOS& d, EstadoEntradaOS& estado, CampoOS& foco)
 {
     foco = CampoOS::Nenhum;
+    estado.linhaRecusada = -1;
     if (!existeEntradaOS(QStringLiteral("ANDAMENTO_OS"), QStringLiteral("CODIGO"), QString::number(d.andamento)))
         return recusaPasso(QStringLiteral("Andamento de O.S. %1, não foi encontrado no cadastro").arg(d.andamento),
             QStringLiteral("ERRO CÓD. ANDAMENTO O.S."), foco, CampoOS::Andamento);
@@ -250,7 +251,8 @@ bool ProsseguirParaCliente(DocumentoOS& d, EstadoEntradaOS& estado, CampoOS& foc
         return false;
     }
     bool temServico = false;
-    for (const ItemOS& item : d.itens) {
+    for (qsizetype linha = 0; linha < d.itens.size(); ++linha) {
+        const ItemOS& item = d.itens.at(linha);
         if (item.peca()) {
             if (!existeEntradaOS(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.codigo))
                 return recusaPasso(
@@ -262,11 +264,13 @@ bool ProsseguirParaCliente(DocumentoOS& d, EstadoEntradaOS& estado, CampoOS& foc
             return recusaPasso(QStringLiteral("Serviço de código %1, não foi encontrado no cadastro").arg(item.codigo),
                 QStringLiteral("ERRO CÓD. SERVIÇO"), foco, CampoOS::Grade);
         temServico = true;
-        if (d.tecnicoPorItem && !funcionarioExiste(item.tecnico))
+        if (d.tecnicoPorItem && !funcionarioExiste(item.tecnico)) {
+            estado.linhaRecusada = int(linha);
             return recusaPasso(item.tecnico != 0 ? QStringLiteral("Profissional %1, não foi encontrado no cadastro")
                                                        .arg(item.tecnico, 5, 10, QLatin1Char('0'))
                                                  : kProfissionalObrigatorio,
                 kTituloProfissional, foco, CampoOS::Tecnico);
+        }
     }
     if (!d.tecnicoPorItem && temServico) {
         if (d.tecnico == 0)

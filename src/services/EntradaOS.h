@@ -36,6 +36,7 @@ enum class CampoOS {
 struct EstadoEntradaOS {
     QString tipoTela; // "OS" / "OSO" once chosen; empty for a new document
     int ultimoClienteValidado = 0; // the client that last passed the overdue-receivables alert
+    int linhaRecusada = -1; // the service line whose professional the last refusal asked for; -1 for none
 };
 
 // ExisteProdutoServicoInicial: product 000000001.98 "SERVIÇO" and service 1 "SERVIÇO"; the first missing one

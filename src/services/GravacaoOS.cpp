@@ -10,6 +10,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/Concorrencia.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -421,7 +422,8 @@ bool GravarOS(DocumentoOS& documento)
     try {
         totais = CalculaTotaisFormPed(documento);
     } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + kTransacaoCancelada, QStringLiteral("ERRO CALC. PROD. GENERICO"), MsgErro);
+        if (!Avisa_Conexao_Perdida(erro))
+            ExibeMsg(textoDoErro(erro) + kTransacaoCancelada, QStringLiteral("ERRO CALC. PROD. GENERICO"), MsgErro);
         return false;
     }
     if (documento.vendedor <= 0) {
@@ -449,7 +451,8 @@ bool GravarOS(DocumentoOS& documento)
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + kTransacaoCancelada, QStringLiteral("ERRO GRAVAR O.S."), MsgErro);
+        if (!Avisa_Conexao_Perdida(erro))
+            ExibeMsg(textoDoErro(erro) + kTransacaoCancelada, QStringLiteral("ERRO GRAVAR O.S."), MsgErro);
         return false;
     }
     QString numeroSorteado;
@@ -474,6 +477,8 @@ bool GravarOS(DocumentoOS& documento)
                 continue;
             }
             // The generators are left where they are: the numbers others drew must not be handed out again.
+            if (Avisa_Conexao_Perdida(erro))
+                return false;
             Recua_Generator_OS(documento.filial, documento.tipoEfetivo());
             ExibeMsg(textoDoErro(erro) + kTransacaoCancelada, QStringLiteral("ERRO GRAVAR O.S."), MsgErro);
             return false;

@@ -248,6 +248,25 @@ TEST_F(ServicosNFeDFX, CertificadoDaEmpresaVencidoPuladoECNPJIncompletoNaoAcha)
     EXPECT_TRUE(nfe.Configuracoes().Certificados().ArquivoPFX().endsWith(QStringLiteral("empresa.pfx")));
 }
 
+// The double stopped and started again: its protocols go on instead of starting over, and it stamps its answers
+// with its own clock in the state's time zone (São Paulo: three hours behind UTC).
+TEST_F(ServicosNFeDFX, DubleReiniciadoNaoRepeteProtocoloEDataNoFusoDaUF)
+{
+    const auto protocolo = [](const QString& xml) { return xml.mid(xml.indexOf(QStringLiteral("<nProt>")) + 7, 15); };
+    const QString antes = protocolo(autorizarNFCe(41));
+    sefaz.reset();
+    QString erro;
+    sefaz = pellurix::teste::iniciarSefazTeste(pasta(QStringLiteral("servicos.ini")), erro);
+    ASSERT_TRUE(sefaz) << erro.toStdString();
+    const QString xml = autorizarNFCe(42);
+    EXPECT_NE(protocolo(xml), antes);
+    const QString recebido = xml.mid(xml.indexOf(QStringLiteral("<dhRecbto>")) + 10, 25);
+    EXPECT_TRUE(recebido.endsWith(QStringLiteral("-03:00"))) << recebido.toStdString();
+    const QDateTime quando = QDateTime::fromString(recebido, Qt::ISODate);
+    ASSERT_TRUE(quando.isValid()) << recebido.toStdString();
+    EXPECT_LT(std::abs(quando.secsTo(QDateTime::currentDateTimeUtc())), 120) << recebido.toStdString();
+}
+
 TEST_F(ServicosNFeDFX, StatusCancelamentoEInutilizacao)
 {
     QString resposta;

@@ -154,7 +154,7 @@ TEST_F(TelaConfiguracao, RegrasDaTela)
     mensagens().responder(RespOK);
     emit garcon->editingFinished();
     ASSERT_EQ(mensagens().registros().size(), 1);
-    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("NORMAS CORJETA GARÇON NO DF"));
+    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("NORMAS GORJETA GARÇON NO DF"));
     // It tells what the NFC-e carries: a service line (ISSQN) under the service item used while the NFS-e tab
     // names none.
     for (const char* parte : { "grupo ISSQN", "CFOP          : 5,101", "NCM           : 00", "Item da lista de serviços: " })

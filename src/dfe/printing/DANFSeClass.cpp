@@ -193,6 +193,13 @@ std::pair<QString, QString> IdentificacaoTomador(const TNFSe& nfse)
                                               : digitos.rightJustified(11, QLatin1Char('0'))) };
 }
 
+Decimal BaseCalculoDANFSe(const nfse::TValores& valores)
+{
+    if (!valores.BaseCalculo.isZero() || valores.ValorServicos.isZero())
+        return valores.BaseCalculo;
+    return valores.ValorServicos - valores.ValorDeducoes - valores.DescontoIncondicionado;
+}
+
 QString CarimboDANFSe(const TNFSe& nfse, bool cancelada, bool producao)
 {
     if (cancelada || nfse.NfseCancelamento.DataHora.isValid() || nfse.SituacaoNfse == nfse::snCancelado

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dfe/nfse/componente/DANFSeNFSe.h"
+#include "dfe/nfse/modelo/Servico.h"
 
 #include <QList>
 #include <QString>
@@ -92,5 +93,8 @@ QString EnderecoTomador(const TNFSe& nfse, const TTomadorConfig& tomador);
 std::pair<QString, QString> IdentificacaoTomador(const TNFSe& nfse);
 // The stamp: "NFS-e CANCELADA", the homologation text, or empty.
 QString CarimboDANFSe(const TNFSe& nfse, bool cancelada, bool producao);
+// The ISS base printed: the note's, or, when the answer carried none for a service with a value, the value of the
+// services less the deductions and the unconditional discount.
+Decimal BaseCalculoDANFSe(const nfse::TValores& valores);
 
 } // namespace pellurix::dfe::printing

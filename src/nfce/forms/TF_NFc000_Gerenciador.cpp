@@ -295,10 +295,15 @@ void TF_NFc000_Gerenciador::btnEnviarClick()
     M_Andamento->clear();
     M_Andamento->show();
     const bool enviou = Envia_NFCe_Gerenciador(l, Detalhes_NFCe(l), Certificado_Emitente_NFCe(), log);
-    if (enviou)
-        Atualiza_Lista();
     M_Andamento->clear();
     M_Andamento->hide();
+    if (!enviou)
+        return;
+    const QStringList notas = Situacao_Notas_Da_Venda(l.chave);
+    Atualiza_Lista();
+    if (!notas.isEmpty())
+        ExibeMsg(QStringLiteral("Situação das NFC-e desta venda após o envio:|") + notas.join(QLatin1Char('|')),
+            QStringLiteral("Enviar NFC-e"), MsgInformacao);
 }
 
 void TF_NFc000_Gerenciador::btnImprimirClick()

@@ -250,6 +250,10 @@ bool Envia_CCe(CartaCorrecao& carta)
     Data_Hora_Agora(carta);
     if (carta.chave.trimmed().isEmpty())
         return erro(QStringLiteral("Chave da NF-e tem que ser preenchida."), QStringLiteral("ERRO chave da nf-e"));
+    // A typed key carries the note's number (nNF, its 26th to 34th digits): no need to pick the XML for it.
+    const QString chaveDigitada = Chave_Acesso_Valida(carta.chave);
+    if (carta.numero.trimmed().isEmpty() && !chaveDigitada.isEmpty())
+        carta.numero = Completa_Zeros_Esquerda(QString::number(chaveDigitada.mid(25, 9).toLongLong()), 8);
     if (carta.numero.trimmed().isEmpty())
         return erro(QStringLiteral("Nr da NFe tem que ser preenchido."), QStringLiteral("ERRO nr da NFe"));
     if (carta.indiceUF < 0 || carta.indiceUF >= carta.ufs.size())

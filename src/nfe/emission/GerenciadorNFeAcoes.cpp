@@ -454,7 +454,11 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
 
 OrigemInutilizacao Origem_Inutilizacao_Gerenciador(const OrigemGerenciadorNF& origem, const LinhaGerenciadorNF* linha)
 {
-    OrigemInutilizacao o { QString(), linha ? linha->chaveTabela : 0, linha ? QString::number(linha->nrNF) : QString() };
+    // A number the authority already holds a note under (authorised, cancelled or denied) cannot be voided: the
+    // range then starts empty for the user to type, instead of proposing that note's own number.
+    const bool numeroLivre = linha && !Status_Da_Nota(linha->statusNF.trimmed());
+    OrigemInutilizacao o { QString(), linha ? linha->chaveTabela : 0,
+        numeroLivre ? QString::number(linha->nrNF) : QString() };
     if (origem.assistente())
         o.filial = origem.filialEmitente;
     if (origem.envio)

@@ -89,6 +89,13 @@ void PreparaParaNovaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     c.nomeCliente = QStringLiteral("CONSUMIDOR");
     c.cnpjCpf.clear();
     c.inscEstRg.clear();
+    // Nothing of the previous recipient or carrier stays under the default client.
+    for (QString* campo : { &c.endereco, &c.complemento, &c.bairro, &c.cidade, &c.codigoCidade, &c.cep, &c.fone,
+             &c.email1, &c.email2, &c.pedidoCompra, &c.transportadoraNome, &c.placa })
+        campo->clear();
+    c.numero = QStringLiteral("0");
+    c.codigoPais = CabecalhoNF {}.codigoPais;
+    c.transportadora = QStringLiteral("1");
     c.ufDestinatario = UF_Empresa(nota);
     nota.iCodigoVendedorNF = sessao().iCodigoUsuario;
     c.dataEmissao = plataforma::hoje();

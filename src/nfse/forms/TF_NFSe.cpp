@@ -4,6 +4,7 @@
 #include "nfe/emission/forms/TF_NF205_Env_DANFE.h"
 #include "nfe/emission/forms/TF_NF220_Envia_Ou_Espelho.h"
 #include "nfse/tela/EnvioTelaNFSe.h"
+#include "nfse/tela/LogRetornoNFSe.h"
 #include "shared/core/Erros.h"
 #include "shared/datas/Datas.h"
 #include "shared/forms/Espera.h"
@@ -748,10 +749,7 @@ QWidget* TF_NFSe::montarLog()
     auto* painel = new QWidget(this);
     painel->setObjectName(QStringLiteral("pnLog"));
     auto* caixa = new QVBoxLayout(painel);
-    pnErro
-        = new QLabel(QStringLiteral("A SEFAZ não autorizou a emissão da NFS-e.\r\nVerifique os erros abaixo e faça os "
-                                    "ajustes necessários."),
-            painel);
+    pnErro = new QLabel(nfse::kBannerFalhaNFSe, painel);
     pnErro->setObjectName(QStringLiteral("pnErro"));
     pnErro->setStyleSheet(QStringLiteral("background: red; color: white;"));
     pnErro->hide();
@@ -1021,8 +1019,8 @@ nfse::JanelaEnvioNFSe TF_NFSe::janelaEnvio()
             manterFoco(c);
     };
     j.perguntarEnvio = [] {
-        return TF_NF220_Envia_Ou_Espelho::perguntar(
-                   QStringLiteral("NFS-e foi gravada com sucesso!"), false, QStringLiteral("Emissão de NFS-e"))
+        return TF_NF220_Envia_Ou_Espelho::perguntarNFSe(
+                   QStringLiteral("NFS-e foi gravada com sucesso!"), QStringLiteral("Emissão de NFS-e"))
             == nfe::EscolhaEnvioNF::Enviar;
     };
     j.imprimir = [this](int) {
@@ -1068,6 +1066,7 @@ void TF_NFSe::BtnEnviarNFeClick(bool peloUsuario)
     envio.Enviar(peloUsuario);
     mostrar();
     if (m_modelo.falhaLog()) {
+        pnErro->setText(m_modelo.bannerFalhaLog());
         pnErro->show();
         mostrarLog(true);
         m_modelo.mostrarFalhaLog(false);

@@ -113,17 +113,24 @@ bool EnvioTelaNFSe::confirmaAntesDeGravar(bool peloUsuario)
     if (!cnae.isEmpty() && !item.isEmpty() && !municipal.isEmpty()) {
         QString recomendado;
         Codigo_Tributacao_Municipal(cnae, item, recomendado);
+        // Without a code registered for the pair there is nothing to recommend: the line is left out.
+        const QString recomendacao = recomendado.trimmed().isEmpty()
+            ? QString()
+            : QStringLiteral("Recomendado: ") + recomendado + QStringLiteral("||");
         if (municipal != recomendado
-            && !sim(ExibeMsg(QStringLiteral("O Código Tributário Municipal informado (") + municipal
-                    + QStringLiteral(") não é compatível|com o CNAE informado.||Recomendado: ") + recomendado
-                    + QStringLiteral("||Caso continue, a SEFAZ poderá rejeitar sua NFS-e.||Deseja continuar?"),
-                QStringLiteral("Código Tributário Inválido"), MsgPergunta)))
+            && !aceita(QStringList { QStringLiteral("codigo"), cnae, item, municipal },
+                QStringLiteral("O Código Tributário Municipal informado (") + municipal
+                    + QStringLiteral(") não é compatível|com o CNAE informado.||") + recomendacao
+                    + QStringLiteral("Caso continue, a Prefeitura poderá rejeitar sua NFS-e.||Deseja continuar?"),
+                QStringLiteral("Código Tributário Inválido")))
             return servicoComFoco(QStringLiteral("edAtivMun"));
     }
     if (!doc.tomador.inscricaoMunicipal.trimmed().isEmpty() && doc.tomador.uf.trimmed() != doc.uf.trimmed()
-        && !sim(ExibeMsg(QStringLiteral("Prezado usuário,|você informou a Inscrição Municipal de um tomador de outro "
-                                        "estado/UF.||A SEFAZ poderá rejeitar a sua NFS-e.||Deseja continuar?"),
-            QStringLiteral("Inscrição Municipal"), MsgPergunta)))
+        && !aceita(QStringList { QStringLiteral("inscricao"), doc.tomador.inscricaoMunicipal.trimmed(),
+                       doc.tomador.uf.trimmed() },
+            QStringLiteral("Prezado usuário,|você informou a Inscrição Municipal de um tomador de outro "
+                           "estado/UF.||A Prefeitura poderá rejeitar a sua NFS-e.||Deseja continuar?"),
+            QStringLiteral("Inscrição Municipal")))
         return servicoComFoco(QStringLiteral("edAtivMun"));
 
     const auto recusaPlano = [this](const QString& texto) {
@@ -171,11 +178,13 @@ bool EnvioTelaNFSe::confirmaAntesDeGravar(bool peloUsuario)
             + Formata_Valor_Duas_Casas(maior) + QStringLiteral(").||Confirma o valor R$ ") + texto
             + QStringLiteral(" para") + kEspacoFixo + QStringLiteral("este") + kEspacoFixo + QStringLiteral("item")
             + kEspacoFixo + QStringLiteral("?");
-        const int resposta = ExibeMsg(pergunta, QStringLiteral("Valor Unitário"), MsgPersonalizada, 16,
-            QStringLiteral("Manter ") + Formata_Valor_Duas_Casas(valor)
-                + QStringLiteral("|Este valor pode ter sido digitado acidentalmente"),
-            QStringLiteral("Trocar Valor|Clique para trocar o Valor Unitário"));
-        if (!sim(resposta)) {
+        const bool mantido = aceita({ QStringLiteral("valor"), texto }, [&] {
+            return ExibeMsg(pergunta, QStringLiteral("Valor Unitário"), MsgPersonalizada, 16,
+                QStringLiteral("Manter ") + Formata_Valor_Duas_Casas(valor)
+                    + QStringLiteral("|Este valor pode ter sido digitado acidentalmente"),
+                QStringLiteral("Trocar Valor|Clique para trocar o Valor Unitário"));
+        });
+        if (!mantido) {
             m_janela.mostrarAba(AbaTelaNFSe::Servico);
             m_janela.focar(QStringLiteral("edValorServicos"));
             return false;
@@ -184,14 +193,31 @@ bool EnvioTelaNFSe::confirmaAntesDeGravar(bool peloUsuario)
 
     const QString digitos = QString(doc.tomador.cpfCnpj).remove(QRegularExpression(QStringLiteral("\\D")));
     if ((digitos == QString(11, QLatin1Char('0')) || digitos == QString(14, QLatin1Char('0')))
-        && !sim(ExibeMsg(QStringLiteral(
+        && !aceita(QStringList { QStringLiteral("sem CPF"), digitos }, QStringLiteral(
                              "Deseja prosseguir sem informar o CPF / CNPJ ?||É altamente recomendado o preenchimento "
                              "do campo CPF ou CNPJ do tomador|do serviço (cliente), pois momentaneamente, devido a "
                              "falta de estabilidade|no portal NOTA CONTROL, não está sendo possivel cancelar uma "
                              "NFS-e (sem o CPF/CNPJ) pelo sistema.|Caso você deseje fazer isto posteriormente, "
                              "deverá acessar o portal."),
-            QStringLiteral("Atencao"), MsgPergunta)))
+            QStringLiteral("Atencao")))
         return false;
+    return true;
+}
+
+bool EnvioTelaNFSe::aceita(const QStringList& assunto, const QString& pergunta, const QString& titulo)
+{
+    return aceita(assunto, [&] { return ExibeMsg(pergunta, titulo, MsgPergunta); });
+}
+
+bool EnvioTelaNFSe::aceita(const QStringList& assunto, const std::function<int()>& perguntar)
+{
+    const QString chave = assunto.join(QLatin1Char('\n'));
+    QStringList& aceitas = m_tela.documento().perguntasAceitas;
+    if (aceitas.contains(chave))
+        return true;
+    if (!sim(perguntar()))
+        return false;
+    aceitas << chave;
     return true;
 }
 
@@ -536,7 +562,11 @@ void EnvioTelaNFSe::tentaNovamente(
 void EnvioTelaNFSe::registraLogFalha(dfe::nfse::TDfxNFSeX& componente)
 {
     m_tela.documento().log = Texto_Log_Retorno(OperacaoLogNFSe::Emissao, componente);
-    m_tela.mostrarFalhaLog(true);
+    QStringList codigos;
+    const auto& erros = componente.WebService().Emite.Erros;
+    for (int i = 0; i < erros.Count(); ++i)
+        codigos << erros.Items(i).Codigo;
+    m_tela.mostrarFalhaLog(true, Banner_Falha_Emissao_NFSe(codigos));
     m_janela.atualizar();
 }
 
@@ -559,7 +589,7 @@ void EnvioTelaNFSe::Explica_Erro_Retorno(const QString& codigo)
                                        "necessário informar o ISSQN Retido.||");
         if (m_tela.documento().tomador.inscricaoMunicipal.trimmed().isEmpty())
             texto += QStringLiteral("IMPORTANTE: Se o tomador possuir uma Inscrição Municipal, pode ser obrigatório "
-                                    "informar a Inscrição Municipal, senão a SEFAZ rejeitará a Nota.|Se o Tomador "
+                                    "informar a Inscrição Municipal, senão a Prefeitura rejeitará a Nota.|Se o Tomador "
                                     "for isento, apenas responda sim abaixo.||");
         texto += QStringLiteral(
             "Deseja resolver isso automaticamente?|(Clique em Não para resolver manualmente).||Para procedimento "
@@ -578,9 +608,9 @@ void EnvioTelaNFSe::Explica_Erro_Retorno(const QString& codigo)
         Enviar(false);
     } else if (codigo == QLatin1String("E090")) {
         ExibeMsg(QStringLiteral(
-                     "Prezado usuário, a SEFAZ está dizendo que o número do RPS é inválido ou está fora de "
+                     "Prezado usuário, a Prefeitura está dizendo que o número do RPS é inválido ou está fora de "
                      "sequência.||Isso normalmente ocorre quando é necessário solicitar mais um lote de RPSs para uso "
-                     "no portal da SEFAZ.|Também é necessário verificar qual é a sequência de RPS esperada pela SEFAZ "
+                     "no portal da Prefeitura.|Também é necessário verificar qual é a sequência de RPS esperada pela Prefeitura "
                      "e se o sistema está seguindo corretamente.|Caso precise de ajuda para fazer essa solicitação, "
                      "favor contatar o suporte.|| Suporte: verificar se há RPS disponível para emissão no portal e, se "
                      "necessário, solicitar mais RPS.|Se este não for o problema, verificar o generator desta filial "

@@ -72,6 +72,9 @@ public:
 
 private:
     bool confirmaAntesDeGravar(bool peloUsuario);
+    // Yes to a question of Gravar about `assunto` (a name and the values it is about), asked once per document.
+    bool aceita(const QStringList& assunto, const QString& pergunta, const QString& titulo);
+    bool aceita(const QStringList& assunto, const std::function<int()>& perguntar);
     bool enviar(int filial, int chave, bool& autorizada);
     // Sends the filled component and stores the answer; the code of the answer.
     QString emitir(dfe::nfse::TDfxNFSeX& componente, int chave);

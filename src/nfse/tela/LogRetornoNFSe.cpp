@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace pellurix::nfse {
 namespace {
 
@@ -74,9 +76,17 @@ QString Texto_Log_Retorno(OperacaoLogNFSe operacao, dfe::nfse::TDfxNFSeX& compon
     if (operacao == OperacaoLogNFSe::ConsultaRps && notas.Count() == 0)
         linhas << QString()
                << (numeroNFSeTela.trimmed().isEmpty()
-                          ? QStringLiteral("Este RPS ainda não foi enviado para a SEFAZ, nenhuma NFS-e encontrada.")
-                          : QStringLiteral("A NFS-e consultada não foi encontrada na SEFAZ."));
+                          ? QStringLiteral("Este RPS ainda não foi enviado para a Prefeitura, nenhuma NFS-e encontrada.")
+                          : QStringLiteral("A NFS-e consultada não foi encontrada na Prefeitura."));
     return linhas.join(QStringLiteral("\r\n"));
+}
+
+QString Banner_Falha_Emissao_NFSe(const QStringList& codigos)
+{
+    // X800 is the component's own schema check: the request never reached the municipality.
+    const bool soLocal = !codigos.isEmpty()
+        && std::all_of(codigos.begin(), codigos.end(), [](const QString& c) { return c == QLatin1String("X800"); });
+    return soLocal ? kBannerValidacaoLocalNFSe : kBannerFalhaNFSe;
 }
 
 } // namespace pellurix::nfse

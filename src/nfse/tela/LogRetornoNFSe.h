@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace pellurix::dfe::nfse {
 class TDfxNFSeX;
@@ -19,6 +20,13 @@ QString Texto_Log_Retorno(
 
 // The red banner over the log after a refused emission.
 inline const QString kBannerFalhaNFSe = QStringLiteral(
-    "A SEFAZ não autorizou a emissão da NFS-e.\r\nVerifique os erros abaixo e faça os ajustes necessários.");
+    "A Prefeitura não autorizou a emissão da NFS-e.\r\nVerifique os erros abaixo e faça os ajustes necessários.");
+// The banner when only the check of the XML against its schema, made on this computer, refused it: nothing went out.
+inline const QString kBannerValidacaoLocalNFSe
+    = QStringLiteral("A NFS-e não passou na validação do XML feita neste computador e não foi enviada à Prefeitura."
+                     "\r\nVerifique os erros abaixo e faça os ajustes necessários.");
+
+// The banner for a refused emission whose error codes are `codigos`.
+QString Banner_Falha_Emissao_NFSe(const QStringList& codigos);
 
 } // namespace pellurix::nfse

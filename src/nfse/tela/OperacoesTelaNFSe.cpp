@@ -169,7 +169,7 @@ bool OperacoesTelaNFSe::Cancela_NFSe(int motivo)
             ExibeMsg(QStringLiteral("NFS-e Cancelada com Sucesso.|"), kTituloCancelamentoNFSe, MsgErro);
             recarrega(chave);
         } else {
-            ExibeMsg(QStringLiteral("A SEFAZ não autorizou o cancelamento da NFS-e.|Verifique os erros e faça os "
+            ExibeMsg(QStringLiteral("A Prefeitura não autorizou o cancelamento da NFS-e.|Verifique os erros e faça os "
                                     "ajustes necessários."),
                 kTituloCancelamentoNFSe, MsgErro);
             exibeLog(OperacaoLogNFSe::Cancelamento, componente);
@@ -179,7 +179,7 @@ bool OperacoesTelaNFSe::Cancela_NFSe(int motivo)
         throw;
     } catch (const std::exception& e) {
         m_janela.fechaEspera();
-        ExibeMsg(QStringLiteral("A SEFAZ não autorizou o cancelamento da NFS-e.||") + QString::fromUtf8(e.what()),
+        ExibeMsg(QStringLiteral("A Prefeitura não autorizou o cancelamento da NFS-e.||") + QString::fromUtf8(e.what()),
             kTituloCancelamentoNFSe, MsgErro);
     }
     return cancelada;

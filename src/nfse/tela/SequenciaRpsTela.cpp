@@ -86,7 +86,7 @@ void Avisa_Sequencia_RPS_Divergente(const ChaveSequenciaRps& chave, qint64 proxi
         return;
     ExibeMsg(
         QStringLiteral("Atenção! A sequência do RPS configurada (%1) é diferente do total de notas autorizadas.||"
-                       "Isso significa que a SEFAZ pode rejeitar a próxima NFS-e por RPS já utilizado ou inválido||"
+                       "Isso significa que a Prefeitura pode rejeitar a próxima NFS-e por RPS já utilizado ou inválido||"
                        "Caso tenha problemas com a emissão, entre em contato com o suporte para configurar a "
                        "sequência corretamente.")
             .arg(proximo),

@@ -716,7 +716,7 @@ void TelaNFSeModelo::Adiciona_Servico(const ServicoRegistrado& s)
             m_doc.atividadeMunicipal = Somente_Digitos(s.codigoTributacaoMunicipal);
     } else {
         const QString agrupar
-            = QStringLiteral("|A SEFAZ permite agrupar apenas itens com mesmo CNAE e Cod Serviço (LC 116).");
+            = QStringLiteral("|A Prefeitura permite agrupar apenas itens com mesmo CNAE e Cod Serviço (LC 116).");
         if (!cnaeServico.isEmpty() && cnaeServico != m_doc.cnae)
             ExibeMsg(QStringLiteral("Você escolheu um Serviço com CNAE diferente do primeiro item!") + agrupar,
                 kTituloAtencao, MsgInformacao);

@@ -57,6 +57,10 @@ struct DocumentoTelaNFSe {
     ValoresServicoNFSe valores;
 
     QString log; // Log
+
+    // Questions of "Gravar" the user answered Yes for this document, each with the values it was about: the next
+    // Gravar asks only what changed since.
+    QStringList perguntasAceitas;
 };
 
 // A service chosen in the service register (F8).
@@ -180,9 +184,15 @@ public:
     // Closing: true when the screen may close (nothing typed, or the user confirmed).
     bool Pode_Fechar() const;
 
-    // The red banner over the log panel: shown after a refused emission, hidden after other operations.
-    void mostrarFalhaLog(bool falha) { m_falhaLog = falha; }
+    // The red banner over the log panel: shown after a refused emission, hidden after other operations; its text
+    // says who refused it (the municipality, or the check made here before sending).
+    void mostrarFalhaLog(bool falha, const QString& banner = {})
+    {
+        m_falhaLog = falha;
+        m_bannerFalha = banner;
+    }
     bool falhaLog() const { return m_falhaLog; }
+    const QString& bannerFalhaLog() const { return m_bannerFalha; }
 
     // The document as the driver saves and sends it.
     RegistroNFSe Registro() const;
@@ -207,6 +217,7 @@ private:
     bool m_contasQuitadas = false;
     int m_servicosAdicionados = 0;
     bool m_falhaLog = false;
+    QString m_bannerFalha;
     qint64 m_proximoRps = 0;
     QString m_generatorRps;
     QStringList m_itensCNAE;

@@ -4,6 +4,7 @@
 #include "dfe/core/seguranca/DadosCertificado.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/nfse/componente/DfxNFSeX.h"
+#include "dfe/printing/DANFSeClass.h"
 #include "nfse/tests/NFSeTeste.h"
 #include "shared/backup/EstruturaBanco.h"
 #include "shared/core/Erros.h"
@@ -81,6 +82,29 @@ TEST_F(ConfiguracaoNFSe, FilialPeloCNPJTempoLimiteETLS)
         EXPECT_TRUE(componente.Configuracoes().Arquivos.PathNFSe.endsWith(QStringLiteral("XmlDestinatario_Filial01/")));
         EXPECT_TRUE(QDir(componente.Configuracoes().Arquivos.PathNFSe).exists());
     }
+}
+
+// The branch's address, telephone and names reach the issuer data the DANFS-e falls back on, and its footer
+// credit is the system's name (the layout writes "Desenvolvido por" before it).
+TEST_F(ConfiguracaoNFSe, DadosDoPrestadorECreditoDoRodape)
+{
+    for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, const char*>> {
+             { "EMPRESA-ENDERECO", "SCS QUADRA 2" }, { "EMPRESA-NUMERO", "15" }, { "EMPRESA-BAIRRO", "ASA SUL" },
+             { "EMPRESA-CIDADE", "BRASILIA" }, { "EMPRESA-UF", "DF" }, { "EMPRESA-CEP", "70.302-000" },
+             { "EMPRESA-CIDADE-CODIGO", "5300108" }, { "EMPRESA-TELEFONE1", "(61) 3333-4444" },
+             { "EMPRESA-NOME_FANTASIA", "OFICINA MODELO" } })
+        configurarNFSe(chave, QString::fromLatin1(valor));
+    definirFabricaDANFSe([] { return std::make_unique<dfe::printing::TDfxNFSeXDANFSeClass>(); });
+    TDfxNFSeX componente;
+    const auto danfse = NFSe::Configura_Componente(componente, nullptr, QString(), true, QStringLiteral("1"));
+    definirFabricaDANFSe({});
+    const dfe::nfse::TDadosEmitente& d = componente.Configuracoes().Geral.Emitente.DadosEmitente;
+    EXPECT_EQ(QStringList({ d.Endereco, d.Numero, d.Bairro, d.Municipio, d.UF, d.CEP, d.CodigoMunicipio, d.Telefone,
+                  d.NomeFantasia }),
+        QStringList({ "SCS QUADRA 2", "15", "ASA SUL", "BRASILIA", "DF", "70302000", "5300108", "6133334444",
+            "OFICINA MODELO" }));
+    ASSERT_NE(danfse, nullptr);
+    EXPECT_EQ(danfse->Sistema, QStringLiteral("Pellurix Sistemas"));
 }
 
 // The first certificate of the store still valid and of the same firm (8-digit base) is loaded; an expired

@@ -174,7 +174,7 @@ Achado gorjeta(Contexto& c)
         return aviso(inicio
                 + QStringLiteral(
                     "Você está alterando dados do produto serviço de GORJETA garçon.|pode prosseguir com OK"),
-            QStringLiteral("SERVIÇO CORJETA GARÇON"), {}, 2);
+            QStringLiteral("SERVIÇO GORJETA GARÇON"), {}, 2);
     return recusa(inicio
             + QStringLiteral("Este produto está configurado como GORJETA GARÇON, exclusivamente "
                              "para o DF e outros estados que isentam de imposto este serviço,"
@@ -192,7 +192,7 @@ Achado gorjeta(Contexto& c)
                              "- CST           : 41|"
                              "- CFOP Interno  : 5,101|"
                              "- CFOP Externo  : 6,101 (Usado na NFe)|"),
-        QStringLiteral("NORMAS CORJETA GARÇON"), std::nullopt, {});
+        QStringLiteral("NORMAS GORJETA GARÇON"), std::nullopt, {});
 }
 
 // 4. What the product held before, for the save.

@@ -188,6 +188,11 @@ bool LiberacaoVendaLimiteCredNegativo(
     if (excedeBoleto
         && !direitoParaExcesso(QStringLiteral("PED_LIM_CRED_BO"), QStringLiteral("Boleto/ Acumulat/ Promissória .")))
         liberado = false;
+    // The box above reads as a refusal: when the rights let the sale through, the user is told it goes on.
+    if (liberado)
+        ExibeMsg(QStringLiteral("Venda a prazo liberada acima do limite de crédito do cliente pelo acesso ao limite "
+                                "de crédito.|A venda prossegue."),
+            QStringLiteral("CRÉDITO VENDA A PRAZO"), MsgInformacao);
     return liberado;
 }
 

@@ -325,10 +325,10 @@ Gravacao gravaUmaVez(const Devolucao& d)
         }
         const Decimal abatido = soma(partes);
         if (abatido > Decimal())
-            g.avisos.append({ QStringLiteral("Foi extornado R$ %1|do contas a receber (ACUMULATIVO) deste cliente|"
+            g.avisos.append({ QStringLiteral("Foi estornado R$ %1|do contas a receber (ACUMULATIVO) deste cliente|"
                                              "referente ao Pedido Nr %2|Pressione ENTER para completar a operação !")
                                   .arg(Formata_Valor_Duas_Casas(abatido), vendas[i].numero),
-                QStringLiteral("ACUMULATIVO SENDO EXTORNADO") });
+                QStringLiteral("ACUMULATIVO SENDO ESTORNADO") });
         credito += aAcertar[i] - abatido;
     }
 

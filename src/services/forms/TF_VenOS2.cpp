@@ -461,6 +461,11 @@ void TF_VenOS2::BtnProsseguirParaCliClick()
     if (!segue) {
         if (foco == CampoOS::Cliente || foco == CampoOS::Grade)
             mudarAba(AbaItens);
+        // On the line that lacks its professional the field and F6 are enabled, as the message says.
+        if (m_estado.linhaRecusada >= 0) {
+            DBGrid_Itens->setCurrentIndex(m_itens->index(m_estado.linhaRecusada, ModeloItensOS::TipoItem));
+            tecnicoDaLinha();
+        }
         focar(foco);
         return;
     }

@@ -1,6 +1,9 @@
 #include "finance/receivables_payables/DialogoParcelas.h"
 #include "platform/Relogio.h"
 #include "services/ConfirmacaoOS.h"
+#include "services/FechaOS.h"
+#include "services/GravacaoOS.h"
+#include "services/SituacaoOS.h"
 #include "services/forms/ModelosOS.h"
 #include "services/forms/TF_VenOS2.h"
 #include "shared/config/Configuracao.h"
@@ -8,8 +11,10 @@
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/vendas/DocumentoVenda.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/EstacoesServidor.h"
 #include "testsupport/janelas/JanelaAtiva.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +35,11 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
+        ASSERT_NO_FATAL_FAILURE(prepararDados());
+    }
+    // The rows and settings the screen's tests take, on the database the test is connected to.
+    void prepararDados()
+    {
         executarSql({
             "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME, CIDADE, DATA_CADASTRO, "
             "DESATIVADO) VALUES (2, 1, 1, 'F', 'MARIA DAS DORES', 'GOIÂNIA', CURRENT_DATE, 'N')",
@@ -381,6 +391,109 @@ TEST_F(TelaOS, BuscaDeOrdemGuardada)
     EXPECT_TRUE(cancelado.NR_PED_ORC_OS.isEmpty());
     ASSERT_EQ(consultas().registros().size(), 3);
     EXPECT_EQ(consultas().registros().first().pedido.formulario, QStringLiteral("TF_Cons_VenOS"));
+}
+
+
+// The professional a service needs: after the refusal F6 opens the professional look-up on the spot the message
+// points at, whether one professional serves the order or each service line has its own.
+TEST_F(TelaOS, ProfissionalQueFaltaVemPeloF6)
+{
+    const auto tecla = [](TF_VenOS2& tela, int codigo) {
+        QWidget* alvo = QApplication::focusWidget();
+        EntradasRoteirizadas::enviarTecla(alvo ? alvo : &tela, codigo);
+    };
+    for (const char* porItem : { "N", "S" }) {
+        SCOPED_TRACE(porItem);
+        ASSERT_TRUE(ConfigGrava(
+            QStringLiteral("OS-SelecionarVendedorTecnico"), QString::fromLatin1(porItem), QStringLiteral("N")));
+        TF_VenOS2 tela;
+        ASSERT_TRUE(mostrarAtiva(tela));
+        digitarLinha(tela, "P", QStringLiteral("000000002.75"));
+        digitarLinha(tela, "S", QStringLiteral("3"));
+        mensagens().responder(RespOK);
+        tecla(tela, Qt::Key_F12);
+        ASSERT_FALSE(mensagens().registros().isEmpty());
+        EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Profissional deve ser informado.|Pressione \"F6\""));
+        EXPECT_EQ(tela.PageControl1->currentIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), tela.C_CodTecnico) << "the field the message asks for";
+
+        const qsizetype consultasAntes = consultas().registros().size();
+        consultas().escolher({ { QStringLiteral("TabTecnicoCODIGO"), 1 } });
+        tecla(tela, Qt::Key_F6);
+        ASSERT_EQ(consultas().registros().size(), consultasAntes + 1) << "F6 opened no look-up";
+        EXPECT_EQ(consultas().registros().last().pedido.formulario, QStringLiteral("TF_Cons_Tecnico"));
+        EXPECT_EQ(tela.C_CodTecnico->text(), QStringLiteral("00001"));
+        if (QLatin1String(porItem) == QLatin1String("S")) {
+            EXPECT_EQ(tela.documento().itens.at(1).tecnico, 1) << "the service line took the professional";
+        }
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        mensagens().limpar();
+    }
+}
+
+// "&Quitar O.S." with the date left empty says the date is needed and asks again; a cancel still gives up.
+TEST_F(TelaOS, QuitacaoSemDataPedeAData)
+{
+    DocumentoOS d = NovoDocumentoOS(plataforma::hoje(), QTime(10, 0));
+    d.vendedor = 1;
+    d.itens = { ItemOS { 1, QStringLiteral("S"), QStringLiteral("3"), QStringLiteral("TROCA DE TELA"), Decimal(1),
+        Decimal(50), 1 } };
+    d.planos = { PlanoOS { 1, {}, d.data, Decimal(50), false } };
+    mensagens().responder({ RespOK, RespOK });
+    ASSERT_TRUE(GravarOS(d));
+    ASSERT_TRUE(Fecha_OS(Identidade_OS(kTipoOS, {}, d.chave)));
+    mensagens().limpar();
+
+    TF_VenOS2 tela;
+    tela.definirBuscaOS([&](const QString&) { return d.chave; });
+    const auto status = [&] {
+        return telaValor(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { d.chave });
+    };
+    mensagens().responder({ RespSim, RespOK });
+    entradas().digitar({});
+    entradas().cancelar();
+    tela.acaoDoCiclo(QStringLiteral("BtnQuitarOS"));
+    ASSERT_EQ(mensagens().registros().size(), 2);
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("Informe a data da quitação da O.S.|Para desistir da quitação, cancele."));
+    EXPECT_EQ(entradas().registros().size(), 2) << "the date was asked again";
+    EXPECT_EQ(status(), QStringLiteral("F"));
+
+    mensagens().responder({ RespSim, RespOK, RespOK });
+    entradas().digitar({});
+    entradas().digitar(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")));
+    tela.acaoDoCiclo(QStringLiteral("BtnQuitarOS"));
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Ordem de Serviço quitada com sucesso!"));
+    EXPECT_EQ(status(), QStringLiteral("Q"));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+class TelaOSServidor : public EstacoesServidor<TelaOS> { };
+
+// The server stops answering while the order is saved: the box says the connection was lost and nothing was
+// written, the screen keeps what was typed, and once the server is back the same save goes through.
+TEST_F(TelaOSServidor, ConexaoPerdidaAoGravarDizOQueHouve)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    ASSERT_NO_FATAL_FAILURE(iniciarServidor());
+    ASSERT_NO_FATAL_FAILURE(prepararDados());
+    TF_VenOS2 tela;
+    tela.C_CodTecnico->setText(QStringLiteral("1"));
+    emit tela.C_CodTecnico->editingFinished();
+    digitarLinha(tela, "P", QStringLiteral("000000002.75"));
+    digitarLinha(tela, "S", QStringLiteral("3"));
+    const int linhas = int(tela.documento().itens.size());
+
+    servidor.matar();
+    mensagens().responder(RespOK);
+    tela.acaoDoCiclo(QStringLiteral("BtnGravarOS"));
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("CONEXÃO COM O BANCO DE DADOS PERDIDA"));
+    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
+        QStringLiteral("A conexão com o banco de dados foi perdida e nada foi gravado.")));
+    EXPECT_EQ(tela.documento().itens.size(), linhas) << "the screen keeps what was typed";
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    F_DadosCad()->fechar();
 }
 
 } // namespace

@@ -16,8 +16,10 @@
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <optional>
 
 namespace pellurix {
@@ -90,12 +92,42 @@ QString textoEspera()
     return QStringLiteral("Outra estação está atualizando o banco de dados. Aguarde...");
 }
 
+// A pause in which the events other than the user's are handled: the wait window is painted (shown, uncovered)
+// while the other workstation upgrades, instead of staying a black box until the wait ends.
+void pausaPintando(int ms)
+{
+    QEventLoop pausa;
+    QTimer::singleShot(ms, &pausa, &QEventLoop::quit);
+    pausa.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool continuarAguardando()
 {
     return ExibeMsg(QStringLiteral("Outra estação ainda está atualizando o banco de dados.||Continuar aguardando ?||"
                                    "Não: o Pellurix será fechado nesta estação.#*DEFAULT=SIM*#"),
                QStringLiteral("ATUALIZAÇÃO DO BANCO DE DADOS"), MsgPergunta)
         != RespNao;
+}
+
+// The release the database records (GERAL-VERSAO_BANCO of branch 1, which the main window compares with the
+// program's), as the updater leaves it: raised to this program's once the database has the structure the program
+// carries, never lowered, so an older program started on it finds itself older.
+void registrarVersaoDoPrograma()
+{
+    const QString programa = versaoPrograma().sVersaoSistema;
+    const QString chave = QStringLiteral("GERAL-VERSAO_BANCO");
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = ? AND FILIAL = 1"), { chave });
+    const bool existe = q.next();
+    if (Numero_Versao(programa) == 0 || (existe && Numero_Versao(q.value(0).toString()) >= Numero_Versao(programa)))
+        return;
+    TransacaoAvulsa transacao;
+    if (existe)
+        transacao.executar(
+            QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? AND FILIAL = 1"), { programa, chave });
+    else
+        transacao.executar(kInsereConfig, { chave, programa, chave });
+    transacao.commit();
 }
 
 } // namespace
@@ -151,7 +183,7 @@ ResultadoAtualizacao Atualiza_Estrutura(const std::vector<PassoAtualizacao>& pas
     QElapsedTimer desde;
     std::optional<TransacaoAvulsa> trava;
     for (;;) {
-        trava.emplace(r.aguardou ? espera.tentativaS : 0);
+        trava.emplace(0);
         if (tomarTrava(*trava))
             break;
         trava.reset();
@@ -171,6 +203,7 @@ ResultadoAtualizacao Atualiza_Estrutura(const std::vector<PassoAtualizacao>& pas
             aviso.emplace(textoEspera());
             desde.restart();
         }
+        pausaPintando(espera.pausaMs);
     }
 
     // Read again under the lock: the holder before may have applied them.
@@ -209,6 +242,8 @@ bool Atualiza_Estrutura_Banco()
     ResultadoAtualizacao r;
     try {
         r = Atualiza_Estrutura(Passos_Atualizacao());
+        if (r.situacao == ResultadoAtualizacao::EmDia || r.situacao == ResultadoAtualizacao::Atualizada)
+            registrarVersaoDoPrograma();
     } catch (const std::exception& erro) {
         r.situacao = ResultadoAtualizacao::Falhou;
         r.versaoBanco = 0; // not known: the failure came before or while reading it

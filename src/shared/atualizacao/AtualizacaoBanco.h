@@ -20,7 +20,8 @@ inline constexpr auto kChaveTravaAtualizacao = "GERAL-ATUALIZACAO_ESTRUTURA_EM_A
 int Versao_Estrutura_Banco();
 
 struct EsperaAtualizacao {
-    int tentativaS = 2; // each look at the lock waits this long for it
+    // Between two looks at the lock (each one fails at once on a held lock): the windows keep being painted.
+    int pausaMs = 250;
     int limiteMs = 10 * 60 * 1000; // then the user is asked whether to keep waiting
 };
 

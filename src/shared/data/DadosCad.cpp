@@ -223,6 +223,18 @@ void Largar_Conexao_Perdida(const std::exception& erro)
         dados->fechar();
 }
 
+bool Avisa_Conexao_Perdida(const std::exception& erro)
+{
+    if (!Conexao_Perdida(erro))
+        return false;
+    Largar_Conexao_Perdida(erro);
+    ExibeMsg(QStringLiteral("A conexão com o banco de dados foi perdida e nada foi gravado.|Verifique a rede e o "
+                            "servidor do banco de dados e tente de novo.||")
+            + textoDoErro(erro).trimmed(),
+        QStringLiteral("CONEXÃO COM O BANCO DE DADOS PERDIDA"), MsgErro);
+    return true;
+}
+
 QSqlDatabase banco()
 {
     TF_DadosCad* dados = F_DadosCad();

@@ -88,6 +88,10 @@ bool Conexao_Perdida(const std::exception& erro);
 // After such a failure the dead attachment is let go (its transactions went with it), so that the next
 // statement opens a new one instead of failing on the old one again. Other failures change nothing.
 void Largar_Conexao_Perdida(const std::exception& erro);
+// A failed unit of work told as what it was when the connection went: its own box ("CONEXÃO COM O BANCO DE
+// DADOS PERDIDA", nothing written, check the network and the server, try again) and the attachment let go.
+// False, telling nothing, for any other failure, which the caller tells under its own title.
+bool Avisa_Conexao_Perdida(const std::exception& erro);
 
 // The open connection of the running data module (raises ErroBanco when there is none).
 QSqlDatabase banco();

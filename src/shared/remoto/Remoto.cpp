@@ -64,7 +64,12 @@ bool Instalacao_Remota()
 
 QString Codigo_Cliente_Norvadesk()
 {
-    return Somente_Numeros_Zeros(Le_Config(QStringLiteral("NUM"), QStringLiteral("FTP-CodigoClienteNorvadesk")), 0);
+    // The base keeps the code as a number: "007" is firm 7, and "00" is no code at all.
+    QString codigo
+        = Somente_Numeros_Zeros(Le_Config(QStringLiteral("NUM"), QStringLiteral("FTP-CodigoClienteNorvadesk")), 0);
+    while (codigo.size() > 1 && codigo.front() == QLatin1Char('0'))
+        codigo.remove(0, 1);
+    return codigo;
 }
 
 bool Confere_Codigo_Cliente_Remoto()

@@ -16,7 +16,8 @@ inline const QString kOrigemRemota = QStringLiteral("REMOTO");
 
 // "OK" in sInstalacaoRemota.
 bool Instalacao_Remota();
-// The firm's client code in the base (CONFIG "FTP-CodigoClienteNorvadesk"), digits only, "0" when none.
+// The firm's client code in the base (CONFIG "FTP-CodigoClienteNorvadesk"), digits only without leading zeros,
+// "0" when none (zeros alone included).
 QString Codigo_Cliente_Norvadesk();
 
 // False, with the box that names the setting, when the firm's client code is not configured: the sale

@@ -281,4 +281,13 @@ bool Inicializa_Variaveis_Globais()
     return true;
 }
 
+qint64 Numero_Versao(const QString& versao)
+{
+    QString texto = versao;
+    texto.remove(QLatin1Char('.'));
+    bool ok = false;
+    const qint64 numero = texto.left(7).trimmed().toLongLong(&ok);
+    return ok ? numero : 0;
+}
+
 } // namespace pellurix

@@ -34,6 +34,10 @@ inline VersaoPrograma& versaoPrograma()
     return estadoDaSessao<VersaoPrograma>();
 }
 
+// A version text as a number: points removed, cut to its first seven characters; 0 when empty or not a
+// number. So versions that differ only in their last three digits are equal.
+qint64 Numero_Versao(const QString& versao);
+
 // Fills the path globals and run flags of the session from the program folder and the logged branch:
 // the electronic-invoice folders (computed only; their writers create them), the button images, the
 // colours and the remote-printing flag; asks the registry's debugging switch for the user; and, on a

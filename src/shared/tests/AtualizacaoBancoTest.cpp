@@ -2,10 +2,12 @@
 
 #include "shared/atualizacao/ComandosPasso.h"
 #include "shared/backup/EstruturaBanco.h"
+#include "shared/config/Configuracao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/tests/estrutura/DescricaoEstrutura.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -174,6 +176,35 @@ TEST_F(AtualizacaoBanco, PassoMalEscritoNadaAplica)
     EXPECT_EQ(r.arquivo, lista[1].arquivo);
     EXPECT_EQ(versao(), inicial);
     EXPECT_FALSE(Existe_Objeto_Banco(QStringLiteral("TESTE_A"), QStringLiteral("FILIAIS"), 0));
+}
+
+// The release the database records follows the program that brought it to its structure: raised (or written when
+// missing), never lowered by an older program, which the main window's check then finds older.
+TEST_F(AtualizacaoBanco, VersaoDoProgramaGravadaNoBancoSoSobe)
+{
+    const struct {
+        const char* gravada; // nullptr: no row
+        const char* programa;
+        const char* fica;
+    } casos[] = {
+        { "10.000.001", "10.017.001", "10.017.001" },
+        { nullptr, "10.017.001", "10.017.001" },
+        { "10.020.001", "10.017.001", "10.020.001" },
+        { "10.017.001", "10.017.009", "10.017.001" }, // the last three digits are no other release
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.programa);
+        executarSql({ "DELETE FROM CONFIG WHERE SECAO_CAMPO = 'GERAL-VERSAO_BANCO'" });
+        if (c.gravada) {
+            ASSERT_TRUE(
+                ConfigGrava(QStringLiteral("GERAL-VERSAO_BANCO"), QString::fromLatin1(c.gravada), QString()));
+        }
+        versaoPrograma().sVersaoSistema = QString::fromLatin1(c.programa);
+        EXPECT_TRUE(Atualiza_Estrutura_Banco());
+        EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CONTEUDO) FROM CONFIG WHERE SECAO_CAMPO = 'GERAL-VERSAO_BANCO' "
+                                       "AND FILIAL = 1")),
+            QString::fromLatin1(c.fica));
+    }
 }
 
 // An old program meets a database a newer one upgraded: the start stops with both versions named, before the

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 namespace pellurix {
 namespace {
@@ -44,7 +45,8 @@ protected:
 };
 
 // The first workstation holds the upgrade from its first step on; the second, started then, waits (its wait
-// window says so) and, once the first is done, finds the database upgraded and applies nothing.
+// window says so, and is kept painted: the second's events go on being handled) and, once the first is done,
+// finds the database upgraded and applies nothing.
 TEST_F(AtualizacaoServidor, SegundaEstacaoAguardaAPrimeira)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
@@ -59,6 +61,7 @@ TEST_F(AtualizacaoServidor, SegundaEstacaoAguardaAPrimeira)
             return;
         segunda = estacao(QStringLiteral("DISABLED_Segunda"), saida, QString(), base);
         segundaAguardou = esperarArquivo(aguardando);
+        QThread::msleep(1500); // the second waits this long at least
     });
     ASSERT_TRUE(segunda);
     EXPECT_TRUE(segundaAguardou) << "the second workstation never waited";
@@ -68,9 +71,12 @@ TEST_F(AtualizacaoServidor, SegundaEstacaoAguardaAPrimeira)
     EXPECT_EQ(segunda->exitCode(), 0);
     QFile resultado(saida);
     ASSERT_TRUE(resultado.open(QIODevice::ReadOnly));
-    // situation, steps applied, waited, version seen
-    EXPECT_EQ(QString::fromLatin1(resultado.readAll()),
+    // situation, steps applied, waited, version seen; then how many turns of a 10 ms timer ran during the wait
+    const QStringList campos = QString::fromLatin1(resultado.readAll()).split(QLatin1Char(' '));
+    ASSERT_EQ(campos.size(), 5);
+    EXPECT_EQ(campos.mid(0, 4).join(QLatin1Char(' ')),
         QStringLiteral("%1 0 1 %2").arg(int(ResultadoAtualizacao::EmDia)).arg(base + 3));
+    EXPECT_GE(campos.at(4).toInt(), 20) << "the waiting workstation handled no events: its wait window was a black box";
     EXPECT_EQ(Versao_Estrutura_Banco(), base + 3);
     EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT MIN(TESTE_ESTACAO) FROM FILIAIS")).toInt(), 1);
 }
@@ -80,23 +86,31 @@ TEST_F(AtualizacaoServidor, DISABLED_Segunda)
     if (!conectarComoEstacao())
         GTEST_SKIP();
     const QString saida = qEnvironmentVariable(kAmbienteAtualizacao.saida);
+    bool aguardando = false;
     definirAvisoAguarde(
-        [saida](const QString& texto) {
+        [&](const QString& texto) {
             if (!texto.startsWith(QStringLiteral("Outra estação está atualizando")))
                 return;
+            aguardando = true;
             QFile sinal(saida + QStringLiteral(".aguardando"));
             sinal.open(QIODevice::WriteOnly);
         },
-        [] {});
+        [&] { aguardando = false; });
+    // What would repaint the wait window runs only when events are handled during the wait.
+    int eventosNaEspera = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] { eventosNaEspera += aguardando ? 1 : 0; });
+    relogio.start(10);
     const ResultadoAtualizacao r
         = Atualiza_Estrutura(passos(qEnvironmentVariableIntValue(kAmbienteAtualizacao.quantos)));
     QFile resultado(saida);
     ASSERT_TRUE(resultado.open(QIODevice::WriteOnly));
-    resultado.write(QStringLiteral("%1 %2 %3 %4")
+    resultado.write(QStringLiteral("%1 %2 %3 %4 %5")
                         .arg(int(r.situacao))
                         .arg(r.aplicados)
                         .arg(int(r.aguardou))
                         .arg(r.versaoBanco)
+                        .arg(eventosNaEspera)
                         .toLatin1());
 }
 

@@ -1,6 +1,7 @@
 #include "shared/remoto/Remoto.h"
 
 #include "platform/Caminhos.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/ini/IniLocal.h"
@@ -146,6 +147,39 @@ TEST_F(Repeticao, PastaWindowsSobARaizDaInstalacao)
     ASSERT_TRUE(QDir().mkpath(local));
     EXPECT_TRUE(Pasta_Windows(pasta));
     EXPECT_EQ(pasta, local);
+}
+
+
+// The firm's code as the web base keeps it (a number): zeros in any spelling are no code and refuse the send as
+// "0" does; leading zeros name the same firm.
+class CodigoFirmaRemota : public BancoTeste { };
+
+TEST_F(CodigoFirmaRemota, SoDeZerosERecusado)
+{
+    const struct {
+        const char* configurado;
+        const char* codigo;
+    } casos[] = {
+        { "", "0" },
+        { "0", "0" },
+        { "00", "0" },
+        { "000000", "0" },
+        { "0-0", "0" },
+        { "0077", "77" },
+        { "4321", "4321" },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.configurado);
+        ASSERT_TRUE(ConfigGrava(
+            QStringLiteral("FTP-CodigoClienteNorvadesk"), QString::fromLatin1(caso.configurado), QString()));
+        EXPECT_EQ(remoto::Codigo_Cliente_Norvadesk(), QString::fromLatin1(caso.codigo));
+        const bool recusado = QLatin1String(caso.codigo) == QLatin1String("0");
+        if (recusado)
+            mensagens().responder(RespOK);
+        EXPECT_EQ(remoto::Confere_Codigo_Cliente_Remoto(), !recusado);
+        EXPECT_EQ(mensagens().exibiu(QStringLiteral("Código cliente (I.D. Norvadesk) não cadastrado")), recusado);
+        mensagens().limpar();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace pellurix {
@@ -26,6 +27,32 @@ TEST(TextosPrograma, NenhumNomeiaOComponenteDeTemaDeTerceiros)
     }
     EXPECT_GT(lidos, 500);
     EXPECT_TRUE(nomeiam.isEmpty()) << nomeiam.join(QLatin1Char('\n')).toStdString();
+}
+
+// Misspellings a user read on the screens ("corjeta", "extornado", "cadatro") stay out of every text the program
+// shows: the string literals of the sources outside the tests (routine names such as ExtornaItensPed are no text).
+TEST(TextosPrograma, SemErrosDeGrafiaConhecidos)
+{
+    static const QRegularExpression literal(QStringLiteral(R"("(?:[^"\\\n]|\\.)*")"));
+    static const QRegularExpression erro(
+        QStringLiteral(R"(corjeta|extornad|extorno\b|cadatro)"), QRegularExpression::CaseInsensitiveOption);
+    QStringList achados;
+    QDirIterator it(QStringLiteral(PELLURIX_FONTES), { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString caminho = it.next();
+        if (caminho.contains(QLatin1String("/tests/")))
+            continue;
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+        const QString fonte = QString::fromUtf8(f.readAll());
+        for (auto m = literal.globalMatch(fonte); m.hasNext();) {
+            const QString texto = m.next().captured(0);
+            if (erro.match(texto).hasMatch())
+                achados << caminho + QStringLiteral(": ") + texto;
+        }
+    }
+    EXPECT_TRUE(achados.isEmpty()) << achados.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

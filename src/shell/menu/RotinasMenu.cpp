@@ -75,15 +75,6 @@ int perguntaProcon(const QString& documento, const QString& campos, const QStrin
 }
 } // namespace
 
-qint64 Numero_Versao(const QString& versao)
-{
-    QString texto = versao;
-    texto.remove(QLatin1Char('.'));
-    bool ok = false;
-    const qint64 numero = texto.left(7).trimmed().toLongLong(&ok);
-    return ok ? numero : 0;
-}
-
 SituacaoVersoes Compara_Versoes(const QString& instalador, const QString& banco, const QString& programa)
 {
     const qint64 inst = Numero_Versao(instalador);
@@ -101,7 +92,9 @@ bool Verifica_Versoes()
     const QString programa = versaoPrograma().sVersaoSistema;
     QString instalador
         = Le_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), QStringLiteral("VERSAO_SISTEMA")).trimmed();
-    if (instalador.isEmpty()) {
+    // The program installs itself (its first start makes the installation): a newer one records its release in
+    // the installation as the installer did; an older one leaves it, and is told below.
+    if (instalador.isEmpty() || Numero_Versao(instalador) < Numero_Versao(programa)) {
         instalador = programa.left(8) + QStringLiteral(".001");
         Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), QStringLiteral("VERSAO_SISTEMA"), instalador);
     }

@@ -10,10 +10,6 @@ namespace pellurix {
 
 // ---- versions ----
 
-// A version text as a number: points removed, cut to its first seven characters; 0 when empty or not a
-// number. So versions that differ only in their last three digits are equal.
-qint64 Numero_Versao(const QString& versao);
-
 enum class SituacaoVersoes {
     Iguais,
     SistemaDesatualizado, // the program is newer than the installer or the database
@@ -21,7 +17,7 @@ enum class SituacaoVersoes {
 };
 SituacaoVersoes Compara_Versoes(const QString& instalador, const QString& banco, const QString& programa);
 
-// Compares the installer's (DIVERSOS/VERSAO_SISTEMA of ConfigIB.ini, created when empty), the
+// Compares the installer's (DIVERSOS/VERSAO_SISTEMA of ConfigIB.ini, written when empty or older), the
 // database's (GERAL-VERSAO_BANCO of branch 1) and the program's version; on a mismatch tells it and asks
 // the technician's master password. False when the program must not go on.
 bool Verifica_Versoes();

@@ -83,6 +83,20 @@ TEST_F(Comandos, PrincipalAbreTodasAsTelasSemSenha)
     EXPECT_TRUE(entradas().registros().isEmpty()) << "a principal user is never asked for a password";
 }
 
+// The legacy NF-e screen's technician lock tells which access it opens; a "No" opens nothing.
+TEST_F(Comandos, NFeAnteriorDizParaQueESenhaTecnica)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("NOTA_FISCAL_ELETRONICA_HABILITADA"), QStringLiteral("S"), QString()));
+    sessao().iCodigoUsuario = 1;
+    mensagens().responder(RespNao);
+    EXPECT_FALSE(Executa_Comando_Menu(QStringLiteral("Btn_NFeAnterior")));
+    EXPECT_TRUE(abertos.isEmpty());
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_TRUE(mensagens().registros().first().texto.contains(
+        QStringLiteral("\"ABRIR A TELA ANTIGA DE EMISSÃO DE NF-E (NF-E ANTERIOR)\"")))
+        << mensagens().registros().first().texto.toStdString();
+}
+
 TEST_F(Comandos, QuemNaoTemODireitoPedeAutorizacao)
 {
     sessao().iCodigoUsuario = 3;

@@ -1,6 +1,7 @@
 #include "platform/InstanciaUnica.h"
 #include "platform/Lancador.h"
 #include "platform/Relogio.h"
+#include "shared/atualizacao/PassosAtualizacao.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
@@ -33,6 +34,14 @@ TEST(Inicio, TextoDaVersao)
     };
     for (const auto& c : casos)
         EXPECT_EQ(Texto_Versao(QString::fromLatin1(c.arquivo)), QString::fromLatin1(c.texto)) << c.arquivo;
+}
+
+// The release carries the database structure the program brings: a program with one more upgrade step is a newer
+// release, and the version checks of the start tell the two apart.
+TEST(Inicio, LiberacaoAcompanhaAEstruturaDoBanco)
+{
+    const QString texto = Texto_Versao(QCoreApplication::applicationVersion());
+    EXPECT_EQ(texto.section(QLatin1Char('.'), 1, 1).toInt(), Versao_Estrutura_Programa()) << texto.toStdString();
 }
 
 TEST(Inicio, VersoesDoFirebird)

@@ -136,6 +136,29 @@ TEST_F(MenuJanela, VersaoDiferentePedeASenhaDoSuporte)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("o sistema está desatualizado")));
 }
 
+// A newer program (one more structure step) starts where the older one ran: it records its release in the
+// installation, the upgrade recorded it in the database, and nothing is asked. The older program started there
+// again is told it is older and needs the technician.
+TEST_F(MenuJanela, ProgramaNovoGravaSuaVersaoEOAntigoEAvisado)
+{
+    const QString ini = arquivoConfigIB();
+    Grava_Valor_Ini(ini, QStringLiteral("DIVERSOS"), QStringLiteral("VERSAO_SISTEMA"), QStringLiteral("10.000.0.001"));
+    versaoPrograma().sVersaoSistema = QStringLiteral("10.017.001");
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-VERSAO_BANCO"), QStringLiteral("10.017.001"), QString()));
+    EXPECT_TRUE(Verifica_Versoes());
+    EXPECT_TRUE(mensagens().registros().isEmpty());
+    EXPECT_EQ(Le_Valor_Ini(ini, QStringLiteral("DIVERSOS"), QStringLiteral("VERSAO_SISTEMA")),
+        QStringLiteral("10.017.0.001"));
+
+    versaoPrograma().sVersaoSistema = QStringLiteral("10.016.001");
+    mensagens().responder({ RespOK, RespNao }); // "este executável está desatualizado", then "not a technician"
+    EXPECT_FALSE(Verifica_Versoes());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("este executável está desatualizado")));
+    EXPECT_EQ(Le_Valor_Ini(ini, QStringLiteral("DIVERSOS"), QStringLiteral("VERSAO_SISTEMA")),
+        QStringLiteral("10.017.0.001"))
+        << "an older program leaves the installation's release";
+}
+
 TEST_F(MenuJanela, CaminhosDaSaida)
 {
     TF_Menu_Pellurix& m = criar();

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <atomic>
+#include <cstdlib>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
@@ -68,9 +70,17 @@ QStringList elementos(const QString& xml, const QString& nome)
     return lista;
 }
 
-QString agora()
+// The state's offset from UTC in seconds: Brazil keeps no summer time since 2019; Acre is at -05:00, the western
+// states (Amazonas, Rondônia, Roraima, Mato Grosso, Mato Grosso do Sul) at -04:00, the others at -03:00.
+int desvioDaUF(const QString& uf)
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral("-03:00");
+    const QString u = uf.trimmed().toUpper();
+    if (u == QLatin1String("AC"))
+        return -5 * 3600;
+    for (const char* oeste : { "AM", "RO", "RR", "MT", "MS" })
+        if (u == QLatin1String(oeste))
+            return -4 * 3600;
+    return -3 * 3600;
 }
 
 QString escapar(const QString& texto)
@@ -102,7 +112,11 @@ struct SefazTeste::Impl {
     // Voided numbers: "<cnpj>|<model>|<series>|<number>".
     QSet<QString> inutilizados;
     int falhasDadas = 0; // requests the scripted failure has hit
-    qint64 sequencia = 0;
+    // Numbers (protocols, receipts) go on from the clock's milliseconds, so a double started again never gives a
+    // number an earlier run gave.
+    qint64 sequencia = QDateTime::currentMSecsSinceEpoch();
+    // The state's offset its answers are stamped with (the services table's state; Brasília's until then).
+    std::atomic<int> desvio { desvioDaUF(QStringLiteral("DF")) };
     dfe::TDFeSSL verificador;
     QMap<QString, xmlSchemaPtr> esquemas;
     std::function<QDateTime()> relogio;
@@ -120,6 +134,19 @@ struct SefazTeste::Impl {
         for (xmlSchemaPtr e : std::as_const(esquemas))
             if (e)
                 xmlSchemaFree(e);
+    }
+
+    // The double's own clock (the one its rules read, when a test sets it), in the state's time zone.
+    QString agora() const
+    {
+        const int segundos = desvio.load();
+        const int minutos = std::abs(segundos) / 60;
+        const QDateTime utc = relogio ? relogio().toUTC() : QDateTime::currentDateTimeUtc();
+        return utc.addSecs(segundos).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+            + (segundos < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+            + QStringLiteral("%1:%2")
+                  .arg(minutos / 60, 2, 10, QLatin1Char('0'))
+                  .arg(minutos % 60, 2, 10, QLatin1Char('0'));
     }
 
     QString numero(int tamanho)
@@ -223,6 +250,7 @@ QByteArray SefazTeste::tabelaServicos(const QString& uf, const QString& ambiente
         const std::lock_guard trava(m_impl->trava);
         m_impl->contexto.urlsQRCode.insert(uf, kUrlQRCode);
     }
+    m_impl->desvio = desvioDaUF(uf);
     QByteArray t;
     for (const char* modelo : { "NFe", "NFCe" }) {
         t += QStringLiteral("[%1_%2_%3]\n").arg(QLatin1String(modelo), uf, ambiente).toUtf8();
@@ -332,7 +360,7 @@ bool SefazTeste::inutilizado(const QString& cnpj, int modelo, int serie, int num
 namespace {
 
 QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const QString& nProt, const QString& digVal,
-    const QString& motivoRoteirizado)
+    const QString& motivoRoteirizado, const QString& recebido)
 {
     const bool comProtocolo = cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303);
     const QString motivo = !motivoRoteirizado.isEmpty() ? motivoRoteirizado
@@ -342,7 +370,7 @@ QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const Q
                                                         : QStringLiteral("Rejeicao: situacao roteirizada");
     QString p = QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>") + tpAmb
         + QStringLiteral("</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>") + chave
-        + QStringLiteral("</chNFe><dhRecbto>") + agora() + QStringLiteral("</dhRecbto>");
+        + QStringLiteral("</chNFe><dhRecbto>") + recebido + QStringLiteral("</dhRecbto>");
     if (comProtocolo)
         p += QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt><digVal>") + digVal
             + QStringLiteral("</digVal>");
@@ -548,7 +576,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
     if (raizMensagem == QLatin1String("consStatServ")) {
         saida = QStringLiteral("<retConsStatServ versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
             + QStringLiteral("<cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>")
-            + agora() + QStringLiteral("</dhRecbto><tMed>1</tMed></retConsStatServ>");
+            + d.agora() + QStringLiteral("</dhRecbto><tMed>1</tMed></retConsStatServ>");
     } else if (raizMensagem == QLatin1String("enviNFe")) {
         int cStatLote = 0;
         QString motivoLote = r.xMotivoNotas.isEmpty() ? QStringLiteral("Rejeicao: Consumo Indevido") : r.xMotivoNotas;
@@ -579,8 +607,8 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             };
             if (cStat == 204 && d.notas.value(chave).cStat == 0) {
                 const QString nProt = d.numero(15);
-                d.notas[chave] = Impl::Autorizacao { 100, protocolo(tpAmb, chave, 100, nProt, digVal, {}), {}, {},
-                    naSefaz(100, nProt) };
+                d.notas[chave] = Impl::Autorizacao { 100, protocolo(tpAmb, chave, 100, nProt, digVal, {}, d.agora()),
+                    {}, {}, naSefaz(100, nProt) };
             }
             // The authority refuses a key it already holds, a number held by another key, and a number voided.
             QString outraChave;
@@ -605,7 +633,8 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 }
             }
             const QString nProt = d.numero(15);
-            const QString p = protocolo(tpAmb, chave, cStat, nProt, digVal, cStat == 100 ? QString() : motivo);
+            const QString p
+                = protocolo(tpAmb, chave, cStat, nProt, digVal, cStat == 100 ? QString() : motivo, d.agora());
             if (cStat == 100 || cStat == 110 || cStat == 150 || (cStat >= 301 && cStat <= 303))
                 d.notas[chave] = Impl::Autorizacao { cStat, p, {}, {}, naSefaz(cStat, nProt) };
             protocolos << p;
@@ -614,17 +643,17 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
         saida = QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho;
         if (cStatLote) {
             saida += QStringLiteral("<cStat>") + QString::number(cStatLote) + QStringLiteral("</cStat><xMotivo>")
-                + motivoLote.toHtmlEscaped() + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora()
+                + motivoLote.toHtmlEscaped() + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + d.agora()
                 + QStringLiteral("</dhRecbto>");
         } else if (sincrono) {
             saida += QStringLiteral("<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>")
-                + agora() + QStringLiteral("</dhRecbto>") + protocolos.value(0);
+                + d.agora() + QStringLiteral("</dhRecbto>") + protocolos.value(0);
         } else {
             const QString recibo = d.numero(15);
             d.recibos.insert(recibo, protocolos);
             saida += QStringLiteral("<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
                                     "<dhRecbto>")
-                + agora() + QStringLiteral("</dhRecbto><infRec><nRec>") + recibo
+                + d.agora() + QStringLiteral("</dhRecbto><infRec><nRec>") + recibo
                 + QStringLiteral("</nRec><tMed>1</tMed></infRec>");
         }
         saida += QStringLiteral("</retEnviNFe>");
@@ -643,7 +672,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             + (cStat == 104        ? QStringLiteral("Lote processado")
                     : cStat == 105 ? QStringLiteral("Lote em processamento")
                                    : QStringLiteral("Lote nao localizado"))
-            + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto>");
+            + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + d.agora() + QStringLiteral("</dhRecbto>");
         if (cStat == 104)
             saida += d.recibos.value(recibo).join(QString());
         saida += QStringLiteral("</retConsReciNFe>");
@@ -662,7 +691,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
         }
         saida = QStringLiteral("<retConsSitNFe versao=\"4.00\" xmlns=\"") + kNs + QStringLiteral("\">") + cabecalho
             + QStringLiteral("<cStat>") + QString::number(cStat) + QStringLiteral("</cStat><xMotivo>") + motivo
-            + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + agora() + QStringLiteral("</dhRecbto><chNFe>")
+            + QStringLiteral("</xMotivo><cUF>35</cUF><dhRecbto>") + d.agora() + QStringLiteral("</dhRecbto><chNFe>")
             + chave + QStringLiteral("</chNFe>") + a.protNFe + a.evento + a.cartas + QStringLiteral("</retConsSitNFe>");
     } else if (raizMensagem == QLatin1String("inutNFe")) {
         int cStat = r.cStatInutilizacao;
@@ -698,7 +727,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             + valor(mensagem, QStringLiteral("mod")) + QStringLiteral("</mod><serie>")
             + valor(mensagem, QStringLiteral("serie")) + QStringLiteral("</serie><nNFIni>")
             + valor(mensagem, QStringLiteral("nNFIni")) + QStringLiteral("</nNFIni><nNFFin>")
-            + valor(mensagem, QStringLiteral("nNFFin")) + QStringLiteral("</nNFFin><dhRecbto>") + agora()
+            + valor(mensagem, QStringLiteral("nNFFin")) + QStringLiteral("</nNFFin><dhRecbto>") + d.agora()
             + QStringLiteral("</dhRecbto>")
             + (cStat == 102 ? QStringLiteral("<nProt>") + d.numero(15) + QStringLiteral("</nProt>") : QString())
             + QStringLiteral("</infInut></retInutNFe>");
@@ -758,7 +787,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                 + QStringLiteral("</cStat><xMotivo>") + motivoEvento + QStringLiteral("</xMotivo><chNFe>") + chave
                 + QStringLiteral("</chNFe><tpEvento>") + tipo
                 + QStringLiteral("</tpEvento><xEvento>Evento</xEvento><nSeqEvento>")
-                + valor(evento, QStringLiteral("nSeqEvento")) + QStringLiteral("</nSeqEvento><dhRegEvento>") + agora()
+                + valor(evento, QStringLiteral("nSeqEvento")) + QStringLiteral("</nSeqEvento><dhRegEvento>") + d.agora()
                 + QStringLiteral("</dhRegEvento>")
                 + (comProtocolo ? QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt>") : QString())
                 + QStringLiteral("</infEvento></retEvento>");
@@ -793,7 +822,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
             + (recusa       ? r.xMotivoDistribuicao
                     : achou ? QStringLiteral("Documento(s) localizado(s)")
                             : QStringLiteral("Nenhum documento localizado"))
-            + QStringLiteral("</xMotivo><dhResp>") + agora() + QStringLiteral("</dhResp><ultNSU>")
+            + QStringLiteral("</xMotivo><dhResp>") + d.agora() + QStringLiteral("</dhResp><ultNSU>")
             + QString::number(r.documentosDistribuicao.size()).rightJustified(15, QLatin1Char('0'))
             + QStringLiteral("</ultNSU><maxNSU>")
             + QString::number(r.documentosDistribuicao.size()).rightJustified(15, QLatin1Char('0'))
@@ -812,7 +841,7 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
         saida = QStringLiteral("<retConsCad versao=\"2.00\" xmlns=\"") + kNs
             + QStringLiteral("\"><infCons><verAplic>SEFAZ-TESTE</verAplic><cStat>111</cStat><xMotivo>Consulta cadastro "
                              "com uma ocorrencia</xMotivo><UF>SP</UF><CNPJ>")
-            + valor(mensagem, QStringLiteral("CNPJ")) + QStringLiteral("</CNPJ><dhCons>") + agora()
+            + valor(mensagem, QStringLiteral("CNPJ")) + QStringLiteral("</CNPJ><dhCons>") + d.agora()
             + QStringLiteral("</dhCons><cUF>35</cUF></infCons></retConsCad>");
     }
     // The double's own answers follow the official layouts too (a deliberately broken Id aside).

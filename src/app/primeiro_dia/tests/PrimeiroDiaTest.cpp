@@ -496,7 +496,9 @@ TEST_F(PrimeiroDia, PrimeiraNFCe)
         ASSERT_GE(linha, 0);
         EXPECT_EQ(gerenciador.linhas()[std::size_t(linha)].statusNome, QStringLiteral("CONTINGÊNCIA"));
         gerenciador.selecionar(linha);
+        mensagens().responder(RespOK); // what became of each note of the sale
         QTest::mouseClick(gerenciador.btnEnviar, Qt::LeftButton);
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Situação das NFC-e desta venda após o envio")));
         for (const LinhaGerenciadorNFCe& l : gerenciador.linhas()) {
             if (l.chave == segunda[1]) {
                 EXPECT_EQ(l.statusNome, QStringLiteral("ENVIADA")) << l.statusNF.toStdString();

@@ -301,7 +301,7 @@ Banda tributosDANFSe(const ContextoDANFSe& c)
         { { QStringLiteral("Valor Total dos Serviços"), reaisNFSe(v.ValorServicos) },
             { QStringLiteral("Desconto Incondicionado"), reaisNFSe(v.DescontoIncondicionado) },
             { QStringLiteral("Deduções Base Cáculo"), reaisNFSe(v.ValorDeducoes) },
-            { QStringLiteral("Base de Cáculo"), reaisNFSe(v.BaseCalculo) },
+            { QStringLiteral("Base de Cáculo"), reaisNFSe(BaseCalculoDANFSe(v)) },
             { QStringLiteral("Total do ISSQN"), reaisNFSe(v.ValorIss) },
             { QStringLiteral("ISSQN Retido"),
                 descricaoDANFSe(

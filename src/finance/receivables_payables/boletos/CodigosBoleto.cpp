@@ -77,16 +77,6 @@ qint64 Inteiro_Ou_Zero(const QString& texto)
     return ok ? n : 0;
 }
 
-qint64 Inteiro_Exigido(const QString& texto, const QString& descricao)
-{
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw Erro(QStringLiteral("Configuração do boleto inválida: ") + descricao + QStringLiteral(" (\"") + texto
-            + QStringLiteral("\") não é um número."));
-    return n;
-}
-
 QString Carteira_Do_Banco(const ConfiguracaoBoleto& config)
 {
     if (config.banco == kBancoBrasil)
@@ -204,7 +194,7 @@ QString Gera_Nosso_Numero(const ConfiguracaoBoleto& config, qint64 numero)
         if (Inteiro_Ou_Zero(config.responsavelNossoNumero) == 1 || Inteiro_Ou_Zero(config.emissorPapeleta) != 2)
             return dozeZeros;
         const QString numero11 = Ajusta_Numero(QString::number(numero), 11);
-        const QString base = zeros(Inteiro_Ou_Zero(config.carteira), 2).right(2) + numero11;
+        const QString base = Carteira_Bradesco(config) + numero11;
         const int r = somaPonderada(base, { 2, 3, 4, 5, 6, 7 }) % 11;
         return numero11 + (r == 0 ? QStringLiteral("0") : r == 1 ? QStringLiteral("P") : QString::number(11 - r));
     }
@@ -253,7 +243,7 @@ QString Gera_Codigo_Barras(const ConfiguracaoBoleto& config, int tipoVencimento,
             ? QStringLiteral("000000") + nossoNumero.left(17) + carteira
             : nossoNumero.left(11) + Agencia_Boleto(config) + Conta_Boleto(config) + carteira;
     } else if (config.banco == kBradesco) {
-        livre = Agencia_Boleto(config) + zeros(Inteiro_Ou_Zero(config.carteira), 2).right(2) + nossoNumero.left(11)
+        livre = Agencia_Boleto(config) + Carteira_Bradesco(config) + nossoNumero.left(11)
             + Conta_Boleto(config) + QLatin1Char('0');
     } else if (config.banco == kSafra) {
         livre = QLatin1Char('7') + Agencia_Boleto(config) + Conta_Boleto(config) + Digito_Conta_Boleto(config)

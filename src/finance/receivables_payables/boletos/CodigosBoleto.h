@@ -18,8 +18,6 @@ QString Ajusta_Numero(const QString& texto, int n);
 QString Digito_Apos_Hifen(const QString& texto);
 // The trimmed text as an integer; 0 when it is none.
 qint64 Inteiro_Ou_Zero(const QString& texto);
-// As Inteiro_Ou_Zero, but a text that is no integer raises Erro naming the setting.
-qint64 Inteiro_Exigido(const QString& texto, const QString& descricao);
 
 QString Carteira_Do_Banco(const ConfiguracaoBoleto& config);
 

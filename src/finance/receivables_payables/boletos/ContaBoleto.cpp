@@ -75,6 +75,11 @@ QString Conta_Boleto(const ConfiguracaoBoleto& config)
         config.contaCorrente, config.banco == kBradesco ? 7 : 8, descricao("conta corrente", config));
 }
 
+QString Carteira_Bradesco(const ConfiguracaoBoleto& config)
+{
+    return Numero_Da_Configuracao(config.carteira, 2, descricao("carteira", config));
+}
+
 QString Digito_Conta_Boleto(const ConfiguracaoBoleto& config)
 {
     const QString digito = config.digitoConta.trimmed();

@@ -36,6 +36,9 @@ struct RecusaContaBoleto {
     QString motivo;
 };
 std::optional<RecusaContaBoleto> Recusa_Conta_Boleto(const ConfiguracaoBoleto& config);
+// Bradesco's wallet, 2 digits: the bar code, the nosso número's check digit and the remittance all take it
+// (cut, "109" would bill wallet 09).
+QString Carteira_Bradesco(const ConfiguracaoBoleto& config);
 // Safra's issuer code, one digit.
 QString Emissor_Safra(const ConfiguracaoBoleto& config);
 

@@ -19,7 +19,7 @@ struct ContaBradesco {
 
 ContaBradesco conta(const ConfiguracaoBoleto& c)
 {
-    return { Inteiro_Exigido(c.carteira, QStringLiteral("carteira do Bradesco")), Agencia_Remessa_Bradesco(c).toLongLong(),
+    return { Carteira_Bradesco(c).toLongLong(), Agencia_Remessa_Bradesco(c).toLongLong(),
         Conta_Boleto(c).toLongLong(), Digito_Conta_Boleto(c).toLongLong() };
 }
 

@@ -178,6 +178,37 @@ TEST_F(TelasNFCe, GerenciadorInutilizaNumerosPassados)
     EXPECT_EQ(tela.linhas()[0].statusNome, QStringLiteral("INUTILIZADA"));
 }
 
+// A refused note sent again from the manager: the flow issues the sale's order again and, once it ends, the manager
+// says what became of each note of the sale (the refused one, left to be voided, and the new one, authorised).
+TEST_F(TelasNFCe, GerenciadorDizComoFicouCadaNotaAposOEnvio)
+{
+    pedidoComNFC(9300, 9301, 90, QStringLiteral("225"));
+    executarSql({ "UPDATE VEN_NF SET NFE_ENVIADA = NULL WHERE CHAVE_TABELA = 9301" });
+    int emitido = 0;
+    EnvioNFCeGerenciador envio;
+    envio.emitir = [&](int pedido, int, QStringList&) {
+        emitido = pedido;
+        nfcDoPedido(pedido, 9302, 91, QStringLiteral("100"), QStringLiteral("35261211222333000181650010000000911000000910"));
+        return true;
+    };
+    envio.enviarContingencia = [](int, const QString&, QStringList&) { return true; };
+    definirEnvioNFCeGerenciador(envio);
+    TF_NFc000_Gerenciador tela;
+    ASSERT_TRUE(mostrarAtiva(tela));
+    ASSERT_EQ(tela.linhas().size(), 1u);
+    tela.selecionar(0);
+    mensagens().responder(RespOK);
+    tela.btnEnviar->click();
+    definirEnvioNFCeGerenciador({});
+    EXPECT_EQ(emitido, 9300) << "the sale's order is issued again";
+    ASSERT_FALSE(mensagens().registros().isEmpty());
+    const auto& caixa = mensagens().registros().last();
+    EXPECT_EQ(caixa.titulo, QStringLiteral("Enviar NFC-e"));
+    EXPECT_TRUE(caixa.texto.contains(QStringLiteral("NFC-e nº 90: 225 - não autorizada"))) << caixa.texto.toStdString();
+    EXPECT_TRUE(caixa.texto.contains(QStringLiteral("NFC-e nº 91: 100 - "))) << caixa.texto.toStdString();
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
 // Installed at start: the manager by its form name (the tables screen and the order's functions open it so) and
 // the consultation's fiscal pieces.
 TEST_F(TelasNFCe, Instalacao)

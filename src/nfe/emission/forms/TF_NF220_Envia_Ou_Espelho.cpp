@@ -15,9 +15,10 @@ TF_NF220_Envia_Ou_Espelho::TF_NF220_Envia_Ou_Espelho(QWidget* pai)
     m_mensagem = new QLabel(QStringLiteral("NFe de número 99999 foi gravado com sucesso !"), this);
     m_mensagem->setObjectName(QStringLiteral("lblMensagemNFE"));
     layout->addWidget(m_mensagem);
-    for (const char* texto :
-        { "Pressione", "ENTER", "ou 1 para enviar (validar)", "normalmente a NFe junto a SEFAZ (Receita)" })
+    for (const char* texto : { "Pressione", "ENTER", "ou 1 para enviar (validar)" })
         layout->addWidget(new QLabel(QString::fromUtf8(texto), this));
+    m_destino = new QLabel(QStringLiteral("normalmente a NFe junto a SEFAZ (Receita)"), this);
+    layout->addWidget(m_destino);
     const auto botao = [&](const char* nome, const char* texto, const char* dica, int resultado) {
         auto* b = new QPushButton(QString::fromUtf8(texto), this);
         b->setObjectName(QString::fromLatin1(nome));
@@ -32,6 +33,14 @@ TF_NF220_Envia_Ou_Espelho::TF_NF220_Envia_Ou_Espelho(QWidget* pai)
         "Gera um ESPELHO (rascunho) da NFe,\numa prévia NÃO FISCAL da NFe.", Espelho);
     m_nenhum
         = botao("btnNenhum", "Nenhum - Esc", "Aborta (Fecha) esta jenela\nnão executando nenhuma\ndas ações.", Nenhum);
+}
+
+void TF_NF220_Envia_Ou_Espelho::falarDeNFSe()
+{
+    // A service note goes to the municipality, not to the state's tax authority.
+    m_destino->setText(QStringLiteral("normalmente a NFS-e junto à Prefeitura"));
+    m_enviar->setText(QStringLiteral("Enviar(Validar) NFS-e - &1"));
+    m_enviar->setToolTip(QStringLiteral("Valida a NFS-e junto\nà Prefeitura"));
 }
 
 void TF_NF220_Envia_Ou_Espelho::definirMensagem(const QString& mensagem)
@@ -96,10 +105,23 @@ void TF_NF220_Envia_Ou_Espelho::reject()
 nfe::EscolhaEnvioNF TF_NF220_Envia_Ou_Espelho::perguntar(
     const QString& mensagem, bool espelho, const QString& titulo)
 {
+    return escolher(mensagem, espelho, titulo, false);
+}
+
+nfe::EscolhaEnvioNF TF_NF220_Envia_Ou_Espelho::perguntarNFSe(const QString& mensagem, const QString& titulo)
+{
+    return escolher(mensagem, false, titulo, true);
+}
+
+nfe::EscolhaEnvioNF TF_NF220_Envia_Ou_Espelho::escolher(
+    const QString& mensagem, bool espelho, const QString& titulo, bool nfse)
+{
     TF_NF220_Envia_Ou_Espelho dialogo;
     dialogo.setWindowTitle(titulo);
     dialogo.definirMensagem(mensagem);
     dialogo.mostrarEspelho(espelho);
+    if (nfse)
+        dialogo.falarDeNFSe();
     dialogo.exec();
     return dialogo.escolha();
 }

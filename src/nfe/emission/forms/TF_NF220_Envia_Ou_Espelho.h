@@ -18,12 +18,16 @@ public:
     explicit TF_NF220_Envia_Ou_Espelho(QWidget* pai = nullptr);
 
     void definirMensagem(const QString& mensagem);
+    // The texts of a service note sent to the municipality.
+    void falarDeNFSe();
     // The opener may hide the mirror; its keys then do nothing.
     void mostrarEspelho(bool visivel);
     nfe::EscolhaEnvioNF escolha() const;
 
     // The dialog as the save's choice.
     static nfe::EscolhaEnvioNF perguntar(const QString& mensagem, bool espelho, const QString& titulo);
+    // The same after a service note (NFS-e) is saved: no mirror, the send goes to the municipality.
+    static nfe::EscolhaEnvioNF perguntarNFSe(const QString& mensagem, const QString& titulo);
 
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
@@ -31,8 +35,10 @@ protected:
 
 private:
     bool espelhoVisivel() const;
+    static nfe::EscolhaEnvioNF escolher(const QString& mensagem, bool espelho, const QString& titulo, bool nfse);
 
     QLabel* m_mensagem = nullptr;
+    QLabel* m_destino = nullptr;
     QPushButton* m_enviar = nullptr;
     QPushButton* m_espelho = nullptr;
     QPushButton* m_nenhum = nullptr;

@@ -54,6 +54,36 @@ TEST_F(QuadroNF, NovaNFComOsValoresPadraoEAbasSoPorCodigo)
     EXPECT_FALSE(nota.trocaAbaPermitida);
 }
 
+// A new NF after one for a registered client: the default client without the previous one's address or carrier.
+TEST_F(QuadroNF, NovaNFSemDadosDoDestinatarioAnterior)
+{
+    NotaEntrada nota;
+    CabecalhoNF& c = nota.cab;
+    c.codigoCliente = QStringLiteral("7");
+    c.nomeCliente = QStringLiteral("MERCADO CENTRAL");
+    c.endereco = QStringLiteral("RUA DAS FLORES");
+    c.numero = QStringLiteral("120");
+    c.complemento = QStringLiteral("LOJA 2");
+    c.bairro = QStringLiteral("CENTRO");
+    c.cidade = QStringLiteral("CAMPINAS");
+    c.codigoCidade = QStringLiteral("3509502");
+    c.cep = QStringLiteral("13010-000");
+    c.fone = QStringLiteral("(19) 3232-0000");
+    c.email1 = QStringLiteral("compras@mercado.test");
+    c.email2 = QStringLiteral("fiscal@mercado.test");
+    c.pedidoCompra = QStringLiteral("PC-88");
+    c.codigoPais = QStringLiteral("0639");
+    c.transportadora = QStringLiteral("5");
+    c.transportadoraNome = QStringLiteral("TRANSPORTES RAPIDOS");
+    c.placa = QStringLiteral("ABC1D23");
+    PreparaParaNovaNF(nota, servicos);
+    EXPECT_EQ(QStringList({ c.codigoCliente, c.nomeCliente, c.numero, c.codigoPais, c.transportadora }),
+        QStringList({ "1", "CONSUMIDOR", "0", "1058", "1" }));
+    for (const QString& campo : { c.endereco, c.complemento, c.bairro, c.cidade, c.codigoCidade, c.cep, c.fone,
+             c.email1, c.email2, c.pedidoCompra, c.transportadoraNome, c.placa })
+        EXPECT_TRUE(campo.isEmpty()) << campo.toStdString();
+}
+
 TEST_F(QuadroNF, FecharComItensENaoMantemTudo)
 {
     NotaEntrada nota;

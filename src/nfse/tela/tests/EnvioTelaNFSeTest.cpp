@@ -1,6 +1,7 @@
 // "Gravar - F12" from the screen's model against the municipality double: save, send, retries that never
 // issue one service twice, and the checks that stop before anything is saved.
 #include "nfse/tela/EnvioTelaNFSe.h"
+#include "nfse/tela/LogRetornoNFSe.h"
 
 #include "nfse/tela/tests/TelaNFSePrefeituraTeste.h"
 
@@ -235,6 +236,82 @@ TEST_F(EnvioTelaNFSeTest, VerificacoesParamAntesDeGravar)
     EnvioTelaNFSe envio(tela, janela);
     EXPECT_FALSE(envio.Enviar(false));
     EXPECT_GT(ultimaChave(), 0);
+}
+
+// Questions answered Yes on the first Gravar (which stopped on the payments tab) are not asked on the next one;
+// a value changed since asks its question again.
+TEST_F(EnvioTelaNFSeTest, PerguntaRespondidaNaoVoltaNoGravarSeguinte)
+{
+    preparaDocumento();
+    tela.documento().atividadeMunicipal = QStringLiteral("999");
+    tela.documento().tomador.inscricaoMunicipal = QStringLiteral("123");
+    tela.documento().tomador.uf = QStringLiteral("GO");
+    abaServico = true;
+    mensagens().responder({ RespSim, RespSim });
+    EnvioTelaNFSe(tela, janela).Enviar(true);
+    ASSERT_FALSE(abaServico) << "the first Gravar shows the payments";
+    ASSERT_EQ(mensagens().registros().size(), 2);
+
+    mensagens().limpar();
+    tela.documento().tomador.uf = QStringLiteral("MG");
+    enviarAgora = false;
+    mensagens().responder({ RespSim, RespOK }); // the registration of a taker now in MG; "gravada"
+    EXPECT_FALSE(EnvioTelaNFSe(tela, janela).Enviar(true));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("não é compatível")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("de outro estado/UF")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NFS-e gravada para envio posterior.")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_GT(ultimaChave(), 0);
+}
+
+// The municipal code's question recommends the registered code, and leaves the line out when there is none.
+TEST_F(EnvioTelaNFSeTest, RecomendacaoSoComCodigoRegistrado)
+{
+    preparaDocumento();
+    const struct {
+        const char* item;
+        const char* esperado;
+        bool recomenda;
+    } casos[] = {
+        { "14.01", "com o CNAE informado.||Recomendado: 140100||Caso continue, a Prefeitura", true },
+        { "01.01", "com o CNAE informado.||Caso continue, a Prefeitura", false },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.item);
+        TelaNFSeModelo m = tela;
+        m.documento().itemLC = QString::fromLatin1(c.item);
+        m.documento().atividadeMunicipal = QStringLiteral("999");
+        mensagens().limpar();
+        mensagens().responder(RespNao);
+        EXPECT_FALSE(EnvioTelaNFSe(m, janela).Enviar(false));
+        EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(c.esperado)));
+        EXPECT_EQ(mensagens().exibiu(QStringLiteral("Recomendado:")), c.recomenda);
+    }
+}
+
+// A refusal by the schema check made here says so, and that nothing reached the municipality.
+TEST_F(EnvioTelaNFSeTest, ValidacaoLocalDizQueELocal)
+{
+    preparaDocumento();
+    // A schema that declares no element of the request: every request fails the check.
+    const QString esquemas = pasta(QStringLiteral("esquema_recusa"));
+    ASSERT_TRUE(QDir().mkpath(esquemas));
+    QFile esquema(QDir(esquemas).filePath(QStringLiteral("nfse.xsd")));
+    ASSERT_TRUE(esquema.open(QIODevice::WriteOnly));
+    esquema.write(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:element name="Nada"/></xs:schema>)");
+    esquema.close();
+    janela.ajustarComponente = [&](dfe::nfse::TDfxNFSeX& componente) {
+        componente.Provider()->GetConfigSchemas().Validar = true;
+        componente.Configuracoes().Geral.MontarPathSchema = false;
+        componente.Configuracoes().Arquivos.PathSchemas = esquemas + QLatin1Char('/');
+    };
+    EXPECT_FALSE(EnvioTelaNFSe(tela, janela).Enviar(false));
+    EXPECT_EQ(emissoes(), 0);
+    ASSERT_TRUE(tela.falhaLog());
+    EXPECT_TRUE(tela.documento().log.contains(QStringLiteral("X800"))) << tela.documento().log.toStdString();
+    EXPECT_EQ(tela.bannerFalhaLog(), kBannerValidacaoLocalNFSe);
+    EXPECT_EQ(Banner_Falha_Emissao_NFSe({ QStringLiteral("E090") }), kBannerFalhaNFSe);
+    EXPECT_EQ(Banner_Falha_Emissao_NFSe({ QStringLiteral("X800"), QStringLiteral("E160") }), kBannerFalhaNFSe);
 }
 
 // E090 is only explained; L060 answered Yes sends again with the ISS withheld by the taker.

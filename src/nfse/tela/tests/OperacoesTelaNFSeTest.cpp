@@ -108,7 +108,7 @@ TEST_F(OperacoesTelaNFSeTest, ConsultaDeRpsNuncaEnviado)
     OperacoesTelaNFSe(tela, janela).Consultar();
     EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("P"));
     EXPECT_TRUE(tela.documento().log.endsWith(
-        QStringLiteral("Este RPS ainda não foi enviado para a SEFAZ, nenhuma NFS-e encontrada.")))
+        QStringLiteral("Este RPS ainda não foi enviado para a Prefeitura, nenhuma NFS-e encontrada.")))
         << tela.documento().log.toStdString();
 }
 

@@ -205,7 +205,7 @@ TEST_F(ValidacaoProduto, GorjetaECombustivel)
     produto.codigo = QStringLiteral("GORJ");
     auto resultado = Valida_Produto(produto, kModoInsercao);
     ASSERT_TRUE(resultado.recusa);
-    EXPECT_EQ(resultado.recusa->titulo, QStringLiteral("NORMAS CORJETA GARÇON"));
+    EXPECT_EQ(resultado.recusa->titulo, QStringLiteral("NORMAS GORJETA GARÇON"));
 
     produto = produtoNovoValido();
     produto.cfopDentro = QStringLiteral("5,656");

@@ -2,6 +2,7 @@
 
 #include "sales/consultation/impressao/PedidoImpressao.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kLargura = 40;
 constexpr int kColunaDireita = 22;
+constexpr int kColunaCodigo = 12;
 
 QString tracos(const char* c)
 {
@@ -117,9 +119,11 @@ ConteudoComanda Compoe_Comanda(const PedidoImpressao& p, const DadosComanda& d)
     l << simples(comServico ? QStringLiteral("--FECHAMENTO MESA - SEM  EFEITO FISCAL--")
                             : Repete_Texto(QStringLiteral("-"), 10) + QStringLiteral(" SEM EFEITO FISCAL ")
                 + Repete_Texto(QStringLiteral("-"), 11));
-    QString empresa = d.nomeFantasiaEmpresa.left(25);
-    if (!aparar(d.telefoneEmpresa).isEmpty())
-        empresa += QStringLiteral(" - ") + aparar(d.telefoneEmpresa);
+    // The name whole when the line has room for it; beside a telephone, its first 25 characters.
+    const QString telefone = aparar(d.telefoneFilial);
+    QString empresa = aparar(d.nomeFilial).left(telefone.isEmpty() ? kLargura : 25);
+    if (!telefone.isEmpty())
+        empresa += QStringLiteral(" - ") + telefone;
     if (!empresa.isEmpty())
         l << simples(Centraliza_Espacos(empresa, kLargura));
     l << simples(
@@ -171,9 +175,13 @@ ConteudoComanda Compoe_Comanda(const PedidoImpressao& p, const DadosComanda& d)
         const Decimal total = comoImpresso(item.valorTotal);
         c.produtos += total;
         l << simples(doisDigitos(i + 1) + QLatin1Char(' ') + item.nomeProduto.left(37));
-        l << simples(QLatin1Char(' ') + Alinha_Esquerda(item.codigoProduto.left(9), 9) + QLatin1Char(' ')
-            + quantidade(item.qtde, d.pizzaria) + QStringLiteral(" X ") + dinheiro(item.valorUnitario, d.mascaraMoeda)
-            + QStringLiteral(" = ") + dinheiro(total, d.mascaraMoeda));
+        // The code whole, in the column the heading gives it ("Cod.Prod", 12); a longer one on a line of its own.
+        const QString codigo = aparar(item.codigoProduto);
+        if (codigo.size() > kColunaCodigo)
+            l << simples(codigo);
+        l << simples(Alinha_Esquerda(codigo.size() > kColunaCodigo ? QString() : codigo, kColunaCodigo)
+            + QLatin1Char(' ') + quantidade(item.qtde, d.pizzaria) + QStringLiteral(" X ")
+            + dinheiro(item.valorUnitario, d.mascaraMoeda) + QStringLiteral(" = ") + dinheiro(total, d.mascaraMoeda));
     }
     l << simples(tracos("-"));
     c.descontos = p.totalDescontos;
@@ -312,8 +320,12 @@ DadosComanda Dados_Comanda(const PedidoImpressao& p)
     if (d.produtoServico.isEmpty())
         d.produtoServico = QStringLiteral("NENHUM");
     d.pizzaria = Le_Config(QStringLiteral("TXT"), QStringLiteral("PEDIDO-RAMO_PIZZARIA")) == QLatin1String("S");
-    d.nomeFantasiaEmpresa = Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-NOME_FANTASIA"));
-    d.telefoneEmpresa = Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-TELEFONE1"));
+    // The branch the order belongs to, by the name its register gives it (one fixed fantasy name named every
+    // branch's bill alike).
+    const int filial = p.filial > 0 ? p.filial : sessao().iCodigoFilial;
+    d.nomeFilial = Nome_Filial(filial);
+    d.telefoneFilial = Le_Config_Filial_Silencioso(
+        QStringLiteral("TXT"), QStringLiteral("EMPRESA-TELEFONE1"), QString::number(filial), false);
     if (!aparar(p.entregador).isEmpty())
         d.nomeEntregador = MostraCampo_Txt(
             QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), aparar(p.entregador), QStringLiteral("NOME"));

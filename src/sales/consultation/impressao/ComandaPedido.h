@@ -31,7 +31,7 @@ struct PagamentoComanda {
 struct DadosComanda {
     QString produtoServico = QStringLiteral("NENHUM"); // PEDIDO-COD_PROD_REF_SERVICO_GARCON
     bool pizzaria = false;
-    QString nomeFantasiaEmpresa, telefoneEmpresa;
+    QString nomeFilial, telefoneFilial; // of the order's branch: a bill names the branch that serves it
     QString nomeEntregador;
     QString mascaraMoeda = QStringLiteral(",##0.00");
     QList<PagamentoComanda> pagamentos; // VEN_PLANO rows of the sale

@@ -272,8 +272,8 @@ TEST_F(ImpressaoPedido, ComandaLinhaALinha)
     const std::optional<PedidoImpressao> p = Carrega_Pedido(Identifica_Documento_Chave(9301), {});
     ASSERT_TRUE(p.has_value());
     DadosComanda d;
-    d.nomeFantasiaEmpresa = QStringLiteral("LOJA MODELO");
-    d.telefoneEmpresa = QStringLiteral(" (61)3333-0000 ");
+    d.nomeFilial = QStringLiteral("LOJA MODELO");
+    d.telefoneFilial = QStringLiteral(" (61)3333-0000 ");
     d.pagamentos = { { QStringLiteral("DIN"), Decimal(10) }, { QStringLiteral("BOLETO"), Decimal(0) } };
     d.assinatura = true;
     d.rodape = { QStringLiteral(" VOLTE SEMPRE "), {} };
@@ -298,9 +298,9 @@ TEST_F(ImpressaoPedido, ComandaLinhaALinha)
         "|  Cod.Prod  | Qtde | Vr.Unit |Tot.Item|",
         "+======================================+",
         "01 PRODUTO 1",
-        " TP1         2 X      1,50 =      3,00",
+        "TP1            2 X      1,50 =      3,00",
         "02 PRODUTO 2",
-        " TP2         2 X      1,50 =      3,00",
+        "TP2            2 X      1,50 =      3,00",
         "----------------------------------------",
         "Tot.Prod.:     6,00  Desconto :     1,00",
         "Taxa Entr:     5,00  Acrescim.:     0,00",
@@ -343,9 +343,38 @@ TEST_F(ImpressaoPedido, ComandaDetalhes)
         d.pizzaria = q.pizzaria;
         const ConteudoComanda c = Compoe_Comanda(p, d);
         const auto it = std::find_if(c.linhas.begin(), c.linhas.end(),
-            [](const LinhaComanda& l) { return l.texto.startsWith(QStringLiteral(" X ")); });
+            [](const LinhaComanda& l) { return l.texto.startsWith(QStringLiteral("X  ")); });
         ASSERT_NE(it, c.linhas.end());
-        EXPECT_EQ(it->texto.mid(11, 3), QString::fromLatin1(q.texto)) << q.qtde;
+        EXPECT_EQ(it->texto.mid(13, 3), QString::fromLatin1(q.texto)) << q.qtde;
+    }
+    // The product code whole: in its 12 columns, or on a line of its own when longer; the branch's name whole
+    // when no telephone stands beside it.
+    const struct {
+        const char* codigo;
+        QStringList linhas;
+    } codigos[] = {
+        { "000000002.75", { "000000002.75   1 X      2,50 =      2,50" } },
+        { "7891234567895-A", { "7891234567895-A", "               1 X      2,50 =      2,50" } },
+    };
+    for (const auto& k : codigos) {
+        PedidoImpressao p;
+        ItemPedidoImpressao item;
+        item.codigoProduto = QString::fromLatin1(k.codigo);
+        item.nomeProduto = QStringLiteral("CANETA");
+        item.qtde = Decimal(1);
+        item.valorUnitario = item.valorTotal = Decimal::fromString(u"2.50");
+        p.itens << item;
+        DadosComanda d;
+        d.nomeFilial = QStringLiteral("PELLURIX DEMONSTRAÇÃO LTDA - ASA NORTE");
+        QStringList linhas;
+        for (const LinhaComanda& l : Compoe_Comanda(p, d).linhas)
+            linhas << l.unida();
+        EXPECT_EQ(linhas.value(1), QStringLiteral(" PELLURIX DEMONSTRAÇÃO LTDA - ASA NORTE "));
+        const qsizetype nome = linhas.indexOf(QStringLiteral("01 CANETA"));
+        ASSERT_GE(nome, 0) << k.codigo;
+        EXPECT_EQ(linhas.mid(nome + 1, k.linhas.size()), k.linhas) << k.codigo;
+        for (const QString& l : linhas)
+            EXPECT_LE(l.size(), 40) << l.toStdString();
     }
     // A waiter-service product is the service amount, not an item line.
     PedidoImpressao mesa;

@@ -157,7 +157,7 @@ void ExtornaItensPed(OperacaoEstorno operacao, int chave, TDescTransacao& transa
             throw FalhaGravacao(textoDoErro(erro)
                     + QStringLiteral("||Erro tentando estornar os itens para o estoque. Função ExtornaItensPe d() - "
                                      "MSG-201502121118 ."),
-                QStringLiteral("ERRO FUNCAO EXTORNO DE ITENS"));
+                QStringLiteral("ERRO FUNCAO ESTORNO DE ITENS"));
         }
     }
     if (auditoria.isEmpty())

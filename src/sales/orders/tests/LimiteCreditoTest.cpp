@@ -90,12 +90,14 @@ TEST_F(LimiteCredito, VendaAlemDoLimiteDeBoletoPrecisaDoDireito)
     EXPECT_FALSE(caixa.contains(QStringLiteral("Cheque Pré"))) << "the cheque block only when cheques exceed";
     EXPECT_EQ(mensagens().registros()[1].titulo, QStringLiteral("LIMITE CRÉDITO"));
 
-    // The authoriser holding PED_LIM_CRED_BO lets the sale through.
+    // The authoriser holding PED_LIM_CRED_BO lets the sale through, and the user is told the sale goes on.
     mensagens().limpar();
-    mensagens().responder(RespOK);
+    mensagens().responder({ RespOK, RespOK });
     entradas().digitar(QStringLiteral("CARLA"));
     EXPECT_TRUE(LiberacaoVendaLimiteCredNegativo(QStringLiteral("10"), false, Decimal(300), Decimal()));
     EXPECT_EQ(sessao().iCodigoAutorizador, 3);
+    ASSERT_EQ(mensagens().registros().size(), 2);
+    EXPECT_TRUE(mensagens().registros()[1].texto.contains(QStringLiteral("A venda prossegue.")));
 
     // Both kinds beyond, the boleto right given and the cheque one refused: refused.
     mensagens().limpar();

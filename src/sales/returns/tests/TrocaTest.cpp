@@ -123,7 +123,7 @@ TEST_F(GravaTroca, ReceberAbertoAbsorveERestoViraHaver)
     // Returned whole, it is closed instead of staying open at 0,00.
     EXPECT_EQ(linha(QStringLiteral("select VALOR, SITUACAO from DUP_REC where NUMERO_DUPLIC = 'PD01-77/2'")), "0|Q");
     EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = ?"), { g.numeroHaver }), "-4,5");
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Foi extornado R$ 13,50")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Foi estornado R$ 13,50")));
 }
 
 TEST_F(GravaTroca, ReceberAbertoSemHaver)

@@ -239,14 +239,28 @@ TEST_F(NoiteRestaurante, TercosDaPizzaSomamOPrecoEAComandaMostraOPreco)
     EXPECT_EQ(total(m), d("50.49"));
 
     Imprime_Previa_Mesa(m, Le_Mesa(m)->numero, QStringLiteral("VISUALIZAR"));
-    const QStringList pizzas = comanda.filter(QStringLiteral(" PIZ "));
+    const QStringList pizzas = comanda.filter(QStringLiteral("PIZ  "));
     EXPECT_EQ(pizzas,
-        QStringList({ QStringLiteral(" PIZ       1/3 X     45,90 =     15,15"),
-            QStringLiteral(" PIZ       1/3 X     45,90 =     15,15"),
-            QStringLiteral(" PIZ       1/3 X     45,90 =     15,60") }));
+        QStringList({ QStringLiteral("PIZ          1/3 X     45,90 =     15,15"),
+            QStringLiteral("PIZ          1/3 X     45,90 =     15,15"),
+            QStringLiteral("PIZ          1/3 X     45,90 =     15,60") }));
     EXPECT_TRUE(comanda.filter(QStringLiteral("Tot.Cons.:")).value(0).contains(QStringLiteral("45,90")))
         << comanda.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(comanda.filter(QStringLiteral("Servi. R$:")).value(0).contains(QStringLiteral("4,59")));
+}
+
+// The bill names the branch that serves the table, as its register calls it, and each product by its whole code.
+TEST_F(NoiteRestaurante, ComandaComONomeDaFilialEOCodigoInteiro)
+{
+    executarSql({ "UPDATE FILIAIS SET NOME = 'CANTINA DO LAGO' WHERE CODIGO = 1" });
+    const int m = abre("4");
+    lanca(m, QStringLiteral("000000002.75"), "2");
+    Imprime_Previa_Mesa(m, Le_Mesa(m)->numero, QStringLiteral("VISUALIZAR"));
+    ASSERT_GT(comanda.size(), 8);
+    EXPECT_EQ(comanda.at(1).trimmed(), QStringLiteral("CANTINA DO LAGO"));
+    EXPECT_TRUE(comanda.filter(QStringLiteral("LOJA MODELO")).isEmpty()) << comanda.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(comanda.filter(QStringLiteral("000000002.75")).value(0).left(15), QStringLiteral("000000002.75   "))
+        << comanda.join(QLatin1Char('\n')).toStdString();
 }
 
 // The charge follows the lines: a line deleted, changed or added brings it back to 10 % of what bears it.

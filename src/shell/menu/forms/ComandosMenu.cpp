@@ -118,7 +118,7 @@ QList<ComandoMenu> montarTabela()
         QStringLiteral("ANDA_OS_CONS"), QStringLiteral("TF_AndamentoOS"));
     t.item(QStringLiteral("MI_GrupoServicos"), QStringLiteral("Cadastro de Grupo de Serviços (&L)"),
         QStringLiteral("GSE_CONS"), QStringLiteral("TF_GrupoDeServicos"));
-    t.item(QStringLiteral("MI_ContasCaixa"), QStringLiteral("Cadatro do Plano de Contas (&M)"),
+    t.item(QStringLiteral("MI_ContasCaixa"), QStringLiteral("Cadastro do Plano de Contas (&M)"),
         QStringLiteral("CT_CONS"), QStringLiteral("TF_ContasCaixa"));
     t.item(QStringLiteral("MI_GruposContas"), QStringLiteral("Cadastro de Grupos do plano de contas (&N)"),
         QStringLiteral("GCT_CONS"), QStringLiteral("TF_GruposDeContasCaixa"));
@@ -531,8 +531,8 @@ bool verificacaoDepoisDoAcesso(const ComandoMenu& c)
         return false;
     }
     if (c.nome == QLatin1String("Btn_NFeAnterior") && !janelaAberta(QStringLiteral("F_NFW010_Dados_Entra")))
-        return Autoriza_Acesso_Tecnico(
-            QStringLiteral("Para usar a NF-e antiga, é necessário entrar com a senha técnica."));
+        // The lock names the access it opens (its box and its password dialog read "Autorização para " + it).
+        return Autoriza_Acesso_Tecnico(QStringLiteral("Abrir a tela antiga de emissão de NF-e (NF-e Anterior)"));
     if (c.nome == QLatin1String("MI_RelNFeSimplificado")) {
         Verifica_Reconexao();
         ExibeMsg(

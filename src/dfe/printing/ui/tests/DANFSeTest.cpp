@@ -129,6 +129,45 @@ TEST_F(DANFSe, NotaCanceladaSemRuaSemLinkEComCanhoto)
     EXPECT_TRUE(teste::QRCodesPDF(danfse.ArquivoPDF()).isEmpty());
 }
 
+// An answer without the ISS base: the DANFS-e prints the base of the note's values, not zero; the issuer's address
+// comes from the configuration when the note carries none.
+TEST_F(DANFSe, BaseCalculadaEEnderecoDoPrestador)
+{
+    nfse::TDadosEmitente& emitente = componente.Configuracoes().Geral.Emitente.DadosEmitente;
+    emitente.Endereco = QStringLiteral("SCS QUADRA 2");
+    emitente.Numero = QStringLiteral("15");
+    emitente.Bairro = QStringLiteral("ASA SUL");
+    emitente.Municipio = QStringLiteral("BRASILIA");
+    emitente.UF = QStringLiteral("DF");
+    nfse::TValores& v = nota(0).Servico.Valores;
+    v.ValorServicos = d("100");
+    v.ValorDeducoes = d("20");
+    v.ValorIss = d("1.60");
+    v.ValorLiquidoNfse = d("100");
+    danfse.ImprimirDANFSePDF(&nota(0));
+    const QString texto = textoDoPDF(danfse.ArquivoPDF());
+    for (const QString& esperado : { QStringLiteral("R$ 80,00"), QStringLiteral("SCS QUADRA 2, 15"),
+             QStringLiteral("ASA SUL - BRASILIA - DF") })
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+
+    const struct {
+        const char *servicos, *deducoes, *desconto, *base, *esperada;
+    } casos[] = {
+        { "80", "0", "0", "0", "80" }, // the case met: 80,00 with ISS 1,60 printed a base of 0,00
+        { "100", "20", "5", "0", "75" },
+        { "100", "0", "0", "90", "90" }, // the answer's own base stands
+        { "0", "0", "0", "0", "0" },
+    };
+    for (const auto& c : casos) {
+        nfse::TValores valores;
+        valores.ValorServicos = d(c.servicos);
+        valores.ValorDeducoes = d(c.deducoes);
+        valores.DescontoIncondicionado = d(c.desconto);
+        valores.BaseCalculo = d(c.base);
+        EXPECT_EQ(BaseCalculoDANFSe(valores), d(c.esperada)) << c.servicos << " " << c.base;
+    }
+}
+
 TEST_F(DANFSe, VariasNotasNumSoTrabalhoOuUmArquivoPorNota)
 {
     danfse.ImprimirDANFSe();

@@ -369,7 +369,9 @@ void TF_DupRecebEmitirBoletaGraf::reject()
         = [](const QString& texto, const QString& titulo) { return ExibeMsg(texto, titulo, MsgPergunta) == RespSim; };
     const QString gerar = QStringLiteral("Deseja gerar arquivo de cobrança para transmissão (Remessa) ?");
     if (!m_linhas.isEmpty()) {
-        if (!m_remessaGerada
+        // The remittance is offered once: after a "No" here the closing does not offer it again for the last slip.
+        const bool remessaOferecida = !m_remessaGerada;
+        if (remessaOferecida
             && sim(QStringLiteral("Atenção!|Arquivo remessa não foi gerado!||") + gerar,
                 QStringLiteral("BOLETA FATURADA"))) {
             BtnGerarRemessaClick();
@@ -381,7 +383,7 @@ void TF_DupRecebEmitirBoletaGraf::reject()
             BtnVisualizarClick();
             return;
         }
-        if (!Verifica_Remessa()
+        if (!remessaOferecida && !Verifica_Remessa()
             && sim(QStringLiteral("Atenção!|Documento nr: ") + m_linhas.last().boleto.numDoc
                     + QStringLiteral(" não foi gerado|para transmissão nos ultimos 30 dias.|") + gerar,
                 QStringLiteral("FATURAR BOLETA"))) {

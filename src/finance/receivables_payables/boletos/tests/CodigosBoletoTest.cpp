@@ -273,6 +273,8 @@ TEST_F(CodigosBoleto_, ConfiguracaoForaDaMedidaRecusadaPeloNome)
         { com(bradesco("09"), &C::agencia, "39951-1"), "agência do Bradesco" },
         { com(bradesco("09"), &C::contaCorrente, "12345678"), "conta corrente do Bradesco" },
         { com(bradesco("09"), &C::contaCorrente, ""), "conta corrente do Bradesco" },
+        { bradesco("109"), "carteira do Bradesco" },
+        { bradesco("9A"), "carteira do Bradesco" },
         { com(safra(), &C::agencia, "123456"), "agência do Safra" },
         { com(safra(), &C::contaCorrente, "123456789"), "conta corrente do Safra" },
         { com(safra(), &C::digitoConta, "12"), "dígito da conta do Safra" },

@@ -1,7 +1,9 @@
 #include "nfe/emission/forms/TF_NF220_Envia_Ou_Espelho.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -68,6 +70,38 @@ TEST_F(EnviaOuEspelho, BotoesEFechamento)
     QTimer::singleShot(0, &dialogo, [&] { dialogo.close(); });
     EXPECT_EQ(dialogo.exec(), TF_NF220_Envia_Ou_Espelho::Nenhum);
     EXPECT_EQ(dialogo.escolha(), nfe::EscolhaEnvioNF::Nenhum);
+}
+
+// After a service note is saved the dialog speaks of the NFS-e and the municipality; the NF-e's own texts stay.
+TEST_F(EnviaOuEspelho, NFSeFalaDaPrefeitura)
+{
+    const auto textos = [](bool nfse) {
+        QStringList lidos;
+        QTimer::singleShot(0, [&] {
+            auto* dialogo = qobject_cast<TF_NF220_Envia_Ou_Espelho*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            for (const QLabel* l : dialogo->findChildren<QLabel*>())
+                lidos << l->text();
+            for (const QPushButton* b : dialogo->findChildren<QPushButton*>())
+                if (b->isVisibleTo(dialogo))
+                    lidos << b->text() << b->toolTip();
+            dialogo->done(TF_NF220_Envia_Ou_Espelho::Nenhum);
+        });
+        if (nfse)
+            TF_NF220_Envia_Ou_Espelho::perguntarNFSe(QStringLiteral("NFS-e foi gravada com sucesso!"), QString());
+        else
+            TF_NF220_Envia_Ou_Espelho::perguntar(QStringLiteral("NF-e de Número 77 foi gravado com sucesso!"), true,
+                QString());
+        return lidos.join(QLatin1Char('\n'));
+    };
+    const QString nfse = textos(true);
+    EXPECT_FALSE(nfse.contains(QStringLiteral("SEFAZ"))) << nfse.toStdString();
+    EXPECT_FALSE(nfse.contains(QStringLiteral("NFe"))) << nfse.toStdString();
+    EXPECT_TRUE(nfse.contains(QStringLiteral("normalmente a NFS-e junto à Prefeitura"))) << nfse.toStdString();
+    EXPECT_TRUE(nfse.contains(QStringLiteral("Enviar(Validar) NFS-e - &1"))) << nfse.toStdString();
+    const QString nfe = textos(false);
+    EXPECT_TRUE(nfe.contains(QStringLiteral("normalmente a NFe junto a SEFAZ (Receita)"))) << nfe.toStdString();
+    EXPECT_TRUE(nfe.contains(QStringLiteral("Enviar(Validar) NFe - &1"))) << nfe.toStdString();
 }
 
 } // namespace

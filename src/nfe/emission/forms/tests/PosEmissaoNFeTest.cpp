@@ -315,6 +315,18 @@ TEST_F(PosEmissaoNFe, CartaRegistradaComFalhaDoEmailContaComoEnviada)
     EXPECT_TRUE(carta.chave.isEmpty()) << "a new letter follows the registered one";
 }
 
+// The key typed without picking the XML: the number comes from the key and the letter goes.
+TEST_F(PosEmissaoNFe, CartaComChaveDigitadaTiraONumeroDaChave)
+{
+    const QString chave = autorizar(3003, 73);
+    CartaCorrecao carta = cartaPara(chave, "", "No campo CFOP do primeiro item leia-se 5,102");
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Envia_CCe(carta));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Nr da NFe tem que ser preenchido.")));
+    EXPECT_TRUE(QFileInfo::exists(arquivoNFe(chave + QStringLiteral("_1-CCE.xml"))));
+    EXPECT_EQ(chave.mid(25, 9), QStringLiteral("000000073"));
+}
+
 // Cancelling from the manager's answer: receivables and deadline questions, the found XML, a justification of
 // 15, the event, the marking (stock back, receivables gone) and the files the tax authority's layouts accept.
 TEST_F(PosEmissaoNFe, CancelamentoMarcaEstoqueDuplicatasEArquivos)

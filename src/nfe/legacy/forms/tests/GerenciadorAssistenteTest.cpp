@@ -107,6 +107,28 @@ TEST_F(GerenciadorAssistente, OrigemDecideAndamentoEValoresDaInutilizacao)
     }
 }
 
+// The voiding proposes the selected row's number only when no note stands under it at the authority.
+TEST_F(GerenciadorAssistente, InutilizacaoNaoPropoeNumeroDeNotaAutorizada)
+{
+    const struct {
+        const char* status;
+        const char* proposto;
+    } casos[] = { { "100", "" }, { "150", "" }, { "101", "" }, { "205", "" }, { "", "55" }, { "539", "55" } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.status);
+        TF_Cons_VenNF gerenciador(nullptr, {});
+        nfe::LinhaGerenciadorNF linha;
+        linha.chaveTabela = 900;
+        linha.nrNF = 55;
+        linha.statusNF = QString::fromLatin1(c.status);
+        gerenciador.lista().linhas = { linha };
+        gerenciador.lista().atual = 0;
+        const nfe::CamposInutilizacao campos = nfe::Campos_Iniciais_Inutilizacao(gerenciador.origemInutilizacao());
+        EXPECT_EQ(campos.nfInicial, QLatin1String(c.proposto));
+        EXPECT_EQ(campos.nfFinal, QLatin1String(c.proposto));
+    }
+}
+
 // Each entry screen's manager button hands its own origin to the manager.
 TEST_F(GerenciadorAssistente, CadaTelaAbreComSuaOrigem)
 {

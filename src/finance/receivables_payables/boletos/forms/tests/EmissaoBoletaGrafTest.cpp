@@ -302,9 +302,9 @@ TEST_F(EmissaoBoletaGraf, TrocaDoBancoPerguntaERecalcula)
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());
 }
 
-// Closing, bank by bank: Safra (like Banco do Brasil) counts as remitted and never asks "FATURAR BOLETA"; Bradesco
-// does not ask it when a remittance file of its folder, dated within 30 days, carries a row's ORDEM at 71-81, and
-// asks it when that file is older.
+// Closing, bank by bank: Safra (like Banco do Brasil) counts as remitted and offers no remittance; Bradesco does
+// not offer it when a remittance file of its folder, dated within 30 days, carries a row's ORDEM at 71-81, and offers
+// it once when that file is older (never a second time as "FATURAR BOLETA").
 TEST_F(EmissaoBoletaGraf, PerguntaFaturarSoParaBradescoSemRemessaRecente)
 {
     const auto safra = abrir(kSafra, { 1 });
@@ -330,11 +330,12 @@ TEST_F(EmissaoBoletaGraf, PerguntaFaturarSoParaBradescoSemRemessaRecente)
         mensagens().limpar();
         const auto bradesco = abrir(kBradesco, { 1, 2 });
         EXPECT_EQ(bradesco->remessaGerada(), !pergunta);
-        // Not printed, then (without a recent file) not remitted and not billed: each answered No.
-        for (int i = 0; i < (pergunta ? 3 : 1); ++i)
+        // Not printed, then (without a recent file) not remitted: each answered No.
+        for (int i = 0; i < (pergunta ? 2 : 1); ++i)
             mensagens().responder(RespNao);
         bradesco->B_Cancelar->click();
-        EXPECT_EQ(mensagens().exibiu(QStringLiteral("FATURAR BOLETA")), pergunta);
+        EXPECT_EQ(mensagens().exibiu(QStringLiteral("Arquivo remessa não foi gerado!")), pergunta);
+        EXPECT_FALSE(mensagens().exibiu(QStringLiteral("FATURAR BOLETA")));
         EXPECT_FALSE(bradesco->isVisible());
         EXPECT_TRUE(mensagens().inesperadas().isEmpty());
     }
@@ -573,10 +574,13 @@ TEST_F(EmissaoBoletaGraf, AbertaPelosReceberMarcados)
             }
         }
     });
-    // Closed without remittance nor print: the three closing questions, each answered No.
-    mensagens().responder({ RespNao, RespNao, RespNao });
+    // Closed without remittance nor print: the remittance and the print offered once each, both answered No; the
+    // remittance is not offered a second time for the last slip.
+    mensagens().responder({ RespNao, RespNao });
     EXPECT_TRUE(EmitirBoletasMarcadas({ 2, 1 }, QStringLiteral("237 - Banco Bradesco")));
-    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("FATURAR BOLETA"));
+    ASSERT_EQ(mensagens().registros().size(), 2);
+    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("BOLETA FATURADA"));
+    EXPECT_EQ(mensagens().registros()[1].titulo, QStringLiteral("BOLETA IMPRESSA"));
     ASSERT_EQ(vistas.size(), 2);
     const BoletoRemessa& b = vistas.at(0).boleto;
     EXPECT_EQ(b.ordem, 2);
@@ -662,7 +666,7 @@ TEST_F(EmissaoBoletaGraf, ImpBoletoDaConsulta)
             }
         }
     });
-    mensagens().responder({ RespNao, RespNao, RespNao });
+    mensagens().responder({ RespNao, RespNao });
     entradas().escolher(-1);
     imprimir->click();
     ASSERT_EQ(vistas.size(), 2);
