@@ -11,7 +11,7 @@ namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
-QLineEdit* campo(QWidget* pagina, const char* nome, const char* mascara)
+QLineEdit* campoComMascara(QWidget* pagina, const char* nome, const char* mascara)
 {
     auto* c = new QLineEdit(pagina);
     c->setObjectName(QString::fromLatin1(nome));
@@ -37,9 +37,9 @@ DatasCabecalhoNF::DatasCabecalhoNF(QWidget* pagina, QFormLayout* form, nfe::Nota
     : QObject(pagina)
     , m_nota(nota)
 {
-    m_emissao = campo(pagina, "C_DataEmissao", "99/99/9999");
-    m_saida = campo(pagina, "C_DataSaida", "99/99/9999");
-    m_hora = campo(pagina, "C_HoraSaida", "99:99:99");
+    m_emissao = campoComMascara(pagina, "C_DataEmissao", "99/99/9999");
+    m_saida = campoComMascara(pagina, "C_DataSaida", "99/99/9999");
+    m_hora = campoComMascara(pagina, "C_HoraSaida", "99:99:99");
     m_hora->setToolTip(QString::fromUtf8("Em branco: a hora da emissão"));
     auto* linha = new QHBoxLayout;
     linha->addWidget(m_emissao);
