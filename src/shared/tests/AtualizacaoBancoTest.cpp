@@ -256,7 +256,7 @@ TEST_F(AtualizacaoBanco, ChequesDeMesmoNumeroDepositadosEmDuasContasPerdemOVincu
     const PassoAtualizacao correcao = passo("_cheques_depositados_credito_sem_duvida");
     ASSERT_GT(correcao.versao, vinculo.versao);
     executarSql({ "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME) VALUES (10, 'JOAO')",
-        "INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL')",
+        "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL') MATCHING (CODIGO)",
         "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)",
         "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('200', 3, '001', 0, 0)",
         "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, NUMERO_DOC, VALOR, DATA_LCTO, DATA_CAIXA, DEBITO_CREDITO, "
