@@ -58,7 +58,9 @@ protected:
     nfe::TNFeInutilizacao& inutilizacao(int cUF)
     {
         auto& inut = componente.WebServices().Inutilizacao;
-        inut.ID = QStringLiteral("ID%1261234567800019555001000000010000000012").arg(cUF);
+        // Built by parts: "%1" followed by digits would be read as a two-digit placeholder.
+        inut.ID
+            = QStringLiteral("ID") + QString::number(cUF) + QStringLiteral("261234567800019555001000000010000000012");
         inut.cUF = cUF;
         inut.Ano = 26;
         inut.Modelo = 55;
@@ -637,7 +639,8 @@ TEST_F(DANFe, HoraDaImpressaoNoFusoDoEstadoDoDocumento)
     const nfe::TNFe& n = nota();
     EXPECT_TRUE(texto(n).contains(QStringLiteral("DATA / HORA DA IMPRESSÃO: 02/05/2026 12:00:00 - ANA")));
 
-    novoEvento(componente, n, TdfxTpEvento::teCCe).InfEvento.detEvento.xCorrecao = QStringLiteral("Onde se lê A leia-se B");
+    novoEvento(componente, n, TdfxTpEvento::teCCe).InfEvento.detEvento.xCorrecao
+        = QStringLiteral("Onde se lê A leia-se B");
     danfe.ImprimirEVENTOPDF(&n);
     EXPECT_TRUE(teste::TextoSimplificado(teste::TextoPDF(danfe.ArquivoPDF()))
                     .contains(QStringLiteral("DATA / HORA DA IMPRESSÃO: 02/05/2026 12:00:00 - ANA")));
