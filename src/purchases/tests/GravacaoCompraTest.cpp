@@ -187,6 +187,7 @@ TEST_F(GravacaoCompra, PrecoZeroNaoSubstituiEProdutoNovoTomaOCusto)
         DocumentoCompra d = compraValida();
         d.cabecalho.filial = 1;
         d.cabecalho.tipoPgto = QStringLiteral("F");
+        d.cabecalho.chaveNFe.clear(); // a supplier's NF-e is posted once: each round a paper NF
         d.itens[0].precoVenda[0] = Decimal();
         d.itens.append(linha(QStringLiteral("ACU"), Decimal(4), Decimal::fromString(u"3.5")));
         d.cabecalho.totais.produtos = Decimal(1014);
