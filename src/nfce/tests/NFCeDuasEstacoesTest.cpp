@@ -4,6 +4,7 @@
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "nfce/InstalacaoNFCe.h"
+#include "platform/Relogio.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "sales/consultation/ConsultaVendas.h"
 #include "shared/data/DadosCad.h"
@@ -38,10 +39,9 @@ protected:
         conectar(servidor.endereco(arquivo), servidor.senha());
         // Workstations of one shop share the installation's key file; each test process has a key of its own, so the
         // certificate's password is left as an older installation stored it, readable by both.
-        ASSERT_TRUE(Executa_SQL_Transacao(
-            QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE UPPER(SECAO_CAMPO) = "
-                           "'NOTA_FISCAL_ELETRONICA_SENHA_CERTIFICADO'")
-                .arg(QLatin1String(dfe::teste::CertificadosTeste::kSenha)),
+        ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE UPPER(SECAO_CAMPO) = "
+                                                         "'NOTA_FISCAL_ELETRONICA_SENHA_CERTIFICADO'")
+                                              .arg(QLatin1String(dfe::teste::CertificadosTeste::kSenha)),
             QStringLiteral("teste")));
     }
 
@@ -80,7 +80,8 @@ TEST_F(NFCeDuasEstacoes, ConsultaDesatualizadaNaoEmiteSegundaNFCe)
     const QString tabela = pasta(QStringLiteral("servicos_autoridade.ini"));
     ProcessoSefazTeste autoridade;
     ASSERT_EQ(autoridade
-                  .iniciar(QStringLiteral(PELLURIX_SEFAZ_TESTE), pastaCertificados, dfe::teste::pastaEsquemas(), tabela)
+                  .iniciar(QStringLiteral(PELLURIX_SEFAZ_TESTE), pastaCertificados, dfe::teste::pastaEsquemas(), tabela,
+                      QStringLiteral("SP"), plataforma::agora())
                   .toStdString(),
         "");
     apontarParaAutoridade(pastaCertificados, tabela);
@@ -127,7 +128,8 @@ TEST_F(NFCeDuasEstacoes, ConsultaDesatualizadaNaoEmiteSegundaNFCe)
                   .trimmed(),
         vinculoB);
     const QStringList servidas = autoridade.linhas();
-    EXPECT_EQ(servidas.filter(QStringLiteral("Autorizacao")).size(), 1) << servidas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(servidas.filter(QStringLiteral("Autorizacao")).size(), 1)
+        << servidas.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(servidas.filter(QStringLiteral("ERRO")).isEmpty()) << servidas.join(QLatin1Char('\n')).toStdString();
     F_DadosCad()->fechar();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -28,14 +29,17 @@ public:
         }
     }
 
-    // Empty when it answers; else what went wrong.
+    // Empty when it answers; else what went wrong. `relogio`: the workstations' fixed clock, which the double's
+    // rules then read too (none: the machine's).
     QString iniciar(const QString& programa, const QString& pastaCertificados, const QString& pastaEsquemas,
-        const QString& arquivoTabela, const QString& uf = QStringLiteral("SP"))
+        const QString& arquivoTabela, const QString& uf = QStringLiteral("SP"), const QDateTime& relogio = {})
     {
         m_processo.setProcessChannelMode(QProcess::SeparateChannels);
-        m_processo.start(programa,
-            { QStringLiteral("--porta"), QStringLiteral("0"), QStringLiteral("--certificados"), pastaCertificados,
-                QStringLiteral("--uf"), uf, QStringLiteral("--tabela"), arquivoTabela, pastaEsquemas });
+        QStringList argumentos { QStringLiteral("--porta"), QStringLiteral("0"), QStringLiteral("--certificados"),
+            pastaCertificados, QStringLiteral("--uf"), uf, QStringLiteral("--tabela"), arquivoTabela };
+        if (relogio.isValid())
+            argumentos << QStringLiteral("--agora") << relogio.toUTC().toString(Qt::ISODate);
+        m_processo.start(programa, argumentos << pastaEsquemas);
         if (!m_processo.waitForStarted(10000))
             return QStringLiteral("sefaz_teste não iniciou: ") + m_processo.errorString();
         QElapsedTimer espera;
@@ -47,8 +51,9 @@ public:
             m_processo.waitForReadyRead(200);
             m_saida += m_processo.readAllStandardOutput();
         }
-        return QFileInfo(arquivoTabela).size() > 0 ? QString()
-                                                   : QStringLiteral("tabela de serviços não gravada em ") + arquivoTabela;
+        return QFileInfo(arquivoTabela).size() > 0
+            ? QString()
+            : QStringLiteral("tabela de serviços não gravada em ") + arquivoTabela;
     }
 
     // The services it was called for so far (one line each), and the requests it found faulty ("ERRO: ..."): read

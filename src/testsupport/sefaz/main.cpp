@@ -2,10 +2,11 @@
 // are made in a folder (kept and reused when one is given, so a restart keeps the CA the installation trusts and
 // the company certificate it signs with), the services table that points at the double is printed (and written
 // to a file when asked), and the double answers until the program is interrupted.
-// Usage: sefaz_teste [--porta N] [--certificados PASTA] [--uf UF] [--tabela ARQUIVO] <schemas folder>
+// Usage: sefaz_teste [--porta N] [--certificados PASTA] [--uf UF] [--tabela ARQUIVO] [--agora MOMENTO] <schemas folder>
 //        (the older form "sefaz_teste <schemas folder> [table file]" is still taken)
 #include "SefazTeste.h"
 #include "dfe/core/tests/CertificadosTeste.h"
+#include "platform/Relogio.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,13 +34,18 @@ int main(int argc, char** argv)
     const QCommandLineOption certificados(QStringLiteral("certificados"),
         QStringLiteral("Pasta dos certificados de teste: criados nela na primeira vez, reaproveitados depois."),
         QStringLiteral("PASTA"));
-    const QCommandLineOption uf(
-        QStringLiteral("uf"), QStringLiteral("UF da tabela de serviços (a do emitente)."), QStringLiteral("UF"),
-        QStringLiteral("DF"));
+    const QCommandLineOption uf(QStringLiteral("uf"), QStringLiteral("UF da tabela de serviços (a do emitente)."),
+        QStringLiteral("UF"), QStringLiteral("DF"));
     const QCommandLineOption tabela(QStringLiteral("tabela"),
         QStringLiteral("Arquivo onde gravar a tabela de serviços (por exemplo DfxNFeServicos.ini da instalação)."),
         QStringLiteral("ARQUIVO"));
-    linha.addOptions({ porta, certificados, uf, tabela });
+    // A test whose workstations run on a fixed clock gives the double the same one: its rules judge the notes'
+    // times against it.
+    const QCommandLineOption agora(QStringLiteral("agora"),
+        QStringLiteral(
+            "Momento fixo do relógio das regras (ISO 8601), o das estações do teste; sem ele, o da máquina."),
+        QStringLiteral("MOMENTO"));
+    linha.addOptions({ porta, certificados, uf, tabela, agora });
     linha.addPositionalArgument(QStringLiteral("esquemas"), QStringLiteral("Pasta que contém PL_009_V4 (e PL_010)."));
     linha.process(app);
     const QStringList posicionais = linha.positionalArguments();
@@ -50,6 +56,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString arquivoTabela = linha.isSet(tabela) ? linha.value(tabela) : posicionais.value(1);
+    if (linha.isSet(agora)) {
+        const QDateTime momento = QDateTime::fromString(linha.value(agora), Qt::ISODate);
+        if (!momento.isValid()) {
+            erros << linha.helpText();
+            return 2;
+        }
+        pellurix::plataforma::fixarRelogio(momento);
+    }
 
     std::unique_ptr<CertificadosTeste> proprios;
     if (linha.isSet(certificados))
@@ -73,8 +87,8 @@ int main(int argc, char** argv)
     saida << "Certificados de teste em " << c.pasta() << " (empresa.pfx, senha " << CertificadosTeste::kSenha
           << ", CNPJ " << CertificadosTeste::kCnpj << ")\n"
           << "Autoridade a confiar (FISCAL_ARQUIVO_CAS): " << c.arquivo(QStringLiteral("ca.pem")) << '\n'
-          << "CSC da NFC-e (NFCeConfig_Filial01.ini, [DANFCE]): IdTokenNFCe=" << pellurix::teste::SefazTeste::kIdCSCTeste
-          << " TokenNFCe=" << pellurix::teste::SefazTeste::kCSCTeste << '\n'
+          << "CSC da NFC-e (NFCeConfig_Filial01.ini, [DANFCE]): IdTokenNFCe="
+          << pellurix::teste::SefazTeste::kIdCSCTeste << " TokenNFCe=" << pellurix::teste::SefazTeste::kCSCTeste << '\n'
           << "Porta: " << sefaz.porta() << '\n'
           << servicos << "Atendendo; Ctrl+C encerra.\n";
     saida.flush();
