@@ -120,7 +120,8 @@ int main(int argc, char** argv)
     tabela.close();
     definirAmbienteWebServicesNFe({ tabela.fileName() });
     // The double's CA trusted as an installation trusts further authorities.
-    Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal, c.arquivo(QStringLiteral("ca.pem")));
+    Grava_Valor_Ini(
+        arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal, c.arquivo(QStringLiteral("ca.pem")));
     QFile::link(QDir(esquemas).filePath(QStringLiteral("PL_009_V4")), QDir(pasta).filePath(QStringLiteral("Schemas")));
     QDir().mkpath(Pasta_Certificados());
     QFile::copy(
@@ -134,7 +135,8 @@ int main(int argc, char** argv)
               { "NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", "" }, { "GERAL-ALIQ_APROX_TRIB_FEDERAIS", "4,2" },
               { "GERAL-ALIQ_APROX_TRIB_ESTADUAIS", "12" }, { "GERAL-ALIQ_APROX_TRIB_MUNICIPAIS", "0" },
               { "NOTA_FISCAL_ELETRONICA_TIPO_SINCRONIA", "SINCRONO" }, { "Nota_Fiscal_Eletronica_Fuso", "-03:00" },
-              { "NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE", "|100|" } };
+              { "NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE", "|100|" },
+              { "EMPRESA-INSC_ESTADUAL", "110.042.490.114" } }; // one the authority's check digits accept
     for (const auto& kv : valores)
         config(QString::fromUtf8(kv[0]), QString::fromUtf8(kv[1]));
     {

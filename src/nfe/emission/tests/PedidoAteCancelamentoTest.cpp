@@ -22,9 +22,9 @@
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "testsupport/Literais.h"
 
 #include <QFile>
-#include "testsupport/Literais.h"
 
 // An order's whole road as an NF-e: taken over from the order consultation, saved (the order linked, its
 // receivable replaced, its stock not taken again), authorised by the tax-authority double, its DANFE
@@ -157,7 +157,8 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
 
     // Sent again (its answer was lost, say): the authority answers 573, and the consultation by key finds this letter
     // registered: taken as this letter's registration, its processed event kept as the letter's XML.
-    QFile::remove(plataforma::caminhoLocal(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml"))));
+    QFile::remove(
+        plataforma::caminhoLocal(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml"))));
     CartaCorrecao denovo;
     Nova_CCe(denovo);
     denovo.chave = chave;
@@ -199,17 +200,21 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
     tardia.correcao = QStringLiteral("Onde se le RUA DAS FLORES leia-se RUA DAS FLORES 200");
     mensagens().responder(RespOK);
     EXPECT_FALSE(Envia_CCe(tardia));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("está CANCELADA (status 135): não é possível enviar Carta de Correção")));
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("está CANCELADA (status 135): não é possível enviar Carta de Correção")));
     EXPECT_EQ(sefaz->chamadas().count(QStringLiteral("NFeRecepcaoEvento4")), eventos);
     // The authority refuses it all the same when it is sent.
     QString resposta;
     try {
-        TConfigNFE_DFX::EnviarCartaCorrecao(chave, tardia.correcao, {}, {}, {}, QStringLiteral("2"), {},
-            chave.mid(6, 14), {}, resposta);
+        TConfigNFE_DFX::EnviarCartaCorrecao(
+            chave, tardia.correcao, {}, {}, {}, QStringLiteral("2"), {}, chave.mid(6, 14), {}, resposta);
     } catch (const std::exception&) {
         // a refused letter may raise: its answer is what matters
     }
     EXPECT_TRUE(resposta.contains(QStringLiteral("<cStat>580</cStat>"))) << resposta.toStdString();
+    // Sent on purpose: the double's record of the refusal is taken here, not left as a fault of the program.
+    EXPECT_EQ(sefaz->tomarErros().join(QLatin1Char('\n')).toStdString(),
+        "NFeRecepcaoEvento4: 580 Rejeicao: O evento exige uma NF-e autorizada");
 }
 
 } // namespace
