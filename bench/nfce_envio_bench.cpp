@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <utility>
@@ -78,6 +79,18 @@ int main(int argc, char** argv)
         catalogo::novoItem(*documento);
     catalogo::fecharTotais(*documento);
     const QString texto = catalogo::escrever(*documento).xml;
+    // The double judges the note's emission time against its clock: the moment the component writes for the sample
+    // note (signed once here), so every round is sent "on time".
+    {
+        componente.NotasFiscais().Clear();
+        NotaFiscal& n = componente.NotasFiscais().Add();
+        n.LerXML(texto);
+        n.Assinar();
+        const QDateTime emissao = QDateTime::fromString(
+            QRegularExpression(QStringLiteral("<dhEmi>([^<]*)</dhEmi>")).match(n.XMLAssinado()).captured(1),
+            Qt::ISODate);
+        sefaz.definirRelogio([emissao] { return emissao; });
+    }
     componente.NotasFiscais().Clear();
 
     int numero = 1000;
