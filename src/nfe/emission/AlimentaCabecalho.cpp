@@ -26,10 +26,12 @@ using namespace dfe;
 using namespace dfe::nfe;
 
 
-// The date with the time the clocks of the issuer's state show now, whatever the workstation's zone.
+// The date with the time the clocks of the issuer's state show now, whatever the workstation's zone; never after
+// that state's now (late in its evening a workstation in another zone already stores the next day).
 QDateTime comHoraAtual(const PreenchimentoNF& p, const QDate& data)
 {
-    return QDateTime(data, dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed()).time());
+    const QDateTime agoraNaUF = dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed());
+    return std::min(QDateTime(data, agoraNaUF.time()), agoraNaUF);
 }
 
 QString naturezaOperacao(const PreenchimentoNF& p)
