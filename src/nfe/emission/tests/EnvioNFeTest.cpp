@@ -127,6 +127,7 @@ TEST_F(EnvioNFe, PertoDaMeiaNoiteDatadaPeloRelogioDaUF)
     plataforma::fixarRelogio(madrugadaEmUtc);
     NFTeste nf = nfComItens();
     nf.nf.remove(QStringLiteral("PEDIDO_RECUPERADO"));
+    nf.nf[QStringLiteral("DATA_SAIDA")] = plataforma::hoje(); // no exit time: the goods leave at the emission
     gravar(nf);
     PassosEmissaoNFe passos;
     passos.dormir = [](int) {};
@@ -136,6 +137,8 @@ TEST_F(EnvioNFe, PertoDaMeiaNoiteDatadaPeloRelogioDaUF)
     const QString esperado = madrugadaEmUtc.addDays(-1).date().toString(QStringLiteral("yyyy-MM-dd"))
         + QStringLiteral("T22:30:00-03:00");
     EXPECT_TRUE(xml.contains(QStringLiteral("<dhEmi>") + esperado + QStringLiteral("</dhEmi>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<dhSaiEnt>") + esperado + QStringLiteral("</dhSaiEnt>")))
+        << xml.toStdString();
 }
 
 } // namespace
