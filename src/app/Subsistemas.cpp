@@ -20,7 +20,6 @@
 #include "finance/cash/forms/TelasCaixa.h"
 #include "finance/receivables_payables/boletos/forms/TF_Instrucoes_Boleta.h"
 #include "finance/receivables_payables/forms/TF_Cons_DupReceb.h"
-#include "finance/receivables_payables/forms/TF_DupReceb.h"
 #include "finance/receivables_payables/forms/TelasPagar.h"
 #include "finance/receivables_payables/boletos/forms/TF_Cons_Instrucoes_Boleta.h"
 #include "finance/receivables_payables/retorno/forms/TF_Di_RetornoBanco.h"
@@ -195,16 +194,11 @@ void Instala_Servicos_Subsistemas()
         tela.exec();
     });
     registrarTelasEmissaoNF();
-    // The NF's closing opens the pre-dated cheque register for plans of cheques, and the receivables register
-    // for plans of receivables.
+    // The NF's closing opens the pre-dated cheque register for plans of cheques.
     nfe::definirCadastrosPlanosNF({ [] {
         QPointer<TF_CheqPre> cheques;
         Abre_Formulario(cheques, 0, true);
-    },
-        [] {
-            QPointer<TF_DupReceb> duplicatas;
-            Abre_Formulario(duplicatas, 0, true);
-        } });
+    } });
     alvoMenu(QStringLiteral("TF_NF999_Envia_XMLs_ParaContador"), Abre_Envia_XMLs_ParaContador);
     registrarTelasGerenciadorNF(alvoMenu);
     registrarTelasMesas();

@@ -67,7 +67,8 @@ void inserirReceber(const PedidoFechamentoOS& pedido, const CabecalhoOS& os, con
         QStringLiteral("PARCELA"), QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("VALOR_RECEBIDO"),
         QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"),
         QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("SITUACAO"), QStringLiteral("IMPRESSO"),
-        QStringLiteral("VR_NF"), QStringLiteral("NUMERO_LCTO_BANC"), QStringLiteral("FATURADO") };
+        QStringLiteral("VR_NF"), QStringLiteral("NUMERO_LCTO_BANC"), QStringLiteral("FATURADO"),
+        QStringLiteral("MEIO_PGTO") };
     const QString historico = (QStringLiteral("O.S. ") + os.numero + QLatin1Char(' ') + os.nomeCliente
         + QStringLiteral(" Parc ") + QStringLiteral("%1").arg(parcela, 2, 10, QLatin1Char('0')))
                                   .left(40);
@@ -79,7 +80,10 @@ void inserirReceber(const PedidoFechamentoOS& pedido, const CabecalhoOS& os, con
             vencimento.isValid() ? QVariant(vencimento) : QVariant(QMetaType(QMetaType::QDate)), os.numero, QString(),
             QVariant(QMetaType(QMetaType::QDate)), 0, historico, formaPg, os.filial, QStringLiteral("999"),
             QStringLiteral("A"), QStringLiteral("N"), QVariant::fromValue(decimalDoValor(os.totalLiquido)),
-            QVariant(QMetaType(QMetaType::Int)), QStringLiteral("N") },
+            QVariant(QMetaType(QMetaType::Int)), QStringLiteral("N"),
+            // The plan it was sold on, as the order's and the NF's receivables keep it: the receivables screens
+            // name an open instalment by it (a bank slip is not "CARTEIRA DINHEIRO").
+            plano.value(QStringLiteral("CODIGO_PLANO")) },
         transacao);
 }
 

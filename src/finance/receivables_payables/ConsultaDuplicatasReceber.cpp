@@ -15,13 +15,17 @@ namespace pellurix {
 namespace {
 
 // The client's name: the one typed on the sales document when there is one, else the register's name, or
-// its trade name when the name is empty.
+// its trade name when the name is empty. The payment form: the one a settled receivable was received in; an
+// open one has been received in none (its FORMA_PG is the default every new receivable takes, "CARTEIRA
+// DINHEIRO" for a bank slip too), so it shows the plan it was sold on.
 const QString kCabeca = QStringLiteral(
     "SELECT D.ORDEM, D.NUMERO_DUPLIC, D.NOSSO_NUMERO, D.PARCELA, D.CODIGO_CLIENTE, "
     "COALESCE(NULLIF(TRIM(V.CLIENTE), ''), NULLIF(TRIM(C.NOME), ''), C.NOME_FANTASIA), D.DATA_VENCIMENTO, "
-    "D.DATA_PAGAMENTO, D.VALOR, D.SITUACAO, D.VALOR_RECEBIDO, D.ACRESCIMOS, D.DESCONTOS, F.NOME, "
+    "D.DATA_PAGAMENTO, D.VALOR, D.SITUACAO, D.VALOR_RECEBIDO, D.ACRESCIMOS, D.DESCONTOS, "
+    "CASE WHEN D.SITUACAO = 'Q' THEN F.NOME ELSE P.NOME END, "
     "D.NR_NF_OU_PEDIDO, D.HISTORICO, B.VINCULO_DOC FROM DUP_REC D LEFT OUTER JOIN CLIENTES C ON C.CODIGO_CLIENTE = "
-    "D.CODIGO_CLIENTE LEFT OUTER JOIN FORMA_PG_DUPREC F ON F.CODIGO = D.FORMA_PG LEFT OUTER JOIN VEN_ORCA V ON "
+    "D.CODIGO_CLIENTE LEFT OUTER JOIN FORMA_PG_DUPREC F ON F.CODIGO = D.FORMA_PG LEFT OUTER JOIN PLANOS_PG P ON "
+    "P.CODIGO_PLANO = D.MEIO_PGTO LEFT OUTER JOIN VEN_ORCA V ON "
     "D.CHAVE_TABELA_VENDA <> 0 AND V.CHAVE_TABELA = D.CHAVE_TABELA_VENDA LEFT OUTER JOIN VEN_BASIC B ON "
     "D.CHAVE_TABELA_VENDA <> 0 AND B.CHAVE_TABELA = D.CHAVE_TABELA_VENDA WHERE D.ORDEM IS NOT NULL");
 const QString kTituloMarcar = QStringLiteral("ERRO MARCAR DOC.");

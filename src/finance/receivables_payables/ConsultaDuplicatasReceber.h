@@ -39,7 +39,7 @@ struct LinhaDuplicataReceber {
     Decimal valorRecebido;
     Decimal acrescimos;
     Decimal descontos;
-    QString nomeForma;
+    QString nomeForma; // settled: the form it was received in; open: the plan it was sold on (MEIO_PGTO)
     QString nfOuPedido;
     QString historico;
     QString vinculoDoc; // VINCULO_DOC of the sale document, the "Ped./NF" it is linked to

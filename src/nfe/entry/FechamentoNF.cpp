@@ -387,7 +387,6 @@ bool VerificaPlanosPagamentoNF(const NotaEntrada& nota)
                 .trimmed()
             == QLatin1String("N");
     bool cheques = false;
-    bool duplicatas = false;
     for (const PlanoNF& plano : nota.planos) {
         if (vendedor && !descontoDoPlanoPermitido(nota, plano.CodigoPlano))
             return false;
@@ -397,12 +396,9 @@ bool VerificaPlanosPagamentoNF(const NotaEntrada& nota)
                                        "planos de pagamento."),
                 QStringLiteral("ERRO TOTAIS"));
         cheques = cheques || campoPlano(plano.CodigoPlano, "CHEQUES_PRE") == QLatin1String("S");
-        duplicatas = duplicatas || campoPlano(plano.CodigoPlano, "DUPLICATAS") == QLatin1String("S");
     }
     if (cheques && cadastrosPlanos().chequesPre)
         cadastrosPlanos().chequesPre();
-    if (duplicatas && cadastrosPlanos().duplicatas)
-        cadastrosPlanos().duplicatas();
     return true;
 }
 

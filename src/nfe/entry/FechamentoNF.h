@@ -62,15 +62,15 @@ bool VerificaTotalPlanosNF(const NotaEntrada& nota);
 Decimal PrazoMedioNF(const NotaEntrada& nota, const QDate& hoje);
 bool VerificaPrazoMedioNF(const NotaEntrada& nota, const QDate& hoje);
 // Per plan: the user's maximum discount for the plan (a larger one asked or authorised) and the plan's
-// minimum value; then the pre-dated cheque register and the receivables screen when the plans hold
-// such payments.
+// minimum value; then the pre-dated cheque register when the plans hold cheques. Plans of receivables open
+// no window: the save makes their receivables itself, and a receivables register opened here, before they
+// exist, could only show an empty form.
 bool VerificaPlanosPagamentoNF(const NotaEntrada& nota);
 
-// The registers the plan check opens modally, installed by the windows library; without them (no
-// screen) nothing opens.
+// The register the plan check opens modally, installed by the windows library; without it (no screen)
+// nothing opens.
 struct CadastrosPlanosNF {
     std::function<void()> chequesPre; // TF_CheqPre
-    std::function<void()> duplicatas; // TF_DupReceb
 };
 void definirCadastrosPlanosNF(CadastrosPlanosNF cadastros);
 

@@ -173,10 +173,10 @@ TEST_F(CicloOS, FechamentoGeraAsContasAReceberDasLinhasPelaOrdem)
                                 "NR_NF_OU_PEDIDO || '|' || coalesce(PARCELA, '-') || '|' || coalesce(DATA_PAGAMENTO, "
                                 "'-') || '|' || VALOR_RECEBIDO || '|' || HISTORICO || '|' || FORMA_PG || '|' || "
                                 "FILIAL || '|' || CODIGO_PORTADOR || '|' || SITUACAO || '|' || IMPRESSO || '|' || "
-                                "VR_NF || '|' || FATURADO || '|' || CODIGO_CLIENTE from DUP_REC where "
-                                "CHAVE_TABELA_VENDA = ?"),
+                                "VR_NF || '|' || FATURADO || '|' || CODIGO_CLIENTE || '|' || coalesce(MEIO_PGTO, '-') from DUP_REC "
+                                "where CHAVE_TABELA_VENDA = ?"),
             { chave }),
-        QStringLiteral("10.00|%1|%2|%3||-|0.00|O.S. %3 CONSUMIDOR Parc 01|1|1|999|A|N|40.00|N|1")
+        QStringLiteral("10.00|%1|%2|%3||-|0.00|O.S. %3 CONSUMIDOR Parc 01|1|1|999|A|N|40.00|N|1|8")
             .arg(plataforma::hoje().toString(Qt::ISODate), plataforma::hoje().addDays(30).toString(Qt::ISODate), nr));
 }
 

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace pellurix {
@@ -65,6 +66,10 @@ TEST_F(BoletoBradesco, BoletoRemetidoEBaixadoPeloRetorno)
     ASSERT_NE(cadastro, nullptr);
     {
         aoAbrir<TF_Cons_DupReceb>([&](TF_Cons_DupReceb& consulta) {
+            // The open slip is named by its plan, not by the settlement form it was given by default.
+            ASSERT_EQ(consulta.Grid->rowCount(), 1);
+            EXPECT_EQ(consulta.Grid->item(0, 12)->text().toStdString(), "BOLETO BANCÁRIO");
+            capturar(consulta, QStringLiteral("consulta_boleto_aberto"));
             consulta.MarcarTodos();
             entradas().escolher(1); // "237 - Banco Bradesco"
             aoAbrir<TF_DupRecebEmitirBoletaGraf>([&](TF_DupRecebEmitirBoletaGraf& boletas) {

@@ -87,15 +87,14 @@ TEST_F(FechamentoGravacao, ChecagensDoFechamento)
 TEST_F(FechamentoGravacao, PlanosPedemCadastrosEValorMinimo)
 {
     QStringList abertos;
-    definirCadastrosPlanosNF(
-        { [&] { abertos << QStringLiteral("cheques"); }, [&] { abertos << QStringLiteral("duplicatas"); } });
+    definirCadastrosPlanosNF({ [&] { abertos << QStringLiteral("cheques"); } });
+    // A plan of receivables opens nothing: the save makes its receivables.
     NotaEntrada nota = notaExemplo();
     EXPECT_TRUE(VerificaPlanosPagamentoNF(nota));
-    EXPECT_EQ(abertos, QStringList { QStringLiteral("duplicatas") });
-    abertos.clear();
+    EXPECT_TRUE(abertos.isEmpty());
     nota.planos << PlanoNF { 5, QString(), QDate(2025, 2, 10), d("0") };
     EXPECT_TRUE(VerificaPlanosPagamentoNF(nota));
-    EXPECT_EQ(abertos, (QStringList { QStringLiteral("cheques"), QStringLiteral("duplicatas") }));
+    EXPECT_EQ(abertos, QStringList { QStringLiteral("cheques") });
     executarSql({ "UPDATE PLANOS_PG SET VALOR_MINIMO = 60 WHERE CODIGO_PLANO = 8" });
     abertos.clear();
     mensagens().responder(RespOK);

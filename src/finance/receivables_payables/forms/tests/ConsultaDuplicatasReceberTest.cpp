@@ -81,6 +81,49 @@ TEST_F(ConsultaDuplicatasReceber, FiltraPorSituacaoPeriodoClienteEFilial)
     EXPECT_FALSE(tela.RB_TodosClientes->isChecked());
 }
 
+// "Forma de Pagamento": a settled receivable shows the form it was received in; an open one is received in no form
+// yet (its FORMA_PG is only the default every new receivable takes), so it shows the plan it was sold on, or nothing.
+TEST_F(ConsultaDuplicatasReceber, FormaDePagamentoDaAbertaEOPlanoDaVenda)
+{
+    const struct {
+        const char* numero;
+        const char* situacao;
+        int forma; // DUP_REC.FORMA_PG
+        const char* plano; // DUP_REC.MEIO_PGTO
+        const char* coluna;
+    } casos[] = {
+        { "BOLETO", "A", 1, "8", "BOLETO BANCÁRIO" },
+        { "CREDIARIO", "A", 1, "7", "CREDIÁRIO" },
+        { "SEM PLANO", "A", 1, nullptr, "" },
+        { "PAGO NO BANCO", "Q", 5, "8", "CRÉDITO POR DOC" },
+        { "PAGO NO CAIXA", "Q", 1, "8", "CARTEIRA DINHEIRO" },
+    };
+    int ordem = 0;
+    for (const auto& c : casos) {
+        duplicata(++ordem, c.numero, "10.00");
+        QSqlQuery q(banco());
+        q.prepare(QStringLiteral("UPDATE DUP_REC SET SITUACAO = ?, FORMA_PG = ?, MEIO_PGTO = ?, DATA_PAGAMENTO = "
+                                 "'2024-03-01' WHERE ORDEM = ?"));
+        q.addBindValue(QString::fromLatin1(c.situacao));
+        q.addBindValue(c.forma);
+        q.addBindValue(c.plano ? QVariant(QString::fromLatin1(c.plano).toInt()) : QVariant(QMetaType(QMetaType::Int)));
+        q.addBindValue(ordem);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    TF_Cons_DupReceb tela;
+    tela.ComboSTATUS->setCurrentIndex(0); // every receivable
+    tela.BtnFiltrarClick();
+    ASSERT_EQ(tela.Grid->rowCount(), int(std::size(casos)));
+    for (int i = 0; i < tela.Grid->rowCount(); ++i) {
+        const QString numero = tela.Grid->item(i, 1)->text();
+        for (const auto& c : casos) {
+            if (numero == QLatin1String(c.numero)) {
+                EXPECT_EQ(tela.Grid->item(i, 12)->text(), QString::fromUtf8(c.coluna)) << c.numero;
+            }
+        }
+    }
+}
+
 // The search box finds by the chosen column (the number and the name also order the list); "Histórico" filters by
 // the text taken literally. The name typed on the sale stands before the client's.
 TEST_F(ConsultaDuplicatasReceber, BuscaPorColunaEHistorico)
