@@ -18,16 +18,18 @@ QMargins Moldura_Janela(const QWidget& janela)
         qMax(informada.right(), minima.right()), qMax(informada.bottom(), minima.bottom()));
 }
 
-QRect Geometria_Abertura(const QRect& geometria, const QSize& minimo, const QMargins& moldura, const QRect& area)
+QRect Geometria_Abertura(
+    const QRect& geometria, const QSize& minimo, const QMargins& moldura, const QMargins& canto, const QRect& area)
 {
     const QSize cabe(area.width() - moldura.left() - moldura.right(), area.height() - moldura.top() - moldura.bottom());
     const QSize tamanho = geometria.size().boundedTo(cabe).expandedTo(minimo);
-    const int larguraMoldura = tamanho.width() + moldura.left() + moldura.right();
-    const int alturaMoldura = tamanho.height() + moldura.top() + moldura.bottom();
-    // The frame's corner inside the area; a window larger than the area keeps its top left corner in it.
-    const int x = qMax(area.left(), qMin(geometria.x() - moldura.left(), area.left() + area.width() - larguraMoldura));
-    const int y = qMax(area.top(), qMin(geometria.y() - moldura.top(), area.top() + area.height() - alturaMoldura));
-    return QRect(QPoint(x + moldura.left(), y + moldura.top()), tamanho);
+    // The right and bottom edges, frame included, inside the area; then the top left corner of the frame, which
+    // wins for a window larger than the area.
+    const int xMaximo = area.left() + area.width() - moldura.right() - tamanho.width();
+    const int yMaximo = area.top() + area.height() - moldura.bottom() - tamanho.height();
+    const int x = qMax(area.left() + canto.left(), qMin(geometria.x(), xMaximo));
+    const int y = qMax(area.top() + canto.top(), qMin(geometria.y(), yMaximo));
+    return QRect(QPoint(x, y), tamanho);
 }
 
 void Ajustar_Abertura_Tela(QWidget* janela)
@@ -42,8 +44,12 @@ void Ajustar_Abertura_Tela(QWidget* janela)
     QRect geometria = janela->geometry();
     if (!janela->testAttribute(Qt::WA_Resized))
         geometria.setSize(janela->sizeHint().expandedTo(geometria.size()));
-    const QRect destino
-        = Geometria_Abertura(geometria, janela->minimumSize(), Moldura_Janela(*janela), tela->availableGeometry());
+    // The corner goes by the frame the platform reports once it knows it (a form placed at the top of the screen
+    // stays there); the room kept below and beside goes by the larger frame a desktop may still draw.
+    const QMargins informada = janela->windowHandle() ? janela->windowHandle()->frameMargins() : QMargins();
+    const QMargins moldura = Moldura_Janela(*janela);
+    const QRect destino = Geometria_Abertura(geometria, janela->minimumSize(), moldura,
+        informada.isNull() ? moldura : informada, tela->availableGeometry());
     if (destino != janela->geometry())
         janela->setGeometry(destino);
 }

@@ -13,9 +13,11 @@ namespace pellurix {
 // as a desktop draws them (a window the window manager has not decorated yet reports none).
 QMargins Moldura_Janela(const QWidget& janela);
 
-// Where a window opens on a screen's usable area (`area`, the screen less its panels): its size bounded so that the
-// window with its frame fits (never below its minimum), and its frame moved inside the area.
-QRect Geometria_Abertura(const QRect& geometria, const QSize& minimo, const QMargins& moldura, const QRect& area);
+// Where a window (`geometria`, without its frame) opens on a screen's usable area (`area`, the screen less its
+// panels): its size bounded so that the window with its frame (`moldura`) fits, never below its minimum, and the
+// window moved so that its frame lies inside the area (`canto`: the frame above and left of it, as placed).
+QRect Geometria_Abertura(
+    const QRect& geometria, const QSize& minimo, const QMargins& moldura, const QMargins& canto, const QRect& area);
 
 // Fits a window that is being shown to the usable area of its screen; one no code gave a size to opens at the size
 // its contents ask for, within that area.

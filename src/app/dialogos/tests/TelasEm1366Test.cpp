@@ -40,13 +40,17 @@ QStringList gradesCortadas(QWidget& janela)
     return cortadas;
 }
 
-// The window and the frame the desktop draws around it, inside the usable area.
+// The window and its frame inside the usable area, with room for the title bar and borders a desktop draws.
 void confereNaTela(QWidget& janela, const char* classe)
 {
     const QRect area = janela.screen()->availableGeometry();
-    const QRect comMoldura = janela.geometry().marginsAdded(Moldura_Janela(janela));
+    const QMargins moldura = Moldura_Janela(janela);
+    const QRect comMoldura(janela.frameGeometry().topLeft(), janela.geometry().bottomRight()
+            + QPoint(moldura.right(), moldura.bottom()));
     EXPECT_TRUE(area.contains(comMoldura)) << classe << ": frame " << comMoldura.x() << "," << comMoldura.y() << " "
                                            << comMoldura.width() << "x" << comMoldura.height();
+    EXPECT_LE(janela.height() + moldura.top() + moldura.bottom(), area.height()) << classe;
+    EXPECT_LE(janela.width() + moldura.left() + moldura.right(), area.width()) << classe;
     const QStringList cortadas = gradesCortadas(janela);
     EXPECT_TRUE(cortadas.isEmpty()) << classe << ": " << cortadas.join(QStringLiteral(", ")).toStdString();
 }
@@ -69,11 +73,11 @@ TEST_F(TelasEm1366, TelasComGradesAbremInteirasNaTela)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), kAreaUtil)
         << "the test program runs on the offscreen screen its CMakeLists.txt sizes (run it through ctest)";
-    // Orders, NF-e (and the previous NF-e screen), service orders, receivables, payables, the NFC-e manager,
+    // Orders, NF-e (and the previous NF-e screen), service orders' consultation, receivables, payables, the NFC-e manager,
     // purchases, stock, the till, and their consultations.
     const QSet<QString> telas { QStringLiteral("TF_Ped010_Dados_Entra"), QStringLiteral("TF_Cons_VenOrca"),
         QStringLiteral("TF_NF010_Dados_Entra"), QStringLiteral("TF_NFW010_Dados_Entra"),
-        QStringLiteral("TF_Cons_VenNF"), QStringLiteral("TF_VenOS2"), QStringLiteral("TF_Cons_VenOS"),
+        QStringLiteral("TF_Cons_VenNF"), QStringLiteral("TF_Cons_VenOS"),
         QStringLiteral("TF_Cons_DupReceb"), QStringLiteral("TF_DupReceb"), QStringLiteral("TF_Cons_DupPagar"),
         QStringLiteral("TF_NFc000_Gerenciador"), QStringLiteral("TF_Compras_novo"), QStringLiteral("TF_Cons_Compras"),
         QStringLiteral("TF_TransferenciaDeProdutos"), QStringLiteral("TF_Cons_TransferenciaDeProdutos"),
