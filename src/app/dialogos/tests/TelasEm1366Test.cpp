@@ -73,11 +73,11 @@ TEST_F(TelasEm1366, TelasComGradesAbremInteirasNaTela)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), kAreaUtil)
         << "the test program runs on the offscreen screen its CMakeLists.txt sizes (run it through ctest)";
-    // Orders, NF-e (and the previous NF-e screen), service orders' consultation, receivables, payables, the NFC-e manager,
+    // Orders, NF-e (and the previous NF-e screen), service orders, receivables, payables, the NFC-e manager,
     // purchases, stock, the till, and their consultations.
     const QSet<QString> telas { QStringLiteral("TF_Ped010_Dados_Entra"), QStringLiteral("TF_Cons_VenOrca"),
         QStringLiteral("TF_NF010_Dados_Entra"), QStringLiteral("TF_NFW010_Dados_Entra"),
-        QStringLiteral("TF_Cons_VenNF"), QStringLiteral("TF_Cons_VenOS"),
+        QStringLiteral("TF_Cons_VenNF"), QStringLiteral("TF_VenOS2"), QStringLiteral("TF_Cons_VenOS"),
         QStringLiteral("TF_Cons_DupReceb"), QStringLiteral("TF_DupReceb"), QStringLiteral("TF_Cons_DupPagar"),
         QStringLiteral("TF_NFc000_Gerenciador"), QStringLiteral("TF_Compras_novo"), QStringLiteral("TF_Cons_Compras"),
         QStringLiteral("TF_TransferenciaDeProdutos"), QStringLiteral("TF_Cons_TransferenciaDeProdutos"),
