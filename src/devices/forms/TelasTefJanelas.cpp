@@ -6,6 +6,7 @@
 #include "devices/tef/TrocaFormasTef.h"
 #include "devices/tef/TrocaTef.h"
 #include "shared/forms/Formularios.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -80,7 +81,7 @@ TF_TEFCancela::TF_TEFCancela(QWidget* pai)
         QStringLiteral("TecBan"), QStringLiteral("HiperCard") });
     C_Data = new QLineEdit(this);
     C_Data->setObjectName(QStringLiteral("C_Data"));
-    C_Data->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(C_Data, QStringLiteral("99/99/9999;_"));
     C_Hora = new QLineEdit(this);
     C_Hora->setObjectName(QStringLiteral("C_Hora"));
     C_Hora->setInputMask(QStringLiteral("99:99:99;_"));

@@ -3,6 +3,7 @@
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/forms/TF_NFc999_Inutiliza_Nr_NFC.h"
 #include "platform/Caminhos.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/texto/Texto.h"
@@ -61,7 +62,7 @@ TF_NFc000_Gerenciador::TF_NFc000_Gerenciador(QWidget* pai)
         periodo->addWidget(new QLabel(rotulo, this));
         edit = new QLineEdit(this);
         edit->setObjectName(nome);
-        edit->setInputMask(QStringLiteral("99/99/99;_"));
+        Definir_Mascara(edit, QStringLiteral("99/99/99;_"));
         edit->setMaximumWidth(90);
         periodo->addWidget(edit);
     };

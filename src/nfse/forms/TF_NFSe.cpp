@@ -8,6 +8,7 @@
 #include "shared/core/Erros.h"
 #include "shared/datas/Datas.h"
 #include "shared/forms/Espera.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/forms/TF_TEFAguarde.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -286,11 +287,11 @@ QWidget* TF_NFSe::montarPrestador()
     rotulo(linha1, QStringLiteral("RPS:"), rps);
     rotulo(linha1, QStringLiteral("Série:"), campo("edSerieNFSe", kTagExibicao));
     QLineEdit* dataRps = campo("edDataRPS", kTagBloqueado);
-    dataRps->setInputMask(QStringLiteral("99/99/9999"));
+    Definir_Mascara(dataRps, QStringLiteral("99/99/9999"));
     rotulo(linha1, QStringLiteral("Emissão RPS:"), dataRps);
     linha1->addWidget(botaoEditar("SpeedButton17", [this, dataRps] { desbloquear(dataRps); }));
     QLineEdit* dtComp = campo("edDtComp", kTagBloqueado);
-    dtComp->setInputMask(QStringLiteral("99/99/9999"));
+    Definir_Mascara(dtComp, QStringLiteral("99/99/9999"));
     rotulo(linha1, QStringLiteral("Competência:"), dtComp);
     linha1->addWidget(botaoEditar("SpeedButton16", [this, dtComp] { desbloquear(dtComp); }));
     lbProxRPS = new QLabel(this);

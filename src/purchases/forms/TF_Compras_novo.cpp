@@ -1,5 +1,6 @@
 #include "purchases/forms/TF_Compras_novo.h"
 #include "purchases/forms/TF_ImportacaoNFE.h"
+#include "shared/forms/MascaraCampo.h"
 
 #include "platform/Relogio.h"
 #include "purchases/TotaisCompra.h"
@@ -161,7 +162,7 @@ void TF_Compras_novo::montarCabecalho(QWidget* pagina)
     g->addWidget(C_NumeroPed, 3, 3);
     rotulo("Data entrada", 4, 0);
     C_DataPed = edit(GrupoCabecalho, "C_DataPed");
-    C_DataPed->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(C_DataPed, QStringLiteral("99/99/9999;_"));
     g->addWidget(C_DataPed, 4, 1);
     rotulo("Filial", 4, 2);
     C_Filial = new QComboBox(GrupoCabecalho);

@@ -5,6 +5,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
 #include "shared/forms/Controles.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/forms/Teclado.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -107,7 +108,7 @@ TF_Cons_Compras::TF_Cons_Compras(QWidget* pai)
     const QDate hoje = plataforma::hoje();
     const auto data = [&](QLineEdit*& campo, const QDate& valor) {
         campo = new QLineEdit(valor.toString(QStringLiteral("dd/MM/yyyy")), filtros);
-        campo->setInputMask(QStringLiteral("99/99/9999;_"));
+        Definir_Mascara(campo, QStringLiteral("99/99/9999;_"));
         campo->setFixedWidth(90);
         connect(campo, &QLineEdit::returnPressed, this, [this] { Filtra_Compras(); });
     };

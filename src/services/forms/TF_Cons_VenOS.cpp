@@ -4,6 +4,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/vendas/DocumentoVenda.h"
 
@@ -33,7 +34,7 @@ QLineEdit* campoData(QWidget* pai, const char* nome)
 {
     auto* campo = new QLineEdit(pai);
     campo->setObjectName(QString::fromLatin1(nome));
-    campo->setInputMask(QStringLiteral("99/99/9999"));
+    Definir_Mascara(campo, QStringLiteral("99/99/9999"));
     campo->setFixedWidth(campo->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     return campo;
 }

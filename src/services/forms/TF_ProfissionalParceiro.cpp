@@ -1,5 +1,6 @@
 #include "services/forms/TF_ProfissionalParceiro.h"
 
+#include "shared/forms/MascaraCampo.h"
 #include "shared/numeros/FormatoNumero.h"
 
 #include <QGridLayout>
@@ -69,7 +70,7 @@ TF_ProfissionalParceiro::TF_ProfissionalParceiro(
     caixa->addWidget(new QLabel(QStringLiteral("Data para o Caixa:")));
     edDtCaixa = new QLineEdit;
     edDtCaixa->setObjectName(QStringLiteral("edDtCaixa"));
-    edDtCaixa->setInputMask(QStringLiteral("99/99/9999"));
+    Definir_Mascara(edDtCaixa, QStringLiteral("99/99/9999"));
     edDtCaixa->setText(data.toString(QStringLiteral("dd/MM/yyyy")));
     edDtCaixa->setReadOnly(!dataEditavel);
     caixa->addWidget(edDtCaixa);

@@ -15,6 +15,7 @@
 #include "shared/consultas/Consultas.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
+#include "shared/forms/Componentes.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -62,11 +63,11 @@ TF_VenOS2::TF_VenOS2(QWidget* pai)
     , m_planos(new ModeloPlanosOS(m_doc, this))
 {
     setWindowTitle(QStringLiteral("Consulta de OS(F_VenOS2)"));
-    resize(1000, 517);
     PageControl1 = new QTabWidget(this);
     PageControl1->addTab(criarAbaItens(), QStringLiteral("Itens"));
-    PageControl1->addTab(criarAbaCliente(), QStringLiteral("Cliente"));
-    PageControl1->addTab(criarAbaFechamento(), QStringLiteral("Fechamento"));
+    // The customer and closing steps scroll on a screen lower than they need (1366 x 768 with the desktop's panel).
+    Adiciona_Pagina_Rolavel(PageControl1, criarAbaCliente(), QStringLiteral("Cliente"));
+    Adiciona_Pagina_Rolavel(PageControl1, criarAbaFechamento(), QStringLiteral("Fechamento"));
     // The tabs change only through the screen's own buttons and keys.
     PageControl1->tabBar()->setEnabled(false);
     auto* layout = new QVBoxLayout(this);

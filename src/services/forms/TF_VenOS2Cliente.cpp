@@ -5,6 +5,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
 #include "shared/documentos/CpfCnpj.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/texto/Texto.h"
@@ -73,7 +74,7 @@ QWidget* TF_VenOS2::criarAbaCliente()
     C_Obs1 = telaos::campoTexto(formulario, QStringLiteral("Equipamento"), QStringLiteral("C_Obs1"), 0);
     C_Obs2 = telaos::campoTexto(formulario, QStringLiteral("Defeito"), QStringLiteral("C_Obs2"), 0);
     C_Data_Ped = telaos::campoTexto(formulario, QStringLiteral("Data"), QStringLiteral("C_Data_Ped"), 0);
-    C_Data_Ped->setInputMask(QStringLiteral("99/99/9999"));
+    Definir_Mascara(C_Data_Ped, QStringLiteral("99/99/9999"));
     C_HoraOS = telaos::campoTexto(formulario, QStringLiteral("Hora"), QStringLiteral("C_HoraOS"), 0);
     C_HoraOS->setInputMask(QStringLiteral("99:99:99"));
     C_CodVendedor = telaos::campoTexto(formulario, QStringLiteral("Vendedor"), QStringLiteral("C_CodVendedor"), 7);

@@ -1,5 +1,7 @@
 #include "shared/dialogos/EditRegras.h"
 
+#include "shared/forms/MascaraCampo.h"
+
 #include <QKeyEvent>
 
 namespace pellurix {
@@ -11,7 +13,7 @@ TEditRegras::TEditRegras(QWidget* pai)
 
 void TEditRegras::definirMascara(const QString& mascaraSistema)
 {
-    setInputMask(Mascara_Para_Qt(mascaraSistema));
+    Definir_Mascara(this, Mascara_Para_Qt(mascaraSistema));
 }
 
 QString TEditRegras::textoSistema() const

@@ -78,9 +78,22 @@ int linhaCursorMemo(const QWidget* memo)
     return 0;
 }
 
+namespace {
+// A page's scroll area asks for the whole page: Qt's asks for at most 36 x 24 lines, so a window sized by its
+// contents opened smaller than its pages and scrolled even on a screen that had room for them. The opening rule
+// of the forms then bounds the window by the screen.
+struct RolagemPagina : QScrollArea {
+    QSize sizeHint() const override
+    {
+        const int moldura = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(moldura, moldura) : QScrollArea::sizeHint();
+    }
+};
+} // namespace
+
 int Adiciona_Pagina_Rolavel(QTabWidget* abas, QWidget* pagina, const QString& legenda)
 {
-    auto* rolagem = new QScrollArea;
+    auto* rolagem = new RolagemPagina;
     rolagem->setObjectName(pagina->objectName() + QStringLiteral("_Rolagem"));
     rolagem->setFrameShape(QFrame::NoFrame);
     rolagem->setWidgetResizable(true);

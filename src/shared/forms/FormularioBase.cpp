@@ -2,6 +2,7 @@
 
 #include "shared/forms/Aparencia.h"
 #include "shared/forms/Formularios.h"
+#include "shared/forms/TamanhoAbertura.h"
 #include "shared/forms/Teclado.h"
 
 #include <QAbstractSpinBox>
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QScreen>
 
 namespace pellurix {
 
@@ -189,13 +189,9 @@ void FormularioBase::showEvent(QShowEvent* evento)
     QDialog::showEvent(evento);
     if (!m_bordaFixada) {
         m_bordaFixada = true;
-        // A form designed taller or wider than the screen in use (1366 x 768 notebooks) opens within it,
-        // before its size is fixed; its pages scroll where their contents need more.
-        if (const QScreen* tela = screen(); tela && !isMaximized()) {
-            const QSize cabe = size().boundedTo(tela->availableGeometry().size());
-            if (cabe != size())
-                resize(cabe);
-        }
+        // A form designed taller or wider than the screen in use (1366 x 768 notebooks) opens within it, frame
+        // included, before its size is fixed; its pages scroll where their contents need more.
+        Ajustar_Abertura_Tela(this);
         EventoPadrao_FormCreate(this);
     }
 }

@@ -4,6 +4,7 @@
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
 #include "shared/dialogos/EditRegras.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/forms/Imagens.h"
@@ -170,7 +171,7 @@ QWidget* TF_CadastroPadrao::criarCampo(const CampoCadastro& campo)
         if (campo.tipo == TipoCampo::Decimal)
             edit->definirFiltro(&Ponto_Como_Virgula);
         if (campo.tipo == TipoCampo::Data)
-            edit->setInputMask(QStringLiteral("99/99/9999"));
+            Definir_Mascara(edit, QStringLiteral("99/99/9999"));
         controle = edit;
         break;
     }

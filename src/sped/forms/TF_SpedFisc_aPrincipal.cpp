@@ -11,6 +11,7 @@
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
 #include "shared/forms/Espera.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/forms/TRealEdit.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -61,7 +62,7 @@ QLineEdit* campoData(const char* nome, QWidget* pai)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QLatin1StringView(nome));
-    e->setInputMask(QStringLiteral("99/99/9999"));
+    Definir_Mascara(e, QStringLiteral("99/99/9999"));
     e->setMaximumWidth(110);
     return e;
 }

@@ -4,6 +4,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/texto/Texto.h"
 
@@ -35,7 +36,7 @@ TF_Cons_AjustEst::TF_Cons_AjustEst(const QString& operacao, QWidget* pai)
     C_DataInicial = new QLineEdit(this);
     C_DataFinal = new QLineEdit(this);
     for (QLineEdit* d : { C_DataInicial, C_DataFinal })
-        d->setInputMask(QStringLiteral("99/99/9999;_"));
+        Definir_Mascara(d, QStringLiteral("99/99/9999;_"));
     Edit_Consultar = new QLineEdit(this);
     Edit_Consultar->setObjectName(QStringLiteral("Edit_Consultar"));
     rbMotivo = new QRadioButton(QStringLiteral("&Motivo do ajuste"), this);

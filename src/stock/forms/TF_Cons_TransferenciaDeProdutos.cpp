@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/ConsultasCadastros.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/CursorOcupado.h"
 #include "shared/mensagens/ExibeMsg.h"
 
@@ -34,7 +35,7 @@ TF_Cons_TransferenciaDeProdutos::TF_Cons_TransferenciaDeProdutos(QWidget* pai)
     C_DataFinal = new QLineEdit(this);
     C_DataFinal->setObjectName(QStringLiteral("C_DataFinal"));
     for (QLineEdit* d : { C_DataInicial, C_DataFinal })
-        d->setInputMask(QStringLiteral("99/99/9999;_"));
+        Definir_Mascara(d, QStringLiteral("99/99/9999;_"));
     Edit_Consultar_Grid = new QLineEdit(this);
     Edit_Consultar_Grid->setObjectName(QStringLiteral("Edit_Consultar_Grid"));
     auto* pesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);

@@ -4,6 +4,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/ConsultasCadastros.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "stock/RelatoriosEstoque.h"
 #include "stock/forms/CamposFilial.h"
@@ -115,7 +116,7 @@ TF_DI_Inventario::TF_DI_Inventario(QWidget* pai)
     : TelaRelatorioEstoque(QStringLiteral("F_DI_Inventario"), QStringLiteral("Inventário (F_DI_Inventario)"), pai)
 {
     C_DataFinal = campoDIInventario("C_DataFinal", this);
-    C_DataFinal->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(C_DataFinal, QStringLiteral("99/99/9999;_"));
     filtros->addWidget(new QLabel(QStringLiteral("Data Final"), this), 0, 0);
     filtros->addWidget(C_DataFinal, 0, 1);
     filtros->addWidget(new QLabel(QStringLiteral("Ex: Para emitir inventário do ano de 2010,\nbasta informar acima, a "

@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/forms/ConsultasCadastros.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "stock/RelatoriosEstoque.h"
 #include "stock/Transferencia.h"
@@ -49,7 +50,7 @@ TF_DI_PosicaoDeAjustes::TF_DI_PosicaoDeAjustes(QWidget* pai)
     C_DataInicial = campoDIPosicaoDeAjustes("C_DataInicial", this);
     C_DataFinal = campoDIPosicaoDeAjustes("C_DataFinal", this);
     for (QLineEdit* d : { C_DataInicial, C_DataFinal })
-        d->setInputMask(QStringLiteral("99/99/9999;_"));
+        Definir_Mascara(d, QStringLiteral("99/99/9999;_"));
     C_FilialInicial = campoDIPosicaoDeAjustes("C_FilialInicial", this);
     C_NomeInicial = campoDIPosicaoDeAjustes("C_NomeInicial", this);
     C_FilialFinal = campoDIPosicaoDeAjustes("C_FilialFinal", this);

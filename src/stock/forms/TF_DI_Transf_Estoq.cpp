@@ -2,6 +2,7 @@
 
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/Espera.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "stock/RelatoriosEstoque.h"
 #include "stock/Transferencia.h"
@@ -42,7 +43,7 @@ TF_DI_Transf_Estoq::TF_DI_Transf_Estoq(QWidget* pai)
     C_DataInicial = campo("C_DataInicial", this);
     C_DataFinal = campo("C_DataFinal", this);
     for (QLineEdit* d : { C_DataInicial, C_DataFinal })
-        d->setInputMask(QStringLiteral("99/99/9999;_"));
+        Definir_Mascara(d, QStringLiteral("99/99/9999;_"));
     C_FilialOrigem = campo("C_FilialOrigem", this);
     C_NomeOrigem = campo("C_NomeOrigem", this);
     C_FilialDestino = campo("C_FilialDestino", this);

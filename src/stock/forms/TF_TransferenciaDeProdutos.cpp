@@ -6,6 +6,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Espera.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/mensagens/CursorOcupado.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -190,7 +191,7 @@ TF_TransferenciaDeProdutos::TF_TransferenciaDeProdutos(QWidget* pai)
     C_DataIni = campoTransferenciaDeProdutos("C_DataIni", this);
     C_DataFim = campoTransferenciaDeProdutos("C_DataFim", this);
     for (QLineEdit* d : { C_DataIni, C_DataFim })
-        d->setInputMask(QStringLiteral("99/99/9999;_"));
+        Definir_Mascara(d, QStringLiteral("99/99/9999;_"));
     rgTipo = new QComboBox(this);
     rgTipo->setObjectName(QStringLiteral("rgTipo"));
     rgTipo->addItems({ QStringLiteral("Todos Pedidos"), QStringLiteral("Apenas Quitados") });

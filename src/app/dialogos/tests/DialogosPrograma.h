@@ -18,6 +18,10 @@ template <class T, class... Args> Dialogo dialogo(const char* classe, Args... ar
     return { classe, [=] { return std::unique_ptr<QWidget>(new T(args...)); } };
 }
 
+// Every window class of the program built on the form base, one entry each (a base stands for the
+// registers and look-ups built on it).
+std::vector<Dialogo> todosOsDialogos();
+
 // The bank slip dialogs.
 std::vector<Dialogo> dialogosBoletos();
 

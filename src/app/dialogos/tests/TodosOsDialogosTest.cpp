@@ -167,10 +167,7 @@
 #include <memory>
 
 namespace pellurix {
-namespace {
 
-// Every window class of the program built on the form base, one entry each (a base stands for the
-// registers and look-ups built on it).
 std::vector<Dialogo> todosOsDialogos()
 {
     TIDDocVenda documento;
@@ -376,6 +373,8 @@ std::vector<Dialogo> todosOsDialogos()
     dialogos.insert(dialogos.end(), demais.begin(), demais.end());
     return dialogos;
 }
+
+namespace {
 
 // The window classes the sources build directly on the form base.
 QSet<QString> classesDoPrograma()

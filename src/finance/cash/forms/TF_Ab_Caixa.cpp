@@ -8,6 +8,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/datas/Datas.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/seguranca/Acesso.h"
 
 #include <QComboBox>
@@ -40,7 +41,7 @@ TF_Ab_Caixa::TF_Ab_Caixa(QWidget* pai)
     auto* grade = new QGridLayout(this);
     MEdDataCaixa = new QLineEdit(this);
     MEdDataCaixa->setObjectName(QStringLiteral("MEdDataCaixa"));
-    MEdDataCaixa->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(MEdDataCaixa, QStringLiteral("99/99/9999;_"));
     CbDepartamento = new QComboBox(this);
     CbDepartamento->setObjectName(QStringLiteral("CbDepartamento"));
     CbDepartamento->addItems({ QStringLiteral("LOJA"), QStringLiteral("TESOURARIA") });

@@ -9,6 +9,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/datas/Datas.h"
 #include "shared/dialogos/EditRegras.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/vendas/SelecaoDocumento.h"
@@ -90,7 +91,7 @@ void TF_Caixa::montarTela()
     MEdDataInicial = campo(this, QStringLiteral("MEdDataInicial"));
     MEdDataFinal = campo(this, QStringLiteral("MEdDataFinal"));
     for (QLineEdit* d : { MEdDataInicial, MEdDataFinal })
-        d->setInputMask(QStringLiteral("99/99/9999;_"));
+        Definir_Mascara(d, QStringLiteral("99/99/9999;_"));
     LbSituacao = new QLabel(this);
     LbSituacao->setObjectName(QStringLiteral("LbSituacao"));
     topo->addWidget(new QLabel(QStringLiteral("Data Caixa"), this));

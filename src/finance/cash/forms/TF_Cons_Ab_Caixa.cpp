@@ -2,6 +2,7 @@
 
 #include "platform/Relogio.h"
 #include "shared/datas/Datas.h"
+#include "shared/forms/MascaraCampo.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -18,7 +19,7 @@ QLineEdit* campoData(QWidget* pai, const QString& nome)
 {
     auto* campo = new QLineEdit(pai);
     campo->setObjectName(nome);
-    campo->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(campo, QStringLiteral("99/99/9999;_"));
     return campo;
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "finance/cash/PaginaCheque.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/consultas/ModeloConsulta.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/forms/TF_ConsultaCadastro.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -73,7 +74,7 @@ TF_CopiaDeCheques::TF_CopiaDeCheques(QWidget* pai)
     C_Tipo = new QComboBox(this);
     C_Tipo->addItems({ QStringLiteral("I - Cheque Impresso"), QStringLiteral("M - Cheque Manual") });
     C_Data = edit(10);
-    C_Data->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(C_Data, QStringLiteral("99/99/9999;_"));
     C_Valor = edit(18);
     C_Nominal = edit(50);
     C_TotalPagar = edit(18);

@@ -5,6 +5,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/impressao/EscolhaLayout.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressao/RelatorioTexto.h"
@@ -27,7 +28,7 @@ TF_DI_Caixa::TF_DI_Caixa(QWidget* pai)
     auto* grade = new QGridLayout(this);
     C_Caixa = new QLineEdit(this);
     C_Caixa->setObjectName(QStringLiteral("C_Caixa"));
-    C_Caixa->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(C_Caixa, QStringLiteral("99/99/9999;_"));
     C_Filial = new QLineEdit(this);
     C_Filial->setObjectName(QStringLiteral("C_Filial"));
     C_NomeFilial = new QLineEdit(this);

@@ -3,6 +3,7 @@
 #include "finance/cash/forms/TF_Ab_Caixa.h"
 #include "platform/Relogio.h"
 #include "shared/datas/Datas.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 
@@ -24,7 +25,7 @@ TF_DataReferenciaCaixa::TF_DataReferenciaCaixa(QWidget* pai)
     const auto data = [this](const QString& nome) {
         auto* campo = new QLineEdit(this);
         campo->setObjectName(nome);
-        campo->setInputMask(QStringLiteral("99/99/9999;_"));
+        Definir_Mascara(campo, QStringLiteral("99/99/9999;_"));
         return campo;
     };
     MEdDataInicial = data(QStringLiteral("MEdDataInicial"));

@@ -11,6 +11,7 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/dialogos/TF_Escolha.h"
 #include "shared/dialogos/TF_Valor.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/vendas/DocumentoVenda.h"
@@ -47,7 +48,7 @@ TF_GerenciadorCaixa::TF_GerenciadorCaixa(QWidget* pai)
     };
     C_Pedido = campo(QStringLiteral("C_Pedido"), QStringLiteral("Pedido"), 1, 0, true);
     C_Caixa = campo(QStringLiteral("C_Caixa"), QStringLiteral("Caixa"), 1, 2, false);
-    C_Caixa->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(C_Caixa, QStringLiteral("99/99/9999;_"));
     C_Cliente = campo(QStringLiteral("C_Cliente"), QStringLiteral("Cliente"), 2, 0, true);
     C_Receber = campo(QStringLiteral("C_Receber"), QStringLiteral("Total a receber"), 3, 0, true);
     C_ValorRecebido = campo(QStringLiteral("C_ValorRecebido"), QStringLiteral("Valor recebido"), 3, 2, false);

@@ -5,6 +5,7 @@
 #include "finance/receivables_payables/forms/GradeFormasPagar.h"
 #include "platform/Relogio.h"
 #include "shared/forms/ConsultasCadastros.h"
+#include "shared/forms/MascaraCampo.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ TF_DupPagarBaixa::TF_DupPagarBaixa(qint64 chave, QWidget* pai)
     setWindowTitle(QStringLiteral("Baixar documento"));
     const std::optional<DuplicataPagar> dup = Le_Duplicata_Pagar(chave);
     C_Data = Campo_Baixa("C_Data", this);
-    C_Data->setInputMask(QStringLiteral("99/99/9999"));
+    Definir_Mascara(C_Data, QStringLiteral("99/99/9999"));
     C_Data->setText(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")));
     C_ValorDocumento = Campo_Baixa("C_ValorDocumento", this, true);
     C_ValorDocumento->setAlignment(Qt::AlignRight);

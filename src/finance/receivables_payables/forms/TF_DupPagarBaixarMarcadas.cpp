@@ -6,6 +6,7 @@
 #include "platform/Relogio.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
+#include "shared/forms/MascaraCampo.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -51,7 +52,7 @@ TF_DupPagarBaixarMarcadas::TF_DupPagarBaixarMarcadas(QList<qint64> chaves, const
     (new QHBoxLayout(totalPagarGrupo))->addWidget(L_TotalPagar);
 
     C_Data_Pago = Campo_Baixa("C_Data_Pago", this);
-    C_Data_Pago->setInputMask(QStringLiteral("99/99/9999"));
+    Definir_Mascara(C_Data_Pago, QStringLiteral("99/99/9999"));
     C_Data_Pago->setText(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")));
     C_Conta_Caixa = Campo_Baixa("C_Conta_Caixa", this);
     C_Conta_Caixa->setValidator(new QIntValidator(-9999999, 9999999, C_Conta_Caixa));

@@ -14,6 +14,7 @@
 #include "shared/financeiro/ConsultasFinanceiras.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Formularios.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/sistema/VariaveisGlobais.h"
@@ -96,7 +97,7 @@ TF_DupReceb::TF_DupReceb(QWidget* pai)
     C_DtEmissao = edit("C_DtEmissao");
     C_Vencimento = edit("C_Vencimento");
     for (QLineEdit* d : { C_DtEmissao, C_Vencimento })
-        d->setInputMask(kMascaraData);
+        Definir_Mascara(d, kMascaraData);
     C_NrNotaisFPed = edit("C_NrNotaisFPed", 12);
     C_Parcela = edit("C_Parcela", 5);
     C_Historico = edit("C_Historico", 40);

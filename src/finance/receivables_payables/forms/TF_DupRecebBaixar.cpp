@@ -10,6 +10,7 @@
 #include "shared/dialogos/EditRegras.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 
@@ -52,7 +53,7 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
         Consulta_Valor_SQL(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = ?"), { ordem }).toString())
                                   .value_or(Decimal());
     C_DataBaixa = Campo_Baixa("C_DataBaixa", this);
-    C_DataBaixa->setInputMask(QStringLiteral("99/99/9999"));
+    Definir_Mascara(C_DataBaixa, QStringLiteral("99/99/9999"));
     C_DataBaixa->setText(hoje);
     C_Documento = Campo_Baixa("C_Documento", this, true);
     C_Documento->setText(textoValorDupRecebBaixar(documento));
@@ -69,7 +70,7 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
 
     GB_SaldoDevedor = new QGroupBox(QStringLiteral("Saldo Devedor"), this);
     C_VentoSDDevedor = Campo_Baixa("C_VentoSDDevedor", GB_SaldoDevedor);
-    C_VentoSDDevedor->setInputMask(QStringLiteral("99/99/9999"));
+    Definir_Mascara(C_VentoSDDevedor, QStringLiteral("99/99/9999"));
     C_VentoSDDevedor->setText(hoje);
     (new QFormLayout(GB_SaldoDevedor))->addRow(QStringLiteral("Vencimento"), C_VentoSDDevedor);
 

@@ -4,6 +4,7 @@
 #include "shared/consultas/Consultas.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/dialogos/EditRegras.h"
+#include "shared/forms/MascaraCampo.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ TF_GeraParcelasDupRec::TF_GeraParcelasDupRec(
     Edit2 = valor;
     Edit3 = campo("Edit3", QStringLiteral("2"));
     Edit4 = campo("Edit4", plataforma::hoje().addDays(30).toString(QStringLiteral("dd/MM/yyyy")));
-    Edit4->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(Edit4, QStringLiteral("99/99/9999;_"));
     C_NroBase = campo("C_NroBase", base.left(10));
     C_NroBase->setMaxLength(10);
     auto* campos = new QFormLayout;

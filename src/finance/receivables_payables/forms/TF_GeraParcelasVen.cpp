@@ -2,6 +2,7 @@
 
 #include "platform/Relogio.h"
 #include "shared/datas/Datas.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 
@@ -38,7 +39,7 @@ TF_GeraParcelasVen::TF_GeraParcelasVen(QWidget* pai)
     C_Vencer = campo("C_Vencer");
     C_Vencer->setText(QStringLiteral("30"));
     C_APartir = campo("C_APartir");
-    C_APartir->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(C_APartir, QStringLiteral("99/99/9999;_"));
     C_APartir->setText(plataforma::hoje().addDays(30).toString(QStringLiteral("dd/MM/yyyy")));
     lbValorParcela = new QLabel(this);
     lbValorParcela->setObjectName(QStringLiteral("lbValorParcela"));

@@ -4,6 +4,7 @@
 #include "nfe/emission/forms/TF_NF999_Inutiliza_Nr_NF.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/numeros/FormatoNumero.h"
 
 #include <QCheckBox>
@@ -53,7 +54,7 @@ TF_Cons_VenNF::TF_Cons_VenNF(QWidget* pai, const nfe::OrigemGerenciadorNF& orige
     m_dataInicial = new QLineEdit(this);
     m_dataFinal = new QLineEdit(this);
     for (QLineEdit* d : { m_dataInicial, m_dataFinal })
-        d->setInputMask(QStringLiteral("99/99/99;_"));
+        Definir_Mascara(d, QStringLiteral("99/99/99;_"));
     auto* periodo = new QPushButton(QStringLiteral("Período"), this);
     m_ordem = new QCheckBox(QStringLiteral("Ordenar por Numeração"), this);
     m_pesquisa = new QLineEdit(this);

@@ -1,5 +1,6 @@
 #include "nfe/emission/forms/TF_NF999_CCe_Envia.h"
 
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QComboBox>
@@ -42,7 +43,7 @@ TF_NF999_CCe_Envia::TF_NF999_CCe_Envia(QWidget* pai)
     m_email->setMaxLength(160);
     form->addRow(QStringLiteral("Email destinatário:"), m_email);
     m_data = new QLineEdit(this);
-    m_data->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(m_data, QStringLiteral("99/99/9999;_"));
     m_hora = new QLineEdit(this);
     m_hora->setInputMask(QStringLiteral("99:99:99;_"));
     auto* momento = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
@@ -54,7 +55,7 @@ QLineEdit* campoData(const QString& nome, QWidget* pai)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(e, QStringLiteral("99/99/9999;_"));
     e->setMaximumWidth(120);
     return e;
 }

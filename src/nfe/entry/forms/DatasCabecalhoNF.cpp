@@ -1,5 +1,7 @@
 #include "nfe/entry/forms/DatasCabecalhoNF.h"
 
+#include "shared/forms/MascaraCampo.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +17,7 @@ QLineEdit* campoComMascara(QWidget* pagina, const char* nome, const char* mascar
 {
     auto* c = new QLineEdit(pagina);
     c->setObjectName(QString::fromLatin1(nome));
-    c->setInputMask(QString::fromLatin1(mascara));
+    Definir_Mascara(c, QString::fromLatin1(mascara));
     c->setMaximumWidth(110);
     return c;
 }

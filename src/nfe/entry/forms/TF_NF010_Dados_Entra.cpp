@@ -32,6 +32,7 @@
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/forms/ConsultasCadastros.h"
+#include "shared/forms/Componentes.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/produtos/LeituraCodigoBarras.h"
 #include "shared/sistema/VariaveisGlobais.h"
@@ -175,9 +176,10 @@ TF_NF010_Dados_Entra::TF_NF010_Dados_Entra(QWidget* pai)
                               { t("Não Contribuinte"), escolha([](BotoesAssistente& b) { b.indicadorIE = 2; }) },
                               { t("Isento"), escolha([](BotoesAssistente& b) { b.indicadorIE = 3; }) } }),
         QStringLiteral("Aba5"));
-    m_paginas->addTab(criarCabecalho(), t("Destinatário / Remetente"));
-    m_paginas->addTab(criarItens(), t("Itens"));
-    m_paginas->addTab(criarFechamento(), t("Transportador / Volumes / Fechamento"));
+    // The note's pages scroll on a screen lower than they need (1366 x 768 with the desktop's panel).
+    Adiciona_Pagina_Rolavel(m_paginas, criarCabecalho(), t("Destinatário / Remetente"));
+    Adiciona_Pagina_Rolavel(m_paginas, criarItens(), t("Itens"));
+    Adiciona_Pagina_Rolavel(m_paginas, criarFechamento(), t("Transportador / Volumes / Fechamento"));
     m_paginas->addTab(criarEnvio(), QString());
     m_paginas->addTab(new QWidget(this), QStringLiteral("Comps. Obsoletos"));
     for (int pagina : { 0, 1, 2, 3, 4, 9 })

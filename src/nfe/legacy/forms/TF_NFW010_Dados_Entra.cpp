@@ -18,6 +18,7 @@
 #include "nfe/legacy/forms/GrupoCabecalhoLegadoNF.h"
 #include "nfe/legacy/forms/PaginaItensLegadaNF.h"
 #include "platform/Relogio.h"
+#include "shared/forms/Componentes.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "shared/texto/Utf8.h"
@@ -82,9 +83,10 @@ TF_NFW010_Dados_Entra::TF_NFW010_Dados_Entra(QWidget* pai)
     m_paginas = new QTabWidget(this);
     m_paginas->setObjectName(QStringLiteral("PageControl1"));
     // The wizard pages (0..4) come with the start wizard; the tabs here are the screen's pages 5..8.
-    m_paginas->addTab(criarItens(), QStringLiteral("Itens"));
-    m_paginas->addTab(criarDestinatario(), t("Destinatário / Remetente"));
-    m_paginas->addTab(criarFechamento(), QStringLiteral("Transportador / Volumes / Fechamento"));
+    // The note's pages scroll on a screen lower than they need (1366 x 768 with the desktop's panel).
+    Adiciona_Pagina_Rolavel(m_paginas, criarItens(), QStringLiteral("Itens"));
+    Adiciona_Pagina_Rolavel(m_paginas, criarDestinatario(), t("Destinatário / Remetente"));
+    Adiciona_Pagina_Rolavel(m_paginas, criarFechamento(), QStringLiteral("Transportador / Volumes / Fechamento"));
     m_paginas->addTab(criarEnvio(), QString());
     m_paginas->tabBar()->installEventFilter(this);
     layout->addWidget(m_paginas);

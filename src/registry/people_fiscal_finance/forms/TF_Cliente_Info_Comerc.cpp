@@ -1,6 +1,7 @@
 #include "registry/people_fiscal_finance/forms/TF_Cliente_Info_Comerc.h"
 
 #include "registry/people_fiscal_finance/ResumoComercial.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/seguranca/Acesso.h"
@@ -61,7 +62,7 @@ TF_Cliente_Info_Comerc::TF_Cliente_Info_Comerc(int cliente, QWidget* pai)
     C_DataFim = new QLineEdit(this);
     C_DataFim->setObjectName(QStringLiteral("C_DataFim"));
     for (QLineEdit* e : { C_DataIni, C_DataFim }) {
-        e->setInputMask(QStringLiteral("99/99/9999"));
+        Definir_Mascara(e, QStringLiteral("99/99/9999"));
         e->installEventFilter(this);
     }
     cbFiliais = new QComboBox(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/frame/forms/TelaRelatorio.h"
+#include "shared/forms/MascaraCampo.h"
 
 #include <QDate>
 #include <QLabel>
@@ -15,7 +16,7 @@ inline QLineEdit* novoEdit(const char* nome, QWidget* pai, const QString& mascar
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
     if (!mascara.isEmpty())
-        e->setInputMask(mascara);
+        Definir_Mascara(e, mascara);
     return e;
 }
 

@@ -3,6 +3,7 @@
 #include "devices/ImpressoraFiscal.h"
 #include "shared/datas/Datas.h"
 #include "shared/forms/ConsultasCadastros.h"
+#include "shared/forms/MascaraCampo.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,7 +29,7 @@ TF_DI_DataRel::TF_DI_DataRel(int tipoImpressoraFiscal, QWidget* pai)
     const auto edit = [&](const char* nome, const QString& rotulo, int coluna) {
         auto* e = new QLineEdit(grupo);
         e->setObjectName(QString::fromLatin1(nome));
-        e->setInputMask(mascara);
+        Definir_Mascara(e, mascara);
         grade->addWidget(new QLabel(rotulo, grupo), 0, coluna);
         grade->addWidget(e, 1, coluna);
         validarAoEnter(e, [this, e] { return dataAceita(e); });

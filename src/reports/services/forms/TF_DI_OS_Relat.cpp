@@ -9,6 +9,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
 #include "shared/forms/ConsultasCadastros.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
 
@@ -29,7 +30,7 @@ QLineEdit* editOS(const char* nome, QWidget* pai, const QString& mascara = {})
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
     if (!mascara.isEmpty())
-        e->setInputMask(mascara);
+        Definir_Mascara(e, mascara);
     return e;
 }
 

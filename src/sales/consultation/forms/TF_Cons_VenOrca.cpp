@@ -18,6 +18,7 @@
 #include "shared/forms/Componentes.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/forms/Teclado.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -345,7 +346,7 @@ QWidget* TF_Cons_VenOrca::criaFiltros()
     C_DataFinal = new QLineEdit(filtro);
     C_DataFinal->setObjectName(QStringLiteral("C_DataFinal"));
     for (QLineEdit* d : { C_DataInicial, C_DataFinal }) {
-        d->setInputMask(QStringLiteral("99/99/9999"));
+        Definir_Mascara(d, QStringLiteral("99/99/9999"));
         d->setMaximumWidth(90);
         connect(d, &QLineEdit::editingFinished, this, [d] {
             // An invalid date keeps the focus in its field.

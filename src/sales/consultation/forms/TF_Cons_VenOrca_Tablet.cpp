@@ -11,6 +11,7 @@
 #include "shared/forms/Componentes.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/forms/Teclado.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -54,7 +55,7 @@ QLineEdit* campoData(const QString& nome, QWidget* pai)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(e, QStringLiteral("99/99/9999;_"));
     e->setMaximumWidth(130);
     return e;
 }

@@ -5,6 +5,7 @@
 #include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
@@ -222,7 +223,7 @@ QWidget* TF_Ped010_AbaFechamento::criaPlanos()
     LbNomePlano->setObjectName(QStringLiteral("LbNomePlano"));
     C_VencimentoPlano = new QLineEdit(GBox_PlanosPagamento);
     C_VencimentoPlano->setObjectName(QStringLiteral("C_VencimentoPlano"));
-    C_VencimentoPlano->setInputMask(QStringLiteral("99/99/9999;_"));
+    Definir_Mascara(C_VencimentoPlano, QStringLiteral("99/99/9999;_"));
     C_VencimentoPlano->setMaximumWidth(120);
     C_ValorLiqPlano = campoValor("C_ValorLiqPlano", GBox_PlanosPagamento);
     C_ValorLiqPlano->setMaximumWidth(160);

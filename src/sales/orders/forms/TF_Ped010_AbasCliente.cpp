@@ -13,6 +13,7 @@
 #include "shared/core/Win1252.h"
 #include "shared/forms/ConsultasCadastros.h"
 #include "shared/forms/Controles.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/texto/Texto.h"
@@ -118,7 +119,7 @@ QLineEdit* campo(QWidget* pai, const char* nome, int largura, const QString& mas
     if (largura > 0)
         e->setMaxLength(largura);
     if (!mascara.isEmpty())
-        e->setInputMask(mascara);
+        Definir_Mascara(e, mascara);
     return e;
 }
 

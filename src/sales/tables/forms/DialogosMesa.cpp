@@ -4,6 +4,7 @@
 #include "sales/orders/FracaoItem.h"
 #include "sales/tables/Mesas.h"
 #include "shared/forms/ConsultasCadastros.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 
@@ -220,7 +221,7 @@ TF_Ped040_Mesa_Periodo::TF_Ped040_Mesa_Periodo(QWidget* pai)
     C_DataFim = new QLineEdit(this);
     C_DataFim->setObjectName(QStringLiteral("C_DataFim"));
     for (QLineEdit* c : { C_DataInicio, C_DataFim })
-        c->setInputMask(QStringLiteral("99/99/9999;_"));
+        Definir_Mascara(c, QStringLiteral("99/99/9999;_"));
     f->addRow(QStringLiteral("Data Inicial"), C_DataInicio);
     f->addRow(QStringLiteral("Data Final"), C_DataFim);
     v->addLayout(f);

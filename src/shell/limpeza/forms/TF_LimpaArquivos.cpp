@@ -2,6 +2,7 @@
 
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/forms/MascaraCampo.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/forms/Espera.h"
 #include "shell/limpeza/LimpezaArquivos.h"
@@ -35,7 +36,7 @@ QLineEdit* campoData(QWidget* pai, const char* nome)
 {
     auto* c = new QLineEdit(pai);
     c->setObjectName(QString::fromLatin1(nome));
-    c->setInputMask(QStringLiteral("99/99/9999"));
+    Definir_Mascara(c, QStringLiteral("99/99/9999"));
     return c;
 }
 

@@ -2,6 +2,7 @@
 #include "finance/receivables_payables/forms/TF_DupRecebBaixar.h"
 #include "finance/receivables_payables/forms/TF_DupRecebBaixarMarcadas.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/janelas/TelaModalTeste.h"
 
 #include <QApplication>
@@ -57,6 +58,51 @@ TEST_F(TelasBaixaDuplicata, BaixaDeUmaDuplicataPelaTela)
     mensagens().responder(RespOK);
     EXPECT_FALSE(BaixarDuplicataReceb(1, QStringLiteral("100,00")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O documento já foi baixado. Impossível baixar novamente.")));
+}
+
+// The settlement date typed as users type it: the field emptied, a click somewhere in it, then the digits. A click
+// in the blank part continues after what was typed; a click among typed digits stays there to correct them.
+TEST_F(TelasBaixaDuplicata, DataDigitadaAposCliqueNoMeioFicaInteira)
+{
+    duplicata(1, "P000001/01", "100.00");
+    struct Caso {
+        const char* nome;
+        QString antes; // typed before the click
+        int clique; // the character whose left edge is clicked (-1: past the end of the field)
+        QString depois; // typed after the click
+        QString esperado;
+    };
+    const Caso casos[] = {
+        { "vazia, clique no meio", {}, 5, QStringLiteral("15032026"), QStringLiteral("15/03/2026") },
+        { "vazia, clique depois do texto", {}, -1, QStringLiteral("15032026"), QStringLiteral("15/03/2026") },
+        { "dia digitado, clique no ano", QStringLiteral("15"), 8, QStringLiteral("032026"), QStringLiteral("15/03/2026") },
+        { "dia e mês, clique no ano", QStringLiteral("1503"), 9, QStringLiteral("2026"), QStringLiteral("15/03/2026") },
+        { "correção do dia", QStringLiteral("15032026"), 0, QStringLiteral("2"), QStringLiteral("25/03/2026") },
+    };
+    TF_DupRecebBaixar tela(1, QStringLiteral("100,00"));
+    tela.show();
+    QApplication::processEvents();
+    QLineEdit* data = tela.C_DataBaixa;
+    for (const Caso& c : casos) {
+        data->clear();
+        data->setFocus();
+        data->setCursorPosition(0);
+        EntradasRoteirizadas::enviarTexto(data, c.antes);
+        QPoint ponto(data->width() - 4, data->height() / 2);
+        if (c.clique >= 0) {
+            // The middle of the stretch of the edit that puts the cursor at that character's left edge.
+            QList<int> xs;
+            for (int x = 0; x < data->width(); ++x) {
+                if (data->cursorPositionAt(QPoint(x, ponto.y())) == c.clique)
+                    xs << x;
+            }
+            ASSERT_FALSE(xs.isEmpty()) << c.nome;
+            ponto.setX(xs[xs.size() / 2]);
+        }
+        QTest::mouseClick(data, Qt::LeftButton, {}, ponto);
+        EntradasRoteirizadas::enviarTexto(data, c.depois);
+        EXPECT_EQ(data->text(), c.esperado) << c.nome;
+    }
 }
 
 // Marked receivables: F7 only after F6, then the settlement; several clients keep the adjustments off.

@@ -1,0 +1,111 @@
+// The main screens with grids open on a 1366 x 768 notebook (about 1366 x 728 left by the desktop's panel) with
+// their frame on the screen and their grids in view, nothing to scroll to find them. The test program runs on a
+// screen of that usable area (CMakeLists.txt gives the offscreen platform its size).
+#include "app/dialogos/tests/DialogosPrograma.h"
+#include "sales/tables/forms/TF_Ped020_Mesa.h"
+#include "shared/forms/TamanhoAbertura.h"
+#include "testsupport/AmbienteTeste.h"
+#include "testsupport/janelas/DigitacaoTeste.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QSet>
+
+namespace pellurix {
+namespace {
+
+const QSize kAreaUtil(1366, 728);
+
+// The grids of the window that its ancestors (a page that scrolls, the window's edge) cut.
+QStringList gradesCortadas(QWidget& janela)
+{
+    QStringList cortadas;
+    for (QAbstractItemView* grade : janela.findChildren<QAbstractItemView*>()) {
+        if (!grade->isVisible() || qobject_cast<QHeaderView*>(grade) || grade->window() != &janela)
+            continue;
+        const QRect naJanela(grade->mapTo(&janela, QPoint(0, 0)), grade->size());
+        QRect visivel = naJanela;
+        for (QWidget* acima = grade->parentWidget(); acima; acima = acima->parentWidget())
+            visivel &= QRect(acima->mapTo(&janela, QPoint(0, 0)), acima->size());
+        if (visivel != naJanela)
+            cortadas << QStringLiteral("%1 (%2x%3 de %4x%5 à vista)")
+                            .arg(grade->objectName())
+                            .arg(visivel.width())
+                            .arg(visivel.height())
+                            .arg(naJanela.width())
+                            .arg(naJanela.height());
+    }
+    return cortadas;
+}
+
+// The window and its frame inside the usable area, with room for the title bar and borders a desktop draws.
+void confereNaTela(QWidget& janela, const char* classe)
+{
+    const QRect area = janela.screen()->availableGeometry();
+    const QMargins moldura = Moldura_Janela(janela);
+    const QRect comMoldura(janela.frameGeometry().topLeft(), janela.geometry().bottomRight()
+            + QPoint(moldura.right(), moldura.bottom()));
+    EXPECT_TRUE(area.contains(comMoldura)) << classe << ": frame " << comMoldura.x() << "," << comMoldura.y() << " "
+                                           << comMoldura.width() << "x" << comMoldura.height();
+    EXPECT_LE(janela.height() + moldura.top() + moldura.bottom(), area.height()) << classe;
+    EXPECT_LE(janela.width() + moldura.left() + moldura.right(), area.width()) << classe;
+    const QStringList cortadas = gradesCortadas(janela);
+    EXPECT_TRUE(cortadas.isEmpty()) << classe << ": " << cortadas.join(QStringLiteral(", ")).toStdString();
+}
+
+class TelasEm1366 : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        trocarMensagens(std::make_unique<MensagensLivres>());
+    }
+    void TearDown() override
+    {
+        mensagens().limpar();
+        BancoTeste::TearDown();
+    }
+};
+
+TEST_F(TelasEm1366, TelasComGradesAbremInteirasNaTela)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), kAreaUtil)
+        << "the test program runs on the offscreen screen its CMakeLists.txt sizes (run it through ctest)";
+    // Orders, NF-e (and the previous NF-e screen), service orders, receivables, payables, the NFC-e manager,
+    // purchases, stock, the till, and their consultations.
+    const QSet<QString> telas { QStringLiteral("TF_Ped010_Dados_Entra"), QStringLiteral("TF_Cons_VenOrca"),
+        QStringLiteral("TF_NF010_Dados_Entra"), QStringLiteral("TF_NFW010_Dados_Entra"),
+        QStringLiteral("TF_Cons_VenNF"), QStringLiteral("TF_VenOS2"), QStringLiteral("TF_Cons_VenOS"),
+        QStringLiteral("TF_Cons_DupReceb"), QStringLiteral("TF_DupReceb"), QStringLiteral("TF_Cons_DupPagar"),
+        QStringLiteral("TF_NFc000_Gerenciador"), QStringLiteral("TF_Compras_novo"), QStringLiteral("TF_Cons_Compras"),
+        QStringLiteral("TF_TransferenciaDeProdutos"), QStringLiteral("TF_Cons_TransferenciaDeProdutos"),
+        QStringLiteral("TF_Cons_AjustEst"), QStringLiteral("TF_Caixa"), QStringLiteral("TF_GerenciadorCaixa"),
+        QStringLiteral("TF_Cons_Produtos_PC") };
+    QSet<QString> abertas;
+    for (const Dialogo& d : todosOsDialogos()) {
+        if (!telas.contains(QString::fromLatin1(d.classe)))
+            continue;
+        std::unique_ptr<QWidget> janela;
+        {
+            FechaDialogos fecha(nullptr); // a box the screen shows on opening is closed as the user would
+            janela = d.criar();
+            janela->show();
+            QApplication::processEvents();
+        }
+        abertas << QString::fromLatin1(d.classe);
+        confereNaTela(*janela, d.classe);
+        janela->hide();
+    }
+    EXPECT_EQ(abertas, telas);
+
+    // The restaurant's tables fill the screen.
+    TF_Ped020_Mesa mesas;
+    mesas.showMaximized();
+    QApplication::processEvents();
+    confereNaTela(mesas, "TF_Ped020_Mesa");
+}
+
+} // namespace
+} // namespace pellurix
