@@ -67,7 +67,8 @@ protected:
                  std::pair { "Pedido-LayoutImpressaoSerImpresso", "CUPOM_ELETRONICO.LAY" },
                  std::pair { "Pedido-ExigirLayoutImpressao", "N" } })
             ASSERT_TRUE(ConfigGrava(QString::fromLatin1(chave), QString::fromLatin1(conteudo), QStringLiteral("N")));
-        m_garcon = Consulta_Valor_SQL(QStringLiteral("select min(CODIGO) from FUNCIONA where VENDEDOR = 'S'")).toString();
+        m_garcon
+            = Consulta_Valor_SQL(QStringLiteral("select min(CODIGO) from FUNCIONA where VENDEDOR = 'S'")).toString();
         ASSERT_FALSE(m_garcon.isEmpty());
     }
 
@@ -78,7 +79,8 @@ protected:
         if (!aberta)
             return {};
         for (int i = 0; i < kLinhas; ++i)
-            Insere_Item_Mesa(aberta->chave, QStringLiteral("PIZ"), Decimal(1), Decimal::parse(QStringLiteral("45.9")).value());
+            Insere_Item_Mesa(
+                aberta->chave, QStringLiteral("PIZ"), Decimal(1), Decimal::parse(QStringLiteral("45.9")).value());
         return { aberta->chave, aberta->numero };
     }
 
@@ -218,8 +220,8 @@ TEST_F(FechamentoMesaBench, FechamentoEPagamento)
         n.LerXML(ultima);
         n.Assinar();
         n.Validar();
-        const QByteArray resposta = bench::postar(
-            url, bench::envelopeAutorizacao(n.XMLAssinado()), bench::Certificados::instancia(), bench::kAcaoAutorizacao);
+        const QByteArray resposta = bench::postar(url, bench::envelopeAutorizacao(n.XMLAssinado()),
+            bench::Certificados::instancia(), bench::kAcaoAutorizacao);
         notas.push_back(bench::msDesde(nota));
         respostaNua(nua, chaveNota, comando);
         nus.push_back(bench::msDesde(t));
@@ -227,7 +229,8 @@ TEST_F(FechamentoMesaBench, FechamentoEPagamento)
         ASSERT_TRUE(resposta.contains("<cStat>")) << resposta.left(300).toStdString();
         // The floor's table is settled by hand: it leaves the map as a closed one does.
         Executa_SQL_Transacao(
-            QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q' WHERE CHAVE_TABELA = %1").arg(nua.chave), QStringLiteral("bench"));
+            QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q' WHERE CHAVE_TABELA = %1").arg(nua.chave),
+            QStringLiteral("bench"));
     }
     const double nosso = bench::mediana(nossos);
     const double nu = bench::mediana(nus);
