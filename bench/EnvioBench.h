@@ -27,11 +27,15 @@ inline size_t guardar(char* dados, size_t tamanho, size_t n, void* destino)
     return tamanho * n;
 }
 
-inline QByteArray postar(const QString& url, const QByteArray& envelope, const Certificados& c)
+// `acao`: the SOAPAction header, for a peer that checks it.
+inline QByteArray postar(
+    const QString& url, const QByteArray& envelope, const Certificados& c, const QByteArray& acao = {})
 {
     CURL* curl = curl_easy_init();
     QByteArray resposta;
     curl_slist* cabecalhos = curl_slist_append(nullptr, "Content-Type: application/soap+xml; charset=utf-8");
+    if (!acao.isEmpty())
+        cabecalhos = curl_slist_append(cabecalhos, ("SOAPAction: \"" + acao + '"').constData());
     const QByteArray u = url.toUtf8();
     const QByteArray cert = QFile::encodeName(c.arquivo(QStringLiteral("empresa.pem")));
     const QByteArray chave = QFile::encodeName(c.arquivo(QStringLiteral("empresa.key")));
@@ -52,6 +56,8 @@ inline QByteArray postar(const QString& url, const QByteArray& envelope, const C
     curl_easy_cleanup(curl);
     return resposta;
 }
+
+inline const QByteArray kAcaoAutorizacao = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLote";
 
 // The synchronous authorisation envelope of one signed note, as the system sends it.
 inline QByteArray envelopeAutorizacao(const QString& assinado)

@@ -7,6 +7,7 @@
 // 2. The whole emission, conclusion to stored, against its steps timed alone (clone, fill, sign, validate,
 //    send): the flow's own share.
 #include "../src/nfce/tests/EmissaoTeste.h"
+#include "CloneNuBench.h"
 #include "MedicaoBench.h"
 #include "TamanhoBench.h"
 #include "config/ConfigNFE_DFX.h"
@@ -62,38 +63,6 @@ protected:
     }
 };
 
-// The same copies and reads bare: what the database must do for a clone and a fill.
-void cloneEReadsNus(int pedido, int chave)
-{
-    UnidadeDeTrabalho u;
-    RodaSqlGenerico(
-        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, FILIAL, ORIGEM_DOC, "
-                       "CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, FRETE, ACRESC_W15, DESCONTO_TOTAL_VR, TROCO) SELECT "
-                       "CAST(? AS INTEGER), 'NFC', CAST(? AS INTEGER), FILIAL, NR_PED_ORC_OS, CODIGO_CLIENTE, "
-                       "VR_TOTAL_LIQUIDO, FRETE, ACRESC_W15, DESCONTO_TOTAL_VR, TROCO FROM VEN_BASIC WHERE "
-                       "CHAVE_TABELA = ?"),
-        u, { chave, 900000 + chave, pedido });
-    for (const char* t : { "VEN_ITENS", "VEN_PLANO", "VEN_SERV" }) {
-        const QString tabela = QString::fromLatin1(t);
-        const QString colunas = tabela == QStringLiteral("VEN_ITENS")
-            ? QStringLiteral(
-                "ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, CFOP_ITENS, "
-                "NCM, CSOSN, SITUACAO_TRIB")
-            : tabela == QStringLiteral("VEN_PLANO") ? QStringLiteral("ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR")
-                                                    : QStringLiteral("ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO");
-        RodaSqlGenerico(QStringLiteral("INSERT INTO %1 (CHAVE_TABELA, %2) SELECT CAST(? AS INTEGER), %2 FROM %1 WHERE "
-                                       "CHAVE_TABELA = ?")
-                            .arg(tabela, colunas),
-            u, { chave, pedido });
-    }
-    RodaSqlGenerico(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NOME_CLI, CGC_CPF, NFE_ENVIADA) SELECT CAST(? AS "
-                                   "INTEGER), CLIENTE, CGC_CPF, 'N' FROM VEN_ORCA WHERE CHAVE_TABELA = ?"),
-        u, { chave, pedido });
-    u.commit();
-    // The fill's reads, bare.
-    Carrega_Documento_NFCe(chave, QStringLiteral("1"));
-}
-
 TEST_F(EmissaoBench, DISABLED_CloneEPreenchimento) { }
 
 TEST_F(EmissaoBench, CloneEPreenchimentoEEmissao)
@@ -121,7 +90,7 @@ TEST_F(EmissaoBench, CloneEPreenchimentoEEmissao)
     const double numero = bench::medianaMs(kRodadas, [&] { ProximoNumeroNFCe(QStringLiteral("1"), 0); });
     std::printf("[ numero ] escolha do número: %.2f ms\n", numero);
     int proxima = 800000;
-    const double nu = bench::medianaMs(kRodadas, [&] { cloneEReadsNus(pedido, ++proxima); });
+    const double nu = bench::medianaMs(kRodadas, [&] { bench::cloneEReadsNus(pedido, ++proxima); });
     std::printf("[ clone+fill ] %d itens: %.2f ms (preenchimento %.2f ms) x bare %.2f ms = %.2f\n", kItens, nosso,
         bench::mediana(preenchimentos), nu, nosso / nu);
     std::printf("[ trava ] clone (a trava tomada durante toda a unidade): mediana %.2f ms, maior %.2f ms\n",

@@ -3,6 +3,7 @@
 #include "nfce/ContingenciaNFCe.h"
 #include "nfce/HostEmissaoNFCe.h"
 #include "nfce/PreencheNFCe.h"
+#include "shared/logs/LogDiversos.h"
 
 #include <QString>
 #include <functional>
@@ -46,6 +47,8 @@ public:
     private:
         FluxoNFCe& m_fluxo;
         HostEmissaoNFCe* m_anterior;
+        // The order log's switch read once for the call, not for each of its logged lines.
+        const Log_Pedido_Fixado m_logFixado;
     };
 
     // Emits the NFC-e of chavePedido(); `filial` 0 keeps the order's branch. False when no issuing branch was

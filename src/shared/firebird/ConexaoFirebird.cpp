@@ -8,7 +8,10 @@
 namespace pellurix::firebird {
 
 namespace {
-constexpr int kComandosGuardados = 128;
+// Above the working set of a workstation's day: a table's close with its NFC-e alone runs some 150 distinct
+// statements, and a cache smaller than what comes round evicts each one before its next use, so that every
+// statement was prepared anew each time.
+constexpr int kComandosGuardados = 1024;
 
 Referencia<Firebird::IXpbBuilder> construtorXpb(unsigned tipo)
 {
@@ -82,7 +85,8 @@ ConexaoFirebird::ConexaoFirebird(const ParametrosConexao& p)
     const unsigned tamanho = dpb->getBufferLength(&st);
     const unsigned char* buffer = dpb->getBuffer(&st);
     st.verificar();
-    m_anexo = Referencia<Firebird::IAttachment>(provedor->attachDatabase(&st, p.banco.toUtf8().constData(), tamanho, buffer));
+    m_anexo = Referencia<Firebird::IAttachment>(
+        provedor->attachDatabase(&st, p.banco.toUtf8().constData(), tamanho, buffer));
     st.verificar();
 }
 
@@ -164,18 +168,20 @@ void ConexaoFirebird::desfazer(quint64 id)
 Firebird::ITransaction* ConexaoFirebird::transacaoDeLeitura()
 {
     if (!m_leitura)
-        m_leitura = Referencia<Firebird::ITransaction>(
-            iniciar(m_anexo.get(), { Isolamento::LeituraConfirmada, true, 0 }));
+        m_leitura
+            = Referencia<Firebird::ITransaction>(iniciar(m_anexo.get(), { Isolamento::LeituraConfirmada, true, 0 }));
     return m_leitura.get();
 }
 
 std::unique_ptr<ComandoPreparado> ConexaoFirebird::preparar(const QString& sql, Firebird::ITransaction* transacao)
 {
+    ++m_pedidos;
     if (const auto it = m_cache.find(sql); it != m_cache.end()) {
         std::unique_ptr<ComandoPreparado> comando = std::move(it->second.comando);
         m_cache.erase(it);
         return comando;
     }
+    ++m_preparados;
     Status st;
     // The statement's own texts (literals) are in the connection's character set.
     const QByteArray texto = paraWin1252(sql);

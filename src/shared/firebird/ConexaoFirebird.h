@@ -65,6 +65,10 @@ public:
     void devolver(std::unique_ptr<ComandoPreparado> comando);
     // Statements keep their tables in use: a change of structure first empties the cache.
     void esvaziarCache();
+    // Statements asked for and those the database had to prepare (not found in the cache), since the connection
+    // opened: what a road costs in round trips.
+    quint64 comandosPedidos() const { return m_pedidos; }
+    quint64 comandosPreparados() const { return m_preparados; }
 
 private:
     Referencia<Firebird::IAttachment> m_anexo;
@@ -80,6 +84,8 @@ private:
     };
     std::unordered_map<QString, Guardado, HashTexto> m_cache;
     quint64 m_usos = 0;
+    quint64 m_pedidos = 0;
+    quint64 m_preparados = 0;
 };
 
 } // namespace pellurix::firebird

@@ -67,9 +67,14 @@ bool eLogDiversos(const QString& caminho)
     return texto.contains(QStringLiteral("\\LOGPELLU\\DIVERSOS\\"));
 }
 
-// The order-save switch; a switch that cannot be read keeps the line, so a database outage does not
-// also erase the trace of what the save was doing.
-bool logPedidoLigado()
+// The switch a save has fixed: -1 none, else 0 or 1.
+int& logPedidoFixado()
+{
+    static int fixado = -1;
+    return fixado;
+}
+
+bool lerLogPedidoLigado()
 {
     // A switch that cannot be read (or a line written while it is being read) counts as off: nothing
     // goes into an order log that may be switched off.
@@ -189,12 +194,34 @@ bool Log_Pedido_Aberto(const QString& caminho)
     return nome.startsWith(QLatin1String("PED_")) || nome.startsWith(QLatin1String("ORC_"));
 }
 
+bool Log_Pedido_Ligado()
+{
+    const int fixado = logPedidoFixado();
+    return fixado >= 0 ? fixado == 1 : lerLogPedidoLigado();
+}
+
+Log_Pedido_Fixado::Log_Pedido_Fixado()
+    : m_anterior(logPedidoFixado())
+{
+    logPedidoFixado() = lerLogPedidoLigado() ? 1 : 0;
+}
+
+Log_Pedido_Fixado::~Log_Pedido_Fixado()
+{
+    logPedidoFixado() = m_anterior;
+}
+
+bool Log_Pedido_Fixado::ligado() const
+{
+    return logPedidoFixado() == 1;
+}
+
 int Grava_Log_Diversos(const QString& identificador, const QString& texto)
 {
     QString id = identificador;
     id.remove(QStringLiteral("|ID_ZIDODAD1|"));
     EstadoLogs& estado = estadoLogs();
-    if (Log_Pedido_Aberto(estado.sArquivoLogAtual) && !logPedidoLigado())
+    if (Log_Pedido_Aberto(estado.sArquivoLogAtual) && !Log_Pedido_Ligado())
         return 0;
     if (estado.sArquivoLogAtual.isEmpty() || eLogDiversos(estado.sArquivoLogAtual))
         estado.sArquivoLogAtual = arquivoDiversosDoDia();

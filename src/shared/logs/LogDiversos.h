@@ -15,6 +15,25 @@ QString Pasta_Dia(const QDate& dia);
 // failed write is reported on the program's error output and never reaches the caller.
 int Grava_Log_Diversos(const QString& identificador, const QString& texto);
 
+// Whether PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC is "S": the order-save log's switch. An unreadable switch (or one
+// asked while it is being read) counts as off. Read afresh at each call, except while a save holds it fixed.
+bool Log_Pedido_Ligado();
+
+// The order-save log's switch read once for a whole save: while one lives, the log writers take the value it
+// read instead of asking the database again for each of the save's hundreds of lines. Scoped to one save (a
+// fraction of a second), so a change made on another workstation is seen by the next save.
+class Log_Pedido_Fixado {
+public:
+    Log_Pedido_Fixado();
+    ~Log_Pedido_Fixado();
+    Log_Pedido_Fixado(const Log_Pedido_Fixado&) = delete;
+    Log_Pedido_Fixado& operator=(const Log_Pedido_Fixado&) = delete;
+    bool ligado() const;
+
+private:
+    int m_anterior; // the fixed value this one covers (-1: none), given back at its end
+};
+
 // Creates or extends the file with the header of a new miscellaneous log (21 lines).
 bool Grava_Cabecalho_Log(const QString& caminho);
 

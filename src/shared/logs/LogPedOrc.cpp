@@ -41,7 +41,7 @@ bool Grava_Log_PedOrc(const QString& prefixo, const QString& identificador, cons
     if (!Log_Pedido_Aberto(estado.sArquivoLogAtual))
         return true;
     // An unreadable switch counts as off (see Grava_Log_Diversos).
-    if (!chaveLigada(QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC"), false))
+    if (!Log_Pedido_Ligado())
         return true;
     return logs::acrescentarAoArquivoLocal(
         logs::caminhoLocalDoLog(estado.sArquivoLogAtual), logs::linhaComHora(identificador, texto));

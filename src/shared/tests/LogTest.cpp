@@ -8,13 +8,13 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/Transacao.h"
 #include "shared/logs/ArquivosTexto.h"
+#include "shared/logs/EstadoLogs.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/logs/LogEnvioNFe.h"
 #include "shared/logs/LogPedOrc.h"
+#include "shared/mensagens/EstadoInterface.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/AmbienteTeste.h"
-#include "shared/logs/EstadoLogs.h"
-#include "shared/mensagens/EstadoInterface.h"
 
 #include <QDir>
 #include <QFile>
@@ -264,6 +264,41 @@ TEST_F(LogPedido, ChaveDesligadaNaoGravaNada)
     EXPECT_TRUE(Grava_Log_PedOrc(QStringLiteral("PED_01"), QStringLiteral("1"), QStringLiteral("x")));
     EXPECT_FALSE(QFile::exists(caminho));
     EXPECT_FALSE(QDir(pasta(QStringLiteral("LogPellu/Diversos"))).exists());
+}
+
+// A save reads the switch once, at its start: a change made meanwhile reaches the next save, not the lines of this one.
+TEST_F(LogPedido, ChaveLidaUmaVezPorGravacao)
+{
+    const QString caminho = abrirLogPedido();
+    const auto gravar = [](const char* linha) {
+        return Grava_Log_PedOrc(QStringLiteral("PED_01"), QStringLiteral("1"), QString::fromLatin1(linha))
+            && Grava_Log_Diversos(QStringLiteral("2"), QString::fromLatin1(linha)) == 1;
+    };
+    const auto desligar = [](const char* valor) {
+        return ConfigGrava(
+            QStringLiteral("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC"), QString::fromLatin1(valor), QStringLiteral("N"));
+    };
+    {
+        const Log_Pedido_Fixado fixado;
+        EXPECT_TRUE(fixado.ligado());
+        ASSERT_TRUE(desligar("N"));
+        EXPECT_TRUE(gravar("ainda na mesma gravacao"));
+    }
+    EXPECT_FALSE(Log_Pedido_Ligado());
+    EXPECT_EQ(Grava_Log_Diversos(QStringLiteral("3"), QStringLiteral("depois")), 0);
+    {
+        const Log_Pedido_Fixado fixado;
+        EXPECT_FALSE(fixado.ligado());
+        ASSERT_TRUE(desligar("S"));
+        EXPECT_EQ(Grava_Log_Diversos(QStringLiteral("4"), QStringLiteral("gravacao seguinte")), 0);
+    }
+    EXPECT_TRUE(gravar("outra gravacao"));
+    const QStringList linhas = linhasDe(caminho);
+    EXPECT_EQ(linhas.filter(QStringLiteral("ainda na mesma gravacao")).size(), 2)
+        << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(linhas.filter(QStringLiteral("depois")).isEmpty());
+    EXPECT_TRUE(linhas.filter(QStringLiteral("gravacao seguinte")).isEmpty());
+    EXPECT_EQ(linhas.filter(QStringLiteral("outra gravacao")).size(), 2);
 }
 
 TEST_F(LogPedido, AndamentoNoMemo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sales/orders/gravacao/PedidoParaGravar.h"
+#include "shared/logs/LogDiversos.h"
 
 #include <QHash>
 #include <QString>
@@ -34,6 +35,8 @@ struct ContextoGravacao {
     }
 
     const PedidoParaGravar& pedido;
+    // The save log's switch, read once for the whole save and its hundreds of log lines.
+    const Log_Pedido_Fixado logFixado;
     QString sigla; // "PED" / "ORC"
     QString prefixoLog; // "ARQ_LOG=<save log>" when the save log is on, else empty
     QString colunaEstoque; // "ESTOQUE_ATUAL_FILIAL<n>" of the stock branch

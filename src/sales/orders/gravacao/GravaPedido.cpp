@@ -327,7 +327,7 @@ void PreparaContextoGravacao(ContextoGravacao& c)
 {
     const PedidoParaGravar& pedido = c.pedido;
     c.sigla = siglaTipo(pedido.tipo);
-    if (!estadoLogs().sArquivoLogAtual.isEmpty() && config("PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC") == QLatin1String("S"))
+    if (!estadoLogs().sArquivoLogAtual.isEmpty() && c.logFixado.ligado())
         c.prefixoLog = QStringLiteral("ARQ_LOG=") + estadoLogs().sArquivoLogAtual;
     c.colunaEstoque = QStringLiteral("ESTOQUE_ATUAL_FILIAL") + QString::number(pedido.filialEstoque);
     exigirNomeSql(c.colunaEstoque);

@@ -5,8 +5,10 @@
 #include "platform/Relogio.h"
 #include "sales/tables/Mesas.h"
 #include "shared/config/Configuracao.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "testsupport/Literais.h"
 
 #include <QFile>
@@ -169,6 +171,26 @@ TEST_F(EstradaMesasTest, MesasDoDiaFechadasComNFCeAutorizadaEPagasAoCentavo)
     conferirDiaDeMesas(true);
 }
 
+// A restaurant's evening is a few hundred round trips to the database, not a thousand: a day's tables run again
+// find every statement still prepared, and the order log's switch is read once per save, not for each of its
+// lines.
+TEST_F(EstradaMesasTest, MesasDeOutraNoiteSemComandosPreparadosDeNovoNemRelidos)
+{
+    const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
+    std::mt19937 primeira(2);
+    ASSERT_EQ(Executa_Mesas_Do_Dia(plataforma::hoje(), primeira, 6).falhas.join(QLatin1Char('\n')).toStdString(), "");
+    const quint64 preparados = conexao.comandosPreparados();
+    const quint64 pedidos = conexao.comandosPedidos();
+    std::mt19937 segunda(2);
+    const ResultadoMesas r = Executa_Mesas_Do_Dia(plataforma::hoje(), segunda, 6);
+    ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(conexao.comandosPreparados() - preparados, 0u);
+    // A table (opened, served, now and then joined, closed with its NFC-e) asks some 350 statements; with the
+    // switch read again for each log line it asked over 700.
+    ASSERT_EQ(r.mesas.size(), 6);
+    EXPECT_LT((conexao.comandosPedidos() - pedidos) / 6, 500u);
+}
+
 // The same day in the Federal District, where the month's shop is (its NFS-e is the District's): the waiter's
 // charge goes on the note as a service (the ISSQN group, CFOP 5.101, no NCM of goods), under the
 // service item 01.01 while the company has none set: the charge needs no NFS-e setting.
@@ -192,7 +214,8 @@ TEST_F(EstradaMesasTest, MesasDoDiaNoDistritoFederal)
             continue;
         ++comTaxa;
         const QString xml = notaAutorizada(m.chaveAcesso);
-        const QString taxa = xml.section(QStringLiteral("<cProd>000000001.98</cProd>"), 1).section(QStringLiteral("</det>"), 0, 0);
+        const QString taxa
+            = xml.section(QStringLiteral("<cProd>000000001.98</cProd>"), 1).section(QStringLiteral("</det>"), 0, 0);
         ASSERT_FALSE(taxa.isEmpty()) << xml.toStdString();
         for (const char* esperado : { "<NCM>00</NCM>", "<CFOP>5101</CFOP>", "<ISSQN>", "<cListServ>01.01</cListServ>" })
             EXPECT_TRUE(taxa.contains(QLatin1String(esperado))) << esperado << " " << taxa.toStdString();
