@@ -26,10 +26,12 @@ using namespace dfe;
 using namespace dfe::nfe;
 
 
-// The date with the time the clocks of the issuer's state show now, whatever the workstation's zone.
+// The date with the time the clocks of the issuer's state show now, whatever the workstation's zone; never after
+// that state's now (late in its evening a workstation in another zone already stores the next day).
 QDateTime comHoraAtual(const PreenchimentoNF& p, const QDate& data)
 {
-    return QDateTime(data, dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed()).time());
+    const QDateTime agoraNaUF = dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed());
+    return std::min(QDateTime(data, agoraNaUF.time()), agoraNaUF);
 }
 
 QString naturezaOperacao(const PreenchimentoNF& p)
@@ -77,13 +79,16 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
     ide.serie
         = InteiroExigido(Digitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-SerieNF")).trimmed()),
             QStringLiteral("serie_B07"));
-    ide.dEmi = comHoraAtual(p, basic.data(QStringLiteral("DATA_EMISSAO")));
+    const QDate emissaoGuardada = basic.data(QStringLiteral("DATA_EMISSAO"));
+    ide.dEmi = comHoraAtual(p, emissaoGuardada);
     // The goods leave on the exit date at the exit time typed, or at the emission's time without one; never before
-    // the emission (an older NF stored midnight for no time typed).
+    // the emission (an older NF stored midnight for no time typed). An exit on the stored emission day is on the
+    // emission's own day, even where the state's clock still shows the day before.
     const QDate saida = nf.data(QStringLiteral("DATA_SAIDA"));
     if (saida.isValid()) {
         const QTime hora = nf.hora(QStringLiteral("HORA_SAIDA_ENTRADA"));
-        ide.dSaiEnt = std::max(QDateTime(saida, hora.isValid() ? hora : ide.dEmi.time()), ide.dEmi);
+        const QDate dia = saida == emissaoGuardada ? ide.dEmi.date() : saida;
+        ide.dSaiEnt = std::max(QDateTime(dia, hora.isValid() ? hora : ide.dEmi.time()), ide.dEmi);
     }
     ide.tpNF = Converte(StrToTpNF, Operacao_Para_tpNF(nf.txt(QStringLiteral("OPERACAO")).trimmed()));
 

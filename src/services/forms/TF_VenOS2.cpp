@@ -229,7 +229,7 @@ void TF_VenOS2::showEvent(QShowEvent* evento)
 
 void TF_VenOS2::PreparaParaNovaOS()
 {
-    m_doc = NovoDocumentoOS(plataforma::hoje(), QTime::currentTime());
+    m_doc = NovoDocumentoOS(plataforma::hoje(), plataforma::agora().time());
     m_estado = {};
     m_itens->recarregar();
     m_planos->recarregar();

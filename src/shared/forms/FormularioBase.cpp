@@ -75,7 +75,14 @@ FormularioBase::FormularioBase(const QString& nome, const QString& tipo, QWidget
     instalarPreVisualizacao();
 }
 
-FormularioBase::~FormularioBase() = default;
+FormularioBase::~FormularioBase()
+{
+    // The derived form's members are gone by now, yet the dialog still hides after this, and the field that
+    // loses the focus then emits editingFinished: no signal of a child may reach the form's handlers any more
+    // (a form destroyed while shown, as its main window closes, would run them on freed members).
+    for (QObject* filho : findChildren<QObject*>())
+        QObject::disconnect(filho, nullptr, this, nullptr);
+}
 
 bool FormularioBase::previsualizarTecla(QKeyEvent* evento)
 {

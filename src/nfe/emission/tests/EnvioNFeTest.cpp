@@ -118,5 +118,28 @@ TEST_F(EnvioNFe, NFGravadaAutorizadaGuardadaEImpressa)
     EXPECT_TRUE(texto.contains(QString::number(nf.chave - 900))) << texto.toStdString();
 }
 
+// Late in the evening in the issuer's state a workstation whose clock runs on UTC already shows the next day: the
+// note is dated by the state's clock (the evening before), never the stored day at the state's time, a day ahead
+// that the authority refuses.
+TEST_F(EnvioNFe, PertoDaMeiaNoiteDatadaPeloRelogioDaUF)
+{
+    const QDateTime madrugadaEmUtc(plataforma::hoje(), QTime(1, 30), Qt::UTC);
+    plataforma::fixarRelogio(madrugadaEmUtc);
+    NFTeste nf = nfComItens();
+    nf.nf.remove(QStringLiteral("PEDIDO_RECUPERADO"));
+    nf.nf[QStringLiteral("DATA_SAIDA")] = plataforma::hoje(); // no exit time: the goods leave at the emission
+    gravar(nf);
+    PassosEmissaoNFe passos;
+    passos.dormir = [](int) {};
+    EnvioNF pagina;
+    ASSERT_TRUE(Emite_NFe(pagina, nf.chave, passos)) << pagina.andamento.join(QLatin1Char('\n')).toStdString();
+    const QString xml = lerArquivo(Arquivo_XML_NFe_Filial(1, colunaNF(nf.chave, "CHAVE_NFE")));
+    const QString esperado = madrugadaEmUtc.addDays(-1).date().toString(QStringLiteral("yyyy-MM-dd"))
+        + QStringLiteral("T22:30:00-03:00");
+    EXPECT_TRUE(xml.contains(QStringLiteral("<dhEmi>") + esperado + QStringLiteral("</dhEmi>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<dhSaiEnt>") + esperado + QStringLiteral("</dhSaiEnt>")))
+        << xml.toStdString();
+}
+
 } // namespace
 } // namespace pellurix::nfe::teste

@@ -9,6 +9,7 @@
 #include "shared/forms/TComboBox.h"
 #include "shared/forms/Teclado.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/janelas/JanelaAtiva.h"
 #include "shared/mensagens/EstadoInterface.h"
 
 #include <QLineEdit>
@@ -362,6 +363,46 @@ TEST_F(Formularios, AparenciaAoAtivar)
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     QTRY_VERIFY(!f.combo->isEditable());
+}
+
+// A form whose field reports its editing on leaving, and a member that says when the form's own part is gone.
+class TF_CampoQueSai : public FormularioBase {
+    Q_OBJECT
+public:
+    TF_CampoQueSai(bool& membrosVivos, int& saidasSemMembros)
+        : FormularioBase(QStringLiteral("F_CampoQueSai"), QStringLiteral("CADASTRO"))
+        , m_membro { membrosVivos }
+    {
+        campo = new QLineEdit(this);
+        (new QVBoxLayout(this))->addWidget(campo);
+        connect(campo, &QLineEdit::editingFinished, this, [&membrosVivos, &saidasSemMembros] {
+            if (!membrosVivos)
+                ++saidasSemMembros;
+        });
+    }
+    QLineEdit* campo = nullptr;
+
+private:
+    struct Membro {
+        bool& vivo;
+        ~Membro() { vivo = false; }
+    } m_membro;
+};
+
+// A form destroyed while shown, with the focus in an edited field (its main window closing under it): the field's
+// leaving runs none of the form's handlers once the form's own members are gone.
+TEST_F(AmbienteTeste, FormularioDestruidoAbertoNaoRodaOsTratadoresDosCampos)
+{
+    bool membrosVivos = true;
+    int saidasSemMembros = 0;
+    auto form = std::make_unique<TF_CampoQueSai>(membrosVivos, saidasSemMembros);
+    ASSERT_TRUE(mostrarAtiva(*form));
+    form->campo->setFocus();
+    QTest::keyClicks(form->campo, QStringLiteral("12"));
+    ASSERT_EQ(QApplication::focusWidget(), form->campo);
+    form.reset();
+    EXPECT_FALSE(membrosVivos);
+    EXPECT_EQ(saidasSemMembros, 0) << "editingFinished reached the form after its members were destroyed";
 }
 
 class FormulariosBanco : public BancoTeste { };
