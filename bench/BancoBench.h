@@ -7,20 +7,27 @@
 #include "shared/data/DadosCad.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <cstdio>
 #include <QTemporaryDir>
 
 namespace pellurix::bench {
 
 class BancoBench {
 public:
-    BancoBench()
+    // `semEsperarDisco`: the copy commits without waiting for the disk (no forced writes), so a bench of saves times
+    // the program's work and not the queue of a disk other programs share; PELLURIX_BENCH_ESCRITA_FORCADA=1 keeps
+    // the template's forced writes all the same.
+    explicit BancoBench(bool semEsperarDisco = false)
     {
         plataforma::definirPastaInstalacao(m_pasta.path());
         reiniciarSessao();
         const QString arquivo = m_pasta.filePath(QStringLiteral("BENCH.FDB"));
         QFile::copy(QStringLiteral(PELLURIX_BANCO_MODELO), arquivo);
         QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (semEsperarDisco && qEnvironmentVariableIntValue("PELLURIX_BENCH_ESCRITA_FORCADA") == 0)
+            escritaSemEsperarDisco(arquivo);
         QFile ini(m_pasta.filePath(QStringLiteral("ConfigIB.ini")));
         ini.open(QIODevice::WriteOnly);
         ini.write(("[ibConnection]\r\nDatabase=" + arquivo + "\r\nUser_Name=SYSDBA\r\n").toUtf8());
@@ -30,6 +37,18 @@ public:
     }
 
 private:
+    // By the embedded engine's service manager, before anyone attaches the file.
+    static void escritaSemEsperarDisco(const QString& arquivo)
+    {
+        QProcess gerente;
+        gerente.start(QStringLiteral("/usr/bin/fbsvcmgr"),
+            { QStringLiteral("service_mgr"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                QStringLiteral("action_properties"), QStringLiteral("dbname"), arquivo, QStringLiteral("prp_write_mode"),
+                QStringLiteral("prp_wm_async") });
+        if (!gerente.waitForFinished(30000) || gerente.exitCode() != 0)
+            std::fprintf(stderr, "fbsvcmgr: forced writes kept: %s\n", gerente.readAllStandardError().constData());
+    }
+
     QTemporaryDir m_pasta;
     TF_DadosCad m_dados;
 };

@@ -5,7 +5,8 @@
 // month's BOLETOs to the bank and 80 % settled by its return; at month end the inventory, the reports, the
 // SPED Fiscal and the accountant's XML by e-mail. Prints the time per road and fails when a check of the
 // month does not hold. Run by hand: build/bench/mes_loja_bench (PELLURIX_SEMENTE_MES: the seed;
-// PELLURIX_DIAS_MES: fewer days, for a shorter run)
+// PELLURIX_DIAS_MES: fewer days, for a shorter run; PELLURIX_MES_ESCRITA_FORCADA=1: the server's database waits
+// for the disk at each commit, as the month test's does)
 #include "TamanhoBench.h"
 #include "dfe/printing/ui/DANFeRL.h"
 #include "testsupport/mes/CenarioMes.h"
@@ -37,6 +38,9 @@ TEST_F(MesLojaBench, Mes)
     p.ordensDeServico = bench::tamanho(30, 2);
     p.mesasPorDia = bench::tamanho(10, 1);
     p.notasB2B = { bench::tamanho(20, 2), bench::tamanho(3, 1), bench::tamanho(2, 1), bench::tamanho(3, 1) };
+    // The bench's own server does not wait for the disk at each commit, unless asked (to compare with a month run
+    // that did).
+    p.semEsperarDisco = qEnvironmentVariableIntValue("PELLURIX_MES_ESCRITA_FORCADA") == 0;
     if (const QByteArray semente = qgetenv("PELLURIX_SEMENTE_MES"); !semente.isEmpty())
         p.semente = semente.toUInt();
     // A shorter month while working on one road: its days, with the month's totals cut to them.
@@ -64,34 +68,64 @@ TEST_F(MesLojaBench, Mes)
         paradas += dia.paradas;
         reenviadas += dia.reenviadas;
     }
-    const auto s = [](qint64 ms) { return double(ms) / 1000.0; };
     std::printf("mês de %d dias, %d pedidos em %d estações (semente %u)\n", p.dias, vendas, p.estacoes, p.semente);
     std::printf("  respostas perdidas %d, SEFAZ parada %d vez(es), contingências reenviadas %d\n", perdidas, paradas,
         reenviadas);
-    std::printf("  instalação (dia 0)     %8.1f s\n", s(r.tempos.instalacao));
-    std::printf("  vendas + emissão       %8.1f s  (%5.1f ms por pedido, %4.1f pedidos/s)\n", s(r.tempos.vendas),
-        vendas ? double(r.tempos.vendas) / vendas : 0.0,
-        r.tempos.vendas ? vendas * 1000.0 / double(r.tempos.vendas) : 0.0);
-    // Each workstation's own time per order, one order after the other: the emission road against its bare floor
-    // (bench/nfce_envio_bench: sign, validate and one POST of a note of as many items).
-    std::printf("    gravação do pedido   %8.1f ms por pedido (em cada estação)\n",
-        vendas ? double(r.tempos.gravacaoPedidos) / vendas : 0.0);
-    std::printf("    emissão da NFC-e     %8.1f ms por nota (em cada estação)\n",
-        vendas ? double(r.tempos.emissaoNFCe) / vendas : 0.0);
-    std::printf("  reenvio da contingência%8.1f s\n", s(r.tempos.reenvio));
-    std::printf("  caixa (abertura, fechamento) %5.1f s\n", s(r.tempos.caixa));
-    std::printf("  compras (%3d)          %8.1f s\n", compras, s(r.tempos.compras));
-    std::printf("  mesas (%3d)            %8.1f s\n", mesas, s(r.tempos.mesas));
-    std::printf("  NF-e B2B (%3d)         %8.1f s\n", notas, s(r.tempos.notasB2B));
-    std::printf("  O.S. com NFS-e (%3d)   %8.1f s\n", ordens, s(r.tempos.servicos));
-    std::printf("  banco (%3d boletos, %d baixados) %5.1f s\n", int(r.banco.boletos.size()), r.banco.baixadas,
-        s(r.tempos.banco));
-    std::printf(
-        "  relatórios do mês      %8.1f s  (inventário, notas emitidas, giro, balancete)\n", s(r.tempos.relatorios));
-    std::printf("  SPED Fiscal            %8.1f s\n", s(r.tempos.sped));
-    std::printf("  XML ao contador        %8.1f s\n", s(r.tempos.email));
-    std::printf("  conferências           %8.1f s\n", s(r.tempos.conferencias));
-    std::printf("  total                  %8.1f s\n", s(r.tempos.total));
+    // Per road: its time; inside it the program's own work, the waits for locks other workstations held and for the
+    // doubles' answers; and its ratio to its floor, the doubles' answers (what no change of the program shortens).
+    std::printf("  %-34s %8s %8s %8s %8s %7s\n", "estrada", "total s", "próprio", "travas", "dublês", "x chão");
+    const auto linha = [](const QString& nome, const mes::MedidaEstrada& m, double divisor = 1.0) {
+        const auto s = [divisor](qint64 ms) { return double(ms) / 1000.0 / divisor; };
+        const QByteArray rotulo = nome.toUtf8();
+        // printf pads by bytes: the accented names are padded by their characters.
+        const int largura = 34 + int(rotulo.size() - nome.size());
+        std::printf("  %-*s %8.1f %8.1f %8.1f %8.1f", largura, rotulo.constData(), s(m.ms), s(m.proprioMs()),
+            s(m.travaMs), s(m.parMs));
+        if (m.parMs > 0)
+            std::printf(" %7.1f\n", double(m.ms) / double(m.parMs));
+        else
+            std::printf(" %7s\n", "-");
+    };
+    const mes::TemposMes& t = r.tempos;
+    // The sales run on the workstations at once: their road is the wall time, its parts the workstations' own
+    // sums shared among them.
+    mes::MedidaEstrada vendasEmissao = t.gravacaoPedidos;
+    vendasEmissao += t.emissaoNFCe;
+    vendasEmissao.travaMs /= p.estacoes;
+    vendasEmissao.parMs /= p.estacoes;
+    vendasEmissao.ms = t.vendas.ms;
+    linha(QStringLiteral("instalação (dia 0)"), t.instalacao);
+    linha(QStringLiteral("vendas + emissão"), vendasEmissao);
+    if (vendas > 0) {
+        // Each workstation's own time per order, one order after the other (milliseconds): the order save against
+        // bench/pedido_bench, the emission against bench/nfce_envio_bench (sign, validate and one POST).
+        std::printf("    por pedido, em cada estação (ms):  %8s %8s %8s %8s\n", "total", "próprio", "travas",
+            "dublês");
+        const auto porPedido = [vendas](const char* nome, const mes::MedidaEstrada& m) {
+            const auto ms = [vendas](qint64 v) { return double(v) / vendas; };
+            std::printf("    %-34s %8.1f %8.1f %8.1f %8.1f\n", nome, ms(m.ms), ms(m.proprioMs()), ms(m.travaMs),
+                ms(m.parMs));
+        };
+        porPedido("gravação do pedido", t.gravacaoPedidos);
+        porPedido("emissão da NFC-e", t.emissaoNFCe);
+    }
+    linha(QStringLiteral("reenvio da contingência"), t.reenvio);
+    linha(QStringLiteral("caixa (abertura, fechamento)"), t.caixa);
+    linha(QStringLiteral("compras (%1)").arg(compras), t.compras);
+    linha(QStringLiteral("mesas (%1)").arg(mesas), t.mesas);
+    linha(QStringLiteral("NF-e B2B (%1)").arg(notas), t.notasB2B);
+    linha(QStringLiteral("O.S. com NFS-e (%1)").arg(ordens), t.servicos);
+    linha(QStringLiteral("banco (%1 boletos, %2 baixados)").arg(r.banco.boletos.size()).arg(r.banco.baixadas),
+        t.banco);
+    linha(QStringLiteral("relatórios do mês"), t.relatorios);
+    linha(QStringLiteral("SPED Fiscal"), t.sped);
+    linha(QStringLiteral("XML ao contador"), t.email);
+    linha(QStringLiteral("conferências"), t.conferencias);
+    // The month's total: the manager's process, with the workstations' waits on top of its own.
+    mes::MedidaEstrada total = t.total;
+    total.travaMs += vendasEmissao.travaMs;
+    total.parMs += vendasEmissao.parMs;
+    linha(QStringLiteral("total"), total);
     std::fflush(stdout);
     // The times are told even when a check failed: a failing month is timed all the same.
     EXPECT_TRUE(r.falhas.isEmpty()) << "semente " << p.semente << ":\n"

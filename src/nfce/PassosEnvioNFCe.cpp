@@ -21,10 +21,10 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
-#include <atomic>
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace pellurix {
@@ -102,7 +102,8 @@ bool falhaDeRede(const QString& m)
 void semTravarJanelas(const std::function<void()>& troca)
 {
     std::exception_ptr falha;
-    std::atomic<bool> terminou { false };
+    std::promise<void> fim;
+    const std::future<void> terminou = fim.get_future();
     std::thread trabalho([&] {
         try {
             const TConfigNFE_DFX::SemDialogos semDialogos;
@@ -110,12 +111,12 @@ void semTravarJanelas(const std::function<void()>& troca)
         } catch (...) {
             falha = std::current_exception();
         }
-        terminou = true;
+        fim.set_value();
     });
-    while (!terminou) {
+    // The windows are served between short waits; the end of the exchange ends the wait at once.
+    do
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    while (terminou.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready);
     trabalho.join();
     if (falha)
         std::rethrow_exception(falha);

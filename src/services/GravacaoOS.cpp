@@ -1,5 +1,6 @@
 #include "services/GravacaoOS.h"
 
+#include "platform/Esperas.h"
 #include "platform/Relogio.h"
 #include "services/CargaOS.h"
 #include "services/EstornoOS.h"
@@ -473,6 +474,7 @@ bool GravarOS(DocumentoOS& documento)
             documento.numero = numeroAntes;
             // Another workstation wrote a row this save writes too (the client's last purchase): start over.
             if (Conflito_Concorrencia(erro) && tentativa < kTentativas) {
+                const plataforma::Esperando espera(plataforma::Espera::Trava);
                 QThread::msleep(5 + QRandomGenerator::global()->bounded(40u));
                 continue;
             }

@@ -48,13 +48,17 @@ protected:
         ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false)) << endereco.toStdString();
     }
 
-    // A copy of the template database on the test's own server, connected.
-    void iniciarServidor()
+    // A copy of the template database on the test's own server, connected. `semEsperarDisco`: see
+    // ServidorFirebirdTeste::escritaSemEsperarDisco.
+    void iniciarServidor(bool semEsperarDisco = false)
     {
         ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
         arquivo = this->pasta(QStringLiteral("SERVIDOR.FDB"));
         ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
         QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (semEsperarDisco) {
+            ASSERT_TRUE(servidor.escritaSemEsperarDisco(arquivo)) << servidor.erro().toStdString();
+        }
         conectar(servidor.endereco(arquivo), servidor.senha());
     }
 

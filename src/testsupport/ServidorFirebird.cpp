@@ -83,6 +83,30 @@ QString ServidorFirebirdTeste::endereco(const QString& arquivo) const
     return QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(arquivo);
 }
 
+bool ServidorFirebirdTeste::escritaSemEsperarDisco(const QString& arquivo)
+{
+    const QString gerente = QStringLiteral("/usr/bin/fbsvcmgr");
+    if (!QFileInfo::exists(gerente)) {
+        m_erro = QStringLiteral("fbsvcmgr do Firebird não instalado (firebird3.0-utils)");
+        return false;
+    }
+    // The password by the environment, not on a command line other users' process lists show.
+    QProcessEnvironment env = ambiente();
+    env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    env.insert(QStringLiteral("ISC_PASSWORD"), m_senha);
+    QProcess propriedades;
+    propriedades.setProcessEnvironment(env);
+    propriedades.setProcessChannelMode(QProcess::MergedChannels);
+    propriedades.start(gerente,
+        { QStringLiteral("127.0.0.1/%1:service_mgr").arg(m_porta), QStringLiteral("action_properties"),
+            QStringLiteral("dbname"), arquivo, QStringLiteral("prp_write_mode"), QStringLiteral("prp_wm_async") });
+    if (!propriedades.waitForFinished(30000) || propriedades.exitCode() != 0) {
+        m_erro = QStringLiteral("escrita do banco não alterada: ") + QString::fromLocal8Bit(propriedades.readAll());
+        return false;
+    }
+    return true;
+}
+
 QProcessEnvironment ServidorFirebirdTeste::ambiente() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -32,8 +32,11 @@ public:
     void parar();
     // Kills the server at once (SIGKILL), as a crash or a power cut would; iniciar() starts it again.
     void matar();
-    // What went wrong in the last iniciar().
+    // What went wrong in the last iniciar() or escritaSemEsperarDisco().
     const QString& erro() const { return m_erro; }
+    // A database of this server that a long scenario writes much and throws away: its pages are handed to the
+    // system without waiting for the disk at each commit (no forced writes). Call before anyone attaches it.
+    bool escritaSemEsperarDisco(const QString& arquivo);
 
 private:
     bool prepararRaiz();

@@ -1,5 +1,6 @@
 #include "finance/cash/ReivindicacaoCaixa.h"
 
+#include "platform/Esperas.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
@@ -63,6 +64,7 @@ Reivindicacao Aguarda_Reivindicacao(int chave, bool& viva)
             viva = tillVivo(chave, r.conexao);
             return r;
         }
+        const plataforma::Esperando passo(plataforma::Espera::Trava);
         QThread::msleep(t.passoMs);
     }
 }

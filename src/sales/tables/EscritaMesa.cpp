@@ -1,5 +1,6 @@
 #include "sales/tables/EscritaMesa.h"
 
+#include "platform/Esperas.h"
 #include "sales/orders/VendedorPedido.h"
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/salvos/QuitacaoMesa.h"
@@ -196,6 +197,7 @@ void Em_Unidade_Disputada(const std::function<void(TDescTransacao&)>& trabalho, 
             if (relogio.elapsed() > kEsperaMaximaMs)
                 throw MesaIndisponivel(ocupada, kTituloMesas, MsgInformacao);
         }
+        const plataforma::Esperando espera(plataforma::Espera::Trava);
         QThread::msleep(2 + QRandomGenerator::global()->bounded(20u));
     }
 }

@@ -109,13 +109,15 @@ void ArquivoIni::gravar(const QString& secao, const QString& chave, const QStrin
 {
     const QString linhaNova = chave + QLatin1Char('=') + valor;
     int s = linhaDaSecao(secao);
+    const int k = s < 0 ? -1 : linhaDaChave(s, chave);
+    if (k < 0 || m_linhas[k] != linhaNova)
+        m_alterado = true;
     if (s < 0) {
         if (!m_linhas.isEmpty() && !m_linhas.last().trimmed().isEmpty())
             m_linhas << QString();
         m_linhas << QLatin1Char('[') + secao + QLatin1Char(']') << linhaNova;
         return;
     }
-    const int k = linhaDaChave(s, chave);
     if (k >= 0) {
         m_linhas[k] = linhaNova;
         return;
@@ -198,6 +200,10 @@ bool Grava_Valor_Ini(const QString& arquivo, const QString& secao, const QString
 {
     ArquivoIni ini(arquivo);
     ini.gravar(secao, chave, valor);
+    // A value that is already there leaves the file as it is: no rewrite, no wait for the disk (the order save
+    // writes the workstation's branch at every sale).
+    if (ini.existe() && !ini.alterado())
+        return true;
     if (ini.salvar())
         return true;
     ExibeMsg(ini.erro() + QStringLiteral("|Nao foi possível criar o arquivo: |(") + arquivo + QStringLiteral(")."),

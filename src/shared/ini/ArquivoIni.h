@@ -24,6 +24,8 @@ public:
     QList<std::pair<QString, QString>> secao(const QString& secao) const;
 
     void gravar(const QString& secao, const QString& chave, const QString& valor);
+    // A gravar() since the file was read changed its text (a value written as it stood changes nothing).
+    bool alterado() const { return m_alterado; }
     // Writes the file back, creating its folder; false when it cannot be written.
     bool salvar() const;
 
@@ -34,6 +36,7 @@ private:
     QString m_caminho;
     QStringList m_linhas;
     bool m_existe = false;
+    bool m_alterado = false;
     mutable QString m_erro;
 };
 

@@ -10,6 +10,7 @@
 #include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -71,6 +72,36 @@ TEST_F(Ini, LeituraEGravacaoSimples)
     EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("ARQUIVO DE PARAMETRIZAÇAO"));
     EXPECT_TRUE(mensagens().registros()[0].texto.endsWith(
         QStringLiteral("|Nao foi possível criar o arquivo: |(Dados\\Pasta.ini).")));
+}
+
+// A value written as the file already holds it leaves the file alone (the order save writes the workstation's
+// branch at every sale); anything else in the line is written.
+TEST_F(Ini, GravarOMesmoValorNaoReescreveOArquivo)
+{
+    const QString arquivo = QStringLiteral("Matriz\\DadosDo_IP.ini");
+    const QString caminho = pasta(QStringLiteral("Matriz/DadosDo_IP.ini"));
+    const QString original = QStringLiteral("[VENDAS]\r\nCOD_FILIAL=1\r\n");
+    const QDateTime antigo(QDate(2020, 1, 2), QTime(3, 4, 5));
+    struct Caso {
+        const char* chave;
+        const char* valor;
+        bool reescrito;
+    };
+    for (const Caso& c : { Caso { "COD_FILIAL", "1", false }, Caso { "COD_FILIAL", "2", true },
+             Caso { "cod_filial", "1", true }, Caso { "OUTRA", "1", true } }) {
+        SCOPED_TRACE(std::string(c.chave) + "=" + c.valor);
+        escrever(caminho, original);
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(antigo, QFileDevice::FileModificationTime));
+        }
+        ASSERT_TRUE(Grava_Valor_Ini(arquivo, QStringLiteral("VENDAS"), QString::fromLatin1(c.chave),
+            QString::fromLatin1(c.valor)));
+        EXPECT_EQ(QFileInfo(caminho).lastModified() != antigo, c.reescrito);
+        EXPECT_EQ(Le_Valor_Ini(arquivo, QStringLiteral("VENDAS"), QString::fromLatin1(c.chave)),
+            QString::fromLatin1(c.valor));
+    }
 }
 
 TEST_F(Ini, ConfigIniCriaArquivoEObrigatorioAvisa)

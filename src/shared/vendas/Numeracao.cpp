@@ -1,5 +1,6 @@
 #include "shared/vendas/Numeracao.h"
 
+#include "platform/Esperas.h"
 #include "shared/backup/EstruturaBanco.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -123,6 +124,7 @@ template <typename Sorteio> qint64 sortearSobTrava(const Serie& s, Sorteio&& sor
             if (!disputa(erro) || relogio.elapsed() > kEsperaMaximaTravaMs)
                 throw;
         }
+        const plataforma::Esperando espera(plataforma::Espera::Trava);
         QThread::msleep(2 + QRandomGenerator::global()->bounded(15u));
     }
 }

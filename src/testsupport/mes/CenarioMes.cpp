@@ -35,14 +35,6 @@ namespace {
 // The bank's return comes a week after the remittance.
 constexpr int kDiasAteORetorno = 7;
 
-qint64 medir(const std::function<void()>& passo)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    passo();
-    return relogio.elapsed();
-}
-
 } // namespace
 
 void CenarioMes::TearDown()
@@ -114,10 +106,9 @@ void CenarioMes::rodarMes(const ParametrosMes& p, ResultadoMes& resultado)
     if (dfe::teste::pastaEsquemas().isEmpty()) {
         GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
     }
-    QElapsedTimer total;
-    total.start();
+    const CronometroEstrada total;
     resultado.tempos.instalacao = medir([&] {
-        iniciarServidor();
+        iniciarServidor(p.semEsperarDisco);
         instalar(p, resultado);
     });
     if (HasFatalFailure() || !resultado.falhas.isEmpty())
@@ -156,7 +147,7 @@ void CenarioMes::rodarMes(const ParametrosMes& p, ResultadoMes& resultado)
         periodo.pastasXml << plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe"));
     resultado.tempos.conferencias = medir([&] { resultado.falhas << conferirMes(resultado, periodo, *sefaz); });
     resultado.tempos.conferencias += medir([&] { resultado.falhas << conferirOficina(p, resultado); });
-    resultado.tempos.total = total.elapsed();
+    resultado.tempos.total = total.medida();
 }
 
 // The manager's workstation, after the counter's sales: the purchases that arrived, the evening's tables.
@@ -283,8 +274,8 @@ void CenarioMes::venderComEstacoes(
         const ResultadoVendas vendas = lerVendas(arquivo.readAll());
         dia.vendas << vendas.vendas;
         dia.impressoes += vendas.impressoes;
-        resultado.tempos.gravacaoPedidos += vendas.msGravacao;
-        resultado.tempos.emissaoNFCe += vendas.msEmissao;
+        resultado.tempos.gravacaoPedidos += vendas.gravacao;
+        resultado.tempos.emissaoNFCe += vendas.emissao;
         resultado.falhas << vendas.falhas;
     }
 }

@@ -5,6 +5,7 @@
 #include "testsupport/mes/DiaCaixaLoja.h"
 #include "testsupport/mes/EstacaoDoMes.h"
 #include "testsupport/mes/InstalacaoLoja.h"
+#include "testsupport/mes/MedidaEstrada.h"
 #include "testsupport/mes/VendasEstacao.h"
 #include "testsupport/mes/banco/EstradaBanco.h"
 #include "testsupport/mes/compras/EstradaCompras.h"
@@ -44,6 +45,9 @@ struct ParametrosMes {
     PedidoNFeDia notasB2B { 3, 1, 1, 2 }; // the month's invoices, letters, cancellations; numbers voided at its end
     int percentualPagoBanco = 80; // slips the bank's return pays
     int ordensDeServico = 4; // the workshop's service orders (its DF branch), each billed by an NFS-e
+    // The server's database committed without waiting for the disk (a bench's month, on a machine whose disk
+    // others share): the program's work is timed, not the disk's queue.
+    bool semEsperarDisco = false;
 };
 
 struct DiaDoMes {
@@ -60,25 +64,25 @@ struct DiaDoMes {
     ResultadoServicos servicos; // the workshop's orders of the day
 };
 
-// Milliseconds per road, summed over the month.
+// Time per road, summed over the month.
 struct TemposMes {
-    qint64 instalacao = 0;
-    qint64 vendas = 0; // the workstations' sales with their emission, start to last one done
+    MedidaEstrada instalacao;
+    MedidaEstrada vendas; // the workstations' sales with their emission, start to last one done
     // Inside it, summed over the workstations: saving the orders, and issuing their NFC-e (the emission road).
-    qint64 gravacaoPedidos = 0;
-    qint64 emissaoNFCe = 0;
-    qint64 reenvio = 0;
-    qint64 caixa = 0;
-    qint64 compras = 0;
-    qint64 mesas = 0;
-    qint64 notasB2B = 0;
-    qint64 servicos = 0; // the workshop: logon on its branch, its till day, orders and NFS-e, logon back
-    qint64 banco = 0;
-    qint64 relatorios = 0; // month end: the inventory, the issued notes, turnover and management balance
-    qint64 sped = 0;
-    qint64 email = 0; // the accountant's XML package
-    qint64 conferencias = 0;
-    qint64 total = 0;
+    MedidaEstrada gravacaoPedidos;
+    MedidaEstrada emissaoNFCe;
+    MedidaEstrada reenvio;
+    MedidaEstrada caixa;
+    MedidaEstrada compras;
+    MedidaEstrada mesas;
+    MedidaEstrada notasB2B;
+    MedidaEstrada servicos; // the workshop: logon on its branch, its till day, orders and NFS-e, logon back
+    MedidaEstrada banco;
+    MedidaEstrada relatorios; // month end: the inventory, the issued notes, turnover and management balance
+    MedidaEstrada sped;
+    MedidaEstrada email; // the accountant's XML package
+    MedidaEstrada conferencias;
+    MedidaEstrada total;
 };
 
 // Each road draws from a generator of its own, seeded from the month's seed: a road added or changed leaves

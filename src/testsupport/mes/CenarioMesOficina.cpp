@@ -6,7 +6,6 @@
 #include "testsupport/mes/PreparoEstradas.h"
 #include "testsupport/mes/conferencia/ConferenciaNFSe.h"
 
-#include <QElapsedTimer>
 
 namespace pellurix::mes {
 
@@ -32,8 +31,7 @@ void CenarioMes::rodarServicosDoDia(
     const int quantas = parteDoDia(p.ordensDeServico, indiceDia, p.dias);
     if (quantas <= 0)
         return;
-    QElapsedTimer relogio;
-    relogio.start();
+    const CronometroEstrada cronometro;
     if (const QString falha = entrarNaFilial(kFilialOficina); !falha.isEmpty()) {
         resultado.falhas << falha;
         return;
@@ -45,7 +43,7 @@ void CenarioMes::rodarServicosDoDia(
     resultado.falhas << fecharCaixaOficina(dia.dia);
     if (const QString falha = entrarNaFilial(kFilialLoja); !falha.isEmpty())
         resultado.falhas << falha;
-    resultado.tempos.servicos += relogio.elapsed();
+    resultado.tempos.servicos += cronometro.medida();
 }
 
 // On the workshop's branch: its till days (their check reads the logged branch's register) and its NFS-e against

@@ -6,21 +6,7 @@
 #include "testsupport/mes/RelatoriosDoMes.h"
 #include "testsupport/mes/SpedDoMes.h"
 
-#include <QElapsedTimer>
-
 namespace pellurix::mes {
-
-namespace {
-
-qint64 cronometrarFechamento(const std::function<void()>& passo)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    passo();
-    return relogio.elapsed();
-}
-
-} // namespace
 
 void CenarioMes::fecharMes(const ParametrosMes& p, ResultadoMes& resultado)
 {
@@ -32,7 +18,7 @@ void CenarioMes::fecharMes(const ParametrosMes& p, ResultadoMes& resultado)
     const QString pastaNFe = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe"));
     // The reports and the SPED pick the month's notes by their files' last write.
     resultado.falhas << datarXmlsDoMes({ pastaMes, pastaNFe });
-    resultado.tempos.relatorios = cronometrarFechamento([&] {
+    resultado.tempos.relatorios = medir([&] {
         resultado.falhas << conferirInventario(inicio.addDays(-1), fim, estoqueInicial, 1);
         resultado.falhas << conferirNotasEmitidas(inicio, fim, documentos);
         resultado.falhas << conferirGiroDoMes(inicio, fim, documentos);
@@ -41,7 +27,7 @@ void CenarioMes::fecharMes(const ParametrosMes& p, ResultadoMes& resultado)
     // The file is the calendar month's, as the accountant asks for it.
     const QDate inicioMes(inicio.year(), inicio.month(), 1);
     const QDate fimMes = inicioMes.addMonths(1).addDays(-1);
-    resultado.tempos.sped = cronometrarFechamento([&] {
+    resultado.tempos.sped = medir([&] {
         const SpedGerado sped = gerarSpedDoMes(inicioMes, fimMes);
         resultado.falhas << sped.falhas;
         if (!sped.arquivo.isEmpty())
@@ -55,7 +41,7 @@ void CenarioMes::fecharMes(const ParametrosMes& p, ResultadoMes& resultado)
         return;
     }
     resultado.tempos.email
-        = cronometrarFechamento([&] { resultado.falhas << entregarXmlsAoContador(*smtp, inicio, fim, hoje); });
+        = medir([&] { resultado.falhas << entregarXmlsAoContador(*smtp, inicio, fim, hoje); });
 }
 
 } // namespace pellurix::mes

@@ -10,7 +10,6 @@
 #include "shared/data/SqlGenerico.h"
 #include "stock/AjusteRapido.h"
 
-#include <QElapsedTimer>
 #include <QSqlQuery>
 
 namespace pellurix::mes {
@@ -267,10 +266,9 @@ ResultadoVendas venderNoDia(const QDate& dia, std::mt19937& sorteio, int quantas
         venda.forma = FormaPagamento(std::uniform_int_distribution<int>(0, kFormasPagamento - 1)(sorteio));
         const PedidoParaGravar pedido = montarPedido(dia, sorteio, produtos, clientes, venda.forma);
         venda.total = pedido.totalLiquido;
-        QElapsedTimer relogio;
-        relogio.start();
+        const CronometroEstrada gravacao;
         const ResultadoGravacaoPedido gravado = GravarPed(pedido);
-        r.msGravacao += relogio.restart();
+        r.gravacao += gravacao.medida();
         if (!gravado.gravado()) {
             r.falhas
                 << QStringLiteral("pedido %1 de %2 não gravado").arg(i + 1).arg(dia.toString(QStringLiteral("dd/MM")));
@@ -278,8 +276,9 @@ ResultadoVendas venderNoDia(const QDate& dia, std::mt19937& sorteio, int quantas
         }
         venda.pedido = gravado.chave;
         QStringList andamento;
+        const CronometroEstrada emissao;
         venda.emitida = Emite_NFCe_Pedido(gravado.chave, 0, 0, andamento);
-        r.msEmissao += relogio.elapsed();
+        r.emissao += emissao.medida();
         venda.nfc = notaDoPedido(gravado.numero);
         if (!venda.emitida)
             r.falhas << QStringLiteral("NFC-e do pedido %1 não emitida: %2")
@@ -301,7 +300,9 @@ QByteArray serializarVendas(const ResultadoVendas& r)
                      .arg(v.emitida ? 1 : 0)
                      .toUtf8();
     texto += "I;" + QByteArray::number(r.impressoes) + '\n';
-    texto += "T;" + QByteArray::number(r.msGravacao) + ';' + QByteArray::number(r.msEmissao) + '\n';
+    for (const MedidaEstrada& m : { r.gravacao, r.emissao })
+        texto += "T;" + QByteArray::number(m.ms) + ';' + QByteArray::number(m.travaMs) + ';'
+            + QByteArray::number(m.parMs) + '\n';
     for (const QString& f : r.falhas)
         texto += "F;" + QString(f).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8() + '\n';
     return texto;
@@ -310,6 +311,7 @@ QByteArray serializarVendas(const ResultadoVendas& r)
 ResultadoVendas lerVendas(const QByteArray& texto)
 {
     ResultadoVendas r;
+    int tempos = 0;
     for (const QString& linha : QString::fromUtf8(texto).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList campos = linha.split(QLatin1Char(';'));
         if (campos[0] == QLatin1String("V") && campos.size() == 6) {
@@ -322,9 +324,10 @@ ResultadoVendas lerVendas(const QByteArray& texto)
             r.vendas << v;
         } else if (campos[0] == QLatin1String("I")) {
             r.impressoes += campos.value(1).toInt();
-        } else if (campos[0] == QLatin1String("T") && campos.size() == 3) {
-            r.msGravacao += campos[1].toLongLong();
-            r.msEmissao += campos[2].toLongLong();
+        } else if (campos[0] == QLatin1String("T") && campos.size() == 4) {
+            // The save's line, then the emission's.
+            const MedidaEstrada m { campos[1].toLongLong(), campos[2].toLongLong(), campos[3].toLongLong() };
+            (++tempos == 1 ? r.gravacao : r.emissao) += m;
         } else if (campos[0] == QLatin1String("F")) {
             r.falhas << linha.mid(2);
         }

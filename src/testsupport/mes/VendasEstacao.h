@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "testsupport/mes/MedidaEstrada.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -30,9 +31,9 @@ struct ResultadoVendas {
     QList<VendaFeita> vendas;
     int impressoes = 0; // DANFC-e printed
     QStringList falhas; // what went wrong, in Portuguese
-    // Milliseconds this workstation spent saving its orders and issuing their notes, one after the other.
-    qint64 msGravacao = 0;
-    qint64 msEmissao = 0;
+    // The time this workstation spent saving its orders and issuing their notes, one after the other.
+    MedidaEstrada gravacao;
+    MedidaEstrada emissao;
 };
 
 // Clients and opening stock the sales draw on, registered on day 0 through the client register and the

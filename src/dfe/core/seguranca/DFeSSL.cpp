@@ -9,6 +9,7 @@
 #include "dfe/core/texto/XmlDFe.h"
 #include "dfe/core/transporte/HttpCurl.h"
 #include "platform/Caminhos.h"
+#include "platform/Esperas.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/texto/Texto.h"
 
@@ -243,6 +244,7 @@ QByteArray TDFeSSL::Enviar(const QByteArray& conteudo, const QString& url, const
     if (UseCertificateHTTP)
         CarregarCertificadoSeNecessario();
     const QString tipo = mimeType.isEmpty() ? kMimeSoap : mimeType;
+    const plataforma::Esperando resposta(plataforma::Espera::Par);
     if (TimeOutPorThread)
         return enviarPorThread(conteudo, url, soapAction, tipo);
     const std::lock_guard trava(*m_secaoCritica);

@@ -9,6 +9,7 @@
 #include "dfe/nfse/provedor/ComponenteNFSe.h"
 #include "dfe/nfse/provedor/RetornoXmlNFSe.h"
 #include "platform/Caminhos.h"
+#include "platform/Esperas.h"
 #include "platform/Relogio.h"
 
 #include <QDir>
@@ -314,7 +315,10 @@ void TDfxNFSeXWebserviceHttp::ExecutarHttp()
         ConfigurarHttp();
         if (ssl.UseCertificateHTTP)
             ssl.CarregarCertificadoSeNecessario();
-        m_http->Execute();
+        {
+            const plataforma::Esperando resposta(plataforma::Espera::Par);
+            m_http->Execute();
+        }
         const QByteArray bruto = m_http->DataResp;
         if (bruto.isEmpty())
             throw EDfxDFeException(QStringLiteral("WebService retornou um XML vazio."));

@@ -1,6 +1,7 @@
 #include "sales/orders/gravacao/GravaPedido.h"
 
 #include "platform/Caminhos.h"
+#include "platform/Esperas.h"
 #include "platform/Sistema.h"
 #include "sales/orders/gravacao/AtualizaCliente.h"
 #include "sales/orders/gravacao/CabecalhoPedido.h"
@@ -398,7 +399,10 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
         resultado.tentativas = tentativa;
         if (tentativa > 1) {
             // After a clash the other workstation's document needs a moment to be committed.
-            QThread::msleep(kPausaEntreTentativasMs);
+            {
+                const plataforma::Esperando espera(plataforma::Espera::Trava);
+                QThread::msleep(kPausaEntreTentativasMs);
+            }
             if ((tentativa - 1) % kTentativasSemPerguntar == 0 && !continuarTentando())
                 break;
         }

@@ -1,5 +1,6 @@
 #include "sales/orders/gravacao/TravaGravacaoPedido.h"
 
+#include "platform/Esperas.h"
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -156,6 +157,7 @@ void TravaGravacaoPedido::marcarTomada(bool tomada)
 
 bool TravaGravacaoPedido::aguardarVez()
 {
+    const plataforma::Esperando espera(plataforma::Espera::Trava);
     m_tomadaDeOutro = false;
     std::optional<EstadoTrava> visto;
     int esperaDoDetentor = 0; // how long the holder in sight has been seen holding the lock

@@ -1,6 +1,7 @@
 #include "sales/orders/gravacao/GravaPedido.h"
 
 #include "platform/Caminhos.h"
+#include "platform/Esperas.h"
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/TravaGravacaoPedido.h"
 #include "sales/orders/tests/VendaExemplo.h"
@@ -370,6 +371,34 @@ TEST_F(GravaPedido, DetentorVivoPerguntaEDesistirNaoGrava)
     EXPECT_EQ(r.numero, QStringLiteral("PED01-1"));
     EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
     EXPECT_EQ(valor("select count(*) from FLAGS_ESTACOES where ESTACAO = 777"), QStringLiteral("0"));
+}
+
+// The time a save waits for the lock is told apart from its own work (the benches split each road by it): a save
+// behind a holder that names no row waits the whole wait before it takes the lock; one with the lock free waits for
+// nothing. No peer is asked either way.
+TEST_F(GravaPedido, EsperaPelaTravaContadaAParteDoTrabalho)
+{
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = 'ANA(001) ESTÁ "
+                                                     "INCLUINDO NA SUA FRENTE', ESTACAO_GRAVACAO_PEDORC = NULL"),
+        QStringLiteral("teste")));
+    OpcoesGravacaoPedido opcoes;
+    opcoes.tempos = TemposTrava { 10, 300 };
+    opcoes.avisoTrava = [](const QString&) {};
+    struct Caso {
+        const char* quando;
+        qint64 minimoMs;
+        qint64 maximoMs;
+    };
+    for (const Caso& c : { Caso { "detentor parado", 250, 5000 }, Caso { "trava livre", 0, 100 } }) {
+        SCOPED_TRACE(c.quando);
+        const plataforma::TemposDeEspera antes = plataforma::temposDeEspera();
+        ASSERT_TRUE(GravarPed(teste::vendaExemplo(hoje), opcoes).gravado());
+        const plataforma::TemposDeEspera esperou = plataforma::temposDeEspera() - antes;
+        EXPECT_GE(esperou.travaNs / 1000000, c.minimoMs);
+        EXPECT_LT(esperou.travaNs / 1000000, c.maximoMs);
+        EXPECT_EQ(esperou.parNs, 0);
+        EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+    }
 }
 
 // Eight workstations pass the lock from one to the next while this save waits, each holding its row of
