@@ -17,8 +17,7 @@ namespace pellurix::bench {
 class BancoBench {
 public:
     // `semEsperarDisco`: the copy commits without waiting for the disk (no forced writes), so a bench of saves times
-    // the program's work and not the queue of a disk other programs share; PELLURIX_BENCH_ESCRITA_FORCADA=1 keeps
-    // the template's forced writes all the same.
+    // the program's work and not the queue of a disk other programs share.
     explicit BancoBench(bool semEsperarDisco = false)
     {
         plataforma::definirPastaInstalacao(m_pasta.path());
@@ -26,7 +25,7 @@ public:
         const QString arquivo = m_pasta.filePath(QStringLiteral("BENCH.FDB"));
         QFile::copy(QStringLiteral(PELLURIX_BANCO_MODELO), arquivo);
         QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (semEsperarDisco && qEnvironmentVariableIntValue("PELLURIX_BENCH_ESCRITA_FORCADA") == 0)
+        if (semEsperarDisco)
             escritaSemEsperarDisco(arquivo);
         QFile ini(m_pasta.filePath(QStringLiteral("ConfigIB.ini")));
         ini.open(QIODevice::WriteOnly);

@@ -5,8 +5,8 @@
 // month's BOLETOs to the bank and 80 % settled by its return; at month end the inventory, the reports, the
 // SPED Fiscal and the accountant's XML by e-mail. Prints the time per road and fails when a check of the
 // month does not hold. Run by hand: build/bench/mes_loja_bench (PELLURIX_SEMENTE_MES: the seed;
-// PELLURIX_DIAS_MES: fewer days, for a shorter run; PELLURIX_MES_ESCRITA_FORCADA=1: the server's database waits
-// for the disk at each commit, as the month test's does)
+// PELLURIX_DIAS_MES: fewer days, for a shorter run; PELLURIX_BENCH_SEM_ESPERAR_DISCO=1: the server's database
+// does not wait for the disk at each commit, to see the program's own work apart from a shared disk's queue)
 #include "TamanhoBench.h"
 #include "dfe/printing/ui/DANFeRL.h"
 #include "testsupport/mes/CenarioMes.h"
@@ -38,9 +38,8 @@ TEST_F(MesLojaBench, Mes)
     p.ordensDeServico = bench::tamanho(30, 2);
     p.mesasPorDia = bench::tamanho(10, 1);
     p.notasB2B = { bench::tamanho(20, 2), bench::tamanho(3, 1), bench::tamanho(2, 1), bench::tamanho(3, 1) };
-    // The bench's own server does not wait for the disk at each commit, unless asked (to compare with a month run
-    // that did).
-    p.semEsperarDisco = qEnvironmentVariableIntValue("PELLURIX_MES_ESCRITA_FORCADA") == 0;
+    // The database waits for the disk at each commit as an installation's does, unless asked not to.
+    p.semEsperarDisco = qEnvironmentVariableIntValue("PELLURIX_BENCH_SEM_ESPERAR_DISCO") == 1;
     if (const QByteArray semente = qgetenv("PELLURIX_SEMENTE_MES"); !semente.isEmpty())
         p.semente = semente.toUInt();
     // A shorter month while working on one road: its days, with the month's totals cut to them.

@@ -1,7 +1,7 @@
 // Saving an order of 50 items and 3 instalments through the order save (lock, key and number, header,
 // items with stock and audit, payment lines, receivables, mirror file, client update), against the
 // floor: the same inserts and updates as bare bound statements in one transaction. Run by hand:
-//   pedido_bench [orders]   (PELLURIX_BENCH_ESCRITA_FORCADA=1: each commit waits for the disk, as the template's)
+//   pedido_bench [orders]   (PELLURIX_BENCH_SEM_ESPERAR_DISCO=1: the commits do not wait for the disk)
 #include "BancoBench.h"
 #include "ComandosBench.h"
 #include "platform/Relogio.h"
@@ -162,7 +162,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::atoi(argv[1]) : bench::tamanho(20, 1);
-    bench::BancoBench banco(true);
+    bench::BancoBench banco(qEnvironmentVariableIntValue("PELLURIX_BENCH_SEM_ESPERAR_DISCO") == 1);
     sessao().iCodigoUsuario = 1;
     prepararBanco();
     const PedidoParaGravar p = pedido();
