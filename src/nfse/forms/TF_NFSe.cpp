@@ -7,6 +7,7 @@
 #include "nfse/tela/LogRetornoNFSe.h"
 #include "shared/core/Erros.h"
 #include "shared/datas/Datas.h"
+#include "shared/forms/Componentes.h"
 #include "shared/forms/Espera.h"
 #include "shared/forms/MascaraCampo.h"
 #include "shared/forms/TF_TEFAguarde.h"
@@ -206,7 +207,9 @@ void TF_NFSe::montar()
     geral->addWidget(montarPrestador());
     geral->addWidget(montarTomador());
     m_abas = new QTabWidget(pnGeral);
-    m_abas->addTab(montarServico(), QStringLiteral(" Prestação do &Serviço "));
+    // The service's page scrolls on a screen too short for it; the taker and the provider stay in view.
+    m_abaServico
+        = m_abas->widget(Adiciona_Pagina_Rolavel(m_abas, montarServico(), QStringLiteral(" Prestação do &Serviço ")));
     m_abas->addTab(montarPagamentos(), QStringLiteral(" &Pagamentos "));
     geral->addWidget(m_abas, 1);
     raiz->addWidget(pnGeral);
@@ -286,50 +289,54 @@ QWidget* TF_NFSe::montarPrestador()
     rps->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), rps));
     rotulo(linha1, QStringLiteral("RPS:"), rps);
     rotulo(linha1, QStringLiteral("Série:"), campo("edSerieNFSe", kTagExibicao));
+    // The document's numbers on one line, its dates and sequence on the next: side by side they made the
+    // window wider than a 1366 px screen.
+    caixa->addLayout(linha1);
+    auto* linha2 = new QHBoxLayout;
     QLineEdit* dataRps = campo("edDataRPS", kTagBloqueado);
     Definir_Mascara(dataRps, QStringLiteral("99/99/9999"));
-    rotulo(linha1, QStringLiteral("Emissão RPS:"), dataRps);
-    linha1->addWidget(botaoEditar("SpeedButton17", [this, dataRps] { desbloquear(dataRps); }));
+    rotulo(linha2, QStringLiteral("Emissão RPS:"), dataRps);
+    linha2->addWidget(botaoEditar("SpeedButton17", [this, dataRps] { desbloquear(dataRps); }));
     QLineEdit* dtComp = campo("edDtComp", kTagBloqueado);
     Definir_Mascara(dtComp, QStringLiteral("99/99/9999"));
-    rotulo(linha1, QStringLiteral("Competência:"), dtComp);
-    linha1->addWidget(botaoEditar("SpeedButton16", [this, dtComp] { desbloquear(dtComp); }));
+    rotulo(linha2, QStringLiteral("Competência:"), dtComp);
+    linha2->addWidget(botaoEditar("SpeedButton16", [this, dtComp] { desbloquear(dtComp); }));
     lbProxRPS = new QLabel(this);
     lbProxRPS->setObjectName(QStringLiteral("lbProxRPS"));
     lbProxRPS->setToolTip(QStringLiteral("Próximo RPS a ser utilizado"));
-    linha1->addWidget(lbProxRPS);
+    linha2->addWidget(lbProxRPS);
     auto* alterarSequencia = new QPushButton(QStringLiteral("Alt. Seq."), this);
     alterarSequencia->setObjectName(QStringLiteral("btnAlterarNumNF"));
     connect(alterarSequencia, &QPushButton::clicked, this, [this] {
         m_modelo.Altera_Sequencia_RPS();
         mostrar();
     });
-    linha1->addWidget(alterarSequencia);
+    linha2->addWidget(alterarSequencia);
     btnMaisCampos = new QPushButton(QStringLiteral("+"), this);
     btnMaisCampos->setObjectName(QStringLiteral("btnMaisCampos"));
-    linha1->addWidget(btnMaisCampos);
+    linha2->addWidget(btnMaisCampos);
     auto* btnLog = new QPushButton(QStringLiteral("Log"), this);
     btnLog->setObjectName(QStringLiteral("btnLog"));
     connect(btnLog, &QPushButton::clicked, this, [this] { mostrarLog(true); });
-    linha1->addWidget(btnLog);
-    caixa->addLayout(linha1);
+    linha2->addWidget(btnLog);
+    caixa->addLayout(linha2);
 
     m_maisCampos = new QWidget(gbPrestador);
-    auto* linha2 = new QHBoxLayout(m_maisCampos);
-    linha2->setContentsMargins(0, 0, 0, 0);
-    rotulo(linha2, QStringLiteral("Data NFS-e:"), campo("edDataNFSe", kTagExibicao));
-    rotulo(linha2, QStringLiteral("Cancelada em:"), campo("edDtCanc", kTagExibicao));
+    auto* linhaMais = new QHBoxLayout(m_maisCampos);
+    linhaMais->setContentsMargins(0, 0, 0, 0);
+    rotulo(linhaMais, QStringLiteral("Data NFS-e:"), campo("edDataNFSe", kTagExibicao));
+    rotulo(linhaMais, QStringLiteral("Cancelada em:"), campo("edDtCanc", kTagExibicao));
     QLineEdit* timeOut = campo("edTimeOut", kTagBloqueado);
-    rotulo(linha2, QStringLiteral("Time-out:"), timeOut);
-    linha2->addWidget(botaoEditar("SpeedButton14", [this, timeOut] { desbloquear(timeOut, true); }));
+    rotulo(linhaMais, QStringLiteral("Time-out:"), timeOut);
+    linhaMais->addWidget(botaoEditar("SpeedButton14", [this, timeOut] { desbloquear(timeOut, true); }));
     CB_CRT = new QComboBox(this);
     CB_CRT->setObjectName(QStringLiteral("CB_CRT"));
     CB_CRT->setProperty("tag", kTagBloqueado);
     CB_CRT->addItems({ QStringLiteral("1 - Simples Nacional"),
         QStringLiteral("2 - Simples Nacional - excesso de sublimite da receita bruta"),
         QStringLiteral("3 - Regime Normal") });
-    rotulo(linha2, QStringLiteral("CRT:"), CB_CRT);
-    linha2->addWidget(botaoEditar("SpeedButton8", [this] { desbloquear(CB_CRT, true); }));
+    rotulo(linhaMais, QStringLiteral("CRT:"), CB_CRT);
+    linhaMais->addWidget(botaoEditar("SpeedButton8", [this] { desbloquear(CB_CRT, true); }));
     cbRegime = new QComboBox(this);
     cbRegime->setObjectName(QStringLiteral("cbRegime"));
     cbRegime->setProperty("tag", kTagBloqueado);
@@ -966,7 +973,7 @@ void TF_NFSe::aplicaModo()
         tecnico->setProperty("tag", 0);
         tecnico->setEnabled(true);
     }
-    m_abas->setCurrentWidget(tsServ);
+    m_abas->setCurrentWidget(m_abaServico);
     if (QWidget* cnpj = m_controles.value(QStringLiteral("edTomCNPJ")); cnpj && isVisible())
         cnpj->setFocus();
 }
@@ -1002,9 +1009,9 @@ nfse::JanelaEnvioNFSe TF_NFSe::janelaEnvio()
     };
     j.dormir = [](int ms) { Espera_Processando(quint32(ms)); };
     j.habilitar = [this](bool habilitada) { setEnabled(habilitada); };
-    j.abaServicoVisivel = [this] { return m_abas->currentWidget() == tsServ; };
+    j.abaServicoVisivel = [this] { return m_abas->currentWidget() == m_abaServico; };
     j.mostrarAba = [this](nfse::AbaTelaNFSe aba) {
-        m_abas->setCurrentWidget(aba == nfse::AbaTelaNFSe::Servico ? tsServ : tsPag);
+        m_abas->setCurrentWidget(aba == nfse::AbaTelaNFSe::Servico ? m_abaServico : tsPag);
     };
     j.destacarPagamentos = [this] {
         // Two flashes of the payments group so the eye finds it before the second F12.
@@ -1177,7 +1184,7 @@ bool TF_NFSe::teclasProprias(QKeyEvent* evento)
     if (!isEnabled())
         return true;
     const bool pagamentos = m_abas->currentWidget() == tsPag;
-    const bool servico = m_abas->currentWidget() == tsServ;
+    const bool servico = m_abas->currentWidget() == m_abaServico;
     const auto clicar = [this](const char* nome) {
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(nome)); b && b->isEnabled())
             b->click();

@@ -116,6 +116,7 @@ private:
     QComboBox* rgMotivo = nullptr;
     QTabWidget* m_abas = nullptr;
     QWidget* tsServ = nullptr;
+    QWidget* m_abaServico = nullptr; // the service page's tab: tsServ inside its scroll area
     QWidget* tsPag = nullptr;
     QTableWidget* C_Planos = nullptr;
     bool m_mostrando = false;

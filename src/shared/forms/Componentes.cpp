@@ -1,4 +1,5 @@
 #include "shared/forms/Componentes.h"
+#include "shared/forms/PaginaRolavel.h"
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -91,7 +92,7 @@ struct RolagemPagina : QScrollArea {
 };
 } // namespace
 
-int Adiciona_Pagina_Rolavel(QTabWidget* abas, QWidget* pagina, const QString& legenda)
+QScrollArea* Pagina_Rolavel(QWidget* pagina)
 {
     auto* rolagem = new RolagemPagina;
     rolagem->setObjectName(pagina->objectName() + QStringLiteral("_Rolagem"));
@@ -99,7 +100,12 @@ int Adiciona_Pagina_Rolavel(QTabWidget* abas, QWidget* pagina, const QString& le
     rolagem->setWidgetResizable(true);
     rolagem->setFocusPolicy(Qt::NoFocus);
     rolagem->setWidget(pagina);
-    return abas->addTab(rolagem, legenda);
+    return rolagem;
+}
+
+int Adiciona_Pagina_Rolavel(QTabWidget* abas, QWidget* pagina, const QString& legenda)
+{
+    return abas->addTab(Pagina_Rolavel(pagina), legenda);
 }
 
 } // namespace pellurix

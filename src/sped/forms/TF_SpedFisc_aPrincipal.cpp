@@ -12,6 +12,7 @@
 #include "shared/forms/Controles.h"
 #include "shared/forms/Espera.h"
 #include "shared/forms/MascaraCampo.h"
+#include "shared/forms/PaginaRolavel.h"
 #include "shared/forms/TRealEdit.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -108,7 +109,8 @@ TF_SpedFisc_aPrincipal::TF_SpedFisc_aPrincipal(QWidget* pai)
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(montaPeriodo());
     principal->addWidget(montaTeste());
-    principal->addWidget(montaApuracao());
+    // The assessment's long list scrolls on a screen too short for it.
+    principal->addWidget(Pagina_Rolavel(montaApuracao()), 1);
 
     auto* botoes = new QHBoxLayout;
     bIniciar_Geracao_SPED = botao("bIniciar_Geracao_SPED", QStringLiteral("Iniciar SPED"), this);

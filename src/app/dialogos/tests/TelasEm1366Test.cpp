@@ -74,7 +74,8 @@ TEST_F(TelasEm1366, TelasComGradesAbremInteirasNaTela)
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), kAreaUtil)
         << "the test program runs on the offscreen screen its CMakeLists.txt sizes (run it through ctest)";
     // Orders, NF-e (and the previous NF-e screen), service orders, receivables, payables, the NFC-e manager,
-    // purchases, stock, the till, and their consultations.
+    // purchases, stock, the till, and their consultations; the NFS-e, labels, sales turnover, SPED Fiscal and the
+    // order's extras.
     const QSet<QString> telas { QStringLiteral("TF_Ped010_Dados_Entra"), QStringLiteral("TF_Cons_VenOrca"),
         QStringLiteral("TF_NF010_Dados_Entra"), QStringLiteral("TF_NFW010_Dados_Entra"),
         QStringLiteral("TF_Cons_VenNF"), QStringLiteral("TF_VenOS2"), QStringLiteral("TF_Cons_VenOS"),
@@ -82,7 +83,9 @@ TEST_F(TelasEm1366, TelasComGradesAbremInteirasNaTela)
         QStringLiteral("TF_NFc000_Gerenciador"), QStringLiteral("TF_Compras_novo"), QStringLiteral("TF_Cons_Compras"),
         QStringLiteral("TF_TransferenciaDeProdutos"), QStringLiteral("TF_Cons_TransferenciaDeProdutos"),
         QStringLiteral("TF_Cons_AjustEst"), QStringLiteral("TF_Caixa"), QStringLiteral("TF_GerenciadorCaixa"),
-        QStringLiteral("TF_Cons_Produtos_PC") };
+        QStringLiteral("TF_Cons_Produtos_PC"), QStringLiteral("TF_NFSe"), QStringLiteral("TF_Etiquetas"),
+        QStringLiteral("TF_DI_GiroDeVendas_Tela"), QStringLiteral("TF_SpedFisc_aPrincipal"),
+        QStringLiteral("TF_VenOrca_Extras") };
     QSet<QString> abertas;
     for (const Dialogo& d : todosOsDialogos()) {
         if (!telas.contains(QString::fromLatin1(d.classe)))

@@ -99,19 +99,21 @@ TF_Etiquetas::TF_Etiquetas(QWidget* pai)
     auto* linguagem = new QHBoxLayout;
     linguagem->addWidget(new QLabel(QStringLiteral(" Linguagem "), gbConfig));
     RG_Linguagem = opcoes(gbConfig, linguagem, { QStringLiteral("EPL"), QStringLiteral("ZPL") });
-    lc->addWidget(new QLabel(QStringLiteral("Modelo Padrão Base"), gbConfig), 0, 0);
-    lc->addWidget(CB_ModeloBase, 0, 1, 1, 3);
-    lc->addWidget(new QLabel(QStringLiteral("Impressora"), gbConfig), 1, 0);
-    lc->addWidget(CB_Impressora, 1, 1);
-    lc->addWidget(new QLabel(QStringLiteral("Carreiras"), gbConfig), 1, 2);
-    lc->addWidget(CB_Carreiras, 1, 3);
-    lc->addWidget(new QLabel(QStringLiteral("Nome"), gbConfig), 2, 0);
-    lc->addWidget(ED_Nome, 2, 1, 1, 3);
-    lc->addWidget(new QLabel(QStringLiteral("Velocidade"), gbConfig), 3, 0);
-    lc->addWidget(ED_Velocidade, 3, 1);
-    lc->addWidget(new QLabel(QStringLiteral("Temperatura"), gbConfig), 3, 2);
-    lc->addWidget(CB_Temperatura, 3, 3);
-    lc->addLayout(linguagem, 4, 0, 1, 4);
+    // The base model's long names over their own line: beside their caption they made the window wider than a
+    // 1366 px screen.
+    lc->addWidget(new QLabel(QStringLiteral("Modelo Padrão Base"), gbConfig), 0, 0, 1, 4);
+    lc->addWidget(CB_ModeloBase, 1, 0, 1, 4);
+    lc->addWidget(new QLabel(QStringLiteral("Impressora"), gbConfig), 2, 0);
+    lc->addWidget(CB_Impressora, 2, 1);
+    lc->addWidget(new QLabel(QStringLiteral("Carreiras"), gbConfig), 2, 2);
+    lc->addWidget(CB_Carreiras, 2, 3);
+    lc->addWidget(new QLabel(QStringLiteral("Nome"), gbConfig), 3, 0);
+    lc->addWidget(ED_Nome, 3, 1, 1, 3);
+    lc->addWidget(new QLabel(QStringLiteral("Velocidade"), gbConfig), 4, 0);
+    lc->addWidget(ED_Velocidade, 4, 1);
+    lc->addWidget(new QLabel(QStringLiteral("Temperatura"), gbConfig), 4, 2);
+    lc->addWidget(CB_Temperatura, 4, 3);
+    lc->addLayout(linguagem, 5, 0, 1, 4);
     esquerda->addWidget(gbConfig);
 
     auto* botoes = new QHBoxLayout;

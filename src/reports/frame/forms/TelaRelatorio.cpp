@@ -7,6 +7,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/ConsultasCadastros.h"
+#include "shared/forms/PaginaRolavel.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -28,8 +29,12 @@ TelaRelatorio::TelaRelatorio(const QString& nome, const QString& legenda, const 
 {
     setWindowTitle(legenda);
     auto* raiz = new QVBoxLayout(this);
-    filtros = new QGridLayout;
-    raiz->addLayout(filtros);
+    // The filters scroll on a screen too short for a report's many of them; the name and buttons stay in view.
+    auto* pnFiltros = new QWidget(this);
+    pnFiltros->setObjectName(QStringLiteral("pnFiltros"));
+    filtros = new QGridLayout(pnFiltros);
+    filtros->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(Pagina_Rolavel(pnFiltros), 1);
     auto* escolha = new QHBoxLayout;
     CB_NomeRelatorio = new QComboBox(this);
     CB_NomeRelatorio->setObjectName(QStringLiteral("CB_NomeRelatorio"));

@@ -1,4 +1,5 @@
 #include "sales/orders/forms/TF_VenOrca_Extras.h"
+#include "shared/forms/PaginaRolavel.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -18,8 +19,12 @@ TF_VenOrca_Extras::TF_VenOrca_Extras(QWidget* pai)
     setWindowTitle(QStringLiteral("Campos Extras"));
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Campos Extras"), this));
-    auto* grade = new QGridLayout;
-    v->addLayout(grade);
+    // The 25 fields scroll on a screen too short for them all.
+    auto* campos = new QWidget(this);
+    campos->setObjectName(QStringLiteral("pnCamposExtras"));
+    auto* grade = new QGridLayout(campos);
+    grade->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(Pagina_Rolavel(campos), 1);
     // The titles memo stays as the stored text; each line is shown beside its field.
     M_TitulosCamposExtras_Memo_NaVenda = new QPlainTextEdit(this);
     M_TitulosCamposExtras_Memo_NaVenda->setObjectName(QStringLiteral("M_TitulosCamposExtras_Memo_NaVenda"));
