@@ -8,6 +8,7 @@
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/gravacao/ContextoGravacao.h"
 #include "sales/orders/gravacao/EstoqueSuficiente.h"
+#include "sales/orders/gravacao/ProdutosEmLotes.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -58,18 +59,10 @@ QHash<QString, DadosProduto> lerProdutos(const QList<ItemParaGravar>& itens, boo
         if (!item.codigo.isEmpty() && !codigos.contains(item.codigo))
             codigos << item.codigo;
     QHash<QString, DadosProduto> produtos;
-    constexpr int kPorVez = 100;
-    for (qsizetype inicio = 0; inicio < codigos.size(); inicio += kPorVez) {
-        const QStringList parte = codigos.mid(inicio, kPorVez);
-        QVariantList valores;
-        for (const QString& codigo : parte)
-            valores << codigo;
-        QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO, NOME, PRODUTO_BAIXA, QTDE_BAIXA_PROD, TIPO, ")
-                + (custoMedio ? QStringLiteral("CUSTO_MEDIO") : QStringLiteral("PCO_CUSTO"))
-                + QStringLiteral(" from PRODUTOS where CODIGO in (")
-                + QStringList(parte.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
-            valores);
-        while (q.next()) {
+    lerProdutosEmLotes(QStringLiteral("select CODIGO, NOME, PRODUTO_BAIXA, QTDE_BAIXA_PROD, TIPO, ")
+            + (custoMedio ? QStringLiteral("CUSTO_MEDIO") : QStringLiteral("PCO_CUSTO"))
+            + QStringLiteral(" from PRODUTOS"),
+        codigos, [&](const QSqlQuery& q) {
             DadosProduto d;
             d.nome = q.value(1).toString();
             d.produtoBaixa = q.value(2).toString().trimmed();
@@ -78,8 +71,7 @@ QHash<QString, DadosProduto> lerProdutos(const QList<ItemParaGravar>& itens, boo
             if (!q.value(5).isNull())
                 d.custo = decimalDoCampo(q, 5);
             produtos.insert(q.value(0).toString(), d);
-        }
-    }
+        });
     return produtos;
 }
 

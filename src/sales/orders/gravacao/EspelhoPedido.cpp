@@ -10,6 +10,7 @@
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/numeros/FormatoNumero.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace pellurix {
@@ -166,18 +167,41 @@ QString GravaEspelho(const ContextoGravacao& c, bool inclusao, QString* erro)
         c.log(QStringLiteral("21042015152754c"), QStringLiteral("Erro Gravando espelho : ") + pasta);
         return {};
     }
+    // The folder is resolved and listed once: each candidate name is looked up in the listing, without regard to
+    // case, rather than resolving the whole path again (and listing the folder) per letter.
+    const QString local = plataforma::caminhoLocal(pasta);
+    const QStringList entradas
+        = QDir(local).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const auto noDisco = [&](const QString& nome) {
+        if (entradas.contains(nome))
+            return nome;
+        for (const QString& entrada : entradas)
+            if (entrada.compare(nome, Qt::CaseInsensitive) == 0)
+                return entrada;
+        return nome;
+    };
     QString arquivo;
+    QString caminho;
     for (int letra = 1; letra <= 26; ++letra) {
         arquivo = c.numero + Letra_Por_Numero(letra) + QStringLiteral(".txt");
-        if (!QFile::exists(plataforma::caminhoLocal(pasta + arquivo)))
+        caminho = local + noDisco(arquivo);
+        if (!QFile::exists(caminho))
             break;
     }
-    QFile saida(plataforma::caminhoLocal(pasta + arquivo));
-    QByteArray conteudo;
-    for (const QString& linha : linhas(c, inclusao))
-        conteudo += paraWin1252(linha) + "\r\n";
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) || saida.write(conteudo) != conteudo.size()
-        || !saida.flush()) {
+    QFile saida(caminho);
+    // Line by line through the file's buffer: a whole file's text held at once is a large block whose release
+    // makes the allocator hand memory back to the system at every save.
+    const auto gravado = [&] {
+        if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        for (const QString& linha : linhas(c, inclusao)) {
+            const QByteArray bytes = paraWin1252(linha) + "\r\n";
+            if (saida.write(bytes) != bytes.size())
+                return false;
+        }
+        return saida.flush();
+    };
+    if (!gravado()) {
         if (erro)
             *erro = QStringLiteral("Erro ao tentar gravar o espelho ") + pasta + arquivo + QStringLiteral(". ")
                 + saida.errorString();

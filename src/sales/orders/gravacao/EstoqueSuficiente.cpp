@@ -1,6 +1,7 @@
 #include "sales/orders/gravacao/EstoqueSuficiente.h"
 
 #include "sales/orders/gravacao/PedidoParaGravar.h"
+#include "sales/orders/gravacao/ProdutosEmLotes.h"
 #include "sales/orders/salvos/EstornoEstoque.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -8,6 +9,7 @@
 #include "shared/estoque/Estoque.h"
 #include "shared/numeros/FormatoNumero.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace pellurix {
@@ -67,6 +69,38 @@ bool Verifica_Estoque_Ao_Gravar(const PedidoParaGravar& pedido)
         == QLatin1String("N");
 }
 
+namespace {
+// A code as the database compares it: trailing blanks do not count.
+QString semBrancosAoFim(QString codigo)
+{
+    while (!codigo.isEmpty() && codigo.back().isSpace())
+        codigo.chop(1);
+    return codigo;
+}
+
+// What the check reads of a product: the product its stock is taken from, its kind, and its stock.
+struct ProdutoVendido {
+    QString baixa;
+    QString tipo;
+    ProdutoEstoque estoque;
+};
+
+// The products of the codes, read in a few statements rather than two per item.
+QHash<QString, ProdutoVendido> lerProdutosVendidos(const QStringList& codigos, const QString& coluna)
+{
+    QHash<QString, ProdutoVendido> produtos;
+    lerProdutosEmLotes(
+        QStringLiteral("SELECT CODIGO, PRODUTO_BAIXA, TIPO, NOME, MEDIDA, COALESCE(%1, 0) FROM PRODUTOS").arg(coluna),
+        codigos, [&](const QSqlQuery& q) {
+            produtos.insert(semBrancosAoFim(textoDoCampo(q, 0)),
+                ProdutoVendido { textoDoCampo(q, 1).trimmed(), textoDoCampo(q, 2),
+                    ProdutoEstoque { textoDoCampo(q, 3).trimmed(), textoDoCampo(q, 4).trimmed(),
+                        textoDoCampo(q, 2).trimmed(), decimalDoCampo(q, 5) } });
+        });
+    return produtos;
+}
+} // namespace
+
 std::optional<FaltaEstoque> Falta_Estoque_Pedido(const PedidoParaGravar& pedido, qint64 chaveSalva)
 {
     if (pedido.tipo != TipoPedido::Pedido)
@@ -76,27 +110,34 @@ std::optional<FaltaEstoque> Falta_Estoque_Pedido(const PedidoParaGravar& pedido,
     // A saved order gives back what its save took: nothing for a quote or a table's order still open.
     const bool salvoBaixouEstoque = chaveSalva > 0 && Estoque_Baixado_Pedido(int(chaveSalva));
     const QString gorjeta = Produto_Gorjeta_Garcom();
-    QStringList vistos;
+    QStringList codigos;
     for (const ItemParaGravar& item : pedido.itens) {
         const QString codigo = item.codigo.trimmed();
-        if (codigo.isEmpty() || vistos.contains(codigo))
-            continue;
-        vistos << codigo;
+        if (!codigo.isEmpty() && !codigos.contains(codigo))
+            codigos << codigo;
+    }
+    // The products sold, then the linked products their stock is taken from.
+    QHash<QString, ProdutoVendido> produtos = lerProdutosVendidos(codigos, coluna);
+    QStringList vinculados;
+    for (const ProdutoVendido& produto : std::as_const(produtos))
+        if (!produto.baixa.isEmpty() && !produtos.contains(produto.baixa) && !vinculados.contains(produto.baixa))
+            vinculados << produto.baixa;
+    produtos.insert(lerProdutosVendidos(vinculados, coluna));
+    for (const QString& codigo : std::as_const(codigos)) {
         // Two rows of the same product are one quantity against the stock.
         Decimal vendida;
         for (const ItemParaGravar& outro : pedido.itens)
             if (outro.codigo.trimmed() == codigo)
                 vendida += outro.qtde;
-        QSqlQuery vendido
-            = Executa_Select(QStringLiteral("SELECT PRODUTO_BAIXA, TIPO FROM PRODUTOS WHERE CODIGO = ?"), { codigo });
-        const bool registrado = vendido.next();
-        if (registrado && !Produto_Move_Estoque(textoDoCampo(vendido, 1), codigo, gorjeta))
+        const auto vendido = produtos.constFind(codigo);
+        const bool registrado = vendido != produtos.cend();
+        if (registrado && !Produto_Move_Estoque(vendido->tipo, codigo, gorjeta))
             continue;
-        const QString vinculado = registrado ? textoDoCampo(vendido, 0).trimmed() : QString();
-        const std::optional<ProdutoEstoque> produto = lerProduto(vinculado.isEmpty() ? codigo : vinculado, coluna);
-        if (!produto)
+        const QString vinculado = registrado ? vendido->baixa : QString();
+        const auto produto = produtos.constFind(vinculado.isEmpty() ? codigo : vinculado);
+        if (produto == produtos.cend())
             continue; // a sub-product or an unknown code: the stock move itself guards it
-        Decimal disponivel = produto->estoque;
+        Decimal disponivel = produto->estoque.estoque;
         if (salvoBaixouEstoque) {
             QSqlQuery salva = Executa_Select(QStringLiteral("SELECT COALESCE(SUM(QTDE), 0) FROM VEN_ITENS WHERE "
                                                             "CHAVE_TABELA = ? AND CODIGO_PRODUTO = ?"),
@@ -106,7 +147,7 @@ std::optional<FaltaEstoque> Falta_Estoque_Pedido(const PedidoParaGravar& pedido,
         }
         if (disponivel >= vendida)
             continue;
-        return falta(*produto, vendida - disponivel, pedido.filialEstoque);
+        return falta(produto->estoque, vendida - disponivel, pedido.filialEstoque);
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Esperas.h"
 #include "platform/Relogio.h"
+#include "sales/orders/gravacao/EstoqueSuficiente.h"
 #include "sales/orders/gravacao/TravaGravacaoPedido.h"
 #include "sales/orders/tests/VendaExemplo.h"
 #include "sales/orders/transferencia/TransferenciaAutomatica.h"
@@ -227,6 +228,83 @@ TEST_F(GravaPedido, EstoqueInsuficienteNaoGravaNadaDaVenda)
         QStringLiteral("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE"), QStringLiteral("S"), QStringLiteral("N")));
     EXPECT_TRUE(GravarPed(teste::vendaExemplo(hoje, 41)).gravado());
     EXPECT_EQ(estoqueCaderno(), Decimal(-1));
+}
+
+// The products of an order are read in a few statements: each kind of product is still compared with the stock
+// it moves, and found by its code as the database compares codes (trailing blanks do not count).
+TEST_F(GravaPedido, FaltaDeEstoqueDeCadaTipoDeProduto)
+{
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("INSERT INTO PRODUTOS (CODIGO, NOME, TIPO, MEDIDA, ESTOQUE_ATUAL_FILIAL1, PRODUTO_BAIXA, "
+                       "QTDE_BAIXA_PROD) VALUES ('VINCULADO', 'CAIXA DE CADERNOS', 'P', 'CX', 0, '%1', 1)")
+            .arg(QLatin1String(kCaderno)),
+        QStringLiteral("teste")));
+    ASSERT_TRUE(
+        Executa_SQL_Transacao(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, NOME, TIPO, MEDIDA, "
+                                             "ESTOQUE_ATUAL_FILIAL1) VALUES ('SERVICO', 'MONTAGEM', 'S', 'UN', 0)"),
+            QStringLiteral("teste")));
+    ASSERT_TRUE(
+        Executa_SQL_Transacao(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, NOME, TIPO, MEDIDA, "
+                                             "ESTOQUE_ATUAL_FILIAL1) VALUES ('BRANCOS  ', 'LAPIS', 'P', 'UN', 5)"),
+            QStringLiteral("teste")));
+    struct Caso {
+        const char* codigo;
+        int quantidade;
+        const char* falta; // the product named as short, or nullptr
+    };
+    const Caso casos[] = {
+        { "VINCULADO", 40, nullptr }, // its own stock is 0: the notebooks' 40 count
+        { "VINCULADO", 41,
+            "\"CADERNO UNIVERSITÁRIO 200 FOLHAS\"| é menor que a quantidade vendida. |Falta de "
+            "estoque : 1,00 - UN" },
+        { "SERVICO", 5, nullptr },
+        { "NAO_CADASTRADO", 5, nullptr },
+        { "BRANCOS", 5, nullptr },
+        { "BRANCOS", 6, "\"LAPIS\"| é menor que a quantidade vendida. |Falta de estoque : 1,00 - UN" },
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.codigo) + " " + std::to_string(caso.quantidade));
+        PedidoParaGravar p = teste::vendaExemplo(hoje, caso.quantidade);
+        p.itens.first().codigo = QString::fromLatin1(caso.codigo);
+        // A line of notebooks within their stock comes first: the short product is the one told.
+        ItemParaGravar caderno = teste::vendaExemplo(hoje, 1).itens.first();
+        caderno.ordem = 2;
+        p.itens.prepend(caderno);
+        const std::optional<FaltaEstoque> falta = Falta_Estoque_Pedido(p);
+        ASSERT_EQ(falta.has_value(), caso.falta != nullptr);
+        if (falta) {
+            EXPECT_TRUE(falta->texto.contains(QString::fromUtf8(caso.falta))) << falta->texto.toStdString();
+        }
+    }
+}
+
+// A second mirror of the same number takes the next letter, whatever the case of the files already there.
+TEST_F(GravaPedido, EspelhoPulaArquivosDoDiaSemOlharCaixa)
+{
+    const QString pasta = sessao().sPastaSistema + QStringLiteral("LogPellu\\Espelho_Pedidos\\")
+        + hoje.toString(QStringLiteral("'Ano'yyyy'_Mes'MM'_Dia'dd")) + QLatin1Char('\\');
+    ASSERT_TRUE(plataforma::criarPastas(pasta));
+    for (const char* nome : { "ped01-1a.TXT", "PED01-1B.txt" }) {
+        QFile existente(plataforma::caminhoLocal(pasta) + QLatin1String(nome));
+        ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
+        existente.write("antigo");
+    }
+    PedidoParaGravar p = teste::vendaExemplo(hoje);
+    p.cliente.nome = QStringLiteral("JOÃO DA SILVA");
+    const ResultadoGravacaoPedido r = GravarPed(p);
+    ASSERT_TRUE(r.gravado());
+    EXPECT_EQ(r.arquivoEspelho, QStringLiteral("PED01-1C.txt"));
+    QFile antigo(plataforma::caminhoLocal(pasta) + QStringLiteral("ped01-1a.TXT"));
+    ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(antigo.readAll(), QByteArray("antigo"));
+    QFile espelho(plataforma::caminhoLocal(pasta + r.arquivoEspelho));
+    ASSERT_TRUE(espelho.open(QIODevice::ReadOnly));
+    const QByteArray bytes = espelho.readAll();
+    // Every line in the shop's code page, ended by CR LF.
+    EXPECT_TRUE(bytes.startsWith("DESCRICAO_OPERACAO=INCLUSAO PED\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nVEN_ORCA->CLIENTE=JO\xC3O DA SILVA\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
 }
 
 TEST_F(GravaPedido, OrcamentoNaoMexeNoEstoqueNemGeraDuplicatas)
