@@ -10,7 +10,9 @@ namespace pellurix {
 void lerProdutosEmLotes(
     const QString& select, const QStringList& codigos, const std::function<void(const QSqlQuery&)>& linha)
 {
-    constexpr int kPorVez = 100;
+    // The engine checks every row it reads against the whole list: ten codes a statement cost less than one
+    // statement per code and less than one long list.
+    constexpr int kPorVez = 10;
     for (qsizetype inicio = 0; inicio < codigos.size(); inicio += kPorVez) {
         const QStringList parte = codigos.mid(inicio, kPorVez);
         QVariantList valores;

@@ -278,6 +278,43 @@ TEST_F(GravaPedido, FaltaDeEstoqueDeCadaTipoDeProduto)
     }
 }
 
+// An order of more products than one statement reads: every product's cost, stock and name still found.
+TEST_F(GravaPedido, MuitosProdutosLidosEmVariasConsultas)
+{
+    PedidoParaGravar p = teste::vendaExemplo(hoje);
+    for (int i = 1; i <= 24; ++i) {
+        const QString codigo = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, NOME, TIPO, MEDIDA, PCO_CUSTO, "
+                                                         "ESTOQUE_ATUAL_FILIAL1) VALUES ('%1', 'PRODUTO %1', 'P', "
+                                                         "'UN', %2, 5)")
+                                              .arg(codigo)
+                                              .arg(i),
+            QStringLiteral("teste")));
+        ItemParaGravar item = p.itens.first();
+        item.ordem = i + 1;
+        item.codigo = codigo;
+        item.nome = QStringLiteral("PRODUTO ") + codigo;
+        item.qtde = Decimal(1);
+        item.vrUnit = item.vrTotal = Decimal();
+        p.itens << item;
+    }
+    const ResultadoGravacaoPedido r = GravarPed(p);
+    ASSERT_TRUE(r.gravado());
+    EXPECT_EQ(valor("select count(*) from VEN_ITENS where CODIGO_PRODUTO starting with 'P' and CUSTO_UNITARIO = "
+                    "cast(substring(CODIGO_PRODUTO from 2) as integer)"),
+        QStringLiteral("24"));
+    EXPECT_EQ(valor("select count(*) from PRODUTOS where CODIGO starting with 'P' and ESTOQUE_ATUAL_FILIAL1 = 4"),
+        QStringLiteral("24"));
+
+    // The last product short by one: the check finds it past the first statements.
+    p.itens.last().qtde = Decimal(5);
+    const std::optional<FaltaEstoque> falta = Falta_Estoque_Pedido(p);
+    ASSERT_TRUE(falta.has_value());
+    EXPECT_TRUE(falta->texto.contains(QStringLiteral("\"PRODUTO P24\"| é menor que a quantidade vendida. |Falta de "
+                                                     "estoque : 1,00 - UN")))
+        << falta->texto.toStdString();
+}
+
 // A second mirror of the same number takes the next letter, whatever the case of the files already there.
 TEST_F(GravaPedido, EspelhoPulaArquivosDoDiaSemOlharCaixa)
 {
