@@ -60,22 +60,23 @@ QString deWin1252(const char* bytes, qsizetype tamanho)
 
 QByteArray paraWin1252(const QString& texto)
 {
-    QByteArray bytes;
-    bytes.reserve(texto.size());
+    // One byte per character, written in place: appending byte by byte was most of a long text's conversion.
+    QByteArray bytes(texto.size(), Qt::Uninitialized);
+    char* destino = bytes.data();
     for (const QChar ch : texto) {
         const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes += char(u);
-            continue;
-        }
         char convertido = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kFaixa80[i] == u || (kFaixa80[i] == 0 && u == 0x80 + i)) {
-                convertido = char(0x80 + i);
-                break;
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            convertido = char(u);
+        } else {
+            for (int i = 0; i < 32; ++i) {
+                if (kFaixa80[i] == u || (kFaixa80[i] == 0 && u == 0x80 + i)) {
+                    convertido = char(0x80 + i);
+                    break;
+                }
             }
         }
-        bytes += convertido;
+        *destino++ = convertido;
     }
     return bytes;
 }

@@ -153,6 +153,28 @@ TEST(TextoAcentos, TabelasSobreOsCaracteresDoSistema)
     EXPECT_EQ(Retira_Acentos(deWin1252(QByteArray("\x93S\xE3o\x94"))), t(" Sao "));
 }
 
+// Every byte of the code page comes back as it went; a character it lacks is one "?" (each half of a pair too).
+TEST(TextoWin1252, IdaEVoltaDeCadaByte)
+{
+    QByteArray todos(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        todos[b] = char(b);
+    EXPECT_EQ(paraWin1252(deWin1252(todos)), todos);
+    const struct {
+        QString texto;
+        QByteArray bytes;
+    } casos[] = {
+        { t("Ação €"), QByteArray("A\xE7\xE3o \x80") },
+        { t("“Š™”"), QByteArray("\x93\x8A\x99\x94") },
+        { QString(QChar(0x81)), QByteArray("\x81") },
+        { t("a中b"), QByteArray("a?b") },
+        { t("x😀y"), QByteArray("x??y") },
+        { QString(), QByteArray() },
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(paraWin1252(caso.texto), caso.bytes) << caso.texto.toStdString();
+}
+
 class TextoCampos : public AmbienteTeste {
 protected:
     void SetUp() override
