@@ -158,6 +158,8 @@ public:
     // Keeps its own references to what the handle holds.
     void guardar(const QByteArray& chave, const HandleCertificado& h)
     {
+        if (!h.chave || !h.certificado)
+            return; // only a whole certificate with its key is worth keeping
         auto aberto = std::make_shared<PfxAberto>();
         if (h.chave && EVP_PKEY_up_ref(h.chave) == 1)
             aberto->chave = h.chave;
