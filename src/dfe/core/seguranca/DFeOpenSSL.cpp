@@ -6,9 +6,13 @@
 #include "dfe/core/texto/DFeExcecao.h"
 #include "shared/documentos/CpfCnpj.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTimeZone>
+#include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
@@ -113,7 +117,78 @@ QByteArray valorIcpBrasil(X509* certificado, const QByteArray& marcador)
     }
     return {};
 }
+// A certificate file opened with its password: its key, its certificate and the chain it carries.
+struct PfxAberto {
+    EVP_PKEY* chave = nullptr;
+    X509* certificado = nullptr;
+    STACK_OF(X509) * cadeia = nullptr;
+    PfxAberto() = default;
+    PfxAberto(const PfxAberto&) = delete;
+    PfxAberto& operator=(const PfxAberto&) = delete;
+    ~PfxAberto()
+    {
+        EVP_PKEY_free(chave);
+        X509_free(certificado);
+        liberarCadeia(cadeia);
+    }
+};
+
+// Opening a PKCS#12 file derives its keys from the password (thousands of hash rounds) and decrypts it: several
+// milliseconds, paid by every component that configures itself and every listing of the store. What opened is
+// kept by the file's bytes and the password's digest, so a file opens once per process; other bytes or another
+// password open afresh, and a failure is never kept.
+class PfxAbertos {
+public:
+    static PfxAbertos& instancia()
+    {
+        static PfxAbertos abertos;
+        return abertos;
+    }
+    static QByteArray chave(const QByteArray& pfx, const QByteArray& senha)
+    {
+        return QCryptographicHash::hash(pfx, QCryptographicHash::Sha256)
+            + QCryptographicHash::hash(senha, QCryptographicHash::Sha256);
+    }
+    std::shared_ptr<const PfxAberto> procurar(const QByteArray& chave)
+    {
+        const std::lock_guard trava(m_trava);
+        const auto i = m_abertos.find(chave);
+        return i == m_abertos.end() ? nullptr : i->second;
+    }
+    // Keeps its own references to what the handle holds.
+    void guardar(const QByteArray& chave, const HandleCertificado& h)
+    {
+        if (!h.chave || !h.certificado)
+            return; // only a whole certificate with its key is worth keeping
+        auto aberto = std::make_shared<PfxAberto>();
+        if (h.chave && EVP_PKEY_up_ref(h.chave) == 1)
+            aberto->chave = h.chave;
+        if (h.certificado && X509_up_ref(h.certificado) == 1)
+            aberto->certificado = h.certificado;
+        if (h.cadeia)
+            aberto->cadeia = X509_chain_up_ref(h.cadeia);
+        if (aberto->chave != h.chave || aberto->certificado != h.certificado || (h.cadeia && !aberto->cadeia))
+            return;
+        const std::lock_guard trava(m_trava);
+        // A handful of certificates serve an installation; a workstation that went through many starts over.
+        if (m_abertos.size() >= kMaximo)
+            m_abertos.clear();
+        m_abertos[chave] = std::move(aberto);
+    }
+
+private:
+    static constexpr std::size_t kMaximo = 16;
+    std::mutex m_trava;
+    std::map<QByteArray, std::shared_ptr<const PfxAberto>> m_abertos;
+};
+
+std::atomic<int> g_aberturasPfx { 0 };
 } // namespace
+
+int aberturasPfx()
+{
+    return g_aberturasPfx.load();
+}
 
 QString textoErroOpenSSL()
 {
@@ -154,6 +229,18 @@ void TDFeOpenSSL::CarregarCertificadoDeDadosPFX()
     if (pfx.isEmpty())
         throw EDfxDFeException(QStringLiteral("O Certificado Digital (arquivo PFX) está vazio"));
     const QByteArray senha = ssl().Senha().toUtf8();
+    const QByteArray chaveAberto = PfxAbertos::chave(pfx, senha);
+    if (const std::shared_ptr<const PfxAberto> aberto = PfxAbertos::instancia().procurar(chaveAberto)) {
+        liberar();
+        EVP_PKEY_up_ref(aberto->chave);
+        m_handle.chave = aberto->chave;
+        X509_up_ref(aberto->certificado);
+        m_handle.certificado = aberto->certificado;
+        m_handle.cadeia = aberto->cadeia ? X509_chain_up_ref(aberto->cadeia) : nullptr;
+        lerDadosCertificado();
+        return;
+    }
+    ++g_aberturasPfx;
     const Bio bio(BIO_new_mem_buf(pfx.constData(), int(pfx.size())));
     const Pkcs12 p12(d2i_PKCS12_bio(bio.get(), nullptr));
     if (!p12)
@@ -187,6 +274,7 @@ void TDFeOpenSSL::CarregarCertificadoDeDadosPFX()
                                  "traz um certificado com a sua chave\r\n")
                     + erro);
     }
+    PfxAbertos::instancia().guardar(chaveAberto, m_handle);
     lerDadosCertificado();
 }
 

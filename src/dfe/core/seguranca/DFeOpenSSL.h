@@ -33,4 +33,8 @@ private:
 // "Error: <code> - <text>" of the last OpenSSL error (and the error queue emptied).
 QString textoErroOpenSSL();
 
+// How many times this process has decoded a PKCS#12 certificate with its password (the rest came from those
+// already opened).
+int aberturasPfx();
+
 } // namespace pellurix::dfe

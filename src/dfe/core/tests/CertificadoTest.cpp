@@ -1,4 +1,5 @@
 #include "CertificadosTeste.h"
+#include "dfe/core/seguranca/DFeOpenSSL.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/DadosCertificado.h"
 #include "dfe/core/texto/DFeExcecao.h"
@@ -129,6 +130,50 @@ TEST(CertificadoTest, DigestsEAssinaturasConferemComOOpenssl)
     EXPECT_TRUE(ssl.ValidarHash(texto, TSSLDgst::dgstSHA256, assinatura, true));
     EXPECT_FALSE(ssl.ValidarHash(texto + ' ', TSSLDgst::dgstSHA256, assinatura, true));
     EXPECT_THROW(ssl.CalcHash({}, TSSLDgst::dgstSHA1, TSSLHashOutput::outHexa, false), EDfxDFeException);
+}
+
+// A certificate file is decoded once per process: the next facade with the same file and password reuses what
+// opened and signs with it as the first one does, also after other facades let it go; another password goes
+// through the file again, and a wrong one is still refused as such.
+TEST(CertificadoTest, ArquivoDecodificadoUmaVezPorProcesso)
+{
+    const auto& c = CertificadosTeste::instancia();
+    const QByteArray texto = "conteúdo a assinar";
+    const QByteArray esperada = teste::executar(QStringLiteral("openssl"),
+        { QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-sign"),
+            c.arquivo(QStringLiteral("empresa.key")) },
+        {}, texto);
+    Facade primeira(QStringLiteral("empresa"));
+    primeira.CarregarCertificado();
+    const int aberturas = aberturasPfx();
+    {
+        Facade segunda(QStringLiteral("empresa"));
+        segunda.CarregarCertificado();
+        EXPECT_EQ(aberturasPfx(), aberturas);
+        EXPECT_EQ(segunda.DadosCertificado().NumeroSerie, primeira.DadosCertificado().NumeroSerie);
+        EXPECT_EQ(segunda.DadosCertificado().DERBase64, primeira.DadosCertificado().DERBase64);
+        EXPECT_EQ(segunda.CertCNPJ(), QLatin1String(CertificadosTeste::kCnpj));
+        EXPECT_EQ(segunda.CalcHash(texto, TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary, true), esperada);
+    }
+    EXPECT_EQ(primeira.CalcHash(texto, TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary, true), esperada);
+    Facade outra(QStringLiteral("pessoa"));
+    outra.CarregarCertificado();
+    EXPECT_NE(outra.DadosCertificado().NumeroSerie, primeira.DadosCertificado().NumeroSerie);
+    const int antesDaErrada = aberturasPfx();
+    Facade errada(QStringLiteral("empresa"), QStringLiteral("errada"));
+    try {
+        errada.CarregarCertificado();
+        FAIL();
+    } catch (const EDfxDFeException& e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("Provavelmente a senha está errada")))
+            << e.mensagem().toStdString();
+    }
+    EXPECT_EQ(aberturasPfx(), antesDaErrada + 1);
+    errada.setSenha(QLatin1String(CertificadosTeste::kSenha));
+    errada.setArquivoPFX(c.arquivo(QStringLiteral("empresa.pfx")));
+    errada.CarregarCertificado();
+    EXPECT_EQ(aberturasPfx(), antesDaErrada + 1);
+    EXPECT_EQ(errada.CalcHash(texto, TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary, true), esperada);
 }
 
 // The company is its CNPJ's first 8 characters, numeric or alphanumeric; what cannot be compared is refused.

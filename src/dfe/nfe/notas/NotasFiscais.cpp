@@ -11,6 +11,7 @@
 #include "shared/texto/Texto.h"
 
 #include <QFile>
+#include <atomic>
 
 namespace pellurix::dfe::nfe {
 
@@ -63,7 +64,13 @@ QString elemento(const QString& xml, const QString& abertura, const QString& fec
     const qsizetype fim = xml.indexOf(fechamento, inicio);
     return fim < 0 ? QString() : xml.mid(inicio, fim + fechamento.size() - inicio);
 }
+std::atomic<int> g_validacoes { 0 };
 } // namespace
+
+int validacoesDeNotas()
+{
+    return g_validacoes.load();
+}
 
 NotaFiscal::NotaFiscal(TDfxNFe& componente)
     : m_componente(componente)
@@ -200,7 +207,14 @@ void NotaFiscal::Validar()
         if (texto.startsWith(QLatin1String("<?xml")))
             documento.prepend(texto.left(texto.indexOf(QLatin1String("?>")) + 2));
         const QString esquema = m_componente.GerarNomeArqSchema(layout, NFe.infNFe.GetVersao());
+        if (documento == m_aceitoPeloEsquema && esquema == m_esquemaQueAceitou)
+            return;
+        ++g_validacoes;
         valido = m_componente.SSL().Validar(documento.toUtf8(), esquema, erro);
+        if (valido) {
+            m_aceitoPeloEsquema = documento;
+            m_esquemaQueAceitou = esquema;
+        }
     }
     if (valido)
         return;

@@ -41,7 +41,9 @@ public:
     // Checks the issuer against the certificate, generates, signs; an NFC-e gets its QR code and is
     // generated again with it. Saves the signed text when the configuration says so.
     void Assinar();
-    // Raises EDfxNFeException with the short or the full message when the schema refuses the document.
+    // Raises EDfxNFeException with the short or the full message when the schema refuses the document. The
+    // text the schema accepted last is not judged again by the same schema (the send validates what the flow
+    // validated a moment before).
     void Validar();
     bool LerXML(const QString& xml);
     void SetXMLOriginal(const QString& xml);
@@ -63,7 +65,12 @@ private:
 
     TDfxNFe& m_componente;
     QString m_xmlAssinado;
+    QString m_aceitoPeloEsquema; // the last document the schema accepted, and by which schema file
+    QString m_esquemaQueAceitou;
 };
+
+// How many times this process has had a note's document judged by its schema.
+int validacoesDeNotas();
 
 class TNotasFiscais {
 public:

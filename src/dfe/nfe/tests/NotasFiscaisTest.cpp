@@ -171,6 +171,31 @@ TEST_F(Notas, CertificadoDeOutraEmpresaRecusado)
     EXPECT_TRUE(n.XMLAssinado().isEmpty());
 }
 
+// The schema judges a text once: the send validates the note the flow signed and validated a moment before, and
+// signing the same note again gives the same text. A changed text is judged, and a refused one is judged again.
+TEST_F(Notas, TextoAceitoNaoEhJulgadoDeNovoPeloMesmoEsquema)
+{
+    NotaFiscal& n = carregar(0);
+    n.Assinar();
+    const QString assinado = n.XMLAssinado();
+    const int antes = validacoesDeNotas();
+    EXPECT_NO_THROW(n.Validar());
+    EXPECT_NO_THROW(n.Validar());
+    n.Assinar();
+    EXPECT_EQ(n.XMLAssinado(), assinado);
+    EXPECT_NO_THROW(n.Validar());
+    EXPECT_EQ(validacoesDeNotas(), antes + 1);
+    n.NFe.Ide.natOp.clear();
+    n.GerarXML();
+    EXPECT_THROW(n.Validar(), EDfxNFeException);
+    EXPECT_THROW(n.Validar(), EDfxNFeException);
+    EXPECT_EQ(validacoesDeNotas(), antes + 3);
+    n.NFe.Ide.natOp = QStringLiteral("VENDA");
+    n.Assinar();
+    EXPECT_NO_THROW(n.Validar());
+    EXPECT_EQ(validacoesDeNotas(), antes + 4);
+}
+
 TEST_F(Notas, ValidacaoRecusadaDizONumeroEOsAlertas)
 {
     NotaFiscal& n = carregar(3);
