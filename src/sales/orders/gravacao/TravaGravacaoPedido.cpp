@@ -19,11 +19,9 @@ namespace pellurix {
 namespace {
 const QString kColuna = QStringLiteral("ANDA_GRAVACAO_PEDORC_HIST");
 const QString kLivre = QStringLiteral(" COALESCE(TRIM(ANDA_GRAVACAO_PEDORC_HIST), '') IN ('', 'LIBERADO')");
-// Posted by every release, delivered when the release commits: a waiter looks again at once instead of at the end
-// of its pause.
-const QByteArray kEventoLiberada = QByteArrayLiteral("PELLURIX_GRAVACAO_PEDORC_LIBERADA");
+const QByteArray kEventoLiberada(kEventoTravaLiberada);
 const QString kAvisarLiberada
-    = QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END").arg(QString::fromLatin1(kEventoLiberada));
+    = QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END").arg(QLatin1String(kEventoTravaLiberada));
 
 struct EstacaoDaTrava {
     int estacao = 0;
