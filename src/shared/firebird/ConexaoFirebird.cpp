@@ -3,7 +3,9 @@
 #include "shared/core/Win1252.h"
 #include "shared/firebird/ClienteFirebird.h"
 
+#include <chrono>
 #include <ibase.h>
+#include <thread>
 
 namespace pellurix::firebird {
 
@@ -92,6 +94,7 @@ ConexaoFirebird::ConexaoFirebird(const ParametrosConexao& p)
 
 ConexaoFirebird::~ConexaoFirebird()
 {
+    m_escutas.clear();
     m_cache.clear();
     Status st;
     for (auto& [id, t] : m_transacoes) {
@@ -117,6 +120,7 @@ ConexaoFirebird::~ConexaoFirebird()
 
 void ConexaoFirebird::apagarBanco()
 {
+    m_escutas.clear();
     m_cache.clear();
     Status st;
     m_anexo->dropDatabase(&st);
@@ -210,6 +214,51 @@ void ConexaoFirebird::devolver(std::unique_ptr<ComandoPreparado> comando)
 void ConexaoFirebird::esvaziarCache()
 {
     m_cache.clear();
+}
+
+EsperaDeEvento* ConexaoFirebird::escutaDe(const QByteArray& nome)
+{
+    if (m_semEventos)
+        return nullptr;
+    auto& escuta = m_escutas[nome];
+    if (!escuta) {
+        try {
+            escuta = std::make_unique<EsperaDeEvento>(m_anexo.get(), nome);
+        } catch (const ErroFirebird&) {
+            // The server's event channel does not reach this client (a firewall, an old server): waits are plain.
+            m_escutas.erase(nome);
+            m_semEventos = true;
+            return nullptr;
+        }
+    }
+    return escuta.get();
+}
+
+void ConexaoFirebird::armarEvento(const QByteArray& nome)
+{
+    if (EsperaDeEvento* escuta = escutaDe(nome)) {
+        try {
+            escuta->armar();
+        } catch (const ErroFirebird&) {
+            m_escutas.erase(nome);
+        }
+    }
+}
+
+bool ConexaoFirebird::esperarEvento(const QByteArray& nome, int milissegundos)
+{
+    const auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(milissegundos);
+    if (EsperaDeEvento* escuta = escutaDe(nome)) {
+        try {
+            return escuta->esperar(milissegundos);
+        } catch (const ErroFirebird&) {
+            // The interest could not be queued again (the connection failing): the rest of the wait is plain, and
+            // the next wait listens anew.
+            m_escutas.erase(nome);
+        }
+    }
+    std::this_thread::sleep_until(prazo);
+    return false;
 }
 
 } // namespace pellurix::firebird

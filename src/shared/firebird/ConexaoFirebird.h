@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/firebird/ComandoPreparado.h"
+#include "shared/firebird/EsperaDeEvento.h"
 #include "shared/firebird/Referencia.h"
 
 #include <QByteArray>
@@ -70,7 +71,16 @@ public:
     quint64 comandosPedidos() const { return m_pedidos; }
     quint64 comandosPreparados() const { return m_preparados; }
 
+    // A wait that ends early when another connection's committed transaction posts the named event (see
+    // EsperaDeEvento): armarEvento starts listening and forgets earlier posts; esperarEvento waits at most the
+    // time given and is true when a post came. Where the server delivers no events to this client, the time
+    // simply passes.
+    void armarEvento(const QByteArray& nome);
+    bool esperarEvento(const QByteArray& nome, int milissegundos);
+
 private:
+    EsperaDeEvento* escutaDe(const QByteArray& nome);
+
     Referencia<Firebird::IAttachment> m_anexo;
     std::map<quint64, Referencia<Firebird::ITransaction>> m_transacoes;
     quint64 m_ultimaTransacao = 0;
@@ -86,6 +96,9 @@ private:
     quint64 m_usos = 0;
     quint64 m_pedidos = 0;
     quint64 m_preparados = 0;
+    // Cancelled before the attachment is detached (the destructor's first step).
+    std::map<QByteArray, std::unique_ptr<EsperaDeEvento>> m_escutas;
+    bool m_semEventos = false;
 };
 
 } // namespace pellurix::firebird

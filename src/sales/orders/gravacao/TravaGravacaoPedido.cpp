@@ -8,7 +8,9 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/TransacaoAvulsa.h"
+#include "shared/firebird/DriverFirebird.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <optional>
 
@@ -17,6 +19,9 @@ namespace pellurix {
 namespace {
 const QString kColuna = QStringLiteral("ANDA_GRAVACAO_PEDORC_HIST");
 const QString kLivre = QStringLiteral(" COALESCE(TRIM(ANDA_GRAVACAO_PEDORC_HIST), '') IN ('', 'LIBERADO')");
+const QByteArray kEventoLiberada(kEventoTravaLiberada);
+const QString kAvisarLiberada
+    = QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END").arg(QLatin1String(kEventoTravaLiberada));
 
 struct EstacaoDaTrava {
     int estacao = 0;
@@ -66,6 +71,26 @@ bool estacaoViva(int estacao)
             return true;
         throw;
     }
+}
+
+firebird::ConexaoFirebird* conexaoDaSessao()
+{
+    const firebird::DriverFirebird* driver = firebird::driverFirebird(banco());
+    return driver ? driver->conexao() : nullptr;
+}
+
+// One pause between two looks at the lock: it ends early when a holder's release is committed. The time it took.
+int pausaAteLiberar(int milissegundos)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    if (firebird::ConexaoFirebird* conexao = conexaoDaSessao()) {
+        if (conexao->esperarEvento(kEventoLiberada, milissegundos))
+            return int(relogio.elapsed());
+    } else {
+        QThread::msleep(milissegundos);
+    }
+    return milissegundos;
 }
 
 int novaEstacao(const QString& detentor)
@@ -161,9 +186,13 @@ bool TravaGravacaoPedido::aguardarVez()
     m_tomadaDeOutro = false;
     std::optional<EstadoTrava> visto;
     int esperaDoDetentor = 0; // how long the holder in sight has been seen holding the lock
+    // A pause counts its whole step unless a release ended it sooner: then the time it really took.
+    int passo = m_tempos.passoMs;
+    if (firebird::ConexaoFirebird* conexao = conexaoDaSessao())
+        conexao->armarEvento(kEventoLiberada);
     for (int volta = 0;; ++volta) {
         if (volta > 0)
-            QThread::msleep(m_tempos.passoMs);
+            passo = pausaAteLiberar(m_tempos.passoMs);
         const std::optional<EstadoTrava> atual = lerTrava();
         if (!atual) {
             criarLinhaTrava();
@@ -182,10 +211,10 @@ bool TravaGravacaoPedido::aguardarVez()
             visto = atual;
             esperaDoDetentor = 0;
         }
-        esperaDoDetentor += m_tempos.passoMs;
+        esperaDoDetentor += passo;
         // The question counts from the start of this save's wait, whoever holds the lock meanwhile: a lock
         // passed from one workstation to the next must not keep the user waiting unasked.
-        m_esperaMs += m_tempos.passoMs;
+        m_esperaMs += passo;
         if (atual->estacao == 0) {
             // A holder that names no row of its own cannot be asked: after a whole wait of its own it counts
             // as dead.
@@ -277,10 +306,12 @@ void TravaGravacaoPedido::liberarNa(TDescTransacao& transacao)
 {
     if (!m_tomada)
         return;
-    executaContando(QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = NULL WHERE ORDEM = 1 AND "
-                                   "TRIM(%1) = ? AND ESTACAO_GRAVACAO_PEDORC = ?")
-                        .arg(kColuna),
-        transacao, { QString::fromLatin1(kTravaLiberada), m_detentor, m_estacaoSegura });
+    if (executaContando(QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = NULL WHERE ORDEM = 1 AND "
+                                       "TRIM(%1) = ? AND ESTACAO_GRAVACAO_PEDORC = ?")
+                            .arg(kColuna),
+            transacao, { QString::fromLatin1(kTravaLiberada), m_detentor, m_estacaoSegura })
+        == 1)
+        executaContando(kAvisarLiberada, transacao);
 }
 
 void TravaGravacaoPedido::liberada()
@@ -309,6 +340,8 @@ bool TravaGravacaoPedido::liberar()
                                     "ORDEM = 1 AND TRIM(%1) = ? AND COALESCE(ESTACAO_GRAVACAO_PEDORC, 0) = ?")
                          .arg(kColuna),
             { QString::fromLatin1(kTravaLiberada), m_detentor, m_estacaoSegura });
+    if (linhas == 1)
+        t.executar(kAvisarLiberada, {});
     t.commit();
     return linhas == 1;
 }

@@ -20,6 +20,8 @@ namespace pellurix {
 struct TDescTransacao;
 
 inline constexpr auto kTravaLiberada = "LIBERADO";
+// The database event every release posts (delivered when it commits): waiters look again at once.
+inline constexpr auto kEventoTravaLiberada = "PELLURIX_GRAVACAO_PEDORC_LIBERADA";
 
 // "<first 30 characters of the user's name>(<code, 3 digits>) ESTÁ INCLUINDO NA SUA FRENTE".
 QString TextoDetentorTrava(int codigoUsuario);

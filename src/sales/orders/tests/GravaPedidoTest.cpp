@@ -18,7 +18,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace pellurix {
 namespace {
@@ -579,6 +581,91 @@ TEST_F(GravaPedido, PerguntaContaDoInicioDaEsperaDestaGravacao)
         }
         QSqlDatabase::removeDatabase(conexoes[i]);
     }
+}
+
+// Another workstation, on a connection of its own in a thread of its own (as a second program would be): it runs
+// `trabalho` on its connection once open, then closes it.
+void outraEstacao(const QString& caminho, const std::function<void(QSqlDatabase&)>& trabalho)
+{
+    const QString nome = QStringLiteral("OUTRA_ESTACAO");
+    {
+        QSqlDatabase estacao = adicionarConexaoBanco(nome);
+        estacao.setDatabaseName(caminho);
+        estacao.setUserName(QStringLiteral("SYSDBA"));
+        estacao.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252;LOCK_TIMEOUT=1"));
+        if (estacao.open())
+            trabalho(estacao);
+        estacao.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+// A save waiting for the lock looks again as soon as the holder's release is committed, not at the end of its
+// pause; the pauses keep their length otherwise (a holder that is slow, or gone, is waited for as before). The
+// release of the lock's own transaction and the one inside a save's unit of work both wake another workstation.
+TEST_F(GravaPedido, EsperaAcordaQuandoODetentorLibera)
+{
+    const TemposTrava lento { 3000, 30000 }; // a wait that only a release can end early
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("INSERT INTO FLAGS_ESTACOES (ESTACAO, DETENTOR) VALUES (777, 'ANA')"), QStringLiteral("teste")));
+    std::promise<void> segurando;
+    std::thread ana([&, caminho = caminhoBanco()] {
+        outraEstacao(caminho, [&](QSqlDatabase& estacao) {
+            firebird::DriverFirebird& dela = *firebird::driverFirebird(estacao);
+            const quint64 t = dela.iniciarTransacao();
+            QSqlQuery q(estacao);
+            q.exec(QStringLiteral("UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = 'ANA(001) ESTÁ INCLUINDO NA SUA "
+                                  "FRENTE', ESTACAO_GRAVACAO_PEDORC = 777"));
+            q.exec(QStringLiteral("UPDATE FLAGS_ESTACOES SET MOMENTO = CURRENT_TIMESTAMP WHERE ESTACAO = 777"));
+            dela.confirmarTransacao(t); // the holder's text committed, its row no longer held: released below
+            const quint64 u = dela.iniciarTransacao();
+            q.exec(QStringLiteral("UPDATE FLAGS_ESTACOES SET MOMENTO = CURRENT_TIMESTAMP WHERE ESTACAO = 777"));
+            segurando.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            q.exec(QStringLiteral("UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = 'LIBERADO', ESTACAO_GRAVACAO_PEDORC = "
+                                  "NULL"));
+            q.exec(QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END")
+                       .arg(QLatin1String(kEventoTravaLiberada)));
+            dela.confirmarTransacao(u);
+        });
+    });
+    segurando.get_future().wait();
+    QElapsedTimer relogio;
+    relogio.start();
+    TravaGravacaoPedido bia(QStringLiteral("BIA(002) ESTÁ INCLUINDO NA SUA FRENTE"), lento);
+    const bool tomou = bia.tomar();
+    const qint64 esperou = relogio.elapsed();
+    ana.join();
+    ASSERT_TRUE(tomou);
+    EXPECT_FALSE(bia.tomadaDeOutro());
+    EXPECT_GE(esperou, 300);
+    EXPECT_LT(esperou, 2500); // the first pause alone is 3 s
+
+    // This program's releases are heard by another workstation listening for them.
+    const auto ouvirLiberacao = [this](const std::function<void()>& liberar) {
+        std::promise<void> ouvindo;
+        std::promise<bool> ouviu;
+        std::thread escuta([&, caminho = caminhoBanco()] {
+            bool veio = false;
+            outraEstacao(caminho, [&](QSqlDatabase& estacao) {
+                firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(estacao)->conexao();
+                conexao.armarEvento(kEventoTravaLiberada);
+                ouvindo.set_value();
+                veio = conexao.esperarEvento(kEventoTravaLiberada, 10000);
+            });
+            ouviu.set_value(veio);
+        });
+        ouvindo.get_future().wait();
+        liberar();
+        const bool veio = ouviu.get_future().get();
+        escuta.join();
+        return veio;
+    };
+    EXPECT_TRUE(ouvirLiberacao([&] { EXPECT_TRUE(bia.liberar()); }));
+    OpcoesGravacaoPedido opcoes;
+    opcoes.tempos = lento;
+    EXPECT_TRUE(ouvirLiberacao([&] { EXPECT_TRUE(GravarPed(teste::vendaExemplo(hoje), opcoes).gravado()); }));
+    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
 }
 
 TEST_F(GravaPedido, TextoDoDetentorDaTrava)
