@@ -248,14 +248,20 @@ bool Log_Pedido_Fixado::ligado() const
 
 int Grava_Log_Diversos(const QString& identificador, const QString& texto)
 {
-    QString id = identificador;
-    id.remove(QStringLiteral("|ID_ZIDODAD1|"));
+    return Grava_Log_Diversos(QList<LinhaLog> { { identificador, texto } });
+}
+
+int Grava_Log_Diversos(const QList<LinhaLog>& linhas)
+{
     EstadoLogs& estado = estadoLogs();
     if (Log_Pedido_Aberto(estado.sArquivoLogAtual) && !Log_Pedido_Ligado())
         return 0;
     if (estado.sArquivoLogAtual.isEmpty() || eLogDiversos(estado.sArquivoLogAtual))
         estado.sArquivoLogAtual = arquivoDiversosDoDia();
-    return logs::acrescentarAoLog(estado.sArquivoLogAtual, logs::linhaComHora(id, texto), textoCabecalhoLog()) ? 1 : 0;
+    QString texto;
+    for (const LinhaLog& linha : linhas)
+        texto += logs::linhaComHora(QString(linha.identificador).remove(QStringLiteral("|ID_ZIDODAD1|")), linha.texto);
+    return logs::acrescentarAoLog(estado.sArquivoLogAtual, texto, textoCabecalhoLog()) ? 1 : 0;
 }
 
 } // namespace pellurix

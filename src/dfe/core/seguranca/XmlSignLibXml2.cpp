@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <filesystem>
 #include <libxml/xmlschemas.h>
 #include <memory>
 #include <mutex>
@@ -58,12 +59,17 @@ QStringList esquemasReferidos(const QString& arquivo, const QByteArray& conteudo
 // The size and time of each schema read along, or its absence: what tells them apart from their earlier selves.
 QByteArray selosDosReferidos(const QStringList& referidos)
 {
+    // Read as the file system keeps them: a time in the local zone would consult the zone at every check.
     QByteArray selos;
     for (const QString& referido : referidos) {
-        const QFileInfo info(referido);
-        selos += info.exists() ? QByteArray::number(info.size()) + ' '
-                + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '\0'
-                               : QByteArray("-\0");
+        const std::filesystem::path caminho = QFileInfo(referido).filesystemFilePath();
+        std::error_code erro;
+        const auto tamanho = std::filesystem::file_size(caminho, erro);
+        const auto tempo = erro ? std::filesystem::file_time_type() : std::filesystem::last_write_time(caminho, erro);
+        selos += erro ? QByteArray("-")
+                      : QByteArray::number(qulonglong(tamanho)) + ' '
+                + QByteArray::number(qlonglong(tempo.time_since_epoch().count()));
+        selos += '\0';
     }
     return selos;
 }
