@@ -168,6 +168,9 @@ bool acrescentarAoLog(const QString& caminho, const QString& texto, const QStrin
     const QString local = caminhoLocalDoLog(caminho);
     if (!acrescentarAoArquivoLocal(local, texto, cabecalhoSeNovo))
         return false;
+    // Every order save opens a log of its own: the kept ones are let go now and then, not gathered for good.
+    if (guardados.arquivos.size() >= 64)
+        guardados.arquivos.clear();
     guardados.arquivos.insert(caminho, local);
     return true;
 }
