@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <mutex>
+#include <optional>
 
 namespace pellurix::plataforma {
 
@@ -21,13 +24,13 @@ const QRegularExpression& unidade()
     return expressao;
 }
 
-// Finds the entry of pasta whose name equals nome without regard to case; empty when there is none.
-QString entradaSemCaixa(const QString& pasta, const QString& nome)
+// The entry of pasta whose name equals nome without regard to case, from the folder's listing; empty when there
+// is none (or no such folder).
+QString entradaListadaSemCaixa(const QString& pasta, const QString& nome, bool& pastaVazia)
 {
-    if (nome == QLatin1String(".") || nome == QLatin1String("..") || QFileInfo::exists(pasta + nome))
-        return nome;
     const QStringList entradas
         = QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    pastaVazia = entradas.isEmpty();
     for (const QString& entrada : entradas) {
         if (entrada.compare(nome, Qt::CaseInsensitive) == 0)
             return entrada;
@@ -35,20 +38,103 @@ QString entradaSemCaixa(const QString& pasta, const QString& nome)
     return {};
 }
 
-QString resolverSemCaixa(const QString& base, const QString& resto)
+// Finds the entry of pasta whose name equals nome without regard to case; empty when there is none.
+QString entradaSemCaixa(const QString& pasta, const QString& nome)
 {
-    QString atual = base;
-    const QStringList partes = resto.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (nome == QLatin1String(".") || nome == QLatin1String("..") || QFileInfo::exists(pasta + nome))
+        return nome;
+    bool pastaVazia = false;
+    return entradaListadaSemCaixa(pasta, nome, pastaVazia);
+}
+
+// Appends partes to atual (left with a final '/'), each level in the spelling found there; below a level that
+// does not exist nothing exists either, so the rest keeps its spelling. True when every level was found.
+bool descerSemCaixa(QString& atual, const QStringList& partes)
+{
     bool existe = true;
     for (const QString& parte : partes) {
         if (!atual.endsWith(QLatin1Char('/')))
             atual += QLatin1Char('/');
-        // Below a level that does not exist nothing exists either: the rest keeps its spelling.
         const QString achada = existe ? entradaSemCaixa(atual, parte) : QString();
         existe = !achada.isEmpty();
         atual += existe ? achada : parte;
     }
-    if (resto.endsWith(QLatin1Char('/')) && !atual.endsWith(QLatin1Char('/')))
+    if (!atual.endsWith(QLatin1Char('/')))
+        atual += QLatin1Char('/');
+    return existe;
+}
+
+// The local spelling of the folders resolved in this run, by the folder as given under its root. Resolving reads
+// every level of a path, and the same few folders take every log line and document; so a folder found is kept
+// while it is still there, and resolved again once it is gone.
+class PastasResolvidas {
+public:
+    std::optional<QString> procurar(const QString& chave)
+    {
+        const std::lock_guard<std::mutex> guarda(m_trava);
+        const auto achada = m_locais.constFind(chave);
+        return achada == m_locais.cend() ? std::nullopt : std::optional<QString>(*achada);
+    }
+    void guardar(const QString& chave, const QString& local)
+    {
+        const std::lock_guard<std::mutex> guarda(m_trava);
+        m_locais.insert(chave, local);
+    }
+    void esquecer(const QString& chave)
+    {
+        const std::lock_guard<std::mutex> guarda(m_trava);
+        m_locais.remove(chave);
+    }
+
+private:
+    std::mutex m_trava;
+    QHash<QString, QString> m_locais;
+};
+
+PastasResolvidas& pastasResolvidas()
+{
+    static PastasResolvidas pastas;
+    return pastas;
+}
+
+// The last level of a path inside its kept folder: found there as it is (which proves the folder), or by the
+// folder's listing. Empty when the folder is gone, so the whole path is resolved again.
+std::optional<QString> nomeNaPastaGuardada(const QString& pasta, const QString& nome)
+{
+    if (nome == QLatin1String(".") || nome == QLatin1String("..") || QFileInfo::exists(pasta + nome))
+        return nome;
+    bool pastaVazia = false;
+    const QString achada = entradaListadaSemCaixa(pasta, nome, pastaVazia);
+    if (!achada.isEmpty() || !pastaVazia || QFileInfo(pasta).isDir())
+        return achada.isEmpty() ? nome : achada;
+    return std::nullopt;
+}
+
+QString resolverSemCaixa(const QString& base, const QString& resto)
+{
+    QStringList partes = resto.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const bool barraFinal = resto.endsWith(QLatin1Char('/'));
+    if (partes.isEmpty())
+        return barraFinal && !base.endsWith(QLatin1Char('/')) ? base + QLatin1Char('/') : base;
+    const QString nome = partes.takeLast();
+    const QString chave = base + QChar(0) + partes.join(QLatin1Char('/'));
+    PastasResolvidas& guardadas = pastasResolvidas();
+    QString atual;
+    if (const std::optional<QString> pasta = guardadas.procurar(chave)) {
+        if (const std::optional<QString> achado = nomeNaPastaGuardada(*pasta, nome))
+            atual = *pasta + *achado;
+        else
+            guardadas.esquecer(chave);
+    }
+    if (atual.isEmpty()) {
+        atual = base;
+        const bool existe = descerSemCaixa(atual, partes);
+        if (existe)
+            guardadas.guardar(chave, atual);
+        const QString achado = existe ? entradaSemCaixa(atual, nome) : QString();
+        atual += achado.isEmpty() ? nome : achado;
+    }
+    if (barraFinal)
         atual += QLatin1Char('/');
     return atual;
 }
@@ -97,7 +183,7 @@ void definirRaizWindows(const QString& raiz)
 bool criarPastas(const QString& pasta)
 {
     const QString local = caminhoLocal(pasta);
-    return QDir().mkpath(local) && QFileInfo(local).isDir();
+    return QFileInfo(local).isDir() || (QDir().mkpath(local) && QFileInfo(local).isDir());
 }
 
 bool criarPasta(const QString& pasta)

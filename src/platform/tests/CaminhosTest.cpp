@@ -39,6 +39,24 @@ TEST_F(Caminhos, DuasGrafiasSaoUmaSoPasta)
         pasta(QStringLiteral("LogPellu/Diversos/Ano2024_Mes03_Dia07/Local_User_0001.ini")));
 }
 
+// A folder once found is kept; renamed to another spelling or removed, the path is resolved again.
+TEST_F(Caminhos, PastaAchadaSeguidaQuandoMudaOuSome)
+{
+    const QString texto = QStringLiteral("LOGPELLU\\DIVERSOS\\x.txt");
+    ASSERT_TRUE(QDir().mkpath(pasta(QStringLiteral("LogPellu/Diversos"))));
+    EXPECT_EQ(caminhoLocal(texto), pasta(QStringLiteral("LogPellu/Diversos/x.txt")));
+    ASSERT_TRUE(QDir().rename(pasta(QStringLiteral("LogPellu/Diversos")), pasta(QStringLiteral("LogPellu/diversos"))));
+    EXPECT_EQ(caminhoLocal(texto), pasta(QStringLiteral("LogPellu/diversos/x.txt")));
+    QFile arquivo(pasta(QStringLiteral("LogPellu/diversos/X.TXT")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    EXPECT_EQ(caminhoLocal(texto), pasta(QStringLiteral("LogPellu/diversos/X.TXT")));
+    ASSERT_TRUE(QDir(pasta(QStringLiteral("LogPellu"))).removeRecursively());
+    EXPECT_EQ(caminhoLocal(texto), pasta(QStringLiteral("LOGPELLU/DIVERSOS/x.txt")));
+    ASSERT_TRUE(plataforma::criarPastas(QStringLiteral("LogPellu\\Diversos")));
+    EXPECT_EQ(caminhoLocal(texto), pasta(QStringLiteral("LogPellu/Diversos/x.txt")));
+}
+
 TEST_F(Caminhos, CriarPastaFazUmNivelSo)
 {
     EXPECT_TRUE(plataforma::criarPasta(QStringLiteral("C:\\Pellu_ConfigLocal"))) << "the drive always exists";

@@ -119,10 +119,10 @@ void linhasLogOperacao(
 {
     if (alvo.arquivoLog.isEmpty())
         return;
-    Grava_Log_Diversos(alvo.idLinha + (inicio ? QStringLiteral("a") : QStringLiteral("b")),
-        nomeOperacaoLog(operacao, inicio) + QString::number(transacao.IdTransacao) + QLatin1Char(')'));
-    Grava_Log_Diversos(QString(), QString());
-    Grava_Log_Diversos(QString(), sqlLog.trimmed());
+    Grava_Log_Diversos(
+        { { alvo.idLinha + (inicio ? QStringLiteral("a") : QStringLiteral("b")),
+              nomeOperacaoLog(operacao, inicio) + QString::number(transacao.IdTransacao) + QLatin1Char(')') },
+            { QString(), QString() }, { QString(), sqlLog.trimmed() } });
 }
 
 // Steps shared by the three writes: logs around the statement, the statement in the caller's transaction.

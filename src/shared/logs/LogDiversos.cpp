@@ -20,26 +20,43 @@ namespace pellurix {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Local spelling of the log folders written in this run. Resolving a folder without regard to case reads
-// every level of its path, and a line is logged at each step of a save; so a folder is resolved once and
-// kept while it is still a folder there (the next day is another folder).
+// Local spelling of the log folders and files written in this run. Resolving a path without regard to case
+// reads its levels, and a line is logged at each step of a save; so a folder is resolved once and kept (the next
+// day is another folder), and so is a file once written. One removed meanwhile is made again by the write that
+// finds it gone (see acrescentarAoLog).
 struct PastasLocaisDosLogs {
     QHash<QString, QString> locais;
+    QHash<QString, QString> arquivos;
 };
 
-// The local folder of pasta (given with a final separator); empty when there is no such folder.
+// The local folder of pasta (given with a final separator), kept once found; empty when there is no such folder.
 QString pastaLocalGuardada(const QString& pasta)
 {
     QHash<QString, QString>& locais = estadoDaSessao<PastasLocaisDosLogs>().locais;
-    if (const auto achada = locais.constFind(pasta); achada != locais.cend() && QFileInfo(*achada).isDir())
+    if (const auto achada = locais.constFind(pasta); achada != locais.cend())
         return *achada;
     const QString local = plataforma::caminhoLocal(pasta);
-    if (!QFileInfo(local).isDir()) {
-        locais.remove(pasta);
+    if (!QFileInfo(local).isDir())
         return {};
-    }
     locais.insert(pasta, local);
     return local;
+}
+
+bool abrirAoFim(QFile& arquivo)
+{
+    return arquivo.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
+// Writes texto in Windows-1252 at the end of the open file, after cabecalhoSeNovo when the file stands at its start
+// (new, or emptied); a failure is reported.
+bool gravarAoFim(QFile& arquivo, const QString& texto, const QString& cabecalhoSeNovo)
+{
+    const QByteArray bytes = paraWin1252(arquivo.pos() == 0 ? cabecalhoSeNovo + texto : texto);
+    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush()) {
+        logs::relatarFalhaLog(arquivo.fileName(), arquivo.errorString());
+        return false;
+    }
+    return true;
 }
 
 QString textoCabecalhoLog()
@@ -126,19 +143,35 @@ QString caminhoLocalDoLog(const QString& caminho)
     return proprio;
 }
 
-bool acrescentarAoArquivoLocal(const QString& local, const QString& texto)
+bool acrescentarAoArquivoLocal(const QString& local, const QString& texto, const QString& cabecalhoSeNovo)
 {
-    QDir().mkpath(QFileInfo(local).absolutePath());
     QFile arquivo(local);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // The folder is made only when the file cannot be opened in it: it is there for nearly every line.
+    if (!abrirAoFim(arquivo) && !(QDir().mkpath(QFileInfo(local).absolutePath()) && abrirAoFim(arquivo))) {
         relatarFalhaLog(local, arquivo.errorString());
         return false;
     }
-    const QByteArray bytes = paraWin1252(texto);
-    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush()) {
-        relatarFalhaLog(local, arquivo.errorString());
-        return false;
+    return gravarAoFim(arquivo, texto, cabecalhoSeNovo);
+}
+
+bool acrescentarAoLog(const QString& caminho, const QString& texto, const QString& cabecalhoSeNovo)
+{
+    PastasLocaisDosLogs& guardados = estadoDaSessao<PastasLocaisDosLogs>();
+    if (const auto achado = guardados.arquivos.constFind(caminho); achado != guardados.arquivos.cend()) {
+        QFile arquivo(*achado);
+        if (abrirAoFim(arquivo))
+            return gravarAoFim(arquivo, texto, cabecalhoSeNovo);
+        // Its folder was removed or renamed: found (or made) again as a new file would be.
+        guardados.arquivos.remove(caminho);
+        guardados.locais.clear();
     }
+    const QString local = caminhoLocalDoLog(caminho);
+    if (!acrescentarAoArquivoLocal(local, texto, cabecalhoSeNovo))
+        return false;
+    // Every order save opens a log of its own: the kept ones are let go now and then, not gathered for good.
+    if (guardados.arquivos.size() >= 64)
+        guardados.arquivos.clear();
+    guardados.arquivos.insert(caminho, local);
     return true;
 }
 
@@ -218,17 +251,20 @@ bool Log_Pedido_Fixado::ligado() const
 
 int Grava_Log_Diversos(const QString& identificador, const QString& texto)
 {
-    QString id = identificador;
-    id.remove(QStringLiteral("|ID_ZIDODAD1|"));
+    return Grava_Log_Diversos(QList<LinhaLog> { { identificador, texto } });
+}
+
+int Grava_Log_Diversos(const QList<LinhaLog>& linhas)
+{
     EstadoLogs& estado = estadoLogs();
     if (Log_Pedido_Aberto(estado.sArquivoLogAtual) && !Log_Pedido_Ligado())
         return 0;
     if (estado.sArquivoLogAtual.isEmpty() || eLogDiversos(estado.sArquivoLogAtual))
         estado.sArquivoLogAtual = arquivoDiversosDoDia();
-    const QString local = logs::caminhoLocalDoLog(estado.sArquivoLogAtual);
-    if (!QFileInfo::exists(local) && !logs::acrescentarAoArquivoLocal(local, textoCabecalhoLog()))
-        return 0;
-    return logs::acrescentarAoArquivoLocal(local, logs::linhaComHora(id, texto)) ? 1 : 0;
+    QString texto;
+    for (const LinhaLog& linha : linhas)
+        texto += logs::linhaComHora(QString(linha.identificador).remove(QStringLiteral("|ID_ZIDODAD1|")), linha.texto);
+    return logs::acrescentarAoLog(estado.sArquivoLogAtual, texto, textoCabecalhoLog()) ? 1 : 0;
 }
 
 } // namespace pellurix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace pellurix {
@@ -14,6 +15,14 @@ QString Pasta_Dia(const QDate& dia);
 // (an open order-save log with PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC not "S") or could not be written. A
 // failed write is reported on the program's error output and never reaches the caller.
 int Grava_Log_Diversos(const QString& identificador, const QString& texto);
+
+// Lines of Grava_Log_Diversos, each an identifier and its text, written in one go: the same bytes as the calls
+// one after the other, with the file opened once.
+struct LinhaLog {
+    QString identificador;
+    QString texto;
+};
+int Grava_Log_Diversos(const QList<LinhaLog>& linhas);
 
 // Whether PEDIDO-SALVAR_LOG_GRAVACAO_PED_ORC is "S": the order-save log's switch. An unreadable switch (or one
 // asked while it is being read) counts as off. Read afresh at each call, except while a save holds it fixed.

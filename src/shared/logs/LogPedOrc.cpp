@@ -43,8 +43,7 @@ bool Grava_Log_PedOrc(const QString& prefixo, const QString& identificador, cons
     // An unreadable switch counts as off (see Grava_Log_Diversos).
     if (!Log_Pedido_Ligado())
         return true;
-    return logs::acrescentarAoArquivoLocal(
-        logs::caminhoLocalDoLog(estado.sArquivoLogAtual), logs::linhaComHora(identificador, texto));
+    return logs::acrescentarAoLog(estado.sArquivoLogAtual, logs::linhaComHora(identificador, texto));
 }
 
 std::optional<QString> Linha_Andamento_Gravacao(const QString& texto)

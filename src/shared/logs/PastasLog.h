@@ -14,8 +14,13 @@ QString prepararPastaDoDia(const QString& categoria);
 // between the lines of a log.
 QString caminhoLocalDoLog(const QString& caminho);
 
-// Appends texto in Windows-1252 to the file at a local path, making its folder; a failure is reported.
-bool acrescentarAoArquivoLocal(const QString& local, const QString& texto);
+// Appends a line to the log file at caminho (a path of the system's): acrescentarAoArquivoLocal at the file's
+// local path, which is kept from one line to the next while the file can be opened there.
+bool acrescentarAoLog(const QString& caminho, const QString& texto, const QString& cabecalhoSeNovo = {});
+
+// Appends texto in Windows-1252 to the file at a local path, making its folder when missing; a file that was not
+// there (or was empty) starts with cabecalhoSeNovo. A failure is reported.
+bool acrescentarAoArquivoLocal(const QString& local, const QString& texto, const QString& cabecalhoSeNovo = {});
 
 // The first name antes + letter + depois (letters A to Z) with no file in the folder; "Z" when all exist.
 QString primeiroNomeLivre(const QString& pasta, const QString& antes, const QString& depois);

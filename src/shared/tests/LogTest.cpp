@@ -109,6 +109,20 @@ TEST_F(Log, DiversosSegueAPastaDoDiaRenomeadaOuRemovida)
     EXPECT_EQ(linhas.last(), QStringLiteral("07/03/24 14:05:09:123 linhaID 3 terceira"));
 }
 
+// The file removed between lines while its folder stays: it starts over with its header.
+TEST_F(Log, DiversosRemovidoEntreLinhasComecaComCabecalho)
+{
+    sessao().iCodigoUsuario = 12;
+    const QString arquivo = diaDiversos() + QStringLiteral("Local_User_0012.ini");
+    ASSERT_EQ(Grava_Log_Diversos(QStringLiteral("1"), QStringLiteral("primeira")), 1);
+    ASSERT_TRUE(QFile::remove(arquivo));
+    EXPECT_EQ(Grava_Log_Diversos(QStringLiteral("2"), QStringLiteral("segunda")), 1);
+    const QStringList linhas = linhasDe(arquivo);
+    ASSERT_EQ(linhas.size(), 21 + 2);
+    EXPECT_EQ(linhas[10], QString(59, QLatin1Char('-')) + QStringLiteral("LOG") + QString(62, QLatin1Char('-')));
+    EXPECT_EQ(linhas.last(), QStringLiteral("07/03/24 14:05:09:123 linhaID 2 segunda"));
+}
+
 TEST_F(Log, AntesDoLogonOArquivoLevaONomeDoComputador)
 {
     EXPECT_EQ(Grava_Log_Diversos(QStringLiteral("1"), QStringLiteral("inicio")), 1);
@@ -253,6 +267,21 @@ TEST_F(LogPedido, NomePorMilissegundoELetraLivre)
 
     abrirLogPedido();
     EXPECT_EQ(estadoLogs().sNomeLogPedOrc, QStringLiteral("PED_01_Hora14_Min05_Seg09_Ms123B.txt"));
+}
+
+// The order's log is kept between lines: removed, or its day folder removed, the next line makes it again.
+TEST_F(LogPedido, LogRemovidoEntreLinhasEFeitoDeNovo)
+{
+    const QString arquivo = abrirLogPedido();
+    ASSERT_TRUE(Grava_Log_PedOrc(QStringLiteral("PED_01"), QStringLiteral("1"), QStringLiteral("primeira")));
+    ASSERT_TRUE(QFile::remove(arquivo));
+    ASSERT_TRUE(Grava_Log_PedOrc(QStringLiteral("PED_01"), QStringLiteral("2"), QStringLiteral("segunda")));
+    EXPECT_EQ(linhasDe(arquivo).size(), 2) << "a line and its separator, no header";
+    ASSERT_TRUE(QDir(QFileInfo(arquivo).absolutePath()).removeRecursively());
+    ASSERT_TRUE(Grava_Log_PedOrc(QStringLiteral("PED_01"), QStringLiteral("3"), QStringLiteral("terceira")));
+    const QStringList linhas = linhasDe(arquivo);
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas.last(), QStringLiteral("07/03/24 14:05:09:123 linhaID 3 terceira"));
 }
 
 TEST_F(LogPedido, ChaveDesligadaNaoGravaNada)

@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <mutex>
 
 namespace pellurix::dfe {
 
@@ -184,6 +187,24 @@ QString TDfxDFe::LerURLDeParams(
     return url;
 }
 
+namespace {
+// The schema files of a folder, sorted, listed once in this run unless asked afresh: they are installed with the
+// program, and listing the folder costs a look at each of its files.
+QStringList schemasDaPasta(const QDir& pasta, bool deNovo)
+{
+    static std::mutex trava;
+    static QHash<QString, QStringList> listas;
+    const std::lock_guard<std::mutex> guarda(trava);
+    auto lista = listas.find(pasta.path());
+    if (lista == listas.end() || deNovo) {
+        QStringList nomes = pasta.entryList({ QStringLiteral("*.xsd") }, QDir::Files);
+        nomes.sort();
+        lista = listas.insert(pasta.path(), nomes);
+    }
+    return *lista;
+}
+} // namespace
+
 QString TDfxDFe::LocalizarSchema(const QString& nomeBase, double& versao)
 {
     if (nomeBase.isEmpty())
@@ -192,18 +213,31 @@ QString TDfxDFe::LocalizarSchema(const QString& nomeBase, double& versao)
     if (pasta != m_pastaSchemas) {
         m_schemas.clear();
         m_pastaSchemas = pasta;
+        m_schemasListados = false;
     }
-    if (m_schemas.isEmpty()) {
-        m_schemas = QDir(plataforma::caminhoLocal(pasta)).entryList({ QStringLiteral("*.xsd") }, QDir::Files);
-        m_schemas.sort();
-        if (m_schemas.isEmpty())
-            throw EDfxDFeException(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + pasta);
-    }
+    const QDir local(plataforma::caminhoLocal(pasta));
+    if (m_schemas.isEmpty() && !m_schemasListados)
+        m_schemas = schemasDaPasta(local, false);
     const QString procurado = versao > 0 ? nomeBase + m_separadorVersao + VersaoDFToStr(versao) + QStringLiteral(".xsd")
                                          : nomeBase + QStringLiteral(".xsd");
-    for (const QString& nome : std::as_const(m_schemas))
-        if (nome.compare(procurado, Qt::CaseInsensitive) == 0)
-            return pasta + nome;
+    const auto exato = [&] {
+        for (const QString& nome : std::as_const(m_schemas))
+            if (nome.compare(procurado, Qt::CaseInsensitive) == 0)
+                return nome;
+        return QString();
+    };
+    // The kept listing answers a name it has that is still there; otherwise this component lists the folder.
+    QString achado = exato();
+    if (m_schemas.isEmpty()
+        || (!m_schemasListados && (achado.isEmpty() || !QFileInfo::exists(local.filePath(achado))))) {
+        m_schemas = schemasDaPasta(local, true);
+        m_schemasListados = true;
+        if (m_schemas.isEmpty())
+            throw EDfxDFeException(QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + pasta);
+        achado = exato();
+    }
+    if (!achado.isEmpty())
+        return pasta + achado;
     if (versao <= 0)
         return {};
     QString melhor;

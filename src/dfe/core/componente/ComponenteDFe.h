@@ -89,6 +89,7 @@ private:
     bool m_servicosLidos = false;
     QStringList m_schemas;
     QString m_pastaSchemas;
+    bool m_schemasListados = false; // m_schemas read from the folder by this component, not the kept listing
     QString m_separadorVersao = QStringLiteral("_v");
 };
 

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <filesystem>
 #include <libxml/xmlschemas.h>
 #include <memory>
 #include <mutex>
@@ -31,40 +33,71 @@ void escreverConteudo(xmlNode* assinatura, const char* nome, const QByteArray& v
     xmlNodeSetContent(no, BAD_CAST valor.constData());
 }
 
-// What tells a schema file apart from its earlier self: its bytes, and the size and time of every schema beside
-// it, which it may include.
-QByteArray marcaDoEsquema(const QString& arquivo)
+// The schemas a schema reads besides itself (include, import, redefine), followed through them. A location on
+// another host is left to the parser.
+QStringList esquemasReferidos(const QString& arquivo, const QByteArray& conteudo)
 {
-    QFile leitura(arquivo);
-    if (!leitura.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray marca = leitura.readAll();
-    const QFileInfoList vizinhos = QFileInfo(arquivo).dir().entryInfoList(
-        { QStringLiteral("*.xsd"), QStringLiteral("*.XSD") }, QDir::Files, QDir::Name);
-    for (const QFileInfo& vizinho : vizinhos)
-        marca += '\0' + QFile::encodeName(vizinho.fileName()) + ' ' + QByteArray::number(vizinho.size()) + ' '
-            + QByteArray::number(vizinho.lastModified().toMSecsSinceEpoch());
-    return marca;
+    static const QRegularExpression local(QStringLiteral(R"(schemaLocation\s*=\s*["']([^"']+)["'])"));
+    QStringList vistos { QDir::cleanPath(QFileInfo(arquivo).absoluteFilePath()) };
+    QList<std::pair<QString, QByteArray>> pendentes { { vistos.first(), conteudo } };
+    while (!pendentes.isEmpty()) {
+        const auto [atual, texto] = pendentes.takeLast();
+        const QDir pasta = QFileInfo(atual).dir();
+        for (auto achado = local.globalMatch(QString::fromUtf8(texto)); achado.hasNext();) {
+            const QString nome = achado.next().captured(1);
+            const QString caminho = QDir::cleanPath(pasta.absoluteFilePath(nome));
+            if (nome.contains(QStringLiteral("://")) || vistos.contains(caminho))
+                continue;
+            vistos.append(caminho);
+            QFile leitura(caminho);
+            pendentes.append({ caminho, leitura.open(QIODevice::ReadOnly) ? leitura.readAll() : QByteArray() });
+        }
+    }
+    return vistos.mid(1);
 }
 
-// A schema read and compiled, kept per file while it and the schemas beside it stay the same: compiling the
-// fiscal schemas costs far more than validating one note against them, and every note is validated before it is
-// sent. Once compiled a schema is only read, so the threads that validate share it, each with a context of its
-// own. One that failed is not kept, so its message comes again.
+// The size and time of each schema read along, or its absence: what tells them apart from their earlier selves.
+QByteArray selosDosReferidos(const QStringList& referidos)
+{
+    // Read as the file system keeps them: a time in the local zone would consult the zone at every check.
+    QByteArray selos;
+    for (const QString& referido : referidos) {
+        const std::filesystem::path caminho = QFileInfo(referido).filesystemFilePath();
+        std::error_code erro;
+        const auto tamanho = std::filesystem::file_size(caminho, erro);
+        const auto tempo = erro ? std::filesystem::file_time_type() : std::filesystem::last_write_time(caminho, erro);
+        selos += erro ? QByteArray("-")
+                      : QByteArray::number(qulonglong(tamanho)) + ' '
+                + QByteArray::number(qlonglong(tempo.time_since_epoch().count()));
+        selos += '\0';
+    }
+    return selos;
+}
+
+// A schema read and compiled, kept per file while it and the schemas it reads stay the same: compiling the fiscal
+// schemas costs far more than validating one note against them, and every note is validated before it is sent.
+// The schema's own bytes are compared at each use; the ones it reads, by their size and time. Once compiled a
+// schema is only read, so the threads that validate share it, each with a context of its own. One that failed
+// is not kept, so its message comes again.
 std::shared_ptr<xmlSchema> esquemaLido(const QString& arquivo, QString& msgErro)
 {
     struct Guardado {
         QByteArray conteudo;
+        QStringList referidos;
+        QByteArray selos;
         std::shared_ptr<xmlSchema> schema;
     };
-    const QByteArray conteudo = marcaDoEsquema(arquivo);
+    QFile leitura(arquivo);
+    const QByteArray conteudo = leitura.open(QIODevice::ReadOnly) ? leitura.readAll() : QByteArray();
     static std::mutex trava;
     static QHash<QString, Guardado> guardados;
     const std::lock_guard<std::mutex> guarda(trava);
-    if (const auto achado = guardados.constFind(arquivo);
-        achado != guardados.cend() && !conteudo.isNull() && achado->conteudo == conteudo)
+    if (const auto achado = guardados.constFind(arquivo); achado != guardados.cend() && !conteudo.isNull()
+        && achado->conteudo == conteudo && selosDosReferidos(achado->referidos) == achado->selos)
         return achado->schema;
     guardados.remove(arquivo);
+    const QStringList referidos = conteudo.isNull() ? QStringList() : esquemasReferidos(arquivo, conteudo);
+    const QByteArray selos = selosDosReferidos(referidos);
     const QByteArray caminho = QFile::encodeName(arquivo);
     std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> parser(
         xmlSchemaNewParserCtxt(caminho.constData()), &xmlSchemaFreeParserCtxt);
@@ -78,7 +111,7 @@ std::shared_ptr<xmlSchema> esquemaLido(const QString& arquivo, QString& msgErro)
         return nullptr;
     }
     if (!conteudo.isNull())
-        guardados.insert(arquivo, { conteudo, schema });
+        guardados.insert(arquivo, { conteudo, referidos, selos, schema });
     return schema;
 }
 } // namespace

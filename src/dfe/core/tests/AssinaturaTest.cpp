@@ -4,6 +4,7 @@
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/texto/XmlDFe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -156,6 +157,39 @@ TEST(AssinaturaTest, ValidacaoSegueOSchemaAlterado)
     gravar("tipos.xsd", "<xs:simpleType name=\"Tipo\"><xs:restriction base=\"xs:string\"><xs:maxLength value=\"9\"/>"
                         "</xs:restriction></xs:simpleType>");
     EXPECT_TRUE(ssl.Validar("<b>doze</b>", principal, erro)) << erro.toStdString();
+}
+
+// A schema imported from another folder that was missing when its importer was compiled, and one rewritten
+// there later, are what the next validation follows.
+TEST(AssinaturaTest, ValidacaoSegueOSchemaImportadoDeOutraPasta)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("comum")));
+    const auto gravar = [&](const QString& nome, const QByteArray& texto) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texto);
+    };
+    const auto importado = [&](const QByteArray& tipo) {
+        gravar(QStringLiteral("comum/t.xsd"),
+            "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:t\" "
+            "elementFormDefault=\"qualified\"><xs:element name=\"x\" type=\""
+                + tipo + "\"/></xs:schema>");
+    };
+    gravar(QStringLiteral("b.xsd"),
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:import namespace=\"urn:t\" "
+        "schemaLocation=\"comum/t.xsd\"/><xs:element name=\"b\"><xs:complexType><xs:sequence>"
+        "<xs:any namespace=\"urn:t\" processContents=\"strict\"/></xs:sequence></xs:complexType></xs:element>"
+        "</xs:schema>");
+    const QString principal = pasta.filePath(QStringLiteral("b.xsd"));
+    const QByteArray documento = "<b><x xmlns=\"urn:t\">doze</x></b>";
+    Assinador ssl;
+    QString erro;
+    EXPECT_FALSE(ssl.Validar(documento, principal, erro)) << "x is declared nowhere yet";
+    importado("xs:string");
+    EXPECT_TRUE(ssl.Validar(documento, principal, erro)) << erro.toStdString();
+    importado("xs:int");
+    EXPECT_FALSE(ssl.Validar(documento, principal, erro));
 }
 
 TEST(AssinaturaTest, ModeloEAjustesDoTextoAssinado)

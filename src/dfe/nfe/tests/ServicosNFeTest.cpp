@@ -202,6 +202,37 @@ TEST(ServicosNFe, ArquivoDaInstalacaoComONomeDaNFe)
     EXPECT_EQ(endereco, QStringLiteral("https://instalacao.teste/status"));
 }
 
+// The schema folder is listed once in a run; a schema installed after that, or removed, is what the next
+// look-up sees, and an emptied folder gives its message.
+TEST(ServicosNFe, SchemaInstaladoOuRemovidoDepoisDaListagem)
+{
+    QTemporaryDir pasta;
+    const QString esquemas = pasta.path() + QLatin1Char('/');
+    const auto criar = [&](const char* nome) {
+        QFile arquivo(pasta.filePath(QLatin1String(nome)));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    };
+    const auto localizar = [&](const char* nome, double versao) {
+        TDfxNFe nfe;
+        nfe.InicializarNFe();
+        nfe.Configuracoes().Arquivos().setPathSchemas(esquemas);
+        return nfe.LocalizarSchema(QLatin1String(nome), versao);
+    };
+    criar("nfe_v4.00.xsd");
+    EXPECT_EQ(localizar("nfe", 4), esquemas + QStringLiteral("nfe_v4.00.xsd"));
+    criar("evento_v1.00.xsd");
+    EXPECT_EQ(localizar("evento", 1), esquemas + QStringLiteral("evento_v1.00.xsd"));
+    ASSERT_TRUE(QFile::remove(pasta.filePath(QStringLiteral("nfe_v4.00.xsd"))));
+    EXPECT_EQ(localizar("nfe", 4), QString());
+    ASSERT_TRUE(QFile::remove(pasta.filePath(QStringLiteral("evento_v1.00.xsd"))));
+    try {
+        localizar("evento", 1);
+        ADD_FAILURE() << "an empty folder must be reported";
+    } catch (const EDfxDFeException& erro) {
+        EXPECT_EQ(erro.mensagem(), QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + esquemas);
+    }
+}
+
 TEST(ServicosNFe, ConfiguracaoEIni)
 {
     TDfxNFe nfe;
