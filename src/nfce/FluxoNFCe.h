@@ -3,6 +3,7 @@
 #include "nfce/ContingenciaNFCe.h"
 #include "nfce/HostEmissaoNFCe.h"
 #include "nfce/PreencheNFCe.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/logs/LogDiversos.h"
 
 #include <QString>
@@ -47,6 +48,8 @@ public:
     private:
         FluxoNFCe& m_fluxo;
         HostEmissaoNFCe* m_anterior;
+        // The settings, each read once for the call.
+        const Config_Fixada m_configFixada;
         // The order log's switch read once for the call, not for each of its logged lines.
         const Log_Pedido_Fixado m_logFixado;
     };

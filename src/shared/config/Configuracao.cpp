@@ -1,17 +1,24 @@
 #include "shared/config/Configuracao.h"
 
 #include "shared/config/ChavesSecretas.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/firebird/EscritasConfig.h"
 #include "shared/mensagens/CursorOcupado.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Cifra.h"
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QPair>
+#include <QSqlQuery>
 #include <stdexcept>
 
 namespace pellurix {
@@ -25,9 +32,81 @@ Condicao daFilial(const QString& filial)
     return Condicao(QStringLiteral(" AND FILIAL = ?"), { filial.trimmed().toInt() });
 }
 
+// The branch's row of the key, read in one statement: whether there is one, and its content as stored.
+struct LinhaConfig {
+    bool existe = false;
+    QString conteudo;
+};
+
+LinhaConfig lerLinha(const QString& chave, int filial)
+{
+    if (chave.isEmpty())
+        return {};
+    Verifica_Reconexao();
+    QSqlQuery consulta = Executa_Select(
+        QStringLiteral("Select CONTEUDO From CONFIG\nWhere SECAO_CAMPO = ?\n  AND FILIAL = ?"), { chave, filial });
+    if (!consulta.next())
+        return {};
+    return { true, textoDoCampo(consulta, 0) };
+}
+
+// Keys the workstations change while they work, each waiting for the others' changes: never taken from a
+// unit's fixed reads.
+bool chaveViva(const QString& chave)
+{
+    static const QStringList vivas = {
+        QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"),
+        QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA"),
+        QStringLiteral("NF_NR_FORCA_SEQUENCIA"),
+        QStringLiteral("PEDIDO-NUMEROMESAS"),
+        QStringLiteral("NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E"),
+        QStringLiteral("NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E"),
+        QStringLiteral("COMPRAS-CADASTRO_PRODUTO_IMPORTADO_EM_ANDAMENTO"),
+        QStringLiteral("FINANCEIRO-422-NOSSONUMERO"),
+    };
+    return vivas.contains(chave);
+}
+
+// What a Config_Fixada holds on this thread.
+struct Fixacao {
+    int niveis = 0;
+    quint64 alteracoes = 0; // the count of CONFIG changes the reads below belong to
+    QHash<QPair<int, QString>, LinhaConfig> lidas;
+};
+
+Fixacao& fixacao()
+{
+    thread_local Fixacao f;
+    return f;
+}
+
+// The row as the unit has it: read once while a Config_Fixada lives, afresh otherwise.
+LinhaConfig linhaDaChave(const QString& chave, const QString& filialDada)
+{
+    const int filial = filialDada.trimmed().toInt();
+    Fixacao& f = fixacao();
+    if (f.niveis == 0 || chaveViva(chave))
+        return lerLinha(chave, filial);
+    const quint64 alteracoes = firebird::Alteracoes_Config();
+    if (alteracoes != f.alteracoes) {
+        f.lidas.clear();
+        f.alteracoes = alteracoes;
+    }
+    const QPair<int, QString> chaveDaLeitura(filial, chave);
+    const auto guardada = f.lidas.constFind(chaveDaLeitura);
+    if (guardada != f.lidas.constEnd())
+        return *guardada;
+    const LinhaConfig linha = lerLinha(chave, filial);
+    // A change counted while it was read may have come after it: kept only when none came.
+    if (firebird::Alteracoes_Config() == f.alteracoes)
+        f.lidas.insert(chaveDaLeitura, linha);
+    return linha;
+}
+
+// The writers decide between insert and update on what their own transaction sees now.
 bool existe(const QString& chave, const QString& filial)
 {
-    return !MostraCampo_Txt(kTabela, kSecaoCampo, chave, kSecaoCampo, daFilial(filial)).isEmpty();
+    return lerLinha(chave, filial.trimmed().toInt()).existe;
 }
 
 void avisarChaveAusente(const QString& chave)
@@ -36,25 +115,20 @@ void avisarChaveAusente(const QString& chave)
         + chave + QStringLiteral(" para a filial em questao \rNao se preocupe, nada grave, mas comunique ao suporte"));
 }
 
-QString lerConteudo(const QString& tipo, const QString& chave, const QString& filial)
-{
-    // Read through the look-up, which upper-cases the searched key, not the value: CONTEUDO comes back as stored.
-    const QString valor = tipo == QLatin1String("TXT")
-        ? MostraCampo_Txt(kTabela, kSecaoCampo, chave, QStringLiteral("CONTEUDO"), daFilial(filial))
-        : MostraCampo_Num(kTabela, kSecaoCampo, chave, QStringLiteral("CONTEUDO"), daFilial(filial));
-    if (!Chave_Config_Secreta(chave) || valor.isEmpty())
-        return valor;
-    return Decifra_Segredo(valor).value_or(QString());
-}
-
 QString ler(const QString& tipo, const QString& chaveDada, const QString& filial, bool verificar)
 {
     const QString chave = chaveDada.toUpper();
-    if (verificar && !existe(chave, filial)) {
+    const LinhaConfig linha = linhaDaChave(chave, filial);
+    if (verificar && !linha.existe) {
         avisarChaveAusente(chave);
         return {};
     }
-    return lerConteudo(tipo, chave, filial);
+    // CONTEUDO comes back as stored, never upper-cased; an empty one reads "0" but as text.
+    const QString valor
+        = linha.conteudo.isEmpty() && tipo != QLatin1String("TXT") ? QStringLiteral("0") : linha.conteudo;
+    if (!Chave_Config_Secreta(chave) || valor.isEmpty())
+        return valor;
+    return Decifra_Segredo(valor).value_or(QString());
 }
 
 QString filialLogada()
@@ -116,7 +190,21 @@ QString Le_Config_Filial_Silencioso(const QString& tipo, const QString& chave, c
 
 bool Existe_Chave_Config(const QString& chave, const QString& filial)
 {
-    return existe(chave.toUpper(), filial);
+    return linhaDaChave(chave.toUpper(), filial).existe;
+}
+
+Config_Fixada::Config_Fixada()
+{
+    Fixacao& f = fixacao();
+    if (f.niveis++ == 0)
+        f.lidas.clear();
+}
+
+Config_Fixada::~Config_Fixada()
+{
+    Fixacao& f = fixacao();
+    if (--f.niveis == 0)
+        f.lidas.clear();
 }
 
 QString Le_Config_Empresa(const QString& nome)

@@ -2,6 +2,7 @@
 
 #include "shared/core/Win1252.h"
 #include "shared/firebird/ClienteFirebird.h"
+#include "shared/firebird/EscritasConfig.h"
 #include "shared/firebird/ValoresFirebird.h"
 
 #include <QSqlField>
@@ -72,6 +73,7 @@ ComandoPreparado::ComandoPreparado(QString sql, Firebird::IStatement* comando)
     Status st;
     m_tipo = comando->getType(&st);
     st.verificar();
+    m_alteraConfig = Comando_Altera_Config(m_sql, m_tipo);
     m_metadadosEntrada = Referencia<Firebird::IMessageMetadata>(comando->getInputMetadata(&st));
     st.verificar();
     m_metadadosSaida = Referencia<Firebird::IMessageMetadata>(comando->getOutputMetadata(&st));

@@ -47,6 +47,7 @@ public:
     const QString& sql() const { return m_sql; }
     Firebird::IStatement* comando() const { return m_comando.get(); }
     unsigned tipo() const { return m_tipo; } // isc_info_sql_stmt_*
+    bool alteraConfig() const { return m_alteraConfig; } // see Comando_Altera_Config
     bool comCursor() const;
     const std::vector<CampoMensagem>& entrada() const { return m_entrada; }
     Firebird::IMessageMetadata* metadadosEntrada() const { return m_metadadosEntrada.get(); }
@@ -72,6 +73,7 @@ private:
     QString m_sql;
     Referencia<Firebird::IStatement> m_comando;
     unsigned m_tipo = 0;
+    bool m_alteraConfig = false;
     Referencia<Firebird::IMessageMetadata> m_metadadosEntrada;
     Referencia<Firebird::IMessageMetadata> m_metadadosSaida;
     std::vector<CampoMensagem> m_entrada;

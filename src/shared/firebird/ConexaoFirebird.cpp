@@ -2,7 +2,9 @@
 
 #include "shared/core/Win1252.h"
 #include "shared/firebird/ClienteFirebird.h"
+#include "shared/firebird/EscritasConfig.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ibase.h>
 #include <thread>
@@ -104,6 +106,8 @@ ConexaoFirebird::~ConexaoFirebird()
         st.erro();
     }
     m_transacoes.clear();
+    if (!m_alteraramConfig.empty())
+        Registra_Alteracao_Config(); // their changes are undone
     if (m_leitura) {
         m_leitura->commit(&st);
         if (!st.falhou())
@@ -151,6 +155,7 @@ void ConexaoFirebird::confirmar(quint64 id)
     it->second->commit(&st);
     if (st.falhou())
         throw st.erro(); // still open: the caller rolls it back
+    encerrarAlteracaoConfig(it->second.get());
     it->second.soltar();
     m_transacoes.erase(it);
 }
@@ -162,11 +167,29 @@ void ConexaoFirebird::desfazer(quint64 id)
         throw ErroFirebird(QStringLiteral("Nenhuma transação aberta para desfazer."), {});
     Status st;
     it->second->rollback(&st);
+    encerrarAlteracaoConfig(it->second.get());
     // Whatever the answer, the transaction is over for the program: a lost connection took it along.
     if (!st.falhou())
         it->second.soltar();
     m_transacoes.erase(it);
     st.verificar();
+}
+
+void ConexaoFirebird::registrarAlteracaoConfig(Firebird::ITransaction* transacao)
+{
+    Registra_Alteracao_Config();
+    if (transacao
+        && std::find(m_alteraramConfig.begin(), m_alteraramConfig.end(), transacao) == m_alteraramConfig.end())
+        m_alteraramConfig.push_back(transacao);
+}
+
+void ConexaoFirebird::encerrarAlteracaoConfig(Firebird::ITransaction* transacao)
+{
+    const auto it = std::find(m_alteraramConfig.begin(), m_alteraramConfig.end(), transacao);
+    if (it == m_alteraramConfig.end())
+        return;
+    m_alteraramConfig.erase(it);
+    Registra_Alteracao_Config();
 }
 
 Firebird::ITransaction* ConexaoFirebird::transacaoDeLeitura()

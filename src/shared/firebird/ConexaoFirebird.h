@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace pellurix::firebird {
 
@@ -55,6 +56,9 @@ public:
     void confirmar(quint64 id);
     void desfazer(quint64 id);
     Firebird::ITransaction* transacao(quint64 id) const; // nullptr when it is not open
+    // A statement that changes CONFIG is about to run in the transaction: counted now, and again when the
+    // transaction ends (what it wrote becomes everybody's, or is undone).
+    void registrarAlteracaoConfig(Firebird::ITransaction* transacao);
     size_t transacoesAbertas() const { return m_transacoes.size(); }
     // A read-only read-committed transaction that stays open for reads made outside any transaction of
     // the program: it holds no lock and keeps no old record versions alive.
@@ -80,10 +84,12 @@ public:
 
 private:
     EsperaDeEvento* escutaDe(const QByteArray& nome);
+    void encerrarAlteracaoConfig(Firebird::ITransaction* transacao);
 
     Referencia<Firebird::IAttachment> m_anexo;
     std::map<quint64, Referencia<Firebird::ITransaction>> m_transacoes;
     quint64 m_ultimaTransacao = 0;
+    std::vector<Firebird::ITransaction*> m_alteraramConfig;
     Referencia<Firebird::ITransaction> m_leitura;
     struct Guardado {
         std::unique_ptr<ComandoPreparado> comando;

@@ -205,6 +205,8 @@ void ResultadoFirebird::executar()
         conexao->esvaziarCache();
     alargarTextosCurtos();
     Firebird::ITransaction* transacao = transacaoDoComando();
+    if (m_comando->alteraConfig())
+        conexao->registrarAlteracaoConfig(transacao);
     try {
         const ComandoPreparado::Formato* formato = nullptr;
         std::vector<unsigned char> entrada = mensagemDeEntrada(transacao, formato);

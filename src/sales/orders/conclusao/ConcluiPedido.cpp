@@ -15,6 +15,7 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/orders/salvos/TransferenciasPedido.h"
 #include "sales/orders/salvos/VeioDaMesa.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -337,6 +338,8 @@ ResultadoConclusao BtnConcluirClick(
     DocumentoPedido& d, const OpcoesGravacaoPedido& opcoes, RecuperacaoPedido* recuperacao)
 {
     ResultadoConclusao r;
+    // The settings, each read once for the checks, the save and what goes out after it (the NFC-e...).
+    const Config_Fixada configFixada;
     if (d.Operacao == OperacaoDocumento::Nenhuma || !VerificaConclusao(d, &r.foco))
         return r;
     // A saved document loaded for editing is rewritten in place, with the transfers made for it so far.

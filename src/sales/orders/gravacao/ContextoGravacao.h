@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sales/orders/gravacao/PedidoParaGravar.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/logs/LogDiversos.h"
 
 #include <QHash>
@@ -35,6 +36,8 @@ struct ContextoGravacao {
     }
 
     const PedidoParaGravar& pedido;
+    // The settings, each read once for the whole save.
+    const Config_Fixada configFixada;
     // The save log's switch, read once for the whole save and its hundreds of log lines.
     const Log_Pedido_Fixado logFixado;
     QString sigla; // "PED" / "ORC"

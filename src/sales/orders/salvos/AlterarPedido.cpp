@@ -6,6 +6,7 @@
 #include "sales/orders/salvos/QuitacaoMesa.h"
 #include "sales/orders/salvos/TransferenciasPedido.h"
 #include "shared/auditoria/Auditoria.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -188,6 +189,8 @@ bool AlterarFromCaixa(
 
 bool AlterarFromMesa(DocumentoPedido& documento, int chave, const QString& numero)
 {
+    // The settings, each read once for the table's load.
+    const Config_Fixada configFixada;
     if (!alterarAlterarPedido(documento, chave, numero, ModoCarga::AlteracaoMesa, false, nullptr))
         return false;
     // The sale settles the table as its lines were loaded: a line another workstation adds or takes out
