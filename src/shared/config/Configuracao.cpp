@@ -1,6 +1,7 @@
 #include "shared/config/Configuracao.h"
 
 #include "shared/config/ChavesSecretas.h"
+#include "shared/config/ChavesVivas.h"
 #include "shared/config/ConfigFixada.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -50,23 +51,6 @@ LinhaConfig lerLinha(const QString& chave, int filial)
     return { true, textoDoCampo(consulta, 0) };
 }
 
-// Keys the workstations change while they work, each waiting for the others' changes: never taken from a
-// unit's fixed reads.
-bool chaveViva(const QString& chave)
-{
-    static const QStringList vivas = {
-        QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"),
-        QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA"),
-        QStringLiteral("NF_NR_FORCA_SEQUENCIA"),
-        QStringLiteral("PEDIDO-NUMEROMESAS"),
-        QStringLiteral("NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NF-E"),
-        QStringLiteral("NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E"),
-        QStringLiteral("COMPRAS-CADASTRO_PRODUTO_IMPORTADO_EM_ANDAMENTO"),
-        QStringLiteral("FINANCEIRO-422-NOSSONUMERO"),
-    };
-    return vivas.contains(chave);
-}
-
 // What a Config_Fixada holds on this thread.
 struct Fixacao {
     int niveis = 0;
@@ -85,7 +69,7 @@ LinhaConfig linhaDaChave(const QString& chave, const QString& filialDada)
 {
     const int filial = filialDada.trimmed().toInt();
     Fixacao& f = fixacao();
-    if (f.niveis == 0 || chaveViva(chave))
+    if (f.niveis == 0 || Chave_Config_Viva(chave))
         return lerLinha(chave, filial);
     const quint64 alteracoes = firebird::Alteracoes_Config();
     if (alteracoes != f.alteracoes) {

@@ -1,5 +1,7 @@
 #include "shared/firebird/EscritasConfig.h"
 
+#include "shared/config/ChavesVivas.h"
+
 #include <QRegularExpression>
 #include <atomic>
 #include <ibase.h>
@@ -25,6 +27,26 @@ bool Comando_Altera_Config(const QString& sql, unsigned tipo)
     const bool leitura = tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
     // A selectable block may still write: its text says so.
     return !leitura || escrita.match(sql).hasMatch();
+}
+
+bool Altera_So_Chave_Viva(const QString& sql, const QVariantList& valores)
+{
+    static const QRegularExpression forma(
+        QStringLiteral(R"(^\s*UPDATE\s+CONFIG\s+SET\s+CONTEUDO\s*=\s*(?:\?|'[^']*'|CONTEUDO)\s+WHERE\s+)"
+                       R"((?:UPPER\s*\(\s*SECAO_CAMPO\s*\)|SECAO_CAMPO)\s*=\s*(?:(\?)|'([^']*)'))"
+                       R"((?:\s+AND\s+(?:FILIAL\s*=\s*(?:\?|\d+)|CONTEUDO\s*<>\s*''))*\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(sql);
+    if (!m.hasMatch())
+        return false;
+    QString chave = m.captured(2);
+    if (m.capturedStart(1) >= 0) {
+        const qsizetype posicao = sql.left(m.capturedStart(1)).count(QLatin1Char('?'));
+        if (posicao >= valores.size())
+            return false;
+        chave = valores.at(posicao).toString();
+    }
+    return Chave_Config_Viva(chave);
 }
 
 quint64 Alteracoes_Config()

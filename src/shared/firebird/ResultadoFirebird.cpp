@@ -2,6 +2,7 @@
 
 #include "shared/firebird/ClienteFirebird.h"
 #include "shared/firebird/DriverFirebird.h"
+#include "shared/firebird/EscritasConfig.h"
 #include "shared/firebird/ParametrosLargos.h"
 
 #include <QSqlError>
@@ -205,7 +206,7 @@ void ResultadoFirebird::executar()
         conexao->esvaziarCache();
     alargarTextosCurtos();
     Firebird::ITransaction* transacao = transacaoDoComando();
-    if (m_comando->alteraConfig())
+    if (m_comando->alteraConfig() && !Altera_So_Chave_Viva(m_comando->sql(), boundValues()))
         conexao->registrarAlteracaoConfig(transacao);
     try {
         const ComandoPreparado::Formato* formato = nullptr;

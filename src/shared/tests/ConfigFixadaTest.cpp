@@ -183,6 +183,27 @@ TEST_F(ConfigFixadaTest, AlteracaoDoProgramaVistaNaLeituraSeguinte)
     }
 }
 
+// A key the workstations change while they work (a number handed out) is read afresh at every read, and its
+// change spares what the unit keeps.
+TEST_F(ConfigFixadaTest, ChaveVivaLidaSempreESuaAlteracaoPoupaAsOutras)
+{
+    const QString viva = QStringLiteral("NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E");
+    ASSERT_TRUE(ConfigGrava(viva, QStringLiteral("10"), QStringLiteral("N")));
+    const Config_Fixada unidade;
+    ASSERT_EQ(lida(), QStringLiteral("antigo"));
+    EXPECT_EQ(custo([&] { EXPECT_EQ(Le_Config(QStringLiteral("TXT"), viva), QStringLiteral("10")); }), 1u);
+    EXPECT_EQ(custo([&] {
+        UnidadeDeTrabalho escrita;
+        RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = "
+                                       "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' AND FILIAL = ?"),
+            escrita, { QStringLiteral("11"), 1 });
+        escrita.commit();
+    }),
+        1u);
+    EXPECT_EQ(custo([] { EXPECT_EQ(lida(), QStringLiteral("antigo")); }), 0u);
+    EXPECT_EQ(custo([&] { EXPECT_EQ(Le_Config(QStringLiteral("TXT"), viva), QStringLiteral("11")); }), 1u);
+}
+
 // Another workstation's change is no change of this program: a unit keeps what it read, the next unit sees it,
 // and outside a unit it is seen at once, as ever.
 TEST_F(ConfigFixadaTest, AlteracaoDeOutraEstacaoVistaNaUnidadeSeguinte)

@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QVariant>
 #include <gtest/gtest.h>
 #include <ibase.h>
 
@@ -103,6 +104,39 @@ TEST(PortaConfig, ComandosQueAlteramConfig)
     };
     for (const Caso& c : casos)
         EXPECT_EQ(firebird::Comando_Altera_Config(QString::fromLatin1(c.sql), c.tipo), c.altera) << c.sql;
+}
+
+// A change of a key no unit keeps spares what the units keep; any other change, or a shape not recognised, drops it.
+TEST(PortaConfig, AlteracaoSoDeChaveViva)
+{
+    const QString viva = QStringLiteral("NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E");
+    struct Caso {
+        const char* sql;
+        QVariantList valores;
+        bool so;
+    };
+    const Caso casos[] = {
+        { "UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = 'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' AND "
+          "FILIAL = ?",
+            { QStringLiteral("12"), 1 }, true },
+        { "UPDATE CONFIG SET CONTEUDO = '' WHERE SECAO_CAMPO = ? AND FILIAL = ? AND CONTEUDO <> ''",
+            { QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL"), 1 }, true },
+        { "update config set conteudo = ? where upper(secao_campo) = ? and filial = 1",
+            { QStringLiteral("3"), QStringLiteral("pedido-numeromesas") }, true },
+        { "UPDATE CONFIG SET CONTEUDO = CONTEUDO WHERE SECAO_CAMPO = ? AND FILIAL = ?",
+            { QStringLiteral("NF_NR_FORCA_SEQUENCIA"), 1 }, true },
+        { "UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? AND FILIAL = ?",
+            { QStringLiteral("S"), QStringLiteral("PEDIDO-BX_ESTOQUE_PEDIDO"), 1 }, false },
+        { "UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? OR SECAO_CAMPO = ?",
+            { QStringLiteral("1"), viva, QStringLiteral("EMPRESA-UF") }, false },
+        { "UPDATE CONFIG SET CONTEUDO = ?, FILIAL = 2 WHERE SECAO_CAMPO = ?", { QStringLiteral("1"), viva }, false },
+        { "UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO STARTING WITH 'NOTA_FISCAL'", { QStringLiteral("1") },
+            false },
+        { "DELETE FROM CONFIG WHERE SECAO_CAMPO = ?", { viva }, false },
+        { "UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? AND FILIAL = ?", { QStringLiteral("1") }, false },
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(firebird::Altera_So_Chave_Viva(QString::fromLatin1(c.sql), c.valores), c.so) << c.sql;
 }
 
 } // namespace
