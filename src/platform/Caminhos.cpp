@@ -3,9 +3,11 @@
 #include "platform/Sistema.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <mutex>
 #include <optional>
 
@@ -24,14 +26,25 @@ const QRegularExpression& unidade()
     return expressao;
 }
 
+constexpr QDir::Filters kTodasAsEntradas = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+
 // The entry of pasta whose name equals nome without regard to case, from the folder's listing; empty when there
-// is none (or no such folder).
+// is none (or no such folder). The listing is read unsorted: sorting the names of a folder that keeps every
+// document cost far more than reading them. Only two entries of one name in two spellings need the sorted
+// listing, whose first one has always been the answer.
 QString entradaListadaSemCaixa(const QString& pasta, const QString& nome, bool& pastaVazia)
 {
-    const QStringList entradas
-        = QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    pastaVazia = entradas.isEmpty();
-    for (const QString& entrada : entradas) {
+    QStringList achadas;
+    pastaVazia = true;
+    for (QDirIterator entradas(pasta, kTodasAsEntradas); entradas.hasNext();) {
+        entradas.next();
+        pastaVazia = false;
+        if (entradas.fileName().compare(nome, Qt::CaseInsensitive) == 0)
+            achadas << entradas.fileName();
+    }
+    if (achadas.size() < 2)
+        return achadas.value(0);
+    for (const QString& entrada : QDir(pasta).entryList(kTodasAsEntradas)) {
         if (entrada.compare(nome, Qt::CaseInsensitive) == 0)
             return entrada;
     }
@@ -178,6 +191,34 @@ QString caminhoLocal(const QString& caminho)
 void definirRaizWindows(const QString& raiz)
 {
     raizDefinida() = raiz;
+}
+
+QString primeiroNomeLivre(const QString& pasta, const std::function<QString(int)>& nome)
+{
+    const QString primeiro = nome(1);
+    // A name with folders of its own, or a folder without its final bar (whose last level the name continues), is
+    // not one entry of this folder: each is looked up on its own.
+    const auto barra = [](const QString& t) { return t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('\\')); };
+    if (barra(primeiro)
+        || (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')) && !pasta.endsWith(QLatin1Char('\\')))) {
+        int n = 1;
+        while (QFileInfo::exists(caminhoLocal(pasta + nome(n))))
+            ++n;
+        return nome(n);
+    }
+    const QString local = caminhoLocal(pasta);
+    // Taken is what caminhoLocal would find there, in any spelling, and what exists once found (a link to nothing
+    // is not).
+    QSet<QString> tomados;
+    for (QDirIterator entradas(local, kTodasAsEntradas); entradas.hasNext();) {
+        entradas.next();
+        if (!entradas.fileInfo().isSymLink() || entradas.fileInfo().exists())
+            tomados.insert(entradas.fileName().toCaseFolded());
+    }
+    int n = 1;
+    while (tomados.contains(nome(n).toCaseFolded()))
+        ++n;
+    return nome(n);
 }
 
 bool criarPastas(const QString& pasta)

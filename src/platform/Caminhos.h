@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // The system names its files the Windows way ("C:\Pellu_ConfigLocal\x.ini", "LogPellu\Scripts\...").
 // Every such path goes through caminhoLocal before it touches the file system.
@@ -17,6 +18,11 @@ QString caminhoLocal(const QString& caminho);
 void definirRaizWindows(const QString& raiz);
 // The folder that stands for the machine's drives ("C:\" is <raiz>/C); empty on Windows without a root.
 QString raizWindows();
+
+// The first of nome(1), nome(2), ... that names no entry of the folder (mapped by caminhoLocal) in any spelling,
+// as testing each through caminhoLocal would, from one listing of the folder: a folder that keeps every exchange
+// grows without bound, and a test per name grew with it.
+QString primeiroNomeLivre(const QString& pasta, const std::function<QString(int)>& nome);
 
 // Creates every missing level of the folder (mapped by caminhoLocal); true when it exists afterwards.
 bool criarPastas(const QString& pasta);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace pellurix {
 namespace {
@@ -55,6 +56,55 @@ TEST_F(Caminhos, PastaAchadaSeguidaQuandoMudaOuSome)
     EXPECT_EQ(caminhoLocal(texto), pasta(QStringLiteral("LOGPELLU/DIVERSOS/x.txt")));
     ASSERT_TRUE(plataforma::criarPastas(QStringLiteral("LogPellu\\Diversos")));
     EXPECT_EQ(caminhoLocal(texto), pasta(QStringLiteral("LogPellu/Diversos/x.txt")));
+}
+
+// The free name is the one a test of each name through caminhoLocal finds: a name taken in another spelling is
+// taken, a gap is free, a link to nothing is free, a missing folder has every name free.
+TEST_F(Caminhos, PrimeiroNomeLivreComoOTesteDeCadaNome)
+{
+    const auto nome = [](int n) {
+        return n < 2 ? QStringLiteral("1-env-lot.xml") : QStringLiteral("1_%1-env-lot.xml").arg(n);
+    };
+    const auto porNome = [&](const QString& pastaTexto) {
+        int n = 1;
+        while (QFileInfo::exists(caminhoLocal(pastaTexto + nome(n))))
+            ++n;
+        return nome(n);
+    };
+    const auto criar = [&](const QString& arquivo) {
+        QFile f(pasta(QStringLiteral("Docs/") + arquivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(arquivo);
+    };
+    struct Caso {
+        const char* descricao;
+        QStringList arquivos; // added to the folder before the case
+        QString livre;
+    };
+    const QList<Caso> casos {
+        { "empty folder", {}, QStringLiteral("1-env-lot.xml") },
+        { "the first three taken", { nome(1), nome(2), nome(3) }, QStringLiteral("1_4-env-lot.xml") },
+        { "the next in another spelling", { QStringLiteral("1_4-ENV-LOT.XML") }, QStringLiteral("1_5-env-lot.xml") },
+        { "other names beside them", { QStringLiteral("1_5-pro-lot.xml"), QStringLiteral("1_50-env-lot.xml") },
+            QStringLiteral("1_5-env-lot.xml") },
+    };
+    ASSERT_TRUE(QDir().mkpath(pasta(QStringLiteral("Docs"))));
+    for (const QString& texto : { pasta(QStringLiteral("DOCS\\")), QStringLiteral("docs/") }) {
+        for (const Caso& caso : casos) {
+            for (const QString& arquivo : caso.arquivos)
+                criar(arquivo);
+            EXPECT_EQ(plataforma::primeiroNomeLivre(texto, nome), caso.livre) << caso.descricao;
+            EXPECT_EQ(plataforma::primeiroNomeLivre(texto, nome), porNome(texto)) << caso.descricao;
+        }
+        ASSERT_TRUE(QDir(pasta(QStringLiteral("Docs"))).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(pasta(QStringLiteral("Docs"))));
+    }
+    criar(nome(1));
+    ASSERT_TRUE(QFile::link(pasta(QStringLiteral("Docs/nada")), pasta(QStringLiteral("Docs/")) + nome(2)));
+    EXPECT_EQ(plataforma::primeiroNomeLivre(QStringLiteral("Docs\\"), nome), nome(2)) << "a link to nothing";
+    EXPECT_EQ(porNome(QStringLiteral("Docs\\")), nome(2));
+    EXPECT_EQ(plataforma::primeiroNomeLivre(QStringLiteral("Sem\\Pasta\\"), nome), nome(1));
+    EXPECT_EQ(plataforma::primeiroNomeLivre(QStringLiteral("Docs"), nome), porNome(QStringLiteral("Docs")))
+        << "without the final bar the name continues the folder's last level";
 }
 
 TEST_F(Caminhos, CriarPastaFazUmNivelSo)

@@ -127,9 +127,10 @@ void TDFeWebService::salvar(const QString& marca, const QString& final, const QB
 {
     const QString prefixo = GerarPrefixoArquivo();
     const QString pasta = configuracoes().Arquivos().PathSalvar();
-    QString nome = prefixo + QLatin1Char('-') + marca + final;
-    for (int n = 2; QFileInfo::exists(plataforma::caminhoLocal(pasta + nome)); ++n)
-        nome = prefixo + QLatin1Char('_') + QString::number(n) + QLatin1Char('-') + marca + final;
+    const QString nome = plataforma::primeiroNomeLivre(pasta, [&](int n) {
+        return n < 2 ? prefixo + QLatin1Char('-') + marca + final
+                     : prefixo + QLatin1Char('_') + QString::number(n) + QLatin1Char('-') + marca + final;
+    });
     m_owner.Gravar(nome, conteudo, {}, utf8);
 }
 

@@ -14,12 +14,14 @@
 #include "shared/texto/Texto.h"
 
 #include <QFileInfo>
+#include <atomic>
 #include <chrono>
 #include <openssl/rand.h>
 
 namespace pellurix::dfe {
 
 namespace {
+std::atomic<int> g_assinaturas { 0 };
 const QString kMimeSoap = QStringLiteral("application/soap+xml; charset=utf-8");
 
 QByteArray embaralhar(const QByteArray& texto, const QByteArray& chave)
@@ -36,6 +38,11 @@ QByteArray embaralhar(const QByteArray& texto, const QByteArray& chave)
     throw EDfxDFeException(QStringLiteral("Suporte a \"%1\" disponível apenas em MSWINDOWS").arg(QLatin1String(nome)));
 }
 } // namespace
+
+int assinaturasDeXml()
+{
+    return g_assinaturas.load();
+}
 
 TDFeSSL::TDFeSSL()
     : m_chaveMemoria(32, Qt::Uninitialized)
@@ -202,6 +209,7 @@ QByteArray TDFeSSL::Assinar(const QByteArray& ConteudoXML, const QString& docEle
         if (copia != ConteudoXML)
             return copia;
     }
+    ++g_assinaturas;
     QByteArray resultado = m_xmlSign->Assinar(
         ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, IdAttr, IdSignatureValue);
     if (!declaracao.isEmpty()) {

@@ -20,6 +20,9 @@ class TDFeSendThread;
 struct VerificacaoAssinatura;
 struct HandleCertificado;
 
+// How many documents this process has had signed.
+int assinaturasDeXml();
+
 // A certificate's serial number as the stores compare it: without blanks, in capitals.
 QString NumeroSerieNormalizado(const QString& numeroSerie);
 

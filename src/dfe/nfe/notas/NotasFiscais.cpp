@@ -1,6 +1,7 @@
 #include "dfe/nfe/notas/NotasFiscais.h"
 
 #include "dfe/core/seguranca/DFeSSL.h"
+#include "dfe/core/seguranca/DadosCertificado.h"
 #include "dfe/core/tabelas/Conversao.h"
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "dfe/nfe/componente/DANFeReport.h"
@@ -149,33 +150,69 @@ void NotaFiscal::Assinar()
     TDFeSSL& ssl = m_componente.SSL();
     if (!ssl.AntesDeAssinar)
         ssl.ValidarCNPJCertificado(NFe.Emit.CNPJCPF);
+    const QString assinadoAntes = m_xmlAssinado;
     GerarXML();
-    const QString assinado
-        = QString::fromUtf8(ssl.Assinar(XMLOriginal.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe")));
-    m_xmlAssinado = assinado;
-    XMLOriginal = assinado;
-    // The signature read back, so that a later generation writes the same one.
-    TLeitor leitor;
-    leitor.Arquivo = assinado;
-    leitor.setGrupo(assinado);
-    NFe.signature.URI = leitor.rAtributo(QStringLiteral("Reference URI="));
-    NFe.signature.DigestValue = leitor.rCampo(TTipoCampoXML::tcTexto, QStringLiteral("DigestValue")).toString();
-    NFe.signature.SignatureValue = leitor.rCampo(TTipoCampoXML::tcTexto, QStringLiteral("SignatureValue")).toString();
-    NFe.signature.X509Certificate = leitor.rCampo(TTipoCampoXML::tcTexto, QStringLiteral("X509Certificate")).toString();
-
-    if (NFe.Ide.mod == 65) {
-        const QString destinatario
-            = !NFe.Dest.idEstrangeiro.isEmpty() ? NFe.Dest.idEstrangeiro : DocumentoSemMascara(NFe.Dest.CNPJCPF);
-        NFe.infNFeSupl.qrCode = m_componente.GetURLQRCode(NFe.Ide.cUF, NFe.Ide.tpAmb, NumID(), destinatario,
-            NFe.Ide.dEmi, NFe.Total.ICMSTot.vNF, NFe.Total.ICMSTot.vICMS, NFe.signature.DigestValue, NFe.infNFe.Versao);
-        if (NFe.infNFe.Versao >= 4)
-            NFe.infNFeSupl.urlChave = m_componente.GetURLConsultaNFCe(NFe.Ide.cUF, NFe.Ide.tpAmb, NFe.infNFe.Versao);
-        GerarXML();
+    if (!assinaturaEmVigor(assinadoAntes)) {
+        const QString assinado
+            = QString::fromUtf8(ssl.Assinar(XMLOriginal.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe")));
+        m_xmlAssinado = assinado;
+        XMLOriginal = assinado;
+        // The signature read back, so that a later generation writes the same one.
+        TLeitor leitor;
+        leitor.Arquivo = assinado;
+        leitor.setGrupo(assinado);
+        NFe.signature.URI = leitor.rAtributo(QStringLiteral("Reference URI="));
+        NFe.signature.DigestValue = leitor.rCampo(TTipoCampoXML::tcTexto, QStringLiteral("DigestValue")).toString();
+        NFe.signature.SignatureValue
+            = leitor.rCampo(TTipoCampoXML::tcTexto, QStringLiteral("SignatureValue")).toString();
+        NFe.signature.X509Certificate
+            = leitor.rCampo(TTipoCampoXML::tcTexto, QStringLiteral("X509Certificate")).toString();
+        m_assinante = assinanteAtual();
+        if (NFe.Ide.mod == 65) {
+            const SupleNFCe suple = suplementoNFCe();
+            NFe.infNFeSupl.qrCode = suple.qrCode;
+            if (NFe.infNFe.Versao >= 4)
+                NFe.infNFeSupl.urlChave = suple.urlChave;
+            GerarXML();
+        }
     }
     const TArquivosConfNFe& arquivos = m_componente.Configuracoes().Arquivos();
     if (arquivos.Salvar && !arquivos.SalvarApenasNFeProcessadas)
         m_componente.Gravar(
             NomeArq.isEmpty() ? CalcularNomeArquivoCompleto() : NomeArq, m_xmlAssinado.toUtf8(), {}, true);
+}
+
+NotaFiscal::Assinante NotaFiscal::assinanteAtual()
+{
+    TDFeSSL& ssl = m_componente.SSL();
+    if (!ssl.CertificadoLido())
+        return {};
+    return { ssl.DadosCertificado().DERBase64, int(ssl.SSLDgst), int(ssl.SSLXmlSignLib()), int(ssl.SSLCryptLib()) };
+}
+
+NotaFiscal::SupleNFCe NotaFiscal::suplementoNFCe() const
+{
+    const QString destinatario
+        = !NFe.Dest.idEstrangeiro.isEmpty() ? NFe.Dest.idEstrangeiro : DocumentoSemMascara(NFe.Dest.CNPJCPF);
+    SupleNFCe suple;
+    suple.qrCode = m_componente.GetURLQRCode(NFe.Ide.cUF, NFe.Ide.tpAmb, NumID(), destinatario, NFe.Ide.dEmi,
+        NFe.Total.ICMSTot.vNF, NFe.Total.ICMSTot.vICMS, NFe.signature.DigestValue, NFe.infNFe.Versao);
+    if (NFe.infNFe.Versao >= 4)
+        suple.urlChave = m_componente.GetURLConsultaNFCe(NFe.Ide.cUF, NFe.Ide.tpAmb, NFe.infNFe.Versao);
+    return suple;
+}
+
+// An NFC-e generated again to the very text its last signature gave, by the same certificate and settings and with
+// the same QR code, would sign to the same bytes (the signature covers infNFe alone and is deterministic), and its
+// final text is the generated one either way: the component's send signs the note its caller signed a moment before.
+bool NotaFiscal::assinaturaEmVigor(const QString& assinadoAntes)
+{
+    if (NFe.Ide.mod != 65 || assinadoAntes.isEmpty() || XMLOriginal != assinadoAntes || m_componente.SSL().AntesDeAssinar
+        || m_assinante.certificado.isEmpty() || !(assinanteAtual() == m_assinante))
+        return false;
+    const SupleNFCe suple = suplementoNFCe();
+    return suple.qrCode == NFe.infNFeSupl.qrCode
+        && (NFe.infNFe.Versao < 4 || suple.urlChave == NFe.infNFeSupl.urlChave);
 }
 
 QString NotaFiscal::GetXMLAssinado()

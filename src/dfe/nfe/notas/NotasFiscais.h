@@ -62,11 +62,24 @@ public:
 private:
     void configurarEscritor();
     void verificarDANFE() const;
+    // Who signed: the certificate and the settings a signature depends on.
+    struct Assinante {
+        QString certificado;
+        int dgst = 0, assinador = 0, cripto = 0;
+        bool operator==(const Assinante&) const = default;
+    };
+    struct SupleNFCe {
+        QString qrCode, urlChave;
+    };
+    Assinante assinanteAtual();
+    SupleNFCe suplementoNFCe() const;
+    bool assinaturaEmVigor(const QString& assinadoAntes);
 
     TDfxNFe& m_componente;
     QString m_xmlAssinado;
     QString m_aceitoPeloEsquema; // the last document the schema accepted, and by which schema file
     QString m_esquemaQueAceitou;
+    Assinante m_assinante; // of the last signature made here
 };
 
 // How many times this process has had a note's document judged by its schema.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The notes list: documents signed with the company's certificate and judged by the schemas, loaded from
@@ -155,6 +156,53 @@ TEST_F(Notas, NFCeDeCNPJAlfanumericoMantemAsLetrasNoQRCode)
         EXPECT_EQ(campos.last(), QString::fromLatin1(hash.mid(hash.lastIndexOf(' ') + 1).trimmed()).toUpper());
         QString erro;
         EXPECT_TRUE(teste::xmlsecVerifica(n.XMLAssinado(), QStringLiteral("infNFe"), &erro)) << erro.toStdString();
+    }
+}
+
+// An NFC-e signed again unchanged (the send signs what the flow signed) keeps its text without a new signature; a
+// change of its data, of its QR code's secret or of the digest is signed anew. Each text is the one a note loaded
+// afresh with the same changes is given by its first signature.
+TEST_F(Notas, NFCeAssinadaDeNovoSemMudancaNaoEhAssinadaOutraVez)
+{
+    struct Passo {
+        const char* descricao;
+        std::function<void(NotaFiscal&)> dados; // applied to the note and to the one loaded afresh
+        std::function<void()> configuracao;
+        bool assinaDeNovo;
+    };
+    const QList<Passo> passos {
+        { "unchanged", {}, {}, false },
+        { "unchanged, a third time", {}, {}, false },
+        { "another nature of operation", [](NotaFiscal& n) { n.NFe.Ide.natOp = QStringLiteral("VENDA DE BALCAO"); },
+            {}, true },
+        { "unchanged after it", {}, {}, false },
+        { "another CSC", {},
+            [&] { m_nfe.Configuracoes().Geral().SetCSC(QStringLiteral("FEDCBA9876543210FEDCBA9876543210")); }, true },
+        { "another digest", {}, [&] { m_nfe.SSL().SSLDgst = TSSLDgst::dgstSHA256; }, true },
+        { "unchanged at the end", {}, {}, false },
+    };
+    NotaFiscal& n = carregar(0);
+    ASSERT_EQ(n.NFe.Ide.mod, 65);
+    n.Assinar();
+    QList<std::function<void(NotaFiscal&)>> mudancas;
+    for (const Passo& passo : passos) {
+        SCOPED_TRACE(passo.descricao);
+        if (passo.dados) {
+            passo.dados(n);
+            mudancas << passo.dados;
+        }
+        if (passo.configuracao)
+            passo.configuracao();
+        const int antes = dfe::assinaturasDeXml();
+        n.Assinar();
+        EXPECT_EQ(dfe::assinaturasDeXml() - antes, passo.assinaDeNovo ? 1 : 0);
+        NotaFiscal& nova = carregar(0);
+        for (const auto& mudanca : std::as_const(mudancas))
+            mudanca(nova);
+        nova.Assinar();
+        EXPECT_EQ(n.XMLAssinado(), nova.XMLAssinado());
+        EXPECT_EQ(n.XMLOriginal, nova.XMLOriginal);
+        EXPECT_EQ(n.NFe.infNFeSupl.qrCode, nova.NFe.infNFeSupl.qrCode);
     }
 }
 
