@@ -43,9 +43,11 @@ bool jaAberta(const QString& mesa, int filial)
     return std::any_of(abertas.begin(), abertas.end(), [&](const MesaAberta& m) { return m.mesa == mesa; });
 }
 
-int menorAndamento()
+// The first progress stage of the register, or none when it is empty.
+QVariant menorAndamento()
 {
-    return Consulta_Valor_SQL(QStringLiteral("select coalesce(min(CODIGO), 0) from ANDAMENTO_OS")).toInt();
+    const int codigo = Consulta_Valor_SQL(QStringLiteral("select coalesce(min(CODIGO), 0) from ANDAMENTO_OS")).toInt();
+    return codigo > 0 ? QVariant(codigo) : QVariant();
 }
 
 MesaAbertaAgora abrir(const QString& pedida, int garcon, int filial, TDescTransacao& transacao)
@@ -84,8 +86,7 @@ MesaAbertaAgora abrir(const QString& pedida, int garcon, int filial, TDescTransa
             QStringLiteral("VR_TOTAL_LIQUIDO"), QStringLiteral("JA_BAIXOU_ESTOQ_CONTROLE_MESA") },
         { aberta.chave, aberta.numero, mesa, QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("N"),
             QStringLiteral("PED"), plataforma::hoje(), garcon, 1, DataHora_Servidor().time(), filial, filial,
-            QStringLiteral("N"), QStringLiteral("1"), Turno_Aberto().left(5),
-            menorAndamento() > 0 ? QVariant(menorAndamento()) : QVariant(), QStringLiteral("I"), 0,
+            QStringLiteral("N"), QStringLiteral("1"), Turno_Aberto().left(5), menorAndamento(), QStringLiteral("I"), 0,
             QStringLiteral("N") },
         transacao);
     InsereRegisto(QStringLiteral("VEN_ORCA"),

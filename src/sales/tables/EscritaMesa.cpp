@@ -39,39 +39,32 @@ struct DadosFiscais {
     QString csosn;
 };
 
+// One round trip: the product, its first tax row and its CFOP's nature come in the same row.
 DadosFiscais lerDadosFiscais(const QString& produto)
 {
     DadosFiscais d;
-    QSqlQuery p
-        = Executa_Select(QStringLiteral("select CST_PARA_DENTRO, PCO_CUSTO, CFOP_PADRAO_PARA_DENTRO, "
-                                        "CODIGO_MERCOSUL, CODIGO_BARRA, ENVIAR_COD_BAR_SEFAZ, CSOSN_PARA_DENTRO "
-                                        "from PRODUTOS where CODIGO = ?"),
-            { produto });
+    QSqlQuery p = Executa_Select(
+        QStringLiteral("select p.CST_PARA_DENTRO, p.PCO_CUSTO, p.CFOP_PADRAO_PARA_DENTRO, p.CODIGO_MERCOSUL, "
+                       "p.CODIGO_BARRA, p.ENVIAR_COD_BAR_SEFAZ, p.CSOSN_PARA_DENTRO, (select first 1 "
+                       "t.ALIQ_ICMS_INTERNA from PRODUTOS_TRIB t where t.CODIGO_PRODUTO = p.CODIGO), "
+                       "n.CST_PIS_COFINS, n.ALIQ_PIS, n.ALIQ_COFINS from PRODUTOS p left join NAT_OPER n on "
+                       "n.CODIGO_NATUREZA = p.CFOP_PADRAO_PARA_DENTRO where p.CODIGO = ?"),
+        { produto });
     if (!p.next())
         throw ErroMesa(QStringLiteral("Produto de código ") + produto + QStringLiteral(" não encontrado"),
             QStringLiteral("PRODUTO INVALIDO"), MsgErro);
     d.cst = textoDoCampo(p, 0).trimmed();
     d.custo = decimalDoCampo(p, 1);
-    const QVariant cfop = p.value(2);
     d.ncm = textoDoCampo(p, 3).trimmed();
     if (textoDoCampo(p, 5).trimmed() == QLatin1String("S"))
         d.barras = textoDoCampo(p, 4).trimmed();
     d.csosn = textoDoCampo(p, 6).trimmed();
-    QSqlQuery t = Executa_Select(
-        QStringLiteral("select first 1 ALIQ_ICMS_INTERNA from PRODUTOS_TRIB where CODIGO_PRODUTO = ?"), { produto });
-    if (t.next())
-        d.aliqIcms = decimalDoCampo(t, 0);
-    if (!cfop.isNull()) {
-        const Decimal numero = decimalDoCampo(p, 2);
-        d.cfop = numero.toString(3);
-        QSqlQuery n = Executa_Select(
-            QStringLiteral("select CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS from NAT_OPER where CODIGO_NATUREZA = ?"),
-            { QVariant::fromValue(numero) });
-        if (n.next()) {
-            d.cstPisCofins = textoDoCampo(n, 0).trimmed();
-            d.aliqPis = decimalDoCampo(n, 1);
-            d.aliqCofins = decimalDoCampo(n, 2);
-        }
+    d.aliqIcms = decimalDoCampo(p, 7);
+    if (!p.value(2).isNull()) {
+        d.cfop = decimalDoCampo(p, 2).toString(3);
+        d.cstPisCofins = textoDoCampo(p, 8).trimmed();
+        d.aliqPis = decimalDoCampo(p, 9);
+        d.aliqCofins = decimalDoCampo(p, 10);
     }
     return d;
 }

@@ -38,18 +38,13 @@ QString dataTexto(const QDate& data)
 {
     return data.toString(QStringLiteral("dd/MM/yyyy"));
 }
-} // namespace
 
-bool Confirma_Fechamento_Mesa(int chave)
+// The checks and the question before a table's sale is loaded, on the table as just read.
+bool confirmaFechamento(const MesaAberta& m)
 {
-    const MesaAberta m = mesaAberta(chave);
     if (!Verifica_Acesso(QStringLiteral("VDA_RECEB"), true) || !Verifica_Acesso(QStringLiteral("VDA_QUITAR"), true))
         return false;
-    if (m.numero.startsWith(QLatin1String("ORC"))
-        || MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), QString::number(chave),
-               QStringLiteral("TIPO_DOC"))
-                .trimmed()
-            == QLatin1String("ORC")) {
+    if (m.numero.startsWith(QLatin1String("ORC")) || m.tipoDoc == QLatin1String("ORC")) {
         ExibeMsg(QStringLiteral("ERRO! Não é permitido quitar (faturar) um orçamento, "),
             QStringLiteral("QUITAÇÃO DE VENDA (FATURAR)"), MsgErro);
         return false;
@@ -61,11 +56,17 @@ bool Confirma_Fechamento_Mesa(int chave)
                QStringLiteral("RECEBIMENTO DA VENDA"), MsgPergunta)
         == RespSim;
 }
+} // namespace
+
+bool Confirma_Fechamento_Mesa(int chave)
+{
+    return confirmaFechamento(mesaAberta(chave));
+}
 
 bool Fecha_Mesa(int chave)
 {
     const MesaAberta m = mesaAberta(chave);
-    if (!Confirma_Fechamento_Mesa(chave))
+    if (!confirmaFechamento(m))
         return false;
     try {
         Veio_Da_Mesa() = true;

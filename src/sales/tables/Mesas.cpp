@@ -12,7 +12,7 @@ namespace pellurix {
 namespace {
 const QString kColunasMesa = QStringLiteral(
     "select vb.CHAVE_TABELA, vb.NR_PED_ORC_OS, vb.MESA, vb.VR_TOTAL_LIQUIDO, vb.CODIGO_VENDEDOR, vb.DATA_EMISSAO, "
-    "vb.DATA_QUITACAO, vb.CANCELADO from VEN_BASIC vb ");
+    "vb.DATA_QUITACAO, vb.CANCELADO, vb.TIPO_DOC from VEN_BASIC vb ");
 
 MesaAberta lerMesa(const QSqlQuery& q)
 {
@@ -26,6 +26,7 @@ MesaAberta lerMesa(const QSqlQuery& q)
     if (!q.value(6).isNull())
         m.quitacao = q.value(6).toDate();
     m.cancelada = textoDoCampo(q, 7).trimmed() == QLatin1String("S");
+    m.tipoDoc = textoDoCampo(q, 8).trimmed();
     return m;
 }
 

@@ -39,6 +39,7 @@ struct MesaAberta {
     QDate emissao;
     std::optional<QDate> quitacao;
     bool cancelada = false;
+    QString tipoDoc; // VEN_BASIC.TIPO_DOC, trimmed
     // The document number as lists show it: from its 7th character on ("57").
     QString numeroCurto() const { return numero.mid(6); }
 };

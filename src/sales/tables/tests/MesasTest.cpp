@@ -8,11 +8,15 @@
 #include "sales/tables/EscritaMesa.h"
 #include "sales/tables/FechamentoMesa.h"
 #include "shared/config/Configuracao.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/firebird/ConexaoFirebird.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QFile>
+#include <functional>
 #include "testsupport/Literais.h"
 
 namespace pellurix {
@@ -278,6 +282,45 @@ TEST_F(MesasTest, AVendaQuitaAMesaEAsQuitadasSaoListadasPelaAbertura)
     EXPECT_EQ(quitadas.first().chave, m);
     EXPECT_TRUE(Lista_Mesas_Quitadas(1, QDate(2024, 4, 1), QDate(2024, 4, 30)).isEmpty());
     plataforma::fixarRelogio({});
+}
+
+// Each round trip of a waiter's action is paid on every table of the evening: the product's tax data come in
+// one statement, the opening reads the first progress stage once and the closing takes the document's kind
+// from the table as it reads it. A quote is still refused at the closing.
+TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
+{
+    const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
+    int mesa = abre("1"); // the statements prepared once, before counting
+    Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20"));
+    mensagens().responder(RespNao);
+    Confirma_Fechamento_Mesa(mesa);
+    struct Caso {
+        const char* acao;
+        std::function<void()> executar;
+        quint64 maximo;
+    };
+    const Caso casos[] = {
+        { "abertura", [&] { mesa = abre("2"); }, 14 },
+        { "linha", [&] { Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20")); }, 8 },
+        { "fechamento",
+            [&] {
+                mensagens().responder(RespNao);
+                Confirma_Fechamento_Mesa(mesa);
+            },
+            6 },
+    };
+    for (const Caso& caso : casos) {
+        const quint64 antes = conexao.comandosPedidos();
+        caso.executar();
+        EXPECT_LE(conexao.comandosPedidos() - antes, caso.maximo) << caso.acao;
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("select ANDA_OS from VEN_BASIC where CHAVE_TABELA = ?"), { mesa }),
+        valorSql(QStringLiteral("select min(CODIGO) from ANDAMENTO_OS")));
+
+    executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'ORC' WHERE MESA = '02'" });
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Confirma_Fechamento_Mesa(mesa));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ERRO! Não é permitido quitar (faturar) um orçamento, ")));
 }
 
 TEST_F(MesasTest, LinhaDeEntradaResolveOCodigoNaOrdemDasPerguntas)
