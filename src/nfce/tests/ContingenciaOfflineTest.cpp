@@ -102,6 +102,22 @@ protected:
         envioNFCeGerenciador().enviarContingencia(chaveNFC, QString::fromUtf8(f.readAll()), log);
         andamento << log;
     }
+    // What this connection did so far to a table's rows, from the engine's own counters (`soma`: kLidas,
+    // kAlteradas). Read in a transaction of its own: the counters are a snapshot taken once per transaction.
+    static constexpr const char* kLidas = "R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS";
+    static constexpr const char* kAlteradas = "R.MON$RECORD_UPDATES";
+    static qint64 contadorDoBanco(const QString& tabela, const char* soma)
+    {
+        UnidadeDeTrabalho u;
+        const TransacaoEmUso emUso(u);
+        return Consulta_Valor_SQL(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM MON$ATTACHMENTS A JOIN "
+                                                 "MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID JOIN "
+                                                 "MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID WHERE "
+                                                 "A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = ?")
+                                      .arg(QLatin1String(soma)),
+            { tabela })
+            .toLongLong();
+    }
     QStringList andamento;
 };
 
@@ -187,6 +203,31 @@ TEST_F(ContingenciaOffline, VendaForaDoArAutorizadaDepois)
     EXPECT_EQ(nota(primeira).enviada, QStringLiteral("X"));
     EXPECT_TRUE(sefaz->chamadas().contains(QStringLiteral("NFeInutilizacao4")));
     EXPECT_EQ(contingencia(), QStringLiteral("1"));
+}
+
+// A night's notes sent one after the other: the first brings the branch back to "1", the next ones find it so and
+// leave the setting's row alone.
+TEST_F(ContingenciaOffline, ReenvioEmSequenciaVoltaAoNormalUmaVez)
+{
+    roteiro({}, SefazTeste::Falha::Recusar);
+    QList<int> notas;
+    for (int i = 0; i < 2; ++i) {
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Emite_NFCe_Pedido(i == 0 ? pedido : novoPedido(), 0, 0, andamento));
+        notas << ultimaNFC();
+        ASSERT_EQ(nota(notas.last()).status, QStringLiteral("-50"));
+    }
+    ASSERT_EQ(contingencia(), QStringLiteral("10"));
+
+    roteiro({});
+    enviarPeloGerenciador(notas[0]);
+    EXPECT_EQ(nota(notas[0]).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(contingencia(), QStringLiteral("1"));
+    const qint64 antes = contadorDoBanco(QStringLiteral("CONFIG"), kAlteradas);
+    enviarPeloGerenciador(notas[1]);
+    EXPECT_EQ(nota(notas[1]).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(contingencia(), QStringLiteral("1"));
+    EXPECT_EQ(contadorDoBanco(QStringLiteral("CONFIG"), kAlteradas) - antes, 0);
 }
 
 // Why a note fell into contingency is told to the clerk with the note's number and kept in the day's log with the
@@ -456,17 +497,6 @@ TEST_F(ContingenciaOffline, NotasAbandonadasDeDuasFiliais)
 // shop ever issued: the engine's own counters of the rows this connection read from VEN_NF tell it.
 TEST_F(ContingenciaOffline, NotasAbandonadasAchadasSemLerAsOutras)
 {
-    const auto linhasLidasDeVenNF = [] {
-        // Read in a transaction of its own: the engine's counters are a snapshot taken once per transaction.
-        UnidadeDeTrabalho u;
-        const TransacaoEmUso emUso(u);
-        return Consulta_Valor_SQL(
-            QStringLiteral("SELECT COALESCE(SUM(R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS), 0) FROM "
-                           "MON$ATTACHMENTS A JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID JOIN "
-                           "MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID WHERE A.MON$ATTACHMENT_ID = "
-                           "CURRENT_CONNECTION AND T.MON$TABLE_NAME = 'VEN_NF'"))
-            .toLongLong();
-    };
     const int enviadas = 300;
     for (const QString& sql : {
              QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF, DATA_EMISSAO, "
@@ -481,9 +511,9 @@ TEST_F(ContingenciaOffline, NotasAbandonadasAchadasSemLerAsOutras)
              QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) VALUES (990001, 'A')") })
         ASSERT_TRUE(Executa_SQL_Transacao(sql, QStringLiteral("teste"))) << sql.toStdString();
 
-    const qint64 antes = linhasLidasDeVenNF();
+    const qint64 antes = contadorDoBanco(QStringLiteral("VEN_NF"), kLidas);
     ContingenciaNFCeOffline().Trata_NFCe_A_Inutilizar();
-    const qint64 lidas = linhasLidasDeVenNF() - antes;
+    const qint64 lidas = contadorDoBanco(QStringLiteral("VEN_NF"), kLidas) - antes;
 
     EXPECT_EQ(nota(990001).status, QStringLiteral("102"));
     EXPECT_EQ(nota(990001).enviada, QStringLiteral("X"));
