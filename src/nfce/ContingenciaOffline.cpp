@@ -395,8 +395,11 @@ bool ContingenciaNFCeOffline::enviarNFCeContingencia(FluxoEmissaoNFCe& fluxo)
         Trata_NFCe_A_Inutilizar();
         {
             UnidadeDeTrabalho u(QStringLiteral("CONTINGENCIA NFCE ENCERRADA"));
-            RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = '1' WHERE SECAO_CAMPO = ? AND FILIAL = ?"), u,
-                { kChaveContingencia, filial });
+            // Written only where it is not "1" already: after the first note of a resend the others would each
+            // commit the same value again, a forced write per note for nothing.
+            RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = '1' WHERE SECAO_CAMPO = ? AND FILIAL = ? AND "
+                                           "CONTEUDO IS DISTINCT FROM '1'"),
+                u, { kChaveContingencia, filial });
             u.commit(QStringLiteral("CONTINGENCIA NFCE ENCERRADA"));
         }
         resultado = true;

@@ -20,6 +20,7 @@
 #include "shared/core/Win1252.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -100,6 +101,22 @@ protected:
         QStringList log;
         envioNFCeGerenciador().enviarContingencia(chaveNFC, QString::fromUtf8(f.readAll()), log);
         andamento << log;
+    }
+    // What this connection did so far to a table's rows, from the engine's own counters (`soma`: kLidas,
+    // kAlteradas). Read in a transaction of its own: the counters are a snapshot taken once per transaction.
+    static constexpr const char* kLidas = "R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS";
+    static constexpr const char* kAlteradas = "R.MON$RECORD_UPDATES";
+    static qint64 contadorDoBanco(const QString& tabela, const char* soma)
+    {
+        UnidadeDeTrabalho u;
+        const TransacaoEmUso emUso(u);
+        return Consulta_Valor_SQL(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM MON$ATTACHMENTS A JOIN "
+                                                 "MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID JOIN "
+                                                 "MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID WHERE "
+                                                 "A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = ?")
+                                      .arg(QLatin1String(soma)),
+            { tabela })
+            .toLongLong();
     }
     QStringList andamento;
 };
@@ -186,6 +203,31 @@ TEST_F(ContingenciaOffline, VendaForaDoArAutorizadaDepois)
     EXPECT_EQ(nota(primeira).enviada, QStringLiteral("X"));
     EXPECT_TRUE(sefaz->chamadas().contains(QStringLiteral("NFeInutilizacao4")));
     EXPECT_EQ(contingencia(), QStringLiteral("1"));
+}
+
+// A night's notes sent one after the other: the first brings the branch back to "1", the next ones find it so and
+// leave the setting's row alone.
+TEST_F(ContingenciaOffline, ReenvioEmSequenciaVoltaAoNormalUmaVez)
+{
+    roteiro({}, SefazTeste::Falha::Recusar);
+    QList<int> notas;
+    for (int i = 0; i < 2; ++i) {
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Emite_NFCe_Pedido(i == 0 ? pedido : novoPedido(), 0, 0, andamento));
+        notas << ultimaNFC();
+        ASSERT_EQ(nota(notas.last()).status, QStringLiteral("-50"));
+    }
+    ASSERT_EQ(contingencia(), QStringLiteral("10"));
+
+    roteiro({});
+    enviarPeloGerenciador(notas[0]);
+    EXPECT_EQ(nota(notas[0]).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(contingencia(), QStringLiteral("1"));
+    const qint64 antes = contadorDoBanco(QStringLiteral("CONFIG"), kAlteradas);
+    enviarPeloGerenciador(notas[1]);
+    EXPECT_EQ(nota(notas[1]).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(contingencia(), QStringLiteral("1"));
+    EXPECT_EQ(contadorDoBanco(QStringLiteral("CONFIG"), kAlteradas) - antes, 0);
 }
 
 // Why a note fell into contingency is told to the clerk with the note's number and kept in the day's log with the
@@ -449,6 +491,34 @@ TEST_F(ContingenciaOffline, NotasAbandonadasDeDuasFiliais)
     EXPECT_EQ(chamadas[2].servico, QStringLiteral("inutilizar"));
     EXPECT_EQ(chamadas[2].cnpj, QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(chamadas[2].serie, QStringLiteral("2"));
+}
+
+// The look-up of abandoned notes, run after every contingency note sent, reads those notes and not every note the
+// shop ever issued: the engine's own counters of the rows this connection read from VEN_NF tell it.
+TEST_F(ContingenciaOffline, NotasAbandonadasAchadasSemLerAsOutras)
+{
+    const int enviadas = 300;
+    for (const QString& sql : {
+             QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF, DATA_EMISSAO, "
+                            "STATUS) WITH RECURSIVE N (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N "
+                            "WHERE I < %1) SELECT 980000 + I, 'NFC', 1, 5000 + I, 1, CURRENT_DATE, 'Q' FROM N")
+                 .arg(enviadas),
+             QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA, STATUS_NF) SELECT CHAVE_TABELA, 'S', '100' "
+                            "FROM VEN_BASIC WHERE CHAVE_TABELA > 980000"),
+             // One number abandoned without a key: the authority never saw it, so it is voided.
+             QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF, DATA_EMISSAO, "
+                            "STATUS) VALUES (990001, 'NFC', 1, 321, 1, CURRENT_DATE, 'Q')"),
+             QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) VALUES (990001, 'A')") })
+        ASSERT_TRUE(Executa_SQL_Transacao(sql, QStringLiteral("teste"))) << sql.toStdString();
+
+    const qint64 antes = contadorDoBanco(QStringLiteral("VEN_NF"), kLidas);
+    ContingenciaNFCeOffline().Trata_NFCe_A_Inutilizar();
+    const qint64 lidas = contadorDoBanco(QStringLiteral("VEN_NF"), kLidas) - antes;
+
+    EXPECT_EQ(nota(990001).status, QStringLiteral("102"));
+    EXPECT_EQ(nota(990001).enviada, QStringLiteral("X"));
+    // The abandoned note found, then read again and written when settled; never the sent ones.
+    EXPECT_LT(lidas, 10) << lidas << " linhas de VEN_NF lidas com " << enviadas << " notas enviadas";
 }
 
 // A sale whose answer was lost after the authority authorised it goes on in contingency, and the send of the
