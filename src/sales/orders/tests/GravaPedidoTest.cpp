@@ -346,6 +346,28 @@ TEST_F(GravaPedido, EspelhoPulaArquivosDoDiaSemOlharCaixa)
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
 }
 
+// The till's rules are read once for a save: the register check before the unit of work and the day taken inside
+// it work under the same rules, even when another workstation changes them meanwhile; the next save sees the
+// change. (No register is open: with Geral-Data_Caixa "S" a sale needs one.)
+TEST_F(GravaPedido, RegrasDoCaixaLidasUmaVezPorGravacao)
+{
+    OpcoesGravacaoPedido opcoes;
+    opcoes.andamento = [](const QString& linha) {
+        if (linha.contains(QStringLiteral("Inicio Gravação dos dados"))) {
+            ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+        }
+    };
+    mensagens().limpar();
+    EXPECT_TRUE(GravarPed(teste::vendaExemplo(hoje), opcoes).gravado());
+    EXPECT_TRUE(mensagens().registros().isEmpty()) << mensagens().registros().first().texto.toStdString();
+    EXPECT_EQ(valor("select count(*) from VEN_BASIC"), QStringLiteral("1"));
+
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(GravarPed(teste::vendaExemplo(hoje)).gravado());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("não está aberto")));
+    EXPECT_EQ(valor("select count(*) from VEN_BASIC"), QStringLiteral("1"));
+}
+
 TEST_F(GravaPedido, OrcamentoNaoMexeNoEstoqueNemGeraDuplicatas)
 {
     PedidoParaGravar orcamento = teste::vendaExemplo(hoje);
