@@ -53,14 +53,17 @@ QString tresDigitos(int codigo)
 }
 } // namespace
 
-// The salesperson or delivery person as stored: the code when FUNCIONA has it, else the logged user's
-// after a warning (asked here, before the unit of work).
-QString TrataVendEntreg(int codigo)
+namespace {
+bool funcionarioCadastrado(int codigo)
 {
-    if (!MostraCampo_Txt(
-            QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("CODIGO"))
-             .isEmpty())
-        return tresDigitos(codigo);
+    return !MostraCampo_Txt(
+        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("CODIGO"))
+                .isEmpty();
+}
+
+// An employee FUNCIONA lacks: the logged user's code, after a warning.
+QString codigoDoUsuarioEmLugarDe(int codigo)
+{
     const int usuario = sessao().iCodigoUsuario;
     ExibeMsg(QStringLiteral("Funcionário, Vendedor ou Entregador [") + QString::number(codigo)
             + QStringLiteral("] não cadastrado.|ou não está configurado como vendedor e/ou como entregador.|Será "
@@ -68,6 +71,14 @@ QString TrataVendEntreg(int codigo)
             + QString::number(usuario) + QStringLiteral("]|"),
         QStringLiteral("MSG-18052017115942 - VENDEDOR / Entregador inválido"), MsgAviso);
     return tresDigitos(usuario);
+}
+} // namespace
+
+// The salesperson or delivery person as stored: the code when FUNCIONA has it, else the logged user's
+// after a warning (asked here, before the unit of work).
+QString TrataVendEntreg(int codigo)
+{
+    return funcionarioCadastrado(codigo) ? tresDigitos(codigo) : codigoDoUsuarioEmLugarDe(codigo);
 }
 
 namespace {
@@ -386,8 +397,12 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     PreparaContextoGravacao(c);
 
     // Everything that may ask the user is asked here, before the lock and the unit of work.
-    c.codigoVendedor = TrataVendEntreg(pedido.vendedor);
-    c.codigoEntregador = TrataVendEntreg(pedido.entregador);
+    const bool vendedorCadastrado = funcionarioCadastrado(pedido.vendedor);
+    c.codigoVendedor = vendedorCadastrado ? tresDigitos(pedido.vendedor) : codigoDoUsuarioEmLugarDe(pedido.vendedor);
+    // The delivery person is mostly the salesperson: one found registered is not looked up again.
+    c.codigoEntregador = pedido.entregador == pedido.vendedor && vendedorCadastrado
+        ? c.codigoVendedor
+        : TrataVendEntreg(pedido.entregador);
     if (!estoqueSuficiente(c, 0))
         return resultado;
     // The register check, the day and shift found now and the day taken in the unit of work all work under
