@@ -1,6 +1,7 @@
 #include "shared/caixa/RegrasCaixa.h"
 
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 
 namespace pellurix {
 
@@ -12,15 +13,37 @@ QString lerChave(const QString& chave, const QString& filial = {})
                                            : Le_Config_Filial_Silencioso(QStringLiteral("TXT"), chave, filial, false);
     return valor.trimmed().toUpper();
 }
+
+struct RegrasDaSessao {
+    std::optional<RegrasCaixa> fixadas;
+};
 } // namespace
 
 RegrasCaixa RegrasCaixa::ler()
 {
+    if (const std::optional<RegrasCaixa>& fixadas = estadoDaSessao<RegrasDaSessao>().fixadas)
+        return *fixadas;
     RegrasCaixa regras;
     regras.caixaUnico = lerChave(QStringLiteral("Geral-CaixaUnico"), QStringLiteral("1")) == QLatin1String("S");
     regras.dataCaixa = lerChave(QStringLiteral("Geral-Data_Caixa"));
     regras.porOperador = lerChave(QStringLiteral("GERAL-CAIXAPOROPERADOR")) == QLatin1String("S");
     return regras;
+}
+
+RegrasCaixaFixadas::RegrasCaixaFixadas()
+    : m_anterior(estadoDaSessao<RegrasDaSessao>().fixadas)
+{
+    estadoDaSessao<RegrasDaSessao>().fixadas = RegrasCaixa::ler();
+}
+
+RegrasCaixaFixadas::~RegrasCaixaFixadas()
+{
+    estadoDaSessao<RegrasDaSessao>().fixadas = m_anterior;
+}
+
+const RegrasCaixa& RegrasCaixaFixadas::regras() const
+{
+    return *estadoDaSessao<RegrasDaSessao>().fixadas;
 }
 
 QVariant valorOperador(const QString& operador)

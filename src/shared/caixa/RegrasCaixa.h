@@ -3,8 +3,10 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
-// The configuration every cash-register routine works under, read afresh at each call.
+// The configuration every cash-register routine works under, read afresh at each call, except while a piece of
+// work holds it fixed (RegrasCaixaFixadas).
 namespace pellurix {
 
 struct RegrasCaixa {
@@ -15,6 +17,21 @@ struct RegrasCaixa {
     static RegrasCaixa ler();
     // The branch whose registers a routine reads or writes.
     int filialDoCaixa(int filial) const { return caixaUnico ? 1 : filial; }
+};
+
+// The till's rules read once for a whole piece of work: while one lives, RegrasCaixa::ler() answers what it
+// read. An order save checks the register, finds its day and shift and takes the day in its unit of work, each
+// asking the rules; scoped to that save, so a change made on another workstation is seen by the next one.
+class RegrasCaixaFixadas {
+public:
+    RegrasCaixaFixadas();
+    ~RegrasCaixaFixadas();
+    RegrasCaixaFixadas(const RegrasCaixaFixadas&) = delete;
+    RegrasCaixaFixadas& operator=(const RegrasCaixaFixadas&) = delete;
+    const RegrasCaixa& regras() const;
+
+private:
+    std::optional<RegrasCaixa> m_anterior; // the rules an enclosing piece of work fixed, given back at the end
 };
 
 // An operator code as stored in AB_CAIX and CAIXA: its number, or NULL when none is given.

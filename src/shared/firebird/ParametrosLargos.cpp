@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <utility>
 #include <ibase.h>
 #include <limits>
 
@@ -88,10 +89,11 @@ std::map<size_t, QString> parametrosEstreitos(const std::vector<CampoMensagem>& 
 void cortarAoMaisLargo(const std::vector<CampoMensagem>& destinos, QVariantList& valores)
 {
     for (size_t i = 0; i < destinos.size() && qsizetype(i) < valores.size(); ++i) {
-        QVariant& valor = valores[qsizetype(i)];
+        // Read through a const reference: the list shares its values with the statement's, copied only to cut.
+        const QVariant& valor = std::as_const(valores)[qsizetype(i)];
         if (campoDeTexto(destinos[i]) && destinos[i].tamanho == kTextoMaisLargo
             && valor.metaType() == QMetaType::fromType<QString>() && valor.toString().size() > kTextoMaisLargo)
-            valor = valor.toString().left(kTextoMaisLargo);
+            valores[qsizetype(i)] = valor.toString().left(kTextoMaisLargo);
     }
 }
 

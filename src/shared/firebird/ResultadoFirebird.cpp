@@ -152,6 +152,21 @@ void ResultadoFirebird::alargarTextosCurtos()
     descreverSaida();
 }
 
+// Qt's own bookkeeping names every position (":0", ":1"...) and files the name in a hash at each bind: a save
+// binds a couple of thousand values. A value by position, all this driver's statements take, goes straight into
+// the list the statement is run with.
+void ResultadoFirebird::bindValue(int posicao, const QVariant& valor, QSql::ParamType tipo)
+{
+    if (tipo != QSql::In || posicao < 0) {
+        QSqlResult::bindValue(posicao, valor, tipo);
+        return;
+    }
+    QVariantList& valores = boundValues();
+    if (valores.size() <= posicao)
+        valores.resize(posicao + 1);
+    valores[posicao] = valor;
+}
+
 bool ResultadoFirebird::reset(const QString& sql)
 {
     return prepare(sql) && exec();

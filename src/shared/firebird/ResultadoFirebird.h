@@ -29,6 +29,7 @@ protected:
     bool savePrepare(const QString& sql) override;
     bool prepare(const QString& sql) override;
     bool exec() override;
+    void bindValue(int posicao, const QVariant& valor, QSql::ParamType tipo) override;
     bool reset(const QString& sql) override;
     QVariant data(int campo) override;
     bool isNull(int campo) override;

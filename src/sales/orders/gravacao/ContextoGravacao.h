@@ -49,7 +49,8 @@ struct ContextoGravacao {
     QTime hora; // the database server's time
     bool quitarAVista = false; // settled at once (STATUS "Q")
     bool baixarEstoque = false; // Pedido-Bx_Estoque_Pedido "S" (orders only)
-    bool proibirEstoqueNegativo = false; // GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE "N" and no marker file
+    bool vendaSemEstoqueProibida = false; // GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE "N"
+    bool proibirEstoqueNegativo = false; // the same and no marker file
     QString produtoGorjeta; // the waiter's charge: like a service, it moves no stock
     bool faturado = false; // Pedido-Faturar_Dcto_Emitido "S"
     bool nuncaGerarReceber = false; // Geral-NuncaGerarContasReceber "S"

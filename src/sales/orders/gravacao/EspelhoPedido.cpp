@@ -168,10 +168,12 @@ QString GravaEspelho(const ContextoGravacao& c, bool inclusao, QString* erro)
         return {};
     }
     // The folder is resolved and listed once: each candidate name is looked up in the listing, without regard to
-    // case, rather than resolving the whole path again (and listing the folder) per letter.
+    // case, rather than resolving the whole path again (and listing the folder) per letter. The listing is left
+    // unsorted (sorting the day's hundreds of names without regard to case cost more than the whole file): a name
+    // that matches is taken, whichever it is, only to tell that the letter is used.
     const QString local = plataforma::caminhoLocal(pasta);
-    const QStringList entradas
-        = QDir(local).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QStringList entradas = QDir(local).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
     const auto noDisco = [&](const QString& nome) {
         if (entradas.contains(nome))
             return nome;

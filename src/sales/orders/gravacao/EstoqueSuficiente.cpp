@@ -3,7 +3,6 @@
 #include "sales/orders/gravacao/PedidoParaGravar.h"
 #include "sales/orders/gravacao/ProdutosEmLotes.h"
 #include "sales/orders/salvos/EstornoEstoque.h"
-#include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Estoque.h"
@@ -58,15 +57,6 @@ FaltaEstoque Mensagem_Falta_Estoque(
     exigirNomeSql(coluna);
     const ProdutoEstoque lido = lerProduto(produto, coluna).value_or(ProdutoEstoque { produto, {}, {}, {} });
     return falta(lido, vendida - disponivel, filial);
-}
-
-bool Verifica_Estoque_Ao_Gravar(const PedidoParaGravar& pedido)
-{
-    return pedido.tipo == TipoPedido::Pedido
-        && Le_Config_Silencioso(
-               QStringLiteral("TXT"), QStringLiteral("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE"), false)
-               .trimmed()
-        == QLatin1String("N");
 }
 
 namespace {

@@ -27,7 +27,4 @@ std::optional<FaltaEstoque> Falta_Estoque_Pedido(const PedidoParaGravar& pedido,
 FaltaEstoque Mensagem_Falta_Estoque(
     const QString& produto, const Decimal& vendida, const Decimal& disponivel, int filial);
 
-// Whether the save checks the stock: orders, with GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE "N".
-bool Verifica_Estoque_Ao_Gravar(const PedidoParaGravar& pedido);
-
 } // namespace pellurix

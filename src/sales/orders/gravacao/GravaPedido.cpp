@@ -14,6 +14,7 @@
 #include "sales/orders/gravacao/NumeracaoPedido.h"
 #include "sales/orders/gravacao/PassosGravacao.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/RegrasCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -52,14 +53,17 @@ QString tresDigitos(int codigo)
 }
 } // namespace
 
-// The salesperson or delivery person as stored: the code when FUNCIONA has it, else the logged user's
-// after a warning (asked here, before the unit of work).
-QString TrataVendEntreg(int codigo)
+namespace {
+bool funcionarioCadastrado(int codigo)
 {
-    if (!MostraCampo_Txt(
-            QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("CODIGO"))
-             .isEmpty())
-        return tresDigitos(codigo);
+    return !MostraCampo_Txt(
+        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("CODIGO"))
+                .isEmpty();
+}
+
+// An employee FUNCIONA lacks: the logged user's code, after a warning.
+QString codigoDoUsuarioEmLugarDe(int codigo)
+{
     const int usuario = sessao().iCodigoUsuario;
     ExibeMsg(QStringLiteral("Funcionário, Vendedor ou Entregador [") + QString::number(codigo)
             + QStringLiteral("] não cadastrado.|ou não está configurado como vendedor e/ou como entregador.|Será "
@@ -68,11 +72,24 @@ QString TrataVendEntreg(int codigo)
         QStringLiteral("MSG-18052017115942 - VENDEDOR / Entregador inválido"), MsgAviso);
     return tresDigitos(usuario);
 }
+} // namespace
+
+// The salesperson or delivery person as stored: the code when FUNCIONA has it, else the logged user's
+// after a warning (asked here, before the unit of work).
+QString TrataVendEntreg(int codigo)
+{
+    return funcionarioCadastrado(codigo) ? tresDigitos(codigo) : codigoDoUsuarioEmLugarDe(codigo);
+}
 
 namespace {
-QString turnoDoPedido(const PedidoParaGravar& p, const QString& vendedor)
+// Registers opened per operator (GERAL-CAIXAPOROPERADOR "S"), read once for the save.
+bool caixaPorOperador()
 {
-    const bool porOperador = config("GERAL-CAIXAPOROPERADOR") == QLatin1String("S");
+    return config("GERAL-CAIXAPOROPERADOR") == QLatin1String("S");
+}
+
+QString turnoDoPedido(const PedidoParaGravar& p, const QString& vendedor, bool porOperador)
+{
     const QString departamento = porOperador ? QString() : QStringLiteral("LOJA");
     const QString operador = porOperador ? vendedor.trimmed() : QString();
     QString turno;
@@ -114,10 +131,11 @@ bool quitarAVista(const PedidoParaGravar& p)
 
 } // namespace
 
-bool estoqueSuficiente(const PedidoParaGravar& p, qint64 chaveSalva)
+bool estoqueSuficiente(const ContextoGravacao& c, qint64 chaveSalva)
 {
+    const PedidoParaGravar& p = c.pedido;
     // Automatic transfers of this save already brought what was missing.
-    if (!Verifica_Estoque_Ao_Gravar(p) || !p.transferenciasAFazer.isEmpty() || !p.transferencias.isEmpty())
+    if (!c.pedido_() || !c.vendaSemEstoqueProibida || !p.transferenciasAFazer.isEmpty() || !p.transferencias.isEmpty())
         return true;
     const std::optional<FaltaEstoque> falta = Falta_Estoque_Pedido(p, chaveSalva);
     if (falta)
@@ -128,10 +146,9 @@ bool estoqueSuficiente(const PedidoParaGravar& p, qint64 chaveSalva)
 namespace {
 // The register check before the save, and the day the sale goes into (the salesperson's own when registers are
 // per operator), taken again by the save's unit of work.
-std::optional<LancamentoNoCaixa> caixaAberto(const PedidoParaGravar& p, const QString& vendedor)
+std::optional<LancamentoNoCaixa> caixaAberto(const PedidoParaGravar& p, const QString& vendedor, bool porOperador)
 {
     const QString data = p.data.toString(QStringLiteral("dd/MM/yyyy"));
-    const bool porOperador = config("GERAL-CAIXAPOROPERADOR") == QLatin1String("S");
     const QString operador = porOperador ? vendedor.trimmed() : QString();
     const bool aberto = porOperador ? Verifica_Caixa_Aberto(data, QString(), false, operador)
                                     : Verifica_Caixa_Aberto(data, QStringLiteral("LOJA"), true, QString());
@@ -334,8 +351,9 @@ void PreparaContextoGravacao(ContextoGravacao& c)
     exigirNomeSql(c.colunaEstoque);
     c.baixarEstoque = Le_Config_Silencioso(QStringLiteral("NUM"), QStringLiteral("Pedido-Bx_Estoque_Pedido"), false)
         == QLatin1String("S");
-    c.proibirEstoqueNegativo = config("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE") == QLatin1String("N")
-        && !QFile::exists(QStringLiteral("permitir_estoque_negativo.txt"));
+    c.vendaSemEstoqueProibida = config("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE") == QLatin1String("N");
+    c.proibirEstoqueNegativo
+        = c.vendaSemEstoqueProibida && !QFile::exists(QStringLiteral("permitir_estoque_negativo.txt"));
     c.produtoGorjeta = Produto_Gorjeta_Garcom();
     c.faturado = config("Pedido-Faturar_Dcto_Emitido") == QLatin1String("S");
     c.nuncaGerarReceber = config("Geral-NuncaGerarContasReceber") == QLatin1String("S");
@@ -379,15 +397,23 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     PreparaContextoGravacao(c);
 
     // Everything that may ask the user is asked here, before the lock and the unit of work.
-    c.codigoVendedor = TrataVendEntreg(pedido.vendedor);
-    c.codigoEntregador = TrataVendEntreg(pedido.entregador);
-    if (!estoqueSuficiente(pedido, 0))
+    const bool vendedorCadastrado = funcionarioCadastrado(pedido.vendedor);
+    c.codigoVendedor = vendedorCadastrado ? tresDigitos(pedido.vendedor) : codigoDoUsuarioEmLugarDe(pedido.vendedor);
+    // The delivery person is mostly the salesperson: one found registered is not looked up again.
+    c.codigoEntregador = pedido.entregador == pedido.vendedor && vendedorCadastrado
+        ? c.codigoVendedor
+        : TrataVendEntreg(pedido.entregador);
+    if (!estoqueSuficiente(c, 0))
         return resultado;
-    const std::optional<LancamentoNoCaixa> caixa = caixaAberto(pedido, c.codigoVendedor);
+    // The register check, the day and shift found now and the day taken in the unit of work all work under
+    // the same till's rules, read once.
+    const RegrasCaixaFixadas regrasCaixa;
+    const bool porOperador = caixaPorOperador();
+    const std::optional<LancamentoNoCaixa> caixa = caixaAberto(pedido, c.codigoVendedor, porOperador);
     if (!caixa)
         return resultado;
     c.quitarAVista = quitarAVista(pedido);
-    c.turno = turnoDoPedido(pedido, c.codigoVendedor);
+    c.turno = turnoDoPedido(pedido, c.codigoVendedor, porOperador);
 
     Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
     TravaGravacaoPedido trava = travaDaGravacao(opcoes);

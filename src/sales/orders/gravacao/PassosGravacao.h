@@ -21,9 +21,10 @@ bool quitacaoAVistaConfigurada(const PedidoParaGravar& pedido);
 bool pagoAVista(const PedidoParaGravar& pedido);
 bool direitosQuitacao();
 
-// The stock check of the save (orders, selling without stock not allowed), before the unit of work: a
-// shortage is told and the save stops. `chaveSalva` is the saved order being altered (0 for a new one).
-bool estoqueSuficiente(const PedidoParaGravar& pedido, qint64 chaveSalva);
+// The stock check of the save (orders, selling without stock not allowed: the setting as the context read it),
+// before the unit of work: a shortage is told and the save stops. `chaveSalva` is the saved order being altered
+// (0 for a new one).
+bool estoqueSuficiente(const ContextoGravacao& contexto, qint64 chaveSalva);
 
 // Links the document's automatic transfers (those it carries and those written in this save) to its key.
 void vinculaTransferencias(const ContextoGravacao& contexto, TDescTransacao& transacao);

@@ -17,6 +17,7 @@
 #include "sales/orders/transferencia/TransferenciaAutomatica.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/RegrasCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -279,8 +280,11 @@ ResultadoGravacaoPedido alterar(
     // Everything that may ask the user is asked here, before the lock and the unit of work.
     c.codigoVendedor = codigoGravado(pedido.vendedor);
     c.codigoEntregador = codigoGravado(pedido.entregador);
-    if (!estoqueSuficiente(pedido, chave)
-        || !Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
+    if (!estoqueSuficiente(c, chave))
+        return resultado;
+    // The register check and the day taken in the unit of work work under the same till's rules, read once.
+    const RegrasCaixaFixadas regrasCaixa;
+    if (!Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
         return resultado;
     const LancamentoNoCaixa caixa(pedido.data);
     a.quitacao = c.pedido_() ? decideQuitacao(pedido, chave) : Quitacao::Manter;

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <future>
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -344,6 +345,71 @@ TEST_F(GravaPedido, EspelhoPulaArquivosDoDiaSemOlharCaixa)
     EXPECT_TRUE(bytes.contains("\r\nVEN_ORCA->CLIENTE=JO\xC3O DA SILVA\r\n"));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
+}
+
+// The till's rules are read once for a save: the register check before the unit of work and the day taken inside
+// it work under the same rules, even when another workstation changes them meanwhile; the next save sees the
+// change. (No register is open: with Geral-Data_Caixa "S" a sale needs one.)
+TEST_F(GravaPedido, RegrasDoCaixaLidasUmaVezPorGravacao)
+{
+    OpcoesGravacaoPedido opcoes;
+    opcoes.andamento = [](const QString& linha) {
+        if (linha.contains(QStringLiteral("Inicio Gravação dos dados"))) {
+            ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+        }
+    };
+    mensagens().limpar();
+    EXPECT_TRUE(GravarPed(teste::vendaExemplo(hoje), opcoes).gravado());
+    EXPECT_TRUE(mensagens().registros().isEmpty()) << mensagens().registros().first().texto.toStdString();
+    EXPECT_EQ(valor("select count(*) from VEN_BASIC"), QStringLiteral("1"));
+
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(GravarPed(teste::vendaExemplo(hoje)).gravado());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("não está aberto")));
+    EXPECT_EQ(valor("select count(*) from VEN_BASIC"), QStringLiteral("1"));
+}
+
+// What a save asks the database: the till's rules, the sell-without-stock setting and the salesperson who also
+// delivers are each read once. The sample sale asks 54 statements; reading the till's rules again anywhere in the
+// save adds three (it asked 66 when they were read at each step).
+TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
+{
+    const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
+    ASSERT_TRUE(InserePed_Master(teste::vendaExemplo(hoje)).gravado());
+    const quint64 antes = conexao.comandosPedidos();
+    ASSERT_TRUE(InserePed_Master(teste::vendaExemplo(hoje)).gravado());
+    std::cout << "[ comandos ] " << conexao.comandosPedidos() - antes << " per save\n";
+    EXPECT_LE(conexao.comandosPedidos() - antes, 56u);
+}
+
+// The salesperson and the delivery person: one FUNCIONA lacks is warned about (and the logged user's code stored) each
+// time it is named, also when the same code is both.
+TEST_F(GravaPedido, VendedorEEntregadorNaoCadastrados)
+{
+    struct Caso {
+        int vendedor;
+        int entregador;
+        int avisos;
+    };
+    for (const Caso& caso : { Caso { 1, 1, 0 }, Caso { 55, 55, 2 }, Caso { 1, 55, 1 }, Caso { 55, 1, 1 } }) {
+        SCOPED_TRACE(testing::Message() << caso.vendedor << "/" << caso.entregador);
+        PedidoParaGravar p = teste::vendaExemplo(hoje, 1);
+        p.vendedor = caso.vendedor;
+        p.entregador = caso.entregador;
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        const ResultadoGravacaoPedido r = InserePed_Master(p);
+        ASSERT_TRUE(r.gravado());
+        EXPECT_EQ(mensagens().registros().size(), caso.avisos);
+        for (const auto& aviso : mensagens().registros())
+            EXPECT_EQ(aviso.titulo, QStringLiteral("MSG-18052017115942 - VENDEDOR / Entregador inválido"));
+        const QString usuario = QStringLiteral("%1").arg(sessao().iCodigoUsuario, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select ENTREGADOR from VEN_BASIC where CHAVE_TABELA = ?"),
+                      { r.chave })
+                      .toString()
+                      .trimmed(),
+            caso.entregador == 1 ? QStringLiteral("001") : usuario);
+    }
 }
 
 TEST_F(GravaPedido, OrcamentoNaoMexeNoEstoqueNemGeraDuplicatas)
