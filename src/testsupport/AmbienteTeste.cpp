@@ -126,16 +126,22 @@ void BancoTeste::escreverConfigIB(const QStringList& linhas)
 void BancoTeste::SetUp()
 {
     AmbienteTeste::SetUp();
+    m_dados = std::make_unique<TF_DadosCad>();
+    if (comBancoLocal())
+        abrirCopiaDoModelo();
+    Sessao& s = sessao();
+    s.iCodigoFilial = 1;
+    s.iCodigoUsuario = 1;
+}
+
+void BancoTeste::abrirCopiaDoModelo()
+{
     const QString modelo = bancoModelo();
     ASSERT_FALSE(modelo.isEmpty()) << "PELLURIX_DB_TEMPLATE não definido";
     ASSERT_TRUE(QFile::copy(modelo, caminhoBanco())) << modelo.toStdString();
     QFile::setPermissions(caminhoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     escreverConfigIB({ QStringLiteral("Database=") + caminhoBanco(), QStringLiteral("User_Name=SYSDBA") });
-    m_dados = std::make_unique<TF_DadosCad>();
     ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
-    Sessao& s = sessao();
-    s.iCodigoFilial = 1;
-    s.iCodigoUsuario = 1;
 }
 
 void BancoTeste::TearDown()

@@ -57,8 +57,8 @@ struct ExtensaoAmbiente {
 };
 void definirExtensaoAmbiente(ExtensaoAmbiente extensao);
 
-// As AmbienteTeste, with a fresh copy of the demo database open as the main connection and the
-// user 1 logged on branch 1.
+// As AmbienteTeste, with a fresh copy of the demo database open as the main connection (unless the test says
+// otherwise) and the user 1 logged on branch 1.
 class BancoTeste : public AmbienteTeste {
 protected:
     BancoTeste();
@@ -74,8 +74,13 @@ protected:
     void definirSenhas(std::initializer_list<std::pair<int, const char*>> senhas);
     // Writes ConfigIB.ini with these lines in section ibConnection.
     void escreverConfigIB(const QStringList& linhas);
+    // Whether SetUp opens the copy of the demo database. A test that connects to a server of its own at once
+    // says no: the copy and the embedded engine it loads (seconds on a busy machine) would serve nothing.
+    virtual bool comBancoLocal() const { return true; }
 
 private:
+    void abrirCopiaDoModelo();
+
     std::unique_ptr<TF_DadosCad> m_dados;
 };
 

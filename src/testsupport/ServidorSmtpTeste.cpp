@@ -96,6 +96,11 @@ ServidorSmtpTeste::~ServidorSmtpTeste()
     parar();
 }
 
+QString ServidorSmtpTeste::python()
+{
+    return kPython;
+}
+
 QString ServidorSmtpTeste::motivoIndisponivel()
 {
     if (!QFileInfo::exists(kPython))

@@ -41,6 +41,9 @@ public:
 
     // Empty when this machine can run the peer; otherwise why not.
     static QString motivoIndisponivel();
+    // The system's Python the peer runs on: a test that reads a message with Python's email package runs it too,
+    // not whatever wrapper comes first on PATH (a version manager's shim costs a second per start).
+    static QString python();
     // Under CI (CI=true) a test that needs the peer fails instead of skipping.
     static bool exigido();
     // The test CA's certificate (PEM), to be trusted by the client under test.

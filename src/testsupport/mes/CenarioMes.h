@@ -109,6 +109,9 @@ struct ResultadoMes {
 class CenarioMes : public EstacoesServidor<BancoTeste> {
 protected:
     void TearDown() override;
+    // Every process of the month works on the month's server: the manager's from day 0, each workstation from its
+    // start of day.
+    bool comBancoLocal() const override { return false; }
 
     // Day 0 and the days of the month; call from the test's body after PELLURIX_EXIGE_SERVIDOR_FIREBIRD(), and
     // stop on HasFatalFailure() or IsSkipped() (no official schemas here).

@@ -41,7 +41,7 @@ QStringList arquivosDoAnexo(const QByteArray& mensagem, QString& erro)
           "    for n in nomes(a.get_payload(decode=True)):\n"
           "        print(n)\n";
     QProcess python;
-    python.start(QStringLiteral("python3"), { QStringLiteral("-c"), QString::fromLatin1(kLeitura) });
+    python.start(ServidorSmtpTeste::python(), { QStringLiteral("-c"), QString::fromLatin1(kLeitura) });
     python.write(mensagem);
     python.closeWriteChannel();
     if (!python.waitForFinished(60000) || python.exitCode() != 0) {

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace pellurix::dfe::teste {
 
@@ -27,6 +29,21 @@ QByteArray executar(
 
 namespace {
 const QString kIdNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe:infNFe");
+
+// One openssl run per argument list, all at once: they work on files of their own (the RSA key generation is most
+// of the time spent here). The signing runs, which share a CA's index and serial, stay one after the other.
+void opensslLadoALado(const QString& pasta, const QList<QStringList>& execucoes)
+{
+    std::vector<std::jthread> processos;
+    for (const QStringList& argumentos : execucoes)
+        processos.emplace_back([&pasta, argumentos] { executar(QStringLiteral("openssl"), argumentos, pasta); });
+}
+
+QStringList novaChave(const QString& chave, const QString& pedido, const QString& assunto)
+{
+    return { QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+        QStringLiteral("-keyout"), chave, QStringLiteral("-out"), pedido, QStringLiteral("-subj"), assunto };
+}
 } // namespace
 
 Assinador::Assinador(const QString& certificado)
@@ -123,9 +140,8 @@ QString CertificadosTeste::certificadoDeEmpresa(const QString& cnpj) const
         return pfx;
     const QString nome = QStringLiteral("empresa_") + cnpj;
     const auto ssl = [&](const QStringList& args) { executar(QStringLiteral("openssl"), args, m_pasta); };
-    ssl({ QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-        QStringLiteral("-keyout"), nome + QStringLiteral(".key"), QStringLiteral("-out"), nome + QStringLiteral(".csr"),
-        QStringLiteral("-subj"), QStringLiteral("/C=BR/O=ICP-Brasil/CN=EMPRESA DE TESTE:") + cnpj });
+    ssl(novaChave(nome + QStringLiteral(".key"), nome + QStringLiteral(".csr"),
+        QStringLiteral("/C=BR/O=ICP-Brasil/CN=EMPRESA DE TESTE:") + cnpj));
     ssl({ QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-notext"), QStringLiteral("-config"),
         QStringLiteral("ca.cnf"), QStringLiteral("-name"), QStringLiteral("ac"), QStringLiteral("-cert"),
         QStringLiteral("ca.pem"), QStringLiteral("-keyfile"), QStringLiteral("ca.key"), QStringLiteral("-in"),
@@ -163,25 +179,6 @@ void CertificadosTeste::criar()
                 .replace("database=index.txt", "database=outraindex.txt")
                 .replace("serial=serial", "serial=outraserial"));
     }
-    for (const char* base : { "", "outra" }) {
-        const QString b = QLatin1String(base);
-        escrever(arquivo(b + QStringLiteral("index.txt")), {});
-        escrever(arquivo(b + QStringLiteral("serial")), "1000\n");
-        ssl({ QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-            QStringLiteral("-keyout"), b + QStringLiteral("ca.key"), QStringLiteral("-out"),
-            b + QStringLiteral("ca.csr"), QStringLiteral("-subj"),
-            b.isEmpty() ? QStringLiteral("/C=BR/O=ICP-Brasil/CN=AC TESTE RFB v5")
-                        : QStringLiteral("/C=BR/CN=AC DESCONHECIDA") });
-        // Valid since well before any certificate it signs, so a chain can be judged at a past day (a note issued
-        // with a certificate that has expired since).
-        ssl({ QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-notext"), QStringLiteral("-selfsign"),
-            QStringLiteral("-config"), (b.isEmpty() ? QStringLiteral("ca") : b) + QStringLiteral(".cnf"),
-            QStringLiteral("-name"), QStringLiteral("ac"), QStringLiteral("-keyfile"), b + QStringLiteral("ca.key"),
-            QStringLiteral("-in"), b + QStringLiteral("ca.csr"), QStringLiteral("-out"), b + QStringLiteral("ca.pem"),
-            QStringLiteral("-extensions"), QStringLiteral("autoridade"), QStringLiteral("-preserveDN"),
-            QStringLiteral("-startdate"), QStringLiteral("20190101000000Z"), QStringLiteral("-enddate"),
-            QStringLiteral("20451231000000Z") });
-    }
     struct Folha {
         const char* nome;
         const char* assunto;
@@ -202,12 +199,33 @@ void CertificadosTeste::criar()
         { "servidor", "/CN=127.0.0.1", "servidor", "", nullptr, nullptr },
         { "servidorfalso", "/CN=127.0.0.1", "servidor", "outra", nullptr, nullptr },
     };
+    // Every key first, the two CAs' and the leaves'.
+    QList<QStringList> chaves { novaChave(QStringLiteral("ca.key"), QStringLiteral("ca.csr"),
+                                    QStringLiteral("/C=BR/O=ICP-Brasil/CN=AC TESTE RFB v5")),
+        novaChave(QStringLiteral("outraca.key"), QStringLiteral("outraca.csr"), QStringLiteral("/C=BR/CN=AC DESCONHECIDA")) };
+    for (const Folha& f : folhas) {
+        const QString nome = QLatin1String(f.nome);
+        chaves << novaChave(nome + QStringLiteral(".key"), nome + QStringLiteral(".csr"), QLatin1String(f.assunto));
+    }
+    opensslLadoALado(d, chaves);
+    for (const char* base : { "", "outra" }) {
+        const QString b = QLatin1String(base);
+        escrever(arquivo(b + QStringLiteral("index.txt")), {});
+        escrever(arquivo(b + QStringLiteral("serial")), "1000\n");
+        // Valid since well before any certificate it signs, so a chain can be judged at a past day (a note issued
+        // with a certificate that has expired since).
+        ssl({ QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-notext"), QStringLiteral("-selfsign"),
+            QStringLiteral("-config"), (b.isEmpty() ? QStringLiteral("ca") : b) + QStringLiteral(".cnf"),
+            QStringLiteral("-name"), QStringLiteral("ac"), QStringLiteral("-keyfile"), b + QStringLiteral("ca.key"),
+            QStringLiteral("-in"), b + QStringLiteral("ca.csr"), QStringLiteral("-out"), b + QStringLiteral("ca.pem"),
+            QStringLiteral("-extensions"), QStringLiteral("autoridade"), QStringLiteral("-preserveDN"),
+            QStringLiteral("-startdate"), QStringLiteral("20190101000000Z"), QStringLiteral("-enddate"),
+            QStringLiteral("20451231000000Z") });
+    }
+    QList<QStringList> exportacoes;
     for (const Folha& f : folhas) {
         const QString nome = QLatin1String(f.nome);
         const QString ca = QLatin1String(f.ca);
-        ssl({ QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-            QStringLiteral("-keyout"), nome + QStringLiteral(".key"), QStringLiteral("-out"),
-            nome + QStringLiteral(".csr"), QStringLiteral("-subj"), QLatin1String(f.assunto) });
         QStringList args { QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-notext"),
             QStringLiteral("-config"), (ca.isEmpty() ? QStringLiteral("ca") : ca) + QStringLiteral(".cnf"),
             QStringLiteral("-name"), QStringLiteral("ac"), QStringLiteral("-cert"), ca + QStringLiteral("ca.pem"),
@@ -222,11 +240,12 @@ void CertificadosTeste::criar()
         else
             args << QStringLiteral("-days") << QStringLiteral("365");
         ssl(args);
-        ssl({ QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"), nome + QStringLiteral(".pem"),
-            QStringLiteral("-inkey"), nome + QStringLiteral(".key"), QStringLiteral("-certfile"),
-            ca + QStringLiteral("ca.pem"), QStringLiteral("-out"), nome + QStringLiteral(".pfx"),
-            QStringLiteral("-passout"), QStringLiteral("pass:") + QLatin1String(kSenha) });
+        exportacoes << QStringList { QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"),
+            nome + QStringLiteral(".pem"), QStringLiteral("-inkey"), nome + QStringLiteral(".key"),
+            QStringLiteral("-certfile"), ca + QStringLiteral("ca.pem"), QStringLiteral("-out"),
+            nome + QStringLiteral(".pfx"), QStringLiteral("-passout"), QStringLiteral("pass:") + QLatin1String(kSenha) };
     }
+    opensslLadoALado(d, exportacoes);
 }
 
 } // namespace pellurix::dfe::teste

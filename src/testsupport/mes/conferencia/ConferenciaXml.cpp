@@ -5,11 +5,17 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QThread>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <optional>
+#include <thread>
+#include <vector>
 
 // xmllint and xmlsec1 take many files per run: a month holds thousands of notes, and one process per file
-// would cost more than the checks themselves.
+// would cost more than the checks themselves. The runs go side by side, each on its own batch.
 namespace pellurix::teste::mes {
 
 namespace {
@@ -120,9 +126,9 @@ Execucao executar(const QString& programa, const QStringList& argumentos)
     return e;
 }
 
-QString relativo(const QDir& base, const QString& caminho)
+QString relativo(const QString& base, const QString& caminho)
 {
-    return base.relativeFilePath(caminho);
+    return QDir(base).relativeFilePath(caminho);
 }
 
 // xmllint's first complaint about that file in a batch's output.
@@ -136,7 +142,7 @@ QString queixaDoArquivo(const QString& saida, const QString& caminho)
 }
 
 void validarLote(
-    const QStringList& arquivos, const QString& esquema, const QString& serie, const QDir& base, Falhas& falhas)
+    const QStringList& arquivos, const QString& esquema, const QString& serie, const QString& base, Falhas& falhas)
 {
     QStringList argumentos { QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
         esquema };
@@ -155,7 +161,7 @@ void validarLote(
 }
 
 // xmlsec1 stops at the first file that fails: the files before it passed, and the run goes on after it.
-void verificarLote(QStringList arquivos, const QString& caConfiavel, const QDir& base, Falhas& falhas)
+void verificarLote(QStringList arquivos, const QString& caConfiavel, const QString& base, Falhas& falhas)
 {
     QStringList argumentos { QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), caConfiavel };
     for (const char* elemento : { "infNFe", "infEvento", "infInut" })
@@ -184,14 +190,39 @@ void verificarLote(QStringList arquivos, const QString& caConfiavel, const QDir&
     }
 }
 
+using Lote = std::function<void(Falhas&)>;
+
+// Runs the batches a few at a time, each run a process of its own, and gives their complaints in the batches' order,
+// as one after the other would.
+Falhas conferirLadoALado(const std::vector<Lote>& lotes)
+{
+    std::vector<Falhas> porLote(lotes.size());
+    std::atomic<size_t> proximo { 0 };
+    const auto trabalhar = [&] {
+        for (size_t i = proximo++; i < lotes.size(); i = proximo++)
+            lotes[i](porLote[i]);
+    };
+    const size_t aoMesmoTempo = std::clamp<size_t>(size_t(QThread::idealThreadCount()) / 2, 1, 4);
+    {
+        std::vector<std::jthread> ajudantes;
+        for (size_t n = 1; n < std::min(aoMesmoTempo, lotes.size()); ++n)
+            ajudantes.emplace_back(trabalhar);
+        trabalhar();
+    }
+    Falhas falhas;
+    for (const Falhas& doLote : porLote)
+        falhas << doLote;
+    return falhas;
+}
+
 } // namespace
 
 Falhas conferirXmlsFiscais(
     const QString& pasta, const QString& pastaEsquemas, const QString& caConfiavel, int* conferidos)
 {
     Falhas falhas;
-    const QDir base(pasta);
-    if (!base.exists())
+    const QString base = QDir(pasta).absolutePath();
+    if (!QDir(base).exists())
         return { QStringLiteral("pasta dos XML %1 não existe").arg(pasta) };
     if (!QDir(pastaEsquemas).exists(kSeriesEsquemas.first()))
         return { QStringLiteral("pasta dos esquemas %1 sem a série %2").arg(pastaEsquemas, kSeriesEsquemas.first()) };
@@ -216,17 +247,23 @@ Falhas conferirXmlsFiscais(
         arquivos.sort();
     if (conferidos)
         *conferidos = int(assinados.size());
+    std::vector<Lote> lotes;
     for (auto grupo = porEsquema.cbegin(); grupo != porEsquema.cend(); ++grupo) {
         for (const QString& serie : kSeriesEsquemas) {
             const QString esquema = QDir(pastaEsquemas).filePath(serie + QLatin1Char('/') + grupo.key());
             if (!QFile::exists(esquema))
                 continue; // the later series carries only the notes' and voidings' schemas
             for (qsizetype i = 0; i < grupo->size(); i += kArquivosPorLote)
-                validarLote(grupo->mid(i, kArquivosPorLote), esquema, serie, base, falhas);
+                lotes.push_back([arquivos = grupo->mid(i, kArquivosPorLote), esquema, serie, base](Falhas& f) {
+                    validarLote(arquivos, esquema, serie, base, f);
+                });
         }
     }
     for (qsizetype i = 0; i < assinados.size(); i += kArquivosPorLote)
-        verificarLote(assinados.mid(i, kArquivosPorLote), caConfiavel, base, falhas);
+        lotes.push_back([arquivos = assinados.mid(i, kArquivosPorLote), caConfiavel, base](Falhas& f) {
+            verificarLote(arquivos, caConfiavel, base, f);
+        });
+    falhas << conferirLadoALado(lotes);
     return falhas;
 }
 
