@@ -119,5 +119,22 @@ TEST_F(ConferenciaXml, DocumentoForaDoEsquemaEmCadaSerie)
     EXPECT_TRUE(texto.contains(QLatin1String("mod"))) << texto.toStdString();
 }
 
+TEST_F(ConferenciaXml, QueixasDeLotesSimultaneosNaOrdemDosLotes)
+{
+    // The schema batches of both series and the signature batches run side by side: the complaints still read
+    // batch after batch, each batch's files in path order.
+    QString xml = notaAssinada;
+    gravar(QStringLiteral("a-fora.xml"), xml.replace(QLatin1String("<mod>65</mod>"), QLatin1String("<mod>66</mod>")));
+    gravar(QStringLiteral("b-adulterada.xml"), adulterada());
+    gravar(QStringLiteral("c-valida.xml"), notaAssinada);
+    const Falhas falhas = conferir();
+    const QStringList esperadas { t("a-fora.xml: fora do esquema PL_009_V4/nfe_v4.00.xsd"),
+        t("a-fora.xml: fora do esquema PL_010/nfe_v4.00.xsd"), t("a-fora.xml: assinatura não confere"),
+        t("b-adulterada.xml: assinatura não confere") };
+    ASSERT_EQ(esperadas.size(), falhas.size()) << falhas.join(u'\n').toStdString();
+    for (qsizetype i = 0; i < esperadas.size(); ++i)
+        EXPECT_TRUE(falhas.at(i).startsWith(esperadas.at(i))) << i << ": " << falhas.at(i).toStdString();
+}
+
 } // namespace
 } // namespace pellurix::teste::mes
