@@ -62,9 +62,8 @@ TEST_F(Caminhos, PastaAchadaSeguidaQuandoMudaOuSome)
 // taken, a gap is free, a link to nothing is free, a missing folder has every name free.
 TEST_F(Caminhos, PrimeiroNomeLivreComoOTesteDeCadaNome)
 {
-    const auto nome = [](int n) {
-        return n < 2 ? QStringLiteral("1-env-lot.xml") : QStringLiteral("1_%1-env-lot.xml").arg(n);
-    };
+    const auto nome
+        = [](int n) { return n < 2 ? QStringLiteral("1-env-lot.xml") : QStringLiteral("1_%1-env-lot.xml").arg(n); };
     const auto porNome = [&](const QString& pastaTexto) {
         int n = 1;
         while (QFileInfo::exists(caminhoLocal(pastaTexto + nome(n))))

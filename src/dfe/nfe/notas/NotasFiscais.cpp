@@ -207,8 +207,8 @@ NotaFiscal::SupleNFCe NotaFiscal::suplementoNFCe() const
 // final text is the generated one either way: the component's send signs the note its caller signed a moment before.
 bool NotaFiscal::assinaturaEmVigor(const QString& assinadoAntes)
 {
-    if (NFe.Ide.mod != 65 || assinadoAntes.isEmpty() || XMLOriginal != assinadoAntes || m_componente.SSL().AntesDeAssinar
-        || m_assinante.certificado.isEmpty() || !(assinanteAtual() == m_assinante))
+    if (NFe.Ide.mod != 65 || assinadoAntes.isEmpty() || XMLOriginal != assinadoAntes
+        || m_componente.SSL().AntesDeAssinar || m_assinante.certificado.isEmpty() || !(assinanteAtual() == m_assinante))
         return false;
     const SupleNFCe suple = suplementoNFCe();
     return suple.qrCode == NFe.infNFeSupl.qrCode

@@ -173,8 +173,8 @@ TEST_F(Notas, NFCeAssinadaDeNovoSemMudancaNaoEhAssinadaOutraVez)
     const QList<Passo> passos {
         { "unchanged", {}, {}, false },
         { "unchanged, a third time", {}, {}, false },
-        { "another nature of operation", [](NotaFiscal& n) { n.NFe.Ide.natOp = QStringLiteral("VENDA DE BALCAO"); },
-            {}, true },
+        { "another nature of operation", [](NotaFiscal& n) { n.NFe.Ide.natOp = QStringLiteral("VENDA DE BALCAO"); }, {},
+            true },
         { "unchanged after it", {}, {}, false },
         { "another CSC", {},
             [&] { m_nfe.Configuracoes().Geral().SetCSC(QStringLiteral("FEDCBA9876543210FEDCBA9876543210")); }, true },
