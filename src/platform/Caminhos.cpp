@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -193,32 +194,58 @@ void definirRaizWindows(const QString& raiz)
     raizDefinida() = raiz;
 }
 
-QString primeiroNomeLivre(const QString& pasta, const std::function<QString(int)>& nome)
+namespace {
+
+// A name with folders of its own, or a folder without its final bar (whose last level the name continues), is not
+// one entry of this folder: each such name is looked up on its own.
+bool nomeDaPasta(const QString& pasta, const QString& nome)
 {
-    const QString primeiro = nome(1);
-    // A name with folders of its own, or a folder without its final bar (whose last level the name continues), is
-    // not one entry of this folder: each is looked up on its own.
     const auto barra = [](const QString& t) { return t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('\\')); };
-    if (barra(primeiro)
-        || (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')) && !pasta.endsWith(QLatin1Char('\\')))) {
-        int n = 1;
+    return !barra(nome) && (pasta.isEmpty() || pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\')));
+}
+
+int primeiroNumeroLivre(const QString& pasta, const std::function<QString(int)>& nome, int desde)
+{
+    int n = desde;
+    if (!nomeDaPasta(pasta, nome(desde))) {
         while (QFileInfo::exists(caminhoLocal(pasta + nome(n))))
             ++n;
-        return nome(n);
+        return n;
     }
-    const QString local = caminhoLocal(pasta);
     // Taken is what caminhoLocal would find there, in any spelling, and what exists once found (a link to nothing
     // is not).
     QSet<QString> tomados;
-    for (QDirIterator entradas(local, kTodasAsEntradas); entradas.hasNext();) {
+    for (QDirIterator entradas(caminhoLocal(pasta), kTodasAsEntradas); entradas.hasNext();) {
         entradas.next();
         if (!entradas.fileInfo().isSymLink() || entradas.fileInfo().exists())
             tomados.insert(entradas.fileName().toCaseFolded());
     }
-    int n = 1;
     while (tomados.contains(nome(n).toCaseFolded()))
         ++n;
-    return nome(n);
+    return n;
+}
+
+} // namespace
+
+QString primeiroNomeLivre(const QString& pasta, const std::function<QString(int)>& nome)
+{
+    return nome(primeiroNumeroLivre(pasta, nome, 1));
+}
+
+QString reservarNomeLivre(const QString& pasta, const std::function<QString(int)>& nome)
+{
+    // A free name of the folder's own is no entry in any spelling: it stands in the folder as it is, without
+    // reading the folder once more.
+    QString local = caminhoLocal(pasta);
+    if (!local.isEmpty() && !local.endsWith(QLatin1Char('/')))
+        local += QLatin1Char('/');
+    const auto caminho
+        = [&](int n) { return nomeDaPasta(pasta, nome(n)) ? local + nome(n) : caminhoLocal(pasta + nome(n)); };
+    for (int n = primeiroNumeroLivre(pasta, nome, 1);; n = primeiroNumeroLivre(pasta, nome, n + 1)) {
+        QFile arquivo(caminho(n));
+        if (arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !arquivo.exists())
+            return nome(n);
+    }
 }
 
 bool criarPastas(const QString& pasta)

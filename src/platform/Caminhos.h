@@ -24,6 +24,12 @@ QString raizWindows();
 // grows without bound, and a test per name grew with it.
 QString primeiroNomeLivre(const QString& pasta, const std::function<QString(int)>& nome);
 
+// As primeiroNomeLivre, and the name is taken at once by creating the file (empty) only if nobody has: several
+// workstations keep their exchanges in one folder, and two that found the same free name wrote into one file. A
+// name another took in between is passed over. When the file cannot be created for another reason the name is
+// returned unclaimed, and writing it reports why.
+QString reservarNomeLivre(const QString& pasta, const std::function<QString(int)>& nome);
+
 // Creates every missing level of the folder (mapped by caminhoLocal); true when it exists afterwards.
 bool criarPastas(const QString& pasta);
 

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <thread>
+#include <vector>
 
 namespace pellurix {
 namespace {
@@ -104,6 +107,40 @@ TEST_F(Caminhos, PrimeiroNomeLivreComoOTesteDeCadaNome)
     EXPECT_EQ(plataforma::primeiroNomeLivre(QStringLiteral("Sem\\Pasta\\"), nome), nome(1));
     EXPECT_EQ(plataforma::primeiroNomeLivre(QStringLiteral("Docs"), nome), porNome(QStringLiteral("Docs")))
         << "without the final bar the name continues the folder's last level";
+}
+
+// Workstations saving at the same moment into one folder each get a name of their own (two that found the same free
+// name used to write into one file), and the name is taken before its content is written.
+TEST_F(Caminhos, NomeReservadoNaoEhDadoDuasVezes)
+{
+    const auto nome
+        = [](int n) { return n < 2 ? QStringLiteral("1-env-lot.xml") : QStringLiteral("1_%1-env-lot.xml").arg(n); };
+    ASSERT_TRUE(QDir().mkpath(pasta(QStringLiteral("Docs"))));
+    const QString texto = QStringLiteral("DOCS\\");
+    EXPECT_EQ(plataforma::reservarNomeLivre(texto, nome), nome(1));
+    EXPECT_TRUE(QFileInfo::exists(pasta(QStringLiteral("Docs/")) + nome(1)));
+    EXPECT_EQ(plataforma::reservarNomeLivre(texto, nome), nome(2)) << "taken before anything was written in it";
+
+    constexpr int kEstacoes = 6;
+    constexpr int kArquivos = 40;
+    std::vector<QStringList> nomes(kEstacoes);
+    {
+        std::vector<std::jthread> estacoes;
+        for (int e = 0; e < kEstacoes; ++e)
+            estacoes.emplace_back([&, e] {
+                for (int i = 0; i < kArquivos; ++i)
+                    nomes[size_t(e)] << plataforma::reservarNomeLivre(texto, nome);
+            });
+    }
+    QSet<QString> todos;
+    for (const QStringList& daEstacao : nomes) {
+        for (const QString& n : daEstacao) {
+            EXPECT_FALSE(todos.contains(n)) << qPrintable(n) << " given twice";
+            todos.insert(n);
+        }
+    }
+    EXPECT_EQ(todos.size(), kEstacoes * kArquivos);
+    EXPECT_EQ(QDir(pasta(QStringLiteral("Docs"))).entryList(QDir::Files).size(), kEstacoes * kArquivos + 2);
 }
 
 TEST_F(Caminhos, CriarPastaFazUmNivelSo)

@@ -127,7 +127,8 @@ void TDFeWebService::salvar(const QString& marca, const QString& final, const QB
 {
     const QString prefixo = GerarPrefixoArquivo();
     const QString pasta = configuracoes().Arquivos().PathSalvar();
-    const QString nome = plataforma::primeiroNomeLivre(pasta, [&](int n) {
+    // The name is claimed as it is found: the workstations of a branch keep their exchanges in one folder.
+    const QString nome = plataforma::reservarNomeLivre(pasta, [&](int n) {
         return n < 2 ? prefixo + QLatin1Char('-') + marca + final
                      : prefixo + QLatin1Char('_') + QString::number(n) + QLatin1Char('-') + marca + final;
     });
