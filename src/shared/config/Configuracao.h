@@ -3,7 +3,8 @@
 #include <QString>
 
 // The per-branch configuration store: table CONFIG, one row per key (SECAO_CAMPO) and branch. Values
-// are read afresh at every use, never cached, so a change saved on another workstation is seen at once.
+// are read afresh at every use, so a change saved on another workstation is seen at once; only a unit of
+// work's Config_Fixada (ConfigFixada.h) keeps what it read, for that unit.
 namespace pellurix {
 
 struct TDescTransacao;

@@ -32,7 +32,7 @@ bool Comando_Altera_Config(const QString& sql, unsigned tipo)
 bool Altera_So_Chave_Viva(const QString& sql, const QVariantList& valores)
 {
     static const QRegularExpression forma(
-        QStringLiteral(R"(^\s*UPDATE\s+CONFIG\s+SET\s+CONTEUDO\s*=\s*(?:\?|'[^']*'|CONTEUDO)\s+WHERE\s+)"
+        QStringLiteral(R"(^\s*UPDATE\s+CONFIG\s+SET\s+CONTEUDO\s*=\s*(?:\?|'[^'?]*'|CONTEUDO)\s+WHERE\s+)"
                        R"((?:UPPER\s*\(\s*SECAO_CAMPO\s*\)|SECAO_CAMPO)\s*=\s*(?:(\?)|'([^']*)'))"
                        R"((?:\s+AND\s+(?:FILIAL\s*=\s*(?:\?|\d+)|CONTEUDO\s*<>\s*''))*\s*$)"),
         QRegularExpression::CaseInsensitiveOption);

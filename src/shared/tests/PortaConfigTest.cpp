@@ -133,6 +133,7 @@ TEST(PortaConfig, AlteracaoSoDeChaveViva)
         { "UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO STARTING WITH 'NOTA_FISCAL'", { QStringLiteral("1") },
             false },
         { "DELETE FROM CONFIG WHERE SECAO_CAMPO = ?", { viva }, false },
+        { "UPDATE CONFIG SET CONTEUDO = '?' WHERE SECAO_CAMPO = ?", { viva, QStringLiteral("EMPRESA-UF") }, false },
         { "UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? AND FILIAL = ?", { QStringLiteral("1") }, false },
     };
     for (const Caso& c : casos)
