@@ -7,11 +7,13 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/data/TransacaoAvulsa.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QSqlQuery>
+#include <optional>
 #include <QSqlRecord>
 #include "testsupport/Literais.h"
 
@@ -120,6 +122,104 @@ TEST_F(CloneNFC, NumeroDaFilialESerie)
     config("NOTA_FISCAL_CONSUMIDOR_SERIENF", "", "2");
     config("EMPRESA-INSC_ESTADUAL", "0799", "2");
     EXPECT_THROW(ProximoNumeroNFCe(QStringLiteral("2"), 0), Erro); // no series, no number
+}
+
+// The documents the next number is looked for among, case by case: only NFC documents of the branch and series
+// count (or of the whole database when the installation numbers across its branches); a number held by a
+// document not sent is passed over; NULL numbers are no number.
+TEST_F(CloneNFC, NumeroEntreOutrosDocumentos)
+{
+    struct Documento {
+        const char* tipo;
+        int filial;
+        int serie;
+        std::optional<int> numero;
+        const char* enviada;
+    };
+    struct Caso {
+        const char* nome;
+        QList<Documento> documentos;
+        bool unica;
+        int proximo;
+        int livreDesde10;
+    };
+    const QList<Caso> casos {
+        { "nada guardado", {}, false, 1, 10 },
+        { "outros tipos e números nulos",
+            { { "NF", 1, 1, 70, "S" }, { "PED", 1, 1, 80, "S" }, { "NFC", 1, 1, std::nullopt, "S" },
+                { "NFS", 1, 1, 10, "S" } },
+            false, 1, 10 },
+        { "maior enviado, abandonado ou inutilizado",
+            { { "NFC", 1, 1, 7, "S" }, { "NFC", 1, 1, 9, "X" }, { "NFC", 1, 1, 8, "A" } }, false, 10, 10 },
+        { "não enviado fica com o número",
+            { { "NFC", 1, 1, 5, "S" }, { "NFC", 1, 1, 6, "N" }, { "NFC", 1, 1, 10, "" } }, false, 7, 11 },
+        { "outras filiais e séries",
+            { { "NFC", 1, 1, 3, "S" }, { "NFC", 2, 1, 50, "S" }, { "NFC", 1, 2, 60, "S" }, { "NFC", 2, 1, 10, "N" } },
+            false, 4, 10 },
+        { "numeração única da instalação",
+            { { "NFC", 1, 1, 3, "S" }, { "NFC", 2, 1, 50, "S" }, { "NFC", 1, 2, 10, "N" }, { "NF", 1, 1, 90, "S" } },
+            true, 51, 11 },
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        executarSql({ "DELETE FROM VEN_NF WHERE CHAVE_TABELA >= 900000",
+            "DELETE FROM VEN_BASIC WHERE CHAVE_TABELA >= 900000" });
+        config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_IE_NUMERACAO_UNICA", caso.unica ? "0712345600122" : "");
+        config("EMPRESA-INSC_ESTADUAL", "07.123.456/001-22");
+        int chave = 900000;
+        for (const Documento& d : caso.documentos) {
+            ++chave;
+            ASSERT_TRUE(Executa_SQL_Transacao(
+                QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, SERIE_NF, NR_NF) VALUES "
+                               "(%1, '%2', %3, %4, %5)")
+                    .arg(chave)
+                    .arg(QLatin1String(d.tipo))
+                    .arg(d.filial)
+                    .arg(d.serie)
+                    .arg(d.numero ? QString::number(*d.numero) : QStringLiteral("NULL")),
+                QStringLiteral("teste")));
+            ASSERT_TRUE(Executa_SQL_Transacao(
+                QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) VALUES (%1, '%2')")
+                    .arg(chave)
+                    .arg(QLatin1String(d.enviada)),
+                QStringLiteral("teste")));
+        }
+        EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 0), caso.proximo);
+        EXPECT_EQ(ProximoNumeroLivreNFCe(QStringLiteral("1"), 10, 0), caso.livreDesde10);
+    }
+}
+
+// The number is drawn under the order-saving lock, so it must not cost more as the notes pile up: beside a few
+// hundred stored notes it reads a handful of rows (the engine's own counters of this connection tell it).
+TEST_F(CloneNFC, NumeroSemLerAsNotasGuardadas)
+{
+    const auto linhasLidas = [] {
+        // Read in a transaction of its own: the engine's counters are a snapshot taken once per transaction.
+        UnidadeDeTrabalho u;
+        const TransacaoEmUso emUso(u);
+        return Consulta_Valor_SQL(
+            QStringLiteral("SELECT COALESCE(SUM(R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS), 0) FROM "
+                           "MON$ATTACHMENTS A JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID JOIN "
+                           "MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID WHERE A.MON$ATTACHMENT_ID = "
+                           "CURRENT_CONNECTION AND T.MON$TABLE_NAME IN ('VEN_BASIC', 'VEN_NF')"))
+            .toLongLong();
+    };
+    const int guardadas = 400;
+    for (const QString& sql : {
+             QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF) WITH RECURSIVE N "
+                            "(I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < %1) SELECT "
+                            "980000 + I, 'NFC', 1, I, 1 FROM N")
+                 .arg(guardadas),
+             QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) SELECT CHAVE_TABELA, 'S' FROM VEN_BASIC "
+                            "WHERE CHAVE_TABELA > 980000") })
+        ASSERT_TRUE(Executa_SQL_Transacao(sql, QStringLiteral("teste"))) << sql.toStdString();
+    nfc(990001, 1, 1, guardadas + 1, "N"); // being sent: passed over
+
+    const qint64 antes = linhasLidas();
+    EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 0), guardadas + 2);
+    EXPECT_EQ(ProximoNumeroLivreNFCe(QStringLiteral("1"), guardadas, 0), guardadas + 2);
+    const qint64 lidas = linhasLidas() - antes;
+    EXPECT_LT(lidas, 20) << lidas << " linhas lidas com " << guardadas << " notas guardadas";
 }
 
 // The starting number is cleared by the first note after it was set; when another workstation holds the row,
