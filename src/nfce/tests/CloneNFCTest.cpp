@@ -11,6 +11,7 @@
 #include "shared/data/TransacaoAvulsa.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ContadoresDaConexao.h"
 
 #include <QSqlQuery>
 #include <optional>
@@ -194,15 +195,8 @@ TEST_F(CloneNFC, NumeroEntreOutrosDocumentos)
 TEST_F(CloneNFC, NumeroSemLerAsNotasGuardadas)
 {
     const auto linhasLidas = [] {
-        // Read in a transaction of its own: the engine's counters are a snapshot taken once per transaction.
-        UnidadeDeTrabalho u;
-        const TransacaoEmUso emUso(u);
-        return Consulta_Valor_SQL(
-            QStringLiteral("SELECT COALESCE(SUM(R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS), 0) FROM "
-                           "MON$ATTACHMENTS A JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID JOIN "
-                           "MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID WHERE A.MON$ATTACHMENT_ID = "
-                           "CURRENT_CONNECTION AND T.MON$TABLE_NAME IN ('VEN_BASIC', 'VEN_NF')"))
-            .toLongLong();
+        return teste::linhasDaConexao(
+            { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_NF") }, teste::ContadorDeLinhas::Lidas);
     };
     const int guardadas = 400;
     for (const QString& sql : {

@@ -102,21 +102,13 @@ protected:
         envioNFCeGerenciador().enviarContingencia(chaveNFC, QString::fromUtf8(f.readAll()), log);
         andamento << log;
     }
-    // What this connection did so far to a table's rows, from the engine's own counters (`soma`: kLidas,
-    // kAlteradas). Read in a transaction of its own: the counters are a snapshot taken once per transaction.
-    static constexpr const char* kLidas = "R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS";
-    static constexpr const char* kAlteradas = "R.MON$RECORD_UPDATES";
-    static qint64 contadorDoBanco(const QString& tabela, const char* soma)
+    static qint64 lidas(const QString& tabela)
     {
-        UnidadeDeTrabalho u;
-        const TransacaoEmUso emUso(u);
-        return Consulta_Valor_SQL(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM MON$ATTACHMENTS A JOIN "
-                                                 "MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID JOIN "
-                                                 "MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID WHERE "
-                                                 "A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = ?")
-                                      .arg(QLatin1String(soma)),
-            { tabela })
-            .toLongLong();
+        return teste::linhasDaConexao({ tabela }, teste::ContadorDeLinhas::Lidas);
+    }
+    static qint64 alteradas(const QString& tabela)
+    {
+        return teste::linhasDaConexao({ tabela }, teste::ContadorDeLinhas::Alteradas);
     }
     QStringList andamento;
 };
@@ -223,11 +215,11 @@ TEST_F(ContingenciaOffline, ReenvioEmSequenciaVoltaAoNormalUmaVez)
     enviarPeloGerenciador(notas[0]);
     EXPECT_EQ(nota(notas[0]).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(contingencia(), QStringLiteral("1"));
-    const qint64 antes = contadorDoBanco(QStringLiteral("CONFIG"), kAlteradas);
+    const qint64 antes = alteradas(QStringLiteral("CONFIG"));
     enviarPeloGerenciador(notas[1]);
     EXPECT_EQ(nota(notas[1]).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(contingencia(), QStringLiteral("1"));
-    EXPECT_EQ(contadorDoBanco(QStringLiteral("CONFIG"), kAlteradas) - antes, 0);
+    EXPECT_EQ(alteradas(QStringLiteral("CONFIG")) - antes, 0);
 }
 
 // Why a note fell into contingency is told to the clerk with the note's number and kept in the day's log with the
@@ -511,14 +503,15 @@ TEST_F(ContingenciaOffline, NotasAbandonadasAchadasSemLerAsOutras)
              QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) VALUES (990001, 'A')") })
         ASSERT_TRUE(Executa_SQL_Transacao(sql, QStringLiteral("teste"))) << sql.toStdString();
 
-    const qint64 antes = contadorDoBanco(QStringLiteral("VEN_NF"), kLidas);
+    const qint64 antes = lidas(QStringLiteral("VEN_NF"));
     ContingenciaNFCeOffline().Trata_NFCe_A_Inutilizar();
-    const qint64 lidas = contadorDoBanco(QStringLiteral("VEN_NF"), kLidas) - antes;
+    const qint64 lidasNaVarredura = lidas(QStringLiteral("VEN_NF")) - antes;
 
     EXPECT_EQ(nota(990001).status, QStringLiteral("102"));
     EXPECT_EQ(nota(990001).enviada, QStringLiteral("X"));
     // The abandoned note found, then read again and written when settled; never the sent ones.
-    EXPECT_LT(lidas, 10) << lidas << " linhas de VEN_NF lidas com " << enviadas << " notas enviadas";
+    EXPECT_LT(lidasNaVarredura, 10) << lidasNaVarredura << " linhas de VEN_NF lidas com " << enviadas
+                                    << " notas enviadas";
 }
 
 // A sale whose answer was lost after the authority authorised it goes on in contingency, and the send of the

@@ -1,0 +1,32 @@
+#include "testsupport/ContadoresDaConexao.h"
+
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+
+#include <QVariantList>
+
+namespace pellurix::teste {
+
+qint64 linhasDaConexao(const QStringList& tabelas, ContadorDeLinhas contador)
+{
+    const QLatin1String soma = contador == ContadorDeLinhas::Lidas
+        ? QLatin1String("R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS")
+        : QLatin1String("R.MON$RECORD_UPDATES");
+    QStringList marcas;
+    QVariantList valores;
+    for (const QString& tabela : tabelas) {
+        marcas << QStringLiteral("?");
+        valores << tabela;
+    }
+    UnidadeDeTrabalho u;
+    const TransacaoEmUso emUso(u);
+    return Consulta_Valor_SQL(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM MON$ATTACHMENTS A JOIN "
+                                             "MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID JOIN "
+                                             "MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID WHERE "
+                                             "A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME IN (%2)")
+                                  .arg(soma, marcas.join(QLatin1Char(','))),
+        valores)
+        .toLongLong();
+}
+
+} // namespace pellurix::teste

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+namespace pellurix::teste {
+
+// What this connection did so far to the rows of these tables, from the engine's own counters: a test of how
+// much a routine reads or changes, which no count of statements shows. Read in a transaction of its own: the
+// counters are a snapshot taken once per transaction.
+enum class ContadorDeLinhas { Lidas, Alteradas };
+qint64 linhasDaConexao(const QStringList& tabelas, ContadorDeLinhas contador);
+
+} // namespace pellurix::teste
