@@ -1,6 +1,7 @@
 #include "shared/config/ChavesSecretas.h"
 
-#include <QDirIterator>
+#include "shared/tests/FontesDoPrograma.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -63,12 +64,7 @@ TEST(ChavesSecretas, ChavesNomeadasNoCodigoEstaoDeclaradas)
     static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
     static const QRegularExpression formaDeChave(QStringLiteral(R"(^[A-Za-z][A-Za-z0-9]*(?:[-_][A-Za-z0-9]+)+$)"));
     QStringList vistas;
-    QDirIterator it(QStringLiteral(PELLURIX_FONTES), { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString arquivo = it.next();
-        if (arquivo.contains(QStringLiteral("/tests/")) || arquivo.contains(QStringLiteral("/testsupport/")))
-            continue;
+    for (const QString& arquivo : teste::fontesDoPrograma()) {
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(arquivo);
         for (const QString& comando : QString::fromUtf8(f.readAll()).split(QLatin1Char(';'))) {

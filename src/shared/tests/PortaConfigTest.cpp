@@ -1,4 +1,5 @@
 #include "shared/firebird/EscritasConfig.h"
+#include "shared/tests/FontesDoPrograma.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -28,12 +29,8 @@ TEST(PortaConfig, SoOExecutorDoDriverRodaComandos)
     const QString porta = QStringLiteral("shared/firebird/ResultadoFirebird.cpp");
     QStringList fora;
     int lidos = 0;
-    QDirIterator it(QStringLiteral(PELLURIX_FONTES), { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString caminho = it.next();
-        if (caminho.contains(QLatin1String("/tests/")) || caminho.contains(QLatin1String("/testsupport/"))
-            || caminho.endsWith(porta))
+    for (const QString& caminho : teste::fontesDoPrograma()) {
+        if (caminho.endsWith(porta))
             continue;
         ++lidos;
         const QString codigo = ler(caminho);

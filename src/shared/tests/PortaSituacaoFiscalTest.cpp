@@ -1,4 +1,5 @@
-#include <QDirIterator>
+#include "shared/tests/FontesDoPrograma.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -75,12 +76,7 @@ TEST(PortaSituacaoFiscal, SoAPortaDeCadaFamiliaGravaOStatusDaNota)
     };
     QStringList fora;
     int lidos = 0;
-    QDirIterator it(QStringLiteral(PELLURIX_FONTES), { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString caminho = it.next();
-        if (caminho.contains(QLatin1String("/tests/")) || caminho.contains(QLatin1String("/testsupport/")))
-            continue;
+    for (const QString& caminho : teste::fontesDoPrograma()) {
         ++lidos;
         const Fonte fonte = lerFonte(caminho);
         for (const Familia& familia : familias) {
