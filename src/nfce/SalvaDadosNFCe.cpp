@@ -90,8 +90,13 @@ void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe
                                            "CHAVE_TABELA = ?"),
                 unidade, { hoje, hoje, chavePedido });
     }
-    RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET NR_PED_ORC_OS = ? WHERE CHAVE_TABELA = ?"), unidade,
-        { Identificacao_NFCe(filial, numero, chaveNFCe), chaveNFCe });
+    // The document carries its identification since the clone (and since each renumbering): written only when it
+    // differs, so the row gets no new version, and its page no write, for the same text.
+    const QString identificacao = Identificacao_NFCe(filial, numero, chaveNFCe);
+    RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET NR_PED_ORC_OS = ? WHERE CHAVE_TABELA = ? AND "
+                                   "(NR_PED_ORC_OS IS DISTINCT FROM CAST(? AS VARCHAR(40)) OR "
+                                   "CHAR_LENGTH(NR_PED_ORC_OS) <> CHAR_LENGTH(CAST(? AS VARCHAR(40))))"),
+        unidade, { identificacao, chaveNFCe, identificacao, identificacao });
 }
 
 QString Vinculo_NFCe(int filial, int numero)

@@ -10,6 +10,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "testsupport/ContadoresDaConexao.h"
 
 namespace pellurix {
 namespace {
@@ -82,6 +83,38 @@ TEST_F(SalvaImprimeNFCe, ArmazenaSoCodigosEAvisaFalha)
     ASSERT_TRUE(Executa_SQL_Transacao(
         QStringLiteral("DELETE FROM VEN_NF WHERE CHAVE_TABELA = %1").arg(nfc), QStringLiteral("t")));
     EXPECT_THROW(Salva_Dados_NFCe(*componente, resposta, pedido, nfc, true), Erro);
+}
+
+// An authorisation writes the order's link and settlement; the document's identification, which the clone wrote,
+// is written again only when the stored text differs from the note's (a new row version costs a page at the commit).
+TEST_F(SalvaImprimeNFCe, IdentificacaoDoDocumentoSoReescritaQuandoMuda)
+{
+    const QString resposta = QStringLiteral("<retEnviNFe><protNFe><infProt><nProt>135260000000002</nProt>"
+                                            "<cStat>100</cStat></infProt></protNFe></retEnviNFe>");
+    const QString esperada = QStringLiteral("NFC01-1500-%1").arg(nfc);
+    // The stored text as an SQL literal, and whether the document's row is written again.
+    const struct {
+        QString guardada;
+        qint64 alteracoesDoDocumento;
+    } kCasos[] = { { QLatin1Char('\'') + esperada + QLatin1Char('\''), 0 }, { QStringLiteral("'NFC01-1499-1'"), 1 },
+        { QStringLiteral("NULL"), 1 }, { QLatin1Char('\'') + esperada + QStringLiteral(" '"), 1 } };
+    for (const auto& c : kCasos) {
+        const std::string guardada = c.guardada.toStdString();
+        ASSERT_TRUE(Executa_SQL_Transacao(
+            QStringLiteral("UPDATE VEN_BASIC SET NR_PED_ORC_OS = %1 WHERE CHAVE_TABELA = %2").arg(c.guardada).arg(nfc),
+            QStringLiteral("t")));
+        const qint64 antes = teste::linhasDaConexao({ QStringLiteral("VEN_BASIC") }, teste::ContadorDeLinhas::Alteradas);
+        ASSERT_TRUE(Salva_Dados_NFCe(*componente, resposta, pedido, nfc, true, QStringLiteral("Q")));
+        const qint64 alteradas
+            = teste::linhasDaConexao({ QStringLiteral("VEN_BASIC") }, teste::ContadorDeLinhas::Alteradas) - antes;
+        // The order's row: its link, then its settlement.
+        EXPECT_EQ(alteradas, 2 + c.alteracoesDoDocumento) << guardada;
+        EXPECT_EQ(valor(QStringLiteral("SELECT NR_PED_ORC_OS || '|' FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nfc }),
+            esperada + QLatin1Char('|'))
+            << guardada;
+        EXPECT_EQ(coluna("VEN_BASIC", "VINCULO_DOC", pedido), QStringLiteral("NFC01-1500"));
+        EXPECT_EQ(coluna("VEN_BASIC", "STATUS", pedido), QStringLiteral("Q"));
+    }
 }
 
 // Copies 0, 1, 2 and 3 print two, one, two and two copies, the consumer's first.
