@@ -24,6 +24,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -51,26 +52,21 @@ template <typename F> void grupo(const char* rotina, F&& f)
 
 // The issuer's values: the branch's CONFIG rows "EMPRESA-...", read in one query (a dozen are needed), each
 // trimmed; a missing key reads blank.
-class ValoresEmpresa {
-public:
-    explicit ValoresEmpresa(const QString& filial)
-    {
-        bool ok = false;
-        const int nFilial = filial.toInt(&ok);
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT SECAO_CAMPO, CONTEUDO FROM CONFIG WHERE FILIAL = ? AND "
-                                                    "SECAO_CAMPO STARTING WITH 'EMPRESA-'"),
-            { ok ? nFilial : -1 });
-        while (q.next()) {
-            const QString chave = q.value(0).toString().trimmed();
-            if (!m_valores.contains(chave)) // a key stored twice: the first row, as a look-up by key reads it
-                m_valores.insert(chave, q.value(1).toString().trimmed());
-        }
+QHash<QString, QString> lerValoresEmpresa(const QString& filial)
+{
+    bool ok = false;
+    const int nFilial = filial.toInt(&ok);
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT SECAO_CAMPO, CONTEUDO FROM CONFIG WHERE FILIAL = ? AND "
+                                                "SECAO_CAMPO STARTING WITH 'EMPRESA-'"),
+        { ok ? nFilial : -1 });
+    QHash<QString, QString> valores;
+    while (q.next()) {
+        const QString chave = q.value(0).toString().trimmed();
+        if (!valores.contains(chave)) // a key stored twice: the first row, as a look-up by key reads it
+            valores.insert(chave, q.value(1).toString().trimmed());
     }
-    QString operator()(const char* chave) const { return m_valores.value(QString::fromLatin1(chave)); }
-
-private:
-    QHash<QString, QString> m_valores;
-};
+    return valores;
+}
 
 QString silencioso(const char* chave, const QString& filial)
 {
@@ -115,12 +111,13 @@ void PreenchedorNFCe::DadosDoNFCeDFX(const DocumentoNFCe& doc, int serie, TNFe& 
         ide.cNF = 0; // drawn by the writer
         // The note is dated by the issuer's state's clock, not by the workstation's (the component writes the
         // state's offset after it).
-        const QDateTime agora = dfe::HoraNaUF(plataforma::agora(), ValoresEmpresa(m_filial)("EMPRESA-UF"));
+        const QString uf = valoresEmpresa().value(QStringLiteral("EMPRESA-UF"));
+        const QDateTime agora = dfe::HoraNaUF(plataforma::agora(), uf);
         ide.dEmi = agora;
         ide.dSaiEnt = agora;
         ide.hSaiEnt = agora;
         ide.tpNF = dfe::StrToTpNF(ok, QStringLiteral("1"));
-        ide.cUF = dfe::UFtoCUF(ValoresEmpresa(m_filial)("EMPRESA-UF"));
+        ide.cUF = dfe::UFtoCUF(uf);
         ide.cMunFG = inteiro(silencioso("Empresa-Cidade-Codigo", m_filial), "cMunFG");
         ide.finNFe = dfe::nfe::StrToFinNFe(ok, QStringLiteral("1"));
         ide.tpImp = dfe::StrToTpImp(ok, QStringLiteral("4"));
@@ -143,7 +140,8 @@ void PreenchedorNFCe::DadosDoEmitenteDFX(TNFe& nfe) const
     grupo("DadosDoEmitenteDFX", [&] {
         bool ok = false;
         auto& emitente = nfe.Emit;
-        const ValoresEmpresa empresa(m_filial);
+        const QHash<QString, QString> valores = valoresEmpresa();
+        const auto empresa = [&](const char* chave) { return valores.value(QString::fromLatin1(chave)); };
         // An alphanumeric CNPJ keeps its letters: they go into the access key and the QR code.
         emitente.CNPJCPF = dfe::DocumentoSemMascara(empresa("EMPRESA-CGC"));
         emitente.IE = Somente_Digitos(empresa("EMPRESA-INSC_ESTADUAL"));
@@ -292,8 +290,23 @@ void PreenchedorNFCe::DadosContingenciaDFX(TNFe& nfe)
     });
 }
 
+QHash<QString, QString> PreenchedorNFCe::valoresEmpresa() const
+{
+    if (!m_preenchendo)
+        return lerValoresEmpresa(m_filial);
+    if (!m_empresaDoPreenchimento)
+        m_empresaDoPreenchimento = lerValoresEmpresa(m_filial);
+    return *m_empresaDoPreenchimento;
+}
+
 bool PreenchedorNFCe::Gerar_DataSet(dfe::nfe::TDfxNFe& componente, int chave, bool contingencia)
 {
+    // The issuer's rows are read once per fill (by the first group that needs them); the next fill reads them again.
+    m_preenchendo = true;
+    const auto esquecer = qScopeGuard([this] {
+        m_preenchendo = false;
+        m_empresaDoPreenchimento.reset();
+    });
     DocumentoNFCe doc;
     try {
         doc = Carrega_Documento_NFCe(chave, m_filial);

@@ -2,7 +2,10 @@
 
 #include "nfce/DocumentoNFCe.h"
 
+#include <QHash>
 #include <QString>
+
+#include <optional>
 
 namespace pellurix::dfe::nfe {
 class TDfxNFe;
@@ -39,7 +42,12 @@ public:
     static void DadosContingenciaDFX(dfe::nfe::TNFe& nfe);
 
 private:
+    // The branch's "EMPRESA-..." rows: during a fill read once and held until its end, else read afresh.
+    QHash<QString, QString> valoresEmpresa() const;
+
     QString m_filial;
+    bool m_preenchendo = false;
+    mutable std::optional<QHash<QString, QString>> m_empresaDoPreenchimento;
 };
 
 } // namespace pellurix

@@ -9,6 +9,7 @@
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/RegrasFiscais.h"
+#include "testsupport/ContadoresDaConexao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -264,6 +265,24 @@ TEST_F(PreencheNFCe, ResponsavelTecnicoSemIdentificador)
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral(
             "Erro ao gerar os dados do NFCe(DadosResponsavelTecnicoDFX). Informações Técnicas do Erro: ")));
     }
+}
+
+// The issuer's rows are read once per fill, and again by the next fill: 20 more of them cost 20 rows read per fill,
+// and a name changed between two fills is the one the second note carries.
+TEST_F(PreencheNFCe, DadosDoEmitenteLidosUmaVezPorPreenchimento)
+{
+    const auto lidasNoPreenchimento = [&] {
+        const qint64 antes = teste::linhasDaConexao({ QStringLiteral("CONFIG") }, teste::ContadorDeLinhas::Lidas);
+        gerar();
+        return teste::linhasDaConexao({ QStringLiteral("CONFIG") }, teste::ContadorDeLinhas::Lidas) - antes;
+    };
+    const qint64 semOutras = lidasNoPreenchimento();
+    for (int i = 0; i < 20; ++i)
+        config(QStringLiteral("EMPRESA-OUTRA_%1").arg(i).toLatin1().constData(), QStringLiteral("X"));
+    EXPECT_EQ(lidasNoPreenchimento() - semOutras, 20);
+    config("EMPRESA-NOME", QStringLiteral("OUTRO NOME LTDA"));
+    gerar();
+    EXPECT_EQ(nota().NFe.Emit.xNome, QStringLiteral("OUTRO NOME LTDA"));
 }
 
 constexpr const char* kSaidaLocale = "PELLURIX_NFCE_SAIDA_LOCALE";
