@@ -37,7 +37,7 @@ constexpr QDir::Filters kTodasAsEntradas = QDir::AllEntries | QDir::NoDotAndDotD
 
 // The names of every entry of pasta but "." and ".." (none when there is no such folder), unsorted; a link to
 // nothing is left out when asked. The folders that keep every document and exchange hold thousands of entries: read
-// straight from the system, such a folder costs a tenth of what going through QDirIterator's file information did.
+// straight from the system, such a folder costs a small part of what a file information per entry (QDirIterator) did.
 QStringList entradasDaPasta(const QString& pasta, bool semLinksParaNada)
 {
     QStringList nomes;
