@@ -9,8 +9,14 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <memory>
 #include <mutex>
 #include <optional>
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 namespace pellurix::plataforma {
 
@@ -29,6 +35,40 @@ const QRegularExpression& unidade()
 
 constexpr QDir::Filters kTodasAsEntradas = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
 
+// The names of every entry of pasta but "." and ".." (none when there is no such folder), unsorted; a link to
+// nothing is left out when asked. The folders that keep every document and exchange hold thousands of entries: read
+// straight from the system, such a folder costs a small part of what a file information per entry (QDirIterator) did.
+QStringList entradasDaPasta(const QString& pasta, bool semLinksParaNada)
+{
+    QStringList nomes;
+#ifdef Q_OS_UNIX
+    const std::unique_ptr<DIR, int (*)(DIR*)> pastaAberta(opendir(QFile::encodeName(pasta).constData()), closedir);
+    if (!pastaAberta)
+        return nomes;
+    const int descritor = dirfd(pastaAberta.get());
+    while (const dirent* entrada = readdir(pastaAberta.get())) {
+        const char* nome = entrada->d_name;
+        if (nome[0] == '.' && (nome[1] == 0 || (nome[1] == '.' && nome[2] == 0)))
+            continue;
+        if (semLinksParaNada && (entrada->d_type == DT_LNK || entrada->d_type == DT_UNKNOWN)) {
+            struct stat dados {};
+            const bool link = entrada->d_type == DT_LNK
+                || (fstatat(descritor, nome, &dados, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(dados.st_mode));
+            if (link && fstatat(descritor, nome, &dados, 0) != 0)
+                continue;
+        }
+        nomes << QFile::decodeName(nome);
+    }
+#else
+    for (QDirIterator entradas(pasta, kTodasAsEntradas); entradas.hasNext();) {
+        entradas.next();
+        if (!semLinksParaNada || !entradas.fileInfo().isSymLink() || entradas.fileInfo().exists())
+            nomes << entradas.fileName();
+    }
+#endif
+    return nomes;
+}
+
 // The entry of pasta whose name equals nome without regard to case, from the folder's listing; empty when there
 // is none (or no such folder). The listing is read unsorted: sorting the names of a folder that keeps every
 // document cost far more than reading them. Only two entries of one name in two spellings need the sorted
@@ -36,12 +76,11 @@ constexpr QDir::Filters kTodasAsEntradas = QDir::AllEntries | QDir::NoDotAndDotD
 QString entradaListadaSemCaixa(const QString& pasta, const QString& nome, bool& pastaVazia)
 {
     QStringList achadas;
-    pastaVazia = true;
-    for (QDirIterator entradas(pasta, kTodasAsEntradas); entradas.hasNext();) {
-        entradas.next();
-        pastaVazia = false;
-        if (entradas.fileName().compare(nome, Qt::CaseInsensitive) == 0)
-            achadas << entradas.fileName();
+    const QStringList entradas = entradasDaPasta(pasta, false);
+    pastaVazia = entradas.isEmpty();
+    for (const QString& entrada : entradas) {
+        if (entrada.compare(nome, Qt::CaseInsensitive) == 0)
+            achadas << entrada;
     }
     if (achadas.size() < 2)
         return achadas.value(0);
@@ -215,11 +254,8 @@ int primeiroNumeroLivre(const QString& pasta, const std::function<QString(int)>&
     // Taken is what caminhoLocal would find there, in any spelling, and what exists once found (a link to nothing
     // is not).
     QSet<QString> tomados;
-    for (QDirIterator entradas(caminhoLocal(pasta), kTodasAsEntradas); entradas.hasNext();) {
-        entradas.next();
-        if (!entradas.fileInfo().isSymLink() || entradas.fileInfo().exists())
-            tomados.insert(entradas.fileName().toCaseFolded());
-    }
+    for (const QString& entrada : entradasDaPasta(caminhoLocal(pasta), true))
+        tomados.insert(entrada.toCaseFolded());
     while (tomados.contains(nome(n).toCaseFolded()))
         ++n;
     return n;

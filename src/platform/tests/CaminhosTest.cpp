@@ -104,6 +104,12 @@ TEST_F(Caminhos, PrimeiroNomeLivreComoOTesteDeCadaNome)
     ASSERT_TRUE(QFile::link(pasta(QStringLiteral("Docs/nada")), pasta(QStringLiteral("Docs/")) + nome(2)));
     EXPECT_EQ(plataforma::primeiroNomeLivre(QStringLiteral("Docs\\"), nome), nome(2)) << "a link to nothing";
     EXPECT_EQ(porNome(QStringLiteral("Docs\\")), nome(2));
+    ASSERT_TRUE(QFile::remove(pasta(QStringLiteral("Docs/")) + nome(2)));
+    ASSERT_TRUE(QDir().mkpath(pasta(QStringLiteral("Docs/")) + nome(2)));
+    ASSERT_TRUE(QFile::link(pasta(QStringLiteral("Docs/")) + nome(1), pasta(QStringLiteral("Docs/")) + nome(3)));
+    EXPECT_EQ(plataforma::primeiroNomeLivre(QStringLiteral("Docs\\"), nome), nome(4))
+        << "a folder and a link to a file take their names";
+    EXPECT_EQ(porNome(QStringLiteral("Docs\\")), nome(4));
     EXPECT_EQ(plataforma::primeiroNomeLivre(QStringLiteral("Sem\\Pasta\\"), nome), nome(1));
     EXPECT_EQ(plataforma::primeiroNomeLivre(QStringLiteral("Docs"), nome), porNome(QStringLiteral("Docs")))
         << "without the final bar the name continues the folder's last level";
