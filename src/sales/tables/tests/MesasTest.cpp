@@ -294,10 +294,13 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
     Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20"));
     mensagens().responder(RespNao);
     Confirma_Fechamento_Mesa(mesa);
+    DocumentoPedido venda;
+    ASSERT_TRUE(AlterarFromMesa(venda, mesa, Le_Mesa(mesa)->numero));
     struct Caso {
         const char* acao;
         std::function<void()> executar;
         quint64 maximo;
+        std::function<void()> preparar = {}; // not counted
     };
     const Caso casos[] = {
         { "abertura", [&] { mesa = abre("2"); }, 14 },
@@ -308,14 +311,41 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
                 Confirma_Fechamento_Mesa(mesa);
             },
             6 },
+        // Three lines of three products: the products come with the lines, the row's kind, link and cancel mark
+        // in one read.
+        { "carga",
+            [&] {
+                venda = DocumentoPedido();
+                ASSERT_TRUE(AlterarFromMesa(venda, mesa, Le_Mesa(mesa)->numero));
+            },
+            18,
+            [&] {
+                Insere_Item_Mesa(mesa, QStringLiteral("Y"), d("2"), d("15"));
+                Insere_Item_Mesa(mesa, QStringLiteral("Z"), d("1"), d("5"));
+            } },
     };
     for (const Caso& caso : casos) {
+        if (caso.preparar)
+            caso.preparar();
         const quint64 antes = conexao.comandosPedidos();
         caso.executar();
         EXPECT_LE(conexao.comandosPedidos() - antes, caso.maximo) << caso.acao;
     }
     EXPECT_EQ(valorSql(QStringLiteral("select ANDA_OS from VEN_BASIC where CHAVE_TABELA = ?"), { mesa }),
         valorSql(QStringLiteral("select min(CODIGO) from ANDAMENTO_OS")));
+    QStringList carregadas;
+    for (const ItemPedido& item : std::as_const(venda.TabItens))
+        carregadas << item.ORDEM_ITEM + QLatin1Char(' ') + item.CODIGO.trimmed() + QLatin1Char(' ') + item.NOME
+                + QLatin1Char(' ') + item.UND.trimmed();
+    EXPECT_EQ(carregadas,
+        QStringList({ QStringLiteral("001 X PRATO X UN"), QStringLiteral("002 Y PRATO Y UN"),
+            QStringLiteral("003 Z REFRIGERANTE UN") }));
+    executarSql({ "UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE MESA = '02'" });
+    mensagens().responder(RespOK);
+    DocumentoPedido cancelada;
+    EXPECT_FALSE(AlterarFromMesa(cancelada, mesa, Le_Mesa(mesa)->numero));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Pedido Nr: ") + Le_Mesa(mesa)->numero + QStringLiteral(" cancelado.")));
+    executarSql({ "UPDATE VEN_BASIC SET CANCELADO = 'N' WHERE MESA = '02'" });
 
     executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'ORC' WHERE MESA = '02'" });
     mensagens().responder(RespOK);
