@@ -296,6 +296,9 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
     Confirma_Fechamento_Mesa(mesa);
     DocumentoPedido venda;
     ASSERT_TRUE(AlterarFromMesa(venda, mesa, Le_Mesa(mesa)->numero));
+    EntradaMesa entrada { [] { return std::nullopt; }, [](const QString&) { return 1; } };
+    LinhaEntradaMesa digitada { QStringLiteral("X"), {}, {} };
+    entrada.Resolve_Codigo(digitada);
     struct Caso {
         const char* acao;
         std::function<void()> executar;
@@ -304,6 +307,14 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
     };
     const Caso casos[] = {
         { "abertura", [&] { mesa = abre("2"); }, 14 },
+        // The waiter's code: the products it names in one statement, only the label's product part read.
+        { "código digitado",
+            [&] {
+                LinhaEntradaMesa l { QStringLiteral("x"), {}, {} };
+                EXPECT_EQ(entrada.Resolve_Codigo(l).foco, FocoMesa::Quantidade);
+                EXPECT_EQ(l.codigo, QStringLiteral("X"));
+            },
+            5 },
         { "linha", [&] { Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20")); }, 8 },
         { "fechamento",
             [&] {
@@ -423,6 +434,12 @@ TEST_F(MesasTest, LinhaDeEntradaResolveOCodigoNaOrdemDasPerguntas)
         tercos << l.quantidade;
     }
     EXPECT_EQ(tercos, QStringList({ QStringLiteral("0,33"), QStringLiteral("0,33"), QStringLiteral("0,34") }));
+
+    // A code longer than any code column names no product: the look-up.
+    l = { QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), {}, {} };
+    EXPECT_EQ(entrada.Resolve_Codigo(l).foco, FocoMesa::Quantidade);
+    EXPECT_EQ(consultas, 2);
+    EXPECT_EQ(l.codigo, QStringLiteral("Z"));
 }
 
 // n parts always add up to one whole: n-1 of 1/n to two places (an exact half to the even digit), the last
