@@ -291,6 +291,7 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
 {
     const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
     int mesa = abre("1"); // the statements prepared once, before counting
+    int outra = 0;
     Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20"));
     mensagens().responder(RespNao);
     Confirma_Fechamento_Mesa(mesa);
@@ -333,6 +334,12 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
             [&] {
                 Insere_Item_Mesa(mesa, QStringLiteral("Y"), d("2"), d("15"));
                 Insere_Item_Mesa(mesa, QStringLiteral("Z"), d("1"), d("5"));
+            } },
+        // The till's settings, asked by the checks, the day's hold and the cancelling, read once.
+        { "juntar", [&] { ASSERT_TRUE(Juntar_Mesas(mesa, outra)); }, 28,
+            [&] {
+                outra = abre("3");
+                Insere_Item_Mesa(outra, QStringLiteral("Y"), d("1"), d("15"));
             } },
     };
     for (const Caso& caso : casos) {
