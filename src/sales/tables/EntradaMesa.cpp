@@ -3,9 +3,12 @@
 #include "sales/orders/ProdutoPedido.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/produtos/CodigosProduto.h"
+
+#include <QSqlQuery>
 
 namespace pellurix {
 
@@ -22,6 +25,36 @@ QString nomeProduto(const QString& codigo)
 {
     return MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), codigo, QStringLiteral("NOME"))
         .trimmed();
+}
+
+// What a typed code names: a product of that code (with a name), and the products whose manufacturer's code or
+// barcode it is, in code order. One statement; the database compares, as the three single lookups did.
+struct ProdutosDoCodigo {
+    bool peloCodigo = false;
+    QStringList peloFabricante;
+    QStringList peloBarras;
+};
+
+ProdutosDoCodigo produtosDoCodigo(const QString& c)
+{
+    ProdutosDoCodigo p;
+    if (c.isEmpty())
+        return p;
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("select CODIGO, NOME, case when CODIGO = ? then 1 else 0 end, case when CODIGO_FABRICANTE = ? "
+                       "then 1 else 0 end, case when CODIGO_BARRA = ? then 1 else 0 end from PRODUTOS where CODIGO = ? "
+                       "or CODIGO_FABRICANTE = ? or CODIGO_BARRA = ? order by CODIGO"),
+        { c, c, c, c, c, c });
+    while (q.next()) {
+        const QString codigo = textoDoCampo(q, 0).trimmed();
+        if (q.value(2).toInt() == 1 && !textoDoCampo(q, 1).trimmed().isEmpty())
+            p.peloCodigo = true;
+        if (q.value(3).toInt() == 1)
+            p.peloFabricante << codigo;
+        if (q.value(4).toInt() == 1)
+            p.peloBarras << codigo;
+    }
+    return p;
 }
 } // namespace
 
@@ -70,10 +103,7 @@ ResolucaoMesa EntradaMesa::Resolve_Codigo(LinhaEntradaMesa& linha)
 {
     linha.codigo = linha.codigo.trimmed().toUpper();
     const QString c = linha.codigo;
-    const bool peloCodigo = !c.isEmpty() && !nomeProduto(c).isEmpty();
-    const QStringList peloFabricante
-        = c.isEmpty() ? QStringList() : Codigos_Produto_Por(QStringLiteral("CODIGO_FABRICANTE"), c);
-    const QStringList peloBarras = c.isEmpty() ? QStringList() : Codigos_Produto_Por(QStringLiteral("CODIGO_BARRA"), c);
+    const auto [peloCodigo, peloFabricante, peloBarras] = produtosDoCodigo(c);
 
     const QString inicio = QStringLiteral("Produto ") + c + QStringLiteral(" encontrado tanto ");
     const QString titulo = QStringLiteral("ERRO NA CONSULTA");
@@ -97,8 +127,7 @@ ResolucaoMesa EntradaMesa::Resolve_Codigo(LinhaEntradaMesa& linha)
 
     // A scale label: its product and its quantity, at the group-1 price (not the label's).
     std::optional<TDadosConsultaCodBarras> balanca;
-    const LayoutEtiquetaBalanca layout = Le_Layout_Etiqueta_Balanca();
-    if (layout.tamanhoProduto > 0 && !Produto_Pelo_Codigo_Balanca(c, layout).isEmpty())
+    if (!Produto_Da_Etiqueta_Balanca(c).isEmpty())
         balanca = Consulta_Codigo_Barras(linha.quantidade, QStringLiteral("0"), QString(), c);
 
     if (!peloBarras.isEmpty() || (balanca && !balanca->CodigoProduto.isEmpty())) {

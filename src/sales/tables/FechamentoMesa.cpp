@@ -9,6 +9,7 @@
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -100,6 +101,8 @@ bool Juntar_Mesas(int destino, int origem)
     if (destino == origem)
         throw ErroMesa(QStringLiteral("Para juntar mesas, selecione mesas diferentes. Por exemplo: Mesa 1 -> Mesa 2"),
             kTituloMesas, MsgInformacao);
+    // The till's settings, read by the checks, the day's hold and the cancelling, once for the join.
+    const Config_Fixada configFixada;
     const MesaAberta o = mesaAberta(origem);
     const MesaAberta d = mesaAberta(destino);
     if (!Verifica_Acesso(QStringLiteral("ORC_EXC"), true))

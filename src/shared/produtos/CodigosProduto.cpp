@@ -132,11 +132,25 @@ QString Codigo_Barra_Unico_Produto(const QString& codigoProduto)
     return vezes.toInt() < 2 ? codigoBarra : codigoProduto;
 }
 
+namespace {
+// Only the label's product part: the weight and value parts stay zero.
+LayoutEtiquetaBalanca parteProdutoDaEtiqueta()
+{
+    LayoutEtiquetaBalanca layout;
+    layout.posicaoProduto = configInteira("Produtos-Pos_CaracCodBarra");
+    layout.tamanhoProduto = configInteira("Produtos-QTDE_CaracCodBarra");
+    return layout;
+}
+} // namespace
+
 LayoutEtiquetaBalanca Le_Layout_Etiqueta_Balanca()
 {
-    return { configInteira("Produtos-Pos_CaracCodBarra"), configInteira("Produtos-QTDE_CaracCodBarra"),
-        configInteira("Produtos-Pos_CaracPesBarra"), configInteira("Produtos-QTDE_CaracPesBarra"),
-        configInteira("Produtos-Pos_CaracValBarra"), configInteira("Produtos-QTDE_CaracValBarra") };
+    LayoutEtiquetaBalanca layout = parteProdutoDaEtiqueta();
+    layout.posicaoPeso = configInteira("Produtos-Pos_CaracPesBarra");
+    layout.tamanhoPeso = configInteira("Produtos-QTDE_CaracPesBarra");
+    layout.posicaoValor = configInteira("Produtos-Pos_CaracValBarra");
+    layout.tamanhoValor = configInteira("Produtos-QTDE_CaracValBarra");
+    return layout;
 }
 
 ModoBalanca Modo_Leitura_Balanca(const LayoutEtiquetaBalanca& layout)
@@ -181,6 +195,11 @@ QString Produto_Pelo_Codigo_Balanca(const QString& etiqueta, const LayoutEtiquet
     if (produto.isEmpty())
         return {};
     return codigoPor(kCodigoBarra, QLatin1Char('2') + produto);
+}
+
+QString Produto_Da_Etiqueta_Balanca(const QString& etiqueta)
+{
+    return Produto_Pelo_Codigo_Balanca(etiqueta, parteProdutoDaEtiqueta());
 }
 
 Decimal Peso_Pelo_Codigo_Balanca(const QString& etiqueta, const LayoutEtiquetaBalanca& layout)

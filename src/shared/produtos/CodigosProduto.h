@@ -44,6 +44,8 @@ QString Titulo_Balanca_Nao_Configurada();
 bool E_Etiqueta_Balanca(const QString& codigoBarras);
 // Product registered under the label's product part, prefixed by "2"; empty when none.
 QString Produto_Pelo_Codigo_Balanca(const QString& etiqueta, const LayoutEtiquetaBalanca& layout);
+// The same with the layout's product part read from the settings (the other parts are not read).
+QString Produto_Da_Etiqueta_Balanca(const QString& etiqueta);
 // Weight read as two integer digits and three decimals ("01250" -> 1,250); 0 when unreadable.
 Decimal Peso_Pelo_Codigo_Balanca(const QString& etiqueta, const LayoutEtiquetaBalanca& layout);
 // Total value read as three integer digits and two decimals ("01250" -> 12,50); 0 when unreadable.

@@ -61,7 +61,13 @@ bool Documento_Cancelado(int chave, const QString& numero)
     const QString cancelado = campoDaChave(chave, QStringLiteral("CANCELADO"));
     if (cancelado != QLatin1String("S"))
         return false;
-    const QString tipo = campoDaChave(chave, QStringLiteral("TIPO_DOC"));
+    return Avisa_Documento_Cancelado(cancelado, campoDaChave(chave, QStringLiteral("TIPO_DOC")), numero);
+}
+
+bool Avisa_Documento_Cancelado(const QString& cancelado, const QString& tipo, const QString& numero)
+{
+    if (cancelado != QLatin1String("S"))
+        return false;
     ExibeMsg(rotuloCancelado(tipo) + numero + QStringLiteral(" cancelado."), QStringLiteral("DOCUMENTO CANCELADO"),
         MsgAviso);
     return true;

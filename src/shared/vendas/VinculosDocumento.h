@@ -12,6 +12,8 @@ namespace pellurix {
 
 // True, after the "DOCUMENTO CANCELADO" warning naming the document by its type, when it is cancelled.
 bool Documento_Cancelado(int chave, const QString& numero);
+// The same warning for a document whose CANCELADO and TIPO_DOC were already read with its row.
+bool Avisa_Documento_Cancelado(const QString& cancelado, const QString& tipo, const QString& numero);
 // True, after the warning, when the document is a fiscal-printer coupon (which cannot be altered).
 bool E_Cupom_Fiscal(int chave);
 // Highest key of a coupon document of any branch; 0 when none.

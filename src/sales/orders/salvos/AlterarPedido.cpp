@@ -45,22 +45,27 @@ private:
 
 struct Vinculo {
     QString tipo; // TIPO_DOC
+    QString tipoComoGravado; // TIPO_DOC untrimmed, as the cancelled warning names it
     QString tipoVinculado; // VINCULO_TIPO_DOC
     QString documentoVinculado; // VINCULO_DOC
+    QString cancelado; // CANCELADO
     bool existe = false;
 };
 
+// The document's kind, link and cancel mark in one read of its row.
 Vinculo lerVinculo(int chave)
 {
     Vinculo v;
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("select TIPO_DOC, VINCULO_TIPO_DOC, VINCULO_DOC from VEN_BASIC where CHAVE_TABELA = ?"),
+    QSqlQuery q = Executa_Select(QStringLiteral("select TIPO_DOC, VINCULO_TIPO_DOC, VINCULO_DOC, CANCELADO from "
+                                                "VEN_BASIC where CHAVE_TABELA = ?"),
         { chave });
     if (q.next()) {
         v.existe = true;
-        v.tipo = textoDoCampo(q, 0).trimmed();
+        v.tipoComoGravado = textoDoCampo(q, 0);
+        v.tipo = v.tipoComoGravado.trimmed();
         v.tipoVinculado = textoDoCampo(q, 1).trimmed();
         v.documentoVinculado = textoDoCampo(q, 2).trimmed();
+        v.cancelado = textoDoCampo(q, 3);
     }
     return v;
 }
@@ -149,7 +154,8 @@ bool alterarAlterarPedido(DocumentoPedido& d, int chaveDada, const QString& nume
         && !Verifica_Acesso(
             v.tipo == QLatin1String("PED") ? QStringLiteral("PED_RECUP") : QStringLiteral("ORC_RECUP"), true))
         return recusar();
-    if (v.existe && (Documento_Cancelado(chave, numero) || E_Cupom_Fiscal(chave)))
+    // Only an order or a quote gets here, so never a fiscal printer's coupon.
+    if (v.existe && Avisa_Documento_Cancelado(v.cancelado, v.tipoComoGravado, numero))
         return recusar();
     if (v.tipoVinculado == QLatin1String("ECF") && !confirmaCupomFiscal())
         return recusar();

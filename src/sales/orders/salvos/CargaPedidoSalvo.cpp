@@ -159,15 +159,25 @@ struct ProdutoItem {
     QString csosnParaDentro;
 };
 
+const QString kColunasProduto
+    = QStringLiteral("P.CODIGO, P.NOME, P.MEDIDA, P.CST_PARA_DENTRO, P.CSOSN_PARA_DENTRO");
+
+// The product's columns from the given position of the row; none when the row found no product.
+std::optional<ProdutoItem> produtoDaLinha(const QSqlQuery& q, int primeira)
+{
+    if (q.value(primeira).isNull())
+        return std::nullopt;
+    return ProdutoItem { textoDoCampo(q, primeira), textoDoCampo(q, primeira + 1).trimmed(),
+        textoDoCampo(q, primeira + 2), textoDoCampo(q, primeira + 3), textoDoCampo(q, primeira + 4) };
+}
+
 std::optional<ProdutoItem> lerProduto(const QString& codigo)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("select P.CODIGO, P.NOME, P.MEDIDA, P.CST_PARA_DENTRO, "
-                                                "P.CSOSN_PARA_DENTRO from PRODUTOS P where P.CODIGO = ?"),
-        { codigo });
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("select ") + kColunasProduto + QStringLiteral(" from PRODUTOS P where P.CODIGO = ?"), { codigo });
     if (!q.next())
         return std::nullopt;
-    return ProdutoItem { textoDoCampo(q, 0), textoDoCampo(q, 1).trimmed(), textoDoCampo(q, 2), textoDoCampo(q, 3),
-        textoDoCampo(q, 4) };
+    return produtoDaLinha(q, 0);
 }
 
 // A row whose product cannot be read: the user tries again or stops the load.
@@ -186,18 +196,22 @@ bool carregaItens(DocumentoPedido& d, int chave, ModoCarga modo)
     const bool simples
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), false).trimmed()
         == QLatin1String("1");
+    // Each line's product comes in its row; one that is missing is read again at the user's request.
+    constexpr int kProduto = 17;
     QSqlQuery q = Executa_Select(
         QStringLiteral("select VI.ORDEM, VI.CODIGO_PRODUTO, VI.QTDE, VI.VALOR_UNITARIO, VI.VALOR_TOTAL, "
                        "VI.GR_PRECO_PROD, VI.SITUACAO_TRIB, VI.CSOSN, VI.NCM, VI.CODIGO_BARRA, VI.CST_PIS_COFINS, "
                        "VI.CFOP_ITENS, VI.REDUCAO_BASE_CALC_ICMS, VI.ALIQUOTA_ICMS, VI.ALIQ_PIS, VI.ALIQ_COFINS, "
-                       "G.DESCRICAO from VEN_ITENS VI left join VEN_GRADE G on G.CHAVE_TABELA = VI.CHAVE_TABELA and "
-                       "G.ORDEM_PRODUTO = VI.ORDEM and G.COD_PRODUTO = VI.CODIGO_PRODUTO where VI.CHAVE_TABELA = ? "
-                       "order by VI.ORDEM"),
+                       "G.DESCRICAO, ")
+            + kColunasProduto
+            + QStringLiteral(" from VEN_ITENS VI left join VEN_GRADE G on G.CHAVE_TABELA = VI.CHAVE_TABELA and "
+                             "G.ORDEM_PRODUTO = VI.ORDEM and G.COD_PRODUTO = VI.CODIGO_PRODUTO left join PRODUTOS P "
+                             "on P.CODIGO = VI.CODIGO_PRODUTO where VI.CHAVE_TABELA = ? order by VI.ORDEM"),
         { chave });
     QList<Decimal> totais;
     while (q.next()) {
         const QString codigo = textoDoCampo(q, 1).trimmed();
-        std::optional<ProdutoItem> produto = lerProduto(codigo);
+        std::optional<ProdutoItem> produto = produtoDaLinha(q, kProduto);
         while (!produto) {
             if (!tentarDeNovo(codigo, QStringLiteral("Produto ") + codigo + QStringLiteral(" não encontrado.")))
                 return false;

@@ -291,16 +291,31 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
 {
     const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
     int mesa = abre("1"); // the statements prepared once, before counting
+    int outra = 0;
     Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20"));
     mensagens().responder(RespNao);
     Confirma_Fechamento_Mesa(mesa);
+    DocumentoPedido venda;
+    ASSERT_TRUE(AlterarFromMesa(venda, mesa, Le_Mesa(mesa)->numero));
+    EntradaMesa entrada { [] { return std::nullopt; }, [](const QString&) { return 1; } };
+    LinhaEntradaMesa digitada { QStringLiteral("X"), {}, {} };
+    entrada.Resolve_Codigo(digitada);
     struct Caso {
         const char* acao;
         std::function<void()> executar;
         quint64 maximo;
+        std::function<void()> preparar = {}; // not counted
     };
     const Caso casos[] = {
         { "abertura", [&] { mesa = abre("2"); }, 14 },
+        // The waiter's code: the products it names in one statement, only the label's product part read.
+        { "código digitado",
+            [&] {
+                LinhaEntradaMesa l { QStringLiteral("x"), {}, {} };
+                EXPECT_EQ(entrada.Resolve_Codigo(l).foco, FocoMesa::Quantidade);
+                EXPECT_EQ(l.codigo, QStringLiteral("X"));
+            },
+            5 },
         { "linha", [&] { Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20")); }, 8 },
         { "fechamento",
             [&] {
@@ -308,14 +323,47 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
                 Confirma_Fechamento_Mesa(mesa);
             },
             6 },
+        // Three lines of three products: the products come with the lines, the row's kind, link and cancel mark
+        // in one read.
+        { "carga",
+            [&] {
+                venda = DocumentoPedido();
+                ASSERT_TRUE(AlterarFromMesa(venda, mesa, Le_Mesa(mesa)->numero));
+            },
+            18,
+            [&] {
+                Insere_Item_Mesa(mesa, QStringLiteral("Y"), d("2"), d("15"));
+                Insere_Item_Mesa(mesa, QStringLiteral("Z"), d("1"), d("5"));
+            } },
+        // The till's settings, asked by the checks, the day's hold and the cancelling, read once.
+        { "juntar", [&] { ASSERT_TRUE(Juntar_Mesas(mesa, outra)); }, 28,
+            [&] {
+                outra = abre("3");
+                Insere_Item_Mesa(outra, QStringLiteral("Y"), d("1"), d("15"));
+            } },
     };
     for (const Caso& caso : casos) {
+        if (caso.preparar)
+            caso.preparar();
         const quint64 antes = conexao.comandosPedidos();
         caso.executar();
         EXPECT_LE(conexao.comandosPedidos() - antes, caso.maximo) << caso.acao;
     }
     EXPECT_EQ(valorSql(QStringLiteral("select ANDA_OS from VEN_BASIC where CHAVE_TABELA = ?"), { mesa }),
         valorSql(QStringLiteral("select min(CODIGO) from ANDAMENTO_OS")));
+    QStringList carregadas;
+    for (const ItemPedido& item : std::as_const(venda.TabItens))
+        carregadas << item.ORDEM_ITEM + QLatin1Char(' ') + item.CODIGO.trimmed() + QLatin1Char(' ') + item.NOME
+                + QLatin1Char(' ') + item.UND.trimmed();
+    EXPECT_EQ(carregadas,
+        QStringList({ QStringLiteral("001 X PRATO X UN"), QStringLiteral("002 Y PRATO Y UN"),
+            QStringLiteral("003 Z REFRIGERANTE UN") }));
+    executarSql({ "UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE MESA = '02'" });
+    mensagens().responder(RespOK);
+    DocumentoPedido cancelada;
+    EXPECT_FALSE(AlterarFromMesa(cancelada, mesa, Le_Mesa(mesa)->numero));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Pedido Nr: ") + Le_Mesa(mesa)->numero + QStringLiteral(" cancelado.")));
+    executarSql({ "UPDATE VEN_BASIC SET CANCELADO = 'N' WHERE MESA = '02'" });
 
     executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'ORC' WHERE MESA = '02'" });
     mensagens().responder(RespOK);
@@ -393,6 +441,12 @@ TEST_F(MesasTest, LinhaDeEntradaResolveOCodigoNaOrdemDasPerguntas)
         tercos << l.quantidade;
     }
     EXPECT_EQ(tercos, QStringList({ QStringLiteral("0,33"), QStringLiteral("0,33"), QStringLiteral("0,34") }));
+
+    // A code longer than any code column names no product: the look-up.
+    l = { QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), {}, {} };
+    EXPECT_EQ(entrada.Resolve_Codigo(l).foco, FocoMesa::Quantidade);
+    EXPECT_EQ(consultas, 2);
+    EXPECT_EQ(l.codigo, QStringLiteral("Z"));
 }
 
 // n parts always add up to one whole: n-1 of 1/n to two places (an exact half to the even digit), the last
