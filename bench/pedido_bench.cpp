@@ -159,7 +159,6 @@ private:
     std::chrono::steady_clock::time_point m_inicio;
 };
 
-
 // The engine's own counters for this connection: pages written, and rows inserted, updated and deleted per table.
 // Read in a transaction of their own, as the monitoring tables keep one picture per transaction.
 struct ContadoresEngine {
