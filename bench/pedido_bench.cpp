@@ -171,9 +171,10 @@ ContadoresEngine lerContadores()
     ContadoresEngine c;
     UnidadeDeTrabalho unidade;
     const TransacaoEmUso emUso(unidade);
-    c.paginasGravadas = Consulta_Valor_SQL(QStringLiteral(
-        "SELECT I.MON$PAGE_WRITES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
-        "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+    c.paginasGravadas = Consulta_Valor_SQL(
+        QStringLiteral(
+            "SELECT I.MON$PAGE_WRITES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
+            "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
                             .toLongLong();
     QSqlQuery q = Executa_Select(QStringLiteral(
         "SELECT TRIM(T.MON$TABLE_NAME), R.MON$RECORD_INSERTS, R.MON$RECORD_UPDATES, R.MON$RECORD_DELETES FROM "
