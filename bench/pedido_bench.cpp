@@ -2,6 +2,8 @@
 // items with stock and audit, payment lines, receivables, mirror file, client update), against the
 // floor: the same inserts and updates as bare bound statements in one transaction. Run by hand:
 //   pedido_bench [orders]   (PELLURIX_BENCH_SEM_ESPERAR_DISCO=1: the commits do not wait for the disk)
+// It also counts, per order, the pages the engine wrote and the rows each table had written: a commit waits for
+// every page its transaction dirtied, so the pages tell where the commit's time goes.
 #include "BancoBench.h"
 #include "ComandosBench.h"
 #include "platform/Relogio.h"
@@ -13,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
@@ -156,6 +159,52 @@ private:
     std::chrono::steady_clock::time_point m_inicio;
 };
 
+// The engine's own counters for this connection: pages written, and rows inserted, updated and deleted per table.
+// Read in a transaction of their own, as the monitoring tables keep one picture per transaction.
+struct ContadoresEngine {
+    qint64 paginasGravadas = 0;
+    QMap<QString, qint64> linhas; // "TABLE insert|update|delete" -> rows
+};
+
+ContadoresEngine lerContadores()
+{
+    ContadoresEngine c;
+    UnidadeDeTrabalho unidade;
+    const TransacaoEmUso emUso(unidade);
+    c.paginasGravadas = Consulta_Valor_SQL(
+        QStringLiteral(
+            "SELECT I.MON$PAGE_WRITES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
+            "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+                            .toLongLong();
+    QSqlQuery q = Executa_Select(QStringLiteral(
+        "SELECT TRIM(T.MON$TABLE_NAME), R.MON$RECORD_INSERTS, R.MON$RECORD_UPDATES, R.MON$RECORD_DELETES FROM "
+        "MON$ATTACHMENTS A JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID JOIN MON$RECORD_STATS R ON "
+        "R.MON$STAT_ID = T.MON$RECORD_STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    while (q.next()) {
+        const QString tabela = q.value(0).toString();
+        c.linhas[tabela + QStringLiteral(" insert")] = q.value(1).toLongLong();
+        c.linhas[tabela + QStringLiteral(" update")] = q.value(2).toLongLong();
+        c.linhas[tabela + QStringLiteral(" delete")] = q.value(3).toLongLong();
+    }
+    unidade.commit();
+    return c;
+}
+
+// n more saves counted: pages written and rows written per order.
+template <typename F> void contarPorDocumento(const char* nome, int n, F&& gravar)
+{
+    const ContadoresEngine antes = lerContadores();
+    for (int i = 1; i <= n; ++i)
+        gravar(900000 + i);
+    const ContadoresEngine depois = lerContadores();
+    std::printf("  %-22s %6.1f pages written per order; rows written:", nome,
+        double(depois.paginasGravadas - antes.paginasGravadas) / n);
+    for (auto it = depois.linhas.cbegin(); it != depois.linhas.cend(); ++it)
+        if (const qint64 linhas = it.value() - antes.linhas.value(it.key()))
+            std::printf(" %s %g", qPrintable(it.key()), double(linhas) / n);
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -173,6 +222,8 @@ int main(int argc, char** argv)
     std::printf("  bare inserts/updates  %8.2f ms per order\n", nu);
     std::printf("  InserePed_Master      %8.2f ms per order\n", salvo);
     std::printf("  ratio                 %8.2f\n", salvo / nu);
+    contarPorDocumento("bare inserts/updates", n, nu1);
+    contarPorDocumento("InserePed_Master", n, salvo1);
     // One more round with the save's progress lines timed.
     Etapas etapas;
     OpcoesGravacaoPedido opcoes;
