@@ -145,5 +145,55 @@ TEST_F(IdasAoServidor, LinhasAlteradasContinuamContadas)
     EXPECT_EQ(depois.numRowsAffected(), 4);
 }
 
+// A BLOB value short enough goes inside the statement's message and comes back byte for byte, as one written by
+// parts does: texts in the column's character set, binary data raw, an empty value empty (not NULL).
+TEST_F(IdasAoServidor, BlobCurtoVaiNaMensagemEVoltaIgual)
+{
+    Executa_Unidade_De_Trabalho(QStringLiteral("Tabela"), [](TDescTransacao& t) {
+        Executa_SQL_Comando(QStringLiteral("CREATE TABLE BLOBS (ID INTEGER NOT NULL PRIMARY KEY, "
+                                           "TEXTO BLOB SUB_TYPE TEXT, DADOS BLOB SUB_TYPE BINARY)"),
+            t);
+    });
+    QByteArray todosOsBytes(256 * 40, '\0');
+    for (int i = 0; i < todosOsBytes.size(); ++i)
+        todosOsBytes[i] = char(i);
+    const QString acentos = QStringLiteral("AÇÚCAR ÇÃÉ ñ € \r\n");
+    struct Caso {
+        QVariant texto;
+        QVariant dados;
+        qint64 bytesDoTexto;
+    };
+    const std::vector<Caso> casos {
+        { acentos, QByteArray("\0\x81\x8d\xff", 4), 17 },
+        { QString(), QByteArray(), 0 },
+        { QString(32000, QChar(u'É')), todosOsBytes.left(32000), 32000 }, // the longest in the message
+        { QString(32001, QChar(u'€')), todosOsBytes.left(32001), 32001 }, // the shortest written by parts
+        { QString(100, QLatin1Char('x')), todosOsBytes, 100 },
+    };
+    int id = 0;
+    for (const Caso& c : casos) {
+        ++id;
+        Executa_Unidade_De_Trabalho(QStringLiteral("Blob"), [&](TDescTransacao& t) {
+            Executa_SQL_Comando(QStringLiteral("INSERT INTO BLOBS (ID, TEXTO, DADOS) VALUES (?, ?, ?)"), t,
+                { id, c.texto.toString(), c.dados.toByteArray() });
+        });
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT TEXTO, DADOS, OCTET_LENGTH(TEXTO), TEXTO IS NULL, "
+                                                    "DADOS IS NULL FROM BLOBS WHERE ID = ?"),
+            { id });
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), c.texto.toString()) << id;
+        EXPECT_EQ(q.value(1).toByteArray(), c.dados.toByteArray()) << id;
+        EXPECT_EQ(q.value(2).toLongLong(), c.bytesDoTexto) << id;
+        EXPECT_FALSE(q.value(3).toBool()) << id;
+        EXPECT_FALSE(q.value(4).toBool()) << id;
+    }
+    const unsigned long long antes = proxy->idas();
+    UnidadeDeTrabalho u;
+    Executa_SQL_Comando(QStringLiteral("INSERT INTO BLOBS (ID, TEXTO, DADOS) VALUES (?, ?, ?)"), u,
+        { 99, acentos, QByteArray("abc") });
+    u.commit();
+    EXPECT_EQ(proxy->idas() - antes, 3u) << "start, insert, commit";
+}
+
 } // namespace
 } // namespace pellurix
