@@ -29,7 +29,8 @@ protected:
         if (HasFatalFailure())
             return;
         Executa_Unidade_De_Trabalho(QStringLiteral("Tabela"), [](TDescTransacao& t) {
-            Executa_SQL_Comando(QStringLiteral("CREATE TABLE IDAS (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))"), t);
+            Executa_SQL_Comando(
+                QStringLiteral("CREATE TABLE IDAS (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))"), t);
         });
         Executa_Unidade_De_Trabalho(QStringLiteral("Linhas"), [](TDescTransacao& t) {
             for (int i = 1; i <= 300; ++i)
@@ -50,8 +51,8 @@ protected:
     std::unique_ptr<teste::ProxyDeIdas> proxy;
 };
 
-// A select is one trip however many rows it returns (the client sends the execute with the first fetch and
-// closes the cursor with the next packet); a write in a unit is one trip, its count of rows being asked only by
+// A select whose rows fit the client's first batch is one trip (the client sends the execute with the first fetch
+// and closes the cursor with the next packet); a write in a unit is one trip, its count of rows being asked only by
 // a caller that wants it.
 TEST_F(IdasAoServidor, CadaComandoCustaUmaIda)
 {
@@ -189,8 +190,8 @@ TEST_F(IdasAoServidor, BlobCurtoVaiNaMensagemEVoltaIgual)
     }
     const unsigned long long antes = proxy->idas();
     UnidadeDeTrabalho u;
-    Executa_SQL_Comando(QStringLiteral("INSERT INTO BLOBS (ID, TEXTO, DADOS) VALUES (?, ?, ?)"), u,
-        { 99, acentos, QByteArray("abc") });
+    Executa_SQL_Comando(
+        QStringLiteral("INSERT INTO BLOBS (ID, TEXTO, DADOS) VALUES (?, ?, ?)"), u, { 99, acentos, QByteArray("abc") });
     u.commit();
     EXPECT_EQ(proxy->idas() - antes, 3u) << "start, insert, commit";
 }
