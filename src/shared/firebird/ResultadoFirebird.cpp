@@ -21,6 +21,15 @@ ErroFirebird semConexao()
 {
     return ErroFirebird(QStringLiteral("Banco de dados não conectado."), {});
 }
+
+int linhasAfetadasDe(Firebird::IStatement* comando)
+{
+    Status st;
+    const int linhas = int(comando->getAffectedRecords(&st));
+    const bool falhou = st.falhou();
+    st.erro();
+    return falhou ? -1 : linhas;
+}
 } // namespace
 
 ResultadoFirebird::ResultadoFirebird(DriverFirebird* driver)
@@ -109,6 +118,7 @@ bool ResultadoFirebird::prepare(const QString& sql)
     m_registro.clear();
     m_linhas.clear();
     m_linhasAfetadas = -1;
+    m_contarAoPedir = false;
     setActive(false);
     setAt(QSql::BeforeFirstRow);
     if (sql.isEmpty())
@@ -241,10 +251,10 @@ void ResultadoFirebird::executar()
         m_comando->comando()->execute(&st, transacao, metadadosEntrada, bufferEntrada,
             comSaida ? m_comando->metadadosSaida() : nullptr, comSaida ? m_linha.data() : nullptr);
         st.verificar();
-        m_linhasAfetadas = int(m_comando->comando()->getAffectedRecords(&st));
-        if (st.falhou())
-            m_linhasAfetadas = -1;
-        st.erro();
+        if (m_propria == 0)
+            m_contarAoPedir = true;
+        else
+            m_linhasAfetadas = linhasAfetadasDe(m_comando->comando()); // its transaction ends now
         m_linhaUnica = comSaida;
         // A statement of its own commits at once; BLOBs of its returned row are then out of reach.
         m_transacaoDaLeitura = m_propria == 0 ? transacao : nullptr;
@@ -265,6 +275,7 @@ bool ResultadoFirebird::exec()
     fecharCursor();
     m_linhas.clear();
     m_linhasAfetadas = -1;
+    m_contarAoPedir = false;
     setActive(false);
     setAt(QSql::BeforeFirstRow);
     try {
@@ -390,6 +401,16 @@ bool ResultadoFirebird::isNull(int campo)
     if (!isForwardOnly())
         return at() >= int(m_linhas.size()) || m_linhas[size_t(at())][size_t(campo)].isNull();
     return campoNulo(m_comando->saida()[size_t(campo)], m_linha.data());
+}
+
+int ResultadoFirebird::numRowsAffected()
+{
+    if (m_contarAoPedir) {
+        m_contarAoPedir = false;
+        if (m_comando && m_driver && m_driver->conexao() && m_driver->geracao() == m_geracao)
+            m_linhasAfetadas = linhasAfetadasDe(m_comando->comando());
+    }
+    return m_linhasAfetadas;
 }
 
 QSqlRecord ResultadoFirebird::record() const

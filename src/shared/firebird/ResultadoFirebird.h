@@ -38,7 +38,7 @@ protected:
     bool fetchFirst() override;
     bool fetchLast() override;
     int size() override { return -1; }
-    int numRowsAffected() override { return m_linhasAfetadas; }
+    int numRowsAffected() override;
     QSqlRecord record() const override;
     QVariant handle() const override;
     void detachFromResultSet() override;
@@ -69,6 +69,9 @@ private:
     bool m_linhaUnica = false; // an EXECUTE PROCEDURE's single row, not yet handed out
     std::vector<std::vector<QVariant>> m_linhas; // rows fetched by a scrollable query
     int m_linhasAfetadas = -1;
+    // The count of a statement that ran in a transaction of the program is asked of the server only when a
+    // caller wants it: the question is a round trip of its own, and few statements' callers look.
+    bool m_contarAoPedir = false;
 };
 
 } // namespace pellurix::firebird

@@ -140,6 +140,9 @@ QByteArray bytesDoTexto(const QVariant& valor)
     return paraWin1252(valor.toString());
 }
 
+// The largest BLOB value sent inside the message, below the longest VARCHAR.
+constexpr qsizetype kBlobNaMensagem = 32000;
+
 // Texts of every length would each make a format of their own: the length grows in steps.
 unsigned tamanhoDoTexto(qsizetype bytes, const CampoMensagem& destino)
 {
@@ -285,6 +288,16 @@ CampoMensagem formatoDoValor(const QVariant& valor, const CampoMensagem& destino
         return c;
     }
     if (destino.tipo == SQL_BLOB) {
+        // A value that fits a VARCHAR goes in the message itself and the server makes the BLOB of it: creating
+        // and closing one from here costs two round trips more. The bytes are stored as they are, in the column's
+        // own character set (raw bytes for binary).
+        if (destino.subtipo == isc_blob_text || destino.subtipo == isc_blob_untyped) {
+            const qsizetype bytes = bytesDoTexto(valor).size();
+            if (bytes <= kBlobNaMensagem) {
+                constexpr unsigned conjuntoOctets = 1;
+                return texto(bytes, destino, destino.subtipo == isc_blob_text ? destino.conjunto : conjuntoOctets);
+            }
+        }
         CampoMensagem c = campo(SQL_BLOB, sizeof(ISC_QUAD));
         c.subtipo = destino.subtipo;
         return c;
