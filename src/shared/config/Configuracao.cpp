@@ -60,6 +60,14 @@ constexpr qsizetype kPassoDaLista = 8;
 // Well below the engine's limit on a list's length.
 constexpr qsizetype kMaximoDaLista = 256;
 
+// A key as the engine compares it: trailing blanks do not count.
+QString semBrancosAoFim(QString chave)
+{
+    while (chave.endsWith(QLatin1Char(' ')))
+        chave.chop(1);
+    return chave;
+}
+
 // The branch's rows of the keys, one statement per list: a key without a row reads as missing. Matched as the
 // engine compares text (trailing blanks do not count); of two rows of one key the first, as a single read has it.
 QHash<QString, LinhaConfig> lerLinhas(const QStringList& chaves, int filial)
@@ -68,10 +76,7 @@ QHash<QString, LinhaConfig> lerLinhas(const QStringList& chaves, int filial)
     QHash<QString, QStringList> pedidasPorNome;
     for (const QString& chave : chaves) {
         linhas.insert(chave, {});
-        QString nome = chave;
-        while (nome.endsWith(QLatin1Char(' ')))
-            nome.chop(1);
-        pedidasPorNome[nome].append(chave);
+        pedidasPorNome[semBrancosAoFim(chave)].append(chave);
     }
     Verifica_Reconexao();
     for (qsizetype inicio = 0; inicio < chaves.size(); inicio += kMaximoDaLista) {
@@ -85,15 +90,13 @@ QHash<QString, LinhaConfig> lerLinhas(const QStringList& chaves, int filial)
         for (qsizetype i = 1; i < valores.size(); ++i)
             marcas += QStringLiteral(", ?");
         valores.append(filial);
-        QSqlQuery consulta = Executa_Select(QStringLiteral("Select SECAO_CAMPO, CONTEUDO From CONFIG\nWhere SECAO_CAMPO In (")
-                + marcas + QStringLiteral(")\n  AND FILIAL = ?"),
-            valores);
+        QSqlQuery consulta
+            = Executa_Select(QStringLiteral("Select SECAO_CAMPO, CONTEUDO From CONFIG\nWhere SECAO_CAMPO In (") + marcas
+                    + QStringLiteral(")\n  AND FILIAL = ?"),
+                valores);
         QSet<QString> achadas;
         while (consulta.next()) {
-            QString nome = consulta.value(0).toString();
-            while (nome.endsWith(QLatin1Char(' ')))
-                nome.chop(1);
-            for (const QString& chave : pedidasPorNome.value(nome)) {
+            for (const QString& chave : pedidasPorNome.value(semBrancosAoFim(consulta.value(0).toString()))) {
                 if (achadas.contains(chave))
                     continue;
                 achadas.insert(chave);

@@ -66,8 +66,8 @@ TEST_F(EstradaServicosTest, ConfiguracoesLidasUmaVezPorAcao)
 {
     const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
     std::mt19937 primeiro(20261210);
-    ASSERT_EQ(Executa_Servicos_Do_Dia(plataforma::hoje(), primeiro, 1).falhas.join(QLatin1Char('\n')).toStdString(),
-        "");
+    ASSERT_EQ(
+        Executa_Servicos_Do_Dia(plataforma::hoje(), primeiro, 1).falhas.join(QLatin1Char('\n')).toStdString(), "");
     const quint64 antes = conexao.comandosPedidos();
     std::mt19937 sorteio(20261211);
     const ResultadoServicos r = Executa_Servicos_Do_Dia(plataforma::hoje(), sorteio, 3);
