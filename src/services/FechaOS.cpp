@@ -9,6 +9,7 @@
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -181,6 +182,7 @@ bool Fecha_OS(const TIDDocVenda& documento)
     if (!Verifica_Acesso(QStringLiteral("OS_FECHAR"), true))
         return false;
     Lembrete_Fechamento_OS();
+    const Config_Fixada configFixada; // the settings as this action found them, read once
     QString textoChave;
     Campo_Documento_Venda(documento, QStringLiteral("CHAVE_TABELA"), textoChave);
     PedidoFechamentoOS pedido;

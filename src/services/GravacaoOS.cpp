@@ -8,6 +8,7 @@
 #include "services/TotaisOS.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/Concorrencia.h"
@@ -417,6 +418,7 @@ bool Tecnicos_Diferentes_OS(const QString& lista)
 
 bool GravarOS(DocumentoOS& documento)
 {
+    const Config_Fixada configFixada; // the settings as this action found them, read once
     const int chaveAntes = documento.chave;
     const QString numeroAntes = documento.numero;
     TotaisOS totais;

@@ -6,6 +6,7 @@
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
@@ -34,6 +35,7 @@ QString situacao(const DiaDeCaixa& dia)
 
 Decimal Saldo_Dia_Caixa(const DiaDeCaixa& dia)
 {
+    const Config_Fixada configFixada; // the settings as this action found them, read once
     ParametrosDemonstrativo p;
     p.inicio = dia.data;
     p.fim = dia.data;
@@ -47,6 +49,7 @@ Decimal Saldo_Dia_Caixa(const DiaDeCaixa& dia)
 
 ResultadoFechamento Grava_Fechamento_Caixa(const DiaDeCaixa& dia, Decimal* saldoGravado)
 {
+    const Config_Fixada configFixada; // the settings as this action found them, read once
     UnidadeDeTrabalho unidade;
     const TransacaoEmUso emUso(unidade);
     // Taken by compare-and-set: a booking that holds the day is waited for (and counted); a closing that

@@ -4,6 +4,7 @@
 #include "dfe/printing/DANFSeClass.h"
 #include "nfse/NFSe.h"
 #include "nfse/tela/TelaNFSeModelo.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/estoque/LimitesValorUnitario.h"
@@ -267,23 +268,26 @@ bool EnvioTelaNFSe::Grava_Envia_NFSe(int filial, bool enviarAgora)
     }
     int chave = 0;
     try {
-        m_janela.espera(QStringLiteral("Validando NFS-e..."), false, {});
-        QString validacao;
-        if (!NFSe::Valida_NFSe(m_tela.Registro(), validacao)) {
-            ExibeMsg(QStringLiteral("Prezado usuário, verifique as validações abaixo:\r\n\r\n") + validacao,
-                kTituloEmissaoNFSe, MsgErro);
-            return false;
+        {
+            const Config_Fixada configFixada; // the validation and the save: the settings read once
+            m_janela.espera(QStringLiteral("Validando NFS-e..."), false, {});
+            QString validacao;
+            if (!NFSe::Valida_NFSe(m_tela.Registro(), validacao)) {
+                ExibeMsg(QStringLiteral("Prezado usuário, verifique as validações abaixo:\r\n\r\n") + validacao,
+                    kTituloEmissaoNFSe, MsgErro);
+                return false;
+            }
+            m_janela.habilitar(false);
+            m_janela.espera(QStringLiteral("Gravando Dados NFS-e..."), false, {});
+            chave = m_tela.documento().chave.trimmed().toInt();
+            QString erro;
+            if (!NFSe::Grava_NFSe(m_tela.Registro(), chave, &erro)) {
+                if (!erro.isEmpty())
+                    adicionaLog(erro);
+                return false;
+            }
+            m_tela.documento().chave = QString::number(chave);
         }
-        m_janela.habilitar(false);
-        m_janela.espera(QStringLiteral("Gravando Dados NFS-e..."), false, {});
-        chave = m_tela.documento().chave.trimmed().toInt();
-        QString erro;
-        if (!NFSe::Grava_NFSe(m_tela.Registro(), chave, &erro)) {
-            if (!erro.isEmpty())
-                adicionaLog(erro);
-            return false;
-        }
-        m_tela.documento().chave = QString::number(chave);
         if (!enviarAgora) {
             m_janela.fechaEspera();
             enviarAgora = m_janela.perguntarEnvio();
@@ -404,6 +408,7 @@ bool EnvioTelaNFSe::resolvePeloRpsGuardado(int filial, int chave, bool& autoriza
 
 bool EnvioTelaNFSe::enviar(int filial, int chave, bool& autorizada)
 {
+    const Config_Fixada configFixada; // the send and its answer: the settings read once
     m_janela.espera(QStringLiteral("Enviando NFS-e..."), false, {});
     dfe::nfse::TDfxNFSeX componente;
     prepara(componente, filial);

@@ -5,6 +5,7 @@
 #include "nfse/tela/ConsultasTelaNFSe.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
@@ -122,6 +123,7 @@ bool TelaNFSeModelo::Verifica_UF_Emitente()
 
 bool TelaNFSeModelo::Verifica_Configuracao_Abertura()
 {
+    const Config_Fixada configFixada; // the settings as this action found them, read once
     m_config = Le_Configuracao_Tela_NFSe();
     const auto falta = [](const QString& oQue) {
         ExibeMsg(QStringLiteral("Configure o %1 nas|Configurações do sistema, Guia NFS-e.").arg(oQue), kTituloAtencao,
@@ -205,6 +207,7 @@ void TelaNFSeModelo::preencheEmpresa(int filial)
 
 bool TelaNFSeModelo::Prepara_Nova_NFSe()
 {
+    const Config_Fixada configFixada; // the settings as this action found them, read once
     limpaCampos();
     m_plano.limpar();
     m_contasQuitadas = false;
@@ -304,6 +307,7 @@ void TelaNFSeModelo::carregaInformacoesComplementares()
 
 void TelaNFSeModelo::Carrega_NFSe(int chave)
 {
+    const Config_Fixada configFixada; // the settings as this action found them, read once
     if (chave <= 0)
         return;
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT N.*, V.CODIGO_CLIENTE, V.DESCONTO_TOTAL_VR FROM VEN_NFS_T1 N "
@@ -433,6 +437,7 @@ void TelaNFSeModelo::Recarrega_Configuracao()
 
 void TelaNFSeModelo::Calcula_Totais()
 {
+    const Config_Fixada configFixada; // the settings as this action found them, read once
     Recarrega_Configuracao();
     RegraTotaisNFSe regra;
     regra.zerarValorISS = m_config.zerarValorISS;
@@ -618,6 +623,7 @@ void TelaNFSeModelo::Carrega_Tomador(int codigo)
 
 bool TelaNFSeModelo::Sai_CPF_CNPJ_Tomador(const QString& texto)
 {
+    const Config_Fixada configFixada; // the settings as this action found them, read once
     TomadorTelaNFSe& t = m_doc.tomador;
     if (texto.trimmed().isEmpty()) {
         t.cpfCnpj = kCpfCnpjNaoInformado;

@@ -4,6 +4,7 @@
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -139,6 +140,7 @@ void falhaAoExcluir(const std::exception& erro)
 
 bool Abre_Caixa(const QString& turnoDado, const QString& departamento, const QString& data, const QString& operador)
 {
+    const Config_Fixada configFixada; // the settings as this action found them, read once
     const RegrasCaixa regras = RegrasCaixa::ler();
     if (regras.porOperador && operador.trimmed().isEmpty())
         abertura::operadorAusente();

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QSqlQuery>
 #include <stdexcept>
 
@@ -51,11 +52,71 @@ LinhaConfig lerLinha(const QString& chave, int filial)
     return { true, textoDoCampo(consulta, 0) };
 }
 
+using ChaveDaLeitura = QPair<int, QString>; // branch, key
+
+// Reads of several keys of one branch share a statement, so few texts reach the statement cache: the list is
+// padded to a multiple of this with the first key again.
+constexpr qsizetype kPassoDaLista = 8;
+// Well below the engine's limit on a list's length.
+constexpr qsizetype kMaximoDaLista = 256;
+
+// A key as the engine compares it: trailing blanks do not count.
+QString semBrancosAoFim(QString chave)
+{
+    while (chave.endsWith(QLatin1Char(' ')))
+        chave.chop(1);
+    return chave;
+}
+
+// The branch's rows of the keys, one statement per list: a key without a row reads as missing. Matched as the
+// engine compares text (trailing blanks do not count); of two rows of one key the first, as a single read has it.
+QHash<QString, LinhaConfig> lerLinhas(const QStringList& chaves, int filial)
+{
+    QHash<QString, LinhaConfig> linhas;
+    QHash<QString, QStringList> pedidasPorNome;
+    for (const QString& chave : chaves) {
+        linhas.insert(chave, {});
+        pedidasPorNome[semBrancosAoFim(chave)].append(chave);
+    }
+    Verifica_Reconexao();
+    for (qsizetype inicio = 0; inicio < chaves.size(); inicio += kMaximoDaLista) {
+        QVariantList valores;
+        const QStringList parte = chaves.mid(inicio, kMaximoDaLista);
+        for (const QString& chave : parte)
+            valores.append(chave);
+        while (valores.size() % kPassoDaLista != 0)
+            valores.append(parte.first());
+        QString marcas = QStringLiteral("?");
+        for (qsizetype i = 1; i < valores.size(); ++i)
+            marcas += QStringLiteral(", ?");
+        valores.append(filial);
+        QSqlQuery consulta
+            = Executa_Select(QStringLiteral("Select SECAO_CAMPO, CONTEUDO From CONFIG\nWhere SECAO_CAMPO In (") + marcas
+                    + QStringLiteral(")\n  AND FILIAL = ?"),
+                valores);
+        QSet<QString> achadas;
+        while (consulta.next()) {
+            for (const QString& chave : pedidasPorNome.value(semBrancosAoFim(consulta.value(0).toString()))) {
+                if (achadas.contains(chave))
+                    continue;
+                achadas.insert(chave);
+                linhas.insert(chave, { true, textoDoCampo(consulta, 1) });
+            }
+        }
+    }
+    return linhas;
+}
+
 // What a Config_Fixada holds on this thread.
 struct Fixacao {
     int niveis = 0;
     quint64 alteracoes = 0; // the count of CONFIG changes the reads below belong to
-    QHash<QPair<int, QString>, LinhaConfig> lidas;
+    QHash<ChaveDaLeitura, LinhaConfig> lidas;
+    QString tipo; // the outermost unit's kind: where it was made
+    QSet<int> filiaisAdiantadas; // branches whose keys came in one statement since the reads were last dropped
+    QList<ChaveDaLeitura> pedidas; // the keys this unit asked for, in order
+    QSet<ChaveDaLeitura> jaPedidas;
+    QHash<QString, QList<ChaveDaLeitura>> daUnidadeAnterior; // per kind, the keys its last unit asked for
 };
 
 Fixacao& fixacao()
@@ -64,27 +125,61 @@ Fixacao& fixacao()
     return f;
 }
 
+// The keys of the branch the unit is likely to ask for: those the previous unit of its kind and this unit
+// asked for, the one asked now first.
+QStringList chavesAdiantadas(const Fixacao& f, int filial, const QString& pedida)
+{
+    QStringList chaves { pedida };
+    QSet<QString> vistas { pedida };
+    const auto juntar = [&](const QList<ChaveDaLeitura>& lista) {
+        for (const ChaveDaLeitura& c : lista) {
+            if (c.first == filial && !vistas.contains(c.second)) {
+                vistas.insert(c.second);
+                chaves.append(c.second);
+            }
+        }
+    };
+    juntar(f.daUnidadeAnterior.value(f.tipo));
+    juntar(f.pedidas);
+    return chaves;
+}
+
 // The row as the unit has it: read once while a Config_Fixada lives, afresh otherwise.
 LinhaConfig linhaDaChave(const QString& chave, const QString& filialDada)
 {
     const int filial = filialDada.trimmed().toInt();
     Fixacao& f = fixacao();
-    if (f.niveis == 0 || Chave_Config_Viva(chave))
+    if (f.niveis == 0 || chave.isEmpty() || Chave_Config_Viva(chave))
         return lerLinha(chave, filial);
     const quint64 alteracoes = firebird::Alteracoes_Config();
     if (alteracoes != f.alteracoes) {
         f.lidas.clear();
+        f.filiaisAdiantadas.clear();
         f.alteracoes = alteracoes;
     }
-    const QPair<int, QString> chaveDaLeitura(filial, chave);
+    const ChaveDaLeitura chaveDaLeitura(filial, chave);
+    if (!f.jaPedidas.contains(chaveDaLeitura)) {
+        f.jaPedidas.insert(chaveDaLeitura);
+        f.pedidas.append(chaveDaLeitura);
+    }
     const auto guardada = f.lidas.constFind(chaveDaLeitura);
     if (guardada != f.lidas.constEnd())
         return *guardada;
-    const LinhaConfig linha = lerLinha(chave, filial);
-    // A change counted while it was read may have come after it: kept only when none came.
-    if (firebird::Alteracoes_Config() == f.alteracoes)
-        f.lidas.insert(chaveDaLeitura, linha);
-    return linha;
+    QHash<QString, LinhaConfig> linhas;
+    if (f.filiaisAdiantadas.contains(filial)) {
+        linhas.insert(chave, lerLinha(chave, filial));
+    } else {
+        linhas = lerLinhas(chavesAdiantadas(f, filial, chave), filial);
+        f.filiaisAdiantadas.insert(filial);
+    }
+    // A change counted while they were read may have come after it: kept only when none came.
+    if (firebird::Alteracoes_Config() == f.alteracoes) {
+        for (auto linha = linhas.constBegin(); linha != linhas.constEnd(); ++linha)
+            f.lidas.insert(ChaveDaLeitura(filial, linha.key()), linha.value());
+    } else {
+        f.filiaisAdiantadas.remove(filial);
+    }
+    return linhas.value(chave);
 }
 
 // The writers decide between insert and update on what their own transaction sees now.
@@ -177,18 +272,28 @@ bool Existe_Chave_Config(const QString& chave, const QString& filial)
     return linhaDaChave(chave.toUpper(), filial).existe;
 }
 
-Config_Fixada::Config_Fixada()
+Config_Fixada::Config_Fixada(std::source_location onde)
 {
     Fixacao& f = fixacao();
-    if (f.niveis++ == 0)
-        f.lidas.clear();
+    if (f.niveis++ > 0)
+        return;
+    f.lidas.clear();
+    f.filiaisAdiantadas.clear();
+    f.pedidas.clear();
+    f.jaPedidas.clear();
+    f.tipo = QString::fromUtf8(onde.file_name()) + QLatin1Char(':') + QString::number(onde.line());
 }
 
 Config_Fixada::~Config_Fixada()
 {
     Fixacao& f = fixacao();
-    if (--f.niveis == 0)
-        f.lidas.clear();
+    if (--f.niveis > 0)
+        return;
+    f.daUnidadeAnterior.insert(f.tipo, f.pedidas);
+    f.lidas.clear();
+    f.filiaisAdiantadas.clear();
+    f.pedidas.clear();
+    f.jaPedidas.clear();
 }
 
 QString Le_Config_Empresa(const QString& nome)

@@ -222,5 +222,77 @@ TEST_F(ConfigFixadaTest, AlteracaoDeOutraEstacaoVistaNaUnidadeSeguinte)
     EXPECT_EQ(lida(), QStringLiteral("outra vez"));
 }
 
+// A unit's first read of a branch brings, in the same statement, the keys the previous unit of its kind read
+// there: values as of that read, a missing key still missing (and still reported), a key the workstations change
+// read afresh every time, a change of the program seen at once, and another workstation's change seen by the
+// next unit. Units made elsewhere are of another kind.
+TEST_F(ConfigFixadaTest, UnidadeLeDeUmaVezAsChavesDaAnterior)
+{
+    const QString viva = QStringLiteral("NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E");
+    ASSERT_TRUE(ConfigGrava(viva, QStringLiteral("10"), QStringLiteral("N")));
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-TERCEIRA"), QStringLiteral("3"), QStringLiteral("N")));
+    const auto outra = [] { return Le_Config(QStringLiteral("NUM"), QStringLiteral("TESTE-OUTRA")); };
+    const auto terceira = [] { return Le_Config(QStringLiteral("NUM"), QStringLiteral("TESTE-TERCEIRA")); };
+    const auto ausente = [this] {
+        mensagens().responder(RespOK);
+        return Le_Config(QStringLiteral("NUM"), QStringLiteral("TESTE-AUSENTE"));
+    };
+    const auto daViva = [&] { return Le_Config(QStringLiteral("TXT"), viva); };
+    // Units of one kind: all made here.
+    const auto naUnidade = [](const std::function<void()>& leituras) {
+        const Config_Fixada unidade;
+        leituras();
+    };
+
+    EXPECT_EQ(custo([&] {
+        naUnidade([&] {
+            EXPECT_EQ(lida(), QStringLiteral("antigo"));
+            EXPECT_EQ(outra(), QStringLiteral("7"));
+            EXPECT_EQ(ausente(), QString());
+            EXPECT_EQ(daViva(), QStringLiteral("10"));
+        });
+    }),
+        4u)
+        << "the first unit of its kind reads key by key";
+
+    const qsizetype avisos = mensagens().registros().size();
+    outraEstacaoGrava(QStringLiteral("da outra"));
+    EXPECT_EQ(custo([&] {
+        naUnidade([&] {
+            EXPECT_EQ(outra(), QStringLiteral("7"));
+            EXPECT_EQ(lida(), QStringLiteral("da outra")) << "another workstation's change, seen by the next unit";
+            EXPECT_EQ(ausente(), QString());
+            EXPECT_EQ(daViva(), QStringLiteral("10"));
+            EXPECT_EQ(daViva(), QStringLiteral("10"));
+            EXPECT_EQ(terceira(), QStringLiteral("3")) << "a key the previous unit did not read";
+            EXPECT_EQ(lida(), QStringLiteral("da outra"));
+        });
+    }),
+        4u)
+        << "the previous unit's keys in one statement, the live key at each read, the new key on its own";
+    EXPECT_EQ(mensagens().registros().size() - avisos, 1) << "the missing key is still reported";
+
+    EXPECT_EQ(custo([&] {
+        naUnidade([&] {
+            EXPECT_EQ(terceira(), QStringLiteral("3"));
+            EXPECT_EQ(lida(), QStringLiteral("da outra"));
+            ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-OUTRA"), QStringLiteral("8"), QStringLiteral("N")));
+            EXPECT_EQ(outra(), QStringLiteral("8")) << "a change of the program, seen at once";
+            EXPECT_EQ(lida(), QStringLiteral("da outra"));
+            EXPECT_EQ(ausente(), QString());
+        });
+    }) - custo([] { ConfigGrava(QStringLiteral("TESTE-OUTRA"), QStringLiteral("8"), QStringLiteral("N")); }),
+        2u)
+        << "after the change, the unit's keys in one statement again";
+
+    EXPECT_EQ(custo([&] {
+        const Config_Fixada deOutroTipo;
+        EXPECT_EQ(lida(), QStringLiteral("da outra"));
+        EXPECT_EQ(outra(), QStringLiteral("8"));
+    }),
+        2u)
+        << "a unit made elsewhere learns nothing from these";
+}
+
 } // namespace
 } // namespace pellurix

@@ -6,6 +6,8 @@
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/core/Sessao.h"
+#include "shared/firebird/ConexaoFirebird.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
 
 #include <functional>
@@ -393,6 +395,25 @@ TEST_F(DiaCaixa, OperadorPelaSenha)
     mensagens().responder(RespOK);
     EXPECT_FALSE(Valida_Abertura_Caixa(dia(7), QStringLiteral("1")).codigo);
     EXPECT_EQ(ultimaMensagem(), QStringLiteral("Já existe caixa aberto para o operador 1 TÉCNICO"));
+}
+
+// Opening and closing a day read each setting once per action, and the keys the action's previous run read in one
+// statement: a day's opening and closing cost a few tens of statements, not one per key at each routine.
+TEST_F(DiaCaixa, AberturaEFechamentoLeemCadaConfiguracaoUmaVez)
+{
+    const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
+    const auto abreEFecha = [&](int d) {
+        plataforma::fixarRelogio(QDateTime(dia(d), QTime(8, 0)));
+        EXPECT_TRUE(abrir(dia(d)));
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_EQ(Fecha_Caixa(diaLoja(d)), ResultadoFechamento::Fechado);
+    };
+    abreEFecha(7);
+    const quint64 antes = conexao.comandosPedidos();
+    abreEFecha(8);
+    const quint64 custo = conexao.comandosPedidos() - antes;
+    EXPECT_LE(custo, 60u) << "75 with one statement per key read";
+    EXPECT_EQ(saldoAnterior(dia(8)), QStringLiteral("0"));
 }
 
 } // namespace

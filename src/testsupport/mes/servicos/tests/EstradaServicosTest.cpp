@@ -1,6 +1,8 @@
 #include "testsupport/mes/servicos/EstradaServicos.h"
 
 #include "nfse/tela/tests/TelaNFSePrefeituraTeste.h"
+#include "shared/firebird/ConexaoFirebird.h"
+#include "shared/firebird/DriverFirebird.h"
 
 #include <QSet>
 
@@ -55,6 +57,24 @@ TEST_F(EstradaServicosTest, OrdensDoDiaFechadasComNFSeAutorizadaAoCentavo)
     EXPECT_EQ(total, r.total);
     EXPECT_EQ(iss, r.iss);
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// Each action of the road (the order's save and close, the NFS-e screen's steps, the note's save and send) reads
+// each setting once, and the keys its previous run read in one statement: the settings cost some tens of
+// statements per order, not the hundreds of one read per key and per routine.
+TEST_F(EstradaServicosTest, ConfiguracoesLidasUmaVezPorAcao)
+{
+    const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
+    std::mt19937 primeiro(20261210);
+    ASSERT_EQ(
+        Executa_Servicos_Do_Dia(plataforma::hoje(), primeiro, 1).falhas.join(QLatin1Char('\n')).toStdString(), "");
+    const quint64 antes = conexao.comandosPedidos();
+    std::mt19937 sorteio(20261211);
+    const ResultadoServicos r = Executa_Servicos_Do_Dia(plataforma::hoje(), sorteio, 3);
+    ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
+    ASSERT_EQ(r.ordens.size(), 3);
+    const quint64 porOrdem = (conexao.comandosPedidos() - antes) / 3;
+    EXPECT_LE(porOrdem, 200u) << "425 with one statement per key read";
 }
 
 } // namespace
