@@ -370,8 +370,9 @@ TEST_F(GravaPedido, RegrasDoCaixaLidasUmaVezPorGravacao)
 }
 
 // What a save asks the database: the till's rules, the sell-without-stock setting and the salesperson who also
-// delivers are each read once. The sample sale asks 54 statements; reading the till's rules again anywhere in the
-// save adds three (it asked 66 when they were read at each step).
+// delivers are each read once, and from the second save on the settings the first read come in one statement.
+// The sample sale asks 38 statements; reading the till's rules again anywhere in the save adds three (it asked 66
+// when they were read at each step, 50 when each setting was a statement of its own).
 TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
 {
     const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
@@ -379,7 +380,7 @@ TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
     const quint64 antes = conexao.comandosPedidos();
     ASSERT_TRUE(InserePed_Master(teste::vendaExemplo(hoje)).gravado());
     std::cout << "[ comandos ] " << conexao.comandosPedidos() - antes << " per save\n";
-    EXPECT_LE(conexao.comandosPedidos() - antes, 56u);
+    EXPECT_LE(conexao.comandosPedidos() - antes, 40u);
 }
 
 // The salesperson and the delivery person: one FUNCIONA lacks is warned about (and the logged user's code stored) each
