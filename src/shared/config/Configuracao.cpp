@@ -90,9 +90,11 @@ QHash<QString, LinhaConfig> lerLinhas(const QStringList& chaves, int filial)
         for (qsizetype i = 1; i < valores.size(); ++i)
             marcas += QStringLiteral(", ?");
         valores.append(filial);
+        // "FILIAL + 0": with the bare column the engine goes through the branch's foreign-key index, i.e. every
+        // setting of the branch (hundreds), instead of looking each key up in the key's index.
         QSqlQuery consulta
             = Executa_Select(QStringLiteral("Select SECAO_CAMPO, CONTEUDO From CONFIG\nWhere SECAO_CAMPO In (") + marcas
-                    + QStringLiteral(")\n  AND FILIAL = ?"),
+                    + QStringLiteral(")\n  AND FILIAL + 0 = ?"),
                 valores);
         QSet<QString> achadas;
         while (consulta.next()) {

@@ -9,6 +9,7 @@
 #include "shared/firebird/ConexaoFirebird.h"
 #include "shared/firebird/DriverFirebird.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ContadoresDaConexao.h"
 
 #include <QSqlDatabase>
 #include <functional>
@@ -292,6 +293,22 @@ TEST_F(ConfigFixadaTest, UnidadeLeDeUmaVezAsChavesDaAnterior)
     }),
         2u)
         << "a unit made elsewhere learns nothing from these";
+}
+
+// The keys read ahead are looked up one by one in the keys' index, not picked out of all the branch's settings (a
+// shop keeps hundreds of them: the demo base already several hundred).
+TEST_F(ConfigFixadaTest, LeituraAdiantadaSoLeAsLinhasDasChaves)
+{
+    const auto duasChaves = [] {
+        const Config_Fixada unidade;
+        EXPECT_EQ(lida(), QStringLiteral("antigo"));
+        EXPECT_EQ(Le_Config(QStringLiteral("NUM"), QStringLiteral("TESTE-OUTRA")), QStringLiteral("7"));
+    };
+    duasChaves();
+    const QStringList config { QStringLiteral("CONFIG") };
+    const qint64 antes = teste::linhasDaConexao(config, teste::ContadorDeLinhas::Lidas);
+    EXPECT_EQ(custo(duasChaves), 1u) << "both keys in one statement";
+    EXPECT_LE(teste::linhasDaConexao(config, teste::ContadorDeLinhas::Lidas) - antes, 4);
 }
 
 } // namespace
