@@ -219,6 +219,8 @@ SefazTeste::SefazTeste(
     m_impl->verificador.setSSLXmlSignLib(dfe::TSSLXmlSignLib::xsLibXml2);
     m_impl->verificador.ArquivoCAs = ca;
     m_servidor = std::make_unique<dfe::teste::ServidorHttpsTeste>(certificado, chave, ca, true, porta);
+    // A real authority keeps its connections between requests.
+    m_servidor->manterConexoes(true);
     m_servidor->tratar([this](const PedidoRecebido& p) { return atender(p); });
 }
 

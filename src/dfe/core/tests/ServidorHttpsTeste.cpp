@@ -1,6 +1,7 @@
 #include "ServidorHttpsTeste.h"
 
 #include <QFile>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
@@ -108,6 +109,21 @@ QList<PedidoRecebido> ServidorHttpsTeste::pedidos() const
     return m_pedidos;
 }
 
+void ServidorHttpsTeste::recusarConexoes(bool recusar)
+{
+    m_recusar = recusar;
+    if (recusar)
+        fecharConexoesOciosas();
+}
+
+void ServidorHttpsTeste::fecharConexoesOciosas()
+{
+    const std::lock_guard trava(m_trava);
+    for (const int conexao : m_ociosas)
+        shutdown(conexao, SHUT_RDWR);
+    m_ociosas.clear();
+}
+
 void ServidorHttpsTeste::atender()
 {
     while (!m_parar) {
@@ -121,36 +137,78 @@ void ServidorHttpsTeste::atender()
             close(conexao);
             continue;
         }
-        timeval limite { 5, 0 };
-        setsockopt(conexao, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
-        SSL* ssl = SSL_new(static_cast<SSL_CTX*>(m_ctx));
-        SSL_set_fd(ssl, conexao);
-        if (SSL_accept(ssl) == 1) {
+        if (m_manter)
+            m_atendentes.emplace_back(&ServidorHttpsTeste::servir, this, conexao);
+        else
+            servir(conexao);
+    }
+    for (std::thread& atendente : m_atendentes)
+        atendente.join();
+}
+
+bool ServidorHttpsTeste::lerPedido(void* sslVazio, int conexao, PedidoRecebido& pedido)
+{
+    auto* ssl = static_cast<SSL*>(sslVazio);
+    if (m_manter && SSL_pending(ssl) == 0) {
+        // Idle between requests: a real server gives up after a few seconds, or when told to drop it.
+        {
+            const std::lock_guard trava(m_trava);
+            m_ociosas.push_back(conexao);
+        }
+        bool chegou = false;
+        for (int esperado = 0; !m_parar && esperado < 5000 && !chegou; esperado += 50) {
+            pollfd espera { conexao, POLLIN, 0 };
+            chegou = poll(&espera, 1, 50) > 0;
+        }
+        const std::lock_guard trava(m_trava);
+        const auto ociosa = std::find(m_ociosas.begin(), m_ociosas.end(), conexao);
+        if (ociosa == m_ociosas.end())
+            return false; // dropped
+        m_ociosas.erase(ociosa);
+        if (!chegou)
+            return false;
+    }
+    char bloco[16384];
+    qsizetype fimCabecalho = -1;
+    qsizetype tamanho = 0;
+    while (true) {
+        const int lidos = SSL_read(ssl, bloco, sizeof bloco);
+        if (lidos <= 0)
+            break;
+        pedido.bruto.append(bloco, lidos);
+        if (fimCabecalho < 0 && (fimCabecalho = pedido.bruto.indexOf("\r\n\r\n")) >= 0) {
+            const QByteArray cabecalhos = pedido.bruto.left(fimCabecalho).toLower();
+            const qsizetype cl = cabecalhos.indexOf("content-length:");
+            tamanho = cl < 0 ? 0
+                             : cabecalhos.mid(cl + 15, cabecalhos.indexOf('\r', cl) - cl - 15).trimmed().toLongLong();
+        }
+        if (fimCabecalho >= 0 && pedido.bruto.size() >= fimCabecalho + 4 + tamanho)
+            break;
+    }
+    return !pedido.bruto.isEmpty() || !m_manter;
+}
+
+void ServidorHttpsTeste::servir(int conexao)
+{
+    timeval limite { 5, 0 };
+    setsockopt(conexao, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+    SSL* ssl = SSL_new(static_cast<SSL_CTX*>(m_ctx));
+    SSL_set_fd(ssl, conexao);
+    if (SSL_accept(ssl) == 1) {
+        const int numero = ++m_conexoes;
+        QString titular;
+        if (X509* cliente = SSL_get1_peer_certificate(ssl)) {
+            char nome[256] = {};
+            X509_NAME_oneline(X509_get_subject_name(cliente), nome, sizeof nome);
+            titular = QString::fromUtf8(nome);
+            X509_free(cliente);
+        }
+        for (bool continua = true; continua;) {
             PedidoRecebido pedido;
-            if (X509* cliente = SSL_get1_peer_certificate(ssl)) {
-                char nome[256] = {};
-                X509_NAME_oneline(X509_get_subject_name(cliente), nome, sizeof nome);
-                pedido.titular = QString::fromUtf8(nome);
-                X509_free(cliente);
-            }
-            char bloco[16384];
-            qsizetype fimCabecalho = -1;
-            qsizetype tamanho = 0;
-            while (true) {
-                const int lidos = SSL_read(ssl, bloco, sizeof bloco);
-                if (lidos <= 0)
-                    break;
-                pedido.bruto.append(bloco, lidos);
-                if (fimCabecalho < 0 && (fimCabecalho = pedido.bruto.indexOf("\r\n\r\n")) >= 0) {
-                    const QByteArray cabecalhos = pedido.bruto.left(fimCabecalho).toLower();
-                    const qsizetype cl = cabecalhos.indexOf("content-length:");
-                    tamanho = cl < 0
-                        ? 0
-                        : cabecalhos.mid(cl + 15, cabecalhos.indexOf('\r', cl) - cl - 15).trimmed().toLongLong();
-                }
-                if (fimCabecalho >= 0 && pedido.bruto.size() >= fimCabecalho + 4 + tamanho)
-                    break;
-            }
+            pedido.titular = titular;
+            pedido.conexao = numero;
+            if (!lerPedido(ssl, conexao, pedido))
+                break;
             RespostaTeste resposta;
             Tratador tratador;
             {
@@ -162,24 +220,27 @@ void ServidorHttpsTeste::atender()
                     m_respostas.pop_front();
                 }
             }
-            if (tratador)
+            if (tratador) {
+                // Handlers were written for one request at a time, as the peer served them before it kept
+                // connections: they still get them one at a time.
+                const std::lock_guard vez(m_tratando);
                 resposta = tratador(pedido);
+            }
             m_interromper = false;
             for (int esperado = 0; esperado < resposta.atrasoMs && !m_parar && !m_interromper; esperado += 20)
                 usleep(20000);
-            if (resposta.semResposta) {
-                ERR_clear_error();
-                SSL_free(ssl);
-                close(conexao);
-                continue;
-            }
+            if (resposta.semResposta)
+                break;
+            const qsizetype fimCabecalho = pedido.bruto.indexOf("\r\n\r\n");
+            continua = m_manter && !resposta.semTamanho && !m_parar
+                && !pedido.bruto.left(fimCabecalho).toLower().contains("\r\nconnection: close");
             const QByteArray cabecalho = "HTTP/1.1 " + QByteArray::number(resposta.status) + ' '
                 + textoStatus(resposta.status) + "\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
                 + resposta.cabecalhos
                 + (resposta.semTamanho ? QByteArray()
                                        : "Content-Length: "
                            + QByteArray::number(resposta.corpo.size() * qint64(resposta.repeticoes)) + "\r\n")
-                + "Connection: close\r\n\r\n";
+                + (continua ? "\r\n" : "Connection: close\r\n\r\n");
             bool escrito = SSL_write(ssl, cabecalho.constData(), int(cabecalho.size())) > 0;
             for (int i = 0; escrito && i < resposta.repeticoes && !m_parar && !m_interromper; ++i) {
                 if (i > 0)
@@ -189,13 +250,14 @@ void ServidorHttpsTeste::atender()
                 escrito = resposta.corpo.isEmpty()
                     || SSL_write(ssl, resposta.corpo.constData(), int(resposta.corpo.size())) > 0;
             }
-            if (escrito)
+            continua = continua && escrito;
+            if (escrito && !continua)
                 SSL_shutdown(ssl);
         }
-        ERR_clear_error();
-        SSL_free(ssl);
-        close(conexao);
     }
+    ERR_clear_error();
+    SSL_free(ssl);
+    close(conexao);
 }
 
 } // namespace pellurix::dfe::teste
