@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -192,6 +193,12 @@ void ServidorHttpsTeste::servir(int conexao)
 {
     timeval limite { 5, 0 };
     setsockopt(conexao, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+    if (m_manter) {
+        // An answer goes out in several writes and the connection stays open: without this the last write
+        // waits for the client's delayed acknowledgement.
+        const int sim = 1;
+        setsockopt(conexao, IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim);
+    }
     SSL* ssl = SSL_new(static_cast<SSL_CTX*>(m_ctx));
     SSL_set_fd(ssl, conexao);
     if (SSL_accept(ssl) == 1) {
