@@ -154,7 +154,8 @@ bool ServidorHttpsTeste::lerPedido(void* sslVazio, int conexao, PedidoRecebido& 
         // Idle between requests: a real server gives up after a few seconds, or when told to drop it.
         {
             const std::lock_guard trava(m_trava);
-            m_ociosas.push_back(conexao);
+            if (std::find(m_ociosas.begin(), m_ociosas.end(), conexao) == m_ociosas.end())
+                m_ociosas.push_back(conexao);
         }
         bool chegou = false;
         for (int esperado = 0; !m_parar && esperado < 5000 && !chegou; esperado += 50) {
@@ -248,6 +249,12 @@ void ServidorHttpsTeste::servir(int conexao)
                                        : "Content-Length: "
                            + QByteArray::number(resposta.corpo.size() * qint64(resposta.repeticoes)) + "\r\n")
                 + (continua ? "\r\n" : "Connection: close\r\n\r\n");
+            if (continua) {
+                // Idle from the moment the client can have the whole answer: a drop asked after the client
+                // got it must find the connection.
+                const std::lock_guard trava(m_trava);
+                m_ociosas.push_back(conexao);
+            }
             bool escrito = SSL_write(ssl, cabecalho.constData(), int(cabecalho.size())) > 0;
             for (int i = 0; escrito && i < resposta.repeticoes && !m_parar && !m_interromper; ++i) {
                 if (i > 0)
@@ -261,6 +268,11 @@ void ServidorHttpsTeste::servir(int conexao)
             if (escrito && !continua)
                 SSL_shutdown(ssl);
         }
+    }
+    {
+        // Out of the list before the descriptor can be given to another connection.
+        const std::lock_guard trava(m_trava);
+        std::erase(m_ociosas, conexao);
     }
     ERR_clear_error();
     SSL_free(ssl);
