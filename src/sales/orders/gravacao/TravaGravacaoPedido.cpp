@@ -240,12 +240,17 @@ bool TravaGravacaoPedido::aguardarVez()
 }
 
 // The row is changed only from exactly what was seen; this workstation's row is held before the change is
-// committed, so there is no moment when the lock names a row nobody holds.
+// committed, so there is no moment when the lock names a row nobody holds. The compare-and-set comes first: a
+// take lost to another workstation has then written nothing in the caller's unit, whose rollback has nothing
+// to undo.
 bool TravaGravacaoPedido::tomarNa(TDescTransacao& unidade)
 {
-    segurarEstacao(unidade);
+    EstacaoDaTrava& propria = estadoDaSessao<EstacaoDaTrava>();
+    if (propria.estacao == 0)
+        propria.estacao = novaEstacao(m_detentor);
+    const int nomeada = propria.estacao;
     QString condicao = QStringLiteral(" WHERE ORDEM = 1 AND");
-    QVariantList valores { m_detentor, m_estacaoSegura };
+    QVariantList valores { m_detentor, nomeada };
     if (m_alvo.livre) {
         condicao += kLivre;
     } else {
@@ -258,6 +263,11 @@ bool TravaGravacaoPedido::tomarNa(TDescTransacao& unidade)
                 QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = ?").arg(kColuna) + condicao, valores)
             != 1)
             return false;
+        segurarEstacao(unidade);
+        // The row named was gone or held by another lock of this program: the one held now is named instead.
+        if (m_estacaoSegura != nomeada)
+            t.executar(
+                QStringLiteral("UPDATE FLAGS SET ESTACAO_GRAVACAO_PEDORC = ? WHERE ORDEM = 1"), { m_estacaoSegura });
         if (!m_alvo.livre && m_alvo.estacao != 0 && m_alvo.estacao != m_estacaoSegura)
             t.executar(QStringLiteral("DELETE FROM FLAGS_ESTACOES WHERE ESTACAO = ?"), { m_alvo.estacao });
         t.commit();

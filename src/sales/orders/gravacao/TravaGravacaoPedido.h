@@ -49,7 +49,8 @@ public:
     bool aguardarVez();
     // Takes the lock from what aguardarVez saw, holding this workstation's row in the caller's unit of work
     // (until that unit ends) before the lock's compare-and-set is committed on its own. False when another
-    // workstation was quicker: the caller rolls its unit back and waits its turn again.
+    // workstation was quicker (nothing was written in the unit then): the caller rolls its unit back and waits
+    // its turn again.
     bool tomarNa(TDescTransacao& unidade);
     // For a unit of work that follows one rolled back while the lock was held: the row is held again by the
     // new unit and the lock must still name it. False when it was lost meanwhile (wait again).

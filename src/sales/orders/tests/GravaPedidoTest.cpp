@@ -11,9 +11,11 @@
 #include "shared/core/Win1252.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/firebird/DriverFirebird.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ContadoresDaConexao.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -504,6 +506,48 @@ TEST_F(GravaPedido, TravaSoSeTomaLivreESoDeDetentorMorto)
     EXPECT_TRUE(d.tomar());
     EXPECT_LT(relogio.elapsed(), 1000);
     EXPECT_EQ(trava(), QStringLiteral("DUDA(004) ESTÁ INCLUINDO NA SUA FRENTE"));
+}
+
+// Two workstations see the lock free at the same moment and the other one takes it first: the take that lost
+// has written nothing in its unit of work (its workstation's row included), so the rollback that follows has
+// nothing to undo. A take whose workstation row went meanwhile names the row it holds now.
+TEST_F(GravaPedido, TomadaPerdidaNadaEscreveNaUnidade)
+{
+    const TemposTrava rapido { 10, 200 };
+    TravaGravacaoPedido bia(QStringLiteral("BIA(002) ESTÁ INCLUINDO NA SUA FRENTE"), rapido);
+    ASSERT_TRUE(bia.tomar()); // her workstation's row, from an earlier save
+    ASSERT_TRUE(bia.liberar());
+    ASSERT_TRUE(bia.aguardarVez());
+    const QString ana = QStringLiteral("ANA(001) ESTÁ INCLUINDO NA SUA FRENTE");
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = 'ANA(001) ESTÁ "
+                                                     "INCLUINDO NA SUA FRENTE', ESTACAO_GRAVACAO_PEDORC = 777"),
+        {}));
+    const QStringList tabelas { QStringLiteral("FLAGS"), QStringLiteral("FLAGS_ESTACOES") };
+    const qint64 antes = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Alteradas);
+    {
+        UnidadeDeTrabalho unidade;
+        EXPECT_FALSE(bia.tomarNa(unidade));
+    }
+    EXPECT_EQ(teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Alteradas) - antes, 0);
+    EXPECT_FALSE(bia.tomada());
+    EXPECT_EQ(trava(), ana);
+
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = 'LIBERADO', ESTACAO_GRAVACAO_PEDORC = NULL"), {}));
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("DELETE FROM FLAGS_ESTACOES"), {}));
+    ASSERT_TRUE(bia.aguardarVez());
+    {
+        UnidadeDeTrabalho unidade;
+        ASSERT_TRUE(bia.tomarNa(unidade));
+        const QString nomeada = valor("select ESTACAO_GRAVACAO_PEDORC from FLAGS where ORDEM = 1");
+        EXPECT_EQ(nomeada, QString::number(TravaGravacaoPedido::estacao()));
+        const QByteArray linhaNomeada = "select count(*) from FLAGS_ESTACOES where ESTACAO = " + nomeada.toLatin1();
+        EXPECT_EQ(valor(linhaNomeada.constData()), QStringLiteral("1"));
+        bia.liberarNa(unidade);
+        unidade.commit();
+        bia.liberada();
+    }
+    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
 }
 
 // A save that finds the lock held by a live holder past the whole wait asks; "Não" leaves the document
