@@ -224,16 +224,18 @@ TDfxNFe& FluxoNFCe::componente()
 // file with the one compiled, and a schema that did not compile is not kept, so nothing else changes.
 std::future<void> FluxoNFCe::adiantarEsquema()
 {
-    QString arquivo;
+    std::future<void> compilacao;
+    // Only an aid: whatever fails here is left to the validation, as before.
     semFalha([&] {
         auto& c = componente().Configuracoes();
-        arquivo = componente().ArquivoSchemaNota(
+        const QString arquivo = componente().ArquivoSchemaNota(
             dfe::nfe::VersaoDFToDbl(c.Geral().VersaoDF), c.Geral().ModeloDF(), c.WebServices().UFCodigo());
+        if (arquivo.isEmpty() || arquivo == m_esquemaAdiantado)
+            return;
+        compilacao = dfe::CompilarEsquemaAoLado(arquivo);
+        m_esquemaAdiantado = arquivo;
     });
-    if (arquivo.isEmpty() || arquivo == m_esquemaAdiantado)
-        return {};
-    m_esquemaAdiantado = arquivo;
-    return dfe::CompilarEsquemaAoLado(arquivo);
+    return compilacao;
 }
 
 bool FluxoNFCe::gerarDataSet(bool contingencia)
