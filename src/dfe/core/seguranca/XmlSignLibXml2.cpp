@@ -122,17 +122,15 @@ std::shared_ptr<xmlSchema> esquemaLido(const QString& arquivo, QString& msgErro)
 }
 } // namespace
 
-void CompilarEsquema(const QString& arquivoSchema)
-{
-    iniciarNestaLinha();
-    QString ignorado;
-    esquemaLido(plataforma::caminhoLocal(arquivoSchema), ignorado);
-}
-
 std::future<void> CompilarEsquemaAoLado(const QString& arquivoSchema)
 {
     iniciar();
-    return std::async(std::launch::async, [arquivoSchema] { CompilarEsquema(arquivoSchema); });
+    // The file is named here as the validation names it, so the thread only compiles.
+    return std::async(std::launch::async, [arquivo = plataforma::caminhoLocal(arquivoSchema)] {
+        iniciarNestaLinha();
+        QString ignorado;
+        esquemaLido(arquivo, ignorado);
+    });
 }
 
 int esquemasCompilados()

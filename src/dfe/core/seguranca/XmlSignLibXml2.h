@@ -26,11 +26,10 @@ public:
     static void AjustarNoAssinatura(QString& SignatureNode, QString& SelectionNamespaces);
 };
 
-// Compiles a schema into the ones kept for validation, as the first validation against it would; a schema that
-// does not compile is not kept, so its validation still tells why. Safe from any thread.
-void CompilarEsquema(const QString& arquivoSchema);
-// The same on a thread of its own, started after the caller's thread has set libxml2 up (the first thread to do
-// so is the one whose errors are silenced for good). The future waits for the thread when destroyed.
+// Compiles a schema into the ones kept for validation, as the first validation against it would, on a thread of
+// its own; a schema that does not compile is not kept, so its validation still tells why. libxml2 is set up on the
+// caller's thread first (the first thread to do so is the one whose errors are silenced for good). The future waits
+// for the thread when destroyed.
 std::future<void> CompilarEsquemaAoLado(const QString& arquivoSchema);
 // How many times this process compiled a schema, and how many of them the calling thread did.
 int esquemasCompilados();
