@@ -1,6 +1,7 @@
 #include "nfce/FluxoNFCe.h"
 
 #include "config/ConfigNFE_DFX.h"
+#include "dfe/core/seguranca/XmlSignLibXml2.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfce/CloneNFC.h"
@@ -218,6 +219,25 @@ TDfxNFe& FluxoNFCe::componente()
     return *m_componente;
 }
 
+// The first note a workstation validates would wait for its schema to compile, a few dozen milliseconds; the
+// compilation runs beside the clone and the fill instead, once per schema file. The validation still compares the
+// file with the one compiled, and a schema that did not compile is not kept, so nothing else changes.
+std::future<void> FluxoNFCe::adiantarEsquema()
+{
+    std::future<void> compilacao;
+    // Only an aid: whatever fails here is left to the validation, as before.
+    semFalha([&] {
+        auto& c = componente().Configuracoes();
+        const QString arquivo = componente().ArquivoSchemaNota(
+            dfe::nfe::VersaoDFToDbl(c.Geral().VersaoDF), c.Geral().ModeloDF(), c.WebServices().UFCodigo());
+        if (arquivo.isEmpty() || arquivo == m_esquemaAdiantado)
+            return;
+        compilacao = dfe::CompilarEsquemaAoLado(arquivo);
+        m_esquemaAdiantado = arquivo;
+    });
+    return compilacao;
+}
+
 bool FluxoNFCe::gerarDataSet(bool contingencia)
 {
     m_preenchedor.definirFilial(QString::number(m_filial));
@@ -385,6 +405,7 @@ bool FluxoNFCe::Emitir_NFCe(int b)
             // configuration to mend takes no number.
             gravaLog(QStringLiteral("Configurando componente NFCe..."));
             configurarComponente(true);
+            const std::future<void> esquema = adiantarEsquema();
             gravaLog(QStringLiteral("Vai Clonar pedido para gerar NFCe"));
             m_chaveNFCe = NovaNFC(m_chavePedido, 0, QString::number(m_filial)).chave;
             if (m_chaveNFCe >= 1) {

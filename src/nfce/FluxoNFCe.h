@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace pellurix::dfe::nfe {
@@ -126,8 +127,10 @@ private:
     bool outraTentativa(const std::exception& e, bool perguntar, const QString& fimEspera);
     void pausar(int segundos);
     QString adviceLink() const;
+    std::future<void> adiantarEsquema();
 
     std::unique_ptr<dfe::nfe::TDfxNFe> m_componente;
+    QString m_esquemaAdiantado; // the schema file already compiled ahead in this process
     std::unique_ptr<HostEmissaoNFCe> m_hostProprio;
     HostEmissaoNFCe* m_host;
     PreenchedorNFCe m_preenchedor;

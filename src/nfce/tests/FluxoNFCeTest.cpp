@@ -3,6 +3,7 @@
 #include "EmissaoTeste.h"
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
+#include "dfe/core/seguranca/XmlSignLibXml2.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/ContingenciaNFCe.h"
@@ -141,6 +142,22 @@ TEST_F(FluxoNFCeTeste, PedidoAutorizadoArmazenadoEImpresso)
     EXPECT_EQ(nota(ultimaNFC()).numero, QStringLiteral("1501"));
     EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(TESTE_ESCRITAS_NFCE_INICIAL, 0) FROM RDB$DATABASE"), {}),
         QStringLiteral("0"));
+}
+
+// The note's schema is compiled beside the clone and the fill, not by the validation the first note of a
+// workstation waits on: once in the process per schema file, and the notes after it compile nothing.
+TEST_F(FluxoNFCeTeste, EsquemaCompiladoAoLadoDaPrimeiraNota)
+{
+    const int antes = dfe::esquemasCompilados();
+    const int nestaLinha = dfe::esquemasCompiladosNestaLinha();
+    for (int i = 0; i < 2; ++i) {
+        if (i > 0)
+            pedido = novoPedido();
+        ASSERT_TRUE(emitir()) << andamento.join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100")) << "nota " << i + 1;
+        EXPECT_EQ(dfe::esquemasCompiladosNestaLinha(), nestaLinha) << "nota " << i + 1;
+        EXPECT_EQ(dfe::esquemasCompilados(), antes + 1) << "nota " << i + 1;
+    }
 }
 
 // A note refused by its own checks (an item without NCM) or by the branch's set-up (no CSC file) leaves no NFC

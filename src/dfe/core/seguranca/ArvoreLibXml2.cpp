@@ -52,6 +52,12 @@ void iniciar()
     xmlResetLastError();
 }
 
+void iniciarNestaLinha()
+{
+    iniciar();
+    xmlSetGenericErrorFunc(nullptr, silenciar);
+}
+
 Doc lerDocumentoFiscal(const QByteArray& xml, QString& erro)
 {
     iniciar();

@@ -18,6 +18,8 @@ using Doc = std::unique_ptr<xmlDoc, LiberaDoc>;
 extern const xmlChar* const kNsDsig;
 
 void iniciar();
+// libxml2 keeps its error handler per thread: a worker thread silences its own before it parses.
+void iniciarNestaLinha();
 
 // A fiscal document read without network access, external DTDs or entity expansion. Null with the reason
 // in `erro` when the text is empty, ends before the document does, carries a DOCTYPE (no fiscal layout

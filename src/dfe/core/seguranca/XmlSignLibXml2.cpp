@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <atomic>
 #include <filesystem>
 #include <libxml/xmlschemas.h>
 #include <memory>
@@ -55,6 +56,9 @@ QStringList esquemasReferidos(const QString& arquivo, const QByteArray& conteudo
     }
     return vistos.mid(1);
 }
+
+std::atomic<int> g_compilados { 0 };
+thread_local int t_compilados = 0;
 
 // The size and time of each schema read along, or its absence: what tells them apart from their earlier selves.
 QByteArray selosDosReferidos(const QStringList& referidos)
@@ -105,6 +109,8 @@ std::shared_ptr<xmlSchema> esquemaLido(const QString& arquivo, QString& msgErro)
         msgErro = mensagemErro(QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema"));
         return nullptr;
     }
+    ++g_compilados;
+    ++t_compilados;
     std::shared_ptr<xmlSchema> schema(xmlSchemaParse(parser.get()), &xmlSchemaFree);
     if (!schema) {
         msgErro = mensagemErro(QStringLiteral("Erro: Schema inválido"));
@@ -115,6 +121,27 @@ std::shared_ptr<xmlSchema> esquemaLido(const QString& arquivo, QString& msgErro)
     return schema;
 }
 } // namespace
+
+std::future<void> CompilarEsquemaAoLado(const QString& arquivoSchema)
+{
+    iniciar();
+    // The file is named here as the validation names it, so the thread only compiles.
+    return std::async(std::launch::async, [arquivo = plataforma::caminhoLocal(arquivoSchema)] {
+        iniciarNestaLinha();
+        QString ignorado;
+        esquemaLido(arquivo, ignorado);
+    });
+}
+
+int esquemasCompilados()
+{
+    return g_compilados.load();
+}
+
+int esquemasCompiladosNestaLinha()
+{
+    return t_compilados;
+}
 
 void TDFeSSLXmlSignLibXml2::AjustarNoAssinatura(QString& SignatureNode, QString& SelectionNamespaces)
 {

@@ -2,6 +2,8 @@
 
 #include "dfe/core/seguranca/SSLXmlSignClass.h"
 
+#include <future>
+
 namespace pellurix::dfe {
 
 // Enveloped XML signatures (inclusive C14N 1.0, one Reference, one X509Certificate) and schema
@@ -23,5 +25,14 @@ public:
     // This signer always looks for the XML-DSig Signature element, whatever the caller passed.
     static void AjustarNoAssinatura(QString& SignatureNode, QString& SelectionNamespaces);
 };
+
+// Compiles a schema into the ones kept for validation, as the first validation against it would, on a thread of
+// its own; a schema that does not compile is not kept, so its validation still tells why. libxml2 is set up on the
+// caller's thread first (the first thread to do so is the one whose errors are silenced for good). The future waits
+// for the thread when destroyed.
+std::future<void> CompilarEsquemaAoLado(const QString& arquivoSchema);
+// How many times this process compiled a schema, and how many of them the calling thread did.
+int esquemasCompilados();
+int esquemasCompiladosNestaLinha();
 
 } // namespace pellurix::dfe

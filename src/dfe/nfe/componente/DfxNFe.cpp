@@ -297,6 +297,14 @@ QString TDfxNFe::GerarNomeArqSchema(TLayOut layout, double versao)
     return LocalizarSchema(nome, v);
 }
 
+QString TDfxNFe::ArquivoSchemaNota(double versao, TdfxModeloDF modelo, int cUF)
+{
+    bool ok = false;
+    const TLayOut layout = EhAutorizacao(DblToVersaoDF(ok, versao), modelo, cUF) ? TLayOut::LayNfeAutorizacao
+                                                                                 : TLayOut::LayNfeRecepcao;
+    return GerarNomeArqSchema(layout, versao);
+}
+
 TdfxVersaoQrCode TDfxNFe::GetVersaoQRCode(TdfxVersaoQrCode configurada, TdfxVersaoDF versao)
 {
     if (versao != TdfxVersaoDF::ve400)

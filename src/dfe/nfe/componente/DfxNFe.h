@@ -64,6 +64,8 @@ public:
     static bool CstatCancelada(int cStat);
     static bool EhAutorizacao(TdfxVersaoDF versao, TdfxModeloDF modelo, int cUF);
     QString GerarNomeArqSchema(TLayOut layout, double versao);
+    // The schema a note of this version, model and state is validated against.
+    QString ArquivoSchemaNota(double versao, TdfxModeloDF modelo, int cUF);
     QString GerarNomeArqSchemaEvento(TSchemaNFe schema, double versao) const;
     using TDfxDFe::LerServicoDeParams;
     using TDfxDFe::LerVersaoDeParams;

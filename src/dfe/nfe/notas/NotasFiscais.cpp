@@ -225,11 +225,7 @@ QString NotaFiscal::GetXMLAssinado()
 void NotaFiscal::Validar()
 {
     const QString texto = m_xmlAssinado.isEmpty() ? XMLOriginal : m_xmlAssinado;
-    bool ok = false;
-    const TdfxVersaoDF versao = DblToVersaoDF(ok, NFe.infNFe.GetVersao());
     const TdfxModeloDF modelo = NFe.Ide.mod == 65 ? TdfxModeloDF::moNFCe : TdfxModeloDF::moNFe;
-    const TLayOut layout
-        = TDfxNFe::EhAutorizacao(versao, modelo, NFe.Ide.cUF) ? TLayOut::LayNfeAutorizacao : TLayOut::LayNfeRecepcao;
     QString documento = elemento(texto, QStringLiteral("<NFe xmlns"), QStringLiteral("</NFe>"));
     if (documento.isEmpty()) {
         const QString nua = elemento(texto, QStringLiteral("<NFe>"), QStringLiteral("</NFe>"));
@@ -243,7 +239,7 @@ void NotaFiscal::Validar()
     } else {
         if (texto.startsWith(QLatin1String("<?xml")))
             documento.prepend(texto.left(texto.indexOf(QLatin1String("?>")) + 2));
-        const QString esquema = m_componente.GerarNomeArqSchema(layout, NFe.infNFe.GetVersao());
+        const QString esquema = m_componente.ArquivoSchemaNota(NFe.infNFe.GetVersao(), modelo, NFe.Ide.cUF);
         if (documento == m_aceitoPeloEsquema && esquema == m_esquemaQueAceitou)
             return;
         ++g_validacoes;
