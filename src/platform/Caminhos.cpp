@@ -1,5 +1,6 @@
 #include "platform/Caminhos.h"
 
+#include "platform/EstadoArquivo.h"
 #include "platform/Sistema.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <mutex>
 #include <optional>
 #ifdef Q_OS_UNIX
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,75 +70,24 @@ QStringList entradasDaPasta(const QString& pasta, bool semLinksParaNada)
     return nomes;
 }
 
-#ifdef Q_OS_UNIX
-// The listings of the folders looked into in this run, each with the folder's identity and modification time when
-// it was read. A name that is not in a folder as spelled is looked for in its listing, and the program asks for the
-// same missing files (switch files, optional images) at every order: one stat of an unchanged folder stands for
-// reading it again. Any entry made, removed or renamed in the folder moves its modification time.
-class ListagensGuardadas {
-public:
-    std::optional<QStringList> procurar(const QString& pasta, const struct stat& dados)
-    {
-        const std::lock_guard<std::mutex> guarda(m_trava);
-        const auto achada = m_listagens.constFind(pasta);
-        if (achada == m_listagens.cend() || !mesmaPasta(achada->dados, dados))
-            return std::nullopt;
-        return achada->nomes;
-    }
-    // Kept only when the folder was last changed well before it was read: a change in the same tick of the file
-    // system's clock would leave the time as it was. Small folders only: the ones that keep every document change
-    // all the time.
-    void guardar(const QString& pasta, const struct stat& dados, const QStringList& nomes)
-    {
-        timespec agora {};
-        if (nomes.size() > kMaisEntradas || clock_gettime(CLOCK_REALTIME, &agora) != 0
-            || dados.st_mtim.tv_sec + kSegundosDeFolga > agora.tv_sec)
-            return;
-        const std::lock_guard<std::mutex> guarda(m_trava);
-        if (m_listagens.size() >= kMaisPastas)
-            m_listagens.clear();
-        m_listagens.insert(pasta, { dados, nomes });
-    }
-
-private:
-    struct Listagem {
-        struct stat dados;
-        QStringList nomes;
-    };
-    static constexpr qsizetype kMaisEntradas = 1024;
-    static constexpr qsizetype kMaisPastas = 64;
-    static constexpr time_t kSegundosDeFolga = 2;
-
-    static bool mesmaPasta(const struct stat& a, const struct stat& b)
-    {
-        return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec
-            && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec
-            && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-    }
-
-    std::mutex m_trava;
-    QHash<QString, Listagem> m_listagens;
-};
-
-// The names in pasta, as entradasDaPasta reads them, from the kept listing while the folder is unchanged.
+// The names in pasta, as entradasDaPasta reads them. A name that is not in a folder as spelled is looked for in its
+// listing, and the program asks for the same missing files (switch files, optional images) at every order: the
+// listing of a small folder is kept, and one stat of the folder, unchanged, stands for reading it again (any entry
+// made, removed or renamed in it moves its times). The folders that keep every document change all the time.
 QStringList nomesDaPasta(const QString& pasta)
 {
-    static ListagensGuardadas guardadas;
-    struct stat dados {};
-    if (stat(QFile::encodeName(pasta).constData(), &dados) != 0 || !S_ISDIR(dados.st_mode))
+    constexpr qsizetype kMaisEntradas = 1024;
+    static LidosPorEstado<QStringList> guardadas(64);
+    const std::optional<EstadoArquivo> estado = estadoArquivo(pasta);
+    if (!estado || !estado->pasta)
         return entradasDaPasta(pasta, false);
-    if (std::optional<QStringList> nomes = guardadas.procurar(pasta, dados))
+    if (std::optional<QStringList> nomes = guardadas.procurar(pasta, *estado))
         return *std::move(nomes);
     const QStringList nomes = entradasDaPasta(pasta, false);
-    guardadas.guardar(pasta, dados, nomes);
+    if (nomes.size() <= kMaisEntradas)
+        guardadas.guardar(pasta, *estado, nomes);
     return nomes;
 }
-#else
-QStringList nomesDaPasta(const QString& pasta)
-{
-    return entradasDaPasta(pasta, false);
-}
-#endif
 
 // The entry of pasta whose name equals nome without regard to case, from the folder's listing; empty when there
 // is none (or no such folder). The listing is read unsorted: sorting the names of a folder that keeps every
