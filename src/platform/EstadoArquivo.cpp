@@ -8,12 +8,12 @@
 
 namespace pellurix::plataforma {
 
+#ifdef Q_OS_UNIX
 namespace {
 // Well above a tick of a local file system's clock, and above the small skew of a share's server.
 constexpr qint64 kSegundosDeFolga = 2;
 } // namespace
 
-#ifdef Q_OS_UNIX
 std::optional<EstadoArquivo> estadoArquivo(const QString& local)
 {
     struct stat dados {};
