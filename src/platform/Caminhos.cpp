@@ -1,5 +1,6 @@
 #include "platform/Caminhos.h"
 
+#include "platform/EstadoArquivo.h"
 #include "platform/Sistema.h"
 
 #include <QDir>
@@ -69,6 +70,25 @@ QStringList entradasDaPasta(const QString& pasta, bool semLinksParaNada)
     return nomes;
 }
 
+// The names in pasta, as entradasDaPasta reads them. A name that is not in a folder as spelled is looked for in its
+// listing, and the program asks for the same missing files (switch files, optional images) at every order: the
+// listing of a small folder is kept, and one stat of the folder, unchanged, stands for reading it again (any entry
+// made, removed or renamed in it moves its times). The folders that keep every document change all the time.
+QStringList nomesDaPasta(const QString& pasta)
+{
+    constexpr qsizetype kMaisEntradas = 1024;
+    static LidosPorEstado<QStringList> guardadas(64);
+    const std::optional<EstadoArquivo> estado = estadoArquivo(pasta);
+    if (!estado || !estado->pasta)
+        return entradasDaPasta(pasta, false);
+    if (std::optional<QStringList> nomes = guardadas.procurar(pasta, *estado))
+        return *std::move(nomes);
+    const QStringList nomes = entradasDaPasta(pasta, false);
+    if (nomes.size() <= kMaisEntradas)
+        guardadas.guardar(pasta, *estado, nomes);
+    return nomes;
+}
+
 // The entry of pasta whose name equals nome without regard to case, from the folder's listing; empty when there
 // is none (or no such folder). The listing is read unsorted: sorting the names of a folder that keeps every
 // document cost far more than reading them. Only two entries of one name in two spellings need the sorted
@@ -76,7 +96,7 @@ QStringList entradasDaPasta(const QString& pasta, bool semLinksParaNada)
 QString entradaListadaSemCaixa(const QString& pasta, const QString& nome, bool& pastaVazia)
 {
     QStringList achadas;
-    const QStringList entradas = entradasDaPasta(pasta, false);
+    const QStringList entradas = nomesDaPasta(pasta);
     pastaVazia = entradas.isEmpty();
     for (const QString& entrada : entradas) {
         if (entrada.compare(nome, Qt::CaseInsensitive) == 0)

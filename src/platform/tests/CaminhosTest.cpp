@@ -1,11 +1,18 @@
 #include "platform/Caminhos.h"
 
 #include "testsupport/AmbienteTeste.h"
+#ifdef Q_OS_LINUX
+#include "testsupport/AberturasNaPasta.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -60,6 +67,63 @@ TEST_F(Caminhos, PastaAchadaSeguidaQuandoMudaOuSome)
     ASSERT_TRUE(plataforma::criarPastas(QStringLiteral("LogPellu\\Diversos")));
     EXPECT_EQ(caminhoLocal(texto), pasta(QStringLiteral("LogPellu/Diversos/x.txt")));
 }
+
+#ifdef Q_OS_LINUX
+// A file asked for at every order and never there (a switch file) is looked for in its folder's listing; the
+// folder is read once while it stays as it was, and again as soon as an entry is made, renamed or removed in it.
+TEST_F(Caminhos, NomeAusenteNaoLeAPastaDeNovo)
+{
+    const QString dados = pasta(QStringLiteral("Dados"));
+    ASSERT_TRUE(QDir().mkpath(dados));
+    const auto envelhecer = [&] {
+        const timespec uma_hora_atras[2] = { { time(nullptr) - 3600, 0 }, { time(nullptr) - 3600, 0 } };
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(dados).constData(), uma_hora_atras, 0), 0);
+    };
+    envelhecer();
+    const QString texto = QStringLiteral("Dados\\GRAVA_SCRIPT.SIM");
+    teste::AberturasNaPasta aberturas(dados);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(caminhoLocal(texto), dados + QStringLiteral("/GRAVA_SCRIPT.SIM"));
+        aberturas.contar();
+    }
+    EXPECT_LE(aberturas.contar(), 1) << "20 looks for a missing name";
+
+    struct Caso {
+        const char* mudanca;
+        std::function<bool()> fazer;
+        const char* achado;
+    };
+    const std::vector<Caso> casos = {
+        { "made in another spelling",
+            [&] { return QFile(dados + QStringLiteral("/grava_script.sim")).open(QIODevice::WriteOnly); },
+            "grava_script.sim" },
+        { "renamed",
+            [&] {
+                return QFile::rename(
+                    dados + QStringLiteral("/grava_script.sim"), dados + QStringLiteral("/Grava_Script.Sim"));
+            },
+            "Grava_Script.Sim" },
+        { "removed", [&] { return QFile::remove(dados + QStringLiteral("/Grava_Script.Sim")); }, "GRAVA_SCRIPT.SIM" },
+    };
+    for (const Caso& caso : casos) {
+        // An old folder whose listing is kept, as when the program has run for a while; then the change.
+        envelhecer();
+        caminhoLocal(texto);
+        ASSERT_TRUE(caso.fazer()) << caso.mudanca;
+        EXPECT_EQ(caminhoLocal(texto), dados + QLatin1Char('/') + QLatin1String(caso.achado)) << caso.mudanca;
+    }
+
+    // Changed a moment ago, the folder is read at each look: a change in the same tick of the file system's clock
+    // would not move its time.
+    ASSERT_TRUE(QFile(dados + QStringLiteral("/outro.txt")).open(QIODevice::WriteOnly));
+    const int antes = aberturas.contar();
+    for (int i = 0; i < 3; ++i) {
+        caminhoLocal(texto);
+        aberturas.contar();
+    }
+    EXPECT_EQ(aberturas.contar() - antes, 3);
+}
+#endif
 
 // The free name is the one a test of each name through caminhoLocal finds: a name taken in another spelling is
 // taken, a gap is free, a link to nothing is free, a missing folder has every name free.

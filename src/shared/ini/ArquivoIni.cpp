@@ -1,6 +1,7 @@
 #include "shared/ini/ArquivoIni.h"
 
 #include "platform/Caminhos.h"
+#include "platform/EstadoArquivo.h"
 #include "platform/Sistema.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -10,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <mutex>
 
 namespace pellurix {
 
@@ -29,13 +32,32 @@ bool comentarioOuVazia(const QString& linha)
     const QString t = linha.trimmed();
     return t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
 }
+
+// The lines of the settings files read in this run. The program reads a key at a time, and the workstation's files
+// at every sale: one stat of an unchanged file stands for reading and parsing it again. Another instance's write (a
+// new file put in its place, or the same file rewritten) changes the file's state, and the next read reads it.
+constexpr qint64 kMaiorArquivoGuardado = 256 * 1024;
+
+plataforma::LidosPorEstado<QStringList>& leiturasGuardadas()
+{
+    static plataforma::LidosPorEstado<QStringList> leituras(64);
+    return leituras;
+}
 } // namespace
 
 ArquivoIni::ArquivoIni(const QString& caminho)
     : m_caminho(plataforma::caminhoLocal(caminho))
 {
+    const std::optional<plataforma::EstadoArquivo> estado = plataforma::estadoArquivo(m_caminho);
+    if (estado && !estado->pasta) {
+        if (std::optional<QStringList> linhas = leiturasGuardadas().procurar(m_caminho, *estado)) {
+            m_existe = true;
+            m_linhas = *std::move(linhas);
+            return;
+        }
+    }
     QFile arquivo(m_caminho);
-    if (!QFileInfo::exists(m_caminho))
+    if (!estado && !QFileInfo::exists(m_caminho))
         return;
     if (!arquivo.open(QIODevice::ReadOnly)) {
         m_erro = arquivo.errorString();
@@ -47,6 +69,8 @@ ArquivoIni::ArquivoIni(const QString& caminho)
     m_linhas = texto.split(QLatin1Char('\n'));
     if (!m_linhas.isEmpty() && m_linhas.last().isEmpty())
         m_linhas.removeLast();
+    if (estado && !estado->pasta && estado->tamanho <= kMaiorArquivoGuardado)
+        leiturasGuardadas().guardar(m_caminho, *estado, m_linhas);
 }
 
 int ArquivoIni::linhaDaSecao(const QString& secao) const

@@ -6,6 +6,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
+#include "shared/logs/AcrescimoAoFim.h"
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/logs/EstadoLogs.h"
 #include "shared/logs/PastasLog.h"
@@ -40,23 +41,6 @@ QString pastaLocalGuardada(const QString& pasta)
         return {};
     locais.insert(pasta, local);
     return local;
-}
-
-bool abrirAoFim(QFile& arquivo)
-{
-    return arquivo.open(QIODevice::WriteOnly | QIODevice::Append);
-}
-
-// Writes texto in Windows-1252 at the end of the open file, after cabecalhoSeNovo when the file stands at its start
-// (new, or emptied); a failure is reported.
-bool gravarAoFim(QFile& arquivo, const QString& texto, const QString& cabecalhoSeNovo)
-{
-    const QByteArray bytes = paraWin1252(arquivo.pos() == 0 ? cabecalhoSeNovo + texto : texto);
-    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush()) {
-        logs::relatarFalhaLog(arquivo.fileName(), arquivo.errorString());
-        return false;
-    }
-    return true;
 }
 
 QString textoCabecalhoLog()
@@ -145,22 +129,28 @@ QString caminhoLocalDoLog(const QString& caminho)
 
 bool acrescentarAoArquivoLocal(const QString& local, const QString& texto, const QString& cabecalhoSeNovo)
 {
-    QFile arquivo(local);
+    const QByteArray bytes = paraWin1252(texto);
+    const QByteArray cabecalho = paraWin1252(cabecalhoSeNovo);
+    QString erro;
+    Acrescimo feito = acrescentarAoFim(local, bytes, cabecalho, erro);
     // The folder is made only when the file cannot be opened in it: it is there for nearly every line.
-    if (!abrirAoFim(arquivo) && !(QDir().mkpath(QFileInfo(local).absolutePath()) && abrirAoFim(arquivo))) {
-        relatarFalhaLog(local, arquivo.errorString());
-        return false;
-    }
-    return gravarAoFim(arquivo, texto, cabecalhoSeNovo);
+    if (feito == Acrescimo::SemArquivo && QDir().mkpath(QFileInfo(local).absolutePath()))
+        feito = acrescentarAoFim(local, bytes, cabecalho, erro);
+    if (feito != Acrescimo::Gravado)
+        relatarFalhaLog(local, erro);
+    return feito == Acrescimo::Gravado;
 }
 
 bool acrescentarAoLog(const QString& caminho, const QString& texto, const QString& cabecalhoSeNovo)
 {
     PastasLocaisDosLogs& guardados = estadoDaSessao<PastasLocaisDosLogs>();
     if (const auto achado = guardados.arquivos.constFind(caminho); achado != guardados.arquivos.cend()) {
-        QFile arquivo(*achado);
-        if (abrirAoFim(arquivo))
-            return gravarAoFim(arquivo, texto, cabecalhoSeNovo);
+        QString erro;
+        const Acrescimo feito = acrescentarAoFim(*achado, paraWin1252(texto), paraWin1252(cabecalhoSeNovo), erro);
+        if (feito == Acrescimo::Falhou)
+            relatarFalhaLog(*achado, erro);
+        if (feito != Acrescimo::SemArquivo)
+            return feito == Acrescimo::Gravado;
         // Its folder was removed or renamed: found (or made) again as a new file would be.
         guardados.arquivos.remove(caminho);
         guardados.locais.clear();

@@ -9,11 +9,19 @@
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/AmbienteTeste.h"
+#ifdef Q_OS_LINUX
+#include "testsupport/AberturasNaPasta.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <functional>
+#include <vector>
 
 namespace pellurix {
 namespace {
@@ -73,6 +81,67 @@ TEST_F(Ini, LeituraEGravacaoSimples)
     EXPECT_TRUE(mensagens().registros()[0].texto.endsWith(
         QStringLiteral("|Nao foi possível criar o arquivo: |(Dados\\Pasta.ini).")));
 }
+
+#ifdef Q_OS_LINUX
+// The workstation's settings file is read a key at a time at every sale: an unchanged file is read once, and what
+// another program instance writes into it (a new file put in its place, or the same file rewritten) is seen by
+// the next read.
+TEST_F(Ini, ArquivoInalteradoLidoUmaVez)
+{
+    const QString arquivo = QStringLiteral("Dados\\Estacao.ini");
+    const QString local = pasta(QStringLiteral("Dados/Estacao.ini"));
+    const auto escrever = [&](const QByteArray& texto) {
+        QFile f(local);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(texto) == texto.size();
+    };
+    const auto envelhecer = [&] {
+        const timespec uma_hora_atras[2] = { { time(nullptr) - 3600, 0 }, { time(nullptr) - 3600, 0 } };
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(local).constData(), uma_hora_atras, 0), 0);
+    };
+    ASSERT_TRUE(QDir().mkpath(pasta(QStringLiteral("Dados"))));
+    ASSERT_TRUE(escrever("[NFCe]\r\nSerie=1\r\nCSC=abc\r\n"));
+    envelhecer();
+    teste::AberturasNaPasta aberturas(pasta(QStringLiteral("Dados")));
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(Le_Valor_Ini(arquivo, QStringLiteral("NFCe"), QStringLiteral("Serie")), QStringLiteral("1"));
+        aberturas.contar();
+        ASSERT_EQ(Le_Valor_Ini(arquivo, QStringLiteral("nfce"), QStringLiteral("csc")), QStringLiteral("abc"));
+        aberturas.contar();
+    }
+    EXPECT_LE(aberturas.contar(), 1) << "20 keys read";
+
+    struct Caso {
+        const char* escrita;
+        std::function<bool()> fazer;
+    };
+    const std::vector<Caso> casos = {
+        { "written by the program",
+            [&] {
+                return Grava_Valor_Ini(arquivo, QStringLiteral("NFCe"), QStringLiteral("Serie"), QStringLiteral("2"));
+            } },
+        { "rewritten in place, same size", [&] { return escrever("[NFCe]\r\nSerie=3\r\nCSC=abc\r\n"); } },
+        { "another file put in its place",
+            [&] {
+                QFile novo(local + QStringLiteral(".novo"));
+                return novo.open(QIODevice::WriteOnly) && novo.write("[NFCe]\r\nSerie=4\r\n") > 0 && novo.flush()
+                    && ::rename(QFile::encodeName(novo.fileName()).constData(), QFile::encodeName(local).constData())
+                    == 0;
+            } },
+    };
+    for (int i = 0; i < int(casos.size()); ++i) {
+        // An old file whose lines are kept, as when the program has run for a while; then the other write.
+        envelhecer();
+        ASSERT_FALSE(Le_Valor_Ini(arquivo, QStringLiteral("NFCe"), QStringLiteral("Serie")).isEmpty());
+        ASSERT_TRUE(casos[i].fazer()) << casos[i].escrita;
+        EXPECT_EQ(Le_Valor_Ini(arquivo, QStringLiteral("NFCe"), QStringLiteral("Serie")), QString::number(i + 2))
+            << casos[i].escrita;
+    }
+    QFile::remove(local);
+    EXPECT_EQ(Le_Valor_Ini(arquivo, QStringLiteral("NFCe"), QStringLiteral("Serie"), QStringLiteral("atual")),
+        QStringLiteral("atual"))
+        << "removed";
+}
+#endif
 
 // A value written as the file already holds it leaves the file alone (the order save writes the workstation's
 // branch at every sale); anything else in the line is written.

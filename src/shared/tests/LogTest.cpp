@@ -15,6 +15,9 @@
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/AmbienteTeste.h"
+#ifdef Q_OS_LINUX
+#include "testsupport/AberturasNaPasta.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -122,6 +125,44 @@ TEST_F(Log, DiversosRemovidoEntreLinhasComecaComCabecalho)
     EXPECT_EQ(linhas[10], QString(59, QLatin1Char('-')) + QStringLiteral("LOG") + QString(62, QLatin1Char('-')));
     EXPECT_EQ(linhas.last(), QStringLiteral("07/03/24 14:05:09:123 linhaID 2 segunda"));
 }
+
+#ifdef Q_OS_LINUX
+// A log takes a line at each step of a save: its file is opened once for them, and still follows its path when
+// another file takes the path's place between two lines.
+TEST_F(Log, LinhasSeguidasAbremOArquivoUmaVez)
+{
+    sessao().iCodigoUsuario = 12;
+    const QString arquivo = diaDiversos() + QStringLiteral("Local_User_0012.ini");
+    ASSERT_EQ(Grava_Log_Diversos(QStringLiteral("0"), QStringLiteral("primeira")), 1);
+    teste::AberturasNaPasta aberturas(diaDiversos());
+    for (int i = 1; i <= 20; ++i) {
+        ASSERT_EQ(Grava_Log_Diversos(QString::number(i), QStringLiteral("linha")), 1);
+        aberturas.contar();
+    }
+    EXPECT_EQ(aberturas.contar(), 0) << "20 lines";
+    QStringList linhas = linhasDe(arquivo);
+    ASSERT_EQ(linhas.size(), 21 + 2 * 21);
+    EXPECT_EQ(linhas.last(), QStringLiteral("07/03/24 14:05:09:123 linhaID 20 linha"));
+
+    // Another file moved over the log (a copy put back) gets the next line, the old one none.
+    const QString copia = diaDiversos() + QStringLiteral("copia.ini");
+    ASSERT_TRUE(QFile::copy(arquivo, copia));
+    ASSERT_TRUE(QFile::rename(arquivo, diaDiversos() + QStringLiteral("antigo.ini")));
+    ASSERT_TRUE(QFile::rename(copia, arquivo));
+    ASSERT_EQ(Grava_Log_Diversos(QStringLiteral("21"), QStringLiteral("depois")), 1);
+    EXPECT_EQ(linhasDe(arquivo).last(), QStringLiteral("07/03/24 14:05:09:123 linhaID 21 depois"));
+    EXPECT_EQ(linhasDe(diaDiversos() + QStringLiteral("antigo.ini")).size(), 21 + 2 * 21);
+
+    // Emptied in place, it starts again with its header.
+    QFile esvaziar(arquivo);
+    ASSERT_TRUE(esvaziar.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    esvaziar.close();
+    ASSERT_EQ(Grava_Log_Diversos(QStringLiteral("22"), QStringLiteral("vazio")), 1);
+    linhas = linhasDe(arquivo);
+    ASSERT_EQ(linhas.size(), 21 + 2);
+    EXPECT_EQ(linhas.last(), QStringLiteral("07/03/24 14:05:09:123 linhaID 22 vazio"));
+}
+#endif
 
 TEST_F(Log, AntesDoLogonOArquivoLevaONomeDoComputador)
 {
