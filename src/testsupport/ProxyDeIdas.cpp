@@ -34,19 +34,20 @@ struct Par {
     bool servidorFalouPorUltimo = true;
 };
 
-bool repassar(int de, int para)
+// The bytes relayed, 0 when either end closed.
+ssize_t repassar(int de, int para)
 {
     char buffer[65536];
     const ssize_t n = ::recv(de, buffer, sizeof buffer, 0);
     if (n <= 0)
-        return false;
+        return 0;
     for (ssize_t feito = 0; feito < n;) {
         const ssize_t m = ::send(para, buffer + feito, size_t(n - feito), MSG_NOSIGNAL);
         if (m <= 0)
-            return false;
+            return 0;
         feito += m;
     }
-    return true;
+    return n;
 }
 } // namespace
 
@@ -91,6 +92,33 @@ void ProxyDeIdas::rodar()
             continue;
         if (fds[0].revents != 0)
             break;
+        std::vector<Par> vivos;
+        for (size_t i = 0; i < pares.size(); ++i) {
+            Par p = pares[i];
+            const pollfd& doCliente = fds[2 + 2 * i];
+            const pollfd& doServidor = fds[3 + 2 * i];
+            bool vivo = true;
+            if (doCliente.revents != 0) {
+                if (p.servidorFalouPorUltimo)
+                    ++m_idas;
+                p.servidorFalouPorUltimo = false;
+                const ssize_t bytes = repassar(p.cliente, p.servidor);
+                m_bytesDosClientes += static_cast<unsigned long long>(bytes);
+                vivo = bytes > 0;
+            }
+            if (vivo && doServidor.revents != 0) {
+                p.servidorFalouPorUltimo = true;
+                vivo = repassar(p.servidor, p.cliente) > 0;
+            }
+            if (vivo) {
+                vivos.push_back(p);
+            } else {
+                ::close(p.cliente);
+                ::close(p.servidor);
+            }
+        }
+        pares = std::move(vivos);
+        // Only after the pairs polled above: a new one has no entry in fds yet.
         if (fds[1].revents & POLLIN) {
             const int cliente = ::accept(m_escuta, nullptr, nullptr);
             const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -105,30 +133,6 @@ void ProxyDeIdas::rodar()
                 }
             }
         }
-        std::vector<Par> vivos;
-        for (size_t i = 0; i < pares.size(); ++i) {
-            Par p = pares[i];
-            const pollfd& doCliente = fds[2 + 2 * i];
-            const pollfd& doServidor = fds[3 + 2 * i];
-            bool vivo = true;
-            if (doCliente.revents != 0) {
-                if (p.servidorFalouPorUltimo)
-                    ++m_idas;
-                p.servidorFalouPorUltimo = false;
-                vivo = repassar(p.cliente, p.servidor);
-            }
-            if (vivo && doServidor.revents != 0) {
-                p.servidorFalouPorUltimo = true;
-                vivo = repassar(p.servidor, p.cliente);
-            }
-            if (vivo) {
-                vivos.push_back(p);
-            } else {
-                ::close(p.cliente);
-                ::close(p.servidor);
-            }
-        }
-        pares = std::move(vivos);
     }
     for (const Par& p : pares) {
         ::close(p.cliente);

@@ -18,6 +18,8 @@ public:
     int porta() const { return m_porta; } // 0 when it could not listen
     // Trips of every client so far. A call that waits for its answer has been counted when it returns.
     unsigned long long idas() const { return m_idas.load(); }
+    // Bytes every client sent so far: requests that travel together in one trip still count here.
+    unsigned long long bytesDosClientes() const { return m_bytesDosClientes.load(); }
 
 private:
     void rodar();
@@ -27,6 +29,7 @@ private:
     int m_portaDoServidor = 0;
     int m_parar[2] = { -1, -1 };
     std::atomic<unsigned long long> m_idas { 0 };
+    std::atomic<unsigned long long> m_bytesDosClientes { 0 };
     std::thread m_fio;
 };
 

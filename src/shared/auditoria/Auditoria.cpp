@@ -132,10 +132,11 @@ bool Auditoria_Sistema_Varios(const QString& acao, const QStringList& historicos
     }
     if (textos.isEmpty())
         return true;
-    // The generator moves past all the keys at once: nobody else can draw them.
-    const qint64 ultima
-        = Consulta_Valor_SQL(QStringLiteral("select gen_id(CHAVE_AUDITOR, %1) from RDB$DATABASE").arg(textos.size()))
-              .toLongLong();
+    // The generator moves past all the keys at once: nobody else can draw them. The count is bound, so that one
+    // prepared statement serves every size of batch.
+    const qint64 ultima = Consulta_Valor_SQL(
+        QStringLiteral("select gen_id(CHAVE_AUDITOR, cast(? as bigint)) from RDB$DATABASE"), { qint64(textos.size()) })
+                              .toLongLong();
     const QDateTime agora = plataforma::agora();
     const TransacaoEmUso emUso(transacao);
     QSqlQuery insercao = Cria_Query(QStringLiteral(

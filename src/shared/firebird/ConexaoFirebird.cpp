@@ -97,7 +97,6 @@ ConexaoFirebird::ConexaoFirebird(const ParametrosConexao& p)
 ConexaoFirebird::~ConexaoFirebird()
 {
     m_escutas.clear();
-    m_cache.clear();
     Status st;
     for (auto& [id, t] : m_transacoes) {
         t->rollback(&st);
@@ -120,6 +119,9 @@ ConexaoFirebird::~ConexaoFirebird()
         if (!st.falhou())
             m_anexo.soltar();
     }
+    // The detach freed the cached statements on the server at once; released before it, each went there as a
+    // request of its own, answered one by one at the close.
+    m_cache.clear();
 }
 
 void ConexaoFirebird::apagarBanco()

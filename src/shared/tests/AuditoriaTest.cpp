@@ -7,6 +7,8 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/firebird/ConexaoFirebird.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "shared/sistema/AvisoAguarde.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -209,6 +211,31 @@ TEST_F(Auditoria, VariasLinhasDeUmaVezComChaveJaUsadaNoMeio)
         if (l.acao == QLatin1String("E"))
             exclusoes << l.historico;
     EXPECT_EQ(exclusoes, QStringList { QStringLiteral("PRESA (AUTORIZADOR=12)") });
+}
+
+// A batch of any size reserves its keys with the statement the first batch prepared (one prepare is a round trip
+// and a compile on the server), and the keys still follow one another without a gap or a repeat.
+TEST_F(Auditoria, LotesDeTamanhosDiferentesReservamChavesComOMesmoComando)
+{
+    const auto lote = [](int linhas) {
+        QStringList historicos;
+        for (int i = 1; i <= linhas; ++i)
+            historicos << QStringLiteral("LOTE %1 LINHA %2").arg(linhas).arg(i);
+        UnidadeDeTrabalho unidade;
+        ASSERT_TRUE(Auditoria_Sistema_Varios(QStringLiteral("I"), historicos, unidade));
+        unidade.commit();
+    };
+    lote(1);
+    const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
+    const quint64 preparados = conexao.comandosPreparados();
+    for (const int linhas : { 2, 3, 7 })
+        lote(linhas);
+    EXPECT_EQ(conexao.comandosPreparados() - preparados, 0u);
+    const QList<LinhaAuditor> todas = linhas();
+    ASSERT_EQ(todas.size(), 13);
+    for (qsizetype i = 1; i < todas.size(); ++i)
+        EXPECT_EQ(todas[i].codigo, todas[i - 1].codigo + 1) << todas[i].historico.toStdString();
+    EXPECT_EQ(todas.last().historico, QStringLiteral("LOTE 7 LINHA 7 (AUTORIZADOR=12)"));
 }
 
 TEST_F(Auditoria, OutraFalhaNaoImpedeOSalvamentoEForaDeTransacaoEErro)

@@ -3,7 +3,9 @@
 #include "testsupport/EstacoesServidor.h"
 #include "testsupport/ProxyDeIdas.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QThread>
 #include <functional>
 
 namespace pellurix {
@@ -25,7 +27,7 @@ protected:
         QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         proxy = std::make_unique<teste::ProxyDeIdas>(servidor.porta());
         ASSERT_NE(proxy->porta(), 0);
-        conectar(QStringLiteral("127.0.0.1/%1:%2").arg(proxy->porta()).arg(arquivo), servidor.senha());
+        conectarPeloProxy();
         if (HasFatalFailure())
             return;
         Executa_Unidade_De_Trabalho(QStringLiteral("Tabela"), [](TDescTransacao& t) {
@@ -37,6 +39,27 @@ protected:
                 Executa_SQL_Comando(QStringLiteral("INSERT INTO IDAS (ID, NOME) VALUES (?, ?)"), t,
                     { i, QStringLiteral("LINHA %1").arg(i) });
         });
+    }
+
+    void conectarPeloProxy()
+    {
+        conectar(QStringLiteral("127.0.0.1/%1:%2").arg(proxy->porta()).arg(arquivo), servidor.senha());
+    }
+
+    // What the clients sent, once the relay has had nothing more to pass on for a while: a client may still be
+    // speaking after its call returned (the end of a connection).
+    unsigned long long bytesAssentados() const
+    {
+        unsigned long long bytes = proxy->bytesDosClientes();
+        QElapsedTimer espera;
+        espera.start();
+        for (;;) {
+            QThread::msleep(200);
+            const unsigned long long agora = proxy->bytesDosClientes();
+            if (agora == bytes || espera.elapsed() > 5000)
+                return agora;
+            bytes = agora;
+        }
     }
 
     // Trips of the action, run once before so that its statements are prepared.
@@ -194,6 +217,38 @@ TEST_F(IdasAoServidor, BlobCurtoVaiNaMensagemEVoltaIgual)
         QStringLiteral("INSERT INTO BLOBS (ID, TEXTO, DADOS) VALUES (?, ?, ?)"), u, { 99, acentos, QByteArray("abc") });
     u.commit();
     EXPECT_EQ(proxy->idas() - antes, 3u) << "start, insert, commit";
+}
+
+// Closing costs the server the same however many statements the connection prepared: the detach frees them there
+// at once (released one by one before it, each was a request of its own). The close stays clean: what was
+// committed is there, and the server holds nothing of the connection.
+TEST_F(IdasAoServidor, FecharNaoDevolveComandoPorComando)
+{
+    const auto bytesDoFecho = [&](int comandos) {
+        for (int i = 0; i < comandos; ++i)
+            Consulta_Valor_SQL(QStringLiteral("SELECT NOME FROM IDAS WHERE ID = ? + %1").arg(i), { 7 });
+        Executa_Unidade_De_Trabalho(QStringLiteral("Antes de fechar"), [&](TDescTransacao& t) {
+            Executa_SQL_Comando(QStringLiteral("INSERT INTO IDAS (ID, NOME) VALUES (?, ?)"), t,
+                { 2000 + comandos, QStringLiteral("F") });
+        });
+        const unsigned long long antes = bytesAssentados();
+        F_DadosCad()->fechar();
+        return bytesAssentados() - antes;
+    };
+    const unsigned long long comUm = bytesDoFecho(1);
+    conectarPeloProxy();
+    ASSERT_FALSE(HasFatalFailure());
+    const unsigned long long comSetenta = bytesDoFecho(71);
+    EXPECT_LT(comSetenta, comUm + 70) << "bytes sent at the close: " << comUm << " with 1 statement, " << comSetenta
+                                      << " with 71";
+
+    conectarPeloProxy();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM IDAS WHERE ID IN (2001, 2071)")).toInt(), 2);
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                                "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+                  .toInt(),
+        0);
 }
 
 } // namespace
