@@ -75,14 +75,9 @@ Decimal totalDaLinha(const Decimal& qtde, const Decimal& unitario)
     return (qtde * unitario).arredondado(2, Arredondamento::MeioParaCima);
 }
 
-// The line takes the next number inside its document, counted by the insert itself while the table's row is
-// locked: only this document's lines are read (through the key's prefix), and the key refuses a repeated number.
-void inserirLinha(int chave, const QString& produto, const Decimal& qtde, const Decimal& unitario,
+void inserirLinha(int chave, int ordem, const QString& produto, const Decimal& qtde, const Decimal& unitario,
     const Decimal& total, const DadosFiscais& d, TDescTransacao& transacao)
 {
-    const ExpressaoSql proximaOrdem { QStringLiteral(
-                                          "(select coalesce(max(ORDEM), 0) + 1 from VEN_ITENS where CHAVE_TABELA = ?)"),
-        { chave } };
     InsereRegisto(kTabelaItens,
         { QStringLiteral("CHAVE_TABELA"), QStringLiteral("ORDEM"), QStringLiteral("CODIGO_PRODUTO"),
             QStringLiteral("QTDE"), QStringLiteral("SITUACAO_TRIB"), QStringLiteral("ALIQUOTA_ICMS"),
@@ -90,11 +85,21 @@ void inserirLinha(int chave, const QString& produto, const Decimal& qtde, const 
             QStringLiteral("CUSTO_UNITARIO"), QStringLiteral("GR_PRECO_PROD"), QStringLiteral("CFOP_ITENS"),
             QStringLiteral("CST_PIS_COFINS"), QStringLiteral("ALIQ_PIS"), QStringLiteral("ALIQ_COFINS"),
             QStringLiteral("NCM"), QStringLiteral("CODIGO_BARRA"), QStringLiteral("CSOSN") },
-        { chave, QVariant::fromValue(proximaOrdem), produto, QVariant::fromValue(qtde), d.cst,
-            QVariant::fromValue(d.aliqIcms), QVariant::fromValue(unitario), QVariant::fromValue(total),
-            QVariant::fromValue(total), QVariant::fromValue(d.custo), 1, d.cfop, d.cstPisCofins,
-            QVariant::fromValue(d.aliqPis), QVariant::fromValue(d.aliqCofins), d.ncm, d.barras, d.csosn },
+        { chave, ordem, produto, QVariant::fromValue(qtde), d.cst, QVariant::fromValue(d.aliqIcms),
+            QVariant::fromValue(unitario), QVariant::fromValue(total), QVariant::fromValue(total),
+            QVariant::fromValue(d.custo), 1, d.cfop, d.cstPisCofins, QVariant::fromValue(d.aliqPis),
+            QVariant::fromValue(d.aliqCofins), d.ncm, d.barras, d.csosn },
         transacao);
+}
+
+// A line number inside one document, read through the key's prefix while the table's row is locked: only this
+// document's lines are read, and the key refuses a repeated number.
+int proximaOrdem(int chave, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    return Consulta_Valor_SQL(
+        QStringLiteral("select coalesce(max(ORDEM), 0) + 1 from VEN_ITENS where CHAVE_TABELA = ?"), { chave })
+        .toInt();
 }
 
 // The line as the database holds it now, compared with what the screen showed.
@@ -216,7 +221,7 @@ void insereLinhaMesa(int chave, const QString& produto, const Decimal& qtde, con
         const TransacaoEmUso emUso(transacao);
         d = lerDadosFiscais(produto);
     }
-    inserirLinha(chave, produto, qtde, unitario, total, d, transacao);
+    inserirLinha(chave, proximaOrdem(chave, transacao), produto, qtde, unitario, total, d, transacao);
 }
 
 void Insere_Item_Mesa(int chave, const QString& produto, const Decimal& qtde, const Decimal& unitario,
@@ -227,7 +232,8 @@ void Insere_Item_Mesa(int chave, const QString& produto, const Decimal& qtde, co
     const DadosFiscais d = lerDadosFiscais(produto); // before the lock: the unit stays short
     const std::optional<Gorjeta> gorjeta = Le_Gorjeta();
     Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
-        inserirLinha(chave, produto, qtde, unitario, total.value_or(totalDaLinha(qtde, unitario)), d, t);
+        inserirLinha(
+            chave, proximaOrdem(chave, t), produto, qtde, unitario, total.value_or(totalDaLinha(qtde, unitario)), d, t);
         if (!gorjeta || produto != gorjeta->produto)
             Segue_Gorjeta(chave, gorjeta, t);
         gravaTotalMesa(chave, t);
@@ -313,7 +319,7 @@ Decimal Regrava_Gorjeta(int chave, const Gorjeta& gorjeta, TDescTransacao& trans
     }
     const Decimal taxa = Valor_Gorjeta(base);
     d.custo = taxa;
-    inserirLinha(chave, gorjeta.produto, Decimal(1), taxa, taxa, d, transacao);
+    inserirLinha(chave, proximaOrdem(chave, transacao), gorjeta.produto, Decimal(1), taxa, taxa, d, transacao);
     return taxa;
 }
 

@@ -286,7 +286,8 @@ TEST_F(MesasTest, AVendaQuitaAMesaEAsQuitadasSaoListadasPelaAbertura)
 
 // Each round trip of a waiter's action is paid on every table of the evening: the product's tax data come in
 // one statement, the opening reads the first progress stage once and the closing takes the document's kind
-// from the table as it reads it. A quote is still refused at the closing.
+// from the table as it reads it; an action's settings come in one statement once its kind has run. A quote is still
+// refused at the closing.
 TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
 {
     const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
@@ -318,8 +319,8 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
                 EXPECT_EQ(l.codigo, QStringLiteral("X"));
             },
             3 },
-        // The line's number counted by its insert; the charge product and the script log's switch read together.
-        { "linha", [&] { Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20")); }, 6 },
+        // The charge product and the script log's switch read together.
+        { "linha", [&] { Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20")); }, 7 },
         { "fechamento",
             [&] {
                 mensagens().responder(RespNao);
