@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/NumeracaoPedido.h"
 #include "sales/tables/EscritaMesa.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -113,6 +114,8 @@ std::optional<MesaAbertaAgora> Abre_Mesa(const PedidoAberturaMesa& pedido, int f
     if (pedido.mesa.trimmed().isEmpty())
         return std::nullopt;
 
+    // The opening's settings (shifts, the script log's switch) read once, together.
+    const Config_Fixada configFixada;
     std::optional<MesaAbertaAgora> aberta;
     Em_Unidade_Disputada([&](TDescTransacao& t) { aberta = abrir(pedido.mesa, garcon, filial, t); },
         QStringLiteral("Outra estação está abrindo uma mesa.|Nada foi gravado; tente novamente."));

@@ -1,6 +1,7 @@
 #include "sales/tables/EntradaMesa.h"
 
 #include "sales/orders/ProdutoPedido.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
@@ -9,6 +10,8 @@
 #include "shared/produtos/CodigosProduto.h"
 
 #include <QSqlQuery>
+#include <optional>
+#include <source_location>
 
 namespace pellurix {
 
@@ -125,18 +128,25 @@ ResolucaoMesa EntradaMesa::Resolve_Codigo(LinhaEntradaMesa& linha)
     if (c.isEmpty() || c == QLatin1String("0"))
         return consulta(linha);
 
+    // The code's settings (the label's layout, the pizzeria switch) read once, most in one statement; the reads
+    // end before any question, so what is read after an answer is read afresh.
+    std::optional<Config_Fixada> leituras;
+    leituras.emplace(std::source_location::current());
+
     // A scale label: its product and its quantity, at the group-1 price (not the label's).
     std::optional<TDadosConsultaCodBarras> balanca;
     if (!Produto_Da_Etiqueta_Balanca(c).isEmpty())
         balanca = Consulta_Codigo_Barras(linha.quantidade, QStringLiteral("0"), QString(), c);
 
     if (!peloBarras.isEmpty() || (balanca && !balanca->CodigoProduto.isEmpty())) {
-        if (peloBarras.size() > 1
-            && !continuar(QStringLiteral("Foi encontrado mais de um produto com este mesmo código de barras, isto "
-                                         "pode gerar incoerência na hora de inserir o produto na venda,|")
-                    + kFimDuvida,
-                QStringLiteral("ERRO NA CONSULTA PELO CÓDIGO DE BARRAS")))
-            return { FocoMesa::Codigo, false };
+        if (peloBarras.size() > 1) {
+            leituras.reset();
+            if (!continuar(QStringLiteral("Foi encontrado mais de um produto com este mesmo código de barras, isto "
+                                          "pode gerar incoerência na hora de inserir o produto na venda,|")
+                        + kFimDuvida,
+                    QStringLiteral("ERRO NA CONSULTA PELO CÓDIGO DE BARRAS")))
+                return { FocoMesa::Codigo, false };
+        }
         ResolucaoMesa r { FocoMesa::Codigo, true };
         if (balanca && !balanca->CodigoProduto.isEmpty()) {
             linha.codigo = balanca->CodigoProduto;
@@ -155,6 +165,7 @@ ResolucaoMesa EntradaMesa::Resolve_Codigo(LinhaEntradaMesa& linha)
 
     ResolucaoMesa r { FocoMesa::Quantidade, false };
     if (!peloFabricante.isEmpty()) {
+        leituras.reset();
         if (peloFabricante.size() > 1
             && !continuar(QStringLiteral("Foi encontrado mais de um produto com este mesmo código de fabrica, isto "
                                          "pode gerar incoerência na hora de inserir o produto na venda,|")
@@ -172,6 +183,7 @@ ResolucaoMesa EntradaMesa::Resolve_Codigo(LinhaEntradaMesa& linha)
         ChamarFracao(linha, r);
         return r;
     }
+    leituras.reset();
     return consulta(linha);
 }
 

@@ -4,6 +4,7 @@
 #include "sales/orders/VendedorPedido.h"
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/salvos/QuitacaoMesa.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -226,6 +227,8 @@ void insereLinhaMesa(int chave, const QString& produto, const Decimal& qtde, con
 void Insere_Item_Mesa(int chave, const QString& produto, const Decimal& qtde, const Decimal& unitario,
     const std::optional<Decimal>& total)
 {
+    // The line's settings (the charge product, its taxes, the script log's switch) read once, most in one statement.
+    const Config_Fixada configFixada;
     const DadosFiscais d = lerDadosFiscais(produto); // before the lock: the unit stays short
     const std::optional<Gorjeta> gorjeta = Le_Gorjeta();
     Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
@@ -338,6 +341,7 @@ void Segue_Gorjeta(int chave, const std::optional<Gorjeta>& gorjeta, TDescTransa
 
 Decimal Aplica_Gorjeta(int chave)
 {
+    const Config_Fixada configFixada;
     const std::optional<Gorjeta> gorjeta = Le_Gorjeta();
     if (!gorjeta)
         throw ErroMesa(

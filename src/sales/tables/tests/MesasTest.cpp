@@ -286,7 +286,8 @@ TEST_F(MesasTest, AVendaQuitaAMesaEAsQuitadasSaoListadasPelaAbertura)
 
 // Each round trip of a waiter's action is paid on every table of the evening: the product's tax data come in
 // one statement, the opening reads the first progress stage once and the closing takes the document's kind
-// from the table as it reads it. A quote is still refused at the closing.
+// from the table as it reads it; an action's settings come in one statement once its kind has run. A quote is still
+// refused at the closing.
 TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
 {
     const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
@@ -307,16 +308,19 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
         std::function<void()> preparar = {}; // not counted
     };
     const Caso casos[] = {
-        { "abertura", [&] { mesa = abre("2"); }, 14 },
-        // The waiter's code: the products it names in one statement, only the label's product part read.
+        // The opening's settings read together.
+        { "abertura", [&] { mesa = abre("2"); }, 13 },
+        // The waiter's code: the products it names in one statement, only the label's product part read; the
+        // label's layout and the pizzeria switch come together, as the code before asked them.
         { "código digitado",
             [&] {
                 LinhaEntradaMesa l { QStringLiteral("x"), {}, {} };
                 EXPECT_EQ(entrada.Resolve_Codigo(l).foco, FocoMesa::Quantidade);
                 EXPECT_EQ(l.codigo, QStringLiteral("X"));
             },
-            5 },
-        { "linha", [&] { Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20")); }, 8 },
+            3 },
+        // The charge product and the script log's switch read together.
+        { "linha", [&] { Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20")); }, 7 },
         { "fechamento",
             [&] {
                 mensagens().responder(RespNao);
@@ -335,8 +339,9 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
                 Insere_Item_Mesa(mesa, QStringLiteral("Y"), d("2"), d("15"));
                 Insere_Item_Mesa(mesa, QStringLiteral("Z"), d("1"), d("5"));
             } },
-        // The till's settings, asked by the checks, the day's hold and the cancelling, read once.
-        { "juntar", [&] { ASSERT_TRUE(Juntar_Mesas(mesa, outra)); }, 28,
+        // The till's settings, asked by the checks, the day's hold and the cancelling, read once; the joined
+        // table's row cancelled in one statement.
+        { "juntar", [&] { ASSERT_TRUE(Juntar_Mesas(mesa, outra)); }, 23,
             [&] {
                 outra = abre("3");
                 Insere_Item_Mesa(outra, QStringLiteral("Y"), d("1"), d("15"));
