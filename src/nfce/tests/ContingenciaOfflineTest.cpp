@@ -94,6 +94,19 @@ protected:
         return plataforma::caminhoLocal(
             Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, 1) + chave + QStringLiteral("-nfce-contingencia.xml"));
     }
+    // Notes of new orders issued while the authority refuses every connection, each stored in contingency.
+    QList<int> notasEmContingencia(int quantas)
+    {
+        roteiro({}, SefazTeste::Falha::Recusar);
+        QList<int> notas;
+        for (int i = 0; i < quantas; ++i) {
+            mensagens().responder(RespOK);
+            EXPECT_TRUE(Emite_NFCe_Pedido(i == 0 ? pedido : novoPedido(), 0, 0, andamento));
+            notas << ultimaNFC();
+            EXPECT_EQ(nota(notas.last()).status, QStringLiteral("-50"));
+        }
+        return notas;
+    }
     // The manager's send of a stored contingency note.
     void enviarPeloGerenciador(int chaveNFC)
     {
@@ -202,14 +215,8 @@ TEST_F(ContingenciaOffline, VendaForaDoArAutorizadaDepois)
 // leave the setting's row alone.
 TEST_F(ContingenciaOffline, ReenvioEmSequenciaVoltaAoNormalUmaVez)
 {
-    roteiro({}, SefazTeste::Falha::Recusar);
-    QList<int> notas;
-    for (int i = 0; i < 2; ++i) {
-        mensagens().responder(RespOK);
-        ASSERT_TRUE(Emite_NFCe_Pedido(i == 0 ? pedido : novoPedido(), 0, 0, andamento));
-        notas << ultimaNFC();
-        ASSERT_EQ(nota(notas.last()).status, QStringLiteral("-50"));
-    }
+    const QList<int> notas = notasEmContingencia(2);
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(contingencia(), QStringLiteral("10"));
 
     roteiro({});
@@ -227,13 +234,8 @@ TEST_F(ContingenciaOffline, ReenvioEmSequenciaVoltaAoNormalUmaVez)
 // signature it holds (this certificate's, over that text) is not made a second time.
 TEST_F(ContingenciaOffline, NotaGuardadaEnviadaComoFoiAssinada)
 {
-    roteiro({}, SefazTeste::Falha::Recusar);
-    QList<int> notas;
-    for (int i = 0; i < 2; ++i) {
-        mensagens().responder(RespOK);
-        ASSERT_TRUE(Emite_NFCe_Pedido(i == 0 ? pedido : novoPedido(), 0, 0, andamento));
-        notas << ultimaNFC();
-    }
+    const QList<int> notas = notasEmContingencia(2);
+    ASSERT_FALSE(HasFailure());
     roteiro({});
     enviarPeloGerenciador(notas[0]); // settles the note abandoned when the contingency began (a signed request)
 
