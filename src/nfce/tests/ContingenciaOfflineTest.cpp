@@ -2,6 +2,7 @@
 
 #include "EmissaoTeste.h"
 #include "config/ConfigNFE_DFX.h"
+#include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/core/tests/ServidorHttpsTeste.h"
@@ -92,6 +93,19 @@ protected:
     {
         return plataforma::caminhoLocal(
             Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, 1) + chave + QStringLiteral("-nfce-contingencia.xml"));
+    }
+    // Notes of new orders issued while the authority refuses every connection, each stored in contingency.
+    QList<int> notasEmContingencia(int quantas)
+    {
+        roteiro({}, SefazTeste::Falha::Recusar);
+        QList<int> notas;
+        for (int i = 0; i < quantas; ++i) {
+            mensagens().responder(RespOK);
+            EXPECT_TRUE(Emite_NFCe_Pedido(i == 0 ? pedido : novoPedido(), 0, 0, andamento));
+            notas << ultimaNFC();
+            EXPECT_EQ(nota(notas.last()).status, QStringLiteral("-50"));
+        }
+        return notas;
     }
     // The manager's send of a stored contingency note.
     void enviarPeloGerenciador(int chaveNFC)
@@ -184,8 +198,8 @@ TEST_F(ContingenciaOffline, VendaForaDoArAutorizadaDepois)
     for (const char* serie : { "PL_009_V4/procNFe_v4.00.xsd", "PL_010/procNFe_v4.00.xsd" })
         EXPECT_EQ(dfe::teste::validarEsquema(QString::fromUtf8(xmlProc), QString::fromLatin1(serie)), QString())
             << serie;
-    EXPECT_EQ(Nome_Status_NFCe(autorizada.status, autorizada.enviada,
-                  !Localiza_XML_NFCe_Gerenciador(autorizada.chave).isEmpty()),
+    EXPECT_EQ(Nome_Status_NFCe(
+                  autorizada.status, autorizada.enviada, !Localiza_XML_NFCe_Gerenciador(autorizada.chave).isEmpty()),
         QStringLiteral("ENVIADA"));
     EXPECT_EQ(autorizada.tpEmiss, QStringLiteral("9"));
     EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }),
@@ -201,14 +215,8 @@ TEST_F(ContingenciaOffline, VendaForaDoArAutorizadaDepois)
 // leave the setting's row alone.
 TEST_F(ContingenciaOffline, ReenvioEmSequenciaVoltaAoNormalUmaVez)
 {
-    roteiro({}, SefazTeste::Falha::Recusar);
-    QList<int> notas;
-    for (int i = 0; i < 2; ++i) {
-        mensagens().responder(RespOK);
-        ASSERT_TRUE(Emite_NFCe_Pedido(i == 0 ? pedido : novoPedido(), 0, 0, andamento));
-        notas << ultimaNFC();
-        ASSERT_EQ(nota(notas.last()).status, QStringLiteral("-50"));
-    }
+    const QList<int> notas = notasEmContingencia(2);
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(contingencia(), QStringLiteral("10"));
 
     roteiro({});
@@ -220,6 +228,28 @@ TEST_F(ContingenciaOffline, ReenvioEmSequenciaVoltaAoNormalUmaVez)
     EXPECT_EQ(nota(notas[1]).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(contingencia(), QStringLiteral("1"));
     EXPECT_EQ(alteradas(QStringLiteral("CONFIG")) - antes, 0);
+}
+
+// A stored contingency note is sent as it was signed and stored: the authority receives its very bytes, and the
+// signature it holds (this certificate's, over that text) is not made a second time.
+TEST_F(ContingenciaOffline, NotaGuardadaEnviadaComoFoiAssinada)
+{
+    const QList<int> notas = notasEmContingencia(2);
+    ASSERT_FALSE(HasFailure());
+    roteiro({});
+    enviarPeloGerenciador(notas[0]); // settles the note abandoned when the contingency began (a signed request)
+
+    QFile f(arquivoContingencia(nota(notas[1]).chave));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray guardada = f.readAll();
+    const QByteArray elemento = guardada.mid(guardada.indexOf("<NFe "));
+    ASSERT_TRUE(elemento.endsWith("</NFe>")) << guardada.right(100).toStdString();
+    const int assinaturas = dfe::assinaturasDeXml();
+    enviarPeloGerenciador(notas[1]);
+    EXPECT_EQ(nota(notas[1]).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dfe::assinaturasDeXml() - assinaturas, 0);
+    ASSERT_EQ(sefaz->chamadas().last(), QStringLiteral("NFeAutorizacao4"));
+    EXPECT_TRUE(sefaz->mensagens().last().contains(elemento)) << sefaz->mensagens().last().toStdString();
 }
 
 // Why a note fell into contingency is told to the clerk with the note's number and kept in the day's log with the
@@ -269,10 +299,7 @@ TEST_F(ContingenciaOffline, MotivoDaContingenciaDitoERegistrado)
                 tabelaComHost(QStringLiteral("sefaz-inexistente.invalid"));
             },
             "o endereço do servidor da SEFAZ (sefaz-inexistente.invalid) não foi encontrado (falha de DNS)" },
-        { "servidor fora do ar",
-            [&] {
-                tabelaComHost(QStringLiteral("127.0.0.1:%1").arg(dfe::teste::portaFechada()));
-            },
+        { "servidor fora do ar", [&] { tabelaComHost(QStringLiteral("127.0.0.1:%1").arg(dfe::teste::portaFechada())); },
             "não foi possível conectar ao servidor da SEFAZ (127.0.0.1)" },
     };
     for (const auto& c : casos) {
@@ -292,9 +319,11 @@ TEST_F(ContingenciaOffline, MotivoDaContingenciaDitoERegistrado)
             << aviso.texto.toStdString();
         EXPECT_TRUE(aviso.texto.contains(QString::fromUtf8(c.motivo))) << aviso.texto.toStdString();
         const QString log = logDoDia();
-        EXPECT_TRUE(log.contains(QStringLiteral("Causa da falha de comunicação com a SEFAZ: ") + QString::fromUtf8(c.motivo)))
+        EXPECT_TRUE(
+            log.contains(QStringLiteral("Causa da falha de comunicação com a SEFAZ: ") + QString::fromUtf8(c.motivo)))
             << log.right(3000).toStdString();
-        EXPECT_TRUE(log.contains(QStringLiteral("Descrição Técnica do Erro: SOAPACTION"))) << log.right(3000).toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Descrição Técnica do Erro: SOAPACTION")))
+            << log.right(3000).toStdString();
     }
 
     // The file of trusted authorities named but not there: told, and no note is made.
@@ -404,8 +433,9 @@ TEST_F(ContingenciaOffline, RejeicaoEDuplicidadeNoEnvio)
                        "VALUES (990010, 'NFC', 1, %1, 1, CURRENT_DATE, 'Q')")
             .arg(antes.numero.toInt() + 1),
         QStringLiteral("teste")));
-    ASSERT_TRUE(Executa_SQL_Transacao(
-        QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (990010, '225')"), QStringLiteral("teste")));
+    ASSERT_TRUE(
+        Executa_SQL_Transacao(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (990010, '225')"),
+            QStringLiteral("teste")));
     roteiro({ 539, 100 });
     mensagens().responder(RespOK); // the rebuilt note, issued in contingency while the branch is in "10"
     enviarPeloGerenciador(segunda);
@@ -490,17 +520,17 @@ TEST_F(ContingenciaOffline, NotasAbandonadasDeDuasFiliais)
 TEST_F(ContingenciaOffline, NotasAbandonadasAchadasSemLerAsOutras)
 {
     const int enviadas = 300;
-    for (const QString& sql : {
-             QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF, DATA_EMISSAO, "
-                            "STATUS) WITH RECURSIVE N (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N "
-                            "WHERE I < %1) SELECT 980000 + I, 'NFC', 1, 5000 + I, 1, CURRENT_DATE, 'Q' FROM N")
-                 .arg(enviadas),
-             QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA, STATUS_NF) SELECT CHAVE_TABELA, 'S', '100' "
-                            "FROM VEN_BASIC WHERE CHAVE_TABELA > 980000"),
-             // One number abandoned without a key: the authority never saw it, so it is voided.
-             QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF, DATA_EMISSAO, "
-                            "STATUS) VALUES (990001, 'NFC', 1, 321, 1, CURRENT_DATE, 'Q')"),
-             QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) VALUES (990001, 'A')") })
+    for (const QString& sql :
+        { QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF, DATA_EMISSAO, "
+                         "STATUS) WITH RECURSIVE N (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N "
+                         "WHERE I < %1) SELECT 980000 + I, 'NFC', 1, 5000 + I, 1, CURRENT_DATE, 'Q' FROM N")
+                .arg(enviadas),
+            QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA, STATUS_NF) SELECT CHAVE_TABELA, 'S', '100' "
+                           "FROM VEN_BASIC WHERE CHAVE_TABELA > 980000"),
+            // One number abandoned without a key: the authority never saw it, so it is voided.
+            QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF, DATA_EMISSAO, "
+                           "STATUS) VALUES (990001, 'NFC', 1, 321, 1, CURRENT_DATE, 'Q')"),
+            QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) VALUES (990001, 'A')") })
         ASSERT_TRUE(Executa_SQL_Transacao(sql, QStringLiteral("teste"))) << sql.toStdString();
 
     const qint64 antes = lidas(QStringLiteral("VEN_NF"));

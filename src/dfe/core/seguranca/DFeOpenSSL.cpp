@@ -372,6 +372,16 @@ bool TDFeOpenSSL::ValidarHash(const QByteArray& dados, TSSLDgst dgst, const QByt
     return ok;
 }
 
+bool TDFeOpenSSL::AssinaturaDeterministica()
+{
+    if (!m_handle.chave)
+        CarregarCertificado();
+    const bool rsa = m_handle.chave && m_handle.certificado && EVP_PKEY_get_base_id(m_handle.chave) == EVP_PKEY_RSA
+        && X509_check_private_key(m_handle.certificado, m_handle.chave) == 1;
+    ERR_clear_error();
+    return rsa;
+}
+
 void TDFeOpenSSL::DescarregarCertificado()
 {
     liberar();

@@ -19,6 +19,7 @@ public:
     QString Versao() override;
     QByteArray CalcHash(const QByteArray& dados, TSSLDgst dgst, bool assina) override;
     bool ValidarHash(const QByteArray& dados, TSSLDgst dgst, const QByteArray& hash, bool assinado) override;
+    bool AssinaturaDeterministica() override;
     void DescarregarCertificado() override;
     bool CarregarCertificadoPublico(const QString& derBase64) override;
     bool CadeiaConfiavel(const QString& arquivoCAs, const QDateTime& momento, QString& erro) override;

@@ -37,6 +37,20 @@ QByteArray embaralhar(const QByteArray& texto, const QByteArray& chave)
 {
     throw EDfxDFeException(QStringLiteral("Suporte a \"%1\" disponível apenas em MSWINDOWS").arg(QLatin1String(nome)));
 }
+
+// A signed text keeps the UTF-8 declaration of the text it was made from.
+QByteArray comDeclaracaoDe(const QByteArray& original, QByteArray assinado)
+{
+    const QByteArray declaracao = declaraUTF8(original) ? declaracaoXml(original) : QByteArray();
+    if (!declaracao.isEmpty()) {
+        const QByteArray propria = declaracaoXml(assinado);
+        if (propria.isEmpty())
+            assinado.prepend(declaracao);
+        else if (propria != declaracao)
+            assinado.replace(assinado.indexOf(propria), propria.size(), declaracao);
+    }
+    return assinado;
+}
 } // namespace
 
 int assinaturasDeXml()
@@ -202,7 +216,6 @@ QByteArray TDFeSSL::Assinar(const QByteArray& ConteudoXML, const QString& docEle
     const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature, const QString& IdAttr,
     const QString& IdSignatureValue)
 {
-    const QByteArray declaracao = declaraUTF8(ConteudoXML) ? declaracaoXml(ConteudoXML) : QByteArray();
     if (AntesDeAssinar) {
         QByteArray copia = ConteudoXML;
         AntesDeAssinar(copia, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature);
@@ -210,16 +223,18 @@ QByteArray TDFeSSL::Assinar(const QByteArray& ConteudoXML, const QString& docEle
             return copia;
     }
     ++g_assinaturas;
-    QByteArray resultado = m_xmlSign->Assinar(
-        ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, IdAttr, IdSignatureValue);
-    if (!declaracao.isEmpty()) {
-        const QByteArray propria = declaracaoXml(resultado);
-        if (propria.isEmpty())
-            resultado.prepend(declaracao);
-        else if (propria != declaracao)
-            resultado.replace(resultado.indexOf(propria), propria.size(), declaracao);
-    }
-    return resultado;
+    return comDeclaracaoDe(ConteudoXML,
+        m_xmlSign->Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, IdAttr,
+            IdSignatureValue));
+}
+
+QByteArray TDFeSSL::AssinarComValorGuardado(
+    const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement)
+{
+    if (AntesDeAssinar)
+        return {};
+    const QByteArray refeito = m_xmlSign->AssinarComValorGuardado(ConteudoXML, docElement, infElement, {}, {}, {});
+    return refeito.isEmpty() ? refeito : comDeclaracaoDe(ConteudoXML, refeito);
 }
 
 bool TDFeSSL::Validar(const QByteArray& ConteudoXML, const QString& arquivoSchema, QString& msgErro)

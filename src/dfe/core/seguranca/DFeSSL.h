@@ -82,6 +82,11 @@ public:
     QByteArray Assinar(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
         const QString& SignatureNode = {}, const QString& SelectionNamespaces = {}, const QString& IdSignature = {},
         const QString& IdAttr = {}, const QString& IdSignatureValue = {});
+    // What Assinar would give back, made without the private key's work: the text's own SignatureValue is kept
+    // where this certificate proves it the very value the key would make with these settings. Empty where it is not
+    // (or where a hook takes the signing over).
+    QByteArray AssinarComValorGuardado(
+        const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement);
     bool Validar(const QByteArray& ConteudoXML, const QString& arquivoSchema, QString& msgErro);
     // cadeiaConfiavel (when given) tells whether the signer's certificate leads to the trusted anchors.
     bool ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement,

@@ -41,6 +41,9 @@ public:
     virtual QString Versao() { return {}; }
     virtual QByteArray CalcHash(const QByteArray& dados, TSSLDgst dgst, bool assina);
     virtual bool ValidarHash(const QByteArray& dados, TSSLDgst dgst, const QByteArray& hash, bool assinado);
+    // Whether the key makes one signature per content (RSA, PKCS #1 v1.5) and the loaded certificate holds its
+    // public half: then a signature that certificate verifies is the very one the key would make.
+    virtual bool AssinaturaDeterministica() { return false; }
     virtual void DescarregarCertificado();
     virtual QString SelecionarCertificado();
     virtual void LerCertificadosStore();

@@ -12,6 +12,12 @@ QByteArray TDFeSSLXmlSignClass::Assinar(const QByteArray&, const QString&, const
     throw EDfxDFeException(nomeClasse() + QStringLiteral(".Assinar, não implementado"));
 }
 
+QByteArray TDFeSSLXmlSignClass::AssinarComValorGuardado(
+    const QByteArray&, const QString&, const QString&, const QString&, const QString&, const QString&)
+{
+    return {};
+}
+
 bool TDFeSSLXmlSignClass::Validar(const QByteArray&, const QString&, QString& msgErro)
 {
     msgErro.clear();

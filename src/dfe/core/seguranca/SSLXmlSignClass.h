@@ -53,6 +53,10 @@ public:
     virtual QByteArray Assinar(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
         const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature,
         const QString& IdAttr, const QString& IdSignatureValue);
+    // What Assinar would give, built with the document's own SignatureValue where the key would make that very
+    // value; empty where it would not or cannot tell (this base: never).
+    virtual QByteArray AssinarComValorGuardado(const QByteArray& ConteudoXML, const QString& docElement,
+        const QString& infElement, const QString& IdSignature, const QString& IdAttr, const QString& IdSignatureValue);
     virtual bool Validar(const QByteArray& ConteudoXML, const QString& arquivoSchema, QString& msgErro);
     virtual bool ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement,
         const QString& SignatureNode, const QString& SelectionNamespaces, VerificacaoAssinatura& verificacao);

@@ -153,6 +153,19 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray& ConteudoXML, const Q
     const QString& infElement, const QString&, const QString&, const QString& IdSignature, const QString& IdAttr,
     const QString& IdSignatureValue)
 {
+    return assinar(ConteudoXML, docElement, infElement, IdSignature, IdAttr, IdSignatureValue, false);
+}
+
+QByteArray TDFeSSLXmlSignLibXml2::AssinarComValorGuardado(const QByteArray& ConteudoXML, const QString& docElement,
+    const QString& infElement, const QString& IdSignature, const QString& IdAttr, const QString& IdSignatureValue)
+{
+    return assinar(ConteudoXML, docElement, infElement, IdSignature, IdAttr, IdSignatureValue, true);
+}
+
+QByteArray TDFeSSLXmlSignLibXml2::assinar(const QByteArray& ConteudoXML, const QString& docElement,
+    const QString& infElement, const QString& IdSignature, const QString& IdAttr, const QString& IdSignatureValue,
+    bool valorGuardado)
+{
     iniciar();
     // The output carries no line break; taking them out before the digest keeps the signature valid.
     // A text in another encoding is read in it and signed in UTF-8, the only encoding the layouts accept.
@@ -163,7 +176,13 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray& ConteudoXML, const Q
     const Doc doc = lerDocumentoFiscal(xml);
     xmlNode* raiz = xmlDocGetRootElement(doc.get());
 
+    QByteArray guardado;
     if (xmlNode* antiga = LocalizarNoAssinatura(doc.get(), infElement)) {
+        if (xmlNode* valor = valorGuardado ? localizarNo(antiga->children, "SignatureValue", kNsDsig) : nullptr) {
+            xmlChar* texto = xmlNodeGetContent(valor);
+            guardado = QByteArray::fromBase64(QByteArray(reinterpret_cast<const char*>(texto)));
+            xmlFree(texto);
+        }
         xmlUnlinkNode(antiga);
         xmlFreeNode(antiga);
     }
@@ -191,8 +210,17 @@ QByteArray TDFeSSLXmlSignLibXml2::Assinar(const QByteArray& ConteudoXML, const Q
     xmlNode* signedInfo = localizarNo(assinatura->children, "SignedInfo", kNsDsig);
     if (!signedInfo)
         throw EDfxDFeException(QStringLiteral("Node SignedInfo não encontrado"));
-    const QByteArray valor
-        = ssl().CalcHash(canonizar(doc.get(), signedInfo, nullptr), dgst, TSSLHashOutput::outBase64, true);
+    const QByteArray signedInfoCanonico = canonizar(doc.get(), signedInfo, nullptr);
+    QByteArray valor;
+    if (!valorGuardado) {
+        valor = ssl().CalcHash(signedInfoCanonico, dgst, TSSLHashOutput::outBase64, true);
+    } else {
+        // Kept only where the key would make that very value: a deterministic key whose certificate verifies it.
+        if (guardado.isEmpty() || !ssl().SSLCryptClass().AssinaturaDeterministica()
+            || !ssl().ValidarHash(signedInfoCanonico, dgst, guardado, true))
+            return {};
+        valor = guardado.toBase64(); // as the signing writes it
+    }
     escreverConteudo(assinatura, "SignatureValue", valor);
     escreverConteudo(assinatura, "X509Certificate", ssl().DadosCertificado().DERBase64.toLatin1());
 

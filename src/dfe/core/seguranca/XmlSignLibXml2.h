@@ -17,6 +17,9 @@ public:
     QByteArray Assinar(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
         const QString& SignatureNode, const QString& SelectionNamespaces, const QString& IdSignature,
         const QString& IdAttr, const QString& IdSignatureValue) override;
+    QByteArray AssinarComValorGuardado(const QByteArray& ConteudoXML, const QString& docElement,
+        const QString& infElement, const QString& IdSignature, const QString& IdAttr,
+        const QString& IdSignatureValue) override;
     bool Validar(const QByteArray& ConteudoXML, const QString& arquivoSchema, QString& msgErro) override;
     using TDFeSSLXmlSignClass::ValidarAssinatura;
     bool ValidarAssinatura(const QByteArray& ConteudoXML, QString& msgErro, const QString& infElement,
@@ -24,6 +27,11 @@ public:
 
     // This signer always looks for the XML-DSig Signature element, whatever the caller passed.
     static void AjustarNoAssinatura(QString& SignatureNode, QString& SelectionNamespaces);
+
+private:
+    // valorGuardado: the document's own SignatureValue is written in place of a new one, or nothing is given back.
+    QByteArray assinar(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
+        const QString& IdSignature, const QString& IdAttr, const QString& IdSignatureValue, bool valorGuardado);
 };
 
 // Compiles a schema into the ones kept for validation, as the first validation against it would, on a thread of

@@ -152,21 +152,14 @@ void NotaFiscal::Assinar()
         ssl.ValidarCNPJCertificado(NFe.Emit.CNPJCPF);
     const QString assinadoAntes = m_xmlAssinado;
     GerarXML();
+    reconhecerAssinaturaGuardada(assinadoAntes);
     if (!assinaturaEmVigor(assinadoAntes)) {
         const QString assinado
             = QString::fromUtf8(ssl.Assinar(XMLOriginal.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe")));
         m_xmlAssinado = assinado;
         XMLOriginal = assinado;
         // The signature read back, so that a later generation writes the same one.
-        TLeitor leitor;
-        leitor.Arquivo = assinado;
-        leitor.setGrupo(assinado);
-        NFe.signature.URI = leitor.rAtributo(QStringLiteral("Reference URI="));
-        NFe.signature.DigestValue = leitor.rCampo(TTipoCampoXML::tcTexto, QStringLiteral("DigestValue")).toString();
-        NFe.signature.SignatureValue
-            = leitor.rCampo(TTipoCampoXML::tcTexto, QStringLiteral("SignatureValue")).toString();
-        NFe.signature.X509Certificate
-            = leitor.rCampo(TTipoCampoXML::tcTexto, QStringLiteral("X509Certificate")).toString();
+        NFe.signature.Assign(assinaturaDe(assinado));
         m_assinante = assinanteAtual();
         if (NFe.Ide.mod == 65) {
             const SupleNFCe suple = suplementoNFCe();
@@ -213,6 +206,39 @@ bool NotaFiscal::assinaturaEmVigor(const QString& assinadoAntes)
     const SupleNFCe suple = suplementoNFCe();
     return suple.qrCode == NFe.infNFeSupl.qrCode
         && (NFe.infNFe.Versao < 4 || suple.urlChave == NFe.infNFeSupl.urlChave);
+}
+
+TSignature NotaFiscal::assinaturaDe(const QString& assinado)
+{
+    TLeitor leitor;
+    leitor.Arquivo = assinado;
+    leitor.setGrupo(assinado);
+    TSignature lida;
+    lida.URI = leitor.rAtributo(QStringLiteral("Reference URI="));
+    lida.DigestValue = leitor.rCampo(TTipoCampoXML::tcTexto, QStringLiteral("DigestValue")).toString();
+    lida.SignatureValue = leitor.rCampo(TTipoCampoXML::tcTexto, QStringLiteral("SignatureValue")).toString();
+    lida.X509Certificate = leitor.rCampo(TTipoCampoXML::tcTexto, QStringLiteral("X509Certificate")).toString();
+    return lida;
+}
+
+// A stored NFC-e loaded signed (a contingency note sent when the authority is back) was signed by no one this note
+// remembers. Its signature counts as this signer's own when signing its text again would read back the very
+// signature it holds (the signer proves the value with the certificate instead of making it): then the shortcut
+// above holds for it as for a note signed in this run, and the text it keeps is the one a new signature would give.
+void NotaFiscal::reconhecerAssinaturaGuardada(const QString& assinadoAntes)
+{
+    if (NFe.Ide.mod != 65 || !m_assinante.certificado.isEmpty() || assinadoAntes.isEmpty()
+        || XMLOriginal != assinadoAntes)
+        return;
+    const QByteArray refeito = m_componente.SSL().AssinarComValorGuardado(
+        XMLOriginal.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    if (refeito.isEmpty())
+        return;
+    const TSignature lida = assinaturaDe(QString::fromUtf8(refeito));
+    const TSignature& atual = NFe.signature;
+    if (lida.URI == atual.URI && lida.DigestValue == atual.DigestValue && lida.SignatureValue == atual.SignatureValue
+        && lida.X509Certificate == atual.X509Certificate)
+        m_assinante = assinanteAtual();
 }
 
 QString NotaFiscal::GetXMLAssinado()

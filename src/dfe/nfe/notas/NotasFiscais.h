@@ -74,12 +74,14 @@ private:
     Assinante assinanteAtual();
     SupleNFCe suplementoNFCe() const;
     bool assinaturaEmVigor(const QString& assinadoAntes);
+    void reconhecerAssinaturaGuardada(const QString& assinadoAntes);
+    static TSignature assinaturaDe(const QString& assinado); // the values a signed text's Signature holds
 
     TDfxNFe& m_componente;
     QString m_xmlAssinado;
     QString m_aceitoPeloEsquema; // the last document the schema accepted, and by which schema file
     QString m_esquemaQueAceitou;
-    Assinante m_assinante; // of the last signature made here
+    Assinante m_assinante; // of the last signature made here, or of a loaded one proved to be what it would make
 };
 
 // How many times this process has had a note's document judged by its schema.

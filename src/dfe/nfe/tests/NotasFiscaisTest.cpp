@@ -206,6 +206,84 @@ TEST_F(Notas, NFCeAssinadaDeNovoSemMudancaNaoEhAssinadaOutraVez)
     }
 }
 
+// A stored NFC-e loaded as it was signed (the contingency note sent later) keeps its bytes and is not signed
+// again when a new signature would be the one it holds (the signer itself, asked to sign it again, makes that very
+// signature); a stored text whose signature is not the one this certificate and these settings make is signed anew,
+// to the text a note signed here gets.
+TEST_F(Notas, NFCeGuardadaAssinadaPorEsteCertificadoNaoEhAssinadaOutraVez)
+{
+    const auto assinadaCom = [&](const std::function<void()>& configuracao) {
+        m_nfe.NotasFiscais().Clear();
+        if (configuracao)
+            configuracao();
+        NotaFiscal& n = carregar(0);
+        n.Assinar();
+        return n.XMLOriginal;
+    };
+    const QString guardada = assinadaCom({});
+    // Where the content of an element of a text lies.
+    const auto conteudo = [](const QString& texto, const char* elemento) {
+        const QString abre = QStringLiteral("<%1>").arg(QLatin1String(elemento));
+        const qsizetype inicio = texto.indexOf(abre) + abre.size();
+        return std::make_pair(inicio, texto.indexOf(QStringLiteral("</%1>").arg(QLatin1String(elemento)), inicio));
+    };
+    const auto valor = [&](const QString& texto, const char* elemento) {
+        const auto [inicio, fim] = conteudo(texto, elemento);
+        return texto.mid(inicio, fim - inicio).toStdString();
+    };
+    const auto trocado = [&](const char* elemento, const QString& novo) {
+        const auto [inicio, fim] = conteudo(guardada, elemento);
+        return QString(guardada).replace(inicio, fim - inicio, novo);
+    };
+    const QString deNovo
+        = QString::fromUtf8(m_nfe.SSL().Assinar(guardada.toUtf8(), QStringLiteral("NFe"), QStringLiteral("infNFe")));
+    for (const char* elemento : { "DigestValue", "SignatureValue", "X509Certificate" })
+        EXPECT_EQ(valor(deNovo, elemento), valor(guardada, elemento)) << elemento;
+    ASSERT_FALSE(valor(guardada, "SignatureValue").empty());
+
+    const QString valorGuardado = QString::fromStdString(valor(guardada, "SignatureValue"));
+    QString outroValor = valorGuardado;
+    outroValor[10] = outroValor[10] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    const dfe::teste::CertificadosTeste& certificados = dfe::teste::CertificadosTeste::instancia();
+    const QString outroCertificado = certificados.certificadoDeEmpresa(carregar(0).NFe.Emit.CNPJCPF);
+
+    struct Caso {
+        const char* descricao;
+        QString texto;
+        bool assinaDeNovo;
+    };
+    const QList<Caso> casos {
+        { "as stored", guardada, false },
+        { "another signature value", trocado("SignatureValue", outroValor), true },
+        { "the value written on several lines",
+            trocado("SignatureValue", valorGuardado.left(64) + QLatin1Char('\n') + valorGuardado.mid(64)), true },
+        { "another digest", trocado("DigestValue", QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA=")), true },
+        { "signed with SHA-256", assinadaCom([&] { m_nfe.SSL().SSLDgst = TSSLDgst::dgstSHA256; }), true },
+        { "signed by another certificate of the company", assinadaCom([&] {
+             m_nfe.SSL().SSLDgst = TSSLDgst::dgstSHA1;
+             m_nfe.SSL().setArquivoPFX(outroCertificado);
+         }),
+            true },
+    };
+    m_nfe.SSL().SSLDgst = TSSLDgst::dgstSHA1;
+    m_nfe.SSL().setArquivoPFX(certificados.arquivo(QStringLiteral("empresa.pfx")));
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        ASSERT_FALSE(caso.texto.isEmpty());
+        EXPECT_EQ(caso.texto == guardada, !caso.assinaDeNovo);
+        m_nfe.NotasFiscais().Clear();
+        ASSERT_TRUE(m_nfe.NotasFiscais().LoadFromString(caso.texto));
+        NotaFiscal& n = m_nfe.NotasFiscais()[0];
+        const int antes = dfe::assinaturasDeXml();
+        n.Assinar();
+        EXPECT_EQ(dfe::assinaturasDeXml() - antes, caso.assinaDeNovo ? 1 : 0);
+        EXPECT_EQ(n.XMLOriginal.toStdString(), guardada.toStdString());
+        EXPECT_EQ(n.XMLAssinado().toStdString(), guardada.toStdString());
+        n.Assinar(); // and the note, now this signer's, is not signed a second time
+        EXPECT_EQ(dfe::assinaturasDeXml() - antes, caso.assinaDeNovo ? 1 : 0);
+    }
+}
+
 TEST_F(Notas, CertificadoDeOutraEmpresaRecusado)
 {
     NotaFiscal& n = carregar(3);
