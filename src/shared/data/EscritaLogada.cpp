@@ -216,27 +216,15 @@ void InsercaoLogada::inserir(const QVariantList& valores)
 bool AlteraRegistro(const QString& tabela, const QString& coluna, const QVariant& valor, const Condicao& condicao,
     TDescTransacao& transacao)
 {
-    return AlteraRegistro(tabela, QStringList { coluna }, QVariantList { valor }, condicao, transacao);
-}
-
-bool AlteraRegistro(const QString& tabela, const QStringList& colunas, const QVariantList& valores,
-    const Condicao& condicao, TDescTransacao& transacao)
-{
-    if (colunas.isEmpty() || colunas.size() != valores.size())
-        throw std::logic_error("ERRO de Lógica: AlteraRegistro com colunas e valores em número diferente");
     AlvoEscrita alvo = separarAlvo(tabela);
     alvo.tabela = alvo.tabela.toUpper();
     exigirNomeSql(alvo.tabela);
-    QStringList atribuicoes;
+    exigirNomeSql(coluna);
     QVariantList vinculos;
-    for (int i = 0; i < colunas.size(); ++i) {
-        exigirNomeSql(colunas[i]);
-        atribuicoes << colunas[i] + QStringLiteral(" = ")
-                + marcador(valorLimpo(valores[i], colunas[i], alvo.tabela, Operacao::Altera), vinculos);
-    }
+    const QString valorSql = marcador(valorLimpo(valor, coluna, alvo.tabela, Operacao::Altera), vinculos);
     vinculos += valoresEmMaiusculas(condicao.valores);
-    const QString sql = QStringLiteral("Update ") + alvo.tabela + QStringLiteral(" set ")
-        + atribuicoes.join(QStringLiteral(", ")) + QStringLiteral("\n ") + condicao.sql.toUpper();
+    const QString sql = QStringLiteral("Update ") + alvo.tabela + QStringLiteral(" set ") + coluna
+        + QStringLiteral(" = ") + valorSql + QStringLiteral("\n ") + condicao.sql.toUpper();
     return escrever(alvo, Operacao::Altera, sql, vinculos, transacao);
 }
 

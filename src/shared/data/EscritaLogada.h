@@ -36,9 +36,6 @@ private:
 };
 bool AlteraRegistro(const QString& tabela, const QString& coluna, const QVariant& valor, const Condicao& condicao,
     TDescTransacao& transacao);
-// Several columns of the same rows in one statement (one round trip), cleaned and logged as above.
-bool AlteraRegistro(const QString& tabela, const QStringList& colunas, const QVariantList& valores,
-    const Condicao& condicao, TDescTransacao& transacao);
 bool ExcluiRegistro(const QString& tabela, const Condicao& condicao, TDescTransacao& transacao);
 
 // Script logs.

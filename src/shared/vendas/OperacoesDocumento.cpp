@@ -138,12 +138,13 @@ bool Cancela_Documento_Venda(int chave, TDescTransacao& transacao)
             .trimmed()
         == QLatin1String("S"))
         return true;
-    // The row's marks in one statement: one round trip instead of one a column.
-    AlteraRegistro(kVenBasicOperacoesDocumento,
-        { QStringLiteral("RECEBIDO"), QStringLiteral("CANCELADO"), QStringLiteral("DATA_QUITACAO"),
-            QStringLiteral("VENDA"), QStringLiteral("DATA_FECHAMENTO"), QStringLiteral("FORMA_PGTO") },
-        { QStringLiteral("N"), QStringLiteral("S"), QVariant(), QStringLiteral("N"), QVariant(), QVariant() },
-        daChave(chave), transacao);
+    const Condicao documento = daChave(chave);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("RECEBIDO"), QStringLiteral("N"), documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("CANCELADO"), QStringLiteral("S"), documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("DATA_QUITACAO"), QVariant(), documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("VENDA"), QStringLiteral("N"), documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("DATA_FECHAMENTO"), QVariant(), documento, transacao);
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("FORMA_PGTO"), QVariant(), documento, transacao);
     return true;
 }
 

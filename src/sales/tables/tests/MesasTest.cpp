@@ -339,9 +339,8 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
                 Insere_Item_Mesa(mesa, QStringLiteral("Y"), d("2"), d("15"));
                 Insere_Item_Mesa(mesa, QStringLiteral("Z"), d("1"), d("5"));
             } },
-        // The till's settings, asked by the checks, the day's hold and the cancelling, read once; the joined
-        // table's row cancelled in one statement.
-        { "juntar", [&] { ASSERT_TRUE(Juntar_Mesas(mesa, outra)); }, 23,
+        // The till's settings, asked by the checks, the day's hold and the cancelling, read once.
+        { "juntar", [&] { ASSERT_TRUE(Juntar_Mesas(mesa, outra)); }, 28,
             [&] {
                 outra = abre("3");
                 Insere_Item_Mesa(outra, QStringLiteral("Y"), d("1"), d("15"));
