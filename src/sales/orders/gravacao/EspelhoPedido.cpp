@@ -10,12 +10,13 @@
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/numeros/FormatoNumero.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace pellurix {
 
 namespace {
+constexpr int kLetras = 26;
+
 QString valor(const Decimal& v)
 {
     return formatarComMascara(v, QStringLiteral(",##0.00"));
@@ -167,28 +168,17 @@ QString GravaEspelho(const ContextoGravacao& c, bool inclusao, QString* erro)
         c.log(QStringLiteral("21042015152754c"), QStringLiteral("Erro Gravando espelho : ") + pasta);
         return {};
     }
-    // The folder is resolved and listed once: each candidate name is looked up in the listing, without regard to
-    // case, rather than resolving the whole path again (and listing the folder) per letter. The listing is left
-    // unsorted (sorting the day's hundreds of names without regard to case cost more than the whole file): a name
-    // that matches is taken, whichever it is, only to tell that the letter is used.
+    // The first letter free in any spelling, from one listing of the folder read straight from the system (the
+    // day's folder holds a file per save). With all 26 taken the last is written over, in its spelling on disk.
     const QString local = plataforma::caminhoLocal(pasta);
-    const QStringList entradas = QDir(local).entryList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
-    const auto noDisco = [&](const QString& nome) {
-        if (entradas.contains(nome))
-            return nome;
-        for (const QString& entrada : entradas)
-            if (entrada.compare(nome, Qt::CaseInsensitive) == 0)
-                return entrada;
-        return nome;
+    const auto nomeDaLetra = [&c](int letra) {
+        return letra <= kLetras ? c.numero + Letra_Por_Numero(letra) + QStringLiteral(".txt") : QString();
     };
-    QString arquivo;
-    QString caminho;
-    for (int letra = 1; letra <= 26; ++letra) {
-        arquivo = c.numero + Letra_Por_Numero(letra) + QStringLiteral(".txt");
-        caminho = local + noDisco(arquivo);
-        if (!QFile::exists(caminho))
-            break;
+    QString arquivo = plataforma::primeiroNomeLivre(pasta, nomeDaLetra);
+    QString caminho = local + arquivo;
+    if (arquivo.isEmpty()) {
+        arquivo = nomeDaLetra(kLetras);
+        caminho = plataforma::caminhoLocal(pasta + arquivo);
     }
     QFile saida(caminho);
     // Line by line through the file's buffer: a whole file's text held at once is a large block whose release

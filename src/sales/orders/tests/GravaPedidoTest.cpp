@@ -349,6 +349,29 @@ TEST_F(GravaPedido, EspelhoPulaArquivosDoDiaSemOlharCaixa)
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
 }
 
+// With every letter of the number taken the last one is written over, in the spelling it has on disk.
+TEST_F(GravaPedido, EspelhoComTodasAsLetrasTomadasReescreveAUltima)
+{
+    const QString pasta = sessao().sPastaSistema + QStringLiteral("LogPellu\\Espelho_Pedidos\\")
+        + hoje.toString(QStringLiteral("'Ano'yyyy'_Mes'MM'_Dia'dd")) + QLatin1Char('\\');
+    ASSERT_TRUE(plataforma::criarPastas(pasta));
+    for (char letra = 'A'; letra <= 'Z'; ++letra) {
+        const QString nome = letra == 'Z' ? QStringLiteral("ped01-1z.txt") : QStringLiteral("PED01-1%1.txt").arg(letra);
+        QFile existente(plataforma::caminhoLocal(pasta) + nome);
+        ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
+        existente.write("antigo");
+    }
+    const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(hoje));
+    ASSERT_TRUE(r.gravado());
+    EXPECT_EQ(r.arquivoEspelho, QStringLiteral("PED01-1Z.txt"));
+    QFile reescrito(plataforma::caminhoLocal(pasta) + QStringLiteral("ped01-1z.txt"));
+    ASSERT_TRUE(reescrito.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(reescrito.readAll().startsWith("DESCRICAO_OPERACAO=INCLUSAO PED\r\n"));
+    QFile primeiro(plataforma::caminhoLocal(pasta) + QStringLiteral("PED01-1A.txt"));
+    ASSERT_TRUE(primeiro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(primeiro.readAll(), QByteArray("antigo"));
+}
+
 // The till's rules are read once for a save: the register check before the unit of work and the day taken inside
 // it work under the same rules, even when another workstation changes them meanwhile; the next save sees the
 // change. (No register is open: with Geral-Data_Caixa "S" a sale needs one.)
