@@ -60,9 +60,17 @@ QString deWin1252(const char* bytes, qsizetype tamanho)
 
 QByteArray paraWin1252(const QString& texto)
 {
+    QByteArray bytes;
+    acrescentarWin1252(bytes, texto);
+    return bytes;
+}
+
+void acrescentarWin1252(QByteArray& bytes, QStringView texto)
+{
     // One byte per character, written in place: appending byte by byte was most of a long text's conversion.
-    QByteArray bytes(texto.size(), Qt::Uninitialized);
-    char* destino = bytes.data();
+    const qsizetype inicio = bytes.size();
+    bytes.resize(inicio + texto.size());
+    char* destino = bytes.data() + inicio;
     for (const QChar ch : texto) {
         const char16_t u = ch.unicode();
         char convertido = '?';
@@ -78,7 +86,6 @@ QByteArray paraWin1252(const QString& texto)
         }
         *destino++ = convertido;
     }
-    return bytes;
 }
 
 } // namespace pellurix

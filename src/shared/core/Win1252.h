@@ -10,5 +10,7 @@ QString deWin1252(const QByteArray& bytes);
 QString deWin1252(const char* bytes, qsizetype tamanho);
 // Characters outside the code page become '?'.
 QByteArray paraWin1252(const QString& texto);
+// The same conversion appended to bytes, for texts written piece by piece.
+void acrescentarWin1252(QByteArray& bytes, QStringView texto);
 
 } // namespace pellurix
