@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -272,9 +273,14 @@ int primeiroNumeroLivre(const QString& pasta, const std::function<QString(int)>&
         return n;
     }
     // Taken is what caminhoLocal would find there, in any spelling, and what exists once found (a link to nothing
-    // is not).
+    // is not). The first name asked for is mostly free: one pass over the names settles that without folding each.
+    const QStringList entradas = entradasDaPasta(caminhoLocal(pasta), true);
+    const QString primeiro = nome(n);
+    if (std::none_of(entradas.cbegin(), entradas.cend(),
+            [&](const QString& entrada) { return entrada.compare(primeiro, Qt::CaseInsensitive) == 0; }))
+        return n;
     QSet<QString> tomados;
-    for (const QString& entrada : entradasDaPasta(caminhoLocal(pasta), true))
+    for (const QString& entrada : entradas)
         tomados.insert(entrada.toCaseFolded());
     while (tomados.contains(nome(n).toCaseFolded()))
         ++n;
