@@ -374,10 +374,11 @@ TEST_F(GravaPedido, RegrasDoCaixaLidasUmaVezPorGravacao)
 // What a save asks the database: the till's rules, the sell-without-stock setting and the salesperson who also
 // delivers are each read once, and from the second save on the settings the first read come in one statement.
 // The salesperson, the delivery person and the lock holder's name are one read of FUNCIONA, a plan's nature
-// brings the receivables' payment form, and a key drawn in the save is not searched for settled receivables.
-// The sample sale asks 35 statements; reading the till's rules again anywhere in the save adds three (it asked 66
+// brings the receivables' payment form, a key drawn in the save is not searched for settled receivables, and
+// the key and the number are each drawn and checked against VEN_BASIC in one statement.
+// The sample sale asks 33 statements; reading the till's rules again anywhere in the save adds three (it asked 66
 // when they were read at each step, 50 when each setting was a statement of its own, 38 with two reads of
-// FUNCIONA, the payment form apart and the settled-receivable read).
+// FUNCIONA, the payment form apart, the settled-receivable read and the key and number checks apart).
 TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
 {
     const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
@@ -385,7 +386,7 @@ TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
     const quint64 antes = conexao.comandosPedidos();
     ASSERT_TRUE(InserePed_Master(teste::vendaExemplo(hoje)).gravado());
     std::cout << "[ comandos ] " << conexao.comandosPedidos() - antes << " per save\n";
-    EXPECT_LE(conexao.comandosPedidos() - antes, 35u);
+    EXPECT_LE(conexao.comandosPedidos() - antes, 33u);
 }
 
 // A key or a number VEN_BASIC already holds (its generator behind the table, e.g. after an import) is stepped
