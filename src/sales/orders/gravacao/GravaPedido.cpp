@@ -80,13 +80,6 @@ QHash<int, QString> nomesDosFuncionarios(QList<int> codigos)
     return nomes;
 }
 
-bool funcionarioCadastrado(int codigo)
-{
-    return !MostraCampo_Txt(
-        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("CODIGO"))
-                .isEmpty();
-}
-
 // An employee FUNCIONA lacks: the logged user's code, after a warning.
 QString codigoDoUsuarioEmLugarDe(int codigo)
 {
@@ -99,13 +92,6 @@ QString codigoDoUsuarioEmLugarDe(int codigo)
     return tresDigitos(usuario);
 }
 } // namespace
-
-// The salesperson or delivery person as stored: the code when FUNCIONA has it, else the logged user's
-// after a warning (asked here, before the unit of work).
-QString TrataVendEntreg(int codigo)
-{
-    return funcionarioCadastrado(codigo) ? tresDigitos(codigo) : codigoDoUsuarioEmLugarDe(codigo);
-}
 
 namespace {
 // Registers opened per operator (GERAL-CAIXAPOROPERADOR "S"), read once for the save.
