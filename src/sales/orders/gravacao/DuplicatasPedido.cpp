@@ -3,11 +3,11 @@
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/gravacao/ContextoGravacao.h"
 #include "shared/core/Erros.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
-#include "shared/data/DadosCad.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -17,13 +17,14 @@ namespace pellurix {
 
 const QStringList& Colunas_DupRec_Venda()
 {
-    static const QStringList colunas { QStringLiteral("ORDEM"), QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("CODIGO_CLIENTE"),
-        QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"), QStringLiteral("DATA_EMISSAO"),
-        QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"), QStringLiteral("PARCELA"),
-        QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("VALOR_RECEBIDO"), QStringLiteral("HISTORICO"),
-        QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"), QStringLiteral("CODIGO_PORTADOR"),
-        QStringLiteral("SITUACAO"), QStringLiteral("IMPRESSO"), QStringLiteral("VR_NF"),
-        QStringLiteral("NUMERO_LCTO_BANC"), QStringLiteral("FATURADO"), QStringLiteral("MEIO_PGTO") };
+    static const QStringList colunas { QStringLiteral("ORDEM"), QStringLiteral("CHAVE_TABELA_VENDA"),
+        QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"),
+        QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"),
+        QStringLiteral("PARCELA"), QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("VALOR_RECEBIDO"),
+        QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"),
+        QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("SITUACAO"), QStringLiteral("IMPRESSO"),
+        QStringLiteral("VR_NF"), QStringLiteral("NUMERO_LCTO_BANC"), QStringLiteral("FATURADO"),
+        QStringLiteral("MEIO_PGTO") };
     return colunas;
 }
 
@@ -62,8 +63,8 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao, Rece
     if (documento == ReceberDoDocumento::JaGravado
         && !MostraCampo_Txt(QStringLiteral("DUP_REC"), QStringLiteral("CHAVE_TABELA_VENDA"), QString::number(c.chave),
             QStringLiteral("NUMERO_DUPLIC"), Condicao(QStringLiteral(" AND SITUACAO = 'Q'")))
-             .trimmed()
-             .isEmpty())
+                .trimmed()
+                .isEmpty())
         return;
     const PedidoParaGravar& p = c.pedido;
     QHash<int, QString> naturezas;
@@ -73,9 +74,10 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao, Rece
     const auto natureza = [&](int plano) {
         if (!naturezas.contains(plano)) {
             Verifica_Reconexao();
-            QSqlQuery consulta = Executa_Select(QStringLiteral("Select NATUREZA, (Select min(CODIGO) From "
-                                                               "FORMA_PG_DUPREC) From PLANOS_PG Where CODIGO_PLANO = ?"),
-                { plano });
+            QSqlQuery consulta
+                = Executa_Select(QStringLiteral("Select NATUREZA, (Select min(CODIGO) From "
+                                                "FORMA_PG_DUPREC) From PLANOS_PG Where CODIGO_PLANO = ?"),
+                    { plano });
             const bool achou = consulta.next();
             naturezas.insert(plano, achou ? textoDoCampo(consulta, 0).trimmed() : QString());
             if (achou && !formaPg)
@@ -111,9 +113,10 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao, Rece
             InsereRegisto(c.tabela("28042015220722", QStringLiteral("DUP_REC")), colunas,
                 { ordem, c.chave, p.cliente.codigo, duplicata, QVariant::fromValue(linha.valor), p.data,
                     linha.vencimento, c.faturado ? c.numero : QString(), parcela, QVariant(QMetaType(QMetaType::QDate)),
-                    0, p.cliente.nome.left(40), formaPg.value_or(0), p.filial, QStringLiteral("999"), QStringLiteral("A"),
-                    QStringLiteral("N"), QVariant::fromValue(p.totalLiquido), QVariant(QMetaType(QMetaType::Int)),
-                    c.faturado ? QStringLiteral("S") : QStringLiteral("N"), linha.codigoPlano },
+                    0, p.cliente.nome.left(40), formaPg.value_or(0), p.filial, QStringLiteral("999"),
+                    QStringLiteral("A"), QStringLiteral("N"), QVariant::fromValue(p.totalLiquido),
+                    QVariant(QMetaType(QMetaType::Int)), c.faturado ? QStringLiteral("S") : QStringLiteral("N"),
+                    linha.codigoPlano },
                 transacao);
             ++ordem;
         } catch (const ErroBanco& erro) {

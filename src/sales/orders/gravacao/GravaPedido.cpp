@@ -70,9 +70,8 @@ QHash<int, QString> nomesDosFuncionarios(QList<int> codigos)
         valores << codigo;
     }
     Verifica_Reconexao();
-    QSqlQuery consulta = Executa_Select(
-        QStringLiteral("Select CODIGO, NOME From FUNCIONA Where CODIGO In (") + marcas.join(QStringLiteral(", "))
-            + QLatin1Char(')'),
+    QSqlQuery consulta = Executa_Select(QStringLiteral("Select CODIGO, NOME From FUNCIONA Where CODIGO In (")
+            + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
         valores);
     QHash<int, QString> nomes;
     while (consulta.next())

@@ -51,8 +51,8 @@ QString generatorNumeroPedOrc(TipoPedido tipo, int filial)
 
 int GeraProximaChaveTab_NovoPed()
 {
-    const QString bloco = blocoDoSorteio(
-        QString(), QStringLiteral("BIGINT"), proximoDoGenerator(QStringLiteral("CHAVE_VEN_BASIC")), QStringLiteral("CHAVE_TABELA"));
+    const QString bloco = blocoDoSorteio(QString(), QStringLiteral("BIGINT"),
+        proximoDoGenerator(QStringLiteral("CHAVE_VEN_BASIC")), QStringLiteral("CHAVE_TABELA"));
     for (;;) {
         const Sorteio chave = sortear(bloco, {});
         if (!chave.guardado)
