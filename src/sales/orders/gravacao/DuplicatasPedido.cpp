@@ -3,23 +3,28 @@
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/gravacao/ContextoGravacao.h"
 #include "shared/core/Erros.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
 
 #include <QHash>
+#include <QSqlQuery>
+#include <optional>
 
 namespace pellurix {
 
 const QStringList& Colunas_DupRec_Venda()
 {
-    static const QStringList colunas { QStringLiteral("ORDEM"), QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("CODIGO_CLIENTE"),
-        QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"), QStringLiteral("DATA_EMISSAO"),
-        QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"), QStringLiteral("PARCELA"),
-        QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("VALOR_RECEBIDO"), QStringLiteral("HISTORICO"),
-        QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"), QStringLiteral("CODIGO_PORTADOR"),
-        QStringLiteral("SITUACAO"), QStringLiteral("IMPRESSO"), QStringLiteral("VR_NF"),
-        QStringLiteral("NUMERO_LCTO_BANC"), QStringLiteral("FATURADO"), QStringLiteral("MEIO_PGTO") };
+    static const QStringList colunas { QStringLiteral("ORDEM"), QStringLiteral("CHAVE_TABELA_VENDA"),
+        QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"),
+        QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"),
+        QStringLiteral("PARCELA"), QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("VALOR_RECEBIDO"),
+        QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"),
+        QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("SITUACAO"), QStringLiteral("IMPRESSO"),
+        QStringLiteral("VR_NF"), QStringLiteral("NUMERO_LCTO_BANC"), QStringLiteral("FATURADO"),
+        QStringLiteral("MEIO_PGTO") };
     return colunas;
 }
 
@@ -46,7 +51,7 @@ QString numeroDuplicata(const QString& natureza, const QString& numero, int posi
     return {};
 }
 
-void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao)
+void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao, ReceberDoDocumento documento)
 {
     c.log(QStringLiteral("DUPLIC"), QStringLiteral("Vai verificar necessidade de inserir Contas a Receber"));
     if (c.nuncaGerarReceber) {
@@ -55,19 +60,29 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao)
     }
     const TransacaoEmUso emUso(transacao);
     // A settled receivable of the document means its receivables were already dealt with.
-    if (!MostraCampo_Txt(QStringLiteral("DUP_REC"), QStringLiteral("CHAVE_TABELA_VENDA"), QString::number(c.chave),
+    if (documento == ReceberDoDocumento::JaGravado
+        && !MostraCampo_Txt(QStringLiteral("DUP_REC"), QStringLiteral("CHAVE_TABELA_VENDA"), QString::number(c.chave),
             QStringLiteral("NUMERO_DUPLIC"), Condicao(QStringLiteral(" AND SITUACAO = 'Q'")))
-             .trimmed()
-             .isEmpty())
+                .trimmed()
+                .isEmpty())
         return;
     const PedidoParaGravar& p = c.pedido;
     QHash<int, QString> naturezas;
+    // The receivables' payment form (the first of FORMA_PG_DUPREC, 0 when it has none) comes with a plan's
+    // nature: a line becomes a receivable only when its plan was found, and so the form with it.
+    std::optional<int> formaPg;
     const auto natureza = [&](int plano) {
-        if (!naturezas.contains(plano))
-            naturezas.insert(plano,
-                MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"), QString::number(plano),
-                    QStringLiteral("NATUREZA"))
-                    .trimmed());
+        if (!naturezas.contains(plano)) {
+            Verifica_Reconexao();
+            QSqlQuery consulta
+                = Executa_Select(QStringLiteral("Select NATUREZA, (Select min(CODIGO) From "
+                                                "FORMA_PG_DUPREC) From PLANOS_PG Where CODIGO_PLANO = ?"),
+                    { plano });
+            const bool achou = consulta.next();
+            naturezas.insert(plano, achou ? textoDoCampo(consulta, 0).trimmed() : QString());
+            if (achou && !formaPg)
+                formaPg = textoDoCampo(consulta, 1).toInt();
+        }
         return naturezas.value(plano);
     };
     const QStringList colunas { QStringLiteral("ORDEM"), QStringLiteral("CHAVE_TABELA_VENDA"),
@@ -87,7 +102,6 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao)
         c.log(QStringLiteral("DUPLIC"), QStringLiteral("Verificou necessidade de inserir Contas a Receber"));
         return;
     }
-    const int formaPg = MostraCampo_Min(QStringLiteral("FORMA_PG_DUPREC"), QStringLiteral("CODIGO")).toInt();
     qint64 ordem = Proxima_Ordem_DupRec(int(linhas.size()));
     for (const int i : linhas) {
         const LinhaPagamento& linha = p.planos.at(i);
@@ -99,9 +113,10 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao)
             InsereRegisto(c.tabela("28042015220722", QStringLiteral("DUP_REC")), colunas,
                 { ordem, c.chave, p.cliente.codigo, duplicata, QVariant::fromValue(linha.valor), p.data,
                     linha.vencimento, c.faturado ? c.numero : QString(), parcela, QVariant(QMetaType(QMetaType::QDate)),
-                    0, p.cliente.nome.left(40), formaPg, p.filial, QStringLiteral("999"), QStringLiteral("A"),
-                    QStringLiteral("N"), QVariant::fromValue(p.totalLiquido), QVariant(QMetaType(QMetaType::Int)),
-                    c.faturado ? QStringLiteral("S") : QStringLiteral("N"), linha.codigoPlano },
+                    0, p.cliente.nome.left(40), formaPg.value_or(0), p.filial, QStringLiteral("999"),
+                    QStringLiteral("A"), QStringLiteral("N"), QVariant::fromValue(p.totalLiquido),
+                    QVariant(QMetaType(QMetaType::Int)), c.faturado ? QStringLiteral("S") : QStringLiteral("N"),
+                    linha.codigoPlano },
                 transacao);
             ++ordem;
         } catch (const ErroBanco& erro) {

@@ -21,6 +21,10 @@ QString numeroDuplicata(const QString& natureza, const QString& numero, int posi
 
 // DUP_REC rows of an order's payment lines whose plan is collected later by the firm itself ("BOLETO",
 // "ACUMULATIVO", "PROMISSORIA", "CARNE"), inside the save's transaction. A failure raises FalhaGravacao.
-void InserePed_Duplic(const ContextoGravacao& contexto, TDescTransacao& transacao);
+// A document already saved may hold a settled receivable (then its receivables were dealt with and nothing is
+// written); one whose key was drawn in this very unit of work holds none, and is not looked up for one.
+enum class ReceberDoDocumento { JaGravado, ChaveNova };
+void InserePed_Duplic(const ContextoGravacao& contexto, TDescTransacao& transacao,
+    ReceberDoDocumento documento = ReceberDoDocumento::JaGravado);
 
 } // namespace pellurix

@@ -23,6 +23,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/estoque/Estoque.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/logs/EstadoLogs.h"
@@ -33,7 +34,10 @@
 #include "shared/sistema/AvisoAguarde.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSqlQuery>
 #include <QThread>
+#include <algorithm>
 #include <optional>
 
 namespace pellurix {
@@ -54,11 +58,25 @@ QString tresDigitos(int codigo)
 } // namespace
 
 namespace {
-bool funcionarioCadastrado(int codigo)
+// The names FUNCIONA has for these codes, in one read; a code it lacks is not in the answer.
+QHash<int, QString> nomesDosFuncionarios(QList<int> codigos)
 {
-    return !MostraCampo_Txt(
-        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigo), QStringLiteral("CODIGO"))
-                .isEmpty();
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    QStringList marcas;
+    QVariantList valores;
+    for (const int codigo : codigos) {
+        marcas << QStringLiteral("?");
+        valores << codigo;
+    }
+    Verifica_Reconexao();
+    QSqlQuery consulta = Executa_Select(QStringLiteral("Select CODIGO, NOME From FUNCIONA Where CODIGO In (")
+            + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        valores);
+    QHash<int, QString> nomes;
+    while (consulta.next())
+        nomes.insert(consulta.value(0).toInt(), textoDoCampo(consulta, 1));
+    return nomes;
 }
 
 // An employee FUNCIONA lacks: the logged user's code, after a warning.
@@ -73,13 +91,6 @@ QString codigoDoUsuarioEmLugarDe(int codigo)
     return tresDigitos(usuario);
 }
 } // namespace
-
-// The salesperson or delivery person as stored: the code when FUNCIONA has it, else the logged user's
-// after a warning (asked here, before the unit of work).
-QString TrataVendEntreg(int codigo)
-{
-    return funcionarioCadastrado(codigo) ? tresDigitos(codigo) : codigoDoUsuarioEmLugarDe(codigo);
-}
 
 namespace {
 // Registers opened per operator (GERAL-CAIXAPOROPERADOR "S"), read once for the save.
@@ -239,7 +250,7 @@ Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, const Lancament
             numerar(c, unidade);
             InserePed_Auditoria(c, unidade);
             if (c.pedido_())
-                InserePed_Duplic(c, unidade);
+                InserePed_Duplic(c, unidade, ReceberDoDocumento::ChaveNova);
             vinculaTransferencias(c, unidade);
             AtualizaUltimaCompra(c, unidade);
             trava.liberarNa(unidade);
@@ -363,7 +374,12 @@ void PreparaContextoGravacao(ContextoGravacao& c)
 
 TravaGravacaoPedido travaDaGravacao(const OpcoesGravacaoPedido& opcoes)
 {
-    return TravaGravacaoPedido(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
+    return travaDaGravacao(opcoes, TextoDetentorTrava(sessao().iCodigoUsuario));
+}
+
+TravaGravacaoPedido travaDaGravacao(const OpcoesGravacaoPedido& opcoes, const QString& detentor)
+{
+    return TravaGravacaoPedido(detentor, opcoes.tempos,
         opcoes.avisoTrava ? opcoes.avisoTrava : TravaGravacaoPedido::Aviso(mostrarAvisoAguarde),
         opcoes.continuarAguardando ? opcoes.continuarAguardando
                                    : TravaGravacaoPedido::Continuar(continuarAguardandoTrava));
@@ -396,13 +412,15 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     c.andamento = opcoes.andamento;
     PreparaContextoGravacao(c);
 
-    // Everything that may ask the user is asked here, before the lock and the unit of work.
-    const bool vendedorCadastrado = funcionarioCadastrado(pedido.vendedor);
-    c.codigoVendedor = vendedorCadastrado ? tresDigitos(pedido.vendedor) : codigoDoUsuarioEmLugarDe(pedido.vendedor);
-    // The delivery person is mostly the salesperson: one found registered is not looked up again.
-    c.codigoEntregador = pedido.entregador == pedido.vendedor && vendedorCadastrado
-        ? c.codigoVendedor
-        : TrataVendEntreg(pedido.entregador);
+    // Everything that may ask the user is asked here, before the lock and the unit of work. The salesperson,
+    // the delivery person and the logged user (the lock holder's name) are one read of FUNCIONA.
+    const int usuario = sessao().iCodigoUsuario;
+    const QHash<int, QString> funcionarios = nomesDosFuncionarios({ pedido.vendedor, pedido.entregador, usuario });
+    const auto codigoGravado = [&](int codigo) {
+        return funcionarios.contains(codigo) ? tresDigitos(codigo) : codigoDoUsuarioEmLugarDe(codigo);
+    };
+    c.codigoVendedor = codigoGravado(pedido.vendedor);
+    c.codigoEntregador = codigoGravado(pedido.entregador);
     if (!estoqueSuficiente(c, 0))
         return resultado;
     // The register check, the day and shift found now and the day taken in the unit of work all work under
@@ -416,7 +434,7 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     c.turno = turnoDoPedido(pedido, c.codigoVendedor, porOperador);
 
     Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
-    TravaGravacaoPedido trava = travaDaGravacao(opcoes);
+    TravaGravacaoPedido trava = travaDaGravacao(opcoes, TextoDetentorTrava(usuario, funcionarios.value(usuario)));
     c.log(QStringLiteral("17042017214405"), QStringLiteral("Inicio Gravacao dos dados I_nserePed_Master()"));
     c.mostrar(QStringLiteral("- Inicio Gravação dos dados InserePed_Master()- MSG-17042017214406"));
 

@@ -35,6 +35,8 @@ FalhaGravacao falhaDoCommit(const QString& erro);
 // The order-saving lock of a save: the holder's text of the logged user, the wait window and the question
 // to go on waiting for a live holder (or the test's stand-ins of the options).
 TravaGravacaoPedido travaDaGravacao(const OpcoesGravacaoPedido& opcoes);
+// The same with the holder's text already built.
+TravaGravacaoPedido travaDaGravacao(const OpcoesGravacaoPedido& opcoes, const QString& detentor);
 // Waits for its turn at it (no unit of work open; the wait window closed after); false when the user gave
 // up waiting: nothing is saved.
 bool aguardarTrava(TravaGravacaoPedido& trava, const ContextoGravacao& contexto);

@@ -117,8 +117,13 @@ public:
 
 QString TextoDetentorTrava(int codigoUsuario)
 {
-    const QString nome = MostraCampo_Txt(
-        QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigoUsuario), QStringLiteral("NOME"));
+    return TextoDetentorTrava(codigoUsuario,
+        MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), QString::number(codigoUsuario),
+            QStringLiteral("NOME")));
+}
+
+QString TextoDetentorTrava(int codigoUsuario, const QString& nome)
+{
     return nome.left(30) + QLatin1Char('(') + QStringLiteral("%1").arg(codigoUsuario, 3, 10, QLatin1Char('0'))
         + QStringLiteral(") ESTÁ INCLUINDO NA SUA FRENTE");
 }

@@ -25,6 +25,8 @@ inline constexpr auto kEventoTravaLiberada = "PELLURIX_GRAVACAO_PEDORC_LIBERADA"
 
 // "<first 30 characters of the user's name>(<code, 3 digits>) ESTÁ INCLUINDO NA SUA FRENTE".
 QString TextoDetentorTrava(int codigoUsuario);
+// The same with the user's name as FUNCIONA has it (empty when it lacks the user), already read.
+QString TextoDetentorTrava(int codigoUsuario, const QString& nome);
 
 class TravaGravacaoPedido {
 public:

@@ -396,8 +396,12 @@ TEST_F(GravaPedido, RegrasDoCaixaLidasUmaVezPorGravacao)
 
 // What a save asks the database: the till's rules, the sell-without-stock setting and the salesperson who also
 // delivers are each read once, and from the second save on the settings the first read come in one statement.
-// The sample sale asks 38 statements; reading the till's rules again anywhere in the save adds three (it asked 66
-// when they were read at each step, 50 when each setting was a statement of its own).
+// The salesperson, the delivery person and the lock holder's name are one read of FUNCIONA, a plan's nature
+// brings the receivables' payment form, a key drawn in the save is not searched for settled receivables, and
+// the key and the number are each drawn and checked against VEN_BASIC in one statement.
+// The sample sale asks 33 statements; reading the till's rules again anywhere in the save adds three (it asked 66
+// when they were read at each step, 50 when each setting was a statement of its own, 38 with two reads of
+// FUNCIONA, the payment form apart, the settled-receivable read and the key and number checks apart).
 TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
 {
     const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
@@ -405,7 +409,41 @@ TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
     const quint64 antes = conexao.comandosPedidos();
     ASSERT_TRUE(InserePed_Master(teste::vendaExemplo(hoje)).gravado());
     std::cout << "[ comandos ] " << conexao.comandosPedidos() - antes << " per save\n";
-    EXPECT_LE(conexao.comandosPedidos() - antes, 40u);
+    EXPECT_LE(conexao.comandosPedidos() - antes, 33u);
+}
+
+// A key or a number VEN_BASIC already holds (its generator behind the table, e.g. after an import) is stepped
+// over: the save takes the generator's next value, and nothing else of the sale changes.
+TEST_F(GravaPedido, ChaveENumeroJaGuardadosSaoPulados)
+{
+    struct Caso {
+        bool chaveGuardada;
+        bool numeroGuardado;
+    };
+    int importados = 0;
+    for (const Caso& caso : { Caso { true, false }, Caso { false, true }, Caso { true, true } }) {
+        SCOPED_TRACE(testing::Message() << caso.chaveGuardada << "/" << caso.numeroGuardado);
+        const qint64 chave = geradorAtual("CHAVE_VEN_BASIC");
+        const qint64 numero = geradorAtual("GEN_VEN_BASIC_PED_FILIAL01");
+        // A row whose key or number is the one the generators hand out next, under other values otherwise.
+        const qint64 chaveImportada = caso.chaveGuardada ? chave + 1 : 900000 + ++importados;
+        const QString numeroImportado = caso.numeroGuardado ? QStringLiteral("PED01-%1").arg(numero + 1)
+                                                            : QStringLiteral("IMP-%1").arg(++importados);
+        ASSERT_TRUE(Executa_SQL_Transacao(
+            QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS) VALUES (%1, '%2')")
+                .arg(chaveImportada)
+                .arg(numeroImportado),
+            {}));
+        const ResultadoGravacaoPedido r = InserePed_Master(teste::vendaExemplo(hoje));
+        ASSERT_TRUE(r.gravado());
+        EXPECT_EQ(r.chave, chave + (caso.chaveGuardada ? 2 : 1));
+        EXPECT_EQ(r.numero, QStringLiteral("PED01-%1").arg(numero + (caso.numeroGuardado ? 2 : 1)));
+        const auto daVenda = [&](const char* sql) {
+            return Consulta_Valor_SQL(QString::fromLatin1(sql), { r.chave }).toString().trimmed();
+        };
+        EXPECT_EQ(daVenda("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), r.numero);
+        EXPECT_EQ(daVenda("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), QStringLiteral("3"));
+    }
 }
 
 // The salesperson and the delivery person: one FUNCIONA lacks is warned about (and the logged user's code stored) each
