@@ -62,7 +62,12 @@ QByteArray paraWin1252(const QString& texto)
 {
     // One byte per character, written in place: appending byte by byte was most of a long text's conversion.
     QByteArray bytes(texto.size(), Qt::Uninitialized);
-    char* destino = bytes.data();
+    paraWin1252(texto, bytes.data());
+    return bytes;
+}
+
+void paraWin1252(QStringView texto, char* destino)
+{
     for (const QChar ch : texto) {
         const char16_t u = ch.unicode();
         char convertido = '?';
@@ -78,7 +83,6 @@ QByteArray paraWin1252(const QString& texto)
         }
         *destino++ = convertido;
     }
-    return bytes;
 }
 
 } // namespace pellurix
