@@ -186,8 +186,8 @@ QString Decimal::toString() const
     // Composed in one text: this runs for every amount a document writes or shows.
     const bool negativo = m_mantissa < 0;
     QVarLengthArray<char16_t, 64> digitos;
-    digitosAoContrario(negativo ? -static_cast<unsigned __int128>(m_mantissa) : static_cast<unsigned __int128>(m_mantissa),
-        digitos);
+    digitosAoContrario(
+        negativo ? -static_cast<unsigned __int128>(m_mantissa) : static_cast<unsigned __int128>(m_mantissa), digitos);
     while (m_escala > 0 && digitos.size() <= m_escala)
         digitos.append(u'0');
     QString texto(qsizetype(negativo) + digitos.size() + (m_escala > 0 ? 1 : 0), Qt::Uninitialized);
