@@ -1,6 +1,8 @@
 #include "shared/core/Decimal.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -9,12 +11,17 @@ namespace pellurix {
 
 __int128 potencia10(int n)
 {
+    // Every power an exact Decimal can use, computed once: the formatting and scaling of each value ask for them.
+    static const auto potencias = [] {
+        std::array<__int128, 37> p {};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i)
+            p[i] = p[i - 1] * 10;
+        return p;
+    }();
     if (n < 0 || n > 36)
         throw std::overflow_error("Decimal: escala fora da faixa");
-    __int128 p = 1;
-    for (int i = 0; i < n; ++i)
-        p *= 10;
-    return p;
+    return potencias[size_t(n)];
 }
 
 namespace {
@@ -73,18 +80,19 @@ i128 dividirArredondando(i128 n, i128 d, Arredondamento modo)
     return afastar ? q + sinal : q;
 }
 
-QString mantissaEmTexto(i128 valor)
+// The decimal digits of a magnitude, last digit first; 64-bit division once the value fits, as 128-bit division
+// is a library call per digit.
+void digitosAoContrario(unsigned __int128 valor, QVarLengthArray<char16_t, 64>& digitos)
 {
-    if (valor == 0)
-        return QStringLiteral("0");
-    const bool neg = valor < 0;
-    QString digitos;
-    while (valor != 0) {
-        const int d = static_cast<int>(valor % 10);
-        digitos.prepend(QLatin1Char(char('0' + (d < 0 ? -d : d))));
+    while (valor > std::numeric_limits<quint64>::max()) {
+        digitos.append(char16_t(u'0' + unsigned(valor % 10)));
         valor /= 10;
     }
-    return neg ? QLatin1Char('-') + digitos : digitos;
+    quint64 resto = quint64(valor);
+    do {
+        digitos.append(char16_t(u'0' + unsigned(resto % 10)));
+        resto /= 10;
+    } while (resto != 0);
 }
 } // namespace
 
@@ -175,13 +183,23 @@ Decimal Decimal::fromDouble(double valor, int casas, Arredondamento modo)
 
 QString Decimal::toString() const
 {
-    QString digitos = mantissaEmTexto(m_mantissa < 0 ? -m_mantissa : m_mantissa);
-    if (m_escala > 0) {
-        if (digitos.size() <= m_escala)
-            digitos.prepend(QString(m_escala - digitos.size() + 1, QLatin1Char('0')));
-        digitos.insert(digitos.size() - m_escala, QLatin1Char('.'));
+    // Composed in one text: this runs for every amount a document writes or shows.
+    const bool negativo = m_mantissa < 0;
+    QVarLengthArray<char16_t, 64> digitos;
+    digitosAoContrario(
+        negativo ? -static_cast<unsigned __int128>(m_mantissa) : static_cast<unsigned __int128>(m_mantissa), digitos);
+    while (m_escala > 0 && digitos.size() <= m_escala)
+        digitos.append(u'0');
+    QString texto(qsizetype(negativo) + digitos.size() + (m_escala > 0 ? 1 : 0), Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(texto.data());
+    if (negativo)
+        *p++ = u'-';
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        *p++ = digitos[i];
+        if (i == m_escala && m_escala > 0)
+            *p++ = u'.';
     }
-    return m_mantissa < 0 ? QLatin1Char('-') + digitos : digitos;
+    return texto;
 }
 
 QString Decimal::toString(int casas, Arredondamento modo) const

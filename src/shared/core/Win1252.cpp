@@ -60,17 +60,21 @@ QString deWin1252(const char* bytes, qsizetype tamanho)
 
 QByteArray paraWin1252(const QString& texto)
 {
-    QByteArray bytes;
-    acrescentarWin1252(bytes, texto);
+    // One byte per character, written in place: appending byte by byte was most of a long text's conversion.
+    QByteArray bytes(texto.size(), Qt::Uninitialized);
+    paraWin1252(texto, bytes.data());
     return bytes;
 }
 
 void acrescentarWin1252(QByteArray& bytes, QStringView texto)
 {
-    // One byte per character, written in place: appending byte by byte was most of a long text's conversion.
     const qsizetype inicio = bytes.size();
     bytes.resize(inicio + texto.size());
-    char* destino = bytes.data() + inicio;
+    paraWin1252(texto, bytes.data() + inicio);
+}
+
+void paraWin1252(QStringView texto, char* destino)
+{
     for (const QChar ch : texto) {
         const char16_t u = ch.unicode();
         char convertido = '?';

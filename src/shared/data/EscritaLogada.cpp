@@ -55,7 +55,12 @@ QVariant valorLimpo(const QVariant& valor, const QString& coluna, const QString&
 {
     if (valor.metaType().id() != QMetaType::QString)
         return valor;
-    QString texto = valor.toString();
+    // Both markers hold a '|': a text with none of the three characters has nothing to take out.
+    const QString& original = *static_cast<const QString*>(valor.constData());
+    if (!original.contains(QLatin1Char('"')) && !original.contains(QLatin1Char('`'))
+        && !original.contains(QLatin1Char('|')))
+        return valor;
+    QString texto = original;
     const bool insere = operacao == Operacao::Insere;
     const QString acao
         = insere ? QStringLiteral(" ao inserir dados na tabela ") : QStringLiteral(" ao alterar dados na tabela ");
@@ -201,6 +206,7 @@ void InsercaoLogada::inserir(const QVariantList& valores)
     if (valores.size() != d.colunas.size())
         throw std::logic_error("ERRO de Lógica: InsercaoLogada com colunas e valores em número diferente");
     QVariantList vinculos;
+    vinculos.reserve(valores.size());
     for (int i = 0; i < valores.size(); ++i) {
         if (valores[i].metaType() == QMetaType::fromType<ExpressaoSql>())
             throw std::logic_error("ERRO de Lógica: InsercaoLogada não aceita expressões SQL");

@@ -1,7 +1,5 @@
 #include "shared/firebird/ParametrosLargos.h"
 
-#include "shared/core/Win1252.h"
-
 #include <QRegularExpression>
 #include <algorithm>
 #include <utility>
@@ -65,6 +63,11 @@ std::map<size_t, QString> parametrosEstreitos(const std::vector<CampoMensagem>& 
     std::map<size_t, QString> largos;
     for (size_t i = 0; i < destinos.size() && qsizetype(i) < valores.size(); ++i) {
         const QVariant& valor = valores[qsizetype(i)];
+        // Only whole numbers and texts can be too wide (a save binds thousands of other values).
+        const int tipo = valor.metaType().id();
+        if (tipo != QMetaType::QString && tipo != QMetaType::Int && tipo != QMetaType::UInt
+            && tipo != QMetaType::LongLong && tipo != QMetaType::Long)
+            continue;
         if (valor.isNull())
             continue;
         if (campoInteiro(destinos[i])) {
@@ -74,12 +77,8 @@ std::map<size_t, QString> parametrosEstreitos(const std::vector<CampoMensagem>& 
         }
         if (!campoDeTexto(destinos[i]) || valor.metaType() != QMetaType::fromType<QString>())
             continue;
-        // A WIN1252 text has at most one byte per character: only a text with more characters than the
-        // parameter's bytes is encoded to be measured.
-        const QString texto = valor.toString();
-        if (texto.size() <= qsizetype(destinos[i].tamanho))
-            continue;
-        const qsizetype bytes = paraWin1252(texto).size();
+        // A WIN1252 text has one byte per UTF-16 unit.
+        const qsizetype bytes = static_cast<const QString*>(valor.constData())->size();
         if (bytes > qsizetype(destinos[i].tamanho))
             largos[i] = QStringLiteral("VARCHAR(%1)").arg(larguraPara(bytes));
     }

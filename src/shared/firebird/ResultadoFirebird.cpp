@@ -196,28 +196,28 @@ Firebird::ITransaction* ResultadoFirebird::transacaoDoComando()
     return conexao->transacao(m_propria);
 }
 
-std::vector<unsigned char> ResultadoFirebird::mensagemDeEntrada(
+unsigned char* ResultadoFirebird::mensagemDeEntrada(
     Firebird::ITransaction* transacao, const ComandoPreparado::Formato*& formato)
 {
     const std::vector<CampoMensagem>& destinos = m_comando->entrada();
     formato = nullptr;
     if (destinos.empty())
-        return {};
+        return nullptr;
     QVariantList valores = boundValues();
     cortarAoMaisLargo(destinos, valores);
     if (valores.size() < qsizetype(destinos.size()))
         throw ErroFirebird(
             QStringLiteral("O comando espera %1 valores e recebeu %2.").arg(destinos.size()).arg(valores.size()), {});
-    std::vector<CampoMensagem> pedido;
-    pedido.reserve(destinos.size());
+    // The buffers of the last run serve the next: a save runs one statement per row.
+    m_pedido.clear();
     for (size_t i = 0; i < destinos.size(); ++i)
-        pedido.push_back(formatoDoValor(valores[qsizetype(i)], destinos[i]));
-    formato = &m_comando->formatoEntrada(pedido);
-    std::vector<unsigned char> mensagem(formato->tamanho, 0);
+        m_pedido.push_back(formatoDoValor(valores[qsizetype(i)], destinos[i]));
+    formato = &m_comando->formatoEntrada(m_pedido);
+    m_entrada.assign(formato->tamanho, 0);
     for (size_t i = 0; i < destinos.size(); ++i)
         escreverCampo(
-            valores[qsizetype(i)], formato->campos[i], mensagem.data(), m_driver->conexao()->anexo(), transacao);
-    return mensagem;
+            valores[qsizetype(i)], formato->campos[i], m_entrada.data(), m_driver->conexao()->anexo(), transacao);
+    return m_entrada.data();
 }
 
 void ResultadoFirebird::executar()
@@ -235,9 +235,9 @@ void ResultadoFirebird::executar()
         conexao->registrarAlteracaoConfig(transacao);
     try {
         const ComandoPreparado::Formato* formato = nullptr;
-        std::vector<unsigned char> entrada = mensagemDeEntrada(transacao, formato);
+        unsigned char* entrada = mensagemDeEntrada(transacao, formato);
         Firebird::IMessageMetadata* metadadosEntrada = formato ? formato->metadados.get() : nullptr;
-        unsigned char* bufferEntrada = entrada.empty() ? nullptr : entrada.data();
+        unsigned char* bufferEntrada = formato && formato->tamanho > 0 ? entrada : nullptr;
         Status st;
         if (m_comando->comCursor()) {
             m_cursor = Referencia<Firebird::IResultSet>(m_comando->comando()->openCursor(

@@ -49,8 +49,8 @@ private:
     // A value wider than its parameter runs the statement with that parameter cast wide (ParametrosLargos.h).
     void alargarTextosCurtos();
     Firebird::ITransaction* transacaoDoComando();
-    std::vector<unsigned char> mensagemDeEntrada(
-        Firebird::ITransaction* transacao, const ComandoPreparado::Formato*& formato);
+    // The bound values as the statement's input message (in m_entrada); null when it takes none.
+    unsigned char* mensagemDeEntrada(Firebird::ITransaction* transacao, const ComandoPreparado::Formato*& formato);
     bool lerLinha(); // the next row into m_linha
     void fecharCursor(); // and commits a transaction of the statement's own
     void encerrarPropria(bool confirmar);
@@ -66,6 +66,8 @@ private:
     Firebird::ITransaction* m_transacaoDaLeitura = nullptr; // reads BLOBs of the rows
     quint64 m_propria = 0; // a transaction started for this statement alone
     std::vector<unsigned char> m_linha;
+    std::vector<CampoMensagem> m_pedido; // the format of the bound values
+    std::vector<unsigned char> m_entrada; // the input message
     bool m_linhaUnica = false; // an EXECUTE PROCEDURE's single row, not yet handed out
     std::vector<std::vector<QVariant>> m_linhas; // rows fetched by a scrollable query
     int m_linhasAfetadas = -1;

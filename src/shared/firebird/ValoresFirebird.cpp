@@ -140,6 +140,18 @@ QByteArray bytesDoTexto(const QVariant& valor)
     return paraWin1252(valor.toString());
 }
 
+// The length bytesDoTexto gives, without converting: WIN1252 has one byte per UTF-16 unit.
+qsizetype tamanhoEmBytes(const QVariant& valor)
+{
+    if (valor.metaType().id() == QMetaType::QByteArray)
+        return static_cast<const QByteArray*>(valor.constData())->size();
+    if (valor.metaType().id() == QMetaType::QString)
+        return static_cast<const QString*>(valor.constData())->size();
+    if (eDecimal(valor))
+        return valor.value<Decimal>().toString().size();
+    return valor.toString().size();
+}
+
 // The largest BLOB value sent inside the message, below the longest VARCHAR.
 constexpr qsizetype kBlobNaMensagem = 32000;
 
@@ -292,7 +304,7 @@ CampoMensagem formatoDoValor(const QVariant& valor, const CampoMensagem& destino
         // and closing one from here costs two round trips more. The bytes are stored as they are, in the column's
         // own character set (raw bytes for binary).
         if (destino.subtipo == isc_blob_text || destino.subtipo == isc_blob_untyped) {
-            const qsizetype bytes = bytesDoTexto(valor).size();
+            const qsizetype bytes = tamanhoEmBytes(valor);
             if (bytes <= kBlobNaMensagem) {
                 constexpr unsigned conjuntoOctets = 1;
                 return texto(bytes, destino, destino.subtipo == isc_blob_text ? destino.conjunto : conjuntoOctets);
@@ -339,7 +351,7 @@ CampoMensagem formatoDoValor(const QVariant& valor, const CampoMensagem& destino
     case QMetaType::QByteArray:
         return texto(valor.toByteArray().size(), destino, kConjuntoOctets);
     default:
-        return texto(bytesDoTexto(valor).size(), destino, kConjuntoWin1252);
+        return texto(tamanhoEmBytes(valor), destino, kConjuntoWin1252);
     }
 }
 
@@ -353,6 +365,13 @@ void escreverCampo(const QVariant& valor, const CampoMensagem& c, unsigned char*
     unsigned char* p = mensagem + c.deslocamento;
     switch (c.tipo) {
     case SQL_VARYING: {
+        if (valor.metaType().id() == QMetaType::QString) {
+            // Converted straight into the message: a save writes a few thousand texts.
+            const QString& texto = *static_cast<const QString*>(valor.constData());
+            escrever<unsigned short>(p, static_cast<unsigned short>(texto.size()));
+            paraWin1252(texto, reinterpret_cast<char*>(p + sizeof(unsigned short)));
+            break;
+        }
         const QByteArray bytes = bytesDoTexto(eDecimal(valor) ? QVariant(valor.value<Decimal>().toString()) : valor);
         escrever<unsigned short>(p, static_cast<unsigned short>(bytes.size()));
         std::memcpy(p + sizeof(unsigned short), bytes.constData(), size_t(bytes.size()));

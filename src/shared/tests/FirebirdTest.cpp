@@ -4,11 +4,14 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/firebird/DriverFirebird.h"
+#include "shared/firebird/ValoresFirebird.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cstring>
+#include <ibase.h>
 
 namespace pellurix {
 namespace {
@@ -106,6 +109,46 @@ TEST_F(Firebird, ValoresVaoEVoltamExatos)
     EXPECT_THROW(RodaSqlGenerico(QStringLiteral("update TIPOS set QUANT = ? where CODIGO = 1"), unidade,
                      { QVariant::fromValue(Decimal::fromString(u"922337203685477.5808")) }),
         ErroBanco);
+}
+
+// A bound text reaches the statement's message as WIN1252 bytes (one per UTF-16 unit, '?' outside the code page),
+// in a field as wide as the parameter or grown in steps of 64; other values and numbers sent as text likewise.
+TEST(ValoresFirebird, TextoVaiNaMensagemEmWin1252)
+{
+    firebird::CampoMensagem varchar10;
+    varchar10.tipo = SQL_VARYING;
+    varchar10.tamanho = 10;
+    varchar10.conjunto = 53;
+    const struct {
+        QVariant valor;
+        QByteArray bytes;
+        unsigned largura;
+    } casos[] = {
+        { QString(), QByteArray(), 10 },
+        { QStringLiteral("ABC"), QByteArray("ABC"), 10 },
+        { QStringLiteral("ÇÃ€Œ‰ž"), QByteArray("\xC7\xC3\x80\x8C\x89\x9E"), 10 },
+        { QStringLiteral("日本😀"), QByteArray("????"), 10 },
+        { QStringLiteral("ABCDEFGHIJ"), QByteArray("ABCDEFGHIJ"), 10 },
+        { QStringLiteral("ABCDEFGHIJÉ"), QByteArray("ABCDEFGHIJ\xC9"), 64 },
+        { QString(64, QChar(u'ñ')) + QStringLiteral("😀"), QByteArray(64, '\xF1') + "??", 128 },
+        { QVariant(QChar(u'é')), QByteArray("\xE9"), 10 },
+        { QVariant::fromValue(Decimal::fromString(u"123456789012345678901234.5")),
+            QByteArray("123456789012345678901234.5"), 64 },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.bytes.toStdString());
+        firebird::CampoMensagem campo = firebird::formatoDoValor(caso.valor, varchar10);
+        ASSERT_EQ(campo.tipo, unsigned(SQL_VARYING));
+        EXPECT_EQ(campo.tamanho, caso.largura);
+        campo.deslocamentoNulo = 0;
+        campo.deslocamento = 2;
+        std::vector<unsigned char> mensagem(2 + sizeof(unsigned short) + campo.tamanho, 0xEE);
+        firebird::escreverCampo(caso.valor, campo, mensagem.data(), nullptr, nullptr);
+        unsigned short tamanho = 0;
+        std::memcpy(&tamanho, mensagem.data() + 2, sizeof tamanho);
+        EXPECT_EQ(mensagem[0] | mensagem[1], 0) << "not NULL";
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(mensagem.data()) + 4, tamanho), caso.bytes);
+    }
 }
 
 TEST_F(Firebird, OutraConexaoVeOQueFoiConfirmadoComSuaTransacaoAberta)

@@ -203,6 +203,38 @@ TEST_F(SqlGenerico, InsercaoPreparadaLimpaCadaLinhaComoAInsercaoSimples)
         QStringLiteral("TUBO 3/4\""));
 }
 
+// Texts without a quote, a grave accent or a bar pass the cleaning untouched; a marker alone is still taken out.
+TEST_F(SqlGenerico, InsercaoPreparadaSoTiraOQueDeveDosTextos)
+{
+    const struct {
+        QString escrito;
+        QString gravado;
+    } casos[] = {
+        { QStringLiteral("CONDOMINIO PLAZA D´ORO"), QStringLiteral("CONDOMINIO PLAZA D´ORO") },
+        { QStringLiteral("PARAFUSO 3|8 ÇÃ €"), QStringLiteral("PARAFUSO 3|8 ÇÃ €") },
+        { QStringLiteral("ROSCA|FORCAR_ACEITACAO_DE_CRASE_SOLTO=SIM|"), QStringLiteral("ROSCA") },
+        { QStringLiteral("|FORCAR_ACEITACAO_DE_ASPAS_DUPLAS=SIM|BUCHA"), QStringLiteral("BUCHA") },
+        { QStringLiteral("ARRUELA `A`|FORCAR_ACEITACAO_DE_CRASE_SOLTO=SIM|"), QStringLiteral("ARRUELA `A`") },
+        { QStringLiteral(" "), QStringLiteral(" ") },
+    };
+    {
+        UnidadeDeTrabalho unidade;
+        InsercaoLogada linhas(
+            QStringLiteral("TESTE_VALORES"), { QStringLiteral("CODIGO"), QStringLiteral("NOME") }, unidade);
+        int codigo = 30;
+        for (const auto& caso : casos)
+            linhas.inserir({ ++codigo, caso.escrito });
+        unidade.commit();
+    }
+    EXPECT_TRUE(mensagens().registros().isEmpty());
+    int codigo = 30;
+    for (const auto& caso : casos)
+        EXPECT_EQ(MostraCampo_Txt(QStringLiteral("TESTE_VALORES"), QStringLiteral("CODIGO"), QString::number(++codigo),
+                      QStringLiteral("NOME")),
+            caso.gravado)
+            << qPrintable(caso.escrito);
+}
+
 TEST_F(SqlGenerico, LogDeOperacaoComArqLog)
 {
     {

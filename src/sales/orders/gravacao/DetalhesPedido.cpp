@@ -145,15 +145,16 @@ void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const 
     c.mostrar(QStringLiteral("- Inicio atualizando estoque - MSG-09052015193937x - Produto : ") + item.codigo);
     // One statement takes the stock and, where negative stock is forbidden, refuses to pass zero: the
     // check and the movement cannot be split by another workstation's sale.
-    const QString guarda
-        = c.proibirEstoqueNegativo ? QStringLiteral(" AND COALESCE(%1, 0) - ? >= 0").arg(coluna) : QString();
     QVariantList valores { decimalDetalhesPedido(item.qtde), item.codigo };
     if (c.proibirEstoqueNegativo)
         valores << decimalDetalhesPedido(item.qtde);
     const TransacaoEmUso emUso(transacao);
-    if (!baixa)
+    if (!baixa) {
+        const QString guarda
+            = c.proibirEstoqueNegativo ? QStringLiteral(" AND COALESCE(%1, 0) - ? >= 0").arg(coluna) : QString();
         baixa = Cria_Query(QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) - ? WHERE CODIGO = ?").arg(coluna)
             + guarda + QStringLiteral(" RETURNING %1").arg(coluna));
+    }
     executar(*baixa, valores);
     if (baixa->numRowsAffected() == 1 && baixa->next()) {
         const Decimal atual = decimalDoCampo(*baixa, 0);
