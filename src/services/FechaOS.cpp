@@ -62,14 +62,7 @@ CabecalhoOS lerCabecalho(int chave)
 void inserirReceber(const PedidoFechamentoOS& pedido, const CabecalhoOS& os, const QSqlRecord& plano,
     const QString& numeroDuplic, int parcela, TDescTransacao& transacao)
 {
-    static const QStringList colunas { QStringLiteral("ORDEM"), QStringLiteral("CHAVE_TABELA_VENDA"),
-        QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"),
-        QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"),
-        QStringLiteral("PARCELA"), QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("VALOR_RECEBIDO"),
-        QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"),
-        QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("SITUACAO"), QStringLiteral("IMPRESSO"),
-        QStringLiteral("VR_NF"), QStringLiteral("NUMERO_LCTO_BANC"), QStringLiteral("FATURADO"),
-        QStringLiteral("MEIO_PGTO") };
+    const QStringList& colunas = Colunas_DupRec_Venda();
     const QString historico = (QStringLiteral("O.S. ") + os.numero + QLatin1Char(' ') + os.nomeCliente
         + QStringLiteral(" Parc ") + QStringLiteral("%1").arg(parcela, 2, 10, QLatin1Char('0')))
                                   .left(40);

@@ -85,14 +85,7 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao, Rece
         }
         return naturezas.value(plano);
     };
-    const QStringList colunas { QStringLiteral("ORDEM"), QStringLiteral("CHAVE_TABELA_VENDA"),
-        QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"),
-        QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"),
-        QStringLiteral("PARCELA"), QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("VALOR_RECEBIDO"),
-        QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"),
-        QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("SITUACAO"), QStringLiteral("IMPRESSO"),
-        QStringLiteral("VR_NF"), QStringLiteral("NUMERO_LCTO_BANC"), QStringLiteral("FATURADO"),
-        QStringLiteral("MEIO_PGTO") };
+    const QStringList& colunas = Colunas_DupRec_Venda();
     const int quantidade = int(p.planos.size());
     QList<int> linhas; // the payment lines that become receivables
     for (int i = 0; i < quantidade; ++i)
