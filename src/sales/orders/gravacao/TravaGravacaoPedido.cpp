@@ -22,6 +22,14 @@ const QString kLivre = QStringLiteral(" COALESCE(TRIM(ANDA_GRAVACAO_PEDORC_HIST)
 const QByteArray kEventoLiberada(kEventoTravaLiberada);
 const QString kAvisarLiberada
     = QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END").arg(QLatin1String(kEventoTravaLiberada));
+// (": NAME": the block's variables keep their colon apart, which the query layer would otherwise take for a
+// placeholder.)
+const QString kLiberarNaUnidade
+    = QStringLiteral("EXECUTE BLOCK (L TYPE OF COLUMN FLAGS.%1 = ?, D TYPE OF COLUMN FLAGS.%1 = ?, "
+                     "E TYPE OF COLUMN FLAGS.ESTACAO_GRAVACAO_PEDORC = ?) AS BEGIN "
+                     "UPDATE FLAGS SET %1 = : L, ESTACAO_GRAVACAO_PEDORC = NULL WHERE ORDEM = 1 AND TRIM(%1) = : D "
+                     "AND ESTACAO_GRAVACAO_PEDORC = : E; IF (ROW_COUNT = 1) THEN POST_EVENT '%2'; END")
+          .arg(kColuna, QLatin1String(kEventoTravaLiberada));
 
 struct EstacaoDaTrava {
     int estacao = 0;
@@ -321,12 +329,9 @@ void TravaGravacaoPedido::liberarNa(TDescTransacao& transacao)
 {
     if (!m_tomada)
         return;
-    if (executaContando(QStringLiteral("UPDATE FLAGS SET %1 = ?, ESTACAO_GRAVACAO_PEDORC = NULL WHERE ORDEM = 1 AND "
-                                       "TRIM(%1) = ? AND ESTACAO_GRAVACAO_PEDORC = ?")
-                            .arg(kColuna),
-            transacao, { QString::fromLatin1(kTravaLiberada), m_detentor, m_estacaoSegura })
-        == 1)
-        executaContando(kAvisarLiberada, transacao);
+    // The release and its notice in one round trip, as this save holds the lock until its commit: the notice
+    // only when the row was still this workstation's.
+    executaContando(kLiberarNaUnidade, transacao, { QString::fromLatin1(kTravaLiberada), m_detentor, m_estacaoSegura });
 }
 
 void TravaGravacaoPedido::liberada()

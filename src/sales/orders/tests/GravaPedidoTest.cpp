@@ -398,10 +398,12 @@ TEST_F(GravaPedido, RegrasDoCaixaLidasUmaVezPorGravacao)
 // delivers are each read once, and from the second save on the settings the first read come in one statement.
 // The salesperson, the delivery person and the lock holder's name are one read of FUNCIONA, a plan's nature
 // brings the receivables' payment form, a key drawn in the save is not searched for settled receivables, and
-// the key and the number are each drawn and checked against VEN_BASIC in one statement.
-// The sample sale asks 33 statements; reading the till's rules again anywhere in the save adds three (it asked 66
+// the key and the number are each drawn and checked against VEN_BASIC in one statement, and the lock is released
+// with its notice in one statement.
+// The sample sale asks 32 statements; reading the till's rules again anywhere in the save adds three (it asked 66
 // when they were read at each step, 50 when each setting was a statement of its own, 38 with two reads of
-// FUNCIONA, the payment form apart, the settled-receivable read and the key and number checks apart).
+// FUNCIONA, the payment form apart, the settled-receivable read and the key and number checks apart, 33 with the
+// release's notice apart).
 TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
 {
     const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
@@ -409,7 +411,7 @@ TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
     const quint64 antes = conexao.comandosPedidos();
     ASSERT_TRUE(InserePed_Master(teste::vendaExemplo(hoje)).gravado());
     std::cout << "[ comandos ] " << conexao.comandosPedidos() - antes << " per save\n";
-    EXPECT_LE(conexao.comandosPedidos() - antes, 33u);
+    EXPECT_LE(conexao.comandosPedidos() - antes, 32u);
 }
 
 // A key or a number VEN_BASIC already holds (its generator behind the table, e.g. after an import) is stepped
