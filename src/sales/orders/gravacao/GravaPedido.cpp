@@ -159,8 +159,13 @@ namespace {
 // per operator), taken again by the save's unit of work.
 std::optional<LancamentoNoCaixa> caixaAberto(const PedidoParaGravar& p, const QString& vendedor, bool porOperador)
 {
-    const QString data = p.data.toString(QStringLiteral("dd/MM/yyyy"));
     const QString operador = porOperador ? vendedor.trimmed() : QString();
+    // Under register control the open day is looked for first: one found is an open register under the check's
+    // own filter (branch, date and, when numeric, the operator), so the check would read it again and say yes.
+    if (RegrasCaixa::ler().dataCaixa != QLatin1String("N") && (operador.isEmpty() || !valorOperador(operador).isNull()))
+        if (const std::optional<DiaDeCaixa> dia = Dia_Caixa_Aberto_Da_Data(p.data, operador))
+            return LancamentoNoCaixa(*dia, true);
+    const QString data = p.data.toString(QStringLiteral("dd/MM/yyyy"));
     const bool aberto = porOperador ? Verifica_Caixa_Aberto(data, QString(), false, operador)
                                     : Verifica_Caixa_Aberto(data, QStringLiteral("LOJA"), true, QString());
     if (!aberto)

@@ -414,6 +414,28 @@ TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
     EXPECT_LE(conexao.comandosPedidos() - antes, 32u);
 }
 
+// Under register control a save finds its open day once: the register check asks nothing more of AB_CAIX (the
+// sale asked 36 statements when the check read the open row again), and the sale goes into that day.
+TEST_F(GravaPedido, CaixaControladoLidoUmaVez)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) "
+                                                     "VALUES (1, '%1', '02', 'LOJA', 'A')")
+                                          .arg(hoje.toString(QStringLiteral("yyyy-MM-dd"))),
+        QStringLiteral("teste")));
+    const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
+    ASSERT_TRUE(InserePed_Master(teste::vendaExemplo(hoje)).gravado());
+    const quint64 antes = conexao.comandosPedidos();
+    const ResultadoGravacaoPedido r = InserePed_Master(teste::vendaExemplo(hoje));
+    ASSERT_TRUE(r.gravado());
+    std::cout << "[ comandos ] " << conexao.comandosPedidos() - antes << " per save\n";
+    EXPECT_LE(conexao.comandosPedidos() - antes, 35u);
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select TURNO from VEN_BASIC where CHAVE_TABELA = ?"), { r.chave })
+                  .toString()
+                  .trimmed(),
+        QStringLiteral("02"));
+}
+
 // A key or a number VEN_BASIC already holds (its generator behind the table, e.g. after an import) is stepped
 // over: the save takes the generator's next value, and nothing else of the sale changes.
 TEST_F(GravaPedido, ChaveENumeroJaGuardadosSaoPulados)
