@@ -415,7 +415,7 @@ TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
 }
 
 // Under register control a save finds its open day once: the register check asks nothing more of AB_CAIX (the
-// sale asked 36 statements when the check read the open row again), and the sale goes into that day.
+// sample sale asks 33 statements; 34 when the check read the open row again), and the sale goes into that day.
 TEST_F(GravaPedido, CaixaControladoLidoUmaVez)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
@@ -429,7 +429,7 @@ TEST_F(GravaPedido, CaixaControladoLidoUmaVez)
     const ResultadoGravacaoPedido r = InserePed_Master(teste::vendaExemplo(hoje));
     ASSERT_TRUE(r.gravado());
     std::cout << "[ comandos ] " << conexao.comandosPedidos() - antes << " per save\n";
-    EXPECT_LE(conexao.comandosPedidos() - antes, 35u);
+    EXPECT_LE(conexao.comandosPedidos() - antes, 33u);
     EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select TURNO from VEN_BASIC where CHAVE_TABELA = ?"), { r.chave })
                   .toString()
                   .trimmed(),
