@@ -66,17 +66,11 @@ CREATE INDEX IX_VEN_BASIC_NR_PED_ORC_OS ON VEN_BASIC (NR_PED_ORC_OS);
 CREATE INDEX IX_VEN_BASIC_DATA_EMISSAO ON VEN_BASIC (DATA_EMISSAO);
 -- the turnover reports select a period by settlement date
 CREATE INDEX IX_VEN_BASIC_DATA_QUITACAO ON VEN_BASIC (DATA_QUITACAO);
--- the till statement takes service orders by closing day and the other sales by issue day: with both days indexed
--- it reads that period's documents instead of every document of the branch
-CREATE INDEX IX_VEN_BASIC_DATA_FECHAMENTO ON VEN_BASIC (DATA_FECHAMENTO);
 -- the fiscal documents made from an order are found by the order's number
 CREATE INDEX IX_VEN_BASIC_ORIGEM_DOC ON VEN_BASIC (ORIGEM_DOC);
 -- the next NFC-e / NF-e number (highest in use, then whether one is taken) is found walking the numbers from the
 -- top instead of reading every document of the branch
 CREATE DESCENDING INDEX IX_VEN_BASIC_NR_NF_D ON VEN_BASIC (NR_NF);
--- the client's latest document (its extra fields, loaded with each saved order or table) is the first entry of
--- the client's keys walked from the top, instead of every document the client ever had
-CREATE DESCENDING INDEX IX_VEN_BASIC_CLIENTE_CHAVE_D ON VEN_BASIC (CODIGO_CLIENTE, CHAVE_TABELA);
 -- foreign keys
 ALTER TABLE VEN_BASIC ADD CONSTRAINT FK_VENBASIC_ANDA_OS FOREIGN KEY (ANDA_OS) REFERENCES ANDAMENTO_OS (CODIGO);
 ALTER TABLE VEN_BASIC ADD CONSTRAINT FK_VENBASIC_CLIENTES FOREIGN KEY (CODIGO_CLIENTE) REFERENCES CLIENTES (CODIGO_CLIENTE);

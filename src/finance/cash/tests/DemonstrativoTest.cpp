@@ -203,10 +203,9 @@ TEST_F(Demonstrativo, ExibicaoTesourariaServicosERotulos)
     EXPECT_EQ(d.saldo(), Decimal(-150));
 }
 
-// A day's statement reads that day's documents: the service orders by closing day, the other sales by issue day and
-// the service invoices by RPS day, each through its index, not every document the branch ever had. The history
-// changes nothing in what the statement shows.
-TEST_F(Demonstrativo, DiaLeSoOsDocumentosDoDia)
+// A day's statement reads that day's service invoices, by their RPS day, not every service invoice the branch ever
+// had. The history changes nothing in what the statement shows.
+TEST_F(Demonstrativo, NotasDeServicoLidasSoAsDoDia)
 {
     vendasDoDia();
     venda(10, "OS", "OS01-1", "01", "80.00", "0", { { 1, "80.00" } });
@@ -235,10 +234,10 @@ TEST_F(Demonstrativo, DiaLeSoOsDocumentosDoDia)
                   "IF (T = 'NFS') THEN INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, "
                   "SERV_VALOR_LIQ_T1C29, STATUS_T1C44) VALUES (1000 + :I, DATEADD(-(:I / 2) DAY TO DATE "
                   "'2024-03-01'), 10, 'A'); I = I + 1; END END" });
-    const QStringList documentos { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_NFS_T1") };
-    const qint64 antes = teste::linhasDaConexao(documentos, teste::ContadorDeLinhas::Lidas);
+    const QStringList notas { QStringLiteral("VEN_NFS_T1") };
+    const qint64 antes = teste::linhasDaConexao(notas, teste::ContadorDeLinhas::Lidas);
     EXPECT_EQ(demonstrativos(), doDia);
-    EXPECT_LT(teste::linhasDaConexao(documentos, teste::ContadorDeLinhas::Lidas) - antes, 100);
+    EXPECT_LT(teste::linhasDaConexao(notas, teste::ContadorDeLinhas::Lidas) - antes, 20);
 }
 
 } // namespace

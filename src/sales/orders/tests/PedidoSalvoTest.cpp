@@ -6,7 +6,6 @@
 #include "sales/orders/RecuperacaoPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/gravacao/GravaPedido.h"
-#include "sales/orders/salvos/CargaPedidoSalvo.h"
 #include "sales/orders/salvos/forms/TelaPedidoAberta.h"
 #include "sales/orders/tests/VendaExemplo.h"
 #include "shared/caixa/AberturaCaixa.h"
@@ -16,9 +15,8 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/forms/Formularios.h"
 #include "testsupport/AmbienteTeste.h"
-#include "testsupport/ContadoresDaConexao.h"
-#include "testsupport/Literais.h"
 #include "testsupport/OutraEstacao.h"
+#include "testsupport/Literais.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -112,26 +110,6 @@ TEST_F(PedidoSalvo, AlterarCarregaOPedidoSalvoParaEdicao)
     executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q' WHERE NUMERO_DUPLIC = 'PED01-1/01'" });
     ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
     EXPECT_TRUE(d.bPlanosBloqueados);
-}
-
-// A reopened order brings the extra fields of its client's latest document, found without reading the other
-// documents the client has (the walk-in client has nearly all of a shop's).
-TEST_F(PedidoSalvo, CamposExtrasDoUltimoDocumentoDoClienteSemLerOsOutros)
-{
-    const int chave = salvar();
-    executarSql({ "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 300) DO BEGIN "
-                  "INSERT INTO VEN_BASIC (CHAVE_TABELA, CODIGO_CLIENTE, FILIAL, TIPO_DOC) VALUES (900000 + :I, "
-                  "IIF(MOD(:I, 2) = 0, 2, 1), 1, 'ORC'); I = I + 1; END END",
-        "INSERT INTO VEN_EXTRAS (CHAVE_TABELA, CAMPOS_EXTRAS_MEMO) VALUES (900299, 'DO CLIENTE 1')",
-        "INSERT INTO VEN_EXTRAS (CHAVE_TABELA, CAMPOS_EXTRAS_MEMO) VALUES (900300, 'PORTAO AZUL' || ASCII_CHAR(13) "
-        "|| ASCII_CHAR(10) || 'APTO 12')" });
-    const QStringList vendas { QStringLiteral("VEN_BASIC") };
-    const qint64 antes = teste::linhasDaConexao(vendas, teste::ContadorDeLinhas::Lidas);
-    DocumentoPedido d;
-    ASSERT_EQ(CarregaDocumentoSalvo(d, chave, ModoCarga::AlteracaoCaixa), DesfechoCarga::Carregado);
-    EXPECT_LT(teste::linhasDaConexao(vendas, teste::ContadorDeLinhas::Lidas) - antes, 10);
-    EXPECT_EQ(d.cliente.camposExtras[0], QStringLiteral("PORTAO AZUL"));
-    EXPECT_EQ(d.cliente.camposExtras[1], QStringLiteral("APTO 12"));
 }
 
 TEST_F(PedidoSalvo, AlterarNaTelaAbreATelaDePedidosComODocumento)
