@@ -61,3 +61,5 @@ CREATE TABLE VEN_NFS_T1 (
 );
 -- the NFS-e of a branch and series by status (the RPS sequence, the turnover's service invoices)
 CREATE INDEX IX_VEN_NFS_T1_FIL_SERIE_STATUS ON VEN_NFS_T1 (FILIAL_T1C45, SERIE_T1C6, STATUS_T1C44);
+-- the till statement's service invoices of a period, by their RPS day
+CREATE INDEX IX_VEN_NFS_T1_DATA_RPS ON VEN_NFS_T1 (DATA_RPS_T1C2);

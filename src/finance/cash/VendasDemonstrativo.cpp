@@ -14,6 +14,11 @@ namespace pellurix::demonstrativo {
 
 namespace {
 
+const QString kClientes = QStringLiteral(" LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = B.CODIGO_CLIENTE");
+// The service invoices' filter (their status and RPS day) keeps only documents with one: an inner join, ahead of
+// the outer ones, lets the database start from the invoices of the period instead of every document of the branch.
+const QString kNotasServico = QStringLiteral(" JOIN VEN_NFS_T1 N ON N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA");
+
 Decimal centavos(const Decimal& valor)
 {
     return valor.arredondado(2, Arredondamento::MeioParaCima);
@@ -95,13 +100,12 @@ Filtro filtroNotasServico(const Contexto& c)
 void resumoServicos(Contexto& c)
 {
     const Filtro f = filtroNotasServico(c);
-    const QString sql
-        = QStringLiteral(
-              "SELECT V.COD_PLANO, V.DESCR_PLANO, V.NATUREZA, SUM(V.VALOR) FROM (SELECT P.CODIGO_PLANO AS COD_PLANO, "
-              "PG.NOME AS DESCR_PLANO, PG.NATUREZA, SUM(COALESCE(P.VR_LIQ_SERV, 0)) AS VALOR FROM VEN_BASIC B "
-              "LEFT JOIN VEN_NFS_T1 N ON N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA "
-              "LEFT JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA "
-              "LEFT JOIN PLANOS_PG PG ON PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE 1 = 1")
+    const QString sql = QStringLiteral("SELECT V.COD_PLANO, V.DESCR_PLANO, V.NATUREZA, SUM(V.VALOR) FROM (SELECT "
+                                       "P.CODIGO_PLANO AS COD_PLANO, PG.NOME AS DESCR_PLANO, PG.NATUREZA, "
+                                       "SUM(COALESCE(P.VR_LIQ_SERV, 0)) AS VALOR FROM VEN_BASIC B")
+        + kNotasServico
+        + QStringLiteral(" LEFT JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA LEFT JOIN PLANOS_PG PG ON "
+                         "PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE 1 = 1")
         + f.sql
         + QStringLiteral(" GROUP BY B.CHAVE_TABELA, P.CODIGO_PLANO, PG.NOME, PG.NATUREZA) V GROUP BY V.COD_PLANO, "
                          "V.DESCR_PLANO, V.NATUREZA ORDER BY V.COD_PLANO");
@@ -193,9 +197,6 @@ Lista lerLista(const Contexto& c, const DefinicaoLista& d, const Filtro& f)
     return l;
 }
 
-const QString kClientes = QStringLiteral(" LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = B.CODIGO_CLIENTE");
-const QString kNotasServico = QStringLiteral(" LEFT JOIN VEN_NFS_T1 N ON N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA");
-
 Decimal listaPedidos(Contexto& c)
 {
     marcador(c, QStringLiteral("LN_VAZIA"));
@@ -223,7 +224,7 @@ void listaNotasServico(Contexto& c, const Decimal& totalPedidos)
 {
     const Filtro f = filtroNotasServico(c);
     const Lista l = lerLista(c,
-        { QStringLiteral("N.NR_NF_T1C5"), QStringLiteral("N.SERV_VALOR_LIQ_T1C29"), kClientes + kNotasServico,
+        { QStringLiteral("N.NR_NF_T1C5"), QStringLiteral("N.SERV_VALOR_LIQ_T1C29"), kNotasServico + kClientes,
             QStringLiteral("B.DATA_EMISSAO, B.CHAVE_TABELA"), QStringLiteral("NF_SERV-") },
         f);
     if (!c.p.resumido) {

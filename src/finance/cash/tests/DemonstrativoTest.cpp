@@ -1,5 +1,6 @@
 #include "finance/cash/DemonstrativoCaixa.h"
 #include "finance/cash/tests/CaixaTeste.h"
+#include "testsupport/ContadoresDaConexao.h"
 
 namespace pellurix {
 namespace {
@@ -200,6 +201,43 @@ TEST_F(Demonstrativo, ExibicaoTesourariaServicosERotulos)
                   DemonstrativoCaixa::rotulo(d.sobra()), DemonstrativoCaixa::rotulo(d.falta()) }),
         (QStringList { "500,00", "650,00", "0,00", "150,00" }));
     EXPECT_EQ(d.saldo(), Decimal(-150));
+}
+
+// A day's statement reads that day's service invoices, by their RPS day, not every service invoice the branch ever
+// had. The history changes nothing in what the statement shows.
+TEST_F(Demonstrativo, NotasDeServicoLidasSoAsDoDia)
+{
+    vendasDoDia();
+    venda(10, "OS", "OS01-1", "01", "80.00", "0", { { 1, "80.00" } });
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, "
+                  "DATA_EMISSAO, TURNO, VENDA, VR_TOTAL_LIQUIDO) VALUES (9, 'NFS', 'NFS01-1', 1, 1, '2024-03-07', "
+                  "'01', 'S', 300)",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_NF_T1C5, SERV_VALOR_LIQ_T1C29, STATUS_T1C44) "
+        "VALUES (9, '2024-03-07', 55, 300, 'A')",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (9, 1, 1, 0, "
+        "300)" });
+    const auto demonstrativos = [this] {
+        return linhas(EmitirRelatorioCaixaToDataSet(parametros()))
+            + linhas(EmitirRelatorioCaixaToDataSet(parametros("LOJA", false)));
+    };
+    const QStringList doDia = demonstrativos();
+    ASSERT_TRUE(doDia.contains(QStringLiteral("TOTAL_PEDIDOS|LN_SUBTOT|Total Serviços:|||300,00")));
+    ASSERT_TRUE(doDia.filter(QStringLiteral("OS01-1")).size() == 1);
+
+    // A year of the branch's orders, service orders and service invoices before that day.
+    executarSql({ "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE T VARCHAR(3); BEGIN WHILE (I <= 600) DO BEGIN "
+                  "T = CASE MOD(I, 3) WHEN 0 THEN 'OS' WHEN 1 THEN 'NFS' ELSE 'PED' END; "
+                  "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO, "
+                  "DATA_FECHAMENTO, TURNO, VENDA, VR_TOTAL_LIQUIDO) VALUES (1000 + :I, :T, 1, 1, "
+                  "DATEADD(-(:I / 2) - 1 DAY TO DATE '2024-03-01'), IIF(:T = 'OS', DATEADD(-(:I / 2) DAY TO DATE "
+                  "'2024-03-01'), NULL), '01', 'S', 10); "
+                  "IF (T = 'NFS') THEN INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, "
+                  "SERV_VALOR_LIQ_T1C29, STATUS_T1C44) VALUES (1000 + :I, DATEADD(-(:I / 2) DAY TO DATE "
+                  "'2024-03-01'), 10, 'A'); I = I + 1; END END" });
+    const QStringList notas { QStringLiteral("VEN_NFS_T1") };
+    const qint64 antes = teste::linhasDaConexao(notas, teste::ContadorDeLinhas::Lidas);
+    EXPECT_EQ(demonstrativos(), doDia);
+    EXPECT_LT(teste::linhasDaConexao(notas, teste::ContadorDeLinhas::Lidas) - antes, 20);
 }
 
 } // namespace
