@@ -297,13 +297,10 @@ bool Tem_Gorjeta(int chave, const std::optional<Gorjeta>& gorjeta, TDescTransaca
         > 0;
 }
 
-Decimal Regrava_Gorjeta(int chave, const Gorjeta& gorjeta, TDescTransacao& transacao)
+namespace {
+// The charge line written again over what bears it now, with its tax data as read.
+Decimal regravarGorjeta(int chave, const Gorjeta& gorjeta, DadosFiscais d, TDescTransacao& transacao)
 {
-    DadosFiscais d;
-    {
-        const TransacaoEmUso emUso(transacao);
-        d = dadosFiscaisDaGorjeta(gorjeta.produto);
-    }
     Executa_SQL_Comando(QStringLiteral("delete from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO = ?"),
         transacao, { chave, gorjeta.produto });
     renumerar(chave, transacao);
@@ -321,6 +318,17 @@ Decimal Regrava_Gorjeta(int chave, const Gorjeta& gorjeta, TDescTransacao& trans
     d.custo = taxa;
     inserirLinha(chave, proximaOrdem(chave, transacao), gorjeta.produto, Decimal(1), taxa, taxa, d, transacao);
     return taxa;
+}
+} // namespace
+
+Decimal Regrava_Gorjeta(int chave, const Gorjeta& gorjeta, TDescTransacao& transacao)
+{
+    DadosFiscais d;
+    {
+        const TransacaoEmUso emUso(transacao);
+        d = dadosFiscaisDaGorjeta(gorjeta.produto);
+    }
+    return regravarGorjeta(chave, gorjeta, d, transacao);
 }
 
 void Recalcula_Gorjeta(int chave, const Gorjeta& gorjeta, TDescTransacao& transacao)
@@ -346,10 +354,11 @@ Decimal Aplica_Gorjeta(int chave)
     if (!gorjeta)
         throw ErroMesa(
             QStringLiteral("Nenhum produto foi configurado como serviço de garçom."), kTituloMesas, MsgInformacao);
-    lerDadosFiscais(gorjeta->produto); // an unknown product is refused before the lock
+    // Read before the lock, as a line's are: an unknown product is refused there and the unit stays short.
+    const DadosFiscais d = dadosFiscaisDaGorjeta(gorjeta->produto);
     Decimal taxa;
     Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
-        taxa = Regrava_Gorjeta(chave, *gorjeta, t);
+        taxa = regravarGorjeta(chave, *gorjeta, d, t);
         gravaTotalMesa(chave, t);
     });
     return taxa;

@@ -293,7 +293,9 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
     const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
     int mesa = abre("1"); // the statements prepared once, before counting
     int outra = 0;
+    int terceira = 0;
     Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20"));
+    Aplica_Gorjeta(mesa);
     mensagens().responder(RespNao);
     Confirma_Fechamento_Mesa(mesa);
     DocumentoPedido venda;
@@ -344,6 +346,12 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
             [&] {
                 outra = abre("3");
                 Insere_Item_Mesa(outra, QStringLiteral("Y"), d("1"), d("15"));
+            } },
+        // The charge's tax data read once, before the lock.
+        { "taxa", [&] { EXPECT_EQ(Aplica_Gorjeta(terceira), d("2.00")); }, 9,
+            [&] {
+                terceira = abre("4");
+                Insere_Item_Mesa(terceira, QStringLiteral("X"), d("1"), d("20"));
             } },
     };
     for (const Caso& caso : casos) {
