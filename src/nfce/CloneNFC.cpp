@@ -72,63 +72,64 @@ struct Clone {
     QString filial; // the branch whose settings are read
     QVariant filialCabecalho; // null: the order's own
     QString vinculo;
+    int serie = 0; // the branch's series, read before the lock: a setting, not what the lock guards
 };
 
-void copiarCabecalho(const Clone& c, TDescTransacao& t)
+// The document's rows copied from the order, in this order: the header, its lines (every column but the key as it
+// stands), and the note's row, whose recipient comes from the order's delivery data (without them its columns stay
+// empty). One block run by the server: one round trip, not five, while the order-saving lock is held.
+// (": NAME": the variables keep their colon, which the query layer would otherwise take for a placeholder.)
+QString textoCopiaDocumento()
 {
-    const QDate hoje = plataforma::hoje();
-    const QString identificacao = c.vinculo + QLatin1Char('-') + QString::number(c.chave);
-    RodaSqlGenerico(QStringLiteral("INSERT INTO VEN_BASIC (VINCULO_TIPO_DOC, VINCULO_DOC, STATUS, DATA_QUITACAO, "
-                                   "CHAVE_TABELA, NR_NF, SERIE_NF, NR_PED_ORC_OS, ORIGEM_DOC, ORIGEM_TIPO_DOC, "
-                                   "DATA_EMISSAO, HORA, TIPO_DOC, FILIAL, DATA_FECHAMENTO, ")
-            + kCopiadosCabecalho
-            + QStringLiteral(") SELECT 'NFC', CAST(? AS VARCHAR(30)), 'Q', CAST(? AS DATE), CAST(? AS INTEGER), "
-                             "CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS VARCHAR(40)), NR_PED_ORC_OS, 'PED', "
-                             "CAST(? AS DATE), CAST(? AS VARCHAR(8)), 'NFC', COALESCE(CAST(? AS INTEGER), FILIAL), "
-                             "COALESCE(DATA_FECHAMENTO, CAST(? AS DATE)), ")
-            + kCopiadosCabecalho + QStringLiteral(" FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
-        t,
-        { c.vinculo, hoje, c.chave, c.numero, SerieNFCe(c.filial), identificacao, hoje,
-            plataforma::agora().time().toString(QStringLiteral("hh:mm:ss")), c.filialCabecalho, hoje, c.pedido });
-}
-
-void copiarLinhas(const Clone& c, TDescTransacao& t)
-{
-    for (const auto& l : kLinhas) {
-        const QString colunas = QString::fromLatin1(l.colunas);
-        RodaSqlGenerico(QStringLiteral("INSERT INTO %1 (CHAVE_TABELA, %2) SELECT CAST(? AS INTEGER), %2 FROM %1 "
-                                       "WHERE CHAVE_TABELA = ?")
-                            .arg(QString::fromLatin1(l.tabela), colunas),
-            t, { c.chave, c.pedido });
-    }
-}
-
-void inserirVenNf(const Clone& c, TDescTransacao& t)
-{
-    const QString crt = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_CRT"), c.filial);
-    const QString ambiente = Le_Config_Filial(
-        QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE"), c.filial);
-    const QDate hoje = plataforma::hoje();
-    // The recipient comes from the order's delivery data; without them its columns stay empty.
-    RodaSqlGenerico(
-        QStringLiteral(
+    QString linhas;
+    for (const auto& l : kLinhas)
+        linhas += QStringLiteral("INSERT INTO %1 (CHAVE_TABELA, %2) SELECT : P_CHAVE, %2 FROM %1 WHERE CHAVE_TABELA = "
+                                 ": P_PEDIDO; ")
+                      .arg(QString::fromLatin1(l.tabela), QString::fromLatin1(l.colunas));
+    return QStringLiteral("EXECUTE BLOCK (P_VINCULO VARCHAR(30) = ?, P_HOJE DATE = ?, P_CHAVE INTEGER = ?, P_NUMERO "
+                          "INTEGER = ?, P_SERIE INTEGER = ?, P_IDENTIFICACAO VARCHAR(40) = ?, P_HORA VARCHAR(8) = ?, "
+                          "P_FILIAL INTEGER = ?, P_PEDIDO INTEGER = ?, P_HORA_SAIDA TIME = ?, P_DATA_SAIDA DATE = ?, "
+                          "P_CRT VARCHAR(1) = ?, P_AMBIENTE VARCHAR(1) = ?) AS BEGIN "
+                          "INSERT INTO VEN_BASIC (VINCULO_TIPO_DOC, VINCULO_DOC, STATUS, DATA_QUITACAO, CHAVE_TABELA, "
+                          "NR_NF, SERIE_NF, NR_PED_ORC_OS, ORIGEM_DOC, ORIGEM_TIPO_DOC, DATA_EMISSAO, HORA, TIPO_DOC, "
+                          "FILIAL, DATA_FECHAMENTO, ")
+        + kCopiadosCabecalho
+        + QStringLiteral(") SELECT 'NFC', : P_VINCULO, 'Q', : P_HOJE, : P_CHAVE, : P_NUMERO, : P_SERIE, : "
+                         "P_IDENTIFICACAO, NR_PED_ORC_OS, 'PED', : P_HOJE, : P_HORA, 'NFC', COALESCE(: P_FILIAL, "
+                         "FILIAL), COALESCE(DATA_FECHAMENTO, : P_HOJE), ")
+        + kCopiadosCabecalho + QStringLiteral(" FROM VEN_BASIC WHERE CHAVE_TABELA = : P_PEDIDO; ") + linhas
+        + QStringLiteral(
             "INSERT INTO VEN_NF (CHAVE_TABELA, NATUREZA_OP, HORA_SAIDA_ENTRADA, DATA_SAIDA, NOME_CLI, "
             "ESTADO_CLI, ENDERECO_CLI, NUMERO_ENDERECO, COMPLEMENTO, BAIRRO_CLI, CIDADE_CLI, CODIGO_CIDADE, "
             "CEP_CLI, FONE_FAX, CGC_CPF, INSC_EST_RG, OBS1, OBS2, TRANSPORT_CODIGO, OPERACAO, FINALIDADE, NFE, "
             "NFE_ENVIADA, CODIGO_PAIS, CRT, AMBIENTE_NFE, NAT_OPERACAO, NFE_XML, ")
-            + kZeros + QStringLiteral(", ") + kVazios
-            + QStringLiteral(") SELECT CAST(? AS INTEGER), 5.102, CAST(? AS TIME), CAST(? AS DATE), "
-                             "COALESCE(O.CLIENTE, ''), COALESCE(O.ESTADO, ''), COALESCE(O.ENDERECO, ''), "
-                             "COALESCE(O.NUMERO_ENDE, ''), COALESCE(O.COMPLE_ENDE, ''), COALESCE(O.BAIRRO, ''), "
-                             "COALESCE(O.CIDADE, ''), COALESCE(O.CODIGO_CIDADE, ''), COALESCE(O.CEP, ''), "
-                             "COALESCE(O.FONE1, ''), COALESCE(O.CGC_CPF, ''), COALESCE(O.INSC_EST_RG, ''), "
-                             "COALESCE(SUBSTRING(O.OBSERV1 FROM 1 FOR 88), ''), "
-                             "COALESCE(SUBSTRING(O.OBSERV2 FROM 1 FOR 88), ''), 1, 'S', '1', 'S', 'N', '1058', "
-                             "CAST(? AS VARCHAR(1)), CAST(? AS VARCHAR(1)), "
-                             "(SELECT COALESCE(MIN(ID), 0) FROM NAT_OPERACAO), NULL, ")
-            + repete(kZeros, QStringLiteral("0")) + QStringLiteral(", ") + repete(kVazios, QStringLiteral("''"))
-            + QStringLiteral(" FROM RDB$DATABASE LEFT JOIN VEN_ORCA O ON O.CHAVE_TABELA = ?"),
-        t, { c.chave, plataforma::agora().time(), hoje, crt.left(1), ambiente.left(1), c.pedido });
+        + kZeros + QStringLiteral(", ") + kVazios
+        + QStringLiteral(") SELECT : P_CHAVE, 5.102, : P_HORA_SAIDA, : P_DATA_SAIDA, "
+                         "COALESCE(O.CLIENTE, ''), COALESCE(O.ESTADO, ''), COALESCE(O.ENDERECO, ''), "
+                         "COALESCE(O.NUMERO_ENDE, ''), COALESCE(O.COMPLE_ENDE, ''), COALESCE(O.BAIRRO, ''), "
+                         "COALESCE(O.CIDADE, ''), COALESCE(O.CODIGO_CIDADE, ''), COALESCE(O.CEP, ''), "
+                         "COALESCE(O.FONE1, ''), COALESCE(O.CGC_CPF, ''), COALESCE(O.INSC_EST_RG, ''), "
+                         "COALESCE(SUBSTRING(O.OBSERV1 FROM 1 FOR 88), ''), "
+                         "COALESCE(SUBSTRING(O.OBSERV2 FROM 1 FOR 88), ''), 1, 'S', '1', 'S', 'N', '1058', "
+                         ": P_CRT, : P_AMBIENTE, (SELECT COALESCE(MIN(ID), 0) FROM NAT_OPERACAO), NULL, ")
+        + repete(kZeros, QStringLiteral("0")) + QStringLiteral(", ") + repete(kVazios, QStringLiteral("''"))
+        + QStringLiteral(" FROM RDB$DATABASE LEFT JOIN VEN_ORCA O ON O.CHAVE_TABELA = : P_PEDIDO; END");
+}
+
+void copiarDocumento(const Clone& c, TDescTransacao& t)
+{
+    static const QString texto = textoCopiaDocumento();
+    const QDate hoje = plataforma::hoje();
+    const QString identificacao = c.vinculo + QLatin1Char('-') + QString::number(c.chave);
+    const QString hora = plataforma::agora().time().toString(QStringLiteral("hh:mm:ss"));
+    const QString crt = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_CRT"), c.filial);
+    const QString ambiente = Le_Config_Filial(
+        QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE"), c.filial);
+    const QTime horaSaida = plataforma::agora().time();
+    const QDate dataSaida = plataforma::hoje();
+    RodaSqlGenerico(texto, t,
+        { c.vinculo, hoje, c.chave, c.numero, c.serie, identificacao, hora, c.filialCabecalho, c.pedido, horaSaida,
+            dataSaida, crt.left(1), ambiente.left(1) });
 }
 
 // The order has a note already: told once the unit has rolled back.
@@ -154,16 +155,18 @@ void gravar(Clone& c, UnidadeDeTrabalho& unidade)
     RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = "
                                    "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' AND FILIAL = ?"),
         unidade, { QString::number(c.numero), ok ? QVariant(nFilial) : QVariant() });
-    copiarCabecalho(c, unidade);
-    copiarLinhas(c, unidade);
-    inserirVenNf(c, unidade);
+    copiarDocumento(c, unidade);
 }
 
-// Runs `passo` in one unit of work under the order-saving lock (waited for, freed on every way out); false when
-// the lock was not had or the step failed, after telling the user.
-bool sobTrava(const OpcoesCloneNFC& opcoes, const std::function<void(UnidadeDeTrabalho&)>& passo)
+// Runs `passo` in one unit of work under the order-saving lock (waited for, freed on every way out), after
+// `preparo`, which reads what the step needs but the lock does not guard; false when the lock was not had or a step
+// failed, after telling the user.
+bool sobTrava(const OpcoesCloneNFC& opcoes, const std::function<void()>& preparo,
+    const std::function<void(UnidadeDeTrabalho&)>& passo)
 {
     try {
+        if (preparo)
+            preparo();
         TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
             opcoes.aviso ? opcoes.aviso : TravaGravacaoPedido::Aviso([](const QString& detentor) {
                 mostrarAvisoAguarde(detentor + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
@@ -218,7 +221,8 @@ ResultadoCloneNFC clonar(
         c.filialCabecalho = c.filial.toInt();
     }
     // Everything stored in one unit of work under the lock.
-    if (!sobTrava(opcoes, [&](UnidadeDeTrabalho& unidade) { gravar(c, unidade); }))
+    if (!sobTrava(
+            opcoes, [&] { c.serie = SerieNFCe(c.filial); }, [&](UnidadeDeTrabalho& unidade) { gravar(c, unidade); }))
         return {};
     return { c.chave, c.numero, c.vinculo };
 }
@@ -289,7 +293,7 @@ bool DescartaNFC_Nao_Enviada(int chaveNFCe)
 ResultadoCloneNFC RenumeraNFC(int chaveNFCe, int minimo, const QString& filial, const OpcoesCloneNFC& opcoes)
 {
     ResultadoCloneNFC r;
-    const bool ok = sobTrava(opcoes, [&](UnidadeDeTrabalho& unidade) {
+    const bool ok = sobTrava(opcoes, {}, [&](UnidadeDeTrabalho& unidade) {
         r.chave = chaveNFCe;
         r.numero = ProximoNumeroLivreNFCe(filial, minimo, chaveNFCe);
         const int nFilial = filial.toInt();

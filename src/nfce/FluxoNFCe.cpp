@@ -460,11 +460,12 @@ void FluxoNFCe::Verifica_XML_Autorizado()
 {
     const int chave = UltimaChaveNFCe;
     UltimaChaveNFCe = 0;
-    const QString status
-        = Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave })
-              .toString()
-              .trimmed();
-    if (cStatEnvio != QStringLiteral("100") && status != QStringLiteral("100"))
+    // The stored status matters only when this run's send was not authorised.
+    if (cStatEnvio != QStringLiteral("100")
+        && Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave })
+                .toString()
+                .trimmed()
+            != QStringLiteral("100"))
         return;
     if (!m_componente || m_componente->NotasFiscais().Count() == 0)
         return;

@@ -194,9 +194,13 @@ void FluxoNFCe::autorizada(bool reemissao, bool janelas, bool reenvio)
         return;
     if (janelas)
         semFalha([&] { m_host->mostrarEspera(QStringLiteral("Imprimindo NFCe...")); });
-    const int cliente = Consulta_Valor_SQL(
-        QStringLiteral("SELECT CODIGO_CLIENTE FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { m_chaveNFCe })
-                            .toInt();
+    // The customer read with the document for the note, when this run filled it.
+    const std::optional<int> preenchido = m_preenchedor.clientePreenchido(m_chaveNFCe);
+    const int cliente = preenchido ? *preenchido
+                                   : Consulta_Valor_SQL(QStringLiteral("SELECT CODIGO_CLIENTE FROM VEN_BASIC WHERE "
+                                                                       "CHAVE_TABELA = ?"),
+                                       { m_chaveNFCe })
+                                         .toInt();
     // The authorised document (the note with its protocol) is what the DANFC-e shows: its key, its protocol, not
     // "not sent".
     Imprime_DANFCe_Emissao(componente(), componente().NotasFiscais()[0].XMLOriginal, 1, cliente, m_chaveNFCe,

@@ -7,6 +7,7 @@
 #include "shared/data/TransacaoAvulsa.h"
 #include "shared/logs/LogDiversos.h"
 
+#include <QSqlQuery>
 #include <optional>
 
 namespace pellurix {
@@ -69,15 +70,8 @@ Escopo escopo(const QString& filial)
     return { QStringLiteral(" AND V.FILIAL = ? AND V.SERIE_NF = ?"), { nFilial, nSerie } };
 }
 
-int maiorEmUso(const Escopo& e)
-{
-    return Consulta_Valor_SQL(QStringLiteral("SELECT COALESCE(MAX(V.NR_NF), 0) FROM VEN_BASIC V INNER JOIN VEN_NF N "
-                                             "ON (V.CHAVE_TABELA = N.CHAVE_TABELA) WHERE V.TIPO_DOC = 'NFC' "
-                                             "AND N.NFE_ENVIADA IN ('S', 'X', 'A')")
-            + e.filtro,
-        e.valores)
-        .toInt();
-}
+const QString kDocumentoComNumero
+    = QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC V WHERE V.TIPO_DOC = 'NFC' AND V.NR_NF = ? AND V.CHAVE_TABELA <> ?");
 
 // A number another NFC document holds, whatever its state: a clone still being sent ("N"), or one the tax
 // authority refused, keeps its number, so the next clone never shares it.
@@ -85,12 +79,33 @@ bool numeroOcupado(const Escopo& e, int numero, int exceto = 0)
 {
     QVariantList valores { numero, exceto };
     valores << e.valores;
-    return Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC V WHERE V.TIPO_DOC = 'NFC' AND V.NR_NF = ? "
-                                             "AND V.CHAVE_TABELA <> ?")
-                   + e.filtro,
-               valores)
-               .toInt()
-        > 0;
+    return Consulta_Valor_SQL(kDocumentoComNumero + e.filtro, valores).toInt() > 0;
+}
+
+struct Candidato {
+    int numero = 0;
+    bool ocupado = false;
+};
+
+// The number after the highest one a sent note holds, and whether another document holds it already: the search
+// of nearly every clone in one statement (it runs under the order-saving lock, which the other workstations wait
+// for).
+Candidato seguinteAoMaiorEmUso(const Escopo& e)
+{
+    QVariantList valores { 0 };
+    valores << e.valores << e.valores;
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT S.PROXIMO, (SELECT COUNT(*) FROM VEN_BASIC V WHERE V.TIPO_DOC = 'NFC' AND V.NR_NF = S.PROXIMO "
+                       "AND V.CHAVE_TABELA <> ?")
+            + e.filtro
+            + QStringLiteral(") FROM (SELECT COALESCE(MAX(V.NR_NF), 0) + 1 AS PROXIMO FROM VEN_BASIC V INNER JOIN VEN_NF N "
+                             "ON (V.CHAVE_TABELA = N.CHAVE_TABELA) WHERE V.TIPO_DOC = 'NFC' AND N.NFE_ENVIADA IN "
+                             "('S', 'X', 'A')")
+            + e.filtro + QStringLiteral(") S"),
+        valores);
+    if (!q.next())
+        throw Erro(QStringLiteral("A numeração da NFC-e não pôde ser lida."));
+    return { q.value(0).toInt(), q.value(1).toInt() > 0 };
 }
 
 } // namespace
@@ -143,12 +158,17 @@ int ProximoNumeroNFCe(const QString& filial, int preferido)
     if (inicial.isEmpty() && preferido > 0)
         return preferido;
     const Escopo e = escopo(filial);
-    int numero = inicial.isEmpty()
-        ? maiorEmUso(e) + 1
-        : inteiro(inicial, QStringLiteral("O número inicial da NFC-e (\"%1\") não é um número.").arg(inicial));
+    Candidato c;
+    if (inicial.isEmpty()) {
+        c = seguinteAoMaiorEmUso(e);
+    } else {
+        c.numero = inteiro(inicial, QStringLiteral("O número inicial da NFC-e (\"%1\") não é um número.").arg(inicial));
+        c.ocupado = numeroOcupado(e, c.numero);
+    }
+    int numero = c.numero;
     // A number held by a document that never reached the authority (a refused note) is passed over, never
     // silently: it is logged here and listed by the NFC-e manager as one to void.
-    while (numeroOcupado(e, numero)) {
+    for (bool ocupado = c.ocupado; ocupado; ocupado = numeroOcupado(e, numero)) {
         Grava_Log_Diversos(QStringLiteral("CLONANDO NFC"),
             QStringLiteral("Número %1 da NFC-e passado: outro documento da filial %2 o ocupa (listado no Gerenciador "
                            "de NFC-e para inutilizar quando a SEFAZ não o recebeu).")

@@ -299,6 +299,13 @@ QHash<QString, QString> PreenchedorNFCe::valoresEmpresa() const
     return *m_empresaDoPreenchimento;
 }
 
+std::optional<int> PreenchedorNFCe::clientePreenchido(int chave) const
+{
+    if (chave <= 0 || chave != m_chavePreenchida)
+        return std::nullopt;
+    return m_clientePreenchido;
+}
+
 bool PreenchedorNFCe::Gerar_DataSet(dfe::nfe::TDfxNFe& componente, int chave, bool contingencia)
 {
     // The issuer's rows are read once per fill (by the first group that needs them); the next fill reads them again.
@@ -308,11 +315,14 @@ bool PreenchedorNFCe::Gerar_DataSet(dfe::nfe::TDfxNFe& componente, int chave, bo
         m_empresaDoPreenchimento.reset();
     });
     DocumentoNFCe doc;
+    m_chavePreenchida = 0;
     try {
         doc = Carrega_Documento_NFCe(chave, m_filial);
     } catch (const std::exception& e) {
         throw Erro(QString::fromUtf8(e.what()));
     }
+    m_chavePreenchida = chave;
+    m_clientePreenchido = doc.codigoCliente;
     componente.NotasFiscais().Clear();
     TNFe& nfe = componente.NotasFiscais().Add().NFe;
     const int serie = inteiro(Somente_Digitos(Le_Config_Filial(

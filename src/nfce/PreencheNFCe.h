@@ -31,6 +31,9 @@ public:
     // cNF (the writer draws it: a code made from the date would make the access key guessable). True.
     bool Gerar_DataSet(dfe::nfe::TDfxNFe& componente, int chave, bool contingencia);
 
+    // The customer of the document this object filled last, read with it; nullopt for another document.
+    std::optional<int> clientePreenchido(int chave) const;
+
     // The group routines, each on the note being filled; each raises Erro prefixed with its own name.
     void DadosDoNFCeDFX(const DocumentoNFCe& doc, int serie, dfe::nfe::TNFe& nfe) const;
     void DadosDoEmitenteDFX(dfe::nfe::TNFe& nfe) const;
@@ -46,6 +49,8 @@ private:
     QHash<QString, QString> valoresEmpresa() const;
 
     QString m_filial;
+    int m_chavePreenchida = 0;
+    int m_clientePreenchido = 0;
     bool m_preenchendo = false;
     mutable std::optional<QHash<QString, QString>> m_empresaDoPreenchimento;
 };

@@ -4,11 +4,13 @@
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/tests/VendaExemplo.h"
+#include "shared/config/ConfigFixada.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/TransacaoAvulsa.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ContadoresDaConexao.h"
@@ -214,6 +216,30 @@ TEST_F(CloneNFC, NumeroSemLerAsNotasGuardadas)
     EXPECT_EQ(ProximoNumeroLivreNFCe(QStringLiteral("1"), guardadas, 0), guardadas + 2);
     const qint64 lidas = linhasLidas() - antes;
     EXPECT_LT(lidas, 20) << lidas << " linhas lidas com " << guardadas << " notas guardadas";
+}
+
+// The other workstations wait for the order-saving lock while a clone holds it: from the take to the release the
+// clone sends the server only what must be read or written under it (the take and the release, the check for a
+// note of the same sale, the key, the starting number, the number's search, the last number, the document's rows).
+TEST_F(CloneNFC, SobATravaSoOQueElaGuarda)
+{
+    // As in an emission: the settings held for the call, the branch's read before the clone.
+    const auto clonar = [&](const OpcoesCloneNFC& o) {
+        const Config_Fixada fixada;
+        Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), QStringLiteral("1"), false);
+        return NovaNFC(pedido, 0, QStringLiteral("1"), o);
+    };
+    ASSERT_EQ(clonar(curto()).numero, 1);
+    executarSql({ "UPDATE VEN_NF SET NFE_ENVIADA = 'S'" });
+    quint64 naTomada = 0;
+    OpcoesCloneNFC o = curto();
+    o.antesDeTomar = [&] { naTomada = firebird::comandosExecutadosFirebird(); };
+    const ResultadoCloneNFC r = clonar(o);
+    const quint64 sobATrava = firebird::comandosExecutadosFirebird() - naTomada;
+    ASSERT_GT(naTomada, 0u);
+    EXPECT_EQ(r.numero, 2);
+    EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
+    EXPECT_LE(sobATrava, 11u) << sobATrava << " comandos com a trava tomada";
 }
 
 // The starting number is cleared by the first note after it was set; when another workstation holds the row,

@@ -19,6 +19,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
@@ -158,6 +159,21 @@ TEST_F(FluxoNFCeTeste, EsquemaCompiladoAoLadoDaPrimeiraNota)
         EXPECT_EQ(dfe::esquemasCompiladosNestaLinha(), nestaLinha) << "nota " << i + 1;
         EXPECT_EQ(dfe::esquemasCompilados(), antes + 1) << "nota " << i + 1;
     }
+}
+
+// An emission is paid in round trips to the server (the workstations reach it over the network), and while the
+// clone holds the order-saving lock the other workstations wait: what one authorised note sends the server is
+// counted, once the first note of the process has read what it reads once.
+TEST_F(FluxoNFCeTeste, ComandosDeUmaNotaAutorizada)
+{
+    ASSERT_TRUE(emitir()) << andamento.join(QLatin1Char('/')).toStdString();
+    pedido = novoPedido();
+    const quint64 antes = firebird::comandosExecutadosFirebird();
+    ASSERT_TRUE(emitir()) << andamento.join(QLatin1Char('/')).toStdString();
+    const quint64 comandos = firebird::comandosExecutadosFirebird() - antes;
+    EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100"));
+    EXPECT_EQ(vias.size(), 2);
+    EXPECT_LE(comandos, 38u) << comandos << " comandos na emissão";
 }
 
 // A note refused by its own checks (an item without NCM) or by the branch's set-up (no CSC file) leaves no NFC

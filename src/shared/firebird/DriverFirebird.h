@@ -58,6 +58,10 @@ private:
     quint64 m_geracao = 0;
 };
 
+// Statements this process has run on the server so far (each one a round trip at least): what a test of an
+// operation's cost counts.
+quint64 comandosExecutadosFirebird();
+
 // The QSqlError of an exception of this driver (its codes in nativeErrorCode, separated by blanks).
 QSqlError erroDoFirebird(const std::exception& erro, QSqlError::ErrorType tipo);
 // The error a QSqlQuery or QSqlDatabase on this driver reported, with the client library's codes.

@@ -7,9 +7,19 @@
 
 #include <QSqlError>
 #include <QSqlField>
+#include <atomic>
 #include <ibase.h>
 
 namespace pellurix::firebird {
+
+namespace {
+std::atomic<quint64> g_comandosExecutados { 0 };
+} // namespace
+
+quint64 comandosExecutadosFirebird()
+{
+    return g_comandosExecutados.load();
+}
 
 namespace {
 QSqlError erroDoComando(const std::exception& erro)
@@ -230,6 +240,7 @@ void ResultadoFirebird::executar()
     if (m_comando->tipo() == isc_info_sql_stmt_ddl)
         conexao->esvaziarCache();
     alargarTextosCurtos();
+    ++g_comandosExecutados;
     Firebird::ITransaction* transacao = transacaoDoComando();
     if (m_comando->alteraConfig() && !Altera_So_Chave_Viva(m_comando->sql(), boundValues()))
         conexao->registrarAlteracaoConfig(transacao);
