@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,13 +29,44 @@ QString& raizDefinida()
     return raiz;
 }
 
-const QRegularExpression& unidade()
+// The length of the drive a path starts with ("C:" or "C:/"), its letter first; 0 when it starts with none. Every
+// path of every log line and document passes here: a plain look at three characters, not a pattern match.
+qsizetype tamanhoDaUnidade(const QString& texto)
 {
-    static const QRegularExpression expressao(QStringLiteral("^([A-Za-z]):/?"));
-    return expressao;
+    const auto letra = [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    };
+    if (texto.size() < 2 || texto[1] != QLatin1Char(':') || !letra(texto[0]))
+        return 0;
+    return texto.size() > 2 && texto[2] == QLatin1Char('/') ? 3 : 2;
 }
 
 constexpr QDir::Filters kTodasAsEntradas = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+
+#ifdef Q_OS_UNIX
+using PastaAberta = std::unique_ptr<DIR, int (*)(DIR*)>;
+
+PastaAberta abrirPasta(const QString& pasta)
+{
+    return PastaAberta(opendir(QFile::encodeName(pasta).constData()), closedir);
+}
+
+bool pontoOuPontoPonto(const char* nome)
+{
+    return nome[0] == '.' && (nome[1] == 0 || (nome[1] == '.' && nome[2] == 0));
+}
+
+bool linkParaNada(const PastaAberta& pastaAberta, const dirent* entrada)
+{
+    if (entrada->d_type != DT_LNK && entrada->d_type != DT_UNKNOWN)
+        return false;
+    const int descritor = dirfd(pastaAberta.get());
+    struct stat dados {};
+    const bool link = entrada->d_type == DT_LNK
+        || (fstatat(descritor, entrada->d_name, &dados, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(dados.st_mode));
+    return link && fstatat(descritor, entrada->d_name, &dados, 0) != 0;
+}
+#endif
 
 // The names of every entry of pasta but "." and ".." (none when there is no such folder), unsorted; a link to
 // nothing is left out when asked. The folders that keep every document and exchange hold thousands of entries: read
@@ -44,22 +75,13 @@ QStringList entradasDaPasta(const QString& pasta, bool semLinksParaNada)
 {
     QStringList nomes;
 #ifdef Q_OS_UNIX
-    const std::unique_ptr<DIR, int (*)(DIR*)> pastaAberta(opendir(QFile::encodeName(pasta).constData()), closedir);
+    const PastaAberta pastaAberta = abrirPasta(pasta);
     if (!pastaAberta)
         return nomes;
-    const int descritor = dirfd(pastaAberta.get());
     while (const dirent* entrada = readdir(pastaAberta.get())) {
-        const char* nome = entrada->d_name;
-        if (nome[0] == '.' && (nome[1] == 0 || (nome[1] == '.' && nome[2] == 0)))
+        if (pontoOuPontoPonto(entrada->d_name) || (semLinksParaNada && linkParaNada(pastaAberta, entrada)))
             continue;
-        if (semLinksParaNada && (entrada->d_type == DT_LNK || entrada->d_type == DT_UNKNOWN)) {
-            struct stat dados {};
-            const bool link = entrada->d_type == DT_LNK
-                || (fstatat(descritor, nome, &dados, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(dados.st_mode));
-            if (link && fstatat(descritor, nome, &dados, 0) != 0)
-                continue;
-        }
-        nomes << QFile::decodeName(nome);
+        nomes << QFile::decodeName(entrada->d_name);
     }
 #else
     for (QDirIterator entradas(pasta, kTodasAsEntradas); entradas.hasNext();) {
@@ -237,12 +259,11 @@ QString caminhoLocal(const QString& caminho)
 {
     QString texto = caminho;
     texto.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const auto achado = unidade().match(texto);
-    if (achado.hasMatch()) {
+    if (const qsizetype unidade = tamanhoDaUnidade(texto)) {
         if (raizNativa())
             return texto;
-        const QString raiz = QDir(raizWindows()).absolutePath() + QLatin1Char('/') + achado.captured(1).toUpper();
-        return resolverSemCaixa(raiz, texto.mid(achado.capturedLength()));
+        const QString raiz = QDir(raizWindows()).absolutePath() + QLatin1Char('/') + texto.left(1).toUpper();
+        return resolverSemCaixa(raiz, texto.mid(unidade));
     }
     if (texto.startsWith(QLatin1Char('/')))
         return resolverSemCaixa(QStringLiteral("/"), texto);
@@ -264,6 +285,36 @@ bool nomeDaPasta(const QString& pasta, const QString& nome)
     return !barra(nome) && (pasta.isEmpty() || pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\')));
 }
 
+// Whether the folder has an entry (a link to nothing is none) whose name equals nome without regard to case. The
+// names the program gives are plain ASCII: such an entry is compared as the system gives it, without making a text
+// of it, and only an entry of the name is looked at further. The folders asked about keep every exchange and grow
+// without bound.
+bool temEntradaSemCaixa(const QString& pasta, const QString& nome)
+{
+#ifdef Q_OS_UNIX
+    const PastaAberta pastaAberta = abrirPasta(pasta);
+    if (!pastaAberta)
+        return false;
+    while (const dirent* entrada = readdir(pastaAberta.get())) {
+        const char* bytes = entrada->d_name;
+        if (pontoOuPontoPonto(bytes))
+            continue;
+        const qsizetype tamanho = qsizetype(std::strlen(bytes));
+        const bool ascii = std::all_of(bytes, bytes + tamanho, [](char c) { return uchar(c) < 0x80; });
+        const bool mesmoNome = ascii
+            ? tamanho == nome.size() && nome.compare(QLatin1StringView(bytes, tamanho), Qt::CaseInsensitive) == 0
+            : QFile::decodeName(bytes).compare(nome, Qt::CaseInsensitive) == 0;
+        if (mesmoNome && !linkParaNada(pastaAberta, entrada))
+            return true;
+    }
+    return false;
+#else
+    const QStringList entradas = entradasDaPasta(pasta, true);
+    return std::any_of(entradas.cbegin(), entradas.cend(),
+        [&](const QString& entrada) { return entrada.compare(nome, Qt::CaseInsensitive) == 0; });
+#endif
+}
+
 int primeiroNumeroLivre(const QString& pasta, const std::function<QString(int)>& nome, int desde)
 {
     int n = desde;
@@ -273,12 +324,12 @@ int primeiroNumeroLivre(const QString& pasta, const std::function<QString(int)>&
         return n;
     }
     // Taken is what caminhoLocal would find there, in any spelling, and what exists once found (a link to nothing
-    // is not). The first name asked for is mostly free: one pass over the names settles that without folding each.
-    const QStringList entradas = entradasDaPasta(caminhoLocal(pasta), true);
-    const QString primeiro = nome(n);
-    if (std::none_of(entradas.cbegin(), entradas.cend(),
-            [&](const QString& entrada) { return entrada.compare(primeiro, Qt::CaseInsensitive) == 0; }))
+    // is not). The first name asked for is mostly free: one pass over the names as the system gives them settles
+    // that; only when it is taken are the names read and folded.
+    const QString local = caminhoLocal(pasta);
+    if (!temEntradaSemCaixa(local, nome(n)))
         return n;
+    const QStringList entradas = entradasDaPasta(local, true);
     QSet<QString> tomados;
     for (const QString& entrada : entradas)
         tomados.insert(entrada.toCaseFolded());
@@ -320,8 +371,7 @@ bool criarPasta(const QString& pasta)
 {
     QString texto = pasta;
     texto.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const auto achado = unidade().match(texto);
-    if (achado.hasMatch() && !raizNativa())
+    if (tamanhoDaUnidade(texto) > 0 && !raizNativa())
         QDir().mkpath(caminhoLocal(texto.left(2) + QLatin1Char('/')));
     const QString local = caminhoLocal(texto);
     if (QFileInfo(local).isDir())

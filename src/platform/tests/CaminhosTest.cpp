@@ -34,6 +34,26 @@ TEST_F(Caminhos, UnidadeSobARaizERelativoNaInstalacao)
         caminhoLocal(pasta() + QStringLiteral("LogPellu\\Diversos\\")), pasta(QStringLiteral("LogPellu/Diversos/")));
 }
 
+// A drive is a letter of A to Z and a colon, with or without a bar after it; anything else is a path of the
+// installation.
+TEST_F(Caminhos, UnidadeEhUmaLetraEDoisPontos)
+{
+    const struct {
+        QString texto;
+        QString local;
+    } casos[] {
+        { QStringLiteral("C:"), pasta(QStringLiteral("Windows/C")) },
+        { QStringLiteral("z:Dados"), pasta(QStringLiteral("Windows/Z/Dados")) },
+        { QStringLiteral("C:\\Dados"), pasta(QStringLiteral("Windows/C/Dados")) },
+        { QStringLiteral("1:\\Dados"), pasta(QStringLiteral("1:/Dados")) },
+        { QStringLiteral("\u00c9:\\Dados"), pasta(QStringLiteral("\u00c9:/Dados")) },
+        { QStringLiteral("CD:\\Dados"), pasta(QStringLiteral("CD:/Dados")) },
+        { QStringLiteral(":\\Dados"), pasta(QStringLiteral(":/Dados")) },
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(caminhoLocal(caso.texto), caso.local) << qPrintable(caso.texto);
+}
+
 TEST_F(Caminhos, DuasGrafiasSaoUmaSoPasta)
 {
     ASSERT_TRUE(plataforma::criarPastas(QStringLiteral("LogPellu\\Diversos")));
@@ -177,6 +197,22 @@ TEST_F(Caminhos, PrimeiroNomeLivreComoOTesteDeCadaNome)
     EXPECT_EQ(plataforma::primeiroNomeLivre(QStringLiteral("Sem\\Pasta\\"), nome), nome(1));
     EXPECT_EQ(plataforma::primeiroNomeLivre(QStringLiteral("Docs"), nome), porNome(QStringLiteral("Docs")))
         << "without the final bar the name continues the folder's last level";
+}
+
+// Names outside ASCII are compared as texts: one that folds to the name takes it, one that only looks like it does
+// not.
+TEST_F(Caminhos, PrimeiroNomeLivreComNomesForaDoAscii)
+{
+    const auto nome = [](int n) { return QStringLiteral("pedidos_%1.txt").arg(n); };
+    ASSERT_TRUE(QDir().mkpath(pasta(QStringLiteral("Docs"))));
+    for (const QString& arquivo : { QStringLiteral("PEDIDOS_1.TXT"), QStringLiteral("pedido\u017f_2.txt"),
+             QStringLiteral("p\u00e9didos_3.txt"), QStringLiteral("pedidos_3.txt\u00e9") })
+        ASSERT_TRUE(QFile(pasta(QStringLiteral("Docs/")) + arquivo).open(QIODevice::WriteOnly)) << qPrintable(arquivo);
+    int n = 1;
+    while (QFileInfo::exists(caminhoLocal(QStringLiteral("Docs\\") + nome(n))))
+        ++n;
+    EXPECT_EQ(nome(n), nome(3)) << "the long s folds to s";
+    EXPECT_EQ(plataforma::primeiroNomeLivre(QStringLiteral("Docs\\"), nome), nome(3));
 }
 
 // Workstations saving at the same moment into one folder each get a name of their own (two that found the same free

@@ -218,15 +218,17 @@ unsigned char* ResultadoFirebird::mensagemDeEntrada(
     if (valores.size() < qsizetype(destinos.size()))
         throw ErroFirebird(
             QStringLiteral("O comando espera %1 valores e recebeu %2.").arg(destinos.size()).arg(valores.size()), {});
-    // The buffers of the last run serve the next: a save runs one statement per row.
+    // The buffers of the last run serve the next: a save runs one statement per row. The values are read through a
+    // const list: the copy shares them with the statement's, and a non-const look would copy every one of them.
+    const QVariantList& lidos = valores;
     m_pedido.clear();
     for (size_t i = 0; i < destinos.size(); ++i)
-        m_pedido.push_back(formatoDoValor(valores[qsizetype(i)], destinos[i]));
+        m_pedido.push_back(formatoDoValor(lidos[qsizetype(i)], destinos[i]));
     formato = &m_comando->formatoEntrada(m_pedido);
     m_entrada.assign(formato->tamanho, 0);
     for (size_t i = 0; i < destinos.size(); ++i)
         escreverCampo(
-            valores[qsizetype(i)], formato->campos[i], m_entrada.data(), m_driver->conexao()->anexo(), transacao);
+            lidos[qsizetype(i)], formato->campos[i], m_entrada.data(), m_driver->conexao()->anexo(), transacao);
     return m_entrada.data();
 }
 

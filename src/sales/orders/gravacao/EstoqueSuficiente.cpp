@@ -100,11 +100,17 @@ std::optional<FaltaEstoque> Falta_Estoque_Pedido(const PedidoParaGravar& pedido,
     // A saved order gives back what its save took: nothing for a quote or a table's order still open.
     const bool salvoBaixouEstoque = chaveSalva > 0 && Estoque_Baixado_Pedido(int(chaveSalva));
     const QString gorjeta = Produto_Gorjeta_Garcom();
+    // Two rows of the same product are one quantity against the stock: the codes in the order of their first row,
+    // each with the sum of its rows.
     QStringList codigos;
+    QHash<QString, Decimal> vendidas;
     for (const ItemParaGravar& item : pedido.itens) {
         const QString codigo = item.codigo.trimmed();
-        if (!codigo.isEmpty() && !codigos.contains(codigo))
+        if (codigo.isEmpty())
+            continue;
+        if (!vendidas.contains(codigo))
             codigos << codigo;
+        vendidas[codigo] += item.qtde;
     }
     // The products sold, then the linked products their stock is taken from.
     QHash<QString, ProdutoVendido> produtos = lerProdutosVendidos(codigos, coluna);
@@ -114,11 +120,7 @@ std::optional<FaltaEstoque> Falta_Estoque_Pedido(const PedidoParaGravar& pedido,
             vinculados << produto.baixa;
     produtos.insert(lerProdutosVendidos(vinculados, coluna));
     for (const QString& codigo : std::as_const(codigos)) {
-        // Two rows of the same product are one quantity against the stock.
-        Decimal vendida;
-        for (const ItemParaGravar& outro : pedido.itens)
-            if (outro.codigo.trimmed() == codigo)
-                vendida += outro.qtde;
+        const Decimal vendida = vendidas.value(codigo);
         const auto vendido = produtos.constFind(codigo);
         const bool registrado = vendido != produtos.cend();
         if (registrado && !Produto_Move_Estoque(vendido->tipo, codigo, gorjeta))

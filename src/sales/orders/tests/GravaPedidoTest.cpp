@@ -283,6 +283,40 @@ TEST_F(GravaPedido, FaltaDeEstoqueDeCadaTipoDeProduto)
     }
 }
 
+// Rows of one product, its code written with or without trailing blanks, are one quantity against its stock.
+TEST_F(GravaPedido, LinhasDoMesmoProdutoSomadasContraOEstoque)
+{
+    ASSERT_TRUE(
+        Executa_SQL_Transacao(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, NOME, TIPO, MEDIDA, "
+                                             "ESTOQUE_ATUAL_FILIAL1) VALUES ('LAPIS', 'LAPIS PRETO', 'P', 'UN', 5)"),
+            QStringLiteral("teste")));
+    const struct {
+        int primeira;
+        int segunda;
+        bool falta;
+    } casos[] = { { 3, 2, false }, { 3, 3, true }, { 1, 5, true } };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::to_string(caso.primeira) + " + " + std::to_string(caso.segunda));
+        PedidoParaGravar p = teste::vendaExemplo(hoje, caso.primeira);
+        p.itens.first().codigo = QStringLiteral("LAPIS");
+        ItemParaGravar caderno = teste::vendaExemplo(hoje, 1).itens.first();
+        caderno.ordem = 2;
+        ItemParaGravar outra = p.itens.first();
+        outra.ordem = 3;
+        outra.codigo = QStringLiteral("LAPIS  ");
+        outra.qtde = Decimal(caso.segunda);
+        p.itens << caderno << outra;
+        const std::optional<FaltaEstoque> falta = Falta_Estoque_Pedido(p);
+        ASSERT_EQ(falta.has_value(), caso.falta);
+        if (falta) {
+            EXPECT_TRUE(falta->texto.contains(QStringLiteral("\"LAPIS PRETO\"| é menor que a quantidade vendida. |Falta "
+                                                             "de estoque : %1,00 - UN")
+                                                  .arg(caso.primeira + caso.segunda - 5)))
+                << falta->texto.toStdString();
+        }
+    }
+}
+
 // An order of more products than one statement reads: every product's cost, stock and name still found.
 TEST_F(GravaPedido, MuitosProdutosLidosEmVariasConsultas)
 {
