@@ -309,9 +309,10 @@ TEST_F(GravaPedido, LinhasDoMesmoProdutoSomadasContraOEstoque)
         const std::optional<FaltaEstoque> falta = Falta_Estoque_Pedido(p);
         ASSERT_EQ(falta.has_value(), caso.falta);
         if (falta) {
-            EXPECT_TRUE(falta->texto.contains(QStringLiteral("\"LAPIS PRETO\"| é menor que a quantidade vendida. |Falta "
-                                                             "de estoque : %1,00 - UN")
-                                                  .arg(caso.primeira + caso.segunda - 5)))
+            EXPECT_TRUE(
+                falta->texto.contains(QStringLiteral("\"LAPIS PRETO\"| é menor que a quantidade vendida. |Falta "
+                                                     "de estoque : %1,00 - UN")
+                                          .arg(caso.primeira + caso.segunda - 5)))
                 << falta->texto.toStdString();
         }
     }
