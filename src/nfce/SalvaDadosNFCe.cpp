@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <optional>
 
 namespace pellurix {
 
@@ -28,13 +29,21 @@ struct Registro {
     Decimal base, valor;
 };
 
-// Returns the NFC document's branch, read with its emission type: the order's link is named after it.
-int atualizaVenNF(TDescTransacao& unidade, int chaveNFCe, const QString& enviada, const QString& status,
+// The NFC document as the unit found it: its branch names the order's link, and an identification it holds already
+// is not written again.
+struct Documento {
+    int filial = 0;
+    std::optional<QString> identificacao; // NR_PED_ORC_OS, unless NULL
+};
+
+// Returns the NFC document, read with the note's emission type.
+Documento atualizaVenNF(TDescTransacao& unidade, int chaveNFCe, const QString& enviada, const QString& status,
     const QString& nProt, const Registro& r)
 {
     const TransacaoEmUso emUso(unidade);
-    QSqlQuery atual = Executa_Select(QStringLiteral("SELECT VN.TP_EMISS, VB.FILIAL FROM VEN_NF VN LEFT JOIN VEN_BASIC "
-                                                    "VB ON VB.CHAVE_TABELA = VN.CHAVE_TABELA WHERE VN.CHAVE_TABELA = ?"),
+    QSqlQuery atual = Executa_Select(
+        QStringLiteral("SELECT VN.TP_EMISS, VB.FILIAL, VB.NR_PED_ORC_OS FROM VEN_NF VN LEFT JOIN VEN_BASIC VB ON "
+                       "VB.CHAVE_TABELA = VN.CHAVE_TABELA WHERE VN.CHAVE_TABELA = ?"),
         { chaveNFCe });
     if (!atual.next())
         throw Erro(
@@ -53,12 +62,15 @@ int atualizaVenNF(TDescTransacao& unidade, int chaveNFCe, const QString& enviada
             { QStringLiteral("VR_ICMS_SUB"), 0 }, { QStringLiteral("RED_BASE_CALC_ICMS"), 0 },
             { QStringLiteral("NFE_ENVIADA"), enviada }, { QStringLiteral("CHAVE_NFE"), r.chaveAcesso },
             { QStringLiteral("NR_RECIBO_NF"), nProt }, { QStringLiteral("TP_EMISS"), tpEmiss } });
-    return atual.value(1).toInt();
+    return { atual.value(1).toInt(),
+        atual.isNull(2) ? std::nullopt : std::optional<QString>(atual.value(2).toString()) };
 }
 
-// Vincula_Pedido_NFCe with the NFC document's branch already known.
-void vincular(TDescTransacao& unidade, int filial, int chavePedido, int chaveNFCe, int numero, bool quitar)
+// Vincula_Pedido_NFCe with what the NFC document holds already known.
+void vincular(TDescTransacao& unidade, const Documento& documento, int chavePedido, int chaveNFCe, int numero,
+    bool quitar)
 {
+    const int filial = documento.filial;
     const QDate hoje = plataforma::hoje();
     if (chavePedido > 0) {
         RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ?, VENDA = 'S' "
@@ -72,8 +84,11 @@ void vincular(TDescTransacao& unidade, int filial, int chavePedido, int chaveNFC
                 unidade, { hoje, hoje, chavePedido });
     }
     // The document carries its identification since the clone (and since each renumbering): written only when it
-    // differs, so the row gets no new version, and its page no write, for the same text.
+    // differs, so the row gets no new version, and its page no write, for the same text; the very text already read
+    // in this unit is not even sent.
     const QString identificacao = Identificacao_NFCe(filial, numero, chaveNFCe);
+    if (documento.identificacao == identificacao)
+        return;
     RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET NR_PED_ORC_OS = ? WHERE CHAVE_TABELA = ? AND "
                                    "(NR_PED_ORC_OS IS DISTINCT FROM CAST(? AS VARCHAR(40)) OR "
                                    "CHAR_LENGTH(NR_PED_ORC_OS) <> CHAR_LENGTH(CAST(? AS VARCHAR(40))))"),
@@ -90,9 +105,10 @@ void salvar(const Registro& r, const QString& resposta, int chavePedido, int cha
     // The note's row and, once authorised, the order's link and settlement are one unit: an authorisation is never
     // stored without its sale, nor half of it.
     UnidadeDeTrabalho unidade(QStringLiteral("SALVA DADOS NFCE"));
-    const int filial = atualizaVenNF(unidade, chaveNFCe, valida ? QStringLiteral("S") : QString(), status, nProt, r);
+    const Documento documento
+        = atualizaVenNF(unidade, chaveNFCe, valida ? QStringLiteral("S") : QString(), status, nProt, r);
     if (autorizadaSefaz || (vincularContingencia && status == QStringLiteral("-50")))
-        vincular(unidade, filial, chavePedido, chaveNFCe, r.numero, true);
+        vincular(unidade, documento, chavePedido, chaveNFCe, r.numero, true);
     unidade.commit();
 }
 
@@ -105,7 +121,7 @@ void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe
         return Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveNFCe })
             .toInt();
     }();
-    vincular(unidade, filial, chavePedido, chaveNFCe, numero, quitar);
+    vincular(unidade, { filial, std::nullopt }, chavePedido, chaveNFCe, numero, quitar);
 }
 
 QString Vinculo_NFCe(int filial, int numero)

@@ -271,7 +271,7 @@ TEST_F(ContingenciaOffline, ComandosDeUmaNotaReenviada)
     envioNFCeGerenciador().enviarContingencia(notas[2], xml, andamento);
     const quint64 comandos = firebird::comandosExecutadosFirebird() - antes;
     EXPECT_EQ(nota(notas[2]).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
-    EXPECT_LE(comandos, 13u) << comandos << " comandos no envio da nota";
+    EXPECT_LE(comandos, 11u) << comandos << " comandos no envio da nota";
 }
 
 // Why a note fell into contingency is told to the clerk with the note's number and kept in the day's log with the
