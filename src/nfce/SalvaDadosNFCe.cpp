@@ -67,8 +67,8 @@ Documento atualizaVenNF(TDescTransacao& unidade, int chaveNFCe, const QString& e
 }
 
 // Vincula_Pedido_NFCe with what the NFC document holds already known.
-void vincular(TDescTransacao& unidade, const Documento& documento, int chavePedido, int chaveNFCe, int numero,
-    bool quitar)
+void vincular(
+    TDescTransacao& unidade, const Documento& documento, int chavePedido, int chaveNFCe, int numero, bool quitar)
 {
     const int filial = documento.filial;
     const QDate hoje = plataforma::hoje();
