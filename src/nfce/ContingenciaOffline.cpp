@@ -375,11 +375,16 @@ bool ContingenciaNFCeOffline::enviarNFCeContingencia(FluxoEmissaoNFCe& fluxo)
 {
     const int chaveDocumento = fluxo.chavePedido();
     fluxo.definirFilialEmitente(0);
+    // The issuing branch comes with the note's row (the same document's); a note not found has it asked alone. The
+    // look-up raises nothing: a failure reads as no note.
+    QSqlQuery nota = Consulta_NFCe_Contingencia(chaveDocumento);
+    const bool achada = nota.isActive() && nota.next();
+    if (achada)
+        fluxo.definirFilialEmitente(nota.value(cFilial).toInt());
     const int filial = filialDe(fluxo, chaveDocumento);
     bool resultado = false;
     try {
-        QSqlQuery nota = Consulta_NFCe_Contingencia(chaveDocumento);
-        if (!nota.isActive() || !nota.next()) {
+        if (!achada) {
             ExibeMsg(QStringLiteral("A NFC-e em contingência escolhida não foi encontrada (ou não está mais pendente). "
                                     "Atualize a lista do gerenciador e tente novamente."),
                 QStringLiteral("Envio de NFCe gerada em contingência"), MsgInformacao);

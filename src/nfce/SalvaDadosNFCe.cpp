@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <optional>
 
 namespace pellurix {
 
@@ -28,12 +29,22 @@ struct Registro {
     Decimal base, valor;
 };
 
-void atualizaVenNF(TDescTransacao& unidade, int chaveNFCe, const QString& enviada, const QString& status,
+// The NFC document as the unit found it: its branch names the order's link, and an identification it holds already
+// is not written again.
+struct Documento {
+    int filial = 0;
+    std::optional<QString> identificacao; // NR_PED_ORC_OS, unless NULL
+};
+
+// Returns the NFC document, read with the note's emission type.
+Documento atualizaVenNF(TDescTransacao& unidade, int chaveNFCe, const QString& enviada, const QString& status,
     const QString& nProt, const Registro& r)
 {
     const TransacaoEmUso emUso(unidade);
-    QSqlQuery atual
-        = Executa_Select(QStringLiteral("SELECT TP_EMISS FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveNFCe });
+    QSqlQuery atual = Executa_Select(
+        QStringLiteral("SELECT VN.TP_EMISS, VB.FILIAL, VB.NR_PED_ORC_OS FROM VEN_NF VN LEFT JOIN VEN_BASIC VB ON "
+                       "VB.CHAVE_TABELA = VN.CHAVE_TABELA WHERE VN.CHAVE_TABELA = ?"),
+        { chaveNFCe });
     if (!atual.next())
         throw Erro(
             QStringLiteral("A NFC-e de chave %1 não tem registro em VEN_NF: o retorno da SEFAZ (status %2) não foi "
@@ -51,33 +62,15 @@ void atualizaVenNF(TDescTransacao& unidade, int chaveNFCe, const QString& enviad
             { QStringLiteral("VR_ICMS_SUB"), 0 }, { QStringLiteral("RED_BASE_CALC_ICMS"), 0 },
             { QStringLiteral("NFE_ENVIADA"), enviada }, { QStringLiteral("CHAVE_NFE"), r.chaveAcesso },
             { QStringLiteral("NR_RECIBO_NF"), nProt }, { QStringLiteral("TP_EMISS"), tpEmiss } });
+    return { atual.value(1).toInt(),
+        atual.isNull(2) ? std::nullopt : std::optional<QString>(atual.value(2).toString()) };
 }
 
-void salvar(const Registro& r, const QString& resposta, int chavePedido, int chaveNFCe, bool autorizada,
-    bool vincularContingencia)
+// Vincula_Pedido_NFCe with what the NFC document holds already known.
+void vincular(
+    TDescTransacao& unidade, const Documento& documento, int chavePedido, int chaveNFCe, int numero, bool quitar)
 {
-    const QString nProt = Extrai_Entre_Marcadores(resposta, QStringLiteral("<nProt>"), QStringLiteral("</nProt>"));
-    const QString status = autorizada ? Le_Status_Retorno(resposta).cStat : QStringLiteral("-50");
-    const bool autorizadaSefaz = Status_Autorizada_Sefaz(status);
-    const bool valida = autorizadaSefaz || status == QStringLiteral("-50");
-    // The note's row and, once authorised, the order's link and settlement are one unit: an authorisation is never
-    // stored without its sale, nor half of it.
-    UnidadeDeTrabalho unidade(QStringLiteral("SALVA DADOS NFCE"));
-    atualizaVenNF(unidade, chaveNFCe, valida ? QStringLiteral("S") : QString(), status, nProt, r);
-    if (autorizadaSefaz || (vincularContingencia && status == QStringLiteral("-50")))
-        Vincula_Pedido_NFCe(unidade, chavePedido, chaveNFCe, r.numero, true);
-    unidade.commit();
-}
-
-} // namespace
-
-void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe, int numero, bool quitar)
-{
-    const int filial = [&] {
-        const TransacaoEmUso emUso(unidade);
-        return Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveNFCe })
-            .toInt();
-    }();
+    const int filial = documento.filial;
     const QDate hoje = plataforma::hoje();
     if (chavePedido > 0) {
         RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ?, VENDA = 'S' "
@@ -91,12 +84,44 @@ void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe
                 unidade, { hoje, hoje, chavePedido });
     }
     // The document carries its identification since the clone (and since each renumbering): written only when it
-    // differs, so the row gets no new version, and its page no write, for the same text.
+    // differs, so the row gets no new version, and its page no write, for the same text; the very text already read
+    // in this unit is not even sent.
     const QString identificacao = Identificacao_NFCe(filial, numero, chaveNFCe);
+    if (documento.identificacao == identificacao)
+        return;
     RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET NR_PED_ORC_OS = ? WHERE CHAVE_TABELA = ? AND "
                                    "(NR_PED_ORC_OS IS DISTINCT FROM CAST(? AS VARCHAR(40)) OR "
                                    "CHAR_LENGTH(NR_PED_ORC_OS) <> CHAR_LENGTH(CAST(? AS VARCHAR(40))))"),
         unidade, { identificacao, chaveNFCe, identificacao, identificacao });
+}
+
+void salvar(const Registro& r, const QString& resposta, int chavePedido, int chaveNFCe, bool autorizada,
+    bool vincularContingencia)
+{
+    const QString nProt = Extrai_Entre_Marcadores(resposta, QStringLiteral("<nProt>"), QStringLiteral("</nProt>"));
+    const QString status = autorizada ? Le_Status_Retorno(resposta).cStat : QStringLiteral("-50");
+    const bool autorizadaSefaz = Status_Autorizada_Sefaz(status);
+    const bool valida = autorizadaSefaz || status == QStringLiteral("-50");
+    // The note's row and, once authorised, the order's link and settlement are one unit: an authorisation is never
+    // stored without its sale, nor half of it.
+    UnidadeDeTrabalho unidade(QStringLiteral("SALVA DADOS NFCE"));
+    const Documento documento
+        = atualizaVenNF(unidade, chaveNFCe, valida ? QStringLiteral("S") : QString(), status, nProt, r);
+    if (autorizadaSefaz || (vincularContingencia && status == QStringLiteral("-50")))
+        vincular(unidade, documento, chavePedido, chaveNFCe, r.numero, true);
+    unidade.commit();
+}
+
+} // namespace
+
+void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe, int numero, bool quitar)
+{
+    const int filial = [&] {
+        const TransacaoEmUso emUso(unidade);
+        return Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveNFCe })
+            .toInt();
+    }();
+    vincular(unidade, { filial, std::nullopt }, chavePedido, chaveNFCe, numero, quitar);
 }
 
 QString Vinculo_NFCe(int filial, int numero)

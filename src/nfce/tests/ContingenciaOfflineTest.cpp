@@ -22,6 +22,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -250,6 +251,27 @@ TEST_F(ContingenciaOffline, NotaGuardadaEnviadaComoFoiAssinada)
     EXPECT_EQ(dfe::assinaturasDeXml() - assinaturas, 0);
     ASSERT_EQ(sefaz->chamadas().last(), QStringLiteral("NFeAutorizacao4"));
     EXPECT_TRUE(sefaz->mensagens().last().contains(elemento)) << sefaz->mensagens().last().toStdString();
+}
+
+// An evening's resend sends note after note, each paid in round trips to the server: what one note sends it is
+// counted, once the first note has settled the one abandoned when the contingency began and brought the branch
+// back to "1".
+TEST_F(ContingenciaOffline, ComandosDeUmaNotaReenviada)
+{
+    const QList<int> notas = notasEmContingencia(3);
+    ASSERT_FALSE(HasFailure());
+    roteiro({});
+    enviarPeloGerenciador(notas[0]);
+    enviarPeloGerenciador(notas[1]);
+    QFile f(arquivoContingencia(nota(notas[2]).chave));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(f.readAll());
+
+    const quint64 antes = firebird::comandosExecutadosFirebird();
+    envioNFCeGerenciador().enviarContingencia(notas[2], xml, andamento);
+    const quint64 comandos = firebird::comandosExecutadosFirebird() - antes;
+    EXPECT_EQ(nota(notas[2]).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LE(comandos, 11u) << comandos << " comandos no envio da nota";
 }
 
 // Why a note fell into contingency is told to the clerk with the note's number and kept in the day's log with the
