@@ -234,6 +234,33 @@ bool AlteraRegistro(const QString& tabela, const QString& coluna, const QVariant
     return escrever(alvo, Operacao::Altera, sql, vinculos, transacao);
 }
 
+bool EscritaDeixaLog(const QString& tabela, const TDescTransacao& transacao)
+{
+    if (!separarAlvo(tabela).arquivoLog.isEmpty())
+        return true;
+    const TransacaoEmUso emUso(transacao);
+    return scriptLogLigado(transacao);
+}
+
+void AlteraColunas(const QString& tabela, const QList<std::pair<QString, QVariant>>& colunas,
+    const Condicao& condicao, TDescTransacao& transacao)
+{
+    const QString alvo = tabela.toUpper();
+    exigirNomeSql(alvo);
+    QStringList atribuicoes;
+    QVariantList vinculos;
+    for (const auto& [coluna, valor] : colunas) {
+        exigirNomeSql(coluna);
+        atribuicoes << coluna + QStringLiteral(" = ")
+                + marcador(valorLimpo(valor, coluna, alvo, Operacao::Altera), vinculos);
+    }
+    vinculos += valoresEmMaiusculas(condicao.valores);
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery consulta = Cria_Query(QStringLiteral("Update ") + alvo + QStringLiteral(" set ")
+        + atribuicoes.join(QStringLiteral(", ")) + QStringLiteral("\n ") + condicao.sql.toUpper());
+    executar(consulta, vinculos);
+}
+
 bool ExcluiRegistro(const QString& tabela, const Condicao& condicao, TDescTransacao& transacao)
 {
     const AlvoEscrita alvo = separarAlvo(tabela.toUpper());

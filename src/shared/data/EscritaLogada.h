@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <utility>
 
 namespace pellurix {
 
@@ -37,6 +38,13 @@ private:
 bool AlteraRegistro(const QString& tabela, const QString& coluna, const QVariant& valor, const Condicao& condicao,
     TDescTransacao& transacao);
 bool ExcluiRegistro(const QString& tabela, const Condicao& condicao, TDescTransacao& transacao);
+// Whether a write to `tabela` (as the writes above take it) leaves log lines: the script log on, or an operation
+// log named in it.
+bool EscritaDeixaLog(const QString& tabela, const TDescTransacao& transacao);
+// Several columns of the rows `condicao` selects in one statement, each value cleaned as AlteraRegistro cleans it.
+// It leaves no script log: where EscritaDeixaLog, AlteraRegistro writes one logged statement per column.
+void AlteraColunas(const QString& tabela, const QList<std::pair<QString, QVariant>>& colunas,
+    const Condicao& condicao, TDescTransacao& transacao);
 
 // Script logs.
 QString Le_Config_Salvar_Logs_Scripts();

@@ -8,6 +8,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/Transacao.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QDir>
@@ -318,6 +319,42 @@ TEST_F(SqlGenerico, LogDeScriptsGuardaCadaComandoDoMesmoSegundo)
         EXPECT_TRUE(texto.contains(QStringLiteral("SCRIPT=Update TESTE_VALORES set NOME = 'PRIMEIRO'")));
         EXPECT_TRUE(texto.contains(QStringLiteral("SCRIPT=Update TESTE_VALORES set QUANT = 42")));
     }
+}
+
+// Several columns of a row in one statement, each value cleaned as a column's own update cleans it; a log, of the
+// operation or of the scripts, asks for one statement per column instead.
+TEST_F(SqlGenerico, AlteraColunasNumComandoQuandoNenhumLogPedeUmPorColuna)
+{
+    inserir(1, QStringLiteral("A"), dec("1"), dec("1"));
+    inserir(2, QStringLiteral("B"), dec("2"), dec("2"));
+    mensagens().responder(RespOK);
+    {
+        UnidadeDeTrabalho unidade;
+        EXPECT_FALSE(EscritaDeixaLog(QStringLiteral("TESTE_VALORES"), unidade));
+        EXPECT_TRUE(EscritaDeixaLog(QStringLiteral("ARQ_LOG=C:\\LOG.TXT|26042015170536|TESTE_VALORES"), unidade));
+        const quint64 antes = firebird::comandosExecutadosFirebird();
+        AlteraColunas(QStringLiteral("teste_valores"),
+            { { QStringLiteral("NOME"), QStringLiteral("TUBO 1/2\"") }, { QStringLiteral("QUANT"), 42 },
+                { QStringLiteral("DATA"), QVariant(QMetaType(QMetaType::QDate)) } },
+            Condicao(QStringLiteral(" where CODIGO = ?"), { 1 }), unidade);
+        EXPECT_EQ(firebird::comandosExecutadosFirebird() - antes, 1u);
+        unidade.commit();
+    }
+    EXPECT_EQ(mensagens().registros().size(), 1);
+    QSqlQuery q(banco());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT CODIGO, NOME, QUANT, DATA FROM TESTE_VALORES ORDER BY CODIGO")));
+    QStringList linhas;
+    while (q.next())
+        linhas << QStringLiteral("%1 %2 %3 %4")
+                      .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                          q.value(3).isNull() ? QStringLiteral("null") : q.value(3).toString());
+    EXPECT_EQ(linhas, QStringList({ QStringLiteral("1 TUBO 1/2 42 null"), QStringLiteral("2 B 2 null") }));
+    EXPECT_TRUE(logs().isEmpty()) << logs().join(QLatin1Char(',')).toStdString();
+
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("GERAL-SALVAR_LOGS_SCRIPTS_EXC_ALT"), QStringLiteral("S"), QStringLiteral("N")));
+    UnidadeDeTrabalho unidade;
+    EXPECT_TRUE(EscritaDeixaLog(QStringLiteral("TESTE_VALORES"), unidade));
 }
 
 TEST_F(SqlGenerico, RodaSqlGenericoDeArquivo)

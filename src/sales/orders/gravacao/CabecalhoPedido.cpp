@@ -134,12 +134,25 @@ void AlteraCabecalho(
     const ContextoGravacao& c, const QString& tabela, const QList<CampoCabecalho>& campos, TDescTransacao& transacao)
 {
     const Condicao daChave(QStringLiteral("where CHAVE_TABELA = ?"), { c.chave });
-    for (const CampoCabecalho& campo : campos) {
-        const QString coluna = QString::fromLatin1(campo.coluna);
+    const auto mostrarColuna = [&](const QString& coluna) {
         c.mostrar(QStringLiteral("- Inicio alterando ") + coluna + QStringLiteral(" tabela ") + tabela
             + QStringLiteral(" - MSG-10052015212046x"));
-        AlteraRegistro(c.tabela(campo.tag, tabela), coluna, campo.valor, daChave, transacao);
+    };
+    // A log keeps one statement per column; without one the row is written in one round trip.
+    if (campos.isEmpty() || EscritaDeixaLog(c.tabela(campos.first().tag, tabela), transacao)) {
+        for (const CampoCabecalho& campo : campos) {
+            const QString coluna = QString::fromLatin1(campo.coluna);
+            mostrarColuna(coluna);
+            AlteraRegistro(c.tabela(campo.tag, tabela), coluna, campo.valor, daChave, transacao);
+        }
+        return;
     }
+    QList<std::pair<QString, QVariant>> colunas;
+    for (const CampoCabecalho& campo : campos) {
+        colunas.append({ QString::fromLatin1(campo.coluna), campo.valor });
+        mostrarColuna(colunas.last().first);
+    }
+    AlteraColunas(tabela, colunas, daChave, transacao);
 }
 
 } // namespace pellurix

@@ -15,8 +15,8 @@ struct TDescTransacao;
 void InsereVenBasic(const ContextoGravacao& contexto, TDescTransacao& transacao);
 void InsereVenOrca(const ContextoGravacao& contexto, TDescTransacao& transacao);
 
-// One header column as both saves write it: the insert in its row, the update of a saved document one
-// logged statement per column, tagged in the save log.
+// One header column as both saves write it: the insert in its row, the update of a saved document in one
+// statement, or one logged statement per column, tagged in the save log, when a log is on.
 struct CampoCabecalho {
     const char* coluna;
     const char* tag;
@@ -26,7 +26,7 @@ struct CampoCabecalho {
 // the whole VEN_ORCA row, in the update's order.
 QList<CampoCabecalho> camposVenBasic(const ContextoGravacao& contexto);
 QList<CampoCabecalho> camposVenOrca(const ContextoGravacao& contexto);
-// The update: "where CHAVE_TABELA = key", one column at a time, each with its progress line.
+// The update: "where CHAVE_TABELA = key", each column with its progress line.
 void AlteraCabecalho(const ContextoGravacao& contexto, const QString& tabela, const QList<CampoCabecalho>& campos,
     TDescTransacao& transacao);
 

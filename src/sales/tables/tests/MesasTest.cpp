@@ -294,6 +294,7 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
     int mesa = abre("1"); // the statements prepared once, before counting
     int outra = 0;
     int terceira = 0;
+    DocumentoPedido paga;
     Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20"));
     Aplica_Gorjeta(mesa);
     mensagens().responder(RespNao);
@@ -352,6 +353,12 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
             [&] {
                 terceira = abre("4");
                 Insere_Item_Mesa(terceira, QStringLiteral("X"), d("1"), d("20"));
+            } },
+        // The sale that settles the table: its header rows rewritten in a statement each, not one per column.
+        { "venda", [&] { EXPECT_TRUE(AlteraPed_Master(paga).gravado()); }, 54,
+            [&] {
+                ASSERT_TRUE(AlterarFromMesa(paga, terceira, Le_Mesa(terceira)->numero));
+                ASSERT_TRUE(PagamentoUmClique(paga, TipoPagamento::Dinheiro, plataforma::hoje()));
             } },
     };
     for (const Caso& caso : casos) {
