@@ -374,6 +374,23 @@ TEST_F(ContingenciaOffline, FormaNoveFicaNove)
     EXPECT_EQ(contingencia(), QStringLiteral("9"));
 }
 
+// While the authority is out of reach every note finds the branch at "10": the setting keeps it and its row is not
+// written again (a forced write per note, the other workstations reading the branch's settings meanwhile).
+TEST_F(ContingenciaOffline, FilialJaEmContingenciaNaoRegravaAForma)
+{
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", QStringLiteral("10"));
+    executarSql({ "create sequence TESTE_ESCRITAS_CONTINGENCIA",
+        "create trigger TESTE_CONTA_CONTINGENCIA for CONFIG after insert or update as declare n bigint; begin if "
+        "(new.SECAO_CAMPO = 'NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA') then n = "
+        "gen_id(TESTE_ESCRITAS_CONTINGENCIA, 1); end" });
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(Emite_NFCe_Pedido(pedido, 0, 0, andamento));
+    EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("-50"));
+    EXPECT_EQ(contingencia(), QStringLiteral("10"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(TESTE_ESCRITAS_CONTINGENCIA, 0) FROM RDB$DATABASE")),
+        QStringLiteral("0"));
+}
+
 // Sent from the manager and refused: the box, the answer stored, the abandoned notes settled all the same and
 // the branch back to "1". A duplicity renumbers the contingency document, not its order.
 TEST_F(ContingenciaOffline, RejeicaoEDuplicidadeNoEnvio)
