@@ -22,6 +22,7 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -375,7 +376,8 @@ TEST_F(ContingenciaOffline, FormaNoveFicaNove)
 }
 
 // While the authority is out of reach every note finds the branch at "10": the setting keeps it and its row is not
-// written again (a forced write per note, the other workstations reading the branch's settings meanwhile).
+// written again (a forced write per note, the other workstations reading the branch's settings meanwhile). What such
+// a note sends the server is counted once the first note of the process has read what it reads once.
 TEST_F(ContingenciaOffline, FilialJaEmContingenciaNaoRegravaAForma)
 {
     config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", QStringLiteral("10"));
@@ -383,12 +385,19 @@ TEST_F(ContingenciaOffline, FilialJaEmContingenciaNaoRegravaAForma)
         "create trigger TESTE_CONTA_CONTINGENCIA for CONFIG after insert or update as declare n bigint; begin if "
         "(new.SECAO_CAMPO = 'NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA') then n = "
         "gen_id(TESTE_ESCRITAS_CONTINGENCIA, 1); end" });
-    mensagens().responder(RespOK);
-    EXPECT_TRUE(Emite_NFCe_Pedido(pedido, 0, 0, andamento));
-    EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("-50"));
+    quint64 comandos = 0;
+    for (int i = 0; i < 2; ++i) {
+        const int chave = i == 0 ? pedido : novoPedido();
+        mensagens().responder(RespOK);
+        const quint64 antes = firebird::comandosExecutadosFirebird();
+        EXPECT_TRUE(Emite_NFCe_Pedido(chave, 0, 0, andamento)) << "nota " << i + 1;
+        comandos = firebird::comandosExecutadosFirebird() - antes;
+        EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("-50")) << "nota " << i + 1;
+    }
     EXPECT_EQ(contingencia(), QStringLiteral("10"));
     EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(TESTE_ESCRITAS_CONTINGENCIA, 0) FROM RDB$DATABASE")),
         QStringLiteral("0"));
+    EXPECT_LE(comandos, 32u) << comandos << " comandos na emissão em contingência";
 }
 
 // Sent from the manager and refused: the box, the answer stored, the abandoned notes settled all the same and
