@@ -397,7 +397,7 @@ TEST_F(ContingenciaOffline, FilialJaEmContingenciaNaoRegravaAForma)
     EXPECT_EQ(contingencia(), QStringLiteral("10"));
     EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(TESTE_ESCRITAS_CONTINGENCIA, 0) FROM RDB$DATABASE")),
         QStringLiteral("0"));
-    EXPECT_LE(comandos, 32u) << comandos << " comandos na emissão em contingência";
+    EXPECT_LE(comandos, 31u) << comandos << " comandos na emissão em contingência";
 }
 
 // Sent from the manager and refused: the box, the answer stored, the abandoned notes settled all the same and
