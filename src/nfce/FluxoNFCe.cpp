@@ -277,7 +277,8 @@ QString FluxoNFCe::arquivoContingencia() const
 
 void FluxoNFCe::salvarDados(const QString& resposta, bool autorizada)
 {
-    Salva_Dados_NFCe(componente(), resposta, m_chavePedido, m_chaveNFCe, autorizada);
+    // The flow's branch is the document's: the document was cloned for it, or it was read from the document.
+    Salva_Dados_NFCe(componente(), resposta, m_chavePedido, m_chaveNFCe, autorizada, QString(), m_filial);
 }
 
 void FluxoNFCe::imprimirDANFCe(const QString& xml, int copias)

@@ -117,8 +117,8 @@ int SerieNFCe(const QString& filial)
     if (!ok)
         return 0;
     // A setting like the branch's others, read with them once for the unit, as the number's search reads it.
-    return Le_Config_Filial_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"),
-        QString::number(nFilial), false)
+    return Le_Config_Filial_Silencioso(
+        QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), QString::number(nFilial), false)
         .trimmed()
         .toInt();
 }

@@ -26,6 +26,7 @@ struct Registro {
     QString chaveAcesso;
     int numero = 0;
     Decimal base, valor;
+    int filial = 0; // the document's branch, when the caller holds it
 };
 
 void atualizaVenNF(TDescTransacao& unidade, int chaveNFCe, const QString& enviada, const QString& status,
@@ -65,15 +66,18 @@ void salvar(const Registro& r, const QString& resposta, int chavePedido, int cha
     UnidadeDeTrabalho unidade(QStringLiteral("SALVA DADOS NFCE"));
     atualizaVenNF(unidade, chaveNFCe, valida ? QStringLiteral("S") : QString(), status, nProt, r);
     if (autorizadaSefaz || (vincularContingencia && status == QStringLiteral("-50")))
-        Vincula_Pedido_NFCe(unidade, chavePedido, chaveNFCe, r.numero, true);
+        Vincula_Pedido_NFCe(unidade, chavePedido, chaveNFCe, r.numero, true, r.filial);
     unidade.commit();
 }
 
 } // namespace
 
-void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe, int numero, bool quitar)
+void Vincula_Pedido_NFCe(
+    TDescTransacao& unidade, int chavePedido, int chaveNFCe, int numero, bool quitar, int filialNFCe)
 {
     const int filial = [&] {
+        if (filialNFCe > 0)
+            return filialNFCe;
         const TransacaoEmUso emUso(unidade);
         return Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveNFCe })
             .toInt();
@@ -136,7 +140,7 @@ StatusRetornoNFCe Le_Status_Retorno(const QString& resposta)
 }
 
 bool Salva_Dados_NFCe(dfe::nfe::TDfxNFe& componente, const QString& resposta, int chavePedido, int chaveNFCe,
-    bool autorizada, const QString&)
+    bool autorizada, const QString&, int filialNFCe)
 {
     try {
         const dfe::nfe::TNFe& nfe = componente.NotasFiscais()[0].NFe;
@@ -145,6 +149,7 @@ bool Salva_Dados_NFCe(dfe::nfe::TDfxNFe& componente, const QString& resposta, in
         r.numero = nfe.Ide.nNF;
         r.base = nfe.Total.ICMSTot.vBC;
         r.valor = nfe.Total.ICMSTot.vICMS;
+        r.filial = filialNFCe;
         salvar(r, resposta, chavePedido, chaveNFCe, autorizada, false);
     } catch (const std::exception& e) {
         throw Erro(textoDoErro(e));

@@ -25,9 +25,10 @@ StatusRetornoNFCe Le_Status_Retorno(const QString& resposta);
 QString Extrai_Entre_Marcadores(const QString& texto, const QString& abertura, const QString& fechamento);
 
 // The answer of the tax authority (authorised on) or, for a contingency note, its signed XML (authorised off:
-// status "-50"). The note is the component's first. Raises Erro when the VEN_NF row was not written.
+// status "-50"). The note is the component's first. Raises Erro when the VEN_NF row was not written. `filialNFCe`:
+// the NFC document's branch when the caller holds it (0: read from the document).
 bool Salva_Dados_NFCe(dfe::nfe::TDfxNFe& componente, const QString& resposta, int chavePedido, int chaveNFCe,
-    bool autorizada, const QString& letra = {});
+    bool autorizada, const QString& letra = {}, int filialNFCe = 0);
 // The same with the key, number and ICMS amounts given (a note whose XML file is missing); the order is linked
 // for "100" and for "-50".
 bool Salva_Dados_NFCe_Reenvio(const QString& chaveAcesso, int numero, const Decimal& baseIcms, const Decimal& valorIcms,
@@ -39,8 +40,10 @@ bool Salva_Dados_NFCe_Reenvio(const QString& chaveAcesso, int numero, const Deci
 bool Conclui_NFCe_Pelo_Arquivo(int chaveNFCe);
 
 // The order's link to its authorised NFC-e (and, with `quitar`, its settlement today) and the NFC document's
-// identification, in the caller's unit. An order key of 0 links nothing but the identification.
-void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe, int numero, bool quitar);
+// identification, in the caller's unit. An order key of 0 links nothing but the identification. `filialNFCe`: the
+// document's branch when the caller holds it (0: read from the document).
+void Vincula_Pedido_NFCe(
+    TDescTransacao& unidade, int chavePedido, int chaveNFCe, int numero, bool quitar, int filialNFCe = 0);
 
 // "NFC" + branch (two digits) + "-" + number, and that + "-" + the NFC document's key.
 QString Vinculo_NFCe(int filial, int numero);

@@ -395,8 +395,8 @@ TEST_F(ContingenciaOffline, FilialJaEmContingenciaNaoRegravaAForma)
         EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("-50")) << "nota " << i + 1;
     }
     EXPECT_EQ(contingencia(), QStringLiteral("10"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT GEN_ID(TESTE_ESCRITAS_CONTINGENCIA, 0) FROM RDB$DATABASE")),
-        QStringLiteral("0"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT GEN_ID(TESTE_ESCRITAS_CONTINGENCIA, 0) FROM RDB$DATABASE")), QStringLiteral("0"));
     EXPECT_LE(comandos, 31u) << comandos << " comandos na emissão em contingência";
 }
 
