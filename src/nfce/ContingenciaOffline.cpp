@@ -264,8 +264,10 @@ void ContingenciaNFCeOffline::ativarContingenciaAutomatica()
     try {
         FluxoNFCe& fluxo = F_NFC000_FluxoNFCe();
         const int filial = fluxo.filialEmitente() > 0 ? fluxo.filialEmitente() : sessao().iCodigoFilial;
-        // A branch set to "9" on the configuration screen stays as the user left it.
-        if (contingenciaPermitida(filial) && configFilial(kChaveContingencia, filial) != QLatin1String("9"))
+        // A branch set to "9" on the configuration screen stays as the user left it. One already at "10" (every note
+        // while the authority is out of reach comes here) is not written again: a forced write for the same value.
+        const QString atual = configFilial(kChaveContingencia, filial);
+        if (contingenciaPermitida(filial) && atual != QLatin1String("9") && atual != QLatin1String("10"))
             ConfigGrava_Filial(kChaveContingencia, QStringLiteral("10"), QString(), QString::number(filial));
     } catch (const std::exception&) {
     }

@@ -456,17 +456,30 @@ bool FluxoNFCe::Emitir_NFCe(int b)
     return resultado;
 }
 
+std::optional<QString> FluxoNFCe::statusLidoNaVerificacao(int chaveNFCe) const
+{
+    if (chaveNFCe <= 0 || chaveNFCe != m_chaveVerificada)
+        return std::nullopt;
+    return m_statusVerificado;
+}
+
 void FluxoNFCe::Verifica_XML_Autorizado()
 {
     const int chave = UltimaChaveNFCe;
     UltimaChaveNFCe = 0;
+    m_chaveVerificada = 0;
     // The stored status matters only when this run's send was not authorised.
-    if (cStatEnvio != QStringLiteral("100")
-        && Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave })
-                .toString()
-                .trimmed()
-            != QStringLiteral("100"))
-        return;
+    if (cStatEnvio != QStringLiteral("100")) {
+        const QString status
+            = Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chave })
+                  .toString()
+                  .trimmed();
+        if (status != QStringLiteral("100")) {
+            m_chaveVerificada = chave;
+            m_statusVerificado = status;
+            return;
+        }
+    }
     if (!m_componente || m_componente->NotasFiscais().Count() == 0)
         return;
     const QString caminho = arquivoNota();

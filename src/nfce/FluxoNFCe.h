@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace pellurix::dfe::nfe {
 class TDfxNFe;
@@ -60,6 +61,9 @@ public:
     bool Emitir_NFCe(int filial);
     // After an emission: the authorised note's "-nfce.xml" exists, rebuilt when needed.
     void Verifica_XML_Autorizado();
+    // The stored status of the note `chaveNFCe` as the last Verifica_XML_Autorizado read it, when the check ended
+    // there (no authorisation stored, nothing done after the read); empty when it read none for that note.
+    std::optional<QString> statusLidoNaVerificacao(int chaveNFCe) const;
     // Frees the component of the last emission (its certificate with it) once the host is done with it.
     void liberarComponente();
 
@@ -146,6 +150,9 @@ private:
     bool m_erroExibido = false;
     // The last answer's status is the note's (inside its protocol), not one about the batch or the request.
     bool m_respostaDaNota = false;
+    // What Verifica_XML_Autorizado read and stopped at: the note's key and its stored status.
+    int m_chaveVerificada = 0;
+    QString m_statusVerificado;
 };
 
 // The one flow of the program.

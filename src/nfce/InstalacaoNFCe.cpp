@@ -65,13 +65,15 @@ bool reimprimir(int chaveNFCe, bool visualizar)
         componente, xml, visualizar ? QString() : impressorasEmUso().sImpressoraNFCe, 1, visualizar);
 }
 
-// The note was issued: authorised, or stored as an offline-contingency note to be sent later.
-bool notaEmitida(int chaveNFCe)
+// The note was issued: authorised, or stored as an offline-contingency note to be sent later. The status the
+// flow's last check read of this note, right before, is not asked for again.
+bool notaEmitida(int chaveNFCe, const std::optional<QString>& statusLido)
 {
     if (chaveNFCe <= 0)
         return false;
-    const QString status
-        = Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveNFCe })
+    const QString status = statusLido
+        ? *statusLido
+        : Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveNFCe })
               .toString()
               .trimmed();
     return status == QLatin1String("100") || status == QLatin1String("-50");
@@ -111,6 +113,7 @@ bool Emite_NFCe_Pedido(int chavePedido, int filial, int chaveContingenciaPendent
     const FluxoNFCe::Emprestimo emprestimo(fluxo, host);
     fluxo.definirChavePedido(chavePedido);
     int chaveNFCe = 0;
+    std::optional<QString> statusLido;
     try {
         if (chaveContingenciaPendente > 0 && contingenciaNFCe()) {
             fluxo.definirChaveNFCe(chaveContingenciaPendente);
@@ -121,6 +124,7 @@ bool Emite_NFCe_Pedido(int chavePedido, int filial, int chaveContingenciaPendent
             chaveNFCe = fluxo.UltimaChaveNFCe;
         }
         fluxo.Verifica_XML_Autorizado();
+        statusLido = fluxo.statusLidoNaVerificacao(chaveNFCe);
         fluxo.liberarComponente();
     } catch (const Erro& e) {
         if (chaveNFCe == 0)
@@ -130,7 +134,7 @@ bool Emite_NFCe_Pedido(int chavePedido, int filial, int chaveContingenciaPendent
             throw;
         // already shown to the user
     }
-    return notaEmitida(chaveNFCe);
+    return notaEmitida(chaveNFCe, statusLido);
 }
 
 void Instala_Emissao_NFCe()

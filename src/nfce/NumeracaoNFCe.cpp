@@ -116,10 +116,9 @@ int SerieNFCe(const QString& filial)
     const int nFilial = filial.trimmed().toInt(&ok);
     if (!ok)
         return 0;
-    return Consulta_Valor_SQL(QStringLiteral("SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = "
-                                             "'NOTA_FISCAL_CONSUMIDOR_SERIENF' AND FILIAL = ?"),
-        { nFilial })
-        .toString()
+    // A setting like the branch's others, read with them once for the unit, as the number's search reads it.
+    return Le_Config_Filial_Silencioso(
+        QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), QString::number(nFilial), false)
         .trimmed()
         .toInt();
 }

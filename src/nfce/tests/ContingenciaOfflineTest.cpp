@@ -396,6 +396,31 @@ TEST_F(ContingenciaOffline, FormaNoveFicaNove)
     EXPECT_EQ(contingencia(), QStringLiteral("9"));
 }
 
+// While the authority is out of reach every note finds the branch at "10": the setting keeps it and its row is not
+// written again (a forced write per note, the other workstations reading the branch's settings meanwhile). What such
+// a note sends the server is counted once the first note of the process has read what it reads once.
+TEST_F(ContingenciaOffline, FilialJaEmContingenciaNaoRegravaAForma)
+{
+    config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA", QStringLiteral("10"));
+    executarSql({ "create sequence TESTE_ESCRITAS_CONTINGENCIA",
+        "create trigger TESTE_CONTA_CONTINGENCIA for CONFIG after insert or update as declare n bigint; begin if "
+        "(new.SECAO_CAMPO = 'NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA') then n = "
+        "gen_id(TESTE_ESCRITAS_CONTINGENCIA, 1); end" });
+    quint64 comandos = 0;
+    for (int i = 0; i < 2; ++i) {
+        const int chave = i == 0 ? pedido : novoPedido();
+        mensagens().responder(RespOK);
+        const quint64 antes = firebird::comandosExecutadosFirebird();
+        EXPECT_TRUE(Emite_NFCe_Pedido(chave, 0, 0, andamento)) << "nota " << i + 1;
+        comandos = firebird::comandosExecutadosFirebird() - antes;
+        EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("-50")) << "nota " << i + 1;
+    }
+    EXPECT_EQ(contingencia(), QStringLiteral("10"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT GEN_ID(TESTE_ESCRITAS_CONTINGENCIA, 0) FROM RDB$DATABASE")), QStringLiteral("0"));
+    EXPECT_LE(comandos, 31u) << comandos << " comandos na emissão em contingência";
+}
+
 // Sent from the manager and refused: the box, the answer stored, the abandoned notes settled all the same and
 // the branch back to "1". A duplicity renumbers the contingency document, not its order.
 TEST_F(ContingenciaOffline, RejeicaoEDuplicidadeNoEnvio)
