@@ -173,7 +173,7 @@ TEST_F(FluxoNFCeTeste, ComandosDeUmaNotaAutorizada)
     const quint64 comandos = firebird::comandosExecutadosFirebird() - antes;
     EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100"));
     EXPECT_EQ(vias.size(), 2);
-    EXPECT_LE(comandos, 35u) << comandos << " comandos na emissão";
+    EXPECT_LE(comandos, 34u) << comandos << " comandos na emissão";
 }
 
 // A note refused by its own checks (an item without NCM) or by the branch's set-up (no CSC file) leaves no NFC
