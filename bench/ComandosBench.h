@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -37,20 +39,27 @@ template <typename F> double msPorDocumento(int n, int rodada, F&& gravar)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count() / n;
 }
 
-// The bare save against ours, each given the running number: one warm-up save each (statements prepared,
-// pages in the cache), then rounds of n saves taken in turns, the best of each kept, so the machine's other
-// load weighs on both alike. Returns {bare, ours} in ms per document.
-template <typename Nu, typename Nosso> std::pair<double, double> melhoresPorDocumento(int n, Nu&& nu, Nosso&& nosso)
+// Saves taken in turns, each given the running number: one warm-up save each (statements prepared, pages in
+// the cache), then rounds of n saves of each in turn, the best of each kept, so the machine's other load weighs
+// on all alike. Returns the ms per document of each, in the order given.
+template <std::size_t N>
+std::array<double, N> melhoresPorDocumento(int n, const std::array<std::function<void(int)>, N>& gravacoes)
 {
     const int kRodadas = tamanho(5, 1);
-    nu(0);
-    nosso(0);
-    double melhorNu = std::numeric_limits<double>::max();
-    double melhorNosso = std::numeric_limits<double>::max();
-    for (int rodada = 1; rodada <= kRodadas; ++rodada) {
-        melhorNu = std::min(melhorNu, msPorDocumento(n, rodada, nu));
-        melhorNosso = std::min(melhorNosso, msPorDocumento(n, rodada, nosso));
-    }
+    for (const auto& gravar : gravacoes)
+        gravar(0);
+    std::array<double, N> melhores;
+    melhores.fill(std::numeric_limits<double>::max());
+    for (int rodada = 1; rodada <= kRodadas; ++rodada)
+        for (std::size_t i = 0; i < N; ++i)
+            melhores[i] = std::min(melhores[i], msPorDocumento(n, rodada, gravacoes[i]));
+    return melhores;
+}
+
+// The bare save against ours: {bare, ours} in ms per document.
+template <typename Nu, typename Nosso> std::pair<double, double> melhoresPorDocumento(int n, Nu&& nu, Nosso&& nosso)
+{
+    const auto [melhorNu, melhorNosso] = melhoresPorDocumento<2>(n, { nu, nosso });
     return { melhorNu, melhorNosso };
 }
 

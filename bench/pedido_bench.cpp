@@ -1,6 +1,8 @@
 // Saving an order of 50 items and 3 instalments through the order save (lock, key and number, header,
-// items with stock and audit, payment lines, receivables, mirror file, client update), against the
-// floor: the same inserts and updates as bare bound statements in one transaction. Run by hand:
+// items with stock and audit, payment lines, receivables, mirror file, client update), against two
+// floors: the sale's rows as bare bound statements in one transaction, and the same with every other write
+// the save must make (the lock taken and committed on its own first, then released with the document). Run
+// by hand:
 //   pedido_bench [orders]   (PELLURIX_BENCH_SEM_ESPERAR_DISCO=1: the commits do not wait for the disk)
 // It also counts, per order, the pages the engine wrote and the rows each table had written: a commit waits for
 // every page its transaction dirtied, so the pages tell where the commit's time goes.
@@ -27,6 +29,8 @@ using namespace pellurix;
 
 namespace {
 const int kItens = bench::tamanho(50, 3);
+const int kEstacaoNua = 900;
+const QString kDetentorNu = QStringLiteral("BENCH(001) ESTÁ INCLUINDO NA SUA FRENTE");
 
 QString codigo(int i)
 {
@@ -48,6 +52,12 @@ void prepararBanco()
                                    "DATA_CADASTRO, DESATIVADO) VALUES (2, 1, 1, 'F', 'CLIENTE DO BENCH', CURRENT_DATE, "
                                    "'N')"),
         unidade);
+    RodaSqlGenerico(QStringLiteral("UPDATE OR INSERT INTO FLAGS (ORDEM, ANDA_GRAVACAO_PEDORC_HIST) VALUES (1, "
+                                   "'LIBERADO') MATCHING (ORDEM)"),
+        unidade);
+    RodaSqlGenerico(QStringLiteral("INSERT INTO FLAGS_ESTACOES (ESTACAO, DETENTOR, MOMENTO) VALUES (?, ?, "
+                                   "CURRENT_TIMESTAMP)"),
+        unidade, { kEstacaoNua, kDetentorNu });
     unidade.commit();
 }
 
@@ -81,18 +91,38 @@ PedidoParaGravar pedido()
     return p;
 }
 
-// The same rows as bare statements: no lock, no look-ups, no logs.
-void gravarNu(const PedidoParaGravar& p, int n)
+// What the save writes besides the sale's rows, which no shortcut of ours can leave out: the lock taken in a
+// transaction committed on its own (other workstations must see the holder at once), this workstation's row
+// held by the document's transaction, the number written once the items are in, the client's last purchase,
+// and the release committed with the document.
+enum class Escritas { SoDaVenda, DaGravacao };
+
+// The same rows as bare statements: no look-ups, no logs.
+void gravarNu(const PedidoParaGravar& p, int n, Escritas escritas)
 {
+    const bool daGravacao = escritas == Escritas::DaGravacao;
+    const int chave = (daGravacao ? 2000000 : 1000000) + n;
+    const QString numero = (daGravacao ? QStringLiteral("NG-%1") : QStringLiteral("NU-%1")).arg(n);
+    bench::Comandos comando;
+    if (daGravacao) {
+        UnidadeDeTrabalho trava;
+        const TransacaoEmUso emUso(trava);
+        comando(QStringLiteral("UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = ?, ESTACAO_GRAVACAO_PEDORC = ? WHERE "
+                               "ORDEM = 1 AND COALESCE(TRIM(ANDA_GRAVACAO_PEDORC_HIST), '') IN ('', 'LIBERADO')"),
+            trava, { kDetentorNu, kEstacaoNua });
+        trava.commit();
+    }
     UnidadeDeTrabalho unidade;
     const TransacaoEmUso emUso(unidade);
-    bench::Comandos comando;
-    const int chave = 1000000 + n;
-    const QString numero = QStringLiteral("NU-%1").arg(n);
+    if (daGravacao)
+        comando(QStringLiteral("UPDATE FLAGS_ESTACOES SET DETENTOR = ?, MOMENTO = CURRENT_TIMESTAMP WHERE ESTACAO = ?"),
+            unidade, { kDetentorNu, kEstacaoNua });
     comando(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, VENDA, TIPO_DOC, "
                            "DATA_EMISSAO, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, FILIAL, FILIAL_ESTOQUE, STATUS) "
                            "VALUES (?, ?, 'S', 'PED', ?, ?, ?, 1, 1, 'F')"),
-        unidade, { chave, numero, p.data, p.cliente.codigo, QVariant::fromValue(p.totalLiquido) });
+        unidade,
+        { chave, daGravacao ? QVariant(QMetaType(QMetaType::QString)) : QVariant(numero), p.data, p.cliente.codigo,
+            QVariant::fromValue(p.totalLiquido) });
     comando(QStringLiteral("INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE) VALUES (?, ?)"), unidade,
         { chave, p.cliente.nome });
     for (const ItemParaGravar& item : p.itens) {
@@ -118,8 +148,19 @@ void gravarNu(const PedidoParaGravar& p, int n)
                                "VALOR, DATA_VENCIMENTO, CODIGO_PORTADOR, FORMA_PG, FILIAL) VALUES (?, ?, ?, ?, "
                                "?, ?, '999', 1, 1)"),
             unidade,
-            { numero + QStringLiteral("/0%1").arg(i), 100000 + n * 3 + i, chave, p.cliente.codigo,
-                QVariant::fromValue(linha.valor), linha.vencimento });
+            { numero + QStringLiteral("/0%1").arg(i), (daGravacao ? 200000 : 100000) + n * 3 + i, chave,
+                p.cliente.codigo, QVariant::fromValue(linha.valor), linha.vencimento });
+    }
+    if (daGravacao) {
+        comando(QStringLiteral("UPDATE VEN_BASIC SET NR_PED_ORC_OS = ? WHERE CHAVE_TABELA = ?"), unidade,
+            { numero, chave });
+        comando(QStringLiteral("UPDATE CLIENTES SET DATA_ULTIMA_COMPRA = ? WHERE CODIGO_CLIENTE = ?"), unidade,
+            { p.data, p.cliente.codigo });
+        comando(QStringLiteral("UPDATE CLIENTES SET VR_ULTIMA_COMPRA = ? WHERE CODIGO_CLIENTE = ?"), unidade,
+            { QVariant::fromValue(p.totalLiquido), p.cliente.codigo });
+        comando(QStringLiteral("UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = 'LIBERADO', ESTACAO_GRAVACAO_PEDORC = "
+                               "NULL WHERE ORDEM = 1"),
+            unidade);
     }
     unidade.commit();
 }
@@ -215,14 +256,18 @@ int main(int argc, char** argv)
     sessao().iCodigoUsuario = 1;
     prepararBanco();
     const PedidoParaGravar p = pedido();
-    const auto nu1 = [&](int i) { gravarNu(p, i); };
+    const auto nu1 = [&](int i) { gravarNu(p, i, Escritas::SoDaVenda); };
+    const auto nuGravacao1 = [&](int i) { gravarNu(p, i, Escritas::DaGravacao); };
     const auto salvo1 = [&](int) { bench::confere(InserePed_Master(p).gravado(), QStringLiteral("pedido gravado")); };
-    const auto [nu, salvo] = bench::melhoresPorDocumento(n, nu1, salvo1);
+    const auto [nu, nuGravacao, salvo] = bench::melhoresPorDocumento<3>(n, { nu1, nuGravacao1, salvo1 });
     std::printf("order of %d items, 3 instalments, embedded database, best of 5 rounds of %d orders:\n", kItens, n);
     std::printf("  bare inserts/updates  %8.2f ms per order\n", nu);
     std::printf("  InserePed_Master      %8.2f ms per order\n", salvo);
     std::printf("  ratio                 %8.2f\n", salvo / nu);
+    std::printf("  bare, with the lock's own commit, the release and the client's last purchase:\n");
+    std::printf("                        %8.2f ms per order, ratio %.2f\n", nuGravacao, salvo / nuGravacao);
     contarPorDocumento("bare inserts/updates", n, nu1);
+    contarPorDocumento("bare + the save's own", n, nuGravacao1);
     contarPorDocumento("InserePed_Master", n, salvo1);
     // One more round with the save's progress lines timed.
     Etapas etapas;
