@@ -264,7 +264,7 @@ int main(int argc, char** argv)
     std::printf("  bare inserts/updates  %8.2f ms per order\n", nu);
     std::printf("  InserePed_Master      %8.2f ms per order\n", salvo);
     std::printf("  ratio                 %8.2f\n", salvo / nu);
-    std::printf("  bare, with the lock's own commit, the release and the client's last purchase:\n");
+    std::printf("  bare, with every other write the save must make (lock, number, client, release):\n");
     std::printf("                        %8.2f ms per order, ratio %.2f\n", nuGravacao, salvo / nuGravacao);
     contarPorDocumento("bare inserts/updates", n, nu1);
     contarPorDocumento("bare + the save's own", n, nuGravacao1);
