@@ -238,6 +238,16 @@ QStringList cadastrarClientesEEstoque(int clientes, int estoqueInicial)
     return falhas;
 }
 
+std::optional<PedidoParaGravar> pedidoDoBalcao(
+    const QDate& dia, std::mt19937& sorteio, FormaPagamento forma, int estoqueMinimo)
+{
+    const QList<ProdutoVenda> produtos = produtosAVenda(estoqueMinimo);
+    const QList<int> clientes = clientesDaLoja();
+    if (produtos.isEmpty() || clientes.isEmpty())
+        return std::nullopt;
+    return montarPedido(dia, sorteio, produtos, clientes, forma);
+}
+
 QDateTime momentoDaVenda(const QDate& dia, int inicioMinuto, int venda)
 {
     return QDateTime(dia, QTime(9, 0).addSecs(5 * (inicioMinuto + 3 * venda)));

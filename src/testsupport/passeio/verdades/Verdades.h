@@ -1,0 +1,40 @@
+#pragma once
+
+#include "testsupport/mes/conferencia/ConferenciasMes.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The shop's truths: what must hold after any walk of its workstations, each checked by statements written from
+// the definitions of what the documents, the till, stock and money are, never by a routine the roads call. Each
+// answers its faults in Portuguese, one per fault; empty when it holds.
+namespace pellurix::passeio {
+
+struct ContextoVerdades {
+    QDate inicio; // the walk's first day
+    QDate fim; // its last day
+    // Each branch's stock as day 0 left it (ESTOQUE_ATUAL_FILIAL<n>).
+    QMap<int, teste::mes::EstoquePorProduto> estoqueInicial;
+    // What the tax authority's double holds (key -> cStat) and the RPS the municipality's authorised (series and
+    // number -> NFS-e number).
+    teste::mes::SituacoesSefaz sefaz;
+    QList<std::pair<QString, QString>> rpsAutorizados;
+};
+
+struct Verdade {
+    QString nome; // "caixa.fechamento"
+    // The title of the issue that owns a known failure of this truth; empty when the walk itself answers for it.
+    QString dona;
+    std::function<QStringList(const ContextoVerdades&)> conferir;
+};
+
+// Every truth of the shop, in the order they are checked.
+const QList<Verdade>& verdadesDaLoja();
+// The names of the truths another issue owns: left out of the suite's walks until they hold.
+QStringList verdadesConhecidas();
+
+} // namespace pellurix::passeio
