@@ -5,6 +5,7 @@
 #include "nfse/NFSe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
 #include "shared/sistema/VariaveisGlobais.h"
@@ -16,6 +17,7 @@
 #include "testsupport/passeio/estradas/Operadores.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
@@ -110,19 +112,20 @@ OpcoesSorteio CenarioPasseio::opcoesDeSorteio(int estacoes, int rodadas) const
     o.rodadas = rodadas;
     o.primeiroDia = m_primeiroDia.isValid() ? m_primeiroDia : o.primeiroDia;
     o.estradas = perfisDasEstradas();
-    o.operadores.clear();
-    for (const OperadorPasseio& op : operadoresDoPasseio())
-        o.operadores << op.codigo;
+    // The cashiers have the shop's rights; the workshop's roads run as the manager.
+    o.operadores[mes::kFilialLoja] = operadoresDoPasseio();
     return o;
 }
 
-void CenarioPasseio::prepararPasseio(const QDate& primeiroDia)
+void CenarioPasseio::prepararPasseio(const DiaZeroPasseio& diaZero)
 {
+    const QDate primeiroDia = diaZero.primeiroDia;
     if (dfe::teste::pastaEsquemas().isEmpty()) {
         GTEST_SKIP() << "pasta dos esquemas oficiais não encontrada";
     }
     m_primeiroDia = primeiroDia;
-    iniciarServidor(true);
+    m_esperaDisco = diaZero.esperarDisco;
+    iniciarServidor(!diaZero.esperarDisco);
     if (HasFatalFailure())
         return;
     mes::ParametrosMes p;
@@ -132,6 +135,9 @@ void CenarioPasseio::prepararPasseio(const QDate& primeiroDia)
     mes::ResultadoMes r;
     instalar(p, r);
     r.falhas << prepararEstradasDoPasseio();
+    if (diaZero.caixaPorOperador
+        && !ConfigGrava(QStringLiteral("GERAL-CAIXAPOROPERADOR"), QStringLiteral("S"), QStringLiteral("N")))
+        r.falhas << QStringLiteral("caixa por operador não configurado");
     ASSERT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
     m_estoqueInicial[mes::kFilialLoja] = teste::mes::lerEstoque(mes::kFilialLoja);
     m_estoqueInicial[mes::kFilialOficina] = teste::mes::lerEstoque(mes::kFilialOficina);
@@ -148,11 +154,12 @@ void CenarioPasseio::restaurarDiaZero()
 {
     pararEstacoes();
     F_DadosCad()->fechar();
-    servidor.parar();
-    QFile::remove(arquivo);
+    // A copy of day 0 under a new name, beside the running server: nothing has it open, nothing waits for a restart.
+    const QString anterior = arquivo;
+    arquivo = pasta(QStringLiteral("SERVIDOR_%1.FDB").arg(m_walks));
     QFile::copy(m_diaZero, arquivo);
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    servidor.iniciar();
+    QFile::remove(anterior);
     conectar(servidor.endereco(arquivo), servidor.senha());
     // The doubles forget what the walk before sent them: a new one on the same port, which the shop points at.
     const auto& c = dfe::teste::CertificadosTeste::instancia();
@@ -443,8 +450,11 @@ ContextoVerdades CenarioPasseio::contextoVerdades() const
 
 void CenarioPasseio::conferirVerdades(int rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado)
 {
+    QElapsedTimer relogio;
+    relogio.start();
+    const auto medida = qScopeGuard([&] { resultado.msVerdades += relogio.elapsed(); });
     const ContextoVerdades contexto = contextoVerdades();
-    for (const Verdade& v : verdadesDaLoja()) {
+    for (const Verdade& v : verdadesDaLoja() + opcoes.outrasVerdades) {
         if (opcoes.foraDoConjunto.contains(v.nome))
             continue;
         ++resultado.conferencias;
@@ -467,11 +477,16 @@ ResultadoPasseio CenarioPasseio::rodarRoteiro(const Roteiro& roteiro, const Opco
 {
     ResultadoPasseio resultado;
     resultado.roteiro = roteiro;
+    QElapsedTimer total;
+    total.start();
     if (m_walks++ > 0)
         restaurarDiaZero();
     m_roteiro = roteiro;
-    QElapsedTimer total;
-    total.start();
+    if (!m_esperaDisco
+        && std::any_of(roteiro.rodadas.cbegin(), roteiro.rodadas.cend(), [](const Rodada& r) { return r.matarServidor; })) {
+        resultado.falhas << QStringLiteral("o roteiro mata o servidor, e o dia 0 foi preparado sem esperar o disco");
+        return resultado;
+    }
     m_estacoes.clear();
     m_estacoes.resize(std::size_t(std::max(1, roteiro.estacoes)));
     for (int n = 1; n <= roteiro.estacoes; ++n) {
@@ -490,6 +505,7 @@ ResultadoPasseio CenarioPasseio::rodarRoteiro(const Roteiro& roteiro, const Opco
             return resultado;
         }
     }
+    resultado.msInicio = total.elapsed();
     int feitas = 0;
     for (const Rodada& rodada : roteiro.rodadas) {
         executarRodada(rodada, opcoes, resultado);
@@ -507,7 +523,7 @@ Roteiro CenarioPasseio::encolher(const Roteiro& roteiro, const QString& verdade,
 {
     OpcoesPasseio soEla = opcoes;
     soEla.foraDoConjunto.clear();
-    for (const Verdade& v : verdadesDaLoja()) {
+    for (const Verdade& v : verdadesDaLoja() + opcoes.outrasVerdades) {
         if (v.nome != verdade)
             soEla.foraDoConjunto << v.nome;
     }

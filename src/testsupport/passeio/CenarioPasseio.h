@@ -52,6 +52,8 @@ struct ResultadoPasseio {
     QStringList falhas; // the walk itself: a workstation that did not start, a step that never answered
     QStringList proibidas; // boxes no user may see, with the step that showed them
     qint64 ms = 0;
+    qint64 msInicio = 0; // of it: day 0 restored and the workstations ready
+    qint64 msVerdades = 0; // of it: the truths checked
 
     // Broken truths that no other issue owns, boxes no user may see and the walk's own failures, in Portuguese.
     QStringList faltas() const;
@@ -64,7 +66,17 @@ struct ResultadoPasseio {
 struct OpcoesPasseio {
     int conferirACada = 0; // rounds between quiet points where the truths are checked (0: only at the end)
     QStringList foraDoConjunto; // truths not checked (known failures left out of a walk by name)
+    QList<Verdade> outrasVerdades; // checked besides the shop's (a test's own)
     int limitePassoMs = 180000; // a step that takes longer is the walk's failure (its workstation killed)
+};
+
+// How day 0 leaves the shop.
+struct DiaZeroPasseio {
+    QDate primeiroDia { 2026, 3, 2 };
+    bool caixaPorOperador = false; // GERAL-CAIXAPOROPERADOR: each cashier opens and closes his own register
+    // Commits wait for the disk, as an installation's do: a walk that kills the server needs it (without it a
+    // commit the server answered may not be on disk). Off, the walk runs faster.
+    bool esperarDisco = false;
 };
 
 class CenarioPasseio : public mes::CenarioMes {
@@ -74,10 +86,11 @@ protected:
     // Day 0 of the walk (the month's installation, the roads' own needs), kept as the database each walk starts
     // from. Call from the test's body after PELLURIX_EXIGE_SERVIDOR_FIREBIRD(); stop on HasFatalFailure() or
     // IsSkipped().
-    void prepararPasseio(const QDate& primeiroDia = QDate(2026, 3, 2));
+    void prepararPasseio(const DiaZeroPasseio& diaZero = {});
     // A schedule run from day 0: the workstations started, the rounds run, the truths checked.
     ResultadoPasseio rodarRoteiro(const Roteiro& roteiro, const OpcoesPasseio& opcoes = {});
-    // The shortest schedule found that still breaks `verdade`: steps taken out while it stays broken.
+    // The shortest schedule found that still breaks `verdade`: steps taken out while it stays broken, each shorter
+    // schedule run from day 0 with that truth alone checked.
     Roteiro encolher(const Roteiro& roteiro, const QString& verdade, const OpcoesPasseio& opcoes = {});
     // The case the workstation processes run.
     void estacaoDoPasseio();
@@ -112,6 +125,7 @@ private:
 
     QString m_diaZero; // the database as day 0 left it
     QDate m_primeiroDia;
+    bool m_esperaDisco = false;
     Roteiro m_roteiro;
     std::vector<Estacao> m_estacoes;
     QMap<int, teste::mes::EstoquePorProduto> m_estoqueInicial;

@@ -207,7 +207,8 @@ Roteiro sortearRoteiro(quint32 semente, const OpcoesSorteio& o)
             p.estrada = estrada.nome;
             p.semente = static_cast<quint32>(sorteio());
             p.filial = estrada.filial;
-            p.operador = o.operadores.isEmpty() ? 1 : o.operadores[sortear(sorteio, 0, int(o.operadores.size()) - 1)];
+            const QList<int> operadores = o.operadores.value(estrada.filial, { 1 });
+            p.operador = operadores.isEmpty() ? 1 : operadores[sortear(sorteio, 0, int(operadores.size()) - 1)];
             p.dia = dia;
             p.minuto = minuto;
             if (o.porMilMortes > 0 && sortear(sorteio, 1, 1000) <= o.porMilMortes) {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -76,7 +77,7 @@ struct OpcoesSorteio {
     int dias = 3;
     QDate primeiroDia { 2026, 3, 2 };
     QList<PerfilEstrada> estradas;
-    QList<int> operadores { 1 };
+    QMap<int, QList<int>> operadores; // per branch, the users its steps log on as (none: user 1)
     int porCentoEncontro = 30; // rounds of two or more steps meeting at a point
     int porCentoJuntos = 20; // rounds whose steps start together
     int porMilMortes = 0; // steps whose workstation is killed

@@ -1,5 +1,7 @@
 #include "testsupport/passeio/estradas/GruposEstradas.h"
 
+#include "testsupport/passeio/estradas/Operadores.h"
+
 namespace pellurix::passeio {
 
 const QList<Estrada>& estradasDoPasseio()
@@ -15,7 +17,7 @@ const QList<Estrada>& estradasDoPasseio()
 
 QStringList prepararEstradasDoPasseio()
 {
-    return {};
+    return cadastrarOperadores();
 }
 
 } // namespace pellurix::passeio

@@ -1,6 +1,7 @@
 #include "dfe/printing/ui/DANFeRL.h"
 #include "testsupport/passeio/CenarioPasseio.h"
 #include "testsupport/passeio/Estrada.h"
+#include "testsupport/Literais.h"
 
 #include <iostream>
 
@@ -18,10 +19,12 @@ protected:
 
     // A short walk of the suite: every road drawn at least once, workstations killed now and then, the truths
     // checked at quiet points and at the end; those another issue owns are left out by name until they hold.
-    void caminhar(int estacoes, quint32 semente, int rodadas)
+    void caminhar(int estacoes, quint32 semente, int rodadas, bool caixaPorOperador)
     {
         PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-        prepararPasseio();
+        passeio::DiaZeroPasseio diaZero;
+        diaZero.caixaPorOperador = caixaPorOperador;
+        prepararPasseio(diaZero);
         if (HasFatalFailure() || IsSkipped())
             return;
         passeio::OpcoesSorteio sorteio = opcoesDeSorteio(estacoes, rodadas);
@@ -35,7 +38,8 @@ protected:
             std::cout << r.diario().toStdString() << "\n";
         std::cout << r.contagens().toStdString() << "\n"
                   << r.passos.size() << " passos, " << r.mortes << " estações mortas, " << r.conferencias
-                  << " verdades conferidas em " << r.ms << " ms\n";
+                  << " verdades conferidas em " << r.ms << " ms (início " << r.msInicio << " ms, verdades "
+                  << r.msVerdades << " ms)\n";
         for (const passeio::Estrada& e : passeio::estradasDoPasseio()) {
             EXPECT_GT(r.porEstrada.value(e.nome).passos(), 0) << "estrada nunca sorteada: " << e.nome.toStdString();
         }
@@ -47,12 +51,49 @@ protected:
 
 TEST_F(Passeio, DuasEstacoes)
 {
-    caminhar(2, 20261217, 60);
+    caminhar(2, 20261217, 60, false);
 }
 
+// The cashiers open and close registers of their own.
 TEST_F(Passeio, QuatroEstacoes)
 {
-    caminhar(4, 20261218, 60);
+    caminhar(4, 20261218, 60, true);
+}
+
+// A failing walk is shrunk to the steps that break its truth: here a truth of the test's own ("no order
+// cancelled"), broken by the one cancellation of a schedule of seven steps, which needs the register opened and an
+// order saved before it.
+TEST_F(Passeio, EncolheAteOsPassosQueQuebram)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPasseio();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const auto roteiro = passeio::lerRoteiro(QStringLiteral("passeio 5 estacoes 2 inicio 2026-03-02 dias 1\n"
+                                                             "S: #1 e1 caixa.abrir s11 f1 o1 d0 m10\n"
+                                                             "S: #2 e2 caixa.movimento s12 f1 o1 d0 m11\n"
+                                                             "S: #3 e1 venda.gravar s13 f1 o1 d0 m12\n"
+                                                             "S: #4 e2 venda.gravar s14 f1 o1 d0 m13\n"
+                                                             "S: #5 e1 caixa.movimento s15 f1 o1 d0 m14\n"
+                                                             "S: #6 e2 venda.cancelar s16 f1 o1 d0 m15\n"
+                                                             "S: #7 e1 caixa.movimento s17 f1 o1 d0 m16\n"));
+    ASSERT_TRUE(roteiro);
+    passeio::OpcoesPasseio opcoes;
+    opcoes.outrasVerdades << passeio::Verdade { QStringLiteral("teste.nenhum_cancelado"), {},
+        [](const passeio::ContextoVerdades&) {
+            return teste::valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE CANCELADO = 'S'"))
+                    == QLatin1String("0")
+                ? QStringList()
+                : QStringList { QStringLiteral("pedido cancelado") };
+        } };
+    const passeio::ResultadoPasseio inteiro = rodarRoteiro(*roteiro, opcoes);
+    ASSERT_EQ(inteiro.quebradas.size(), 1) << inteiro.diario().toStdString();
+    const passeio::Roteiro menor = encolher(*roteiro, QStringLiteral("teste.nenhum_cancelado"), opcoes);
+    QStringList estradas;
+    for (const passeio::Rodada& r : menor.rodadas)
+        estradas << r.passos.first().estrada;
+    EXPECT_EQ(estradas.join(QLatin1Char(' ')), QStringLiteral("caixa.abrir venda.gravar venda.cancelar"))
+        << menor.texto().toStdString();
 }
 
 TEST_F(Passeio, DISABLED_Estacao)
