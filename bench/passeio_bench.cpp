@@ -76,6 +76,9 @@ TEST_F(PasseioBench, Passeio)
         }
         for (const QString& p : r.proibidas)
             std::printf("  %s\n", qPrintable(p));
+        for (auto it = r.proibidasConhecidas.cbegin(); it != r.proibidasConhecidas.cend(); ++it)
+            std::printf("  %lld caixa(s) proibida(s), falha conhecida de \"%s\", por exemplo:\n    %s\n",
+                static_cast<long long>(it.value().size()), qPrintable(it.key()), qPrintable(it.value().first()));
         std::fflush(stdout);
         if (!r.faltas().isEmpty())
             faltas << QStringLiteral("%1 estação(ões), semente %2:").arg(estacoes).arg(roteiro.semente)

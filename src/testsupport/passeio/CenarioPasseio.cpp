@@ -13,6 +13,7 @@
 #include "testsupport/mes/FilialOficina.h"
 #include "testsupport/passeio/EstacaoPasseio.h"
 #include "testsupport/passeio/MensagensPasseio.h"
+#include "testsupport/passeio/verdades/CaixasConhecidas.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
 #include "testsupport/passeio/estradas/Operadores.h"
 
@@ -249,12 +250,17 @@ void CenarioPasseio::registrar(
         ContagemEstrada& c = resultado.porEstrada[passo.estrada];
         ++c.desfechos[resposta->desfecho.tipo];
         c.ms += resposta->fimMs - resposta->inicioMs;
-        for (const QString& p : resposta->proibidas)
-            resultado.proibidas << QStringLiteral("passo #%1 (%2, estação %3): %4")
-                                       .arg(passo.numero)
-                                       .arg(passo.estrada)
-                                       .arg(passo.estacao)
-                                       .arg(p);
+        for (const QString& p : resposta->proibidas) {
+            const QString texto = QStringLiteral("passo #%1 (%2, estação %3): %4")
+                                      .arg(passo.numero)
+                                      .arg(passo.estrada)
+                                      .arg(passo.estacao)
+                                      .arg(p);
+            if (const QString dona = donaDaCaixaProibida(p); !dona.isEmpty())
+                resultado.proibidasConhecidas[dona] << texto;
+            else
+                resultado.proibidas << texto;
+        }
     } else {
         resultado.porEstrada[passo.estrada];
     }

@@ -51,6 +51,7 @@ struct ResultadoPasseio {
     QList<VerdadeQuebrada> quebradas;
     QStringList falhas; // the walk itself: a workstation that did not start, a step that never answered
     QStringList proibidas; // boxes no user may see, with the step that showed them
+    QMap<QString, QStringList> proibidasConhecidas; // those an open issue names, by its title
     qint64 ms = 0;
     qint64 msInicio = 0; // of it: day 0 restored and the workstations ready
     qint64 msVerdades = 0; // of it: the truths checked
