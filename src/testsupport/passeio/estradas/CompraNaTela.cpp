@@ -321,23 +321,7 @@ bool ordemEfetivada(std::mt19937& sorteio, DocumentoCompra& ordem, QString& para
     CabecalhoCompra& c = ordem.cabecalho;
     c.tipoRegistro = kTipoCompra;
     // Every line brought up to date from the product register, as "Efetivar" does.
-    for (ItemCompra& item : ordem.itens) {
-        if (item.subProduto())
-            continue;
-        const std::optional<ProdutoPainel> p = Carrega_Produto_Painel(item.codigo, item);
-        if (!p)
-            continue;
-        item.nome = p->item.nome;
-        item.unidade = p->item.unidade;
-        item.ncm = p->item.ncm;
-        item.codigoBarra = p->item.codigoBarra;
-        item.custoUnitario = p->item.custoUnitario;
-        item.custoMedio = p->item.custoMedio;
-        item.precoVenda[0] = p->item.precoVenda[0];
-        if (item.valorUnitario.isZero())
-            item.valorUnitario = p->item.custoUnitario;
-        item.valorTotal = item.qtde * item.valorUnitario;
-    }
+    Atualiza_Itens_Pelo_Cadastro(ordem.itens);
     // The goods arrived with the supplier's invoice: its number, key and payment typed over the order.
     CompraDigitada nota;
     nota.fornecedor = c.codigoFornecedor;

@@ -39,13 +39,38 @@ Desfecho recusaDaTela(const QString& texto, const QString& titulo, const QString
     return Desfecho::recusado(oQue.isEmpty() ? texto : oQue + QStringLiteral(": ") + texto);
 }
 
-// The purchase or order of the branch the look-up of the purchase screen brings up, of the kinds given.
-int compraEscolhida(ContextoPasso& c, const QString& tipos)
+// A stored document of the branch, of the kinds given ("NF", "OC"), as the look-up of the purchase screen brings it
+// up. Nothing, with the road's answer, when none is stored or it went before it was loaded.
+struct CompraCarregada {
+    int chave = 0;
+    std::optional<DocumentoCompra> documento;
+    Desfecho semAlvo;
+};
+CompraCarregada carregarCompra(ContextoPasso& c, const QStringList& tipos)
 {
-    return c.escolherChave(QStringLiteral("SELECT CHAVE_COMPRA FROM COM_BASIC WHERE FILIAL = ? AND TIPO IN (%1) "
-                                          "ORDER BY CHAVE_COMPRA")
-                               .arg(tipos),
+    CompraCarregada r;
+    r.chave = c.escolherChave(QStringLiteral("SELECT CHAVE_COMPRA FROM COM_BASIC WHERE FILIAL = ? AND TIPO IN ('%1') "
+                                             "ORDER BY CHAVE_COMPRA")
+                                  .arg(tipos.join(QStringLiteral("', '"))),
         { sessao().iCodigoFilial });
+    if (!r.chave) {
+        r.semAlvo = Desfecho::semAlvo(QStringLiteral("nenhum documento de compra ") + tipos.join(QLatin1Char('/')));
+        return r;
+    }
+    r.documento = compras::Carrega_Compra(r.chave);
+    if (!r.documento || !tipos.contains(r.documento->cabecalho.tipoRegistro)) {
+        r.documento.reset();
+        r.semAlvo = Desfecho::semAlvo(
+            QStringLiteral("documento de compra %1 excluído ou efetivado antes de carregado").arg(r.chave));
+    }
+    return r;
+}
+
+// Mostly purchases; now and then an order too.
+QStringList comprasEOrdens(ContextoPasso& c)
+{
+    return c.moeda(80) ? QStringList { compras::kTipoCompra }
+                       : QStringList { compras::kTipoCompra, compras::kTipoOrdemCompra };
 }
 
 QString nomeDoDocumento(const DocumentoCompra& d)
@@ -86,58 +111,48 @@ Desfecho gravarCompra(ContextoPasso& c)
     return gravarNaTela(c, *d, {});
 }
 
-// A saved purchase (sometimes an order) brought up by the look-up, changed and saved again; a purchase another
-// workstation changed, deleted or paid meanwhile is refused in words.
-Desfecho alterarCompra(ContextoPasso& c)
+using Digitacao = bool (*)(std::mt19937&, DocumentoCompra&, QString&);
+
+// A stored document brought up by the look-up, "Alterar" (its right asked), typed over and saved.
+Desfecho editarCompra(ContextoPasso& c, const QStringList& tipos, Digitacao digitar)
 {
-    const int chave = compraEscolhida(c, c.moeda(80) ? QStringLiteral("'NF'") : QStringLiteral("'NF', 'OC'"));
-    if (!chave)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma compra"));
-    std::optional<DocumentoCompra> d = compras::Carrega_Compra(chave);
-    if (!d)
-        return Desfecho::semAlvo(QStringLiteral("compra %1 excluída antes de carregada").arg(chave));
+    CompraCarregada carregada = carregarCompra(c, tipos);
+    if (!carregada.documento)
+        return carregada.semAlvo;
     if (!Verifica_Acesso(QStringLiteral("CMP_EDIT"), true))
         return Desfecho::recusado(QStringLiteral("sem o direito de alterar compras"));
     QString parada;
-    if (!compraAlterada(c.sorteio(), *d, parada))
+    if (!digitar(c.sorteio(), *carregada.documento, parada))
         return Desfecho::recusado(parada + ultimaCaixa(c));
-    return gravarNaTela(c, *d, { EstadoTela::Edicao, chave });
+    return gravarNaTela(c, *carregada.documento, { EstadoTela::Edicao, carregada.chave });
+}
+
+// A saved purchase (sometimes an order) changed and saved again; a purchase another workstation changed, deleted or
+// paid meanwhile is refused in words.
+Desfecho alterarCompra(ContextoPasso& c)
+{
+    return editarCompra(c, comprasEOrdens(c), compraAlterada);
+}
+
+// A purchase order turned into a purchase ("Efetivar") when the goods arrive with the supplier's invoice, and saved.
+Desfecho converterOrdem(ContextoPasso& c)
+{
+    return editarCompra(c, { compras::kTipoOrdemCompra }, ordemEfetivada);
 }
 
 // A saved purchase (now and then an order) brought up by the look-up and deleted; its question is the meeting
 // point.
 Desfecho excluirCompra(ContextoPasso& c)
 {
-    const int chave = compraEscolhida(c, c.moeda(80) ? QStringLiteral("'NF'") : QStringLiteral("'NF', 'OC'"));
-    if (!chave)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma compra"));
-    const std::optional<DocumentoCompra> d = compras::Carrega_Compra(chave);
-    if (!d)
-        return Desfecho::semAlvo(QStringLiteral("compra %1 excluída antes de carregada").arg(chave));
+    const CompraCarregada carregada = carregarCompra(c, comprasEOrdens(c));
+    if (!carregada.documento)
+        return carregada.semAlvo;
     if (!Verifica_Acesso(QStringLiteral("CMP_EXC"), true))
         return Desfecho::recusado(QStringLiteral("sem o direito de excluir compras"));
-    if (!compras::Exclui_Compra(*d, chave))
-        return Desfecho::recusado(
-            QStringLiteral("%1 %2 não excluída").arg(nomeDoDocumento(*d)).arg(chave) + ultimaCaixa(c));
-    return Desfecho::feito(QStringLiteral("%1 %2 excluída").arg(nomeDoDocumento(*d)).arg(chave));
-}
-
-// A purchase order brought up by the look-up, turned into a purchase ("Efetivar") when the goods arrive with the
-// supplier's invoice, and saved.
-Desfecho converterOrdem(ContextoPasso& c)
-{
-    const int chave = compraEscolhida(c, QStringLiteral("'OC'"));
-    if (!chave)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma ordem de compra"));
-    std::optional<DocumentoCompra> d = compras::Carrega_Compra(chave);
-    if (!d || d->cabecalho.tipoRegistro != compras::kTipoOrdemCompra)
-        return Desfecho::semAlvo(QStringLiteral("ordem %1 excluída ou efetivada antes de carregada").arg(chave));
-    if (!Verifica_Acesso(QStringLiteral("CMP_EDIT"), true))
-        return Desfecho::recusado(QStringLiteral("sem o direito de alterar compras"));
-    QString parada;
-    if (!ordemEfetivada(c.sorteio(), *d, parada))
-        return Desfecho::recusado(parada + ultimaCaixa(c));
-    return gravarNaTela(c, *d, { EstadoTela::Edicao, chave });
+    const QString oQue = QStringLiteral("%1 %2").arg(nomeDoDocumento(*carregada.documento)).arg(carregada.chave);
+    if (!compras::Exclui_Compra(*carregada.documento, carregada.chave))
+        return Desfecho::recusado(oQue + QStringLiteral(" não excluída") + ultimaCaixa(c));
+    return Desfecho::feito(oQue + QStringLiteral(" excluída"));
 }
 
 // The quick adjustment of one product from the product look-up: its stock in the logged branch, now and then in the
