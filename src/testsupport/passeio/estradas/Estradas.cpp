@@ -8,7 +8,7 @@ const QList<Estrada>& estradasDoPasseio()
 {
     static const QList<Estrada> todas = [] {
         QList<Estrada> estradas;
-        for (auto grupo : { estradasDeVenda, estradasDeCaixa })
+        for (auto grupo : { estradasDeVenda, estradasDeCaixa, estradasDeCompras })
             estradas << grupo();
         return estradas;
     }();
@@ -17,7 +17,10 @@ const QList<Estrada>& estradasDoPasseio()
 
 QStringList prepararEstradasDoPasseio()
 {
-    return cadastrarOperadores();
+    QStringList falhas;
+    for (auto preparo : { cadastrarOperadores, prepararEstradasDeCompras })
+        falhas << preparo();
+    return falhas;
 }
 
 } // namespace pellurix::passeio
