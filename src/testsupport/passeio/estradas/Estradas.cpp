@@ -6,7 +6,7 @@ const QList<Estrada>& estradasDoPasseio()
 {
     static const QList<Estrada> todas = [] {
         QList<Estrada> estradas;
-        for (auto grupo : { estradasDeVenda, estradasDeCaixa })
+        for (auto grupo : { estradasDeVenda, estradasDeCaixa, estradasDaOficina, estradasDaNFSe, estradasDeTroca })
             estradas << grupo();
         return estradas;
     }();
@@ -15,7 +15,10 @@ const QList<Estrada>& estradasDoPasseio()
 
 QStringList prepararEstradasDoPasseio()
 {
-    return {};
+    QStringList falhas;
+    for (auto preparo : { prepararOficina, prepararTrocas })
+        falhas << preparo();
+    return falhas;
 }
 
 } // namespace pellurix::passeio

@@ -9,9 +9,17 @@ namespace pellurix::passeio {
 
 QList<Estrada> estradasDeVenda(); // orders: save, alter, cancel
 QList<Estrada> estradasDeCaixa(); // register days and shifts, cash movements
+QList<Estrada> estradasDaOficina(); // the workshop's service orders: save, alter, close, reopen, settle, cancel it
+QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, cancel
+QList<Estrada> estradasDeTroca(); // returns and exchanges of the shop's sales
 
 // What day 0 adds for the roads (users, banks, settings), after the month's installation. The failures in
 // Portuguese; empty when every road can run.
 QStringList prepararEstradasDoPasseio();
+// The workshop's day 0: parts in its stock, and orders in each state (open, closed, settled), its register day
+// closed after them.
+QStringList prepararOficina();
+// The shop's day 0 for the returns: a few sales, the register day opened for them when it was not, closed after.
+QStringList prepararTrocas();
 
 } // namespace pellurix::passeio
