@@ -4,6 +4,7 @@
 #include "finance/cash/MovimentoCaixa.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 
 namespace pellurix::passeio {
@@ -17,12 +18,13 @@ QString dataNaTela(const QDate& data)
     return data.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// The next shift of the day's "LOJA" register, as the register screen proposes it.
+// The next shift of the day's "LOJA" register of the logged branch (the workshop keeps a till of its own), as the
+// register screen proposes it.
 QString proximoTurno(const QDate& data)
 {
     const int ultimo = Consulta_Valor_SQL(QStringLiteral("SELECT MAX(CAST(TURNO AS INTEGER)) FROM AB_CAIX WHERE "
-                                                         "DATA = ? AND DEPARTAMENTO = ?"),
-        { data, QLatin1String(kLoja) })
+                                                         "DATA = ? AND DEPARTAMENTO = ? AND FILIAL = ?"),
+        { data, QLatin1String(kLoja), sessao().iCodigoFilial })
                            .toInt();
     return QStringLiteral("%1").arg(ultimo + 1, 2, 10, QLatin1Char('0'));
 }

@@ -1,16 +1,15 @@
 #include "testsupport/passeio/estradas/GruposEstradas.h"
 
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
+#include "platform/Relogio.h"
 #include "services/CargaOS.h"
 #include "services/CicloOS.h"
 #include "services/EntradaOS.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
-#include "platform/Relogio.h"
 #include "stock/AjusteRapido.h"
 #include "testsupport/mes/FilialOficina.h"
-#include "testsupport/passeio/estradas/Digitacao.h"
 #include "testsupport/passeio/estradas/Oficina.h"
 
 #include <QSqlQuery>
@@ -66,7 +65,7 @@ Desfecho alterarOS(ContextoPasso& c)
     estado.tipoTela = d->tipo;
     estado.ultimoClienteValidado = d->cliente.codigo;
     if (d->tecnico <= 0)
-        d->tecnico = Consulta_Valor_SQL(QStringLiteral("select min(CODIGO) from FUNCIONA where VENDEDOR = 'S'")).toInt();
+        d->tecnico = tecnicoDaOficina();
     alterarItens(*d, c.sorteio());
     const EscolhaDoTipo escolha(c.sorteio(), 5);
     CampoOS foco = CampoOS::Nenhum;
@@ -195,7 +194,9 @@ QStringList prepararOficina()
     if (const QString falha = mes::entrarNaFilial(mes::kFilialOficina); !falha.isEmpty())
         return { falha };
     const QDateTime momento = plataforma::agora();
-    QStringList falhas = pecasDaOficina();
+    // The owner has the closing take the parts from stock (the reopening gives them back).
+    QStringList falhas = mes::configurarNaTela({ { "CB_AtualizarEstoqueOS", "S" } });
+    falhas << pecasDaOficina();
     if (const QString falha = caixaDaOficinaNoDia(momento.date()); !falha.isEmpty())
         falhas << falha;
     std::mt19937 sorteio(20260301);

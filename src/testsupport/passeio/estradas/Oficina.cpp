@@ -112,14 +112,9 @@ EscolhaDoTipo::~EscolhaDoTipo()
     definirEscolhaTipoOS({});
 }
 
-bool moeda(std::mt19937& sorteio, int porCento)
+int tecnicoDaOficina()
 {
-    return sortear(sorteio, 1, 100) <= porCento;
-}
-
-int sortear(std::mt19937& sorteio, int de, int ate)
-{
-    return std::uniform_int_distribution<int>(de, std::max(de, ate))(sorteio);
+    return Consulta_Valor_SQL(QStringLiteral("select min(CODIGO) from FUNCIONA where VENDEDOR = 'S'")).toInt();
 }
 
 QString caixaDaOficinaNoDia(const QDate& data)
@@ -184,11 +179,11 @@ bool digitarPlanos(DocumentoOS& d, PagamentoOS pagamento, const QDate& hoje)
     const int boleto = planoDaNatureza(QStringLiteral("BOLETO"));
     if (pagamento == PagamentoOS::Dinheiro || boleto <= 0)
         return true;
-    PlanoOS primeiro = d.planos.constFirst();
     if (pagamento == PagamentoOS::Boleto) {
         d.planos = { PlanoOS { boleto, {}, hoje.addDays(30), totais.liquido, false } };
         return true;
     }
+    PlanoOS primeiro = d.planos.constFirst();
     const Decimal entrada = totais.liquido.dividido(Decimal(3), 2, Arredondamento::MeioParaCima);
     const Decimal resto = totais.liquido - entrada;
     const Decimal parcela = resto.dividido(Decimal(2), 2, Arredondamento::MeioParaCima);
@@ -202,8 +197,7 @@ Desfecho gravarOrdem(std::mt19937& sorteio, const QDateTime& momento, PagamentoO
     const Encontro& encontro, int* chaveGravada)
 {
     const QList<mes::ClienteDaCasa> clientes = mes::tomadoresCadastrados();
-    const int tecnico
-        = Consulta_Valor_SQL(QStringLiteral("select min(CODIGO) from FUNCIONA where VENDEDOR = 'S'")).toInt();
+    const int tecnico = tecnicoDaOficina();
     if (clientes.isEmpty() || tecnico <= 0)
         return Desfecho::semAlvo(QStringLiteral("sem clientes da oficina ou técnico"));
     const EscolhaDoTipo escolha(sorteio, orcamentos);

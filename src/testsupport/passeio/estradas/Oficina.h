@@ -16,10 +16,11 @@ namespace pellurix::passeio {
 
 using Encontro = std::function<void()>;
 
-bool moeda(std::mt19937& sorteio, int porCento);
-int sortear(std::mt19937& sorteio, int de, int ate);
 // A date as the screens' masked fields take it: "dd/mm/yyyy".
 QString dataDigitada(const QDate& data);
+
+// The technician the clerk types on the items tab: the first employee who sells.
+int tecnicoDaOficina();
 
 // The workshop's register of the date open for what the roads book into it: when the date has no register day yet,
 // opened from the register screen, as the day's first clerk does. The refusal in Portuguese; empty when open.
