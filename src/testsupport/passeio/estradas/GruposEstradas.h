@@ -9,7 +9,7 @@ namespace pellurix::passeio {
 
 QList<Estrada> estradasDeVenda(); // orders: save, alter, cancel
 QList<Estrada> estradasDeCaixa(); // register days and shifts, cash movements
-QList<Estrada> estradasDaOficina(); // the workshop's service orders: save, alter, close, reopen, settle, cancel it
+QList<Estrada> estradasDaOficina(); // service orders: save, alter, close, reopen, settle, cancel the settlement
 QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, cancel
 QList<Estrada> estradasDeTroca(); // returns and exchanges of the shop's sales
 
