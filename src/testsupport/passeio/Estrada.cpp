@@ -35,12 +35,12 @@ ContextoPasso::ContextoPasso(
 
 int ContextoPasso::sortear(int de, int ate)
 {
-    return std::uniform_int_distribution<int>(de, std::max(de, ate))(m_sorteio);
+    return passeio::sortear(m_sorteio, de, ate);
 }
 
 bool ContextoPasso::moeda(int porCento)
 {
-    return sortear(1, 100) <= porCento;
+    return passeio::moeda(m_sorteio, porCento);
 }
 
 int ContextoPasso::escolherChave(const QString& sql, const QVariantList& valores)

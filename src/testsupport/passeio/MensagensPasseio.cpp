@@ -106,4 +106,9 @@ int MensagensPasseio::recusarComTransacaoAberta(const PedidoMensagem& pedido)
     return Resposta_Sem_Escolha(pedido);
 }
 
+void MensagensPasseio::dialogoComTransacaoAberta(const QString& titulo, const QString& prompt)
+{
+    m_proibidas << QStringLiteral("diálogo pedido com uma transação aberta: %1: %2").arg(titulo, prompt);
+}
+
 } // namespace pellurix::passeio

@@ -27,6 +27,8 @@ public:
     void exibirSimples(const QString& texto) override;
     void exibirAndamento(const QString& titulo, const QString& texto) override;
     int recusarComTransacaoAberta(const PedidoMensagem& pedido) override;
+    // An input dialog asked while a unit of work is open (the road types in the input dialogs itself).
+    void dialogoComTransacaoAberta(const QString& titulo, const QString& prompt);
 
     // The step's boxes that no user may see, in Portuguese; cleared by iniciarPasso.
     const QStringList& proibidas() const { return m_proibidas; }

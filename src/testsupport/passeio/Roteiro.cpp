@@ -32,12 +32,17 @@ std::optional<Modo> modoDaLetra(const QString& letra)
     return std::nullopt;
 }
 
+} // namespace
+
 int sortear(std::mt19937& sorteio, int de, int ate)
 {
-    return std::uniform_int_distribution<int>(de, ate)(sorteio);
+    return std::uniform_int_distribution<int>(de, std::max(de, ate))(sorteio);
 }
 
-} // namespace
+bool moeda(std::mt19937& sorteio, int porCento)
+{
+    return sortear(sorteio, 1, 100) <= porCento;
+}
 
 QString textoDoPasso(const Passo& p)
 {

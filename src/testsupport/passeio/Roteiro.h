@@ -6,11 +6,17 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <random>
 
 // The schedule of a random walk of the shop's workstations: which workstation runs which road, on which day and at
 // which minute, and which steps overlap. Drawn from a seed, written as text (so a failing walk prints it and a
 // test can run it again) and shrunk by taking steps out.
 namespace pellurix::passeio {
+
+// A whole number from `de` to `ate` (`de` when `ate` is below it), and a coin true `porCento` times in a hundred,
+// drawn from a generator: the schedule's, a step's, day 0's.
+int sortear(std::mt19937& sorteio, int de, int ate);
+bool moeda(std::mt19937& sorteio, int porCento);
 
 // How the steps of a round run.
 enum class Modo {

@@ -8,7 +8,8 @@ const QList<Estrada>& estradasDoPasseio()
 {
     static const QList<Estrada> todas = [] {
         QList<Estrada> estradas;
-        for (auto grupo : { estradasDeVenda, estradasDeCaixa, estradasDeCompras })
+        for (auto grupo : { estradasDeVenda, estradasDeCaixa, estradasDeCompras, estradasDaOficina, estradasDaNFSe,
+                 estradasDeTroca })
             estradas << grupo();
         return estradas;
     }();
@@ -18,7 +19,7 @@ const QList<Estrada>& estradasDoPasseio()
 QStringList prepararEstradasDoPasseio()
 {
     QStringList falhas;
-    for (auto preparo : { cadastrarOperadores, prepararEstradasDeCompras })
+    for (auto preparo : { cadastrarOperadores, prepararEstradasDeCompras, prepararOficina, prepararTrocas })
         falhas << preparo();
     return falhas;
 }

@@ -111,10 +111,10 @@ Desfecho gravarCompra(ContextoPasso& c)
     return gravarNaTela(c, *d, {});
 }
 
-using Digitacao = bool (*)(std::mt19937&, DocumentoCompra&, QString&);
+using EdicaoDaCompra = bool (*)(std::mt19937&, DocumentoCompra&, QString&);
 
 // A stored document brought up by the look-up, "Alterar" (its right asked), typed over and saved.
-Desfecho editarCompra(ContextoPasso& c, const QStringList& tipos, Digitacao digitar)
+Desfecho editarCompra(ContextoPasso& c, const QStringList& tipos, EdicaoDaCompra digitar)
 {
     CompraCarregada carregada = carregarCompra(c, tipos);
     if (!carregada.documento)

@@ -10,11 +10,19 @@ namespace pellurix::passeio {
 QList<Estrada> estradasDeVenda(); // orders: save, alter, cancel
 QList<Estrada> estradasDeCaixa(); // register days and shifts, cash movements
 QList<Estrada> estradasDeCompras(); // purchases: save, alter, delete, order conversion; stock adjustment, transfer
+QList<Estrada> estradasDaOficina(); // service orders: save, alter, close, reopen, settle, cancel the settlement
+QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, cancel
+QList<Estrada> estradasDeTroca(); // returns and exchanges of the shop's sales
 
 // What day 0 adds for the roads (users, banks, settings), after the month's installation. The failures in
 // Portuguese; empty when every road can run.
 QStringList prepararEstradasDoPasseio();
 // The suppliers, raw materials, composed products and first purchases and orders of the purchases' roads.
 QStringList prepararEstradasDeCompras();
+// The workshop's day 0: parts in its stock, and orders in each state (open, closed, settled), its register day
+// closed after them.
+QStringList prepararOficina();
+// The shop's day 0 for the returns: a few sales, the register day opened for them when it was not, closed after.
+QStringList prepararTrocas();
 
 } // namespace pellurix::passeio
