@@ -67,9 +67,17 @@ DuplicataRetorno duplicataDe(const QSqlQuery& q)
     return d;
 }
 
-// The receivables whose key expression is one of the keys, grouped by key: one statement for a group of keys,
-// prepared once (a short last group repeats its last key).
-QHash<QString, QList<DuplicataRetorno>> porChave(const QString& expressao, const QStringList& chaves)
+// A slip is the bank's: it pays only a receivable billed to that bank. Two banks number their slips apart, and
+// their numbers meet once the zeros go ("00000000006-0" of one, "00000006-0" of the other).
+bool doBanco(const DuplicataRetorno& d, const QString& banco)
+{
+    return d.portador == banco;
+}
+
+// The receivables of the bank whose key expression is one of the keys, grouped by key: one statement for a group
+// of keys, prepared once (a short last group repeats its last key).
+QHash<QString, QList<DuplicataRetorno>> porChave(
+    const QString& expressao, const QStringList& chaves, const QString& banco)
 {
     QHash<QString, QList<DuplicataRetorno>> achadas;
     if (chaves.isEmpty())
@@ -82,24 +90,19 @@ QHash<QString, QList<DuplicataRetorno>> porChave(const QString& expressao, const
         for (qsizetype k = 0; k < tamanho; ++k)
             valores << chaves.at(std::min(inicio + k, chaves.size() - 1));
         executar(q, valores);
-        while (q.next())
-            achadas[textoDoCampo(q, 12)] << duplicataDe(q);
+        while (q.next()) {
+            const DuplicataRetorno d = duplicataDe(q);
+            if (doBanco(d, banco))
+                achadas[textoDoCampo(q, 12)] << d;
+        }
     }
     return achadas;
 }
 
-// Of several candidates, those the bank of the file bears; one of them is the match, more is ambiguous.
-LocalizacaoRetorno escolhe(QList<DuplicataRetorno> candidatas, const QString& banco)
+// One candidate is the match, more is ambiguous.
+LocalizacaoRetorno escolhe(const QList<DuplicataRetorno>& candidatas)
 {
     LocalizacaoRetorno local;
-    if (candidatas.size() > 1) {
-        QList<DuplicataRetorno> doBanco;
-        for (const DuplicataRetorno& d : std::as_const(candidatas)) {
-            if (d.portador == banco)
-                doBanco << d;
-        }
-        candidatas = doBanco.isEmpty() ? candidatas : doBanco;
-    }
     if (candidatas.size() == 1)
         local.duplicata = candidatas.first();
     else
@@ -126,14 +129,14 @@ QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, cons
             chaves << c;
         }
     }
-    const QHash<QString, QList<DuplicataRetorno>> porNossoNumero = porChave(kNossoNumero, chaves);
+    const QHash<QString, QList<DuplicataRetorno>> porNossoNumero = porChave(kNossoNumero, chaves, banco);
     QList<qsizetype> semNossoNumero;
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         const auto achadas = porNossoNumero.constFind(chaveNossoNumero(linhas[i].nossoNumero));
         if (achadas == porNossoNumero.cend() || achadas->isEmpty())
             semNossoNumero << i;
         else
-            locais[i] = escolhe(*achadas, banco);
+            locais[i] = escolhe(*achadas);
     }
 
     // Then the document number as the remittance wrote it. A field the number filled itself may hold only its
@@ -155,7 +158,7 @@ QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, cons
             inteiros << chave;
         }
     }
-    const QHash<QString, QList<DuplicataRetorno>> porDocumento = porChave(kDocumento, inteiros);
+    const QHash<QString, QList<DuplicataRetorno>> porDocumento = porChave(kDocumento, inteiros, banco);
     std::optional<QSqlQuery> comecaCom;
     for (const qsizetype i : std::as_const(semNossoNumero)) {
         const QString normalizado = Documento_Normalizado(linhas[i].documentoRemessa, largura);
@@ -164,8 +167,11 @@ QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, cons
             if (!comecaCom)
                 comecaCom = Cria_Query(kColunas.arg(kDocumento) + kDocumento + QStringLiteral(" STARTING WITH ?"));
             executar(*comecaCom, { peloInicio.value(i) });
-            while (comecaCom->next())
-                candidatas << duplicataDe(*comecaCom);
+            while (comecaCom->next()) {
+                const DuplicataRetorno d = duplicataDe(*comecaCom);
+                if (doBanco(d, banco))
+                    candidatas << d;
+            }
         } else {
             candidatas = porDocumento.value(semZerosAEsquerda(semBrancosADireita(linhas[i].documentoRemessa)));
         }
@@ -174,7 +180,7 @@ QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, cons
             if (Documento_Normalizado(layout->documentoComoRemessa(d.numero), largura) == normalizado)
                 iguais << d;
         }
-        locais[i] = escolhe(iguais, banco);
+        locais[i] = escolhe(iguais);
     }
     return locais;
 }

@@ -5,11 +5,11 @@
 #include <QList>
 #include <optional>
 
-// How a paid record of a bank return file finds its receivable, and why a paid record settles nothing. The
-// record is matched first by the nosso número its slip was issued with (the one the remittance or the print
-// stored on the receivable), then by the document number as the remittance wrote it in the field the record
-// carries back: upper case, cut to the field, zeros before it as the field is filled. Read in whatever
-// transaction is current (the settlement's own unit, or none for the report).
+// How a paid record of a bank return file finds its receivable, and why a paid record settles nothing. Only the
+// receivables billed to the file's bank (their bearer) answer; the record is matched first by the nosso número its
+// slip was issued with (the one the remittance or the print stored on the receivable), then by the document number
+// as the remittance wrote it in the field the record carries back: upper case, cut to the field, zeros before it as
+// the field is filled. Read in whatever transaction is current (the settlement's own unit, or none for the report).
 namespace pellurix::retorno {
 
 // The receivable as the settlement and the report need it.

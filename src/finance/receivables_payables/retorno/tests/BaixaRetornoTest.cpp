@@ -1,5 +1,7 @@
 #include "finance/receivables_payables/retorno/BaixaRetorno.h"
 
+#include "finance/receivables_payables/ParcelamentoDuplicata.h"
+#include "finance/receivables_payables/boletos/CodigosBoleto.h"
 #include "finance/receivables_payables/retorno/RelatorioRetorno.h"
 #include "finance/receivables_payables/retorno/tests/RetornoTeste.h"
 #include "shared/sistema/AndamentoTarefa.h"
@@ -12,8 +14,9 @@ namespace {
 
 using teste::BoletaRetorno;
 
-// Receivables P000101/01 to P000105/01 open; the company's accounts at banks 237 ("0012345678") and 422
-// ("0007654321") registered as the files write them; account 4 of the plan, which the credits go to.
+// Receivables P000101/01 to P000105/01 open, billed to bank 237; the company's accounts at banks 237
+// ("0012345678") and 422 ("0007654321") registered as the files write them; account 4 of the plan, which the
+// credits go to.
 class BaixaRetorno : public teste::ReceberBase {
 protected:
     void SetUp() override
@@ -35,7 +38,19 @@ protected:
         duplicata(4, "P000104/01", "30.00");
         duplicata(5, "P000105/01", "40.00");
         executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0" });
+        cobradas("237", { 1, 2, 3, 4, 5 });
         definirEscolhaArquivo({});
+    }
+    // The receivables billed to the bank, as its remittance or a printed slip of it leaves them.
+    void cobradas(const char* codigo, std::initializer_list<int> ordens)
+    {
+        QSqlQuery q(banco());
+        q.prepare(QStringLiteral("UPDATE DUP_REC SET CODIGO_PORTADOR = ? WHERE ORDEM = ?"));
+        for (const int ordem : ordens) {
+            q.addBindValue(QString::fromLatin1(codigo));
+            q.addBindValue(ordem);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
     }
 
     // 06 paid by cheque, 06 in cash, 06 with another reason, 02 entry confirmed, 06 of a number not registered.
@@ -164,6 +179,7 @@ TEST_F(BaixaRetorno, DuplicataBaixadaAntesFicaComoEsta)
 TEST_F(BaixaRetorno, ArquivoSafraBaixaPeloDocumentoDoSeuLayout)
 {
     executarSql({ "UPDATE DUP_REC SET NUMERO_DUPLIC = 'NP' || ORDEM || '/01' WHERE ORDEM IN (4, 5)" });
+    cobradas("422", { 4, 5 });
     const QString caminho = gravado({ teste::cabecalho422(),
         teste::detalhe422({ QStringLiteral("06"), QStringLiteral("NP4/01"), QStringLiteral("00000044"),
             QStringLiteral("7"), 3000, QStringLiteral("080324") }),
@@ -321,6 +337,7 @@ TEST_F(BaixaRetorno, CadaBancoAchaADuplicataComoARemessaEscreveu)
         "UPDATE DUP_REC SET NOSSO_NUMERO = '00000041-7', CODIGO_PORTADOR = '422', FATURADO = 'S' WHERE ORDEM = 14",
         "UPDATE DUP_REC SET NOSSO_NUMERO = '00000042-5', CODIGO_PORTADOR = '422', FATURADO = 'S' WHERE ORDEM = 15",
         "UPDATE DUP_REC SET NOSSO_NUMERO = '555-P' WHERE ORDEM = 16" });
+    cobradas("237", { 11, 12, 13, 16, 17, 18 });
     const auto paga = [](const char* documento, const char* nosso, const char* digito) {
         BoletaRetorno b { QStringLiteral("06"), QString::fromLatin1(documento), QString::fromLatin1(nosso),
             QString::fromLatin1(digito), 1000 };
@@ -347,6 +364,79 @@ TEST_F(BaixaRetorno, CadaBancoAchaADuplicataComoARemessaEscreveu)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ORDEM || SITUACAO, ' ') FROM (SELECT * FROM DUP_REC WHERE ORDEM > 10 "
                                    "ORDER BY ORDEM)")),
         QStringLiteral("11Q 12Q 13Q 14A 15Q 16Q 17A 18A"));
+}
+
+// Bradesco's wallet 03 and Safra give number 6 the same check digit: "00000000006-0" and "00000006-0" are one key
+// once their zeros go. A slip pays only a receivable billed to its own bank, by either key: JOAO's Bradesco
+// receivable split (its slip stays payable at the bank), the Bradesco return paying that slip leaves MARIA's Safra
+// receivable of the same number open and lists the slip; a document number only a Safra receivable holds settles
+// nothing from a Bradesco file either. The Safra return of her slip settles hers.
+TEST_F(BaixaRetorno, BoletaDeUmBancoSoBaixaDuplicataDoBanco)
+{
+    ConfiguracaoBoleto bradesco;
+    bradesco.banco = kBradesco;
+    bradesco.emissorPapeleta = QStringLiteral("2");
+    bradesco.responsavelNossoNumero = QStringLiteral("2");
+    bradesco.carteira = QStringLiteral("03");
+    ConfiguracaoBoleto safra;
+    safra.banco = kSafra;
+    safra.contadorNossoNumero = QStringLiteral("5");
+    safra.nossoNumeroInicial = QStringLiteral("1");
+    safra.nossoNumeroFinal = QStringLiteral("99999999");
+    const QString nosso237 = Nosso_Numero_Com_Digito(bradesco, 6, QLatin1Char('-'));
+    const QString nosso422 = Nosso_Numero_Com_Digito(safra, 6, QLatin1Char('-'));
+    ASSERT_EQ(nosso237, QStringLiteral("00000000006-0"));
+    ASSERT_EQ(nosso422, QStringLiteral("00000006-0"));
+    duplicata(6, "P000006/01", "100.00");
+    duplicata(7, "P000007/01", "80.00", 11);
+    duplicata(8, "NP9/01", "25.00", 11);
+    executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0, FATURADO = 'S' WHERE ORDEM IN (6, 7, 8)" });
+    QSqlQuery q(banco());
+    q.prepare(QStringLiteral("UPDATE DUP_REC SET NOSSO_NUMERO = ? WHERE ORDEM = ?"));
+    for (const auto& [ordem, nosso] : { std::pair { 6, nosso237 }, std::pair { 7, nosso422 } }) {
+        q.addBindValue(nosso);
+        q.addBindValue(ordem);
+        ASSERT_TRUE(q.exec());
+    }
+    cobradas("237", { 6 });
+    cobradas("422", { 7, 8 });
+
+    mensagens().responder({ RespSim, RespSim });
+    ASSERT_TRUE(Parcela_Duplicata_Receber(6,
+        { QStringLiteral("0010 - JOAO"), QStringLiteral("100,00"), QStringLiteral("2"), QStringLiteral("10/04/2024"),
+            QStringLiteral("P000006/01") }));
+    EXPECT_EQ(mensagens().registros().first().titulo, QStringLiteral("BOLETA REGISTRADA NO BANCO"));
+
+    const retorno::ResultadoBaixaRetorno r = processa(gravado({ teste::cabecalho237(),
+                                                          teste::detalhe237({ QStringLiteral("06"),
+                                                              QStringLiteral("P000006/01"), QStringLiteral("6"),
+                                                              QStringLiteral("0"), 10000 }),
+                                                          teste::detalhe237({ QStringLiteral("06"),
+                                                              QStringLiteral("NP9/01"), QStringLiteral("900009"),
+                                                              QStringLiteral("1"), 2500 }),
+                                                          teste::trailer237({}) }),
+        { RespSim, RespOK });
+    EXPECT_EQ(r.baixadas, 0);
+    QStringList naoBaixados;
+    for (const retorno::PagoNaoBaixado& p : r.naoBaixados)
+        naoBaixados << retorno::Descreve_Pago_Nao_Baixado(p);
+    EXPECT_EQ(naoBaixados,
+        QStringList({ QStringLiteral("Linha 2: P000006/01, nosso nº 00000000006-0, R$ 100,00 - documento não encontrado"),
+            QStringLiteral("Linha 3: NP9/01, nosso nº 00000900009-1, R$ 25,00 - documento não encontrado") }));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO, ' ') FROM (SELECT * FROM DUP_REC "
+                                   "WHERE ORDEM > 5 ORDER BY ORDEM)")),
+        QStringLiteral("P000007/01:A NP9/01:A P000006/01/01:A P000006/01/02:A"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC")), QStringLiteral("0"));
+
+    BoletaRetorno dela { QStringLiteral("06"), QStringLiteral("P000007/01"), QStringLiteral("00000006"),
+        QStringLiteral("0"), 8000, QStringLiteral("080324") };
+    EXPECT_EQ(processa(gravado({ teste::cabecalho422(), teste::detalhe422(dela),
+                                   teste::trailer422(1, 8000, QStringLiteral("7")) },
+                           QStringLiteral("SAFRA.RET")),
+                  { RespSim, RespOK })
+                  .baixadas,
+        1);
+    EXPECT_EQ(coluna(7, "SITUACAO"), QStringLiteral("Q"));
 }
 
 // Paid below the receivable's value, discount and rebate counted: settled as a partial payment by hand is, a
@@ -454,6 +544,7 @@ TEST_F(BaixaRetorno, PagoQueNaoBaixaNadaEListado)
 TEST_F(BaixaRetorno, FimDeArquivoDataRuimEVendaQuitada)
 {
     duplicata(6, "P000106/01", "40.00");
+    cobradas("237", { 6 });
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (97, 'PED', 1, 'A')",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (98, 'PED', 1, 'A')",
         "UPDATE DUP_REC SET VALOR_RECEBIDO = 0", "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 97 WHERE ORDEM IN (1, 5)",

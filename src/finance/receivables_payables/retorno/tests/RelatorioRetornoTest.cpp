@@ -151,6 +151,7 @@ TEST_F(RelatorioRetorno, Safra)
     b.juros = 25;
     // Its receivable open: the paid slip has settled nothing yet, and nothing is listed.
     duplicata(1, "NP4/01", "30.00");
+    executarSql({ "UPDATE DUP_REC SET CODIGO_PORTADOR = '422'" });
     const QStringList paginas = relatorio(QStringLiteral("422"),
         gravado(QStringLiteral("SAFRA.TXT"),
             { teste::cabecalho422(), teste::detalhe422(b), teste::trailer422(1, 3000, QStringLiteral("7")) }));
