@@ -1,6 +1,7 @@
 #include "finance/receivables_payables/retorno/LocalizaRetorno.h"
 
 #include "finance/receivables_payables/retorno/LayoutRetorno.h"
+#include "finance/receivables_payables/retorno/OcorrenciasRetorno.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -234,6 +235,15 @@ QString Motivo_Em_Texto(const PagoNaoBaixado& p)
     case MotivoNaoBaixado::DataInvalida:
         motivo = QStringLiteral("data de crédito inválida");
         break;
+    case MotivoNaoBaixado::OutraLiquidacao:
+        motivo = QStringLiteral("ocorrência ") + p.linha.ocorrencia + QLatin1Char(' ')
+            + Texto_Ocorrencia_Retorno(p.banco, p.linha.ocorrencia.toInt()) + QStringLiteral(" - ")
+            + (p.documento.isEmpty() ? QStringLiteral("documento não encontrado")
+                    : p.quitadaEm.isValid()
+                    ? QStringLiteral("documento ") + p.documento + QStringLiteral(" já quitado em ")
+                        + p.quitadaEm.toString(QStringLiteral("dd/MM/yyyy"))
+                    : QStringLiteral("baixa manual do documento ") + p.documento);
+        break;
     }
     return motivo;
 }
@@ -246,15 +256,40 @@ QString Descreve_Pago_Nao_Baixado(const PagoNaoBaixado& p)
         + formatarComMascara(p.linha.valorPago, QStringLiteral(",0.00")) + QStringLiteral(" - ") + Motivo_Em_Texto(p);
 }
 
+QList<PagoNaoBaixado> Liquidacoes_Sem_Baixa(const QString& banco, const QList<LinhaRetorno>& linhas)
+{
+    QList<LinhaRetorno> outras;
+    for (const LinhaRetorno& r : linhas) {
+        if (r.ocorrencia != kOcorrenciaLiquidacao && Ocorrencia_Liquidacao(banco, r.ocorrencia))
+            outras << r;
+    }
+    const QList<LocalizacaoRetorno> locais = Localiza_Duplicatas_Retorno(banco, outras);
+    QList<PagoNaoBaixado> liquidacoes;
+    for (qsizetype i = 0; i < outras.size(); ++i) {
+        PagoNaoBaixado p { outras.at(i), MotivoNaoBaixado::OutraLiquidacao, {}, {}, banco };
+        if (const std::optional<DuplicataRetorno>& d = locais.at(i).duplicata) {
+            p.documento = d->numero;
+            if (d->situacao == QLatin1String("Q"))
+                p.quitadaEm = d->pagamento;
+        }
+        liquidacoes << p;
+    }
+    return liquidacoes;
+}
+
 QList<PagoNaoBaixado> Pagos_Nao_Baixados(const QString& banco, const QList<LinhaRetorno>& linhas)
 {
     QList<LinhaRetorno> pagos;
+    QList<LinhaRetorno> lidas;
     for (const LinhaRetorno& r : linhas) {
+        if (!r.campoNaoNumerico.isEmpty())
+            continue;
+        lidas << r;
         if (r.ocorrencia == kOcorrenciaLiquidacao)
             pagos << r;
     }
     const QList<LocalizacaoRetorno> locais = Localiza_Duplicatas_Retorno(banco, pagos);
-    QList<PagoNaoBaixado> naoBaixados;
+    QList<PagoNaoBaixado> naoBaixados = Liquidacoes_Sem_Baixa(banco, lidas);
     for (qsizetype i = 0; i < pagos.size(); ++i) {
         const std::optional<PagoNaoBaixado> p = Motivo_Pago_Nao_Baixado(pagos.at(i), locais.at(i));
         if (p
@@ -262,6 +297,8 @@ QList<PagoNaoBaixado> Pagos_Nao_Baixados(const QString& banco, const QList<Linha
                 && Baixada_Pelo_Registro(pagos.at(i), *locais.at(i).duplicata)))
             naoBaixados << *p;
     }
+    std::stable_sort(naoBaixados.begin(), naoBaixados.end(),
+        [](const PagoNaoBaixado& a, const PagoNaoBaixado& b) { return a.linha.ordem < b.linha.ordem; });
     return naoBaixados;
 }
 

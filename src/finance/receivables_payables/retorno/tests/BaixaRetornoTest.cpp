@@ -141,18 +141,17 @@ TEST_F(BaixaRetorno, ArquivoBradescoBaixaOsPagosUmaVez)
         QStringLiteral("20.00 121.50 171.50"));
     mensagens().limpar();
 
+    // Read again: the file was settled already, and its slips' money is booked; only the slip that settled nothing
+    // is told again (it was listed as credited money before, "já quitado" beside each of the three).
     const QString saldos = valor(QStringLiteral("SELECT LIST(SALDO, ' ') FROM MOV_BANC"));
     const retorno::ResultadoBaixaRetorno outra = processa(caminho, { RespSim, RespOK });
     EXPECT_EQ(outra.baixadas, 0);
+    EXPECT_EQ(outra.jaBaixadas, 3);
     EXPECT_EQ(ultimaMensagem(),
-        QStringLiteral("Nenhum documento foi baixado pelo arquivo de retorno recebido.|Arquivo: ") + caminho
+        QStringLiteral("Este arquivo de retorno já foi baixado: os 3 documentos pagos nele já estão baixados por "
+                       "ele.|Arquivo: ")
+            + caminho
             + QStringLiteral(".||Boletas pagas que não baixaram nenhum documento (o banco creditou estes valores):|"
-                             "Linha 2: P000101/01, nosso nº 00000000101-P, R$ 101,50 - documento P000101/01 já "
-                             "quitado em 07/03/2024|"
-                             "Linha 3: P000102/01, nosso nº 00000000102-3, R$ 50,00 - documento P000102/01 já "
-                             "quitado em 07/03/2024|"
-                             "Linha 4: P000103/01, nosso nº 00000000103-0, R$ 20,00 - documento P000103/01 já "
-                             "quitado em 06/03/2024|"
                              "Linha 6: P000999/01, nosso nº 00000000999-9, R$ 77,00 - documento não encontrado"));
     EXPECT_EQ(estado(), depois);
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(SALDO, ' ') FROM MOV_BANC")), saldos);
@@ -599,6 +598,118 @@ TEST_F(BaixaRetorno, AndamentoESaldoDoQueVemDepois)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(SALDO, ' ') FROM (SELECT SALDO FROM MOV_BANC ORDER BY DATA_LCTO, "
                                    "CHAVE_MOV_BANC)")),
         QStringLiteral("20.00 121.50 171.50 166.50"));
+}
+
+// The other occurrences the banks' tables call liquidations (237: 15 in a notary's office, 17 after the slip was
+// written off; 422: 07 partial, 15, 41 after written off) settle nothing, and were told nowhere: "Nenhum documento foi
+// pago" beside money the bank credited. Each is listed with its occurrence and the receivable to settle by hand; its
+// numeric fields are checked as a paid record's are.
+TEST_F(BaixaRetorno, OutrasLiquidacoesListadasParaBaixaManual)
+{
+    const QString bradesco = gravado({ teste::cabecalho237(),
+        teste::detalhe237({ QStringLiteral("15"), QStringLiteral("P000101/01"), QStringLiteral("101"),
+            QStringLiteral("P"), 10000 }),
+        teste::detalhe237({ QStringLiteral("17"), QStringLiteral("P000888/01"), QStringLiteral("888"),
+            QStringLiteral("1"), 4000 }),
+        teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P000103/01"), QStringLiteral("103"),
+            QStringLiteral("0"), 2000 }),
+        teste::trailer237({}) });
+    const retorno::ResultadoBaixaRetorno r = processa(bradesco, { RespSim, RespOK });
+    EXPECT_EQ(r.baixadas, 1);
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Foi baixado 1 documento com sucesso!|Arquivo: ") + bradesco
+            + QStringLiteral(".||Boletas pagas que não baixaram nenhum documento (o banco creditou estes valores):|"
+                             "Linha 2: P000101/01, nosso nº 00000000101-P, R$ 100,00 - ocorrência 15 LIQUIDACAO EM "
+                             "CARTORIO (SEM MOTIVO) - baixa manual do documento P000101/01|"
+                             "Linha 3: P000888/01, nosso nº 00000000888-1, R$ 40,00 - ocorrência 17 LIQUIDACAO APOS "
+                             "BAIXA OU TITULO NAO REGISTRADO (SEM MOTIVO) - documento não encontrado"));
+    EXPECT_EQ(coluna(1, "SITUACAO"), QStringLiteral("A"));
+
+    cobradas("422", { 4, 5 });
+    executarSql({ "UPDATE DUP_REC SET NUMERO_DUPLIC = 'NP' || ORDEM || '/01' WHERE ORDEM IN (4, 5)" });
+    QStringList safra { teste::cabecalho422() };
+    for (const auto& [ocorrencia, documento] : { std::pair { "07", "NP4/01" }, std::pair { "41", "NP5/01" },
+             std::pair { "15", "NP9/01" } })
+        safra << teste::detalhe422({ QString::fromLatin1(ocorrencia), QString::fromLatin1(documento),
+            QStringLiteral("00000077"), QStringLiteral("1"), 1500, QStringLiteral("080324") });
+    safra << teste::trailer422(3, 4500, QStringLiteral("7"));
+    const QString caminhoSafra = gravado(safra, QStringLiteral("SAFRA.RET"));
+    const retorno::ResultadoBaixaRetorno s = processa(caminhoSafra, { RespSim, RespOK });
+    EXPECT_EQ(s.baixadas, 0);
+    QStringList listadas;
+    for (const retorno::PagoNaoBaixado& p : s.naoBaixados)
+        listadas << retorno::Descreve_Pago_Nao_Baixado(p);
+    EXPECT_EQ(listadas,
+        QStringList({ QStringLiteral("Linha 2: NP4/01, nosso nº 00000077-1, R$ 15,00 - ocorrência 07 LIQUIDAÇÃO "
+                                     "PARCIAL - baixa manual do documento NP4/01"),
+            QStringLiteral("Linha 3: NP5/01, nosso nº 00000077-1, R$ 15,00 - ocorrência 41 LIQUIDAÇÃO DE TÍTULO "
+                           "BAIXADO - baixa manual do documento NP5/01"),
+            QStringLiteral("Linha 4: NP9/01, nosso nº 00000077-1, R$ 15,00 - ocorrência 15 LIQUIDAÇÃO EM CARTÓRIO - "
+                           "documento não encontrado") }));
+    EXPECT_TRUE(ultimaMensagem().startsWith(
+        QStringLiteral("Nenhum documento foi baixado pelo arquivo de retorno recebido.|Arquivo: ")));
+    // The report lists them as well.
+    const std::optional<RelatorioTexto> relatorio = retorno::Compoe_Relatorio_Retorno(QStringLiteral("422"), caminhoSafra);
+    ASSERT_TRUE(relatorio);
+    QStringList textos;
+    for (const QList<PecaTexto>& pagina : relatorio->paginas()) {
+        for (const PecaTexto& p : pagina)
+            textos << p.texto;
+    }
+    const qsizetype titulo = textos.indexOf(
+        QStringLiteral("BOLETAS PAGAS QUE NAO BAIXARAM NENHUM DOCUMENTO (O BANCO CREDITOU ESTES VALORES):"));
+    ASSERT_GE(titulo, 0);
+    ASSERT_GT(textos.size(), titulo + 3);
+    EXPECT_TRUE(textos.at(titulo + 1).endsWith(QStringLiteral("baixa manual do documento NP4/01")));
+    EXPECT_TRUE(textos.at(titulo + 2).endsWith(QStringLiteral("baixa manual do documento NP5/01")));
+    EXPECT_TRUE(textos.at(titulo + 3).endsWith(QStringLiteral("documento não encontrado")));
+
+    // An amount that is no number refuses the file, as a paid record's does.
+    QStringList ruim = safra;
+    ruim[1].replace(253, 13, QStringLiteral("00000000O1500"));
+    EXPECT_FALSE(processa(gravado(ruim, QStringLiteral("RUIM.RET")), { RespSim, RespOK }).concluida);
+    EXPECT_TRUE(ultimaMensagem().contains(QStringLiteral("|Linha 2: o campo valor pago (posições 254 a 266)")));
+}
+
+// A file read again says it was settled already, with no list of its slips; a list of the closing box shows its first
+// 20 lines and the count of the rest (5,000 slips made one box of 533,885 characters).
+TEST_F(BaixaRetorno, ArquivoLidoDeNovoEListasCurtas)
+{
+    QStringList linhas { teste::cabecalho237() };
+    for (int n = 1; n <= 5; ++n)
+        linhas << teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P00010%1/01").arg(n),
+            QStringLiteral("10%1").arg(n), QStringLiteral("1"), 1000 });
+    for (int n = 900; n < 925; ++n)
+        linhas << teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P000%1/01").arg(n), QString::number(n),
+            QStringLiteral("1"), 500 });
+    linhas << teste::trailer237({});
+    const QString caminho = gravado(linhas);
+    const retorno::ResultadoBaixaRetorno r = processa(caminho, { RespSim, RespOK });
+    EXPECT_EQ(r.baixadas, 5);
+    EXPECT_EQ(r.naoBaixados.size(), 25);
+    QStringList esperadas;
+    for (int n = 900; n < 920; ++n)
+        esperadas << QStringLiteral("Linha %1: P000%2/01, nosso nº 00000000%2-1, R$ 5,00 - documento não encontrado")
+                         .arg(n - 893)
+                         .arg(n);
+    const QString lista = QStringLiteral("||Pago menos que o valor do documento; documento de diferença gerado para o "
+                                         "que falta receber:|");
+    EXPECT_TRUE(ultimaMensagem().endsWith(
+        QStringLiteral("Boletas pagas que não baixaram nenhum documento (o banco creditou estes valores):|")
+        + esperadas.join(QLatin1Char('|'))
+        + QStringLiteral("|... e mais 5 não mostradas aqui (o relatório de retorno lista todas).")))
+        << ultimaMensagem().toStdString();
+    EXPECT_TRUE(ultimaMensagem().contains(lista + QStringLiteral("DIF0101/02 - R$ 90,00 (P000101/01)|")));
+
+    mensagens().limpar();
+    const retorno::ResultadoBaixaRetorno outra = processa(caminho, { RespSim, RespOK });
+    EXPECT_EQ(outra.baixadas, 0);
+    EXPECT_EQ(outra.jaBaixadas, 5);
+    EXPECT_TRUE(ultimaMensagem().startsWith(
+        QStringLiteral("Este arquivo de retorno já foi baixado: os 5 documentos pagos nele já estão baixados por "
+                       "ele.|Arquivo: ")
+        + caminho + QStringLiteral(".||Boletas pagas que não baixaram nenhum documento")));
+    EXPECT_LT(ultimaMensagem().size(), 3000);
 }
 
 // The open dialog's choice reaches the run; cancelling it ends the run without a question.
