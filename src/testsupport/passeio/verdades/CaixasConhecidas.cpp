@@ -8,13 +8,18 @@ namespace pellurix::passeio {
 
 QString donaDaCaixaProibida(const QString& texto)
 {
-    // Raw conflicts of the till's writers: cash movements, closings, batch settlements with a cash form.
+    // A lost conflict between workstations shown raw instead of the unit run again; a refusal by the database
+    // (a foreign key, a unique index, an erased row) shown raw instead of in the program's words.
     static const std::pair<const char*, const char*> conhecidas[] = {
-        { "ERRO AO GRAVAR LANÇAMENTO MOV. CAIXA", kDonaCaixa },
-        { "ERRO AO FECHAR CAIXA", kDonaCaixa },
+        { "deadlock", kDonaCaixa },
+        { "update conflicts", kDonaCaixa },
+        { "lock conflict", kDonaCaixa },
+        { "violation of", kDonaEstadosDocumentos },
+        { "attempt to store duplicate value", kDonaEstadosDocumentos },
+        { "cannot update erased record", kDonaEstadosDocumentos },
     };
     for (const auto& [trecho, dona] : conhecidas) {
-        if (texto.contains(QString::fromUtf8(trecho)))
+        if (texto.contains(QLatin1String(trecho), Qt::CaseInsensitive))
             return QString::fromUtf8(dona);
     }
     return {};
