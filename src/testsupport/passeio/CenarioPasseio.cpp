@@ -133,13 +133,12 @@ void CenarioPasseio::prepararPasseio(const QDate& primeiroDia)
     instalar(p, r);
     r.falhas << prepararEstradasDoPasseio();
     ASSERT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
-    m_estoqueInicial[mes::kFilialLoja] = teste::mes::lerEstoque(mes::kFilialLoja);
-    m_estoqueInicial[mes::kFilialOficina] = teste::mes::lerEstoque(mes::kFilialOficina);
+    m_diaZero = lerDiaZero();
     // Day 0 kept: every walk of this test starts from it.
     F_DadosCad()->fechar();
     servidor.parar();
-    m_diaZero = pasta(QStringLiteral("DIA_ZERO.FDB"));
-    ASSERT_TRUE(QFile::copy(arquivo, m_diaZero));
+    m_arquivoDiaZero = pasta(QStringLiteral("DIA_ZERO.FDB"));
+    ASSERT_TRUE(QFile::copy(arquivo, m_arquivoDiaZero));
     ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
     conectar(servidor.endereco(arquivo), servidor.senha());
 }
@@ -150,7 +149,7 @@ void CenarioPasseio::restaurarDiaZero()
     F_DadosCad()->fechar();
     servidor.parar();
     QFile::remove(arquivo);
-    QFile::copy(m_diaZero, arquivo);
+    QFile::copy(m_arquivoDiaZero, arquivo);
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     servidor.iniciar();
     conectar(servidor.endereco(arquivo), servidor.senha());
@@ -433,7 +432,7 @@ ContextoVerdades CenarioPasseio::contextoVerdades() const
     ContextoVerdades c;
     c.inicio = m_roteiro.primeiroDia;
     c.fim = m_roteiro.primeiroDia.addDays(m_roteiro.dias - 1);
-    c.estoqueInicial = m_estoqueInicial;
+    c.diaZero = m_diaZero;
     if (sefaz)
         c.sefaz = sefaz->situacoes();
     if (prefeitura)
