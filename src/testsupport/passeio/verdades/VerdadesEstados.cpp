@@ -62,8 +62,10 @@ QStringList conferirRegras(const Regra* inicio, const Regra* fim)
 {
     QStringList falhas;
     for (const Regra* r = inicio; r != fim; ++r) {
+        const QString modelo = QString::fromUtf8(r->texto);
         for (const Linha& l : linhas(QString::fromUtf8(r->sql)))
-            falhas << QString::fromUtf8(r->texto).arg(texto(l.at(0)), texto(l.at(1)));
+            falhas << (modelo.contains(QLatin1String("%2")) ? modelo.arg(texto(l.at(0)), texto(l.at(1)))
+                                                             : modelo.arg(texto(l.at(0))));
     }
     return falhas;
 }
