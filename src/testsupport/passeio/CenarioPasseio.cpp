@@ -435,8 +435,13 @@ ContextoVerdades CenarioPasseio::contextoVerdades() const
     c.diaZero = m_diaZero;
     if (sefaz)
         c.sefaz = sefaz->situacoes();
-    if (prefeitura)
+    if (prefeitura) {
         c.rpsAutorizados = prefeitura->rpsAutorizados();
+        for (const auto& [rps, nota] : c.rpsAutorizados) {
+            if (prefeitura->cancelada(nota))
+                c.nfseCanceladas.insert(nota);
+        }
+    }
     return c;
 }
 

@@ -1,5 +1,6 @@
-#include "testsupport/AmbienteTeste.h"
 #include "testsupport/passeio/verdades/Verdades.h"
+
+#include "testsupport/AmbienteTeste.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -29,16 +30,20 @@ const Grupo kCaixa {
         "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2031-03-02', '01', 'LOJA', 'F')",
         "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2031-03-02', '02', 'LOJA', 'F')",
         "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2031-03-03', '01', 'LOJA', 'A')",
-        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, EXTRA_CAIXA) "
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) "
         "VALUES (9001, '2031-03-02', 1, '01', 'LOJA', -17, 'SALDO ANTERIOR', 0, 'N')",
-        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, EXTRA_CAIXA) "
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) "
         "VALUES (9002, '2031-03-02', 1, '01', 'LOJA', -10, 'SUPRIMENTO', 100, 'N')",
-        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, EXTRA_CAIXA) "
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) "
         "VALUES (9003, '2031-03-02', 1, '01', 'LOJA', -11, 'SANGRIA', 30, 'N')",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, TURNO, "
         "STATUS, VENDA, CANCELADO, CODIGO_VENDEDOR, TROCO, VR_TOTAL_LIQUIDO) VALUES (100, 'PED', 'PED01-100', 1, 1, "
         "'2031-03-02', '01', 'F', 'S', 'N', 1, 0, 50)",
-        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (100, 1, 1, "
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (100, 1, "
+        "1, "
         "50, 50, 0)",
         "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
         "VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG, TURNO_CAIXA, DEPARTAMENTO_CAIXA) VALUES ('D1', 1, 0, 1, 20, "
@@ -47,17 +52,23 @@ const Grupo kCaixa {
         "ACRESCIMOS, DESCONTOS, TURNO_CAIXA, DEPARTAMENTO_CAIXA) VALUES (1, 'P1', 1, 15, 'Q', '2031-03-02', 15, 0, 0, "
         "'01', 'LOJA')",
         "INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO) VALUES (1, 1, 'D', 15)",
-        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, EXTRA_CAIXA) "
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) "
         "VALUES (9004, '2031-03-02', 1, '01', 'LOJA', -16, 'SALDO DE CAIXA', 125, 'N')",
-        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, EXTRA_CAIXA) "
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) "
         "VALUES (9005, '2031-03-02', 1, '02', 'LOJA', -17, 'SALDO ANTERIOR', 125, 'N')",
-        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, EXTRA_CAIXA) "
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) "
         "VALUES (9006, '2031-03-02', 1, '02', 'LOJA', -15, 'ENTRADA', 10, 'N')",
-        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, EXTRA_CAIXA) "
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) "
         "VALUES (9007, '2031-03-02', 1, '02', 'LOJA', -15, 'TRANSFERENCIA', 99, 'S')",
-        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, EXTRA_CAIXA) "
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) "
         "VALUES (9008, '2031-03-02', 1, '02', 'LOJA', -16, 'SALDO DE CAIXA', 135, 'N')",
-        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, EXTRA_CAIXA) "
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) "
         "VALUES (9009, '2031-03-03', 1, '01', 'LOJA', -17, 'SALDO ANTERIOR', 135, 'N')",
     },
     {},
@@ -108,7 +119,8 @@ const Grupo kNotas {
         "FILIAL_T1C45) VALUES (241, '2031-03-04', 1, 10, 1, 'A', 1)",
     },
     { { "53310311222333000181650010000000011000000011", 100 }, { "53310311222333000181550010000000051000000051", 100 },
-        { "53310311222333000181550010000000061000000061", 100 }, { "53310311222333000181650010000000031000000031", 135 } },
+        { "53310311222333000181550010000000061000000061", 100 },
+        { "53310311222333000181650010000000031000000031", 135 } },
     { { "1", "10" } },
 };
 
@@ -174,9 +186,9 @@ const Grupo kEstoque {
 
 // Receivables: PED01-400 by two slips of 50,00, one open, the other settled by a bank credit of 45,00 with a
 // discount of 5,00; PED01-401 by a slip of 100,00 settled with 60,00, its balance of 40,00 open; the service order
-// OS01-410 closed in the open shift by a card (its receivable) and a pre-dated cheque; a batch of two receivables of 100,00 settled
-// with 150,00 and a balance of 50,00; a batch of two of 10,00 settled with 19,99 and a discount of 0,01. The
-// account's ledger: the credit of 45,00 and a debit of 10,00.
+// OS01-410 closed in the open shift by a card (its receivable) and a pre-dated cheque; a batch of two receivables of
+// 100,00 settled with 150,00 and a balance of 50,00; a batch of two of 10,00 settled with 19,99 and a discount of 0,01.
+// The account's ledger: the credit of 45,00 and a debit of 10,00.
 const Grupo kRecebiveis {
     { "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (90001, 'EXIBIR_FORMA_PAGTO_CARTEIRA', "
       "'N', 1)" },
@@ -192,7 +204,8 @@ const Grupo kRecebiveis {
         "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, DEBITO_CREDITO, VALOR, SALDO) VALUES "
         "(502, '1', 1, '2031-03-06', 'D', 10, 35)",
         "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
-        "VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG, NUMERO_LCTO_BANC) VALUES ('PED01-400/02', 2, 400, 1, 50, 'Q', "
+        "VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG, NUMERO_LCTO_BANC) VALUES ('PED01-400/02', 2, 400, 1, 50, "
+        "'Q', "
         "'2031-03-05', 45, 5, 0, 4, 501)",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO) VALUES (401, "
         "'PED', 'PED01-401', 1, 'F', 'S', 'N')",
@@ -272,11 +285,14 @@ const Grupo kEstados {
         "(705, '2031-03-02', 1, 1, 'C', '2031-03-03', 704)",
         "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
         "VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG) VALUES ('X-1', 1, 0, 1, 10, 'Q', '2031-03-03', 10, 0, 0, 3)",
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES (711, "
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES "
+        "(711, "
         "'NFC', 'NFC01-1-711', 1, 1, 1, 'N')",
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES (712, "
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES "
+        "(712, "
         "'NFC', 'NFC01-2-712', 1, 1, 2, 'N')",
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES (713, "
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES "
+        "(713, "
         "'NF', 'NF01-1', 1, 1, 1, 'N')",
         "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, NUMERO_COMPRA, FILIAL, VALOR, SITUACAO) "
         "VALUES (720, '55', 1, 730, 1, 10, 'A')",
@@ -300,7 +316,8 @@ struct Caso {
 const Caso kCasos[] = {
     // The till.
     { "MovimentoGravadoDepoisDoFechamento", &kCaixa, "caixa.fechamento",
-        { "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, EXTRA_CAIXA) "
+        { "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+          "EXTRA_CAIXA) "
           "VALUES (9010, '2031-03-02', 1, '01', 'LOJA', -15, 'ENTRADA', 5, 'N')" },
         "caixa de 02/03/2031 turno 01 (LOJA): fechamento 125.00, mas saldo anterior 0.00 + entradas 175.00 - saídas "
         "45.00 = 130.00" },
@@ -310,8 +327,7 @@ const Caso kCasos[] = {
         "45.00 = 75.00" },
     { "FechadoSemSaldoDeCaixa", &kCaixa, "caixa.fechamento", { "DELETE FROM CAIXA WHERE CHAVE_CAIXA = 9008" },
         "caixa de 02/03/2031 turno 02 (LOJA) fechado sem o lançamento \"SALDO DE CAIXA\"" },
-    { "TurnoLevaOutroSaldo", &kCaixa, "caixa.saldo_levado",
-        { "UPDATE CAIXA SET VALOR = 120 WHERE CHAVE_CAIXA = 9005" },
+    { "TurnoLevaOutroSaldo", &kCaixa, "caixa.saldo_levado", { "UPDATE CAIXA SET VALOR = 120 WHERE CHAVE_CAIXA = 9005" },
         "caixa de 02/03/2031 turno 02 (LOJA): saldo anterior 120.00, mas o caixa de 02/03/2031 turno 01 (LOJA) fechou "
         "com 125.00" },
     { "DiaSeguinteLevaUmTurnoQueNaoEOUltimo", &kCaixa, "caixa.saldo_levado",
@@ -321,8 +337,12 @@ const Caso kCasos[] = {
     { "TurnoReabertoComOSeguinteAberto", &kCaixa, "caixa.um_turno_aberto",
         { "UPDATE AB_CAIX SET SITUACAO = 'A' WHERE DATA = '2031-03-02' AND TURNO = '01'" },
         "caixa de 02/03/2031 turno 01 (LOJA) aberto, e o caixa de 02/03/2031 turno 02 (LOJA) também foi aberto" },
+    { "DiaAnteriorAbertoComOSeguinte", &kCaixa, "caixa.um_dia_aberto",
+        { "UPDATE AB_CAIX SET SITUACAO = 'A' WHERE DATA = '2031-03-02' AND TURNO = '02'" },
+        "caixa de 02/03/2031 turno 02 (LOJA) aberto, e o caixa de 03/03/2031 turno 01 (LOJA) também foi aberto" },
     { "LancamentoSemDiaDeCaixa", &kCaixa, "caixa.dinheiro_no_dia",
-        { "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, EXTRA_CAIXA) "
+        { "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+          "EXTRA_CAIXA) "
           "VALUES (9010, '2031-03-02', 1, '03', 'LOJA', -15, 'ENTRADA', 5, 'N')" },
         "lançamento de caixa 9010 (ENTRADA de 5.00) em 02/03/2031 turno 03 LOJA, dia de caixa inexistente" },
     { "VendaEmTurnoQueNaoExiste", &kCaixa, "caixa.dinheiro_no_dia",
@@ -361,7 +381,8 @@ const Caso kCasos[] = {
     { "DuasNFSeDaMesmaOS", &kNotas, "notas.uma_nfse_por_os",
         { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO, ORIGEM_DOC) VALUES (242, "
           "'NFS', 'NFS01-242', 1, 'N', 'OS01-240')",
-            "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, SERIE_T1C6, STATUS_T1C44, FILIAL_T1C45) VALUES (242, 1, 'P', 1)" },
+            "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, SERIE_T1C6, STATUS_T1C44, FILIAL_T1C45) VALUES (242, 1, 'P', "
+            "1)" },
         "O.S. OS01-240 com 2 NFS-e vivas" },
     { "CanceladaNaSefazAutorizadaNoBanco", &kNotas, "notas.situacao_na_sefaz",
         { "UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 231" },
@@ -386,6 +407,9 @@ const Caso kCasos[] = {
             "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, NR_RPS_T1C3, NR_NF_T1C5, SERIE_T1C6, STATUS_T1C44, "
             "FILIAL_T1C45) VALUES (243, 2, 10, 1, 'A', 1)" },
         "documento 243 guarda a NFS-e 10 com o RPS 2; a prefeitura a emitiu para o RPS 1" },
+    { "NFSeCanceladaSoNoBanco", &kNotas, "numeracao.rps",
+        { "UPDATE VEN_NFS_T1 SET STATUS_T1C44 = 'C' WHERE CHAVE_TABELA_T1C1 = 241" },
+        "documento 241 guarda a NFS-e 10 com status \"C\"; na prefeitura ela está autorizada" },
     { "NFSeQueAPrefeituraNaoEmitiu", &kNotas, "numeracao.rps",
         { "UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = 12 WHERE CHAVE_TABELA_T1C1 = 241" },
         "documento 241 guarda a NFS-e 12 (RPS 1), que a prefeitura não emitiu" },
@@ -473,8 +497,7 @@ const Caso kCasos[] = {
         "O.S. OS01-702 aberta com data de fechamento ou como venda" },
     { "VendaEmEstadoDesconhecido", &kEstados, "estados.permitidos",
         { "UPDATE VEN_BASIC SET STATUS = 'X' WHERE CHAVE_TABELA = 703" }, "venda PED01-703 no estado \"X\"" },
-    { "BaixaSemData", &kEstados, "estados.permitidos",
-        { "UPDATE DUP_REC SET DATA_PAGAMENTO = NULL WHERE ORDEM = 1" },
+    { "BaixaSemData", &kEstados, "estados.permitidos", { "UPDATE DUP_REC SET DATA_PAGAMENTO = NULL WHERE ORDEM = 1" },
         "conta a receber X-1 no estado \"Q\" com a data e o valor da baixa desencontrados" },
     { "CanceladaContadaComoVenda", &kEstados, "estados.cancelado_nao_move",
         { "UPDATE VEN_BASIC SET VENDA = 'S' WHERE CHAVE_TABELA = 704" },
@@ -483,7 +506,8 @@ const Caso kCasos[] = {
         { "UPDATE TRF_BASIC SET STATUS = NULL, DATA_CANCELAMENTO = NULL WHERE CHAVE_TRANSF = 705" },
         "venda PED01-704 cancelada com a transferência automática 705 viva" },
     { "PedidoDeNumeroRepetido", &kEstados, "numeracao.documentos",
-        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO) VALUES (706, "
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO) VALUES "
+          "(706, "
           "'PED', 'PED01-703', 1, 'F', 'S', 'N')" },
         "número PED01-703 em mais de um documento (chaves 703, 706)" },
     { "NFCeDeNumeroRepetido", &kEstados, "numeracao.fiscal",
@@ -496,11 +520,13 @@ const Caso kCasos[] = {
         "NFC-e filial 1 série 1: números 3 a 4 sem documento nem inutilização" },
     { "DuplicataDoFornecedorEmDuasCompras", &kEstados, "numeracao.titulos",
         { "UPDATE COM_BASIC SET TIPO_PGTO = 'P' WHERE CHAVE_COMPRA = 731",
-            "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, NUMERO_COMPRA, FILIAL, VALOR, SITUACAO) "
+            "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, NUMERO_COMPRA, FILIAL, VALOR, "
+            "SITUACAO) "
             "VALUES (721, '55', 1, 731, 1, 10, 'A')" },
         "duplicata 55 do fornecedor 1 em mais de uma compra (730, 731)" },
     { "DuplicataQueOBancoLeIgual", &kEstados, "numeracao.titulos",
-        { "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO) VALUES ('0x-1', 2, 0, "
+        { "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO) VALUES ('0x-1', 2, "
+          "0, "
           "1, 10, 'A')" },
         "número de duplicata X-1 em mais de um documento a receber" },
 };
@@ -553,8 +579,8 @@ std::string nomeDoGrupo(const testing::TestParamInfo<const Grupo*>& info)
     return nomes[info.index];
 }
 
-INSTANTIATE_TEST_SUITE_P(Loja, GrupoSao,
-    testing::Values(&kCaixa, &kNotas, &kEstoque, &kRecebiveis, &kPagar, &kEstados), nomeDoGrupo);
+INSTANTIATE_TEST_SUITE_P(
+    Loja, GrupoSao, testing::Values(&kCaixa, &kNotas, &kEstoque, &kRecebiveis, &kPagar, &kEstados), nomeDoGrupo);
 
 class FalhaPlantada : public LinhasDaLoja, public testing::WithParamInterface<Caso> { };
 
@@ -568,8 +594,8 @@ TEST_P(FalhaPlantada, ANomeiaAVerdadeQueAQuebra)
     executar(caso.falha);
     ASSERT_FALSE(HasFatalFailure());
     const QStringList falhas = v.conferir(contexto);
-    EXPECT_TRUE(std::any_of(falhas.cbegin(), falhas.cend(),
-        [&](const QString& f) { return f.contains(QString::fromUtf8(caso.texto)); }))
+    EXPECT_TRUE(std::any_of(
+        falhas.cbegin(), falhas.cend(), [&](const QString& f) { return f.contains(QString::fromUtf8(caso.texto)); }))
         << caso.verdade << " disse:\n"
         << falhas.join(u'\n').toStdString();
 }

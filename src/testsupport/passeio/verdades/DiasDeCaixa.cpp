@@ -70,9 +70,9 @@ FiltroDoDia baixasDoDia(const DiaDoCaixa& dia, const RegrasDoCaixa& regras, cons
     return f;
 }
 
-// The sales of a day's shift (alias B): branch, shift (shift 01 also takes a blank one) and, per operator, the
-// seller.
-FiltroDoDia vendasDoDia(const DiaDoCaixa& dia, const RegrasDoCaixa& regras, bool turnoNulo)
+// The sales of a day's shift (alias B): branch, shift (shift 01 also takes a sale saved without one) and, per
+// operator, the seller.
+FiltroDoDia vendasDoDia(const DiaDoCaixa& dia, const RegrasDoCaixa& regras)
 {
     FiltroDoDia f;
     f.sql = QStringLiteral("1 = 1");
@@ -81,8 +81,7 @@ FiltroDoDia vendasDoDia(const DiaDoCaixa& dia, const RegrasDoCaixa& regras, bool
         f.valores << dia.filial;
     }
     if (dia.turno == QLatin1String("01"))
-        f.sql += turnoNulo ? QStringLiteral(" AND COALESCE(B.TURNO, '') IN ('01', '')")
-                           : QStringLiteral(" AND (B.TURNO = '01' OR B.TURNO = '')");
+        f.sql += QStringLiteral(" AND COALESCE(B.TURNO, '') IN ('01', '')");
     else {
         f.sql += QStringLiteral(" AND B.TURNO = ?");
         f.valores << dia.turno;
@@ -98,30 +97,31 @@ FiltroDoDia vendasDoDia(const DiaDoCaixa& dia, const RegrasDoCaixa& regras, bool
 // cash plan outside "DF".
 Decimal vendasEmDinheiro(const DiaDoCaixa& dia, const RegrasDoCaixa& regras)
 {
-    const FiltroDoDia f = vendasDoDia(dia, regras, false);
+    const FiltroDoDia f = vendasDoDia(dia, regras);
     const bool descontaTroco = regras.uf.value(dia.filial) != QLatin1String("DF");
     Decimal total;
-    for (const Linha& l : linhas(
-             QStringLiteral("SELECT TRIM(G.NATUREZA), MAX(COALESCE(B.TROCO, 0)), SUM(COALESCE(P.VR_LIQ_PECAS, 0) + "
-                            "COALESCE(P.VR_LIQ_SERV, 0)) FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = "
-                            "B.CHAVE_TABELA JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE B.VENDA = 'S' "
-                            "AND B.TIPO_DOC NOT IN ('NFS', 'NFC', 'NF', 'ORC') AND IIF(B.TIPO_DOC = 'OS', "
-                            "B.DATA_FECHAMENTO, B.DATA_EMISSAO) = ? AND TRIM(G.NATUREZA) IN (%1) AND %2 GROUP BY "
-                            "B.CHAVE_TABELA, P.CODIGO_PLANO, G.NATUREZA")
-                 .arg(kNaturezasDaGaveta, f.sql),
-             QVariantList { dia.data } + f.valores)) {
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT TRIM(G.NATUREZA), MAX(COALESCE(B.TROCO, 0)), SUM(COALESCE(P.VR_LIQ_PECAS, 0) + "
+                              "COALESCE(P.VR_LIQ_SERV, 0)) FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = "
+                              "B.CHAVE_TABELA JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE B.VENDA = 'S' "
+                              "AND B.TIPO_DOC NOT IN ('NFS', 'NFC', 'NF', 'ORC') AND IIF(B.TIPO_DOC = 'OS', "
+                              "B.DATA_FECHAMENTO, B.DATA_EMISSAO) = ? AND TRIM(G.NATUREZA) IN (%1) AND %2 GROUP BY "
+                              "B.CHAVE_TABELA, P.CODIGO_PLANO, G.NATUREZA")
+                   .arg(kNaturezasDaGaveta, f.sql),
+            QVariantList { dia.data } + f.valores)) {
         total += decimal(l.at(2));
         if (descontaTroco && texto(l.at(0)) == QLatin1String("DINHEIRO"))
             total -= decimal(l.at(1));
     }
-    const FiltroDoDia s = vendasDoDia(dia, regras, true);
-    total += decimal(valor(QStringLiteral("SELECT SUM(COALESCE(P.VR_LIQ_SERV, 0)) FROM VEN_BASIC B JOIN VEN_NFS_T1 N ON "
-                                          "N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA JOIN VEN_PLANO P ON P.CHAVE_TABELA = "
-                                          "B.CHAVE_TABELA JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE "
-                                          "B.TIPO_DOC = 'NFS' AND N.STATUS_T1C44 IN ('A', 'P') AND "
-                                          "CAST(N.DATA_RPS_T1C2 AS DATE) = ? AND TRIM(G.NATUREZA) IN (%1) AND %2")
-                                .arg(kNaturezasDaGaveta, s.sql),
-        QVariantList { dia.data } + s.valores));
+    const FiltroDoDia s = vendasDoDia(dia, regras);
+    total
+        += decimal(valor(QStringLiteral("SELECT SUM(COALESCE(P.VR_LIQ_SERV, 0)) FROM VEN_BASIC B JOIN VEN_NFS_T1 N ON "
+                                        "N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA JOIN VEN_PLANO P ON P.CHAVE_TABELA = "
+                                        "B.CHAVE_TABELA JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE "
+                                        "B.TIPO_DOC = 'NFS' AND N.STATUS_T1C44 IN ('A', 'P') AND "
+                                        "CAST(N.DATA_RPS_T1C2 AS DATE) = ? AND TRIM(G.NATUREZA) IN (%1) AND %2")
+                             .arg(kNaturezasDaGaveta, s.sql),
+            QVariantList { dia.data } + s.valores));
     return total;
 }
 

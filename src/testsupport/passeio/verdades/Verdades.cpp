@@ -12,8 +12,8 @@ DiaZero lerDiaZero()
     DiaZero d;
     for (const int filial : filiais()) {
         const QString coluna = QStringLiteral("ESTOQUE_ATUAL_FILIAL%1").arg(filial);
-        for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, %1 FROM PRODUTOS WHERE COALESCE(TIPO, 'P') <> 'S'")
-                                         .arg(coluna)))
+        for (const Linha& l :
+            linhas(QStringLiteral("SELECT CODIGO, %1 FROM PRODUTOS WHERE COALESCE(TIPO, 'P') <> 'S'").arg(coluna)))
             d.produtos[filial].insert(texto(l.at(0)), decimal(l.at(1)));
         for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, %1 FROM SUB_PRODUTO").arg(coluna)))
             d.subProdutos[filial].insert(texto(l.at(0)), decimal(l.at(1)));
@@ -27,8 +27,8 @@ const QList<Verdade>& verdadesDaLoja()
 {
     static const QList<Verdade> todas = [] {
         QList<Verdade> verdades;
-        for (auto grupo : { verdadesDasNotas, verdadesDoCaixa, verdadesDoEstoque, verdadesDosRecebiveis, verdadesDoPagar,
-                 verdadesDosEstados, verdadesDaNumeracao })
+        for (auto grupo : { verdadesDasNotas, verdadesDoCaixa, verdadesDoEstoque, verdadesDosRecebiveis,
+                 verdadesDoPagar, verdadesDosEstados, verdadesDaNumeracao })
             verdades << grupo();
         return verdades;
     }();

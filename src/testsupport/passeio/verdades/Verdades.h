@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,10 +29,11 @@ struct ContextoVerdades {
     QDate inicio; // the walk's first day: the documents dated before it are day 0's
     QDate fim; // its last day
     DiaZero diaZero;
-    // What the tax authority's double holds (key -> cStat) and the RPS the municipality's authorised (series and
-    // number -> NFS-e number).
+    // What the tax authority's double holds (key -> cStat) and the RPS the municipality's authorised (RPS number ->
+    // NFS-e number).
     teste::mes::SituacoesSefaz sefaz;
     QList<std::pair<QString, QString>> rpsAutorizados;
+    QSet<QString> nfseCanceladas; // the NFS-e numbers the municipality holds cancelled
 };
 
 struct Verdade {

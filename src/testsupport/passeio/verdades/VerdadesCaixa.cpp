@@ -1,6 +1,6 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
-#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/DiasDeCaixa.h"
+#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 #include <QSet>
@@ -52,12 +52,12 @@ QStringList conferirDinheiroNoDia()
         const bool op = regras.porOperador.value(f);
         return existentes.dias.contains(chaveDoDia(f, data, turno, departamento, operador, op));
     };
-    const auto descricao = [](const QDate& data, const QString& turno, const QString& departamento,
-                               const QVariant& operador) {
-        return QStringLiteral("%1 turno %2 %3%4")
-            .arg(dia(data), turno, departamento,
-                operador.isNull() ? QString() : QStringLiteral(" operador %1").arg(operador.toInt()));
-    };
+    const auto descricao
+        = [](const QDate& data, const QString& turno, const QString& departamento, const QVariant& operador) {
+              return QStringLiteral("%1 turno %2 %3%4")
+                  .arg(dia(data), turno, departamento,
+                      operador.isNull() ? QString() : QStringLiteral(" operador %1").arg(operador.toInt()));
+          };
     for (const Linha& l : linhas(QStringLiteral("SELECT CHAVE_CAIXA, FILIAL, DATA, TURNO, DEPARTAMENTO, OPERADOR, "
                                                 "HISTORICO, VALOR FROM CAIXA ORDER BY CHAVE_CAIXA"))) {
         if (!existe(l.at(1).toInt(), l.at(2).toDate(), texto(l.at(3)), texto(l.at(4)), l.at(5)))
@@ -109,8 +109,8 @@ QStringList conferirDinheiroNoDia()
                 // Kept without a day: it counts in LOJA shift 01 of its date, which the till must have had.
                 if (regras.dataFixa.value(regras.filialDoCaixa(filial))
                     && !existe(filial, data, QStringLiteral("01"), QStringLiteral("LOJA"), l.at(5)))
-                    falhas << QStringLiteral("%1 %2 de %3 sem dia de caixa").arg(QString::fromUtf8(b.nome),
-                                  texto(l.at(0)), dia(data));
+                    falhas << QStringLiteral("%1 %2 de %3 sem dia de caixa")
+                                  .arg(QString::fromUtf8(b.nome), texto(l.at(0)), dia(data));
                 continue;
             }
             if (!existe(filial, data, texto(l.at(3)), texto(l.at(4)), l.at(5)))
@@ -163,7 +163,8 @@ QStringList conferirSaldosLevados()
         const bool primeiro = i == 0 || !mesmoRegistro(dias.at(i - 1), d, regras);
         if (primeiro) {
             if (!levado.isZero())
-                falhas << QStringLiteral("%1: primeiro dia do caixa com saldo anterior %2").arg(d.texto(), reais(levado));
+                falhas
+                    << QStringLiteral("%1: primeiro dia do caixa com saldo anterior %2").arg(d.texto(), reais(levado));
             continue;
         }
         const DiaDoCaixa& anterior = dias.at(i - 1);
@@ -182,9 +183,10 @@ QStringList conferirSaldosLevados()
     return falhas;
 }
 
-// A register has one open day at a time, its last: an open day with a later one of its register was left open
-// (or reopened) while the next one ran.
-QStringList conferirUmTurnoAberto()
+// A register has one open day at a time, its last: an open day with a later one of its register was left open,
+// or reopened, while the next one ran. A shift of the same date and a day of a later date are told apart: the first
+// is the race of opening against reopening, the second a date left open.
+QStringList conferirAbertosAtras(bool mesmaData)
 {
     const RegrasDoCaixa regras = RegrasDoCaixa::ler();
     const QList<DiaDoCaixa> dias = diasDoCaixa(regras);
@@ -192,7 +194,7 @@ QStringList conferirUmTurnoAberto()
     for (qsizetype i = 0; i + 1 < dias.size(); ++i) {
         const DiaDoCaixa& d = dias.at(i);
         const DiaDoCaixa& seguinte = dias.at(i + 1);
-        if (!d.fechado && mesmoRegistro(d, seguinte, regras))
+        if (!d.fechado && mesmoRegistro(d, seguinte, regras) && (seguinte.data == d.data) == mesmaData)
             falhas << QStringLiteral("%1 aberto, e o %2 também foi aberto").arg(d.texto(), seguinte.texto());
     }
     return falhas;
@@ -203,10 +205,16 @@ QStringList conferirUmTurnoAberto()
 QList<Verdade> verdadesDoCaixa()
 {
     return {
-        { QStringLiteral("caixa.dinheiro_no_dia"), donas::kCaixa, [](const ContextoVerdades&) { return conferirDinheiroNoDia(); } },
-        { QStringLiteral("caixa.fechamento"), donas::kCaixa, [](const ContextoVerdades&) { return conferirFechamentos(); } },
-        { QStringLiteral("caixa.saldo_levado"), donas::kCaixa, [](const ContextoVerdades&) { return conferirSaldosLevados(); } },
-        { QStringLiteral("caixa.um_turno_aberto"), {}, [](const ContextoVerdades&) { return conferirUmTurnoAberto(); } },
+        { QStringLiteral("caixa.dinheiro_no_dia"), donas::kCaixa,
+            [](const ContextoVerdades&) { return conferirDinheiroNoDia(); } },
+        { QStringLiteral("caixa.fechamento"), donas::kCaixa,
+            [](const ContextoVerdades&) { return conferirFechamentos(); } },
+        { QStringLiteral("caixa.saldo_levado"), donas::kCaixa,
+            [](const ContextoVerdades&) { return conferirSaldosLevados(); } },
+        { QStringLiteral("caixa.um_turno_aberto"), donas::kCaixa,
+            [](const ContextoVerdades&) { return conferirAbertosAtras(true); } },
+        { QStringLiteral("caixa.um_dia_aberto"), {},
+            [](const ContextoVerdades&) { return conferirAbertosAtras(false); } },
     };
 }
 

@@ -65,7 +65,7 @@ QStringList conferirRegras(const Regra* inicio, const Regra* fim)
         const QString modelo = QString::fromUtf8(r->texto);
         for (const Linha& l : linhas(QString::fromUtf8(r->sql)))
             falhas << (modelo.contains(QLatin1String("%2")) ? modelo.arg(texto(l.at(0)), texto(l.at(1)))
-                                                             : modelo.arg(texto(l.at(0))));
+                                                            : modelo.arg(texto(l.at(0))));
     }
     return falhas;
 }
@@ -91,12 +91,14 @@ const Regra kRegrasDoCancelado[] = {
 QList<Verdade> verdadesDosEstados()
 {
     return {
-        { QStringLiteral("estados.permitidos"), donas::kDocumentos, [](const ContextoVerdades&) {
-             return conferirRegras(std::begin(kRegrasDeEstado), std::end(kRegrasDeEstado));
-         } },
-        { QStringLiteral("estados.cancelado_nao_move"), {}, [](const ContextoVerdades&) {
-             return conferirRegras(std::begin(kRegrasDoCancelado), std::end(kRegrasDoCancelado));
-         } },
+        { QStringLiteral("estados.permitidos"), donas::kDocumentos,
+            [](const ContextoVerdades&) {
+                return conferirRegras(std::begin(kRegrasDeEstado), std::end(kRegrasDeEstado));
+            } },
+        { QStringLiteral("estados.cancelado_nao_move"), {},
+            [](const ContextoVerdades&) {
+                return conferirRegras(std::begin(kRegrasDoCancelado), std::end(kRegrasDoCancelado));
+            } },
     };
 }
 

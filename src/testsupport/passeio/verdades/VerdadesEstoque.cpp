@@ -32,7 +32,8 @@ struct Lugar {
 
 // What the product register says of how a product's stock moves.
 struct Cadastro {
-    QMap<QString, std::pair<QString, Decimal>> detentor; // product -> the product or sub-product holding its stock, factor
+    QMap<QString, std::pair<QString, Decimal>>
+        detentor; // product -> the product or sub-product holding its stock, factor
     QSet<QString> produtos; // PRODUTOS codes
     QSet<QString> subProdutos; // SUB_PRODUTO codes
     QMap<QString, QList<std::pair<QString, Decimal>>> composicao; // product -> its sub-products and quantity per unit
@@ -50,8 +51,8 @@ struct Cadastro {
             c.detentor.insert(texto(l.at(0)), { texto(l.at(1)), decimal(l.at(2)) });
             c.detentores.insert(texto(l.at(1)));
         }
-        for (const Linha& l : linhas(
-                 QStringLiteral("SELECT CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA FROM SUB_PRODUTO_ITENS")))
+        for (const Linha& l :
+            linhas(QStringLiteral("SELECT CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA FROM SUB_PRODUTO_ITENS")))
             c.composicao[texto(l.at(0))] << std::pair { texto(l.at(1)), decimal(l.at(2)) };
         return c;
     }
@@ -96,9 +97,11 @@ std::map<Lugar, Decimal> movimentosDosDocumentos(const QDate& inicio, const Cada
     std::map<Lugar, Decimal> movimento;
     QMap<int, bool> pedidoBaixa, nfBaixa, osBaixa;
     for (const int filial : filiais()) {
-        pedidoBaixa.insert(filial, configurado(QStringLiteral("Pedido-Bx_Estoque_Pedido"), filial, QStringLiteral("N")));
+        pedidoBaixa.insert(
+            filial, configurado(QStringLiteral("Pedido-Bx_Estoque_Pedido"), filial, QStringLiteral("N")));
         nfBaixa.insert(filial, configurado(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), filial, QStringLiteral("N")));
-        osBaixa.insert(filial, configuracao(QStringLiteral("OS-Atualizar_Estoque_Fechamento"), filial) != QLatin1String("N"));
+        osBaixa.insert(
+            filial, configuracao(QStringLiteral("OS-Atualizar_Estoque_Fechamento"), filial) != QLatin1String("N"));
     }
     // Sales leaving to customers: kind, branch of the document (its settings), stock branch, product, quantity.
     for (const Linha& l : linhas(
@@ -107,7 +110,8 @@ std::map<Lugar, Decimal> movimentosDosDocumentos(const QDate& inicio, const Cada
                  "B.ESTOQUE_OS, F.OPERACAO FROM VEN_BASIC B JOIN VEN_ITENS I ON I.CHAVE_TABELA = B.CHAVE_TABELA LEFT "
                  "JOIN VEN_NF F ON F.CHAVE_TABELA = B.CHAVE_TABELA WHERE COALESCE(B.CANCELADO, 'N') <> 'S' AND "
                  "B.DATA_EMISSAO >= ? AND ((B.TIPO_DOC = 'PED') OR (B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', 'Q')) OR "
-                 "(B.TIPO_DOC = 'NF' AND B.NR_PED_ORC_OS NOT STARTING WITH 'INUTILIZAR' AND COALESCE(F.PEDIDO_RECUPERADO, "
+                 "(B.TIPO_DOC = 'NF' AND B.NR_PED_ORC_OS NOT STARTING WITH 'INUTILIZAR' AND "
+                 "COALESCE(F.PEDIDO_RECUPERADO, "
                  "0) = 0 AND COALESCE(B.ORIGEM_DOC, '') = '' AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', "
                  "'151', '155', '102', '206', '256', '563', '110', '205', '301', '302', '303')))"),
              { inicio })) {
@@ -123,30 +127,34 @@ std::map<Lugar, Decimal> movimentosDosDocumentos(const QDate& inicio, const Cada
         mover(movimento, c, l.at(2).toInt(), texto(l.at(3)), entrada ? decimal(l.at(4)) : -decimal(l.at(4)), !entrada);
     }
     // Goods a client took in exchange leave from the stock branch of the sale returned.
-    for (const Linha& l : linhas(QStringLiteral(
-             "SELECT COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE_DEVOLVIDA FROM TROCA T JOIN "
-             "TROCA_PEDIDO P ON P.CHAVE_TROCA = T.CHAVE_TROCA JOIN TROCA_ITENS I ON I.CHAVE_TROCA_PEDIDO = P.CHAVE JOIN "
-             "VEN_BASIC B ON B.CHAVE_TABELA = P.CHAVE_VENBASIC WHERE I.TIPO = 'S' AND T.DATA >= ?"),
-             { inicio }))
+    for (const Linha& l :
+        linhas(QStringLiteral(
+                   "SELECT COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE_DEVOLVIDA FROM TROCA T JOIN "
+                   "TROCA_PEDIDO P ON P.CHAVE_TROCA = T.CHAVE_TROCA JOIN TROCA_ITENS I ON I.CHAVE_TROCA_PEDIDO = "
+                   "P.CHAVE JOIN "
+                   "VEN_BASIC B ON B.CHAVE_TABELA = P.CHAVE_VENBASIC WHERE I.TIPO = 'S' AND T.DATA >= ?"),
+            { inicio }))
         mover(movimento, c, l.at(0).toInt(), texto(l.at(1)), -decimal(l.at(2)), true);
     // Purchases (not purchase orders): product lines enter; a sub-product line enters the sub-product.
-    for (const Linha& l : linhas(QStringLiteral(
-             "SELECT COALESCE(C.FILIAL_ESTOQUE, C.FILIAL), I.TIPO, I.CODIGO_PRODUTO, I.CODIGO_SUB_PRODUTO, I.QTDE FROM "
-             "COM_BASIC C JOIN COM_ITENS I ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE COALESCE(C.TIPO, '') <> 'OC' AND "
-             "C.DATA >= ?"),
+    for (const Linha& l : linhas(QStringLiteral("SELECT COALESCE(C.FILIAL_ESTOQUE, C.FILIAL), I.TIPO, "
+                                                "I.CODIGO_PRODUTO, I.CODIGO_SUB_PRODUTO, I.QTDE FROM "
+                                                "COM_BASIC C JOIN COM_ITENS I ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE "
+                                                "COALESCE(C.TIPO, '') <> 'OC' AND "
+                                                "C.DATA >= ?"),
              { inicio })) {
         if (texto(l.at(1)) == QLatin1String("SP"))
             movimento[{ l.at(0).toInt(), true, texto(l.at(3)) }] += decimal(l.at(4));
         else
             mover(movimento, c, l.at(0).toInt(), texto(l.at(2)), decimal(l.at(4)), false);
     }
-    for (const Linha& l : linhas(QStringLiteral("SELECT FILIAL, CODIGO_PRODUTO, IIF(TIPO_AJUSTE = 'S', -QTDE, QTDE) FROM "
-                                                "AJUST_EST WHERE DATA_AJUSTE >= ?"),
-             { inicio }))
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT FILIAL, CODIGO_PRODUTO, IIF(TIPO_AJUSTE = 'S', -QTDE, QTDE) FROM "
+                              "AJUST_EST WHERE DATA_AJUSTE >= ?"),
+            { inicio }))
         mover(movimento, c, l.at(0).toInt(), texto(l.at(1)), decimal(l.at(2)), false);
-    for (const Linha& l : linhas(QStringLiteral(
-             "SELECT T.ORIGEM, T.DESTINO, I.CODIGO_PRODUTO, I.QTDE FROM TRF_BASIC T JOIN TRF_ITENS I ON I.CHAVE_TRANSF = "
-             "T.CHAVE_TRANSF WHERE COALESCE(T.STATUS, '') <> 'C' AND T.DATA >= ?"),
+    for (const Linha& l : linhas(QStringLiteral("SELECT T.ORIGEM, T.DESTINO, I.CODIGO_PRODUTO, I.QTDE FROM TRF_BASIC T "
+                                                "JOIN TRF_ITENS I ON I.CHAVE_TRANSF = "
+                                                "T.CHAVE_TRANSF WHERE COALESCE(T.STATUS, '') <> 'C' AND T.DATA >= ?"),
              { inicio })) {
         mover(movimento, c, l.at(0).toInt(), texto(l.at(2)), -decimal(l.at(3)), false);
         mover(movimento, c, l.at(1).toInt(), texto(l.at(2)), decimal(l.at(3)), false);
@@ -164,7 +172,7 @@ QStringList conferirEstoque(const ContextoVerdades& ctx, bool simples)
     QStringList falhas;
     QSet<QString> semEstoque; // services and the waiter's charge
     for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO FROM PRODUTOS WHERE TIPO = 'S'")))
-        semEstoque.insert(texto(l.at(0)));
+        semEstoque.insert(texto(l.at(0)).toUpper());
     for (const int filial : filiais())
         semEstoque.insert(configuracao(QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), filial));
     for (const int filial : filiais()) {
@@ -185,7 +193,8 @@ QStringList conferirEstoque(const ContextoVerdades& ctx, bool simples)
         }
         if (simples)
             continue;
-        for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, %1 FROM SUB_PRODUTO ORDER BY CODIGO").arg(coluna))) {
+        for (const Linha& l :
+            linhas(QStringLiteral("SELECT CODIGO, %1 FROM SUB_PRODUTO ORDER BY CODIGO").arg(coluna))) {
             const QString codigo = texto(l.at(0));
             conferir({ filial, true, codigo }, decimal(l.at(1)), ctx.diaZero.subProdutos.value(filial).value(codigo));
         }
@@ -207,11 +216,12 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
     QMap<QString, Custo> custos;
     for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, CUSTO_MEDIO, PCO_CUSTO FROM PRODUTOS")))
         custos.insert(texto(l.at(0)), { ctx.diaZero.custoMedio.value(texto(l.at(0))), decimal(l.at(2)) });
-    for (const Linha& l : linhas(
-             QStringLiteral("SELECT C.FILIAL, I.CODIGO_PRODUTO, I.QTDE, I.CUSTO_UNITARIO, I.ESTOQ_ANTERIOR FROM "
-                            "COM_BASIC C JOIN COM_ITENS I ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE COALESCE(C.TIPO, '') "
-                            "<> 'OC' AND COALESCE(I.TIPO, 'PF') = 'PF' AND C.DATA >= ? ORDER BY C.CHAVE_COMPRA, I.ORDEM"),
-             { ctx.inicio })) {
+    for (const Linha& l :
+        linhas(QStringLiteral(
+                   "SELECT C.FILIAL, I.CODIGO_PRODUTO, I.QTDE, I.CUSTO_UNITARIO, I.ESTOQ_ANTERIOR FROM "
+                   "COM_BASIC C JOIN COM_ITENS I ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE COALESCE(C.TIPO, '') "
+                   "<> 'OC' AND COALESCE(I.TIPO, 'PF') = 'PF' AND C.DATA >= ? ORDER BY C.CHAVE_COMPRA, I.ORDEM"),
+            { ctx.inicio })) {
         const QString metodo = configuracao(QStringLiteral("Produtos-CalcularCustoMedio"), l.at(0).toInt());
         Custo& c = custos[texto(l.at(1))];
         const Decimal q = decimal(l.at(2));
@@ -250,7 +260,8 @@ QList<Verdade> verdadesDoEstoque()
         // loaded): a fault of the document's door.
         { QStringLiteral("estoque.produtos_simples"), donas::kDocumentos,
             [](const ContextoVerdades& c) { return conferirEstoque(c, true); } },
-        { QStringLiteral("estoque.vinculados"), donas::kEstoque, [](const ContextoVerdades& c) { return conferirEstoque(c, false); } },
+        { QStringLiteral("estoque.vinculados"), donas::kEstoque,
+            [](const ContextoVerdades& c) { return conferirEstoque(c, false); } },
         { QStringLiteral("estoque.custo_medio"), donas::kEstoque, conferirCustoMedio },
     };
 }

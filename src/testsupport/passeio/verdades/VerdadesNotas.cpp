@@ -22,10 +22,11 @@ const QString kDenegada = QStringLiteral("'110', '205', '301', '302', '303'");
 // processed") is live: the note may exist at the authority.
 QString condicaoNotaViva()
 {
-    return QStringLiteral("(N.TIPO_DOC = 'ECF' AND COALESCE(N.CANCELADO, 'N') <> 'S') OR (N.TIPO_DOC IN ('NF', 'NFC') "
-                          "AND COALESCE(N.CANCELADO, 'N') <> 'S' AND N.NR_PED_ORC_OS NOT STARTING WITH 'INUTILIZAR' AND "
-                          "COALESCE(TRIM(F.STATUS_NF), '') NOT IN (%1, %2, %3) AND NOT (COALESCE(F.NFE_ENVIADA, '') IN "
-                          "('A', 'X') AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN (%4)))")
+    return QStringLiteral(
+        "(N.TIPO_DOC = 'ECF' AND COALESCE(N.CANCELADO, 'N') <> 'S') OR (N.TIPO_DOC IN ('NF', 'NFC') "
+        "AND COALESCE(N.CANCELADO, 'N') <> 'S' AND N.NR_PED_ORC_OS NOT STARTING WITH 'INUTILIZAR' AND "
+        "COALESCE(TRIM(F.STATUS_NF), '') NOT IN (%1, %2, %3) AND NOT (COALESCE(F.NFE_ENVIADA, '') IN "
+        "('A', 'X') AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN (%4)))")
         .arg(kCancelada, kInutilizada, kDenegada, kAutorizada);
 }
 
@@ -35,7 +36,8 @@ QString condicaoNotaViva()
 QString notasDasVendas()
 {
     return QStringLiteral(
-        "FROM (SELECT S.CHAVE_TABELA AS VENDA, N.CHAVE_TABELA AS NOTA FROM VEN_BASIC S JOIN VEN_BASIC N ON N.ORIGEM_DOC "
+        "FROM (SELECT S.CHAVE_TABELA AS VENDA, N.CHAVE_TABELA AS NOTA FROM VEN_BASIC S JOIN VEN_BASIC N ON "
+        "N.ORIGEM_DOC "
         "= S.NR_PED_ORC_OS WHERE S.TIPO_DOC IN ('PED', 'OS') AND N.TIPO_DOC IN ('NF', 'NFC', 'ECF') UNION SELECT "
         "S.CHAVE_TABELA, N.CHAVE_TABELA FROM VEN_NF F JOIN VEN_BASIC N ON N.CHAVE_TABELA = F.CHAVE_TABELA JOIN "
         "VEN_BASIC S ON S.CHAVE_TABELA = F.PEDIDO_RECUPERADO WHERE N.TIPO_DOC = 'NF' AND S.TIPO_DOC IN ('PED', 'OS')) "
@@ -52,11 +54,11 @@ struct NotaViva {
 QMap<qint64, QList<NotaViva>> notasVivasPorVenda(QMap<qint64, Linha>& vendas)
 {
     QMap<qint64, QList<NotaViva>> notas;
-    for (const Linha& l : linhas(
-             QStringLiteral("SELECT S.CHAVE_TABELA, S.NR_PED_ORC_OS, COALESCE(S.CANCELADO, 'N'), S.VINCULO_TIPO_DOC, "
-                            "S.VINCULO_DOC, N.TIPO_DOC, N.NR_PED_ORC_OS, N.FILIAL, N.NR_NF, N.NR_CUPOM_FISCAL %1 AND "
-                            "(%2) ORDER BY S.CHAVE_TABELA, N.CHAVE_TABELA")
-                 .arg(notasDasVendas(), condicaoNotaViva()))) {
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT S.CHAVE_TABELA, S.NR_PED_ORC_OS, COALESCE(S.CANCELADO, 'N'), S.VINCULO_TIPO_DOC, "
+                              "S.VINCULO_DOC, N.TIPO_DOC, N.NR_PED_ORC_OS, N.FILIAL, N.NR_NF, N.NR_CUPOM_FISCAL %1 AND "
+                              "(%2) ORDER BY S.CHAVE_TABELA, N.CHAVE_TABELA")
+                   .arg(notasDasVendas(), condicaoNotaViva()))) {
         const qint64 venda = l.at(0).toLongLong();
         vendas.insert(venda, l.mid(1, 4));
         const QString tipo = texto(l.at(5));
@@ -105,13 +107,14 @@ QStringList conferirVendaENotaJuntas()
     for (auto n = notas.cbegin(); n != notas.cend(); ++n) {
         const Linha& venda = vendas.value(n.key());
         if (texto(venda.at(1)) == QLatin1String("S"))
-            falhas << QStringLiteral("venda %1 cancelada com a nota %2 viva").arg(texto(venda.at(0)), n->first().numero);
+            falhas
+                << QStringLiteral("venda %1 cancelada com a nota %2 viva").arg(texto(venda.at(0)), n->first().numero);
     }
-    for (const Linha& l : linhas(
-             QStringLiteral("SELECT DISTINCT S.CHAVE_TABELA, S.NR_PED_ORC_OS, S.VINCULO_DOC %1 AND "
-                            "COALESCE(S.CANCELADO, 'N') <> 'S' AND S.VINCULO_TIPO_DOC = 'NFC' AND N.TIPO_DOC = 'NFC' AND "
-                            "S.VINCULO_DOC = 'NFC' || LPAD(N.FILIAL, 2, '0') || '-' || N.NR_NF AND NOT (%2)")
-                 .arg(notasDasVendas(), condicaoNotaViva()))) {
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT DISTINCT S.CHAVE_TABELA, S.NR_PED_ORC_OS, S.VINCULO_DOC %1 AND "
+             "COALESCE(S.CANCELADO, 'N') <> 'S' AND S.VINCULO_TIPO_DOC = 'NFC' AND N.TIPO_DOC = 'NFC' AND "
+             "S.VINCULO_DOC = 'NFC' || LPAD(N.FILIAL, 2, '0') || '-' || N.NR_NF AND NOT (%2)")
+                                     .arg(notasDasVendas(), condicaoNotaViva()))) {
         if (!notas.contains(l.at(0).toLongLong()))
             falhas << QStringLiteral("venda %1 viva com a NFC-e %2 cancelada").arg(texto(l.at(1)), texto(l.at(2)));
     }
@@ -122,11 +125,12 @@ QStringList conferirVendaENotaJuntas()
 QStringList conferirUmaNFSePorOS()
 {
     QStringList falhas;
-    for (const Linha& l : linhas(QStringLiteral(
-             "SELECT S.NR_PED_ORC_OS, LIST(N.NR_PED_ORC_OS, ', '), COUNT(*) FROM VEN_BASIC S JOIN VEN_BASIC N ON "
-             "N.ORIGEM_DOC = S.NR_PED_ORC_OS AND N.TIPO_DOC = 'NFS' JOIN VEN_NFS_T1 T ON T.CHAVE_TABELA_T1C1 = "
-             "N.CHAVE_TABELA WHERE S.TIPO_DOC = 'OS' AND COALESCE(N.CANCELADO, 'N') <> 'S' AND COALESCE(T.STATUS_T1C44, "
-             "'') <> 'C' GROUP BY S.NR_PED_ORC_OS HAVING COUNT(*) > 1")))
+    for (const Linha& l :
+        linhas(QStringLiteral(
+            "SELECT S.NR_PED_ORC_OS, LIST(N.NR_PED_ORC_OS, ', '), COUNT(*) FROM VEN_BASIC S JOIN VEN_BASIC N ON "
+            "N.ORIGEM_DOC = S.NR_PED_ORC_OS AND N.TIPO_DOC = 'NFS' JOIN VEN_NFS_T1 T ON T.CHAVE_TABELA_T1C1 = "
+            "N.CHAVE_TABELA WHERE S.TIPO_DOC = 'OS' AND COALESCE(N.CANCELADO, 'N') <> 'S' AND COALESCE(T.STATUS_T1C44, "
+            "'') <> 'C' GROUP BY S.NR_PED_ORC_OS HAVING COUNT(*) > 1")))
         falhas << QStringLiteral("O.S. %1 com %2 NFS-e vivas: %3").arg(texto(l.at(0)), texto(l.at(2)), texto(l.at(1)));
     return falhas;
 }
@@ -136,7 +140,8 @@ enum class Situacao { Autorizada, Cancelada, Denegada, Outra };
 
 Situacao situacaoDoCodigo(const QString& codigo)
 {
-    const auto em = [&](const QString& lista) { return lista.contains(QLatin1Char('\'') + codigo + QLatin1Char('\'')); };
+    const auto em
+        = [&](const QString& lista) { return lista.contains(QLatin1Char('\'') + codigo + QLatin1Char('\'')); };
     if (em(kAutorizada))
         return Situacao::Autorizada;
     if (em(kCancelada))
@@ -172,7 +177,8 @@ QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
                                                 "TRIM(COALESCE(F.CHAVE_NFE, '')) <> '' ORDER BY F.CHAVE_TABELA"))) {
         const QString chave = texto(l.at(0));
         if (banco.contains(chave))
-            falhas << QStringLiteral("chave %1 em dois documentos: %2 e %3").arg(chave, banco.value(chave).first, texto(l.at(1)));
+            falhas << QStringLiteral("chave %1 em dois documentos: %2 e %3")
+                          .arg(chave, banco.value(chave).first, texto(l.at(1)));
         banco.insert(chave, { texto(l.at(1)), texto(l.at(2)) });
     }
     for (auto s = c.sefaz.cbegin(); s != c.sefaz.cend(); ++s) {
@@ -207,7 +213,8 @@ QList<Verdade> verdadesDasNotas()
             [](const ContextoVerdades&) { return conferirUmaNotaVivaPorVenda(); } },
         { QStringLiteral("notas.venda_e_nota_juntas"), donas::kCaixa,
             [](const ContextoVerdades&) { return conferirVendaENotaJuntas(); } },
-        { QStringLiteral("notas.uma_nfse_por_os"), donas::kNFSe, [](const ContextoVerdades&) { return conferirUmaNFSePorOS(); } },
+        { QStringLiteral("notas.uma_nfse_por_os"), donas::kNFSe,
+            [](const ContextoVerdades&) { return conferirUmaNFSePorOS(); } },
         { QStringLiteral("notas.situacao_na_sefaz"), {}, conferirSituacaoNaSefaz },
     };
 }

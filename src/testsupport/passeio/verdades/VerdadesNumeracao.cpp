@@ -25,7 +25,8 @@ QStringList conferirNumerosDosDocumentos()
 
 // The RPS numbers of each branch and series: each on one document, whatever its status (a number handed out stays
 // with its document). Then the municipality: no RPS it authorised twice, and each NFS-e it issued held by one
-// document, the one with the RPS it was issued for; every NFS-e held here is one it issued.
+// document, the one with the RPS it was issued for, cancelled here as it is there; every NFS-e held here is one it
+// issued.
 QStringList conferirRps(const ContextoVerdades& c)
 {
     QStringList falhas;
@@ -35,7 +36,7 @@ QStringList conferirRps(const ContextoVerdades& c)
         falhas << QStringLiteral("RPS %1 da série %2 (filial %3) em mais de um documento (chaves %4)")
                       .arg(texto(l.at(2)), texto(l.at(1)), texto(l.at(0)), texto(l.at(3)));
     QMap<QString, QString> rpsDaNota; // NFS-e number -> RPS, as the municipality issued them
-    QSet<QString> rpsAutorizados;
+    QSet<QString> rpsAutorizados, canceladas;
     const auto semZeros = [](const QString& n) {
         bool ok = false;
         const qint64 v = n.trimmed().toLongLong(&ok);
@@ -48,9 +49,12 @@ QStringList conferirRps(const ContextoVerdades& c)
         rpsAutorizados.insert(r);
         rpsDaNota.insert(semZeros(nota), r);
     }
+    for (const QString& nota : c.nfseCanceladas)
+        canceladas.insert(semZeros(nota));
     QMap<QString, QStringList> documentosDaNota;
-    for (const Linha& l : linhas(QStringLiteral("SELECT CHAVE_TABELA_T1C1, NR_RPS_T1C3, NR_NF_T1C5, STATUS_T1C44 FROM "
-                                                "VEN_NFS_T1 WHERE NR_NF_T1C5 IS NOT NULL ORDER BY CHAVE_TABELA_T1C1"))) {
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT CHAVE_TABELA_T1C1, NR_RPS_T1C3, NR_NF_T1C5, STATUS_T1C44 FROM "
+                              "VEN_NFS_T1 WHERE NR_NF_T1C5 IS NOT NULL ORDER BY CHAVE_TABELA_T1C1"))) {
         const QString chave = texto(l.at(0));
         const QString rps = texto(l.at(1));
         const QString nota = semZeros(texto(l.at(2)));
@@ -61,6 +65,10 @@ QStringList conferirRps(const ContextoVerdades& c)
         else if (rpsDaNota.value(nota) != rps)
             falhas << QStringLiteral("documento %1 guarda a NFS-e %2 com o RPS %3; a prefeitura a emitiu para o RPS %4")
                           .arg(chave, nota, rps, rpsDaNota.value(nota));
+        else if (canceladas.contains(nota) != (texto(l.at(3)) == QLatin1String("C")))
+            falhas << QStringLiteral("documento %1 guarda a NFS-e %2 com status \"%3\"; na prefeitura ela está %4")
+                          .arg(chave, nota, texto(l.at(3)),
+                              canceladas.contains(nota) ? QStringLiteral("cancelada") : QStringLiteral("autorizada"));
     }
     for (auto d = documentosDaNota.cbegin(); d != documentosDaNota.cend(); ++d) {
         if (d->size() > 1)
@@ -81,8 +89,9 @@ QStringList conferirTitulos()
              "NUMERO_COMPRA) > 1")))
         falhas << QStringLiteral("duplicata %1 do fornecedor %2 em mais de uma compra (%3)")
                       .arg(texto(l.at(1)), texto(l.at(0)), texto(l.at(2)));
-    for (const Linha& l : linhas(QStringLiteral("SELECT TRIM(LEADING '0' FROM UPPER(NUMERO_DUPLIC)), LIST(NUMERO_DUPLIC, "
-                                                "', ') FROM DUP_REC GROUP BY 1 HAVING COUNT(*) > 1")))
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT TRIM(LEADING '0' FROM UPPER(NUMERO_DUPLIC)), LIST(NUMERO_DUPLIC, "
+                              "', ') FROM DUP_REC GROUP BY 1 HAVING COUNT(*) > 1")))
         falhas << QStringLiteral("número de duplicata %1 em mais de um documento a receber (%2)")
                       .arg(texto(l.at(0)), texto(l.at(1)));
     return falhas;
@@ -95,8 +104,10 @@ QList<Verdade> verdadesDaNumeracao()
     return {
         // NF-e and NFC-e: per branch, type and series, each number on one document, and no number skipped that was
         // not voided (the month's own check, written from the same definition).
-        { QStringLiteral("numeracao.fiscal"), {}, [](const ContextoVerdades&) { return teste::mes::conferirNumeracao(); } },
-        { QStringLiteral("numeracao.documentos"), {}, [](const ContextoVerdades&) { return conferirNumerosDosDocumentos(); } },
+        { QStringLiteral("numeracao.fiscal"), {},
+            [](const ContextoVerdades&) { return teste::mes::conferirNumeracao(); } },
+        { QStringLiteral("numeracao.documentos"), {},
+            [](const ContextoVerdades&) { return conferirNumerosDosDocumentos(); } },
         { QStringLiteral("numeracao.rps"), donas::kNFSe, conferirRps },
         { QStringLiteral("numeracao.titulos"), {}, [](const ContextoVerdades&) { return conferirTitulos(); } },
     };

@@ -19,7 +19,8 @@ QStringList conferirPagarDasCompras()
              "C.CHAVE_COMPRA = P.NUMERO_COMPRA WHERE COALESCE(P.NUMERO_COMPRA, 0) > 0 AND (C.CHAVE_COMPRA IS NULL OR "
              "C.TIPO = 'OC' OR COALESCE(C.TIPO_PGTO, '') <> 'P') ORDER BY P.CHAVE_DUP_PAG")))
         falhas << (l.at(2).isNull() && l.at(3).isNull()
-                ? QStringLiteral("duplicata a pagar %1 da compra %2, que não existe").arg(texto(l.at(0)), texto(l.at(1)))
+                ? QStringLiteral("duplicata a pagar %1 da compra %2, que não existe")
+                      .arg(texto(l.at(0)), texto(l.at(1)))
                 : QStringLiteral("duplicata a pagar %1 da compra %2 (%3, pagamento \"%4\")")
                       .arg(texto(l.at(0)), texto(l.at(1)), texto(l.at(2)), texto(l.at(3))));
     for (const Linha& l : linhas(QStringLiteral(
@@ -61,7 +62,8 @@ QStringList conferirFormasDoPagamento()
 {
     QStringList falhas;
     for (const Linha& l : linhas(QStringLiteral(
-             "SELECT P.NUMERO_DOC, P.SITUACAO, P.VALOR, P.ACRESCIMOS, P.DESCONTOS, P.VALOR_PAGO, (SELECT SUM(T.VALOR_PAGO) "
+             "SELECT P.NUMERO_DOC, P.SITUACAO, P.VALOR, P.ACRESCIMOS, P.DESCONTOS, P.VALOR_PAGO, (SELECT "
+             "SUM(T.VALOR_PAGO) "
              "FROM DUP_PAG_TIPO_PGTO T WHERE T.CHAVE_DUP_PAG = P.CHAVE_DUP_PAG), (SELECT COUNT(*) FROM "
              "DUP_PAG_TIPO_PGTO T WHERE T.CHAVE_DUP_PAG = P.CHAVE_DUP_PAG), P.DATA_PAGAMENTO FROM DUP_PAG P ORDER BY "
              "P.CHAVE_DUP_PAG"))) {
@@ -91,8 +93,10 @@ QList<Verdade> verdadesDoPagar()
 {
     return {
         { QStringLiteral("pagar.das_compras"), {}, [](const ContextoVerdades&) { return conferirPagarDasCompras(); } },
-        { QStringLiteral("pagar.sem_negativo"), donas::kBaixas, [](const ContextoVerdades&) { return conferirSemPagamentoNegativo(); } },
-        { QStringLiteral("pagar.formas_somam"), {}, [](const ContextoVerdades&) { return conferirFormasDoPagamento(); } },
+        { QStringLiteral("pagar.sem_negativo"), donas::kBaixas,
+            [](const ContextoVerdades&) { return conferirSemPagamentoNegativo(); } },
+        { QStringLiteral("pagar.formas_somam"), {},
+            [](const ContextoVerdades&) { return conferirFormasDoPagamento(); } },
     };
 }
 

@@ -38,23 +38,24 @@ struct Venda {
 QList<Venda> vendasComPlano()
 {
     QList<Venda> vendas;
-    for (const Linha& l : linhas(QStringLiteral(
-             "SELECT B.CHAVE_TABELA, B.NR_PED_ORC_OS, B.TIPO_DOC, (SELECT SUM(ROUND(P.VALOR, 2)) FROM VEN_PLANO P JOIN "
-             "PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE P.CHAVE_TABELA = B.CHAVE_TABELA AND IIF(B.TIPO_DOC "
-             "= 'OS', TRIM(G.NATUREZA) NOT IN (%1), TRIM(G.NATUREZA) IN (%2))), (SELECT SUM(ROUND(P.VALOR, 2)) FROM "
-             "VEN_PLANO P JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE P.CHAVE_TABELA = B.CHAVE_TABELA "
-             "AND TRIM(G.NATUREZA) = 'CHEQ PRE'), (SELECT COUNT(*) FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = "
-             "N.CHAVE_TABELA WHERE N.TIPO_DOC = 'NF' AND COALESCE(N.CANCELADO, 'N') <> 'S' AND "
-             "COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', '563', '110', "
-             "'205', '301', '302', '303') AND (N.ORIGEM_DOC = B.NR_PED_ORC_OS OR F.PEDIDO_RECUPERADO = B.CHAVE_TABELA)) "
-             "FROM VEN_BASIC B WHERE COALESCE(B.CANCELADO, 'N') <> 'S' AND B.NR_PED_ORC_OS NOT STARTING WITH "
-             "'INUTILIZAR' AND ((B.TIPO_DOC = 'PED' AND B.VENDA = 'S') OR (B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', "
-             "'Q')) OR (B.TIPO_DOC = 'NF' AND EXISTS (SELECT 1 FROM VEN_NF F WHERE F.CHAVE_TABELA = B.CHAVE_TABELA "
-             "AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', '563', "
-             "'110', '205', '301', '302', '303'))) OR (B.TIPO_DOC = 'NFS' AND NOT EXISTS (SELECT 1 FROM VEN_NFS_T1 T "
-             "WHERE T.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA AND T.STATUS_T1C44 = 'C'))) AND NOT EXISTS (SELECT 1 FROM "
-             "DUP_REC_PED R WHERE R.NUMERO_PED = B.CHAVE_TABELA) ORDER BY B.CHAVE_TABELA")
-                                     .arg(kNaturezasSemTituloNaOS, kNaturezasDeTitulo))) {
+    for (const Linha& l :
+        linhas(QStringLiteral(
+            "SELECT B.CHAVE_TABELA, B.NR_PED_ORC_OS, B.TIPO_DOC, (SELECT SUM(ROUND(P.VALOR, 2)) FROM VEN_PLANO P JOIN "
+            "PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE P.CHAVE_TABELA = B.CHAVE_TABELA AND IIF(B.TIPO_DOC "
+            "= 'OS', TRIM(G.NATUREZA) NOT IN (%1), TRIM(G.NATUREZA) IN (%2))), (SELECT SUM(ROUND(P.VALOR, 2)) FROM "
+            "VEN_PLANO P JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE P.CHAVE_TABELA = B.CHAVE_TABELA "
+            "AND TRIM(G.NATUREZA) = 'CHEQ PRE'), (SELECT COUNT(*) FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = "
+            "N.CHAVE_TABELA WHERE N.TIPO_DOC = 'NF' AND COALESCE(N.CANCELADO, 'N') <> 'S' AND "
+            "COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', '563', '110', "
+            "'205', '301', '302', '303') AND (N.ORIGEM_DOC = B.NR_PED_ORC_OS OR F.PEDIDO_RECUPERADO = B.CHAVE_TABELA)) "
+            "FROM VEN_BASIC B WHERE COALESCE(B.CANCELADO, 'N') <> 'S' AND B.NR_PED_ORC_OS NOT STARTING WITH "
+            "'INUTILIZAR' AND ((B.TIPO_DOC = 'PED' AND B.VENDA = 'S') OR (B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', "
+            "'Q')) OR (B.TIPO_DOC = 'NF' AND EXISTS (SELECT 1 FROM VEN_NF F WHERE F.CHAVE_TABELA = B.CHAVE_TABELA "
+            "AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', '563', "
+            "'110', '205', '301', '302', '303'))) OR (B.TIPO_DOC = 'NFS' AND NOT EXISTS (SELECT 1 FROM VEN_NFS_T1 T "
+            "WHERE T.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA AND T.STATUS_T1C44 = 'C'))) AND NOT EXISTS (SELECT 1 FROM "
+            "DUP_REC_PED R WHERE R.NUMERO_PED = B.CHAVE_TABELA) ORDER BY B.CHAVE_TABELA")
+                   .arg(kNaturezasSemTituloNaOS, kNaturezasDeTitulo))) {
         Venda v;
         v.chave = l.at(0).toLongLong();
         v.numero = texto(l.at(1));
@@ -85,9 +86,9 @@ QStringList conferirTitulosDoPlano()
         if (configuracao(QStringLiteral("Geral-NuncaGerarContasReceber"), filial) == QLatin1String("S"))
             semTitulos.insert(filial);
     }
-    const QMap<qint64, Decimal> titulos = somaPorVenda(
-        QStringLiteral("SELECT D.CHAVE_TABELA_VENDA, SUM(D.VALOR) FROM DUP_REC D WHERE %1 GROUP BY D.CHAVE_TABELA_VENDA")
-            .arg(titulosDoPlano()));
+    const QMap<qint64, Decimal> titulos = somaPorVenda(QStringLiteral(
+        "SELECT D.CHAVE_TABELA_VENDA, SUM(D.VALOR) FROM DUP_REC D WHERE %1 GROUP BY D.CHAVE_TABELA_VENDA")
+                                                           .arg(titulosDoPlano()));
     const QMap<qint64, Decimal> cheques = somaPorVenda(
         QStringLiteral("SELECT CHAVE_TABELA_VENDA, SUM(VALOR_CHEQ) FROM CHEQ_PRE GROUP BY CHAVE_TABELA_VENDA"));
     QMap<qint64, int> filialDa;
@@ -159,7 +160,8 @@ QStringList conferirBaixas()
                             "D.ACRESCIMOS, D.ORDEM_DIF_GERADA, D.DIF_GERADA FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND "
                             "NOT %1 ORDER BY D.ORDEM")
                  .arg(pagoPeloRetorno(QStringLiteral("D"))))) {
-        const QString chave = l.at(1).isNull() ? QStringLiteral("D ") + texto(l.at(0)) : QStringLiteral("L ") + texto(l.at(1));
+        const QString chave
+            = l.at(1).isNull() ? QStringLiteral("D ") + texto(l.at(0)) : QStringLiteral("L ") + texto(l.at(1));
         Grupo& g = grupos[chave];
         g.numeros << texto(l.at(0));
         g.valor += decimal(l.at(2));
@@ -228,7 +230,8 @@ QStringList conferirCreditosBancarios()
             const QList<Linha> m = linhas(
                 QStringLiteral("SELECT DEBITO_CREDITO, VALOR FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { l.at(0) });
             if (m.isEmpty())
-                falhas << QStringLiteral("crédito bancário %1 de %2 não está no extrato").arg(texto(l.at(0)), texto(l.at(2)));
+                falhas << QStringLiteral("crédito bancário %1 de %2 não está no extrato")
+                              .arg(texto(l.at(0)), texto(l.at(2)));
             else if (texto(m.first().at(0)) != QLatin1String("C") || decimal(m.first().at(1)) != decimal(l.at(1)))
                 falhas << QStringLiteral("crédito bancário %1 é %2 %3; %4 (%5) soma %6")
                               .arg(texto(l.at(0)), texto(m.first().at(0)), reais(decimal(m.first().at(1))),
@@ -259,8 +262,9 @@ QStringList conferirRazao()
     QStringList falhas;
     QString conta;
     Decimal saldo;
-    for (const Linha& l : linhas(QStringLiteral("SELECT NUMERO_CONTA, CHAVE_MOV_BANC, DATA_LCTO, DEBITO_CREDITO, VALOR, "
-                                                "SALDO FROM MOV_BANC ORDER BY NUMERO_CONTA, DATA_LCTO, CHAVE_MOV_BANC"))) {
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT NUMERO_CONTA, CHAVE_MOV_BANC, DATA_LCTO, DEBITO_CREDITO, VALOR, "
+                              "SALDO FROM MOV_BANC ORDER BY NUMERO_CONTA, DATA_LCTO, CHAVE_MOV_BANC"))) {
         if (texto(l.at(0)) != conta) {
             conta = texto(l.at(0));
             saldo = Decimal();
@@ -281,10 +285,12 @@ QStringList conferirRazao()
 QList<Verdade> verdadesDosRecebiveis()
 {
     return {
-        { QStringLiteral("recebiveis.do_plano"), donas::kDocumentos, [](const ContextoVerdades&) { return conferirTitulosDoPlano(); } },
+        { QStringLiteral("recebiveis.do_plano"), donas::kDocumentos,
+            [](const ContextoVerdades&) { return conferirTitulosDoPlano(); } },
         { QStringLiteral("recebiveis.nada_do_cancelado"), donas::kDocumentos,
             [](const ContextoVerdades&) { return conferirNadaDoCancelado(); } },
-        { QStringLiteral("recebiveis.baixa_soma"), donas::kBaixas, [](const ContextoVerdades&) { return conferirBaixas(); } },
+        { QStringLiteral("recebiveis.baixa_soma"), donas::kBaixas,
+            [](const ContextoVerdades&) { return conferirBaixas(); } },
         { QStringLiteral("banco.creditos_das_baixas"), donas::kBaixas,
             [](const ContextoVerdades&) { return conferirCreditosBancarios(); } },
         { QStringLiteral("banco.razao"), {}, [](const ContextoVerdades&) { return conferirRazao(); } },
