@@ -441,8 +441,10 @@ const Caso kCasos[] = {
     { "OSAlteradaDepoisDeFechada", &kRecebiveis, "recebiveis.do_plano",
         { "UPDATE VEN_PLANO SET VALOR = 4 WHERE CHAVE_TABELA = 410 AND ORDEM = 1" },
         "OS01-410: contas a receber somam 30.00, o plano dá 4.00" },
-    { "OSFechadaSemSeuCheque", &kRecebiveis, "recebiveis.do_plano", { "DELETE FROM CHEQ_PRE" },
-        "OS01-410: cheques pré-datados somam 0.00, o plano dá 20.00" },
+    { "ChequeAlemDoPlano", &kRecebiveis, "recebiveis.do_plano",
+        { "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, NUMERO_CHEQ, VALOR_CHEQ, CHAVE_TABELA_VENDA) VALUES (2, '000124', 20, "
+          "410)" },
+        "OS01-410: cheques pré-datados somam 40.00, o plano dá 20.00" },
     { "VendaCanceladaComContaAReceber", &kRecebiveis, "recebiveis.nada_do_cancelado",
         { "UPDATE VEN_BASIC SET CANCELADO = 'S', VENDA = 'N' WHERE CHAVE_TABELA = 400" },
         "PED01-400 cancelada tem a conta a receber PED01-400/01 (aberta) de 50.00" },

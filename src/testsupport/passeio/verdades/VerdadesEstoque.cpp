@@ -104,17 +104,17 @@ std::map<Lugar, Decimal> movimentosDosDocumentos(const QDate& inicio, const Cada
             filial, configuracao(QStringLiteral("OS-Atualizar_Estoque_Fechamento"), filial) != QLatin1String("N"));
     }
     // Sales leaving to customers: kind, branch of the document (its settings), stock branch, product, quantity.
-    for (const Linha& l : linhas(
-             QStringLiteral(
-                 "SELECT B.TIPO_DOC, B.FILIAL, COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE, "
-                 "B.ESTOQUE_OS, F.OPERACAO FROM VEN_BASIC B JOIN VEN_ITENS I ON I.CHAVE_TABELA = B.CHAVE_TABELA LEFT "
-                 "JOIN VEN_NF F ON F.CHAVE_TABELA = B.CHAVE_TABELA WHERE COALESCE(B.CANCELADO, 'N') <> 'S' AND "
-                 "B.DATA_EMISSAO >= ? AND ((B.TIPO_DOC = 'PED') OR (B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', 'Q')) OR "
-                 "(B.TIPO_DOC = 'NF' AND B.NR_PED_ORC_OS NOT STARTING WITH 'INUTILIZAR' AND "
-                 "COALESCE(F.PEDIDO_RECUPERADO, "
-                 "0) = 0 AND COALESCE(B.ORIGEM_DOC, '') = '' AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', "
-                 "'151', '155', '102', '206', '256', '563', '110', '205', '301', '302', '303')))"),
-             { inicio })) {
+    for (const Linha& l :
+        linhas(QStringLiteral(
+                   "SELECT B.TIPO_DOC, B.FILIAL, COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE, "
+                   "B.ESTOQUE_OS, F.OPERACAO FROM VEN_BASIC B JOIN VEN_ITENS I ON I.CHAVE_TABELA = B.CHAVE_TABELA LEFT "
+                   "JOIN VEN_NF F ON F.CHAVE_TABELA = B.CHAVE_TABELA WHERE COALESCE(B.CANCELADO, 'N') <> 'S' AND "
+                   "IIF(B.TIPO_DOC = 'OS', B.DATA_FECHAMENTO, B.DATA_EMISSAO) >= ? AND ((B.TIPO_DOC = 'PED') OR "
+                   "(B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', 'Q')) OR (B.TIPO_DOC = 'NF' AND B.NR_PED_ORC_OS NOT "
+                   "STARTING WITH 'INUTILIZAR' AND COALESCE(F.PEDIDO_RECUPERADO, 0) = 0 AND COALESCE(B.ORIGEM_DOC, '') "
+                   "= '' AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', "
+                   "'563', '110', '205', '301', '302', '303')))"),
+            { inicio })) {
         const QString tipo = texto(l.at(0));
         const int filial = l.at(1).toInt();
         const bool move = tipo == QLatin1String("PED") ? pedidoBaixa.value(filial)

@@ -77,8 +77,8 @@ QMap<qint64, Decimal> somaPorVenda(const QString& sql)
 }
 
 // The receivables of each saved order, closed service order, NF-e and NFS-e add up to its plan lines whose nature
-// creates them (an order taken over by an NF-e keeps none: the NF-e holds them); a closed service order holds
-// its pre-dated cheques as its plan gives them, and no sale holds more cheques than its plan's.
+// creates them (an order taken over by an NF-e keeps none: the NF-e holds them); no sale holds more pre-dated
+// cheques than its plan's lines of that nature (the cheques are typed when the till or the closing takes them).
 QStringList conferirTitulosDoPlano()
 {
     QSet<int> semTitulos; // branches that never create receivables
@@ -104,7 +104,7 @@ QStringList conferirTitulosDoPlano()
                           .arg(v.numero, reais(titulos.value(v.chave)), reais(esperado),
                               v.semTitulos ? QStringLiteral(" (a NF-e feita dele as guarda)") : QString());
         const Decimal emCheques = cheques.value(v.chave);
-        if (v.tipo == QLatin1String("OS") ? emCheques != v.cheques : emCheques > v.cheques)
+        if (emCheques > v.cheques)
             falhas << QStringLiteral("%1: cheques pré-datados somam %2, o plano dá %3")
                           .arg(v.numero, reais(emCheques), reais(v.cheques));
     }
