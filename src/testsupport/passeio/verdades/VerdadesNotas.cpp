@@ -3,6 +3,7 @@
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace pellurix::passeio {
 
@@ -51,48 +52,56 @@ struct NotaViva {
     QString vinculo; // what the sale's link must read: NFC01-12, NF01-7, the coupon's number
 };
 
-QMap<qint64, QList<NotaViva>> notasVivasPorVenda(QMap<qint64, Linha>& vendas)
+// A sale with its live notes, as it stands.
+struct VendaComNotas {
+    QString numero;
+    bool cancelada = false;
+    QString tipoVinculo, vinculo; // VINCULO_TIPO_DOC, VINCULO_DOC
+    QList<NotaViva> notas;
+};
+
+// The sales that have live notes.
+QList<VendaComNotas> vendasComNotasVivas()
 {
-    QMap<qint64, QList<NotaViva>> notas;
+    QMap<qint64, VendaComNotas> vendas;
     for (const Linha& l :
         linhas(QStringLiteral("SELECT S.CHAVE_TABELA, S.NR_PED_ORC_OS, COALESCE(S.CANCELADO, 'N'), S.VINCULO_TIPO_DOC, "
                               "S.VINCULO_DOC, N.TIPO_DOC, N.NR_PED_ORC_OS, N.FILIAL, N.NR_NF, N.NR_CUPOM_FISCAL %1 AND "
                               "(%2) ORDER BY S.CHAVE_TABELA, N.CHAVE_TABELA")
                    .arg(notasDasVendas(), condicaoNotaViva()))) {
-        const qint64 venda = l.at(0).toLongLong();
-        vendas.insert(venda, l.mid(1, 4));
+        VendaComNotas& v = vendas[l.at(0).toLongLong()];
+        v.numero = texto(l.at(1));
+        v.cancelada = texto(l.at(2)) == QLatin1String("S");
+        v.tipoVinculo = texto(l.at(3));
+        v.vinculo = texto(l.at(4));
         const QString tipo = texto(l.at(5));
         const QString vinculo = tipo == QLatin1String("ECF")
             ? texto(l.at(9))
             : QStringLiteral("%1%2-%3").arg(tipo).arg(l.at(7).toInt(), 2, 10, QLatin1Char('0')).arg(texto(l.at(8)));
-        notas[venda] << NotaViva { tipo, texto(l.at(6)), vinculo };
+        v.notas << NotaViva { tipo, texto(l.at(6)), vinculo };
     }
-    return notas;
+    return vendas.values();
 }
 
 // A sale has at most one live fiscal note of any kind, and names the one it has.
 QStringList conferirUmaNotaVivaPorVenda()
 {
-    QMap<qint64, Linha> vendas;
-    const QMap<qint64, QList<NotaViva>> notas = notasVivasPorVenda(vendas);
     QStringList falhas;
-    for (auto n = notas.cbegin(); n != notas.cend(); ++n) {
-        const Linha& venda = vendas.value(n.key());
-        const QString numero = texto(venda.at(0));
-        if (n->size() > 1) {
+    for (const VendaComNotas& v : vendasComNotasVivas()) {
+        if (v.notas.size() > 1) {
             QStringList nomes;
-            for (const NotaViva& v : *n)
-                nomes << v.numero;
+            for (const NotaViva& n : v.notas)
+                nomes << n.numero;
             falhas << QStringLiteral("venda %1 com %2 notas vivas: %3")
-                          .arg(numero)
-                          .arg(n->size())
+                          .arg(v.numero)
+                          .arg(v.notas.size())
                           .arg(nomes.join(QStringLiteral(", ")));
             continue;
         }
-        const NotaViva& viva = n->first();
-        if (texto(venda.at(2)) != viva.tipo || texto(venda.at(3)) != viva.vinculo)
+        const NotaViva& viva = v.notas.first();
+        if (v.tipoVinculo != viva.tipo || v.vinculo != viva.vinculo)
             falhas << QStringLiteral("venda %1 aponta %2 %3, mas sua nota viva é %4")
-                          .arg(numero, texto(venda.at(2)), texto(venda.at(3)), viva.numero);
+                          .arg(v.numero, v.tipoVinculo, v.vinculo, viva.numero);
     }
     return falhas;
 }
@@ -101,22 +110,20 @@ QStringList conferirUmaNotaVivaPorVenda()
 // cancelled (with no other note of it alive) is cancelled too.
 QStringList conferirVendaENotaJuntas()
 {
-    QMap<qint64, Linha> vendas;
-    const QMap<qint64, QList<NotaViva>> notas = notasVivasPorVenda(vendas);
     QStringList falhas;
-    for (auto n = notas.cbegin(); n != notas.cend(); ++n) {
-        const Linha& venda = vendas.value(n.key());
-        if (texto(venda.at(1)) == QLatin1String("S"))
-            falhas
-                << QStringLiteral("venda %1 cancelada com a nota %2 viva").arg(texto(venda.at(0)), n->first().numero);
+    QSet<QString> comNotaViva;
+    for (const VendaComNotas& v : vendasComNotasVivas()) {
+        comNotaViva.insert(v.numero);
+        if (v.cancelada)
+            falhas << QStringLiteral("venda %1 cancelada com a nota %2 viva").arg(v.numero, v.notas.first().numero);
     }
     for (const Linha& l : linhas(QStringLiteral(
-             "SELECT DISTINCT S.CHAVE_TABELA, S.NR_PED_ORC_OS, S.VINCULO_DOC %1 AND "
-             "COALESCE(S.CANCELADO, 'N') <> 'S' AND S.VINCULO_TIPO_DOC = 'NFC' AND N.TIPO_DOC = 'NFC' AND "
-             "S.VINCULO_DOC = 'NFC' || LPAD(N.FILIAL, 2, '0') || '-' || N.NR_NF AND NOT (%2)")
+             "SELECT DISTINCT S.NR_PED_ORC_OS, S.VINCULO_DOC %1 AND COALESCE(S.CANCELADO, 'N') <> 'S' AND "
+             "S.VINCULO_TIPO_DOC = 'NFC' AND N.TIPO_DOC = 'NFC' AND S.VINCULO_DOC = 'NFC' || "
+             "LPAD(N.FILIAL, 2, '0') || '-' || N.NR_NF AND NOT (%2)")
                                      .arg(notasDasVendas(), condicaoNotaViva()))) {
-        if (!notas.contains(l.at(0).toLongLong()))
-            falhas << QStringLiteral("venda %1 viva com a NFC-e %2 cancelada").arg(texto(l.at(1)), texto(l.at(2)));
+        if (!comNotaViva.contains(texto(l.at(0))))
+            falhas << QStringLiteral("venda %1 viva com a NFC-e %2 cancelada").arg(texto(l.at(0)), texto(l.at(1)));
     }
     return falhas;
 }
