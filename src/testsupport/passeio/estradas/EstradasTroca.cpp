@@ -1,5 +1,7 @@
 #include "testsupport/passeio/estradas/GruposEstradas.h"
 
+#include "shared/caixa/RegrasCaixa.h"
+
 #include "finance/cash/FechamentoCaixa.h"
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/GravaPedido.h"
@@ -153,8 +155,10 @@ QStringList prepararTrocas()
 {
     const QDate dia = plataforma::hoje();
     const QString data = dia.toString(QStringLiteral("dd/MM/yyyy"));
-    const bool abrir = !Dia_Caixa_Aberto_Da_Data(dia);
-    if (abrir && !Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), data, {}))
+    // Registers per operator: the manager's own.
+    const QString operador = RegrasCaixa::ler().porOperador ? QString::number(sessao().iCodigoUsuario) : QString();
+    const bool abrir = !Dia_Caixa_Aberto_Da_Data(dia, operador);
+    if (abrir && !Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), data, operador))
         return { QStringLiteral("caixa da loja de %1 não aberto para as vendas das trocas").arg(data) };
     QStringList falhas;
     std::mt19937 sorteio(20260302);
@@ -164,7 +168,7 @@ QStringList prepararTrocas()
             falhas << QStringLiteral("venda (%1) para as trocas não gravada").arg(mes::nomeForma(forma));
     }
     if (abrir) {
-        const auto caixa = Dia_Caixa_Aberto_Da_Data(dia);
+        const auto caixa = Dia_Caixa_Aberto_Da_Data(dia, operador);
         if (!caixa || Fecha_Caixa(*caixa) != ResultadoFechamento::Fechado)
             falhas << QStringLiteral("caixa da loja de %1 não fechado após as vendas das trocas").arg(data);
     }
