@@ -6,7 +6,7 @@ const QList<Estrada>& estradasDoPasseio()
 {
     static const QList<Estrada> todas = [] {
         QList<Estrada> estradas;
-        for (auto grupo : { estradasDeVenda, estradasDeCaixa })
+        for (auto grupo : { estradasDeVenda, estradasDeCaixa, estradasDeFinanceiro })
             estradas << grupo();
         return estradas;
     }();
@@ -15,7 +15,7 @@ const QList<Estrada>& estradasDoPasseio()
 
 QStringList prepararEstradasDoPasseio()
 {
-    return {};
+    return prepararEstradasDeFinanceiro();
 }
 
 } // namespace pellurix::passeio

@@ -1,0 +1,339 @@
+#include "testsupport/passeio/estradas/GruposEstradas.h"
+
+#include "finance/receivables_payables/BaixaDuplicata.h"
+#include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+#include "finance/receivables_payables/BaixaPagar.h"
+#include "finance/receivables_payables/BaixaPagarMarcadas.h"
+#include "finance/receivables_payables/CadastroDuplicataReceber.h"
+#include "finance/receivables_payables/CancelaBaixaDuplicata.h"
+#include "finance/receivables_payables/DupPagar.h"
+#include "finance/receivables_payables/FormasPagamentoDupRec.h"
+#include "finance/receivables_payables/ParcelamentoDuplicata.h"
+#include "testsupport/passeio/MensagensPasseio.h"
+#include "testsupport/passeio/estradas/Financeiro.h"
+
+#include <algorithm>
+
+// The office's money: receivables settled one by one or together, split, their settlements cancelled; payables
+// paid one by one or together and their payments cancelled. Each road types what the screen's user types and calls
+// the routine the screen's button calls.
+namespace pellurix::passeio {
+
+namespace {
+
+// The receivables of the walk the consultation lists (of the logged branch, now and then of every branch), open
+// or settled; the first column is their ORDEM.
+QString duplicatasReceber(ContextoPasso& c, const QString& situacao, QVariantList& valores)
+{
+    QString sql = QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE COALESCE(D.SITUACAO, 'A') = ?");
+    valores = { situacao };
+    if (c.moeda(85)) {
+        sql += QStringLiteral(" AND D.FILIAL = ?");
+        valores << filialDaSessao();
+    }
+    return sql;
+}
+
+qint64 escolherDuplicata(ContextoPasso& c, const QString& situacao, const QString& condicao = {})
+{
+    QVariantList valores;
+    const QString sql = duplicatasReceber(c, situacao, valores) + condicao + QStringLiteral(" ORDER BY D.ORDEM");
+    return c.escolherChave(sql, valores);
+}
+
+QString nomeSituacao(const QString& situacao)
+{
+    return situacao == QLatin1String("Q") ? QStringLiteral("quitada") : QStringLiteral("em aberto");
+}
+
+// The amounts typed on the settlement screen: the whole value, or part of it (a balance document for the rest),
+// or with a discount or a surcharge the user gives.
+struct ValoresDigitados {
+    Decimal acrescimos;
+    Decimal descontos;
+    Decimal recebido;
+    bool parcial = false;
+};
+
+ValoresDigitados digitarValores(ContextoPasso& c, const Decimal& documento)
+{
+    ValoresDigitados v { {}, {}, documento, false };
+    const int jeito = c.sortear(1, 100);
+    if (jeito <= 15) {
+        v.recebido = parteDe(c, documento);
+        v.parcial = true;
+    } else if (jeito <= 30) {
+        v.descontos = parteDe(c, documento, 1, 15);
+        v.recebido = documento - v.descontos;
+    } else if (jeito <= 40) {
+        v.acrescimos = parteDe(c, documento, 1, 10);
+        v.recebido = documento + v.acrescimos;
+    }
+    return v;
+}
+
+// The forms the settlement screens offer, but the post-dated cheque: its register is a window the walk does not
+// type in.
+QString formaRecebimento(ContextoPasso& c)
+{
+    QStringList formas = Formas_Pagamento_DupRec();
+    formas.removeIf([](const QString& f) { return Codigo_Forma_Pagamento(f) == 2; });
+    return c.escolher(formas);
+}
+
+// "Baixar duplicata receber": the receivable the consultation shows (one settled meanwhile, now and then),
+// received in a form drawn, whole or in part, with a discount or a surcharge; a bank form books its credit.
+Desfecho baixarDuplicata(ContextoPasso& c)
+{
+    const QString situacao = c.moeda(90) ? QStringLiteral("A") : QStringLiteral("Q");
+    const qint64 ordem = escolherDuplicata(c, situacao);
+    if (!ordem)
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber ") + nomeSituacao(situacao));
+    const std::optional<DuplicataCadastrada> d = Le_Duplicata_Cadastrada(ordem);
+    if (!d)
+        return Desfecho::semAlvo(QStringLiteral("duplicata %1 excluída").arg(ordem));
+    PedidoBaixaDuplicata p;
+    p.ordem = ordem;
+    p.dataBaixa = dataNaTela(c.data());
+    p.documento = valorDigitado(d->registro.valor);
+    const ValoresDigitados v = digitarValores(c, p.documento);
+    p.acrescimos = v.acrescimos;
+    p.descontos = v.descontos;
+    p.valorRecebido = dinheiro(v.recebido);
+    p.vencimentoSaldo = dataNaTela(c.data().addDays(c.sortear(0, 30)));
+    p.forma = formaRecebimento(c);
+    if (Forma_Lanca_Credito_Bancario(Codigo_Forma_Pagamento(p.forma).value_or(0))) {
+        p.contaBancaria = contaBancariaDaTela(c);
+        p.filialBancaria = filialNaTela();
+        p.documentoBancario = QStringLiteral("DEP%1").arg(c.sortear(1, 99999));
+        p.contaCaixa = QString::number(kContaRecebimentos);
+        p.historicoBancario = QStringLiteral("RECEBIMENTO DUPL. ") + d->registro.numero;
+    }
+    c.encontro();
+    const RespostaBaixaDuplicata r = Baixa_Duplicata_Receber(p);
+    const QString oQue = QStringLiteral("duplicata %1 (%2, %3 de %4)")
+                             .arg(d->registro.numero, p.forma, p.valorRecebido, d->registro.valor);
+    if (!r.baixada)
+        return Desfecho::recusado(oQue + QStringLiteral(" não baixada: ") + ultimaCaixa(c));
+    return Desfecho::feito(oQue + (v.parcial ? QStringLiteral(" baixada em parte") : QStringLiteral(" baixada")));
+}
+
+// "Bx Marcados": open receivables of one client marked in the consultation (now and then one of another client,
+// or one settled since the list was read) settled together, with a discount or surcharge over all of them, and
+// sometimes less received than their total (a balance document).
+Desfecho baixarLote(ContextoPasso& c)
+{
+    QVariantList valores;
+    const QString abertas = duplicatasReceber(c, QStringLiteral("A"), valores);
+    const int cliente = c.escolherChave(
+        QStringLiteral("SELECT D.CODIGO_CLIENTE FROM (") + abertas
+            + QStringLiteral(") X JOIN DUP_REC D ON D.ORDEM = X.ORDEM GROUP BY D.CODIGO_CLIENTE ORDER BY 1"),
+        valores);
+    if (!cliente)
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber em aberto"));
+    QList<qint64> marcadas = chaves(abertas + QStringLiteral(" AND D.CODIGO_CLIENTE = ? ORDER BY D.ORDEM"),
+        valores + QVariantList { cliente });
+    std::shuffle(marcadas.begin(), marcadas.end(), c.sorteio());
+    marcadas = marcadas.mid(0, c.sortear(std::min<int>(2, int(marcadas.size())), 4));
+    if (c.moeda(10)) {
+        if (const qint64 outra
+            = escolherDuplicata(c, QStringLiteral("A"), QStringLiteral(" AND D.CODIGO_CLIENTE <> %1").arg(cliente)))
+            marcadas << outra;
+    }
+    if (c.moeda(8)) {
+        if (const qint64 quitada = escolherDuplicata(c, QStringLiteral("Q")))
+            marcadas << quitada;
+    }
+    std::sort(marcadas.begin(), marcadas.end());
+    PedidoBaixaMarcadas p;
+    p.ordens = marcadas;
+    const int ajuste = c.sortear(1, 100);
+    const Decimal total = somaDe(QStringLiteral("DUP_REC"), QStringLiteral("VALOR"), QStringLiteral("ORDEM"), marcadas);
+    if (ajuste <= 10)
+        p.ajuste.valorDesconto = parteDe(c, total, 1, 10);
+    else if (ajuste <= 18)
+        p.ajuste.percDesconto = Decimal(c.sortear(1, 10));
+    else if (ajuste <= 26)
+        p.ajuste.valorAcrescimo = parteDe(c, total, 1, 10);
+    const Decimal aReceber = Total_A_Receber(total, p.ajuste);
+    const bool parcial = c.moeda(25);
+    p.valorRecebido = dinheiro(parcial ? parteDe(c, aReceber) : aReceber);
+    p.dataPagamento = dataNaTela(c.data());
+    p.forma = formaRecebimento(c);
+    p.vencimentoSaldo = dataNaTela(c.data().addDays(30));
+    c.encontro();
+    const QString oQue = QStringLiteral("%1 duplicata(s) do cliente %2 (%3, %4 de %5)")
+                             .arg(marcadas.size())
+                             .arg(cliente)
+                             .arg(p.forma, p.valorRecebido, dinheiro(aReceber));
+    if (!Baixa_Duplicatas_Marcadas(p))
+        return Desfecho::recusado(oQue + QStringLiteral(" não baixadas: ") + ultimaCaixa(c));
+    return Desfecho::feito(oQue + QStringLiteral(" baixadas juntas"));
+}
+
+// "Gerar Parcel" on the receivables form: an open receivable no order is tied to (a typed one, an instalment)
+// split as the dialog proposes it, in 2 to 4; now and then one of an order or one already settled (refused), and
+// now and then a total typed over the proposed one.
+Desfecho parcelarDuplicata(ContextoPasso& c)
+{
+    const int alvo = c.sortear(1, 100);
+    const QString livre = QStringLiteral(
+        " AND (COALESCE(D.CHAVE_TABELA_VENDA, 0) = 0 OR COALESCE((SELECT TRIM(V.NR_PED_ORC_OS) FROM VEN_BASIC V "
+        "WHERE V.CHAVE_TABELA = D.CHAVE_TABELA_VENDA), '') IN ('', '0'))");
+    const QString situacao = alvo <= 95 ? QStringLiteral("A") : QStringLiteral("Q");
+    const qint64 ordem = escolherDuplicata(c, situacao, alvo <= 85 ? livre : QString());
+    if (!ordem)
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber ") + nomeSituacao(situacao)
+            + (alvo <= 85 ? QStringLiteral(" sem pedido") : QString()));
+    const std::optional<DuplicataCadastrada> d = Le_Duplicata_Cadastrada(ordem);
+    if (!d)
+        return Desfecho::semAlvo(QStringLiteral("duplicata %1 excluída").arg(ordem));
+    PedidoParcelamento p;
+    p.cliente = QStringLiteral("%1").arg(d->registro.cliente.toInt(), 4, 10, QLatin1Char('0')) + QStringLiteral(" - ")
+        + nomeCliente(d->registro.cliente.toInt());
+    p.total = d->registro.valor;
+    if (c.moeda(5))
+        p.total = dinheiro(parteDe(c, valorDigitado(d->registro.valor), 50, 150));
+    p.quantidade = QString::number(c.sortear(2, 4));
+    p.primeiroVencimento = dataNaTela(c.data().addDays(30));
+    p.base = d->registro.numero.left(10);
+    c.encontro();
+    const QString oQue = QStringLiteral("duplicata %1 (%2) em %3 de %4")
+                             .arg(d->registro.numero, d->registro.valor, p.quantidade, p.total);
+    if (!Parcela_Duplicata_Receber(ordem, p))
+        return Desfecho::recusado(oQue + QStringLiteral(" não parcelada: ") + ultimaCaixa(c));
+    return Desfecho::feito(oQue + QStringLiteral(" parcelada"));
+}
+
+// "Cancel Baixa" on the receivables form: a settled receivable (alone or of a batch) shown with its status and
+// payment date, its settlement cancelled; now and then one shown open (refused).
+Desfecho cancelarBaixaReceber(ContextoPasso& c)
+{
+    const QString situacao = c.moeda(92) ? QStringLiteral("Q") : QStringLiteral("A");
+    const qint64 ordem = escolherDuplicata(c, situacao);
+    if (!ordem)
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber ") + nomeSituacao(situacao));
+    const std::optional<DuplicataCadastrada> d = Le_Duplicata_Cadastrada(ordem);
+    if (!d)
+        return Desfecho::semAlvo(QStringLiteral("duplicata %1 excluída").arg(ordem));
+    const bool quitada = d->situacao == QLatin1String("Q");
+    c.encontro();
+    const bool respondeu
+        = BaixarDocumento(quitada ? QStringLiteral("Quitada") : QStringLiteral("Aberta"), d->pagamento, d->registro.numero);
+    const QString oQue = QStringLiteral("baixa da duplicata %1 (%2)").arg(d->registro.numero, nomeSituacao(d->situacao));
+    if (!respondeu || !quitada || !c.mensagens().exibiu(QStringLiteral("efetuado com sucesso")))
+        return Desfecho::recusado(oQue + QStringLiteral(" não cancelada: ") + ultimaCaixa(c));
+    return Desfecho::feito(oQue + QStringLiteral(" cancelada"));
+}
+
+// The payables the payables consultation lists (of the logged branch), open or settled.
+qint64 escolherPagar(ContextoPasso& c, const QString& situacao)
+{
+    return c.escolherChave(QStringLiteral("SELECT CHAVE_DUP_PAG FROM DUP_PAG WHERE SITUACAO = ? AND FILIAL = ? ORDER "
+                                          "BY CHAVE_DUP_PAG"),
+        { situacao, filialDaSessao() });
+}
+
+// "Baixar documento" of a payable: the payable the consultation shows (one settled meanwhile, now and then), with
+// a surcharge or a discount, paid in one or two forms drawn (cash, issued cheque, a customer's cheque, bank, PIX).
+Desfecho baixarPagar(ContextoPasso& c)
+{
+    const QString situacao = c.moeda(90) ? QStringLiteral("A") : QStringLiteral("Q");
+    const qint64 chave = escolherPagar(c, situacao);
+    if (!chave)
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a pagar ") + nomeSituacao(situacao));
+    const std::optional<DuplicataPagar> d = Le_Duplicata_Pagar(chave);
+    if (!d)
+        return Desfecho::semAlvo(QStringLiteral("duplicata a pagar %1 excluída").arg(chave));
+    PedidoBaixaPagar p;
+    p.chave = chave;
+    p.data = dataNaTela(c.data());
+    const int ajuste = c.sortear(1, 100);
+    if (ajuste <= 10)
+        p.descontos = parteDe(c, d->valor, 1, 10);
+    else if (ajuste <= 18)
+        p.acrescimos = parteDe(c, d->valor, 1, 10);
+    p.contaCaixa = QString::number(kContaPagamentos);
+    p.filialBancaria = filialNaTela();
+    p.formas = formasPagar(c, Formas_Baixa_Pagar(), Calcula_Valor_Pagamento(d->valor, p.acrescimos, p.descontos));
+    c.encontro();
+    const RespostaBaixaPagar r = Baixa_Duplicata_Pagar(p);
+    const QString oQue
+        = QStringLiteral("duplicata a pagar %1 (%2 em %3)").arg(d->numero, dinheiro(d->valor), descreverFormas(p.formas));
+    if (!r.dados)
+        return Desfecho::recusado(oQue + QStringLiteral(" não baixada: ") + ultimaCaixa(c));
+    return Desfecho::feito(oQue + QStringLiteral(" baixada"));
+}
+
+// "Baixa de documentos marcados" of payables: two to four open payables of the branch (now and then one settled
+// since the list was read), a surcharge or a discount over the batch, paid in one or two forms.
+Desfecho baixarLotePagar(ContextoPasso& c)
+{
+    QList<qint64> marcadas = chaves(
+        QStringLiteral("SELECT CHAVE_DUP_PAG FROM DUP_PAG WHERE SITUACAO = 'A' AND FILIAL = ? ORDER BY CHAVE_DUP_PAG"),
+        { filialDaSessao() });
+    if (marcadas.isEmpty())
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a pagar em aberto"));
+    std::shuffle(marcadas.begin(), marcadas.end(), c.sorteio());
+    marcadas = marcadas.mid(0, c.sortear(std::min<int>(2, int(marcadas.size())), 4));
+    if (c.moeda(8)) {
+        if (const qint64 quitada = escolherPagar(c, QStringLiteral("Q")))
+            marcadas << quitada;
+    }
+    std::sort(marcadas.begin(), marcadas.end());
+    PedidoBaixaPagarMarcadas p;
+    p.chaves = marcadas;
+    const Decimal marcado
+        = somaDe(QStringLiteral("DUP_PAG"), QStringLiteral("VALOR"), QStringLiteral("CHAVE_DUP_PAG"), marcadas);
+    const int ajuste = c.sortear(1, 100);
+    if (ajuste <= 10)
+        p.ajuste.descontoValor = parteDe(c, marcado, 1, 10);
+    else if (ajuste <= 15)
+        p.ajuste.descontoPercentual = Decimal(c.sortear(1, 5));
+    else if (ajuste <= 22)
+        p.ajuste.acrescimoValor = parteDe(c, marcado, 1, 10);
+    p.data = dataNaTela(c.data());
+    p.contaCaixa = QString::number(kContaPagamentos);
+    p.filialBancaria = filialNaTela();
+    p.formas = formasPagar(c, Formas_Baixa_Pagar_Marcadas(), Total_A_Pagar(marcado, p.ajuste));
+    c.encontro();
+    const RespostaBaixaPagarMarcadas r = Baixa_Duplicatas_Pagar_Marcadas(p);
+    const QString oQue = QStringLiteral("%1 duplicata(s) a pagar (%2 em %3)")
+                             .arg(marcadas.size())
+                             .arg(dinheiro(marcado), descreverFormas(p.formas));
+    if (!r.baixadas)
+        return Desfecho::recusado(oQue + QStringLiteral(" não baixadas: ") + ultimaCaixa(c));
+    return Desfecho::feito(oQue + QStringLiteral(" baixadas juntas"));
+}
+
+// "Cancel Baixa" on the payables form: a settled payable's payment cancelled; now and then an open one (refused).
+Desfecho cancelarBaixaPagar(ContextoPasso& c)
+{
+    const QString situacao = c.moeda(92) ? QStringLiteral("Q") : QStringLiteral("A");
+    const qint64 chave = escolherPagar(c, situacao);
+    if (!chave)
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a pagar ") + nomeSituacao(situacao));
+    const std::optional<DuplicataPagar> d = Le_Duplicata_Pagar(chave);
+    if (!d)
+        return Desfecho::semAlvo(QStringLiteral("duplicata a pagar %1 excluída").arg(chave));
+    c.encontro();
+    const QString oQue = QStringLiteral("baixa da duplicata a pagar %1 (%2)").arg(d->numero, nomeSituacao(d->situacao));
+    if (!Cancela_Baixa_Duplicata_Pagar(chave))
+        return Desfecho::recusado(oQue + QStringLiteral(" não cancelada: ") + ultimaCaixa(c));
+    return Desfecho::feito(oQue + QStringLiteral(" cancelada"));
+}
+
+} // namespace
+
+QList<Estrada> estradasDeFinanceiro()
+{
+    return { { QStringLiteral("receber.baixar"), 1, baixarDuplicata },
+        { QStringLiteral("receber.baixar_lote"), 1, baixarLote },
+        { QStringLiteral("receber.parcelar"), 1, parcelarDuplicata },
+        { QStringLiteral("receber.cancelar_baixa"), 1, cancelarBaixaReceber },
+        { QStringLiteral("receber.retorno"), 1, retornoDoBanco }, { QStringLiteral("pagar.baixar"), 1, baixarPagar },
+        { QStringLiteral("pagar.baixar_lote"), 1, baixarLotePagar },
+        { QStringLiteral("pagar.cancelar_baixa"), 1, cancelarBaixaPagar } };
+}
+
+} // namespace pellurix::passeio
