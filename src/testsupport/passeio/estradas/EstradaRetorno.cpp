@@ -26,14 +26,17 @@ QStringList bancosDeBoleto()
 }
 
 // The receivables the user marks for slips: open ones of the branch not yet due, mostly ones never sent to the
-// bank (now and then one whose slip went before, issued again).
+// bank (now and then, or when every one went already, one whose slip went before, issued again).
 QList<qint64> marcarParaBoletos(ContextoPasso& c)
 {
-    const QString novas = c.moeda(80) ? QStringLiteral(" AND COALESCE(TRIM(NOSSO_NUMERO), '') = ''") : QString();
-    QList<qint64> ordens = chaves(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE COALESCE(SITUACAO, 'A') = 'A' AND "
-                                                 "FILIAL = ? AND DATA_VENCIMENTO >= ?")
-            + novas + QStringLiteral(" ORDER BY ORDEM"),
-        { filialDaSessao(), c.data() });
+    const QString abertas = QStringLiteral(
+        "SELECT ORDEM FROM DUP_REC WHERE COALESCE(SITUACAO, 'A') = 'A' AND FILIAL = ? AND DATA_VENCIMENTO >= ?");
+    const QVariantList valores { filialDaSessao(), c.data() };
+    QList<qint64> ordens;
+    if (c.moeda(80))
+        ordens = chaves(abertas + QStringLiteral(" AND COALESCE(TRIM(NOSSO_NUMERO), '') = '' ORDER BY ORDEM"), valores);
+    if (ordens.isEmpty())
+        ordens = chaves(abertas + QStringLiteral(" ORDER BY ORDEM"), valores);
     std::shuffle(ordens.begin(), ordens.end(), c.sorteio());
     ordens = ordens.mid(0, c.sortear(1, 4));
     std::sort(ordens.begin(), ordens.end());

@@ -120,7 +120,7 @@ Desfecho baixarDuplicata(ContextoPasso& c)
 
 // "Bx Marcados": open receivables of one client marked in the consultation (now and then one of another client,
 // or one settled since the list was read) settled together, with a discount or surcharge over all of them, and
-// sometimes less received than their total (a balance document).
+// sometimes less received than their total (a balance document), or letters typed for it.
 Desfecho baixarLote(ContextoPasso& c)
 {
     QVariantList valores;
@@ -158,6 +158,9 @@ Desfecho baixarLote(ContextoPasso& c)
     const Decimal aReceber = Total_A_Receber(total, p.ajuste);
     const bool parcial = c.moeda(25);
     p.valorRecebido = dinheiro(parcial ? parteDe(c, aReceber) : aReceber);
+    // A slip of the finger now and then: letters in the value received.
+    if (c.moeda(3))
+        p.valorRecebido = QStringLiteral("abc");
     p.dataPagamento = dataNaTela(c.data());
     p.forma = formaRecebimento(c);
     p.vencimentoSaldo = dataNaTela(c.data().addDays(30));
@@ -173,7 +176,7 @@ Desfecho baixarLote(ContextoPasso& c)
 
 // "Gerar Parcel" on the receivables form: an open receivable no order is tied to (a typed one, an instalment)
 // split as the dialog proposes it, in 2 to 4; now and then one of an order or one already settled (refused), and
-// now and then a total typed over the proposed one.
+// now and then a total or a client typed over the proposed ones.
 Desfecho parcelarDuplicata(ContextoPasso& c)
 {
     const int alvo = c.sortear(1, 100);
@@ -192,8 +195,16 @@ Desfecho parcelarDuplicata(ContextoPasso& c)
     p.cliente = QStringLiteral("%1").arg(d->registro.cliente.toInt(), 4, 10, QLatin1Char('0')) + QStringLiteral(" - ")
         + nomeCliente(d->registro.cliente.toInt());
     p.total = d->registro.valor;
+    // Now and then the user types over what the dialog proposed: another total, another client.
     if (c.moeda(5))
         p.total = dinheiro(parteDe(c, valorDigitado(d->registro.valor), 50, 150));
+    if (c.moeda(3)) {
+        const int outro = c.escolherChave(
+            QStringLiteral("SELECT CODIGO_CLIENTE FROM CLIENTES WHERE CODIGO_CLIENTE <> ? ORDER BY CODIGO_CLIENTE"),
+            { d->registro.cliente.toInt() });
+        if (outro)
+            p.cliente = QStringLiteral("%1").arg(outro, 4, 10, QLatin1Char('0')) + QStringLiteral(" - ") + nomeCliente(outro);
+    }
     p.quantidade = QString::number(c.sortear(2, 4));
     p.primeiroVencimento = dataNaTela(c.data().addDays(30));
     p.base = d->registro.numero.left(10);
@@ -235,7 +246,8 @@ qint64 escolherPagar(ContextoPasso& c, const QString& situacao)
 }
 
 // "Baixar documento" of a payable: the payable the consultation shows (one settled meanwhile, now and then), with
-// a surcharge or a discount, paid in one or two forms drawn (cash, issued cheque, a customer's cheque, bank, PIX).
+// a surcharge or a discount (now and then one above the value), paid in one or two forms drawn (cash, issued
+// cheque, a customer's cheque, bank, PIX).
 Desfecho baixarPagar(ContextoPasso& c)
 {
     const QString situacao = c.moeda(90) ? QStringLiteral("A") : QStringLiteral("Q");
@@ -253,6 +265,8 @@ Desfecho baixarPagar(ContextoPasso& c)
         p.descontos = parteDe(c, d->valor, 1, 10);
     else if (ajuste <= 18)
         p.acrescimos = parteDe(c, d->valor, 1, 10);
+    else if (ajuste <= 20)
+        p.descontos = parteDe(c, d->valor, 101, 150); // a discount typed over the value
     p.contaCaixa = QString::number(kContaPagamentos);
     p.filialBancaria = filialNaTela();
     p.formas = formasPagar(c, Formas_Baixa_Pagar(), Calcula_Valor_Pagamento(d->valor, p.acrescimos, p.descontos));

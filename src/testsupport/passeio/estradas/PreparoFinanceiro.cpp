@@ -15,7 +15,7 @@ namespace pellurix::passeio {
 
 namespace {
 
-constexpr int kDuplicatasReceber = 8;
+constexpr int kDuplicatasReceber = 12;
 constexpr int kDuplicatasPagar = 8;
 constexpr int kPrimeiroCliente = 2; // the month's clients; 1 is the anonymous consumer
 constexpr int kClientes = 4;
