@@ -41,9 +41,26 @@ qint64 escolherDuplicata(ContextoPasso& c, const QString& situacao, const QStrin
     return c.escolherChave(sql, valores);
 }
 
+// The receivable the receivables form shows, as it reads it: one of the walk's in that state; none when there is
+// none (or it went meanwhile).
+std::optional<DuplicataCadastrada> duplicataNaTela(
+    ContextoPasso& c, const QString& situacao, const QString& condicao = {})
+{
+    const qint64 ordem = escolherDuplicata(c, situacao, condicao);
+    return ordem ? Le_Duplicata_Cadastrada(ordem) : std::nullopt;
+}
+
 QString nomeSituacao(const QString& situacao)
 {
     return situacao == QLatin1String("Q") ? QStringLiteral("quitada") : QStringLiteral("em aberto");
+}
+
+// The state ("A" open, "Q" settled) of the document the screen shows: `porCento` times in a hundred the one the
+// action is for, else the other (a screen read before another workstation changed it).
+QString situacaoNaTela(ContextoPasso& c, int porCento, const QString& esperada)
+{
+    const QString outra = esperada == QLatin1String("A") ? QStringLiteral("Q") : QStringLiteral("A");
+    return c.moeda(porCento) ? esperada : outra;
 }
 
 // The amounts typed on the settlement screen: the whole value, or part of it (a balance document for the rest),
@@ -85,15 +102,12 @@ QString formaRecebimento(ContextoPasso& c)
 // received in a form drawn, whole or in part, with a discount or a surcharge; a bank form books its credit.
 Desfecho baixarDuplicata(ContextoPasso& c)
 {
-    const QString situacao = c.moeda(90) ? QStringLiteral("A") : QStringLiteral("Q");
-    const qint64 ordem = escolherDuplicata(c, situacao);
-    if (!ordem)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber ") + nomeSituacao(situacao));
-    const std::optional<DuplicataCadastrada> d = Le_Duplicata_Cadastrada(ordem);
+    const QString situacao = situacaoNaTela(c, 90, QStringLiteral("A"));
+    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c, situacao);
     if (!d)
-        return Desfecho::semAlvo(QStringLiteral("duplicata %1 excluída").arg(ordem));
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber ") + nomeSituacao(situacao));
     PedidoBaixaDuplicata p;
-    p.ordem = ordem;
+    p.ordem = d->ordem;
     p.dataBaixa = dataNaTela(c.data());
     p.documento = valorDigitado(d->registro.valor);
     const ValoresDigitados v = digitarValores(c, p.documento);
@@ -113,9 +127,7 @@ Desfecho baixarDuplicata(ContextoPasso& c)
     const RespostaBaixaDuplicata r = Baixa_Duplicata_Receber(p);
     const QString oQue = QStringLiteral("duplicata %1 (%2, %3 de %4)")
                              .arg(d->registro.numero, p.forma, p.valorRecebido, d->registro.valor);
-    if (!r.baixada)
-        return Desfecho::recusado(oQue + QStringLiteral(" não baixada: ") + ultimaCaixa(c));
-    return Desfecho::feito(oQue + (v.parcial ? QStringLiteral(" baixada em parte") : QStringLiteral(" baixada")));
+    return respostaDaTela(c, r.baixada, oQue, v.parcial ? QStringLiteral("baixada em parte") : QStringLiteral("baixada"));
 }
 
 // "Bx Marcados": open receivables of one client marked in the consultation (now and then one of another client,
@@ -169,9 +181,7 @@ Desfecho baixarLote(ContextoPasso& c)
                              .arg(marcadas.size())
                              .arg(cliente)
                              .arg(p.forma, p.valorRecebido, dinheiro(aReceber));
-    if (!Baixa_Duplicatas_Marcadas(p))
-        return Desfecho::recusado(oQue + QStringLiteral(" não baixadas: ") + ultimaCaixa(c));
-    return Desfecho::feito(oQue + QStringLiteral(" baixadas juntas"));
+    return respostaDaTela(c, Baixa_Duplicatas_Marcadas(p), oQue, QStringLiteral("baixadas juntas"));
 }
 
 // "Gerar Parcel" on the receivables form: an open receivable no order is tied to (a typed one, an instalment)
@@ -184,13 +194,10 @@ Desfecho parcelarDuplicata(ContextoPasso& c)
         " AND (COALESCE(D.CHAVE_TABELA_VENDA, 0) = 0 OR COALESCE((SELECT TRIM(V.NR_PED_ORC_OS) FROM VEN_BASIC V "
         "WHERE V.CHAVE_TABELA = D.CHAVE_TABELA_VENDA), '') IN ('', '0'))");
     const QString situacao = alvo <= 95 ? QStringLiteral("A") : QStringLiteral("Q");
-    const qint64 ordem = escolherDuplicata(c, situacao, alvo <= 85 ? livre : QString());
-    if (!ordem)
+    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c, situacao, alvo <= 85 ? livre : QString());
+    if (!d)
         return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber ") + nomeSituacao(situacao)
             + (alvo <= 85 ? QStringLiteral(" sem pedido") : QString()));
-    const std::optional<DuplicataCadastrada> d = Le_Duplicata_Cadastrada(ordem);
-    if (!d)
-        return Desfecho::semAlvo(QStringLiteral("duplicata %1 excluída").arg(ordem));
     PedidoParcelamento p;
     p.cliente = QStringLiteral("%1").arg(d->registro.cliente.toInt(), 4, 10, QLatin1Char('0')) + QStringLiteral(" - ")
         + nomeCliente(d->registro.cliente.toInt());
@@ -211,30 +218,25 @@ Desfecho parcelarDuplicata(ContextoPasso& c)
     c.encontro();
     const QString oQue = QStringLiteral("duplicata %1 (%2) em %3 de %4")
                              .arg(d->registro.numero, d->registro.valor, p.quantidade, p.total);
-    if (!Parcela_Duplicata_Receber(ordem, p))
-        return Desfecho::recusado(oQue + QStringLiteral(" não parcelada: ") + ultimaCaixa(c));
-    return Desfecho::feito(oQue + QStringLiteral(" parcelada"));
+    return respostaDaTela(c, Parcela_Duplicata_Receber(d->ordem, p), oQue, QStringLiteral("parcelada"));
 }
 
 // "Cancel Baixa" on the receivables form: a settled receivable (alone or of a batch) shown with its status and
 // payment date, its settlement cancelled; now and then one shown open (refused).
 Desfecho cancelarBaixaReceber(ContextoPasso& c)
 {
-    const QString situacao = c.moeda(92) ? QStringLiteral("Q") : QStringLiteral("A");
-    const qint64 ordem = escolherDuplicata(c, situacao);
-    if (!ordem)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber ") + nomeSituacao(situacao));
-    const std::optional<DuplicataCadastrada> d = Le_Duplicata_Cadastrada(ordem);
+    const QString situacao = situacaoNaTela(c, 92, QStringLiteral("Q"));
+    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c, situacao);
     if (!d)
-        return Desfecho::semAlvo(QStringLiteral("duplicata %1 excluída").arg(ordem));
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber ") + nomeSituacao(situacao));
     const bool quitada = d->situacao == QLatin1String("Q");
     c.encontro();
     const bool respondeu
         = BaixarDocumento(quitada ? QStringLiteral("Quitada") : QStringLiteral("Aberta"), d->pagamento, d->registro.numero);
     const QString oQue = QStringLiteral("baixa da duplicata %1 (%2)").arg(d->registro.numero, nomeSituacao(d->situacao));
-    if (!respondeu || !quitada || !c.mensagens().exibiu(QStringLiteral("efetuado com sucesso")))
-        return Desfecho::recusado(oQue + QStringLiteral(" não cancelada: ") + ultimaCaixa(c));
-    return Desfecho::feito(oQue + QStringLiteral(" cancelada"));
+    // An open receivable is told "not settled yet" and answered true all the same.
+    return respostaDaTela(c, respondeu && quitada && c.mensagens().exibiu(QStringLiteral("efetuado com sucesso")), oQue,
+        QStringLiteral("cancelada"));
 }
 
 // The payables the payables consultation lists (of the logged branch), open or settled.
@@ -245,20 +247,24 @@ qint64 escolherPagar(ContextoPasso& c, const QString& situacao)
         { situacao, filialDaSessao() });
 }
 
+// The payable the payables form shows: one of the branch's in that state; none when there is none.
+std::optional<DuplicataPagar> pagarNaTela(ContextoPasso& c, const QString& situacao)
+{
+    const qint64 chave = escolherPagar(c, situacao);
+    return chave ? Le_Duplicata_Pagar(chave) : std::nullopt;
+}
+
 // "Baixar documento" of a payable: the payable the consultation shows (one settled meanwhile, now and then), with
 // a surcharge or a discount (now and then one above the value), paid in one or two forms drawn (cash, issued
 // cheque, a customer's cheque, bank, PIX).
 Desfecho baixarPagar(ContextoPasso& c)
 {
-    const QString situacao = c.moeda(90) ? QStringLiteral("A") : QStringLiteral("Q");
-    const qint64 chave = escolherPagar(c, situacao);
-    if (!chave)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a pagar ") + nomeSituacao(situacao));
-    const std::optional<DuplicataPagar> d = Le_Duplicata_Pagar(chave);
+    const QString situacao = situacaoNaTela(c, 90, QStringLiteral("A"));
+    const std::optional<DuplicataPagar> d = pagarNaTela(c, situacao);
     if (!d)
-        return Desfecho::semAlvo(QStringLiteral("duplicata a pagar %1 excluída").arg(chave));
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a pagar ") + nomeSituacao(situacao));
     PedidoBaixaPagar p;
-    p.chave = chave;
+    p.chave = d->chave;
     p.data = dataNaTela(c.data());
     const int ajuste = c.sortear(1, 100);
     if (ajuste <= 10)
@@ -274,9 +280,7 @@ Desfecho baixarPagar(ContextoPasso& c)
     const RespostaBaixaPagar r = Baixa_Duplicata_Pagar(p);
     const QString oQue
         = QStringLiteral("duplicata a pagar %1 (%2 em %3)").arg(d->numero, dinheiro(d->valor), descreverFormas(p.formas));
-    if (!r.dados)
-        return Desfecho::recusado(oQue + QStringLiteral(" não baixada: ") + ultimaCaixa(c));
-    return Desfecho::feito(oQue + QStringLiteral(" baixada"));
+    return respostaDaTela(c, r.dados.has_value(), oQue, QStringLiteral("baixada"));
 }
 
 // "Baixa de documentos marcados" of payables: two to four open payables of the branch (now and then one settled
@@ -315,26 +319,19 @@ Desfecho baixarLotePagar(ContextoPasso& c)
     const QString oQue = QStringLiteral("%1 duplicata(s) a pagar (%2 em %3)")
                              .arg(marcadas.size())
                              .arg(dinheiro(marcado), descreverFormas(p.formas));
-    if (!r.baixadas)
-        return Desfecho::recusado(oQue + QStringLiteral(" não baixadas: ") + ultimaCaixa(c));
-    return Desfecho::feito(oQue + QStringLiteral(" baixadas juntas"));
+    return respostaDaTela(c, r.baixadas, oQue, QStringLiteral("baixadas juntas"));
 }
 
 // "Cancel Baixa" on the payables form: a settled payable's payment cancelled; now and then an open one (refused).
 Desfecho cancelarBaixaPagar(ContextoPasso& c)
 {
-    const QString situacao = c.moeda(92) ? QStringLiteral("Q") : QStringLiteral("A");
-    const qint64 chave = escolherPagar(c, situacao);
-    if (!chave)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a pagar ") + nomeSituacao(situacao));
-    const std::optional<DuplicataPagar> d = Le_Duplicata_Pagar(chave);
+    const QString situacao = situacaoNaTela(c, 92, QStringLiteral("Q"));
+    const std::optional<DuplicataPagar> d = pagarNaTela(c, situacao);
     if (!d)
-        return Desfecho::semAlvo(QStringLiteral("duplicata a pagar %1 excluída").arg(chave));
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a pagar ") + nomeSituacao(situacao));
     c.encontro();
     const QString oQue = QStringLiteral("baixa da duplicata a pagar %1 (%2)").arg(d->numero, nomeSituacao(d->situacao));
-    if (!Cancela_Baixa_Duplicata_Pagar(chave))
-        return Desfecho::recusado(oQue + QStringLiteral(" não cancelada: ") + ultimaCaixa(c));
-    return Desfecho::feito(oQue + QStringLiteral(" cancelada"));
+    return respostaDaTela(c, Cancela_Baixa_Duplicata_Pagar(d->chave), oQue, QStringLiteral("cancelada"));
 }
 
 } // namespace

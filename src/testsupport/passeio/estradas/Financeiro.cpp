@@ -142,6 +142,14 @@ QString descreverFormas(const QList<FormaPagamentoPagar>& formas)
     return partes.join(QStringLiteral(" + "));
 }
 
+Desfecho respostaDaTela(ContextoPasso& c, bool fez, const QString& oQue, const QString& participio)
+{
+    if (!fez)
+        return Desfecho::recusado(
+            QStringLiteral("%1 não %2: %3").arg(oQue, participio.section(QLatin1Char(' '), 0, 0), ultimaCaixa(c)));
+    return Desfecho::feito(oQue + QLatin1Char(' ') + participio);
+}
+
 QString ultimaCaixa(ContextoPasso& c)
 {
     const QList<MensagensRoteirizadas::Registro>& caixas = c.mensagens().registros();

@@ -43,6 +43,10 @@ QString contaBancariaDaTela(ContextoPasso& c);
 QList<FormaPagamentoPagar> formasPagar(ContextoPasso& c, const QStringList& formasOferecidas, const Decimal& total);
 QString descreverFormas(const QList<FormaPagamentoPagar>& formas);
 
+// What the screen's button did: done (`oQue` + " " + `participio`), or refused with the box that said why
+// (`oQue` + " não " + the participle's first word + ": " + the box).
+Desfecho respostaDaTela(ContextoPasso& c, bool fez, const QString& oQue, const QString& participio);
+
 // The last box the step showed, in one line (a question with the "Não" it got): what ended a refused step.
 QString ultimaCaixa(ContextoPasso& c);
 
