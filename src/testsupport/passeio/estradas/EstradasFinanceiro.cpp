@@ -222,11 +222,14 @@ Desfecho parcelarDuplicata(ContextoPasso& c)
 }
 
 // "Cancel Baixa" on the receivables form: a settled receivable (alone or of a batch) shown with its status and
-// payment date, its settlement cancelled; now and then one shown open (refused).
+// payment date, its settlement cancelled; mostly one settled by hand (the bank's return books its credits
+// compensated, which the cancellation refuses), now and then one shown open (refused).
 Desfecho cancelarBaixaReceber(ContextoPasso& c)
 {
     const QString situacao = situacaoNaTela(c, 92, QStringLiteral("Q"));
-    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c, situacao);
+    const QString aMao = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM MOV_BANC M WHERE M.CHAVE_MOV_BANC = "
+                                        "D.NUMERO_LCTO_BANC AND M.SITUACAO = 'OK')");
+    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c, situacao, c.moeda(75) ? aMao : QString());
     if (!d)
         return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber ") + nomeSituacao(situacao));
     const bool quitada = d->situacao == QLatin1String("Q");

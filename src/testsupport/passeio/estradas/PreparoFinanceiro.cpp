@@ -15,8 +15,8 @@ namespace pellurix::passeio {
 
 namespace {
 
-constexpr int kDuplicatasReceber = 12;
-constexpr int kDuplicatasPagar = 8;
+constexpr int kDuplicatasReceber = 16;
+constexpr int kDuplicatasPagar = 12;
 constexpr int kPrimeiroCliente = 2; // the month's clients; 1 is the anonymous consumer
 constexpr int kClientes = 4;
 constexpr int kPlanoBoleto = 8;
@@ -40,11 +40,11 @@ QStringList digitarDuplicatasReceber(const QDate& dia)
     for (int i = 0; i < kDuplicatasReceber; ++i) {
         RegistroDuplicataReceber r;
         r.numero = QStringLiteral("AB%1").arg(i + 1, 3, 10, QLatin1Char('0'));
-        r.valor = dinheiro(Decimal(60 + 35 * i));
+        r.valor = dinheiro(Decimal(60 + 35 * (i % 12)));
         r.valorNf = r.valor;
         r.cliente = QString::number(kPrimeiroCliente + i % kClientes);
         r.emissao = data;
-        r.vencimento = dataNaTela(dia.addDays(5 + 7 * i));
+        r.vencimento = dataNaTela(dia.addDays(5 + 5 * i));
         r.historico = QStringLiteral("SALDO DE ABERTURA");
         r.meioPgto = kPlanoBoleto;
         r.portador = QLatin1String(kPortadorSemBanco);
@@ -67,7 +67,7 @@ QStringList digitarDuplicatasPagar(const QDate& dia)
         d.tipoDoc = QStringLiteral("Duplicata");
         d.numero = Propoe_Numero_Duplicata_Pagar(0);
         d.emissao = dataNaTela(dia);
-        d.vencimento = dataNaTela(dia.addDays(3 + 6 * i));
+        d.vencimento = dataNaTela(dia.addDays(3 + 5 * i));
         d.valor = dinheiro(Decimal(80 + 45 * i));
         d.fornecedor = QLatin1String(kFornecedorDiversos);
         d.historico = QStringLiteral("SALDO DE ABERTURA");
