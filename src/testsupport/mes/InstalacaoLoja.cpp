@@ -130,6 +130,19 @@ QString pastaNFCeMes(const QString& pastaMes)
     return QDir(pastaMes).filePath(QStringLiteral("NFCe"));
 }
 
+QString compartilharPastaFiscal(const QString& pastaMes, const QString& tipo)
+{
+    // The fiscal files live under the program's folder, which the shop's workstations share: here the
+    // month's folder stands for that shared folder.
+    const QString daLoja = QDir(pastaMes).filePath(tipo);
+    if (!QDir().mkpath(QDir(daLoja).filePath(QStringLiteral("Log20/XmlDestinatario_Filial01"))))
+        return QStringLiteral("pasta %1 da loja não criada: %2").arg(tipo, daLoja);
+    const QString local = plataforma::caminhoLocal(sessao().sPastaSistema + tipo);
+    if (!QFileInfo::exists(local) && !QFile::link(daLoja, local))
+        return QStringLiteral("pasta %1 não compartilhada: %2").arg(tipo, local);
+    return {};
+}
+
 QStringList instalarLoja(const PeersLoja& peers)
 {
     QStringList falhas = configurar(peers);
@@ -167,14 +180,8 @@ QString prepararEstacaoNFCe(const QString& pastaMes, const PeersLoja& peers)
     definirAmbienteWebServicesNFe({ peers.tabelaServicosNFe });
     if (!Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal, peers.caAutoridades))
         return QStringLiteral("autoridades confiáveis não gravadas");
-    // The fiscal files live under the program's folder, which the shop's workstations share: here the
-    // month's folder stands for that shared folder.
-    const QString daLoja = pastaNFCeMes(pastaMes);
-    if (!QDir().mkpath(QDir(daLoja).filePath(QStringLiteral("Log20/XmlDestinatario_Filial01"))))
-        return QStringLiteral("pasta das NFC-e não criada: ") + daLoja;
-    const QString local = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFCe"));
-    if (!QFileInfo::exists(local) && !QFile::link(daLoja, local))
-        return QStringLiteral("pasta das NFC-e não compartilhada: ") + local;
+    if (const QString falha = compartilharPastaFiscal(pastaMes, QStringLiteral("NFCe")); !falha.isEmpty())
+        return falha;
     pastasFiscais().sPastaNFCeLog20 = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20");
     pastasFiscais().sPastaXmlNFCe = pastasFiscais().sPastaNFCeLog20 + QStringLiteral("\\XmlDestinatario_Filial01");
     return {};

@@ -38,4 +38,9 @@ QString prepararEstacaoNFCe(const QString& pastaMes, const PeersLoja& peers);
 // The month's folder standing for the shop's shared NFC-e folder ("NFCe" of the program's folder).
 QString pastaNFCeMes(const QString& pastaMes);
 
+// The shop's folder of one kind of fiscal file ("NFCe", "NFe") kept in the month's folder that every workstation
+// shares, linked as that folder of this workstation's program folder (when it has none yet). The failure; empty
+// when shared.
+QString compartilharPastaFiscal(const QString& pastaMes, const QString& tipo);
+
 } // namespace pellurix::mes

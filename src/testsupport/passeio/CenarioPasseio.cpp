@@ -566,6 +566,7 @@ void CenarioPasseio::estacaoDoPasseio()
     ASSERT_TRUE(conectarComoEstacao());
     // After the connection, which writes the installation's settings file anew.
     ASSERT_EQ(mes::prepararEstacaoNFCe(ordem.pastaMes, ordem.peers).toStdString(), "");
+    ASSERT_EQ(prepararEstacaoDasNotas(ordem.pastaMes).toStdString(), "");
     mes::instalarEmissaoDaEstacao();
     nfse::definirArquivoServicosNFSe(QDir(ordem.pastaMes).filePath(QStringLiteral("servicos_nfse.ini")));
     ASSERT_EQ(entrarComo(mes::kFilialLoja, 1).toStdString(), "");

@@ -6,7 +6,7 @@ const QList<Estrada>& estradasDoPasseio()
 {
     static const QList<Estrada> todas = [] {
         QList<Estrada> estradas;
-        for (auto grupo : { estradasDeVenda, estradasDeCaixa })
+        for (auto grupo : { estradasDeVenda, estradasDeCaixa, estradasDeNotas })
             estradas << grupo();
         return estradas;
     }();

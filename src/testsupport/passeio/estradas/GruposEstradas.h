@@ -9,6 +9,16 @@ namespace pellurix::passeio {
 
 QList<Estrada> estradasDeVenda(); // orders: save, alter, cancel
 QList<Estrada> estradasDeCaixa(); // register days and shifts, cash movements
+QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e, their cancellations and letters; restaurant tables
+
+// What a workstation process needs besides the month's workstation for the note roads: the consultation's fiscal
+// buttons the windows install, the shop's NF-e folder shared with the other workstations (kept in `pastaMes`). The
+// failure; empty when ready.
+QString prepararEstacaoDasNotas(const QString& pastaMes);
+// The end of a walk, on the coordinator: every note whose fate at the authority is unknown (a contingency note, a
+// send without an answer, a note without status) settled through the program's own consultations, as the NFC-e
+// manager and the order consultation make them. The notes still waiting on the authority afterwards, in Portuguese.
+QStringList acertarNotasIncertas();
 
 // What day 0 adds for the roads (users, banks, settings), after the month's installation. The failures in
 // Portuguese; empty when every road can run.
