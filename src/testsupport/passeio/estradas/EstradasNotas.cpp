@@ -143,16 +143,19 @@ qint64 ultimaNFCeDoPedido(const QString& numeroPedido)
 
 // ---- NFC-e --------------------------------------------------------------------------------------------------
 
-// What an emission left: the order's new note and its status.
-Desfecho desfechoDaEmissao(const QString& pedido, qint64 notaAntes, const QStringList& andamento)
+// What an emission (by `quem`) left: the order's new note and its status.
+Desfecho desfechoDaEmissao(
+    const QString& quem, const QString& pedido, qint64 notaAntes, const QStringList& andamento)
 {
     const qint64 nota = ultimaNFCeDoPedido(pedido);
     if (nota <= notaAntes)
-        return Desfecho::recusado(QStringLiteral("nenhuma NFC-e emitida para o pedido %1 (%2)")
-                                      .arg(pedido, ultimasLinhas(andamento)));
+        return Desfecho::recusado(QStringLiteral("%1: nenhuma NFC-e emitida para o pedido %2 (%3)")
+                                      .arg(quem, pedido, ultimasLinhas(andamento)));
     const QString status = situacaoDaNota(nota);
-    const QString texto = QStringLiteral("NFC-e do pedido %1 (documento %2) com situação %3").arg(pedido).arg(nota).arg(
-        status.isEmpty() ? QStringLiteral("vazia") : status);
+    const QString texto = QStringLiteral("%1: NFC-e do pedido %2 (documento %3) com situação %4")
+                              .arg(quem, pedido)
+                              .arg(nota)
+                              .arg(status.isEmpty() ? QStringLiteral("vazia") : status);
     if (status == QLatin1String("100") || status == QLatin1String("-50"))
         return Desfecho::feito(texto);
     return Desfecho::recusado(texto + QStringLiteral(": ") + ultimasLinhas(andamento));
@@ -175,13 +178,13 @@ Desfecho emitirNFCe(ContextoPasso& c)
             return Desfecho::semAlvo(QStringLiteral("pedido %1 fora da consulta").arg(numero));
         c.encontro();
         Valida_NFCe_Pedido(*linha, andamento);
-    } else {
-        const auto pendente = acoesFiscaisConsulta().nfceContingenciaPendente;
-        const int contingencia = pendente ? pendente(numero) : 0;
-        c.encontro();
-        Emite_NFCe_Pedido(chave, 0, contingencia, andamento);
+        return desfechoDaEmissao(QStringLiteral("consulta"), numero, antes, andamento);
     }
-    return desfechoDaEmissao(numero, antes, andamento);
+    const auto pendente = acoesFiscaisConsulta().nfceContingenciaPendente;
+    const int contingencia = pendente ? pendente(numero) : 0;
+    c.encontro();
+    Emite_NFCe_Pedido(chave, 0, contingencia, andamento);
+    return desfechoDaEmissao(QStringLiteral("caixa"), numero, antes, andamento);
 }
 
 // An NFC-e of the branch cancelled with its reason: "Cancelar &NF" on its order's row of the order consultation
@@ -199,6 +202,13 @@ Desfecho cancelarNFCe(ContextoPasso& c)
     const auto linha = linhaDaConsultaDePedidos(pedido);
     if (!linha)
         return Desfecho::semAlvo(QStringLiteral("pedido da NFC-e %1 fora da consulta").arg(nota));
+    // The row shows one note of the order (an NF-e, or a later NFC-e, wins over this one): its button cancels that
+    // note, not the one the user came for.
+    if (linha->chaveVinculada != nota)
+        return Desfecho::semAlvo(
+            QStringLiteral("a consulta mostra o documento %1 do pedido %2, não a NFC-e %3")
+                .arg(linha->vinculoDoc(), pedido)
+                .arg(nota));
     const QString antes = situacaoDaNota(nota);
     QStringList andamento;
     c.encontro();
