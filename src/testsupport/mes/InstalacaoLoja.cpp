@@ -150,6 +150,14 @@ QStringList instalarLoja(const PeersLoja& peers)
     return falhas;
 }
 
+QString apontarParaAutoridade(const PeersLoja& peers)
+{
+    definirAmbienteWebServicesNFe({ peers.tabelaServicosNFe });
+    if (!Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal, peers.caAutoridades))
+        return QStringLiteral("autoridades confiáveis não gravadas");
+    return {};
+}
+
 QString prepararEstacaoNFCe(const QString& pastaMes, const PeersLoja& peers)
 {
     // The shop's one certificate, the one the tax authority knows; the schemas the program validates with.
@@ -177,9 +185,8 @@ QString prepararEstacaoNFCe(const QString& pastaMes, const PeersLoja& peers)
     } catch (const std::exception& e) {
         return QStringLiteral("CSC não gravado em %1: %2").arg(csc, textoDoErro(e));
     }
-    definirAmbienteWebServicesNFe({ peers.tabelaServicosNFe });
-    if (!Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal, peers.caAutoridades))
-        return QStringLiteral("autoridades confiáveis não gravadas");
+    if (const QString falha = apontarParaAutoridade(peers); !falha.isEmpty())
+        return falha;
     if (const QString falha = compartilharPastaFiscal(pastaMes, QStringLiteral("NFCe")); !falha.isEmpty())
         return falha;
     pastasFiscais().sPastaNFCeLog20 = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20");

@@ -35,6 +35,10 @@ QStringList instalarLoja(const PeersLoja& peers);
 // failed step; empty when the workstation can issue.
 QString prepararEstacaoNFCe(const QString& pastaMes, const PeersLoja& peers);
 
+// The tax authority's services table and the authorities the workstation trusts, as prepararEstacaoNFCe points
+// them; again after a connection, which writes the installation's settings file anew. The failure; empty when set.
+QString apontarParaAutoridade(const PeersLoja& peers);
+
 // The month's folder standing for the shop's shared NFC-e folder ("NFCe" of the program's folder).
 QString pastaNFCeMes(const QString& pastaMes);
 

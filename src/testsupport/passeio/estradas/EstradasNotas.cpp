@@ -84,16 +84,22 @@ QDate primeiroDia(const ContextoPasso& c)
     return c.data().addDays(-c.passo().dia);
 }
 
+// Whose orders a road turns to.
+enum class Cliente {
+    Qualquer, // any order (a table's is the anonymous consumer's)
+    Cadastrado, // orders of a registered client (an NF-e names its recipient)
+};
+
 // An order of the branch the user turns to: mostly one without a fiscal note, sometimes one with an NFC-e,
 // now and then any (already invoiced or cancelled, which the program refuses).
-int escolherPedido(ContextoPasso& c, int porCentoSemNota, int porCentoComNFCe)
+int escolherPedido(ContextoPasso& c, int porCentoSemNota, int porCentoComNFCe, Cliente cliente = Cliente::Qualquer)
 {
     const int sorte = c.sortear(1, 100);
-    QString condicao;
+    QString condicao = cliente == Cliente::Cadastrado ? QStringLiteral(" AND CODIGO_CLIENTE > 1") : QString();
     if (sorte <= porCentoSemNota)
-        condicao = QStringLiteral(" AND CANCELADO IS DISTINCT FROM 'S' AND COALESCE(VINCULO_DOC, '') = ''");
+        condicao += QStringLiteral(" AND CANCELADO IS DISTINCT FROM 'S' AND COALESCE(VINCULO_DOC, '') = ''");
     else if (sorte <= porCentoSemNota + porCentoComNFCe)
-        condicao = QStringLiteral(" AND CANCELADO IS DISTINCT FROM 'S' AND VINCULO_TIPO_DOC = 'NFC'");
+        condicao += QStringLiteral(" AND CANCELADO IS DISTINCT FROM 'S' AND VINCULO_TIPO_DOC = 'NFC'");
     const int chave = c.escolherChave(
         QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE TIPO_DOC = 'PED' AND FILIAL = ?") + condicao
             + QStringLiteral(" ORDER BY CHAVE_TABELA"),
@@ -324,7 +330,7 @@ bool concluirAssistente(nfe::NotaEntrada& nota, nfe::ServicosEntradaNF& servicos
 // among those drawn, and now and then one already invoiced or cancelled.
 Desfecho nfeDoPedido(ContextoPasso& c)
 {
-    const int chave = escolherPedido(c, 50, 35);
+    const int chave = escolherPedido(c, 50, 35, c.moeda(90) ? Cliente::Cadastrado : Cliente::Qualquer);
     if (!chave)
         return Desfecho::semAlvo(QStringLiteral("nenhum pedido"));
     const QString numero = numeroDoDocumento(chave);
@@ -491,39 +497,42 @@ QString prepararEstacaoDasNotas(const QString& pastaMes)
     return mes::compartilharPastaFiscal(pastaMes, QStringLiteral("NFe"));
 }
 
-QStringList acertarNotasIncertas()
+QStringList acertarNotasIncertas(const mes::PeersLoja& peers)
 {
+    QStringList incertas;
+    // The coordinator's connections wrote its settings file anew: it trusts the authority's double again first.
+    if (const QString falha = mes::apontarParaAutoridade(peers); !falha.isEmpty())
+        return { falha };
+    const auto conferir = [&incertas](const QString& tipo, qint64 chave, const QString& chaveAcesso,
+                              const QStringList& andamento) {
+        const QString status = situacaoDaNota(chave);
+        if (aguardandoAutoridade(status))
+            incertas << QStringLiteral("%1 %2 (chave %3) com situação \"%4\" depois das consultas (%5)")
+                            .arg(tipo)
+                            .arg(chave)
+                            .arg(chaveAcesso, status, ultimasLinhas(andamento));
+    };
     // NFC-e: the manager's send of each contingency note, its consultation by key of every other.
     for (const LinhaGerenciadorNFCe& l : Lista_Gerenciador_NFCe({}, {}, 0)) {
         if (!pendenteNoGerenciador(l))
             continue;
         QStringList log;
         acertarNoGerenciador(l, false, log);
+        conferir(QStringLiteral("NFC-e"), l.chave, l.chaveNFe, log);
     }
     // NF-e: the consultation by key of the order consultation ("Cons.Chave").
     QList<std::pair<qint64, QString>> notas;
     QSqlQuery q = Executa_Select(QStringLiteral(
-        "SELECT N.CHAVE_TABELA, N.STATUS_NF FROM VEN_NF N JOIN VEN_BASIC B ON B.CHAVE_TABELA = N.CHAVE_TABELA WHERE "
-        "B.TIPO_DOC = 'NF' AND COALESCE(N.CHAVE_NFE, '') <> '' ORDER BY 1"));
-    while (q.next())
-        notas << std::pair { q.value(0).toLongLong(), q.value(1).toString().trimmed() };
-    for (const auto& [chave, status] : notas) {
-        if (!situacaoIncerta(status))
-            continue;
-        QStringList memo;
-        Consulta_NFe_Pela_Chave(memo, int(chave), QString(), status);
+        "SELECT N.CHAVE_TABELA, N.STATUS_NF, N.CHAVE_NFE FROM VEN_NF N JOIN VEN_BASIC B ON B.CHAVE_TABELA = "
+        "N.CHAVE_TABELA WHERE B.TIPO_DOC = 'NF' AND COALESCE(N.CHAVE_NFE, '') <> '' ORDER BY 1"));
+    while (q.next()) {
+        if (situacaoIncerta(q.value(1).toString().trimmed()))
+            notas << std::pair { q.value(0).toLongLong(), q.value(2).toString().trimmed() };
     }
-    // What the consultations could not settle.
-    QStringList incertas;
-    QSqlQuery r = Executa_Select(QStringLiteral(
-        "SELECT B.TIPO_DOC, B.NR_NF, N.CHAVE_NFE, N.STATUS_NF FROM VEN_NF N JOIN VEN_BASIC B ON B.CHAVE_TABELA = "
-        "N.CHAVE_TABELA WHERE B.TIPO_DOC IN ('NF', 'NFC') AND COALESCE(N.CHAVE_NFE, '') <> '' ORDER BY B.CHAVE_TABELA"));
-    while (r.next()) {
-        const QString status = r.value(3).toString().trimmed();
-        if (aguardandoAutoridade(status))
-            incertas << QStringLiteral("%1 %2 (chave %3) com situação \"%4\" depois das consultas")
-                            .arg(r.value(0).toString().trimmed(), r.value(1).toString(),
-                                r.value(2).toString().trimmed(), status);
+    for (const auto& [chave, chaveAcesso] : notas) {
+        QStringList memo;
+        Consulta_NFe_Pela_Chave(memo, int(chave), QString(), situacaoDaNota(chave));
+        conferir(QStringLiteral("NF-e"), chave, chaveAcesso, memo);
     }
     return incertas;
 }
