@@ -65,13 +65,6 @@ QString situacaoDaNota(qint64 chaveNota)
         .trimmed();
 }
 
-QString numeroDoDocumento(qint64 chave)
-{
-    return Consulta_Valor_SQL(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave })
-        .toString()
-        .trimmed();
-}
-
 // The last lines of a routine's progress memo, for the road's answer.
 QString ultimasLinhas(const QStringList& andamento)
 {
@@ -100,15 +93,15 @@ int escolherPedido(ContextoPasso& c, int porCentoSemNota, int porCentoComNFCe, C
         condicao += QStringLiteral(" AND CANCELADO IS DISTINCT FROM 'S' AND COALESCE(VINCULO_DOC, '') = ''");
     else if (sorte <= porCentoSemNota + porCentoComNFCe)
         condicao += QStringLiteral(" AND CANCELADO IS DISTINCT FROM 'S' AND VINCULO_TIPO_DOC = 'NFC'");
-    const int chave = c.escolherChave(
-        QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE TIPO_DOC = 'PED' AND FILIAL = ?") + condicao
-            + QStringLiteral(" ORDER BY CHAVE_TABELA"),
-        { sessao().iCodigoFilial });
+    const int chave
+        = c.escolherChave(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE TIPO_DOC = 'PED' AND FILIAL = ?")
+                + condicao + QStringLiteral(" ORDER BY CHAVE_TABELA"),
+            { sessao().iCodigoFilial });
     // Nothing of the kind drawn yet: any order of the branch.
     return chave ? chave
                  : c.escolherChave(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE TIPO_DOC = 'PED' AND "
                                                   "FILIAL = ? ORDER BY CHAVE_TABELA"),
-                       { sessao().iCodigoFilial });
+                     { sessao().iCodigoFilial });
 }
 
 // Which notes a road that acts on one draws from.
@@ -130,8 +123,8 @@ qint64 escolherNota(ContextoPasso& c, const QString& tipo, int porCento, Prazo p
         QVariantList valores { tipo, sessao().iCodigoFilial };
         if (prazo == Prazo::DoDia)
             valores << c.data();
-        return c.escolherChave(base + QStringLiteral(" AND N.STATUS_NF IN ('100', '150')") + doDia
-                + QStringLiteral(" ORDER BY 1"),
+        return c.escolherChave(
+            base + QStringLiteral(" AND N.STATUS_NF IN ('100', '150')") + doDia + QStringLiteral(" ORDER BY 1"),
             valores);
     }
     return c.escolherChave(
@@ -150,8 +143,7 @@ qint64 ultimaNFCeDoPedido(const QString& numeroPedido)
 // ---- NFC-e --------------------------------------------------------------------------------------------------
 
 // What an emission (by `quem`) left: the order's new note and its status.
-Desfecho desfechoDaEmissao(
-    const QString& quem, const QString& pedido, qint64 notaAntes, const QStringList& andamento)
+Desfecho desfechoDaEmissao(const QString& quem, const QString& pedido, qint64 notaAntes, const QStringList& andamento)
 {
     const qint64 nota = ultimaNFCeDoPedido(pedido);
     if (nota <= notaAntes)
@@ -175,7 +167,7 @@ Desfecho emitirNFCe(ContextoPasso& c)
     const int chave = escolherPedido(c, 70, 20);
     if (!chave)
         return Desfecho::semAlvo(QStringLiteral("nenhum pedido"));
-    const QString numero = numeroDoDocumento(chave);
+    const QString numero = numeroDoPedido(chave);
     const qint64 antes = ultimaNFCeDoPedido(numero);
     QStringList andamento;
     if (c.moeda(50)) {
@@ -211,16 +203,16 @@ Desfecho cancelarNFCe(ContextoPasso& c)
     // The row shows one note of the order (an NF-e, or a later NFC-e, wins over this one): its button cancels that
     // note, not the one the user came for.
     if (linha->chaveVinculada != nota)
-        return Desfecho::semAlvo(
-            QStringLiteral("a consulta mostra o documento %1 do pedido %2, não a NFC-e %3")
-                .arg(linha->vinculoDoc(), pedido)
-                .arg(nota));
+        return Desfecho::semAlvo(QStringLiteral("a consulta mostra o documento %1 do pedido %2, não a NFC-e %3")
+                                     .arg(linha->vinculoDoc(), pedido)
+                                     .arg(nota));
     const QString antes = situacaoDaNota(nota);
     QStringList andamento;
     c.encontro();
     Cancela_NF_Pedido(*linha, andamento);
     const QString depois = situacaoDaNota(nota);
-    const QString texto = QStringLiteral("NFC-e %1 do pedido %2: situação %3 -> %4").arg(nota).arg(pedido, antes, depois);
+    const QString texto
+        = QStringLiteral("NFC-e %1 do pedido %2: situação %3 -> %4").arg(nota).arg(pedido, antes, depois);
     if (!cancelada(antes) && cancelada(depois))
         return Desfecho::feito(texto);
     return Desfecho::recusado(texto + QStringLiteral(" (") + ultimasLinhas(andamento) + QLatin1Char(')'));
@@ -280,7 +272,8 @@ Desfecho reenviarNFCe(ContextoPasso& c)
 std::optional<nfe::LinhaGerenciadorNF> linhaDoGerenciadorNF(qint64 chave)
 {
     const QString numero
-        = Consulta_Valor_SQL(QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }).toString();
+        = Consulta_Valor_SQL(QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave })
+              .toString();
     nfe::ListaGerenciadorNF lista;
     lista.filtro.texto = numero.trimmed();
     lista.Pesquisa_NFs(false, false);
@@ -291,10 +284,25 @@ std::optional<nfe::LinhaGerenciadorNF> linhaDoGerenciadorNF(qint64 chave)
     return std::nullopt;
 }
 
+// The NF-e of the branch a road acts on (escolherNota's draw), as the NF manager lists it; nothing, with the road's
+// answer in `semAlvo`, when there is none.
+std::optional<nfe::LinhaGerenciadorNF> nfeNoGerenciador(ContextoPasso& c, Prazo prazo, Desfecho& semAlvo)
+{
+    const qint64 chave = escolherNota(c, QStringLiteral("NF"), 85, prazo);
+    auto linha = chave ? linhaDoGerenciadorNF(chave) : std::nullopt;
+    if (!linha)
+        semAlvo = Desfecho::semAlvo(
+            chave ? QStringLiteral("NF-e %1 fora do gerenciador").arg(chave) : QStringLiteral("nenhuma NF-e"));
+    return linha;
+}
+
 // The files a road makes (a letter's PDF) are not opened in a viewer on a workstation nobody looks at.
 class SemAbrirArquivos {
 public:
-    SemAbrirArquivos() { definirAberturaArquivo([](const QString&) { return true; }); }
+    SemAbrirArquivos()
+    {
+        definirAberturaArquivo([](const QString&) { return true; });
+    }
     ~SemAbrirArquivos() { definirAberturaArquivo({}); }
     SemAbrirArquivos(const SemAbrirArquivos&) = delete;
     SemAbrirArquivos& operator=(const SemAbrirArquivos&) = delete;
@@ -333,7 +341,7 @@ Desfecho nfeDoPedido(ContextoPasso& c)
     const int chave = escolherPedido(c, 50, 35, c.moeda(90) ? Cliente::Cadastrado : Cliente::Qualquer);
     if (!chave)
         return Desfecho::semAlvo(QStringLiteral("nenhum pedido"));
-    const QString numero = numeroDoDocumento(chave);
+    const QString numero = numeroDoPedido(chave);
     nfe::NotaEntrada nota;
     nfe::ServicosEmissaoNF servicos;
     nfe::PreparaParaNovaNF(nota, servicos);
@@ -370,12 +378,11 @@ const QStringList& justificativas()
 // the authority refuses.
 Desfecho cancelarNFe(ContextoPasso& c)
 {
-    const qint64 chave = escolherNota(c, QStringLiteral("NF"), 85, Prazo::DoDia);
-    if (!chave)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma NF-e"));
-    const auto linha = linhaDoGerenciadorNF(chave);
+    Desfecho semAlvo;
+    const auto linha = nfeNoGerenciador(c, Prazo::DoDia, semAlvo);
     if (!linha)
-        return Desfecho::semAlvo(QStringLiteral("NF-e %1 fora do gerenciador").arg(chave));
+        return semAlvo;
+    const qint64 chave = linha->chaveTabela;
     const QString antes = linha->statusNF.trimmed();
     const nfe::ResultadoBotaoGerenciador botao = nfe::BtnCancelarNFe(*linha, false);
     if (botao.operacao.isEmpty())
@@ -392,8 +399,8 @@ Desfecho cancelarNFe(ContextoPasso& c)
     const QString texto = QStringLiteral("NF %1: situação %2 -> %3").arg(linha->nrNF).arg(antes, depois);
     if (!cancelada(antes) && cancelada(depois))
         return Desfecho::feito(texto);
-    return Desfecho::recusado(texto + QStringLiteral(" (") + ultimasLinhas(servicos.paginaEnvio()->andamento)
-        + QLatin1Char(')'));
+    return Desfecho::recusado(
+        texto + QStringLiteral(" (") + ultimasLinhas(servicos.paginaEnvio()->andamento) + QLatin1Char(')'));
 }
 
 const QStringList& correcoes()
@@ -411,12 +418,10 @@ const QStringList& correcoes()
 // program refuses.
 Desfecho corrigirNFe(ContextoPasso& c)
 {
-    const qint64 chave = escolherNota(c, QStringLiteral("NF"), 85, Prazo::Qualquer);
-    if (!chave)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma NF-e"));
-    const auto linha = linhaDoGerenciadorNF(chave);
+    Desfecho semAlvo;
+    const auto linha = nfeNoGerenciador(c, Prazo::Qualquer, semAlvo);
     if (!linha)
-        return Desfecho::semAlvo(QStringLiteral("NF-e %1 fora do gerenciador").arg(chave));
+        return semAlvo;
     nfe::CartaCorrecao carta;
     nfe::Nova_CCe(carta);
     carta.chave = linha->chaveNFe;
@@ -497,21 +502,25 @@ QString prepararEstacaoDasNotas(const QString& pastaMes)
     return mes::compartilharPastaFiscal(pastaMes, QStringLiteral("NFe"));
 }
 
-QStringList acertarNotasIncertas(const mes::PeersLoja& peers)
+QStringList acertarNotasIncertas(const QString& pastaMes, const mes::PeersLoja& peers)
 {
     QStringList incertas;
-    // The coordinator's connections wrote its settings file anew: it trusts the authority's double again first.
-    if (const QString falha = mes::apontarParaAutoridade(peers); !falha.isEmpty())
-        return { falha };
-    const auto conferir = [&incertas](const QString& tipo, qint64 chave, const QString& chaveAcesso,
-                              const QStringList& andamento) {
-        const QString status = situacaoDaNota(chave);
-        if (aguardandoAutoridade(status))
-            incertas << QStringLiteral("%1 %2 (chave %3) com situação \"%4\" depois das consultas (%5)")
-                            .arg(tipo)
-                            .arg(chave)
-                            .arg(chaveAcesso, status, ultimasLinhas(andamento));
-    };
+    // The coordinator is one more workstation of the shop here: its connections wrote its settings file anew (it
+    // trusts the authority again), and it reads the NF-e files the others wrote.
+    for (const QString& falha :
+        { mes::apontarParaAutoridade(peers), mes::compartilharPastaFiscal(pastaMes, QStringLiteral("NFe")) }) {
+        if (!falha.isEmpty())
+            return { falha };
+    }
+    const auto conferir
+        = [&incertas](const QString& tipo, qint64 chave, const QString& chaveAcesso, const QStringList& andamento) {
+              const QString status = situacaoDaNota(chave);
+              if (aguardandoAutoridade(status))
+                  incertas << QStringLiteral("%1 %2 (chave %3) com situação \"%4\" depois das consultas (%5)")
+                                  .arg(tipo)
+                                  .arg(chave)
+                                  .arg(chaveAcesso, status, ultimasLinhas(andamento));
+          };
     // NFC-e: the manager's send of each contingency note, its consultation by key of every other.
     for (const LinhaGerenciadorNFCe& l : Lista_Gerenciador_NFCe({}, {}, 0)) {
         if (!pendenteNoGerenciador(l))

@@ -13,6 +13,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/mes/VendasEstacao.h"
+#include "testsupport/passeio/estradas/TelasDasNotas.h"
 
 namespace pellurix::passeio {
 
@@ -32,15 +33,20 @@ Desfecho gravarVenda(ContextoPasso& c)
     return Desfecho::feito(QStringLiteral("pedido %1 (%2) gravado").arg(gravado.numero, mes::nomeForma(forma)));
 }
 
-// An order of the branch cancelled from the consultation, its questions answered as drawn: mostly a live one,
-// sometimes one already cancelled (which the program refuses).
-Desfecho cancelarVenda(ContextoPasso& c)
+// An order of the branch: mostly a live one, sometimes one already cancelled (which the program refuses); 0 when
+// the branch has none.
+int escolherPedidoDaFilial(ContextoPasso& c)
 {
     const QString vivas = c.moeda(85) ? QStringLiteral(" AND CANCELADO IS DISTINCT FROM 'S'") : QString();
-    const int chave = c.escolherChave(
-        QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE TIPO_DOC = 'PED' AND FILIAL = ?") + vivas
-            + QStringLiteral(" ORDER BY CHAVE_TABELA"),
+    return c.escolherChave(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE TIPO_DOC = 'PED' AND FILIAL = ?")
+            + vivas + QStringLiteral(" ORDER BY CHAVE_TABELA"),
         { sessao().iCodigoFilial });
+}
+
+// An order of the branch cancelled from the consultation, its questions answered as drawn.
+Desfecho cancelarVenda(ContextoPasso& c)
+{
+    const int chave = escolherPedidoDaFilial(c);
     if (!chave)
         return Desfecho::semAlvo(QStringLiteral("nenhum pedido"));
     if (!Cancela_Documento(chave, true))
@@ -69,9 +75,11 @@ QString mudarQuantidade(ContextoPasso& c, DocumentoPedido& d)
 // The closing tab entered and the whole bill moved to one payment kind by its one-click button.
 QString mudarPagamento(ContextoPasso& c, DocumentoPedido& d)
 {
-    static const QList<std::pair<TipoPagamento, QString>> formas { { TipoPagamento::Dinheiro, QStringLiteral("dinheiro") },
+    static const QList<std::pair<TipoPagamento, QString>> formas {
+        { TipoPagamento::Dinheiro, QStringLiteral("dinheiro") },
         { TipoPagamento::CartaoCred, QStringLiteral("cartão de crédito") },
-        { TipoPagamento::CartaoDeb, QStringLiteral("cartão de débito") }, { TipoPagamento::Pix, QStringLiteral("PIX") } };
+        { TipoPagamento::CartaoDeb, QStringLiteral("cartão de débito") }, { TipoPagamento::Pix, QStringLiteral("PIX") }
+    };
     const auto& [tipo, nome] = c.escolher(formas);
     TabSheet_FechamentoEnter(d);
     if (!PagamentoUmClique(d, tipo, c.data())) {
@@ -82,21 +90,14 @@ QString mudarPagamento(ContextoPasso& c, DocumentoPedido& d)
 }
 
 // A saved order of the branch reopened as "&Alterar" of the consultation does, a line's quantity or the payment
-// changed on the order screen, then concluded: its checks, and the save in place. Mostly a live order; sometimes a
-// cancelled or invoiced one, which the program refuses or asks about.
+// changed on the order screen, then concluded: its checks, and the save in place. A cancelled or invoiced order is
+// refused or asked about.
 Desfecho alterarVenda(ContextoPasso& c)
 {
-    const QString vivas = c.moeda(85) ? QStringLiteral(" AND CANCELADO IS DISTINCT FROM 'S'") : QString();
-    const int chave = c.escolherChave(
-        QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE TIPO_DOC = 'PED' AND FILIAL = ?") + vivas
-            + QStringLiteral(" ORDER BY CHAVE_TABELA"),
-        { sessao().iCodigoFilial });
+    const int chave = escolherPedidoDaFilial(c);
     if (!chave)
         return Desfecho::semAlvo(QStringLiteral("nenhum pedido"));
-    const QString numero
-        = Consulta_Valor_SQL(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave })
-              .toString()
-              .trimmed();
+    const QString numero = numeroDoPedido(chave);
     DocumentoPedido d;
     if (!AlterarFromCaixa(d, chave, numero))
         return Desfecho::recusado(QStringLiteral("pedido %1 não reaberto").arg(numero));
@@ -119,8 +120,7 @@ Desfecho alterarVenda(ContextoPasso& c)
 
 QList<Estrada> estradasDeVenda()
 {
-    return { { QStringLiteral("venda.gravar"), 1, gravarVenda },
-        { QStringLiteral("venda.alterar"), 1, alterarVenda },
+    return { { QStringLiteral("venda.gravar"), 1, gravarVenda }, { QStringLiteral("venda.alterar"), 1, alterarVenda },
         { QStringLiteral("venda.cancelar"), 1, cancelarVenda } };
 }
 

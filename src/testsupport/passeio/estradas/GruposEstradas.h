@@ -18,9 +18,9 @@ QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e, their cancellati
 QString prepararEstacaoDasNotas(const QString& pastaMes);
 // The end of a walk, on the coordinator: every note whose fate at the authority is unknown (a contingency note, a
 // send without an answer, a note without status) settled through the program's own consultations, as the NFC-e
-// manager and the order consultation make them, against the authority `peers` names. The notes still waiting on the
-// authority afterwards, in Portuguese.
-QStringList acertarNotasIncertas(const mes::PeersLoja& peers);
+// manager and the order consultation make them, against the authority `peers` names, with the shop's shared files
+// kept in `pastaMes`. The notes still waiting on the authority afterwards (or the failure to start), in Portuguese.
+QStringList acertarNotasIncertas(const QString& pastaMes, const mes::PeersLoja& peers);
 
 // What day 0 adds for the roads (users, banks, settings), after the month's installation. The failures in
 // Portuguese; empty when every road can run.

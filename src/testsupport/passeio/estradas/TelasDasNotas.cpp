@@ -4,6 +4,7 @@
 #include "shared/consultas/Consultas.h"
 #include "shared/consultas/ConsultasRoteirizadas.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/vendas/SelecaoDocumento.h"
 
 namespace pellurix::passeio {
@@ -45,25 +46,7 @@ public:
     {
         if (!m_linha || !nome.startsWith(kPrefixoCampo))
             return {};
-        const QString coluna = nome.mid(kPrefixoCampo.size());
-        const LinhaConsultaVenda& l = *m_linha;
-        if (coluna == QLatin1String("CHAVE_TABELA"))
-            return l.chave;
-        if (coluna == QLatin1String("NR_PED_ORC_OS"))
-            return l.numero;
-        if (coluna == QLatin1String("TIPO_DOC"))
-            return l.tipoDoc;
-        if (coluna == QLatin1String("VINCULO_DOC"))
-            return l.vinculoDoc();
-        if (coluna == QLatin1String("FILIAL"))
-            return l.filial;
-        if (coluna == QLatin1String("CODIGO_CLIENTE"))
-            return l.codigoCliente;
-        if (coluna == QLatin1String("CHAVE_NFE"))
-            return l.chaveNFe;
-        if (coluna == QLatin1String("CHAVE_TABELA_NFC") || coluna == QLatin1String("CHAVE_TABELA_NFE"))
-            return l.chaveVinculada == 0 ? QVariant(QString()) : QVariant(l.chaveVinculada);
-        return {};
+        return Campo_Consulta_Venda(*m_linha, nome.mid(kPrefixoCampo.size()));
     }
 
 private:
@@ -77,6 +60,13 @@ ConsultasRoteirizadas* consultasRoteirizadas()
 }
 
 } // namespace
+
+QString numeroDoPedido(qint64 chave)
+{
+    return Consulta_Valor_SQL(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave })
+        .toString()
+        .trimmed();
+}
 
 std::optional<LinhaConsultaVenda> linhaDaConsultaDePedidos(const QString& numero)
 {

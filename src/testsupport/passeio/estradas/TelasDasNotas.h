@@ -5,9 +5,12 @@
 #include <QString>
 #include <optional>
 
-// What the note roads find on the screens they stand on, on a workstation without windows: the order
+// What the sales and note roads find on the screens they stand on, on a workstation without windows: the order
 // consultation's row of an order, and that consultation opened as the NF-e form's order picker.
 namespace pellurix::passeio {
+
+// The number of the order (or any sales document) of that key, as the consultation shows it ("PED01-7").
+QString numeroDoPedido(qint64 chave);
 
 // The order's row as the order consultation lists it, its number typed in the search; none when it is not listed.
 std::optional<LinhaConsultaVenda> linhaDaConsultaDePedidos(const QString& numero);
