@@ -15,6 +15,7 @@
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace pellurix::mes {
@@ -138,7 +139,23 @@ QString compartilharPastaFiscal(const QString& pastaMes, const QString& tipo)
     if (!QDir().mkpath(QDir(daLoja).filePath(QStringLiteral("Log20/XmlDestinatario_Filial01"))))
         return QStringLiteral("pasta %1 da loja não criada: %2").arg(tipo, daLoja);
     const QString local = plataforma::caminhoLocal(sessao().sPastaSistema + tipo);
-    if (!QFileInfo::exists(local) && !QFile::link(daLoja, local))
+    const QFileInfo existente(local);
+    if (existente.isSymLink())
+        return {};
+    // A folder this workstation wrote before: its files join the shared one, which takes its place.
+    if (existente.exists()) {
+        QDirIterator arquivos(local, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (arquivos.hasNext()) {
+            const QString origem = arquivos.next();
+            const QString destino = QDir(daLoja).filePath(QDir(local).relativeFilePath(origem));
+            QDir().mkpath(QFileInfo(destino).path());
+            if (!QFileInfo::exists(destino) && !QFile::rename(origem, destino))
+                return QStringLiteral("arquivo %1 não levado para a pasta %2 da loja").arg(origem, tipo);
+        }
+        if (!QDir(local).removeRecursively())
+            return QStringLiteral("pasta %1 própria não retirada: %2").arg(tipo, local);
+    }
+    if (!QFile::link(daLoja, local))
         return QStringLiteral("pasta %1 não compartilhada: %2").arg(tipo, local);
     return {};
 }

@@ -43,8 +43,8 @@ QString apontarParaAutoridade(const PeersLoja& peers);
 QString pastaNFCeMes(const QString& pastaMes);
 
 // The shop's folder of one kind of fiscal file ("NFCe", "NFe") kept in the month's folder that every workstation
-// shares, linked as that folder of this workstation's program folder (when it has none yet). The failure; empty
-// when shared.
+// shares, linked as that folder of this workstation's program folder (the files a folder of its own held moved
+// into it first). The failure; empty when shared.
 QString compartilharPastaFiscal(const QString& pastaMes, const QString& tipo);
 
 } // namespace pellurix::mes
