@@ -60,7 +60,7 @@ QStringList ResultadoPasseio::faltas() const
                      .arg(q.rodada)
                      .arg(q.textos.join(QStringLiteral("\n  ")));
     }
-    f << proibidas;
+    f << proibidas << pedidosRecusados;
     return f;
 }
 
@@ -135,18 +135,18 @@ void CenarioPasseio::prepararPasseio(const DiaZeroPasseio& diaZero)
     p.estoqueInicial = 500;
     mes::ResultadoMes r;
     instalar(p, r);
-    r.falhas << prepararEstradasDoPasseio();
+    // Before the roads' own day 0, which books sales into the manager's register.
     if (diaZero.caixaPorOperador
         && !ConfigGrava(QStringLiteral("GERAL-CAIXAPOROPERADOR"), QStringLiteral("S"), QStringLiteral("N")))
         r.falhas << QStringLiteral("caixa por operador não configurado");
+    r.falhas << prepararEstradasDoPasseio();
     ASSERT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
-    m_estoqueInicial[mes::kFilialLoja] = teste::mes::lerEstoque(mes::kFilialLoja);
-    m_estoqueInicial[mes::kFilialOficina] = teste::mes::lerEstoque(mes::kFilialOficina);
+    m_diaZero = lerDiaZero();
     // Day 0 kept: every walk of this test starts from it.
     F_DadosCad()->fechar();
     servidor.parar();
-    m_diaZero = pasta(QStringLiteral("DIA_ZERO.FDB"));
-    ASSERT_TRUE(QFile::copy(arquivo, m_diaZero));
+    m_arquivoDiaZero = pasta(QStringLiteral("DIA_ZERO.FDB"));
+    ASSERT_TRUE(QFile::copy(arquivo, m_arquivoDiaZero));
     ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
     conectar(servidor.endereco(arquivo), servidor.senha());
 }
@@ -158,7 +158,7 @@ void CenarioPasseio::restaurarDiaZero()
     // A copy of day 0 under a new name, beside the running server: nothing has it open, nothing waits for a restart.
     const QString anterior = arquivo;
     arquivo = pasta(QStringLiteral("SERVIDOR_%1.FDB").arg(m_walks));
-    QFile::copy(m_diaZero, arquivo);
+    QFile::copy(m_arquivoDiaZero, arquivo);
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile::remove(anterior);
     conectar(servidor.endereco(arquivo), servidor.senha());
@@ -441,16 +441,37 @@ void CenarioPasseio::desarmarPerdas(const Rodada& rodada)
     }
 }
 
+void CenarioPasseio::tomarPedidosRecusados(ResultadoPasseio& resultado)
+{
+    QStringList recusados;
+    if (sefaz)
+        recusados << sefaz->tomarErros();
+    if (prefeitura)
+        recusados << prefeitura->tomarErros();
+    for (const QString& recusado : recusados) {
+        const QString texto = QStringLiteral("pedido recusado pelo dublê: ") + recusado;
+        if (const QString dona = donaDoPedidoRecusado(recusado); !dona.isEmpty())
+            resultado.proibidasConhecidas[dona] << texto;
+        else
+            resultado.pedidosRecusados << texto;
+    }
+}
+
 ContextoVerdades CenarioPasseio::contextoVerdades() const
 {
     ContextoVerdades c;
     c.inicio = m_roteiro.primeiroDia;
     c.fim = m_roteiro.primeiroDia.addDays(m_roteiro.dias - 1);
-    c.estoqueInicial = m_estoqueInicial;
+    c.diaZero = m_diaZero;
     if (sefaz)
         c.sefaz = sefaz->situacoes();
-    if (prefeitura)
+    if (prefeitura) {
         c.rpsAutorizados = prefeitura->rpsAutorizados();
+        for (const auto& [rps, nota] : c.rpsAutorizados) {
+            if (prefeitura->cancelada(nota))
+                c.nfseCanceladas.insert(nota);
+        }
+    }
     return c;
 }
 
@@ -520,7 +541,12 @@ ResultadoPasseio CenarioPasseio::rodarRoteiro(const Roteiro& roteiro, const Opco
             conferirVerdades(feitas, opcoes, resultado);
     }
     pararEstacoes();
+    // What the authority holds is the truth the database follows: every note of unknown fate settled the program's way
+    // before the last check.
+    for (const QString& pendente : acertarNotasIncertas(pastaMes, peers))
+        resultado.falhas << QStringLiteral("nota sem desfecho depois das consultas: ") + pendente;
     conferirVerdades(feitas, opcoes, resultado);
+    tomarPedidosRecusados(resultado);
     resultado.ms = total.elapsed();
     return resultado;
 }
@@ -588,6 +614,7 @@ void CenarioPasseio::estacaoDoPasseio()
     ASSERT_TRUE(conectarComoEstacao());
     // After the connection, which writes the installation's settings file anew.
     ASSERT_EQ(mes::prepararEstacaoNFCe(ordem.pastaMes, ordem.peers).toStdString(), "");
+    ASSERT_EQ(prepararEstacaoDasNotas(ordem.pastaMes).toStdString(), "");
     mes::instalarEmissaoDaEstacao();
     nfse::definirArquivoServicosNFSe(QDir(ordem.pastaMes).filePath(QStringLiteral("servicos_nfse.ini")));
     ASSERT_EQ(entrarComo(mes::kFilialLoja, 1).toStdString(), "");

@@ -1,7 +1,7 @@
 #include "dfe/printing/ui/DANFeRL.h"
+#include "testsupport/Literais.h"
 #include "testsupport/passeio/CenarioPasseio.h"
 #include "testsupport/passeio/Estrada.h"
-#include "testsupport/Literais.h"
 
 #include <iostream>
 
@@ -40,6 +40,10 @@ protected:
                   << r.passos.size() << " passos, " << r.mortes << " estações mortas, " << r.conferencias
                   << " verdades conferidas em " << r.ms << " ms (início " << r.msInicio << " ms, verdades "
                   << r.msVerdades << " ms)\n";
+        // What other issues own is told, not failed.
+        for (auto it = r.proibidasConhecidas.cbegin(); it != r.proibidasConhecidas.cend(); ++it)
+            std::cout << it.value().size() << " falha(s) conhecida(s) de \"" << it.key().toStdString()
+                      << "\", a primeira: " << it.value().first().toStdString() << "\n";
         for (const passeio::Estrada& e : passeio::estradasDoPasseio()) {
             EXPECT_GT(r.porEstrada.value(e.nome).passos(), 0) << "estrada nunca sorteada: " << e.nome.toStdString();
         }
@@ -70,13 +74,13 @@ TEST_F(Passeio, EncolheAteOsPassosQueQuebram)
     if (HasFatalFailure() || IsSkipped())
         return;
     const auto roteiro = passeio::lerRoteiro(QStringLiteral("passeio 5 estacoes 2 inicio 2026-03-02 dias 1\n"
-                                                             "S: #1 e1 caixa.abrir s11 f1 o1 d0 m10\n"
-                                                             "S: #2 e2 caixa.movimento s12 f1 o1 d0 m11\n"
-                                                             "S: #3 e1 venda.gravar s13 f1 o1 d0 m12\n"
-                                                             "S: #4 e2 venda.gravar s14 f1 o1 d0 m13\n"
-                                                             "S: #5 e1 caixa.movimento s15 f1 o1 d0 m14\n"
-                                                             "S: #6 e2 venda.cancelar s16 f1 o1 d0 m15\n"
-                                                             "S: #7 e1 caixa.movimento s17 f1 o1 d0 m16\n"));
+                                                            "S: #1 e1 caixa.abrir s11 f1 o1 d0 m10\n"
+                                                            "S: #2 e2 caixa.movimento s12 f1 o1 d0 m11\n"
+                                                            "S: #3 e1 venda.gravar s13 f1 o1 d0 m12\n"
+                                                            "S: #4 e2 venda.gravar s14 f1 o1 d0 m13\n"
+                                                            "S: #5 e1 caixa.movimento s15 f1 o1 d0 m14\n"
+                                                            "S: #6 e2 venda.cancelar s16 f1 o1 d0 m15\n"
+                                                            "S: #7 e1 caixa.movimento s17 f1 o1 d0 m16\n"));
     ASSERT_TRUE(roteiro);
     passeio::OpcoesPasseio opcoes;
     opcoes.outrasVerdades << passeio::Verdade { QStringLiteral("teste.nenhum_cancelado"), {},
