@@ -71,6 +71,16 @@ protected:
         }
         return texto;
     }
+    // The settlement of `numero` cancelled, the question having named the other two receivables of its batch.
+    void cancelarOLote(const char* numero, const char* outros)
+    {
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(cancelar(numero));
+        EXPECT_EQ(mensagens().registros().at(mensagens().registros().size() - 2).texto,
+            QStringLiteral("O documento ") + QString::fromLatin1(numero)
+                + QStringLiteral(" foi baixado junto com outros documentos, e a baixa é cancelada para todos eles:|")
+                + QString::fromLatin1(outros) + QStringLiteral("||Confirma o cancelamento da baixa dos 3 documentos?"));
+    }
     // P000090/01: 60,00 credited to account "100" (a balance receivable of 40,00 open); P000091/01: paid whole
     // with a post-dated cheque, which settles sale 91.
     void baixar()
@@ -262,13 +272,7 @@ TEST_F(CancelaBaixa, LoteCanceladoComoUmSo)
         ASSERT_TRUE(Baixa_Duplicatas_Marcadas(lote));
         ASSERT_EQ(valor(QStringLiteral("SELECT SUM(VALOR) FROM DUP_REC WHERE SITUACAO = 'A'")), QStringLiteral("200"));
 
-        mensagens().responder({ RespSim, RespOK });
-        EXPECT_TRUE(cancelar(c.cancelado));
-        EXPECT_EQ(mensagens().registros().at(mensagens().registros().size() - 2).texto,
-            QStringLiteral("O documento ") + QString::fromLatin1(c.cancelado)
-                + QStringLiteral(" foi baixado junto com outros documentos, e a baixa é cancelada para todos eles:|")
-                + QString::fromLatin1(c.outros)
-                + QStringLiteral("||Confirma o cancelamento da baixa dos 3 documentos?"));
+        cancelarOLote(c.cancelado, c.outros);
         EXPECT_EQ(tabelas(), antes);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH "
                                        "'CANCELOU A BAIXA DA DUPLICATA NRO. P00009'")),
@@ -315,13 +319,7 @@ TEST_F(CancelaBaixa, LoteDeAntesDoNumeroDoLote)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cancelado);
         loteAntigo(c.comOrdem);
-        mensagens().responder({ RespSim, RespOK });
-        EXPECT_TRUE(cancelar(c.cancelado));
-        EXPECT_EQ(mensagens().registros().at(mensagens().registros().size() - 2).texto,
-            QStringLiteral("O documento ") + QString::fromLatin1(c.cancelado)
-                + QStringLiteral(" foi baixado junto com outros documentos, e a baixa é cancelada para todos eles:|")
-                + QString::fromLatin1(c.outros)
-                + QStringLiteral("||Confirma o cancelamento da baixa dos 3 documentos?"));
+        cancelarOLote(c.cancelado, c.outros);
         EXPECT_EQ(tabelas(), antes);
     }
 

@@ -14,6 +14,21 @@ namespace {
 
 using teste::BoletaRetorno;
 
+// The texts of the return report of the file, page after page; none when it could not be made.
+QStringList textosDoRelatorio(const QString& banco, const QString& caminho)
+{
+    const std::optional<RelatorioTexto> relatorio = retorno::Compoe_Relatorio_Retorno(banco, caminho);
+    EXPECT_TRUE(relatorio);
+    QStringList textos;
+    if (relatorio) {
+        for (const QList<PecaTexto>& pagina : relatorio->paginas()) {
+            for (const PecaTexto& p : pagina)
+                textos << p.texto;
+        }
+    }
+    return textos;
+}
+
 // Receivables P000101/01 to P000105/01 open, billed to bank 237; the company's accounts at banks 237
 // ("0012345678") and 422 ("0007654321") registered as the files write them; account 4 of the plan, which the
 // credits go to.
@@ -513,13 +528,7 @@ TEST_F(BaixaRetorno, PagoQueNaoBaixaNadaEListado)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || ':' || SUM(VALOR) FROM MOV_BANC")), QStringLiteral("1:100.00"));
     EXPECT_EQ(coluna(4, "SITUACAO"), QStringLiteral("A"));
 
-    const std::optional<RelatorioTexto> relatorio = retorno::Compoe_Relatorio_Retorno(QStringLiteral("237"), caminho);
-    ASSERT_TRUE(relatorio);
-    QStringList textos;
-    for (const QList<PecaTexto>& pagina : relatorio->paginas()) {
-        for (const PecaTexto& p : pagina)
-            textos << p.texto;
-    }
+    const QStringList textos = textosDoRelatorio(QStringLiteral("237"), caminho);
     const qsizetype titulo = textos.indexOf(
         QStringLiteral("BOLETAS PAGAS QUE NAO BAIXARAM NENHUM DOCUMENTO (O BANCO CREDITOU ESTES VALORES):"));
     ASSERT_GE(titulo, 0);
@@ -528,13 +537,8 @@ TEST_F(BaixaRetorno, PagoQueNaoBaixaNadaEListado)
     EXPECT_EQ(textos.at(titulo + 2),
         QStringLiteral("00000000104-1  P000104/01               30,00  documento P000104/01 de venda cancelada"));
     // The first file's report: its slip settled its receivable, nothing to list.
-    const std::optional<RelatorioTexto> primeiro
-        = retorno::Compoe_Relatorio_Retorno(QStringLiteral("237"), pasta(QStringLiteral("CB070301.RET")));
-    ASSERT_TRUE(primeiro);
-    for (const QList<PecaTexto>& pagina : primeiro->paginas()) {
-        for (const PecaTexto& p : pagina)
-            EXPECT_FALSE(p.texto.startsWith(QStringLiteral("BOLETAS PAGAS QUE NAO BAIXARAM")));
-    }
+    for (const QString& texto : textosDoRelatorio(QStringLiteral("237"), pasta(QStringLiteral("CB070301.RET"))))
+        EXPECT_FALSE(texto.startsWith(QStringLiteral("BOLETAS PAGAS QUE NAO BAIXARAM")));
 }
 
 // The end-of-file byte some systems leave is read as the end; a paid record with a credit date that is no date
@@ -649,13 +653,7 @@ TEST_F(BaixaRetorno, OutrasLiquidacoesListadasParaBaixaManual)
     EXPECT_TRUE(ultimaMensagem().startsWith(
         QStringLiteral("Nenhum documento foi baixado pelo arquivo de retorno recebido.|Arquivo: ")));
     // The report lists them as well.
-    const std::optional<RelatorioTexto> relatorio = retorno::Compoe_Relatorio_Retorno(QStringLiteral("422"), caminhoSafra);
-    ASSERT_TRUE(relatorio);
-    QStringList textos;
-    for (const QList<PecaTexto>& pagina : relatorio->paginas()) {
-        for (const PecaTexto& p : pagina)
-            textos << p.texto;
-    }
+    const QStringList textos = textosDoRelatorio(QStringLiteral("422"), caminhoSafra);
     const qsizetype titulo = textos.indexOf(
         QStringLiteral("BOLETAS PAGAS QUE NAO BAIXARAM NENHUM DOCUMENTO (O BANCO CREDITOU ESTES VALORES):"));
     ASSERT_GE(titulo, 0);
