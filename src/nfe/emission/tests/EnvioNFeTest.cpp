@@ -139,6 +139,51 @@ TEST_F(EnvioNFe, PertoDaMeiaNoiteDatadaPeloRelogioDaUF)
     EXPECT_TRUE(xml.contains(QStringLiteral("<dhEmi>") + esperado + QStringLiteral("</dhEmi>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<dhSaiEnt>") + esperado + QStringLiteral("</dhSaiEnt>")))
         << xml.toStdString();
+    // The note is filed under the day it bears, and the authority's answer is stamped by the same clock.
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select DATA_EMISSAO from VEN_BASIC where CHAVE_TABELA = ?"), { nf.chave })
+                  .toDate(),
+        madrugadaEmUtc.addDays(-1).date());
+    EXPECT_TRUE(tag(xml, QStringLiteral("dhRecbto")).startsWith(esperado.left(14))) << xml.toStdString();
+}
+
+// A note saved one day and sent the next is issued when it is signed: dated that day, and filed under it.
+TEST_F(EnvioNFe, SalvaNumDiaEnviadaNoOutroDatadaNaAssinatura)
+{
+    const QDateTime dezDaManhaEmSaoPaulo = QDateTime(QDate(2026, 12, 16), QTime(13, 0), Qt::UTC);
+    plataforma::fixarRelogio(dezDaManhaEmSaoPaulo);
+    NFTeste nf = nfComItens();
+    nf.nf.remove(QStringLiteral("PEDIDO_RECUPERADO"));
+    nf.basic[QStringLiteral("DATA_EMISSAO")] = QDate(2026, 12, 15);
+    gravar(nf);
+    PassosEmissaoNFe passos;
+    passos.dormir = [](int) {};
+    EnvioNF pagina;
+    ASSERT_TRUE(Emite_NFe(pagina, nf.chave, passos)) << pagina.andamento.join(QLatin1Char('\n')).toStdString();
+    const QString xml = lerArquivo(Arquivo_XML_NFe_Filial(1, colunaNF(nf.chave, "CHAVE_NFE")));
+    EXPECT_EQ(tag(xml, QStringLiteral("dhEmi")), QStringLiteral("2026-12-16T10:00:00-03:00"));
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select DATA_EMISSAO from VEN_BASIC where CHAVE_TABELA = ?"), { nf.chave })
+                  .toDate(),
+        QDate(2026, 12, 16));
+}
+
+// A note the authority receives more than 7 days after its emission is authorised out of time (150): authorised all
+// the same, stored and kept, never taken for a rejection.
+TEST_F(EnvioNFe, AutorizadaForaDePrazoEAutorizada)
+{
+    sefaz->definirRelogio([] { return plataforma::agora().addDays(8); });
+    NFTeste nf = nfComItens();
+    nf.nf.remove(QStringLiteral("PEDIDO_RECUPERADO"));
+    gravar(nf);
+    PassosEmissaoNFe passos;
+    passos.dormir = [](int) {};
+    EnvioNF pagina;
+    ASSERT_TRUE(Emite_NFe(pagina, nf.chave, passos)) << pagina.andamento.join(QLatin1Char('\n')).toStdString();
+    const QString chave = colunaNF(nf.chave, "CHAVE_NFE");
+    EXPECT_EQ(sefaz->situacao(chave), 150);
+    EXPECT_EQ(colunaNF(nf.chave, "STATUS_NF"), QStringLiteral("100"));
+    const QString xml = lerArquivo(Arquivo_XML_NFe_Filial(1, chave));
+    EXPECT_EQ(tag(xml, QStringLiteral("cStat")), QStringLiteral("150")) << xml.toStdString();
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
 } // namespace
