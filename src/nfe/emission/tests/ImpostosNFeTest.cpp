@@ -245,19 +245,19 @@ TEST_F(ImpostosNFe, TributosPelaLeiOndeNenhumaRegraConfere)
                 nf.itens = { item("112.00"), item("51.00") };
                 para(nf, "SC", "4205407");
             },
-            { QStringLiteral("<pFCPUFDest>0.00</pFCPUFDest>"), QStringLiteral("<vFCPUFDest>0.00</vFCPUFDest>") } },
+            { QStringLiteral("<pFCPUFDest>0.0000</pFCPUFDest>"), QStringLiteral("<vFCPUFDest>0.00</vFCPUFDest>") } },
         { "FCP do produto, 4 %",
             [&](NFTeste& nf) {
                 nf.itens = { item("100.00", "000", "4") };
                 para(nf, "RJ", "3304557");
             },
-            { QStringLiteral("<pFCPUFDest>4.00</pFCPUFDest>"), QStringLiteral("<vFCPUFDest>4.00</vFCPUFDest>") } },
+            { QStringLiteral("<pFCPUFDest>4.0000</pFCPUFDest>"), QStringLiteral("<vFCPUFDest>4.00</vFCPUFDest>") } },
         { "FCP do estado quando o produto não tem",
             [&](NFTeste& nf) {
                 nf.itens = { item("100.00") };
                 para(nf, "RJ", "3304557");
             },
-            { QStringLiteral("<pFCPUFDest>2.00</pFCPUFDest>"), QStringLiteral("<vFCPUFDest>2.00</vFCPUFDest>") } },
+            { QStringLiteral("<pFCPUFDest>2.0000</pFCPUFDest>"), QStringLiteral("<vFCPUFDest>2.00</vFCPUFDest>") } },
         { "importado para empresa de outro estado: 4 %",
             [&](NFTeste& nf) {
                 nf.itens = { item("100.00", "200") };
@@ -295,14 +295,14 @@ TEST_F(ImpostosNFe, TributosPelaLeiOndeNenhumaRegraConfere)
                 para(nf, "BA", "2927408");
             },
             { QStringLiteral("<pICMS>12.0000</pICMS><vICMS>12.00</vICMS>"),
-                QStringLiteral("<pICMSUFDest>20.50</pICMSUFDest><pICMSInter>12.00</pICMSInter>"),
+                QStringLiteral("<pICMSUFDest>20.5000</pICMSUFDest><pICMSInter>12.00</pICMSInter>"),
                 QStringLiteral("<vICMSUFDest>8.50</vICMSUFDest>") } },
         { "diferimento: o ICMS da operação inteiro diferido",
             [&](NFTeste& nf) {
                 nf.itens = { item("100.00", "051") };
                 nf.itens[0].cfop = QStringLiteral("5,102");
             },
-            { QStringLiteral("<CST>51</CST><modBC>3</modBC><vBC>100.00</vBC><pICMS>18.0000</pICMS><vICMSOp>18.00</"
+            { QStringLiteral("<CST>51</CST><modBC>3</modBC><pRedBC>0.0000</pRedBC><vBC>100.00</vBC><pICMS>18.0000</pICMS><vICMSOp>18.00</"
                              "vICMSOp><pDif>100.0000</pDif><vICMSDif>18.00</vICMSDif><vICMS>0.00</vICMS>") } },
     };
     for (const auto& caso : casos) {
@@ -324,29 +324,49 @@ TEST_F(ImpostosNFe, TributosPelaLeiOndeNenhumaRegraConfere)
 }
 
 // A destination's internal rate is its own state's law: missing from the table, the note is refused naming the state
-// and the table, never sent with the destination's ICMS at 0 %.
+// and the table, never sent at 0 % in its place: the destination's ICMS of a sale to a consumer of Bahia, and the
+// rate a substitution within the Federal District was computed at.
 TEST_F(ImpostosNFe, AliquotaInternaAusenteRecusaANotaNomeandoEstadoETabela)
 {
-    NFTeste nf;
-    ItemTeste i;
-    i.unitario = d("100.00");
-    i.aliquotaICMS = Decimal(18);
-    i.cfop = QStringLiteral("6,102");
-    nf.itens = { i };
-    nf.nf[QStringLiteral("ESTADO_CLI")] = QStringLiteral("BA");
-    nf.nf[QStringLiteral("CODIGO_CIDADE")] = QStringLiteral("2927408");
-    gravar(nf);
-    mensagens().responder(0);
-    EnvioNF envio;
-    EXPECT_TRUE(preencherEAssinar(nf.chave, envio).isEmpty());
-    const auto& registros = mensagens().registros();
-    ASSERT_EQ(registros.size(), 1);
-    EXPECT_EQ(registros.first().titulo, QStringLiteral("ERRO ALIMENTANDO DATASET"));
-    const QString texto = registros.first().texto;
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("A alíquota interna de ICMS do estado BA não está cadastrada na tabela "
-                                                "de Alíquotas de ICMS Interestaduais (ALIQ_ICMS_INTERESTADUAIS, origem BA "
-                                                "e destino BA).")))
-        << texto.toStdString();
+    const struct {
+        const char* nome;
+        const char* uf;
+        const char* cidade;
+        const char* cfop;
+        const char* situacao;
+        const char* st;
+    } casos[] = {
+        { "consumidor da Bahia", "BA", "2927408", "6,102", "000", "0" },
+        { "substituição no Distrito Federal", "DF", "5300108", "5,405", "010", "5.00" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        NFTeste nf;
+        ItemTeste i;
+        i.unitario = d("100.00");
+        i.aliquotaICMS = Decimal(18);
+        i.cfop = QString::fromLatin1(c.cfop);
+        i.situacao = QString::fromLatin1(c.situacao);
+        nf.itens = { i };
+        nf.nf[QStringLiteral("ESTADO_CLI")] = QString::fromLatin1(c.uf);
+        nf.nf[QStringLiteral("CODIGO_CIDADE")] = QString::fromLatin1(c.cidade);
+        nf.nf[QStringLiteral("VR_ICMS_SUB")] = QVariant::fromValue(d(c.st));
+        nf.nf[QStringLiteral("BASE_CALC_ICMS_SUB")] = QVariant::fromValue(d(c.st) * Decimal(20));
+        gravar(nf);
+        mensagens().responder(0);
+        EnvioNF envio;
+        EXPECT_TRUE(preencherEAssinar(nf.chave, envio).isEmpty());
+        const auto& registros = mensagens().registros();
+        ASSERT_EQ(registros.size(), 1);
+        EXPECT_EQ(registros.first().titulo, QStringLiteral("ERRO ALIMENTANDO DATASET"));
+        const QString uf = QString::fromLatin1(c.uf);
+        EXPECT_TRUE(registros.first().texto.startsWith(QStringLiteral("A alíquota interna de ICMS do estado ") + uf
+            + QStringLiteral(" não está cadastrada na tabela de Alíquotas de ICMS Interestaduais "
+                             "(ALIQ_ICMS_INTERESTADUAIS, origem ")
+            + uf + QStringLiteral(" e destino ") + uf + QStringLiteral(").")))
+            << registros.first().texto.toStdString();
+        mensagens().limpar();
+    }
 }
 
 } // namespace

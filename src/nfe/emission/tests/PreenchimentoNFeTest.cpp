@@ -21,8 +21,8 @@ struct CasoCatalogo {
 
 TEST_F(PreenchimentoNFe, CatalogoValidaNosEsquemasESomaCerto)
 {
-    executarSql(
-        { "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)" });
+    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)",
+        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'DF', 18)" });
     const auto doisItens = [](NFTeste& nf) {
         ItemTeste a;
         a.unitario = d("25.00");
@@ -88,6 +88,7 @@ TEST_F(PreenchimentoNFe, CatalogoValidaNosEsquemasESomaCerto)
                 EXPECT_TRUE(xml.contains(QStringLiteral("<ICMS10>")));
                 EXPECT_TRUE(xml.contains(QStringLiteral("<ICMS60>")));
                 EXPECT_EQ(tag(xml, QStringLiteral("vST")), QStringLiteral("5.00"));
+                EXPECT_EQ(tag(xml, QStringLiteral("pICMSST")), QStringLiteral("18.0000")); // the state's internal rate
             } },
         { "somente serviços",
             [](NFTeste& nf) {
