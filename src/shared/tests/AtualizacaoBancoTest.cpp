@@ -26,6 +26,22 @@ class AtualizacaoBanco : public BancoTeste {
 protected:
     QString valor(const QString& sql) { return Consulta_Valor_SQL(sql).toString().trimmed(); }
     int versao() { return Versao_Estrutura_Banco(); }
+    // The released step whose file name holds `nome`, applied alone to this database set back to the version before
+    // it.
+    ResultadoAtualizacao aplicarSoOPasso(const char* nome)
+    {
+        const auto passo = std::find_if(Passos_Atualizacao().cbegin(), Passos_Atualizacao().cend(),
+            [nome](const PassoAtualizacao& p) { return p.arquivo.contains(QLatin1String(nome)); });
+        if (passo == Passos_Atualizacao().cend()) {
+            ADD_FAILURE() << "passo " << nome << " ausente";
+            return {};
+        }
+        executarSql({ QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'")
+                          .arg(passo->versao - 1)
+                          .toUtf8()
+                          .constData() });
+        return Atualiza_Estrutura({ *passo });
+    }
     // Steps numbered after the database's own version.
     std::vector<PassoAtualizacao> passos(std::initializer_list<const char*> textos)
     {
@@ -121,17 +137,10 @@ TEST_F(AtualizacaoBanco, FilialSemSequenciasGanhaAsSuasNaAtualizacao)
 // shop's own rows stay.
 TEST_F(AtualizacaoBanco, LinhasQueOProgramaUsaChegamSemMudarAsDaLoja)
 {
-    const auto passo = std::find_if(Passos_Atualizacao().cbegin(), Passos_Atualizacao().cend(),
-        [](const PassoAtualizacao& p) { return p.arquivo.contains(QLatin1String("bancos_dos_boletos")); });
-    ASSERT_NE(passo, Passos_Atualizacao().cend());
     executarSql({ "DELETE FROM CTA_BAN WHERE CODIGO_BANCO = '237'", "DELETE FROM BANCOS WHERE CODIGO IN ('237', '422')",
         "UPDATE BANCOS SET NOME = 'BB AGENCIA CENTRO' WHERE CODIGO = '001'", "DELETE FROM CONTAS WHERE CONTA = 4",
         "DELETE FROM NAT_OPERACAO WHERE ID IN (1, 2)", "UPDATE NAT_OPERACAO SET DESCRICAO = 'VENDA' WHERE ID = 10" });
-    executarSql({ QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'")
-                      .arg(passo->versao - 1)
-                      .toUtf8()
-                      .constData() });
-    const ResultadoAtualizacao r = Atualiza_Estrutura({ *passo });
+    const ResultadoAtualizacao r = aplicarSoOPasso("bancos_dos_boletos");
     ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CODIGO || ' ' || NOME, ', ') FROM (SELECT CODIGO, NOME FROM BANCOS "
                                    "WHERE CODIGO <> '999' ORDER BY CODIGO)")),
@@ -148,9 +157,6 @@ TEST_F(AtualizacaoBanco, LinhasQueOProgramaUsaChegamSemMudarAsDaLoja)
 // staying as they were.
 TEST_F(AtualizacaoBanco, AliquotasInterestaduaisQueFaltamChegamPelaLei)
 {
-    const auto passo = std::find_if(Passos_Atualizacao().cbegin(), Passos_Atualizacao().cend(),
-        [](const PassoAtualizacao& p) { return p.arquivo.contains(QLatin1String("aliquotas_interestaduais")); });
-    ASSERT_NE(passo, Passos_Atualizacao().cend());
     // A new installation has them all, and no state's internal rate.
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM <> UF_DESTINO")),
         QStringLiteral("702"));
@@ -160,11 +166,7 @@ TEST_F(AtualizacaoBanco, AliquotasInterestaduaisQueFaltamChegamPelaLei)
         "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', 'GO', 7)",
         "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'BA', 4)",
         "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', 20)" });
-    executarSql({ QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'")
-                      .arg(passo->versao - 1)
-                      .toUtf8()
-                      .constData() });
-    const ResultadoAtualizacao r = Atualiza_Estrutura({ *passo });
+    const ResultadoAtualizacao r = aplicarSoOPasso("aliquotas_interestaduais");
     ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM <> UF_DESTINO")),
         QStringLiteral("702"));
