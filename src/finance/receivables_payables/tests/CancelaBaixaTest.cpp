@@ -71,6 +71,15 @@ protected:
         }
         return texto;
     }
+    // P000092/01 to P000094/01, 100,00 each, open with nothing received; the tables as they then are.
+    QString tresDuplicatasDe100()
+    {
+        duplicata(3, "P000092/01", "100.00");
+        duplicata(4, "P000093/01", "100.00");
+        duplicata(5, "P000094/01", "100.00");
+        executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0, ACRESCIMOS = 0, DESCONTOS = 0" });
+        return tabelas();
+    }
     // The settlement of `numero` cancelled, the question having named the other two receivables of its batch.
     void cancelarOLote(const char* numero, const char* outros)
     {
@@ -246,11 +255,7 @@ TEST_F(CancelaBaixa, RecusaComDiferencaParceladaAlteradaOuExcluida)
 // only the second reopened it beside the balance, 16,67 owed twice).
 TEST_F(CancelaBaixa, LoteCanceladoComoUmSo)
 {
-    duplicata(3, "P000092/01", "100.00");
-    duplicata(4, "P000093/01", "100.00");
-    duplicata(5, "P000094/01", "100.00");
-    executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0, ACRESCIMOS = 0, DESCONTOS = 0" });
-    const QString antes = tabelas();
+    const QString antes = tresDuplicatasDe100();
     struct Caso {
         const char* cancelado;
         const char* outros;
@@ -290,11 +295,7 @@ TEST_F(CancelaBaixa, LoteCanceladoComoUmSo)
 // by itself, is cancelled alone; then the batch is certain again.
 TEST_F(CancelaBaixa, LoteDeAntesDoNumeroDoLote)
 {
-    duplicata(3, "P000092/01", "100.00");
-    duplicata(4, "P000093/01", "100.00");
-    duplicata(5, "P000094/01", "100.00");
-    executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0, ACRESCIMOS = 0, DESCONTOS = 0" });
-    const QString antes = tabelas();
+    const QString antes = tresDuplicatasDe100();
     const auto loteAntigo = [&](bool comOrdem) {
         executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = '2024-03-07', FORMA_PG = 1, VALOR_RECEBIDO = "
                       "83.34 WHERE ORDEM = 3",
