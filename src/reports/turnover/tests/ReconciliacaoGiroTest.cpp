@@ -611,6 +611,47 @@ TEST_F(ReconciliacaoGiro, PlanoDesontaOTrocoDoDinheiroEVendedorSomaAsNFSeValidas
     EXPECT_EQ(vendedores.freteDoRodapeVendedor(t("12")), t("5,00"));
 }
 
+// An order and its NFC-e, a service order and its NFS-e are one sale each, whatever types are ticked; a note of its
+// own is a sale of its own.
+TEST_F(ReconciliacaoGiro, CadaVendaUmaVezComVariosTiposMarcados)
+{
+    gravarDocumentos(
+        {
+            { 41, "PED", 1, 101, 5, "2024-03-01", "Q", "2024-03-01", "N", "N", "01", "100", "0", "0" },
+            { 42, "NFC", 1, 101, 5, "2024-03-01", "Q", "2024-03-01", "N", "N", "01", "100", "0", "0" },
+            { 43, "OS", 1, 102, 5, "2024-03-02", "Q", "2024-03-02", "N", "N", "01", "100", "0", "0" },
+            { 44, "NFS", 1, 102, 5, "2024-03-02", "Q", "2024-03-02", "N", "N", "01", "100", "0", "0" },
+            { 45, "NFC", 1, 103, 5, "2024-03-03", "Q", "2024-03-03", "N", "N", "01", "50", "0", "0" },
+        },
+        { { 41, "P1", "1", "100", "100", "10" }, { 42, "P1", "1", "100", "100", "10" },
+            { 45, "P3", "1", "50", "50", "1" } },
+        { { 41, 1, "100" }, { 42, 1, "100" }, { 43, 1, "100" }, { 44, 1, "100" }, { 45, 1, "50" } });
+    executarSql({ "UPDATE VEN_BASIC SET ORIGEM_DOC = 'PED1-41', ORIGEM_TIPO_DOC = 'PED' WHERE CHAVE_TABELA = 42",
+        "UPDATE VEN_BASIC SET ORIGEM_DOC = 'OS1-43', ORIGEM_TIPO_DOC = 'OS' WHERE CHAVE_TABELA = 44",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, STATUS_T1C44, FILIAL_T1C45) VALUES "
+        "(44, '2024-03-02', 7, 'A', 1)" });
+    // The sales of March, read apart: orders and service orders, and the notes not made from one.
+    const QString vendas = QStringLiteral(" FROM VEN_BASIC B WHERE B.DATA_EMISSAO BETWEEN '2024-03-01' AND "
+                                          "'2024-03-31' AND (B.TIPO_DOC IN ('PED', 'OS') OR B.ORIGEM_DOC IS NULL)");
+    const Decimal planos = decimalDoValor(valorSql(QStringLiteral("SELECT SUM(P.VR_LIQ_PECAS + P.VR_LIQ_SERV) FROM "
+                                                                  "VEN_PLANO P WHERE P.CHAVE_TABELA IN (SELECT "
+                                                                  "B.CHAVE_TABELA")
+        + vendas + QLatin1Char(')')));
+    EXPECT_EQ(planos, d("250"));
+    const auto doMes = [](TipoGiro tipo) {
+        FiltroGiroDeVendas f = filtroGiroInicial(tipo, 1, t("MATRIZ"));
+        f.DataIni = QStringLiteral("01/03/2024");
+        f.DataFim = QStringLiteral("31/03/2024");
+        f.TipoDocVendas = f.TipoDocNFCe = f.TipoDocNFSe = true;
+        return f;
+    };
+    EXPECT_EQ(carregar(doMes(TipoGiro::Vendedor), TipoGiro::Vendedor).tabela().soma(QStringLiteral("VALORLIQUIDO")),
+        planos);
+    const TabelaGiro documentos = carregar(doMes(TipoGiro::Documento), TipoGiro::Documento).tabela();
+    EXPECT_EQ(linhaCom(documentos, QStringLiteral("CHAVE_TABELA"), t("42")), -1);
+    EXPECT_EQ(documentos.soma(QStringLiteral("VR_TOTAL_LIQUIDO")), d("150"));
+}
+
 TEST_F(ReconciliacaoGiro, NFSePorStatusEBaixoCustoSomaOsPrecosUnitarios)
 {
     FiltroGiroDeVendas f = filtroGiroInicial(TipoGiro::NFSe, 1, t("MATRIZ"));
