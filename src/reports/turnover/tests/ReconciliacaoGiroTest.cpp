@@ -558,7 +558,7 @@ TEST_F(ReconciliacaoGiro, RankingEVendedorPorGrupoDeClienteOuDeProduto)
     Decimal planos101;
     for (const GiroPlano& p : kAnoPlanos)
         if (anoDoc(p.chave).cliente == 101 && (anoIncluido(anoDoc(p.chave)) || p.chave == 8 || p.chave == 9))
-            planos101 += d(p.valor);
+            planos101 += d(p.valor) - (p.plano == 1 ? d(anoDoc(p.chave).troco) : Decimal()); // cash less the change
     EXPECT_EQ(carregar(f, TipoGiro::Vendedor).tabela().soma(QStringLiteral("VALORLIQUIDO")), planos101);
 
     // Plans: the group's documents are client 101's.
@@ -587,9 +587,10 @@ TEST_F(ReconciliacaoGiro, PlanoDesontaOTrocoDoDinheiroEVendedorSomaAsNFSeValidas
     QHash<QString, Decimal> esperado;
     for (const GiroPlano& p : kAnoPlanos) {
         const GiroDoc& g = anoDoc(p.chave);
-        // The authorised and the pending NFS-e count; the cancelled one does not.
+        // The authorised and the pending NFS-e count; the cancelled one does not. The cash plan (1) without the change.
         if (anoIncluido(g) || g.chave == 8 || g.chave == 9)
-            esperado[QStringLiteral("%1/%2").arg(g.vendedor).arg(p.plano)] += d(p.valor);
+            esperado[QStringLiteral("%1/%2").arg(g.vendedor).arg(p.plano)]
+                += d(p.valor) - (p.plano == 1 ? d(g.troco) : Decimal());
     }
     const TabelaGiro& tab = vendedores.tabela();
     EXPECT_EQ(tab.linhas(), esperado.size());
@@ -597,9 +598,9 @@ TEST_F(ReconciliacaoGiro, PlanoDesontaOTrocoDoDinheiroEVendedorSomaAsNFSeValidas
         EXPECT_EQ(tab.decimal(i, QStringLiteral("VALORLIQUIDO")),
             esperado.value(tab.texto(i, QStringLiteral("CODFUNCIONA")) + QLatin1Char('/')
                 + tab.texto(i, QStringLiteral("CODPLANO"))));
-    // Commissions: order 1 by its group item and the seller's 2 % on the rest of its share (4,56) plus the
-    // NFS-e of 300,00 at 2 %; the slip at 1 %; order 2 by its group item plus the pending NFS-e at 3 %.
-    const QHash<QString, Decimal> comissoes { { t("5/1"), d("10.56") }, { t("5/8"), d("2") }, { t("12/4"), d("5.25") },
+    // Commissions: order 1 (its 100,00 paid with 120,00) by its group item and the seller's 2 % on the rest (3,80)
+    // plus the NFS-e of 300,00 at 2 %; the slip at 1 %; order 2 by its group item plus the pending NFS-e at 3 %.
+    const QHash<QString, Decimal> comissoes { { t("5/1"), d("9.80") }, { t("5/8"), d("2") }, { t("12/4"), d("5.25") },
         { t("12/1"), d("1.5") } };
     for (int i = 0; i < tab.linhas(); ++i) {
         const QString chave
@@ -650,6 +651,36 @@ TEST_F(ReconciliacaoGiro, CadaVendaUmaVezComVariosTiposMarcados)
     const TabelaGiro documentos = carregar(doMes(TipoGiro::Documento), TipoGiro::Documento).tabela();
     EXPECT_EQ(linhaCom(documentos, QStringLiteral("CHAVE_TABELA"), t("42")), -1);
     EXPECT_EQ(documentos.soma(QStringLiteral("VR_TOTAL_LIQUIDO")), d("150"));
+}
+
+// The seller kind as the screen opens it ("Vendas" and "NFS-e"): a cash sale of 78,96 paid with 80,00 counts 78,96,
+// and a service order of 100,00 billed by its NFS-e counts once; the commission is on the same sums.
+TEST_F(ReconciliacaoGiro, VendedorSemOTrocoECadaServicoUmaVez)
+{
+    gravarDocumentos(
+        {
+            { 51, "PED", 1, 101, 5, "2024-04-01", "Q", "2024-04-01", "N", "N", "01", "78.96", "0", "1.04" },
+            { 52, "OS", 1, 102, 5, "2024-04-02", "F", nullptr, "N", "N", "01", "100", "0", "0" },
+            { 53, "NFS", 1, 102, 5, "2024-04-02", "Q", "2024-04-02", "N", "N", "01", "100", "0", "0" },
+        },
+        { { 51, "P1", "1", "78.96", "78.96", "10" } }, { { 51, 1, "80" }, { 52, 1, "100" }, { 53, 1, "100" } });
+    executarSql({ "UPDATE VEN_BASIC SET ORIGEM_DOC = 'OS1-52', ORIGEM_TIPO_DOC = 'OS' WHERE CHAVE_TABELA = 53",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, STATUS_T1C44, FILIAL_T1C45) VALUES "
+        "(53, '2024-04-02', 8, 'A', 1)" });
+    // Read apart: the lines of each sale once (the NFS-e of a service order is the order's), less the change.
+    const Decimal vendas = decimalDoValor(valorSql(QStringLiteral(
+        "SELECT SUM(P.VR_LIQ_PECAS + P.VR_LIQ_SERV) - (SELECT SUM(B.TROCO) FROM VEN_BASIC B WHERE B.CHAVE_TABELA "
+        "BETWEEN 51 AND 53) FROM VEN_PLANO P JOIN VEN_BASIC B ON B.CHAVE_TABELA = P.CHAVE_TABELA WHERE "
+        "B.CHAVE_TABELA BETWEEN 51 AND 53 AND B.ORIGEM_DOC IS NULL")));
+    EXPECT_EQ(vendas, d("178.96"));
+    FiltroGiroDeVendas f = filtroGiroInicial(TipoGiro::Vendedor, 1, t("MATRIZ"));
+    ASSERT_TRUE(f.TipoDocVendas && f.TipoDocNFSe);
+    f.DataIni = QStringLiteral("01/04/2024");
+    f.DataFim = QStringLiteral("30/04/2024");
+    const TabelaGiro tabela = carregar(f, TipoGiro::Vendedor).tabela();
+    EXPECT_EQ(tabela.soma(QStringLiteral("VALORLIQUIDO")), vendas);
+    // 5 % of the paint's group on 78,96 and the seller's 2 % on the service order's 100,00.
+    EXPECT_EQ(tabela.soma(QStringLiteral("COMISSAO")), d("5.95"));
 }
 
 TEST_F(ReconciliacaoGiro, NFSePorStatusEBaixoCustoSomaOsPrecosUnitarios)
