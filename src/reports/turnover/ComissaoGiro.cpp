@@ -21,7 +21,7 @@ Decimal parte(const Decimal& taxa, const Decimal& base)
 
 struct PlanoDocumento {
     int plano = 0;
-    Decimal valor; // VR_LIQ_PECAS
+    Decimal valor; // VR_LIQ_PECAS + VR_LIQ_SERV
 };
 
 struct ItemDeGrupo {
@@ -55,7 +55,8 @@ QHash<qint64, QList<PlanoDocumento>> planosDosDocumentos(const ChavesDocumentos&
 {
     QHash<qint64, QList<PlanoDocumento>> planos;
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT VP.CHAVE_TABELA, VP.CODIGO_PLANO, COALESCE(VP.VR_LIQ_PECAS, 0) "
-                                                "FROM VEN_PLANO VP WHERE VP.CHAVE_TABELA BETWEEN ? AND ? "
+                                                "+ COALESCE(VP.VR_LIQ_SERV, 0) FROM VEN_PLANO VP WHERE "
+                                                "VP.CHAVE_TABELA BETWEEN ? AND ? "
                                                 "ORDER BY VP.CHAVE_TABELA, VP.ORDEM"),
         { docs.menor, docs.maior });
     while (q.next()) {

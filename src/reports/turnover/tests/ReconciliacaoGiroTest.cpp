@@ -650,7 +650,8 @@ TEST_F(ReconciliacaoGiro, CadaVendaUmaVezComVariosTiposMarcados)
         planos);
     const TabelaGiro documentos = carregar(doMes(TipoGiro::Documento), TipoGiro::Documento).tabela();
     EXPECT_EQ(linhaCom(documentos, QStringLiteral("CHAVE_TABELA"), t("42")), -1);
-    EXPECT_EQ(documentos.soma(QStringLiteral("VR_TOTAL_LIQUIDO")), d("150"));
+    EXPECT_EQ(linhaCom(documentos, QStringLiteral("CHAVE_TABELA"), t("44")), -1);
+    EXPECT_EQ(documentos.soma(QStringLiteral("VR_TOTAL_LIQUIDO")), d("250"));
 }
 
 // The seller kind as the screen opens it ("Vendas" and "NFS-e"): a cash sale of 78,96 paid with 80,00 counts 78,96,
@@ -681,6 +682,42 @@ TEST_F(ReconciliacaoGiro, VendedorSemOTrocoECadaServicoUmaVez)
     EXPECT_EQ(tabela.soma(QStringLiteral("VALORLIQUIDO")), vendas);
     // 5 % of the paint's group on 78,96 and the seller's 2 % on the service order's 100,00.
     EXPECT_EQ(tabela.soma(QStringLiteral("COMISSAO")), d("5.95"));
+}
+
+// A service order of services only is a sale by document and by payment plan as much as an order of goods.
+TEST_F(ReconciliacaoGiro, DocumentoEPlanoComAOrdemDeServicosSo)
+{
+    gravarDocumentos(
+        {
+            { 61, "PED", 1, 101, 5, "2024-05-02", "Q", "2024-05-02", "N", "N", "01", "100", "0", "0" },
+            { 62, "OS", 1, 102, 5, "2024-05-03", "F", nullptr, "N", "N", "01", "300", "0", "0" },
+        },
+        { { 61, "P1", "1", "100", "100", "10" } }, { { 61, 1, "100" } });
+    executarSql({ "INSERT INTO VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) VALUES (62, 1, 1, 1, "
+                  "300)",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (62, 1, 4, 0, "
+        "300)" });
+    const QString doMes = QStringLiteral(" FROM VEN_BASIC B WHERE B.DATA_EMISSAO BETWEEN '2024-05-01' AND '2024-05-31'");
+    const Decimal liquidos = decimalDoValor(valorSql(QStringLiteral("SELECT SUM(B.VR_TOTAL_LIQUIDO)") + doMes));
+    const Decimal planos = decimalDoValor(valorSql(QStringLiteral("SELECT SUM(P.VR_LIQ_PECAS + P.VR_LIQ_SERV) FROM "
+                                                                  "VEN_PLANO P WHERE P.CHAVE_TABELA IN (SELECT "
+                                                                  "B.CHAVE_TABELA")
+        + doMes + QLatin1Char(')')));
+    EXPECT_EQ(liquidos, d("400"));
+    EXPECT_EQ(planos, d("400"));
+    const auto filtro = [](TipoGiro tipo) {
+        FiltroGiroDeVendas f = filtroGiroInicial(tipo, 1, t("MATRIZ"));
+        f.DataIni = QStringLiteral("01/05/2024");
+        f.DataFim = QStringLiteral("31/05/2024");
+        return f;
+    };
+    EXPECT_EQ(carregar(filtro(TipoGiro::Documento), TipoGiro::Documento).tabela().soma(QStringLiteral("VR_TOTAL_LIQUIDO")),
+        liquidos);
+    EXPECT_EQ(carregar(filtro(TipoGiro::Plano), TipoGiro::Plano).tabela().soma(QStringLiteral("VALOR_VENDA")), planos);
+    // A product range keeps the documents with such a line only.
+    FiltroGiroDeVendas f = filtro(TipoGiro::Documento);
+    f.ProdutoIni = f.ProdutoFim = t("P1");
+    EXPECT_EQ(carregar(f, TipoGiro::Documento).tabela().soma(QStringLiteral("VR_TOTAL_LIQUIDO")), d("100"));
 }
 
 TEST_F(ReconciliacaoGiro, NFSePorStatusEBaixoCustoSomaOsPrecosUnitarios)
