@@ -223,8 +223,17 @@ void PreenchedorNFCe::DadosPagamentoDFX(const DocumentoNFCe& doc, TNFe& nfe) con
         bool ok = false;
         const QString bandeiras = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("bandeiras.ini"));
         const bool temBandeiras = QFileInfo::exists(bandeiras);
-        Decimal pagos;
-        for (const PagamentoNFCe& p : doc.pagamentos) {
+        QList<Decimal> linhas;
+        for (const PagamentoNFCe& p : doc.pagamentos)
+            linhas << p.valor;
+        // In the Federal District the cash line already holds the cash less the change: the note then states none
+        // (a change beside payments that only reach the total is refused, 869).
+        const PagamentosNFCe pagamentos = Pagamentos_Da_NFCe(linhas, doc.troco, nfe.Total.ICMSTot.vNF.valor());
+        for (qsizetype i = 0; i < doc.pagamentos.size(); ++i) {
+            const PagamentoNFCe& p = doc.pagamentos[i];
+            // A line the returned goods took whole is no payment of this note.
+            if (pagamentos.valores[i].isZero() && !p.valor.isZero())
+                continue;
             auto& det = nfe.pag.New();
             const QString natureza = p.natureza.toLower();
             const QString tPag = Forma_Pagamento_Natureza(natureza);
@@ -239,13 +248,9 @@ void PreenchedorNFCe::DadosPagamentoDFX(const DocumentoNFCe& doc, TNFe& nfe) con
                 const QString bandeira = Le_Valor_Ini(bandeiras, QStringLiteral("BANDEIRAS"), natureza).trimmed();
                 det.tBand = dfe::StrToBandeiraCartao(ok, bandeira.isEmpty() ? QStringLiteral("01") : bandeira);
             }
-            det.vPag = p.valor.arredondado(2, Arredondamento::MeioParaCima);
-            pagos += det.vPag.valor();
+            det.vPag = pagamentos.valores[i];
         }
-        // The change is at most what the payments exceed the note's total by: in the Federal District the cash
-        // line already holds the cash less the change, and a change stated beside it is refused (869).
-        const Decimal excesso = std::max(pagos - nfe.Total.ICMSTot.vNF.valor(), Decimal());
-        nfe.pag.vTroco = std::min(doc.troco.arredondado(2, Arredondamento::MeioParaCima), excesso);
+        nfe.pag.vTroco = pagamentos.troco;
     });
 }
 

@@ -286,6 +286,52 @@ TEST_F(PreencheNFCe, TrocoConformeALinhaDeDinheiro)
     }
 }
 
+// The sale's payment lines keep the money taken, while goods returned after the sale leave its items (and the note's
+// total); the note's lines follow its total and change, as the authority adds them up (865, 866, 869).
+TEST_F(PreencheNFCe, PagamentosSeguemOTotalDaNota)
+{
+    const Decimal total = Decimal::fromString(
+        Consulta_Valor_SQL(QStringLiteral("SELECT VR_TOTAL_LIQUIDO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nfc })
+            .toString());
+    const auto d = [](const char* v) { return Decimal::fromString(QString::fromLatin1(v)); };
+    const struct {
+        const char* nome;
+        QList<Decimal> linhas; // above the total: goods returned, or the change handed back
+        const char* troco;
+        QList<Decimal> vPag;
+        const char* vTroco;
+    } kCasos[] = {
+        { "devolvido, sem troco", { total + d("21.90") }, "0", { total }, "0.00" },
+        { "devolvido, com troco", { total + d("22.94") }, "1.04", { total + d("1.04") }, "1.04" },
+        { "devolvido da segunda linha", { total - d("10"), d("31.90") }, "0", { total - d("10"), d("10") }, "0.00" },
+        { "segunda linha inteira devolvida", { total, d("21.90") }, "0", { total }, "0.00" },
+        { "troco sem devolução", { total + d("30") }, "30", { total + d("30") }, "30.00" },
+        { "dinheiro já sem o troco", { total }, "30", { total }, "0.00" },
+    };
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.nome);
+        sql(QStringLiteral("DELETE FROM VEN_PLANO WHERE CHAVE_TABELA = %1").arg(nfc));
+        for (qsizetype i = 0; i < c.linhas.size(); ++i)
+            sql(QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES "
+                               "(%1, %2, 1, CURRENT_DATE, %3)")
+                    .arg(nfc)
+                    .arg(i + 1)
+                    .arg(c.linhas[i].toString(2)));
+        sql(QStringLiteral("UPDATE VEN_BASIC SET TROCO = %1 WHERE CHAVE_TABELA = %2").arg(QLatin1String(c.troco)).arg(nfc));
+        componente.NotasFiscais().Clear();
+        const QString xml = gerar();
+        const teste::RejeicaoTotais rejeicao = teste::Confere_Totais_NFe(xml);
+        EXPECT_EQ(rejeicao.cStat, 0) << rejeicao.xMotivo.toStdString();
+        QStringList vPag, esperados;
+        for (int i = 0; i < nota().NFe.pag.Count(); ++i)
+            vPag << nota().NFe.pag[i].vPag.valor().toString(2);
+        for (const Decimal& v : c.vPag)
+            esperados << v.toString(2);
+        EXPECT_EQ(vPag, esperados);
+        EXPECT_EQ(nota().NFe.pag.vTroco.valor().toString(2), QLatin1String(c.vTroco));
+    }
+}
+
 // The technical responsible needs its CSRT id: a blank one stops the filling with the group's text.
 TEST_F(PreencheNFCe, ResponsavelTecnicoSemIdentificador)
 {

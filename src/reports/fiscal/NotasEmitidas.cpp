@@ -1,5 +1,7 @@
 #include "reports/fiscal/NotasEmitidas.h"
 
+#include "nfe/emission/StatusNFe.h"
+
 #include "platform/Relogio.h"
 #include "reports/fiscal/LeituraNotaXml.h"
 #include "reports/fiscal/LogNotasEmitidas.h"
@@ -219,7 +221,7 @@ private:
         m_r.listouNotas = true;
         if (n.statusProtocolo == QLatin1String("100"))
             d->status = kStatusAutorizada;
-        else if (n.statusProtocolo == QLatin1String("110"))
+        else if (nfe::kListaDenegada.contains(QLatin1Char('|') + n.statusProtocolo + QLatin1Char('|')))
             d->status = kStatusDenegada;
         if (cancelada) {
             d->cancelado = QStringLiteral("S");
@@ -239,10 +241,14 @@ private:
     void somar(const DocumentoEmitido& d)
     {
         TotaisNotasEmitidas& t = m_r.totais;
-        const bool venda = CFOP_De_Venda(d.cfop, m_p.modelo);
+        // A note the authority denied is no sale and was never authorised: it is listed as denied only.
+        const bool denegada = d.status == kStatusDenegada;
+        const bool venda = !denegada && CFOP_De_Venda(d.cfop, m_p.modelo);
         if (venda)
             somaEm(t.vendas, d.total);
         t.porCfop[d.cfop] = t.porCfop.value(d.cfop) + d.total;
+        if (denegada)
+            return;
         if (d.cancelado == QLatin1String("S")) {
             somaEm(t.canceladas, d.total);
             // The consumer-invoice report keeps no cancelled-sales sum.

@@ -1,6 +1,7 @@
 #include "reports/management/BalanceteGerencial.h"
 
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/vendas/DefinicaoVenda.h"
 
 #include <iterator>
 
@@ -73,22 +74,24 @@ ConsultaRelatorio consultaContasBalancete(const FiltroBalancete& f, const QStrin
 
 QList<ConsultaRelatorio> Consultas_Balancete_Gerencial(const FiltroBalancete& f)
 {
+    // Each sale once, of every kind (an order, a closed service order, a note or an NFS-e not made from another
+    // sale), whatever its status.
+    const QString venda = QStringLiteral(" and ") + Sql_Venda_Unica(QStringLiteral("VB"));
     ConsultaRelatorio produtos;
-    // Every product sale counts whatever its status; the profit is the one stored on each item.
+    // The profit is the one stored on each item.
     produtos.sql = QStringLiteral(
         "select G.NOME as NOME, sum(I.VALOR_TOTAL_COM_DESCONTO) as VENDAS, sum(I.LUCRO) as LUCRO"
         " from VEN_BASIC VB, VEN_ITENS I, PRODUTOS PRO, GR_PROD G where VB.CHAVE_TABELA = I.CHAVE_TABELA"
-        " and I.CODIGO_PRODUTO = PRO.CODIGO and PRO.CODIGO_GRUPO = G.CODIGO and VB.VENDA = 'S' and VB.TIPO_DOC = 'PED'");
+        " and I.CODIGO_PRODUTO = PRO.CODIGO and PRO.CODIGO_GRUPO = G.CODIGO") + venda;
     filtraBalancete(produtos, f, QStringLiteral("VB.DATA_EMISSAO"), QStringLiteral("VB"));
     produtos.sql += QStringLiteral(" group by G.CODIGO, G.NOME order by G.NOME");
 
     ConsultaRelatorio servicos;
-    // Services have no profit column: their sales, of finished orders only.
+    // Services have no profit column: their sales.
     servicos.sql = QStringLiteral(
         "select G.CODIGO, G.NOME as NOME, sum(I.QTDE) as QTDE, sum(I.VALOR_UNITARIO * I.QTDE) as VENDAS"
         " from VEN_BASIC VB, VEN_SERV I, SERVICOS SERV, GR_SERV G where VB.CHAVE_TABELA = I.CHAVE_TABELA"
-        " and I.CODIGO_SERVICO = SERV.CODIGO and SERV.CODIGO_GRUPO = G.CODIGO and VB.VENDA = 'S'"
-        " and VB.TIPO_DOC = 'PED' and VB.STATUS = 'F'");
+        " and I.CODIGO_SERVICO = SERV.CODIGO and SERV.CODIGO_GRUPO = G.CODIGO") + venda;
     filtraBalancete(servicos, f, QStringLiteral("VB.DATA_EMISSAO"), QStringLiteral("VB"));
     servicos.sql += QStringLiteral(" group by G.CODIGO, G.NOME order by G.NOME");
 

@@ -132,7 +132,9 @@ bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate
       << "LEFT JOIN FUNCIONA ON (VB.CODIGO_VENDEDOR = FUNCIONA.CODIGO)"
       << "LEFT JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"
       << "LEFT JOIN PRODUTOS ON (VEN_ITENS.CODIGO_PRODUTO = PRODUTOS.CODIGO)"
-      << "WHERE (VEN_ITENS.CODIGO_PRODUTO = PRODUTOS.CODIGO)" << m_c.tipoDoc << m_c.andamento
+      // A document without product lines (a service order of services only) is a sale as well; a product range
+      // keeps only documents with such a line on its own.
+      << "WHERE 1 = 1" << m_c.tipoDoc << m_c.andamento
       << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
       << faixaGiro(QStringLiteral("VEN_ITENS.CODIGO_PRODUTO"), f.ProdutoIni, f.ProdutoFim, ChaveGiro::Texto)
       << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
@@ -382,7 +384,8 @@ bool DadosGiroDeVendas::Filtra_Giro_Plano(const QDate& primeiro, const QDate& ul
       << "SELECT X.CODIGO_PLANO, PLANOS_PG.NOME AS PLANO,"
       << "CASE WHEN (TRIM(PLANOS_PG.NATUREZA) = 'DINHEIRO') THEN (X.PAGO - COALESCE(X.TROCO, 0))"
       << "ELSE X.PAGO END AS VALOR_VENDA FROM ("
-      << "SELECT VB.CHAVE_TABELA, VB.TROCO, VEN_PLANO.CODIGO_PLANO, SUM(VEN_PLANO.VR_LIQ_PECAS) AS PAGO"
+      << "SELECT VB.CHAVE_TABELA, VB.TROCO, VEN_PLANO.CODIGO_PLANO,"
+      << "SUM(COALESCE(VEN_PLANO.VR_LIQ_PECAS, 0) + COALESCE(VEN_PLANO.VR_LIQ_SERV, 0)) AS PAGO"
       << "FROM VEN_BASIC VB JOIN VEN_PLANO ON (VB.CHAVE_TABELA = VEN_PLANO.CHAVE_TABELA)"
       << (grupoCli.sql.isEmpty()
                  ? QString()

@@ -21,7 +21,7 @@ Decimal parte(const Decimal& taxa, const Decimal& base)
 
 struct PlanoDocumento {
     int plano = 0;
-    Decimal valor; // VR_LIQ_PECAS
+    Decimal valor; // VR_LIQ_PECAS + VR_LIQ_SERV
 };
 
 struct ItemDeGrupo {
@@ -55,7 +55,8 @@ QHash<qint64, QList<PlanoDocumento>> planosDosDocumentos(const ChavesDocumentos&
 {
     QHash<qint64, QList<PlanoDocumento>> planos;
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT VP.CHAVE_TABELA, VP.CODIGO_PLANO, COALESCE(VP.VR_LIQ_PECAS, 0) "
-                                                "FROM VEN_PLANO VP WHERE VP.CHAVE_TABELA BETWEEN ? AND ? "
+                                                "+ COALESCE(VP.VR_LIQ_SERV, 0) FROM VEN_PLANO VP WHERE "
+                                                "VP.CHAVE_TABELA BETWEEN ? AND ? "
                                                 "ORDER BY VP.CHAVE_TABELA, VP.ORDEM"),
         { docs.menor, docs.maior });
     while (q.next()) {
@@ -123,26 +124,33 @@ QList<SomaVendedorPlano> somasPorVendedorEPlano(const Condicao& condicao, const 
             "SELECT VB.CHAVE_TABELA, VB.CODIGO_VENDEDOR, VP.CODIGO_PLANO, MAXVALUE(VB.VR_TOTAL_LIQUIDO, 0), "
             "COALESCE(VP.VR_LIQ_PECAS, 0) + COALESCE(VP.VR_LIQ_SERV, 0), COALESCE(VB.DESCONTO_VALOR, 0), "
             "COALESCE(VB.DESCONTO_PERCENT, 0), CASE WHEN VB.VENDA = 'S' AND (COALESCE(VP.VR_LIQ_PECAS, 0) <> 0 OR "
-            "COALESCE(VP.VR_LIQ_SERV, 0) <> 0) THEN 1 ELSE 0 END FROM VEN_BASIC VB JOIN VEN_PLANO VP ON "
-            "(VP.CHAVE_TABELA = VB.CHAVE_TABELA) ")
+            "COALESCE(VP.VR_LIQ_SERV, 0) <> 0) THEN 1 ELSE 0 END, COALESCE(VB.TROCO, 0), TRIM(PG.NATUREZA) "
+            "FROM VEN_BASIC VB JOIN VEN_PLANO VP ON (VP.CHAVE_TABELA = VB.CHAVE_TABELA) LEFT JOIN PLANOS_PG PG ON "
+            "(PG.CODIGO_PLANO = VP.CODIGO_PLANO) ")
             + juncoes + QStringLiteral(" WHERE 1 = 1 ") + condicao.sql,
         condicao.valores);
     std::map<std::pair<int, int>, SomaVendedorPlano> somas;
     QList<VendaDoPlano> vendas;
     ChavesDocumentos docs;
+    QSet<qint64> comTrocoDescontado;
     while (q.next()) {
         if (q.isNull(1) || q.isNull(2))
             continue; // no seller or no plan: no row to show it in, nobody to pay
+        const qint64 chave = q.value(0).toLongLong();
         const int vendedor = q.value(1).toInt();
         const int plano = q.value(2).toInt();
-        const Decimal valor = decimalDoCampo(q, 4);
+        Decimal valor = decimalDoCampo(q, 4);
+        // The cash line holds what the client handed; the change handed back is no sale (once per sale).
+        if (q.value(9).toString() == QLatin1String("DINHEIRO") && !comTrocoDescontado.contains(chave)) {
+            valor -= decimalDoCampo(q, 8);
+            comTrocoDescontado.insert(chave);
+        }
         SomaVendedorPlano& soma = somas[{ vendedor, plano }];
         soma.vendedor = vendedor;
         soma.plano = plano;
         soma.valor += valor;
         if (q.value(7).toInt() != 1)
             continue;
-        const qint64 chave = q.value(0).toLongLong();
         vendas << VendaDoPlano { chave, vendedor, plano,
             { decimalDoCampo(q, 3), valor, decimalDoCampo(q, 5), decimalDoCampo(q, 6) } };
         if (docs.chaves.isEmpty() || chave < docs.menor)

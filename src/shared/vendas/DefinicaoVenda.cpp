@@ -13,10 +13,15 @@ QString coluna(const QString& vb, const char* nome)
 
 // A note made from an order, a service order or a coupon carries that document's number and kind. Every term is
 // true or false, never unknown, so that NOT turns it over (a null column would drop the row either way).
+QString feitaDe(const QString& vb, const char* origens)
+{
+    return QStringLiteral("(COALESCE(%1, '') IN (%2) AND %3 IS NOT NULL)")
+        .arg(coluna(vb, "ORIGEM_TIPO_DOC"), QLatin1String(origens), coluna(vb, "ORIGEM_DOC"));
+}
+
 QString feitaDeOutraVenda(const QString& vb)
 {
-    return QStringLiteral("(COALESCE(%1, '') IN ('PED', 'OS', 'ECF') AND %2 IS NOT NULL)")
-        .arg(coluna(vb, "ORIGEM_TIPO_DOC"), coluna(vb, "ORIGEM_DOC"));
+    return feitaDe(vb, "'PED', 'OS', 'ECF'");
 }
 
 QString tipos(const QString& vb, const char* lista)
@@ -53,6 +58,11 @@ QString Sql_Numero_Nao_Inutilizado(const QString& vb)
 QString Sql_Nota_Valida(const QString& vb)
 {
     return QStringLiteral("(%1 AND %2)").arg(Sql_Documento_Nao_Cancelado(vb), Sql_Numero_Nao_Inutilizado(vb));
+}
+
+QString Sql_Nota_De_Pedido_Ou_OS(const QString& vb)
+{
+    return feitaDe(vb, "'PED', 'OS'");
 }
 
 QString Sql_Documento_Vendido(const QString& vb)

@@ -26,6 +26,10 @@ QString Sql_Numero_Nao_Inutilizado(const QString& vb);
 // A fiscal note (NF-e, NFC-e) that counts: neither cancelled nor a voided number.
 QString Sql_Nota_Valida(const QString& vb);
 
+// A fiscal document (NF-e, NFC-e, NFS-e) made from an order or a service order: that document's sale, for reports
+// that list orders and notes together.
+QString Sql_Nota_De_Pedido_Ou_OS(const QString& vb);
+
 // The document is a sale, each kind on its own (a report that lists one kind at a time).
 QString Sql_Documento_Vendido(const QString& vb);
 

@@ -193,8 +193,9 @@ QStringList conferirBalanceteDoMes(
     for (int linha = 0; linha < b.grupoProdutos.quantidade(); ++linha)
         vendasProdutos += b.grupoProdutos.decimal(linha, QStringLiteral("VENDAS"));
     QStringList falhas;
+    // Each sale once: the orders (their NFC-e are theirs) and the invoices to companies, sales of their own.
     compararTotal(falhas, QStringLiteral("balancete gerencial, vendas de produtos e serviços"),
-        vendasProdutos + b.vendasServicos, documentos.pedidos);
+        vendasProdutos + b.vendasServicos, documentos.pedidos + documentos.nfe);
     compararTotal(
         falhas, QStringLiteral("balancete gerencial, receitas do banco"), b.totalReceitasBanco, banco.totalPago);
     return falhas;

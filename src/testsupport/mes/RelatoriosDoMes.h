@@ -31,7 +31,7 @@ QStringList conferirNotasEmitidas(const QDate& inicio, const QDate& fim, const D
 QStringList conferirGiroDoMes(const QDate& inicio, const QDate& fim, const DocumentosDoMes& documentos);
 
 // The management balance from the first day to the bank's return: product and service sales equal the month's
-// orders, bank revenue equals what the bank's return paid.
+// orders and invoices to companies, bank revenue equals what the bank's return paid.
 QStringList conferirBalanceteDoMes(
     const QDate& inicio, const QDate& fimBanco, const DocumentosDoMes& documentos, const ResultadoBanco& banco);
 

@@ -57,6 +57,10 @@ const CasoNota kCasosNotas[] = {
         false, "", false },
     // Cancelled by this program: its row says so (the database row the fixture writes), the file still says 100.
     { "cancelada no sistema", { "112", kCnpjFilial1, "100", "2023-06-20", "5102", "13.13" }, true, "CANCEL...", true },
+    { "301 denegada pelo emitente", { "113", kCnpjFilial1, "301", "2023-06-21", "5102", "200.00" }, true, "DENEG...",
+        false },
+    { "302 denegada pelo destinatário", { "114", kCnpjFilial1, "302", "2023-06-22", "5102", "3000.00" }, true,
+        "DENEG...", false },
 };
 const NotaXml& kCanceladaNoSistema = kCasosNotas[11].nota;
 
@@ -134,14 +138,17 @@ TEST_F(NotasEmitidasXml, CadaCasoListadoComSeuStatusETotaisIguaisAosDosArquivos)
         EXPECT_EQ(doc->total, total);
         if (doc->pendente())
             continue;
+        if (t(c.nota.cfop) == t("5102"))
+            cfop5102 += total;
+        // A denied note is listed, and counted neither as authorised nor as a sale.
+        if (doc->status == relatorios::kStatusDenegada)
+            continue;
         const bool venda = relatorios::CFOP_De_Venda(t(c.nota.cfop), ModeloNota::NFe);
         (c.cancelada ? canceladas : autorizadas) += total;
         if (venda)
             vendas += total;
         if (venda && c.cancelada)
             vendasCanceladas += total;
-        if (t(c.nota.cfop) == t("5102"))
-            cfop5102 += total;
     }
     EXPECT_EQ(r->totais.vendas.value_or(Decimal()), vendas);
     EXPECT_EQ(r->totais.vendasCanceladas, vendasCanceladas);
@@ -175,9 +182,10 @@ TEST_F(NotasEmitidasXml, CadaCasoListadoComSeuStatusETotaisIguaisAosDosArquivos)
     }
 
     const QStringList& log = r->log;
-    EXPECT_TRUE(log.contains(t("Total CFOP de Vendas: 404,62"))) << log.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(log.contains(t("Total CFOP de Vendas (sem cancelamentos): 191,29")));
-    EXPECT_TRUE(log.contains(t("Total Geral Notas Autorizadas: 231,33")));
+    // The denied notes (50,05, 200,00 and 3.000,00) in none of them.
+    EXPECT_TRUE(log.contains(t("Total CFOP de Vendas: 354,57"))) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.contains(t("Total CFOP de Vendas (sem cancelamentos): 141,24")));
+    EXPECT_TRUE(log.contains(t("Total Geral Notas Autorizadas: 181,28")));
     EXPECT_TRUE(log.contains(t("Total Geral Notas Canceladas: 213,33")));
     EXPECT_TRUE(log.contains(t("Vendas Total do CFOP    5915 : 40,04")));
     EXPECT_TRUE(log.contains(t("Número: 1-106      Arquivo: ") + chaveNotaXml(kCasosNotas[5].nota) + t("-nfe.xml")));

@@ -558,7 +558,7 @@ TEST_F(ReconciliacaoGiro, RankingEVendedorPorGrupoDeClienteOuDeProduto)
     Decimal planos101;
     for (const GiroPlano& p : kAnoPlanos)
         if (anoDoc(p.chave).cliente == 101 && (anoIncluido(anoDoc(p.chave)) || p.chave == 8 || p.chave == 9))
-            planos101 += d(p.valor);
+            planos101 += d(p.valor) - (p.plano == 1 ? d(anoDoc(p.chave).troco) : Decimal()); // cash less the change
     EXPECT_EQ(carregar(f, TipoGiro::Vendedor).tabela().soma(QStringLiteral("VALORLIQUIDO")), planos101);
 
     // Plans: the group's documents are client 101's.
@@ -587,9 +587,10 @@ TEST_F(ReconciliacaoGiro, PlanoDesontaOTrocoDoDinheiroEVendedorSomaAsNFSeValidas
     QHash<QString, Decimal> esperado;
     for (const GiroPlano& p : kAnoPlanos) {
         const GiroDoc& g = anoDoc(p.chave);
-        // The authorised and the pending NFS-e count; the cancelled one does not.
+        // The authorised and the pending NFS-e count; the cancelled one does not. The cash plan (1) without the change.
         if (anoIncluido(g) || g.chave == 8 || g.chave == 9)
-            esperado[QStringLiteral("%1/%2").arg(g.vendedor).arg(p.plano)] += d(p.valor);
+            esperado[QStringLiteral("%1/%2").arg(g.vendedor).arg(p.plano)]
+                += d(p.valor) - (p.plano == 1 ? d(g.troco) : Decimal());
     }
     const TabelaGiro& tab = vendedores.tabela();
     EXPECT_EQ(tab.linhas(), esperado.size());
@@ -597,9 +598,9 @@ TEST_F(ReconciliacaoGiro, PlanoDesontaOTrocoDoDinheiroEVendedorSomaAsNFSeValidas
         EXPECT_EQ(tab.decimal(i, QStringLiteral("VALORLIQUIDO")),
             esperado.value(tab.texto(i, QStringLiteral("CODFUNCIONA")) + QLatin1Char('/')
                 + tab.texto(i, QStringLiteral("CODPLANO"))));
-    // Commissions: order 1 by its group item and the seller's 2 % on the rest of its share (4,56) plus the
-    // NFS-e of 300,00 at 2 %; the slip at 1 %; order 2 by its group item plus the pending NFS-e at 3 %.
-    const QHash<QString, Decimal> comissoes { { t("5/1"), d("10.56") }, { t("5/8"), d("2") }, { t("12/4"), d("5.25") },
+    // Commissions: order 1 (its 100,00 paid with 120,00) by its group item and the seller's 2 % on the rest (3,80)
+    // plus the NFS-e of 300,00 at 2 %; the slip at 1 %; order 2 by its group item plus the pending NFS-e at 3 %.
+    const QHash<QString, Decimal> comissoes { { t("5/1"), d("9.80") }, { t("5/8"), d("2") }, { t("12/4"), d("5.25") },
         { t("12/1"), d("1.5") } };
     for (int i = 0; i < tab.linhas(); ++i) {
         const QString chave
@@ -609,6 +610,114 @@ TEST_F(ReconciliacaoGiro, PlanoDesontaOTrocoDoDinheiroEVendedorSomaAsNFSeValidas
     EXPECT_EQ(tab.decimal(linhaCom(tab, QStringLiteral("CODPLANO"), t("8")), QStringLiteral("ALIQ_COMIS")), d("1"));
     EXPECT_EQ(vendedores.freteVendedores(), d("15"));
     EXPECT_EQ(vendedores.freteDoRodapeVendedor(t("12")), t("5,00"));
+}
+
+// An order and its NFC-e, a service order and its NFS-e are one sale each, whatever types are ticked; a note of its
+// own is a sale of its own.
+TEST_F(ReconciliacaoGiro, CadaVendaUmaVezComVariosTiposMarcados)
+{
+    gravarDocumentos(
+        {
+            { 41, "PED", 1, 101, 5, "2024-03-01", "Q", "2024-03-01", "N", "N", "01", "100", "0", "0" },
+            { 42, "NFC", 1, 101, 5, "2024-03-01", "Q", "2024-03-01", "N", "N", "01", "100", "0", "0" },
+            { 43, "OS", 1, 102, 5, "2024-03-02", "Q", "2024-03-02", "N", "N", "01", "100", "0", "0" },
+            { 44, "NFS", 1, 102, 5, "2024-03-02", "Q", "2024-03-02", "N", "N", "01", "100", "0", "0" },
+            { 45, "NFC", 1, 103, 5, "2024-03-03", "Q", "2024-03-03", "N", "N", "01", "50", "0", "0" },
+        },
+        { { 41, "P1", "1", "100", "100", "10" }, { 42, "P1", "1", "100", "100", "10" },
+            { 45, "P3", "1", "50", "50", "1" } },
+        { { 41, 1, "100" }, { 42, 1, "100" }, { 43, 1, "100" }, { 44, 1, "100" }, { 45, 1, "50" } });
+    executarSql({ "UPDATE VEN_BASIC SET ORIGEM_DOC = 'PED1-41', ORIGEM_TIPO_DOC = 'PED' WHERE CHAVE_TABELA = 42",
+        "UPDATE VEN_BASIC SET ORIGEM_DOC = 'OS1-43', ORIGEM_TIPO_DOC = 'OS' WHERE CHAVE_TABELA = 44",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, STATUS_T1C44, FILIAL_T1C45) VALUES "
+        "(44, '2024-03-02', 7, 'A', 1)" });
+    // The sales of March, read apart: orders and service orders, and the notes not made from one.
+    const QString vendas = QStringLiteral(" FROM VEN_BASIC B WHERE B.DATA_EMISSAO BETWEEN '2024-03-01' AND "
+                                          "'2024-03-31' AND (B.TIPO_DOC IN ('PED', 'OS') OR B.ORIGEM_DOC IS NULL)");
+    const Decimal planos = decimalDoValor(valorSql(QStringLiteral("SELECT SUM(P.VR_LIQ_PECAS + P.VR_LIQ_SERV) FROM "
+                                                                  "VEN_PLANO P WHERE P.CHAVE_TABELA IN (SELECT "
+                                                                  "B.CHAVE_TABELA")
+        + vendas + QLatin1Char(')')));
+    EXPECT_EQ(planos, d("250"));
+    const auto doMes = [](TipoGiro tipo) {
+        FiltroGiroDeVendas f = filtroGiroInicial(tipo, 1, t("MATRIZ"));
+        f.DataIni = QStringLiteral("01/03/2024");
+        f.DataFim = QStringLiteral("31/03/2024");
+        f.TipoDocVendas = f.TipoDocNFCe = f.TipoDocNFSe = true;
+        return f;
+    };
+    EXPECT_EQ(carregar(doMes(TipoGiro::Vendedor), TipoGiro::Vendedor).tabela().soma(QStringLiteral("VALORLIQUIDO")),
+        planos);
+    const TabelaGiro documentos = carregar(doMes(TipoGiro::Documento), TipoGiro::Documento).tabela();
+    EXPECT_EQ(linhaCom(documentos, QStringLiteral("CHAVE_TABELA"), t("42")), -1);
+    EXPECT_EQ(linhaCom(documentos, QStringLiteral("CHAVE_TABELA"), t("44")), -1);
+    EXPECT_EQ(documentos.soma(QStringLiteral("VR_TOTAL_LIQUIDO")), d("250"));
+}
+
+// The seller kind as the screen opens it ("Vendas" and "NFS-e"): a cash sale of 78,96 paid with 80,00 counts 78,96,
+// and a service order of 100,00 billed by its NFS-e counts once; the commission is on the same sums.
+TEST_F(ReconciliacaoGiro, VendedorSemOTrocoECadaServicoUmaVez)
+{
+    gravarDocumentos(
+        {
+            { 51, "PED", 1, 101, 5, "2024-04-01", "Q", "2024-04-01", "N", "N", "01", "78.96", "0", "1.04" },
+            { 52, "OS", 1, 102, 5, "2024-04-02", "F", nullptr, "N", "N", "01", "100", "0", "0" },
+            { 53, "NFS", 1, 102, 5, "2024-04-02", "Q", "2024-04-02", "N", "N", "01", "100", "0", "0" },
+        },
+        { { 51, "P1", "1", "78.96", "78.96", "10" } }, { { 51, 1, "80" }, { 52, 1, "100" }, { 53, 1, "100" } });
+    executarSql({ "UPDATE VEN_BASIC SET ORIGEM_DOC = 'OS1-52', ORIGEM_TIPO_DOC = 'OS' WHERE CHAVE_TABELA = 53",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, STATUS_T1C44, FILIAL_T1C45) VALUES "
+        "(53, '2024-04-02', 8, 'A', 1)" });
+    // Read apart: the lines of each sale once (the NFS-e of a service order is the order's), less the change.
+    const Decimal vendas = decimalDoValor(valorSql(QStringLiteral(
+        "SELECT SUM(P.VR_LIQ_PECAS + P.VR_LIQ_SERV) - (SELECT SUM(B.TROCO) FROM VEN_BASIC B WHERE B.CHAVE_TABELA "
+        "BETWEEN 51 AND 53) FROM VEN_PLANO P JOIN VEN_BASIC B ON B.CHAVE_TABELA = P.CHAVE_TABELA WHERE "
+        "B.CHAVE_TABELA BETWEEN 51 AND 53 AND B.ORIGEM_DOC IS NULL")));
+    EXPECT_EQ(vendas, d("178.96"));
+    FiltroGiroDeVendas f = filtroGiroInicial(TipoGiro::Vendedor, 1, t("MATRIZ"));
+    ASSERT_TRUE(f.TipoDocVendas && f.TipoDocNFSe);
+    f.DataIni = QStringLiteral("01/04/2024");
+    f.DataFim = QStringLiteral("30/04/2024");
+    const TabelaGiro tabela = carregar(f, TipoGiro::Vendedor).tabela();
+    EXPECT_EQ(tabela.soma(QStringLiteral("VALORLIQUIDO")), vendas);
+    // 5 % of the paint's group on 78,96 and the seller's 2 % on the service order's 100,00.
+    EXPECT_EQ(tabela.soma(QStringLiteral("COMISSAO")), d("5.95"));
+}
+
+// A service order of services only is a sale by document and by payment plan as much as an order of goods.
+TEST_F(ReconciliacaoGiro, DocumentoEPlanoComAOrdemDeServicosSo)
+{
+    gravarDocumentos(
+        {
+            { 61, "PED", 1, 101, 5, "2024-05-02", "Q", "2024-05-02", "N", "N", "01", "100", "0", "0" },
+            { 62, "OS", 1, 102, 5, "2024-05-03", "F", nullptr, "N", "N", "01", "300", "0", "0" },
+        },
+        { { 61, "P1", "1", "100", "100", "10" } }, { { 61, 1, "100" } });
+    executarSql({ "INSERT INTO VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) VALUES (62, 1, 1, 1, "
+                  "300)",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (62, 1, 4, 0, "
+        "300)" });
+    const QString doMes = QStringLiteral(" FROM VEN_BASIC B WHERE B.DATA_EMISSAO BETWEEN '2024-05-01' AND '2024-05-31'");
+    const Decimal liquidos = decimalDoValor(valorSql(QStringLiteral("SELECT SUM(B.VR_TOTAL_LIQUIDO)") + doMes));
+    const Decimal planos = decimalDoValor(valorSql(QStringLiteral("SELECT SUM(P.VR_LIQ_PECAS + P.VR_LIQ_SERV) FROM "
+                                                                  "VEN_PLANO P WHERE P.CHAVE_TABELA IN (SELECT "
+                                                                  "B.CHAVE_TABELA")
+        + doMes + QLatin1Char(')')));
+    EXPECT_EQ(liquidos, d("400"));
+    EXPECT_EQ(planos, d("400"));
+    const auto filtro = [](TipoGiro tipo) {
+        FiltroGiroDeVendas f = filtroGiroInicial(tipo, 1, t("MATRIZ"));
+        f.DataIni = QStringLiteral("01/05/2024");
+        f.DataFim = QStringLiteral("31/05/2024");
+        return f;
+    };
+    EXPECT_EQ(carregar(filtro(TipoGiro::Documento), TipoGiro::Documento).tabela().soma(QStringLiteral("VR_TOTAL_LIQUIDO")),
+        liquidos);
+    EXPECT_EQ(carregar(filtro(TipoGiro::Plano), TipoGiro::Plano).tabela().soma(QStringLiteral("VALOR_VENDA")), planos);
+    // A product range keeps the documents with such a line only.
+    FiltroGiroDeVendas f = filtro(TipoGiro::Documento);
+    f.ProdutoIni = f.ProdutoFim = t("P1");
+    EXPECT_EQ(carregar(f, TipoGiro::Documento).tabela().soma(QStringLiteral("VR_TOTAL_LIQUIDO")), d("100"));
 }
 
 TEST_F(ReconciliacaoGiro, NFSePorStatusEBaixoCustoSomaOsPrecosUnitarios)

@@ -25,11 +25,9 @@ QString donaDaCaixaProibida(const QString& texto)
     return {};
 }
 
-QString donaDoPedidoRecusado(const QString& texto)
+QString donaDoPedidoRecusado(const QString& /*texto*/)
 {
-    // A note of a sale with a return: its payment lines still add up to the sale before the return.
-    if (texto.contains(QLatin1String(": 866 ")))
-        return donas::kRelatorios;
+    // No open issue owns a refusal of the fiscal doubles now: each one is the walk's failure.
     return {};
 }
 

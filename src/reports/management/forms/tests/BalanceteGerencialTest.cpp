@@ -42,15 +42,15 @@ TEST_F(BalanceteGerencialTest, FigurasDoPeriodoBatemComAsLinhasEComOBanco)
 {
     const BalanceteGerencial b = Monta_Balancete_Gerencial({ kMarcoGerencial, FaixaFiliais { 1, 1 } });
     EXPECT_EQ(b.lucroProdutos, d("40"));
-    EXPECT_EQ(b.vendasServicos, d("10")); // the unfinished order of 30,00 is not counted
+    EXPECT_EQ(b.vendasServicos, d("40")); // a sold order's services count whatever its status
     EXPECT_EQ(b.totalReceitasCaixa, d("100"));
     EXPECT_EQ(b.totalDespesasCaixa, d("30"));
     EXPECT_EQ(b.totalReceitasBanco, d("50"));
     EXPECT_EQ(b.totalDespesasBanco, d("5")); // the debit paying payable 77 is counted under the payables only
     EXPECT_EQ(b.totalDuplicatasPagas, d("20"));
-    EXPECT_EQ(b.credito(), d("200"));
+    EXPECT_EQ(b.credito(), d("230"));
     EXPECT_EQ(b.debito(), d("55"));
-    EXPECT_EQ(b.resultado(), d("145"));
+    EXPECT_EQ(b.resultado(), d("175"));
 
     // Every total is the sum of its printed rows and of the rows the database holds, read apart.
     const QVariantList marco { QDate(2026, 3, 1), QDate(2026, 3, 31) };
@@ -67,7 +67,7 @@ TEST_F(BalanceteGerencialTest, FigurasDoPeriodoBatemComAsLinhasEComOBanco)
                 marco) },
         { b.grupoServicos, "VENDAS", b.vendasServicos,
             somaApart("select sum(S.QTDE * S.VALOR_UNITARIO) from VEN_SERV S join VEN_BASIC V on V.CHAVE_TABELA = "
-                      "S.CHAVE_TABELA where V.STATUS = 'F' and V.FILIAL = 1 and V.DATA_EMISSAO between ? and ?",
+                      "S.CHAVE_TABELA where V.VENDA = 'S' and V.FILIAL = 1 and V.DATA_EMISSAO between ? and ?",
                 marco) },
         { b.receitasCaixa, "TOTAL", b.totalReceitasCaixa,
             somaApart("select sum(VALOR) from CAIXA where FILIAL = 1 and DATA between ? and ? and NUMERO_CONTA in "
@@ -100,6 +100,61 @@ TEST_F(BalanceteGerencialTest, FigurasDoPeriodoBatemComAsLinhasEComOBanco)
     const BalanceteGerencial todas = Monta_Balancete_Gerencial({ kMarcoGerencial, std::nullopt });
     EXPECT_EQ(todas.lucroProdutos, d("139"));
     EXPECT_EQ(todas.totalReceitasCaixa, d("1100"));
+}
+
+// The workshop's month beside the shop's: each sale once, of every kind, whatever its status; a note or an NFS-e
+// made from an order or a service order is that document's, and a cancelled note or an open order no sale.
+TEST_F(BalanceteGerencialTest, CadaVendaUmaVezComAOficina)
+{
+    executarSql({
+        // A service order of 150,00 (services only), settled, billed by its NFS-e.
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, "
+        "VR_TOTAL_LIQUIDO) values (3001, 'OS', 'OS01-1', 1, '2026-03-09', 'Q', 'S', 150.00)",
+        "insert into VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) values (3001, 1, 1, 1, 150.00)",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, "
+        "VR_TOTAL_LIQUIDO, ORIGEM_DOC, ORIGEM_TIPO_DOC) values (3002, 'NFS', 'NFS01-1', 1, '2026-03-09', 'A', 'S', "
+        "150.00, 'OS01-1', 'OS')",
+        "insert into VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) values (3002, 1, 1, 1, 150.00)",
+        // A closed service order with a product line.
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, "
+        "VR_TOTAL_LIQUIDO) values (3003, 'OS', 'OS01-2', 1, '2026-03-10', 'F', 'S', 100.00)",
+        "insert into VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) values (3003, 1, 1, 2, 20.00)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO, LUCRO) "
+        "values (3003, 1, 'P-ELETRO', 1, 60.00, 12.00)",
+        // An open service order, a cancelled NFC-e, and the NFC-e of order 1001.
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, "
+        "VR_TOTAL_LIQUIDO) values (3004, 'OS', 'OS01-3', 1, '2026-03-11', 'A', 'N', 70.00)",
+        "insert into VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) values (3004, 1, 1, 1, 70.00)",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, VENDA, CANCELADO, "
+        "VR_TOTAL_LIQUIDO) values (3005, 'NFC', 'NFC01-1', 1, '2026-03-12', 'S', 'S', 500.00)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO, LUCRO) "
+        "values (3005, 1, 'P-ELETRO', 1, 500.00, 50.00)",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, VENDA, VR_TOTAL_LIQUIDO, "
+        "ORIGEM_DOC, ORIGEM_TIPO_DOC) values (3006, 'NFC', 'NFC01-2', 1, '2026-03-05', 'S', 160.00, 'PD01-1', 'PED')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO, LUCRO) "
+        "values (3006, 1, 'P-ELETRO', 1, 100.00, 25.00)",
+    });
+    const BalanceteGerencial b = Monta_Balancete_Gerencial({ kMarcoGerencial, FaixaFiliais { 1, 1 } });
+    // The sales of the month, told apart from the program's definition: orders and service orders sold, NFS-e and
+    // notes of their own, none cancelled.
+    const char* vendas = "V.FILIAL = 1 and V.DATA_EMISSAO between '2026-03-01' and '2026-03-31' and "
+                         "coalesce(V.CANCELADO, 'N') <> 'S' and ((V.TIPO_DOC in ('PED', 'OS') and V.VENDA = 'S') or "
+                         "(V.TIPO_DOC in ('NF', 'NFC', 'NFS') and V.ORIGEM_DOC is null))";
+    const Decimal servicos = somaApart(QStringLiteral("select sum(S.QTDE * S.VALOR_UNITARIO) from VEN_SERV S join "
+                                                      "VEN_BASIC V on V.CHAVE_TABELA = S.CHAVE_TABELA where %1")
+                                           .arg(QLatin1String(vendas))
+                                           .toUtf8()
+                                           .constData());
+    const Decimal lucro = somaApart(QStringLiteral("select sum(I.LUCRO) from VEN_ITENS I join VEN_BASIC V on "
+                                                   "V.CHAVE_TABELA = I.CHAVE_TABELA where %1")
+                                        .arg(QLatin1String(vendas))
+                                        .toUtf8()
+                                        .constData());
+    EXPECT_EQ(servicos, d("230")); // 10 + 30 of the shop's orders, 150 and 40 of the workshop's
+    EXPECT_EQ(b.vendasServicos, servicos);
+    EXPECT_EQ(somaDaColuna(b.grupoServicos, "VENDAS"), servicos);
+    EXPECT_EQ(b.lucroProdutos, lucro);
+    EXPECT_EQ(b.credito(), d("100") + d("50") + lucro + servicos);
 }
 
 TEST_F(BalanceteGerencialTest, PeriodoVazioImprimeUmaLinhaZeradaPorSecaoSemConta)
@@ -195,7 +250,7 @@ TEST_F(BalanceteGerencialTest, TelaMostraImprimeExportaEModoTextoComOsMesmosTota
     for (const char* trecho : { "BALANCETE GERENCIAL SINTÉTICO|", "(Período : 01/03/2026 a 31/03/2026).|Lucro por Grupo de Produtos",
              "Lucro por Grupo de Produtos|Descrição|Crédito|Débito|DIVERSOS|60,00|0,00|ELETRONICOS|100,00|0,00",
              "Outras despesas via duplicata|Descrição|Conta|Crédito|Débito|FORNECEDORES|021|0,00|20,00",
-             "Total Despesas.|30,00|Total Crédito = |200,00|Total Débito  =|55,00|Resultado     =|145,00" })
+             "Total Despesas.|30,00|Total Crédito = |230,00|Total Débito  =|55,00|Resultado     =|175,00" })
         EXPECT_TRUE(saidas[0].contains(t(trecho))) << trecho << "\n" << saidas[0].toStdString();
     EXPECT_EQ(auditoriasGerenciais("EMITIU"), 0); // this report writes no audit line
 
@@ -210,7 +265,7 @@ TEST_F(BalanceteGerencialTest, TelaMostraImprimeExportaEModoTextoComOsMesmosTota
     EXPECT_TRUE(QFileInfo::exists(pedidos[0].arquivo));
     EXPECT_EQ(pedidos[1].descricao, t("(Período : 01/03/2026 a 31/03/2026)."));
     const QString pdf = textoDoPdf(pedidos[1].arquivo);
-    for (const char* trecho : { "ELETRONICOS", "VENDAS BALCAO EXTRA", "200,00", "55,00", "145,00" })
+    for (const char* trecho : { "ELETRONICOS", "VENDAS BALCAO EXTRA", "230,00", "55,00", "175,00" })
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(trecho))) << trecho << "\n" << pdf.toStdString();
 
     // F7: the chooser, then the text page; "CANCELAR" sends nothing.
