@@ -6,17 +6,19 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/AndamentoTarefa.h"
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "shared/tests/estrutura/BancoVersao1.h"
 #include "shared/tests/estrutura/DescricaoEstrutura.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ContadoresDaConexao.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 namespace pellurix {
 namespace {
@@ -95,6 +97,31 @@ TEST_F(AtualizacaoBanco, AplicaOsPassosQueFaltamEmOrdemEGravaAVersaoDeCada)
 
 // A shop whose second branch was registered without its document sequences: the upgrade creates them, and the
 // sequences a branch already had keep their values.
+// The upgrading workstation's window says which step of how many runs and, statement by statement, how far the
+// upgrade is; it is told before each statement runs, and closed at the end.
+TEST_F(AtualizacaoBanco, AndamentoDizOPassoEOComandoAntesDeCadaUm)
+{
+    QStringList vistos;
+    definirJanelaAndamento({ [&](const QString& texto, int maximo) { vistos << QStringLiteral("%1/%2 %3").arg(0).arg(maximo).arg(texto); },
+        [&](const QString& texto, int posicao) { vistos << QStringLiteral("%1 %2").arg(posicao).arg(texto); },
+        [&] { vistos << QStringLiteral("fim"); } });
+    const std::vector<PassoAtualizacao> p = passos({ "ALTER TABLE FILIAIS ADD TESTE_A INTEGER;\n"
+                                                     "ALTER TABLE FILIAIS ADD TESTE_B INTEGER;\n"
+                                                     "ALTER TABLE FILIAIS ADD TESTE_C INTEGER;",
+        "CREATE SEQUENCE GEN_TESTE_ANDAMENTO;" });
+    const int v = p.front().versao;
+    const ResultadoAtualizacao r = Atualiza_Estrutura(p);
+    definirJanelaAndamento({});
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.erro.toStdString();
+    const QString versao = QStringLiteral("Atualizando o banco de dados para a versão %1 (passo %2");
+    EXPECT_EQ(vistos,
+        (QStringList { QStringLiteral("0/4 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2)"),
+            QStringLiteral("0 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2, comando 1 de 3)"),
+            QStringLiteral("1 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2, comando 2 de 3)"),
+            QStringLiteral("2 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2, comando 3 de 3)"),
+            QStringLiteral("3 ") + versao.arg(v + 1).arg(2) + QStringLiteral(" de 2)"), QStringLiteral("fim") }));
+}
+
 TEST_F(AtualizacaoBanco, FilialSemSequenciasGanhaAsSuasNaAtualizacao)
 {
     executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'LOJA 2', 'LOJA 2', 'S')",
@@ -289,41 +316,9 @@ TEST_F(AtualizacaoBanco, ChequesDeMesmoNumeroDepositadosEmDuasContasPerdemOVincu
 // installation gets from db/ today.
 class BancoVersao1 : public BancoTeste {
 protected:
-    // isql builds it as db/build_database.sh does, with the writes unforced (a scratch database).
     void criar(const QString& arquivo)
     {
-        const auto isql = [](const QString& script) {
-            QProcess p;
-            p.setProcessChannelMode(QProcess::MergedChannels);
-            p.start(QStringLiteral("isql-fb"),
-                { QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
-                    QStringLiteral("-i"), script });
-            EXPECT_TRUE(p.waitForFinished(120000));
-            EXPECT_EQ(p.exitCode(), 0) << p.readAll().right(3000).toStdString();
-        };
-        const QString criacao = pasta(QStringLiteral("criar.sql"));
-        escrever(criacao,
-            QStringLiteral("SET SQL DIALECT 3;\nCREATE DATABASE '") + arquivo
-                + QStringLiteral("' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n"));
-        isql(criacao);
-        QProcess gfix;
-        gfix.start(QStringLiteral("gfix"),
-            { QStringLiteral("-write"), QStringLiteral("async"), arquivo, QStringLiteral("-user"),
-                QStringLiteral("SYSDBA") });
-        ASSERT_TRUE(gfix.waitForFinished(60000));
-        QFile congelado(QStringLiteral(PELLURIX_BANCO_VERSAO_1));
-        ASSERT_TRUE(congelado.open(QIODevice::ReadOnly)) << PELLURIX_BANCO_VERSAO_1;
-        const QString carga = pasta(QStringLiteral("versao1.sql"));
-        escrever(carga,
-            QStringLiteral("SET SQL DIALECT 3;\nSET NAMES UTF8;\nCONNECT '") + arquivo
-                + QStringLiteral("' USER 'SYSDBA';\n") + QString::fromUtf8(congelado.readAll()));
-        isql(carga);
-    }
-    void escrever(const QString& caminho, const QString& texto)
-    {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(texto.toUtf8());
+        ASSERT_EQ(teste::Cria_Banco_Versao_1(arquivo, pasta()).toStdString(), "");
     }
     void abrir(const QString& arquivo)
     {
@@ -356,6 +351,34 @@ TEST_F(BancoVersao1, MaisTodosOsPassosIgualAoBancoNovo)
     const QStringList alterado = Descreve_Estrutura(banco());
     const QString diferencas = Diferencas_Estrutura(novo, alterado);
     EXPECT_EQ(diferencas.count(QStringLiteral("\n  ")), 2 + 3) << diferencas.toStdString();
+}
+
+// Every step reads the tables it works on by their indexes, or once through: with four times the rows of each table
+// it reads at most about four times as many (a step that looks each row up against every other reads sixteen times
+// as many, and a shop with years of data waits at its first start for minutes).
+TEST_F(BancoVersao1, CadaPassoLeNaProporcaoDasLinhas)
+{
+    const int tamanhos[] = { 300, 1200 };
+    std::map<int, qint64> lidas[2];
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(tamanhos[k]);
+        const QString arquivo = pasta(QStringLiteral("LINHAS%1.FDB").arg(tamanhos[k]));
+        ASSERT_NO_FATAL_FAILURE(criar(arquivo));
+        ASSERT_NO_FATAL_FAILURE(abrir(arquivo));
+        const QStringList tabelas = teste::Povoa_Tabelas_Dos_Passos(tamanhos[k]);
+        qint64 antes = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
+        const ResultadoAtualizacao r = Atualiza_Estrutura(Passos_Atualizacao(), {}, [&](int versao) {
+            const qint64 agora = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
+            lidas[k][versao] = agora - antes;
+            antes = agora;
+        });
+        ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
+    }
+    ASSERT_EQ(lidas[0].size(), size_t(Versao_Estrutura_Programa() - 1));
+    for (const auto& [versao, pequeno] : lidas[0])
+        EXPECT_LE(lidas[1][versao], 5 * pequeno + 100) << "passo " << versao << ": " << pequeno << " linhas lidas com "
+                                                      << tamanhos[0] << ", " << lidas[1][versao] << " com "
+                                                      << tamanhos[1];
 }
 
 } // namespace

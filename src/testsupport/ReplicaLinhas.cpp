@@ -1,0 +1,64 @@
+#include "testsupport/ReplicaLinhas.h"
+
+#include "shared/core/Erros.h"
+#include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "testsupport/NumerosSql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace pellurix::teste {
+
+namespace {
+
+// The table's stored columns (a computed one is not written), in their order.
+QStringList colunasGravadas(const QString& tabela)
+{
+    QStringList colunas;
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+                       "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ? AND F.RDB$COMPUTED_BLR IS "
+                       "NULL ORDER BY RF.RDB$FIELD_POSITION"),
+        { tabela });
+    while (q.next())
+        colunas << q.value(0).toString();
+    return colunas;
+}
+
+} // namespace
+
+int Replica_Linhas(const ModeloLinhas& modelo, int vezes, TDescTransacao& transacao)
+{
+    if (vezes < 1)
+        return 0;
+    QStringList colunas;
+    QStringList valores;
+    {
+        const TransacaoEmUso emUso(transacao);
+        colunas = colunasGravadas(modelo.tabela);
+    }
+    if (colunas.isEmpty())
+        throw Erro(QStringLiteral("Tabela sem colunas: ") + modelo.tabela);
+    for (auto it = modelo.trocas.cbegin(); it != modelo.trocas.cend(); ++it)
+        if (!colunas.contains(it.key()))
+            throw Erro(QStringLiteral("A tabela %1 não tem a coluna %2.").arg(modelo.tabela, it.key()));
+    for (const QString& coluna : std::as_const(colunas))
+        valores << modelo.trocas.value(coluna, QStringLiteral("M.") + coluna);
+    // I, in the expressions, is the copy's number.
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2)").arg(modelo.tabela, colunas.join(QStringLiteral(", ")))
+        + numerosAte(vezes)
+        + QStringLiteral("SELECT %1 FROM S JOIN %2 M ON S.I <= %3 WHERE %4")
+              .arg(valores.join(QStringLiteral(", ")), modelo.tabela)
+              .arg(vezes)
+              .arg(modelo.condicao);
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery q(banco());
+    if (!q.exec(sql))
+        throw Erro(QStringLiteral("Cópia das linhas de %1: %2").arg(modelo.tabela, q.lastError().text()));
+    return q.numRowsAffected();
+}
+
+} // namespace pellurix::teste
