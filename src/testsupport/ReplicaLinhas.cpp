@@ -4,6 +4,8 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/firebird/ConexaoFirebird.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "testsupport/NumerosSql.h"
 
 #include <QSqlError>
@@ -58,6 +60,9 @@ int Replica_Linhas(const ModeloLinhas& modelo, int vezes, TDescTransacao& transa
     QSqlQuery q(banco());
     if (!q.exec(sql))
         throw Erro(QStringLiteral("Cópia das linhas de %1: %2").arg(modelo.tabela, q.lastError().text()));
+    // A statement prepared before keeps the plan chosen for the table as small as it was: the program's statements
+    // are prepared again, as on a workstation started on a database of this size.
+    firebird::driverFirebird(banco())->conexao()->esvaziarCache();
     return q.numRowsAffected();
 }
 

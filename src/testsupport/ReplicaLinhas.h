@@ -20,7 +20,8 @@ struct ModeloLinhas {
     QHash<QString, QString> trocas;
 };
 
-// Writes `vezes` copies of each model row, in the caller's unit of work; the rows written.
+// Writes `vezes` copies of each model row, in the caller's unit of work; the rows written. The connection's prepared
+// statements are dropped: the next ones are planned for the tables as they now are.
 int Replica_Linhas(const ModeloLinhas& modelo, int vezes, TDescTransacao& transacao);
 
 } // namespace pellurix::teste

@@ -194,8 +194,12 @@ TEST_F(GerenciadorNFCe, ListaDeUmDiaComUmAnoAntes)
                                       { QStringLiteral("DATA_EMISSAO"),
                                           QStringLiteral("DATEADD(-(I + 1) / 2 DAY TO M.DATA_EMISSAO)") } } },
             800, u);
-        teste::Replica_Linhas(
-            { QStringLiteral("VEN_NF"), modelo, { { QStringLiteral("CHAVE_TABELA"), chaveCopia } } }, 800, u);
+        teste::Replica_Linhas({ QStringLiteral("VEN_NF"), modelo,
+                                  { { QStringLiteral("CHAVE_TABELA"), chaveCopia },
+                                      { QStringLiteral("CHAVE_NFE"),
+                                          QStringLiteral("LEFT(M.CHAVE_NFE, 25) || LPAD(M.CHAVE_TABELA + I * 10, 19, "
+                                                         "'0')") } } },
+            800, u);
         u.commit();
     }
     const QStringList tabelas { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_NF") };
