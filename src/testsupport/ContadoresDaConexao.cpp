@@ -29,4 +29,14 @@ qint64 linhasDaConexao(const QStringList& tabelas, ContadorDeLinhas contador)
         .toLongLong();
 }
 
+qint64 paginasDaConexao()
+{
+    UnidadeDeTrabalho u;
+    const TransacaoEmUso emUso(u);
+    return Consulta_Valor_SQL(QStringLiteral("SELECT I.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS I ON "
+                                             "I.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = "
+                                             "CURRENT_CONNECTION"))
+        .toLongLong();
+}
+
 } // namespace pellurix::teste

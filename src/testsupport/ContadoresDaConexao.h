@@ -9,5 +9,8 @@ namespace pellurix::teste {
 // counters are a snapshot taken once per transaction.
 enum class ContadorDeLinhas { Lidas, Alteradas };
 qint64 linhasDaConexao(const QStringList& tabelas, ContadorDeLinhas contador);
+// The pages this connection fetched so far, of every table and index: the work a walk along an index does, which
+// reads no row it passes over and so no count of rows shows.
+qint64 paginasDaConexao();
 
 } // namespace pellurix::teste

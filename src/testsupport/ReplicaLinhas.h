@@ -22,6 +22,9 @@ struct ModeloLinhas {
 
 // Writes `vezes` copies of each model row, in the caller's unit of work; the rows written. The connection's prepared
 // statements are dropped: the next ones are planned for the tables as they now are.
-int Replica_Linhas(const ModeloLinhas& modelo, int vezes, TDescTransacao& transacao);
+// `diasAMais`: the days (over I) the copy's dates and moments move by, in each date or timestamp column `trocas`
+// leaves alone; empty, they are copied.
+int Replica_Linhas(
+    const ModeloLinhas& modelo, int vezes, TDescTransacao& transacao, const QString& diasAMais = QString());
 
 } // namespace pellurix::teste

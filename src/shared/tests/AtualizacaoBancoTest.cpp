@@ -354,31 +354,46 @@ TEST_F(BancoVersao1, MaisTodosOsPassosIgualAoBancoNovo)
 }
 
 // Every step reads the tables it works on by their indexes, or once through: with four times the rows of each table
-// it reads at most about four times as many (a step that looks each row up against every other reads sixteen times
-// as many, and a shop with years of data waits at its first start for minutes).
+// it reads at most about four times as many, and fetches about four times the pages (a step that looks each row up
+// against every other, or walks an index from its top for each row, does sixteen times the work, and a shop with
+// years of data waits at its first start for minutes).
 TEST_F(BancoVersao1, CadaPassoLeNaProporcaoDasLinhas)
 {
+    struct Trabalho {
+        qint64 linhas = 0;
+        qint64 paginas = 0;
+    };
     const int tamanhos[] = { 300, 1200 };
-    std::map<int, qint64> lidas[2];
+    std::map<int, Trabalho> trabalho[2];
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(tamanhos[k]);
         const QString arquivo = pasta(QStringLiteral("LINHAS%1.FDB").arg(tamanhos[k]));
         ASSERT_NO_FATAL_FAILURE(criar(arquivo));
         ASSERT_NO_FATAL_FAILURE(abrir(arquivo));
         const QStringList tabelas = teste::Povoa_Tabelas_Dos_Passos(tamanhos[k]);
-        qint64 antes = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
+        const auto agora = [&tabelas] {
+            return Trabalho { teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas),
+                teste::paginasDaConexao() };
+        };
+        Trabalho antes = agora();
         const ResultadoAtualizacao r = Atualiza_Estrutura(Passos_Atualizacao(), {}, [&](int versao) {
-            const qint64 agora = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
-            lidas[k][versao] = agora - antes;
-            antes = agora;
+            const Trabalho depois = agora();
+            trabalho[k][versao] = { depois.linhas - antes.linhas, depois.paginas - antes.paginas };
+            antes = agora();
         });
         ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
     }
-    ASSERT_EQ(lidas[0].size(), size_t(Versao_Estrutura_Programa() - 1));
-    for (const auto& [versao, pequeno] : lidas[0])
-        EXPECT_LE(lidas[1][versao], 5 * pequeno + 100) << "passo " << versao << ": " << pequeno << " linhas lidas com "
-                                                      << tamanhos[0] << ", " << lidas[1][versao] << " com "
-                                                      << tamanhos[1];
+    ASSERT_EQ(trabalho[0].size(), size_t(Versao_Estrutura_Programa() - 1));
+    for (const auto& [versao, pequeno] : trabalho[0]) {
+        const Trabalho& grande = trabalho[1][versao];
+        EXPECT_LE(grande.linhas, 5 * pequeno.linhas + 100)
+            << "passo " << versao << ": " << pequeno.linhas << " linhas lidas com " << tamanhos[0] << ", "
+            << grande.linhas << " com " << tamanhos[1];
+        // A step's fixed work (its catalogue, a new index's pages) is part of both.
+        EXPECT_LE(grande.paginas, 6 * pequeno.paginas + 2000)
+            << "passo " << versao << ": " << pequeno.paginas << " páginas com " << tamanhos[0] << ", "
+            << grande.paginas << " com " << tamanhos[1];
+    }
 }
 
 } // namespace
