@@ -1,7 +1,12 @@
 #include "testsupport/ContadoresDaConexao.h"
 
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/Transacao.h"
+#include "shared/firebird/ClienteFirebird.h"
+#include "shared/firebird/ComandoPreparado.h"
+#include "shared/firebird/ConexaoFirebird.h"
+#include "shared/firebird/DriverFirebird.h"
 
 #include <QVariantList>
 
@@ -37,6 +42,16 @@ qint64 paginasDaConexao()
                                              "I.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = "
                                              "CURRENT_CONNECTION"))
         .toLongLong();
+}
+
+QString planoDoComando(const QString& sql)
+{
+    firebird::ConexaoFirebird* conexao = firebird::driverFirebird(banco())->conexao();
+    const std::unique_ptr<firebird::ComandoPreparado> comando = conexao->preparar(sql, nullptr);
+    firebird::Status st;
+    const char* plano = comando->comando()->getPlan(&st, false);
+    st.verificar();
+    return plano ? QString::fromUtf8(plano).trimmed() : QString();
 }
 
 } // namespace pellurix::teste

@@ -13,4 +13,8 @@ qint64 linhasDaConexao(const QStringList& tabelas, ContadorDeLinhas contador);
 // reads no row it passes over and so no count of rows shows.
 qint64 paginasDaConexao();
 
+// The plan the engine chose for the statement, prepared on this connection as the program would prepare it
+// ("PLAN JOIN (VB INDEX (...), NF INDEX (...))", one "PLAN" per subquery before the statement's own).
+QString planoDoComando(const QString& sql);
+
 } // namespace pellurix::teste

@@ -15,6 +15,7 @@
 #include "testsupport/ContadoresDaConexao.h"
 
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
 #include <iterator>
@@ -316,6 +317,34 @@ TEST_F(AtualizacaoBanco, ChequesDeMesmoNumeroDepositadosEmDuasContasPerdemOVincu
 // installation gets from db/ today.
 class BancoVersao1 : public BancoTeste {
 protected:
+    // The statements of the step, planned on the database as the step finds it, whose subqueries (run once a row)
+    // walk an index in its order filtered by another index ("ORDER IX_... INDEX (...)"): the step's file, the
+    // statement and its plan.
+    static QStringList caminhadasDoPasso(const PassoAtualizacao& passo)
+    {
+        static const QRegularExpression kDados(QStringLiteral("^\\s*(UPDATE|INSERT|MERGE|DELETE|SELECT)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        QStringList achadas;
+        for (const QString& comando : Comandos_Do_Passo(passo.sql)) {
+            if (!kDados.match(comando).hasMatch())
+                continue;
+            QString plano;
+            try {
+                plano = teste::planoDoComando(comando);
+            } catch (const std::exception&) {
+                continue; // it names what an earlier statement of the step creates (a generator): planned then
+            }
+            QStringList planos = plano.split(QStringLiteral("PLAN "), Qt::SkipEmptyParts);
+            if (!planos.isEmpty())
+                planos.removeLast(); // the statement's own, run once
+            for (const QString& sub : std::as_const(planos))
+                if (sub.contains(QStringLiteral(" ORDER ")) && sub.contains(QStringLiteral("INDEX (")))
+                    achadas << passo.arquivo + QStringLiteral(": ") + comando.simplified().left(120)
+                            + QStringLiteral(" | PLAN ") + sub.simplified();
+        }
+        return achadas;
+    }
+
     void criar(const QString& arquivo)
     {
         ASSERT_EQ(teste::Cria_Banco_Versao_1(arquivo, pasta()).toStdString(), "");
@@ -354,9 +383,10 @@ TEST_F(BancoVersao1, MaisTodosOsPassosIgualAoBancoNovo)
 }
 
 // Every step reads the tables it works on by their indexes, or once through: with four times the rows of each table
-// it reads at most about four times as many, and fetches about four times the pages (a step that looks each row up
-// against every other, or walks an index from its top for each row, does sixteen times the work, and a shop with
-// years of data waits at its first start for minutes).
+// it reads at most about four times as many and fetches about four times the pages (a step that looks each row up
+// against every other does sixteen times the work, and a shop with years of data waits at its first start for
+// minutes). Nor does a statement look a row's match up walking one index from its top filtered by another (the
+// walk reads no row it passes over, so no count of rows shows it): its plan says so.
 TEST_F(BancoVersao1, CadaPassoLeNaProporcaoDasLinhas)
 {
     struct Trabalho {
@@ -365,6 +395,7 @@ TEST_F(BancoVersao1, CadaPassoLeNaProporcaoDasLinhas)
     };
     const int tamanhos[] = { 300, 1200 };
     std::map<int, Trabalho> trabalho[2];
+    QStringList caminhadas;
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(tamanhos[k]);
         const QString arquivo = pasta(QStringLiteral("LINHAS%1.FDB").arg(tamanhos[k]));
@@ -375,15 +406,18 @@ TEST_F(BancoVersao1, CadaPassoLeNaProporcaoDasLinhas)
             return Trabalho { teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas),
                 teste::paginasDaConexao() };
         };
-        Trabalho antes = agora();
-        const ResultadoAtualizacao r = Atualiza_Estrutura(Passos_Atualizacao(), {}, [&](int versao) {
+        for (const PassoAtualizacao& passo : Passos_Atualizacao()) {
+            if (k == 0)
+                caminhadas += caminhadasDoPasso(passo);
+            const Trabalho antes = agora();
+            const ResultadoAtualizacao r = Atualiza_Estrutura({ passo });
+            ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": "
+                                                                    << r.erro.toStdString();
             const Trabalho depois = agora();
-            trabalho[k][versao] = { depois.linhas - antes.linhas, depois.paginas - antes.paginas };
-            antes = agora();
-        });
-        ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
+            trabalho[k][passo.versao] = { depois.linhas - antes.linhas, depois.paginas - antes.paginas };
+        }
     }
-    ASSERT_EQ(trabalho[0].size(), size_t(Versao_Estrutura_Programa() - 1));
+    EXPECT_TRUE(caminhadas.isEmpty()) << caminhadas.join(QLatin1Char('\n')).toStdString();
     for (const auto& [versao, pequeno] : trabalho[0]) {
         const Trabalho& grande = trabalho[1][versao];
         EXPECT_LE(grande.linhas, 5 * pequeno.linhas + 100)
