@@ -71,10 +71,12 @@ int main(int argc, char** argv)
             const double antes = tempos[k - 1][p.versao];
             const double depois = tempos[k][p.versao];
             saida << QStringLiteral("\t%1").arg(depois / std::max(antes, 0.1), 0, 'f', 1);
-            // Growth judged where the time is the step's own work, above the noise of a few milliseconds.
+            // Growth judged where the time is the step's own work, above the noise of a few milliseconds. An index
+            // built over more rows than the page cache holds grows somewhat faster than them (its sort, its reads);
+            // a step that looks each row up against every other grows with their square (16 times per 4 times).
             const double razaoLinhas = double(tamanhos[k]) / tamanhos[k - 1];
             if (!bench::execucaoMinima() && depois > 200)
-                bench::confere(depois <= 2 * razaoLinhas * antes,
+                bench::confere(depois <= 2.5 * razaoLinhas * antes,
                     QStringLiteral("passo %1 cresce mais que as linhas: %2 ms -> %3 ms").arg(p.arquivo).arg(antes).arg(depois));
         }
         saida << '\n';
