@@ -8,6 +8,8 @@
 #include "shared/firebird/ConexaoFirebird.h"
 #include "shared/firebird/DriverFirebird.h"
 
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QVariantList>
 
 namespace pellurix::teste {
@@ -52,6 +54,48 @@ QString planoDoComando(const QString& sql)
     const char* plano = comando->comando()->getPlan(&st, false);
     st.verificar();
     return plano ? QString::fromUtf8(plano).trimmed() : QString();
+}
+
+QStringList planosDaConexao()
+{
+    QStringList textos;
+    {
+        UnidadeDeTrabalho u;
+        const TransacaoEmUso emUso(u);
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT S.MON$SQL_TEXT FROM MON$STATEMENTS S WHERE "
+                                                    "S.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND S.MON$SQL_TEXT IS "
+                                                    "NOT NULL"));
+        while (q.next()) {
+            const QString texto = q.value(0).toString();
+            if (!texto.contains(QLatin1String("MON$")) && !textos.contains(texto))
+                textos << texto;
+        }
+    }
+    QStringList planos;
+    for (const QString& texto : std::as_const(textos)) {
+        try {
+            planos << texto.simplified() + QStringLiteral(" | ") + planoDoComando(texto).simplified();
+        } catch (const std::exception&) {
+            // a statement that no longer prepares (a table a test dropped) plans nothing
+        }
+    }
+    return planos;
+}
+
+QStringList planosQueLeemOHistorico(const QStringList& planos, const QStringList& aliasesPequenos)
+{
+    static const QRegularExpression indiceDaFilial(QStringLiteral("\\bFK_\\w*FILIA\\w*"));
+    static const QRegularExpression varredura(QStringLiteral("\\b(\\w+) NATURAL"));
+    QStringList achados;
+    for (const QString& p : planos) {
+        const QString plano = p.mid(p.lastIndexOf(QStringLiteral(" | PLAN")));
+        bool leTudo = plano.contains(indiceDaFilial);
+        for (auto it = varredura.globalMatch(plano); it.hasNext() && !leTudo;)
+            leTudo = !aliasesPequenos.contains(it.next().captured(1));
+        if (leTudo)
+            achados << p;
+    }
+    return achados;
 }
 
 } // namespace pellurix::teste

@@ -17,4 +17,13 @@ qint64 paginasDaConexao();
 // ("PLAN JOIN (VB INDEX (...), NF INDEX (...))", one "PLAN" per subquery before the statement's own).
 QString planoDoComando(const QString& sql);
 
+// The statements this connection keeps prepared (the program keeps those it ran), each with its plan:
+// "statement | PLAN ...". After a routine on a connection whose statements were dropped (Replica_Linhas drops them),
+// the plans the routine ran with.
+QStringList planosDaConexao();
+
+// Those of `planos` that read a branch's whole index (FK_..._FILIAIS and its kind: every row of the history is of
+// the branch) or scan a table whole (NATURAL), but for the aliases of small tables given.
+QStringList planosQueLeemOHistorico(const QStringList& planos, const QStringList& aliasesPequenos = {});
+
 } // namespace pellurix::teste

@@ -72,13 +72,17 @@ int Replica_Linhas(const ModeloLinhas& modelo, int vezes, TDescTransacao& transa
               .arg(vezes)
               .arg(modelo.condicao);
     const TransacaoEmUso emUso(transacao);
-    QSqlQuery q(banco());
-    if (!q.exec(sql))
-        throw Erro(QStringLiteral("Cópia das linhas de %1: %2").arg(modelo.tabela, q.lastError().text()));
+    int linhas = 0;
+    {
+        QSqlQuery q(banco());
+        if (!q.exec(sql))
+            throw Erro(QStringLiteral("Cópia das linhas de %1: %2").arg(modelo.tabela, q.lastError().text()));
+        linhas = q.numRowsAffected();
+    }
     // A statement prepared before keeps the plan chosen for the table as small as it was: the program's statements
     // are prepared again, as on a workstation started on a database of this size.
     firebird::driverFirebird(banco())->conexao()->esvaziarCache();
-    return q.numRowsAffected();
+    return linhas;
 }
 
 } // namespace pellurix::teste

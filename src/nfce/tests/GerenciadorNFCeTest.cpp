@@ -206,6 +206,8 @@ TEST_F(GerenciadorNFCe, ListaDeUmDiaComUmAnoAntes)
     const qint64 antes = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
     EXPECT_EQ(doDia(), semHistorico);
     EXPECT_LT(teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas) - antes, 60);
+    // Nor walks an index holding the branch's whole history beside the day's (no row read, so counted above).
+    EXPECT_EQ(teste::planosQueLeemOHistorico(teste::planosDaConexao()), QStringList());
 }
 
 } // namespace

@@ -305,6 +305,11 @@ TEST_F(Demonstrativo, UmDiaLidoSoNoSeuDiaComUmAnoAntes)
     EXPECT_EQ(doDia(), semHistorico);
     // The day holds 4 documents with 6 plan lines, 3 receipts, 2 payments and 6 movements, read a few times over.
     EXPECT_LT(teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas) - antes, 300);
+    // Nor walks an index holding the branch's whole history beside the day's (no row read, so counted above); the
+    // plan list and the accounts are small tables.
+    EXPECT_EQ(teste::planosQueLeemOHistorico(teste::planosDaConexao(),
+                  { QStringLiteral("PG"), QStringLiteral("T"), QStringLiteral("CONFIG"), QStringLiteral("AB_CAIX") }),
+        QStringList());
 }
 
 } // namespace

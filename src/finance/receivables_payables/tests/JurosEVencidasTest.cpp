@@ -105,6 +105,9 @@ TEST_F(JurosEVencidas, ConsultaLeSoAsDuplicatasDoPeriodo)
     quitadas.status = FiltroDuplicatasReceber::Status::Quitadas;
     EXPECT_LE(lidas(quitadas, listadas), 40);
     EXPECT_EQ(listadas, 12);
+    // Nor walks an index holding the branch's whole history beside the period's (no row read, so counted above).
+    EXPECT_EQ(teste::planosQueLeemOHistorico(teste::planosDaConexao(), { QStringLiteral("F"), QStringLiteral("P") }),
+        QStringList());
 }
 
 // The overdue check before a sale: which clients and documents are looked at, the display's rows and total line,
