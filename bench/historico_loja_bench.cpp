@@ -13,6 +13,7 @@
 //   build/bench/historico_loja_bench [--gtest_filter=*/0 for one year only]
 //   (HISTORICO_ANOS="1 3 10": the sizes; HISTORICO_VENDAS_DIA: orders a day)
 #include "MedicaoBench.h"
+#include "SpedBench.h"
 #include "TamanhoBench.h"
 #include "finance/cash/DemonstrativoCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
@@ -42,15 +43,13 @@
 #include "shell/forms/TF_Menu_Pellurix.h"
 #include "shell/logon/Logon.h"
 #include "shell/menu/ProgramasExternos.h"
-#include "sped/ApuracaoIcms.h"
-#include "sped/ConfigSped.h"
-#include "sped/GeracaoSped.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ReplicaLinhas.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <map>
@@ -93,8 +92,8 @@ const Operacao kOperacoes[] = {
     { "fechamento do dia de caixa", true },
     { "consulta de duplicatas a receber: primeira lista", true },
     { "gravação de um pedido", true },
-    { "consulta de produtos por nome", true },
-    { "consulta de clientes por nome", true },
+    { "consulta de produtos pelo começo do nome", true },
+    { "consulta de clientes pelo começo do nome", true },
     { "giro de vendas do mês", false },
     { "fluxo de caixa de seis meses", false },
     { "SPED Fiscal do mês", false },
@@ -155,6 +154,18 @@ protected:
         contato.gravar(
             QStringLiteral("GERAL"), QStringLiteral("ENDERECO_GYN"), QStringLiteral("Suporte: (62) 3333-0000"));
         ASSERT_TRUE(contato.salvar());
+    }
+    // Years of rows written through the engine's default cache of 2,048 pages rewrite each page many times over
+    // (the 10 years' filling wrote some 80 GB): a server's cache of 20,000 pages (160 MB), and writes that do not wait
+    // for the disk, as the other database benches have.
+    void prepararCopia(const QString& arquivo) override
+    {
+        QProcess gfix;
+        gfix.start(QStringLiteral("gfix"),
+            { QStringLiteral("-write"), QStringLiteral("async"), QStringLiteral("-buffers"), QStringLiteral("20000"),
+                arquivo, QStringLiteral("-user"), QStringLiteral("SYSDBA") });
+        confere(gfix.waitForFinished(60000) && gfix.exitCode() == 0,
+            QStringLiteral("gfix: ") + QString::fromUtf8(gfix.readAllStandardError()));
     }
     void TearDown() override
     {
@@ -435,7 +446,6 @@ protected:
                                    .arg(dias())
                                    .arg(relogio.elapsed() / 1000.0, 0, 'f', 1);
         plataforma::fixarRelogio(QDateTime(hoje(), QTime(10, 0)));
-        if (qEnvironmentVariableIsSet("DEPURA_COPIA")) { QFile::remove(qEnvironmentVariable("DEPURA_COPIA")); QFile::copy(caminhoBanco(), qEnvironmentVariable("DEPURA_COPIA")); }
     }
 
     // Each authorised note's XML file in the branch's folder, as the emission keeps it.
@@ -478,19 +488,6 @@ protected:
         const double ms = mediana(tempos);
         resultados()[GetParam()][QString::fromUtf8(op.nome)] = ms;
         QTextStream(stdout) << QStringLiteral("%1 ano(s) - %2: %3 ms\n").arg(GetParam()).arg(QString::fromUtf8(op.nome)).arg(ms, 0, 'f', 1);
-    }
-
-    static void gravarConfigSped()
-    {
-        QFile f(plataforma::caminhoLocal(sped::ConfigSped::caminho()));
-        QDir().mkpath(QFileInfo(f).absolutePath());
-        f.open(QIODevice::WriteOnly);
-        f.write("[CONTRIBUINTE]\r\nCONTRIB_RAZAO_SOCIAL=EMPRESA\r\nCONTRIB_CNPJ=11222333000181\r\nCONTRIB_ENDE_UF=GO\r\n"
-                "CONTRIB_IE=105555555\r\nCONTRIB_ENDE_COD_MUN=5208707\r\nCONTRIB_PERFIL=A\r\nCONTRIB_TIPO_ATIVID=1\r\n"
-                "CONTRIB_NOME_FANTASIA=EMPRESA\r\nCONTRIB_ENDE_CEP=74000000\r\nCONTRIB_ENDE_LOGRADOURO=RUA\r\n"
-                "CONTRIB_ENDE_NUMERO=0\r\nCONTRIB_ENDE_BAIRRO=CENTRO\r\n[CONTABILISTA]\r\nCONTAB_NOME=CONTADOR\r\n"
-                "CONTAB_CPF=12345678909\r\nCONTAB_CRC=014537-GO\r\nCONTAB_ENDE_COD_MUN=5208707\r\n"
-                "CONTAB_EMAIL=contador@exemplo.com.br\r\n");
     }
 
     static int lerTudo(const QString& sql, const QVariantList& valores)
@@ -546,12 +543,13 @@ TEST_P(HistoricoLoja, OperacoesDeUmDia)
     medir(op(7), [] {
         PedidoConsultaProdutos pedido;
         pedido.opcao = OpcaoConsultaProduto::Nome;
+        pedido.iniciais = true;
         pedido.texto = QStringLiteral("PRODUTO 12");
         const ConsultaSql c = Monta_Consulta_Produtos(pedido);
         confere(lerTudo(c.sql, c.valores) > 0, QStringLiteral("produtos achados"));
     });
     medir(op(8), [] {
-        const PassoBusca passo = Filtro_Clientes(QStringLiteral("CLIENTE 1"), 1, false, false, QString());
+        const PassoBusca passo = Filtro_Clientes(QStringLiteral("CLIENTE 1"), 0, false, false, QString());
         confere(passo.tipo != PassoBusca::Consultar || lerTudo(passo.sql, passo.valores) > 0,
             QStringLiteral("clientes achados"));
     });
@@ -566,19 +564,7 @@ TEST_P(HistoricoLoja, OperacoesDeUmDia)
         relatorios::Monta_Fluxo_Caixa(hoje().addMonths(-5).toString(QStringLiteral("MM/yyyy")));
     });
     gravarConfigSped();
-    medir(op(11), [this] {
-        sped::GeracaoSped geracao;
-        sped::ParametrosSped parametros;
-        parametros.dataInicial = QDate(hoje().year(), hoje().month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
-        parametros.dataFinal = hoje().toString(QStringLiteral("dd/MM/yyyy"));
-        parametros.filial = 1;
-        confere(geracao.iniciar(parametros), QStringLiteral("primeira parte do SPED"));
-        sped::ApuracaoIcms apuracao;
-        apuracao[2] = geracao.totais().debitos;
-        apuracao[6] = geracao.totais().creditos;
-        sped::CalculaCampos_ApuracaoICMS(apuracao);
-        confere(geracao.finalizar(apuracao), QStringLiteral("finalização do SPED"));
-    });
+    medir(op(11), [this] { geracaoSped(QDate(hoje().year(), hoje().month(), 1), hoje()); });
     mensagens().limpar();
 }
 

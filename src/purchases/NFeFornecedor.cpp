@@ -208,7 +208,8 @@ int contaElementos(const TDfxXmlNode* no, const QString& nome)
 // Why the authority's protocol the file carries does not stand for this note (empty: it does, or there is none). A
 // protocol is this note's (its key), authorises its use (100, 150), and is signed, the signature verified and, where
 // the installation names the ICP-Brasil authorities, its signer's chain leading to them.
-QString recusaDoProtocolo(const QByteArray& xml, const TDfxXmlNode* raiz, const NFeFornecedor& nota,
+// `ssl` is the verifier that checked the note, with the file of the authorities.
+QString recusaDoProtocolo(dfe::TDFeSSL& ssl, const QByteArray& xml, const TDfxXmlNode* raiz, const NFeFornecedor& nota,
     const QString& arquivoCAs)
 {
     const int protocolos = contaElementos(raiz, QStringLiteral("infProt"));
@@ -216,10 +217,6 @@ QString recusaDoProtocolo(const QByteArray& xml, const TDfxXmlNode* raiz, const 
         return {};
     if (protocolos > 1)
         return QStringLiteral("o arquivo traz %1 protocolos de autorização").arg(protocolos);
-    dfe::TDFeSSL ssl;
-    ssl.setSSLCryptLib(dfe::TSSLCryptLib::cryOpenSSL);
-    ssl.setSSLXmlSignLib(dfe::TSSLXmlSignLib::xsLibXml2);
-    ssl.ArquivoCAs = arquivoCAs;
     dfe::VerificacaoAssinatura verificacao;
     verificacao.docElement = QStringLiteral("protNFe");
     const TDfxXmlNode* protNFe = raiz->Children().FindNode(QStringLiteral("protNFe"));
@@ -366,7 +363,7 @@ LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml, const QString& arq
             return recusa(QStringLiteral("A NF-e foi recusada: ") + signatario + QLatin1Char('.'));
         TDfxXmlDocument arquivo;
         arquivo.LoadFromXml(QString::fromUtf8(xml));
-        const QString protocolo = recusaDoProtocolo(xml, arquivo.DocElement(), nota, arquivoCAs);
+        const QString protocolo = recusaDoProtocolo(ssl, xml, arquivo.DocElement(), nota, arquivoCAs);
         if (!protocolo.isEmpty())
             return recusa(QStringLiteral("A NF-e foi recusada: ") + protocolo + QLatin1Char('.'));
         return { std::move(nota), {}, aviso };
