@@ -544,12 +544,14 @@ TEST_P(HistoricoLoja, OperacoesDeUmDia)
         PedidoConsultaProdutos pedido;
         pedido.opcao = OpcaoConsultaProduto::Nome;
         pedido.iniciais = true;
-        pedido.texto = QStringLiteral("PRODUTO 12");
+        // A product of the first year's registry, found at every size.
+        pedido.texto = QStringLiteral("PRODUTO %1").arg(kProdutosPorAno - 1);
         const ConsultaSql c = Monta_Consulta_Produtos(pedido);
         confere(lerTudo(c.sql, c.valores) > 0, QStringLiteral("produtos achados"));
     });
     medir(op(8), [] {
-        const PassoBusca passo = Filtro_Clientes(QStringLiteral("CLIENTE 1"), 0, false, false, QString());
+        const PassoBusca passo
+            = Filtro_Clientes(QStringLiteral("CLIENTE %1").arg(kClientesPorAno - 1), 0, false, false, QString());
         confere(passo.tipo != PassoBusca::Consultar || lerTudo(passo.sql, passo.valores) > 0,
             QStringLiteral("clientes achados"));
     });

@@ -147,7 +147,8 @@ std::vector<LinhaGerenciadorNFCe> Lista_Gerenciador_NFCe(const QDate& inicio, co
         sql += QStringLiteral(" AND (VB.FILIAL + 0 = ?)"); // the day's index, not the branch's
         valores << filial;
     }
-    sql += QStringLiteral(" ORDER BY VB.CHAVE_TABELA");
+    // Sorted, not walked along the key's index: from its first key, that walk passes every document ever kept.
+    sql += QStringLiteral(" ORDER BY VB.CHAVE_TABELA + 0");
     QSqlQuery q = Executa_Select(sql, valores);
     std::vector<LinhaGerenciadorNFCe> linhas;
     while (q.next()) {

@@ -86,10 +86,16 @@ QStringList planosQueLeemOHistorico(const QStringList& planos, const QStringList
 {
     static const QRegularExpression indiceDaFilial(QStringLiteral("\\bFK_\\w*FILIA\\w*"));
     static const QRegularExpression varredura(QStringLiteral("\\b(\\w+) NATURAL"));
+    // Rows taken in the order of one index and filtered by others: the walk passes every entry of the first.
+    static const QRegularExpression caminhada(QStringLiteral("ORDER (\\w+) INDEX \\(([^)]*)\\)"));
     QStringList achados;
     for (const QString& p : planos) {
         const QString plano = p.mid(p.lastIndexOf(QStringLiteral(" | PLAN")));
         bool leTudo = plano.contains(indiceDaFilial);
+        for (auto it = caminhada.globalMatch(plano); it.hasNext() && !leTudo;) {
+            const QRegularExpressionMatch m = it.next();
+            leTudo = !m.captured(2).split(QStringLiteral(", ")).contains(m.captured(1));
+        }
         for (auto it = varredura.globalMatch(plano); it.hasNext() && !leTudo;)
             leTudo = !aliasesPequenos.contains(it.next().captured(1));
         if (leTudo)

@@ -23,7 +23,8 @@ QString planoDoComando(const QString& sql);
 QStringList planosDaConexao();
 
 // Those of `planos` that read a branch's whole index (FK_..._FILIAIS and its kind: every row of the history is of
-// the branch) or scan a table whole (NATURAL), but for the aliases of small tables given.
+// the branch), walk an index in its order filtered by another ("ORDER PK_... INDEX (IX_...)": from its first entry),
+// or scan a table whole (NATURAL), but for the aliases of small tables given.
 QStringList planosQueLeemOHistorico(const QStringList& planos, const QStringList& aliasesPequenos = {});
 
 } // namespace pellurix::teste
