@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdio>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace pellurix::bench {
 
@@ -19,11 +20,23 @@ public:
     // `semEsperarDisco`: the copy commits without waiting for the disk (no forced writes), so a bench of saves times
     // the program's work and not the queue of a disk other programs share.
     explicit BancoBench(bool semEsperarDisco = false)
+        : BancoBench(
+            [](const QString& arquivo) {
+                QFile::copy(QStringLiteral(PELLURIX_BANCO_MODELO), arquivo);
+                return QString();
+            },
+            semEsperarDisco)
+    {
+    }
+    // A database `criar` makes at the path it is given (what went wrong, empty when made) instead of the copy.
+    BancoBench(const std::function<QString(const QString& arquivo)>& criar, bool semEsperarDisco = false)
     {
         plataforma::definirPastaInstalacao(m_pasta.path());
         reiniciarSessao();
         const QString arquivo = m_pasta.filePath(QStringLiteral("BENCH.FDB"));
-        QFile::copy(QStringLiteral(PELLURIX_BANCO_MODELO), arquivo);
+        const QString erro = criar(arquivo);
+        if (!erro.isEmpty())
+            std::fprintf(stderr, "banco do bench não criado: %s\n", erro.toUtf8().constData());
         QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (semEsperarDisco)
             escritaSemEsperarDisco(arquivo);
@@ -34,6 +47,7 @@ public:
         Conecta_Banco_Dados(QStringLiteral("Database"), false);
         sessao().iCodigoFilial = 1;
     }
+    QString pasta() const { return m_pasta.path(); }
 
 private:
     // By the embedded engine's service manager, before anyone attaches the file.

@@ -6,6 +6,7 @@
 #include "BancoBench.h"
 #include "MedicaoBench.h"
 #include "PovoamentoBench.h"
+#include "SpedBench.h"
 #include "TamanhoBench.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
@@ -200,34 +201,10 @@ qsizetype bare()
     return linhas;
 }
 
-// The taxpayer's and accountant's data the file starts with.
-void gravarConfigSped()
-{
-    QFile f(plataforma::caminhoLocal(sped::ConfigSped::caminho()));
-    f.open(QIODevice::WriteOnly);
-    f.write("[CONTRIBUINTE]\r\nCONTRIB_RAZAO_SOCIAL=EMPRESA\r\nCONTRIB_CNPJ=11222333000181\r\nCONTRIB_ENDE_UF=GO\r\n"
-            "CONTRIB_IE=105555555\r\nCONTRIB_ENDE_COD_MUN=5208707\r\nCONTRIB_PERFIL=A\r\nCONTRIB_TIPO_ATIVID=1\r\n"
-            "CONTRIB_NOME_FANTASIA=EMPRESA\r\nCONTRIB_ENDE_CEP=74000000\r\nCONTRIB_ENDE_LOGRADOURO=RUA\r\n"
-            "CONTRIB_ENDE_NUMERO=0\r\nCONTRIB_ENDE_BAIRRO=CENTRO\r\n[CONTABILISTA]\r\nCONTAB_NOME=CONTADOR\r\n"
-            "CONTAB_CPF=12345678909\r\nCONTAB_CRC=014537-GO\r\nCONTAB_ENDE_COD_MUN=5208707\r\n"
-            "CONTAB_EMAIL=contador@exemplo.com.br\r\n");
-}
-
 // Both steps of the generation over the year. Answers the file's size.
 qint64 geracao()
 {
-    sped::GeracaoSped geracao;
-    sped::ParametrosSped parametros;
-    parametros.dataInicial = kInicio.toString(QStringLiteral("dd/MM/yyyy"));
-    parametros.dataFinal = kFim.toString(QStringLiteral("dd/MM/yyyy"));
-    parametros.filial = 1;
-    bench::confere(geracao.iniciar(parametros), QStringLiteral("primeira parte do SPED"));
-    sped::ApuracaoIcms apuracao;
-    apuracao[2] = geracao.totais().debitos;
-    apuracao[6] = geracao.totais().creditos;
-    sped::CalculaCampos_ApuracaoICMS(apuracao);
-    bench::confere(geracao.finalizar(apuracao), QStringLiteral("finalização do SPED"));
-    return QFileInfo(plataforma::caminhoLocal(sped::GeracaoSped::arquivoSped())).size();
+    return bench::geracaoSped(kInicio, kFim);
 }
 
 // The bare reading plus a file of that many bytes written line by line.
@@ -282,7 +259,7 @@ int main(int argc, char** argv)
     bench::confere(linhasBare >= 12 * kDocumentos, QStringLiteral("as consultas puras leem os documentos e os itens"));
     saida << bench::linhaComparacao("tabelas do SPED, um ano", nosso, linhas, puro, linhasBare);
 
-    gravarConfigSped();
+    bench::gravarConfigSped();
     qint64 bytes = geracao();
     (void)bareComArquivo(bytes);
     std::vector<double> geracoes;

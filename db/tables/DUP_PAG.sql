@@ -35,3 +35,5 @@ ALTER TABLE DUP_PAG ADD CONSTRAINT FK_DUPPAG_BANCO FOREIGN KEY (NUMERO_BANCO) RE
 -- The duplicate-number guard looks a number up; the key's generator catches up with the highest key.
 CREATE INDEX IX_DUP_PAG_NUMERO_DOC ON DUP_PAG (NUMERO_DOC);
 CREATE DESCENDING INDEX IX_DUP_PAG_CHAVE_D ON DUP_PAG (CHAVE_DUP_PAG);
+-- The till statement and its closing read the day's payments.
+CREATE INDEX IX_DUP_PAG_DATA_PAGAMENTO ON DUP_PAG (DATA_PAGAMENTO);

@@ -66,6 +66,8 @@ CREATE INDEX IX_VEN_BASIC_NR_PED_ORC_OS ON VEN_BASIC (NR_PED_ORC_OS);
 CREATE INDEX IX_VEN_BASIC_DATA_EMISSAO ON VEN_BASIC (DATA_EMISSAO);
 -- the turnover reports select a period by settlement date
 CREATE INDEX IX_VEN_BASIC_DATA_QUITACAO ON VEN_BASIC (DATA_QUITACAO);
+-- the till statement takes a service order by the day it was closed
+CREATE INDEX IX_VEN_BASIC_DATA_FECHAMENTO ON VEN_BASIC (DATA_FECHAMENTO);
 -- the fiscal documents made from an order are found by the order's number
 CREATE INDEX IX_VEN_BASIC_ORIGEM_DOC ON VEN_BASIC (ORIGEM_DOC);
 -- the next NFC-e / NF-e number (highest in use, then whether one is taken) is found walking the numbers from the

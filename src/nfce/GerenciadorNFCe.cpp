@@ -42,13 +42,16 @@ const QString kSelect = QStringLiteral(
     "CASE WHEN VB.TIPO_DOC = 'NFC' AND COALESCE(NF.NFE_ENVIADA, '') NOT IN ('S', 'X', 'A') AND "
     "COALESCE(NF.STATUS_NF, '') NOT IN ('100', '150', '101', '135', '151', '155', '110', '205', '301', '302', '303', "
     "'103', '-50', '102', '206', '256', '563') AND EXISTS (SELECT 1 FROM VEN_BASIC V2 JOIN VEN_NF N2 ON "
-    "N2.CHAVE_TABELA = V2.CHAVE_TABELA WHERE V2.TIPO_DOC = 'NFC' AND V2.FILIAL = VB.FILIAL AND V2.SERIE_NF = "
+    "N2.CHAVE_TABELA = V2.CHAVE_TABELA WHERE V2.TIPO_DOC = 'NFC' AND V2.FILIAL + 0 = VB.FILIAL AND V2.SERIE_NF = "
     "VB.SERIE_NF AND V2.NR_NF > VB.NR_NF AND N2.NFE_ENVIADA IN ('S', 'X', 'A')) THEN 1 ELSE 0 END FROM VEN_BASIC VB "
-    "JOIN (SELECT MAX(N.CHAVE_TABELA) AS CHAVE, N.NR_NF, N.FILIAL FROM VEN_BASIC N WHERE N.TIPO_DOC = 'NFC' AND "
-    "N.NR_NF IS NOT NULL AND N.NR_NF <> 0 GROUP BY N.NR_NF, N.FILIAL) U ON U.CHAVE = VB.CHAVE_TABELA AND U.FILIAL "
-    "= VB.FILIAL LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE LEFT JOIN VEN_ORCA VO ON "
-    "VO.CHAVE_TABELA = VB.CHAVE_TABELA LEFT JOIN VEN_NF NF ON NF.CHAVE_TABELA = VB.CHAVE_TABELA WHERE "
-    "((VB.TIPO_DOC = 'PED' AND VB.VINCULO_DOC IS NULL) OR VB.TIPO_DOC = 'NFC')");
+    "LEFT JOIN CLIENTES C ON C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE LEFT JOIN VEN_ORCA VO ON VO.CHAVE_TABELA = "
+    "VB.CHAVE_TABELA LEFT JOIN VEN_NF NF ON NF.CHAVE_TABELA = VB.CHAVE_TABELA WHERE "
+    // One row per number and branch: the newest NFC document of it. Asked of each document of the period by the
+    // number's index alone, so the list reads its days and not every NFC-e the branch ever issued. ("+ 0": a branch
+    // or a range of keys holds nearly every document; looked up by their indexes they would be walked whole.)
+    "VB.TIPO_DOC = 'NFC' AND VB.NR_NF IS NOT NULL AND VB.NR_NF <> 0 AND VB.FILIAL IS NOT NULL AND NOT EXISTS (SELECT "
+    "1 FROM VEN_BASIC N WHERE N.NR_NF = VB.NR_NF AND N.FILIAL + 0 = VB.FILIAL AND N.TIPO_DOC = 'NFC' AND "
+    "N.CHAVE_TABELA + 0 > VB.CHAVE_TABELA)");
 
 QString textoGerenciadorNFCe(const QSqlQuery& q, int coluna)
 {
@@ -108,7 +111,7 @@ void concluirAutorizacoesPendentes(const QDate& inicio, const QDate& fim, int fi
         valores << inicio << fim;
     }
     if (filial > 0) {
-        sql += QStringLiteral(" AND VB.FILIAL = ?");
+        sql += QStringLiteral(" AND VB.FILIAL + 0 = ?"); // the day's index, not the branch's (see kSelect)
         valores << filial;
     }
     QList<int> chaves;
@@ -141,10 +144,11 @@ std::vector<LinhaGerenciadorNFCe> Lista_Gerenciador_NFCe(const QDate& inicio, co
         valores << inicio << fim;
     }
     if (filial > 0) {
-        sql += QStringLiteral(" AND (VB.FILIAL = ?)");
+        sql += QStringLiteral(" AND (VB.FILIAL + 0 = ?)"); // the day's index, not the branch's
         valores << filial;
     }
-    sql += QStringLiteral(" ORDER BY VB.CHAVE_TABELA");
+    // Sorted, not walked along the key's index: from its first key, that walk passes every document ever kept.
+    sql += QStringLiteral(" ORDER BY VB.CHAVE_TABELA + 0");
     QSqlQuery q = Executa_Select(sql, valores);
     std::vector<LinhaGerenciadorNFCe> linhas;
     while (q.next()) {

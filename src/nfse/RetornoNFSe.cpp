@@ -9,6 +9,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/estoque/LimitesValorUnitario.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -326,6 +327,8 @@ void gravarEmissao(int chave, const EstadoRetorno& e, const QString& filial, TDe
         transacao,
         { numeroOuNulo(e.numeroNFSe), momentoOuNulo(e.data), numeroOuNulo(e.numeroRps), e.sucesso, e.protocolo,
             e.codigoVerificacao, e.texto, e.arquivo, e.status, chave });
+    if (autorizada)
+        Registra_Valor_Autorizado(transacao, chave);
     if (e.sucesso == QLatin1String("S") && autorizada && !e.numeroNFSe.trimmed().isEmpty()) {
         // Without a date in the answer the note is booked today, as the shift is.
         const QDate data = e.data.isValid() ? e.data.date() : plataforma::hoje();
@@ -341,6 +344,8 @@ void gravarCancelamento(int chave, const EstadoRetorno& e, TDescTransacao& trans
         transacao, { e.sucesso, e.texto, momentoOuNulo(e.dataCancelamento), textoOuNulo(e.status), chave });
     if (e.status == QLatin1String("C"))
         marcarCancelada(chave, transacao);
+    else if (e.status == QLatin1String("A"))
+        Registra_Valor_Autorizado(transacao, chave);
 }
 
 void gravarConsultaRps(int chave, const EstadoRetorno& e, TDescTransacao& transacao)
@@ -357,6 +362,8 @@ void gravarConsultaRps(int chave, const EstadoRetorno& e, TDescTransacao& transa
         { numeroOuNulo(e.numeroNFSe), momentoOuNulo(e.data), momentoOuNulo(e.dataCancelamento), e.sucesso,
             textoOuNulo(e.protocolo), textoOuNulo(e.codigoVerificacao), e.texto, textoOuNulo(e.arquivo),
             textoOuNulo(e.status), numeroOuNulo(e.numeroRps), chave });
+    if (e.status == QLatin1String("A"))
+        Registra_Valor_Autorizado(transacao, chave);
     if (e.status == QLatin1String("C")) {
         marcarCancelada(chave, transacao);
     } else if (e.status == QLatin1String("A") && !e.numeroNFSe.isEmpty()) {

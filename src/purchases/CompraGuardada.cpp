@@ -154,10 +154,14 @@ void Exige_Chave_NFe_Livre(TDescTransacao& t, const QString& chaveNFe, qint64 ch
     if (chave.isEmpty())
         return;
     const TransacaoEmUso emUso(t);
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT FIRST 1 CHAVE_COMPRA, DATA FROM COM_BASIC WHERE CHAVE_NF_E = ? "
-                                                "AND CHAVE_COMPRA <> ? AND COALESCE(TIPO, '') <> 'OC' AND "
-                                                "CHAVE_NF_E_REPETIDA IS NULL"),
-        { chave, chaveCompra });
+    // The mark keeps old repeats out of the unique index only: while one remains, the key is held, so deleting the
+    // original (or correcting its key) never lets the same invoice be posted again.
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 O.CHAVE_COMPRA, O.DATA FROM COM_BASIC O WHERE O.CHAVE_NF_E = ? AND "
+                       "O.CHAVE_COMPRA <> ? AND COALESCE(O.TIPO, '') <> 'OC' AND (O.CHAVE_NF_E_REPETIDA IS NULL OR "
+                       "NOT EXISTS (SELECT 1 FROM COM_BASIC E WHERE E.CHAVE_COMPRA = ? AND E.CHAVE_NF_E = ? AND "
+                       "COALESCE(E.TIPO, '') <> 'OC' AND E.CHAVE_NF_E_REPETIDA IS NULL)) ORDER BY O.CHAVE_COMPRA"),
+        { chave, chaveCompra, chaveCompra, chave });
     if (q.next())
         throw Erro(QStringLiteral("A NF-e de chave de acesso %1 já foi lançada na compra %2 de %3.|Uma nota do "
                                   "fornecedor entra no estoque uma única vez: nada foi gravado.")

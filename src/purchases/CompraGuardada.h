@@ -57,7 +57,8 @@ void Grava_Custos_Medios(
     pellurix::TDescTransacao& transacao, const QHash<QString, Decimal>& refeitos, const QStringList& exceto = {});
 
 // A supplier NF-e is posted by one purchase only: raises Erro naming the purchase that holds `chaveNFe` (other than
-// `chaveCompra`). An empty key, and the purchases that repeated a key before it became unique, pass.
+// `chaveCompra`), marked as a repeat or not. An empty key passes, and so does the original (unmarked) purchase saved
+// again with the key it holds beside the repeats marked when the key became unique.
 void Exige_Chave_NFe_Livre(pellurix::TDescTransacao& transacao, const QString& chaveNFe, qint64 chaveCompra);
 
 // The audit line of a delete, which names its user to a screen that still shows the purchase.

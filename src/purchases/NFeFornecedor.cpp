@@ -196,6 +196,55 @@ bool cadeiaNaEmissao(
         && ssl.SSLCryptClass().CadeiaConfiavel(arquivoCAs, momento, motivo);
 }
 
+// The elements of a local name anywhere below `no`.
+int contaElementos(const TDfxXmlNode* no, const QString& nome)
+{
+    int n = no->LocalName() == nome ? 1 : 0;
+    for (const auto& filho : no->Children())
+        n += contaElementos(filho.get(), nome);
+    return n;
+}
+
+// Why the authority's protocol the file carries does not stand for this note (empty: it does, or there is none). A
+// protocol is this note's (its key), authorises its use (100, 150), and is signed, the signature verified and, where
+// the installation names the ICP-Brasil authorities, its signer's chain leading to them.
+// `ssl` is the verifier that checked the note, with the file of the authorities.
+QString recusaDoProtocolo(dfe::TDFeSSL& ssl, const QByteArray& xml, const TDfxXmlNode* raiz, const NFeFornecedor& nota,
+    const QString& arquivoCAs)
+{
+    const int protocolos = contaElementos(raiz, QStringLiteral("infProt"));
+    if (protocolos == 0)
+        return {};
+    if (protocolos > 1)
+        return QStringLiteral("o arquivo traz %1 protocolos de autorização").arg(protocolos);
+    dfe::VerificacaoAssinatura verificacao;
+    verificacao.docElement = QStringLiteral("protNFe");
+    const TDfxXmlNode* protNFe = raiz->Children().FindNode(QStringLiteral("protNFe"));
+    if (!protNFe || !protNFe->Children().FindNode(QStringLiteral("Signature")))
+        return QStringLiteral("o protocolo de autorização do arquivo não está assinado");
+    QString erro;
+    if (!ssl.ValidarAssinatura(xml, erro, QStringLiteral("infProt"), verificacao))
+        return QStringLiteral("a assinatura do protocolo de autorização não foi confirmada (%1)").arg(erro);
+    if (verificacao.caminhoVerificado != QLatin1String("/nfeProc/protNFe/infProt"))
+        return QStringLiteral("o protocolo de autorização está fora do lugar (%1)").arg(verificacao.caminhoVerificado);
+    TDfxXmlDocument protocolo;
+    protocolo.LoadFromXml(QString::fromUtf8(verificacao.elementoVerificado));
+    const TDfxXmlNode* inf = protocolo.DocElement();
+    if (!arquivoCAs.isEmpty()
+        && !cadeiaNaEmissao(ssl, verificacao.elementosVerificados.first(), arquivoCAs,
+            QDateTime::fromString(texto(inf, QStringLiteral("dhRecbto")), Qt::ISODate)))
+        return QStringLiteral("o certificado que assinou o protocolo de autorização não é de uma autoridade "
+                              "certificadora confiável (ICP-Brasil)");
+    const QString chave = texto(inf, QStringLiteral("chNFe"));
+    if (chave != nota.chave)
+        return QStringLiteral("o protocolo de autorização do arquivo é de outra NF-e (chave %1)").arg(chave);
+    const QString cStat = texto(inf, QStringLiteral("cStat"));
+    if (cStat != QLatin1String("100") && cStat != QLatin1String("150"))
+        return QStringLiteral("o protocolo do arquivo não autoriza o uso da NF-e (%1 - %2)")
+            .arg(cStat, texto(inf, QStringLiteral("xMotivo")));
+    return {};
+}
+
 } // namespace
 
 std::optional<Decimal> Decimal_Do_Xml(const QString& texto)
@@ -312,6 +361,11 @@ LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml, const QString& arq
             assinado.validoAte, nota.dhEmi);
         if (!signatario.isEmpty())
             return recusa(QStringLiteral("A NF-e foi recusada: ") + signatario + QLatin1Char('.'));
+        TDfxXmlDocument arquivo;
+        arquivo.LoadFromXml(QString::fromUtf8(xml));
+        const QString protocolo = recusaDoProtocolo(ssl, xml, arquivo.DocElement(), nota, arquivoCAs);
+        if (!protocolo.isEmpty())
+            return recusa(QStringLiteral("A NF-e foi recusada: ") + protocolo + QLatin1Char('.'));
         return { std::move(nota), {}, aviso };
     } catch (const ValorInvalido& e) {
         return recusa(QStringLiteral("A NF-e tem um valor inválido em %1 e foi recusada.").arg(e.tag));

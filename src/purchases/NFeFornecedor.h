@@ -73,7 +73,9 @@ std::optional<QByteArray> Le_Arquivo_XML_Fornecedor(const QString& arquivo, QStr
 // day of the emission; its chain must lead to the authorities of `arquivoCAs` (the installation's
 // FISCAL_ARQUIVO_CAS), a check the reading says it skipped when none is named. Refused with a reason: an empty or
 // malformed file, a DOCTYPE, another document than an NF-e of model 55, an invoice without items, a value that is
-// not a number, a signer who is not the emitter.
+// not a number, a signer who is not the emitter. A file that carries the authority's protocol (nfeProc/protNFe) is
+// refused, saying why, unless that protocol is this note's (its key), authorises it (100, 150) and is signed, the
+// signature verified and its signer's chain checked as the note's is.
 LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml);
 LeituraNFeFornecedor Le_NFe_Fornecedor(const QByteArray& xml, const QString& arquivoCAs);
 

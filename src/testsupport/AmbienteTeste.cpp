@@ -140,6 +140,7 @@ void BancoTeste::abrirCopiaDoModelo()
     ASSERT_FALSE(modelo.isEmpty()) << "PELLURIX_DB_TEMPLATE não definido";
     ASSERT_TRUE(QFile::copy(modelo, caminhoBanco())) << modelo.toStdString();
     QFile::setPermissions(caminhoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    prepararCopia(caminhoBanco());
     escreverConfigIB({ QStringLiteral("Database=") + caminhoBanco(), QStringLiteral("User_Name=SYSDBA") });
     ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
 }

@@ -77,6 +77,8 @@ protected:
     // Whether SetUp opens the copy of the demo database. A test that connects to a server of its own at once
     // says no: the copy and the embedded engine it loads (seconds on a busy machine) would serve nothing.
     virtual bool comBancoLocal() const { return true; }
+    // Called with the copy before it is opened (a bench sets its page cache and writes).
+    virtual void prepararCopia(const QString& arquivo) { Q_UNUSED(arquivo); }
 
 private:
     void abrirCopiaDoModelo();

@@ -15,11 +15,13 @@ namespace pellurix {
 
 namespace demonstrativo {
 
+// The branch is compared as a value ("+ 0"), never looked up by its index: a branch holds nearly every row of the
+// history, and that index, walked whole beside the day's, made a day's statement grow with every year kept.
 Filtro Contexto::filtroVendas() const
 {
     Filtro f;
     if (!caixaUnico) {
-        f.sql += QStringLiteral(" AND B.FILIAL = ?");
+        f.sql += QStringLiteral(" AND B.FILIAL + 0 = ?");
         f.valores << filial;
     }
     const QString turno = p.turno.trimmed();
@@ -141,7 +143,7 @@ QList<Movimento> movimentos(const Contexto& c, const QString& condicaoConta, boo
         + condicaoConta + QStringLiteral(" AND C.DATA BETWEEN ? AND ? AND C.TURNO = ? AND C.DEPARTAMENTO = ?");
     QVariantList valores { c.p.inicio, c.p.fim, c.p.turno, c.p.departamento };
     if (filialSempre || !c.caixaUnico) {
-        sql += QStringLiteral(" AND C.FILIAL = ?");
+        sql += QStringLiteral(" AND C.FILIAL + 0 = ?");
         valores << c.filial;
     }
     const QVariant operador = valorOperador(c.p.operador);
@@ -227,7 +229,7 @@ void recebimentos(Contexto& c)
         "LEFT JOIN VEN_BASIC B ON B.CHAVE_TABELA = D.CHAVE_TABELA_VENDA WHERE D.DATA_PAGAMENTO BETWEEN ? AND ?");
     QVariantList valores { c.p.inicio, c.p.fim };
     if (!c.caixaUnico) {
-        sql += QStringLiteral(" AND D.FILIAL = ?");
+        sql += QStringLiteral(" AND D.FILIAL + 0 = ?");
         valores << c.filial;
     }
     const Filtro doDia = doDiaDaBaixa(c, QStringLiteral("D"));
@@ -288,7 +290,7 @@ void pagamentos(Contexto& c)
         "LEFT JOIN DUP_PAG_TIPO_PGTO T ON T.CHAVE_DUP_PAG = P.CHAVE_DUP_PAG WHERE P.DATA_PAGAMENTO BETWEEN ? AND ?");
     QVariantList valores { c.p.inicio, c.p.fim };
     if (!c.caixaUnico) {
-        sql += QStringLiteral(" AND P.FILIAL = ?");
+        sql += QStringLiteral(" AND P.FILIAL + 0 = ?");
         valores << c.filial;
     }
     const Filtro doDia = doDiaDaBaixa(c, QStringLiteral("P"));

@@ -68,7 +68,9 @@ QList<LinhaDuplicataReceber> Consulta_Duplicatas_Receber(const FiltroDuplicatasR
         valores << f.cliente;
     }
     if (f.filial != 0) {
-        sql += QStringLiteral(" AND D.FILIAL = ?");
+        // Compared as a value: the branch's index holds every receivable of the branch, and walked beside the
+        // period's it made the list grow with the history.
+        sql += QStringLiteral(" AND D.FILIAL + 0 = ?");
         valores << f.filial;
     }
     sql += QStringLiteral(" ORDER BY ") + (porHistorico ? QStringLiteral("D.HISTORICO") : data)

@@ -5,6 +5,9 @@
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "testsupport/ContadoresDaConexao.h"
+#include "testsupport/ReplicaLinhas.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,6 +161,53 @@ TEST_F(GerenciadorNFCe, PeriodoEFiliais)
     Lista_Gerenciador_NFCe_Filial(vazio1, vazio2);
     EXPECT_EQ(vazio1, plataforma::hoje().addDays(-3));
     EXPECT_EQ(vazio2, plataforma::hoje());
+}
+
+// More than a year of sales with their NFC-e before the day: the manager's list of the day (the logged branch's, and
+// every branch's) reads that day's documents through the date's index and each note's number, not every NFC-e of the
+// branch, and lists what it listed without the history.
+TEST_F(GerenciadorNFCe, ListaDeUmDiaComUmAnoAntes)
+{
+    pedidoComNFC(8300, 8301, 501, QStringLiteral("100"), chave(501));
+    pedidoComNFC(8302, 8303, 502, QStringLiteral("100"), chave(502));
+    const QDate dia = QDate::fromString(valor(QStringLiteral("SELECT DATA_EMISSAO FROM VEN_BASIC WHERE CHAVE_TABELA = "
+                                                             "8301")),
+        Qt::ISODate);
+    ASSERT_TRUE(dia.isValid());
+    const auto doDia = [&] {
+        QList<int> chaves;
+        for (const int filial : { 1, 0 })
+            for (const LinhaGerenciadorNFCe& l : Lista_Gerenciador_NFCe(dia, dia, filial))
+                chaves << l.chave;
+        return chaves;
+    };
+    const QList<int> semHistorico = doDia();
+    ASSERT_EQ(semHistorico, (QList<int> { 8301, 8303, 8301, 8303 }));
+    {
+        // Both sales copied twice a day over the 400 days before it, each note with a number of its own.
+        UnidadeDeTrabalho u;
+        const QString modelo = QStringLiteral("M.CHAVE_TABELA BETWEEN 8300 AND 8303");
+        const QString chaveCopia = QStringLiteral("M.CHAVE_TABELA + I * 10");
+        teste::Replica_Linhas({ QStringLiteral("VEN_BASIC"), modelo,
+                                  { { QStringLiteral("CHAVE_TABELA"), chaveCopia },
+                                      { QStringLiteral("NR_NF"), QStringLiteral("M.NR_NF + I * 2") },
+                                      { QStringLiteral("DATA_EMISSAO"),
+                                          QStringLiteral("DATEADD(-(I + 1) / 2 DAY TO M.DATA_EMISSAO)") } } },
+            800, u);
+        teste::Replica_Linhas({ QStringLiteral("VEN_NF"), modelo,
+                                  { { QStringLiteral("CHAVE_TABELA"), chaveCopia },
+                                      { QStringLiteral("CHAVE_NFE"),
+                                          QStringLiteral("LEFT(M.CHAVE_NFE, 25) || LPAD(M.CHAVE_TABELA + I * 10, 19, "
+                                                         "'0')") } } },
+            800, u);
+        u.commit();
+    }
+    const QStringList tabelas { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_NF") };
+    const qint64 antes = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
+    EXPECT_EQ(doDia(), semHistorico);
+    EXPECT_LT(teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas) - antes, 60);
+    // Nor walks an index holding the branch's whole history beside the day's (no row read, so counted above).
+    EXPECT_EQ(teste::planosQueLeemOHistorico(teste::planosDaConexao()), QStringList());
 }
 
 } // namespace

@@ -517,5 +517,57 @@ TEST_F(GravacaoCompra, ChaveDeAcessoDeUmaSoCompra)
         QStringLiteral("teste")));
 }
 
+// A key a shop held twice when it became unique: the repeats were marked and left out of the unique index, but they
+// still hold the key. Deleting the original, or correcting its key, does not free it for the same invoice posted
+// again; the original saved again keeps it, a marked repeat saved again is refused.
+TEST_F(GravacaoCompra, ChaveDeRepetidaMarcadaContinuaPresa)
+{
+    const QString chaveNFe(44, QLatin1Char('3'));
+    DocumentoCompra d = compraValida();
+    d.cabecalho.filial = 1;
+    d.cabecalho.tipoPgto = QStringLiteral("F");
+    const qint64 original = gravar(d);
+    DocumentoCompra outra = d;
+    outra.cabecalho.chaveNFe = QString(44, QLatin1Char('4'));
+    const qint64 repetida = gravar(outra);
+    // As the upgrade that made the key unique left it.
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE COM_BASIC SET CHAVE_NF_E = '%1', CHAVE_NF_E_REPETIDA = 'S' WHERE CHAVE_COMPRA = %2")
+            .arg(chaveNFe)
+            .arg(repetida),
+        QStringLiteral("teste")));
+    const auto recusada = [&](DocumentoCompra doc, const SituacaoGravacao& s, qint64 naCompra) {
+        mensagens().responder({ RespSim, RespNao, RespOK });
+        EXPECT_FALSE(Grava_Compra(doc, s).gravado);
+        EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
+            QStringLiteral("A NF-e de chave de acesso %1 já foi lançada na compra %2 ").arg(chaveNFe).arg(naCompra)))
+            << mensagens().registros().last().texto.toStdString();
+        mensagens().limpar();
+    };
+
+    gravar(*Carrega_Compra(original), edicao(original));
+    recusada(*Carrega_Compra(repetida), edicao(repetida), original);
+
+    {
+        SCOPED_TRACE("the original's key corrected");
+        DocumentoCompra corrigida = *Carrega_Compra(original);
+        corrigida.cabecalho.chaveNFe = QString(44, QLatin1Char('5'));
+        gravar(corrigida, edicao(original));
+        recusada(d, {}, repetida);
+        DocumentoCompra deVolta = *Carrega_Compra(original);
+        deVolta.cabecalho.chaveNFe = chaveNFe;
+        recusada(deVolta, edicao(original), repetida);
+    }
+    {
+        SCOPED_TRACE("the original deleted");
+        std::optional<DocumentoCompra> carregado = Carrega_Compra(original);
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(Exclui_Compra(*carregado, original));
+        const QString estoque = estoques();
+        recusada(d, {}, repetida);
+        EXPECT_EQ(estoques(), estoque);
+    }
+}
+
 } // namespace
 } // namespace pellurix::compras

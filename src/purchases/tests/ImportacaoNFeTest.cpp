@@ -75,12 +75,17 @@ TEST(ImportacaoNFeLeitura, ArquivosLidosOuRecusados)
     const QByteArray prefixada
         = QByteArray(boa.xml)
               .replace("<nfeProc xmlns=\"" + kNsNFe + "\"", "<p:nfeProc xmlns:p=\"" + kNsNFe + "\"")
-              .replace("<protNFe versao=\"4.00\">", "<p:protNFe versao=\"4.00\">")
-              .replace("</protNFe></nfeProc>", "</p:protNFe></p:nfeProc>")
-              .replace("<infProt>", "<p:infProt>")
-              .replace("</infProt>", "</p:infProt>")
-              .replace("<tpAmb>2</tpAmb><chNFe>", "<p:tpAmb>2</p:tpAmb><p:chNFe>")
-              .replace("</chNFe><cStat>100</cStat>", "</p:chNFe><p:cStat>100</p:cStat>");
+              .replace("</nfeProc>", "</p:nfeProc>");
+    // The authority's protocol, changed before it signed it or after.
+    const auto comProtocolo = [](std::function<void(QString&)> protocolo, bool assinado = true) {
+        teste::AjustesNota a;
+        a.protocolo = std::move(protocolo);
+        a.protocoloAssinado = assinado;
+        return notaFornecedor(a).xml;
+    };
+    const auto trocaProtocolo = [](const char* de, const char* para) {
+        return [de, para](QString& x) { x.replace(QString::fromLatin1(de), QString::fromLatin1(para)); };
+    };
     AjustesPrefixo prefixo;
     const teste::NotaFornecedor prefixos = teste::notaFornecedor(prefixo.ajustes);
     const struct {
@@ -91,6 +96,21 @@ TEST(ImportacaoNFeLeitura, ArquivosLidosOuRecusados)
         { "assinada em nfeProc", boa.xml, "" },
         { "BOM", "\xEF\xBB\xBF" + boa.xml, "" },
         { "NFe sem protocolo", teste::notaSemProtocolo().xml, "" },
+        { "protocolo 150", comProtocolo(trocaProtocolo("<cStat>100</cStat>", "<cStat>150</cStat>")), "" },
+        { "protocolo de outra nota",
+            comProtocolo([&boa](QString& x) { x.replace(boa.chave, QString(boa.chave).replace(30, 4, t("9999"))); }),
+            "é de outra NF-e (chave" },
+        { "protocolo sem assinatura", comProtocolo({}, false), "protocolo de autorização do arquivo não está assinado" },
+        { "protocolo de uso denegado",
+            comProtocolo(trocaProtocolo("<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e",
+                "<cStat>302</cStat><xMotivo>Uso Denegado")),
+            "não autoriza o uso da NF-e (302 - Uso Denegado)" },
+        { "protocolo alterado depois de assinado",
+            QByteArray(boa.xml).replace("<cStat>100</cStat>", "<cStat>302</cStat>"),
+            "assinatura do protocolo de autorização não foi confirmada (DigestValue" },
+        { "dois protocolos",
+            QByteArray(boa.xml).replace("</nfeProc>", trechoXml(boa.xml, "<protNFe", "</protNFe>") + "</nfeProc>"),
+            "2 protocolos" },
         { "prefixos na NF-e", prefixos.xml, "" },
         { "prefixo no nfeProc, fora da assinatura", prefixada, "DigestValue" },
         { "vazio", "   ", "vazio" },

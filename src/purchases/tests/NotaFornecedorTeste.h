@@ -23,7 +23,33 @@ struct AjustesNota {
     std::function<void(QString&)> texto; // the written XML, before it is signed
     bool comProtocolo = true; // inside nfeProc
     QString certificado = QStringLiteral("empresa"); // the test certificate that signs it
+    std::function<void(QString&)> protocolo; // the protocol's text, before the authority signs it
+    bool protocoloAssinado = true;
 };
+
+// The CNPJ of the authority whose test certificate signs the protocols.
+inline constexpr const char* kCnpjAutoridade = "00394460005887";
+
+// The authority's protocol of the note, signed by it as it hands the note back.
+inline QByteArray protocoloAutorizacao(const QString& chave, const AjustesNota& a)
+{
+    QString protocolo = QStringLiteral("<protNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infProt "
+                                       "Id=\"ID135240000004512\"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>")
+        + chave
+        + QStringLiteral("</chNFe><dhRecbto>") + QDateTime::currentDateTime().toString(Qt::ISODate)
+        + QStringLiteral("-03:00</dhRecbto><nProt>135240000004512</nProt><cStat>100</cStat><xMotivo>Autorizado o uso "
+                         "da NF-e</xMotivo></infProt></protNFe>");
+    if (a.protocolo)
+        a.protocolo(protocolo);
+    if (!a.protocoloAssinado)
+        return protocolo.toUtf8();
+    dfe::teste::CertificadosTeste::instancia().certificadoDeEmpresa(QString::fromLatin1(kCnpjAutoridade));
+    QByteArray assinado = dfe::teste::Assinador(QStringLiteral("empresa_") + QString::fromLatin1(kCnpjAutoridade))
+                              .Assinar(protocolo.toUtf8(), QStringLiteral("protNFe"), QStringLiteral("infProt"));
+    if (assinado.startsWith("<?xml"))
+        assinado = assinado.mid(assinado.indexOf("?>") + 2);
+    return assinado;
+}
 
 // A sale of the test company (CNPJ 11222333000181, SP) of two items "001" and "002" (2 x 10,50, ICMS00
 // 18%), invoice 4512, changed as told.
@@ -57,8 +83,7 @@ inline NotaFornecedor notaFornecedor(const AjustesNota& a = AjustesNota())
         return { assinado, chave };
     return { "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
              "versao=\"4.00\">"
-            + assinado + "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chNFe>" + chave.toLatin1()
-            + "</chNFe><cStat>100</cStat></infProt></protNFe></nfeProc>",
+            + assinado + protocoloAutorizacao(chave, a) + "</nfeProc>",
         chave };
 }
 

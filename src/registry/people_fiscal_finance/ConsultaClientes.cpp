@@ -1,6 +1,7 @@
 #include "registry/people_fiscal_finance/ConsultaClientes.h"
 
 #include "platform/Relogio.h"
+#include "shared/consultas/BuscaConsulta.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 
@@ -51,12 +52,21 @@ PassoBusca Filtro_Clientes(const QString& texto, int coluna, bool parcial, bool 
     QVariantList valores;
     const QString desativado = desativados ? QStringLiteral(" ") : QStringLiteral(" And C.DESATIVADO <>'S'");
     const QString padrao = (parcial ? QStringLiteral("%") : QString()) + texto + QLatin1Char('%');
+    // The text the matches start with, which the column's index finds, beside the pattern as typed.
+    const auto comeca = [&](const QString& coluna) {
+        const QString prefixo = Prefixo_Like(padrao, false);
+        QString sql = desativado;
+        if (!prefixo.isEmpty()) {
+            sql += QStringLiteral(" And ") + coluna + QStringLiteral(" STARTING WITH ?");
+            valores << prefixo;
+        }
+        valores << padrao;
+        return sql + QStringLiteral(" And ") + coluna + QStringLiteral(" LIKE ?");
+    };
     if (coluna == 0) {
-        condicao = desativado + QStringLiteral(" And C.NOME          LIKE ?");
-        valores << padrao;
+        condicao = comeca(QStringLiteral("C.NOME"));
     } else if (coluna == 2) {
-        condicao = desativado + QStringLiteral(" And C.CGC_CPF       LIKE ?");
-        valores << padrao;
+        condicao = comeca(QStringLiteral("C.CGC_CPF"));
     } else if (coluna == 1) {
         condicao = desativado;
     }

@@ -98,8 +98,15 @@ QString condicao(const PedidoConsultaProdutos& p, QVariantList& valores)
         for (const QString& palavra : palavras)
             padrao += Escapa_Like(palavra) + QLatin1Char('%');
     }
+    // A search by the initials names the text its matches start with, which the column's index finds.
+    const QString prefixo = Prefixo_Like(padrao, true);
+    QString sql;
+    if (!prefixo.isEmpty()) {
+        sql = coluna + QStringLiteral(" STARTING WITH ") + kTexto + QStringLiteral(" AND ");
+        valores << prefixo;
+    }
     valores << padrao;
-    return coluna + QStringLiteral(" LIKE ") + kTexto + QStringLiteral(" ESCAPE '\\')");
+    return sql + coluna + QStringLiteral(" LIKE ") + kTexto + QStringLiteral(" ESCAPE '\\')");
 }
 
 // The statement's column of a grid field the list may be ordered by; empty for any other name.

@@ -11,6 +11,7 @@
 #include "shared/firebird/DriverFirebird.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/AndamentoTarefa.h"
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/sistema/RotinasSistema.h"
 #include "shared/sistema/VariaveisGlobais.h"
@@ -85,6 +86,19 @@ void gravarVersao(TransacaoAvulsa& passo, int versao)
             QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = ? AND FILIAL = 1"), { texto, kVersao })
         == 0)
         passo.executar(kInsereConfig, { kVersao, texto, kVersao });
+}
+
+// "Atualizando o banco de dados para a versão 28 (passo 2 de 3, comando 4 de 7)": the statement told only for a step
+// of several.
+QString textoAtualizando(const PassoAtualizacao& passo, int numero, int total, int comando, int comandos)
+{
+    QString texto = QStringLiteral("Atualizando o banco de dados para a versão %1 (passo %2 de %3")
+                        .arg(passo.versao)
+                        .arg(numero)
+                        .arg(total);
+    if (comandos > 1)
+        texto += QStringLiteral(", comando %1 de %2").arg(comando).arg(comandos);
+    return texto + QLatin1Char(')');
 }
 
 QString textoEspera()
@@ -209,15 +223,26 @@ ResultadoAtualizacao Atualiza_Estrutura(const std::vector<PassoAtualizacao>& pas
     // Read again under the lock: the holder before may have applied them.
     if (avaliar())
         return r;
-    for (const auto& [passo, comandos] : pendentes) {
-        if (passo->versao <= r.versaoBanco)
-            continue;
-        const AvisoAguardeAberto atualizando(
-            QStringLiteral("Atualizando o banco de dados para a versão ") + QString::number(passo->versao));
+    std::erase_if(pendentes, [&r](const auto& p) { return p.first->versao <= r.versaoBanco; });
+    if (pendentes.empty())
+        return r;
+    // The progress window, told before each statement, is painted while the upgrade runs: it says which step of
+    // how many is running, and its bar how far the whole upgrade is, statement by statement.
+    int totalComandos = 0;
+    for (const auto& p : pendentes)
+        totalComandos += int(p.second.size());
+    AndamentoTarefa andamento(
+        textoAtualizando(*pendentes.front().first, 1, int(pendentes.size()), 1, 1), totalComandos);
+    int feitos = 0;
+    for (int i = 0; i < int(pendentes.size()); ++i) {
+        const auto& [passo, comandos] = pendentes[size_t(i)];
         try {
             TransacaoAvulsa transacao;
-            for (const QString& comando : comandos)
-                executarDoPasso(transacao, comando);
+            for (int c = 0; c < int(comandos.size()); ++c) {
+                andamento.avancar(feitos++,
+                    textoAtualizando(*passo, i + 1, int(pendentes.size()), c + 1, int(comandos.size())));
+                executarDoPasso(transacao, comandos[c]);
+            }
             gravarVersao(transacao, passo->versao);
             transacao.commit();
         } catch (const std::exception& erro) {

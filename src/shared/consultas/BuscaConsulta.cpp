@@ -44,6 +44,20 @@ QString Escapa_Like(const QString& texto)
     return r;
 }
 
+QString Prefixo_Like(const QString& padrao, bool comEscape)
+{
+    QString prefixo;
+    for (qsizetype i = 0; i < padrao.size(); ++i) {
+        const QChar c = padrao.at(i);
+        if (c == QLatin1Char('%') || c == QLatin1Char('_'))
+            break;
+        if (comEscape && c == QLatin1Char('\\') && i + 1 < padrao.size())
+            ++i;
+        prefixo += padrao.at(i);
+    }
+    return prefixo;
+}
+
 bool Texto_Inteiro(const QString& texto)
 {
     static const QRegularExpression inteiro(QStringLiteral("^[+-]?[0-9]+$"));

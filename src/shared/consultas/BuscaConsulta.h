@@ -72,6 +72,12 @@ PassoBusca Passo_Busca(
 // The typed text as a LIKE pattern taken literally: "%", "_" and "\\" are escaped for ESCAPE '\\'.
 QString Escapa_Like(const QString& texto);
 
+// The text every match of a LIKE pattern starts with: the pattern up to its first wildcard ("%" or "_"), a "\\" taking
+// the next character as it is where the pattern is written for ESCAPE '\\'. Compared by STARTING WITH beside the LIKE,
+// it lets the column's index find the matches: a LIKE's pattern passed as a value is never looked up by index, and
+// the search reads the whole register.
+QString Prefixo_Like(const QString& padrao, bool comEscape);
+
 // True when the text is a whole number (digits, maybe a sign), as rule A reads it.
 bool Texto_Inteiro(const QString& texto);
 

@@ -3,6 +3,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 
 #include <QSqlQuery>
@@ -14,20 +15,13 @@ namespace {
 const QString kChaveBase = QStringLiteral("Geral-ValorUnitarioDeAlerta");
 const QString kBasePadrao = QStringLiteral("500,00");
 
-// The highest value the statement reads for the branch; 0 when there is none.
-Decimal maiorValor(const QString& sql)
+// The highest unit value the branch had authorised for the type; 0 when there is none.
+Decimal maiorAutorizado(const char* tipoDoc)
 {
-    QSqlQuery q = Executa_Select(sql, { sessao().iCodigoFilial });
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT MAX(VALOR_AUTORIZADO) FROM VALOR_UNITARIO_AUTORIZADO WHERE "
+                                                "FILIAL = ? AND TIPO_DOC = ?"),
+        { sessao().iCodigoFilial, QLatin1String(tipoDoc) });
     return q.next() && !q.isNull(0) ? decimalDoCampo(q, 0) : Decimal();
-}
-
-Decimal maiorItemAutorizado(const char* tipoDoc)
-{
-    return maiorValor(QStringLiteral("SELECT CAST(MAX(VI.VALOR_UNITARIO) AS NUMERIC(15,2)) AS VALOR  FROM VEN_BASIC VB "
-                                     " LEFT JOIN VEN_ITENS VI ON (VB.CHAVE_TABELA = VI.CHAVE_TABELA)  LEFT JOIN VEN_NF "
-                                     "VN ON (VI.CHAVE_TABELA = VN.CHAVE_TABELA)  WHERE VB.TIPO_DOC = '%1'  AND "
-                                     "VN.STATUS_NF = '100' AND VB.FILIAL = ?")
-                          .arg(QLatin1String(tipoDoc)));
 }
 } // namespace
 
@@ -52,12 +46,25 @@ void Carrega_Limites_Valor_Unitario()
         base = Valor_Base_Alerta(kBasePadrao);
     }
     LimitesValorUnitario& l = limitesValorUnitario();
-    l.rValorUnitarioAlertaNFCe = std::max(base, maiorItemAutorizado("NFC"));
-    l.rValorUnitarioAlertaNFe = std::max(base, maiorItemAutorizado("NF"));
-    l.rValorUnitarioAlertaNFSe = std::max(base,
-        maiorValor(QStringLiteral("SELECT MAX(VN.SERV_VALOR_T1C9)  FROM VEN_BASIC VB  LEFT JOIN VEN_NFS_T1 VN ON "
-                                  "(VB.CHAVE_TABELA = VN.CHAVE_TABELA_T1C1)  WHERE VB.TIPO_DOC = 'NFS'  AND "
-                                  "VN.STATUS_T1C44 = 'A' AND VB.FILIAL = ?")));
+    l.rValorUnitarioAlertaNFCe = std::max(base, maiorAutorizado("NFC"));
+    l.rValorUnitarioAlertaNFe = std::max(base, maiorAutorizado("NF"));
+    l.rValorUnitarioAlertaNFSe = std::max(base, maiorAutorizado("NFS"));
+}
+
+void Registra_Valor_Autorizado(TDescTransacao& transacao, qint64 chaveTabela)
+{
+    // Only a value above every one kept adds a row: two notes authorised at once on two workstations both add
+    // theirs, and neither waits for the other.
+    RodaSqlGenerico(
+        QStringLiteral(
+            "INSERT INTO VALOR_UNITARIO_AUTORIZADO (CHAVE, CHAVE_TABELA, FILIAL, TIPO_DOC, VALOR_AUTORIZADO) SELECT "
+            "NEXT VALUE FOR GEN_VALOR_UNITARIO_AUTORIZADO, N.CHAVE_TABELA, N.FILIAL, N.TIPO_DOC, N.VALOR FROM (SELECT "
+            "VB.CHAVE_TABELA, VB.FILIAL, VB.TIPO_DOC, CASE WHEN VB.TIPO_DOC = 'NFS' THEN (SELECT S.SERV_VALOR_T1C9 FROM "
+            "VEN_NFS_T1 S WHERE S.CHAVE_TABELA_T1C1 = VB.CHAVE_TABELA) ELSE (SELECT MAX(VI.VALOR_UNITARIO) FROM "
+            "VEN_ITENS VI WHERE VI.CHAVE_TABELA = VB.CHAVE_TABELA) END AS VALOR FROM VEN_BASIC VB WHERE "
+            "VB.CHAVE_TABELA = ?) N WHERE N.VALOR > COALESCE((SELECT MAX(A.VALOR_AUTORIZADO) FROM "
+            "VALOR_UNITARIO_AUTORIZADO A WHERE A.FILIAL = N.FILIAL AND A.TIPO_DOC = N.TIPO_DOC), 0)"),
+        transacao, { chaveTabela });
 }
 
 } // namespace pellurix

@@ -2,6 +2,9 @@
 
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/estoque/LimitesValorUnitario.h"
+
+#include <QSqlQuery>
 
 namespace pellurix {
 
@@ -32,6 +35,19 @@ void Grava_Status_NF(TDescTransacao& transacao, const QVariant& status, const Co
         valores << valor;
     }
     RodaSqlGenerico(sql + QLatin1Char(' ') + onde.sql, transacao, valores + onde.valores);
+    // An authorised note's unit values count for the alert thresholds from now on.
+    if (status.toString() == QLatin1String("100")) {
+        QList<qint64> chaves;
+        {
+            const TransacaoEmUso emUso(transacao);
+            QSqlQuery q
+                = Executa_Select(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_NF ") + onde.sql, onde.valores);
+            while (q.next())
+                chaves << q.value(0).toLongLong();
+        }
+        for (const qint64 chave : std::as_const(chaves))
+            Registra_Valor_Autorizado(transacao, chave);
+    }
 }
 
 void Grava_Status_NF(TDescTransacao& transacao, qint64 chaveTabela, const QVariant& status, const ColunasNF& outras)

@@ -37,7 +37,8 @@ DesfechoSefaz Desfecho_Inutilizacao(const QString& cStat);
 using ColunasNF = QList<std::pair<QString, QVariant>>;
 
 // Writes `status` (a null value writes NULL) and the columns given on the VEN_NF rows `onde` picks ("WHERE ..." with
-// its values), in the caller's unit of work. The column names come from code only.
+// its values), in the caller's unit of work. The column names come from code only. A note stored as authorised
+// ("100") keeps its highest unit value for the alert thresholds (Registra_Valor_Autorizado).
 void Grava_Status_NF(
     TDescTransacao& transacao, const QVariant& status, const Condicao& onde, const ColunasNF& outras = {});
 // The same for one note.

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace pellurix {
 
@@ -61,6 +62,21 @@ template <typename Janela> void destruir(QPointer<Janela>& ref)
         }
     }
     ref = nullptr;
+}
+
+// Painted before the work it announces goes on: a window just shown is drawn only once the window system has mapped
+// it, and the work that follows (a statement of a database upgrade) holds the event loop, leaving a black box for as
+// long as it runs. The events other than the user's are handled until the window is on screen, a quarter of a
+// second at most.
+void pintarJa(QWidget& janela)
+{
+    janela.repaint();
+    QElapsedTimer desde;
+    desde.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } while ((!janela.windowHandle() || !janela.windowHandle()->isExposed()) && desde.elapsed() < 250);
+    janela.repaint();
 }
 
 void centrarSobrePrincipal(QWidget* janela)
@@ -192,7 +208,7 @@ void Mostra_TEFAguardeProgres(const QString& mensagem, int maximo)
     janela->GaugeProgressAguarde->setMaximum(qMax(maximo, 0));
     janela->GaugeProgressAguarde->setValue(0);
     janela->show();
-    janela->repaint();
+    pintarJa(*janela);
 }
 
 void Atualiza_TEFAguardeProgres(const QString& mensagem, int posicao)
@@ -205,7 +221,7 @@ void Atualiza_TEFAguardeProgres(const QString& mensagem, int posicao)
         qBound(janela->GaugeProgressAguarde->minimum(), posicao, janela->GaugeProgressAguarde->maximum()));
     elevarJanela(*janela);
     janela->show();
-    janela->repaint();
+    pintarJa(*janela);
     QCoreApplication::processEvents();
 }
 

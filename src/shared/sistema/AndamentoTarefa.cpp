@@ -49,6 +49,14 @@ void AndamentoTarefa::avancar(int posicao)
         janelaAtual().atualizar(m_texto, posicao);
 }
 
+void AndamentoTarefa::avancar(int posicao, const QString& texto)
+{
+    m_texto = texto;
+    m_mostrado = posicao;
+    if (janelaAtual().atualizar)
+        janelaAtual().atualizar(m_texto, posicao);
+}
+
 void registrarJanelaAndamento(JanelaAndamento janela)
 {
     janelaRegistrada() = std::move(janela);

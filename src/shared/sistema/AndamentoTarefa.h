@@ -23,6 +23,8 @@ public:
     AndamentoTarefa(const AndamentoTarefa&) = delete;
     AndamentoTarefa& operator=(const AndamentoTarefa&) = delete;
     void avancar(int posicao);
+    // The position with a new text: told at once, whatever the position.
+    void avancar(int posicao, const QString& texto);
 
 private:
     QString m_texto;

@@ -6,17 +6,20 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/AndamentoTarefa.h"
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "shared/tests/estrutura/BancoVersao1.h"
 #include "shared/tests/estrutura/DescricaoEstrutura.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ContadoresDaConexao.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <tuple>
 
 namespace pellurix {
@@ -112,6 +115,31 @@ TEST_F(AtualizacaoBanco, AplicaOsPassosQueFaltamEmOrdemEGravaAVersaoDeCada)
 
 // A shop whose second branch was registered without its document sequences: the upgrade creates them, and the
 // sequences a branch already had keep their values.
+// The upgrading workstation's window says which step of how many runs and, statement by statement, how far the
+// upgrade is; it is told before each statement runs, and closed at the end.
+TEST_F(AtualizacaoBanco, AndamentoDizOPassoEOComandoAntesDeCadaUm)
+{
+    QStringList vistos;
+    definirJanelaAndamento({ [&](const QString& texto, int maximo) { vistos << QStringLiteral("%1/%2 %3").arg(0).arg(maximo).arg(texto); },
+        [&](const QString& texto, int posicao) { vistos << QStringLiteral("%1 %2").arg(posicao).arg(texto); },
+        [&] { vistos << QStringLiteral("fim"); } });
+    const std::vector<PassoAtualizacao> p = passos({ "ALTER TABLE FILIAIS ADD TESTE_A INTEGER;\n"
+                                                     "ALTER TABLE FILIAIS ADD TESTE_B INTEGER;\n"
+                                                     "ALTER TABLE FILIAIS ADD TESTE_C INTEGER;",
+        "CREATE SEQUENCE GEN_TESTE_ANDAMENTO;" });
+    const int v = p.front().versao;
+    const ResultadoAtualizacao r = Atualiza_Estrutura(p);
+    definirJanelaAndamento({});
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.erro.toStdString();
+    const QString versao = QStringLiteral("Atualizando o banco de dados para a versão %1 (passo %2");
+    EXPECT_EQ(vistos,
+        (QStringList { QStringLiteral("0/4 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2)"),
+            QStringLiteral("0 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2, comando 1 de 3)"),
+            QStringLiteral("1 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2, comando 2 de 3)"),
+            QStringLiteral("2 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2, comando 3 de 3)"),
+            QStringLiteral("3 ") + versao.arg(v + 1).arg(2) + QStringLiteral(" de 2)"), QStringLiteral("fim") }));
+}
+
 TEST_F(AtualizacaoBanco, FilialSemSequenciasGanhaAsSuasNaAtualizacao)
 {
     executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'LOJA 2', 'LOJA 2', 'S')",
@@ -332,41 +360,37 @@ TEST_F(AtualizacaoBanco, ChequesDeMesmoNumeroDepositadosEmDuasContasPerdemOVincu
 // installation gets from db/ today.
 class BancoVersao1 : public BancoTeste {
 protected:
-    // isql builds it as db/build_database.sh does, with the writes unforced (a scratch database).
+    // The statements of the step, planned on the database as the step finds it, whose subqueries (run once a row)
+    // walk an index in its order filtered by another index ("ORDER IX_... INDEX (...)"): the step's file, the
+    // statement and its plan.
+    static QStringList caminhadasDoPasso(const PassoAtualizacao& passo)
+    {
+        static const QRegularExpression kDados(QStringLiteral("^\\s*(UPDATE|INSERT|MERGE|DELETE|SELECT)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        QStringList achadas;
+        for (const QString& comando : Comandos_Do_Passo(passo.sql)) {
+            if (!kDados.match(comando).hasMatch())
+                continue;
+            QString plano;
+            try {
+                plano = teste::planoDoComando(comando);
+            } catch (const std::exception&) {
+                continue; // it names what an earlier statement of the step creates (a generator): planned then
+            }
+            QStringList planos = plano.split(QStringLiteral("PLAN "), Qt::SkipEmptyParts);
+            if (!planos.isEmpty())
+                planos.removeLast(); // the statement's own, run once
+            for (const QString& sub : std::as_const(planos))
+                if (sub.contains(QStringLiteral(" ORDER ")) && sub.contains(QStringLiteral("INDEX (")))
+                    achadas << passo.arquivo + QStringLiteral(": ") + comando.simplified().left(120)
+                            + QStringLiteral(" | PLAN ") + sub.simplified();
+        }
+        return achadas;
+    }
+
     void criar(const QString& arquivo)
     {
-        const auto isql = [](const QString& script) {
-            QProcess p;
-            p.setProcessChannelMode(QProcess::MergedChannels);
-            p.start(QStringLiteral("isql-fb"),
-                { QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
-                    QStringLiteral("-i"), script });
-            EXPECT_TRUE(p.waitForFinished(120000));
-            EXPECT_EQ(p.exitCode(), 0) << p.readAll().right(3000).toStdString();
-        };
-        const QString criacao = pasta(QStringLiteral("criar.sql"));
-        escrever(criacao,
-            QStringLiteral("SET SQL DIALECT 3;\nCREATE DATABASE '") + arquivo
-                + QStringLiteral("' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n"));
-        isql(criacao);
-        QProcess gfix;
-        gfix.start(QStringLiteral("gfix"),
-            { QStringLiteral("-write"), QStringLiteral("async"), arquivo, QStringLiteral("-user"),
-                QStringLiteral("SYSDBA") });
-        ASSERT_TRUE(gfix.waitForFinished(60000));
-        QFile congelado(QStringLiteral(PELLURIX_BANCO_VERSAO_1));
-        ASSERT_TRUE(congelado.open(QIODevice::ReadOnly)) << PELLURIX_BANCO_VERSAO_1;
-        const QString carga = pasta(QStringLiteral("versao1.sql"));
-        escrever(carga,
-            QStringLiteral("SET SQL DIALECT 3;\nSET NAMES UTF8;\nCONNECT '") + arquivo
-                + QStringLiteral("' USER 'SYSDBA';\n") + QString::fromUtf8(congelado.readAll()));
-        isql(carga);
-    }
-    void escrever(const QString& caminho, const QString& texto)
-    {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(texto.toUtf8());
+        ASSERT_EQ(teste::Cria_Banco_Versao_1(arquivo, pasta()).toStdString(), "");
     }
     void abrir(const QString& arquivo)
     {
@@ -399,6 +423,54 @@ TEST_F(BancoVersao1, MaisTodosOsPassosIgualAoBancoNovo)
     const QStringList alterado = Descreve_Estrutura(banco());
     const QString diferencas = Diferencas_Estrutura(novo, alterado);
     EXPECT_EQ(diferencas.count(QStringLiteral("\n  ")), 2 + 3) << diferencas.toStdString();
+}
+
+// Every step reads the tables it works on by their indexes, or once through: with four times the rows of each table
+// it reads at most about four times as many and fetches about four times the pages (a step that looks each row up
+// against every other does sixteen times the work, and a shop with years of data waits at its first start for
+// minutes). Nor does a statement look a row's match up walking one index from its top filtered by another (the
+// walk reads no row it passes over, so no count of rows shows it): its plan says so.
+TEST_F(BancoVersao1, CadaPassoLeNaProporcaoDasLinhas)
+{
+    struct Trabalho {
+        qint64 linhas = 0;
+        qint64 paginas = 0;
+    };
+    const int tamanhos[] = { 300, 1200 };
+    std::map<int, Trabalho> trabalho[2];
+    QStringList caminhadas;
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(tamanhos[k]);
+        const QString arquivo = pasta(QStringLiteral("LINHAS%1.FDB").arg(tamanhos[k]));
+        ASSERT_NO_FATAL_FAILURE(criar(arquivo));
+        ASSERT_NO_FATAL_FAILURE(abrir(arquivo));
+        const QStringList tabelas = teste::Povoa_Tabelas_Dos_Passos(tamanhos[k]);
+        const auto agora = [&tabelas] {
+            return Trabalho { teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas),
+                teste::paginasDaConexao() };
+        };
+        for (const PassoAtualizacao& passo : Passos_Atualizacao()) {
+            if (k == 0)
+                caminhadas += caminhadasDoPasso(passo);
+            const Trabalho antes = agora();
+            const ResultadoAtualizacao r = Atualiza_Estrutura({ passo });
+            ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": "
+                                                                    << r.erro.toStdString();
+            const Trabalho depois = agora();
+            trabalho[k][passo.versao] = { depois.linhas - antes.linhas, depois.paginas - antes.paginas };
+        }
+    }
+    EXPECT_TRUE(caminhadas.isEmpty()) << caminhadas.join(QLatin1Char('\n')).toStdString();
+    for (const auto& [versao, pequeno] : trabalho[0]) {
+        const Trabalho& grande = trabalho[1][versao];
+        EXPECT_LE(grande.linhas, 5 * pequeno.linhas + 100)
+            << "passo " << versao << ": " << pequeno.linhas << " linhas lidas com " << tamanhos[0] << ", "
+            << grande.linhas << " com " << tamanhos[1];
+        // A step's fixed work (its catalogue, a new index's pages) is part of both.
+        EXPECT_LE(grande.paginas, 6 * pequeno.paginas + 2000)
+            << "passo " << versao << ": " << pequeno.paginas << " páginas com " << tamanhos[0] << ", "
+            << grande.paginas << " com " << tamanhos[1];
+    }
 }
 
 } // namespace

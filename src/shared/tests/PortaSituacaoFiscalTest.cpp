@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 // A note's fiscal status has one door per family: the NF-e and NFC-e status through Grava_Status_NF, the NFS-e
-// record's through the driver that stores the municipality's answers. No other source writes it.
+// record's through the driver that stores the municipality's answers. No other source writes it, nor the highest
+// authorised unit values that follow it.
 namespace pellurix {
 namespace {
 
@@ -73,6 +74,9 @@ TEST(PortaSituacaoFiscal, SoAPortaDeCadaFamiliaGravaOStatusDaNota)
         { "VEN_NF", { QStringLiteral("STATUS_NF") }, { QStringLiteral("shared/fiscal/SituacaoNF.cpp") } },
         { "VEN_NFS_T1", { QStringLiteral("STATUS_T1C44"), QStringLiteral("CSTAT_T1C43") },
             { QStringLiteral("nfse/RetornoNFSe.cpp") } },
+        // The highest authorised unit values follow the authorisations: kept by the routine both doors call.
+        { "VALOR_UNITARIO_AUTORIZADO", { QStringLiteral("VALOR_AUTORIZADO") },
+            { QStringLiteral("shared/estoque/LimitesValorUnitario.cpp") } },
     };
     QStringList fora;
     int lidos = 0;

@@ -267,12 +267,36 @@ TEST(ProvedorBaseNFSe, CredenciaisFicamForaDosLogs)
         { "<Senha><![CDATA[a<b>c]]></Senha><Numero>7</Numero>", "a<b>c", "<Senha>***</Senha><Numero>7</Numero>" },
         { "usuario=joao&senha=s%40123&cidade=5300108", "s%40123", "usuario=joao&senha=***&cidade=5300108" },
         { "POST /ws?Password=xyz-9 HTTP/1.1", "xyz-9", "?Password=*** HTTP/1.1" },
+        { "{\"usuario\": \"u\", \"password\": \"x-10\"}", "x-10", "\"password\": \"***\"}" },
+        { "<m>&lt;Senha&gt;x-11&lt;/Senha&gt;&lt;Numero&gt;7&lt;/Numero&gt;</m>", "x-11",
+            "&lt;Senha&gt;***&lt;/Senha&gt;&lt;Numero&gt;7&lt;/Numero&gt;" },
+        { "GET https://usuario:x-12@ws.exemplo/nfse HTTP/1.1", "x-12", "https://usuario:***@ws.exemplo/nfse" },
+        { "--b\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\nx-13\r\n--b--", "x-13",
+            "name=\"password\"\r\n\r\n***\r\n--b--" },
+        { "<SenhaWeb>x-14</SenhaWeb><Numero>7</Numero>", "x-14", "<SenhaWeb>***</SenhaWeb><Numero>7</Numero>" },
+        { "<Token>x-15</Token><Numero>7</Numero>", "x-15", "<Token>***</Token><Numero>7</Numero>" },
     };
     for (const auto& f : formas) {
         const QString mascarado = MascararCredenciaisNFSe(QString::fromUtf8(f.texto));
         EXPECT_FALSE(mascarado.contains(QString::fromUtf8(f.segredo))) << f.texto;
         EXPECT_TRUE(mascarado.contains(QString::fromUtf8(f.fica))) << mascarado.toStdString();
     }
+
+    // The configured values themselves, whatever they travel under, in each spelling a request gives them.
+    const QStringList segredos { QStringLiteral("a\"b&c<d"), QStringLiteral("chave/99"), QString(), QStringLiteral(" ") };
+    const struct {
+        const char* texto;
+        const char* fica;
+    } valores[] = {
+        { "<Outro>a\"b&c<d</Outro>", "<Outro>***</Outro>" },
+        { "<Outro>a&quot;b&amp;c&lt;d</Outro>", "<Outro>***</Outro>" },
+        { "<m>&lt;Outro&gt;a&amp;quot;b&amp;amp;c&amp;lt;d&lt;/Outro&gt;</m>", "<m>&lt;Outro&gt;***&lt;/Outro&gt;</m>" },
+        { "{\"outro\": \"a\\\"b&c<d\"}", "{\"outro\": \"***\"}" },
+        { "codigo=chave%2F99&n=1", "codigo=***&n=1" },
+        { "<Chave>chave/99</Chave> <n>1</n>", "<Chave>***</Chave> <n>1</n>" },
+    };
+    for (const auto& v : valores)
+        EXPECT_EQ(MascararCredenciaisNFSe(QString::fromUtf8(v.texto), segredos), QString::fromUtf8(v.fica)) << v.texto;
 }
 
 } // namespace

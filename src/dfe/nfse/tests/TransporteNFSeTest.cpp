@@ -379,5 +379,34 @@ TEST_F(TransporteNFSeTest, VariantesMontamSeuPedido)
     }
 }
 
+// The configured password, keys and phrase stay out of the logs under any name and in any spelling the request and
+// the reply give them (a name no list knows, escaped, url-encoded), and the rest of the text stays.
+TEST_F(TransporteNFSeTest, SegredosConfiguradosFicamForaDosLogsPeloValor)
+{
+    const auto peer = servidor();
+    TEmitenteConfNFSe& emitente = componente.Conf.Geral.Emitente;
+    emitente.WSSenha = QStringLiteral("p&ss-1");
+    emitente.WSChaveAcesso = QStringLiteral("chave-de-acesso-2");
+    emitente.WSChaveAutoriz = QStringLiteral("autoriz 3");
+    emitente.WSFraseSecr = QStringLiteral("frase/secreta@4");
+    peer->responder({ 200, transpEnvelope("<R><Eco>chave-de-acesso-2</Eco><Numero>15</Numero></R>") });
+    TranspVariante<TDfxNFSeXWebserviceNoSoap>(componente, geral, QStringLiteral("text/xml"), peer->url())
+        .Chamar(QStringLiteral("<m><Credencial>p&amp;ss-1</Credencial><Acesso>chave-de-acesso-2</Acesso>"
+                               "<Url>https://ws.exemplo/?k=autoriz%203&amp;f=frase%2Fsecreta%404</Url>"
+                               "<Numero>14</Numero></m>"));
+    const QStringList arquivos = QDir(componente.Pasta()).entryList(QDir::Files);
+    ASSERT_FALSE(arquivos.isEmpty());
+    QByteArray todos;
+    for (const QString& nome : arquivos) {
+        QFile arquivo(QDir(componente.Pasta()).filePath(nome));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        todos += arquivo.readAll();
+    }
+    for (const char* segredo : { "p&amp;ss-1", "chave-de-acesso-2", "autoriz%203", "frase%2Fsecreta%404" })
+        EXPECT_FALSE(todos.contains(segredo)) << segredo;
+    EXPECT_TRUE(todos.contains("<Credencial>***</Credencial>")) << todos.toStdString();
+    EXPECT_TRUE(todos.contains("<Numero>14</Numero>") && todos.contains("<Numero>15</Numero>"));
+}
+
 } // namespace
 } // namespace pellurix::dfe::nfse

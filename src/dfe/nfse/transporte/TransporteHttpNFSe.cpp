@@ -452,7 +452,9 @@ void TDfxNFSeXWebserviceHttp::SalvarLog(const QString& sufixo, bool soap, TForma
     const QString nome = PrefixoDosArquivos() + QLatin1Char('-') + sufixo + (soap ? QStringLiteral("-soap") : QString())
         + ExtensaoDoFormato(formato);
     // Logs are read by people and kept: no password or key goes into them.
-    QString texto = MascararCredenciaisNFSe(conteudo);
+    const TEmitenteConfNFSe& emitente = m_componente.Configuracoes().Geral.Emitente;
+    QString texto = MascararCredenciaisNFSe(conteudo,
+        { emitente.WSSenha, emitente.WSChaveAcesso, emitente.WSChaveAutoriz, emitente.WSFraseSecr });
     if (formato == tfaXml) {
         if (!declaraUTF8(texto.left(50).toUtf8()))
             texto = semDeclaracaoInicialXml(texto);

@@ -1,6 +1,10 @@
 #include "finance/cash/DemonstrativoCaixa.h"
+#include "finance/cash/FechamentoCaixa.h"
 #include "finance/cash/tests/CaixaTeste.h"
+#include "shared/caixa/DiaDeCaixa.h"
+#include "shared/data/Transacao.h"
 #include "testsupport/ContadoresDaConexao.h"
+#include "testsupport/ReplicaLinhas.h"
 
 namespace pellurix {
 namespace {
@@ -238,6 +242,74 @@ TEST_F(Demonstrativo, NotasDeServicoLidasSoAsDoDia)
     const qint64 antes = teste::linhasDaConexao(notas, teste::ContadorDeLinhas::Lidas);
     EXPECT_EQ(demonstrativos(), doDia);
     EXPECT_LT(teste::linhasDaConexao(notas, teste::ContadorDeLinhas::Lidas) - antes, 20);
+}
+
+// More than a year of days like this one before it (sales with their plan lines, a closed service order, receipts,
+// payments, the till's movements): the day's statement, summarised and detailed, and its closing balance read that
+// day's rows through their indexes, and show what they showed without the history.
+TEST_F(Demonstrativo, UmDiaLidoSoNoSeuDiaComUmAnoAntes)
+{
+    vendasDoDia();
+    venda(10, "OS", "OS01-1", "01", "80.00", "0", { { 1, "80.00" } });
+    executarSql({ "UPDATE VEN_BASIC SET DATA_EMISSAO = '2024-03-01' WHERE CHAVE_TABELA = 10" });
+    const DiaDeCaixa dia { parametros().inicio, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const auto doDia = [&] {
+        return linhas(EmitirRelatorioCaixaToDataSet(parametros()))
+            + linhas(EmitirRelatorioCaixaToDataSet(parametros("LOJA", false)))
+            << DemonstrativoCaixa::rotulo(Saldo_Dia_Caixa(dia));
+    };
+    const QStringList semHistorico = doDia();
+    ASSERT_TRUE(semHistorico.filter(QStringLiteral("OS01-1")).size() == 1);
+
+    {
+        // 400 days before it, each a copy of it.
+        UnidadeDeTrabalho u;
+        const QString menosDias = QStringLiteral("DATEADD(-I DAY TO M.%1)");
+        const auto comDias = [&](QHash<QString, QString> trocas, std::initializer_list<const char*> datas) {
+            for (const char* data : datas)
+                trocas.insert(QString::fromLatin1(data), menosDias.arg(QLatin1String(data)));
+            return trocas;
+        };
+        const QString chave = QStringLiteral("M.CHAVE_TABELA + I * 100");
+        teste::Replica_Linhas({ QStringLiteral("VEN_BASIC"), QStringLiteral("1 = 1"),
+                                  comDias({ { QStringLiteral("CHAVE_TABELA"), chave },
+                                              { QStringLiteral("NR_PED_ORC_OS"),
+                                                  QStringLiteral("M.NR_PED_ORC_OS || '/' || I") } },
+                                      { "DATA_EMISSAO", "DATA_FECHAMENTO", "DATA_QUITACAO" }) },
+            400, u);
+        teste::Replica_Linhas({ QStringLiteral("VEN_PLANO"), QStringLiteral("1 = 1"),
+                                  { { QStringLiteral("CHAVE_TABELA"), chave } } },
+            400, u);
+        teste::Replica_Linhas({ QStringLiteral("DUP_REC"), QStringLiteral("1 = 1"),
+                                  comDias({ { QStringLiteral("ORDEM"), QStringLiteral("M.ORDEM + I * 100") },
+                                              { QStringLiteral("NUMERO_DUPLIC"),
+                                                  QStringLiteral("M.NUMERO_DUPLIC || '/' || I") } },
+                                      { "DATA_PAGAMENTO" }) },
+            400, u);
+        const QString chavePagar = QStringLiteral("M.CHAVE_DUP_PAG + I * 100");
+        teste::Replica_Linhas({ QStringLiteral("DUP_PAG"), QStringLiteral("1 = 1"),
+                                  comDias({ { QStringLiteral("CHAVE_DUP_PAG"), chavePagar } }, { "DATA_PAGAMENTO" }) },
+            400, u);
+        teste::Replica_Linhas({ QStringLiteral("DUP_PAG_TIPO_PGTO"), QStringLiteral("1 = 1"),
+                                  { { QStringLiteral("CHAVE_DUP_PAG"), chavePagar } } },
+            400, u);
+        teste::Replica_Linhas({ QStringLiteral("CAIXA"), QStringLiteral("1 = 1"),
+                                  comDias({ { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("M.CHAVE_CAIXA + I * 100") } },
+                                      { "DATA" }) },
+            400, u);
+        u.commit();
+    }
+    const QStringList tabelas { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_PLANO"), QStringLiteral("DUP_REC"),
+        QStringLiteral("DUP_PAG"), QStringLiteral("DUP_PAG_TIPO_PGTO"), QStringLiteral("CAIXA") };
+    const qint64 antes = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
+    EXPECT_EQ(doDia(), semHistorico);
+    // The day holds 4 documents with 6 plan lines, 3 receipts, 2 payments and 6 movements, read a few times over.
+    EXPECT_LT(teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas) - antes, 300);
+    // Nor walks an index holding the branch's whole history beside the day's (no row read, so counted above); the
+    // plan list and the accounts are small tables.
+    EXPECT_EQ(teste::planosQueLeemOHistorico(teste::planosDaConexao(),
+                  { QStringLiteral("PG"), QStringLiteral("T"), QStringLiteral("CONFIG"), QStringLiteral("AB_CAIX") }),
+        QStringList());
 }
 
 } // namespace

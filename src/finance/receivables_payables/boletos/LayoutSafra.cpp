@@ -8,6 +8,9 @@ namespace pellurix {
 namespace {
 using enum TipoCampoRemessa;
 
+// The bank's name as Safra's layout spells it in the header (the slip prints the short name).
+const QString kNomeBancoRemessa = QStringLiteral("BANCO SAFRA");
+
 class LayoutSafra final : public LayoutRemessa {
 public:
     int largura() const override { return 400; }
@@ -40,7 +43,7 @@ RegistroRemessa Safra_Header(const ContextoRemessa& ctx)
         campo(12, 19, Txt, QStringLiteral("COBRANCA")), campo(20, 26, Txt, {}),
         campo(27, 40, Num, Ajusta_Numero(ctx.config.codigoEmpresa, 14)), campo(41, 46, Txt, {}),
         campo(47, 76, Txt, ctx.config.empresaNome.left(30)), campo(77, 79, Num, kSafra),
-        campo(80, 90, Txt, ctx.banco.nome), campo(91, 94, Txt, {}),
+        campo(80, 90, Txt, kNomeBancoRemessa), campo(91, 94, Txt, {}),
         campo(95, 100, Txt, ctx.agora.date().toString(QStringLiteral("ddMMyy"))), campo(101, 391, Txt, {}),
         campo(392, 394, Num, Ajusta_Numero(QString::number(ctx.numeroRemessa), 3)),
         campo(395, 400, Num, QStringLiteral("000001")) };

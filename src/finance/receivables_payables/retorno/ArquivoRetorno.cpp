@@ -48,6 +48,9 @@ ArquivoRetorno Le_Arquivo_Retorno(const QString& caminho, int primeiraOrdem)
     ArquivoRetorno arquivo;
     arquivo.caminho = caminho;
     for (int i = 0; i < linhas.size(); ++i) {
+        // A line that carries nothing (a line end too many, blanks) is no record and is passed over.
+        if (linhas.at(i).trimmed().isEmpty())
+            continue;
         if (linhas.at(i).size() != kTamanhoRegistro)
             recusa(caminho, i + 1,
                 QStringLiteral("o registro tem ") + QString::number(linhas.at(i).size())

@@ -3,6 +3,9 @@
 #include "finance/receivables_payables/ContasVencidasCliente.h"
 
 #include "finance/receivables_payables/tests/ReceberTeste.h"
+#include "shared/data/Transacao.h"
+#include "testsupport/ContadoresDaConexao.h"
+#include "testsupport/ReplicaLinhas.h"
 
 namespace pellurix {
 namespace {
@@ -67,6 +70,44 @@ TEST_F(JurosEVencidas, NomeDoClienteNaConsulta)
     EXPECT_TRUE(Consulta_Duplicatas_Receber(f).isEmpty());
     f.historico = QStringLiteral("END");
     EXPECT_EQ(Consulta_Duplicatas_Receber(f).size(), 4) << "the history search ignores the invoiced flag";
+}
+
+// Over more than a year of receivables, the consultation's first list (due within 30 days either side of today) and
+// its list of the settled ones read the receivables of their period through an index, not every one ever written.
+TEST_F(JurosEVencidas, ConsultaLeSoAsDuplicatasDoPeriodo)
+{
+    duplicata(1, "R1", "10.00");
+    {
+        // One a day back to two years ago, every other one settled the day it fell due.
+        UnidadeDeTrabalho u;
+        teste::Replica_Linhas({ QStringLiteral("DUP_REC"), QStringLiteral("M.ORDEM = 1"),
+                                  { { QStringLiteral("ORDEM"), QStringLiteral("M.ORDEM + I") },
+                                      { QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("'R' || (1 + I)") },
+                                      { QStringLiteral("DATA_VENCIMENTO"),
+                                          QStringLiteral("DATEADD(-I DAY TO M.DATA_VENCIMENTO)") },
+                                      { QStringLiteral("SITUACAO"), QStringLiteral("IIF(MOD(I, 2) = 0, 'Q', 'A')") },
+                                      { QStringLiteral("DATA_PAGAMENTO"),
+                                          QStringLiteral("IIF(MOD(I, 2) = 0, DATEADD(-I DAY TO M.DATA_VENCIMENTO), "
+                                                         "NULL)") } } },
+            730, u);
+        u.commit();
+    }
+    const QStringList duplicatas { QStringLiteral("DUP_REC") };
+    const auto lidas = [&duplicatas](const FiltroDuplicatasReceber& f, qsizetype& listadas) {
+        const qint64 antes = teste::linhasDaConexao(duplicatas, teste::ContadorDeLinhas::Lidas);
+        listadas = Consulta_Duplicatas_Receber(f).size();
+        return teste::linhasDaConexao(duplicatas, teste::ContadorDeLinhas::Lidas) - antes;
+    };
+    qsizetype listadas = 0;
+    EXPECT_LE(lidas(Filtro_Padrao_Duplicatas_Receber(), listadas), 40);
+    EXPECT_EQ(listadas, 13) << "the open ones of 01/03 and the 24 days before it, down to 06/02";
+    FiltroDuplicatasReceber quitadas = Filtro_Padrao_Duplicatas_Receber();
+    quitadas.status = FiltroDuplicatasReceber::Status::Quitadas;
+    EXPECT_LE(lidas(quitadas, listadas), 40);
+    EXPECT_EQ(listadas, 12);
+    // Nor walks an index holding the branch's whole history beside the period's (no row read, so counted above).
+    EXPECT_EQ(teste::planosQueLeemOHistorico(teste::planosDaConexao(), { QStringLiteral("F"), QStringLiteral("P") }),
+        QStringList());
 }
 
 // The overdue check before a sale: which clients and documents are looked at, the display's rows and total line,

@@ -3,12 +3,14 @@
 #include "registry/people_fiscal_finance/forms/TF_Cons_Clientes.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ContadoresDaConexao.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 
 namespace pellurix {
 namespace {
@@ -82,6 +84,32 @@ TEST_F(ConsultaClientes, BuscaEFiltro)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(consulta.Edit_Consultar_Grid, &enter);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Nada encontrado com este parametro !")));
+}
+
+// The filter by the beginning of the name or of the CPF/CNPJ finds its clients through the column's index, whatever
+// the size of the register; a "%" typed stays a wildcard.
+TEST_F(ConsultaClientes, FiltroPeloComecoAchadoPeloIndice)
+{
+    const struct {
+        int coluna;
+        const char* texto;
+        const char* indice;
+    } casos[] = {
+        { 0, "ANA", "IX_CLIENTES_NOME" },
+        { 0, "ANA%SOUZA", "IX_CLIENTES_NOME" },
+        { 2, "123", "IX_CLIENTES_CGC_CPF" },
+    };
+    for (const auto& caso : casos) {
+        const PassoBusca passo = Filtro_Clientes(QString::fromUtf8(caso.texto), caso.coluna, false, true, QString());
+        const QString plano = teste::planoDoComando(passo.sql);
+        EXPECT_TRUE(plano.contains(QStringLiteral("C INDEX (") + QLatin1String(caso.indice)))
+            << caso.texto << ": " << plano.toStdString();
+    }
+    const PassoBusca curinga = Filtro_Clientes(QStringLiteral("ANA%SOUZA"), 0, false, true, QString());
+    QSqlQuery q = Executa_Select(curinga.sql, curinga.valores);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(QStringLiteral("NOME")).toString(), QStringLiteral("ANA MARIA SOUZA"));
+    EXPECT_FALSE(q.next());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ContadoresDaConexao.h"
 
 namespace pellurix {
 namespace {
@@ -52,6 +53,7 @@ TEST_F(ConsultaProdutosSql, CadaOpcaoAchaOQueODigitadoPede)
         { Opcao::Nome, "CERV GELAD", true, false, "" }, // no name begins so
         { Opcao::Nome, "CERVEJA GEL", true, false, "T1" }, { Opcao::Nome, "GELADA", false, false, "T1 T2" },
         { Opcao::Nome, "GELADA", true, false, "T2" }, { Opcao::Nome, "100%", false, false, "T3" }, // "%" is literal
+        { Opcao::Nome, "SUCO 100%", true, false, "T3" }, { Opcao::Nome, "SUCO 10_", true, false, "" },
         { Opcao::Nome, "D'AGUA", false, false, "T5" }, // an apostrophe is only a character
         { Opcao::Nome, "CE", false, false, "(vazia)" }, // under the least length while typing
         { Opcao::Nome, "CE", false, true, "T1 T2" }, // Filtrar takes any length
@@ -71,6 +73,29 @@ TEST_F(ConsultaProdutosSql, CadaOpcaoAchaOQueODigitadoPede)
         pedido.iniciais = caso.iniciais;
         pedido.qualquerTamanho = caso.filtrar;
         EXPECT_EQ(achados(pedido), QString::fromUtf8(caso.esperado)) << caso.texto;
+    }
+}
+
+// A search by the initials finds its products through the column's index, whatever the size of the register.
+TEST_F(ConsultaProdutosSql, IniciaisAchadasPeloIndiceDaColuna)
+{
+    const struct {
+        Opcao opcao;
+        const char* texto;
+        const char* indice;
+    } casos[] = {
+        { Opcao::Nome, "CERVEJA", "IX_PRODUTOS_NOME" },
+        { Opcao::Nome, "CERVEJA GEL", "IX_PRODUTOS_NOME" },
+        { Opcao::Fabricante, "F3", "IX_PRODUTOS_CODIGO_FABRICANTE" },
+    };
+    for (const auto& caso : casos) {
+        PedidoConsultaProdutos pedido;
+        pedido.opcao = caso.opcao;
+        pedido.texto = QString::fromUtf8(caso.texto);
+        pedido.iniciais = true;
+        const QString plano = teste::planoDoComando(Monta_Consulta_Produtos(pedido).sql);
+        EXPECT_TRUE(plano.contains(QStringLiteral("P INDEX (") + QLatin1String(caso.indice)))
+            << caso.texto << ": " << plano.toStdString();
     }
 }
 

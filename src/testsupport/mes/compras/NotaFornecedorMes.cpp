@@ -244,12 +244,26 @@ NotaFornecedorMes Emite_Nota_Fornecedor(const PedidoNotaFornecedor& pedido, cons
     const QByteArray recebimento
         = QDateTime(nfe.Ide.dEmi.date(), QTime(7, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
         + "-03:00";
+    const QByteArray nProt = QByteArray::number(135000000000000LL + nfe.Ide.nNF);
+    const QByteArray protocolo = "<protNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infProt Id=\"ID"
+        + nProt + "\"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>" + nota.chave.toLatin1()
+        + "</chNFe><dhRecbto>" + recebimento + "</dhRecbto><nProt>" + nProt + "</nProt><digVal>"
+        + digest.captured(1).toLatin1()
+        + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+    // Signed as the authority signs its protocol; the scenario's one test CA stands behind both signers.
+    QByteArray protocoloAssinado;
+    try {
+        protocoloAssinado = assinador.Assinar(protocolo, QStringLiteral("protNFe"), QStringLiteral("infProt"));
+    } catch (const std::exception& falha) {
+        nota.erro = QStringLiteral("A assinatura do protocolo da nota do fornecedor falhou: ")
+            + QString::fromUtf8(falha.what());
+        return nota;
+    }
+    if (protocoloAssinado.startsWith("<?xml"))
+        protocoloAssinado = protocoloAssinado.mid(protocoloAssinado.indexOf("?>") + 2);
     nota.xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
                "versao=\"4.00\">"
-        + assinado + "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>"
-        + nota.chave.toLatin1() + "</chNFe><dhRecbto>" + recebimento + "</dhRecbto><nProt>"
-        + QByteArray::number(135000000000000LL + nfe.Ide.nNF) + "</nProt><digVal>" + digest.captured(1).toLatin1()
-        + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+        + assinado + protocoloAssinado + "</nfeProc>";
     return nota;
 }
 

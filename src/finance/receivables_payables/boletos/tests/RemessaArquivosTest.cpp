@@ -187,7 +187,7 @@ TEST_F(RemessaArquivos, SafraCnab400CampoACampoEContador)
     conferirLinha(l[0],
         { { 1, 1, 'N', "0" }, { 2, 2, 'N', "1" }, { 3, 9, 'T', "REMESSA" }, { 10, 11, 'N', "01" },
             { 12, 19, 'T', "COBRANCA" }, { 20, 26, 'T', "" }, { 27, 40, 'N', "98765" }, { 41, 46, 'T', "" },
-            { 47, 76, 'T', kEmpresa }, { 77, 79, 'N', "422" }, { 80, 90, 'T', "SAFRA" }, { 91, 94, 'T', "" },
+            { 47, 76, 'T', kEmpresa }, { 77, 79, 'N', "422" }, { 80, 90, 'T', "BANCO SAFRA" }, { 91, 94, 'T', "" },
             { 95, 100, 'T', "050324" }, { 101, 391, 'T', "" }, { 392, 394, 'N', "1" }, { 395, 400, 'N', "000001" } },
         400, "header");
     const std::string nosso = std::string("00000041") + dvSafra("00000041");

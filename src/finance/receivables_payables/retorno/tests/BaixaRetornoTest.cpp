@@ -553,13 +553,22 @@ TEST_F(BaixaRetorno, FimDeArquivoDataRuimEVendaQuitada)
         "UPDATE DUP_REC SET VALOR_RECEBIDO = 0", "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 97 WHERE ORDEM IN (1, 5)",
         "UPDATE DUP_REC SET SITUACAO = 'Q' WHERE ORDEM = 5",
         "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 98 WHERE ORDEM IN (3, 4)" });
-    for (const QByteArray& fim : { QByteArray("\x1a"), QByteArray("\x1a\r\n") }) {
-        SCOPED_TRACE(fim.size());
-        const QString caminho = gravado(arquivoCinco());
+    // The end-of-file byte, and lines that carry nothing (a line end too many after the trailer, blanks between
+    // records): no records, passed over.
+    const struct {
+        int vazia; // where an empty line goes among the records, -1 none
+        QByteArray fim; // written after the last line end
+    } finais[] = { { -1, "\x1a" }, { -1, "\x1a\r\n" }, { -1, "\r\n" }, { -1, "\r\n  \r\n\r\n" }, { 3, "" } };
+    for (const auto& f : finais) {
+        SCOPED_TRACE(f.fim.toHex().toStdString() + " " + std::to_string(f.vazia));
+        QStringList linhas = arquivoCinco();
+        if (f.vazia >= 0)
+            linhas.insert(f.vazia, QString());
+        const QString caminho = gravado(linhas);
         {
             QFile arquivo(caminho);
             ASSERT_TRUE(arquivo.open(QIODevice::Append));
-            arquivo.write(fim);
+            arquivo.write(f.fim);
         }
         EXPECT_EQ(processa(caminho, { RespSim, RespOK }).baixadas, 3);
         executarSql({ "DELETE FROM MOV_BANC", "UPDATE DUP_REC SET SITUACAO = 'A' WHERE ORDEM IN (1, 2, 3)",

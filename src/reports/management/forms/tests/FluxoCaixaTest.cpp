@@ -1,5 +1,6 @@
 #include "reports/management/forms/TF_Di_FluxoCaixa.h"
 #include "reports/management/forms/tests/ApoioGerenciais.h"
+#include "testsupport/ContadoresDaConexao.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -240,6 +241,16 @@ TEST_F(FluxoCaixaTest, CadaVendaUmaVezEOBancoEOsPagamentosNoRealizado)
     };
     EXPECT_EQ(linha(f.receitas, QStringLiteral("RECEBIMENTO BOLETOS")).realizado[3], d("80"));
     EXPECT_EQ(linha(f.despesas, QStringLiteral("FORNECEDORES")).realizado[3], d("66"));
+}
+
+// Six months of every account are read by their dates, and a bank debit's payment by the debit it links: neither a
+// movement nor a payment line of the rest of the history is passed over (the accounts are a small table).
+TEST_F(FluxoCaixaTest, MesesLidosPelasDatasSemPassarOHistorico)
+{
+    QStringList planos;
+    for (const ConsultaRelatorio& c : Consultas_Fluxo_Caixa(QStringLiteral("11/2025")))
+        planos << ::pellurix::teste::planoDoComando(c.sql);
+    EXPECT_EQ(::pellurix::teste::planosQueLeemOHistorico(planos, { QStringLiteral("C") }), QStringList());
 }
 
 TEST_F(FluxoCaixaTest, TelaPreencheMesesMostraAuditaEExporta)

@@ -1,0 +1,16 @@
+-- Data: the highest unit value each branch had authorised per document type, read once from the history (ships no
+-- rows; the shop's own values): from here on each note authorised above it adds its own. One pass over the
+-- authorised notes, each joined to its items by their key.
+INSERT INTO VALOR_UNITARIO_AUTORIZADO (CHAVE, CHAVE_TABELA, FILIAL, TIPO_DOC, VALOR_AUTORIZADO)
+  SELECT NEXT VALUE FOR GEN_VALOR_UNITARIO_AUTORIZADO, NULL, M.FILIAL, M.TIPO_DOC, M.VALOR FROM (
+    SELECT VB.FILIAL, VB.TIPO_DOC, MAX(VI.VALOR_UNITARIO) AS VALOR FROM VEN_NF VN
+      JOIN VEN_BASIC VB ON VB.CHAVE_TABELA = VN.CHAVE_TABELA
+      JOIN VEN_ITENS VI ON VI.CHAVE_TABELA = VN.CHAVE_TABELA
+      WHERE VN.STATUS_NF = '100' AND VB.TIPO_DOC IN ('NFC', 'NF')
+      GROUP BY VB.FILIAL, VB.TIPO_DOC
+    UNION ALL
+    SELECT VB.FILIAL, VB.TIPO_DOC, MAX(VN.SERV_VALOR_T1C9) FROM VEN_NFS_T1 VN
+      JOIN VEN_BASIC VB ON VB.CHAVE_TABELA = VN.CHAVE_TABELA_T1C1
+      WHERE VN.STATUS_T1C44 = 'A' AND VB.TIPO_DOC = 'NFS'
+      GROUP BY VB.FILIAL, VB.TIPO_DOC) M
+  WHERE M.VALOR IS NOT NULL;
