@@ -6,6 +6,7 @@
 #include "dfe/nfe/modelo/NFe.h"
 #include "dfe/nfe/tabelas/ConversaoNFe.h"
 #include "nfe/emission/PreenchimentoNF.h"
+#include "nfe/entry/MomentosNF.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -16,8 +17,6 @@
 #include "shared/texto/Texto.h"
 #include "shared/texto/Utf8.h"
 
-#include <algorithm>
-
 // The header groups: identification with the referenced documents and the XML download party, issuer and
 // recipient.
 namespace pellurix::nfe {
@@ -25,14 +24,6 @@ namespace {
 using namespace dfe;
 using namespace dfe::nfe;
 
-
-// The date with the time the clocks of the issuer's state show now, whatever the workstation's zone; never after
-// that state's now (late in its evening a workstation in another zone already stores the next day).
-QDateTime comHoraAtual(const PreenchimentoNF& p, const QDate& data)
-{
-    const QDateTime agoraNaUF = dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed());
-    return std::min(QDateTime(data, agoraNaUF.time()), agoraNaUF);
-}
 
 QString naturezaOperacao(const PreenchimentoNF& p)
 {
@@ -79,17 +70,14 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
     ide.serie
         = InteiroExigido(Digitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-SerieNF")).trimmed()),
             QStringLiteral("serie_B07"));
-    const QDate emissaoGuardada = basic.data(QStringLiteral("DATA_EMISSAO"));
-    ide.dEmi = comHoraAtual(p, emissaoGuardada);
-    // The goods leave on the exit date at the exit time typed, or at the emission's time without one; never before
-    // the emission (an older NF stored midnight for no time typed). An exit on the stored emission day is on the
-    // emission's own day, even where the state's clock still shows the day before.
-    const QDate saida = nf.data(QStringLiteral("DATA_SAIDA"));
-    if (saida.isValid()) {
-        const QTime hora = nf.hora(QStringLiteral("HORA_SAIDA_ENTRADA"));
-        const QDate dia = saida == emissaoGuardada ? ide.dEmi.date() : saida;
-        ide.dSaiEnt = std::max(QDateTime(dia, hora.isValid() ? hora : ide.dEmi.time()), ide.dEmi);
-    }
+    // Dated by the issuer state's clock; the exit as the screens told the user it would go (an older NF stored
+    // midnight for no time typed, which never puts the exit before the emission).
+    const MomentosNF momentos = Momentos_NF(basic.data(QStringLiteral("DATA_EMISSAO")),
+        nf.data(QStringLiteral("DATA_SAIDA")), nf.hora(QStringLiteral("HORA_SAIDA_ENTRADA")),
+        dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed()));
+    ide.dEmi = momentos.emissao;
+    if (momentos.saida.isValid())
+        ide.dSaiEnt = momentos.saida;
     ide.tpNF = Converte(StrToTpNF, Operacao_Para_tpNF(nf.txt(QStringLiteral("OPERACAO")).trimmed()));
 
     const QString cfop = p.conjuntos.itens.isEmpty()

@@ -23,6 +23,7 @@
 #include "shared/seguranca/Acesso.h"
 #include "shared/seguranca/JanelasAcesso.h"
 #include "shared/forms/Espera.h"
+#include "shell/forms/VigiaTelaCheia.h"
 #include "shell/forms/janelas/Janelas.h"
 #include "shell/logon/Logon.h"
 #include "shell/menu/ProgramasExternos.h"
@@ -190,6 +191,16 @@ TF_Menu_Pellurix::TF_Menu_Pellurix(QWidget* pai)
     registrarRotinas();
     montarMenus();
     montarBarra();
+    m_telaCheia = std::make_unique<VigiaTelaCheia>(nullptr, [this](bool ocupada) {
+        if (!ocupada) {
+            Restaura_Menu_E_Barra();
+            return;
+        }
+        AtivarTeclasAtalhoMenu(false);
+        BarraFerramentas->hide();
+        menuBar()->hide();
+        LbDadosQuorvane->hide();
+    });
     ContextoComandos contexto;
     contexto.encolherBarra = [this](const QString& modo) { MinimizarMaximizar_BarFer(modo); };
     Define_Contexto_Comandos(contexto);
@@ -651,6 +662,11 @@ void TF_Menu_Pellurix::Restaura_Menu_E_Barra()
     BarraFerramentas->show();
     LbDadosQuorvane->show();
     AtivarTeclasAtalhoMenu(true);
+}
+
+void TF_Menu_Pellurix::Define_Documentos_Tela_Cheia(QList<const QMetaObject*> documentos)
+{
+    m_telaCheia->definirDocumentos(std::move(documentos));
 }
 
 void TF_Menu_Pellurix::ativarJanelaVizinha(bool proxima)

@@ -23,17 +23,20 @@
 #include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shell/forms/ProgramaPrincipal.h"
+#include "shell/forms/TF_Menu_Pellurix.h"
 #include "shell/logon/forms/TF_Senha.h"
 #include "testsupport/janelas/JanelaAtiva.h"
 #include "testsupport/sefaz/SefazTeste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
@@ -42,6 +45,8 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace pellurix {
 
@@ -253,6 +258,46 @@ std::unique_ptr<teste::SefazTeste> InstalacaoNova::prepararSefaz()
             certificados.arquivo(QStringLiteral("ca.pem"))));
     }();
     return sefaz;
+}
+
+void InstalacaoNova::configurarNFSe()
+{
+    TF_ConfigPrincipal tela;
+    ASSERT_TRUE(mostrarAtiva(tela));
+    definirControle(tela, "cbRegime", QStringLiteral("1 - Microempresa Municipal"));
+    definirControle(tela, "edSerieNFSe", QStringLiteral("1"));
+    definirControle(tela, "cbAmbienteNFSe", QStringLiteral("Homologação"));
+    definirControle(tela, "cbCNAE", QStringLiteral("9511800"));
+    definirControle(tela, "cbRamoServico", QStringLiteral("14.01"));
+    definirControle(tela, "edCodTribMun", QStringLiteral("140100"));
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QTest::mouseClick(tela.BtnOK, Qt::LeftButton);
+    ASSERT_FALSE(tela.isVisible()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+}
+
+std::unique_ptr<TF_Menu_Pellurix> abrirJanelaPrincipal()
+{
+    auto menu = std::make_unique<TF_Menu_Pellurix>();
+    Liga_Documentos_Tela_Cheia(*menu);
+    menu->show();
+    QApplication::processEvents();
+    return menu;
+}
+
+QToolButton* botaoBarra(TF_Menu_Pellurix& menu, const char* comando)
+{
+    return qobject_cast<QToolButton*>(menu.barraFerramentas()->widgetForAction(menu.acao(QLatin1String(comando))));
+}
+
+bool menuLivre(TF_Menu_Pellurix& menu)
+{
+    const bool barra = menu.menuBar()->isVisible();
+    const bool ferramentas = menu.barraFerramentas()->isVisible();
+    const bool atalho = menu.acao(QStringLiteral("MI_Inv_Venda"))->shortcut() == QKeySequence(QStringLiteral("Ctrl+F5"));
+    EXPECT_EQ(barra, ferramentas);
+    EXPECT_EQ(barra, atalho);
+    return barra && ferramentas && atalho;
 }
 
 QPushButton* botao(QWidget& janela, const QString& legenda)

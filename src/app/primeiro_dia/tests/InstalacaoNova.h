@@ -10,6 +10,7 @@
 class QDate;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 // A new installation made by the program's own installer, with the demo data as shipped, started as the
@@ -19,6 +20,7 @@ namespace pellurix {
 
 class TF_ConfigPrincipal;
 class TF_DadosCad;
+class TF_Menu_Pellurix;
 namespace teste {
 class SefazTeste;
 }
@@ -46,6 +48,9 @@ protected:
     // The tax-authority double on loopback, set up as the README says: the company's certificate in "Certificados",
     // the services table pointing at the double, its authority trusted in ConfigIB.ini (nullptr when it failed).
     std::unique_ptr<teste::SefazTeste> prepararSefaz();
+    // The tab "NFS-e" filled as the README says (regime, series, environment and the branch's service codes typed, the
+    // lists not being installed), so the NFS-e screen opens.
+    void configurarNFSe();
 
     std::unique_ptr<TF_DadosCad> m_dados;
     QTimer m_vigia;
@@ -74,6 +79,14 @@ template <class Janela> Janela* janelaAberta()
             return aberta;
     return nullptr;
 }
+
+// The main window as the program shows it after the logon, with the screens that take the whole display tied to it.
+std::unique_ptr<TF_Menu_Pellurix> abrirJanelaPrincipal();
+// The toolbar's button of a command ("Btn_VendasNFC").
+QToolButton* botaoBarra(TF_Menu_Pellurix& menu, const char* comando);
+// The main window's frame as the user has it: the menu bar, the toolbar and the sales' Ctrl+F5 all there (each
+// missing or present together).
+bool menuLivre(TF_Menu_Pellurix& menu);
 
 // A key pressed on the widget, its effects let run.
 void tecla(QWidget* alvo, int codigo, Qt::KeyboardModifiers mods = Qt::NoModifier);
