@@ -11,6 +11,7 @@
 #include "sales/tables/forms/TF_Ped020_Mesa.h"
 #include "services/forms/TF_VenOS2.h"
 #include "shell/forms/TF_Menu_Pellurix.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shell/menu/forms/ComandosMenu.h"
 #include "testsupport/janelas/DigitacaoTeste.h"
 #include "testsupport/janelas/JanelaAtiva.h"
@@ -35,11 +36,13 @@ class TelaCheiaMenu : public CaminhoInstalacaoNova {
 protected:
     void preparar() override
     {
-        // NF-e enabled and the NFS-e tab filled, as the README says, so every document opens.
+        // NF-e enabled, the restaurant's tables counted and the NFS-e tab filled, as the README says, so every
+        // document opens.
         {
             TF_ConfigPrincipal tela;
             ASSERT_TRUE(mostrarAtiva(tela));
             definirControle(tela, "NfeHabilitada", QStringLiteral("S"));
+            definirControle(tela, "edtNumeroDeMesas", QStringLiteral("10"));
             if (HasFatalFailure())
                 return;
             QTest::mouseClick(tela.BtnOK, Qt::LeftButton);
@@ -95,8 +98,7 @@ TEST_F(TelaCheiaMenu, NFSeDepoisDoPedidoDevolveOMenu)
     ASSERT_NE(nfse, nullptr) << mensagens().registros().size();
     EXPECT_FALSE(menuLivre());
     capturar(*menu, QStringLiteral("menu_com_nfse_aberta"));
-    ASSERT_TRUE(mostrarAtiva(*nfse));
-    tecla(nfse, Qt::Key_Escape);
+    QTest::mouseClick(botao(*nfse, QStringLiteral("&Fechar ESC")), Qt::LeftButton); // "Fechar ESC"
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(janelaAberta<TF_NFSe>(), nullptr);
     EXPECT_TRUE(menuLivre());
@@ -167,11 +169,14 @@ TEST_F(TelaCheiaMenu, CadaParDeDocumentos)
         { "O.S.", comando("Btn_OS"), [] { return janelaAberta<TF_VenOS2>(); }, false },
         { "compras", comando("Btn_Compras"), [] { return janelaAberta<compras::TF_Compras_novo>(); }, false },
     };
-    const auto abrir = [](const Documento& d) {
+    const auto abrir = [this](const Documento& d) {
         d.abrir();
         QApplication::processEvents();
         QWidget* janela = d.aberta();
-        EXPECT_NE(janela, nullptr) << d.nome;
+        QStringList vistas;
+        for (const auto& r : mensagens().registros())
+            vistas << r.titulo + QStringLiteral(": ") + r.texto;
+        EXPECT_NE(janela, nullptr) << d.nome << vistas.join(QLatin1Char('\n')).toStdString();
         return janela;
     };
     for (const Documento& primeiro : documentos) {

@@ -287,7 +287,9 @@ std::unique_ptr<TF_Menu_Pellurix> abrirJanelaPrincipal()
 
 QToolButton* botaoBarra(TF_Menu_Pellurix& menu, const char* comando)
 {
-    return qobject_cast<QToolButton*>(menu.barraFerramentas()->widgetForAction(menu.acao(QLatin1String(comando))));
+    QToolButton* botao = menu.barraFerramentas()->findChild<QToolButton*>(QLatin1String(comando));
+    EXPECT_NE(botao, nullptr) << comando;
+    return botao;
 }
 
 bool menuLivre(TF_Menu_Pellurix& menu)

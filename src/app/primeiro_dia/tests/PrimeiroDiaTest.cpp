@@ -307,7 +307,7 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
     EXPECT_FALSE(menuLivre(*menu));
     capturar(*nfse, QStringLiteral("primeiro_dia_nfse"));
     ASSERT_TRUE(mostrarAtiva(*nfse));
-    tecla(nfse, Qt::Key_Escape);
+    tecla(nfse->focusWidget() ? nfse->focusWidget() : nfse, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(janelaAberta<TF_NFSe>(), nullptr);
     EXPECT_TRUE(menuLivre(*menu));

@@ -660,7 +660,7 @@ TEST_F(TelaEntradaNF, SetasEntreAsOpcoesDosPassos)
 TEST_F(TelaEntradaNF, CabecalhoMostraAsDatasQueANotaLeva)
 {
     ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"), QStringLiteral("N"));
-    plataforma::fixarRelogio(QDateTime(QDate(2025, 3, 11), QTime(1, 30), QTimeZone::UTC));
+    plataforma::fixarRelogio(QDateTime(QDate(2025, 3, 11), QTime(1, 30), QTimeZone::utc()));
     TF_NF010_Dados_Entra* tela = abrir();
     nfe::NotaEntrada& nota = tela->nota();
     nfe::Muda_Pagina(nota, nfe::PaginaCabecalho);
