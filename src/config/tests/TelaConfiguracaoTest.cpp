@@ -149,14 +149,20 @@ TEST_F(TelaConfiguracao, TextosDeUmaFilialNova)
         EXPECT_EQ(serie->text(), QStringLiteral("1"));
         auto* nota = tela.findChild<QLabel*>(QStringLiteral("LbSerieNFCeProposta"));
         ASSERT_NE(nota, nullptr);
-        EXPECT_TRUE(nota->isVisibleTo(&tela));
+        tela.mostrarAba(QStringLiteral("NFC-e"));
+        QApplication::processEvents();
+        EXPECT_TRUE(nota->isVisible());
+        if (const QString capturas = qEnvironmentVariable("PELLURIX_CAPTURAS"); !capturas.isEmpty())
+            tela.grab().save(capturas + QStringLiteral("/configuracao-serie-nfce.png"));
         EXPECT_EQ(nota->text(), Aviso_Serie_NFCe_Proposta());
         preencherTela(tela);
         EXPECT_TRUE(tela.BtnOKClick()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
     });
     EXPECT_EQ(armazenado(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), 2), QStringLiteral("1"));
     abrir([](TF_ConfigPrincipal& tela) {
-        EXPECT_FALSE(tela.findChild<QLabel*>(QStringLiteral("LbSerieNFCeProposta"))->isVisibleTo(&tela));
+        tela.mostrarAba(QStringLiteral("NFC-e"));
+        QApplication::processEvents();
+        EXPECT_FALSE(tela.findChild<QLabel*>(QStringLiteral("LbSerieNFCeProposta"))->isVisible());
     });
 }
 

@@ -6,6 +6,7 @@
 #include "dfe/nfe/modelo/NFe.h"
 #include "dfe/nfe/tabelas/ConversaoNFe.h"
 #include "nfe/emission/PreenchimentoNF.h"
+#include "nfe/entry/DestinatarioNF.h"
 #include "nfe/entry/MomentosNF.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -230,9 +231,12 @@ bool Alimenta_Destinatario(PreenchimentoNF& p)
         const QString ie = Digitos(campo("INSC_EST_RG"));
         if (indicador == QLatin1String("1") && !ie.isEmpty())
             dest.IE = ie;
-        if (nf.txt(QStringLiteral("INSC_EST_RG")) == QLatin1String("ISENTO")) {
+        // A registration typed as "ISENTO" (the previous screen keeps it as typed): the rule the screens follow.
+        if (campo("INSC_EST_RG").toUpper() == QLatin1String("ISENTO")) {
             dest.IE.clear();
-            dest.indIEDest = TdfxIndIEDest::inIsento;
+            dest.indIEDest = Indicador_IE_Isento(campo("CGC_CPF"), campo("ESTADO_CLI")) == IndicadorIsento
+                ? TdfxIndIEDest::inIsento
+                : TdfxIndIEDest::inNaoContribuinte;
         }
     }
     return true;

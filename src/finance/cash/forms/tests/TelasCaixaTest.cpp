@@ -4,6 +4,7 @@
 #include "finance/cash/forms/TF_Cons_Turnos.h"
 #include "finance/cash/forms/TF_DataReferenciaCaixa.h"
 #include "finance/cash/tests/CaixaTeste.h"
+#include "testsupport/janelas/JanelaAtiva.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
@@ -219,7 +220,7 @@ TEST_F(TelasCaixa, TurnoPropostoSegueADataDigitada)
         "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2024-03-05', '02', 'LOJA', "
         "'F')" });
     TF_Ab_Caixa tela;
-    tela.show();
+    ASSERT_TRUE(mostrarAtiva(tela));
     tela.BtnNovoClick();
     ASSERT_EQ(tela.CbDepartamento->currentText(), QStringLiteral("LOJA"));
     EXPECT_EQ(tela.CbTurno->currentText(), QStringLiteral("02")) << "shift 01 of the 7th is closed";

@@ -700,7 +700,8 @@ TEST_F(TelaEntradaNF, CabecalhoMostraAsDatasQueANotaLeva)
     QTest::mouseClick(tela->findChild<QPushButton*>(QStringLiteral("BtnNovaVenda")), Qt::LeftButton);
     nfe::Muda_Pagina(nota, nfe::PaginaCabecalho);
     tela->atualizarTela();
-    EXPECT_EQ(hora->text(), QString());
+    EXPECT_EQ(QString(hora->text()).remove(QLatin1Char(':')).trimmed(), QString()) << hora->text().toStdString();
+    EXPECT_EQ(nota.cab.horaSaida, QString());
     EXPECT_EQ(saida->text(), QStringLiteral("10/03/2025"));
 }
 
