@@ -533,11 +533,18 @@ TEST_F(PrimeiroDia, PrimeiraNFCe)
         mensagens().responder(RespOK); // what became of each note of the sale
         QTest::mouseClick(gerenciador.btnEnviar, Qt::LeftButton);
         EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Situação das NFC-e desta venda após o envio")));
+        capturar(gerenciador, QStringLiteral("primeiro_dia_gerenciador_reenviada"));
         for (const LinhaGerenciadorNFCe& l : gerenciador.linhas()) {
             if (l.chave == segunda[1]) {
                 EXPECT_EQ(l.statusNome, QStringLiteral("ENVIADA")) << l.statusNF.toStdString();
             }
         }
+        // The sent note's details: its stored nfeProc and the authority's reason, no longer the signed copy.
+        for (int i = 0; i < int(gerenciador.linhas().size()); ++i)
+            if (gerenciador.linhas()[std::size_t(i)].chave == segunda[1])
+                gerenciador.selecionar(i);
+        EXPECT_EQ(gerenciador.lblArquivo->text(), contingencia.chave + QStringLiteral("-nfce.xml"));
+        EXPECT_EQ(gerenciador.lblMotivo->text(), QStringLiteral("Autorizado o uso da NF-e"));
         gerenciador.close();
     }
     EXPECT_EQ(nfce(segunda[1]).status, QStringLiteral("100")) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
