@@ -214,12 +214,7 @@ TEST_F(CadastrosDoChamador, ClienteCadastradoPelaOSSegueNaOS)
     ASSERT_EQ(os.C_CodCliente->text().trimmed(), QStringLiteral("1"));
     aoAbrir<TF_Clientes>([&](TF_Clientes& cadastro) {
         tecla(cadastro.focusWidget() ? cadastro.focusWidget() : &cadastro, Qt::Key_F4); // Novo
-        digitar(cadastro.edit(QStringLiteral("C_CPF_CGC")), QStringLiteral("52998224725"));
-        digitar(cadastro.edit(QStringLiteral("C_Nome")), QStringLiteral("joao pereira"));
-        digitar(cadastro.edit(QStringLiteral("C_Endereco")), QStringLiteral("quadra 302 conjunto 4"));
-        digitar(cadastro.edit(QStringLiteral("C_numero")), QStringLiteral("12"));
-        digitar(cadastro.edit(QStringLiteral("C_Bairro")), QStringLiteral("asa sul"));
-        digitar(cadastro.edit(QStringLiteral("C_CodigoCidade")), QStringLiteral("5300108"));
+        digitarCliente(cadastro, QStringLiteral("52998224725"), QStringLiteral("joao pereira"));
         tecla(cadastro.focusWidget() ? cadastro.focusWidget() : &cadastro, Qt::Key_F12); // Gravar
         EXPECT_EQ(cadastro.estado(), EstadoCadastro::Navegando)
             << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();

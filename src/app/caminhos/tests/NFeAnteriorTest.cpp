@@ -46,15 +46,44 @@ protected:
     // NF-e on, in homologation, with the double's certificate.
     void habilitarNFe()
     {
-        TF_ConfigPrincipal tela;
-        ASSERT_TRUE(mostrarAtiva(tela));
-        definirControle(tela, "NfeHabilitada", QStringLiteral("S"));
-        definirControle(tela, "C_Ambiente", QStringLiteral("Homologação"));
-        definirControle(tela, "edtSenhaCertificado", QLatin1String(dfe::teste::CertificadosTeste::kSenha));
-        if (HasFatalFailure())
-            return;
-        QTest::mouseClick(tela.BtnOK, Qt::LeftButton);
-        ASSERT_FALSE(tela.isVisible()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+        configurar([](TF_ConfigPrincipal& tela) {
+            definirControle(tela, "NfeHabilitada", QStringLiteral("S"));
+            definirControle(tela, "C_Ambiente", QStringLiteral("Homologação"));
+            definirControle(tela, "edtSenhaCertificado", QLatin1String(dfe::teste::CertificadosTeste::kSenha));
+        });
+    }
+    // The previous screen from its menu item, a new NF begun: the technician says he is one and types his password.
+    TF_NFW010_Dados_Entra* abrirTelaAnterior()
+    {
+        mensagens().responder(RespSim);
+        entradas().digitar(QStringLiteral("1"));
+        EXPECT_TRUE(Executa_Comando_Menu(QStringLiteral("MI_NFeAnterior")));
+        TF_NFW010_Dados_Entra* tela = janelaAberta<TF_NFW010_Dados_Entra>();
+        if (!tela || !mostrarAtiva(*tela))
+            return nullptr;
+        QTest::mouseClick(controle<QPushButton>(*tela, "BtnComecarNF"), Qt::LeftButton);
+        return tela;
+    }
+    // Saved and sent to the double; the access key of the NF.
+    static QString gravarEEnviar(TF_NFW010_Dados_Entra& tela)
+    {
+        aoAbrir<TF_NF220_Envia_Ou_Espelho>([](TF_NF220_Envia_Ou_Espelho& escolha) {
+            aoAbrir<TF_NF999_ModoOperacaoEnvio>(
+                [](TF_NF999_ModoOperacaoEnvio& modo) { QTest::mouseClick(modo.Btn_EnviarModoNormal, Qt::LeftButton); });
+            QTest::mouseClick(escolha.findChild<QPushButton*>(QStringLiteral("btnEnviarSefaz")), Qt::LeftButton);
+        });
+        tela.BtnGravarClick();
+        return linhas(QStringLiteral("select N.CHAVE_NFE from VEN_NF N join VEN_BASIC B on B.CHAVE_TABELA = "
+                                     "N.CHAVE_TABELA where B.TIPO_DOC = 'NF'"));
+    }
+    // The stored XML of the key.
+    QString xmlDaNota(const QString& chave)
+    {
+        QString xml;
+        for (QDirIterator it(pasta(), { chave + QStringLiteral("*.xml") }, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            xml = lerArquivo(it.next());
+        return xml;
     }
     template <class T> static T* controle(QWidget& tela, const char* nome)
     {
@@ -105,13 +134,8 @@ TEST_F(NFeAnterior, PessoaIsentaComoNaTelaAtual)
     habilitarNFe();
     if (HasFatalFailure())
         return;
-    mensagens().responder(RespSim);
-    entradas().digitar(QStringLiteral("1"));
-    ASSERT_TRUE(Executa_Comando_Menu(QStringLiteral("MI_NFeAnterior")));
-    TF_NFW010_Dados_Entra* tela = janelaAberta<TF_NFW010_Dados_Entra>();
+    TF_NFW010_Dados_Entra* tela = abrirTelaAnterior();
     ASSERT_NE(tela, nullptr);
-    ASSERT_TRUE(mostrarAtiva(*tela));
-    QTest::mouseClick(controle<QPushButton>(*tela, "BtnComecarNF"), Qt::LeftButton);
     // Her order, taken over with "Recup. Ped.": an order (not a service order), picked in the consultation.
     entradas().escolher(0);
     aoAbrir<TF_Cons_VenOrca>([](TF_Cons_VenOrca& consulta) {
@@ -152,20 +176,10 @@ TEST_F(NFeAnterior, PessoaIsentaComoNaTelaAtual)
     // A final consumer on this NF; her register is left as it is.
     mensagens().responder(RespNao);
     QTest::mouseClick(controle<QPushButton>(*tela, "ProsseguirParaTotais"), Qt::LeftButton);
-    aoAbrir<TF_NF220_Envia_Ou_Espelho>([](TF_NF220_Envia_Ou_Espelho& escolha) {
-        aoAbrir<TF_NF999_ModoOperacaoEnvio>(
-            [](TF_NF999_ModoOperacaoEnvio& modo) { QTest::mouseClick(modo.Btn_EnviarModoNormal, Qt::LeftButton); });
-        QTest::mouseClick(escolha.findChild<QPushButton*>(QStringLiteral("btnEnviarSefaz")), Qt::LeftButton);
-    });
-    tela->BtnGravarClick();
-    const QString chave = linhas(QStringLiteral("select N.CHAVE_NFE from VEN_NF N join VEN_BASIC B on B.CHAVE_TABELA = "
-                                                "N.CHAVE_TABELA where B.TIPO_DOC = 'NF'"));
+    const QString chave = gravarEEnviar(*tela);
     ASSERT_EQ(sefaz->situacao(chave), 100) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString()
                                            << sefaz->erros().join(QLatin1Char('\n')).toStdString();
-    QString xml;
-    for (QDirIterator it(pasta(), { chave + QStringLiteral("*.xml") }, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        xml = lerArquivo(it.next());
+    const QString xml = xmlDaNota(chave);
     EXPECT_EQ(tag(xml, QStringLiteral("indIEDest")), QStringLiteral("9")) << xml.left(2000).toStdString();
     EXPECT_EQ(tag(xml, QStringLiteral("indFinal")), QStringLiteral("1"));
     EXPECT_FALSE(xml.contains(QStringLiteral("<IE>ISENTO")));
@@ -190,13 +204,8 @@ TEST_F(NFeAnterior, NFeComANaturezaEscolhidaAutorizada)
         return;
 
     // The previous screen is the support technician's: he says he is one and types his password.
-    mensagens().responder(RespSim);
-    entradas().digitar(QStringLiteral("1"));
-    ASSERT_TRUE(Executa_Comando_Menu(QStringLiteral("MI_NFeAnterior")));
-    TF_NFW010_Dados_Entra* tela = janelaAberta<TF_NFW010_Dados_Entra>();
+    TF_NFW010_Dados_Entra* tela = abrirTelaAnterior();
     ASSERT_NE(tela, nullptr);
-    ASSERT_TRUE(mostrarAtiva(*tela));
-    QTest::mouseClick(controle<QPushButton>(*tela, "BtnComecarNF"), Qt::LeftButton);
     auto* codigo = controle<QLineEdit>(*tela, "C_Codigo_Item");
     digitar(codigo, QStringLiteral("000000003.52"));
     emit codigo->editingFinished(); // the field left
@@ -222,23 +231,13 @@ TEST_F(NFeAnterior, NFeComANaturezaEscolhidaAutorizada)
     QTest::mouseClick(controle<QPushButton>(*tela, "ProsseguirParaTotais"), Qt::LeftButton);
 
     // Saved and sent.
-    aoAbrir<TF_NF220_Envia_Ou_Espelho>([](TF_NF220_Envia_Ou_Espelho& escolha) {
-        aoAbrir<TF_NF999_ModoOperacaoEnvio>(
-            [](TF_NF999_ModoOperacaoEnvio& modo) { QTest::mouseClick(modo.Btn_EnviarModoNormal, Qt::LeftButton); });
-        QTest::mouseClick(escolha.findChild<QPushButton*>(QStringLiteral("btnEnviarSefaz")), Qt::LeftButton);
-    });
-    tela->BtnGravarClick();
+    const QString chave = gravarEEnviar(*tela);
     EXPECT_EQ(linhas(QStringLiteral("select N.STATUS_NF, N.NAT_OPERACAO from VEN_NF N join VEN_BASIC B on "
                                     "B.CHAVE_TABELA = N.CHAVE_TABELA where B.TIPO_DOC = 'NF'")),
         QStringLiteral("100;10"))
         << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
-    const QString chave = linhas(QStringLiteral("select N.CHAVE_NFE from VEN_NF N join VEN_BASIC B on B.CHAVE_TABELA = "
-                                                "N.CHAVE_TABELA where B.TIPO_DOC = 'NF'"));
     EXPECT_EQ(sefaz->situacao(chave), 100);
-    QString xml;
-    for (QDirIterator it(pasta(), { chave + QStringLiteral("*.xml") }, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        xml = lerArquivo(it.next());
+    const QString xml = xmlDaNota(chave);
     EXPECT_EQ(tag(xml, QStringLiteral("natOp")), QStringLiteral("VENDA DE MERCADORIA")) << xml.left(400).toStdString();
     EXPECT_TRUE(sefaz->erros().isEmpty()) << sefaz->erros().join(QLatin1Char('\n')).toStdString();
     // The screen keeps the sent NF until it is closed, and asks before letting it go.

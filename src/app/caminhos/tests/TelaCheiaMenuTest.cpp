@@ -38,16 +38,12 @@ protected:
     {
         // NF-e enabled, the restaurant's tables counted and the NFS-e tab filled, as the README says, so every
         // document opens.
-        {
-            TF_ConfigPrincipal tela;
-            ASSERT_TRUE(mostrarAtiva(tela));
+        configurar([](TF_ConfigPrincipal& tela) {
             definirControle(tela, "NfeHabilitada", QStringLiteral("S"));
             definirControle(tela, "edtNumeroDeMesas", QStringLiteral("10"));
-            if (HasFatalFailure())
-                return;
-            QTest::mouseClick(tela.BtnOK, Qt::LeftButton);
-            ASSERT_FALSE(tela.isVisible()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
-        }
+        });
+        if (HasFatalFailure())
+            return;
         configurarNFSe();
         if (HasFatalFailure())
             return;
@@ -131,15 +127,9 @@ TEST_F(TelaCheiaMenu, MesasAparecemAoLigarORamoDePizzaria)
     ASSERT_NE(pedido, nullptr);
     EXPECT_FALSE(pedido->btnMostrarMesa->isVisible());
     QTest::mouseClick(pedido->BtnDesfazerVenda, Qt::LeftButton);
-    {
-        TF_ConfigPrincipal tela;
-        ASSERT_TRUE(mostrarAtiva(tela));
-        definirControle(tela, "C_Ramo_Pizzaria", QStringLiteral("S"));
-        if (HasFatalFailure())
-            return;
-        QTest::mouseClick(tela.BtnOK, Qt::LeftButton);
-        ASSERT_FALSE(tela.isVisible());
-    }
+    configurar([](TF_ConfigPrincipal& tela) { definirControle(tela, "C_Ramo_Pizzaria", QStringLiteral("S")); });
+    if (HasFatalFailure())
+        return;
     QTest::mouseClick(botaoBarra("Btn_VendasNFC"), Qt::LeftButton);
     ASSERT_EQ(janelaAberta<TF_Ped010_Dados_Entra>(), pedido) << "the same screen, kept";
     EXPECT_TRUE(pedido->btnMostrarMesa->isVisible());

@@ -18,6 +18,7 @@ class QWidget;
 // windows as a new user does. Whatever is printed goes to a PDF file; a window left unanswered fails the test.
 namespace pellurix {
 
+class TF_Clientes;
 class TF_ConfigPrincipal;
 class TF_DadosCad;
 class TF_Menu_Pellurix;
@@ -45,6 +46,10 @@ protected:
     // The client who buys on bank slips, registered in the client register (CPF 529.982.247-25, "ANA SOUZA",
     // an address in Brasília, a credit limit of 1000): her code.
     QString cadastrarCliente();
+    // A new client typed into the open register: the CPF, the name, an address in Brasília and its city's code.
+    static void digitarCliente(TF_Clientes& tela, const QString& cpf, const QString& nome);
+    // The configuration screen opened, set by `preencher` as a user sets it, and saved ("Gravar F12").
+    void configurar(const std::function<void(TF_ConfigPrincipal&)>& preencher);
     // The tax-authority double on loopback, set up as the README says: the company's certificate in "Certificados",
     // the services table pointing at the double, its authority trusted in ConfigIB.ini (nullptr when it failed).
     std::unique_ptr<teste::SefazTeste> prepararSefaz();
