@@ -86,6 +86,27 @@ std::optional<ProdutoPainel> Carrega_Produto_Painel(const QString& codigo, const
     return p;
 }
 
+void Atualiza_Itens_Pelo_Cadastro(QList<ItemCompra>& itens)
+{
+    for (ItemCompra& item : itens) {
+        if (item.subProduto())
+            continue;
+        const std::optional<ProdutoPainel> p = Carrega_Produto_Painel(item.codigo, item);
+        if (!p)
+            continue;
+        item.nome = p->item.nome;
+        item.unidade = p->item.unidade;
+        item.ncm = p->item.ncm;
+        item.codigoBarra = p->item.codigoBarra;
+        item.custoUnitario = p->item.custoUnitario;
+        item.custoMedio = p->item.custoMedio;
+        item.precoVenda[0] = p->item.precoVenda[0];
+        if (item.valorUnitario.isZero())
+            item.valorUnitario = p->item.custoUnitario;
+        item.valorTotal = item.qtde * item.valorUnitario;
+    }
+}
+
 std::optional<ProdutoPainel> Chama_Produto(const QString& digitado, const ItemCompra& atual)
 {
     QString codigo = Localiza_CodigoProduto(digitado.trimmed().toUpper());

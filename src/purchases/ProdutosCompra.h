@@ -27,6 +27,11 @@ std::optional<ProdutoPainel> Chama_Produto(const QString& digitado, const ItemCo
 // The same for a code known to exist (no look-up).
 std::optional<ProdutoPainel> Carrega_Produto_Painel(const QString& codigo, const ItemCompra& atual);
 
+// The product lines brought up to date from the product register, as an order turned into a purchase is: name,
+// unit, NCM, barcode, cost, average cost and price 1; a line without a unit price takes the cost. Sub-product lines
+// and codes no longer registered stay as they are.
+void Atualiza_Itens_Pelo_Cadastro(QList<ItemCompra>& itens);
+
 // The sale price of each price group of the product (0 for a group without a price).
 void Precos_Grupos(const QString& codigoProduto, Decimal (&precos)[kGruposPreco]);
 // "Anterior: " and the price with two places.

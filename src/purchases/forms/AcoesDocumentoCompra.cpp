@@ -330,24 +330,7 @@ void TF_Compras_novo::btnEfetivarOCClick()
     m_doc.cabecalho.tipoRegistro = kTipoCompra;
     btnEfetivarOC->setEnabled(false);
     entrarEmEdicao();
-    // Every line is brought up to date from the product register.
-    for (ItemCompra& item : m_doc.itens) {
-        if (item.subProduto())
-            continue;
-        const std::optional<ProdutoPainel> p = Carrega_Produto_Painel(item.codigo, item);
-        if (!p)
-            continue;
-        item.nome = p->item.nome;
-        item.unidade = p->item.unidade;
-        item.ncm = p->item.ncm;
-        item.codigoBarra = p->item.codigoBarra;
-        item.custoUnitario = p->item.custoUnitario;
-        item.custoMedio = p->item.custoMedio;
-        item.precoVenda[0] = p->item.precoVenda[0];
-        if (item.valorUnitario.isZero())
-            item.valorUnitario = p->item.custoUnitario;
-        item.valorTotal = item.qtde * item.valorUnitario;
-    }
+    Atualiza_Itens_Pelo_Cadastro(m_doc.itens);
     atualizarItens();
     ExibeMsg(QStringLiteral("Sua Ordem de Compra foi convertida para Compra Efetiva com sucesso. Agora você poderá "
                             "editar esta compra, e ao final da edição prossiga (F12) até a finalização da mesma para "

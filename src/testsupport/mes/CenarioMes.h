@@ -128,8 +128,10 @@ protected:
     // The NF-e's DANFE for the B2B invoices and their letters (a windows report: set by the test program).
     FabricaDANFE retratoNFe;
 
-private:
+    // Day 0: the server's database made the shop, its workshop and the peers they point at.
     void instalar(const ParametrosMes& parametros, ResultadoMes& resultado);
+
+private:
     void venderComEstacoes(
         const ParametrosMes& parametros, std::mt19937& sorteio, DiaDoMes& dia, ResultadoMes& resultado);
     int reenviarContingencias(QStringList& falhas);

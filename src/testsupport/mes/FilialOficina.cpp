@@ -76,19 +76,30 @@ QStringList registrarFilial()
     return {};
 }
 
-QStringList configurarOficina()
+} // namespace
+
+QStringList configurarNaTela(const QList<std::pair<const char*, const char*>>& valores)
 {
     ValoresTela tela = Carrega_Configuracao();
-    for (const auto& [controle, valor] : valoresDaOficina())
+    for (const auto& [controle, valor] : valores)
         tela.definir(QString::fromLatin1(controle), QString::fromUtf8(valor));
     if (const auto recusa = Verifica_Campos_Configuracao(tela))
-        return { QStringLiteral("configuração da oficina recusada: ") + recusa->texto };
+        return { QStringLiteral("configuração da filial %1 recusada: %2").arg(sessao().iCodigoFilial).arg(recusa->texto) };
     if (const auto recusa = Verifica_Linhas_Colunas(tela))
-        return { QStringLiteral("configuração da oficina recusada: ") + recusa->texto };
+        return { QStringLiteral("configuração da filial %1 recusada: %2").arg(sessao().iCodigoFilial).arg(recusa->texto) };
     const auto gravacao = Grava_Configuracao(tela, {});
     if (!gravacao.gravado)
-        return { QStringLiteral("configuração da oficina não gravada: ") + Mensagem_Falha_Bloco(gravacao) };
+        return { QStringLiteral("configuração da filial %1 não gravada: %2")
+                .arg(sessao().iCodigoFilial)
+                .arg(Mensagem_Falha_Bloco(gravacao)) };
     return {};
+}
+
+namespace {
+
+QStringList configurarOficina()
+{
+    return configurarNaTela(valoresDaOficina());
 }
 
 QStringList cadastrarServicos()

@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <utility>
 
 // The company's second branch: a workshop in the Federal District whose service orders are billed by NFS-e (the
 // program issues the NFS-e only for a company there; the shop itself is in São Paulo). Day 0 sets it up as an
@@ -17,6 +19,10 @@ inline constexpr int kFilialOficina = 2;
 // Day 0 of the workshop, from the shop's session: `servicosNFSe` is the municipality's services table (its
 // double's). Back on the shop when done. The failures in Portuguese; empty when the workshop can bill.
 QStringList instalarFilialOficina(const QString& servicosNFSe);
+
+// Settings typed on the configuration screen of the logged branch (control name -> the value it shows), checked and
+// saved as the screen saves them. The failures; empty when saved.
+QStringList configurarNaTela(const QList<std::pair<const char*, const char*>>& valores);
 
 // The manager's logon on `filial`, confirmed as the logon window does it; the failure, empty when the session
 // is on that branch.

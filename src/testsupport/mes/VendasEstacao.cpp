@@ -75,6 +75,7 @@ QList<int> clientesDaLoja()
     return codigos;
 }
 
+// The client step fills the recipient from the register, its state registration too.
 ClienteParaGravar clienteDoPedido(int codigo)
 {
     ClienteParaGravar c;
@@ -89,6 +90,7 @@ ClienteParaGravar clienteDoPedido(int codigo)
         c.estado = r->estado;
         c.cep = r->cep;
         c.cpfCnpj = r->cgcCpf;
+        c.inscEstadual = r->inscEstRg;
     }
     return c;
 }
@@ -236,6 +238,16 @@ QStringList cadastrarClientesEEstoque(int clientes, int estoqueInicial)
             falhas << QStringLiteral("estoque de %1 não gravado: %2").arg(produto.codigo, falha->texto);
     }
     return falhas;
+}
+
+std::optional<PedidoParaGravar> pedidoDoBalcao(
+    const QDate& dia, std::mt19937& sorteio, FormaPagamento forma, int estoqueMinimo)
+{
+    const QList<ProdutoVenda> produtos = produtosAVenda(estoqueMinimo);
+    const QList<int> clientes = clientesDaLoja();
+    if (produtos.isEmpty() || clientes.isEmpty())
+        return std::nullopt;
+    return montarPedido(dia, sorteio, produtos, clientes, forma);
 }
 
 QDateTime momentoDaVenda(const QDate& dia, int inicioMinuto, int venda)

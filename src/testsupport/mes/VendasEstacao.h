@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sales/orders/gravacao/PedidoParaGravar.h"
 #include "shared/core/Decimal.h"
 #include "testsupport/mes/MedidaEstrada.h"
 
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <random>
 
 // The sales road of one workstation: orders typed as the clerk types them (products, quantities, a client
@@ -47,6 +49,11 @@ ResultadoVendas venderNoDia(const QDate& dia, std::mt19937& sorteio, int quantas
 // clock (the scenario's, held at horaDasVendas) finds every NFC-e issued within its tolerance of a few minutes.
 QDateTime momentoDaVenda(const QDate& dia, int inicioMinuto, int venda);
 QDateTime horaDasVendas(const QDate& dia);
+
+// An order typed as the counter's clerk types it: one to three of the goods stocked at least `estoqueMinimo` in
+// branch 1, for one of the shop's clients, paid in `forma`; nothing when the shop has no such goods or clients.
+std::optional<PedidoParaGravar> pedidoDoBalcao(
+    const QDate& dia, std::mt19937& sorteio, FormaPagamento forma, int estoqueMinimo = 1);
 
 // One line per sale, so a workstation process can hand its result to the scenario.
 QByteArray serializarVendas(const ResultadoVendas& r);

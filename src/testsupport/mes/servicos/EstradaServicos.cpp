@@ -21,26 +21,7 @@
 #include <QSqlQuery>
 
 namespace pellurix::mes {
-namespace {
 
-struct ServicoDaCasa {
-    int codigo = 0;
-    QString descricao;
-    Decimal valor;
-};
-
-struct ClienteDaCasa {
-    int codigo = 0;
-    QString nome;
-    QString cpfCnpj;
-};
-
-int sorteiaServico(std::mt19937& sorteio, int de, int ate)
-{
-    return std::uniform_int_distribution<int>(de, ate)(sorteio);
-}
-
-// The registered services with a price (the system's own two are not sold).
 QList<ServicoDaCasa> servicosComPreco()
 {
     QList<ServicoDaCasa> servicos;
@@ -51,9 +32,8 @@ QList<ServicoDaCasa> servicosComPreco()
     return servicos;
 }
 
-// Clients an NFS-e can name: a CPF or CNPJ and the municipality's code (the consumer is not one), of the branch's
-// state (the screen warns that a taker of another state may be refused). Takers who withhold the ISS are left to
-// the NFS-e tests: the road bills without withholding.
+// The consumer is not a taker; one of another state may be refused (the screen warns that it may). Takers who
+// withhold the ISS are left to the NFS-e tests: the roads bill without withholding.
 QList<ClienteDaCasa> tomadoresCadastrados()
 {
     QList<ClienteDaCasa> clientes;
@@ -67,14 +47,39 @@ QList<ClienteDaCasa> tomadoresCadastrados()
     return clientes;
 }
 
-// The NFS-e screen's window, left out: the send is chosen at once, nothing is shown or printed.
-nfse::JanelaEnvioNFSe janelaSemTela()
+bool digitarNFSe(nfse::TelaNFSeModelo& tela, const QString& cpfCnpj, const QString& descricao, const Decimal& valor)
+{
+    if (!tela.Verifica_UF_Emitente() || !tela.Verifica_Configuracao_Abertura() || !tela.Prepara_Nova_NFSe()
+        || !tela.Sai_CPF_CNPJ_Tomador(cpfCnpj))
+        return false;
+    tela.documento().descricao = descricao;
+    tela.documento().valores.valorServicos = valor;
+    tela.Calcula_Totais();
+    return true;
+}
+
+nfse::JanelaEnvioNFSe janelaNFSeSemTela()
 {
     nfse::JanelaEnvioNFSe janela;
     janela.perguntarEnvio = [] { return true; };
     janela.abaServicoVisivel = [] { return false; };
     nfse::Completa_Janela_NFSe(janela);
     return janela;
+}
+
+QString descricaoNFSeDaOS(const QString& numero, const QList<ItemOS>& servicos)
+{
+    QStringList linhas;
+    for (const ItemOS& i : servicos)
+        linhas << QStringLiteral("%1 x %2").arg(i.qtde.normalizado().toString(), i.descricao);
+    return QStringLiteral("O.S. %1: %2").arg(numero, linhas.join(QStringLiteral("; ")));
+}
+
+namespace {
+
+int sorteiaServico(std::mt19937& sorteio, int de, int ate)
+{
+    return std::uniform_int_distribution<int>(de, ate)(sorteio);
 }
 
 class Oficina {
@@ -156,19 +161,11 @@ private:
     void emiteNFSe(const DocumentoOS& os, const ClienteDaCasa& cliente, OrdemComNFSe& ordem)
     {
         nfse::TelaNFSeModelo tela;
-        const bool pronta = passo(QStringLiteral("abertura da NFS-e da O.S. ") + os.numero, [&] {
-            return tela.Verifica_UF_Emitente() && tela.Verifica_Configuracao_Abertura() && tela.Prepara_Nova_NFSe()
-                && tela.Sai_CPF_CNPJ_Tomador(cliente.cpfCnpj);
-        });
-        if (!pronta)
+        if (!passo(QStringLiteral("abertura da NFS-e da O.S. ") + os.numero, [&] {
+                return digitarNFSe(tela, cliente.cpfCnpj, descricaoNFSeDaOS(os.numero, os.itens), ordem.total);
+            }))
             return;
-        QStringList servicos;
-        for (const ItemOS& i : os.itens)
-            servicos << QStringLiteral("%1 x %2").arg(i.qtde.normalizado().toString(), i.descricao);
-        tela.documento().descricao = QStringLiteral("O.S. %1: %2").arg(os.numero, servicos.join(QStringLiteral("; ")));
-        tela.documento().valores.valorServicos = ordem.total;
-        tela.Calcula_Totais();
-        nfse::EnvioTelaNFSe envio(tela, janelaSemTela());
+        nfse::EnvioTelaNFSe envio(tela, janelaNFSeSemTela());
         // Above the largest value billed so far the screen asks whether it was mistyped: the clerk keeps it.
         Carrega_Limites_Valor_Unitario();
         if (ordem.total > limitesValorUnitario().rValorUnitarioAlertaNFSe)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nfse/tela/EnvioTelaNFSe.h"
+#include "services/DocumentoOS.h"
 #include "shared/core/Decimal.h"
 
 #include <QDate>
@@ -32,6 +34,33 @@ struct ResultadoServicos {
     Decimal iss; // sum of the ISS of the NFS-e
     QStringList falhas; // in Portuguese; empty when every order closed with its NFS-e authorised
 };
+
+struct ServicoDaCasa {
+    int codigo = 0;
+    QString descricao;
+    Decimal valor;
+};
+
+struct ClienteDaCasa {
+    int codigo = 0;
+    QString nome;
+    QString cpfCnpj;
+};
+
+// The registered services with a price (the system's own two are not sold).
+QList<ServicoDaCasa> servicosComPreco();
+// Clients an NFS-e can name: a CPF or CNPJ and the municipality's code, of the branch's state, not withholding the
+// ISS.
+QList<ClienteDaCasa> tomadoresCadastrados();
+
+// The NFS-e screen opened as its window opens it (the branch's state, its configuration, a new document) and typed
+// for the taker of `cpfCnpj`: the description and the value of the services, the totals recalculated. False when the
+// screen refused (it told why).
+bool digitarNFSe(nfse::TelaNFSeModelo& tela, const QString& cpfCnpj, const QString& descricao, const Decimal& valor);
+// The NFS-e screen's window left out: the send is chosen at once, nothing is shown or printed.
+nfse::JanelaEnvioNFSe janelaNFSeSemTela();
+// What the NFS-e of an order's services says: "O.S. <number>: 2 x SERVICE; 1 x OTHER".
+QString descricaoNFSeDaOS(const QString& numero, const QList<ItemOS>& servicos);
 
 // `quantas` service orders of the branch in session on `dia` (the clock already on it): one to three registered
 // services at their price for a client with CPF/CNPJ, the seller the lowest employee code.

@@ -1,0 +1,96 @@
+// The random walk of the shop's workstations at scale: 1, 2, 4 and 8 workstations on one Firebird server of its
+// own, each walk thousands of steps of every road from a seed taken from the clock, workstations killed at drawn
+// moments, the fiscal doubles losing answers and the server killed once per walk. Prints each road's steps and
+// steps per second per number of workstations, the kills, the truths checked and every broken truth (with the issue
+// that owns it, when one does); a truth broken that no issue owns is shrunk to the shortest schedule that still
+// breaks it, printed so it can become a plain test. Run by hand: build/bench/passeio_bench
+// (PELLURIX_PASSEIO_SEMENTE: the seed; PELLURIX_PASSEIO_RODADAS: rounds per walk; PELLURIX_PASSEIO_ESTACOES: one
+// count of workstations instead of 1, 2, 4, 8; PELLURIX_PASSEIO_SEM_ENCOLHER=1: no shrinking)
+#include "TamanhoBench.h"
+#include "dfe/printing/ui/DANFeRL.h"
+#include "testsupport/passeio/CenarioPasseio.h"
+#include "testsupport/passeio/Estrada.h"
+
+#include <QDateTime>
+#include <cstdio>
+
+namespace pellurix {
+namespace {
+
+class PasseioBench : public passeio::CenarioPasseio {
+protected:
+    PasseioBench()
+    {
+        retratoNFe = [](LayoutDANFE) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
+            return std::make_unique<dfe::printing::TDfxNFeDANFeRL>();
+        };
+    }
+};
+
+QList<int> contagensDeEstacoes()
+{
+    if (const int n = qEnvironmentVariableIntValue("PELLURIX_PASSEIO_ESTACOES"); n > 0)
+        return { n };
+    return bench::execucaoMinima() ? QList<int> { 2 } : QList<int> { 1, 2, 4, 8 };
+}
+
+TEST_F(PasseioBench, Passeio)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    passeio::DiaZeroPasseio diaZero;
+    diaZero.esperarDisco = true; // the server is killed once per walk
+    prepararPasseio(diaZero);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const quint32 semente = qEnvironmentVariableIsSet("PELLURIX_PASSEIO_SEMENTE")
+        ? qEnvironmentVariable("PELLURIX_PASSEIO_SEMENTE").toUInt()
+        : (bench::execucaoMinima() ? 20261217u : quint32(QDateTime::currentMSecsSinceEpoch()));
+    const int rodadas = qEnvironmentVariableIntValue("PELLURIX_PASSEIO_RODADAS") > 0
+        ? qEnvironmentVariableIntValue("PELLURIX_PASSEIO_RODADAS")
+        : bench::tamanho(1500, int(passeio::estradasDoPasseio().size()));
+    QStringList faltas;
+    for (const int estacoes : contagensDeEstacoes()) {
+        passeio::OpcoesSorteio sorteio = opcoesDeSorteio(estacoes, rodadas);
+        sorteio.porMilMortes = 10;
+        sorteio.porMilPerdas = 20;
+        sorteio.matarServidor = true;
+        const passeio::Roteiro roteiro = passeio::sortearRoteiro(semente + quint32(estacoes), sorteio);
+        passeio::OpcoesPasseio opcoes;
+        opcoes.conferirACada = 100;
+        const passeio::ResultadoPasseio r = rodarRoteiro(roteiro, opcoes);
+        std::printf("%d estação(ões), semente %u: %lld passos em %.1f s, %d estações mortas, servidor morto %d vez(es), "
+                    "%d verdades conferidas\n",
+            estacoes, roteiro.semente, static_cast<long long>(r.passos.size()), double(r.ms) / 1000.0, r.mortes,
+            r.servidorMorto, r.conferencias);
+        std::printf("%s\n", qPrintable(r.contagens()));
+        for (const passeio::VerdadeQuebrada& q : r.quebradas) {
+            std::printf("  verdade %s quebrada (rodada %d)%s\n    %s\n", qPrintable(q.nome), q.rodada,
+                q.dona.isEmpty() ? "" : qPrintable(QStringLiteral(", falha conhecida de \"%1\"").arg(q.dona)),
+                qPrintable(q.textos.join(QStringLiteral("\n    "))));
+            if (q.dona.isEmpty() && !qEnvironmentVariableIsSet("PELLURIX_PASSEIO_SEM_ENCOLHER")
+                && !bench::execucaoMinima()) {
+                const passeio::Roteiro menor = encolher(roteiro, q.nome, opcoes);
+                std::printf("  roteiro mais curto que ainda a quebra (%d passos):\n%s\n", menor.passos(),
+                    qPrintable(menor.texto()));
+            }
+        }
+        for (const QString& p : r.proibidas)
+            std::printf("  %s\n", qPrintable(p));
+        for (auto it = r.proibidasConhecidas.cbegin(); it != r.proibidasConhecidas.cend(); ++it)
+            std::printf("  %lld caixa(s) proibida(s), falha conhecida de \"%s\", por exemplo:\n    %s\n",
+                static_cast<long long>(it.value().size()), qPrintable(it.key()), qPrintable(it.value().first()));
+        std::fflush(stdout);
+        if (!r.faltas().isEmpty())
+            faltas << QStringLiteral("%1 estação(ões), semente %2:").arg(estacoes).arg(roteiro.semente)
+                   << r.faltas();
+    }
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PasseioBench, DISABLED_Estacao)
+{
+    estacaoDoPasseio();
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "testsupport/mes/InstalacaoLoja.h"
+#include "testsupport/passeio/Estrada.h"
+
+#include <QStringList>
+
+// The walk's roads, one group per area of the shop; estradasDoPasseio() lists them all.
+namespace pellurix::passeio {
+
+QList<Estrada> estradasDeVenda(); // orders: save, alter, cancel
+QList<Estrada> estradasDeCaixa(); // register days and shifts, cash movements
+QList<Estrada> estradasDeCompras(); // purchases: save, alter, delete, order conversion; stock adjustment, transfer
+QList<Estrada> estradasDaOficina(); // service orders: save, alter, close, reopen, settle, cancel the settlement
+QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, cancel
+QList<Estrada> estradasDeTroca(); // returns and exchanges of the shop's sales
+QList<Estrada> estradasDeFinanceiro(); // receivables, payables and the bank's return
+QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e, their cancellations and letters; restaurant tables
+
+// What a workstation process needs besides the month's workstation for the note roads: the consultation's fiscal
+// buttons the windows install, the shop's NF-e folder shared with the other workstations (kept in `pastaMes`). The
+// failure; empty when ready.
+QString prepararEstacaoDasNotas(const QString& pastaMes);
+// The end of a walk, on the coordinator: every note whose fate at the authority is unknown (a contingency note, a
+// send without an answer, a note without status) settled through the program's own consultations, as the NFC-e
+// manager and the order consultation make them, against the authority `peers` names, with the shop's shared files
+// kept in `pastaMes`. The notes still waiting on the authority afterwards (or the failure to start), in Portuguese.
+QStringList acertarNotasIncertas(const QString& pastaMes, const mes::PeersLoja& peers);
+
+// What day 0 adds for the roads (users, banks, settings), after the month's installation. The failures in
+// Portuguese; empty when every road can run.
+QStringList prepararEstradasDoPasseio();
+// The suppliers, raw materials, composed products and first purchases and orders of the purchases' roads.
+QStringList prepararEstradasDeCompras();
+// The workshop's day 0: parts in its stock, and orders in each state (open, closed, settled), its register day
+// closed after them.
+QStringList prepararOficina();
+// The shop's day 0 for the returns: a few sales, the register day opened for them when it was not, closed after.
+QStringList prepararTrocas();
+// Opening receivables and payables, the Safra slips.
+QStringList prepararEstradasDeFinanceiro();
+
+} // namespace pellurix::passeio

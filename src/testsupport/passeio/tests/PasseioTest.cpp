@@ -1,0 +1,109 @@
+#include "dfe/printing/ui/DANFeRL.h"
+#include "testsupport/Literais.h"
+#include "testsupport/passeio/CenarioPasseio.h"
+#include "testsupport/passeio/Estrada.h"
+
+#include <iostream>
+
+namespace pellurix {
+namespace {
+
+class Passeio : public passeio::CenarioPasseio {
+protected:
+    Passeio()
+    {
+        retratoNFe = [](LayoutDANFE) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
+            return std::make_unique<dfe::printing::TDfxNFeDANFeRL>();
+        };
+    }
+
+    // A short walk of the suite: every road drawn at least once, workstations killed now and then, the truths
+    // checked at quiet points and at the end; those another issue owns are left out by name until they hold.
+    void caminhar(int estacoes, quint32 semente, int rodadas, bool caixaPorOperador)
+    {
+        PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+        passeio::DiaZeroPasseio diaZero;
+        diaZero.caixaPorOperador = caixaPorOperador;
+        prepararPasseio(diaZero);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        passeio::OpcoesSorteio sorteio = opcoesDeSorteio(estacoes, rodadas);
+        sorteio.porMilMortes = 30;
+        const passeio::Roteiro roteiro = passeio::sortearRoteiro(semente, sorteio);
+        passeio::OpcoesPasseio opcoes;
+        opcoes.conferirACada = 20;
+        opcoes.foraDoConjunto = passeio::verdadesConhecidas();
+        const passeio::ResultadoPasseio r = rodarRoteiro(roteiro, opcoes);
+        if (qEnvironmentVariableIsSet("PELLURIX_PASSEIO_DIARIO"))
+            std::cout << r.diario().toStdString() << "\n";
+        std::cout << r.contagens().toStdString() << "\n"
+                  << r.passos.size() << " passos, " << r.mortes << " estações mortas, " << r.conferencias
+                  << " verdades conferidas em " << r.ms << " ms (início " << r.msInicio << " ms, verdades "
+                  << r.msVerdades << " ms)\n";
+        // What other issues own is told, not failed.
+        for (auto it = r.proibidasConhecidas.cbegin(); it != r.proibidasConhecidas.cend(); ++it)
+            std::cout << it.value().size() << " falha(s) conhecida(s) de \"" << it.key().toStdString()
+                      << "\", a primeira: " << it.value().first().toStdString() << "\n";
+        for (const passeio::Estrada& e : passeio::estradasDoPasseio()) {
+            EXPECT_GT(r.porEstrada.value(e.nome).passos(), 0) << "estrada nunca sorteada: " << e.nome.toStdString();
+        }
+        EXPECT_TRUE(r.faltas().isEmpty()) << "semente " << semente << ":\n"
+                                          << r.faltas().join(QLatin1Char('\n')).toStdString() << "\n\nroteiro:\n"
+                                          << roteiro.texto().toStdString();
+    }
+};
+
+TEST_F(Passeio, DuasEstacoes)
+{
+    caminhar(2, 20261217, 60, false);
+}
+
+// The cashiers open and close registers of their own.
+TEST_F(Passeio, QuatroEstacoes)
+{
+    caminhar(4, 20261218, 60, true);
+}
+
+// A failing walk is shrunk to the steps that break its truth: here a truth of the test's own ("no order
+// cancelled"), broken by the one cancellation of a schedule of seven steps, which needs the register opened and an
+// order saved before it.
+TEST_F(Passeio, EncolheAteOsPassosQueQuebram)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPasseio();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const auto roteiro = passeio::lerRoteiro(QStringLiteral("passeio 5 estacoes 2 inicio 2026-03-02 dias 1\n"
+                                                            "S: #1 e1 caixa.abrir s11 f1 o1 d0 m10\n"
+                                                            "S: #2 e2 caixa.movimento s12 f1 o1 d0 m11\n"
+                                                            "S: #3 e1 venda.gravar s13 f1 o1 d0 m12\n"
+                                                            "S: #4 e2 venda.gravar s14 f1 o1 d0 m13\n"
+                                                            "S: #5 e1 caixa.movimento s15 f1 o1 d0 m14\n"
+                                                            "S: #6 e2 venda.cancelar s16 f1 o1 d0 m15\n"
+                                                            "S: #7 e1 caixa.movimento s17 f1 o1 d0 m16\n"));
+    ASSERT_TRUE(roteiro);
+    passeio::OpcoesPasseio opcoes;
+    opcoes.outrasVerdades << passeio::Verdade { QStringLiteral("teste.nenhum_cancelado"), {},
+        [](const passeio::ContextoVerdades&) {
+            return teste::valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE CANCELADO = 'S'"))
+                    == QLatin1String("0")
+                ? QStringList()
+                : QStringList { QStringLiteral("pedido cancelado") };
+        } };
+    const passeio::ResultadoPasseio inteiro = rodarRoteiro(*roteiro, opcoes);
+    ASSERT_EQ(inteiro.quebradas.size(), 1) << inteiro.diario().toStdString();
+    const passeio::Roteiro menor = encolher(*roteiro, QStringLiteral("teste.nenhum_cancelado"), opcoes);
+    QStringList estradas;
+    for (const passeio::Rodada& r : menor.rodadas)
+        estradas << r.passos.first().estrada;
+    EXPECT_EQ(estradas.join(QLatin1Char(' ')), QStringLiteral("caixa.abrir venda.gravar venda.cancelar"))
+        << menor.texto().toStdString();
+}
+
+TEST_F(Passeio, DISABLED_Estacao)
+{
+    estacaoDoPasseio();
+}
+
+} // namespace
+} // namespace pellurix

@@ -1,0 +1,85 @@
+#include "testsupport/passeio/Roteiro.h"
+
+#include <gtest/gtest.h>
+
+namespace pellurix::passeio {
+namespace {
+
+OpcoesSorteio opcoesDeTeste()
+{
+    OpcoesSorteio o;
+    o.estacoes = 4;
+    o.rodadas = 40;
+    o.dias = 2;
+    o.estradas = { { QStringLiteral("a.um"), 1 }, { QStringLiteral("b.dois"), 1 }, { QStringLiteral("c.tres"), 2 } };
+    o.operadores[1] = { 1, 5, 6 };
+    o.porMilMortes = 200;
+    o.porMilPerdas = 200;
+    o.matarServidor = true;
+    return o;
+}
+
+// A failing walk is told as text and run again from it: the same seed draws the same schedule, its text reads
+// back to it, every road comes first in a shuffled order, days and minutes never go back.
+TEST(RoteiroPasseio, SementeTextoEOrdem)
+{
+    const OpcoesSorteio o = opcoesDeTeste();
+    const Roteiro r = sortearRoteiro(99, o);
+    EXPECT_EQ(r, sortearRoteiro(99, o));
+    EXPECT_NE(r, sortearRoteiro(100, o));
+    const auto lido = lerRoteiro(r.texto());
+    ASSERT_TRUE(lido);
+    EXPECT_EQ(*lido, r);
+    EXPECT_EQ(lido->texto(), r.texto());
+
+    QStringList primeiras;
+    int servidor = 0, mortes = 0, perdas = 0, dia = 0, minuto = 0;
+    for (const Rodada& rodada : r.rodadas) {
+        servidor += rodada.matarServidor ? 1 : 0;
+        QList<int> estacoes;
+        for (const Passo& p : rodada.passos) {
+            if (primeiras.size() < 3 && !primeiras.contains(p.estrada))
+                primeiras << p.estrada;
+            EXPECT_FALSE(estacoes.contains(p.estacao)) << "duas vezes a estação " << p.estacao << " numa rodada";
+            estacoes << p.estacao;
+            EXPECT_TRUE(p.dia > dia || (p.dia == dia && p.minuto >= minuto)) << p.numero;
+            dia = p.dia;
+            minuto = p.minuto;
+            EXPECT_EQ(p.operador == 1 || p.filial == 1, true) << "a oficina roda com o usuário 1";
+            mortes += p.matarAposMs >= 0 ? 1 : 0;
+            perdas += p.perdeResposta ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(primeiras.size(), 3);
+    EXPECT_EQ(servidor, 1);
+    EXPECT_GT(mortes, 0);
+    EXPECT_GT(perdas, 0);
+    EXPECT_FALSE(lerRoteiro(QStringLiteral("passeio 1 estacoes 2 inicio 2026-03-02 dias 1\nX: #1 e1 a.um s1 f1 o1 d0 m1")));
+}
+
+// Shrinking takes steps out: a meeting whose host went runs its guests alone, one that keeps its host stays a
+// meeting; an emptied round goes.
+TEST(RoteiroPasseio, SemPassos)
+{
+    const auto r = lerRoteiro(QStringLiteral("passeio 1 estacoes 3 inicio 2026-03-02 dias 1\n"
+                                             "E: #1 e1 a.um s1 f1 o1 d0 m1 x0 | #2 e2 b.dois s2 f1 o1 d0 m1 | "
+                                             "#3 e3 a.um s3 f1 o1 d0 m1\n"
+                                             "J servidor: #4 e1 a.um s4 f1 o1 d0 m2 x50 | #5 e2 b.dois s5 f1 o1 d0 m2 p\n"
+                                             "S: #6 e1 c.tres s6 f2 o1 d0 m3\n"));
+    ASSERT_TRUE(r);
+    const Roteiro semAnfitriao = semPassos(*r, { 1, 6 });
+    ASSERT_EQ(semAnfitriao.rodadas.size(), 3);
+    EXPECT_EQ(semAnfitriao.rodadas[0].modo, Modo::Sozinho);
+    EXPECT_EQ(semAnfitriao.rodadas[0].passos.first().numero, 2);
+    EXPECT_EQ(semAnfitriao.rodadas[1].passos.first().numero, 3);
+    EXPECT_EQ(semAnfitriao.rodadas[2].modo, Modo::Juntos);
+    const Roteiro soAnfitriao = semPassos(*r, { 2, 3, 5 });
+    EXPECT_EQ(soAnfitriao.rodadas[0].modo, Modo::Encontro);
+    EXPECT_EQ(soAnfitriao.rodadas[0].passos.first().matarAposMs, 0);
+    EXPECT_EQ(soAnfitriao.rodadas[1].modo, Modo::Sozinho);
+    EXPECT_TRUE(soAnfitriao.rodadas[1].matarServidor);
+    EXPECT_EQ(soAnfitriao.passos(), 3);
+}
+
+} // namespace
+} // namespace pellurix::passeio

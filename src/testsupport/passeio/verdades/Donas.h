@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// The open issues whose faults break a truth, by their titles: a truth so owned is reported but left out of the
+// suite's walks until its issue is mended.
+namespace pellurix::passeio::donas {
+
+inline const QString kDocumentos = QStringLiteral(
+    "Hardening XXI: a document changes state through one door — one sale, one live note of any kind; service orders, "
+    "returns and re-saves decided from the stored row");
+inline const QString kCaixa = QStringLiteral(
+    "Hardening XXII: the till under several workstations — a closed shift never changes, the operator's own register, "
+    "one order between opening and reopening, and no raw conflict");
+inline const QString kBaixas = QStringLiteral(
+    "Hardening XXIII: settlements II — a slip pays only its own bank's receivable, old batches, every row adds up, "
+    "every credit booked, no negative payment");
+inline const QString kEstoque = QStringLiteral(
+    "Hardening XXIV: stock by one rule — products whose stock another holds, products made of sub-products, the "
+    "inventory of a past day, the average cost");
+inline const QString kRelatorios = QStringLiteral(
+    "Hardening XXVII: reports II — a workshop's services, each sale once in every kind of turnover, denied notes, "
+    "returns on paid sales");
+inline const QString kNFSe = QStringLiteral(
+    "Hardening XXVI: the workshop's notes — one RPS per document on any number of workstations, a service counted "
+    "once, and no NF-e without its key in the SPED");
+
+} // namespace pellurix::passeio::donas

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "testsupport/mes/conferencia/ConferenciasMes.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The shop's truths: what must hold after any walk of its workstations, each checked by statements written from
+// the definitions of what the documents, the till, stock and money are, never by a routine the roads call. Each
+// answers its faults in Portuguese, one per fault; empty when it holds.
+namespace pellurix::passeio {
+
+// What day 0 left that the truths measure the walk against: every product's and sub-product's stock per branch
+// (services and the waiter's charge left out), and every product's average cost.
+struct DiaZero {
+    QMap<int, teste::mes::EstoquePorProduto> produtos; // branch -> code -> ESTOQUE_ATUAL_FILIAL<n>
+    QMap<int, teste::mes::EstoquePorProduto> subProdutos; // branch -> SUB_PRODUTO code -> stock
+    QMap<QString, Decimal> custoMedio; // code -> CUSTO_MEDIO
+};
+// Read from the database of the moment.
+DiaZero lerDiaZero();
+
+struct ContextoVerdades {
+    QDate inicio; // the walk's first day: the documents dated before it are day 0's
+    QDate fim; // its last day
+    DiaZero diaZero;
+    // What the tax authority's double holds (key -> cStat) and the RPS the municipality's authorised (RPS number ->
+    // NFS-e number).
+    teste::mes::SituacoesSefaz sefaz;
+    QList<std::pair<QString, QString>> rpsAutorizados;
+    QSet<QString> nfseCanceladas; // the NFS-e numbers the municipality holds cancelled
+};
+
+struct Verdade {
+    QString nome; // "caixa.fechamento"
+    // The title of the issue that owns a known failure of this truth; empty when the walk itself answers for it.
+    QString dona;
+    std::function<QStringList(const ContextoVerdades&)> conferir;
+};
+
+// Every truth of the shop, in the order they are checked.
+const QList<Verdade>& verdadesDaLoja();
+// The names of the truths another issue owns: left out of the suite's walks until they hold.
+QStringList verdadesConhecidas();
+
+} // namespace pellurix::passeio
