@@ -43,14 +43,18 @@ protected:
     {
         nfe::definirTelaDANFE({});
     }
-    // NF-e on, in homologation, with the double's certificate.
-    void habilitarNFe()
+    // The tax-authority double started and NF-e on, in homologation, with the double's certificate.
+    std::unique_ptr<teste::SefazTeste> habilitarNFe()
     {
+        auto sefaz = prepararSefaz();
+        if (HasFatalFailure())
+            return sefaz;
         configurar([](TF_ConfigPrincipal& tela) {
             definirControle(tela, "NfeHabilitada", QStringLiteral("S"));
             definirControle(tela, "C_Ambiente", QStringLiteral("Homologação"));
             definirControle(tela, "edtSenhaCertificado", QLatin1String(dfe::teste::CertificadosTeste::kSenha));
         });
+        return sefaz;
     }
     // The previous screen from its menu item, a new NF begun: the technician says he is one and types his password.
     TF_NFW010_Dados_Entra* abrirTelaAnterior()
@@ -128,10 +132,7 @@ TEST_F(NFeAnterior, PessoaIsentaComoNaTelaAtual)
         mensagens().responder(RespSim);
         pedido.reset();
     }
-    const auto sefaz = prepararSefaz();
-    if (HasFatalFailure())
-        return;
-    habilitarNFe();
+    const auto sefaz = habilitarNFe();
     if (HasFatalFailure())
         return;
     TF_NFW010_Dados_Entra* tela = abrirTelaAnterior();
@@ -196,10 +197,7 @@ TEST_F(NFeAnterior, NFeComANaturezaEscolhidaAutorizada)
     const QString cliente = cadastrarCliente();
     if (HasFatalFailure())
         return;
-    const auto sefaz = prepararSefaz();
-    if (HasFatalFailure())
-        return;
-    habilitarNFe();
+    const auto sefaz = habilitarNFe();
     if (HasFatalFailure())
         return;
 
