@@ -26,6 +26,14 @@ using namespace dfe;
 using namespace dfe::nfe;
 
 
+// What the clocks of the issuer's state show now, whatever the workstation's zone: a note is issued when it is
+// signed (saved one day and sent the next, it is the next day's), and never on a day its state has not reached
+// (late in its evening a workstation in another zone already shows the next day).
+QDateTime agoraNaUF(const PreenchimentoNF& p)
+{
+    return dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed());
+}
+
 QString naturezaOperacao(const PreenchimentoNF& p)
 {
     const bool nova = p.naturezaNova();
@@ -60,7 +68,7 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
 
     if (cfg.Geral().FormaEmissao != TdfxTipoEmissao::teNormal) {
         ide.xJust = QStringLiteral("SERVIDORES DA UF EMISSORA OFF-LINE");
-        ide.dhCont = dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed());
+        ide.dhCont = agoraNaUF(p);
     }
     ide.cUF = UFtoCUF(ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed());
     const QString numero = Digitos(basic.txt(QStringLiteral("NR_NF")).trimmed());
@@ -75,7 +83,7 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
     // midnight for no time typed, which never puts the exit before the emission).
     const MomentosNF momentos = Momentos_NF(basic.data(QStringLiteral("DATA_EMISSAO")),
         nf.data(QStringLiteral("DATA_SAIDA")), nf.hora(QStringLiteral("HORA_SAIDA_ENTRADA")),
-        dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed()));
+        agoraNaUF(p));
     ide.dEmi = momentos.emissao;
     if (momentos.saida.isValid())
         ide.dSaiEnt = momentos.saida;

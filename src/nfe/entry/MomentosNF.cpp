@@ -7,7 +7,7 @@ namespace pellurix::nfe {
 MomentosNF Momentos_NF(const QDate& emissao, const QDate& saida, const QTime& hora, const QDateTime& agoraNaUF)
 {
     MomentosNF m;
-    m.emissao = std::min(QDateTime(emissao, agoraNaUF.time()), agoraNaUF);
+    m.emissao = agoraNaUF;
     if (saida.isValid()) {
         const QDate dia = saida == emissao ? m.emissao.date() : saida;
         m.saida = std::max(QDateTime(dia, hora.isValid() ? hora : m.emissao.time()), m.emissao);

@@ -14,10 +14,10 @@ struct MomentosNF {
     QDateTime saida; // invalid without an exit date
 };
 
-// `agoraNaUF`: what the issuer state's clocks show now. The emission is the stored date at that clock's time, never
-// after that clock (late in the state's evening a workstation in another zone already stores the next day). The goods
-// leave on the exit date at the exit time typed, or at the emission's time without one, never before the emission; an
-// exit on the stored emission day is on the emission's own day.
+// `agoraNaUF`: what the issuer state's clocks show now. The note is issued when it is signed, at that moment (saved one
+// day and sent the next, it is the next day's). The goods leave on the exit date at the exit time typed, or at the
+// emission's time without one, never before the emission; an exit on the stored emission day is on the emission's own
+// day.
 MomentosNF Momentos_NF(const QDate& emissao, const QDate& saida, const QTime& hora, const QDateTime& agoraNaUF);
 
 // The notice for an exit typed before the emission, which the note replaces by the emission moment; nothing when the
