@@ -34,8 +34,11 @@
 #include "nfe/emission/forms/TF_NF205_Env_DANFE.h"
 #include "nfe/emission/forms/TF_NF999_Envia_XMLs_ParaContador.h"
 #include "nfe/emission/forms/TelasGerenciadorNF.h"
+#include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
+#include "nfse/forms/TF_NFSe.h"
 #include "nfse/forms/TelasNFSe.h"
+#include "nfe/legacy/forms/TF_NFW010_Dados_Entra.h"
 #include "nfe/legacy/forms/TelasEntradaLegadaNF.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
@@ -63,6 +66,7 @@
 #include "sales/orders/StatusNFCe.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TelasPedido.h"
+#include "sales/tables/forms/TF_Ped020_Mesa.h"
 #include "sales/tables/forms/TelasMesas.h"
 #include "services/forms/ConsultasServicos.h"
 #include "services/forms/TF_CadastrosServicos.h"
@@ -82,6 +86,7 @@
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/autorizacao/forms/TF_VenOrcaAcesUsu1.h"
 #include "shell/forms/ProgramaPrincipal.h"
+#include "shell/forms/TF_Menu_Pellurix.h"
 #include "shell/limpeza/forms/TF_LimpaArquivos.h"
 #include "shell/menu/forms/ComandosFiscais.h"
 #include "shell/menu/forms/ComandosMenu.h"
@@ -293,6 +298,13 @@ void Instala_Servicos_Subsistemas()
     });
     definirAparenciaFormularios(
         [](QWidget& formulario, const QString& tipo) { MudaCor_e_Padrao_Inicial_DosObjetos(&formulario, tipo); });
+}
+
+void Liga_Documentos_Tela_Cheia(TF_Menu_Pellurix& menu)
+{
+    menu.Define_Documentos_Tela_Cheia({ &TF_Ped010_Dados_Entra::staticMetaObject, &TF_Ped020_Mesa::staticMetaObject,
+        &TF_Caixa::staticMetaObject, &TF_NF010_Dados_Entra::staticMetaObject,
+        &TF_NFW010_Dados_Entra::staticMetaObject, &TF_NFSe::staticMetaObject });
 }
 
 } // namespace pellurix

@@ -4,10 +4,6 @@
 #include "app/VerificacaoChave.h"
 #include "config/forms/RegistroConfiguracao.h"
 #include "devices/tef/RecuperacaoTef.h"
-#include "finance/cash/forms/TF_Caixa.h"
-#include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
-#include "nfe/legacy/forms/TF_NFW010_Dados_Entra.h"
-#include "nfse/forms/TF_NFSe.h"
 #include "platform/InstanciaUnica.h"
 #include "platform/ui/Fontes.h"
 #include "registry/people_fiscal_finance/forms/ConsultasPessoas.h"
@@ -21,7 +17,6 @@
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
-#include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/forms/TelasPedido.h"
 #include "services/forms/ConsultasServicos.h"
 #include "shared/core/Erros.h"
@@ -52,9 +47,7 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QMenuBar>
 #include <QPointer>
-#include <QToolBar>
 #include <QTextStream>
 #include <memory>
 
@@ -166,53 +159,8 @@ int main(int argc, char** argv)
     }
     TF_Menu_Pellurix menu;
     principal = &menu;
-    // The order screen and the cash screen take the whole display: minimised, the main menu gets its menu
-    // bar back; restored, it loses it again; closed, the menu bar and the toolbar come back.
-    const auto telaCheia = [janela = QPointer<TF_Menu_Pellurix>(&menu)](bool minimizada, bool fechada) {
-        if (!janela)
-            return;
-        if (fechada)
-            janela->Restaura_Menu_E_Barra();
-        else {
-            janela->show();
-            janela->menuBar()->setVisible(minimizada);
-        }
-    };
-    TF_Ped010_Dados_Entra::definirJanelaPrincipal([telaCheia](EstadoJanelaPedido estado) {
-        telaCheia(estado == EstadoJanelaPedido::Minimizada, estado == EstadoJanelaPedido::Fechada);
-    });
-    TF_Caixa::definirJanelaPrincipal([telaCheia](EstadoJanelaCaixa estado) {
-        // An order screen still open keeps the display.
-        if (estado == EstadoJanelaCaixa::Fechada && Verifica_Form_Aberto<TF_Ped010_Dados_Entra>())
-            return;
-        telaCheia(estado == EstadoJanelaCaixa::Minimizada, estado == EstadoJanelaCaixa::Fechada);
-    });
-    // The previous NF-e screen: while it is up the menu's toolbar and menu bar are hidden; minimised or
-    // closed, they come back.
-    TF_NFW010_Dados_Entra::definirJanelaPrincipal([janela = QPointer<TF_Menu_Pellurix>(&menu)](EstadoJanelaNFW estado) {
-        if (!janela)
-            return;
-        if (estado == EstadoJanelaNFW::Aberta) {
-            janela->barraFerramentas()->hide();
-            janela->menuBar()->hide();
-        } else {
-            janela->Restaura_Menu_E_Barra();
-        }
-    });
-    // The NFS-e screen: while it is up the menu's shortcuts, toolbar and menu bar are off; minimised or closed,
-    // they come back unless another full-screen document (order, cash, NF-e entry) still holds the display.
-    TF_NFSe::definirJanelaPrincipal([janela = QPointer<TF_Menu_Pellurix>(&menu)](EstadoJanelaNFSe estado) {
-        if (!janela)
-            return;
-        if (estado == EstadoJanelaNFSe::Aberta) {
-            janela->AtivarTeclasAtalhoMenu(false);
-            janela->barraFerramentas()->hide();
-            janela->menuBar()->hide();
-        } else if (!Verifica_Form_Aberto<TF_Ped010_Dados_Entra>() && !Verifica_Form_Aberto<TF_Caixa>()
-            && !Verifica_Form_Aberto<TF_NF010_Dados_Entra>() && !Verifica_Form_Aberto<TF_NFW010_Dados_Entra>()) {
-            janela->Restaura_Menu_E_Barra();
-        }
-    });
+    // The order, tables, cash, NF-e and NFS-e screens take the whole display while shown.
+    Liga_Documentos_Tela_Cheia(menu);
     menu.show();
     Fecha_TEFAguarde();
     // A card sale cut short by a crash is put right before the first sale.

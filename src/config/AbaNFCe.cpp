@@ -174,8 +174,9 @@ QList<CampoConfig> Campos_Aba_NFCe()
                      { "1-Normal", "6-SEFAZ Virtual Nacional (SVCAN)", "7-SEFAZ Virtual do Rio Grande do Sul (SVCRS)",
                          "9-Off-Line", "10-Contingência Automática" }),
         { "1", "6", "7", "9" }, -1);
-    c << com(texto("NOTA_FISCAL_CONSUMIDOR_SERIENF", "E_NFCe_Serie_Utilizada", "Série Utilizada", kAba), lerSerie,
-        gravarSerie);
+    // A branch that never saved the tab is proposed series 1 (the screen says it is not stored yet).
+    c << com(texto("NOTA_FISCAL_CONSUMIDOR_SERIENF", "E_NFCe_Serie_Utilizada", "Série Utilizada", kAba, 0, "", "1"),
+        lerSerie, gravarSerie);
     c << com(texto("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", "C_NrNFCe", "Nr. NFCe Inicial", kAba, 10),
         nullptr, gravarNumeroInicial);
     c << marca("NOTA_FISCAL_CONSUMIDOR-PERGUNTAR_SEMPRE_CPF_NA_NOTA", "C_PerguntarSempre_SeDeseja_CPF_NaNota",
@@ -226,8 +227,18 @@ QList<CampoConfig> Campos_Aba_NFCe()
     return c;
 }
 
+QString Aviso_Serie_NFCe_Proposta()
+{
+    return QStringLiteral("Série proposta: esta filial ainda não gravou a série da NFC-e (sem ela a NFC-e sai na série "
+                          "0). Grave a configuração para emitir nesta série.");
+}
+
 void Ajusta_Carga_Aba_NFCe(ValoresTela& tela)
 {
+    tela.serieNFCeNaoGravada = Le_Config_Silencioso(QStringLiteral("TXT"),
+        QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), false)
+                                   .trimmed()
+                                   .isEmpty();
     // The workstation's emission and printer: a workstation that never chose one is asked at every order,
     // and that choice is written at once.
     const QString impressora = iniEstacao("IMPRESSORA_PADRAO_NFCE");

@@ -31,6 +31,8 @@ const QStringList& Tipos_SSL_Estacao();
 QString Ramo_Servico_Mostrado(const QString& mostrado);
 // What the "Tipo de Sincronia no envio" of the NF-e and NFC-e tabs means for this program, told beside them.
 QString Aviso_Sincronia_Lote_Unico();
+// Told beside the NFC-e's "Série Utilizada" while the branch has no series stored (the field proposes 1).
+QString Aviso_Serie_NFCe_Proposta();
 
 // After the common load pass: the memo from its storage, the workstation's values, the defaults that follow
 // other fields. Notes for the user ("title|text") go to `avisos`.

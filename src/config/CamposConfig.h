@@ -78,6 +78,7 @@ struct ValoresTela {
     bool iniUsuarioAberto = false;
     bool cnpjInicialPendente = false; // CONFIG holds an Empresa-Cgc row without any digit
     bool cnpjBloqueado = false; // the stored CNPJ has digits: it cannot be changed here
+    bool serieNFCeNaoGravada = false; // the NFC-e series shown is a proposal: the branch has none stored
     QString auditoriaArmazenada; // Geral-Registrar_Auditoria as read (empty without rows)
     QStringList titulosExtras; // "Matriz\TitulosCampos_ObsExtensa.txt"
     QStringList layoutsPedido; // files "PEDIDO*.lay" of "Dados\"

@@ -40,14 +40,6 @@ QString lerArquivo(const QString& caminho)
 bool Cancela_NFe(int chaveVenda, QStringList& memo)
 {
     memo.clear();
-    if (ExibeMsg(QStringLiteral("ATENÇÃO!!! O prazo para cancelamento continua até 24 hs, MSG-10022016185430, caso "
-                                "você cancele uma NF-e fora do prazo, sua empresa pode sofrer penalidades conforme "
-                                "legislação tributária estadual, você pode optar por NÃO AGORA para estar consultando "
-                                "seu contador.|Deseja continuar assim mesmo ?"),
-            QStringLiteral("confirmar mesmo fora do prazo"), MsgPergunta)
-        != RespSim)
-        return false;
-
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT NF.CHAVE_NFE, VB.FILIAL FROM VEN_BASIC VB LEFT JOIN VEN_NF NF "
                                                 "ON NF.CHAVE_TABELA = VB.CHAVE_TABELA WHERE VB.CHAVE_TABELA = ?"),
         { chaveVenda });
@@ -71,6 +63,8 @@ bool Cancela_NFe(int chaveVenda, QStringList& memo)
     // The protocol group carries its version as an attribute: sought by its opening, not as a bare tag.
     const QString protocolo
         = Valor_Entre_Marcadores(xml, QStringLiteral("<protNFe"), QStringLiteral("</protNFe>"), QStringLiteral("nProt"));
+    if (!Confirma_Cancelamento_No_Prazo(xml))
+        return false;
 
     QString justificativa = QStringLiteral("HÁ ERROS DE DIGITAÇÃO NA NF:");
     Exibe_DialogoBox(QStringLiteral("JUSTIFICATIVA DO CANCELAMENTO DA NF-E"),

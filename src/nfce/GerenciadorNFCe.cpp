@@ -264,15 +264,18 @@ DetalhesNFCe Detalhes_NFCe(const LinhaGerenciadorNFCe& l)
     d.chaveNFe = l.chaveNFe;
     d.recibo = l.nrRecibo;
     d.pasta = pastaFilialLogada() + QLatin1Char('\\');
+    // A contingency note is its signed copy only until the authority answers it; then, sent from here like any
+    // other, it is its stored nfeProc (authorised, denied or cancelled afterwards).
+    const bool soAssinada = l.contingencia() && !emGerenciadorNFCe(l.statusNF, { "100", "150", "205", "101", "135", "155" });
     const QString nome
-        = l.chaveNFe + (l.contingencia() ? QStringLiteral("-nfce-contingencia.xml") : QStringLiteral("-nfce.xml"));
+        = l.chaveNFe + (soAssinada ? QStringLiteral("-nfce-contingencia.xml") : QStringLiteral("-nfce.xml"));
     QString caminho = d.pasta + nome;
     if (!existe(caminho)) {
         QString pasta;
         Localiza_Pasta_XML_NFCe(d.pasta, l.chaveNFe, pasta);
-        if (!pasta.isEmpty() && !l.contingencia())
+        if (!pasta.isEmpty() && !soAssinada)
             caminho = (pasta.endsWith(QLatin1Char('\\')) ? pasta : pasta + QLatin1Char('\\')) + nome;
-        else if (l.contingencia())
+        else if (soAssinada)
             for (int filial = 1; filial <= 99 && !existe(caminho); ++filial) {
                 const QString outra = Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, filial) + nome;
                 if (existe(outra))

@@ -35,7 +35,7 @@ QString GeracaoSped::arquivoErros()
 
 QString GeracaoSped::arquivoErrosPellu()
 {
-    return pastaSped() + QStringLiteral("\\Erro_pellu.txt");
+    return Arquivo_Erros_Pellu();
 }
 
 int GeracaoSped::Retorno_OK_Funcao_EFD(const QString& funcao, int codigo)
@@ -87,6 +87,7 @@ bool GeracaoSped::iniciar(const ParametrosSped& parametros)
     m_arquivo = {};
     m_emailContabilista.clear();
     return executaPasso([this] {
+        Inicia_Erros_Pellu();
         SequenciaEfd sequencia(m_escritor, *this);
         m_emailContabilista = sequencia.abertura(m_parametros, m_totais, m_icmsSt);
         m_arquivo = sequencia.arquivo();

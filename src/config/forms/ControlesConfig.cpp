@@ -141,9 +141,11 @@ void ControlesConfig::construir(
     QHash<QString, QTabWidget*> internas;
     QHash<QString, QWidget*> grupos;
     QHash<QWidget*, GradeGrupo> grades;
+    QHash<QString, bool> abaMostraCampo; // a tab whose every field is hidden is not shown either
     for (const CampoConfig* campo : Todos_Campos_Config()) {
         if (campo->tipo == Controle::Nenhum)
             continue;
+        abaMostraCampo[campo->aba] = abaMostraCampo.value(campo->aba) || !campo->oculto;
         if (!m_paginas.contains(campo->aba))
             m_paginas.insert(campo->aba, paginaRolavel(pagina, campo->aba));
         QWidget* destino = m_paginas.value(campo->aba);
@@ -191,6 +193,9 @@ void ControlesConfig::construir(
         if (campo->oculto)
             w->setEnabled(false);
     }
+    for (int i = 0; i < pagina->count(); ++i)
+        if (abaMostraCampo.contains(pagina->tabText(i)) && !abaMostraCampo.value(pagina->tabText(i)))
+            pagina->setTabVisible(i, false);
     for (auto it = m_paginas.cbegin(); it != m_paginas.cend(); ++it) {
         // A page holding inner tabs gives them its whole height.
         if (!internas.contains(it.key()))

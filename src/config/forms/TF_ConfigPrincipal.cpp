@@ -139,6 +139,12 @@ void TF_ConfigPrincipal::montar()
     LbCnpjDesabilitado->setStyleSheet(QStringLiteral("color: red"));
     LbCnpjDesabilitado->hide();
     aoLado(controle(QStringLiteral("C_CGC")), LbCnpjDesabilitado);
+    LbSerieNFCeProposta = new QLabel(Aviso_Serie_NFCe_Proposta());
+    LbSerieNFCeProposta->setObjectName(QStringLiteral("LbSerieNFCeProposta"));
+    LbSerieNFCeProposta->setStyleSheet(QStringLiteral("color: maroon"));
+    LbSerieNFCeProposta->setWordWrap(true);
+    LbSerieNFCeProposta->hide();
+    aoLado(controle(QStringLiteral("E_NFCe_Serie_Utilizada")), LbSerieNFCeProposta);
 
     LbPorta = new QLabel;
     LbVelocidade = new QLabel;
@@ -469,6 +475,7 @@ void TF_ConfigPrincipal::carregar()
     auto* cnpj = m_controles.controle<QLineEdit>(QStringLiteral("C_CGC"));
     cnpj->setEnabled(!m_tela.cnpjBloqueado);
     LbCnpjDesabilitado->setVisible(m_tela.cnpjBloqueado);
+    LbSerieNFCeProposta->setVisible(m_tela.serieNFCeNaoGravada);
     aplicarLayoutDireto();
     m_carregando = false;
 }

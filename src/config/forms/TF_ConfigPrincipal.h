@@ -42,6 +42,7 @@ public:
     QPlainTextEdit* M_TitulosCampos_ExtrasVenda = nullptr;
     QPushButton* BtnPesquisarProduto = nullptr;
     QLabel* LbCnpjDesabilitado = nullptr;
+    QLabel* LbSerieNFCeProposta = nullptr;
     QLabel* LbPorta = nullptr;
     QLabel* LbVelocidade = nullptr;
     QCheckBox* CB_Aplicar_a_Todos_Users_Efeitos_Visuais_Skin = nullptr;

@@ -1,4 +1,5 @@
 #include "config/AbasFormularios.h"
+#include "config/AbasNotas.h"
 #include "config/GravacaoConfiguracao.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
 #include "config/forms/TF_ConfigPrincipal.h"
@@ -14,6 +15,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -116,6 +119,51 @@ TEST_F(TelaConfiguracao, FilialNovaEntraDepoisDaPrimeiraConfiguracao)
     // The next logon finds the configuration and opens no window.
     EXPECT_EQ(Confirma_Logon(PedidoLogon { QStringLiteral("1"), 2 }), 1);
     EXPECT_EQ(aberturas, 1);
+}
+
+// The texts of the screen a new branch meets: no tab without a title (the hidden fields' page is not shown), and the
+// NFC-e's series proposed as 1 with a note saying it is not stored yet, until the save stores it.
+TEST_F(TelaConfiguracao, TextosDeUmaFilialNova)
+{
+    sessao().iCodigoFilial = 2;
+    const auto abrir = [](const std::function<void(TF_ConfigPrincipal&)>& ver) {
+        TF_ConfigPrincipal tela(true);
+        tela.carregar();
+        tela.resize(1000, 700);
+        tela.show();
+        QApplication::processEvents();
+        ver(tela);
+    };
+    abrir([this](TF_ConfigPrincipal& tela) {
+        QStringList abas;
+        for (int i = 0; i < tela.Pagina->count(); ++i)
+            if (tela.Pagina->isTabVisible(i))
+                abas << tela.Pagina->tabText(i);
+        EXPECT_FALSE(abas.contains(QStringLiteral("_"))) << abas.join(QLatin1Char('|')).toStdString();
+        for (const QString& aba : abas)
+            EXPECT_TRUE(aba.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << aba.toStdString();
+        EXPECT_NE(tela.controle(QStringLiteral("C_Codigo_conv")), nullptr) << "the hidden fields are still kept";
+
+        auto* serie = qobject_cast<QLineEdit*>(tela.controle(QStringLiteral("E_NFCe_Serie_Utilizada")));
+        ASSERT_NE(serie, nullptr);
+        EXPECT_EQ(serie->text(), QStringLiteral("1"));
+        auto* nota = tela.findChild<QLabel*>(QStringLiteral("LbSerieNFCeProposta"));
+        ASSERT_NE(nota, nullptr);
+        tela.mostrarAba(QStringLiteral("NFC-e"));
+        QApplication::processEvents();
+        EXPECT_TRUE(nota->isVisible());
+        if (const QString capturas = qEnvironmentVariable("PELLURIX_CAPTURAS"); !capturas.isEmpty())
+            tela.grab().save(capturas + QStringLiteral("/configuracao-serie-nfce.png"));
+        EXPECT_EQ(nota->text(), Aviso_Serie_NFCe_Proposta());
+        preencherTela(tela);
+        EXPECT_TRUE(tela.BtnOKClick()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    });
+    EXPECT_EQ(armazenado(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), 2), QStringLiteral("1"));
+    abrir([](TF_ConfigPrincipal& tela) {
+        tela.mostrarAba(QStringLiteral("NFC-e"));
+        QApplication::processEvents();
+        EXPECT_FALSE(tela.findChild<QLabel*>(QStringLiteral("LbSerieNFCeProposta"))->isVisible());
+    });
 }
 
 TEST_F(TelaConfiguracao, RegrasDaTela)

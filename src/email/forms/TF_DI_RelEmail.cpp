@@ -21,7 +21,7 @@ TF_DI_RelEmail::TF_DI_RelEmail(email::PedidoEmailRelatorio pedido, QWidget* pai)
     : FormularioBase(QStringLiteral("F_DI_RelEmail"), QStringLiteral("CADASTRO"), pai)
     , m_pedido(std::move(pedido))
 {
-    setWindowTitle(QStringLiteral("]"));
+    setWindowTitle(QStringLiteral("Enviar relatório por e-mail (F_DI_RelEmail)"));
     auto* raiz = new QVBoxLayout(this);
 
     auto* grade = new QGridLayout;

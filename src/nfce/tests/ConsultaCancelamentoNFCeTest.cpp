@@ -465,7 +465,7 @@ TEST_F(ConsultaCancelamento, CancelaNFe)
             return true;
         };
         registrarJanelasDialogos(dialogos);
-        mensagens().responder({ RespSim, RespSim, RespOK });
+        mensagens().responder({ RespSim, RespOK });
         QStringList memo;
         EXPECT_EQ(Cancela_NFe(7402, memo), c.cancelada);
         EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(c.trecho)));
@@ -486,7 +486,7 @@ TEST_F(ConsultaCancelamento, CancelaNFe)
                               const QString&, QString&) { return false; };
     registrarJanelasDialogos(desistiu);
     const int chamadas = int(sefaz->chamadas().size());
-    mensagens().responder({ RespSim, RespNao });
+    mensagens().responder(RespNao);
     QStringList memo;
     EXPECT_FALSE(Cancela_NFe(7402, memo));
     EXPECT_EQ(pedidos, QStringList { QStringLiteral("Selecione a NFE") });

@@ -50,7 +50,8 @@ TEST_F(RegrasDuploSefazNFCe, CadaRegraDaNFCeComSeuCodigoETexto)
     ASSERT_FALSE(nfe.isEmpty());
     ContextoSefaz contexto;
     contexto.cscs.insert(1, QLatin1String(teste::SefazTeste::kCSCTeste));
-    contexto.urlsQRCode.insert(QStringLiteral("SP"), QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode"));
+    contexto.urlsQRCode.insert(
+        QStringLiteral("SP_H"), QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode"));
     const QString emissao = nfe.section(QStringLiteral("<dhEmi>"), 1).section(QStringLiteral("</dhEmi>"), 0, 0);
     contexto.agora = QDateTime::fromString(emissao, Qt::ISODate);
     ASSERT_EQ(teste::Confere_Regras_NFe(nfe, contexto).cStat, 0) << teste::Confere_Regras_NFe(nfe, contexto).xMotivo.toStdString();

@@ -6,6 +6,8 @@
 #include "dfe/nfe/modelo/NFe.h"
 #include "dfe/nfe/tabelas/ConversaoNFe.h"
 #include "nfe/emission/PreenchimentoNF.h"
+#include "nfe/entry/DestinatarioNF.h"
+#include "nfe/entry/MomentosNF.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -15,8 +17,6 @@
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
 #include "shared/texto/Utf8.h"
-
-#include <algorithm>
 
 // The header groups: identification with the referenced documents and the XML download party, issuer and
 // recipient.
@@ -79,17 +79,14 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
     ide.serie
         = InteiroExigido(Digitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-SerieNF")).trimmed()),
             QStringLiteral("serie_B07"));
-    const QDate emissaoGuardada = basic.data(QStringLiteral("DATA_EMISSAO"));
-    ide.dEmi = agoraNaUF(p);
-    // The goods leave on the exit date at the exit time typed, or at the emission's time without one; never before
-    // the emission (an older NF stored midnight for no time typed). An exit on the stored emission day is on the
-    // emission's own day, even where the state's clock still shows the day before.
-    const QDate saida = nf.data(QStringLiteral("DATA_SAIDA"));
-    if (saida.isValid()) {
-        const QTime hora = nf.hora(QStringLiteral("HORA_SAIDA_ENTRADA"));
-        const QDate dia = saida == emissaoGuardada ? ide.dEmi.date() : saida;
-        ide.dSaiEnt = std::max(QDateTime(dia, hora.isValid() ? hora : ide.dEmi.time()), ide.dEmi);
-    }
+    // Dated by the issuer state's clock; the exit as the screens told the user it would go (an older NF stored
+    // midnight for no time typed, which never puts the exit before the emission).
+    const MomentosNF momentos = Momentos_NF(basic.data(QStringLiteral("DATA_EMISSAO")),
+        nf.data(QStringLiteral("DATA_SAIDA")), nf.hora(QStringLiteral("HORA_SAIDA_ENTRADA")),
+        agoraNaUF(p));
+    ide.dEmi = momentos.emissao;
+    if (momentos.saida.isValid())
+        ide.dSaiEnt = momentos.saida;
     ide.tpNF = Converte(StrToTpNF, Operacao_Para_tpNF(nf.txt(QStringLiteral("OPERACAO")).trimmed()));
 
     const QString cfop = p.conjuntos.itens.isEmpty()
@@ -242,9 +239,12 @@ bool Alimenta_Destinatario(PreenchimentoNF& p)
         const QString ie = Digitos(campo("INSC_EST_RG"));
         if (indicador == QLatin1String("1") && !ie.isEmpty())
             dest.IE = ie;
-        if (nf.txt(QStringLiteral("INSC_EST_RG")) == QLatin1String("ISENTO")) {
+        // A registration typed as "ISENTO" (the previous screen keeps it as typed): the rule the screens follow.
+        if (campo("INSC_EST_RG").toUpper() == QLatin1String("ISENTO")) {
             dest.IE.clear();
-            dest.indIEDest = TdfxIndIEDest::inIsento;
+            dest.indIEDest = Indicador_IE_Isento(campo("CGC_CPF"), campo("ESTADO_CLI")) == IndicadorIsento
+                ? TdfxIndIEDest::inIsento
+                : TdfxIndIEDest::inNaoContribuinte;
         }
     }
     return true;

@@ -140,13 +140,6 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
         return false;
 
     envio.andamento.clear();
-    if (ExibeMsg(t("ATENÇÃO!!! O prazo para cancelamento continua até 24 hs, MSG-10022016185430, caso você cancele uma "
-                   "NF-e fora do prazo, sua empresa pode sofrer penalidades conforme legislação tributária estadual, "
-                   "você pode optar por NÃO AGORA para estar consultando seu contador.|Deseja continuar assim mesmo ?"),
-            QStringLiteral("confirmar mesmo fora do prazo"), MsgPergunta)
-        != RespSim)
-        return false;
-
     const QString chaveNFe = Chave_Acesso_Valida(MostraCampo_Txt(
         QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), QString::number(chaveTabela), QStringLiteral("CHAVE_NFE")));
     const int filial = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
@@ -167,6 +160,8 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
             kTituloCancelamento, MsgErro);
         return false;
     }
+    if (!Confirma_Cancelamento_No_Prazo(xml))
+        return false;
 
     QString justificativa;
     Exibe_DialogoBox(QStringLiteral("JUSTIFICATIVA DO CANCELAMENTO DA NF-E"),

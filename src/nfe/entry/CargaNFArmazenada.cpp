@@ -328,7 +328,7 @@ bool Editar_Clonar_NFe(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     c.filialEmitente = basic.inteiro(QStringLiteral("FILIAL"));
     c.textoFilialEmitente.clear();
     if (clonar) {
-        c.dataEmissao = plataforma::hoje();
+        c.dataEmissao = Agora_Na_UF_Emitente(nota).date();
         c.dataSaida = c.dataEmissao;
         c.pedidoCompra.clear();
     } else {

@@ -55,6 +55,12 @@ bool UF_Aceita_Destinatario_Isento(const QString& uf)
     return !sigla.isEmpty() && !recusam.contains(sigla);
 }
 
+IndicadorIE Indicador_IE_Isento(const QString& cnpjCpf, const QString& uf)
+{
+    return Tipo_Pessoa(cnpjCpf) == QLatin1String("J") && UF_Aceita_Destinatario_Isento(uf) ? IndicadorIsento
+                                                                                            : IndicadorNaoContribuinte;
+}
+
 void Carrega_Cliente_NF(NotaEntrada& nota)
 {
     CabecalhoNF& c = nota.cab;
@@ -79,13 +85,10 @@ void Carrega_Cliente_NF(NotaEntrada& nota)
     c.email2 = campo(q, "EMAIL2");
 
     const QString ie = campo(q, "INSC_EST_RG");
-    if (ie.toUpper() == QLatin1String("ISENTO") && nota.politica.isentoComoNaoContribuinte) {
+    if (ie.toUpper() == QLatin1String("ISENTO")) {
         c.inscEstRg.clear();
-        c.indiceIndicadorIE = IndicadorNaoContribuinte;
-    } else if (ie.toUpper() == QLatin1String("ISENTO") && ehCNPJ(nota)) {
-        c.inscEstRg.clear();
-        c.isentoIE = UF_Aceita_Destinatario_Isento(c.estado);
-        c.indiceIndicadorIE = c.isentoIE ? IndicadorIsento : IndicadorNaoContribuinte;
+        c.indiceIndicadorIE = Indicador_IE_Isento(c.cnpjCpf, c.estado);
+        c.isentoIE = c.indiceIndicadorIE == IndicadorIsento;
     } else {
         // A registration in the register makes a contributor; a person, or a company whose register holds none,
         // buys as a non-contributor (left as the indicator was, it would go out as a contributor without one).

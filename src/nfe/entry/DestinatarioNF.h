@@ -14,6 +14,10 @@ enum IndicadorIE : int { IndicadorContribuinte = 0, IndicadorIsento = 1, Indicad
 
 // False for an empty UF and for the states whose SEFAZ refuses a recipient exempt of IE.
 bool UF_Aceita_Destinatario_Isento(const QString& uf);
+// A recipient registered or typed as "ISENTO": exempt of the registration (indicator 2) only for a company of a state
+// whose authority accepts an exempt recipient; a person, or a company of a state that refuses it, buys as a
+// non-contributor (9). Both NF-e screens and the note's filling follow it.
+IndicadorIE Indicador_IE_Isento(const QString& cnpjCpf, const QString& uf);
 
 // The client of cab.codigoCliente into the recipient.
 void Carrega_Cliente_NF(NotaEntrada& nota);

@@ -1,5 +1,7 @@
 #include "nfe/entry/NotaEntrada.h"
 
+#include "dfe/core/texto/FusoHorario.h"
+#include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 
 namespace pellurix::nfe {
@@ -36,6 +38,11 @@ QString Texto_Finalidade_NFe(int indice)
 QString UF_Empresa(const NotaEntrada& nota)
 {
     return Config_NF_Filial(QStringLiteral("Empresa-UF"), QString::number(nota.cab.filialEmitente)).trimmed().toUpper();
+}
+
+QDateTime Agora_Na_UF_Emitente(const NotaEntrada& nota)
+{
+    return dfe::HoraNaUF(plataforma::agora(), UF_Empresa(nota));
 }
 
 bool Regime_Simples(const NotaEntrada& nota)

@@ -5,6 +5,7 @@
 #include "shared/fiscal/NaturezasOperacao.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -337,6 +338,8 @@ QString Texto_Operacao(int indice);
 QString Texto_Finalidade_NFe(int indice);
 // The issuing branch's state (CONFIG Empresa-UF of the branch).
 QString UF_Empresa(const NotaEntrada& nota);
+// What that state's clocks show now, whatever the workstation's zone: the day a new NF is dated by.
+QDateTime Agora_Na_UF_Emitente(const NotaEntrada& nota);
 // The regime from the form's CRT combo: true for "1" (CSOSN).
 bool Regime_Simples(const NotaEntrada& nota);
 // The regime of the company's configuration: CONFIG Nota_Fiscal_Eletronica_CRT = "1".

@@ -38,9 +38,6 @@ struct PoliticaFamiliaNF {
     // the checks that need the recipient's state) and again, whole, before the recipient's check, which then
     // shows the closing. Otherwise recipient → items → closing.
     bool itensAntesDoDestinatario = false;
-    // A client registered as "ISENTO": empty registration and indicator 9, whatever the UF (otherwise a
-    // company is exempt or not by what its UF accepts).
-    bool isentoComoNaoContribuinte = false;
     // Saving an item with CST 020/030/040/041/050/070 asks to go on when its product has no tax-benefit
     // code (otherwise the CST's register says whether a typed code must have 8 characters).
     bool perguntaBeneficioFiscalDoProduto = false;

@@ -4,7 +4,6 @@
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "nfe/entry/ItensNF.h"
 #include "nfe/entry/SubstituicaoST.h"
-#include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/fiscal/NaturezasOperacao.h"
@@ -98,8 +97,10 @@ void PreparaParaNovaNF(NotaEntrada& nota, ServicosEntradaNF& servicos, const QSt
     c.transportadora = QStringLiteral("1");
     c.ufDestinatario = UF_Empresa(nota);
     nota.iCodigoVendedorNF = sessao().iCodigoUsuario;
-    c.dataEmissao = plataforma::hoje();
+    // The day of the issuer's state, which the note is dated by; no exit time of the NF before.
+    c.dataEmissao = Agora_Na_UF_Emitente(nota).date();
     c.dataSaida = c.dataEmissao;
+    c.horaSaida.clear();
     c.finalidadeIndice = 0;
     c.chaveReferenciadaHabilitada = false;
     c.operacaoIndice = 1;

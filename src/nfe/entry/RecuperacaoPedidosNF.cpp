@@ -124,8 +124,9 @@ ItemNF& itemParaMesclar(NotaEntrada& nota, const QString& codigo, const Decimal&
 void carregarItens(NotaEntrada& nota, qint64 chave, const QString& ufDocumento, ModoRecuperacao modo, bool comoCadastro)
 {
     const bool escolhido = modo == ModoRecuperacao::Escolhido;
-    // The current screen's pick takes what its visible tax edits allow and zeroes Simples Nacional rates; the
-    // marked orders and a pick copied as the registers give it take the register's values.
+    // The current screen's pick takes what its visible tax edits allow; the marked orders and a pick copied as the
+    // registers give it take the register's values. A pick on either screen zeroes Simples Nacional rates (a
+    // Simples Nacional sale carries no ICMS rate, whatever the register holds).
     const bool ajustaAoRegime = escolhido && !comoCadastro;
     const bool ipiNaVenda = Config_NF(QStringLiteral("Empresa-IPIVenda")).trimmed() == QLatin1String("S");
     const bool csosn = Config_CRT_Simples();
@@ -178,7 +179,7 @@ void carregarItens(NotaEntrada& nota, qint64 chave, const QString& ufDocumento, 
                 = Linha_Documento(QStringLiteral("SELECT FIRST 1 ALIQ_FCP FROM ALIQ_FCP WHERE UF = ?"), { ufDocumento })
                       .decimal(QStringLiteral("ALIQ_FCP"));
         PisCofins_Documento_Recuperado(item);
-        if (ajustaAoRegime && Regime_Simples(nota)) {
+        if (escolhido && Regime_Simples(nota)) {
             item.ALIQUOTA_ICMS = Decimal();
             item.ALIQUOTA_FCP = Decimal();
             item.ALIQ_PIS = Decimal();
@@ -235,16 +236,16 @@ void carregarDestinatario(
     nota.totais.qtdeVolumes = SomaQtdeNF(nota);
     const int pais = orca.inteiro(QStringLiteral("CODIGO_PAIS"));
     c.codigoPais = Indice_Pais(pais) < 0 ? QStringLiteral("1058") : QString::number(pais);
-    if (!escolhido || comoCadastro)
+    if (!escolhido)
         return;
-    if (c.inscEstRg.toUpper() != QLatin1String("ISENTO")) {
-        c.isentoIE = false;
-        c.indiceIndicadorIE = c.inscEstRg.isEmpty() ? 2 : 0;
-    } else {
+    // "ISENTO" by the rule of both screens; any other registration sets the indicator on the current screen only.
+    if (c.inscEstRg.toUpper() == QLatin1String("ISENTO")) {
         c.inscEstRg.clear();
-        const bool aceita = UF_Aceita_Destinatario_Isento(c.estado);
-        c.indiceIndicadorIE = aceita ? 1 : 2;
-        c.isentoIE = aceita;
+        c.indiceIndicadorIE = Indicador_IE_Isento(c.cnpjCpf, c.estado);
+        c.isentoIE = c.indiceIndicadorIE == IndicadorIsento;
+    } else if (!comoCadastro) {
+        c.isentoIE = false;
+        c.indiceIndicadorIE = c.inscEstRg.isEmpty() ? IndicadorNaoContribuinte : IndicadorContribuinte;
     }
 }
 

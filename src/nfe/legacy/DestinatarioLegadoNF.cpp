@@ -7,8 +7,12 @@ namespace pellurix::nfe {
 
 void InscEst_Alterada_Legada(NotaEntrada& nota, const QString& texto)
 {
-    nota.cab.inscEstRg = texto;
-    nota.cab.indiceIndicadorIE = texto.trimmed().isEmpty() ? IndicadorNaoContribuinte : IndicadorContribuinte;
+    CabecalhoNF& c = nota.cab;
+    c.inscEstRg = texto;
+    if (texto.trimmed().toUpper() == QLatin1String("ISENTO"))
+        c.indiceIndicadorIE = Indicador_IE_Isento(c.cnpjCpf, c.estado);
+    else
+        c.indiceIndicadorIE = texto.trimmed().isEmpty() ? IndicadorNaoContribuinte : IndicadorContribuinte;
 }
 
 void Textos_Destinatario_Legado(NotaEntrada& nota)

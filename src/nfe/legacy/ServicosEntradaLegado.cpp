@@ -24,7 +24,6 @@ PoliticaFamiliaNF Politica_NF_Legada()
                       "bloqueada.");
     p.avisoRejeicao = t("NFe foi rejeitada, verifique o problema e envie novamente à SEFAZ.|");
     p.itensAntesDoDestinatario = true;
-    p.isentoComoNaoContribuinte = true;
     p.perguntaBeneficioFiscalDoProduto = true;
     // Send-or-mirror choice and DANFE screen
     p.tituloEscolhaEnvio = QStringLiteral("F_NFW220_Envia_Ou_Espelho");

@@ -48,18 +48,6 @@ namespace {
 constexpr int kTagExibicao = 999;
 constexpr int kTagBloqueado = 1000;
 
-std::function<void(EstadoJanelaNFSe)>& avisoJanelaPrincipal()
-{
-    static std::function<void(EstadoJanelaNFSe)> aviso;
-    return aviso;
-}
-
-void avisaJanelaNFSe(EstadoJanelaNFSe estado)
-{
-    if (avisoJanelaPrincipal())
-        avisoJanelaPrincipal()(estado);
-}
-
 QPointer<TF_NFSe>& telaAberta()
 {
     static QPointer<TF_NFSe> tela;
@@ -106,11 +94,6 @@ TF_NFSe::TF_NFSe(QWidget* pai)
 
 TF_NFSe::~TF_NFSe() = default;
 
-void TF_NFSe::definirJanelaPrincipal(std::function<void(EstadoJanelaNFSe)> aviso)
-{
-    avisoJanelaPrincipal() = std::move(aviso);
-}
-
 TF_NFSe* TF_NFSe::instancia()
 {
     return telaAberta();
@@ -119,7 +102,6 @@ TF_NFSe* TF_NFSe::instancia()
 void TF_NFSe::Abre_Tela()
 {
     if (TF_NFSe* aberta = telaAberta()) {
-        avisaJanelaNFSe(EstadoJanelaNFSe::Aberta);
         aberta->showMaximized();
         aberta->raise();
         aberta->activateWindow();
@@ -130,7 +112,6 @@ void TF_NFSe::Abre_Tela()
         return;
     tela->setAttribute(Qt::WA_DeleteOnClose, true);
     telaAberta() = tela.release();
-    avisaJanelaNFSe(EstadoJanelaNFSe::Aberta);
     telaAberta()->showMaximized();
 }
 
@@ -1258,17 +1239,6 @@ void TF_NFSe::closeEvent(QCloseEvent* evento)
     }
     evento->accept();
     FormularioBase::closeEvent(evento);
-    avisaJanelaNFSe(EstadoJanelaNFSe::Fechada);
-}
-
-void TF_NFSe::changeEvent(QEvent* evento)
-{
-    // Only the way into and out of the minimised state concerns the main window.
-    if (evento->type() == QEvent::WindowStateChange && telaAberta() == this && isMinimized() != m_minimizada) {
-        m_minimizada = isMinimized();
-        avisaJanelaNFSe(m_minimizada ? EstadoJanelaNFSe::Minimizada : EstadoJanelaNFSe::Aberta);
-    }
-    FormularioBase::changeEvent(evento);
 }
 
 QLineEdit* Campo_NFSe(TF_NFSe& tela, const char* nome)

@@ -21,10 +21,6 @@ class QTableWidget;
 
 namespace pellurix {
 
-// What the main window does while the NFS-e screen is up: its menu bar, toolbar and shortcuts go while the
-// screen is shown, and come back when it is minimised or closed.
-enum class EstadoJanelaNFSe { Aberta, Minimizada, Fechada };
-
 // "Emissão de NFS-e": one service invoice at a time, new or loaded, on the window-free model of the
 // screen. The controls keep the names the save routine and the other screens refer to.
 class TF_NFSe : public FormularioBase {
@@ -33,8 +29,6 @@ public:
     explicit TF_NFSe(QWidget* pai = nullptr);
     ~TF_NFSe() override;
 
-    // The main window's part while the screen is up (registered at start).
-    static void definirJanelaPrincipal(std::function<void(EstadoJanelaNFSe)> aviso);
     // The toolbar's "NFS-e": the one screen of the program, created and prepared, or brought back.
     static void Abre_Tela();
     // The open screen (F_NFSe), nullptr when none.
@@ -58,7 +52,6 @@ protected:
     bool teclasProprias(QKeyEvent* evento) override;
     void teclasPadrao(int& tecla, Qt::KeyboardModifiers shift) override;
     void closeEvent(QCloseEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
 
 private:
     void montar();
@@ -120,7 +113,6 @@ private:
     QWidget* tsPag = nullptr;
     QTableWidget* C_Planos = nullptr;
     bool m_mostrando = false;
-    bool m_minimizada = false;
 };
 
 QLineEdit* Campo_NFSe(TF_NFSe& tela, const char* nome);

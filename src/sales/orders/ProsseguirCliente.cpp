@@ -131,6 +131,8 @@ bool Insere_Gorjeta(DocumentoPedido& documento, int n, Decimal b, RecuperacaoPed
     if (b.isZero())
         contaBaseServico(documento, n, b);
     const Decimal valor = Valor_Gorjeta(b);
+    if (valor.isZero())
+        return false;
     const QString codigo = Produto_Servico_Garcom();
     const std::optional<ProdutoPedido> produto = Le_Produto_Pedido(codigo);
 
@@ -168,7 +170,7 @@ bool Insere_Gorjeta(DocumentoPedido& documento, int n, Decimal b, RecuperacaoPed
     if (recuperacao)
         recuperacao->Registra_Recuperacao_Item(
             item, Total_Produtos_Documento(documento).arredondado(2, Arredondamento::MeioParaPar));
-    return false;
+    return true;
 }
 
 std::optional<QString> Valida_Dados_Cliente(DocumentoPedido& documento)

@@ -36,7 +36,8 @@ public:
 // The service row of a restaurant: the product of PEDIDO-COD_PROD_REF_SERVICO_GARCON ("NENHUM": none).
 QString Produto_Servico_Garcom();
 // Appends the service row: 10 % of the base `b` of the `n` rows counted (both computed again, and old
-// service rows removed, when b is 0). Always false, as the button's handler answers.
+// service rows removed, when b is 0). False, with nothing added, when no row bears the charge: a row of 0,00 would go
+// out as an item of the note.
 bool Insere_Gorjeta(DocumentoPedido& documento, int n, Decimal b, RecuperacaoPedido* recuperacao = nullptr);
 
 // The client data checked on the way to the closing, in their order; the first failure is shown and its

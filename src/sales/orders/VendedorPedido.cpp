@@ -97,4 +97,10 @@ Decimal Valor_Gorjeta(const Decimal& baseServico)
     return (baseServico * Decimal::fromUnidades(1, 1)).arredondado(2, Arredondamento::MeioParaCima);
 }
 
+QString Aviso_Gorjeta_Sem_Base()
+{
+    return QStringLiteral("Nenhum item tem taxa de serviço: a gorjeta de 10% não foi aplicada.|Marque \"Possui taxa "
+                          "de serviço\" no cadastro dos produtos que a cobram.");
+}
+
 } // namespace pellurix

@@ -33,5 +33,7 @@ std::optional<int> Usuario_Da_Senha(const QString& rotulo);
 
 // The waiter's service charge: 10 % of the base, rounded to cents.
 Decimal Valor_Gorjeta(const Decimal& baseServico);
+// What the order and table screens say when no line bears the charge (nothing is added).
+QString Aviso_Gorjeta_Sem_Base();
 
 } // namespace pellurix

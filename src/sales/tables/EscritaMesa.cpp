@@ -298,23 +298,24 @@ bool Tem_Gorjeta(int chave, const std::optional<Gorjeta>& gorjeta, TDescTransaca
 }
 
 namespace {
+// The sum of the lines whose product bears the charge (the charge line's own product never does).
+Decimal baseGorjeta(int chave, const Gorjeta& gorjeta, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery q = Executa_Select(QStringLiteral("select sum(vi.VALOR_TOTAL) from VEN_ITENS vi join PRODUTOS pr on "
+                                                "pr.CODIGO = vi.CODIGO_PRODUTO where vi.CHAVE_TABELA = ? and "
+                                                "pr.POSSUI_TAXA_DE_SERV = 'S' and vi.CODIGO_PRODUTO <> ?"),
+        { chave, gorjeta.produto });
+    return q.next() && !q.value(0).isNull() ? decimalDoCampo(q, 0) : Decimal();
+}
+
 // The charge line written again over what bears it now, with its tax data as read.
 Decimal regravarGorjeta(int chave, const Gorjeta& gorjeta, DadosFiscais d, TDescTransacao& transacao)
 {
     Executa_SQL_Comando(QStringLiteral("delete from VEN_ITENS where CHAVE_TABELA = ? and CODIGO_PRODUTO = ?"),
         transacao, { chave, gorjeta.produto });
     renumerar(chave, transacao);
-    Decimal base;
-    {
-        const TransacaoEmUso emUso(transacao);
-        QSqlQuery q = Executa_Select(QStringLiteral("select sum(vi.VALOR_TOTAL) from VEN_ITENS vi join PRODUTOS pr on "
-                                                    "pr.CODIGO = vi.CODIGO_PRODUTO where vi.CHAVE_TABELA = ? and "
-                                                    "pr.POSSUI_TAXA_DE_SERV = 'S'"),
-            { chave });
-        if (q.next() && !q.value(0).isNull())
-            base = decimalDoCampo(q, 0);
-    }
-    const Decimal taxa = Valor_Gorjeta(base);
+    const Decimal taxa = Valor_Gorjeta(baseGorjeta(chave, gorjeta, transacao));
     d.custo = taxa;
     inserirLinha(chave, proximaOrdem(chave, transacao), gorjeta.produto, Decimal(1), taxa, taxa, d, transacao);
     return taxa;
@@ -358,6 +359,9 @@ Decimal Aplica_Gorjeta(int chave)
     const DadosFiscais d = dadosFiscaisDaGorjeta(gorjeta->produto);
     Decimal taxa;
     Na_Mesa_Travada(chave, [&](TDescTransacao& t) {
+        // A table whose products take no charge gets no line of 0,00 (it would go out as an item of the note).
+        if (baseGorjeta(chave, *gorjeta, t).isZero())
+            throw ErroMesa(Aviso_Gorjeta_Sem_Base(), kTituloMesas, MsgInformacao);
         taxa = regravarGorjeta(chave, *gorjeta, d, t);
         gravaTotalMesa(chave, t);
     });

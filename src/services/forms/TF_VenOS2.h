@@ -59,7 +59,8 @@ public:
     void tracoNoItem();
     // "Gravar": the technician field into the current service line, told either way.
     void BtnGravarClick();
-    // The client tab's "F7" (city look-up) and "Cad Clientes" (the client register, with right CLI_CONS).
+    // The client tab's "F7" (city look-up) and "Cad Clientes" (the client register, with right CLI_CONS; the client
+    // saved there, handed back in Codigo_Cliente_Retorno, becomes the order's).
     void BtnCodigoCidadeBClick();
     void CadClientesClick();
     // The client register that "Cad Clientes" opens; installed by the program (tests put their own).

@@ -1,3 +1,4 @@
+#include "registry/people_fiscal_finance/Clientes.h"
 #include "sales/orders/ClienteDocumento.h"
 #include "services/ClienteOS.h"
 #include "services/forms/ControlesTelaOS.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+
+#include <utility>
 
 // The client tab of the service-order screen: the client typed, searched, found by CPF/CNPJ or loaded by
 // code, the city look-up and the client register.
@@ -281,7 +284,13 @@ void TF_VenOS2::CadClientesClick()
 {
     if (!cadastroClienteOS() || !Verifica_Acesso(QStringLiteral("CLI_CONS"), true))
         return;
+    Codigo_Cliente_Retorno().clear();
     cadastroClienteOS()();
+    // The client the register saved goes to the order, as on the sales order (nothing when none was saved).
+    bool ok = false;
+    const int codigo = std::exchange(Codigo_Cliente_Retorno(), QString()).trimmed().toInt(&ok);
+    if (ok && codigo > 0)
+        CarregaDadosDoClienteParaFormularioPed(codigo, true);
 }
 
 } // namespace pellurix

@@ -1,5 +1,6 @@
 #include "shared/fiscal/CancelamentoXmlNFe.h"
 
+#include "platform/Relogio.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -14,6 +15,22 @@ QString Valor_Entre_Marcadores(const QString& texto, const QString& abre, const 
     Extrai_Texto_Entre_Duplo(abre, fecha, QLatin1Char('<') + elemento + QLatin1Char('>'),
         QStringLiteral("</") + elemento + QLatin1Char('>'), texto, v);
     return v;
+}
+
+bool Confirma_Cancelamento_No_Prazo(const QString& xmlNFe)
+{
+    const QDateTime autorizada = QDateTime::fromString(
+        Valor_Entre_Marcadores(xmlNFe, QStringLiteral("<protNFe"), QStringLiteral("</protNFe>"), QStringLiteral("dhRecbto"))
+            .trimmed(),
+        Qt::ISODate);
+    if (autorizada.isValid() && autorizada.secsTo(plataforma::agora()) <= 24 * 60 * 60)
+        return true;
+    return ExibeMsg(QStringLiteral("ATENÇÃO!!! O prazo para cancelamento continua até 24 hs, MSG-10022016185430, caso "
+                                   "você cancele uma NF-e fora do prazo, sua empresa pode sofrer penalidades conforme "
+                                   "legislação tributária estadual, você pode optar por NÃO AGORA para estar "
+                                   "consultando seu contador.|Deseja continuar assim mesmo ?"),
+               QStringLiteral("confirmar mesmo fora do prazo"), MsgPergunta)
+        == RespSim;
 }
 
 QString Escolhe_XML_Cancelamento_NFe(const QString& chaveNFe, int filial)

@@ -12,6 +12,11 @@ namespace pellurix {
 // user picks. Empty when given up.
 QString Escolhe_XML_Cancelamento_NFe(const QString& chaveNFe, int filial);
 
+// The warning on the 24 hours the authority allows for a cancellation, asked only of a note authorised longer ago
+// than that by the XML's protocol (or whose authorisation the XML does not tell): true to go on ("Sim"), and
+// always for a note still within its deadline.
+bool Confirma_Cancelamento_No_Prazo(const QString& xmlNFe);
+
 // "- DADOS DA NF-E :" and what follows: number, recipient, total of the XML, reason, status and the reply's
 // event data.
 QStringList Linhas_Andamento_Cancelamento_NFe(const QString& xmlNFe, const QString& resposta);

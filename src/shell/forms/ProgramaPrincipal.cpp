@@ -27,6 +27,7 @@
 #include "shell/logon/forms/TF_Senha.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
@@ -95,10 +96,15 @@ void Limpa_Arquivos_Inicio()
 
 void Copia_Executavel_Versao()
 {
-    const QString copia = local(sessao().sPastaSistema + QStringLiteral("Quorvane_OLD_Lib_")
-        + versaoPrograma().sVersaoSistema + QStringLiteral(".OLD"));
-    const QString executavel = plataforma::caminhoExecutavel();
-    if (!QFileInfo::exists(copia) && QFileInfo::exists(executavel))
+    Copia_Executavel_Versao(plataforma::caminhoExecutavel());
+}
+
+void Copia_Executavel_Versao(const QString& executavel)
+{
+    const QFileInfo programa(executavel);
+    const QString copia = programa.dir().filePath(
+        QStringLiteral("Quorvane_OLD_Lib_") + versaoPrograma().sVersaoSistema + QStringLiteral(".OLD"));
+    if (!QFileInfo::exists(copia) && programa.exists())
         QFile::copy(executavel, copia);
 }
 

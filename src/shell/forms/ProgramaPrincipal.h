@@ -27,10 +27,12 @@ void Define_Versao_Sistema(const QString& versaoArquivo);
 bool Versao_Servidor_Firebird_Aceita(const QString& versao);
 bool Versao_Cliente_Firebird_Aceita(const QString& versao);
 
-// The files the start removes or copies beside the program: "Sped\Erro_pellu.txt" goes; the running
-// executable is kept once per version as "Quorvane_OLD_Lib_<version>.OLD".
+// The files the start removes or copies beside the program: "Sped\Erro_pellu.txt" of the installation goes; the
+// running executable (`executavel`) is kept once per version as "Quorvane_OLD_Lib_<version>.OLD" in its own folder,
+// never in the installation's (a new installation carries no copy of the program).
 void Limpa_Arquivos_Inicio();
 void Copia_Executavel_Versao();
+void Copia_Executavel_Versao(const QString& executavel);
 
 // Connection (silent, Database else Database1; the reconnection window when it fails), the version
 // checks (a wrong server or client library ends the program after its box) and the reconnection

@@ -23,6 +23,7 @@
 #include "shared/seguranca/Acesso.h"
 #include "shared/seguranca/JanelasAcesso.h"
 #include "shared/forms/Espera.h"
+#include "shell/forms/VigiaTelaCheia.h"
 #include "shell/forms/janelas/Janelas.h"
 #include "shell/logon/Logon.h"
 #include "shell/menu/ProgramasExternos.h"
@@ -76,6 +77,10 @@ TF_Menu_Pellurix*& instancia()
 const QString kOutrasOpcoes = QStringLiteral("Clique aqui para Outras opções");
 constexpr int kAlturaBarra = 83;
 constexpr int kAlturaBarraEncolhida = 3;
+// The menu's targets that act on this window itself: leaving, and the next and previous window.
+const QString kAlvoSair = QStringLiteral("#SAIR");
+const QString kAlvoProxima = QStringLiteral("#PROXIMA");
+const QString kAlvoAnterior = QStringLiteral("#ANTERIOR");
 
 // The shortcuts AtivarTeclasAtalhoMenu gives and takes: hidden item -> its key.
 const QList<QPair<const char*, const char*>>& atalhosDiarios()
@@ -190,6 +195,16 @@ TF_Menu_Pellurix::TF_Menu_Pellurix(QWidget* pai)
     registrarRotinas();
     montarMenus();
     montarBarra();
+    m_telaCheia = std::make_unique<VigiaTelaCheia>(nullptr, [this](bool ocupada) {
+        if (!ocupada) {
+            Restaura_Menu_E_Barra();
+            return;
+        }
+        AtivarTeclasAtalhoMenu(false);
+        BarraFerramentas->hide();
+        menuBar()->hide();
+        LbDadosQuorvane->hide();
+    });
     ContextoComandos contexto;
     contexto.encolherBarra = [this](const QString& modo) { MinimizarMaximizar_BarFer(modo); };
     Define_Contexto_Comandos(contexto);
@@ -234,6 +249,9 @@ TF_Menu_Pellurix::~TF_Menu_Pellurix()
     m_timers->parar();
     Fecha_Leitor_Serial();
     Define_Contexto_Comandos({});
+    // The commands that act on this window go with it: run afterwards, they would reach a window that is gone.
+    for (const QString& alvo : { kAlvoSair, kAlvoProxima, kAlvoAnterior })
+        Remove_Alvo_Menu(alvo);
     if (instancia() == this)
         instancia() = nullptr;
 }
@@ -241,10 +259,10 @@ TF_Menu_Pellurix::~TF_Menu_Pellurix()
 void TF_Menu_Pellurix::registrarRotinas()
 {
     Registra_Comandos_Fiscais();
-    Registra_Alvo_Menu(QStringLiteral("#SAIR"), [this](const ComandoMenu&) { close(); });
+    Registra_Alvo_Menu(kAlvoSair, [this](const ComandoMenu&) { close(); });
     Registra_Alvo_Menu(QStringLiteral("#CONSULTA_PRODUTOS"), [](const ComandoMenu&) { Abre_Consulta_Produtos(); });
-    Registra_Alvo_Menu(QStringLiteral("#PROXIMA"), [this](const ComandoMenu&) { ativarJanelaVizinha(true); });
-    Registra_Alvo_Menu(QStringLiteral("#ANTERIOR"), [this](const ComandoMenu&) { ativarJanelaVizinha(false); });
+    Registra_Alvo_Menu(kAlvoProxima, [this](const ComandoMenu&) { ativarJanelaVizinha(true); });
+    Registra_Alvo_Menu(kAlvoAnterior, [this](const ComandoMenu&) { ativarJanelaVizinha(false); });
     Registra_Alvo_Menu(QStringLiteral("#CALENDARIO"), [](const ComandoMenu&) {
         if (!Ativar_Janela_Sistema(QStringLiteral("Calendar")))
             Executa_Programa(QStringLiteral("Calendar.exe"));
@@ -651,6 +669,11 @@ void TF_Menu_Pellurix::Restaura_Menu_E_Barra()
     BarraFerramentas->show();
     LbDadosQuorvane->show();
     AtivarTeclasAtalhoMenu(true);
+}
+
+void TF_Menu_Pellurix::Define_Documentos_Tela_Cheia(QList<const QMetaObject*> documentos)
+{
+    m_telaCheia->definirDocumentos(std::move(documentos));
 }
 
 void TF_Menu_Pellurix::ativarJanelaVizinha(bool proxima)

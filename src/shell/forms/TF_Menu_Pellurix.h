@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -14,6 +16,7 @@ class QToolButton;
 namespace pellurix {
 
 class TimersMenu;
+class VigiaTelaCheia;
 struct ComandoMenu;
 
 // The main window (F_Menu_Pellurix): menu bar, toolbar, "Outras opções", status line, wallpaper and the
@@ -54,6 +57,9 @@ public:
     void Alterna_Tela_Cheia();
     // What a full-screen document does when it closes: the menu bar, the toolbar and the shortcuts back.
     void Restaura_Menu_E_Barra();
+    // The windows that take the whole display (the order, cash, NF-e ... screens): while one is shown and not
+    // minimised the menu bar, the toolbar and the shortcuts are off; when none is, they are back.
+    void Define_Documentos_Tela_Cheia(QList<const QMetaObject*> documentos);
     void Executa_Outra_Funcao(const QString& texto);
 
     // The action of a command of the table (menu item, toolbar button or hidden item).
@@ -91,6 +97,7 @@ private:
     QHash<QString, QAction*> m_acoes;
     QList<QMenu*> m_menus;
     TimersMenu* m_timers = nullptr;
+    std::unique_ptr<VigiaTelaCheia> m_telaCheia; // ends before the window's bars
     QObject* m_filtroTeclas = nullptr;
     QObject* m_filtroTimers = nullptr;
     QHash<QString, int> m_temposTef;

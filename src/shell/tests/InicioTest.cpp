@@ -8,6 +8,7 @@
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/RotinasSistema.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "shell/forms/ProgramaPrincipal.h"
 #include "shell/forms/TF_Recon.h"
 #include "shell/tests/UsuariosTeste.h"
@@ -258,6 +259,35 @@ TEST_F(InicioBanco, ModoRemotoPeloCodigoDaInstalacao)
         QStringLiteral("CAMPO_VIZINHOS948"), QStringLiteral("N"));
     ASSERT_TRUE(Prepara_Sessao_Logada());
     EXPECT_EQ(sessao().sInstalacaoRemota, QString());
+}
+
+// The copy of the running program kept per version lies beside the program, once; the installation folder carries
+// none (a new installation held a second program of many megabytes).
+TEST_F(InicioBanco, CopiaDoProgramaAoLadoDoExecutavel)
+{
+    QTemporaryDir programas;
+    ASSERT_TRUE(programas.isValid());
+    const QString executavel = QDir(programas.path()).filePath(QStringLiteral("pellurix"));
+    QFile arquivo(executavel);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("programa");
+    arquivo.close();
+    versaoPrograma().sVersaoSistema = QStringLiteral("2024.001.005");
+    Copia_Executavel_Versao(executavel);
+    const QString copia = QDir(programas.path()).filePath(QStringLiteral("Quorvane_OLD_Lib_2024.001.005.OLD"));
+    EXPECT_TRUE(QFile::exists(copia));
+    QStringList naInstalacao;
+    for (QDirIterator it(pasta(), { QStringLiteral("*.OLD") }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        naInstalacao << it.next();
+    EXPECT_TRUE(naInstalacao.isEmpty()) << naInstalacao.join(QLatin1Char(' ')).toStdString();
+    // Once per version: a copy already there is left as it is.
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("programa novo");
+    arquivo.close();
+    Copia_Executavel_Versao(executavel);
+    QFile guardada(copia);
+    ASSERT_TRUE(guardada.open(QIODevice::ReadOnly));
+    EXPECT_EQ(guardada.readAll(), QByteArray("programa"));
 }
 
 TEST_F(InicioBanco, ProgramaExternoDoConfigIB)

@@ -204,6 +204,21 @@ TEST_F(MenuJanela, JanelaAbertaPerguntaAntesDeSair)
     EXPECT_TRUE(F_DadosCad()->conectado()) << "nothing changed";
 }
 
+// "Sair", "Próxima" and "Anterior" act on the main window: once it is gone they are off, and running them reaches
+// nothing (they closed a window already freed).
+TEST_F(MenuJanela, ComandosDaJanelaSaemComEla)
+{
+    const char* comandos[] = { "MI_Sair", "Btn_Proxima", "Btn_Anterior" };
+    criar();
+    for (const char* nome : comandos)
+        EXPECT_TRUE(Comando_Habilitado(*Comando_Menu(QLatin1String(nome)))) << nome;
+    janela.reset();
+    for (const char* nome : comandos) {
+        EXPECT_FALSE(Comando_Habilitado(*Comando_Menu(QLatin1String(nome)))) << nome;
+        EXPECT_FALSE(Executa_Comando_Menu(QLatin1String(nome))) << nome;
+    }
+}
+
 TEST_F(MenuJanela, AtalhosEFiltroDeTeclas)
 {
     TF_Menu_Pellurix& m = criar();

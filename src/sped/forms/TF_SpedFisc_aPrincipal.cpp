@@ -18,10 +18,12 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "sped/LayoutEfd.h"
+#include "sped/PastaSped.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -365,9 +367,11 @@ void TF_SpedFisc_aPrincipal::bConcluir_Geracao_SPEDClick()
         if (!m_geracao->finalizar(apuracao()))
             return;
     }
-    ExibeMsg(QStringLiteral("EFD Gerado com sucesso na pasta \"\\Pellurix\\SPED\\\" sob o nome SPED.txt .  Será "
-                            "aberto agora 2 arquivos de possíveis erros. Antes de iniciar SPED(F12) novamente, "
-                            "lembre-se sempre de fechar/re-abrir o sistema"),
+    // The folder as this installation has it, in the workstation's own spelling.
+    const QString pasta = QDir::toNativeSeparators(plataforma::caminhoLocal(sped::pastaSped()));
+    ExibeMsg(QStringLiteral("EFD Gerado com sucesso na pasta \"%1\" sob o nome SPED.txt .  Será aberto agora 2 "
+                            "arquivos de possíveis erros.")
+                 .arg(pasta),
         QStringLiteral("CONCLUSÃO EFD"), MsgInformacao);
     entregaArquivo();
     accept();

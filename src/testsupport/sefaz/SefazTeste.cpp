@@ -30,7 +30,28 @@ using dfe::teste::RespostaTeste;
 namespace {
 
 const QString kNs = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
-const QString kUrlQRCode = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode");
+// The addresses each state publishes for its NFC-e (the QR code's and the consultation's), by environment.
+struct EnderecosNFCe {
+    const char* uf;
+    const char* ambiente;
+    const char* qrCode;
+    const char* consulta;
+};
+constexpr EnderecosNFCe kEnderecosNFCe[] = {
+    { "DF", "H", "http://www.fazenda.df.gov.br/nfce/qrcode", "www.fazenda.df.gov.br/nfce/consulta" },
+    { "DF", "P", "http://www.fazenda.df.gov.br/nfce/qrcode", "www.fazenda.df.gov.br/nfce/consulta" },
+    { "SP", "H", "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode",
+        "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta" },
+    { "SP", "P", "https://www.nfce.fazenda.sp.gov.br/qrcode", "https://www.nfce.fazenda.sp.gov.br/consulta" },
+};
+
+const EnderecosNFCe* enderecosNFCe(const QString& uf, const QString& ambiente)
+{
+    for (const EnderecosNFCe& e : kEnderecosNFCe)
+        if (uf == QLatin1String(e.uf) && ambiente == QLatin1String(e.ambiente))
+            return &e;
+    return nullptr;
+}
 const QString kWsdl = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/");
 const QByteArray kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
 
@@ -250,10 +271,12 @@ bool SefazTeste::escutando() const
 
 QByteArray SefazTeste::tabelaServicos(const QString& uf, const QString& ambiente) const
 {
-    {
-        // The state is served from now on, and the address of its QR code is the one the table publishes.
+    // The state is served from now on, and the address of its QR code is the one it publishes; a state this double
+    // does not know the addresses of gets none (the program then cannot make an NFC-e for it).
+    const EnderecosNFCe* enderecos = enderecosNFCe(uf, ambiente);
+    if (enderecos) {
         const std::lock_guard trava(m_impl->trava);
-        m_impl->contexto.urlsQRCode.insert(uf, kUrlQRCode);
+        m_impl->contexto.urlsQRCode.insert(uf + QLatin1Char('_') + ambiente, QLatin1String(enderecos->qrCode));
     }
     m_impl->desvio = desvioDaUF(uf);
     QByteArray t;
@@ -266,9 +289,9 @@ QByteArray SefazTeste::tabelaServicos(const QString& uf, const QString& ambiente
         t += "NfeInutilizacao_4.00=" + url(QStringLiteral("NFeInutilizacao4")).toUtf8() + '\n';
         t += "RecepcaoEvento_4.00=" + url(QStringLiteral("NFeRecepcaoEvento4")).toUtf8() + '\n';
         t += "NfeConsultaCadastro_4.00=" + url(QStringLiteral("CadConsultaCadastro4")).toUtf8() + '\n';
-        if (QLatin1String(modelo) == QLatin1String("NFCe")) {
-            t += "URL-QRCode_2.00=" + kUrlQRCode.toUtf8() + '\n';
-            t += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\n";
+        if (QLatin1String(modelo) == QLatin1String("NFCe") && enderecos) {
+            t += QByteArray("URL-QRCode_2.00=") + enderecos->qrCode + '\n';
+            t += QByteArray("URL-ConsultaNFCe_2.00=") + enderecos->consulta + '\n';
         }
         t += '\n';
         // The national environment answers on its own path, so a test sees where a call went.

@@ -203,5 +203,32 @@ TEST_F(CadastrosDoChamador, ClienteCadastradoPeloPedidoSegueNoPedido)
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
 }
 
+// A service order for a client not registered yet: "Cad Clientes" on its client tab, the client typed and saved in the
+// register, the register closed: the order goes on with him, not with the walk-in client.
+TEST_F(CadastrosDoChamador, ClienteCadastradoPelaOSSegueNaOS)
+{
+    if (HasFatalFailure())
+        return;
+    TF_VenOS2 os;
+    ASSERT_TRUE(mostrarAtiva(os));
+    ASSERT_EQ(os.C_CodCliente->text().trimmed(), QStringLiteral("1"));
+    aoAbrir<TF_Clientes>([&](TF_Clientes& cadastro) {
+        tecla(cadastro.focusWidget() ? cadastro.focusWidget() : &cadastro, Qt::Key_F4); // Novo
+        digitarCliente(cadastro, QStringLiteral("52998224725"), QStringLiteral("joao pereira"));
+        tecla(cadastro.focusWidget() ? cadastro.focusWidget() : &cadastro, Qt::Key_F12); // Gravar
+        EXPECT_EQ(cadastro.estado(), EstadoCadastro::Navegando)
+            << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+        cadastro.close();
+    });
+    os.CadClientesClick();
+    const QString cliente = linhas(QStringLiteral("select CODIGO_CLIENTE from CLIENTES where NOME = 'JOAO PEREIRA'"));
+    ASSERT_FALSE(cliente.isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(os.C_CodCliente->text().trimmed(), cliente);
+    EXPECT_EQ(os.C_NomeB->text(), QStringLiteral("JOAO PEREIRA"));
+    capturar(os, QStringLiteral("os_cliente_cadastrado"));
+    os.hide();
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 } // namespace pellurix

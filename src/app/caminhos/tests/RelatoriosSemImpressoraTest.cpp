@@ -84,7 +84,10 @@ TEST_F(RelatoriosSemImpressora, VisualizarEExportarSemImpressoraPreferencial)
     abrirPeloMenu<relatorios::TF_DI_GiroDeVendas_Tela>("MI_GiroProduto", [this](relatorios::TF_DI_GiroDeVendas_Tela& t) {
         mensagens().responder(RespNao);
         // The report's e-mail, offered once the file is written, is not sent.
-        aoAbrir<TF_DI_RelEmail>([](TF_DI_RelEmail& envio) { envio.reject(); });
+        aoAbrir<TF_DI_RelEmail>([](TF_DI_RelEmail& envio) {
+            EXPECT_EQ(envio.windowTitle(), QStringLiteral("Enviar relatório por e-mail (F_DI_RelEmail)"));
+            envio.reject();
+        });
         QTest::mouseClick(botao(t, QStringLiteral("Exp. PDF")), Qt::LeftButton);
     });
     EXPECT_EQ(pdfs(pasta()).size(), 1) << pdfs(pasta()).join(QLatin1Char(' ')).toStdString();

@@ -9,6 +9,7 @@
 #include "sped/forms/TF_SpedFisc_aPrincipal.h"
 #include "testsupport/ConferenciaSped.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,10 @@ TEST_F(SpedDemonstracao, SpedGeradoNaInstalacaoNova)
     EXPECT_EQ(comando->atalho.toString(), QStringLiteral("Ctrl+Alt+S"));
     const QDate hoje = plataforma::hoje();
     const QDate inicio(hoje.year(), hoje.month(), 1);
+    // A list of problems an earlier run left: this run's list is its own.
+    const QString pastaSped = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("SPED"));
+    ASSERT_TRUE(QDir().mkpath(pastaSped));
+    escrever(QDir(pastaSped).filePath(QStringLiteral("Erro_pellu.txt")), "LINHA DE UMA GERACAO ANTERIOR\r\n");
     bool aberta = false;
     aoAbrir<TF_SpedFisc_aPrincipal>([&](TF_SpedFisc_aPrincipal& tela) {
         aberta = true;
@@ -62,6 +67,14 @@ TEST_F(SpedDemonstracao, SpedGeradoNaInstalacaoNova)
     const QByteArray conteudo = f.readAll();
     EXPECT_TRUE(conteudo.startsWith("|0000|")) << conteudo.left(200).toStdString();
     EXPECT_TRUE(conteudo.left(300).contains("|11222333000181|")) << conteudo.left(300).toStdString();
+    // The conclusion names the installation's own folder; the earlier run's list is gone.
+    const auto conclusao = std::find_if(mensagens().registros().cbegin(), mensagens().registros().cend(),
+        [](const auto& r) { return r.titulo == QStringLiteral("CONCLUSÃO EFD"); });
+    ASSERT_NE(conclusao, mensagens().registros().cend());
+    EXPECT_TRUE(conclusao->texto.contains(QLatin1Char('"') + QDir::toNativeSeparators(pastaSped) + QLatin1Char('"')))
+        << conclusao->texto.toStdString();
+    EXPECT_FALSE(lerArquivo(QDir(pastaSped).filePath(QStringLiteral("Erro_pellu.txt")))
+                     .contains(QStringLiteral("GERACAO ANTERIOR")));
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
 }
 

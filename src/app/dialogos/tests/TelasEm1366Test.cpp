@@ -2,6 +2,8 @@
 // their frame on the screen and their grids in view, nothing to scroll to find them. The test program runs on a
 // screen of that usable area (CMakeLists.txt gives the offscreen platform its size).
 #include "app/dialogos/tests/DialogosPrograma.h"
+#include "nfe/emission/forms/TF_NF999_CCe_Aviso.h"
+#include "nfe/legacy/ServicosEntradaLegado.h"
 #include "sales/tables/forms/TF_Ped020_Mesa.h"
 #include "shared/forms/TamanhoAbertura.h"
 #include "testsupport/AmbienteTeste.h"
@@ -10,6 +12,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSet>
 
@@ -108,6 +112,33 @@ TEST_F(TelasEm1366, TelasComGradesAbremInteirasNaTela)
     mesas.showMaximized();
     QApplication::processEvents();
     confereNaTela(mesas, "TF_Ped020_Mesa");
+}
+
+// The correction letter's notice, of either NF-e screen, opens with every line of its text in view: nothing cut at the
+// right, nothing below to scroll to.
+TEST_F(TelasEm1366, AvisoDaCartaDeCorrecaoInteiro)
+{
+    for (const nfe::PoliticaFamiliaNF& politica : { nfe::PoliticaFamiliaNF {}, nfe::Politica_NF_Legada() }) {
+        SCOPED_TRACE(politica.tracosAvisoCCe);
+        TF_NF999_CCe_Aviso aviso(nullptr, politica);
+        aviso.show();
+        QApplication::processEvents();
+        confereNaTela(aviso, "TF_NF999_CCe_Aviso");
+        auto* memo = aviso.findChild<QPlainTextEdit*>(QStringLiteral("Memo_Aviso"));
+        ASSERT_NE(memo, nullptr);
+        const QFontMetrics medida(memo->font());
+        const QStringList linhas = TF_NF999_CCe_Aviso::textoAviso(politica);
+        for (const QString& linha : linhas) {
+            if (!linha.startsWith(QLatin1Char('-'))) {
+                EXPECT_LE(medida.horizontalAdvance(linha), memo->viewport()->width()) << linha.toStdString();
+            }
+        }
+        EXPECT_FALSE(memo->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(memo->horizontalScrollBar()->isVisible());
+        EXPECT_GE(memo->viewport()->height(), int(linhas.size()) * medida.lineSpacing());
+        if (const QString capturas = qEnvironmentVariable("PELLURIX_CAPTURAS"); !capturas.isEmpty())
+            aviso.grab().save(capturas + QStringLiteral("/aviso_cce_%1.png").arg(politica.tracosAvisoCCe));
+    }
 }
 
 } // namespace

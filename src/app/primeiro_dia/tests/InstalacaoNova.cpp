@@ -23,17 +23,20 @@
 #include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shell/forms/ProgramaPrincipal.h"
+#include "shell/forms/TF_Menu_Pellurix.h"
 #include "shell/logon/forms/TF_Senha.h"
 #include "testsupport/janelas/JanelaAtiva.h"
 #include "testsupport/sefaz/SefazTeste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
@@ -42,6 +45,8 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace pellurix {
 
@@ -180,12 +185,7 @@ QString InstalacaoNova::cadastrarCliente()
         [&] {
             ASSERT_TRUE(mostrarAtiva(tela));
             tecla(tela.focusWidget() ? tela.focusWidget() : &tela, Qt::Key_F4); // Novo
-            digitar(tela.edit(QStringLiteral("C_CPF_CGC")), QStringLiteral("52998224725"));
-            digitar(tela.edit(QStringLiteral("C_Nome")), QStringLiteral("ana souza"));
-            digitar(tela.edit(QStringLiteral("C_Endereco")), QStringLiteral("quadra 302 conjunto 4"));
-            digitar(tela.edit(QStringLiteral("C_numero")), QStringLiteral("12"));
-            digitar(tela.edit(QStringLiteral("C_Bairro")), QStringLiteral("asa sul"));
-            digitar(tela.edit(QStringLiteral("C_CodigoCidade")), QStringLiteral("5300108"));
+            digitarCliente(tela, QStringLiteral("52998224725"), QStringLiteral("ana souza"));
             digitar(tela.edit(QStringLiteral("C_Limite")), QStringLiteral("1000"));
             // The city's code names the city and its state.
             EXPECT_EQ(tela.edit(QStringLiteral("C_Cidade"))->text().toUpper(), QStringLiteral("BRASÍLIA"));
@@ -253,6 +253,65 @@ std::unique_ptr<teste::SefazTeste> InstalacaoNova::prepararSefaz()
             certificados.arquivo(QStringLiteral("ca.pem"))));
     }();
     return sefaz;
+}
+
+void InstalacaoNova::digitarCliente(TF_Clientes& tela, const QString& cpf, const QString& nome)
+{
+    digitar(tela.edit(QStringLiteral("C_CPF_CGC")), cpf);
+    digitar(tela.edit(QStringLiteral("C_Nome")), nome);
+    digitar(tela.edit(QStringLiteral("C_Endereco")), QStringLiteral("quadra 302 conjunto 4"));
+    digitar(tela.edit(QStringLiteral("C_numero")), QStringLiteral("12"));
+    digitar(tela.edit(QStringLiteral("C_Bairro")), QStringLiteral("asa sul"));
+    digitar(tela.edit(QStringLiteral("C_CodigoCidade")), QStringLiteral("5300108"));
+}
+
+void InstalacaoNova::configurar(const std::function<void(TF_ConfigPrincipal&)>& preencher)
+{
+    TF_ConfigPrincipal tela;
+    ASSERT_TRUE(mostrarAtiva(tela));
+    preencher(tela);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QTest::mouseClick(tela.BtnOK, Qt::LeftButton);
+    ASSERT_FALSE(tela.isVisible()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+}
+
+void InstalacaoNova::configurarNFSe()
+{
+    configurar([](TF_ConfigPrincipal& tela) {
+        definirControle(tela, "cbRegime", QStringLiteral("1 - Microempresa Municipal"));
+        definirControle(tela, "edSerieNFSe", QStringLiteral("1"));
+        definirControle(tela, "cbAmbienteNFSe", QStringLiteral("Homologação"));
+        definirControle(tela, "cbCNAE", QStringLiteral("9511800"));
+        definirControle(tela, "cbRamoServico", QStringLiteral("14.01"));
+        definirControle(tela, "edCodTribMun", QStringLiteral("140100"));
+    });
+}
+
+std::unique_ptr<TF_Menu_Pellurix> abrirJanelaPrincipal()
+{
+    auto menu = std::make_unique<TF_Menu_Pellurix>();
+    Liga_Documentos_Tela_Cheia(*menu);
+    menu->show();
+    QApplication::processEvents();
+    return menu;
+}
+
+QToolButton* botaoBarra(TF_Menu_Pellurix& menu, const char* comando)
+{
+    QToolButton* botao = menu.barraFerramentas()->findChild<QToolButton*>(QLatin1String(comando));
+    EXPECT_NE(botao, nullptr) << comando;
+    return botao;
+}
+
+bool menuLivre(TF_Menu_Pellurix& menu)
+{
+    const bool barra = menu.menuBar()->isVisible();
+    const bool ferramentas = menu.barraFerramentas()->isVisible();
+    const bool atalho = menu.acao(QStringLiteral("MI_Inv_Venda"))->shortcut() == QKeySequence(QStringLiteral("Ctrl+F5"));
+    EXPECT_EQ(barra, ferramentas);
+    EXPECT_EQ(barra, atalho);
+    return barra && ferramentas && atalho;
 }
 
 QPushButton* botao(QWidget& janela, const QString& legenda)

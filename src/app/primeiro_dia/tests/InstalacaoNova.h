@@ -10,6 +10,7 @@
 class QDate;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 // A new installation made by the program's own installer, with the demo data as shipped, started as the
@@ -17,8 +18,10 @@ class QWidget;
 // windows as a new user does. Whatever is printed goes to a PDF file; a window left unanswered fails the test.
 namespace pellurix {
 
+class TF_Clientes;
 class TF_ConfigPrincipal;
 class TF_DadosCad;
+class TF_Menu_Pellurix;
 namespace teste {
 class SefazTeste;
 }
@@ -43,9 +46,16 @@ protected:
     // The client who buys on bank slips, registered in the client register (CPF 529.982.247-25, "ANA SOUZA",
     // an address in Brasília, a credit limit of 1000): her code.
     QString cadastrarCliente();
+    // A new client typed into the open register: the CPF, the name, an address in Brasília and its city's code.
+    static void digitarCliente(TF_Clientes& tela, const QString& cpf, const QString& nome);
+    // The configuration screen opened, set by `preencher` as a user sets it, and saved ("Gravar F12").
+    void configurar(const std::function<void(TF_ConfigPrincipal&)>& preencher);
     // The tax-authority double on loopback, set up as the README says: the company's certificate in "Certificados",
     // the services table pointing at the double, its authority trusted in ConfigIB.ini (nullptr when it failed).
     std::unique_ptr<teste::SefazTeste> prepararSefaz();
+    // The tab "NFS-e" filled as the README says (regime, series, environment and the branch's service codes typed, the
+    // lists not being installed), so the NFS-e screen opens.
+    void configurarNFSe();
 
     std::unique_ptr<TF_DadosCad> m_dados;
     QTimer m_vigia;
@@ -74,6 +84,14 @@ template <class Janela> Janela* janelaAberta()
             return aberta;
     return nullptr;
 }
+
+// The main window as the program shows it after the logon, with the screens that take the whole display tied to it.
+std::unique_ptr<TF_Menu_Pellurix> abrirJanelaPrincipal();
+// The toolbar's button of a command ("Btn_VendasNFC").
+QToolButton* botaoBarra(TF_Menu_Pellurix& menu, const char* comando);
+// The main window's frame as the user has it: the menu bar, the toolbar and the sales' Ctrl+F5 all there (each
+// missing or present together).
+bool menuLivre(TF_Menu_Pellurix& menu);
 
 // A key pressed on the widget, its effects let run.
 void tecla(QWidget* alvo, int codigo, Qt::KeyboardModifiers mods = Qt::NoModifier);

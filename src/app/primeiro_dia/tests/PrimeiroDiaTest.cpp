@@ -8,6 +8,7 @@
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "nfce/GerenciadorNFCe.h"
 #include "nfce/forms/TF_NFc000_Gerenciador.h"
+#include "nfse/forms/TF_NFSe.h"
 #include "config/forms/TF_Lista_Impressora.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
@@ -36,6 +37,7 @@
 #include "shared/impressoras/Impressoras.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shell/forms/ProgramaPrincipal.h"
+#include "shell/forms/TF_Menu_Pellurix.h"
 #include "shell/logon/forms/TF_Senha.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/janelas/JanelaAtiva.h"
@@ -108,7 +110,8 @@ private:
 
 // A new user's first day on a new installation made by the program's own installer, with the demo data
 // as shipped, through the real windows: logon, a product and a client registered, a sale of two items
-// closed with cash and three bank slips, the sale found again in the consultation and printed.
+// closed with cash and three bank slips, the sale found again in the consultation and printed; then the main window's
+// order and NFS-e screens, after which the main window keeps its menu.
 class PrimeiroDia : public InstalacaoNova { };
 
 TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
@@ -284,6 +287,32 @@ TEST_F(PrimeiroDia, CadastraVendeConsultaEImprime)
     mensagens().responder(RespSim);
     pedido.reset();
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+
+    // The main window as the program shows it: "Vendas NFC" and "Fechar" without selling, then the NFS-e screen (its
+    // tab filled as the README says) from the toolbar, closed with Esc: the menu bar, the toolbar and Ctrl+F5 are back.
+    configurarNFSe();
+    if (HasFatalFailure())
+        return;
+    const std::unique_ptr<TF_Menu_Pellurix> menu = abrirJanelaPrincipal();
+    EXPECT_TRUE(menuLivre(*menu));
+    QTest::mouseClick(botaoBarra(*menu, "Btn_VendasNFC"), Qt::LeftButton);
+    TF_Ped010_Dados_Entra* vendas = janelaAberta<TF_Ped010_Dados_Entra>();
+    ASSERT_NE(vendas, nullptr);
+    EXPECT_FALSE(menuLivre(*menu));
+    QTest::mouseClick(vendas->BtnDesfazerVenda, Qt::LeftButton);
+    EXPECT_TRUE(menuLivre(*menu));
+    QTest::mouseClick(botaoBarra(*menu, "Btn_NFSe"), Qt::LeftButton);
+    TF_NFSe* nfse = janelaAberta<TF_NFSe>();
+    ASSERT_NE(nfse, nullptr) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(menuLivre(*menu));
+    capturar(*nfse, QStringLiteral("primeiro_dia_nfse"));
+    ASSERT_TRUE(mostrarAtiva(*nfse));
+    tecla(nfse->focusWidget() ? nfse->focusWidget() : nfse, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(janelaAberta<TF_NFSe>(), nullptr);
+    EXPECT_TRUE(menuLivre(*menu));
+    capturar(*menu, QStringLiteral("primeiro_dia_menu"));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
 }
 
 // The stored NFC-e of an NFC document: status, access key, number.
@@ -420,6 +449,11 @@ TEST_F(PrimeiroDia, PrimeiraNFCe)
         ASSERT_TRUE(openssl.waitForFinished(10000));
         EXPECT_TRUE(QString::fromLatin1(openssl.readAllStandardOutput()).trimmed().toUpper().endsWith(partes[4].toUpper()));
     }
+    // The QR code and the consultation address are the Federal District's own, as its services table publishes them.
+    EXPECT_TRUE(tag(xml, QStringLiteral("qrCode")).contains(QStringLiteral("http://www.fazenda.df.gov.br/nfce/qrcode?p=")))
+        << tag(xml, QStringLiteral("qrCode")).toStdString();
+    EXPECT_EQ(tag(xml, QStringLiteral("urlChave")), QStringLiteral("www.fazenda.df.gov.br/nfce/consulta"));
+    EXPECT_FALSE(lerArquivo(QDir(instalacao).filePath(QStringLiteral("DfxNFeServicos.ini"))).contains(QStringLiteral("sp.gov.br")));
     // Dated by Brasília's clock, written with its offset.
     const QDateTime emissao = QDateTime::fromString(tag(xml, QStringLiteral("dhEmi")), Qt::ISODate);
     EXPECT_TRUE(tag(xml, QStringLiteral("dhEmi")).endsWith(QStringLiteral("-03:00"))) << tag(xml, QStringLiteral("dhEmi")).toStdString();
@@ -499,11 +533,18 @@ TEST_F(PrimeiroDia, PrimeiraNFCe)
         mensagens().responder(RespOK); // what became of each note of the sale
         QTest::mouseClick(gerenciador.btnEnviar, Qt::LeftButton);
         EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Situação das NFC-e desta venda após o envio")));
+        capturar(gerenciador, QStringLiteral("primeiro_dia_gerenciador_reenviada"));
         for (const LinhaGerenciadorNFCe& l : gerenciador.linhas()) {
             if (l.chave == segunda[1]) {
                 EXPECT_EQ(l.statusNome, QStringLiteral("ENVIADA")) << l.statusNF.toStdString();
             }
         }
+        // The sent note's details: its stored nfeProc and the authority's reason, no longer the signed copy.
+        for (int i = 0; i < int(gerenciador.linhas().size()); ++i)
+            if (gerenciador.linhas()[std::size_t(i)].chave == segunda[1])
+                gerenciador.selecionar(i);
+        EXPECT_EQ(gerenciador.lblArquivo->text(), contingencia.chave + QStringLiteral("-nfce.xml"));
+        EXPECT_EQ(gerenciador.lblMotivo->text(), QStringLiteral("Autorizado o uso da NF-e"));
         gerenciador.close();
     }
     EXPECT_EQ(nfce(segunda[1]).status, QStringLiteral("100")) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();

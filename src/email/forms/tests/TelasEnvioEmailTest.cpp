@@ -384,7 +384,7 @@ TEST_F(TelasEnvioEmail, TelaDeRelatorioContasEModos)
     {
         TF_DI_RelEmail tela(pedido);
         tela.show();
-        EXPECT_EQ(tela.windowTitle(), u("]"));
+        EXPECT_EQ(tela.windowTitle(), u("Enviar relatório por e-mail (F_DI_RelEmail)"));
         QComboBox* remetentes = tela.remetente->C_Remetente;
         QStringList itens;
         for (int i = 0; i < remetentes->count(); ++i)

@@ -92,8 +92,12 @@ TF_Ab_Caixa::TF_Ab_Caixa(QWidget* pai)
 
     connect(CbDepartamento, &QComboBox::currentIndexChanged, this, &TF_Ab_Caixa::departamentoMudou);
     connect(MEdDataCaixa, &QLineEdit::editingFinished, this, [this] {
-        if (!MEdDataCaixa->isReadOnly() && !Valida_Data(MEdDataCaixa->text(), false))
+        if (MEdDataCaixa->isReadOnly())
+            return;
+        if (!Valida_Data(MEdDataCaixa->text(), false))
             MEdDataCaixa->setFocus();
+        else
+            proporTurno(); // the shift that follows the closed ones of the day now chosen
     });
     navegacao(false);
     editavel(false);
@@ -169,10 +173,17 @@ void TF_Ab_Caixa::departamentoMudou()
         m_trocandoDepartamento = false;
         return;
     }
-    if (const QDate dia = data(); dia.isValid()) {
-        if (const auto turno = Proximo_Turno_Caixa(dia, departamento))
-            CbTurno->setCurrentIndex(turno->isEmpty() ? -1 : CbTurno->findText(*turno));
-    }
+    proporTurno();
+}
+
+void TF_Ab_Caixa::proporTurno()
+{
+    const QDate dia = data();
+    if (!dia.isValid())
+        return;
+    // A day without a closed shift of the department starts at its first.
+    const std::optional<QString> turno = Proximo_Turno_Caixa(dia, CbDepartamento->currentText());
+    CbTurno->setCurrentIndex(!turno ? 0 : turno->isEmpty() ? -1 : CbTurno->findText(*turno));
 }
 
 void TF_Ab_Caixa::btnSalvarClick()

@@ -50,6 +50,8 @@ private:
     void editavel(bool sim);
     void limparCampos();
     void departamentoMudou();
+    // The shift proposed for the date and department shown.
+    void proporTurno();
     QDate data() const;
 
     QString m_modo = QStringLiteral("NAV");

@@ -31,12 +31,6 @@
 namespace pellurix {
 
 namespace {
-std::function<void(EstadoJanelaCaixa)>& janelaPrincipal()
-{
-    static std::function<void(EstadoJanelaCaixa)> aviso;
-    return aviso;
-}
-
 QLineEdit* campo(QWidget* pai, const QString& nome, bool somenteLeitura = false)
 {
     auto* c = new QLineEdit(pai);
@@ -51,11 +45,6 @@ std::function<bool(const QString&)>& funcoesExternasCaixa()
     return funcoes;
 }
 } // namespace
-
-void TF_Caixa::definirJanelaPrincipal(std::function<void(EstadoJanelaCaixa)> aviso)
-{
-    janelaPrincipal() = std::move(aviso);
-}
 
 void TF_Caixa::definirFuncoesExternas(std::function<bool(const QString&)> funcoes)
 {
@@ -417,12 +406,6 @@ void TF_Caixa::MaximizarJanela()
     activateWindow();
 }
 
-void TF_Caixa::avisarJanela(EstadoJanelaCaixa estado)
-{
-    if (janelaPrincipal())
-        janelaPrincipal()(estado);
-}
-
 void TF_Caixa::showEvent(QShowEvent* evento)
 {
     FormularioBase::showEvent(evento);
@@ -434,24 +417,6 @@ void TF_Caixa::showEvent(QShowEvent* evento)
         if (!escolherDia())
             close();
     });
-}
-
-void TF_Caixa::changeEvent(QEvent* evento)
-{
-    if (evento->type() == QEvent::WindowStateChange) {
-        const bool minimizada = windowState().testFlag(Qt::WindowMinimized);
-        if (minimizada != m_minimizada) {
-            m_minimizada = minimizada;
-            avisarJanela(minimizada ? EstadoJanelaCaixa::Minimizada : EstadoJanelaCaixa::Restaurada);
-        }
-    }
-    FormularioBase::changeEvent(evento);
-}
-
-void TF_Caixa::closeEvent(QCloseEvent* evento)
-{
-    avisarJanela(EstadoJanelaCaixa::Fechada);
-    FormularioBase::closeEvent(evento);
 }
 
 bool TF_Caixa::teclasProprias(QKeyEvent* evento)

@@ -15,10 +15,8 @@ class QTableWidget;
 
 // "Movimento de caixa": the cashier's view of one register day: the statement, the day's own movements
 // (new, change, delete, express), the closing, the closing prints and the way back to the sales manager.
-// It takes the whole display from the main menu while shown (the main window is told through a seam).
+// It takes the whole display from the main menu while shown (the main window watches its documents).
 namespace pellurix {
-
-enum class EstadoJanelaCaixa { Minimizada, Restaurada, Fechada };
 
 class TF_Caixa : public FormularioBase {
     Q_OBJECT
@@ -26,8 +24,6 @@ public:
     explicit TF_Caixa(QWidget* pai = nullptr);
     ~TF_Caixa() override;
 
-    // The main window's reaction to this screen taking or giving back the display (installed at start).
-    static void definirJanelaPrincipal(std::function<void(EstadoJanelaCaixa)> aviso);
     // Functions of other subsystems the screen opens ("CONTAS": the plan of accounts, whose opener checks
     // CT_CONS); false when none.
     static void definirFuncoesExternas(std::function<bool(const QString&)> funcoes);
@@ -74,8 +70,6 @@ public:
 protected:
     bool teclasProprias(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void montarTela();
@@ -87,7 +81,6 @@ private:
     void estadoGravacao(bool editando);
     void contaDigitada();
     void mostrarConta(int conta);
-    void avisarJanela(EstadoJanelaCaixa estado);
     LancamentoCaixa lancamento() const;
 
     DiaDeCaixa m_dia;
@@ -96,7 +89,6 @@ private:
     bool m_aberto = false;
     bool m_porOperador = false;
     bool m_escolhido = false;
-    bool m_minimizada = false;
     QString m_estado = QStringLiteral("DESABILITADO");
 };
 

@@ -2,11 +2,15 @@
 
 #include "nfe/emission/forms/TF_NF999_CCe_Envia.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pellurix {
 
@@ -16,10 +20,21 @@ TF_NF999_CCe_Aviso::TF_NF999_CCe_Aviso(QWidget* pai, const nfe::PoliticaFamiliaN
     setWindowTitle(QStringLiteral("F_NF999_CCe_Aviso"));
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(new QLabel(QStringLiteral("*** IMPORTANTE ***"), this));
-    auto* memo = new QPlainTextEdit(textoAviso(politica).join(QLatin1Char('\n')), this);
+    const QStringList linhas = textoAviso(politica);
+    auto* memo = new QPlainTextEdit(linhas.join(QLatin1Char('\n')), this);
+    memo->setObjectName(QStringLiteral("Memo_Aviso"));
     memo->setReadOnly(true);
-    // The text is laid out line by line; its rules scroll rather than break into a second line.
+    // The text is laid out line by line and read whole: the memo is as wide as its longest line and as tall as its
+    // lines; the rules of hyphens, longer than any line, run to its edge rather than break or scroll.
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics medida(memo->font());
+    int largura = 0;
+    for (const QString& linha : linhas)
+        if (!linha.startsWith(QLatin1Char('-')))
+            largura = std::max(largura, medida.horizontalAdvance(linha));
+    const int margens = 2 * (memo->frameWidth() + int(memo->document()->documentMargin())) + 4;
+    memo->setMinimumSize(largura + margens, int(linhas.size()) * medida.lineSpacing() + margens);
     raiz->addWidget(memo, 1);
     auto* botoes = new QHBoxLayout;
     auto* concordo = new QPushButton(QStringLiteral("Concordo"), this);

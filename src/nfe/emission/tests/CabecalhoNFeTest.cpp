@@ -28,10 +28,20 @@ TEST_F(CabecalhoNFe, DestinatarioEIndicadores)
     const QString q = QStringLiteral("INDICADOR_IE");
     const QString ie = QStringLiteral("INSC_EST_RG");
     const std::vector<Caso> casos = {
-        { "contribuinte ISENTO vira indicador 2",
+        { "empresa ISENTO de UF que aceita vira indicador 2",
             { { q, QStringLiteral("1") }, { ie, QStringLiteral("ISENTO") },
                 { QStringLiteral("CGC_CPF"), QStringLiteral("11.444.777/0001-61") } },
             { QStringLiteral("<indIEDest>2</indIEDest>") }, { QStringLiteral("<IE>ISENTO") } },
+        // As both screens load such a recipient: a person, or a company of a state that refuses an exempt one, is a
+        // non-contributor.
+        { "pessoa ISENTO vira indicador 9", { { q, QStringLiteral("1") }, { ie, QStringLiteral("ISENTO") } },
+            { QStringLiteral("<indIEDest>9</indIEDest>") },
+            { QStringLiteral("<IE>ISENTO"), QStringLiteral("<indIEDest>9</indIEDest><IE>") } },
+        { "empresa ISENTO de UF que recusa vira indicador 9",
+            { { q, QStringLiteral("2") }, { ie, QStringLiteral("ISENTO") },
+                { QStringLiteral("CGC_CPF"), QStringLiteral("11.444.777/0001-61") },
+                { QStringLiteral("ESTADO_CLI"), QStringLiteral("SP") } },
+            { QStringLiteral("<indIEDest>9</indIEDest>") }, { QStringLiteral("<indIEDest>9</indIEDest><IE>") } },
         { "não contribuinte com inscrição não a envia",
             { { q, QStringLiteral("9") }, { ie, QStringLiteral("0755500100199") } },
             { QStringLiteral("<indIEDest>9</indIEDest>") }, { QStringLiteral("<IE>0755500100199</IE>") } },

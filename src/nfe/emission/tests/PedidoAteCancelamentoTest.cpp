@@ -177,7 +177,7 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
     // Cancelled: the event's file verifies, the stock stays with the order and the user is told so.
     NotaEntrada tela;
     EnvioNF envio;
-    mensagens().responder({ RespSim, RespSim, RespSim, RespOK, RespOK });
+    mensagens().responder({ RespSim, RespSim, RespOK, RespOK });
     entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
     ASSERT_TRUE(Cancela_NF(tela, envio, chaveNF));
     EXPECT_EQ(sefaz->situacao(chave), 101);

@@ -153,7 +153,7 @@ TEST_F(RoteiroPosEmissao, AutorizadaImpressaCorrigidaECanceladaPeloGerenciador)
     ServicosEmissaoNF servicos;
     NotaEntrada nota;
     EnvioNF envio;
-    mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+    mensagens().responder({ RespSim, RespSim, RespOK });
     EXPECT_TRUE(Executa_Operacao_Gerenciador(nota, envio, servicos,
         Le_Resposta_Gerenciador(Resposta_Gerenciador(QString::number(nf.chave), QStringLiteral("CANCELAR_NF")))));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Cancelamento efetuado com SUCESSO dentro do prazo!")));

@@ -1,6 +1,8 @@
 #include "nfe/entry/forms/DatasCabecalhoNF.h"
 
+#include "nfe/entry/MomentosNF.h"
 #include "shared/forms/MascaraCampo.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -12,6 +14,7 @@ namespace pellurix {
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+const QString kFormatoHora = QStringLiteral("hh:mm:ss");
 
 QLineEdit* campoComMascara(QWidget* pagina, const char* nome, const char* mascara)
 {
@@ -56,14 +59,32 @@ DatasCabecalhoNF::DatasCabecalhoNF(QWidget* pagina, QFormLayout* form, nfe::Nota
         if (data(m_emissao).isValid())
             m_nota.cab.dataEmissao = data(m_emissao);
         m_emissao->setText(textoData(m_nota.cab.dataEmissao));
+        conferirSaida();
     });
-    connect(m_saida, &QLineEdit::editingFinished, this, [this] { m_nota.cab.dataSaida = data(m_saida); });
+    connect(m_saida, &QLineEdit::editingFinished, this, [this] {
+        m_nota.cab.dataSaida = data(m_saida);
+        conferirSaida();
+    });
     connect(m_hora, &QLineEdit::editingFinished, this, [this] {
-        const QTime hora = QTime::fromString(m_hora->text(), QStringLiteral("hh:mm:ss"));
-        m_nota.cab.horaSaida = hora.isValid() ? hora.toString(QStringLiteral("hh:mm:ss")) : QString();
+        const QTime hora = QTime::fromString(m_hora->text(), kFormatoHora);
+        m_nota.cab.horaSaida = hora.isValid() ? hora.toString(kFormatoHora) : QString();
         if (!hora.isValid())
             m_hora->clear();
+        conferirSaida();
     });
+}
+
+void DatasCabecalhoNF::conferirSaida()
+{
+    const nfe::CabecalhoNF& c = m_nota.cab;
+    const QTime hora = QTime::fromString(c.horaSaida, kFormatoHora);
+    const std::optional<QString> aviso = nfe::Aviso_Saida_Movida(
+        c.dataEmissao, c.dataSaida, hora, nfe::Agora_Na_UF_Emitente(m_nota), nfe::UF_Empresa(m_nota));
+    const QString datas = textoData(c.dataEmissao) + textoData(c.dataSaida) + c.horaSaida;
+    if (!aviso || datas == m_saidaAvisada)
+        return;
+    m_saidaAvisada = datas;
+    ExibeMsg(*aviso, QStringLiteral("DATA DE SAÍDA"), MsgInformacao);
 }
 
 void DatasCabecalhoNF::mostrar(const nfe::CabecalhoNF& cabecalho)

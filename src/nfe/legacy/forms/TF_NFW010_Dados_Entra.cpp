@@ -52,22 +52,11 @@ std::function<std::unique_ptr<ServicosEntradaNF>()>& fabricaServicosLegados()
     return fabrica;
 }
 
-std::function<void(EstadoJanelaNFW)>& avisoJanelaPrincipalNFW()
-{
-    static std::function<void(EstadoJanelaNFW)> aviso;
-    return aviso;
-}
-
 } // namespace
 
 void TF_NFW010_Dados_Entra::definirServicos(std::function<std::unique_ptr<ServicosEntradaNF>()> fabrica)
 {
     fabricaServicosLegados() = std::move(fabrica);
-}
-
-void TF_NFW010_Dados_Entra::definirJanelaPrincipal(std::function<void(EstadoJanelaNFW)> avisar)
-{
-    avisoJanelaPrincipalNFW() = std::move(avisar);
 }
 
 TF_NFW010_Dados_Entra::TF_NFW010_Dados_Entra(QWidget* pai)
@@ -401,16 +390,9 @@ void TF_NFW010_Dados_Entra::aplicarBotoesItens()
     m_recuperar->setEnabled(botoes.recuperarPedido && m_tutoriais->isHidden());
 }
 
-void TF_NFW010_Dados_Entra::avisarJanela(EstadoJanelaNFW estado)
-{
-    if (avisoJanelaPrincipalNFW())
-        avisoJanelaPrincipalNFW()(estado);
-}
-
 void TF_NFW010_Dados_Entra::showEvent(QShowEvent* evento)
 {
     FormularioBase::showEvent(evento);
-    avisarJanela(EstadoJanelaNFW::Aberta);
     if (m_mostrada)
         return;
     m_mostrada = true;
@@ -432,14 +414,6 @@ void TF_NFW010_Dados_Entra::closeEvent(QCloseEvent* evento)
         return;
     }
     FormularioBase::closeEvent(evento);
-    avisarJanela(EstadoJanelaNFW::Fechada);
-}
-
-void TF_NFW010_Dados_Entra::changeEvent(QEvent* evento)
-{
-    FormularioBase::changeEvent(evento);
-    if (evento->type() == QEvent::WindowStateChange && isVisible())
-        avisarJanela(isMinimized() ? EstadoJanelaNFW::Minimizada : EstadoJanelaNFW::Aberta);
 }
 
 bool TF_NFW010_Dados_Entra::eventFilter(QObject* objeto, QEvent* evento)

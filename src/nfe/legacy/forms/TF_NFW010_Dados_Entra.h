@@ -30,8 +30,6 @@ class FechamentoPaginaNF;
 class GrupoCabecalhoLegadoNF;
 class PaginaItensLegadaNF;
 
-enum class EstadoJanelaNFW { Aberta, Minimizada, Fechada };
-
 class TF_NFW010_Dados_Entra : public FormularioBase {
     Q_OBJECT
 public:
@@ -40,9 +38,6 @@ public:
 
     // The services the screen calls; by default the previous family's (saving not available yet).
     static void definirServicos(std::function<std::unique_ptr<nfe::ServicosEntradaNF>()> fabrica);
-    // The main menu hides its toolbar and menu bar while the screen is up and gets them back when it is
-    // minimised or closed; installed by the program.
-    static void definirJanelaPrincipal(std::function<void(EstadoJanelaNFW)> avisar);
 
     nfe::NotaEntrada& nota() { return m_nota; }
     nfe::ServicosEntradaNF& servicos() { return *m_servicos; }
@@ -57,7 +52,6 @@ public:
 protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     bool teclasProprias(QKeyEvent* evento) override;
 
@@ -71,7 +65,6 @@ private:
     void irPara(int paginaLegada);
     void novaNF();
     void mostrarMotivo(bool mostrar);
-    void avisarJanela(EstadoJanelaNFW estado);
     // Botoes_ComItens on the screen's NF-level buttons.
     void aplicarBotoesItens();
     nfe::EnvioNF& envio();

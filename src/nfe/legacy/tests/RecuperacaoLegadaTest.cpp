@@ -56,9 +56,9 @@ protected:
 };
 
 // "Recup. Ped." on the previous screen: the question names the order or the service order, a missing or
-// unknown UF and the assumed PIS/COFINS are told, and the items carry the registers' rates under Simples
-// Nacional (no zeroing, PIS/COFINS 07), the IPI rate only when the branch charges IPI on sales. The
-// registration stays as typed and the IE indicator as the new NF left it.
+// unknown UF and the assumed PIS/COFINS are told, and the items carry the registers' base reduction, the IPI rate
+// only when the branch charges IPI on sales; under Simples Nacional no ICMS rate and PIS/COFINS 49, as on the current
+// screen. The registration stays as typed and the IE indicator as the new NF left it.
 TEST_F(RecuperacaoLegada, PedidoEscolhidoPerguntaAvisaECopiaOCadastro)
 {
     gravarPedidoTeste({ 580, { { "P1", "2", "10" }, { "P2", "1", "30" } }, { { 8, "0" } }, "PED", "GO" });
@@ -76,13 +76,13 @@ TEST_F(RecuperacaoLegada, PedidoEscolhidoPerguntaAvisaECopiaOCadastro)
         const char* uf;
     } casos[] = {
         { "PED", 580, "S", "N", { RespSim }, { t("RECUPERAR DOCUMENTO") }, "recuperar o |pedido número PED580?",
-            "P1 2x10.00 6,102 PIS07 ICMS0 RED0 IPI0|P2 1x30.00 6,102 PIS07 ICMS12 RED10 IPI5", "GO" },
+            "P1 2x10.00 6,102 PIS49 ICMS0 RED0 IPI0|P2 1x30.00 6,102 PIS49 ICMS0 RED10 IPI5", "GO" },
         { "OS", 581, "N", "N", { RespSim, RespOK }, { t("RECUPERAR DOCUMENTO"), t("Falta da UF no Pedido") },
-            "recuperar a |ordem de serviço número OS581?", "P2 4x5.00 5,102 PIS07 ICMS12 RED10 IPI0", "DF" },
+            "recuperar a |ordem de serviço número OS581?", "P2 4x5.00 5,102 PIS49 ICMS0 RED10 IPI0", "DF" },
         { "PED", 582, "N", "S", { RespSim, RespOK, RespOK, RespOK },
             { t("RECUPERAR DOCUMENTO"), t("ERRO CST do Pis/Cofins"), t("ERRO UF DESTINATÁRIO"),
                 t("AVISO CST do Pis/Cofins") },
-            "pedido número PED582?", "P2 1x30.00 6,102 PIS07 ICMS12 RED10 IPI0", "DF" },
+            "pedido número PED582?", "P2 1x30.00 6,102 PIS49 ICMS0 RED10 IPI0", "DF" },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.chave);

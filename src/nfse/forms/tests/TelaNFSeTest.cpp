@@ -43,7 +43,6 @@ protected:
         registrarTelasNFSe([](const QString& alvo, std::function<void()> abrir) {
             Registra_Alvo_Menu(alvo, [abrir = std::move(abrir)](const ComandoMenu&) { abrir(); });
         });
-        TF_NFSe::definirJanelaPrincipal([this](EstadoJanelaNFSe estado) { estados.append(estado); });
     }
     void TearDown() override
     {
@@ -51,7 +50,6 @@ protected:
             tela->setAttribute(Qt::WA_DeleteOnClose, false);
             delete tela;
         }
-        TF_NFSe::definirJanelaPrincipal(nullptr);
         Remove_Alvo_Menu(QStringLiteral("TF_NFSe"));
         BancoTeste::TearDown();
     }
@@ -62,7 +60,6 @@ protected:
         EXPECT_NE(tela, nullptr);
         return *tela;
     }
-    QList<EstadoJanelaNFSe> estados;
 };
 
 TEST_F(TelaNFSe, BotaoDoMenuAbreATelaUmaVezEFecharSemNadaNaoPergunta)
@@ -76,13 +73,12 @@ TEST_F(TelaNFSe, BotaoDoMenuAbreATelaUmaVezEFecharSemNadaNaoPergunta)
     // The second click brings the same screen back.
     EXPECT_TRUE(Executa_Comando_Menu(QStringLiteral("Btn_NFSe")));
     EXPECT_EQ(TF_NFSe::instancia(), &tela);
-    EXPECT_EQ(estados, (QList<EstadoJanelaNFSe> { EstadoJanelaNFSe::Aberta, EstadoJanelaNFSe::Aberta }));
+    EXPECT_TRUE(tela.isVisible());
 
     QPointer<TF_NFSe> aberta(&tela);
     tela.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(aberta.isNull());
-    EXPECT_EQ(estados.last(), EstadoJanelaNFSe::Fechada);
 }
 
 TEST_F(TelaNFSe, ValorDigitadoPerguntaAoFecharEEnterNoMemoEQuebraDeLinha)

@@ -305,9 +305,6 @@ QWidget* TF_Ped010_Dados_Entra::criaAbaItens()
     Btn_InsereGorjeta->setToolTip(QStringLiteral("Insere 10% de taxa de serviço (Ctrl + G)"));
     btnAbrirGaveta = botaoPed010DadosEntra(QStringLiteral("btnAbrirGaveta"), QStringLiteral("Abrir &Gaveta"), aba);
     btnMostrarMesa = botaoPed010DadosEntra(QStringLiteral("btnMostrarMesa"), QStringLiteral("Mesas Ctrl+M"), aba);
-    btnMostrarMesa->setVisible(
-        Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-RAMO_PIZZARIA"), false).trimmed()
-        == QLatin1String("S"));
     auto* btn8 = botaoPed010DadosEntra(QStringLiteral("btn8"), QStringLiteral("Minimizar"), aba);
     connect(btn8, &QPushButton::clicked, this, [this] {
         EventoFuncoes_VenOrca(QStringLiteral("MINIMIZAR_DOC"));
@@ -512,8 +509,6 @@ void TF_Ped010_Dados_Entra::closeEvent(QCloseEvent* evento)
         return;
     }
     FormularioBase::closeEvent(evento);
-    if (evento->isAccepted())
-        avisaJanelaPrincipal(EstadoJanelaPedido::Fechada);
 }
 
 void TF_Ped010_Dados_Entra::showEvent(QShowEvent* evento)
@@ -526,6 +521,10 @@ void TF_Ped010_Dados_Entra::showEvent(QShowEvent* evento)
             setGeometry(tela->availableGeometry());
     }
     FormularioBase::showEvent(evento);
+    // The screen is kept for the next sale: the restaurant mode is read at each showing, not only once.
+    btnMostrarMesa->setVisible(
+        Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("PEDIDO-RAMO_PIZZARIA"), false).trimmed()
+        == QLatin1String("S"));
     m_recuperacao.lerConfiguracao();
     bExisteDocParaRecuperar = m_recuperacao.habilitada() && m_recuperacao.Existem_Pendentes();
     GroupBox8->tmrLabelEnvioContingenciaTimer();
@@ -566,7 +565,8 @@ void TF_Ped010_Dados_Entra::BtnProsseguirParaCliClick()
 
 void TF_Ped010_Dados_Entra::Btn_InsereGorjetaClick()
 {
-    Insere_Gorjeta(m_doc, 0, Decimal(), &m_recuperacao);
+    if (!Insere_Gorjeta(m_doc, 0, Decimal(), &m_recuperacao))
+        ExibeMsg(Aviso_Gorjeta_Sem_Base(), QStringLiteral("GORJETA"), MsgInformacao);
     m_itens.TotalProdutosPed();
     mostraItens();
     mostraPaineis();

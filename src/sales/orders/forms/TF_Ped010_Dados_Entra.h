@@ -41,8 +41,6 @@ namespace pellurix {
 
 class TF_Ped010_AbaFechamento;
 
-enum class EstadoJanelaPedido { Minimizada, Restaurada, Fechada };
-
 class TF_Ped010_Dados_Entra : public FormularioBase, public InteracaoItens, public InteracaoProsseguir {
     Q_OBJECT
 public:
@@ -56,10 +54,6 @@ public:
     // tab already holds of him; the client saved there is handed back in Codigo_Cliente_Retorno. Installed at
     // start; without it F11 does nothing.
     static void definirCadastroCliente(std::function<void(const RegistroCliente& digitado)> cadastro);
-    // The main window's side of this screen's window: minimised (the main menu comes back with its menu
-    // bar), restored from minimised (the menu bar goes away again), closed (menu bar and toolbar back).
-    // Installed at start; without it the main window is left as it is.
-    static void definirJanelaPrincipal(std::function<void(EstadoJanelaPedido)> aviso);
     // The authorisation dialog of the shell listing the lines sold at a price other than the table's;
     // true for "F12 - Autorizar". Installed at start; without it such lines are not authorised.
     static void definirAutorizacaoValores(std::function<bool(const QList<ItemValorAlterado>&)> dialogo);
@@ -246,7 +240,6 @@ protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
     void wheelEvent(QWheelEvent* evento) override;
 
 private:
@@ -275,7 +268,6 @@ private:
     bool rodaDoMouse(int passo); // one wheel step: true when it moved a selection
     void instalaFiltrosJanela(); // wheel over the grids, colour of the recovery panel
     bool filtroJanela(QObject* objeto, QEvent* evento);
-    void avisaJanelaPrincipal(EstadoJanelaPedido estado);
     // Functions that open other subsystems' screens; false for any other keyword.
     bool funcaoOutraTela(const QString& palavra);
     void instalaSelecaoAoClicar();
@@ -322,7 +314,6 @@ private:
     QList<QWidget*> m_rotulosCst; // the CST label and look-up button, enabled with the CST field
     bool m_consultaAntesDosImpostos = false; // the quick search was open when the tax panel was shown
     QTimer* tLabel = nullptr;
-    bool m_minimizada = false; // as last told to the main window (the platform may repeat a change)
     bool m_posicionada = false; // spread over the screen when first shown
     int m_piscadas = 0;
     // The product look-up, kept while "Manter" is ticked; it reads m_itens' lstProdutosRetirados, so it

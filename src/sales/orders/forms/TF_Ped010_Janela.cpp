@@ -1,6 +1,5 @@
-// Window behaviour of the order screen: the main window's menu shown while the screen is minimised and
-// put away when it comes back, the recovery panel's colour under the mouse, and the document functions
-// that open other subsystems' screens (receivables, pre-dated cheques, NFC-e manager).
+// Window behaviour of the order screen: the recovery panel's colour under the mouse, the wheel over the grids,
+// and the document functions that open other subsystems' screens (receivables, pre-dated cheques, NFC-e manager).
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -15,12 +14,6 @@ namespace pellurix {
 
 namespace {
 
-std::function<void(EstadoJanelaPedido)>& janelaPrincipal()
-{
-    static std::function<void(EstadoJanelaPedido)> aviso;
-    return aviso;
-}
-
 const QString kVerdeDinheiro = QStringLiteral("#c0dcc0");
 
 void pintaRecuperacao(QPushButton* botao, bool sobMouse)
@@ -32,29 +25,6 @@ void pintaRecuperacao(QPushButton* botao, bool sobMouse)
 }
 
 } // namespace
-
-void TF_Ped010_Dados_Entra::definirJanelaPrincipal(std::function<void(EstadoJanelaPedido)> aviso)
-{
-    janelaPrincipal() = std::move(aviso);
-}
-
-void TF_Ped010_Dados_Entra::avisaJanelaPrincipal(EstadoJanelaPedido estado)
-{
-    if (janelaPrincipal())
-        janelaPrincipal()(estado);
-}
-
-void TF_Ped010_Dados_Entra::changeEvent(QEvent* evento)
-{
-    if (evento->type() == QEvent::WindowStateChange) {
-        const bool minimizada = windowState().testFlag(Qt::WindowMinimized);
-        if (minimizada != m_minimizada) {
-            m_minimizada = minimizada;
-            avisaJanelaPrincipal(minimizada ? EstadoJanelaPedido::Minimizada : EstadoJanelaPedido::Restaurada);
-        }
-    }
-    FormularioBase::changeEvent(evento);
-}
 
 void TF_Ped010_Dados_Entra::instalaFiltrosJanela()
 {

@@ -365,23 +365,13 @@ TEST_F(TelaPedido, RotuloDoPrecoTrocaATabela)
     tela.close();
 }
 
-// The main window follows the screen's minimise, restore and close; receivables open when their screen is
-// installed and are told unavailable otherwise; the delivery person's button opens the delivery people.
+// Receivables open when their screen is installed and are told unavailable otherwise; the delivery person's
+// button opens the delivery people.
 TEST_F(TelaPedido, JanelaFuncoesEEntregador)
 {
-    QList<EstadoJanelaPedido> estados;
-    TF_Ped010_Dados_Entra::definirJanelaPrincipal([&](EstadoJanelaPedido e) { estados << e; });
     TF_Ped010_Dados_Entra tela;
     tela.resize(1100, 800);
     ASSERT_TRUE(mostrarAtiva(tela));
-    // (The offscreen platform echoes each change back later: the last word is what counts.)
-    tela.showMinimized();
-    QApplication::processEvents();
-    ASSERT_FALSE(estados.isEmpty());
-    EXPECT_EQ(estados.first(), EstadoJanelaPedido::Minimizada);
-    tela.showNormal();
-    QApplication::processEvents();
-    EXPECT_EQ(estados.last(), EstadoJanelaPedido::Restaurada);
     reativa(tela);
 
     mensagens().responder(RespOK);
@@ -410,8 +400,6 @@ TEST_F(TelaPedido, JanelaFuncoesEEntregador)
     EXPECT_TRUE(tela.C_CodigoVen->text().trimmed().isEmpty());
 
     tela.close();
-    EXPECT_EQ(estados.last(), EstadoJanelaPedido::Fechada);
-    TF_Ped010_Dados_Entra::definirJanelaPrincipal({});
 }
 
 // Ctrl+3: a pre-registered client through the client dialog, copied to the client tab on F12.

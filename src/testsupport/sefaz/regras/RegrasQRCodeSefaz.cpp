@@ -26,7 +26,8 @@ RejeicaoSefaz Confere_QRCode_NFCe(const NoSefaz& nfe, const ContextoSefaz& c)
     const QString qr = nfe.txt(QStringLiteral("infNFeSupl/qrCode"));
     const qsizetype interrogacao = qr.indexOf(QLatin1Char('?'));
     const QString endereco = qr.left(interrogacao);
-    const QString publicada = c.urlsQRCode.value(inf->txt(QStringLiteral("emit/enderEmit/UF")));
+    const QString publicada = c.urlsQRCode.value(inf->txt(QStringLiteral("emit/enderEmit/UF"))
+        + (inf->txt(QStringLiteral("ide/tpAmb")) == QLatin1String("1") ? QStringLiteral("_P") : QStringLiteral("_H")));
     if (!publicada.isEmpty() && endereco.compare(publicada, Qt::CaseInsensitive) != 0)
         return Rejeicao_Sefaz(395, "Endereco do site da UF da Consulta via QR-Code diverge do previsto");
     const QString parametros = QUrl::fromPercentEncoding(qr.mid(interrogacao + 1).toLatin1());

@@ -24,7 +24,7 @@ RejeicaoSefaz Rejeicao_Sefaz(int cStat, const char* texto);
 struct ContextoSefaz {
     QDateTime agora;
     QMap<int, QString> cscs;
-    QMap<QString, QString> urlsQRCode; // by state
+    QMap<QString, QString> urlsQRCode; // by state and environment ("DF_H", "SP_P")
 };
 
 // A note (the <NFe> element), group by group.

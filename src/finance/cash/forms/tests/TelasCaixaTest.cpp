@@ -4,6 +4,7 @@
 #include "finance/cash/forms/TF_Cons_Turnos.h"
 #include "finance/cash/forms/TF_DataReferenciaCaixa.h"
 #include "finance/cash/tests/CaixaTeste.h"
+#include "testsupport/janelas/JanelaAtiva.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
@@ -208,6 +209,32 @@ TEST_F(TelasCaixa, AberturaPelaTelaPropoeTesourariaEAbre)
     EXPECT_EQ(tela.modo(), QStringLiteral("NAV"));
     EXPECT_EQ(
         valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE DEPARTAMENTO = 'TESOURARIA'")), QStringLiteral("1"));
+}
+
+// The shift proposed follows the date typed: the day after the closed shifts of that date, the first on a day that
+// had none.
+TEST_F(TelasCaixa, TurnoPropostoSegueADataDigitada)
+{
+    executarSql({ "UPDATE AB_CAIX SET SITUACAO = 'F' WHERE DATA = '2024-03-07'",
+        "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2024-03-05', '01', 'LOJA', 'F')",
+        "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2024-03-05', '02', 'LOJA', "
+        "'F')" });
+    TF_Ab_Caixa tela;
+    ASSERT_TRUE(mostrarAtiva(tela));
+    tela.BtnNovoClick();
+    ASSERT_EQ(tela.CbDepartamento->currentText(), QStringLiteral("LOJA"));
+    EXPECT_EQ(tela.CbTurno->currentText(), QStringLiteral("02")) << "shift 01 of the 7th is closed";
+    const auto data = [&tela](const char* digitada) {
+        tela.MEdDataCaixa->setFocus();
+        tela.MEdDataCaixa->selectAll();
+        QTest::keyClicks(tela.MEdDataCaixa, QString::fromLatin1(digitada));
+        QTest::keyClick(tela.MEdDataCaixa, Qt::Key_Return);
+        return tela.CbTurno->currentText();
+    };
+    EXPECT_EQ(data("05032024"), QStringLiteral("03"));
+    EXPECT_EQ(data("06032024"), QStringLiteral("01"));
+    EXPECT_EQ(data("07032024"), QStringLiteral("02"));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TelasCaixa, AberturaGravaOOperadorDaSenhaDigitada)

@@ -20,6 +20,7 @@
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "platform/Caminhos.h"
+#include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -339,14 +340,25 @@ TEST_F(PosEmissaoNFe, CancelamentoMarcaEstoqueDuplicatasEArquivos)
 
     NotaEntrada nota;
     EnvioNF envio;
-    // A justification of 14 is refused after the questions; nothing sent.
-    mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+    // A day and more after the authorisation the deadline is asked about: "Não" stops before anything is sent.
+    plataforma::fixarRelogio(plataforma::agora().addSecs(25 * 60 * 60));
+    mensagens().responder({ RespSim, RespSim, RespNao });
+    EXPECT_FALSE(Cancela_NF(nota, envio, 3101));
+    ASSERT_FALSE(mensagens().registros().isEmpty());
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("confirmar mesmo fora do prazo"));
+    EXPECT_EQ(sefaz->situacao(chave), 100);
+    plataforma::fixarRelogio({});
+    mensagens().limpar();
+
+    // Minutes after it, nothing is said of a deadline; a justification of 14 is refused after the questions.
+    mensagens().responder({ RespSim, RespSim, RespOK });
     entradas().digitar(QStringLiteral("CURTA DEMAIS14"));
     EXPECT_FALSE(Cancela_NF(nota, envio, 3101));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("ERRO! Justificativa tem que ter pelo menos 15 caracteres")));
     EXPECT_EQ(sefaz->situacao(chave), 100);
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("O prazo para cancelamento continua até 24 hs")));
 
-    mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+    mensagens().responder({ RespSim, RespSim, RespOK });
     entradas().digitar(QStringLiteral("  QUINZE CARACTER  "));
     EXPECT_TRUE(Cancela_NF(nota, envio, 3101));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Cancelamento efetuado com SUCESSO dentro do prazo!")));
@@ -394,7 +406,7 @@ TEST_F(PosEmissaoNFe, CancelamentoTabelaDeRespostas)
         sefaz->roteirizar(roteiro);
         NotaEntrada nota;
         EnvioNF envio;
-        mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+        mensagens().responder({ RespSim, RespSim, RespOK });
         if (c.cStat == 0 && !c.soOCancelamento)
             mensagens().responder(RespOK); // the consultation by key, unanswered too, tells its failure
         entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
@@ -426,7 +438,7 @@ TEST_F(PosEmissaoNFe, CancelamentoRecusaQuitadaOutraChaveEPreservaEstoqueDoPedid
 
     // "Não" to the found file and another NF-e's XML chosen: refused, nothing sent.
     escolhas << arquivoNFe(outra + QStringLiteral("-nfe.xml"));
-    mensagens().responder({ RespSim, RespSim, RespNao, RespOK });
+    mensagens().responder({ RespSim, RespNao, RespOK });
     EXPECT_FALSE(Cancela_NF(nota, envio, 3301));
     EXPECT_TRUE(mensagens().exibiu(t("O XML escolhido é de outra NF-e")));
     EXPECT_EQ(sefaz->situacao(outra), 100);
@@ -436,7 +448,7 @@ TEST_F(PosEmissaoNFe, CancelamentoRecusaQuitadaOutraChaveEPreservaEstoqueDoPedid
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_PED_ORC_OS, CODIGO_CLIENTE) VALUES (3399, "
                   "'PED', 1, '777', 1)",
         "UPDATE VEN_NF SET PEDIDO_RECUPERADO = 3399 WHERE CHAVE_TABELA = 3301" });
-    mensagens().responder({ RespSim, RespSim, RespSim, RespOK, RespOK });
+    mensagens().responder({ RespSim, RespSim, RespOK, RespOK });
     entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
     EXPECT_TRUE(Cancela_NF(nota, envio, 3301));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Para estornar o estoque, será necessário cancelar o Pedido 777.")));
@@ -647,7 +659,7 @@ TEST_F(PosEmissaoNFe, MarcacaoQueFalhaEConcluidaPelaConsulta)
         "EXCEPTION E_TESTE_MARCACAO; END" });
     NotaEntrada nota;
     EnvioNF envio;
-    mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+    mensagens().responder({ RespSim, RespSim, RespOK });
     entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
     EXPECT_FALSE(Cancela_NF(nota, envio, 3701));
     EXPECT_TRUE(mensagens().exibiu(t("Não foi possível marcar esta NF como cancelada")));
@@ -681,7 +693,7 @@ TEST_F(PosEmissaoNFe, EstornoDeEstoqueQueFalhaDesfazAMarcacao)
     };
     NotaEntrada nota;
     EnvioNF envio;
-    mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+    mensagens().responder({ RespSim, RespSim, RespOK });
     entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
     EXPECT_FALSE(Cancela_NF(nota, envio, 3801));
     EXPECT_TRUE(mensagens().exibiu(t("Não foi possível marcar esta NF como cancelada")));

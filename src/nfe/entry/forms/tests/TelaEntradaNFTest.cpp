@@ -1,6 +1,7 @@
 #include "nfe/entry/forms/DialogosBasesNF.h"
 #include "nfe/entry/forms/TF_NF010_Dados_Entra.h"
 #include "nfe/entry/forms/TelasEntradaNF.h"
+#include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/fiscal/TabelasFiscais.h"
@@ -20,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimeZone>
 
 namespace pellurix {
 namespace {
@@ -650,6 +652,57 @@ TEST_F(TelaEntradaNF, SetasEntreAsOpcoesDosPassos)
     tecla(tela, Qt::Key_Return);
     EXPECT_EQ(tela->paginas()->currentIndex(), 5);
     EXPECT_EQ(nota.cab.indicePresenca, 0);
+}
+
+// A workstation on UTC while Brasília's evening runs (01:30 of the 11th there, 22:30 of the 10th in DF): the header
+// shows the day the note will be dated by; an exit typed before the emission is told to leave at the emission; and a
+// new NF starts without the exit time typed on the one before.
+TEST_F(TelaEntradaNF, CabecalhoMostraAsDatasQueANotaLeva)
+{
+    ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"), QStringLiteral("N"));
+    plataforma::fixarRelogio(QDateTime(QDate(2025, 3, 11), QTime(1, 30), QTimeZone::utc()));
+    TF_NF010_Dados_Entra* tela = abrir();
+    nfe::NotaEntrada& nota = tela->nota();
+    nfe::Muda_Pagina(nota, nfe::PaginaCabecalho);
+    tela->atualizarTela();
+    auto* emissao = tela->findChild<QLineEdit*>(QStringLiteral("C_DataEmissao"));
+    auto* saida = tela->findChild<QLineEdit*>(QStringLiteral("C_DataSaida"));
+    auto* hora = tela->findChild<QLineEdit*>(QStringLiteral("C_HoraSaida"));
+    ASSERT_TRUE(emissao && saida && hora);
+    EXPECT_EQ(emissao->text(), QStringLiteral("10/03/2025"));
+    EXPECT_EQ(saida->text(), QStringLiteral("10/03/2025"));
+    const auto digitar = [](QLineEdit* campo, const QString& texto) {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        emit campo->editingFinished();
+    };
+
+    // Tomorrow morning: the note carries it as typed.
+    digitar(saida, QStringLiteral("11032025"));
+    digitar(hora, QStringLiteral("083000"));
+    EXPECT_TRUE(mensagens().registros().isEmpty()) << mensagens().registros().value(0).texto.toStdString();
+    // This morning, already gone by: the note leaves at the emission, and the user is told.
+    mensagens().responder(RespOK);
+    digitar(saida, QStringLiteral("10032025"));
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("DATA DE SAÍDA"));
+    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
+        QStringLiteral("A saída informada (10/03/2025 08:30:00) é anterior à emissão da NF-e, que agora seria em "
+                       "10/03/2025 22:30:00 (relógio de DF).")))
+        << mensagens().registros().last().texto.toStdString();
+    emit saida->editingFinished(); // left again unchanged: told once
+    EXPECT_EQ(mensagens().registros().size(), 1);
+
+    // A new NF: today's dates again and no exit time.
+    digitar(hora, QStringLiteral("091500"));
+    mensagens().limpar();
+    QTest::mouseClick(tela->findChild<QPushButton*>(QStringLiteral("BtnNovaVenda")), Qt::LeftButton);
+    nfe::Muda_Pagina(nota, nfe::PaginaCabecalho);
+    tela->atualizarTela();
+    EXPECT_EQ(QString(hora->text()).remove(QLatin1Char(':')).trimmed(), QString()) << hora->text().toStdString();
+    EXPECT_EQ(nota.cab.horaSaida, QString());
+    EXPECT_EQ(saida->text(), QStringLiteral("10/03/2025"));
 }
 
 TEST_F(TelaEntradaNF, RegistradaParaOBotaoNFe)

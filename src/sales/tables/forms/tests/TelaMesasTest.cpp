@@ -2,6 +2,7 @@
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/FracaoItem.h"
+#include "sales/orders/VendedorPedido.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/fechamento/PagamentosPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
@@ -21,9 +22,11 @@
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/janelas/TelaModalTeste.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -88,6 +91,53 @@ TEST_F(TelaMesas, MapaCliqueEItemDigitado)
     EXPECT_EQ(tela.Grid_Itens->item(0, 6)->text(), QStringLiteral("45,90"));
     EXPECT_EQ(mapa->item(1, 3)->text(), QStringLiteral("45,90"));
     EXPECT_TRUE(tela.C_CodigoItem->text().isEmpty());
+}
+
+// "10%" where no line's product takes the service charge (the demo's products take none): both screens say so and add
+// nothing, so no 0,00 line can reach the note.
+TEST_F(TelaMesas, GorjetaSemItemComTaxaNadaAcrescenta)
+{
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, MEDIDA, CODIGO_GRUPO, DESATIVADO, TIPO) VALUES ('SERV', "
+                  "'SERVIÇO', 'UN', 1, 'N', 'S')" });
+    ASSERT_TRUE(
+        ConfigGrava(QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), QStringLiteral("SERV"), QStringLiteral("N")));
+    const int chave
+        = Consulta_Valor_SQL(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where MESA = '02'")).toInt();
+    Insere_Item_Mesa(chave, QStringLiteral("X"), Decimal(1), Decimal(45));
+
+    TF_Ped020_Mesa mesas;
+    mesas.show();
+    mesas.BtnAtualizarClick();
+    mesas.DBGridConsultar->setCurrentCell(1, 0);
+    emit mesas.DBGridConsultar->cellClicked(1, 0);
+    ASSERT_TRUE(mesas.btnInsereGorjeta->isEnabled());
+    mensagens().responder({ RespSim, RespOK });
+    QTest::mouseClick(mesas.btnInsereGorjeta, Qt::LeftButton);
+    ASSERT_FALSE(mensagens().registros().isEmpty());
+    EXPECT_EQ(mensagens().registros().last().texto, Aviso_Gorjeta_Sem_Base());
+    EXPECT_EQ(Itens_Mesa(chave).size(), 1);
+    EXPECT_EQ(mesas.Grid_Itens->rowCount(), 1);
+    EXPECT_EQ(mesas.DBGridConsultar->item(1, 3)->text(), QStringLiteral("45,00"));
+
+    // The order screen's "10% Ctrl+G" on a line of the same product.
+    TF_Ped010_Dados_Entra pedido;
+    pedido.resize(1100, 800);
+    pedido.show();
+    QApplication::processEvents();
+    QTest::keyClicks(pedido.C_CodigoItem, QStringLiteral("X"));
+    QTest::keyClick(pedido.C_CodigoItem, Qt::Key_Return);
+    QTest::keyClick(pedido.focusWidget(), Qt::Key_Return);
+    QTest::keyClick(pedido.focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(pedido.documento().TabItens.size(), 1);
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    QTest::mouseClick(pedido.Btn_InsereGorjeta, Qt::LeftButton);
+    ASSERT_FALSE(mensagens().registros().isEmpty());
+    EXPECT_EQ(mensagens().registros().last().texto, Aviso_Gorjeta_Sem_Base());
+    EXPECT_EQ(pedido.documento().TabItens.size(), 1);
+    pedido.documentoParaCarga().TabItens.clear();
+    mensagens().responder(RespSim);
+    pedido.close();
 }
 
 // F12 hands the table's order to the order screen at its client step and hides the tables; the table stays open
