@@ -267,6 +267,31 @@ TEST_F(RetornoNFSe, NotaDeOutroDocumentoNaoEhGravada)
     EXPECT_FALSE(prefeitura->cancelada(nfsePrimeira));
 }
 
+// Two documents of one value handed the same RPS number: the note the municipality holds for it is the first one's,
+// and the second is told apart by its taker or by its service; nothing of the note is written on it.
+TEST_F(RetornoNFSe, NotaDeOutroTomadorOuServicoNaoEhGravada)
+{
+    const int primeira = gravarNFSe(registroNFSeExemplo());
+    ASSERT_TRUE(emitir(primeira).gravado);
+    ASSERT_EQ(campo("NR_RPS_T1C3", primeira), QStringLiteral("1"));
+    RegistroNFSe empresa = registroNFSeExemplo();
+    empresa.tomadorCpfCnpj = QStringLiteral("11.444.777/0001-61");
+    empresa.tomadorRazaoSocial = QStringLiteral("EMPRESA TOMADORA");
+    RegistroNFSe outroServico = registroNFSeExemplo();
+    outroServico.descricao = QStringLiteral("Instalacao de rede");
+    for (const auto& [caso, registro] : { std::pair { "outro tomador", empresa }, { "outro serviço", outroServico } }) {
+        const int segunda = gravarNFSe(registro);
+        auto consulta = componente();
+        consulta->ConsultarNFSeporRps(QStringLiteral("1"), QStringLiteral("8"), QStringLiteral("1"));
+        ASSERT_GT(consulta->Notas().Count(), 0) << caso;
+        QString codigo;
+        EXPECT_FALSE(NFSe::Trata_Retorno(*consulta, segunda, QStringLiteral("CONSULTA_RPS"), codigo)) << caso;
+        EXPECT_EQ(campo("STATUS_T1C44", segunda), QStringLiteral("P")) << caso;
+        EXPECT_EQ(campo("COALESCE(NR_NF_T1C5, 0)", segunda), QStringLiteral("0")) << caso;
+        EXPECT_NE(cabecalho("STATUS", segunda), QStringLiteral("Q")) << caso;
+    }
+}
+
 // A lost answer settled by the consultation: the record takes the note with the RPS it was sent with, and the
 // generator passes that number as after an authorisation.
 TEST_F(RetornoNFSe, ConsultaGuardaORpsEAvancaASequencia)
