@@ -234,17 +234,26 @@ EstadoRetorno retornoEmissao(TDfxNFSeX& componente, int chave, QString& codigo, 
     e.numeroRps = tela && !tela->numeroRps.trimmed().isEmpty() ? tela->numeroRps.trimmed()
         : nota                                                 ? nota->NFSe().IdentificacaoRps.Numero
                                                                : QString();
+    if (!autorizada) {
+        // A number, a code or a protocol in an answer that authorised nothing of this RPS (a note of another one)
+        // is no note of this document: only the log tells what came.
+        e.texto = listaEventos(emite, &codigo);
+        if (e.texto.isEmpty() && !emite.NumeroNota.trimmed().isEmpty())
+            e.texto = QStringLiteral("A prefeitura devolveu a NFS-e ") + emite.NumeroNota.trimmed()
+                + QStringLiteral(" (código de verificação ") + emite.CodigoVerificacao.trimmed()
+                + QStringLiteral("), que não é a do RPS ") + e.numeroRps.trimmed()
+                + QStringLiteral(" enviado: nada dela foi gravado.");
+        return e;
+    }
     e.numeroNFSe = emite.NumeroNota;
     e.protocolo = emite.Protocolo;
     e.codigoVerificacao = emite.CodigoVerificacao;
     e.data = emite.Data;
-    e.arquivo = autorizada ? arquivoDaNota(nota) : QString();
-    e.texto = autorizada ? QStringLiteral("NFS-e Autorizada com Sucesso.") : listaEventos(emite, &codigo);
-    if (autorizada) {
-        const QString divergencia = divergenciaDaNota(chave, nota->NFSe(), e.numeroRps);
-        if (!divergencia.isEmpty())
-            return deOutroDocumento(emite.NumeroNota, divergencia);
-    }
+    e.arquivo = arquivoDaNota(nota);
+    e.texto = QStringLiteral("NFS-e Autorizada com Sucesso.");
+    const QString divergencia = divergenciaDaNota(chave, nota->NFSe(), e.numeroRps);
+    if (!divergencia.isEmpty())
+        return deOutroDocumento(emite.NumeroNota, divergencia);
     return e;
 }
 

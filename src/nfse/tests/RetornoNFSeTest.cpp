@@ -166,6 +166,22 @@ TEST_F(RetornoNFSe, FalhaDeConexaoPedeNovaTentativa)
     EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), 2);
 }
 
+// An authorisation answer whose note is of another RPS: the document stays pending with nothing of that note on it,
+// and its log says what the municipality answered.
+TEST_F(RetornoNFSe, AutorizacaoDeOutroRpsNadaGravaEFicaNoLog)
+{
+    const int chave = gravarNFSe(registroNFSeExemplo());
+    prefeitura->roteirizar({ Passo { Tipo::NotaDeOutroRps } });
+    const Emissao e = emitir(chave);
+    EXPECT_FALSE(e.gravado && campo("STATUS_T1C44", chave) == QLatin1String("A"));
+    EXPECT_EQ(campo("STATUS_T1C44", chave), QStringLiteral("P"));
+    EXPECT_EQ(campo("COALESCE(NR_NF_T1C5, 0)", chave), QStringLiteral("0"));
+    EXPECT_EQ(campo("COALESCE(COD_VERIFICACAO_T1C48, '')", chave), QString());
+    EXPECT_EQ(campo("COALESCE(PROTOCOLO_T1C47, '')", chave), QString());
+    EXPECT_TRUE(campo("RET_LOG_T1C50", chave).contains(QStringLiteral("777"))) << campo("RET_LOG_T1C50", chave).toStdString();
+    EXPECT_NE(cabecalho("STATUS", chave), QStringLiteral("Q"));
+}
+
 // Cancelled only with the municipality's confirmation (or its word that it already was); a refused or
 // unconfirmed cancellation keeps the note authorised.
 TEST_F(RetornoNFSe, CancelamentoSoConfirmado)
