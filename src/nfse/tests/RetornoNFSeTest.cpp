@@ -182,6 +182,20 @@ TEST_F(RetornoNFSe, AutorizacaoDeOutroRpsNadaGravaEFicaNoLog)
     EXPECT_NE(cabecalho("STATUS", chave), QStringLiteral("Q"));
 }
 
+// An answer cut off half-way is no lost connection: the log says the municipality's answer could not be read, and no
+// retry code is given (the RPS is consulted before anything else).
+TEST_F(RetornoNFSe, RespostaIlegivelNaoEhFalhaDeConexao)
+{
+    const int chave = gravarNFSe(registroNFSeExemplo());
+    prefeitura->roteirizar({ Passo { Tipo::Truncado } });
+    const Emissao e = emitir(chave);
+    EXPECT_EQ(e.codigo, QString());
+    EXPECT_EQ(campo("STATUS_T1C44", chave), QStringLiteral("P"));
+    const QString log = campo("RET_LOG_T1C50", chave);
+    EXPECT_TRUE(log.contains(QStringLiteral("resposta da prefeitura não pôde ser lida"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Conexão"))) << log.toStdString();
+}
+
 // Cancelled only with the municipality's confirmation (or its word that it already was); a refused or
 // unconfirmed cancellation keeps the note authorised.
 TEST_F(RetornoNFSe, CancelamentoSoConfirmado)

@@ -658,7 +658,8 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
                                    "</faultstring>"))
                 .toUtf8());
     const bool latin1 = passo.tipo == Tipo::Iso88591 || passo.tipo == Tipo::Utf8Invalido;
-    return prefResposta(status, latin1 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8());
+    const QByteArray bytes = latin1 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8();
+    return prefResposta(status, passo.tipo == Tipo::Truncado ? bytes.left(bytes.size() / 2) : bytes);
 }
 
 } // namespace pellurix::teste
