@@ -23,7 +23,6 @@ using namespace dfe::nfse;
 namespace {
 
 const QString kTituloEnvio = QStringLiteral("Erro Envio NFS-e");
-const QString kAvisoHomologacao = QStringLiteral("NFS-E EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL.");
 const QString kDDDBrasilia = QStringLiteral("61");
 constexpr int kPaisBrasil = 1058;
 
@@ -114,7 +113,8 @@ int numeroRps(const QString& filial, const QString& serie, const QString& ambien
         if (!valido || numero <= 0)
             throw Erro(QStringLiteral("Número do RPS inválido: \"") + tela->numeroRps + QStringLiteral("\"."));
     } else {
-        numero = NFSe::getNrRPS(filial, false);
+        // Taken, not peeked: two workstations numbering at the same moment are handed different numbers.
+        numero = NFSe::getNrRPS(filial, true);
     }
     while (numeroRpsUsado(numero, serie, filial.toInt(), ambiente, chave))
         numero = NFSe::getNrRPS(filial, true);
@@ -286,9 +286,7 @@ void NFSe::AlimentarNFSe(TDfxNFSeX* componente, int chave, RegistroNFSe* tela)
     const QString municipio = configEmpresa("Empresa-Cidade-Codigo", filial);
     n.Servico.ItemListaServico = g.texto("SERV_ITEM_LC_T1C16");
     n.Servico.CodigoNbs = g.texto("SERV_NBS_T1C46");
-    n.Servico.Discriminacao = g.texto("SERV_DESCRICAO_T1C10");
-    if (!producao)
-        n.Servico.Discriminacao = kAvisoHomologacao + QStringLiteral("\r\n") + n.Servico.Discriminacao;
+    n.Servico.Discriminacao = discriminacaoNFSe(g.texto("SERV_DESCRICAO_T1C10"), producao);
     n.Servico.CodigoTributacaoMunicipio = g.texto("SERV_ATIVIDADE_MUN_T1C17");
     n.Servico.CodigoCnae = g.texto("SERV_CNAE_T1C15");
     n.Servico.CodigoMunicipio = municipio;

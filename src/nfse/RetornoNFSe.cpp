@@ -2,6 +2,7 @@
 #include "dfe/nfse/componente/DfxNFSeX.h"
 #include "dfe/nfse/webservice/RequisicoesNFSe.h"
 #include "nfse/NFSe.h"
+#include "nfse/TextosNFSe.h"
 #include "platform/Relogio.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
@@ -15,7 +16,6 @@
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace pellurix::nfse {
@@ -161,6 +161,13 @@ void avancarGeradorRps(const QString& filial, const QString& numeroRps)
     Avanca_Generator_Ate(NFSe::Nome_Generator_RPS(filial), numero);
 }
 
+// The taker's CPF or CNPJ as a note names it: none when the document's is not a whole one.
+QString tomadorIdentificado(const QString& documento)
+{
+    const QString digitos = somenteDigitosNFSe(documento);
+    return digitos.size() == 11 || digitos.size() == 14 ? digitos : QString();
+}
+
 QString falhaGravacao(const QString& operacao, bool sucesso)
 {
     const QString inicio = QStringLiteral("Por favor, acione o suporte e mostre essa mensagem de erro.Ocorreu um erro "
@@ -175,26 +182,34 @@ QString falhaGravacao(const QString& operacao, bool sucesso)
 }
 
 // What of a returned NFS-e differs from the document it would be stored on: its RPS number (the one sent or asked
-// about), the series, the provider and the service's value must be the document's own. Empty when they are.
+// about), the series, the provider, the taker, the service's description and its value must be the document's own.
+// Two documents given one RPS number by mistake are then never taken for each other. Empty when they are.
 QString divergenciaDaNota(int chave, const TNFSe& nfse, const QString& rpsEsperado)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT SERIE_T1C6, PREST_CPF_CNPJ_T1C7, SERV_VALOR_T1C9 FROM "
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT SERIE_T1C6, PREST_CPF_CNPJ_T1C7, SERV_VALOR_T1C9, "
+                                                "TOMAD_CPF_CNPJ_T1C30, SERV_DESCRICAO_T1C10, AMBIENTE_T1C56 FROM "
                                                 "VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"),
         { chave });
     if (!q.next())
         return QStringLiteral("documento %1 não encontrado").arg(chave);
-    const auto digitos = [](const QString& t) { return QString(t).remove(QRegularExpression(QStringLiteral("\\D"))); };
     QStringList diferencas;
     if (nfse.IdentificacaoRps.Numero.trimmed().toLongLong() != rpsEsperado.trimmed().toLongLong())
         diferencas << QStringLiteral("RPS ") + nfse.IdentificacaoRps.Numero.trimmed() + QStringLiteral(" em vez de ")
                 + rpsEsperado.trimmed();
     if (nfse.IdentificacaoRps.Serie.trimmed() != q.value(0).toString().trimmed())
         diferencas << QStringLiteral("série ") + nfse.IdentificacaoRps.Serie.trimmed();
-    const QString prestador = digitos(nfse.Prestador.Identificacao.CpfCnpj);
-    if (!prestador.isEmpty() && prestador != digitos(q.value(1).toString()))
+    const QString prestador = somenteDigitosNFSe(nfse.Prestador.Identificacao.CpfCnpj);
+    if (!prestador.isEmpty() && prestador != somenteDigitosNFSe(q.value(1).toString()))
         diferencas << QStringLiteral("prestador ") + prestador;
     if (nfse.Servico.Valores.ValorServicos != decimalDoCampo(q, 2))
         diferencas << QStringLiteral("valor ") + nfse.Servico.Valores.ValorServicos.toString(2);
+    const QString tomador = somenteDigitosNFSe(nfse.Tomador.Identificacao.CpfCnpj);
+    if (tomador != tomadorIdentificado(q.value(3).toString()))
+        diferencas << QStringLiteral("tomador ") + (tomador.isEmpty() ? QStringLiteral("sem CPF/CNPJ") : tomador);
+    const bool producao = q.value(5).toString().trimmed() == Letra_Ambiente(AmbienteNFSe::Producao);
+    if (textoComparavelNFSe(nfse.Servico.Discriminacao)
+        != textoComparavelNFSe(discriminacaoNFSe(q.value(4).toString().trimmed(), producao)))
+        diferencas << QStringLiteral("outra descrição do serviço");
     return diferencas.join(QStringLiteral(", "));
 }
 
@@ -220,17 +235,26 @@ EstadoRetorno retornoEmissao(TDfxNFSeX& componente, int chave, QString& codigo, 
     e.numeroRps = tela && !tela->numeroRps.trimmed().isEmpty() ? tela->numeroRps.trimmed()
         : nota                                                 ? nota->NFSe().IdentificacaoRps.Numero
                                                                : QString();
+    if (!autorizada) {
+        // A number, a code or a protocol in an answer that authorised nothing of this RPS (a note of another one)
+        // is no note of this document: only the log tells what came.
+        e.texto = listaEventos(emite, &codigo);
+        if (e.texto.isEmpty() && !emite.NumeroNota.trimmed().isEmpty())
+            e.texto = QStringLiteral("A prefeitura devolveu a NFS-e ") + emite.NumeroNota.trimmed()
+                + QStringLiteral(" (código de verificação ") + emite.CodigoVerificacao.trimmed()
+                + QStringLiteral("), que não é a do RPS ") + e.numeroRps.trimmed()
+                + QStringLiteral(" enviado: nada dela foi gravado.");
+        return e;
+    }
     e.numeroNFSe = emite.NumeroNota;
     e.protocolo = emite.Protocolo;
     e.codigoVerificacao = emite.CodigoVerificacao;
     e.data = emite.Data;
-    e.arquivo = autorizada ? arquivoDaNota(nota) : QString();
-    e.texto = autorizada ? QStringLiteral("NFS-e Autorizada com Sucesso.") : listaEventos(emite, &codigo);
-    if (autorizada) {
-        const QString divergencia = divergenciaDaNota(chave, nota->NFSe(), e.numeroRps);
-        if (!divergencia.isEmpty())
-            return deOutroDocumento(emite.NumeroNota, divergencia);
-    }
+    e.arquivo = arquivoDaNota(nota);
+    e.texto = QStringLiteral("NFS-e Autorizada com Sucesso.");
+    const QString divergencia = divergenciaDaNota(chave, nota->NFSe(), e.numeroRps);
+    if (!divergencia.isEmpty())
+        return deOutroDocumento(emite.NumeroNota, divergencia);
     return e;
 }
 

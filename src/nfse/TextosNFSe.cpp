@@ -4,6 +4,10 @@
 
 namespace pellurix::nfse {
 
+namespace {
+const QString kAvisoHomologacao = QStringLiteral("NFS-E EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL.");
+}
+
 QString somenteDigitosNFSe(const QString& texto)
 {
     QString digitos;
@@ -25,6 +29,20 @@ QString filialSemZerosNFSe(const QString& filial)
     if (!numero || codigo <= 0)
         throw Erro(QStringLiteral("Filial inválida para a NFS-e: \"") + filial + QStringLiteral("\"."));
     return QString::number(codigo);
+}
+
+QString discriminacaoNFSe(const QString& descricao, bool producao)
+{
+    return producao ? descricao : kAvisoHomologacao + QStringLiteral("\r\n") + descricao;
+}
+
+QString textoComparavelNFSe(const QString& texto)
+{
+    QString comparavel;
+    for (const QChar c : texto.normalized(QString::NormalizationForm_D))
+        if (c.isLetterOrNumber())
+            comparavel += c.toUpper();
+    return comparavel;
 }
 
 } // namespace pellurix::nfse

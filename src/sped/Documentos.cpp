@@ -2,6 +2,7 @@
 
 #include "sped/Analitico.h"
 #include "sped/CalculoItens.h"
+#include "shared/core/Erros.h"
 
 #include <algorithm>
 
@@ -45,6 +46,27 @@ QString Tipo_Pagamento_Venda(const QStringList& naturezasPlanos)
     return QStringLiteral("0");
 }
 
+namespace {
+
+// An NF-e is entered with its access key; a purchase without one is entered as the model it recorded (paper: 01). An
+// NF-e or an NFC-e without its key cannot be entered at all: the generation stops, naming the purchase.
+QString modeloDaCompra(const CompraLida& c)
+{
+    const QString modelo = c.modelo.trimmed();
+    const bool eletronico = modelo.isEmpty() || modelo == QLatin1String("55") || modelo == QLatin1String("65");
+    if (!c.chaveNFe.trimmed().isEmpty())
+        return QStringLiteral("55");
+    if (!eletronico)
+        return modelo;
+    throw Erro(QStringLiteral("A compra %1 (documento %2 do fornecedor %3) está sem a Chave NF-e. Informe a chave da NF-e "
+                              "na compra, ou o modelo do documento se ele não for uma NF-e, e gere o SPED de novo.")
+                   .arg(c.chave)
+                   .arg(c.numero)
+                   .arg(c.fornecedor));
+}
+
+} // namespace
+
 QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Compr(const MovimentoSped& movimento)
 {
     QList<DocumentoC100> documentos;
@@ -60,6 +82,7 @@ QList<DocumentoC100> SpedFisc_CriaTab_RC100_NFs_Compr(const MovimentoSped& movim
         d.serie = c.serie;
         d.numero = c.numero;
         d.chaveNFe = c.chaveNFe;
+        d.modelo = modeloDaCompra(c);
         d.emissao = d.entradaSaida = c.data;
         d.valorTotalNF = c.valorTotalNF;
         d.tipoPagamento = Tipo_Pagamento_Compra(c.tipoPagamento);

@@ -83,7 +83,7 @@ void carregaCompras(MovimentoSped& m)
         QStringLiteral("SELECT CB.CHAVE_COMPRA, CB.NATUREZA_OP, CB.CODIGO_FORNECEDOR, CB.SERIE_DOC, CB.NUMERO_DOC, "
                        "CB.CHAVE_NF_E, CB.DATA, CB.VALOR_TOTAL_NF, CB.DESCONTO, CB.VR_TOTAL_PRODUTOS, CB.FRETE, "
                        "CB.SEGURO, CB.DESPESAS_ACESSORIAS, CB.BASE_CALC_ICMS_SUBSTITUICAO, CB.ICMS_SUBSTITUICAO, "
-                       "CB.VALOR_IPI, CB.TIPO_PGTO, CB.VALOR_ICMS FROM COM_BASIC CB")
+                       "CB.VALOR_IPI, CB.TIPO_PGTO, CB.VALOR_ICMS, CB.MODELO_NF FROM COM_BASIC CB")
             + filtro.sql + QStringLiteral(" ORDER BY CB.CHAVE_COMPRA"),
         filtro.valores);
     while (q.next()) {
@@ -106,6 +106,7 @@ void carregaCompras(MovimentoSped& m)
         c.ipi = numero(q, 15);
         c.tipoPagamento = texto(q, 16);
         c.valorIcms = numeroOuNada(q, 17);
+        c.modelo = texto(q, 18);
         m.indiceCompras.insert(c.chave, m.compras.size());
         m.compras.append(c);
     }

@@ -63,6 +63,7 @@ struct CompraLida {
     Decimal ipi;
     std::optional<Decimal> valorIcms; // VALOR_ICMS, the document's ICMS; nothing when not recorded
     QString tipoPagamento; // TIPO_PGTO
+    QString modelo; // MODELO_NF, the document's model as the purchase recorded it ("01" paper, "55" NF-e)
     QList<ItemCompraLido> itens; // by ORDEM
 };
 

@@ -99,6 +99,10 @@ private:
     {
         const Linha& c = *d.c100;
         const QString chave = c.campo(9);
+        // The access key is required for an NF-e and an NFC-e, but for a voided number, which has none.
+        const bool modeloEletronico = c.campo(5) == QLatin1String("55") || c.campo(5) == QLatin1String("65");
+        if (chave.isEmpty() && modeloEletronico && c.campo(6) != QLatin1String("05"))
+            falta(QStringLiteral("%1: C100 de modelo %2 sem CHV_NFE").arg(d.nome(), c.campo(5)));
         if (chave.isEmpty())
             return;
         if (chave.size() != 44) {

@@ -166,6 +166,36 @@ TEST_F(RetornoNFSe, FalhaDeConexaoPedeNovaTentativa)
     EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), 2);
 }
 
+// An authorisation answer whose note is of another RPS: the document stays pending with nothing of that note on it,
+// and its log says what the municipality answered.
+TEST_F(RetornoNFSe, AutorizacaoDeOutroRpsNadaGravaEFicaNoLog)
+{
+    const int chave = gravarNFSe(registroNFSeExemplo());
+    prefeitura->roteirizar({ Passo { Tipo::NotaDeOutroRps } });
+    const Emissao e = emitir(chave);
+    EXPECT_FALSE(e.gravado && campo("STATUS_T1C44", chave) == QLatin1String("A"));
+    EXPECT_EQ(campo("STATUS_T1C44", chave), QStringLiteral("P"));
+    EXPECT_EQ(campo("COALESCE(NR_NF_T1C5, 0)", chave), QStringLiteral("0"));
+    EXPECT_EQ(campo("COALESCE(COD_VERIFICACAO_T1C48, '')", chave), QString());
+    EXPECT_EQ(campo("COALESCE(PROTOCOLO_T1C47, '')", chave), QString());
+    EXPECT_TRUE(campo("RET_LOG_T1C50", chave).contains(QStringLiteral("777"))) << campo("RET_LOG_T1C50", chave).toStdString();
+    EXPECT_NE(cabecalho("STATUS", chave), QStringLiteral("Q"));
+}
+
+// An answer cut off half-way is no lost connection: the log says the municipality's answer could not be read, and no
+// retry code is given (the RPS is consulted before anything else).
+TEST_F(RetornoNFSe, RespostaIlegivelNaoEhFalhaDeConexao)
+{
+    const int chave = gravarNFSe(registroNFSeExemplo());
+    prefeitura->roteirizar({ Passo { Tipo::Truncado } });
+    const Emissao e = emitir(chave);
+    EXPECT_EQ(e.codigo, QString());
+    EXPECT_EQ(campo("STATUS_T1C44", chave), QStringLiteral("P"));
+    const QString log = campo("RET_LOG_T1C50", chave);
+    EXPECT_TRUE(log.contains(QStringLiteral("resposta da prefeitura não pôde ser lida"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Conexão"))) << log.toStdString();
+}
+
 // Cancelled only with the municipality's confirmation (or its word that it already was); a refused or
 // unconfirmed cancellation keeps the note authorised.
 TEST_F(RetornoNFSe, CancelamentoSoConfirmado)
@@ -265,6 +295,31 @@ TEST_F(RetornoNFSe, NotaDeOutroDocumentoNaoEhGravada)
     EXPECT_EQ(campo("STATUS_T1C44", primeira), QStringLiteral("A"));
     EXPECT_EQ(cabecalho("CANCELADO", primeira), QStringLiteral("N"));
     EXPECT_FALSE(prefeitura->cancelada(nfsePrimeira));
+}
+
+// Two documents of one value handed the same RPS number: the note the municipality holds for it is the first one's,
+// and the second is told apart by its taker or by its service; nothing of the note is written on it.
+TEST_F(RetornoNFSe, NotaDeOutroTomadorOuServicoNaoEhGravada)
+{
+    const int primeira = gravarNFSe(registroNFSeExemplo());
+    ASSERT_TRUE(emitir(primeira).gravado);
+    ASSERT_EQ(campo("NR_RPS_T1C3", primeira), QStringLiteral("1"));
+    RegistroNFSe empresa = registroNFSeExemplo();
+    empresa.tomadorCpfCnpj = QStringLiteral("11.444.777/0001-61");
+    empresa.tomadorRazaoSocial = QStringLiteral("EMPRESA TOMADORA");
+    RegistroNFSe outroServico = registroNFSeExemplo();
+    outroServico.descricao = QStringLiteral("Instalacao de rede");
+    for (const auto& [caso, registro] : { std::pair { "outro tomador", empresa }, { "outro serviço", outroServico } }) {
+        const int segunda = gravarNFSe(registro);
+        auto consulta = componente();
+        consulta->ConsultarNFSeporRps(QStringLiteral("1"), QStringLiteral("8"), QStringLiteral("1"));
+        ASSERT_GT(consulta->Notas().Count(), 0) << caso;
+        QString codigo;
+        EXPECT_FALSE(NFSe::Trata_Retorno(*consulta, segunda, QStringLiteral("CONSULTA_RPS"), codigo)) << caso;
+        EXPECT_EQ(campo("STATUS_T1C44", segunda), QStringLiteral("P")) << caso;
+        EXPECT_EQ(campo("COALESCE(NR_NF_T1C5, 0)", segunda), QStringLiteral("0")) << caso;
+        EXPECT_NE(cabecalho("STATUS", segunda), QStringLiteral("Q")) << caso;
+    }
 }
 
 // A lost answer settled by the consultation: the record takes the note with the RPS it was sent with, and the

@@ -66,13 +66,13 @@ protected:
         return chave;
     }
 
-    // A purchase of one item of 10,00 from supplier 907 (its ICMS total `valorIcms`, NULL when not recorded).
+    // A paper purchase (model 01) of one item of 10,00 from supplier 907 (its ICMS total `valorIcms`, NULL when not recorded).
     void compraDeUmItem(int chave, const char* numero, const char* cfop, const char* cst, const char* valorIcms,
         const char* valor = "10", const char* desconto = "0")
     {
         executa({ QStringLiteral("INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_PGTO, "
-                                 "NUMERO_DOC, SERIE_DOC, VR_TOTAL_PRODUTOS, DESCONTO, VALOR_ICMS, VALOR_TOTAL_NF) "
-                                 "VALUES (%1, '2031-03-12', 907, 1, 'V', '%2', '1', %3, %4, %5, %3 - %4)")
+                                 "NUMERO_DOC, SERIE_DOC, VR_TOTAL_PRODUTOS, DESCONTO, VALOR_ICMS, VALOR_TOTAL_NF, "
+                                 "MODELO_NF) VALUES (%1, '2031-03-12', 907, 1, 'V', '%2', '1', %3, %4, %5, %3 - %4, '01')")
                       .arg(chave)
                       .arg(QLatin1String(numero), QLatin1String(valor), QLatin1String(desconto),
                           QLatin1String(valorIcms)),
@@ -217,7 +217,7 @@ TEST_F(CasosSped, CadaDocumentoComOsValoresEOImpostoQueOArquivoDeveTer)
         { "desconto da compra só em VL_DESC", "5105", "999",
             [this] {
                 compraDeUmItem(5105, "5105", "1.102", "000", "1.44", "10", "2");
-                return QStringList { QStringLiteral("|C100|0|1|F907|55|00|1|5105||12032031|12032031|8,00|0|2,00|0,00|"
+                return QStringList { QStringLiteral("|C100|0|1|F907|01|00|1|5105||12032031|12032031|8,00|0|2,00|0,00|"
                                                     "10,00|") };
             },
             "0", "1.44" },

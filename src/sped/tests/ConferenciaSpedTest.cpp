@@ -29,7 +29,7 @@ TEST(ConferenciaSped, RecusaCadaDefeitoDoArquivoComOMotivo)
         { "contagem errada por um", [](QByteArray a) { return a.replace("|C990|5|", "|C990|6|"); },
             "C990 declara 6 linhas, o bloco tem 5" },
         { "sem o C990", [](QByteArray a) { return a.replace("|C990|5|\r\n", ""); }, "bloco C não termina pelo C990" },
-        { "participante desconhecido", [](QByteArray a) { return a.replace("|C100|0|1|F7|", "|C100|0|1|F8|"); },
+        { "participante desconhecido", [](QByteArray a) { return a.replace("|C100|0|1|F7|01|", "|C100|0|1|F8|01|"); },
             "COD_PART F8 não está no 0150" },
         { "C190 um centavo acima",
             [](QByteArray a) {
@@ -45,6 +45,9 @@ TEST(ConferenciaSped, RecusaCadaDefeitoDoArquivoComOMotivo)
             "9900 do registro C170 declara 2, o arquivo tem 1" },
         { "unidade desconhecida", [](QByteArray a) { return a.replace("|0190|UN|", "|0190|PC|"); },
             "UNID UN não está no 0190" },
+        { "NF-e de compra sem chave",
+            [](QByteArray a) { return a.replace("|C100|0|1|F7|01|", "|C100|0|1|F7|55|"); },
+            "NF 123: C100 de modelo 55 sem CHV_NFE" },
         { "entrada fora do período",
             [](QByteArray a) { return a.replace("|05012024|05012024|22,00|", "|05012024|05022024|22,00|"); },
             "DT_E_S fora do período" },

@@ -55,7 +55,7 @@ protected:
             ASSERT_EQ(EfdOk, escritor.RegistroC001({ "0" }));
         }
         ASSERT_EQ(EfdOk,
-            escritor.RegistroC100({ "0", "1", "F7", "55", "00", "1", "123", "", "05/01/2024", "05/01/2024", "22,00",
+            escritor.RegistroC100({ "0", "1", "F7", "01", "00", "1", "123", "", "05/01/2024", "05/01/2024", "22,00",
                 "0", "0,00", "0,00", "20,00", "2", "2,00", "0,00", "0,00", "22,00", "3,96", "0,00", "0,00", "0,00", "0",
                 "0", "0", "0" }));
         ASSERT_EQ(EfdOk,
@@ -131,7 +131,7 @@ TEST_F(EscritorEfdTest, RecusaValoresForaDoLeiauteComUmaLinhaEmErroTxtSemGravarO
         { "data que não existe",
             [&] {
                 return escritor.RegistroC100(
-                    { "0", "1", "F7", "55", "00", "1", "123", "", "31/02/2024", "05/01/2024", "22,00", "0", "0", "0",
+                    { "0", "1", "F7", "01", "00", "1", "123", "", "31/02/2024", "05/01/2024", "22,00", "0", "0", "0",
                         "20,00", "2", "0", "0", "0", "22,00", "3,96", "0", "0", "0", "0", "0", "0", "0" });
             },
             "Registro C100, campo 10 (DT_DOC): data inválida, esperada dd/mm/aaaa (31/02/2024)" },

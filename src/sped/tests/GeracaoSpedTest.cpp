@@ -214,8 +214,8 @@ TEST_F(GeracaoSpedTeste, CompraComDescontoTemC190QueSomamOValorDoDocumento)
     // operation value (its base keeps its own share).
     executarSql({
         "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_PGTO, NUMERO_DOC, SERIE_DOC, "
-        "VR_TOTAL_PRODUTOS, DESCONTO, VALOR_TOTAL_NF) VALUES (4572, '2031-03-09', 907, 1, 'V', '5006', '1', 30, 10, "
-        "20)",
+        "VR_TOTAL_PRODUTOS, DESCONTO, VALOR_TOTAL_NF, MODELO_NF) VALUES (4572, '2031-03-09', 907, 1, 'V', '5006', '1', "
+        "30, 10, 20, '01')",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, CFOP_ITEM, "
         "ALIQUOTA_ICMS) VALUES (4572, 1, 'SPA', 1, 10, '000', 1.102, 18)",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, CFOP_ITEM, "
@@ -236,6 +236,26 @@ TEST_F(GeracaoSpedTeste, CompraComDescontoTemC190QueSomamOValorDoDocumento)
     const QStringList c190 = geracaoLinhasDoTipo(arquivo, "C190");
     EXPECT_TRUE(c190.contains(QStringLiteral("|C190|060|1403|0,00|6,66|0,00|0,00|0,00|0,00|0,00|0,00||")))
         << c190.join(u'\n').toStdString();
+}
+
+// A supplier's NF-e saved without its access key cannot be entered as an NF-e: the generation stops naming the
+// purchase, and no file is left behind.
+TEST_F(GeracaoSpedTeste, NFeDeCompraSemChaveParaAGeracaoNomeandoACompra)
+{
+    gravaConfigPreenchida();
+    executarSql({ "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_PGTO, NUMERO_DOC, "
+                  "SERIE_DOC, VR_TOTAL_PRODUTOS, DESCONTO, VALOR_TOTAL_NF, MODELO_NF) VALUES (4573, '2031-03-09', 907, "
+                  "1, 'V', '5007', '1', 10, 0, 10, '55')",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, CFOP_ITEM, "
+        "ALIQUOTA_ICMS) VALUES (4573, 1, 'SPA', 1, 10, '000', 1.102, 18)" });
+    GeracaoSped geracao;
+    responderAvisosDoMes();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(geracao.iniciar(marcoTexto()));
+    const QString caixa = mensagens().registros().isEmpty() ? QString() : mensagens().registros().last().texto;
+    EXPECT_TRUE(caixa.contains(QStringLiteral("A compra 4573 (documento 5007 do fornecedor 907) está sem a Chave NF-e")))
+        << caixa.toStdString();
+    EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
 }
 
 TEST_F(GeracaoSpedTeste, ApuracaoERecolhimentoComVencimentoNoMesSeguinte)

@@ -287,6 +287,18 @@ QString PrefeituraTeste::Impl::emitir(const TDfxXmlNode* envio, const QString& t
     if (passo.tipo == Tipo::AlertaSemLista)
         return inicio + QStringLiteral("<ListaMensagemRetorno>") + prefMensagem(QStringLiteral("L000"), passo.mensagem)
             + QStringLiteral("</ListaMensagemRetorno>") + fim;
+    if (passo.tipo == Tipo::NotaDeOutroRps && !novas.isEmpty()) {
+        Nota outra = novas.first();
+        outra.numero = QStringLiteral("777");
+        outra.codigoVerificacao = QStringLiteral("CV777");
+        outra.dataEmissao = prefAgora();
+        const QString numero = QStringLiteral("<Numero>") + outra.numeroRps + QStringLiteral("</Numero>");
+        const qsizetype posicao = outra.declaracao.indexOf(numero, outra.declaracao.indexOf(u"IdentificacaoRps>"));
+        if (posicao >= 0)
+            outra.declaracao.replace(posicao, numero.size(),
+                QStringLiteral("<Numero>%1</Numero>").arg(outra.numeroRps.toLongLong() + 1000));
+        return inicio + QStringLiteral("<ListaNfse>") + compNfse(outra) + QStringLiteral("</ListaNfse>") + fim;
+    }
     QString lista2;
     for (Nota& n : novas) {
         if (Nota* anterior = porRps(n.numeroRps, n.serieRps)) {
@@ -646,7 +658,8 @@ RespostaTeste PrefeituraTeste::atender(const PedidoRecebido& pedido)
                                    "</faultstring>"))
                 .toUtf8());
     const bool latin1 = passo.tipo == Tipo::Iso88591 || passo.tipo == Tipo::Utf8Invalido;
-    return prefResposta(status, latin1 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8());
+    const QByteArray bytes = latin1 ? envelopeResposta.toLatin1() : envelopeResposta.toUtf8();
+    return prefResposta(status, passo.tipo == Tipo::Truncado ? bytes.left(bytes.size() / 2) : bytes);
 }
 
 } // namespace pellurix::teste

@@ -53,7 +53,9 @@ public:
         CorpoVazio, // an empty SOAP Body
         Vazio, // HTTP 200 without content
         Travar, // no answer before the client's time-out
-        ProcessarSemResposta // carried out, but answered with a lost-connection fault
+        ProcessarSemResposta, // carried out, but answered with a lost-connection fault
+        Truncado, // carried out, but the answer's XML is cut off half-way
+        NotaDeOutroRps // an authorisation answer whose only note, NFS-e 777 (CV777), names another RPS; nothing issued
     };
     struct Passo {
         Tipo tipo = Tipo::Normal;

@@ -117,7 +117,7 @@ void TDfxNFSeXProvider::Enviar(TNFSeWebserviceResponse& resposta, const Envio& e
             resposta.EnvelopeRetorno = transporte->EnvelopeRetorno;
         }
         AdicionarErroNFSe(
-            resposta, QStringLiteral("X999"), QStringLiteral("Erro de Conexão: ") + QString::fromUtf8(erro.what()));
+            resposta, QStringLiteral("X999"), TextoFalhaComunicacaoNFSe(erro));
     }
 }
 

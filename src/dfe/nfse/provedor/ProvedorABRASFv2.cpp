@@ -25,11 +25,6 @@ QString abrasfSomenteDigitos(const QString& texto)
     return QString(texto).remove(naoDigitos);
 }
 
-QString abrasfErroLeitura(const std::exception& erro)
-{
-    return QStringLiteral("Erro de Conexão: ") + QString::fromUtf8(erro.what());
-}
-
 // Each message of a list node, or the list node itself when it holds no message element.
 void abrasfLerLista(const TDfxNFSeProviderABRASFv2& provedor, const TDfxXmlNode* lista, const QString& elementoMensagem,
     TNFSeWebserviceResponse& resposta)
@@ -340,7 +335,7 @@ void TDfxNFSeProviderABRASFv2::TratarRetornoEmitir(TNFSeEmiteResponse& r)
         }
         r.SetSucesso(r.Erros.isEmpty());
     } catch (const std::exception& erro) {
-        AdicionarErroNFSe(r, QStringLiteral("X999"), abrasfErroLeitura(erro));
+        AdicionarErroNFSe(r, QStringLiteral("X999"), TextoFalhaComunicacaoNFSe(erro));
     }
 }
 
@@ -425,7 +420,7 @@ void TDfxNFSeProviderABRASFv2::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSe
         }
         SalvarXmlNfse(CarregarXmlNfse(nota, XmlDoElementoNFSe(comp)));
     } catch (const std::exception& erro) {
-        AdicionarErroNFSe(r, QStringLiteral("X999"), abrasfErroLeitura(erro));
+        AdicionarErroNFSe(r, QStringLiteral("X999"), TextoFalhaComunicacaoNFSe(erro));
     }
 }
 
@@ -560,7 +555,7 @@ void TDfxNFSeProviderABRASFv2::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse
             AdicionarErroNFSe(
                 r, QStringLiteral("X211"), QStringLiteral("Confirmação do Cancelamento não encontrada (DataHora)."));
     } catch (const std::exception& erro) {
-        AdicionarErroNFSe(r, QStringLiteral("X999"), abrasfErroLeitura(erro));
+        AdicionarErroNFSe(r, QStringLiteral("X999"), TextoFalhaComunicacaoNFSe(erro));
     }
 }
 

@@ -118,7 +118,7 @@ void TDfxNFSeProviderABRASFv2::LerListaNfse(
         }
     } catch (const std::exception& erro) {
         AdicionarErroNFSe(
-            r, QStringLiteral("X999"), QStringLiteral("Erro de Conexão: ") + QString::fromUtf8(erro.what()));
+            r, QStringLiteral("X999"), TextoFalhaComunicacaoNFSe(erro));
     }
 }
 
@@ -362,7 +362,7 @@ void TDfxNFSeProviderABRASFv2::TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResp
         r.NumeroNfseSubstituidora = LerGrupoSubstituicao(substituidora, r);
     } catch (const std::exception& erro) {
         AdicionarErroNFSe(
-            r, QStringLiteral("X999"), QStringLiteral("Erro de Conexão: ") + QString::fromUtf8(erro.what()));
+            r, QStringLiteral("X999"), TextoFalhaComunicacaoNFSe(erro));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/core/texto/XmlDFe.h"
+#include "dfe/core/xml/XmlDocument.h"
 #include "dfe/nfse/conversao/Conversao.h"
 #include "dfe/nfse/escrita/NFSeWClass.h"
 #include "dfe/nfse/leitura/NFSeRClass.h"
@@ -57,6 +58,14 @@ void AdicionarErroNFSe(TNFSeWebserviceResponse& resposta, const QString& codigo,
     TNFSeEventoCollectionItem& erro = resposta.Erros.New();
     erro.Codigo = codigo;
     erro.Descricao = mensagem;
+}
+
+QString TextoFalhaComunicacaoNFSe(const std::exception& erro)
+{
+    const QString inicio = dynamic_cast<const EDfxXmlException*>(&erro)
+        ? QStringLiteral("A resposta da prefeitura não pôde ser lida: ")
+        : QStringLiteral("Erro de Conexão: ");
+    return inicio + QString::fromUtf8(erro.what());
 }
 
 QString NomeArquivoSeguro(const QString& texto)

@@ -5,6 +5,7 @@
 #include "dfe/nfse/provedor/ProvedorNFSe.h"
 #include "dfe/nfse/provedor/TransporteNFSe.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -239,6 +240,9 @@ template <typename Provedor, typename... Args> std::shared_ptr<Provedor> CriarPr
 
 // Adds one error entry to the list of an answer.
 void AdicionarErroNFSe(TNFSeWebserviceResponse& resposta, const QString& codigo, const QString& mensagem);
+// The text of an exchange that failed: an answer whose XML could not be read is no lost connection (the municipality
+// may have done what was asked, and is consulted).
+QString TextoFalhaComunicacaoNFSe(const std::exception& erro);
 // Keeps only letters, digits, "-" and "_" of a text that comes from a reply and becomes a file name.
 QString NomeArquivoSeguro(const QString& texto);
 

@@ -195,7 +195,7 @@ void TDfxNFSeProviderISSNet204::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkN
         }
     } catch (const std::exception& erro) {
         AdicionarErroNFSe(
-            r, QStringLiteral("X999"), QStringLiteral("Erro de Conexão: ") + QString::fromUtf8(erro.what()));
+            r, QStringLiteral("X999"), TextoFalhaComunicacaoNFSe(erro));
     }
 }
 

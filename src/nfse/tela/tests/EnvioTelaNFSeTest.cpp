@@ -73,6 +73,20 @@ TEST_F(EnvioTelaNFSeTest, DezNumerosUsadosPerguntamENaoPara)
     EXPECT_TRUE(tela.documento().log.contains(QStringLiteral("Código  : E010")));
 }
 
+// An answer cut off half-way is told as unreadable, not as the municipality being down: the RPS is consulted at once,
+// the note it issued is taken and nothing is sent again.
+TEST_F(EnvioTelaNFSeTest, RespostaIlegivelConsultaSemFalarEmPrefeituraForaDoAr)
+{
+    preparaDocumento();
+    prefeitura->roteirizar({ PassoEnvio { TipoEnvio::Truncado } });
+    EnvioTelaNFSe envio(tela, janela);
+    ASSERT_TRUE(envio.Enviar(false));
+    EXPECT_EQ(nfse("STATUS_T1C44", ultimaChave()), QStringLiteral("A"));
+    EXPECT_EQ(emissoes(), 1);
+    EXPECT_EQ(prefeitura->chamadas().filter(QStringLiteral("ConsultarNfsePorRps")).size(), 1);
+    EXPECT_TRUE(esperas.filter(QStringLiteral("FORA DO AR")).isEmpty()) << esperas.join(QLatin1Char('\n')).toStdString();
+}
+
 // The municipality issued the note but the sender only heard of a lost connection: the consultation finds it,
 // it is taken over and nothing is sent again.
 TEST_F(EnvioTelaNFSeTest, TimeOutComNotaEmitidaNaoEnviaDeNovo)

@@ -34,29 +34,16 @@ using ::pellurix::teste::valorSql;
 using PassoEnvio = PrefeituraTeste::Passo;
 using TipoEnvio = PrefeituraTeste::Tipo;
 
+// The services table pointing at the municipality double, in the test's folder.
+inline const QString kServicosNFSeTeste = QStringLiteral("servicos_nfse.ini");
+
 class EnvioTelaNFSeTest : public BancoTeste {
 protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
         plataforma::fixarRelogio(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
-        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, QString>> {
-                 { "NFSE_REGIME", QStringLiteral("0") }, { "NFSE_SERIE", QStringLiteral("8") },
-                 { "NFSE_AMBIENTE", QStringLiteral("1") }, { "OS-CNAE", QStringLiteral("6201-5/01") },
-                 { "OS-RAMO_SERVICO", QStringLiteral("14.01") }, { "NFSE_COD_TRIB_MUN", QStringLiteral("140100") },
-                 { "NFSE_ALIQ", QStringLiteral("5") }, { "NFE_JA_CONVERTEU_INF_COMP", QStringLiteral("S") },
-                 { "Nota_Fiscal_Eletronica_Senha_Certificado",
-                     QLatin1String(dfe::teste::CertificadosTeste::kSenha) } })
-            ASSERT_TRUE(ConfigGrava_Filial(QString::fromLatin1(chave), valor, QString(), QStringLiteral("1")));
-        executarSql({ "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, PESSOA, NOME, CGC_CPF, CEP, CODIGO_CIDADE, "
-                      "CIDADE, ESTADO, BAIRRO, ENDERECO, NUMERO, ISS_RETIDO) VALUES (901, 1, 'F', 'MARIA PESSOA', "
-                      "'529.982.247-25', '70000000', 5300108, 'BRASILIA', 'DF', 'ASA NORTE', 'QUADRA 1', '10', "
-                      "'N')",
-            "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, PESSOA, NOME, CGC_CPF, CEP, CODIGO_CIDADE, CIDADE, "
-            "ESTADO, BAIRRO, ENDERECO, NUMERO, ISS_RETIDO) VALUES (902, 1, 'J', 'EMPRESA TOMADORA', "
-            "'11.444.777/0001-61', '70000000', 5300108, 'BRASILIA', 'DF', 'ASA SUL', 'QUADRA 2', '20', 'N')",
-            "INSERT INTO CNAE (CNAE, ITEM_SERV, ITEM_SERV_DESC, COD_TRIB_MUN) VALUES (6201501, '14.01', "
-            "'MANUTENCAO', '140100')" });
+        prepararBanco();
         const dfe::teste::CertificadosTeste& c = dfe::teste::CertificadosTeste::instancia();
         prefeitura = std::make_unique<PrefeituraTeste>(c.arquivo(QStringLiteral("servidor.pem")),
             c.arquivo(QStringLiteral("servidor.key")), c.arquivo(QStringLiteral("ca.pem")));
@@ -64,9 +51,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(Pasta_Certificados()));
         ASSERT_TRUE(QFile::copy(c.arquivo(QStringLiteral("empresa.pfx")),
             QDir(Pasta_Certificados()).filePath(QStringLiteral("empresa.pfx"))));
-        ASSERT_TRUE(Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal,
-            c.arquivo(QStringLiteral("ca.pem"))));
-        const QString servicos = pasta(QStringLiteral("servicos_nfse.ini"));
+        confiarNaCA();
+        const QString servicos = pasta(kServicosNFSeTeste);
         QFile arquivo(servicos);
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
         arquivo.write(prefeitura->servicosIni().toUtf8());
@@ -86,6 +72,34 @@ protected:
         definirArquivoServicosNFSe({});
         plataforma::fixarRelogio(QDateTime());
         BancoTeste::TearDown();
+    }
+
+    // The branch's NFS-e settings, the two takers and the CNAE, on the database connected.
+    void prepararBanco()
+    {
+        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, QString>> {
+                 { "NFSE_REGIME", QStringLiteral("0") }, { "NFSE_SERIE", QStringLiteral("8") },
+                 { "NFSE_AMBIENTE", QStringLiteral("1") }, { "OS-CNAE", QStringLiteral("6201-5/01") },
+                 { "OS-RAMO_SERVICO", QStringLiteral("14.01") }, { "NFSE_COD_TRIB_MUN", QStringLiteral("140100") },
+                 { "NFSE_ALIQ", QStringLiteral("5") }, { "NFE_JA_CONVERTEU_INF_COMP", QStringLiteral("S") },
+                 { "Nota_Fiscal_Eletronica_Senha_Certificado",
+                     QLatin1String(dfe::teste::CertificadosTeste::kSenha) } })
+            ASSERT_TRUE(ConfigGrava_Filial(QString::fromLatin1(chave), valor, QString(), QStringLiteral("1")));
+        executarSql({ "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, PESSOA, NOME, CGC_CPF, CEP, CODIGO_CIDADE, "
+                      "CIDADE, ESTADO, BAIRRO, ENDERECO, NUMERO, ISS_RETIDO) VALUES (901, 1, 'F', 'MARIA PESSOA', "
+                      "'529.982.247-25', '70000000', 5300108, 'BRASILIA', 'DF', 'ASA NORTE', 'QUADRA 1', '10', "
+                      "'N')",
+            "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, PESSOA, NOME, CGC_CPF, CEP, CODIGO_CIDADE, CIDADE, "
+            "ESTADO, BAIRRO, ENDERECO, NUMERO, ISS_RETIDO) VALUES (902, 1, 'J', 'EMPRESA TOMADORA', "
+            "'11.444.777/0001-61', '70000000', 5300108, 'BRASILIA', 'DF', 'ASA SUL', 'QUADRA 2', '20', 'N')",
+            "INSERT INTO CNAE (CNAE, ITEM_SERV, ITEM_SERV_DESC, COD_TRIB_MUN) VALUES (6201501, '14.01', "
+            "'MANUTENCAO', '140100')" });
+    }
+    // The CA trusted for the municipality's certificate, in the connection settings (rewritten by a connection to
+    // another database).
+    void confiarNaCA(const QString& ca = dfe::teste::CertificadosTeste::instancia().arquivo(QStringLiteral("ca.pem")))
+    {
+        ASSERT_TRUE(Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal, ca));
     }
 
     // A service of 200,00 for the client 901, on the payments tab. The screen's time-out is the branch's

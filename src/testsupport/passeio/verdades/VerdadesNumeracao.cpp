@@ -108,7 +108,7 @@ QList<Verdade> verdadesDaNumeracao()
             [](const ContextoVerdades&) { return teste::mes::conferirNumeracao(); } },
         { QStringLiteral("numeracao.documentos"), {},
             [](const ContextoVerdades&) { return conferirNumerosDosDocumentos(); } },
-        { QStringLiteral("numeracao.rps"), donas::kNFSe, conferirRps },
+        { QStringLiteral("numeracao.rps"), {}, conferirRps },
         { QStringLiteral("numeracao.titulos"), {}, [](const ContextoVerdades&) { return conferirTitulos(); } },
     };
 }
