@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
 
+#include "shared/vendas/VendaGuardada.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
@@ -244,9 +245,9 @@ void cancelar(const QList<BaixaRegistrada>& baixas, const std::optional<Diferenc
         for (const BaixaRegistrada& b : baixas) {
             if (b.chaveVenda != 0 && !vendas.contains(b.chaveVenda)) {
                 vendas.insert(b.chaveVenda);
-                Altera_Se_Na_Situacao(QStringLiteral("UPDATE VEN_BASIC SET DATA_QUITACAO = NULL, STATUS = 'A' WHERE "
-                                                     "CHAVE_TABELA = ? AND STATUS = 'Q'"),
-                    { b.chaveVenda }, t);
+                // Back to the state it had before the settlement (closed), never further: a service order reopened
+                // here would take its parts from stock again when closed again.
+                Desfaz_Quitacao_Venda_Guardada(t, b.chaveVenda);
             }
             Auditoria_Sistema(
                 QStringLiteral("A"), (QStringLiteral("CANCELOU A BAIXA DA DUPLICATA NRO. ") + b.numero).left(200), t);

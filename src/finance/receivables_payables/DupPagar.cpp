@@ -337,4 +337,33 @@ bool Cancela_Baixa_Duplicata_Pagar(qint64 chave)
     return true;
 }
 
+void Trava_Duplicata_Pagar_Aberta(TDescTransacao& transacao, const DuplicataPagar& lida)
+{
+    const TransacaoEmUso emUso(transacao);
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            QSqlQuery q = Executa_Select(
+                QStringLiteral("SELECT SITUACAO FROM DUP_PAG WHERE CHAVE_DUP_PAG = ? WITH LOCK"), { lida.chave });
+            if (!q.next()) {
+                const QString compra = lida.numeroCompra > 0
+                    ? QStringLiteral(": a compra %1 foi alterada ou excluída").arg(lida.numeroCompra)
+                    : QString();
+                throw DuplicataPagarMudou(QStringLiteral("A duplicata %1 foi excluída em outra estação%2.|Nada foi "
+                                                         "baixado.")
+                                              .arg(lida.numero.trimmed(), compra));
+            }
+            if (q.value(0).toString().trimmed() == QLatin1String("Q"))
+                throw DuplicataPagarMudou(
+                    QStringLiteral("A duplicata [%1] já foi baixada. Impossível baixa novamente.").arg(lida.numero));
+            return;
+        } catch (const DuplicataPagarMudou&) {
+            throw;
+        } catch (const std::exception& erro) {
+            // A purchase's unit held the payable and committed meanwhile: taken again on what it left.
+            if (tentativa >= 20 || !Conflito_Concorrencia(erro))
+                throw;
+        }
+    }
+}
+
 } // namespace pellurix

@@ -1,6 +1,7 @@
 #include "finance/receivables_payables/DuplicataReceber.h"
 
 #include "platform/Relogio.h"
+#include "shared/vendas/VendaGuardada.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/cadastro/ChaveNova.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
@@ -210,9 +211,7 @@ void Quita_Venda_Da_Duplicata(qint64 chaveVenda, const QDate& pagamento, TDescTr
                 .next())
             return;
     }
-    const Condicao onde(QStringLiteral("where CHAVE_TABELA = ?"), { chaveVenda });
-    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DATA_QUITACAO"), pagamento, onde, t);
-    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("STATUS"), QStringLiteral("Q"), onde, t);
+    Quita_Venda_Guardada(t, chaveVenda, pagamento);
 }
 
 } // namespace pellurix
