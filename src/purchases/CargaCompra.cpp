@@ -89,13 +89,14 @@ ItemCompra item(const Linha& r)
         i.vrIcmsSubst = r.decimal("VR_ICMS_SUBST_TRIB");
         i.vrReducBaseIcms = r.decimal("VR_REDUC_BASECALC_ICMS");
         i.frete = r.decimal("PERCENTUAL_FRETE");
-        i.cfop = r.decimal("CFOP_ITEM").toString(3).replace(QLatin1Char('.'), QLatin1Char(','));
     } else {
         i.nome = MostraCampo_Txt(
             QStringLiteral("SUB_PRODUTO"), QStringLiteral("CODIGO"), i.codigo, QStringLiteral("NOME"));
         i.unidade = QStringLiteral("UND");
-        i.cfop = QStringLiteral("0,000");
     }
+    // A sub-product line keeps the entry CFOP it was saved with too: without it the purchase's line check refuses
+    // the purchase saved again.
+    i.cfop = r.decimal("CFOP_ITEM").toString(3).replace(QLatin1Char('.'), QLatin1Char(','));
     i.qtde = r.decimal("QTDE");
     i.valorUnitario = r.decimal("VR_UNITARIO_NF");
     i.valorTotal = i.valorUnitario * i.qtde;

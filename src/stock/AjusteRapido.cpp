@@ -18,6 +18,17 @@
 namespace pellurix::estoque {
 namespace {
 
+// "SEM GTIN" is how the register stores a product without a barcode, and the window takes the blanks out of the
+// field ("SEMGTIN"): nothing to validate, and the register's spelling kept.
+constexpr auto kSemGtin = "SEM GTIN";
+QString codigoBarrasDoPedido(const PedidoAjusteRapido& p)
+{
+    const QString barras = p.codigoBarras.trimmed();
+    return QString(barras).remove(QLatin1Char(' ')).compare(QLatin1String("SEMGTIN"), Qt::CaseInsensitive) == 0
+        ? QString::fromLatin1(kSemGtin)
+        : barras;
+}
+
 const QString kMensagemNCM
     = QStringLiteral("O código do NCM não foi encontrado na tabela de NCM. Informe um código válido.");
 
@@ -103,9 +114,8 @@ std::optional<FalhaAjusteRapido> Verifica_Ajuste_Rapido(const PedidoAjusteRapido
             CampoAjusteRapido::Preco };
     if (!ncmCadastrado(p.ncm.trimmed()))
         return FalhaAjusteRapido { kMensagemNCM, QStringLiteral("ERRO NCM"), CampoAjusteRapido::NCM };
-    const QString barras = p.codigoBarras.trimmed();
-    // "SEM GTIN" is how the register stores a product without a barcode: nothing to validate.
-    if (!barras.isEmpty() && barras.compare(QLatin1String("SEM GTIN"), Qt::CaseInsensitive) != 0) {
+    const QString barras = codigoBarrasDoPedido(p);
+    if (!barras.isEmpty() && barras != QLatin1String(kSemGtin)) {
         QString mensagem, digito;
         if (!Valida_GTIN(barras, mensagem, digito))
             return FalhaAjusteRapido { QStringLiteral("Código de Barras inválido"), QStringLiteral("CÓDIGO DE BARRAS"),
@@ -196,7 +206,7 @@ std::variant<ResultadoAjusteRapido, FalhaAjusteRapido> gravaAjusteRapidoUmaVez(c
         AlteraRegistro(
             QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_MERCOSUL"), p.ncm.trimmed(), doProduto, unidade);
         AlteraRegistro(
-            QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_BARRA"), p.codigoBarras.trimmed(), doProduto, unidade);
+            QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_BARRA"), codigoBarrasDoPedido(p), doProduto, unidade);
         if (qtde > Decimal())
             Atualiza_Estoque_SubProduto(unidade, codigo, colunaEstoqueDaFilial(p.filial), true, qtde,
                 p.entrada ? QStringLiteral("+") : QStringLiteral("-"));

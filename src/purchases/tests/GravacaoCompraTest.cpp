@@ -1,6 +1,7 @@
 #include "purchases/GravacaoCompra.h"
 
 #include "purchases/CargaCompra.h"
+#include "purchases/ChecagemCompra.h"
 #include "purchases/tests/ComprasTeste.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -281,6 +282,11 @@ TEST_F(GravacaoCompra, RegravarMudarFilialEExcluirDesfazemOEstoque)
     ASSERT_TRUE(carregado);
     ASSERT_EQ(carregado->itensCarregados.size(), 3);
     EXPECT_EQ(carregado->itensCarregados[0].qtde, Decimal::fromString(u"2.3456"));
+    // The screen's checks pass the loaded lines, the sub-product's with the CFOP it was saved with.
+    EXPECT_EQ(carregado->itens[2].cfop, QStringLiteral("1,102"));
+    mensagens().responder(RespSim); // the totals typed in the header are not the lines' (the quantity changed)
+    EXPECT_EQ(Prosseguir_Compra(*carregado, EstadoTela::Edicao).acao, AcaoProsseguir::Gravar)
+        << mensagens().registros().value(0).texto.toStdString();
     gravar(*carregado, edicao(chave));
     EXPECT_EQ(estoques(), postado);
 

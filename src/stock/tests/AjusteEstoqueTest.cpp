@@ -176,6 +176,12 @@ TEST_F(AjusteRapidoTeste, VerificacoesDosCampos)
     PedidoAjusteRapido semGtin = pedido("P2", 1, true, "1");
     semGtin.codigoBarras = QStringLiteral("SEM GTIN");
     EXPECT_FALSE(Verifica_Ajuste_Rapido(semGtin));
+    // As the window hands it, its blanks taken out: still no barcode, kept as the register spells it.
+    semGtin.codigoBarras = QStringLiteral("SEMGTIN");
+    EXPECT_FALSE(Verifica_Ajuste_Rapido(semGtin));
+    ASSERT_TRUE(std::holds_alternative<ResultadoAjusteRapido>(Grava_Ajuste_Rapido(semGtin)));
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select CODIGO_BARRA from PRODUTOS where CODIGO = 'P2'")).toString(),
+        QStringLiteral("SEM GTIN"));
 }
 
 } // namespace

@@ -77,10 +77,12 @@ QList<std::pair<const char*, QString>> valoresDaLoja(const PeersLoja& peers)
     };
 }
 
-QStringList configurar(const PeersLoja& peers)
+} // namespace
+
+QStringList gravarNaConfiguracao(const QList<std::pair<const char*, QString>>& valores)
 {
     ValoresTela tela = Carrega_Configuracao();
-    for (const auto& [controle, valor] : valoresDaLoja(peers))
+    for (const auto& [controle, valor] : valores)
         tela.definir(QString::fromLatin1(controle), valor);
     if (const auto recusa = Verifica_Campos_Configuracao(tela))
         return { QStringLiteral("configuração recusada: ") + recusa->texto };
@@ -92,27 +94,22 @@ QStringList configurar(const PeersLoja& peers)
     return {};
 }
 
-QStringList cadastrarBanco()
+QStringList cadastrarContaBancaria(const QString& codigoBanco, const QString& nomeBanco, const QString& numeroConta)
 {
     try {
         // The installation ships the banks of the own slips: the shop registers its bank only when it is not there.
-        if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM BANCOS WHERE CODIGO = ?"),
-                { QLatin1String(kCodigoBanco) })
-                .toInt()
+        if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM BANCOS WHERE CODIGO = ?"), { codigoBanco }).toInt()
             == 0) {
-            RegistroCadastro banco { { QStringLiteral("ORDEM"), QString() },
-                { QStringLiteral("CODIGO"), QLatin1String(kCodigoBanco) },
-                { QStringLiteral("NOME"), QStringLiteral("BRADESCO") } };
+            RegistroCadastro banco { { QStringLiteral("ORDEM"), QString() }, { QStringLiteral("CODIGO"), codigoBanco },
+                { QStringLiteral("NOME"), nomeBanco } };
             const DefinicaoCadastro bancos = Cadastro_Bancos();
             if (const auto aviso = Valida_Cadastro(bancos, banco, true))
                 return { QStringLiteral("banco recusado: ") + aviso->texto };
             Grava_Cadastro(bancos, banco, true);
         }
         RegistroCadastro conta { { QStringLiteral("CODIGO"), QString() },
-            { QStringLiteral("NUMERO_CONTA"), QLatin1String(kContaDoRetorno) },
-            { QStringLiteral("CODIGO_BANCO"), QLatin1String(kCodigoBanco) },
-            { QStringLiteral("LIMITE"), QStringLiteral("5.000,00") },
-            { QStringLiteral("SALDO"), QStringLiteral("0,00") } };
+            { QStringLiteral("NUMERO_CONTA"), numeroConta }, { QStringLiteral("CODIGO_BANCO"), codigoBanco },
+            { QStringLiteral("LIMITE"), QStringLiteral("5.000,00") }, { QStringLiteral("SALDO"), QStringLiteral("0,00") } };
         const DefinicaoCadastro contas = Cadastro_ContasBancarias();
         if (const auto aviso = Valida_Cadastro(contas, conta, true))
             return { QStringLiteral("conta bancária recusada: ") + aviso->texto };
@@ -123,8 +120,6 @@ QStringList cadastrarBanco()
     return {};
 }
 
-} // namespace
-
 QString pastaNFCeMes(const QString& pastaMes)
 {
     return QDir(pastaMes).filePath(QStringLiteral("NFCe"));
@@ -132,8 +127,9 @@ QString pastaNFCeMes(const QString& pastaMes)
 
 QStringList instalarLoja(const PeersLoja& peers)
 {
-    QStringList falhas = configurar(peers);
-    falhas << cadastrarBanco();
+    QStringList falhas = gravarNaConfiguracao(valoresDaLoja(peers));
+    falhas << cadastrarContaBancaria(
+        QLatin1String(kCodigoBanco), QStringLiteral("BRADESCO"), QLatin1String(kContaDoRetorno));
     return falhas;
 }
 

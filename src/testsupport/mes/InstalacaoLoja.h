@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 // Day 0 of the month: the demo installation made a shop as its owner would, through the configuration
 // screen's core and the registers (company, NFC-e, sender account, bank and account), and the files a
@@ -29,6 +31,14 @@ inline constexpr auto kContaDoRetorno = "0000045127";
 // The shop's configuration saved through the configuration core, the bank and its account through the
 // registers. The failures in Portuguese; empty when the shop is set up.
 QStringList instalarLoja(const PeersLoja& peers);
+
+// What the owner types on the configuration screen, by control (a list takes the position of its entry), checked
+// and saved through the screen's core. The failures in Portuguese; empty when saved.
+QStringList gravarNaConfiguracao(const QList<std::pair<const char*, QString>>& valores);
+
+// The shop's account at a bank, registered as the bank's return file names it (the bank first, when the
+// installation does not ship it). The failures in Portuguese; empty when registered.
+QStringList cadastrarContaBancaria(const QString& codigoBanco, const QString& nomeBanco, const QString& numeroConta);
 
 // One workstation's own files: the company certificate, the schemas, the CSC of branch 1, the services table
 // and trusted authorities; its NFC-e files kept in the month's folder that every workstation shares. The

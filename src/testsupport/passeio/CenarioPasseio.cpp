@@ -135,18 +135,18 @@ void CenarioPasseio::prepararPasseio(const DiaZeroPasseio& diaZero)
     p.estoqueInicial = 500;
     mes::ResultadoMes r;
     instalar(p, r);
-    r.falhas << prepararEstradasDoPasseio();
+    // Before the roads' own day 0, which books sales into the manager's register.
     if (diaZero.caixaPorOperador
         && !ConfigGrava(QStringLiteral("GERAL-CAIXAPOROPERADOR"), QStringLiteral("S"), QStringLiteral("N")))
         r.falhas << QStringLiteral("caixa por operador não configurado");
+    r.falhas << prepararEstradasDoPasseio();
     ASSERT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
-    m_estoqueInicial[mes::kFilialLoja] = teste::mes::lerEstoque(mes::kFilialLoja);
-    m_estoqueInicial[mes::kFilialOficina] = teste::mes::lerEstoque(mes::kFilialOficina);
+    m_diaZero = lerDiaZero();
     // Day 0 kept: every walk of this test starts from it.
     F_DadosCad()->fechar();
     servidor.parar();
-    m_diaZero = pasta(QStringLiteral("DIA_ZERO.FDB"));
-    ASSERT_TRUE(QFile::copy(arquivo, m_diaZero));
+    m_arquivoDiaZero = pasta(QStringLiteral("DIA_ZERO.FDB"));
+    ASSERT_TRUE(QFile::copy(arquivo, m_arquivoDiaZero));
     ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
     conectar(servidor.endereco(arquivo), servidor.senha());
 }
@@ -158,7 +158,7 @@ void CenarioPasseio::restaurarDiaZero()
     // A copy of day 0 under a new name, beside the running server: nothing has it open, nothing waits for a restart.
     const QString anterior = arquivo;
     arquivo = pasta(QStringLiteral("SERVIDOR_%1.FDB").arg(m_walks));
-    QFile::copy(m_diaZero, arquivo);
+    QFile::copy(m_arquivoDiaZero, arquivo);
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile::remove(anterior);
     conectar(servidor.endereco(arquivo), servidor.senha());
@@ -446,11 +446,16 @@ ContextoVerdades CenarioPasseio::contextoVerdades() const
     ContextoVerdades c;
     c.inicio = m_roteiro.primeiroDia;
     c.fim = m_roteiro.primeiroDia.addDays(m_roteiro.dias - 1);
-    c.estoqueInicial = m_estoqueInicial;
+    c.diaZero = m_diaZero;
     if (sefaz)
         c.sefaz = sefaz->situacoes();
-    if (prefeitura)
+    if (prefeitura) {
         c.rpsAutorizados = prefeitura->rpsAutorizados();
+        for (const auto& [rps, nota] : c.rpsAutorizados) {
+            if (prefeitura->cancelada(nota))
+                c.nfseCanceladas.insert(nota);
+        }
+    }
     return c;
 }
 

@@ -124,12 +124,12 @@ private:
     void conferirVerdades(int rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado);
     ContextoVerdades contextoVerdades() const;
 
-    QString m_diaZero; // the database as day 0 left it
+    QString m_arquivoDiaZero; // the database as day 0 left it
     QDate m_primeiroDia;
     bool m_esperaDisco = false;
     Roteiro m_roteiro;
     std::vector<Estacao> m_estacoes;
-    QMap<int, teste::mes::EstoquePorProduto> m_estoqueInicial;
+    DiaZero m_diaZero; // what the truths measure the walk against
     int m_walks = 0;
 };
 

@@ -71,6 +71,18 @@ void ContextoPasso::encontro()
         m_encontro();
 }
 
+QString ContextoPasso::ultimaCaixa() const
+{
+    const QList<MensagensRoteirizadas::Registro>& caixas = m_mensagens.registros();
+    if (caixas.isEmpty())
+        return QStringLiteral("nenhuma mensagem");
+    const MensagensRoteirizadas::Registro& ultima = caixas.last();
+    const QString texto = QString(ultima.texto).replace(QLatin1Char('|'), QLatin1Char(' ')).simplified();
+    if (ultima.tipo == MsgPergunta && ultima.resposta != RespSim)
+        return QStringLiteral("respondido Não a \"%1\"").arg(texto);
+    return texto;
+}
+
 const Estrada* estradaDoPasseio(const QString& nome)
 {
     for (const Estrada& e : estradasDoPasseio()) {

@@ -62,6 +62,8 @@ public:
     bool passouPeloEncontro() const { return m_passou; }
 
     MensagensPasseio& mensagens() { return m_mensagens; }
+    // The last box the step showed, as its road tells why the screen did not do it (a "Não" answered says so).
+    QString ultimaCaixa() const;
 
 private:
     Passo m_passo;

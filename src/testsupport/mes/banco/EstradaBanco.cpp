@@ -56,26 +56,20 @@ private:
     // (a slip is not issued already overdue).
     QList<LinhaBoleto> boletosEmAberto()
     {
-        QList<LinhaBoleto> linhas;
+        QList<qint64> ordens;
         QSqlQuery q = Executa_Select(
             QStringLiteral("SELECT R.ORDEM FROM DUP_REC R JOIN PLANOS_PG P ON P.CODIGO_PLANO = R.MEIO_PGTO WHERE "
                            "P.NATUREZA = 'BOLETO' AND COALESCE(R.SITUACAO, 'A') = 'A' AND "
                            "COALESCE(TRIM(R.NOSSO_NUMERO), '') = '' AND R.DATA_EMISSAO BETWEEN ? AND ? AND "
                            "R.DATA_VENCIMENTO >= ? ORDER BY R.ORDEM"),
             { m_pedido.desde, m_pedido.ate, m_pedido.diaRemessa });
-        const QStringList instrucoes = Instrucoes_Padrao_Banco(m_pedido.banco);
-        while (q.next()) {
-            const qint64 ordem = q.value(0).toLongLong();
-            std::optional<BoletoRemessa> boleto = Boleto_Do_Receber(ordem, m_pedido.banco);
-            if (!boleto) {
-                m_resultado.falhas << QStringLiteral("O receber %1 não deu boleto.").arg(ordem);
-                continue;
-            }
-            boleto->instrucoes = instrucoes;
-            LinhaBoleto linha;
-            linha.boleto = *boleto;
-            linhas << linha;
-        }
+        while (q.next())
+            ordens << q.value(0).toLongLong();
+        const QList<LinhaBoleto> linhas = Linhas_Boleto_Dos_Receber(ordens, m_pedido.banco);
+        if (linhas.size() != ordens.size())
+            m_resultado.falhas << QStringLiteral("%1 dos %2 receber em BOLETO não deram boleto.")
+                                      .arg(ordens.size() - linhas.size())
+                                      .arg(ordens.size());
         if (linhas.isEmpty())
             m_resultado.falhas << QStringLiteral("Nenhum receber em BOLETO aberto entre %1 e %2.")
                                       .arg(m_pedido.desde.toString(QStringLiteral("dd/MM/yyyy")),
@@ -176,7 +170,7 @@ private:
         retorno.credito = m_pedido.diaRetorno;
         retorno.avisoBancario = int(m_resultado.numeroRemessa % 100000);
         for (const TituloRemessa& t : remessa.titulos)
-            retorno.ocorrencias << OcorrenciaTitulo { t, false };
+            retorno.ocorrencias << OcorrenciaTitulo { t, false, std::nullopt };
         for (int k = 0; k < pagos; ++k) {
             const int i = ordem[std::size_t(k)];
             retorno.ocorrencias[i].pago = true;
@@ -193,10 +187,7 @@ private:
                                  .arg(m_pedido.diaRetorno.toString(QStringLiteral("ddMM")))
                                  .arg(m_resultado.numeroRemessa % 100, 2, 10, QLatin1Char('0'));
         m_resultado.arquivoRetorno = QDir(pasta).filePath(nome);
-        QFile arquivo(m_resultado.arquivoRetorno);
-        const QByteArray bytes = Monta_Retorno_Bradesco(retorno);
-        if (!QDir().mkpath(pasta) || !arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || arquivo.write(bytes) != bytes.size()) {
+        if (!Grava_Arquivo_Banco(m_resultado.arquivoRetorno, Monta_Retorno_Bradesco(retorno))) {
             m_resultado.falhas << QStringLiteral("Não foi possível gravar o arquivo retorno ")
                     + m_resultado.arquivoRetorno;
             return false;
@@ -251,6 +242,22 @@ private:
 };
 
 } // namespace
+
+QList<LinhaBoleto> Linhas_Boleto_Dos_Receber(const QList<qint64>& ordens, const QString& banco)
+{
+    QList<LinhaBoleto> linhas;
+    const QStringList instrucoes = Instrucoes_Padrao_Banco(banco);
+    for (const qint64 ordem : ordens) {
+        std::optional<BoletoRemessa> boleto = Boleto_Do_Receber(ordem, banco);
+        if (!boleto)
+            continue;
+        boleto->instrucoes = instrucoes;
+        LinhaBoleto linha;
+        linha.boleto = *boleto;
+        linhas << linha;
+    }
+    return linhas;
+}
 
 ResultadoBanco Executa_Estrada_Banco(const PedidoBanco& pedido, std::mt19937& sorteio)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/receivables_payables/boletos/EmissaoBoletos.h"
 #include "shared/core/Decimal.h"
 
 #include <QDate>
@@ -50,5 +51,9 @@ struct ResultadoBanco {
 };
 
 ResultadoBanco Executa_Estrada_Banco(const PedidoBanco& pedido, std::mt19937& sorteio);
+
+// The slip form's rows for those receivables, as it lists them for the bank: each one's slip with the bank's
+// standard instructions, in the order given; a receivable no longer there gives none.
+QList<LinhaBoleto> Linhas_Boleto_Dos_Receber(const QList<qint64>& ordens, const QString& banco);
 
 } // namespace pellurix::mes

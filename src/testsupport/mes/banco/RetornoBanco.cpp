@@ -3,7 +3,10 @@
 #include "finance/receivables_payables/boletos/CampoRemessa.h"
 #include "finance/receivables_payables/boletos/CodigosBoleto.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <optional>
 
 namespace pellurix::mes {
 
@@ -26,6 +29,11 @@ QString dataRetorno(const QDate& data)
 QString centavos(const Decimal& valor)
 {
     return Formata_Valor_Remessa(QStringLiteral("237"), QStringLiteral("R"), valor);
+}
+
+QString centavosSafra(const Decimal& valor)
+{
+    return Formata_Valor_Remessa(QStringLiteral("422"), QStringLiteral("R"), valor);
 }
 
 QString sequencia(int registro)
@@ -64,7 +72,7 @@ QString detalheRetorno(const PedidoRetorno& p, const OcorrenciaTitulo& o, int re
             campo(153, 165, Num, centavos(t.valor)), campo(166, 168, Num, QStringLiteral("237")),
             campo(169, 173, Num, o.pago ? agencia : QString()), campo(174, 175, Txt, {}), campo(176, 188, Num, {}),
             campo(189, 201, Num, {}), campo(202, 214, Num, {}), campo(215, 227, Num, {}), campo(228, 240, Num, {}),
-            campo(241, 253, Num, {}), campo(254, 266, Num, o.pago ? centavos(t.valor) : QString()),
+            campo(241, 253, Num, {}), campo(254, 266, Num, o.pago ? centavos(o.pagoNoBanco()) : QString()),
             campo(267, 279, Num, {}), campo(280, 292, Num, {}), campo(293, 294, Txt, {}), campo(295, Txt, {}),
             campo(296, 301, Num, o.pago ? dataRetorno(p.credito) : QString()), campo(302, 304, Txt, {}),
             campo(305, 314, Txt, {}), campo(315, 318, Txt, {}), campo(319, 328, Num, QStringLiteral("0000000000")),
@@ -73,19 +81,30 @@ QString detalheRetorno(const PedidoRetorno& p, const OcorrenciaTitulo& o, int re
         kLarguraCnab400);
 }
 
-QString trailerRetorno(const PedidoRetorno& p, int registro)
-{
+// The paid slips' count and amount, the others' (entries confirmed).
+struct TotaisRetornoBanco {
     Decimal total, pagos, entradas;
     int quantosPagos = 0;
+};
+
+TotaisRetornoBanco totaisDe(const PedidoRetorno& p)
+{
+    TotaisRetornoBanco t;
     for (const OcorrenciaTitulo& o : p.ocorrencias) {
-        total += o.titulo.valor;
+        t.total += o.titulo.valor;
         if (o.pago) {
-            pagos += o.titulo.valor;
-            ++quantosPagos;
+            t.pagos += o.pagoNoBanco();
+            ++t.quantosPagos;
         } else {
-            entradas += o.titulo.valor;
+            t.entradas += o.titulo.valor;
         }
     }
+    return t;
+}
+
+QString trailerRetorno(const PedidoRetorno& p, int registro)
+{
+    const auto [total, pagos, entradas, quantosPagos] = totaisDe(p);
     const int quantasEntradas = int(p.ocorrencias.size()) - quantosPagos;
     return Monta_Linha(
         { campo(1, Num, QStringLiteral("9")), campo(2, Num, QStringLiteral("2")),
@@ -102,24 +121,89 @@ QString trailerRetorno(const PedidoRetorno& p, int registro)
         kLarguraCnab400);
 }
 
+
+QString cabecalhoSafra(const PedidoRetorno& p)
+{
+    return Monta_Linha(
+        { campo(1, Num, QStringLiteral("0")), campo(2, Num, QStringLiteral("2")),
+            campo(3, 9, Txt, QStringLiteral("RETORNO")), campo(10, 11, Num, QStringLiteral("01")),
+            campo(12, 26, Txt, QStringLiteral("COBRANCA")), campo(27, 40, Num, p.cabecalho.codigoEmpresa.trimmed()),
+            campo(41, 76, Txt, {}), campo(77, 79, Num, QStringLiteral("422")),
+            campo(80, 94, Txt, QStringLiteral("SAFRA")), campo(95, 100, Num, dataRetorno(p.gravacao)),
+            campo(101, 108, Txt, {}), campo(109, 113, Num, QString::number(p.avisoBancario)), campo(114, 394, Txt, {}),
+            campo(395, 400, Num, sequencia(1)) },
+        kLarguraCnab400);
+}
+
+QString detalheSafra(const PedidoRetorno& p, const OcorrenciaTitulo& o, int registro)
+{
+    const TituloRemessa& t = o.titulo;
+    const QString agencia = t.identificacaoEmpresa.left(5);
+    return Monta_Linha(
+        { campo(1, Num, QStringLiteral("1")), campo(2, 3, Num, t.tipoInscricao), campo(4, 17, Num, t.inscricao),
+            campo(18, 31, Num, t.identificacaoEmpresa), campo(32, 62, Txt, {}),
+            campo(63, 70, Num, t.nossoNumero), campo(71, Num, t.digitoNossoNumero), campo(72, 108, Txt, {}),
+            campo(109, 110, Num, o.pago ? QStringLiteral("06") : QStringLiteral("02")),
+            campo(111, 116, Num, dataRetorno(p.gravacao)), campo(117, 126, Txt, t.numeroDocumento),
+            campo(127, 146, Txt, {}), campo(147, 152, Num, t.vencimento),
+            campo(153, 165, Num, centavosSafra(t.valor)), campo(166, 168, Num, QStringLiteral("422")),
+            campo(169, 173, Num, o.pago ? agencia : QString()), campo(174, 175, Txt, {}), campo(176, 188, Num, {}),
+            campo(189, 201, Num, {}), campo(202, 214, Num, {}), campo(215, 227, Num, {}), campo(228, 240, Num, {}),
+            campo(241, 253, Num, {}), campo(254, 266, Num, o.pago ? centavosSafra(o.pagoNoBanco()) : QString()),
+            campo(267, 279, Num, {}), campo(280, 295, Txt, {}),
+            campo(296, 301, Num, o.pago ? dataRetorno(p.credito) : QString()), campo(302, 394, Txt, {}),
+            campo(395, 400, Num, sequencia(registro)) },
+        kLarguraCnab400);
+}
+
+QString trailerSafra(const PedidoRetorno& p, int registro)
+{
+    const TotaisRetornoBanco t = totaisDe(p);
+    return Monta_Linha(
+        { campo(1, Num, QStringLiteral("9")), campo(2, Num, QStringLiteral("2")),
+            campo(3, 4, Num, QStringLiteral("01")), campo(5, 7, Num, QStringLiteral("422")), campo(8, 17, Txt, {}),
+            campo(18, 25, Num, QString::number(p.ocorrencias.size())), campo(26, 39, Num, centavosSafra(t.total)),
+            campo(40, 47, Num, QString::number(p.avisoBancario)), campo(48, 394, Txt, {}),
+            campo(395, 400, Num, sequencia(registro)) },
+        kLarguraCnab400);
+}
+
+// The file's lines of 400 characters, or why the bank could not read it.
+std::optional<QStringList> linhasRemessa(const QString& caminho, RemessaLida& lida)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        lida.erro = QStringLiteral("O banco não conseguiu ler o arquivo remessa ") + caminho;
+        return std::nullopt;
+    }
+    // The remittance is printable ASCII only, so Latin-1 reads it as written.
+    const QStringList linhas = QString::fromLatin1(arquivo.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (linhas.at(i).size() != kLarguraCnab400) {
+            lida.erro
+                = QStringLiteral("Linha %1 do arquivo remessa com %2 caracteres.").arg(i + 1).arg(linhas.at(i).size());
+            return std::nullopt;
+        }
+    }
+    return linhas;
+}
+
+QByteArray arquivoRetorno(const QStringList& linhas)
+{
+    QByteArray bytes;
+    for (const QString& l : linhas)
+        bytes += l.toLatin1() + "\r\n";
+    return bytes;
+}
+
 } // namespace
 
 RemessaLida Le_Remessa_Bradesco(const QString& caminho)
 {
     RemessaLida lida;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        lida.erro = QStringLiteral("O banco não conseguiu ler o arquivo remessa ") + caminho;
-        return lida;
-    }
-    // The remittance is printable ASCII only, so Latin-1 reads it as written.
-    const QStringList linhas = QString::fromLatin1(arquivo.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    for (int i = 0; i < linhas.size(); ++i) {
-        const QString& l = linhas.at(i);
-        if (l.size() != kLarguraCnab400) {
-            lida.erro = QStringLiteral("Linha %1 do arquivo remessa com %2 caracteres.").arg(i + 1).arg(l.size());
-            return lida;
-        }
+    const std::optional<QStringList> linhas = linhasRemessa(caminho, lida);
+    for (int i = 0; linhas && i < linhas->size(); ++i) {
+        const QString& l = linhas->at(i);
         if (l.startsWith(QLatin1Char('0'))) {
             lida.cabecalho = { trechoRemessa(l, 27, 46), trechoRemessa(l, 47, 76) };
         } else if (l.startsWith(QLatin1Char('1'))) {
@@ -140,16 +224,67 @@ RemessaLida Le_Remessa_Bradesco(const QString& caminho)
     return lida;
 }
 
+RemessaLida Le_Remessa_Safra(const QString& caminho)
+{
+    RemessaLida lida;
+    const std::optional<QStringList> linhas = linhasRemessa(caminho, lida);
+    for (int i = 0; linhas && i < linhas->size(); ++i) {
+        const QString& l = linhas->at(i);
+        if (l.startsWith(QLatin1Char('0'))) {
+            lida.cabecalho = { trechoRemessa(l, 27, 40), trechoRemessa(l, 47, 76) };
+        } else if (l.startsWith(QLatin1Char('1'))) {
+            TituloRemessa t;
+            t.linha = i + 1;
+            t.tipoInscricaoEmpresa = trechoRemessa(l, 2, 3);
+            t.inscricaoEmpresa = trechoRemessa(l, 4, 17);
+            t.identificacaoEmpresa = trechoRemessa(l, 18, 31);
+            t.nossoNumero = trechoRemessa(l, 63, 70);
+            t.digitoNossoNumero = trechoRemessa(l, 71, 71);
+            t.numeroDocumento = trechoRemessa(l, 111, 120);
+            t.vencimento = trechoRemessa(l, 121, 126);
+            t.valor = Decimal::fromUnidades(trechoRemessa(l, 127, 139).toLongLong(), 2);
+            // The client's CPF is written with three blanks after its 11 digits.
+            t.tipoInscricao = trechoRemessa(l, 219, 220);
+            t.inscricao = trechoRemessa(l, 221, 234).trimmed();
+            lida.titulos << t;
+        }
+    }
+    return lida;
+}
+
+RemessaLida Le_Remessa_Do_Banco(const QString& banco, const QString& caminho)
+{
+    return banco == QLatin1String("422") ? Le_Remessa_Safra(caminho) : Le_Remessa_Bradesco(caminho);
+}
+
 QByteArray Monta_Retorno_Bradesco(const PedidoRetorno& pedido)
 {
     QStringList linhas { cabecalhoRetorno(pedido) };
     for (const OcorrenciaTitulo& o : pedido.ocorrencias)
         linhas << detalheRetorno(pedido, o, int(linhas.size()) + 1);
     linhas << trailerRetorno(pedido, int(linhas.size()) + 1);
-    QByteArray bytes;
-    for (const QString& l : linhas)
-        bytes += l.toLatin1() + "\r\n";
-    return bytes;
+    return arquivoRetorno(linhas);
+}
+
+QByteArray Monta_Retorno_Safra(const PedidoRetorno& pedido)
+{
+    QStringList linhas { cabecalhoSafra(pedido) };
+    for (const OcorrenciaTitulo& o : pedido.ocorrencias)
+        linhas << detalheSafra(pedido, o, int(linhas.size()) + 1);
+    linhas << trailerSafra(pedido, int(linhas.size()) + 1);
+    return arquivoRetorno(linhas);
+}
+
+QByteArray Monta_Retorno_Do_Banco(const QString& banco, const PedidoRetorno& pedido)
+{
+    return banco == QLatin1String("422") ? Monta_Retorno_Safra(pedido) : Monta_Retorno_Bradesco(pedido);
+}
+
+bool Grava_Arquivo_Banco(const QString& caminho, const QByteArray& bytes)
+{
+    QFile arquivo(caminho);
+    return QDir().mkpath(QFileInfo(caminho).path()) && arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && arquivo.write(bytes) == bytes.size();
 }
 
 } // namespace pellurix::mes

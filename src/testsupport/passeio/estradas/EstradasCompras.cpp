@@ -25,13 +25,6 @@ using compras::EstadoTela;
 constexpr int kLinhasAjuste = 3;
 constexpr int kQuantidadeAjuste = 10;
 
-// The title of the last box the step showed: what the screen answered when it did not do it.
-QString ultimaCaixa(ContextoPasso& c)
-{
-    const auto& registros = c.mensagens().registros();
-    return registros.isEmpty() ? QString() : QStringLiteral(" (") + registros.last().titulo + QLatin1Char(')');
-}
-
 // A check of the screen that stopped the user: its box, then the road's refusal (`oQue` the user was doing).
 Desfecho recusaDaTela(const QString& texto, const QString& titulo, const QString& oQue = {})
 {
@@ -93,7 +86,7 @@ Desfecho gravarNaTela(ContextoPasso& c, DocumentoCompra& d, const compras::Situa
     c.encontro();
     const compras::ResultadoGravacao r = compras::Grava_Compra(d, situacao);
     if (!r.gravado)
-        return Desfecho::recusado(oQue + QStringLiteral(" não gravada") + ultimaCaixa(c));
+        return Desfecho::recusado(oQue + QStringLiteral(" não gravada") + QStringLiteral(" (%1)").arg(c.ultimaCaixa()));
     return Desfecho::feito(oQue + QStringLiteral(" gravada: chave %1").arg(r.chave));
 }
 
@@ -107,7 +100,7 @@ Desfecho gravarCompra(ContextoPasso& c)
     QString parada;
     std::optional<DocumentoCompra> d = novaCompraDigitada(digitada, c.data(), parada);
     if (!d)
-        return Desfecho::recusado(parada + ultimaCaixa(c));
+        return Desfecho::recusado(parada + QStringLiteral(" (%1)").arg(c.ultimaCaixa()));
     return gravarNaTela(c, *d, {});
 }
 
@@ -123,7 +116,7 @@ Desfecho editarCompra(ContextoPasso& c, const QStringList& tipos, EdicaoDaCompra
         return Desfecho::recusado(QStringLiteral("sem o direito de alterar compras"));
     QString parada;
     if (!digitar(c.sorteio(), *carregada.documento, parada))
-        return Desfecho::recusado(parada + ultimaCaixa(c));
+        return Desfecho::recusado(parada + QStringLiteral(" (%1)").arg(c.ultimaCaixa()));
     return gravarNaTela(c, *carregada.documento, { EstadoTela::Edicao, carregada.chave });
 }
 
@@ -151,7 +144,8 @@ Desfecho excluirCompra(ContextoPasso& c)
         return Desfecho::recusado(QStringLiteral("sem o direito de excluir compras"));
     const QString oQue = QStringLiteral("%1 %2").arg(nomeDoDocumento(*carregada.documento)).arg(carregada.chave);
     if (!compras::Exclui_Compra(*carregada.documento, carregada.chave))
-        return Desfecho::recusado(oQue + QStringLiteral(" não excluída") + ultimaCaixa(c));
+        return Desfecho::recusado(
+            oQue + QStringLiteral(" não excluída") + QStringLiteral(" (%1)").arg(c.ultimaCaixa()));
     return Desfecho::feito(oQue + QStringLiteral(" excluída"));
 }
 

@@ -1,5 +1,7 @@
 #include "testsupport/passeio/estradas/GruposEstradas.h"
 
+#include "testsupport/passeio/estradas/CaixaDoDiaZero.h"
+
 #include "finance/cash/FechamentoCaixa.h"
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/GravaPedido.h"
@@ -152,23 +154,17 @@ Desfecho trocarMercadoria(ContextoPasso& c)
 QStringList prepararTrocas()
 {
     const QDate dia = plataforma::hoje();
-    const QString data = dia.toString(QStringLiteral("dd/MM/yyyy"));
-    const bool abrir = !Dia_Caixa_Aberto_Da_Data(dia);
-    if (abrir && !Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), data, {}))
-        return { QStringLiteral("caixa da loja de %1 não aberto para as vendas das trocas").arg(data) };
-    QStringList falhas;
-    std::mt19937 sorteio(20260302);
-    for (const auto forma : { mes::FormaPagamento::Dinheiro, mes::FormaPagamento::Cartao, mes::FormaPagamento::Boleto }) {
-        const auto pedido = mes::pedidoDoBalcao(dia, sorteio, forma);
-        if (!pedido || !GravarPed(*pedido).gravado())
-            falhas << QStringLiteral("venda (%1) para as trocas não gravada").arg(mes::nomeForma(forma));
-    }
-    if (abrir) {
-        const auto caixa = Dia_Caixa_Aberto_Da_Data(dia);
-        if (!caixa || Fecha_Caixa(*caixa) != ResultadoFechamento::Fechado)
-            falhas << QStringLiteral("caixa da loja de %1 não fechado após as vendas das trocas").arg(data);
-    }
-    return falhas;
+    return noCaixaDoDiaZero(dia, QStringLiteral("as vendas das trocas"), [&dia] {
+        QStringList falhas;
+        std::mt19937 sorteio(20260302);
+        for (const auto forma :
+            { mes::FormaPagamento::Dinheiro, mes::FormaPagamento::Cartao, mes::FormaPagamento::Boleto }) {
+            const auto pedido = mes::pedidoDoBalcao(dia, sorteio, forma);
+            if (!pedido || !GravarPed(*pedido).gravado())
+                falhas << QStringLiteral("venda (%1) para as trocas não gravada").arg(mes::nomeForma(forma));
+        }
+        return falhas;
+    });
 }
 
 QList<Estrada> estradasDeTroca()

@@ -13,6 +13,7 @@ QList<Estrada> estradasDeCompras(); // purchases: save, alter, delete, order con
 QList<Estrada> estradasDaOficina(); // service orders: save, alter, close, reopen, settle, cancel the settlement
 QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, cancel
 QList<Estrada> estradasDeTroca(); // returns and exchanges of the shop's sales
+QList<Estrada> estradasDeFinanceiro(); // receivables, payables and the bank's return
 
 // What day 0 adds for the roads (users, banks, settings), after the month's installation. The failures in
 // Portuguese; empty when every road can run.
@@ -24,5 +25,7 @@ QStringList prepararEstradasDeCompras();
 QStringList prepararOficina();
 // The shop's day 0 for the returns: a few sales, the register day opened for them when it was not, closed after.
 QStringList prepararTrocas();
+// Opening receivables and payables, the Safra slips.
+QStringList prepararEstradasDeFinanceiro();
 
 } // namespace pellurix::passeio

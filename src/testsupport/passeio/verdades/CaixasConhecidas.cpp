@@ -8,14 +8,19 @@ namespace pellurix::passeio {
 
 QString donaDaCaixaProibida(const QString& texto)
 {
-    // Raw conflicts of the till's writers: cash movements, closings, batch settlements with a cash form.
-    static const std::pair<const char*, const char*> conhecidas[] = {
-        { "ERRO AO GRAVAR LANÇAMENTO MOV. CAIXA", kDonaCaixa },
-        { "ERRO AO FECHAR CAIXA", kDonaCaixa },
+    // A lost conflict between workstations shown raw instead of the unit run again; a refusal by the database
+    // (a foreign key, a unique index, an erased row) shown raw instead of in the program's words.
+    static const std::pair<const char*, const QString*> conhecidas[] = {
+        { "deadlock", &donas::kCaixa },
+        { "update conflicts", &donas::kCaixa },
+        { "lock conflict", &donas::kCaixa },
+        { "violation of", &donas::kDocumentos },
+        { "attempt to store duplicate value", &donas::kDocumentos },
+        { "cannot update erased record", &donas::kDocumentos },
     };
     for (const auto& [trecho, dona] : conhecidas) {
-        if (texto.contains(QString::fromUtf8(trecho)))
-            return QString::fromUtf8(dona);
+        if (texto.contains(QLatin1String(trecho), Qt::CaseInsensitive))
+            return *dona;
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,15 +15,25 @@
 // answers its faults in Portuguese, one per fault; empty when it holds.
 namespace pellurix::passeio {
 
+// What day 0 left that the truths measure the walk against: every product's and sub-product's stock per branch
+// (services and the waiter's charge left out), and every product's average cost.
+struct DiaZero {
+    QMap<int, teste::mes::EstoquePorProduto> produtos; // branch -> code -> ESTOQUE_ATUAL_FILIAL<n>
+    QMap<int, teste::mes::EstoquePorProduto> subProdutos; // branch -> SUB_PRODUTO code -> stock
+    QMap<QString, Decimal> custoMedio; // code -> CUSTO_MEDIO
+};
+// Read from the database of the moment.
+DiaZero lerDiaZero();
+
 struct ContextoVerdades {
-    QDate inicio; // the walk's first day
+    QDate inicio; // the walk's first day: the documents dated before it are day 0's
     QDate fim; // its last day
-    // Each branch's stock as day 0 left it (ESTOQUE_ATUAL_FILIAL<n>).
-    QMap<int, teste::mes::EstoquePorProduto> estoqueInicial;
-    // What the tax authority's double holds (key -> cStat) and the RPS the municipality's authorised (series and
-    // number -> NFS-e number).
+    DiaZero diaZero;
+    // What the tax authority's double holds (key -> cStat) and the RPS the municipality's authorised (RPS number ->
+    // NFS-e number).
     teste::mes::SituacoesSefaz sefaz;
     QList<std::pair<QString, QString>> rpsAutorizados;
+    QSet<QString> nfseCanceladas; // the NFS-e numbers the municipality holds cancelled
 };
 
 struct Verdade {

@@ -1,0 +1,269 @@
+#include "testsupport/passeio/verdades/ConsultasVerdades.h"
+#include "testsupport/passeio/verdades/Donas.h"
+#include "testsupport/passeio/verdades/GruposVerdades.h"
+
+#include <QMap>
+#include <QSet>
+#include <map>
+#include <tuple>
+
+namespace pellurix::passeio {
+
+using namespace verdades;
+
+namespace {
+
+// A stock row: a product's or a sub-product's column of one branch.
+struct Lugar {
+    int filial = 0;
+    bool subProduto = false;
+    QString codigo;
+    bool operator<(const Lugar& o) const
+    {
+        return std::tie(filial, subProduto, codigo) < std::tie(o.filial, o.subProduto, o.codigo);
+    }
+    QString texto() const
+    {
+        return QStringLiteral("%1 %2 na filial %3")
+            .arg(subProduto ? QStringLiteral("sub-produto") : QStringLiteral("produto"), codigo)
+            .arg(filial);
+    }
+};
+
+// What the product register says of how a product's stock moves.
+struct Cadastro {
+    QMap<QString, std::pair<QString, Decimal>>
+        detentor; // product -> the product or sub-product holding its stock, factor
+    QSet<QString> produtos; // PRODUTOS codes
+    QSet<QString> subProdutos; // SUB_PRODUTO codes
+    QMap<QString, QList<std::pair<QString, Decimal>>> composicao; // product -> its sub-products and quantity per unit
+    QSet<QString> detentores; // products holding another's stock
+
+    static Cadastro ler()
+    {
+        Cadastro c;
+        for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO FROM PRODUTOS")))
+            c.produtos.insert(texto(l.at(0)));
+        for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO FROM SUB_PRODUTO")))
+            c.subProdutos.insert(texto(l.at(0)));
+        for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, PRODUTO_BAIXA, QTDE_BAIXA_PROD FROM PRODUTOS WHERE "
+                                                    "TRIM(COALESCE(PRODUTO_BAIXA, '')) <> ''"))) {
+            c.detentor.insert(texto(l.at(0)), { texto(l.at(1)), decimal(l.at(2)) });
+            c.detentores.insert(texto(l.at(1)));
+        }
+        for (const Linha& l :
+            linhas(QStringLiteral("SELECT CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA FROM SUB_PRODUTO_ITENS")))
+            c.composicao[texto(l.at(0))] << std::pair { texto(l.at(1)), decimal(l.at(2)) };
+        return c;
+    }
+    // A product whose own column is its stock and nothing else's.
+    bool simples(const QString& codigo) const
+    {
+        return !detentor.contains(codigo) && !detentores.contains(codigo) && !composicao.contains(codigo);
+    }
+};
+
+// The one rule: a product whose stock another holds moves the holder (its factor times the quantity), whether the
+// holder is a product or a sub-product; a product made of sub-products consumes them when it leaves to a customer,
+// and the undoing of that exit (a cancellation, a return, a reopening) is the exit no longer being live; entries
+// move no sub-product.
+void mover(std::map<Lugar, Decimal>& movimento, const Cadastro& c, int filial, const QString& codigo,
+    const Decimal& quantidade, bool paraCliente)
+{
+    if (const auto d = c.detentor.constFind(codigo); d != c.detentor.cend()) {
+        // The holder is a product when the register has it as one, else a sub-product.
+        const QString& detentor = d->first;
+        movimento[{ filial, !c.produtos.contains(detentor) && c.subProdutos.contains(detentor), detentor }]
+            += quantidade * d->second;
+    } else {
+        movimento[{ filial, false, codigo }] += quantidade;
+    }
+    if (!paraCliente)
+        return;
+    for (const auto& [sub, porUnidade] : c.composicao.value(codigo))
+        movimento[{ filial, true, sub }] += quantidade * porUnidade;
+}
+
+bool configurado(const QString& chave, int filial, const QString& padrao)
+{
+    const QString v = configuracao(chave, filial);
+    return (v.isEmpty() ? padrao : v) == QLatin1String("S");
+}
+
+// Every stock movement of the live documents of the walk (dated from its first day): orders, closed service
+// orders, exchanged goods of returns, NF-e of their own, purchases, adjustments, transfers.
+std::map<Lugar, Decimal> movimentosDosDocumentos(const QDate& inicio, const Cadastro& c)
+{
+    std::map<Lugar, Decimal> movimento;
+    QMap<int, bool> pedidoBaixa, nfBaixa, osBaixa;
+    for (const int filial : filiais()) {
+        pedidoBaixa.insert(
+            filial, configurado(QStringLiteral("Pedido-Bx_Estoque_Pedido"), filial, QStringLiteral("N")));
+        nfBaixa.insert(filial, configurado(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), filial, QStringLiteral("N")));
+        osBaixa.insert(
+            filial, configuracao(QStringLiteral("OS-Atualizar_Estoque_Fechamento"), filial) != QLatin1String("N"));
+    }
+    // Sales leaving to customers: kind, branch of the document (its settings), stock branch, product, quantity.
+    for (const Linha& l :
+        linhas(QStringLiteral(
+                   "SELECT B.TIPO_DOC, B.FILIAL, COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE, "
+                   "B.ESTOQUE_OS, F.OPERACAO FROM VEN_BASIC B JOIN VEN_ITENS I ON I.CHAVE_TABELA = B.CHAVE_TABELA LEFT "
+                   "JOIN VEN_NF F ON F.CHAVE_TABELA = B.CHAVE_TABELA WHERE COALESCE(B.CANCELADO, 'N') <> 'S' AND "
+                   "IIF(B.TIPO_DOC = 'OS', B.DATA_FECHAMENTO, B.DATA_EMISSAO) >= ? AND ((B.TIPO_DOC = 'PED') OR "
+                   "(B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', 'Q')) OR (B.TIPO_DOC = 'NF' AND B.NR_PED_ORC_OS NOT "
+                   "STARTING WITH 'INUTILIZAR' AND COALESCE(F.PEDIDO_RECUPERADO, 0) = 0 AND COALESCE(B.ORIGEM_DOC, '') "
+                   "= '' AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', "
+                   "'563', '110', '205', '301', '302', '303')))"),
+            { inicio })) {
+        const QString tipo = texto(l.at(0));
+        const int filial = l.at(1).toInt();
+        const bool move = tipo == QLatin1String("PED") ? pedidoBaixa.value(filial)
+            : tipo == QLatin1String("OS")
+            ? (l.at(5).isNull() ? osBaixa.value(filial) : texto(l.at(5)) == QLatin1String("S"))
+            : nfBaixa.value(filial);
+        if (!move)
+            continue;
+        const bool entrada = tipo == QLatin1String("NF") && texto(l.at(6)) == QLatin1String("E");
+        mover(movimento, c, l.at(2).toInt(), texto(l.at(3)), entrada ? decimal(l.at(4)) : -decimal(l.at(4)), !entrada);
+    }
+    // Goods a client took in exchange leave from the stock branch of the sale returned.
+    for (const Linha& l :
+        linhas(QStringLiteral(
+                   "SELECT COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE_DEVOLVIDA FROM TROCA T JOIN "
+                   "TROCA_PEDIDO P ON P.CHAVE_TROCA = T.CHAVE_TROCA JOIN TROCA_ITENS I ON I.CHAVE_TROCA_PEDIDO = "
+                   "P.CHAVE JOIN "
+                   "VEN_BASIC B ON B.CHAVE_TABELA = P.CHAVE_VENBASIC WHERE I.TIPO = 'S' AND T.DATA >= ?"),
+            { inicio }))
+        mover(movimento, c, l.at(0).toInt(), texto(l.at(1)), -decimal(l.at(2)), true);
+    // Purchases (not purchase orders): product lines enter; a sub-product line enters the sub-product.
+    for (const Linha& l : linhas(QStringLiteral("SELECT COALESCE(C.FILIAL_ESTOQUE, C.FILIAL), I.TIPO, "
+                                                "I.CODIGO_PRODUTO, I.CODIGO_SUB_PRODUTO, I.QTDE FROM "
+                                                "COM_BASIC C JOIN COM_ITENS I ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE "
+                                                "COALESCE(C.TIPO, '') <> 'OC' AND "
+                                                "C.DATA >= ?"),
+             { inicio })) {
+        if (texto(l.at(1)) == QLatin1String("SP"))
+            movimento[{ l.at(0).toInt(), true, texto(l.at(3)) }] += decimal(l.at(4));
+        else
+            mover(movimento, c, l.at(0).toInt(), texto(l.at(2)), decimal(l.at(4)), false);
+    }
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT FILIAL, CODIGO_PRODUTO, IIF(TIPO_AJUSTE = 'S', -QTDE, QTDE) FROM "
+                              "AJUST_EST WHERE DATA_AJUSTE >= ?"),
+            { inicio }))
+        mover(movimento, c, l.at(0).toInt(), texto(l.at(1)), decimal(l.at(2)), false);
+    for (const Linha& l : linhas(QStringLiteral("SELECT T.ORIGEM, T.DESTINO, I.CODIGO_PRODUTO, I.QTDE FROM TRF_BASIC T "
+                                                "JOIN TRF_ITENS I ON I.CHAVE_TRANSF = "
+                                                "T.CHAVE_TRANSF WHERE COALESCE(T.STATUS, '') <> 'C' AND T.DATA >= ?"),
+             { inicio })) {
+        mover(movimento, c, l.at(0).toInt(), texto(l.at(2)), -decimal(l.at(3)), false);
+        mover(movimento, c, l.at(1).toInt(), texto(l.at(2)), decimal(l.at(3)), false);
+    }
+    return movimento;
+}
+
+// Every product's and sub-product's stock per branch = day 0's + the movements of the live documents; `simples`
+// chooses the products whose own column is their stock alone, or the others (held, holding, made of
+// sub-products, and the sub-products).
+QStringList conferirEstoque(const ContextoVerdades& ctx, bool simples)
+{
+    const Cadastro c = Cadastro::ler();
+    const std::map<Lugar, Decimal> movimento = movimentosDosDocumentos(ctx.inicio, c);
+    QStringList falhas;
+    QSet<QString> semEstoque; // services and the waiter's charge
+    for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO FROM PRODUTOS WHERE TIPO = 'S'")))
+        semEstoque.insert(texto(l.at(0)).toUpper());
+    for (const int filial : filiais())
+        semEstoque.insert(configuracao(QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), filial));
+    for (const int filial : filiais()) {
+        const QString coluna = QStringLiteral("ESTOQUE_ATUAL_FILIAL%1").arg(filial);
+        const auto conferir = [&](const Lugar& lugar, const Decimal& atual, const Decimal& inicial) {
+            const auto m = movimento.find(lugar);
+            const Decimal movido = m == movimento.end() ? Decimal() : m->second;
+            if (atual != inicial + movido)
+                falhas << QStringLiteral("estoque do %1 é %2; dia zero %3 + movimentos %4 = %5")
+                              .arg(lugar.texto(), quantidade(atual), quantidade(inicial), quantidade(movido),
+                                  quantidade(inicial + movido));
+        };
+        for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, %1 FROM PRODUTOS ORDER BY CODIGO").arg(coluna))) {
+            const QString codigo = texto(l.at(0));
+            if (semEstoque.contains(codigo.toUpper()) || c.simples(codigo) != simples)
+                continue;
+            conferir({ filial, false, codigo }, decimal(l.at(1)), ctx.diaZero.produtos.value(filial).value(codigo));
+        }
+        if (simples)
+            continue;
+        for (const Linha& l :
+            linhas(QStringLiteral("SELECT CODIGO, %1 FROM SUB_PRODUTO ORDER BY CODIGO").arg(coluna))) {
+            const QString codigo = texto(l.at(0));
+            conferir({ filial, true, codigo }, decimal(l.at(1)), ctx.diaZero.subProdutos.value(filial).value(codigo));
+        }
+    }
+    return falhas;
+}
+
+// The average cost replayed over the live purchases in their order: each purchase line enters it with its
+// quantity, its final unit cost and the stock before it (as the line recorded it), by the method the shop
+// configured (1: from the cost price, 2: from the average). The program records on no purchase whether its lines
+// entered the average (the price question answered "Não" keeps them out), so every live purchase is taken as
+// having entered it.
+QStringList conferirCustoMedio(const ContextoVerdades& ctx)
+{
+    struct Custo {
+        Decimal medio, preco;
+        bool comCompra = false;
+    };
+    QMap<QString, Custo> custos;
+    for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, CUSTO_MEDIO, PCO_CUSTO FROM PRODUTOS")))
+        custos.insert(texto(l.at(0)), { ctx.diaZero.custoMedio.value(texto(l.at(0))), decimal(l.at(2)) });
+    for (const Linha& l :
+        linhas(QStringLiteral(
+                   "SELECT C.FILIAL, I.CODIGO_PRODUTO, I.QTDE, I.CUSTO_UNITARIO, I.ESTOQ_ANTERIOR FROM "
+                   "COM_BASIC C JOIN COM_ITENS I ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE COALESCE(C.TIPO, '') "
+                   "<> 'OC' AND COALESCE(I.TIPO, 'PF') = 'PF' AND C.DATA >= ? ORDER BY C.CHAVE_COMPRA, I.ORDEM"),
+            { ctx.inicio })) {
+        const QString metodo = configuracao(QStringLiteral("Produtos-CalcularCustoMedio"), l.at(0).toInt());
+        Custo& c = custos[texto(l.at(1))];
+        const Decimal q = decimal(l.at(2));
+        const Decimal custo = decimal(l.at(3));
+        const Decimal s = decimal(l.at(4));
+        c.comCompra = true;
+        if (metodo == QLatin1String("1")) {
+            if (!s.isZero() && !c.preco.isZero() && !q.isZero() && !(s + q).isZero())
+                c.medio = (c.preco * s + custo * q).dividido(s + q, 8, Arredondamento::MeioParaCima);
+            else if (!q.isZero())
+                c.medio = custo;
+        } else if (metodo == QLatin1String("2") && !(s + q).isZero()) {
+            c.medio = (c.medio * s + custo * q).dividido(s + q, 8, Arredondamento::MeioParaCima);
+        }
+        c.preco = custo;
+    }
+    QStringList falhas;
+    for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, CUSTO_MEDIO FROM PRODUTOS ORDER BY CODIGO"))) {
+        const Custo c = custos.value(texto(l.at(0)));
+        if (!c.comCompra)
+            continue;
+        const Decimal atual = decimal(l.at(1));
+        if (atual.arredondado(4, Arredondamento::MeioParaCima) != c.medio.arredondado(4, Arredondamento::MeioParaCima))
+            falhas << QStringLiteral("custo médio do produto %1 é %2; as compras vivas dão %3")
+                          .arg(texto(l.at(0)), atual.toString(4), c.medio.toString(4));
+    }
+    return falhas;
+}
+
+} // namespace
+
+QList<Verdade> verdadesDoEstoque()
+{
+    return {
+        // Two workstations cancelling one order both give its stock back (the cancellation decides from the row it
+        // loaded): a fault of the document's door.
+        { QStringLiteral("estoque.produtos_simples"), donas::kDocumentos,
+            [](const ContextoVerdades& c) { return conferirEstoque(c, true); } },
+        { QStringLiteral("estoque.vinculados"), donas::kEstoque,
+            [](const ContextoVerdades& c) { return conferirEstoque(c, false); } },
+        { QStringLiteral("estoque.custo_medio"), donas::kEstoque, conferirCustoMedio },
+    };
+}
+
+} // namespace pellurix::passeio

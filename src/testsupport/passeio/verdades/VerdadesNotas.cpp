@@ -1,0 +1,229 @@
+#include "testsupport/passeio/verdades/ConsultasVerdades.h"
+#include "testsupport/passeio/verdades/Donas.h"
+#include "testsupport/passeio/verdades/GruposVerdades.h"
+
+#include <QMap>
+#include <QSet>
+
+namespace pellurix::passeio {
+
+using namespace verdades;
+
+namespace {
+
+// The authority's answers by what they say of a note: authorised (in or out of time), cancelled (by event or by the
+// earlier service), voided, denied.
+const QString kAutorizada = QStringLiteral("'100', '150'");
+const QString kCancelada = QStringLiteral("'101', '135', '151', '155', 'C'");
+const QString kInutilizada = QStringLiteral("'102', '206', '256', '563'");
+const QString kDenegada = QStringLiteral("'110', '205', '301', '302', '303'");
+
+// Whether a fiscal note (alias N, its VEN_NF row F) is live: not cancelled, voided or denied, and not abandoned on
+// the way unless the authority authorised it. An unknown outcome (no answer, an unreadable one, "already
+// processed") is live: the note may exist at the authority.
+QString condicaoNotaViva()
+{
+    return QStringLiteral(
+        "(N.TIPO_DOC = 'ECF' AND COALESCE(N.CANCELADO, 'N') <> 'S') OR (N.TIPO_DOC IN ('NF', 'NFC') "
+        "AND COALESCE(N.CANCELADO, 'N') <> 'S' AND N.NR_PED_ORC_OS NOT STARTING WITH 'INUTILIZAR' AND "
+        "COALESCE(TRIM(F.STATUS_NF), '') NOT IN (%1, %2, %3) AND NOT (COALESCE(F.NFE_ENVIADA, '') IN "
+        "('A', 'X') AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN (%4)))")
+        .arg(kCancelada, kInutilizada, kDenegada, kAutorizada);
+}
+
+// The fiscal notes made from a sale: the NF-e and NFC-e whose origin is its number or that took it over, and its
+// fiscal coupons; each pair of keys once. Read as S (the sale), N (the note) and F (the note's VEN_NF row). An NF-e
+// of CFOP 5.929 / 6.929 covers goods a coupon already covered, and is no second note.
+QString notasDasVendas()
+{
+    return QStringLiteral(
+        "FROM (SELECT S.CHAVE_TABELA AS VENDA, N.CHAVE_TABELA AS NOTA FROM VEN_BASIC S JOIN VEN_BASIC N ON "
+        "N.ORIGEM_DOC "
+        "= S.NR_PED_ORC_OS WHERE S.TIPO_DOC IN ('PED', 'OS') AND N.TIPO_DOC IN ('NF', 'NFC', 'ECF') UNION SELECT "
+        "S.CHAVE_TABELA, N.CHAVE_TABELA FROM VEN_NF F JOIN VEN_BASIC N ON N.CHAVE_TABELA = F.CHAVE_TABELA JOIN "
+        "VEN_BASIC S ON S.CHAVE_TABELA = F.PEDIDO_RECUPERADO WHERE N.TIPO_DOC = 'NF' AND S.TIPO_DOC IN ('PED', 'OS')) "
+        "P JOIN VEN_BASIC S ON S.CHAVE_TABELA = P.VENDA JOIN VEN_BASIC N ON N.CHAVE_TABELA = P.NOTA LEFT JOIN VEN_NF F "
+        "ON F.CHAVE_TABELA = N.CHAVE_TABELA WHERE COALESCE(F.NATUREZA_OP, 0) NOT IN (5.929, 6.929)");
+}
+
+struct NotaViva {
+    QString tipo;
+    QString numero; // NR_PED_ORC_OS
+    QString vinculo; // what the sale's link must read: NFC01-12, NF01-7, the coupon's number
+};
+
+// A sale with its live notes, as it stands.
+struct VendaComNotas {
+    QString numero;
+    bool cancelada = false;
+    QString tipoVinculo, vinculo; // VINCULO_TIPO_DOC, VINCULO_DOC
+    QList<NotaViva> notas;
+};
+
+// The sales that have live notes.
+QList<VendaComNotas> vendasComNotasVivas()
+{
+    QMap<qint64, VendaComNotas> vendas;
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT S.CHAVE_TABELA, S.NR_PED_ORC_OS, COALESCE(S.CANCELADO, 'N'), S.VINCULO_TIPO_DOC, "
+                              "S.VINCULO_DOC, N.TIPO_DOC, N.NR_PED_ORC_OS, N.FILIAL, N.NR_NF, N.NR_CUPOM_FISCAL %1 AND "
+                              "(%2) ORDER BY S.CHAVE_TABELA, N.CHAVE_TABELA")
+                   .arg(notasDasVendas(), condicaoNotaViva()))) {
+        VendaComNotas& v = vendas[l.at(0).toLongLong()];
+        v.numero = texto(l.at(1));
+        v.cancelada = texto(l.at(2)) == QLatin1String("S");
+        v.tipoVinculo = texto(l.at(3));
+        v.vinculo = texto(l.at(4));
+        const QString tipo = texto(l.at(5));
+        const QString vinculo = tipo == QLatin1String("ECF")
+            ? texto(l.at(9))
+            : QStringLiteral("%1%2-%3").arg(tipo).arg(l.at(7).toInt(), 2, 10, QLatin1Char('0')).arg(texto(l.at(8)));
+        v.notas << NotaViva { tipo, texto(l.at(6)), vinculo };
+    }
+    return vendas.values();
+}
+
+// A sale has at most one live fiscal note of any kind, and names the one it has.
+QStringList conferirUmaNotaVivaPorVenda()
+{
+    QStringList falhas;
+    for (const VendaComNotas& v : vendasComNotasVivas()) {
+        if (v.notas.size() > 1) {
+            QStringList nomes;
+            for (const NotaViva& n : v.notas)
+                nomes << n.numero;
+            falhas << QStringLiteral("venda %1 com %2 notas vivas: %3")
+                          .arg(v.numero)
+                          .arg(v.notas.size())
+                          .arg(nomes.join(QStringLiteral(", ")));
+            continue;
+        }
+        const NotaViva& viva = v.notas.first();
+        if (v.tipoVinculo != viva.tipo || v.vinculo != viva.vinculo)
+            falhas << QStringLiteral("venda %1 aponta %2 %3, mas sua nota viva é %4")
+                          .arg(v.numero, v.tipoVinculo, v.vinculo, viva.numero);
+    }
+    return falhas;
+}
+
+// A sale and its note stand or fall together: a cancelled sale has no live note, and a sale whose NFC-e was
+// cancelled (with no other note of it alive) is cancelled too.
+QStringList conferirVendaENotaJuntas()
+{
+    QStringList falhas;
+    QSet<QString> comNotaViva;
+    for (const VendaComNotas& v : vendasComNotasVivas()) {
+        comNotaViva.insert(v.numero);
+        if (v.cancelada)
+            falhas << QStringLiteral("venda %1 cancelada com a nota %2 viva").arg(v.numero, v.notas.first().numero);
+    }
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT DISTINCT S.NR_PED_ORC_OS, S.VINCULO_DOC %1 AND COALESCE(S.CANCELADO, 'N') <> 'S' AND "
+             "S.VINCULO_TIPO_DOC = 'NFC' AND N.TIPO_DOC = 'NFC' AND S.VINCULO_DOC = 'NFC' || "
+             "LPAD(N.FILIAL, 2, '0') || '-' || N.NR_NF AND NOT (%2)")
+                                     .arg(notasDasVendas(), condicaoNotaViva()))) {
+        if (!comNotaViva.contains(texto(l.at(0))))
+            falhas << QStringLiteral("venda %1 viva com a NFC-e %2 cancelada").arg(texto(l.at(0)), texto(l.at(1)));
+    }
+    return falhas;
+}
+
+// A service document has at most one live NFS-e: made from it, not cancelled.
+QStringList conferirUmaNFSePorOS()
+{
+    QStringList falhas;
+    for (const Linha& l :
+        linhas(QStringLiteral(
+            "SELECT S.NR_PED_ORC_OS, LIST(N.NR_PED_ORC_OS, ', '), COUNT(*) FROM VEN_BASIC S JOIN VEN_BASIC N ON "
+            "N.ORIGEM_DOC = S.NR_PED_ORC_OS AND N.TIPO_DOC = 'NFS' JOIN VEN_NFS_T1 T ON T.CHAVE_TABELA_T1C1 = "
+            "N.CHAVE_TABELA WHERE S.TIPO_DOC = 'OS' AND COALESCE(N.CANCELADO, 'N') <> 'S' AND COALESCE(T.STATUS_T1C44, "
+            "'') <> 'C' GROUP BY S.NR_PED_ORC_OS HAVING COUNT(*) > 1")))
+        falhas << QStringLiteral("O.S. %1 com %2 NFS-e vivas: %3").arg(texto(l.at(0)), texto(l.at(2)), texto(l.at(1)));
+    return falhas;
+}
+
+// What the authority's double holds for a key, and what the database stores for it, as one of four words.
+enum class Situacao { Autorizada, Cancelada, Denegada, Outra };
+
+Situacao situacaoDoCodigo(const QString& codigo)
+{
+    const auto em
+        = [&](const QString& lista) { return lista.contains(QLatin1Char('\'') + codigo + QLatin1Char('\'')); };
+    if (em(kAutorizada))
+        return Situacao::Autorizada;
+    if (em(kCancelada))
+        return Situacao::Cancelada;
+    if (em(kDenegada))
+        return Situacao::Denegada;
+    return Situacao::Outra;
+}
+
+QString nomeDaSituacao(Situacao s)
+{
+    switch (s) {
+    case Situacao::Autorizada:
+        return QStringLiteral("autorizada");
+    case Situacao::Cancelada:
+        return QStringLiteral("cancelada");
+    case Situacao::Denegada:
+        return QStringLiteral("denegada");
+    case Situacao::Outra:
+        break;
+    }
+    return QStringLiteral("sem situação final");
+}
+
+// The stored fiscal status of every key is the authority's: each key it holds is stored once with the same
+// status, and each note stored authorised, cancelled or denied is one it holds.
+QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
+{
+    QStringList falhas;
+    QMap<QString, std::pair<QString, QString>> banco; // key -> document, status
+    for (const Linha& l : linhas(QStringLiteral("SELECT F.CHAVE_NFE, N.NR_PED_ORC_OS, F.STATUS_NF FROM VEN_NF F JOIN "
+                                                "VEN_BASIC N ON N.CHAVE_TABELA = F.CHAVE_TABELA WHERE "
+                                                "TRIM(COALESCE(F.CHAVE_NFE, '')) <> '' ORDER BY F.CHAVE_TABELA"))) {
+        const QString chave = texto(l.at(0));
+        if (banco.contains(chave))
+            falhas << QStringLiteral("chave %1 em dois documentos: %2 e %3")
+                          .arg(chave, banco.value(chave).first, texto(l.at(1)));
+        banco.insert(chave, { texto(l.at(1)), texto(l.at(2)) });
+    }
+    for (auto s = c.sefaz.cbegin(); s != c.sefaz.cend(); ++s) {
+        const Situacao naSefaz = situacaoDoCodigo(QString::number(s.value()));
+        if (naSefaz == Situacao::Outra)
+            continue;
+        const auto nota = banco.constFind(s.key());
+        if (nota == banco.cend()) {
+            falhas << QStringLiteral("chave %1 %2 na SEFAZ e ausente do banco").arg(s.key(), nomeDaSituacao(naSefaz));
+            continue;
+        }
+        const Situacao noBanco = situacaoDoCodigo(nota->second);
+        if (noBanco != naSefaz)
+            falhas << QStringLiteral("nota %1 (chave %2) %3 na SEFAZ e com status \"%4\" no banco")
+                          .arg(nota->first, s.key(), nomeDaSituacao(naSefaz), nota->second);
+    }
+    for (auto n = banco.cbegin(); n != banco.cend(); ++n) {
+        const Situacao noBanco = situacaoDoCodigo(n->second);
+        if (noBanco != Situacao::Outra && !c.sefaz.contains(n.key()))
+            falhas << QStringLiteral("nota %1 (chave %2) %3 no banco e desconhecida da SEFAZ")
+                          .arg(n->first, n.key(), nomeDaSituacao(noBanco));
+    }
+    return falhas;
+}
+
+} // namespace
+
+QList<Verdade> verdadesDasNotas()
+{
+    return {
+        { QStringLiteral("notas.uma_viva_por_venda"), donas::kDocumentos,
+            [](const ContextoVerdades&) { return conferirUmaNotaVivaPorVenda(); } },
+        { QStringLiteral("notas.venda_e_nota_juntas"), donas::kCaixa,
+            [](const ContextoVerdades&) { return conferirVendaENotaJuntas(); } },
+        { QStringLiteral("notas.uma_nfse_por_os"), donas::kNFSe,
+            [](const ContextoVerdades&) { return conferirUmaNFSePorOS(); } },
+        { QStringLiteral("notas.situacao_na_sefaz"), {}, conferirSituacaoNaSefaz },
+    };
+}
+
+} // namespace pellurix::passeio

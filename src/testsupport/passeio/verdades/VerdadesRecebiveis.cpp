@@ -1,0 +1,300 @@
+#include "testsupport/passeio/verdades/ConsultasVerdades.h"
+#include "testsupport/passeio/verdades/Donas.h"
+#include "testsupport/passeio/verdades/GruposVerdades.h"
+
+#include <QMap>
+#include <QSet>
+
+namespace pellurix::passeio {
+
+using namespace verdades;
+
+namespace {
+
+// The payment natures whose plan lines an order, an NF-e or an NFS-e turns into receivables; a service order's
+// closing turns every nature but cash and cheques into one.
+const QString kNaturezasDeTitulo = QStringLiteral("'BOLETO', 'ACUMULATIVO', 'PROMISSORIA', 'CARNE'");
+const QString kNaturezasSemTituloNaOS = QStringLiteral("'DINHEIRO', 'CHEQ VISTA', 'CHEQ PRE'");
+
+// A sale's own receivables (alias D): a balance a partial settlement left, and a client's credit from a return,
+// are receivables of the settlement and of the return, not of the plan.
+QString titulosDoPlano()
+{
+    return QStringLiteral("D.VALOR >= 0 AND D.NUMERO_DUPLIC NOT STARTING WITH 'DIF' AND NOT EXISTS (SELECT 1 FROM "
+                          "DUP_REC O WHERE O.ORDEM_DIF_GERADA = D.ORDEM)");
+}
+
+struct Venda {
+    qint64 chave = 0;
+    QString numero;
+    QString tipo;
+    Decimal titulos; // what its plan lines of receivable natures add up to
+    Decimal cheques; // ... of the nature "CHEQ PRE"
+    bool semTitulos = false; // its receivables went to the NF-e made from it
+};
+
+// The documents whose plan creates receivables: live orders, closed service orders, live NF-e and NFS-e (those
+// of a branch that never creates receivables left out).
+QList<Venda> vendasComPlano()
+{
+    QList<Venda> vendas;
+    for (const Linha& l :
+        linhas(QStringLiteral(
+            "SELECT B.CHAVE_TABELA, B.NR_PED_ORC_OS, B.TIPO_DOC, (SELECT SUM(ROUND(P.VALOR, 2)) FROM VEN_PLANO P JOIN "
+            "PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE P.CHAVE_TABELA = B.CHAVE_TABELA AND IIF(B.TIPO_DOC "
+            "= 'OS', TRIM(G.NATUREZA) NOT IN (%1), TRIM(G.NATUREZA) IN (%2))), (SELECT SUM(ROUND(P.VALOR, 2)) FROM "
+            "VEN_PLANO P JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE P.CHAVE_TABELA = B.CHAVE_TABELA "
+            "AND TRIM(G.NATUREZA) = 'CHEQ PRE'), (SELECT COUNT(*) FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = "
+            "N.CHAVE_TABELA WHERE N.TIPO_DOC = 'NF' AND COALESCE(N.CANCELADO, 'N') <> 'S' AND "
+            "COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', '563', '110', "
+            "'205', '301', '302', '303') AND (N.ORIGEM_DOC = B.NR_PED_ORC_OS OR F.PEDIDO_RECUPERADO = B.CHAVE_TABELA)) "
+            "FROM VEN_BASIC B WHERE COALESCE(B.CANCELADO, 'N') <> 'S' AND B.NR_PED_ORC_OS NOT STARTING WITH "
+            "'INUTILIZAR' AND ((B.TIPO_DOC = 'PED' AND B.VENDA = 'S') OR (B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', "
+            "'Q')) OR (B.TIPO_DOC = 'NF' AND EXISTS (SELECT 1 FROM VEN_NF F WHERE F.CHAVE_TABELA = B.CHAVE_TABELA "
+            "AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', '563', "
+            "'110', '205', '301', '302', '303'))) OR (B.TIPO_DOC = 'NFS' AND NOT EXISTS (SELECT 1 FROM VEN_NFS_T1 T "
+            "WHERE T.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA AND T.STATUS_T1C44 = 'C'))) AND NOT EXISTS (SELECT 1 FROM "
+            "DUP_REC_PED R WHERE R.NUMERO_PED = B.CHAVE_TABELA) ORDER BY B.CHAVE_TABELA")
+                   .arg(kNaturezasSemTituloNaOS, kNaturezasDeTitulo))) {
+        Venda v;
+        v.chave = l.at(0).toLongLong();
+        v.numero = texto(l.at(1));
+        v.tipo = texto(l.at(2));
+        v.titulos = decimal(l.at(3));
+        v.cheques = decimal(l.at(4));
+        v.semTitulos = v.tipo != QLatin1String("NF") && l.at(5).toInt() > 0;
+        vendas << v;
+    }
+    return vendas;
+}
+
+QMap<qint64, Decimal> somaPorVenda(const QString& sql)
+{
+    QMap<qint64, Decimal> somas;
+    for (const Linha& l : linhas(sql))
+        somas.insert(l.at(0).toLongLong(), decimal(l.at(1)));
+    return somas;
+}
+
+// The receivables of each saved order, closed service order, NF-e and NFS-e add up to its plan lines whose nature
+// creates them (an order taken over by an NF-e keeps none: the NF-e holds them); no sale holds more pre-dated
+// cheques than its plan's lines of that nature (the cheques are typed when the till or the closing takes them).
+QStringList conferirTitulosDoPlano()
+{
+    QSet<int> semTitulos; // branches that never create receivables
+    for (const int filial : filiais()) {
+        if (configuracao(QStringLiteral("Geral-NuncaGerarContasReceber"), filial) == QLatin1String("S"))
+            semTitulos.insert(filial);
+    }
+    const QMap<qint64, Decimal> titulos = somaPorVenda(QStringLiteral(
+        "SELECT D.CHAVE_TABELA_VENDA, SUM(D.VALOR) FROM DUP_REC D WHERE %1 GROUP BY D.CHAVE_TABELA_VENDA")
+                                                           .arg(titulosDoPlano()));
+    const QMap<qint64, Decimal> cheques = somaPorVenda(
+        QStringLiteral("SELECT CHAVE_TABELA_VENDA, SUM(VALOR_CHEQ) FROM CHEQ_PRE GROUP BY CHAVE_TABELA_VENDA"));
+    QMap<qint64, int> filialDa;
+    for (const Linha& l : linhas(QStringLiteral("SELECT CHAVE_TABELA, FILIAL FROM VEN_BASIC")))
+        filialDa.insert(l.at(0).toLongLong(), l.at(1).toInt());
+    QStringList falhas;
+    for (const Venda& v : vendasComPlano()) {
+        if (semTitulos.contains(filialDa.value(v.chave)))
+            continue;
+        const Decimal esperado = v.semTitulos ? Decimal() : v.titulos;
+        if (titulos.value(v.chave) != esperado)
+            falhas << QStringLiteral("%1: contas a receber somam %2, o plano dá %3%4")
+                          .arg(v.numero, reais(titulos.value(v.chave)), reais(esperado),
+                              v.semTitulos ? QStringLiteral(" (a NF-e feita dele as guarda)") : QString());
+        const Decimal emCheques = cheques.value(v.chave);
+        if (emCheques > v.cheques)
+            falhas << QStringLiteral("%1: cheques pré-datados somam %2, o plano dá %3")
+                          .arg(v.numero, reais(emCheques), reais(v.cheques));
+    }
+    return falhas;
+}
+
+// Nothing of a cancelled sale is open or settled: no receivable, no pre-dated cheque; nor of a service order
+// whose closing was undone.
+QStringList conferirNadaDoCancelado()
+{
+    QStringList falhas;
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT B.NR_PED_ORC_OS, IIF(COALESCE(B.CANCELADO, 'N') = 'S', 'cancelada', 'aberta'), D.NUMERO_DUPLIC, "
+             "D.SITUACAO, D.VALOR FROM DUP_REC D JOIN VEN_BASIC B ON B.CHAVE_TABELA = D.CHAVE_TABELA_VENDA WHERE "
+             "COALESCE(B.CANCELADO, 'N') = 'S' OR (B.TIPO_DOC = 'OS' AND B.STATUS = 'A') ORDER BY D.ORDEM")))
+        falhas << QStringLiteral("%1 %2 tem a conta a receber %3 (%4) de %5")
+                      .arg(texto(l.at(0)), texto(l.at(1)), texto(l.at(2)),
+                          texto(l.at(3)) == QLatin1String("Q") ? QStringLiteral("baixada") : QStringLiteral("aberta"),
+                          reais(decimal(l.at(4))));
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT B.NR_PED_ORC_OS, IIF(COALESCE(B.CANCELADO, 'N') = 'S', 'cancelada', 'aberta'), C.NUMERO_CHEQ, "
+             "C.VALOR_CHEQ FROM CHEQ_PRE C JOIN VEN_BASIC B ON B.CHAVE_TABELA = C.CHAVE_TABELA_VENDA WHERE "
+             "COALESCE(B.CANCELADO, 'N') = 'S' OR (B.TIPO_DOC = 'OS' AND B.STATUS = 'A') ORDER BY C.CHAVE_CHEQ_PRE")))
+        falhas << QStringLiteral("%1 %2 tem o cheque pré-datado %3 de %4")
+                      .arg(texto(l.at(0)), texto(l.at(1)), texto(l.at(2)), reais(decimal(l.at(3))));
+    return falhas;
+}
+
+// A bank's credit of a paid slip: the bank pays what it pays, which is not the receivable's arithmetic.
+QString pagoPeloRetorno(const QString& d)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM MOV_BANC M WHERE M.CHAVE_MOV_BANC = %1.NUMERO_LCTO_BANC AND "
+                          "M.HISTORICO STARTING WITH 'BOLETA COMPENSADA')")
+        .arg(d);
+}
+
+// Every settlement adds up: received + discount - surcharge + the balance left in a new receivable = the value
+// of what it settled, for a receivable settled alone and for a batch as a whole; and every receivable of a
+// settlement that left no balance adds up by itself.
+QStringList conferirBaixas()
+{
+    QStringList falhas;
+    struct Grupo {
+        QStringList numeros;
+        Decimal valor, recebido, desconto, acrescimo;
+        QSet<qint64> saldos; // ORDEM of the balance receivables
+        bool saldoSemOrdem = false; // a balance of an older settlement, which names it by number only
+        QList<Linha> linhas;
+    };
+    QMap<QString, Grupo> grupos;
+    for (const Linha& l : linhas(
+             QStringLiteral("SELECT D.NUMERO_DUPLIC, D.LOTE_BAIXA, D.VALOR, D.VALOR_RECEBIDO, D.DESCONTOS, "
+                            "D.ACRESCIMOS, D.ORDEM_DIF_GERADA, D.DIF_GERADA FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND "
+                            "NOT %1 ORDER BY D.ORDEM")
+                 .arg(pagoPeloRetorno(QStringLiteral("D"))))) {
+        const QString chave
+            = l.at(1).isNull() ? QStringLiteral("D ") + texto(l.at(0)) : QStringLiteral("L ") + texto(l.at(1));
+        Grupo& g = grupos[chave];
+        g.numeros << texto(l.at(0));
+        g.valor += decimal(l.at(2));
+        g.recebido += decimal(l.at(3));
+        g.desconto += decimal(l.at(4));
+        g.acrescimo += decimal(l.at(5));
+        if (!l.at(6).isNull())
+            g.saldos.insert(l.at(6).toLongLong());
+        else if (!texto(l.at(7)).isEmpty())
+            g.saldoSemOrdem = true;
+        g.linhas << l;
+    }
+    const QMap<qint64, Decimal> saldos
+        = somaPorVenda(QStringLiteral("SELECT ORDEM, VALOR FROM DUP_REC WHERE ORDEM IN (SELECT ORDEM_DIF_GERADA FROM "
+                                      "DUP_REC WHERE ORDEM_DIF_GERADA IS NOT NULL)"));
+    for (const Grupo& g : std::as_const(grupos)) {
+        if (g.saldoSemOrdem)
+            continue;
+        Decimal saldo;
+        for (const qint64 ordem : g.saldos) {
+            if (!saldos.contains(ordem))
+                falhas << QStringLiteral("baixa de %1: o saldo de ordem %2 não está em contas a receber")
+                              .arg(g.numeros.join(QStringLiteral(", ")))
+                              .arg(ordem);
+            saldo += saldos.value(ordem);
+        }
+        if (g.recebido + g.desconto - g.acrescimo + saldo != g.valor)
+            falhas << QStringLiteral("baixa de %1: recebido %2 + descontos %3 - acréscimos %4 + saldo %5 = %6, o "
+                                     "valor é %7")
+                          .arg(g.numeros.join(QStringLiteral(", ")), reais(g.recebido), reais(g.desconto),
+                              reais(g.acrescimo), reais(saldo), reais(g.recebido + g.desconto - g.acrescimo + saldo),
+                              reais(g.valor));
+        else if (g.saldos.isEmpty() && g.linhas.size() > 1) {
+            for (const Linha& l : g.linhas) {
+                const Decimal soma = decimal(l.at(3)) + decimal(l.at(4)) - decimal(l.at(5));
+                if (soma != decimal(l.at(2)))
+                    falhas << QStringLiteral("baixa em lote de %1: recebido %2 + descontos %3 - acréscimos %4 = %5, "
+                                             "o valor é %6")
+                                  .arg(texto(l.at(0)), reais(decimal(l.at(3))), reais(decimal(l.at(4))),
+                                      reais(decimal(l.at(5))), reais(soma), reais(decimal(l.at(2))));
+            }
+        }
+    }
+    return falhas;
+}
+
+// Each bank credit of settlements is the sum of what the settlements that name it received (a deposited
+// cheque's credit, of the cheques that name it); a settlement by bank credit names its credit; a paid slip's
+// credit names a settled receivable.
+QStringList conferirCreditosBancarios()
+{
+    QStringList falhas;
+    const struct {
+        const char* sql;
+        const char* doque;
+    } creditos[] = {
+        { "SELECT NUMERO_LCTO_BANC, SUM(VALOR_RECEBIDO), LIST(NUMERO_DUPLIC, ', ') FROM DUP_REC WHERE "
+          "NUMERO_LCTO_BANC > 0 AND SITUACAO = 'Q' GROUP BY NUMERO_LCTO_BANC",
+            "recebido nas baixas" },
+        { "SELECT CHAVE_MOV_BANC, SUM(VALOR_CHEQ), LIST(NUMERO_CHEQ, ', ') FROM CHEQ_PRE WHERE CHAVE_MOV_BANC > 0 "
+          "GROUP BY CHAVE_MOV_BANC",
+            "dos cheques depositados" },
+    };
+    for (const auto& c : creditos) {
+        for (const Linha& l : linhas(QString::fromUtf8(c.sql))) {
+            const QList<Linha> m = linhas(
+                QStringLiteral("SELECT DEBITO_CREDITO, VALOR FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { l.at(0) });
+            if (m.isEmpty())
+                falhas << QStringLiteral("crédito bancário %1 de %2 não está no extrato")
+                              .arg(texto(l.at(0)), texto(l.at(2)));
+            else if (texto(m.first().at(0)) != QLatin1String("C") || decimal(m.first().at(1)) != decimal(l.at(1)))
+                falhas << QStringLiteral("crédito bancário %1 é %2 %3; %4 (%5) soma %6")
+                              .arg(texto(l.at(0)), texto(m.first().at(0)), reais(decimal(m.first().at(1))),
+                                  QString::fromUtf8(c.doque), texto(l.at(2)), reais(decimal(l.at(1))));
+        }
+    }
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT D.NUMERO_DUPLIC, D.FILIAL, D.VALOR_RECEBIDO FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND D.FORMA_PG "
+             "IN (4, 5, 6) AND NOT EXISTS (SELECT 1 FROM MOV_BANC M WHERE M.CHAVE_MOV_BANC = D.NUMERO_LCTO_BANC) "
+             "ORDER BY D.ORDEM"))) {
+        if (configuracao(QStringLiteral("EXIBIR_FORMA_PAGTO_CARTEIRA"), l.at(1).toInt()) == QLatin1String("N"))
+            falhas << QStringLiteral("%1 baixada por crédito bancário (%2) sem o crédito no extrato")
+                          .arg(texto(l.at(0)), reais(decimal(l.at(2))));
+    }
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT M.CHAVE_MOV_BANC, M.NUMERO_DOC, M.VALOR FROM MOV_BANC M WHERE M.HISTORICO STARTING WITH 'BOLETA "
+             "COMPENSADA' AND NOT EXISTS (SELECT 1 FROM DUP_REC D WHERE D.NUMERO_LCTO_BANC = M.CHAVE_MOV_BANC AND "
+             "D.SITUACAO = 'Q') ORDER BY M.CHAVE_MOV_BANC")))
+        falhas << QStringLiteral("crédito bancário %1 (documento %2, %3) sem documento baixado")
+                      .arg(texto(l.at(0)), texto(l.at(1)), reais(decimal(l.at(2))));
+    return falhas;
+}
+
+// Each account's ledger carries in every row the running sum of its movements, in date and key order, from 0:
+// a credit adds, anything else subtracts.
+QStringList conferirRazao()
+{
+    QStringList falhas;
+    QString conta;
+    Decimal saldo;
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT NUMERO_CONTA, CHAVE_MOV_BANC, DATA_LCTO, DEBITO_CREDITO, VALOR, "
+                              "SALDO FROM MOV_BANC ORDER BY NUMERO_CONTA, DATA_LCTO, CHAVE_MOV_BANC"))) {
+        if (texto(l.at(0)) != conta) {
+            conta = texto(l.at(0));
+            saldo = Decimal();
+        }
+        const Decimal v = decimal(l.at(4));
+        saldo += texto(l.at(3)) == QLatin1String("C") ? v : -v;
+        if (decimal(l.at(5)) != saldo) {
+            falhas << QStringLiteral("conta %1: movimento %2 de %3 com saldo %4, a soma corrente é %5")
+                          .arg(conta, texto(l.at(1)), dia(l.at(2).toDate()), reais(decimal(l.at(5))), reais(saldo));
+            saldo = decimal(l.at(5)); // one fault told once, not again in every row after it
+        }
+    }
+    return falhas;
+}
+
+} // namespace
+
+QList<Verdade> verdadesDosRecebiveis()
+{
+    return {
+        { QStringLiteral("recebiveis.do_plano"), donas::kDocumentos,
+            [](const ContextoVerdades&) { return conferirTitulosDoPlano(); } },
+        { QStringLiteral("recebiveis.nada_do_cancelado"), donas::kDocumentos,
+            [](const ContextoVerdades&) { return conferirNadaDoCancelado(); } },
+        { QStringLiteral("recebiveis.baixa_soma"), donas::kBaixas,
+            [](const ContextoVerdades&) { return conferirBaixas(); } },
+        { QStringLiteral("banco.creditos_das_baixas"), donas::kBaixas,
+            [](const ContextoVerdades&) { return conferirCreditosBancarios(); } },
+        { QStringLiteral("banco.razao"), {}, [](const ContextoVerdades&) { return conferirRazao(); } },
+    };
+}
+
+} // namespace pellurix::passeio
