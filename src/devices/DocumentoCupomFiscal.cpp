@@ -9,8 +9,8 @@
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
-#include "shared/vendas/Numeracao.h"
 #include "shared/vendas/NotasDaVenda.h"
+#include "shared/vendas/Numeracao.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

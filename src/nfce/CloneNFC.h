@@ -26,9 +26,9 @@ struct ResultadoCloneNFC {
 // whose recipient comes from the order's delivery data) numbered as the next NFC-e of the issuing branch
 // and series, under the order-saving lock, in one unit of work: committed whole or not at all. The order's
 // rows are left as they are. An order that already has a live note of any kind (Trava_Venda_Para_Nota), or was
-// cancelled, is refused inside that unit, naming it: a list another workstation's emission made stale issues nothing. A failure
-// or refusal has been shown to the user when chave is 0.
-// An empty or "0" branch keeps the order's own branch in the header.
+// cancelled, is refused inside that unit, naming it: a list another workstation's emission made stale issues nothing. A
+// failure or refusal has been shown to the user when chave is 0. An empty or "0" branch keeps the order's own branch in
+// the header.
 ResultadoCloneNFC NovaNFC(int chavePedido, int preferido, const QString& filial, const OpcoesCloneNFC& opcoes = {});
 // NovaNFC for the branch of the order itself.
 ResultadoCloneNFC NovaNFC_Filial_Pedido(int chavePedido, int preferido, const OpcoesCloneNFC& opcoes = {});

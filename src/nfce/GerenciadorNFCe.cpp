@@ -6,7 +6,6 @@
 #include "nfce/SalvaDadosNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
-#include "shared/vendas/NotasDaVenda.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -17,6 +16,7 @@
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "shared/vendas/NotasDaVenda.h"
 
 #include <QFile>
 #include <QFileInfo>

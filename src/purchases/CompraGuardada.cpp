@@ -1,6 +1,5 @@
 #include "purchases/CompraGuardada.h"
 
-#include "shared/data/Concorrencia.h"
 #include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -53,23 +52,17 @@ EstadoCompra estadoTravado(const CompraGuardada& g)
 {
     if (g.tipo == kTipoOrdemCompra)
         return EstadoCompra::Ordem;
-    bool paga = false;
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            QSqlQuery q = Executa_Select(
-                QStringLiteral("SELECT SITUACAO FROM DUP_PAG WHERE NUMERO_COMPRA = ? WITH LOCK"), { g.chave });
-            while (q.next())
-                paga = paga || textoDoCampo(q, 0).trimmed() == QLatin1String("Q");
-            break;
-        } catch (const std::exception& erro) {
-            if (tentativa >= kTentativasConflito || !Conflito_Concorrencia(erro))
-                throw;
-            paga = false;
-        }
-    }
+    bool paga = Repete_Se_Conflito([&] {
+        bool alguma = false;
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT SITUACAO FROM DUP_PAG WHERE NUMERO_COMPRA = ? WITH LOCK"), { g.chave });
+        while (q.next())
+            alguma = alguma || textoDoCampo(q, 0).trimmed() == QLatin1String("Q");
+        return alguma;
+    });
     paga = paga
-        || Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM MOV_BANC WHERE NUMERO_COMPRA = ? AND SITUACAO = 'OK'"),
-            { g.chave })
+        || Executa_Select(
+            QStringLiteral("SELECT FIRST 1 1 FROM MOV_BANC WHERE NUMERO_COMPRA = ? AND SITUACAO = 'OK'"), { g.chave })
                .next();
     return paga ? EstadoCompra::Paga : EstadoCompra::Lancada;
 }
@@ -109,10 +102,10 @@ CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versao
             g.custos.append({ codigo, decimalDoCampo(q, 4) });
     }
     if (!Mudanca_Compra_Permitida(estadoTravado(g), mudanca))
-        throw CompraRecusada(QStringLiteral("Esta compra tem duplicatas pagas ou cheques compensados e não pode ser %1.|"
-                                            "Estorne os pagamentos antes. Nada foi gravado.")
-                                 .arg(mudanca == MudancaCompra::Excluir ? QStringLiteral("excluída")
-                                                                        : QStringLiteral("alterada")),
+        throw CompraRecusada(
+            QStringLiteral("Esta compra tem duplicatas pagas ou cheques compensados e não pode ser %1.|"
+                           "Estorne os pagamentos antes. Nada foi gravado.")
+                .arg(mudanca == MudancaCompra::Excluir ? QStringLiteral("excluída") : QStringLiteral("alterada")),
             QStringLiteral("COMPRA COM PAGAMENTOS"));
     return g;
 }
@@ -198,8 +191,9 @@ QString Recusa_Chave_NFe_Ocupada(const QString& chaveNFe, qint64 chaveCompra)
         { chave, chaveCompra });
     if (!q.next())
         return {};
-    return QStringLiteral("A NF-e de chave de acesso %1 já foi lançada na compra %2 de %3.|Uma nota do fornecedor entra "
-                          "no estoque uma única vez: nada foi gravado.")
+    return QStringLiteral(
+        "A NF-e de chave de acesso %1 já foi lançada na compra %2 de %3.|Uma nota do fornecedor entra "
+        "no estoque uma única vez: nada foi gravado.")
         .arg(chave, q.value(0).toString(), q.value(1).toDate().toString(u"dd/MM/yyyy"));
 }
 

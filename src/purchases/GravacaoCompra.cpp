@@ -613,8 +613,9 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
         return parar();
     } catch (const std::exception& e) {
         // Another workstation posted the same supplier note at the same moment: the unique key said so.
-        const QString chaveOcupada
-            = Violou_Chave_NFe_Unica(e) ? Recusa_Chave_NFe_Ocupada(d.cabecalho.chaveNFe, novo ? 0 : s.chave) : QString();
+        const QString chaveOcupada = Violou_Chave_NFe_Unica(e)
+            ? Recusa_Chave_NFe_Ocupada(d.cabecalho.chaveNFe, novo ? 0 : s.chave)
+            : QString();
         if (!chaveOcupada.isEmpty())
             ExibeMsg(chaveOcupada, QStringLiteral("NF-E JÁ LANÇADA"), MsgAviso);
         else

@@ -107,7 +107,8 @@ ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TD
     const TransacaoEmUso emUso(transacao);
     // Taken first, by the order's door: the row stays locked until the commit, and a closing on another workstation
     // finds it closed. What the closing does to the stock is recorded with it: the reopening gives back exactly that.
-    Muda_Status_OS(pedido.chave, MudancaVenda::Fechar, QStringLiteral("DATA_FECHAMENTO = ?, VENDA = 'S', ESTOQUE_OS = ?"),
+    Muda_Status_OS(pedido.chave, MudancaVenda::Fechar,
+        QStringLiteral("DATA_FECHAMENTO = ?, VENDA = 'S', ESTOQUE_OS = ?"),
         { pedido.data, pedido.atualizarEstoque ? QStringLiteral("S") : QStringLiteral("N") }, pedido.vista, transacao);
     const CabecalhoOS os = lerCabecalho(pedido.chave);
     const DadosOS dados = CarregaDadosParaQuerys(pedido.chave);

@@ -19,8 +19,8 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/ini/IniLocal.h"
 #include "shared/mensagens/ExibeMsg.h"
-#include "shared/vendas/VendaGuardada.h"
 #include "shared/vendas/Numeracao.h"
+#include "shared/vendas/VendaGuardada.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -433,8 +433,7 @@ struct Gravacao {
                 vista.estado = Estado_Venda(EspecieVenda::OrdemServico, doc.status, QStringLiteral("N"));
             vista.tipo = doc.tipoEfetivo();
             vista.numero = doc.numero;
-            const VendaGuardada travada
-                = Trava_Venda_Guardada(transacao, doc.chave, MudancaVenda::AlterarDados, vista);
+            const VendaGuardada travada = Trava_Venda_Guardada(transacao, doc.chave, MudancaVenda::AlterarDados, vista);
             if (travada.estado != EstadoVenda::Aberta) {
                 const TransacaoEmUso emUso(transacao);
                 if (dinheiroDaTela(doc, totais) != dinheiroGuardado(CarregaDadosParaQuerys(doc.chave)))
@@ -511,6 +510,14 @@ bool GravarOS(DocumentoOS& documento)
     std::optional<LancamentoNoCaixa> caixa; // a new order's register day, held by the save's unit of work
     try {
         const bool novo = !chaveGuardada(documento.chave);
+        if (novo && documento.versao) {
+            // Loaded from the database and gone since: deleted on another workstation, not a new order to write.
+            ExibeMsg(Texto_Venda_Mudou(documento.tipoEfetivo(), documento.numero,
+                         Estado_Venda(EspecieVenda::OrdemServico, documento.status, QStringLiteral("N")), std::nullopt,
+                         true),
+                QStringLiteral("GRAVAR O.S."), MsgAviso);
+            return false;
+        }
         if (novo
             && !Verifica_Caixa_Aberto(
                 documento.data.toString(QStringLiteral("dd/MM/yyyy")), QString(), true, QString()))

@@ -78,7 +78,8 @@ bool Executa_Acao_OS(const QString& tituloErro, const std::function<void(TDescTr
     }
 }
 
-VendaGuardada Trava_OS(int chave, MudancaVenda mudanca, const std::optional<SituacaoOS>& vista, TDescTransacao& transacao)
+VendaGuardada Trava_OS(
+    int chave, MudancaVenda mudanca, const std::optional<SituacaoOS>& vista, TDescTransacao& transacao)
 {
     VendaVista visto;
     visto.naTela = false;

@@ -73,7 +73,8 @@ bool Executa_Acao_OS(const QString& tituloErro, const std::function<void(TDescTr
 VendaGuardada Muda_Status_OS(int chave, MudancaVenda mudanca, const QString& atribuicoes, const QVariantList& valores,
     const std::optional<SituacaoOS>& vista, TDescTransacao& transacao);
 // Its two halves, for an action that reads the locked order before it writes: the door, then the write.
-VendaGuardada Trava_OS(int chave, MudancaVenda mudanca, const std::optional<SituacaoOS>& vista, TDescTransacao& transacao);
+VendaGuardada Trava_OS(
+    int chave, MudancaVenda mudanca, const std::optional<SituacaoOS>& vista, TDescTransacao& transacao);
 void Grava_Status_OS(const VendaGuardada& os, MudancaVenda mudanca, const QString& atribuicoes,
     const QVariantList& valores, TDescTransacao& transacao);
 

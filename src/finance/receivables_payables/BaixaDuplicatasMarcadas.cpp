@@ -5,7 +5,6 @@
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
 #include "finance/receivables_payables/Rateio.h"
 #include "platform/Relogio.h"
-#include "shared/vendas/VendaGuardada.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
@@ -18,6 +17,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/vendas/VendaGuardada.h"
 
 #include <QSet>
 

@@ -1,6 +1,5 @@
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
 
-#include "shared/vendas/VendaGuardada.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
@@ -15,6 +14,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/vendas/VendaGuardada.h"
 
 #include <QSet>
 #include <QSqlQuery>

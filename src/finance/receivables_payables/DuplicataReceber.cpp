@@ -1,7 +1,6 @@
 #include "finance/receivables_payables/DuplicataReceber.h"
 
 #include "platform/Relogio.h"
-#include "shared/vendas/VendaGuardada.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/cadastro/ChaveNova.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
@@ -11,6 +10,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/vendas/VendaGuardada.h"
 
 #include <QSqlQuery>
 

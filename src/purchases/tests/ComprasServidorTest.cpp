@@ -13,8 +13,8 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "testsupport/EstacoesServidor.h"
-#include "testsupport/OutraEstacao.h"
 #include "testsupport/Literais.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -351,8 +351,8 @@ TEST_F(ComprasServidor, DISABLED_EstacaoPagaDuplicata)
     ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste da compra paga";
     mensagens().responder({ RespSim, RespOK });
     const bool paga = pagarDuplicataDaCompra(qEnvironmentVariableIntValue(kQuantos)).dados.has_value();
-    teste::gravarResposta(qEnvironmentVariable(kSaida), paga ? QStringLiteral("PAGA") : QStringLiteral("RECUSADA"),
-        mensagens());
+    teste::gravarResposta(
+        qEnvironmentVariable(kSaida), paga ? QStringLiteral("PAGA") : QStringLiteral("RECUSADA"), mensagens());
     F_DadosCad()->fechar();
 }
 
@@ -375,8 +375,8 @@ TEST_F(ComprasServidor, DuplicataPagaEnquantoACompraMudaEmOutraEstacao)
         const qint64 chave = compraComDuplicata(QStringLiteral("71%1").arg(++rodada), {});
         std::optional<DocumentoCompra> tela = Carrega_Compra(chave);
         ASSERT_TRUE(tela);
-        const QString numero = valorSql(
-            QStringLiteral("SELECT NUMERO_DOC FROM DUP_PAG WHERE NUMERO_COMPRA = ?"), { chave });
+        const QString numero
+            = valorSql(QStringLiteral("SELECT NUMERO_DOC FROM DUP_PAG WHERE NUMERO_COMPRA = ?"), { chave });
         const QString marca = pasta(QStringLiteral("encontro_%1").arg(rodada));
         const QString saida = pasta(QStringLiteral("paga_%1.txt").arg(rodada));
         qputenv("PELLURIX_COMPRA_ENCONTRO", marca.toUtf8());
@@ -415,8 +415,8 @@ TEST_F(ComprasServidor, DISABLED_EstacaoPagaNoEncontro)
         QStringLiteral("Confirma a baixa da duplicata"), [&] { encontro.chegarEEsperar(); }));
     mensagens().responder({ RespSim, RespOK });
     const bool paga = pagarDuplicataDaCompra(qEnvironmentVariableIntValue(kQuantos)).dados.has_value();
-    teste::gravarResposta(qEnvironmentVariable(kSaida), paga ? QStringLiteral("PAGA") : QStringLiteral("RECUSADA"),
-        mensagens());
+    teste::gravarResposta(
+        qEnvironmentVariable(kSaida), paga ? QStringLiteral("PAGA") : QStringLiteral("RECUSADA"), mensagens());
     F_DadosCad()->fechar();
 }
 

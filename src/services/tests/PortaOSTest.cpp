@@ -38,8 +38,8 @@ protected:
         d.vendedor = 1;
         d.cliente.codigo = 1;
         d.cliente.nome = QStringLiteral("CONSUMIDOR");
-        d.itens = { ItemOS { 1, QStringLiteral("P"), kPortaCaneta, QStringLiteral("CANETA"), Decimal(qtde), Decimal(2),
-            0 } };
+        d.itens = { ItemOS {
+            1, QStringLiteral("P"), kPortaCaneta, QStringLiteral("CANETA"), Decimal(qtde), Decimal(2), 0 } };
         d.planos = { PlanoOS { 8, {}, d.data.addDays(30), boleto, false } };
         return d;
     }
@@ -131,8 +131,11 @@ TEST_F(PortaOS, OrdemFechadaSoMudaOQueNaoEDinheiro)
     } recusados[] = {
         { "menos peças", [](DocumentoOS& d) { d.itens[0].qtde = Decimal(2); } },
         { "outro preço", [](DocumentoOS& d) { d.itens[0].valorUnitario = Decimal(3); } },
-        { "outra linha", [](DocumentoOS& d) { d.itens << ItemOS { 2, QStringLiteral("S"), QStringLiteral("1"),
-                                                  QStringLiteral("REVISÃO"), Decimal(1), Decimal(5), 0 }; } },
+        { "outra linha",
+            [](DocumentoOS& d) {
+                d.itens << ItemOS { 2, QStringLiteral("S"), QStringLiteral("1"), QStringLiteral("REVISÃO"), Decimal(1),
+                    Decimal(5), 0 };
+            } },
         { "outro plano", [](DocumentoOS& d) { d.planos[0].vencimento = d.planos[0].vencimento.addDays(1); } },
         { "desconto", [](DocumentoOS& d) { d.descontoValor = Decimal(1); } },
     };
@@ -181,7 +184,8 @@ TEST_F(PortaOS, QuitacaoCanceladaVoltaAFechada)
     EXPECT_EQ(estoque(), inicial - Decimal(3));
     const QString duplicata = numero(chave) + QStringLiteral("/01");
     PedidoBaixaDuplicata baixa;
-    baixa.ordem = valorSql(QStringLiteral("select ORDEM from DUP_REC where NUMERO_DUPLIC = ?"), { duplicata }).toLongLong();
+    baixa.ordem
+        = valorSql(QStringLiteral("select ORDEM from DUP_REC where NUMERO_DUPLIC = ?"), { duplicata }).toLongLong();
     baixa.dataBaixa = plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy"));
     baixa.documento = Decimal(6);
     baixa.valorRecebido = QStringLiteral("6,00");
@@ -211,7 +215,8 @@ TEST_F(PortaOS, RecusasDizemOQueAOutraEstacaoFez)
     const int chave = gravar(ordemDeCanetas(1, Decimal(2)));
     const QString nr = numero(chave);
     const auto naPergunta = [&](const char* pergunta, std::function<void()> acao) {
-        trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(QString::fromUtf8(pergunta), std::move(acao)));
+        trocarMensagens(
+            std::make_unique<teste::MensagensComOutraEstacao>(QString::fromUtf8(pergunta), std::move(acao)));
     };
 
     // Closing: the other workstation closes the order at this one's question.
@@ -224,7 +229,8 @@ TEST_F(PortaOS, RecusasDizemOQueAOutraEstacaoFez)
     entradas().digitar(data);
     EXPECT_FALSE(Fechar_OS(escolhe(chave)));
     EXPECT_EQ(mensagens().registros().last().texto,
-        QStringLiteral("A O.S. %1 foi fechada em outra estação depois de escolhida nesta tela. Nada foi gravado.").arg(nr));
+        QStringLiteral("A O.S. %1 foi fechada em outra estação depois de escolhida nesta tela. Nada foi gravado.")
+            .arg(nr));
     EXPECT_EQ(cabecalho(chave), QStringLiteral("F|2|") + hoje());
 
     // Reopening: the other workstation reopens it at this one's question.

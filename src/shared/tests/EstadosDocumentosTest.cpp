@@ -1,4 +1,5 @@
 #include "shared/estados/EstadosDocumentos.h"
+
 #include "shared/vendas/VendaGuardada.h"
 
 #include <QStringList>

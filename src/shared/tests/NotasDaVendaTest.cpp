@@ -1,5 +1,6 @@
-#include "shared/data/Transacao.h"
 #include "shared/vendas/NotasDaVenda.h"
+
+#include "shared/data/Transacao.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <gtest/gtest.h>
@@ -101,22 +102,26 @@ protected:
             "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, CANCELADO) VALUES (700, "
             "'PED', 'PED01-700', 1, 'F', 'N')",
             // its NFC-e, authorised
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, NR_NF, ORIGEM_DOC, CANCELADO) VALUES "
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, NR_NF, ORIGEM_DOC, CANCELADO) "
+            "VALUES "
             "(701, 'NFC', 'NFC01-12-701', 1, 12, 'PED01-700', 'N')",
             "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA) VALUES (701, '100', 'S')",
             // an NF-e of it, cancelled; a coupon, cancelled; an NF-e covering a coupon (5.929)
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, NR_NF, ORIGEM_DOC, CANCELADO) VALUES "
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, NR_NF, ORIGEM_DOC, CANCELADO) "
+            "VALUES "
             "(702, 'NF', 'NF01-3', 1, 3, 'PED01-700', 'N')",
             "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA) VALUES (702, '135', 'S')",
             "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, NR_CUPOM_FISCAL, ORIGEM_DOC, "
             "CANCELADO) VALUES (703, 'ECF', 'ECF01-40-703', 1, '40', 'PED01-700', 'S')",
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, NR_NF, ORIGEM_DOC, CANCELADO) VALUES "
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, NR_NF, ORIGEM_DOC, CANCELADO) "
+            "VALUES "
             "(704, 'NF', 'NF01-4', 1, 4, 'PED01-700', 'N')",
             "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA, NATUREZA_OP) VALUES (704, '100', 'S', 5.929)",
             // a second order of an NF-e made from two: named only by its link
             "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, CANCELADO, "
             "VINCULO_TIPO_DOC, VINCULO_DOC) VALUES (710, 'PED', 'PED01-710', 1, 'F', 'N', 'NF', 'NF01-9')",
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, NR_NF, ORIGEM_DOC, CANCELADO) VALUES "
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, NR_NF, ORIGEM_DOC, CANCELADO) "
+            "VALUES "
             "(705, 'NF', 'NF01-9', 1, 9, 'PED01-999', 'N')",
             "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA) VALUES (705, '', 'N')",
             // a cancelled sale
@@ -130,7 +135,10 @@ TEST_F(NotasDaVendaBanco, NotasFeitasDaVendaOuNomeadasPeloSeuVinculo)
 {
     QStringList achadas;
     for (const NotaDaVenda& n : Notas_Da_Venda(700))
-        achadas << QStringLiteral("%1 %2 %3").arg(n.chave).arg(n.vinculo()).arg(n.viva ? QStringLiteral("viva") : QStringLiteral("morta"));
+        achadas << QStringLiteral("%1 %2 %3")
+                       .arg(n.chave)
+                       .arg(n.vinculo())
+                       .arg(n.viva ? QStringLiteral("viva") : QStringLiteral("morta"));
     EXPECT_EQ(achadas.join(QLatin1Char('|')), QStringLiteral("701 NFC01-12 viva|702 NF01-3 morta|703 40 morta"));
     const QList<NotaDaVenda> doVinculo = Notas_Da_Venda(710);
     ASSERT_EQ(doVinculo.size(), 1);
@@ -163,8 +171,9 @@ TEST_F(NotasDaVendaBanco, PortaDasNotasDaVenda)
     EXPECT_EQ(tentar(710, propria), QString());
     EXPECT_TRUE(tentar(710, {}).startsWith(QStringLiteral("Já foi emitido NF Nº NF01-9 através da recuperação deste "
                                                           "pedido (ainda não enviada)")));
-    EXPECT_EQ(tentar(720, {}), QStringLiteral("O pedido PED01-720 está cancelado: não é possível emitir nota fiscal. "
-                                              "Nada foi gravado."));
+    EXPECT_EQ(tentar(720, {}),
+        QStringLiteral("O pedido PED01-720 está cancelado: não é possível emitir nota fiscal. "
+                       "Nada foi gravado."));
 }
 
 } // namespace

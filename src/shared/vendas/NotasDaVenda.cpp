@@ -136,8 +136,8 @@ QString NotaDaVenda::vinculo() const
     return identificacao;
 }
 
-QList<NotaDaVenda> Notas_Da_Venda(const QString& numeroVenda, const QString& vinculoTipo, const QString& vinculo,
-    FamiliaNota familia, TDescTransacao* transacao)
+QList<NotaDaVenda> Notas_Da_Venda(qint64 chaveVenda, const QString& numeroVenda, const QString& vinculoTipo,
+    const QString& vinculo, FamiliaNota familia, TDescTransacao* transacao)
 {
     std::optional<TransacaoEmUso> emUso;
     if (transacao)
@@ -151,13 +151,20 @@ QList<NotaDaVenda> Notas_Da_Venda(const QString& numeroVenda, const QString& vin
             { numeroVenda.trimmed() });
     } else {
         const NotaDoVinculo v = notaDoVinculo(vinculoTipo, vinculo);
+        // Each way a note is tied to the sale read by its own index: made from its number, taken over by an NF-e,
+        // named by its link.
         q = Executa_Select(
-            QStringLiteral("SELECT N.CHAVE_TABELA, N.TIPO_DOC, N.NR_PED_ORC_OS, N.FILIAL, N.NR_NF, N.NR_CUPOM_FISCAL, "
-                           "N.CANCELADO, F.STATUS_NF, F.NFE_ENVIADA FROM VEN_BASIC N LEFT JOIN VEN_NF F ON "
-                           "F.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.TIPO_DOC IN ('NF', 'NFC', 'ECF') AND "
-                           "(N.ORIGEM_DOC = ? OR (N.NR_NF = ? AND N.TIPO_DOC = ? AND N.FILIAL = ?)) AND "
-                           "COALESCE(F.NATUREZA_OP, 0) NOT IN (5.929, 6.929) ORDER BY N.CHAVE_TABELA"),
-            { numeroVenda.trimmed(), v.numero, v.tipo, v.filial });
+            QStringLiteral(
+                "SELECT N.CHAVE_TABELA, N.TIPO_DOC, N.NR_PED_ORC_OS, N.FILIAL, N.NR_NF, N.NR_CUPOM_FISCAL, "
+                "N.CANCELADO, F.STATUS_NF, F.NFE_ENVIADA FROM (SELECT CHAVE_TABELA AS NOTA FROM VEN_BASIC "
+                "WHERE ORIGEM_DOC = ? UNION SELECT CHAVE_TABELA FROM VEN_NF WHERE PEDIDO_RECUPERADO = ? "
+                "UNION SELECT CHAVE_TABELA FROM VEN_BASIC WHERE NR_NF = ? AND TIPO_DOC = ? AND FILIAL = ?) L "
+                "JOIN VEN_BASIC N ON N.CHAVE_TABELA = L.NOTA LEFT JOIN VEN_NF F ON F.CHAVE_TABELA = "
+                "N.CHAVE_TABELA WHERE N.TIPO_DOC IN ('NF', 'NFC', 'ECF') AND COALESCE(F.NATUREZA_OP, 0) NOT "
+                "IN (5.929, 6.929) AND NOT (N.TIPO_DOC = 'NF' AND EXISTS (SELECT 1 FROM VEN_ITENS I WHERE "
+                "I.CHAVE_TABELA = N.CHAVE_TABELA AND I.CFOP_ITENS IN ('5,929', '6,929', '5.929', "
+                "'6.929'))) ORDER BY N.CHAVE_TABELA"),
+            { numeroVenda.trimmed(), chaveVenda, v.numero, v.tipo, v.filial });
     }
     QList<NotaDaVenda> notas;
     while (q.next()) {
@@ -183,7 +190,7 @@ QList<NotaDaVenda> Notas_Da_Venda(qint64 chaveVenda, FamiliaNota familia)
         { chaveVenda });
     if (!q.next())
         return {};
-    return Notas_Da_Venda(textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), familia);
+    return Notas_Da_Venda(chaveVenda, textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), familia);
 }
 
 std::optional<NotaDaVenda> Primeira_Viva(
@@ -199,15 +206,17 @@ std::optional<NotaDaVenda> Primeira_Viva(
 QString Texto_Venda_Ja_Tem_Nota(const NotaDaVenda& nota)
 {
     if (nota.tipo == QLatin1String("NF"))
-        return QStringLiteral("Já foi emitido NF Nº %1 através da recuperação deste pedido (%2).|Não é permitido emitir "
-                              "mais de uma nota fiscal do mesmo pedido.")
+        return QStringLiteral(
+            "Já foi emitido NF Nº %1 através da recuperação deste pedido (%2).|Não é permitido emitir "
+            "mais de uma nota fiscal do mesmo pedido.")
             .arg(nota.vinculo(), situacaoEmPalavras(nota));
     if (nota.tipo == QLatin1String("NFC"))
         return QStringLiteral("Esta venda já tem a NFC-e número %1 (%2): não será emitida outra nota fiscal para ela.")
             .arg(nota.numero)
             .arg(situacaoEmPalavras(nota));
     if (nota.tipo == QLatin1String("ECF"))
-        return QStringLiteral("Esta venda já tem o cupom fiscal número %1: não será emitida outra nota fiscal para ela.")
+        return QStringLiteral(
+            "Esta venda já tem o cupom fiscal número %1: não será emitida outra nota fiscal para ela.")
             .arg(nota.cupom);
     return QStringLiteral("Esta O.S. já tem a NFS-e %1 (%2): não será emitida outra para ela.")
         .arg(nota.identificacao, situacaoEmPalavras(nota));
@@ -216,8 +225,8 @@ QString Texto_Venda_Ja_Tem_Nota(const NotaDaVenda& nota)
 VendaGuardada Trava_Venda_Para_Nota(TDescTransacao& transacao, qint64 chaveVenda, const NotaAFazer& nota)
 {
     const VendaGuardada venda = Trava_Venda_Guardada(transacao, chaveVenda, MudancaVenda::EmitirNota);
-    if (const std::optional<NotaDaVenda> outra
-        = Primeira_Viva(Notas_Da_Venda(venda.numero, venda.vinculoTipo, venda.vinculo, nota.familia, &transacao),
+    if (const std::optional<NotaDaVenda> outra = Primeira_Viva(
+            Notas_Da_Venda(venda.chave, venda.numero, venda.vinculoTipo, venda.vinculo, nota.familia, &transacao),
             nota.propria, nota.substitui))
         throw VendaRecusada(Texto_Venda_Ja_Tem_Nota(*outra));
     return venda;

@@ -14,7 +14,8 @@
 // unreadable one, "already processed": 103, 105, 204, 539, 573, sent without a status) is live: the authority may hold
 // it. A note saved and not sent yet is live: it is on its way. An NF-e rejected is live (it is corrected and sent
 // again); an NFC-e rejected is abandoned by its road, which never sends that document again and issues the sale anew.
-// An NF-e of CFOP 5.929 / 6.929 covers goods a coupon covered: it is the coupon's, not a note of the sale.
+// An NF-e of CFOP 5.929 / 6.929 (its nature, or its items') covers goods a coupon covered: it is the coupon's, not a
+// note of the sale.
 namespace pellurix {
 
 struct TDescTransacao;
@@ -62,11 +63,11 @@ struct NotaDaVenda {
     QString vinculo() const;
 };
 
-// Every note of the family made from the sale numbered `numeroVenda` (its ORIGEM_DOC) or named by its link
-// (VINCULO_TIPO_DOC, VINCULO_DOC: an NF-e made from several orders names them only so), in key order. NF-e of CFOP
-// 5.929 / 6.929 are left out. Read in `transacao` when given.
-QList<NotaDaVenda> Notas_Da_Venda(const QString& numeroVenda, const QString& vinculoTipo, const QString& vinculo,
-    FamiliaNota familia, TDescTransacao* transacao = nullptr);
+// Every note of the family made from the sale of key `chaveVenda` numbered `numeroVenda` (its ORIGEM_DOC), taken over
+// by an NF-e (PEDIDO_RECUPERADO) or named by the sale's link (VINCULO_TIPO_DOC, VINCULO_DOC: an NF-e made from several
+// orders names them only so), in key order. NF-e of CFOP 5.929 / 6.929 are left out. Read in `transacao` when given.
+QList<NotaDaVenda> Notas_Da_Venda(qint64 chaveVenda, const QString& numeroVenda, const QString& vinculoTipo,
+    const QString& vinculo, FamiliaNota familia, TDescTransacao* transacao = nullptr);
 // The same for the sale of that key, read as it stands (outside any unit of work): the screens' courtesy checks.
 QList<NotaDaVenda> Notas_Da_Venda(qint64 chaveVenda, FamiliaNota familia = FamiliaNota::Mercadorias);
 // The first live note of the list whose key is not `exceto` and whose kind is not one of `outrasAceitas`.

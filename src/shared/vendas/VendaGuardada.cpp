@@ -1,20 +1,15 @@
 #include "shared/vendas/VendaGuardada.h"
 
-#include "shared/data/Concorrencia.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 
 #include <QSqlQuery>
-#include <QThread>
 
 namespace pellurix {
 
 namespace {
-
-// A lock met on a header another workstation is changing waits for it; when that change commits, the lock is taken
-// again on what it left (the unit goes on reading committed rows).
-constexpr int kTentativasTravaVenda = 20;
 
 bool feminino(const QString& tipo)
 {
@@ -99,31 +94,28 @@ QString oQueAconteceu(const QString& tipo, std::optional<EstadoVenda> vista, std
 std::optional<VendaGuardada> travarVenda(TDescTransacao& t, qint64 chave)
 {
     const TransacaoEmUso emUso(t);
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            QSqlQuery q = Executa_Select(QStringLiteral("SELECT TIPO_DOC, NR_PED_ORC_OS, FILIAL, VERSAO, STATUS, "
-                                                        "CANCELADO, VINCULO_TIPO_DOC, VINCULO_DOC FROM VEN_BASIC "
-                                                        "WHERE CHAVE_TABELA = ? WITH LOCK"),
+    // A lock met on a header another workstation is changing waits for it; when that change commits, the lock is
+    // taken again on what it left (the unit goes on reading committed rows).
+    return Repete_Se_Conflito([&]() -> std::optional<VendaGuardada> {
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT TIPO_DOC, NR_PED_ORC_OS, FILIAL, VERSAO, STATUS, CANCELADO, "
+                                            "VINCULO_TIPO_DOC, VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = "
+                                            "? WITH LOCK"),
                 { chave });
-            if (!q.next())
-                return std::nullopt;
-            VendaGuardada g;
-            g.chave = chave;
-            g.tipo = textoDoCampo(q, 0).trimmed();
-            g.numero = textoDoCampo(q, 1).trimmed();
-            g.filial = q.value(2).toInt();
-            g.versao = q.value(3).toInt();
-            g.especie = Especie_Venda(g.tipo);
-            g.estado = Estado_Venda(g.especie, textoDoCampo(q, 4), textoDoCampo(q, 5));
-            g.vinculoTipo = textoDoCampo(q, 6).trimmed();
-            g.vinculo = textoDoCampo(q, 7).trimmed();
-            return g;
-        } catch (const std::exception& erro) {
-            if (tentativa >= kTentativasTravaVenda || !Conflito_Concorrencia(erro))
-                throw;
-        }
-        QThread::msleep(static_cast<unsigned long>(5 * tentativa));
-    }
+        if (!q.next())
+            return std::nullopt;
+        VendaGuardada g;
+        g.chave = chave;
+        g.tipo = textoDoCampo(q, 0).trimmed();
+        g.numero = textoDoCampo(q, 1).trimmed();
+        g.filial = q.value(2).toInt();
+        g.versao = q.value(3).toInt();
+        g.especie = Especie_Venda(g.tipo);
+        g.estado = Estado_Venda(g.especie, textoDoCampo(q, 4), textoDoCampo(q, 5));
+        g.vinculoTipo = textoDoCampo(q, 6).trimmed();
+        g.vinculo = textoDoCampo(q, 7).trimmed();
+        return g;
+    });
 }
 
 } // namespace

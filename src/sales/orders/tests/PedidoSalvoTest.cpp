@@ -15,8 +15,8 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/forms/Formularios.h"
 #include "testsupport/AmbienteTeste.h"
-#include "testsupport/OutraEstacao.h"
 #include "testsupport/Literais.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -250,7 +250,8 @@ TEST_F(PedidoSalvo, AlteracaoECancelamentoDecididosPelaLinhaGuardada)
     mensagens().responder(RespOK);
     EXPECT_FALSE(AlteraPed_Master(primeira).gravado());
     EXPECT_EQ(mensagens().registros().last().texto,
-        QStringLiteral("O pedido PED01-1 foi alterado em outra estação depois de aberto nesta tela. Nada foi gravado."));
+        QStringLiteral(
+            "O pedido PED01-1 foi alterado em outra estação depois de aberto nesta tela. Nada foi gravado."));
     EXPECT_EQ(estoque(), Decimal(35));
     EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("5"));
 
@@ -272,7 +273,8 @@ TEST_F(PedidoSalvo, AlteracaoECancelamentoDecididosPelaLinhaGuardada)
     mensagens().responder(RespOK);
     EXPECT_FALSE(AlteraPed_Master(segunda).gravado());
     EXPECT_EQ(mensagens().registros().last().texto,
-        QStringLiteral("O pedido PED01-1 foi cancelado em outra estação depois de aberto nesta tela. Nada foi gravado."));
+        QStringLiteral(
+            "O pedido PED01-1 foi cancelado em outra estação depois de aberto nesta tela. Nada foi gravado."));
     EXPECT_EQ(estoque(), Decimal(40));
     EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || ' ' || sum(QTDE) from VEN_BASIC B join VEN_ITENS I on "
                                       "I.CHAVE_TABELA = B.CHAVE_TABELA group by CANCELADO")),

@@ -1,5 +1,5 @@
-#include "sales/returns/tests/ApoioTroca.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
+#include "sales/returns/tests/ApoioTroca.h"
 #include "shared/core/Erros.h"
 
 namespace pellurix::trocas::teste {

@@ -94,7 +94,7 @@ const Regra kRegrasDoCancelado[] = {
 QList<Verdade> verdadesDosEstados()
 {
     return {
-        { QStringLiteral("estados.permitidos"), donas::kDocumentos,
+        { QStringLiteral("estados.permitidos"), {},
             [](const ContextoVerdades&) {
                 return conferirRegras(std::begin(kRegrasDeEstado), std::end(kRegrasDeEstado));
             } },

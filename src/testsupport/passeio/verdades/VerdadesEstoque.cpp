@@ -256,9 +256,7 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
 QList<Verdade> verdadesDoEstoque()
 {
     return {
-        // Two workstations cancelling one order both give its stock back (the cancellation decides from the row it
-        // loaded): a fault of the document's door.
-        { QStringLiteral("estoque.produtos_simples"), donas::kDocumentos,
+        { QStringLiteral("estoque.produtos_simples"), {},
             [](const ContextoVerdades& c) { return conferirEstoque(c, true); } },
         { QStringLiteral("estoque.vinculados"), donas::kEstoque,
             [](const ContextoVerdades& c) { return conferirEstoque(c, false); } },
