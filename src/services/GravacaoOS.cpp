@@ -543,7 +543,7 @@ bool GravarOS(DocumentoOS& documento)
             UnidadeDeTrabalho unidade;
             if (caixa)
                 caixa->tomar(unidade);
-            Gravacao gravacao { documento, totais, ajustes, unidade.transacao(), numeroSorteado };
+            Gravacao gravacao { documento, totais, ajustes, unidade.transacao(), numeroSorteado, 0, {} };
             gravacao.executar(chaveNova);
             unidade.commit();
             documento.versao = gravacao.versaoGravada;

@@ -74,9 +74,9 @@ TEST_F(ConcorrenciaCicloOS, DuasEstacoesFechamEReabremAMesmaOrdem)
     };
     const Decimal antes = Decimal::fromString(estoque());
 
-    const QStringList fechamento = duasEstacoes("DISABLED_EstacaoFecha", d.chave);
+    QStringList fechamento = duasEstacoes("DISABLED_EstacaoFecha", d.chave);
     ASSERT_EQ(fechamento.size(), 2);
-    EXPECT_EQ(fechamento.at(0), QStringLiteral("OK"));
+    EXPECT_TRUE(fechamento.removeOne(QStringLiteral("OK"))) << fechamento.join(u'|').toStdString();
     // The loser is told what the other workstation did: before its question (the status it reads), or in its unit of
     // work (the door's words), never a status that contradicts the one it allows.
     const QStringList fechada { QStringLiteral("A O.S. %1 foi fechada em outra estação depois de escolhida nesta tela. "
@@ -84,21 +84,21 @@ TEST_F(ConcorrenciaCicloOS, DuasEstacoesFechamEReabremAMesmaOrdem)
                                     .arg(d.numero),
         QStringLiteral("Status \"F\" inválido para realizar Fechamento da O.S.|Status permitido para realizar "
                        "Fechamento é \"A\" (em aberto).") };
-    EXPECT_TRUE(fechada.contains(fechamento.at(1))) << fechamento.at(1).toStdString();
+    EXPECT_TRUE(fechada.contains(fechamento.value(0))) << fechamento.value(0).toStdString();
     EXPECT_EQ(valorSql(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), k), QStringLiteral("F"));
     EXPECT_EQ(Decimal::fromString(estoque()), antes - Decimal(3)) << "stock taken once";
     EXPECT_EQ(
         valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), k), QStringLiteral("1"));
 
-    const QStringList reabertura = duasEstacoes("DISABLED_EstacaoReabre", d.chave);
+    QStringList reabertura = duasEstacoes("DISABLED_EstacaoReabre", d.chave);
     ASSERT_EQ(reabertura.size(), 2);
-    EXPECT_EQ(reabertura.at(0), QStringLiteral("OK"));
+    EXPECT_TRUE(reabertura.removeOne(QStringLiteral("OK"))) << reabertura.join(u'|').toStdString();
     const QStringList reaberta { QStringLiteral("A O.S. %1 foi reaberta em outra estação depois de escolhida nesta "
                                                 "tela. Nada foi gravado.")
                                      .arg(d.numero),
         QStringLiteral(
             "Status da O.S. \"A\" inválido para Reabrir.|Status permitido para Reabrir é \"F\" (Fechada).") };
-    EXPECT_TRUE(reaberta.contains(reabertura.at(1))) << reabertura.at(1).toStdString();
+    EXPECT_TRUE(reaberta.contains(reabertura.value(0))) << reabertura.value(0).toStdString();
     EXPECT_EQ(Decimal::fromString(estoque()), antes) << "stock returned once";
     EXPECT_EQ(
         valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), k), QStringLiteral("0"));

@@ -67,8 +67,8 @@ protected:
     }
     static QString cabecalho(int chave)
     {
-        return valorSql(QStringLiteral("select STATUS || '|' || VR_TOTAL_LIQUIDO || '|' || coalesce(DATA_FECHAMENTO, "
-                                       "'-') from VEN_BASIC where CHAVE_TABELA = ?"),
+        return valorSql(QStringLiteral("select STATUS || '|' || cast(VR_TOTAL_LIQUIDO as numeric(15, 2)) || '|' || "
+                                       "coalesce(DATA_FECHAMENTO, '-') from VEN_BASIC where CHAVE_TABELA = ?"),
             { chave });
     }
     static QString receber(int chave)
@@ -105,9 +105,9 @@ TEST_F(PortaOS, AlteradaDepoisDeFechadaEmOutraEstacao)
     EXPECT_EQ(mensagens().registros().last().texto,
         QStringLiteral("A O.S. %1 foi fechada em outra estação depois de aberta nesta tela. Nada foi gravado.")
             .arg(numero(chave)));
-    EXPECT_EQ(cabecalho(chave), QStringLiteral("F|10|") + hoje());
+    EXPECT_EQ(cabecalho(chave), QStringLiteral("F|10.00|") + hoje());
     EXPECT_EQ(estoque(), inicial - Decimal(5));
-    EXPECT_EQ(receber(chave), QStringLiteral("10:A"));
+    EXPECT_EQ(receber(chave), QStringLiteral("10.00:A"));
     EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS where CHAVE_TABELA = ?"), { chave }),
         QStringLiteral("5"));
 }
@@ -149,7 +149,7 @@ TEST_F(PortaOS, OrdemFechadaSoMudaOQueNaoEDinheiro)
             QStringLiteral("A O.S. %1 está fechada: seus itens, valores e planos de pagamento só mudam com a O.S. "
                            "aberta.|Reabra a O.S. para alterá-los. Nada foi gravado.")
                 .arg(numero(chave)));
-        EXPECT_EQ(cabecalho(chave), QStringLiteral("F|10|") + hoje());
+        EXPECT_EQ(cabecalho(chave), QStringLiteral("F|10.00|") + hoje());
         EXPECT_EQ(estoque(), fechado);
         mensagens().limpar();
     }
@@ -161,9 +161,9 @@ TEST_F(PortaOS, OrdemFechadaSoMudaOQueNaoEDinheiro)
     ASSERT_TRUE(GravarOS(equipamento)) << mensagens().registros().last().texto.toStdString();
     EXPECT_EQ(valorSql(QStringLiteral("select OBSERV1 from VEN_ORCA where CHAVE_TABELA = ?"), { chave }),
         QStringLiteral("IMPRESSORA"));
-    EXPECT_EQ(cabecalho(chave), QStringLiteral("F|10|") + hoje());
+    EXPECT_EQ(cabecalho(chave), QStringLiteral("F|10.00|") + hoje());
     EXPECT_EQ(estoque(), fechado);
-    EXPECT_EQ(receber(chave), QStringLiteral("10:A"));
+    EXPECT_EQ(receber(chave), QStringLiteral("10.00:A"));
 
     outraTela.cliente.defeito = QStringLiteral("NÃO LIGA");
     mensagens().responder(RespOK);
@@ -196,13 +196,14 @@ TEST_F(PortaOS, QuitacaoCanceladaVoltaAFechada)
 
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(BaixarDocumento(QStringLiteral("Quitada"), baixa.dataBaixa, duplicata));
-    EXPECT_EQ(cabecalho(chave), QStringLiteral("F|6|") + hoje());
+    EXPECT_EQ(cabecalho(chave), QStringLiteral("F|6.00|") + hoje());
     EXPECT_EQ(valorSql(QStringLiteral("select coalesce(DATA_QUITACAO, '-') from VEN_BASIC where CHAVE_TABELA = ?"),
                   { chave }),
         QStringLiteral("-"));
 
     mensagens().limpar();
-    EXPECT_FALSE(fechar(chave));
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_FALSE(Fechar_OS(escolhe(chave)));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Status \"F\" inválido para realizar Fechamento da O.S.")));
     EXPECT_EQ(estoque(), inicial - Decimal(3)) << "the pens taken twice";
 }
@@ -231,7 +232,7 @@ TEST_F(PortaOS, RecusasDizemOQueAOutraEstacaoFez)
     EXPECT_EQ(mensagens().registros().last().texto,
         QStringLiteral("A O.S. %1 foi fechada em outra estação depois de escolhida nesta tela. Nada foi gravado.")
             .arg(nr));
-    EXPECT_EQ(cabecalho(chave), QStringLiteral("F|2|") + hoje());
+    EXPECT_EQ(cabecalho(chave), QStringLiteral("F|2.00|") + hoje());
 
     // Reopening: the other workstation reopens it at this one's question.
     naPergunta("Deseja realmente re-abrir O.S.", [&] { EXPECT_TRUE(Reabrir_OS(escolhe(chave))); });
@@ -240,7 +241,7 @@ TEST_F(PortaOS, RecusasDizemOQueAOutraEstacaoFez)
     EXPECT_EQ(mensagens().registros().last().texto,
         QStringLiteral("A O.S. %1 foi reaberta em outra estação depois de escolhida nesta tela. Nada foi gravado.")
             .arg(nr));
-    EXPECT_EQ(cabecalho(chave), QStringLiteral("A|2|-"));
+    EXPECT_EQ(cabecalho(chave), QStringLiteral("A|2.00|-"));
 }
 
 } // namespace
