@@ -207,8 +207,8 @@ TEST_F(NotaUnicaServidor, NFCeENFeDoMesmoPedidoAoMesmoTempo)
         ASSERT_TRUE(esperarProntas(largada, 2)) << "the workstations did not connect";
         largar(largada);
         ASSERT_TRUE(a->waitForFinished(120000) && b->waitForFinished(120000));
-        const QString respostas = teste::lerResposta(pasta(QStringLiteral("a%1.txt").arg(rodada))) + QLatin1Char('|')
-            + teste::lerResposta(pasta(QStringLiteral("b%1.txt").arg(rodada)));
+        const QString respostas = pellurix::teste::lerResposta(pasta(QStringLiteral("a%1.txt").arg(rodada))) + QLatin1Char('|')
+            + pellurix::teste::lerResposta(pasta(QStringLiteral("b%1.txt").arg(rodada)));
         const QList<NotaDaVenda> notas = Notas_Da_Venda(pedido);
         int vivas = 0;
         QString viva;
@@ -229,7 +229,7 @@ TEST_F(NotaUnicaServidor, DISABLED_EstacaoEmiteNFCe)
     ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste da nota única";
     mensagens().responder(RespOK);
     const int chave = nfce(qEnvironmentVariableIntValue(kQuantos), true);
-    teste::gravarResposta(
+    pellurix::teste::gravarResposta(
         qEnvironmentVariable(kSaida), chave > 0 ? QStringLiteral("NFC-e") : QStringLiteral("recusada"), mensagens());
     F_DadosCad()->fechar();
 }
@@ -242,7 +242,7 @@ TEST_F(NotaUnicaServidor, DISABLED_EstacaoGravaNFe)
     for (int i = 0; i < 4; ++i)
         mensagens().responder(RespOK);
     const bool gravada = GravarNF(nota, false, log, {}, gravacaoRapida());
-    teste::gravarResposta(
+    pellurix::teste::gravarResposta(
         qEnvironmentVariable(kSaida), gravada ? QStringLiteral("NF-e") : QStringLiteral("recusada"), mensagens());
     F_DadosCad()->fechar();
 }
