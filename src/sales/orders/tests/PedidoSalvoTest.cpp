@@ -276,7 +276,7 @@ TEST_F(PedidoSalvo, AlteracaoECancelamentoDecididosPelaLinhaGuardada)
         QStringLiteral(
             "O pedido PED01-1 foi cancelado em outra estação depois de aberto nesta tela. Nada foi gravado."));
     EXPECT_EQ(estoque(), Decimal(40));
-    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || ' ' || sum(QTDE) from VEN_BASIC B join VEN_ITENS I on "
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || ' ' || cast(sum(QTDE) as integer) from VEN_BASIC B join VEN_ITENS I on "
                                       "I.CHAVE_TABELA = B.CHAVE_TABELA group by CANCELADO")),
         QStringLiteral("S 4"));
 }

@@ -1,5 +1,6 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/returns/tests/ApoioTroca.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 
 namespace pellurix::trocas::teste {
@@ -256,7 +257,9 @@ TEST_F(GravaTroca, VendaCanceladaEmOutraEstacaoNaoRecebeDevolucao)
         "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
         "CODIGO_PORTADOR) values ('PD01-77/2', 9002, 500, 1, 1, 9, 'A', '999')",
         "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
-        "CODIGO_PORTADOR) values ('PD01-77/3', 9003, 500, 1, 1, 9, 'A', '999')" });
+        "CODIGO_PORTADOR) values ('PD01-77/3', 9003, 500, 1, 1, 9, 'A', '999')",
+        "update VEN_BASIC set JA_BAIXOU_ESTOQ_CONTROLE_MESA = 'S' where CHAVE_TABELA = 500" });
+    ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("0"));
     Devolucao d = devolucaoDaVenda();
     ASSERT_FALSE(Devolve_Item(d, 0, D("1")).has_value());
 
