@@ -197,6 +197,15 @@ QString Recusa_Chave_NFe_Ocupada(const QString& chaveNFe, qint64 chaveCompra)
         .arg(chave, q.value(0).toString(), q.value(1).toDate().toString(u"dd/MM/yyyy"));
 }
 
+QString Recusa_Chave_NFe_Concorrente(const QString& chaveNFe, qint64 chaveCompra)
+{
+    if (const QString recusa = Recusa_Chave_NFe_Ocupada(chaveNFe, chaveCompra); !recusa.isEmpty())
+        return recusa;
+    return QStringLiteral("A NF-e de chave de acesso %1 está sendo lançada em outra estação neste momento.|Uma nota "
+                          "do fornecedor entra no estoque uma única vez: nada foi gravado.")
+        .arg(chaveNFe.trimmed());
+}
+
 void Exige_Chave_NFe_Livre(TDescTransacao& t, const QString& chaveNFe, qint64 chaveCompra)
 {
     const TransacaoEmUso emUso(t);

@@ -80,9 +80,11 @@ void Grava_Custos_Medios(
 // A supplier NF-e is posted by one purchase only: raises Erro naming the purchase that holds `chaveNFe` (other than
 // `chaveCompra`). An empty key, and the purchases that repeated a key before it became unique, pass.
 void Exige_Chave_NFe_Livre(pellurix::TDescTransacao& transacao, const QString& chaveNFe, qint64 chaveCompra);
-// The same refusal's text, read as committed (empty when no other purchase holds the key): for a save the unique
-// index refused because another workstation posted the key at the same moment.
+// The same refusal's text, read as committed (empty when no other purchase holds the key).
 QString Recusa_Chave_NFe_Ocupada(const QString& chaveNFe, qint64 chaveCompra);
+// The refusal of a save the unique index refused because another workstation posted the key at the same moment:
+// the purchase that holds it once that one is committed, else that the note is being posted elsewhere right now.
+QString Recusa_Chave_NFe_Concorrente(const QString& chaveNFe, qint64 chaveCompra);
 // The database refused the save on the purchases' unique access key.
 bool Violou_Chave_NFe_Unica(const std::exception& erro);
 

@@ -613,11 +613,9 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
         return parar();
     } catch (const std::exception& e) {
         // Another workstation posted the same supplier note at the same moment: the unique key said so.
-        const QString chaveOcupada = Violou_Chave_NFe_Unica(e)
-            ? Recusa_Chave_NFe_Ocupada(d.cabecalho.chaveNFe, novo ? 0 : s.chave)
-            : QString();
-        if (!chaveOcupada.isEmpty())
-            ExibeMsg(chaveOcupada, QStringLiteral("NF-E JÁ LANÇADA"), MsgAviso);
+        if (Violou_Chave_NFe_Unica(e))
+            ExibeMsg(Recusa_Chave_NFe_Concorrente(d.cabecalho.chaveNFe, novo ? 0 : s.chave),
+                QStringLiteral("NF-E JÁ LANÇADA"), MsgAviso);
         else
             ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"),
                 QStringLiteral("ERRO GRAVAR COMPRA"), MsgErro);

@@ -88,6 +88,7 @@ protected:
     qint64 compraComDuplicata(const QString& numeroDoc, const QString& chaveNFe)
     {
         DocumentoCompra d = compraValida();
+        d.cabecalho.filial = 1;
         d.cabecalho.numeroDoc = numeroDoc;
         d.cabecalho.chaveNFe = chaveNFe;
         d.duplicatas.append({ QStringLiteral("1"), numeroDoc + QStringLiteral("/1"), Decimal(1000), QDate(2024, 3, 10),
@@ -421,8 +422,9 @@ TEST_F(ComprasServidor, DISABLED_EstacaoPagaNoEncontro)
 }
 
 // Workstation B is posting a supplier note (its purchase written, not committed yet) when workstation A saves a
-// purchase of the same access key: A waits on the unique key, B commits, and A is refused in words naming B's purchase
-// (it used to read the raw "attempt to store duplicate value ... UQ_COM_BASIC_CHAVE_NF_E"). The data stays right.
+// purchase of the same access key: A waits on the unique key and is refused in words, naming B's purchase when B
+// committed within A's wait, else telling that the note is being posted elsewhere (it used to read the raw "attempt to
+// store duplicate value ... UQ_COM_BASIC_CHAVE_NF_E"). The data stays right.
 TEST_F(ComprasServidor, MesmaChaveDeAcessoAoMesmoTempoEmDuasEstacoes)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
@@ -435,14 +437,23 @@ TEST_F(ComprasServidor, MesmaChaveDeAcessoAoMesmoTempoEmDuasEstacoes)
     ASSERT_TRUE(gravada.esperarChegada(*b)) << "workstation B never wrote its purchase";
 
     DocumentoCompra d = compraValida();
+    d.cabecalho.filial = 1;
+    d.cabecalho.tipoPgto = QStringLiteral("F");
     d.cabecalho.numeroDoc = QStringLiteral("8001");
     mensagens().responder({ RespSim, RespNao, RespOK });
     EXPECT_FALSE(Grava_Compra(d, {}).gravado);
     ASSERT_TRUE(b->waitForFinished(120000));
-    EXPECT_EQ(mensagens().registros().last().texto,
-        QStringLiteral("A NF-e de chave de acesso %1 já foi lançada na compra 9901 de 10/03/2024.|Uma nota do "
-                       "fornecedor entra no estoque uma única vez: nada foi gravado.")
-            .arg(d.cabecalho.chaveNFe));
+    // Named by the purchase that holds it once B committed, or told as posted elsewhere while B still holds it.
+    const QString recusa = mensagens().registros().last().texto;
+    EXPECT_TRUE(recusa
+            == QStringLiteral("A NF-e de chave de acesso %1 já foi lançada na compra 9901 de 10/03/2024.|Uma nota do "
+                              "fornecedor entra no estoque uma única vez: nada foi gravado.")
+                   .arg(d.cabecalho.chaveNFe)
+        || recusa
+            == QStringLiteral("A NF-e de chave de acesso %1 está sendo lançada em outra estação neste momento.|Uma "
+                              "nota do fornecedor entra no estoque uma única vez: nada foi gravado.")
+                   .arg(d.cabecalho.chaveNFe))
+        << recusa.toStdString();
     EXPECT_EQ(valorSql(QStringLiteral("SELECT LIST(CHAVE_COMPRA) FROM COM_BASIC")), QStringLiteral("9901"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM COM_ITENS")), QStringLiteral("0"));
     F_DadosCad()->fechar();
@@ -461,7 +472,7 @@ TEST_F(ComprasServidor, DISABLED_EstacaoLancaMesmaChave)
     QFile(marca).open(QIODevice::WriteOnly);
     QElapsedTimer espera;
     espera.start();
-    while (espera.elapsed() < 60000) {
+    while (espera.elapsed() < 20000) {
         const TransacaoEmUso emUso(unidade);
         if (Executa_Select(QStringLiteral("SELECT 1 FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
                                           "AND MON$STATE = 1 AND MON$SQL_TEXT CONTAINING 'INSERT INTO COM_BASIC'"))
