@@ -17,6 +17,26 @@ using ::pellurix::teste::valorSql;
 
 class ConcorrenciaCicloOS : public EstacoesServidor<BancoTeste> {
 protected:
+    // An open order of `qtde` pens at 2,00 paid by one bank-slip line, saved; its key is 0 when the save failed.
+    DocumentoOS ordemDeCanetas(int qtde)
+    {
+        DocumentoOS d;
+        d.data = plataforma::hoje();
+        d.hora = QTime(9, 0, 0);
+        d.vendedor = 1;
+        d.itens = { ItemOS { 1, QStringLiteral("P"), QStringLiteral("000000002.75"), QStringLiteral("CANETA"),
+            Decimal(qtde), Decimal(2), 0 } };
+        d.planos = { PlanoOS { 8, {}, d.data.addDays(30), Decimal(2 * qtde), false } };
+        mensagens().responder(RespOK);
+        if (!GravarOS(d))
+            d.chave = 0;
+        return d;
+    }
+    static Decimal estoqueDeCanetas()
+    {
+        return Decimal::fromString(
+            valorSql(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000002.75'")));
+    }
     // Two workstations run the same action on the order at once; what each of them was told.
     QStringList duasEstacoes(const char* caso, int chave)
     {
@@ -59,20 +79,10 @@ TEST_F(ConcorrenciaCicloOS, DuasEstacoesFechamEReabremAMesmaOrdem)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     iniciarServidor();
-    DocumentoOS d;
-    d.data = plataforma::hoje();
-    d.hora = QTime(9, 0, 0);
-    d.vendedor = 1;
-    d.itens = { ItemOS {
-        1, QStringLiteral("P"), QStringLiteral("000000002.75"), QStringLiteral("CANETA"), Decimal(3), Decimal(2), 0 } };
-    d.planos = { PlanoOS { 8, {}, d.data.addDays(30), Decimal(6), false } };
-    mensagens().responder(RespOK);
-    ASSERT_TRUE(GravarOS(d));
+    DocumentoOS d = ordemDeCanetas(3);
+    ASSERT_GT(d.chave, 0);
     const QVariantList k { d.chave };
-    const auto estoque = [] {
-        return valorSql(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000002.75'"));
-    };
-    const Decimal antes = Decimal::fromString(estoque());
+    const Decimal antes = estoqueDeCanetas();
 
     QStringList fechamento = duasEstacoes("DISABLED_EstacaoFecha", d.chave);
     ASSERT_EQ(fechamento.size(), 2);
@@ -86,7 +96,7 @@ TEST_F(ConcorrenciaCicloOS, DuasEstacoesFechamEReabremAMesmaOrdem)
                        "Fechamento é \"A\" (em aberto).") };
     EXPECT_TRUE(fechada.contains(fechamento.value(0))) << fechamento.value(0).toStdString();
     EXPECT_EQ(valorSql(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), k), QStringLiteral("F"));
-    EXPECT_EQ(Decimal::fromString(estoque()), antes - Decimal(3)) << "stock taken once";
+    EXPECT_EQ(estoqueDeCanetas(), antes - Decimal(3)) << "stock taken once";
     EXPECT_EQ(
         valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), k), QStringLiteral("1"));
 
@@ -99,7 +109,7 @@ TEST_F(ConcorrenciaCicloOS, DuasEstacoesFechamEReabremAMesmaOrdem)
         QStringLiteral(
             "Status da O.S. \"A\" inválido para Reabrir.|Status permitido para Reabrir é \"F\" (Fechada).") };
     EXPECT_TRUE(reaberta.contains(reabertura.value(0))) << reabertura.value(0).toStdString();
-    EXPECT_EQ(Decimal::fromString(estoque()), antes) << "stock returned once";
+    EXPECT_EQ(estoqueDeCanetas(), antes) << "stock returned once";
     EXPECT_EQ(
         valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), k), QStringLiteral("0"));
     F_DadosCad()->fechar();
@@ -113,23 +123,12 @@ TEST_F(ConcorrenciaCicloOS, AlteracaoDeOrdemFechadaEnquantoOutraEstacaoReabre)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     iniciarServidor();
-    DocumentoOS d;
-    d.data = plataforma::hoje();
-    d.hora = QTime(9, 0, 0);
-    d.vendedor = 1;
-    d.itens = { ItemOS {
-        1, QStringLiteral("P"), QStringLiteral("000000002.75"), QStringLiteral("CANETA"), Decimal(5), Decimal(2), 0 } };
-    d.planos = { PlanoOS { 8, {}, d.data.addDays(30), Decimal(10), false } };
-    mensagens().responder(RespOK);
-    ASSERT_TRUE(GravarOS(d));
-    const auto estoque = [] {
-        return Decimal::fromString(
-            valorSql(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000002.75'")));
-    };
-    const Decimal antes = estoque();
+    DocumentoOS d = ordemDeCanetas(5);
+    ASSERT_GT(d.chave, 0);
+    const Decimal antes = estoqueDeCanetas();
     mensagens().responder({ RespOK, RespOK });
     ASSERT_TRUE(Fecha_OS(Identidade_OS(kTipoOS, {}, d.chave)));
-    ASSERT_EQ(estoque(), antes - Decimal(5));
+    ASSERT_EQ(estoqueDeCanetas(), antes - Decimal(5));
 
     const QString largada = pasta(QStringLiteral("largada_altera_reabre"));
     const QString saidaA = pasta(QStringLiteral("altera.txt"));
@@ -156,7 +155,7 @@ TEST_F(ConcorrenciaCicloOS, AlteracaoDeOrdemFechadaEnquantoOutraEstacaoReabre)
     EXPECT_EQ(valorSql(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), k), QStringLiteral("A"));
     EXPECT_EQ(
         valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS where CHAVE_TABELA = ?"), k), QStringLiteral("5"));
-    EXPECT_EQ(estoque(), antes) << "stock and documents apart";
+    EXPECT_EQ(estoqueDeCanetas(), antes) << "stock and documents apart";
     F_DadosCad()->fechar();
 }
 

@@ -7,6 +7,7 @@
 #include "services/GravacaoOS.h"
 #include "services/RestricoesOS.h"
 #include "services/SituacaoOS.h"
+#include "services/tests/OrdemServicoExemplo.h"
 #include "shared/config/Configuracao.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
@@ -31,15 +32,9 @@ protected:
     // 5 pens at 2,00 and one bank-slip line (plan 8) of 10,00.
     static DocumentoOS ordemDeCanetas(int qtde, const Decimal& boleto)
     {
-        DocumentoOS d;
-        d.tipo = kTipoOS;
-        d.data = plataforma::hoje();
-        d.hora = QTime(10, 0, 0);
-        d.vendedor = 1;
-        d.cliente.codigo = 1;
-        d.cliente.nome = QStringLiteral("CONSUMIDOR");
-        d.itens = { ItemOS {
-            1, QStringLiteral("P"), kPortaCaneta, QStringLiteral("CANETA"), Decimal(qtde), Decimal(2), 0 } };
+        DocumentoOS d = teste::ordemServicoExemplo(
+            kTipoOS, kPortaCaneta, QStringLiteral("CANETA"), Decimal(qtde), Decimal(2), Decimal());
+        d.itens.removeLast(); // the pens alone
         d.planos = { PlanoOS { 8, {}, d.data.addDays(30), boleto, false } };
         return d;
     }
