@@ -57,9 +57,9 @@ void povoar(int quantidade)
                        "MATCHING (CONTA)"));
     bench::executar(QStringLiteral("INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, NOME) VALUES (10000, 1, 'CLIENTE')"));
     bench::executar(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CODIGO_CLIENTE, FILIAL, VALOR, "
-                                   "DATA_EMISSAO, DATA_VENCIMENTO, SITUACAO, FORMA_PG)")
+                                   "DATA_EMISSAO, DATA_VENCIMENTO, SITUACAO, FORMA_PG, CODIGO_PORTADOR)")
         + bench::numerosAte(quantidade)
-        + QStringLiteral("SELECT 'D' || I, I, 10000, 1, 150, DATE '2024-03-01', DATE '2024-03-15', 'A', 1 FROM S "
+        + QStringLiteral("SELECT 'D' || I, I, 10000, 1, 150, DATE '2024-03-01', DATE '2024-03-15', 'A', 1, '237' FROM S "
                          "WHERE I <= %1")
               .arg(quantidade));
     // Read whole once, as a shop's tables are long after their rows were written.

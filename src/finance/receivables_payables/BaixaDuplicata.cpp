@@ -2,6 +2,7 @@
 
 #include "finance/receivables_payables/DuplicataReceber.h"
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
+#include "finance/receivables_payables/LancamentoBancarioBaixa.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
@@ -11,7 +12,6 @@
 #include "shared/data/Transacao.h"
 #include "shared/datas/Datas.h"
 #include "shared/financeiro/ChequesPreDatados.h"
-#include "shared/financeiro/CreditoBancario.h"
 #include "shared/financeiro/SaldoBancario.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -41,11 +41,6 @@ struct Etapa {
 bool temDigito(const QString& texto)
 {
     return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
-}
-
-int codigoFilial(const QString& item)
-{
-    return item.section(QLatin1Char('-'), 0, 0).trimmed().toInt();
 }
 
 } // namespace
@@ -125,11 +120,12 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
         return recusa(QStringLiteral("Forma de pagamento nao cadastrada na tabela interna FORMA_PG_DUPREC"),
             kTituloForma, QStringLiteral("FORMA"));
     const bool credito = Forma_Lanca_Credito_Bancario(*codigo);
-    if (credito
-        && (p.contaBancaria.trimmed().isEmpty() || p.documentoBancario.trimmed().isEmpty()
-            || p.contaCaixa.trimmed().isEmpty()))
-        return recusa(QStringLiteral("Dados do lançamento bancário deve ser informado!"),
-            QStringLiteral("ERRO LANÇAMENTO MOV. BANCÁRIO"), QStringLiteral("BANCO"));
+    const LancamentoBancarioBaixa lancamento { p.contaBancaria, p.filialBancaria, p.documentoBancario, p.contaCaixa,
+        p.historicoBancario };
+    if (credito && !Confere_Lancamento_Bancario(lancamento)) {
+        resposta.foco = QStringLiteral("BANCO");
+        return resposta;
+    }
     // Amounts typed with more places are money only once rounded to cents.
     ValoresBaixa valores = Calcula_SubTotal(p.documento, p.acrescimos.arredondado(2, Arredondamento::MeioParaCima),
         p.descontos.arredondado(2, Arredondamento::MeioParaCima),
@@ -188,7 +184,7 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
                     QStringLiteral("ERRO BAIXAR DOCUMENTO") };
                 Quita_Duplicata(*dup,
                     { *pagamento, *codigo, valores.recebido, valores.acrescimos, valores.descontos, difGerada, {}, dia,
-                        ordemDifGerada, {} },
+                        ordemDifGerada, {}, {} },
                     t);
                 Quita_Venda_Da_Duplicata(dup->chaveVenda, *pagamento, t);
                 Auditoria_Sistema(QStringLiteral("A"),
@@ -204,12 +200,7 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
                 if (credito) {
                     etapa
                         = { QStringLiteral("A Transação será cancelada"), QStringLiteral("ERRO GRAVAR MOV. BANCÁRIO") };
-                    const qint64 movimento = Lanca_Credito_Bancario(
-                        { p.contaBancaria.trimmed(), p.documentoBancario.trimmed().toUpper().left(12), valores.recebido,
-                            *pagamento, *pagamento, p.contaCaixa.trimmed().toInt(),
-                            p.historicoBancario.trimmed().toUpper().left(60), QStringLiteral("OU"),
-                            codigoFilial(p.filialBancaria) },
-                        t);
+                    const qint64 movimento = Lanca_Credito_Da_Baixa(lancamento, valores.recebido, *pagamento, t);
                     AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NUMERO_LCTO_BANC"), movimento, linha, t);
                     etapa = { QStringLiteral("A Transação será cancelada"), QStringLiteral("ERRO BAIXAR DOC.") };
                 }

@@ -3,23 +3,29 @@
 #include "finance/receivables_payables/BoletaRegistrada.h"
 #include "finance/receivables_payables/DuplicataReceber.h"
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
+#include "finance/receivables_payables/LancamentoBancarioBaixa.h"
 #include "finance/receivables_payables/Rateio.h"
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/datas/Datas.h"
 #include "shared/financeiro/ChequesPreDatados.h"
+#include "shared/financeiro/SaldoBancario.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/vendas/VendaGuardada.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -99,6 +105,85 @@ QVariant dataOuNula(const QString& texto)
 {
     const std::optional<QDate> d = lerData(texto);
     return d ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+bool temAlgumDigito(const QString& texto)
+{
+    return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// What one marked receivable takes of the batch. Its discount and surcharge are its shares of them by value; what is
+// still owed is shared by what each owes after them (no share of it above what its row owes) and what it received is
+// the rest: received + discount - surcharge + its share of the balance = value, row by row, to the cent.
+struct ParteMarcada {
+    Decimal recebido;
+    Decimal desconto;
+    Decimal acrescimo;
+    Decimal saldo;
+};
+
+QList<ParteMarcada> rateiaMarcadas(
+    const QList<Decimal>& valores, const Decimal& desconto, const Decimal& acrescimo, const Decimal& saldo)
+{
+    const QList<Decimal> descontos = Divide_Proporcional(desconto, valores);
+    const QList<Decimal> acrescimos = Divide_Proporcional(acrescimo, valores);
+    QList<Decimal> devidos;
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        devidos << valores[i] - descontos[i] + acrescimos[i];
+    const QList<Decimal> saldos = Divide_Proporcional(saldo, devidos);
+    QList<ParteMarcada> partes;
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        partes << ParteMarcada { devidos[i] - saldos[i], descontos[i], acrescimos[i], saldos[i] };
+    return partes;
+}
+
+// The balance a sale keeps: its rows' shares added up, the sales in the order they first appear among the marked
+// rows; the sale's first row names it. A sale that keeps nothing has none.
+struct SaldoDaVenda {
+    qint64 venda = 0;
+    qsizetype primeira = 0;
+    Decimal valor;
+};
+
+QList<SaldoDaVenda> saldosPorVenda(const QList<DuplicataReceber>& linhas, const QList<ParteMarcada>& partes)
+{
+    QList<SaldoDaVenda> saldos;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        auto venda = std::find_if(saldos.begin(), saldos.end(),
+            [&](const SaldoDaVenda& s) { return s.venda == linhas[i].chaveVenda; });
+        if (venda == saldos.end()) {
+            saldos << SaldoDaVenda { linhas[i].chaveVenda, i, {} };
+            venda = saldos.end() - 1;
+        }
+        venda->valor += partes[i].saldo;
+    }
+    saldos.removeIf([](const SaldoDaVenda& s) { return s.valor <= Decimal(); });
+    return saldos;
+}
+
+// A balance receivable "DIF_" + its ORDEM (a digit more while that number is taken) copied from the row that
+// names it; a failure to write it is told in its own boxes.
+QString insereSaldo(const DuplicataReceber& origem, const DocumentoDiferenca& saldo, TDescTransacao& t, qint64& ordem)
+{
+    try {
+        return Insere_Documento_Diferenca(
+            origem, saldo,
+            [](qint64 k) {
+                const QString base = QStringLiteral("DIF_") + QString::number(k);
+                QString n = base;
+                for (int i = 0; Existe_Duplicata(n); ++i)
+                    n = base + QString::number(i);
+                return n;
+            },
+            t, &ordem);
+    } catch (const DuplicataJaBaixada&) {
+        throw;
+    } catch (const std::exception& erro) {
+        // A lost race is the unit's to run again.
+        if (Conflito_Concorrencia(erro))
+            throw;
+        throw FalhaDiferenca(textoDoErro(erro));
+    }
 }
 
 } // namespace
@@ -191,8 +276,16 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
     const Decimal total = totalDe(linhas);
     const Decimal aReceber = Total_A_Receber(total, ajuste);
     Decimal recebido = aReceber;
-    if (!varios && !p.valorRecebido.trimmed().isEmpty())
-        recebido = centavos(lerNumero(Limpa_Valor_Monetario(p.valorRecebido)).value_or(Decimal()));
+    if (!varios && !p.valorRecebido.trimmed().isEmpty()) {
+        // A text that is no amount is refused, never read as 0,00 (which closed every receivable for nothing).
+        const std::optional<Decimal> lido = lerNumero(Limpa_Valor_Monetario(p.valorRecebido));
+        if (!lido)
+            return recusaBaixaDuplicatasMarcadas(temAlgumDigito(p.valorRecebido)
+                    ? QStringLiteral("Valor recebido inválido: ") + p.valorRecebido.trimmed()
+                    : QStringLiteral("Valor não pode ser branco"),
+                QStringLiteral("ERRO VALOR PAGO"));
+        recebido = centavos(*lido);
+    }
     if (recebido > aReceber) {
         ExibeMsg(QStringLiteral("O valor da baixa não pode ser maior que o somatório das duplicatas marcadas."),
             QStringLiteral("Baixar Duplicatas"), MsgInformacao);
@@ -200,16 +293,21 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
     }
     if (recebido.negativo() || aReceber.negativo())
         return recusaBaixaDuplicatasMarcadas(QStringLiteral("Valor não pode ser negativo"), QStringLiteral("ERRO VALOR PAGO"));
-    const Decimal saldo = aReceber - recebido;
     if (codigo == 2 && varios)
         return recusaBaixaDuplicatasMarcadas(
             QStringLiteral("Impossível baixar documentos com forma de pagamento cheque pré-datado.|Porque você "
                            "marcou documentos de mais de um cliente"),
             QStringLiteral("ERRO BAIXA"));
+    const bool credito = Forma_Lanca_Credito_Bancario(*codigo);
+    if (credito && !Confere_Lancamento_Bancario(p.lancamentoBancario))
+        return false;
     const LancamentoNoCaixa caixa(*pagamento, Forma_Exige_Caixa(*codigo));
     if (ExibeMsg(
             QStringLiteral("Confirma a baixa do(s) documento(s) ?"), QStringLiteral("BAIXAR DOCUMENTOS"), MsgPergunta)
         != RespSim)
+        return false;
+    // The right of the bank credit may be authorised by another user: asked before the unit of work.
+    if (credito && !Verifica_Acesso(QStringLiteral("MBC_CONS"), true))
         return false;
     const DuplicataReceber& primeira = linhas.first();
     QList<ChequePreDatado> cheques;
@@ -223,58 +321,50 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
                 QStringLiteral("ERRO LANÇAMENTO CHEQUE PRÉ-DATADO"));
     }
 
-    const QList<Decimal> valores = valoresDe(linhas);
-    const QList<Decimal> partesRecebido = Divide_Proporcional(recebido, valores);
-    const QList<Decimal> partesDesconto = Divide_Proporcional(Total_Desconto_Marcadas(total, ajuste), valores);
-    const QList<Decimal> partesAcrescimo = Divide_Proporcional(Total_Acrescimo_Marcadas(total, ajuste), valores);
-    QString diferenca;
+    const QList<ParteMarcada> partes = rateiaMarcadas(valoresDe(linhas), Total_Desconto_Marcadas(total, ajuste),
+        Total_Acrescimo_Marcadas(total, ajuste), aReceber - recebido);
+    const QList<SaldoDaVenda> saldos = saldosPorVenda(linhas, partes);
+    const QDate vencimentoSaldo = lerData(p.vencimentoSaldo).value_or(QDate());
+    QStringList diferencas;
     try {
-        UnidadeDeTrabalho unidade;
-        const std::optional<DiaDeCaixa> dia = caixa.tomar(unidade);
-        std::optional<QString> difGerada;
-        std::optional<qint64> ordemDifGerada;
-        if (saldo > Decimal()) {
-            try {
-                diferenca = Insere_Documento_Diferenca(
-                    primeira, { saldo, lerData(p.vencimentoSaldo).value_or(QDate()), 1, 0 },
-                    [](qint64 k) {
-                        const QString base = QStringLiteral("DIF_") + QString::number(k);
-                        QString n = base;
-                        for (int i = 0; Existe_Duplicata(n); ++i)
-                            n = base + QString::number(i);
-                        return n;
-                    },
-                    unidade, &ordemDifGerada.emplace());
-            } catch (const DuplicataJaBaixada&) {
-                throw;
-            } catch (const std::exception& erro) {
-                throw FalhaDiferenca(textoDoErro(erro));
-            }
-            difGerada = diferenca.left(10);
-        }
-        const qint64 chaveCheque = codigo == 2 ? Grava_Cheques_PreDatados(cheques, unidade) : 0;
-        // The batch's number: only ever drawn from its generator.
-        const qint64 lote = MostraCampo_Gen(QStringLiteral("GEN_DUP_REC_LOTE_BAIXA")).toLongLong();
-        for (qsizetype i = 0; i < linhas.size(); ++i) {
-            const DuplicataReceber& d = linhas[i];
-            QuitacaoDuplicata q { *pagamento, *codigo, partesRecebido[i], {}, {}, {}, d.cliente, dia, {}, lote };
-            if (ajuste.desconto())
-                q.descontos = partesDesconto[i];
-            if (ajuste.acrescimo())
-                q.acrescimos = partesAcrescimo[i];
-            if (i == 0) {
-                q.difGerada = difGerada;
-                q.ordemDifGerada = ordemDifGerada;
-            }
-            Quita_Duplicata(d, q, unidade);
-            Quita_Venda_Da_Duplicata(d.chaveVenda, *pagamento, unidade);
-            if (codigo == 2)
-                AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NUMERO_LCTO_CHEQ_PRE"),
-                    QString::number(chaveCheque), Condicao(QStringLiteral("where ORDEM = ?"), { d.ordem }), unidade);
-        }
-        Auditoria_Sistema(
-            QStringLiteral("A"), (QStringLiteral("BAIXOU CONTAS A RECEBER Nrs ") + primeira.numero).left(200), unidade);
-        unidade.commit();
+        Com_Contas_Travadas(credito ? QStringList { p.lancamentoBancario.conta.trimmed() } : QStringList {},
+            [&](TDescTransacao& t) {
+                diferencas.clear();
+                const std::optional<DiaDeCaixa> dia = caixa.tomar(t);
+                // Each sale's balance first: the sale then stays open while it is.
+                QHash<qsizetype, std::pair<QString, qint64>> nomeiam;
+                for (const SaldoDaVenda& s : saldos) {
+                    qint64 ordem = 0;
+                    diferencas << insereSaldo(linhas.at(s.primeira), { s.valor, vencimentoSaldo, 1, s.venda }, t, ordem);
+                    nomeiam.insert(s.primeira, { diferencas.last().left(10), ordem });
+                }
+                const qint64 chaveCheque = codigo == 2 ? Grava_Cheques_PreDatados(cheques, t) : 0;
+                const std::optional<qint64> movimento = credito
+                    ? std::optional(Lanca_Credito_Da_Baixa(p.lancamentoBancario, recebido, *pagamento, t))
+                    : std::nullopt;
+                // The batch's number: only ever drawn from its generator.
+                const qint64 lote = MostraCampo_Gen(QStringLiteral("GEN_DUP_REC_LOTE_BAIXA")).toLongLong();
+                for (qsizetype i = 0; i < linhas.size(); ++i) {
+                    const DuplicataReceber& d = linhas[i];
+                    QuitacaoDuplicata q { *pagamento, *codigo, partes[i].recebido, {}, {}, {}, d.cliente, dia, {},
+                        lote, movimento };
+                    if (ajuste.desconto())
+                        q.descontos = partes[i].desconto;
+                    if (ajuste.acrescimo())
+                        q.acrescimos = partes[i].acrescimo;
+                    if (const auto nomeada = nomeiam.constFind(i); nomeada != nomeiam.cend()) {
+                        q.difGerada = nomeada->first;
+                        q.ordemDifGerada = nomeada->second;
+                    }
+                    Quita_Duplicata(d, q, t);
+                    Quita_Venda_Da_Duplicata(d.chaveVenda, *pagamento, t);
+                    if (codigo == 2)
+                        AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NUMERO_LCTO_CHEQ_PRE"),
+                            QString::number(chaveCheque), Condicao(QStringLiteral("where ORDEM = ?"), { d.ordem }), t);
+                }
+                Auditoria_Sistema(QStringLiteral("A"),
+                    (QStringLiteral("BAIXOU CONTAS A RECEBER Nrs ") + primeira.numero).left(200), t);
+            });
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const FalhaDiferenca& erro) {
@@ -289,9 +379,9 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
             QStringLiteral("BAIXA DE CONTAS A RECEBER"));
     }
     // Told once the settlement is kept: a box inside the unit would hold the rows locked.
-    if (!diferenca.isEmpty())
-        ExibeMsg(
-            QStringLiteral("Documento Nr.: ") + diferenca + QStringLiteral(" referente diferença gerada com sucesso !"),
+    if (!diferencas.isEmpty())
+        ExibeMsg(QStringLiteral("Documento Nr.: ") + diferencas.join(QStringLiteral(", "))
+                + QStringLiteral(" referente diferença gerada com sucesso !"),
             QStringLiteral("DOC. DIFERENÇA GERADA"), MsgInformacao);
     ExibeMsg(QStringLiteral("O(s) documento(s) foram baixado(s) com sucesso"),
         QStringLiteral("BAIXA DE CONTAS A RECEBER"), MsgInformacao);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/receivables_payables/LancamentoBancarioBaixa.h"
 #include "shared/core/Decimal.h"
 
 #include <QDate>
@@ -46,15 +47,21 @@ struct PedidoBaixaMarcadas {
     QString valorRecebido; // as typed; empty: the total to receive
     QString dataPagamento; // "dd/mm/yyyy"
     QString forma; // "01 - Carteira Dinheiro"
-    QString vencimentoSaldo; // due date of the balance document
+    QString vencimentoSaldo; // due date of the balance documents
+    LancamentoBancarioBaixa lancamentoBancario; // forms 04 to 06 while EXIBIR_FORMA_PAGTO_CARTEIRA reads "N"
 };
 
 // The marked rows' clients differ: discount, surcharge, value received and the merge are not offered.
 bool Varios_Clientes_Marcados(const QList<qint64>& ordens);
 
-// F7: checks, the question, the cheques received (before the unit of work), then one unit: the balance
-// document, every marked row settled with its shares and one batch number (LOTE_BAIXA: cancelling one cancels
-// them all), the sales marked settled, the audit line; the boxes after the commit. True when committed.
+// F7: checks (a value received that is not a number is refused), the question, the right of the bank credit and
+// the cheques received (before the unit of work), then one unit: a balance document for what is still owed per sale
+// (spread in proportion to what each sale's receivables owe and tied to the sale, which stays open while it is),
+// every marked row settled with its shares and one batch number (LOTE_BAIXA: cancelling one cancels them all), the
+// bank credit of forms 04 to 06 for the whole amount received, named by every row; the sales marked settled once
+// nothing of them is open, the audit line; the boxes after the commit. Every row adds up by itself: its discount and
+// surcharge are its shares by value, its share of the balance is by what it owes after them, and what it received
+// is the rest. True when committed.
 bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& pedido);
 
 // F5: the marked rows merged into one open bill "TOT_" + its ORDEM of their total, due on the date, with one

@@ -99,6 +99,13 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
             QStringLiteral("ERRO FORMA(S) DE PAGAMENTO"), QStringLiteral("GRADE"));
     const Decimal acrescimos = centavosBaixaPagar(p.acrescimos);
     const Decimal descontos = centavosBaixaPagar(p.descontos);
+    if (!Confere_Desconto_Pagar(dup->valor, acrescimos, descontos)) {
+        RespostaBaixaPagar r;
+        r.foco = QStringLiteral("DESCONTO");
+        return r;
+    }
+    if (const auto foco = Valida_Valores_Nao_Negativos(p.formas))
+        return naForma(*foco);
     const Decimal total = Calcula_Valor_Pagamento(dup->valor, acrescimos, descontos);
     const Decimal totalFormas = centavosBaixaPagar(Total_Formas_Pagar(p.formas));
     if (total != totalFormas)

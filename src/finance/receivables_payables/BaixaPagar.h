@@ -41,15 +41,16 @@ struct PedidoBaixaPagar {
 Decimal Calcula_Valor_Pagamento(const Decimal& documento, const Decimal& acrescimos, const Decimal& descontos);
 
 // What the dialog does next: the settlement stored (and its result), or what to focus. `foco`: "DATA",
-// "GRADE", "CONTA_CAIXA" or a form row's control (FocoForma).
+// "GRADE", "CONTA_CAIXA", "DESCONTO" or a form row's control (FocoForma).
 struct RespostaBaixaPagar {
     std::optional<TDadosBaixaCtaPagar> dados;
     QString foco;
     FocoForma forma;
 };
 
-// Confirming the dialog: blank rows dropped, the checks each told, the question, the right of the bank movement,
-// then the unit and the box after it.
+// Confirming the dialog: blank rows dropped, the checks each told (no discount above what is owed, no form of a
+// negative amount: nothing is paid negative), the question, the right of the bank movement, then the unit and the
+// box after it.
 RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar pedido);
 
 // The payment date as typed, checked against an open register when a form is cash: the date, or nothing once the

@@ -156,6 +156,15 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
     }
     const Decimal acrescimos = Total_Acrescimos(marcado, p.ajuste);
     const Decimal descontos = Total_Descontos(marcado, p.ajuste);
+    const auto descontoAcima = [] {
+        RespostaBaixaPagarMarcadas r;
+        r.foco = QStringLiteral("DESCONTO");
+        return r;
+    };
+    if (!Confere_Desconto_Pagar(marcado, acrescimos, descontos))
+        return descontoAcima();
+    if (const auto foco = Valida_Valores_Nao_Negativos(p.formas))
+        return naFormaBaixaPagarMarcadas(*foco);
     const Decimal aPagar = marcado + acrescimos - descontos;
     QList<Decimal> valoresFormas;
     for (const FormaPagamentoPagar& f : p.formas)
@@ -185,6 +194,12 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
         if (d.situacao == QLatin1String("Q"))
             return recusaBaixaPagarMarcadas(jaBaixada(d.numero), tituloSituacao, {});
     }
+    const QList<ParteBaixaPagar> partes = Rateia_Baixa_Marcadas(valores, acrescimos, descontos, valoresFormas);
+    // The discount fits the batch; its shares must fit each payable too.
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        if (!Confere_Desconto_Pagar(valores[i], partes[i].acrescimo, partes[i].desconto))
+            return descontoAcima();
+    }
     if (ExibeMsg(QStringLiteral("Confirma a baixa das duplicatas marcadas ?"), QStringLiteral("BAIXA DOCUMENTO"),
             MsgPergunta)
         != RespSim)
@@ -196,7 +211,6 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
         return r;
     }
 
-    const QList<ParteBaixaPagar> partes = Rateia_Baixa_Marcadas(valores, acrescimos, descontos, valoresFormas);
     const bool dinheiro = Possui_Forma(p.formas, Forma_Dinheiro_Pagar);
     const LancamentoNoCaixa caixa(*data, dinheiro);
     const int filial = Filial_Da_Entrada(p.filialBancaria);

@@ -51,15 +51,17 @@ struct PedidoBaixaPagarMarcadas {
     QList<FormaPagamentoPagar> formas;
 };
 
-// What the dialog does next: settled, or the control to focus ("DATA", "CONTA_CAIXA", "GRADE", a form row's).
+// What the dialog does next: settled, or the control to focus ("DATA", "CONTA_CAIXA", "GRADE", "DESCONTO", a form
+// row's).
 struct RespostaBaixaPagarMarcadas {
     bool baixadas = false;
     QString foco;
     FocoForma forma;
 };
 
-// Confirming: the right DPP_BX, the checks each told, the question, the right of the bank movements, then the
-// unit and the box after it.
+// Confirming: the right DPP_BX, the checks each told (no discount above what is owed, for the batch and for each
+// payable's share; no form of a negative amount), the question, the right of the bank movements, then the unit and
+// the box after it.
 RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPagarMarcadas& pedido);
 
 } // namespace pellurix

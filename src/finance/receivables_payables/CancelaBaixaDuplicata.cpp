@@ -18,6 +18,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <optional>
 
 namespace pellurix {
@@ -57,8 +58,8 @@ QList<BaixaRegistrada> lerBaixas(const QString& condicao, const QVariant& valor)
     return baixas;
 }
 
-// The balance receivable the settlement made, as it was written: its ORDEM, the start of its number, its client
-// and the amount the settlement left owed (over every receivable of a batch).
+// A balance receivable a settlement made, as it was written: its ORDEM, the start of its number, its client and the
+// amount the settlement left owed.
 struct DiferencaGerada {
     qint64 ordem = 0;
     QString inicioNumero;
@@ -66,25 +67,38 @@ struct DiferencaGerada {
     Decimal valor;
 };
 
-// The balance receivable of the settlement: by its ORDEM; a settlement made before the ORDEM was kept names it
-// only by the start of its number, which is matched whole (never as a pattern).
-std::optional<DiferencaGerada> diferencaGerada(const QList<BaixaRegistrada>& baixas)
+// The balance receivable a settled row names: by its ORDEM; a settlement made before the ORDEM was kept names it only
+// by the start of its number, which is matched whole (never as a pattern).
+std::optional<qint64> ordemDaDiferenca(const BaixaRegistrada& b)
 {
-    Decimal saldo;
-    for (const BaixaRegistrada& b : baixas)
-        saldo += b.saldo;
+    if (b.ordemDiferenca > 0)
+        return b.ordemDiferenca;
+    if (b.difGerada.isEmpty())
+        return std::nullopt;
+    const QVariant ordem = Consulta_Valor_SQL(
+        QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE NUMERO_DUPLIC = ? AND ORDEM <> ?"), { b.difGerada, b.ordem });
+    return ordem.isNull() ? std::nullopt : std::optional(ordem.toLongLong());
+}
+
+// The balance receivables of the settlement. A batch names one per sale, from the sale's first row, which carries
+// what that sale's rows left owed; a settlement that named a single one carries all it left owed.
+QList<DiferencaGerada> diferencasGeradas(const QList<BaixaRegistrada>& baixas)
+{
+    QList<std::pair<const BaixaRegistrada*, qint64>> nomeadas;
     for (const BaixaRegistrada& b : baixas) {
-        if (b.ordemDiferenca > 0)
-            return DiferencaGerada { b.ordemDiferenca, b.difGerada, b.cliente, saldo };
-        if (b.difGerada.isEmpty())
-            continue;
-        const QVariant ordem
-            = Consulta_Valor_SQL(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE NUMERO_DUPLIC = ? AND ORDEM <> ?"),
-                { b.difGerada, b.ordem });
-        if (!ordem.isNull())
-            return DiferencaGerada { ordem.toLongLong(), b.difGerada, b.cliente, saldo };
+        if (const std::optional<qint64> ordem = ordemDaDiferenca(b))
+            nomeadas.append({ &b, *ordem });
     }
-    return std::nullopt;
+    QList<DiferencaGerada> diferencas;
+    for (const auto& [quem, ordem] : nomeadas) {
+        Decimal saldo;
+        for (const BaixaRegistrada& b : baixas) {
+            if (nomeadas.size() == 1 || b.chaveVenda == quem->chaveVenda)
+                saldo += b.saldo;
+        }
+        diferencas << DiferencaGerada { ordem, quem->difGerada, quem->cliente, saldo };
+    }
+    return diferencas;
 }
 
 bool recusaCancelaBaixaDuplicata(const QString& texto)
@@ -94,7 +108,7 @@ bool recusaCancelaBaixaDuplicata(const QString& texto)
 }
 
 // What would stop the cancellation, told; checked again by the writes themselves.
-bool conferePendencias(const QList<BaixaRegistrada>& baixas, const std::optional<DiferencaGerada>& diferenca)
+bool conferePendencias(const QList<BaixaRegistrada>& baixas, const QList<DiferencaGerada>& diferencas)
 {
     for (const BaixaRegistrada& b : baixas) {
         if (b.movimento > 0) {
@@ -120,28 +134,29 @@ bool conferePendencias(const QList<BaixaRegistrada>& baixas, const std::optional
                         "|É necessário cancelar a baixa do cheque pré-datado.||Impossível cancelar baixa."));
         }
     }
-    if (!diferenca)
-        return true;
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT NUMERO_DUPLIC, SITUACAO, VALOR, CODIGO_CLIENTE FROM DUP_REC WHERE ORDEM = ?"),
-        { diferenca->ordem });
-    const bool existe = q.next();
-    if (existe && textoDoCampo(q, 1).trimmed() == QLatin1String("Q"))
-        return recusaCancelaBaixaDuplicata(
-            QStringLiteral("Documento de diferença gerado nesta baixa já foi quitado. |Número documento: ")
-            + textoDoCampo(q, 0).trimmed()
-            + QStringLiteral("|É necessário cancelar a baixa do documento de diferença.||Impossível cancelar baixa."));
-    // Deleting a balance split, edited or deleted since would leave the client owing what the cancellation gives
-    // back on top of what was made of it.
-    if (!existe || decimalDoCampo(q, 2) != diferenca->valor || q.value(3).toInt() != diferenca->cliente
-        || !textoDoCampo(q, 0).trimmed().startsWith(diferenca->inicioNumero))
-        return recusaCancelaBaixaDuplicata(
-            QStringLiteral("Documento de diferença gerado nesta baixa foi alterado, parcelado ou excluído. |Número "
-                           "documento: ")
-            + (existe ? textoDoCampo(q, 0).trimmed() : diferenca->inicioNumero) + QStringLiteral("|Valor gerado: ")
-            + formatarComMascara(diferenca->valor, QStringLiteral(",0.00"))
-            + QStringLiteral("|É necessário desfazer o que foi feito com o documento de diferença.||Impossível "
-                             "cancelar baixa."));
+    for (const DiferencaGerada& diferenca : diferencas) {
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT NUMERO_DUPLIC, SITUACAO, VALOR, CODIGO_CLIENTE FROM DUP_REC WHERE ORDEM = ?"),
+            { diferenca.ordem });
+        const bool existe = q.next();
+        if (existe && textoDoCampo(q, 1).trimmed() == QLatin1String("Q"))
+            return recusaCancelaBaixaDuplicata(
+                QStringLiteral("Documento de diferença gerado nesta baixa já foi quitado. |Número documento: ")
+                + textoDoCampo(q, 0).trimmed()
+                + QStringLiteral(
+                    "|É necessário cancelar a baixa do documento de diferença.||Impossível cancelar baixa."));
+        // Deleting a balance split, edited or deleted since would leave the client owing what the cancellation gives
+        // back on top of what was made of it.
+        if (!existe || decimalDoCampo(q, 2) != diferenca.valor || q.value(3).toInt() != diferenca.cliente
+            || !textoDoCampo(q, 0).trimmed().startsWith(diferenca.inicioNumero))
+            return recusaCancelaBaixaDuplicata(
+                QStringLiteral("Documento de diferença gerado nesta baixa foi alterado, parcelado ou excluído. |Número "
+                               "documento: ")
+                + (existe ? textoDoCampo(q, 0).trimmed() : diferenca.inicioNumero) + QStringLiteral("|Valor gerado: ")
+                + formatarComMascara(diferenca.valor, QStringLiteral(",0.00"))
+                + QStringLiteral("|É necessário desfazer o que foi feito com o documento de diferença.||Impossível "
+                                 "cancelar baixa."));
+    }
     return true;
 }
 
@@ -188,7 +203,7 @@ LancamentoNoCaixa caixaDaBaixa(qint64 ordem, const QDate& pagamentoDaTela)
 
 // Every receivable the settlement settled (the whole batch), the balance it made, the bank credits and cheques
 // it booked, the sales it marked settled: all undone in one unit of work.
-void cancelar(const QList<BaixaRegistrada>& baixas, const std::optional<DiferencaGerada>& diferenca,
+void cancelar(const QList<BaixaRegistrada>& baixas, const QList<DiferencaGerada>& diferencas,
     const QList<MovimentoBancario>& movimentos, const std::optional<LancamentoNoCaixa>& caixa)
 {
     QStringList contas;
@@ -233,14 +248,15 @@ void cancelar(const QList<BaixaRegistrada>& baixas, const std::optional<Diferenc
             if (existeCancelaBaixaDuplicata(QStringLiteral("SELECT 1 FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { b.cheque }, t))
                 throw Erro(QStringLiteral("O cheque pré-datado da baixa foi baixado em outra estação."));
         }
-        // The balance goes only as it was written (open, its amount and client unchanged).
-        if (diferenca
-            && Altera_Se_Na_Situacao(QStringLiteral("DELETE FROM DUP_REC WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = "
-                                                    "'A' AND VALOR = ? AND CODIGO_CLIENTE = ?"),
-                   { diferenca->ordem, QVariant::fromValue(diferenca->valor), diferenca->cliente }, t)
+        // Each balance goes only as it was written (open, its amount and client unchanged).
+        for (const DiferencaGerada& diferenca : diferencas) {
+            if (Altera_Se_Na_Situacao(QStringLiteral("DELETE FROM DUP_REC WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = "
+                                                     "'A' AND VALOR = ? AND CODIGO_CLIENTE = ?"),
+                    { diferenca.ordem, QVariant::fromValue(diferenca.valor), diferenca.cliente }, t)
                 != 1)
-            throw Erro(
-                QStringLiteral("O documento de diferença desta baixa foi alterado ou quitado em outra estação."));
+                throw Erro(
+                    QStringLiteral("O documento de diferença desta baixa foi alterado ou quitado em outra estação."));
+        }
         QSet<qint64> vendas;
         for (const BaixaRegistrada& b : baixas) {
             if (b.chaveVenda != 0 && !vendas.contains(b.chaveVenda)) {
@@ -269,6 +285,66 @@ QString pergunta(const QList<BaixaRegistrada>& baixas, const QString& numero)
         + QStringLiteral(" foi baixado junto com outros documentos, e a baixa é cancelada para todos eles:|")
         + outros.join(QLatin1Char('|')) + QStringLiteral("||Confirma o cancelamento da baixa dos ")
         + QString::number(baixas.size()) + QStringLiteral(" documentos?");
+}
+
+// What a settlement left owed is what its balance receivable holds (nothing without one): it adds up by itself.
+bool somaSozinha(const BaixaRegistrada& b)
+{
+    Decimal gerado;
+    if (const std::optional<qint64> ordem = ordemDaDiferenca(b)) {
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = ?"), { *ordem });
+        if (q.next())
+            gerado = decimalDoCampo(q, 0);
+    }
+    return b.saldo == gerado;
+}
+
+// The receivables settled together with this one. A numbered batch is its rows. A batch settled before batches were
+// numbered left only rows alike (client, payment date and form, the cheque) whose balance its first row names; that
+// grouping is taken as the batch only when it can be nothing else: a row that adds up by itself was settled alone,
+// and the rows of that client, day and form, none of which adds up by itself, add up together with their balance.
+// Otherwise any of them is refused, told why. Nothing when refused.
+std::optional<QList<BaixaRegistrada>> baixasDoLote(const BaixaRegistrada& baixa)
+{
+    if (baixa.lote > 0)
+        return lerBaixas(QStringLiteral("LOTE_BAIXA = ? AND SITUACAO = 'Q'"), baixa.lote);
+    if (somaSozinha(baixa))
+        return QList<BaixaRegistrada> { baixa };
+    const QList<BaixaRegistrada> juntas = lerBaixas(
+        QStringLiteral("LOTE_BAIXA IS NULL AND SITUACAO = 'Q' AND EXISTS (SELECT 1 FROM DUP_REC B WHERE B.ORDEM = ? "
+                       "AND B.CODIGO_CLIENTE = DUP_REC.CODIGO_CLIENTE AND B.DATA_PAGAMENTO = DUP_REC.DATA_PAGAMENTO "
+                       "AND B.FORMA_PG = DUP_REC.FORMA_PG AND COALESCE(B.NUMERO_LCTO_CHEQ_PRE, '') = "
+                       "COALESCE(DUP_REC.NUMERO_LCTO_CHEQ_PRE, ''))"),
+        baixa.ordem);
+    // Alone on its day: its own checks tell what became of its balance.
+    if (juntas.size() < 2)
+        return QList<BaixaRegistrada> { baixa };
+    const QList<DiferencaGerada> diferencas = diferencasGeradas(juntas);
+    bool certo = diferencas.size() <= 1 && std::none_of(juntas.begin(), juntas.end(), somaSozinha);
+    if (certo) {
+        Decimal deixado;
+        for (const BaixaRegistrada& b : juntas)
+            deixado += b.saldo;
+        Decimal gerado;
+        for (const DiferencaGerada& d : diferencas) {
+            QSqlQuery q = Executa_Select(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = ?"), { d.ordem });
+            gerado += q.next() ? decimalDoCampo(q, 0) : Decimal();
+        }
+        certo = deixado == gerado;
+    }
+    if (certo)
+        return juntas;
+    QStringList outros;
+    for (const BaixaRegistrada& b : juntas) {
+        if (b.ordem != baixa.ordem)
+            outros << b.numero;
+    }
+    recusaCancelaBaixaDuplicata(QStringLiteral("O documento ") + baixa.numero
+        + QStringLiteral(" foi baixado junto com outros documentos antes de as baixas em lote serem numeradas, e não "
+                         "é possível saber com certeza quais foram.|Baixados no mesmo dia, para o mesmo cliente e na "
+                         "mesma forma de pagamento:|")
+        + outros.join(QLatin1Char('|')) + QStringLiteral("||Impossível cancelar baixa."));
+    return std::nullopt;
 }
 
 } // namespace
@@ -301,23 +377,27 @@ bool BaixarDocumento(const QString& situacao, const QString& dataPagamento, cons
     if (!baixa)
         return recusaCancelaBaixaDuplicata(QStringLiteral("Documento não encontrado."));
     // A receivable settled in a batch is cancelled with every other one of it.
-    const QList<BaixaRegistrada> baixas = baixa->lote > 0
-        ? lerBaixas(QStringLiteral("LOTE_BAIXA = ? AND SITUACAO = 'Q'"), baixa->lote)
-        : QList<BaixaRegistrada> { *baixa };
-    const std::optional<DiferencaGerada> diferenca = diferencaGerada(baixas);
-    if (!conferePendencias(baixas, diferenca))
+    const std::optional<QList<BaixaRegistrada>> lote = baixasDoLote(*baixa);
+    if (!lote)
+        return false;
+    const QList<BaixaRegistrada>& baixas = *lote;
+    const QList<DiferencaGerada> diferencas = diferencasGeradas(baixas);
+    if (!conferePendencias(baixas, diferencas))
         return false;
     if (ExibeMsg(pergunta(baixas, numero), QStringLiteral("CANCELAR BAIXAR"), MsgPergunta) != RespSim)
         return false;
+    // A batch's bank credit is named by every row of it: taken out once.
     QList<MovimentoBancario> movimentos;
+    QSet<qint64> lidos;
     for (const BaixaRegistrada& b : baixas) {
-        if (b.movimento > 0) {
+        if (b.movimento > 0 && !lidos.contains(b.movimento)) {
+            lidos.insert(b.movimento);
             if (const std::optional<MovimentoBancario> m = lerMovimento(b.movimento))
                 movimentos << *m;
         }
     }
     try {
-        cancelar(baixas, diferenca, movimentos, caixa);
+        cancelar(baixas, diferencas, movimentos, caixa);
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {

@@ -5,7 +5,8 @@
 // Cancelling a settlement: the receivable is open again with no payment, and everything the settlement wrote
 // goes with it in one unit of work (the bank credit, with the account's balances recomputed; the post-dated
 // cheque received; the balance receivable of a partial payment; the sale reopened). A receivable settled in a
-// batch takes the whole batch with it: every receivable of it, its balance, its cheque.
+// batch takes the whole batch with it: every receivable of it, its balances, its cheque, its bank credit. A batch
+// settled before batches were numbered is recognised by its rows where that is certain, and refused otherwise.
 namespace pellurix {
 
 // The receivables form's "Cancel Baixa" and the consultation's "Cancel. Baixa": `situacao` and

@@ -189,6 +189,10 @@ void Quita_Duplicata(const DuplicataReceber& d, const QuitacaoDuplicata& q, TDes
         colunas << QStringLiteral("LOTE_BAIXA = ?");
         valores << *q.lote;
     }
+    if (q.movimento) {
+        colunas << QStringLiteral("NUMERO_LCTO_BANC = ?");
+        valores << *q.movimento;
+    }
     Colunas_Dia_Caixa(q.dia, colunas, valores);
     QString onde = QStringLiteral(" WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'");
     valores << d.ordem;

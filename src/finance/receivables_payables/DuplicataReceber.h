@@ -87,6 +87,7 @@ struct QuitacaoDuplicata {
     std::optional<DiaDeCaixa> dia; // the register day the receipt was booked into
     std::optional<qint64> ordemDifGerada; // the balance receivable's ORDEM, with difGerada
     std::optional<qint64> lote; // LOTE_BAIXA: the batch settled together
+    std::optional<qint64> movimento; // NUMERO_LCTO_BANC: the bank credit of the money received
 };
 void Quita_Duplicata(const DuplicataReceber& duplicata, const QuitacaoDuplicata& quitacao, TDescTransacao& transacao);
 

@@ -186,6 +186,28 @@ std::optional<FocoForma> Valida_Cheques_Cliente(const QList<FormaPagamentoPagar>
     return std::nullopt;
 }
 
+std::optional<FocoForma> Valida_Valores_Nao_Negativos(const QList<FormaPagamentoPagar>& formas)
+{
+    for (int i = 0; i < formas.size(); ++i) {
+        if (formas[i].valor.negativo())
+            return recusaFormasPagamentoPagar(QStringLiteral("O valor da forma de pagamento (") + formas[i].forma.trimmed()
+                    + QStringLiteral(") não pode ser negativo: ") + valorTexto(formas[i].valor) + QLatin1Char('.'),
+                QStringLiteral("ERRO VALOR FORMA DE PAGAMENTO"), i, QStringLiteral("VALOR"));
+    }
+    return std::nullopt;
+}
+
+bool Confere_Desconto_Pagar(const Decimal& valor, const Decimal& acrescimos, const Decimal& descontos)
+{
+    if (descontos <= valor + acrescimos)
+        return true;
+    ExibeMsg(QStringLiteral("O desconto (") + valorTexto(descontos)
+            + QStringLiteral(") é maior que o valor a pagar do documento (") + valorTexto(valor + acrescimos)
+            + QStringLiteral(").|Nenhum pagamento pode ser negativo."),
+        QStringLiteral("ERRO DESCONTO"), MsgErro);
+    return false;
+}
+
 Decimal Total_Formas_Pagar(const QList<FormaPagamentoPagar>& formas)
 {
     Decimal total;

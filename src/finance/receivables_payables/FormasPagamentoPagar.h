@@ -52,6 +52,13 @@ std::optional<FocoForma> Valida_Formas_Numeradas(const QList<FormaPagamentoPagar
 std::optional<FocoForma> Valida_Dados_Bancarios(const QList<FormaPagamentoPagar>& formas);
 std::optional<FocoForma> Valida_Cheques_Cliente(const QList<FormaPagamentoPagar>& formas);
 
+// No payment is negative: a row of a negative amount is refused in its box, the row to fix; nothing when every
+// amount is 0 or more.
+std::optional<FocoForma> Valida_Valores_Nao_Negativos(const QList<FormaPagamentoPagar>& formas);
+// A discount above what is owed (the value and its surcharges) would pay a negative amount: refused in its box
+// ("ERRO DESCONTO"), false. True when the discount fits.
+bool Confere_Desconto_Pagar(const Decimal& valor, const Decimal& acrescimos, const Decimal& descontos);
+
 // The sum of the rows' amounts.
 Decimal Total_Formas_Pagar(const QList<FormaPagamentoPagar>& formas);
 bool Possui_Forma(const QList<FormaPagamentoPagar>& formas, bool (*tipo)(const QString&));

@@ -115,6 +115,29 @@ bool Parcela_Duplicata_Receber(qint64 ordem, const PedidoParcelamento& p)
         return false;
     }
     const Decimal valorTotal = total(p)->arredondado(2, Arredondamento::MeioParaCima);
+    // The instalments replace the receivable: they owe what it owes, and the same client owes them.
+    if (valorTotal != origem->valor) {
+        ExibeMsg(QStringLiteral("O valor total das parcelas (") + formatarComMascara(valorTotal, QStringLiteral(",0.00"))
+                + QStringLiteral(") é diferente do valor do documento ") + origem->numero.trimmed() + QStringLiteral(" (")
+                + formatarComMascara(origem->valor, QStringLiteral(",0.00"))
+                + QStringLiteral(").|As parcelas substituem o documento: o total delas é o valor dele."),
+            QStringLiteral("ERRO VALOR TOTAL"), MsgErro);
+        return false;
+    }
+    if (codigoCliente != origem->cliente) {
+        const auto nomeDo = [](qint64 codigo) {
+            return QStringLiteral("%1 - ").arg(codigo, 4, 10, QLatin1Char('0'))
+                + Consulta_Valor_SQL(QStringLiteral("SELECT NOME FROM CLIENTES WHERE CODIGO_CLIENTE = ?"), { codigo })
+                      .toString()
+                      .trimmed();
+        };
+        ExibeMsg(QStringLiteral("O cliente das parcelas (") + nomeDo(codigoCliente)
+                + QStringLiteral(") é diferente do cliente do documento ") + origem->numero.trimmed()
+                + QStringLiteral(" (") + nomeDo(origem->cliente)
+                + QStringLiteral(").|As parcelas substituem o documento: quem as deve é o cliente dele."),
+            QStringLiteral("ERRO NOME DO CLIENTE"), MsgErro);
+        return false;
+    }
     const int n = *quantidade(p);
     const ValorParcelas valores = Calcula_Valor_Parcelas(valorTotal, Decimal(), n, 2);
     if (!valores.valida) {

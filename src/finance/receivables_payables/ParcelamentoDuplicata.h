@@ -20,7 +20,8 @@ struct PedidoParcelamento {
 // The dialog's OK: the first field refused (its control name, after the message), empty when all pass.
 QString Confere_Parcelamento_Duplicata(const PedidoParcelamento& pedido);
 
-// Right DPR_EDIT; a settled or order-tied receivable refused; an instalment number already held by another
+// Right DPR_EDIT; a settled or order-tied receivable refused; a total other than the receivable's value, or a client
+// other than its own, refused naming both (the instalments replace it); an instalment number already held by another
 // receivable refused before anything is written; the question; then one unit of work: the receivable
 // deleted, the instalments written (split as every instalment plan is, DivideEmParcelas: 100 in 3 gives
 // 33,34 + 33,33 + 33,33, 10 in 16 eight of 0,62 and eight of 0,63) and the audit line. True when committed.

@@ -127,6 +127,8 @@ void TF_DupPagarBaixa::BtnOkClick()
         C_Data->setFocus();
     else if (r.foco == QLatin1String("CONTA_CAIXA"))
         C_CtaCx->setFocus();
+    else if (r.foco == QLatin1String("DESCONTO"))
+        C_Descontos->setFocus();
     else if (r.foco == QLatin1String("GRADE") || r.forma.linha >= 0)
         Formas->focar(r.forma);
 }

@@ -139,7 +139,9 @@ void TF_DupPagarBaixarMarcadas::Btn_ConfirmarClick()
     else if (r.foco == QLatin1String("CONTA_CAIXA")) {
         Formas->Panel_CompFormasPg->hide();
         C_Conta_Caixa->setFocus();
-    } else if (r.foco == QLatin1String("GRADE") || r.forma.linha >= 0)
+    } else if (r.foco == QLatin1String("DESCONTO"))
+        C_Desc_Valor->setFocus();
+    else if (r.foco == QLatin1String("GRADE") || r.forma.linha >= 0)
         Formas->focar(r.forma);
 }
 

@@ -4,8 +4,8 @@
 #include "finance/cash/forms/TF_Cons_CheqPre.h"
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
 #include "finance/receivables_payables/forms/CamposBaixa.h"
+#include "finance/receivables_payables/forms/GrupoLancamentoBancario.h"
 #include "platform/Relogio.h"
-#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/dialogos/EditRegras.h"
 #include "shared/forms/ConsultasCadastros.h"
@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 
 namespace pellurix {
 
@@ -97,33 +96,13 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
     linhaFornec->addWidget(C_NomeFornec);
     favorecido->addRow(QStringLiteral("Fornecedor"), linhaFornec);
 
-    GB_LactoBancario = new QGroupBox(QStringLiteral("Lançamento Bancário"), this);
-    C_Conta_Banc = new QComboBox(GB_LactoBancario);
-    C_Conta_Banc->setObjectName(QStringLiteral("C_Conta_Banc"));
-    QSqlQuery contas = Executa_Select(QStringLiteral(" select * from cta_ban "));
-    while (contas.next())
-        C_Conta_Banc->addItem(contas.value(QStringLiteral("NUMERO_CONTA")).toString().trimmed());
-    C_Conta_Banc->setCurrentIndex(-1);
-    cbFilial = new QComboBox(GB_LactoBancario);
-    cbFilial->setObjectName(QStringLiteral("cbFilial"));
-    Preenche_Combo_Filiais(sessao().iCodigoFilial, cbFilial, false);
-    C_NrDocBanc = Campo_Baixa("C_NrDocBanc", GB_LactoBancario);
-    C_NrDocBanc->setMaxLength(12);
-    Maiusculas_Ao_Digitar(C_NrDocBanc);
-    C_Conta_Caixa = Campo_Baixa("C_Conta_Caixa", GB_LactoBancario);
-    C_NomeConta = Campo_Baixa("C_NomeConta", GB_LactoBancario, true);
-    C_Historico = Campo_Baixa("C_Historico", GB_LactoBancario);
-    C_Historico->setMaxLength(60);
-    Maiusculas_Ao_Digitar(C_Historico);
-    auto* banco = new QFormLayout(GB_LactoBancario);
-    banco->addRow(QStringLiteral("Conta bancária"), C_Conta_Banc);
-    banco->addRow(QStringLiteral("Filial"), cbFilial);
-    banco->addRow(QStringLiteral("Nr. documento"), C_NrDocBanc);
-    auto* linhaConta = new QHBoxLayout;
-    linhaConta->addWidget(C_Conta_Caixa);
-    linhaConta->addWidget(C_NomeConta);
-    banco->addRow(QStringLiteral("Conta caixa"), linhaConta);
-    banco->addRow(QStringLiteral("Histórico"), C_Historico);
+    GB_LactoBancario = new GrupoLancamentoBancario(this);
+    C_Conta_Banc = GB_LactoBancario->C_Conta_Banc;
+    cbFilial = GB_LactoBancario->cbFilial;
+    C_NrDocBanc = GB_LactoBancario->C_NrDocBanc;
+    C_Conta_Caixa = GB_LactoBancario->C_Conta_Caixa;
+    C_NomeConta = GB_LactoBancario->C_NomeConta;
+    C_Historico = GB_LactoBancario->C_Historico;
 
     b_ok = new QPushButton(QStringLiteral("OK F12"), this);
     b_ok->setObjectName(QStringLiteral("b_ok"));
@@ -158,17 +137,7 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
         connect(e, &QLineEdit::editingFinished, this, &TF_DupRecebBaixar::CalculaSubTotal);
     connect(C_ValorPago, &QLineEdit::editingFinished, this, &TF_DupRecebBaixar::C_SaldoDevedorExit);
     connect(CB_FormaPG, &QComboBox::currentIndexChanged, this, &TF_DupRecebBaixar::CB_FormaPGExit);
-    connect(C_Conta_Caixa, &QLineEdit::editingFinished, this, &TF_DupRecebBaixar::C_Conta_CaixaExit);
-    // Enter on an unknown account opens the cash accounts' look-up.
-    aoEnterNoCampo(C_Conta_Caixa, [this] {
-        C_Conta_CaixaExit();
-        if (!C_NomeConta->text().isEmpty())
-            return;
-        const int conta = Consulta_Conta_Caixa(0);
-        if (conta != 0)
-            C_Conta_Caixa->setText(QString::number(conta));
-        C_Conta_CaixaExit();
-    });
+    aoEnterNoCampo(C_Conta_Caixa, [this] { GB_LactoBancario->C_Conta_CaixaEnter(); });
     mostrar(Calcula_SubTotal(documento, {}, {}, Valor_Do_Campo(C_ValorPago)));
     C_SaldoDevedor->setText(textoValorDupRecebBaixar(documento - Valor_Do_Campo(C_ValorPago)));
 }
@@ -236,8 +205,7 @@ void TF_DupRecebBaixar::SB_FornecClick()
 
 void TF_DupRecebBaixar::C_Conta_CaixaExit()
 {
-    C_NomeConta->setText(Nome_Da_Conta_Caixa(C_Conta_Caixa->text()));
-    C_Historico->setText(C_NomeConta->text());
+    GB_LactoBancario->C_Conta_CaixaExit();
 }
 
 void TF_DupRecebBaixar::BtnOkClick()
@@ -254,11 +222,12 @@ void TF_DupRecebBaixar::BtnOkClick()
     p.favorecerFornecedor = m_favorecer;
     p.chequeFavorecido = m_chequeFavorecido;
     p.fornecedor = C_Fornec->text();
-    p.contaBancaria = C_Conta_Banc->currentText();
-    p.filialBancaria = cbFilial->currentText();
-    p.documentoBancario = C_NrDocBanc->text();
-    p.contaCaixa = C_Conta_Caixa->text();
-    p.historicoBancario = C_Historico->text();
+    const LancamentoBancarioBaixa banco = GB_LactoBancario->lancamento();
+    p.contaBancaria = banco.conta;
+    p.filialBancaria = banco.filial;
+    p.documentoBancario = banco.documento;
+    p.contaCaixa = banco.contaCaixa;
+    p.historicoBancario = banco.historico;
     const RespostaBaixaDuplicata r = Baixa_Duplicata_Receber(p);
     m_favorecer = r.favorecerFornecedor;
     GB_Favorecido->setVisible(m_favorecer.value_or(false));

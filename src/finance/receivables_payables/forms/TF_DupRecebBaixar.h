@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/receivables_payables/BaixaDuplicata.h"
+#include "finance/receivables_payables/forms/GrupoLancamentoBancario.h"
 #include "shared/forms/FormularioBase.h"
 
 #include <optional>
@@ -43,7 +44,7 @@ public:
     QLineEdit* C_NomeEmitente = nullptr;
     QLineEdit* C_Fornec = nullptr;
     QLineEdit* C_NomeFornec = nullptr;
-    QGroupBox* GB_LactoBancario = nullptr;
+    GrupoLancamentoBancario* GB_LactoBancario = nullptr;
     QComboBox* C_Conta_Banc = nullptr;
     QComboBox* cbFilial = nullptr;
     QLineEdit* C_NrDocBanc = nullptr;

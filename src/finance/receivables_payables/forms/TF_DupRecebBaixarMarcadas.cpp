@@ -1,6 +1,7 @@
 #include "finance/receivables_payables/forms/TF_DupRecebBaixarMarcadas.h"
 
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
+#include "finance/receivables_payables/forms/GrupoLancamentoBancario.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -77,6 +78,13 @@ TF_DupRecebBaixarMarcadas::TF_DupRecebBaixarMarcadas(QList<qint64> ordens, QWidg
     CB_FormaPagto = new QComboBox(this);
     CB_FormaPagto->setObjectName(QStringLiteral("CB_FormaPagto"));
     CB_FormaPagto->addItems(Formas_Pagamento_DupRec());
+    GB_LactoBancario = new GrupoLancamentoBancario(this);
+    GB_LactoBancario->hide();
+    aoEnterNoCampo(GB_LactoBancario->C_Conta_Caixa, [this] { GB_LactoBancario->C_Conta_CaixaEnter(); });
+    connect(CB_FormaPagto, &QComboBox::currentIndexChanged, this, [this] {
+        const int codigo = Codigo_Forma_Pagamento(CB_FormaPagto->currentText()).value_or(0);
+        GB_LactoBancario->setVisible(codigo >= 4 && codigo <= 6);
+    });
     vMarcarTotal = rotulo("vMarcarTotal", this);
     vMarcarTotal->setText(Formata_Valor_Duas_Casas(m_total));
     vTotalReceber = rotulo("vTotalReceber", this);
@@ -113,6 +121,7 @@ TF_DupRecebBaixarMarcadas::TF_DupRecebBaixarMarcadas(QList<qint64> ordens, QWidg
         botoes->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(campos);
+    layout->addWidget(GB_LactoBancario);
     layout->addLayout(botoes);
 
     eDataPago->setEnabled(false);
@@ -143,7 +152,7 @@ AjusteMarcadas TF_DupRecebBaixarMarcadas::ajuste() const
 PedidoBaixaMarcadas TF_DupRecebBaixarMarcadas::pedido() const
 {
     return { m_ordens, ajuste(), RE_ValorRecebido->text(), eDataPago->text(), CB_FormaPagto->currentText(),
-        C_DataVencDev->text() };
+        C_DataVencDev->text(), GB_LactoBancario->lancamento() };
 }
 
 void TF_DupRecebBaixarMarcadas::CalculaCampo()

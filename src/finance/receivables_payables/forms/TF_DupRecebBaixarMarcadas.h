@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+#include "finance/receivables_payables/forms/GrupoLancamentoBancario.h"
 #include "shared/forms/FormularioBase.h"
 
 class QComboBox;
@@ -9,7 +10,8 @@ class QLineEdit;
 class QPushButton;
 
 // "Baixar Duplicatas Marcadas": the receivables marked in the consultation settled at once (F6, then F7) or
-// merged into one bill (F5). With several clients the adjustments, the value received and the merge are off.
+// merged into one bill (F5). With several clients the adjustments, the value received and the merge are off. The
+// bank group shows for the bank forms.
 // Accepted after a committed settlement or merge.
 namespace pellurix {
 
@@ -35,6 +37,8 @@ public:
     QLineEdit* MaskDataVenc = nullptr;
     QLineEdit* eDataPago = nullptr;
     QComboBox* CB_FormaPagto = nullptr;
+    // Forms 04 to 06: the bank account the money went into.
+    GrupoLancamentoBancario* GB_LactoBancario = nullptr;
     QLabel* vMarcarTotal = nullptr;
     QLabel* vTotalReceber = nullptr;
     QLabel* L_SaldoDevedor = nullptr;

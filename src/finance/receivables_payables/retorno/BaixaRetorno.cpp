@@ -85,29 +85,50 @@ BaixaDoRegistro baixaDe(qsizetype registro, const LinhaRetorno& r, const Duplica
     return b;
 }
 
+// A list of a box: its first lines and how many more there are, so a file of thousands of slips is told in a box
+// that can be read.
+constexpr int kLinhasDaLista = 20;
+
+QString listaDaMensagem(const QStringList& linhas)
+{
+    QString texto = linhas.mid(0, kLinhasDaLista).join(QLatin1Char('|'));
+    if (linhas.size() > kLinhasDaLista)
+        texto += QStringLiteral("|... e mais ") + QString::number(linhas.size() - kLinhasDaLista)
+            + QStringLiteral(" não mostradas aqui (o relatório de retorno lista todas).");
+    return texto;
+}
+
 QString mensagemFinal(const ResultadoBaixaRetorno& r, const QString& arquivo)
 {
     const QString nome = QStringLiteral("|Arquivo: ") + arquivo + QStringLiteral(".");
     QString texto;
-    if (r.baixadas == 0 && r.naoBaixados.isEmpty())
+    if (r.baixadas == 0 && r.naoBaixados.isEmpty() && r.jaBaixadas == 0)
         return QStringLiteral("Nenhum documento foi pago no arquivo de retorno recebido.") + nome;
-    if (r.baixadas == 0)
+    const QString jaBaixadas = r.jaBaixadas == 1
+        ? QStringLiteral("o documento pago nele já está baixado por ele.")
+        : QStringLiteral("os ") + QString::number(r.jaBaixadas) + QStringLiteral(" documentos pagos nele já estão "
+                                                                                   "baixados por ele.");
+    if (r.baixadas == 0 && r.jaBaixadas > 0)
+        texto = QStringLiteral("Este arquivo de retorno já foi baixado: ") + jaBaixadas + nome;
+    else if (r.baixadas == 0)
         texto = QStringLiteral("Nenhum documento foi baixado pelo arquivo de retorno recebido.") + nome;
     else if (r.baixadas == 1)
         texto = QStringLiteral("Foi baixado 1 documento com sucesso!") + nome;
     else
         texto = QStringLiteral("Foram baixados ") + QString::number(r.baixadas)
             + QStringLiteral(" documentos com sucesso!") + nome;
+    if (r.baixadas > 0 && r.jaBaixadas > 0)
+        texto += QStringLiteral("||Este arquivo já foi lido antes: ") + jaBaixadas;
     if (!r.diferencas.isEmpty())
         texto += QStringLiteral("||Pago menos que o valor do documento; documento de diferença gerado para o que "
                                 "falta receber:|")
-            + r.diferencas.join(QLatin1Char('|'));
+            + listaDaMensagem(r.diferencas);
     if (!r.naoBaixados.isEmpty()) {
         QStringList linhas;
         for (const PagoNaoBaixado& p : r.naoBaixados)
             linhas << Descreve_Pago_Nao_Baixado(p);
         texto += QStringLiteral("||Boletas pagas que não baixaram nenhum documento (o banco creditou estes valores):|")
-            + linhas.join(QLatin1Char('|'));
+            + listaDaMensagem(linhas);
     }
     return texto;
 }
@@ -184,7 +205,7 @@ public:
                     t)
                 != 1) {
                 // Settled at another workstation since it was read.
-                PagoNaoBaixado p { r, MotivoNaoBaixado::JaQuitado, {}, b.duplicata.numero };
+                PagoNaoBaixado p { r, MotivoNaoBaixado::JaQuitado, {}, b.duplicata.numero, {} };
                 m_resultado.naoBaixados << p;
                 continue;
             }
@@ -220,19 +241,24 @@ private:
         {
             const TransacaoEmUso emUso(t);
             locais = Localiza_Duplicatas_Retorno(m_arquivo.banco, m_pagos);
+            m_resultado.naoBaixados = Liquidacoes_Sem_Baixa(m_arquivo.banco, m_arquivo.linhas);
         }
         QList<BaixaDoRegistro> baixas;
         QHash<qint64, QDate> tomadas;
         for (qsizetype i = 0; i < m_pagos.size(); ++i) {
             const LinhaRetorno& r = m_pagos.at(i);
             if (std::optional<PagoNaoBaixado> p = Motivo_Pago_Nao_Baixado(r, locais.at(i))) {
-                m_resultado.naoBaixados << *p;
+                // Settled by this very record when the file was read before: its money is booked already.
+                if (p->motivo == MotivoNaoBaixado::JaQuitado && Baixada_Pelo_Registro(r, *locais.at(i).duplicata))
+                    ++m_resultado.jaBaixadas;
+                else
+                    m_resultado.naoBaixados << *p;
                 continue;
             }
             const DuplicataRetorno& d = *locais.at(i).duplicata;
             if (tomadas.contains(d.ordem)) {
                 m_resultado.naoBaixados << PagoNaoBaixado { r, MotivoNaoBaixado::JaQuitado, tomadas.value(d.ordem),
-                    d.numero };
+                    d.numero, {} };
                 continue;
             }
             tomadas.insert(d.ordem, r.dataCredito);

@@ -1,6 +1,7 @@
 #include "finance/receivables_payables/retorno/LayoutRetorno.h"
 
 #include "finance/receivables_payables/boletos/CampoRemessa.h"
+#include "finance/receivables_payables/retorno/OcorrenciasRetorno.h"
 #include "shared/datas/Datas.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/numeros/Numeros.h"
@@ -66,11 +67,13 @@ QString primeiroNaoNumerico(const QString& l, std::initializer_list<CampoNumeric
     return {};
 }
 
-// The numeric fields of a record the settlement reads: the occurrence of every record, the others of a paid one.
-QString naoNumerico(const QString& l, const LinhaRetorno& r, std::initializer_list<CampoNumerico> doBanco)
+// The numeric fields of a record the settlement reads: the occurrence of every record, the others of a paid one
+// (every liquidation: the others are listed with their amounts).
+QString naoNumerico(
+    const QString& banco, const QString& l, const LinhaRetorno& r, std::initializer_list<CampoNumerico> doBanco)
 {
     QString falta = primeiroNaoNumerico(l, { kOcorrencia });
-    if (!falta.isEmpty() || r.ocorrencia != kOcorrenciaLiquidacao)
+    if (!falta.isEmpty() || !Ocorrencia_Liquidacao(banco, r.ocorrencia))
         return falta;
     falta = primeiroNaoNumerico(l, doBanco);
     if (!falta.isEmpty())
@@ -128,8 +131,8 @@ public:
         // Identification "0", wallet (3), agency (5), account (7), digit (1) at 21-37.
         r.contaCorrente = Somente_Numeros_Zeros(campo(l, 30, 8), 10);
         r.documentoRemessa = campo(l, 38, 25);
-        r.campoNaoNumerico = naoNumerico(
-            l, r, { { "nosso número", 71, 11 }, { "conta corrente", 30, 8 }, { "motivo da ocorrência", 319, 2 } });
+        r.campoNaoNumerico = naoNumerico(banco(), l, r,
+            { { "nosso número", 71, 11 }, { "conta corrente", 30, 8 }, { "motivo da ocorrência", 319, 2 } });
         return r;
     }
     TotaisRetorno trailer(const QString& l) const override
@@ -179,7 +182,8 @@ public:
         // the other bank's is, so both match the registered accounts alike.
         r.contaCorrente = Somente_Numeros_Zeros(campo(l, 23, 9), 10);
         r.documentoRemessa = campo(l, 117, 10);
-        r.campoNaoNumerico = naoNumerico(l, r, { { "nosso número", 63, 8 }, { "conta corrente", 23, 9 } });
+        r.campoNaoNumerico
+            = naoNumerico(banco(), l, r, { { "nosso número", 63, 8 }, { "conta corrente", 23, 9 } });
         return r;
     }
     TotaisRetorno trailer(const QString& l) const override { return totaisComuns(l); }

@@ -1,6 +1,7 @@
 #include "finance/receivables_payables/retorno/LocalizaRetorno.h"
 
 #include "finance/receivables_payables/retorno/LayoutRetorno.h"
+#include "finance/receivables_payables/retorno/OcorrenciasRetorno.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -67,9 +68,17 @@ DuplicataRetorno duplicataDe(const QSqlQuery& q)
     return d;
 }
 
-// The receivables whose key expression is one of the keys, grouped by key: one statement for a group of keys,
-// prepared once (a short last group repeats its last key).
-QHash<QString, QList<DuplicataRetorno>> porChave(const QString& expressao, const QStringList& chaves)
+// A slip is the bank's: it pays only a receivable billed to that bank. Two banks number their slips apart, and
+// their numbers meet once the zeros go ("00000000006-0" of one, "00000006-0" of the other).
+bool doBanco(const DuplicataRetorno& d, const QString& banco)
+{
+    return d.portador == banco;
+}
+
+// The receivables of the bank whose key expression is one of the keys, grouped by key: one statement for a group
+// of keys, prepared once (a short last group repeats its last key).
+QHash<QString, QList<DuplicataRetorno>> porChave(
+    const QString& expressao, const QStringList& chaves, const QString& banco)
 {
     QHash<QString, QList<DuplicataRetorno>> achadas;
     if (chaves.isEmpty())
@@ -82,24 +91,19 @@ QHash<QString, QList<DuplicataRetorno>> porChave(const QString& expressao, const
         for (qsizetype k = 0; k < tamanho; ++k)
             valores << chaves.at(std::min(inicio + k, chaves.size() - 1));
         executar(q, valores);
-        while (q.next())
-            achadas[textoDoCampo(q, 12)] << duplicataDe(q);
+        while (q.next()) {
+            const DuplicataRetorno d = duplicataDe(q);
+            if (doBanco(d, banco))
+                achadas[textoDoCampo(q, 12)] << d;
+        }
     }
     return achadas;
 }
 
-// Of several candidates, those the bank of the file bears; one of them is the match, more is ambiguous.
-LocalizacaoRetorno escolhe(QList<DuplicataRetorno> candidatas, const QString& banco)
+// One candidate is the match, more is ambiguous.
+LocalizacaoRetorno escolhe(const QList<DuplicataRetorno>& candidatas)
 {
     LocalizacaoRetorno local;
-    if (candidatas.size() > 1) {
-        QList<DuplicataRetorno> doBanco;
-        for (const DuplicataRetorno& d : std::as_const(candidatas)) {
-            if (d.portador == banco)
-                doBanco << d;
-        }
-        candidatas = doBanco.isEmpty() ? candidatas : doBanco;
-    }
     if (candidatas.size() == 1)
         local.duplicata = candidatas.first();
     else
@@ -126,14 +130,14 @@ QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, cons
             chaves << c;
         }
     }
-    const QHash<QString, QList<DuplicataRetorno>> porNossoNumero = porChave(kNossoNumero, chaves);
+    const QHash<QString, QList<DuplicataRetorno>> porNossoNumero = porChave(kNossoNumero, chaves, banco);
     QList<qsizetype> semNossoNumero;
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         const auto achadas = porNossoNumero.constFind(chaveNossoNumero(linhas[i].nossoNumero));
         if (achadas == porNossoNumero.cend() || achadas->isEmpty())
             semNossoNumero << i;
         else
-            locais[i] = escolhe(*achadas, banco);
+            locais[i] = escolhe(*achadas);
     }
 
     // Then the document number as the remittance wrote it. A field the number filled itself may hold only its
@@ -155,7 +159,7 @@ QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, cons
             inteiros << chave;
         }
     }
-    const QHash<QString, QList<DuplicataRetorno>> porDocumento = porChave(kDocumento, inteiros);
+    const QHash<QString, QList<DuplicataRetorno>> porDocumento = porChave(kDocumento, inteiros, banco);
     std::optional<QSqlQuery> comecaCom;
     for (const qsizetype i : std::as_const(semNossoNumero)) {
         const QString normalizado = Documento_Normalizado(linhas[i].documentoRemessa, largura);
@@ -164,8 +168,11 @@ QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, cons
             if (!comecaCom)
                 comecaCom = Cria_Query(kColunas.arg(kDocumento) + kDocumento + QStringLiteral(" STARTING WITH ?"));
             executar(*comecaCom, { peloInicio.value(i) });
-            while (comecaCom->next())
-                candidatas << duplicataDe(*comecaCom);
+            while (comecaCom->next()) {
+                const DuplicataRetorno d = duplicataDe(*comecaCom);
+                if (doBanco(d, banco))
+                    candidatas << d;
+            }
         } else {
             candidatas = porDocumento.value(semZerosAEsquerda(semBrancosADireita(linhas[i].documentoRemessa)));
         }
@@ -174,7 +181,7 @@ QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, cons
             if (Documento_Normalizado(layout->documentoComoRemessa(d.numero), largura) == normalizado)
                 iguais << d;
         }
-        locais[i] = escolhe(iguais, banco);
+        locais[i] = escolhe(iguais);
     }
     return locais;
 }
@@ -228,6 +235,15 @@ QString Motivo_Em_Texto(const PagoNaoBaixado& p)
     case MotivoNaoBaixado::DataInvalida:
         motivo = QStringLiteral("data de crédito inválida");
         break;
+    case MotivoNaoBaixado::OutraLiquidacao:
+        motivo = QStringLiteral("ocorrência ") + p.linha.ocorrencia + QLatin1Char(' ')
+            + Texto_Ocorrencia_Retorno(p.banco, p.linha.ocorrencia.toInt()) + QStringLiteral(" - ")
+            + (p.documento.isEmpty() ? QStringLiteral("documento não encontrado")
+                    : p.quitadaEm.isValid()
+                    ? QStringLiteral("documento ") + p.documento + QStringLiteral(" já quitado em ")
+                        + p.quitadaEm.toString(QStringLiteral("dd/MM/yyyy"))
+                    : QStringLiteral("baixa manual do documento ") + p.documento);
+        break;
     }
     return motivo;
 }
@@ -240,15 +256,40 @@ QString Descreve_Pago_Nao_Baixado(const PagoNaoBaixado& p)
         + formatarComMascara(p.linha.valorPago, QStringLiteral(",0.00")) + QStringLiteral(" - ") + Motivo_Em_Texto(p);
 }
 
+QList<PagoNaoBaixado> Liquidacoes_Sem_Baixa(const QString& banco, const QList<LinhaRetorno>& linhas)
+{
+    QList<LinhaRetorno> outras;
+    for (const LinhaRetorno& r : linhas) {
+        if (r.ocorrencia != kOcorrenciaLiquidacao && Ocorrencia_Liquidacao(banco, r.ocorrencia))
+            outras << r;
+    }
+    const QList<LocalizacaoRetorno> locais = Localiza_Duplicatas_Retorno(banco, outras);
+    QList<PagoNaoBaixado> liquidacoes;
+    for (qsizetype i = 0; i < outras.size(); ++i) {
+        PagoNaoBaixado p { outras.at(i), MotivoNaoBaixado::OutraLiquidacao, {}, {}, banco };
+        if (const std::optional<DuplicataRetorno>& d = locais.at(i).duplicata) {
+            p.documento = d->numero;
+            if (d->situacao == QLatin1String("Q"))
+                p.quitadaEm = d->pagamento;
+        }
+        liquidacoes << p;
+    }
+    return liquidacoes;
+}
+
 QList<PagoNaoBaixado> Pagos_Nao_Baixados(const QString& banco, const QList<LinhaRetorno>& linhas)
 {
     QList<LinhaRetorno> pagos;
+    QList<LinhaRetorno> lidas;
     for (const LinhaRetorno& r : linhas) {
+        if (!r.campoNaoNumerico.isEmpty())
+            continue;
+        lidas << r;
         if (r.ocorrencia == kOcorrenciaLiquidacao)
             pagos << r;
     }
     const QList<LocalizacaoRetorno> locais = Localiza_Duplicatas_Retorno(banco, pagos);
-    QList<PagoNaoBaixado> naoBaixados;
+    QList<PagoNaoBaixado> naoBaixados = Liquidacoes_Sem_Baixa(banco, lidas);
     for (qsizetype i = 0; i < pagos.size(); ++i) {
         const std::optional<PagoNaoBaixado> p = Motivo_Pago_Nao_Baixado(pagos.at(i), locais.at(i));
         if (p
@@ -256,6 +297,8 @@ QList<PagoNaoBaixado> Pagos_Nao_Baixados(const QString& banco, const QList<Linha
                 && Baixada_Pelo_Registro(pagos.at(i), *locais.at(i).duplicata)))
             naoBaixados << *p;
     }
+    std::stable_sort(naoBaixados.begin(), naoBaixados.end(),
+        [](const PagoNaoBaixado& a, const PagoNaoBaixado& b) { return a.linha.ordem < b.linha.ordem; });
     return naoBaixados;
 }
 

@@ -230,6 +230,18 @@ QString Texto_Ocorrencia_Retorno(const QString& banco, int ocorrencia)
     return {};
 }
 
+bool Ocorrencia_Liquidacao(const QString& banco, const QString& ocorrencia)
+{
+    if (ocorrencia == kOcorrenciaLiquidacao)
+        return true;
+    if (banco == kBancoBradesco)
+        return ocorrencia == QLatin1String("15") || ocorrencia == QLatin1String("17");
+    if (banco == kBancoSafra)
+        return ocorrencia == QLatin1String("07") || ocorrencia == QLatin1String("15")
+            || ocorrencia == QLatin1String("41");
+    return false;
+}
+
 QString Texto_Motivo_Retorno(const QString& banco, int ocorrencia, int motivo)
 {
     // The other bank's reasons are not read from its files.

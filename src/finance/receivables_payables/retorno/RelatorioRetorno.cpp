@@ -122,7 +122,10 @@ QString linhaDetalhe(const LinhaRetorno& r)
         valor(r.valorDocumento, QStringLiteral("##,##0.00"), 9), valor(r.valorDespesas, QStringLiteral("##,##0.00"), 9),
         valor(r.valorJuros, QStringLiteral("#,##0.00"), 8), valor(r.valorMora, QStringLiteral("#,##0.00"), 8),
         valor(r.valorAbatimento, QStringLiteral("##,##0.00"), 9),
-        valor(r.valorDescontos, QStringLiteral("##,##0.00"), 9), valor(r.valorPago, QStringLiteral("###,##0.00"), 10) };
+        valor(r.valorDescontos, QStringLiteral("##,##0.00"), 9),
+        // A figure that is no number is not printed as a payment of 0,00.
+        r.campoNaoNumerico.isEmpty() ? valor(r.valorPago, QStringLiteral("###,##0.00"), 10)
+                                     : Alinha_Direita(QStringLiteral("RECUSADO"), 10) };
     return colunas.join(QLatin1Char(' '));
 }
 
@@ -262,6 +265,10 @@ std::optional<RelatorioTexto> Compoe_Relatorio_Retorno(const QString& banco, con
     for (const LinhaRetorno& r : leitura->linhas) {
         pagina.linha(linhaDetalhe(r));
         pagina.linha(linhaOcorrencia(banco, r));
+        if (!r.campoNaoNumerico.isEmpty())
+            pagina.linha((QStringLiteral("REGISTRO RECUSADO: o campo ") + r.campoNaoNumerico
+                + QStringLiteral(" não é um número (a baixa pelo retorno recusa o arquivo)"))
+                    .left(kColunasRelatorio));
         pagina.linha(tracejado());
     }
     // Money the bank credited that settled nothing: told, each with its reason.

@@ -1,4 +1,6 @@
+#include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+#include "finance/receivables_payables/CancelaBaixaDuplicata.h"
 #include "finance/receivables_payables/Rateio.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
 #include "shared/financeiro/ChequesPreDatados.h"
@@ -246,6 +248,174 @@ TEST_F(BaixaMarcadasTest, VendaQuitadaSoSemParcelaAberta)
         EXPECT_EQ(valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = 90")),
             QString::fromLatin1(passo.status));
     }
+}
+
+// Every row adds up by itself: received + discount - surcharge + its share of the balance = value. Its discount and
+// surcharge are its shares by value, its share of the balance by what it owes after them, what it received the rest
+// (two of 10,00 with a discount of 0,01 showed 10,00 received + 0,01 discount on the first, 10,01 for 10,00). No
+// share is negative, and the shares of the balance are the balance documents.
+TEST_F(BaixaMarcadasTest, CadaLinhaSomaSozinha)
+{
+    const auto d = [](const char* t) { return Decimal::fromString(QString::fromLatin1(t)); };
+    struct Caso {
+        const char* nome;
+        QList<const char*> valores;
+        AjusteMarcadas ajuste;
+        const char* recebido;
+        const char* linhas; // received:discount:surcharge, by row
+    };
+    AjusteMarcadas umCentavo;
+    umCentavo.valorDesconto = d("0.01");
+    AjusteMarcadas dezPorCento;
+    dezPorCento.percDesconto = Decimal(10);
+    AjusteMarcadas acrescimo;
+    acrescimo.valorAcrescimo = d("0.05");
+    const Caso casos[] = {
+        { "one cent off", { "10.00", "10.00" }, umCentavo, "", "9.99:0.01:- 10.00:0.00:-" },
+        { "one cent off, half received", { "10.00", "10.00" }, umCentavo, "10,00", "5.00:0.01:- 5.00:0.00:-" },
+        { "10 % off, 50 received", { "10.00", "20.00", "70.00" }, dezPorCento, "50,00",
+            "5.00:1.00:- 10.00:2.00:- 35.00:7.00:-" },
+        { "surcharge over three", { "0.01", "0.01", "33.33" }, acrescimo, "", "0.01:-:0.00 0.01:-:0.00 33.38:-:0.05" },
+        { "surcharge, part received", { "1.00", "1.00", "1.00" }, acrescimo, "1,00", "0.33:-:0.02 0.34:-:0.02 0.33:-:0.01" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executarSql({ "DELETE FROM DUP_REC" });
+        QList<qint64> ordens;
+        for (int i = 0; i < c.valores.size(); ++i) {
+            duplicata(i + 1, QStringLiteral("P%1/01").arg(i + 1).toLatin1().constData(), c.valores[i]);
+            ordens << i + 1;
+        }
+        PedidoBaixaMarcadas p = pedido(ordens, c.recebido);
+        p.ajuste = c.ajuste;
+        // The balance documents' box, when something is still owed.
+        if (*c.recebido == '\0')
+            mensagens().responder({ RespSim, RespOK });
+        else
+            mensagens().responder({ RespSim, RespOK, RespOK });
+        ASSERT_TRUE(Baixa_Duplicatas_Marcadas(p)) << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR_RECEBIDO || ':' || COALESCE(DESCONTOS, '-') || ':' || "
+                                       "COALESCE(ACRESCIMOS, '-'), ' ') FROM (SELECT * FROM DUP_REC WHERE SITUACAO = "
+                                       "'Q' ORDER BY ORDEM)")),
+            QString::fromLatin1(c.linhas));
+        // What each row leaves owed is never negative, and the rows' rests are the balance documents.
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE SITUACAO = 'Q' AND VALOR + "
+                                       "COALESCE(ACRESCIMOS, 0) - COALESCE(DESCONTOS, 0) - VALOR_RECEBIDO < 0")),
+            QStringLiteral("0"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(SUM(VALOR + COALESCE(ACRESCIMOS, 0) - COALESCE(DESCONTOS, 0) - "
+                                       "VALOR_RECEBIDO), 0) FROM DUP_REC WHERE SITUACAO = 'Q'")),
+            valor(QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM DUP_REC WHERE SITUACAO = 'A'")));
+    }
+}
+
+// Two orders' receivables of 100,00 settled together receiving 150,00: each order keeps a balance of its own, in
+// proportion to what its receivables owe and tied to it, so both stay open while 50,00 is owed (one balance of
+// 50,00 with no sale had both marked settled). Paid, an order's balance settles it. A receivable of no sale keeps
+// its share on a balance of no sale; a sale that owes more keeps more, never above what it owes.
+TEST_F(BaixaMarcadasTest, SaldoPorVenda)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (71, 'PED', 1, 'A')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (72, 'PED', 1, 'A')" });
+    duplicata(1, "P000071/01", "100.00", 10, 71);
+    duplicata(2, "P000072/01", "100.00", 10, 72);
+    mensagens().responder({ RespSim, RespOK, RespOK });
+    ASSERT_TRUE(Baixa_Duplicatas_Marcadas(pedido({ 1, 2 }, "150,00")));
+    const auto saldos = [&] {
+        return valor(QStringLiteral(
+            "SELECT LIST(X, ' ') FROM (SELECT S.CHAVE_TABELA_VENDA || ':' || S.VALOR || ':' || S.SITUACAO || ':' || "
+            "D.NUMERO_DUPLIC AS X FROM DUP_REC S JOIN DUP_REC D ON D.ORDEM_DIF_GERADA = S.ORDEM ORDER BY D.ORDEM)"));
+    };
+    EXPECT_EQ(saldos(), QStringLiteral("71:25.00:A:P000071/01 72:25.00:A:P000072/01"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR_RECEBIDO, ' ') FROM (SELECT * FROM DUP_REC WHERE ORDEM <= 2 "
+                                   "ORDER BY ORDEM)")),
+        QStringLiteral("75.00 75.00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(STATUS, ' ') FROM (SELECT * FROM VEN_BASIC ORDER BY CHAVE_TABELA)")),
+        QStringLiteral("A A"));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Documento Nr.: DIF_")));
+
+    PedidoBaixaDuplicata saldo;
+    saldo.ordem = valor(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 71 AND SITUACAO = 'A'"))
+                      .toLongLong();
+    saldo.dataBaixa = QStringLiteral("07/03/2024");
+    saldo.documento = Decimal(25);
+    saldo.valorRecebido = QStringLiteral("25,00");
+    saldo.forma = QStringLiteral("01 - Carteira Dinheiro");
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicata_Receber(saldo).baixada);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(STATUS, ' ') FROM (SELECT * FROM VEN_BASIC ORDER BY CHAVE_TABELA)")),
+        QStringLiteral("Q A"));
+
+    executarSql({ "DELETE FROM DUP_REC", "UPDATE VEN_BASIC SET STATUS = 'A', DATA_QUITACAO = NULL" });
+    duplicata(1, "P000001/01", "30.00");
+    duplicata(2, "P000071/01", "100.00", 10, 71);
+    duplicata(3, "P000072/01", "50.00", 10, 72);
+    mensagens().responder({ RespSim, RespOK, RespOK });
+    ASSERT_TRUE(Baixa_Duplicatas_Marcadas(pedido({ 1, 2, 3 }, "120,00")));
+    EXPECT_EQ(saldos(), QStringLiteral("0:10.00:A:P000001/01 71:33.33:A:P000071/01 72:16.67:A:P000072/01"));
+}
+
+// With EXIBIR_FORMA_PAGTO_CARTEIRA "N" a batch settled by a bank form books its money as the single settlement does:
+// the account asked for, one credit of everything received, named by every row; cancelling the batch takes it out
+// of the ledger (150,00 received by "04 - Crédito on line" was in no ledger at all).
+TEST_F(BaixaMarcadasTest, CreditoBancarioDoLote)
+{
+    duplicata(1, "P000001/01", "100.00");
+    duplicata(2, "P000002/01", "50.00");
+    for (const char* forma : { "04 - Crédito  on line", "05 - Crédito  por Doc", "06 - Crédito  por depósito" }) {
+        SCOPED_TRACE(forma);
+        PedidoBaixaMarcadas p = pedido({ 1, 2 }, "120,00");
+        p.forma = QString::fromUtf8(forma);
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Baixa_Duplicatas_Marcadas(p));
+        EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Dados do lançamento bancário deve ser informado!"));
+        EXPECT_EQ(lista("SITUACAO"), QStringLiteral("A A"));
+
+        p.lancamentoBancario = { QStringLiteral("100"), QStringLiteral("001 - MATRIZ"), QStringLiteral("lote7"),
+            QStringLiteral("1"), QStringLiteral("recebimento em lote") };
+        mensagens().responder({ RespSim, RespOK, RespOK });
+        ASSERT_TRUE(Baixa_Duplicatas_Marcadas(p)) << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_CONTA || ':' || DEBITO_CREDITO || ':' || VALOR || ':' || "
+                                       "SALDO || ':' || NUMERO_DOC || ':' || HISTORICO || ':' || DATA_LCTO || ':' || "
+                                       "FILIAL, ' ') FROM MOV_BANC")),
+            QStringLiteral("100:C:120.00:120.00:LOTE7:RECEBIMENTO EM LOTE:2024-03-07:1"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT D.NUMERO_LCTO_BANC) || ':' || COUNT(*) || ':' || "
+                                       "SUM(D.VALOR_RECEBIDO) FROM DUP_REC D JOIN MOV_BANC M ON M.CHAVE_MOV_BANC = "
+                                       "D.NUMERO_LCTO_BANC WHERE D.SITUACAO = 'Q'")),
+            QStringLiteral("1:2:120.00"));
+
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(BaixarDocumento(QStringLiteral("Quitada"), QStringLiteral("07/03/2024"), QStringLiteral("P000002/01")));
+        EXPECT_EQ(mensagens().registros().last().texto,
+            QStringLiteral("O cancelamento da baixa do documento foi efetuado com sucesso."));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC")), QStringLiteral("0"));
+        EXPECT_EQ(lista("SITUACAO || ':' || COALESCE(NUMERO_LCTO_BANC, '-')"), QStringLiteral("A:- A:-"));
+        mensagens().limpar();
+    }
+}
+
+// A value received that is no amount is refused, as the single settlement refuses it ("abc" closed every receivable
+// with 0,00 and left one balance of the whole); nothing is written. Left empty, the total is received.
+TEST_F(BaixaMarcadasTest, ValorRecebidoQueNaoEValorRecusado)
+{
+    duplicata(1, "P000001/01", "10.00");
+    duplicata(2, "P000002/01", "20.00");
+    const struct {
+        const char* digitado;
+        const char* mensagem;
+    } casos[] = { { "abc", "Valor não pode ser branco" }, { "12abc", "Valor recebido inválido: 12abc" },
+        { "1,2,3", "Valor recebido inválido: 1,2,3" } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Baixa_Duplicatas_Marcadas(pedido({ 1, 2 }, c.digitado)));
+        EXPECT_EQ(mensagens().registros().last().texto, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO VALOR PAGO"));
+        EXPECT_EQ(lista("SITUACAO"), QStringLiteral("A A"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC")), QStringLiteral("2"));
+    }
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicatas_Marcadas(pedido({ 1, 2 }, "  ")));
+    EXPECT_EQ(lista("SITUACAO || ':' || VALOR_RECEBIDO"), QStringLiteral("Q:10.00 Q:20.00"));
 }
 
 } // namespace

@@ -239,6 +239,41 @@ TEST_F(BaixaPagarMarcadasTest, RecusasDoLote)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG WHERE SITUACAO = 'Q'")), QStringLiteral("3"));
 }
 
+// Nothing is paid negative in a batch either: a discount above the marked total (two payables paid -30,00 and
+// -20,00 were stored) and a form of a negative amount are refused; nothing is written.
+TEST_F(BaixaPagarMarcadasTest, NenhumPagamentoNegativo)
+{
+    const QString antes = retrato();
+    struct Caso {
+        AjustePagarMarcadas ajuste;
+        QList<FormaPagamentoPagar> formas;
+        const char* texto;
+    };
+    AjustePagarMarcadas descontoAcima;
+    descontoAcima.descontoValor = Decimal(1050);
+    AjustePagarMarcadas percentualAcima;
+    percentualAcima.descontoPercentual = Decimal(110);
+    const QList<Caso> casos {
+        { descontoAcima, { formaMarcadas("01 - Carteira Dinheiro", "-50") },
+            "O desconto (1.050,00) é maior que o valor a pagar do documento (1.000,00).|Nenhum pagamento pode ser "
+            "negativo." },
+        { percentualAcima, { formaMarcadas("01 - Carteira Dinheiro", "-100") },
+            "O desconto (1.100,00) é maior que o valor a pagar do documento (1.000,00).|Nenhum pagamento pode ser "
+            "negativo." },
+        { {}, { formaMarcadas("01 - Carteira Dinheiro", "1100"), formaMarcadas("03 - Cheque de Cliente a Vista", "-100") },
+            "O valor da forma de pagamento (03 - Cheque de Cliente a Vista) não pode ser negativo: -100,00." },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        PedidoBaixaPagarMarcadas p = pedidoMarcadas(c.formas);
+        p.ajuste = c.ajuste;
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Baixa_Duplicatas_Pagar_Marcadas(p).baixadas);
+        EXPECT_EQ(mensagens().registros().last().texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(retrato(), antes);
+    }
+}
+
 // One issued cheque of 1.000,00 paying three payables is one debit, linked from each payable's form row; cancelling
 // one payable leaves the others' share of it, cancelling them all removes it.
 TEST_F(BaixaPagarMarcadasTest, UmChequeParaTresDuplicatas)

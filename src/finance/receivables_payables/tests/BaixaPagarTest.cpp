@@ -140,6 +140,48 @@ TEST_F(BaixaPagarTest, ConferenciasAntesDeGravar)
     EXPECT_EQ(retrato(), antes);
 }
 
+// Nothing is paid negative: a payable of 100,00 with a discount of 150,00 and -50,00 in cash was stored as paid
+// -50,00 ("A duplicata foi baixada com sucesso."). A discount above the value and its surcharges, and a form of a
+// negative amount, are refused, each in its box; a discount up to what is owed still settles.
+TEST_F(BaixaPagarTest, NenhumPagamentoNegativo)
+{
+    duplicataPagar(1, "NF1", "100.00");
+    const QString antes = retrato();
+    struct Caso {
+        const char* acrescimos;
+        const char* descontos;
+        QList<FormaPagamentoPagar> formas;
+        const char* titulo;
+        const char* texto;
+    };
+    const QList<Caso> casos {
+        { "0", "150", { formaPagar("01 - Carteira Dinheiro", "-50") }, "ERRO DESCONTO",
+            "O desconto (150,00) é maior que o valor a pagar do documento (100,00).|Nenhum pagamento pode ser "
+            "negativo." },
+        { "10", "110.01", { formaPagar("01 - Carteira Dinheiro", "-0.01") }, "ERRO DESCONTO",
+            "O desconto (110,01) é maior que o valor a pagar do documento (110,00).|Nenhum pagamento pode ser "
+            "negativo." },
+        { "0", "0", { formaPagar("01 - Carteira Dinheiro", "150"), formaPagar("06 - PIX", "-50") },
+            "ERRO VALOR FORMA DE PAGAMENTO", "O valor da forma de pagamento (06 - PIX) não pode ser negativo: -50,00." },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        PedidoBaixaPagar p = pedidoPagar(1, c.formas);
+        p.acrescimos = Decimal::fromString(QString::fromLatin1(c.acrescimos));
+        p.descontos = Decimal::fromString(QString::fromLatin1(c.descontos));
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Baixa_Duplicata_Pagar(p).dados);
+        ASSERT_FALSE(mensagens().registros().isEmpty());
+        EXPECT_EQ(mensagens().registros().last().titulo, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(mensagens().registros().last().texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(retrato(), antes);
+    }
+    PedidoBaixaPagar inteiro = pedidoPagar(1, { formaPagar("01 - Carteira Dinheiro", "0") });
+    inteiro.descontos = Decimal(100);
+    ASSERT_TRUE(baixar(inteiro));
+    EXPECT_EQ(colunaPagar(1, "VALOR_PAGO || ':' || DESCONTOS"), QStringLiteral("0.00:100.00"));
+}
+
 // A failure after any of the settlement's writes leaves every table as it was.
 TEST_F(BaixaPagarTest, FalhaDepoisDeCadaEscritaNaoDeixaNada)
 {

@@ -75,6 +75,25 @@ protected:
         }
         return texto;
     }
+    // P000092/01 to P000094/01, 100,00 each, open with nothing received; the tables as they then are.
+    QString tresDuplicatasDe100()
+    {
+        duplicata(3, "P000092/01", "100.00");
+        duplicata(4, "P000093/01", "100.00");
+        duplicata(5, "P000094/01", "100.00");
+        executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0, ACRESCIMOS = 0, DESCONTOS = 0" });
+        return tabelas();
+    }
+    // The settlement of `numero` cancelled, the question having named the other two receivables of its batch.
+    void cancelarOLote(const char* numero, const char* outros)
+    {
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(cancelar(numero));
+        EXPECT_EQ(mensagens().registros().at(mensagens().registros().size() - 2).texto,
+            QStringLiteral("O documento ") + QString::fromLatin1(numero)
+                + QStringLiteral(" foi baixado junto com outros documentos, e a baixa é cancelada para todos eles:|")
+                + QString::fromLatin1(outros) + QStringLiteral("||Confirma o cancelamento da baixa dos 3 documentos?"));
+    }
     // P000090/01: 60,00 credited to account "100" (a balance receivable of 40,00 open); P000091/01: paid whole
     // with a post-dated cheque, which settles sale 91.
     void baixar()
@@ -240,11 +259,7 @@ TEST_F(CancelaBaixa, RecusaComDiferencaParceladaAlteradaOuExcluida)
 // only the second reopened it beside the balance, 16,67 owed twice).
 TEST_F(CancelaBaixa, LoteCanceladoComoUmSo)
 {
-    duplicata(3, "P000092/01", "100.00");
-    duplicata(4, "P000093/01", "100.00");
-    duplicata(5, "P000094/01", "100.00");
-    executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0, ACRESCIMOS = 0, DESCONTOS = 0" });
-    const QString antes = tabelas();
+    const QString antes = tresDuplicatasDe100();
     struct Caso {
         const char* cancelado;
         const char* outros;
@@ -266,19 +281,102 @@ TEST_F(CancelaBaixa, LoteCanceladoComoUmSo)
         ASSERT_TRUE(Baixa_Duplicatas_Marcadas(lote));
         ASSERT_EQ(valor(QStringLiteral("SELECT SUM(VALOR) FROM DUP_REC WHERE SITUACAO = 'A'")), QStringLiteral("200"));
 
-        mensagens().responder({ RespSim, RespOK });
-        EXPECT_TRUE(cancelar(c.cancelado));
-        EXPECT_EQ(mensagens().registros().at(mensagens().registros().size() - 2).texto,
-            QStringLiteral("O documento ") + QString::fromLatin1(c.cancelado)
-                + QStringLiteral(" foi baixado junto com outros documentos, e a baixa é cancelada para todos eles:|")
-                + QString::fromLatin1(c.outros)
-                + QStringLiteral("||Confirma o cancelamento da baixa dos 3 documentos?"));
+        cancelarOLote(c.cancelado, c.outros);
         EXPECT_EQ(tabelas(), antes);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH "
                                        "'CANCELOU A BAIXA DA DUPLICATA NRO. P00009'")),
             QStringLiteral("3"));
         executarSql({ "DELETE FROM AUDITOR" });
     }
+}
+
+// Three receivables of 100,00 settled together receiving 250,00 before batches were numbered, as the earlier program
+// wrote them: no batch number, the balance of 50,00 named by the first row only (by its ORDEM, or, before that was
+// kept, by its number), the three rows alike in client, day and form. Cancelling any of them cancels the three and
+// the balance (the second alone reopened 100,00 beside the balance, 316,67 owed against 300,00 billed; the first
+// was refused, its balance said to be "alterado, parcelado ou excluído"). With another settlement of that client,
+// day and form beside them the batch cannot be told apart: refused, saying so, while that settlement, which adds up
+// by itself, is cancelled alone; then the batch is certain again.
+TEST_F(CancelaBaixa, LoteDeAntesDoNumeroDoLote)
+{
+    const QString antes = tresDuplicatasDe100();
+    const auto loteAntigo = [&](bool comOrdem) {
+        executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = '2024-03-07', FORMA_PG = 1, VALOR_RECEBIDO = "
+                      "83.34 WHERE ORDEM = 3",
+            "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = '2024-03-07', FORMA_PG = 1, VALOR_RECEBIDO = 83.33 "
+            "WHERE ORDEM IN (4, 5)",
+            "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, CODIGO_CLIENTE, VALOR, VR_NF, SITUACAO, FILIAL, FORMA_PG, "
+            "CODIGO_PORTADOR, DATA_EMISSAO, DATA_VENCIMENTO, HISTORICO, NR_NF_OU_PEDIDO, PARCELA, CHAVE_TABELA_VENDA, "
+            "IMPRESSO, FATURADO) VALUES (60, 'DIF_60', 10, 50, 100, 'A', 1, 1, '999', '2024-03-07', '2024-03-20', "
+            "'VENDA', '123', '01/03', 0, 'N', 'N')",
+            comOrdem ? "UPDATE DUP_REC SET DIF_GERADA = 'DIF_60', ORDEM_DIF_GERADA = 60 WHERE ORDEM = 3"
+                     : "UPDATE DUP_REC SET DIF_GERADA = 'DIF_60' WHERE ORDEM = 3" });
+    };
+    const struct {
+        bool comOrdem;
+        const char* cancelado;
+        const char* outros;
+    } casos[] = {
+        { true, "P000093/01", "P000092/01|P000094/01" },
+        { true, "P000092/01", "P000093/01|P000094/01" },
+        { false, "P000094/01", "P000092/01|P000093/01" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cancelado);
+        loteAntigo(c.comOrdem);
+        cancelarOLote(c.cancelado, c.outros);
+        EXPECT_EQ(tabelas(), antes);
+    }
+
+    loteAntigo(true);
+    PedidoBaixaDuplicata sozinha;
+    sozinha.ordem = 1;
+    sozinha.dataBaixa = QStringLiteral("07/03/2024");
+    sozinha.documento = Decimal(100);
+    sozinha.valorRecebido = QStringLiteral("100,00");
+    sozinha.forma = QStringLiteral("01 - Carteira Dinheiro");
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicata_Receber(sozinha).baixada);
+    const QString baixado = tabelas();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(cancelar("P000093/01"));
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO CANCELAR BAIXAR"));
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("O documento P000093/01 foi baixado junto com outros documentos antes de as baixas em lote "
+                       "serem numeradas, e não é possível saber com certeza quais foram.|Baixados no mesmo dia, para o "
+                       "mesmo cliente e na mesma forma de pagamento:|P000090/01|P000092/01|P000094/01||Impossível "
+                       "cancelar baixa."));
+    EXPECT_EQ(tabelas(), baixado);
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(cancelar("P000090/01"));
+    EXPECT_EQ(mensagens().registros().at(mensagens().registros().size() - 2).texto,
+        QStringLiteral("Confirma o cancelamento da baixa?"));
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(cancelar("P000093/01"));
+    EXPECT_EQ(tabelas(), antes);
+}
+
+// A batch of two sales' receivables leaves a balance for each sale and one bank credit named by both: cancelled as
+// one, every balance and the credit go with it.
+TEST_F(CancelaBaixa, LoteComSaldoDeCadaVendaECredito)
+{
+    const QString antes = tabelas();
+    PedidoBaixaMarcadas lote;
+    lote.ordens = { 1, 2 };
+    lote.valorRecebido = QStringLiteral("90,00");
+    lote.dataPagamento = QStringLiteral("07/03/2024");
+    lote.forma = QStringLiteral("05 - Crédito  por Doc");
+    lote.vencimentoSaldo = QStringLiteral("20/03/2024");
+    lote.lancamentoBancario
+        = { QStringLiteral("100"), QStringLiteral("001 - MATRIZ"), QStringLiteral("L1"), QStringLiteral("1"), {} };
+    mensagens().responder({ RespSim, RespOK, RespOK });
+    ASSERT_TRUE(Baixa_Duplicatas_Marcadas(lote)) << mensagens().inesperadas().join(u'|').toStdString();
+    ASSERT_EQ(valor(QStringLiteral("SELECT LIST(CHAVE_TABELA_VENDA || ':' || VALOR, ' ') FROM (SELECT * FROM DUP_REC "
+                                   "WHERE SITUACAO = 'A' ORDER BY ORDEM)")),
+        QStringLiteral("90:40.00 91:20.00"));
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(cancelar("P000091/01"));
+    EXPECT_EQ(tabelas(), antes);
 }
 
 // A failure at any write of the cancellation undoes all of it (the audit line is the system's best effort: a

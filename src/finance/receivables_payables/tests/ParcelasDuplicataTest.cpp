@@ -174,6 +174,41 @@ TEST_F(ParcelasDuplicata, RecusasNaoGravamNada)
     EXPECT_EQ(parcelas(), antes);
 }
 
+// The instalments replace the receivable: they add up to its value and its client owes them. "10,00 in 2" of a
+// 100,00 receivable made 5,00 + 5,00 (90,00 of debt gone, no word), another client typed moved the debt to him:
+// both are refused, naming both values or both clients, and nothing is written.
+TEST_F(ParcelasDuplicata, ParcelasMantemValorECliente)
+{
+    duplicata(1, "NP7", "100.00");
+    const QString antes = parcelas();
+    const struct {
+        const char* cliente;
+        const char* total;
+        const char* titulo;
+        const char* texto;
+    } casos[] = {
+        { "0010 - JOAO", "10,00", "ERRO VALOR TOTAL",
+            "O valor total das parcelas (10,00) é diferente do valor do documento NP7 (100,00).|As parcelas substituem o "
+            "documento: o total delas é o valor dele." },
+        { "0010 - JOAO", "100,01", "ERRO VALOR TOTAL",
+            "O valor total das parcelas (100,01) é diferente do valor do documento NP7 (100,00).|As parcelas substituem "
+            "o documento: o total delas é o valor dele." },
+        { "0011 - MARIA", "100,00", "ERRO NOME DO CLIENTE",
+            "O cliente das parcelas (0011 - MARIA) é diferente do cliente do documento NP7 (0010 - JOAO).|As parcelas "
+            "substituem o documento: quem as deve é o cliente dele." },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        PedidoParcelamento p = pedidoParcelas(c.total, "2");
+        p.cliente = QString::fromLatin1(c.cliente);
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Parcela_Duplicata_Receber(1, p));
+        EXPECT_EQ(mensagens().registros().last().titulo, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(mensagens().registros().last().texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(parcelas(), antes);
+    }
+}
+
 // The dialog's OK: each field in its turn, with its message and title.
 TEST_F(ParcelasDuplicata, ConfereCamposDoDialogo)
 {

@@ -132,7 +132,8 @@ Desfecho baixarDuplicata(ContextoPasso& c)
 
 // "Bx Marcados": open receivables of one client marked in the consultation (now and then one of another client,
 // or one settled since the list was read) settled together, with a discount or surcharge over all of them, and
-// sometimes less received than their total (a balance document), or letters typed for it.
+// sometimes less received than their total (a balance document), or letters typed for it; a bank form books its
+// credit.
 Desfecho baixarLote(ContextoPasso& c)
 {
     QVariantList valores;
@@ -176,6 +177,9 @@ Desfecho baixarLote(ContextoPasso& c)
     p.dataPagamento = dataNaTela(c.data());
     p.forma = formaRecebimento(c);
     p.vencimentoSaldo = dataNaTela(c.data().addDays(30));
+    if (Forma_Lanca_Credito_Bancario(Codigo_Forma_Pagamento(p.forma).value_or(0)))
+        p.lancamentoBancario = { contaBancariaDaTela(c), filialNaTela(), QStringLiteral("LOTE%1").arg(c.sortear(1, 99999)),
+            QString::number(kContaRecebimentos), QStringLiteral("RECEBIMENTO EM LOTE") };
     c.encontro();
     const QString oQue = QStringLiteral("%1 duplicata(s) do cliente %2 (%3, %4 de %5)")
                              .arg(marcadas.size())

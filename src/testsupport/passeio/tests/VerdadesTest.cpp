@@ -187,7 +187,8 @@ const Grupo kEstoque {
 // Receivables: PED01-400 by two slips of 50,00, one open, the other settled by a bank credit of 45,00 with a
 // discount of 5,00; PED01-401 by a slip of 100,00 settled with 60,00, its balance of 40,00 open; the service order
 // OS01-410 closed in the open shift by a card (its receivable) and a pre-dated cheque; a batch of two receivables of
-// 100,00 settled with 150,00 and a balance of 50,00; a batch of two of 10,00 settled with 19,99 and a discount of 0,01.
+// 100,00 settled with 150,00 and a balance of 50,00; a batch of two of 10,00 settled with 19,99 and a discount of 0,01;
+// a receivable of a bank form closed by an exchange that took it back whole (nothing received, nothing credited).
 // The account's ledger: the credit of 45,00 and a debit of 10,00.
 const Grupo kRecebiveis {
     { "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (90001, 'EXIBIR_FORMA_PAGTO_CARTEIRA', "
@@ -238,6 +239,8 @@ const Grupo kRecebiveis {
         "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
         "VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG, LOTE_BAIXA) VALUES ('C-2', 10, 0, 1, 10, 'Q', '2031-03-05', "
         "10, 0, 0, 3, 8)",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
+        "VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG) VALUES ('E-1', 20, 0, 1, 0, 'Q', '2031-03-05', 0, 0, 0, 4)",
     },
     {},
     {},

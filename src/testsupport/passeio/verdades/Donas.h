@@ -12,9 +12,6 @@ inline const QString kDocumentos = QStringLiteral(
 inline const QString kCaixa = QStringLiteral(
     "Hardening XXII: the till under several workstations — a closed shift never changes, the operator's own register, "
     "one order between opening and reopening, and no raw conflict");
-inline const QString kBaixas = QStringLiteral(
-    "Hardening XXIII: settlements II — a slip pays only its own bank's receivable, old batches, every row adds up, "
-    "every credit booked, no negative payment");
 inline const QString kEstoque = QStringLiteral(
     "Hardening XXIV: stock by one rule — products whose stock another holds, products made of sub-products, the "
     "inventory of a past day, the average cost");

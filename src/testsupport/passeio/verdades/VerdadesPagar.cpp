@@ -93,7 +93,7 @@ QList<Verdade> verdadesDoPagar()
 {
     return {
         { QStringLiteral("pagar.das_compras"), {}, [](const ContextoVerdades&) { return conferirPagarDasCompras(); } },
-        { QStringLiteral("pagar.sem_negativo"), donas::kBaixas,
+        { QStringLiteral("pagar.sem_negativo"), {},
             [](const ContextoVerdades&) { return conferirSemPagamentoNegativo(); } },
         { QStringLiteral("pagar.formas_somam"), {},
             [](const ContextoVerdades&) { return conferirFormasDoPagamento(); } },

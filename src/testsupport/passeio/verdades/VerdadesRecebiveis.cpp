@@ -238,10 +238,12 @@ QStringList conferirCreditosBancarios()
                                   QString::fromUtf8(c.doque), texto(l.at(2)), reais(decimal(l.at(1))));
         }
     }
+    // Money received by a bank form is in the ledger; a receivable closed with nothing received (an exchange took it
+    // back whole) brought no money in.
     for (const Linha& l : linhas(QStringLiteral(
              "SELECT D.NUMERO_DUPLIC, D.FILIAL, D.VALOR_RECEBIDO FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND D.FORMA_PG "
-             "IN (4, 5, 6) AND NOT EXISTS (SELECT 1 FROM MOV_BANC M WHERE M.CHAVE_MOV_BANC = D.NUMERO_LCTO_BANC) "
-             "ORDER BY D.ORDEM"))) {
+             "IN (4, 5, 6) AND D.VALOR_RECEBIDO > 0 AND NOT EXISTS (SELECT 1 FROM MOV_BANC M WHERE "
+             "M.CHAVE_MOV_BANC = D.NUMERO_LCTO_BANC) ORDER BY D.ORDEM"))) {
         if (configuracao(QStringLiteral("EXIBIR_FORMA_PAGTO_CARTEIRA"), l.at(1).toInt()) == QLatin1String("N"))
             falhas << QStringLiteral("%1 baixada por crédito bancário (%2) sem o crédito no extrato")
                           .arg(texto(l.at(0)), reais(decimal(l.at(2))));
@@ -288,9 +290,9 @@ QList<Verdade> verdadesDosRecebiveis()
         { QStringLiteral("recebiveis.do_plano"), {}, [](const ContextoVerdades&) { return conferirTitulosDoPlano(); } },
         { QStringLiteral("recebiveis.nada_do_cancelado"), {},
             [](const ContextoVerdades&) { return conferirNadaDoCancelado(); } },
-        { QStringLiteral("recebiveis.baixa_soma"), donas::kBaixas,
+        { QStringLiteral("recebiveis.baixa_soma"), {},
             [](const ContextoVerdades&) { return conferirBaixas(); } },
-        { QStringLiteral("banco.creditos_das_baixas"), donas::kBaixas,
+        { QStringLiteral("banco.creditos_das_baixas"), {},
             [](const ContextoVerdades&) { return conferirCreditosBancarios(); } },
         { QStringLiteral("banco.razao"), {}, [](const ContextoVerdades&) { return conferirRazao(); } },
     };

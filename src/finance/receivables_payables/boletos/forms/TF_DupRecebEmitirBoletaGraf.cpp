@@ -478,9 +478,11 @@ bool TF_DupRecebEmitirBoletaGraf::Grava_Nosso_Numero()
         UnidadeDeTrabalho unidade;
         for (const LinhaBoleto& l : std::as_const(m_linhas)) {
             // By the receivable's key: a document number may repeat across receivables.
+            const Condicao onde(QStringLiteral(" where ORDEM = ?"), { l.boleto.ordem });
             AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NOSSO_NUMERO"),
-                Nosso_Numero_Impresso(l.boleto.codigos),
-                Condicao(QStringLiteral(" where ORDEM = ?"), { l.boleto.ordem }), unidade);
+                Nosso_Numero_Impresso(l.boleto.codigos), onde, unidade);
+            // The slip is the bank's, as a remittance's is: only that bank's return pays it.
+            AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("CODIGO_PORTADOR"), bancoEscolhido(), onde, unidade);
         }
         unidade.commit();
     } catch (const std::exception& erro) {

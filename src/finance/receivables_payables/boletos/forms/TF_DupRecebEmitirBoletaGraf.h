@@ -42,7 +42,8 @@ public:
     // F6 preview on the graphic printer, F8 print with the print dialog; true when the job went out.
     bool BtnVisualizarClick();
     bool BtnImprimirBoletaClick();
-    // Every row's nosso número into its receivable, in one unit of work; false when it failed (the box said so).
+    // Every row's nosso número into its receivable, and the bank as its bearer, in one unit of work; false when it
+    // failed (the box said so).
     bool Grava_Nosso_Numero();
 
     QComboBox* CB_Portador = nullptr;

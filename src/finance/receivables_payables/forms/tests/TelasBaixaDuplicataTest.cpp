@@ -141,5 +141,30 @@ TEST_F(TelasBaixaDuplicata, BaixaDasMarcadasPelaTela)
         QStringLiteral("9.00:1.00,18.00:2.00"));
 }
 
+// A bank form shows the bank group of the marked receivables' screen; what is typed there is the batch's credit.
+TEST_F(TelasBaixaDuplicata, MarcadasComCreditoBancarioPelaTela)
+{
+    duplicata(1, "P000001/01", "10.00");
+    duplicata(2, "P000002/01", "20.00");
+    TF_DupRecebBaixarMarcadas tela({ 1, 2 });
+    tela.show();
+    mensagens().responder(RespOK);
+    QTest::keyClick(tela.rPercDesc, Qt::Key_F6);
+    EXPECT_TRUE(tela.GB_LactoBancario->isHidden());
+    tela.CB_FormaPagto->setCurrentIndex(tela.CB_FormaPagto->findText(QStringLiteral("05"), Qt::MatchStartsWith));
+    EXPECT_FALSE(tela.GB_LactoBancario->isHidden());
+    tela.GB_LactoBancario->C_Conta_Banc->setCurrentText(QStringLiteral("100"));
+    QTest::keyClicks(tela.GB_LactoBancario->C_NrDocBanc, QStringLiteral("doc9"));
+    tela.GB_LactoBancario->C_Conta_Caixa->setText(QStringLiteral("1"));
+    mensagens().responder({ RespSim, RespOK });
+    QTest::keyClick(tela.eDataPago, Qt::Key_F7);
+    EXPECT_EQ(tela.result(), QDialog::Accepted);
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR || ':' || NUMERO_DOC || ':' || NUMERO_CONTA FROM MOV_BANC")),
+        QStringLiteral("30.00:DOC9:100"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC D JOIN MOV_BANC M ON M.CHAVE_MOV_BANC = "
+                                   "D.NUMERO_LCTO_BANC")),
+        QStringLiteral("2"));
+}
+
 } // namespace
 } // namespace pellurix

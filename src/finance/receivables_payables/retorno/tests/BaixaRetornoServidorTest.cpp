@@ -45,8 +45,8 @@ TEST_F(BaixaRetornoServidor, DuasEstacoesLendoOMesmoArquivo)
         "RECEITA) VALUES (4, 'BOLETAS RECEBIDAS', 1, 1, 1, 'E', 'N', 'N', 'S') MATCHING (CONTA)",
         "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME) VALUES (10, 'JOAO')",
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 60) DO BEGIN INSERT INTO DUP_REC (ORDEM, "
-        "NUMERO_DUPLIC, CODIGO_CLIENTE, VALOR, VR_NF, SITUACAO, FILIAL, FORMA_PG, CHAVE_TABELA_VENDA) VALUES (:I, "
-        "'P' || LPAD(:I, 6, '0') || '/01', 10, :I, :I, 'A', 1, 1, 0); I = I + 1; END END" });
+        "NUMERO_DUPLIC, CODIGO_CLIENTE, VALOR, VR_NF, SITUACAO, FILIAL, FORMA_PG, CHAVE_TABELA_VENDA, CODIGO_PORTADOR) "
+        "VALUES (:I, 'P' || LPAD(:I, 6, '0') || '/01', 10, :I, :I, 'A', 1, 1, 0, '237'); I = I + 1; END END" });
     const QString largada = pasta(QStringLiteral("largada"));
     QStringList linhas { teste::cabecalho237() };
     for (int n = 1; n <= kBoletasServidor; ++n)

@@ -1,5 +1,7 @@
 #include "finance/receivables_payables/retorno/BaixaRetorno.h"
 
+#include "finance/receivables_payables/ParcelamentoDuplicata.h"
+#include "finance/receivables_payables/boletos/CodigosBoleto.h"
 #include "finance/receivables_payables/retorno/RelatorioRetorno.h"
 #include "finance/receivables_payables/retorno/tests/RetornoTeste.h"
 #include "shared/sistema/AndamentoTarefa.h"
@@ -12,8 +14,24 @@ namespace {
 
 using teste::BoletaRetorno;
 
-// Receivables P000101/01 to P000105/01 open; the company's accounts at banks 237 ("0012345678") and 422
-// ("0007654321") registered as the files write them; account 4 of the plan, which the credits go to.
+// The texts of the return report of the file, page after page; none when it could not be made.
+QStringList textosDoRelatorio(const QString& banco, const QString& caminho)
+{
+    const std::optional<RelatorioTexto> relatorio = retorno::Compoe_Relatorio_Retorno(banco, caminho);
+    EXPECT_TRUE(relatorio);
+    QStringList textos;
+    if (relatorio) {
+        for (const QList<PecaTexto>& pagina : relatorio->paginas()) {
+            for (const PecaTexto& p : pagina)
+                textos << p.texto;
+        }
+    }
+    return textos;
+}
+
+// Receivables P000101/01 to P000105/01 open, billed to bank 237; the company's accounts at banks 237
+// ("0012345678") and 422 ("0007654321") registered as the files write them; account 4 of the plan, which the
+// credits go to.
 class BaixaRetorno : public teste::ReceberBase {
 protected:
     void SetUp() override
@@ -35,7 +53,19 @@ protected:
         duplicata(4, "P000104/01", "30.00");
         duplicata(5, "P000105/01", "40.00");
         executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0" });
+        cobradas("237", { 1, 2, 3, 4, 5 });
         definirEscolhaArquivo({});
+    }
+    // The receivables billed to the bank, as its remittance or a printed slip of it leaves them.
+    void cobradas(const char* codigo, std::initializer_list<int> ordens)
+    {
+        QSqlQuery q(banco());
+        q.prepare(QStringLiteral("UPDATE DUP_REC SET CODIGO_PORTADOR = ? WHERE ORDEM = ?"));
+        for (const int ordem : ordens) {
+            q.addBindValue(QString::fromLatin1(codigo));
+            q.addBindValue(ordem);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
     }
 
     // 06 paid by cheque, 06 in cash, 06 with another reason, 02 entry confirmed, 06 of a number not registered.
@@ -126,18 +156,17 @@ TEST_F(BaixaRetorno, ArquivoBradescoBaixaOsPagosUmaVez)
         QStringLiteral("20.00 121.50 171.50"));
     mensagens().limpar();
 
+    // Read again: the file was settled already, and its slips' money is booked; only the slip that settled nothing
+    // is told again (it was listed as credited money before, "já quitado" beside each of the three).
     const QString saldos = valor(QStringLiteral("SELECT LIST(SALDO, ' ') FROM MOV_BANC"));
     const retorno::ResultadoBaixaRetorno outra = processa(caminho, { RespSim, RespOK });
     EXPECT_EQ(outra.baixadas, 0);
+    EXPECT_EQ(outra.jaBaixadas, 3);
     EXPECT_EQ(ultimaMensagem(),
-        QStringLiteral("Nenhum documento foi baixado pelo arquivo de retorno recebido.|Arquivo: ") + caminho
+        QStringLiteral("Este arquivo de retorno já foi baixado: os 3 documentos pagos nele já estão baixados por "
+                       "ele.|Arquivo: ")
+            + caminho
             + QStringLiteral(".||Boletas pagas que não baixaram nenhum documento (o banco creditou estes valores):|"
-                             "Linha 2: P000101/01, nosso nº 00000000101-P, R$ 101,50 - documento P000101/01 já "
-                             "quitado em 07/03/2024|"
-                             "Linha 3: P000102/01, nosso nº 00000000102-3, R$ 50,00 - documento P000102/01 já "
-                             "quitado em 07/03/2024|"
-                             "Linha 4: P000103/01, nosso nº 00000000103-0, R$ 20,00 - documento P000103/01 já "
-                             "quitado em 06/03/2024|"
                              "Linha 6: P000999/01, nosso nº 00000000999-9, R$ 77,00 - documento não encontrado"));
     EXPECT_EQ(estado(), depois);
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(SALDO, ' ') FROM MOV_BANC")), saldos);
@@ -164,6 +193,7 @@ TEST_F(BaixaRetorno, DuplicataBaixadaAntesFicaComoEsta)
 TEST_F(BaixaRetorno, ArquivoSafraBaixaPeloDocumentoDoSeuLayout)
 {
     executarSql({ "UPDATE DUP_REC SET NUMERO_DUPLIC = 'NP' || ORDEM || '/01' WHERE ORDEM IN (4, 5)" });
+    cobradas("422", { 4, 5 });
     const QString caminho = gravado({ teste::cabecalho422(),
         teste::detalhe422({ QStringLiteral("06"), QStringLiteral("NP4/01"), QStringLiteral("00000044"),
             QStringLiteral("7"), 3000, QStringLiteral("080324") }),
@@ -321,6 +351,7 @@ TEST_F(BaixaRetorno, CadaBancoAchaADuplicataComoARemessaEscreveu)
         "UPDATE DUP_REC SET NOSSO_NUMERO = '00000041-7', CODIGO_PORTADOR = '422', FATURADO = 'S' WHERE ORDEM = 14",
         "UPDATE DUP_REC SET NOSSO_NUMERO = '00000042-5', CODIGO_PORTADOR = '422', FATURADO = 'S' WHERE ORDEM = 15",
         "UPDATE DUP_REC SET NOSSO_NUMERO = '555-P' WHERE ORDEM = 16" });
+    cobradas("237", { 11, 12, 13, 16, 17, 18 });
     const auto paga = [](const char* documento, const char* nosso, const char* digito) {
         BoletaRetorno b { QStringLiteral("06"), QString::fromLatin1(documento), QString::fromLatin1(nosso),
             QString::fromLatin1(digito), 1000 };
@@ -347,6 +378,79 @@ TEST_F(BaixaRetorno, CadaBancoAchaADuplicataComoARemessaEscreveu)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ORDEM || SITUACAO, ' ') FROM (SELECT * FROM DUP_REC WHERE ORDEM > 10 "
                                    "ORDER BY ORDEM)")),
         QStringLiteral("11Q 12Q 13Q 14A 15Q 16Q 17A 18A"));
+}
+
+// Bradesco's wallet 03 and Safra give number 6 the same check digit: "00000000006-0" and "00000006-0" are one key
+// once their zeros go. A slip pays only a receivable billed to its own bank, by either key: JOAO's Bradesco
+// receivable split (its slip stays payable at the bank), the Bradesco return paying that slip leaves MARIA's Safra
+// receivable of the same number open and lists the slip; a document number only a Safra receivable holds settles
+// nothing from a Bradesco file either. The Safra return of her slip settles hers.
+TEST_F(BaixaRetorno, BoletaDeUmBancoSoBaixaDuplicataDoBanco)
+{
+    ConfiguracaoBoleto bradesco;
+    bradesco.banco = kBradesco;
+    bradesco.emissorPapeleta = QStringLiteral("2");
+    bradesco.responsavelNossoNumero = QStringLiteral("2");
+    bradesco.carteira = QStringLiteral("03");
+    ConfiguracaoBoleto safra;
+    safra.banco = kSafra;
+    safra.contadorNossoNumero = QStringLiteral("5");
+    safra.nossoNumeroInicial = QStringLiteral("1");
+    safra.nossoNumeroFinal = QStringLiteral("99999999");
+    const QString nosso237 = Nosso_Numero_Com_Digito(bradesco, 6, QLatin1Char('-'));
+    const QString nosso422 = Nosso_Numero_Com_Digito(safra, 6, QLatin1Char('-'));
+    ASSERT_EQ(nosso237, QStringLiteral("00000000006-0"));
+    ASSERT_EQ(nosso422, QStringLiteral("00000006-0"));
+    duplicata(6, "P000006/01", "100.00");
+    duplicata(7, "P000007/01", "80.00", 11);
+    duplicata(8, "NP9/01", "25.00", 11);
+    executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0, FATURADO = 'S' WHERE ORDEM IN (6, 7, 8)" });
+    QSqlQuery q(banco());
+    q.prepare(QStringLiteral("UPDATE DUP_REC SET NOSSO_NUMERO = ? WHERE ORDEM = ?"));
+    for (const auto& [ordem, nosso] : { std::pair { 6, nosso237 }, std::pair { 7, nosso422 } }) {
+        q.addBindValue(nosso);
+        q.addBindValue(ordem);
+        ASSERT_TRUE(q.exec());
+    }
+    cobradas("237", { 6 });
+    cobradas("422", { 7, 8 });
+
+    mensagens().responder({ RespSim, RespSim });
+    ASSERT_TRUE(Parcela_Duplicata_Receber(6,
+        { QStringLiteral("0010 - JOAO"), QStringLiteral("100,00"), QStringLiteral("2"), QStringLiteral("10/04/2024"),
+            QStringLiteral("P000006/01") }));
+    EXPECT_EQ(mensagens().registros().first().titulo, QStringLiteral("BOLETA REGISTRADA NO BANCO"));
+
+    const retorno::ResultadoBaixaRetorno r = processa(gravado({ teste::cabecalho237(),
+                                                          teste::detalhe237({ QStringLiteral("06"),
+                                                              QStringLiteral("P000006/01"), QStringLiteral("6"),
+                                                              QStringLiteral("0"), 10000 }),
+                                                          teste::detalhe237({ QStringLiteral("06"),
+                                                              QStringLiteral("NP9/01"), QStringLiteral("900009"),
+                                                              QStringLiteral("1"), 2500 }),
+                                                          teste::trailer237({}) }),
+        { RespSim, RespOK });
+    EXPECT_EQ(r.baixadas, 0);
+    QStringList naoBaixados;
+    for (const retorno::PagoNaoBaixado& p : r.naoBaixados)
+        naoBaixados << retorno::Descreve_Pago_Nao_Baixado(p);
+    EXPECT_EQ(naoBaixados,
+        QStringList({ QStringLiteral("Linha 2: P000006/01, nosso nº 00000000006-0, R$ 100,00 - documento não encontrado"),
+            QStringLiteral("Linha 3: NP9/01, nosso nº 00000900009-1, R$ 25,00 - documento não encontrado") }));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO, ' ') FROM (SELECT * FROM DUP_REC "
+                                   "WHERE ORDEM > 5 ORDER BY ORDEM)")),
+        QStringLiteral("P000007/01:A NP9/01:A P000006/01/01:A P000006/01/02:A"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC")), QStringLiteral("0"));
+
+    BoletaRetorno dela { QStringLiteral("06"), QStringLiteral("P000007/01"), QStringLiteral("00000006"),
+        QStringLiteral("0"), 8000, QStringLiteral("080324") };
+    EXPECT_EQ(processa(gravado({ teste::cabecalho422(), teste::detalhe422(dela),
+                                   teste::trailer422(1, 8000, QStringLiteral("7")) },
+                           QStringLiteral("SAFRA.RET")),
+                  { RespSim, RespOK })
+                  .baixadas,
+        1);
+    EXPECT_EQ(coluna(7, "SITUACAO"), QStringLiteral("Q"));
 }
 
 // Paid below the receivable's value, discount and rebate counted: settled as a partial payment by hand is, a
@@ -424,13 +528,7 @@ TEST_F(BaixaRetorno, PagoQueNaoBaixaNadaEListado)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || ':' || SUM(VALOR) FROM MOV_BANC")), QStringLiteral("1:100.00"));
     EXPECT_EQ(coluna(4, "SITUACAO"), QStringLiteral("A"));
 
-    const std::optional<RelatorioTexto> relatorio = retorno::Compoe_Relatorio_Retorno(QStringLiteral("237"), caminho);
-    ASSERT_TRUE(relatorio);
-    QStringList textos;
-    for (const QList<PecaTexto>& pagina : relatorio->paginas()) {
-        for (const PecaTexto& p : pagina)
-            textos << p.texto;
-    }
+    const QStringList textos = textosDoRelatorio(QStringLiteral("237"), caminho);
     const qsizetype titulo = textos.indexOf(
         QStringLiteral("BOLETAS PAGAS QUE NAO BAIXARAM NENHUM DOCUMENTO (O BANCO CREDITOU ESTES VALORES):"));
     ASSERT_GE(titulo, 0);
@@ -439,13 +537,8 @@ TEST_F(BaixaRetorno, PagoQueNaoBaixaNadaEListado)
     EXPECT_EQ(textos.at(titulo + 2),
         QStringLiteral("00000000104-1  P000104/01               30,00  documento P000104/01 de venda cancelada"));
     // The first file's report: its slip settled its receivable, nothing to list.
-    const std::optional<RelatorioTexto> primeiro
-        = retorno::Compoe_Relatorio_Retorno(QStringLiteral("237"), pasta(QStringLiteral("CB070301.RET")));
-    ASSERT_TRUE(primeiro);
-    for (const QList<PecaTexto>& pagina : primeiro->paginas()) {
-        for (const PecaTexto& p : pagina)
-            EXPECT_FALSE(p.texto.startsWith(QStringLiteral("BOLETAS PAGAS QUE NAO BAIXARAM")));
-    }
+    for (const QString& texto : textosDoRelatorio(QStringLiteral("237"), pasta(QStringLiteral("CB070301.RET"))))
+        EXPECT_FALSE(texto.startsWith(QStringLiteral("BOLETAS PAGAS QUE NAO BAIXARAM")));
 }
 
 // The end-of-file byte some systems leave is read as the end; a paid record with a credit date that is no date
@@ -454,6 +547,7 @@ TEST_F(BaixaRetorno, PagoQueNaoBaixaNadaEListado)
 TEST_F(BaixaRetorno, FimDeArquivoDataRuimEVendaQuitada)
 {
     duplicata(6, "P000106/01", "40.00");
+    cobradas("237", { 6 });
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (97, 'PED', 1, 'A')",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (98, 'PED', 1, 'A')",
         "UPDATE DUP_REC SET VALOR_RECEBIDO = 0", "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 97 WHERE ORDEM IN (1, 5)",
@@ -508,6 +602,112 @@ TEST_F(BaixaRetorno, AndamentoESaldoDoQueVemDepois)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(SALDO, ' ') FROM (SELECT SALDO FROM MOV_BANC ORDER BY DATA_LCTO, "
                                    "CHAVE_MOV_BANC)")),
         QStringLiteral("20.00 121.50 171.50 166.50"));
+}
+
+// The other occurrences the banks' tables call liquidations (237: 15 in a notary's office, 17 after the slip was
+// written off; 422: 07 partial, 15, 41 after written off) settle nothing, and were told nowhere: "Nenhum documento foi
+// pago" beside money the bank credited. Each is listed with its occurrence and the receivable to settle by hand; its
+// numeric fields are checked as a paid record's are.
+TEST_F(BaixaRetorno, OutrasLiquidacoesListadasParaBaixaManual)
+{
+    const QString bradesco = gravado({ teste::cabecalho237(),
+        teste::detalhe237({ QStringLiteral("15"), QStringLiteral("P000101/01"), QStringLiteral("101"),
+            QStringLiteral("P"), 10000 }),
+        teste::detalhe237({ QStringLiteral("17"), QStringLiteral("P000888/01"), QStringLiteral("888"),
+            QStringLiteral("1"), 4000 }),
+        teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P000103/01"), QStringLiteral("103"),
+            QStringLiteral("0"), 2000 }),
+        teste::trailer237({}) });
+    const retorno::ResultadoBaixaRetorno r = processa(bradesco, { RespSim, RespOK });
+    EXPECT_EQ(r.baixadas, 1);
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Foi baixado 1 documento com sucesso!|Arquivo: ") + bradesco
+            + QStringLiteral(".||Boletas pagas que não baixaram nenhum documento (o banco creditou estes valores):|"
+                             "Linha 2: P000101/01, nosso nº 00000000101-P, R$ 100,00 - ocorrência 15 LIQUIDACAO EM "
+                             "CARTORIO (SEM MOTIVO) - baixa manual do documento P000101/01|"
+                             "Linha 3: P000888/01, nosso nº 00000000888-1, R$ 40,00 - ocorrência 17 LIQUIDACAO APOS "
+                             "BAIXA OU TITULO NAO REGISTRADO (SEM MOTIVO) - documento não encontrado"));
+    EXPECT_EQ(coluna(1, "SITUACAO"), QStringLiteral("A"));
+
+    cobradas("422", { 4, 5 });
+    executarSql({ "UPDATE DUP_REC SET NUMERO_DUPLIC = 'NP' || ORDEM || '/01' WHERE ORDEM IN (4, 5)" });
+    QStringList safra { teste::cabecalho422() };
+    for (const auto& [ocorrencia, documento] : { std::pair { "07", "NP4/01" }, std::pair { "41", "NP5/01" },
+             std::pair { "15", "NP9/01" } })
+        safra << teste::detalhe422({ QString::fromLatin1(ocorrencia), QString::fromLatin1(documento),
+            QStringLiteral("00000077"), QStringLiteral("1"), 1500, QStringLiteral("080324") });
+    safra << teste::trailer422(3, 4500, QStringLiteral("7"));
+    const QString caminhoSafra = gravado(safra, QStringLiteral("SAFRA.RET"));
+    const retorno::ResultadoBaixaRetorno s = processa(caminhoSafra, { RespSim, RespOK });
+    EXPECT_EQ(s.baixadas, 0);
+    QStringList listadas;
+    for (const retorno::PagoNaoBaixado& p : s.naoBaixados)
+        listadas << retorno::Descreve_Pago_Nao_Baixado(p);
+    EXPECT_EQ(listadas,
+        QStringList({ QStringLiteral("Linha 2: NP4/01, nosso nº 00000077-1, R$ 15,00 - ocorrência 07 LIQUIDAÇÃO "
+                                     "PARCIAL - baixa manual do documento NP4/01"),
+            QStringLiteral("Linha 3: NP5/01, nosso nº 00000077-1, R$ 15,00 - ocorrência 41 LIQUIDAÇÃO DE TÍTULO "
+                           "BAIXADO - baixa manual do documento NP5/01"),
+            QStringLiteral("Linha 4: NP9/01, nosso nº 00000077-1, R$ 15,00 - ocorrência 15 LIQUIDAÇÃO EM CARTÓRIO - "
+                           "documento não encontrado") }));
+    EXPECT_TRUE(ultimaMensagem().startsWith(
+        QStringLiteral("Nenhum documento foi baixado pelo arquivo de retorno recebido.|Arquivo: ")));
+    // The report lists them as well.
+    const QStringList textos = textosDoRelatorio(QStringLiteral("422"), caminhoSafra);
+    const qsizetype titulo = textos.indexOf(
+        QStringLiteral("BOLETAS PAGAS QUE NAO BAIXARAM NENHUM DOCUMENTO (O BANCO CREDITOU ESTES VALORES):"));
+    ASSERT_GE(titulo, 0);
+    ASSERT_GT(textos.size(), titulo + 3);
+    EXPECT_TRUE(textos.at(titulo + 1).endsWith(QStringLiteral("baixa manual do documento NP4/01")));
+    EXPECT_TRUE(textos.at(titulo + 2).endsWith(QStringLiteral("baixa manual do documento NP5/01")));
+    EXPECT_TRUE(textos.at(titulo + 3).endsWith(QStringLiteral("documento não encontrado")));
+
+    // An amount that is no number refuses the file, as a paid record's does.
+    QStringList ruim = safra;
+    ruim[1].replace(253, 13, QStringLiteral("00000000O1500"));
+    EXPECT_FALSE(processa(gravado(ruim, QStringLiteral("RUIM.RET")), { RespSim, RespOK }).concluida);
+    EXPECT_TRUE(ultimaMensagem().contains(QStringLiteral("|Linha 2: o campo valor pago (posições 254 a 266)")));
+}
+
+// A file read again says it was settled already, with no list of its slips; a list of the closing box shows its first
+// 20 lines and the count of the rest (5,000 slips made one box of 533,885 characters).
+TEST_F(BaixaRetorno, ArquivoLidoDeNovoEListasCurtas)
+{
+    QStringList linhas { teste::cabecalho237() };
+    for (int n = 1; n <= 5; ++n)
+        linhas << teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P00010%1/01").arg(n),
+            QStringLiteral("10%1").arg(n), QStringLiteral("1"), 1000 });
+    for (int n = 900; n < 925; ++n)
+        linhas << teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P000%1/01").arg(n), QString::number(n),
+            QStringLiteral("1"), 500 });
+    linhas << teste::trailer237({});
+    const QString caminho = gravado(linhas);
+    const retorno::ResultadoBaixaRetorno r = processa(caminho, { RespSim, RespOK });
+    EXPECT_EQ(r.baixadas, 5);
+    EXPECT_EQ(r.naoBaixados.size(), 25);
+    QStringList esperadas;
+    for (int n = 900; n < 920; ++n)
+        esperadas << QStringLiteral("Linha %1: P000%2/01, nosso nº 00000000%2-1, R$ 5,00 - documento não encontrado")
+                         .arg(n - 893)
+                         .arg(n);
+    const QString lista = QStringLiteral("||Pago menos que o valor do documento; documento de diferença gerado para o "
+                                         "que falta receber:|");
+    EXPECT_TRUE(ultimaMensagem().endsWith(
+        QStringLiteral("Boletas pagas que não baixaram nenhum documento (o banco creditou estes valores):|")
+        + esperadas.join(QLatin1Char('|'))
+        + QStringLiteral("|... e mais 5 não mostradas aqui (o relatório de retorno lista todas).")))
+        << ultimaMensagem().toStdString();
+    EXPECT_TRUE(ultimaMensagem().contains(lista + QStringLiteral("DIF0101/02 - R$ 90,00 (P000101/01)|")));
+
+    mensagens().limpar();
+    const retorno::ResultadoBaixaRetorno outra = processa(caminho, { RespSim, RespOK });
+    EXPECT_EQ(outra.baixadas, 0);
+    EXPECT_EQ(outra.jaBaixadas, 5);
+    EXPECT_TRUE(ultimaMensagem().startsWith(
+        QStringLiteral("Este arquivo de retorno já foi baixado: os 5 documentos pagos nele já estão baixados por "
+                       "ele.|Arquivo: ")
+        + caminho + QStringLiteral(".||Boletas pagas que não baixaram nenhum documento")));
+    EXPECT_LT(ultimaMensagem().size(), 3000);
 }
 
 // The open dialog's choice reaches the run; cancelling it ends the run without a question.

@@ -151,6 +151,7 @@ TEST_F(RelatorioRetorno, Safra)
     b.juros = 25;
     // Its receivable open: the paid slip has settled nothing yet, and nothing is listed.
     duplicata(1, "NP4/01", "30.00");
+    executarSql({ "UPDATE DUP_REC SET CODIGO_PORTADOR = '422'" });
     const QStringList paginas = relatorio(QStringLiteral("422"),
         gravado(QStringLiteral("SAFRA.TXT"),
             { teste::cabecalho422(), teste::detalhe422(b), teste::trailer422(1, 3000, QStringLiteral("7")) }));
@@ -169,6 +170,29 @@ TEST_F(RelatorioRetorno, Safra)
     EXPECT_EQ(l.at(18).right(15), QStringLiteral("          30,00"));
     for (int i = 19; i <= 32; ++i)
         EXPECT_TRUE(l.at(i).endsWith(QStringLiteral("000000")) || l.at(i).endsWith(QStringLiteral(" 0,00"))) << i;
+}
+
+// A paid record whose amount is no number is marked refused, where it was printed as paid 0,00 beside a trailer of
+// 100,00 liquidated; it is not listed among the paid slips that settled nothing.
+TEST_F(RelatorioRetorno, RegistroRecusadoMarcado)
+{
+    QString detalhe = teste::detalhe237(boletaRetorno("06", 101, 10000, 10000));
+    detalhe.replace(253, 13, QStringLiteral("00000000O0000"));
+    teste::TotaisTrailer totais;
+    totais.qtdeCobranca = 1;
+    totais.valorCobranca = 10000;
+    totais.qtdeLiquidacao = 1;
+    totais.valorLiquidacao = 10000;
+    const QStringList paginas = relatorio(QStringLiteral("237"),
+        gravado(QStringLiteral("RUIM.RET"), { teste::cabecalho237(), detalhe, teste::trailer237(totais) }));
+    ASSERT_EQ(paginas.size(), 1);
+    const QStringList l = paginas.at(0).split(QLatin1Char('\n'));
+    EXPECT_TRUE(l.at(11).endsWith(QStringLiteral("    0,00   RECUSADO"))) << l.at(11).toStdString();
+    EXPECT_EQ(l.at(13),
+        QStringLiteral("REGISTRO RECUSADO: o campo valor pago (posições 254 a 266): \"00000000O0000\" não é um número (a "
+                       "baixa pelo retorno recusa o arquivo)"));
+    EXPECT_EQ(l.at(14), QString(137, QLatin1Char('-')));
+    EXPECT_FALSE(paginas.at(0).contains(QStringLiteral("BOLETAS PAGAS QUE NAO BAIXARAM")));
 }
 
 // Nothing to print: the box says why and no report is made.

@@ -477,9 +477,12 @@ TEST_F(EmissaoBoletaGraf, VisualizarEImprimir)
     EXPECT_TRUE(jobs[1].visualizar);
     EXPECT_EQ(jobs[1].impressora, QStringLiteral("HP LaserJet"));
     EXPECT_TRUE(f->boletasImpressas());
-    // Safra numbers by position from its counter (40): the second slip is 42.
+    // Safra numbers by position from its counter (40): the second slip is 42. The printed slips are the bank's, as
+    // a remittance's are: its return pays them.
     EXPECT_EQ(valor(QStringLiteral("select NOSSO_NUMERO from DUP_REC where ORDEM = 2")),
         QStringLiteral("42-") + f->TabDupRec().at(1).boleto.codigos.dacNossoNumero);
+    EXPECT_EQ(valor(QStringLiteral("select LIST(CODIGO_PORTADOR) from DUP_REC where ORDEM in (1, 2)")),
+        QStringLiteral("422,422"));
     definirDestinoImpressao(nullptr);
     definirFonteImpressoras(nullptr);
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());

@@ -52,6 +52,7 @@ protected:
             "UPDATE OR INSERT INTO CONTAS (CONTA, NOME, GRUPO, SUB_GRUPO, GRUPO_DO_SUB_GRUPO, TIPO, SO_GERENCIAL, "
             "DESPESA, RECEITA) VALUES (4, 'BOLETAS RECEBIDAS', 1, 1, 1, 'E', 'N', 'N', 'S') MATCHING (CONTA)" });
         duplicata(1, "P000101/01", "100.00");
+        executarSql({ "UPDATE DUP_REC SET CODIGO_PORTADOR = '237'" });
         caminho = pasta(QStringLiteral("CB070301.RET"));
         teste::gravaRetorno(caminho,
             { teste::cabecalho237(),
