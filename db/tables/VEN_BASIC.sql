@@ -60,6 +60,7 @@ CREATE TABLE VEN_BASIC (
   CONEXAO_RECEBIMENTO   BIGINT, -- the database connection of the till receiving the sale, or whose receipt made the coupon document
   DATA_CANCELAMENTO     DATE, -- the day a sale was cancelled (its goods came back to stock that day)
   ESTOQUE_OS            VARCHAR(1), -- a service order's closing: 'S' took its parts from stock, 'N' did not
+  VERSAO                INTEGER DEFAULT 0 NOT NULL, -- the changes of its header: a screen or an action holding an older count is refused
   CONSTRAINT PK_VEN_BASIC PRIMARY KEY (CHAVE_TABELA)
 );
 CREATE INDEX IX_VEN_BASIC_NR_PED_ORC_OS ON VEN_BASIC (NR_PED_ORC_OS);

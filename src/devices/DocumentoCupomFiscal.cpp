@@ -9,6 +9,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/vendas/NotasDaVenda.h"
 #include "shared/vendas/Numeracao.h"
 
 #include <QSqlQuery>
@@ -143,12 +144,20 @@ int criar(int chavePedido, bool vincular, qint64 conexao)
                                .arg(chave);
     try {
         UnidadeDeTrabalho unidade;
+        // A sale has one live note of any kind: one made since the till loaded the order (an NF-e, an NFC-e), or
+        // its cancellation, stops the coupon; an earlier coupon of its own is replaced.
+        NotaAFazer cupomNovo;
+        cupomNovo.substitui = QStringList { QStringLiteral("ECF") };
+        Trava_Venda_Para_Nota(unidade, chavePedido, cupomNovo);
         gravarDocumento(*pedido, copias, chave, cupom, numero, conexao, unidade);
         if (vincular)
             Vincula_Doc_Cupom_Fiscal(chavePedido, chave, cupom, unidade);
         unidade.commit();
         return chave;
     } catch (const AbortoSilencioso&) {
+        return 0;
+    } catch (const VendaRecusada& recusa) {
+        ExibeMsg(recusa.mensagem(), kTituloErro, MsgAviso);
         return 0;
     } catch (const std::exception& erro) {
         // The unit of work has rolled back: nothing of the document remains.

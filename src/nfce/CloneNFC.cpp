@@ -12,6 +12,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
+#include "shared/vendas/NotasDaVenda.h"
 
 #include <functional>
 
@@ -132,21 +133,11 @@ void copiarDocumento(const Clone& c, TDescTransacao& t)
             dataSaida, crt.left(1), ambiente.left(1) });
 }
 
-// The order has a note already: told once the unit has rolled back.
-class PedidoJaTemNFCe : public Erro {
-public:
-    explicit PedidoJaTemNFCe(const NFCeDoPedido& nota)
-        : Erro(Texto_Venda_Ja_Tem_NFCe(nota))
-    {
-    }
-};
-
 void gravar(Clone& c, UnidadeDeTrabalho& unidade)
 {
     // Checked here, under the lock every clone takes, on what is stored: the list the user chose from may predate
-    // another workstation's note for the same sale.
-    if (const std::optional<NFCeDoPedido> nota = NFCe_Que_Impede_Outra(c.pedido, true))
-        throw PedidoJaTemNFCe(*nota);
+    // another workstation's note for the same sale, of any kind, or its cancellation.
+    Trava_Venda_Para_Nota(unidade, c.pedido);
     c.chave = GeraProximaChaveTab_NovoPed();
     c.numero = ProximoNumeroNFCe(c.filial, c.preferido);
     c.vinculo = QStringLiteral("NFC%1-%2").arg(c.filial.rightJustified(2, QLatin1Char('0'))).arg(c.numero);
@@ -191,7 +182,7 @@ bool sobTrava(const OpcoesCloneNFC& opcoes, const std::function<void()>& preparo
         }
     } catch (const AbortoSilencioso&) {
         return false;
-    } catch (const PedidoJaTemNFCe& recusa) {
+    } catch (const VendaRecusada& recusa) {
         ExibeMsg(recusa.mensagem(), QStringLiteral("Enviar NFC-e"), MsgAviso);
         return false;
     } catch (const std::exception& erro) {
@@ -228,30 +219,6 @@ ResultadoCloneNFC clonar(
 }
 
 } // namespace
-
-std::optional<NFCeDoPedido> NFCe_Que_Impede_Outra(int chavePedido, bool incertas)
-{
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT FIRST 1 N.NR_NF, VN.STATUS_NF FROM VEN_BASIC P JOIN VEN_BASIC N ON N.ORIGEM_DOC = "
-                       "P.NR_PED_ORC_OS AND N.TIPO_DOC = 'NFC' JOIN VEN_NF VN ON VN.CHAVE_TABELA = N.CHAVE_TABELA "
-                       "WHERE P.CHAVE_TABELA = ? AND COALESCE(N.CANCELADO, 'N') <> 'S' AND (VN.STATUS_NF IN ('100', "
-                       "'150', '-50') OR (CAST(? AS INTEGER) = 1 AND VN.STATUS_NF = '103' AND "
-                       "COALESCE(VN.NFE_ENVIADA, '') NOT IN ('A', 'X'))) ORDER BY N.CHAVE_TABELA"),
-        { chavePedido, incertas ? 1 : 0 });
-    if (!q.next())
-        return std::nullopt;
-    return NFCeDoPedido { q.value(0).toString().trimmed(), q.value(1).toString().trimmed() };
-}
-
-QString Texto_Venda_Ja_Tem_NFCe(const NFCeDoPedido& nota)
-{
-    const QString situacao = nota.status == QLatin1String("103")
-        ? QStringLiteral("de envio sem resposta, a consultar no Gerenciador de NFC-e")
-        : nota.status == QLatin1String("-50") ? QStringLiteral("em contingência, a transmitir")
-                                              : QStringLiteral("status ") + nota.status;
-    return QStringLiteral("Esta venda já tem a NFC-e número ") + nota.numero + QStringLiteral(" (") + situacao
-        + QStringLiteral("): não será emitida outra para ela.");
-}
 
 ResultadoCloneNFC NovaNFC(int chavePedido, int preferido, const QString& filial, const OpcoesCloneNFC& opcoes)
 {

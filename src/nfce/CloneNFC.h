@@ -22,24 +22,13 @@ struct ResultadoCloneNFC {
     QString vinculoDoc; // "NFC" + branch + "-" + number
 };
 
-// The sale's NFC-e that forbids another for it.
-struct NFCeDoPedido {
-    QString numero;
-    QString status;
-};
-// Read from the stored rows: a note of the order, not cancelled, authorised (100, 150) or in offline contingency
-// (-50), and with `incertas` also one whose send went unanswered (103, not abandoned to be cancelled or voided).
-std::optional<NFCeDoPedido> NFCe_Que_Impede_Outra(int chavePedido, bool incertas);
-// "Esta venda já tem a NFC-e número ..." naming the note and its state.
-QString Texto_Venda_Ja_Tem_NFCe(const NFCeDoPedido& nota);
-
 // Copies a finished order into a new NFC document (header, items, payments, services and a new VEN_NF row
 // whose recipient comes from the order's delivery data) numbered as the next NFC-e of the issuing branch
 // and series, under the order-saving lock, in one unit of work: committed whole or not at all. The order's
-// rows are left as they are. An order that already has a note (NFCe_Que_Impede_Outra with the uncertain ones) is
-// refused inside that unit, naming it: a list another workstation's emission made stale issues nothing. A failure
-// or refusal has been shown to the user when chave is 0.
-// An empty or "0" branch keeps the order's own branch in the header.
+// rows are left as they are. An order that already has a live note of any kind (Trava_Venda_Para_Nota), or was
+// cancelled, is refused inside that unit, naming it: a list another workstation's emission made stale issues nothing. A
+// failure or refusal has been shown to the user when chave is 0. An empty or "0" branch keeps the order's own branch in
+// the header.
 ResultadoCloneNFC NovaNFC(int chavePedido, int preferido, const QString& filial, const OpcoesCloneNFC& opcoes = {});
 // NovaNFC for the branch of the order itself.
 ResultadoCloneNFC NovaNFC_Filial_Pedido(int chavePedido, int preferido, const OpcoesCloneNFC& opcoes = {});

@@ -89,8 +89,13 @@ bool FluxoNFCe::notasIncertasDoPedido()
                   .trimmed();
         if (status == QStringLiteral("100") || status == QStringLiteral("150"))
             return jaAutorizada(n);
+        if (status.isEmpty()) {
+            // Not at the authority: left for the next note of the sale, its number voided by its key later.
+            marcarAbandonada(n.chave);
+            continue;
+        }
         if (status != QStringLiteral("103"))
-            continue; // not at the authority (or settled otherwise): the way is free
+            continue; // settled otherwise (rejected, cancelled): the way is free
         if (contingenciaPermitida()) {
             marcarAbandonada(n.chave);
             continue;

@@ -16,6 +16,7 @@
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "shared/vendas/NotasDaVenda.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -497,11 +498,15 @@ int Pedido_A_Emitir_NFCe(int chaveLinha)
             QStringLiteral("Enviar NFC-e"), MsgAviso);
         return 0;
     }
-    // One sale, one authorised note: a sale that already has one (or one pending in contingency) is not issued again.
-    // One whose send went unanswered is consulted by the flow before anything is cloned.
-    if (const std::optional<NFCeDoPedido> outra = NFCe_Que_Impede_Outra(pedido, false)) {
-        ExibeMsg(Texto_Venda_Ja_Tem_NFCe(*outra), QStringLiteral("Enviar NFC-e"), MsgAviso);
-        return 0;
+    // One sale, one live note of any kind: a sale that already has one is not issued again. An NFC-e whose send went
+    // unanswered is consulted by the flow before anything is cloned.
+    for (const NotaDaVenda& n : Notas_Da_Venda(pedido)) {
+        const bool aConsultar = n.tipo == QLatin1String("NFC")
+            && (n.situacao == SituacaoNota::Incerta || n.situacao == SituacaoNota::NaoEnviada);
+        if (n.viva && !aConsultar) {
+            ExibeMsg(Texto_Venda_Ja_Tem_Nota(n), QStringLiteral("Enviar NFC-e"), MsgAviso);
+            return 0;
+        }
     }
     return pedido;
 }

@@ -192,7 +192,7 @@ bool Exclui_Compra(const DocumentoCompra& d, qint64 chave)
             [&](TDescTransacao& t) {
                 // What is stored now is what goes back, and only once: a second delete, or one from a screen that
                 // loaded the purchase before its last change, is refused.
-                const CompraGuardada guardada = Trava_Compra_Guardada(t, chave, d.versao);
+                const CompraGuardada guardada = Trava_Compra_Guardada(t, chave, d.versao, MudancaCompra::Excluir);
                 if (guardada.postouEstoque()) {
                     Trava_Estoques_Compra(t, {}, guardada.itens);
                     const QHash<QString, Decimal> refeitos = custoMedio
@@ -211,8 +211,8 @@ bool Exclui_Compra(const DocumentoCompra& d, qint64 chave)
             kTentativasConflito);
     } catch (const AbortoSilencioso&) {
         return false;
-    } catch (const CompraDesatualizada& e) {
-        ExibeMsg(e.mensagem(), QStringLiteral("COMPRA ALTERADA EM OUTRA ESTAÇÃO"), MsgAviso);
+    } catch (const CompraRecusada& e) {
+        ExibeMsg(e.mensagem(), e.titulo(), MsgAviso);
         return false;
     } catch (const std::exception& e) {
         ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO EXCLUIR COMPRA"),

@@ -1,5 +1,6 @@
 #include "purchases/CompraGuardada.h"
 
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -43,7 +44,32 @@ QString Historico_Exclusao_Compra(qint64 chave)
     return QStringLiteral("EXCLUIU COMPRA %1").arg(chave);
 }
 
-CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versaoCarregada)
+namespace {
+
+// The state of the purchase as stored, its payables locked for the unit (a settlement elsewhere waits, or this
+// unit waits for one and then reads what it left). Read in the unit in use.
+EstadoCompra estadoTravado(const CompraGuardada& g)
+{
+    if (g.tipo == kTipoOrdemCompra)
+        return EstadoCompra::Ordem;
+    bool paga = Repete_Se_Conflito([&] {
+        bool alguma = false;
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT SITUACAO FROM DUP_PAG WHERE NUMERO_COMPRA = ? WITH LOCK"), { g.chave });
+        while (q.next())
+            alguma = alguma || textoDoCampo(q, 0).trimmed() == QLatin1String("Q");
+        return alguma;
+    });
+    paga = paga
+        || Executa_Select(
+            QStringLiteral("SELECT FIRST 1 1 FROM MOV_BANC WHERE NUMERO_COMPRA = ? AND SITUACAO = 'OK'"), { g.chave })
+               .next();
+    return paga ? EstadoCompra::Paga : EstadoCompra::Lancada;
+}
+
+} // namespace
+
+CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versaoCarregada, MudancaCompra mudanca)
 {
     const TransacaoEmUso emUso(t);
     // Locked for this unit: a second save or delete of the same purchase waits here, then finds the new count.
@@ -75,6 +101,12 @@ CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versao
         if (produto)
             g.custos.append({ codigo, decimalDoCampo(q, 4) });
     }
+    if (!Mudanca_Compra_Permitida(estadoTravado(g), mudanca))
+        throw CompraRecusada(
+            QStringLiteral("Esta compra tem duplicatas pagas ou cheques compensados e não pode ser %1.|"
+                           "Estorne os pagamentos antes. Nada foi gravado.")
+                .arg(mudanca == MudancaCompra::Excluir ? QStringLiteral("excluída") : QStringLiteral("alterada")),
+            QStringLiteral("COMPRA COM PAGAMENTOS"));
     return g;
 }
 
@@ -148,12 +180,11 @@ void Grava_Custos_Medios(TDescTransacao& t, const QHash<QString, Decimal>& refei
     }
 }
 
-void Exige_Chave_NFe_Livre(TDescTransacao& t, const QString& chaveNFe, qint64 chaveCompra)
+QString Recusa_Chave_NFe_Ocupada(const QString& chaveNFe, qint64 chaveCompra)
 {
     const QString chave = chaveNFe.trimmed();
     if (chave.isEmpty())
-        return;
-    const TransacaoEmUso emUso(t);
+        return {};
     // The mark keeps old repeats out of the unique index only: while one remains, the key is held, so deleting the
     // original (or correcting its key) never lets the same invoice be posted again.
     QSqlQuery q = Executa_Select(
@@ -162,10 +193,33 @@ void Exige_Chave_NFe_Livre(TDescTransacao& t, const QString& chaveNFe, qint64 ch
                        "NOT EXISTS (SELECT 1 FROM COM_BASIC E WHERE E.CHAVE_COMPRA = ? AND E.CHAVE_NF_E = ? AND "
                        "COALESCE(E.TIPO, '') <> 'OC' AND E.CHAVE_NF_E_REPETIDA IS NULL)) ORDER BY O.CHAVE_COMPRA"),
         { chave, chaveCompra, chaveCompra, chave });
-    if (q.next())
-        throw Erro(QStringLiteral("A NF-e de chave de acesso %1 já foi lançada na compra %2 de %3.|Uma nota do "
-                                  "fornecedor entra no estoque uma única vez: nada foi gravado.")
-                       .arg(chave, q.value(0).toString(), q.value(1).toDate().toString(u"dd/MM/yyyy")));
+    if (!q.next())
+        return {};
+    return QStringLiteral(
+        "A NF-e de chave de acesso %1 já foi lançada na compra %2 de %3.|Uma nota do fornecedor entra "
+        "no estoque uma única vez: nada foi gravado.")
+        .arg(chave, q.value(0).toString(), q.value(1).toDate().toString(u"dd/MM/yyyy"));
+}
+
+QString Recusa_Chave_NFe_Concorrente(const QString& chaveNFe, qint64 chaveCompra)
+{
+    if (const QString recusa = Recusa_Chave_NFe_Ocupada(chaveNFe, chaveCompra); !recusa.isEmpty())
+        return recusa;
+    return QStringLiteral("A NF-e de chave de acesso %1 está sendo lançada em outra estação neste momento.|Uma nota "
+                          "do fornecedor entra no estoque uma única vez: nada foi gravado.")
+        .arg(chaveNFe.trimmed());
+}
+
+void Exige_Chave_NFe_Livre(TDescTransacao& t, const QString& chaveNFe, qint64 chaveCompra)
+{
+    const TransacaoEmUso emUso(t);
+    if (const QString recusa = Recusa_Chave_NFe_Ocupada(chaveNFe, chaveCompra); !recusa.isEmpty())
+        throw Erro(recusa);
+}
+
+bool Violou_Chave_NFe_Unica(const std::exception& erro)
+{
+    return textoDoErro(erro).contains(QLatin1String("UQ_COM_BASIC_CHAVE_NF_E"));
 }
 
 } // namespace pellurix::compras

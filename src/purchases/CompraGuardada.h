@@ -3,6 +3,7 @@
 #include "purchases/DocumentoCompra.h"
 #include "purchases/EstoqueCompra.h"
 #include "shared/core/Erros.h"
+#include "shared/estados/EstadosDocumentos.h"
 
 #include <QHash>
 #include <QList>
@@ -28,16 +29,36 @@ struct CompraGuardada {
     bool postouEstoque() const { return tipo == kTipoCompra; }
 };
 
-// The document changed or was deleted on another workstation after this screen loaded it: nothing is written.
-class CompraDesatualizada : public Erro {
+// A save or delete refused on what is stored, in words, under its box's title: nothing is written.
+class CompraRecusada : public Erro {
 public:
-    using Erro::Erro;
+    CompraRecusada(const QString& texto, QString titulo)
+        : Erro(texto)
+        , m_titulo(std::move(titulo))
+    {
+    }
+    const QString& titulo() const { return m_titulo; }
+
+private:
+    QString m_titulo;
+};
+
+// The document changed or was deleted on another workstation after this screen loaded it.
+class CompraDesatualizada : public CompraRecusada {
+public:
+    explicit CompraDesatualizada(const QString& texto)
+        : CompraRecusada(texto, QStringLiteral("COMPRA ALTERADA EM OUTRA ESTAÇÃO"))
+    {
+    }
 };
 
 // Locks the header of the purchase `chave` in the unit and reads it with its lines. Raises CompraDesatualizada when
 // the purchase is gone or was saved since the screen loaded it (`versaoCarregada`, the count the screen read), naming
-// the user.
-CompraGuardada Trava_Compra_Guardada(pellurix::TDescTransacao& transacao, qint64 chave, int versaoCarregada);
+// the user. Its payables are locked too, and its state (EstadosDocumentos) read from them: a purchase with a payment
+// done (paid here or on another workstation since the screen loaded it) is refused for `mudanca` (CompraRecusada:
+// "Esta compra tem duplicatas pagas..."); a settlement on another workstation waits for this unit.
+CompraGuardada Trava_Compra_Guardada(
+    pellurix::TDescTransacao& transacao, qint64 chave, int versaoCarregada, MudancaCompra mudanca);
 
 // The stored lines of a purchase that posted them taken back, each from the branch it was posted to.
 void Estorna_Compra_Guardada(pellurix::TDescTransacao& transacao, AuditoriaEstoqueCompra& auditoria,
@@ -60,6 +81,13 @@ void Grava_Custos_Medios(
 // `chaveCompra`), marked as a repeat or not. An empty key passes, and so does the original (unmarked) purchase saved
 // again with the key it holds beside the repeats marked when the key became unique.
 void Exige_Chave_NFe_Livre(pellurix::TDescTransacao& transacao, const QString& chaveNFe, qint64 chaveCompra);
+// The same refusal's text, read as committed (empty when no other purchase holds the key).
+QString Recusa_Chave_NFe_Ocupada(const QString& chaveNFe, qint64 chaveCompra);
+// The refusal of a save the unique index refused because another workstation posted the key at the same moment:
+// the purchase that holds it once that one is committed, else that the note is being posted elsewhere right now.
+QString Recusa_Chave_NFe_Concorrente(const QString& chaveNFe, qint64 chaveCompra);
+// The database refused the save on the purchases' unique access key.
+bool Violou_Chave_NFe_Unica(const std::exception& erro);
 
 // The audit line of a delete, which names its user to a screen that still shows the purchase.
 QString Historico_Exclusao_Compra(qint64 chave);

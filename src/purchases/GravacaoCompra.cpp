@@ -575,7 +575,7 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
                     chave = Proxima_Chave_Generator(QStringLiteral("GEN_COM_BASIC_CHAVE"), QStringLiteral("COM_BASIC"),
                         QStringLiteral("CHAVE_COMPRA"));
                 } else {
-                    guardada = Trava_Compra_Guardada(t, chave, d.versao);
+                    guardada = Trava_Compra_Guardada(t, chave, d.versao, MudancaCompra::Gravar);
                 }
                 if (nf)
                     Exige_Chave_NFe_Livre(t, d.cabecalho.chaveNFe, chave);
@@ -608,12 +608,17 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
             kTentativasConflito);
     } catch (const AbortoSilencioso&) {
         return parar();
-    } catch (const CompraDesatualizada& e) {
-        ExibeMsg(e.mensagem(), QStringLiteral("COMPRA ALTERADA EM OUTRA ESTAÇÃO"), MsgAviso);
+    } catch (const CompraRecusada& e) {
+        ExibeMsg(e.mensagem(), e.titulo(), MsgAviso);
         return parar();
     } catch (const std::exception& e) {
-        ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO GRAVAR COMPRA"),
-            MsgErro);
+        // Another workstation posted the same supplier note at the same moment: the unique key said so.
+        if (Violou_Chave_NFe_Unica(e))
+            ExibeMsg(Recusa_Chave_NFe_Concorrente(d.cabecalho.chaveNFe, novo ? 0 : s.chave),
+                QStringLiteral("NF-E JÁ LANÇADA"), MsgAviso);
+        else
+            ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"),
+                QStringLiteral("ERRO GRAVAR COMPRA"), MsgErro);
         return parar();
     }
     ResultadoGravacao r;

@@ -73,6 +73,8 @@ std::optional<DocumentoOS> Carrega_Documento_OS(int chave)
     d.descontoPercentual = numero(b, "DESCONTO_PERCENT");
     d.descontoValor = numero(b, "DESCONTO_VALOR");
     d.cliente.codigo = inteiro(b, "CODIGO_CLIENTE");
+    d.versao = inteiro(b, "VERSAO");
+    d.status = texto(b, "STATUS").trimmed();
     if (!dados.cliente.isEmpty()) {
         const QSqlRecord& c = dados.cliente.first();
         ClienteOS& k = d.cliente;

@@ -108,8 +108,8 @@ bool Excluir_OS(const EscolheOS& escolhe)
         return false;
     }
     return Executa_Acao_OS(QStringLiteral("ERRO EXCLUIR DOC."), [&](TDescTransacao& transacao) {
-        // Takes the row first: an order closed meanwhile elsewhere is not deleted.
-        Muda_Status_OS(chave, kStatusAbertaOS, QStringLiteral("STATUS = STATUS"), {}, recusaStatus, transacao);
+        // Takes the row first, by its door: an order closed meanwhile elsewhere is not deleted.
+        Trava_OS(chave, MudancaVenda::Excluir, os, transacao);
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU O.S./OSO ") + os.numero + QStringLiteral(" - NOME : ") + os.cliente, transacao);
         const Condicao daVenda(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { chave });

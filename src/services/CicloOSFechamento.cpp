@@ -100,6 +100,7 @@ bool Fechar_OS(const EscolheOS& escolhe)
         return false;
     pedido.data = *data;
     pedido.daTela = true;
+    pedido.vista = os;
     pedido.cheques = *cheques;
     Le_Config_Fechamento_OS(pedido);
     ResultadoFechamentoOS resultado;
@@ -154,11 +155,12 @@ bool Reabrir_OS(const EscolheOS& escolhe)
     const bool reaberta = Executa_Acao_OS(kTituloErroReabrir, [&](TDescTransacao& transacao) {
         if (caixa)
             caixa->tomar(transacao);
-        // What the closing took from stock, as it recorded it (read before the reopening clears it).
+        // The order taken by its door first; then what its closing took from stock, as the closing recorded it (read
+        // before the reopening clears it).
+        const VendaGuardada travada = Trava_OS(chave, MudancaVenda::Reabrir, os, transacao);
         const bool devolver = Fechamento_Baixou_Estoque(Estoque_OS_Gravado(chave, transacao), ajustes.atualizarEstoque);
-        Muda_Status_OS(chave, kStatusFechadaOS,
-            QStringLiteral("STATUS = 'A', DATA_FECHAMENTO = null, VENDA = 'N', FORMA_PGTO = '', ESTOQUE_OS = null"), {},
-            recusaStatus, transacao);
+        Grava_Status_OS(travada, MudancaVenda::Reabrir,
+            QStringLiteral("DATA_FECHAMENTO = null, VENDA = 'N', FORMA_PGTO = '', ESTOQUE_OS = null"), {}, transacao);
         const TransacaoEmUso emUso(transacao);
         // A receivable already paid would vanish with the money it booked: it is settled back first.
         QSqlQuery paga = Executa_Select(QStringLiteral("select first 1 NUMERO_DUPLIC from DUP_REC where "

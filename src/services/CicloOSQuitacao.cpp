@@ -81,14 +81,8 @@ bool Quitar_OS(const EscolheOS& escolhe)
     if (!Executa_Acao_OS(
             QStringLiteral("ERRO QUITAR O.S."),
             [&](TDescTransacao& transacao) {
-                Muda_Status_OS(
-                    chave, kStatusFechadaOS, QStringLiteral("DATA_QUITACAO = ?, STATUS = 'Q', TURNO = ?"),
-                    { *data, turno },
-                    [](const QString& status) {
-                        return Recusa_Status_OS(
-                            status, QStringLiteral("Quitação"), QStringLiteral("Quitação"), kStatusFechadaOS);
-                    },
-                    transacao);
+                Muda_Status_OS(chave, MudancaVenda::Quitar, QStringLiteral("DATA_QUITACAO = ?, TURNO = ?"),
+                    { *data, turno }, os, transacao);
             },
             QStringLiteral("VAI QUITAR OS NA TELA VENOS2"), QStringLiteral("QUITOU OS NA TELA VENOS2")))
         return false;
@@ -131,8 +125,8 @@ bool Cancelar_Quitacao_OS(const EscolheOS& escolhe)
         return false;
     // TURNO stays: it still names the register day the settlement was booked into.
     if (!Executa_Acao_OS(kTituloErroCancelar, [&](TDescTransacao& transacao) {
-            Muda_Status_OS(chave, kStatusQuitadaOS, QStringLiteral("DATA_QUITACAO = null, STATUS = 'F'"), {},
-                recusaStatus, transacao);
+            Muda_Status_OS(
+                chave, MudancaVenda::CancelarQuitacao, QStringLiteral("DATA_QUITACAO = null"), {}, os, transacao);
             Auditoria_Sistema(QStringLiteral("E"),
                 QStringLiteral("CANCELOU QUITAÇÃO DA O.S. / ") + os.numero + QStringLiteral(" - NOME : ") + os.cliente,
                 transacao);

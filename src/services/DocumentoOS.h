@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <optional>
 
 // A service order (or its quote) as the entry screen holds it, in plain values: what GravarOS writes and
 // what a stored order loads back into. No widget is involved.
@@ -85,6 +86,10 @@ struct DocumentoOS {
     Decimal descontoValor;
     QList<ItemOS> itens;
     QList<PlanoOS> planos;
+    // The stored order as the screen loaded it (a new one: none): the count of its changes and its status. Its save is
+    // refused when another workstation changed it since, naming what it did.
+    std::optional<int> versao;
+    QString status;
 
     QString tipoEfetivo() const { return tipo.isEmpty() ? kTipoOS : tipo; }
 };

@@ -105,19 +105,11 @@ void Le_Config_Fechamento_OS(PedidoFechamentoOS& pedido)
 ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TDescTransacao& transacao)
 {
     const TransacaoEmUso emUso(transacao);
-    // Taken first: the order's row stays locked until the commit, and a closing on another workstation
-    // finds it closed.
-    // What the closing does to the stock is recorded with it: the reopening gives back exactly that.
-    Muda_Status_OS(
-        pedido.chave, kStatusAbertaOS, QStringLiteral("STATUS = 'F', DATA_FECHAMENTO = ?, VENDA = 'S', ESTOQUE_OS = ?"),
-        { pedido.data, pedido.atualizarEstoque ? QStringLiteral("S") : QStringLiteral("N") },
-        [](const QString& status) {
-            return RecusaOS(QStringLiteral("Status \"%1\" inválido para realizar Fechamento da O.S.|Status permitido "
-                                           "para realizar Fechamento é \"A\" (em aberto).")
-                                .arg(status),
-                QStringLiteral("ATENÇÃO"));
-        },
-        transacao);
+    // Taken first, by the order's door: the row stays locked until the commit, and a closing on another workstation
+    // finds it closed. What the closing does to the stock is recorded with it: the reopening gives back exactly that.
+    Muda_Status_OS(pedido.chave, MudancaVenda::Fechar,
+        QStringLiteral("DATA_FECHAMENTO = ?, VENDA = 'S', ESTOQUE_OS = ?"),
+        { pedido.data, pedido.atualizarEstoque ? QStringLiteral("S") : QStringLiteral("N") }, pedido.vista, transacao);
     const CabecalhoOS os = lerCabecalho(pedido.chave);
     const DadosOS dados = CarregaDadosParaQuerys(pedido.chave);
     if (dados.basico.first().value(QStringLiteral("TIPO_DOC")).toString().trimmed() != kTipoOS)
@@ -192,6 +184,7 @@ bool Fecha_OS(const TIDDocVenda& documento)
         return false;
     const LancamentoNoCaixa caixa(pedido.data);
     Le_Config_Fechamento_OS(pedido);
+    pedido.vista = os;
     return Executa_Acao_OS(kTituloErroFechar, [&](TDescTransacao& transacao) {
         caixa.tomar(transacao);
         Fecha_OS_Na_Transacao(pedido, transacao);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "services/SituacaoOS.h"
 #include "shared/financeiro/ChequesPreDatados.h"
 
 #include <QDate>
 #include <QList>
 #include <QMap>
+#include <optional>
 
 // Closing a service order: its parts leave the stock, it becomes a sale, its payment lines become
 // receivables. One core serves the screen's "&Fechar O.S." (a date asked, the pre-dated cheques recorded)
@@ -22,6 +24,8 @@ struct PedidoFechamentoOS {
     // writes are replaced and the order's cheques are kept.
     bool daTela = false;
     QMap<int, QList<ChequePreDatado>> cheques;
+    // What the screen's action read of the order before its question (nothing for the closing after an NFC-e).
+    std::optional<SituacaoOS> vista;
     // Read before the unit of work.
     bool atualizarEstoque = true; // OS-Atualizar_Estoque_Fechamento other than "N"
     bool faturar = true; // OS-Faturar_Fechamento other than "N"
@@ -31,9 +35,9 @@ struct ResultadoFechamentoOS {
     bool gerouReceber = false; // a line of another nature than "DINHEIRO" / "CHEQ VISTA"
 };
 
-// The writes of the closing inside the caller's unit of work. Raises RecusaOS when the order is no longer
-// an open "OS" (closed meanwhile on another workstation) or when an instalment number is already taken by
-// another receivable; any database failure raises too. The caller rolls back.
+// The writes of the closing inside the caller's unit of work. Raises VendaRecusada when the order is no longer an
+// open "OS" (closed meanwhile on another workstation), RecusaOS when an instalment number is already taken by another
+// receivable; any database failure raises too. The caller rolls back.
 ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TDescTransacao& transacao);
 
 // The two settings of the closing, read before the unit of work.

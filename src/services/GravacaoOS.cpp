@@ -20,6 +20,7 @@
 #include "shared/ini/IniLocal.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/Numeracao.h"
+#include "shared/vendas/VendaGuardada.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -88,10 +89,11 @@ struct Guardado {
     bool encerrado() const { return status == QLatin1String("F") || status == QLatin1String("Q"); }
 };
 
-std::optional<Guardado> lerGuardado(int chave)
+std::optional<Guardado> lerGuardado(int chave, TDescTransacao& transacao)
 {
     if (chave <= 0)
         return std::nullopt;
+    const TransacaoEmUso emUso(transacao);
     QSqlQuery q = Executa_Select(
         QStringLiteral("select VB.TIPO_DOC, VB.NR_PED_ORC_OS, VB.NR_CUPOM_FISCAL, VB.STATUS, VB.VENDA, "
                        "VB.DATA_QUITACAO, VB.DATA_FECHAMENTO, VB.TURNO, VB.ESTOQUE_OS from VEN_BASIC VB where "
@@ -128,6 +130,52 @@ Ajustes lerAjustes(const DocumentoOS& d)
     Le_Config_Fechamento_OS(fechamento);
     a.atualizarEstoque = fechamento.atualizarEstoque;
     return a;
+}
+
+// What a save would change of the order's money, as a list to compare: its lines (kind, code, quantity, unit price),
+// its payment lines (plan, due date, value) and its net total, each in a fixed order.
+QStringList dinheiroDaTela(const DocumentoOS& d, const TotaisOS& totais)
+{
+    QStringList linhas;
+    for (const ItemOS& item : d.itens) {
+        if ((item.peca() || item.servico()) && !item.emBranco())
+            linhas << QStringLiteral("%1 %2 %3 %4")
+                          .arg(item.peca() ? QStringLiteral("P") : QStringLiteral("S"), item.codigo.trimmed(),
+                              item.qtde.toString(4), item.valorUnitario.toString(4));
+    }
+    linhas.sort();
+    QStringList planos;
+    for (const PlanoOS& p : d.planos)
+        planos << QStringLiteral("%1 %2 %3")
+                      .arg(p.codigoPlano)
+                      .arg(p.vencimento.toString(Qt::ISODate), p.valor.toString(2));
+    planos.sort();
+    return linhas + planos + QStringList { totais.liquido.toString(2) };
+}
+
+QStringList dinheiroGuardado(const DadosOS& g)
+{
+    const auto valor = [](const QSqlRecord& r, const char* coluna, int casas) {
+        return decimalDoValor(r.value(QString::fromLatin1(coluna))).toString(casas);
+    };
+    QStringList linhas;
+    for (const QSqlRecord& r : g.itens)
+        linhas << QStringLiteral("P %1 %2 %3")
+                      .arg(r.value(QStringLiteral("CODIGO_PRODUTO")).toString().trimmed(), valor(r, "QTDE", 4),
+                          valor(r, "VALOR_UNITARIO", 4));
+    for (const QSqlRecord& r : g.servicos)
+        linhas << QStringLiteral("S %1 %2 %3")
+                      .arg(r.value(QStringLiteral("CODIGO_SERVICO")).toString().trimmed(), valor(r, "QTDE", 4),
+                          valor(r, "VALOR_UNITARIO", 4));
+    linhas.sort();
+    QStringList planos;
+    for (const QSqlRecord& r : g.planos)
+        planos << QStringLiteral("%1 %2 %3")
+                      .arg(r.value(QStringLiteral("CODIGO_PLANO")).toInt())
+                      .arg(r.value(QStringLiteral("VENCIMENTO")).toDate().toString(Qt::ISODate), valor(r, "VALOR", 2));
+    planos.sort();
+    const QString liquido = g.basico.isEmpty() ? QString() : valor(g.basico.first(), "VR_TOTAL_LIQUIDO", 2);
+    return linhas + planos + QStringList { liquido };
 }
 
 struct Gravacao {
@@ -229,7 +277,8 @@ struct Gravacao {
         const QString lista = Lista_Tecnicos_OS(doc.itens);
         const bool quitar = ajustes.quitarAutomatico;
         auto colunas = colunasCabecalho(simNao(quitar));
-        colunas << std::pair { QStringLiteral("STATUS"), QVariant(quitar ? QStringLiteral("Q") : QStringLiteral("A")) }
+        statusGravado = quitar ? QStringLiteral("Q") : QStringLiteral("A");
+        colunas << std::pair { QStringLiteral("STATUS"), QVariant(statusGravado) }
                 << std::pair { QStringLiteral("NR_PED_ORC_OS"), QVariant(doc.numero) }
                 << std::pair { QStringLiteral("TECNICOS"), QVariant(lista) }
                 << std::pair { QStringLiteral("TECNICOS_DIFERENTES"), QVariant(simNao(Tecnicos_Diferentes_OS(lista))) }
@@ -240,7 +289,7 @@ struct Gravacao {
         inserir(QStringLiteral("VEN_ORCA"), colunasCliente());
     }
 
-    void documentoGuardado(const Guardado& g)
+    void documentoGuardado(const Guardado& g, const VendaGuardada& travada)
     {
         if (g.tipo != tipo()) {
             doc.numero = numeroNovo();
@@ -253,15 +302,18 @@ struct Gravacao {
         // A closed or settled order keeps its state (and its sale flag): only the lifecycle changes them.
         const bool quitar = ajustes.quitarAutomatico;
         auto colunas = colunasCabecalho(g.encerrado() ? g.venda : simNao(quitar));
+        statusGravado = g.encerrado() ? g.status : QStringLiteral("A");
         if (!g.encerrado())
-            colunas.insert(10, std::pair { QStringLiteral("STATUS"), QVariant(QStringLiteral("A")) });
+            colunas.insert(10, std::pair { QStringLiteral("STATUS"), QVariant(statusGravado) });
+        colunas << std::pair { QStringLiteral("VERSAO"), QVariant(travada.versao + 1) };
         alterar(kVenBasic, colunas);
         if (quitar) {
             const QDate hoje = plataforma::hoje();
             QList<std::pair<QString, QVariant>> quitacao;
             if (!g.quitacao.isValid()) {
+                statusGravado = QStringLiteral("Q");
                 quitacao << std::pair { QStringLiteral("DATA_QUITACAO"), QVariant(hoje) };
-                quitacao << std::pair { QStringLiteral("STATUS"), QVariant(QStringLiteral("Q")) };
+                quitacao << std::pair { QStringLiteral("STATUS"), QVariant(statusGravado) };
             }
             if (!g.fechamento.isValid())
                 quitacao << std::pair { QStringLiteral("DATA_FECHAMENTO"), QVariant(hoje) };
@@ -362,6 +414,10 @@ struct Gravacao {
         return CarregaDadosParaQuerys(doc.chave).itens;
     }
 
+    // The count of changes and the status the save leaves.
+    int versaoGravada = 0;
+    QString statusGravado;
+
     // chaveNova: the key drawn for a new document; 0 for a stored one.
     void executar(int chaveNova)
     {
@@ -369,7 +425,22 @@ struct Gravacao {
         if (chaveNova > 0) {
             novoDocumento(chaveNova);
         } else {
-            const std::optional<Guardado> guardado = lerGuardado(doc.chave);
+            // The stored order, locked by its door: changed on another workstation since the screen loaded it, or
+            // closed, its money changes no more (only through its reopening).
+            VendaVista vista;
+            vista.versao = doc.versao;
+            if (!doc.status.isEmpty())
+                vista.estado = Estado_Venda(EspecieVenda::OrdemServico, doc.status, QStringLiteral("N"));
+            vista.tipo = doc.tipoEfetivo();
+            vista.numero = doc.numero;
+            const VendaGuardada travada = Trava_Venda_Guardada(transacao, doc.chave, MudancaVenda::AlterarDados, vista);
+            if (travada.estado != EstadoVenda::Aberta) {
+                const TransacaoEmUso emUso(transacao);
+                if (dinheiroDaTela(doc, totais) != dinheiroGuardado(CarregaDadosParaQuerys(doc.chave)))
+                    Exige_Mudanca_Venda(travada, MudancaVenda::Gravar);
+            }
+            versaoGravada = travada.versao + 1;
+            const std::optional<Guardado> guardado = lerGuardado(doc.chave, transacao);
             if (!guardado)
                 throw Erro(QStringLiteral("A O.S. não foi encontrada para ser alterada."));
             // A closed order whose closing took its parts gives back the stored ones and takes the new ones: the
@@ -380,7 +451,7 @@ struct Gravacao {
                 ExtornaItensOS(pecasGuardadas(), doc.chave, transacao);
             for (const char* tabela : { "VEN_SERV", "VEN_ITENS", "VEN_PLANO" })
                 ExcluiRegistro(QString::fromLatin1(tabela), daChave(), transacao);
-            documentoGuardado(*guardado);
+            documentoGuardado(*guardado, travada);
         }
         itens();
         if (pecasNoEstoque)
@@ -439,6 +510,14 @@ bool GravarOS(DocumentoOS& documento)
     std::optional<LancamentoNoCaixa> caixa; // a new order's register day, held by the save's unit of work
     try {
         const bool novo = !chaveGuardada(documento.chave);
+        if (novo && documento.versao) {
+            // Loaded from the database and gone since: deleted on another workstation, not a new order to write.
+            ExibeMsg(Texto_Venda_Mudou(documento.tipoEfetivo(), documento.numero,
+                         Estado_Venda(EspecieVenda::OrdemServico, documento.status, QStringLiteral("N")), std::nullopt,
+                         true),
+                QStringLiteral("GRAVAR O.S."), MsgAviso);
+            return false;
+        }
         if (novo
             && !Verifica_Caixa_Aberto(
                 documento.data.toString(QStringLiteral("dd/MM/yyyy")), QString(), true, QString()))
@@ -464,12 +543,20 @@ bool GravarOS(DocumentoOS& documento)
             UnidadeDeTrabalho unidade;
             if (caixa)
                 caixa->tomar(unidade);
-            Gravacao { documento, totais, ajustes, unidade.transacao(), numeroSorteado }.executar(chaveNova);
+            Gravacao gravacao { documento, totais, ajustes, unidade.transacao(), numeroSorteado, 0, {} };
+            gravacao.executar(chaveNova);
             unidade.commit();
+            documento.versao = gravacao.versaoGravada;
+            documento.status = gravacao.statusGravado;
             break;
         } catch (const AbortoSilencioso&) {
             documento.chave = chaveAntes;
             documento.numero = numeroAntes;
+            return false;
+        } catch (const VendaRecusada& recusa) {
+            documento.chave = chaveAntes;
+            documento.numero = numeroAntes;
+            ExibeMsg(recusa.mensagem(), QStringLiteral("GRAVAR O.S."), MsgAviso);
             return false;
         } catch (const std::exception& erro) {
             documento.chave = chaveAntes;

@@ -42,10 +42,11 @@ bool Conclui_OS_Pela_NFCe(TDescTransacao& unidade, int chavePedido)
             Le_Config_Fechamento_OS(fechamento);
             Fecha_OS_Na_Transacao(fechamento, unidade);
         }
-        // Settled once closed: an order already settled keeps its day.
-        RodaSqlGenerico(QStringLiteral("update VEN_BASIC set STATUS = 'Q', DATA_QUITACAO = coalesce(DATA_QUITACAO, "
-                                       "?) where CHAVE_TABELA = ? and STATUS = 'F'"),
-            unidade, { hoje, chavePedido });
+        // Settled once closed, through its door: an order already settled keeps its day.
+        const VendaGuardada os = Trava_Venda_Guardada(unidade, chavePedido, MudancaVenda::EmitirNota);
+        if (os.estado == EstadoVenda::Fechada)
+            Grava_Status_OS(os, MudancaVenda::Quitar, QStringLiteral("DATA_QUITACAO = coalesce(DATA_QUITACAO, ?)"),
+                { hoje }, unidade);
         RodaSqlGenerico(QStringLiteral("RELEASE SAVEPOINT FECHA_OS_NFCE"), unidade);
     } catch (const std::exception& erro) {
         if (Conflito_Concorrencia(erro))

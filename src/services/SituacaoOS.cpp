@@ -1,7 +1,6 @@
 #include "services/SituacaoOS.h"
 
 #include "shared/core/Sessao.h"
-#include "shared/data/Concorrencia.h"
 #include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -70,24 +69,43 @@ bool Executa_Acao_OS(const QString& tituloErro, const std::function<void(TDescTr
     } catch (const RecusaOS& recusa) {
         ExibeMsg(recusa.mensagem(), recusa.titulo(), recusa.tipo());
         return false;
+    } catch (const VendaRecusada& recusa) {
+        ExibeMsg(recusa.mensagem(), QStringLiteral("ATENÇÃO"), MsgAviso);
+        return false;
     } catch (const std::exception& erro) {
         ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), tituloErro, MsgErro);
         return false;
     }
 }
 
-void Muda_Status_OS(int chave, const QString& de, const QString& atribuicoes, const QVariantList& valores,
-    const std::function<RecusaOS(const QString& statusAtual)>& recusa, TDescTransacao& transacao)
+VendaGuardada Trava_OS(
+    int chave, MudancaVenda mudanca, const std::optional<SituacaoOS>& vista, TDescTransacao& transacao)
 {
-    QVariantList todos = valores;
-    todos << chave << de;
-    if (Altera_Se_Na_Situacao(
-            QStringLiteral("update VEN_BASIC set %1 where CHAVE_TABELA = ? and STATUS = ?").arg(atribuicoes), todos,
-            transacao)
-        == 0) {
-        const TransacaoEmUso emUso(transacao);
-        throw recusa(Le_Situacao_OS(chave, false).status);
+    VendaVista visto;
+    visto.naTela = false;
+    if (vista) {
+        visto.estado = Estado_Venda(EspecieVenda::OrdemServico, vista->status, QStringLiteral("N"));
+        visto.tipo = vista->tipo;
+        visto.numero = vista->numero;
     }
+    return Trava_Venda_Guardada(transacao, chave, mudanca, visto);
+}
+
+void Grava_Status_OS(const VendaGuardada& os, MudancaVenda mudanca, const QString& atribuicoes,
+    const QVariantList& valores, TDescTransacao& transacao)
+{
+    QString todas = QStringLiteral("STATUS = '%1'").arg(Status_Venda(Estado_Apos_Mudanca(os, mudanca)));
+    if (!atribuicoes.isEmpty())
+        todas += QStringLiteral(", ") + atribuicoes;
+    Grava_Mudanca_Venda(transacao, os, todas, valores);
+}
+
+VendaGuardada Muda_Status_OS(int chave, MudancaVenda mudanca, const QString& atribuicoes, const QVariantList& valores,
+    const std::optional<SituacaoOS>& vista, TDescTransacao& transacao)
+{
+    const VendaGuardada os = Trava_OS(chave, mudanca, vista, transacao);
+    Grava_Status_OS(os, mudanca, atribuicoes, valores, transacao);
+    return os;
 }
 
 RecusaOS Recusa_Status_OS(

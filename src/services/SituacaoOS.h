@@ -2,14 +2,16 @@
 
 #include "shared/core/Erros.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/vendas/VendaGuardada.h"
 
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 // A stored service order as the lifecycle actions see it (status, edit flag, number, client), and the way
-// each action writes: one unit of work whose status change is a compare-and-set, so an order changed on
-// another workstation since it was read is refused instead of being written twice.
+// each action writes: one unit of work whose status change goes through the order's door, so an order changed on
+// another workstation since it was read is refused, naming what it did, instead of being written twice.
 namespace pellurix {
 
 struct TDescTransacao;
@@ -62,11 +64,19 @@ private:
 bool Executa_Acao_OS(const QString& tituloErro, const std::function<void(TDescTransacao&)>& trabalho,
     const QString& origem = {}, const QString& origemCommit = {});
 
-// Inside the unit: "update VEN_BASIC set <atribuicoes> where CHAVE_TABELA = ? and STATUS = <de>", the
-// assignments' values first. When no row changed (the status moved on meanwhile) raises what `recusa` makes
-// of the status the order has now.
-void Muda_Status_OS(int chave, const QString& de, const QString& atribuicoes, const QVariantList& valores,
-    const std::function<RecusaOS(const QString& statusAtual)>& recusa, TDescTransacao& transacao);
+// Inside the unit: the order's header taken by its door (locked, its state read from the stored row), `mudanca`
+// allowed from that state by the table, and the state it leaves written with the other assignments ("DATA_FECHAMENTO
+// = ?, ..."; their values in `valores`) and the next count of changes. `vista`: what the action read before its
+// question (its status; std::nullopt when it read nothing): an order another workstation changed since is refused
+// naming what it did ("A O.S. OS01-1 foi fechada em outra estação depois de escolhida nesta tela."); nothing is
+// written. The refusal is a VendaRecusada.
+VendaGuardada Muda_Status_OS(int chave, MudancaVenda mudanca, const QString& atribuicoes, const QVariantList& valores,
+    const std::optional<SituacaoOS>& vista, TDescTransacao& transacao);
+// Its two halves, for an action that reads the locked order before it writes: the door, then the write.
+VendaGuardada Trava_OS(
+    int chave, MudancaVenda mudanca, const std::optional<SituacaoOS>& vista, TDescTransacao& transacao);
+void Grava_Status_OS(const VendaGuardada& os, MudancaVenda mudanca, const QString& atribuicoes,
+    const QVariantList& valores, TDescTransacao& transacao);
 
 // "Status da O.S. "<status>" inválido para <acao>.|Status permitido para <acaoPermitida> é "<permitido>" (<its
 // name>)."

@@ -21,6 +21,7 @@
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/vendas/VendaGuardada.h"
 
 #include <QHash>
 #include <QSet>
@@ -414,13 +415,8 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
             QStringLiteral("GEN_DUP_REC_ORDEM"), QStringLiteral("DUP_REC"), QStringLiteral("ORDEM"));
         const QString numero = QStringLiteral("TOT_") + QString::number(ordem);
         for (const DuplicataReceber& d : linhas) {
-            if (d.chaveVenda != 0) {
-                const Condicao onde(QStringLiteral("where CHAVE_TABELA = ?"), { d.chaveVenda });
-                AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DATA_QUITACAO"),
-                    dataOuNula(p.dataPagamento), onde, unidade);
-                AlteraRegistro(
-                    QStringLiteral("VEN_BASIC"), QStringLiteral("STATUS"), QStringLiteral("Q"), onde, unidade);
-            }
+            if (d.chaveVenda != 0)
+                Quita_Venda_Guardada(unidade, d.chaveVenda, dataOuNula(p.dataPagamento).toDate());
             Exclui_Duplicata_Aberta(d, unidade);
             Auditoria_Sistema(QStringLiteral("E"),
                 (QStringLiteral("EXCLUIU DOC. A RECEBER ") + d.numero + QStringLiteral(" - VALOR : ")

@@ -141,6 +141,7 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
         Com_Contas_Travadas(Contas_Das_Formas(p.formas), [&](TDescTransacao& t) {
             // The day first (as every booking takes it), kept with the payment so it counts there alone.
             const std::optional<DiaDeCaixa> dia = caixa.tomar(t);
+            Trava_Duplicata_Pagar_Aberta(t, *dup);
             QStringList colunas { QStringLiteral("SITUACAO = 'Q'"), QStringLiteral("DATA_PAGAMENTO = ?"),
                 QStringLiteral("VALOR_PAGO = ?"), QStringLiteral("ACRESCIMOS = ?"), QStringLiteral("DESCONTOS = ?"),
                 QStringLiteral("CONTA_PLANO = ?") };

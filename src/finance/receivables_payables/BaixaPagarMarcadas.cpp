@@ -226,6 +226,7 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
             for (qsizetype i = 0; i < duplicatas.size(); ++i) {
                 const DuplicataPagar& d = duplicatas[i];
                 const ParteBaixaPagar& parte = partes[i];
+                Trava_Duplicata_Pagar_Aberta(t, d);
                 QString sql = QStringLiteral("UPDATE DUP_PAG SET SITUACAO = 'Q', DATA_PAGAMENTO = ?, VALOR_PAGO = ?, "
                                              "ACRESCIMOS = ?, DESCONTOS = ?");
                 QVariantList valoresSql { *data, QVariant::fromValue(parte.pago), QVariant::fromValue(parte.acrescimo),

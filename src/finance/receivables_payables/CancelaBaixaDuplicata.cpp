@@ -14,6 +14,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/vendas/VendaGuardada.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -260,9 +261,9 @@ void cancelar(const QList<BaixaRegistrada>& baixas, const QList<DiferencaGerada>
         for (const BaixaRegistrada& b : baixas) {
             if (b.chaveVenda != 0 && !vendas.contains(b.chaveVenda)) {
                 vendas.insert(b.chaveVenda);
-                Altera_Se_Na_Situacao(QStringLiteral("UPDATE VEN_BASIC SET DATA_QUITACAO = NULL, STATUS = 'A' WHERE "
-                                                     "CHAVE_TABELA = ? AND STATUS = 'Q'"),
-                    { b.chaveVenda }, t);
+                // Back to the state it had before the settlement (closed), never further: a service order reopened
+                // here would take its parts from stock again when closed again.
+                Desfaz_Quitacao_Venda_Guardada(t, b.chaveVenda);
             }
             Auditoria_Sistema(
                 QStringLiteral("A"), (QStringLiteral("CANCELOU A BAIXA DA DUPLICATA NRO. ") + b.numero).left(200), t);

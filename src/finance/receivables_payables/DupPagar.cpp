@@ -6,6 +6,7 @@
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/datas/Datas.h"
@@ -335,6 +336,27 @@ bool Cancela_Baixa_Duplicata_Pagar(qint64 chave)
     ExibeMsg(QStringLiteral("A baixa da duplicata foi cancelada com sucesso."), QStringLiteral("CANCELAR BAIXA"),
         MsgInformacao);
     return true;
+}
+
+void Trava_Duplicata_Pagar_Aberta(TDescTransacao& transacao, const DuplicataPagar& lida)
+{
+    const TransacaoEmUso emUso(transacao);
+    // A purchase's unit held the payable and committed meanwhile: taken again on what it left.
+    const std::optional<QString> situacao = Repete_Se_Conflito([&]() -> std::optional<QString> {
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT SITUACAO FROM DUP_PAG WHERE CHAVE_DUP_PAG = ? WITH LOCK"), { lida.chave });
+        return q.next() ? std::optional(q.value(0).toString().trimmed()) : std::nullopt;
+    });
+    if (!situacao) {
+        const QString compra = lida.numeroCompra > 0
+            ? QStringLiteral(": a compra %1 foi alterada ou excluída").arg(lida.numeroCompra)
+            : QString();
+        throw DuplicataPagarMudou(QStringLiteral("A duplicata %1 foi excluída em outra estação%2.|Nada foi baixado.")
+                                      .arg(lida.numero.trimmed(), compra));
+    }
+    if (*situacao == QLatin1String("Q"))
+        throw DuplicataPagarMudou(
+            QStringLiteral("A duplicata [%1] já foi baixada. Impossível baixa novamente.").arg(lida.numero));
 }
 
 } // namespace pellurix

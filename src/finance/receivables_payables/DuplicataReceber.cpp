@@ -10,6 +10,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/vendas/VendaGuardada.h"
 
 #include <QSqlQuery>
 
@@ -215,9 +216,7 @@ void Quita_Venda_Da_Duplicata(qint64 chaveVenda, const QDate& pagamento, TDescTr
                 .next())
             return;
     }
-    const Condicao onde(QStringLiteral("where CHAVE_TABELA = ?"), { chaveVenda });
-    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DATA_QUITACAO"), pagamento, onde, t);
-    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("STATUS"), QStringLiteral("Q"), onde, t);
+    Quita_Venda_Guardada(t, chaveVenda, pagamento);
 }
 
 } // namespace pellurix

@@ -1,5 +1,6 @@
 #include "EmissaoTeste.h"
 #include "nfce/FluxoNFCe.h"
+#include "nfce/InstalacaoNFCe.h"
 #include "testsupport/sefaz/regras/RegrasSefaz.h"
 
 #include <QFile>

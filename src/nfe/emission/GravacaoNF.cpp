@@ -5,6 +5,7 @@
 #include "nfe/emission/PlanosReceberNF.h"
 #include "nfe/emission/RateioDescontosNF.h"
 #include "nfe/entry/EnvioNF.h"
+#include "nfe/entry/EscolhaCST.h"
 #include "nfe/entry/RecuperacaoPedidosNF.h"
 #include "sales/orders/gravacao/NumeracaoPedido.h"
 #include "sales/orders/gravacao/PassosGravacao.h"
@@ -19,6 +20,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/texto/Utf8.h"
+#include "shared/vendas/NotasDaVenda.h"
 #include "shared/vendas/Numeracao.h"
 
 #include <QSqlQuery>
@@ -89,16 +91,27 @@ void tentar(ContextoGravacaoNF& c, TravaGravacaoPedido& trava, AvisosGravacaoNF&
             Exclui_Linhas_NF(c.chave, unidade);
             c.log.gravar(t("MSG-240220220812008.014 #### FIM EXCLUSÃO REGISTROS"));
         }
-        // One order, one NF: an order another workstation turned into an NF since this one took it over is refused
-        // here, where every save holds the lock, on what is stored.
-        const QString numeroProprio = alterando ? MostraCampo_Txt(QStringLiteral("VEN_BASIC"),
-                                                      QStringLiteral("CHAVE_TABELA"), QString::number(c.chave),
-                                                      QStringLiteral("NR_NF"))
-                                                      .trimmed()
-                                                : QString();
-        for (const qint64 origem : Documentos_Origem_NF(nota))
-            if (const QString vinculo = NF_Viva_Do_Pedido(origem, numeroProprio); origem != c.chave && !vinculo.isEmpty())
-                throw RecusaGravacaoNF(Texto_NF_Ja_Emitida_Do_Pedido(vinculo), t("RECUPERAR PEDIDO"));
+        // One sale, one live note of any kind: an order another workstation cancelled, or made into an NF-e, an
+        // NFC-e or a coupon since this one took it over, is refused here, on its stored row taken by its door. An NF
+        // that covers a coupon's goods (5.929 / 6.929) stands beside the coupon or the NFC-e it references, and
+        // leaves the order's link to it.
+        c.origensComVinculo.clear();
+        const bool deCupom = NF_Referente_Cupom_Fiscal(nota);
+        for (const qint64 origem : Documentos_Origem_NF(nota)) {
+            if (origem == c.chave)
+                continue;
+            NotaAFazer feita;
+            feita.propria = alterando ? c.chave : 0;
+            if (deCupom)
+                feita.substitui = QStringList { QStringLiteral("ECF"), QStringLiteral("NFC") };
+            try {
+                const VendaGuardada venda = Trava_Venda_Para_Nota(unidade, origem, feita);
+                if (deCupom && !venda.vinculo.isEmpty())
+                    c.origensComVinculo << origem;
+            } catch (const VendaRecusada& recusa) {
+                throw RecusaGravacaoNF(recusa.mensagem(), t("RECUPERAR PEDIDO"));
+            }
+        }
         Numero_Livre_NF(c, avisos);
         if (!alterando)
             Registra_Numero_NF_Tomado(c.filial, c.numero().toLongLong(), unidade);

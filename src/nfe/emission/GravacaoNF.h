@@ -29,6 +29,7 @@ struct ContextoGravacaoNF {
     int filial = 1; // iFilialEmitenteNF: the NF's rows, stock and receivables
     bool origemExiste = false; // the origin key names a stored document and the NF is no copy
     QVariant serie = {}; // the NF series (Nota_Fiscal-SerieNF), read once per attempt
+    QList<qint64> origensComVinculo = {}; // orders that keep their link (a coupon's NF leaves it to the coupon)
     QString numero() const { return nota.cab.numeroNF.trimmed(); }
 };
 

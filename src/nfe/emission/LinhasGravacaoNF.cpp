@@ -165,6 +165,8 @@ void Marca_Origem_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     const QString vinculo
         = QStringLiteral("NF%1-%2").arg(c.filial, 2, 10, QLatin1Char('0')).arg(c.numero().toLongLong());
     for (const qint64 origem : origens) {
+        if (c.origensComVinculo.contains(origem))
+            continue;
         AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("NF"),
             da(origem), transacao);
         AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_DOC"), vinculo, da(origem), transacao);

@@ -35,23 +35,6 @@ LinhaDocumento linhaDe(const char* tabela, qint64 chave)
         QStringLiteral("SELECT * FROM %1 WHERE CHAVE_TABELA = ?").arg(QLatin1String(tabela)), { chave });
 }
 
-// The status of the NF made from the order: the one that names it as its origin, else the one its link
-// names ("NF01-77": branch and number).
-QString statusNFVinculada(qint64 chave, const QString& vinculo)
-{
-    const LinhaDocumento origem = Linha_Documento(
-        QStringLiteral("SELECT FIRST 1 STATUS_NF FROM VEN_NF WHERE PEDIDO_RECUPERADO = ? ORDER BY CHAVE_TABELA DESC"),
-        { chave });
-    if (!origem.vazia())
-        return origem.texto(QStringLiteral("STATUS_NF")).trimmed();
-    return Linha_Documento(QStringLiteral("SELECT FIRST 1 N.STATUS_NF FROM VEN_BASIC B JOIN VEN_NF N ON "
-                                          "N.CHAVE_TABELA = B.CHAVE_TABELA WHERE B.TIPO_DOC = 'NF' AND B.FILIAL = ? "
-                                          "AND B.NR_NF = ? ORDER BY B.CHAVE_TABELA DESC"),
-        { vinculo.mid(2, 2).toInt(), vinculo.mid(5).trimmed().toLongLong() })
-        .texto(QStringLiteral("STATUS_NF"))
-        .trimmed();
-}
-
 // Quotes, orders already turned into a live NF and cancelled orders stay out, each with its message.
 bool documentoAceito(const NotaEntrada& nota, qint64 chave, ModoRecuperacao modo)
 {
@@ -68,8 +51,8 @@ bool documentoAceito(const NotaEntrada& nota, qint64 chave, ModoRecuperacao modo
             t("RECUPERAR PEDIDO / OS PARA NF-E"), MsgErro);
         return false;
     }
-    if (const QString vinculo = NF_Viva_Do_Pedido(chave, nota.cab.numeroNF.trimmed()); !vinculo.isEmpty()) {
-        ExibeMsg(Texto_NF_Ja_Emitida_Do_Pedido(vinculo),
+    if (const std::optional<NotaDaVenda> outra = Nota_Viva_Fora_Da_Tela(chave, nota.cab.numeroNF.trimmed())) {
+        ExibeMsg(Texto_Venda_Ja_Tem_Nota(*outra),
             modo == ModoRecuperacao::Escolhido ? t("RECUPERAR PEDIDO") : t("RECUPERAR NF"), MsgAviso);
         return false;
     }
@@ -88,22 +71,15 @@ bool todosAceitos(const NotaEntrada& nota, const QList<qint64>& chaves, ModoRecu
 
 } // namespace
 
-QString NF_Viva_Do_Pedido(qint64 chavePedido, const QString& numeroProprio)
+std::optional<NotaDaVenda> Nota_Viva_Fora_Da_Tela(qint64 chavePedido, const QString& numeroProprio)
 {
-    const LinhaDocumento doc = Linha_Documento(
-        QStringLiteral("SELECT VINCULO_TIPO_DOC, VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chavePedido });
-    const QString vinculo = doc.texto(QStringLiteral("VINCULO_DOC")).trimmed();
-    if (doc.vazia() || doc.texto(QStringLiteral("VINCULO_TIPO_DOC")).trimmed() != QLatin1String("NF")
-        || vinculo.isEmpty() || (!numeroProprio.isEmpty() && vinculo.mid(5).trimmed() == numeroProprio)
-        || statusNFVinculada(chavePedido, vinculo) == QLatin1String("135"))
-        return {};
-    return vinculo;
-}
-
-QString Texto_NF_Ja_Emitida_Do_Pedido(const QString& vinculo)
-{
-    return t("Já foi emitido NF Nº ") + vinculo
-        + t(" através da recuperação deste pedido.|Não é permitido emitir mais de uma NF do mesmo pedido.");
+    for (const NotaDaVenda& n : Notas_Da_Venda(chavePedido)) {
+        const bool daTela
+            = n.tipo == QLatin1String("NF") && !numeroProprio.isEmpty() && QString::number(n.numero) == numeroProprio;
+        if (n.viva && !daTela)
+            return n;
+    }
+    return std::nullopt;
 }
 
 namespace {

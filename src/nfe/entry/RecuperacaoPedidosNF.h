@@ -1,8 +1,10 @@
 #pragma once
 
 #include "nfe/entry/NotaEntrada.h"
+#include "shared/vendas/NotasDaVenda.h"
 
 #include <functional>
+#include <optional>
 
 // Orders and service orders taken over into a new NF: one picked from inside the form ("&Recup. Ped."), or
 // the orders marked in the order consultation ("&Validar NFe"). Items of one product at one price merge,
@@ -26,12 +28,10 @@ qint64 Recuperar_Pedido(NotaEntrada& nota, ServicosEntradaNF& servicos);
 bool Recuperar_Pedidos_Marcados(NotaEntrada& nota, ServicosEntradaNF& servicos, const QString& sChave,
     const QString& sNumero, const QList<int>& marcados);
 
-// The link ("NF01-77") of the live NF an order was turned into, other than the NF numbered `numeroProprio` (any
-// when empty); empty when it has none or that NF was cancelled. Checked when the order is taken over and again in
-// the save's unit of work, where two workstations that took over the same order meet.
-QString NF_Viva_Do_Pedido(qint64 chavePedido, const QString& numeroProprio);
-// "Já foi emitido NF Nº ..." naming that link.
-QString Texto_NF_Ja_Emitida_Do_Pedido(const QString& vinculo);
+// The live note of any kind the order was made into, other than the NF numbered `numeroProprio` (the one on screen);
+// nothing when it has none. Asked when the order is taken over; the save asks its door again in its unit of work,
+// where two workstations that took over the same order meet.
+std::optional<NotaDaVenda> Nota_Viva_Fora_Da_Tela(qint64 chavePedido, const QString& numeroProprio);
 
 // The sum of the document's item totals.
 Decimal Soma_Total_Itens(qint64 chave);

@@ -1,3 +1,4 @@
+#include "finance/receivables_payables/BaixaPagar.h"
 #include "platform/Relogio.h"
 #include "purchases/CadastroProdutosImportados.h"
 #include "purchases/CadastroUnicoImportacao.h"
@@ -9,8 +10,11 @@
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/tests/VendaExemplo.h"
 #include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "testsupport/EstacoesServidor.h"
 #include "testsupport/Literais.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -79,6 +83,37 @@ protected:
 
     // What the workstation's last box said, when it refused.
     QString recusa() { return mensagens().registros().isEmpty() ? QString() : mensagens().registros().last().texto; }
+
+    // A purchase of 10 coffees paid by one payable of 1000,00, saved; its key.
+    qint64 compraComDuplicata(const QString& numeroDoc, const QString& chaveNFe)
+    {
+        DocumentoCompra d = compraValida();
+        d.cabecalho.filial = 1;
+        d.cabecalho.numeroDoc = numeroDoc;
+        d.cabecalho.chaveNFe = chaveNFe;
+        d.duplicatas.append({ QStringLiteral("1"), numeroDoc + QStringLiteral("/1"), Decimal(1000), QDate(2024, 3, 10),
+            QDate(2024, 4, 9), QStringLiteral("ATACADO") });
+        mensagens().responder({ RespSim, RespNao });
+        const ResultadoGravacao r = Grava_Compra(d, {});
+        EXPECT_TRUE(r.gravado) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+        mensagens().limpar();
+        return r.chave;
+    }
+
+    // The payable of the purchase settled in cash, as the settlement dialog confirms it.
+    static RespostaBaixaPagar pagarDuplicataDaCompra(qint64 compra)
+    {
+        FormaPagamentoPagar dinheiro;
+        dinheiro.forma = QStringLiteral("01 - Carteira Dinheiro");
+        dinheiro.valor = Decimal(1000);
+        PedidoBaixaPagar p;
+        p.chave = valorSql(QStringLiteral("SELECT MIN(CHAVE_DUP_PAG) FROM DUP_PAG WHERE NUMERO_COMPRA = ?"), { compra })
+                      .toLongLong();
+        p.data = plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy"));
+        p.contaCaixa = QStringLiteral("1");
+        p.formas = { dinheiro };
+        return Baixa_Duplicata_Pagar(p);
+    }
 
     // A short pause between two documents: the other workstation's writes fall in between.
     static void pausa() { QThread::msleep(5 + QRandomGenerator::global()->bounded(15u)); }
@@ -273,6 +308,179 @@ TEST_F(ComprasServidor, DISABLED_EstacaoExcluiCompra)
     const bool excluida = Exclui_Compra(*tela, chave);
     saida->write((excluida ? QStringLiteral("EXCLUIDA\n") : QStringLiteral("RECUSADA ") + recusa() + u'\n').toUtf8());
     mensagens().limpar();
+    F_DadosCad()->fechar();
+}
+
+// Workstation B holds the purchase on its screen and confirms its save; at its question workstation A pays the
+// purchase's payable. B's save is refused in words (it used to fail on the raw foreign key of the payment's forms),
+// and the payment stands.
+TEST_F(ComprasServidor, CompraRegravadaDepoisDePagaEmOutraEstacao)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    gravarCadastros();
+    const qint64 chave = compraComDuplicata(QStringLiteral("7001"), {});
+    std::optional<DocumentoCompra> tela = Carrega_Compra(chave);
+    ASSERT_TRUE(tela);
+    tela->itens[0].qtde = Decimal(12);
+    tela->itens[0].valorTotal = Decimal(1200);
+
+    const QString largada = pasta(QStringLiteral("largada_paga"));
+    const QString saida = pasta(QStringLiteral("paga.txt"));
+    auto a = estacao(QStringLiteral("DISABLED_EstacaoPagaDuplicata"), saida, largada, int(chave));
+    ASSERT_TRUE(a->waitForStarted(10000));
+    ASSERT_TRUE(esperarProntas(largada, 1));
+    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(QStringLiteral("Deseja confirmar"), [&] {
+        largar(largada);
+        EXPECT_TRUE(a->waitForFinished(120000));
+    }));
+    mensagens().responder({ RespSim, RespNao, RespOK });
+    EXPECT_FALSE(Grava_Compra(*tela, { EstadoTela::Edicao, chave }).gravado);
+    EXPECT_EQ(teste::lerResposta(saida).section(QLatin1Char('\n'), 0, 0), QStringLiteral("PAGA"));
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("Esta compra tem duplicatas pagas ou cheques compensados e não pode ser alterada.|Estorne os "
+                       "pagamentos antes. Nada foi gravado."));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT SITUACAO FROM DUP_PAG WHERE NUMERO_COMPRA = ?"), { chave }),
+        QStringLiteral("Q"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG_TIPO_PGTO")), QStringLiteral("1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT QTDE FROM COM_ITENS WHERE CHAVE_COMPRA = ?"), { chave }).toInt(), 10);
+    F_DadosCad()->fechar();
+}
+
+TEST_F(ComprasServidor, DISABLED_EstacaoPagaDuplicata)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste da compra paga";
+    mensagens().responder({ RespSim, RespOK });
+    const bool paga = pagarDuplicataDaCompra(qEnvironmentVariableIntValue(kQuantos)).dados.has_value();
+    teste::gravarResposta(
+        qEnvironmentVariable(kSaida), paga ? QStringLiteral("PAGA") : QStringLiteral("RECUSADA"), mensagens());
+    F_DadosCad()->fechar();
+}
+
+// Workstation A confirms the payment of a purchase's payable; at its question workstation B alters the purchase (its
+// payables written again), then, with another purchase, deletes it. A's payment is refused in words naming the
+// purchase (it used to read "cannot update erased record", or that the payable was paid already), and nothing of it
+// is written.
+TEST_F(ComprasServidor, DuplicataPagaEnquantoACompraMudaEmOutraEstacao)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    gravarCadastros();
+    const struct {
+        const char* caso;
+        bool excluir;
+    } casos[] = { { "alterada", false }, { "excluída", true } };
+    int rodada = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const qint64 chave = compraComDuplicata(QStringLiteral("71%1").arg(++rodada), {});
+        std::optional<DocumentoCompra> tela = Carrega_Compra(chave);
+        ASSERT_TRUE(tela);
+        const QString numero
+            = valorSql(QStringLiteral("SELECT NUMERO_DOC FROM DUP_PAG WHERE NUMERO_COMPRA = ?"), { chave });
+        const QString marca = pasta(QStringLiteral("encontro_%1").arg(rodada));
+        const QString saida = pasta(QStringLiteral("paga_%1.txt").arg(rodada));
+        qputenv("PELLURIX_COMPRA_ENCONTRO", marca.toUtf8());
+        auto a = estacao(QStringLiteral("DISABLED_EstacaoPagaNoEncontro"), saida, {}, int(chave));
+        ASSERT_TRUE(a->waitForStarted(10000));
+        const teste::Encontro encontro(marca);
+        ASSERT_TRUE(encontro.esperarChegada(*a)) << "workstation A never reached its question";
+        if (c.excluir) {
+            mensagens().responder({ RespSim, RespOK });
+            EXPECT_TRUE(Exclui_Compra(*tela, chave));
+        } else {
+            mensagens().responder({ RespSim, RespNao });
+            EXPECT_TRUE(Grava_Compra(*tela, { EstadoTela::Edicao, chave }).gravado);
+        }
+        encontro.liberar();
+        ASSERT_TRUE(a->waitForFinished(120000));
+        const QStringList resposta = teste::lerResposta(saida).split(QLatin1Char('\n'));
+        EXPECT_EQ(resposta.value(0), QStringLiteral("RECUSADA"));
+        EXPECT_EQ(resposta.value(resposta.size() - 1),
+            QStringLiteral("A duplicata %1 foi excluída em outra estação: a compra %2 foi alterada ou excluída.|Nada "
+                           "foi baixado.")
+                .arg(numero)
+                .arg(chave));
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG WHERE SITUACAO = 'Q'")), QStringLiteral("0"));
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG_TIPO_PGTO")), QStringLiteral("0"));
+        mensagens().limpar();
+    }
+    F_DadosCad()->fechar();
+}
+
+TEST_F(ComprasServidor, DISABLED_EstacaoPagaNoEncontro)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste do pagamento no encontro";
+    const teste::Encontro encontro(qEnvironmentVariable("PELLURIX_COMPRA_ENCONTRO"));
+    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(
+        QStringLiteral("Confirma a baixa da duplicata"), [&] { encontro.chegarEEsperar(); }));
+    mensagens().responder({ RespSim, RespOK });
+    const bool paga = pagarDuplicataDaCompra(qEnvironmentVariableIntValue(kQuantos)).dados.has_value();
+    teste::gravarResposta(
+        qEnvironmentVariable(kSaida), paga ? QStringLiteral("PAGA") : QStringLiteral("RECUSADA"), mensagens());
+    F_DadosCad()->fechar();
+}
+
+// Workstation B is posting a supplier note (its purchase written, not committed yet) when workstation A saves a
+// purchase of the same access key: A waits on the unique key and is refused in words, naming B's purchase when B
+// committed within A's wait, else telling that the note is being posted elsewhere (it used to read the raw "attempt to
+// store duplicate value ... UQ_COM_BASIC_CHAVE_NF_E"). The data stays right.
+TEST_F(ComprasServidor, MesmaChaveDeAcessoAoMesmoTempoEmDuasEstacoes)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    gravarCadastros();
+    const QString marca = pasta(QStringLiteral("chave_gravada"));
+    auto b = estacao(QStringLiteral("DISABLED_EstacaoLancaMesmaChave"), marca, {});
+    ASSERT_TRUE(b->waitForStarted(10000));
+    const teste::Encontro gravada(marca);
+    ASSERT_TRUE(gravada.esperarChegada(*b)) << "workstation B never wrote its purchase";
+
+    DocumentoCompra d = compraValida();
+    d.cabecalho.filial = 1;
+    d.cabecalho.tipoPgto = QStringLiteral("F");
+    d.cabecalho.numeroDoc = QStringLiteral("8001");
+    mensagens().responder({ RespSim, RespNao, RespOK });
+    EXPECT_FALSE(Grava_Compra(d, {}).gravado);
+    ASSERT_TRUE(b->waitForFinished(120000));
+    // Named by the purchase that holds it once B committed, or told as posted elsewhere while B still holds it.
+    const QString recusa = mensagens().registros().last().texto;
+    EXPECT_TRUE(recusa
+            == QStringLiteral("A NF-e de chave de acesso %1 já foi lançada na compra 9901 de 10/03/2024.|Uma nota do "
+                              "fornecedor entra no estoque uma única vez: nada foi gravado.")
+                   .arg(d.cabecalho.chaveNFe)
+        || recusa
+            == QStringLiteral("A NF-e de chave de acesso %1 está sendo lançada em outra estação neste momento.|Uma "
+                              "nota do fornecedor entra no estoque uma única vez: nada foi gravado.")
+                   .arg(d.cabecalho.chaveNFe))
+        << recusa.toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT LIST(CHAVE_COMPRA) FROM COM_BASIC")), QStringLiteral("9901"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM COM_ITENS")), QStringLiteral("0"));
+    F_DadosCad()->fechar();
+}
+
+// Workstation B in the middle of its purchase's save: the header with the key written, the commit held until the
+// other workstation's insert waits on it.
+TEST_F(ComprasServidor, DISABLED_EstacaoLancaMesmaChave)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste da mesma chave";
+    const QString marca = qEnvironmentVariable(kSaida);
+    UnidadeDeTrabalho unidade;
+    Executa_SQL_Comando(QStringLiteral("INSERT INTO COM_BASIC (CHAVE_COMPRA, TIPO, DATA, CODIGO_FORNECEDOR, FILIAL, "
+                                       "NUMERO_DOC, CHAVE_NF_E) VALUES (9901, 'NF', '2024-03-10', 7, 1, '9901', ?)"),
+        unidade, { compraValida().cabecalho.chaveNFe });
+    QFile(marca).open(QIODevice::WriteOnly);
+    QElapsedTimer espera;
+    espera.start();
+    while (espera.elapsed() < 20000) {
+        const TransacaoEmUso emUso(unidade);
+        if (Executa_Select(QStringLiteral("SELECT 1 FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                          "AND MON$STATE = 1 AND MON$SQL_TEXT CONTAINING 'INSERT INTO COM_BASIC'"))
+                .next())
+            break;
+        QThread::msleep(20);
+    }
+    unidade.commit();
     F_DadosCad()->fechar();
 }
 

@@ -155,6 +155,7 @@ struct DocumentoPedido {
     TipoDocumento TipoDoc = TipoDocumento::Pedido;
     QString NrDocEmEdicao; // number of the saved document loaded for editing
     QString ChaveTab_EM_EDICAO; // its CHAVE_TABELA
+    std::optional<int> versaoEmEdicao; // its count of changes when loaded: a save after another's change is refused
     // The restaurant table this document's conclusion settles (loaded by AlterarFromMesa).
     std::optional<MesaAQuitar> mesaAQuitar;
     QString ChaveTab_VenBasic_GRAVADO; // key given by the insertion

@@ -11,6 +11,7 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/vendas/VendaGuardada.h"
 #include "stock/ProdutosEstoque.h"
 
 #include <QSqlQuery>
@@ -214,15 +215,19 @@ Gravacao gravaUmaVez(const Devolucao& d)
     const int filial = Filial_Do_Texto(d.textoFilial);
     const QDate hoje = plataforma::hoje();
 
-    // The sales first, locked: two returns of one sale are saved one after the other.
+    // The sales first, each by its door: two returns of one sale are saved one after the other, and a sale cancelled
+    // since the screen loaded it takes no return.
     QList<VendaDaTroca> vendas;
     for (const qint64 chave : vendasDaLista(d.aDevolver)) {
-        QSqlQuery q = Executa_Select(QStringLiteral("select VR_TOTAL_LIQUIDO, NR_PED_ORC_OS from VEN_BASIC "
-                                                    "where CHAVE_TABELA = ? for update with lock"),
-            { chave });
-        if (!q.next())
-            throw Erro(QStringLiteral("O pedido da devolução não existe mais."));
-        vendas.append({ chave, q.value(1).toString(), decimalDoCampo(q, 0), {} });
+        VendaVista vista;
+        for (const LinhaVendida& l : d.aDevolver) {
+            if (l.chaveVenda == chave)
+                vista.numero = l.numeroPedido;
+        }
+        const VendaGuardada venda = Trava_Venda_Guardada(unidade, chave, MudancaVenda::Devolver, vista);
+        vendas.append({ chave, venda.numero,
+            valorDecimal(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = ?"), { chave }),
+            {} });
         if (vendas.last().liquidoAntigo <= Decimal())
             throw Erro(QStringLiteral("O pedido %1 tem valor líquido zero.").arg(vendas.last().numero));
     }
@@ -300,8 +305,9 @@ Gravacao gravaUmaVez(const Devolucao& d)
 
     for (const VendaDaTroca& v : vendas) {
         const Decimal liquido = novoLiquido(v.chave);
-        Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set VR_TOTAL_LIQUIDO = ? where CHAVE_TABELA = ?"), unidade,
-            { QVariant::fromValue(liquido), v.chave });
+        Executa_SQL_Comando(
+            QStringLiteral("update VEN_BASIC set VR_TOTAL_LIQUIDO = ?, VERSAO = VERSAO + 1 where CHAVE_TABELA = ?"),
+            unidade, { QVariant::fromValue(liquido), v.chave });
     }
 
     Decimal credito;

@@ -255,8 +255,9 @@ TEST_F(CicloOS, EstoqueDoFechamentoEDaReabertura)
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
-// The stock follows what the closing did, not the setting of the moment: a closed order altered (where the shop
-// allows it) moves the stock by the difference; a reopening gives back what its closing took, and only that.
+// The stock follows what the closing did, not the setting of the moment: a reopening gives back what its closing
+// took, and only that. A closed order whose parts are altered (where the shop lets closed orders be altered) is
+// refused: its parts change only through its reopening.
 TEST_F(CicloOS, AlteracaoEReaberturaDevolvemOQueOFechamentoTirou)
 {
     const Decimal inicial = Decimal::fromString(estoque(kCicloCaderno));
@@ -294,7 +295,7 @@ TEST_F(CicloOS, AlteracaoEReaberturaDevolvemOQueOFechamentoTirou)
         EXPECT_EQ(caderno() - antes, Decimal(c.depoisDeReabrir));
     }
 
-    // Closed taking 3, altered to 5: 2 more leave; reopened, the 5 come back.
+    // Closed taking 3, altered to 5: refused, nothing moves; reopened, the 3 come back.
     configuracao("");
     const Decimal antes = caderno();
     const int chave = gravar(ordemDeCadernos());
@@ -304,8 +305,10 @@ TEST_F(CicloOS, AlteracaoEReaberturaDevolvemOQueOFechamentoTirou)
     for (ItemOS& item : fechada->itens)
         if (item.codigo == kCicloCaderno)
             item.qtde = Decimal(5);
-    gravar(*fechada);
-    EXPECT_EQ(caderno() - antes, Decimal(-5));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(GravarOS(*fechada));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Reabra a O.S. para alterá-los. Nada foi gravado.")));
+    EXPECT_EQ(caderno() - antes, Decimal(-3));
     EXPECT_EQ(situacao(chave).left(1), t("F"));
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Reabrir_OS(escolhe(chave)));

@@ -187,8 +187,9 @@ TEST_F(GravacaoOS, QuitacaoAutomaticaNasceQuitadaEARegravacaoNaoMexeNasDatas)
     ASSERT_TRUE(gravar(d));
     EXPECT_EQ(osValor(sql, { d.chave }), nascida) << "a settled order stays settled, its dates and shift kept";
 
-    // An open order (reopened) without a settlement date is settled again today.
+    // An open order (reopened) without a settlement date is settled again today (as the screen loads it then).
     executarSql({ "UPDATE VEN_BASIC SET STATUS = 'A', DATA_QUITACAO = NULL" });
+    d = Carrega_Documento_OS(d.chave).value();
     ASSERT_TRUE(gravar(d));
     EXPECT_EQ(osValor(sql, { d.chave }),
         QStringLiteral("Q|S|") + hoje.toString(Qt::ISODate) + QLatin1Char('|') + data + QStringLiteral("|01"));
@@ -199,6 +200,9 @@ TEST_F(GravacaoOS, OrdemFechadaRegravadaGuardaOEstado)
     DocumentoOS d = novaOS();
     ASSERT_TRUE(gravar(d));
     executarSql({ "UPDATE VEN_BASIC SET STATUS = 'F', VENDA = 'S'" });
+    // The copy the screen held before the closing is refused; the closed order loaded again saves its data.
+    EXPECT_FALSE(gravar(d));
+    d = Carrega_Documento_OS(d.chave).value();
     ASSERT_TRUE(gravar(d));
     EXPECT_EQ(osValor(QStringLiteral("select STATUS || VENDA from VEN_BASIC where CHAVE_TABELA = ?"), { d.chave }),
         QStringLiteral("FS"));

@@ -271,7 +271,7 @@ TEST_F(BaixaDuplicataTest, ChequePreFavorecidoEChequesRecebidos)
         "CODIGO_FORNEC) VALUES (1, 10, '001', '000123', 50, 'A', 1)",
         "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_BANCO, NUMERO_CHEQ, VALOR_CHEQ, SITUACAO, "
         "CODIGO_FORNEC) VALUES (2, 11, '001', '000123', 70, 'A', 1)",
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (77, 'OS', 1, 'A')" });
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (77, 'OS', 1, 'F')" });
     duplicata(1, "OS77/01", "100.00", 10, 77);
     registrarRegistroChequePre({ [](const ChequePreDatado& c) -> std::optional<ChequePreDatado> { return c; },
         [](const ChequePreDatado& c, TDescTransacao& t) -> qint64 {

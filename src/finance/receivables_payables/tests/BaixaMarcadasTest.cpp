@@ -198,7 +198,7 @@ TEST_F(BaixaMarcadasTest, VariosClientes)
 TEST_F(BaixaMarcadasTest, BoletoFatura)
 {
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (71, 'PED', 1, 'A')",
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (72, 'OS', 1, 'A')" });
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (72, 'OS', 1, 'F')" });
     duplicata(1, "P000071/01", "30.00", 10, 71);
     duplicata(2, "OS72/01", "45.50", 10, 72);
     mensagens().responder({ RespSim, RespOK });

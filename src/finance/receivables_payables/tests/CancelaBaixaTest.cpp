@@ -22,8 +22,8 @@ protected:
         ReceberBase::SetUp();
         if (HasFatalFailure())
             return;
-        executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (90, 'PED', 1, 'A')",
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (91, 'PED', 1, 'A')",
+        executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (90, 'PED', 1, 'F')",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS) VALUES (91, 'PED', 1, 'F')",
             "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, NUMERO_DOC, DEBITO_CREDITO, VALOR, "
             "SALDO, SITUACAO) VALUES (500, '100', 1, '2024-03-01', 'A', 'C', 50, 50, 'AB')",
             "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, NUMERO_DOC, DEBITO_CREDITO, VALOR, "
@@ -64,8 +64,12 @@ protected:
             EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" ORDER BY 1")));
             texto += QString::fromLatin1(tabela) + QLatin1Char('\n');
             while (q.next()) {
-                for (int c = 0; c < q.record().count(); ++c)
+                for (int c = 0; c < q.record().count(); ++c) {
+                    // A sale's count of changes goes on counting: the settlement and its cancellation are two.
+                    if (q.record().fieldName(c) == QLatin1String("VERSAO"))
+                        continue;
                     texto += q.record().fieldName(c) + QLatin1Char('=') + q.value(c).toString() + QLatin1Char(' ');
+                }
                 texto += QLatin1Char('\n');
             }
         }

@@ -29,6 +29,7 @@
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
+#include "shared/vendas/VendaGuardada.h"
 
 #include <QSqlQuery>
 #include <optional>
@@ -47,6 +48,8 @@ struct Alteracao {
     QString camposExtras; // the rebuilt extras memo
     std::optional<MesaAQuitar> mesa; // the restaurant table this sale settles
     QString turnoDaMesa; // the shift of the register day the table's payment goes into (empty: none taken)
+    VendaVista vista; // the document as the screen loaded it
+    int versaoGravada = 0; // its count of changes once saved
 };
 
 // The salesperson or delivery person as the header stores it ("001"), after the screen's rule for a
@@ -103,7 +106,9 @@ Quitacao decideQuitacao(const PedidoParaGravar& pedido, int chave)
 void alteraVenBasic(const ContextoGravacao& c, const Alteracao& a, TDescTransacao& transacao)
 {
     try {
-        AlteraCabecalho(c, QStringLiteral("VEN_BASIC"), camposVenBasic(c), transacao);
+        QList<CampoCabecalho> campos = camposVenBasic(c);
+        campos.append({ "VERSAO", "15122026190810", a.versaoGravada });
+        AlteraCabecalho(c, QStringLiteral("VEN_BASIC"), campos, transacao);
         if (a.quitacao != Quitacao::Manter) {
             const bool quitar = a.quitacao == Quitacao::Quitar;
             AlteraCabecalho(c, QStringLiteral("VEN_BASIC"),
@@ -148,8 +153,11 @@ void alteraCamposExtras(const ContextoGravacao& c, const QString& memo, TDescTra
 
 // Everything of the update inside its unit of work: the saved version's stock given back and its details
 // deleted, the header rewritten, the details (and the new stock) written again by the insert's writers.
-void passos(ContextoGravacao& c, const Alteracao& a, TDescTransacao& transacao)
+void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
 {
+    // The stored document first, by its door: cancelled or changed on another workstation since the screen loaded
+    // it, nothing of the screen's copy is written.
+    a.versaoGravada = Trava_Venda_Guardada(transacao, c.chave, MudancaVenda::Gravar, a.vista).versao + 1;
     // The table is settled by the sale that pays it, or not at all; its money is the register day's that takes
     // the payment, not of the restaurant's shift the table was opened in.
     if (a.mesa) {
@@ -291,6 +299,9 @@ ResultadoGravacaoPedido alterar(
     a.manterReceber = c.pedido_() && Possui_Receber_Quitado(chave);
     a.camposExtras = pedido.camposExtras.join(QStringLiteral("\r\n"));
     a.mesa = d.mesaAQuitar;
+    a.vista.versao = d.versaoEmEdicao;
+    a.vista.tipo = c.sigla;
+    a.vista.numero = c.numero;
     c.hora = DataHora_Servidor().time();
 
     // The update moves stock like the insert: it takes the same lock.
@@ -330,6 +341,8 @@ ResultadoGravacaoPedido alterar(
                 }
             } catch (const FalhaGravacao& f) {
                 falha = f;
+            } catch (const VendaRecusada& recusa) {
+                falha = FalhaGravacao(recusa.mensagem(), QStringLiteral("ALTERANDO ") + a.nome);
             } catch (const CaixaFechado& fechado) {
                 falha = FalhaGravacao(fechado.mensagem(), QStringLiteral("ERRO CAIXA"));
             } catch (const ErroBanco& erro) {
@@ -360,6 +373,7 @@ ResultadoGravacaoPedido alterar(
     resultado.tentativas = 1;
     resultado.transferencias = pedido.transferencias + c.transferenciasFeitas;
     d.ChaveTab_VenBasic_GRAVADO = QString::number(chave);
+    d.versaoEmEdicao = a.versaoGravada;
     d.sTransferenciasDoPedido = Carrega_Transferencias_Pedido(chave);
     c.mostrar(QStringLiteral("- Fim    commit da alteração dos dados com SUCESSO - MSG-10052015222352d"));
     c.mostrar(QStringLiteral("- Documento Gravado (Alteração) com sucesso - MSG-10052015222352e,"));

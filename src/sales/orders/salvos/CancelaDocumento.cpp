@@ -15,6 +15,7 @@
 #include "shared/estoque/Estoque.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/vendas/VendaGuardada.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -87,6 +88,11 @@ FalhaGravacao erro(const std::exception& e, const char* titulo)
 // Everything of the cancellation inside its unit of work.
 void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transacao)
 {
+    // The stored document by its door: one cancelled meanwhile on another workstation gives nothing back twice.
+    VendaVista vista;
+    vista.tipo = s.tipo;
+    vista.numero = s.numero;
+    const VendaGuardada guardada = Trava_Venda_Guardada(transacao, c.chave, MudancaVenda::Cancelar, vista);
     if (s.venda && s.tipo == QLatin1String("PED"))
         ExtornaItensPed(OperacaoEstorno::CancelarPed, c.chave, transacao, &c);
     else if (s.venda && s.tipo == QLatin1String("ECF"))
@@ -102,7 +108,8 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transac
                 { "DATA_FECHAMENTO", "28042015215640", QVariant(QMetaType(QMetaType::QDate)) },
                 { "FORMA_PGTO", "28042015215642", QVariant(QMetaType(QMetaType::QString)) },
                 // The day its goods came back: the inventory of an earlier day still counts them out.
-                { "DATA_CANCELAMENTO", "15122026190800", plataforma::hoje() } },
+                { "DATA_CANCELAMENTO", "15122026190800", plataforma::hoje() },
+                { "VERSAO", "15122026190811", guardada.versao + 1 } },
             transacao);
     } catch (const ErroBanco& e) {
         throw erro(e, "ERRO AO EXCLUSÃO DOCUMENTO");
@@ -163,6 +170,8 @@ bool cancelaDocumento(int chave, bool perguntar)
             cancelar(c, s, unidade);
         } catch (const FalhaGravacao& f) {
             falha = f;
+        } catch (const VendaRecusada& recusa) {
+            falha = FalhaGravacao(recusa.mensagem(), QStringLiteral("CANCELAR DOC."));
         } catch (const std::exception& e) {
             falha = erro(e, "ERRO AO CANCELAR DOCUMENTO");
         }

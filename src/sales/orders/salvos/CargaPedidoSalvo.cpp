@@ -30,6 +30,9 @@ bool alteracao(ModoCarga modo)
     return modo != ModoCarga::Copia;
 }
 
+// Where the header's read brings VEN_BASIC.VERSAO.
+constexpr int kColunaVersaoCarga = 42;
+
 // Header and delivery data of the saved document (VEN_BASIC and VEN_ORCA).
 bool carregaCabecalho(DocumentoPedido& d, int chave, ModoCarga modo)
 {
@@ -41,7 +44,8 @@ bool carregaCabecalho(DocumentoPedido& d, int chave, ModoCarga modo)
                        "VO.COMPLE_ENDE, VO.CODIGO_CIDADE, VO.CIDADE, VO.BAIRRO, VO.ESTADO, VO.CEP, VO.FONE1, VO.FONE2, "
                        "VO.INSC_EST_RG, VO.PRAZO_ENTREGA, VO.DATA_ENTREGA, VO.VALIDADE, VO.DATA_ANIVER, VO.OBSERV1, "
                        "VO.OBSERV2, VO.EMAIL, VO.EMAIL2, VO.PERIODO_ENTREGA, VO.CGC_CPF, VO.TIPO_ENDERECO, "
-                       "VO.PESQUISA1 from VEN_BASIC VB left join VEN_ORCA VO on VO.CHAVE_TABELA = VB.CHAVE_TABELA "
+                       "VO.PESQUISA1, VB.VERSAO from VEN_BASIC VB left join VEN_ORCA VO on VO.CHAVE_TABELA = "
+                       "VB.CHAVE_TABELA "
                        "where VB.CHAVE_TABELA = ?"),
         { chave });
     if (!q.next())
@@ -70,6 +74,7 @@ bool carregaCabecalho(DocumentoPedido& d, int chave, ModoCarga modo)
         d.TipoDoc = tipo == QLatin1String("ORC") ? TipoDocumento::Orcamento : TipoDocumento::Pedido;
         d.ChaveTab_EM_EDICAO = QString::number(chave);
         d.NrDocEmEdicao = numero;
+        d.versaoEmEdicao = q.value(kColunaVersaoCarga).toInt();
     } else {
         d.C_Nr_ORCA_Importado = tipo == QLatin1String("ORC") ? numero : QString();
     }

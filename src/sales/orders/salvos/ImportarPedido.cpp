@@ -32,6 +32,7 @@ bool Importar(DocumentoPedido& documento, int chave)
     // A copy has no saved identity and no transfers of its own; an unreadable item left a blank document.
     documento.ChaveTab_EM_EDICAO.clear();
     documento.NrDocEmEdicao.clear();
+    documento.versaoEmEdicao.reset();
     documento.sTransferenciasDoPedido.clear();
     return documento.temItens();
 }

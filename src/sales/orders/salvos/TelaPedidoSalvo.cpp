@@ -69,6 +69,7 @@ bool Importar_NaTela(int chave)
             Campos_Recuperacao_Cliente(documento.cliente, QString::number(documento.iFilialEstoque)));
     documento.ChaveTab_EM_EDICAO.clear();
     documento.NrDocEmEdicao.clear();
+    documento.versaoEmEdicao.reset();
     documento.operacaoItem = OperacaoItem::Incluindo;
     t->mostrarDocumento(AbaPedido::Itens);
     return true;

@@ -15,8 +15,8 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/forms/Formularios.h"
 #include "testsupport/AmbienteTeste.h"
-#include "testsupport/OutraEstacao.h"
 #include "testsupport/Literais.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -231,6 +231,54 @@ TEST_F(PedidoSalvo, AlteracaoDevolveERetomaOEstoqueNaMesmaUnidade)
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("ALTERADO com sucesso")));
     EXPECT_EQ(estoque(), Decimal(34));
     EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("6"));
+}
+
+// A saved sale changes through its door: the alteration and the cancellation decide from the stored row. A screen
+// whose copy another workstation altered or cancelled since it loaded it is refused, naming what happened; a sale
+// cancelled at the cancellation's question is not cancelled twice: its goods come back once.
+TEST_F(PedidoSalvo, AlteracaoECancelamentoDecididosPelaLinhaGuardada)
+{
+    const int chave = salvar();
+    DocumentoPedido primeira, segunda;
+    ASSERT_TRUE(AlterarFromCaixa(primeira, chave, numero(chave)));
+    ASSERT_TRUE(AlterarFromCaixa(segunda, chave, numero(chave)));
+    mudarQuantidade(segunda, 5);
+    ASSERT_TRUE(AlteraPed_Master(segunda).gravado());
+    ASSERT_EQ(estoque(), Decimal(35));
+
+    mudarQuantidade(primeira, 6);
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(AlteraPed_Master(primeira).gravado());
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral(
+            "O pedido PED01-1 foi alterado em outra estação depois de aberto nesta tela. Nada foi gravado."));
+    EXPECT_EQ(estoque(), Decimal(35));
+    EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("5"));
+
+    // The screen that saved goes on with the count it left: its next save passes.
+    mudarQuantidade(segunda, 4);
+    ASSERT_TRUE(AlteraPed_Master(segunda).gravado());
+    ASSERT_EQ(estoque(), Decimal(36));
+
+    // Cancelled by another workstation while this one asks.
+    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(
+        QStringLiteral("Deseja realmente cancelar o pedido"), [&] { EXPECT_TRUE(Cancela_Documento(chave, false)); }));
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Cancela_Documento(chave, true));
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("O pedido PED01-1 está cancelado: não é possível cancelar. Nada foi gravado."));
+    EXPECT_EQ(estoque(), Decimal(40)) << "the goods given back twice";
+
+    mudarQuantidade(segunda, 6);
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(AlteraPed_Master(segunda).gravado());
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral(
+            "O pedido PED01-1 foi cancelado em outra estação depois de aberto nesta tela. Nada foi gravado."));
+    EXPECT_EQ(estoque(), Decimal(40));
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || ' ' || cast(sum(QTDE) as integer) from VEN_BASIC B join VEN_ITENS I on "
+                                      "I.CHAVE_TABELA = B.CHAVE_TABELA group by CANCELADO")),
+        QStringLiteral("S 4"));
 }
 
 TEST_F(PedidoSalvo, AlteracaoComTransferenciaConfirmadaTrazOQueFaltaNaMesmaUnidade)

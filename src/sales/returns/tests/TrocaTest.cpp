@@ -1,4 +1,6 @@
+#include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/returns/tests/ApoioTroca.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 
 namespace pellurix::trocas::teste {
@@ -243,6 +245,37 @@ TEST_F(GravaTroca, RecusasEFalhaNaoGravamNada)
     nadaGravado();
     EXPECT_EQ(d.aDevolver.size(), 1);
     EXPECT_TRUE(mensagens().registros().isEmpty());
+}
+
+// The return screen holds a sale of 3 units paid by three slips and one unit marked; another workstation cancels the
+// sale (its goods back in stock, its slips gone); the return's save is refused as the load refuses a cancelled sale,
+// and nothing of it is written: no unit comes back a second time, no credit for a sale that no longer is.
+TEST_F(GravaTroca, VendaCanceladaEmOutraEstacaoNaoRecebeDevolucao)
+{
+    executarSql({ "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, "
+                  "SITUACAO, CODIGO_PORTADOR) values ('PD01-77/1', 9001, 500, 1, 1, 9, 'A', '999')",
+        "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
+        "CODIGO_PORTADOR) values ('PD01-77/2', 9002, 500, 1, 1, 9, 'A', '999')",
+        "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
+        "CODIGO_PORTADOR) values ('PD01-77/3', 9003, 500, 1, 1, 9, 'A', '999')",
+        "update VEN_BASIC set JA_BAIXOU_ESTOQ_CONTROLE_MESA = 'S' where CHAVE_TABELA = 500" });
+    ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("0"));
+    Devolucao d = devolucaoDaVenda();
+    ASSERT_FALSE(Devolve_Item(d, 0, D("1")).has_value());
+
+    ASSERT_TRUE(Cancela_Documento(500, false)); // the other workstation
+    ASSERT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'R1'")), "13");
+
+    try {
+        Grava_Troca(d);
+        ADD_FAILURE() << "return saved against a cancelled sale";
+    } catch (const Erro& recusa) {
+        EXPECT_EQ(recusa.mensagem(), QStringLiteral("Pedido cancelado, não é possível realizar devolução."));
+    }
+    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'R1'")), "13");
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from TROCA")), "0");
+    EXPECT_EQ(valor(QStringLiteral("select QTDE from VEN_ITENS where CHAVE_TABELA = 500")), "3");
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where NUMERO_DUPLIC starting with 'HAV'")), "0");
 }
 
 // The screen's list rules: one product of a sale enters the return once, the quantity is bounded, a returned

@@ -101,6 +101,67 @@ TEST_F(Passeio, EncolheAteOsPassosQueQuebram)
     EXPECT_EQ(estradas.join(QLatin1Char(' ')), QStringLiteral("caixa.abrir venda.gravar")) << menor.texto().toStdString();
 }
 
+// The walk's shortest schedules of the workshop's faults, each run from day 0.
+
+// A closed order's receivable settled on day 0 has its settlement cancelled: the order goes back to closed, never to
+// open, so the next closing finds nothing open to close again and its parts leave the stock once.
+TEST_F(Passeio, QuitacaoCanceladaNaoReabreAOrdem)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPasseio();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const auto roteiro = passeio::lerRoteiro(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+S: #1 e1 os.cancelar_quitacao s3327872142 f2 o1 d0 m62
+S: #2 e2 os.fechar s100 f2 o1 d0 m70
+)"));
+    ASSERT_TRUE(roteiro);
+    passeio::OpcoesPasseio opcoes;
+    opcoes.foraDoConjunto = passeio::verdadesConhecidas();
+    const passeio::ResultadoPasseio r = rodarRoteiro(*roteiro, opcoes);
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.diario().toStdString();
+    EXPECT_EQ(teste::valorSql(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'OS02-5'")),
+        QStringLiteral("F"))
+        << r.diario().toStdString();
+    EXPECT_EQ(teste::valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'OS' AND STATUS = 'A' "
+                                             "AND DATA_FECHAMENTO IS NOT NULL")),
+        QStringLiteral("0"));
+    EXPECT_EQ(teste::valorSql(
+                  QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH 'FECHOU O.S. / OS02-5 '")),
+        QStringLiteral("1"))
+        << "the order closed twice: " << r.diario().toStdString();
+}
+
+// Workstation 1 alters an open order and, at the moment of concluding, workstation 2 closes it: the alteration is
+// refused naming the closing, and the order keeps the money and the stock its closing took.
+TEST_F(Passeio, AlteracaoDeOrdemFechadaNoEncontro)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPasseio();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const auto roteiro = passeio::lerRoteiro(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+E: #1 e1 os.alterar s201 f2 o1 d0 m21 | #2 e2 os.fechar s251 f2 o1 d0 m21
+)"));
+    ASSERT_TRUE(roteiro);
+    passeio::OpcoesPasseio opcoes;
+    opcoes.foraDoConjunto = passeio::verdadesConhecidas();
+    const passeio::ResultadoPasseio r = rodarRoteiro(*roteiro, opcoes);
+    ASSERT_EQ(r.passos.size(), 2) << r.diario().toStdString();
+    for (const passeio::RegistroPasso& p : r.passos) {
+        if (p.passo.numero == 2) {
+            EXPECT_EQ(p.resposta.desfecho.tipo, passeio::Desfecho::Tipo::Feito) << r.diario().toStdString();
+        }
+        if (p.passo.numero != 1)
+            continue;
+        EXPECT_EQ(p.resposta.desfecho.tipo, passeio::Desfecho::Tipo::Recusado) << r.diario().toStdString();
+        EXPECT_FALSE(
+            p.resposta.caixas.filter(QStringLiteral("foi fechada em outra estação depois de aberta nesta tela"))
+                .isEmpty())
+            << p.resposta.caixas.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST_F(Passeio, DISABLED_Estacao)
 {
     estacaoDoPasseio();

@@ -8,15 +8,11 @@ namespace pellurix::passeio {
 
 QString donaDaCaixaProibida(const QString& texto)
 {
-    // A lost conflict between workstations shown raw instead of the unit run again; a refusal by the database
-    // (a foreign key, a unique index, an erased row) shown raw instead of in the program's words.
+    // A lost conflict between workstations shown raw instead of the unit run again.
     static const std::pair<const char*, const QString*> conhecidas[] = {
         { "deadlock", &donas::kCaixa },
         { "update conflicts", &donas::kCaixa },
         { "lock conflict", &donas::kCaixa },
-        { "violation of", &donas::kDocumentos },
-        { "attempt to store duplicate value", &donas::kDocumentos },
-        { "cannot update erased record", &donas::kDocumentos },
     };
     for (const auto& [trecho, dona] : conhecidas) {
         if (texto.contains(QLatin1String(trecho), Qt::CaseInsensitive))

@@ -22,9 +22,9 @@ const Regra kRegrasDeEstado[] = {
         "documento %1 de tipo \"%2\" desconhecido" },
     { "SELECT NR_PED_ORC_OS, CANCELADO FROM VEN_BASIC WHERE COALESCE(CANCELADO, 'N') NOT IN ('N', 'S')",
         "documento %1 com cancelado \"%2\"" },
-    // A sale's states: open, closed, settled.
+    // A sale's states: open, closed, settled; a restaurant table's order has none until the table is closed.
     { "SELECT NR_PED_ORC_OS, STATUS FROM VEN_BASIC WHERE TIPO_DOC IN ('PED', 'OS') AND COALESCE(STATUS, '') NOT IN "
-      "('A', 'F', 'Q')",
+      "('A', 'F', 'Q') AND NOT (STATUS IS NULL AND MESA IS NOT NULL)",
         "venda %1 no estado \"%2\"" },
     { "SELECT NR_PED_ORC_OS, STATUS FROM VEN_BASIC WHERE TIPO_DOC IN ('PED', 'OS') AND STATUS = 'Q' AND DATA_QUITACAO "
       "IS NULL",
@@ -94,7 +94,7 @@ const Regra kRegrasDoCancelado[] = {
 QList<Verdade> verdadesDosEstados()
 {
     return {
-        { QStringLiteral("estados.permitidos"), donas::kDocumentos,
+        { QStringLiteral("estados.permitidos"), {},
             [](const ContextoVerdades&) {
                 return conferirRegras(std::begin(kRegrasDeEstado), std::end(kRegrasDeEstado));
             } },

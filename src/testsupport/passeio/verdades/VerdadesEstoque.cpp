@@ -256,9 +256,9 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
 QList<Verdade> verdadesDoEstoque()
 {
     return {
-        // Two workstations cancelling one order both give its stock back (the cancellation decides from the row it
-        // loaded): a fault of the document's door.
-        { QStringLiteral("estoque.produtos_simples"), donas::kDocumentos,
+        // A document of the days before the walk deleted or altered in it (a purchase of day 0 deleted, an order of
+        // day 0 altered) moves stock that the documents dated from the walk's first day do not show.
+        { QStringLiteral("estoque.produtos_simples"), donas::kEstoque,
             [](const ContextoVerdades& c) { return conferirEstoque(c, true); } },
         { QStringLiteral("estoque.vinculados"), donas::kEstoque,
             [](const ContextoVerdades& c) { return conferirEstoque(c, false); } },

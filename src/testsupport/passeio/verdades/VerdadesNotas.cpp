@@ -1,3 +1,4 @@
+#include "shared/vendas/NotasDaVenda.h"
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
 #include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
@@ -60,27 +61,32 @@ struct VendaComNotas {
     QList<NotaViva> notas;
 };
 
-// The sales that have live notes.
+// The sales that have live notes. Which notes a sale has and which of them is live is the program's one rule
+// (Notas_Da_Venda), the same every road that makes a note asks; the sales are found here apart from it: those a note
+// names as its origin or took over, and those whose link names a note.
 QList<VendaComNotas> vendasComNotasVivas()
 {
-    QMap<qint64, VendaComNotas> vendas;
-    for (const Linha& l :
-        linhas(QStringLiteral("SELECT S.CHAVE_TABELA, S.NR_PED_ORC_OS, COALESCE(S.CANCELADO, 'N'), S.VINCULO_TIPO_DOC, "
-                              "S.VINCULO_DOC, N.TIPO_DOC, N.NR_PED_ORC_OS, N.FILIAL, N.NR_NF, N.NR_CUPOM_FISCAL %1 AND "
-                              "(%2) ORDER BY S.CHAVE_TABELA, N.CHAVE_TABELA")
-                   .arg(notasDasVendas(), condicaoNotaViva()))) {
-        VendaComNotas& v = vendas[l.at(0).toLongLong()];
+    QList<VendaComNotas> vendas;
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT S.CHAVE_TABELA, S.NR_PED_ORC_OS, COALESCE(S.CANCELADO, 'N'), S.VINCULO_TIPO_DOC, S.VINCULO_DOC "
+             "FROM "
+             "VEN_BASIC S WHERE S.TIPO_DOC IN ('PED', 'OS') AND (S.VINCULO_TIPO_DOC IN ('NF', 'NFC', 'ECF') OR "
+             "S.CHAVE_TABELA IN (SELECT P.VENDA %1)) ORDER BY S.CHAVE_TABELA")
+                                     .arg(notasDasVendas()))) {
+        VendaComNotas v;
         v.numero = texto(l.at(1));
         v.cancelada = texto(l.at(2)) == QLatin1String("S");
         v.tipoVinculo = texto(l.at(3));
         v.vinculo = texto(l.at(4));
-        const QString tipo = texto(l.at(5));
-        const QString vinculo = tipo == QLatin1String("ECF")
-            ? texto(l.at(9))
-            : QStringLiteral("%1%2-%3").arg(tipo).arg(l.at(7).toInt(), 2, 10, QLatin1Char('0')).arg(texto(l.at(8)));
-        v.notas << NotaViva { tipo, texto(l.at(6)), vinculo };
+        for (const NotaDaVenda& n :
+            Notas_Da_Venda(l.at(0).toLongLong(), v.numero, v.tipoVinculo, v.vinculo, FamiliaNota::Mercadorias)) {
+            if (n.viva)
+                v.notas << NotaViva { n.tipo, n.identificacao, n.vinculo() };
+        }
+        if (!v.notas.isEmpty())
+            vendas << v;
     }
-    return vendas.values();
+    return vendas;
 }
 
 // A sale has at most one live fiscal note of any kind, and names the one it has.
@@ -216,7 +222,7 @@ QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
 QList<Verdade> verdadesDasNotas()
 {
     return {
-        { QStringLiteral("notas.uma_viva_por_venda"), donas::kDocumentos,
+        { QStringLiteral("notas.uma_viva_por_venda"), {},
             [](const ContextoVerdades&) { return conferirUmaNotaVivaPorVenda(); } },
         { QStringLiteral("notas.venda_e_nota_juntas"), donas::kCaixa,
             [](const ContextoVerdades&) { return conferirVendaENotaJuntas(); } },

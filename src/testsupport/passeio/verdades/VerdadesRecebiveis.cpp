@@ -287,9 +287,8 @@ QStringList conferirRazao()
 QList<Verdade> verdadesDosRecebiveis()
 {
     return {
-        { QStringLiteral("recebiveis.do_plano"), donas::kDocumentos,
-            [](const ContextoVerdades&) { return conferirTitulosDoPlano(); } },
-        { QStringLiteral("recebiveis.nada_do_cancelado"), donas::kDocumentos,
+        { QStringLiteral("recebiveis.do_plano"), {}, [](const ContextoVerdades&) { return conferirTitulosDoPlano(); } },
+        { QStringLiteral("recebiveis.nada_do_cancelado"), {},
             [](const ContextoVerdades&) { return conferirNadaDoCancelado(); } },
         { QStringLiteral("recebiveis.baixa_soma"), {},
             [](const ContextoVerdades&) { return conferirBaixas(); } },

@@ -1,0 +1,235 @@
+#include "shared/vendas/NotasDaVenda.h"
+
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+
+bool umDos(const QString& status, std::initializer_list<const char*> lista)
+{
+    for (const char* s : lista) {
+        if (status == QLatin1String(s))
+            return true;
+    }
+    return false;
+}
+
+// The note the sale's link names by branch and number ("NF01-7", "NFC01-12"); a coupon's is found by its origin.
+struct NotaDoVinculo {
+    QString tipo;
+    int filial = 0;
+    qint64 numero = 0;
+};
+
+NotaDoVinculo notaDoVinculo(const QString& tipo, const QString& vinculo)
+{
+    const QString t = tipo.trimmed();
+    const QString v = vinculo.trimmed();
+    if ((t != QLatin1String("NF") && t != QLatin1String("NFC")) || !v.startsWith(t))
+        return {};
+    const QString resto = v.mid(t.size());
+    const int hifen = int(resto.indexOf(QLatin1Char('-')));
+    bool filialOk = false, numeroOk = false;
+    NotaDoVinculo n { t, resto.left(hifen).toInt(&filialOk), resto.mid(hifen + 1).toLongLong(&numeroOk) };
+    return hifen > 0 && filialOk && numeroOk ? n : NotaDoVinculo {};
+}
+
+// The note's state as the refusals tell it: its status where it has one.
+QString situacaoEmPalavras(const NotaDaVenda& n)
+{
+    switch (n.situacao) {
+    case SituacaoNota::NaoEnviada:
+        return QStringLiteral("ainda não enviada");
+    case SituacaoNota::Contingencia:
+        return QStringLiteral("em contingência, a transmitir");
+    case SituacaoNota::Incerta:
+        if (n.status.isEmpty() || n.status == QLatin1String("103"))
+            return QStringLiteral("de envio sem resposta, a consultar no gerenciador");
+        break;
+    case SituacaoNota::Autorizada:
+        if (n.status.isEmpty())
+            return QStringLiteral("autorizada");
+        break;
+    case SituacaoNota::Abandonada:
+        return QStringLiteral("abandonada");
+    case SituacaoNota::Rejeitada:
+    case SituacaoNota::Cancelada:
+    case SituacaoNota::Inutilizada:
+    case SituacaoNota::Denegada:
+        break;
+    }
+    return QStringLiteral("status ") + n.status;
+}
+
+} // namespace
+
+SituacaoNota Situacao_Nota(const QString& tipo, const QString& cancelado, const QString& identificacao,
+    const QString& status, const QString& enviada)
+{
+    const QString t = tipo.trimmed();
+    const QString s = status.trimmed();
+    const QString e = enviada.trimmed().toUpper();
+    if (cancelado.trimmed() == QLatin1String("S"))
+        return SituacaoNota::Cancelada;
+    if (t == QLatin1String("ECF"))
+        return SituacaoNota::Autorizada;
+    if (t == QLatin1String("NFS")) {
+        if (s == QLatin1String("C"))
+            return SituacaoNota::Cancelada;
+        if (s == QLatin1String("A"))
+            return SituacaoNota::Autorizada;
+        return s.isEmpty() ? SituacaoNota::NaoEnviada : SituacaoNota::Incerta;
+    }
+    if (identificacao.trimmed().startsWith(QLatin1String("INUTILIZAR")))
+        return SituacaoNota::Inutilizada;
+    if (umDos(s, { "101", "135", "151", "155" }))
+        return SituacaoNota::Cancelada;
+    if (umDos(s, { "102", "206", "256", "563" }))
+        return SituacaoNota::Inutilizada;
+    if (umDos(s, { "110", "205", "301", "302", "303" }))
+        return SituacaoNota::Denegada;
+    if (umDos(s, { "100", "150" }))
+        return SituacaoNota::Autorizada;
+    if (e == QLatin1String("A") || e == QLatin1String("X"))
+        return SituacaoNota::Abandonada;
+    if (s == QLatin1String("-50"))
+        return SituacaoNota::Contingencia;
+    if (s.isEmpty())
+        return e == QLatin1String("S") ? SituacaoNota::Incerta : SituacaoNota::NaoEnviada;
+    bool numero = false;
+    s.toInt(&numero);
+    if (!numero || umDos(s, { "103", "105", "204", "539", "573" }))
+        return SituacaoNota::Incerta;
+    return SituacaoNota::Rejeitada;
+}
+
+bool Nota_Viva(const QString& tipo, SituacaoNota situacao)
+{
+    switch (situacao) {
+    case SituacaoNota::NaoEnviada:
+    case SituacaoNota::Autorizada:
+    case SituacaoNota::Contingencia:
+    case SituacaoNota::Incerta:
+        return true;
+    case SituacaoNota::Rejeitada:
+        return tipo.trimmed() == QLatin1String("NF");
+    case SituacaoNota::Cancelada:
+    case SituacaoNota::Inutilizada:
+    case SituacaoNota::Denegada:
+    case SituacaoNota::Abandonada:
+        break;
+    }
+    return false;
+}
+
+QString NotaDaVenda::vinculo() const
+{
+    if (tipo == QLatin1String("NF") || tipo == QLatin1String("NFC"))
+        return QStringLiteral("%1%2-%3").arg(tipo).arg(filial, 2, 10, QLatin1Char('0')).arg(numero);
+    if (tipo == QLatin1String("ECF"))
+        return cupom.trimmed();
+    return identificacao;
+}
+
+QList<NotaDaVenda> Notas_Da_Venda(qint64 chaveVenda, const QString& numeroVenda, const QString& vinculoTipo,
+    const QString& vinculo, FamiliaNota familia, TDescTransacao* transacao)
+{
+    std::optional<TransacaoEmUso> emUso;
+    if (transacao)
+        emUso.emplace(*transacao);
+    QSqlQuery q;
+    if (familia == FamiliaNota::Servicos) {
+        q = Executa_Select(QStringLiteral("SELECT N.CHAVE_TABELA, N.TIPO_DOC, N.NR_PED_ORC_OS, N.FILIAL, N.NR_NF, "
+                                          "N.NR_CUPOM_FISCAL, N.CANCELADO, T.STATUS_T1C44, '' FROM VEN_BASIC N LEFT "
+                                          "JOIN VEN_NFS_T1 T ON T.CHAVE_TABELA_T1C1 = N.CHAVE_TABELA WHERE N.TIPO_DOC "
+                                          "= 'NFS' AND N.ORIGEM_DOC = ? ORDER BY N.CHAVE_TABELA"),
+            { numeroVenda.trimmed() });
+    } else {
+        const NotaDoVinculo v = notaDoVinculo(vinculoTipo, vinculo);
+        // Each way a note is tied to the sale read by its own index: made from its number, taken over by an NF-e,
+        // named by its link.
+        q = Executa_Select(
+            QStringLiteral(
+                "SELECT N.CHAVE_TABELA, N.TIPO_DOC, N.NR_PED_ORC_OS, N.FILIAL, N.NR_NF, N.NR_CUPOM_FISCAL, "
+                "N.CANCELADO, F.STATUS_NF, F.NFE_ENVIADA FROM (SELECT CHAVE_TABELA AS NOTA FROM VEN_BASIC "
+                "WHERE ORIGEM_DOC = ? UNION SELECT CHAVE_TABELA FROM VEN_NF WHERE PEDIDO_RECUPERADO = ? "
+                "UNION SELECT CHAVE_TABELA FROM VEN_BASIC WHERE NR_NF = ? AND TIPO_DOC = ? AND FILIAL = ?) L "
+                "JOIN VEN_BASIC N ON N.CHAVE_TABELA = L.NOTA LEFT JOIN VEN_NF F ON F.CHAVE_TABELA = "
+                "N.CHAVE_TABELA WHERE N.TIPO_DOC IN ('NF', 'NFC', 'ECF') AND COALESCE(F.NATUREZA_OP, 0) NOT "
+                "IN (5.929, 6.929) AND NOT (N.TIPO_DOC = 'NF' AND EXISTS (SELECT 1 FROM VEN_ITENS I WHERE "
+                "I.CHAVE_TABELA = N.CHAVE_TABELA AND I.CFOP_ITENS IN ('5,929', '6,929', '5.929', "
+                "'6.929'))) ORDER BY N.CHAVE_TABELA"),
+            { numeroVenda.trimmed(), chaveVenda, v.numero, v.tipo, v.filial });
+    }
+    QList<NotaDaVenda> notas;
+    while (q.next()) {
+        NotaDaVenda n;
+        n.chave = q.value(0).toLongLong();
+        n.tipo = textoDoCampo(q, 1).trimmed();
+        n.identificacao = textoDoCampo(q, 2).trimmed();
+        n.filial = q.value(3).toInt();
+        n.numero = q.value(4).toLongLong();
+        n.cupom = textoDoCampo(q, 5).trimmed();
+        n.status = textoDoCampo(q, 7).trimmed();
+        n.situacao = Situacao_Nota(n.tipo, textoDoCampo(q, 6), n.identificacao, n.status, textoDoCampo(q, 8));
+        n.viva = Nota_Viva(n.tipo, n.situacao);
+        notas << n;
+    }
+    return notas;
+}
+
+QList<NotaDaVenda> Notas_Da_Venda(qint64 chaveVenda, FamiliaNota familia)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT NR_PED_ORC_OS, VINCULO_TIPO_DOC, VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+        { chaveVenda });
+    if (!q.next())
+        return {};
+    return Notas_Da_Venda(chaveVenda, textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), familia);
+}
+
+std::optional<NotaDaVenda> Primeira_Viva(
+    const QList<NotaDaVenda>& notas, qint64 exceto, const QStringList& outrasAceitas)
+{
+    for (const NotaDaVenda& n : notas) {
+        if (n.viva && n.chave != exceto && !outrasAceitas.contains(n.tipo))
+            return n;
+    }
+    return std::nullopt;
+}
+
+QString Texto_Venda_Ja_Tem_Nota(const NotaDaVenda& nota)
+{
+    if (nota.tipo == QLatin1String("NF"))
+        return QStringLiteral(
+            "Já foi emitido NF Nº %1 através da recuperação deste pedido (%2).|Não é permitido emitir "
+            "mais de uma nota fiscal do mesmo pedido.")
+            .arg(nota.vinculo(), situacaoEmPalavras(nota));
+    if (nota.tipo == QLatin1String("NFC"))
+        return QStringLiteral("Esta venda já tem a NFC-e número %1 (%2): não será emitida outra nota fiscal para ela.")
+            .arg(nota.numero)
+            .arg(situacaoEmPalavras(nota));
+    if (nota.tipo == QLatin1String("ECF"))
+        return QStringLiteral(
+            "Esta venda já tem o cupom fiscal número %1: não será emitida outra nota fiscal para ela.")
+            .arg(nota.cupom);
+    return QStringLiteral("Esta O.S. já tem a NFS-e %1 (%2): não será emitida outra para ela.")
+        .arg(nota.identificacao, situacaoEmPalavras(nota));
+}
+
+VendaGuardada Trava_Venda_Para_Nota(TDescTransacao& transacao, qint64 chaveVenda, const NotaAFazer& nota)
+{
+    const VendaGuardada venda = Trava_Venda_Guardada(transacao, chaveVenda, MudancaVenda::EmitirNota);
+    if (const std::optional<NotaDaVenda> outra = Primeira_Viva(
+            Notas_Da_Venda(venda.chave, venda.numero, venda.vinculoTipo, venda.vinculo, nota.familia, &transacao),
+            nota.propria, nota.substitui))
+        throw VendaRecusada(Texto_Venda_Ja_Tem_Nota(*outra));
+    return venda;
+}
+
+} // namespace pellurix

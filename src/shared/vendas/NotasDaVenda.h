@@ -1,0 +1,91 @@
+#pragma once
+
+#include "shared/vendas/VendaGuardada.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The fiscal notes made from a sale, and the one that is live. One rule answers every road that makes a note from a
+// sale (the NFC-e clone, the NF-e save, the coupon of the till) and every check of the shop's truths: a sale has at
+// most one live note of its goods (NF-e, NFC-e or fiscal coupon), and a service order at most one live NFS-e.
+//
+// A note is live unless it is cancelled, voided, denied, or rejected and abandoned. An unknown outcome (no answer, an
+// unreadable one, "already processed": 103, 105, 204, 539, 573, sent without a status) is live: the authority may hold
+// it. A note saved and not sent yet is live: it is on its way. An NF-e rejected is live (it is corrected and sent
+// again); an NFC-e rejected is abandoned by its road, which never sends that document again and issues the sale anew.
+// An NF-e of CFOP 5.929 / 6.929 (its nature, or its items') covers goods a coupon covered: it is the coupon's, not a
+// note of the sale.
+namespace pellurix {
+
+struct TDescTransacao;
+
+enum class FamiliaNota {
+    Mercadorias, // NF-e, NFC-e, fiscal coupon
+    Servicos, // NFS-e
+};
+
+enum class SituacaoNota {
+    NaoEnviada, // saved, not sent yet (or on its way)
+    Autorizada, // authorised, a coupon printed, an NFS-e validated
+    Contingencia, // issued offline, to be sent
+    Incerta, // sent, outcome unknown
+    Rejeitada,
+    Cancelada,
+    Inutilizada,
+    Denegada,
+    Abandonada, // left for another note, to be cancelled or voided by its key
+};
+
+inline constexpr SituacaoNota kSituacoesNota[] = { SituacaoNota::NaoEnviada, SituacaoNota::Autorizada,
+    SituacaoNota::Contingencia, SituacaoNota::Incerta, SituacaoNota::Rejeitada, SituacaoNota::Cancelada,
+    SituacaoNota::Inutilizada, SituacaoNota::Denegada, SituacaoNota::Abandonada };
+
+// What a note's row says of it: TIPO_DOC ("NF", "NFC", "ECF", "NFS"), CANCELADO, NR_PED_ORC_OS (a voided number's
+// record is "INUTILIZAR-..."), the stored status (VEN_NF.STATUS_NF; VEN_NFS_T1.STATUS_T1C44 for an NFS-e) and
+// VEN_NF.NFE_ENVIADA.
+SituacaoNota Situacao_Nota(const QString& tipo, const QString& cancelado, const QString& identificacao,
+    const QString& status, const QString& enviada);
+bool Nota_Viva(const QString& tipo, SituacaoNota situacao);
+
+struct NotaDaVenda {
+    qint64 chave = 0;
+    QString tipo; // TIPO_DOC
+    QString identificacao; // NR_PED_ORC_OS
+    int filial = 0;
+    qint64 numero = 0; // NR_NF
+    QString cupom; // NR_CUPOM_FISCAL
+    QString status;
+    SituacaoNota situacao = SituacaoNota::NaoEnviada;
+    bool viva = false;
+
+    // What the sale's link reads for this note: "NFC01-12", "NF01-7", the coupon's number.
+    QString vinculo() const;
+};
+
+// Every note of the family made from the sale of key `chaveVenda` numbered `numeroVenda` (its ORIGEM_DOC), taken over
+// by an NF-e (PEDIDO_RECUPERADO) or named by the sale's link (VINCULO_TIPO_DOC, VINCULO_DOC: an NF-e made from several
+// orders names them only so), in key order. NF-e of CFOP 5.929 / 6.929 are left out. Read in `transacao` when given.
+QList<NotaDaVenda> Notas_Da_Venda(qint64 chaveVenda, const QString& numeroVenda, const QString& vinculoTipo,
+    const QString& vinculo, FamiliaNota familia, TDescTransacao* transacao = nullptr);
+// The same for the sale of that key, read as it stands (outside any unit of work): the screens' courtesy checks.
+QList<NotaDaVenda> Notas_Da_Venda(qint64 chaveVenda, FamiliaNota familia = FamiliaNota::Mercadorias);
+// The first live note of the list whose key is not `exceto` and whose kind is not one of `outrasAceitas`.
+std::optional<NotaDaVenda> Primeira_Viva(
+    const QList<NotaDaVenda>& notas, qint64 exceto = 0, const QStringList& outrasAceitas = {});
+
+// "Esta venda já tem a NFC-e número 12 (autorizada): não será emitida outra nota fiscal para ela."
+QString Texto_Venda_Ja_Tem_Nota(const NotaDaVenda& nota);
+
+// What a road that makes a note from the sale passes to the door.
+struct NotaAFazer {
+    FamiliaNota familia = FamiliaNota::Mercadorias;
+    qint64 propria = 0; // the note being altered or resent: not another one
+    QStringList substitui; // kinds of note this one replaces (the till's coupon replaces an earlier coupon)
+};
+
+// Inside the road's unit of work: the sale's header locked by its door (a cancelled sale makes no note) and its live
+// note asked; raises VendaRecusada, naming the note, when it has another one.
+VendaGuardada Trava_Venda_Para_Nota(TDescTransacao& transacao, qint64 chaveVenda, const NotaAFazer& nota = {});
+
+} // namespace pellurix
