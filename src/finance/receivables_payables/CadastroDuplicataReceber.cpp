@@ -336,7 +336,13 @@ bool Marca_Duplicatas_Impressas()
 
 QString Proximo_Numero_Duplicata()
 {
-    return QString::number(Valor_Atual_Generator(QStringLiteral("GEN_DUP_REC_ORDEM")).toLongLong() + 1);
+    // The generator's own value (0 before the first receivable, which the display routine shows as 1), then past any
+    // receivable already numbered so, by hand or by an earlier proposal.
+    qint64 numero
+        = Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_DUP_REC_ORDEM, 0) FROM RDB$DATABASE")).toLongLong() + 1;
+    while (Existe_Duplicata_Receber(QStringLiteral("INSERCAO"), QString::number(numero), QStringLiteral("0")))
+        ++numero;
+    return QString::number(numero);
 }
 
 } // namespace pellurix

@@ -59,7 +59,8 @@ bool Exclui_Duplicata_Receber(qint64 ordem);
 // Marcar: the question, then IMPRESSO = "S" on every receivable. True when done.
 bool Marca_Duplicatas_Impressas();
 
-// The number the form proposes for a new receivable: the receivables' key generator's next value.
+// The number the form proposes for a new receivable: the receivables' key generator's next value, or the first after it
+// no receivable holds.
 QString Proximo_Numero_Duplicata();
 
 } // namespace pellurix

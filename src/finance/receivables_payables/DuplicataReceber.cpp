@@ -86,13 +86,14 @@ QString Numero_Documento_Diferenca(const QString& n0, qint64 ordem, const std::f
     }
     if (candidato.trimmed().isEmpty())
         candidato = QStringLiteral("DIF") + QString::number(ordem);
-    while (existe(candidato)) {
+    // The number is stored with its "/": one taken in that form (the balance of another receivable of the same
+    // root, in this unit too) is taken as well as the bare one.
+    const auto comBarra = [](const QString& n) { return n.contains(QLatin1Char('/')) ? n : n + QLatin1Char('/'); };
+    while (existe(candidato) || existe(comBarra(candidato))) {
         contador = contador ? *contador + 1 : 2;
         candidato = candidato.left(candidato.size() - 1) + QString::number(*contador);
     }
-    if (!candidato.contains(QLatin1Char('/')))
-        candidato += QLatin1Char('/');
-    return candidato;
+    return comBarra(candidato);
 }
 
 QString Insere_Documento_Diferenca(const DuplicataReceber& o, const DocumentoDiferenca& doc,

@@ -116,6 +116,33 @@ QString LinhaConsultaVenda::vinculoDoc() const
     return vinculoDocProprio;
 }
 
+QVariant Campo_Consulta_Venda(const LinhaConsultaVenda& l, const QString& nome)
+{
+    if (nome == QLatin1String("CHAVE_TABELA"))
+        return l.chave;
+    if (nome == QLatin1String("NR_PED_ORC_OS"))
+        return l.numero;
+    if (nome == QLatin1String("TIPO_DOC"))
+        return l.tipoDoc;
+    if (nome == QLatin1String("VINCULO_DOC"))
+        return l.vinculoDoc();
+    if (nome == QLatin1String("FILIAL"))
+        return l.filial;
+    if (nome == QLatin1String("CODIGO_CLIENTE"))
+        return l.codigoCliente;
+    if (nome == QLatin1String("CHAVE_NFE"))
+        return l.chaveNFe;
+    if (nome == QLatin1String("CHAVE_TABELA_NFC") || nome == QLatin1String("CHAVE_TABELA_NFE"))
+        return l.chaveVinculada == 0 ? QVariant(QString()) : QVariant(l.chaveVinculada);
+    if (nome == QLatin1String("CLIENTEORCA"))
+        return l.clienteOrca;
+    if (nome == QLatin1String("STATUS_NF"))
+        return l.statusNF;
+    if (nome == QLatin1String("NR_NF"))
+        return l.nrNF;
+    return {};
+}
+
 QString Texto_Status_NF(const QString& s)
 {
     if (s == QLatin1String("100") || s == QLatin1String("150"))

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 #include <QVariantList>
 #include <vector>
 
@@ -75,6 +76,10 @@ struct LinhaConsultaVenda {
     bool quitado() const { return status == QLatin1String("Q"); }
     bool estaCancelado() const { return cancelado == QLatin1String("S"); }
 };
+
+// A field of a row by its list name (CHAVE_TABELA, NR_PED_ORC_OS, VINCULO_DOC ...), as the consultation hands it to
+// the screen that opened it; invalid for a name it does not give.
+QVariant Campo_Consulta_Venda(const LinhaConsultaVenda& linha, const QString& nome);
 
 // Runs the statement of the filters and reads every row, in the order of the statement.
 std::vector<LinhaConsultaVenda> Consulta_Local(const FiltroConsultaVendas& filtro);

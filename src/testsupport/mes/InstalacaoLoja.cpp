@@ -15,6 +15,7 @@
 #include "shared/sistema/VariaveisGlobais.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace pellurix::mes {
@@ -125,12 +126,49 @@ QString pastaNFCeMes(const QString& pastaMes)
     return QDir(pastaMes).filePath(QStringLiteral("NFCe"));
 }
 
+QString compartilharPastaFiscal(const QString& pastaMes, const QString& tipo)
+{
+    // The fiscal files live under the program's folder, which the shop's workstations share: here the
+    // month's folder stands for that shared folder.
+    const QString daLoja = QDir(pastaMes).filePath(tipo);
+    if (!QDir().mkpath(QDir(daLoja).filePath(QStringLiteral("Log20/XmlDestinatario_Filial01"))))
+        return QStringLiteral("pasta %1 da loja não criada: %2").arg(tipo, daLoja);
+    const QString local = plataforma::caminhoLocal(sessao().sPastaSistema + tipo);
+    const QFileInfo existente(local);
+    if (existente.isSymLink())
+        return {};
+    // A folder this workstation wrote before: its files join the shared one, which takes its place.
+    if (existente.exists()) {
+        QDirIterator arquivos(local, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (arquivos.hasNext()) {
+            const QString origem = arquivos.next();
+            const QString destino = QDir(daLoja).filePath(QDir(local).relativeFilePath(origem));
+            QDir().mkpath(QFileInfo(destino).path());
+            if (!QFileInfo::exists(destino) && !QFile::rename(origem, destino))
+                return QStringLiteral("arquivo %1 não levado para a pasta %2 da loja").arg(origem, tipo);
+        }
+        if (!QDir(local).removeRecursively())
+            return QStringLiteral("pasta %1 própria não retirada: %2").arg(tipo, local);
+    }
+    if (!QFile::link(daLoja, local))
+        return QStringLiteral("pasta %1 não compartilhada: %2").arg(tipo, local);
+    return {};
+}
+
 QStringList instalarLoja(const PeersLoja& peers)
 {
     QStringList falhas = gravarNaConfiguracao(valoresDaLoja(peers));
     falhas << cadastrarContaBancaria(
         QLatin1String(kCodigoBanco), QStringLiteral("BRADESCO"), QLatin1String(kContaDoRetorno));
     return falhas;
+}
+
+QString apontarParaAutoridade(const PeersLoja& peers)
+{
+    definirAmbienteWebServicesNFe({ peers.tabelaServicosNFe });
+    if (!Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal, peers.caAutoridades))
+        return QStringLiteral("autoridades confiáveis não gravadas");
+    return {};
 }
 
 QString prepararEstacaoNFCe(const QString& pastaMes, const PeersLoja& peers)
@@ -160,17 +198,10 @@ QString prepararEstacaoNFCe(const QString& pastaMes, const PeersLoja& peers)
     } catch (const std::exception& e) {
         return QStringLiteral("CSC não gravado em %1: %2").arg(csc, textoDoErro(e));
     }
-    definirAmbienteWebServicesNFe({ peers.tabelaServicosNFe });
-    if (!Grava_Valor_Ini(arquivoConfigIB(), QStringLiteral("DIVERSOS"), kChaveArquivoCAsFiscal, peers.caAutoridades))
-        return QStringLiteral("autoridades confiáveis não gravadas");
-    // The fiscal files live under the program's folder, which the shop's workstations share: here the
-    // month's folder stands for that shared folder.
-    const QString daLoja = pastaNFCeMes(pastaMes);
-    if (!QDir().mkpath(QDir(daLoja).filePath(QStringLiteral("Log20/XmlDestinatario_Filial01"))))
-        return QStringLiteral("pasta das NFC-e não criada: ") + daLoja;
-    const QString local = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFCe"));
-    if (!QFileInfo::exists(local) && !QFile::link(daLoja, local))
-        return QStringLiteral("pasta das NFC-e não compartilhada: ") + local;
+    if (const QString falha = apontarParaAutoridade(peers); !falha.isEmpty())
+        return falha;
+    if (const QString falha = compartilharPastaFiscal(pastaMes, QStringLiteral("NFCe")); !falha.isEmpty())
+        return falha;
     pastasFiscais().sPastaNFCeLog20 = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20");
     pastasFiscais().sPastaXmlNFCe = pastasFiscais().sPastaNFCeLog20 + QStringLiteral("\\XmlDestinatario_Filial01");
     return {};

@@ -45,7 +45,16 @@ QStringList cadastrarContaBancaria(const QString& codigoBanco, const QString& no
 // failed step; empty when the workstation can issue.
 QString prepararEstacaoNFCe(const QString& pastaMes, const PeersLoja& peers);
 
+// The tax authority's services table and the authorities the workstation trusts, as prepararEstacaoNFCe points
+// them; again after a connection, which writes the installation's settings file anew. The failure; empty when set.
+QString apontarParaAutoridade(const PeersLoja& peers);
+
 // The month's folder standing for the shop's shared NFC-e folder ("NFCe" of the program's folder).
 QString pastaNFCeMes(const QString& pastaMes);
+
+// The shop's folder of one kind of fiscal file ("NFCe", "NFe") kept in the month's folder that every workstation
+// shares, linked as that folder of this workstation's program folder (the files a folder of its own held moved
+// into it first). The failure; empty when shared.
+QString compartilharPastaFiscal(const QString& pastaMes, const QString& tipo);
 
 } // namespace pellurix::mes

@@ -75,6 +75,7 @@ QList<int> clientesDaLoja()
     return codigos;
 }
 
+// The client step fills the recipient from the register, its state registration too.
 ClienteParaGravar clienteDoPedido(int codigo)
 {
     ClienteParaGravar c;
@@ -89,6 +90,7 @@ ClienteParaGravar clienteDoPedido(int codigo)
         c.estado = r->estado;
         c.cep = r->cep;
         c.cpfCnpj = r->cgcCpf;
+        c.inscEstadual = r->inscEstRg;
     }
     return c;
 }

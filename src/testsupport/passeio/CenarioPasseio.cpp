@@ -60,7 +60,7 @@ QStringList ResultadoPasseio::faltas() const
                      .arg(q.rodada)
                      .arg(q.textos.join(QStringLiteral("\n  ")));
     }
-    f << proibidas;
+    f << proibidas << pedidosRecusados;
     return f;
 }
 
@@ -441,6 +441,22 @@ void CenarioPasseio::desarmarPerdas(const Rodada& rodada)
     }
 }
 
+void CenarioPasseio::tomarPedidosRecusados(ResultadoPasseio& resultado)
+{
+    QStringList recusados;
+    if (sefaz)
+        recusados << sefaz->tomarErros();
+    if (prefeitura)
+        recusados << prefeitura->tomarErros();
+    for (const QString& recusado : recusados) {
+        const QString texto = QStringLiteral("pedido recusado pelo dublê: ") + recusado;
+        if (const QString dona = donaDoPedidoRecusado(recusado); !dona.isEmpty())
+            resultado.proibidasConhecidas[dona] << texto;
+        else
+            resultado.pedidosRecusados << texto;
+    }
+}
+
 ContextoVerdades CenarioPasseio::contextoVerdades() const
 {
     ContextoVerdades c;
@@ -525,7 +541,12 @@ ResultadoPasseio CenarioPasseio::rodarRoteiro(const Roteiro& roteiro, const Opco
             conferirVerdades(feitas, opcoes, resultado);
     }
     pararEstacoes();
+    // What the authority holds is the truth the database follows: every note of unknown fate settled the program's way
+    // before the last check.
+    for (const QString& pendente : acertarNotasIncertas(pastaMes, peers))
+        resultado.falhas << QStringLiteral("nota sem desfecho depois das consultas: ") + pendente;
     conferirVerdades(feitas, opcoes, resultado);
+    tomarPedidosRecusados(resultado);
     resultado.ms = total.elapsed();
     return resultado;
 }
@@ -593,6 +614,7 @@ void CenarioPasseio::estacaoDoPasseio()
     ASSERT_TRUE(conectarComoEstacao());
     // After the connection, which writes the installation's settings file anew.
     ASSERT_EQ(mes::prepararEstacaoNFCe(ordem.pastaMes, ordem.peers).toStdString(), "");
+    ASSERT_EQ(prepararEstacaoDasNotas(ordem.pastaMes).toStdString(), "");
     mes::instalarEmissaoDaEstacao();
     nfse::definirArquivoServicosNFSe(QDir(ordem.pastaMes).filePath(QStringLiteral("servicos_nfse.ini")));
     ASSERT_EQ(entrarComo(mes::kFilialLoja, 1).toStdString(), "");

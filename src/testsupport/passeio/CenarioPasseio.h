@@ -52,11 +52,15 @@ struct ResultadoPasseio {
     QStringList falhas; // the walk itself: a workstation that did not start, a step that never answered
     QStringList proibidas; // boxes no user may see, with the step that showed them
     QMap<QString, QStringList> proibidasConhecidas; // those an open issue names, by its title
+    // Requests the fiscal doubles refused (a note the authority would not accept is the sender's fault); those an open
+    // issue names go with the forbidden boxes it owns.
+    QStringList pedidosRecusados;
     qint64 ms = 0;
     qint64 msInicio = 0; // of it: day 0 restored and the workstations ready
     qint64 msVerdades = 0; // of it: the truths checked
 
-    // Broken truths that no other issue owns, boxes no user may see and the walk's own failures, in Portuguese.
+    // Broken truths that no other issue owns, boxes no user may see, requests the doubles refused and the walk's own
+    // failures, in Portuguese.
     QStringList faltas() const;
     // One line per road: its steps by outcome and its steps per second.
     QString contagens() const;
@@ -120,6 +124,8 @@ private:
     void executarJuntos(const Rodada& rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado);
     void matarServidor(ResultadoPasseio& resultado);
     void armarPerdas(const Rodada& rodada);
+    // What the doubles refused during the walk, taken from them (a double started anew for the next walk forgets it).
+    void tomarPedidosRecusados(ResultadoPasseio& resultado);
     void desarmarPerdas(const Rodada& rodada);
     void conferirVerdades(int rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado);
     ContextoVerdades contextoVerdades() const;

@@ -47,6 +47,8 @@ TEST(NumeroDiferencaTest, NumeroDoDocumentoDeDiferenca)
         { "TOT_55", {}, "DIF_556/" }, // the counter takes the place of one character only
         { "", {}, "DIF40/" },
         { "X1", { QStringLiteral("X1"), QStringLiteral("X2") }, "X3/" },
+        // Two partial payments of one return file: the second finds the first's balance under its stored name.
+        { "AB003", { QStringLiteral("AB001"), QStringLiteral("AB003"), QStringLiteral("AB002/") }, "AB004/" },
     };
     for (const Caso& c : casos) {
         const QSet<QString> tomados(c.tomados.begin(), c.tomados.end());

@@ -144,6 +144,25 @@ TEST_F(CadastroDuplicataReceber, IncluiAlteraEExclui)
                     .startsWith(QStringLiteral("EEXCLUIU DUPLICATA A RECEBER / NF100/01 - VALOR : 99,50")));
 }
 
+// The number proposed for a new receivable is free: the first one on a new installation, the next after each one
+// saved with it, past one typed by hand.
+TEST_F(CadastroDuplicataReceber, NumeroPropostoLivre)
+{
+    executarSql({ "DELETE FROM DUP_REC", "ALTER SEQUENCE GEN_DUP_REC_ORDEM RESTART WITH 0" });
+    RegistroDuplicataReceber r = cadastroValido();
+    QStringList propostos;
+    for (int i = 0; i < 3; ++i) {
+        r.numero = Proximo_Numero_Duplicata();
+        propostos << r.numero;
+        ASSERT_GT(Grava_Duplicata_Receber(r, 0).ordem, 0) << r.numero.toStdString();
+        if (i == 0) {
+            r.numero = QStringLiteral("3"); // typed by hand
+            ASSERT_GT(Grava_Duplicata_Receber(r, 0).ordem, 0);
+        }
+    }
+    EXPECT_EQ(propostos.join(QLatin1Char(' ')), QStringLiteral("1 4 5"));
+}
+
 // A receivable of an order: only Nr NF / Pedido, history, printed, invoiced and bearer change; never deleted.
 // A settled one is neither changed nor deleted.
 TEST_F(CadastroDuplicataReceber, VinculadaAoPedidoEQuitada)

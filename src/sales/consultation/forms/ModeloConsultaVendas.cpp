@@ -117,30 +117,7 @@ QVariant ModeloConsultaVendas::campo(int indice, const QString& nome) const
 {
     if (indice < 0 || indice >= quantidade())
         return QString();
-    const LinhaConsultaVenda& l = linha(indice);
-    if (nome == QLatin1String("CHAVE_TABELA"))
-        return l.chave;
-    if (nome == QLatin1String("NR_PED_ORC_OS"))
-        return l.numero;
-    if (nome == QLatin1String("TIPO_DOC"))
-        return l.tipoDoc;
-    if (nome == QLatin1String("VINCULO_DOC"))
-        return l.vinculoDoc();
-    if (nome == QLatin1String("FILIAL"))
-        return l.filial;
-    if (nome == QLatin1String("CODIGO_CLIENTE"))
-        return l.codigoCliente;
-    if (nome == QLatin1String("CHAVE_NFE"))
-        return l.chaveNFe;
-    if (nome == QLatin1String("CHAVE_TABELA_NFC") || nome == QLatin1String("CHAVE_TABELA_NFE"))
-        return l.chaveVinculada == 0 ? QVariant(QString()) : QVariant(l.chaveVinculada);
-    if (nome == QLatin1String("CLIENTEORCA"))
-        return l.clienteOrca;
-    if (nome == QLatin1String("STATUS_NF"))
-        return l.statusNF;
-    if (nome == QLatin1String("NR_NF"))
-        return l.nrNF;
-    return {};
+    return Campo_Consulta_Venda(linha(indice), nome);
 }
 
 int ModeloConsultaVendas::rowCount(const QModelIndex& pai) const

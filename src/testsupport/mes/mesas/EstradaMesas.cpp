@@ -24,46 +24,19 @@ namespace {
 constexpr TipoPagamento kPagamentosMesa[]
     = { TipoPagamento::Dinheiro, TipoPagamento::CartaoCred, TipoPagamento::CartaoDeb, TipoPagamento::Pix };
 
-struct ProdutoMesa {
-    QString codigo;
-    Decimal estoque; // what the road may still serve of it today
-};
-
 int sorteiaMesa(std::mt19937& sorteio, int de, int ate)
 {
     return std::uniform_int_distribution<int>(de, ate)(sorteio);
 }
 
-// The goods a waiter may serve: active products with a price in group 1 and stock in the branch.
-QList<ProdutoMesa> produtosServiveis(int filial)
+// The positions of the products with a whole unit left to serve.
+QList<int> servivel(const QList<ProdutoMesa>& produtos)
 {
-    QList<ProdutoMesa> produtos;
-    QSqlQuery q = Executa_Select(QStringLiteral("select p.CODIGO, p.ESTOQUE_ATUAL_FILIAL%1 from PRODUTOS p where "
-                                                "p.TIPO = 'P' and coalesce(p.DESATIVADO, 'N') = 'N' and "
-                                                "p.ESTOQUE_ATUAL_FILIAL%1 >= 1 and exists (select 1 from PCO_PROD c "
-                                                "where c.CODIGO_PRODUTO = p.CODIGO and c.GRUPO_DE_PRECO = 1 and "
-                                                "c.PRECO_VENDA > 0) order by p.CODIGO")
-                                     .arg(filial));
-    while (q.next())
-        produtos << ProdutoMesa { textoDoCampo(q, 0).trimmed(), decimalDoCampo(q, 1) };
-    return produtos;
-}
-
-QString garconDaCasa()
-{
-    return Consulta_Valor_SQL(QStringLiteral("select min(CODIGO) from FUNCIONA where VENDEDOR = 'S'")).toString();
-}
-
-// The lowest table number no open table holds (1..99).
-QString mesaLivre(int filial)
-{
-    QSet<int> ocupadas;
-    for (const MesaAberta& m : Lista_Mesas_Abertas(filial))
-        ocupadas.insert(m.mesa.toInt());
-    for (int n = 1; n <= kMaximoMesas; ++n)
-        if (!ocupadas.contains(n))
-            return Numero_Mesa(n);
-    return kNovaMesa;
+    QList<int> comEstoque;
+    for (int p = 0; p < produtos.size(); ++p)
+        if (produtos[p].estoque >= Decimal(1))
+            comEstoque << p;
+    return comEstoque;
 }
 
 class Restaurante {
@@ -73,7 +46,7 @@ public:
         , m_sorteio(sorteio)
         , m_resultado(resultado)
         , m_filial(sessao().iCodigoFilial)
-        , m_garcon(garconDaCasa())
+        , m_garcon(Garcon_Da_Casa())
         , m_mensagens(caixaRoteirizada())
     {
     }
@@ -88,8 +61,8 @@ public:
     void atendeMesa()
     {
         // The other workstations sell the same goods: each table starts from the stock as it is now.
-        m_produtos = produtosServiveis(m_filial);
-        if (servivel().isEmpty()) {
+        m_produtos = Produtos_Serviveis(m_filial);
+        if (servivel(m_produtos).isEmpty()) {
             m_resultado.falhas << QStringLiteral("Mesas: nenhuma mercadoria em estoque para servir a mesa.");
             return;
         }
@@ -116,7 +89,7 @@ private:
     {
         std::optional<MesaAbertaAgora> aberta;
         if (!passo(QStringLiteral("abertura de mesa"), [&] {
-                aberta = Abre_Mesa({ mesaLivre(m_filial), m_garcon }, m_filial);
+                aberta = Abre_Mesa({ Mesa_Livre(m_filial), m_garcon }, m_filial);
                 return aberta.has_value();
             }))
             return 0;
@@ -126,33 +99,7 @@ private:
         return aberta->chave;
     }
 
-    // The waiter types each product's code; the proposed price is taken, the quantity drawn within the stock.
-    void serve(int chave, int linhas)
-    {
-        EntradaMesa entrada { [] { return std::nullopt; }, [](const QString&) { return 1; } };
-        for (int i = 0; i < linhas; ++i) {
-            const QList<int> comEstoque = servivel();
-            if (comEstoque.isEmpty())
-                return;
-            ProdutoMesa& produto = m_produtos[comEstoque[sorteiaMesa(m_sorteio, 0, int(comEstoque.size()) - 1)]];
-            const int maximo = std::min(3, produto.estoque.arredondado(0, Arredondamento::Truncar).toString(0).toInt());
-            const Decimal qtde(sorteiaMesa(m_sorteio, 1, maximo));
-            LinhaEntradaMesa linha { produto.codigo, QString(), {} };
-            entrada.Resolve_Codigo(linha);
-            Insere_Item_Mesa(chave, linha.codigo, qtde, linha.unitario, entrada.Total_Linha(qtde, linha.unitario));
-            produto.estoque -= qtde;
-        }
-    }
-
-    // The positions of the products with a whole unit left to serve.
-    QList<int> servivel() const
-    {
-        QList<int> comEstoque;
-        for (int p = 0; p < m_produtos.size(); ++p)
-            if (m_produtos[p].estoque >= Decimal(1))
-                comEstoque << p;
-        return comEstoque;
-    }
+    void serve(int chave, int linhas) { Serve_Mesa(chave, m_produtos, m_sorteio, linhas); }
 
     // A second party at another table moves to this one: its lines join, the other table is cancelled.
     bool junta(int destino)
@@ -194,25 +141,7 @@ private:
         registra(chave, mesa);
     }
 
-    // One kind for the whole bill; now and then the party hands a note above a cash bill and takes the change,
-    // or splits the bill, a part on the card or PIX and the rest in cash.
-    bool paga(DocumentoPedido& venda, MesaFechada& mesa)
-    {
-        const TipoPagamento principal = kPagamentosMesa[sorteiaMesa(m_sorteio, 0, 3)];
-        if (sorteiaMesa(m_sorteio, 1, 3) > 1)
-            return PagamentoUmClique(venda, principal, m_dia);
-        CalculaTotaisFechamento(venda);
-        const Decimal total = venda.fechamento.C_TotalLiq;
-        venda.fechamento.sModoPagamento = QStringLiteral("EXPRESSA");
-        if (principal == TipoPagamento::Dinheiro) {
-            const Decimal entregue = (total.dividido(Decimal(10), 0, Arredondamento::Piso) + Decimal(1)) * Decimal(10);
-            mesa.troco = entregue - total;
-            return Insere_Ou_Altera_Plano(venda, TipoPagamento::Dinheiro, entregue, m_dia);
-        }
-        const Decimal parte
-            = (total * Decimal(sorteiaMesa(m_sorteio, 30, 70))).dividido(Decimal(100), 2, Arredondamento::MeioParaCima);
-        return Insere_Ou_Altera_Plano(venda, principal, parte, m_dia);
-    }
+    bool paga(DocumentoPedido& venda, MesaFechada& mesa) { return Paga_Mesa(venda, m_sorteio, m_dia, mesa.troco); }
 
     void registra(int chave, MesaFechada& mesa)
     {
@@ -256,6 +185,72 @@ private:
 };
 
 } // namespace
+
+QList<ProdutoMesa> Produtos_Serviveis(int filial)
+{
+    QList<ProdutoMesa> produtos;
+    QSqlQuery q = Executa_Select(QStringLiteral("select p.CODIGO, p.ESTOQUE_ATUAL_FILIAL%1 from PRODUTOS p where "
+                                                "p.TIPO = 'P' and coalesce(p.DESATIVADO, 'N') = 'N' and "
+                                                "p.ESTOQUE_ATUAL_FILIAL%1 >= 1 and exists (select 1 from PCO_PROD c "
+                                                "where c.CODIGO_PRODUTO = p.CODIGO and c.GRUPO_DE_PRECO = 1 and "
+                                                "c.PRECO_VENDA > 0) order by p.CODIGO")
+                                     .arg(filial));
+    while (q.next())
+        produtos << ProdutoMesa { textoDoCampo(q, 0).trimmed(), decimalDoCampo(q, 1) };
+    return produtos;
+}
+
+QString Garcon_Da_Casa()
+{
+    return Consulta_Valor_SQL(QStringLiteral("select min(CODIGO) from FUNCIONA where VENDEDOR = 'S'")).toString();
+}
+
+QString Mesa_Livre(int filial)
+{
+    QSet<int> ocupadas;
+    for (const MesaAberta& m : Lista_Mesas_Abertas(filial))
+        ocupadas.insert(m.mesa.toInt());
+    for (int n = 1; n <= kMaximoMesas; ++n)
+        if (!ocupadas.contains(n))
+            return Numero_Mesa(n);
+    return kNovaMesa;
+}
+
+// The waiter types each product's code; the proposed price is taken, the quantity drawn within the stock.
+void Serve_Mesa(int chave, QList<ProdutoMesa>& produtos, std::mt19937& sorteio, int linhas)
+{
+    EntradaMesa entrada { [] { return std::nullopt; }, [](const QString&) { return 1; } };
+    for (int i = 0; i < linhas; ++i) {
+        const QList<int> comEstoque = servivel(produtos);
+        if (comEstoque.isEmpty())
+            return;
+        ProdutoMesa& produto = produtos[comEstoque[sorteiaMesa(sorteio, 0, int(comEstoque.size()) - 1)]];
+        const int maximo = std::min(3, produto.estoque.arredondado(0, Arredondamento::Truncar).toString(0).toInt());
+        const Decimal qtde(sorteiaMesa(sorteio, 1, maximo));
+        LinhaEntradaMesa linha { produto.codigo, QString(), {} };
+        entrada.Resolve_Codigo(linha);
+        Insere_Item_Mesa(chave, linha.codigo, qtde, linha.unitario, entrada.Total_Linha(qtde, linha.unitario));
+        produto.estoque -= qtde;
+    }
+}
+
+bool Paga_Mesa(DocumentoPedido& venda, std::mt19937& sorteio, const QDate& dia, Decimal& troco)
+{
+    const TipoPagamento principal = kPagamentosMesa[sorteiaMesa(sorteio, 0, 3)];
+    if (sorteiaMesa(sorteio, 1, 3) > 1)
+        return PagamentoUmClique(venda, principal, dia);
+    CalculaTotaisFechamento(venda);
+    const Decimal total = venda.fechamento.C_TotalLiq;
+    venda.fechamento.sModoPagamento = QStringLiteral("EXPRESSA");
+    if (principal == TipoPagamento::Dinheiro) {
+        const Decimal entregue = (total.dividido(Decimal(10), 0, Arredondamento::Piso) + Decimal(1)) * Decimal(10);
+        troco = entregue - total;
+        return Insere_Ou_Altera_Plano(venda, TipoPagamento::Dinheiro, entregue, dia);
+    }
+    const Decimal parte
+        = (total * Decimal(sorteiaMesa(sorteio, 30, 70))).dividido(Decimal(100), 2, Arredondamento::MeioParaCima);
+    return Insere_Ou_Altera_Plano(venda, principal, parte, dia);
+}
 
 ResultadoMesas Executa_Mesas_Do_Dia(const QDate& dia, std::mt19937& sorteio, int quantas)
 {

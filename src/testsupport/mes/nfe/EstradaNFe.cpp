@@ -288,6 +288,19 @@ private:
 
 } // namespace
 
+TextoDaProximaEntrada::TextoDaProximaEntrada(const QString& texto)
+    : m_entradas(entradasRoteirizadas())
+    , m_pendentes(m_entradas.respostasPendentes())
+{
+    m_entradas.digitar(texto);
+}
+
+TextoDaProximaEntrada::~TextoDaProximaEntrada()
+{
+    if (m_entradas.respostasPendentes() > m_pendentes)
+        m_entradas.limpar();
+}
+
 ResultadoNFe Executa_NFe_Do_Dia(const QDate& dia, std::mt19937& sorteio, const PedidoNFeDia& pedido)
 {
     ResultadoNFe resultado;

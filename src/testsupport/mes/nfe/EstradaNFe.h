@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <random>
 
+namespace pellurix {
+class EntradasRoteirizadas;
+}
+
 // The B2B invoices of a day of the month: NF-e typed on the entry form's core for registered companies, saved and
 // authorised by the tax authority the installation points at, some corrected by a letter, some cancelled, and a
 // range of numbers voided. Runs on the process's connected database under the window tests' application (the
@@ -53,5 +57,20 @@ struct ResultadoNFe {
 // The day's invoices of the branch in session on `dia` (the clock already on it): one to three goods with stock,
 // at their price, for a registered company with CNPJ; cash or two to three bank slips.
 ResultadoNFe Executa_NFe_Do_Dia(const QDate& dia, std::mt19937& sorteio, const PedidoNFeDia& pedido);
+
+// While it lives, the text the user types in the program's next input dialog (a cancellation's reason); what no
+// dialog asked for is taken back when it ends, so it never answers a later dialog. Runs under the scripted input
+// dialogs.
+class TextoDaProximaEntrada {
+public:
+    explicit TextoDaProximaEntrada(const QString& texto);
+    ~TextoDaProximaEntrada();
+    TextoDaProximaEntrada(const TextoDaProximaEntrada&) = delete;
+    TextoDaProximaEntrada& operator=(const TextoDaProximaEntrada&) = delete;
+
+private:
+    EntradasRoteirizadas& m_entradas;
+    int m_pendentes = 0; // the dialogs' answers queued before this one
+};
 
 } // namespace pellurix::mes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testsupport/mes/InstalacaoLoja.h"
 #include "testsupport/passeio/Estrada.h"
 
 #include <QStringList>
@@ -14,6 +15,17 @@ QList<Estrada> estradasDaOficina(); // service orders: save, alter, close, reope
 QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, cancel
 QList<Estrada> estradasDeTroca(); // returns and exchanges of the shop's sales
 QList<Estrada> estradasDeFinanceiro(); // receivables, payables and the bank's return
+QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e, their cancellations and letters; restaurant tables
+
+// What a workstation process needs besides the month's workstation for the note roads: the consultation's fiscal
+// buttons the windows install, the shop's NF-e folder shared with the other workstations (kept in `pastaMes`). The
+// failure; empty when ready.
+QString prepararEstacaoDasNotas(const QString& pastaMes);
+// The end of a walk, on the coordinator: every note whose fate at the authority is unknown (a contingency note, a
+// send without an answer, a note without status) settled through the program's own consultations, as the NFC-e
+// manager and the order consultation make them, against the authority `peers` names, with the shop's shared files
+// kept in `pastaMes`. The notes still waiting on the authority afterwards (or the failure to start), in Portuguese.
+QStringList acertarNotasIncertas(const QString& pastaMes, const mes::PeersLoja& peers);
 
 // What day 0 adds for the roads (users, banks, settings), after the month's installation. The failures in
 // Portuguese; empty when every road can run.

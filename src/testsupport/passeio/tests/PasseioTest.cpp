@@ -40,6 +40,10 @@ protected:
                   << r.passos.size() << " passos, " << r.mortes << " estações mortas, " << r.conferencias
                   << " verdades conferidas em " << r.ms << " ms (início " << r.msInicio << " ms, verdades "
                   << r.msVerdades << " ms)\n";
+        // What other issues own is told, not failed.
+        for (auto it = r.proibidasConhecidas.cbegin(); it != r.proibidasConhecidas.cend(); ++it)
+            std::cout << it.value().size() << " falha(s) conhecida(s) de \"" << it.key().toStdString()
+                      << "\", a primeira: " << it.value().first().toStdString() << "\n";
         for (const passeio::Estrada& e : passeio::estradasDoPasseio()) {
             EXPECT_GT(r.porEstrada.value(e.nome).passos(), 0) << "estrada nunca sorteada: " << e.nome.toStdString();
         }

@@ -21,4 +21,12 @@ QString donaDaCaixaProibida(const QString& texto)
     return {};
 }
 
+QString donaDoPedidoRecusado(const QString& texto)
+{
+    // A note of a sale with a return: its payment lines still add up to the sale before the return.
+    if (texto.contains(QLatin1String(": 866 ")))
+        return donas::kRelatorios;
+    return {};
+}
+
 } // namespace pellurix::passeio

@@ -18,6 +18,9 @@ inline const QString kBaixas = QStringLiteral(
 inline const QString kEstoque = QStringLiteral(
     "Hardening XXIV: stock by one rule — products whose stock another holds, products made of sub-products, the "
     "inventory of a past day, the average cost");
+inline const QString kRelatorios = QStringLiteral(
+    "Hardening XXVII: reports II — a workshop's services, each sale once in every kind of turnover, denied notes, "
+    "returns on paid sales");
 inline const QString kNFSe = QStringLiteral(
     "Hardening XXVI: the workshop's notes — one RPS per document on any number of workstations, a service counted "
     "once, and no NF-e without its key in the SPED");
