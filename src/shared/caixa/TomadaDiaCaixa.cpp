@@ -2,7 +2,7 @@
 
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/core/Sessao.h"
-#include "shared/data/Concorrencia.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -10,12 +10,6 @@
 #include <QSqlQuery>
 
 namespace pellurix {
-
-namespace {
-// A booking that held the row meanwhile makes the update fail once it commits; read committed, the same
-// statement then sees the row as that booking left it. A closing that held it leaves it closed.
-constexpr int kTentativas = 4;
-} // namespace
 
 CaixaFechado::CaixaFechado(const QDate& data)
     : Erro(QStringLiteral("O caixa do dia ") + data.toString(QStringLiteral("dd/MM/yyyy"))
@@ -57,17 +51,15 @@ bool Toma_Dia_Caixa_Aberto(const DiaDeCaixa& dia, const QString& situacao, TDesc
         valores << operador;
     }
     const TransacaoEmUso emUso(transacao);
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            QSqlQuery consulta = Cria_Query(sql);
-            executar(consulta, valores);
-            Grava_Log_Transacao(transacao, sqlComValores(sql, valores));
-            return consulta.numRowsAffected() > 0;
-        } catch (const std::exception& erro) {
-            if (!Conflito_Concorrencia(erro) || tentativa >= kTentativas)
-                throw;
-        }
-    }
+    // A booking that held the row meanwhile makes the update fail once it commits; read committed, the same
+    // statement then sees the row as that booking left it (a closing that held it leaves it closed). On a busy
+    // day every booking of a round but one loses, so the statement runs again until it wins.
+    return Repete_Se_Conflito([&] {
+        QSqlQuery consulta = Cria_Query(sql);
+        executar(consulta, valores);
+        Grava_Log_Transacao(transacao, sqlComValores(sql, valores));
+        return consulta.numRowsAffected() > 0;
+    });
 }
 
 LancamentoNoCaixa::LancamentoNoCaixa(const QDate& data, bool exigido, const QString& operador)
