@@ -57,10 +57,15 @@ std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QStr
 
 bool Toma_Dia_Caixa_Aberto(const DiaDeCaixa& dia, const QString& situacao, TDescTransacao& transacao)
 {
+    return Toma_Dia_Caixa(dia, QStringLiteral("A"), situacao, transacao);
+}
+
+bool Toma_Dia_Caixa(const DiaDeCaixa& dia, const QString& de, const QString& para, TDescTransacao& transacao)
+{
     QString sql = QStringLiteral("UPDATE AB_CAIX SET SITUACAO = ? WHERE DATA = ? AND FILIAL = ? AND TURNO = ? AND "
-                                 "DEPARTAMENTO = ? AND SITUACAO = 'A'");
-    QVariantList valores { situacao, dia.data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno,
-        dia.departamento };
+                                 "DEPARTAMENTO = ? AND SITUACAO = ?");
+    QVariantList valores { para, dia.data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno,
+        dia.departamento, de };
     const QVariant operador = valorOperador(dia.operador);
     if (!operador.isNull()) {
         sql += QStringLiteral(" AND OPERADOR = ?");

@@ -33,6 +33,9 @@ std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QStr
 // changed to `situacao` only while it is still open, waiting for another workstation that holds it. True when
 // it was open; the row stays locked until the unit ends. ("A" takes it for a booking, "F" closes it.)
 bool Toma_Dia_Caixa_Aberto(const DiaDeCaixa& dia, const QString& situacao, TDescTransacao& transacao);
+// The same for a day in situation `de` ("F": a closed day taken to be opened again, or held while the next one
+// opens with its closing): changed to `para` only while it is still in `de`.
+bool Toma_Dia_Caixa(const DiaDeCaixa& dia, const QString& de, const QString& para, TDescTransacao& transacao);
 
 class LancamentoNoCaixa {
 public:
