@@ -148,8 +148,9 @@ E: #1 e1 os.alterar s201 f2 o1 d0 m21 | #2 e2 os.fechar s251 f2 o1 d0 m21
     const passeio::ResultadoPasseio r = rodarRoteiro(*roteiro, opcoes);
     ASSERT_EQ(r.passos.size(), 2) << r.diario().toStdString();
     for (const passeio::RegistroPasso& p : r.passos) {
-        if (p.passo.numero == 2)
+        if (p.passo.numero == 2) {
             EXPECT_EQ(p.resposta.desfecho.tipo, passeio::Desfecho::Tipo::Feito) << r.diario().toStdString();
+        }
         if (p.passo.numero != 1)
             continue;
         EXPECT_EQ(p.resposta.desfecho.tipo, passeio::Desfecho::Tipo::Recusado) << r.diario().toStdString();
