@@ -221,11 +221,12 @@ bool Reabre_Caixa(const QDate& data, const QString& turno, const QString& depart
     if (!sim(QStringLiteral("Deseja realmente reabrir o caixa atual(") + dataTexto(data) + QStringLiteral(")?"),
             QStringLiteral("REABRIR CAIXA")))
         return false;
+    bool reaberto = false;
     try {
         UnidadeDeTrabalho unidade;
-        Reabre_Dia_Caixa(dia, unidade);
-        unidade.commit();
-        return true;
+        reaberto = Reabre_Dia_Caixa(dia, unidade);
+        if (reaberto)
+            unidade.commit();
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {
@@ -233,6 +234,11 @@ bool Reabre_Caixa(const QDate& data, const QString& turno, const QString& depart
             QStringLiteral("ERRO AO REABRIR CAIXA"), MsgErro);
         return false;
     }
+    // Opened again on another workstation since the check above.
+    if (!reaberto)
+        ExibeMsg(
+            QStringLiteral("Não é possível reabrir, este caixa já está aberto."), QStringLiteral("CAIXA"), MsgAviso);
+    return reaberto;
 }
 
 bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString& turno, const QString& departamento)

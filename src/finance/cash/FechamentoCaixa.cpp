@@ -10,6 +10,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -47,9 +48,10 @@ Decimal Saldo_Dia_Caixa(const DiaDeCaixa& dia)
     return EmitirRelatorioCaixaToDataSet(p).saldo();
 }
 
-ResultadoFechamento Grava_Fechamento_Caixa(const DiaDeCaixa& dia, Decimal* saldoGravado)
+namespace {
+
+ResultadoFechamento gravaFechamentoUmaVez(const DiaDeCaixa& dia, Decimal* saldoGravado)
 {
-    const Config_Fixada configFixada; // the settings as this action found them, read once
     UnidadeDeTrabalho unidade;
     const TransacaoEmUso emUso(unidade);
     // Taken by compare-and-set: a booking that holds the day is waited for (and counted); a closing that
@@ -76,6 +78,15 @@ ResultadoFechamento Grava_Fechamento_Caixa(const DiaDeCaixa& dia, Decimal* saldo
     if (saldoGravado)
         *saldoGravado = saldo;
     return ResultadoFechamento::Fechado;
+}
+
+} // namespace
+
+ResultadoFechamento Grava_Fechamento_Caixa(const DiaDeCaixa& dia, Decimal* saldoGravado)
+{
+    const Config_Fixada configFixada; // the settings as this action found them, read once
+    // A booking of another workstation met on the way: the closing runs again and counts it.
+    return Repete_Se_Conflito([&] { return gravaFechamentoUmaVez(dia, saldoGravado); });
 }
 
 ResultadoFechamento Fecha_Caixa(const DiaDeCaixa& dia)

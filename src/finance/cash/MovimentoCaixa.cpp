@@ -7,6 +7,7 @@
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -73,12 +74,12 @@ ResultadoLancamentoCaixa Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const Lan
         return {};
     const QString tituloConta = QStringLiteral("ERRO CÓD. CONTA CAIXA");
     if (l.conta.trimmed().isEmpty())
-        return recusaMovimentoCaixa(QStringLiteral("O código da conta não pode ser em branco. Tente novamente."), tituloConta,
-            QStringLiteral("CONTA"));
+        return recusaMovimentoCaixa(QStringLiteral("O código da conta não pode ser em branco. Tente novamente."),
+            tituloConta, QStringLiteral("CONTA"));
     const auto conta = codigoDigitado(l.conta);
     if (!conta || !existeMovimentoCaixa(QStringLiteral("CONTAS"), QStringLiteral("CONTA"), *conta))
-        return recusaMovimentoCaixa(QStringLiteral("O código da conta foi digitado incorretamente. Tente novamente."), tituloConta,
-            QStringLiteral("CONTA"));
+        return recusaMovimentoCaixa(QStringLiteral("O código da conta foi digitado incorretamente. Tente novamente."),
+            tituloConta, QStringLiteral("CONTA"));
     const QString dataTexto = dia.data.isValid() ? dia.data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
     if (!l.extraCaixa) {
         if (dataTexto.isEmpty())
@@ -93,19 +94,20 @@ ResultadoLancamentoCaixa Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const Lan
             QStringLiteral("O código da filial deve ser preenchido."), tituloFilial, QStringLiteral("FILIAL"));
     const auto filial = codigoDigitado(l.filial);
     if (!filial || !existeMovimentoCaixa(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), *filial))
-        return recusaMovimentoCaixa(QStringLiteral("O código da filial não foi encontrado."), tituloFilial, QStringLiteral("FILIAL"));
+        return recusaMovimentoCaixa(
+            QStringLiteral("O código da filial não foi encontrado."), tituloFilial, QStringLiteral("FILIAL"));
     const QString historico = l.historico.trimmed().toUpper();
     if (historico.isEmpty())
-        return recusaMovimentoCaixa(QStringLiteral("O historico deve ser preenchido."), QStringLiteral("ERRO HISTORICO"),
-            QStringLiteral("HISTORICO"));
+        return recusaMovimentoCaixa(QStringLiteral("O historico deve ser preenchido."),
+            QStringLiteral("ERRO HISTORICO"), QStringLiteral("HISTORICO"));
     const QString tituloValor = QStringLiteral("ERRO VALOR DO CAIXA");
     if (valorTexto.isEmpty())
-        return recusaMovimentoCaixa(QStringLiteral("O valor do caixa não pode ser em branco. Tente novamente."), tituloValor,
-            QStringLiteral("VALOR"));
+        return recusaMovimentoCaixa(QStringLiteral("O valor do caixa não pode ser em branco. Tente novamente."),
+            tituloValor, QStringLiteral("VALOR"));
     const std::optional<Decimal> lido = lerNumero(Limpa_Valor_Monetario(valorTexto));
     if (!lido)
-        return recusaMovimentoCaixa(QStringLiteral("O valor do caixa não pode ser em branco. Tente novamente."), tituloValor,
-            QStringLiteral("VALOR"));
+        return recusaMovimentoCaixa(QStringLiteral("O valor do caixa não pode ser em branco. Tente novamente."),
+            tituloValor, QStringLiteral("VALOR"));
     const Decimal valor = lido->arredondado(2, Arredondamento::MeioParaCima);
     if (valor.isZero())
         return recusaMovimentoCaixa(
@@ -117,35 +119,41 @@ ResultadoLancamentoCaixa Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const Lan
     const QString extra = l.extraCaixa ? QStringLiteral("S") : QStringLiteral("N");
     const QString auditoria = historico.left(30) + QStringLiteral(" - VALOR : ") + valorParaAuditoria(valor);
     try {
-        UnidadeDeTrabalho unidade;
-        // Money of the till goes into the day only while it is open; extra-cash movements are booked anywhere.
-        if (!l.extraCaixa)
-            LancamentoNoCaixa(dia).tomar(unidade);
-        qint64 chave = 0;
-        if (chaveDada) {
-            chave = *chaveDada;
-            const Condicao onde(QStringLiteral(" where CHAVE_CAIXA = ?"), { chave });
-            const QList<std::pair<QString, QVariant>> colunas { { QStringLiteral("DATA"), dia.data },
-                { QStringLiteral("HISTORICO"), historico }, { QStringLiteral("VALOR"), QVariant::fromValue(valor) },
-                { QStringLiteral("NUMERO_CONTA"), *conta }, { QStringLiteral("FILIAL"), *filial },
-                { QStringLiteral("EXTRA_CAIXA"), extra } };
-            for (const auto& [coluna, novo] : colunas)
-                AlteraRegistro(QStringLiteral("CAIXA"), coluna, novo, onde, unidade);
-            Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ALTEROU LANÇAMENTO CAIXA / ") + auditoria, unidade);
-        } else {
-            chave = Proxima_Chave_Caixa();
-            InsereRegisto(QStringLiteral("CAIXA"),
-                { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("DATA"), QStringLiteral("HISTORICO"),
-                    QStringLiteral("VALOR"), QStringLiteral("NUMERO_CONTA"), QStringLiteral("FILIAL"),
-                    QStringLiteral("TURNO"), QStringLiteral("DEPARTAMENTO"), QStringLiteral("OPERADOR"),
-                    QStringLiteral("EXTRA_CAIXA") },
-                { chave, dia.data.isValid() ? QVariant(dia.data) : QVariant(QMetaType(QMetaType::QDate)), historico,
-                    QVariant::fromValue(valor), *conta, *filial, dia.turno, dia.departamento,
-                    valorOperador(dia.operador), extra },
-                unidade);
-            Auditoria_Sistema(QStringLiteral("I"), QStringLiteral("INCLUIU LANÇAMENTO CAIXA / ") + auditoria, unidade);
-        }
-        unidade.commit();
+        // Another workstation's booking into the same day: the unit runs again, never shown.
+        const qint64 chave = Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade;
+            // Money of the till goes into the day only while it is open; extra-cash movements are booked anywhere.
+            if (!l.extraCaixa)
+                LancamentoNoCaixa(dia).tomar(unidade);
+            qint64 chave = 0;
+            if (chaveDada) {
+                chave = *chaveDada;
+                const Condicao onde(QStringLiteral(" where CHAVE_CAIXA = ?"), { chave });
+                const QList<std::pair<QString, QVariant>> colunas { { QStringLiteral("DATA"), dia.data },
+                    { QStringLiteral("HISTORICO"), historico }, { QStringLiteral("VALOR"), QVariant::fromValue(valor) },
+                    { QStringLiteral("NUMERO_CONTA"), *conta }, { QStringLiteral("FILIAL"), *filial },
+                    { QStringLiteral("EXTRA_CAIXA"), extra } };
+                for (const auto& [coluna, novo] : colunas)
+                    AlteraRegistro(QStringLiteral("CAIXA"), coluna, novo, onde, unidade);
+                Auditoria_Sistema(
+                    QStringLiteral("A"), QStringLiteral("ALTEROU LANÇAMENTO CAIXA / ") + auditoria, unidade);
+            } else {
+                chave = Proxima_Chave_Caixa();
+                InsereRegisto(QStringLiteral("CAIXA"),
+                    { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("DATA"), QStringLiteral("HISTORICO"),
+                        QStringLiteral("VALOR"), QStringLiteral("NUMERO_CONTA"), QStringLiteral("FILIAL"),
+                        QStringLiteral("TURNO"), QStringLiteral("DEPARTAMENTO"), QStringLiteral("OPERADOR"),
+                        QStringLiteral("EXTRA_CAIXA") },
+                    { chave, dia.data.isValid() ? QVariant(dia.data) : QVariant(QMetaType(QMetaType::QDate)), historico,
+                        QVariant::fromValue(valor), *conta, *filial, dia.turno, dia.departamento,
+                        valorOperador(dia.operador), extra },
+                    unidade);
+                Auditoria_Sistema(
+                    QStringLiteral("I"), QStringLiteral("INCLUIU LANÇAMENTO CAIXA / ") + auditoria, unidade);
+            }
+            unidade.commit();
+            return chave;
+        });
         return { chave, {} };
     } catch (const AbortoSilencioso&) {
         return { std::nullopt, QStringLiteral("VALOR") };
@@ -188,14 +196,17 @@ bool Exclui_Lancamento_Caixa(const DiaDeCaixa& dia, qint64 chave)
         != RespSim)
         return false;
     try {
-        UnidadeDeTrabalho unidade;
-        LancamentoNoCaixa(dia).tomar(unidade);
-        Auditoria_Sistema(QStringLiteral("E"),
-            QStringLiteral("EXCLUIU LANÇAMENTO CAIXA / ") + l->historico + QStringLiteral(" - VALOR : ")
-                + valorParaAuditoria(Valor_Texto_Para_Float(l->valor)),
-            unidade);
-        ExcluiRegistro(QStringLiteral("CAIXA"), Condicao(QStringLiteral(" where CHAVE_CAIXA = ?"), { chave }), unidade);
-        unidade.commit();
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade;
+            LancamentoNoCaixa(dia).tomar(unidade);
+            Auditoria_Sistema(QStringLiteral("E"),
+                QStringLiteral("EXCLUIU LANÇAMENTO CAIXA / ") + l->historico + QStringLiteral(" - VALOR : ")
+                    + valorParaAuditoria(Valor_Texto_Para_Float(l->valor)),
+                unidade);
+            ExcluiRegistro(
+                QStringLiteral("CAIXA"), Condicao(QStringLiteral(" where CHAVE_CAIXA = ?"), { chave }), unidade);
+            unidade.commit();
+        });
         return true;
     } catch (const AbortoSilencioso&) {
         return false;

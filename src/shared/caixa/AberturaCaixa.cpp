@@ -4,6 +4,7 @@
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/ConfigFixada.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -119,6 +120,31 @@ void exigeTurnosAnterioresFechados(const QDate& dia, int filial, const QString& 
         throw TurnoAnteriorAberto(departamento, turno, textoDoCampo(aberto, 0).trimmed());
 }
 
+// Inside the opening's unit: the register day this one follows is held as the opening found it. A reopening takes
+// the same row, so the two wait for each other: a day reopened meanwhile has no closing left to carry, and this
+// opening is refused. (A day found open may still be closed meanwhile: its closing is then what this one carries.)
+void tomaDiaAnterior(const QDate& dia, const QString& turno, const QString& departamento, const RegrasCaixa& regras,
+    const QString& operador, TDescTransacao& transacao)
+{
+    const QString doOperador = regras.porOperador ? operador : QString();
+    QString data, turnoAnterior, situacao;
+    Data_Caixa_Anterior(sessao().iCodigoFilial, turno, departamento, dia, data, &turnoAnterior, doOperador);
+    const std::optional<QDate> anterior = lerData(data);
+    if (!anterior)
+        return;
+    const DiaDeCaixa diaAnterior { *anterior, turnoAnterior, departamento, doOperador };
+    Situacao_Caixa_Data(data, sessao().iCodigoFilial, turnoAnterior, situacao, doOperador, departamento);
+    const QString fechado = QStringLiteral("F");
+    if (situacao.isEmpty() || Toma_Dia_Caixa(diaAnterior, situacao, situacao, transacao)
+        || (situacao != fechado && Toma_Dia_Caixa(diaAnterior, fechado, fechado, transacao)))
+        return;
+    if (*anterior == dia)
+        throw TurnoAnteriorAberto(departamento, turno, turnoAnterior);
+    throw Erro(QStringLiteral("Não é possível abrir o caixa do dia ") + dia.toString(QStringLiteral("dd/MM/yyyy"))
+        + QStringLiteral(", pois o caixa do dia ") + data + QStringLiteral(" (turno ") + turnoAnterior
+        + QStringLiteral(") foi reaberto em outra estação."));
+}
+
 void insereDiaCaixa(const QDate& dia, int filial, const QString& turno, const QString& departamento,
     const QString& operador, TDescTransacao& transacao)
 {
@@ -167,13 +193,11 @@ bool Abre_Caixa(const QString& turnoDado, const QString& departamento, const QSt
     try {
         UnidadeDeTrabalho unidade;
         exigeTurnosAnterioresFechados(*dia, filial, turno, departamento, regras, operador, unidade);
+        tomaDiaAnterior(*dia, turno, departamento, regras, operador, unidade);
         insereDiaCaixa(*dia, filial, turno, departamento, operador, unidade);
         Lanca_Saldo_Anterior_Caixa(data, turno, departamento, operador, unidade);
         unidade.commit();
     } catch (const AbortoSilencioso&) {
-        return false;
-    } catch (const TurnoAnteriorAberto& aberto) {
-        ExibeMsg(aberto.mensagem(), kTituloAbertura, MsgErro);
         return false;
     } catch (const ErroBanco& erro) {
         // Another workstation opened the same day between the check above and this insert.
@@ -181,6 +205,10 @@ bool Abre_Caixa(const QString& turnoDado, const QString& departamento, const QSt
             abertura::jaExiste(data);
         else
             abertura::falhaAoGravar(erro);
+        return false;
+    } catch (const Erro& recusa) {
+        // An earlier shift, or the day this one carries, is open.
+        ExibeMsg(recusa.mensagem(), kTituloAbertura, MsgErro);
         return false;
     } catch (const std::exception& erro) {
         abertura::falhaAoGravar(erro);
@@ -298,6 +326,10 @@ std::optional<QString> Reabertura_Recusada(const DiaDeCaixa& dia, const TDescTra
 
 bool Reabre_Dia_Caixa(const DiaDeCaixa& dia, TDescTransacao& transacao)
 {
+    // The row first, then the days after it: an opening that carries this day holds the same row, so a later day
+    // committed meanwhile is seen here.
+    if (!Toma_Dia_Caixa(dia, QStringLiteral("F"), QStringLiteral("A"), transacao))
+        return false;
     if (const std::optional<QString> recusa = Reabertura_Recusada(dia, &transacao))
         throw Erro(*recusa);
     QString onde = QStringLiteral(" WHERE DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?");
@@ -308,11 +340,6 @@ bool Reabre_Dia_Caixa(const DiaDeCaixa& dia, TDescTransacao& transacao)
         onde += QStringLiteral(" AND OPERADOR = ?");
         valores << operador;
     }
-    if (Altera_Se_Na_Situacao(
-            QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'A'") + onde + QStringLiteral(" AND SITUACAO = 'F'"), valores,
-            transacao)
-        < 1)
-        return false;
     // The closing's balance is a movement of the day: left there, the next closing would count it as an exit.
     QList<std::pair<qint64, Decimal>> saldos;
     {

@@ -98,8 +98,8 @@ bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, boo
     if (regras.dataCaixa == QLatin1String("N"))
         return true;
     const int filial = regras.filialDoCaixa(sessao().iCodigoFilial);
-    const QVariant codigo = valorOperador(operador);
-    const QString operadorDado = operador.trimmed();
+    const QString operadorDado = regras.operadorDoCaixa(operador);
+    const QVariant codigo = valorOperador(operadorDado);
     const QString doOperador = operadorDado.isEmpty() ? QString() : QStringLiteral(" AND OPERADOR = ?");
     QVariantList valores { *dia, filial };
     if (!operadorDado.isEmpty())

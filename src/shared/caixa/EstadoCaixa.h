@@ -9,7 +9,8 @@
 // routines that the system fed SQL literals are QDate values.
 namespace pellurix {
 
-// True when the register of the date is open (with an operator: his register); otherwise false after the
+// True when the register of the date is open (with an operator: his register; where registers run per operator
+// and none is given: the logged user's own); otherwise false after the
 // warning, which says where to open the day, or that the day was closed. A closed day may be reopened
 // there by a principal user where the caller passes the reopen flag (question "Deseja reabrir ..."), unless a
 // later day of its register already carried it (then the refusal is told instead of the question). An

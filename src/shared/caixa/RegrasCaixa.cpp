@@ -30,6 +30,13 @@ RegrasCaixa RegrasCaixa::ler()
     return regras;
 }
 
+QString RegrasCaixa::operadorDoCaixa(const QString& operador) const
+{
+    if (!operador.trimmed().isEmpty() || !porOperador)
+        return operador.trimmed();
+    return QString::number(sessao().iCodigoUsuario);
+}
+
 RegrasCaixaFixadas::RegrasCaixaFixadas()
     : m_anterior(estadoDaSessao<RegrasDaSessao>().fixadas)
 {

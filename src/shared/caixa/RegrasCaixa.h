@@ -17,6 +17,9 @@ struct RegrasCaixa {
     static RegrasCaixa ler();
     // The branch whose registers a routine reads or writes.
     int filialDoCaixa(int filial) const { return caixaUnico ? 1 : filial; }
+    // The operator whose register a booking goes into: the one given; else, where registers run per operator, the
+    // logged user's own (never another operator's drawer); else none.
+    QString operadorDoCaixa(const QString& operador) const;
 };
 
 // The till's rules read once for a whole piece of work: while one lives, RegrasCaixa::ler() answers what it

@@ -2,20 +2,15 @@
 
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/core/Sessao.h"
-#include "shared/data/Concorrencia.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QSqlQuery>
 
 namespace pellurix {
-
-namespace {
-// A booking that held the row meanwhile makes the update fail once it commits; read committed, the same
-// statement then sees the row as that booking left it. A closing that held it leaves it closed.
-constexpr int kTentativas = 4;
-} // namespace
 
 CaixaFechado::CaixaFechado(const QDate& data)
     : Erro(QStringLiteral("O caixa do dia ") + data.toString(QStringLiteral("dd/MM/yyyy"))
@@ -23,17 +18,25 @@ CaixaFechado::CaixaFechado(const QDate& data)
 {
 }
 
-std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador)
+namespace {
+
+// The open register day of the date (of that shift, when one is given), as Dia_Caixa_Aberto_Da_Data chooses it.
+std::optional<DiaDeCaixa> diaAberto(const QDate& data, const QString& turno, const QString& operador)
 {
     if (!data.isValid())
         return std::nullopt;
+    const RegrasCaixa regras = RegrasCaixa::ler();
     QString sql = QStringLiteral("SELECT FIRST 1 TURNO, DEPARTAMENTO, OPERADOR FROM AB_CAIX WHERE SITUACAO = 'A' AND "
                                  "DATA = ? AND FILIAL = ?");
-    QVariantList valores { data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial) };
-    const QVariant codigo = valorOperador(operador);
+    QVariantList valores { data, regras.filialDoCaixa(sessao().iCodigoFilial) };
+    const QVariant codigo = valorOperador(regras.operadorDoCaixa(operador));
     if (!codigo.isNull()) {
         sql += QStringLiteral(" AND OPERADOR = ?");
         valores << codigo;
+    }
+    if (!turno.isEmpty()) {
+        sql += QStringLiteral(" AND TURNO = ?");
+        valores << turno;
     }
     sql += QStringLiteral(" ORDER BY CASE WHEN OPERADOR = ? THEN 0 ELSE 1 END, CASE WHEN DEPARTAMENTO = 'LOJA' THEN "
                           "0 ELSE 1 END, TURNO DESC, OPERADOR");
@@ -45,29 +48,39 @@ std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QStr
         textoDoCampo(q, 2).trimmed() };
 }
 
+} // namespace
+
+std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador)
+{
+    return diaAberto(data, {}, operador);
+}
+
 bool Toma_Dia_Caixa_Aberto(const DiaDeCaixa& dia, const QString& situacao, TDescTransacao& transacao)
 {
+    return Toma_Dia_Caixa(dia, QStringLiteral("A"), situacao, transacao);
+}
+
+bool Toma_Dia_Caixa(const DiaDeCaixa& dia, const QString& de, const QString& para, TDescTransacao& transacao)
+{
     QString sql = QStringLiteral("UPDATE AB_CAIX SET SITUACAO = ? WHERE DATA = ? AND FILIAL = ? AND TURNO = ? AND "
-                                 "DEPARTAMENTO = ? AND SITUACAO = 'A'");
-    QVariantList valores { situacao, dia.data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno,
-        dia.departamento };
+                                 "DEPARTAMENTO = ? AND SITUACAO = ?");
+    QVariantList valores { para, dia.data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno,
+        dia.departamento, de };
     const QVariant operador = valorOperador(dia.operador);
     if (!operador.isNull()) {
         sql += QStringLiteral(" AND OPERADOR = ?");
         valores << operador;
     }
     const TransacaoEmUso emUso(transacao);
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            QSqlQuery consulta = Cria_Query(sql);
-            executar(consulta, valores);
-            Grava_Log_Transacao(transacao, sqlComValores(sql, valores));
-            return consulta.numRowsAffected() > 0;
-        } catch (const std::exception& erro) {
-            if (!Conflito_Concorrencia(erro) || tentativa >= kTentativas)
-                throw;
-        }
-    }
+    // A booking that held the row meanwhile makes the update fail once it commits; read committed, the same
+    // statement then sees the row as that booking left it (a closing that held it leaves it closed). On a busy
+    // day every booking of a round but one loses, so the statement runs again until it wins.
+    return Repete_Se_Conflito([&] {
+        QSqlQuery consulta = Cria_Query(sql);
+        executar(consulta, valores);
+        Grava_Log_Transacao(transacao, sqlComValores(sql, valores));
+        return consulta.numRowsAffected() > 0;
+    });
 }
 
 LancamentoNoCaixa::LancamentoNoCaixa(const QDate& data, bool exigido, const QString& operador)
@@ -96,6 +109,25 @@ std::optional<DiaDeCaixa> LancamentoNoCaixa::tomar(TDescTransacao& transacao) co
     if (!Toma_Dia_Caixa_Aberto(*m_dia, QStringLiteral("A"), transacao) && controlado)
         throw CaixaFechado(m_dia->data);
     return m_dia;
+}
+
+std::optional<LancamentoNoCaixa> Lancamento_Da_Venda(qint64 chave, const QDate& data)
+{
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT VENDA, DATA_EMISSAO, TURNO, CODIGO_VENDEDOR FROM VEN_BASIC "
+                                                "WHERE CHAVE_TABELA = ?"),
+        { chave });
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    const QString turno = q.next() ? textoDoCampo(q, 2).trimmed() : QString();
+    if (turno.isEmpty() || textoDoCampo(q, 0).trimmed() != QLatin1String("S") || regras.dataCaixa == QLatin1String("N"))
+        return LancamentoNoCaixa(data);
+    const QDate emissao = q.value(1).toDate();
+    const QString vendedor = regras.porOperador && !q.isNull(3) ? QString::number(q.value(3).toInt()) : QString();
+    if (const std::optional<DiaDeCaixa> dia = diaAberto(emissao, turno, vendedor))
+        return LancamentoNoCaixa(*dia);
+    ExibeMsg(QStringLiteral("Caixa para ") + emissao.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", turno ")
+            + turno + QStringLiteral(" já foi fechado.|A venda conta no caixa do turno em que foi feita."),
+        QStringLiteral("ERRO CAIXA"), MsgAviso);
+    return std::nullopt;
 }
 
 void Colunas_Dia_Caixa(const std::optional<DiaDeCaixa>& dia, QStringList& atribuicoes, QVariantList& valores)

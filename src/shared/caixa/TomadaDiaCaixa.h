@@ -25,14 +25,17 @@ public:
 };
 
 // The open register day a booking of that date goes into: of the register branch (the operator's when one is
-// given), the logged user's own before another operator's, "LOJA" before "TESOURARIA", the latest shift
-// first. Nothing when none is open.
+// given; where registers run per operator, the logged user's own, never another's), "LOJA" before "TESOURARIA",
+// the latest shift first. Nothing when none is open.
 std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador = {});
 
 // Inside the caller's unit of work: the day's row (of the register branch; of its operator when it has one)
 // changed to `situacao` only while it is still open, waiting for another workstation that holds it. True when
 // it was open; the row stays locked until the unit ends. ("A" takes it for a booking, "F" closes it.)
 bool Toma_Dia_Caixa_Aberto(const DiaDeCaixa& dia, const QString& situacao, TDescTransacao& transacao);
+// The same for a day in situation `de` ("F": a closed day taken to be opened again, or held while the next one
+// opens with its closing): changed to `para` only while it is still in `de`.
+bool Toma_Dia_Caixa(const DiaDeCaixa& dia, const QString& de, const QString& para, TDescTransacao& transacao);
 
 class LancamentoNoCaixa {
 public:
@@ -52,6 +55,13 @@ private:
     std::optional<DiaDeCaixa> m_dia;
     bool m_exigido = true;
 };
+
+// What changes the money of a saved sale (its cancellation, its alteration) goes into the register day the sale
+// counts in: its date and the shift stamped on it (its seller's register where registers run per operator), so that
+// a closed shift never changes. Nothing, after the warning naming that shift, when the register is checked and the
+// shift is no longer open. A document that is no sale, or a sale kept without a shift, books into the open day of
+// `data` as any booking.
+std::optional<LancamentoNoCaixa> Lancamento_Da_Venda(qint64 chave, const QDate& data);
 
 // The register day a settlement (a receipt, a payment) keeps, written with it: "TURNO_CAIXA = ?",
 // "DEPARTAMENTO_CAIXA = ?" and "OPERADOR_CAIXA = ?" added to the assignments, their values to the values; nothing

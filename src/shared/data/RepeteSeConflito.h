@@ -3,12 +3,14 @@
 #include "shared/core/Erros.h"
 #include "shared/data/Concorrencia.h"
 
+#include <QRandomGenerator>
 #include <QThread>
 #include <exception>
 
-// Two workstations writing the same row (the stock of one product, one document's header): the later one meets a lock
-// or update conflict, its unit of work is rolled back, and the whole unit runs again (its stock read again) after a
-// short pause that grows. Any other failure, and a conflict that lasts, reaches the caller.
+// Two workstations writing the same row (the stock of one product, one document's header, the register day): the
+// later one meets a lock or update conflict, its unit of work is rolled back, and the whole unit runs again (what it
+// read, read again) after a short pause, random so that the losers of one round do not meet again in lockstep, and
+// growing. Any other failure, and a conflict that lasts, reaches the caller.
 namespace pellurix {
 
 inline constexpr int kTentativasConflito = 30;
@@ -24,7 +26,7 @@ template <class Unidade> auto Repete_Se_Conflito(Unidade&& unidade) -> decltype(
             if (tentativa >= kTentativasConflito || !Conflito_Concorrencia(erro))
                 throw;
         }
-        QThread::msleep(static_cast<unsigned long>(10 * tentativa));
+        QThread::msleep(static_cast<unsigned long>(1 + QRandomGenerator::global()->bounded(10 * tentativa)));
     }
 }
 

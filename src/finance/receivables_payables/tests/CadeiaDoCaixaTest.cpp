@@ -43,8 +43,8 @@ protected:
         ASSERT_TRUE(Grava_Lancamento_Caixa(c, lancamento(valor, conta)).chave)
             << mensagens().inesperadas().join(u'|').toStdString();
     }
-    // The receivable settled in cash on the date: true when settled.
-    bool receber(int ordem, int d, const char* valor)
+    // The receivable settled in cash on the date, the boxes answered `respostas`: true when settled.
+    bool receber(int ordem, int d, const char* valor, const QList<int>& respostas = { RespSim, RespOK })
     {
         PedidoBaixaDuplicata p;
         p.ordem = ordem;
@@ -53,7 +53,8 @@ protected:
         p.valorRecebido = QString::fromLatin1(valor);
         p.forma = QStringLiteral("01 - Carteira Dinheiro");
         p.vencimentoSaldo = QStringLiteral("30/03/2024");
-        mensagens().responder({ RespSim, RespOK });
+        for (const int resposta : respostas)
+            mensagens().responder(resposta);
         return Baixa_Duplicata_Receber(p).baixada;
     }
     // A supplier's bill of that amount paid in cash ("01 - Carteira Dinheiro") on the date: true when paid.
@@ -320,6 +321,57 @@ TEST_F(CadeiaDoCaixa, TresDiasComTurnosDoisOperadoresReaberturaEPagamento)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CHAVE_DUP_PAG || ':' || DATA_PAGAMENTO || ':' || TURNO_CAIXA || ':' || "
                                    "OPERADOR_CAIXA, ' ') FROM (SELECT * FROM DUP_PAG ORDER BY CHAVE_DUP_PAG)")),
         QStringLiteral("1:2024-03-04:01:1 2:2024-03-06:01:1"));
+}
+
+// Registers per operator: a receipt in cash goes only into the logged operator's own day. Operator 2's day is
+// open; operator 1, with no day of his own and then with his day closed, is refused each time in words and nothing
+// lands in operator 2's register; operator 2 receives into his own.
+TEST_F(CadeiaDoCaixa, RecebimentoSoNoCaixaDoProprioOperador)
+{
+    configurar("GERAL-CAIXAPOROPERADOR", "S");
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (2, 'MARIA', 1, 'N')" });
+    const auto abrirDo = [this](const char* operador) {
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Abre_Caixa(
+            QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("07/03/2024"), QString::fromLatin1(operador)))
+            << mensagens().inesperadas().join(u'|').toStdString();
+    };
+    const int antes = sessao().iCodigoUsuario;
+    abrirDo("2");
+    const struct {
+        const char* caso;
+        std::function<void()> preparar;
+        const char* aviso;
+        QList<int> respostas;
+    } casos[] = {
+        { "sem caixa próprio", [] {}, "Caixa para 07/03/2024, Operador 1", { RespOK } },
+        { "com o caixa próprio fechado (não o reabre)",
+            [&] {
+                abrirDo("1");
+                fechar({ dia(7), QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("1") });
+            },
+            "turno 01 já foi fechado", { RespOK, RespNao } },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sessao().iCodigoUsuario = 1;
+        mensagens().limpar();
+        c.preparar();
+        mensagens().limpar();
+        EXPECT_FALSE(receber(1, 7, "50,00", c.respostas));
+        EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(c.aviso)));
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE ORDEM = 1 AND DATA_PAGAMENTO IS NOT NULL")),
+            QStringLiteral("0"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE OPERADOR = 2 AND NUMERO_CONTA <> -17")),
+            QStringLiteral("0"));
+    }
+    sessao().iCodigoUsuario = 2;
+    mensagens().limpar();
+    EXPECT_TRUE(receber(1, 7, "50,00")) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT TURNO_CAIXA || ':' || OPERADOR_CAIXA FROM DUP_REC WHERE ORDEM = 1")),
+        QStringLiteral("01:2"));
+    sessao().iCodigoUsuario = antes;
 }
 
 // A settlement of one receivable, or of the marked ones, waiting on its question while another workstation

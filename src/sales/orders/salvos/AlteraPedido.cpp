@@ -294,7 +294,10 @@ ResultadoGravacaoPedido alterar(
     const RegrasCaixaFixadas regrasCaixa;
     if (!Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
         return resultado;
-    const LancamentoNoCaixa caixa(pedido.data);
+    // What the alteration changes in the sale's money goes into the shift the sale counts in, still open.
+    const std::optional<LancamentoNoCaixa> caixa = Lancamento_Da_Venda(chave, pedido.data);
+    if (!caixa)
+        return resultado;
     a.quitacao = c.pedido_() ? decideQuitacao(pedido, chave) : Quitacao::Manter;
     a.manterReceber = c.pedido_() && Possui_Receber_Quitado(chave);
     a.camposExtras = pedido.camposExtras.join(QStringLiteral("\r\n"));
@@ -325,7 +328,7 @@ ResultadoGravacaoPedido alterar(
             c.mostrar(QStringLiteral("- Inicio transação - MSG-10052015223315x"));
             try {
                 // The day held until the commit: the alteration moves the sale's money in it.
-                const std::optional<DiaDeCaixa> dia = caixa.tomar(unidade);
+                const std::optional<DiaDeCaixa> dia = caixa->tomar(unidade);
                 a.turnoDaMesa = dia ? dia->turno : QString();
                 passos(c, a, unidade);
                 trava.liberarNa(unidade);

@@ -10,6 +10,7 @@
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
@@ -85,6 +86,15 @@ FalhaGravacao erro(const std::exception& e, const char* titulo)
     return FalhaGravacao(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"), QString::fromUtf8(titulo));
 }
 
+// Called while a step's database failure is handled: told under the step's title, except a conflict lost to another
+// workstation, which goes up as it is so that the unit runs again.
+[[noreturn]] void falhaDoPasso(const ErroBanco& e, const char* titulo)
+{
+    if (Conflito_Concorrencia(e))
+        throw;
+    throw erro(e, titulo);
+}
+
 // Everything of the cancellation inside its unit of work.
 void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transacao)
 {
@@ -112,7 +122,7 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transac
                 { "VERSAO", "15122026190811", guardada.versao + 1 } },
             transacao);
     } catch (const ErroBanco& e) {
-        throw erro(e, "ERRO AO EXCLUSÃO DOCUMENTO");
+        falhaDoPasso(e, "ERRO AO EXCLUSÃO DOCUMENTO");
     }
     try {
         const TransacaoEmUso emUso(transacao);
@@ -130,7 +140,7 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transac
         for (const qint64 transferencia : Transferencias_Abertas_Pedido(c.chave))
             Cancela_Transferencia(transferencia, motivo, transacao, false);
     } catch (const ErroBanco& e) {
-        throw erro(e, "ERRO AO CANCELAR DOCUMENTO");
+        falhaDoPasso(e, "ERRO AO CANCELAR DOCUMENTO");
     }
 }
 
@@ -148,7 +158,10 @@ bool cancelaDocumento(int chave, bool perguntar)
     const Salvo& s = *salvo;
     if (!Verifica_Caixa_Aberto(s.emissao.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), false, {}))
         return false;
-    const LancamentoNoCaixa caixa(s.emissao);
+    // The sale's money leaves the shift it counts in, which must still be open.
+    const std::optional<LancamentoNoCaixa> caixa = Lancamento_Da_Venda(chave, s.emissao);
+    if (!caixa)
+        return false;
     const QString transferencias
         = s.tipo == QLatin1String("PED") ? juntar(Transferencias_Abertas_Pedido(chave)) : QString();
     if (!confirma(s, perguntar, transferencias))
@@ -163,27 +176,31 @@ bool cancelaDocumento(int chave, bool perguntar)
     c.numero = s.numero;
     std::optional<FalhaGravacao> falha;
     try {
-        UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaCan_21042017152620) [BtnCancelarDocClick()]"));
-        try {
-            // The cancellation takes the sale's money out of the day: the day is held until the commit.
-            caixa.tomar(unidade);
-            cancelar(c, s, unidade);
-        } catch (const FalhaGravacao& f) {
-            falha = f;
-        } catch (const VendaRecusada& recusa) {
-            falha = FalhaGravacao(recusa.mensagem(), QStringLiteral("CANCELAR DOC."));
-        } catch (const std::exception& e) {
-            falha = erro(e, "ERRO AO CANCELAR DOCUMENTO");
-        }
-        if (!falha) {
+        // Another workstation that wins the stock of the same goods or the day: the whole unit runs again.
+        falha = Repete_Se_Conflito([&]() -> std::optional<FalhaGravacao> {
+            UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaCan_21042017152620) [BtnCancelarDocClick()]"));
             try {
+                // The cancellation takes the sale's money out of the day: the day is held until the commit.
+                caixa->tomar(unidade);
+                cancelar(c, s, unidade);
                 unidade.commit();
-            } catch (const ErroBanco& e) {
-                falha = erro(e, "ERRO AO CANCELAR DOCUMENTO");
+                return std::nullopt;
+            } catch (const AbortoSilencioso&) {
+                throw;
+            } catch (const std::exception& e) {
+                if (Conflito_Concorrencia(e))
+                    throw;
+                if (const auto* f = dynamic_cast<const FalhaGravacao*>(&e))
+                    return *f;
+                if (const auto* recusa = dynamic_cast<const VendaRecusada*>(&e))
+                    return FalhaGravacao(recusa->mensagem(), QStringLiteral("CANCELAR DOC."));
+                return erro(e, "ERRO AO CANCELAR DOCUMENTO");
             }
-        }
+        });
     } catch (const AbortoSilencioso&) {
         return false;
+    } catch (const std::exception& e) {
+        falha = erro(e, "ERRO AO CANCELAR DOCUMENTO");
     }
     if (falha) {
         ExibeMsg(falha->texto, falha->titulo, MsgErro);

@@ -150,6 +150,9 @@ void ExtornaItensPed(OperacaoEstorno operacao, int chave, TDescTransacao& transa
                     + item.codigo + QStringLiteral(" ANT=") + texto(atual - item.qtde) + QStringLiteral(" ESTOR=")
                     + texto(item.qtde) + QStringLiteral(" ATU=") + texto(atual);
         } catch (const ErroBanco& erro) {
+            // Another workstation's write of the same stock: the caller's unit runs again.
+            if (conflitoDeConcorrencia(erro))
+                throw;
             mostrar(contexto,
                 QStringLiteral("- Erro estorno de estoque produto : ") + item.codigo
                     + QStringLiteral(" - MSG-10052015172045x"));

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <functional>
 #include <memory>
 
 namespace pellurix {
@@ -463,6 +464,49 @@ TEST_F(PedidoSalvo, DiaFechadoEmOutraEstacaoRecusaAlteracaoECancelamento)
     EXPECT_EQ(estoque(), Decimal(36));
     EXPECT_EQ(valorSql(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
         QStringLiteral("LIBERADO"));
+}
+
+// A sale of shift 01, the shift closed and shift 02 opened: neither its cancellation nor its alteration moves money
+// in or out of the closed shift. Both are refused before any question, naming the shift, and the sale stays as it
+// was, counted where it was.
+TEST_F(PedidoSalvo, VendaDeTurnoFechadoNaoMudaNoTurnoSeguinte)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), data, {}));
+    const int chave = salvar();
+    ASSERT_EQ(Grava_Fechamento_Caixa({ hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} }),
+        ResultadoFechamento::Fechado);
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(QStringLiteral("02"), QStringLiteral("LOJA"), data, {}));
+    mensagens().limpar();
+    const struct {
+        const char* caso;
+        std::function<bool()> fazer;
+    } casos[] = {
+        { "cancelamento", [&] { return Cancela_Documento(chave, true); } },
+        { "alteração",
+            [&] {
+                DocumentoPedido d;
+                EXPECT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+                mudarQuantidade(d, 6);
+                return AlteraPed_Master(d).gravado();
+            } },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(c.fazer());
+        EXPECT_TRUE(
+            mensagens().exibiu(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno 01 já foi fechado.")));
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        EXPECT_EQ(
+            valorSql(QStringLiteral("select CANCELADO || VENDA || TURNO from VEN_BASIC")), QStringLiteral("NS01"));
+        EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("4"));
+        EXPECT_EQ(estoque(), Decimal(36));
+    }
 }
 
 TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)

@@ -1,0 +1,134 @@
+#include "finance/cash/DiaCaixa.h"
+#include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/tests/EstacoesServidor.h"
+#include "shared/caixa/AberturaCaixa.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/Transacao.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
+
+// Opening a register day against reopening the one it follows, on two workstations of a server of the test's own.
+namespace pellurix {
+namespace {
+
+// What a workstation does, by the number it is given.
+struct Papel {
+    bool abre; // opens `dia`; else reopens it
+    DiaDeCaixa dia;
+};
+const Papel kPapeis[] = {
+    { true, { QDate(2024, 3, 7), QStringLiteral("02"), QStringLiteral("LOJA"), {} } },
+    { false, { QDate(2024, 3, 7), QStringLiteral("01"), QStringLiteral("LOJA"), {} } },
+    { true, { QDate(2024, 3, 5), QStringLiteral("01"), QStringLiteral("LOJA"), {} } },
+    { false, { QDate(2024, 3, 4), QStringLiteral("01"), QStringLiteral("LOJA"), {} } },
+};
+
+class AberturaServidor : public teste::EstacoesServidor {
+protected:
+    // The mark workstation A leaves right before its opening.
+    static QString marcaAbrindo(const QString& saida)
+    {
+        return QFileInfo(saida).dir().filePath(QStringLiteral("abrindo"));
+    }
+
+    // Day `anterior` opened and closed. Workstation A opens `seguinte` and is held on the writing of its row by a
+    // row of the same key the test writes and keeps uncommitted; meanwhile workstation B reopens `anterior`; then the
+    // test lets A go. Answers "A|B", each "1" when it succeeded.
+    QString correr(int papelA, int papelB)
+    {
+        const DiaDeCaixa& anterior = kPapeis[papelB].dia;
+        const DiaDeCaixa& seguinte = kPapeis[papelA].dia;
+        mensagens().responder(RespOK);
+        EXPECT_TRUE(Abre_Caixa(
+            anterior.turno, anterior.departamento, anterior.data.toString(QStringLiteral("dd/MM/yyyy")), {}));
+        EXPECT_EQ(Grava_Fechamento_Caixa(anterior), ResultadoFechamento::Fechado);
+        std::optional<UnidadeDeTrabalho> segura(std::in_place);
+        InsereRegisto(QStringLiteral("AB_CAIX"),
+            { QStringLiteral("DATA"), QStringLiteral("SITUACAO"), QStringLiteral("FILIAL"), QStringLiteral("TURNO"),
+                QStringLiteral("DEPARTAMENTO") },
+            { seguinte.data, QStringLiteral("A"), 1, seguinte.turno, seguinte.departamento }, *segura);
+
+        const QString saidaA = pasta(QStringLiteral("a.txt"));
+        const QString saidaB = pasta(QStringLiteral("b.txt"));
+        auto a = estacao(QStringLiteral("DISABLED_Estacao"), saidaA, {}, papelA);
+        EXPECT_TRUE(a->waitForStarted(10000));
+        QElapsedTimer espera;
+        espera.start();
+        while (!QFile::exists(marcaAbrindo(saidaA)) && espera.elapsed() < 60000)
+            QThread::msleep(10);
+        QThread::msleep(1000); // A checks and waits on the held row
+        auto b = estacao(QStringLiteral("DISABLED_Estacao"), saidaB, {}, papelB);
+        EXPECT_TRUE(b->waitForStarted(10000));
+        b->waitForFinished(4000); // before A goes on: done at once, or waiting for what A holds
+        segura.reset();
+        EXPECT_TRUE(a->waitForFinished(60000));
+        EXPECT_TRUE(b->waitForFinished(60000));
+        const auto ler = [](const QString& caminho) {
+            QFile f(caminho);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        return ler(saidaA).left(1) + QLatin1Char('|') + ler(saidaB).left(1);
+    }
+    // "dd/mm turno situation carried closing" of every register day.
+    QStringList dias()
+    {
+        QSqlQuery q = Executa_Select(QStringLiteral(
+            "SELECT A.DATA, A.TURNO, A.SITUACAO, (SELECT LIST(C.VALOR) FROM CAIXA C WHERE C.DATA = A.DATA AND C.TURNO "
+            "= A.TURNO AND C.NUMERO_CONTA = -17), (SELECT LIST(C.VALOR) FROM CAIXA C WHERE C.DATA = A.DATA AND "
+            "C.TURNO = A.TURNO AND C.NUMERO_CONTA = -16) FROM AB_CAIX A ORDER BY A.DATA, A.TURNO"));
+        QStringList linhas;
+        while (q.next())
+            linhas << QStringList { q.value(0).toDate().toString(QStringLiteral("dd/MM")), textoDoCampo(q, 1).trimmed(),
+                textoDoCampo(q, 2).trimmed(), textoDoCampo(q, 3), textoDoCampo(q, 4) }
+                          .join(QLatin1Char(' '));
+        return linhas;
+    }
+};
+
+// Shift 02 opened while shift 01 is reopened: only the opening stands, carrying 01's closing, and 01 stays closed.
+TEST_F(AberturaServidor, TurnoSeguinteAbertoEnquantoOAnteriorEReaberto)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    EXPECT_EQ(correr(0, 1), QStringLiteral("1|0"));
+    EXPECT_EQ(dias(), (QStringList { "07/03 01 F 0.00 0.00", "07/03 02 A 0.00 " }));
+}
+
+// The same for days: 05/03 opened while 04/03 is reopened.
+TEST_F(AberturaServidor, DiaSeguinteAbertoEnquantoOAnteriorEReaberto)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    EXPECT_EQ(correr(2, 3), QStringLiteral("1|0"));
+    EXPECT_EQ(dias(), (QStringList { "04/03 01 F 0.00 0.00", "05/03 01 A 0.00 " }));
+}
+
+// A workstation of the tests above: its part, by the number it is given; "1" or "0" and its boxes in its answer.
+TEST_F(AberturaServidor, DISABLED_Estacao)
+{
+    if (!conectarComoEstacao())
+        GTEST_SKIP();
+    trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespSim));
+    const QString saida = qEnvironmentVariable(teste::kSaida);
+    const Papel& papel = kPapeis[qEnvironmentVariableIntValue(teste::kQuantos)];
+    bool feito = false;
+    if (papel.abre) {
+        QFile(marcaAbrindo(saida)).open(QIODevice::WriteOnly);
+        feito = Abre_Caixa(
+            papel.dia.turno, papel.dia.departamento, papel.dia.data.toString(QStringLiteral("dd/MM/yyyy")), {});
+    } else {
+        feito = Reabre_Caixa(papel.dia.data, papel.dia.turno, papel.dia.departamento, {});
+    }
+    QStringList textos;
+    for (const auto& m : mensagens().registros())
+        textos << m.texto;
+    QFile f(saida);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((feito ? QByteArray("1\n") : QByteArray("0\n")) + textos.join(u'\n').toUtf8());
+    F_DadosCad()->fechar();
+}
+
+} // namespace
+} // namespace pellurix
