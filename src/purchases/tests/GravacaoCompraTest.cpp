@@ -129,7 +129,8 @@ TEST_F(GravacaoCompra, CompraDeTresLinhasGravaTudo)
         gravacaoTexto(linhas(QStringLiteral("SELECT NUMERO_DOC, NUMERO_COMPRA, FILIAL, CONTA_PLANO, CCUSTO, VALOR, "
                                             "DATA_VENCIMENTO, SITUACAO, TIPO_DOC, NUMERO_BANCO FROM DUP_PAG"))),
         gravacaoTexto(QStringList { QStringLiteral("1234/01|%1|1|-13|1|68|09/04/2024|A|D|999").arg(chave) }));
-    EXPECT_EQ(estoques().toStdString(), std::string("ACU||;CAF|13|4;KIT|5|0;EMB|46;FIO|9"));
+    // The kit comes in as goods: the packaging it is made of stays where it was.
+    EXPECT_EQ(estoques().toStdString(), std::string("ACU||;CAF|13|4;KIT|5|0;EMB|50;FIO|9"));
     EXPECT_EQ(gravacaoTexto(linhas(
                   QStringLiteral("SELECT ACAO, HISTORICO FROM AUDITOR WHERE HISTORICO LIKE 'INC COMPR%' ORDER BY "
                                  "CODIGO"))),
@@ -276,7 +277,7 @@ TEST_F(GravacaoCompra, RegravarMudarFilialEExcluirDesfazemOEstoque)
     d.cabecalho.tipoPgto = QStringLiteral("F");
     const qint64 chave = gravar(d);
     const QString postado = estoques();
-    EXPECT_EQ(postado, QStringLiteral("ACU||;CAF|12,3456|4;KIT|5|0;EMB|46;FIO|9"));
+    EXPECT_EQ(postado, QStringLiteral("ACU||;CAF|12,3456|4;KIT|5|0;EMB|50;FIO|9"));
 
     std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
     ASSERT_TRUE(carregado);
