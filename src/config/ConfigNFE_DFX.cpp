@@ -1,5 +1,6 @@
 #include "config/ConfigNFE_DFX.h"
 
+#include "config/FormaEmissaoNFe.h"
 #include "dfe/core/seguranca/DFeSSL.h"
 #include "dfe/core/seguranca/DadosCertificado.h"
 #include "dfe/nfe/componente/DfxNFe.h"
@@ -439,11 +440,11 @@ void TConfigNFE_DFX::AplicarParametros(TDfxNFe& componente, TDfxMail* mail, cons
 {
     TConfiguracoesNFe& c = componente.Configuracoes();
 
-    // Emission form: contingency only when the branch is not on-line and the caller did not ask for normal.
-    const TdfxTipoEmissao emissao
-        = p.formaEmissao != QLatin1String("NORMAL ON-LINE") && modoEmissao != QLatin1String("Normal")
-        ? TdfxTipoEmissao::teContingencia
-        : TdfxTipoEmissao::teNormal;
+    // Emission form: normal when the caller asks for it; otherwise the branch's setting, for the NF-e in the
+    // contingency it names (the NFC-e's own contingency is off-line whatever the NF-e's).
+    TdfxTipoEmissao emissao = TdfxTipoEmissao::teNormal;
+    if (modoEmissao != QLatin1String("Normal") && p.formaEmissao != QLatin1String("NORMAL ON-LINE"))
+        emissao = p.nfce ? TdfxTipoEmissao::teContingencia : formaEmissaoNFe(p.formaEmissao, p.uf);
 
     // Reset.
     componente.SSL().DescarregarCertificado();

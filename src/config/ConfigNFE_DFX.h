@@ -98,7 +98,8 @@ public:
 
     static void ConfiguraSSL_WinCrypt(TDfxNFe& componente, const QString& ignorado = {});
     // Raises AbortoSilencioso after telling the user of a CSC problem (an Erro with the text instead, while
-    // no dialog may be shown: see SemDialogos).
+    // no dialog may be shown: see SemDialogos). The emission mode "Normal" emits normally; any other lets the
+    // branch's send-mode setting decide.
     static void ConfiguraComponenteNFe(TDfxNFe& componente, dfe::TDfxMail* mail, const QString& modoEmissao,
         const QString& bibliotecaSSL, const QString& modelo, const QString& cnpj, bool salvar, QString filial);
     // The two halves of the set-up: the reads (main thread) and the component's settings (any thread).

@@ -19,6 +19,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
 
@@ -320,6 +321,13 @@ bool PreenchedorNFCe::Gerar_DataSet(dfe::nfe::TDfxNFe& componente, int chave, bo
         doc = Carrega_Documento_NFCe(chave, m_filial);
     } catch (const std::exception& e) {
         throw Erro(QString::fromUtf8(e.what()));
+    }
+    // A note must state how it was paid; refused here, before any number is taken, instead of by the authority.
+    if (doc.pagamentos.isEmpty()) {
+        ExibeMsg(QStringLiteral("O pedido não tem forma de pagamento gravada. Grave o pagamento do pedido antes de "
+                                "emitir a NFC-e."),
+            QStringLiteral("NFC-e sem pagamento"), MsgErro);
+        throw Erro(QString());
     }
     m_chavePreenchida = chave;
     m_clientePreenchido = doc.codigoCliente;

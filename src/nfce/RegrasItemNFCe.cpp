@@ -147,12 +147,15 @@ QList<Decimal> DescontosItensNFCe(const QList<LinhaItemNFCe>& linhas)
 {
     Decimal cabecalho;
     Decimal arredondados;
+    // The rounding cent goes on the largest row that has a discount of its own: put nowhere, the items' discounts
+    // would not add up to the header's.
     qsizetype maior = -1;
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         const Decimal diferenca = linhas[i].valorTotal - linhas[i].valorComDesconto;
         cabecalho += diferenca;
-        if (diferenca > Decimal(0))
-            arredondados += centavos(diferenca);
+        if (!(diferenca > Decimal(0)))
+            continue;
+        arredondados += centavos(diferenca);
         if (maior < 0 || linhas[i].valorTotal > linhas[maior].valorTotal)
             maior = i;
     }

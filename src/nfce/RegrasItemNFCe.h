@@ -49,8 +49,8 @@ QString NcmItemNFCe(const ContextoItemNFCe& c, const LinhaItemNFCe& l, const QSt
 Decimal FreteItemNFCe(const Decimal& freteCabecalho, int itens);
 
 // The vDesc of each item: its own discount in cents, and the cents the rounding lost (the header's discount
-// minus the items' rounded ones) on the item with the largest total (the first of equals) when it has a
-// discount of its own.
+// minus the items' rounded ones) on the item with the largest total (the first of equals) among those with a
+// discount of their own.
 QList<Decimal> DescontosItensNFCe(const QList<LinhaItemNFCe>& linhas);
 
 // The vOutro of each item so that they add up to the header's addition: an item that would take the sum

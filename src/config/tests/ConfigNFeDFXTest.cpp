@@ -172,25 +172,32 @@ TEST_F(ConfigNFeDFX, CadaProblemaDoCSCParaComSuaMensagem)
 
 TEST_F(ConfigNFeDFX, FormaDeEmissaoEProtocoloDaEstacaoNoComponente)
 {
+    // A stored "Contingencia SCAN" (a service closed since 2014) is the issuer state's virtual contingency
+    // authority for the NF-e.
     const struct {
         const char* forma;
         const char* modo;
+        const char* uf;
         dfe::TdfxTipoEmissao esperada;
     } formas[] = {
-        { "Contingencia off-line", "Normal", dfe::TdfxTipoEmissao::teNormal },
-        { "Contingencia off-line", "Contingencia", dfe::TdfxTipoEmissao::teContingencia },
-        { "Normal on-line", "Contingencia", dfe::TdfxTipoEmissao::teNormal },
-        { "Contingencia SCAN", "normal", dfe::TdfxTipoEmissao::teContingencia },
+        { "Contingencia off-line", "Normal", "SP", dfe::TdfxTipoEmissao::teNormal },
+        { "Contingencia off-line", "Contingencia", "SP", dfe::TdfxTipoEmissao::teContingencia },
+        { "Normal on-line", "Contingencia", "SP", dfe::TdfxTipoEmissao::teNormal },
+        { "Contingencia SCAN", "normal", "SP", dfe::TdfxTipoEmissao::teSVCAN },
+        { "Contingencia SCAN", "Contingencia", "GO", dfe::TdfxTipoEmissao::teSVCRS },
+        { "Contingencia SCAN", "Contingencia", "DF", dfe::TdfxTipoEmissao::teSVCAN },
     };
     for (const auto& f : formas) {
-        SCOPED_TRACE(std::string(f.forma) + " / " + f.modo);
+        SCOPED_TRACE(std::string(f.forma) + " / " + f.modo + " / " + f.uf);
         gravar(QStringLiteral("Nota_Fiscal_Eletronica_FormaEmissao"), QString::fromUtf8(f.forma));
+        gravar(QStringLiteral("EMPRESA-UF"), QString::fromUtf8(f.uf));
         TDfxNFe nfe;
         nfe.InicializarNFe();
         TConfigNFE_DFX::ConfiguraComponenteNFe(nfe, nullptr, QString::fromUtf8(f.modo), QStringLiteral("WINCRYPT"),
             QStringLiteral("55"), QStringLiteral("11222333000181"), false, QString());
         EXPECT_EQ(nfe.Configuracoes().Geral().FormaEmissao, f.esperada);
     }
+    gravar(QStringLiteral("EMPRESA-UF"), QStringLiteral("SP"));
     const struct {
         const char* estacao;
         dfe::TSSLType esperado;

@@ -2,8 +2,8 @@
 
 #include "EmissaoTeste.h"
 #include "config/ConfigNFE_DFX.h"
-#include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/seguranca/XmlSignLibXml2.h"
+#include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/ContingenciaNFCe.h"
@@ -180,7 +180,8 @@ TEST_F(FluxoNFCeTeste, ComandosDeUmaNotaAutorizada)
 // document behind and takes no number: once mended, the first note still gets the starting number.
 TEST_F(FluxoNFCeTeste, RecusaAntesDoEnvioNaoConsomeNumero)
 {
-    const auto documentos = [&] { return valor(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFC'")); };
+    const auto documentos
+        = [&] { return valor(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFC'")); };
     ASSERT_TRUE(Executa_SQL_Transacao(
         QStringLiteral("UPDATE VEN_ITENS SET NCM = '' WHERE CHAVE_TABELA = %1").arg(pedido), QStringLiteral("teste")));
     mensagens().responder({ RespOK, RespOK });
@@ -203,6 +204,15 @@ TEST_F(FluxoNFCeTeste, RecusaAntesDoEnvioNaoConsomeNumero)
     EXPECT_EQ(documentos(), QStringLiteral("1"));
     EXPECT_EQ(nota(ultimaNFC()).numero, QStringLiteral("1500"));
     EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100"));
+
+    // An order saved without its payment (a table still open): told, and no number taken.
+    pedido = novoPedido();
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("DELETE FROM VEN_PLANO WHERE CHAVE_TABELA = %1").arg(pedido), QStringLiteral("teste")));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(emitir());
+    EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("NFC-e sem pagamento"));
+    EXPECT_EQ(documentos(), QStringLiteral("1"));
 }
 
 // The note is dated by the clock of the issuer's state, whatever the workstation's zone: at 14:30:05 UTC a shop in
@@ -393,8 +403,8 @@ TEST_F(FluxoNFCeTeste, GerenciadorReemiteOPedidoEListaONumeroPassado)
     EXPECT_EQ(n.status, QStringLiteral("100")) << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(n.numero, QStringLiteral("1501"));
     EXPECT_EQ(vinculoPedido(), QStringLiteral("NFC01-1501"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }),
-        QStringLiteral("Q"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }), QStringLiteral("Q"));
     EXPECT_EQ(valor(QStringLiteral("SELECT ORIGEM_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { autorizada }),
         valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }));
 
@@ -467,8 +477,8 @@ TEST_F(FluxoNFCeTeste, AutorizacaoNaoGravadaConcluidaPeloArquivo)
     EXPECT_EQ(nota(nfc2).status, QStringLiteral("100"));
     pedido = segundo;
     EXPECT_EQ(vinculoPedido(), QStringLiteral("NFC01-") + nota(nfc2).numero);
-    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { segundo }),
-        QStringLiteral("Q"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { segundo }), QStringLiteral("Q"));
 }
 
 // With the preview configured, the note just authorised goes to the print and e-mail screen instead of the
@@ -604,8 +614,7 @@ TEST_F(FluxoNFCeTeste, LoteEnviadoGuardadoRecriaXmlPerdido)
             enviados << m;
     ASSERT_EQ(enviados.size(), 2);
     const QDir pasta(plataforma::caminhoLocal(Pasta_XML_Filial(pastasFiscais().sPastaNFCeLog20, 1)));
-    const QStringList guardados
-        = pasta.entryList({ QStringLiteral("*-env-sinc-lot.xml") }, QDir::Files, QDir::Name);
+    const QStringList guardados = pasta.entryList({ QStringLiteral("*-env-sinc-lot.xml") }, QDir::Files, QDir::Name);
     ASSERT_EQ(guardados.size(), 2) << guardados.join(QLatin1Char(' ')).toStdString();
     QList<QByteArray> conteudos;
     for (const QString& nome : guardados) {

@@ -10,6 +10,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "testsupport/ContadoresDaConexao.h"
+#include "testsupport/sefaz/TotaisSefaz.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -211,6 +212,38 @@ TEST_F(PreencheNFCe, ItensDasLinhasDoDocumento)
     const QString assinado = dfe::nfe::teste::assinar(xml);
     for (const char* serie : { "PL_009_V4/nfe_v4.00.xsd", "PL_010/nfe_v4.00.xsd" })
         EXPECT_EQ(dfe::teste::validarEsquema(assinado, QString::fromLatin1(serie)), QString()) << serie;
+}
+
+// The largest line has no discount of its own: the cent the items' rounding lost goes on the largest line that has
+// one, and the items' discounts add up to the note's (the authority refuses a note whose do not, 537).
+TEST_F(PreencheNFCe, CentavoDoDescontoNaMaiorLinhaComDesconto)
+{
+    const QString chave = QString::number(nfc);
+    sql(QStringLiteral("UPDATE VEN_ITENS SET VALOR_TOTAL = 10, VALOR_UNITARIO = 10, QTDE = 1, VALOR_TOTAL_COM_DESCONTO = "
+                       "10, SITUACAO_TRIB = '000', ALIQUOTA_ICMS = 18 WHERE CHAVE_TABELA = ")
+        + chave);
+    const struct {
+        int ordem;
+        const char *total, *liquido;
+    } kLinhas[] = { { 2, "3", "2.667" }, { 3, "4", "3.667" }, { 4, "3", "2.667" } };
+    for (const auto& l : kLinhas)
+        sql(QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, "
+                           "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, NCM, CSOSN, SITUACAO_TRIB, ALIQUOTA_ICMS, CFOP_ITENS) "
+                           "SELECT CHAVE_TABELA, %1, CODIGO_PRODUTO, 1, %2, %2, %3, NCM, CSOSN, SITUACAO_TRIB, "
+                           "ALIQUOTA_ICMS, CFOP_ITENS FROM VEN_ITENS WHERE CHAVE_TABELA = %4 AND ORDEM = 1")
+                .arg(l.ordem)
+                .arg(QLatin1String(l.total), QLatin1String(l.liquido), chave));
+    sql(QStringLiteral("UPDATE VEN_BASIC SET DESCONTO_TOTAL_VR = 1 WHERE CHAVE_TABELA = ") + chave);
+    const QString xml = gerar();
+    const TNFe& n = nota().NFe;
+    ASSERT_EQ(n.Det.Count(), 4);
+    EXPECT_EQ(n.Det[0].Prod.vDesc.valor(), Decimal());
+    EXPECT_EQ(n.Det[1].Prod.vDesc.valor(), Decimal::fromString(u"0.33"));
+    EXPECT_EQ(n.Det[2].Prod.vDesc.valor(), Decimal::fromString(u"0.34"));
+    EXPECT_EQ(n.Det[3].Prod.vDesc.valor(), Decimal::fromString(u"0.33"));
+    EXPECT_EQ(n.Total.ICMSTot.vDesc.valor(), Decimal(1));
+    // As the authority adds the items' up.
+    EXPECT_EQ(teste::Somas_Itens_NFe(xml).value(QStringLiteral("vDesc")), Decimal(1));
 }
 
 // Every nature the payment-plan register offers, by the layout's current table of payment forms; the NF-e

@@ -81,9 +81,13 @@ TEST(RegrasItemNFCe, ResiduoDoDesconto)
         = DescontosItensNFCe({ linha("5.00", "4.667"), linha("8.00", "7.667"), linha("8.00", "7.667") });
     EXPECT_EQ(tres, (QList<Decimal> { d("0.33"), d("0.34"), d("0.33") }));
     EXPECT_EQ(DescontosItensNFCe({ linha("10.00", "9.00") }), QList<Decimal> { d("1.00") });
-    // The residue's item has no discount of its own: the residue is dropped.
+    // The largest row has no discount of its own: the residue goes on the largest row that has one, and the items'
+    // discounts add up to the header's (0.01 here; 1.00 below, of three discounts of 0.333).
     EXPECT_EQ(DescontosItensNFCe({ linha("9.00", "9.00"), linha("2.00", "1.995"), linha("2.00", "1.995") }),
-        (QList<Decimal> { d("0"), d("0.01"), d("0.01") }));
+        (QList<Decimal> { d("0"), d("0.00"), d("0.01") }));
+    EXPECT_EQ(DescontosItensNFCe(
+                  { linha("10.00", "10.00"), linha("3.00", "2.667"), linha("4.00", "3.667"), linha("3.00", "2.667") }),
+        (QList<Decimal> { d("0"), d("0.33"), d("0.34"), d("0.33") }));
 }
 
 TEST(RegrasItemNFCe, AcrescimoEspalhado)

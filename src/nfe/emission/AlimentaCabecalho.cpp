@@ -26,12 +26,12 @@ using namespace dfe;
 using namespace dfe::nfe;
 
 
-// The date with the time the clocks of the issuer's state show now, whatever the workstation's zone; never after
-// that state's now (late in its evening a workstation in another zone already stores the next day).
-QDateTime comHoraAtual(const PreenchimentoNF& p, const QDate& data)
+// What the clocks of the issuer's state show now, whatever the workstation's zone: a note is issued when it is
+// signed (saved one day and sent the next, it is the next day's), and never on a day its state has not reached
+// (late in its evening a workstation in another zone already shows the next day).
+QDateTime agoraNaUF(const PreenchimentoNF& p)
 {
-    const QDateTime agoraNaUF = dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed());
-    return std::min(QDateTime(data, agoraNaUF.time()), agoraNaUF);
+    return dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed());
 }
 
 QString naturezaOperacao(const PreenchimentoNF& p)
@@ -68,7 +68,7 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
 
     if (cfg.Geral().FormaEmissao != TdfxTipoEmissao::teNormal) {
         ide.xJust = QStringLiteral("SERVIDORES DA UF EMISSORA OFF-LINE");
-        ide.dhCont = dfe::HoraNaUF(plataforma::agora(), ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed());
+        ide.dhCont = agoraNaUF(p);
     }
     ide.cUF = UFtoCUF(ConfigNF(p, QStringLiteral("EMPRESA-UF")).trimmed());
     const QString numero = Digitos(basic.txt(QStringLiteral("NR_NF")).trimmed());
@@ -80,7 +80,7 @@ bool Alimenta_Identificacao(PreenchimentoNF& p)
         = InteiroExigido(Digitos(Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-SerieNF")).trimmed()),
             QStringLiteral("serie_B07"));
     const QDate emissaoGuardada = basic.data(QStringLiteral("DATA_EMISSAO"));
-    ide.dEmi = comHoraAtual(p, emissaoGuardada);
+    ide.dEmi = agoraNaUF(p);
     // The goods leave on the exit date at the exit time typed, or at the emission's time without one; never before
     // the emission (an older NF stored midnight for no time typed). An exit on the stored emission day is on the
     // emission's own day, even where the state's clock still shows the day before.

@@ -110,14 +110,11 @@ void preencher(PreenchimentoNF& p, bool interativo, bool& parado)
             + QString::number(p.filialNF) + QStringLiteral("."));
 
     const QString cnpj = ConfigNF(p, QStringLiteral("EMPRESA-CGC"));
-    const QString modo
-        = Le_Config(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_CONTINGENCIA"))
-            == QLatin1String("10")
-        ? QStringLiteral("Contingencia")
-        : QStringLiteral("Normal");
+    // The NF-e's own send mode decides (the NFC-e's contingency is the NFC-e's).
+    const QString modoDaConfiguracao = QStringLiteral("Contingencia");
     TConfigNFE_DFX::ConfiguraSSL_WinCrypt(nfe, cnpj);
-    TConfigNFE_DFX::ConfiguraComponenteNFe(
-        nfe, nullptr, modo, QStringLiteral("WINCRYPT"), QStringLiteral("NFE"), cnpj, true, QString::number(p.filialNF));
+    TConfigNFE_DFX::ConfiguraComponenteNFe(nfe, nullptr, modoDaConfiguracao, QStringLiteral("WINCRYPT"),
+        QStringLiteral("NFE"), cnpj, true, QString::number(p.filialNF));
 
     h.andamento(t("- Fazendo configurações iniciais do DataSet"), QStringLiteral("01112015121135"));
     if (interativo)

@@ -33,9 +33,10 @@ Decimal percentual(const Decimal& aliquota, const Decimal& base)
     return (aliquota * base).dividido(cem(), 10, Arredondamento::MeioParaCima);
 }
 
-// The ICMS rate of a relieved item: the interstate rate between the two states, none for the CST of a zero
-// rate (what the item editor proposes).
-Decimal aliquotaSugerida(const PreenchimentoNF& p, const QString& origem, const QString& destino, const QString& cst)
+// The ICMS rate of a relieved item: the interstate rate between the two states (imported goods' own between two
+// states), none for the CST of a zero rate (what the item editor proposes).
+Decimal aliquotaSugerida(const PreenchimentoNF& p, const QString& origem, const QString& destino, const QString& cst,
+    const QString& origemMercadoria)
 {
     const QString tipo = Consulta_Valor_SQL(
         QStringLiteral("select TIPO_ALIQ_ICMS from CSOSN_CST where TIPO = 'CST' and CODIGO = ?"), { cst })
@@ -45,7 +46,9 @@ Decimal aliquotaSugerida(const PreenchimentoNF& p, const QString& origem, const 
         return {};
     Decimal interna, interestadual;
     p.aliquotasInterestaduais(origem, destino, interna, interestadual);
-    return origem == destino ? interna : interestadual;
+    if (origem == destino)
+        return interna;
+    return origemImportada(origemMercadoria) ? aliquotaInterestadualImportados() : interestadual;
 }
 
 struct ValoresICMSItem {
@@ -138,6 +141,13 @@ void grupoICMS(PreenchimentoNF& p, TICMS& icms, const ValoresICMSItem& v, const 
         st();
         fcpST();
     } else if (c == QLatin1String("51")) {
+        // The deferred tax is stated: the operation's ICMS, the part deferred and what remains due. No rule of
+        // the item defers a part, so the whole of it is deferred.
+        base();
+        icms.vICMSOp = v.icms;
+        icms.pDif = Decimal(100);
+        icms.vICMSDif = R2(percentual(icms.pDif.valor(), icms.vICMSOp.valor()));
+        icms.vICMS = icms.vICMSOp.valor() - icms.vICMSDif.valor();
         fcp(true);
     } else if (c == QLatin1String("70")) {
         base();
@@ -299,7 +309,7 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
             && nf.txt(QStringLiteral("OPERACAO")).trimmed() != QLatin1String("E")
             && nf.txt(QStringLiteral("ALIQ_ICMS_ABERTA")) != QLatin1String("S")) {
             p.aliquotasInterestaduais(ufEmit, ufDest, aliqInterna, aliqInter);
-            aliquota = aliqInter;
+            aliquota = origemImportada(origemTexto) ? aliquotaInterestadualImportados() : aliqInter;
             if (difal)
                 v.base = calcularBase();
         }
@@ -312,11 +322,8 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         v.vBCST = p.basesST.value(p.linhaItem);
         v.vICMSST = p.stItem;
         // The substitution was computed at the destination's internal rate, which the group tells beside it.
-        if (v.vICMSST > Decimal(0)) {
-            Decimal interna, interestadual;
-            p.aliquotasInterestaduais(ufEmit, ufDest, interna, interestadual);
-            v.pICMSST = R2(interna);
-        }
+        if (v.vICMSST > Decimal(0))
+            v.pICMSST = R2(p.aliquotaInternaExigida(ufDest));
         // The credit a Simples Nacional issuer passes on: the rate stored on the item (the NF's rate of the month
         // for an item saved without one) over the operation, IPI apart.
         if (p.csosnItem == QLatin1String("101") || p.csosnItem == QLatin1String("201")) {
@@ -367,7 +374,8 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
                 TICMS& icmsItem = imposto.ICMS;
                 icmsItem.motDesICMS = TdfxMotDesICMS::mot9;
                 Decimal deson
-                    = percentual(aliquotaSugerida(p, ufEmit, ufDest, p.cstItem), p.valorMercadoriaItem - p.descontoItem)
+                    = percentual(aliquotaSugerida(p, ufEmit, ufDest, p.cstItem, origemTexto),
+                          p.valorMercadoriaItem - p.descontoItem)
                           .arredondado(4, Arredondamento::MeioParaCima);
                 if (icmsItem.vICMS.positivo())
                     deson -= icmsItem.vICMS.valor();
@@ -385,11 +393,13 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
     if (difal) {
         if (aliqInterna.isZero() || aliqInter.isZero())
             p.aliquotasInterestaduais(ufEmit, ufDest, aliqInterna, aliqInter);
-        // The destination's ICMS is due on the same operation as the item's own.
+        // The destination's ICMS is due on the same operation as the item's own, at its internal rate, and its
+        // poverty fund at the product's rate, else at the state's (none where the state has no fund).
         partilha.vBCUFDest = operacao;
-        partilha.pFCPUFDest = Decimal(2);
-        partilha.pICMSUFDest = aliqInterna;
-        partilha.pICMSInter = Esta_Na_Lista(origemTexto, QStringLiteral("|1|2|3|8|")) ? Decimal(4) : aliqInter;
+        const Decimal fcpItem = item.dec(QStringLiteral("ALIQUOTA_FCP"));
+        partilha.pFCPUFDest = fcpItem > Decimal(0) ? fcpItem : p.fcpEstado(ufDest);
+        partilha.pICMSUFDest = p.aliquotaInternaExigida(ufDest);
+        partilha.pICMSInter = origemImportada(origemTexto) ? aliquotaInterestadualImportados() : aliqInter;
         if (partilha.pICMSInter != Decimal(4) && partilha.pICMSInter != Decimal(7)
             && partilha.pICMSInter != Decimal(12)) {
             partilha.pICMSInter = Decimal(12);

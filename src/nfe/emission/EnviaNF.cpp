@@ -32,12 +32,19 @@ namespace {
 
 const QString kAspasEnviaNF = QStringLiteral("\"");
 
+// A note authorised out of time (sent more than 7 days after its emission) is authorised: the send takes it as
+// the consultation by key does.
+QString comoAutorizada(const QString& status)
+{
+    return status == QLatin1String("150") ? QStringLiteral("100") : status;
+}
+
 QString statusDoArquivo(QString caminho)
 {
     QString status;
     if (QFile::exists(caminho))
         Status_XML_NFe(caminho, QString(), status);
-    return status;
+    return comoAutorizada(status);
 }
 
 // What one send needs to know of the NF and what it learnt.
@@ -52,7 +59,8 @@ bool resultadoIncerto(const QString& status)
     return status.isEmpty() || status == QLatin1String("103") || status == QLatin1String("105");
 }
 
-void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& chave)
+// With the day the note is issued on (its signing, by its state's clock), which the reports file it under.
+void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& chave, const QDate& emissao = {})
 {
     if (status.isEmpty() && chave.isEmpty())
         return;
@@ -62,6 +70,9 @@ void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& ch
     if (!Chave_Acesso_Valida(chave).isEmpty())
         Executa_SQL_Comando(
             QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), u, { chave, h.chaveTabela() });
+    if (emissao.isValid())
+        Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set DATA_EMISSAO = ? where CHAVE_TABELA = ?"), u,
+            { emissao, h.chaveTabela() });
     u.commit();
 }
 
@@ -411,7 +422,7 @@ QString Envia_NF(HospedeEmissaoNFe& h)
                 if (e.status != QLatin1String("100")) {
                     // Until its answer is stored the outcome is unknown: a failure from here on (the program's own
                     // included) leaves the key to be consulted before anything is sent again.
-                    gravarStatus(h, QStringLiteral("103"), e.chave);
+                    gravarStatus(h, QStringLiteral("103"), e.chave, nota.NFe.Ide.dEmi.date());
                     quadro.memo = sincronia == QLatin1String("SINCRONO") ? Envia_Lote_Sincrono(componente)
                                                                          : Envia_Lote_Assincrono(componente);
                 }
@@ -425,6 +436,7 @@ QString Envia_NF(HospedeEmissaoNFe& h)
             if (e.status.isEmpty())
                 e.status = Valor_Dentro(
                     QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("cStat"), quadro.memo);
+            e.status = comoAutorizada(e.status);
             if (e.motivo.isEmpty())
                 e.motivo = Valor_Dentro(
                     QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("xMotivo"), quadro.memo);

@@ -15,9 +15,14 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Utf8.h"
 
+#include <algorithm>
+
 namespace pellurix::nfe {
 
 namespace {
+// The authority refuses an exit more than 30 days after the emission.
+constexpr qint64 kDiasSaidaAposEmissao = 30;
+
 // Logs only in the full variant.
 void registrar(LogGravacaoNFe& log, bool ligado, const char* texto)
 {
@@ -46,6 +51,15 @@ bool Valida_Fechamento_NF(NotaEntrada& nota, LogGravacaoNFe& log, const QDate& h
                 t("ERRO PLANO DE PAGAMENTO"), MsgErro);
             return false;
         }
+    // The note is issued when it is signed, never before today: the goods leave within 30 days of that.
+    const QDate emissao = std::max(nota.cab.dataEmissao, hoje);
+    if (nota.cab.dataSaida.isValid() && emissao.daysTo(nota.cab.dataSaida) > kDiasSaidaAposEmissao) {
+        const QString formato = QStringLiteral("dd/MM/yyyy");
+        ExibeMsg(t("A data de saída (") + nota.cab.dataSaida.toString(formato)
+                + t(") não pode passar de 30 dias da emissão (") + emissao.toString(formato) + t(")."),
+            t("DATA DE SAÍDA"), MsgErro);
+        return false;
+    }
     const bool complementar = dialogo && nota.cab.finalidadeIndice == 1;
     if (complementar ? nota.totais.totalLiq.negativo() : nota.totais.totalLiq <= Decimal()) {
         ExibeMsg(t("Total Líquido nao pode ser zero ou negativo !"), t("ERRO TOTAL LÍQUIDO"), MsgErro);

@@ -1,5 +1,6 @@
 #include "nfe/emission/HospedeEmissaoNFe.h"
 
+#include "config/FormaEmissaoNFe.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -19,10 +20,13 @@ DialogoModoOperacaoNFe& dialogoModo()
     return dialogo;
 }
 
-bool formaEmissaoNormal()
+// The mode the component was set up with; without one yet, what the branch's setting names.
+dfe::TdfxTipoEmissao formaEmissao(const HospedeEmissaoNFe& hospede)
 {
-    return Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_FormaEmissao")).trimmed().toUpper()
-        == QLatin1String("NORMAL ON-LINE");
+    if (hospede.componente)
+        return hospede.componente->Configuracoes().Geral().FormaEmissao;
+    return formaEmissaoNFe(Le_Config(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal_Eletronica_FormaEmissao")),
+        Le_Config(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF")));
 }
 
 } // namespace
@@ -86,14 +90,9 @@ bool Informa_Modo_Operacao(HospedeEmissaoNFe& hospede, const QString& modo)
 {
     // The line tells the mode the component really uses (set from the configuration), whatever was chosen.
     (void)modo;
-    const bool normal = hospede.componente
-        ? hospede.componente->Configuracoes().Geral().FormaEmissao == dfe::TdfxTipoEmissao::teNormal
-        : formaEmissaoNormal();
-    if (normal)
-        hospede.andamento(t("- Modo de Operação : Normal"), QStringLiteral("01112015113741"));
-    else
-        hospede.andamento(
-            t("- Modo de Operação : SVCRS - SEFAZ Virtual de Contingência do RS"), QStringLiteral("01112015234423"));
+    const dfe::TdfxTipoEmissao forma = formaEmissao(hospede);
+    hospede.andamento(t("- Modo de Operação : ") + nomeFormaEmissaoNFe(forma),
+        forma == dfe::TdfxTipoEmissao::teNormal ? QStringLiteral("01112015113741") : QStringLiteral("01112015234423"));
     return true;
 }
 
@@ -104,10 +103,11 @@ void definirDialogoModoOperacaoNFe(DialogoModoOperacaoNFe dialogo)
 
 void Escolhe_Modo_Operacao_Envio_NFe(HospedeEmissaoNFe& hospede)
 {
-    if (!formaEmissaoNormal()) {
-        ExibeMsg(t("Esta NFe será enviado no modo de operaçao Contingencia SCAN |pois seu sistema está configurado de "
-                   "forma fixa |para enviar neste modo de operaçao. |Sendo assim nao será perguntado aqui o modo de "
-                   "operaçao |desejado. "),
+    const dfe::TdfxTipoEmissao forma = formaEmissao(hospede);
+    if (forma != dfe::TdfxTipoEmissao::teNormal) {
+        ExibeMsg(t("Esta NFe será enviada no modo de operação ") + nomeFormaEmissaoNFe(forma)
+                + t(" |pois seu sistema está configurado de forma fixa |para enviar neste modo de operação. |Sendo "
+                    "assim não será perguntado aqui o modo de operação |desejado. "),
             t("MODO DE OPERAÇAO DE ENVIO DA NF-E"), 2);
         return;
     }

@@ -6,10 +6,12 @@
 #include "nfe/emission/HospedeEmissaoNFe.h"
 #include "nfe/entry/ImpostosItem.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/fiscal/RegrasFiscais.h"
+#include "shared/texto/Utf8.h"
 
 namespace pellurix::nfe {
 
@@ -147,6 +149,18 @@ void PreenchimentoNF::aliquotasInterestaduais(
     }
     interna = achado->first;
     interestadual = achado->second;
+}
+
+Decimal PreenchimentoNF::aliquotaInternaExigida(const QString& uf) const
+{
+    Decimal interna, interestadual;
+    aliquotasInterestaduais(uf, uf, interna, interestadual);
+    if (interna.isZero())
+        throw Erro(t("A alíquota interna de ICMS do estado ") + uf
+            + t(" não está cadastrada na tabela de Alíquotas de ICMS Interestaduais (ALIQ_ICMS_INTERESTADUAIS, origem ")
+            + uf + t(" e destino ") + uf + t(").|Cadastre a alíquota interna de ") + uf
+            + t(" e emita a NF de novo: ela não sairá com o ICMS do destino em 0 %."));
+    return interna;
 }
 
 LinhaNF PreenchimentoNF::produtoDI(const QString& codigo) const

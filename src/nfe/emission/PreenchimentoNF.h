@@ -88,6 +88,9 @@ struct PreenchimentoNF {
     // Busca_Aliquotas_ICMS_Interestaduais between the issuer's and the recipient's states.
     void aliquotasInterestaduais(
         const QString& origem, const QString& destino, Decimal& interna, Decimal& interestadual) const;
+    // The state's internal rate; a state the table lacks refuses the note, naming the state and the table (its
+    // law fixes the rate, and a note taxed at 0 % in its place would be authorised and paid wrong).
+    Decimal aliquotaInternaExigida(const QString& uf) const;
     LinhaNF produtoDI(const QString& codigo) const; // its PRODUTO_DI row; empty without one
 
 private:

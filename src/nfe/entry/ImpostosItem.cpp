@@ -43,9 +43,20 @@ QString Sugere_CFOP_Item(
     else if (f == FinalidadeAssistente::Transferencia || f == FinalidadeAssistente::Remessa
         || f == FinalidadeAssistente::Retorno || nota.cab.finalidadeIndice == 3)
         abrirConsulta = true;
-    if (nota.cab.ufDestinatario.trimmed().toUpper() == QLatin1String("EX"))
+    if (nota.cab.ufDestinatario.trimmed().toUpper() == QLatin1String("EX")) {
         cfop = colunaProduto(codigoProduto, QStringLiteral("CFOP_PADRAO_PARA_EXTERIOR"));
+        if (Cfop_Armazenado(cfop).isEmpty())
+            Avisa_CFOP_Exterior_Ausente(codigoProduto);
+    }
     return cfop.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+void Avisa_CFOP_Exterior_Ausente(const QString& codigoProduto)
+{
+    ExibeMsg(t("O produto ") + codigoProduto.trimmed()
+            + t(" não tem o CFOP de venda para o exterior cadastrado (\"CFOP padrão para exterior\" no cadastro do "
+                "produto).|Informe o CFOP do item ou cadastre-o no produto."),
+        t("CFOP PARA O EXTERIOR"), MsgInformacao);
 }
 
 CodigosICMSItem Sugere_CST_CSOSN_Item(const NotaEntrada& nota, const QString& codigoProduto, const QString& cfop,

@@ -12,6 +12,8 @@ namespace pellurix::nfe {
 // true when the purpose needs the CFOP look-up (transfer, consignment, return, devolution).
 QString Sugere_CFOP_Item(
     const NotaEntrada& nota, const QString& codigoProduto, bool dentroDoEstado, bool& abrirConsulta);
+// The notice of a product sold abroad without its export CFOP: the item is left for the user to give one.
+void Avisa_CFOP_Exterior_Ausente(const QString& codigoProduto);
 
 // The CST and CSOSN of a new item by the cases of the wizard; `compativel` is the first code the CFOP
 // accepts (empty when none).

@@ -157,12 +157,15 @@ PisCofinsItem Sugere_PisCofins_Item(
     const NotaEntrada& nota, const QString& cfop, const QString& codigoProduto, const PisCofinsItem& atual)
 {
     PisCofinsItem r = atual;
+    // Without a CFOP (a product sold abroad with no export CFOP) there is no nature to ask.
     const QString armazenado = Cfop_Armazenado(cfop);
+    if (armazenado.isEmpty())
+        return r;
     QSqlQuery q = Executa_Select(
         QStringLiteral(
             "SELECT CST_PIS_COFINS, ALIQ_PIS, ALIQ_COFINS, FINALIDADE FROM NAT_OPER WHERE CODIGO_NATUREZA = ?"),
         { armazenado });
-    if (armazenado.isEmpty() || !q.next())
+    if (!q.next())
         return r;
     const auto monofasico = [&] {
         if (MostraCampo_Txt(

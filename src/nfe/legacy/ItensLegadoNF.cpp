@@ -76,8 +76,11 @@ ProdutoLegado Carrega_Produto_Legado(NotaEntrada& nota, const QString& codigo)
     if (saida)
         aliquota = tributoFilialLegado(codigo, "ALIQ_ICMS_INTERNA", nota.cab.filialEmitente);
     e.cfop = cfopDoProdutoLegado(codigo, QStringLiteral("CFOP_PADRAO") + lugar);
-    if (nota.cab.ufDestinatario.trimmed().toUpper() == QLatin1String("EX"))
+    if (nota.cab.ufDestinatario.trimmed().toUpper() == QLatin1String("EX")) {
         e.cfop = cfopDoProdutoLegado(codigo, QStringLiteral("CFOP_PADRAO_PARA_EXTERIOR"));
+        if (e.cfop.isEmpty())
+            Avisa_CFOP_Exterior_Ausente(codigo);
+    }
     if (saida) {
         e.reducao = tributoFilialLegado(codigo, "PERCENT_REDUC_BC_ICMS", sessao().iCodigoFilial);
         if (Config_NF(QStringLiteral("EMPRESA-IPIVENDA")).trimmed() == QLatin1String("S"))

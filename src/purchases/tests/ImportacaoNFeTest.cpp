@@ -475,8 +475,7 @@ TEST_F(ImportacaoNFeBanco, PassagemParaACompra)
     executarSql({ "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', "
                   "'SP', "
                   "18)",
-        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('PR', 'SP', 12)",
-        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('BA', 'SP', 7)" });
+        "UPDATE ALIQ_ICMS_INTERESTADUAIS SET ALIQ_INTERESTADUAL = 7 WHERE UF_ORIGEM = 'BA' AND UF_DESTINO = 'SP'" });
     EXPECT_EQ(Percentual_Diferencial_ICMS(t("PR"), t("SP")), d("5"));
     EXPECT_EQ(Percentual_Diferencial_ICMS(t("BA"), t("SP")), d("5"));
     EXPECT_EQ(Percentual_Diferencial_ICMS(t("SP"), t("SP")), d("0"));

@@ -172,6 +172,34 @@ void Busca_Aliquotas_ICMS_Interestaduais(
     aliquotaInterna = interna.next() ? decimalDoCampo(interna, 0) : Decimal();
     QSqlQuery interestadual = Executa_Select(sql, { ufOrigem, ufDestino });
     aliquotaInterestadual = interestadual.next() ? decimalDoCampo(interestadual, 0) : Decimal();
+    // No pair of states is taxed at 0 %: a pair the table lacks takes the law's rate.
+    if (aliquotaInterestadual.isZero())
+        aliquotaInterestadual = aliquotaInterestadualPorLei(ufOrigem, ufDestino);
+}
+
+Decimal aliquotaInterestadualPorLei(const QString& ufOrigem, const QString& ufDestino)
+{
+    static const QStringList estados = QStringLiteral(
+        "AC AL AM AP BA CE DF ES GO MA MG MS MT PA PB PE PI PR RJ RN RO RR RS SC SE SP TO")
+                                           .split(QLatin1Char(' '));
+    static const QStringList sulSudesteSemES
+        = QStringLiteral("PR RS SC MG RJ SP").split(QLatin1Char(' '));
+    const QString origem = ufOrigem.trimmed().toUpper();
+    const QString destino = ufDestino.trimmed().toUpper();
+    if (origem == destino || !estados.contains(origem) || !estados.contains(destino))
+        return {};
+    return sulSudesteSemES.contains(origem) && !sulSudesteSemES.contains(destino) ? Decimal(7) : Decimal(12);
+}
+
+bool origemImportada(const QString& origem)
+{
+    const QString o = origem.trimmed();
+    return o == QLatin1String("1") || o == QLatin1String("2") || o == QLatin1String("3") || o == QLatin1String("8");
+}
+
+Decimal aliquotaInterestadualImportados()
+{
+    return Decimal(4);
 }
 
 Decimal Aliquota_Tributo(const QString& codigoTributo)

@@ -22,8 +22,17 @@ bool Valida_CFOP_CST_Aliq_ICMS(const QString& operacao, const QString& documento
 void CFOP_NFCe_Por_Tributacao(const QString& crt, const QString& cst, const QString& csosn, QString& cfop);
 bool Incide_FCP(const QString& natureza, const QString& codigoProduto, const QString& cstOuCsosn);
 
+// The destination's internal rate (its row to itself, 0 when the shop has not recorded it: a state's law, not
+// fixed nationally) and the interstate rate of the pair (its row, or the law's when the pair has none).
 void Busca_Aliquotas_ICMS_Interestaduais(
     const QString& ufOrigem, const QString& ufDestino, Decimal& aliquotaInterna, Decimal& aliquotaInterestadual);
+// The interstate ICMS rate the Senate fixed (Resolution 22/1989) for goods of national origin: 7 % from the South
+// and Southeast but Espírito Santo to the North, Northeast, Centre-West and Espírito Santo, 12 % between any other
+// two states; 0 within one state or abroad.
+Decimal aliquotaInterestadualPorLei(const QString& ufOrigem, const QString& ufDestino);
+// Imported goods (origins 1, 2, 3 and 8) leave any state at 4 % (Senate Resolution 13/2012).
+bool origemImportada(const QString& origem);
+Decimal aliquotaInterestadualImportados();
 Decimal Aliquota_Tributo(const QString& codigoTributo);
 Decimal Aliquota_ICMS_Contribuinte(int filial, const QString& codigoTributo);
 void Codigo_Tributo_Produto(bool contribuinte, const QString& codigoProduto, int filial, QString& codigoTributo);

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 
 namespace pellurix {
 namespace {
@@ -25,6 +26,22 @@ class AtualizacaoBanco : public BancoTeste {
 protected:
     QString valor(const QString& sql) { return Consulta_Valor_SQL(sql).toString().trimmed(); }
     int versao() { return Versao_Estrutura_Banco(); }
+    // The released step whose file name holds `nome`, applied alone to this database set back to the version before
+    // it.
+    ResultadoAtualizacao aplicarSoOPasso(const char* nome)
+    {
+        const auto passo = std::find_if(Passos_Atualizacao().cbegin(), Passos_Atualizacao().cend(),
+            [nome](const PassoAtualizacao& p) { return p.arquivo.contains(QLatin1String(nome)); });
+        if (passo == Passos_Atualizacao().cend()) {
+            ADD_FAILURE() << "passo " << nome << " ausente";
+            return {};
+        }
+        executarSql({ QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'")
+                          .arg(passo->versao - 1)
+                          .toUtf8()
+                          .constData() });
+        return Atualiza_Estrutura({ *passo });
+    }
     // Steps numbered after the database's own version.
     std::vector<PassoAtualizacao> passos(std::initializer_list<const char*> textos)
     {
@@ -120,17 +137,10 @@ TEST_F(AtualizacaoBanco, FilialSemSequenciasGanhaAsSuasNaAtualizacao)
 // shop's own rows stay.
 TEST_F(AtualizacaoBanco, LinhasQueOProgramaUsaChegamSemMudarAsDaLoja)
 {
-    const auto passo = std::find_if(Passos_Atualizacao().cbegin(), Passos_Atualizacao().cend(),
-        [](const PassoAtualizacao& p) { return p.arquivo.contains(QLatin1String("bancos_dos_boletos")); });
-    ASSERT_NE(passo, Passos_Atualizacao().cend());
     executarSql({ "DELETE FROM CTA_BAN WHERE CODIGO_BANCO = '237'", "DELETE FROM BANCOS WHERE CODIGO IN ('237', '422')",
         "UPDATE BANCOS SET NOME = 'BB AGENCIA CENTRO' WHERE CODIGO = '001'", "DELETE FROM CONTAS WHERE CONTA = 4",
         "DELETE FROM NAT_OPERACAO WHERE ID IN (1, 2)", "UPDATE NAT_OPERACAO SET DESCRICAO = 'VENDA' WHERE ID = 10" });
-    executarSql({ QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'")
-                      .arg(passo->versao - 1)
-                      .toUtf8()
-                      .constData() });
-    const ResultadoAtualizacao r = Atualiza_Estrutura({ *passo });
+    const ResultadoAtualizacao r = aplicarSoOPasso("bancos_dos_boletos");
     ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CODIGO || ' ' || NOME, ', ') FROM (SELECT CODIGO, NOME FROM BANCOS "
                                    "WHERE CODIGO <> '999' ORDER BY CODIGO)")),
@@ -140,6 +150,39 @@ TEST_F(AtualizacaoBanco, LinhasQueOProgramaUsaChegamSemMudarAsDaLoja)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ID || ' ' || DESCRICAO, ', ') FROM (SELECT ID, DESCRICAO FROM "
                                    "NAT_OPERACAO WHERE ID IN (1, 2, 10) ORDER BY ID)")),
         QStringLiteral("1 VENDA COM CHEQUE MORADIA, 2 TRANSFERENCIA DE CREDITO DE ICMS, 10 VENDA"));
+}
+
+// The interstate rate of every pair of states, as the law fixes it: a new installation ships them, and a database
+// whose table the shop kept partly gets the missing pairs, its own rows (a pair and its state's internal rate)
+// staying as they were.
+TEST_F(AtualizacaoBanco, AliquotasInterestaduaisQueFaltamChegamPelaLei)
+{
+    // A new installation has them all, and no state's internal rate.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM <> UF_DESTINO")),
+        QStringLiteral("702"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = UF_DESTINO")),
+        QStringLiteral("0"));
+    executarSql({ "DELETE FROM ALIQ_ICMS_INTERESTADUAIS",
+        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', 'GO', 7)",
+        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'BA', 4)",
+        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', 20)" });
+    const ResultadoAtualizacao r = aplicarSoOPasso("aliquotas_interestaduais");
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM <> UF_DESTINO")),
+        QStringLiteral("702"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = UF_DESTINO")),
+        QStringLiteral("1"));
+    const auto aliquota = [&](const char* origem, const char* destino) {
+        return valor(QStringLiteral("SELECT CAST(ALIQ_INTERESTADUAL AS INTEGER) FROM ALIQ_ICMS_INTERESTADUAIS WHERE "
+                                    "UF_ORIGEM = '%1' AND UF_DESTINO = '%2'")
+                         .arg(QLatin1String(origem), QLatin1String(destino)));
+    };
+    EXPECT_EQ(aliquota("DF", "BA"), QStringLiteral("4")); // the shop's, kept
+    EXPECT_EQ(aliquota("DF", "DF"), QStringLiteral("20"));
+    for (const auto& [origem, destino, lei] : { std::tuple { "SP", "BA", "7" }, std::tuple { "RS", "ES", "7" },
+             std::tuple { "MG", "DF", "7" }, std::tuple { "ES", "SP", "12" }, std::tuple { "PR", "SC", "12" },
+             std::tuple { "BA", "SP", "12" }, std::tuple { "AM", "AC", "12" } })
+        EXPECT_EQ(aliquota(origem, destino), QLatin1String(lei)) << origem << destino;
 }
 
 // A step that fails is undone whole, the steps before it stay, and nothing after it runs.

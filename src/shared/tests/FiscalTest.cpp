@@ -225,8 +225,19 @@ TEST_F(RegraFiscal, RegrasDeCfopCstEAliquota)
     Busca_Aliquotas_ICMS_Interestaduais(t("SP"), t("GO"), interna, interestadual);
     EXPECT_EQ(interna, Decimal(19));
     EXPECT_EQ(interestadual, Decimal(7));
+    // A pair the table lacks is taxed at the law's rate, never at 0 %; a state's internal rate is its own.
     Busca_Aliquotas_ICMS_Interestaduais(t("SP"), t("MG"), interna, interestadual);
-    EXPECT_TRUE(interna.isZero() && interestadual.isZero());
+    EXPECT_TRUE(interna.isZero());
+    EXPECT_EQ(interestadual, Decimal(12));
+    const struct {
+        const char *origem, *destino;
+        int aliquota;
+    } pelaLei[] = { { "SP", "BA", 7 }, { "MG", "ES", 7 }, { "RS", "DF", 7 }, { "ES", "SP", 12 }, { "DF", "BA", 12 },
+        { "BA", "SP", 12 }, { "PR", "SC", 12 }, { "GO", "GO", 0 }, { "SP", "EX", 0 } };
+    for (const auto& c : pelaLei) {
+        EXPECT_EQ(aliquotaInterestadualPorLei(t(c.origem), t(c.destino)), Decimal(c.aliquota))
+            << c.origem << " " << c.destino;
+    }
 
     const struct {
         const char* cfop;

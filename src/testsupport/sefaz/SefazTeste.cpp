@@ -122,10 +122,13 @@ struct SefazTeste::Impl {
     std::function<QDateTime()> relogio;
     ContextoSefaz contexto;
 
+    // The one clock of the double: its rules read it and its answers are stamped by it.
+    QDateTime relogioDoDuplo() const { return relogio ? relogio() : plataforma::agora(); }
+
     // What the rules know at a receipt: the clock read now.
     const ContextoSefaz& contextoAgora()
     {
-        contexto.agora = relogio ? relogio() : plataforma::agora();
+        contexto.agora = relogioDoDuplo();
         return contexto;
     }
 
@@ -136,12 +139,12 @@ struct SefazTeste::Impl {
                 xmlSchemaFree(e);
     }
 
-    // The double's own clock (the one its rules read, when a test sets it), in the state's time zone.
+    // The double's clock, in the state's time zone.
     QString agora() const
     {
         const int segundos = desvio.load();
         const int minutos = std::abs(segundos) / 60;
-        const QDateTime utc = relogio ? relogio().toUTC() : QDateTime::currentDateTimeUtc();
+        const QDateTime utc = relogioDoDuplo().toUTC();
         return utc.addSecs(segundos).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
             + (segundos < 0 ? QLatin1Char('-') : QLatin1Char('+'))
             + QStringLiteral("%1:%2")
@@ -368,6 +371,7 @@ QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const Q
     const QString motivo = !motivoRoteirizado.isEmpty() ? motivoRoteirizado
         : cStat == 100                                  ? QStringLiteral("Autorizado o uso da NF-e")
         : cStat == 110                                  ? QStringLiteral("Uso Denegado")
+        : cStat == 150 ? QStringLiteral("Autorizado o uso da NF-e, autorizacao fora de prazo")
         : cStat == 204                                  ? QStringLiteral("Rejeicao: Duplicidade de NF-e")
                                                         : QStringLiteral("Rejeicao: situacao roteirizada");
     QString p = QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>") + tpAmb
@@ -632,6 +636,9 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
                     cStat = regra.cStat;
                     motivo = regra.xMotivo;
                     recusa(regra);
+                } else {
+                    // Authorised, out of time when it arrived late.
+                    cStat = Autorizacao_No_Prazo_NFe(nota, contexto);
                 }
             }
             const QString nProt = d.numero(15);

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 // The road of a saved NF to the tax-authority double: authorised, stored with its protocol, its file valid
 // against the processed-NF-e schema and its signature verified, the order settled, the DANFE printed.
@@ -54,6 +55,27 @@ protected:
         nf.nf[QStringLiteral("PEDIDO_RECUPERADO")] = 900;
         return nf;
     }
+    // The NF of two items, taken over from no order, saved and sent through the whole chain: its authorised file.
+    QString enviada(const std::function<void(NFTeste&)>& ajustar = {})
+    {
+        nfEnviada = nfComItens();
+        nfEnviada.nf.remove(QStringLiteral("PEDIDO_RECUPERADO"));
+        if (ajustar)
+            ajustar(nfEnviada);
+        gravar(nfEnviada);
+        PassosEmissaoNFe passos;
+        passos.dormir = [](int) {};
+        EnvioNF pagina;
+        EXPECT_TRUE(Emite_NFe(pagina, nfEnviada.chave, passos)) << pagina.andamento.join(QLatin1Char('\n')).toStdString();
+        return lerArquivo(Arquivo_XML_NFe_Filial(1, colunaNF(nfEnviada.chave, "CHAVE_NFE")));
+    }
+    QDate emissaoGravada() const
+    {
+        return Consulta_Valor_SQL(
+            QStringLiteral("select DATA_EMISSAO from VEN_BASIC where CHAVE_TABELA = ?"), { nfEnviada.chave })
+            .toDate();
+    }
+    NFTeste nfEnviada;
 };
 
 TEST_F(EnvioNFe, NFGravadaAutorizadaGuardadaEImpressa)
@@ -125,20 +147,40 @@ TEST_F(EnvioNFe, PertoDaMeiaNoiteDatadaPeloRelogioDaUF)
 {
     const QDateTime madrugadaEmUtc(plataforma::hoje(), QTime(1, 30), Qt::UTC);
     plataforma::fixarRelogio(madrugadaEmUtc);
-    NFTeste nf = nfComItens();
-    nf.nf.remove(QStringLiteral("PEDIDO_RECUPERADO"));
-    nf.nf[QStringLiteral("DATA_SAIDA")] = plataforma::hoje(); // no exit time: the goods leave at the emission
-    gravar(nf);
-    PassosEmissaoNFe passos;
-    passos.dormir = [](int) {};
-    EnvioNF pagina;
-    ASSERT_TRUE(Emite_NFe(pagina, nf.chave, passos)) << pagina.andamento.join(QLatin1Char('\n')).toStdString();
-    const QString xml = lerArquivo(Arquivo_XML_NFe_Filial(1, colunaNF(nf.chave, "CHAVE_NFE")));
+    const QString xml = enviada([](NFTeste& nf) {
+        nf.nf[QStringLiteral("DATA_SAIDA")] = plataforma::hoje(); // no exit time: the goods leave at the emission
+    });
     const QString esperado = madrugadaEmUtc.addDays(-1).date().toString(QStringLiteral("yyyy-MM-dd"))
         + QStringLiteral("T22:30:00-03:00");
     EXPECT_TRUE(xml.contains(QStringLiteral("<dhEmi>") + esperado + QStringLiteral("</dhEmi>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<dhSaiEnt>") + esperado + QStringLiteral("</dhSaiEnt>")))
         << xml.toStdString();
+    // The note is filed under the day it bears, and the authority's answer is stamped by the same clock.
+    EXPECT_EQ(emissaoGravada(), madrugadaEmUtc.addDays(-1).date());
+    EXPECT_TRUE(tag(xml, QStringLiteral("dhRecbto")).startsWith(esperado.left(14))) << xml.toStdString();
+}
+
+// A note saved one day and sent the next is issued when it is signed: dated that day, and filed under it.
+TEST_F(EnvioNFe, SalvaNumDiaEnviadaNoOutroDatadaNaAssinatura)
+{
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 12, 16), QTime(13, 0), Qt::UTC)); // 10:00 in São Paulo
+    const QString xml
+        = enviada([](NFTeste& nf) { nf.basic[QStringLiteral("DATA_EMISSAO")] = QDate(2026, 12, 15); });
+    EXPECT_EQ(tag(xml, QStringLiteral("dhEmi")), QStringLiteral("2026-12-16T10:00:00-03:00"));
+    EXPECT_EQ(emissaoGravada(), QDate(2026, 12, 16));
+}
+
+// A note the authority receives more than 7 days after its emission is authorised out of time (150): authorised all
+// the same, stored and kept, never taken for a rejection.
+TEST_F(EnvioNFe, AutorizadaForaDePrazoEAutorizada)
+{
+    sefaz->definirRelogio([] { return plataforma::agora().addDays(8); });
+    const QString xml = enviada();
+    const QString chave = colunaNF(nfEnviada.chave, "CHAVE_NFE");
+    EXPECT_EQ(sefaz->situacao(chave), 150);
+    EXPECT_EQ(colunaNF(nfEnviada.chave, "STATUS_NF"), QStringLiteral("100"));
+    EXPECT_EQ(tag(xml, QStringLiteral("cStat")), QStringLiteral("150")) << xml.toStdString();
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
 } // namespace

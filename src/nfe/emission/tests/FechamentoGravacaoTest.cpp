@@ -84,6 +84,40 @@ TEST_F(FechamentoGravacao, ChecagensDoFechamento)
     EXPECT_FALSE(Valida_Fechamento_NF(complementar, log, hoje, false));
 }
 
+// The goods leave within 30 days of the emission (the authority refuses a later exit): a later one is refused at the
+// form naming both dates, the emission being the day the note is signed, never before today.
+TEST_F(FechamentoGravacao, SaidaAteTrintaDiasDaEmissao)
+{
+    const struct {
+        const char* caso;
+        QDate emissao, saida;
+        const char* mensagem; // empty: passes
+    } casos[] = {
+        { "saída 30 dias depois", QDate(2025, 2, 10), QDate(2025, 3, 12), "" },
+        { "saída sem data", QDate(2025, 2, 10), QDate(), "" },
+        { "saída 41 dias depois", QDate(2025, 2, 10), QDate(2025, 3, 23),
+            "A data de saída (23/03/2025) não pode passar de 30 dias da emissão (10/02/2025)." },
+        { "emissão antiga: conta a de hoje", QDate(2025, 1, 2), QDate(2025, 3, 13),
+            "A data de saída (13/03/2025) não pode passar de 30 dias da emissão (10/02/2025)." },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        NotaEntrada nota = notaExemplo();
+        nota.cab.dataEmissao = c.emissao;
+        nota.cab.dataSaida = c.saida;
+        const bool passa = !*c.mensagem;
+        if (!passa)
+            mensagens().responder(RespOK);
+        const qsizetype antes = mensagens().registros().size();
+        EXPECT_EQ(Valida_Fechamento_NF(nota, log, hoje), passa);
+        if (!passa) {
+            ASSERT_EQ(mensagens().registros().size(), antes + 1);
+            EXPECT_EQ(mensagens().registros().last().texto, t(c.mensagem));
+            EXPECT_EQ(mensagens().registros().last().titulo, t("DATA DE SAÍDA"));
+        }
+    }
+}
+
 TEST_F(FechamentoGravacao, PlanosPedemCadastrosEValorMinimo)
 {
     QStringList abertos;

@@ -35,10 +35,8 @@ class ImpostosNFe : public EmissaoNFeTeste { };
 
 TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
 {
-    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', "
-                  "'SP', 12)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'RJ', 5)",
+    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)",
+        "update ALIQ_ICMS_INTERESTADUAIS set ALIQ_INTERESTADUAL = 5 where UF_ORIGEM = 'DF' and UF_DESTINO = 'RJ'",
         "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', 'RJ', 20)",
         "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'DF', 18)" });
     const auto item = [](NFTeste& nf, const char* unitario = "10.99") {
@@ -202,6 +200,171 @@ TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
             EXPECT_TRUE(xml.contains(f)) << f.toStdString();
         for (const QString& m : caso.mensagens)
             EXPECT_TRUE(mensagens().exibiu(m)) << m.toStdString();
+        mensagens().limpar();
+    }
+}
+
+// The tax the law fixes where no rule of the authority checks it, each case a saved NF of the Federal District filled,
+// signed and schema-checked: the destination's poverty fund in a sale to a consumer of another state, imported goods
+// at 4 % between states, a pair of states the table lacks at the law's rate, the deferral stated.
+TEST_F(ImpostosNFe, TributosPelaLeiOndeNenhumaRegraConfere)
+{
+    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)",
+        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SC', 'SC', 17)",
+        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', 'RJ', 20)",
+        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('BA', 'BA', 20.5)",
+        "insert into ALIQ_FCP (UF, ALIQ_FCP) values ('SC', 0)", "insert into ALIQ_FCP (UF, ALIQ_FCP) values ('RJ', 2)",
+        // A table as a new installation had it: no row for the Federal District and Bahia.
+        "delete from ALIQ_ICMS_INTERESTADUAIS where UF_ORIGEM = 'DF' and UF_DESTINO = 'BA'" });
+    const auto item = [](const char* unitario, const char* situacao = "000", const char* fcp = "0") {
+        ItemTeste i;
+        i.unitario = d(unitario);
+        i.aliquotaICMS = Decimal(18);
+        i.situacao = QString::fromLatin1(situacao);
+        i.aliquotaFCP = d(fcp);
+        i.cfop = QStringLiteral("6,102");
+        return i;
+    };
+    const auto para = [](NFTeste& nf, const char* uf, const char* cidade) {
+        nf.nf[QStringLiteral("ESTADO_CLI")] = QString::fromLatin1(uf);
+        nf.nf[QStringLiteral("CODIGO_CIDADE")] = QString::fromLatin1(cidade);
+    };
+    const auto empresa = [](NFTeste& nf) {
+        nf.nf[QStringLiteral("INDICADOR_IE")] = QStringLiteral("1");
+        nf.nf[QStringLiteral("CGC_CPF")] = QStringLiteral("11.444.777/0001-61");
+        nf.nf[QStringLiteral("INSC_EST_RG")] = QStringLiteral("110.042.490.114");
+        nf.nf[QStringLiteral("FINALIDADE_MERC_INDFINAL")] = QStringLiteral("REVENDA");
+    };
+    const struct {
+        const char* nome;
+        std::function<void(NFTeste&)> montar;
+        QStringList presentes;
+    } casos[] = {
+        { "FCP do destino sem fundo: nenhum",
+            [&](NFTeste& nf) {
+                nf.itens = { item("112.00"), item("51.00") };
+                para(nf, "SC", "4205407");
+            },
+            { QStringLiteral("<pFCPUFDest>0.0000</pFCPUFDest>"), QStringLiteral("<vFCPUFDest>0.00</vFCPUFDest>") } },
+        { "FCP do produto, 4 %",
+            [&](NFTeste& nf) {
+                nf.itens = { item("100.00", "000", "4") };
+                para(nf, "RJ", "3304557");
+            },
+            { QStringLiteral("<pFCPUFDest>4.0000</pFCPUFDest>"), QStringLiteral("<vFCPUFDest>4.00</vFCPUFDest>") } },
+        { "FCP do estado quando o produto não tem",
+            [&](NFTeste& nf) {
+                nf.itens = { item("100.00") };
+                para(nf, "RJ", "3304557");
+            },
+            { QStringLiteral("<pFCPUFDest>2.0000</pFCPUFDest>"), QStringLiteral("<vFCPUFDest>2.00</vFCPUFDest>") } },
+        { "importado para empresa de outro estado: 4 %",
+            [&](NFTeste& nf) {
+                nf.itens = { item("100.00", "200") };
+                para(nf, "SP", "3550308");
+                empresa(nf);
+            },
+            { QStringLiteral("<vBC>100.00</vBC><pICMS>4.0000</pICMS><vICMS>4.00</vICMS>") } },
+        { "importado para consumidor de outro estado: 4 % e a diferença de 18 %",
+            [&](NFTeste& nf) {
+                nf.itens = { item("100.00", "200") };
+                para(nf, "SP", "3550308");
+            },
+            { QStringLiteral("<vBC>100.00</vBC><pICMS>4.0000</pICMS><vICMS>4.00</vICMS>"),
+                QStringLiteral("<pICMSInter>4.00</pICMSInter>"), QStringLiteral("<vICMSUFDest>14.00</vICMSUFDest>") } },
+        { "importado de São Paulo para Goiás: 4 %, não 7 %",
+            [&](NFTeste& nf) {
+                config(QStringLiteral("EMPRESA-UF"), QStringLiteral("SP"));
+                nf.itens = { item("100.00", "200") };
+                para(nf, "GO", "5208707");
+                empresa(nf);
+                nf.nf[QStringLiteral("INSC_EST_RG")] = QStringLiteral("10.987.654-7");
+            },
+            { QStringLiteral("<pICMS>4.0000</pICMS><vICMS>4.00</vICMS>") } },
+        { "par sem linha na tabela: 12 % do Distrito Federal para a Bahia",
+            [&](NFTeste& nf) {
+                nf.itens = { item("100.00") };
+                para(nf, "BA", "2927408");
+                empresa(nf);
+                nf.nf[QStringLiteral("INSC_EST_RG")] = QStringLiteral("12345663");
+            },
+            { QStringLiteral("<vBC>100.00</vBC><pICMS>12.0000</pICMS><vICMS>12.00</vICMS>") } },
+        { "par sem linha para consumidor: 12 % e a diferença até 20,5 %",
+            [&](NFTeste& nf) {
+                nf.itens = { item("100.00") };
+                para(nf, "BA", "2927408");
+            },
+            { QStringLiteral("<pICMS>12.0000</pICMS><vICMS>12.00</vICMS>"),
+                QStringLiteral("<pICMSUFDest>20.5000</pICMSUFDest><pICMSInter>12.00</pICMSInter>"),
+                QStringLiteral("<vICMSUFDest>8.50</vICMSUFDest>") } },
+        { "diferimento: o ICMS da operação inteiro diferido",
+            [&](NFTeste& nf) {
+                nf.itens = { item("100.00", "051") };
+                nf.itens[0].cfop = QStringLiteral("5,102");
+            },
+            { QStringLiteral("<CST>51</CST><modBC>3</modBC><pRedBC>0.0000</pRedBC><vBC>100.00</vBC><pICMS>18.0000</pICMS><vICMSOp>18.00</"
+                             "vICMSOp><pDif>100.0000</pDif><vICMSDif>18.00</vICMSDif><vICMS>0.00</vICMS>") } },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        config(QStringLiteral("EMPRESA-UF"), QStringLiteral("DF"));
+        NFTeste nf;
+        caso.montar(nf);
+        gravar(nf);
+        EnvioNF envio;
+        const QString xml = preencherEAssinar(nf.chave, envio);
+        ASSERT_FALSE(xml.isEmpty()) << envio.andamento.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(esquemas(xml).toStdString(), "");
+        EXPECT_EQ(confere(xml).toStdString(), "");
+        for (const QString& f : caso.presentes)
+            EXPECT_TRUE(xml.contains(f)) << f.toStdString() << "\n" << xml.toStdString();
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        mensagens().limpar();
+    }
+}
+
+// A destination's internal rate is its own state's law: missing from the table, the note is refused naming the state
+// and the table, never sent at 0 % in its place: the destination's ICMS of a sale to a consumer of Bahia, and the
+// rate a substitution within the Federal District was computed at.
+TEST_F(ImpostosNFe, AliquotaInternaAusenteRecusaANotaNomeandoEstadoETabela)
+{
+    const struct {
+        const char* nome;
+        const char* uf;
+        const char* cidade;
+        const char* cfop;
+        const char* situacao;
+        const char* st;
+    } casos[] = {
+        { "consumidor da Bahia", "BA", "2927408", "6,102", "000", "0" },
+        { "substituição no Distrito Federal", "DF", "5300108", "5,405", "010", "5.00" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        NFTeste nf;
+        ItemTeste i;
+        i.unitario = d("100.00");
+        i.aliquotaICMS = Decimal(18);
+        i.cfop = QString::fromLatin1(c.cfop);
+        i.situacao = QString::fromLatin1(c.situacao);
+        nf.itens = { i };
+        nf.nf[QStringLiteral("ESTADO_CLI")] = QString::fromLatin1(c.uf);
+        nf.nf[QStringLiteral("CODIGO_CIDADE")] = QString::fromLatin1(c.cidade);
+        nf.nf[QStringLiteral("VR_ICMS_SUB")] = QVariant::fromValue(d(c.st));
+        nf.nf[QStringLiteral("BASE_CALC_ICMS_SUB")] = QVariant::fromValue(d(c.st) * Decimal(20));
+        gravar(nf);
+        mensagens().responder(0);
+        EnvioNF envio;
+        EXPECT_TRUE(preencherEAssinar(nf.chave, envio).isEmpty());
+        const auto& registros = mensagens().registros();
+        ASSERT_EQ(registros.size(), 1);
+        EXPECT_EQ(registros.first().titulo, QStringLiteral("ERRO ALIMENTANDO DATASET"));
+        const QString uf = QString::fromLatin1(c.uf);
+        EXPECT_TRUE(registros.first().texto.startsWith(QStringLiteral("A alíquota interna de ICMS do estado ") + uf
+            + QStringLiteral(" não está cadastrada na tabela de Alíquotas de ICMS Interestaduais "
+                             "(ALIQ_ICMS_INTERESTADUAIS, origem ")
+            + uf + QStringLiteral(" e destino ") + uf + QStringLiteral(").")))
+            << registros.first().texto.toStdString();
         mensagens().limpar();
     }
 }

@@ -102,7 +102,9 @@ TEST_F(NFeAceitaSefaz, ConsumidorPeloCodigoNaoContribuinte)
 // group tells its rate.
 TEST_F(NFeAceitaSefaz, ImpostoDoItemSobreAOperacao)
 {
-    executarSql({ "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', 'SP', 18)" });
+    // Goiás keeps a poverty fund of 2 %, which the item editor proposes and the destination's ICMS carries.
+    executarSql({ "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', 'SP', 18)",
+        "INSERT INTO ALIQ_FCP (UF, ALIQ_FCP) VALUES ('GO', 2)" });
     const struct {
         const char* nome;
         std::function<NotaEntrada(NFeAceitaSefaz&)> montar;

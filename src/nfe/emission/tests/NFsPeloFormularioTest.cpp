@@ -43,6 +43,8 @@ struct CasoNF {
 
 TEST_F(NFsPeloFormulario, CadaNFConfereAoCentavoNasLinhasNaCobrancaNoEstoqueENoXML)
 {
+    // The substitution is told at São Paulo's internal rate.
+    executarSql({ "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', 'SP', 18)" });
     const QDate hoje = plataforma::hoje();
     const auto boletos = [hoje](NotaEntrada& nota, int quantidade) {
         RespostaParcelasNF r;

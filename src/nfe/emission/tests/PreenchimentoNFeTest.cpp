@@ -21,9 +21,8 @@ struct CasoCatalogo {
 
 TEST_F(PreenchimentoNFe, CatalogoValidaNosEsquemasESomaCerto)
 {
-    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', "
-                  "'SP', 12)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)" });
+    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)",
+        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'DF', 18)" });
     const auto doisItens = [](NFTeste& nf) {
         ItemTeste a;
         a.unitario = d("25.00");
@@ -89,6 +88,7 @@ TEST_F(PreenchimentoNFe, CatalogoValidaNosEsquemasESomaCerto)
                 EXPECT_TRUE(xml.contains(QStringLiteral("<ICMS10>")));
                 EXPECT_TRUE(xml.contains(QStringLiteral("<ICMS60>")));
                 EXPECT_EQ(tag(xml, QStringLiteral("vST")), QStringLiteral("5.00"));
+                EXPECT_EQ(tag(xml, QStringLiteral("pICMSST")), QStringLiteral("18.0000")); // the state's internal rate
             } },
         { "somente serviços",
             [](NFTeste& nf) {
@@ -157,6 +157,55 @@ TEST_F(PreenchimentoNFe, CatalogoValidaNosEsquemasESomaCerto)
         EXPECT_EQ(esquemas(xml).toStdString(), "");
         EXPECT_EQ(confere(xml).toStdString(), "");
         caso.conferir(xml);
+    }
+}
+
+// The NF-e's own send mode decides how it goes out, whatever the NFC-e's contingency says, and the notice names the
+// mode: off-line contingency (tpEmis 2 with its moment and reason); a stored "Contingencia SCAN" as the issuer state's
+// virtual contingency authority (SVC-AN for the Federal District, SVC-RS for Goiás).
+TEST_F(PreenchimentoNFe, ModoDeEnvioDaPropriaNFe)
+{
+    const struct {
+        const char* forma;
+        const char* uf;
+        const char* tpEmis;
+        const char* aviso; // the mode the notice names; empty: no notice
+    } casos[] = {
+        { "Normal on-line", "DF", "1", "" },
+        { "Contingencia off-line", "DF", "2", "Contingencia off-line" },
+        { "Contingencia SCAN", "DF", "6", "SVC-AN - SEFAZ Virtual de Contingência do Ambiente Nacional" },
+        { "Contingencia SCAN", "GO", "7", "SVC-RS - SEFAZ Virtual de Contingência do RS" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.forma) + " " + c.uf);
+        config(QStringLiteral("Nota_Fiscal_Eletronica_FormaEmissao"), QString::fromUtf8(c.forma));
+        config(QStringLiteral("EMPRESA-UF"), QString::fromLatin1(c.uf));
+        NFTeste nf;
+        ItemTeste i;
+        i.aliquotaICMS = Decimal(18);
+        nf.itens = { i };
+        gravar(nf);
+        const bool aviso = *c.aviso;
+        if (aviso)
+            mensagens().responder(RespOK);
+        EnvioNF envio;
+        envio.chaveTabela = QString::number(nf.chave);
+        HospedeEmissaoNFe hospede(envio);
+        hospede.filialNF = 1;
+        ASSERT_EQ(Alimenta_DataSet(hospede, true), kPassoOK) << envio.andamento.join(QLatin1Char('\n')).toStdString();
+        hospede.componente->NotasFiscais().Assinar();
+        const QString xml = hospede.componente->NotasFiscais()[0].GetXMLAssinado();
+        EXPECT_EQ(tag(xml, QStringLiteral("tpEmis")), QString::fromLatin1(c.tpEmis));
+        EXPECT_EQ(xml.contains(QLatin1String("<dhCont>")), aviso);
+        EXPECT_EQ(xml.contains(QLatin1String("<xJust>SERVIDORES DA UF EMISSORA OFF-LINE</xJust>")), aviso);
+        if (aviso) {
+            ASSERT_FALSE(mensagens().registros().isEmpty());
+            EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
+                QStringLiteral("Esta NFe será enviada no modo de operação ") + QString::fromUtf8(c.aviso) + QStringLiteral(" |")))
+                << mensagens().registros().last().texto.toStdString();
+        }
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        mensagens().limpar();
     }
 }
 

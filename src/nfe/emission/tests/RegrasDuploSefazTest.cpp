@@ -18,7 +18,7 @@ class RegrasDuploSefaz : public EmissaoNFeTeste {
 protected:
     // A sale of 18 % ICMS to a consumer of the Federal District, the issuer's state; with `interestadual`, to one of
     // São Paulo, with the destination's ICMS.
-    QString nota(bool interestadual = false)
+    QString nota(bool interestadual = false, const QString& situacao = QStringLiteral("000"))
     {
         executarSql({ "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES "
                       "('DF', 'SP', 12) MATCHING (UF_ORIGEM, UF_DESTINO)",
@@ -28,6 +28,7 @@ protected:
         ItemTeste i;
         i.unitario = d("50.00");
         i.aliquotaICMS = Decimal(18);
+        i.situacao = situacao;
         if (interestadual) {
             i.cfop = QStringLiteral("6,102");
             nf.nf[QStringLiteral("ESTADO_CLI")] = QStringLiteral("SP");
@@ -110,6 +111,13 @@ TEST_F(RegrasDuploSefaz, CadaRegraDaNotaComSeuCodigoETexto)
     const auto itens = [](const NoSefaz& n, const ContextoSefaz&) { return pellurix::teste::Confere_Itens_NFe(n); };
     const auto difal = [](const NoSefaz& n, const ContextoSefaz&) { return pellurix::teste::Confere_Difal_NFe(n); };
     const QString cpf = tag(xml, QStringLiteral("CPF"));
+    // The exit that many seconds after the emission.
+    const auto saida = [](qint64 segundos) {
+        return [segundos](const QString& x) {
+            const QDateTime emissao = QDateTime::fromString(tag(x, QStringLiteral("dhEmi")), Qt::ISODate);
+            return comCampo(x, QStringLiteral("dhSaiEnt"), emissao.addSecs(segundos).toString(Qt::ISODate));
+        };
+    };
     const QList<CasoRegra> casos = {
         { "dígito da chave", chave,
             [](const QString& x) {
@@ -125,12 +133,11 @@ TEST_F(RegrasDuploSefaz, CadaRegraDaNotaComSeuCodigoETexto)
                 return y;
             },
             502, "Erro na Chave de Acesso - Campo Id nao corresponde a concatenacao dos campos correspondentes" },
-        { "saída antes da emissão", datas,
-            [](const QString& x) {
-                const QDateTime emissao = QDateTime::fromString(tag(x, QStringLiteral("dhEmi")), Qt::ISODate);
-                return comCampo(x, QStringLiteral("dhSaiEnt"), emissao.addSecs(-60).toString(Qt::ISODate));
-            },
-            506, "Data de Saida menor que a Data de Emissao" },
+        { "saída antes da emissão", datas, saida(-60), 506, "Data de Saida menor que a Data de Emissao" },
+        { "saída mais de 30 dias depois da emissão", datas, saida(30 * 86400 + 60), 504,
+            "Data de Entrada/Saida posterior ao permitido" },
+        { "saída mais de 30 dias antes da emissão", datas, saida(-30 * 86400 - 60), 505,
+            "Data de Entrada/Saida anterior ao permitido" },
         { "CNPJ do emitente", cadastros,
             [](const QString& x) { return comCampo(x, QStringLiteral("CNPJ"), QStringLiteral("11222333000180")); }, 207,
             "CNPJ do emitente invalido" },
@@ -210,6 +217,56 @@ TEST_F(RegrasDuploSefaz, CadaRegraDaNotaComSeuCodigoETexto)
     conferir(xml, contexto(xml), relogio, [](ContextoSefaz& c, const char* nome) {
         c.agora = QByteArray(nome).startsWith("emitida depois") ? c.agora.addSecs(-10 * 60) : c.agora.addDays(31);
     });
+
+    // Received late but within 30 days: authorised, out of time after the seventh day.
+    const ContextoSefaz emitida = contexto(xml);
+    for (const auto& [dias, cStat] : { std::pair { 0, 100 }, std::pair { 7, 100 }, std::pair { 8, 150 },
+             std::pair { 30, 150 } }) {
+        ContextoSefaz c = emitida;
+        c.agora = c.agora.addDays(dias);
+        EXPECT_EQ(pellurix::teste::Confere_Regras_NFe(xml, c).cStat, 0) << dias;
+        EXPECT_EQ(pellurix::teste::Autorizacao_No_Prazo_NFe(xml, c), cStat) << dias;
+    }
+}
+
+// A recipient exempt from state registration, refused by the states whose authority does not allow one.
+TEST_F(RegrasDuploSefaz, IsentoRecusadoPeloEstadoQueNaoAceita)
+{
+    const QString xml = nota(true);
+    ASSERT_FALSE(xml.isEmpty());
+    const auto destinatario
+        = [](const NoSefaz& n, const ContextoSefaz&) { return pellurix::teste::Confere_Destinatario_NFe(n); };
+    const auto isento = [](const QString& x) {
+        return comCampo(x, QStringLiteral("indIEDest"), QStringLiteral("2"));
+    };
+    conferir(xml, contexto(xml),
+        { { "isento em São Paulo", destinatario, isento, 805,
+            "A SEFAZ do destinatario nao permite Contribuinte Isento de Inscricao Estadual" } });
+    // Rio de Janeiro allows one.
+    const std::unique_ptr<NoSefaz> raiz = pellurix::teste::Arvore_Sefaz(
+        comCampo(isento(xml), QStringLiteral("UF"), QStringLiteral("RJ"), QStringLiteral("<enderDest>")));
+    EXPECT_EQ(pellurix::teste::Confere_Destinatario_NFe(*raiz->em(QStringLiteral("NFe"))).cStat, 0);
+}
+
+// A deferral (CST 51) states the operation's ICMS of the base at the rate, the part deferred and what remains due.
+TEST_F(RegrasDuploSefaz, DiferimentoComSeusCodigosETextos)
+{
+    const QString xml = nota(false, QStringLiteral("051"));
+    ASSERT_TRUE(xml.contains(QLatin1String("<ICMS51>"))) << xml.toStdString();
+    EXPECT_EQ(pellurix::teste::Confere_Regras_NFe(xml, contexto(xml)).cStat, 0);
+    const auto itens = [](const NoSefaz& n, const ContextoSefaz&) { return pellurix::teste::Confere_Itens_NFe(n); };
+    const auto trocado = [](const char* campo, const char* valor) {
+        return [=](const QString& x) {
+            return comCampo(x, QString::fromLatin1(campo), QString::fromLatin1(valor), QStringLiteral("<ICMS51>"));
+        };
+    };
+    conferir(xml, contexto(xml),
+        { { "ICMS da operação", itens, trocado("vICMSOp", "8.00"), 351,
+              "Valor do ICMS da Operacao no CST=51 difere do produto BC e Aliquota" },
+            { "ICMS diferido", itens, trocado("pDif", "50.0000"), 352,
+                "Valor do ICMS Diferido no CST=51 difere do produto Valor ICMS Operacao e percentual diferimento" },
+            { "ICMS devido", itens, trocado("vICMS", "9.00"), 353,
+                "Valor do ICMS no CST=51 nao corresponde a diferenca do ICMS operacao e ICMS diferido" } });
 }
 
 // The destination's ICMS of an interstate sale to a consumer: absent elsewhere, its interstate rate by the goods'
@@ -251,9 +308,11 @@ TEST_F(RegrasDuploSefaz, LoteConformeSeuTamanho)
     const RejeicaoSefaz varias = lote("1", 2);
     EXPECT_EQ(varias.cStat, 452);
     EXPECT_EQ(varias.xMotivo, QStringLiteral("Rejeicao: Solicitada resposta sincrona para Lote com mais de uma NF-e (indSinc=1)"));
+    // Under a status of three digits, as the answer's schema requires.
     const RejeicaoSefaz uma = lote("0", 1);
-    EXPECT_NE(uma.cStat, 0);
-    EXPECT_TRUE(uma.xMotivo.startsWith(QStringLiteral("Rejeicao: Lote com uma unica NF-e"))) << uma.xMotivo.toStdString();
+    EXPECT_EQ(uma.cStat, 452);
+    EXPECT_EQ(uma.xMotivo,
+        QStringLiteral("Rejeicao: Lote com uma unica NF-e deve ser enviado com resposta sincrona (indSinc=1)"));
 }
 
 // An event against the note it is about: its Id of its fields, its date between the note's issue and the

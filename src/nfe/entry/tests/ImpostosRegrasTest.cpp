@@ -1,4 +1,6 @@
+#include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/ImpostosItem.h"
+#include "nfe/entry/ItensNF.h"
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RegrasImpostos.h"
 #include "nfe/entry/SubstituicaoST.h"
@@ -285,6 +287,29 @@ class ImpostosItemNF : public BaseEntradaNF {
 protected:
     NotaEntrada nota;
 };
+
+// A product sold abroad without its export CFOP: the item is prepared without one and the user is told which CFOP is
+// missing, never shown the database's conversion error.
+TEST_F(ImpostosItemNF, ProdutoSemCFOPDoExteriorDizQueFalta)
+{
+    nota.cab.ufDestinatario = QStringLiteral("EX");
+    nota.cab.estado = QStringLiteral("EX");
+    ProdutoEntrada produto;
+    produto.codigo = QStringLiteral("P1");
+    produto.nome = QStringLiteral("ARROZ");
+    mensagens().responder(RespOK);
+    EXPECT_NO_THROW(Prepara_Editor_Do_Produto(nota, produto));
+    EXPECT_TRUE(nota.editor.cfop.isEmpty());
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros().first().titulo, t("CFOP PARA O EXTERIOR"));
+    EXPECT_EQ(mensagens().registros().first().texto,
+        t("O produto P1 não tem o CFOP de venda para o exterior cadastrado (\"CFOP padrão para exterior\" no cadastro "
+          "do produto).|Informe o CFOP do item ou cadastre-o no produto."));
+    executarSql({ "UPDATE PRODUTOS SET CFOP_PADRAO_PARA_EXTERIOR = 7.102 WHERE CODIGO = 'P1'" });
+    Prepara_Editor_Do_Produto(nota, produto);
+    EXPECT_EQ(nota.editor.cfop, QStringLiteral("7,102"));
+    EXPECT_EQ(mensagens().registros().size(), 1);
+}
 
 TEST_F(ImpostosItemNF, CFOPECodigosDeUmItemNovo)
 {

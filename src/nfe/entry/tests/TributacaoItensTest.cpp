@@ -146,7 +146,8 @@ TEST_F(TributacaoItens, EditoresEAliquotaSugerida)
         const char* aliquota;
     };
     for (const Caso& c : { Caso { "DF", "DF", "000", "20" }, Caso { "DF", "GO", "000", "12" },
-             Caso { "DF", "GO", "040", "0" }, Caso { "GO", "GO", "", "17" }, Caso { "DF", "SP", "000", "0" } })
+             Caso { "DF", "GO", "040", "0" }, Caso { "GO", "GO", "", "17" },
+             Caso { "DF", "SP", "000", "12" } }) // no row for the pair: the law's rate, never 0 %
         EXPECT_EQ(Aliquota_ICMS_Sugerida(
                       nota, QString::fromLatin1(c.origem), QString::fromLatin1(c.destino), QString::fromLatin1(c.cst)),
             d(c.aliquota))

@@ -51,7 +51,8 @@ TEST_F(GravacaoProduto, CodigoGeradoEGeneratorAvancaMesmoComCodigoDigitado)
     EXPECT_EQ(
         valor("SELECT COUNT(*) FROM CUSTOS_PROD_FINAL WHERE CODIGO_PRODUTO = ?", { novo.codigo }), QStringLiteral("1"));
     EXPECT_EQ(
-        valor("SELECT ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = 'DF'"), QStringLiteral("18"));
+        valor("SELECT ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = 'DF' AND UF_DESTINO = 'DF'"),
+        QStringLiteral("18"));
 }
 
 // The internal ICMS rate is the state's: every product shows it, with or without a tax row of its own,
@@ -62,7 +63,8 @@ TEST_F(GravacaoProduto, AliquotaInternaEDoEstadoEEmBrancoNaoZera)
     produto.aliquotaIcmsInterna = QStringLiteral("  ");
     ASSERT_TRUE(gravar(produto, kModoInsercao).gravado);
     EXPECT_EQ(
-        valor("SELECT ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = 'DF'"), QStringLiteral("17"));
+        valor("SELECT ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = 'DF' AND UF_DESTINO = 'DF'"),
+        QStringLiteral("17"));
     EXPECT_EQ(valor("SELECT LIST(DISTINCT ALIQ_ICMS_INTERNA) FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ?",
                   { produto.codigo }),
         QStringLiteral("17.00"));

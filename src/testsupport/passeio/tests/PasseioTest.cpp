@@ -64,9 +64,9 @@ TEST_F(Passeio, QuatroEstacoes)
     caminhar(4, 20261218, 60, true);
 }
 
-// A failing walk is shrunk to the steps that break its truth: here a truth of the test's own ("no order
-// cancelled"), broken by the one cancellation of a schedule of seven steps, which needs the register opened and an
-// order saved before it.
+// A failing walk is shrunk to the steps that break its truth: here a truth of the test's own ("no order saved on the
+// walk's day"), broken by the one order of a schedule of seven steps, which needs the register opened before it. The
+// truth counts rows, not the row a road drew, so the shrink does not hang on which of day 0's documents a road picks.
 TEST_F(Passeio, EncolheAteOsPassosQueQuebram)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
@@ -76,28 +76,29 @@ TEST_F(Passeio, EncolheAteOsPassosQueQuebram)
     const auto roteiro = passeio::lerRoteiro(QStringLiteral("passeio 5 estacoes 2 inicio 2026-03-02 dias 1\n"
                                                             "S: #1 e1 caixa.abrir s11 f1 o1 d0 m10\n"
                                                             "S: #2 e2 caixa.movimento s12 f1 o1 d0 m11\n"
-                                                            "S: #3 e1 venda.gravar s13 f1 o1 d0 m12\n"
+                                                            "S: #3 e1 caixa.movimento s13 f1 o1 d0 m12\n"
                                                             "S: #4 e2 venda.gravar s14 f1 o1 d0 m13\n"
                                                             "S: #5 e1 caixa.movimento s15 f1 o1 d0 m14\n"
-                                                            "S: #6 e2 venda.cancelar s16 f1 o1 d0 m15\n"
+                                                            "S: #6 e2 caixa.movimento s16 f1 o1 d0 m15\n"
                                                             "S: #7 e1 caixa.movimento s17 f1 o1 d0 m16\n"));
     ASSERT_TRUE(roteiro);
     passeio::OpcoesPasseio opcoes;
-    opcoes.outrasVerdades << passeio::Verdade { QStringLiteral("teste.nenhum_cancelado"), {},
-        [](const passeio::ContextoVerdades&) {
-            return teste::valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE CANCELADO = 'S'"))
+    opcoes.outrasVerdades << passeio::Verdade { QStringLiteral("teste.nenhum_pedido_no_dia"), {},
+        [](const passeio::ContextoVerdades& c) {
+            return teste::valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'PED' AND "
+                                                  "DATA_EMISSAO = ?"),
+                       { c.inicio })
                     == QLatin1String("0")
                 ? QStringList()
-                : QStringList { QStringLiteral("pedido cancelado") };
+                : QStringList { QStringLiteral("pedido gravado") };
         } };
     const passeio::ResultadoPasseio inteiro = rodarRoteiro(*roteiro, opcoes);
     ASSERT_EQ(inteiro.quebradas.size(), 1) << inteiro.diario().toStdString();
-    const passeio::Roteiro menor = encolher(*roteiro, QStringLiteral("teste.nenhum_cancelado"), opcoes);
+    const passeio::Roteiro menor = encolher(*roteiro, QStringLiteral("teste.nenhum_pedido_no_dia"), opcoes);
     QStringList estradas;
     for (const passeio::Rodada& r : menor.rodadas)
         estradas << r.passos.first().estrada;
-    EXPECT_EQ(estradas.join(QLatin1Char(' ')), QStringLiteral("caixa.abrir venda.gravar venda.cancelar"))
-        << menor.texto().toStdString();
+    EXPECT_EQ(estradas.join(QLatin1Char(' ')), QStringLiteral("caixa.abrir venda.gravar")) << menor.texto().toStdString();
 }
 
 TEST_F(Passeio, DISABLED_Estacao)

@@ -14,6 +14,11 @@ bool difere(const Decimal& a, const Decimal& b)
     return (a - b).abs() > kCentavo;
 }
 
+Decimal porCento(const Decimal& base, const Decimal& percentual)
+{
+    return base * percentual * Decimal::fromString(u"0.01");
+}
+
 bool ncmInexistente(const QString& ncm)
 {
     // The Mercosul nomenclature has no chapter 00 nor 77, and 98 and 99 are no chapters of goods.
@@ -23,7 +28,7 @@ bool ncmInexistente(const QString& ncm)
 }
 
 // Its ICMS group against the issuer's regime and, unless the note carries amounts only, the ICMS against base and
-// rate.
+// rate (a deferral's three amounts against each other).
 RejeicaoSefaz icmsDoItem(const NoSefaz& det, const QString& crt, bool soValores)
 {
     const NoSefaz* icms = det.em(QStringLiteral("imposto/ICMS/*"));
@@ -36,11 +41,22 @@ RejeicaoSefaz icmsDoItem(const NoSefaz& det, const QString& crt, bool soValores)
         return Rejeicao_Sefaz(591, "Informado CST para emissor do Simples Nacional (CRT=1)");
     static const QStringList comValor { QStringLiteral("ICMS00"), QStringLiteral("ICMS10"), QStringLiteral("ICMS20"),
         QStringLiteral("ICMS70") };
-    if (!soValores && comValor.contains(icms->nome)
-        && difere(icms->valor(QStringLiteral("vICMS")),
-            icms->valor(QStringLiteral("vBC")) * icms->valor(QStringLiteral("pICMS"))
-                * Decimal::fromString(u"0.01")))
+    const auto valor = [&](const char* campo) { return icms->valor(QString::fromLatin1(campo)); };
+    if (soValores)
+        return {};
+    if (comValor.contains(icms->nome) && difere(valor("vICMS"), porCento(valor("vBC"), valor("pICMS"))))
         return Rejeicao_Sefaz(528, "Valor do ICMS difere do produto BC e Aliquota");
+    // A deferral states the operation's ICMS, the part deferred and what remains due.
+    if (icms->nome == QLatin1String("ICMS51")) {
+        if (difere(valor("vICMSOp"), porCento(valor("vBC"), valor("pICMS"))))
+            return Rejeicao_Sefaz(351, "Valor do ICMS da Operacao no CST=51 difere do produto BC e Aliquota");
+        if (difere(valor("vICMSDif"), porCento(valor("vICMSOp"), valor("pDif"))))
+            return Rejeicao_Sefaz(352, "Valor do ICMS Diferido no CST=51 difere do produto Valor ICMS Operacao e "
+                                       "percentual diferimento");
+        if (difere(valor("vICMS"), valor("vICMSOp") - valor("vICMSDif")))
+            return Rejeicao_Sefaz(353, "Valor do ICMS no CST=51 nao corresponde a diferenca do ICMS operacao e ICMS "
+                                       "diferido");
+    }
     return {};
 }
 

@@ -1,12 +1,13 @@
 #include "testsupport/sefaz/regras/RegrasSefaz.h"
 
 // A batch asks for the answer that suits its size: the synchronous answer only for one note, and, since the
-// authority's technical note in force from October 2025, a batch of one note only the synchronous answer.
+// authority's technical note in force from October 2025, a batch of one note only the synchronous answer. Both are
+// refused under the one code of the answer's kind (a status of three digits, as the answer's schema requires).
 namespace pellurix::teste {
 
 namespace {
 // The code and text of the rule that refuses an asynchronous batch of one note.
-constexpr int kLoteUnicoAssincrono = 1101;
+constexpr int kLoteUnicoAssincrono = 452;
 constexpr const char* kMotivoLoteUnicoAssincrono = "Lote com uma unica NF-e deve ser enviado com resposta sincrona (indSinc=1)";
 } // namespace
 

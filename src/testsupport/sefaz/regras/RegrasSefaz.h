@@ -41,6 +41,10 @@ RejeicaoSefaz Confere_Pagamentos_NFe(const NoSefaz& nfe);
 // included.
 RejeicaoSefaz Confere_Regras_NFe(const QString& nfe, const ContextoSefaz& c);
 
+// The authorisation of a note that broke no rule, by how late it arrived: 100 within 7 days of its emission, 150
+// (authorised out of time) after that; a note older than 30 days was refused (228) by the dates' rules.
+int Autorizacao_No_Prazo_NFe(const QString& nfe, const ContextoSefaz& c);
+
 // A batch (enviNFe): the notes in it against the answer asked for.
 RejeicaoSefaz Confere_Lote_NFe(const QString& enviNFe);
 

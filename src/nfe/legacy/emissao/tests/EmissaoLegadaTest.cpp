@@ -73,6 +73,10 @@ protected:
                       "values ('SP', 'DF', 7) matching (UF_ORIGEM, UF_DESTINO)",
             "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values "
             "('DF', 'DF', 18) matching (UF_ORIGEM, UF_DESTINO)",
+            "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values "
+            "('SP', 'SP', 18) matching (UF_ORIGEM, UF_DESTINO)",
+            // The Federal District's poverty fund, which its consumers' destination ICMS carries.
+            "update or insert into ALIQ_FCP (UF, ALIQ_FCP) values ('DF', 2) matching (UF)",
             "update or insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('008', 'VENDA COM CHEQUE "
             "MORADIA', 'VENDA')",
             "update or insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('240', 'TRANSFERENCIA DE "
