@@ -484,6 +484,56 @@ TEST_F(GravacaoCompra, CustoMedioDaCompraAlteradaOuExcluida)
     EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(10));
 }
 
+// The price question decides whether a purchase enters the average cost, and an alteration or a delete takes out only
+// what went in. 10 at 8,00 in stock, 5 bought at 11,00 answering "Não": 8,00, and 8,00 once deleted; saved answering
+// "Não" and altered to 10 answering "Sim": 9,50, deleted: 8,00; saved answering "Sim" (9,00) and saved again
+// answering "Não": the lines leave it, 8,00.
+TEST_F(GravacaoCompra, CustoMedioSoTiraOQueAPerguntaDePrecosDeixouEntrar)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Produtos-CalcularCustoMedio"), QStringLiteral("2"), QStringLiteral("N")));
+    executarSql({ "UPDATE PRODUTOS SET PCO_CUSTO = 8, CUSTO_MEDIO = 8, ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = "
+                  "'CAF'" });
+    const auto custoMedio = [] {
+        return numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'").normalizado().toString().toStdString();
+    };
+    const auto compra = [&](int precos) {
+        DocumentoCompra d = compraValida();
+        d.cabecalho.filial = 1;
+        d.cabecalho.tipoPgto = QStringLiteral("F");
+        d.cabecalho.chaveNFe.clear();
+        d.itens[0] = linha(QStringLiteral("CAF"), Decimal(5), Decimal(11));
+        return gravar(d, {}, precos);
+    };
+    const auto excluir = [&](qint64 chave) {
+        std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
+        ASSERT_TRUE(carregado);
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(Exclui_Compra(*carregado, chave));
+    };
+    qint64 chave = compra(RespNao);
+    EXPECT_EQ(custoMedio(), "8");
+    excluir(chave);
+    EXPECT_EQ(custoMedio(), "8");
+
+    chave = compra(RespNao);
+    std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
+    ASSERT_TRUE(carregado);
+    carregado->itens[0].qtde = Decimal(10);
+    gravar(*carregado, edicao(chave), RespSim);
+    EXPECT_EQ(custoMedio(), "9.5");
+    excluir(chave);
+    EXPECT_EQ(custoMedio(), "8");
+
+    chave = compra(RespSim);
+    EXPECT_EQ(custoMedio(), "9");
+    carregado = Carrega_Compra(chave);
+    gravar(*carregado, edicao(chave), RespNao);
+    EXPECT_EQ(custoMedio(), "8");
+    excluir(chave);
+    EXPECT_EQ(custoMedio(), "8");
+    EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(10));
+}
+
 // The same supplier NF-e is posted once: a second purchase with its key is refused naming the first, inside the
 // save; a purchase order may repeat it, and so may the purchase itself saved again.
 TEST_F(GravacaoCompra, ChaveDeAcessoDeUmaSoCompra)
