@@ -36,6 +36,9 @@ CREATE TABLE COM_BASIC (
   ALTERADA_POR                INTEGER,
   -- 'S': a purchase that already held the access key of an older one when the key became unique.
   CHAVE_NF_E_REPETIDA         VARCHAR(1),
+  -- 'S': its lines entered the products' average cost (the price update accepted, a method configured); 'N': they
+  -- did not. Empty on purchases saved before it was recorded: taken as having entered.
+  ENTROU_CUSTO_MEDIO          VARCHAR(1),
   CONSTRAINT PK_COM_BASIC PRIMARY KEY (CHAVE_COMPRA)
 );
 CREATE INDEX IX_COM_BASIC_DATA ON COM_BASIC (DATA);

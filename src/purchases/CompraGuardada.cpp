@@ -74,7 +74,7 @@ CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versao
     const TransacaoEmUso emUso(t);
     // Locked for this unit: a second save or delete of the same purchase waits here, then finds the new count.
     QSqlQuery cab = Executa_Select(QStringLiteral("SELECT VERSAO, ALTERADA_POR, TIPO, FILIAL, FILIAL_ESTOQUE, "
-                                                  "NUMERO_DOC FROM COM_BASIC WHERE CHAVE_COMPRA = ? WITH LOCK"),
+                                                  "NUMERO_DOC, ENTROU_CUSTO_MEDIO FROM COM_BASIC WHERE CHAVE_COMPRA = ? WITH LOCK"),
         { chave });
     if (!cab.next())
         recusaExcluida(chave);
@@ -90,6 +90,7 @@ CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versao
     const int estoque = cab.value(4).toInt();
     g.filialEstoque = estoque > 0 ? estoque : filial;
     g.numeroDoc = cab.value(5).toString().trimmed();
+    g.entrouCustoMedio = cab.value(6).toString().trimmed() != QLatin1String("N");
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, CUSTO_UNITARIO "
                                                 "FROM COM_ITENS WHERE CHAVE_COMPRA = ? ORDER BY ORDEM"),
         { chave });
@@ -166,7 +167,10 @@ QHash<QString, Decimal> Custos_Medios_Refeitos(
         const SituacaoCusto situacao { decimalDoCampo(q, 0), decimalDoCampo(q, 1), decimalDoCampo(q, 2) };
         const LinhasDeCusto sai = saem.value(codigo);
         const Decimal estoqueNova = decimalDoCampo(q, 3) - (filialNova == g.filialEstoque ? sai.quantidade : Decimal());
-        refeitos.insert(codigo, Custo_Medio_Refeito(situacao, sai, estoqueNova, entram.value(codigo)));
+        // Lines that never entered the average leave the stock only: they have nothing to take out of it.
+        refeitos.insert(codigo,
+            Custo_Medio_Refeito(
+                situacao, g.entrouCustoMedio ? sai : LinhasDeCusto {}, estoqueNova, entram.value(codigo)));
     }
     return refeitos;
 }

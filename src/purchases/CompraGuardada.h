@@ -25,6 +25,7 @@ struct CompraGuardada {
     QString numeroDoc;
     QList<ItemCarregado> itens; // as stored, each in filialEstoque
     QList<std::pair<QString, Decimal>> custos; // product lines: code and unit cost, in line order
+    bool entrouCustoMedio = true; // its lines entered the average cost (as every purchase stored before the mark)
 
     bool postouEstoque() const { return tipo == kTipoCompra; }
 };
@@ -69,7 +70,7 @@ void Trava_Estoques_Compra(
     pellurix::TDescTransacao& transacao, const QList<ItemCompra>& novas, const QList<ItemCarregado>& guardadas);
 
 // The average cost of every product of the stored lines and of the new ones (at `filialNova`), once the stored lines
-// left and the new ones came in; read before either moves the stock. A delete passes no new lines.
+// left (when they entered it) and the new ones came in; read before either moves the stock. A delete passes no new lines.
 QHash<QString, Decimal> Custos_Medios_Refeitos(pellurix::TDescTransacao& transacao, const CompraGuardada& guardada,
     const QList<ItemCompra>& novas, int filialNova);
 

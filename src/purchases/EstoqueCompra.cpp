@@ -4,8 +4,10 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RegraEstoque.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 namespace pellurix::compras {
 
@@ -93,47 +95,26 @@ PosicaoEstoque Move_Estoque_Produto_Compra(TDescTransacao& t, AuditoriaEstoqueCo
     MovimentoCompra movimento, const OrigemMovimento& origem, const QString& codigo, const Decimal& qtde, int filial,
     const ColunasProduto& proprias)
 {
-    const QString coluna = colunaEstoqueDaFilial(filial);
-    const Decimal movida = Quantidade_Estoque_Produto(qtde);
-    const Decimal delta = entrada(movimento) ? movida : -movida;
-    QString baixa;
-    Decimal fatorBaixa;
-    bool temComponentes = true; // an unknown code: its components are looked up all the same
-    {
-        const TransacaoEmUso emUso(t);
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT PRODUTO_BAIXA, QTDE_BAIXA_PROD, IIF(EXISTS(SELECT 1 FROM "
-                                                    "SUB_PRODUTO_ITENS I WHERE I.CODIGO_PRODUTO = P.CODIGO), 1, 0) "
-                                                    "FROM PRODUTOS P WHERE CODIGO = ?"),
-            { codigo });
-        if (q.next()) {
-            baixa = q.value(0).toString().trimmed();
-            fatorBaixa = decimalDoCampo(q, 1);
-            temComponentes = q.value(2).toInt() == 1;
-        }
-    }
     const QString acao = entrada(movimento) ? QStringLiteral("I") : QStringLiteral("E");
-    const auto auditar = [&](const QString& produto, const Decimal& q, const PosicaoEstoque& p) {
-        auditoria.anotar(acao, textoAuditoria(movimento, origem, produto, q, p));
-    };
-    PosicaoEstoque propria;
-    if (baixa.isEmpty()) {
-        propria = somaEstoqueProduto(t, codigo, filial, delta, proprias);
-        auditar(codigo, movida, propria);
-    } else {
-        // The named product holds this one's stock: it moves by its share of every unit bought.
-        const Decimal movidaBaixa = Quantidade_Estoque_Produto(movida * fatorBaixa);
+    std::optional<PosicaoEstoque> propria;
+    for (const LinhaEstoque& linha : Linhas_Estoque_Movidas(
+             t, codigo, qtde, entrada(movimento) ? SentidoEstoque::Entrada : SentidoEstoque::Saida)) {
+        if (linha.tabela != QLatin1String("PRODUTOS")) {
+            Aplica_Linha_Estoque(t, linha, filial);
+            continue;
+        }
         const PosicaoEstoque p
-            = somaEstoqueProduto(t, baixa, filial, entrada(movimento) ? movidaBaixa : -movidaBaixa, {});
-        auditar(baixa, movidaBaixa, p);
-        Atualiza_Colunas_Produto(t, codigo, proprias);
-        propria.atual = Estoque_Na_Transacao(t, QStringLiteral("PRODUTOS"), codigo, filial);
-        propria.anterior = propria.atual;
+            = somaEstoqueProduto(t, linha.codigo, filial, linha.delta, linha.doProprio ? proprias : ColunasProduto {});
+        auditoria.anotar(acao, textoAuditoria(movimento, origem, linha.codigo, linha.delta.abs(), p));
+        if (linha.doProprio)
+            propria = p;
     }
-    // The components go the other way: buying the product in takes them out, taking it back puts them back.
-    if (temComponentes)
-        Atualiza_Estoque_SubProduto(
-            t, codigo, coluna, true, movida, entrada(movimento) ? QStringLiteral("-") : QStringLiteral("+"));
-    return propria;
+    if (propria)
+        return *propria;
+    // Another row holds this product's stock: its own columns are written alone and its stock stays.
+    Atualiza_Colunas_Produto(t, codigo, proprias);
+    const Decimal atual = Estoque_Na_Transacao(t, QStringLiteral("PRODUTOS"), codigo, filial);
+    return { atual, atual };
 }
 
 PosicaoEstoque Move_Estoque_SubProduto_Compra(

@@ -57,10 +57,9 @@ struct ColunasProduto {
 void Atualiza_Colunas_Produto(
     pellurix::TDescTransacao& transacao, const QString& codigo, const ColunasProduto& colunas);
 
-// A product line ("PF"): the product's stock column moves by the quantity (entrada in, estorno out), or, for a
-// product whose stock stands in another one (PRODUTO_BAIXA), that product's by QTDE_BAIXA_PROD times the
-// quantity; the sub-products it is made of move the other way. One audit line per stock changed, noted in
-// `auditoria`. `proprias` are written into the product's row as well.
+// A product line ("PF"): the goods come in (entrada) or go back out (estorno) by the stock rule (a product whose
+// stock another holds moves the holder; the sub-products it is made of stay). One audit line per product's stock
+// changed, noted in `auditoria`. `proprias` are written into the product's row as well.
 PosicaoEstoque Move_Estoque_Produto_Compra(pellurix::TDescTransacao& transacao, AuditoriaEstoqueCompra& auditoria,
     MovimentoCompra movimento, const OrigemMovimento& origem, const QString& codigo, const Decimal& qtde, int filial,
     const ColunasProduto& proprias = {});

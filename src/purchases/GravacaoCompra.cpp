@@ -247,14 +247,16 @@ QVariantList valoresCabecalho(const CabecalhoCompra& c, const Decimal& baseIcms,
         decimal(t.freteCif), decimal(t.icmsDif), c.tipoRegistro, inteiroOuNulo(c.filialEstoque) };
 }
 
-void gravaCabecalho(TDescTransacao& t, const DocumentoCompra& d, qint64 chave, bool novo)
+void gravaCabecalho(TDescTransacao& t, const DocumentoCompra& d, qint64 chave, bool novo, bool entrouCustoMedio)
 {
     // The header's ICMS bases are the lines' (the screen keeps no field of its own for them).
     Decimal baseIcmsSt;
     for (const ItemCompra& i : d.itens)
         baseIcmsSt += i.vrBaseIcmsSubst;
-    const QVariantList valores = valoresCabecalho(d.cabecalho, Decimal(), baseIcmsSt);
+    QVariantList valores = valoresCabecalho(d.cabecalho, Decimal(), baseIcmsSt);
     QStringList colunas = colunasCabecalho();
+    colunas << QStringLiteral("ENTROU_CUSTO_MEDIO");
+    valores << (entrouCustoMedio ? QStringLiteral("S") : QStringLiteral("N"));
     const QVariant usuario = inteiroOuNulo(sessao().iCodigoUsuario);
     if (novo) {
         colunas << QStringLiteral("CHAVE_COMPRA") << QStringLiteral("CODIGO_USUARIO") << QStringLiteral("ALTERADA_POR");
@@ -557,11 +559,10 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
     // The average cost follows the goods when the register is updated and a method is configured: a first entry by
     // that method; a purchase saved again as if its stored lines left and its new ones came in.
     std::optional<MetodoCustoMedio> custoMedio;
-    if (atualizar) {
-        const MetodoCustoMedio metodo = Metodo_Custo_Medio_Configurado();
-        if (metodo != MetodoCustoMedio::Nenhum)
-            custoMedio = metodo;
-    }
+    const MetodoCustoMedio metodo = nf ? Metodo_Custo_Medio_Configurado() : MetodoCustoMedio::Nenhum;
+    const bool metodoConfigurado = metodo != MetodoCustoMedio::Nenhum;
+    if (atualizar && metodoConfigurado)
+        custoMedio = metodo;
     if (d.cabecalho.filialEstoque < 1)
         d.cabecalho.filialEstoque = d.cabecalho.filial;
     qint64 chave = novo ? 0 : s.chave;
@@ -585,8 +586,11 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
                 AuditoriaEstoqueCompra auditoria;
                 const bool estorna = guardada && guardada->postouEstoque();
                 ContextoLinhas contexto { auditoria, atualizar, estorna ? std::nullopt : custoMedio, {}, !estorna };
-                if (estorna && nf && custoMedio)
-                    contexto.custosRefeitos = Custos_Medios_Refeitos(t, *guardada, d.itens, d.cabecalho.filialEstoque);
+                // The stored lines leave the average only if they entered it, the new ones enter it only when the
+                // price update is accepted now.
+                if (estorna && nf && metodoConfigurado && (custoMedio || guardada->entrouCustoMedio))
+                    contexto.custosRefeitos = Custos_Medios_Refeitos(t, *guardada,
+                        custoMedio ? d.itens : QList<ItemCompra> {}, d.cabecalho.filialEstoque);
                 if (estorna)
                     Estorna_Compra_Guardada(t, auditoria, *guardada, MovimentoCompra::EstornoRegravacao);
                 QList<PosicaoEstoque> posicoes;
@@ -596,7 +600,7 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
                     postados << i.codigo;
                 }
                 Grava_Custos_Medios(t, contexto.custosRefeitos, postados);
-                gravaCabecalho(t, d, chave, novo);
+                gravaCabecalho(t, d, chave, novo, custoMedio.has_value());
                 if (!novo)
                     Exclui_Dependentes_Compra(t, chave);
                 InsercaoLogada linhas(QStringLiteral("COM_ITENS"), colunasItem(), t);

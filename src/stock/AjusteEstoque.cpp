@@ -102,8 +102,6 @@ void Atualizar_Estoque(
         throw Erro(QStringLiteral("ERRO FATAL! oQtde tem que ser maior que 0 (ZERO) na funcao Atualizar_Estoque()"));
     const bool entrada = op == QLatin1String("E");
     Move_Estoque_Filial(codigo, filial, entrada ? quantidade : -quantidade, transacao);
-    Atualiza_Estoque_SubProduto(transacao, codigo.trimmed(), colunaEstoqueDaFilial(filial), true, quantidade,
-        entrada ? QStringLiteral("+") : QStringLiteral("-"));
 }
 
 qint64 Grava_Ajuste(const QList<LinhaAjuste>& linhas, const QString& operacao)

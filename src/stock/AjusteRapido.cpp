@@ -207,9 +207,6 @@ std::variant<ResultadoAjusteRapido, FalhaAjusteRapido> gravaAjusteRapidoUmaVez(c
             QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_MERCOSUL"), p.ncm.trimmed(), doProduto, unidade);
         AlteraRegistro(
             QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO_BARRA"), codigoBarrasDoPedido(p), doProduto, unidade);
-        if (qtde > Decimal())
-            Atualiza_Estoque_SubProduto(unidade, codigo, colunaEstoqueDaFilial(p.filial), true, qtde,
-                p.entrada ? QStringLiteral("+") : QStringLiteral("-"));
         resultado.estoque = Estoque_Filial(codigo, p.filial);
         unidade.commit();
     }

@@ -4,6 +4,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RegraEstoque.h"
 
 #include <QSqlQuery>
 
@@ -72,11 +73,9 @@ Decimal Estoque_Filial(const QString& codigo, int filial)
 
 void Move_Estoque_Filial(const QString& codigo, int filial, const Decimal& quantidade, TDescTransacao& transacao)
 {
-    const QString coluna = colunaEstoqueDaFilial(filial);
-    AlteraRegistro(QStringLiteral("PRODUTOS"), coluna,
-        QVariant::fromValue(
-            ExpressaoSql { QStringLiteral("coalesce(%1, 0) + ?").arg(coluna), { QVariant::fromValue(quantidade) } }),
-        Condicao(QStringLiteral(" where CODIGO = ?"), { codigo.trimmed() }), transacao);
+    const bool entrada = quantidade >= Decimal();
+    Move_Estoque_Documento(transacao, codigo, filial, entrada ? quantidade : -quantidade,
+        entrada ? SentidoEstoque::Entrada : SentidoEstoque::Saida);
 }
 
 } // namespace pellurix::estoque

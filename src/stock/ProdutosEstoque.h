@@ -23,9 +23,10 @@ Decimal Custo_Produto(const QString& codigo);
 // The branch's stock of the product, read in the transaction in use; an empty column reads 0.
 Decimal Estoque_Filial(const QString& codigo, int filial);
 
-// Adds the quantity (negative: takes it) to the branch's stock column of the product in the statement
-// itself ("col = coalesce(col, 0) + ?"), so what another workstation commits meanwhile stays. The branch is
-// checked to have a column (1 to 20).
+// Moves the quantity of the product as goods, in (positive) or out (negative), by the stock rule
+// (Move_Estoque_Documento: a product whose stock another holds moves the holder; its components stay). Each row
+// moves in the statement itself, so what another workstation commits meanwhile stays. The branch is checked to
+// have a column (1 to 20).
 void Move_Estoque_Filial(const QString& codigo, int filial, const Decimal& quantidade, TDescTransacao& transacao);
 
 } // namespace pellurix::estoque

@@ -11,6 +11,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RegraEstoque.h"
 #include "shared/fiscal/SituacaoNF.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Utf8.h"
@@ -345,12 +346,14 @@ void Insere_Itens_NF(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos, TDescTrans
     QString pedido = QStringLiteral("0");
     if (baixar)
         Pedido_Baixou_Estoque_NF(QString::number(c.chave), pedido);
-    // An entry NF brings the goods in; every other takes them out (the reversal of a reopened NF undoes this).
-    const QString sinal = nota.cab.operacaoIndice == 0 ? QStringLiteral("+") : QStringLiteral("-");
+    // An entry NF brings the goods in; every other takes them out to its receiver (the reversal of a reopened NF
+    // undoes this).
+    const SentidoEstoque sentido
+        = nota.cab.operacaoIndice == 0 ? SentidoEstoque::Entrada : SentidoEstoque::SaidaAoCliente;
     QStringList produtos;
     for (const ItemNF& item : nota.itens)
         produtos << item.CODIGO;
-    MovimentoEstoqueNF estoque(coluna, produtos, transacao);
+    const RegraEstoque regra(transacao, produtos);
     const QHash<QString, QString> nomes = [&] {
         const TransacaoEmUso emUso(transacao);
         return Valores_Por_Codigos(
@@ -402,7 +405,7 @@ void Insere_Itens_NF(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos, TDescTrans
             if (pedido.trimmed() != QLatin1String("0"))
                 avisos.pedidoQueBaixouEstoque = pedido;
             else
-                estoque.mover(item.CODIGO, item.QTDE, sinal);
+                regra.mover(transacao, item.CODIGO, c.filial, item.QTDE, sentido);
         }
         const QString grade = textoGrade(item, nomes.value(item.CODIGO));
         if (!grade.trimmed().isEmpty()) {

@@ -8,6 +8,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RegraEstoque.h"
 #include "shared/mensagens/Dialogos.h"
 
 #include <optional>
@@ -24,9 +25,10 @@ namespace pellurix::nfe {
 void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTransacao& transacao)
 {
     const QString letra = operacao.trimmed().toUpper();
-    const QString sinal = (letra == QLatin1String("S") || letra == QLatin1String("R"))
-        ? QStringLiteral("+")
-        : (letra == QLatin1String("E") ? QStringLiteral("-") : QString());
+    const bool saida = letra == QLatin1String("S") || letra == QLatin1String("R");
+    if (!saida && letra != QLatin1String("E"))
+        return;
+    const SentidoEstoque sentido = saida ? SentidoEstoque::VoltaDoCliente : SentidoEstoque::Saida;
     const qlonglong chave = chaveNF.trimmed().toLongLong();
     struct Item {
         QString produto;
@@ -40,50 +42,18 @@ void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTrans
     QString pedido;
     Pedido_Baixou_Estoque_NF(chaveNF.trimmed(), pedido);
     if (Config_NF(QStringLiteral("Nota_Fiscal-Baixar_Estoque")).trimmed() != QLatin1String("S")
-        || pedido.trimmed() != QLatin1String("0") || sinal.isEmpty())
+        || pedido.trimmed() != QLatin1String("0"))
         return;
     exigirTransacaoAberta(transacao);
     const int filial
         = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chaveNF.trimmed(), QStringLiteral("FILIAL"))
               .toInt();
-    const QString coluna = colunaEstoqueDaFilial(filial);
     QStringList produtos;
     for (const Item& item : itens)
         produtos << item.produto;
-    MovimentoEstoqueNF movimento(coluna, produtos, transacao);
+    const RegraEstoque regra(transacao, produtos);
     for (const Item& item : itens)
-        movimento.mover(item.produto, item.qtde, sinal);
-}
-
-struct MovimentoEstoqueNF::Consultas {
-    std::optional<QSqlQuery> estoque;
-    QHash<QString, QString> comSubProdutos;
-};
-
-MovimentoEstoqueNF::MovimentoEstoqueNF(const QString& coluna, const QStringList& produtos, TDescTransacao& transacao)
-    : m_coluna(coluna)
-    , m_transacao(transacao)
-    , m_consultas(std::make_unique<Consultas>())
-{
-    exigirNomeSql(coluna);
-    exigirTransacaoAberta(transacao);
-    const TransacaoEmUso emUso(transacao);
-    m_consultas->comSubProdutos = Valores_Por_Codigos(
-        QStringLiteral("SUB_PRODUTO_ITENS"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CODIGO_PRODUTO"), produtos);
-}
-
-MovimentoEstoqueNF::~MovimentoEstoqueNF() = default;
-
-void MovimentoEstoqueNF::mover(const QString& produto, const Decimal& quantidade, const QString& sinal)
-{
-    const TransacaoEmUso emUso(m_transacao);
-    if (!m_consultas->estoque)
-        m_consultas->estoque
-            = Cria_Query(QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) + ? WHERE CODIGO = ?").arg(m_coluna));
-    const bool somar = sinal == QLatin1String("+");
-    executar(*m_consultas->estoque, { QVariant::fromValue(somar ? quantidade : -quantidade), produto });
-    if (m_consultas->comSubProdutos.contains(produto))
-        Atualiza_Estoque_SubProduto(m_transacao, produto, m_coluna, true, quantidade, somar ? sinal : QStringLiteral("-"));
+        regra.mover(transacao, item.produto, filial, item.qtde, sentido);
 }
 
 QHash<QString, QString> Valores_Por_Codigos(

@@ -14,28 +14,11 @@ struct TDescTransacao;
 
 namespace pellurix::nfe {
 
-// Puts back the stock of the stored NF's items in the caller's open transaction: exit ("S") and return
-// ("R") add the quantity, entry ("E") subtracts it, in the NF's branch column and in the products'
-// sub-products; nothing when the NF does not move stock (Nota_Fiscal-Baixar_Estoque) or came from an
+// Puts back the stock of the stored NF's items in the caller's open transaction, by the stock rule: an exit ("S")
+// or return ("R") is undone (the goods and the components they consumed come back), an entry ("E") is taken out
+// again, in the NF's branch; nothing when the NF does not move stock (Nota_Fiscal-Baixar_Estoque) or came from an
 // order, whose stock the order moves. Errors raise so the caller rolls back.
 void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTransacao& transacao);
-// Products' stock column and their sub-products' moved by quantities ("+" or "-"), as expressions in the
-// caller's open transaction, the statement prepared once for the whole NF; which of the NF's products
-// are made of sub-products is read once.
-class MovimentoEstoqueNF {
-public:
-    MovimentoEstoqueNF(const QString& coluna, const QStringList& produtos, TDescTransacao& transacao);
-    ~MovimentoEstoqueNF();
-    MovimentoEstoqueNF(const MovimentoEstoqueNF&) = delete;
-    MovimentoEstoqueNF& operator=(const MovimentoEstoqueNF&) = delete;
-    void mover(const QString& produto, const Decimal& quantidade, const QString& sinal);
-
-private:
-    struct Consultas;
-    QString m_coluna;
-    TDescTransacao& m_transacao;
-    std::unique_ptr<Consultas> m_consultas;
-};
 
 // Rows of a table whose key column is one of the codes, read in a few statements (the codes bound in
 // groups): the key and the other column, by key.

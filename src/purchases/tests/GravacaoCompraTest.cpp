@@ -129,7 +129,8 @@ TEST_F(GravacaoCompra, CompraDeTresLinhasGravaTudo)
         gravacaoTexto(linhas(QStringLiteral("SELECT NUMERO_DOC, NUMERO_COMPRA, FILIAL, CONTA_PLANO, CCUSTO, VALOR, "
                                             "DATA_VENCIMENTO, SITUACAO, TIPO_DOC, NUMERO_BANCO FROM DUP_PAG"))),
         gravacaoTexto(QStringList { QStringLiteral("1234/01|%1|1|-13|1|68|09/04/2024|A|D|999").arg(chave) }));
-    EXPECT_EQ(estoques().toStdString(), std::string("ACU||;CAF|13|4;KIT|5|0;EMB|46;FIO|9"));
+    // The kit comes in as goods: the packaging it is made of stays where it was.
+    EXPECT_EQ(estoques().toStdString(), std::string("ACU||;CAF|13|4;KIT|5|0;EMB|50;FIO|9"));
     EXPECT_EQ(gravacaoTexto(linhas(
                   QStringLiteral("SELECT ACAO, HISTORICO FROM AUDITOR WHERE HISTORICO LIKE 'INC COMPR%' ORDER BY "
                                  "CODIGO"))),
@@ -276,7 +277,7 @@ TEST_F(GravacaoCompra, RegravarMudarFilialEExcluirDesfazemOEstoque)
     d.cabecalho.tipoPgto = QStringLiteral("F");
     const qint64 chave = gravar(d);
     const QString postado = estoques();
-    EXPECT_EQ(postado, QStringLiteral("ACU||;CAF|12,3456|4;KIT|5|0;EMB|46;FIO|9"));
+    EXPECT_EQ(postado, QStringLiteral("ACU||;CAF|12,3456|4;KIT|5|0;EMB|50;FIO|9"));
 
     std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
     ASSERT_TRUE(carregado);
@@ -480,6 +481,56 @@ TEST_F(GravacaoCompra, CustoMedioDaCompraAlteradaOuExcluida)
     mensagens().responder({ RespSim, RespOK });
     EXPECT_TRUE(Exclui_Compra(*carregado, chave));
     EXPECT_EQ(custoMedio(), Decimal(8));
+    EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(10));
+}
+
+// The price question decides whether a purchase enters the average cost, and an alteration or a delete takes out only
+// what went in. 10 at 8,00 in stock, 5 bought at 11,00 answering "Não": 8,00, and 8,00 once deleted; saved answering
+// "Não" and altered to 10 answering "Sim": 9,50, deleted: 8,00; saved answering "Sim" (9,00) and saved again
+// answering "Não": the lines leave it, 8,00.
+TEST_F(GravacaoCompra, CustoMedioSoTiraOQueAPerguntaDePrecosDeixouEntrar)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Produtos-CalcularCustoMedio"), QStringLiteral("2"), QStringLiteral("N")));
+    executarSql({ "UPDATE PRODUTOS SET PCO_CUSTO = 8, CUSTO_MEDIO = 8, ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = "
+                  "'CAF'" });
+    const auto custoMedio = [] {
+        return numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'").normalizado().toString().toStdString();
+    };
+    const auto compra = [&](int precos) {
+        DocumentoCompra d = compraValida();
+        d.cabecalho.filial = 1;
+        d.cabecalho.tipoPgto = QStringLiteral("F");
+        d.cabecalho.chaveNFe.clear();
+        d.itens[0] = linha(QStringLiteral("CAF"), Decimal(5), Decimal(11));
+        return gravar(d, {}, precos);
+    };
+    const auto excluir = [&](qint64 chave) {
+        std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
+        ASSERT_TRUE(carregado);
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(Exclui_Compra(*carregado, chave));
+    };
+    qint64 chave = compra(RespNao);
+    EXPECT_EQ(custoMedio(), "8");
+    excluir(chave);
+    EXPECT_EQ(custoMedio(), "8");
+
+    chave = compra(RespNao);
+    std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
+    ASSERT_TRUE(carregado);
+    carregado->itens[0].qtde = Decimal(10);
+    gravar(*carregado, edicao(chave), RespSim);
+    EXPECT_EQ(custoMedio(), "9.5");
+    excluir(chave);
+    EXPECT_EQ(custoMedio(), "8");
+
+    chave = compra(RespSim);
+    EXPECT_EQ(custoMedio(), "9");
+    carregado = Carrega_Compra(chave);
+    gravar(*carregado, edicao(chave), RespNao);
+    EXPECT_EQ(custoMedio(), "8");
+    excluir(chave);
+    EXPECT_EQ(custoMedio(), "8");
     EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(10));
 }
 

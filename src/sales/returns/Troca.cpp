@@ -11,8 +11,8 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/estoque/RegraEstoque.h"
 #include "shared/vendas/VendaGuardada.h"
-#include "stock/ProdutosEstoque.h"
 
 #include <QSqlQuery>
 
@@ -290,7 +290,7 @@ Gravacao gravaUmaVez(const Devolucao& d)
                     QVariant::fromValue(l.liquidoOriginal - liquido), l.chaveVenda, l.item, l.codigo });
         }
         filialEstoque = l.filialEstoque;
-        estoque::Move_Estoque_Filial(l.codigo, l.filialEstoque, l.qtde, unidade);
+        Move_Estoque_Documento(unidade, l.codigo, l.filialEstoque, l.qtde, SentidoEstoque::VoltaDoCliente);
         for (VendaDaTroca& v : vendas)
             if (v.chave == l.chaveVenda)
                 v.devolvido += liquido;
@@ -300,7 +300,7 @@ Gravacao gravaUmaVez(const Devolucao& d)
             { ultimaLigacao, l.codigo, QVariant::fromValue(l.qtde), QVariant::fromValue(l.valorUnitario),
                 QVariant::fromValue(l.valorTotal()), QStringLiteral("S") },
             unidade);
-        estoque::Move_Estoque_Filial(l.codigo, filialEstoque, -l.qtde, unidade);
+        Move_Estoque_Documento(unidade, l.codigo, filialEstoque, l.qtde, SentidoEstoque::SaidaAoCliente);
     }
 
     for (const VendaDaTroca& v : vendas) {

@@ -9,6 +9,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/estoque/RegraEstoque.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -217,11 +218,8 @@ bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& 
             produtos << item.produto;
         Trava_Estoques_Em_Ordem(transacao, produtos);
         for (const Item& item : itens) {
-            const Condicao doProduto(QStringLiteral(" where CODIGO = ?"), { item.produto });
-            AlteraRegistro(QStringLiteral("PRODUTOS"), colunaEstoqueDaFilial(item.origem),
-                somaNaColuna(colunaEstoque(item.origem), item.qtde), doProduto, transacao);
-            AlteraRegistro(QStringLiteral("PRODUTOS"), colunaEstoqueDaFilial(item.destino),
-                somaNaColuna(colunaEstoque(item.destino), -item.qtde), doProduto, transacao);
+            Move_Estoque_Documento(transacao, item.produto, item.origem, item.qtde, SentidoEstoque::Entrada);
+            Move_Estoque_Documento(transacao, item.produto, item.destino, item.qtde, SentidoEstoque::Saida);
             Auditoria_Sistema(QStringLiteral("A"),
                 QStringLiteral("CANCELOU TRANSF DE PROD, CHAVE=%1 FILIAL ORIG=%2FILIAL DESTINO=%3 PROD=%4 QTDE=%5")
                     .arg(QString::number(chave), QString::number(item.origem), QString::number(item.destino),

@@ -1,6 +1,7 @@
 #include "shared/estoque/Custos.h"
 #include "shared/estoque/Estoque.h"
 #include "shared/estoque/Orcamentos.h"
+#include "shared/estoque/RegraEstoque.h"
 
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -112,6 +113,48 @@ TEST_F(Estoque, CustoMedioLidoDoProdutoSegueOMetodoConfigurado)
     EXPECT_EQ(Calcula_Custo_Medio(QStringLiteral("T1"), 2, d("10"), d("12"), d("1")), d("12")) << "no stock in branch 2";
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Produtos-CalcularCustoMedio"), QStringLiteral("0"), QStringLiteral("N")));
     EXPECT_EQ(Calcula_Custo_Medio(QStringLiteral("T1"), 1, d("10"), d("12"), d("1")), d("1"));
+}
+
+// The rows a document moves, by why it moves the product: T1 is made of S1 (0,125) and S2 (0,3333); T3's stock is
+// held by the product T2 (2 per unit), T4's by the sub-product S2 (3 per unit), T5's by a code registered nowhere.
+TEST_F(Estoque, RegraDoEstoquePorTipoDeProdutoESentido)
+{
+    executarSql({ "insert into PRODUTOS (CODIGO, NOME, PRODUTO_BAIXA, QTDE_BAIXA_PROD) values ('T3', 'CAIXA', 'T2', 2)",
+        "insert into PRODUTOS (CODIGO, NOME, PRODUTO_BAIXA, QTDE_BAIXA_PROD) values ('T4', 'LATA', 'S2', 3)",
+        "insert into PRODUTOS (CODIGO, NOME, PRODUTO_BAIXA, QTDE_BAIXA_PROD) values ('T5', 'AVULSO', 'NENHUM', 1)" });
+    using S = SentidoEstoque;
+    struct Caso {
+        const char* produto;
+        S sentido;
+        const char* linhas; // table:code:delta, * for the product's own row
+    };
+    const Caso casos[] = {
+        { "T2", S::SaidaAoCliente, "PRODUTOS:T2:-4*" },
+        { "T1", S::Entrada, "PRODUTOS:T1:4*" },
+        { "T1", S::Saida, "PRODUTOS:T1:-4*" },
+        { "T1", S::SaidaAoCliente, "PRODUTOS:T1:-4* SUB_PRODUTO:S1:-0.5 SUB_PRODUTO:S2:-1.33" },
+        { "T1", S::VoltaDoCliente, "PRODUTOS:T1:4* SUB_PRODUTO:S1:0.5 SUB_PRODUTO:S2:1.33" },
+        { "T3", S::Entrada, "PRODUTOS:T2:8" },
+        { "T3", S::SaidaAoCliente, "PRODUTOS:T2:-8" },
+        { "T4", S::Saida, "SUB_PRODUTO:S2:-12" },
+        { "T4", S::VoltaDoCliente, "SUB_PRODUTO:S2:12" },
+        { "T5", S::SaidaAoCliente, "" },
+        { "NAOEXISTE", S::Entrada, "PRODUTOS:NAOEXISTE:4*" },
+    };
+    UnidadeDeTrabalho unidade;
+    for (const Caso& c : casos) {
+        QStringList linhas;
+        for (const LinhaEstoque& l : Linhas_Estoque_Movidas(unidade, QString::fromLatin1(c.produto), d("4"), c.sentido))
+            linhas << l.tabela + QLatin1Char(':') + l.codigo + QLatin1Char(':') + l.delta.normalizado().toString()
+                    + (l.doProprio ? QStringLiteral("*") : QString());
+        EXPECT_EQ(linhas.join(QLatin1Char(' ')).toStdString(), c.linhas) << c.produto << ' ' << int(c.sentido);
+    }
+    // Applied in the branch named: branch 2's columns move, branch 1's stay.
+    Move_Estoque_Documento(unidade, QStringLiteral("T1"), 2, d("2"), S::SaidaAoCliente);
+    unidade.commit();
+    EXPECT_EQ(Estoque_Produto_Filial(QStringLiteral("T1"), 2), d("-2"));
+    EXPECT_EQ(Estoque_SubProduto_Filial(QStringLiteral("S1"), 1), d("-0.25"));
+    EXPECT_EQ(Estoque_SubProduto_Filial(QStringLiteral("S1"), 0), d("100"));
 }
 
 TEST_F(Estoque, SubProdutosMovemPeloFatorDaComposicao)

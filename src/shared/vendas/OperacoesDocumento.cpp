@@ -8,6 +8,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RegraEstoque.h"
 #include "shared/logs/EstadoLogs.h"
 #include "shared/logs/LogDiversos.h"
 
@@ -33,7 +34,6 @@ bool configuracaoLigada(const char* chave)
 
 void Baixa_Estoque_Documento(int chave, int filial, TDescTransacao& transacao)
 {
-    const QString coluna = colunaEstoqueDaFilial(filial);
     struct Item {
         QString produto;
         Decimal qtde;
@@ -43,13 +43,12 @@ void Baixa_Estoque_Documento(int chave, int filial, TDescTransacao& transacao)
         QStringLiteral("Select CODIGO_PRODUTO, QTDE from VEN_ITENS where CHAVE_TABELA = ? order by ORDEM "), { chave });
     while (q.next())
         itens.append({ textoDoCampo(q, 0), decimalDoCampo(q, 1) });
-    for (const Item& item : itens) {
-        AlteraRegistro(QStringLiteral("PRODUTOS"), coluna,
-            QVariant::fromValue(
-                ExpressaoSql { QStringLiteral("COALESCE(%1, 0) - ?").arg(coluna), { QVariant::fromValue(item.qtde) } }),
-            Condicao(QStringLiteral(" where CODIGO = ?"), { item.produto }), transacao);
-        Atualiza_Estoque_SubProduto(transacao, item.produto, coluna, true, item.qtde, QStringLiteral("-"));
-    }
+    QStringList produtos;
+    for (const Item& item : itens)
+        produtos << item.produto;
+    const RegraEstoque regra(transacao, produtos);
+    for (const Item& item : itens)
+        regra.mover(transacao, item.produto, filial, item.qtde, SentidoEstoque::SaidaAoCliente);
 }
 
 namespace {

@@ -28,7 +28,7 @@ TEST_F(AjusteEstoqueTeste, SaidaDeColunaVaziaComComponentesEProdutoNaoCadastrado
     const qint64 numero = Grava_Ajuste(linhas, QStringLiteral("S"));
     EXPECT_EQ(numero, 1);
     EXPECT_EQ(estoque("P3", 1), QStringLiteral("-5"));
-    EXPECT_EQ(subProduto("S1", 1), QStringLiteral("97,5")); // 100 - 5 x 0,5
+    EXPECT_EQ(subProduto("S1", 1), QStringLiteral("100")); // goods adjusted as goods: their components stay
     EXPECT_EQ(valor(QStringLiteral("select count(*) from AJUST_EST")), QStringLiteral("1"));
     EXPECT_EQ(valor(QStringLiteral("select NUMERO_AJUSTE || ' ' || TIPO_AJUSTE || ' ' || QTDE || ' ' || VALOR_UNITARIO "
                                    "|| ' ' || FILIAL || ' ' || MOTIVO_AJUSTE from AJUST_EST")),
@@ -72,11 +72,34 @@ TEST_F(AjusteEstoqueTeste, ExclusaoDesfazNaFilialDoAjuste)
     Exclui_Ajuste(numero);
     EXPECT_EQ(estoque("P1", 2), QStringLiteral("0"));
     EXPECT_EQ(estoque("P1", 1), QStringLiteral("100"));
-    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL2 from SUB_PRODUTO where CODIGO = 'S1'")),
-        QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL2 from SUB_PRODUTO where CODIGO = 'S1'")), QString());
     EXPECT_EQ(valor(QStringLiteral("select count(*) from AJUST_EST")), QStringLiteral("0"));
     EXPECT_EQ(auditoria(QStringLiteral("EXCLUIU AJUSTE")).value(0),
         QStringLiteral("EXCLUIU AJUSTE DE ESTOQUE NÚMERO.: %1 (AUTORIZADOR=0)").arg(numero));
+}
+
+// Goods adjusted as goods: a product whose stock another product holds (2 of P1 per unit) moves the holder and keeps
+// its own column, whether by the adjustment or by the quick adjustment; a product made of a component (P3, 0,5 of S1)
+// moves itself and never the component.
+TEST_F(AjusteEstoqueTeste, AjustesMovemQuemGuardaOEstoqueENuncaOsComponentes)
+{
+    executarSql({ "insert into PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, PRODUTO_BAIXA, QTDE_BAIXA_PROD) values "
+                  "('PH', 'PH', 'CAIXA DE PARAFUSOS', 'P', 'P1', 2)" });
+    QList<LinhaAjuste> entrada { linha("PH", "3"), linha("P3", "4") };
+    Grava_Ajuste(entrada, QStringLiteral("E"));
+    const QString estoques = QStringLiteral("select (select coalesce(ESTOQUE_ATUAL_FILIAL1, 0) from PRODUTOS where "
+                                            "CODIGO = 'PH') || '|' || (select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = "
+                                            "'P1') || '|' || (select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO "
+                                            "= 'P3') || '|' || ESTOQUE_ATUAL_FILIAL1 from SUB_PRODUTO where CODIGO = "
+                                            "'S1'");
+    EXPECT_EQ(valor(estoques), QStringLiteral("0.0000|106.0000|4.0000|100.00"));
+    QList<LinhaAjuste> saida { linha("PH", "1") };
+    Grava_Ajuste(saida, QStringLiteral("S"));
+    EXPECT_EQ(valor(estoques), QStringLiteral("0.0000|104.0000|4.0000|100.00"));
+    const ProdutoAjusteRapido p = Le_Produto_Ajuste_Rapido(QStringLiteral("PH"), 1);
+    ASSERT_TRUE(std::holds_alternative<ResultadoAjusteRapido>(Grava_Ajuste_Rapido(
+        { QStringLiteral("PH"), 1, true, QStringLiteral("5"), textoCurto(p.preco), p.ncm, p.nome, p.codigoBarras })));
+    EXPECT_EQ(valor(estoques), QStringLiteral("0.0000|114.0000|4.0000|100.00"));
 }
 
 class AjusteRapidoTeste : public BaseEstoque {

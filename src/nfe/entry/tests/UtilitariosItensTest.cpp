@@ -45,10 +45,10 @@ TEST_F(UtilitariosItens, EstornoDoEstoqueNaFilialDaNF)
     ConfigGrava(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), QStringLiteral("S"), QStringLiteral("N"));
     estornar("S", "9001");
     EXPECT_EQ(estoque(), d("12.5"));
-    EXPECT_EQ(estoqueSub(), d("10")); // 2 of S1 in each P1
+    EXPECT_EQ(estoqueSub(), d("10")); // an exit undone: 2 of S1 in each P1 come back
     estornar("E", "9001");
     EXPECT_EQ(estoque(), d("10"));
-    EXPECT_EQ(estoqueSub(), d("5"));
+    EXPECT_EQ(estoqueSub(), d("10")); // an entry undone takes the goods out as goods: the components stay
     estornar("X", "9001");
     EXPECT_EQ(estoque(), d("10"));
     estornar("S", "9003"); // made from an order: the order moves its stock

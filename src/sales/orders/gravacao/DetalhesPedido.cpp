@@ -16,6 +16,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RegraEstoque.h"
 #include "shared/logs/LogDiversos.h"
 
 #include <QHash>
@@ -46,8 +47,6 @@ QString movimento(const QString& codigo, const Decimal& anterior, const Decimal&
 struct DadosProduto {
     QString nome;
     QString tipo;
-    QString produtoBaixa;
-    Decimal qtdeBaixa;
     std::optional<Decimal> custo;
 };
 
@@ -59,17 +58,15 @@ QHash<QString, DadosProduto> lerProdutos(const QList<ItemParaGravar>& itens, boo
         if (!item.codigo.isEmpty() && !codigos.contains(item.codigo))
             codigos << item.codigo;
     QHash<QString, DadosProduto> produtos;
-    lerProdutosEmLotes(QStringLiteral("select CODIGO, NOME, PRODUTO_BAIXA, QTDE_BAIXA_PROD, TIPO, ")
+    lerProdutosEmLotes(QStringLiteral("select CODIGO, NOME, TIPO, ")
             + (custoMedio ? QStringLiteral("CUSTO_MEDIO") : QStringLiteral("PCO_CUSTO"))
             + QStringLiteral(" from PRODUTOS"),
         codigos, [&](const QSqlQuery& q) {
             DadosProduto d;
             d.nome = q.value(1).toString();
-            d.produtoBaixa = q.value(2).toString().trimmed();
-            d.qtdeBaixa = decimalDoCampo(q, 3);
-            d.tipo = q.value(4).toString().trimmed();
-            if (!q.value(5).isNull())
-                d.custo = decimalDoCampo(q, 5);
+            d.tipo = q.value(2).toString().trimmed();
+            if (!q.value(3).isNull())
+                d.custo = decimalDoCampo(q, 3);
             produtos.insert(q.value(0).toString(), d);
         });
     return produtos;
@@ -116,32 +113,11 @@ void relatarEstoqueNegativo(const ContextoGravacao& c, const QString& codigo, co
         pasta + QStringLiteral("ESTOQUE_NEGATIVO_CHAVE") + QString::number(c.chave) + QStringLiteral(".txt"), relato);
 }
 
-// Takes the item's quantity from stock: from the linked product or sub-product when the product names
-// one (no guard, no audit, as that stock belongs to another product), else from the product itself with
-// its audit line.
-void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const DadosProduto& produto,
-    TDescTransacao& transacao, std::optional<QSqlQuery>& baixa)
+// The product's own row, with its audit line.
+void baixarEstoqueProprio(
+    const ContextoGravacao& c, const ItemParaGravar& item, TDescTransacao& transacao, std::optional<QSqlQuery>& baixa)
 {
     const QString& coluna = c.colunaEstoque;
-    if (!produto.produtoBaixa.isEmpty()) {
-        const Decimal quantidade = produto.qtdeBaixa * item.qtde;
-        if (!MostraCampo_Txt(
-                QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), produto.produtoBaixa, QStringLiteral("CODIGO"))
-                 .isEmpty()) {
-            c.mostrar(QStringLiteral("- Inicio atualizando estoque do produto vinculado tabela PRODUTOS "
-                                     "MSG-09052015195149x - Produto : ")
-                + produto.produtoBaixa);
-            executaContando(QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) - ? WHERE CODIGO = ?").arg(coluna),
-                transacao, { decimalDetalhesPedido(quantidade), produto.produtoBaixa });
-        } else if (!Busca_Codigo_SubProduto(produto.produtoBaixa).isEmpty()) {
-            c.mostrar(QStringLiteral("- Inicio atualizando estoque do sub-produto tabela SUB_PRODUTO "
-                                     "MSG-09052015195656x - Produto : ")
-                + produto.produtoBaixa);
-            Atualiza_Estoque_SubProduto(
-                transacao, produto.produtoBaixa, coluna, false, quantidade, QStringLiteral("-"));
-        }
-        return;
-    }
     c.mostrar(QStringLiteral("- Inicio atualizando estoque - MSG-09052015193937x - Produto : ") + item.codigo);
     // One statement takes the stock and, where negative stock is forbidden, refuses to pass zero: the
     // check and the movement cannot be split by another workstation's sale.
@@ -171,6 +147,22 @@ void baixarEstoque(const ContextoGravacao& c, const ItemParaGravar& item, const 
     // product, as the check before the save tells it. The document gets no number.
     const FaltaEstoque falta = Mensagem_Falta_Estoque(item.codigo, item.qtde, anterior, c.pedido.filialEstoque);
     throw FalhaGravacao(falta.texto + QStringLiteral("|Nada foi gravado."), falta.titulo);
+}
+
+// Takes the item from stock by the stock rule: the holder's row or the components' (no guard, no audit, as that
+// stock belongs to another product) plainly, the product's own row with its guard and audit line.
+void baixarEstoque(const ContextoGravacao& c, const RegraEstoque& regra, const ItemParaGravar& item,
+    TDescTransacao& transacao, std::optional<QSqlQuery>& baixa)
+{
+    for (const LinhaEstoque& linha : regra.linhas(item.codigo, item.qtde, SentidoEstoque::SaidaAoCliente)) {
+        if (linha.doProprio) {
+            baixarEstoqueProprio(c, item, transacao, baixa);
+            continue;
+        }
+        c.mostrar(QStringLiteral("- Inicio atualizando estoque do vinculado tabela ") + linha.tabela
+            + QStringLiteral(" MSG-09052015195149x - Produto : ") + linha.codigo);
+        Aplica_Linha_Estoque(transacao, linha, c.pedido.filialEstoque);
+    }
 }
 } // namespace
 
@@ -203,6 +195,13 @@ void inserePed_Itens(const ContextoGravacao& c, TDescTransacao& transacao)
     // One statement for every item row, and one for every stock movement: prepared once for the document.
     InsercaoLogada itens(c.tabela("28042015220748", QStringLiteral("VEN_ITENS")), colunas, transacao);
     std::optional<QSqlQuery> baixa;
+    std::optional<RegraEstoque> regra;
+    if (c.pedido_() && c.baixarEstoque) {
+        QStringList codigos;
+        for (const ItemParaGravar& item : p.itens)
+            codigos << item.codigo;
+        regra.emplace(transacao, codigos);
+    }
     int posicao = 0;
     for (const ItemParaGravar& item : p.itens) {
         ++posicao;
@@ -234,8 +233,8 @@ void inserePed_Itens(const ContextoGravacao& c, TDescTransacao& transacao)
                 throw;
             falhaItem(c, item, erro);
         }
-        if (c.pedido_() && c.baixarEstoque && Produto_Move_Estoque(produto.tipo, item.codigo, c.produtoGorjeta))
-            baixarEstoque(c, item, produto, transacao, baixa);
+        if (regra && Produto_Move_Estoque(produto.tipo, item.codigo, c.produtoGorjeta))
+            baixarEstoque(c, *regra, item, transacao, baixa);
     }
     c.log(QStringLiteral("FIM"),
         QStringLiteral("Fim    inserePed_Iten s() (NR_TRANSACAO=") + QString::number(transacao.IdTransacao));

@@ -8,6 +8,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RegraEstoque.h"
 
 #include <QList>
 #include <QSqlQuery>
@@ -52,21 +53,18 @@ struct ItemSalvo {
     QString codigo;
     QString tipo;
     Decimal qtde;
-    QString produtoBaixa;
-    Decimal qtdeBaixa;
 };
 
 QList<ItemSalvo> lerItens(int chave)
 {
     QList<ItemSalvo> itens;
     QSqlQuery q
-        = Executa_Select(QStringLiteral("select VI.CODIGO_PRODUTO, P.TIPO, VI.QTDE, P.PRODUTO_BAIXA, "
-                                        "P.QTDE_BAIXA_PROD from VEN_ITENS VI left join PRODUTOS P on P.CODIGO = "
-                                        "VI.CODIGO_PRODUTO where VI.CHAVE_TABELA = ? order by VI.ORDEM"),
+        = Executa_Select(QStringLiteral("select VI.CODIGO_PRODUTO, P.TIPO, VI.QTDE from VEN_ITENS VI left join "
+                                        "PRODUTOS P on P.CODIGO = VI.CODIGO_PRODUTO where VI.CHAVE_TABELA = ? "
+                                        "order by VI.ORDEM"),
             { chave });
     while (q.next())
-        itens.append({ textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed(), decimalDoCampo(q, 2),
-            textoDoCampo(q, 3).trimmed(), decimalDoCampo(q, 4) });
+        itens.append({ textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed(), decimalDoCampo(q, 2) });
     return itens;
 }
 
@@ -118,37 +116,33 @@ void ExtornaItensPed(OperacaoEstorno operacao, int chave, TDescTransacao& transa
     const QString soma = QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) + ? WHERE CODIGO = ?").arg(coluna);
     QStringList auditoria;
     const QString gorjeta = Produto_Gorjeta_Garcom();
-    for (const ItemSalvo& item : lerItens(chave)) {
+    const QList<ItemSalvo> itens = lerItens(chave);
+    QStringList produtos;
+    for (const ItemSalvo& item : itens)
+        produtos << item.codigo;
+    const RegraEstoque regra(transacao, produtos);
+    for (const ItemSalvo& item : itens) {
         if (!Produto_Move_Estoque(item.tipo, item.codigo, gorjeta))
             continue;
         try {
-            if (!item.produtoBaixa.isEmpty()) {
-                const Decimal quantidade = item.qtde * item.qtdeBaixa;
-                if (!MostraCampo_Txt(QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), item.produtoBaixa,
-                        QStringLiteral("CODIGO"))
-                         .isEmpty()) {
+            for (const LinhaEstoque& linha : regra.linhas(item.codigo, item.qtde, SentidoEstoque::VoltaDoCliente)) {
+                if (!linha.doProprio) {
                     mostrar(contexto,
-                        QStringLiteral("- Inicio estorno de estoque, produto : ") + item.produtoBaixa
+                        QStringLiteral("- Inicio estorno de estoque, vinculado : ") + linha.codigo
                             + QStringLiteral(" - MSG-10052015172008x"));
-                    executaContando(soma, transacao, { QVariant::fromValue(quantidade), item.produtoBaixa });
-                } else if (!Busca_Codigo_SubProduto(item.produtoBaixa).isEmpty()) {
-                    mostrar(contexto,
-                        QStringLiteral("- Inicio estorno de estoque, sub-produto : ") + item.produtoBaixa
-                            + QStringLiteral(" - MSG-10052015172024x"));
-                    Atualiza_Estoque_SubProduto(
-                        transacao, item.produtoBaixa, coluna, false, quantidade, QStringLiteral("+"));
+                    Aplica_Linha_Estoque(transacao, linha, cabecalho.filialEstoque);
+                    continue;
                 }
-                continue;
+                // One statement adds and answers the new stock: nothing can move it in between.
+                QSqlQuery q = Cria_Query(soma + QStringLiteral(" RETURNING %1").arg(coluna));
+                executar(q, { QVariant::fromValue(item.qtde), item.codigo });
+                if (q.numRowsAffected() != 1 || !q.next())
+                    continue; // a product no longer registered has no stock to receive
+                const Decimal atual = decimalDoCampo(q, 0);
+                auditoria << rotulo(operacao) + QLatin1Char(' ') + cabecalho.numero + QStringLiteral(", PROD=")
+                        + item.codigo + QStringLiteral(" ANT=") + texto(atual - item.qtde)
+                        + QStringLiteral(" ESTOR=") + texto(item.qtde) + QStringLiteral(" ATU=") + texto(atual);
             }
-            // One statement adds and answers the new stock: nothing can move it in between.
-            QSqlQuery q = Cria_Query(soma + QStringLiteral(" RETURNING %1").arg(coluna));
-            executar(q, { QVariant::fromValue(item.qtde), item.codigo });
-            if (q.numRowsAffected() != 1 || !q.next())
-                continue; // a product no longer registered has no stock to receive
-            const Decimal atual = decimalDoCampo(q, 0);
-            auditoria << rotulo(operacao) + QLatin1Char(' ') + cabecalho.numero + QStringLiteral(", PROD=")
-                    + item.codigo + QStringLiteral(" ANT=") + texto(atual - item.qtde) + QStringLiteral(" ESTOR=")
-                    + texto(item.qtde) + QStringLiteral(" ATU=") + texto(atual);
         } catch (const ErroBanco& erro) {
             // Another workstation's write of the same stock: the caller's unit runs again.
             if (conflitoDeConcorrencia(erro))

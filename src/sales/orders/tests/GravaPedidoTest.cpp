@@ -5,8 +5,10 @@
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/EstoqueSuficiente.h"
 #include "sales/orders/gravacao/TravaGravacaoPedido.h"
+#include "sales/orders/salvos/EstornoEstoque.h"
 #include "sales/orders/tests/VendaExemplo.h"
 #include "sales/orders/transferencia/TransferenciaAutomatica.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
 #include "shared/data/DadosCad.h"
@@ -235,6 +237,42 @@ TEST_F(GravaPedido, EstoqueInsuficienteNaoGravaNadaDaVenda)
     EXPECT_EQ(estoqueCaderno(), Decimal(-1));
 }
 
+// The sale takes what the product moves and its cancellation gives it back: coffee made of 1,5 of a component takes
+// its own units and the component's; a box whose stock the notebooks hold (2 per box) takes the notebooks only.
+TEST_F(GravaPedido, VendaECancelamentoMovemOEstoqueDaRegra)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("N")));
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, NOME, TIPO, MEDIDA, ESTOQUE_ATUAL_FILIAL1) VALUES ('CAFE', 'CAFE', "
+                  "'P', 'UN', 100)",
+        "INSERT INTO SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) VALUES ('GRAO', 'GRAO', 50)",
+        "INSERT INTO SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) VALUES ('CAFE', 'GRAO', "
+        "1.5)",
+        "INSERT INTO PRODUTOS (CODIGO, NOME, TIPO, MEDIDA, ESTOQUE_ATUAL_FILIAL1, PRODUTO_BAIXA, QTDE_BAIXA_PROD) "
+        "VALUES ('CAIXA', 'CAIXA DE CADERNOS', 'P', 'CX', 0, '000000003.52', 2)" });
+    const char* estoques = "select (select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'CAFE') || '|' || "
+                           "ESTOQUE_ATUAL_FILIAL1 || '|' || (select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = "
+                           "'CAIXA') || '|' || (select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = "
+                           "'000000003.52') from SUB_PRODUTO where CODIGO = 'GRAO'";
+    const QString inicial = valor(estoques);
+    ASSERT_EQ(inicial, QStringLiteral("100.0000|50.00|0.0000|40.0000"));
+    PedidoParaGravar p = teste::vendaExemplo(hoje, 2);
+    p.itens.first().codigo = QStringLiteral("CAFE");
+    ItemParaGravar caixa = p.itens.first();
+    caixa.ordem = 2;
+    caixa.codigo = QStringLiteral("CAIXA");
+    caixa.qtde = Decimal(3);
+    p.itens << caixa;
+    const ResultadoGravacaoPedido r = GravarPed(p);
+    ASSERT_TRUE(r.gravado());
+    EXPECT_EQ(valor(estoques), QStringLiteral("98.0000|47.00|0.0000|34.0000"));
+    {
+        UnidadeDeTrabalho unidade;
+        ExtornaItensPed(OperacaoEstorno::CancelarPed, int(r.chave), unidade, nullptr);
+        unidade.commit();
+    }
+    EXPECT_EQ(valor(estoques), inicial);
+}
+
 // The products of an order are read in a few statements: each kind of product is still compared with the stock
 // it moves, and found by its code as the database compares codes (trailing blanks do not count).
 TEST_F(GravaPedido, FaltaDeEstoqueDeCadaTipoDeProduto)
@@ -435,10 +473,11 @@ TEST_F(GravaPedido, RegrasDoCaixaLidasUmaVezPorGravacao)
 // brings the receivables' payment form, a key drawn in the save is not searched for settled receivables, and
 // the key and the number are each drawn and checked against VEN_BASIC in one statement, and the lock is released
 // with its notice in one statement.
-// The sample sale asks 32 statements; reading the till's rules again anywhere in the save adds three (it asked 66
-// when they were read at each step, 50 when each setting was a statement of its own, 38 with two reads of
+// The sample sale asks 33 statements, one of them the holders and components of the document's products that its
+// stock moves (read once for the document); reading the till's rules again anywhere in the save adds three (it
+// asked 66 when they were read at each step, 50 when each setting was a statement of its own, 38 with two reads of
 // FUNCIONA, the payment form apart, the settled-receivable read and the key and number checks apart, 33 with the
-// release's notice apart).
+// release's notice apart, before the stock's holders and components were read).
 TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
 {
     const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
@@ -446,11 +485,11 @@ TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
     const quint64 antes = conexao.comandosPedidos();
     ASSERT_TRUE(InserePed_Master(teste::vendaExemplo(hoje)).gravado());
     std::cout << "[ comandos ] " << conexao.comandosPedidos() - antes << " per save\n";
-    EXPECT_LE(conexao.comandosPedidos() - antes, 32u);
+    EXPECT_LE(conexao.comandosPedidos() - antes, 33u);
 }
 
 // Under register control a save finds its open day once: the register check asks nothing more of AB_CAIX (the
-// sample sale asks 33 statements; 34 when the check read the open row again), and the sale goes into that day.
+// sample sale asks 34 statements; 35 when the check read the open row again), and the sale goes into that day.
 TEST_F(GravaPedido, CaixaControladoLidoUmaVez)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
@@ -464,7 +503,7 @@ TEST_F(GravaPedido, CaixaControladoLidoUmaVez)
     const ResultadoGravacaoPedido r = InserePed_Master(teste::vendaExemplo(hoje));
     ASSERT_TRUE(r.gravado());
     std::cout << "[ comandos ] " << conexao.comandosPedidos() - antes << " per save\n";
-    EXPECT_LE(conexao.comandosPedidos() - antes, 33u);
+    EXPECT_LE(conexao.comandosPedidos() - antes, 34u);
     EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select TURNO from VEN_BASIC where CHAVE_TABELA = ?"), { r.chave })
                   .toString()
                   .trimmed(),

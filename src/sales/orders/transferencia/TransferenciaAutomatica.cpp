@@ -9,6 +9,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RegraEstoque.h"
 
 #include <QMap>
 #include <QSqlQuery>
@@ -16,22 +17,11 @@
 namespace pellurix {
 
 namespace {
-QString colunaEstoque(int filial)
-{
-    const QString coluna = QStringLiteral("ESTOQUE_ATUAL_FILIAL") + QString::number(filial);
-    exigirNomeSql(coluna);
-    return coluna;
-}
-
-// Moves stock of a product between two branch columns by increments in one statement.
+// The goods leave the origin and enter the destination by the stock rule.
 void moverEstoque(const QString& codigo, int origem, int destino, const Decimal& quantidade, TDescTransacao& transacao)
 {
-    const QString de = colunaEstoque(origem);
-    const QString para = colunaEstoque(destino);
-    RodaSqlGenerico(QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) + ?, %2 = COALESCE(%2, 0) - ? WHERE "
-                                   "CODIGO = ?")
-                        .arg(para, de),
-        transacao, { QVariant::fromValue(quantidade), QVariant::fromValue(quantidade), codigo });
+    Move_Estoque_Documento(transacao, codigo, origem, quantidade, SentidoEstoque::Saida);
+    Move_Estoque_Documento(transacao, codigo, destino, quantidade, SentidoEstoque::Entrada);
 }
 } // namespace
 

@@ -1,7 +1,9 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/returns/tests/ApoioTroca.h"
+#include "sales/orders/salvos/EstornoEstoque.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
+#include "shared/data/Transacao.h"
 
 namespace pellurix::trocas::teste {
 namespace {
@@ -152,6 +154,61 @@ TEST_F(GravaTroca, TrocaSaiDoEstoqueEAbateDoHaver)
                   { g.chaveTroca }),
         "6|3");
     EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = ?"), { g.numeroHaver }), "-3");
+}
+
+// What comes back moves the stock the sale moved, and the cancellation of what the client kept moves the rest: a
+// product whose stock another product or sub-product holds (2 of it per unit) gives it back to the holder and keeps
+// its own column; a product made of a component (1,5 per unit) gets its own unit and the component back.
+TEST_F(GravaTroca, DevolucaoECancelamentoMovemOEstoqueQueAVendaMoveu)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("N")));
+    struct Caso {
+        const char* nome;
+        const char* preparo[2]; // the 3 units sold already out of stock
+        const char* estoques; // R1's own | the other row's, after the return and after the cancellation
+        const char* depoisDaDevolucao;
+        const char* depoisDoCancelamento;
+    };
+    const Caso casos[] = {
+        { "guardado por produto",
+            { "insert into PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1) values ('HB', 'HB', "
+              "'ROLO', 'P', 94)",
+                "update PRODUTOS set PRODUTO_BAIXA = 'HB', QTDE_BAIXA_PROD = 2, ESTOQUE_ATUAL_FILIAL1 = 40 where "
+                "CODIGO = 'R1'" },
+            "select P.ESTOQUE_ATUAL_FILIAL1 || '|' || H.ESTOQUE_ATUAL_FILIAL1 from PRODUTOS P, PRODUTOS H where "
+            "P.CODIGO = 'R1' and H.CODIGO = 'HB'",
+            "40.0000|96.0000", "40.0000|100.0000" },
+        { "guardado por sub-produto",
+            { "insert into SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) values ('HB', 'ROLO', 94)",
+                "update PRODUTOS set PRODUTO_BAIXA = 'HB', QTDE_BAIXA_PROD = 2, ESTOQUE_ATUAL_FILIAL1 = 40 where "
+                "CODIGO = 'R1'" },
+            "select P.ESTOQUE_ATUAL_FILIAL1 || '|' || H.ESTOQUE_ATUAL_FILIAL1 from PRODUTOS P, SUB_PRODUTO H where "
+            "P.CODIGO = 'R1' and H.CODIGO = 'HB'",
+            "40.0000|96.00", "40.0000|100.00" },
+        { "feito de componente",
+            { "insert into SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) values ('FIO', 'FIO', 50)",
+                "insert into SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) values ('R1', "
+                "'FIO', 1.5)" },
+            "select P.ESTOQUE_ATUAL_FILIAL1 || '|' || H.ESTOQUE_ATUAL_FILIAL1 from PRODUTOS P, SUB_PRODUTO H where "
+            "P.CODIGO = 'R1' and H.CODIGO = 'FIO'",
+            "11.0000|51.50", "13.0000|54.50" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        recomecaDados();
+        executarSql({ "delete from SUB_PRODUTO_ITENS", "delete from SUB_PRODUTO", "delete from PRODUTOS where CODIGO = 'HB'",
+            "update VEN_BASIC set JA_BAIXOU_ESTOQ_CONTROLE_MESA = 'S' where CHAVE_TABELA = 500" });
+        for (const char* sql : c.preparo)
+            executarSql({ sql });
+        devolve("1");
+        EXPECT_EQ(valor(QString::fromLatin1(c.estoques)), c.depoisDaDevolucao);
+        {
+            UnidadeDeTrabalho unidade;
+            ExtornaItensPed(OperacaoEstorno::CancelarPed, 500, unidade, nullptr);
+            unidade.commit();
+        }
+        EXPECT_EQ(valor(QString::fromLatin1(c.estoques)), c.depoisDoCancelamento);
+    }
 }
 
 // A return by the rules of the sale it undoes: the goods go back to the stock branch the sale took them from; an
