@@ -64,9 +64,14 @@ protected:
             config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE", "2", filial);
             config("NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E", "0", filial);
         }
+        pedido = novoPedido();
+    }
+    // A sale has one live note: a second clone is of another sale, saved as the first.
+    int novoPedido()
+    {
         const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(plataforma::hoje()));
-        ASSERT_TRUE(r.gravado());
-        pedido = r.chave;
+        EXPECT_TRUE(r.gravado());
+        return r.chave;
     }
     void config(const char* chave, const char* conteudo, const char* filial = "1")
     {
@@ -231,6 +236,7 @@ TEST_F(CloneNFC, SobATravaSoOQueElaGuarda)
     };
     ASSERT_EQ(clonar(curto()).numero, 1);
     executarSql({ "UPDATE VEN_NF SET NFE_ENVIADA = 'S'" });
+    pedido = novoPedido();
     quint64 naTomada = 0;
     OpcoesCloneNFC o = curto();
     o.antesDeTomar = [&] { naTomada = firebird::comandosExecutadosFirebird(); };
@@ -323,9 +329,9 @@ TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
         QStringLiteral("1"));
 
     // Not yet sent, the first still holds its number (it may be on its way): the next clone takes the following.
-    EXPECT_EQ(NovaNFC(pedido, 0, QStringLiteral("1"), curto()).numero, 2);
+    EXPECT_EQ(NovaNFC(novoPedido(), 0, QStringLiteral("1"), curto()).numero, 2);
     executarSql({ "UPDATE VEN_NF SET NFE_ENVIADA = 'S'" });
-    const ResultadoCloneNFC terceiro = NovaNFC_Filial_Pedido(pedido, 0, curto());
+    const ResultadoCloneNFC terceiro = NovaNFC_Filial_Pedido(novoPedido(), 0, curto());
     EXPECT_EQ(terceiro.numero, 3);
     EXPECT_EQ(valorSql(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { terceiro.chave }),
         QStringLiteral("1"));

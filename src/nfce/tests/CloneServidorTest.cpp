@@ -23,7 +23,7 @@ protected:
     // The server with branch 1 set up for the NFC-e and an order saved: its key.
     int prepararClone()
     {
-        prepararServidor();
+        prepararServidor(1000); // each clone's sale takes its goods
         for (const char* chave : { "NOTA_FISCAL_CONSUMIDOR_SERIENF", "Nota_Fiscal_Eletronica_CRT" })
             EXPECT_TRUE(ConfigGrava_Filial(
                 QString::fromLatin1(chave), QStringLiteral("1"), QStringLiteral("N"), QStringLiteral("1")));
@@ -96,10 +96,12 @@ TEST_F(CloneServidor, DuasEstacoesClonando)
 TEST_F(CloneServidor, DISABLED_EstacaoClona)
 {
     ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de duas estações";
-    const int pedido = qEnvironmentVariableIntValue(kQuantos);
     QFile saida(qEnvironmentVariable(kSaida));
     ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
     for (int i = 0; i < kClonesPorEstacao; ++i) {
+        // A sale has one live note: each clone is of a sale of its own, saved as the test's first was.
+        const int pedido = GravarPed(teste::vendaExemplo(plataforma::hoje())).chave;
+        ASSERT_GT(pedido, 0);
         const ResultadoCloneNFC r = NovaNFC(pedido, 0, QStringLiteral("1"));
         ASSERT_GT(r.chave, 0);
         ASSERT_TRUE(Executa_SQL_Transacao(

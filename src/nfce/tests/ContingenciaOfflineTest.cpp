@@ -271,7 +271,8 @@ TEST_F(ContingenciaOffline, ComandosDeUmaNotaReenviada)
     envioNFCeGerenciador().enviarContingencia(notas[2], xml, andamento);
     const quint64 comandos = firebird::comandosExecutadosFirebird() - antes;
     EXPECT_EQ(nota(notas[2]).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
-    EXPECT_LE(comandos, 11u) << comandos << " comandos no envio da nota";
+    // 13: the sale's door reads its row and its notes before the note's link is written.
+    EXPECT_LE(comandos, 13u) << comandos << " comandos no envio da nota";
 }
 
 // Why a note fell into contingency is told to the clerk with the note's number and kept in the day's log with the
@@ -418,7 +419,8 @@ TEST_F(ContingenciaOffline, FilialJaEmContingenciaNaoRegravaAForma)
     EXPECT_EQ(contingencia(), QStringLiteral("10"));
     EXPECT_EQ(
         valor(QStringLiteral("SELECT GEN_ID(TESTE_ESCRITAS_CONTINGENCIA, 0) FROM RDB$DATABASE")), QStringLiteral("0"));
-    EXPECT_LE(comandos, 31u) << comandos << " comandos na emissão em contingência";
+    // 32: with the stock rule's one read of the products.
+    EXPECT_LE(comandos, 32u) << comandos << " comandos na emissão em contingência";
 }
 
 // Sent from the manager and refused: the box, the answer stored, the abandoned notes settled all the same and

@@ -173,7 +173,8 @@ TEST_F(FluxoNFCeTeste, ComandosDeUmaNotaAutorizada)
     const quint64 comandos = firebird::comandosExecutadosFirebird() - antes;
     EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100"));
     EXPECT_EQ(vias.size(), 2);
-    EXPECT_LE(comandos, 34u) << comandos << " comandos na emissão";
+    // 37: the sale's row taken with its notes by the one-note door, and the stock rule's one read of the products.
+    EXPECT_LE(comandos, 37u) << comandos << " comandos na emissão";
 }
 
 // A note refused by its own checks (an item without NCM) or by the branch's set-up (no CSC file) leaves no NFC
@@ -533,6 +534,8 @@ TEST_F(FluxoNFCeTeste, FalhaDeConexaoTentaDeNovo)
     for (SefazTeste::Falha falha :
         { SefazTeste::Falha::Recusar, SefazTeste::Falha::Erro500, SefazTeste::Falha::Vazio }) {
         SCOPED_TRACE(int(falha));
+        // A sale of its own each time: the note stopped before its send is the sale's live note.
+        pedido = novoPedido();
         roteiro({}, falha);
         pausas.clear();
         mensagens().responder({ RespSim, RespNao });
@@ -589,6 +592,7 @@ TEST_F(FluxoNFCeTeste, ContingenciaESincroniaVazia)
 
     config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_TIPO_SINCRONIA", QString());
     roteiro({});
+    pedido = novoPedido(); // the first sale keeps its contingency note
     const qsizetype chamadas = sefaz->chamadas().size();
     mensagens().responder(RespOK);
     EXPECT_FALSE(emitir());

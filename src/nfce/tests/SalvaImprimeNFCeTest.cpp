@@ -142,7 +142,9 @@ TEST_F(SalvaImprimeNFCe, RenumeraPelaFilialEmitente)
     for (const char* chave : { "NOTA_FISCAL_CONSUMIDOR_SERIENF", "Nota_Fiscal_Eletronica_CRT" })
         config(chave, QStringLiteral("1"), "12");
     config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE", QStringLiteral("2"), "12");
-    const int doze = NovaNFC(pedido, 0, QStringLiteral("12")).chave;
+    // Another sale: one sale has one live note.
+    const int outroPedido = novoPedido();
+    const int doze = NovaNFC(outroPedido, 0, QStringLiteral("12")).chave;
     ASSERT_GT(doze, 0);
     EXPECT_EQ(sessao().iCodigoFilial, 1);
     const ResultadoCloneNFC r = RenumeraNFC(doze, 1501, QStringLiteral("12"));
@@ -151,7 +153,7 @@ TEST_F(SalvaImprimeNFCe, RenumeraPelaFilialEmitente)
     EXPECT_EQ(coluna("VEN_BASIC", "VINCULO_DOC", doze), QStringLiteral("NFC12-1501"));
     // Its own number is not another's; a number another document of the branch holds is passed over.
     EXPECT_EQ(RenumeraNFC(nfc, 1500, QStringLiteral("1")).numero, 1500);
-    EXPECT_EQ(NovaNFC(pedido, 0, QStringLiteral("1")).numero, 1501);
+    EXPECT_EQ(NovaNFC(novoPedido(), 0, QStringLiteral("1")).numero, 1501);
     EXPECT_EQ(RenumeraNFC(nfc, 1501, QStringLiteral("1")).numero, 1502);
 }
 

@@ -61,8 +61,10 @@ TEST_F(GravacaoModos, DuplicatasPorNaturezaEOrdinal)
 TEST_F(GravacaoModos, NuncaGerarRenomeiaAsDoPedido)
 {
     ConfigGrava(QStringLiteral("Geral-NuncaGerarContasReceber"), QStringLiteral("S"), QStringLiteral("N"));
-    executarSql({ "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, NR_NF_OU_PEDIDO, SITUACAO) VALUES "
-                  "('PED01-5/01', GEN_ID(GEN_DUP_REC_ORDEM, 1), 900, 'PED01-5', 'A')" });
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF) VALUES (900, 'PED', "
+                  "'PED01-5', 1, 'N')",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, NR_NF_OU_PEDIDO, SITUACAO) VALUES "
+        "('PED01-5/01', GEN_ID(GEN_DUP_REC_ORDEM, 1), 900, 'PED01-5', 'A')" });
     NotaEntrada nota = notaExemplo();
     nota.pedidosSelecionados = { 900 };
     const qint64 chave = gravar(nota);

@@ -294,8 +294,10 @@ ResultadoGravacaoPedido alterar(
     const RegrasCaixaFixadas regrasCaixa;
     if (!Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
         return resultado;
-    // What the alteration changes in the sale's money goes into the shift the sale counts in, still open.
-    const std::optional<LancamentoNoCaixa> caixa = Lancamento_Da_Venda(chave, pedido.data);
+    // What the alteration changes in the sale's money goes into the shift the sale counts in, still open. A table
+    // being paid has no money yet: it is the money of the shift open when it is paid.
+    const std::optional<LancamentoNoCaixa> caixa
+        = d.mesaAQuitar ? std::optional(LancamentoNoCaixa(pedido.data)) : Lancamento_Da_Venda(chave, pedido.data);
     if (!caixa)
         return resultado;
     a.quitacao = c.pedido_() ? decideQuitacao(pedido, chave) : Quitacao::Manter;

@@ -348,14 +348,15 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
                 outra = abre("3");
                 Insere_Item_Mesa(outra, QStringLiteral("Y"), d("1"), d("15"));
             } },
-        // The charge's tax data read once, before the lock.
-        { "taxa", [&] { EXPECT_EQ(Aplica_Gorjeta(terceira), d("2.00")); }, 9,
+        // The charge's tax data read once, before the lock; the stock rule's one read of the document's products.
+        { "taxa", [&] { EXPECT_EQ(Aplica_Gorjeta(terceira), d("2.00")); }, 10,
             [&] {
                 terceira = abre("4");
                 Insere_Item_Mesa(terceira, QStringLiteral("X"), d("1"), d("20"));
             } },
-        // The sale that settles the table: its header rows rewritten in a statement each, not one per column.
-        { "venda", [&] { EXPECT_TRUE(AlteraPed_Master(paga).gravado()); }, 54,
+        // The sale that settles the table: its header rows rewritten in a statement each, not one per column; the
+        // stored row taken with its count of changes, and the stock rule's one read.
+        { "venda", [&] { EXPECT_TRUE(AlteraPed_Master(paga).gravado()); }, 56,
             [&] {
                 ASSERT_TRUE(AlterarFromMesa(paga, terceira, Le_Mesa(terceira)->numero));
                 ASSERT_TRUE(PagamentoUmClique(paga, TipoPagamento::Dinheiro, plataforma::hoje()));

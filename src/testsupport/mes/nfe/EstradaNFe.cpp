@@ -152,7 +152,8 @@ public:
             ++m_resultado.cartas;
     }
 
-    // "Cancelar" on the entry form: receivables question when it has some, the deadline, its XML, the reason.
+    // "Cancelar" on the entry form: receivables question when it has some, its XML, the reason (the same day, inside
+    // the deadline: no question of it).
     void cancela(NFeDoDia& nf)
     {
         const bool temReceber = Consulta_Valor_SQL(QStringLiteral("select count(*) from DUP_REC where "
@@ -165,7 +166,7 @@ public:
         nf.cancelada = passo(QStringLiteral("cancelamento da NF %1").arg(nf.numero), [&] {
             if (temReceber)
                 m_caixa.responder(RespSim);
-            m_caixa.responder({ RespSim, RespSim });
+            m_caixa.responder(RespSim);
             entradasRoteirizadas().digitar(QStringLiteral("CLIENTE DESISTIU DA COMPRA"));
             m_caixa.responder(RespOK);
             return nfe::Cancela_NF(tela, envio, nf.chaveTabela);

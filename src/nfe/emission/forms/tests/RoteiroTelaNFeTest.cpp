@@ -156,7 +156,8 @@ TEST_F(RoteiroTelaNFe, GravadaComF12EnviadaECanceladaPeloGerenciador)
         if (g->isVisible())
             g->reject();
     });
-    mensagens().responder({ RespSim, RespSim, RespSim, RespSim, RespOK });
+    // Inside the deadline no question of it is asked.
+    mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
     entradas().digitar(QStringLiteral("CLIENTE DESISTIU DA COMPRA"));
     m_tela->findChild<QPushButton*>(QStringLiteral("BtnGerenciadorNFs"))->click();
     QApplication::processEvents();

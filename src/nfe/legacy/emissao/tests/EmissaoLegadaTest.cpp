@@ -400,8 +400,8 @@ TEST_F(EmissaoLegada, AutorizadaCorrigidaCanceladaENumeroInutilizado)
     {
         ServicosEntradaLegado legado;
         NotaEntrada tela;
-        // The open receivable, the deadline, the sending; the result box.
-        mensagens().responder({ RespSim, RespSim, RespSim, RespOK });
+        // The open receivable, the sending (inside the deadline no question of it); the result box.
+        mensagens().responder({ RespSim, RespSim, RespOK });
         entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
         ASSERT_TRUE(legado.cancelarNF(tela, nf.chave));
         EXPECT_EQ(mensagens().respostasPendentes(), 0);
