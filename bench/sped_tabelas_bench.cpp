@@ -63,9 +63,9 @@ void povoar()
         + numeros
         + QStringLiteral("SELECT 'BP' || I, 'BP' || I, 'PRODUTO ' || I, 'UN', '73181500' FROM S WHERE I <= 500"));
     bench::executar(QStringLiteral("INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_PGTO, "
-                                   "NUMERO_DOC, SERIE_DOC, VR_TOTAL_PRODUTOS, DESCONTO, VALOR_TOTAL_NF)")
+                                   "NUMERO_DOC, SERIE_DOC, VR_TOTAL_PRODUTOS, DESCONTO, VALOR_TOTAL_NF, MODELO_NF)")
         + numeros + QStringLiteral("SELECT I, ") + dataDe("I")
-        + QStringLiteral(", 1001 + MOD(I, 100), 1, 'P', I, '1', 50, 1, 49") + de);
+        + QStringLiteral(", 1001 + MOD(I, 100), 1, 'P', I, '1', 50, 1, 49, '01'") + de); // paper notes: no access key
     bench::executar(
         QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO, "
                        "VR_TOTAL_LIQUIDO, NR_NF, SERIE_NF, FRETE)")
