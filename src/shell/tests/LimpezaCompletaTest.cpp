@@ -118,7 +118,11 @@ TEST_F(LimpezaCompleta, FalhaNoPasso12NaoApagaNadaNemAudita)
     EXPECT_EQ(lista(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODIGO = 'PX_SOLTO'")), QStringLiteral("1"));
     EXPECT_EQ(lista(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO CONTAINING 'LIMPEZA COMPLETA'")),
         QStringLiteral("0"));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A Transação será cancelada")));
+    QStringList exibidas;
+    for (const auto& r : mensagens().registros())
+        exibidas << r.titulo + QStringLiteral(": ") + r.texto;
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A Transação será cancelada")))
+        << exibidas.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
