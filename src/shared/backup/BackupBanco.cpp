@@ -11,9 +11,11 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace pellurix {
 
@@ -40,6 +42,21 @@ void apagarBanco(const BancoServico& b, const QString& caminho)
     }
 }
 
+// The restore service ends its output before its database is brought back online: a proof that comes in
+// that moment finds it shut down, and waits for it a while rather than call a good copy broken.
+void abrirQuandoOnline(QSqlDatabase& db)
+{
+    constexpr int kEsperaMaximaMs = 60000;
+    QElapsedTimer espera;
+    espera.start();
+    while (!db.open()) {
+        const firebird::ErroFirebird erro = firebird::erroFirebird(db.lastError());
+        if (!erro.bancoDesligado() || espera.hasExpired(kEsperaMaximaMs))
+            throw erro;
+        QThread::msleep(100);
+    }
+}
+
 // The key check and the row counts on the restored database.
 QString provar(const BancoServico& b, const QString& caminho, const QMap<QString, qint64>& registros)
 {
@@ -53,8 +70,7 @@ QString provar(const BancoServico& b, const QString& caminho, const QMap<QString
         db.setPassword(b.senha);
         db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252"));
         try {
-            if (!db.open())
-                throw firebird::erroFirebird(db.lastError());
+            abrirQuandoOnline(db);
             if (const auto falta = Primeira_Falta_Estrutura(db))
                 erro = QStringLiteral("A cópia restaurada não tem a chave %1 (%2) da tabela %3.")
                            .arg(falta->restricao, falta->campo, falta->tabela);

@@ -35,6 +35,11 @@ bool ErroFirebird::semResposta() const
     return false;
 }
 
+bool ErroFirebird::bancoDesligado() const
+{
+    return tem(isc_shutdown);
+}
+
 Firebird::IMaster* mestre()
 {
     static Firebird::IMaster* const m = Firebird::fb_get_master_interface();

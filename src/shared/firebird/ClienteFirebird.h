@@ -17,6 +17,8 @@ public:
     bool conflitoDeBloqueio() const;
     // The server or the network did not answer (as opposed to a refusal: wrong path, file or password).
     bool semResposta() const;
+    // The database itself is shut down (by its administrator, or a restore not yet brought online).
+    bool bancoDesligado() const;
 
 private:
     std::vector<intptr_t> m_codigos;

@@ -36,6 +36,15 @@ protected:
             "'2015-06-15', 'A', 1)",
         });
     }
+    void TearDown() override
+    {
+        // A copy that failed says why only in its message box.
+        if (HasFailure()) {
+            for (const auto& r : mensagens().registros())
+                ADD_FAILURE() << "mensagem exibida: " << (r.titulo + QStringLiteral(": ") + r.texto).toStdString();
+        }
+        BancoTeste::TearDown();
+    }
     QString lista(const QString& sql)
     {
         QSqlQuery q = Executa_Select(sql);
@@ -118,11 +127,7 @@ TEST_F(LimpezaCompleta, FalhaNoPasso12NaoApagaNadaNemAudita)
     EXPECT_EQ(lista(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODIGO = 'PX_SOLTO'")), QStringLiteral("1"));
     EXPECT_EQ(lista(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO CONTAINING 'LIMPEZA COMPLETA'")),
         QStringLiteral("0"));
-    QStringList exibidas;
-    for (const auto& r : mensagens().registros())
-        exibidas << r.titulo + QStringLiteral(": ") + r.texto;
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A Transação será cancelada")))
-        << exibidas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A Transação será cancelada")));
 }
 
 } // namespace
