@@ -1,4 +1,5 @@
 #include "reports/turnover/GiroDeVendas.h"
+#include "reports/turnover/PagamentosGiro.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/financeiro/Comissoes.h"
 
@@ -21,7 +22,7 @@ Decimal parte(const Decimal& taxa, const Decimal& base)
 
 struct PlanoDocumento {
     int plano = 0;
-    Decimal valor; // VR_LIQ_PECAS + VR_LIQ_SERV
+    Decimal valor; // as the turnover counts the line
 };
 
 struct ItemDeGrupo {
@@ -50,19 +51,17 @@ ChavesDocumentos chavesDe(const TabelaGiro& documentos)
     return c;
 }
 
-// The plan lines of every listed document, in their order.
+// The plan lines of every listed document, in their order, as the turnover counts them.
 QHash<qint64, QList<PlanoDocumento>> planosDosDocumentos(const ChavesDocumentos& docs)
 {
     QHash<qint64, QList<PlanoDocumento>> planos;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT VP.CHAVE_TABELA, VP.CODIGO_PLANO, COALESCE(VP.VR_LIQ_PECAS, 0) "
-                                                "+ COALESCE(VP.VR_LIQ_SERV, 0) FROM VEN_PLANO VP WHERE "
-                                                "VP.CHAVE_TABELA BETWEEN ? AND ? "
-                                                "ORDER BY VP.CHAVE_TABELA, VP.ORDEM"),
-        { docs.menor, docs.maior });
-    while (q.next()) {
-        const qint64 chave = q.value(0).toLongLong();
-        if (docs.chaves.contains(chave))
-            planos[chave] << PlanoDocumento { q.value(1).toInt(), decimalDoCampo(q, 2) };
+    for (const VendaPagaGiro& venda :
+        vendasPagasGiro(Condicao(QStringLiteral(" AND VB.CHAVE_TABELA BETWEEN ? AND ?"), { docs.menor, docs.maior }))) {
+        if (!docs.chaves.contains(venda.chave))
+            continue;
+        QList<PlanoDocumento>& lista = planos[venda.chave];
+        for (const PagamentoGiro& linha : venda.linhas)
+            lista << PlanoDocumento { linha.plano.toInt(), linha.valor };
     }
     return planos;
 }
@@ -119,45 +118,31 @@ QList<SomaVendedorPlano> somasPorVendedorEPlano(const Condicao& condicao, const 
     // Every payment line of the sales under the report's conditions, read once: its value goes to its seller
     // and plan, and the lines that earn (sales, a value in the line) to the commission, with their sale's
     // group items (one more statement) and the sellers' rates read once per seller, plan and discount.
-    QSqlQuery q = Executa_Select(
-        QStringLiteral(
-            "SELECT VB.CHAVE_TABELA, VB.CODIGO_VENDEDOR, VP.CODIGO_PLANO, MAXVALUE(VB.VR_TOTAL_LIQUIDO, 0), "
-            "COALESCE(VP.VR_LIQ_PECAS, 0) + COALESCE(VP.VR_LIQ_SERV, 0), COALESCE(VB.DESCONTO_VALOR, 0), "
-            "COALESCE(VB.DESCONTO_PERCENT, 0), CASE WHEN VB.VENDA = 'S' AND (COALESCE(VP.VR_LIQ_PECAS, 0) <> 0 OR "
-            "COALESCE(VP.VR_LIQ_SERV, 0) <> 0) THEN 1 ELSE 0 END, COALESCE(VB.TROCO, 0), TRIM(PG.NATUREZA) "
-            "FROM VEN_BASIC VB JOIN VEN_PLANO VP ON (VP.CHAVE_TABELA = VB.CHAVE_TABELA) LEFT JOIN PLANOS_PG PG ON "
-            "(PG.CODIGO_PLANO = VP.CODIGO_PLANO) ")
-            + juncoes + QStringLiteral(" WHERE 1 = 1 ") + condicao.sql,
-        condicao.valores);
     std::map<std::pair<int, int>, SomaVendedorPlano> somas;
     QList<VendaDoPlano> vendas;
     ChavesDocumentos docs;
-    QSet<qint64> comTrocoDescontado;
-    while (q.next()) {
-        if (q.isNull(1) || q.isNull(2))
-            continue; // no seller or no plan: no row to show it in, nobody to pay
-        const qint64 chave = q.value(0).toLongLong();
-        const int vendedor = q.value(1).toInt();
-        const int plano = q.value(2).toInt();
-        Decimal valor = decimalDoCampo(q, 4);
-        // The cash line holds what the client handed; the change handed back is no sale (once per sale).
-        if (q.value(9).toString() == QLatin1String("DINHEIRO") && !comTrocoDescontado.contains(chave)) {
-            valor -= decimalDoCampo(q, 8);
-            comTrocoDescontado.insert(chave);
+    for (const VendaPagaGiro& venda : vendasPagasGiro(condicao, juncoes)) {
+        if (venda.vendedor.isNull())
+            continue; // no seller: no row to show it in, nobody to pay
+        const int vendedor = venda.vendedor.toInt();
+        for (const PagamentoGiro& linha : venda.linhas) {
+            if (linha.plano.isNull())
+                continue;
+            const int plano = linha.plano.toInt();
+            SomaVendedorPlano& soma = somas[{ vendedor, plano }];
+            soma.vendedor = vendedor;
+            soma.plano = plano;
+            soma.valor += linha.valor;
+            if (!venda.venda || !linha.comValor)
+                continue;
+            vendas << VendaDoPlano { venda.chave, vendedor, plano,
+                { venda.liquido, linha.valor, venda.descontoValor, venda.descontoPercentual } };
+            if (docs.chaves.isEmpty() || venda.chave < docs.menor)
+                docs.menor = venda.chave;
+            if (docs.chaves.isEmpty() || venda.chave > docs.maior)
+                docs.maior = venda.chave;
+            docs.chaves.insert(venda.chave);
         }
-        SomaVendedorPlano& soma = somas[{ vendedor, plano }];
-        soma.vendedor = vendedor;
-        soma.plano = plano;
-        soma.valor += valor;
-        if (q.value(7).toInt() != 1)
-            continue;
-        vendas << VendaDoPlano { chave, vendedor, plano,
-            { decimalDoCampo(q, 3), valor, decimalDoCampo(q, 5), decimalDoCampo(q, 6) } };
-        if (docs.chaves.isEmpty() || chave < docs.menor)
-            docs.menor = chave;
-        if (docs.chaves.isEmpty() || chave > docs.maior)
-            docs.maior = chave;
-        docs.chaves.insert(chave);
     }
     if (!vendas.isEmpty()) {
         const auto itensDeGrupo = itensDeGrupoDosDocumentos(docs);
@@ -239,7 +224,8 @@ bool DadosGiroDeVendas::Calcula_Comissao_Documentos()
         comissao = comissao.arredondado(2, Arredondamento::MeioParaCima);
         m_tabela.definir(i, QStringLiteral("VALOR_COMISSAO"), comissao);
         m_tabela.definir(i, QStringLiteral("ALIQ_COMISSAO"),
-            liquido.isZero() ? Decimal() : (comissao * kCemComissaoGiro).dividido(liquido, 2, Arredondamento::MeioParaCima));
+            liquido.isZero() ? Decimal()
+                             : (comissao * kCemComissaoGiro).dividido(liquido, 2, Arredondamento::MeioParaCima));
         if (m_tabela.texto(i, QStringLiteral("CHAVE_VENDA_COMP")).trimmed().isEmpty())
             m_tabela.definir(i, QStringLiteral("CHAVE_VENDA_COMP"), QVariant(QStringLiteral("0")));
     }
