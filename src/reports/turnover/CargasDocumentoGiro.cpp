@@ -127,7 +127,7 @@ bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate
       << "VB.FRETE AS VR_FRETE, VB.ACRESC_W15 AS ACRESCIMO, VEN_ORCA.CLIENTE, FUNCIONA.NOME AS NOME_VENDEDOR,"
       << "VB.VENDA, VB.STATUS, COALESCE(VB.DESCONTO_PERCENT, 0) AS DESCONTO_PERCENT,"
       << "COALESCE(VB.DESCONTO_VALOR, 0) AS DESCONTO_VALOR, COALESCE(VB.VALOR_BONUS, 0) AS VALOR_BONUS,"
-      << QStringLiteral("%1 AS VR_TOTAL_LIQUIDO").arg(QLatin1String(kLiquido))
+      << "COALESCE(VB.TROCO, 0) AS TROCO," << QStringLiteral("%1 AS VR_TOTAL_LIQUIDO").arg(QLatin1String(kLiquido))
       << "FROM VEN_BASIC VB LEFT JOIN VEN_ITENS ON (VB.CHAVE_TABELA = VEN_ITENS.CHAVE_TABELA)"
       << "LEFT JOIN VEN_ORCA ON (VB.CHAVE_TABELA = VEN_ORCA.CHAVE_TABELA)"
       << "LEFT JOIN FUNCIONA ON (VB.CODIGO_VENDEDOR = FUNCIONA.CODIGO)"
@@ -149,7 +149,7 @@ bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate
       << "GROUP BY VB.FILIAL, VB.TIPO_DOC, VB.NR_PED_ORC_OS, VB.NR_NF, VB.NR_CUPOM_FISCAL, VB.CHAVE_TABELA,"
       << "CLIENTES.CGC_CPF, VB.DATA_EMISSAO, VB.DATA_QUITACAO, VB.CODIGO_CLIENTE, VB.NR_PED_ORC_OS_INFORMADO,"
       << "VB.CODIGO_VENDEDOR, VB.FRETE, VB.ACRESC_W15, VEN_ORCA.CLIENTE, FUNCIONA.NOME, VB.VENDA, VB.STATUS,"
-      << "VB.DESCONTO_PERCENT, VB.DESCONTO_VALOR, VB.VR_TOTAL_LIQUIDO, VB.VALOR_BONUS"
+      << "VB.DESCONTO_PERCENT, VB.DESCONTO_VALOR, VB.VR_TOTAL_LIQUIDO, VB.VALOR_BONUS, VB.TROCO"
       << "ORDER BY VB.FILIAL, FUNCIONA.NOME, VB.DATA_EMISSAO, VB.CHAVE_TABELA";
     m_tabela = consultar(c);
     // The two discounts shown as one: the value discount as a percentage and the percentage as a value,
@@ -178,6 +178,8 @@ bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate
     m_tabela.acrescentarColuna(QStringLiteral("VALOR_COMISSAO"), QVariant::fromValue(Decimal()));
     Filtra_Documentos_Por_Plano();
     Calcula_Comissao_Documentos();
+    // The change served the plan lines' count only.
+    m_tabela.removerColuna(QStringLiteral("TROCO"));
     return concluir(m_tabela.vazia(),
         { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", "EMITIU RELATÓRIO DE ",
             "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", true });
@@ -370,6 +372,21 @@ bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& 
             "EMITIU RELATÓRIO DE GIRO DE VENDAS POR CLIENTE RANKING", "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", true });
 }
 
+Condicao DadosGiroDeVendas::condicoesDosDocumentos() const
+{
+    const auto& f = m_filtro;
+    Condicao filtros;
+    for (const Condicao& parte : { m_c.tipoDoc, m_c.andamento,
+             faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim),
+             faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro),
+             faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro), m_c.periodo,
+             m_c.turno, m_c.status }) {
+        filtros.sql += parte.sql;
+        filtros.valores += parte.valores;
+    }
+    return filtros;
+}
+
 bool DadosGiroDeVendas::Filtra_Giro_Plano(const QDate& primeiro, const QDate& ultimo)
 {
     m_tabela = {};
@@ -379,15 +396,9 @@ bool DadosGiroDeVendas::Filtra_Giro_Plano(const QDate& primeiro, const QDate& ul
     // following what it keeps), summed here; the plans' names and order come from their own small table.
     const Condicao grupoCli
         = faixaGiro(QStringLiteral("CL.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro);
-    Condicao filtros;
-    for (const Condicao& parte : { m_c.tipoDoc, m_c.andamento,
-             faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro),
-             faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro),
-             faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim), grupoCli,
-             m_c.periodo, m_c.turno, m_c.status }) {
-        filtros.sql += parte.sql;
-        filtros.valores += parte.valores;
-    }
+    Condicao filtros = condicoesDosDocumentos();
+    filtros.sql += grupoCli.sql;
+    filtros.valores += grupoCli.valores;
     const QString juncaoGrupoCli = grupoCli.sql.isEmpty()
         ? QString()
         : QStringLiteral("LEFT OUTER JOIN CLIENTES CL ON (VB.CODIGO_CLIENTE = CL.CODIGO_CLIENTE)");
@@ -396,11 +407,11 @@ bool DadosGiroDeVendas::Filtra_Giro_Plano(const QDate& primeiro, const QDate& ul
     bool temSemPlano = false;
     for (const VendaPagaGiro& venda : vendasPagasGiro(filtros, juncaoGrupoCli))
         for (const PagamentoGiro& linha : venda.linhas) {
-            if (linha.plano.isNull()) {
+            if (linha.semPlano) {
                 semPlano += linha.valor;
                 temSemPlano = true;
             } else {
-                porPlano[linha.plano.toInt()] += linha.valor;
+                porPlano[linha.plano] += linha.valor;
             }
         }
     const QHash<int, CadastroPorNome> planos
@@ -443,15 +454,7 @@ bool DadosGiroDeVendas::Filtra_Giro_Vendedor(const QDate& primeiro, const QDate&
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
     // The document-level conditions, shared by the rows, their commission and the freight.
-    Condicao filtros;
-    for (const Condicao& parte : { m_c.tipoDoc, m_c.andamento,
-             faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim),
-             faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro),
-             faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro), m_c.periodo,
-             m_c.turno, m_c.status }) {
-        filtros.sql += parte.sql;
-        filtros.valores += parte.valores;
-    }
+    const Condicao filtros = condicoesDosDocumentos();
     const Condicao grupoCli = faixaGiro(QStringLiteral("GC.CODIGO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro);
     // The client and its group are read only when their range filters: a lookup per sale otherwise.
     const QString juncaoGrupoCli = grupoCli.sql.isEmpty()

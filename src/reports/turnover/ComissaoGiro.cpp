@@ -51,17 +51,36 @@ ChavesDocumentos chavesDe(const TabelaGiro& documentos)
     return c;
 }
 
-// The plan lines of every listed document, in their order, as the turnover counts them.
-QHash<qint64, QList<PlanoDocumento>> planosDosDocumentos(const ChavesDocumentos& docs)
+// The plan lines of every listed document, in their order, as the turnover counts them against the document's change
+// and net total (its TROCO and VR_TOTAL_LIQUIDO).
+QHash<qint64, QList<PlanoDocumento>> planosDosDocumentos(const TabelaGiro& documentos, const ChavesDocumentos& docs)
 {
+    QHash<qint64, QList<PagamentoGiro>> linhas;
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT VP.CHAVE_TABELA, VP.CODIGO_PLANO, COALESCE(VP.VR_LIQ_PECAS, 0) "
+                                                "+ COALESCE(VP.VR_LIQ_SERV, 0) FROM VEN_PLANO VP WHERE "
+                                                "VP.CHAVE_TABELA BETWEEN ? AND ? "
+                                                "ORDER BY VP.CHAVE_TABELA, VP.ORDEM"),
+        { docs.menor, docs.maior });
+    while (q.next()) {
+        const qint64 chave = q.value(0).toLongLong();
+        if (docs.chaves.contains(chave))
+            linhas[chave] << PagamentoGiro { q.value(1).toInt(), q.isNull(1), decimalDoCampo(q, 2), false };
+    }
     QHash<qint64, QList<PlanoDocumento>> planos;
-    for (const VendaPagaGiro& venda :
-        vendasPagasGiro(Condicao(QStringLiteral(" AND VB.CHAVE_TABELA BETWEEN ? AND ?"), { docs.menor, docs.maior }))) {
-        if (!docs.chaves.contains(venda.chave))
+    if (linhas.isEmpty())
+        return planos;
+    const ContagemPagamentosGiro contagem;
+    for (int i = 0; i < documentos.linhas(); ++i) {
+        const qint64 chave = documentos.valor(i, QStringLiteral("CHAVE_TABELA")).toLongLong();
+        auto it = linhas.find(chave);
+        if (it == linhas.end())
             continue;
-        QList<PlanoDocumento>& lista = planos[venda.chave];
-        for (const PagamentoGiro& linha : venda.linhas)
-            lista << PlanoDocumento { linha.plano.toInt(), linha.valor };
+        contagem.contar(chave, *it, documentos.decimal(i, QStringLiteral("TROCO")),
+            documentos.decimal(i, QStringLiteral("VR_TOTAL_LIQUIDO")));
+        QList<PlanoDocumento>& lista = planos[chave];
+        for (const PagamentoGiro& linha : *it)
+            lista << PlanoDocumento { linha.plano, linha.valor };
+        linhas.erase(it);
     }
     return planos;
 }
@@ -122,13 +141,13 @@ QList<SomaVendedorPlano> somasPorVendedorEPlano(const Condicao& condicao, const 
     QList<VendaDoPlano> vendas;
     ChavesDocumentos docs;
     for (const VendaPagaGiro& venda : vendasPagasGiro(condicao, juncoes)) {
-        if (venda.vendedor.isNull())
+        if (venda.semVendedor)
             continue; // no seller: no row to show it in, nobody to pay
-        const int vendedor = venda.vendedor.toInt();
+        const int vendedor = venda.vendedor;
         for (const PagamentoGiro& linha : venda.linhas) {
-            if (linha.plano.isNull())
+            if (linha.semPlano)
                 continue;
-            const int plano = linha.plano.toInt();
+            const int plano = linha.plano;
             SomaVendedorPlano& soma = somas[{ vendedor, plano }];
             soma.vendedor = vendedor;
             soma.plano = plano;
@@ -172,7 +191,7 @@ void DadosGiroDeVendas::Filtra_Documentos_Por_Plano()
     const int ultimo = codigoInteiroGiro(f.PlanoPgtoFim);
     if (m_tabela.vazia())
         return;
-    const auto planos = planosDosDocumentos(chavesDe(m_tabela));
+    const auto planos = planosDosDocumentos(m_tabela, chavesDe(m_tabela));
     std::vector<bool> fora(size_t(m_tabela.linhas()));
     for (int i = 0; i < m_tabela.linhas(); ++i) {
         const auto& lista = planos.value(m_tabela.valor(i, QStringLiteral("CHAVE_TABELA")).toLongLong());
@@ -187,7 +206,7 @@ bool DadosGiroDeVendas::Calcula_Comissao_Documentos()
     if (m_tabela.vazia())
         return false;
     const ChavesDocumentos docs = chavesDe(m_tabela);
-    const auto planos = planosDosDocumentos(docs);
+    const auto planos = planosDosDocumentos(m_tabela, docs);
     const auto itensDeGrupo = itensDeGrupoDosDocumentos(docs);
     TaxasVendedor taxas;
     for (int i = 0; i < m_tabela.linhas(); ++i) {

@@ -87,6 +87,9 @@ private:
     bool concluir(bool vazio, const TextosCarga& textos) const;
     TabelaGiro consultar(const ComandoGiro& comando) const;
     std::pair<QDate, QDate> periodoDoFiltro() const;
+    // The conditions on the document (VEN_BASIC VB) every kind read by plan line shares: types, progress, seller,
+    // client, branch, period, shift and status.
+    Condicao condicoesDosDocumentos() const;
     // Ranges on the product's own codes (P.CODIGO, group, sub-group, supplier) under an alias.
     Condicao faixasDoProduto(const QString& alias) const;
 
