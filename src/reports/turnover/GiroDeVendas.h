@@ -15,7 +15,7 @@ namespace pellurix {
 
 // Per seller and plan in the order of their codes, over the sales under the condition (on VB, and on the tables
 // `juncoes` joins beyond VEN_BASIC VB and VEN_PLANO VP, e.g. CL and GC): what the plan's lines took
-// (VR_LIQ_PECAS + VR_LIQ_SERV) and the commission the seller earned on them.
+// (VR_LIQ_PECAS + VR_LIQ_SERV, counted as PagamentosGiro.h says) and the commission the seller earned on them.
 struct SomaVendedorPlano {
     int vendedor = 0;
     int plano = 0;
