@@ -22,6 +22,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
+#include "shared/vendas/PagamentosDaVenda.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -228,7 +229,8 @@ void PreenchedorNFCe::DadosPagamentoDFX(const DocumentoNFCe& doc, TNFe& nfe) con
             linhas << p.valor;
         // In the Federal District the cash line already holds the cash less the change: the note then states none
         // (a change beside payments that only reach the total is refused, 869).
-        const PagamentosNFCe pagamentos = Pagamentos_Da_NFCe(linhas, doc.troco, nfe.Total.ICMSTot.vNF.valor());
+        const PagamentosDaVenda pagamentos
+            = Pagamentos_Seguem_O_Total(linhas, doc.troco, nfe.Total.ICMSTot.vNF.valor());
         for (qsizetype i = 0; i < doc.pagamentos.size(); ++i) {
             const PagamentoNFCe& p = doc.pagamentos[i];
             // A line the returned goods took whole is no payment of this note.

@@ -116,24 +116,6 @@ Decimal Valor_Total_NFCe(const Decimal& produtos, const Decimal& servicos, const
     return centavosTotaisNFCe(total);
 }
 
-PagamentosNFCe Pagamentos_Da_NFCe(const QList<Decimal>& linhas, const Decimal& troco, const Decimal& totalNota)
-{
-    PagamentosNFCe p;
-    Decimal pagos;
-    for (const Decimal& v : linhas) {
-        p.valores << centavosTotaisNFCe(v);
-        pagos += p.valores.last();
-    }
-    p.troco = std::min(centavosTotaisNFCe(troco), std::max(pagos - totalNota, Decimal()));
-    Decimal sobra = pagos - p.troco - totalNota;
-    for (qsizetype i = p.valores.size() - 1; i >= 0 && sobra > Decimal(); --i) {
-        const Decimal parte = std::min(sobra, p.valores[i]);
-        p.valores[i] -= parte;
-        sobra -= parte;
-    }
-    return p;
-}
-
 void PreencheTotaisNFCe(const DocumentoTotalNFCe& d, dfe::nfe::TNFe& nfe)
 {
     const Decimal zero;

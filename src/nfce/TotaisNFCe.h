@@ -48,15 +48,6 @@ Decimal Valor_ISSQN_Total(const QList<LinhaTotalNFCe>& itens, const QList<Servic
 Decimal Valor_Total_NFCe(const Decimal& produtos, const Decimal& servicos, const Decimal& frete,
     const Decimal& acrescimo, const Decimal& desconto, const Decimal& pagamentos);
 
-// The note's payment lines and its change. The change is at most what the lines exceed the total by; beyond the
-// change they exceed it only by goods returned after the sale (the client's credit, not money taken), which comes
-// off the lines from the last one back, so the lines add up to the total and its change.
-struct PagamentosNFCe {
-    QList<Decimal> valores; // one per stored line, to the cent
-    Decimal troco;
-};
-PagamentosNFCe Pagamentos_Da_NFCe(const QList<Decimal>& linhas, const Decimal& troco, const Decimal& totalNota);
-
 struct DocumentoTotalNFCe {
     QList<LinhaTotalNFCe> itens;
     QList<ServicoTotalNFCe> servicos;

@@ -15,6 +15,7 @@
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
 #include "shared/texto/Utf8.h"
+#include "shared/vendas/PagamentosDaVenda.h"
 
 #include <QFileInfo>
 
@@ -24,7 +25,6 @@ namespace pellurix::nfe {
 namespace {
 using namespace dfe;
 using namespace dfe::nfe;
-
 
 QString texto2(const Decimal& v)
 {
@@ -298,12 +298,27 @@ void Alimenta_Pagamentos(PreenchimentoNF& p)
 {
     TNFe& nfe = p.nfe();
     const ConjuntosNF& c = p.conjuntos;
+    const Decimal troco = c.venBasic.dec(QStringLiteral("TROCO"));
+    Decimal trocoDaNota = R2(troco);
     if (c.planos.isEmpty()) {
         nfe.pag.Add().tPag = TdfxTPag::fpDinheiro;
     } else {
         const QList<Decimal> retidos = retencoes(
             p, { QStringLiteral("VALOR_RET_INSS"), QStringLiteral("VALOR_RET_ISS"), QStringLiteral("VALOR_RET_TEC") });
+        QList<Decimal> linhas;
         for (const LinhaNF& plano : c.planos) {
+            Decimal valor = R2(plano.dec(QStringLiteral("VALOR")));
+            for (const Decimal& r : retidos)
+                valor -= r;
+            linhas << valor;
+        }
+        const PagamentosDaVenda pagos = Pagamentos_Seguem_O_Total(linhas, troco, nfe.Total.ICMSTot.vNF.valor());
+        trocoDaNota = pagos.troco;
+        for (qsizetype i = 0; i < c.planos.size(); ++i) {
+            // A line the returned goods took whole is no payment of this note (they take the last lines first).
+            if (pagos.valores[i].isZero() && !linhas[i].isZero() && nfe.pag.Count() > 0)
+                continue;
+            const LinhaNF& plano = c.planos[i];
             TpagCollectionItem& pag = nfe.pag.Add();
             const QString natureza = plano.txt(QStringLiteral("NATUREZA")).trimmed();
             const QString minuscula = natureza.toLower();
@@ -323,15 +338,11 @@ void Alimenta_Pagamentos(PreenchimentoNF& p)
                     pag.tBand = bandeira.isEmpty() ? TdfxTBand::bcVisa : Converte(StrToBandeiraCartao, bandeira);
                 }
             }
-            Decimal valor = R2(plano.dec(QStringLiteral("VALOR")));
-            for (const Decimal& r : retidos)
-                valor -= r;
-            pag.vPag = valor;
+            pag.vPag = pagos.valores[i];
         }
     }
-    const Decimal troco = c.venBasic.dec(QStringLiteral("TROCO"));
-    if (troco > Decimal(0))
-        nfe.pag.vTroco = R2(troco);
+    if (trocoDaNota > Decimal(0))
+        nfe.pag.vTroco = trocoDaNota;
     const QString finalidade = p.finalidade();
     if (finalidade == QLatin1String("3") || finalidade == QLatin1String("4"))
         for (int i = 0; i < nfe.pag.Count(); ++i) {

@@ -1,6 +1,7 @@
 #include "reports/turnover/CadastroGiro.h"
 #include "reports/turnover/DocumentoGiro.h"
 #include "reports/turnover/GiroDeVendas.h"
+#include "reports/turnover/PagamentosGiro.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/financeiro/Comissoes.h"
 #include "shared/vendas/VinculosDocumento.h"
@@ -126,7 +127,7 @@ bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate
       << "VB.FRETE AS VR_FRETE, VB.ACRESC_W15 AS ACRESCIMO, VEN_ORCA.CLIENTE, FUNCIONA.NOME AS NOME_VENDEDOR,"
       << "VB.VENDA, VB.STATUS, COALESCE(VB.DESCONTO_PERCENT, 0) AS DESCONTO_PERCENT,"
       << "COALESCE(VB.DESCONTO_VALOR, 0) AS DESCONTO_VALOR, COALESCE(VB.VALOR_BONUS, 0) AS VALOR_BONUS,"
-      << QStringLiteral("%1 AS VR_TOTAL_LIQUIDO").arg(QLatin1String(kLiquido))
+      << "COALESCE(VB.TROCO, 0) AS TROCO," << QStringLiteral("%1 AS VR_TOTAL_LIQUIDO").arg(QLatin1String(kLiquido))
       << "FROM VEN_BASIC VB LEFT JOIN VEN_ITENS ON (VB.CHAVE_TABELA = VEN_ITENS.CHAVE_TABELA)"
       << "LEFT JOIN VEN_ORCA ON (VB.CHAVE_TABELA = VEN_ORCA.CHAVE_TABELA)"
       << "LEFT JOIN FUNCIONA ON (VB.CODIGO_VENDEDOR = FUNCIONA.CODIGO)"
@@ -148,7 +149,7 @@ bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate
       << "GROUP BY VB.FILIAL, VB.TIPO_DOC, VB.NR_PED_ORC_OS, VB.NR_NF, VB.NR_CUPOM_FISCAL, VB.CHAVE_TABELA,"
       << "CLIENTES.CGC_CPF, VB.DATA_EMISSAO, VB.DATA_QUITACAO, VB.CODIGO_CLIENTE, VB.NR_PED_ORC_OS_INFORMADO,"
       << "VB.CODIGO_VENDEDOR, VB.FRETE, VB.ACRESC_W15, VEN_ORCA.CLIENTE, FUNCIONA.NOME, VB.VENDA, VB.STATUS,"
-      << "VB.DESCONTO_PERCENT, VB.DESCONTO_VALOR, VB.VR_TOTAL_LIQUIDO, VB.VALOR_BONUS"
+      << "VB.DESCONTO_PERCENT, VB.DESCONTO_VALOR, VB.VR_TOTAL_LIQUIDO, VB.VALOR_BONUS, VB.TROCO"
       << "ORDER BY VB.FILIAL, FUNCIONA.NOME, VB.DATA_EMISSAO, VB.CHAVE_TABELA";
     m_tabela = consultar(c);
     // The two discounts shown as one: the value discount as a percentage and the percentage as a value,
@@ -177,6 +178,8 @@ bool DadosGiroDeVendas::Filtra_Giro_Documento(const QDate& primeiro, const QDate
     m_tabela.acrescentarColuna(QStringLiteral("VALOR_COMISSAO"), QVariant::fromValue(Decimal()));
     Filtra_Documentos_Por_Plano();
     Calcula_Comissao_Documentos();
+    // The change served the plan lines' count only.
+    m_tabela.removerColuna(QStringLiteral("TROCO"));
     return concluir(m_tabela.vazia(),
         { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", "EMITIU RELATÓRIO DE ",
             "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", true });
@@ -369,35 +372,75 @@ bool DadosGiroDeVendas::Filtra_Giro_CliRank(const QDate& primeiro, const QDate& 
             "EMITIU RELATÓRIO DE GIRO DE VENDAS POR CLIENTE RANKING", "GIRO DE VENDAS POR CLIENTE/DOCUMENTO", true });
 }
 
+Condicao DadosGiroDeVendas::condicoesDosDocumentos() const
+{
+    const auto& f = m_filtro;
+    Condicao filtros;
+    for (const Condicao& parte : { m_c.tipoDoc, m_c.andamento,
+             faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim),
+             faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro),
+             faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro), m_c.periodo,
+             m_c.turno, m_c.status }) {
+        filtros.sql += parte.sql;
+        filtros.valores += parte.valores;
+    }
+    return filtros;
+}
+
 bool DadosGiroDeVendas::Filtra_Giro_Plano(const QDate& primeiro, const QDate& ultimo)
 {
     m_tabela = {};
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
-    // Per document and plan: what the plan's lines paid, less the change given when the plan is cash. The
-    // lines are summed by document and plan code before the plan's name and nature are joined, so the
-    // database does not sort every line with them.
+    // Per plan: what its lines took as the turnover counts them (the change off the cash, a returned sale's lines
+    // following what it keeps), summed here; the plans' names and order come from their own small table.
     const Condicao grupoCli
-        = faixaGiro(QStringLiteral("CLIENTES.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro);
-    ComandoGiro c;
-    c << "SELECT CODIGO_PLANO, PLANO, 0.00 AS VR_FRETE, SUM(VALOR_VENDA) AS VALOR_VENDA FROM ("
-      << "SELECT X.CODIGO_PLANO, PLANOS_PG.NOME AS PLANO,"
-      << "CASE WHEN (TRIM(PLANOS_PG.NATUREZA) = 'DINHEIRO') THEN (X.PAGO - COALESCE(X.TROCO, 0))"
-      << "ELSE X.PAGO END AS VALOR_VENDA FROM ("
-      << "SELECT VB.CHAVE_TABELA, VB.TROCO, VEN_PLANO.CODIGO_PLANO,"
-      << "SUM(COALESCE(VEN_PLANO.VR_LIQ_PECAS, 0) + COALESCE(VEN_PLANO.VR_LIQ_SERV, 0)) AS PAGO"
-      << "FROM VEN_BASIC VB JOIN VEN_PLANO ON (VB.CHAVE_TABELA = VEN_PLANO.CHAVE_TABELA)"
-      << (grupoCli.sql.isEmpty()
-                 ? QString()
-                 : QStringLiteral("LEFT OUTER JOIN CLIENTES ON (VB.CODIGO_CLIENTE = CLIENTES.CODIGO_CLIENTE)"))
-      << "WHERE 1 = 1" << m_c.tipoDoc << m_c.andamento
-      << faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro)
-      << faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro)
-      << faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim) << grupoCli
-      << m_c.periodo << m_c.turno << m_c.status << "GROUP BY VB.CHAVE_TABELA, VB.TROCO, VEN_PLANO.CODIGO_PLANO) X"
-      << "LEFT OUTER JOIN PLANOS_PG ON (X.CODIGO_PLANO = PLANOS_PG.CODIGO_PLANO))"
-      << "GROUP BY CODIGO_PLANO, PLANO ORDER BY PLANO";
-    m_tabela = consultar(c);
+        = faixaGiro(QStringLiteral("CL.CODIGO_GRUPO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro);
+    Condicao filtros = condicoesDosDocumentos();
+    filtros.sql += grupoCli.sql;
+    filtros.valores += grupoCli.valores;
+    const QString juncaoGrupoCli = grupoCli.sql.isEmpty()
+        ? QString()
+        : QStringLiteral("LEFT OUTER JOIN CLIENTES CL ON (VB.CODIGO_CLIENTE = CL.CODIGO_CLIENTE)");
+    QHash<int, Decimal> porPlano;
+    Decimal semPlano;
+    bool temSemPlano = false;
+    for (const VendaPagaGiro& venda : vendasPagasGiro(filtros, juncaoGrupoCli))
+        for (const PagamentoGiro& linha : venda.linhas) {
+            if (linha.semPlano) {
+                semPlano += linha.valor;
+                temSemPlano = true;
+            } else {
+                porPlano[linha.plano] += linha.valor;
+            }
+        }
+    const QHash<int, CadastroPorNome> planos
+        = cadastrosPorNome(QStringLiteral("SELECT CODIGO_PLANO, NOME FROM PLANOS_PG ORDER BY NOME"));
+    // A line of no plan, or of a plan no longer registered, has no name: it goes first, as the names sort.
+    struct LinhaPlano {
+        int posicao;
+        QVariant codigo;
+        QVariant nome;
+        Decimal valor;
+    };
+    std::vector<LinhaPlano> linhas;
+    const QVariant semNome(QMetaType::fromType<QString>());
+    if (temSemPlano)
+        linhas.push_back({ -1, QVariant(QMetaType::fromType<int>()), semNome, semPlano });
+    for (auto it = porPlano.cbegin(); it != porPlano.cend(); ++it) {
+        const auto cadastro = planos.constFind(it.key());
+        linhas.push_back(cadastro == planos.cend()
+                ? LinhaPlano { -1, it.key(), semNome, it.value() }
+                : LinhaPlano { cadastro->posicao, it.key(), cadastro->nome, it.value() });
+    }
+    std::sort(linhas.begin(), linhas.end(), [](const LinhaPlano& a, const LinhaPlano& b) {
+        return std::pair(a.posicao, a.codigo.toInt()) < std::pair(b.posicao, b.codigo.toInt());
+    });
+    m_tabela = TabelaGiro({ QStringLiteral("CODIGO_PLANO"), QStringLiteral("PLANO"), QStringLiteral("VR_FRETE"),
+        QStringLiteral("VALOR_VENDA") });
+    for (const LinhaPlano& l : linhas)
+        m_tabela.acrescentarLinha(
+            { l.codigo, l.nome, QVariant::fromValue(Decimal::fromUnidades(0, 2)), QVariant::fromValue(l.valor) });
     return concluir(m_tabela.vazia(),
         { "Nenhum registro foi encontrado.", "GIRO DE VENDAS POR PLANO DE PAGAMENTO",
             "EMITIU RELATÓRIO DE GIRO DE VENDAS POR PLANO DE PAGAMENTO", "GIRO DE VENDAS POR PLANO DE PAGAMENTO",
@@ -411,15 +454,7 @@ bool DadosGiroDeVendas::Filtra_Giro_Vendedor(const QDate& primeiro, const QDate&
     m_c = DadosDoFiltro(m_filtro, m_tipo, primeiro, ultimo);
     const auto& f = m_filtro;
     // The document-level conditions, shared by the rows, their commission and the freight.
-    Condicao filtros;
-    for (const Condicao& parte : { m_c.tipoDoc, m_c.andamento,
-             faixaVendedorGiro(QStringLiteral("VB.CODIGO_VENDEDOR"), f.VendedorIni, f.VendedorFim),
-             faixaGiro(QStringLiteral("VB.CODIGO_CLIENTE"), f.ClienteIni, f.ClienteFim, ChaveGiro::Inteiro),
-             faixaGiro(QStringLiteral("VB.FILIAL"), f.FilialIni, f.FilialFim, ChaveGiro::Inteiro), m_c.periodo,
-             m_c.turno, m_c.status }) {
-        filtros.sql += parte.sql;
-        filtros.valores += parte.valores;
-    }
+    const Condicao filtros = condicoesDosDocumentos();
     const Condicao grupoCli = faixaGiro(QStringLiteral("GC.CODIGO"), f.GrupoCliIni, f.GrupoCliFim, ChaveGiro::Inteiro);
     // The client and its group are read only when their range filters: a lookup per sale otherwise.
     const QString juncaoGrupoCli = grupoCli.sql.isEmpty()

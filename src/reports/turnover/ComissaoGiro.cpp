@@ -1,4 +1,5 @@
 #include "reports/turnover/GiroDeVendas.h"
+#include "reports/turnover/PagamentosGiro.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/financeiro/Comissoes.h"
 
@@ -21,7 +22,7 @@ Decimal parte(const Decimal& taxa, const Decimal& base)
 
 struct PlanoDocumento {
     int plano = 0;
-    Decimal valor; // VR_LIQ_PECAS + VR_LIQ_SERV
+    Decimal valor; // as the turnover counts the line
 };
 
 struct ItemDeGrupo {
@@ -50,10 +51,11 @@ ChavesDocumentos chavesDe(const TabelaGiro& documentos)
     return c;
 }
 
-// The plan lines of every listed document, in their order.
-QHash<qint64, QList<PlanoDocumento>> planosDosDocumentos(const ChavesDocumentos& docs)
+// The plan lines of every listed document, in their order, as the turnover counts them against the document's change
+// and net total (its TROCO and VR_TOTAL_LIQUIDO).
+QHash<qint64, QList<PlanoDocumento>> planosDosDocumentos(const TabelaGiro& documentos, const ChavesDocumentos& docs)
 {
-    QHash<qint64, QList<PlanoDocumento>> planos;
+    QHash<qint64, QList<PagamentoGiro>> linhas;
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT VP.CHAVE_TABELA, VP.CODIGO_PLANO, COALESCE(VP.VR_LIQ_PECAS, 0) "
                                                 "+ COALESCE(VP.VR_LIQ_SERV, 0) FROM VEN_PLANO VP WHERE "
                                                 "VP.CHAVE_TABELA BETWEEN ? AND ? "
@@ -62,7 +64,23 @@ QHash<qint64, QList<PlanoDocumento>> planosDosDocumentos(const ChavesDocumentos&
     while (q.next()) {
         const qint64 chave = q.value(0).toLongLong();
         if (docs.chaves.contains(chave))
-            planos[chave] << PlanoDocumento { q.value(1).toInt(), decimalDoCampo(q, 2) };
+            linhas[chave] << PagamentoGiro { q.value(1).toInt(), q.isNull(1), decimalDoCampo(q, 2), false };
+    }
+    QHash<qint64, QList<PlanoDocumento>> planos;
+    if (linhas.isEmpty())
+        return planos;
+    const ContagemPagamentosGiro contagem;
+    for (int i = 0; i < documentos.linhas(); ++i) {
+        const qint64 chave = documentos.valor(i, QStringLiteral("CHAVE_TABELA")).toLongLong();
+        auto it = linhas.find(chave);
+        if (it == linhas.end())
+            continue;
+        contagem.contar(chave, *it, documentos.decimal(i, QStringLiteral("TROCO")),
+            documentos.decimal(i, QStringLiteral("VR_TOTAL_LIQUIDO")));
+        QList<PlanoDocumento>& lista = planos[chave];
+        for (const PagamentoGiro& linha : *it)
+            lista << PlanoDocumento { linha.plano, linha.valor };
+        linhas.erase(it);
     }
     return planos;
 }
@@ -119,45 +137,31 @@ QList<SomaVendedorPlano> somasPorVendedorEPlano(const Condicao& condicao, const 
     // Every payment line of the sales under the report's conditions, read once: its value goes to its seller
     // and plan, and the lines that earn (sales, a value in the line) to the commission, with their sale's
     // group items (one more statement) and the sellers' rates read once per seller, plan and discount.
-    QSqlQuery q = Executa_Select(
-        QStringLiteral(
-            "SELECT VB.CHAVE_TABELA, VB.CODIGO_VENDEDOR, VP.CODIGO_PLANO, MAXVALUE(VB.VR_TOTAL_LIQUIDO, 0), "
-            "COALESCE(VP.VR_LIQ_PECAS, 0) + COALESCE(VP.VR_LIQ_SERV, 0), COALESCE(VB.DESCONTO_VALOR, 0), "
-            "COALESCE(VB.DESCONTO_PERCENT, 0), CASE WHEN VB.VENDA = 'S' AND (COALESCE(VP.VR_LIQ_PECAS, 0) <> 0 OR "
-            "COALESCE(VP.VR_LIQ_SERV, 0) <> 0) THEN 1 ELSE 0 END, COALESCE(VB.TROCO, 0), TRIM(PG.NATUREZA) "
-            "FROM VEN_BASIC VB JOIN VEN_PLANO VP ON (VP.CHAVE_TABELA = VB.CHAVE_TABELA) LEFT JOIN PLANOS_PG PG ON "
-            "(PG.CODIGO_PLANO = VP.CODIGO_PLANO) ")
-            + juncoes + QStringLiteral(" WHERE 1 = 1 ") + condicao.sql,
-        condicao.valores);
     std::map<std::pair<int, int>, SomaVendedorPlano> somas;
     QList<VendaDoPlano> vendas;
     ChavesDocumentos docs;
-    QSet<qint64> comTrocoDescontado;
-    while (q.next()) {
-        if (q.isNull(1) || q.isNull(2))
-            continue; // no seller or no plan: no row to show it in, nobody to pay
-        const qint64 chave = q.value(0).toLongLong();
-        const int vendedor = q.value(1).toInt();
-        const int plano = q.value(2).toInt();
-        Decimal valor = decimalDoCampo(q, 4);
-        // The cash line holds what the client handed; the change handed back is no sale (once per sale).
-        if (q.value(9).toString() == QLatin1String("DINHEIRO") && !comTrocoDescontado.contains(chave)) {
-            valor -= decimalDoCampo(q, 8);
-            comTrocoDescontado.insert(chave);
+    for (const VendaPagaGiro& venda : vendasPagasGiro(condicao, juncoes)) {
+        if (venda.semVendedor)
+            continue; // no seller: no row to show it in, nobody to pay
+        const int vendedor = venda.vendedor;
+        for (const PagamentoGiro& linha : venda.linhas) {
+            if (linha.semPlano)
+                continue;
+            const int plano = linha.plano;
+            SomaVendedorPlano& soma = somas[{ vendedor, plano }];
+            soma.vendedor = vendedor;
+            soma.plano = plano;
+            soma.valor += linha.valor;
+            if (!venda.venda || !linha.comValor)
+                continue;
+            vendas << VendaDoPlano { venda.chave, vendedor, plano,
+                { venda.liquido, linha.valor, venda.descontoValor, venda.descontoPercentual } };
+            if (docs.chaves.isEmpty() || venda.chave < docs.menor)
+                docs.menor = venda.chave;
+            if (docs.chaves.isEmpty() || venda.chave > docs.maior)
+                docs.maior = venda.chave;
+            docs.chaves.insert(venda.chave);
         }
-        SomaVendedorPlano& soma = somas[{ vendedor, plano }];
-        soma.vendedor = vendedor;
-        soma.plano = plano;
-        soma.valor += valor;
-        if (q.value(7).toInt() != 1)
-            continue;
-        vendas << VendaDoPlano { chave, vendedor, plano,
-            { decimalDoCampo(q, 3), valor, decimalDoCampo(q, 5), decimalDoCampo(q, 6) } };
-        if (docs.chaves.isEmpty() || chave < docs.menor)
-            docs.menor = chave;
-        if (docs.chaves.isEmpty() || chave > docs.maior)
-            docs.maior = chave;
-        docs.chaves.insert(chave);
     }
     if (!vendas.isEmpty()) {
         const auto itensDeGrupo = itensDeGrupoDosDocumentos(docs);
@@ -187,7 +191,7 @@ void DadosGiroDeVendas::Filtra_Documentos_Por_Plano()
     const int ultimo = codigoInteiroGiro(f.PlanoPgtoFim);
     if (m_tabela.vazia())
         return;
-    const auto planos = planosDosDocumentos(chavesDe(m_tabela));
+    const auto planos = planosDosDocumentos(m_tabela, chavesDe(m_tabela));
     std::vector<bool> fora(size_t(m_tabela.linhas()));
     for (int i = 0; i < m_tabela.linhas(); ++i) {
         const auto& lista = planos.value(m_tabela.valor(i, QStringLiteral("CHAVE_TABELA")).toLongLong());
@@ -202,7 +206,7 @@ bool DadosGiroDeVendas::Calcula_Comissao_Documentos()
     if (m_tabela.vazia())
         return false;
     const ChavesDocumentos docs = chavesDe(m_tabela);
-    const auto planos = planosDosDocumentos(docs);
+    const auto planos = planosDosDocumentos(m_tabela, docs);
     const auto itensDeGrupo = itensDeGrupoDosDocumentos(docs);
     TaxasVendedor taxas;
     for (int i = 0; i < m_tabela.linhas(); ++i) {
@@ -239,7 +243,8 @@ bool DadosGiroDeVendas::Calcula_Comissao_Documentos()
         comissao = comissao.arredondado(2, Arredondamento::MeioParaCima);
         m_tabela.definir(i, QStringLiteral("VALOR_COMISSAO"), comissao);
         m_tabela.definir(i, QStringLiteral("ALIQ_COMISSAO"),
-            liquido.isZero() ? Decimal() : (comissao * kCemComissaoGiro).dividido(liquido, 2, Arredondamento::MeioParaCima));
+            liquido.isZero() ? Decimal()
+                             : (comissao * kCemComissaoGiro).dividido(liquido, 2, Arredondamento::MeioParaCima));
         if (m_tabela.texto(i, QStringLiteral("CHAVE_VENDA_COMP")).trimmed().isEmpty())
             m_tabela.definir(i, QStringLiteral("CHAVE_VENDA_COMP"), QVariant(QStringLiteral("0")));
     }

@@ -15,7 +15,7 @@ namespace pellurix {
 
 // Per seller and plan in the order of their codes, over the sales under the condition (on VB, and on the tables
 // `juncoes` joins beyond VEN_BASIC VB and VEN_PLANO VP, e.g. CL and GC): what the plan's lines took
-// (VR_LIQ_PECAS + VR_LIQ_SERV) and the commission the seller earned on them.
+// (VR_LIQ_PECAS + VR_LIQ_SERV, counted as PagamentosGiro.h says) and the commission the seller earned on them.
 struct SomaVendedorPlano {
     int vendedor = 0;
     int plano = 0;
@@ -87,6 +87,9 @@ private:
     bool concluir(bool vazio, const TextosCarga& textos) const;
     TabelaGiro consultar(const ComandoGiro& comando) const;
     std::pair<QDate, QDate> periodoDoFiltro() const;
+    // The conditions on the document (VEN_BASIC VB) every kind read by plan line shares: types, progress, seller,
+    // client, branch, period, shift and status.
+    Condicao condicoesDosDocumentos() const;
     // Ranges on the product's own codes (P.CODIGO, group, sub-group, supplier) under an alias.
     Condicao faixasDoProduto(const QString& alias) const;
 

@@ -140,6 +140,44 @@ TEST_F(ItensTotaisNFe, CobrancaEPagamentos)
     EXPECT_EQ(confere(pagamentos).toStdString(), "");
 }
 
+// The sale's payment lines keep the money taken, while goods returned after the sale leave its items (and the note's
+// total): the note's lines follow its total and change, as the authority adds them up (865, 866, 869).
+TEST_F(ItensTotaisNFe, PagamentosSeguemOTotalDaNota)
+{
+    const QDate hoje = plataforma::hoje();
+    const struct {
+        const char* nome;
+        QList<Decimal> linhas; // the note's total is 100,00; above it: goods returned, or the change handed back
+        const char* troco;
+        QStringList vPag;
+        const char* vTroco;
+    } kCasos[] = {
+        { "devolvido, sem troco", { d("121.90") }, "0", { QStringLiteral("100.00") }, "(sem vTroco)" },
+        { "devolvido, com troco", { d("122.94") }, "1.04", { QStringLiteral("101.04") }, "1.04" },
+        { "devolvido da segunda linha", { d("90"), d("31.90") }, "0",
+            { QStringLiteral("90.00"), QStringLiteral("10.00") }, "(sem vTroco)" },
+        { "segunda linha inteira devolvida", { d("100"), d("21.90") }, "0", { QStringLiteral("100.00") },
+            "(sem vTroco)" },
+        { "troco sem devolução", { d("130") }, "30", { QStringLiteral("130.00") }, "30.00" },
+        { "dinheiro já sem o troco", { d("100") }, "30", { QStringLiteral("100.00") }, "(sem vTroco)" },
+    };
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.nome);
+        NFTeste nf;
+        nf.itens = { item("P1", "100.00") };
+        nf.basic[QStringLiteral("TROCO")] = QVariant::fromValue(d(c.troco));
+        for (const Decimal& v : c.linhas)
+            nf.planos << PlanoTeste { 1, v, hoje.addDays(nf.planos.size()) };
+        const QString xml = emitir(nf);
+        const pellurix::teste::RejeicaoTotais rejeicao = pellurix::teste::Confere_Totais_NFe(xml);
+        EXPECT_EQ(rejeicao.cStat, 0) << rejeicao.xMotivo.toStdString();
+        EXPECT_EQ(tag(xml, QStringLiteral("vNF")), QStringLiteral("100.00"));
+        EXPECT_EQ(tags(xml, QStringLiteral("vPag")), c.vPag);
+        EXPECT_EQ(tag(xml, QStringLiteral("vTroco")), QString::fromLatin1(c.vTroco));
+        EXPECT_EQ(esquemas(xml).toStdString(), "");
+    }
+}
+
 TEST_F(ItensTotaisNFe, RetencaoComUmaParcelaDescontaEComDuasPara)
 {
     NFTeste uma;

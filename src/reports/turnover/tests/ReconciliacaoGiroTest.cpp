@@ -684,6 +684,58 @@ TEST_F(ReconciliacaoGiro, VendedorSemOTrocoECadaServicoUmaVez)
     EXPECT_EQ(tabela.soma(QStringLiteral("COMISSAO")), d("5.95"));
 }
 
+// The change handed back leaves the sale once, whatever kind adds it up: by plan (a sale paid in two cash plans, not
+// once per plan), by seller and in the documents' commission (2 % of the seller on plans 1 and 9).
+TEST_F(ReconciliacaoGiro, TrocoSaiUmaVezDaVendaEmCadaTipo)
+{
+    executarSql({ "INSERT INTO PLANOS_PG (CODIGO_PLANO, NOME, NATUREZA) VALUES (9, 'DINHEIRO DO CAIXA 2', 'DINHEIRO')",
+        "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, COMISSAO, DESCONTO_MAXIMO_DE, "
+        "DESCONTO_MAXIMO_ATE) VALUES (5, 9, 1, 2, 0, 100)" });
+    const struct {
+        const char* nome;
+        GiroDoc venda;
+        std::vector<GiroPlano> planos;
+        const char* comissao;
+    } kCasos[] = {
+        { "dinheiro com troco",
+            { 81, "PED", 1, 101, 5, "2024-07-01", "Q", "2024-07-01", "N", "N", "01", "78.96", "0", "1.04" },
+            { { 81, 1, "80" } }, "1.58" },
+        { "dois planos de dinheiro",
+            { 82, "PED", 1, 101, 5, "2024-07-02", "Q", "2024-07-02", "N", "N", "01", "100", "0", "10" },
+            { { 82, 1, "60" }, { 82, 9, "50" } }, "2.00" },
+    };
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.nome);
+        gravarDocumentos(
+            { c.venda }, { { c.venda.chave, "P3", "1", c.venda.liquido, c.venda.liquido, "1" } }, c.planos);
+        // Read apart: what the sale's lines took less the change once.
+        const Decimal vendido = decimalDoValor(valorSql(QStringLiteral(
+            "SELECT SUM(P.VR_LIQ_PECAS + P.VR_LIQ_SERV) - MAX(B.TROCO) FROM VEN_PLANO P JOIN VEN_BASIC B ON "
+            "B.CHAVE_TABELA = P.CHAVE_TABELA WHERE B.CHAVE_TABELA = %1")
+                                                            .arg(c.venda.chave)));
+        EXPECT_EQ(vendido, d(c.venda.liquido));
+        const auto doDia = [&](TipoGiro tipo) {
+            FiltroGiroDeVendas f = filtroGiroInicial(tipo, 1, t("MATRIZ"));
+            f.DataIni = f.DataFim = QDate::fromString(QString::fromLatin1(c.venda.emissao), Qt::ISODate)
+                                        .toString(QStringLiteral("dd/MM/yyyy"));
+            return f;
+        };
+        EXPECT_EQ(
+            carregar(doDia(TipoGiro::Plano), TipoGiro::Plano).tabela().soma(QStringLiteral("VALOR_VENDA")).toString(2),
+            vendido.toString(2));
+        EXPECT_EQ(carregar(doDia(TipoGiro::Vendedor), TipoGiro::Vendedor)
+                      .tabela()
+                      .soma(QStringLiteral("VALORLIQUIDO"))
+                      .toString(2),
+            vendido.toString(2));
+        EXPECT_EQ(carregar(doDia(TipoGiro::Documento), TipoGiro::Documento)
+                      .tabela()
+                      .soma(QStringLiteral("VALOR_COMISSAO"))
+                      .toString(2),
+            QString::fromLatin1(c.comissao));
+    }
+}
+
 // A service order of services only is a sale by document and by payment plan as much as an order of goods.
 TEST_F(ReconciliacaoGiro, DocumentoEPlanoComAOrdemDeServicosSo)
 {
