@@ -2,6 +2,7 @@
 #include "testsupport/Literais.h"
 #include "testsupport/passeio/CenarioPasseio.h"
 #include "testsupport/passeio/Estrada.h"
+#include "testsupport/passeio/verdades/Verdades.h"
 
 #include <iostream>
 
@@ -160,6 +161,33 @@ E: #1 e1 os.alterar s201 f2 o1 d0 m21 | #2 e2 os.fechar s251 f2 o1 d0 m21
                 .isEmpty())
             << p.resposta.caixas.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// An NFC-e of a sale whose goods were all exchanged: the note's own checks refuse it after its key was stored, so it
+// stays on the way, neither sent nor abandoned, and the door refuses the sale a second note for it. The sale names
+// that note, as it names any note of its from the note's document on (a workstation stopped before the answer leaves
+// the same).
+TEST_F(Passeio, NotaRecusadaNoCaminhoNomeadaPelaVenda)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPasseio();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const auto roteiro = passeio::lerRoteiro(QStringLiteral(R"(passeio 20261219 estacoes 2 inicio 2026-03-02 dias 3
+S: #4 e2 caixa.abrir s206577208 f1 o1 d0 m4
+S: #6 e2 troca.troca s2035658337 f1 o3 d0 m6
+S: #22 e2 nfce.emitir s2784078577 f1 o2 d0 m24
+)"));
+    ASSERT_TRUE(roteiro);
+    passeio::OpcoesPasseio opcoes;
+    for (const passeio::Verdade& v : passeio::verdadesDaLoja()) {
+        if (v.nome != QLatin1String("notas.uma_viva_por_venda"))
+            opcoes.foraDoConjunto << v.nome;
+    }
+    const passeio::ResultadoPasseio r = rodarRoteiro(*roteiro, opcoes);
+    ASSERT_EQ(r.passos.size(), 3) << r.diario().toStdString();
+    EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString() << "\n"
+                                       << r.diario().toStdString();
 }
 
 TEST_F(Passeio, DISABLED_Estacao)

@@ -222,9 +222,7 @@ QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
 QList<Verdade> verdadesDasNotas()
 {
     return {
-        // A workstation killed between a note's document and its authorisation leaves a live note the sale does not
-        // name yet.
-        { QStringLiteral("notas.uma_viva_por_venda"), donas::kDocumentos,
+        { QStringLiteral("notas.uma_viva_por_venda"), {},
             [](const ContextoVerdades&) { return conferirUmaNotaVivaPorVenda(); } },
         { QStringLiteral("notas.venda_e_nota_juntas"), donas::kCaixa,
             [](const ContextoVerdades&) { return conferirVendaENotaJuntas(); } },
