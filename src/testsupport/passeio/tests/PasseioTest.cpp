@@ -190,6 +190,33 @@ S: #22 e2 nfce.emitir s2784078577 f1 o2 d0 m24
                                        << r.diario().toStdString();
 }
 
+// An NF-e whose answer was lost stays "103" until the program consults it: at a quiet point of the walk before that
+// consultation it is no broken truth, and at the end the consultation stores what the authority holds.
+TEST_F(Passeio, NotaSemRespostaAteAConsulta)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPasseio();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const auto roteiro = passeio::lerRoteiro(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+S: #1 e2 nfe.do_pedido s990450351 f1 o3 d0 m30 p
+S: #2 e1 nfe.carta_correcao s980468867 f1 o1 d0 m40
+)"));
+    ASSERT_TRUE(roteiro);
+    passeio::OpcoesPasseio opcoes;
+    opcoes.conferirACada = 1;
+    for (const passeio::Verdade& v : passeio::verdadesDaLoja()) {
+        if (v.nome != QLatin1String("notas.situacao_na_sefaz"))
+            opcoes.foraDoConjunto << v.nome;
+    }
+    const passeio::ResultadoPasseio r = rodarRoteiro(*roteiro, opcoes);
+    ASSERT_EQ(r.passos.size(), 2) << r.diario().toStdString();
+    ASSERT_TRUE(r.passos.first().resposta.desfecho.detalhe.contains(QStringLiteral("situação 103")))
+        << r.diario().toStdString();
+    EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(Passeio, DISABLED_Estacao)
 {
     estacaoDoPasseio();
