@@ -301,7 +301,9 @@ TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
     // Of the order's header only its link changed: it names its note from the clone on.
     QStringList cabecalhoComVinculo = cabecalho;
     for (QString& linha : cabecalhoComVinculo)
-        linha.replace(QRegularExpression(QStringLiteral("VINCULO_TIPO_DOC=[^|]*")), QStringLiteral("VINCULO_TIPO_DOC=NFC"))
+        linha
+            .replace(
+                QRegularExpression(QStringLiteral("VINCULO_TIPO_DOC=[^|]*")), QStringLiteral("VINCULO_TIPO_DOC=NFC"))
             .replace(QRegularExpression(QStringLiteral("VINCULO_DOC=[^|]*")), QStringLiteral("VINCULO_DOC=NFC01-1"));
     EXPECT_EQ(linhas("VEN_BASIC", pedido), cabecalhoComVinculo);
 

@@ -18,6 +18,24 @@ protected:
         };
     }
 
+    // A schedule run from day 0 with that truth alone checked, at the end and every `conferirACada` rounds (a text that
+    // does not read fails the test and runs nothing).
+    passeio::ResultadoPasseio rodarSoComAVerdade(const QString& texto, const QString& verdade, int conferirACada = 0)
+    {
+        const auto roteiro = passeio::lerRoteiro(texto);
+        if (!roteiro) {
+            ADD_FAILURE() << "roteiro ilegível: " << texto.toStdString();
+            return {};
+        }
+        passeio::OpcoesPasseio opcoes;
+        opcoes.conferirACada = conferirACada;
+        for (const passeio::Verdade& v : passeio::verdadesDaLoja()) {
+            if (v.nome != verdade)
+                opcoes.foraDoConjunto << v.nome;
+        }
+        return rodarRoteiro(*roteiro, opcoes);
+    }
+
     // A short walk of the suite: every road drawn at least once, workstations killed now and then, the truths
     // checked at quiet points and at the end; those another issue owns are left out by name until they hold.
     void caminhar(int estacoes, quint32 semente, int rodadas, bool caixaPorOperador)
@@ -173,18 +191,13 @@ TEST_F(Passeio, NotaRecusadaNoCaminhoNomeadaPelaVenda)
     prepararPasseio();
     if (HasFatalFailure() || IsSkipped())
         return;
-    const auto roteiro = passeio::lerRoteiro(QStringLiteral(R"(passeio 20261219 estacoes 2 inicio 2026-03-02 dias 3
+    const passeio::ResultadoPasseio r
+        = rodarSoComAVerdade(QStringLiteral(R"(passeio 20261219 estacoes 2 inicio 2026-03-02 dias 3
 S: #4 e2 caixa.abrir s206577208 f1 o1 d0 m4
 S: #6 e2 troca.troca s2035658337 f1 o3 d0 m6
 S: #22 e2 nfce.emitir s2784078577 f1 o2 d0 m24
-)"));
-    ASSERT_TRUE(roteiro);
-    passeio::OpcoesPasseio opcoes;
-    for (const passeio::Verdade& v : passeio::verdadesDaLoja()) {
-        if (v.nome != QLatin1String("notas.uma_viva_por_venda"))
-            opcoes.foraDoConjunto << v.nome;
-    }
-    const passeio::ResultadoPasseio r = rodarRoteiro(*roteiro, opcoes);
+)"),
+            QStringLiteral("notas.uma_viva_por_venda"));
     ASSERT_EQ(r.passos.size(), 3) << r.diario().toStdString();
     EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString() << "\n"
                                        << r.diario().toStdString();
@@ -198,18 +211,12 @@ TEST_F(Passeio, NotaSemRespostaAteAConsulta)
     prepararPasseio();
     if (HasFatalFailure() || IsSkipped())
         return;
-    const auto roteiro = passeio::lerRoteiro(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+    const passeio::ResultadoPasseio r
+        = rodarSoComAVerdade(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
 S: #1 e2 nfe.do_pedido s990450351 f1 o3 d0 m30 p
 S: #2 e1 nfe.carta_correcao s980468867 f1 o1 d0 m40
-)"));
-    ASSERT_TRUE(roteiro);
-    passeio::OpcoesPasseio opcoes;
-    opcoes.conferirACada = 1;
-    for (const passeio::Verdade& v : passeio::verdadesDaLoja()) {
-        if (v.nome != QLatin1String("notas.situacao_na_sefaz"))
-            opcoes.foraDoConjunto << v.nome;
-    }
-    const passeio::ResultadoPasseio r = rodarRoteiro(*roteiro, opcoes);
+)"),
+            QStringLiteral("notas.situacao_na_sefaz"), 1);
     ASSERT_EQ(r.passos.size(), 2) << r.diario().toStdString();
     ASSERT_TRUE(r.passos.first().resposta.desfecho.detalhe.contains(QStringLiteral("situação 103")))
         << r.diario().toStdString();

@@ -209,7 +209,8 @@ QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
         const Situacao noBanco = situacaoDoCodigo(nota->second);
         // Before the program's consultations a note of unknown outcome may differ; after them one left so fails the
         // walk by itself.
-        if (!c.consultasFeitas && kDesconhecida.contains(QLatin1Char('\'') + nota->second.trimmed() + QLatin1Char('\'')))
+        if (!c.consultasFeitas
+            && kDesconhecida.contains(QLatin1Char('\'') + nota->second.trimmed() + QLatin1Char('\'')))
             continue;
         if (noBanco != naSefaz)
             falhas << QStringLiteral("nota %1 (chave %2) %3 na SEFAZ e com status \"%4\" no banco")
