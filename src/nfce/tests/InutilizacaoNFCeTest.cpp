@@ -100,8 +100,9 @@ TEST_F(InutilizacaoNFCeTest, RespostasDaSefaz)
             // A voided note is no note of its sale any more: the sale names nothing, to be issued anew.
             EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(VINCULO_DOC, '') FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
                           { chave + 1000 }),
-                QLatin1String(c.statusAtual) == QLatin1String("102") ? QString()
-                                                                     : QStringLiteral("NFC01-") + QLatin1String(c.atual));
+                QLatin1String(c.statusAtual) == QLatin1String("102")
+                    ? QString()
+                    : QStringLiteral("NFC01-") + QLatin1String(c.atual));
         }
         EXPECT_EQ(registrosInutilizacao() - antes, c.registros);
         EXPECT_TRUE(
