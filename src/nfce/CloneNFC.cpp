@@ -78,7 +78,9 @@ struct Clone {
 
 // The document's rows copied from the order, in this order: the header, its lines (every column but the key as it
 // stands), and the note's row, whose recipient comes from the order's delivery data (without them its columns stay
-// empty). One block run by the server: one round trip, not five, while the order-saving lock is held.
+// empty); then the order names its note, so that a note left on the way (a workstation stopped before the answer,
+// a note its checks refused after its key was stored) is the one the order shows. One block run by the server: one
+// round trip, not six, while the order-saving lock is held.
 // (": NAME": the variables keep their colon, which the query layer would otherwise take for a placeholder.)
 QString textoCopiaDocumento()
 {
@@ -114,7 +116,8 @@ QString textoCopiaDocumento()
                          "COALESCE(SUBSTRING(O.OBSERV2 FROM 1 FOR 88), ''), 1, 'S', '1', 'S', 'N', '1058', "
                          ": P_CRT, : P_AMBIENTE, (SELECT COALESCE(MIN(ID), 0) FROM NAT_OPERACAO), NULL, ")
         + repete(kZeros, QStringLiteral("0")) + QStringLiteral(", ") + repete(kVazios, QStringLiteral("''"))
-        + QStringLiteral(" FROM RDB$DATABASE LEFT JOIN VEN_ORCA O ON O.CHAVE_TABELA = : P_PEDIDO; END");
+        + QStringLiteral(" FROM RDB$DATABASE LEFT JOIN VEN_ORCA O ON O.CHAVE_TABELA = : P_PEDIDO; UPDATE VEN_BASIC SET "
+                         "VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = : P_VINCULO WHERE CHAVE_TABELA = : P_PEDIDO; END");
 }
 
 void copiarDocumento(const Clone& c, TDescTransacao& t)
@@ -250,6 +253,7 @@ bool DescartaNFC_Nao_Enviada(int chaveNFCe)
             || !estado.value(1).toString().trimmed().isEmpty())
             return false;
     }
+    Acompanha_Vinculo_Pedido_NFCe(unidade, chaveNFCe);
     for (const char* tabela : { "VEN_ITENS", "VEN_PLANO", "VEN_SERV", "VEN_NF", "VEN_BASIC" })
         RodaSqlGenerico(QStringLiteral("DELETE FROM %1 WHERE CHAVE_TABELA = ?").arg(QLatin1String(tabela)), unidade,
             { chaveNFCe });
@@ -265,6 +269,7 @@ ResultadoCloneNFC RenumeraNFC(int chaveNFCe, int minimo, const QString& filial, 
         r.numero = ProximoNumeroLivreNFCe(filial, minimo, chaveNFCe);
         const int nFilial = filial.toInt();
         r.vinculoDoc = Vinculo_NFCe(nFilial, r.numero);
+        Acompanha_Vinculo_Pedido_NFCe(unidade, chaveNFCe, r.vinculoDoc);
         RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET NR_NF = ?, NR_PED_ORC_OS = ?, VINCULO_DOC = ? "
                                        "WHERE CHAVE_TABELA = ?"),
             unidade, { r.numero, Identificacao_NFCe(nFilial, r.numero, chaveNFCe), r.vinculoDoc, chaveNFCe });

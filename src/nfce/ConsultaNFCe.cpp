@@ -17,6 +17,7 @@
 #include "shared/fiscal/SituacaoNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "shared/vendas/NotasDaVenda.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -210,6 +211,8 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
         UnidadeDeTrabalho unidade;
         if (daNota) {
             Grava_Status_NF(unidade, chaveVenda, status);
+            if (Situacao_Nota(QStringLiteral("NFC"), {}, {}, status, {}) == SituacaoNota::Denegada)
+                Acompanha_Vinculo_Pedido_NFCe(unidade, chaveVenda); // the sale may be issued anew
             if (!protocolo.isEmpty())
                 RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NR_RECIBO_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
                     { protocolo, chaveVenda });

@@ -1,5 +1,6 @@
 #include "nfce/InutilizacaoNFCe.h"
 
+#include "nfce/SalvaDadosNFCe.h"
 #include "nfce/ServicosSefazNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
@@ -17,6 +18,7 @@
 #include "shared/texto/Texto.h"
 #include "shared/vendas/Inutilizacao.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace pellurix {
@@ -172,12 +174,22 @@ void InutilizacaoNFCe::marcarInutilizadas(const CamposInutilizacaoNFCe& campos)
     if (!ok1 || !ok2 || fim < inicio)
         return;
     UnidadeDeTrabalho unidade(QStringLiteral("Vai alterar status do NFCe para Inutilizado"));
-    Grava_Status_NF(unidade, QStringLiteral("102"),
-        Condicao(QStringLiteral(" WHERE CHAVE_TABELA IN (SELECT B.CHAVE_TABELA FROM VEN_BASIC B WHERE B.TIPO_DOC = "
-                                "'NFC' AND B.FILIAL = ? AND B.SERIE_NF = ? AND B.NR_NF BETWEEN ? AND ?) AND "
-                                "COALESCE(NFE_ENVIADA, '') <> 'A' AND COALESCE(STATUS_NF, '') NOT IN ('100', '150', "
-                                "'101', '135', '151', '155', '110', '205', '301', '302', '303', '103', '-50')"),
-            { m_filial, Somente_Digitos(campos.serie).toInt(), inicio, fim }));
+    const QString inutilizadas = QStringLiteral(
+        " WHERE CHAVE_TABELA IN (SELECT B.CHAVE_TABELA FROM VEN_BASIC B WHERE B.TIPO_DOC = 'NFC' AND B.FILIAL = ? AND "
+        "B.SERIE_NF = ? AND B.NR_NF BETWEEN ? AND ?) AND COALESCE(NFE_ENVIADA, '') <> 'A' AND COALESCE(STATUS_NF, '') "
+        "NOT IN ('100', '150', '101', '135', '151', '155', '110', '205', '301', '302', '303', '103', '-50')");
+    const QVariantList faixa { m_filial, Somente_Digitos(campos.serie).toInt(), inicio, fim };
+    // A voided note is no note of its sale any more: the sale that names it may be issued anew.
+    QList<int> notas;
+    {
+        const TransacaoEmUso emUso(unidade);
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_NF") + inutilizadas, faixa);
+        while (q.next())
+            notas << q.value(0).toInt();
+    }
+    for (const int nota : notas)
+        Acompanha_Vinculo_Pedido_NFCe(unidade, nota);
+    Grava_Status_NF(unidade, QStringLiteral("102"), Condicao(inutilizadas, faixa));
     unidade.commit(QStringLiteral("Alterou status do NFCe para inutilizado"));
 }
 

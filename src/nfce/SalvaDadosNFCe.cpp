@@ -14,6 +14,7 @@
 #include "shared/fiscal/SituacaoNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "shared/vendas/NotasDaVenda.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -105,10 +106,12 @@ void salvar(const Registro& r, const QString& resposta, int chavePedido, int cha
     // The note's row and, once authorised, the order's link and settlement are one unit: an authorisation is never
     // stored without its sale, nor half of it.
     UnidadeDeTrabalho unidade(QStringLiteral("SALVA DADOS NFCE"));
-    const Documento documento
-        = atualizaVenNF(unidade, chaveNFCe, valida ? QStringLiteral("S") : QString(), status, nProt, r);
+    const QString enviada = valida ? QStringLiteral("S") : QString();
+    const Documento documento = atualizaVenNF(unidade, chaveNFCe, enviada, status, nProt, r);
     if (autorizadaSefaz || (vincularContingencia && status == QStringLiteral("-50")))
         vincular(unidade, documento, chavePedido, chaveNFCe, r.numero, true);
+    else if (!Nota_Viva(QStringLiteral("NFC"), Situacao_Nota(QStringLiteral("NFC"), {}, {}, status, enviada)))
+        Acompanha_Vinculo_Pedido_NFCe(unidade, chaveNFCe); // rejected or denied: the sale may be issued anew
     unidade.commit();
 }
 
@@ -122,6 +125,16 @@ void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe
             .toInt();
     }();
     vincular(unidade, { filial, std::nullopt }, chavePedido, chaveNFCe, numero, quitar);
+}
+
+void Acompanha_Vinculo_Pedido_NFCe(TDescTransacao& unidade, int chaveNFCe, const QString& vinculo)
+{
+    const QVariant novo = vinculo.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(vinculo);
+    RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = IIF(CAST(? AS VARCHAR(30)) IS NULL, NULL, "
+                                   "'NFC'), VINCULO_DOC = ? WHERE NR_PED_ORC_OS = (SELECT ORIGEM_DOC FROM VEN_BASIC "
+                                   "WHERE CHAVE_TABELA = ?) AND TIPO_DOC IN ('PED', 'OS') AND VINCULO_TIPO_DOC = 'NFC' "
+                                   "AND VINCULO_DOC = (SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?)"),
+        unidade, { novo, novo, chaveNFCe, chaveNFCe });
 }
 
 QString Vinculo_NFCe(int filial, int numero)

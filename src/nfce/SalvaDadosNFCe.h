@@ -42,6 +42,12 @@ bool Conclui_NFCe_Pelo_Arquivo(int chaveNFCe);
 // identification, in the caller's unit. An order key of 0 links nothing but the identification.
 void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe, int numero, bool quitar);
 
+// The order that names that NFC document (its link reads the document's own link) named anew: by `vinculo`, the
+// document's new number, or, empty, by nothing, when the note went without an authorisation (rejected, denied,
+// abandoned, discarded) and the order may have another. An order naming another note keeps its link. In the caller's
+// unit, before the document's own link changes.
+void Acompanha_Vinculo_Pedido_NFCe(TDescTransacao& unidade, int chaveNFCe, const QString& vinculo = {});
+
 // "NFC" + branch (two digits) + "-" + number, and that + "-" + the NFC document's key.
 QString Vinculo_NFCe(int filial, int numero);
 QString Identificacao_NFCe(int filial, int numero, int chaveNFCe);

@@ -15,6 +15,7 @@
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ContadoresDaConexao.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <optional>
 #include <QSqlRecord>
@@ -297,7 +298,14 @@ TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
     EXPECT_TRUE(linhas("VEN_SERV", r.chave).isEmpty());
     EXPECT_EQ(linhas("VEN_ITENS", pedido), itens);
     EXPECT_EQ(linhas("VEN_PLANO", pedido), planos);
-    EXPECT_EQ(linhas("VEN_BASIC", pedido), cabecalho);
+    // Of the order's header only its link changed: it names its note from the clone on.
+    QStringList cabecalhoComVinculo = cabecalho;
+    for (QString& linha : cabecalhoComVinculo)
+        linha
+            .replace(
+                QRegularExpression(QStringLiteral("VINCULO_TIPO_DOC=[^|]*")), QStringLiteral("VINCULO_TIPO_DOC=NFC"))
+            .replace(QRegularExpression(QStringLiteral("VINCULO_DOC=[^|]*")), QStringLiteral("VINCULO_DOC=NFC01-1"));
+    EXPECT_EQ(linhas("VEN_BASIC", pedido), cabecalhoComVinculo);
 
     const QString k = QString::number(r.chave);
     QSqlQuery b = Executa_Select(
@@ -335,6 +343,34 @@ TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
     EXPECT_EQ(terceiro.numero, 3);
     EXPECT_EQ(valorSql(QStringLiteral("select FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { terceiro.chave }),
         QStringLiteral("1"));
+}
+
+// The order names its note from the clone on, whatever becomes of the note before its answer: renumbered, the link
+// follows; discarded unsent, the link goes. An order that names another note keeps its link.
+TEST_F(CloneNFC, OPedidoNomeiaSuaNotaDesdeOClone)
+{
+    const auto vinculo = [](int chave) {
+        return valorSql(QStringLiteral("select VINCULO_TIPO_DOC || ' ' || VINCULO_DOC from VEN_BASIC where "
+                                       "CHAVE_TABELA = ?"),
+            { chave });
+    };
+    const ResultadoCloneNFC r = NovaNFC(pedido, 0, QStringLiteral("1"), curto());
+    ASSERT_GT(r.chave, 0);
+    EXPECT_EQ(vinculo(pedido), QStringLiteral("NFC NFC01-1"));
+
+    const int outro = novoPedido();
+    const ResultadoCloneNFC daOutra = NovaNFC(outro, 0, QStringLiteral("1"), curto());
+    ASSERT_EQ(daOutra.numero, 2);
+    EXPECT_EQ(RenumeraNFC(r.chave, 5, QStringLiteral("1"), curto()).numero, 5);
+    EXPECT_EQ(vinculo(pedido), QStringLiteral("NFC NFC01-5"));
+    EXPECT_EQ(vinculo(outro), QStringLiteral("NFC NFC01-2"));
+
+    EXPECT_TRUE(DescartaNFC_Nao_Enviada(r.chave));
+    EXPECT_EQ(valorSql(QStringLiteral("select coalesce(VINCULO_TIPO_DOC, '-') || coalesce(VINCULO_DOC, '-') from "
+                                      "VEN_BASIC where CHAVE_TABELA = ?"),
+                  { pedido }),
+        QStringLiteral("--"));
+    EXPECT_EQ(vinculo(outro), QStringLiteral("NFC NFC01-2"));
 }
 
 TEST_F(CloneNFC, FalhaNaoGravaNadaELiberaATrava)

@@ -334,8 +334,8 @@ TEST_F(FluxoNFCeTeste, DuplicidadeConsultaAntesDeRenumerar)
         EXPECT_EQ(n.status, QString::fromLatin1(c.status)) << andamento.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(n.numero, QString::fromLatin1(c.numero));
         EXPECT_EQ(sefaz->situacao(n.chave), 100);
-        EXPECT_EQ(vinculoPedido(),
-            QLatin1String(c.status) == QLatin1String("100") ? QStringLiteral("NFC01-") + n.numero : QString());
+        // Authorised or of unknown outcome, the note is the sale's: the sale names it, by its new number too.
+        EXPECT_EQ(vinculoPedido(), QStringLiteral("NFC01-") + n.numero);
         // The authority's record and the database agree: no other note of this sale is authorised.
         const QString outras = valor(QStringLiteral("SELECT LIST(N.CHAVE_NFE) FROM VEN_BASIC B JOIN VEN_NF N ON "
                                                     "N.CHAVE_TABELA = B.CHAVE_TABELA WHERE B.TIPO_DOC = 'NFC' AND "
@@ -373,7 +373,8 @@ TEST_F(FluxoNFCeTeste, RespostaDoPedidoNaoEStatusDaNota)
     EXPECT_EQ(n.status, QString());
     EXPECT_EQ(n.enviada, QString());
     EXPECT_EQ(sefaz->situacao(n.chave), 0);
-    EXPECT_EQ(vinculoPedido(), QString());
+    // The note is still the sale's, to be sent: the sale names it.
+    EXPECT_EQ(vinculoPedido(), QStringLiteral("NFC01-") + n.numero);
 }
 
 // The manager's send of a refused note issues its ORDER again: the new note is linked and settles the order, and the
@@ -440,8 +441,8 @@ TEST_F(FluxoNFCeTeste, GerenciadorReemiteOPedidoEListaONumeroPassado)
 TEST_F(FluxoNFCeTeste, AutorizacaoNaoGravadaConcluidaPeloArquivo)
 {
     executarSql({ "CREATE EXCEPTION E_TESTE_VINCULO 'vinculo recusado'",
-        "CREATE TRIGGER T_TESTE_VINCULO FOR VEN_BASIC BEFORE UPDATE AS BEGIN IF (NEW.VINCULO_TIPO_DOC = 'NFC' AND "
-        "OLD.VINCULO_TIPO_DOC IS DISTINCT FROM 'NFC') THEN EXCEPTION E_TESTE_VINCULO; END" });
+        "CREATE TRIGGER T_TESTE_VINCULO FOR VEN_BASIC BEFORE UPDATE AS BEGIN IF (NEW.TIPO_DOC = 'PED' AND "
+        "NEW.STATUS = 'Q' AND OLD.STATUS IS DISTINCT FROM 'Q') THEN EXCEPTION E_TESTE_VINCULO; END" });
     const int primeiro = pedido;
     mensagens().responder(RespOK);
     emitir();
@@ -451,7 +452,9 @@ TEST_F(FluxoNFCeTeste, AutorizacaoNaoGravadaConcluidaPeloArquivo)
     EXPECT_EQ(n.status, QString());
     EXPECT_EQ(n.enviada, QString());
     EXPECT_EQ(sefaz->situacao(n.chave), 100);
-    EXPECT_EQ(vinculoPedido(), QString());
+    EXPECT_EQ(vinculoPedido(), QStringLiteral("NFC01-") + n.numero); // named since its clone, not settled
+    EXPECT_NE(valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { primeiro }),
+        QStringLiteral("Q"));
     EXPECT_EQ(vias, QList<bool> { false });
     QFile arquivo(arquivoXml(n.chave));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));

@@ -97,6 +97,12 @@ TEST_F(InutilizacaoNFCeTest, RespostasDaSefaz)
                                                    : QStringLiteral("Numeração NÃO FOI inutilizada")));
         if (*c.atual) {
             EXPECT_EQ(statusNF(chave), QString::fromLatin1(c.statusAtual));
+            // A voided note is no note of its sale any more: the sale names nothing, to be issued anew.
+            EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(VINCULO_DOC, '') FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+                          { chave + 1000 }),
+                QLatin1String(c.statusAtual) == QLatin1String("102")
+                    ? QString()
+                    : QStringLiteral("NFC01-") + QLatin1String(c.atual));
         }
         EXPECT_EQ(registrosInutilizacao() - antes, c.registros);
         EXPECT_TRUE(

@@ -51,13 +51,15 @@ protected:
 
 TEST_F(SalvaImprimeNFCe, ArmazenaSoCodigosEAvisaFalha)
 {
-    // The pre-store before signing: key and ICMS totals, no status, no sending state, no link.
+    // The pre-store before signing: key and ICMS totals, no status, no sending state; the sale names the note as
+    // its clone left it, and is not settled.
     ASSERT_TRUE(Salva_Dados_NFCe(*componente, QString(), pedido, nfc, true, QStringLiteral("F")));
     EXPECT_EQ(coluna("VEN_NF", "CHAVE_NFE", nfc), chave);
     EXPECT_EQ(coluna("VEN_NF", "STATUS_NF", nfc), QString());
     EXPECT_EQ(coluna("VEN_NF", "NFE_ENVIADA", nfc), QString());
     EXPECT_EQ(coluna("VEN_NF", "TP_EMISS", nfc), QStringLiteral("1"));
-    EXPECT_EQ(coluna("VEN_BASIC", "VINCULO_DOC", pedido), QString());
+    EXPECT_EQ(coluna("VEN_BASIC", "VINCULO_DOC", pedido), QStringLiteral("NFC01-1500"));
+    EXPECT_NE(coluna("VEN_BASIC", "STATUS", pedido), QStringLiteral("Q"));
 
     // An answer whose protocol carries an Id, with a quote in its reason: read the same, stored as given.
     const QString resposta

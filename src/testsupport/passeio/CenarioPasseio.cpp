@@ -457,9 +457,10 @@ void CenarioPasseio::tomarPedidosRecusados(ResultadoPasseio& resultado)
     }
 }
 
-ContextoVerdades CenarioPasseio::contextoVerdades() const
+ContextoVerdades CenarioPasseio::contextoVerdades(bool consultasFeitas) const
 {
     ContextoVerdades c;
+    c.consultasFeitas = consultasFeitas;
     c.inicio = m_roteiro.primeiroDia;
     c.fim = m_roteiro.primeiroDia.addDays(m_roteiro.dias - 1);
     c.diaZero = m_diaZero;
@@ -475,12 +476,13 @@ ContextoVerdades CenarioPasseio::contextoVerdades() const
     return c;
 }
 
-void CenarioPasseio::conferirVerdades(int rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado)
+void CenarioPasseio::conferirVerdades(
+    int rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado, bool consultasFeitas)
 {
     QElapsedTimer relogio;
     relogio.start();
     const auto medida = qScopeGuard([&] { resultado.msVerdades += relogio.elapsed(); });
-    const ContextoVerdades contexto = contextoVerdades();
+    const ContextoVerdades contexto = contextoVerdades(consultasFeitas);
     for (const Verdade& v : verdadesDaLoja() + opcoes.outrasVerdades) {
         if (opcoes.foraDoConjunto.contains(v.nome))
             continue;
@@ -538,14 +540,14 @@ ResultadoPasseio CenarioPasseio::rodarRoteiro(const Roteiro& roteiro, const Opco
         executarRodada(rodada, opcoes, resultado);
         ++feitas;
         if (opcoes.conferirACada > 0 && feitas % opcoes.conferirACada == 0 && feitas < roteiro.rodadas.size())
-            conferirVerdades(feitas, opcoes, resultado);
+            conferirVerdades(feitas, opcoes, resultado, false);
     }
     pararEstacoes();
     // What the authority holds is the truth the database follows: every note of unknown fate settled the program's way
     // before the last check.
     for (const QString& pendente : acertarNotasIncertas(pastaMes, peers))
         resultado.falhas << QStringLiteral("nota sem desfecho depois das consultas: ") + pendente;
-    conferirVerdades(feitas, opcoes, resultado);
+    conferirVerdades(feitas, opcoes, resultado, true);
     tomarPedidosRecusados(resultado);
     resultado.ms = total.elapsed();
     return resultado;

@@ -127,8 +127,8 @@ private:
     // What the doubles refused during the walk, taken from them (a double started anew for the next walk forgets it).
     void tomarPedidosRecusados(ResultadoPasseio& resultado);
     void desarmarPerdas(const Rodada& rodada);
-    void conferirVerdades(int rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado);
-    ContextoVerdades contextoVerdades() const;
+    void conferirVerdades(int rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado, bool consultasFeitas);
+    ContextoVerdades contextoVerdades(bool consultasFeitas) const;
 
     QString m_arquivoDiaZero; // the database as day 0 left it
     QDate m_primeiroDia;

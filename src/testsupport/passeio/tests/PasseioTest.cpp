@@ -2,6 +2,7 @@
 #include "testsupport/Literais.h"
 #include "testsupport/passeio/CenarioPasseio.h"
 #include "testsupport/passeio/Estrada.h"
+#include "testsupport/passeio/verdades/Verdades.h"
 
 #include <iostream>
 
@@ -15,6 +16,24 @@ protected:
         retratoNFe = [](LayoutDANFE) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {
             return std::make_unique<dfe::printing::TDfxNFeDANFeRL>();
         };
+    }
+
+    // A schedule run from day 0 with that truth alone checked, at the end and every `conferirACada` rounds (a text that
+    // does not read fails the test and runs nothing).
+    passeio::ResultadoPasseio rodarSoComAVerdade(const QString& texto, const QString& verdade, int conferirACada = 0)
+    {
+        const auto roteiro = passeio::lerRoteiro(texto);
+        if (!roteiro) {
+            ADD_FAILURE() << "roteiro ilegível: " << texto.toStdString();
+            return {};
+        }
+        passeio::OpcoesPasseio opcoes;
+        opcoes.conferirACada = conferirACada;
+        for (const passeio::Verdade& v : passeio::verdadesDaLoja()) {
+            if (v.nome != verdade)
+                opcoes.foraDoConjunto << v.nome;
+        }
+        return rodarRoteiro(*roteiro, opcoes);
     }
 
     // A short walk of the suite: every road drawn at least once, workstations killed now and then, the truths
@@ -160,6 +179,49 @@ E: #1 e1 os.alterar s201 f2 o1 d0 m21 | #2 e2 os.fechar s251 f2 o1 d0 m21
                 .isEmpty())
             << p.resposta.caixas.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// An NFC-e of a sale whose goods were all exchanged: the note's own checks refuse it after its key was stored, so it
+// stays on the way, neither sent nor abandoned, and the door refuses the sale a second note for it. The sale names
+// that note, as it names any note of its from the note's document on (a workstation stopped before the answer leaves
+// the same).
+TEST_F(Passeio, NotaRecusadaNoCaminhoNomeadaPelaVenda)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPasseio();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const passeio::ResultadoPasseio r
+        = rodarSoComAVerdade(QStringLiteral(R"(passeio 20261219 estacoes 2 inicio 2026-03-02 dias 3
+S: #4 e2 caixa.abrir s206577208 f1 o1 d0 m4
+S: #6 e2 troca.troca s2035658337 f1 o3 d0 m6
+S: #22 e2 nfce.emitir s2784078577 f1 o2 d0 m24
+)"),
+            QStringLiteral("notas.uma_viva_por_venda"));
+    ASSERT_EQ(r.passos.size(), 3) << r.diario().toStdString();
+    EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString() << "\n"
+                                       << r.diario().toStdString();
+}
+
+// An NF-e whose answer was lost stays "103" until the program consults it: at a quiet point of the walk before that
+// consultation it is no broken truth, and at the end the consultation stores what the authority holds.
+TEST_F(Passeio, NotaSemRespostaAteAConsulta)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPasseio();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const passeio::ResultadoPasseio r
+        = rodarSoComAVerdade(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+S: #1 e2 nfe.do_pedido s990450351 f1 o3 d0 m30 p
+S: #2 e1 nfe.carta_correcao s980468867 f1 o1 d0 m40
+)"),
+            QStringLiteral("notas.situacao_na_sefaz"), 1);
+    ASSERT_EQ(r.passos.size(), 2) << r.diario().toStdString();
+    ASSERT_TRUE(r.passos.first().resposta.desfecho.detalhe.contains(QStringLiteral("situação 103")))
+        << r.diario().toStdString();
+    EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Passeio, DISABLED_Estacao)

@@ -6,9 +6,6 @@
 // suite's walks until its issue is mended.
 namespace pellurix::passeio::donas {
 
-inline const QString kDocumentos = QStringLiteral(
-    "Hardening XXI: a document changes state through one door — one sale, one live note of any kind; service orders, "
-    "returns and re-saves decided from the stored row");
 inline const QString kCaixa = QStringLiteral(
     "Hardening XXII: the till under several workstations — a closed shift never changes, the operator's own register, "
     "one order between opening and reopening, and no raw conflict");

@@ -34,6 +34,9 @@ struct ContextoVerdades {
     teste::mes::SituacoesSefaz sefaz;
     QList<std::pair<QString, QString>> rpsAutorizados;
     QSet<QString> nfseCanceladas; // the NFS-e numbers the municipality holds cancelled
+    // The program's own consultations of the notes it left of unknown outcome ran (the end of a walk); at a quiet point
+    // inside it they did not, and such a note may still differ from the authority.
+    bool consultasFeitas = true;
 };
 
 struct Verdade {

@@ -18,6 +18,9 @@ const QString kAutorizada = QStringLiteral("'100', '150'");
 const QString kCancelada = QStringLiteral("'101', '135', '151', '155', 'C'");
 const QString kInutilizada = QStringLiteral("'102', '206', '256', '563'");
 const QString kDenegada = QStringLiteral("'110', '205', '301', '302', '303'");
+// What the program stores for a note whose answer it has not had: none yet, sent without an answer, kept for a later
+// send.
+const QString kDesconhecida = QStringLiteral("'', '103', '105', '-50'");
 
 // Whether a fiscal note (alias N, its VEN_NF row F) is live: not cancelled, voided or denied, and not abandoned on
 // the way unless the authority authorised it. An unknown outcome (no answer, an unreadable one, "already
@@ -204,6 +207,11 @@ QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
             continue;
         }
         const Situacao noBanco = situacaoDoCodigo(nota->second);
+        // Before the program's consultations a note of unknown outcome may differ; after them one left so fails the
+        // walk by itself.
+        if (!c.consultasFeitas
+            && kDesconhecida.contains(QLatin1Char('\'') + nota->second.trimmed() + QLatin1Char('\'')))
+            continue;
         if (noBanco != naSefaz)
             falhas << QStringLiteral("nota %1 (chave %2) %3 na SEFAZ e com status \"%4\" no banco")
                           .arg(nota->first, s.key(), nomeDaSituacao(naSefaz), nota->second);
@@ -222,9 +230,7 @@ QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
 QList<Verdade> verdadesDasNotas()
 {
     return {
-        // A workstation killed between a note's document and its authorisation leaves a live note the sale does not
-        // name yet.
-        { QStringLiteral("notas.uma_viva_por_venda"), donas::kDocumentos,
+        { QStringLiteral("notas.uma_viva_por_venda"), {},
             [](const ContextoVerdades&) { return conferirUmaNotaVivaPorVenda(); } },
         { QStringLiteral("notas.venda_e_nota_juntas"), donas::kCaixa,
             [](const ContextoVerdades&) { return conferirVendaENotaJuntas(); } },
