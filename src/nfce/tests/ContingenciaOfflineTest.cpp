@@ -6,6 +6,7 @@
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/core/tests/ServidorHttpsTeste.h"
+#include "nfce/ConsultaNFCe.h"
 #include "nfce/EnvioGerenciadorNFCe.h"
 #include "nfce/FluxoNFCe.h"
 #include "nfce/GerenciadorNFCe.h"
@@ -15,6 +16,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/GravaPedido.h"
+#include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/orders/tests/VendaExemplo.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
@@ -658,5 +660,50 @@ TEST_F(ContingenciaOffline, ReemissaoDaRejeitadaMantemONumero)
     EXPECT_TRUE(vias.isEmpty());
 }
 
+
+// An order cancelled while a note of it waits for the authority (stored in contingency, or sent without an answer):
+// the note the authority authorised is stored as such, whether the manager sends it or consults it by its key; the
+// order stays as its cancellation left it (no sale again, not settled) and names the note, so that the order
+// consultation offers the note's cancellation.
+TEST_F(ContingenciaOffline, PedidoCanceladoFicaCanceladoQuandoANotaEAutorizada)
+{
+    const auto cabecalho = [&] {
+        return valor(QStringLiteral("SELECT CANCELADO || VENDA || COALESCE(STATUS, '-') || COALESCE(CAST(DATA_QUITACAO "
+                                    "AS VARCHAR(10)), '-') FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+            { pedido });
+    };
+    for (const bool pelaConsulta : { false, true }) {
+        SCOPED_TRACE(pelaConsulta ? "consulta pela chave" : "envio da contingência");
+        if (pelaConsulta) {
+            pedido = novoPedido();
+            SefazTeste::Roteiro perder;
+            perder.falha = SefazTeste::Falha::ProcessarSemResponder;
+            perder.vezesFalha = 1;
+            sefaz->roteirizar(perder);
+            mensagens().responder(RespOK);
+            Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+        } else {
+            notasEmContingencia(1);
+        }
+        const int nota = pelaConsulta ? ultimaNFC() - 1 : ultimaNFC();
+        const QString chave = this->nota(nota).chave;
+        ASSERT_EQ(chave.size(), 44) << andamento.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(Cancela_Documento(pedido, false));
+        const QString cancelado = cabecalho();
+        ASSERT_TRUE(cancelado.startsWith(QStringLiteral("SN"))) << cancelado.toStdString();
+
+        roteiro({});
+        if (pelaConsulta) {
+            QString resposta;
+            Consulta_NFCe_Pela_Chave(chave, nota, resposta, QString(), false);
+        } else {
+            enviarPeloGerenciador(nota);
+        }
+        ASSERT_EQ(this->nota(nota).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(cabecalho(), cancelado);
+        EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }),
+            this->nota(nota).vinculo);
+    }
+}
 } // namespace
 } // namespace pellurix
