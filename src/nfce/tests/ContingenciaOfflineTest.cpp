@@ -273,8 +273,9 @@ TEST_F(ContingenciaOffline, ComandosDeUmaNotaReenviada)
     envioNFCeGerenciador().enviarContingencia(notas[2], xml, andamento);
     const quint64 comandos = firebird::comandosExecutadosFirebird() - antes;
     EXPECT_EQ(nota(notas[2]).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
-    // 13: the sale's door reads its row and its notes before the note's link is written.
-    EXPECT_LE(comandos, 13u) << comandos << " comandos no envio da nota";
+    // 14: the sale's door reads its row and its notes before the note's link is written, and the order's own door
+    // whether it is still a sale.
+    EXPECT_LE(comandos, 14u) << comandos << " comandos no envio da nota";
 }
 
 // Why a note fell into contingency is told to the clerk with the note's number and kept in the day's log with the

@@ -162,6 +162,37 @@ E: #1 e1 os.alterar s201 f2 o1 d0 m21 | #2 e2 os.fechar s251 f2 o1 d0 m21
     }
 }
 
+// A table paid while the authority's answer is lost (its NFC-e authorised there, pending here), its order cancelled
+// meanwhile, then the pending note consulted and found authorised: the order stays cancelled, no sale again, not
+// settled.
+TEST_F(Passeio, PedidoCanceladoComNotaPendenteFicaCancelado)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPasseio();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const auto roteiro = passeio::lerRoteiro(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+S: #1 e1 caixa.abrir s11 f1 o1 d0 m10
+S: #2 e1 mesa.fechar s2089188608 f1 o3 d0 m600 p
+S: #3 e1 venda.cancelar s1 f1 o2 d0 m601
+S: #4 e2 nfce.reenviar s4158575789 f1 o1 d0 m602
+)"));
+    ASSERT_TRUE(roteiro);
+    passeio::OpcoesPasseio opcoes;
+    opcoes.foraDoConjunto = passeio::verdadesConhecidas();
+    const passeio::ResultadoPasseio r = rodarRoteiro(*roteiro, opcoes);
+    ASSERT_EQ(r.passos.size(), 4) << r.diario().toStdString();
+    for (const passeio::RegistroPasso& p : r.passos) {
+        if (p.passo.numero > 1) {
+            EXPECT_EQ(p.resposta.desfecho.tipo, passeio::Desfecho::Tipo::Feito) << r.diario().toStdString();
+        }
+    }
+    EXPECT_TRUE(r.quebradas.isEmpty()) << r.faltas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(teste::valorSql(QStringLiteral("SELECT CANCELADO || VENDA FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'PED01-4'")),
+        QStringLiteral("SN"))
+        << r.diario().toStdString();
+}
+
 TEST_F(Passeio, DISABLED_Estacao)
 {
     estacaoDoPasseio();
