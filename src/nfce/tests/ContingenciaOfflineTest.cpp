@@ -110,6 +110,16 @@ protected:
         }
         return notas;
     }
+    // The order's note authorised by the authority, whose answer is lost: the sale goes on in contingency.
+    void emitirPerdendoAResposta()
+    {
+        SefazTeste::Roteiro perder;
+        perder.falha = SefazTeste::Falha::ProcessarSemResponder;
+        perder.vezesFalha = 1;
+        sefaz->roteirizar(perder);
+        mensagens().responder(RespOK);
+        Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+    }
     // The manager's send of a stored contingency note.
     void enviarPeloGerenciador(int chaveNFC)
     {
@@ -601,12 +611,7 @@ TEST_F(ContingenciaOffline, NotasAbandonadasAchadasSemLerAsOutras)
 // authorisation protocol and, beside it, its cancellation event.
 TEST_F(ContingenciaOffline, AutorizadaSemRespostaGuardadaECancelada)
 {
-    SefazTeste::Roteiro perder;
-    perder.falha = SefazTeste::Falha::ProcessarSemResponder;
-    perder.vezesFalha = 1;
-    sefaz->roteirizar(perder);
-    mensagens().responder(RespOK);
-    Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+    emitirPerdendoAResposta();
     const int contingente = ultimaNFC();
     const int perdida = contingente - 1;
     ASSERT_EQ(nota(contingente).status, QStringLiteral("-50")) << andamento.join(QLatin1Char('\n')).toStdString();
@@ -677,12 +682,7 @@ TEST_F(ContingenciaOffline, PedidoCanceladoFicaCanceladoQuandoANotaEAutorizada)
         SCOPED_TRACE(pelaConsulta ? "consulta pela chave" : "envio da contingência");
         if (pelaConsulta) {
             pedido = novoPedido();
-            SefazTeste::Roteiro perder;
-            perder.falha = SefazTeste::Falha::ProcessarSemResponder;
-            perder.vezesFalha = 1;
-            sefaz->roteirizar(perder);
-            mensagens().responder(RespOK);
-            Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+            emitirPerdendoAResposta();
         } else {
             notasEmContingencia(1);
         }
