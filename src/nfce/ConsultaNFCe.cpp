@@ -218,19 +218,19 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
                     { protocolo, chaveVenda });
         }
         if (Status_Autorizada_Sefaz(status)) {
-            if (pedido > 0 && !Conclui_OS_Pela_NFCe(unidade, pedido))
+            RodaSqlGenerico(
+                QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'S' WHERE CHAVE_TABELA = ?"), unidade, { chaveVenda });
+            // Authorised is linked too, as the storing of an authorisation links it; the order settled only when it
+            // is still a sale (one cancelled meanwhile just names the note).
+            const int numero = Consulta_Valor_SQL(
+                QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveVenda })
+                                   .toInt();
+            if (Vincula_Pedido_NFCe(unidade, pedido, chaveVenda, numero, false) && !Conclui_OS_Pela_NFCe(unidade, pedido))
                 RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q', DATA_QUITACAO = COALESCE("
                                                "DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)), DATA_FECHAMENTO = "
                                                "COALESCE(DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)) WHERE "
                                                "CHAVE_TABELA = ?"),
                     unidade, { plataforma::hoje(), plataforma::hoje(), pedido });
-            RodaSqlGenerico(
-                QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'S' WHERE CHAVE_TABELA = ?"), unidade, { chaveVenda });
-            // Authorised is linked too, as the storing of an authorisation links it.
-            const int numero = Consulta_Valor_SQL(
-                QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveVenda })
-                                   .toInt();
-            Vincula_Pedido_NFCe(unidade, pedido, chaveVenda, numero, false);
         }
         // Cancelled at the authority is cancelled here, as a cancellation marks it: the note's document now, its
         // order after the commit.

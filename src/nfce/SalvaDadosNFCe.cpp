@@ -15,6 +15,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/vendas/NotasDaVenda.h"
+#include "shared/vendas/VendaGuardada.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -68,17 +69,25 @@ Documento atualizaVenNF(TDescTransacao& unidade, int chaveNFCe, const QString& e
 }
 
 // Vincula_Pedido_NFCe with what the NFC document holds already known.
-void vincular(
+bool vincular(
     TDescTransacao& unidade, const Documento& documento, int chavePedido, int chaveNFCe, int numero, bool quitar)
 {
     const int filial = documento.filial;
     const QDate hoje = plataforma::hoje();
+    bool daVenda = false;
     if (chavePedido > 0) {
-        RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ?, VENDA = 'S' "
-                                       "WHERE CHAVE_TABELA = ?"),
+        // An order cancelled while its note waited for the authority stays as its cancellation left it: it only names
+        // the note, which the order consultation then offers to cancel.
+        const std::optional<VendaGuardada> pedido = Le_Venda_Travada(unidade, chavePedido);
+        const bool cancelado = pedido && pedido->estado == EstadoVenda::Cancelada;
+        daVenda = !cancelado;
+        RodaSqlGenerico(cancelado ? QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ? "
+                                                   "WHERE CHAVE_TABELA = ?")
+                                  : QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ?, "
+                                                   "VENDA = 'S' WHERE CHAVE_TABELA = ?"),
             unidade, { Vinculo_NFCe(filial, numero), chavePedido });
         // A service order is closed (stock, receivables) before it is settled, by its own routine.
-        if (quitar && !Conclui_OS_Pela_NFCe(unidade, chavePedido))
+        if (quitar && !cancelado && !Conclui_OS_Pela_NFCe(unidade, chavePedido))
             RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q', DATA_FECHAMENTO = "
                                            "COALESCE(DATA_FECHAMENTO, CAST(? AS DATE)), DATA_QUITACAO = ? WHERE "
                                            "CHAVE_TABELA = ?"),
@@ -88,12 +97,12 @@ void vincular(
     // differs, so the row gets no new version, and its page no write, for the same text; the very text already read
     // in this unit is not even sent.
     const QString identificacao = Identificacao_NFCe(filial, numero, chaveNFCe);
-    if (documento.identificacao == identificacao)
-        return;
-    RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET NR_PED_ORC_OS = ? WHERE CHAVE_TABELA = ? AND "
-                                   "(NR_PED_ORC_OS IS DISTINCT FROM CAST(? AS VARCHAR(40)) OR "
-                                   "CHAR_LENGTH(NR_PED_ORC_OS) <> CHAR_LENGTH(CAST(? AS VARCHAR(40))))"),
-        unidade, { identificacao, chaveNFCe, identificacao, identificacao });
+    if (documento.identificacao != identificacao)
+        RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET NR_PED_ORC_OS = ? WHERE CHAVE_TABELA = ? AND "
+                                       "(NR_PED_ORC_OS IS DISTINCT FROM CAST(? AS VARCHAR(40)) OR "
+                                       "CHAR_LENGTH(NR_PED_ORC_OS) <> CHAR_LENGTH(CAST(? AS VARCHAR(40))))"),
+            unidade, { identificacao, chaveNFCe, identificacao, identificacao });
+    return daVenda;
 }
 
 void salvar(const Registro& r, const QString& resposta, int chavePedido, int chaveNFCe, bool autorizada,
@@ -117,14 +126,14 @@ void salvar(const Registro& r, const QString& resposta, int chavePedido, int cha
 
 } // namespace
 
-void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe, int numero, bool quitar)
+bool Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe, int numero, bool quitar)
 {
     const int filial = [&] {
         const TransacaoEmUso emUso(unidade);
         return Consulta_Valor_SQL(QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveNFCe })
             .toInt();
     }();
-    vincular(unidade, { filial, std::nullopt }, chavePedido, chaveNFCe, numero, quitar);
+    return vincular(unidade, { filial, std::nullopt }, chavePedido, chaveNFCe, numero, quitar);
 }
 
 void Acompanha_Vinculo_Pedido_NFCe(TDescTransacao& unidade, int chaveNFCe, const QString& vinculo)

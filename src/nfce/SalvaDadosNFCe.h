@@ -39,8 +39,9 @@ bool Salva_Dados_NFCe_Reenvio(const QString& chaveAcesso, int numero, const Deci
 bool Conclui_NFCe_Pelo_Arquivo(int chaveNFCe);
 
 // The order's link to its authorised NFC-e (and, with `quitar`, its settlement today) and the NFC document's
-// identification, in the caller's unit. An order key of 0 links nothing but the identification.
-void Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe, int numero, bool quitar);
+// identification, in the caller's unit. An order key of 0 links nothing but the identification. An order cancelled
+// meanwhile only names the note: false then (and for no order), true when the note is the order's sale.
+bool Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe, int numero, bool quitar);
 
 // The order that names that NFC document (its link reads the document's own link) named anew: by `vinculo`, the
 // document's new number, or, empty, by nothing, when the note went without an authorisation (rejected, denied,

@@ -6,6 +6,7 @@
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "dfe/core/tests/ServidorHttpsTeste.h"
+#include "nfce/ConsultaNFCe.h"
 #include "nfce/EnvioGerenciadorNFCe.h"
 #include "nfce/FluxoNFCe.h"
 #include "nfce/GerenciadorNFCe.h"
@@ -15,6 +16,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/GravaPedido.h"
+#include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/orders/tests/VendaExemplo.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
@@ -107,6 +109,16 @@ protected:
             EXPECT_EQ(nota(notas.last()).status, QStringLiteral("-50"));
         }
         return notas;
+    }
+    // The order's note authorised by the authority, whose answer is lost: the sale goes on in contingency.
+    void emitirPerdendoAResposta()
+    {
+        SefazTeste::Roteiro perder;
+        perder.falha = SefazTeste::Falha::ProcessarSemResponder;
+        perder.vezesFalha = 1;
+        sefaz->roteirizar(perder);
+        mensagens().responder(RespOK);
+        Emite_NFCe_Pedido(pedido, 0, 0, andamento);
     }
     // The manager's send of a stored contingency note.
     void enviarPeloGerenciador(int chaveNFC)
@@ -271,8 +283,9 @@ TEST_F(ContingenciaOffline, ComandosDeUmaNotaReenviada)
     envioNFCeGerenciador().enviarContingencia(notas[2], xml, andamento);
     const quint64 comandos = firebird::comandosExecutadosFirebird() - antes;
     EXPECT_EQ(nota(notas[2]).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
-    // 13: the sale's door reads its row and its notes before the note's link is written.
-    EXPECT_LE(comandos, 13u) << comandos << " comandos no envio da nota";
+    // 14: the sale's door reads its row and its notes before the note's link is written, and the order's own door
+    // whether it is still a sale.
+    EXPECT_LE(comandos, 14u) << comandos << " comandos no envio da nota";
 }
 
 // Why a note fell into contingency is told to the clerk with the note's number and kept in the day's log with the
@@ -598,12 +611,7 @@ TEST_F(ContingenciaOffline, NotasAbandonadasAchadasSemLerAsOutras)
 // authorisation protocol and, beside it, its cancellation event.
 TEST_F(ContingenciaOffline, AutorizadaSemRespostaGuardadaECancelada)
 {
-    SefazTeste::Roteiro perder;
-    perder.falha = SefazTeste::Falha::ProcessarSemResponder;
-    perder.vezesFalha = 1;
-    sefaz->roteirizar(perder);
-    mensagens().responder(RespOK);
-    Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+    emitirPerdendoAResposta();
     const int contingente = ultimaNFC();
     const int perdida = contingente - 1;
     ASSERT_EQ(nota(contingente).status, QStringLiteral("-50")) << andamento.join(QLatin1Char('\n')).toStdString();
@@ -658,5 +666,45 @@ TEST_F(ContingenciaOffline, ReemissaoDaRejeitadaMantemONumero)
     EXPECT_TRUE(vias.isEmpty());
 }
 
+
+// An order cancelled while a note of it waits for the authority (stored in contingency, or sent without an answer):
+// the note the authority authorised is stored as such, whether the manager sends it or consults it by its key; the
+// order stays as its cancellation left it (no sale again, not settled) and names the note, so that the order
+// consultation offers the note's cancellation.
+TEST_F(ContingenciaOffline, PedidoCanceladoFicaCanceladoQuandoANotaEAutorizada)
+{
+    const auto cabecalho = [&] {
+        return valor(QStringLiteral("SELECT CANCELADO || VENDA || COALESCE(STATUS, '-') || COALESCE(CAST(DATA_QUITACAO "
+                                    "AS VARCHAR(10)), '-') FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+            { pedido });
+    };
+    for (const bool pelaConsulta : { false, true }) {
+        SCOPED_TRACE(pelaConsulta ? "consulta pela chave" : "envio da contingência");
+        if (pelaConsulta) {
+            pedido = novoPedido();
+            emitirPerdendoAResposta();
+        } else {
+            notasEmContingencia(1);
+        }
+        const int nota = pelaConsulta ? ultimaNFC() - 1 : ultimaNFC();
+        const QString chave = this->nota(nota).chave;
+        ASSERT_EQ(chave.size(), 44) << andamento.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(Cancela_Documento(pedido, false));
+        const QString cancelado = cabecalho();
+        ASSERT_TRUE(cancelado.startsWith(QStringLiteral("SN"))) << cancelado.toStdString();
+
+        roteiro({});
+        if (pelaConsulta) {
+            QString resposta;
+            Consulta_NFCe_Pela_Chave(chave, nota, resposta, QString(), false);
+        } else {
+            enviarPeloGerenciador(nota);
+        }
+        ASSERT_EQ(this->nota(nota).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(cabecalho(), cancelado);
+        EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }),
+            this->nota(nota).vinculo);
+    }
+}
 } // namespace
 } // namespace pellurix

@@ -173,8 +173,9 @@ TEST_F(FluxoNFCeTeste, ComandosDeUmaNotaAutorizada)
     const quint64 comandos = firebird::comandosExecutadosFirebird() - antes;
     EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100"));
     EXPECT_EQ(vias.size(), 2);
-    // 37: the sale's row taken with its notes by the one-note door, and the stock rule's one read of the products.
-    EXPECT_LE(comandos, 37u) << comandos << " comandos na emissão";
+    // 38: the sale's row taken with its notes by the one-note door, the stock rule's one read of the products, and
+    // the order read through its door when the authorised note is linked to it.
+    EXPECT_LE(comandos, 38u) << comandos << " comandos na emissão";
 }
 
 // A note refused by its own checks (an item without NCM) or by the branch's set-up (no CSC file) leaves no NFC

@@ -5,6 +5,7 @@
 #include "testsupport/passeio/verdades/Verdades.h"
 
 #include <iostream>
+#include <optional>
 
 namespace pellurix {
 namespace {
@@ -70,6 +71,22 @@ protected:
                                           << r.faltas().join(QLatin1Char('\n')).toStdString() << "\n\nroteiro:\n"
                                           << roteiro.texto().toStdString();
     }
+
+    // A shortest schedule, as the walk printed it, run from day 0 with the truths no open issue owns; nothing when the
+    // walk cannot run here or the text is not a schedule.
+    std::optional<passeio::ResultadoPasseio> rodarDoDiaZero(const QString& texto)
+    {
+        prepararPasseio();
+        if (HasFatalFailure() || IsSkipped())
+            return std::nullopt;
+        const auto roteiro = passeio::lerRoteiro(texto);
+        EXPECT_TRUE(roteiro) << texto.toStdString();
+        if (!roteiro)
+            return std::nullopt;
+        passeio::OpcoesPasseio opcoes;
+        opcoes.foraDoConjunto = passeio::verdadesConhecidas();
+        return rodarRoteiro(*roteiro, opcoes);
+    }
 };
 
 TEST_F(Passeio, DuasEstacoes)
@@ -127,17 +144,13 @@ TEST_F(Passeio, EncolheAteOsPassosQueQuebram)
 TEST_F(Passeio, QuitacaoCanceladaNaoReabreAOrdem)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-    prepararPasseio();
-    if (HasFatalFailure() || IsSkipped())
-        return;
-    const auto roteiro = passeio::lerRoteiro(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+    const auto caminho = rodarDoDiaZero(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
 S: #1 e1 os.cancelar_quitacao s3327872142 f2 o1 d0 m62
 S: #2 e2 os.fechar s100 f2 o1 d0 m70
 )"));
-    ASSERT_TRUE(roteiro);
-    passeio::OpcoesPasseio opcoes;
-    opcoes.foraDoConjunto = passeio::verdadesConhecidas();
-    const passeio::ResultadoPasseio r = rodarRoteiro(*roteiro, opcoes);
+    if (!caminho)
+        return;
+    const passeio::ResultadoPasseio& r = *caminho;
     EXPECT_TRUE(r.falhas.isEmpty()) << r.diario().toStdString();
     EXPECT_EQ(teste::valorSql(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'OS02-5'")),
         QStringLiteral("F"))
@@ -156,16 +169,12 @@ S: #2 e2 os.fechar s100 f2 o1 d0 m70
 TEST_F(Passeio, AlteracaoDeOrdemFechadaNoEncontro)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-    prepararPasseio();
-    if (HasFatalFailure() || IsSkipped())
-        return;
-    const auto roteiro = passeio::lerRoteiro(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+    const auto caminho = rodarDoDiaZero(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
 E: #1 e1 os.alterar s201 f2 o1 d0 m21 | #2 e2 os.fechar s251 f2 o1 d0 m21
 )"));
-    ASSERT_TRUE(roteiro);
-    passeio::OpcoesPasseio opcoes;
-    opcoes.foraDoConjunto = passeio::verdadesConhecidas();
-    const passeio::ResultadoPasseio r = rodarRoteiro(*roteiro, opcoes);
+    if (!caminho)
+        return;
+    const passeio::ResultadoPasseio& r = *caminho;
     ASSERT_EQ(r.passos.size(), 2) << r.diario().toStdString();
     for (const passeio::RegistroPasso& p : r.passos) {
         if (p.passo.numero == 2) {
@@ -222,6 +231,33 @@ S: #2 e1 nfe.carta_correcao s980468867 f1 o1 d0 m40
         << r.diario().toStdString();
     EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
+}
+
+// A table paid while the authority's answer is lost (its NFC-e authorised there, pending here), its order cancelled
+// meanwhile, then the pending note consulted and found authorised: the order stays cancelled, no sale again, not
+// settled.
+TEST_F(Passeio, PedidoCanceladoComNotaPendenteFicaCancelado)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    const auto caminho = rodarDoDiaZero(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+S: #1 e1 caixa.abrir s11 f1 o1 d0 m10
+S: #2 e1 mesa.fechar s2089188608 f1 o3 d0 m600 p
+S: #3 e1 venda.cancelar s1 f1 o2 d0 m601
+S: #4 e2 nfce.reenviar s4158575789 f1 o1 d0 m602
+)"));
+    if (!caminho)
+        return;
+    const passeio::ResultadoPasseio& r = *caminho;
+    ASSERT_EQ(r.passos.size(), 4) << r.diario().toStdString();
+    for (const passeio::RegistroPasso& p : r.passos) {
+        if (p.passo.numero > 1) {
+            EXPECT_EQ(p.resposta.desfecho.tipo, passeio::Desfecho::Tipo::Feito) << r.diario().toStdString();
+        }
+    }
+    EXPECT_TRUE(r.quebradas.isEmpty()) << r.faltas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(teste::valorSql(QStringLiteral("SELECT CANCELADO || VENDA FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'PED01-4'")),
+        QStringLiteral("SN"))
+        << r.diario().toStdString();
 }
 
 TEST_F(Passeio, DISABLED_Estacao)
