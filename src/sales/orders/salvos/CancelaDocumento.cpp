@@ -7,6 +7,7 @@
 #include "sales/orders/salvos/TransferenciasPedido.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/EstornoDaVenda.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
@@ -156,10 +157,12 @@ bool cancelaDocumento(int chave, bool perguntar)
         return false;
     }
     const Salvo& s = *salvo;
-    if (!Verifica_Caixa_Aberto(s.emissao.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), false, {}))
+    // A sale's money leaves the shift it counts in while that is open, else goes back through the day open now: the
+    // register of its date is checked only for a document that put no money in.
+    if (!s.venda
+        && !Verifica_Caixa_Aberto(s.emissao.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), false, {}))
         return false;
-    // The sale's money leaves the shift it counts in, which must still be open.
-    const std::optional<LancamentoNoCaixa> caixa = Lancamento_Da_Venda(chave, s.emissao);
+    const std::optional<CaixaDoCancelamento> caixa = Caixa_Do_Cancelamento(chave, s.emissao);
     if (!caixa)
         return false;
     const QString transferencias
@@ -181,8 +184,10 @@ bool cancelaDocumento(int chave, bool perguntar)
             UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaCan_21042017152620) [BtnCancelarDocClick()]"));
             try {
                 // The cancellation takes the sale's money out of the day: the day is held until the commit.
-                caixa->tomar(unidade);
+                const std::optional<DiaDeCaixa> dia = caixa->lancamento.tomar(unidade);
                 cancelar(c, s, unidade);
+                if (caixa->estorno && dia)
+                    Estorna_Venda_No_Caixa(chave, s.numero, *dia, unidade);
                 unidade.commit();
                 return std::nullopt;
             } catch (const AbortoSilencioso&) {
