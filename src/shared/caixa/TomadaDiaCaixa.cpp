@@ -164,4 +164,15 @@ DiaDeCaixa Dia_Caixa_Da_Baixa(
         operador.isNull() ? QString() : QString::number(operador.toInt()) };
 }
 
+bool Confere_Dia_Da_Baixa(const DiaDeCaixa& dia, const QString& titulo)
+{
+    if (RegrasCaixa::ler().dataCaixa == QLatin1String("N")
+        || Dia_Caixa_Aberto_Do_Turno(dia.data, dia.turno, dia.operador, dia.departamento))
+        return true;
+    ExibeMsg(QStringLiteral("A baixa foi lançada no turno ") + dia.turno + QStringLiteral(" de ")
+            + dia.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", já fechado.|Nada foi cancelado."),
+        titulo, MsgAviso);
+    return false;
+}
+
 } // namespace pellurix

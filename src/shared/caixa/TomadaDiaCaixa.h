@@ -82,4 +82,9 @@ void Colunas_Dia_Caixa(const std::optional<DiaDeCaixa>& dia, QStringList& atribu
 DiaDeCaixa Dia_Caixa_Da_Baixa(
     const QDate& data, const QVariant& turno, const QVariant& departamento, const QVariant& operador);
 
+// Before a settlement's cancellation asks its question: the register day the settlement was booked into, which gets
+// its money back, is still open. Otherwise false after the warning naming it ("A baixa foi lançada no turno 01 de
+// 07/03/2024, já fechado."). True when no register is checked.
+bool Confere_Dia_Da_Baixa(const DiaDeCaixa& dia, const QString& titulo);
+
 } // namespace pellurix

@@ -165,6 +165,7 @@ bool cancelaDocumento(int chave, bool perguntar)
     const std::optional<CaixaDoCancelamento> caixa = Caixa_Do_Cancelamento(chave, s.emissao);
     if (!caixa)
         return false;
+    const LancamentoNoCaixa& lancamento = caixa->lancamento;
     const QString transferencias
         = s.tipo == QLatin1String("PED") ? juntar(Transferencias_Abertas_Pedido(chave)) : QString();
     if (!confirma(s, perguntar, transferencias))
@@ -184,7 +185,7 @@ bool cancelaDocumento(int chave, bool perguntar)
             UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaCan_21042017152620) [BtnCancelarDocClick()]"));
             try {
                 // The cancellation takes the sale's money out of the day: the day is held until the commit.
-                const std::optional<DiaDeCaixa> dia = caixa->lancamento.tomar(unidade);
+                const std::optional<DiaDeCaixa> dia = lancamento.tomar(unidade);
                 cancelar(c, s, unidade);
                 if (caixa->estorno && dia)
                     Estorna_Venda_No_Caixa(chave, s.numero, *dia, unidade);
