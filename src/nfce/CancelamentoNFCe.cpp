@@ -68,6 +68,9 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
     int pedido = 0;
     try {
         pedido = Chave_Pedido_Da_NFCe(chaveVenda);
+        // The order follows the note: one the register would not let go is told now, and nothing is sent.
+        if (pedido > 0 && !Caixa_Permite_Cancelar_Documento(pedido))
+            return false;
         mostrarAvisoAguarde(QStringLiteral("Cancelando sua NFC-e....."));
         memo << QStringLiteral("Cancelamento NFCe...") << QStringLiteral("Cancelamento NFCe") << QString();
         // The event is the issuing branch's: its CNPJ is the one in the note's key.

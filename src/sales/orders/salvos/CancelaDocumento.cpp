@@ -145,6 +145,17 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transac
     }
 }
 
+// The register the document's money goes through, its refusal told. A sale's money leaves the shift it counts in
+// while that is open, else goes back through the day open now: the register of its date is checked only for a
+// document that put no money in.
+std::optional<CaixaDoCancelamento> caixaDoDocumento(int chave, const Salvo& s)
+{
+    if (!s.venda
+        && !Verifica_Caixa_Aberto(s.emissao.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), false, {}))
+        return std::nullopt;
+    return Caixa_Do_Cancelamento(chave, s.emissao);
+}
+
 bool cancelaDocumento(int chave, bool perguntar)
 {
     if (!Verifica_Acesso(QStringLiteral("ORC_EXC"), true))
@@ -157,12 +168,7 @@ bool cancelaDocumento(int chave, bool perguntar)
         return false;
     }
     const Salvo& s = *salvo;
-    // A sale's money leaves the shift it counts in while that is open, else goes back through the day open now: the
-    // register of its date is checked only for a document that put no money in.
-    if (!s.venda
-        && !Verifica_Caixa_Aberto(s.emissao.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), false, {}))
-        return false;
-    const std::optional<CaixaDoCancelamento> caixa = Caixa_Do_Cancelamento(chave, s.emissao);
+    const std::optional<CaixaDoCancelamento> caixa = caixaDoDocumento(chave, s);
     if (!caixa)
         return false;
     const LancamentoNoCaixa& lancamento = caixa->lancamento;
@@ -229,6 +235,12 @@ bool cancelaDocumento(int chave, bool perguntar)
 }
 
 } // namespace
+
+bool Caixa_Permite_Cancelar_Documento(int chave)
+{
+    const std::optional<Salvo> salvo = lerSalvo(chave);
+    return !salvo || caixaDoDocumento(chave, *salvo).has_value();
+}
 
 bool Cancela_Documento(int chave, bool perguntar)
 {
