@@ -256,11 +256,11 @@ TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
     nfcDoPedido(pedido, 7302, 530, QStringLiteral("100"), a.chave, a.protocolo);
     gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
 
-    // Refused (573): the user keeps the order.
+    // Refused (573): told, and the order stays with its note (it is not offered to be cancelled alone).
     SefazTeste::Roteiro recusa;
     recusa.cStatEventos = { 573 };
     sefaz->roteirizar(recusa);
-    mensagens().responder(RespNao);
+    mensagens().responder(RespOK);
     QStringList memo;
     const QString pasta = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\");
     const auto cancelar = [&] {
@@ -270,6 +270,8 @@ TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
     cancelar();
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Não foi possível realizar o cancelamento da NFC-e devido o seguinte "
                                                   "problema: 573 - Rejeicao: Duplicidade de Evento.")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Deseja mesmo assim cancelar o pedido")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
     EXPECT_EQ(nf("STATUS_NF", 7302), QStringLiteral("100"));
     EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
     EXPECT_TRUE(recibos.isEmpty());
