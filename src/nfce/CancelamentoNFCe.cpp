@@ -28,12 +28,12 @@ QString doEvento(const QString& resposta, const QString& elemento)
     return v;
 }
 
-bool perguntaCancelarPedido(const QString& problema)
+// The note stays authorised: its order stays with it, never cancelled apart from it.
+void avisaFalhaDoCancelamento(const QString& problema)
 {
-    return ExibeMsg(QStringLiteral("Não foi possível realizar o cancelamento da NFC-e devido o seguinte problema: ")
-                   + problema + QStringLiteral(". Deseja mesmo assim cancelar o pedido vinculado a este NFC-e?"),
-               QStringLiteral("CANCELAR DOCUMENTO"), MsgPergunta)
-        == RespSim;
+    ExibeMsg(QStringLiteral("Não foi possível realizar o cancelamento da NFC-e devido o seguinte problema: ") + problema
+            + QStringLiteral(".|A NFC-e e o pedido vinculado a ela continuam como estavam."),
+        QStringLiteral("CANCELAR DOCUMENTO"), MsgErro);
 }
 
 // An answer that may hide a registered cancellation (573: this event was registered before; no answer at all): the
@@ -68,6 +68,9 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
     int pedido = 0;
     try {
         pedido = Chave_Pedido_Da_NFCe(chaveVenda);
+        // The order follows the note: one the register would not let go is told now, and nothing is sent.
+        if (pedido > 0 && !Caixa_Permite_Cancelar_Documento(pedido))
+            return false;
         mostrarAvisoAguarde(QStringLiteral("Cancelando sua NFC-e....."));
         memo << QStringLiteral("Cancelamento NFCe...") << QStringLiteral("Cancelamento NFCe") << QString();
         // The event is the issuing branch's: its CNPJ is the one in the note's key.
@@ -91,10 +94,8 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
         if (desfecho != DesfechoSefaz::Feito) {
             if (desfecho == DesfechoSefaz::Incerto && canceladaPelaConsulta(chaveAcesso, chaveVenda, memo))
                 return false;
-            if (perguntaCancelarPedido(
-                    status.isEmpty() ? QStringLiteral("a SEFAZ não respondeu") : status + QStringLiteral(" - ") + motivo)
-                && pedido > 0)
-                Cancela_Documento(pedido, true);
+            avisaFalhaDoCancelamento(
+                status.isEmpty() ? QStringLiteral("a SEFAZ não respondeu") : status + QStringLiteral(" - ") + motivo);
             return false;
         }
         try {
@@ -136,9 +137,7 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
         if (canceladaPelaConsulta(chaveAcesso, chaveVenda, memo))
             return false;
         const QString problema = textoDoErro(e).trimmed();
-        if (perguntaCancelarPedido(problema.isEmpty() ? QStringLiteral("a SEFAZ não respondeu") : problema)
-            && pedido > 0)
-            Cancela_Documento(pedido, false);
+        avisaFalhaDoCancelamento(problema.isEmpty() ? QStringLiteral("a SEFAZ não respondeu") : problema);
     }
     return false;
 }

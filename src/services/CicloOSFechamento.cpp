@@ -105,7 +105,8 @@ bool Fechar_OS(const EscolheOS& escolhe)
     Le_Config_Fechamento_OS(pedido);
     ResultadoFechamentoOS resultado;
     if (!Executa_Acao_OS(QStringLiteral("ERRO FECHAR O.S."), [&](TDescTransacao& transacao) {
-            caixa.tomar(transacao);
+            if (const std::optional<DiaDeCaixa> dia = caixa.tomar(transacao))
+                pedido.turno = dia->turno;
             resultado = Fecha_OS_Na_Transacao(pedido, transacao);
         }))
         return false;

@@ -107,9 +107,14 @@ ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TD
     const TransacaoEmUso emUso(transacao);
     // Taken first, by the order's door: the row stays locked until the commit, and a closing on another workstation
     // finds it closed. What the closing does to the stock is recorded with it: the reopening gives back exactly that.
-    Muda_Status_OS(pedido.chave, MudancaVenda::Fechar,
-        QStringLiteral("DATA_FECHAMENTO = ?, VENDA = 'S', ESTOQUE_OS = ?"),
-        { pedido.data, pedido.atualizarEstoque ? QStringLiteral("S") : QStringLiteral("N") }, pedido.vista, transacao);
+    // The order's money counts in the shift that takes it now, not in one stamped earlier and closed since.
+    QString atribuicoes = QStringLiteral("DATA_FECHAMENTO = ?, VENDA = 'S', ESTOQUE_OS = ?");
+    QVariantList valores { pedido.data, pedido.atualizarEstoque ? QStringLiteral("S") : QStringLiteral("N") };
+    if (!pedido.turno.isEmpty()) {
+        atribuicoes += QStringLiteral(", TURNO = ?");
+        valores << pedido.turno;
+    }
+    Muda_Status_OS(pedido.chave, MudancaVenda::Fechar, atribuicoes, valores, pedido.vista, transacao);
     const CabecalhoOS os = lerCabecalho(pedido.chave);
     const DadosOS dados = CarregaDadosParaQuerys(pedido.chave);
     if (dados.basico.first().value(QStringLiteral("TIPO_DOC")).toString().trimmed() != kTipoOS)
@@ -186,7 +191,8 @@ bool Fecha_OS(const TIDDocVenda& documento)
     Le_Config_Fechamento_OS(pedido);
     pedido.vista = os;
     return Executa_Acao_OS(kTituloErroFechar, [&](TDescTransacao& transacao) {
-        caixa.tomar(transacao);
+        if (const std::optional<DiaDeCaixa> dia = caixa.tomar(transacao))
+            pedido.turno = dia->turno;
         Fecha_OS_Na_Transacao(pedido, transacao);
     });
 }

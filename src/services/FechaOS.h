@@ -19,6 +19,8 @@ struct TIDDocVenda;
 struct PedidoFechamentoOS {
     int chave = 0;
     QDate data; // DATA_FECHAMENTO and the receivables' issue date
+    // The shift of the register day the closing's money goes into, stamped on the order (empty: kept as it is).
+    QString turno;
     // The screen's closing: every receivable and cheque of the order is replaced, and the cheques typed for
     // the "CHEQ PRE" lines (by the line's ORDEM) are recorded. Otherwise only the receivables this closing
     // writes are replaced and the order's cheques are kept.

@@ -1,5 +1,6 @@
 #include "finance/cash/RelatorioFechamentoCaixa.h"
 
+#include "shared/caixa/EstornoDaVenda.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -177,10 +178,12 @@ QString cliente(const QSqlQuery& q, int codigoCol, bool brancoSemPedido = false,
     return r + codigo(q.value(codigoCol), "00000") + QLatin1Char(' ') + texto(q, codigoCol + 1);
 }
 
-const QString kVendas = QStringLiteral(
-    "select VB.STATUS, VB.NR_PED_ORC_OS, VB.CODIGO_CLIENTE, C.NOME, VB.VR_TOTAL_LIQUIDO from VEN_BASIC VB "
-    "left join CLIENTES C on C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE where VB.VENDA = 'S' and VB.%1 = ? and "
-    "VB.TIPO_DOC = '%2' and VB.FILIAL = ? order by VB.NR_PED_ORC_OS");
+const QString kVendas
+    = QStringLiteral(
+          "select VB.STATUS, VB.NR_PED_ORC_OS, VB.CODIGO_CLIENTE, C.NOME, VB.VR_TOTAL_LIQUIDO from VEN_BASIC VB "
+          "left join CLIENTES C on C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE where ")
+    + Venda_Conta_No_Turno(QStringLiteral("VB"))
+    + QStringLiteral(" and VB.%1 = ? and VB.TIPO_DOC = '%2' and VB.FILIAL = ? order by VB.NR_PED_ORC_OS");
 
 QString contasReceber(const char* data, const char* soma, const char* ligacao, const char* extra)
 {
@@ -381,9 +384,12 @@ void Relatorio::blocoPlanos()
             QStringLiteral(
                 "select VP.CODIGO_PLANO, P.NOME, sum(VP.VALOR) from VEN_PLANO VP join VEN_BASIC VB on "
                 "VB.CHAVE_TABELA = VP.CHAVE_TABELA left join PLANOS_PG P on P.CODIGO_PLANO = VP.CODIGO_PLANO "
-                "where VB.VENDA = 'S' and VB.TIPO_DOC not in ('NFC', 'NF', 'ORC') and "
-                "(case when VB.TIPO_DOC = 'OS' then VB.DATA_FECHAMENTO else VB.DATA_EMISSAO end) = ? and "
-                "VB.FILIAL = ? group by VP.CODIGO_PLANO, P.NOME order by VP.CODIGO_PLANO"),
+                "where ")
+                + Venda_Conta_No_Turno(QStringLiteral("VB"))
+                + QStringLiteral(
+                    " and VB.TIPO_DOC not in ('NFC', 'NF', 'ORC') and "
+                    "(case when VB.TIPO_DOC = 'OS' then VB.DATA_FECHAMENTO else VB.DATA_EMISSAO end) = ? and "
+                    "VB.FILIAL = ? group by VP.CODIGO_PLANO, P.NOME order by VP.CODIGO_PLANO"),
             { m_data, m_filial });
         while (q.next())
             planos.append({ codigo(q.value(0), "000000"), texto(q, 1), decimalDoCampo(q, 2) });

@@ -1,4 +1,5 @@
 #include "finance/cash/FiltrosDemonstrativo.h"
+#include "shared/caixa/EstornoDaVenda.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
@@ -78,9 +79,9 @@ void resumoVendas(Contexto& c)
                                        "SUM(COALESCE(P.VR_LIQ_PECAS, 0) + COALESCE(P.VR_LIQ_SERV, 0)) - ")
         + troco
         + QStringLiteral(" AS VALOR FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA JOIN "
-                         "PLANOS_PG PG ON PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE B.VENDA = 'S' AND B.TIPO_DOC NOT "
-                         "IN ('NFS', 'NFC', 'NF', 'ORC')")
-        + f.sql
+                         "PLANOS_PG PG ON PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE ")
+        + Venda_Conta_No_Turno(QStringLiteral("B"))
+        + QStringLiteral(" AND B.TIPO_DOC NOT IN ('NFS', 'NFC', 'NF', 'ORC')") + f.sql
         + QStringLiteral(" GROUP BY B.CHAVE_TABELA, B.TROCO, P.CODIGO_PLANO, PG.NOME, PG.NATUREZA) V GROUP BY "
                          "V.COD_PLANO, V.DESCR_PLANO, V.NATUREZA ORDER BY V.COD_PLANO");
     resumo(c, lerPlanos(c, sql, f.valores),
@@ -200,7 +201,9 @@ Lista lerLista(const Contexto& c, const DefinicaoLista& d, const Filtro& f)
 Decimal listaPedidos(Contexto& c)
 {
     marcador(c, QStringLiteral("LN_VAZIA"));
-    Filtro f { QStringLiteral(" AND B.VENDA = 'S' AND B.TIPO_DOC = 'PED'"), {} };
+    Filtro f { QStringLiteral(" AND ") + Venda_Conta_No_Turno(QStringLiteral("B"))
+            + QStringLiteral(" AND B.TIPO_DOC = 'PED'"),
+        {} };
     f += c.periodo(QStringLiteral("B.DATA_EMISSAO"));
     f += c.filtroVendas();
     const Lista l = lerLista(c,

@@ -190,15 +190,23 @@ std::optional<MovimentoBancario> lerMovimento(qint64 chave)
 }
 
 // The register day the settlement was booked into, whose money the cancellation takes back out.
-LancamentoNoCaixa caixaDaBaixa(qint64 ordem, const QDate& pagamentoDaTela)
+DiaDeCaixa diaDaBaixa(qint64 ordem, const QDate& pagamentoDaTela)
 {
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT DATA_PAGAMENTO, TURNO_CAIXA, DEPARTAMENTO_CAIXA, "
                                                 "OPERADOR_CAIXA FROM DUP_REC WHERE ORDEM = ?"),
         { ordem });
     if (!q.next())
-        return LancamentoNoCaixa(Dia_Caixa_Da_Baixa(pagamentoDaTela, {}, {}, {}));
-    return LancamentoNoCaixa(Dia_Caixa_Da_Baixa(
-        q.isNull(0) ? pagamentoDaTela : q.value(0).toDate(), q.value(1), q.value(2), q.value(3)));
+        return Dia_Caixa_Da_Baixa(pagamentoDaTela, {}, {}, {});
+    return Dia_Caixa_Da_Baixa(q.isNull(0) ? pagamentoDaTela : q.value(0).toDate(), q.value(1), q.value(2), q.value(3));
+}
+
+// Settled as stored now, whatever the screen showed: a settlement cancelled meanwhile elsewhere is gone.
+bool quitadaGuardada(qint64 ordem)
+{
+    return Consulta_Valor_SQL(QStringLiteral("SELECT SITUACAO FROM DUP_REC WHERE ORDEM = ?"), { ordem })
+               .toString()
+               .trimmed()
+        == QLatin1String("Q");
 }
 
 // Every receivable the settlement settled (the whole batch), the balance it made, the bank credits and cheques
@@ -356,6 +364,12 @@ bool BaixarDocumento(const QString& situacao, const QString& dataPagamento, cons
     const QList<BaixaRegistrada> lidas = lerBaixas(QStringLiteral("NUMERO_DUPLIC = ?"), numero);
     const std::optional<BaixaRegistrada> baixa = lidas.isEmpty() ? std::nullopt : std::optional(lidas.first());
     const bool quitada = situacao.startsWith(QLatin1Char('Q'));
+    // Told before any question, the register's included.
+    if (situacao.startsWith(QLatin1Char('A')) || (quitada && baixa && !quitadaGuardada(baixa->ordem))) {
+        ExibeMsg(
+            QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa."), kTituloRecusa, MsgErro);
+        return true;
+    }
     std::optional<LancamentoNoCaixa> caixa;
     if (quitada && RegrasCaixa::ler().dataCaixa == QLatin1String("S")) {
         if (dataPagamento.trimmed().remove(QLatin1Char('/')).isEmpty()) {
@@ -366,13 +380,13 @@ bool BaixarDocumento(const QString& situacao, const QString& dataPagamento, cons
         }
         if (!Verifica_Caixa_Aberto(dataPagamento, {}, true, {}))
             return false;
-        if (baixa)
-            caixa = caixaDaBaixa(baixa->ordem, lerData(dataPagamento).value_or(QDate()));
-    }
-    if (situacao.startsWith(QLatin1Char('A'))) {
-        ExibeMsg(QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa."), kTituloRecusa,
-            MsgErro);
-        return true;
+        if (baixa) {
+            // The money goes back to the day the settlement was booked into, which must still be open.
+            const DiaDeCaixa dia = diaDaBaixa(baixa->ordem, lerData(dataPagamento).value_or(QDate()));
+            if (!Confere_Dia_Da_Baixa(dia, kTituloRecusa))
+                return false;
+            caixa = LancamentoNoCaixa(dia);
+        }
     }
     if (!baixa)
         return recusaCancelaBaixaDuplicata(QStringLiteral("Documento não encontrado."));

@@ -75,15 +75,14 @@ void falhou(const std::exception& erro, const QString& titulo)
 
 
 // The register day a payment was booked into (the one it kept), whose money its cancellation gives back.
-LancamentoNoCaixa caixaDoPagamento(qint64 chave, const QDate& pagamento, bool dinheiro)
+DiaDeCaixa diaDoPagamento(qint64 chave, const QDate& pagamento)
 {
     QSqlQuery q = Executa_Select(
         QStringLiteral("SELECT TURNO_CAIXA, DEPARTAMENTO_CAIXA, OPERADOR_CAIXA FROM DUP_PAG WHERE CHAVE_DUP_PAG = ?"),
         { chave });
     const bool achou = q.next();
-    return LancamentoNoCaixa(Dia_Caixa_Da_Baixa(pagamento, achou ? q.value(0) : QVariant(),
-                                 achou ? q.value(1) : QVariant(), achou ? q.value(2) : QVariant()),
-        dinheiro);
+    return Dia_Caixa_Da_Baixa(
+        pagamento, achou ? q.value(0) : QVariant(), achou ? q.value(1) : QVariant(), achou ? q.value(2) : QVariant());
 }
 } // namespace
 
@@ -301,6 +300,10 @@ bool Cancela_Baixa_Duplicata_Pagar(qint64 chave)
     const QString dataPagamento = d->pagamento.toString(QStringLiteral("dd/MM/yyyy"));
     if (dinheiro && !Verifica_Caixa_Aberto(dataPagamento, {}, true, {}))
         return false;
+    // The day the payment was booked into gets its money back: it must still be open.
+    const DiaDeCaixa dia = diaDoPagamento(chave, d->pagamento);
+    if (dinheiro && !Confere_Dia_Da_Baixa(dia, titulo))
+        return false;
     // A movement the bank already compensated is the bank's record: the settlement behind it stays.
     if (Possui_Movimento_Compensado(chave)) {
         ExibeMsg(QStringLiteral("O movimento bancário desta baixa já foi compensado. Impossível cancelar baixa."),
@@ -310,8 +313,7 @@ bool Cancela_Baixa_Duplicata_Pagar(qint64 chave)
     if (ExibeMsg(QStringLiteral("Confirma o cancelamento da baixa?"), QStringLiteral("CANCELAR BAIXA"), MsgPergunta)
         != RespSim)
         return false;
-    // The day the payment was booked into gets its money back.
-    const LancamentoNoCaixa caixa = caixaDoPagamento(chave, d->pagamento, dinheiro);
+    const LancamentoNoCaixa caixa(dia, dinheiro);
     try {
         Com_Contas_Travadas(Contas_Movimentos_Da_Duplicata(chave), [&](TDescTransacao& t) {
             caixa.tomar(t);

@@ -1,4 +1,5 @@
 #include "dfe/core/texto/ChaveAcesso.h"
+#include "finance/cash/FechamentoCaixa.h"
 #include "nfce/AndamentoMemo.h"
 #include "nfce/CancelamentoNFCe.h"
 #include "nfce/CancelamentoNFe.h"
@@ -10,6 +11,7 @@
 #include "nfce/tests/SefazNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "shared/caixa/AberturaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "config/ConfigNFE_DFX.h"
 #include "shared/core/Erros.h"
@@ -254,11 +256,11 @@ TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
     nfcDoPedido(pedido, 7302, 530, QStringLiteral("100"), a.chave, a.protocolo);
     gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
 
-    // Refused (573): the user keeps the order.
+    // Refused (573): told, and the order stays with its note (it is not offered to be cancelled alone).
     SefazTeste::Roteiro recusa;
     recusa.cStatEventos = { 573 };
     sefaz->roteirizar(recusa);
-    mensagens().responder(RespNao);
+    mensagens().responder(RespOK);
     QStringList memo;
     const QString pasta = sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\");
     const auto cancelar = [&] {
@@ -268,6 +270,8 @@ TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
     cancelar();
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Não foi possível realizar o cancelamento da NFC-e devido o seguinte "
                                                   "problema: 573 - Rejeicao: Duplicidade de Evento.")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Deseja mesmo assim cancelar o pedido")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
     EXPECT_EQ(nf("STATUS_NF", 7302), QStringLiteral("100"));
     EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
     EXPECT_TRUE(recibos.isEmpty());
@@ -290,6 +294,31 @@ TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
     EXPECT_EQ(recibos[0].tipoEvento, QStringLiteral("110111"));
     EXPECT_EQ(recibos[0].cnpjEmpresa, QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(sefaz->situacao(a.chave), 101);
+}
+
+// The note's order could not follow it: its shift is closed and no register of the shop is open for the refund. The
+// user is told so and nothing is sent: the note stays authorised at the authority and here, and the order stays a sale.
+TEST_F(ConsultaCancelamento, PedidoQueNaoPodeSerCanceladoNaoDeixaANotaIrSozinha)
+{
+    const NFCeAutorizada a = autorizar(531);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7303, 531, QStringLiteral("100"), a.chave, a.protocolo);
+    gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const DiaDeCaixa turno01 { plataforma::hoje(), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(
+        Abre_Caixa(turno01.turno, turno01.departamento, turno01.data.toString(QStringLiteral("dd/MM/yyyy")), {}));
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01), ResultadoFechamento::Fechado);
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    cancelarNFCe(a, 7303);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Caixa para ") + turno01.data.toString(QStringLiteral("dd/MM/yyyy"))
+        + QStringLiteral(", turno 01 já foi fechado.")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(sefaz->situacao(a.chave), 100);
+    EXPECT_EQ(nf("STATUS_NF", 7303), QStringLiteral("100"));
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
 }
 
 // A cancellation registered out of time (155) is a cancellation; one whose marking the database refuses is told as

@@ -107,9 +107,11 @@ bool Juntar_Mesas(int destino, int origem)
     const MesaAberta d = mesaAberta(destino);
     if (!Verifica_Acesso(QStringLiteral("ORC_EXC"), true))
         return false;
-    if (!Verifica_Caixa_Aberto(dataTexto(o.emissao), QStringLiteral("LOJA"), false, {}))
+    // An open table holds no money yet: the join takes the register day open now, whatever day the table was opened.
+    const QDate hoje = plataforma::hoje();
+    if (!Verifica_Caixa_Aberto(dataTexto(hoje), QStringLiteral("LOJA"), false, {}))
         return false;
-    const LancamentoNoCaixa caixa(o.emissao);
+    const LancamentoNoCaixa caixa(hoje);
 
     const std::optional<Gorjeta> gorjeta = Le_Gorjeta();
     Em_Unidade_Disputada(

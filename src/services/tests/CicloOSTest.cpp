@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 namespace pellurix {
 namespace {
@@ -129,6 +130,45 @@ TEST_F(CicloOS, DiaFechadoEmOutraEstacaoNaPerguntaNaoFechaNemReabre)
     EXPECT_EQ(situacao(chave), t("F|S|CON_REC"));
     EXPECT_EQ(receber(chave), numero(chave) + QStringLiteral("/02"));
     EXPECT_EQ(Decimal::fromString(estoque(kCicloCaneta)), Decimal::fromString(estoqueAntes) - Decimal(3));
+}
+
+// Shift 01 closed and shift 02 open: an order closed now, on the screen or after its NFC-e, counts its money in shift
+// 02, where the drawer receives it; the closed shift keeps the balance it closed with.
+TEST_F(CicloOS, FechamentoNoTurnoSeguinteContaNele)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const DiaDeCaixa turno01 { plataforma::hoje(), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const DiaDeCaixa turno02 { turno01.data, QStringLiteral("02"), QStringLiteral("LOJA"), {} };
+    const QString data = turno01.data.toString(QStringLiteral("dd/MM/yyyy"));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, data, {}));
+    const int naTela = gravar(cicloOrdem({}));
+    const int aposNFCe = gravar(cicloOrdem({}));
+    Decimal fechamento01;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento01), ResultadoFechamento::Fechado);
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno02.turno, turno02.departamento, data, {}));
+    const Decimal abertura02 = Saldo_Dia_Caixa(turno02);
+    mensagens().limpar();
+    const struct {
+        const char* caso;
+        int chave;
+        std::function<bool()> fechar;
+    } casos[] = {
+        { "na tela", naTela, [&] { return fecharNaTela(naTela); } },
+        { "após a NFC-e", aposNFCe, [&] { return fecharAposNFCe(aposNFCe); } },
+    };
+    Decimal esperado02 = abertura02;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(c.fechar());
+        esperado02 = esperado02 + Decimal(40);
+        EXPECT_EQ(valorSql(QStringLiteral("select TURNO from VEN_BASIC where CHAVE_TABELA = ?"), { c.chave }),
+            QStringLiteral("02"));
+        EXPECT_EQ(Saldo_Dia_Caixa(turno01), fechamento01);
+        EXPECT_EQ(Saldo_Dia_Caixa(turno02), esperado02);
+        mensagens().limpar();
+    }
 }
 
 TEST_F(CicloOS, FechamentoGeraAsContasAReceberDasLinhasPelaOrdem)

@@ -18,10 +18,8 @@ CaixaFechado::CaixaFechado(const QDate& data)
 {
 }
 
-namespace {
-
-// The open register day of the date (of that shift, when one is given), as Dia_Caixa_Aberto_Da_Data chooses it.
-std::optional<DiaDeCaixa> diaAberto(const QDate& data, const QString& turno, const QString& operador)
+std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Do_Turno(
+    const QDate& data, const QString& turno, const QString& operador, const QString& departamento)
 {
     if (!data.isValid())
         return std::nullopt;
@@ -38,6 +36,10 @@ std::optional<DiaDeCaixa> diaAberto(const QDate& data, const QString& turno, con
         sql += QStringLiteral(" AND TURNO = ?");
         valores << turno;
     }
+    if (!departamento.isEmpty()) {
+        sql += QStringLiteral(" AND DEPARTAMENTO = ?");
+        valores << departamento;
+    }
     sql += QStringLiteral(" ORDER BY CASE WHEN OPERADOR = ? THEN 0 ELSE 1 END, CASE WHEN DEPARTAMENTO = 'LOJA' THEN "
                           "0 ELSE 1 END, TURNO DESC, OPERADOR");
     valores << sessao().iCodigoUsuario;
@@ -48,11 +50,9 @@ std::optional<DiaDeCaixa> diaAberto(const QDate& data, const QString& turno, con
         textoDoCampo(q, 2).trimmed() };
 }
 
-} // namespace
-
 std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador)
 {
-    return diaAberto(data, {}, operador);
+    return Dia_Caixa_Aberto_Do_Turno(data, {}, operador);
 }
 
 bool Toma_Dia_Caixa_Aberto(const DiaDeCaixa& dia, const QString& situacao, TDescTransacao& transacao)
@@ -111,21 +111,37 @@ std::optional<DiaDeCaixa> LancamentoNoCaixa::tomar(TDescTransacao& transacao) co
     return m_dia;
 }
 
-std::optional<LancamentoNoCaixa> Lancamento_Da_Venda(qint64 chave, const QDate& data)
+std::optional<DiaDeCaixa> Dia_Caixa_Da_Venda(qint64 chave)
 {
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    if (regras.dataCaixa == QLatin1String("N"))
+        return std::nullopt;
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT VENDA, DATA_EMISSAO, TURNO, CODIGO_VENDEDOR FROM VEN_BASIC "
                                                 "WHERE CHAVE_TABELA = ?"),
         { chave });
-    const RegrasCaixa regras = RegrasCaixa::ler();
-    const QString turno = q.next() ? textoDoCampo(q, 2).trimmed() : QString();
-    if (turno.isEmpty() || textoDoCampo(q, 0).trimmed() != QLatin1String("S") || regras.dataCaixa == QLatin1String("N"))
+    if (!q.next() || textoDoCampo(q, 0).trimmed() != QLatin1String("S"))
+        return std::nullopt;
+    // A sale kept without a shift counts in the first, as the statement counts it.
+    const QString turno = textoDoCampo(q, 2).trimmed();
+    return DiaDeCaixa { q.value(1).toDate(), turno.isEmpty() ? QStringLiteral("01") : turno, QStringLiteral("LOJA"),
+        regras.porOperador && !q.isNull(3) ? QString::number(q.value(3).toInt()) : QString() };
+}
+
+QString Texto_Turno_Fechado(const DiaDeCaixa& dia)
+{
+    return QStringLiteral("Caixa para ") + dia.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", turno ")
+        + dia.turno + QStringLiteral(" já foi fechado.");
+}
+
+std::optional<LancamentoNoCaixa> Lancamento_Da_Venda(qint64 chave, const QDate& data)
+{
+    const std::optional<DiaDeCaixa> daVenda = Dia_Caixa_Da_Venda(chave);
+    if (!daVenda)
         return LancamentoNoCaixa(data);
-    const QDate emissao = q.value(1).toDate();
-    const QString vendedor = regras.porOperador && !q.isNull(3) ? QString::number(q.value(3).toInt()) : QString();
-    if (const std::optional<DiaDeCaixa> dia = diaAberto(emissao, turno, vendedor))
+    if (const std::optional<DiaDeCaixa> dia
+        = Dia_Caixa_Aberto_Do_Turno(daVenda->data, daVenda->turno, daVenda->operador))
         return LancamentoNoCaixa(*dia);
-    ExibeMsg(QStringLiteral("Caixa para ") + emissao.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", turno ")
-            + turno + QStringLiteral(" já foi fechado.|A venda conta no caixa do turno em que foi feita."),
+    ExibeMsg(Texto_Turno_Fechado(*daVenda) + QStringLiteral("|A venda conta no caixa do turno em que foi feita."),
         QStringLiteral("ERRO CAIXA"), MsgAviso);
     return std::nullopt;
 }
@@ -146,6 +162,17 @@ DiaDeCaixa Dia_Caixa_Da_Baixa(
         return { data, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
     return { data, turno.toString().trimmed(), departamento.toString().trimmed(),
         operador.isNull() ? QString() : QString::number(operador.toInt()) };
+}
+
+bool Confere_Dia_Da_Baixa(const DiaDeCaixa& dia, const QString& titulo)
+{
+    if (RegrasCaixa::ler().dataCaixa == QLatin1String("N")
+        || Dia_Caixa_Aberto_Do_Turno(dia.data, dia.turno, dia.operador, dia.departamento))
+        return true;
+    ExibeMsg(QStringLiteral("A baixa foi lançada no turno ") + dia.turno + QStringLiteral(" de ")
+            + dia.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", já fechado.|Nada foi cancelado."),
+        titulo, MsgAviso);
+    return false;
 }
 
 } // namespace pellurix

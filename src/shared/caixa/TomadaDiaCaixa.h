@@ -28,6 +28,9 @@ public:
 // given; where registers run per operator, the logged user's own, never another's), "LOJA" before "TESOURARIA",
 // the latest shift first. Nothing when none is open.
 std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador = {});
+// The same narrowed to a shift and to a department, when given.
+std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Do_Turno(
+    const QDate& data, const QString& turno, const QString& operador = {}, const QString& departamento = {});
 
 // Inside the caller's unit of work: the day's row (of the register branch; of its operator when it has one)
 // changed to `situacao` only while it is still open, waiting for another workstation that holds it. True when
@@ -56,12 +59,17 @@ private:
     bool m_exigido = true;
 };
 
-// What changes the money of a saved sale (its cancellation, its alteration) goes into the register day the sale
-// counts in: its date and the shift stamped on it (its seller's register where registers run per operator), so that
-// a closed shift never changes. Nothing, after the warning naming that shift, when the register is checked and the
-// shift is no longer open. A document that is no sale, or a sale kept without a shift, books into the open day of
-// `data` as any booking.
+// What changes the money of a saved sale (its alteration) goes into the register day the sale
+// counts in (Dia_Caixa_Da_Venda), so that a closed shift never changes. Nothing, after the warning naming that
+// shift, when the register is checked and the shift is no longer open. A document that is no sale books into the
+// open day of `data` as any booking.
 std::optional<LancamentoNoCaixa> Lancamento_Da_Venda(qint64 chave, const QDate& data);
+
+// The register day a saved sale counts in: its date, the shift stamped on it ("01" when none was), the shop floor, its
+// seller where registers run per operator. Nothing for a document that is no sale, or when no register is checked.
+std::optional<DiaDeCaixa> Dia_Caixa_Da_Venda(qint64 chave);
+// "Caixa para dd/mm/aaaa, turno nn já foi fechado."
+QString Texto_Turno_Fechado(const DiaDeCaixa& dia);
 
 // The register day a settlement (a receipt, a payment) keeps, written with it: "TURNO_CAIXA = ?",
 // "DEPARTAMENTO_CAIXA = ?" and "OPERADOR_CAIXA = ?" added to the assignments, their values to the values; nothing
@@ -73,5 +81,10 @@ void Colunas_Dia_Caixa(const std::optional<DiaDeCaixa>& dia, QStringList& atribu
 // day of shift 01 of its date, as the cash statement counts it.
 DiaDeCaixa Dia_Caixa_Da_Baixa(
     const QDate& data, const QVariant& turno, const QVariant& departamento, const QVariant& operador);
+
+// Before a settlement's cancellation asks its question: the register day the settlement was booked into, which gets
+// its money back, is still open. Otherwise false after the warning naming it ("A baixa foi lançada no turno 01 de
+// 07/03/2024, já fechado."). True when no register is checked.
+bool Confere_Dia_Da_Baixa(const DiaDeCaixa& dia, const QString& titulo);
 
 } // namespace pellurix

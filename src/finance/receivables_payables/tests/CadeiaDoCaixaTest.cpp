@@ -4,6 +4,8 @@
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 #include "finance/receivables_payables/BaixaPagar.h"
+#include "finance/receivables_payables/CancelaBaixaDuplicata.h"
+#include "finance/receivables_payables/DupPagar.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/core/Sessao.h"
@@ -409,6 +411,49 @@ TEST_F(CadeiaDoCaixa, BaixaRecusadaQuandoODiaFechaNaPergunta)
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE SITUACAO = 'Q' OR DATA_PAGAMENTO IS NOT NULL")),
         QStringLiteral("0"));
+}
+
+// A receipt and a payment booked in cash into shift 01, the shift closed and shift 02 opened: neither settlement is
+// cancelled, and the user is told why before any question, the closed shift named (another workstation is not
+// blamed). A receivable whose settlement was cancelled meanwhile is told open before any question too.
+TEST_F(CadeiaDoCaixa, BaixaDeTurnoFechadoNaoECanceladaNemPergunta)
+{
+    const DiaDeCaixa turno01 = caixa(7);
+    const DiaDeCaixa turno02 = caixa(7, "02");
+    abrir(turno01);
+    ASSERT_TRUE(receber(1, 7, "500,00"));
+    ASSERT_TRUE(pagar(10, 7, "30.00"));
+    fechar(turno01);
+    abrir(turno02);
+    const struct {
+        const char* nome;
+        std::function<bool()> cancelar;
+        const char* situacao;
+    } casos[] = {
+        { "recebimento",
+            [] { return BaixarDocumento(QStringLiteral("Q"), QStringLiteral("07/03/2024"), QStringLiteral("NP1/01")); },
+            "SELECT SITUACAO FROM DUP_REC WHERE ORDEM = 1" },
+        { "pagamento", [] { return Cancela_Baixa_Duplicata_Pagar(10); },
+            "SELECT SITUACAO FROM DUP_PAG WHERE CHAVE_DUP_PAG = 10" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(c.cancelar());
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A baixa foi lançada no turno 01 de 07/03/2024, já fechado.")));
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        EXPECT_EQ(valor(QString::fromLatin1(c.situacao)), QStringLiteral("Q"));
+    }
+
+    ASSERT_TRUE(receber(2, 7, "500,00"));
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(BaixarDocumento(QStringLiteral("Q"), QStringLiteral("07/03/2024"), QStringLiteral("NP2/01")));
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    BaixarDocumento(QStringLiteral("Q"), QStringLiteral("07/03/2024"), QStringLiteral("NP2/01"));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa.")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "sales/orders/salvos/TransferenciasPedido.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/EstornoDaVenda.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
@@ -144,6 +145,17 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transac
     }
 }
 
+// The register the document's money goes through, its refusal told. A sale's money leaves the shift it counts in
+// while that is open, else goes back through the day open now: the register of its date is checked only for a
+// document that put no money in.
+std::optional<CaixaDoCancelamento> caixaDoDocumento(int chave, const Salvo& s)
+{
+    if (!s.venda
+        && !Verifica_Caixa_Aberto(s.emissao.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), false, {}))
+        return std::nullopt;
+    return Caixa_Do_Cancelamento(chave, s.emissao);
+}
+
 bool cancelaDocumento(int chave, bool perguntar)
 {
     if (!Verifica_Acesso(QStringLiteral("ORC_EXC"), true))
@@ -156,12 +168,10 @@ bool cancelaDocumento(int chave, bool perguntar)
         return false;
     }
     const Salvo& s = *salvo;
-    if (!Verifica_Caixa_Aberto(s.emissao.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), false, {}))
-        return false;
-    // The sale's money leaves the shift it counts in, which must still be open.
-    const std::optional<LancamentoNoCaixa> caixa = Lancamento_Da_Venda(chave, s.emissao);
+    const std::optional<CaixaDoCancelamento> caixa = caixaDoDocumento(chave, s);
     if (!caixa)
         return false;
+    const LancamentoNoCaixa& lancamento = caixa->lancamento;
     const QString transferencias
         = s.tipo == QLatin1String("PED") ? juntar(Transferencias_Abertas_Pedido(chave)) : QString();
     if (!confirma(s, perguntar, transferencias))
@@ -181,8 +191,10 @@ bool cancelaDocumento(int chave, bool perguntar)
             UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaCan_21042017152620) [BtnCancelarDocClick()]"));
             try {
                 // The cancellation takes the sale's money out of the day: the day is held until the commit.
-                caixa->tomar(unidade);
+                const std::optional<DiaDeCaixa> dia = lancamento.tomar(unidade);
                 cancelar(c, s, unidade);
+                if (caixa->estorno && dia)
+                    Estorna_Venda_No_Caixa(chave, s.numero, *dia, unidade);
                 unidade.commit();
                 return std::nullopt;
             } catch (const AbortoSilencioso&) {
@@ -223,6 +235,12 @@ bool cancelaDocumento(int chave, bool perguntar)
 }
 
 } // namespace
+
+bool Caixa_Permite_Cancelar_Documento(int chave)
+{
+    const std::optional<Salvo> salvo = lerSalvo(chave);
+    return !salvo || caixaDoDocumento(chave, *salvo).has_value();
+}
 
 bool Cancela_Documento(int chave, bool perguntar)
 {

@@ -46,6 +46,10 @@ bool Importar(DocumentoPedido& documento, int chave);
 // of an order and a quote and the closing text are not shown (a coupon still asks). True only when the
 // cancellation was committed; the open order screen returns to its ready state then.
 bool Cancela_Documento(int chave, bool perguntar);
+// What Cancela_Documento checks of the register before its question (the day the document's money leaves, or goes
+// back through), its refusal told: asked by a cancellation that must not go ahead without the document's (a fiscal
+// note's, before anything is sent). True when the register lets the document be cancelled.
+bool Caixa_Permite_Cancelar_Documento(int chave);
 
 // The order screen as other screens reach it; installed by its windows library.
 class TelaPedidoSalvo {

@@ -277,8 +277,9 @@ TEST_F(PedidoSalvo, AlteracaoECancelamentoDecididosPelaLinhaGuardada)
         QStringLiteral(
             "O pedido PED01-1 foi cancelado em outra estação depois de aberto nesta tela. Nada foi gravado."));
     EXPECT_EQ(estoque(), Decimal(40));
-    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || ' ' || cast(sum(QTDE) as integer) from VEN_BASIC B join VEN_ITENS I on "
-                                      "I.CHAVE_TABELA = B.CHAVE_TABELA group by CANCELADO")),
+    EXPECT_EQ(valorSql(QStringLiteral(
+                  "select CANCELADO || ' ' || cast(sum(QTDE) as integer) from VEN_BASIC B join VEN_ITENS I on "
+                  "I.CHAVE_TABELA = B.CHAVE_TABELA group by CANCELADO")),
         QStringLiteral("S 4"));
 }
 
@@ -466,9 +467,8 @@ TEST_F(PedidoSalvo, DiaFechadoEmOutraEstacaoRecusaAlteracaoECancelamento)
         QStringLiteral("LIBERADO"));
 }
 
-// A sale of shift 01, the shift closed and shift 02 opened: neither its cancellation nor its alteration moves money
-// in or out of the closed shift. Both are refused before any question, naming the shift, and the sale stays as it
-// was, counted where it was.
+// A sale of shift 01, the shift closed and shift 02 opened: its alteration would move money in or out of the closed
+// shift. It is refused before any question, naming the shift, and the sale stays as it was, counted where it was.
 TEST_F(PedidoSalvo, VendaDeTurnoFechadoNaoMudaNoTurnoSeguinte)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
@@ -481,32 +481,69 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoNaoMudaNoTurnoSeguinte)
     mensagens().responder(RespOK);
     ASSERT_TRUE(Abre_Caixa(QStringLiteral("02"), QStringLiteral("LOJA"), data, {}));
     mensagens().limpar();
-    const struct {
-        const char* caso;
-        std::function<bool()> fazer;
-    } casos[] = {
-        { "cancelamento", [&] { return Cancela_Documento(chave, true); } },
-        { "alteração",
-            [&] {
-                DocumentoPedido d;
-                EXPECT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
-                mudarQuantidade(d, 6);
-                return AlteraPed_Master(d).gravado();
-            } },
+    mensagens().responder(RespOK);
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    mudarQuantidade(d, 6);
+    EXPECT_FALSE(AlteraPed_Master(d).gravado());
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno 01 já foi fechado.")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || VENDA || TURNO from VEN_BASIC")), QStringLiteral("NS01"));
+    EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("4"));
+    EXPECT_EQ(estoque(), Decimal(36));
+}
+
+// Two cash sales of shift 01 (100,00 each), the shift closed with 200,00 and shift 02 opened carrying it. The first
+// is cancelled in shift 02: shift 01 still counts what it closed with (its balance past the stored closing stays
+// 0,00), the money goes back as a row of shift 02, which closes at what it carried less the refund, and the goods
+// come back. With every register of the shop closed, the second is refused before its question, naming the closed
+// shift, and stays a sale.
+TEST_F(PedidoSalvo, VendaDeTurnoFechadoCanceladaNoTurnoSeguinte)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    const DiaDeCaixa turno01 { hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const DiaDeCaixa turno02 { hoje, QStringLiteral("02"), QStringLiteral("LOJA"), {} };
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, data, {}));
+    const auto vendaEmDinheiro = [&] {
+        PedidoParaGravar p = teste::vendaExemplo(hoje);
+        p.planos = { LinhaPagamento { 1, 1, QStringLiteral("A VISTA"), hoje, p.totalLiquido, {} } };
+        const ResultadoGravacaoPedido r = GravarPed(p);
+        EXPECT_TRUE(r.gravado());
+        return r.chave;
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        mensagens().limpar();
-        mensagens().responder(RespOK);
-        EXPECT_FALSE(c.fazer());
-        EXPECT_TRUE(
-            mensagens().exibiu(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno 01 já foi fechado.")));
-        EXPECT_EQ(mensagens().inesperadas(), QStringList());
-        EXPECT_EQ(
-            valorSql(QStringLiteral("select CANCELADO || VENDA || TURNO from VEN_BASIC")), QStringLiteral("NS01"));
-        EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("4"));
-        EXPECT_EQ(estoque(), Decimal(36));
-    }
+    const int cancelada = vendaEmDinheiro();
+    const int recusada = vendaEmDinheiro();
+    Decimal fechamento01;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento01), ResultadoFechamento::Fechado);
+    ASSERT_EQ(fechamento01, Decimal(200));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno02.turno, turno02.departamento, data, {}));
+    mensagens().limpar();
+
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Cancela_Documento(cancelada, true));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+    EXPECT_EQ(valorSql(QStringLiteral("select TURNO || ' ' || VALOR from CAIXA where CHAVE_VENDA = ?"), { cancelada }),
+        QStringLiteral("02 100.00"));
+    EXPECT_EQ(estoque(), Decimal(36));
+    Decimal fechamento02;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno02, &fechamento02), ResultadoFechamento::Fechado);
+    EXPECT_EQ(fechamento02, Decimal(100));
+
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Cancela_Documento(recusada, true));
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno 01 já foi fechado.")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || VENDA from VEN_BASIC where CHAVE_TABELA = ?"), { recusada }),
+        QStringLiteral("NS"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+    EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
 }
 
 TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)

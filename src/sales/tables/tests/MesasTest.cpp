@@ -1,3 +1,4 @@
+#include "finance/cash/FechamentoCaixa.h"
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/FracaoItem.h"
@@ -7,6 +8,7 @@
 #include "sales/tables/EntradaMesa.h"
 #include "sales/tables/EscritaMesa.h"
 #include "sales/tables/FechamentoMesa.h"
+#include "shared/caixa/AberturaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
@@ -217,6 +219,36 @@ TEST_F(MesasTest, JuntarSomaOsProdutosIguaisECancelaAOrigem)
     EXPECT_FALSE(mapa[6].aberta) << "07 is free again";
     EXPECT_THROW(Insere_Item_Mesa(m07, QStringLiteral("X"), d("1"), d("10")), MesaIndisponivel);
     EXPECT_THROW(Juntar_Mesas(m03, m03), ErroMesa);
+}
+
+// Two tables opened in the evening, the evening's register closed, and the next day's opened: joining them the next
+// day goes through the register open then (the tables hold no money yet), not the closed one they were opened in.
+TEST_F(MesasTest, JuntarMesasDaVesperaNoCaixaAbertoHoje)
+{
+    config("Geral-Data_Caixa", "S");
+    const QDate hoje = plataforma::hoje();
+    const QDate vespera = hoje.addDays(-1);
+    const auto abrirCaixa = [this](const QDate& data) {
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(
+            Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), data.toString(QStringLiteral("dd/MM/yyyy")), {}));
+    };
+    plataforma::fixarRelogio(QDateTime(vespera, QTime(21, 0)));
+    abrirCaixa(vespera);
+    const int m03 = abre("3");
+    const int m07 = abre("7");
+    Insere_Item_Mesa(m03, QStringLiteral("X"), d("1"), d("10"));
+    Insere_Item_Mesa(m07, QStringLiteral("Z"), d("2"), d("5"));
+    ASSERT_EQ(Grava_Fechamento_Caixa({ vespera, QStringLiteral("01"), QStringLiteral("LOJA"), {} }),
+        ResultadoFechamento::Fechado);
+    plataforma::fixarRelogio(QDateTime(hoje, QTime(0, 30)));
+    abrirCaixa(hoje);
+    mensagens().limpar();
+    EXPECT_TRUE(Juntar_Mesas(m03, m07));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(total(m03), QStringLiteral("20.00"));
+    EXPECT_TRUE(Le_Mesa(m07)->cancelada);
+    plataforma::fixarRelogio({});
 }
 
 TEST_F(MesasTest, CancelarLiberaOMapaSemMexerNoEstoque)

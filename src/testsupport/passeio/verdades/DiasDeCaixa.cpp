@@ -94,20 +94,23 @@ FiltroDoDia vendasDoDia(const DiaDoCaixa& dia, const RegrasDoCaixa& regras)
 }
 
 // The cash part of the sales counted in the day: per document and plan its net value, less the change of a
-// cash plan outside "DF".
+// cash plan outside "DF". A sale cancelled once its day closed still counts there: a row of a later day gave its money
+// back.
 Decimal vendasEmDinheiro(const DiaDoCaixa& dia, const RegrasDoCaixa& regras)
 {
     const FiltroDoDia f = vendasDoDia(dia, regras);
     const bool descontaTroco = regras.uf.value(dia.filial) != QLatin1String("DF");
     Decimal total;
     for (const Linha& l :
-        linhas(QStringLiteral("SELECT TRIM(G.NATUREZA), MAX(COALESCE(B.TROCO, 0)), SUM(COALESCE(P.VR_LIQ_PECAS, 0) + "
-                              "COALESCE(P.VR_LIQ_SERV, 0)) FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = "
-                              "B.CHAVE_TABELA JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE B.VENDA = 'S' "
-                              "AND B.TIPO_DOC NOT IN ('NFS', 'NFC', 'NF', 'ORC') AND IIF(B.TIPO_DOC = 'OS', "
-                              "B.DATA_FECHAMENTO, B.DATA_EMISSAO) = ? AND TRIM(G.NATUREZA) IN (%1) AND %2 GROUP BY "
-                              "B.CHAVE_TABELA, P.CODIGO_PLANO, G.NATUREZA")
-                   .arg(kNaturezasDaGaveta, f.sql),
+        linhas(
+            QStringLiteral("SELECT TRIM(G.NATUREZA), MAX(COALESCE(B.TROCO, 0)), SUM(COALESCE(P.VR_LIQ_PECAS, 0) + "
+                           "COALESCE(P.VR_LIQ_SERV, 0)) FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = "
+                           "B.CHAVE_TABELA JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE (B.VENDA = 'S' OR "
+                           "EXISTS (SELECT 1 FROM CAIXA X WHERE X.CHAVE_VENDA = B.CHAVE_TABELA)) AND B.TIPO_DOC NOT IN "
+                           "('NFS', 'NFC', 'NF', 'ORC') AND IIF(B.TIPO_DOC = 'OS', "
+                           "B.DATA_FECHAMENTO, B.DATA_EMISSAO) = ? AND TRIM(G.NATUREZA) IN (%1) AND %2 GROUP BY "
+                           "B.CHAVE_TABELA, P.CODIGO_PLANO, G.NATUREZA")
+                .arg(kNaturezasDaGaveta, f.sql),
             QVariantList { dia.data } + f.valores)) {
         total += decimal(l.at(2));
         if (descontaTroco && texto(l.at(0)) == QLatin1String("DINHEIRO"))

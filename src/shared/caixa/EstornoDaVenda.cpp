@@ -1,0 +1,106 @@
+#include "shared/caixa/EstornoDaVenda.h"
+
+#include "platform/Relogio.h"
+#include "shared/auditoria/Auditoria.h"
+#include "shared/caixa/AberturaCaixa.h"
+#include "shared/caixa/RegrasCaixa.h"
+#include "shared/config/Configuracao.h"
+#include "shared/core/Decimal.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+
+#include <QSqlQuery>
+
+namespace pellurix {
+
+namespace {
+
+// The account of the plan a reversal is booked on: money that leaves the drawer.
+constexpr int kContaSaida = -13;
+
+// The sale's money in the drawer, as the statement counts it: its plans of the drawer's kinds, each to the cent, the
+// change given back taken off a cash plan outside the Federal District.
+Decimal dinheiroDaVenda(qint64 chave)
+{
+    const bool descontaTroco
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), false).trimmed().toUpper()
+        != QLatin1String("DF");
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT TRIM(G.NATUREZA), MAX(COALESCE(B.TROCO, 0)), SUM(COALESCE(P.VR_LIQ_PECAS, 0) + "
+                       "COALESCE(P.VR_LIQ_SERV, 0)) FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = "
+                       "B.CHAVE_TABELA JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE B.CHAVE_TABELA = ? "
+                       "AND TRIM(G.NATUREZA) IN ('DINHEIRO', 'CHEQ PRE', 'CHEQ VISTA', 'TICKET') GROUP BY "
+                       "P.CODIGO_PLANO, G.NATUREZA"),
+        { chave });
+    Decimal total;
+    while (q.next()) {
+        Decimal plano = decimalDoCampo(q, 2);
+        if (descontaTroco && textoDoCampo(q, 0) == QLatin1String("DINHEIRO"))
+            plano = plano - decimalDoCampo(q, 1);
+        total = total + plano.arredondado(2, Arredondamento::MeioParaCima);
+    }
+    return total;
+}
+
+QString textoDaRecusa(const DiaDeCaixa& daVenda, const QDate& hoje, const RegrasCaixa& regras)
+{
+    const QString quem = regras.porOperador ? QStringLiteral(" do operador ") + regras.operadorDoCaixa({}) : QString();
+    return Texto_Turno_Fechado(daVenda)
+        + QStringLiteral("|A venda continua contando nele; o valor devolvido sai do caixa ")
+        + QStringLiteral("aberto da LOJA") + quem + QStringLiteral(", e não há caixa aberto em ")
+        + hoje.toString(QStringLiteral("dd/MM/yyyy"))
+        + QStringLiteral(".|Abra o caixa do dia em \"Gerenc. Caixa\" (Ctrl+F3), botão \"Abrir Caixa\".");
+}
+
+} // namespace
+
+std::optional<CaixaDoCancelamento> Caixa_Do_Cancelamento(qint64 chave, const QDate& data)
+{
+    const std::optional<DiaDeCaixa> daVenda = Dia_Caixa_Da_Venda(chave);
+    if (!daVenda)
+        return CaixaDoCancelamento { LancamentoNoCaixa(data), false };
+    if (const std::optional<DiaDeCaixa> dia
+        = Dia_Caixa_Aberto_Do_Turno(daVenda->data, daVenda->turno, daVenda->operador))
+        return CaixaDoCancelamento { LancamentoNoCaixa(*dia), false };
+    // The closed shift stays as it closed: the money goes back through the logged operator's open day of the shop.
+    const QDate hoje = plataforma::hoje();
+    if (const std::optional<DiaDeCaixa> aberto = Dia_Caixa_Aberto_Do_Turno(hoje, {}, {}, QStringLiteral("LOJA")))
+        return CaixaDoCancelamento { LancamentoNoCaixa(*aberto), true };
+    ExibeMsg(textoDaRecusa(*daVenda, hoje, RegrasCaixa::ler()), QStringLiteral("ERRO CAIXA"), MsgAviso);
+    return std::nullopt;
+}
+
+void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaixa& dia, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    const Decimal valor = dinheiroDaVenda(chave);
+    if (valor.isZero() || valor.negativo())
+        return;
+    const QString historico = (QStringLiteral("CANCELAMENTO DA VENDA ") + numero).left(60);
+    InsereRegisto(QStringLiteral("CAIXA"),
+        { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("DATA"), QStringLiteral("HISTORICO"), QStringLiteral("VALOR"),
+            QStringLiteral("NUMERO_CONTA"), QStringLiteral("FILIAL"), QStringLiteral("TURNO"),
+            QStringLiteral("DEPARTAMENTO"), QStringLiteral("OPERADOR"), QStringLiteral("EXTRA_CAIXA"),
+            QStringLiteral("CHAVE_VENDA") },
+        { Proxima_Chave_Caixa(), dia.data, historico, QVariant::fromValue(valor), kContaSaida,
+            RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno, dia.departamento,
+            valorOperador(dia.operador), QStringLiteral("N"), chave },
+        transacao);
+    Auditoria_Sistema(QStringLiteral("I"),
+        QStringLiteral("INCLUIU LANÇAMENTO CAIXA / ") + historico + QStringLiteral(" - VALOR : ")
+            + formatarComMascara(valor, QStringLiteral("0.00")),
+        transacao);
+}
+
+QString Venda_Conta_No_Turno(const QString& alias)
+{
+    return QStringLiteral("(%1.VENDA = 'S' OR EXISTS (SELECT 1 FROM CAIXA X WHERE X.CHAVE_VENDA = %1.CHAVE_TABELA))")
+        .arg(alias);
+}
+
+} // namespace pellurix
