@@ -1,6 +1,11 @@
 #include "testsupport/mes/servicos/EstradaServicos.h"
 
+#include "nfse/tela/OperacoesTelaNFSe.h"
 #include "nfse/tela/tests/TelaNFSePrefeituraTeste.h"
+#include "reports/management/BalanceteGerencial.h"
+#include "reports/management/FluxoCaixa.h"
+#include "reports/turnover/GiroDeVendas.h"
+#include "shared/core/Sessao.h"
 #include "shared/firebird/ConexaoFirebird.h"
 #include "shared/firebird/DriverFirebird.h"
 
@@ -75,6 +80,74 @@ TEST_F(EstradaServicosTest, ConfiguracoesLidasUmaVezPorAcao)
     ASSERT_EQ(r.ordens.size(), 3);
     const quint64 porOrdem = (conexao.comandosPedidos() - antes) / 3;
     EXPECT_LE(porOrdem, 200u) << "425 with one statement per key read";
+}
+
+// The services of the day's month (a note is dated by its authorisation) as each report that adds up services
+// shows them.
+QMap<QString, Decimal> servicosNosRelatorios(const QDate& dia)
+{
+    const QDate primeiro = dia.addDays(1 - dia.day());
+    const QDate ultimo = primeiro.addMonths(1).addDays(-1);
+    QMap<QString, Decimal> vistos;
+    const relatorios::FluxoCaixa fluxo = relatorios::Monta_Fluxo_Caixa(dia.addMonths(-5).toString(QStringLiteral("MM/yyyy")));
+    vistos.insert(QStringLiteral("fluxo de caixa"), fluxo.vendas.at(1).realizado[5].value_or(Decimal()));
+    const qint64 filial = sessao().iCodigoFilial;
+    const relatorios::BalanceteGerencial balancete = relatorios::Monta_Balancete_Gerencial(
+        { { primeiro, ultimo }, relatorios::FaixaFiliais { filial, filial } });
+    vistos.insert(QStringLiteral("balancete gerencial"), balancete.vendasServicos);
+    FiltroGiroDeVendas filtro = filtroGiroInicial(TipoGiro::Documento, int(filial), {});
+    filtro.DataIni = primeiro.toString(QStringLiteral("dd/MM/yyyy"));
+    filtro.DataFim = ultimo.toString(QStringLiteral("dd/MM/yyyy"));
+    filtro.TipoDocNFSe = true;
+    DadosGiroDeVendas giro(filtro, TipoGiro::Documento);
+    vistos.insert(QStringLiteral("giro por documento, vendas e NFS-e"),
+        giro.AtualizaGiroVenda() ? giro.tabela().soma(QStringLiteral("VR_TOTAL_LIQUIDO")) : Decimal(-1));
+    return vistos;
+}
+
+void esperaServicosUmaVez(const QDate& dia, const Decimal& servicos)
+{
+    for (const auto& [relatorio, valor] : servicosNosRelatorios(dia).asKeyValueRange())
+        EXPECT_EQ(valor.toString(2),
+            (relatorio == QLatin1String("fluxo de caixa") ? relatorios::Arredonda_Fluxo(servicos) : servicos).toString(2))
+            << relatorio.toStdString();
+}
+
+// Each order's NFS-e is recovered from the order ("Recup. OS") and stays its note: every report that adds up
+// services counts the day's services once. A cancelled NFS-e leaves the order closed and a sale, no longer tied to
+// the note, and free to be billed again.
+TEST_F(EstradaServicosTest, NFSeDaOSContaOServicoUmaVez)
+{
+    std::mt19937 sorteio(20261210);
+    const ResultadoServicos r = Executa_Servicos_Do_Dia(plataforma::hoje(), sorteio, 2);
+    ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
+    ASSERT_EQ(r.ordens.size(), 2);
+    for (const OrdemComNFSe& o : r.ordens)
+        EXPECT_EQ(valorSql(QStringLiteral("select ORIGEM_TIPO_DOC || ' ' || ORIGEM_DOC from VEN_BASIC where "
+                                          "CHAVE_TABELA = ?"),
+                      { o.chaveNFSe }),
+            QStringLiteral("OS ") + o.numeroOS);
+    esperaServicosUmaVez(plataforma::hoje(), r.total);
+
+    const OrdemComNFSe& cancelada = r.ordens.first();
+    nfse::TelaNFSeModelo tela;
+    ASSERT_TRUE(abrirNFSe(tela));
+    tela.Carrega_NFSe(cancelada.chaveNFSe);
+    janela.mostrarMotivosCancelamento = [] {};
+    nfse::OperacoesTelaNFSe operacoes(tela, janela);
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(operacoes.Cancela_NFSe(nfse::kMotivoDuplicidade));
+    EXPECT_EQ(valorSql(QStringLiteral("select STATUS || VENDA || CANCELADO from VEN_BASIC where CHAVE_TABELA = ?"),
+                  { cancelada.chaveOS }),
+        QStringLiteral("FSN"));
+    EXPECT_EQ(valorSql(QStringLiteral("select coalesce(ORIGEM_TIPO_DOC, '-') from VEN_BASIC where CHAVE_TABELA = ?"),
+                  { cancelada.chaveNFSe }),
+        QStringLiteral("-"));
+    esperaServicosUmaVez(plataforma::hoje(), r.total);
+    nfse::TelaNFSeModelo outra;
+    ASSERT_TRUE(abrirNFSe(outra));
+    EXPECT_TRUE(outra.Carrega_OS(cancelada.chaveOS));
+    EXPECT_EQ(outra.documento().valores.valorServicos, cancelada.total);
 }
 
 } // namespace
