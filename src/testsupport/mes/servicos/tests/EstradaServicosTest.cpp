@@ -5,6 +5,7 @@
 #include "reports/management/BalanceteGerencial.h"
 #include "reports/management/FluxoCaixa.h"
 #include "reports/turnover/GiroDeVendas.h"
+#include "services/GravacaoOS.h"
 #include "shared/core/Sessao.h"
 #include "shared/firebird/ConexaoFirebird.h"
 #include "shared/firebird/DriverFirebird.h"
@@ -29,6 +30,47 @@ protected:
                       "VALUES (10, 'FORMATACAO DE COMPUTADOR', 1, 120, '01', 5)",
             "INSERT INTO SERVICOS (CODIGO, DESCRICAO, CODIGO_GRUPO, VALOR, CODIGO_TRIBUTO, ALIQ_ISSQN) VALUES (11, "
             "'LIMPEZA INTERNA', 1, 45.55, '01', 5)" });
+    }
+
+    // "Cancelar NFS-e" on the screen, for a duplicate.
+    void cancelarNFSe(int chave)
+    {
+        nfse::TelaNFSeModelo tela;
+        ASSERT_TRUE(abrirNFSe(tela));
+        tela.Carrega_NFSe(chave);
+        janela.mostrarMotivosCancelamento = [] {};
+        nfse::OperacoesTelaNFSe operacoes(tela, janela);
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(operacoes.Cancela_NFSe(nfse::kMotivoDuplicidade));
+    }
+
+    // The NFS-e stored for the order and not cancelled.
+    static int nfseVivas(const QString& numeroOS)
+    {
+        return valorSql(QStringLiteral("select count(*) from VEN_BASIC where TIPO_DOC = 'NFS' and ORIGEM_DOC = ? and "
+                                       "CANCELADO <> 'S'"),
+            { numeroOS })
+            .toInt();
+    }
+
+    // A service order (or its quote) saved and left open.
+    int ordemAberta(const QString& tipo)
+    {
+        const ClienteDaCasa cliente = tomadoresCadastrados().value(0);
+        DocumentoOS os;
+        os.tipo = tipo;
+        os.data = plataforma::hoje();
+        os.hora = QTime(9, 0);
+        os.filial = sessao().iCodigoFilial;
+        os.vendedor = valorSql(QStringLiteral("select min(CODIGO) from FUNCIONA where VENDEDOR = 'S'")).toInt();
+        os.cliente.codigo = cliente.codigo;
+        os.cliente.nome = cliente.nome;
+        os.cliente.cpfCnpj = cliente.cpfCnpj;
+        os.itens << ItemOS { 1, QStringLiteral("S"), QStringLiteral("10"), QStringLiteral("FORMATACAO DE COMPUTADOR"),
+            Decimal(1), Decimal(120), 0 };
+        os.planos << PlanoOS { 1, {}, os.data, Decimal(120), false };
+        mensagens().responder(RespOK);
+        return GravarOS(os) ? os.chave : 0;
     }
 };
 
@@ -130,13 +172,7 @@ TEST_F(EstradaServicosTest, NFSeDaOSContaOServicoUmaVez)
     esperaServicosUmaVez(plataforma::hoje(), r.total);
 
     const OrdemComNFSe& cancelada = r.ordens.first();
-    nfse::TelaNFSeModelo tela;
-    ASSERT_TRUE(abrirNFSe(tela));
-    tela.Carrega_NFSe(cancelada.chaveNFSe);
-    janela.mostrarMotivosCancelamento = [] {};
-    nfse::OperacoesTelaNFSe operacoes(tela, janela);
-    mensagens().responder(RespOK);
-    ASSERT_TRUE(operacoes.Cancela_NFSe(nfse::kMotivoDuplicidade));
+    ASSERT_NO_FATAL_FAILURE(cancelarNFSe(cancelada.chaveNFSe));
     EXPECT_EQ(valorSql(QStringLiteral("select STATUS || VENDA || CANCELADO from VEN_BASIC where CHAVE_TABELA = ?"),
                   { cancelada.chaveOS }),
         QStringLiteral("FSN"));
@@ -148,6 +184,52 @@ TEST_F(EstradaServicosTest, NFSeDaOSContaOServicoUmaVez)
     ASSERT_TRUE(abrirNFSe(outra));
     EXPECT_TRUE(outra.Carrega_OS(cancelada.chaveOS));
     EXPECT_EQ(outra.documento().valores.valorServicos, cancelada.total);
+}
+
+// The NFS-e screen bills only a closed service order without a live NFS-e, and two screens that recovered the
+// same order before either saved give it one note: the second is refused when it saves.
+TEST_F(EstradaServicosTest, UmaNFSeVivaPorOS)
+{
+    std::mt19937 sorteio(20261210);
+    const ResultadoServicos r = Executa_Servicos_Do_Dia(plataforma::hoje(), sorteio, 2);
+    ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
+    const int aberta = ordemAberta(kTipoOS);
+    const int orcamento = ordemAberta(kTipoOrcamentoOS);
+    ASSERT_GT(aberta, 0);
+    ASSERT_GT(orcamento, 0);
+    const struct {
+        const char* caso;
+        int chave;
+        const char* mensagem;
+    } recusas[] = {
+        { "com NFS-e viva", r.ordens.first().chaveOS, "já tem a NFS-e" },
+        { "aberta", aberta, "ainda está aberta" },
+        { "orçamento", orcamento, "não é uma O.S." },
+    };
+    for (const auto& c : recusas) {
+        SCOPED_TRACE(c.caso);
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        nfse::TelaNFSeModelo tela;
+        ASSERT_TRUE(abrirNFSe(tela));
+        EXPECT_FALSE(tela.Carrega_OS(c.chave));
+        EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(c.mensagem)));
+        EXPECT_EQ(tela.chaveDocumentoOrigem(), 0);
+    }
+
+    const OrdemComNFSe& ordem = r.ordens.first();
+    ASSERT_NO_FATAL_FAILURE(cancelarNFSe(ordem.chaveNFSe));
+    nfse::TelaNFSeModelo primeira, segunda;
+    ASSERT_TRUE(abrirNFSe(primeira) && primeira.Carrega_OS(ordem.chaveOS));
+    ASSERT_TRUE(abrirNFSe(segunda) && segunda.Carrega_OS(ordem.chaveOS));
+    const int enviosAntes = emissoes();
+    EXPECT_TRUE(nfse::EnvioTelaNFSe(primeira, janela).Enviar(false));
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(nfse::EnvioTelaNFSe(segunda, janela).Enviar(false));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("já tem a NFS-e")));
+    EXPECT_EQ(nfseVivas(ordem.numeroOS), 1);
+    EXPECT_EQ(emissoes(), enviosAntes + 1) << "the second screen sends nothing";
 }
 
 } // namespace
