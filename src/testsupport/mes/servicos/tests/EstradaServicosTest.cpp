@@ -1,5 +1,6 @@
 #include "testsupport/mes/servicos/EstradaServicos.h"
 
+#include "finance/cash/DemonstrativoCaixa.h"
 #include "nfse/tela/OperacoesTelaNFSe.h"
 #include "nfse/tela/tests/TelaNFSePrefeituraTeste.h"
 #include "reports/management/BalanceteGerencial.h"
@@ -144,6 +145,16 @@ QMap<QString, Decimal> servicosNosRelatorios(const QDate& dia)
     DadosGiroDeVendas giro(filtro, TipoGiro::Documento);
     vistos.insert(QStringLiteral("giro por documento, vendas e NFS-e"),
         giro.AtualizaGiroVenda() ? giro.tabela().soma(QStringLiteral("VR_TOTAL_LIQUIDO")) : Decimal(-1));
+    ParametrosDemonstrativo caixa;
+    caixa.inicio = primeiro;
+    caixa.fim = ultimo;
+    caixa.departamento = QStringLiteral("LOJA");
+    Decimal vendasNoCaixa;
+    for (const LinhaCaixa& l : EmitirRelatorioCaixaToDataSet(caixa).linhas) {
+        if (l.tipoMovimento == QLatin1String("VENDA"))
+            vendasNoCaixa += Decimal::fromString(QString(l.entrada).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
+    }
+    vistos.insert(QStringLiteral("demonstrativo de caixa, vendas"), vendasNoCaixa);
     return vistos;
 }
 
