@@ -180,7 +180,8 @@ void gravarPlanos(const ContextoGravacaoNFSe& c, TDescTransacao& transacao)
         { c.chave })
                                     .toString()
                                     .isEmpty();
-    const bool geraReceber = !existeQuitada && (!r.alterando || r.planosAlterados);
+    // A note of a service order makes none: the order's receivables are the money of the service.
+    const bool geraReceber = !existeQuitada && (!r.alterando || r.planosAlterados) && c.origemDoc.isNull();
     int posicao = 0;
     for (const LinhaPlanoNFSe& linha : r.planos) {
         ++posicao;
