@@ -11,8 +11,8 @@
 #include <random>
 
 // The workshop of a day of the month: service orders saved for registered clients, closed in cash, and for each
-// the NFS-e of its services typed on the NFS-e screen's model and sent to the municipality the installation
-// points at. Runs on the process's connected database, with the scripted message box answering.
+// the NFS-e of its services recovered from the order on the NFS-e screen's model and sent to the municipality the
+// installation points at. Runs on the process's connected database, with the scripted message box answering.
 namespace pellurix::mes {
 
 struct OrdemComNFSe {
