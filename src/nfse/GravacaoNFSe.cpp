@@ -10,6 +10,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/vendas/NotasDaVenda.h"
 #include "shared/vendas/Numeracao.h"
 
 #include <QSqlQuery>
@@ -80,6 +81,7 @@ struct ContextoGravacaoNFSe {
     QString ambiente; // "P" or "H"
     Decimal deducoes; // the deduction stored (the partner's share in the salon case)
     QVariant numeroRps; // the RPS number a pending document was sent with: kept when it is saved again
+    QVariant origemDoc; // the number of the service order the document bills, null for a service of its own
 };
 
 // The salon partner's share replaces the typed deduction when the branch deducts it at saving.
@@ -118,7 +120,8 @@ void inserirCabecalho(const ContextoGravacaoNFSe& c, TDescTransacao& transacao)
             r.codigoCliente, codigoOuUm(r.tecnico), dinheiro(r.valorLiquido), QStringLiteral("F"),
             plataforma::agora().time(), r.filial, 1, QStringLiteral("I"), QStringLiteral("S"),
             QStringLiteral("NFS") + doisDigitosNFSe(r.filial) + QLatin1Char('-') + QString::number(c.chave), r.filial,
-            dinheiro(totalDescontos(r)), inteiroNulo(), textoNulo(), dataOuNula(r.dataRps) },
+            dinheiro(totalDescontos(r)), c.origemDoc.isNull() ? textoNulo() : c.origemDoc,
+            c.origemDoc.isNull() ? textoNulo() : QVariant(QStringLiteral("OS")), dataOuNula(r.dataRps) },
         transacao);
     const bool semTecnico = r.tecnico.trimmed().toInt() <= 0;
     InsereRegisto(QStringLiteral("VEN_SERV"),
@@ -177,7 +180,8 @@ void gravarPlanos(const ContextoGravacaoNFSe& c, TDescTransacao& transacao)
         { c.chave })
                                     .toString()
                                     .isEmpty();
-    const bool geraReceber = !existeQuitada && (!r.alterando || r.planosAlterados);
+    // A note of a service order makes none: the order's receivables are the money of the service.
+    const bool geraReceber = !existeQuitada && (!r.alterando || r.planosAlterados) && c.origemDoc.isNull();
     int posicao = 0;
     for (const LinhaPlanoNFSe& linha : r.planos) {
         ++posicao;
@@ -236,6 +240,29 @@ void inserirRegistroNFSe(const ContextoGravacaoNFSe& c, TDescTransacao& transaca
         transacao);
 }
 
+// The service order a stored document was made from (0: none): saved again, it still bills that order.
+int ordemGuardada(int chave)
+{
+    return Consulta_Valor_SQL(QStringLiteral("SELECT O.CHAVE_TABELA FROM VEN_BASIC N JOIN VEN_BASIC O ON "
+                                             "O.NR_PED_ORC_OS = N.ORIGEM_DOC AND O.TIPO_DOC = 'OS' AND O.FILIAL = "
+                                             "N.FILIAL WHERE N.CHAVE_TABELA = ? AND N.ORIGEM_TIPO_DOC = 'OS'"),
+        { chave })
+        .toInt();
+}
+
+// The order's door: it must stand (not cancelled) and have no other live NFS-e; its header stays locked until the
+// document is stored, so two workstations billing one order at once give it one note.
+QVariant origemDaOrdem(int chaveOS, int chaveNota, TDescTransacao& transacao)
+{
+    if (chaveOS <= 0)
+        return {};
+    const VendaGuardada os
+        = Trava_Venda_Para_Nota(transacao, chaveOS, NotaAFazer { FamiliaNota::Servicos, chaveNota, {} });
+    if (os.tipo != QLatin1String("OS"))
+        throw VendaRecusada(QStringLiteral("O documento %1 não é uma O.S.: a NFS-e não será feita dele.").arg(os.numero));
+    return os.numero;
+}
+
 void excluirDocumento(int chave, TDescTransacao& transacao)
 {
     ExcluiRegistro(
@@ -250,7 +277,7 @@ void excluirDocumento(int chave, TDescTransacao& transacao)
 bool NFSe::Grava_NFSe(const RegistroNFSe& registro, int& chave, QString* erro)
 {
     try {
-        ContextoGravacaoNFSe c { registro, 0, {}, {}, {} };
+        ContextoGravacaoNFSe c { registro, 0, {}, {}, {}, {} };
         c.ambiente = Letra_Ambiente(Ambiente_NFSe(QString::number(registro.filial)));
         c.deducoes = deducoesAGravar(registro);
         // A new key comes from the generator, so no other workstation is ever given it.
@@ -263,6 +290,8 @@ bool NFSe::Grava_NFSe(const RegistroNFSe& registro, int& chave, QString* erro)
         }
         UnidadeDeTrabalho unidade(QStringLiteral("Grava_NFSe"));
         const TransacaoEmUso emUso(unidade);
+        c.origemDoc = origemDaOrdem(
+            registro.chaveOrigem > 0 ? registro.chaveOrigem : (chave > 0 ? ordemGuardada(chave) : 0), c.chave, unidade);
         if (chave > 0) {
             const qint64 rps = Consulta_Valor_SQL(QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE "
                                                                  "CHAVE_TABELA_T1C1 = ? AND STATUS_T1C44 NOT IN ('A', 'C')"),

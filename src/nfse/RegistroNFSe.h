@@ -30,6 +30,9 @@ struct RegistroNFSe {
     QDate dataCompetencia;
     bool alterando = false; // false: "INCLUINDO" (a new document)
     bool planosAlterados = false; // the payment plan was changed while altering
+    // The service order the document bills (its key; 0: a service of its own). A stored document keeps the order
+    // it was made from.
+    int chaveOrigem = 0;
 
     // Provider (issuer).
     QString prestadorCpfCnpj;

@@ -144,10 +144,12 @@ void marcarPaga(int chave, const QString& numero, const QDate& data, const QStri
     Executa_SQL_Comando(sql, transacao, valores);
 }
 
+// A cancelled NFS-e no longer bills its service order: the order stays a sale and may be billed again.
 void marcarCancelada(int chave, TDescTransacao& transacao)
 {
-    Executa_SQL_Comando(
-        QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = ?"), transacao, { chave });
+    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S', ORIGEM_TIPO_DOC = NULL WHERE "
+                                       "CHAVE_TABELA = ?"),
+        transacao, { chave });
 }
 
 // The generator never moves back: at authorisation it reaches the number used, after a refused number

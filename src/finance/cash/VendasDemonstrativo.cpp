@@ -4,6 +4,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/numeros/Numeros.h"
+#include "shared/vendas/DefinicaoVenda.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -90,9 +91,12 @@ void resumoVendas(Contexto& c)
         QStringLiteral("VENDAS "));
 }
 
+// An NFS-e made from a service order is that order's note: its money is the order's, listed with the orders.
 Filtro filtroNotasServico(const Contexto& c)
 {
-    Filtro f { QStringLiteral(" AND B.TIPO_DOC = 'NFS' AND N.STATUS_T1C44 IN ('A', 'P')"), {} };
+    Filtro f { QStringLiteral(" AND B.TIPO_DOC = 'NFS' AND N.STATUS_T1C44 IN ('A', 'P') AND NOT ")
+            + Sql_Nota_De_Pedido_Ou_OS(QStringLiteral("B")),
+        {} };
     f += c.periodo(QStringLiteral("N.DATA_RPS_T1C2"));
     f += c.filtroVendas();
     return f;

@@ -241,9 +241,11 @@ QWidget* TF_NFSe::montarBarra()
             operar([metodo](nfse::OperacoesTelaNFSe& o) { (o.*metodo)(); });
         })->setVisible(false);
     }
-    QPushButton* recuperarOS = botao("BtnRecuperarOS", QStringLiteral("&Recup. OS"), [] {});
-    recuperarOS->setVisible(false);
-    recuperarOS->setEnabled(false);
+    // A new NFS-e of a closed service order's services: the order's note, not a second sale.
+    botao("BtnRecuperarOS", QStringLiteral("&Recup. OS"), [this] {
+        m_modelo.Recupera_OS();
+        mostrar();
+    });
     linha->addStretch();
     lbOperacao = new QLabel(QStringLiteral("-"), barra);
     lbOperacao->setObjectName(QStringLiteral("lbOperacao"));

@@ -1,6 +1,6 @@
 # The NFS-e screen: its window-free model (tela/, part of the core above) and the window on it (forms/).
-# The plan's instalments are asked through the receivables' instalment dialog.
-target_link_libraries(pellurix_nfse PUBLIC pellurix_finance_receivables)
+# The plan's instalments are asked through the receivables' instalment dialog; "Recup. OS" reads the service order.
+target_link_libraries(pellurix_nfse PUBLIC pellurix_finance_receivables pellurix_services)
 # The DANFS-e is drawn by the printing windows (the screen's e-mail attaches its PDF).
 pellurix_forms(pellurix_nfse_janelas ${CMAKE_CURRENT_SOURCE_DIR} pellurix_nfse pellurix_shared_janelas
   pellurix_nfe_emission_janelas pellurix_dfe_printing_janelas)

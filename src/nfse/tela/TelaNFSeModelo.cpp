@@ -3,6 +3,7 @@
 #include "config/AbasNotas.h"
 #include "finance/receivables_payables/DialogoParcelas.h"
 #include "nfse/tela/ConsultasTelaNFSe.h"
+#include "nfse/tela/OrdemServicoNFSe.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/config/ConfigFixada.h"
@@ -21,6 +22,8 @@
 #include "shared/numeros/Numeros.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/texto/Texto.h"
+#include "shared/vendas/DocumentoVenda.h"
+#include "shared/vendas/SelecaoDocumento.h"
 
 #include <QSqlRecord>
 
@@ -184,6 +187,7 @@ void TelaNFSeModelo::limpaCampos()
     m_doc = DocumentoTelaNFSe {};
     m_retencaoDesbloqueada = {};
     m_servicosAdicionados = 0;
+    m_chaveDocumentoOrigem = 0;
     mostraSituacao(QString(), QString());
 }
 
@@ -918,6 +922,32 @@ bool TelaNFSeModelo::Pode_Fechar() const
         == RespSim;
 }
 
+void TelaNFSeModelo::Recupera_OS()
+{
+    TIDDocVenda escolhida;
+    Seleciona_Documento_OS(escolhida);
+    if (const int chave = escolhida.CHAVE_TABELA.trimmed().toInt(); chave > 0)
+        Carrega_OS(chave);
+}
+
+bool TelaNFSeModelo::Carrega_OS(int chave)
+{
+    if (!m_situacao.incluindo() || !m_doc.chave.trimmed().isEmpty()) {
+        ExibeMsg(QStringLiteral("A O.S. só pode ser recuperada em uma NFS-e nova: clique em \"Nova NFS-e\"."),
+            kTituloAtencao, MsgInformacao);
+        return false;
+    }
+    const std::optional<OrdemParaNFSe> ordem = Le_OS_Para_NFSe(chave, m_filialNFSe);
+    if (!ordem)
+        return false;
+    Carrega_Tomador(ordem->cliente);
+    m_doc.descricao = ordem->descricao;
+    m_doc.valores.valorServicos = ordem->valor;
+    m_chaveDocumentoOrigem = ordem->chave;
+    Calcula_Totais();
+    return true;
+}
+
 RegistroNFSe TelaNFSeModelo::Registro() const
 {
     const DocumentoTelaNFSe& d = m_doc;
@@ -929,6 +959,7 @@ RegistroNFSe TelaNFSeModelo::Registro() const
     r.dataCompetencia = lerData(d.dataCompetencia).value_or(QDate());
     r.alterando = m_situacao.alterando();
     r.planosAlterados = m_plano.alterado();
+    r.chaveOrigem = m_chaveDocumentoOrigem;
     r.prestadorCpfCnpj = d.cnpj;
     r.prestadorInscricaoMunicipal = d.inscricaoMunicipal;
     r.prestadorCodigoMunicipio = d.codigoMunicipio;

@@ -87,7 +87,8 @@ public:
     int filialNFSe() const { return m_filialNFSe; }
     bool contasQuitadas() const { return m_contasQuitadas; }
     bool planosAlterados() const { return m_plano.alterado(); }
-    int chaveDocumentoOrigem() const { return 0; } // this screen never starts from a service order
+    // The service order the new document bills (0: a service of its own).
+    int chaveDocumentoOrigem() const { return m_chaveDocumentoOrigem; }
 
     // The designed code lists (each with an empty first item) and the LC items cbLC shows now.
     const QStringList& itensCNAE() const { return m_itensCNAE; }
@@ -114,6 +115,12 @@ public:
     bool Prepara_Nova_NFSe();
     // A stored document; a key of 0 or below does nothing, an unknown key prepares a new one.
     void Carrega_NFSe(int chave);
+    // "Recup. OS": the service order chosen in its consultation billed by a new document (Carrega_OS).
+    void Recupera_OS();
+    // A new document billing the closed service order of key `chave`: the order's client as taker, its services
+    // described and summed, the totals recalculated, the order kept as the document's origin. False (after the
+    // message) when the document on the screen is not a new one or the order may not be billed.
+    bool Carrega_OS(int chave);
 
     void Recarrega_Configuracao();
     // Recalculates base, ISS, withholdings, totals and the default plan line; warns when the net value is 0
@@ -216,6 +223,7 @@ private:
     int m_filialNFSe = 0;
     bool m_contasQuitadas = false;
     int m_servicosAdicionados = 0;
+    int m_chaveDocumentoOrigem = 0;
     bool m_falhaLog = false;
     QString m_bannerFalha;
     qint64 m_proximoRps = 0;

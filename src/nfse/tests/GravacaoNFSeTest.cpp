@@ -56,6 +56,32 @@ TEST_F(GravacaoNFSe, NovoDocumentoInteiro)
     EXPECT_EQ(campoNFSe("COALESCE(NR_RPS_T1C3, -1) + COALESCE(NR_NF_T1C5, -1)", chave), QStringLiteral("-2"));
 }
 
+// A document made from a closed service order is that order's note: it names the order as its origin (and keeps it
+// when saved again), and makes no receivable, the order's being the money of the service.
+TEST_F(GravacaoNFSe, DocumentoDaOSGuardaAOrigemSemReceber)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, "
+                  "VR_TOTAL_LIQUIDO) VALUES (900, 'OS', 'OS01-900', 1, 'F', 'S', 'N', 200.00)" });
+    RegistroNFSe r = registroNFSeExemplo();
+    r.chaveOrigem = 900;
+    int chave = gravarNFSe(r);
+    ASSERT_GT(chave, 0);
+    const auto origem = [&] {
+        return valorSql(QStringLiteral("SELECT ORIGEM_TIPO_DOC || ' ' || ORIGEM_DOC FROM VEN_BASIC WHERE "
+                                       "CHAVE_TABELA = ?"),
+            { chave });
+    };
+    EXPECT_EQ(origem(), QStringLiteral("OS OS01-900"));
+    EXPECT_EQ(receberDe(chave), QString());
+
+    // Altered on the screen, which loads the document without its order.
+    r.chaveOrigem = 0;
+    r.alterando = r.planosAlterados = true;
+    ASSERT_TRUE(NFSe::Grava_NFSe(r, chave));
+    EXPECT_EQ(origem(), QStringLiteral("OS OS01-900"));
+    EXPECT_EQ(receberDe(chave), QString());
+}
+
 TEST_F(GravacaoNFSe, TextosLongosCortadosOndeOCampoPede)
 {
     RegistroNFSe r = registroNFSeExemplo();

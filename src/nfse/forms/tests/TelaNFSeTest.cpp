@@ -81,6 +81,24 @@ TEST_F(TelaNFSe, BotaoDoMenuAbreATelaUmaVezEFecharSemNadaNaoPergunta)
     EXPECT_TRUE(aberta.isNull());
 }
 
+// "Recup. OS" is on the toolbar: it opens the service-order consultation, and a document chosen there that is not a
+// service order leaves the new NFS-e as it was.
+TEST_F(TelaNFSe, RecuperarOSAbreAConsultaDeOrdens)
+{
+    TF_NFSe& tela = abrirPeloMenu();
+    auto* recuperar = tela.findChild<QPushButton*>(QStringLiteral("BtnRecuperarOS"));
+    ASSERT_NE(recuperar, nullptr);
+    EXPECT_TRUE(recuperar->isVisible());
+    EXPECT_TRUE(recuperar->isEnabled());
+    consultas().escolher({ { QStringLiteral("TabVen_BasicConsCHAVE_TABELA"), QStringLiteral("999") } });
+    mensagens().responder(RespOK);
+    recuperar->click();
+    ASSERT_EQ(consultas().registros().size(), 1);
+    EXPECT_EQ(consultas().registros().first().pedido.formulario, QStringLiteral("TF_Cons_VenOS"));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("não é uma O.S.")));
+    EXPECT_EQ(Campo_NFSe(tela, "edTomNome")->text(), t("TOMADOR NÃO INFORMADO"));
+}
+
 TEST_F(TelaNFSe, ValorDigitadoPerguntaAoFecharEEnterNoMemoEQuebraDeLinha)
 {
     TF_NFSe& tela = abrirPeloMenu();

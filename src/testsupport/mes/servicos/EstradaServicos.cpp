@@ -49,8 +49,7 @@ QList<ClienteDaCasa> tomadoresCadastrados()
 
 bool digitarNFSe(nfse::TelaNFSeModelo& tela, const QString& cpfCnpj, const QString& descricao, const Decimal& valor)
 {
-    if (!tela.Verifica_UF_Emitente() || !tela.Verifica_Configuracao_Abertura() || !tela.Prepara_Nova_NFSe()
-        || !tela.Sai_CPF_CNPJ_Tomador(cpfCnpj))
+    if (!abrirNFSe(tela) || !tela.Sai_CPF_CNPJ_Tomador(cpfCnpj))
         return false;
     tela.documento().descricao = descricao;
     tela.documento().valores.valorServicos = valor;
@@ -67,12 +66,9 @@ nfse::JanelaEnvioNFSe janelaNFSeSemTela()
     return janela;
 }
 
-QString descricaoNFSeDaOS(const QString& numero, const QList<ItemOS>& servicos)
+bool abrirNFSe(nfse::TelaNFSeModelo& tela)
 {
-    QStringList linhas;
-    for (const ItemOS& i : servicos)
-        linhas << QStringLiteral("%1 x %2").arg(i.qtde.normalizado().toString(), i.descricao);
-    return QStringLiteral("O.S. %1: %2").arg(numero, linhas.join(QStringLiteral("; ")));
+    return tela.Verifica_UF_Emitente() && tela.Verifica_Configuracao_Abertura() && tela.Prepara_Nova_NFSe();
 }
 
 namespace {
@@ -126,7 +122,7 @@ public:
                 return Fecha_OS(Identidade_OS(kTipoOS, os.numero, os.chave));
             }))
             return;
-        emiteNFSe(os, cliente, ordem);
+        emiteNFSe(os, ordem);
         m_resultado.total += ordem.total;
         m_resultado.iss += ordem.valorISS;
         m_resultado.ordens << ordem;
@@ -157,13 +153,13 @@ private:
         return os;
     }
 
-    // The NFS-e of the order's services for its client, as the user types it on the NFS-e screen and sends it.
-    void emiteNFSe(const DocumentoOS& os, const ClienteDaCasa& cliente, OrdemComNFSe& ordem)
+    // The NFS-e of the order's services for its client: the order recovered on the NFS-e screen ("Recup. OS") and
+    // sent.
+    void emiteNFSe(const DocumentoOS& os, OrdemComNFSe& ordem)
     {
         nfse::TelaNFSeModelo tela;
-        if (!passo(QStringLiteral("abertura da NFS-e da O.S. ") + os.numero, [&] {
-                return digitarNFSe(tela, cliente.cpfCnpj, descricaoNFSeDaOS(os.numero, os.itens), ordem.total);
-            }))
+        if (!passo(QStringLiteral("abertura da NFS-e da O.S. ") + os.numero,
+                [&] { return abrirNFSe(tela) && tela.Carrega_OS(os.chave); }))
             return;
         nfse::EnvioTelaNFSe envio(tela, janelaNFSeSemTela());
         // Above the largest value billed so far the screen asks whether it was mistyped: the clerk keeps it.

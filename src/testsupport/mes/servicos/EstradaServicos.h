@@ -11,8 +11,8 @@
 #include <random>
 
 // The workshop of a day of the month: service orders saved for registered clients, closed in cash, and for each
-// the NFS-e of its services typed on the NFS-e screen's model and sent to the municipality the installation
-// points at. Runs on the process's connected database, with the scripted message box answering.
+// the NFS-e of its services recovered from the order on the NFS-e screen's model and sent to the municipality the
+// installation points at. Runs on the process's connected database, with the scripted message box answering.
 namespace pellurix::mes {
 
 struct OrdemComNFSe {
@@ -59,8 +59,8 @@ QList<ClienteDaCasa> tomadoresCadastrados();
 bool digitarNFSe(nfse::TelaNFSeModelo& tela, const QString& cpfCnpj, const QString& descricao, const Decimal& valor);
 // The NFS-e screen's window left out: the send is chosen at once, nothing is shown or printed.
 nfse::JanelaEnvioNFSe janelaNFSeSemTela();
-// What the NFS-e of an order's services says: "O.S. <number>: 2 x SERVICE; 1 x OTHER".
-QString descricaoNFSeDaOS(const QString& numero, const QList<ItemOS>& servicos);
+// The NFS-e screen opened as its window opens it: the branch's state, its configuration, a new document.
+bool abrirNFSe(nfse::TelaNFSeModelo& tela);
 
 // `quantas` service orders of the branch in session on `dia` (the clock already on it): one to three registered
 // services at their price for a client with CPF/CNPJ, the seller the lowest employee code.

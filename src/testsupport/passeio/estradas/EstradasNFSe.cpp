@@ -2,9 +2,7 @@
 
 #include "nfse/tela/OperacoesTelaNFSe.h"
 #include "nfse/tela/TelaNFSeModelo.h"
-#include "services/CargaOS.h"
 #include "shared/core/Sessao.h"
-#include "shared/texto/Texto.h"
 #include "testsupport/mes/FilialOficina.h"
 #include "testsupport/mes/servicos/EstradaServicos.h"
 #include "testsupport/passeio/estradas/Oficina.h"
@@ -13,72 +11,58 @@ namespace pellurix::passeio {
 
 namespace {
 
-// What the NFS-e bills: the services of a closed order of the workshop, or a service on its own.
-struct ServicoFaturado {
+// A service on its own, for a client the clerk picks.
+struct ServicoAvulso {
     QString descricao;
     Decimal valor;
-    QString cpfCnpj; // the order's client when the NFS-e can name him
 };
 
-std::optional<ServicoFaturado> servicosDaOrdem(ContextoPasso& c)
-{
-    const int chave = escolherOrdem(c, { QStringLiteral("F"), QStringLiteral("Q") });
-    const std::optional<DocumentoOS> os = chave ? Carrega_Documento_OS(chave) : std::nullopt;
-    if (!os)
-        return std::nullopt;
-    ServicoFaturado s;
-    QList<ItemOS> servicos;
-    for (const ItemOS& item : os->itens) {
-        if (item.servico()) {
-            servicos << item;
-            s.valor += item.valorTotal();
-        }
-    }
-    if (servicos.isEmpty())
-        return std::nullopt;
-    s.descricao = mes::descricaoNFSeDaOS(os->numero, servicos);
-    s.cpfCnpj = os->cliente.cpfCnpj;
-    return s;
-}
-
-std::optional<ServicoFaturado> servicoAvulso(ContextoPasso& c)
+std::optional<ServicoAvulso> servicoAvulso(ContextoPasso& c)
 {
     const QList<mes::ServicoDaCasa> servicos = mes::servicosComPreco();
     if (servicos.isEmpty())
         return std::nullopt;
     const mes::ServicoDaCasa& s = c.escolher(servicos);
     const int qtde = c.sortear(1, 2);
-    return ServicoFaturado { QStringLiteral("%1 x %2").arg(qtde).arg(s.descricao), s.valor * Decimal(qtde), {} };
+    return ServicoAvulso { QStringLiteral("%1 x %2").arg(qtde).arg(s.descricao), s.valor * Decimal(qtde) };
 }
 
-// The taker: the order's client when the NFS-e can name him, else a client the clerk picks.
-QString tomadorDoServico(ContextoPasso& c, const QString& cpfCnpj)
+// The NFS-e screen's new document: mostly a closed order of the workshop recovered ("Recup. OS"; the screen refuses
+// one that is open, cancelled or billed already), else a service typed for a client.
+Desfecho digitarNFSe(ContextoPasso& c, nfse::TelaNFSeModelo& tela, QString& descricao)
 {
-    const QList<mes::ClienteDaCasa> tomadores = mes::tomadoresCadastrados();
-    for (const mes::ClienteDaCasa& t : tomadores) {
-        if (!cpfCnpj.isEmpty() && Somente_Digitos(t.cpfCnpj) == Somente_Digitos(cpfCnpj))
-            return t.cpfCnpj;
+    if (c.moeda(70)) {
+        const int chave = escolherOrdem(c, { QStringLiteral("F"), QStringLiteral("Q") });
+        if (!chave)
+            return Desfecho::semAlvo(QStringLiteral("nenhuma O.S. na filial"));
+        if (!mes::abrirNFSe(tela) || !tela.Carrega_OS(chave))
+            return Desfecho::recusado(QStringLiteral("tela da NFS-e recusou a O.S. %1").arg(chave));
+        descricao = tela.documento().descricao;
+        return Desfecho::feito({});
     }
-    return tomadores.isEmpty() ? QString() : c.escolher(tomadores).cpfCnpj;
+    const std::optional<ServicoAvulso> servico = servicoAvulso(c);
+    const QList<mes::ClienteDaCasa> tomadores = mes::tomadoresCadastrados();
+    if (!servico || tomadores.isEmpty())
+        return Desfecho::semAlvo(QStringLiteral("sem serviço com preço ou tomador"));
+    if (!mes::digitarNFSe(tela, c.escolher(tomadores).cpfCnpj, servico->descricao, servico->valor))
+        return Desfecho::recusado(QStringLiteral("tela da NFS-e recusou o documento"));
+    descricao = servico->descricao;
+    return Desfecho::feito({});
 }
 
-// The NFS-e screen: a new document typed (mostly an order's services), then "Gravar - F12", sent at once.
+// The NFS-e screen: a new document typed, then "Gravar - F12", sent at once.
 Desfecho emitirNFSe(ContextoPasso& c)
 {
-    std::optional<ServicoFaturado> servico = c.moeda(70) ? servicosDaOrdem(c) : std::nullopt;
-    if (!servico)
-        servico = servicoAvulso(c);
-    const QString tomador = servico ? tomadorDoServico(c, servico->cpfCnpj) : QString();
-    if (!servico || tomador.isEmpty())
-        return Desfecho::semAlvo(QStringLiteral("sem serviço com preço ou tomador"));
     nfse::TelaNFSeModelo tela;
-    if (!mes::digitarNFSe(tela, tomador, servico->descricao, servico->valor))
-        return Desfecho::recusado(QStringLiteral("tela da NFS-e recusou o documento"));
+    QString descricao;
+    if (const Desfecho digitado = digitarNFSe(c, tela, descricao); digitado.tipo != Desfecho::Tipo::Feito)
+        return digitado;
     c.encontro();
     nfse::EnvioTelaNFSe envio(tela, mes::janelaNFSeSemTela());
     if (!envio.Enviar(false))
-        return Desfecho::recusado(QStringLiteral("NFS-e (\"%1\") não autorizada").arg(servico->descricao));
-    return Desfecho::feito(QStringLiteral("NFS-e (\"%1\", %2) autorizada").arg(servico->descricao, servico->valor.toString(2)));
+        return Desfecho::recusado(QStringLiteral("NFS-e (\"%1\") não autorizada").arg(descricao));
+    return Desfecho::feito(QStringLiteral("NFS-e (\"%1\", %2) autorizada")
+            .arg(descricao, tela.documento().valores.valorServicos.toString(2)));
 }
 
 // An NFS-e of the workshop loaded on its screen and cancelled ("Cancelar NFS-e", then the reason of the panel):

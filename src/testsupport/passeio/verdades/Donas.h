@@ -15,8 +15,5 @@ inline const QString kEstoque = QStringLiteral(
 inline const QString kRelatorios = QStringLiteral(
     "Hardening XXVII: reports II — a workshop's services, each sale once in every kind of turnover, denied notes, "
     "returns on paid sales");
-inline const QString kNFSe = QStringLiteral(
-    "Hardening XXVI: the workshop's notes — one RPS per document on any number of workstations, a service counted "
-    "once, and no NF-e without its key in the SPED");
 
 } // namespace pellurix::passeio::donas

@@ -234,7 +234,7 @@ QList<Verdade> verdadesDasNotas()
             [](const ContextoVerdades&) { return conferirUmaNotaVivaPorVenda(); } },
         { QStringLiteral("notas.venda_e_nota_juntas"), donas::kCaixa,
             [](const ContextoVerdades&) { return conferirVendaENotaJuntas(); } },
-        { QStringLiteral("notas.uma_nfse_por_os"), donas::kNFSe,
+        { QStringLiteral("notas.uma_nfse_por_os"), {},
             [](const ContextoVerdades&) { return conferirUmaNFSePorOS(); } },
         { QStringLiteral("notas.situacao_na_sefaz"), {}, conferirSituacaoNaSefaz },
     };
