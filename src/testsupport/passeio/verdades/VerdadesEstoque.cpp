@@ -268,7 +268,9 @@ QMap<QString, Decimal> estoqueMovidoPelosDocumentos()
 QList<Verdade> verdadesDoEstoque()
 {
     return {
-        { QStringLiteral("estoque.produtos_simples"), {},
+        // A simple product of branch 1 ends one unit or three above its documents in the suite's walks (the walks of
+        // 20261217 and 20261218, found by round 20 or 40); the schedule is not shrunk yet.
+        { QStringLiteral("estoque.produtos_simples"), donas::kEstoque,
             [](const ContextoVerdades& c) { return conferirEstoque(c, true); } },
         { QStringLiteral("estoque.vinculados"), donas::kEstoque,
             [](const ContextoVerdades& c) { return conferirEstoque(c, false); } },
