@@ -74,7 +74,7 @@ CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versao
     const TransacaoEmUso emUso(t);
     // Locked for this unit: a second save or delete of the same purchase waits here, then finds the new count.
     QSqlQuery cab = Executa_Select(QStringLiteral("SELECT VERSAO, ALTERADA_POR, TIPO, FILIAL, FILIAL_ESTOQUE, "
-                                                  "NUMERO_DOC, ENTROU_CUSTO_MEDIO FROM COM_BASIC WHERE CHAVE_COMPRA = ? WITH LOCK"),
+                                                  "NUMERO_DOC, ENTROU_CUSTO_MEDIO, DATA FROM COM_BASIC WHERE CHAVE_COMPRA = ? WITH LOCK"),
         { chave });
     if (!cab.next())
         recusaExcluida(chave);
@@ -91,6 +91,7 @@ CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versao
     g.filialEstoque = estoque > 0 ? estoque : filial;
     g.numeroDoc = cab.value(5).toString().trimmed();
     g.entrouCustoMedio = cab.value(6).toString().trimmed() != QLatin1String("N");
+    g.data = cab.value(7).toDate();
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, CUSTO_UNITARIO "
                                                 "FROM COM_ITENS WHERE CHAVE_COMPRA = ? ORDER BY ORDEM"),
         { chave });
@@ -116,7 +117,7 @@ void Estorna_Compra_Guardada(
 {
     if (!g.postouEstoque())
         return;
-    const OrigemMovimento origem { g.chave, g.numeroDoc };
+    const OrigemMovimento origem { g.chave, g.numeroDoc, g.data };
     for (const ItemCarregado& c : g.itens) {
         if (c.tipo == QLatin1String("PF"))
             Move_Estoque_Produto_Compra(t, auditoria, movimento, origem, c.codigoItem, c.qtde, c.filial);

@@ -23,6 +23,7 @@ struct CompraGuardada {
     QString tipo; // "NF" posted its lines; "OC" posted nothing
     int filialEstoque = 0; // the branch its lines were posted to
     QString numeroDoc;
+    QDate data;
     QList<ItemCarregado> itens; // as stored, each in filialEstoque
     QList<std::pair<QString, Decimal>> custos; // product lines: code and unit cost, in line order
     bool entrouCustoMedio = true; // its lines entered the average cost (as every purchase stored before the mark)

@@ -1,5 +1,6 @@
 #include "purchases/EstoqueCompra.h"
 
+#include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -109,6 +110,7 @@ PosicaoEstoque Move_Estoque_Produto_Compra(TDescTransacao& t, AuditoriaEstoqueCo
         if (linha.doProprio)
             propria = p;
     }
+    Anota_Dia_Do_Estoque(t, codigo, filial, entrada(movimento) ? qtde : -qtde, origem.data, plataforma::hoje());
     if (propria)
         return *propria;
     // Another row holds this product's stock: its own columns are written alone and its stock stays.

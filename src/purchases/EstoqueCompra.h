@@ -2,6 +2,7 @@
 
 #include "shared/core/Decimal.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,7 @@ enum class MovimentoCompra {
 struct OrigemMovimento {
     qint64 chaveCompra = 0;
     QString numeroDoc;
+    QDate data; // the purchase's date, the day its rows place the movement
 };
 
 // The stock of the line's own item in the branch after the movement, and before it.

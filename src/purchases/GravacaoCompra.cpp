@@ -399,7 +399,7 @@ PosicaoEstoque postaLinha(
         posicao = Move_Estoque_SubProduto_Compra(t, MovimentoCompra::Entrada, i.codigo, i.qtde, filial);
     } else {
         posicao = Move_Estoque_Produto_Compra(t, c.auditoria, MovimentoCompra::Entrada,
-            { chave, d.cabecalho.numeroDoc }, i.codigo, i.qtde, filial, cadastro);
+            { chave, d.cabecalho.numeroDoc, d.cabecalho.data }, i.codigo, i.qtde, filial, cadastro);
     }
     if (produto && c.precos)
         atualizaPrecosDosGrupos(t, d, i);

@@ -160,9 +160,12 @@ bool Reabrir_OS(const EscolheOS& escolhe)
         // before the reopening clears it).
         const VendaGuardada travada = Trava_OS(chave, MudancaVenda::Reabrir, os, transacao);
         const bool devolver = Fechamento_Baixou_Estoque(Estoque_OS_Gravado(chave, transacao), ajustes.atualizarEstoque);
+        const TransacaoEmUso emUso(transacao);
+        // Given back while the order still says the day it closed: the parts come back from that day on.
+        if (devolver)
+            ExtornaItensOS(CarregaDadosParaQuerys(chave).itens, chave, transacao);
         Grava_Status_OS(travada, MudancaVenda::Reabrir,
             QStringLiteral("DATA_FECHAMENTO = null, VENDA = 'N', FORMA_PGTO = '', ESTOQUE_OS = null"), {}, transacao);
-        const TransacaoEmUso emUso(transacao);
         // A receivable already paid would vanish with the money it booked: it is settled back first.
         QSqlQuery paga = Executa_Select(QStringLiteral("select first 1 NUMERO_DUPLIC from DUP_REC where "
                                                        "CHAVE_TABELA_VENDA = ? and (DATA_PAGAMENTO is not null or "
@@ -173,8 +176,6 @@ bool Reabrir_OS(const EscolheOS& escolhe)
                                           "antes de re-abrir a O.S.")
                                .arg(paga.value(0).toString().trimmed()),
                 kTituloErroReabrir, MsgErro);
-        if (devolver)
-            ExtornaItensOS(CarregaDadosParaQuerys(chave).itens, chave, transacao);
         Auditoria_Sistema(QStringLiteral("I"), Historico_Acao_OS(QStringLiteral("REABRIU"), os), transacao);
         const Condicao daVenda(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { chave });
         if (Executa_Select(QStringLiteral("select first 1 1 from DUP_REC where CHAVE_TABELA_VENDA = ?"), { chave })

@@ -1,5 +1,6 @@
 #include "services/EstornoOS.h"
 
+#include "platform/Relogio.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
@@ -12,12 +13,15 @@
 namespace pellurix {
 
 namespace {
-// The closing takes the parts as a sale does; the reopening gives them back.
+// The closing takes the parts as a sale does; the reopening gives them back. Both on the day this runs, while the
+// order's rows place them on its closing day.
 void moverItensOS(const QList<QSqlRecord>& itens, int chave, SentidoEstoque sentido, TDescTransacao& transacao)
 {
-    const int filial
-        = Consulta_Valor_SQL(QStringLiteral("select VB.FILIAL from VEN_BASIC VB where VB.CHAVE_TABELA = ?"), { chave })
-              .toInt();
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery cabecalho = Executa_Select(
+        QStringLiteral("select VB.FILIAL, VB.DATA_FECHAMENTO from VEN_BASIC VB where VB.CHAVE_TABELA = ?"), { chave });
+    const int filial = cabecalho.next() ? cabecalho.value(0).toInt() : 0;
+    const QDate fechamento = cabecalho.value(1).toDate();
     colunaEstoqueDaFilial(filial); // a branch without a stock column is refused before anything moves
     QStringList produtos;
     for (const QSqlRecord& item : itens)
@@ -29,7 +33,10 @@ void moverItensOS(const QList<QSqlRecord>& itens, int chave, SentidoEstoque sent
         const QString produto = item.value(QStringLiteral("CODIGO_PRODUTO")).toString().trimmed();
         if (produto.isEmpty())
             continue;
-        regra.mover(transacao, produto, filial, decimalDoValor(item.value(QStringLiteral("QTDE"))), sentido);
+        const Decimal qtde = decimalDoValor(item.value(QStringLiteral("QTDE")));
+        regra.mover(transacao, produto, filial, qtde, sentido);
+        Anota_Dia_Do_Estoque(transacao, produto, filial, sentido == SentidoEstoque::SaidaAoCliente ? -qtde : qtde,
+            fechamento, plataforma::hoje());
     }
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RegraEstoque.h"
 #include "shared/vendas/VinculosDocumento.h"
 
 #include <QHash>
@@ -156,6 +157,14 @@ QList<Movimento> movimentos(const QDate& data, int filial)
                 + QStringLiteral(" and coalesce(B.DATA_EMISSAO, date '1900-01-01') > ? and "
                                  "coalesce(B.FILIAL_ESTOQUE, 0) = ?)"),
             QStringLiteral("-X.QTDE_DEVOLVIDA"), proprios() + proprios() },
+        // Stock moved on another day than the document's rows say (an alteration's difference, a deletion, a
+        // reopening, a date changed later): the document was undone by its date above, this moves it to its day.
+        { QStringLiteral("TabDias_Documento"),
+            QStringLiteral("from MOV_ESTOQUE_DIA X where X.DATA_DOCUMENTO > ? and X.FILIAL = ?"),
+            QStringLiteral("X.QTDE"), proprios() },
+        { QStringLiteral("TabDias_Movimento"),
+            QStringLiteral("from MOV_ESTOQUE_DIA X where X.DATA_MOVIMENTO > ? and X.FILIAL = ?"),
+            QStringLiteral("-X.QTDE"), proprios() },
         { QStringLiteral("TabTrocas"),
             QStringLiteral(
                 "from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
@@ -184,15 +193,22 @@ QSqlQuery abre(const QString& sql, const QVariantList& valores, const QString& n
 QList<LinhaInventario> Seleciona_Inventario(const FiltroInventario& filtro)
 {
     const CondicaoProdutos produtos = condicaoProdutos(filtro);
-    QHash<QString, Decimal> desfeito;
+    // What the documents moved, by the code on their lines; a line's code is not always the row whose stock moved.
+    QHash<QString, Decimal> porLinha;
     for (const Movimento& m : movimentos(filtro.data, filtro.filial)) {
-        QSqlQuery q = abre(QStringLiteral("select X.CODIGO_PRODUTO, sum(%1) %2 and exists (select 1 from PRODUTOS P "
-                                          "where P.CODIGO = X.CODIGO_PRODUTO%3) group by X.CODIGO_PRODUTO")
-                               .arg(m.quantidade, m.deOnde, produtos.texto),
-            m.valores + produtos.valores, m.nome);
+        QSqlQuery q = abre(
+            QStringLiteral("select X.CODIGO_PRODUTO, sum(%1) %2 group by X.CODIGO_PRODUTO").arg(m.quantidade, m.deOnde),
+            m.valores, m.nome);
         while (q.next())
-            desfeito[q.value(0).toString()] += decimalDoCampo(q, 1);
+            porLinha[q.value(0).toString().trimmed()] += decimalDoCampo(q, 1);
     }
+    // Undone as the stock rule moved it: a product whose stock another holds undoes the holder.
+    QHash<QString, Decimal> desfeito;
+    const RegraEstoque regra(porLinha.keys());
+    for (auto it = porLinha.cbegin(); it != porLinha.cend(); ++it)
+        for (const LinhaEstoque& linha : regra.linhas(it.key(), it.value(), SentidoEstoque::Entrada))
+            if (linha.tabela == QLatin1String("PRODUTOS"))
+                desfeito[linha.codigo] += linha.delta;
 
     QList<LinhaInventario> linhas;
     QSqlQuery q = abre(QStringLiteral("select P.CODIGO, P.NOME, P.CODIGO_MERCOSUL, coalesce(P.PCO_CUSTO, 0), "
@@ -206,7 +222,7 @@ QList<LinhaInventario> Seleciona_Inventario(const FiltroInventario& filtro)
         l.ncm = q.value(2).toString();
         l.custo = decimalDoCampo(q, 3);
         l.estoqueAtual = decimalDoCampo(q, 4);
-        l.saldoNaData = l.estoqueAtual + desfeito.value(l.codigo);
+        l.saldoNaData = l.estoqueAtual + desfeito.value(l.codigo.trimmed());
         if ((l.saldoNaData == Decimal() && !filtro.listarZero) || (l.saldoNaData < Decimal() && !filtro.listarNegativo))
             continue;
         l.valor = (l.custo * l.saldoNaData).arredondado(2, Arredondamento::MeioParaCima);

@@ -12,6 +12,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RegraEstoque.h"
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/seguranca/Acesso.h"
@@ -137,6 +138,17 @@ CabecalhoTransferencia travaCabecalho(qint64 chave)
     cab.status = q.value(3).toString();
     cab.chaveVenda = q.value(4).toLongLong();
     return cab;
+}
+
+// One line's goods leave the origin for the destination (a negative quantity gives them back) on the day this runs,
+// while the transfer's rows place them on its date.
+void moveLinha(TDescTransacao& t, const CabecalhoTransferencia& cab, const QString& codigo, const Decimal& qtde)
+{
+    Move_Estoque_Filial(codigo, cab.origem, -qtde, t);
+    Move_Estoque_Filial(codigo, cab.destino, qtde, t);
+    const QDate hoje = plataforma::hoje();
+    Anota_Dia_Do_Estoque(t, codigo, cab.origem, -qtde, cab.data, hoje);
+    Anota_Dia_Do_Estoque(t, codigo, cab.destino, qtde, cab.data, hoje);
 }
 
 QString textoVinculo(const QString& acao, const QString& pedido)
@@ -272,10 +284,8 @@ QStringList gravaUmaVez(Transferencia& t, ModoGravacao modo)
             for (const ItemGuardado& item : guardados)
                 produtos << item.codigo;
             Trava_Estoques_Em_Ordem(unidade, produtos);
-            for (const ItemGuardado& item : guardados) {
-                Move_Estoque_Filial(item.codigo, cab.origem, item.qtde, unidade);
-                Move_Estoque_Filial(item.codigo, cab.destino, -item.qtde, unidade);
-            }
+            for (const ItemGuardado& item : guardados)
+                moveLinha(unidade, cab, item.codigo, -item.qtde);
             const Condicao daChave(QStringLiteral(" where CHAVE_TRANSF = ?"), { cab.chave });
             AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("NUMERO_NF"), cab.numeroNF.trimmed().toUpper(),
                 daChave, unidade);
@@ -326,8 +336,7 @@ QStringList gravaUmaVez(Transferencia& t, ModoGravacao modo)
             item.estoqAtuOrigem = item.estoqAntOrigem - item.qtde;
             item.estoqAntDestino = Estoque_Filial(item.codigo, cab.destino);
             item.estoqAtuDestino = item.qtde + item.estoqAntDestino;
-            Move_Estoque_Filial(item.codigo, cab.origem, -item.qtde, unidade);
-            Move_Estoque_Filial(item.codigo, cab.destino, item.qtde, unidade);
+            moveLinha(unidade, cab, item.codigo, item.qtde);
             log << linhaDoLog(item);
         }
         log << kSeparador;

@@ -2,11 +2,13 @@
 
 #include "purchases/CargaCompra.h"
 #include "purchases/ChecagemCompra.h"
+#include "platform/Relogio.h"
 #include "purchases/tests/ComprasTeste.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Custos.h"
+#include "stock/Inventario.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -532,6 +534,50 @@ TEST_F(GravacaoCompra, CustoMedioSoTiraOQueAPerguntaDePrecosDeixouEntrar)
     excluir(chave);
     EXPECT_EQ(custoMedio(), "8");
     EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(10));
+}
+
+// What a branch held on a day does not change with what happened after it: purchases of 10 and 5 of coffee dated and
+// saved on the 5th, the first altered to 12 and the second deleted on the 10th: the 7th keeps 10 + 10 + 5, the 10th
+// holds what the branch holds.
+TEST_F(GravacaoCompra, InventarioDeUmDiaNaoMudaComAlteracaoEExclusaoDepois)
+{
+    executarSql({ "UPDATE PRODUTOS SET TIPO = 'P' WHERE CODIGO = 'CAF'" });
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    const auto compra = [&](int qtde) {
+        DocumentoCompra d = compraValida();
+        d.cabecalho.filial = 1;
+        d.cabecalho.tipoPgto = QStringLiteral("F");
+        d.cabecalho.chaveNFe.clear();
+        d.cabecalho.numeroDoc = QString::number(900 + qtde);
+        d.cabecalho.data = QDate(2026, 3, 5);
+        d.itens[0] = linha(QStringLiteral("CAF"), Decimal(qtde), Decimal(8));
+        return gravar(d);
+    };
+    const auto noDia = [](int dia) {
+        estoque::FiltroInventario filtro;
+        filtro.data = QDate(2026, 3, dia);
+        for (const estoque::LinhaInventario& l : estoque::Seleciona_Inventario(filtro))
+            if (l.codigo == QLatin1String("CAF"))
+                return l.saldoNaData.normalizado().toString().toStdString();
+        return std::string();
+    };
+    const qint64 primeira = compra(10);
+    const qint64 segunda = compra(5);
+    EXPECT_EQ(noDia(7), "25");
+
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    std::optional<DocumentoCompra> carregada = Carrega_Compra(primeira);
+    ASSERT_TRUE(carregada);
+    carregada->itens[0].qtde = Decimal(12);
+    gravar(*carregada, edicao(primeira));
+    carregada = Carrega_Compra(segunda);
+    ASSERT_TRUE(carregada);
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Exclui_Compra(*carregada, segunda));
+    EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(22));
+    EXPECT_EQ(noDia(7), "25");
+    EXPECT_EQ(noDia(10), "22");
+    EXPECT_EQ(noDia(4), "10");
 }
 
 // The same supplier NF-e is posted once: a second purchase with its key is refused naming the first, inside the

@@ -16,6 +16,7 @@
 #include "shared/vendas/DocumentoVenda.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
+#include "stock/Inventario.h"
 #include "testsupport/OutraEstacao.h"
 
 #include <QDir>
@@ -293,6 +294,34 @@ TEST_F(CicloOS, EstoqueDoFechamentoEDaReabertura)
     EXPECT_EQ(estoque(kCicloCaderno), caderno);
     EXPECT_EQ(tampa(), t("50"));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// What a branch held on a day does not change with what happened after it: an order closed on the 5th with 3 pens
+// and reopened on the 10th leaves the 7th 3 short, and the 10th with what the branch holds.
+TEST_F(CicloOS, InventarioDeUmDiaNaoMudaComAReaberturaDepois)
+{
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    const Decimal inicial = Decimal::fromString(estoque(kCicloCaneta));
+    const auto noDia = [](int dia) {
+        estoque::FiltroInventario filtro;
+        filtro.data = QDate(2026, 3, dia);
+        filtro.listarZero = true;
+        filtro.listarNegativo = true;
+        for (const estoque::LinhaInventario& l : estoque::Seleciona_Inventario(filtro))
+            if (l.codigo == kCicloCaneta)
+                return l.saldoNaData;
+        return Decimal(-999);
+    };
+    const int chave = gravar(cicloOrdem({ 1 }));
+    ASSERT_TRUE(fecharNaTela(chave));
+    EXPECT_EQ(noDia(7), inicial - Decimal(3));
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Reabrir_OS(escolhe(chave)));
+    EXPECT_EQ(Decimal::fromString(estoque(kCicloCaneta)), inicial);
+    EXPECT_EQ(noDia(7), inicial - Decimal(3));
+    EXPECT_EQ(noDia(10), inicial);
+    EXPECT_EQ(noDia(4), inicial);
 }
 
 // The stock follows what the closing did, not the setting of the moment: a reopening gives back what its closing

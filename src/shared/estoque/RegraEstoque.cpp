@@ -6,6 +6,7 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Estoque.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace pellurix {
@@ -37,11 +38,24 @@ LinhaEstoque linhaDe(const QString& tabela, const QString& codigo, const Decimal
 
 RegraEstoque::RegraEstoque(TDescTransacao& transacao, const QStringList& produtos)
 {
-    QStringList codigos;
-    for (const QString& p : produtos)
-        if (!p.trimmed().isEmpty() && !codigos.contains(p.trimmed()))
-            codigos << p.trimmed();
     const TransacaoEmUso emUso(transacao);
+    ler(produtos);
+}
+
+RegraEstoque::RegraEstoque(const QStringList& produtos)
+{
+    ler(produtos);
+}
+
+void RegraEstoque::ler(const QStringList& produtos)
+{
+    QStringList codigos;
+    QSet<QString> vistos; // a report passes thousands of codes
+    for (const QString& p : produtos)
+        if (const QString c = p.trimmed(); !c.isEmpty() && !vistos.contains(c)) {
+            vistos.insert(c);
+            codigos << c;
+        }
     // The holders and the components of a batch of codes in one statement: a document's products are read once.
     constexpr int kPorVez = 10;
     for (qsizetype inicio = 0; inicio < codigos.size(); inicio += kPorVez) {
@@ -115,6 +129,17 @@ void Move_Estoque_Documento(TDescTransacao& transacao, const QString& produto, i
     SentidoEstoque sentido)
 {
     RegraEstoque(transacao, { produto }).mover(transacao, produto, filial, quantidade, sentido);
+}
+
+void Anota_Dia_Do_Estoque(TDescTransacao& transacao, const QString& produto, int filial, const Decimal& quantidade,
+    const QDate& diaDocumento, const QDate& diaMovimento)
+{
+    if (!diaDocumento.isValid() || diaDocumento == diaMovimento || quantidade == Decimal() || produto.trimmed().isEmpty())
+        return;
+    InsereRegisto(QStringLiteral("MOV_ESTOQUE_DIA"),
+        { QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("FILIAL"), QStringLiteral("QTDE"),
+            QStringLiteral("DATA_MOVIMENTO"), QStringLiteral("DATA_DOCUMENTO") },
+        { produto.trimmed(), filial, QVariant::fromValue(quantidade), diaMovimento, diaDocumento }, transacao);
 }
 
 } // namespace pellurix

@@ -2,6 +2,7 @@
 
 #include "shared/core/Decimal.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -31,6 +32,8 @@ struct LinhaEstoque {
 class RegraEstoque {
 public:
     RegraEstoque(TDescTransacao& transacao, const QStringList& produtos);
+    // Read outside any unit of work (a report).
+    explicit RegraEstoque(const QStringList& produtos);
     // The rows `quantidade` units of `produto` (one of the document's) move; see Linhas_Estoque_Movidas.
     QList<LinhaEstoque> linhas(const QString& produto, const Decimal& quantidade, SentidoEstoque sentido) const;
     // Every row of linhas() applied in the branch (Aplica_Linha_Estoque).
@@ -38,6 +41,8 @@ public:
         SentidoEstoque sentido) const;
 
 private:
+    void ler(const QStringList& produtos);
+
     struct Vinculo {
         QString tabela; // the holder's ("PRODUTOS", "SUB_PRODUTO", empty when registered nowhere)
         QString codigo;
@@ -61,5 +66,12 @@ void Aplica_Linha_Estoque(TDescTransacao& transacao, const LinhaEstoque& linha, 
 // Every row of Linhas_Estoque_Movidas applied.
 void Move_Estoque_Documento(TDescTransacao& transacao, const QString& produto, int filial, const Decimal& quantidade,
     SentidoEstoque sentido);
+
+// Stock of `produto` that entered `filial` (negative: left it) on `diaMovimento`, by a document whose own rows the
+// inventory of a past day reads on `diaDocumento` (an earlier document altered, deleted or reopened; a document dated
+// on another day than it moved the stock; a date changed after the stock moved). Recorded when the days differ, so
+// that inventory undoes the movement by the day it happened.
+void Anota_Dia_Do_Estoque(TDescTransacao& transacao, const QString& produto, int filial, const Decimal& quantidade,
+    const QDate& diaDocumento, const QDate& diaMovimento);
 
 } // namespace pellurix

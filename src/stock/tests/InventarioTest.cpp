@@ -202,6 +202,66 @@ TEST_F(Inventario, CadaDocumentoDesfeitoPelaSuaRegra)
     EXPECT_EQ(s2.value(QStringLiteral("IE")), QStringLiteral("7"));
 }
 
+// A product whose stock another holds (2 of HB per unit of HA) moved the holder, whatever the document: each document
+// of today is undone on HB, and HA's own column, which none of them moved, stays. 4 of HA sold, bought, adjusted in
+// and out, sent to branch 2 and returned, each with the stock its save left.
+TEST_F(Inventario, ProdutoGuardadoPorOutroDesfazOTitular)
+{
+    executarSql({ "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('HB', 'HB "
+                  "ROLO', 'P', 1, 100)",
+        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1, PRODUTO_BAIXA, "
+        "QTDE_BAIXA_PROD) values ('HA', 'HA PEDACO', 'P', 1, 40, 'HB', 2)" });
+    const struct {
+        const char* caso;
+        const char* documento[3];
+        const char* estoqueHB; // after the document's save
+    } casos[] = {
+        { "venda",
+            { "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, "
+              "VENDA) values (831, 'PED01-31', 'PED', 1, 1, '2026-03-10', 'S')",
+                "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (831, 1, 'HA', 4)" },
+            "92" },
+        { "compra",
+            { "insert into COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO) values (831, '2026-03-10', 1, 'NF')",
+                "insert into COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE) values (831, 1, 'HA', 4)" },
+            "108" },
+        { "ajustes",
+            { "insert into AJUST_EST (ORDEM, NUMERO_AJUSTE, CODIGO_PRODUTO, QTDE, DATA_AJUSTE, FILIAL, TIPO_AJUSTE) "
+              "values (831, 831, 'HA', 4, '2026-03-10', 1, 'E')",
+                "insert into AJUST_EST (ORDEM, NUMERO_AJUSTE, CODIGO_PRODUTO, QTDE, DATA_AJUSTE, FILIAL, TIPO_AJUSTE) "
+                "values (832, 832, 'HA', 1, '2026-03-10', 1, 'S')" },
+            "106" },
+        { "transferencia",
+            { "insert into TRF_BASIC (CHAVE_TRANSF, ORIGEM, DESTINO, DATA, STATUS) values (831, 1, 2, '2026-03-10', "
+              "'A')",
+                "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) values (831, 1, 'HA', 4)" },
+            "92" },
+        { "devolucao",
+            { "insert into TROCA (CHAVE_TROCA, DATA, FILIAL) values (831, '2026-03-10', 1)",
+                "insert into TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) values (831, 831, 0)",
+                "insert into TROCA_ITENS (CHAVE_TROCA_PEDIDO, TIPO, CODIGO_PRODUTO, QTDE_DEVOLVIDA) values (831, 'E', "
+                "'HA', 4)" },
+            "108" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executarSql({ "delete from VEN_ITENS", "delete from VEN_BASIC", "delete from COM_ITENS", "delete from COM_BASIC",
+            "delete from AJUST_EST", "delete from TRF_ITENS", "delete from TRF_BASIC", "delete from TROCA_ITENS",
+            "delete from TROCA_PEDIDO", "delete from TROCA" });
+        for (const char* sql : c.documento)
+            if (sql)
+                executarSql({ sql });
+        const QByteArray estoque
+            = QByteArray("update PRODUTOS set ESTOQUE_ATUAL_FILIAL1 = ") + c.estoqueHB + " where CODIGO = 'HB'";
+        executarSql({ estoque.constData() });
+        FiltroInventario filtro;
+        filtro.data = QDate(2026, 3, 9);
+        const QHash<QString, QString> s = saldos(Seleciona_Inventario(filtro));
+        EXPECT_EQ(s.value(QStringLiteral("HB")), QStringLiteral("100"));
+        EXPECT_EQ(s.value(QStringLiteral("HA")), QStringLiteral("40"));
+    }
+}
+
 TEST_F(Inventario, NegativosEFaixas)
 {
     executarSql({

@@ -6,6 +6,7 @@
 #include "shared/seguranca/Acesso.h"
 #include "stock/ComprovanteTransferencia.h"
 #include "stock/ConsultaTransferencias.h"
+#include "stock/Inventario.h"
 #include "stock/tests/ApoioEstoque.h"
 
 #include <QDir>
@@ -157,6 +158,36 @@ TEST_F(TransferenciaEstoque, GravaAlteraECancelaMovendoOEstoqueUmaVez)
     EXPECT_TRUE(cancelada.cab.cancelada());
     EXPECT_THROW(Grava_Transferencia(cancelada, ModoGravacao::Alteracao), Erro);
     EXPECT_EQ(estoque("P1", 1), QStringLiteral("96"));
+}
+
+// What each branch held on a day stays as it was when a transfer of that day is altered later: 6 of P1 sent on the
+// 10th and altered to 4 on the 15th leave the 12th at 94 and 6, and the 15th at what the branches hold.
+TEST_F(TransferenciaEstoque, InventarioDeUmDiaNaoMudaComAAlteracaoDepois)
+{
+    Transferencia t = nova({ { "P1", "6" } });
+    Grava_Transferencia(t, ModoGravacao::Inclusao);
+    const auto noDia = [](int dia) {
+        QStringList saldos;
+        for (int filial : { 1, 2 }) {
+            FiltroInventario filtro;
+            filtro.data = QDate(2026, 3, dia);
+            filtro.filial = filial;
+            filtro.listarZero = true;
+            for (const LinhaInventario& l : Seleciona_Inventario(filtro))
+                if (l.codigo == QLatin1String("P1"))
+                    saldos << l.saldoNaData.normalizado().toString();
+        }
+        return saldos.join(QLatin1Char('|')).toStdString();
+    };
+    EXPECT_EQ(noDia(12), "94|6");
+    plataforma::fixarRelogio(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+    Transferencia alterada = Carrega_Transferencia(t.cab.chave);
+    alterada.itens[0].qtde = D("4");
+    Grava_Transferencia(alterada, ModoGravacao::Alteracao);
+    EXPECT_EQ(estoque("P1", 1), QStringLiteral("96"));
+    EXPECT_EQ(noDia(12), "94|6");
+    EXPECT_EQ(noDia(15), "96|4");
+    EXPECT_EQ(noDia(9), "100|0");
 }
 
 TEST_F(TransferenciaEstoque, FalhaNoTerceiroItemNaoDeixaNada)

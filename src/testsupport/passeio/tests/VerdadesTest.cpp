@@ -128,7 +128,9 @@ const Grupo kNotas {
 // day 0 (P1, P3 and P4 100, S1 50) the walk sold P1 3, P2 2 and P4 2 (a cancelled order of 5 P1 moved nothing),
 // bought P1 10 and P4 2 (a purchase order moved nothing), adjusted 1 P1 out, sent 4 P1 to branch 2, closed a
 // service order with 1 P1, and gave 1 P1 in exchange on a return of the sale. The average cost by the average:
-// P1 at 8,00 with 30 in stock takes 10 at 11,00: 8,75.
+// P1 at 8,00 with 30 in stock takes 10 at 11,00: 8,75. P5 (20 on day 0, after a purchase of 6 and an order of 2 of
+// that day) lost the purchase, deleted in the walk, and 1 more to the order, altered to 3; a purchase of 4 at 99,00
+// answered "Não" to the prices left its average at 3,00: 17.
 const Grupo kEstoque {
     {
         "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'OFICINA', 'OFICINA', 'S')",
@@ -146,6 +148,14 @@ const Grupo kEstoque {
         "VALUES ('P4', 'P4', 'CAFE', 'P', 100, 5, 5)",
         "INSERT INTO SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) VALUES ('S1', 'PO DE CAFE', 50)",
         "INSERT INTO SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) VALUES ('P4', 'S1', 1.5)",
+        "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1, CUSTO_MEDIO, PCO_CUSTO) "
+        "VALUES ('P5', 'P5', 'ARRUELA', 'P', 20, 3, 3)",
+        "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO) VALUES (312, '2031-02-20', 1, 'NF', 'D')",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR) "
+        "VALUES (312, 1, 'PF', 'P5', 6, 3, 16)",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, STATUS, "
+        "VENDA, CANCELADO) VALUES (302, 'PED', 'PED01-302', 1, 1, '2031-02-20', 'F', 'S', 'N')",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (302, 1, 'P5', 2)",
     },
     {
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, STATUS, "
@@ -179,6 +189,14 @@ const Grupo kEstoque {
         "'P1'",
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 96 WHERE CODIGO = 'P3'",
         "UPDATE SUB_PRODUTO SET ESTOQUE_ATUAL_FILIAL1 = 47 WHERE CODIGO = 'S1'",
+        "DELETE FROM COM_ITENS WHERE CHAVE_COMPRA = 312",
+        "DELETE FROM COM_BASIC WHERE CHAVE_COMPRA = 312",
+        "UPDATE VEN_ITENS SET QTDE = 3 WHERE CHAVE_TABELA = 302",
+        "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO, ENTROU_CUSTO_MEDIO) VALUES (313, "
+        "'2031-03-05', 1, 'NF', 'D', 'N')",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR) "
+        "VALUES (313, 1, 'PF', 'P5', 4, 99, 13)",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 17 WHERE CODIGO = 'P5'",
     },
     {},
     {},

@@ -20,6 +20,7 @@ DiaZero lerDiaZero()
     }
     for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, CUSTO_MEDIO FROM PRODUTOS")))
         d.custoMedio.insert(texto(l.at(0)), decimal(l.at(1)));
+    d.estoqueDosDocumentos = estoqueMovidoPelosDocumentos();
     return d;
 }
 

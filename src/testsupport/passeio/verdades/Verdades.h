@@ -21,6 +21,8 @@ struct DiaZero {
     QMap<int, teste::mes::EstoquePorProduto> produtos; // branch -> code -> ESTOQUE_ATUAL_FILIAL<n>
     QMap<int, teste::mes::EstoquePorProduto> subProdutos; // branch -> SUB_PRODUTO code -> stock
     QMap<QString, Decimal> custoMedio; // code -> CUSTO_MEDIO
+    // What day 0's documents had moved in each stock row ("1|P|code", "1|S|code"): the walk alters and deletes them.
+    QMap<QString, Decimal> estoqueDosDocumentos;
 };
 // Read from the database of the moment.
 DiaZero lerDiaZero();

@@ -90,9 +90,9 @@ bool configurado(const QString& chave, int filial, const QString& padrao)
     return (v.isEmpty() ? padrao : v) == QLatin1String("S");
 }
 
-// Every stock movement of the live documents of the walk (dated from its first day): orders, closed service
-// orders, exchanged goods of returns, NF-e of their own, purchases, adjustments, transfers.
-std::map<Lugar, Decimal> movimentosDosDocumentos(const QDate& inicio, const Cadastro& c)
+// Every stock movement of the live documents, day 0's included (a walk alters and deletes them too): orders, closed
+// service orders, exchanged goods of returns, NF-e of their own, purchases, adjustments, transfers.
+std::map<Lugar, Decimal> movimentosDosDocumentos(const Cadastro& c)
 {
     std::map<Lugar, Decimal> movimento;
     QMap<int, bool> pedidoBaixa, nfBaixa, osBaixa;
@@ -109,12 +109,11 @@ std::map<Lugar, Decimal> movimentosDosDocumentos(const QDate& inicio, const Cada
                    "SELECT B.TIPO_DOC, B.FILIAL, COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE, "
                    "B.ESTOQUE_OS, F.OPERACAO FROM VEN_BASIC B JOIN VEN_ITENS I ON I.CHAVE_TABELA = B.CHAVE_TABELA LEFT "
                    "JOIN VEN_NF F ON F.CHAVE_TABELA = B.CHAVE_TABELA WHERE COALESCE(B.CANCELADO, 'N') <> 'S' AND "
-                   "IIF(B.TIPO_DOC = 'OS', B.DATA_FECHAMENTO, B.DATA_EMISSAO) >= ? AND ((B.TIPO_DOC = 'PED') OR "
+                   "((B.TIPO_DOC = 'PED') OR "
                    "(B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', 'Q')) OR (B.TIPO_DOC = 'NF' AND B.NR_PED_ORC_OS NOT "
                    "STARTING WITH 'INUTILIZAR' AND COALESCE(F.PEDIDO_RECUPERADO, 0) = 0 AND COALESCE(B.ORIGEM_DOC, '') "
                    "= '' AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', "
-                   "'563', '110', '205', '301', '302', '303')))"),
-            { inicio })) {
+                   "'563', '110', '205', '301', '302', '303')))"))) {
         const QString tipo = texto(l.at(0));
         const int filial = l.at(1).toInt();
         const bool move = tipo == QLatin1String("PED") ? pedidoBaixa.value(filial)
@@ -132,16 +131,13 @@ std::map<Lugar, Decimal> movimentosDosDocumentos(const QDate& inicio, const Cada
                    "SELECT COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE_DEVOLVIDA FROM TROCA T JOIN "
                    "TROCA_PEDIDO P ON P.CHAVE_TROCA = T.CHAVE_TROCA JOIN TROCA_ITENS I ON I.CHAVE_TROCA_PEDIDO = "
                    "P.CHAVE JOIN "
-                   "VEN_BASIC B ON B.CHAVE_TABELA = P.CHAVE_VENBASIC WHERE I.TIPO = 'S' AND T.DATA >= ?"),
-            { inicio }))
+                   "VEN_BASIC B ON B.CHAVE_TABELA = P.CHAVE_VENBASIC WHERE I.TIPO = 'S'")))
         mover(movimento, c, l.at(0).toInt(), texto(l.at(1)), -decimal(l.at(2)), true);
     // Purchases (not purchase orders): product lines enter; a sub-product line enters the sub-product.
     for (const Linha& l : linhas(QStringLiteral("SELECT COALESCE(C.FILIAL_ESTOQUE, C.FILIAL), I.TIPO, "
                                                 "I.CODIGO_PRODUTO, I.CODIGO_SUB_PRODUTO, I.QTDE FROM "
                                                 "COM_BASIC C JOIN COM_ITENS I ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE "
-                                                "COALESCE(C.TIPO, '') <> 'OC' AND "
-                                                "C.DATA >= ?"),
-             { inicio })) {
+                                                "COALESCE(C.TIPO, '') <> 'OC'"))) {
         if (texto(l.at(1)) == QLatin1String("SP"))
             movimento[{ l.at(0).toInt(), true, texto(l.at(3)) }] += decimal(l.at(4));
         else
@@ -149,26 +145,31 @@ std::map<Lugar, Decimal> movimentosDosDocumentos(const QDate& inicio, const Cada
     }
     for (const Linha& l :
         linhas(QStringLiteral("SELECT FILIAL, CODIGO_PRODUTO, IIF(TIPO_AJUSTE = 'S', -QTDE, QTDE) FROM "
-                              "AJUST_EST WHERE DATA_AJUSTE >= ?"),
-            { inicio }))
+                              "AJUST_EST")))
         mover(movimento, c, l.at(0).toInt(), texto(l.at(1)), decimal(l.at(2)), false);
     for (const Linha& l : linhas(QStringLiteral("SELECT T.ORIGEM, T.DESTINO, I.CODIGO_PRODUTO, I.QTDE FROM TRF_BASIC T "
                                                 "JOIN TRF_ITENS I ON I.CHAVE_TRANSF = "
-                                                "T.CHAVE_TRANSF WHERE COALESCE(T.STATUS, '') <> 'C' AND T.DATA >= ?"),
-             { inicio })) {
+                                                "T.CHAVE_TRANSF WHERE COALESCE(T.STATUS, '') <> 'C'"))) {
         mover(movimento, c, l.at(0).toInt(), texto(l.at(2)), -decimal(l.at(3)), false);
         mover(movimento, c, l.at(1).toInt(), texto(l.at(2)), decimal(l.at(3)), false);
     }
     return movimento;
 }
 
-// Every product's and sub-product's stock per branch = day 0's + the movements of the live documents; `simples`
-// chooses the products whose own column is their stock alone, or the others (held, holding, made of
-// sub-products, and the sub-products).
+QString chave(const Lugar& l)
+{
+    return QStringLiteral("%1|%2|%3").arg(l.filial).arg(l.subProduto ? 'S' : 'P').arg(l.codigo);
+}
+
+// Every product's and sub-product's stock per branch = day 0's + what the live documents move now - what day 0's
+// documents moved then; `simples` chooses the products whose own column is their stock alone, or the others (held,
+// holding, made of sub-products, and the sub-products).
 QStringList conferirEstoque(const ContextoVerdades& ctx, bool simples)
 {
     const Cadastro c = Cadastro::ler();
-    const std::map<Lugar, Decimal> movimento = movimentosDosDocumentos(ctx.inicio, c);
+    std::map<Lugar, Decimal> movimento = movimentosDosDocumentos(c);
+    for (auto& [lugar, movido] : movimento)
+        movido -= ctx.diaZero.estoqueDosDocumentos.value(chave(lugar));
     QStringList falhas;
     QSet<QString> semEstoque; // services and the waiter's charge
     for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO FROM PRODUTOS WHERE TIPO = 'S'")))
@@ -179,7 +180,8 @@ QStringList conferirEstoque(const ContextoVerdades& ctx, bool simples)
         const QString coluna = QStringLiteral("ESTOQUE_ATUAL_FILIAL%1").arg(filial);
         const auto conferir = [&](const Lugar& lugar, const Decimal& atual, const Decimal& inicial) {
             const auto m = movimento.find(lugar);
-            const Decimal movido = m == movimento.end() ? Decimal() : m->second;
+            const Decimal movido
+                = m == movimento.end() ? -ctx.diaZero.estoqueDosDocumentos.value(chave(lugar)) : m->second;
             if (atual != inicial + movido)
                 falhas << QStringLiteral("estoque do %1 é %2; dia zero %3 + movimentos %4 = %5")
                               .arg(lugar.texto(), quantidade(atual), quantidade(inicial), quantidade(movido),
@@ -204,9 +206,8 @@ QStringList conferirEstoque(const ContextoVerdades& ctx, bool simples)
 
 // The average cost replayed over the live purchases in their order: each purchase line enters it with its
 // quantity, its final unit cost and the stock before it (as the line recorded it), by the method the shop
-// configured (1: from the cost price, 2: from the average). The program records on no purchase whether its lines
-// entered the average (the price question answered "Não" keeps them out), so every live purchase is taken as
-// having entered it.
+// configured (1: from the cost price, 2: from the average). A purchase whose lines the price question kept out
+// (ENTROU_CUSTO_MEDIO "N") moves neither the average nor the cost price; one stored before the mark entered it.
 QStringList conferirCustoMedio(const ContextoVerdades& ctx)
 {
     struct Custo {
@@ -218,7 +219,8 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
         custos.insert(texto(l.at(0)), { ctx.diaZero.custoMedio.value(texto(l.at(0))), decimal(l.at(2)) });
     for (const Linha& l :
         linhas(QStringLiteral(
-                   "SELECT C.FILIAL, I.CODIGO_PRODUTO, I.QTDE, I.CUSTO_UNITARIO, I.ESTOQ_ANTERIOR FROM "
+                   "SELECT C.FILIAL, I.CODIGO_PRODUTO, I.QTDE, I.CUSTO_UNITARIO, I.ESTOQ_ANTERIOR, "
+                   "COALESCE(C.ENTROU_CUSTO_MEDIO, 'S') FROM "
                    "COM_BASIC C JOIN COM_ITENS I ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE COALESCE(C.TIPO, '') "
                    "<> 'OC' AND COALESCE(I.TIPO, 'PF') = 'PF' AND C.DATA >= ? ORDER BY C.CHAVE_COMPRA, I.ORDEM"),
             { ctx.inicio })) {
@@ -228,6 +230,8 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
         const Decimal custo = decimal(l.at(3));
         const Decimal s = decimal(l.at(4));
         c.comCompra = true;
+        if (texto(l.at(5)) == QLatin1String("N"))
+            continue;
         if (metodo == QLatin1String("1")) {
             if (!s.isZero() && !c.preco.isZero() && !q.isZero() && !(s + q).isZero())
                 c.medio = (c.preco * s + custo * q).dividido(s + q, 8, Arredondamento::MeioParaCima);
@@ -253,16 +257,24 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
 
 } // namespace
 
+QMap<QString, Decimal> estoqueMovidoPelosDocumentos()
+{
+    QMap<QString, Decimal> movido;
+    for (const auto& [lugar, quantidade] : movimentosDosDocumentos(Cadastro::ler()))
+        movido.insert(chave(lugar), quantidade);
+    return movido;
+}
+
 QList<Verdade> verdadesDoEstoque()
 {
     return {
-        // A document of the days before the walk deleted or altered in it (a purchase of day 0 deleted, an order of
-        // day 0 altered) moves stock that the documents dated from the walk's first day do not show.
+        // A simple product of branch 1 ends one unit or three above its documents in the suite's walks (the walks of
+        // 20261217 and 20261218, found by round 20 or 40); the schedule is not shrunk yet.
         { QStringLiteral("estoque.produtos_simples"), donas::kEstoque,
             [](const ContextoVerdades& c) { return conferirEstoque(c, true); } },
         { QStringLiteral("estoque.vinculados"), donas::kEstoque,
             [](const ContextoVerdades& c) { return conferirEstoque(c, false); } },
-        { QStringLiteral("estoque.custo_medio"), donas::kEstoque, conferirCustoMedio },
+        { QStringLiteral("estoque.custo_medio"), {}, conferirCustoMedio },
     };
 }
 
