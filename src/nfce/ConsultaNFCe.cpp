@@ -217,7 +217,14 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
                 RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NR_RECIBO_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
                     { protocolo, chaveVenda });
         }
-        if (Status_Autorizada_Sefaz(status)) {
+        // A note abandoned for its contingency copy stays abandoned though the authority holds it: the copy is the
+        // sale's note, and the contingency send cancels this one there as a duplicate.
+        const bool abandonada
+            = Consulta_Valor_SQL(
+                  QStringLiteral("SELECT NFE_ENVIADA FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveVenda })
+                  .toString()
+            == QLatin1String("A");
+        if (Status_Autorizada_Sefaz(status) && !abandonada) {
             RodaSqlGenerico(
                 QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'S' WHERE CHAVE_TABELA = ?"), unidade, { chaveVenda });
             // Authorised is linked too, as the storing of an authorisation links it; the order settled only when it
@@ -225,7 +232,8 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
             const int numero = Consulta_Valor_SQL(
                 QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveVenda })
                                    .toInt();
-            if (Vincula_Pedido_NFCe(unidade, pedido, chaveVenda, numero, false) && !Conclui_OS_Pela_NFCe(unidade, pedido))
+            if (Vincula_Pedido_NFCe(unidade, pedido, chaveVenda, numero, false)
+                && !Conclui_OS_Pela_NFCe(unidade, pedido))
                 RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q', DATA_QUITACAO = COALESCE("
                                                "DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)), DATA_FECHAMENTO = "
                                                "COALESCE(DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)) WHERE "

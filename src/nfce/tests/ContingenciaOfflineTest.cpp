@@ -702,8 +702,15 @@ TEST_F(ContingenciaOffline, PedidoCanceladoFicaCanceladoQuandoANotaEAutorizada)
         }
         ASSERT_EQ(this->nota(nota).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(cabecalho(), cancelado);
+        // The note abandoned for its contingency copy stays abandoned though authorised there (the copy's send
+        // cancels it as a duplicate): the order keeps naming the copy, so one sale never holds two live notes.
+        const int nomeada = pelaConsulta ? ultimaNFC() : nota;
         EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }),
-            this->nota(nota).vinculo);
+            this->nota(nomeada).vinculo);
+        if (pelaConsulta) {
+            EXPECT_EQ(valor(QStringLiteral("SELECT NFE_ENVIADA FROM VEN_NF WHERE CHAVE_TABELA = ?"), { nota }),
+                QStringLiteral("A"));
+        }
     }
 }
 } // namespace

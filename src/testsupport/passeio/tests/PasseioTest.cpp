@@ -254,7 +254,8 @@ S: #4 e2 nfce.reenviar s4158575789 f1 o1 d0 m602
             EXPECT_EQ(p.resposta.desfecho.tipo, passeio::Desfecho::Tipo::Feito) << r.diario().toStdString();
         }
     }
-    EXPECT_TRUE(r.quebradas.isEmpty()) << r.faltas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.quebradas.isEmpty()) << r.faltas().join(QLatin1Char('\n')).toStdString() << "\n"
+                                       << r.diario().toStdString();
     EXPECT_EQ(teste::valorSql(QStringLiteral("SELECT CANCELADO || VENDA FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'PED01-4'")),
         QStringLiteral("SN"))
         << r.diario().toStdString();

@@ -12,8 +12,5 @@ inline const QString kCaixa = QStringLiteral(
 inline const QString kEstoque = QStringLiteral(
     "Hardening XXIV: stock by one rule — products whose stock another holds, products made of sub-products, the "
     "inventory of a past day, the average cost");
-inline const QString kRelatorios = QStringLiteral(
-    "Hardening XXVII: reports II — a workshop's services, each sale once in every kind of turnover, denied notes, "
-    "returns on paid sales");
 
 } // namespace pellurix::passeio::donas
