@@ -219,12 +219,13 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
         }
         // A note abandoned for its contingency copy stays abandoned though the authority holds it: the copy is the
         // sale's note, and the contingency send cancels this one there as a duplicate.
-        const bool abandonada
-            = Consulta_Valor_SQL(
-                  QStringLiteral("SELECT NFE_ENVIADA FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveVenda })
-                  .toString()
-            == QLatin1String("A");
-        if (Status_Autorizada_Sefaz(status) && !abandonada) {
+        const auto abandonada = [&chaveVenda] {
+            return Consulta_Valor_SQL(
+                       QStringLiteral("SELECT NFE_ENVIADA FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveVenda })
+                       .toString()
+                == QLatin1String("A");
+        };
+        if (Status_Autorizada_Sefaz(status) && !abandonada()) {
             RodaSqlGenerico(
                 QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'S' WHERE CHAVE_TABELA = ?"), unidade, { chaveVenda });
             // Authorised is linked too, as the storing of an authorisation links it; the order settled only when it
