@@ -60,7 +60,7 @@ protected:
         return Baixa_Duplicata_Receber(p).baixada;
     }
     // A supplier's bill of that amount paid in cash ("01 - Carteira Dinheiro") on the date: true when paid.
-    bool pagar(int chave, int d, const char* valor)
+    bool pagar(int chave, int d, const char* valor, const QList<int>& respostas = { RespSim, RespOK })
     {
         executarSql({ qPrintable(
             QStringLiteral("INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, VALOR, "
@@ -77,7 +77,8 @@ protected:
         p.data = dia(d).toString(QStringLiteral("dd/MM/yyyy"));
         p.contaCaixa = QStringLiteral("1");
         p.formas = { dinheiro };
-        mensagens().responder({ RespSim, RespOK });
+        for (const int resposta : respostas)
+            mensagens().responder(resposta);
         return Baixa_Duplicata_Pagar(p).dados.has_value();
     }
     void fechar(const DiaDeCaixa& c)
@@ -216,6 +217,41 @@ TEST_F(CadeiaDoCaixa, PagamentoEntraNoTurnoAbertoEContaSoNele)
     fechar(caixa(5, "02"));
     abrir(caixa(6));
     EXPECT_EQ(dias(), (QStringList { "05/03 01 LOJA 0.00 100.00", "05/03 02 LOJA 100.00 70.00", "06/03 01 LOJA 70.00 " }));
+}
+
+// Without register control (a new installation's setting) the till of 05/03 was opened, supplied with 100,00 and
+// closed, and shift 02 opened and closed. A receipt or a payment in cash on 05/03 would land in a closed shift: each
+// is refused naming it (the reopening declined), nothing is settled and both shifts still balance with their stored
+// closings. On 06/03, whose register was never opened, a receipt needs no register, as before.
+TEST_F(CadeiaDoCaixa, SemControleDoCaixaNadaEntraNoDiaJaFechado)
+{
+    configurar("Geral-Data_Caixa", "N");
+    abrir(caixa(5));
+    movimentar(caixa(5), contas_caixa::Suprimento, "100,00");
+    fechar(caixa(5));
+    abrir(caixa(5, "02"));
+    fechar(caixa(5, "02"));
+    const struct {
+        const char* caso;
+        std::function<bool()> baixar;
+    } casos[] = {
+        { "recebimento", [this] { return receber(1, 5, "50,00", { RespOK, RespNao }); } },
+        { "pagamento", [this] { return pagar(1, 5, "30.00", { RespOK, RespNao }); } },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensagens().limpar();
+        EXPECT_FALSE(c.baixar());
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Caixa para 05/03/2024, turno 02 já foi fechado.")));
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        EXPECT_EQ(Saldo_Dia_Caixa(caixa(5)).toString(2), QStringLiteral("0.00"));
+        EXPECT_EQ(Saldo_Dia_Caixa(caixa(5, "02")).toString(2), QStringLiteral("0.00"));
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT (SELECT COUNT(*) FROM DUP_REC WHERE DATA_PAGAMENTO IS NOT NULL) || ' ' || "
+                                   "(SELECT COUNT(*) FROM DUP_PAG WHERE DATA_PAGAMENTO IS NOT NULL) FROM RDB$DATABASE")),
+        QStringLiteral("0 0"));
+    mensagens().limpar();
+    EXPECT_TRUE(receber(2, 6, "50,00")) << mensagens().inesperadas().join(u'|').toStdString();
 }
 
 // Three days of a till whose registers run per operator, each operator with shifts 01 and 02: a second shift waits

@@ -539,6 +539,36 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoAlteradaNoTurnoSeguinte)
     EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
 }
 
+// Without register control (a new installation's setting): shift 01 opened, a cash sale, shift 01 closed with it,
+// shift 02 opened and closed. Another cash sale of the day would count in a closed shift: it waits for a register
+// to be opened (the reopening declined here) and nothing is written; both shifts still balance with their closings.
+TEST_F(PedidoSalvo, SemControleDoCaixaVendaNaoEntraNoTurnoFechado)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
+    const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    const DiaDeCaixa turno01 { hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const DiaDeCaixa turno02 { hoje, QStringLiteral("02"), QStringLiteral("LOJA"), {} };
+    PedidoParaGravar p = teste::vendaExemplo(hoje);
+    p.planos = { LinhaPagamento { 1, 1, QStringLiteral("A VISTA"), hoje, p.totalLiquido, {} } };
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, data, {}));
+    ASSERT_TRUE(GravarPed(p).gravado());
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01), ResultadoFechamento::Fechado);
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno02.turno, turno02.departamento, data, {}));
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno02), ResultadoFechamento::Fechado);
+    mensagens().limpar();
+
+    mensagens().responder({ RespOK, RespNao });
+    EXPECT_FALSE(GravarPed(p).gravado());
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno 02 já foi fechado.")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("1"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+    EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
+}
+
 // Two cash sales of shift 01 (100,00 each), the shift closed with 200,00 and shift 02 opened carrying it. The first
 // is cancelled in shift 02: shift 01 still counts what it closed with (its balance past the stored closing stays
 // 0,00), the money goes back as a row of shift 02, which closes at what it carried less the refund, and the goods
