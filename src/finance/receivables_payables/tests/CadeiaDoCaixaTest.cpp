@@ -59,8 +59,10 @@ protected:
             mensagens().responder(resposta);
         return Baixa_Duplicata_Receber(p).baixada;
     }
-    // A supplier's bill of that amount paid in cash ("01 - Carteira Dinheiro") on the date: true when paid.
-    bool pagar(int chave, int d, const char* valor, const QList<int>& respostas = { RespSim, RespOK })
+    // A supplier's bill of that amount paid in cash ("01 - Carteira Dinheiro", or the form given) on the date: true
+    // when paid.
+    bool pagar(int chave, int d, const char* valor, const QList<int>& respostas = { RespSim, RespOK },
+        const char* forma = "01 - Carteira Dinheiro")
     {
         executarSql({ qPrintable(
             QStringLiteral("INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, VALOR, "
@@ -70,7 +72,7 @@ protected:
                 .arg(chave)
                 .arg(QString::fromLatin1(valor))) });
         FormaPagamentoPagar dinheiro;
-        dinheiro.forma = QStringLiteral("01 - Carteira Dinheiro");
+        dinheiro.forma = QString::fromUtf8(forma);
         dinheiro.valor = Decimal::fromString(QString::fromLatin1(valor));
         PedidoBaixaPagar p;
         p.chave = chave;
@@ -252,6 +254,42 @@ TEST_F(CadeiaDoCaixa, SemControleDoCaixaNadaEntraNoDiaJaFechado)
         QStringLiteral("0 0"));
     mensagens().limpar();
     EXPECT_TRUE(receber(2, 6, "50,00")) << mensagens().inesperadas().join(u'|').toStdString();
+}
+
+// A payment the cash statement takes out of the drawer, in cash or with a client's cheque at sight: with shift 01 of
+// 05/03 closed and no other open it is refused naming the closed shift (the reopening declined) and nothing is paid;
+// with shift 02 open it goes into shift 02 and counts there, the closed shift balancing as it closed.
+TEST_F(CadeiaDoCaixa, PagamentoComDinheiroDoCaixaSoNoDiaAberto)
+{
+    abrir(caixa(5));
+    movimentar(caixa(5), contas_caixa::Suprimento, "100,00");
+    fechar(caixa(5));
+    const char* const formas[] = { "01 - Carteira Dinheiro", "03 - Cheque de Cliente a Vista" };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(formas[i]);
+        mensagens().limpar();
+        EXPECT_FALSE(pagar(i + 1, 5, "30.00", { RespOK, RespNao }, formas[i]));
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Caixa para 05/03/2024, turno 01 já foi fechado.")));
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO || ':' || COALESCE(TURNO_CAIXA, '-') FROM DUP_PAG WHERE "
+                                       "CHAVE_DUP_PAG = %1")
+                            .arg(i + 1)),
+            QStringLiteral("A:-"));
+        executarSql({ qPrintable(QStringLiteral("DELETE FROM DUP_PAG WHERE CHAVE_DUP_PAG = %1").arg(i + 1)) });
+    }
+    abrir(caixa(5, "02"));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(formas[i]);
+        mensagens().limpar();
+        EXPECT_TRUE(pagar(i + 1, 5, "30.00", { RespSim, RespOK }, formas[i]))
+            << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT TURNO_CAIXA || ':' || DEPARTAMENTO_CAIXA FROM DUP_PAG WHERE "
+                                       "CHAVE_DUP_PAG = %1")
+                            .arg(i + 1)),
+            QStringLiteral("02:LOJA"));
+    }
+    EXPECT_EQ(Saldo_Dia_Caixa(caixa(5)).toString(2), QStringLiteral("0.00"));
+    EXPECT_EQ(Saldo_Dia_Caixa(caixa(5, "02")).toString(2), QStringLiteral("40.00"));
 }
 
 // Three days of a till whose registers run per operator, each operator with shifts 01 and 02: a second shift waits
