@@ -86,6 +86,11 @@ void avisarCaixaNaoAberto(const QString& data, const QString& operador, const QS
 }
 } // namespace
 
+QString Texto_Onde_Abrir_Caixa()
+{
+    return kOndeAbrirCaixa;
+}
+
 bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, bool reabrir, const QString& operador)
 {
     Q_UNUSED(departamento)

@@ -356,12 +356,13 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
             3 },
         // The charge product and the script log's switch read together.
         { "linha", [&] { Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20")); }, 7 },
+        // Without register control the check still asks whether the day's register was opened (one read).
         { "fechamento",
             [&] {
                 mensagens().responder(RespNao);
                 Confirma_Fechamento_Mesa(mesa);
             },
-            6 },
+            7 },
         // Three lines of three products: the products come with the lines, the row's kind, link and cancel mark
         // in one read.
         { "carga",
