@@ -154,11 +154,8 @@ bool estoqueSuficiente(const ContextoGravacao& c, qint64 chaveSalva)
     return !falta;
 }
 
-namespace {
-// The register check before the save, and the day the sale goes into (the salesperson's own when registers are
-// per operator), taken again by the save's unit of work. Under register control a sale counts in the shop floor's
-// register: a treasury day open alone does not take it.
-std::optional<LancamentoNoCaixa> caixaAberto(const PedidoParaGravar& p, const QString& vendedor, bool porOperador)
+// A treasury day open alone does not take a sale: the sale counts in the shop floor's register.
+std::optional<LancamentoNoCaixa> caixaDaVenda(const PedidoParaGravar& p, const QString& vendedor, bool porOperador)
 {
     const QString operador = porOperador ? vendedor.trimmed() : QString();
     const QString departamento = porOperador ? QString() : QStringLiteral("LOJA");
@@ -185,6 +182,7 @@ std::optional<LancamentoNoCaixa> caixaAberto(const PedidoParaGravar& p, const QS
     return LancamentoNoCaixa(p.data, true, operador);
 }
 
+namespace {
 bool repete(const std::exception& erro)
 {
     if (conflitoDeConcorrencia(erro) || chaveRepetida(erro))
@@ -444,7 +442,7 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     // the same till's rules, read once.
     const RegrasCaixaFixadas regrasCaixa;
     const bool porOperador = caixaPorOperador();
-    const std::optional<LancamentoNoCaixa> caixa = caixaAberto(pedido, c.codigoVendedor, porOperador);
+    const std::optional<LancamentoNoCaixa> caixa = caixaDaVenda(pedido, c.codigoVendedor, porOperador);
     if (!caixa)
         return resultado;
     c.quitarAVista = quitarAVista(pedido);

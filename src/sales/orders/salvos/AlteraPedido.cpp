@@ -257,15 +257,22 @@ void mensagemSucesso(const ContextoGravacao& c, const QString& nome, const QStri
 
 // The register the alteration's money goes through, its refusal told. A sale's money changes in the shift it counts
 // in while that is open, else by a row of the day open now: the register of its date is checked only for a document
-// that put no money in. A table being paid has no money yet: it is the money of the shift open when it is paid.
-std::optional<CaixaDoCancelamento> caixaDaAlteracao(const DocumentoPedido& d, int chave, const QDate& data)
+// that put no money in. A table being paid has no money yet: it is the money of the register open when it is paid,
+// as a new sale's.
+std::optional<CaixaDoCancelamento> caixaDaAlteracao(
+    const DocumentoPedido& d, int chave, const PedidoParaGravar& pedido, const QString& vendedor)
 {
-    const bool venda = !d.mesaAQuitar && Dia_Caixa_Da_Venda(chave).has_value();
-    if (!venda && !Verifica_Caixa_Aberto(data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
+    if (d.mesaAQuitar) {
+        std::optional<LancamentoNoCaixa> daMesa = caixaDaVenda(pedido, vendedor, RegrasCaixa::ler().porOperador);
+        if (!daMesa)
+            return std::nullopt;
+        return CaixaDoCancelamento { *daMesa, false };
+    }
+    if (!Dia_Caixa_Da_Venda(chave)
+        && !Verifica_Caixa_Aberto(
+            pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
         return std::nullopt;
-    if (d.mesaAQuitar)
-        return CaixaDoCancelamento { LancamentoNoCaixa(data), false };
-    return Caixa_Do_Cancelamento(chave, data, MudancaNaVenda::Alteracao);
+    return Caixa_Do_Cancelamento(chave, pedido.data, MudancaNaVenda::Alteracao);
 }
 
 ResultadoGravacaoPedido alterar(
@@ -307,7 +314,7 @@ ResultadoGravacaoPedido alterar(
         return resultado;
     // The register check and the day taken in the unit of work work under the same till's rules, read once.
     const RegrasCaixaFixadas regrasCaixa;
-    const std::optional<CaixaDoCancelamento> caixa = caixaDaAlteracao(d, chave, pedido.data);
+    const std::optional<CaixaDoCancelamento> caixa = caixaDaAlteracao(d, chave, pedido, c.codigoVendedor);
     if (!caixa)
         return resultado;
     const LancamentoNoCaixa& lancamento = caixa->lancamento;
