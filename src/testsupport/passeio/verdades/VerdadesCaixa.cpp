@@ -205,7 +205,7 @@ QStringList conferirAbertosAtras(bool mesmaData)
 QList<Verdade> verdadesDoCaixa()
 {
     return {
-        { QStringLiteral("caixa.dinheiro_no_dia"), {},
+        { QStringLiteral("caixa.dinheiro_no_dia"), donas::kCaixa,
             [](const ContextoVerdades&) { return conferirDinheiroNoDia(); } },
         { QStringLiteral("caixa.fechamento"), donas::kCaixa,
             [](const ContextoVerdades&) { return conferirFechamentos(); } },
