@@ -12,6 +12,8 @@ CREATE TABLE CAIXA (
   NUMERO_COMPRA     INTEGER,
   -- The sale whose money this row gives back: a sale cancelled once its shift was closed.
   CHAVE_VENDA       INTEGER,
+  -- 'S': the row is what an alteration of that sale changed in its money once its shift was closed.
+  ALTERACAO_VENDA   VARCHAR(1),
   CONSTRAINT PK_CAIXA PRIMARY KEY (CHAVE_CAIXA)
 );
 CREATE INDEX IX_CAIXA_DATA_FILIAL ON CAIXA (DATA, FILIAL);

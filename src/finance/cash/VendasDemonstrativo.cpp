@@ -62,6 +62,18 @@ void resumo(Contexto& c, const QList<Plano>& planos, const QString& titulo, cons
     }
 }
 
+// The sales (alias B) whose money counts in the statement's register days.
+Filtro filtroVendasDoPeriodo(const Contexto& c)
+{
+    Filtro f { QStringLiteral(" AND ") + Venda_Conta_No_Turno(QStringLiteral("B"))
+            + QStringLiteral(" AND B.TIPO_DOC NOT IN ('NFS', 'NFC', 'NF', 'ORC') AND ((B.TIPO_DOC = 'OS' AND "
+                             "B.DATA_FECHAMENTO BETWEEN ? AND ?) OR (B.TIPO_DOC <> 'OS' AND B.DATA_EMISSAO BETWEEN ? "
+                             "AND ?))"),
+        { c.p.inicio, c.p.fim, c.p.inicio, c.p.fim } };
+    f += c.filtroVendas();
+    return f;
+}
+
 void resumoVendas(Contexto& c)
 {
     // Outside the Federal District the change given back leaves the cash plan's amount.
@@ -71,19 +83,14 @@ void resumoVendas(Contexto& c)
     const QString troco = descontaTroco
         ? QStringLiteral("CASE WHEN PG.NATUREZA = 'DINHEIRO' THEN COALESCE(B.TROCO, 0) ELSE 0 END")
         : QStringLiteral("0");
-    Filtro f { QStringLiteral(" AND ((B.TIPO_DOC = 'OS' AND B.DATA_FECHAMENTO BETWEEN ? AND ?) OR (B.TIPO_DOC <> "
-                              "'OS' AND B.DATA_EMISSAO BETWEEN ? AND ?))"),
-        { c.p.inicio, c.p.fim, c.p.inicio, c.p.fim } };
-    f += c.filtroVendas();
+    const Filtro f = filtroVendasDoPeriodo(c);
     const QString sql = QStringLiteral("SELECT V.COD_PLANO, V.DESCR_PLANO, V.NATUREZA, SUM(V.VALOR) FROM (SELECT "
                                        "P.CODIGO_PLANO AS COD_PLANO, PG.NOME AS DESCR_PLANO, PG.NATUREZA, "
                                        "SUM(COALESCE(P.VR_LIQ_PECAS, 0) + COALESCE(P.VR_LIQ_SERV, 0)) - ")
         + troco
         + QStringLiteral(" AS VALOR FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA JOIN "
-                         "PLANOS_PG PG ON PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE ")
-        + Venda_Conta_No_Turno(QStringLiteral("B"))
-        + QStringLiteral(" AND B.TIPO_DOC NOT IN ('NFS', 'NFC', 'NF', 'ORC')") + f.sql
-        + QStringLiteral(" GROUP BY B.CHAVE_TABELA, B.TROCO, P.CODIGO_PLANO, PG.NOME, PG.NATUREZA) V GROUP BY "
+                         "PLANOS_PG PG ON PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE 1 = 1")
+        + f.sql + QStringLiteral(" GROUP BY B.CHAVE_TABELA, B.TROCO, P.CODIGO_PLANO, PG.NOME, PG.NATUREZA) V GROUP BY "
                          "V.COD_PLANO, V.DESCR_PLANO, V.NATUREZA ORDER BY V.COD_PLANO");
     resumo(c, lerPlanos(c, sql, f.valores),
         c.p.resumido ? QStringLiteral("                 [ V E N D A S  P R O D ]")
@@ -268,6 +275,30 @@ void listaOrdensServico(Contexto& c)
     }
 }
 
+// A sale of these days altered once its shift was closed: its plans now hold the new money, and the difference went
+// into the day open at the alteration. Here that difference is taken back, so the closed shift reads the sale as it
+// closed.
+void alteracoesEmTurnoPosterior(Contexto& c)
+{
+    const Filtro f = filtroVendasDoPeriodo(c);
+    QSqlQuery q = consultar(c,
+        QStringLiteral("SELECT X.HISTORICO, X.DATA, X.TURNO, X.VALOR, T.TIPO FROM CAIXA X JOIN CONTAS T ON T.CONTA = "
+                       "X.NUMERO_CONTA JOIN VEN_BASIC B ON B.CHAVE_TABELA = X.CHAVE_VENDA WHERE ")
+            + Linha_De_Alteracao_Da_Venda(QStringLiteral("X")) + f.sql
+            + QStringLiteral(" ORDER BY X.CHAVE_CAIXA"),
+        f.valores);
+    while (q.next()) {
+        const QString descricao = textoDoCampo(q, 0).trimmed() + QStringLiteral(" EM ")
+            + q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" TURNO ")
+            + textoDoCampo(q, 2).trimmed();
+        const Decimal valor = decimalDoCampo(q, 3);
+        if (textoDoCampo(q, 4).trimmed() == QLatin1String("E"))
+            saida(c, descricao, valor, QStringLiteral("VENDA"));
+        else
+            entrada(c, descricao, valor, QStringLiteral("VENDA"));
+    }
+}
+
 } // namespace
 
 void secaoVendas(Contexto& c)
@@ -283,6 +314,7 @@ void secaoVendas(Contexto& c)
         resumoVendas(c);
         resumoServicos(c);
     }
+    alteracoesEmTurnoPosterior(c);
 }
 
 } // namespace pellurix::demonstrativo

@@ -52,7 +52,7 @@ int Filial_Da_Entrada(const QString& entrada)
 
 std::optional<QDate> Le_Data_Pagamento_Pagar(const QString& texto, const QList<FormaPagamentoPagar>& formas)
 {
-    if (Possui_Forma(formas, Forma_Dinheiro_Pagar) && !Verifica_Caixa_Aberto(texto, {}, true, {}))
+    if (Possui_Forma(formas, Forma_Do_Caixa_Pagar) && !Verifica_Caixa_Aberto(texto, {}, true, {}))
         return std::nullopt;
     const std::optional<QDate> data = lerData(texto);
     if (!data)
@@ -134,7 +134,7 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
         return r;
     }
 
-    const bool dinheiro = Possui_Forma(p.formas, Forma_Dinheiro_Pagar);
+    const bool dinheiro = Possui_Forma(p.formas, Forma_Do_Caixa_Pagar);
     const LancamentoNoCaixa caixa(*data, dinheiro);
     const int filial = Filial_Da_Entrada(p.filialBancaria);
     try {

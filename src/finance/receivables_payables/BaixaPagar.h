@@ -53,8 +53,8 @@ struct RespostaBaixaPagar {
 // box after it.
 RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar pedido);
 
-// The payment date as typed, checked against an open register when a form is cash: the date, or nothing once the
-// box has told why (both dialogs focus the date then).
+// The payment date as typed, checked against an open register when a form is the drawer's money (cash, a client's
+// cheque at sight): the date, or nothing once the box has told why (both dialogs focus the date then).
 std::optional<QDate> Le_Data_Pagamento_Pagar(const QString& data, const QList<FormaPagamentoPagar>& formas);
 
 // The cash account as typed: its number when it exists, or nothing once the box has told why.

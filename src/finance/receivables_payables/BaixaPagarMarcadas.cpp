@@ -211,7 +211,7 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
         return r;
     }
 
-    const bool dinheiro = Possui_Forma(p.formas, Forma_Dinheiro_Pagar);
+    const bool dinheiro = Possui_Forma(p.formas, Forma_Do_Caixa_Pagar);
     const LancamentoNoCaixa caixa(*data, dinheiro);
     const int filial = Filial_Da_Entrada(p.filialBancaria);
     try {

@@ -294,7 +294,7 @@ bool Cancela_Baixa_Duplicata_Pagar(qint64 chave)
     }
     const bool dinheiro
         = Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ? "
-                                        "AND TIPO_PAGTO = 'D'"),
+                                        "AND UPPER(TIPO_PAGTO) IN ('D', 'V')"),
             { chave })
               .next();
     const QString dataPagamento = d->pagamento.toString(QStringLiteral("dd/MM/yyyy"));

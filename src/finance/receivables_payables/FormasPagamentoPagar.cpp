@@ -103,9 +103,10 @@ QString Codigo_Tipo_Pagamento(const QString& forma)
     return ok && numero.size() == 2 && n >= 1 && n <= 6 ? QLatin1String(codigos[n - 1]) : QStringLiteral("O");
 }
 
-bool Forma_Dinheiro_Pagar(const QString& forma)
+bool Forma_Do_Caixa_Pagar(const QString& forma)
 {
-    return numeroDaForma(forma) == QLatin1String("01");
+    const QString n = numeroDaForma(forma);
+    return n == QLatin1String("01") || n == QLatin1String("03");
 }
 
 bool Forma_Bancaria_Pagar(const QString& forma)

@@ -34,7 +34,9 @@ const QStringList& Formas_Baixa_Pagar_Marcadas();
 
 // "D", "E", "V", "P", "A", "X" for the numbers 01 to 06, "O" for any other.
 QString Codigo_Tipo_Pagamento(const QString& forma);
-bool Forma_Dinheiro_Pagar(const QString& forma); // 01
+// 01 and 03: money that leaves the drawer (cash, a client's cheque at sight), as the cash statement counts it; such a
+// payment goes through the register day of its date.
+bool Forma_Do_Caixa_Pagar(const QString& forma);
 bool Forma_Bancaria_Pagar(const QString& forma); // 02, 05
 bool Forma_Cheque_Cliente_Pagar(const QString& forma); // 04
 

@@ -172,6 +172,53 @@ TEST_F(CicloOS, FechamentoNoTurnoSeguinteContaNele)
     }
 }
 
+// Without register control (a new installation's setting): today's shifts 01 and 02 opened and closed. An order
+// saved before them but closed now would count its money in a closed shift: on the screen or after its NFC-e it waits for a register to be
+// opened (the reopening declined), the order stays open and both shifts keep balancing with their closings.
+TEST_F(CicloOS, SemControleDoCaixaFechamentoNaoEntraNoTurnoFechado)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
+    const DiaDeCaixa turno01 { plataforma::hoje(), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const DiaDeCaixa turno02 { turno01.data, QStringLiteral("02"), QStringLiteral("LOJA"), {} };
+    const QString data = turno01.data.toString(QStringLiteral("dd/MM/yyyy"));
+    const int naTela = gravar(cicloOrdem({}));
+    const int aposNFCe = gravar(cicloOrdem({}));
+    for (const DiaDeCaixa& turno : { turno01, turno02 }) {
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Abre_Caixa(turno.turno, turno.departamento, data, {}));
+        ASSERT_EQ(Grava_Fechamento_Caixa(turno), ResultadoFechamento::Fechado);
+    }
+    mensagens().limpar();
+    const struct {
+        const char* caso;
+        int chave;
+        std::function<bool()> fechar;
+    } casos[] = {
+        { "na tela", naTela,
+            [&] {
+                mensagens().responder({ RespOK, RespOK, RespNao });
+                entradas().digitar(data);
+                return Fechar_OS(escolhe(naTela));
+            } },
+        { "após a NFC-e", aposNFCe,
+            [&] {
+                mensagens().responder({ RespOK, RespOK, RespNao });
+                return Fecha_OS(Identidade_OS(kTipoOS, {}, aposNFCe));
+            } },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_FALSE(c.fechar());
+        EXPECT_TRUE(
+            mensagens().exibiu(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno 02 já foi fechado.")));
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        EXPECT_EQ(situacao(c.chave), t("A|N|"));
+        EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+        EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
+        mensagens().limpar();
+    }
+}
+
 TEST_F(CicloOS, FechamentoGeraAsContasAReceberDasLinhasPelaOrdem)
 {
     struct Caso {

@@ -86,6 +86,11 @@ void avisarCaixaNaoAberto(const QString& data, const QString& operador, const QS
 }
 } // namespace
 
+QString Texto_Onde_Abrir_Caixa()
+{
+    return kOndeAbrirCaixa;
+}
+
 bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, bool reabrir, const QString& operador)
 {
     Q_UNUSED(departamento)
@@ -95,8 +100,6 @@ bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, boo
         return false;
     }
     const RegrasCaixa regras = RegrasCaixa::ler();
-    if (regras.dataCaixa == QLatin1String("N"))
-        return true;
     const int filial = regras.filialDoCaixa(sessao().iCodigoFilial);
     const QString operadorDado = regras.operadorDoCaixa(operador);
     const QVariant codigo = valorOperador(operadorDado);
@@ -104,6 +107,12 @@ bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, boo
     QVariantList valores { *dia, filial };
     if (!operadorDado.isEmpty())
         valores << codigo;
+    // Without register control a date whose register was never opened takes any booking; once its registers were
+    // opened and all closed, the booking would land in a closed day, which never changes: it waits for one open.
+    if (regras.dataCaixa == QLatin1String("N")
+        && !existeLinha(QStringLiteral("Select SITUACAO From AB_CAIX Where DATA = ? AND FILIAL = ?") + doOperador,
+            valores))
+        return true;
     if (existeLinha(QStringLiteral("Select SITUACAO From AB_CAIX Where SITUACAO = 'A' AND DATA = ? AND FILIAL = ?")
                 + doOperador,
             valores))

@@ -14,9 +14,11 @@ namespace pellurix {
 // warning, which says where to open the day, or that the day was closed. A closed day may be reopened
 // there by a principal user where the caller passes the reopen flag (question "Deseja reabrir ..."), unless a
 // later day of its register already carried it (then the refusal is told instead of the question). An
-// unconvertible date is refused; with Geral-Data_Caixa = "N" any valid date is accepted. The department
-// plays no part.
+// unconvertible date is refused; with Geral-Data_Caixa = "N" any valid date whose register was never opened is
+// accepted (one whose registers were all closed is refused as above). The department plays no part.
 bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, bool reabrir, const QString& operador);
+// "Abra o caixa do dia em ...": where the cashier opens a register day, for the warnings that name one to open.
+QString Texto_Onde_Abrir_Caixa();
 // As Verifica_Caixa_Aberto without messages: a register of the date exists and is not closed.
 bool Caixa_Aberto_Na_Data(const QString& data);
 // True, after the "CAIXA FECHADO" warning, when a register of the date is closed.

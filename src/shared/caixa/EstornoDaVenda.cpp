@@ -20,13 +20,63 @@ namespace pellurix {
 
 namespace {
 
-// The account of the plan a reversal is booked on: money that leaves the drawer.
+// The accounts of the plan a change of a sale's money is booked on: money that leaves the drawer, money that comes in.
 constexpr int kContaSaida = -13;
+constexpr int kContaEntrada = -15;
 
-// The sale's money in the drawer, as the statement counts it: its plans of the drawer's kinds, each to the cent, the
-// change given back taken off a cash plan outside the Federal District.
-Decimal dinheiroDaVenda(qint64 chave)
+// One money row of the day naming the sale, with its audit line.
+void lancaLinhaDaVenda(qint64 chave, const QString& historico, const Decimal& valor, int conta, bool alteracao,
+    const DiaDeCaixa& dia, TDescTransacao& transacao)
 {
+    InsereRegisto(QStringLiteral("CAIXA"),
+        { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("DATA"), QStringLiteral("HISTORICO"), QStringLiteral("VALOR"),
+            QStringLiteral("NUMERO_CONTA"), QStringLiteral("FILIAL"), QStringLiteral("TURNO"),
+            QStringLiteral("DEPARTAMENTO"), QStringLiteral("OPERADOR"), QStringLiteral("EXTRA_CAIXA"),
+            QStringLiteral("CHAVE_VENDA"), QStringLiteral("ALTERACAO_VENDA") },
+        { Proxima_Chave_Caixa(), dia.data, historico, QVariant::fromValue(valor), conta,
+            RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno, dia.departamento,
+            valorOperador(dia.operador), QStringLiteral("N"), chave,
+            alteracao ? QVariant(QStringLiteral("S")) : QVariant(QMetaType(QMetaType::QString)) },
+        transacao);
+    Auditoria_Sistema(QStringLiteral("I"),
+        QStringLiteral("INCLUIU LANÇAMENTO CAIXA / ") + historico + QStringLiteral(" - VALOR : ")
+            + formatarComMascara(valor, QStringLiteral("0.00")),
+        transacao);
+}
+
+QString textoDaRecusa(
+    const DiaDeCaixa& daVenda, const QDate& hoje, const RegrasCaixa& regras, MudancaNaVenda mudanca)
+{
+    const QString quem = regras.porOperador ? QStringLiteral(" do operador ") + regras.operadorDoCaixa({}) : QString();
+    return Texto_Turno_Fechado(daVenda) + QStringLiteral("|A venda continua contando nele; ")
+        + (mudanca == MudancaNaVenda::Cancelamento ? QStringLiteral("o valor devolvido sai do caixa ")
+                                                   : QStringLiteral("a diferença do valor vai para o caixa "))
+        + QStringLiteral("aberto da LOJA") + quem + QStringLiteral(", e não há caixa aberto em ")
+        + hoje.toString(QStringLiteral("dd/MM/yyyy"))
+        + QStringLiteral(".|Abra o caixa do dia em \"Gerenc. Caixa\" (Ctrl+F3), botão \"Abrir Caixa\".");
+}
+
+} // namespace
+
+std::optional<CaixaDoCancelamento> Caixa_Do_Cancelamento(qint64 chave, const QDate& data, MudancaNaVenda mudanca)
+{
+    const std::optional<DiaDeCaixa> daVenda = Dia_Caixa_Da_Venda(chave);
+    if (!daVenda)
+        return CaixaDoCancelamento { LancamentoNoCaixa(data), false };
+    if (const std::optional<DiaDeCaixa> dia
+        = Dia_Caixa_Aberto_Do_Turno(daVenda->data, daVenda->turno, daVenda->operador))
+        return CaixaDoCancelamento { LancamentoNoCaixa(*dia), false };
+    // The closed shift stays as it closed: the money goes back through the logged operator's open day of the shop.
+    const QDate hoje = plataforma::hoje();
+    if (const std::optional<DiaDeCaixa> aberto = Dia_Caixa_Aberto_Do_Turno(hoje, {}, {}, QStringLiteral("LOJA")))
+        return CaixaDoCancelamento { LancamentoNoCaixa(*aberto), true };
+    ExibeMsg(textoDaRecusa(*daVenda, hoje, RegrasCaixa::ler(), mudanca), QStringLiteral("ERRO CAIXA"), MsgAviso);
+    return std::nullopt;
+}
+
+Decimal Dinheiro_Da_Venda(qint64 chave, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
     const bool descontaTroco
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("EMPRESA-UF"), false).trimmed().toUpper()
         != QLatin1String("DF");
@@ -47,54 +97,30 @@ Decimal dinheiroDaVenda(qint64 chave)
     return total;
 }
 
-QString textoDaRecusa(const DiaDeCaixa& daVenda, const QDate& hoje, const RegrasCaixa& regras)
-{
-    const QString quem = regras.porOperador ? QStringLiteral(" do operador ") + regras.operadorDoCaixa({}) : QString();
-    return Texto_Turno_Fechado(daVenda)
-        + QStringLiteral("|A venda continua contando nele; o valor devolvido sai do caixa ")
-        + QStringLiteral("aberto da LOJA") + quem + QStringLiteral(", e não há caixa aberto em ")
-        + hoje.toString(QStringLiteral("dd/MM/yyyy"))
-        + QStringLiteral(".|Abra o caixa do dia em \"Gerenc. Caixa\" (Ctrl+F3), botão \"Abrir Caixa\".");
-}
-
-} // namespace
-
-std::optional<CaixaDoCancelamento> Caixa_Do_Cancelamento(qint64 chave, const QDate& data)
-{
-    const std::optional<DiaDeCaixa> daVenda = Dia_Caixa_Da_Venda(chave);
-    if (!daVenda)
-        return CaixaDoCancelamento { LancamentoNoCaixa(data), false };
-    if (const std::optional<DiaDeCaixa> dia
-        = Dia_Caixa_Aberto_Do_Turno(daVenda->data, daVenda->turno, daVenda->operador))
-        return CaixaDoCancelamento { LancamentoNoCaixa(*dia), false };
-    // The closed shift stays as it closed: the money goes back through the logged operator's open day of the shop.
-    const QDate hoje = plataforma::hoje();
-    if (const std::optional<DiaDeCaixa> aberto = Dia_Caixa_Aberto_Do_Turno(hoje, {}, {}, QStringLiteral("LOJA")))
-        return CaixaDoCancelamento { LancamentoNoCaixa(*aberto), true };
-    ExibeMsg(textoDaRecusa(*daVenda, hoje, RegrasCaixa::ler()), QStringLiteral("ERRO CAIXA"), MsgAviso);
-    return std::nullopt;
-}
-
 void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaixa& dia, TDescTransacao& transacao)
 {
     const TransacaoEmUso emUso(transacao);
-    const Decimal valor = dinheiroDaVenda(chave);
+    const Decimal valor = Dinheiro_Da_Venda(chave, transacao);
     if (valor.isZero() || valor.negativo())
         return;
-    const QString historico = (QStringLiteral("CANCELAMENTO DA VENDA ") + numero).left(60);
-    InsereRegisto(QStringLiteral("CAIXA"),
-        { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("DATA"), QStringLiteral("HISTORICO"), QStringLiteral("VALOR"),
-            QStringLiteral("NUMERO_CONTA"), QStringLiteral("FILIAL"), QStringLiteral("TURNO"),
-            QStringLiteral("DEPARTAMENTO"), QStringLiteral("OPERADOR"), QStringLiteral("EXTRA_CAIXA"),
-            QStringLiteral("CHAVE_VENDA") },
-        { Proxima_Chave_Caixa(), dia.data, historico, QVariant::fromValue(valor), kContaSaida,
-            RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno, dia.departamento,
-            valorOperador(dia.operador), QStringLiteral("N"), chave },
-        transacao);
-    Auditoria_Sistema(QStringLiteral("I"),
-        QStringLiteral("INCLUIU LANÇAMENTO CAIXA / ") + historico + QStringLiteral(" - VALOR : ")
-            + formatarComMascara(valor, QStringLiteral("0.00")),
-        transacao);
+    lancaLinhaDaVenda(chave, (QStringLiteral("CANCELAMENTO DA VENDA ") + numero).left(60), valor, kContaSaida, false,
+        dia, transacao);
+}
+
+void Lanca_Diferenca_Da_Venda(
+    qint64 chave, const QString& numero, const Decimal& antes, const DiaDeCaixa& dia, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    const Decimal diferenca = Dinheiro_Da_Venda(chave, transacao) - antes;
+    if (diferenca.isZero())
+        return;
+    lancaLinhaDaVenda(chave, (QStringLiteral("ALTERAÇÃO DA VENDA ") + numero).left(60), diferenca.abs(),
+        diferenca.negativo() ? kContaSaida : kContaEntrada, true, dia, transacao);
+}
+
+QString Linha_De_Alteracao_Da_Venda(const QString& alias)
+{
+    return QStringLiteral("%1.ALTERACAO_VENDA = 'S'").arg(alias);
 }
 
 QString Venda_Conta_No_Turno(const QString& alias)

@@ -7,29 +7,47 @@
 #include <QString>
 #include <optional>
 
-// A saved sale cancelled: its money leaves the register day it counts in while that shift is open. Once the shift
-// is closed the sale keeps counting there (a closed day never changes) and the money goes back as a row of the
-// register day open at the cancellation, which names the sale.
+// A saved sale cancelled or altered: its money changes in the register day it counts in while that shift is open.
+// Once the shift is closed the sale keeps counting there (a closed day never changes) and the money given back, or
+// what the alteration changed in it, is a row of the register day open at that moment, which names the sale.
 namespace pellurix {
 
 struct TDescTransacao;
+class Decimal;
 
 struct CaixaDoCancelamento {
     LancamentoNoCaixa lancamento;
-    bool estorno = false; // the sale's shift is closed: its money goes back as a row of the day taken
+    bool estorno = false; // the sale's shift is closed: its money changes by a row of the day taken
 };
 
-// Where a cancellation moves the document's money. A sale of a register checked books into its own shift (its
-// date and the shift stamped on it, "01" when none was; its seller's register where registers run per operator)
-// while that is open, else into the logged operator's open register of the shop floor of today, giving the money
-// back there. Nothing, after the warning naming the closed shift and the register to open, when neither is open.
-// A document that is no sale books into the open day of `data` as any booking.
-std::optional<CaixaDoCancelamento> Caixa_Do_Cancelamento(qint64 chave, const QDate& data);
+enum class MudancaNaVenda { Cancelamento, Alteracao };
+
+// Where a cancellation (or an alteration) moves the document's money. A sale of a register checked books into its
+// own shift (its date and the shift stamped on it, "01" when none was; its seller's register where registers run
+// per operator) while that is open, else into the logged operator's open register of the shop floor of today, its
+// money changing there. Nothing, after the warning naming the closed shift and the register to open, when neither
+// is open. A document that is no sale books into the open day of `data` as any booking.
+std::optional<CaixaDoCancelamento> Caixa_Do_Cancelamento(
+    qint64 chave, const QDate& data, MudancaNaVenda mudanca = MudancaNaVenda::Cancelamento);
+
+// Inside the caller's unit of work: the sale's drawer money as stored now (its plans paid in cash, cheques and
+// tickets, less the change where the statement takes it off).
+Decimal Dinheiro_Da_Venda(qint64 chave, TDescTransacao& transacao);
+
+// Inside the alteration's unit of work, once the sale's plans are rewritten: what its drawer money changed by since
+// `antes`, written into the day as an entry (more money) or an exit (less), naming the sale and marked as an
+// alteration, so that the statement of the sale's closed shift reads the sale as it closed. Nothing when the drawer
+// money did not change.
+void Lanca_Diferenca_Da_Venda(
+    qint64 chave, const QString& numero, const Decimal& antes, const DiaDeCaixa& dia, TDescTransacao& transacao);
 
 // Inside the cancellation's unit of work: the sale's drawer money (its plans paid in cash, cheques and tickets, less
 // the change where the statement takes it off) written as a "SAÍDA" of the day, naming the sale. Nothing is
 // written when the sale put no money into the drawer.
 void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaixa& dia, TDescTransacao& transacao);
+
+// SQL condition on a money row (alias) that an alteration of a sale wrote in a later shift than the sale's own.
+QString Linha_De_Alteracao_Da_Venda(const QString& alias);
 
 // SQL condition on a sales document of the given alias: it counts in its shift's register day, being a sale, or
 // having been cancelled once that shift was closed (its money given back by a row of a later day).

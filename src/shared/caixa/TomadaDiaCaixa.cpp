@@ -133,19 +133,6 @@ QString Texto_Turno_Fechado(const DiaDeCaixa& dia)
         + dia.turno + QStringLiteral(" já foi fechado.");
 }
 
-std::optional<LancamentoNoCaixa> Lancamento_Da_Venda(qint64 chave, const QDate& data)
-{
-    const std::optional<DiaDeCaixa> daVenda = Dia_Caixa_Da_Venda(chave);
-    if (!daVenda)
-        return LancamentoNoCaixa(data);
-    if (const std::optional<DiaDeCaixa> dia
-        = Dia_Caixa_Aberto_Do_Turno(daVenda->data, daVenda->turno, daVenda->operador))
-        return LancamentoNoCaixa(*dia);
-    ExibeMsg(Texto_Turno_Fechado(*daVenda) + QStringLiteral("|A venda conta no caixa do turno em que foi feita."),
-        QStringLiteral("ERRO CAIXA"), MsgAviso);
-    return std::nullopt;
-}
-
 void Colunas_Dia_Caixa(const std::optional<DiaDeCaixa>& dia, QStringList& atribuicoes, QVariantList& valores)
 {
     if (!dia)

@@ -59,12 +59,6 @@ private:
     bool m_exigido = true;
 };
 
-// What changes the money of a saved sale (its alteration) goes into the register day the sale
-// counts in (Dia_Caixa_Da_Venda), so that a closed shift never changes. Nothing, after the warning naming that
-// shift, when the register is checked and the shift is no longer open. A document that is no sale books into the
-// open day of `data` as any booking.
-std::optional<LancamentoNoCaixa> Lancamento_Da_Venda(qint64 chave, const QDate& data);
-
 // The register day a saved sale counts in: its date, the shift stamped on it ("01" when none was), the shop floor, its
 // seller where registers run per operator. Nothing for a document that is no sale, or when no register is checked.
 std::optional<DiaDeCaixa> Dia_Caixa_Da_Venda(qint64 chave);

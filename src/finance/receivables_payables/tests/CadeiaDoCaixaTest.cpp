@@ -59,8 +59,10 @@ protected:
             mensagens().responder(resposta);
         return Baixa_Duplicata_Receber(p).baixada;
     }
-    // A supplier's bill of that amount paid in cash ("01 - Carteira Dinheiro") on the date: true when paid.
-    bool pagar(int chave, int d, const char* valor)
+    // A supplier's bill of that amount paid in cash ("01 - Carteira Dinheiro", or the form given) on the date: true
+    // when paid.
+    bool pagar(int chave, int d, const char* valor, const QList<int>& respostas = { RespSim, RespOK },
+        const char* forma = "01 - Carteira Dinheiro")
     {
         executarSql({ qPrintable(
             QStringLiteral("INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, VALOR, "
@@ -70,14 +72,15 @@ protected:
                 .arg(chave)
                 .arg(QString::fromLatin1(valor))) });
         FormaPagamentoPagar dinheiro;
-        dinheiro.forma = QStringLiteral("01 - Carteira Dinheiro");
+        dinheiro.forma = QString::fromUtf8(forma);
         dinheiro.valor = Decimal::fromString(QString::fromLatin1(valor));
         PedidoBaixaPagar p;
         p.chave = chave;
         p.data = dia(d).toString(QStringLiteral("dd/MM/yyyy"));
         p.contaCaixa = QStringLiteral("1");
         p.formas = { dinheiro };
-        mensagens().responder({ RespSim, RespOK });
+        for (const int resposta : respostas)
+            mensagens().responder(resposta);
         return Baixa_Duplicata_Pagar(p).dados.has_value();
     }
     void fechar(const DiaDeCaixa& c)
@@ -216,6 +219,77 @@ TEST_F(CadeiaDoCaixa, PagamentoEntraNoTurnoAbertoEContaSoNele)
     fechar(caixa(5, "02"));
     abrir(caixa(6));
     EXPECT_EQ(dias(), (QStringList { "05/03 01 LOJA 0.00 100.00", "05/03 02 LOJA 100.00 70.00", "06/03 01 LOJA 70.00 " }));
+}
+
+// Without register control (a new installation's setting) the till of 05/03 was opened, supplied with 100,00 and
+// closed, and shift 02 opened and closed. A receipt or a payment in cash on 05/03 would land in a closed shift: each
+// is refused naming it (the reopening declined), nothing is settled and both shifts still balance with their stored
+// closings. On 06/03, whose register was never opened, a receipt needs no register, as before.
+TEST_F(CadeiaDoCaixa, SemControleDoCaixaNadaEntraNoDiaJaFechado)
+{
+    configurar("Geral-Data_Caixa", "N");
+    abrir(caixa(5));
+    movimentar(caixa(5), contas_caixa::Suprimento, "100,00");
+    fechar(caixa(5));
+    abrir(caixa(5, "02"));
+    fechar(caixa(5, "02"));
+    const struct {
+        const char* caso;
+        std::function<bool()> baixar;
+    } casos[] = {
+        { "recebimento", [this] { return receber(1, 5, "50,00", { RespOK, RespNao }); } },
+        { "pagamento", [this] { return pagar(1, 5, "30.00", { RespOK, RespNao }); } },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensagens().limpar();
+        EXPECT_FALSE(c.baixar());
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Caixa para 05/03/2024, turno 02 já foi fechado.")));
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        EXPECT_EQ(Saldo_Dia_Caixa(caixa(5)).toString(2), QStringLiteral("0.00"));
+        EXPECT_EQ(Saldo_Dia_Caixa(caixa(5, "02")).toString(2), QStringLiteral("0.00"));
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT (SELECT COUNT(*) FROM DUP_REC WHERE DATA_PAGAMENTO IS NOT NULL) || ' ' || "
+                                   "(SELECT COUNT(*) FROM DUP_PAG WHERE DATA_PAGAMENTO IS NOT NULL) FROM RDB$DATABASE")),
+        QStringLiteral("0 0"));
+    mensagens().limpar();
+    EXPECT_TRUE(receber(2, 6, "50,00")) << mensagens().inesperadas().join(u'|').toStdString();
+}
+
+// A payment the cash statement takes out of the drawer, in cash or with a client's cheque at sight: with shift 01 of
+// 05/03 closed and no other open it is refused naming the closed shift (the reopening declined) and nothing is paid;
+// with shift 02 open it goes into shift 02 and counts there, the closed shift balancing as it closed.
+TEST_F(CadeiaDoCaixa, PagamentoComDinheiroDoCaixaSoNoDiaAberto)
+{
+    abrir(caixa(5));
+    movimentar(caixa(5), contas_caixa::Suprimento, "100,00");
+    fechar(caixa(5));
+    const char* const formas[] = { "01 - Carteira Dinheiro", "03 - Cheque de Cliente a Vista" };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(formas[i]);
+        mensagens().limpar();
+        EXPECT_FALSE(pagar(i + 1, 5, "30.00", { RespOK, RespNao }, formas[i]));
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Caixa para 05/03/2024, turno 01 já foi fechado.")));
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO || ':' || COALESCE(TURNO_CAIXA, '-') FROM DUP_PAG WHERE "
+                                       "CHAVE_DUP_PAG = %1")
+                            .arg(i + 1)),
+            QStringLiteral("A:-"));
+        executarSql({ qPrintable(QStringLiteral("DELETE FROM DUP_PAG WHERE CHAVE_DUP_PAG = %1").arg(i + 1)) });
+    }
+    abrir(caixa(5, "02"));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(formas[i]);
+        mensagens().limpar();
+        EXPECT_TRUE(pagar(i + 1, 5, "30.00", { RespSim, RespOK }, formas[i]))
+            << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT TURNO_CAIXA || ':' || DEPARTAMENTO_CAIXA FROM DUP_PAG WHERE "
+                                       "CHAVE_DUP_PAG = %1")
+                            .arg(i + 1)),
+            QStringLiteral("02:LOJA"));
+    }
+    EXPECT_EQ(Saldo_Dia_Caixa(caixa(5)).toString(2), QStringLiteral("0.00"));
+    EXPECT_EQ(Saldo_Dia_Caixa(caixa(5, "02")).toString(2), QStringLiteral("40.00"));
 }
 
 // Three days of a till whose registers run per operator, each operator with shifts 01 and 02: a second shift waits

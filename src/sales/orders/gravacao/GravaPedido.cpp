@@ -154,25 +154,35 @@ bool estoqueSuficiente(const ContextoGravacao& c, qint64 chaveSalva)
     return !falta;
 }
 
-namespace {
-// The register check before the save, and the day the sale goes into (the salesperson's own when registers are
-// per operator), taken again by the save's unit of work.
-std::optional<LancamentoNoCaixa> caixaAberto(const PedidoParaGravar& p, const QString& vendedor, bool porOperador)
+// A treasury day open alone does not take a sale: the sale counts in the shop floor's register.
+std::optional<LancamentoNoCaixa> caixaDaVenda(const PedidoParaGravar& p, const QString& vendedor, bool porOperador)
 {
     const QString operador = porOperador ? vendedor.trimmed() : QString();
+    const QString departamento = porOperador ? QString() : QStringLiteral("LOJA");
+    const bool controlado = RegrasCaixa::ler().dataCaixa != QLatin1String("N");
+    const auto diaAberto = [&] { return Dia_Caixa_Aberto_Do_Turno(p.data, {}, operador, departamento); };
     // Under register control the open day is looked for first: one found is an open register under the check's
     // own filter (branch, date and, when numeric, the operator), so the check would read it again and say yes.
-    if (RegrasCaixa::ler().dataCaixa != QLatin1String("N") && (operador.isEmpty() || !valorOperador(operador).isNull()))
-        if (const std::optional<DiaDeCaixa> dia = Dia_Caixa_Aberto_Da_Data(p.data, operador))
+    if (controlado && (operador.isEmpty() || !valorOperador(operador).isNull()))
+        if (const std::optional<DiaDeCaixa> dia = diaAberto())
             return LancamentoNoCaixa(*dia, true);
     const QString data = p.data.toString(QStringLiteral("dd/MM/yyyy"));
     const bool aberto = porOperador ? Verifica_Caixa_Aberto(data, QString(), false, operador)
                                     : Verifica_Caixa_Aberto(data, QStringLiteral("LOJA"), true, QString());
     if (!aberto)
         return std::nullopt;
+    if (controlado && !porOperador) {
+        if (const std::optional<DiaDeCaixa> dia = diaAberto())
+            return LancamentoNoCaixa(*dia, true);
+        ExibeMsg(QStringLiteral("Caixa da LOJA para ") + data + QStringLiteral(" não está aberto.|")
+                + Texto_Onde_Abrir_Caixa(),
+            QStringLiteral("ERRO CAIXA"), MsgAviso);
+        return std::nullopt;
+    }
     return LancamentoNoCaixa(p.data, true, operador);
 }
 
+namespace {
 bool repete(const std::exception& erro)
 {
     if (conflitoDeConcorrencia(erro) || chaveRepetida(erro))
@@ -432,7 +442,7 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     // the same till's rules, read once.
     const RegrasCaixaFixadas regrasCaixa;
     const bool porOperador = caixaPorOperador();
-    const std::optional<LancamentoNoCaixa> caixa = caixaAberto(pedido, c.codigoVendedor, porOperador);
+    const std::optional<LancamentoNoCaixa> caixa = caixaDaVenda(pedido, c.codigoVendedor, porOperador);
     if (!caixa)
         return resultado;
     c.quitarAVista = quitarAVista(pedido);

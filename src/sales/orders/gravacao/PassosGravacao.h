@@ -3,7 +3,10 @@
 #include "sales/orders/gravacao/ContextoGravacao.h"
 #include "sales/orders/gravacao/GravaPedido.h"
 
+#include "shared/caixa/TomadaDiaCaixa.h"
+
 #include <QString>
+#include <optional>
 
 // Steps shared by the two saves of a document, the insert of a new one and the update of a saved one.
 namespace pellurix {
@@ -25,6 +28,11 @@ bool direitosQuitacao();
 // before the unit of work: a shortage is told and the save stops. `chaveSalva` is the saved order being altered
 // (0 for a new one).
 bool estoqueSuficiente(const ContextoGravacao& contexto, qint64 chaveSalva);
+
+// The register check before a sale's save, and the day the sale goes into, taken again by the save's unit of work:
+// under register control the shop floor's open register (per operator: the salesperson's own); told and nothing
+// when none is open.
+std::optional<LancamentoNoCaixa> caixaDaVenda(const PedidoParaGravar& pedido, const QString& vendedor, bool porOperador);
 
 // Links the document's automatic transfers (those it carries and those written in this save) to its key.
 void vinculaTransferencias(const ContextoGravacao& contexto, TDescTransacao& transacao);

@@ -17,9 +17,11 @@
 #include "sales/orders/transferencia/TransferenciaAutomatica.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/EstornoDaVenda.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Decimal.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
@@ -253,6 +255,26 @@ void mensagemSucesso(const ContextoGravacao& c, const QString& nome, const QStri
         apresentadorMensagens().exibirAndamento(QStringLiteral("ANDAMENTO DA GRAVAÇÃO"), memo.join(QLatin1Char('\n')));
 }
 
+// The register the alteration's money goes through, its refusal told. A sale's money changes in the shift it counts
+// in while that is open, else by a row of the day open now: the register of its date is checked only for a document
+// that put no money in. A table being paid has no money yet: it is the money of the register open when it is paid,
+// as a new sale's.
+std::optional<CaixaDoCancelamento> caixaDaAlteracao(
+    const DocumentoPedido& d, int chave, const PedidoParaGravar& pedido, const QString& vendedor)
+{
+    if (d.mesaAQuitar) {
+        std::optional<LancamentoNoCaixa> daMesa = caixaDaVenda(pedido, vendedor, RegrasCaixa::ler().porOperador);
+        if (!daMesa)
+            return std::nullopt;
+        return CaixaDoCancelamento { *daMesa, false };
+    }
+    if (!Dia_Caixa_Da_Venda(chave)
+        && !Verifica_Caixa_Aberto(
+            pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
+        return std::nullopt;
+    return Caixa_Do_Cancelamento(chave, pedido.data, MudancaNaVenda::Alteracao);
+}
+
 ResultadoGravacaoPedido alterar(
     DocumentoPedido& d, const QList<LinhaTransferencia>& transferencias, const OpcoesGravacaoPedido& opcoes)
 {
@@ -292,14 +314,10 @@ ResultadoGravacaoPedido alterar(
         return resultado;
     // The register check and the day taken in the unit of work work under the same till's rules, read once.
     const RegrasCaixaFixadas regrasCaixa;
-    if (!Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
-        return resultado;
-    // What the alteration changes in the sale's money goes into the shift the sale counts in, still open. A table
-    // being paid has no money yet: it is the money of the shift open when it is paid.
-    const std::optional<LancamentoNoCaixa> caixa
-        = d.mesaAQuitar ? std::optional(LancamentoNoCaixa(pedido.data)) : Lancamento_Da_Venda(chave, pedido.data);
+    const std::optional<CaixaDoCancelamento> caixa = caixaDaAlteracao(d, chave, pedido, c.codigoVendedor);
     if (!caixa)
         return resultado;
+    const LancamentoNoCaixa& lancamento = caixa->lancamento;
     a.quitacao = c.pedido_() ? decideQuitacao(pedido, chave) : Quitacao::Manter;
     a.manterReceber = c.pedido_() && Possui_Receber_Quitado(chave);
     a.camposExtras = pedido.camposExtras.join(QStringLiteral("\r\n"));
@@ -330,9 +348,13 @@ ResultadoGravacaoPedido alterar(
             c.mostrar(QStringLiteral("- Inicio transação - MSG-10052015223315x"));
             try {
                 // The day held until the commit: the alteration moves the sale's money in it.
-                const std::optional<DiaDeCaixa> dia = caixa->tomar(unidade);
+                const std::optional<DiaDeCaixa> dia = lancamento.tomar(unidade);
                 a.turnoDaMesa = dia ? dia->turno : QString();
+                const bool diferencaNoDia = caixa->estorno && dia;
+                const Decimal dinheiroAntes = diferencaNoDia ? Dinheiro_Da_Venda(chave, unidade) : Decimal();
                 passos(c, a, unidade);
+                if (diferencaNoDia)
+                    Lanca_Diferenca_Da_Venda(chave, c.numero, dinheiroAntes, *dia, unidade);
                 trava.liberarNa(unidade);
                 c.mostrar(QStringLiteral("- Inicio commit da alteração dos dados - MSG-10052015222301a"));
                 try {

@@ -473,8 +473,9 @@ TEST_F(GravaPedido, RegrasDoCaixaLidasUmaVezPorGravacao)
 // brings the receivables' payment form, a key drawn in the save is not searched for settled receivables, and
 // the key and the number are each drawn and checked against VEN_BASIC in one statement, and the lock is released
 // with its notice in one statement.
-// The sample sale asks 33 statements, one of them the holders and components of the document's products that its
-// stock moves (read once for the document); reading the till's rules again anywhere in the save adds three (it
+// The sample sale asks 34 statements, one of them the holders and components of the document's products that its
+// stock moves (read once for the document), one whether the date's register was opened (without register control a
+// date whose registers were all closed takes no sale); reading the till's rules again anywhere in the save adds three (it
 // asked 66 when they were read at each step, 50 when each setting was a statement of its own, 38 with two reads of
 // FUNCIONA, the payment form apart, the settled-receivable read and the key and number checks apart, 33 with the
 // release's notice apart, before the stock's holders and components were read).
@@ -485,7 +486,7 @@ TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
     const quint64 antes = conexao.comandosPedidos();
     ASSERT_TRUE(InserePed_Master(teste::vendaExemplo(hoje)).gravado());
     std::cout << "[ comandos ] " << conexao.comandosPedidos() - antes << " per save\n";
-    EXPECT_LE(conexao.comandosPedidos() - antes, 33u);
+    EXPECT_LE(conexao.comandosPedidos() - antes, 34u);
 }
 
 // Under register control a save finds its open day once: the register check asks nothing more of AB_CAIX (the
@@ -504,6 +505,39 @@ TEST_F(GravaPedido, CaixaControladoLidoUmaVez)
     ASSERT_TRUE(r.gravado());
     std::cout << "[ comandos ] " << conexao.comandosPedidos() - antes << " per save\n";
     EXPECT_LE(conexao.comandosPedidos() - antes, 34u);
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select TURNO from VEN_BASIC where CHAVE_TABELA = ?"), { r.chave })
+                  .toString()
+                  .trimmed(),
+        QStringLiteral("02"));
+}
+
+// Under register control a sale counts in the shop floor's register. With only today's treasury open (the shop
+// floor's shift 01 closed) it is refused naming the shop floor's register, and nothing is saved; with shift 02 of the
+// shop floor open beside the treasury it goes into that shift.
+TEST_F(GravaPedido, VendaSoNoCaixaDaLoja)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const QString data = hoje.toString(QStringLiteral("yyyy-MM-dd"));
+    const auto dia = [&](const char* turno, const char* departamento, const char* situacao) {
+        ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, "
+                                                         "SITUACAO) VALUES (1, '%1', '%2', '%3', '%4')")
+                                              .arg(data, QLatin1String(turno), QLatin1String(departamento),
+                                                  QLatin1String(situacao)),
+            QStringLiteral("teste")));
+    };
+    dia("01", "LOJA", "F");
+    dia("01", "TESOURARIA", "A");
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(InserePed_Master(teste::vendaExemplo(hoje)).gravado());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Caixa da LOJA para ") + hoje.toString(QStringLiteral("dd/MM/yyyy"))
+        + QStringLiteral(" não está aberto.")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(valor("select count(*) from VEN_BASIC"), QStringLiteral("0"));
+
+    dia("02", "LOJA", "A");
+    const ResultadoGravacaoPedido r = InserePed_Master(teste::vendaExemplo(hoje));
+    ASSERT_TRUE(r.gravado());
     EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select TURNO from VEN_BASIC where CHAVE_TABELA = ?"), { r.chave })
                   .toString()
                   .trimmed(),

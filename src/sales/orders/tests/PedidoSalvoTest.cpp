@@ -467,31 +467,106 @@ TEST_F(PedidoSalvo, DiaFechadoEmOutraEstacaoRecusaAlteracaoECancelamento)
         QStringLiteral("LIBERADO"));
 }
 
-// A sale of shift 01, the shift closed and shift 02 opened: its alteration would move money in or out of the closed
-// shift. It is refused before any question, naming the shift, and the sale stays as it was, counted where it was.
-TEST_F(PedidoSalvo, VendaDeTurnoFechadoNaoMudaNoTurnoSeguinte)
+// A cash sale of shift 01 (100,00), the shift closed with it and shift 02 opened carrying it. Each alteration in shift
+// 02 leaves the sale counting in shift 01, whose balance past its stored closing stays 0,00, and books what it changed
+// in the drawer's money as a row of shift 02, which closes with it. With every register of the shop closed the
+// alteration is refused before anything is written, naming the closed shift.
+TEST_F(PedidoSalvo, VendaDeTurnoFechadoAlteradaNoTurnoSeguinte)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
     const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    const DiaDeCaixa turno01 { hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const DiaDeCaixa turno02 { hoje, QStringLiteral("02"), QStringLiteral("LOJA"), {} };
     mensagens().responder(RespOK);
-    ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), data, {}));
-    const int chave = salvar();
-    ASSERT_EQ(Grava_Fechamento_Caixa({ hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} }),
-        ResultadoFechamento::Fechado);
+    ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, data, {}));
+    PedidoParaGravar p = teste::vendaExemplo(hoje);
+    p.planos = { LinhaPagamento { 1, 1, QStringLiteral("A VISTA"), hoje, p.totalLiquido, {} } };
+    const int chave = GravarPed(p).chave;
+    ASSERT_GT(chave, 0);
+    Decimal fechamento01;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento01), ResultadoFechamento::Fechado);
+    ASSERT_EQ(fechamento01, Decimal(100));
     mensagens().responder(RespOK);
-    ASSERT_TRUE(Abre_Caixa(QStringLiteral("02"), QStringLiteral("LOJA"), data, {}));
+    ASSERT_TRUE(Abre_Caixa(turno02.turno, turno02.departamento, data, {}));
+    mensagens().limpar();
+
+    // The order reloaded with `quantidade` notebooks, paid in cash or by a slip.
+    const auto alterar = [&](int quantidade, bool emDinheiro) {
+        DocumentoPedido d;
+        EXPECT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+        mudarQuantidade(d, quantidade);
+        if (emDinheiro)
+            d.TabPlanos = { PlanoPedido { 1, QStringLiteral("A VISTA"), hoje, d.TabItens[0].VR_TOTAL, 1 } };
+        return AlteraPed_Master(d).gravado();
+    };
+    const struct {
+        int quantidade;
+        bool emDinheiro;
+        const char* linhaNoTurno02; // shift, account and amount of the row the alteration wrote
+        int saldoTurno02;
+    } casos[] = {
+        { 6, true, "02 -15 50.00", 150 }, // 50,00 more in cash
+        { 2, true, "02 -13 100.00", 50 }, // 100,00 less
+        { 2, false, "02 -13 50.00", 0 }, // no cash left: the slip is not the drawer's
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.linhaNoTurno02);
+        ASSERT_TRUE(alterar(caso.quantidade, caso.emDinheiro));
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        EXPECT_EQ(valorSql(QStringLiteral("select TURNO || ' ' || NUMERO_CONTA || ' ' || VALOR from CAIXA where "
+                                          "CHAVE_VENDA = ? order by CHAVE_CAIXA desc rows 1"),
+                      { chave }),
+            QString::fromLatin1(caso.linhaNoTurno02));
+        EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || VENDA || TURNO from VEN_BASIC")), QStringLiteral("NS01"));
+        EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "the closed shift as it closed";
+        EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal(caso.saldoTurno02));
+    }
+    Decimal fechamento02;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno02, &fechamento02), ResultadoFechamento::Fechado);
+    EXPECT_EQ(fechamento02, Decimal());
+
     mensagens().limpar();
     mensagens().responder(RespOK);
-    DocumentoPedido d;
-    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
-    mudarQuantidade(d, 6);
-    EXPECT_FALSE(AlteraPed_Master(d).gravado());
+    EXPECT_FALSE(alterar(6, true));
     EXPECT_TRUE(
         mensagens().exibiu(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno 01 já foi fechado.")));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
-    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || VENDA || TURNO from VEN_BASIC")), QStringLiteral("NS01"));
-    EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("4"));
-    EXPECT_EQ(estoque(), Decimal(36));
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from CAIXA where CHAVE_VENDA = ?"), { chave }),
+        QStringLiteral("3"));
+    EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("2"));
+    EXPECT_EQ(estoque(), Decimal(38));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+    EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
+}
+
+// Without register control (a new installation's setting): shift 01 opened, a cash sale, shift 01 closed with it,
+// shift 02 opened and closed. Another cash sale of the day would count in a closed shift: it waits for a register
+// to be opened (the reopening declined here) and nothing is written; both shifts still balance with their closings.
+TEST_F(PedidoSalvo, SemControleDoCaixaVendaNaoEntraNoTurnoFechado)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
+    const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    const DiaDeCaixa turno01 { hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const DiaDeCaixa turno02 { hoje, QStringLiteral("02"), QStringLiteral("LOJA"), {} };
+    PedidoParaGravar p = teste::vendaExemplo(hoje);
+    p.planos = { LinhaPagamento { 1, 1, QStringLiteral("A VISTA"), hoje, p.totalLiquido, {} } };
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, data, {}));
+    ASSERT_TRUE(GravarPed(p).gravado());
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01), ResultadoFechamento::Fechado);
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno02.turno, turno02.departamento, data, {}));
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno02), ResultadoFechamento::Fechado);
+    mensagens().limpar();
+
+    mensagens().responder({ RespOK, RespNao });
+    EXPECT_FALSE(GravarPed(p).gravado());
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno 02 já foi fechado.")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("1"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+    EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
 }
 
 // Two cash sales of shift 01 (100,00 each), the shift closed with 200,00 and shift 02 opened carrying it. The first

@@ -251,6 +251,44 @@ TEST_F(MesasTest, JuntarMesasDaVesperaNoCaixaAbertoHoje)
     plataforma::fixarRelogio({});
 }
 
+// Under register control the sale that pays a table goes into the shop floor's open register, as any sale. With the
+// shop floor's shift 01 closed and only the treasury open, the payment is refused naming the shop floor's register
+// and the table stays unpaid; with shift 02 of the shop floor opened it is paid there.
+TEST_F(MesasTest, MesaPagaSoNoCaixaDaLoja)
+{
+    config("Geral-Data_Caixa", "S");
+    const QDate hoje = plataforma::hoje();
+    const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto abrirCaixa = [&](const char* turno, const char* departamento) {
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Abre_Caixa(QString::fromLatin1(turno), QString::fromLatin1(departamento), data, {}));
+    };
+    abrirCaixa("01", "LOJA");
+    const int m = abre("5");
+    Insere_Item_Mesa(m, QStringLiteral("X"), d("1"), d("20"));
+    ASSERT_EQ(Grava_Fechamento_Caixa({ hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} }),
+        ResultadoFechamento::Fechado);
+    abrirCaixa("01", "TESOURARIA");
+    mensagens().responder(RespSim);
+    ASSERT_TRUE(Confirma_Fechamento_Mesa(m));
+    mensagens().limpar();
+    DocumentoPedido venda;
+    ASSERT_TRUE(AlterarFromMesa(venda, m, Le_Mesa(m)->numero));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(pagaEmDinheiro(venda));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Caixa da LOJA para ") + data + QStringLiteral(" não está aberto.")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(valorSql(QStringLiteral("select coalesce(STATUS, '-') from VEN_BASIC where CHAVE_TABELA = ?"), { m }),
+        QStringLiteral("-"));
+
+    abrirCaixa("02", "LOJA");
+    mensagens().limpar();
+    ASSERT_TRUE(AlterarFromMesa(venda, m, Le_Mesa(m)->numero));
+    EXPECT_TRUE(pagaEmDinheiro(venda)) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("select TURNO from VEN_BASIC where CHAVE_TABELA = ?"), { m }),
+        QStringLiteral("02"));
+}
+
 TEST_F(MesasTest, CancelarLiberaOMapaSemMexerNoEstoque)
 {
     executarSql({ "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = 'X'" });
@@ -356,12 +394,13 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
             3 },
         // The charge product and the script log's switch read together.
         { "linha", [&] { Insere_Item_Mesa(mesa, QStringLiteral("X"), d("1"), d("20")); }, 7 },
+        // Without register control the check still asks whether the day's register was opened (one read).
         { "fechamento",
             [&] {
                 mensagens().responder(RespNao);
                 Confirma_Fechamento_Mesa(mesa);
             },
-            6 },
+            7 },
         // Three lines of three products: the products come with the lines, the row's kind, link and cancel mark
         // in one read.
         { "carga",
