@@ -14,6 +14,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace pellurix {
@@ -47,6 +48,12 @@ Decimal dinheiroDaVenda(qint64 chave)
     return total;
 }
 
+// A receipt in cash or cheques: the statement counts it as money into the drawer.
+bool recebidaNaGaveta(int forma)
+{
+    return forma >= 1 && forma <= 3;
+}
+
 QString textoDaRecusa(const DiaDeCaixa& daVenda, const QDate& hoje, const RegrasCaixa& regras)
 {
     const QString quem = regras.porOperador ? QStringLiteral(" do operador ") + regras.operadorDoCaixa({}) : QString();
@@ -75,10 +82,70 @@ std::optional<CaixaDoCancelamento> Caixa_Do_Cancelamento(qint64 chave, const QDa
     return std::nullopt;
 }
 
-void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaixa& dia, TDescTransacao& transacao)
+BaixasMantidas Baixas_Em_Dias_Fechados(qint64 chave, TDescTransacao& transacao)
+{
+    BaixasMantidas mantidas;
+    if (RegrasCaixa::ler().dataCaixa == QLatin1String("N"))
+        return mantidas;
+    struct Baixa {
+        qint64 ordem = 0;
+        DiaDeCaixa dia;
+        bool naGaveta = false;
+        Decimal valor;
+    };
+    QList<Baixa> baixas;
+    {
+        const TransacaoEmUso emUso(transacao);
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT ORDEM, DATA_PAGAMENTO, TURNO_CAIXA, DEPARTAMENTO_CAIXA, OPERADOR_CAIXA, FORMA_PG, "
+                           "VALOR_RECEBIDO FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? AND SITUACAO = 'Q' AND "
+                           "DATA_PAGAMENTO IS NOT NULL ORDER BY DATA_PAGAMENTO, TURNO_CAIXA, ORDEM"),
+            { chave });
+        while (q.next())
+            baixas << Baixa { q.value(0).toLongLong(), Dia_Caixa_Da_Baixa(q.value(1).toDate(), q.value(2), q.value(3),
+                                  q.value(4)),
+                recebidaNaGaveta(q.value(5).toInt()), decimalDoCampo(q, 6) };
+    }
+    QSet<QString> abertos, fechados;
+    for (const Baixa& b : baixas) {
+        const QString dia = QStringList { b.dia.data.toString(Qt::ISODate), b.dia.turno, b.dia.departamento,
+            b.dia.operador }
+                                .join(QLatin1Char('|'));
+        if (!abertos.contains(dia) && !fechados.contains(dia)) {
+            // A day that never existed holds no statement to keep: its receipt goes with the sale.
+            if (Toma_Dia_Caixa_Aberto(b.dia, QStringLiteral("A"), transacao))
+                abertos.insert(dia);
+            else if (Toma_Dia_Caixa(b.dia, QStringLiteral("F"), QStringLiteral("F"), transacao))
+                fechados.insert(dia);
+        }
+        if (!fechados.contains(dia))
+            continue;
+        mantidas.ordens << b.ordem;
+        if (b.naGaveta)
+            mantidas.dinheiro = mantidas.dinheiro + b.valor;
+    }
+    return mantidas;
+}
+
+Condicao Duplicatas_Que_Saem(qint64 chave, const BaixasMantidas& mantidas)
+{
+    Condicao condicao(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { chave });
+    if (mantidas.vazia())
+        return condicao;
+    QStringList marcas;
+    for (const qint64 ordem : mantidas.ordens) {
+        marcas << QStringLiteral("?");
+        condicao.valores << ordem;
+    }
+    condicao.sql += QStringLiteral(" and ORDEM not in (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+    return condicao;
+}
+
+void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaixa& dia, bool daVenda,
+    const BaixasMantidas& mantidas, TDescTransacao& transacao)
 {
     const TransacaoEmUso emUso(transacao);
-    const Decimal valor = dinheiroDaVenda(chave);
+    const Decimal valor = (daVenda ? dinheiroDaVenda(chave) : Decimal()) + mantidas.dinheiro;
     if (valor.isZero() || valor.negativo())
         return;
     const QString historico = (QStringLiteral("CANCELAMENTO DA VENDA ") + numero).left(60);
@@ -89,7 +156,8 @@ void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaix
             QStringLiteral("CHAVE_VENDA") },
         { Proxima_Chave_Caixa(), dia.data, historico, QVariant::fromValue(valor), kContaSaida,
             RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno, dia.departamento,
-            valorOperador(dia.operador), QStringLiteral("N"), chave },
+            valorOperador(dia.operador), QStringLiteral("N"),
+            daVenda ? QVariant(chave) : QVariant(QMetaType(QMetaType::LongLong)) },
         transacao);
     Auditoria_Sistema(QStringLiteral("I"),
         QStringLiteral("INCLUIU LANÇAMENTO CAIXA / ") + historico + QStringLiteral(" - VALOR : ")

@@ -96,8 +96,9 @@ FalhaGravacao erro(const std::exception& e, const char* titulo)
     throw erro(e, titulo);
 }
 
-// Everything of the cancellation inside its unit of work.
-void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transacao)
+// Everything of the cancellation inside its unit of work; the receipts `mantidas` stay in the closed days they were
+// booked into.
+void cancelar(const ContextoGravacao& c, const Salvo& s, const BaixasMantidas& mantidas, TDescTransacao& transacao)
 {
     // The stored document by its door: one cancelled meanwhile on another workstation gives nothing back twice.
     VendaVista vista;
@@ -127,14 +128,12 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transac
     }
     try {
         const TransacaoEmUso emUso(transacao);
-        // Settled or not, the receivables of the sale go; the audit says so once.
-        if (Consulta_Valor_SQL(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), { c.chave })
-                .toInt()
-            > 0)
+        // Settled or not, the receivables of the sale go but for the receipts of closed days; the audit says so once.
+        const Condicao saem = Duplicatas_Que_Saem(c.chave, mantidas);
+        if (Consulta_Valor_SQL(QStringLiteral("select count(*) from DUP_REC ") + saem.sql, saem.valores).toInt() > 0)
             Auditoria_Sistema(QStringLiteral("E"),
                 QStringLiteral("EXCLUIU AUTOMATICAMENTE BOLETO(S) REFERENTE PEDIDO NR ") + s.numero, transacao);
-        ExcluiRegistro(c.tabela("28042015221127", QStringLiteral("DUP_REC")),
-            Condicao(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { c.chave }), transacao);
+        ExcluiRegistro(c.tabela("28042015221127", QStringLiteral("DUP_REC")), saem, transacao);
         const QString motivo = QStringLiteral("TRANSF. AUT. CANCELADA AO CANCELAR O PEDIDO ") + s.numero;
         if (s.transfAuto > 0)
             Cancela_Transferencia(s.transfAuto, motivo, transacao, false);
@@ -192,9 +191,10 @@ bool cancelaDocumento(int chave, bool perguntar)
             try {
                 // The cancellation takes the sale's money out of the day: the day is held until the commit.
                 const std::optional<DiaDeCaixa> dia = lancamento.tomar(unidade);
-                cancelar(c, s, unidade);
-                if (caixa->estorno && dia)
-                    Estorna_Venda_No_Caixa(chave, s.numero, *dia, unidade);
+                const BaixasMantidas mantidas = Baixas_Em_Dias_Fechados(chave, unidade);
+                cancelar(c, s, mantidas, unidade);
+                if (dia && (caixa->estorno || !mantidas.vazia()))
+                    Estorna_Venda_No_Caixa(chave, s.numero, *dia, caixa->estorno, mantidas, unidade);
                 unidade.commit();
                 return std::nullopt;
             } catch (const AbortoSilencioso&) {

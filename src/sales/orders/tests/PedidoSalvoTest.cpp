@@ -1,6 +1,7 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/receivables_payables/BaixaDuplicata.h"
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/RecuperacaoPedido.h"
@@ -544,6 +545,50 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoCanceladaNoTurnoSeguinte)
         QStringLiteral("NS"));
     EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
     EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
+}
+
+// A sale on three slips in shift 01, its first slip (33,34) received in cash in that shift, which closes with it;
+// shift 02 opens carrying it. The sale cancelled in shift 02: the receipt stays in shift 01 as it closed (its balance
+// past the stored closing stays 0,00), the open slips go, and the 33,34 goes back as a row of shift 02, which closes
+// at 0,00.
+TEST_F(PedidoSalvo, RecebimentoDeTurnoFechadoFicaNeleAoCancelarAVenda)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    const DiaDeCaixa turno01 { hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const DiaDeCaixa turno02 { hoje, QStringLiteral("02"), QStringLiteral("LOJA"), {} };
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, data, {}));
+    const int chave = salvar();
+    PedidoBaixaDuplicata baixa;
+    baixa.ordem = valorSql(QStringLiteral("select ORDEM from DUP_REC where NUMERO_DUPLIC = 'PED01-1/01'")).toLongLong();
+    baixa.dataBaixa = data;
+    baixa.documento = Decimal::fromString(QStringLiteral("33.34"));
+    baixa.valorRecebido = QStringLiteral("33,34");
+    baixa.forma = QStringLiteral("01 - Carteira Dinheiro");
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicata_Receber(baixa).baixada) << mensagens().inesperadas().join(u'|').toStdString();
+    Decimal fechamento01;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento01), ResultadoFechamento::Fechado);
+    ASSERT_EQ(fechamento01, Decimal::fromString(QStringLiteral("33.34")));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno02.turno, turno02.departamento, data, {}));
+    mensagens().limpar();
+
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Cancela_Documento(chave, true));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("S"));
+    EXPECT_EQ(valorSql(QStringLiteral("select list(NUMERO_DUPLIC || ':' || SITUACAO || ':' || TURNO_CAIXA) from "
+                                      "DUP_REC")),
+        QStringLiteral("PED01-1/01:Q:01"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+    EXPECT_EQ(valorSql(QStringLiteral("select TURNO || ' ' || VALOR from CAIXA where HISTORICO starting with "
+                                      "'CANCELAMENTO DA VENDA'")),
+        QStringLiteral("02 33.34"));
+    Decimal fechamento02;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno02, &fechamento02), ResultadoFechamento::Fechado);
+    EXPECT_EQ(fechamento02, Decimal());
 }
 
 TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)
