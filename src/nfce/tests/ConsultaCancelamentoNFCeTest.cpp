@@ -321,6 +321,33 @@ TEST_F(ConsultaCancelamento, PedidoQueNaoPodeSerCanceladoNaoDeixaANotaIrSozinha)
     EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
 }
 
+// The note's order could not follow it: the user may not cancel orders ("ORC_EXC") and nobody authorises it. The
+// right is asked for before anything is sent: the note stays authorised at the authority and here, and the order stays
+// a sale.
+TEST_F(ConsultaCancelamento, SemDireitoDeCancelarOPedidoNadaEEnviado)
+{
+    const NFCeAutorizada a = autorizar(532);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7304, 532, QStringLiteral("100"), a.chave, a.protocolo);
+    gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 1, 'N')" });
+    sessao().iCodigoUsuario = 5;
+    QStringList pedidas;
+    JanelasDialogos janelas;
+    janelas.autorizacao = [&](const QString&, const QString& acao, const QString&, bool, const Decimal*, int) {
+        pedidas << acao;
+        return false;
+    };
+    registrarJanelasDialogos(janelas);
+    mensagens().limpar();
+    cancelarNFCe(a, 7304);
+    EXPECT_EQ(pedidas, QStringList { QStringLiteral("ORC_EXC") });
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(sefaz->situacao(a.chave), 100);
+    EXPECT_EQ(nf("STATUS_NF", 7304), QStringLiteral("100"));
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
+}
+
 // A cancellation registered out of time (155) is a cancellation; one whose marking the database refuses is told as
 // done at the authority, nothing is half marked, and the consultation by key completes it: note and order cancelled.
 TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)

@@ -27,6 +27,8 @@ namespace pellurix {
 
 namespace {
 
+const QString kDireitoCancelar = QStringLiteral("ORC_EXC");
+
 struct Salvo {
     QString numero;
     QString tipo; // "PED", "ORC", "ECF" ...
@@ -155,9 +157,9 @@ std::optional<CaixaDoCancelamento> caixaDoDocumento(int chave, const Salvo& s)
     return Caixa_Do_Cancelamento(chave, s.emissao);
 }
 
-bool cancelaDocumento(int chave, bool perguntar)
+bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
 {
-    if (!Verifica_Acesso(QStringLiteral("ORC_EXC"), true))
+    if (!direitoConferido && !Verifica_Acesso(kDireitoCancelar, true))
         return false;
     const std::optional<Salvo> salvo = lerSalvo(chave);
     if (!salvo) {
@@ -242,10 +244,15 @@ bool Caixa_Permite_Cancelar_Documento(int chave)
     return !salvo || caixaDoDocumento(chave, *salvo).has_value();
 }
 
-bool Cancela_Documento(int chave, bool perguntar)
+bool Permite_Cancelar_Documento(int chave)
+{
+    return Verifica_Acesso(kDireitoCancelar, true) && Caixa_Permite_Cancelar_Documento(chave);
+}
+
+bool Cancela_Documento(int chave, bool perguntar, bool direitoConferido)
 {
     try {
-        return cancelaDocumento(chave, perguntar);
+        return cancelaDocumento(chave, perguntar, direitoConferido);
     } catch (const std::exception& e) {
         // A read before the unit of work failed (the connection): nothing was written.
         ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"),
