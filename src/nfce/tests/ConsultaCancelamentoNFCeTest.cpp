@@ -1,5 +1,6 @@
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/receivables_payables/BaixaDuplicata.h"
 #include "nfce/AndamentoMemo.h"
 #include "nfce/CancelamentoNFCe.h"
 #include "nfce/CancelamentoNFe.h"
@@ -319,6 +320,51 @@ TEST_F(ConsultaCancelamento, PedidoQueNaoPodeSerCanceladoNaoDeixaANotaIrSozinha)
     EXPECT_EQ(sefaz->situacao(a.chave), 100);
     EXPECT_EQ(nf("STATUS_NF", 7303), QStringLiteral("100"));
     EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
+}
+
+// The note's sale (three slips) had its first slip received in cash in shift 01, which closed with it; the note is
+// cancelled in shift 02 and its order follows. The receipt stays in shift 01 as it closed, and its 33,34 goes back as a
+// row of shift 02.
+TEST_F(ConsultaCancelamento, PedidoQueSegueANotaDeixaORecebimentoNoTurnoFechado)
+{
+    definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
+    const NFCeAutorizada a = autorizar(533);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7305, 533, QStringLiteral("100"), a.chave, a.protocolo);
+    gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const DiaDeCaixa turno01 { plataforma::hoje(), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const DiaDeCaixa turno02 { turno01.data, QStringLiteral("02"), QStringLiteral("LOJA"), {} };
+    const QString data = turno01.data.toString(QStringLiteral("dd/MM/yyyy"));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, data, {}));
+    PedidoBaixaDuplicata baixa;
+    baixa.ordem = valor(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? ORDER BY NUMERO_DUPLIC"),
+        { pedido })
+                      .toLongLong();
+    baixa.dataBaixa = data;
+    baixa.documento = Decimal::fromString(QStringLiteral("33.34"));
+    baixa.valorRecebido = QStringLiteral("33,34");
+    baixa.forma = QStringLiteral("01 - Carteira Dinheiro");
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Baixa_Duplicata_Receber(baixa).baixada) << mensagens().inesperadas().join(u'|').toStdString();
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01), ResultadoFechamento::Fechado);
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno02.turno, turno02.departamento, data, {}));
+    mensagens().limpar();
+
+    mensagens().responder({ RespSim, RespOK }); // the order's question and its closing box
+    cancelarNFCe(a, 7305);
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(sefaz->situacao(a.chave), 101);
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(SITUACAO || TURNO_CAIXA) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"),
+                  { pedido }),
+        QStringLiteral("Q01"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+    EXPECT_EQ(valor(QStringLiteral("SELECT TURNO || ' ' || VALOR FROM CAIXA WHERE HISTORICO STARTING WITH "
+                                   "'CANCELAMENTO DA VENDA'")),
+        QStringLiteral("02 33.34"));
 }
 
 // The note's order could not follow it: the user may not cancel orders ("ORC_EXC") and nobody authorises it. The
