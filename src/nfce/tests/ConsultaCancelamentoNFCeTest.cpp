@@ -1,6 +1,6 @@
+#include "config/ConfigNFE_DFX.h"
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "finance/cash/FechamentoCaixa.h"
-#include "finance/receivables_payables/BaixaDuplicata.h"
 #include "nfce/AndamentoMemo.h"
 #include "nfce/CancelamentoNFCe.h"
 #include "nfce/CancelamentoNFe.h"
@@ -12,9 +12,9 @@
 #include "nfce/tests/SefazNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "sales/orders/tests/TurnosDaVenda.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/config/Configuracao.h"
-#include "config/ConfigNFE_DFX.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -332,25 +332,13 @@ TEST_F(ConsultaCancelamento, PedidoQueSegueANotaDeixaORecebimentoNoTurnoFechado)
     const int pedido = gravarPedido();
     nfcDoPedido(pedido, 7305, 533, QStringLiteral("100"), a.chave, a.protocolo);
     gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
-    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
-    const DiaDeCaixa turno01 { plataforma::hoje(), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
-    const DiaDeCaixa turno02 { turno01.data, QStringLiteral("02"), QStringLiteral("LOJA"), {} };
-    const QString data = turno01.data.toString(QStringLiteral("dd/MM/yyyy"));
-    mensagens().responder(RespOK);
-    ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, data, {}));
-    PedidoBaixaDuplicata baixa;
-    baixa.ordem = valor(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? ORDER BY NUMERO_DUPLIC"),
-        { pedido })
-                      .toLongLong();
-    baixa.dataBaixa = data;
-    baixa.documento = Decimal::fromString(QStringLiteral("33.34"));
-    baixa.valorRecebido = QStringLiteral("33,34");
-    baixa.forma = QStringLiteral("01 - Carteira Dinheiro");
-    mensagens().responder({ RespSim, RespOK });
-    ASSERT_TRUE(Baixa_Duplicata_Receber(baixa).baixada) << mensagens().inesperadas().join(u'|').toStdString();
+    const DiaDeCaixa turno01 = teste::turnoDeHoje("01");
+    const DiaDeCaixa turno02 = teste::turnoDeHoje("02");
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    ASSERT_TRUE(teste::receberPrimeiraParcelaEmDinheiro(mensagens(), pedido))
+        << mensagens().inesperadas().join(u'|').toStdString();
     ASSERT_EQ(Grava_Fechamento_Caixa(turno01), ResultadoFechamento::Fechado);
-    mensagens().responder(RespOK);
-    ASSERT_TRUE(Abre_Caixa(turno02.turno, turno02.departamento, data, {}));
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
     mensagens().limpar();
 
     mensagens().responder({ RespSim, RespOK }); // the order's question and its closing box

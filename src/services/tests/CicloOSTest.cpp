@@ -16,9 +16,9 @@
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/financeiro/Duplicatas.h"
 #include "shared/vendas/DocumentoVenda.h"
+#include "stock/Inventario.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
-#include "stock/Inventario.h"
 #include "testsupport/OutraEstacao.h"
 
 #include <QDir>

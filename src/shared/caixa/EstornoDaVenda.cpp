@@ -102,15 +102,15 @@ BaixasMantidas Baixas_Em_Dias_Fechados(qint64 chave, TDescTransacao& transacao)
                            "DATA_PAGAMENTO IS NOT NULL ORDER BY DATA_PAGAMENTO, TURNO_CAIXA, ORDEM"),
             { chave });
         while (q.next())
-            baixas << Baixa { q.value(0).toLongLong(), Dia_Caixa_Da_Baixa(q.value(1).toDate(), q.value(2), q.value(3),
-                                  q.value(4)),
+            baixas << Baixa { q.value(0).toLongLong(),
+                Dia_Caixa_Da_Baixa(q.value(1).toDate(), q.value(2), q.value(3), q.value(4)),
                 recebidaNaGaveta(q.value(5).toInt()), decimalDoCampo(q, 6) };
     }
     QSet<QString> abertos, fechados;
     for (const Baixa& b : baixas) {
-        const QString dia = QStringList { b.dia.data.toString(Qt::ISODate), b.dia.turno, b.dia.departamento,
-            b.dia.operador }
-                                .join(QLatin1Char('|'));
+        const QString dia
+            = QStringList { b.dia.data.toString(Qt::ISODate), b.dia.turno, b.dia.departamento, b.dia.operador }.join(
+                QLatin1Char('|'));
         if (!abertos.contains(dia) && !fechados.contains(dia)) {
             // A day that never existed holds no statement to keep: its receipt goes with the sale.
             if (Toma_Dia_Caixa_Aberto(b.dia, QStringLiteral("A"), transacao))

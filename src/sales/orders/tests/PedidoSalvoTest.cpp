@@ -1,13 +1,13 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 
 #include "finance/cash/FechamentoCaixa.h"
-#include "finance/receivables_payables/BaixaDuplicata.h"
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/RecuperacaoPedido.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/salvos/forms/TelaPedidoAberta.h"
+#include "sales/orders/tests/TurnosDaVenda.h"
 #include "sales/orders/tests/VendaExemplo.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
@@ -553,26 +553,16 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoCanceladaNoTurnoSeguinte)
 // at 0,00.
 TEST_F(PedidoSalvo, RecebimentoDeTurnoFechadoFicaNeleAoCancelarAVenda)
 {
-    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
-    const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
-    const DiaDeCaixa turno01 { hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
-    const DiaDeCaixa turno02 { hoje, QStringLiteral("02"), QStringLiteral("LOJA"), {} };
-    mensagens().responder(RespOK);
-    ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, data, {}));
+    const DiaDeCaixa turno01 = teste::turnoDeHoje("01");
+    const DiaDeCaixa turno02 = teste::turnoDeHoje("02");
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
     const int chave = salvar();
-    PedidoBaixaDuplicata baixa;
-    baixa.ordem = valorSql(QStringLiteral("select ORDEM from DUP_REC where NUMERO_DUPLIC = 'PED01-1/01'")).toLongLong();
-    baixa.dataBaixa = data;
-    baixa.documento = Decimal::fromString(QStringLiteral("33.34"));
-    baixa.valorRecebido = QStringLiteral("33,34");
-    baixa.forma = QStringLiteral("01 - Carteira Dinheiro");
-    mensagens().responder({ RespSim, RespOK });
-    ASSERT_TRUE(Baixa_Duplicata_Receber(baixa).baixada) << mensagens().inesperadas().join(u'|').toStdString();
+    ASSERT_TRUE(teste::receberPrimeiraParcelaEmDinheiro(mensagens(), chave))
+        << mensagens().inesperadas().join(u'|').toStdString();
     Decimal fechamento01;
     ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento01), ResultadoFechamento::Fechado);
     ASSERT_EQ(fechamento01, Decimal::fromString(QStringLiteral("33.34")));
-    mensagens().responder(RespOK);
-    ASSERT_TRUE(Abre_Caixa(turno02.turno, turno02.departamento, data, {}));
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
     mensagens().limpar();
 
     mensagens().responder({ RespSim, RespOK });
