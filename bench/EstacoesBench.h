@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -18,8 +19,9 @@ namespace pellurix::bench {
 template <class Base> class VazaoEstacoes : public Base {
 protected:
     // Each round's throughput and its ratio to one workstation, printed as "<n> estação(ões) x <k> <documentos>";
-    // `feitos` counts the documents saved in all rounds. Call under ASSERT_NO_FATAL_FAILURE.
-    void medirVazao(int porEstacao, const char* documentos)
+    // `feitos` counts the documents saved in all rounds. `depoisDaRodada`, when given, prints what the bench checks
+    // of each round after its line. Call under ASSERT_NO_FATAL_FAILURE.
+    void medirVazao(int porEstacao, const char* documentos, const std::function<void(int)>& depoisDaRodada = {})
     {
         double umaEstacao = 0;
         for (const int estacoes : { 1, 2, 4, 8 }) {
@@ -46,6 +48,8 @@ protected:
             feitos += estacoes * porEstacao;
             std::printf("%d estação(ões) x %d %s: %6.1f %s/s (%4.2f x uma estação)\n", estacoes, porEstacao, documentos,
                 porSegundo, documentos, porSegundo / umaEstacao);
+            if (depoisDaRodada)
+                depoisDaRodada(estacoes);
             std::fflush(stdout);
         }
     }

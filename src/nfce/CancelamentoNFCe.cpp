@@ -68,8 +68,9 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
     int pedido = 0;
     try {
         pedido = Chave_Pedido_Da_NFCe(chaveVenda);
-        // The order follows the note: one the register would not let go is told now, and nothing is sent.
-        if (pedido > 0 && !Caixa_Permite_Cancelar_Documento(pedido))
+        // The order follows the note: one the user may not cancel, or the register would not let go, is told now, and
+        // nothing is sent.
+        if (pedido > 0 && !Permite_Cancelar_Documento(pedido))
             return false;
         mostrarAvisoAguarde(QStringLiteral("Cancelando sua NFC-e....."));
         memo << QStringLiteral("Cancelamento NFCe...") << QStringLiteral("Cancelamento NFCe") << QString();
@@ -126,7 +127,7 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
             return false;
         }
         if (pedido > 0)
-            Cancela_Documento(pedido, true);
+            Cancela_Documento(pedido, true, true);
         Imprime_Comprovante_Cancelamento_NFCe(
             ambiente, motivo, tipoEvento, sequencia, pastaXml, arquivoXml, chaveAcesso, status);
     } catch (const AbortoSilencioso&) {

@@ -104,11 +104,8 @@ bool Fechar_OS(const EscolheOS& escolhe)
     pedido.cheques = *cheques;
     Le_Config_Fechamento_OS(pedido);
     ResultadoFechamentoOS resultado;
-    if (!Executa_Acao_OS(QStringLiteral("ERRO FECHAR O.S."), [&](TDescTransacao& transacao) {
-            if (const std::optional<DiaDeCaixa> dia = caixa.tomar(transacao))
-                pedido.turno = dia->turno;
-            resultado = Fecha_OS_Na_Transacao(pedido, transacao);
-        }))
+    if (!Executa_Acao_OS(QStringLiteral("ERRO FECHAR O.S."),
+            [&](TDescTransacao& transacao) { resultado = Fecha_OS_No_Caixa(pedido, caixa, transacao); }))
         return false;
     ExibeMsg(QStringLiteral("O.S. Fechada com sucesso")
             + (resultado.gerouReceber ? QStringLiteral("|Contas a receber gravado com sucesso") : QString()),

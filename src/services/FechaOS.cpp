@@ -160,6 +160,14 @@ ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TD
     return resultado;
 }
 
+ResultadoFechamentoOS Fecha_OS_No_Caixa(
+    PedidoFechamentoOS& pedido, const LancamentoNoCaixa& caixa, TDescTransacao& transacao)
+{
+    if (const std::optional<DiaDeCaixa> dia = caixa.tomar(transacao))
+        pedido.turno = dia->turno;
+    return Fecha_OS_Na_Transacao(pedido, transacao);
+}
+
 void Lembrete_Fechamento_OS()
 {
     ExibeMsg(QStringLiteral("Lembrando : Ao fechar uma O.S., vai ser gerado o contas a receber caso a forma de "
@@ -190,11 +198,8 @@ bool Fecha_OS(const TIDDocVenda& documento)
     const LancamentoNoCaixa caixa(pedido.data);
     Le_Config_Fechamento_OS(pedido);
     pedido.vista = os;
-    return Executa_Acao_OS(kTituloErroFechar, [&](TDescTransacao& transacao) {
-        if (const std::optional<DiaDeCaixa> dia = caixa.tomar(transacao))
-            pedido.turno = dia->turno;
-        Fecha_OS_Na_Transacao(pedido, transacao);
-    });
+    return Executa_Acao_OS(
+        kTituloErroFechar, [&](TDescTransacao& transacao) { Fecha_OS_No_Caixa(pedido, caixa, transacao); });
 }
 
 } // namespace pellurix

@@ -15,6 +15,7 @@ namespace pellurix {
 
 struct TDescTransacao;
 struct TIDDocVenda;
+class LancamentoNoCaixa;
 
 struct PedidoFechamentoOS {
     int chave = 0;
@@ -41,6 +42,11 @@ struct ResultadoFechamentoOS {
 // open "OS" (closed meanwhile on another workstation), RecusaOS when an instalment number is already taken by another
 // receivable; any database failure raises too. The caller rolls back.
 ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TDescTransacao& transacao);
+
+// Every closing the same way: the register day `caixa` takes inside the caller's unit of work (CaixaFechado when it
+// must be and no longer is open), its shift stamped on the order, then the closing above.
+ResultadoFechamentoOS Fecha_OS_No_Caixa(
+    PedidoFechamentoOS& pedido, const LancamentoNoCaixa& caixa, TDescTransacao& transacao);
 
 // The two settings of the closing, read before the unit of work.
 void Le_Config_Fechamento_OS(PedidoFechamentoOS& pedido);

@@ -4,6 +4,7 @@
 #include "services/DocumentoOS.h"
 #include "services/FechaOS.h"
 #include "services/SituacaoOS.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/Concorrencia.h"
@@ -40,7 +41,8 @@ bool Conclui_OS_Pela_NFCe(TDescTransacao& unidade, int chavePedido)
             fechamento.chave = chavePedido;
             fechamento.data = hoje;
             Le_Config_Fechamento_OS(fechamento);
-            Fecha_OS_Na_Transacao(fechamento, unidade);
+            // Its money counts in the register day open now, as a closing on the screen.
+            Fecha_OS_No_Caixa(fechamento, LancamentoNoCaixa(hoje), unidade);
         }
         // Settled once closed, through its door: an order already settled keeps its day.
         const VendaGuardada os = Trava_Venda_Guardada(unidade, chavePedido, MudancaVenda::EmitirNota);

@@ -1,3 +1,4 @@
+#include "config/ConfigNFE_DFX.h"
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "nfce/AndamentoMemo.h"
@@ -11,9 +12,9 @@
 #include "nfce/tests/SefazNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "sales/orders/tests/TurnosDaVenda.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/config/Configuracao.h"
-#include "config/ConfigNFE_DFX.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -318,6 +319,66 @@ TEST_F(ConsultaCancelamento, PedidoQueNaoPodeSerCanceladoNaoDeixaANotaIrSozinha)
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
     EXPECT_EQ(sefaz->situacao(a.chave), 100);
     EXPECT_EQ(nf("STATUS_NF", 7303), QStringLiteral("100"));
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
+}
+
+// The note's sale (three slips) had its first slip received in cash in shift 01, which closed with it; the note is
+// cancelled in shift 02 and its order follows. The receipt stays in shift 01 as it closed, and its 33,34 goes back as a
+// row of shift 02.
+TEST_F(ConsultaCancelamento, PedidoQueSegueANotaDeixaORecebimentoNoTurnoFechado)
+{
+    definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
+    const NFCeAutorizada a = autorizar(533);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7305, 533, QStringLiteral("100"), a.chave, a.protocolo);
+    gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
+    const DiaDeCaixa turno01 = teste::turnoDeHoje("01");
+    const DiaDeCaixa turno02 = teste::turnoDeHoje("02");
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    ASSERT_TRUE(teste::receberPrimeiraParcelaEmDinheiro(mensagens(), pedido))
+        << mensagens().inesperadas().join(u'|').toStdString();
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01), ResultadoFechamento::Fechado);
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
+    mensagens().limpar();
+
+    mensagens().responder({ RespSim, RespOK }); // the order's question and its closing box
+    cancelarNFCe(a, 7305);
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(sefaz->situacao(a.chave), 101);
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(SITUACAO || TURNO_CAIXA) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"),
+                  { pedido }),
+        QStringLiteral("Q01"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+    EXPECT_EQ(valor(QStringLiteral("SELECT TURNO || ' ' || VALOR FROM CAIXA WHERE HISTORICO STARTING WITH "
+                                   "'CANCELAMENTO DA VENDA'")),
+        QStringLiteral("02 33.34"));
+}
+
+// The note's order could not follow it: the user may not cancel orders ("ORC_EXC") and nobody authorises it. The
+// right is asked for before anything is sent: the note stays authorised at the authority and here, and the order stays
+// a sale.
+TEST_F(ConsultaCancelamento, SemDireitoDeCancelarOPedidoNadaEEnviado)
+{
+    const NFCeAutorizada a = autorizar(532);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7304, 532, QStringLiteral("100"), a.chave, a.protocolo);
+    gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 1, 'N')" });
+    sessao().iCodigoUsuario = 5;
+    QStringList pedidas;
+    JanelasDialogos janelas;
+    janelas.autorizacao = [&](const QString&, const QString& acao, const QString&, bool, const Decimal*, int) {
+        pedidas << acao;
+        return false;
+    };
+    registrarJanelasDialogos(janelas);
+    mensagens().limpar();
+    cancelarNFCe(a, 7304);
+    EXPECT_EQ(pedidas, QStringList { QStringLiteral("ORC_EXC") });
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(sefaz->situacao(a.chave), 100);
+    EXPECT_EQ(nf("STATUS_NF", 7304), QStringLiteral("100"));
     EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
 }
 

@@ -5,18 +5,20 @@
 #include "services/CargaOS.h"
 #include "services/FechaOS.h"
 #include "services/GravacaoOS.h"
+#include "services/OSPelaNFCe.h"
 #include "services/RestricoesOS.h"
 #include "services/SituacaoOS.h"
 #include "services/tests/OrdemServicoExemplo.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
+#include "shared/data/Transacao.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/financeiro/Duplicatas.h"
 #include "shared/vendas/DocumentoVenda.h"
+#include "stock/Inventario.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
-#include "stock/Inventario.h"
 #include "testsupport/OutraEstacao.h"
 
 #include <QDir>
@@ -133,8 +135,9 @@ TEST_F(CicloOS, DiaFechadoEmOutraEstacaoNaPerguntaNaoFechaNemReabre)
     EXPECT_EQ(Decimal::fromString(estoque(kCicloCaneta)), Decimal::fromString(estoqueAntes) - Decimal(3));
 }
 
-// Shift 01 closed and shift 02 open: an order closed now, on the screen or after its NFC-e, counts its money in shift
-// 02, where the drawer receives it; the closed shift keeps the balance it closed with.
+// Shift 01 closed and shift 02 open: an order closed now, on the screen, after its NFC-e or by the storing of its
+// NFC-e's authorisation, counts its money in shift 02, where the drawer receives it; the closed shift keeps the
+// balance it closed with.
 TEST_F(CicloOS, FechamentoNoTurnoSeguinteContaNele)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
@@ -145,6 +148,7 @@ TEST_F(CicloOS, FechamentoNoTurnoSeguinteContaNele)
     ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, data, {}));
     const int naTela = gravar(cicloOrdem({}));
     const int aposNFCe = gravar(cicloOrdem({}));
+    const int naAutorizacao = gravar(cicloOrdem({}));
     Decimal fechamento01;
     ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento01), ResultadoFechamento::Fechado);
     mensagens().responder(RespOK);
@@ -158,6 +162,13 @@ TEST_F(CicloOS, FechamentoNoTurnoSeguinteContaNele)
     } casos[] = {
         { "na tela", naTela, [&] { return fecharNaTela(naTela); } },
         { "após a NFC-e", aposNFCe, [&] { return fecharAposNFCe(aposNFCe); } },
+        { "na autorização da NFC-e", naAutorizacao,
+            [&] {
+                UnidadeDeTrabalho unidade;
+                const bool daOS = Conclui_OS_Pela_NFCe(unidade, naAutorizacao);
+                unidade.commit();
+                return daOS && situacao(naAutorizacao).startsWith(QLatin1Char('Q'));
+            } },
     };
     Decimal esperado02 = abertura02;
     for (const auto& c : casos) {

@@ -14,6 +14,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace pellurix {
@@ -25,7 +26,7 @@ constexpr int kContaSaida = -13;
 constexpr int kContaEntrada = -15;
 
 // One money row of the day naming the sale, with its audit line.
-void lancaLinhaDaVenda(qint64 chave, const QString& historico, const Decimal& valor, int conta, bool alteracao,
+void lancaLinhaDaVenda(const QVariant& chave, const QString& historico, const Decimal& valor, int conta, bool alteracao,
     const DiaDeCaixa& dia, TDescTransacao& transacao)
 {
     InsereRegisto(QStringLiteral("CAIXA"),
@@ -42,6 +43,12 @@ void lancaLinhaDaVenda(qint64 chave, const QString& historico, const Decimal& va
         QStringLiteral("INCLUIU LANÇAMENTO CAIXA / ") + historico + QStringLiteral(" - VALOR : ")
             + formatarComMascara(valor, QStringLiteral("0.00")),
         transacao);
+}
+
+// A receipt in cash or cheques: the statement counts it as money into the drawer.
+bool recebidaNaGaveta(int forma)
+{
+    return forma >= 1 && forma <= 3;
 }
 
 QString textoDaRecusa(
@@ -97,14 +104,74 @@ Decimal Dinheiro_Da_Venda(qint64 chave, TDescTransacao& transacao)
     return total;
 }
 
-void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaixa& dia, TDescTransacao& transacao)
+BaixasMantidas Baixas_Em_Dias_Fechados(qint64 chave, TDescTransacao& transacao)
+{
+    BaixasMantidas mantidas;
+    if (RegrasCaixa::ler().dataCaixa == QLatin1String("N"))
+        return mantidas;
+    struct Baixa {
+        qint64 ordem = 0;
+        DiaDeCaixa dia;
+        bool naGaveta = false;
+        Decimal valor;
+    };
+    QList<Baixa> baixas;
+    {
+        const TransacaoEmUso emUso(transacao);
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT ORDEM, DATA_PAGAMENTO, TURNO_CAIXA, DEPARTAMENTO_CAIXA, OPERADOR_CAIXA, FORMA_PG, "
+                           "VALOR_RECEBIDO FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? AND SITUACAO = 'Q' AND "
+                           "DATA_PAGAMENTO IS NOT NULL ORDER BY DATA_PAGAMENTO, TURNO_CAIXA, ORDEM"),
+            { chave });
+        while (q.next())
+            baixas << Baixa { q.value(0).toLongLong(),
+                Dia_Caixa_Da_Baixa(q.value(1).toDate(), q.value(2), q.value(3), q.value(4)),
+                recebidaNaGaveta(q.value(5).toInt()), decimalDoCampo(q, 6) };
+    }
+    QSet<QString> abertos, fechados;
+    for (const Baixa& b : baixas) {
+        const QString dia
+            = QStringList { b.dia.data.toString(Qt::ISODate), b.dia.turno, b.dia.departamento, b.dia.operador }.join(
+                QLatin1Char('|'));
+        if (!abertos.contains(dia) && !fechados.contains(dia)) {
+            // A day that never existed holds no statement to keep: its receipt goes with the sale.
+            if (Toma_Dia_Caixa_Aberto(b.dia, QStringLiteral("A"), transacao))
+                abertos.insert(dia);
+            else if (Toma_Dia_Caixa(b.dia, QStringLiteral("F"), QStringLiteral("F"), transacao))
+                fechados.insert(dia);
+        }
+        if (!fechados.contains(dia))
+            continue;
+        mantidas.ordens << b.ordem;
+        if (b.naGaveta)
+            mantidas.dinheiro = mantidas.dinheiro + b.valor;
+    }
+    return mantidas;
+}
+
+Condicao Duplicatas_Que_Saem(qint64 chave, const BaixasMantidas& mantidas)
+{
+    Condicao condicao(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { chave });
+    if (mantidas.vazia())
+        return condicao;
+    QStringList marcas;
+    for (const qint64 ordem : mantidas.ordens) {
+        marcas << QStringLiteral("?");
+        condicao.valores << ordem;
+    }
+    condicao.sql += QStringLiteral(" and ORDEM not in (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+    return condicao;
+}
+
+void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaixa& dia, bool daVenda,
+    const BaixasMantidas& mantidas, TDescTransacao& transacao)
 {
     const TransacaoEmUso emUso(transacao);
-    const Decimal valor = Dinheiro_Da_Venda(chave, transacao);
+    const Decimal valor = (daVenda ? Dinheiro_Da_Venda(chave, transacao) : Decimal()) + mantidas.dinheiro;
     if (valor.isZero() || valor.negativo())
         return;
-    lancaLinhaDaVenda(chave, (QStringLiteral("CANCELAMENTO DA VENDA ") + numero).left(60), valor, kContaSaida, false,
-        dia, transacao);
+    lancaLinhaDaVenda(daVenda ? QVariant(chave) : QVariant(QMetaType(QMetaType::LongLong)),
+        (QStringLiteral("CANCELAMENTO DA VENDA ") + numero).left(60), valor, kContaSaida, false, dia, transacao);
 }
 
 void Lanca_Diferenca_Da_Venda(
@@ -125,7 +192,8 @@ QString Linha_De_Alteracao_Da_Venda(const QString& alias)
 
 QString Venda_Conta_No_Turno(const QString& alias)
 {
-    return QStringLiteral("(%1.VENDA = 'S' OR EXISTS (SELECT 1 FROM CAIXA X WHERE X.CHAVE_VENDA = %1.CHAVE_TABELA))")
+    return QStringLiteral("(%1.VENDA = 'S' OR EXISTS (SELECT 1 FROM CAIXA X WHERE X.CHAVE_VENDA = %1.CHAVE_TABELA AND "
+                          "X.ALTERACAO_VENDA IS NULL))")
         .arg(alias);
 }
 

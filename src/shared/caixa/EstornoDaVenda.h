@@ -2,8 +2,11 @@
 
 #include "shared/caixa/DiaDeCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
+#include "shared/core/Decimal.h"
+#include "shared/data/ValoresSql.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -41,10 +44,30 @@ Decimal Dinheiro_Da_Venda(qint64 chave, TDescTransacao& transacao);
 void Lanca_Diferenca_Da_Venda(
     qint64 chave, const QString& numero, const Decimal& antes, const DiaDeCaixa& dia, TDescTransacao& transacao);
 
-// Inside the cancellation's unit of work: the sale's drawer money (its plans paid in cash, cheques and tickets, less
-// the change where the statement takes it off) written as a "SAÍDA" of the day, naming the sale. Nothing is
-// written when the sale put no money into the drawer.
-void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaixa& dia, TDescTransacao& transacao);
+// The receipts of a sale that stay with it when it is cancelled: settled into a register day that is closed now, they
+// keep counting there, and what they put into a drawer goes back through the day the cancellation takes.
+struct BaixasMantidas {
+    QList<qint64> ordens; // DUP_REC.ORDEM
+    Decimal dinheiro; // received in cash or cheques, as the statement counts a receipt in the drawer
+
+    bool vazia() const { return ordens.isEmpty(); }
+};
+
+// Inside the cancellation's unit of work, before the sale's receivables go: the settled ones booked into a closed
+// register day, that day held so it is not opened again meanwhile. The day of every other settled one is taken while
+// it is still open, so it cannot close with a receipt that is about to leave it. Nothing is kept when no register is
+// checked.
+BaixasMantidas Baixas_Em_Dias_Fechados(qint64 chave, TDescTransacao& transacao);
+
+// The receivables of the sale that go with its cancellation: all but those kept.
+Condicao Duplicatas_Que_Saem(qint64 chave, const BaixasMantidas& mantidas);
+
+// Inside the cancellation's unit of work: the money the cancellation gives back through `dia`, written as a "SAÍDA"
+// of the day naming the sale: the sale's drawer money (its plans paid in cash, cheques and tickets, less the change
+// where the statement takes it off) when its own shift is closed (`daVenda`; the row then keeps the sale counting in
+// that shift), and what its kept receipts put into a drawer. Nothing is written when there is nothing to give back.
+void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaixa& dia, bool daVenda,
+    const BaixasMantidas& mantidas, TDescTransacao& transacao);
 
 // SQL condition on a money row (alias) that an alteration of a sale wrote in a later shift than the sale's own.
 QString Linha_De_Alteracao_Da_Venda(const QString& alias);

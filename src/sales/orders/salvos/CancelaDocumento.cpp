@@ -27,6 +27,8 @@ namespace pellurix {
 
 namespace {
 
+const QString kDireitoCancelar = QStringLiteral("ORC_EXC");
+
 struct Salvo {
     QString numero;
     QString tipo; // "PED", "ORC", "ECF" ...
@@ -96,8 +98,9 @@ FalhaGravacao erro(const std::exception& e, const char* titulo)
     throw erro(e, titulo);
 }
 
-// Everything of the cancellation inside its unit of work.
-void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transacao)
+// Everything of the cancellation inside its unit of work; the receipts `mantidas` stay in the closed days they were
+// booked into.
+void cancelar(const ContextoGravacao& c, const Salvo& s, const BaixasMantidas& mantidas, TDescTransacao& transacao)
 {
     // The stored document by its door: one cancelled meanwhile on another workstation gives nothing back twice.
     VendaVista vista;
@@ -127,14 +130,12 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transac
     }
     try {
         const TransacaoEmUso emUso(transacao);
-        // Settled or not, the receivables of the sale go; the audit says so once.
-        if (Consulta_Valor_SQL(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?"), { c.chave })
-                .toInt()
-            > 0)
+        // Settled or not, the receivables of the sale go but for the receipts of closed days; the audit says so once.
+        const Condicao saem = Duplicatas_Que_Saem(c.chave, mantidas);
+        if (Consulta_Valor_SQL(QStringLiteral("select count(*) from DUP_REC ") + saem.sql, saem.valores).toInt() > 0)
             Auditoria_Sistema(QStringLiteral("E"),
                 QStringLiteral("EXCLUIU AUTOMATICAMENTE BOLETO(S) REFERENTE PEDIDO NR ") + s.numero, transacao);
-        ExcluiRegistro(c.tabela("28042015221127", QStringLiteral("DUP_REC")),
-            Condicao(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { c.chave }), transacao);
+        ExcluiRegistro(c.tabela("28042015221127", QStringLiteral("DUP_REC")), saem, transacao);
         const QString motivo = QStringLiteral("TRANSF. AUT. CANCELADA AO CANCELAR O PEDIDO ") + s.numero;
         if (s.transfAuto > 0)
             Cancela_Transferencia(s.transfAuto, motivo, transacao, false);
@@ -156,9 +157,9 @@ std::optional<CaixaDoCancelamento> caixaDoDocumento(int chave, const Salvo& s)
     return Caixa_Do_Cancelamento(chave, s.emissao);
 }
 
-bool cancelaDocumento(int chave, bool perguntar)
+bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
 {
-    if (!Verifica_Acesso(QStringLiteral("ORC_EXC"), true))
+    if (!direitoConferido && !Verifica_Acesso(kDireitoCancelar, true))
         return false;
     const std::optional<Salvo> salvo = lerSalvo(chave);
     if (!salvo) {
@@ -192,9 +193,10 @@ bool cancelaDocumento(int chave, bool perguntar)
             try {
                 // The cancellation takes the sale's money out of the day: the day is held until the commit.
                 const std::optional<DiaDeCaixa> dia = lancamento.tomar(unidade);
-                cancelar(c, s, unidade);
-                if (caixa->estorno && dia)
-                    Estorna_Venda_No_Caixa(chave, s.numero, *dia, unidade);
+                const BaixasMantidas mantidas = Baixas_Em_Dias_Fechados(chave, unidade);
+                cancelar(c, s, mantidas, unidade);
+                if (dia && (caixa->estorno || !mantidas.vazia()))
+                    Estorna_Venda_No_Caixa(chave, s.numero, *dia, caixa->estorno, mantidas, unidade);
                 unidade.commit();
                 return std::nullopt;
             } catch (const AbortoSilencioso&) {
@@ -242,10 +244,15 @@ bool Caixa_Permite_Cancelar_Documento(int chave)
     return !salvo || caixaDoDocumento(chave, *salvo).has_value();
 }
 
-bool Cancela_Documento(int chave, bool perguntar)
+bool Permite_Cancelar_Documento(int chave)
+{
+    return Verifica_Acesso(kDireitoCancelar, true) && Caixa_Permite_Cancelar_Documento(chave);
+}
+
+bool Cancela_Documento(int chave, bool perguntar, bool direitoConferido)
 {
     try {
-        return cancelaDocumento(chave, perguntar);
+        return cancelaDocumento(chave, perguntar, direitoConferido);
     } catch (const std::exception& e) {
         // A read before the unit of work failed (the connection): nothing was written.
         ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"),

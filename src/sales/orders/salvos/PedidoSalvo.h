@@ -43,13 +43,16 @@ bool Importar(DocumentoPedido& documento, int chave);
 
 // Cancela_Documento: cancels the saved order, quote or fiscal coupon of that key in one unit of work
 // (stock back, receivables deleted, automatic transfers cancelled). With `perguntar` false the questions
-// of an order and a quote and the closing text are not shown (a coupon still asks). True only when the
+// of an order and a quote and the closing text are not shown (a coupon still asks). `direitoConferido`: the
+// right "ORC_EXC" was granted by Permite_Cancelar_Documento just before, and is not asked again. True only when the
 // cancellation was committed; the open order screen returns to its ready state then.
-bool Cancela_Documento(int chave, bool perguntar);
+bool Cancela_Documento(int chave, bool perguntar, bool direitoConferido = false);
 // What Cancela_Documento checks of the register before its question (the day the document's money leaves, or goes
 // back through), its refusal told: asked by a cancellation that must not go ahead without the document's (a fiscal
 // note's, before anything is sent). True when the register lets the document be cancelled.
 bool Caixa_Permite_Cancelar_Documento(int chave);
+// The same after the user's right to cancel documents ("ORC_EXC"; another user may authorise it), each refusal told.
+bool Permite_Cancelar_Documento(int chave);
 
 // The order screen as other screens reach it; installed by its windows library.
 class TelaPedidoSalvo {

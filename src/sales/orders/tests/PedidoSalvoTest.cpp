@@ -7,6 +7,7 @@
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/salvos/forms/TelaPedidoAberta.h"
+#include "sales/orders/tests/TurnosDaVenda.h"
 #include "sales/orders/tests/VendaExemplo.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
@@ -619,6 +620,40 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoCanceladaNoTurnoSeguinte)
         QStringLiteral("NS"));
     EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
     EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
+}
+
+// A sale on three slips in shift 01, its first slip (33,34) received in cash in that shift, which closes with it;
+// shift 02 opens carrying it. The sale cancelled in shift 02: the receipt stays in shift 01 as it closed (its balance
+// past the stored closing stays 0,00), the open slips go, and the 33,34 goes back as a row of shift 02, which closes
+// at 0,00.
+TEST_F(PedidoSalvo, RecebimentoDeTurnoFechadoFicaNeleAoCancelarAVenda)
+{
+    const DiaDeCaixa turno01 = teste::turnoDeHoje("01");
+    const DiaDeCaixa turno02 = teste::turnoDeHoje("02");
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    const int chave = salvar();
+    ASSERT_TRUE(teste::receberPrimeiraParcelaEmDinheiro(mensagens(), chave))
+        << mensagens().inesperadas().join(u'|').toStdString();
+    Decimal fechamento01;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento01), ResultadoFechamento::Fechado);
+    ASSERT_EQ(fechamento01, Decimal::fromString(QStringLiteral("33.34")));
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
+    mensagens().limpar();
+
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Cancela_Documento(chave, true));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("S"));
+    EXPECT_EQ(valorSql(QStringLiteral("select list(NUMERO_DUPLIC || ':' || SITUACAO || ':' || TURNO_CAIXA) from "
+                                      "DUP_REC")),
+        QStringLiteral("PED01-1/01:Q:01"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+    EXPECT_EQ(valorSql(QStringLiteral("select TURNO || ' ' || VALOR from CAIXA where HISTORICO starting with "
+                                      "'CANCELAMENTO DA VENDA'")),
+        QStringLiteral("02 33.34"));
+    Decimal fechamento02;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno02, &fechamento02), ResultadoFechamento::Fechado);
+    EXPECT_EQ(fechamento02, Decimal());
 }
 
 TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)

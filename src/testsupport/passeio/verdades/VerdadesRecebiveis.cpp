@@ -112,14 +112,18 @@ QStringList conferirTitulosDoPlano()
 }
 
 // Nothing of a cancelled sale is open or settled: no receivable, no pre-dated cheque; nor of a service order
-// whose closing was undone.
+// whose closing was undone. A receipt booked into a register day that is closed stays there (a closed day never
+// changes; its money went back through a later day).
 QStringList conferirNadaDoCancelado()
 {
     QStringList falhas;
     for (const Linha& l : linhas(QStringLiteral(
              "SELECT B.NR_PED_ORC_OS, IIF(COALESCE(B.CANCELADO, 'N') = 'S', 'cancelada', 'aberta'), D.NUMERO_DUPLIC, "
              "D.SITUACAO, D.VALOR FROM DUP_REC D JOIN VEN_BASIC B ON B.CHAVE_TABELA = D.CHAVE_TABELA_VENDA WHERE "
-             "COALESCE(B.CANCELADO, 'N') = 'S' OR (B.TIPO_DOC = 'OS' AND B.STATUS = 'A') ORDER BY D.ORDEM")))
+             "(COALESCE(B.CANCELADO, 'N') = 'S' OR (B.TIPO_DOC = 'OS' AND B.STATUS = 'A')) AND NOT (D.SITUACAO = 'Q' "
+             "AND EXISTS (SELECT 1 FROM AB_CAIX A WHERE A.SITUACAO = 'F' AND A.DATA = D.DATA_PAGAMENTO AND A.TURNO = "
+             "COALESCE(D.TURNO_CAIXA, '01') AND A.DEPARTAMENTO = COALESCE(D.DEPARTAMENTO_CAIXA, 'LOJA') AND "
+             "(D.OPERADOR_CAIXA IS NULL OR A.OPERADOR = D.OPERADOR_CAIXA))) ORDER BY D.ORDEM")))
         falhas << QStringLiteral("%1 %2 tem a conta a receber %3 (%4) de %5")
                       .arg(texto(l.at(0)), texto(l.at(1)), texto(l.at(2)),
                           texto(l.at(3)) == QLatin1String("Q") ? QStringLiteral("baixada") : QStringLiteral("aberta"),
