@@ -17,6 +17,7 @@
 #include "shared/estoque/Estoque.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/vendas/NotasDaVenda.h"
 #include "shared/vendas/VendaGuardada.h"
 
 #include <QSqlQuery>
@@ -104,6 +105,12 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transac
     vista.tipo = s.tipo;
     vista.numero = s.numero;
     const VendaGuardada guardada = Trava_Venda_Guardada(transacao, c.chave, MudancaVenda::Cancelar, vista);
+    // A note made from the order meanwhile keeps it: the note's cancellation takes the order with it.
+    if (s.tipo == QLatin1String("PED")) {
+        if (const std::optional<NotaDaVenda> viva = Primeira_Viva(Notas_Da_Venda(guardada.chave, guardada.numero,
+                guardada.vinculoTipo, guardada.vinculo, FamiliaNota::Mercadorias, &transacao)))
+            throw VendaRecusada(Texto_Venda_Com_Nota_Viva(guardada.numero, *viva));
+    }
     if (s.venda && s.tipo == QLatin1String("PED"))
         ExtornaItensPed(OperacaoEstorno::CancelarPed, c.chave, transacao, &c);
     else if (s.venda && s.tipo == QLatin1String("ECF"))
@@ -168,6 +175,13 @@ bool cancelaDocumento(int chave, bool perguntar)
         return false;
     }
     const Salvo& s = *salvo;
+    // An order and its live note stand or fall together: told before any question.
+    if (s.tipo == QLatin1String("PED")) {
+        if (const std::optional<NotaDaVenda> viva = Primeira_Viva(Notas_Da_Venda(chave))) {
+            ExibeMsg(Texto_Venda_Com_Nota_Viva(s.numero, *viva), QStringLiteral("CANCELAR DOC."), MsgAviso);
+            return false;
+        }
+    }
     const std::optional<CaixaDoCancelamento> caixa = caixaDoDocumento(chave, s);
     if (!caixa)
         return false;
