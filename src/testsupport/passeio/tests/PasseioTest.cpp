@@ -270,24 +270,6 @@ S: #4 e2 nfce.reenviar s4158575789 f1 o1 d0 m602
         << r.diario().toStdString();
 }
 
-// The workshop checks no register: an order closed on day 0, whose day was closed then, is reopened on the walk's
-// first day without a word about the register, and its money leaves that day. The closed day's closing binds nothing
-// there, so the till's closings still hold.
-TEST_F(Passeio, OrdemDoDiaFechadoReabertaNaOficinaSemCaixaConferido)
-{
-    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-    const auto caminho = rodarDoDiaZeroSoComAVerdade(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
-S: #1 e1 os.reabrir s3307428356 f2 o1 d0 m121
-)"),
-            QStringLiteral("caixa.fechamento"));
-    if (!caminho)
-        return;
-    const passeio::ResultadoPasseio& r = *caminho;
-    ASSERT_EQ(r.passos.size(), 1) << r.diario().toStdString();
-    EXPECT_EQ(r.passos.first().resposta.desfecho.tipo, passeio::Desfecho::Tipo::Feito) << r.diario().toStdString();
-    EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString();
-}
-
 // An order sold with its NFC-e authorised, then cancelled from the consultation: the order stays with its note
 // (refused, naming the note to cancel), while the orders without notes go.
 TEST_F(Passeio, PedidoComNFCeVivaNaoECanceladoSozinho)

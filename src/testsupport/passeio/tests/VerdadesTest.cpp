@@ -26,8 +26,7 @@ struct Grupo {
 // 10,00 (and an extra-cash one, no money of the drawer) and closed with 135,00; 03/03 carried that and is open. The
 // treasury's first day, 03/03, took a cash receipt of 40,00 and closed with it.
 const Grupo kCaixa {
-    // The shop checks its till (the demo database does not).
-    { "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (90010, 'Geral-Data_Caixa', 'S', 1)" },
+    {},
     {
         "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2031-03-02', '01', 'LOJA', 'F')",
         "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2031-03-02', '02', 'LOJA', 'F')",

@@ -137,8 +137,6 @@ RegrasDoCaixa RegrasDoCaixa::ler()
     for (const int filial : filiais()) {
         r.porOperador.insert(filial, sim(QStringLiteral("GERAL-CAIXAPOROPERADOR"), filial));
         r.dataFixa.insert(filial, sim(QStringLiteral("Geral-Data_Caixa"), filial));
-        r.semConferencia.insert(
-            filial, configuracao(QStringLiteral("Geral-Data_Caixa"), filial) == QLatin1String("N"));
         r.uf.insert(filial, configuracao(QStringLiteral("EMPRESA-UF"), filial));
     }
     return r;

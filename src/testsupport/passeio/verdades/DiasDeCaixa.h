@@ -19,9 +19,6 @@ struct RegrasDoCaixa {
     bool caixaUnico = false; // Geral-CaixaUnico of branch 1: every register day is branch 1's
     QMap<int, bool> porOperador; // GERAL-CAIXAPOROPERADOR per branch
     QMap<int, bool> dataFixa; // Geral-Data_Caixa per branch: the till works on open register days only
-    // Geral-Data_Caixa "N" per branch: no register is checked, so whatever is booked for a date goes into its day
-    // (closed or not) and a closed day's closing is no balance the till keeps.
-    QMap<int, bool> semConferencia;
     QMap<int, QString> uf; // EMPRESA-UF per branch: outside "DF" a cash sale's change leaves the drawer
 
     static RegrasDoCaixa ler();

@@ -123,14 +123,13 @@ QStringList conferirDinheiroNoDia()
 }
 
 // Each closed day's stored closing ("SALDO DE CAIXA") is its carry plus what it counts: so nothing was written
-// into it, nor taken out of it, after it closed. Where the branch checks no register (the workshop's), a date's
-// bookings go into its day whether it is closed or not, and its closing binds nothing.
+// into it, nor taken out of it, after it closed.
 QStringList conferirFechamentos()
 {
     const RegrasDoCaixa regras = RegrasDoCaixa::ler();
     QStringList falhas;
     for (const DiaDoCaixa& d : diasDoCaixa(regras)) {
-        if (!d.fechado || regras.semConferencia.value(d.filial))
+        if (!d.fechado)
             continue;
         const std::optional<Fechamento> fechamento = fechamentoDoDia(d, regras);
         if (!fechamento) {
@@ -186,8 +185,7 @@ QStringList conferirSaldosLevados()
 
 // A register has one open day at a time, its last: an open day with a later one of its register was left open,
 // or reopened, while the next one ran. A shift of the same date and a day of a later date are told apart: the first
-// is the race of opening against reopening, the second a date left open (which binds nothing where the branch checks
-// no register: no booking there needs its day open or closed).
+// is the race of opening against reopening, the second a date left open.
 QStringList conferirAbertosAtras(bool mesmaData)
 {
     const RegrasDoCaixa regras = RegrasDoCaixa::ler();
@@ -196,8 +194,6 @@ QStringList conferirAbertosAtras(bool mesmaData)
     for (qsizetype i = 0; i + 1 < dias.size(); ++i) {
         const DiaDoCaixa& d = dias.at(i);
         const DiaDoCaixa& seguinte = dias.at(i + 1);
-        if (!mesmaData && regras.semConferencia.value(d.filial))
-            continue;
         if (!d.fechado && mesmoRegistro(d, seguinte, regras) && (seguinte.data == d.data) == mesmaData)
             falhas << QStringLiteral("%1 aberto, e o %2 também foi aberto").arg(d.texto(), seguinte.texto());
     }

@@ -1,5 +1,6 @@
 #include "shared/vendas/NotasDaVenda.h"
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
+#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 #include <QMap>
@@ -231,7 +232,7 @@ QList<Verdade> verdadesDasNotas()
     return {
         { QStringLiteral("notas.uma_viva_por_venda"), {},
             [](const ContextoVerdades&) { return conferirUmaNotaVivaPorVenda(); } },
-        { QStringLiteral("notas.venda_e_nota_juntas"), {},
+        { QStringLiteral("notas.venda_e_nota_juntas"), donas::kCaixa,
             [](const ContextoVerdades&) { return conferirVendaENotaJuntas(); } },
         { QStringLiteral("notas.uma_nfse_por_os"), {},
             [](const ContextoVerdades&) { return conferirUmaNFSePorOS(); } },
