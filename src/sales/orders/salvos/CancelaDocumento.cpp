@@ -97,6 +97,17 @@ FalhaGravacao erro(const std::exception& e, const char* titulo)
     throw erro(e, titulo);
 }
 
+// The note of the order's goods that the authority authorised: it keeps the order, whose cancellation goes with the
+// note's. (One still on its way does not: the order cancelled meanwhile stays so, and names the note to cancel.)
+std::optional<NotaDaVenda> notaAutorizada(const QList<NotaDaVenda>& notas)
+{
+    for (const NotaDaVenda& n : notas) {
+        if (n.situacao == SituacaoNota::Autorizada)
+            return n;
+    }
+    return std::nullopt;
+}
+
 // Everything of the cancellation inside its unit of work.
 void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transacao)
 {
@@ -105,9 +116,9 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, TDescTransacao& transac
     vista.tipo = s.tipo;
     vista.numero = s.numero;
     const VendaGuardada guardada = Trava_Venda_Guardada(transacao, c.chave, MudancaVenda::Cancelar, vista);
-    // A note made from the order meanwhile keeps it: the note's cancellation takes the order with it.
+    // A note authorised meanwhile keeps the order: the note's cancellation takes the order with it.
     if (s.tipo == QLatin1String("PED")) {
-        if (const std::optional<NotaDaVenda> viva = Primeira_Viva(Notas_Da_Venda(guardada.chave, guardada.numero,
+        if (const std::optional<NotaDaVenda> viva = notaAutorizada(Notas_Da_Venda(guardada.chave, guardada.numero,
                 guardada.vinculoTipo, guardada.vinculo, FamiliaNota::Mercadorias, &transacao)))
             throw VendaRecusada(Texto_Venda_Com_Nota_Viva(guardada.numero, *viva));
     }
@@ -175,9 +186,9 @@ bool cancelaDocumento(int chave, bool perguntar)
         return false;
     }
     const Salvo& s = *salvo;
-    // An order and its live note stand or fall together: told before any question.
+    // An order and its authorised note stand or fall together: told before any question.
     if (s.tipo == QLatin1String("PED")) {
-        if (const std::optional<NotaDaVenda> viva = Primeira_Viva(Notas_Da_Venda(chave))) {
+        if (const std::optional<NotaDaVenda> viva = notaAutorizada(Notas_Da_Venda(chave))) {
             ExibeMsg(Texto_Venda_Com_Nota_Viva(s.numero, *viva), QStringLiteral("CANCELAR DOC."), MsgAviso);
             return false;
         }
