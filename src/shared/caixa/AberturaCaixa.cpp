@@ -162,6 +162,47 @@ void falhaAoExcluir(const std::exception& erro)
 {
     ExibeMsg(QStringLiteral("Erro ao excluir caixa:||") + textoDoErro(erro), QStringLiteral("Excluir Caixa"), MsgErro);
 }
+
+// "02/03/2026 (turno 01)"
+QString nomeDoDia(const DiaDeCaixa& dia)
+{
+    return dia.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (turno ") + dia.turno.trimmed()
+        + QLatin1Char(')');
+}
+
+// The register's first day after this one, by date and then shift: of the register branch and the department, and of
+// the operator when one is given. Read inside the caller's unit of work when one is given.
+std::optional<DiaDeCaixa> diaSeguinte(const DiaDeCaixa& dia, const TDescTransacao* transacao)
+{
+    QString sql = QStringLiteral("SELECT FIRST 1 DATA, TURNO FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND "
+                                 "(DATA > ? OR (DATA = ? AND TURNO > ?))");
+    QVariantList valores { RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.departamento, dia.data,
+        dia.data, dia.turno };
+    if (const QVariant operador = valorOperador(dia.operador); !operador.isNull()) {
+        sql += QStringLiteral(" AND OPERADOR = ?");
+        valores << operador;
+    }
+    std::optional<TransacaoEmUso> emUso;
+    if (transacao)
+        emUso.emplace(*transacao);
+    QSqlQuery seguinte = Executa_Select(sql + QStringLiteral(" ORDER BY DATA, TURNO"), valores);
+    if (!seguinte.next())
+        return std::nullopt;
+    return DiaDeCaixa { seguinte.value(0).toDate(), textoDoCampo(seguinte, 1).trimmed(), dia.departamento,
+        dia.operador };
+}
+
+// A day opened behind a later day of its register: that day already carried the balance before it, so the new one
+// would be carried by none, and left open behind it. The refusal naming the later day; nothing when there is none.
+// Read inside the opening's unit (once the day it follows is held) when one is given.
+std::optional<QString> aberturaAtrasRecusada(const DiaDeCaixa& dia, const TDescTransacao* transacao)
+{
+    const std::optional<DiaDeCaixa> seguinte = diaSeguinte(dia, transacao);
+    if (!seguinte)
+        return std::nullopt;
+    return QStringLiteral("Não é possível abrir o caixa do dia ") + nomeDoDia(dia)
+        + QStringLiteral(", pois o caixa do dia ") + nomeDoDia(*seguinte) + QStringLiteral(" já foi aberto.");
+}
 } // namespace
 
 bool Abre_Caixa(const QString& turnoDado, const QString& departamento, const QString& data, const QString& operador)
@@ -185,6 +226,11 @@ bool Abre_Caixa(const QString& turnoDado, const QString& departamento, const QSt
         abertura::dataAntiga();
         return false;
     }
+    const DiaDeCaixa novo { *dia, turno, departamento, regras.porOperador ? operador : QString() };
+    if (const std::optional<QString> recusa = aberturaAtrasRecusada(novo, nullptr)) {
+        ExibeMsg(*recusa, kTituloAbertura, MsgErro);
+        return false;
+    }
     QSqlQuery primeiro = Executa_Select(QStringLiteral("Select MIN(DATA) From AB_CAIX Where FILIAL = ?"), { filial });
     if (primeiro.next() && !primeiro.isNull(0) && primeiro.value(0).toDate() > *dia
         && !abertura::confirmaAntesDoPrimeiro())
@@ -194,6 +240,8 @@ bool Abre_Caixa(const QString& turnoDado, const QString& departamento, const QSt
         UnidadeDeTrabalho unidade;
         exigeTurnosAnterioresFechados(*dia, filial, turno, departamento, regras, operador, unidade);
         tomaDiaAnterior(*dia, turno, departamento, regras, operador, unidade);
+        if (const std::optional<QString> recusa = aberturaAtrasRecusada(novo, &unidade.transacao()))
+            throw Erro(*recusa);
         insereDiaCaixa(*dia, filial, turno, departamento, operador, unidade);
         Lanca_Saldo_Anterior_Caixa(data, turno, departamento, operador, unidade);
         unidade.commit();
@@ -207,7 +255,7 @@ bool Abre_Caixa(const QString& turnoDado, const QString& departamento, const QSt
             abertura::falhaAoGravar(erro);
         return false;
     } catch (const Erro& recusa) {
-        // An earlier shift, or the day this one carries, is open.
+        // An earlier shift, or the day this one carries, is open; or a later day of the register exists.
         ExibeMsg(recusa.mensagem(), kTituloAbertura, MsgErro);
         return false;
     } catch (const std::exception& erro) {
@@ -301,27 +349,11 @@ bool Abre_Caixa_Inicio()
 
 std::optional<QString> Reabertura_Recusada(const DiaDeCaixa& dia, const TDescTransacao* transacao)
 {
-    QString sql = QStringLiteral("SELECT FIRST 1 DATA, TURNO FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND "
-                                 "(DATA > ? OR (DATA = ? AND TURNO > ?))");
-    QVariantList valores { RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.departamento, dia.data,
-        dia.data, dia.turno };
-    if (const QVariant operador = valorOperador(dia.operador); !operador.isNull()) {
-        sql += QStringLiteral(" AND OPERADOR = ?");
-        valores << operador;
-    }
-    std::optional<TransacaoEmUso> emUso;
-    if (transacao)
-        emUso.emplace(*transacao);
-    QSqlQuery seguinte = Executa_Select(sql + QStringLiteral(" ORDER BY DATA, TURNO"), valores);
-    if (!seguinte.next())
+    const std::optional<DiaDeCaixa> seguinte = diaSeguinte(dia, transacao);
+    if (!seguinte)
         return std::nullopt;
-    const auto nome = [](const QDate& data, const QString& turno) {
-        return data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (turno ") + turno.trimmed()
-            + QLatin1Char(')');
-    };
-    return QStringLiteral("Não é possível reabrir o caixa do dia ") + nome(dia.data, dia.turno)
-        + QStringLiteral(", pois o caixa do dia ") + nome(seguinte.value(0).toDate(), textoDoCampo(seguinte, 1))
-        + QStringLiteral(" já foi aberto com o saldo dele.");
+    return QStringLiteral("Não é possível reabrir o caixa do dia ") + nomeDoDia(dia)
+        + QStringLiteral(", pois o caixa do dia ") + nomeDoDia(*seguinte) + QStringLiteral(" já foi aberto com o saldo dele.");
 }
 
 bool Reabre_Dia_Caixa(const DiaDeCaixa& dia, TDescTransacao& transacao)

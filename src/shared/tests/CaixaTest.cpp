@@ -103,12 +103,20 @@ TEST_F(Caixa, AberturaRecusaCaixaExistenteEDataAntiga)
     }
     EXPECT_TRUE(abrir("07/03/2024", "02")) << "another shift of the same date";
 
+    // Behind a later day of its register a day is refused before any question: that day carried the balance before
+    // it already.
+    EXPECT_FALSE(abrir("01/01/2000"));
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Não é possível abrir o caixa do dia 01/01/2000 (turno 01), pois o caixa do dia 07/03/2024 "
+                       "(turno 01) já foi aberto."));
+    // Another department's first day may go before the branch's first register, once confirmed.
     mensagens().responder(RespNao);
-    EXPECT_FALSE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("01/01/2000"), {}));
+    EXPECT_FALSE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("TESOURARIA"), QStringLiteral("01/01/2000"), {}));
     EXPECT_TRUE(
         ultimaMensagem().startsWith(QStringLiteral("Data que voce informou é menor que data do primeiro caixa")));
     mensagens().responder(RespSim);
-    EXPECT_TRUE(abrir("01/01/2000"));
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("TESOURARIA"), QStringLiteral("01/01/2000"), {}));
     EXPECT_EQ(registros(), (QStringList { "01/01/2000 1 01 A", "07/03/2024 1 01 F", "07/03/2024 1 02 A" }));
 
     configurar("GERAL-CAIXAPOROPERADOR", "S");
@@ -144,17 +152,18 @@ TEST_F(Caixa, SaldoAnteriorVemDoFechamentoDoCaixaAnterior)
 }
 
 // The carry follows the register days in date and shift order: the second shift of a date starts with the
-// first shift's closing, not with the day before's; a day opened back among them finds its own predecessor.
+// first shift's closing, not with the day before's; each day finds its own predecessor.
 TEST_F(Caixa, TurnoSeguinteCarregaOFechamentoDoTurnoAnterior)
 {
     EXPECT_TRUE(abrir("05/03/2024"));
     fecharComSaldo("05/03/2024", "150.00", 1000);
+    EXPECT_TRUE(abrir("06/03/2024"));
+    fecharComSaldo("06/03/2024", "200.00", 1003);
     EXPECT_TRUE(abrir("07/03/2024"));
     fecharComSaldo("07/03/2024", "350.00", 1001);
     EXPECT_TRUE(abrir("07/03/2024", "02"));
     fecharComSaldo("07/03/2024", "420.10", 1002, "02");
     EXPECT_TRUE(abrir("07/03/2024", "03"));
-    EXPECT_TRUE(abrir("06/03/2024"));
     QSqlQuery q = Executa_Select(
         QStringLiteral("Select DATA, TURNO, VALOR From CAIXA Where NUMERO_CONTA = -17 Order by DATA, TURNO"));
     QStringList carregados;
@@ -163,7 +172,7 @@ TEST_F(Caixa, TurnoSeguinteCarregaOFechamentoDoTurnoAnterior)
                 + textoDoCampo(q, 2);
     EXPECT_EQ(carregados,
         (QStringList {
-            "05/03/2024 01 0", "06/03/2024 01 150", "07/03/2024 01 150", "07/03/2024 02 350", "07/03/2024 03 420,1" }));
+            "05/03/2024 01 0", "06/03/2024 01 150", "07/03/2024 01 200", "07/03/2024 02 350", "07/03/2024 03 420,1" }));
 
     const struct {
         QDate antesDe;

@@ -222,6 +222,15 @@ QString Texto_Venda_Ja_Tem_Nota(const NotaDaVenda& nota)
         .arg(nota.identificacao, situacaoEmPalavras(nota));
 }
 
+QString Texto_Venda_Com_Nota_Viva(const QString& numeroVenda, const NotaDaVenda& nota)
+{
+    const QString qual = nota.tipo == QLatin1String("NFC") ? QStringLiteral("a NFC-e número %1").arg(nota.numero)
+        : nota.tipo == QLatin1String("ECF")                ? QStringLiteral("o cupom fiscal número %1").arg(nota.cupom)
+                                                           : QStringLiteral("a NF-e %1").arg(nota.vinculo());
+    return QStringLiteral("O pedido %1 tem %2 (%3): cancele a nota fiscal, e com ela o pedido. Nada foi cancelado.")
+        .arg(numeroVenda, qual, situacaoEmPalavras(nota));
+}
+
 VendaGuardada Trava_Venda_Para_Nota(TDescTransacao& transacao, qint64 chaveVenda, const NotaAFazer& nota)
 {
     const VendaGuardada venda = Trava_Venda_Guardada(transacao, chaveVenda, MudancaVenda::EmitirNota);

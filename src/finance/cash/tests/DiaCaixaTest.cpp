@@ -93,9 +93,11 @@ TEST_F(DiaCaixa, SaldoCarregadoVemDoDiaAnteriorAoAberto)
     EXPECT_EQ(saldoAnterior(dia(6)), QStringLiteral("120"));
     movimento(2, 6, -10, "30.00", "SUPRIMENTO");
     ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(6)), ResultadoFechamento::Fechado);
-    // Back-dated: the 5th carries the 4th's balance, not the newest day's.
-    EXPECT_TRUE(abrir(dia(5)));
-    EXPECT_EQ(saldoAnterior(dia(5)), QStringLiteral("120"));
+    // Back-dated behind the 6th, which already carried the 4th's balance: refused, naming the later day.
+    EXPECT_FALSE(abrir(dia(5)));
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Não é possível abrir o caixa do dia 05/03/2024 (turno 01), pois o caixa do dia 06/03/2024 "
+                       "(turno 01) já foi aberto."));
 
     // A negative closing carries nothing.
     EXPECT_TRUE(abrir(dia(7)));

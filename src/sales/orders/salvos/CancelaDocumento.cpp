@@ -17,6 +17,7 @@
 #include "shared/estoque/Estoque.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/vendas/NotasDaVenda.h"
 #include "shared/vendas/VendaGuardada.h"
 
 #include <QSqlQuery>
@@ -98,6 +99,17 @@ FalhaGravacao erro(const std::exception& e, const char* titulo)
     throw erro(e, titulo);
 }
 
+// The note of the order's goods that the authority authorised: it keeps the order, whose cancellation goes with the
+// note's. (One still on its way does not: the order cancelled meanwhile stays so, and names the note to cancel.)
+std::optional<NotaDaVenda> notaAutorizada(const QList<NotaDaVenda>& notas)
+{
+    for (const NotaDaVenda& n : notas) {
+        if (n.situacao == SituacaoNota::Autorizada)
+            return n;
+    }
+    return std::nullopt;
+}
+
 // Everything of the cancellation inside its unit of work; the receipts `mantidas` stay in the closed days they were
 // booked into.
 void cancelar(const ContextoGravacao& c, const Salvo& s, const BaixasMantidas& mantidas, TDescTransacao& transacao)
@@ -107,6 +119,12 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, const BaixasMantidas& m
     vista.tipo = s.tipo;
     vista.numero = s.numero;
     const VendaGuardada guardada = Trava_Venda_Guardada(transacao, c.chave, MudancaVenda::Cancelar, vista);
+    // A note authorised meanwhile keeps the order: the note's cancellation takes the order with it.
+    if (s.tipo == QLatin1String("PED")) {
+        if (const std::optional<NotaDaVenda> viva = notaAutorizada(Notas_Da_Venda(guardada.chave, guardada.numero,
+                guardada.vinculoTipo, guardada.vinculo, FamiliaNota::Mercadorias, &transacao)))
+            throw VendaRecusada(Texto_Venda_Com_Nota_Viva(guardada.numero, *viva));
+    }
     if (s.venda && s.tipo == QLatin1String("PED"))
         ExtornaItensPed(OperacaoEstorno::CancelarPed, c.chave, transacao, &c);
     else if (s.venda && s.tipo == QLatin1String("ECF"))
@@ -169,6 +187,13 @@ bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
         return false;
     }
     const Salvo& s = *salvo;
+    // An order and its authorised note stand or fall together: told before any question.
+    if (s.tipo == QLatin1String("PED")) {
+        if (const std::optional<NotaDaVenda> viva = notaAutorizada(Notas_Da_Venda(chave))) {
+            ExibeMsg(Texto_Venda_Com_Nota_Viva(s.numero, *viva), QStringLiteral("CANCELAR DOC."), MsgAviso);
+            return false;
+        }
+    }
     const std::optional<CaixaDoCancelamento> caixa = caixaDoDocumento(chave, s);
     if (!caixa)
         return false;

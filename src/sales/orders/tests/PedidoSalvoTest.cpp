@@ -21,6 +21,7 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <functional>
@@ -677,6 +678,57 @@ TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)
     EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC")), QStringLiteral("N"));
     EXPECT_EQ(estoque(), Decimal(36));
     EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("3"));
+}
+
+// An order whose NFC-e the authority authorised is not cancelled on its own: the note's cancellation takes the order
+// with it. A note still on its way (the order then names it to cancel), cancelled, or rejected and abandoned, leaves
+// the order free to go.
+TEST_F(PedidoSalvo, CancelarPedidoComNotaAutorizadaRecusadoAntesDaPergunta)
+{
+    const struct {
+        const char* status;
+        bool cancela;
+    } casos[] = {
+        { "100", false }, // authorised
+        { "", true }, // saved, not sent yet
+        { "-50", true }, // issued offline, to be sent
+        { "135", true }, // cancelled
+        { "225", true }, // rejected, abandoned by its road
+    };
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.status);
+        const int chave = salvar();
+        const QString numero = valorSql(
+            QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave }).trimmed();
+        const int nota = chave + 1000;
+        QSqlQuery q(banco());
+        q.prepare(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, "
+                                 "ORIGEM_DOC, CANCELADO) VALUES (?, 'NFC', ?, 1, 1, ?, ?, 'N')"));
+        q.addBindValue(nota);
+        q.addBindValue(QStringLiteral("NFC01-%1").arg(nota));
+        q.addBindValue(nota);
+        q.addBindValue(numero);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        q.prepare(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA) VALUES (?, ?, ?)"));
+        q.addBindValue(nota);
+        q.addBindValue(*c.status ? QVariant(QString::fromLatin1(c.status)) : QVariant(QMetaType(QMetaType::QString)));
+        q.addBindValue(*c.status ? QStringLiteral("S") : QStringLiteral("N"));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        mensagens().limpar();
+        if (c.cancela)
+            mensagens().responder({ RespSim, RespOK });
+        else
+            mensagens().responder(RespOK);
+        EXPECT_EQ(Cancela_Documento(chave, true), c.cancela);
+        EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC where CHAVE_TABELA = ?"), { chave }),
+            c.cancela ? QStringLiteral("S") : QStringLiteral("N"));
+        if (!c.cancela) {
+            EXPECT_EQ(mensagens().registros().size(), 1) << "refused before any question";
+            EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O pedido ") + numero + QStringLiteral(" tem a NFC-e número ")
+                + QString::number(nota)));
+        }
+    }
 }
 
 } // namespace

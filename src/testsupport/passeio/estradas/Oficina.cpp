@@ -126,6 +126,14 @@ QString caixaDaOficinaNoDia(const QDate& data)
     };
     if (temDia())
         return {};
+    // The register runs one day at a time: the day's first clerk closes the day before, left open, before opening
+    // his (another workstation may have closed it meanwhile: the day is closed all the same).
+    QSqlQuery anterior = Executa_Select(QStringLiteral("select first 1 DATA from AB_CAIX where FILIAL = ? and "
+                                                       "DEPARTAMENTO = 'LOJA' and SITUACAO = 'A' and DATA < ? order "
+                                                       "by DATA"),
+        { sessao().iCodigoFilial, data });
+    if (anterior.next())
+        mes::fecharCaixaOficina(anterior.value(0).toDate());
     const QStringList falhas = mes::abrirCaixaOficina(data);
     // Another workstation may have opened it first: the day is there all the same.
     if (!falhas.isEmpty() && !temDia())

@@ -23,7 +23,8 @@ QString dataDigitada(const QDate& data);
 int tecnicoDaOficina();
 
 // The workshop's register of the date open for what the roads book into it: when the date has no register day yet,
-// opened from the register screen, as the day's first clerk does. The refusal in Portuguese; empty when open.
+// the day before closed and the date's opened from the register screen, as the day's first clerk does. The refusal in
+// Portuguese; empty when open.
 QString caixaDaOficinaNoDia(const QDate& data);
 
 // An order or quote of the logged branch: mostly one whose status is among `status` (letters), sometimes any (so the

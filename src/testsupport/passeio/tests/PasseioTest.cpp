@@ -37,6 +37,15 @@ protected:
         return rodarRoteiro(*roteiro, opcoes);
     }
 
+    // The same from day 0, prepared here; nothing when the walk cannot run here.
+    std::optional<passeio::ResultadoPasseio> rodarDoDiaZeroSoComAVerdade(const QString& texto, const QString& verdade)
+    {
+        prepararPasseio();
+        if (HasFatalFailure() || IsSkipped())
+            return std::nullopt;
+        return rodarSoComAVerdade(texto, verdade);
+    }
+
     // A short walk of the suite: every road drawn at least once, workstations killed now and then, the truths
     // checked at quiet points and at the end; those another issue owns are left out by name until they hold.
     void caminhar(int estacoes, quint32 semente, int rodadas, bool caixaPorOperador)
@@ -259,6 +268,60 @@ S: #4 e2 nfce.reenviar s4158575789 f1 o1 d0 m602
     EXPECT_EQ(teste::valorSql(QStringLiteral("SELECT CANCELADO || VENDA FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'PED01-4'")),
         QStringLiteral("SN"))
         << r.diario().toStdString();
+}
+
+// An order sold with its NFC-e authorised, then cancelled from the consultation: the order stays with its note
+// (refused, naming the note to cancel), while the orders without notes go.
+TEST_F(Passeio, PedidoComNFCeVivaNaoECanceladoSozinho)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    const auto caminho = rodarDoDiaZeroSoComAVerdade(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+S: #1 e1 caixa.abrir s11 f1 o1 d0 m10
+S: #2 e2 venda.gravar s14 f1 o1 d0 m13
+S: #3 e1 nfce.emitir s15 f1 o1 d0 m14
+S: #4 e2 venda.cancelar s101 f1 o1 d0 m20
+S: #5 e1 venda.cancelar s102 f1 o1 d0 m21
+S: #6 e2 venda.cancelar s103 f1 o1 d0 m22
+S: #7 e1 venda.cancelar s104 f1 o1 d0 m23
+)"),
+            QStringLiteral("notas.venda_e_nota_juntas"));
+    if (!caminho)
+        return;
+    const passeio::ResultadoPasseio& r = *caminho;
+    ASSERT_EQ(r.passos.size(), 7) << r.diario().toStdString();
+    EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString() << "\n"
+                                       << r.diario().toStdString();
+    EXPECT_EQ(teste::valorSql(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'PED01-4'")),
+        QStringLiteral("N"))
+        << r.diario().toStdString();
+}
+
+// The register opened today and closed, then opened again for the day before: that day would open behind today's,
+// which already carried the balance before it, and stay open behind it. The opening is refused.
+TEST_F(Passeio, CaixaNaoEAbertoAtrasDeUmDiaSeguinte)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    const auto caminho = rodarDoDiaZeroSoComAVerdade(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+S: #1 e1 caixa.abrir s11 f1 o1 d0 m10
+S: #2 e2 caixa.fechar s12 f1 o1 d0 m11
+S: #3 e1 caixa.abrir s24 f1 o1 d0 m12
+)"),
+        QStringLiteral("caixa.um_dia_aberto"));
+    if (!caminho)
+        return;
+    const passeio::ResultadoPasseio& r = *caminho;
+    ASSERT_EQ(r.passos.size(), 3) << r.diario().toStdString();
+    EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString() << "\n"
+                                       << r.diario().toStdString();
+    for (const passeio::RegistroPasso& p : r.passos) {
+        if (p.passo.numero == 3) {
+            EXPECT_FALSE(p.resposta.caixas
+                             .filter(QStringLiteral("Não é possível abrir o caixa do dia 01/03/2026 (turno 03), pois o "
+                                                    "caixa do dia 02/03/2026 (turno 01) já foi aberto."))
+                             .isEmpty())
+                << r.diario().toStdString();
+        }
+    }
 }
 
 TEST_F(Passeio, DISABLED_Estacao)

@@ -23,7 +23,8 @@ struct Grupo {
 
 // The till: shift 01 of 02/03 took a supply of 100,00, a cash sale of 50,00 and a cash receipt of 20,00, and gave
 // out a withdrawal of 30,00 and a cash payment of 15,00: closed with 125,00. Shift 02 carried it, took an entry of
-// 10,00 (and an extra-cash one, no money of the drawer) and closed with 135,00; 03/03 carried that and is open.
+// 10,00 (and an extra-cash one, no money of the drawer) and closed with 135,00; 03/03 carried that and is open. The
+// treasury's first day, 03/03, took a cash receipt of 40,00 and closed with it.
 const Grupo kCaixa {
     {},
     {
@@ -70,6 +71,15 @@ const Grupo kCaixa {
         "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
         "EXTRA_CAIXA) "
         "VALUES (9009, '2031-03-03', 1, '01', 'LOJA', -17, 'SALDO ANTERIOR', 135, 'N')",
+        "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2031-03-03', '01', "
+        "'TESOURARIA', 'F')",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) VALUES (9011, '2031-03-03', 1, '01', 'TESOURARIA', -17, 'SALDO ANTERIOR', 0, 'N')",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
+        "VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG, TURNO_CAIXA, DEPARTAMENTO_CAIXA) VALUES ('D2', 2, 0, 1, 40, "
+        "'Q', '2031-03-03', 40, 0, 0, 1, '01', 'TESOURARIA')",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) VALUES (9012, '2031-03-03', 1, '01', 'TESOURARIA', -16, 'SALDO DE CAIXA', 40, 'N')",
     },
     {},
     {},

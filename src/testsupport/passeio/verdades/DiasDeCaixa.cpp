@@ -230,14 +230,14 @@ MovimentoDoDia movimentoDoDia(const DiaDoCaixa& dia, const RegrasDoCaixa& regras
         else if (tipo == QLatin1String("S"))
             m.saidas += v;
     }
-    // Sales and receipts belong to the shop floor's days (and to an operator's own).
-    if (dia.departamento == QLatin1String("LOJA") || contaOperador(dia, regras)) {
+    // Sales belong to the shop floor's days (and to an operator's own); a receipt to the day it was booked into, the
+    // treasury's too.
+    if (dia.departamento == QLatin1String("LOJA") || contaOperador(dia, regras))
         m.entradas += vendasEmDinheiro(dia, regras);
-        const FiltroDoDia r = baixasDoDia(dia, regras, QStringLiteral("D"));
-        m.entradas += decimal(valor(
-            QStringLiteral("SELECT SUM(D.VALOR_RECEBIDO) FROM DUP_REC D WHERE D.FORMA_PG IN (1, 2, 3) AND ") + r.sql,
+    const FiltroDoDia r = baixasDoDia(dia, regras, QStringLiteral("D"));
+    m.entradas += decimal(
+        valor(QStringLiteral("SELECT SUM(D.VALOR_RECEBIDO) FROM DUP_REC D WHERE D.FORMA_PG IN (1, 2, 3) AND ") + r.sql,
             r.valores));
-    }
     // Payments in cash or by a client's cheque at sight leave the drawer.
     const FiltroDoDia p = baixasDoDia(dia, regras, QStringLiteral("P"));
     m.saidas += decimal(valor(QStringLiteral("SELECT SUM(T.VALOR_PAGO) FROM DUP_PAG P JOIN DUP_PAG_TIPO_PGTO T ON "

@@ -213,7 +213,7 @@ QList<Verdade> verdadesDoCaixa()
             [](const ContextoVerdades&) { return conferirSaldosLevados(); } },
         { QStringLiteral("caixa.um_turno_aberto"), {},
             [](const ContextoVerdades&) { return conferirAbertosAtras(true); } },
-        { QStringLiteral("caixa.um_dia_aberto"), donas::kCaixa,
+        { QStringLiteral("caixa.um_dia_aberto"), {},
             [](const ContextoVerdades&) { return conferirAbertosAtras(false); } },
     };
 }
