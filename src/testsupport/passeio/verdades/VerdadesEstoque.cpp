@@ -103,13 +103,15 @@ std::map<Lugar, Decimal> movimentosDosDocumentos(const Cadastro& c)
         osBaixa.insert(
             filial, configuracao(QStringLiteral("OS-Atualizar_Estoque_Fechamento"), filial) != QLatin1String("N"));
     }
-    // Sales leaving to customers: kind, branch of the document (its settings), stock branch, product, quantity.
+    // Sales leaving to customers: kind, branch of the document (its settings), stock branch, product, quantity. A
+    // table's order only records what was served until the table is closed into the order form, which takes its
+    // stock (JA_BAIXOU_ESTOQ_CONTROLE_MESA "N" until then).
     for (const Linha& l :
         linhas(QStringLiteral(
                    "SELECT B.TIPO_DOC, B.FILIAL, COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE, "
                    "B.ESTOQUE_OS, F.OPERACAO FROM VEN_BASIC B JOIN VEN_ITENS I ON I.CHAVE_TABELA = B.CHAVE_TABELA LEFT "
                    "JOIN VEN_NF F ON F.CHAVE_TABELA = B.CHAVE_TABELA WHERE COALESCE(B.CANCELADO, 'N') <> 'S' AND "
-                   "((B.TIPO_DOC = 'PED') OR "
+                   "((B.TIPO_DOC = 'PED' AND COALESCE(B.JA_BAIXOU_ESTOQ_CONTROLE_MESA, '') <> 'N') OR "
                    "(B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', 'Q')) OR (B.TIPO_DOC = 'NF' AND B.NR_PED_ORC_OS NOT "
                    "STARTING WITH 'INUTILIZAR' AND COALESCE(F.PEDIDO_RECUPERADO, 0) = 0 AND COALESCE(B.ORIGEM_DOC, '') "
                    "= '' AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', "
