@@ -262,22 +262,34 @@ S: #4 e2 nfce.reenviar s4158575789 f1 o1 d0 m602
 }
 
 // A table served and refused its closing (the day's till not open) stays open with what was served: nothing left the
-// stock, and the stock follows the documents.
-TEST_F(Passeio, MesaAbertaNaoTiraDoEstoque)
+// stock, so the stock follows the documents; and an exchange of goods of that table's order is refused, for nothing
+// of it left the stock or was paid.
+TEST_F(Passeio, MesaAbertaNaoTiraDoEstoqueNemRecebeDevolucao)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     prepararPasseio();
     if (HasFatalFailure() || IsSkipped())
         return;
-    const passeio::ResultadoPasseio r
-        = rodarSoComAVerdade(QStringLiteral(R"(passeio 20261217 estacoes 2 inicio 2026-03-02 dias 3
+    const char* const roteiros[] = {
+        R"(passeio 20261217 estacoes 2 inicio 2026-03-02 dias 3
 S: #55 e2 mesa.fechar s245389546 f1 o3 d1 m456
-)"),
-            QStringLiteral("estoque.produtos_simples"));
-    ASSERT_EQ(r.passos.size(), 1) << r.diario().toStdString();
-    ASSERT_EQ(r.passos.first().resposta.desfecho.tipo, passeio::Desfecho::Tipo::Recusado) << r.diario().toStdString();
-    EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString() << "\n"
-                                       << r.diario().toStdString();
+)",
+        R"(passeio 20261218 estacoes 4 inicio 2026-03-02 dias 3
+S: #14 e1 mesa.fechar s2604871641 f1 o1 d0 m317
+S: #22 e1 troca.troca s433067669 f1 o3 d0 m411
+)",
+    };
+    for (const char* texto : roteiros) {
+        SCOPED_TRACE(texto);
+        const passeio::ResultadoPasseio r
+            = rodarSoComAVerdade(QString::fromUtf8(texto), QStringLiteral("estoque.produtos_simples"));
+        ASSERT_FALSE(r.passos.isEmpty()) << r.diario().toStdString();
+        for (const passeio::RegistroPasso& p : r.passos)
+            EXPECT_EQ(p.resposta.desfecho.tipo, passeio::Desfecho::Tipo::Recusado) << r.diario().toStdString();
+        EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString()
+                                           << "\n"
+                                           << r.diario().toStdString();
+    }
 }
 
 TEST_F(Passeio, DISABLED_Estacao)
