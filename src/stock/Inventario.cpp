@@ -51,10 +51,15 @@ struct Movimento {
     QVariantList valores; // the ? values of deOnde, in order
 };
 
+// A table's order takes its goods when the table is closed into the order form; until then (and when it is cancelled
+// still open) it moved nothing.
+const QString kNaoMesaAberta = QStringLiteral("coalesce(B.JA_BAIXOU_ESTOQ_CONTROLE_MESA, '') <> 'N'");
+
 // Orders and the other sales that took their own goods (alias B). Fiscal notes go by their own rule: an NFC-e
 // repeats its order's items but never moved stock, and an NF-e moved it only under its setting.
 const QString kVendaQueBaixou
-    = QStringLiteral("coalesce(B.VENDA, '') = 'S' and coalesce(B.TIPO_DOC, '') not in ('NF', 'NFC')");
+    = QStringLiteral("coalesce(B.VENDA, '') = 'S' and coalesce(B.TIPO_DOC, '') not in ('NF', 'NFC') and ")
+    + kNaoMesaAberta;
 
 QString marcadores(qsizetype quantos)
 {
@@ -109,7 +114,8 @@ QList<Movimento> movimentos(const QDate& data, int filial)
         { QStringLiteral("TabVendasCanceladas"),
             QStringLiteral("from VEN_ITENS X join VEN_BASIC B on B.CHAVE_TABELA = X.CHAVE_TABELA where B.CANCELADO = "
                            "'S' and B.TIPO_DOC in ('PED', 'ECF') and B.DATA_CANCELAMENTO > ? and B.DATA_EMISSAO <= ? "
-                           "and B.FILIAL_ESTOQUE = ?"),
+                           "and B.FILIAL_ESTOQUE = ? and ")
+                + kNaoMesaAberta,
             QStringLiteral("-X.QTDE"), desfeitoDepois() },
         { QStringLiteral("TabAjustes_Entrada"),
             QStringLiteral("from AJUST_EST X where X.TIPO_AJUSTE = 'E' and X.DATA_AJUSTE > ? and X.FILIAL = ?"),

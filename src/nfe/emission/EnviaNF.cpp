@@ -8,6 +8,7 @@
 #include "nfe/emission/HospedeEmissaoNFe.h"
 #include "nfe/emission/LotesNFe.h"
 #include "nfe/emission/RespostasXmlNF.h"
+#include "nfe/entry/UtilitariosItens.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -70,9 +71,12 @@ void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& ch
     if (!Chave_Acesso_Valida(chave).isEmpty())
         Executa_SQL_Comando(
             QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), u, { chave, h.chaveTabela() });
-    if (emissao.isValid())
+    if (emissao.isValid()) {
+        // The stock moved at the save stays on the day it moved.
+        Anota_Nova_Emissao_NF(QString::number(h.chaveTabela()), emissao, u);
         Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set DATA_EMISSAO = ? where CHAVE_TABELA = ?"), u,
             { emissao, h.chaveTabela() });
+    }
     u.commit();
 }
 

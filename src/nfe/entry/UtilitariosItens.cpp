@@ -22,38 +22,95 @@
 
 namespace pellurix::nfe {
 
-void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTransacao& transacao)
-{
-    const QString letra = operacao.trimmed().toUpper();
-    const bool saida = letra == QLatin1String("S") || letra == QLatin1String("R");
-    if (!saida && letra != QLatin1String("E"))
-        return;
-    const SentidoEstoque sentido = saida ? SentidoEstoque::VoltaDoCliente : SentidoEstoque::Saida;
-    const qlonglong chave = chaveNF.trimmed().toLongLong();
+namespace {
+
+// What a stored NF's save moved: its items in its branch, read whole first (the writes run on the same connection);
+// nothing when the NF moves no stock (Nota_Fiscal-Baixar_Estoque) or came from an order, whose stock the order moves.
+struct MovimentoNF {
     struct Item {
         QString produto;
         Decimal qtde;
     };
-    QList<Item> itens; // read whole first: the writes run on the same connection
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT CODIGO_PRODUTO, QTDE FROM VEN_ITENS WHERE CHAVE_TABELA = ? ORDER BY ORDEM"), { chave });
-    while (q.next())
-        itens.append({ textoDoCampo(q, 0), decimalDoCampo(q, 1) });
+    int filial = 0;
+    QList<Item> itens;
+};
+
+std::optional<MovimentoNF> movimentoDaNF(const QString& chaveNF)
+{
     QString pedido;
     Pedido_Baixou_Estoque_NF(chaveNF.trimmed(), pedido);
     if (Config_NF(QStringLiteral("Nota_Fiscal-Baixar_Estoque")).trimmed() != QLatin1String("S")
         || pedido.trimmed() != QLatin1String("0"))
+        return std::nullopt;
+    MovimentoNF m;
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT CODIGO_PRODUTO, QTDE FROM VEN_ITENS WHERE CHAVE_TABELA = ? ORDER BY ORDEM"),
+        { chaveNF.trimmed().toLongLong() });
+    while (q.next())
+        m.itens.append({ textoDoCampo(q, 0), decimalDoCampo(q, 1) });
+    m.filial = MostraCampo_Num(
+        QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chaveNF.trimmed(), QStringLiteral("FILIAL"))
+                   .toInt();
+    return m;
+}
+
+// The NF's operation letter: an exit ("S") or a return ("R") takes the goods out, an entry ("E") brings them in;
+// any other moves nothing.
+std::optional<bool> saidaDaOperacao(const QString& operacao)
+{
+    const QString letra = operacao.trimmed().toUpper();
+    if (letra == QLatin1String("S") || letra == QLatin1String("R"))
+        return true;
+    if (letra == QLatin1String("E"))
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTransacao& transacao)
+{
+    const std::optional<bool> saida = saidaDaOperacao(operacao);
+    if (!saida)
+        return;
+    const std::optional<MovimentoNF> movimento = movimentoDaNF(chaveNF);
+    if (!movimento)
         return;
     exigirTransacaoAberta(transacao);
-    const int filial
-        = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chaveNF.trimmed(), QStringLiteral("FILIAL"))
-              .toInt();
+    const SentidoEstoque sentido = *saida ? SentidoEstoque::VoltaDoCliente : SentidoEstoque::Saida;
     QStringList produtos;
-    for (const Item& item : itens)
+    for (const MovimentoNF::Item& item : movimento->itens)
         produtos << item.produto;
     const RegraEstoque regra(transacao, produtos);
-    for (const Item& item : itens)
-        regra.mover(transacao, item.produto, filial, item.qtde, sentido);
+    for (const MovimentoNF::Item& item : movimento->itens)
+        regra.mover(transacao, item.produto, movimento->filial, item.qtde, sentido);
+}
+
+void Anota_Nova_Emissao_NF(const QString& chaveNF, const QDate& emissao, TDescTransacao& transacao)
+{
+    if (!emissao.isValid())
+        return;
+    QDate gravada;
+    std::optional<bool> saida;
+    std::optional<MovimentoNF> movimento;
+    {
+        const TransacaoEmUso emUso(transacao);
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT B.DATA_EMISSAO, N.OPERACAO FROM VEN_BASIC B JOIN VEN_NF N "
+                                                    "ON N.CHAVE_TABELA = B.CHAVE_TABELA WHERE B.CHAVE_TABELA = ?"),
+            { chaveNF.trimmed().toLongLong() });
+        if (!q.next())
+            return;
+        gravada = q.value(0).toDate();
+        saida = saidaDaOperacao(q.value(1).toString());
+        if (!saida || !gravada.isValid() || gravada == emissao)
+            return;
+        movimento = movimentoDaNF(chaveNF);
+    }
+    if (!movimento)
+        return;
+    for (const MovimentoNF::Item& item : movimento->itens)
+        Anota_Dia_Do_Estoque(
+            transacao, item.produto, movimento->filial, *saida ? -item.qtde : item.qtde, emissao, gravada);
 }
 
 QHash<QString, QString> Valores_Por_Codigos(

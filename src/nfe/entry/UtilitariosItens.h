@@ -2,6 +2,7 @@
 
 #include "nfe/entry/NotaEntrada.h"
 
+#include <QDate>
 #include <QHash>
 #include <memory>
 
@@ -19,6 +20,11 @@ namespace pellurix::nfe {
 // again, in the NF's branch; nothing when the NF does not move stock (Nota_Fiscal-Baixar_Estoque) or came from an
 // order, whose stock the order moves. Errors raise so the caller rolls back.
 void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTransacao& transacao);
+
+// The stored NF about to be dated `emissao` (its signing) after its save moved the stock on the date it bore: that
+// movement is recorded on the day it happened (Anota_Dia_Do_Estoque), so the inventory of a past day does not move
+// it to the new date. Call in the unit that changes the date, before the change; nothing when the NF moved no stock.
+void Anota_Nova_Emissao_NF(const QString& chaveNF, const QDate& emissao, TDescTransacao& transacao);
 
 // Rows of a table whose key column is one of the codes, read in a few statements (the codes bound in
 // groups): the key and the other column, by key.

@@ -2,6 +2,7 @@
 
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/DuplicatasPedido.h"
+#include "sales/orders/salvos/QuitacaoMesa.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
@@ -184,6 +185,16 @@ QString numerosDosPedidos(const QList<LinhaVendida>& linhas)
     return numeros.join(QLatin1Char('/'));
 }
 
+// A table's order is no sale until the table is closed into the order form: nothing of it left the stock and nothing
+// was paid, so nothing can come back or become the client's credit (the table's lines are changed at the table).
+void exigirMesaFechada(const VendaGuardada& venda, TDescTransacao& transacao)
+{
+    if (const std::optional<QString> mesa = Mesa_Aberta_Da_Venda(venda.chave, transacao))
+        throw Erro(QStringLiteral("A mesa %1 (pedido %2) ainda está aberta: não é possível realizar devolução.|Feche a "
+                                  "mesa ou altere seus itens na tela de mesas. Nada foi gravado.")
+                       .arg(*mesa, venda.numero));
+}
+
 struct Gravacao {
     TrocaGravada gravada;
     QList<Aviso> avisos;
@@ -225,6 +236,7 @@ Gravacao gravaUmaVez(const Devolucao& d)
                 vista.numero = l.numeroPedido;
         }
         const VendaGuardada venda = Trava_Venda_Guardada(unidade, chave, MudancaVenda::Devolver, vista);
+        exigirMesaFechada(venda, unidade);
         vendas.append({ chave, venda.numero,
             valorDecimal(QStringLiteral("select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = ?"), { chave }),
             {} });

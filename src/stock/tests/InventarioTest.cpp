@@ -104,8 +104,8 @@ TEST_F(Inventario, SaldoNaDataDesfazMovimentosPosteriores)
 }
 
 // Only the documents whose save took the goods are undone: the order, not the NFC-e issued from it (its items
-// repeat the order's); an NF-e by its setting, unless made from an order that took them; an entry NF-e brought
-// goods in; a cancelled one gave them back.
+// repeat the order's), nor a table still open or cancelled open (its goods leave when it is closed); an NF-e by its
+// setting, unless made from an order that took them; an entry NF-e brought goods in; a cancelled one gave them back.
 TEST_F(Inventario, DesfazSoOsDocumentosQueBaixaramEstoque)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), {}));
@@ -135,6 +135,13 @@ TEST_F(Inventario, DesfazSoOsDocumentosQueBaixaramEstoque)
         "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (814, 1, 'IN1', 3)",
         "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (815, 1, 'IN1', 50)",
         "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (816, 1, 'IN1', 2)",
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA, "
+        "MESA, JA_BAIXOU_ESTOQ_CONTROLE_MESA) values (817, 'PD01-17', 'PED', 1, 1, '2026-02-05', 'S', '03', 'N')",
+        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, TIPO_DOC, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA, "
+        "CANCELADO, DATA_CANCELAMENTO, MESA, JA_BAIXOU_ESTOQ_CONTROLE_MESA) values (818, 'PD01-18', 'PED', 1, 1, "
+        "'2026-01-20', 'N', 'S', '2026-02-05', '04', 'N')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (817, 1, 'IN1', 5)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (818, 1, 'IN1', 7)",
     });
     FiltroInventario filtro;
     filtro.data = QDate(2026, 1, 31);

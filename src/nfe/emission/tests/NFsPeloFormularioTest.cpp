@@ -17,6 +17,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "stock/Inventario.h"
 
 #include <functional>
 #include <map>
@@ -199,6 +200,44 @@ TEST_F(NFsPeloFormulario, AlteracaoComParcelaQuitada)
     EXPECT_EQ(estoque("P1"), QStringLiteral("99")) << "the stored quantity given back, the new one taken";
     EXPECT_EQ(tags(m_xml, QStringLiteral("vDup")),
         (QStringList { QStringLiteral("20.00"), QStringLiteral("15.00"), QStringLiteral("15.00") }));
+}
+
+// A note saved one day takes its goods out that day; sent the next, it is dated at its signing. What the shop held on
+// the day of the save does not change with the date the note took later: the inventory of that day shows the goods
+// gone, that of the day before still there.
+TEST_F(NFsPeloFormulario, InventarioDoDiaDaGravacaoNaoMudaComADataDaAssinatura)
+{
+    const QDate gravacao(2026, 12, 15);
+    plataforma::fixarRelogio(QDateTime(gravacao, QTime(13, 0), Qt::UTC)); // 10:00 in São Paulo
+    estoques();
+    executarSql({ "UPDATE PRODUTOS SET TIPO = 'P' WHERE CODIGO = 'P1'" }); // goods, which the inventory lists
+    NotaEntrada nota = notaNova();
+    item(nota, "P1", "2", "50,00");
+    CalculaFechamentoFormNF(nota, plataforma::hoje());
+    ASSERT_TRUE(Valida_Fechamento_E_Grava_Sem_Dialogo(nota, plataforma::hoje()));
+    ASSERT_EQ(estoque("P1"), QStringLiteral("98"));
+
+    plataforma::fixarRelogio(QDateTime(gravacao.addDays(1), QTime(13, 0), Qt::UTC));
+    PassosEmissaoNFe passos;
+    passos.dormir = [](int) {};
+    EnvioNF pagina;
+    ASSERT_TRUE(Emite_NFe(pagina, nota.chaveVendaNFe, passos)) << pagina.andamento.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(valorSql(QStringLiteral("SELECT DATA_EMISSAO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nota.chaveVendaNFe }),
+        QStringLiteral("2026-12-16"));
+
+    const auto saldo = [](const QDate& dia) {
+        estoque::FiltroInventario filtro;
+        filtro.data = dia;
+        filtro.listarZero = true;
+        for (const estoque::LinhaInventario& l : estoque::Seleciona_Inventario(filtro)) {
+            if (l.codigo.trimmed() == QLatin1String("P1"))
+                return l.saldoNaData.toString(0);
+        }
+        return QStringLiteral("P1 fora do inventário");
+    };
+    EXPECT_EQ(saldo(gravacao.addDays(-1)), QStringLiteral("100"));
+    EXPECT_EQ(saldo(gravacao), QStringLiteral("98"));
+    EXPECT_EQ(saldo(gravacao.addDays(1)), QStringLiteral("98"));
 }
 
 } // namespace

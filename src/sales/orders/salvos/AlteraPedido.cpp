@@ -160,6 +160,15 @@ void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
     // The stored document first, by its door: cancelled or changed on another workstation since the screen loaded
     // it, nothing of the screen's copy is written.
     a.versaoGravada = Trava_Venda_Guardada(transacao, c.chave, MudancaVenda::Gravar, a.vista).versao + 1;
+    // An open table's lines move no stock until the table is closed: saved here they would leave the stock now and
+    // the lines the table serves afterwards never would. Only the closing of that table saves it here.
+    if (!a.mesa) {
+        if (const std::optional<QString> mesa = Mesa_Aberta_Da_Venda(c.chave, transacao))
+            throw FalhaGravacao(QStringLiteral("A mesa %1 (pedido %2) ainda está aberta: altere seus itens na tela de "
+                                               "mesas.|Nada foi gravado.")
+                                    .arg(*mesa, c.numero),
+                QStringLiteral("ALTERANDO ") + a.nome);
+    }
     // The table is settled by the sale that pays it, or not at all; its money is the register day's that takes
     // the payment, not of the restaurant's shift the table was opened in.
     if (a.mesa) {

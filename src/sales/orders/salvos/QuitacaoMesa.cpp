@@ -57,6 +57,17 @@ MesaTravada Trava_Linha_Mesa(int chave, TDescTransacao& transacao)
     return { aberta ? EstadoMesa::Aberta : EstadoMesa::FechadaOuCancelada, textoDoCampo(q, 2).trimmed() };
 }
 
+std::optional<QString> Mesa_Aberta_Da_Venda(qint64 chave, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery q = Executa_Select(QStringLiteral("select MESA from VEN_BASIC where CHAVE_TABELA = ? and "
+                                                "JA_BAIXOU_ESTOQ_CONTROLE_MESA = 'N'"),
+        { chave });
+    if (!q.next())
+        return std::nullopt;
+    return textoDoCampo(q, 0).trimmed();
+}
+
 void Quita_Mesa_Na_Venda(const MesaAQuitar& mesa, TDescTransacao& transacao)
 {
     const MesaTravada travada = Trava_Linha_Mesa(mesa.chave, transacao);

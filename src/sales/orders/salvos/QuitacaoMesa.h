@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // A restaurant table is settled by the sale that pays it: "Fechar Mesa" hands the table's order to the order
 // screen, and the conclusion of that sale settles the table in its own unit of work. A sale abandoned or
@@ -37,6 +38,12 @@ struct MesaTravada {
 };
 // The table's VEN_BASIC row locked in the caller's unit of work, and whether it is still open.
 MesaTravada Trava_Linha_Mesa(int chave, TDescTransacao& transacao);
+
+// The table a sale still serves ("07"), or nothing: a table's order takes its goods out of the stock only when the
+// table is closed into the order form, so until then it is changed at the table and takes no return. Read in the
+// caller's unit of work after the sale's row is locked, so a table closed meanwhile on another workstation is read as
+// it stands.
+std::optional<QString> Mesa_Aberta_Da_Venda(qint64 chave, TDescTransacao& transacao);
 
 // Inside the conclusion's unit of work, before anything else is written: the table locked, still open and as it
 // was closed, then settled (DATA_QUITACAO today, STATUS "Q") with the audit line "QUITOU PEDIDO DE NR <n>". A

@@ -285,6 +285,47 @@ TEST_F(PedidoSalvo, AlteracaoECancelamentoDecididosPelaLinhaGuardada)
         QStringLiteral("S 4"));
 }
 
+// A table's order opened in the order form while the table is still open is refused at the save: its lines leave the
+// stock when the table is closed, and the lines the table serves afterwards would never leave it. An order whose table
+// is closed saves as any other.
+TEST_F(PedidoSalvo, AlteracaoDePedidoDeMesaAbertaRecusada)
+{
+    // Each case saves a new sample order (4 notebooks) and makes it table 07's, open or closed.
+    const struct {
+        const char* mesa;
+        bool grava;
+        int estoqueTirado; // by the alteration to 6 notebooks
+        const char* baixouDepois;
+    } casos[] = {
+        { "UPDATE VEN_BASIC SET MESA = '07', JA_BAIXOU_ESTOQ_CONTROLE_MESA = 'N' WHERE MESA IS NULL", false, 0, "N" },
+        { "UPDATE VEN_BASIC SET MESA = '07', JA_BAIXOU_ESTOQ_CONTROLE_MESA = 'S' WHERE MESA IS NULL", true, 2, "S" },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.mesa);
+        const int chave = salvar();
+        executarSql({ caso.mesa });
+        const Decimal antes = estoque();
+        DocumentoPedido d;
+        ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+        mudarQuantidade(d, 6);
+        mensagens().responder(RespOK);
+        EXPECT_EQ(AlteraPed_Master(d).gravado(), caso.grava);
+        if (!caso.grava) {
+            ASSERT_FALSE(mensagens().registros().isEmpty());
+            EXPECT_EQ(mensagens().registros().last().texto,
+                QStringLiteral("A mesa 07 (pedido %1) ainda está aberta: altere seus itens na tela de mesas.|Nada foi "
+                               "gravado.")
+                    .arg(numero(chave)));
+        }
+        EXPECT_EQ(estoque(), antes - Decimal(caso.estoqueTirado));
+        EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS where CHAVE_TABELA = %1").arg(chave)),
+            caso.grava ? QStringLiteral("6") : QStringLiteral("4"));
+        EXPECT_EQ(valorSql(QStringLiteral("select JA_BAIXOU_ESTOQ_CONTROLE_MESA from VEN_BASIC where CHAVE_TABELA = %1")
+                               .arg(chave)),
+            QLatin1String(caso.baixouDepois));
+    }
+}
+
 TEST_F(PedidoSalvo, AlteracaoComTransferenciaConfirmadaTrazOQueFaltaNaMesmaUnidade)
 {
     const int chave = salvar();

@@ -335,6 +335,30 @@ TEST_F(GravaTroca, VendaCanceladaEmOutraEstacaoNaoRecebeDevolucao)
     EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where NUMERO_DUPLIC starting with 'HAV'")), "0");
 }
 
+// A table still open is served 3 shirts and one of them is marked to come back: the save is refused, for the table's
+// order took nothing out of the stock and was not paid; no unit enters the stock, no credit is made, the table keeps
+// its lines.
+TEST_F(GravaTroca, MesaAbertaNaoRecebeDevolucao)
+{
+    executarSql({ "update VEN_BASIC set MESA = '07', JA_BAIXOU_ESTOQ_CONTROLE_MESA = 'N' where CHAVE_TABELA = 500" });
+    Devolucao d = devolucaoDaVenda();
+    ASSERT_FALSE(Devolve_Item(d, 0, D("1")).has_value());
+    try {
+        Grava_Troca(d);
+        ADD_FAILURE() << "return saved against an open table";
+    } catch (const Erro& recusa) {
+        EXPECT_EQ(recusa.mensagem(),
+            QStringLiteral("A mesa 07 (pedido PD01-77) ainda está aberta: não é possível realizar devolução.|Feche a "
+                           "mesa ou altere seus itens na tela de mesas. Nada foi gravado."));
+    }
+    EXPECT_EQ(valor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = 'R1'")), "10");
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from TROCA")), "0");
+    EXPECT_EQ(linha(QStringLiteral("select I.QTDE, B.VR_TOTAL_LIQUIDO from VEN_ITENS I join VEN_BASIC B on "
+                                   "B.CHAVE_TABELA = I.CHAVE_TABELA where I.CHAVE_TABELA = 500")),
+        "3|27");
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from DUP_REC where NUMERO_DUPLIC starting with 'HAV'")), "0");
+}
+
 // The screen's list rules: one product of a sale enters the return once, the quantity is bounded, a returned
 // product cannot be exchanged, and removing the last return row empties the exchange list.
 TEST_F(GravaTroca, RegrasDasListas)

@@ -324,6 +324,37 @@ S: #3 e1 caixa.abrir s24 f1 o1 d0 m12
     }
 }
 
+// A table served and refused its closing (the day's till not open) stays open with what was served: nothing left the
+// stock, so the stock follows the documents; and an exchange of goods of that table's order is refused, for nothing
+// of it left the stock or was paid.
+TEST_F(Passeio, MesaAbertaNaoTiraDoEstoqueNemRecebeDevolucao)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPasseio();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const char* const roteiros[] = {
+        R"(passeio 20261217 estacoes 2 inicio 2026-03-02 dias 3
+S: #55 e2 mesa.fechar s245389546 f1 o3 d1 m456
+)",
+        R"(passeio 20261218 estacoes 4 inicio 2026-03-02 dias 3
+S: #14 e1 mesa.fechar s2604871641 f1 o1 d0 m317
+S: #22 e1 troca.troca s433067669 f1 o3 d0 m411
+)",
+    };
+    for (const char* texto : roteiros) {
+        SCOPED_TRACE(texto);
+        const passeio::ResultadoPasseio r
+            = rodarSoComAVerdade(QString::fromUtf8(texto), QStringLiteral("estoque.produtos_simples"));
+        ASSERT_FALSE(r.passos.isEmpty()) << r.diario().toStdString();
+        for (const passeio::RegistroPasso& p : r.passos)
+            EXPECT_EQ(p.resposta.desfecho.tipo, passeio::Desfecho::Tipo::Recusado) << r.diario().toStdString();
+        EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString()
+                                           << "\n"
+                                           << r.diario().toStdString();
+    }
+}
+
 TEST_F(Passeio, DISABLED_Estacao)
 {
     estacaoDoPasseio();

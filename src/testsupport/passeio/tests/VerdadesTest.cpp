@@ -135,9 +135,11 @@ const Grupo kNotas {
 };
 
 // Stock: P1 stands alone; P2's stock is held by P3, two per unit; P4 is made of 1,5 of the sub-product S1. From
-// day 0 (P1, P3 and P4 100, S1 50) the walk sold P1 3, P2 2 and P4 2 (a cancelled order of 5 P1 moved nothing),
-// bought P1 10 and P4 2 (a purchase order moved nothing), adjusted 1 P1 out, sent 4 P1 to branch 2, closed a
-// service order with 1 P1, and gave 1 P1 in exchange on a return of the sale. The average cost by the average:
+// day 0 (P1, P3 and P4 100, S1 50, S2 10) the walk sold P1 3, P2 2 and P4 2 (a cancelled order of 5 P1 moved
+// nothing), bought P1 10, P4 2 and 1,237 of S2 (1,24 in its column of two places; a purchase order moved nothing),
+// adjusted 1 P1 out, sent 4 P1 to branch 2, closed a service order with 1 P1, and gave 1 P1 in exchange on a return
+// of the sale; a table still open was served 2 P1, which leave the stock when it is closed. The average cost by the
+// average:
 // P1 at 8,00 with 30 in stock takes 10 at 11,00: 8,75. P5 (20 on day 0, after a purchase of 6 and an order of 2 of
 // that day) lost the purchase, deleted in the walk, and 1 more to the order, altered to 3; a purchase of 4 at 99,00
 // answered "Não" to the prices left its average at 3,00: 17.
@@ -157,6 +159,7 @@ const Grupo kEstoque {
         "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1, CUSTO_MEDIO, PCO_CUSTO) "
         "VALUES ('P4', 'P4', 'CAFE', 'P', 100, 5, 5)",
         "INSERT INTO SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) VALUES ('S1', 'PO DE CAFE', 50)",
+        "INSERT INTO SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) VALUES ('S2', 'FILTRO', 10)",
         "INSERT INTO SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) VALUES ('P4', 'S1', 1.5)",
         "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1, CUSTO_MEDIO, PCO_CUSTO) "
         "VALUES ('P5', 'P5', 'ARRUELA', 'P', 20, 3, 3)",
@@ -176,11 +179,17 @@ const Grupo kEstoque {
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, STATUS, "
         "VENDA, CANCELADO) VALUES (301, 'PED', 'PED01-301', 1, 1, '2031-03-02', 'F', 'N', 'S')",
         "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (301, 1, 'P1', 5)",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, MESA, "
+        "VENDA, CANCELADO, JA_BAIXOU_ESTOQ_CONTROLE_MESA) VALUES (303, 'PED', 'PED01-303', 1, 1, '2031-03-05', '01', "
+        "'S', 'N', 'N')",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (303, 1, 'P1', 2)",
         "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO) VALUES (310, '2031-03-03', 1, 'NF', 'D')",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR) "
         "VALUES (310, 1, 'PF', 'P1', 10, 11, 30)",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR) "
         "VALUES (310, 2, 'PF', 'P4', 2, 5, 98)",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, CUSTO_UNITARIO) "
+        "VALUES (310, 3, 'SP', 'P4', 'S2', 1.237, 3)",
         "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO) VALUES (311, '2031-03-03', 1, 'OC', 'D')",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO) VALUES (311, 1, 'PF', "
         "'P1', 7, 1)",
@@ -199,6 +208,7 @@ const Grupo kEstoque {
         "'P1'",
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 96 WHERE CODIGO = 'P3'",
         "UPDATE SUB_PRODUTO SET ESTOQUE_ATUAL_FILIAL1 = 47 WHERE CODIGO = 'S1'",
+        "UPDATE SUB_PRODUTO SET ESTOQUE_ATUAL_FILIAL1 = 11.24 WHERE CODIGO = 'S2'",
         "DELETE FROM COM_ITENS WHERE CHAVE_COMPRA = 312",
         "DELETE FROM COM_BASIC WHERE CHAVE_COMPRA = 312",
         "UPDATE VEN_ITENS SET QTDE = 3 WHERE CHAVE_TABELA = 302",

@@ -1,5 +1,4 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
-#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 #include <QMap>
@@ -63,6 +62,14 @@ struct Cadastro {
     }
 };
 
+// One movement as its stock column keeps it: a sub-product's column has two places, a product's four, and each
+// movement is stored rounded (half away from zero), so the sum of unrounded movements would drift from the column.
+Decimal comoAColuna(const Decimal& quantidade, bool subProduto)
+{
+    const Decimal q = quantidade.abs().arredondado(subProduto ? 2 : 4, Arredondamento::MeioParaCima);
+    return quantidade.negativo() ? -q : q;
+}
+
 // The one rule: a product whose stock another holds moves the holder (its factor times the quantity), whether the
 // holder is a product or a sub-product; a product made of sub-products consumes them when it leaves to a customer,
 // and the undoing of that exit (a cancellation, a return, a reopening) is the exit no longer being live; entries
@@ -73,15 +80,15 @@ void mover(std::map<Lugar, Decimal>& movimento, const Cadastro& c, int filial, c
     if (const auto d = c.detentor.constFind(codigo); d != c.detentor.cend()) {
         // The holder is a product when the register has it as one, else a sub-product.
         const QString& detentor = d->first;
-        movimento[{ filial, !c.produtos.contains(detentor) && c.subProdutos.contains(detentor), detentor }]
-            += quantidade * d->second;
+        const bool subProduto = !c.produtos.contains(detentor) && c.subProdutos.contains(detentor);
+        movimento[{ filial, subProduto, detentor }] += comoAColuna(quantidade * d->second, subProduto);
     } else {
-        movimento[{ filial, false, codigo }] += quantidade;
+        movimento[{ filial, false, codigo }] += comoAColuna(quantidade, false);
     }
     if (!paraCliente)
         return;
     for (const auto& [sub, porUnidade] : c.composicao.value(codigo))
-        movimento[{ filial, true, sub }] += quantidade * porUnidade;
+        movimento[{ filial, true, sub }] += comoAColuna(quantidade * porUnidade, true);
 }
 
 bool configurado(const QString& chave, int filial, const QString& padrao)
@@ -103,13 +110,15 @@ std::map<Lugar, Decimal> movimentosDosDocumentos(const Cadastro& c)
         osBaixa.insert(
             filial, configuracao(QStringLiteral("OS-Atualizar_Estoque_Fechamento"), filial) != QLatin1String("N"));
     }
-    // Sales leaving to customers: kind, branch of the document (its settings), stock branch, product, quantity.
+    // Sales leaving to customers: kind, branch of the document (its settings), stock branch, product, quantity. A
+    // table's order only records what was served until the table is closed into the order form, which takes its
+    // stock (JA_BAIXOU_ESTOQ_CONTROLE_MESA "N" until then).
     for (const Linha& l :
         linhas(QStringLiteral(
                    "SELECT B.TIPO_DOC, B.FILIAL, COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE, "
                    "B.ESTOQUE_OS, F.OPERACAO FROM VEN_BASIC B JOIN VEN_ITENS I ON I.CHAVE_TABELA = B.CHAVE_TABELA LEFT "
                    "JOIN VEN_NF F ON F.CHAVE_TABELA = B.CHAVE_TABELA WHERE COALESCE(B.CANCELADO, 'N') <> 'S' AND "
-                   "((B.TIPO_DOC = 'PED') OR "
+                   "((B.TIPO_DOC = 'PED' AND COALESCE(B.JA_BAIXOU_ESTOQ_CONTROLE_MESA, '') <> 'N') OR "
                    "(B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', 'Q')) OR (B.TIPO_DOC = 'NF' AND B.NR_PED_ORC_OS NOT "
                    "STARTING WITH 'INUTILIZAR' AND COALESCE(F.PEDIDO_RECUPERADO, 0) = 0 AND COALESCE(B.ORIGEM_DOC, '') "
                    "= '' AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', "
@@ -139,7 +148,7 @@ std::map<Lugar, Decimal> movimentosDosDocumentos(const Cadastro& c)
                                                 "COM_BASIC C JOIN COM_ITENS I ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE "
                                                 "COALESCE(C.TIPO, '') <> 'OC'"))) {
         if (texto(l.at(1)) == QLatin1String("SP"))
-            movimento[{ l.at(0).toInt(), true, texto(l.at(3)) }] += decimal(l.at(4));
+            movimento[{ l.at(0).toInt(), true, texto(l.at(3)) }] += comoAColuna(decimal(l.at(4)), true);
         else
             mover(movimento, c, l.at(0).toInt(), texto(l.at(2)), decimal(l.at(4)), false);
     }
@@ -268,11 +277,9 @@ QMap<QString, Decimal> estoqueMovidoPelosDocumentos()
 QList<Verdade> verdadesDoEstoque()
 {
     return {
-        // A simple product of branch 1 ends one unit or three above its documents in the suite's walks (the walks of
-        // 20261217 and 20261218, found by round 20 or 40); the schedule is not shrunk yet.
-        { QStringLiteral("estoque.produtos_simples"), donas::kEstoque,
+        { QStringLiteral("estoque.produtos_simples"), {},
             [](const ContextoVerdades& c) { return conferirEstoque(c, true); } },
-        { QStringLiteral("estoque.vinculados"), donas::kEstoque,
+        { QStringLiteral("estoque.vinculados"), {},
             [](const ContextoVerdades& c) { return conferirEstoque(c, false); } },
         { QStringLiteral("estoque.custo_medio"), {}, conferirCustoMedio },
     };
