@@ -529,17 +529,21 @@ TEST_P(HistoricoLoja, OperacoesDeUmDia)
             confere(!EmitirRelatorioCaixaToDataSet(p).linhas.isEmpty(), QStringLiteral("demonstrativo do dia"));
         });
     }
+    // Today's register open again, as before its closing: the closing is measured anew and a closed day takes no sale.
+    const auto reabrirHoje = [this] {
+        executar(QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'A' WHERE DATA = ?"), { hoje() });
+        executar(QStringLiteral("DELETE FROM CAIXA WHERE DATA = ? AND NUMERO_CONTA = -16"), { hoje() });
+    };
     medir(
         op(4), [&dia] { confere(Grava_Fechamento_Caixa(dia) == ResultadoFechamento::Fechado, QStringLiteral("fechamento")); },
-        [this] {
-            executar(QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'A' WHERE DATA = ?"), { hoje() });
-            executar(QStringLiteral("DELETE FROM CAIXA WHERE DATA = ? AND NUMERO_CONTA = -16"), { hoje() });
-        });
+        reabrirHoje);
     medir(op(5), [] {
         confere(!Consulta_Duplicatas_Receber(Filtro_Padrao_Duplicatas_Receber()).isEmpty(),
             QStringLiteral("duplicatas do período"));
     });
-    medir(op(6), [this] { confere(GravarPed(pedido(hoje(), true, 1001)).gravado(), QStringLiteral("pedido gravado")); });
+    medir(
+        op(6), [this] { confere(GravarPed(pedido(hoje(), true, 1001)).gravado(), QStringLiteral("pedido gravado")); },
+        reabrirHoje);
     medir(op(7), [] {
         PedidoConsultaProdutos pedido;
         pedido.opcao = OpcaoConsultaProduto::Nome;

@@ -126,8 +126,9 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
                 QStringLiteral("NFC-e CANCELADA - GRAVAÇÃO PENDENTE"), MsgErro);
             return false;
         }
+        // The order follows its note without a question: a "no" would leave a live sale with a cancelled note.
         if (pedido > 0)
-            Cancela_Documento(pedido, true, true);
+            Cancela_Documento(pedido, false, true);
         Imprime_Comprovante_Cancelamento_NFCe(
             ambiente, motivo, tipoEvento, sequencia, pastaXml, arquivoXml, chaveAcesso, status);
     } catch (const AbortoSilencioso&) {

@@ -277,11 +277,14 @@ TEST_F(ConsultaCancelamento, CancelaNFCeEPedido)
     EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
     EXPECT_TRUE(recibos.isEmpty());
 
-    // Registered: note and document marked, the order cancelled after its question, the receipt printed.
+    // Registered: note and document marked, the order cancelled with it (no question that could part them), the
+    // receipt printed.
     sefaz->roteirizar({});
-    mensagens().responder({ RespSim, RespOK });
+    mensagens().responder(RespOK);
     memo.clear();
     cancelar();
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Deseja realmente cancelar o pedido")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
     EXPECT_EQ(nf("STATUS_NF", 7302), QStringLiteral("135"));
     EXPECT_TRUE(nf("OBS1", 7302).startsWith(QStringLiteral("NFCE CANCELADA EM ")));
     EXPECT_EQ(basic("CANCELADO", 7302), QStringLiteral("S"));

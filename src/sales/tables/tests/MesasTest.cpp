@@ -413,8 +413,9 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
                 Insere_Item_Mesa(mesa, QStringLiteral("Y"), d("2"), d("15"));
                 Insere_Item_Mesa(mesa, QStringLiteral("Z"), d("1"), d("5"));
             } },
-        // The till's settings, asked by the checks, the day's hold and the cancelling, read once.
-        { "juntar", [&] { ASSERT_TRUE(Juntar_Mesas(mesa, outra)); }, 28,
+        // The till's settings, asked by the checks, the day's hold and the cancelling, read once; the cancelling reads
+        // the order's notes behind its lock (an authorised note keeps its order).
+        { "juntar", [&] { ASSERT_TRUE(Juntar_Mesas(mesa, outra)); }, 29,
             [&] {
                 outra = abre("3");
                 Insere_Item_Mesa(outra, QStringLiteral("Y"), d("1"), d("15"));
@@ -426,8 +427,9 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
                 Insere_Item_Mesa(terceira, QStringLiteral("X"), d("1"), d("20"));
             } },
         // The sale that settles the table: its header rows rewritten in a statement each, not one per column; the
-        // stored row taken with its count of changes, and the stock rule's one read.
-        { "venda", [&] { EXPECT_TRUE(AlteraPed_Master(paga).gravado()); }, 56,
+        // stored row taken with its count of changes, and the stock rule's one read; whether the order's table is still
+        // open, read behind the order's lock.
+        { "venda", [&] { EXPECT_TRUE(AlteraPed_Master(paga).gravado()); }, 57,
             [&] {
                 ASSERT_TRUE(AlterarFromMesa(paga, terceira, Le_Mesa(terceira)->numero));
                 ASSERT_TRUE(PagamentoUmClique(paga, TipoPagamento::Dinheiro, plataforma::hoje()));
