@@ -408,6 +408,40 @@ TEST_F(ConsultaCancelamento, CancelamentoDeResultadoDesconhecidoConsultadoPelaCh
     cancelada(anterior, 7704, outroPedido, "573");
 }
 
+// The authority cancels the NFC-e, and neither the event's answer nor the consultation after it comes back (as when
+// the workstation or the server stops once the authority answered): the note and its order stay as they were. The
+// consultation of the cancellations sent (the NFC-e manager's opening) settles them with no second cancellation by
+// the user: the note, its document and its order cancelled; after it nothing is left to consult.
+TEST_F(ConsultaCancelamento, CancelamentoSemRespostaGravadaConcluidoPelaConsultaDosEnviados)
+{
+    definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
+    const NFCeAutorizada a = autorizar(570);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7801, 570, QStringLiteral("100"), a.chave, a.protocolo);
+    SefazTeste::Roteiro perder;
+    perder.falha = SefazTeste::Falha::ProcessarSemResponder;
+    perder.vezesFalha = 2;
+    sefaz->roteirizar(perder);
+    mensagens().responder({ RespOK, RespOK }); // the consultation's failure and the cancellation's told
+    cancelarNFCe(a, 7801);
+    ASSERT_EQ(sefaz->situacao(a.chave), 101);
+    EXPECT_EQ(nf("STATUS_NF", 7801), QStringLiteral("100"));
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
+    sefaz->roteirizar({});
+    mensagens().limpar();
+
+    QStringList memo;
+    mensagens().responder(RespOK); // the status told different from the stored one
+    EXPECT_EQ(Conclui_Cancelamentos_Enviados_NFCe(memo), 1) << memo.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(nf("STATUS_NF", 7801), QStringLiteral("101"));
+    EXPECT_EQ(basic("CANCELADO", 7801), QStringLiteral("S"));
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("S"));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Deseja mesmo assim cancelar o pedido")));
+    const qsizetype consultas = sefaz->chamadas().size();
+    EXPECT_EQ(Conclui_Cancelamentos_Enviados_NFCe(memo), 0);
+    EXPECT_EQ(sefaz->chamadas().size(), consultas) << "nothing left to consult";
+}
+
 // A note of another branch (12) is cancelled with its issuing branch's CNPJ, and its number voided with that branch's
 // CNPJ and recorded for it: the authority's record and the database agree.
 TEST_F(ConsultaCancelamento, OutraFilialCancelaEInutilizaComOsSeusDados)

@@ -15,6 +15,7 @@
 #include "shared/sistema/EscolhaArquivo.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/InutilizacaoNFe.h"
+#include "nfe/emission/forms/TF_Cons_VenNF.h"
 #include "nfe/emission/tests/ApoioEmissaoNF.h"
 #include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "nfe/entry/EnvioNF.h"
@@ -421,6 +422,46 @@ TEST_F(PosEmissaoNFe, CancelamentoTabelaDeRespostas)
         sefaz->roteirizar({});
         sefaz->tomarErros();
     }
+}
+
+// The authority cancels the NF-e, and neither the event's answer nor the consultation after it comes back (as when
+// the workstation or the server stops once the authority answered): the NF-e stays authorised here. The NF manager,
+// on its next opening, consults the cancellation it knows was sent and marks it (stock back, receivables gone), with
+// no second cancellation asked of the user; opened again, it has nothing left to consult.
+TEST_F(PosEmissaoNFe, CancelamentoSemRespostaGravadaConcluidoAoAbrirOGerenciador)
+{
+    const QString chave = autorizar(3501, 98);
+    SefazTeste::Roteiro perder;
+    perder.falha = SefazTeste::Falha::ProcessarSemResponder;
+    perder.vezesFalha = 2;
+    sefaz->roteirizar(perder);
+    NotaEntrada nota;
+    EnvioNF envio;
+    mensagens().responder({ RespSim, RespSim, RespOK, RespOK });
+    entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
+    EXPECT_FALSE(Cancela_NF(nota, envio, 3501));
+    ASSERT_EQ(sefaz->situacao(chave), 101);
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3501")), QStringLiteral("100"));
+    sefaz->roteirizar({});
+    sefaz->tomarErros();
+    mensagens().limpar();
+
+    const auto abrirGerenciador = [] {
+        TF_Cons_VenNF f;
+        f.show();
+        QCoreApplication::processEvents();
+        f.botao(QStringLiteral("BtnFechar"))->click();
+    };
+    abrirGerenciador();
+    EXPECT_EQ(valor(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = 3501")), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3501")), QStringLiteral("101"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3501")), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'PX'")),
+        QStringLiteral("12"));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+    const qsizetype consultas = sefaz->chamadas().size();
+    abrirGerenciador();
+    EXPECT_EQ(sefaz->chamadas().size(), consultas) << "nothing left to consult";
 }
 
 TEST_F(PosEmissaoNFe, CancelamentoRecusaQuitadaOutraChaveEPreservaEstoqueDoPedido)
