@@ -366,7 +366,10 @@ TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)
 
 // A cancellation the authority registered while its answer was lost is settled by the note's key: the note, its
 // document and its order cancelled, no question about cancelling the order alone. The same for a retry answered 573
-// ("Duplicidade de Evento") on a note the authority holds cancelled while the database still had it authorised.
+// ("Duplicidade de Evento") on a note the authority holds cancelled while the database still had it authorised. And
+// when neither the event's answer nor the consultation after it comes back (the workstation or the server stopped once
+// the authority answered), by the consultation of the cancellations sent (the NFC-e manager's opening), with no second
+// cancellation by the user; after it nothing is left to consult.
 TEST_F(ConsultaCancelamento, CancelamentoDeResultadoDesconhecidoConsultadoPelaChave)
 {
     definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
@@ -406,37 +409,24 @@ TEST_F(ConsultaCancelamento, CancelamentoDeResultadoDesconhecidoConsultadoPelaCh
     cancelarNFCe(anterior, 7704);
     EXPECT_TRUE(andamento.contains(QStringLiteral("573 - Rejeicao: Duplicidade de Evento")));
     cancelada(anterior, 7704, outroPedido, "573");
-}
-
-// The authority cancels the NFC-e, and neither the event's answer nor the consultation after it comes back (as when
-// the workstation or the server stops once the authority answered): the note and its order stay as they were. The
-// consultation of the cancellations sent (the NFC-e manager's opening) settles them with no second cancellation by
-// the user: the note, its document and its order cancelled; after it nothing is left to consult.
-TEST_F(ConsultaCancelamento, CancelamentoSemRespostaGravadaConcluidoPelaConsultaDosEnviados)
-{
-    definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
-    const NFCeAutorizada a = autorizar(570);
-    const int pedido = gravarPedido();
-    nfcDoPedido(pedido, 7801, 570, QStringLiteral("100"), a.chave, a.protocolo);
-    SefazTeste::Roteiro perder;
-    perder.falha = SefazTeste::Falha::ProcessarSemResponder;
-    perder.vezesFalha = 2;
-    sefaz->roteirizar(perder);
-    mensagens().responder({ RespOK, RespOK }); // the consultation's failure and the cancellation's told
-    cancelarNFCe(a, 7801);
-    ASSERT_EQ(sefaz->situacao(a.chave), 101);
-    EXPECT_EQ(nf("STATUS_NF", 7801), QStringLiteral("100"));
-    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
-    sefaz->roteirizar({});
     mensagens().limpar();
 
-    QStringList memo;
+    const NFCeAutorizada semResposta = autorizar(562);
+    const int terceiroPedido = gravarPedido();
+    nfcDoPedido(terceiroPedido, 7706, 562, QStringLiteral("100"), semResposta.chave, semResposta.protocolo);
+    perder.vezesFalha = 2;
+    sefaz->roteirizar(perder);
+    mensagens().responder({ RespOK, RespOK }); // the consultation's failure and the cancellation's
+    cancelarNFCe(semResposta, 7706);
+    ASSERT_EQ(sefaz->situacao(semResposta.chave), 101);
+    EXPECT_EQ(nf("STATUS_NF", 7706), QStringLiteral("100"));
+    EXPECT_EQ(basic("CANCELADO", terceiroPedido), QStringLiteral("N"));
+    sefaz->roteirizar({});
+    mensagens().limpar();
     mensagens().responder(RespOK); // the status told different from the stored one
+    QStringList memo;
     EXPECT_EQ(Conclui_Cancelamentos_Enviados_NFCe(memo), 1) << memo.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(nf("STATUS_NF", 7801), QStringLiteral("101"));
-    EXPECT_EQ(basic("CANCELADO", 7801), QStringLiteral("S"));
-    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("S"));
-    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Deseja mesmo assim cancelar o pedido")));
+    cancelada(semResposta, 7706, terceiroPedido, "sem resposta gravada");
     const qsizetype consultas = sefaz->chamadas().size();
     EXPECT_EQ(Conclui_Cancelamentos_Enviados_NFCe(memo), 0);
     EXPECT_EQ(sefaz->chamadas().size(), consultas) << "nothing left to consult";
