@@ -123,8 +123,6 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
         if (desfecho != DesfechoSefaz::Feito) {
             if (desfecho == DesfechoSefaz::Incerto && canceladaPelaConsulta(chaveAcesso, chaveVenda, memo))
                 return false;
-            if (desfecho == DesfechoSefaz::Rejeitado)
-                Esquece_Cancelamento_Enviado(chaveVenda);
             avisaFalhaDoCancelamento(
                 status.isEmpty() ? QStringLiteral("a SEFAZ não respondeu") : status + QStringLiteral(" - ") + motivo);
             return false;

@@ -119,8 +119,6 @@ bool Cancela_NFe(int chaveVenda, QStringList& memo)
                     QStringLiteral("CANCELAMENTO DE NF"), MsgErro);
             }
         }
-        if (Desfecho_Evento(status) == DesfechoSefaz::Rejeitado)
-            Esquece_Cancelamento_Enviado(chaveVenda);
         Mostra_Retorno_Cancelamento_NFe(
             status, motivo, QStringLiteral("NF já fo cancelada anteriormente, não é possível cancelar duas vezes."));
     } catch (const std::exception& e) {

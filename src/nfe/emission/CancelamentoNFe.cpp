@@ -227,17 +227,18 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
                 erro = textoDoErro(e);
             }
         }
-        // Stored: nothing on its way. A marking that failed keeps the mark for the consultation of such notes.
-        if (marcada)
-            Esquece_Cancelamento_Enviado(chaveTabela);
-        if (!marcada)
+        // A marking that failed keeps the mark of the event sent for the consultation of such notes.
+        if (!marcada) {
             ExibeMsg(erro
                     + QStringLiteral("|A Transação será cancelada , Não foi possível marcar esta NF como "
                                      "cancelada, de quaquer forma, a mesma foi cancelada com sucesso")
                     + t(" na SEFAZ.||Nada foi alterado no sistema (estoque, contas a receber, status): use o botão "
                         "Consultar no Gerenciador de NF para concluir a marcação desta NF."),
                 kTituloCancelamento, MsgErro);
-        else if (pedido.trimmed() != QLatin1String("0"))
+            return;
+        }
+        Esquece_Cancelamento_Enviado(chaveTabela);
+        if (pedido.trimmed() != QLatin1String("0"))
             Avisa_Estoque_Do_Pedido(pedido);
     };
     try {
@@ -273,9 +274,6 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
         // consultation completes it should it still fail.
         if (!cancelamento.isEmpty())
             marcar(cancelamento);
-        // Refused there: nothing on its way.
-        if (Desfecho_Evento(status) == DesfechoSefaz::Rejeitado)
-            Esquece_Cancelamento_Enviado(chaveTabela);
 
         // A marking that failed was told above: no success box over it.
         // Found cancelled by the consultation: told as a note cancelled before.

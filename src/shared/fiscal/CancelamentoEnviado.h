@@ -19,8 +19,9 @@ struct CancelamentoEnviado {
 // then.
 void Registra_Cancelamento_Enviado(qint64 chaveTabela);
 
-// The event's outcome is stored (cancelled, or refused by the authority): nothing of it is on its way any more. A
-// failure to write is let go: a mark left behind costs one consultation, which then clears it.
+// The cancellation is stored: nothing of it is on its way any more. A failure to write is let go: a mark left behind
+// costs one consultation, which then clears it. An event the authority refused keeps its mark until that consultation
+// (a refusal such as 580 may hide a note cancelled there).
 void Esquece_Cancelamento_Enviado(qint64 chaveTabela);
 
 // Every note of that kind ("NF", "NFC") with a cancellation sent and still stored authorised, each handed to
