@@ -109,6 +109,8 @@ CREATE TABLE VEN_NF (
   ARQ_PEDIDO_DE_ENVIO_NFE        VARCHAR(255),
   ARQ_RETORNO_DO_ENVIO_NFE       VARCHAR(255),
   PASTA_XML_DESTINAT_NFE         VARCHAR(255),
+  -- a cancellation event sent whose answer is not stored yet (consulted by the key until it is)
+  CANCELAMENTO_ENVIADO           TIMESTAMP,
   CONSTRAINT PK_VEN_NF PRIMARY KEY (CHAVE_TABELA)
 );
 CREATE INDEX IX_VEN_NF_CHAVE_NFE ON VEN_NF (CHAVE_NFE);

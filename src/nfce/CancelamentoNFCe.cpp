@@ -9,6 +9,8 @@
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/fiscal/CancelamentoEnviado.h"
+#include "shared/fiscal/CancelamentoXmlNFe.h"
 #include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/SituacaoNF.h"
@@ -55,12 +57,37 @@ bool canceladaPelaConsulta(const QString& chaveAcesso, int chaveVenda, QStringLi
         Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveVenda })
             .toString()
             .trimmed());
-    if (cancelada)
+    if (cancelada) {
         memo << QStringLiteral("A NFC-e está CANCELADA na SEFAZ: cancelamento gravado.");
+        Esquece_Cancelamento_Enviado(chaveVenda);
+    }
     return cancelada;
 }
 
 } // namespace
+
+int Conclui_Cancelamentos_Enviados_NFCe(QStringList& memo)
+{
+    return Conclui_Cancelamentos_Enviados(QStringLiteral("NFC"), [&memo](const CancelamentoEnviado& n) {
+        memo << QStringLiteral("Cancelamento enviado sem resposta gravada: consultando a NFC-e pela chave ")
+                + n.chaveAcesso;
+        QString resposta;
+        try {
+            // Cancelled there: the note, its document and its order marked here, as a cancellation marks them.
+            Consulta_NFCe_Pela_Chave(n.chaveAcesso, int(n.chaveTabela), resposta, QStringLiteral("100"), false);
+        } catch (const AbortoSilencioso&) {
+            throw;
+        } catch (const std::exception& e) {
+            memo << QStringLiteral("A consulta não respondeu: ") + textoDoErro(e);
+            return QString();
+        }
+        const QString situacao = Valor_Entre_Marcadores(
+            resposta, QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"))
+                                     .trimmed();
+        memo << QStringLiteral("Situação na SEFAZ: ") + (situacao.isEmpty() ? QStringLiteral("sem resposta") : situacao);
+        return situacao;
+    });
+}
 
 bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QString& justificativa,
     const QString& arquivoXml, const QString& pastaXml, int chaveVenda, QStringList& memo)
@@ -72,6 +99,8 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
         // nothing is sent.
         if (pedido > 0 && !Permite_Cancelar_Documento(pedido))
             return false;
+        // Known before it leaves: an answer the database never stores is looked for by the key later.
+        Registra_Cancelamento_Enviado(chaveVenda);
         mostrarAvisoAguarde(QStringLiteral("Cancelando sua NFC-e....."));
         memo << QStringLiteral("Cancelamento NFCe...") << QStringLiteral("Cancelamento NFCe") << QString();
         // The event is the issuing branch's: its CNPJ is the one in the note's key.
@@ -112,6 +141,7 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
                                            "CHAVE_TABELA = ?"),
                 unidade, { chaveVenda });
             unidade.commit();
+            Esquece_Cancelamento_Enviado(chaveVenda);
         } catch (const AbortoSilencioso&) {
             throw;
         } catch (const std::exception& e) {

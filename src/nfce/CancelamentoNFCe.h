@@ -13,4 +13,9 @@ namespace pellurix {
 bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QString& justificativa,
     const QString& arquivoXml, const QString& pastaXml, int chaveVenda, QStringList& memo);
 
+// The NFC-e whose cancellation event was sent and whose answer the database never stored: each consulted by its key,
+// and one the authority holds cancelled marked with its order as the consultation by key marks it. Progress lines go
+// to the memo. How many were marked.
+int Conclui_Cancelamentos_Enviados_NFCe(QStringList& memo);
+
 } // namespace pellurix

@@ -9,6 +9,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/CancelamentoEnviado.h"
 #include "shared/fiscal/CancelamentoXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/SituacaoNF.h"
@@ -88,6 +89,8 @@ bool Cancela_NFe(int chaveVenda, QStringList& memo)
     bool cancelada = false;
     try {
         Registra_Andamento_Memo(QStringLiteral("- Enviando solicitação de cancelamento da NF-e..."), memo);
+        // Known before it leaves: an answer the database never stores is looked for by the key later.
+        Registra_Cancelamento_Enviado(chaveVenda);
         QString resposta;
         // The event is the issuing branch's: its CNPJ is the one in the note's key.
         servicosSefazNFCe().cancelar(QStringLiteral("1"), chave, protocolo, justificativa,
@@ -107,6 +110,7 @@ bool Cancela_NFe(int chaveVenda, QStringList& memo)
                     { chaveVenda });
                 Grava_Status_NF(unidade, chaveVenda, status);
                 unidade.commit();
+                Esquece_Cancelamento_Enviado(chaveVenda);
             } catch (const AbortoSilencioso&) {
             } catch (const std::exception& e) {
                 ExibeMsg(textoDoErro(e)

@@ -1,5 +1,6 @@
 #include "nfce/forms/TF_NFc000_Gerenciador.h"
 
+#include "nfce/CancelamentoNFCe.h"
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/forms/TF_NFc999_Inutiliza_Nr_NFC.h"
 #include "platform/Caminhos.h"
@@ -176,6 +177,13 @@ void TF_NFc000_Gerenciador::showEvent(QShowEvent* evento)
     if (m_mostrado)
         return;
     m_mostrado = true;
+    // A cancellation sent whose answer was never stored is settled before the list shows the note.
+    QStringList andamento;
+    Conclui_Cancelamentos_Enviados_NFCe(andamento);
+    if (!andamento.isEmpty()) {
+        M_Andamento->setPlainText(andamento.join(QLatin1Char('\n')));
+        M_Andamento->show();
+    }
     Atualiza_Lista();
 }
 

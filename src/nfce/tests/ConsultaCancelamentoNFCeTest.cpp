@@ -430,7 +430,10 @@ TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)
 
 // A cancellation the authority registered while its answer was lost is settled by the note's key: the note, its
 // document and its order cancelled, no question about cancelling the order alone. The same for a retry answered 573
-// ("Duplicidade de Evento") on a note the authority holds cancelled while the database still had it authorised.
+// ("Duplicidade de Evento") on a note the authority holds cancelled while the database still had it authorised. And
+// when neither the event's answer nor the consultation after it comes back (the workstation or the server stopped once
+// the authority answered), by the consultation of the cancellations sent (the NFC-e manager's opening), with no second
+// cancellation by the user; after it nothing is left to consult.
 TEST_F(ConsultaCancelamento, CancelamentoDeResultadoDesconhecidoConsultadoPelaChave)
 {
     definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
@@ -470,6 +473,27 @@ TEST_F(ConsultaCancelamento, CancelamentoDeResultadoDesconhecidoConsultadoPelaCh
     cancelarNFCe(anterior, 7704);
     EXPECT_TRUE(andamento.contains(QStringLiteral("573 - Rejeicao: Duplicidade de Evento")));
     cancelada(anterior, 7704, outroPedido, "573");
+    mensagens().limpar();
+
+    const NFCeAutorizada semResposta = autorizar(562);
+    const int terceiroPedido = gravarPedido();
+    nfcDoPedido(terceiroPedido, 7706, 562, QStringLiteral("100"), semResposta.chave, semResposta.protocolo);
+    perder.vezesFalha = 2;
+    sefaz->roteirizar(perder);
+    mensagens().responder({ RespOK, RespOK }); // the consultation's failure and the cancellation's
+    cancelarNFCe(semResposta, 7706);
+    ASSERT_EQ(sefaz->situacao(semResposta.chave), 101);
+    EXPECT_EQ(nf("STATUS_NF", 7706), QStringLiteral("100"));
+    EXPECT_EQ(basic("CANCELADO", terceiroPedido), QStringLiteral("N"));
+    sefaz->roteirizar({});
+    mensagens().limpar();
+    mensagens().responder(RespOK); // the status told different from the stored one
+    QStringList memo;
+    EXPECT_EQ(Conclui_Cancelamentos_Enviados_NFCe(memo), 1) << memo.join(QLatin1Char('\n')).toStdString();
+    cancelada(semResposta, 7706, terceiroPedido, "sem resposta gravada");
+    const qsizetype consultas = sefaz->chamadas().size();
+    EXPECT_EQ(Conclui_Cancelamentos_Enviados_NFCe(memo), 0);
+    EXPECT_EQ(sefaz->chamadas().size(), consultas) << "nothing left to consult";
 }
 
 // A note of another branch (12) is cancelled with its issuing branch's CNPJ, and its number voided with that branch's

@@ -11,6 +11,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/CancelamentoEnviado.h"
 #include "shared/fiscal/CancelamentoXmlNFe.h"
 #include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
@@ -120,6 +121,37 @@ void Marca_NF_Cancelada(qint64 chaveTabela, const QString& status, QString& pedi
     unidade.commit(QStringLiteral("NF-e ") + chave + QStringLiteral(" marcada como cancelada"));
 }
 
+int Conclui_Cancelamentos_Enviados_NFe(QStringList& andamento)
+{
+    return Conclui_Cancelamentos_Enviados(QStringLiteral("NF"), [&andamento](const CancelamentoEnviado& n) {
+        const QString numero = QString::number(n.chaveTabela);
+        andamento << t("- Cancelamento enviado sem resposta gravada: consultando a NF-e pela chave ") + n.chaveAcesso;
+        const QString situacao = situacaoPelaChave(
+            n.chaveAcesso, Somente_Digitos(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), QString::number(n.filial))));
+        if (!Status_Cancelada_Sefaz(situacao)) {
+            andamento << (situacao.isEmpty() ? t("- A SEFAZ não respondeu: a NF-e será consultada de novo.")
+                                             : t("- Situação na SEFAZ: ") + situacao);
+            return situacao;
+        }
+        try {
+            QString pedido;
+            Marca_NF_Cancelada(n.chaveTabela, situacao, pedido);
+            andamento << t("- A NF-e está CANCELADA na SEFAZ (status ") + situacao + t("): cancelamento gravado.");
+            if (pedido.trimmed() != QLatin1String("0"))
+                andamento << t("- O estoque desta NF-e foi baixado no Pedido ") + pedido
+                        + t(": para estorná-lo, cancele o Pedido.");
+        } catch (const AbortoSilencioso&) {
+            throw;
+        } catch (const std::exception& e) {
+            // Nothing written: the mark stays, and the next consultation marks it.
+            andamento << t("- Não foi possível gravar o cancelamento da NF-e ") + numero + QStringLiteral(": ")
+                    + textoDoErro(e);
+            return QString();
+        }
+        return situacao;
+    });
+}
+
 bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
 {
     bool quitada = false;
@@ -195,14 +227,18 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
                 erro = textoDoErro(e);
             }
         }
-        if (!marcada)
+        // A marking that failed keeps the mark of the event sent for the consultation of such notes.
+        if (!marcada) {
             ExibeMsg(erro
                     + QStringLiteral("|A Transação será cancelada , Não foi possível marcar esta NF como "
                                      "cancelada, de quaquer forma, a mesma foi cancelada com sucesso")
                     + t(" na SEFAZ.||Nada foi alterado no sistema (estoque, contas a receber, status): use o botão "
                         "Consultar no Gerenciador de NF para concluir a marcação desta NF."),
                 kTituloCancelamento, MsgErro);
-        else if (pedido.trimmed() != QLatin1String("0"))
+            return;
+        }
+        Esquece_Cancelamento_Enviado(chaveTabela);
+        if (pedido.trimmed() != QLatin1String("0"))
             Avisa_Estoque_Do_Pedido(pedido);
     };
     try {
@@ -211,6 +247,8 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
         const QString filial = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
             QString::number(chaveTabela), QStringLiteral("FILIAL"));
         cnpj = Somente_Digitos(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), filial));
+        // Known before it leaves: an answer the database never stores is looked for by the key later.
+        Registra_Cancelamento_Enviado(chaveTabela);
         QString resposta;
         resposta = TConfigNFE_DFX::CancelarNFeDFX(QStringLiteral("1"), chave, protocolo, justificativa, 0, cnpj,
             QStringLiteral("NFE"), resposta);

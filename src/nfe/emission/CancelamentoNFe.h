@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The cancellation of an authorised NF-e (event 110111) and its local marking.
@@ -22,5 +23,10 @@ void Marca_NF_Cancelada(qint64 chaveTabela, const QString& status, QString& pedi
 
 // The box telling that the stock of the NF stays with the order that took it.
 void Avisa_Estoque_Do_Pedido(const QString& pedido);
+
+// The NF-e whose cancellation event was sent and whose answer the database never stored: each consulted by its key,
+// and one the authority holds cancelled marked as Cancela_NF marks it (Marca_NF_Cancelada). Progress lines go to
+// `andamento`. How many were marked.
+int Conclui_Cancelamentos_Enviados_NFe(QStringList& andamento);
 
 } // namespace pellurix::nfe

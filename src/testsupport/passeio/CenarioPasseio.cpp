@@ -23,6 +23,7 @@
 #include <QThread>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace pellurix::passeio {
 
@@ -221,14 +222,26 @@ void CenarioPasseio::matarEstacao(int numero, ResultadoPasseio& resultado)
         e.processo->waitForFinished(5000);
     }
     ++resultado.mortes;
-    if (iniciarEstacao(numero, resultado)) {
-        QElapsedTimer espera;
-        espera.start();
-        while (!e.canal->pronta() && e.processo->state() != QProcess::NotRunning
-            && espera.elapsed() < kEsperaEstacaoMs)
-            QThread::msleep(5);
-        if (!e.canal->pronta())
-            resultado.falhas << QStringLiteral("estação %1 não voltou depois de morta").arg(numero);
+    e.perdida = !iniciarEstacao(numero, resultado);
+    if (e.perdida)
+        return;
+    QElapsedTimer espera;
+    espera.start();
+    while (!e.canal->pronta() && e.processo->state() != QProcess::NotRunning && espera.elapsed() < kEsperaEstacaoMs)
+        QThread::msleep(5);
+    if (!e.canal->pronta())
+        perder(numero, QStringLiteral("estação %1 não voltou depois de morta").arg(numero), resultado);
+}
+
+void CenarioPasseio::perder(int numero, const QString& falha, ResultadoPasseio& resultado)
+{
+    Estacao& e = m_estacoes[std::size_t(numero - 1)];
+    resultado.falhas << falha;
+    e.perdida = true;
+    // Nothing waits on it again: a process that never got ready is stopped now.
+    if (e.processo && e.processo->state() != QProcess::NotRunning) {
+        e.processo->kill();
+        e.processo->waitForFinished(5000);
     }
 }
 
@@ -271,6 +284,11 @@ void CenarioPasseio::esperarResposta(const Passo& passo, const OpcoesPasseio& op
     const std::function<void()>& enquantoEspera)
 {
     Estacao& e = m_estacoes[std::size_t(passo.estacao - 1)];
+    // Lost earlier in the round: nothing answers there.
+    if (e.perdida) {
+        registrar(passo, std::nullopt, true, resultado);
+        return;
+    }
     QElapsedTimer relogio;
     relogio.start();
     for (;;) {
@@ -376,12 +394,23 @@ void CenarioPasseio::matarServidor(ResultadoPasseio& resultado)
 {
     servidor.matar();
     ++resultado.servidorMorto;
-    if (!servidor.iniciar())
+    m_servidorParado = !servidor.iniciar();
+    if (m_servidorParado)
         resultado.falhas << QStringLiteral("servidor não voltou: ") + servidor.erro();
 }
 
-void CenarioPasseio::executarRodada(const Rodada& rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado)
+void CenarioPasseio::executarRodada(const Rodada& todaARodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado)
 {
+    // A workstation that did not come back runs nothing: each of its steps counts as killed, with no wait.
+    Rodada rodada = todaARodada;
+    rodada.passos.removeIf([&](const Passo& p) {
+        if (!m_estacoes[std::size_t(p.estacao - 1)].perdida)
+            return false;
+        registrar(p, std::nullopt, true, resultado);
+        return true;
+    });
+    if (rodada.passos.isEmpty())
+        return;
     const Passo& primeiro = rodada.passos.constFirst();
     // The authority's double dates what it receives by this process's clock.
     plataforma::fixarRelogio(QDateTime(m_roteiro.primeiroDia.addDays(primeiro.dia), QTime(8, 0))
@@ -403,9 +432,14 @@ void CenarioPasseio::executarRodada(const Rodada& rodada, const OpcoesPasseio& o
     if (rodada.matarServidor) {
         if (rodada.modo != Modo::Juntos)
             matarServidor(resultado);
-        // Every attachment died with the server: the workstations start again, this one connects again.
-        for (int n = 1; n <= int(m_estacoes.size()); ++n)
-            matarEstacao(n, resultado), --resultado.mortes;
+        // Every attachment died with the server: the workstations start again (none when it did not come back), this
+        // one connects again.
+        for (int n = 1; n <= int(m_estacoes.size()); ++n) {
+            if (!m_servidorParado)
+                matarEstacao(n, resultado), --resultado.mortes;
+            else if (!m_estacoes[std::size_t(n - 1)].perdida)
+                perder(n, QStringLiteral("estação %1 parada sem o servidor").arg(n), resultado);
+        }
         F_DadosCad()->fechar();
         conectar(servidor.endereco(arquivo), servidor.senha());
         entrarComo(mes::kFilialLoja, 1);
@@ -508,6 +542,11 @@ ResultadoPasseio CenarioPasseio::rodarRoteiro(const Roteiro& roteiro, const Opco
     resultado.roteiro = roteiro;
     QElapsedTimer total;
     total.start();
+    // A walk before left the server down: this one starts it again.
+    if (std::exchange(m_servidorParado, false) && !servidor.iniciar()) {
+        resultado.falhas << QStringLiteral("servidor não voltou: ") + servidor.erro();
+        return resultado;
+    }
     if (m_walks++ > 0)
         restaurarDiaZero();
     m_roteiro = roteiro;

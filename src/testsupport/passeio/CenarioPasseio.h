@@ -107,6 +107,7 @@ private:
     struct Estacao {
         std::unique_ptr<QProcess> processo;
         std::unique_ptr<CanalEstacao> canal;
+        bool perdida = false; // did not come back after it was killed: its later steps count as killed
     };
 
     void restaurarDiaZero();
@@ -123,6 +124,8 @@ private:
     void executarEncontro(const Rodada& rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado);
     void executarJuntos(const Rodada& rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado);
     void matarServidor(ResultadoPasseio& resultado);
+    // A workstation that will not run again in this walk (told in the result), its process stopped.
+    void perder(int numero, const QString& falha, ResultadoPasseio& resultado);
     void armarPerdas(const Rodada& rodada);
     // What the doubles refused during the walk, taken from them (a double started anew for the next walk forgets it).
     void tomarPedidosRecusados(ResultadoPasseio& resultado);
@@ -137,6 +140,7 @@ private:
     std::vector<Estacao> m_estacoes;
     DiaZero m_diaZero; // what the truths measure the walk against
     int m_walks = 0;
+    bool m_servidorParado = false; // killed and not started again
 };
 
 } // namespace pellurix::passeio

@@ -204,12 +204,14 @@ TEST_F(CancelaBaixa, RecusaComDiferencaParceladaAlteradaOuExcluida)
         std::function<void()> muda;
     };
     const Caso casos[] = {
+        // As a split made before the split refused a balance left it (the split now refuses it: see below).
         { "split",
             [&] {
-                mensagens().responder(RespSim);
-                ASSERT_TRUE(Parcela_Duplicata_Receber(diferenca,
-                    { QStringLiteral("0010 - JOAO"), QStringLiteral("40,00"), QStringLiteral("2"),
-                        QStringLiteral("10/04/2024"), QStringLiteral("DIF0090/02") }));
+                executarSql({ "DELETE FROM DUP_REC WHERE NUMERO_DUPLIC = 'DIF0090/02'",
+                    "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, CODIGO_CLIENTE, VALOR, SITUACAO, FILIAL, FORMA_PG) "
+                    "VALUES (70, 'DIF0090/02/01', 10, 20, 'A', 1, 1)",
+                    "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, CODIGO_CLIENTE, VALOR, SITUACAO, FILIAL, FORMA_PG) "
+                    "VALUES (71, 'DIF0090/02/02', 10, 20, 'A', 1, 1)" });
             } },
         { "edited", [&] { executarSql({ "UPDATE DUP_REC SET VALOR = 45 WHERE NUMERO_DUPLIC = 'DIF0090/02'" }); } },
         { "given to another client",
@@ -247,6 +249,44 @@ TEST_F(CancelaBaixa, RecusaComDiferencaParceladaAlteradaOuExcluida)
         executarSql({ "UPDATE DUP_REC SET VALOR = 40, CODIGO_CLIENTE = 10 WHERE NUMERO_DUPLIC = 'DIF0090/02'" });
     }
     // As written, the balance goes with the cancellation.
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(cancelar("P000090/01"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE NUMERO_DUPLIC STARTING WITH 'DIF'")),
+        QStringLiteral("0"));
+}
+
+// The balance of 40,00 that settling 100,00 with 60,00 made is what that settlement left owed: split, the settlement
+// no longer added up (60,00 received and nothing owed of 100,00) and its cancellation was refused. The split is
+// refused before its question, naming the settled receivable, whether the settlement names its balance by ORDEM or,
+// as older ones do, by number; nothing is written, and the settlement is then cancelled with its balance.
+TEST_F(CancelaBaixa, SaldoDeBaixaParcialNaoEParcelado)
+{
+    baixar();
+    const qint64 diferenca
+        = valor(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE NUMERO_DUPLIC = 'DIF0090/02'")).toLongLong();
+    const struct {
+        const char* nome;
+        const char* ligacao;
+    } casos[] = {
+        { "by ORDEM", "UPDATE DUP_REC SET DIF_GERADA = 'DIF0090' WHERE ORDEM = 1" },
+        { "by number", "UPDATE DUP_REC SET DIF_GERADA = 'DIF0090/02', ORDEM_DIF_GERADA = NULL WHERE ORDEM = 1" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executarSql({ c.ligacao });
+        const QString baixado = tabelas();
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Parcela_Duplicata_Receber(diferenca,
+            { QStringLiteral("0010 - JOAO"), QStringLiteral("40,00"), QStringLiteral("2"), QStringLiteral("10/04/2024"),
+                QStringLiteral("DIF0090/02") }));
+        ASSERT_EQ(mensagens().registros().size(), 1);
+        EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO GERAR PARCELAS"));
+        EXPECT_EQ(mensagens().registros().last().texto,
+            QStringLiteral("Duplicata não pode ser parcelada. |O documento DIF0090/02 é o saldo da baixa parcial do "
+                           "documento P000090/01.|Cancele essa baixa antes de parcelá-lo."));
+        EXPECT_EQ(tabelas(), baixado);
+    }
     mensagens().responder({ RespSim, RespOK });
     EXPECT_TRUE(cancelar("P000090/01"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE NUMERO_DUPLIC STARTING WITH 'DIF'")),

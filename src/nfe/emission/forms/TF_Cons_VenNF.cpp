@@ -1,5 +1,6 @@
 #include "nfe/emission/forms/TF_Cons_VenNF.h"
 
+#include "nfe/emission/CancelamentoNFe.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/forms/TF_NF999_Inutiliza_Nr_NF.h"
 #include "shared/config/Configuracao.h"
@@ -246,6 +247,15 @@ void TF_Cons_VenNF::showEvent(QShowEvent* evento)
     if (m_mostrado)
         return;
     m_mostrado = true;
+    // A cancellation sent whose answer was never stored is settled before the list shows the note.
+    if (!m_lista.filtro.nfse) {
+        QStringList andamento;
+        nfe::Conclui_Cancelamentos_Enviados_NFe(andamento);
+        if (!andamento.isEmpty()) {
+            m_andamento->setPlainText(andamento.join(QLatin1Char('\n')));
+            m_andamento->show();
+        }
+    }
     lerDatas();
     m_lista.Periodo_Padrao();
     m_dataInicial->setText(m_lista.filtro.dataInicial);

@@ -7,6 +7,7 @@
 #include "nfce/EnvioGerenciadorNFCe.h"
 #include "nfce/GerenciadorNFCe.h"
 #include "nfce/InstalacaoNFCe.h"
+#include "nfe/emission/CancelamentoNFe.h"
 #include "nfe/emission/CartaCorrecao.h"
 #include "nfe/emission/FechamentoGravacaoNF.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
@@ -512,6 +513,10 @@ QStringList acertarNotasIncertas(const QString& pastaMes, const mes::PeersLoja& 
         if (!falha.isEmpty())
             return { falha };
     }
+    // Cancellations sent whose answer was never stored: settled as the NF-e and NFC-e managers do when they open.
+    QStringList cancelamentos;
+    Conclui_Cancelamentos_Enviados_NFCe(cancelamentos);
+    nfe::Conclui_Cancelamentos_Enviados_NFe(cancelamentos);
     const auto conferir
         = [&incertas](const QString& tipo, qint64 chave, const QString& chaveAcesso, const QStringList& andamento) {
               const QString status = situacaoDaNota(chave);

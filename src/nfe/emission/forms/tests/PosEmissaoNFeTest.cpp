@@ -15,6 +15,8 @@
 #include "shared/sistema/EscolhaArquivo.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
 #include "nfe/emission/InutilizacaoNFe.h"
+#include "nfe/emission/forms/TF_Cons_VenNF.h"
+#include "nfce/CancelamentoNFe.h"
 #include "nfe/emission/tests/ApoioEmissaoNF.h"
 #include "nfe/emission/tests/EmissaoNFeTeste.h"
 #include "nfe/entry/EnvioNF.h"
@@ -38,6 +40,7 @@
 #include <QJsonDocument>
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 
@@ -421,6 +424,82 @@ TEST_F(PosEmissaoNFe, CancelamentoTabelaDeRespostas)
         sefaz->roteirizar({});
         sefaz->tomarErros();
     }
+}
+
+// The authority cancels the NF-e, and neither the event's answer nor the consultation after it comes back (as when
+// the workstation or the server stops once the authority answered): the NF-e stays authorised here, whichever door
+// sent the event (the NF manager's, the order consultation's). The NF manager, on its next opening, consults the
+// cancellations it knows were sent and marks them (stock back, receivables gone), with no second cancellation asked
+// of the user; opened again, it has nothing left to consult.
+TEST_F(PosEmissaoNFe, CancelamentoSemRespostaGravadaConcluidoAoAbrirOGerenciador)
+{
+    struct Porta {
+        const char* nome;
+        qint64 chaveTabela;
+        std::function<void(qint64)> cancelar;
+    };
+    const Porta portas[] = {
+        { "gerenciador de NF", 3501,
+            [this](qint64 chave) {
+                NotaEntrada nota;
+                EnvioNF envio;
+                mensagens().responder({ RespSim, RespSim, RespOK, RespOK });
+                entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
+                EXPECT_FALSE(Cancela_NF(nota, envio, chave));
+            } },
+        { "consulta de pedidos", 3502,
+            [this](qint64 chave) {
+                mensagens().responder({ RespSim, RespOK });
+                entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
+                QStringList memo;
+                // This door hands a failed send to its caller, which tells it.
+                try {
+                    EXPECT_FALSE(Cancela_NFe(int(chave), memo));
+                } catch (const std::exception&) {
+                }
+            } },
+    };
+    int numero = 98;
+    for (const Porta& porta : portas) {
+        SCOPED_TRACE(porta.nome);
+        const QString chave = autorizar(porta.chaveTabela, numero++);
+        SefazTeste::Roteiro perder;
+        perder.falha = SefazTeste::Falha::ProcessarSemResponder;
+        perder.vezesFalha = 2;
+        sefaz->roteirizar(perder);
+        porta.cancelar(porta.chaveTabela);
+        ASSERT_EQ(sefaz->situacao(chave), 101);
+        EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = %1").arg(porta.chaveTabela)),
+            QStringLiteral("100"));
+        sefaz->roteirizar({});
+        sefaz->tomarErros();
+        mensagens().limpar();
+    }
+
+    const auto abrirGerenciador = [] {
+        TF_Cons_VenNF f;
+        f.show();
+        QCoreApplication::processEvents();
+        f.botao(QStringLiteral("BtnFechar"))->click();
+    };
+    abrirGerenciador();
+    for (const Porta& porta : portas) {
+        SCOPED_TRACE(porta.nome);
+        EXPECT_EQ(valor(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = %1").arg(porta.chaveTabela)),
+            QStringLiteral("S"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = %1").arg(porta.chaveTabela)),
+            QStringLiteral("101"));
+        EXPECT_EQ(
+            contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = %1").arg(porta.chaveTabela)),
+            0);
+    }
+    // Each note's two units back on the 10 in stock.
+    EXPECT_EQ(valor(QStringLiteral("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = 'PX'")),
+        QStringLiteral("14"));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+    const qsizetype consultas = sefaz->chamadas().size();
+    abrirGerenciador();
+    EXPECT_EQ(sefaz->chamadas().size(), consultas) << "nothing left to consult";
 }
 
 TEST_F(PosEmissaoNFe, CancelamentoRecusaQuitadaOutraChaveEPreservaEstoqueDoPedido)
