@@ -344,7 +344,7 @@ TEST_F(ConsultaCancelamento, PedidoQueSegueANotaDeixaORecebimentoNoTurnoFechado)
     ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
     mensagens().limpar();
 
-    mensagens().responder({ RespSim, RespOK }); // the order's question and its closing box
+    mensagens().responder(RespOK); // the order's closing box
     cancelarNFCe(a, 7305);
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
     EXPECT_EQ(sefaz->situacao(a.chave), 101);
@@ -396,7 +396,7 @@ TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)
     SefazTeste::Roteiro r155;
     r155.cStatEventos = { 155 };
     sefaz->roteirizar(r155);
-    mensagens().responder({ RespSim, RespOK }); // the order's question and its closing box
+    mensagens().responder(RespOK); // the order's closing box
     cancelarNFCe(tarde, 7602);
     EXPECT_EQ(nf("STATUS_NF", 7602), QStringLiteral("155"));
     EXPECT_EQ(basic("CANCELADO", 7602), QStringLiteral("S"));
@@ -461,7 +461,7 @@ TEST_F(ConsultaCancelamento, CancelamentoDeResultadoDesconhecidoConsultadoPelaCh
     const int outroPedido = gravarPedido();
     nfcDoPedido(outroPedido, 7704, 561, QStringLiteral("100"), anterior.chave, anterior.protocolo);
     sefaz->roteirizar({});
-    mensagens().responder({ RespSim, RespOK });
+    mensagens().responder(RespOK);
     cancelarNFCe(anterior, 7704);
     ASSERT_EQ(sefaz->situacao(anterior.chave), 101);
     const QByteArray nota = QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 7704").toUtf8();
@@ -513,7 +513,7 @@ TEST_F(ConsultaCancelamento, OutraFilialCancelaEInutilizaComOsSeusDados)
     const NFCeAutorizada a = autorizar(560);
     const int pedido = gravarPedido();
     nfcDoPedido(pedido, 7702, 560, QStringLiteral("100"), a.chave, a.protocolo, 12);
-    mensagens().responder({ RespSim, RespOK });
+    mensagens().responder(RespOK);
     QStringList memo;
     Cancela_NFCe(a.chave, a.protocolo, QStringLiteral("Cancelamento da NFCe atravez do sistema"),
         a.chave + QStringLiteral("-nfce.xml"), pastaNFCe(12), 7702, memo);
