@@ -106,7 +106,13 @@ std::optional<DiaDeCaixa> LancamentoNoCaixa::tomar(TDescTransacao& transacao) co
             throw CaixaFechado(m_data);
         return std::nullopt;
     }
-    if (!Toma_Dia_Caixa_Aberto(*m_dia, QStringLiteral("A"), transacao) && controlado)
+    if (Toma_Dia_Caixa_Aberto(*m_dia, QStringLiteral("A"), transacao))
+        return m_dia;
+    if (controlado)
+        throw CaixaFechado(m_dia->data);
+    // Without register control a day never opened still takes the booking, but one closed since the check never
+    // changes: its row is held as closed and the booking refused.
+    if (m_exigido && Toma_Dia_Caixa(*m_dia, QStringLiteral("F"), QStringLiteral("F"), transacao))
         throw CaixaFechado(m_dia->data);
     return m_dia;
 }

@@ -11,8 +11,10 @@
 #include "sales/orders/tests/VendaExemplo.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/forms/Formularios.h"
 #include "testsupport/AmbienteTeste.h"
@@ -610,6 +612,21 @@ TEST_F(PedidoSalvo, SemControleDoCaixaVendaNaoEntraNoTurnoFechado)
     EXPECT_EQ(valorSql(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("1"));
     EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
     EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
+}
+
+// Without register control, the day found open by the check and closed by another workstation before the booking's
+// unit takes it: the booking is refused, the closed day keeps what it closed with.
+TEST_F(PedidoSalvo, SemControleDoCaixaDiaFechadoAntesDaUnidadeRecusa)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
+    const DiaDeCaixa turno01 { hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, hoje.toString(QStringLiteral("dd/MM/yyyy")), {}));
+    mensagens().limpar();
+    const LancamentoNoCaixa lancamento(hoje);
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01), ResultadoFechamento::Fechado);
+    UnidadeDeTrabalho unidade;
+    EXPECT_THROW(lancamento.tomar(unidade), CaixaFechado);
 }
 
 // Two cash sales of shift 01 (100,00 each), the shift closed with 200,00 and shift 02 opened carrying it. The first
