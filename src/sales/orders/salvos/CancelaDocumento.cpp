@@ -99,17 +99,6 @@ FalhaGravacao erro(const std::exception& e, const char* titulo)
     throw erro(e, titulo);
 }
 
-// The note of the order's goods that the authority authorised: it keeps the order, whose cancellation goes with the
-// note's. (One still on its way does not: the order cancelled meanwhile stays so, and names the note to cancel.)
-std::optional<NotaDaVenda> notaAutorizada(const QList<NotaDaVenda>& notas)
-{
-    for (const NotaDaVenda& n : notas) {
-        if (n.situacao == SituacaoNota::Autorizada)
-            return n;
-    }
-    return std::nullopt;
-}
-
 // Everything of the cancellation inside its unit of work; the receipts `mantidas` stay in the closed days they were
 // booked into.
 void cancelar(const ContextoGravacao& c, const Salvo& s, const BaixasMantidas& mantidas, TDescTransacao& transacao)
@@ -119,9 +108,9 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, const BaixasMantidas& m
     vista.tipo = s.tipo;
     vista.numero = s.numero;
     const VendaGuardada guardada = Trava_Venda_Guardada(transacao, c.chave, MudancaVenda::Cancelar, vista);
-    // A note authorised meanwhile keeps the order: the note's cancellation takes the order with it.
+    // A note made meanwhile keeps the order: the note's cancellation takes the order with it.
     if (s.tipo == QLatin1String("PED")) {
-        if (const std::optional<NotaDaVenda> viva = notaAutorizada(Notas_Da_Venda(guardada.chave, guardada.numero,
+        if (const std::optional<NotaDaVenda> viva = Primeira_Viva(Notas_Da_Venda(guardada.chave, guardada.numero,
                 guardada.vinculoTipo, guardada.vinculo, FamiliaNota::Mercadorias, &transacao)))
             throw VendaRecusada(Texto_Venda_Com_Nota_Viva(guardada.numero, *viva));
     }
@@ -187,9 +176,10 @@ bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
         return false;
     }
     const Salvo& s = *salvo;
-    // An order and its authorised note stand or fall together: told before any question.
+    // An order and its live note stand or fall together: told before any question. A note still on its way (issued
+    // offline, or sent without an answer) may be or become authorised: it is sent, consulted or voided first.
     if (s.tipo == QLatin1String("PED")) {
-        if (const std::optional<NotaDaVenda> viva = notaAutorizada(Notas_Da_Venda(chave))) {
+        if (const std::optional<NotaDaVenda> viva = Primeira_Viva(Notas_Da_Venda(chave))) {
             ExibeMsg(Texto_Venda_Com_Nota_Viva(s.numero, *viva), QStringLiteral("CANCELAR DOC."), MsgAviso);
             return false;
         }

@@ -738,18 +738,19 @@ TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)
     EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("3"));
 }
 
-// An order whose NFC-e the authority authorised is not cancelled on its own: the note's cancellation takes the order
-// with it. A note still on its way (the order then names it to cancel), cancelled, or rejected and abandoned, leaves
-// the order free to go.
-TEST_F(PedidoSalvo, CancelarPedidoComNotaAutorizadaRecusadoAntesDaPergunta)
+// An order whose NFC-e stands is not cancelled on its own: the note's cancellation takes the order with it. A note
+// still on its way may be or become authorised, so it keeps the order too; a note cancelled, or rejected and
+// abandoned, leaves the order free to go.
+TEST_F(PedidoSalvo, CancelarPedidoComNotaVivaRecusadoAntesDaPergunta)
 {
     const struct {
         const char* status;
         bool cancela;
     } casos[] = {
         { "100", false }, // authorised
-        { "", true }, // saved, not sent yet
-        { "-50", true }, // issued offline, to be sent
+        { "", false }, // saved, not sent yet
+        { "-50", false }, // issued offline, to be sent
+        { "103", false }, // sent, its answer lost
         { "135", true }, // cancelled
         { "225", true }, // rejected, abandoned by its road
     };

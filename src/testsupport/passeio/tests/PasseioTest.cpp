@@ -242,10 +242,10 @@ S: #2 e1 nfe.carta_correcao s980468867 f1 o1 d0 m40
     EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
 }
 
-// A table paid while the authority's answer is lost (its NFC-e authorised there, pending here), its order cancelled
-// meanwhile, then the pending note consulted and found authorised: the order stays cancelled, no sale again, not
-// settled.
-TEST_F(Passeio, PedidoCanceladoComNotaPendenteFicaCancelado)
+// A table paid while the authority's answer is lost (its NFC-e authorised there, one more issued offline here), its
+// order cancelled meanwhile, then the pending note consulted and found authorised: the cancellation is refused
+// naming the note still on its way, so the sale never stands cancelled beside a live note of it.
+TEST_F(Passeio, PedidoComNotaPendenteNaoECanceladoSozinho)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     const auto caminho = rodarDoDiaZero(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
@@ -258,15 +258,17 @@ S: #4 e2 nfce.reenviar s4158575789 f1 o1 d0 m602
         return;
     const passeio::ResultadoPasseio& r = *caminho;
     ASSERT_EQ(r.passos.size(), 4) << r.diario().toStdString();
+    const passeio::Desfecho::Tipo esperado[] = { passeio::Desfecho::Tipo::Feito, passeio::Desfecho::Tipo::Recusado,
+        passeio::Desfecho::Tipo::Feito };
     for (const passeio::RegistroPasso& p : r.passos) {
         if (p.passo.numero > 1) {
-            EXPECT_EQ(p.resposta.desfecho.tipo, passeio::Desfecho::Tipo::Feito) << r.diario().toStdString();
+            EXPECT_EQ(p.resposta.desfecho.tipo, esperado[p.passo.numero - 2]) << r.diario().toStdString();
         }
     }
     EXPECT_TRUE(r.quebradas.isEmpty()) << r.faltas().join(QLatin1Char('\n')).toStdString() << "\n"
                                        << r.diario().toStdString();
     EXPECT_EQ(teste::valorSql(QStringLiteral("SELECT CANCELADO || VENDA FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'PED01-4'")),
-        QStringLiteral("SN"))
+        QStringLiteral("NS"))
         << r.diario().toStdString();
 }
 
