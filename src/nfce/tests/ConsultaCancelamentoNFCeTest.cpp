@@ -66,6 +66,21 @@ protected:
             sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\"), chaveNFC, andamento);
     }
 
+    // Logs on the cashier (user 5), who may not cancel orders and whom nobody authorises; the rights asked for go into
+    // `pedidas`.
+    void logarCaixaSemDireitos(QStringList& pedidas)
+    {
+        executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 1, 'N')" });
+        sessao().iCodigoUsuario = 5;
+        JanelasDialogos janelas;
+        janelas.autorizacao
+            = [&pedidas](const QString&, const QString& acao, const QString&, bool, const Decimal*, int) {
+                  pedidas << acao;
+                  return false;
+              };
+        registrarJanelasDialogos(janelas);
+    }
+
     QStringList andamento; // of the cancellations cancelarNFCe makes
 
     // The signed NFe as it went in a batch.
@@ -367,15 +382,8 @@ TEST_F(ConsultaCancelamento, SemDireitoDeCancelarOPedidoNadaEEnviado)
     const int pedido = gravarPedido();
     nfcDoPedido(pedido, 7304, 532, QStringLiteral("100"), a.chave, a.protocolo);
     gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
-    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 1, 'N')" });
-    sessao().iCodigoUsuario = 5;
     QStringList pedidas;
-    JanelasDialogos janelas;
-    janelas.autorizacao = [&](const QString&, const QString& acao, const QString&, bool, const Decimal*, int) {
-        pedidas << acao;
-        return false;
-    };
-    registrarJanelasDialogos(janelas);
+    logarCaixaSemDireitos(pedidas);
     mensagens().limpar();
     cancelarNFCe(a, 7304);
     EXPECT_EQ(pedidas, QStringList { QStringLiteral("ORC_EXC") });
@@ -401,15 +409,8 @@ TEST_F(ConsultaCancelamento, PedidoSegueANotaCanceladaNaConsultaSemPedirDireito)
         = QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'N' WHERE CHAVE_TABELA IN (7306, %1)").arg(pedido).toUtf8();
     executarSql({ "UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 7306", documentos.constData() });
 
-    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 1, 'N')" });
-    sessao().iCodigoUsuario = 5;
     QStringList pedidas;
-    JanelasDialogos janelas;
-    janelas.autorizacao = [&](const QString&, const QString& acao, const QString&, bool, const Decimal*, int) {
-        pedidas << acao;
-        return false;
-    };
-    registrarJanelasDialogos(janelas);
+    logarCaixaSemDireitos(pedidas);
     mensagens().limpar();
     mensagens().responder(RespOK); // the status told different from the stored one
     QString resposta;

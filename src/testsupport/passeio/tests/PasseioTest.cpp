@@ -258,8 +258,8 @@ S: #4 e2 nfce.reenviar s4158575789 f1 o1 d0 m602
         return;
     const passeio::ResultadoPasseio& r = *caminho;
     ASSERT_EQ(r.passos.size(), 4) << r.diario().toStdString();
-    const passeio::Desfecho::Tipo esperado[] = { passeio::Desfecho::Tipo::Feito, passeio::Desfecho::Tipo::Recusado,
-        passeio::Desfecho::Tipo::Feito };
+    const passeio::Desfecho::Tipo esperado[]
+        = { passeio::Desfecho::Tipo::Feito, passeio::Desfecho::Tipo::Recusado, passeio::Desfecho::Tipo::Feito };
     for (const passeio::RegistroPasso& p : r.passos) {
         if (p.passo.numero > 1) {
             EXPECT_EQ(p.resposta.desfecho.tipo, esperado[p.passo.numero - 2]) << r.diario().toStdString();
