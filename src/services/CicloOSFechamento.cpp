@@ -12,6 +12,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/seguranca/Acesso.h"
@@ -181,7 +182,7 @@ bool Reabrir_OS(const EscolheOS& escolhe)
             Auditoria_Sistema(QStringLiteral("E"),
                 QStringLiteral("EXCLUIU AUTOMATICAMENTE BOLETO(S) REFERENTE A OS NR ") + os.numero, transacao);
         }
-        ExcluiRegistro(QStringLiteral("DUP_REC"), daVenda, transacao);
+        Exclui_Duplicatas_Receber(QStringLiteral("DUP_REC"), daVenda, transacao);
         ExcluiRegistro(QStringLiteral("CHEQ_PRE"), daVenda, transacao);
     });
     if (reaberta)

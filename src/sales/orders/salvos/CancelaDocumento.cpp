@@ -15,6 +15,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/vendas/NotasDaVenda.h"
@@ -142,7 +143,7 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, const BaixasMantidas& m
         if (Consulta_Valor_SQL(QStringLiteral("select count(*) from DUP_REC ") + saem.sql, saem.valores).toInt() > 0)
             Auditoria_Sistema(QStringLiteral("E"),
                 QStringLiteral("EXCLUIU AUTOMATICAMENTE BOLETO(S) REFERENTE PEDIDO NR ") + s.numero, transacao);
-        ExcluiRegistro(c.tabela("28042015221127", QStringLiteral("DUP_REC")), saem, transacao);
+        Exclui_Duplicatas_Receber(c.tabela("28042015221127", QStringLiteral("DUP_REC")), saem, transacao);
         const QString motivo = QStringLiteral("TRANSF. AUT. CANCELADA AO CANCELAR O PEDIDO ") + s.numero;
         if (s.transfAuto > 0)
             Cancela_Transferencia(s.transfAuto, motivo, transacao, false);
@@ -222,6 +223,8 @@ bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
                 if (const auto* f = dynamic_cast<const FalhaGravacao*>(&e))
                     return *f;
                 if (const auto* recusa = dynamic_cast<const VendaRecusada*>(&e))
+                    return FalhaGravacao(recusa->mensagem(), QStringLiteral("CANCELAR DOC."));
+                if (const auto* recusa = dynamic_cast<const DuplicataComCreditoBancario*>(&e))
                     return FalhaGravacao(recusa->mensagem(), QStringLiteral("CANCELAR DOC."));
                 return erro(e, "ERRO AO CANCELAR DOCUMENTO");
             }
