@@ -119,11 +119,16 @@ std::optional<DiaDeCaixa> LancamentoNoCaixa::tomar(TDescTransacao& transacao) co
 
 std::optional<DiaDeCaixa> Dia_Caixa_Da_Venda(qint64 chave)
 {
-    const RegrasCaixa regras = RegrasCaixa::ler();
-    if (regras.dataCaixa == QLatin1String("N"))
+    if (RegrasCaixa::ler().dataCaixa == QLatin1String("N"))
         return std::nullopt;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT VENDA, DATA_EMISSAO, TURNO, CODIGO_VENDEDOR FROM VEN_BASIC "
-                                                "WHERE CHAVE_TABELA = ?"),
+    return Dia_Em_Que_A_Venda_Conta(chave);
+}
+
+std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave)
+{
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT VENDA, IIF(TIPO_DOC = 'OS', DATA_FECHAMENTO, DATA_EMISSAO), "
+                                                "TURNO, CODIGO_VENDEDOR FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
         { chave });
     if (!q.next() || textoDoCampo(q, 0).trimmed() != QLatin1String("S"))
         return std::nullopt;
