@@ -324,6 +324,27 @@ S: #3 e1 caixa.abrir s24 f1 o1 d0 m12
     }
 }
 
+// A sale on bank slips returned whole on a day whose register was never opened: the return closes its receivables,
+// nothing being owed any more, with nothing received. No money came into a drawer, so no register day is wanted.
+TEST_F(Passeio, ReceberFechadoPelaDevolucaoNaoPedeDiaDeCaixa)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    const auto caminho = rodarDoDiaZeroSoComAVerdade(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 3
+S: #1 e1 troca.devolucao s4 f1 o1 d2 m10
+)"),
+        QStringLiteral("caixa.dinheiro_no_dia"));
+    if (!caminho)
+        return;
+    const passeio::ResultadoPasseio& r = *caminho;
+    ASSERT_EQ(r.passos.size(), 1) << r.diario().toStdString();
+    EXPECT_EQ(teste::valorSql(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE NUMERO_DUPLIC STARTING WITH "
+                                             "'PED01-3/' AND SITUACAO = 'Q' AND VALOR_RECEBIDO = 0")),
+        QStringLiteral("3"))
+        << r.diario().toStdString();
+    EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString() << "\n"
+                                       << r.diario().toStdString();
+}
+
 // A table served and refused its closing (the day's till not open) stays open with what was served: nothing left the
 // stock, so the stock follows the documents; and an exchange of goods of that table's order is refused, for nothing
 // of it left the stock or was paid.
