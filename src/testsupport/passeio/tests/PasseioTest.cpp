@@ -345,6 +345,28 @@ S: #1 e1 troca.devolucao s4 f1 o1 d2 m10
                                        << r.diario().toStdString();
 }
 
+// Day 0's cash sale altered on the next day to be paid by PIX: the next day's register gives the money back by a row
+// naming the alteration, and day 0 keeps counting the sale as it closed, so its closing still balances.
+TEST_F(Passeio, VendaAlteradaDepoisDoFechamentoContaComoFechou)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    const auto caminho = rodarDoDiaZeroSoComAVerdade(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+S: #1 e1 caixa.abrir s7 f1 o1 d0 m5
+S: #2 e1 venda.alterar s3 f1 o1 d0 m10
+)"),
+        QStringLiteral("caixa.fechamento"));
+    if (!caminho)
+        return;
+    const passeio::ResultadoPasseio& r = *caminho;
+    ASSERT_EQ(r.passos.size(), 2) << r.diario().toStdString();
+    EXPECT_EQ(teste::valorSql(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ALTERACAO_VENDA = 'S' AND DATA = "
+                                             "'2026-03-02'")),
+        QStringLiteral("1"))
+        << r.diario().toStdString();
+    EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString() << "\n"
+                                       << r.diario().toStdString();
+}
+
 // A table served and refused its closing (the day's till not open) stays open with what was served: nothing left the
 // stock, so the stock follows the documents; and an exchange of goods of that table's order is refused, for nothing
 // of it left the stock or was paid.
