@@ -138,6 +138,19 @@ std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave)
         regras.porOperador && !q.isNull(3) ? QString::number(q.value(3).toInt()) : QString() };
 }
 
+bool Dia_Caixa_Fechado(const DiaDeCaixa& dia)
+{
+    QString sql = QStringLiteral("SELECT FIRST 1 1 FROM AB_CAIX WHERE SITUACAO = 'F' AND DATA = ? AND FILIAL = ? AND "
+                                 "TURNO = ? AND DEPARTAMENTO = ?");
+    QVariantList valores { dia.data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno,
+        dia.departamento };
+    if (const QVariant operador = valorOperador(dia.operador); !operador.isNull()) {
+        sql += QStringLiteral(" AND OPERADOR = ?");
+        valores << operador;
+    }
+    return Executa_Select(sql, valores).next();
+}
+
 QString Texto_Turno_Fechado(const DiaDeCaixa& dia)
 {
     return QStringLiteral("Caixa para ") + dia.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", turno ")
@@ -164,8 +177,10 @@ DiaDeCaixa Dia_Caixa_Da_Baixa(
 
 bool Confere_Dia_Da_Baixa(const DiaDeCaixa& dia, const QString& titulo)
 {
-    if (RegrasCaixa::ler().dataCaixa == QLatin1String("N")
-        || Dia_Caixa_Aberto_Do_Turno(dia.data, dia.turno, dia.operador, dia.departamento))
+    if (Dia_Caixa_Aberto_Do_Turno(dia.data, dia.turno, dia.operador, dia.departamento))
+        return true;
+    // Without register control a day never opened takes the change, but a closed one never changes.
+    if (RegrasCaixa::ler().dataCaixa == QLatin1String("N") && !Dia_Caixa_Fechado(dia))
         return true;
     ExibeMsg(QStringLiteral("A baixa foi lançada no turno ") + dia.turno + QStringLiteral(" de ")
             + dia.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", já fechado.|Nada foi cancelado."),
