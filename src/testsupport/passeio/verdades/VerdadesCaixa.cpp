@@ -207,7 +207,7 @@ QStringList conferirAbertosAtras(bool mesmaData)
 QList<Verdade> verdadesDoCaixa()
 {
     return {
-        { QStringLiteral("caixa.dinheiro_no_dia"), donas::kCaixa,
+        { QStringLiteral("caixa.dinheiro_no_dia"), {},
             [](const ContextoVerdades&) { return conferirDinheiroNoDia(); } },
         { QStringLiteral("caixa.fechamento"), donas::kCaixa,
             [](const ContextoVerdades&) { return conferirFechamentos(); } },
