@@ -5,10 +5,12 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
+#include "shared/vendas/NotasDaVenda.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -186,10 +188,21 @@ void Chave_NFCe_Contingencia_Pendente(const QString& numeroPedido, QString& chav
 {
     chaveVenda = QStringLiteral("0");
     try {
-        QSqlQuery q = contingencia(
-            QStringLiteral("VB.CHAVE_TABELA"), numeroPedido, QStringLiteral("AND NF.STATUS_NF <> '100'"));
-        if (q.next())
-            chaveVenda = q.value(0).toString();
+        // Its number goes to the note issued again: only a note the authority rejected or has not settled yet gives
+        // it. An authorised, cancelled, voided or denied note spent its number there, and an abandoned one is to be
+        // cancelled or voided; issuing either again would put a second note on that number.
+        QSqlQuery q = contingencia(QStringLiteral("VB.CHAVE_TABELA, VB.TIPO_DOC, VB.CANCELADO, VB.NR_PED_ORC_OS, "
+                                                  "NF.STATUS_NF, NF.NFE_ENVIADA"),
+            numeroPedido, QStringLiteral("AND NF.STATUS_NF <> '100'"));
+        while (q.next()) {
+            const SituacaoNota situacao = Situacao_Nota(
+                textoDoCampo(q, 1), textoDoCampo(q, 2), textoDoCampo(q, 3), textoDoCampo(q, 4), textoDoCampo(q, 5));
+            if (situacao == SituacaoNota::Rejeitada || situacao == SituacaoNota::Contingencia
+                || situacao == SituacaoNota::Incerta || situacao == SituacaoNota::NaoEnviada) {
+                chaveVenda = q.value(0).toString();
+                return;
+            }
+        }
     } catch (const std::exception&) {
         chaveVenda = QStringLiteral("0");
     }

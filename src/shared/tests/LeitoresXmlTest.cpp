@@ -163,5 +163,50 @@ TEST_F(ContingenciaNFCe, ConsultasDoPedido)
     EXPECT_FALSE(Existe_NFCe_Contingencia(QStringLiteral("PED01-7")));
 }
 
+// The contingency note the order's next emission issues again with its number: one the authority rejected, or has
+// not settled yet. A number the authority holds for an authorised, cancelled, voided or denied note is spent, and a
+// note left for another is to be cancelled or voided: neither is issued again, so no second note takes its number.
+TEST_F(ContingenciaNFCe, PendenteSoSeONumeroNaoFoiGasto)
+{
+    const struct {
+        const char* caso;
+        const char* status;
+        const char* cancelado;
+        const char* enviada;
+        bool pendente;
+    } casos[] = {
+        { "rejeitada", "225", "N", "S", true },
+        { "a transmitir", "-50", "N", "S", true },
+        { "sem resposta", "103", "N", "S", true },
+        { "autorizada fora do prazo", "150", "N", "S", false },
+        { "cancelada", "135", "N", "S", false },
+        { "cancelada no documento", "225", "S", "S", false },
+        { "inutilizada", "102", "N", "S", false },
+        { "denegada", "301", "N", "S", false },
+        { "abandonada", "225", "N", "A", false },
+    };
+    int chave = 8200;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++chave;
+        const QString pedido = QStringLiteral("PED01-%1").arg(chave);
+        const QByteArray nota = QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, "
+                                               "ORIGEM_DOC, FILIAL, NR_NF, CANCELADO) VALUES (%1, 'NFC', "
+                                               "'NFC01-%1-%1', '%2', 1, %1, '%3')")
+                                    .arg(chave)
+                                    .arg(pedido, QString::fromLatin1(c.cancelado))
+                                    .toLatin1();
+        const QByteArray fiscal = QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, TP_EMISS, STATUS_NF, "
+                                                 "NFE_ENVIADA) VALUES (%1, 9, '%2', '%3')")
+                                      .arg(chave)
+                                      .arg(QString::fromLatin1(c.status), QString::fromLatin1(c.enviada))
+                                      .toLatin1();
+        executarSql({ nota.constData(), fiscal.constData() });
+        QString pendente;
+        Chave_NFCe_Contingencia_Pendente(pedido, pendente);
+        EXPECT_EQ(pendente, c.pendente ? QString::number(chave) : QStringLiteral("0"));
+    }
+}
+
 } // namespace
 } // namespace pellurix
