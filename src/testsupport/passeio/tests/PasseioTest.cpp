@@ -149,12 +149,13 @@ TEST_F(Passeio, EncolheAteOsPassosQueQuebram)
 // The walk's shortest schedules of the workshop's faults, each run from day 0.
 
 // A closed order's receivable settled on day 0 has its settlement cancelled: the order goes back to closed, never to
-// open, so the next closing finds nothing open to close again and its parts leave the stock once.
+// open, so the next closing finds nothing open to close again and its parts leave the stock once. (The step's seed
+// answers "Sim" to reopening the closed day 0, which the cancellation of a settlement asks in the workshop too.)
 TEST_F(Passeio, QuitacaoCanceladaNaoReabreAOrdem)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     const auto caminho = rodarDoDiaZero(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
-S: #1 e1 os.cancelar_quitacao s3327872142 f2 o1 d0 m62
+S: #1 e1 os.cancelar_quitacao s3 f2 o1 d0 m62
 S: #2 e2 os.fechar s100 f2 o1 d0 m70
 )"));
     if (!caminho)
