@@ -28,7 +28,6 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/vendas/VendaGuardada.h"
@@ -227,28 +226,6 @@ void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
     AtualizaUltimaCompra(c, transacao);
 }
 
-// After the commit: the contingency mark of an order with an NFC-e waiting to be sent, in a unit of work of
-// its own. Its failure leaves the saved document as committed and is told.
-void marcaContingencia(const ContextoGravacao& c)
-{
-    try {
-        if (!Existe_NFCe_Contingencia(c.numero))
-            return;
-        UnidadeDeTrabalho unidade(QStringLiteral("AlteraPed_Master() contingencia"));
-        Executa_SQL_Comando(
-            QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'L' WHERE CHAVE_TABELA = ?"), unidade, { c.chave });
-        unidade.commit();
-    } catch (const AbortoSilencioso&) {
-        return;
-    } catch (const std::exception& erro) {
-        c.log(QStringLiteral("ERRO"), QStringLiteral("- Erro marcando contingencia : ") + textoDoErro(erro));
-        ExibeMsg(QStringLiteral("O documento ") + c.numero
-                + QStringLiteral(" foi alterado, mas não foi possível marcar a NFC-e em contingência.||")
-                + textoDoErro(erro),
-            QStringLiteral("ALTERAÇÃO"), MsgAviso);
-    }
-}
-
 void mensagemSucesso(const ContextoGravacao& c, const QString& nome, const QString& espelho, const QStringList& memo)
 {
     if (configAlteraPedido("Pedido-ExibirMsgGravacao") != QLatin1String("S")
@@ -421,7 +398,6 @@ ResultadoGravacaoPedido alterar(
     Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
     if (!erroEspelho.isEmpty())
         ExibeMsg(erroEspelho, QStringLiteral("GRAVANDO ESPELHO"), MsgInformacao);
-    marcaContingencia(c);
     mensagemSucesso(c, a.nome, resultado.arquivoEspelho, memo);
     AtualizaCadastroClientes(c);
     return resultado;
