@@ -666,6 +666,30 @@ TEST_F(ContingenciaOffline, ReemissaoDaRejeitadaMantemONumero)
     EXPECT_TRUE(vias.isEmpty());
 }
 
+// The order whose rejected contingency note is issued again keeps its state while the new note goes, and after it is
+// rejected again: it was marked "I", a state no sale has and nothing reads, and the rejection left it so.
+TEST_F(ContingenciaOffline, ReemissaoRejeitadaDeNovoMantemOEstadoDoPedido)
+{
+    roteiro({}, SefazTeste::Falha::Recusar);
+    mensagens().responder(RespOK);
+    Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+    const int rejeitada = ultimaNFC();
+    roteiro({ 225 });
+    mensagens().responder(RespOK);
+    enviarPeloGerenciador(rejeitada);
+    ASSERT_EQ(nota(rejeitada).status, QStringLiteral("225"));
+    const QString estado = QStringLiteral("SELECT COALESCE(STATUS, '-') || ':' || IIF(DATA_QUITACAO IS NULL, '-', "
+                                          "'quitado') FROM VEN_BASIC WHERE CHAVE_TABELA = ?");
+    const QString antes = valor(estado, { pedido });
+
+    roteiro({ 225 });
+    andamento.clear();
+    mensagens().responder(RespOK);
+    Emite_NFCe_Pedido(pedido, 0, rejeitada, andamento);
+    ASSERT_GT(ultimaNFC(), rejeitada) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("225")) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(valor(estado, { pedido }).toStdString(), antes.toStdString());
+}
 
 // An order cancelled while a note of it waits for the authority (stored in contingency, or sent without an answer):
 // the note the authority authorised is stored as such, whether the manager sends it or consults it by its key; the
