@@ -30,6 +30,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
+#include "shared/vendas/NotasDaVenda.h"
 #include "shared/vendas/VendaGuardada.h"
 
 #include <QSqlQuery>
@@ -46,6 +47,7 @@ struct Alteracao {
     QString nome; // "PEDIDO" / "ORÇAMENTO"
     Quitacao quitacao = Quitacao::Manter;
     bool manterReceber = false; // a settled receivable: the receivables stay as they are
+    QString notaComReceber; // the live NF-e made from the order, which holds its receivables: they stay as they are
     QString camposExtras; // the rebuilt extras memo
     std::optional<MesaAQuitar> mesa; // the restaurant table this sale settles
     QString turnoDaMesa; // the shift of the register day the table's payment goes into (empty: none taken)
@@ -152,13 +154,28 @@ void alteraCamposExtras(const ContextoGravacao& c, const QString& memo, TDescTra
         Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { c.chave }), transacao);
 }
 
+// The live NF-e made from the order (its link, "NF01-7"), read in the unit; empty when none. The NF-e's save deletes
+// the order's open receivables and writes its own.
+QString nfeDoPedido(const VendaGuardada& guardada, TDescTransacao& transacao)
+{
+    const std::optional<NotaDaVenda> nota
+        = Primeira_Viva(Notas_Da_Venda(guardada.chave, guardada.numero, guardada.vinculoTipo, guardada.vinculo,
+                            FamiliaNota::Mercadorias, &transacao),
+            0, { QStringLiteral("NFC"), QStringLiteral("ECF") });
+    return nota ? nota->vinculo() : QString();
+}
+
 // Everything of the update inside its unit of work: the saved version's stock given back and its details
 // deleted, the header rewritten, the details (and the new stock) written again by the insert's writers.
 void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
 {
     // The stored document first, by its door: cancelled or changed on another workstation since the screen loaded
     // it, nothing of the screen's copy is written.
-    a.versaoGravada = Trava_Venda_Guardada(transacao, c.chave, MudancaVenda::Gravar, a.vista).versao + 1;
+    const VendaGuardada guardada = Trava_Venda_Guardada(transacao, c.chave, MudancaVenda::Gravar, a.vista);
+    a.versaoGravada = guardada.versao + 1;
+    // An NF-e made from the order took its receivables: written again here they would bill the client twice.
+    if (c.pedido_())
+        a.notaComReceber = nfeDoPedido(guardada, transacao);
     // An open table's lines move no stock until the table is closed: saved here they would leave the stock now and
     // the lines the table serves afterwards never would. Only the closing of that table saves it here.
     if (!a.mesa) {
@@ -215,6 +232,9 @@ void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
             // A receivable already settled stays, and with it the others of the sale: the payment lines of
             // such an order cannot change.
             c.mostrar(QStringLiteral("- Contas a receber mantidas: o pedido possui parcela quitada"));
+        } else if (!a.notaComReceber.isEmpty()) {
+            c.mostrar(QStringLiteral("- Contas a receber mantidas: a NF-e ") + a.notaComReceber
+                + QStringLiteral(" feita do pedido as possui"));
         } else {
             c.mostrar(QStringLiteral("- Inicio excluindo CONTAS A RECEBER tabela DUP_REC - MSG-10052015221729x"));
             exclui(c, "28042015221401", QStringLiteral("DUP_REC"), "CHAVE_TABELA_VENDA", transacao);
