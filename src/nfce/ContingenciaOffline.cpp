@@ -331,13 +331,7 @@ bool ContingenciaNFCeOffline::reemitirContingenciaRejeitada(FluxoEmissaoNFCe& fl
     const int filial = filialDe(fluxo, fluxo.chavePedido());
     bool resultado = false;
     try {
-        {
-            UnidadeDeTrabalho u(
-                QStringLiteral("PREPARANDO PARA ALTERAR O REGISTRO DA CONTINGENCIA ANTES DE SER ALTERADO A REJEICAO"));
-            RodaSqlGenerico(
-                QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'I' WHERE CHAVE_TABELA = ?"), u, { fluxo.chavePedido() });
-            u.commit(QStringLiteral("ALTERARADO O REGISTRO DA CONTINGENCIA ANTES DE SER ALTERADO A REJEICAO"));
-        }
+        // The order keeps its state: the new note's own row tells that it is on its way.
         const int numero = Consulta_Valor_SQL(
             QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { fluxo.chaveNFCe() })
                                .toInt();

@@ -399,6 +399,12 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
     const QList<DuplicataReceber> linhas = lerMarcadas(p.ordens);
     if (algumaQuitada(linhas, QStringLiteral("ERRO BAIXA DOCUMENTO")))
         return false;
+    for (const DuplicataReceber& d : linhas) {
+        const QString recusa = Recusa_Saldo_De_Baixa(
+            d, QStringLiteral("Documento não pode ser juntado no Boleto/Fatura. "), QStringLiteral("juntá-lo"));
+        if (!recusa.isEmpty())
+            return recusaBaixaDuplicatasMarcadas(recusa, QStringLiteral("ERRO GERAR BOLETO/FATURA"));
+    }
     const Decimal total = totalDe(linhas);
     if (linhas.isEmpty() || total <= Decimal())
         return recusaBaixaDuplicatasMarcadas(QStringLiteral("Valor total marcado está incorreto.|Valor total marcado: ") + textoValor(total),

@@ -287,6 +287,12 @@ bool Exclui_Duplicata_Receber(qint64 ordem)
             titulo, MsgErro);
         return false;
     }
+    if (const QString recusa
+        = Recusa_Saldo_De_Baixa(*d, QStringLiteral("Documento não pode ser excluido. "), QStringLiteral("excluí-lo"));
+        !recusa.isEmpty()) {
+        ExibeMsg(recusa, titulo, MsgErro);
+        return false;
+    }
     if (!Confirma_Mudanca_Boleta_Registrada({ ordem }, MudancaBoleta::Excluir))
         return false;
     const QString valor = formatarComMascara(d->valor, QStringLiteral(",0.00"));

@@ -158,6 +158,20 @@ void exigeLinhaAberta(const DuplicataReceber& d, const QString& sql, const QVari
 
 } // namespace
 
+QString Recusa_Saldo_De_Baixa(const DuplicataReceber& d, const QString& inicio, const QString& acao)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 NUMERO_DUPLIC FROM DUP_REC WHERE SITUACAO = 'Q' AND ORDEM <> ? AND "
+                       "(ORDEM_DIF_GERADA = ? OR (ORDEM_DIF_GERADA IS NULL AND DIF_GERADA = CAST(? AS VARCHAR(30)))) "
+                       "ORDER BY ORDEM"),
+        { d.ordem, d.ordem, d.numero.trimmed() });
+    if (!q.next())
+        return {};
+    return inicio + QStringLiteral("|O documento ") + d.numero.trimmed()
+        + QStringLiteral(" é o saldo da baixa parcial do documento ") + textoDoCampo(q, 0).trimmed()
+        + QStringLiteral(".|Cancele essa baixa antes de ") + acao + QLatin1Char('.');
+}
+
 void Exclui_Duplicata_Aberta(const DuplicataReceber& d, TDescTransacao& t)
 {
     exigeLinhaAberta(

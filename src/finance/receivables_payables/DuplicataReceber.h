@@ -91,6 +91,13 @@ struct QuitacaoDuplicata {
 };
 void Quita_Duplicata(const DuplicataReceber& duplicata, const QuitacaoDuplicata& quitacao, TDescTransacao& transacao);
 
+// The balance document of a partial settlement holds what that settlement left owed: split, deleted or joined into
+// another, the settlement no longer adds up and its cancellation is refused. The refusal when `d` is one, as
+// `inicio` + the settled receivable (found as the cancellation finds it) + "Cancele essa baixa antes de " + `acao`;
+// empty otherwise. Read once, before the question: a balance document is born linked, in its settlement's own unit
+// of work, so no settlement can name it later.
+QString Recusa_Saldo_De_Baixa(const DuplicataReceber& d, const QString& inicio, const QString& acao);
+
 // Deletes an open receivable inside the caller's unit of work, only while it is still open; otherwise
 // DuplicataJaBaixada.
 void Exclui_Duplicata_Aberta(const DuplicataReceber& duplicata, TDescTransacao& transacao);

@@ -11,7 +11,6 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/data/ValoresSql.h"
 #include "shared/datas/Datas.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -53,24 +52,6 @@ qint64 cliente(const PedidoParcelamento& p)
 QString numeroParcela(const QString& base, int k)
 {
     return (base + QLatin1Char('/') + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'))).left(17);
-}
-
-// The balance document of a partial settlement holds what that settlement left owed: split away, the settlement no
-// longer adds up and its cancellation is refused. The refusal when `d` is one (its settled receivable found as the
-// cancellation finds it), empty otherwise. Read once, before the question: a balance document is born linked, in its
-// settlement's own unit of work, so no settlement can name it later.
-QString recusaSaldoDeBaixa(const DuplicataReceber& d)
-{
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT FIRST 1 NUMERO_DUPLIC FROM DUP_REC WHERE SITUACAO = 'Q' AND ORDEM <> ? AND "
-                       "(ORDEM_DIF_GERADA = ? OR (ORDEM_DIF_GERADA IS NULL AND DIF_GERADA = CAST(? AS VARCHAR(30)))) "
-                       "ORDER BY ORDEM"),
-        { d.ordem, d.ordem, d.numero.trimmed() });
-    if (!q.next())
-        return {};
-    return QStringLiteral("Duplicata não pode ser parcelada. |O documento ") + d.numero.trimmed()
-        + QStringLiteral(" é o saldo da baixa parcial do documento ") + textoDoCampo(q, 0).trimmed()
-        + QStringLiteral(".|Cancele essa baixa antes de parcelá-lo.");
 }
 
 } // namespace
@@ -124,7 +105,9 @@ bool Parcela_Duplicata_Receber(qint64 ordem, const PedidoParcelamento& p)
             kTituloGerar, MsgErro);
         return false;
     }
-    if (const QString recusa = recusaSaldoDeBaixa(*origem); !recusa.isEmpty()) {
+    if (const QString recusa = Recusa_Saldo_De_Baixa(
+            *origem, QStringLiteral("Duplicata não pode ser parcelada. "), QStringLiteral("parcelá-lo"));
+        !recusa.isEmpty()) {
         ExibeMsg(recusa, kTituloGerar, MsgErro);
         return false;
     }

@@ -129,6 +129,18 @@ protected:
         envioNFCeGerenciador().enviarContingencia(chaveNFC, QString::fromUtf8(f.readAll()), log);
         andamento << log;
     }
+    // The order's note issued in contingency, and rejected when the manager sends it: its key.
+    int notaRejeitada()
+    {
+        roteiro({}, SefazTeste::Falha::Recusar);
+        mensagens().responder(RespOK);
+        Emite_NFCe_Pedido(pedido, 0, 0, andamento);
+        const int rejeitada = ultimaNFC();
+        roteiro({ 225 });
+        mensagens().responder(RespOK);
+        enviarPeloGerenciador(rejeitada);
+        return rejeitada;
+    }
     static qint64 lidas(const QString& tabela)
     {
         return teste::linhasDaConexao({ tabela }, teste::ContadorDeLinhas::Lidas);
@@ -644,13 +656,7 @@ TEST_F(ContingenciaOffline, AutorizadaSemRespostaGuardadaECancelada)
 TEST_F(ContingenciaOffline, ReemissaoDaRejeitadaMantemONumero)
 {
     config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", QStringLiteral("1200"));
-    roteiro({}, SefazTeste::Falha::Recusar);
-    mensagens().responder(RespOK);
-    Emite_NFCe_Pedido(pedido, 0, 0, andamento);
-    const int rejeitada = ultimaNFC();
-    roteiro({ 225 });
-    mensagens().responder(RespOK);
-    enviarPeloGerenciador(rejeitada);
+    const int rejeitada = notaRejeitada();
     ASSERT_EQ(nota(rejeitada).status, QStringLiteral("225"));
     const QString numero = nota(rejeitada).numero;
 
@@ -666,6 +672,24 @@ TEST_F(ContingenciaOffline, ReemissaoDaRejeitadaMantemONumero)
     EXPECT_TRUE(vias.isEmpty());
 }
 
+// The order whose rejected contingency note is issued again keeps its state while the new note goes, and after it is
+// rejected again: it was marked "I", a state no sale has and nothing reads, and the rejection left it so.
+TEST_F(ContingenciaOffline, ReemissaoRejeitadaDeNovoMantemOEstadoDoPedido)
+{
+    const int rejeitada = notaRejeitada();
+    ASSERT_EQ(nota(rejeitada).status, QStringLiteral("225"));
+    const QString estado = QStringLiteral("SELECT COALESCE(STATUS, '-') || ':' || IIF(DATA_QUITACAO IS NULL, '-', "
+                                          "'quitado') FROM VEN_BASIC WHERE CHAVE_TABELA = ?");
+    const QString antes = valor(estado, { pedido });
+
+    roteiro({ 225 });
+    andamento.clear();
+    mensagens().responder(RespOK);
+    Emite_NFCe_Pedido(pedido, 0, rejeitada, andamento);
+    ASSERT_GT(ultimaNFC(), rejeitada) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("225")) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(valor(estado, { pedido }).toStdString(), antes.toStdString());
+}
 
 // An order whose note waits for the authority (stored in contingency, or sent without an answer) is not cancelled on
 // its own: the note may be or become authorised. The note the authority authorised is stored as such, whether the

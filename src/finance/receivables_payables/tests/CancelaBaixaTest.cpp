@@ -216,11 +216,8 @@ TEST_F(CancelaBaixa, RecusaComDiferencaParceladaAlteradaOuExcluida)
         { "edited", [&] { executarSql({ "UPDATE DUP_REC SET VALOR = 45 WHERE NUMERO_DUPLIC = 'DIF0090/02'" }); } },
         { "given to another client",
             [&] { executarSql({ "UPDATE DUP_REC SET CODIGO_CLIENTE = 11 WHERE NUMERO_DUPLIC = 'DIF0090/02'" }); } },
-        { "deleted",
-            [&] {
-                mensagens().responder(RespSim);
-                ASSERT_TRUE(Exclui_Duplicata_Receber(diferenca));
-            } },
+        // As a deletion made before the deletion refused a balance left it (now refused: see below).
+        { "deleted", [&] { executarSql({ "DELETE FROM DUP_REC WHERE NUMERO_DUPLIC = 'DIF0090/02'" }); } },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -292,6 +289,63 @@ TEST_F(CancelaBaixa, SaldoDeBaixaParcialNaoEParcelado)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE NUMERO_DUPLIC STARTING WITH 'DIF'")),
         QStringLiteral("0"));
 }
+
+// The split's siblings that take a receivable away: deleting the balance of 40,00, or joining it into a
+// "Boleto/Fatura", left the settlement of 100,00 with 60,00 received and nothing owed, and its cancellation refused.
+// Each is refused before its question, naming the settled receivable; nothing is written, and the settlement is then
+// cancelled with its balance.
+struct SaidaDoSaldo {
+    const char* nome;
+    bool (*tirar)(qint64 ordem);
+    const char* titulo;
+    const char* texto;
+};
+
+const SaidaDoSaldo kSaidasDoSaldo[] = {
+    { "Excluido", [](qint64 ordem) { return Exclui_Duplicata_Receber(ordem); }, "ERRO EXCLUIR DOC.",
+        "Documento não pode ser excluido. |O documento DIF0090/02 é o saldo da baixa parcial do documento "
+        "P000090/01.|Cancele essa baixa antes de excluí-lo." },
+    { "JuntadoNoBoletoFatura",
+        [](qint64 ordem) {
+            PedidoBaixaMarcadas p;
+            p.ordens = { ordem };
+            return Gera_Boleto_Fatura(p, QStringLiteral("30/04/2024"));
+        },
+        "ERRO GERAR BOLETO/FATURA",
+        "Documento não pode ser juntado no Boleto/Fatura. |O documento DIF0090/02 é o saldo da baixa parcial do "
+        "documento P000090/01.|Cancele essa baixa antes de juntá-lo." },
+};
+
+void PrintTo(const SaidaDoSaldo& saida, std::ostream* os)
+{
+    *os << saida.nome;
+}
+
+class SaldoDeBaixaParcial : public CancelaBaixa, public testing::WithParamInterface<SaidaDoSaldo> { };
+
+TEST_P(SaldoDeBaixaParcial, NaoSaiDeContasAReceber)
+{
+    const SaidaDoSaldo& caso = GetParam();
+    baixar();
+    const qint64 diferenca
+        = valor(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE NUMERO_DUPLIC = 'DIF0090/02'")).toLongLong();
+    const QString baixado = tabelas();
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(caso.tirar(diferenca));
+    ASSERT_FALSE(mensagens().registros().isEmpty());
+    EXPECT_EQ(mensagens().registros().first().titulo, QString::fromUtf8(caso.titulo));
+    EXPECT_EQ(mensagens().registros().first().texto, QString::fromUtf8(caso.texto));
+    EXPECT_EQ(tabelas(), baixado);
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(cancelar("P000090/01"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE NUMERO_DUPLIC STARTING WITH 'DIF'")),
+        QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(CancelaBaixa, SaldoDeBaixaParcial, testing::ValuesIn(kSaidasDoSaldo),
+    [](const testing::TestParamInfo<SaidaDoSaldo>& info) { return std::string(info.param.nome); });
 
 // Three receivables of 100,00 settled together with 250,00: a balance of 50,00 linked from the first only.
 // Cancelling through any of the three cancels the batch as one, after naming the other two: every receivable

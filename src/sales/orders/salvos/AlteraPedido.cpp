@@ -29,9 +29,9 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/financeiro/Duplicatas.h"
-#include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
+#include "shared/vendas/NotasDaVenda.h"
 #include "shared/vendas/VendaGuardada.h"
 
 #include <QSqlQuery>
@@ -48,6 +48,7 @@ struct Alteracao {
     QString nome; // "PEDIDO" / "ORÇAMENTO"
     Quitacao quitacao = Quitacao::Manter;
     bool manterReceber = false; // a settled receivable: the receivables stay as they are
+    QString notaComReceber; // the live NF-e made from the order, which holds its receivables: they stay as they are
     QString camposExtras; // the rebuilt extras memo
     std::optional<MesaAQuitar> mesa; // the restaurant table this sale settles
     QString turnoDaMesa; // the shift of the register day the table's payment goes into (empty: none taken)
@@ -154,13 +155,28 @@ void alteraCamposExtras(const ContextoGravacao& c, const QString& memo, TDescTra
         Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { c.chave }), transacao);
 }
 
+// The live NF-e made from the order (its link, "NF01-7"), read in the unit; empty when none. The NF-e's save deletes
+// the order's open receivables and writes its own.
+QString nfeDoPedido(const VendaGuardada& guardada, TDescTransacao& transacao)
+{
+    const std::optional<NotaDaVenda> nota
+        = Primeira_Viva(Notas_Da_Venda(guardada.chave, guardada.numero, guardada.vinculoTipo, guardada.vinculo,
+                            FamiliaNota::Mercadorias, &transacao),
+            0, { QStringLiteral("NFC"), QStringLiteral("ECF") });
+    return nota ? nota->vinculo() : QString();
+}
+
 // Everything of the update inside its unit of work: the saved version's stock given back and its details
 // deleted, the header rewritten, the details (and the new stock) written again by the insert's writers.
 void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
 {
     // The stored document first, by its door: cancelled or changed on another workstation since the screen loaded
     // it, nothing of the screen's copy is written.
-    a.versaoGravada = Trava_Venda_Guardada(transacao, c.chave, MudancaVenda::Gravar, a.vista).versao + 1;
+    const VendaGuardada guardada = Trava_Venda_Guardada(transacao, c.chave, MudancaVenda::Gravar, a.vista);
+    a.versaoGravada = guardada.versao + 1;
+    // An NF-e made from the order took its receivables: written again here they would bill the client twice.
+    if (c.pedido_())
+        a.notaComReceber = nfeDoPedido(guardada, transacao);
     // An open table's lines move no stock until the table is closed: saved here they would leave the stock now and
     // the lines the table serves afterwards never would. Only the closing of that table saves it here.
     if (!a.mesa) {
@@ -217,6 +233,9 @@ void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
             // A receivable already settled stays, and with it the others of the sale: the payment lines of
             // such an order cannot change.
             c.mostrar(QStringLiteral("- Contas a receber mantidas: o pedido possui parcela quitada"));
+        } else if (!a.notaComReceber.isEmpty()) {
+            c.mostrar(QStringLiteral("- Contas a receber mantidas: a NF-e ") + a.notaComReceber
+                + QStringLiteral(" feita do pedido as possui"));
         } else {
             c.mostrar(QStringLiteral("- Inicio excluindo CONTAS A RECEBER tabela DUP_REC - MSG-10052015221729x"));
             // One settled by a bank credit since the screen read the order refuses the alteration.
@@ -228,28 +247,6 @@ void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
     vinculaTransferencias(c, transacao);
     alteraCamposExtras(c, a.camposExtras, transacao);
     AtualizaUltimaCompra(c, transacao);
-}
-
-// After the commit: the contingency mark of an order with an NFC-e waiting to be sent, in a unit of work of
-// its own. Its failure leaves the saved document as committed and is told.
-void marcaContingencia(const ContextoGravacao& c)
-{
-    try {
-        if (!Existe_NFCe_Contingencia(c.numero))
-            return;
-        UnidadeDeTrabalho unidade(QStringLiteral("AlteraPed_Master() contingencia"));
-        Executa_SQL_Comando(
-            QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'L' WHERE CHAVE_TABELA = ?"), unidade, { c.chave });
-        unidade.commit();
-    } catch (const AbortoSilencioso&) {
-        return;
-    } catch (const std::exception& erro) {
-        c.log(QStringLiteral("ERRO"), QStringLiteral("- Erro marcando contingencia : ") + textoDoErro(erro));
-        ExibeMsg(QStringLiteral("O documento ") + c.numero
-                + QStringLiteral(" foi alterado, mas não foi possível marcar a NFC-e em contingência.||")
-                + textoDoErro(erro),
-            QStringLiteral("ALTERAÇÃO"), MsgAviso);
-    }
 }
 
 void mensagemSucesso(const ContextoGravacao& c, const QString& nome, const QString& espelho, const QStringList& memo)
@@ -426,7 +423,6 @@ ResultadoGravacaoPedido alterar(
     Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
     if (!erroEspelho.isEmpty())
         ExibeMsg(erroEspelho, QStringLiteral("GRAVANDO ESPELHO"), MsgInformacao);
-    marcaContingencia(c);
     mensagemSucesso(c, a.nome, resultado.arquivoEspelho, memo);
     AtualizaCadastroClientes(c);
     return resultado;

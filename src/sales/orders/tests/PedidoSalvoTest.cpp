@@ -826,6 +826,102 @@ TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)
     EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("3"));
 }
 
+// An order an NF-e was made from: the note took its receivables. Altered afterwards (the user confirms altering an
+// invoiced order), the order wrote its own again beside the note's, and the client owed the sale twice. The
+// receivables stay as they are; a cancelled NF-e holds none, and the order's are written again.
+TEST_F(PedidoSalvo, AlteracaoDePedidoFaturadoPorNFeNaoCobraDuasVezes)
+{
+    const struct {
+        const char* cancelada;
+        int doPedido; // the order's receivables after the alteration
+    } casos[] = { { "N", 0 }, { "S", 3 } };
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string("NF-e cancelada ") + c.cancelada);
+        const int chave = salvar();
+        const int nota = chave + 1000;
+        for (const QString& sql :
+            { QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, "
+                             "ORIGEM_DOC, STATUS, CANCELADO) VALUES (%1, 'NF', 'NF01-%1', 1, 1, %1, '%2', 'F', '%3')")
+                    .arg(nota)
+                    .arg(numero(chave).trimmed(), QString::fromLatin1(c.cancelada)),
+                QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA, PEDIDO_RECUPERADO) VALUES "
+                               "(%1, '%2', 'S', %3)")
+                    .arg(nota)
+                    .arg(*c.cancelada == 'S' ? QStringLiteral("135") : QStringLiteral("100"))
+                    .arg(chave),
+                QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NF', VINCULO_DOC = 'NF01-%1' WHERE "
+                               "CHAVE_TABELA = %2")
+                    .arg(nota)
+                    .arg(chave),
+                // As the NF-e's save leaves them: the order's receivables are the note's.
+                QStringLiteral(
+                    "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = %1, NUMERO_DUPLIC = 'NF' || NUMERO_DUPLIC WHERE "
+                    "CHAVE_TABELA_VENDA = %2")
+                    .arg(nota)
+                    .arg(chave) }) {
+            QSqlQuery q(banco());
+            ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        }
+        const QString receber = QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = ?");
+        DocumentoPedido d;
+        mensagens().responder(RespSim);
+        ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+        d.cliente.C_Obs1 = QStringLiteral("ENTREGAR DE MANHÃ");
+        mensagens().limpar();
+        ASSERT_TRUE(AlteraPed_Master(d).gravado());
+        EXPECT_EQ(valorSql(receber, { chave }).toInt(), c.doPedido);
+        EXPECT_EQ(valorSql(receber, { nota }).toInt(), 3);
+    }
+}
+
+// An order whose NFC-e was issued offline keeps its state when it is altered (to correct a rejection, or after the
+// note was authorised): the note's own row tells that it waits. Marked "L", a state no sale has, a settled sale read
+// as unsettled, to be settled again.
+TEST_F(PedidoSalvo, AlteracaoDePedidoComNFCeEmContingenciaMantemOEstado)
+{
+    const struct {
+        const char* statusNota;
+        const char* estado;
+    } casos[] = {
+        { "-50", "Q" }, // issued offline, to be sent: the note's storing settled the order
+        { "100", "Q" }, // authorised since
+        { "-50", "F" }, // an order not settled yet
+    };
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.statusNota) + " " + c.estado);
+        const int chave = salvar();
+        const int nota = chave + 1000;
+        for (const QString& sql :
+            { QStringLiteral("UPDATE VEN_BASIC SET STATUS = '%1', DATA_QUITACAO = %2 WHERE CHAVE_TABELA = %3")
+                    .arg(QString::fromLatin1(c.estado),
+                        *c.estado == 'Q' ? QStringLiteral("CURRENT_DATE") : QStringLiteral("NULL"))
+                    .arg(chave),
+                QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, "
+                               "ORIGEM_DOC, STATUS, CANCELADO) VALUES (%1, 'NFC', 'NFC01-%1', 1, 1, %1, '%2', 'Q', "
+                               "'N')")
+                    .arg(nota)
+                    .arg(numero(chave).trimmed()),
+                QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA, TP_EMISS) VALUES (%1, '%2', "
+                               "'S', 9)")
+                    .arg(nota)
+                    .arg(QString::fromLatin1(c.statusNota)) }) {
+            QSqlQuery q(banco());
+            ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        }
+        const QString estado = QStringLiteral(
+            "select STATUS || ':' || iif(DATA_QUITACAO is null, '-', 'quitado') from VEN_BASIC where CHAVE_TABELA = ?");
+        const QString antes = valorSql(estado, { chave });
+        DocumentoPedido d;
+        ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+        d.cliente.C_Obs1 = QStringLiteral("ENTREGAR DE MANHÃ");
+        mensagens().limpar();
+        ASSERT_TRUE(AlteraPed_Master(d).gravado());
+        EXPECT_EQ(valorSql(estado, { chave }).toStdString(), antes.toStdString());
+    }
+}
+
 // An order whose NFC-e stands is not cancelled on its own: the note's cancellation takes the order with it. A note
 // still on its way may be or become authorised, so it keeps the order too; a note cancelled, or rejected and
 // abandoned, leaves the order free to go.
