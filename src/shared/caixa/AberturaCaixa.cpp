@@ -11,6 +11,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/datas/Datas.h"
@@ -139,6 +140,21 @@ std::optional<DiaDeCaixa> diaAnterior(const DiaDeCaixa& dia)
     return DiaDeCaixa { *anterior, turno, dia.departamento, dia.operador };
 }
 
+// Inside the opening's unit, first: the register branch's row, held until the unit ends. Two openings of the branch
+// wait for each other on it, so each one sees the day the other opened (a register's first day has no day before it
+// to hold).
+void tomaFilialDoCaixa(int filial, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery trava = Cria_Query(QStringLiteral("SELECT CODIGO FROM FILIAIS WHERE CODIGO = ? WITH LOCK"));
+    // Once the other opening commits, the engine answers a conflict: the statement alone takes the row again.
+    Repete_Se_Conflito([&] {
+        executar(trava, { filial });
+        trava.next(); // a row is locked as it is fetched
+        trava.finish();
+    });
+}
+
 // Inside the opening's unit: the register day this one follows is held closed, as its closing is what this one
 // carries. A reopening takes the same row, so the two wait for each other, and so do two openings that follow it. A
 // day still open, or reopened meanwhile, has no closing to carry and would stay open behind this one: the opening is
@@ -254,6 +270,7 @@ bool Abre_Caixa(const QString& turnoDado, const QString& departamento, const QSt
 
     try {
         UnidadeDeTrabalho unidade;
+        tomaFilialDoCaixa(filial, unidade);
         exigeTurnosAnterioresFechados(*dia, filial, turno, departamento, regras, operador, unidade);
         tomaDiaAnterior(novo, unidade);
         if (const std::optional<QString> recusa = aberturaAtrasRecusada(novo, &unidade.transacao()))

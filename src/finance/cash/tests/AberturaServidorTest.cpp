@@ -109,10 +109,11 @@ TEST_F(AberturaServidor, DiaSeguinteAbertoEnquantoOAnteriorEReaberto)
 // The treasury's day before opened on another workstation while this one's register screen proposed the treasury
 // (only the shop floor open) and its user typed today's date: that day, open, has no closing to carry and would stay
 // open behind today's. Opened there before this opening (`emCurso` false), or still in its unit when this opening
-// begins (this one, holding the day both follow, then has to look again for the day it follows).
+// begins: after a closed day of the treasury both follow (`comDiaAntes`), or as the treasury's first day.
 struct DiaAnteriorAberto {
     const char* nome;
     bool emCurso;
+    bool comDiaAntes;
 };
 
 class DiaAnteriorAbertoServidor : public AberturaServidor,
@@ -131,9 +132,13 @@ TEST_P(DiaAnteriorAbertoServidor, AberturaRecusada)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     iniciarServidor();
-    mensagens().responder(RespOK);
-    ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("TESOURARIA"), QStringLiteral("05/03/2024"), {}));
-    ASSERT_EQ(Grava_Fechamento_Caixa(kTesouraria05), ResultadoFechamento::Fechado);
+    QStringList esperados { "06/03 A" };
+    if (GetParam().comDiaAntes) {
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("TESOURARIA"), QStringLiteral("05/03/2024"), {}));
+        ASSERT_EQ(Grava_Fechamento_Caixa(kTesouraria05), ResultadoFechamento::Fechado);
+        esperados.prepend(QStringLiteral("05/03 F"));
+    }
     mensagens().responder(RespOK);
     ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("07/03/2024"), {}));
 
@@ -142,9 +147,14 @@ TEST_P(DiaAnteriorAbertoServidor, AberturaRecusada)
     ASSERT_TRUE(propostaNaTela(saida).esperarChegada(*a)) << "workstation A never had its proposal";
     std::optional<UnidadeDeTrabalho> emCurso;
     if (GetParam().emCurso) {
-        // What the other opening writes, its unit kept open while A opens.
+        // The other opening's unit as it stands once its row is written, kept open while A opens: the branch's
+        // row and the day it follows held, its day inserted.
         emCurso.emplace();
-        ASSERT_TRUE(Toma_Dia_Caixa(kTesouraria05, QStringLiteral("F"), QStringLiteral("F"), *emCurso));
+        AlteraRegistro(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), 1,
+            Condicao(QStringLiteral("where CODIGO = ?"), { 1 }), *emCurso);
+        if (GetParam().comDiaAntes) {
+            ASSERT_TRUE(Toma_Dia_Caixa(kTesouraria05, QStringLiteral("F"), QStringLiteral("F"), *emCurso));
+        }
         InsereRegisto(QStringLiteral("AB_CAIX"),
             { QStringLiteral("DATA"), QStringLiteral("SITUACAO"), QStringLiteral("FILIAL"), QStringLiteral("TURNO"),
                 QStringLiteral("DEPARTAMENTO") },
@@ -156,7 +166,7 @@ TEST_P(DiaAnteriorAbertoServidor, AberturaRecusada)
     }
     propostaNaTela(saida).liberar();
     if (emCurso) {
-        QThread::msleep(1000); // A checks and waits on the held day
+        QThread::msleep(1000); // A checks and waits on the held rows
         emCurso->commit();
     }
     ASSERT_TRUE(a->waitForFinished(60000));
@@ -170,11 +180,13 @@ TEST_P(DiaAnteriorAbertoServidor, AberturaRecusada)
         "SELECT DATA, SITUACAO FROM AB_CAIX WHERE DEPARTAMENTO = 'TESOURARIA' ORDER BY DATA, TURNO"));
     while (q.next())
         tesouraria << q.value(0).toDate().toString(QStringLiteral("dd/MM ")) + textoDoCampo(q, 1).trimmed();
-    EXPECT_EQ(tesouraria, (QStringList { "05/03 F", "06/03 A" }));
+    EXPECT_EQ(tesouraria, esperados);
 }
 
 INSTANTIATE_TEST_SUITE_P(AberturaServidor, DiaAnteriorAbertoServidor,
-    ::testing::Values(DiaAnteriorAberto { "AbertoAntes", false }, DiaAnteriorAberto { "AbertoDuranteAAbertura", true }),
+    ::testing::Values(DiaAnteriorAberto { "AbertoAntes", false, true },
+        DiaAnteriorAberto { "AbertoDuranteAAbertura", true, true },
+        DiaAnteriorAberto { "PrimeiroDiaAbertoDuranteAAbertura", true, false }),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // Workstation A of the test above: the register screen's proposal, the user's date, then the opening.
