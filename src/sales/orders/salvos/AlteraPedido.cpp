@@ -165,6 +165,15 @@ void alteraCamposExtras(const ContextoGravacao& c, const QString& memo, TDescTra
         Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { c.chave }), transacao);
 }
 
+// A receivable of the sale settled, read inside the caller's unit of work.
+bool receberQuitadoNa(int chave, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    return Executa_Select(
+        QStringLiteral("select first 1 1 from DUP_REC where CHAVE_TABELA_VENDA = ? and SITUACAO = 'Q'"), { chave })
+        .next();
+}
+
 // Everything of the update inside its unit of work: the saved version's stock given back and its details
 // deleted, the header rewritten, the details (and the new stock) written again by the insert's writers.
 void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
@@ -172,6 +181,13 @@ void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
     // The stored document first, by its door: cancelled or changed on another workstation since the screen loaded
     // it, nothing of the screen's copy is written.
     a.versaoGravada = Trava_Venda_Guardada(transacao, c.chave, MudancaVenda::Gravar, a.vista).versao + 1;
+    // Its receivables are rewritten only while none is settled, as found before the unit: one settled on another
+    // workstation since (a try of this unit may have lost its conflict to that settlement) is not deleted with them.
+    if (c.pedido_() && !a.manterReceber && receberQuitadoNa(c.chave, transacao))
+        throw FalhaGravacao(QStringLiteral("Uma parcela do pedido %1 foi baixada em outra estação depois de aberto nesta "
+                                           "tela.|Nada foi gravado.")
+                                .arg(c.numero),
+            QStringLiteral("ALTERANDO ") + a.nome);
     // An open table's lines move no stock until the table is closed: saved here they would leave the stock now and
     // the lines the table serves afterwards never would. Only the closing of that table saves it here.
     if (!a.mesa) {
