@@ -276,8 +276,10 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
         if (statusAlterado)
             *statusAlterado = true;
     }
+    // The authority's cancellation is done: the order follows it whoever consults, or a live sale would stand beside
+    // a cancelled note.
     if (cancelarPedido)
-        Cancela_Documento(pedido, false);
+        Cancela_Documento(pedido, false, true);
     resposta = ultima;
     if (ultima == QLatin1String("Falha"))
         achou = false;

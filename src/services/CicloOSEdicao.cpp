@@ -7,6 +7,7 @@
 #include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/Transacao.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/ini/IniLocal.h"
 #include "shared/seguranca/Acesso.h"
 
@@ -113,7 +114,7 @@ bool Excluir_OS(const EscolheOS& escolhe)
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU O.S./OSO ") + os.numero + QStringLiteral(" - NOME : ") + os.cliente, transacao);
         const Condicao daVenda(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { chave });
-        ExcluiRegistro(QStringLiteral("DUP_REC"), daVenda, transacao);
+        Exclui_Duplicatas_Receber(QStringLiteral("DUP_REC"), daVenda, transacao);
         ExcluiRegistro(QStringLiteral("CHEQ_PRE"), daVenda, transacao);
         // Every row of the order goes with it: none is left pointing at a key that no longer exists.
         const Condicao daOS(QStringLiteral("where CHAVE_TABELA = ?"), { chave });

@@ -9,9 +9,11 @@
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/seguranca/Acesso.h"
@@ -59,6 +61,32 @@ std::optional<QMap<int, QList<ChequePreDatado>>> recebeCheques(const DocumentoOS
         cheques.insert(linha.value(QStringLiteral("ORDEM")).toInt(), *daLinha);
     }
     return cheques;
+}
+
+// Reopening takes the order's sale out of the register day it counts in (its closing date and the shift stamped on
+// it), held by the reopening's unit of work. A closed day never changes: once the date's check (which lets a principal
+// user open its closed day again) has passed, a day still closed refuses the reopening, named. Nothing when refused.
+std::optional<LancamentoNoCaixa> caixaDaReabertura(int chave, const QString& numero)
+{
+    const std::optional<DiaDeCaixa> dia = Dia_Em_Que_A_Venda_Conta(chave);
+    if (!dia || !dia->data.isValid())
+        return LancamentoNoCaixa(QDate(), false);
+    const QString data = dia->data.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto aberto
+        = [&] { return Dia_Caixa_Aberto_Do_Turno(dia->data, dia->turno, dia->operador, dia->departamento).has_value(); };
+    if (!aberto() && !Verifica_Caixa_Aberto(data, {}, true, dia->operador))
+        return std::nullopt;
+    if (aberto())
+        return LancamentoNoCaixa(*dia);
+    QString situacao;
+    Situacao_Caixa_Data(data, sessao().iCodigoFilial, dia->turno, situacao, dia->operador, dia->departamento);
+    if (situacao.trimmed() != QLatin1String("F"))
+        return LancamentoNoCaixa(*dia, false); // a day never opened holds no closing to keep
+    ExibeMsg(Texto_Turno_Fechado(*dia) + QStringLiteral("|A O.S. ") + numero
+            + QStringLiteral(" foi fechada nele e continua contando nele. Para re-abri-la, reabra esse caixa em "
+                             "\"Gerenc. Caixa\" (Ctrl+F3).|Nada foi alterado."),
+        kTituloErroReabrir, MsgAviso);
+    return std::nullopt;
 }
 } // namespace
 
@@ -133,16 +161,9 @@ bool Reabrir_OS(const EscolheOS& escolhe)
         ExibeMsg(kSoOS, kTituloErroReabrir, MsgErro);
         return false;
     }
-    // Reopening takes the order's sale out of the register day it was closed in: that day must be open, and is
-    // held by the reopening's unit of work.
-    const QDate fechamento = Consulta_Valor_SQL(
-        QStringLiteral("select DATA_FECHAMENTO from VEN_BASIC where CHAVE_TABELA = ?"), { chave })
-                                 .toDate();
-    if (fechamento.isValid()
-        && !Verifica_Caixa_Aberto(fechamento.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
+    const std::optional<LancamentoNoCaixa> caixa = caixaDaReabertura(chave, os.numero);
+    if (!caixa)
         return false;
-    const std::optional<LancamentoNoCaixa> caixa
-        = fechamento.isValid() ? std::optional(LancamentoNoCaixa(fechamento)) : std::nullopt;
     if (ExibeMsg(QStringLiteral("Deseja realmente re-abrir O.S.|a OS número ") + os.numero + QLatin1Char('?'),
             QStringLiteral("RE-ABRIR O.S."), MsgPergunta)
         != RespSim)
@@ -151,8 +172,7 @@ bool Reabrir_OS(const EscolheOS& escolhe)
     Le_Config_Fechamento_OS(ajustes);
     QString sucesso = QStringLiteral("O.S. Re-aberta com sucesso");
     const bool reaberta = Executa_Acao_OS(kTituloErroReabrir, [&](TDescTransacao& transacao) {
-        if (caixa)
-            caixa->tomar(transacao);
+        caixa->tomar(transacao);
         // The order taken by its door first; then what its closing took from stock, as the closing recorded it (read
         // before the reopening clears it).
         const VendaGuardada travada = Trava_OS(chave, MudancaVenda::Reabrir, os, transacao);
@@ -181,7 +201,7 @@ bool Reabrir_OS(const EscolheOS& escolhe)
             Auditoria_Sistema(QStringLiteral("E"),
                 QStringLiteral("EXCLUIU AUTOMATICAMENTE BOLETO(S) REFERENTE A OS NR ") + os.numero, transacao);
         }
-        ExcluiRegistro(QStringLiteral("DUP_REC"), daVenda, transacao);
+        Exclui_Duplicatas_Receber(QStringLiteral("DUP_REC"), daVenda, transacao);
         ExcluiRegistro(QStringLiteral("CHEQ_PRE"), daVenda, transacao);
     });
     if (reaberta)

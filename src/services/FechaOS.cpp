@@ -126,7 +126,7 @@ ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TD
         QStringLiteral("FECHOU O.S. / ") + os.numero + QStringLiteral(" - NOME : ") + os.nomeCliente, transacao);
     const Condicao daVenda(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { pedido.chave });
     if (pedido.daTela) {
-        ExcluiRegistro(QStringLiteral("DUP_REC"), daVenda, transacao);
+        Exclui_Duplicatas_Receber(QStringLiteral("DUP_REC"), daVenda, transacao);
         ExcluiRegistro(QStringLiteral("CHEQ_PRE"), daVenda, transacao);
     }
     ResultadoFechamentoOS resultado;
@@ -144,7 +144,7 @@ ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TD
         }
         const QString numeroDuplic = os.numero + QStringLiteral("/%1").arg(parcela, 2, 10, QLatin1Char('0'));
         if (!pedido.daTela)
-            ExcluiRegistro(QStringLiteral("DUP_REC"),
+            Exclui_Duplicatas_Receber(QStringLiteral("DUP_REC"),
                 Condicao(QStringLiteral("where CHAVE_TABELA_VENDA = ? and NUMERO_DUPLIC = ?"),
                     { pedido.chave, numeroDuplic }),
                 transacao);

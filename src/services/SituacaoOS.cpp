@@ -5,6 +5,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/vendas/DocumentoVenda.h"
 
 #include <QSqlQuery>
@@ -70,6 +71,9 @@ bool Executa_Acao_OS(const QString& tituloErro, const std::function<void(TDescTr
         ExibeMsg(recusa.mensagem(), recusa.titulo(), recusa.tipo());
         return false;
     } catch (const VendaRecusada& recusa) {
+        ExibeMsg(recusa.mensagem(), QStringLiteral("ATENÇÃO"), MsgAviso);
+        return false;
+    } catch (const DuplicataComCreditoBancario& recusa) {
         ExibeMsg(recusa.mensagem(), QStringLiteral("ATENÇÃO"), MsgAviso);
         return false;
     } catch (const std::exception& erro) {

@@ -2,7 +2,6 @@
 
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
-#include "shared/caixa/RegrasCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/Concorrencia.h"
@@ -371,7 +370,8 @@ bool BaixarDocumento(const QString& situacao, const QString& dataPagamento, cons
         return true;
     }
     std::optional<LancamentoNoCaixa> caixa;
-    if (quitada && RegrasCaixa::ler().dataCaixa == QLatin1String("S")) {
+    // Without register control too: a day never opened takes the change, but a closed one never changes.
+    if (quitada) {
         if (dataPagamento.trimmed().remove(QLatin1Char('/')).isEmpty()) {
             ExibeMsg(QStringLiteral("Você deve consultar um documento antes de cancelar a baixa. |A data do pagamento "
                                     "não pode ser em branco."),

@@ -66,6 +66,21 @@ protected:
             sessao().sPastaSistema + QStringLiteral("NFCe\\Log20\\XmlDestinatario_Filial01\\"), chaveNFC, andamento);
     }
 
+    // Logs on the cashier (user 5), who may not cancel orders and whom nobody authorises; the rights asked for go into
+    // `pedidas`.
+    void logarCaixaSemDireitos(QStringList& pedidas)
+    {
+        executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 1, 'N')" });
+        sessao().iCodigoUsuario = 5;
+        JanelasDialogos janelas;
+        janelas.autorizacao
+            = [&pedidas](const QString&, const QString& acao, const QString&, bool, const Decimal*, int) {
+                  pedidas << acao;
+                  return false;
+              };
+        registrarJanelasDialogos(janelas);
+    }
+
     QStringList andamento; // of the cancellations cancelarNFCe makes
 
     // The signed NFe as it went in a batch.
@@ -367,15 +382,8 @@ TEST_F(ConsultaCancelamento, SemDireitoDeCancelarOPedidoNadaEEnviado)
     const int pedido = gravarPedido();
     nfcDoPedido(pedido, 7304, 532, QStringLiteral("100"), a.chave, a.protocolo);
     gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
-    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 1, 'N')" });
-    sessao().iCodigoUsuario = 5;
     QStringList pedidas;
-    JanelasDialogos janelas;
-    janelas.autorizacao = [&](const QString&, const QString& acao, const QString&, bool, const Decimal*, int) {
-        pedidas << acao;
-        return false;
-    };
-    registrarJanelasDialogos(janelas);
+    logarCaixaSemDireitos(pedidas);
     mensagens().limpar();
     cancelarNFCe(a, 7304);
     EXPECT_EQ(pedidas, QStringList { QStringLiteral("ORC_EXC") });
@@ -383,6 +391,34 @@ TEST_F(ConsultaCancelamento, SemDireitoDeCancelarOPedidoNadaEEnviado)
     EXPECT_EQ(sefaz->situacao(a.chave), 100);
     EXPECT_EQ(nf("STATUS_NF", 7304), QStringLiteral("100"));
     EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
+}
+
+// A note another workstation cancelled at the authority, its answer never stored here, consulted by a cashier who may
+// not cancel orders: the authority's cancellation is a fact, so the order follows the note without asking for the
+// right (a refusal would leave a live sale beside a cancelled note).
+TEST_F(ConsultaCancelamento, PedidoSegueANotaCanceladaNaConsultaSemPedirDireito)
+{
+    definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
+    const NFCeAutorizada a = autorizar(534);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7306, 534, QStringLiteral("100"), a.chave, a.protocolo);
+    mensagens().responder(RespOK); // the order's closing box
+    cancelarNFCe(a, 7306);
+    ASSERT_EQ(sefaz->situacao(a.chave), 101);
+    const QByteArray documentos
+        = QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'N' WHERE CHAVE_TABELA IN (7306, %1)").arg(pedido).toUtf8();
+    executarSql({ "UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 7306", documentos.constData() });
+
+    QStringList pedidas;
+    logarCaixaSemDireitos(pedidas);
+    mensagens().limpar();
+    mensagens().responder(RespOK); // the status told different from the stored one
+    QString resposta;
+    Consulta_NFCe_Pela_Chave(a.chave, 7306, resposta, QStringLiteral("100"), false);
+    EXPECT_EQ(pedidas, QStringList());
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(nf("STATUS_NF", 7306), QStringLiteral("101"));
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("S"));
 }
 
 // A cancellation registered out of time (155) is a cancellation; one whose marking the database refuses is told as

@@ -667,11 +667,11 @@ TEST_F(ContingenciaOffline, ReemissaoDaRejeitadaMantemONumero)
 }
 
 
-// An order cancelled while a note of it waits for the authority (stored in contingency, or sent without an answer):
-// the note the authority authorised is stored as such, whether the manager sends it or consults it by its key; the
-// order stays as its cancellation left it (no sale again, not settled) and names the note, so that the order
-// consultation offers the note's cancellation.
-TEST_F(ContingenciaOffline, PedidoCanceladoFicaCanceladoQuandoANotaEAutorizada)
+// An order whose note waits for the authority (stored in contingency, or sent without an answer) is not cancelled on
+// its own: the note may be or become authorised. The note the authority authorised is stored as such, whether the
+// manager sends it or consults it by its key; the order is the sale of that note and names it, so that the order
+// consultation offers the note's cancellation, which takes the order with it.
+TEST_F(ContingenciaOffline, PedidoComNotaAEsperaNaoECanceladoSozinho)
 {
     const auto cabecalho = [&] {
         return valor(QStringLiteral("SELECT CANCELADO || VENDA || COALESCE(STATUS, '-') || COALESCE(CAST(DATA_QUITACAO "
@@ -689,9 +689,12 @@ TEST_F(ContingenciaOffline, PedidoCanceladoFicaCanceladoQuandoANotaEAutorizada)
         const int nota = pelaConsulta ? ultimaNFC() - 1 : ultimaNFC();
         const QString chave = this->nota(nota).chave;
         ASSERT_EQ(chave.size(), 44) << andamento.join(QLatin1Char('\n')).toStdString();
-        ASSERT_TRUE(Cancela_Documento(pedido, false));
-        const QString cancelado = cabecalho();
-        ASSERT_TRUE(cancelado.startsWith(QStringLiteral("SN"))) << cancelado.toStdString();
+        const QString antes = cabecalho();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Cancela_Documento(pedido, false));
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("cancele a nota fiscal, e com ela o pedido")));
+        EXPECT_EQ(cabecalho(), antes);
+        ASSERT_TRUE(antes.startsWith(QStringLiteral("NS"))) << antes.toStdString();
 
         roteiro({});
         if (pelaConsulta) {
@@ -701,7 +704,7 @@ TEST_F(ContingenciaOffline, PedidoCanceladoFicaCanceladoQuandoANotaEAutorizada)
             enviarPeloGerenciador(nota);
         }
         ASSERT_EQ(this->nota(nota).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(cabecalho(), cancelado);
+        EXPECT_TRUE(cabecalho().startsWith(QStringLiteral("NS"))) << cabecalho().toStdString();
         // The note abandoned for its contingency copy stays abandoned though authorised there (the copy's send
         // cancels it as a duplicate): the order keeps naming the copy, so one sale never holds two live notes.
         const int nomeada = pelaConsulta ? ultimaNFC() : nota;

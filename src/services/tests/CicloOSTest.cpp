@@ -183,6 +183,48 @@ TEST_F(CicloOS, FechamentoNoTurnoSeguinteContaNele)
     }
 }
 
+// An order closed in shift 01, which is closed since, and shift 02 open: reopening the order would take its money out
+// of the closed shift. It is refused before its question, naming that shift, with the register checked or not; the
+// order stays closed and shift 01 keeps the balance it closed with.
+TEST_F(CicloOS, ReaberturaNaoTiraDoTurnoFechado)
+{
+    const struct {
+        const char* controle;
+        QDate dia;
+    } casos[] = { { "S", QDate(2026, 3, 5) }, { "N", QDate(2026, 3, 6) } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.controle);
+        ASSERT_TRUE(
+            ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QString::fromLatin1(c.controle), QStringLiteral("N")));
+        const QDate hoje = c.dia;
+        plataforma::fixarRelogio(QDateTime(hoje, QTime(9, 0)));
+        const DiaDeCaixa turno01 { hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+        const DiaDeCaixa turno02 { hoje, QStringLiteral("02"), QStringLiteral("LOJA"), {} };
+        const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, data, {}));
+        const int chave = gravar(cicloOrdem({}));
+        ASSERT_TRUE(fecharNaTela(chave));
+        Decimal fechamento01;
+        ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento01), ResultadoFechamento::Fechado);
+        ASSERT_GT(fechamento01, Decimal());
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Abre_Caixa(turno02.turno, turno02.departamento, data, {}));
+        mensagens().limpar();
+
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Reabrir_OS(escolhe(chave)));
+        EXPECT_TRUE(
+            mensagens().exibiu(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno 01 já foi fechado.")));
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        EXPECT_EQ(situacao(chave), t("F|S|CON_REC"));
+        // A closed day's statement balances with its closing.
+        EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+        mensagens().limpar();
+        ASSERT_EQ(Grava_Fechamento_Caixa(turno02), ResultadoFechamento::Fechado);
+    }
+}
+
 // Without register control (a new installation's setting): today's shifts 01 and 02 opened and closed. An order
 // saved before them but closed now would count its money in a closed shift: on the screen or after its NFC-e it waits for a register to be
 // opened (the reopening declined), the order stays open and both shifts keep balancing with their closings.

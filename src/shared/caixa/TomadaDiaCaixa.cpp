@@ -119,11 +119,16 @@ std::optional<DiaDeCaixa> LancamentoNoCaixa::tomar(TDescTransacao& transacao) co
 
 std::optional<DiaDeCaixa> Dia_Caixa_Da_Venda(qint64 chave)
 {
-    const RegrasCaixa regras = RegrasCaixa::ler();
-    if (regras.dataCaixa == QLatin1String("N"))
+    if (RegrasCaixa::ler().dataCaixa == QLatin1String("N"))
         return std::nullopt;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT VENDA, DATA_EMISSAO, TURNO, CODIGO_VENDEDOR FROM VEN_BASIC "
-                                                "WHERE CHAVE_TABELA = ?"),
+    return Dia_Em_Que_A_Venda_Conta(chave);
+}
+
+std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave)
+{
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT VENDA, IIF(TIPO_DOC = 'OS', DATA_FECHAMENTO, DATA_EMISSAO), "
+                                                "TURNO, CODIGO_VENDEDOR FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
         { chave });
     if (!q.next() || textoDoCampo(q, 0).trimmed() != QLatin1String("S"))
         return std::nullopt;
@@ -131,6 +136,19 @@ std::optional<DiaDeCaixa> Dia_Caixa_Da_Venda(qint64 chave)
     const QString turno = textoDoCampo(q, 2).trimmed();
     return DiaDeCaixa { q.value(1).toDate(), turno.isEmpty() ? QStringLiteral("01") : turno, QStringLiteral("LOJA"),
         regras.porOperador && !q.isNull(3) ? QString::number(q.value(3).toInt()) : QString() };
+}
+
+bool Dia_Caixa_Fechado(const DiaDeCaixa& dia)
+{
+    QString sql = QStringLiteral("SELECT FIRST 1 1 FROM AB_CAIX WHERE SITUACAO = 'F' AND DATA = ? AND FILIAL = ? AND "
+                                 "TURNO = ? AND DEPARTAMENTO = ?");
+    QVariantList valores { dia.data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno,
+        dia.departamento };
+    if (const QVariant operador = valorOperador(dia.operador); !operador.isNull()) {
+        sql += QStringLiteral(" AND OPERADOR = ?");
+        valores << operador;
+    }
+    return Executa_Select(sql, valores).next();
 }
 
 QString Texto_Turno_Fechado(const DiaDeCaixa& dia)
@@ -159,8 +177,10 @@ DiaDeCaixa Dia_Caixa_Da_Baixa(
 
 bool Confere_Dia_Da_Baixa(const DiaDeCaixa& dia, const QString& titulo)
 {
-    if (RegrasCaixa::ler().dataCaixa == QLatin1String("N")
-        || Dia_Caixa_Aberto_Do_Turno(dia.data, dia.turno, dia.operador, dia.departamento))
+    if (Dia_Caixa_Aberto_Do_Turno(dia.data, dia.turno, dia.operador, dia.departamento))
+        return true;
+    // Without register control a day never opened takes the change, but a closed one never changes.
+    if (RegrasCaixa::ler().dataCaixa == QLatin1String("N") && !Dia_Caixa_Fechado(dia))
         return true;
     ExibeMsg(QStringLiteral("A baixa foi lançada no turno ") + dia.turno + QStringLiteral(" de ")
             + dia.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", já fechado.|Nada foi cancelado."),

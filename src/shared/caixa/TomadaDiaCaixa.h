@@ -59,9 +59,13 @@ private:
     bool m_exigido = true;
 };
 
-// The register day a saved sale counts in: its date, the shift stamped on it ("01" when none was), the shop floor, its
-// seller where registers run per operator. Nothing for a document that is no sale, or when no register is checked.
+// The register day a saved sale counts in: its date (a service order's closing date), the shift stamped on it ("01"
+// when none was), the shop floor, its seller where registers run per operator. Nothing for a document that is no sale.
+std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave);
+// The same where a register is checked: nothing under Geral-Data_Caixa "N".
 std::optional<DiaDeCaixa> Dia_Caixa_Da_Venda(qint64 chave);
+// The register day exists and is closed.
+bool Dia_Caixa_Fechado(const DiaDeCaixa& dia);
 // "Caixa para dd/mm/aaaa, turno nn já foi fechado."
 QString Texto_Turno_Fechado(const DiaDeCaixa& dia);
 
@@ -78,7 +82,7 @@ DiaDeCaixa Dia_Caixa_Da_Baixa(
 
 // Before a settlement's cancellation asks its question: the register day the settlement was booked into, which gets
 // its money back, is still open. Otherwise false after the warning naming it ("A baixa foi lançada no turno 01 de
-// 07/03/2024, já fechado."). True when no register is checked.
+// 07/03/2024, já fechado."). When no register is checked only a closed day refuses.
 bool Confere_Dia_Da_Baixa(const DiaDeCaixa& dia, const QString& titulo);
 
 } // namespace pellurix

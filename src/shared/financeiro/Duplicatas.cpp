@@ -30,6 +30,26 @@ qint64& iChavePedidoVinculadoNF()
     return chave;
 }
 
+void Exclui_Duplicatas_Receber(const QString& tabela, const Condicao& onde, TDescTransacao& transacao)
+{
+    {
+        const TransacaoEmUso emUso(transacao);
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT FIRST 1 D.NUMERO_DUPLIC, M.NUMERO_DOC FROM DUP_REC D "
+                                                    "LEFT JOIN MOV_BANC M ON M.CHAVE_MOV_BANC = D.NUMERO_LCTO_BANC "
+                                                    "WHERE D.SITUACAO = 'Q' AND D.NUMERO_LCTO_BANC > 0 AND D.ORDEM "
+                                                    "IN (SELECT ORDEM FROM DUP_REC ")
+                + onde.sql + QStringLiteral(") ORDER BY D.ORDEM"),
+            onde.valores);
+        if (q.next())
+            throw DuplicataComCreditoBancario(QStringLiteral("A conta a receber Nr %1 foi baixada com crédito "
+                                                             "bancário (documento bancário %2), que está no extrato "
+                                                             "do banco.|Cancele a baixa dela antes (\"Cancel Baixa\" "
+                                                             "em Contas a Receber).")
+                                                  .arg(textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed()));
+    }
+    ExcluiRegistro(tabela, onde, transacao);
+}
+
 bool Fatura_Duplicatas_Venda(TDescTransacao& transacao, qint64 chave, const QString& numeroNF)
 {
     if (iChavePedidoVinculadoNF() == 0)

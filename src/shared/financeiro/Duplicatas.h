@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/core/Erros.h"
+
 #include <QString>
 #include <functional>
 
@@ -8,6 +10,7 @@
 namespace pellurix {
 
 struct TDescTransacao;
+struct Condicao;
 
 // The key of the order from which the NF-e being issued was made, set by the NF-e entry screens (0 when
 // none).
@@ -18,6 +21,20 @@ qint64& iChavePedidoVinculadoNF();
 // (iChavePedidoVinculadoNF 0); false when the update failed, which is told after the caller's unit of work;
 // the success is told the same way.
 bool Fatura_Duplicatas_Venda(TDescTransacao& transacao, qint64 chaveVenda, const QString& numeroNF);
+
+// A receivable settled by a bank credit, refused by the deletion of its document's receivables.
+class DuplicataComCreditoBancario : public Erro {
+public:
+    using Erro::Erro;
+};
+
+// Inside the caller's unit of work: the receivables `onde` selects are deleted (the delete logged under `tabela`).
+// Refused whole, with DuplicataComCreditoBancario naming it, when one of them is settled by a bank credit: that money
+// is in the ledger, and only the settlement's cancellation takes it out (a batch's credit with every receivable of
+// the batch); deleted here, the credit would stay in the ledger for a settlement that no longer exists. Every
+// routine that deletes a document's receivables (a sale cancelled or altered, a service order deleted, reopened or
+// closed again) goes through here.
+void Exclui_Duplicatas_Receber(const QString& tabela, const Condicao& onde, TDescTransacao& transacao);
 
 // True when the payable's payment-form row has a paid value other than 0.
 bool Possui_Pagamento_DupPag(qint64 chaveDupPag);

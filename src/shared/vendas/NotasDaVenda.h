@@ -78,7 +78,7 @@ std::optional<NotaDaVenda> Primeira_Viva(
 QString Texto_Venda_Ja_Tem_Nota(const NotaDaVenda& nota);
 
 // "O pedido PED01-8 tem a NFC-e número 32 (autorizada): cancele a nota fiscal, e com ela o pedido. Nada foi
-// cancelado." A sale and its authorised note stand or fall together: the sale is not cancelled on its own.
+// cancelado." A sale and its live note stand or fall together: the sale is not cancelled on its own.
 QString Texto_Venda_Com_Nota_Viva(const QString& numeroVenda, const NotaDaVenda& nota);
 
 // What a road that makes a note from the sale passes to the door.

@@ -34,6 +34,33 @@ protected:
     {
         return { dia(d), QString::fromLatin1(turno), QString::fromLatin1(departamento), {} };
     }
+    // The receipt of NP1/01 and the payment 10, settled in cash into shift 01 of `data`, now closed: neither settlement
+    // is cancelled, and the user is told why (`aviso`) before the cancellation's question.
+    void baixasDoTurnoFechadoMantidas(const char* data, const QString& aviso, std::initializer_list<int> respostas = { RespOK })
+    {
+        const QString texto = QString::fromLatin1(data);
+        const struct {
+            const char* nome;
+            std::function<bool()> cancelar;
+            const char* situacao;
+        } casos[] = {
+            { "recebimento",
+                [&] { return BaixarDocumento(QStringLiteral("Q"), texto, QStringLiteral("NP1/01")); },
+                "SELECT SITUACAO FROM DUP_REC WHERE ORDEM = 1" },
+            { "pagamento", [] { return Cancela_Baixa_Duplicata_Pagar(10); },
+                "SELECT SITUACAO FROM DUP_PAG WHERE CHAVE_DUP_PAG = 10" },
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            mensagens().limpar();
+            mensagens().responder(respostas);
+            EXPECT_FALSE(c.cancelar());
+            EXPECT_TRUE(mensagens().exibiu(aviso));
+            EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Confirma")));
+            EXPECT_EQ(mensagens().inesperadas(), QStringList());
+            EXPECT_EQ(valor(QString::fromLatin1(c.situacao)), QStringLiteral("Q"));
+        }
+    }
     void abrir(const DiaDeCaixa& c)
     {
         mensagens().responder(RespOK);
@@ -499,26 +526,7 @@ TEST_F(CadeiaDoCaixa, BaixaDeTurnoFechadoNaoECanceladaNemPergunta)
     ASSERT_TRUE(pagar(10, 7, "30.00"));
     fechar(turno01);
     abrir(turno02);
-    const struct {
-        const char* nome;
-        std::function<bool()> cancelar;
-        const char* situacao;
-    } casos[] = {
-        { "recebimento",
-            [] { return BaixarDocumento(QStringLiteral("Q"), QStringLiteral("07/03/2024"), QStringLiteral("NP1/01")); },
-            "SELECT SITUACAO FROM DUP_REC WHERE ORDEM = 1" },
-        { "pagamento", [] { return Cancela_Baixa_Duplicata_Pagar(10); },
-            "SELECT SITUACAO FROM DUP_PAG WHERE CHAVE_DUP_PAG = 10" },
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        mensagens().limpar();
-        mensagens().responder(RespOK);
-        EXPECT_FALSE(c.cancelar());
-        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A baixa foi lançada no turno 01 de 07/03/2024, já fechado.")));
-        EXPECT_EQ(mensagens().inesperadas(), QStringList());
-        EXPECT_EQ(valor(QString::fromLatin1(c.situacao)), QStringLiteral("Q"));
-    }
+    baixasDoTurnoFechadoMantidas("07/03/2024", QStringLiteral("A baixa foi lançada no turno 01 de 07/03/2024, já fechado."));
 
     ASSERT_TRUE(receber(2, 7, "500,00"));
     mensagens().responder({ RespSim, RespOK });
@@ -528,6 +536,27 @@ TEST_F(CadeiaDoCaixa, BaixaDeTurnoFechadoNaoECanceladaNemPergunta)
     BaixarDocumento(QStringLiteral("Q"), QStringLiteral("07/03/2024"), QStringLiteral("NP2/01"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa.")));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// Without register control (a new installation's setting) the same: the receipt and the payment of 05/03, whose day
+// then closed, keep their settlements, told before the question (the reopening of the day declined). A receipt of
+// 06/03, whose register was never opened, is cancelled as before.
+TEST_F(CadeiaDoCaixa, SemControleDoCaixaBaixaDeDiaFechadoNaoECancelada)
+{
+    configurar("Geral-Data_Caixa", "N");
+    abrir(caixa(5));
+    ASSERT_TRUE(receber(1, 5, "500,00"));
+    ASSERT_TRUE(pagar(10, 5, "30.00"));
+    fechar(caixa(5));
+    baixasDoTurnoFechadoMantidas(
+        "05/03/2024", QStringLiteral("Caixa para 05/03/2024, turno 01 já foi fechado."), { RespOK, RespNao });
+    EXPECT_EQ(Saldo_Dia_Caixa(caixa(5)).toString(2), QStringLiteral("0.00"));
+
+    mensagens().limpar();
+    ASSERT_TRUE(receber(2, 6, "500,00")) << mensagens().inesperadas().join(u'|').toStdString();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(BaixarDocumento(QStringLiteral("Q"), QStringLiteral("06/03/2024"), QStringLiteral("NP2/01")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM DUP_REC WHERE ORDEM = 2")), QStringLiteral("A"));
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
@@ -246,7 +247,9 @@ void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
             c.mostrar(QStringLiteral("- Contas a receber mantidas: o pedido possui parcela quitada"));
         } else {
             c.mostrar(QStringLiteral("- Inicio excluindo CONTAS A RECEBER tabela DUP_REC - MSG-10052015221729x"));
-            exclui(c, "28042015221401", QStringLiteral("DUP_REC"), "CHAVE_TABELA_VENDA", transacao);
+            // One settled by a bank credit since the screen read the order refuses the alteration.
+            Exclui_Duplicatas_Receber(c.tabela("28042015221401", QStringLiteral("DUP_REC")),
+                Condicao(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { c.chave }), transacao);
             InserePed_Duplic(c, transacao);
         }
     }
@@ -414,6 +417,8 @@ ResultadoGravacaoPedido alterar(
         } catch (const FalhaGravacao& f) {
             falha = f;
         } catch (const VendaRecusada& recusa) {
+            falha = FalhaGravacao(recusa.mensagem(), QStringLiteral("ALTERANDO ") + a.nome);
+        } catch (const DuplicataComCreditoBancario& recusa) {
             falha = FalhaGravacao(recusa.mensagem(), QStringLiteral("ALTERANDO ") + a.nome);
         } catch (const CaixaFechado& fechado) {
             falha = FalhaGravacao(fechado.mensagem(), QStringLiteral("ERRO CAIXA"));

@@ -15,6 +15,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/vendas/NotasDaVenda.h"
@@ -99,17 +100,6 @@ FalhaGravacao erro(const std::exception& e, const char* titulo)
     throw erro(e, titulo);
 }
 
-// The note of the order's goods that the authority authorised: it keeps the order, whose cancellation goes with the
-// note's. (One still on its way does not: the order cancelled meanwhile stays so, and names the note to cancel.)
-std::optional<NotaDaVenda> notaAutorizada(const QList<NotaDaVenda>& notas)
-{
-    for (const NotaDaVenda& n : notas) {
-        if (n.situacao == SituacaoNota::Autorizada)
-            return n;
-    }
-    return std::nullopt;
-}
-
 // Everything of the cancellation inside its unit of work; the receipts `mantidas` stay in the closed days they were
 // booked into.
 void cancelar(const ContextoGravacao& c, const Salvo& s, const BaixasMantidas& mantidas, TDescTransacao& transacao)
@@ -119,9 +109,9 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, const BaixasMantidas& m
     vista.tipo = s.tipo;
     vista.numero = s.numero;
     const VendaGuardada guardada = Trava_Venda_Guardada(transacao, c.chave, MudancaVenda::Cancelar, vista);
-    // A note authorised meanwhile keeps the order: the note's cancellation takes the order with it.
+    // A note made meanwhile keeps the order: the note's cancellation takes the order with it.
     if (s.tipo == QLatin1String("PED")) {
-        if (const std::optional<NotaDaVenda> viva = notaAutorizada(Notas_Da_Venda(guardada.chave, guardada.numero,
+        if (const std::optional<NotaDaVenda> viva = Primeira_Viva(Notas_Da_Venda(guardada.chave, guardada.numero,
                 guardada.vinculoTipo, guardada.vinculo, FamiliaNota::Mercadorias, &transacao)))
             throw VendaRecusada(Texto_Venda_Com_Nota_Viva(guardada.numero, *viva));
     }
@@ -153,7 +143,7 @@ void cancelar(const ContextoGravacao& c, const Salvo& s, const BaixasMantidas& m
         if (Consulta_Valor_SQL(QStringLiteral("select count(*) from DUP_REC ") + saem.sql, saem.valores).toInt() > 0)
             Auditoria_Sistema(QStringLiteral("E"),
                 QStringLiteral("EXCLUIU AUTOMATICAMENTE BOLETO(S) REFERENTE PEDIDO NR ") + s.numero, transacao);
-        ExcluiRegistro(c.tabela("28042015221127", QStringLiteral("DUP_REC")), saem, transacao);
+        Exclui_Duplicatas_Receber(c.tabela("28042015221127", QStringLiteral("DUP_REC")), saem, transacao);
         const QString motivo = QStringLiteral("TRANSF. AUT. CANCELADA AO CANCELAR O PEDIDO ") + s.numero;
         if (s.transfAuto > 0)
             Cancela_Transferencia(s.transfAuto, motivo, transacao, false);
@@ -187,9 +177,10 @@ bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
         return false;
     }
     const Salvo& s = *salvo;
-    // An order and its authorised note stand or fall together: told before any question.
+    // An order and its live note stand or fall together: told before any question. A note still on its way (issued
+    // offline, or sent without an answer) may be or become authorised: it is sent, consulted or voided first.
     if (s.tipo == QLatin1String("PED")) {
-        if (const std::optional<NotaDaVenda> viva = notaAutorizada(Notas_Da_Venda(chave))) {
+        if (const std::optional<NotaDaVenda> viva = Primeira_Viva(Notas_Da_Venda(chave))) {
             ExibeMsg(Texto_Venda_Com_Nota_Viva(s.numero, *viva), QStringLiteral("CANCELAR DOC."), MsgAviso);
             return false;
         }
@@ -232,6 +223,8 @@ bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
                 if (const auto* f = dynamic_cast<const FalhaGravacao*>(&e))
                     return *f;
                 if (const auto* recusa = dynamic_cast<const VendaRecusada*>(&e))
+                    return FalhaGravacao(recusa->mensagem(), QStringLiteral("CANCELAR DOC."));
+                if (const auto* recusa = dynamic_cast<const DuplicataComCreditoBancario*>(&e))
                     return FalhaGravacao(recusa->mensagem(), QStringLiteral("CANCELAR DOC."));
                 return erro(e, "ERRO AO CANCELAR DOCUMENTO");
             }

@@ -1,6 +1,9 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/receivables_payables/BaixaDuplicata.h"
+#include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+#include "finance/receivables_payables/CancelaBaixaDuplicata.h"
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/RecuperacaoPedido.h"
@@ -745,6 +748,91 @@ TEST_F(PedidoSalvo, RecebimentoDeTurnoFechadoFicaNeleAoCancelarAVenda)
     EXPECT_EQ(fechamento02, Decimal());
 }
 
+// The first slip (33,34) of two sales received by a bank credit, together in one batch (one credit of 66,68) or
+// alone (one credit each). Cancelling the first sale is refused naming the slip: deleted with the sale, the slip left
+// the credit in the ledger for a settlement that no longer existed (the batch's credit of 66,68 then named 33,34).
+// Once the settlement is cancelled (its credit with it) the sale is cancelled.
+TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("EXIBIR_FORMA_PAGTO_CARTEIRA"), QStringLiteral("N"), QStringLiteral("N")));
+    executarSql({ "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL') MATCHING "
+                  "(CODIGO)",
+        "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)" });
+    const LancamentoBancarioBaixa banco { QStringLiteral("100"), QStringLiteral("001 - MATRIZ"),
+        QStringLiteral("DEP1"), QStringLiteral("1"), QStringLiteral("RECEBIMENTO") };
+    const QString hojeNaTela = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto primeiraParcela = [](int venda) {
+        return Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 ORDEM FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? "
+                                                 "ORDER BY NUMERO_DUPLIC"),
+            { venda })
+            .toLongLong();
+    };
+    const struct {
+        const char* nome;
+        bool lote;
+        const char* creditos; // the ledger after the settlements
+    } casos[] = { { "em lote", true, "66.68" }, { "sozinha", false, "33.34 33.34" } };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        executarSql({ "DELETE FROM DUP_REC", "DELETE FROM MOV_BANC" });
+        const int primeira = salvar();
+        const int segunda = salvar();
+        if (caso.lote) {
+            PedidoBaixaMarcadas p;
+            p.ordens = { primeiraParcela(primeira), primeiraParcela(segunda) };
+            p.dataPagamento = hojeNaTela;
+            p.forma = QStringLiteral("04 - Crédito  on line");
+            p.vencimentoSaldo = hojeNaTela;
+            p.lancamentoBancario = banco;
+            mensagens().responder({ RespSim, RespOK });
+            ASSERT_TRUE(Baixa_Duplicatas_Marcadas(p)) << mensagens().inesperadas().join(u'|').toStdString();
+        } else {
+            for (const int venda : { primeira, segunda }) {
+                PedidoBaixaDuplicata p;
+                p.ordem = primeiraParcela(venda);
+                p.dataBaixa = hojeNaTela;
+                p.documento = Decimal::fromString(QStringLiteral("33.34"));
+                p.valorRecebido = QStringLiteral("33,34");
+                p.forma = QStringLiteral("04 - Crédito  on line");
+                p.contaBancaria = banco.conta;
+                p.filialBancaria = banco.filial;
+                p.documentoBancario = banco.documento;
+                p.contaCaixa = banco.contaCaixa;
+                p.historicoBancario = banco.historico;
+                mensagens().responder({ RespSim, RespOK });
+                ASSERT_TRUE(Baixa_Duplicata_Receber(p).baixada) << mensagens().inesperadas().join(u'|').toStdString();
+            }
+        }
+        ASSERT_EQ(valorSql(QStringLiteral("select list(VALOR, ' ') from MOV_BANC")), QString::fromUtf8(caso.creditos));
+        const QString slip = numero(primeira) + QStringLiteral("/01");
+        mensagens().limpar();
+
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_FALSE(Cancela_Documento(primeira, true));
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A conta a receber Nr ") + slip
+            + QStringLiteral(" foi baixada com crédito bancário")))
+            << mensagens().registros().last().texto.toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC where CHAVE_TABELA = %1").arg(primeira)),
+            QStringLiteral("N"));
+        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = %1").arg(primeira)),
+            QStringLiteral("3"));
+        EXPECT_EQ(valorSql(QStringLiteral("select list(VALOR, ' ') from MOV_BANC")), QString::fromUtf8(caso.creditos));
+
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(BaixarDocumento(QStringLiteral("Quitada"), hojeNaTela, slip));
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(Cancela_Documento(primeira, true)) << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = %1").arg(primeira)),
+            QStringLiteral("0"));
+        // The credits left are each the settlements that name them.
+        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from MOV_BANC M where M.VALOR <> (select coalesce(sum("
+                                          "D.VALOR_RECEBIDO), 0) from DUP_REC D where D.NUMERO_LCTO_BANC = "
+                                          "M.CHAVE_MOV_BANC and D.SITUACAO = 'Q')")),
+            QStringLiteral("0"));
+        mensagens().limpar();
+    }
+}
+
 TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)
 {
     const int chave = salvar();
@@ -768,18 +856,19 @@ TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)
     EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC")), QStringLiteral("3"));
 }
 
-// An order whose NFC-e the authority authorised is not cancelled on its own: the note's cancellation takes the order
-// with it. A note still on its way (the order then names it to cancel), cancelled, or rejected and abandoned, leaves
-// the order free to go.
-TEST_F(PedidoSalvo, CancelarPedidoComNotaAutorizadaRecusadoAntesDaPergunta)
+// An order whose NFC-e stands is not cancelled on its own: the note's cancellation takes the order with it. A note
+// still on its way may be or become authorised, so it keeps the order too; a note cancelled, or rejected and
+// abandoned, leaves the order free to go.
+TEST_F(PedidoSalvo, CancelarPedidoComNotaVivaRecusadoAntesDaPergunta)
 {
     const struct {
         const char* status;
         bool cancela;
     } casos[] = {
         { "100", false }, // authorised
-        { "", true }, // saved, not sent yet
-        { "-50", true }, // issued offline, to be sent
+        { "", false }, // saved, not sent yet
+        { "-50", false }, // issued offline, to be sent
+        { "103", false }, // sent, its answer lost
         { "135", true }, // cancelled
         { "225", true }, // rejected, abandoned by its road
     };

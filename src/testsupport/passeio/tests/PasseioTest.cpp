@@ -242,10 +242,10 @@ S: #2 e1 nfe.carta_correcao s980468867 f1 o1 d0 m40
     EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(QLatin1Char('\n')).toStdString();
 }
 
-// A table paid while the authority's answer is lost (its NFC-e authorised there, pending here), its order cancelled
-// meanwhile, then the pending note consulted and found authorised: the order stays cancelled, no sale again, not
-// settled.
-TEST_F(Passeio, PedidoCanceladoComNotaPendenteFicaCancelado)
+// A table paid while the authority's answer is lost (its NFC-e authorised there, one more issued offline here), its
+// order cancelled meanwhile, then the pending note consulted and found authorised: the cancellation is refused
+// naming the note still on its way, so the sale never stands cancelled beside a live note of it.
+TEST_F(Passeio, PedidoComNotaPendenteNaoECanceladoSozinho)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     const auto caminho = rodarDoDiaZero(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
@@ -258,15 +258,17 @@ S: #4 e2 nfce.reenviar s4158575789 f1 o1 d0 m602
         return;
     const passeio::ResultadoPasseio& r = *caminho;
     ASSERT_EQ(r.passos.size(), 4) << r.diario().toStdString();
+    const passeio::Desfecho::Tipo esperado[]
+        = { passeio::Desfecho::Tipo::Feito, passeio::Desfecho::Tipo::Recusado, passeio::Desfecho::Tipo::Feito };
     for (const passeio::RegistroPasso& p : r.passos) {
         if (p.passo.numero > 1) {
-            EXPECT_EQ(p.resposta.desfecho.tipo, passeio::Desfecho::Tipo::Feito) << r.diario().toStdString();
+            EXPECT_EQ(p.resposta.desfecho.tipo, esperado[p.passo.numero - 2]) << r.diario().toStdString();
         }
     }
     EXPECT_TRUE(r.quebradas.isEmpty()) << r.faltas().join(QLatin1Char('\n')).toStdString() << "\n"
                                        << r.diario().toStdString();
     EXPECT_EQ(teste::valorSql(QStringLiteral("SELECT CANCELADO || VENDA FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'PED01-4'")),
-        QStringLiteral("SN"))
+        QStringLiteral("NS"))
         << r.diario().toStdString();
 }
 
@@ -321,6 +323,50 @@ S: #3 e1 caixa.abrir s24 f1 o1 d0 m12
                              .isEmpty())
                 << r.diario().toStdString();
         }
+    }
+}
+
+// What the till keeps after a day closed, each from day 0 with its truth alone checked (and the rows that show what
+// the steps did):
+// - a sale on bank slips returned whole on a day whose register was never opened: the return closes its receivables,
+//   nothing being owed any more, with nothing received; no money came into a drawer, so no register day is wanted;
+// - day 0's cash sale altered on the next day to be paid by PIX: the next day's register gives the money back by a row
+//   naming the alteration, and day 0 keeps counting the sale as it closed, so its closing still balances.
+TEST_F(Passeio, DiasDeCaixaGuardamOQueContaram)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPasseio();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const struct {
+        const char* roteiro;
+        const char* verdade;
+        const char* sql;
+        const char* esperado;
+    } casos[] = {
+        { R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 3
+S: #1 e1 troca.devolucao s4 f1 o1 d2 m10
+)",
+            "caixa.dinheiro_no_dia",
+            "SELECT COUNT(*) FROM DUP_REC WHERE NUMERO_DUPLIC STARTING WITH 'PED01-3/' AND SITUACAO = 'Q' AND "
+            "VALOR_RECEBIDO = 0",
+            "3" },
+        { R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+S: #1 e1 caixa.abrir s7 f1 o1 d0 m5
+S: #2 e1 venda.alterar s3 f1 o1 d0 m10
+)",
+            "caixa.fechamento", "SELECT COUNT(*) FROM CAIXA WHERE ALTERACAO_VENDA = 'S' AND DATA = '2026-03-02'", "1" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.roteiro);
+        const passeio::ResultadoPasseio r
+            = rodarSoComAVerdade(QString::fromUtf8(c.roteiro), QString::fromLatin1(c.verdade));
+        ASSERT_FALSE(r.passos.isEmpty()) << r.diario().toStdString();
+        EXPECT_EQ(teste::valorSql(QString::fromLatin1(c.sql)), QString::fromLatin1(c.esperado))
+            << r.diario().toStdString();
+        EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString()
+                                           << "\n"
+                                           << r.diario().toStdString();
     }
 }
 

@@ -95,26 +95,39 @@ FiltroDoDia vendasDoDia(const DiaDoCaixa& dia, const RegrasDoCaixa& regras)
 
 // The cash part of the sales counted in the day: per document and plan its net value, less the change of a
 // cash plan outside "DF". A sale cancelled once its day closed still counts there: a row of a later day gave its money
-// back.
+// back. A sale altered once its day closed counts there as it closed: what the alteration changed in its money is a
+// row of a later day, taken back here.
 Decimal vendasEmDinheiro(const DiaDoCaixa& dia, const RegrasDoCaixa& regras)
 {
     const FiltroDoDia f = vendasDoDia(dia, regras);
+    const QString vendasContadas = QStringLiteral("(B.VENDA = 'S' OR EXISTS (SELECT 1 FROM CAIXA X WHERE X.CHAVE_VENDA "
+                                                  "= B.CHAVE_TABELA)) AND B.TIPO_DOC NOT IN ('NFS', 'NFC', 'NF', "
+                                                  "'ORC') AND IIF(B.TIPO_DOC = 'OS', B.DATA_FECHAMENTO, "
+                                                  "B.DATA_EMISSAO) = ? AND ")
+        + f.sql;
+    const QVariantList valores = QVariantList { dia.data } + f.valores;
     const bool descontaTroco = regras.uf.value(dia.filial) != QLatin1String("DF");
     Decimal total;
     for (const Linha& l :
-        linhas(
-            QStringLiteral("SELECT TRIM(G.NATUREZA), MAX(COALESCE(B.TROCO, 0)), SUM(COALESCE(P.VR_LIQ_PECAS, 0) + "
-                           "COALESCE(P.VR_LIQ_SERV, 0)) FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = "
-                           "B.CHAVE_TABELA JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE (B.VENDA = 'S' OR "
-                           "EXISTS (SELECT 1 FROM CAIXA X WHERE X.CHAVE_VENDA = B.CHAVE_TABELA)) AND B.TIPO_DOC NOT IN "
-                           "('NFS', 'NFC', 'NF', 'ORC') AND IIF(B.TIPO_DOC = 'OS', "
-                           "B.DATA_FECHAMENTO, B.DATA_EMISSAO) = ? AND TRIM(G.NATUREZA) IN (%1) AND %2 GROUP BY "
-                           "B.CHAVE_TABELA, P.CODIGO_PLANO, G.NATUREZA")
-                .arg(kNaturezasDaGaveta, f.sql),
-            QVariantList { dia.data } + f.valores)) {
+        linhas(QStringLiteral("SELECT TRIM(G.NATUREZA), MAX(COALESCE(B.TROCO, 0)), SUM(COALESCE(P.VR_LIQ_PECAS, 0) + "
+                              "COALESCE(P.VR_LIQ_SERV, 0)) FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = "
+                              "B.CHAVE_TABELA JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE TRIM(G.NATUREZA) "
+                              "IN (%1) AND %2 GROUP BY B.CHAVE_TABELA, P.CODIGO_PLANO, G.NATUREZA")
+                   .arg(kNaturezasDaGaveta, vendasContadas),
+            valores)) {
         total += decimal(l.at(2));
         if (descontaTroco && texto(l.at(0)) == QLatin1String("DINHEIRO"))
             total -= decimal(l.at(1));
+    }
+    for (const Linha& l : linhas(QStringLiteral("SELECT T.TIPO, C.VALOR FROM CAIXA C JOIN CONTAS T ON T.CONTA = "
+                                                "C.NUMERO_CONTA JOIN VEN_BASIC B ON B.CHAVE_TABELA = C.CHAVE_VENDA "
+                                                "WHERE C.ALTERACAO_VENDA = 'S' AND %1")
+                                     .arg(vendasContadas),
+             valores)) {
+        if (texto(l.at(0)) == QLatin1String("E"))
+            total -= decimal(l.at(1));
+        else if (texto(l.at(0)) == QLatin1String("S"))
+            total += decimal(l.at(1));
     }
     const FiltroDoDia s = vendasDoDia(dia, regras);
     total

@@ -88,13 +88,15 @@ QStringList conferirDinheiroNoDia()
                           .arg(texto(l.at(0)), dia(data), turno,
                               op ? QStringLiteral(" do vendedor %1").arg(l.at(4).toInt()) : QString());
     }
-    // Receipts (cash and cheques) and payments (cash and a client's cheque at sight).
+    // Receipts (cash and cheques) and payments (cash and a client's cheque at sight). A receivable a return closed
+    // received nothing: no money of a drawer.
     const struct {
         const char* sql;
         const char* nome;
     } baixas[] = {
         { "SELECT NUMERO_DUPLIC, FILIAL, DATA_PAGAMENTO, TURNO_CAIXA, DEPARTAMENTO_CAIXA, OPERADOR_CAIXA FROM DUP_REC "
-          "WHERE DATA_PAGAMENTO IS NOT NULL AND FORMA_PG IN (1, 2, 3) ORDER BY ORDEM",
+          "WHERE DATA_PAGAMENTO IS NOT NULL AND FORMA_PG IN (1, 2, 3) AND COALESCE(VALOR_RECEBIDO, 0) <> 0 ORDER BY "
+          "ORDEM",
             "recebimento do documento" },
         { "SELECT P.NUMERO_DOC, P.FILIAL, P.DATA_PAGAMENTO, P.TURNO_CAIXA, P.DEPARTAMENTO_CAIXA, P.OPERADOR_CAIXA FROM "
           "DUP_PAG P WHERE P.DATA_PAGAMENTO IS NOT NULL AND EXISTS (SELECT 1 FROM DUP_PAG_TIPO_PGTO T WHERE "
@@ -205,7 +207,7 @@ QStringList conferirAbertosAtras(bool mesmaData)
 QList<Verdade> verdadesDoCaixa()
 {
     return {
-        { QStringLiteral("caixa.dinheiro_no_dia"), donas::kCaixa,
+        { QStringLiteral("caixa.dinheiro_no_dia"), {},
             [](const ContextoVerdades&) { return conferirDinheiroNoDia(); } },
         { QStringLiteral("caixa.fechamento"), donas::kCaixa,
             [](const ContextoVerdades&) { return conferirFechamentos(); } },

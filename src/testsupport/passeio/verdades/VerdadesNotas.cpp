@@ -232,7 +232,7 @@ QList<Verdade> verdadesDasNotas()
     return {
         { QStringLiteral("notas.uma_viva_por_venda"), {},
             [](const ContextoVerdades&) { return conferirUmaNotaVivaPorVenda(); } },
-        { QStringLiteral("notas.venda_e_nota_juntas"), donas::kCaixa,
+        { QStringLiteral("notas.venda_e_nota_juntas"), {},
             [](const ContextoVerdades&) { return conferirVendaENotaJuntas(); } },
         { QStringLiteral("notas.uma_nfse_por_os"), {},
             [](const ContextoVerdades&) { return conferirUmaNFSePorOS(); } },
