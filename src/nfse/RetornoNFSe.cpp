@@ -8,6 +8,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/LimitesValorUnitario.h"
@@ -438,16 +439,19 @@ bool NFSe::Trata_Retorno(
     }
     bool gravado = false;
     try {
-        // The record and the document's header change together or not at all.
-        UnidadeDeTrabalho unidade(QStringLiteral("Trata_Retorno ") + operacao);
-        const TransacaoEmUso emUso(unidade);
-        if (operacao == kOperacaoEmissao)
-            gravarEmissao(chave, e, filial, unidade);
-        else if (operacao == kOperacaoCancelamento)
-            gravarCancelamento(chave, e, unidade);
-        else
-            gravarConsultaRps(chave, e, unidade);
-        unidade.commit();
+        // The record and the document's header change together or not at all; what the municipality answered is
+        // stored even when another workstation wrote the document meanwhile (the unit runs again).
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade(QStringLiteral("Trata_Retorno ") + operacao);
+            const TransacaoEmUso emUso(unidade);
+            if (operacao == kOperacaoEmissao)
+                gravarEmissao(chave, e, filial, unidade);
+            else if (operacao == kOperacaoCancelamento)
+                gravarCancelamento(chave, e, unidade);
+            else
+                gravarConsultaRps(chave, e, unidade);
+            unidade.commit();
+        });
         gravado = true;
     } catch (const AbortoSilencioso&) {
         gravado = false;

@@ -1,6 +1,5 @@
 #include "services/GravacaoOS.h"
 
-#include "platform/Esperas.h"
 #include "platform/Relogio.h"
 #include "services/CargaOS.h"
 #include "services/EstornoOS.h"
@@ -11,9 +10,9 @@
 #include "shared/config/ConfigFixada.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
-#include "shared/data/Concorrencia.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -22,9 +21,7 @@
 #include "shared/vendas/Numeracao.h"
 #include "shared/vendas/VendaGuardada.h"
 
-#include <QRandomGenerator>
 #include <QSqlQuery>
-#include <QThread>
 #include <algorithm>
 #include <optional>
 
@@ -34,7 +31,6 @@ namespace {
 const QString kVenBasic = QStringLiteral("VEN_BASIC");
 const QString kTransacaoCancelada = QStringLiteral("|A Transação será cancelada");
 constexpr int kTecnicosComparados = 17;
-constexpr int kTentativas = 20;
 
 QVariant data(const QDate& d)
 {
@@ -538,8 +534,14 @@ bool GravarOS(DocumentoOS& documento)
         return false;
     }
     QString numeroSorteado;
-    for (int tentativa = 1;; ++tentativa) {
-        try {
+    const auto restaura = [&] {
+        documento.chave = chaveAntes;
+        documento.numero = numeroAntes;
+    };
+    try {
+        // Another workstation wrote a row this save writes too (the client's last purchase): start over.
+        Repete_Se_Conflito([&] {
+            restaura();
             UnidadeDeTrabalho unidade;
             if (caixa)
                 caixa->tomar(unidade);
@@ -548,32 +550,22 @@ bool GravarOS(DocumentoOS& documento)
             unidade.commit();
             documento.versao = gravacao.versaoGravada;
             documento.status = gravacao.statusGravado;
-            break;
-        } catch (const AbortoSilencioso&) {
-            documento.chave = chaveAntes;
-            documento.numero = numeroAntes;
+        });
+    } catch (const AbortoSilencioso&) {
+        restaura();
+        return false;
+    } catch (const VendaRecusada& recusa) {
+        restaura();
+        ExibeMsg(recusa.mensagem(), QStringLiteral("GRAVAR O.S."), MsgAviso);
+        return false;
+    } catch (const std::exception& erro) {
+        restaura();
+        // The generators are left where they are: the numbers others drew must not be handed out again.
+        if (Avisa_Conexao_Perdida(erro))
             return false;
-        } catch (const VendaRecusada& recusa) {
-            documento.chave = chaveAntes;
-            documento.numero = numeroAntes;
-            ExibeMsg(recusa.mensagem(), QStringLiteral("GRAVAR O.S."), MsgAviso);
-            return false;
-        } catch (const std::exception& erro) {
-            documento.chave = chaveAntes;
-            documento.numero = numeroAntes;
-            // Another workstation wrote a row this save writes too (the client's last purchase): start over.
-            if (Conflito_Concorrencia(erro) && tentativa < kTentativas) {
-                const plataforma::Esperando espera(plataforma::Espera::Trava);
-                QThread::msleep(5 + QRandomGenerator::global()->bounded(40u));
-                continue;
-            }
-            // The generators are left where they are: the numbers others drew must not be handed out again.
-            if (Avisa_Conexao_Perdida(erro))
-                return false;
-            Recua_Generator_OS(documento.filial, documento.tipoEfetivo());
-            ExibeMsg(textoDoErro(erro) + kTransacaoCancelada, QStringLiteral("ERRO GRAVAR O.S."), MsgErro);
-            return false;
-        }
+        Recua_Generator_OS(documento.filial, documento.tipoEfetivo());
+        ExibeMsg(textoDoErro(erro) + kTransacaoCancelada, QStringLiteral("ERRO GRAVAR O.S."), MsgErro);
+        return false;
     }
     ExibeMsg(QStringLiteral("O.S. de Nr ") + documento.numero + QStringLiteral(" foi gravado(a) com sucesso"),
         QStringLiteral("GRAVAR"), MsgInformacao);

@@ -1,7 +1,12 @@
+#include "dfe/nfse/componente/DfxNFSeX.h"
 #include "nfse/tests/NFSeTeste.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/Transacao.h"
+#include "testsupport/OutraEstacao.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/EstacoesServidor.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 namespace pellurix::nfse::teste {
@@ -90,6 +95,63 @@ TEST_F(NFSeServidor, DISABLED_Estacao)
         }
     }
     EXPECT_TRUE(mensagens().inesperadas().isEmpty());
+}
+
+// Where workstation A of the test below stops with the municipality's answer in hand, before storing it.
+::pellurix::teste::Encontro comResposta(const QString& saida)
+{
+    return ::pellurix::teste::Encontro(QFileInfo(saida).dir().filePath(QStringLiteral("com-resposta")));
+}
+
+// The municipality cancelled the NFS-e; while workstation A stores its answer another workstation writes the same
+// record and commits: A's unit loses the conflict, runs again and stores the cancellation; no database text reaches
+// its user (the note is cancelled there whatever the database did).
+TEST_F(NFSeServidor, CancelamentoGuardadoMesmoQuandoPerdeUmConflito)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    ASSERT_FALSE(HasFailure());
+    configurarNFSe("NFSE_AMBIENTE", QStringLiteral("1"));
+    configurarNFSe("NFSE_SERIE", QStringLiteral("8"));
+    const int chave = gravarNFSe(registroNFSeExemplo());
+    ASSERT_GT(chave, 0);
+
+    const QString saida = pasta(QStringLiteral("a.txt"));
+    auto a = estacao(QStringLiteral("DISABLED_EstacaoGuardaCancelamento"), saida, {}, chave);
+    ASSERT_TRUE(comResposta(saida).esperarChegada(*a)) << "workstation A never had its answer";
+    std::optional<UnidadeDeTrabalho> outra(std::in_place);
+    AlteraRegistro(QStringLiteral("VEN_NFS_T1"), QStringLiteral("RET_LOG_T1C50"), QStringLiteral("outra estação"),
+        Condicao(QStringLiteral("where CHAVE_TABELA_T1C1 = ?"), { chave }), *outra);
+    comResposta(saida).liberar();
+    QThread::msleep(1500); // A writes the record and waits on the held row
+    outra->commit();
+    ASSERT_TRUE(a->waitForFinished(60000));
+
+    const QString resposta = ::pellurix::teste::lerResposta(saida);
+    EXPECT_TRUE(resposta.startsWith(QStringLiteral("1"))) << resposta.toStdString();
+    for (const char* bruto : { "deadlock", "update conflicts", "lock conflict" })
+        EXPECT_FALSE(resposta.contains(QLatin1String(bruto), Qt::CaseInsensitive)) << resposta.toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT STATUS_T1C44 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"), { chave }),
+        QStringLiteral("C"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }),
+        QStringLiteral("S"));
+    F_DadosCad()->fechar();
+}
+
+// Workstation A of the test above: the municipality's answer that the note is cancelled, then stored.
+TEST_F(NFSeServidor, DISABLED_EstacaoGuardaCancelamento)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste do cancelamento";
+    trocarMensagens(std::make_unique<::pellurix::teste::MensagensRespondidas>(RespOK));
+    const QString saida = qEnvironmentVariable(kSaida);
+    const int chave = qEnvironmentVariableIntValue(kQuantos);
+    dfe::nfse::TDfxNFSeX componente;
+    componente.WebService().CancelaNFSe.Erros.New().Codigo = QStringLiteral("E079"); // already cancelled there
+    comResposta(saida).chegarEEsperar();
+    QString codigo;
+    const bool gravado = NFSe::Trata_Retorno(componente, chave, QStringLiteral("CANCELAMENTO"), codigo);
+    ::pellurix::teste::gravarResposta(saida, gravado ? QStringLiteral("1") : QStringLiteral("0"), mensagens());
+    F_DadosCad()->fechar();
 }
 
 } // namespace

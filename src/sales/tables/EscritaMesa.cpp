@@ -1,12 +1,13 @@
 #include "sales/tables/EscritaMesa.h"
 
-#include "platform/Esperas.h"
 #include "sales/orders/VendedorPedido.h"
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/salvos/QuitacaoMesa.h"
 #include "shared/config/ConfigFixada.h"
 #include "shared/config/Configuracao.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -14,16 +15,12 @@
 #include "shared/fiscal/TributosGorjeta.h"
 #include "shared/mensagens/ExibeMsg.h"
 
-#include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 namespace pellurix {
 
 namespace {
-constexpr qint64 kEsperaMaximaMs = 15000;
 const QString kTabelaItens = QStringLiteral("VEN_ITENS");
 
 // The tax data of a new line, read from the product (one row), its first tax row and its CFOP's nature.
@@ -153,14 +150,6 @@ DadosFiscais dadosFiscaisDaGorjeta(const QString& produto)
     return d;
 }
 
-bool disputa(const std::exception& erro)
-{
-    if (conflitoDeConcorrencia(erro))
-        return true;
-    const QString texto = textoDoErro(erro).toLower();
-    return texto.contains(QLatin1String("lock conflict")) || texto.contains(QLatin1String("update conflict"))
-        || texto.contains(QLatin1String("deadlock"));
-}
 } // namespace
 
 void Trava_Mesa(int chave, TDescTransacao& transacao)
@@ -177,22 +166,16 @@ void Trava_Mesa(int chave, TDescTransacao& transacao)
 
 void Em_Unidade_Disputada(const std::function<void(TDescTransacao&)>& trabalho, const QString& ocupada)
 {
-    QElapsedTimer relogio;
-    relogio.start();
-    for (;;) {
-        try {
+    try {
+        Repete_Se_Conflito([&] {
             UnidadeDeTrabalho unidade;
             trabalho(unidade);
             unidade.commit();
-            return;
-        } catch (const ErroBanco& erro) {
-            if (!disputa(erro))
-                throw;
-            if (relogio.elapsed() > kEsperaMaximaMs)
-                throw MesaIndisponivel(ocupada, kTituloMesas, MsgInformacao);
-        }
-        const plataforma::Esperando espera(plataforma::Espera::Trava);
-        QThread::msleep(2 + QRandomGenerator::global()->bounded(20u));
+        });
+    } catch (const ErroBanco& erro) {
+        if (!Conflito_Concorrencia(erro))
+            throw;
+        throw MesaIndisponivel(ocupada, kTituloMesas, MsgInformacao);
     }
 }
 

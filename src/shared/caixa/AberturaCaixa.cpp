@@ -11,6 +11,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/datas/Datas.h"
@@ -120,29 +121,67 @@ void exigeTurnosAnterioresFechados(const QDate& dia, int filial, const QString& 
         throw TurnoAnteriorAberto(departamento, turno, textoDoCampo(aberto, 0).trimmed());
 }
 
-// Inside the opening's unit: the register day this one follows is held as the opening found it. A reopening takes
-// the same row, so the two wait for each other: a day reopened meanwhile has no closing left to carry, and this
-// opening is refused. (A day found open may still be closed meanwhile: its closing is then what this one carries.)
-void tomaDiaAnterior(const QDate& dia, const QString& turno, const QString& departamento, const RegrasCaixa& regras,
-    const QString& operador, TDescTransacao& transacao)
+// "02/03/2026 (turno 01)"
+QString nomeDoDia(const DiaDeCaixa& dia)
 {
-    const QString doOperador = regras.porOperador ? operador : QString();
-    QString data, turnoAnterior, situacao;
-    Data_Caixa_Anterior(sessao().iCodigoFilial, turno, departamento, dia, data, &turnoAnterior, doOperador);
+    return dia.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (turno ") + dia.turno.trimmed()
+        + QLatin1Char(')');
+}
+
+// The register day this one follows (an earlier shift of its date, else the latest earlier date): of the register
+// branch and the department, and of the operator where registers run per operator. Nothing when there is none.
+std::optional<DiaDeCaixa> diaAnterior(const DiaDeCaixa& dia)
+{
+    QString data, turno;
+    Data_Caixa_Anterior(sessao().iCodigoFilial, dia.turno, dia.departamento, dia.data, data, &turno, dia.operador);
     const std::optional<QDate> anterior = lerData(data);
     if (!anterior)
-        return;
-    const DiaDeCaixa diaAnterior { *anterior, turnoAnterior, departamento, doOperador };
-    Situacao_Caixa_Data(data, sessao().iCodigoFilial, turnoAnterior, situacao, doOperador, departamento);
+        return std::nullopt;
+    return DiaDeCaixa { *anterior, turno, dia.departamento, dia.operador };
+}
+
+// Inside the opening's unit, first: the register branch's row, held until the unit ends. Two openings of the branch
+// wait for each other on it, so each one sees the day the other opened (a register's first day has no day before it
+// to hold).
+void tomaFilialDoCaixa(int filial, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery trava = Cria_Query(QStringLiteral("SELECT CODIGO FROM FILIAIS WHERE CODIGO = ? WITH LOCK"));
+    // Once the other opening commits, the engine answers a conflict: the statement alone takes the row again.
+    Repete_Se_Conflito([&] {
+        executar(trava, { filial });
+        trava.next(); // a row is locked as it is fetched
+        trava.finish();
+    });
+}
+
+// Inside the opening's unit: the register day this one follows is held closed, as its closing is what this one
+// carries. A reopening takes the same row, so the two wait for each other, and so do two openings that follow it. A
+// day still open, or reopened meanwhile, has no closing to carry and would stay open behind this one: the opening is
+// refused. A day of the register committed meanwhile between the two is the one to follow instead.
+void tomaDiaAnterior(const DiaDeCaixa& novo, TDescTransacao& transacao)
+{
     const QString fechado = QStringLiteral("F");
-    if (situacao.isEmpty() || Toma_Dia_Caixa(diaAnterior, situacao, situacao, transacao)
-        || (situacao != fechado && Toma_Dia_Caixa(diaAnterior, fechado, fechado, transacao)))
-        return;
-    if (*anterior == dia)
-        throw TurnoAnteriorAberto(departamento, turno, turnoAnterior);
-    throw Erro(QStringLiteral("Não é possível abrir o caixa do dia ") + dia.toString(QStringLiteral("dd/MM/yyyy"))
-        + QStringLiteral(", pois o caixa do dia ") + data + QStringLiteral(" (turno ") + turnoAnterior
-        + QStringLiteral(") foi reaberto em outra estação."));
+    for (std::optional<DiaDeCaixa> anterior = diaAnterior(novo); anterior;) {
+        QString situacao;
+        Situacao_Caixa_Data(anterior->data.toString(QStringLiteral("dd/MM/yyyy")), sessao().iCodigoFilial,
+            anterior->turno, situacao, anterior->operador, anterior->departamento);
+        if (situacao.isEmpty())
+            return;
+        if (situacao == fechado && Toma_Dia_Caixa(*anterior, fechado, fechado, transacao)) {
+            const std::optional<DiaDeCaixa> depoisDeTomado = diaAnterior(novo);
+            if (depoisDeTomado && depoisDeTomado->data == anterior->data && depoisDeTomado->turno == anterior->turno)
+                return;
+            anterior = depoisDeTomado;
+            continue;
+        }
+        if (anterior->data == novo.data)
+            throw TurnoAnteriorAberto(novo.departamento, novo.turno, anterior->turno);
+        throw Erro(QStringLiteral("Não é possível abrir o caixa do dia ") + nomeDoDia(novo)
+            + QStringLiteral(", pois o caixa do dia ") + nomeDoDia(*anterior)
+            + (situacao == fechado ? QStringLiteral(" foi reaberto em outra estação.")
+                                   : QStringLiteral(" ainda está aberto. Feche-o antes.")));
+    }
 }
 
 void insereDiaCaixa(const QDate& dia, int filial, const QString& turno, const QString& departamento,
@@ -161,13 +200,6 @@ void insereDiaCaixa(const QDate& dia, int filial, const QString& turno, const QS
 void falhaAoExcluir(const std::exception& erro)
 {
     ExibeMsg(QStringLiteral("Erro ao excluir caixa:||") + textoDoErro(erro), QStringLiteral("Excluir Caixa"), MsgErro);
-}
-
-// "02/03/2026 (turno 01)"
-QString nomeDoDia(const DiaDeCaixa& dia)
-{
-    return dia.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (turno ") + dia.turno.trimmed()
-        + QLatin1Char(')');
 }
 
 // The register's first day after this one, by date and then shift: of the register branch and the department, and of
@@ -238,8 +270,9 @@ bool Abre_Caixa(const QString& turnoDado, const QString& departamento, const QSt
 
     try {
         UnidadeDeTrabalho unidade;
+        tomaFilialDoCaixa(filial, unidade);
         exigeTurnosAnterioresFechados(*dia, filial, turno, departamento, regras, operador, unidade);
-        tomaDiaAnterior(*dia, turno, departamento, regras, operador, unidade);
+        tomaDiaAnterior(novo, unidade);
         if (const std::optional<QString> recusa = aberturaAtrasRecusada(novo, &unidade.transacao()))
             throw Erro(*recusa);
         insereDiaCaixa(*dia, filial, turno, departamento, operador, unidade);

@@ -16,8 +16,10 @@ struct TDescTransacao;
 // operator when registers are per operator (else the box and a silent abort), a valid date, no register of
 // the same date, shift and department (and operator) even a closed one, no date before 01/01/2000, and the
 // user's yes for a date before the first register. Then, in one unit of work, refuses (naming it) an earlier
-// shift of the same date and department (and operator) still open, or a later day of the register already there
-// (it carried the balance before it), and books the previous balance; says so.
+// shift of the same date and department (and operator) still open, the register's day before this one still open
+// (it has no closing to carry, and one register keeps one day open), or a later day of the register already there
+// (it carried the balance before it), and books the previous balance; says so. Two openings of the register
+// branch wait for each other in their units, so neither misses the day the other opens.
 // True when the register was opened.
 bool Abre_Caixa(const QString& turno, const QString& departamento, const QString& data, const QString& operador);
 

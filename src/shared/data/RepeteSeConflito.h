@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Esperas.h"
 #include "shared/core/Erros.h"
 #include "shared/data/Concorrencia.h"
 
@@ -26,6 +27,7 @@ template <class Unidade> auto Repete_Se_Conflito(Unidade&& unidade) -> decltype(
             if (tentativa >= kTentativasConflito || !Conflito_Concorrencia(erro))
                 throw;
         }
+        const plataforma::Esperando espera(plataforma::Espera::Trava);
         QThread::msleep(static_cast<unsigned long>(1 + QRandomGenerator::global()->bounded(10 * tentativa)));
     }
 }

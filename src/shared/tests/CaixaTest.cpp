@@ -29,11 +29,11 @@ protected:
             QString::fromUtf8(chave), QString::fromUtf8(valor), QStringLiteral("N"), QString::number(filial)));
     }
     // Opens a register answering the success box.
-    bool abrir(const char* data, const char* turno = "01", const char* operador = "")
+    bool abrir(const char* data, const char* turno = "01", const char* operador = "", const char* departamento = "LOJA")
     {
         mensagens().responder(RespOK);
-        return Abre_Caixa(
-            QString::fromUtf8(turno), QStringLiteral("LOJA"), QString::fromUtf8(data), QString::fromUtf8(operador));
+        return Abre_Caixa(QString::fromUtf8(turno), QString::fromUtf8(departamento), QString::fromUtf8(data),
+            QString::fromUtf8(operador));
     }
     QString ultimaMensagem()
     {
@@ -256,8 +256,9 @@ TEST_F(Caixa, CaixaAbertoNaDataEFechado)
 TEST_F(Caixa, TurnoMaisAltoOuPadrao)
 {
     EXPECT_TRUE(abrir("06/03/2024", "03"));
+    fecharComSaldo("06/03/2024", "0", 999, "03"); // a later day opens once the one before is closed
     EXPECT_TRUE(abrir("07/03/2024", "01"));
-    fecharComSaldo("07/03/2024", "0", 1000); // a later shift opens once the one before is closed
+    fecharComSaldo("07/03/2024", "0", 1000); // and a later shift
     EXPECT_TRUE(abrir("07/03/2024", "02"));
     const QDate dia(2024, 3, 7);
     const struct {
@@ -294,7 +295,7 @@ TEST_F(Caixa, CaixaUnicoUsaOsCaixasDaFilialUmEExclusaoLevaOsMovimentosDeTodas)
     configurar("Geral-Registrar_Auditoria", "S", 3);
     sessao().iCodigoFilial = 3;
     EXPECT_TRUE(abrir("07/03/2024"));
-    EXPECT_TRUE(abrir("08/03/2024"));
+    EXPECT_TRUE(abrir("08/03/2024", "01", "", "TESOURARIA")); // the shop floor's 07/03 still open
     EXPECT_EQ(registros(), (QStringList { "07/03/2024 1 01 A", "08/03/2024 1 01 A" }));
     EXPECT_TRUE(Verifica_Caixa_Aberto(QStringLiteral("07/03/2024"), QStringLiteral("LOJA"), false, {}));
     executarSql({
@@ -312,7 +313,7 @@ TEST_F(Caixa, CaixaUnicoUsaOsCaixasDaFilialUmEExclusaoLevaOsMovimentosDeTodas)
     EXPECT_EQ(chaves, QList<int> { 51 }) << "every branch's movements of that shift go, other shifts stay";
 
     configurar("Geral-CaixaUnico", "N");
-    EXPECT_TRUE(Exclui_Caixa(QDate(2024, 3, 8), 1, QStringLiteral("01"), QStringLiteral("LOJA")));
+    EXPECT_TRUE(Exclui_Caixa(QDate(2024, 3, 8), 1, QStringLiteral("01"), QStringLiteral("TESOURARIA")));
     EXPECT_EQ(registros(), QStringList {});
 }
 

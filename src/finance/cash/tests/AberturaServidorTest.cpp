@@ -2,6 +2,7 @@
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/cash/tests/EstacoesServidor.h"
 #include "shared/caixa/AberturaCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/Transacao.h"
 
@@ -103,6 +104,104 @@ TEST_F(AberturaServidor, DiaSeguinteAbertoEnquantoOAnteriorEReaberto)
     iniciarServidor();
     EXPECT_EQ(correr(2, 3), QStringLiteral("1|0"));
     EXPECT_EQ(dias(), (QStringList { "04/03 01 F 0.00 0.00", "05/03 01 A 0.00 " }));
+}
+
+// The treasury's day before opened on another workstation while this one's register screen proposed the treasury
+// (only the shop floor open) and its user typed today's date: that day, open, has no closing to carry and would stay
+// open behind today's. Opened there before this opening (`emCurso` false), or still in its unit when this opening
+// begins: after a closed day of the treasury both follow (`comDiaAntes`), or as the treasury's first day.
+struct DiaAnteriorAberto {
+    const char* nome;
+    bool emCurso;
+    bool comDiaAntes;
+};
+
+class DiaAnteriorAbertoServidor : public AberturaServidor,
+                                  public ::testing::WithParamInterface<DiaAnteriorAberto> {
+protected:
+    static teste::Encontro propostaNaTela(const QString& saida)
+    {
+        return teste::Encontro(QFileInfo(saida).dir().filePath(QStringLiteral("proposta")));
+    }
+};
+
+const DiaDeCaixa kTesouraria05 { QDate(2024, 3, 5), QStringLiteral("01"), QStringLiteral("TESOURARIA"), {} };
+const DiaDeCaixa kTesouraria06 { QDate(2024, 3, 6), QStringLiteral("01"), QStringLiteral("TESOURARIA"), {} };
+
+TEST_P(DiaAnteriorAbertoServidor, AberturaRecusada)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    QStringList esperados { "06/03 A" };
+    if (GetParam().comDiaAntes) {
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("TESOURARIA"), QStringLiteral("05/03/2024"), {}));
+        ASSERT_EQ(Grava_Fechamento_Caixa(kTesouraria05), ResultadoFechamento::Fechado);
+        esperados.prepend(QStringLiteral("05/03 F"));
+    }
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("07/03/2024"), {}));
+
+    const QString saida = pasta(QStringLiteral("a.txt"));
+    auto a = estacao(QStringLiteral("DISABLED_AbreODiaProposto/") + QString::fromLatin1(GetParam().nome), saida, {});
+    ASSERT_TRUE(propostaNaTela(saida).esperarChegada(*a)) << "workstation A never had its proposal";
+    std::optional<UnidadeDeTrabalho> emCurso;
+    if (GetParam().emCurso) {
+        // The other opening's unit as it stands once its row is written, kept open while A opens: the branch's
+        // row and the day it follows held, its day inserted.
+        emCurso.emplace();
+        AlteraRegistro(QStringLiteral("FILIAIS"), QStringLiteral("CODIGO"), 1,
+            Condicao(QStringLiteral("where CODIGO = ?"), { 1 }), *emCurso);
+        if (GetParam().comDiaAntes) {
+            ASSERT_TRUE(Toma_Dia_Caixa(kTesouraria05, QStringLiteral("F"), QStringLiteral("F"), *emCurso));
+        }
+        InsereRegisto(QStringLiteral("AB_CAIX"),
+            { QStringLiteral("DATA"), QStringLiteral("SITUACAO"), QStringLiteral("FILIAL"), QStringLiteral("TURNO"),
+                QStringLiteral("DEPARTAMENTO") },
+            { kTesouraria06.data, QStringLiteral("A"), 1, kTesouraria06.turno, kTesouraria06.departamento },
+            *emCurso);
+    } else {
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("TESOURARIA"), QStringLiteral("06/03/2024"), {}));
+    }
+    propostaNaTela(saida).liberar();
+    if (emCurso) {
+        QThread::msleep(1000); // A checks and waits on the held rows
+        emCurso->commit();
+    }
+    ASSERT_TRUE(a->waitForFinished(60000));
+    const QString resposta = teste::lerResposta(saida);
+    EXPECT_TRUE(resposta.startsWith(QStringLiteral("0\n"))) << resposta.toStdString();
+    EXPECT_TRUE(resposta.contains(QStringLiteral("Não é possível abrir o caixa do dia 07/03/2024 (turno 01), pois o "
+                                                 "caixa do dia 06/03/2024 (turno 01) ainda está aberto.")))
+        << resposta.toStdString();
+    QStringList tesouraria;
+    QSqlQuery q = Executa_Select(QStringLiteral(
+        "SELECT DATA, SITUACAO FROM AB_CAIX WHERE DEPARTAMENTO = 'TESOURARIA' ORDER BY DATA, TURNO"));
+    while (q.next())
+        tesouraria << q.value(0).toDate().toString(QStringLiteral("dd/MM ")) + textoDoCampo(q, 1).trimmed();
+    EXPECT_EQ(tesouraria, esperados);
+}
+
+INSTANTIATE_TEST_SUITE_P(AberturaServidor, DiaAnteriorAbertoServidor,
+    ::testing::Values(DiaAnteriorAberto { "AbertoAntes", false, true },
+        DiaAnteriorAberto { "AbertoDuranteAAbertura", true, true },
+        DiaAnteriorAberto { "PrimeiroDiaAbertoDuranteAAbertura", true, false }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// Workstation A of the test above: the register screen's proposal, the user's date, then the opening.
+TEST_P(DiaAnteriorAbertoServidor, DISABLED_AbreODiaProposto)
+{
+    if (!conectarComoEstacao())
+        GTEST_SKIP();
+    trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespSim));
+    const QString saida = qEnvironmentVariable(teste::kSaida);
+    const std::optional<PropostaCaixa> proposta = Propoe_Novo_Caixa();
+    ASSERT_TRUE(proposta);
+    propostaNaTela(saida).chegarEEsperar();
+    const bool feito = Abre_Caixa(QStringLiteral("01"), proposta->departamento, QStringLiteral("07/03/2024"), {});
+    teste::gravarResposta(saida, feito ? QStringLiteral("1") : QStringLiteral("0"), mensagens());
+    F_DadosCad()->fechar();
 }
 
 // A workstation of the tests above: its part, by the number it is given; "1" or "0" and its boxes in its answer.

@@ -132,10 +132,14 @@ TEST_F(CaixaServidor, SuprimentoEFechamentoDoMesmoDiaSeEnfileiram)
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     iniciarServidor();
     configurar("Geral-Data_Caixa", "S");
+    // Every day open at once, as the fixture of the race: the register screen opens a day only once the one before
+    // is closed.
     for (int rodada = 0; rodada < kDiasDisputados; ++rodada) {
         const DiaDeCaixa dia = diaDaRodada(rodada);
-        mensagens().responder(RespOK);
-        ASSERT_TRUE(Abre_Caixa(dia.turno, dia.departamento, dia.data.toString(QStringLiteral("dd/MM/yyyy")), {}));
+        ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, "
+                                                         "SITUACAO) VALUES (1, '%1', '%2', '%3', 'A')")
+                                              .arg(dia.data.toString(Qt::ISODate), dia.turno, dia.departamento),
+            QStringLiteral("teste")));
     }
     rodarEstacoes(QStringLiteral("DISABLED_EstacaoSupreOuFecha"), 2); // station 1 closes
     ASSERT_FALSE(HasFatalFailure());

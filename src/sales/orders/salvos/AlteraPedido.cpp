@@ -25,7 +25,9 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/financeiro/Duplicatas.h"
@@ -35,6 +37,7 @@
 #include "shared/vendas/VendaGuardada.h"
 
 #include <QSqlQuery>
+#include <exception>
 #include <optional>
 
 namespace pellurix {
@@ -81,6 +84,15 @@ QString configAlteraPedido(const char* chave)
     throw FalhaGravacao(QString::fromUtf8(linha).mid(2) + QStringLiteral("||") + erro, QStringLiteral("ERRO"));
 }
 
+// A step's database failure; a conflict lost to another workstation is no failure of the step: the whole unit runs
+// again.
+[[noreturn]] void falhaPasso(const ContextoGravacao& c, const char* linha, const ErroBanco& erro)
+{
+    if (Conflito_Concorrencia(erro))
+        std::rethrow_exception(std::current_exception());
+    falhaPasso(c, linha, textoDoErro(erro));
+}
+
 void exclui(
     const ContextoGravacao& c, const char* tag, const QString& tabela, const char* coluna, TDescTransacao& transacao)
 {
@@ -122,7 +134,7 @@ void alteraVenBasic(const ContextoGravacao& c, const Alteracao& a, TDescTransaca
                 transacao);
         }
     } catch (const ErroBanco& erro) {
-        falhaPasso(c, "- Erro alterando dados tabela VEN_BASIC - MSG-10052015214340x", textoDoErro(erro));
+        falhaPasso(c, "- Erro alterando dados tabela VEN_BASIC - MSG-10052015214340x", erro);
     }
 }
 
@@ -138,7 +150,7 @@ void alteraVenOrca(const ContextoGravacao& c, TDescTransacao& transacao)
                 transacao);
         }
     } catch (const ErroBanco& erro) {
-        falhaPasso(c, "- Erro alterando dados tabela VEN_ORCA - MSG-10052015215632x", textoDoErro(erro));
+        falhaPasso(c, "- Erro alterando dados tabela VEN_ORCA - MSG-10052015215632x", erro);
     }
 }
 
@@ -166,6 +178,15 @@ QString nfeDoPedido(const VendaGuardada& guardada, TDescTransacao& transacao)
     return nota ? nota->vinculo() : QString();
 }
 
+// A receivable of the sale settled, read inside the caller's unit of work.
+bool receberQuitadoNa(int chave, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    return Executa_Select(
+        QStringLiteral("select first 1 1 from DUP_REC where CHAVE_TABELA_VENDA = ? and SITUACAO = 'Q'"), { chave })
+        .next();
+}
+
 // Everything of the update inside its unit of work: the saved version's stock given back and its details
 // deleted, the header rewritten, the details (and the new stock) written again by the insert's writers.
 void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
@@ -177,6 +198,13 @@ void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
     // An NF-e made from the order took its receivables: written again here they would bill the client twice.
     if (c.pedido_())
         a.notaComReceber = nfeDoPedido(guardada, transacao);
+    // Its receivables are rewritten only while none is settled, as found before the unit: one settled on another
+    // workstation since (a try of this unit may have lost its conflict to that settlement) is not deleted with them.
+    if (c.pedido_() && !a.manterReceber && a.notaComReceber.isEmpty() && receberQuitadoNa(c.chave, transacao))
+        throw FalhaGravacao(QStringLiteral("Uma parcela do pedido %1 foi baixada em outra estação depois de aberto nesta "
+                                           "tela.|Nada foi gravado.")
+                                .arg(c.numero),
+            QStringLiteral("ALTERANDO ") + a.nome);
     // An open table's lines move no stock until the table is closed: saved here they would leave the stock now and
     // the lines the table serves afterwards never would. Only the closing of that table saves it here.
     if (!a.mesa) {
@@ -208,14 +236,13 @@ void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
         c.mostrar(QStringLiteral("- Inicio excluindo possíveis itens antes de gravar - MSG-10052015172220x"));
         exclui(c, "28042015221144", QStringLiteral("VEN_ITENS"), "CHAVE_TABELA", transacao);
     } catch (const ErroBanco& erro) {
-        falhaPasso(
-            c, "- Erro excluindo possíveis Itens/Grades antes de gravar - MSG-10052015172427x", textoDoErro(erro));
+        falhaPasso(c, "- Erro excluindo possíveis Itens/Grades antes de gravar - MSG-10052015172427x", erro);
     }
     try {
         c.mostrar(QStringLiteral("- Excluindo possíveis planos pgto antes de gravar - MSG-10052015172540x"));
         exclui(c, "28042015221213", QStringLiteral("VEN_PLANO"), "CHAVE_TABELA", transacao);
     } catch (const ErroBanco& erro) {
-        falhaPasso(c, "- Erro excluindo possíveis planos pgto - MSG-10052015172603x", textoDoErro(erro));
+        falhaPasso(c, "- Erro excluindo possíveis planos pgto - MSG-10052015172603x", erro);
     }
     alteraVenBasic(c, a, transacao);
     c.mostrar(QStringLiteral("- Inicio alterando dados tabela VEN_ORCA"));
@@ -223,6 +250,7 @@ void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
 
     c.custosItens.clear();
     c.complementosItens.clear();
+    c.auditoriaItens.clear();
     c.mostrar(QStringLiteral("- Inicio Inserindo itens - InserePed_Iten s() - MSG-10052015220127x"));
     inserePed_Itens(c, transacao);
     InserePed_Auditoria(c, transacao);
@@ -340,63 +368,70 @@ ResultadoGravacaoPedido alterar(
     Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
     TravaGravacaoPedido trava = travaDaGravacao(opcoes);
 
+    // One try: the whole update in one unit of work, holding the workstation's row of the lock until it ends (after
+    // a try rolled back the lock is still held, so the row is held again). False when another workstation was
+    // quicker to the free lock: wait again.
+    const auto naVez = [&]() -> bool {
+        UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaAlt_21042017151926) [AlteraPed_Maste r()]"));
+        if (trava.tomada() ? !trava.manterNa(unidade) : !trava.tomarNa(unidade))
+            return false;
+        c.mostrar(QStringLiteral("- Inicio transação - MSG-10052015223315x"));
+        // The day held until the commit: the alteration moves the sale's money in it.
+        const std::optional<DiaDeCaixa> dia = lancamento.tomar(unidade);
+        a.turnoDaMesa = dia ? dia->turno : QString();
+        const bool diferencaNoDia = caixa->estorno && dia;
+        const Decimal dinheiroAntes = diferencaNoDia ? Dinheiro_Da_Venda(chave, unidade) : Decimal();
+        passos(c, a, unidade);
+        if (diferencaNoDia)
+            Lanca_Diferenca_Da_Venda(chave, c.numero, dinheiroAntes, *dia, unidade);
+        trava.liberarNa(unidade);
+        c.mostrar(QStringLiteral("- Inicio commit da alteração dos dados - MSG-10052015222301a"));
+        try {
+            unidade.commit();
+        } catch (const ErroBanco& erro) {
+            if (Conflito_Concorrencia(erro))
+                throw;
+            c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
+            c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
+            throw falhaDoCommit(textoDoErro(erro));
+        }
+        trava.liberada();
+        return true;
+    };
+
     std::optional<FalhaGravacao> falha;
     bool gravado = false;
-    for (bool naVez = false; !naVez;) {
+    for (;;) {
         if (!aguardarTrava(trava, c)) {
             Grava_Log_Transacao({}, QStringLiteral("FIMX_FIMX"));
             return resultado;
         }
         try {
-            UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaAlt_21042017151926) [AlteraPed_Maste r()]"));
-            // This unit of work holds the workstation's row of the lock until it ends; another workstation
-            // quicker to the free lock means waiting again.
-            naVez = trava.tomarNa(unidade);
-            if (!naVez)
+            // A try that lost a conflict with another workstation's unit is rolled back and run again whole.
+            gravado = Repete_Se_Conflito(naVez);
+            if (!gravado)
                 continue;
-            c.mostrar(QStringLiteral("- Inicio transação - MSG-10052015223315x"));
-            try {
-                // The day held until the commit: the alteration moves the sale's money in it.
-                const std::optional<DiaDeCaixa> dia = lancamento.tomar(unidade);
-                a.turnoDaMesa = dia ? dia->turno : QString();
-                const bool diferencaNoDia = caixa->estorno && dia;
-                const Decimal dinheiroAntes = diferencaNoDia ? Dinheiro_Da_Venda(chave, unidade) : Decimal();
-                passos(c, a, unidade);
-                if (diferencaNoDia)
-                    Lanca_Diferenca_Da_Venda(chave, c.numero, dinheiroAntes, *dia, unidade);
-                trava.liberarNa(unidade);
-                c.mostrar(QStringLiteral("- Inicio commit da alteração dos dados - MSG-10052015222301a"));
-                try {
-                    unidade.commit();
-                    trava.liberada();
-                    gravado = true;
-                } catch (const ErroBanco& erro) {
-                    c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
-                    c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
-                    falha = falhaDoCommit(textoDoErro(erro));
-                }
-            } catch (const FalhaGravacao& f) {
-                falha = f;
-            } catch (const VendaRecusada& recusa) {
-                falha = FalhaGravacao(recusa.mensagem(), QStringLiteral("ALTERANDO ") + a.nome);
-            } catch (const DuplicataComCreditoBancario& recusa) {
-                falha = FalhaGravacao(recusa.mensagem(), QStringLiteral("ALTERANDO ") + a.nome);
-            } catch (const CaixaFechado& fechado) {
-                falha = FalhaGravacao(fechado.mensagem(), QStringLiteral("ERRO CAIXA"));
-            } catch (const ErroBanco& erro) {
-                c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
-                c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
-                c.log(QStringLiteral("ERRO"), QStringLiteral("- Erro alterando dados : ") + textoDoErro(erro));
-                falha = FalhaGravacao(QStringLiteral("EXCEÇÃO GERAL - Erro tentando alterar o ") + a.nome
-                        + QStringLiteral(" de número ") + c.numero + QStringLiteral(" Chave Tabela=")
-                        + QString::number(chave) + QStringLiteral(" . MSG-201411171825 ") + textoDoErro(erro)
-                        + QLatin1Char('|'),
-                    QStringLiteral("ALTERANDO ") + a.nome);
-            }
+        } catch (const FalhaGravacao& f) {
+            falha = f;
+        } catch (const VendaRecusada& recusa) {
+            falha = FalhaGravacao(recusa.mensagem(), QStringLiteral("ALTERANDO ") + a.nome);
+        } catch (const DuplicataComCreditoBancario& recusa) {
+            falha = FalhaGravacao(recusa.mensagem(), QStringLiteral("ALTERANDO ") + a.nome);
+        } catch (const CaixaFechado& fechado) {
+            falha = FalhaGravacao(fechado.mensagem(), QStringLiteral("ERRO CAIXA"));
+        } catch (const ErroBanco& erro) {
+            c.mostrar(QStringLiteral("- Erro alterando dados - MSG-10052015222631x"));
+            c.mostrar(QStringLiteral("  Erro : ") + textoDoErro(erro));
+            c.log(QStringLiteral("ERRO"), QStringLiteral("- Erro alterando dados : ") + textoDoErro(erro));
+            falha = FalhaGravacao(QStringLiteral("EXCEÇÃO GERAL - Erro tentando alterar o ") + a.nome
+                    + QStringLiteral(" de número ") + c.numero + QStringLiteral(" Chave Tabela=")
+                    + QString::number(chave) + QStringLiteral(" . MSG-201411171825 ") + textoDoErro(erro)
+                    + QLatin1Char('|'),
+                QStringLiteral("ALTERANDO ") + a.nome);
         } catch (const AbortoSilencioso&) {
-            naVez = true;
             c.mostrar(QStringLiteral("- Erro ao iniciar transação - MSG-10052015223354x"));
         }
+        break;
     }
 
     if (!gravado) {

@@ -1,8 +1,11 @@
 #include "finance/cash/FechamentoCaixa.h"
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/GravaPedido.h"
+#include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/orders/tests/PedidoServidor.h"
 #include "shared/caixa/AberturaCaixa.h"
+#include "shared/data/EscritaLogada.h"
+#include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/OutraEstacao.h"
 
@@ -100,6 +103,88 @@ TEST_F(PedidoServidor, DISABLED_EstacaoGravaComODiaFechandoAntesDaVez)
     };
     mensagens().responder(RespOK);
     const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(plataforma::hoje(), 2), opcoes);
+    teste::gravarResposta(saida, r.gravado() ? QStringLiteral("gravado") : QStringLiteral("recusado"), mensagens());
+    F_DadosCad()->fechar();
+}
+
+// Where the altering workstation of the test below stops before its save, and the mark it leaves as it comes to the
+// client's row.
+teste::Encontro antesDeAlterar(const QString& saida)
+{
+    return teste::Encontro(QFileInfo(saida).dir().filePath(QStringLiteral("antes-de-alterar")));
+}
+QString marcaNoCliente(const QString& saida)
+{
+    return QFileInfo(saida).dir().filePath(QStringLiteral("no-cliente"));
+}
+
+// Workstation A alters a saved order while another workstation saves the order's client (its register screen): A
+// waits for the client's row, and once the other one commits the engine answers A a conflict. A's unit runs again and
+// the order is altered; no database text reaches its user.
+TEST_F(PedidoServidor, AlteracaoQuePerdeUmConflitoRepeteAUnidade)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararServidor();
+    const ResultadoGravacaoPedido salvo = GravarPed(teste::vendaExemplo(plataforma::hoje(), 2));
+    ASSERT_TRUE(salvo.gravado());
+
+    const QString saida = pasta(QStringLiteral("estacaoA.txt"));
+    auto a = estacao(QStringLiteral("DISABLED_EstacaoAlteraOPedido"), saida, {}, salvo.chave);
+    ASSERT_TRUE(a->waitForStarted(10000));
+    ASSERT_TRUE(antesDeAlterar(saida).esperarChegada(*a)) << "workstation A never reached its save";
+    std::optional<UnidadeDeTrabalho> cliente(std::in_place);
+    AlteraRegistro(QStringLiteral("CLIENTES"), QStringLiteral("NOME_FANTASIA"), QStringLiteral("MARIA"),
+        Condicao(QStringLiteral("where CODIGO_CLIENTE = ?"), { 2 }), *cliente);
+    antesDeAlterar(saida).liberar();
+    QElapsedTimer espera;
+    espera.start();
+    while (!QFile::exists(marcaNoCliente(saida)) && espera.elapsed() < 60000 && a->state() == QProcess::Running)
+        QThread::msleep(10);
+    ASSERT_TRUE(QFile::exists(marcaNoCliente(saida))) << "workstation A never came to the client's row";
+    QThread::msleep(500); // A waits on the held row
+    cliente->commit();
+    ASSERT_TRUE(a->waitForFinished(60000));
+
+    const QString texto = teste::lerResposta(saida);
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("gravado"))) << texto.toStdString();
+    for (const char* bruto : { "deadlock", "update conflicts", "lock conflict" })
+        EXPECT_FALSE(texto.contains(QLatin1String(bruto), Qt::CaseInsensitive)) << texto.toStdString();
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("3"));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = "
+                                                  "'000000003.52'")),
+        QString::number(teste::kEstoqueInicial - 3));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select NOME_FANTASIA from CLIENTES where CODIGO_CLIENTE = 2")),
+        QStringLiteral("MARIA"));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
+        QStringLiteral("LIBERADO"));
+    F_DadosCad()->fechar();
+}
+
+// Workstation A of the test above: the saved order loaded, its line changed to 3, saved.
+TEST_F(PedidoServidor, DISABLED_EstacaoAlteraOPedido)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste da alteração";
+    trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespSim));
+    const QString saida = qEnvironmentVariable(kSaida);
+    const int chave = qEnvironmentVariableIntValue(kQuantos);
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(
+        d, chave, teste::valorServidor(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = %1").arg(chave))));
+    ItemPedido& item = d.TabItens[0];
+    item.quantidade = Decimal(3);
+    item.VR_TOTAL = Decimal(75);
+    d.fechamento.C_TotalProd = item.VR_TOTAL;
+    d.fechamento.C_TotalLiq = item.VR_TOTAL;
+    d.TabPlanos = { PlanoPedido {
+        teste::kPlanoBoleto, QStringLiteral("BOLETO"), plataforma::hoje().addDays(30), item.VR_TOTAL, 1 } };
+    OpcoesGravacaoPedido opcoes;
+    opcoes.andamento = [&](const QString& linha) {
+        if (linha.startsWith(QStringLiteral("- Inicio alterando dados do")))
+            antesDeAlterar(saida).chegarEEsperar();
+        else if (linha.startsWith(QStringLiteral("- Inicio alterando DATA_ULTIMA_COMPRA")))
+            QFile(marcaNoCliente(saida)).open(QIODevice::WriteOnly);
+    };
+    const ResultadoGravacaoPedido r = AlteraPed_Master(d, opcoes);
     teste::gravarResposta(saida, r.gravado() ? QStringLiteral("gravado") : QStringLiteral("recusado"), mensagens());
     F_DadosCad()->fechar();
 }

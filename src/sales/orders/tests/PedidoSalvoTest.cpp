@@ -18,6 +18,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/TransacaoAvulsa.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/forms/Formularios.h"
 #include "testsupport/AmbienteTeste.h"
@@ -370,6 +371,35 @@ TEST_F(PedidoSalvo, AlteracaoMantemContasAReceberQuitadas)
     EXPECT_EQ(valorSql(receber), antes);
     EXPECT_TRUE(antes.startsWith(QStringLiteral("PED01-1/01:Q:33.34 "))) << antes.toStdString();
     EXPECT_EQ(valorSql(QStringLiteral("select OBSERV1 from VEN_ORCA")), QStringLiteral("ENTREGAR DE MANHÃ"));
+}
+
+// A receivable settled on another workstation after the alteration found none settled, before its unit reads the
+// order: the alteration would delete it with the others. Refused, the settlement kept.
+TEST_F(PedidoSalvo, AlteracaoRecusadaQuandoUmaParcelaEBaixadaAntesDaUnidade)
+{
+    const int chave = salvar();
+    const QString receber = QStringLiteral(
+        "select list(NUMERO_DUPLIC || ':' || coalesce(SITUACAO, '') || ':' || VALOR, ' ') from (select * from DUP_REC "
+        "order by NUMERO_DUPLIC)");
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    ASSERT_FALSE(d.bPlanosBloqueados);
+    mudarQuantidade(d, 6);
+    OpcoesGravacaoPedido opcoes;
+    opcoes.andamento = [&](const QString& linha) {
+        if (!linha.startsWith(QStringLiteral("- Inicio transação")))
+            return;
+        TransacaoAvulsa outraEstacao(0);
+        outraEstacao.executar(QStringLiteral("UPDATE DUP_REC SET SITUACAO = 'Q', VALOR_RECEBIDO = VALOR WHERE "
+                                             "NUMERO_DUPLIC = 'PED01-1/01'"));
+        outraEstacao.commit();
+    };
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(AlteraPed_Master(d, opcoes).gravado());
+    EXPECT_TRUE(mensagens().exibiu(
+        QStringLiteral("Uma parcela do pedido PED01-1 foi baixada em outra estação depois de aberto nesta tela.")));
+    EXPECT_TRUE(valorSql(receber).startsWith(QStringLiteral("PED01-1/01:Q:33.34 "))) << valorSql(receber).toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("4"));
 }
 
 TEST_F(PedidoSalvo, AlteracaoDeOrcamentoNaoMexeNoEstoqueEDeixaAuditoria)
