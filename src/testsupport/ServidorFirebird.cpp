@@ -7,9 +7,11 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <unistd.h>
 
 namespace pellurix {
 
@@ -47,6 +49,35 @@ bool gravar(const QString& caminho, const QString& texto)
     QFile arquivo(caminho);
     return arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && arquivo.write(texto.toUtf8()) == texto.toUtf8().size();
+}
+
+// The process listening on 127.0.0.1 at that port is the given one. Two tests can be handed one free port at the
+// same moment; the server that binds it second fails, while the first answers the other test's connections and
+// refuses its password.
+bool escutaNaPorta(qint64 pid, int porta)
+{
+    QSet<QByteArray> sockets;
+    QFile tabela(QStringLiteral("/proc/net/tcp"));
+    if (!tabela.open(QIODevice::ReadOnly))
+        return false;
+    tabela.readLine();
+    while (!tabela.atEnd()) {
+        // "sl local_address rem_address st ... inode": state 0A is LISTEN, the port is the local address' hex tail.
+        const QList<QByteArray> campos = tabela.readLine().simplified().split(' ');
+        if (campos.size() < 10 || campos[3] != "0A")
+            continue;
+        bool ok = false;
+        if (campos[1].mid(campos[1].lastIndexOf(':') + 1).toInt(&ok, 16) == porta && ok)
+            sockets.insert("socket:[" + campos[9] + ']');
+    }
+    const QDir descritores(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : descritores.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        char alvo[64] = {};
+        const QByteArray caminho = QFile::encodeName(descritores.filePath(fd));
+        if (::readlink(caminho.constData(), alvo, sizeof alvo - 1) > 0 && sockets.contains(QByteArray(alvo)))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -143,14 +174,8 @@ bool ServidorFirebirdTeste::prepararRaiz()
     }
     raiz.mkpath(QStringLiteral("trava"));
     raiz.mkpath(QStringLiteral("tmp"));
-    m_porta = portaLivre();
     const QString seguranca = raiz.filePath(QStringLiteral("security3.fdb"));
-    const bool conf = gravar(raiz.filePath(QStringLiteral("firebird.conf")),
-                          QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\n"
-                                         "SecurityDatabase = %2\nUdfAccess = None\n")
-                              .arg(m_porta)
-                              .arg(seguranca))
-        && gravar(raiz.filePath(QStringLiteral("databases.conf")), QString())
+    const bool conf = gravarPorta(portaLivre()) && gravar(raiz.filePath(QStringLiteral("databases.conf")), QString())
         && QFile::copy(instalada + QStringLiteral("/plugins.conf"), raiz.filePath(QStringLiteral("plugins.conf")));
     if (!conf || m_porta == 0) {
         m_erro = QStringLiteral("configuração do servidor não gravada");
@@ -171,30 +196,68 @@ bool ServidorFirebirdTeste::prepararRaiz()
     return true;
 }
 
+bool ServidorFirebirdTeste::gravarPorta(int porta)
+{
+    m_porta = porta;
+    const QDir raiz(m_raiz.path());
+    return porta != 0
+        && gravar(raiz.filePath(QStringLiteral("firebird.conf")),
+            QStringLiteral(
+                "RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\nUdfAccess = None\n")
+                .arg(m_porta)
+                .arg(raiz.filePath(QStringLiteral("security3.fdb"))));
+}
+
 bool ServidorFirebirdTeste::iniciar()
 {
     if (m_processo.state() != QProcess::NotRunning)
         return true;
+    const bool primeiraVez = !m_preparada;
     if (!m_preparada && !(m_preparada = prepararRaiz()))
         return false;
+    for (int tentativa = 1;; ++tentativa) {
+        const Partida partida = iniciarNaPorta();
+        if (partida == Partida::Pronto)
+            return true;
+        // Only a first start moves to another port: no client knows this server's address yet.
+        if (partida != Partida::PortaDeOutro || !primeiraVez || tentativa == 5)
+            return false;
+        parar();
+        if (!gravarPorta(portaLivre())) {
+            m_erro = QStringLiteral("configuração do servidor não gravada");
+            return false;
+        }
+    }
+}
+
+ServidorFirebirdTeste::Partida ServidorFirebirdTeste::iniciarNaPorta()
+{
     m_processo.setProcessEnvironment(ambiente());
     m_processo.setWorkingDirectory(m_raiz.path());
     m_processo.start(servidor(), {});
     if (!m_processo.waitForStarted(3000)) {
         m_erro = m_processo.errorString();
-        return false;
+        return Partida::Falhou;
     }
+    int deOutro = 0;
     for (int i = 0; i < 100; ++i) {
-        if (respondendo(m_porta))
-            return true;
+        if (respondendo(m_porta)) {
+            if (escutaNaPorta(m_processo.processId(), m_porta))
+                return Partida::Pronto;
+            // Answering, not listening itself: given a second, this server never binds the port.
+            if (++deOutro == 10) {
+                m_erro = QStringLiteral("a porta %1 é de outro servidor").arg(m_porta);
+                return Partida::PortaDeOutro;
+            }
+        }
         if (m_processo.waitForFinished(100)) {
             m_erro = QStringLiteral("o servidor terminou: ") + QString::fromLocal8Bit(m_processo.readAll());
-            return false;
+            return respondendo(m_porta) ? Partida::PortaDeOutro : Partida::Falhou;
         }
     }
     m_erro = QStringLiteral("o servidor não respondeu na porta ") + QString::number(m_porta);
     parar();
-    return false;
+    return Partida::Falhou;
 }
 
 void ServidorFirebirdTeste::parar()

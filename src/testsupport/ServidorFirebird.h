@@ -39,7 +39,12 @@ public:
     bool escritaSemEsperarDisco(const QString& arquivo);
 
 private:
+    enum class Partida { Pronto, PortaDeOutro, Falhou };
     bool prepararRaiz();
+    // firebird.conf with that port (false for 0: none found).
+    bool gravarPorta(int porta);
+    // One start at the configured port.
+    Partida iniciarNaPorta();
     QProcessEnvironment ambiente() const;
 
     QTemporaryDir m_raiz;
