@@ -7,12 +7,9 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
-#include <unistd.h>
-
 namespace pellurix {
 
 namespace {
@@ -49,35 +46,6 @@ bool gravar(const QString& caminho, const QString& texto)
     QFile arquivo(caminho);
     return arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && arquivo.write(texto.toUtf8()) == texto.toUtf8().size();
-}
-
-// The process listening on 127.0.0.1 at that port is the given one. Two tests can be handed one free port at the
-// same moment; the server that binds it second fails, while the first answers the other test's connections and
-// refuses its password.
-bool escutaNaPorta(qint64 pid, int porta)
-{
-    QSet<QByteArray> sockets;
-    QFile tabela(QStringLiteral("/proc/net/tcp"));
-    if (!tabela.open(QIODevice::ReadOnly))
-        return false;
-    tabela.readLine();
-    while (!tabela.atEnd()) {
-        // "sl local_address rem_address st ... inode": state 0A is LISTEN, the port is the local address' hex tail.
-        const QList<QByteArray> campos = tabela.readLine().simplified().split(' ');
-        if (campos.size() < 10 || campos[3] != "0A")
-            continue;
-        bool ok = false;
-        if (campos[1].mid(campos[1].lastIndexOf(':') + 1).toInt(&ok, 16) == porta && ok)
-            sockets.insert("socket:[" + campos[9] + ']');
-    }
-    const QDir descritores(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QString& fd : descritores.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-        char alvo[64] = {};
-        const QByteArray caminho = QFile::encodeName(descritores.filePath(fd));
-        if (::readlink(caminho.constData(), alvo, sizeof alvo - 1) > 0 && sockets.contains(QByteArray(alvo)))
-            return true;
-    }
-    return false;
 }
 } // namespace
 
@@ -216,11 +184,11 @@ bool ServidorFirebirdTeste::iniciar()
     if (!m_preparada && !(m_preparada = prepararRaiz()))
         return false;
     for (int tentativa = 1;; ++tentativa) {
-        const Partida partida = iniciarNaPorta();
-        if (partida == Partida::Pronto)
+        const PartidaServidor partida = iniciarNaPorta();
+        if (partida == PartidaServidor::Pronto)
             return true;
         // Only a first start moves to another port: no client knows this server's address yet.
-        if (partida != Partida::PortaDeOutro || !primeiraVez || tentativa == 5)
+        if (partida != PartidaServidor::PortaDeOutro || !primeiraVez || tentativa == 5)
             return false;
         parar();
         if (!gravarPorta(portaLivre())) {
@@ -230,34 +198,34 @@ bool ServidorFirebirdTeste::iniciar()
     }
 }
 
-ServidorFirebirdTeste::Partida ServidorFirebirdTeste::iniciarNaPorta()
+PartidaServidor ServidorFirebirdTeste::iniciarNaPorta()
 {
     m_processo.setProcessEnvironment(ambiente());
     m_processo.setWorkingDirectory(m_raiz.path());
     m_processo.start(servidor(), {});
     if (!m_processo.waitForStarted(3000)) {
         m_erro = m_processo.errorString();
-        return Partida::Falhou;
+        return PartidaServidor::Falhou;
     }
     int deOutro = 0;
     for (int i = 0; i < 100; ++i) {
         if (respondendo(m_porta)) {
             if (escutaNaPorta(m_processo.processId(), m_porta))
-                return Partida::Pronto;
+                return PartidaServidor::Pronto;
             // Answering, not listening itself: given a second, this server never binds the port.
             if (++deOutro == 10) {
                 m_erro = QStringLiteral("a porta %1 é de outro servidor").arg(m_porta);
-                return Partida::PortaDeOutro;
+                return PartidaServidor::PortaDeOutro;
             }
         }
         if (m_processo.waitForFinished(100)) {
             m_erro = QStringLiteral("o servidor terminou: ") + QString::fromLocal8Bit(m_processo.readAll());
-            return respondendo(m_porta) ? Partida::PortaDeOutro : Partida::Falhou;
+            return respondendo(m_porta) ? PartidaServidor::PortaDeOutro : PartidaServidor::Falhou;
         }
     }
     m_erro = QStringLiteral("o servidor não respondeu na porta ") + QString::number(m_porta);
     parar();
-    return Partida::Falhou;
+    return PartidaServidor::Falhou;
 }
 
 void ServidorFirebirdTeste::parar()

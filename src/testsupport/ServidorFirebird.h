@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testsupport/PortasTeste.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -39,12 +41,11 @@ public:
     bool escritaSemEsperarDisco(const QString& arquivo);
 
 private:
-    enum class Partida { Pronto, PortaDeOutro, Falhou };
     bool prepararRaiz();
     // firebird.conf with that port (false for 0: none found).
     bool gravarPorta(int porta);
     // One start at the configured port.
-    Partida iniciarNaPorta();
+    PartidaServidor iniciarNaPorta();
     QProcessEnvironment ambiente() const;
 
     QTemporaryDir m_raiz;

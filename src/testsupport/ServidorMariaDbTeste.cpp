@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QStandardPaths>
+#include <QThread>
 #include <unistd.h>
 
 namespace pellurix {
@@ -127,50 +127,13 @@ bool ServidorMariaDbTeste::iniciar(bool comTls, const QString& certificado)
     const bool primeira = !m_preparado;
     if (!m_preparado && !(m_preparado = preparar()))
         return false;
-    QStringList args { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + arquivo(QStringLiteral("dados")),
-        QStringLiteral("--socket=") + arquivo(QStringLiteral("mysql.sock")),
-        QStringLiteral("--pid-file=") + arquivo(QStringLiteral("mariadb.pid")),
-        QStringLiteral("--tmpdir=") + arquivo(QStringLiteral("tmp")),
-        QStringLiteral("--port=%1").arg(m_porta), QStringLiteral("--bind-address=127.0.0.1"),
-        QStringLiteral("--skip-name-resolve"), QStringLiteral("--log-error=") + arquivo(QStringLiteral("erros.log")),
-        QStringLiteral("--innodb-buffer-pool-size=16M") };
-    if (geteuid() == 0)
-        args << QStringLiteral("--user=root");
-    if (comTls)
-        args << QStringLiteral("--ssl-ca=") + caCertificado()
-             << QStringLiteral("--ssl-cert=")
-                + arquivo((certificado.isEmpty() ? QStringLiteral("servidor") : certificado) + QStringLiteral(".pem"))
-             << QStringLiteral("--ssl-key=") + arquivo(QStringLiteral("servidor-chave.pem"));
-    else
-        args << QStringLiteral("--skip-ssl");
-    m_processo.start(programa("mariadbd"), args);
-    if (!m_processo.waitForStarted(5000)) {
-        m_erro = m_processo.errorString();
-        return false;
-    }
-    bool pronto = false;
-    for (int i = 0; i < 300 && !pronto; ++i) {
-        if (m_processo.waitForFinished(100)) {
-            QFile log(arquivo(QStringLiteral("erros.log")));
-            log.open(QIODevice::ReadOnly);
-            m_erro = QStringLiteral("o servidor terminou: ") + QString::fromLocal8Bit(log.readAll().right(2000));
-            return false;
-        }
-        pronto = respondendo(m_porta);
-    }
-    // The port may answer before the socket the administrator's client uses does (a loaded machine).
-    for (int i = 0; i < 100 && pronto; ++i) {
-        if (rodar(programa("mariadb"), clienteRoot() << QStringLiteral("-e") << QStringLiteral("SELECT 1"), {}))
+    for (int tentativa = 1;; ++tentativa) {
+        const PartidaServidor partida = iniciarNaPorta(comTls, certificado);
+        if (partida == PartidaServidor::Pronto)
             break;
-        if (i == 99)
-            pronto = false;
-        QThread::msleep(100);
-    }
-    if (!pronto) {
-        m_erro = QStringLiteral("o servidor não respondeu na porta ") + QString::number(m_porta) + QStringLiteral(": ")
-            + m_erro;
-        parar();
-        return false;
+        // Only a first start moves to another port: no client knows this server's address yet.
+        if (partida != PartidaServidor::PortaDeOutro || !primeira || tentativa == 5 || !(m_porta = portaLivre()))
+            return false;
     }
     if (!primeira)
         return true;
@@ -198,6 +161,56 @@ bool ServidorMariaDbTeste::iniciar(bool comTls, const QString& certificado)
         }
     }
     return true;
+}
+
+PartidaServidor ServidorMariaDbTeste::iniciarNaPorta(bool comTls, const QString& certificado)
+{
+    QStringList args { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + arquivo(QStringLiteral("dados")),
+        QStringLiteral("--socket=") + arquivo(QStringLiteral("mysql.sock")),
+        QStringLiteral("--pid-file=") + arquivo(QStringLiteral("mariadb.pid")),
+        QStringLiteral("--tmpdir=") + arquivo(QStringLiteral("tmp")), QStringLiteral("--port=%1").arg(m_porta),
+        QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"),
+        QStringLiteral("--log-error=") + arquivo(QStringLiteral("erros.log")),
+        QStringLiteral("--innodb-buffer-pool-size=16M") };
+    if (geteuid() == 0)
+        args << QStringLiteral("--user=root");
+    if (comTls)
+        args << QStringLiteral("--ssl-ca=") + caCertificado()
+             << QStringLiteral("--ssl-cert=")
+                + arquivo((certificado.isEmpty() ? QStringLiteral("servidor") : certificado) + QStringLiteral(".pem"))
+             << QStringLiteral("--ssl-key=") + arquivo(QStringLiteral("servidor-chave.pem"));
+    else
+        args << QStringLiteral("--skip-ssl");
+    m_processo.start(programa("mariadbd"), args);
+    if (!m_processo.waitForStarted(5000)) {
+        m_erro = m_processo.errorString();
+        return PartidaServidor::Falhou;
+    }
+    bool pronto = false;
+    for (int i = 0; i < 300 && !pronto; ++i) {
+        if (m_processo.waitForFinished(100)) {
+            QFile log(arquivo(QStringLiteral("erros.log")));
+            log.open(QIODevice::ReadOnly);
+            m_erro = QStringLiteral("o servidor terminou: ") + QString::fromLocal8Bit(log.readAll().right(2000));
+            return respondendo(m_porta) ? PartidaServidor::PortaDeOutro : PartidaServidor::Falhou;
+        }
+        pronto = respondendo(m_porta) && escutaNaPorta(m_processo.processId(), m_porta);
+    }
+    // The port may answer before the socket the administrator's client uses does (a loaded machine).
+    for (int i = 0; i < 100 && pronto; ++i) {
+        if (rodar(programa("mariadb"), clienteRoot() << QStringLiteral("-e") << QStringLiteral("SELECT 1"), {}))
+            break;
+        if (i == 99)
+            pronto = false;
+        QThread::msleep(100);
+    }
+    if (!pronto) {
+        m_erro = QStringLiteral("o servidor não respondeu na porta ") + QString::number(m_porta) + QStringLiteral(": ")
+            + m_erro;
+        parar();
+        return PartidaServidor::Falhou;
+    }
+    return PartidaServidor::Pronto;
 }
 
 void ServidorMariaDbTeste::parar()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testsupport/PortasTeste.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -47,6 +49,8 @@ public:
 
 private:
     bool preparar();
+    // One start at the chosen port.
+    PartidaServidor iniciarNaPorta(bool comTls, const QString& certificado);
     bool rodar(const QString& programa, const QStringList& argumentos, const QByteArray& entrada = {},
         QByteArray* saida = nullptr);
     QString arquivo(const QString& nome) const { return m_raiz.filePath(nome); }
