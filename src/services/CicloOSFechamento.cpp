@@ -9,7 +9,6 @@
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
-#include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -78,9 +77,7 @@ std::optional<LancamentoNoCaixa> caixaDaReabertura(int chave, const QString& num
         return std::nullopt;
     if (aberto())
         return LancamentoNoCaixa(*dia);
-    QString situacao;
-    Situacao_Caixa_Data(data, sessao().iCodigoFilial, dia->turno, situacao, dia->operador, dia->departamento);
-    if (situacao.trimmed() != QLatin1String("F"))
+    if (!Dia_Caixa_Fechado(*dia))
         return LancamentoNoCaixa(*dia, false); // a day never opened holds no closing to keep
     ExibeMsg(Texto_Turno_Fechado(*dia) + QStringLiteral("|A O.S. ") + numero
             + QStringLiteral(" foi fechada nele e continua contando nele. Para re-abri-la, reabra esse caixa em "

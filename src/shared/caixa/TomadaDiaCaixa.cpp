@@ -1,5 +1,6 @@
 #include "shared/caixa/TomadaDiaCaixa.h"
 
+#include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/RepeteSeConflito.h"
@@ -140,15 +141,10 @@ std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave)
 
 bool Dia_Caixa_Fechado(const DiaDeCaixa& dia)
 {
-    QString sql = QStringLiteral("SELECT FIRST 1 1 FROM AB_CAIX WHERE SITUACAO = 'F' AND DATA = ? AND FILIAL = ? AND "
-                                 "TURNO = ? AND DEPARTAMENTO = ?");
-    QVariantList valores { dia.data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno,
-        dia.departamento };
-    if (const QVariant operador = valorOperador(dia.operador); !operador.isNull()) {
-        sql += QStringLiteral(" AND OPERADOR = ?");
-        valores << operador;
-    }
-    return Executa_Select(sql, valores).next();
+    QString situacao;
+    Situacao_Caixa_Data(dia.data.toString(QStringLiteral("dd/MM/yyyy")), sessao().iCodigoFilial, dia.turno, situacao,
+        dia.operador, dia.departamento);
+    return situacao.trimmed() == QLatin1String("F");
 }
 
 QString Texto_Turno_Fechado(const DiaDeCaixa& dia)

@@ -89,7 +89,7 @@ QString configAlteraPedido(const char* chave)
 [[noreturn]] void falhaPasso(const ContextoGravacao& c, const char* linha, const ErroBanco& erro)
 {
     if (Conflito_Concorrencia(erro))
-        std::rethrow_exception(std::current_exception());
+        throw;
     falhaPasso(c, linha, textoDoErro(erro));
 }
 
