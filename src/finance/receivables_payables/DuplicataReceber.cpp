@@ -9,6 +9,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/vendas/VendaGuardada.h"
 
@@ -160,11 +161,10 @@ void exigeLinhaAberta(const DuplicataReceber& d, const QString& sql, const QVari
 
 QString Recusa_Saldo_De_Baixa(const DuplicataReceber& d, const QString& inicio, const QString& acao)
 {
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT FIRST 1 NUMERO_DUPLIC FROM DUP_REC WHERE SITUACAO = 'Q' AND ORDEM <> ? AND "
-                       "(ORDEM_DIF_GERADA = ? OR (ORDEM_DIF_GERADA IS NULL AND DIF_GERADA = CAST(? AS VARCHAR(30)))) "
-                       "ORDER BY ORDEM"),
-        { d.ordem, d.ordem, d.numero.trimmed() });
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT FIRST 1 S.NUMERO_DUPLIC FROM DUP_REC S JOIN DUP_REC D ON "
+                                                "D.ORDEM = ? WHERE %1 ORDER BY S.ORDEM")
+                                     .arg(Sql_Baixa_Com_Saldo(QStringLiteral("S"), QStringLiteral("D"))),
+        { d.ordem });
     if (!q.next())
         return {};
     return inicio + QStringLiteral("|O documento ") + d.numero.trimmed()

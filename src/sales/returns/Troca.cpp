@@ -13,6 +13,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/estoque/RegraEstoque.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/vendas/VendaGuardada.h"
 
 #include <QSqlQuery>
@@ -85,12 +86,15 @@ struct ReceberAberto {
 QList<ReceberAberto> receberAbertos(qint64 chaveVenda, bool travar)
 {
     QList<ReceberAberto> abertos;
-    QSqlQuery q
-        = Executa_Select(QStringLiteral("select NUMERO_DUPLIC, VALOR, PARCELA from DUP_REC where "
-                                        "CHAVE_TABELA_VENDA = ? and coalesce(SITUACAO, '') <> 'Q' and VALOR > 0 "
-                                        "order by VALOR, ORDEM")
-                + (travar ? QStringLiteral(" for update with lock") : QString()),
-            { chaveVenda });
+    // The balance document of a partial settlement is that settlement's record of what it left owed, not a
+    // receivable of the sale's plan: it stays as it is, and what the others cannot take becomes the client's credit.
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("select D.NUMERO_DUPLIC, D.VALOR, D.PARCELA from DUP_REC D where D.CHAVE_TABELA_VENDA = ? and "
+                       "coalesce(D.SITUACAO, '') <> 'Q' and D.VALOR > 0 and not exists (select 1 from DUP_REC S "
+                       "where %1) order by D.VALOR, D.ORDEM")
+                .arg(Sql_Baixa_Com_Saldo(QStringLiteral("S"), QStringLiteral("D")))
+            + (travar ? QStringLiteral(" for update with lock") : QString()),
+        { chaveVenda });
     while (q.next())
         abertos.append({ q.value(0).toString(), decimalDoCampo(q, 1),
             q.value(2).toString().section(QLatin1Char('/'), 0, 0).trimmed().toInt() });

@@ -78,6 +78,14 @@ bool Fatura_Duplicatas_Venda(TDescTransacao& transacao, qint64 chave, const QStr
     return true;
 }
 
+QString Sql_Baixa_Com_Saldo(const QString& baixada, const QString& saldo)
+{
+    return QStringLiteral("(%1.SITUACAO = 'Q' AND %1.ORDEM <> %2.ORDEM AND (%1.ORDEM_DIF_GERADA = %2.ORDEM OR "
+                          "(%1.ORDEM_DIF_GERADA IS NULL AND %1.DIF_GERADA = CAST(TRIM(%2.NUMERO_DUPLIC) AS "
+                          "VARCHAR(30)))))")
+        .arg(baixada, saldo);
+}
+
 bool Possui_Pagamento_DupPag(qint64 chaveDupPag)
 {
     return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ? AND "

@@ -36,6 +36,11 @@ public:
 // closed again) goes through here.
 void Exclui_Duplicatas_Receber(const QString& tabela, const Condicao& onde, TDescTransacao& transacao);
 
+// The condition that the settled receivable `baixada` (a DUP_REC alias) left `saldo` (another) as its balance
+// document: linked by ORDEM, or, by a settlement older than that link, by number. What such a document holds is
+// the settlement's own record: the routines that would change it leave it alone or refuse.
+QString Sql_Baixa_Com_Saldo(const QString& baixada, const QString& saldo);
+
 // True when the payable's payment-form row has a paid value other than 0.
 bool Possui_Pagamento_DupPag(qint64 chaveDupPag);
 

@@ -130,6 +130,45 @@ TEST_F(GravaTroca, ReceberAbertoAbsorveERestoViraHaver)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Foi estornado R$ 13,50")));
 }
 
+// The balance document a partial settlement left is that settlement's record: the return leaves it whole (the
+// settlement still adds up) and the plan's own open receivable absorbs, the rest becoming the client's credit; by the
+// link a settlement writes, and by number for a settlement older than it.
+TEST_F(GravaTroca, SaldoDeBaixaParcialNaoAbsorve)
+{
+    struct Caso {
+        const char* nome;
+        const char* saldo; // the balance document's number
+        const char* ligacao; // ORDEM_DIF_GERADA of the settled receivable
+        const char* difGerada; // DIF_GERADA of the settled receivable
+    };
+    const Caso casos[] = {
+        { "ligado pela ordem", "DIF01-77/2", "9003", "DIF01-77" },
+        { "baixa antiga, ligado pelo número", "DIF9003", "null", "DIF9003" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        recomecaDados();
+        executarSql({ QStringLiteral("insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, "
+                                     "FILIAL, VALOR, SITUACAO, CODIGO_PORTADOR, VALOR_RECEBIDO, ORDEM_DIF_GERADA, "
+                                     "DIF_GERADA) values ('PD01-77/1', 9001, 500, 1, 1, 13.50, 'Q', '999', 4.50, %1, "
+                                     "'%2')")
+                          .arg(QLatin1String(c.ligacao), QLatin1String(c.difGerada))
+                          .toLatin1()
+                          .constData(),
+            "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
+            "CODIGO_PORTADOR) values ('PD01-77/2', 9002, 500, 1, 1, 13.50, 'A', '999')",
+            QStringLiteral("insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, "
+                           "VALOR, SITUACAO, CODIGO_PORTADOR) values ('%1', 9003, 500, 1, 1, 9, 'A', '999')")
+                .arg(QLatin1String(c.saldo))
+                .toLatin1()
+                .constData() });
+        const TrocaGravada g = devolve("2", 2); // 18,00 back: 13,50 off the plan's open one, 4,50 credit
+        EXPECT_EQ(linha(QStringLiteral("select VALOR, SITUACAO from DUP_REC where ORDEM = 9003")), "9|A");
+        EXPECT_EQ(linha(QStringLiteral("select VALOR, SITUACAO from DUP_REC where ORDEM = 9002")), "0|Q");
+        EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = ?"), { g.numeroHaver }), "-4,5");
+    }
+}
+
 TEST_F(GravaTroca, ReceberAbertoSemHaver)
 {
     executarSql({ "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, "
