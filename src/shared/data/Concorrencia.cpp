@@ -12,9 +12,13 @@ namespace pellurix {
 
 bool Conflito_Concorrencia(const std::exception& erro)
 {
+    const QString texto = textoDoErro(erro).toLower();
+    // The row this write waited for was deleted by the other workstation's transaction, which then committed: the
+    // server tells it by a text of its own under no code of its own.
+    if (texto.contains(QStringLiteral("cannot update erased record")))
+        return true;
     if (const auto* fb = dynamic_cast<const firebird::ErroFirebird*>(&erro))
         return fb->conflitoDeBloqueio();
-    const QString texto = textoDoErro(erro).toLower();
     return texto.contains(QStringLiteral("lock conflict")) || texto.contains(QStringLiteral("deadlock"))
         || texto.contains(QStringLiteral("update conflict"));
 }

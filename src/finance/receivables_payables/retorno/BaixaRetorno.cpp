@@ -204,9 +204,7 @@ public:
                         b.duplicata.ordem },
                     t)
                 != 1) {
-                // Settled at another workstation since it was read.
-                PagoNaoBaixado p { r, MotivoNaoBaixado::JaQuitado, {}, b.duplicata.numero, {} };
-                m_resultado.naoBaixados << p;
+                m_resultado.naoBaixados << mudouEmOutraEstacao(r, b.duplicata, t);
                 continue;
             }
             if (b.saldo > Decimal())
@@ -265,6 +263,16 @@ private:
             baixas << baixaDe(i, r, d);
         }
         return baixas;
+    }
+
+    // A receivable settled, split or deleted at another workstation since it was read, told as it stands now.
+    static PagoNaoBaixado mudouEmOutraEstacao(const LinhaRetorno& r, const DuplicataRetorno& d, TDescTransacao& t)
+    {
+        const TransacaoEmUso emUso(t);
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT DATA_PAGAMENTO FROM DUP_REC WHERE ORDEM = ?"), { d.ordem });
+        if (!q.next())
+            return { r, MotivoNaoBaixado::NaoEncontrado, {}, {}, {} };
+        return { r, MotivoNaoBaixado::JaQuitado, q.value(0).toDate(), d.numero, {} };
     }
 
     // The accounts the credits go to, each looked up once.
