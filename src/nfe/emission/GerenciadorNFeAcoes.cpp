@@ -13,6 +13,8 @@
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
@@ -325,13 +327,17 @@ ResultadoBotaoGerenciador BtnExcluirRPS(const LinhaGerenciadorNF& linha)
         // reverse) would stand in the lists as a half-deleted sale.
         UnidadeDeTrabalho unidade(QStringLiteral("Excluir RPS pendente"));
         const QVariantList chave { linha.chaveTabela };
-        Executa_SQL_Comando(QStringLiteral("DELETE FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), unidade, chave);
+        Exclui_Duplicatas_Receber(
+            QStringLiteral("DUP_REC"), Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ?"), chave), unidade);
         Executa_SQL_Comando(QStringLiteral("DELETE FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"), unidade, chave);
         for (const char* tabela : { "VEN_GRADE", "VEN_ITENS", "VEN_SERV", "VEN_PLANO", "VEN_EXTRAS", "VEN_ORCA", "VEN_NF" })
             Executa_SQL_Comando(QStringLiteral("DELETE FROM %1 WHERE CHAVE_TABELA = ?").arg(QLatin1String(tabela)),
                 unidade, chave);
         Executa_SQL_Comando(QStringLiteral("DELETE FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), unidade, chave);
         unidade.commit();
+    } catch (const DuplicataComCreditoBancario& recusa) {
+        ExibeMsg(recusa.mensagem() + QStringLiteral("|O RPS não foi excluído."), t("Excluir RPS"), MsgAviso);
+        return {};
     } catch (const std::exception& e) {
         ExibeMsg(t("Erro ao excluir RPS.|Entre em contato com o suporte e mostre a mensagem:||") + textoDoErro(e),
             QStringLiteral("ERRO EXCLUIR RPS"), MsgPergunta);

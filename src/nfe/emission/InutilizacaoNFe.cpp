@@ -9,6 +9,8 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/SituacaoNF.h"
@@ -163,8 +165,8 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
         if (marcarNF) {
             Grava_Status_NF(unidade, origem.chaveTabelaNF, QStringLiteral("102"));
             if (!pedido(origem))
-                Executa_SQL_Comando(QStringLiteral("DELETE FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), unidade,
-                    { origem.chaveTabelaNF });
+                Exclui_Duplicatas_Receber(QStringLiteral("DUP_REC"),
+                    Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ?"), { origem.chaveTabelaNF }), unidade);
         }
         unidade.commit(QStringLiteral("Registrou a inutilização de NF-e"));
         QFile::remove(pendente);

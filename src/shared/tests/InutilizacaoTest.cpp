@@ -1,6 +1,8 @@
 #include "shared/vendas/Inutilizacao.h"
 
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QSqlQuery>
@@ -116,6 +118,41 @@ TEST_F(Inutilizacao, DocumentoComStatusGuardaOStatusENumeroUnicoSoPerdeDuplicata
     EXPECT_EQ(statusDe(200), QString());
     EXPECT_EQ(duplicatas(200), 0);
     EXPECT_TRUE(registros(11).isEmpty());
+}
+
+// A receivable of the voided document settled by a bank credit: its money is in the ledger, so the voiding's record
+// is refused naming it (in a range, in one number, in the caller's unit of work) and the receivables stay.
+TEST_F(Inutilizacao, DuplicataBaixadaComCreditoBancarioRecusaORegistro)
+{
+    executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q', VALOR_RECEBIDO = 10, NUMERO_LCTO_BANC = 77 WHERE ORDEM = 1" });
+    const struct {
+        const char* nome;
+        const char* primeiro;
+        const char* ultimo;
+        bool naUnidade;
+    } casos[] = {
+        { "faixa", "10", "12", false },
+        { "número único", "11", "11", false },
+        { "na unidade de quem chama", "11", "12", true },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto registra = [&] {
+            const QString primeiro = QLatin1String(c.primeiro);
+            const QString ultimo = QLatin1String(c.ultimo);
+            if (!c.naUnidade) {
+                Registra_Inutilizacao_NF(primeiro, ultimo, QStringLiteral("NF"), QStringLiteral("INF"), 1, 1);
+                return;
+            }
+            UnidadeDeTrabalho unidade;
+            Registra_Inutilizacao_NF(primeiro, ultimo, QStringLiteral("NF"), QStringLiteral("INF"), 1, 1, unidade);
+            unidade.commit();
+        };
+        EXPECT_THROW(registra(), DuplicataComCreditoBancario);
+        EXPECT_EQ(duplicatas(200), 2);
+        EXPECT_EQ(statusDe(200), QString());
+        EXPECT_TRUE(registros(12).isEmpty());
+    }
 }
 
 TEST_F(Inutilizacao, FaixaInvertidaNadaFaz)

@@ -6,6 +6,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/fiscal/SituacaoNF.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/Numeracao.h"
@@ -60,9 +61,10 @@ std::map<qint64, DocumentoExistente> documentosExistentes(
     return existentes;
 }
 
+// By the receivables' door: one settled by a bank credit refuses the voiding's record (its money is in the ledger).
 void excluirDuplicatas(int chave, TDescTransacao& transacao)
 {
-    ExcluiRegistro(
+    Exclui_Duplicatas_Receber(
         QStringLiteral("DUP_REC"), Condicao(QStringLiteral(" WHERE CHAVE_TABELA_VENDA = ?"), { chave }), transacao);
 }
 

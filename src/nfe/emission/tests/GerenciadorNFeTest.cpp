@@ -337,5 +337,26 @@ TEST_F(GerenciadorNFe, ModoNFSeEExclusaoDeRPSPendente)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE CHAVE_TABELA = 5001")), 1);
 }
 
+// A pending RPS whose receivable was settled by a bank credit: the deletion is refused in words naming it (the
+// credit is in the ledger) and nothing of the document goes.
+TEST_F(GerenciadorNFe, RPSPendenteComDuplicataBaixadaPorCreditoBancarioNaoSeExclui)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, CODIGO_CLIENTE, DATA_EMISSAO) VALUES "
+                  "(5004, 'NFS', 1, 0, 1, '2026-12-14')",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, NR_RPS_T1C3, STATUS_T1C44, FILIAL_T1C45, AMBIENTE_T1C56) VALUES "
+        "(5004, 14, 'P', 1, 'H')" });
+    inserirDuplicata(5004, QStringLiteral("RPS14-1"), QStringLiteral("Q"));
+    executarSql({ "UPDATE DUP_REC SET NUMERO_LCTO_BANC = 88 WHERE CHAVE_TABELA_VENDA = 5004" });
+    LinhaGerenciadorNF linha;
+    linha.chaveTabela = 5004;
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(BtnExcluirRPS(linha).atualizarLista);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A conta a receber Nr RPS14-1 foi baixada com crédito bancário")));
+    for (const char* sql : { "SELECT COUNT(*) FROM VEN_BASIC WHERE CHAVE_TABELA = 5004",
+             "SELECT COUNT(*) FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = 5004",
+             "SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 5004" })
+        EXPECT_EQ(contar(QLatin1String(sql)), 1) << sql;
+}
+
 } // namespace
 } // namespace pellurix::nfe
