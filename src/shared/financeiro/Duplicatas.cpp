@@ -135,4 +135,14 @@ QString Sql_Duplicata_Pagar_Aberta(const QString& alias)
     return QStringLiteral("coalesce(%1.SITUACAO, '') in ('A', '')").arg(alias);
 }
 
+QString Sql_Saldo_De_Baixa(const QString& alias)
+{
+    exigirNomeSql(alias);
+    return QStringLiteral("EXISTS (SELECT 1 FROM DUP_REC BAIXA_PARCIAL WHERE BAIXA_PARCIAL.SITUACAO = 'Q' AND "
+                          "BAIXA_PARCIAL.ORDEM <> %1.ORDEM AND (BAIXA_PARCIAL.ORDEM_DIF_GERADA = %1.ORDEM OR "
+                          "(BAIXA_PARCIAL.ORDEM_DIF_GERADA IS NULL AND BAIXA_PARCIAL.DIF_GERADA = CAST(%1.NUMERO_DUPLIC "
+                          "AS VARCHAR(30)))))")
+        .arg(alias);
+}
+
 } // namespace pellurix
