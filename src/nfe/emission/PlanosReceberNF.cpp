@@ -36,34 +36,55 @@ bool naturezaDeReceber(const QString& natureza)
     return naturezas.contains(natureza);
 }
 
-// Open receivables of a document: settled ones stay, they are money already received.
+// Open receivables of a document: settled ones stay, they are money already received, and so do the balances
+// their partial settlements left (what is still owed of them).
 void excluirAbertas(qint64 chave, TDescTransacao& transacao)
 {
     ExcluiRegistro(QStringLiteral("DUP_REC"),
-        Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ? AND COALESCE(SITUACAO, 'A') <> 'Q'"), { chave }),
+        Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ? AND COALESCE(SITUACAO, 'A') <> 'Q' AND NOT ")
+                + Sql_Saldo_De_Baixa(QStringLiteral("DUP_REC")),
+            { chave }),
         transacao);
 }
 
-// A settled receivable of the NF, by its instalment ("02/03").
+// A settled receivable of the NF, or of a document the NF is made from, by its instalment ("02/03").
 struct Quitada {
     QString numero;
     Decimal valor;
+    qint64 ordem = 0;
+    qint64 documento = 0; // the sale that holds it
 };
-QHash<QString, Quitada> quitadasDaNF(qint64 chave)
+
+// The settled receivables of the documents (a settlement's balance is no instalment of theirs). Two documents
+// settled in one instalment cannot both be one instalment of the NF: refused.
+QHash<QString, Quitada> quitadasDe(const QList<qint64>& documentos)
 {
     QHash<QString, Quitada> quitadas;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT PARCELA, NUMERO_DUPLIC, VALOR FROM DUP_REC WHERE "
-                                                "CHAVE_TABELA_VENDA = ? AND SITUACAO = 'Q'"),
-        { chave });
-    while (q.next())
-        quitadas.insert(textoDoCampo(q, 0).trimmed(), { textoDoCampo(q, 1).trimmed(), decimalDoCampo(q, 2) });
+    for (const qint64 documento : documentos) {
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT D.PARCELA, D.NUMERO_DUPLIC, D.VALOR, D.ORDEM FROM DUP_REC D "
+                                                    "WHERE D.CHAVE_TABELA_VENDA = ? AND D.SITUACAO = 'Q' AND NOT ")
+                + Sql_Saldo_De_Baixa(QStringLiteral("D")) + QStringLiteral(" ORDER BY D.ORDEM"),
+            { documento });
+        while (q.next()) {
+            const QString parcela = textoDoCampo(q, 0).trimmed();
+            const Quitada quitada { textoDoCampo(q, 1).trimmed(), decimalDoCampo(q, 2), q.value(3).toLongLong(),
+                documento };
+            if (quitadas.contains(parcela))
+                throw RecusaGravacaoNF(t("As contas a receber ") + quitadas.value(parcela).numero + t(" e ")
+                        + quitada.numero
+                        + t(" dos documentos desta NF já foram QUITADAS como a mesma parcela ") + parcela
+                        + t(".||Estorne a baixa de uma delas para gravar a NF."),
+                    t("Contas a Receber Quitado."));
+            quitadas.insert(parcela, quitada);
+        }
+    }
     return quitadas;
 }
 
 // New plans cannot be laid over money already received: the user reverses the settlement first.
 void recusarPlanosComQuitadas(qint64 chave)
 {
-    const QHash<QString, Quitada> quitadas = quitadasDaNF(chave);
+    const QHash<QString, Quitada> quitadas = quitadasDe({ chave });
     if (quitadas.isEmpty())
         return;
     QStringList numeros;
@@ -151,7 +172,16 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
                 MostraCampo_Txt(QStringLiteral("PLANOS_PG"), QStringLiteral("CODIGO_PLANO"),
                     QString::number(plano.CodigoPlano), QStringLiteral("NATUREZA"))
                     .trimmed());
-    QHash<QString, Quitada> quitadas = quitadasDaNF(c.chave);
+    // The settled receivables of the NF and of the documents it is made from: each stays as it was received and
+    // counts as the instalment it settled; only the rest of the plan becomes new receivables. Those of the
+    // documents pass to the NF, which holds what the sale owes from now on (unless the NF never generates
+    // receivables: the documents' then stay as they are).
+    QList<qint64> comQuitadas { c.chave };
+    for (const qint64 chaveOrigem : c.origemExiste && !nuncaGerar ? Documentos_Origem_NF(nota) : QList<qint64> {})
+        if (chaveOrigem != c.chave)
+            comQuitadas << chaveOrigem;
+    QHash<QString, Quitada> quitadas = quitadasDe(comQuitadas);
+    QList<Quitada> daOrigem; // settled receivables of the documents, passed to the NF once the plan is written
     const bool aReceber = std::any_of(
         naturezas.cbegin(), naturezas.cend(), [](const QString& natureza) { return naturezaDeReceber(natureza); });
     if (aReceber) {
@@ -198,6 +228,8 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         if (naturezaDeReceber(natureza) && quitadas.contains(parcela)) {
             // A settled instalment stays as it was received; the plan must still say the same.
             const Quitada q = quitadas.take(parcela);
+            if (q.documento != c.chave)
+                daOrigem << q;
             if (q.valor != valor)
                 throw RecusaGravacaoNF(t("A parcela ") + parcela + t(" (") + q.numero + t(") desta NF já foi QUITADA com o "
                                                                                       "valor de R$ ")
@@ -264,12 +296,21 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         c.log.gravar(t("MSG-240220220812008.039.2 #### FIM IF PAGAMENTO"));
     }
     c.log.gravar(t("MSG-240220220812008.037.2 #### FIM LAÇO PLANOS DE PAGAMENTO"));
+    for (const Quitada& q : daOrigem) {
+        if (executaContando(QStringLiteral("UPDATE DUP_REC SET CHAVE_TABELA_VENDA = ?, NR_NF_OU_PEDIDO = ? WHERE ORDEM "
+                                           "= ? AND CHAVE_TABELA_VENDA = ? AND SITUACAO = 'Q'"),
+                transacao, { c.chave, c.numero(), q.ordem, q.documento })
+            != 1)
+            throw Erro(t("A conta a receber ") + q.numero
+                + t(" do documento de origem desta NF mudou enquanto a NF era gravada. Grave a NF novamente."));
+        c.log.gravar(t("MSG-240220220812008.043 #### QUITADA DO DOCUMENTO DE ORIGEM PASSOU PARA A NF: ") + q.numero);
+    }
     // A settled receivable the plan no longer holds would leave money received outside the NF.
     if (!quitadas.isEmpty()) {
         const Quitada q = quitadas.cbegin().value();
         throw RecusaGravacaoNF(t("A parcela ") + quitadas.cbegin().key() + t(" (") + q.numero
-                + t(") desta NF já foi QUITADA e não consta do plano de pagamento.||Não é possível gravar a NF sem "
-                    "ela."),
+                + (q.documento == c.chave ? t(") desta NF") : t(") do documento de origem desta NF"))
+                + t(" já foi QUITADA e não consta do plano de pagamento.||Não é possível gravar a NF sem ela."),
             t("Contas a Receber Quitado."));
     }
 }

@@ -1,5 +1,7 @@
 #include "sales/returns/Troca.h"
 
+#include "shared/financeiro/Duplicatas.h"
+
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/DuplicatasPedido.h"
 #include "sales/orders/salvos/QuitacaoMesa.h"
@@ -10,6 +12,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/estoque/RegraEstoque.h"
@@ -86,15 +89,15 @@ struct ReceberAberto {
 QList<ReceberAberto> receberAbertos(qint64 chaveVenda, bool travar)
 {
     QList<ReceberAberto> abertos;
-    // The balance document of a partial settlement is that settlement's record of what it left owed, not a
-    // receivable of the sale's plan: it stays as it is, and what the others cannot take becomes the client's credit.
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("select D.NUMERO_DUPLIC, D.VALOR, D.PARCELA from DUP_REC D where D.CHAVE_TABELA_VENDA = ? and "
-                       "coalesce(D.SITUACAO, '') <> 'Q' and D.VALOR > 0 and not exists (select 1 from DUP_REC S "
-                       "where %1) order by D.VALOR, D.ORDEM")
-                .arg(Sql_Baixa_Com_Saldo(QStringLiteral("S"), QStringLiteral("D")))
-            + (travar ? QStringLiteral(" for update with lock") : QString()),
-        { chaveVenda });
+    // A balance a partial settlement left is part of that settlement, not of the plan: abated here, the settlement
+    // no longer adds up and the plan line of the instalment it settled loses what its receivable keeps.
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select D.NUMERO_DUPLIC, D.VALOR, D.PARCELA from DUP_REC D where "
+                                        "D.CHAVE_TABELA_VENDA = ? and coalesce(D.SITUACAO, '') <> 'Q' and D.VALOR > 0 "
+                                        "and not %1 order by D.VALOR, D.ORDEM")
+                    .arg(Sql_Saldo_De_Baixa(QStringLiteral("D")))
+                + (travar ? QStringLiteral(" for update with lock") : QString()),
+            { chaveVenda });
     while (q.next())
         abertos.append({ q.value(0).toString(), decimalDoCampo(q, 1),
             q.value(2).toString().section(QLatin1Char('/'), 0, 0).trimmed().toInt() });

@@ -143,4 +143,11 @@ QString Sql_Duplicata_Pagar_Aberta(const QString& alias)
     return QStringLiteral("coalesce(%1.SITUACAO, '') in ('A', '')").arg(alias);
 }
 
+QString Sql_Saldo_De_Baixa(const QString& alias)
+{
+    exigirNomeSql(alias);
+    return QStringLiteral("EXISTS (SELECT 1 FROM DUP_REC BAIXA_PARCIAL WHERE %1)")
+        .arg(Sql_Baixa_Com_Saldo(QStringLiteral("BAIXA_PARCIAL"), alias));
+}
+
 } // namespace pellurix

@@ -56,4 +56,9 @@ bool Exibe_Formas_Pagamento_DupPag(qint64 chaveDupPag);
 // "Q"; cancelling it writes "A" back). Every report that lists or sums open payables takes it.
 QString Sql_Duplicata_Pagar_Aberta(const QString& alias);
 
+// The condition that a receivable (alias) is the balance a standing partial settlement left: part of that
+// settlement (received + balance = the settled value), not a line of its document's payment plan. Whatever rewrites
+// or abates a document's receivables leaves it as it is; only the settlement's cancellation takes it.
+QString Sql_Saldo_De_Baixa(const QString& alias);
+
 } // namespace pellurix

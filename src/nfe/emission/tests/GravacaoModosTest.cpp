@@ -221,6 +221,54 @@ TEST_F(GravacaoModos, MesmoNumeroEmOutraSerie)
     EXPECT_EQ(duplicatas(serie2), QStringLiteral("NF01-2-77-02/03:A NF01-2-77-03/03:A"));
 }
 
+// An order some of whose receivables were already received: the NF made from it bills only the rest of its plan.
+// A settled receivable stays as it was received and passes to the NF as the instalment it settled; the balance a
+// partial settlement left stays owed; a settled one the NF's plan does not hold as it was received refuses the NF.
+TEST_F(GravacaoModos, PedidoComQuitadasNaoFaturaDuasVezes)
+{
+    const struct {
+        const char* nome;
+        const char* parcelaQuitada;
+        const char* valorQuitado;
+        bool grava;
+        const char* daNF; // the NF's receivables
+        const char* doPedido; // the order's
+    } casos[] = {
+        { "quitada como a parcela 02/03", "02/03", "20", true, "NF01-1-77-03/03:A PED01-5/02:Q", "DIF01-5/04:A" },
+        { "quitada com outro valor", "02/03", "15", false, "", "DIF01-5/04:A PED01-5/02:Q PED01-5/03:A" },
+        { "quitada numa parcela que a NF não tem", "04/04", "20", false, "", "DIF01-5/04:A PED01-5/02:Q PED01-5/03:A" },
+    };
+    for (const auto& caso : casos) {
+        executarSql({ "DELETE FROM DUP_REC", "DELETE FROM VEN_ORCA", "DELETE FROM VEN_PLANO", "DELETE FROM VEN_GRADE",
+            "DELETE FROM VEN_ITENS", "DELETE FROM VEN_NF", "DELETE FROM VEN_BASIC",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF) VALUES (900, 'PED', 'PED01-5', 1, "
+            "'N')",
+            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, PARCELA, SITUACAO, VALOR) VALUES "
+            "('DIF01-5/04', 9001, 900, '02/03', 'A', 7.50)",
+            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, PARCELA, SITUACAO, VALOR) VALUES "
+            "('PED01-5/03', 9002, 900, '03/03', 'A', 20)" });
+        const QByteArray quitada = QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, "
+                                                  "PARCELA, SITUACAO, VALOR, VALOR_RECEBIDO, ORDEM_DIF_GERADA) VALUES "
+                                                  "('PED01-5/02', 9000, 900, '%1', 'Q', %2, 12.50, 9001)")
+                                       .arg(QString::fromLatin1(caso.parcelaQuitada), QString::fromLatin1(caso.valorQuitado))
+                                       .toLatin1();
+        executarSql({ quitada.constData() });
+        NotaEntrada nota = notaExemplo();
+        nota.iChaveTabelaOrigemNF = 900;
+        for (int i = 0; i < 3; ++i)
+            mensagens().responder(RespOK); // the order took the stock; the refusal
+        EXPECT_EQ(GravarNF(nota, false, log, {}), caso.grava) << caso.nome;
+        const qint64 chave = caso.grava ? nota.chaveVendaNFe : 0;
+        EXPECT_EQ(chave > 0 ? duplicatas(chave) : QString(), QString::fromLatin1(caso.daNF)) << caso.nome;
+        EXPECT_EQ(duplicatas(900), QString::fromLatin1(caso.doPedido)) << caso.nome;
+        if (caso.grava)
+            EXPECT_EQ(valor("SELECT NR_NF_OU_PEDIDO FROM DUP_REC WHERE NUMERO_DUPLIC = 'PED01-5/02'"), QStringLiteral("77"))
+                << caso.nome;
+        else
+            EXPECT_TRUE(mensagens().exibiu(QStringLiteral("PED01-5/02"))) << caso.nome;
+    }
+}
+
 // The origin's receivables not invoiced: the attempt fails whole instead of leaving the order billable.
 TEST_F(GravacaoModos, FaturamentoQueFalhaNaoDeixaNada)
 {

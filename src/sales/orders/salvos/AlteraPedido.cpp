@@ -30,8 +30,10 @@
 #include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/financeiro/Duplicatas.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/Numeros.h"
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/vendas/NotasDaVenda.h"
 #include "shared/vendas/VendaGuardada.h"
@@ -187,6 +189,24 @@ bool receberQuitadoNa(int chave, TDescTransacao& transacao)
         .next();
 }
 
+// The payment lines to save are the stored ones (plan, value to the cent, in order), read inside the caller's unit.
+bool mesmasLinhasDePagamento(const ContextoGravacao& c, TDescTransacao& transacao)
+{
+    QList<std::pair<int, Decimal>> guardadas;
+    {
+        const TransacaoEmUso emUso(transacao);
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("select CODIGO_PLANO, VALOR from VEN_PLANO where CHAVE_TABELA = ? order by ORDEM"), { c.chave });
+        while (q.next())
+            guardadas.append({ q.value(0).toInt(), Arredonda_Casas(2, decimalDoCampo(q, 1)) });
+    }
+    QList<std::pair<int, Decimal>> novas;
+    for (const LinhaPagamento& linha : c.pedido.planos)
+        if (linha.codigoPlano != 0)
+            novas.append({ linha.codigoPlano, Arredonda_Casas(2, linha.valor) });
+    return novas == guardadas;
+}
+
 // Everything of the update inside its unit of work: the saved version's stock given back and its details
 // deleted, the header rewritten, the details (and the new stock) written again by the insert's writers.
 void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
@@ -203,6 +223,14 @@ void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
     if (c.pedido_() && !a.manterReceber && a.notaComReceber.isEmpty() && receberQuitadoNa(c.chave, transacao))
         throw FalhaGravacao(QStringLiteral("Uma parcela do pedido %1 foi baixada em outra estação depois de aberto nesta "
                                            "tela.|Nada foi gravado.")
+                                .arg(c.numero),
+            QStringLiteral("ALTERANDO ") + a.nome);
+    // The receivables of an order with a settled one stay as they are: its payment lines cannot change with them
+    // (changed items move the total, and the plan with it), or the plan no longer says what the client owes.
+    if (c.pedido_() && a.manterReceber && a.notaComReceber.isEmpty() && !mesmasLinhasDePagamento(c, transacao))
+        throw FalhaGravacao(QStringLiteral("O pedido %1 tem conta a receber QUITADA: o total e as formas de pagamento "
+                                           "não podem mudar.|Estorne a baixa antes de alterar o pedido.|Nada foi "
+                                           "gravado.")
                                 .arg(c.numero),
             QStringLiteral("ALTERANDO ") + a.nome);
     // An open table's lines move no stock until the table is closed: saved here they would leave the stock now and

@@ -373,6 +373,29 @@ TEST_F(PedidoSalvo, AlteracaoMantemContasAReceberQuitadas)
     EXPECT_EQ(valorSql(QStringLiteral("select OBSERV1 from VEN_ORCA")), QStringLiteral("ENTREGAR DE MANHÃ"));
 }
 
+// Items changed on an order with a settled receivable move its total and its payment lines, while its receivables
+// stay as they are: refused, nothing written, so the plan keeps saying what the client owes.
+TEST_F(PedidoSalvo, AlteracaoQueMudaOPlanoDePedidoComQuitadaERecusada)
+{
+    const int chave = salvar();
+    executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q', VALOR_RECEBIDO = VALOR WHERE NUMERO_DUPLIC = 'PED01-1/01'" });
+    const QString gravado = QStringLiteral(
+        "select (select list(NUMERO_DUPLIC || ':' || coalesce(SITUACAO, '') || ':' || VALOR, ' ') from (select * from "
+        "DUP_REC order by NUMERO_DUPLIC)) || ' | ' || (select list(CODIGO_PLANO || ':' || VALOR, ' ') from (select * "
+        "from VEN_PLANO order by ORDEM)) || ' | ' || (select VR_TOTAL_LIQUIDO from VEN_BASIC where CHAVE_TABELA = %1) "
+        "from RDB$DATABASE")
+                                .arg(chave);
+    const QString antes = valorSql(gravado);
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+    ASSERT_TRUE(d.bPlanosBloqueados);
+    mudarQuantidade(d, 2);
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(AlteraPed_Master(d).gravado());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("tem conta a receber QUITADA")));
+    EXPECT_EQ(valorSql(gravado).toStdString(), antes.toStdString());
+}
+
 // A receivable settled on another workstation after the alteration found none settled, before its unit reads the
 // order: the alteration would delete it with the others. Refused, the settlement kept.
 TEST_F(PedidoSalvo, AlteracaoRecusadaQuandoUmaParcelaEBaixadaAntesDaUnidade)

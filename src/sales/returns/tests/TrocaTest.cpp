@@ -169,6 +169,34 @@ TEST_F(GravaTroca, SaldoDeBaixaParcialNaoAbsorve)
     }
 }
 
+// The balance a partial settlement left is part of that settlement (received + balance = the settled value), not a
+// line of the sale's plan: the return leaves it and its plan line as they are, and the open instalment absorbs.
+TEST_F(GravaTroca, SaldoDeBaixaParcialDeixaOPlanoDaParcela)
+{
+    executarSql({
+        "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
+        "CODIGO_PORTADOR, PARCELA, VALOR_RECEBIDO, ORDEM_DIF_GERADA) values ('PD01-77/1', 9001, 500, 1, 1, 13.50, 'Q', "
+        "'999', '01/02', 8.50, 9003)",
+        "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
+        "CODIGO_PORTADOR, PARCELA) values ('DIF01-77/03', 9003, 500, 1, 1, 5, 'A', '999', '01/02')",
+        "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
+        "CODIGO_PORTADOR, PARCELA) values ('PD01-77/2', 9002, 500, 1, 1, 13.50, 'A', '999', '02/02')",
+        "update VEN_PLANO set VALOR = 13.50, VALOR_BRUTO = 13.50, VR_LIQ_PECAS = 13.50, CODIGO_PLANO = 8 where "
+        "CHAVE_TABELA = 500",
+        "insert into VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VALOR_BRUTO, VR_LIQ_PECAS) values (500, 2, 8, "
+        "13.50, 13.50, 13.50)",
+    });
+    const TrocaGravada g = devolve("2", 2); // 18,00 back: 13,50 off the open instalment, 4,50 credit
+    EXPECT_EQ(linha(QStringLiteral("select VALOR, SITUACAO from DUP_REC where NUMERO_DUPLIC = 'DIF01-77/03'")), "5|A");
+    EXPECT_EQ(linha(QStringLiteral("select VALOR, SITUACAO from DUP_REC where NUMERO_DUPLIC = 'PD01-77/2'")), "0|Q");
+    EXPECT_EQ(valor(QStringLiteral("select VALOR from DUP_REC where NUMERO_DUPLIC = ?"), { g.numeroHaver }), "-4,5");
+    QStringList planos;
+    QSqlQuery q = Executa_Select("select VALOR from VEN_PLANO where CHAVE_TABELA = 500 order by ORDEM");
+    while (q.next())
+        planos << textoDoCampo(q, 0);
+    EXPECT_EQ(planos.join(QLatin1Char(' ')).toStdString(), "13,5 0");
+}
+
 TEST_F(GravaTroca, ReceberAbertoSemHaver)
 {
     executarSql({ "insert into DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, "
