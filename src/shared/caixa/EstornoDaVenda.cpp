@@ -70,8 +70,9 @@ std::optional<CaixaDoCancelamento> Caixa_Do_Cancelamento(qint64 chave, const QDa
     const std::optional<DiaDeCaixa> daVenda = Dia_Caixa_Da_Venda(chave);
     if (!daVenda)
         return CaixaDoCancelamento { LancamentoNoCaixa(data), false };
+    // The sale's own register: another department's day of that shift (the treasury's) holds none of its money.
     if (const std::optional<DiaDeCaixa> dia
-        = Dia_Caixa_Aberto_Do_Turno(daVenda->data, daVenda->turno, daVenda->operador))
+        = Dia_Caixa_Aberto_Do_Turno(daVenda->data, daVenda->turno, daVenda->operador, daVenda->departamento))
         return CaixaDoCancelamento { LancamentoNoCaixa(*dia), false };
     // The closed shift stays as it closed: the money goes back through the logged operator's open day of the shop.
     const QDate hoje = plataforma::hoje();

@@ -640,6 +640,60 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoAlteradaNoTurnoSeguinte)
     EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
 }
 
+// The shop's shift 01 closed with a cash sale of 100,00 while the treasury's shift 01 of the date is still open, and
+// the shop's shift 02 open. The treasury's open day is not the sale's: an alteration or a cancellation leaves the
+// shop's closed shift as it closed, and its money goes through the shop's shift 02.
+TEST_F(PedidoSalvo, TesourariaAbertaNaoEOTurnoDaVenda)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    const DiaDeCaixa loja01 { hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const DiaDeCaixa loja02 { hoje, QStringLiteral("02"), QStringLiteral("LOJA"), {} };
+    const DiaDeCaixa tesouraria01 { hoje, QStringLiteral("01"), QStringLiteral("TESOURARIA"), {} };
+    PedidoParaGravar p = teste::vendaExemplo(hoje);
+    p.planos = { LinhaPagamento { 1, 1, QStringLiteral("A VISTA"), hoje, p.totalLiquido, {} } };
+    const struct {
+        bool cancelar;
+        const char* linhaNaLoja02; // shift, department, account and amount of the row naming the sale
+        int mudancaNaLoja02; // past what shift 02 carried from shift 01
+    } casos[] = {
+        { false, "02 LOJA -15 50.00", 50 }, // altered to 150,00 in cash
+        { true, "02 LOJA -13 100.00", -100 }, // cancelled: its 100,00 given back
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.linhaNaLoja02);
+        executarSql({ "DELETE FROM CAIXA", "DELETE FROM AB_CAIX" });
+        mensagens().responder({ RespOK, RespOK });
+        ASSERT_TRUE(Abre_Caixa(loja01.turno, loja01.departamento, data, {}));
+        ASSERT_TRUE(Abre_Caixa(tesouraria01.turno, tesouraria01.departamento, data, {}));
+        const int chave = GravarPed(p).chave;
+        ASSERT_GT(chave, 0);
+        Decimal fechamento01;
+        ASSERT_EQ(Grava_Fechamento_Caixa(loja01, &fechamento01), ResultadoFechamento::Fechado);
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Abre_Caixa(loja02.turno, loja02.departamento, data, {}));
+        mensagens().limpar();
+
+        if (caso.cancelar) {
+            mensagens().responder({ RespSim, RespOK });
+            ASSERT_TRUE(Cancela_Documento(chave, true));
+        } else {
+            DocumentoPedido d;
+            ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+            mudarQuantidade(d, 6);
+            d.TabPlanos = { PlanoPedido { 1, QStringLiteral("A VISTA"), hoje, d.TabItens[0].VR_TOTAL, 1 } };
+            ASSERT_TRUE(AlteraPed_Master(d).gravado());
+        }
+        EXPECT_EQ(valorSql(QStringLiteral("select list(TURNO || ' ' || DEPARTAMENTO || ' ' || NUMERO_CONTA || ' ' || "
+                                          "VALOR, ', ') from CAIXA where CHAVE_VENDA = ?"),
+                      { chave }),
+            QString::fromLatin1(caso.linhaNaLoja02));
+        EXPECT_EQ(Saldo_Dia_Caixa(loja01), Decimal()) << "the closed shift as it closed";
+        EXPECT_EQ(Saldo_Dia_Caixa(loja02), fechamento01 + Decimal(caso.mudancaNaLoja02));
+        EXPECT_EQ(Saldo_Dia_Caixa(tesouraria01), Decimal());
+    }
+}
+
 // Without register control (a new installation's setting): shift 01 opened, a cash sale, shift 01 closed with it,
 // shift 02 opened and closed. Another cash sale of the day would count in a closed shift: it waits for a register
 // to be opened (the reopening declined here) and nothing is written; both shifts still balance with their closings.
