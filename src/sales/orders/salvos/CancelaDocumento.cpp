@@ -286,17 +286,6 @@ bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
 
 } // namespace
 
-bool Caixa_Permite_Cancelar_Documento(int chave)
-{
-    const std::optional<Salvo> salvo = lerSalvo(chave);
-    return !salvo || caixaDoDocumento(chave, *salvo).has_value();
-}
-
-bool Permite_Cancelar_Documento(int chave)
-{
-    return Verifica_Acesso(kDireitoCancelar, true) && Caixa_Permite_Cancelar_Documento(chave);
-}
-
 struct CancelamentoComANota::Dados {
     Dados(int chave, Salvo salvo, CaixaDoCancelamento doCaixa)
         : s(std::move(salvo))

@@ -50,12 +50,6 @@ bool Importar(DocumentoPedido& documento, int chave);
 // right "ORC_EXC" was granted by Permite_Cancelar_Documento just before, and is not asked again. True only when the
 // cancellation was committed; the open order screen returns to its ready state then.
 bool Cancela_Documento(int chave, bool perguntar, bool direitoConferido = false);
-// What Cancela_Documento checks of the register before its question (the day the document's money leaves, or goes
-// back through), its refusal told: asked by a cancellation that must not go ahead without the document's (a fiscal
-// note's, before anything is sent). True when the register lets the document be cancelled.
-bool Caixa_Permite_Cancelar_Documento(int chave);
-// The same after the user's right to cancel documents ("ORC_EXC"; another user may authorise it), each refusal told.
-bool Permite_Cancelar_Documento(int chave);
 
 // The order of a fiscal note cancelled with the note, in the note's own unit of work, so that neither is stored
 // cancelled without the other. What the order's cancellation checks (the right, when asked for; another live note of
