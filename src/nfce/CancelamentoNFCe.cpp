@@ -7,6 +7,7 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/CancelamentoEnviado.h"
@@ -38,9 +39,18 @@ void avisaFalhaDoCancelamento(const QString& problema)
         QStringLiteral("CANCELAR DOCUMENTO"), MsgErro);
 }
 
+// The note's status in the authority's answer to a consultation.
+QString situacaoNaResposta(const QString& resposta)
+{
+    return Valor_Entre_Marcadores(
+        resposta, QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"))
+        .trimmed();
+}
+
 // An answer that may hide a registered cancellation (573: this event was registered before; no answer at all): the
 // note's key is consulted and what the authority holds is stored (cancelled there: the note, its document and its
-// order cancelled here, as a cancellation marks them). True when it is stored cancelled.
+// order cancelled here, as a cancellation marks them, or all left as they were, the consultation telling why). True
+// when the authority holds it cancelled.
 bool canceladaPelaConsulta(const QString& chaveAcesso, int chaveVenda, QStringList& memo)
 {
     memo << QStringLiteral("Resultado do cancelamento desconhecido: consultando a NFC-e pela chave ") + chaveAcesso;
@@ -53,15 +63,18 @@ bool canceladaPelaConsulta(const QString& chaveAcesso, int chaveVenda, QStringLi
         memo << QStringLiteral("A consulta não respondeu: ") + textoDoErro(e);
         return false;
     }
-    const bool cancelada = Status_Cancelada_Sefaz(
-        Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveVenda })
-            .toString()
-            .trimmed());
-    if (cancelada) {
+    if (Status_Cancelada_Sefaz(
+            Consulta_Valor_SQL(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveVenda })
+                .toString()
+                .trimmed())) {
         memo << QStringLiteral("A NFC-e está CANCELADA na SEFAZ: cancelamento gravado.");
         Esquece_Cancelamento_Enviado(chaveVenda);
+        return true;
     }
-    return cancelada;
+    if (!Status_Cancelada_Sefaz(situacaoNaResposta(resposta)))
+        return false;
+    memo << QStringLiteral("A NFC-e está CANCELADA na SEFAZ; o cancelamento será gravado com o do pedido.");
+    return true;
 }
 
 } // namespace
@@ -81,9 +94,7 @@ int Conclui_Cancelamentos_Enviados_NFCe(QStringList& memo)
             memo << QStringLiteral("A consulta não respondeu: ") + textoDoErro(e);
             return QString();
         }
-        const QString situacao = Valor_Entre_Marcadores(
-            resposta, QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"))
-                                     .trimmed();
+        const QString situacao = situacaoNaResposta(resposta);
         memo << QStringLiteral("Situação na SEFAZ: ") + (situacao.isEmpty() ? QStringLiteral("sem resposta") : situacao);
         return situacao;
     });
@@ -92,15 +103,29 @@ int Conclui_Cancelamentos_Enviados_NFCe(QStringList& memo)
 bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QString& justificativa,
     const QString& arquivoXml, const QString& pastaXml, int chaveVenda, QStringList& memo)
 {
-    int pedido = 0;
+    // The note and its order are stored cancelled in one unit, opened before the event leaves: it holds the order's
+    // register day, so the day cannot close between the check and the authority's answer.
+    std::optional<CancelamentoComANota> doPedido;
+    std::optional<UnidadeDeTrabalho> unidade;
     try {
-        pedido = Chave_Pedido_Da_NFCe(chaveVenda);
         // The order follows the note: one the user may not cancel, or the register would not let go, is told now, and
         // nothing is sent.
-        if (pedido > 0 && !Permite_Cancelar_Documento(pedido))
+        const int pedido = Chave_Pedido_Da_NFCe(chaveVenda);
+        if (pedido > 0 && !(doPedido = CancelamentoComANota::preparar(pedido, chaveVenda, true)))
             return false;
+        unidade.emplace(QStringLiteral("Cancelamento da NFC-e"));
+        if (doPedido)
+            doPedido->tomarCaixa(*unidade);
         // Known before it leaves: an answer the database never stores is looked for by the key later.
         Registra_Cancelamento_Enviado(chaveVenda);
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& e) {
+        unidade.reset();
+        avisaFalhaDoCancelamento(textoDoErro(e).trimmed());
+        return false;
+    }
+    try {
         mostrarAvisoAguarde(QStringLiteral("Cancelando sua NFC-e....."));
         memo << QStringLiteral("Cancelamento NFCe...") << QStringLiteral("Cancelamento NFCe") << QString();
         // The event is the issuing branch's: its CNPJ is the one in the note's key.
@@ -122,6 +147,7 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
         // 155 is a cancellation registered out of time: a cancellation all the same.
         const DesfechoSefaz desfecho = Desfecho_Evento(status);
         if (desfecho != DesfechoSefaz::Feito) {
+            unidade.reset();
             if (desfecho == DesfechoSefaz::Incerto && canceladaPelaConsulta(chaveAcesso, chaveVenda, memo))
                 return false;
             avisaFalhaDoCancelamento(
@@ -129,41 +155,58 @@ bool Cancela_NFCe(const QString& chaveAcesso, const QString& protocolo, const QS
             return false;
         }
         try {
-            // The note and its document are marked together: a half-marked cancellation would show the note
-            // authorised in one table and cancelled in the other.
-            UnidadeDeTrabalho unidade;
-            Grava_Status_NF(unidade, chaveVenda, status,
-                { { QStringLiteral("OBS1"),
-                    QStringLiteral("NFCE CANCELADA EM ")
-                        + plataforma::agora().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))
-                        + QStringLiteral(" - Nr. Prot. ") + protocoloEvento } });
-            RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S', ORIGEM_TIPO_DOC = NULL WHERE "
-                                           "CHAVE_TABELA = ?"),
-                unidade, { chaveVenda });
-            unidade.commit();
+            // The note, its document and its order marked together: a half-marked cancellation would show the note
+            // authorised in one table and cancelled in the other, or a live sale beside a cancelled note. The unit
+            // that lost a conflict runs again, its register day taken anew.
+            Repete_Se_Conflito([&] {
+                try {
+                    if (!unidade) {
+                        unidade.emplace(QStringLiteral("Cancelamento da NFC-e"));
+                        if (doPedido)
+                            doPedido->tomarCaixa(*unidade);
+                    }
+                    Grava_Status_NF(*unidade, chaveVenda, status,
+                        { { QStringLiteral("OBS1"),
+                            QStringLiteral("NFCE CANCELADA EM ")
+                                + plataforma::agora().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"))
+                                + QStringLiteral(" - Nr. Prot. ") + protocoloEvento } });
+                    RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S', ORIGEM_TIPO_DOC = NULL "
+                                                   "WHERE CHAVE_TABELA = ?"),
+                        *unidade, { chaveVenda });
+                    if (doPedido)
+                        doPedido->cancelar(*unidade);
+                    unidade->commit();
+                    unidade.reset();
+                } catch (...) {
+                    unidade.reset();
+                    throw;
+                }
+            });
             Esquece_Cancelamento_Enviado(chaveVenda);
         } catch (const AbortoSilencioso&) {
             throw;
         } catch (const std::exception& e) {
             // The authority cancelled it: the user is told so, and the consultation by key (the manager's, or the
             // order consultation's) marks the note and cancels its order.
-            memo << QStringLiteral("Falha ao gravar o cancelamento: ") + textoDoErro(e);
+            const QString problema = textoDoErro(e);
+            memo << QStringLiteral("Falha ao gravar o cancelamento: ") + problema;
             ExibeMsg(QStringLiteral("A NFC-e FOI CANCELADA na SEFAZ (status ") + status
-                    + QStringLiteral("), mas o sistema não conseguiu gravar o cancelamento:||") + textoDoErro(e)
+                    + QStringLiteral("), mas o sistema não conseguiu gravar o cancelamento:||") + problema
                     + QStringLiteral("||Nada foi alterado no sistema. Consulte esta NFC-e pela chave (Gerenciador de "
                                      "NFC-e ou consulta de pedidos) para concluir: a nota e o pedido serão marcados "
                                      "cancelados."),
                 QStringLiteral("NFC-e CANCELADA - GRAVAÇÃO PENDENTE"), MsgErro);
             return false;
         }
-        // The order follows its note without a question: a "no" would leave a live sale with a cancelled note.
-        if (pedido > 0)
-            Cancela_Documento(pedido, false, true);
+        if (doPedido)
+            doPedido->concluir();
         Imprime_Comprovante_Cancelamento_NFCe(
             ambiente, motivo, tipoEvento, sequencia, pastaXml, arquivoXml, chaveAcesso, status);
     } catch (const AbortoSilencioso&) {
+        unidade.reset();
         fecharAvisoAguarde();
     } catch (const std::exception& e) {
+        unidade.reset();
         fecharAvisoAguarde();
         // The request may have reached the authority: its answer is the note's state, asked by key.
         if (canceladaPelaConsulta(chaveAcesso, chaveVenda, memo))

@@ -9,8 +9,10 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/fiscal/CancelamentoEnviado.h"
 #include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/ListaArquivosPasta.h"
@@ -27,6 +29,27 @@ namespace pellurix {
 namespace {
 
 constexpr int kTentativasPorArquivo = 3;
+
+bool pedidoCancelado(int pedido)
+{
+    return Consulta_Valor_SQL(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido })
+               .toString()
+               .trimmed()
+        == QLatin1String("S");
+}
+
+// The note the authority holds cancelled whose cancellation could not be stored with its order's: marked as a
+// cancellation on its way, so that the consultation of those (the NFC-e manager's opening) or one by its key stores
+// both once they can be. A failure to mark is let go: the user was told to consult it again.
+void marcaParaConsultarDeNovo(int chaveVenda)
+{
+    try {
+        Registra_Cancelamento_Enviado(chaveVenda);
+    } catch (const AbortoSilencioso&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+}
 
 QString doisDigitos(int filial)
 {
@@ -202,71 +225,92 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
     // Only a status of the note is written: an answer about the request (217 not found, 656, 613 ...) leaves the
     // stored one, so a pending contingency note ("-50") is still sent later. A note whose send went unanswered
     // ("103") and that the authority does not know never arrived there: the mark goes, and it may be issued again.
-    const bool daNota = Status_Da_Nota(status);
     const bool nuncaChegou = statusSistema == QLatin1String("103") && status == QLatin1String("217");
-    const bool alterado = daNota && !statusSistema.isEmpty() && status != statusSistema;
     const int pedido = Chave_Pedido_Da_NFCe(chaveVenda);
-    bool cancelarPedido = false;
+    // Cancelled at the authority is cancelled here with its order, in one unit: the order's cancellation checked
+    // first (its register day, another live note), with no right asked, as the authority's fact is not the user's.
+    // An order that cannot follow now leaves both as they were, the note marked to be consulted again.
+    const bool canceladaLa = Status_Cancelada_Sefaz(status);
+    std::optional<CancelamentoComANota> doPedido;
+    bool pendente = false;
+    if (canceladaLa && pedido > 0 && !pedidoCancelado(pedido)) {
+        doPedido = CancelamentoComANota::preparar(pedido, chaveVenda, false);
+        pendente = !doPedido;
+    }
+    const bool daNota = Status_Da_Nota(status) && !pendente;
+    const bool alterado = daNota && !statusSistema.isEmpty() && status != statusSistema;
     try {
-        UnidadeDeTrabalho unidade;
-        if (daNota) {
-            Grava_Status_NF(unidade, chaveVenda, status);
-            if (Situacao_Nota(QStringLiteral("NFC"), {}, {}, status, {}) == SituacaoNota::Denegada)
-                Acompanha_Vinculo_Pedido_NFCe(unidade, chaveVenda); // the sale may be issued anew
-            if (!protocolo.isEmpty())
-                RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NR_RECIBO_NF = ? WHERE CHAVE_TABELA = ?"), unidade,
-                    { protocolo, chaveVenda });
-        }
-        // A note abandoned for its contingency copy stays abandoned though the authority holds it: the copy is the
-        // sale's note, and the contingency send cancels this one there as a duplicate.
-        const auto abandonada = [&chaveVenda] {
-            return Consulta_Valor_SQL(
-                       QStringLiteral("SELECT NFE_ENVIADA FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveVenda })
-                       .toString()
-                == QLatin1String("A");
-        };
-        if (Status_Autorizada_Sefaz(status) && !abandonada()) {
-            RodaSqlGenerico(
-                QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'S' WHERE CHAVE_TABELA = ?"), unidade, { chaveVenda });
-            // Authorised is linked too, as the storing of an authorisation links it; the order settled only when it
-            // is still a sale (one cancelled meanwhile just names the note).
-            const int numero = Consulta_Valor_SQL(
-                QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveVenda })
-                                   .toInt();
-            if (Vincula_Pedido_NFCe(unidade, pedido, chaveVenda, numero, false)
-                && !Conclui_OS_Pela_NFCe(unidade, pedido))
-                RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q', DATA_QUITACAO = COALESCE("
-                                               "DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)), DATA_FECHAMENTO = "
-                                               "COALESCE(DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)) WHERE "
+        // A unit that lost a conflict with another workstation runs again, the order's register day taken anew.
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade;
+            if (doPedido)
+                doPedido->tomarCaixa(unidade);
+            if (daNota) {
+                Grava_Status_NF(unidade, chaveVenda, status);
+                if (Situacao_Nota(QStringLiteral("NFC"), {}, {}, status, {}) == SituacaoNota::Denegada)
+                    Acompanha_Vinculo_Pedido_NFCe(unidade, chaveVenda); // the sale may be issued anew
+                if (!protocolo.isEmpty())
+                    RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NR_RECIBO_NF = ? WHERE CHAVE_TABELA = ?"),
+                        unidade, { protocolo, chaveVenda });
+            }
+            // A note abandoned for its contingency copy stays abandoned though the authority holds it: the copy is
+            // the sale's note, and the contingency send cancels this one there as a duplicate.
+            const auto abandonada = [&chaveVenda] {
+                return Consulta_Valor_SQL(
+                           QStringLiteral("SELECT NFE_ENVIADA FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveVenda })
+                           .toString()
+                    == QLatin1String("A");
+            };
+            if (Status_Autorizada_Sefaz(status) && !abandonada()) {
+                RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'S' WHERE CHAVE_TABELA = ?"), unidade,
+                    { chaveVenda });
+                // Authorised is linked too, as the storing of an authorisation links it; the order settled only when
+                // it is still a sale (one cancelled meanwhile just names the note).
+                const int numero = Consulta_Valor_SQL(
+                    QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveVenda })
+                                       .toInt();
+                if (Vincula_Pedido_NFCe(unidade, pedido, chaveVenda, numero, false)
+                    && !Conclui_OS_Pela_NFCe(unidade, pedido))
+                    RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q', DATA_QUITACAO = COALESCE("
+                                                   "DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)), DATA_FECHAMENTO = "
+                                                   "COALESCE(DATA_QUITACAO, DATA_EMISSAO, CAST(? AS DATE)) WHERE "
+                                                   "CHAVE_TABELA = ?"),
+                        unidade, { plataforma::hoje(), plataforma::hoje(), pedido });
+            }
+            // Cancelled at the authority is cancelled here, as a cancellation marks it: the note's document and its
+            // order.
+            if (canceladaLa && daNota) {
+                RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S', ORIGEM_TIPO_DOC = NULL WHERE "
                                                "CHAVE_TABELA = ?"),
-                    unidade, { plataforma::hoje(), plataforma::hoje(), pedido });
-        }
-        // Cancelled at the authority is cancelled here, as a cancellation marks it: the note's document now, its
-        // order after the commit.
-        if (Status_Cancelada_Sefaz(status)) {
-            RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S', ORIGEM_TIPO_DOC = NULL WHERE "
-                                           "CHAVE_TABELA = ?"),
-                unidade, { chaveVenda });
-            cancelarPedido = pedido > 0
-                && Consulta_Valor_SQL(
-                       QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido })
-                        .toString()
-                        .trimmed()
-                    != QLatin1String("S");
-        }
-        if (nuncaChegou)
-            Grava_Status_NF(unidade, QVariant(),
-                Condicao(QStringLiteral("WHERE CHAVE_TABELA = ? AND STATUS_NF = '103'"), { chaveVenda }));
+                    unidade, { chaveVenda });
+                if (doPedido)
+                    doPedido->cancelar(unidade);
+            }
+            if (nuncaChegou)
+                Grava_Status_NF(unidade, QVariant(),
+                    Condicao(QStringLiteral("WHERE CHAVE_TABELA = ? AND STATUS_NF = '103'"), { chaveVenda }));
+            unidade.commit();
+        });
         if (status == QLatin1String("613"))
             achou = false;
-        unidade.commit();
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& e) {
         ExibeMsg(QStringLiteral("Erro ao tentar gravar CHAVE/PROTOCOLO/STATUS na tabela.|MSG-15112016154153|")
                 + textoDoErro(e),
             QStringLiteral("ERRO GRAVANDO CHAVE/PROTOCOLO/STATUS"), MsgErro);
+        if (canceladaLa)
+            marcaParaConsultarDeNovo(chaveVenda);
         return false;
+    }
+    if (pendente) {
+        marcaParaConsultarDeNovo(chaveVenda);
+        ExibeMsg(QStringLiteral("A NFC-e está CANCELADA na SEFAZ, mas o pedido vinculado a ela não pôde ser cancelado "
+                                "agora (veja o aviso anterior).|A nota e o pedido continuam como estavam no sistema: "
+                                "resolva o aviso (abra o caixa) e consulte esta NFC-e pela chave (Gerenciador de "
+                                "NFC-e ou consulta de pedidos) para concluir: a nota e o pedido serão marcados "
+                                "cancelados."),
+            QStringLiteral("NFC-e CANCELADA - GRAVAÇÃO PENDENTE"), MsgAviso);
     }
     // Told after the commit: no box while the rows are locked.
     if (alterado) {
@@ -276,10 +320,8 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
         if (statusAlterado)
             *statusAlterado = true;
     }
-    // The authority's cancellation is done: the order follows it whoever consults, or a live sale would stand beside
-    // a cancelled note.
-    if (cancelarPedido)
-        Cancela_Documento(pedido, false, true);
+    if (doPedido)
+        doPedido->concluir();
     resposta = ultima;
     if (ultima == QLatin1String("Falha"))
         achou = false;

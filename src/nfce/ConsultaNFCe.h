@@ -15,8 +15,9 @@ void Consulta_Situacao_NFCe(QString& status, QString& motivo, QString& resposta,
 // Consults the NFC-e document of that sales key, recreates its "-nfce.xml" from a sent batch file
 // ("<...key...env-sinc-lot...>" under the NFC-e log folder) when it is authorised and the file is missing,
 // and writes what the authority said when it is a status of the note: the status and protocol, the settlement of
-// the order for 100/150, the note and its order cancelled for 101/135/151/155; an unanswered send ("103") unknown
-// there loses its mark. True when the authority knows the note (not 217, not 613, not "Falha") and, for an authorised
+// the order for 100/150, the note and its order cancelled together for 101/135/151/155 (an order that cannot follow
+// now, its refusal told, leaves both as they were, the note marked as a cancellation sent to be consulted again); an
+// unanswered send ("103") unknown there loses its mark. True when the authority knows the note (not 217, not 613, not "Falha") and, for an authorised
 // one, its XML was already there. `statusAlterado` tells whether the stored status changed (the order
 // consultation reads its list again). An error while a batch file is handled is tried again on that file
 // at most three times; then the answer is false and nothing is written.

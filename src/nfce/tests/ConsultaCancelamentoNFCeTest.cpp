@@ -421,6 +421,52 @@ TEST_F(ConsultaCancelamento, PedidoSegueANotaCanceladaNaConsultaSemPedirDireito)
     EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("S"));
 }
 
+// A note the authority holds cancelled (another workstation's event, its answer never stored here), consulted while its
+// sale's shift is closed and no register is open for the refund: the order cannot follow now, so neither is stored
+// cancelled; the user is told, the note stays marked, and the consultation of the cancellations sent stores both once
+// a register is open, the refund booked into it.
+TEST_F(ConsultaCancelamento, NotaCanceladaLaSemCaixaAbertoEsperaOPedido)
+{
+    definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
+    const NFCeAutorizada a = autorizar(535);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7307, 535, QStringLiteral("100"), a.chave, a.protocolo);
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    ASSERT_TRUE(teste::receberPrimeiraParcelaEmDinheiro(mensagens(), pedido))
+        << mensagens().inesperadas().join(u'|').toStdString();
+    ASSERT_EQ(Grava_Fechamento_Caixa(teste::turnoDeHoje("01")), ResultadoFechamento::Fechado);
+    SefazTeste::Roteiro cancelada;
+    cancelada.consultas = { { 101, QStringLiteral("Cancelamento de NF-e homologado") },
+        { 101, QStringLiteral("Cancelamento de NF-e homologado") } };
+    sefaz->roteirizar(cancelada);
+    mensagens().limpar();
+
+    mensagens().responder({ RespOK, RespOK }); // the closed shift, and the cancellation left waiting
+    QString resposta;
+    Consulta_NFCe_Pela_Chave(a.chave, 7307, resposta, QStringLiteral("100"), false);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("turno 01 já foi fechado.")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A NFC-e está CANCELADA na SEFAZ, mas o pedido vinculado a ela")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(nf("STATUS_NF", 7307), QStringLiteral("100"));
+    EXPECT_NE(basic("CANCELADO", 7307), QStringLiteral("S"));
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("N"));
+    EXPECT_FALSE(nf("CANCELAMENTO_ENVIADO", 7307).isEmpty());
+
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
+    mensagens().limpar();
+    mensagens().responder(RespOK); // the status told different from the stored one
+    QStringList memo;
+    EXPECT_EQ(Conclui_Cancelamentos_Enviados_NFCe(memo), 1) << memo.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(nf("STATUS_NF", 7307), QStringLiteral("101"));
+    EXPECT_EQ(basic("CANCELADO", 7307), QStringLiteral("S"));
+    EXPECT_EQ(basic("CANCELADO", pedido), QStringLiteral("S"));
+    EXPECT_TRUE(nf("CANCELAMENTO_ENVIADO", 7307).isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT TURNO || ' ' || VALOR FROM CAIXA WHERE HISTORICO STARTING WITH "
+                                   "'CANCELAMENTO DA VENDA'")),
+        QStringLiteral("02 33.34"));
+}
+
 // A cancellation registered out of time (155) is a cancellation; one whose marking the database refuses is told as
 // done at the authority, nothing is half marked, and the consultation by key completes it: note and order cancelled.
 TEST_F(ConsultaCancelamento, CancelamentoForaDoPrazoEMarcacaoQueFalha)

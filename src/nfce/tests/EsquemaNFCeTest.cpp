@@ -9,7 +9,8 @@
 #include <gtest/gtest.h>
 #include "testsupport/Literais.h"
 
-namespace pellurix {
+// A namespace of its own: the NF-e core's names brought in here do not reach the other tests built with this one.
+namespace pellurix::esquema_nfce {
 namespace {
 
 using namespace dfe::nfe;
@@ -104,4 +105,4 @@ TEST(EsquemaNFCe, ItensETotaisPreenchidosValidamNoEsquema)
 }
 
 } // namespace
-} // namespace pellurix
+} // namespace pellurix::esquema_nfce

@@ -79,10 +79,12 @@ int Conclui_Cancelamentos_Enviados(
         if (m.nota.chaveAcesso.isEmpty())
             continue;
         const QString situacao = consultar(m.nota);
-        if (!Status_Autorizada_Sefaz(situacao) && !Status_Cancelada_Sefaz(situacao))
+        const bool cancelada = guardadaCancelada(m.nota.chaveTabela);
+        // Cancelled there and not stored so here (what goes with it could not follow yet): kept for the next time.
+        if (!Status_Autorizada_Sefaz(situacao) && !cancelada)
             continue;
         esquecer(m.nota.chaveTabela, m.enviado);
-        if (guardadaCancelada(m.nota.chaveTabela))
+        if (cancelada)
             ++canceladas;
     }
     return canceladas;

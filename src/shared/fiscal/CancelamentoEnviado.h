@@ -26,8 +26,9 @@ void Esquece_Cancelamento_Enviado(qint64 chaveTabela);
 
 // Every note of that kind ("NF", "NFC") with a cancellation sent and still stored authorised, each handed to
 // `consultar`, which asks the authority by its key and stores what it holds the way the kind's cancellation stores
-// it, answering the status there (empty without an answer). Authorised or cancelled there, the mark goes; without an
-// answer it stays for the next time. Answers how many notes are now stored cancelled.
+// it, answering the status there (empty without an answer). Authorised there, or stored cancelled now, the mark goes;
+// otherwise (no answer, or cancelled there while what goes with the note could not follow yet) it stays for the next
+// time. Answers how many notes are now stored cancelled.
 int Conclui_Cancelamentos_Enviados(
     const QString& tipoDoc, const std::function<QString(const CancelamentoEnviado&)>& consultar);
 

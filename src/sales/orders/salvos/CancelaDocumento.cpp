@@ -165,6 +165,53 @@ std::optional<CaixaDoCancelamento> caixaDoDocumento(int chave, const Salvo& s)
     return Caixa_Do_Cancelamento(chave, s.emissao);
 }
 
+// The order's context of the cancellation, as its save prepares one.
+void preparaContexto(ContextoGravacao& c, int chave, const Salvo& s)
+{
+    PreparaContextoGravacao(c);
+    c.sigla = s.tipo;
+    c.chave = chave;
+    c.numero = s.numero;
+}
+
+// Inside the unit, its register day already taken (`dia`): the document cancelled, and what its money gives back
+// booked into that day.
+void cancelarNoDia(const ContextoGravacao& c, const Salvo& s, const CaixaDoCancelamento& caixa,
+    const std::optional<DiaDeCaixa>& dia, TDescTransacao& transacao)
+{
+    const BaixasMantidas mantidas = Baixas_Em_Dias_Fechados(c.chave, transacao);
+    cancelar(c, s, mantidas, transacao);
+    if (dia && (caixa.estorno || !mantidas.vazia()))
+        Estorna_Venda_No_Caixa(c.chave, s.numero, *dia, caixa.estorno, mantidas, transacao);
+}
+
+// A failure of the cancellation's unit as the user reads it; a conflict lost to another workstation goes up as it is,
+// so that the unit runs again.
+FalhaGravacao falhaDoCancelamento(const std::exception& e)
+{
+    if (Conflito_Concorrencia(e))
+        throw;
+    if (const auto* f = dynamic_cast<const FalhaGravacao*>(&e))
+        return *f;
+    if (const auto* recusa = dynamic_cast<const VendaRecusada*>(&e))
+        return FalhaGravacao(recusa->mensagem(), QStringLiteral("CANCELAR DOC."));
+    if (const auto* recusa = dynamic_cast<const DuplicataComCreditoBancario*>(&e))
+        return FalhaGravacao(recusa->mensagem(), QStringLiteral("CANCELAR DOC."));
+    return erro(e, "ERRO AO CANCELAR DOCUMENTO");
+}
+
+bool temItens(int chave)
+{
+    return Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ?"), { chave }).toInt()
+        > 0;
+}
+
+void mostraTelaPronta()
+{
+    if (TelaPedidoSalvo* tela = telaPedidoSalvo(false))
+        tela->ExibeEstadoPronto();
+}
+
 bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
 {
     if (!direitoConferido && !Verifica_Acesso(kDireitoCancelar, true))
@@ -197,10 +244,7 @@ bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
     PedidoParaGravar vazio;
     vazio.tipo = s.tipo == QLatin1String("ORC") ? TipoPedido::Orcamento : TipoPedido::Pedido;
     ContextoGravacao c(vazio);
-    PreparaContextoGravacao(c);
-    c.sigla = s.tipo;
-    c.chave = chave;
-    c.numero = s.numero;
+    preparaContexto(c, chave, s);
     std::optional<FalhaGravacao> falha;
     try {
         // Another workstation that wins the stock of the same goods or the day: the whole unit runs again.
@@ -208,25 +252,13 @@ bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
             UnidadeDeTrabalho unidade(QStringLiteral("ConfigTransa(TransaCan_21042017152620) [BtnCancelarDocClick()]"));
             try {
                 // The cancellation takes the sale's money out of the day: the day is held until the commit.
-                const std::optional<DiaDeCaixa> dia = lancamento.tomar(unidade);
-                const BaixasMantidas mantidas = Baixas_Em_Dias_Fechados(chave, unidade);
-                cancelar(c, s, mantidas, unidade);
-                if (dia && (caixa->estorno || !mantidas.vazia()))
-                    Estorna_Venda_No_Caixa(chave, s.numero, *dia, caixa->estorno, mantidas, unidade);
+                cancelarNoDia(c, s, *caixa, lancamento.tomar(unidade), unidade);
                 unidade.commit();
                 return std::nullopt;
             } catch (const AbortoSilencioso&) {
                 throw;
             } catch (const std::exception& e) {
-                if (Conflito_Concorrencia(e))
-                    throw;
-                if (const auto* f = dynamic_cast<const FalhaGravacao*>(&e))
-                    return *f;
-                if (const auto* recusa = dynamic_cast<const VendaRecusada*>(&e))
-                    return FalhaGravacao(recusa->mensagem(), QStringLiteral("CANCELAR DOC."));
-                if (const auto* recusa = dynamic_cast<const DuplicataComCreditoBancario*>(&e))
-                    return FalhaGravacao(recusa->mensagem(), QStringLiteral("CANCELAR DOC."));
-                return erro(e, "ERRO AO CANCELAR DOCUMENTO");
+                return falhaDoCancelamento(e);
             }
         });
     } catch (const AbortoSilencioso&) {
@@ -244,27 +276,89 @@ bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
     if (!transferencias.isEmpty())
         texto += QStringLiteral("||ATENÇÃO: Transferência(s) Canceladas: Nº. ") + transferencias + QLatin1Char('.');
     // A document without items is the save's own undo: nothing to tell, the screen keeps its state.
-    if (Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ?"), { chave }).toInt()
-        > 0) {
+    if (temItens(chave)) {
         if (perguntar)
             ExibeMsg(texto, QStringLiteral("CANCELAR"), MsgInformacao);
-        if (TelaPedidoSalvo* tela = telaPedidoSalvo(false))
-            tela->ExibeEstadoPronto();
+        mostraTelaPronta();
     }
     return true;
 }
 
 } // namespace
 
-bool Caixa_Permite_Cancelar_Documento(int chave)
+struct CancelamentoComANota::Dados {
+    Dados(int chave, Salvo salvo, CaixaDoCancelamento doCaixa)
+        : s(std::move(salvo))
+        , caixa(std::move(doCaixa))
+        , vazio(pedidoVazio())
+        , c(vazio)
+    {
+        preparaContexto(c, chave, s);
+    }
+    static PedidoParaGravar pedidoVazio()
+    {
+        PedidoParaGravar p;
+        p.tipo = TipoPedido::Pedido;
+        return p;
+    }
+
+    Salvo s;
+    CaixaDoCancelamento caixa;
+    PedidoParaGravar vazio;
+    ContextoGravacao c;
+    std::optional<DiaDeCaixa> dia;
+};
+
+CancelamentoComANota::CancelamentoComANota(std::unique_ptr<Dados> dados)
+    : m_dados(std::move(dados))
 {
-    const std::optional<Salvo> salvo = lerSalvo(chave);
-    return !salvo || caixaDoDocumento(chave, *salvo).has_value();
+}
+CancelamentoComANota::CancelamentoComANota(CancelamentoComANota&&) noexcept = default;
+CancelamentoComANota& CancelamentoComANota::operator=(CancelamentoComANota&&) noexcept = default;
+CancelamentoComANota::~CancelamentoComANota() = default;
+
+std::optional<CancelamentoComANota> CancelamentoComANota::preparar(int chave, qint64 notaQueSai, bool conferirDireito)
+{
+    if (conferirDireito && !Verifica_Acesso(kDireitoCancelar, true))
+        return std::nullopt;
+    std::optional<Salvo> salvo = lerSalvo(chave);
+    if (!salvo) {
+        ExibeMsg(QStringLiteral("Documento de chave ") + QString::number(chave)
+                + QStringLiteral(" não encontrado. Nada foi cancelado."),
+            QStringLiteral("CANCELAR DOC."), MsgErro);
+        return std::nullopt;
+    }
+    // Another live note of the sale would keep it a sale once this one is cancelled.
+    if (const std::optional<NotaDaVenda> outra = Primeira_Viva(Notas_Da_Venda(chave), notaQueSai)) {
+        ExibeMsg(Texto_Venda_Com_Nota_Viva(salvo->numero, *outra), QStringLiteral("CANCELAR DOC."), MsgAviso);
+        return std::nullopt;
+    }
+    std::optional<CaixaDoCancelamento> caixa = caixaDoDocumento(chave, *salvo);
+    if (!caixa)
+        return std::nullopt;
+    return CancelamentoComANota(std::make_unique<Dados>(chave, std::move(*salvo), std::move(*caixa)));
 }
 
-bool Permite_Cancelar_Documento(int chave)
+void CancelamentoComANota::tomarCaixa(TDescTransacao& transacao)
 {
-    return Verifica_Acesso(kDireitoCancelar, true) && Caixa_Permite_Cancelar_Documento(chave);
+    m_dados->dia = m_dados->caixa.lancamento.tomar(transacao);
+}
+
+void CancelamentoComANota::cancelar(TDescTransacao& transacao)
+{
+    try {
+        cancelarNoDia(m_dados->c, m_dados->s, m_dados->caixa, m_dados->dia, transacao);
+    } catch (const AbortoSilencioso&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Erro(falhaDoCancelamento(e).texto);
+    }
+}
+
+void CancelamentoComANota::concluir() const
+{
+    if (temItens(m_dados->c.chave))
+        mostraTelaPronta();
 }
 
 bool Cancela_Documento(int chave, bool perguntar, bool direitoConferido)

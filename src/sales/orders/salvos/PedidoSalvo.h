@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
 
 // A saved order or quote after its save: reopened into the order screen's document for editing, saved
 // again in place, copied into a new document, or cancelled. The loaders and the copy work on a
@@ -16,6 +18,7 @@ namespace pellurix {
 
 struct DocumentoPedido;
 class RecuperacaoPedido;
+struct TDescTransacao;
 
 // AlterarFromCaixa: loads the saved order or quote of that key into the document for editing (operation
 // "ALTERANDO", key and number kept, type locked). Asks its questions and rights first. With `pelaRecuperacao`
@@ -47,12 +50,37 @@ bool Importar(DocumentoPedido& documento, int chave);
 // right "ORC_EXC" was granted by Permite_Cancelar_Documento just before, and is not asked again. True only when the
 // cancellation was committed; the open order screen returns to its ready state then.
 bool Cancela_Documento(int chave, bool perguntar, bool direitoConferido = false);
-// What Cancela_Documento checks of the register before its question (the day the document's money leaves, or goes
-// back through), its refusal told: asked by a cancellation that must not go ahead without the document's (a fiscal
-// note's, before anything is sent). True when the register lets the document be cancelled.
-bool Caixa_Permite_Cancelar_Documento(int chave);
-// The same after the user's right to cancel documents ("ORC_EXC"; another user may authorise it), each refusal told.
-bool Permite_Cancelar_Documento(int chave);
+
+// The order of a fiscal note cancelled with the note, in the note's own unit of work, so that neither is stored
+// cancelled without the other. What the order's cancellation checks (the right, when asked for; another live note of
+// the sale; the register day its money goes through) is checked before the note's event is sent or its cancellation
+// stored, each refusal told. The unit then takes that register day before the event leaves and holds it until it
+// ends: a closing on another workstation waits for the note's answer and counts the refund, instead of closing the
+// day between the check and the answer.
+class CancelamentoComANota {
+public:
+    // Nothing after the refusal told. `notaQueSai`: the key of the note being cancelled, the one live note the order
+    // may have.
+    static std::optional<CancelamentoComANota> preparar(int chave, qint64 notaQueSai, bool conferirDireito);
+    CancelamentoComANota(CancelamentoComANota&&) noexcept;
+    CancelamentoComANota& operator=(CancelamentoComANota&&) noexcept;
+    ~CancelamentoComANota();
+
+    // Inside the unit, before the note's event leaves: the register day taken until the unit ends; CaixaFechado when
+    // it closed since the check.
+    void tomarCaixa(TDescTransacao& transacao);
+    // Inside the same unit, once the note is marked cancelled: the order cancelled, its money given back through the
+    // day taken. A refusal found only now (an Erro in the user's words) or a lost conflict goes up; the unit rolls
+    // back.
+    void cancelar(TDescTransacao& transacao);
+    // After the commit: the open order screen shows its state again.
+    void concluir() const;
+
+private:
+    struct Dados;
+    explicit CancelamentoComANota(std::unique_ptr<Dados> dados);
+    std::unique_ptr<Dados> m_dados;
+};
 
 // The order screen as other screens reach it; installed by its windows library.
 class TelaPedidoSalvo {

@@ -183,15 +183,22 @@ QString nomeDaSituacao(Situacao s)
 }
 
 // The stored fiscal status of every key is the authority's: each key it holds is stored once with the same
-// status, and each note stored authorised, cancelled or denied is one it holds.
+// status, and each note stored authorised, cancelled or denied is one it holds. One exception: a note the authority
+// cancelled whose sale could not follow it yet (no register open for the refund) is kept as it was, marked as a
+// cancellation sent, beside its live sale; both are stored cancelled by a consultation once a register is open.
 QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
 {
     QStringList falhas;
     QMap<QString, std::pair<QString, QString>> banco; // key -> document, status
-    for (const Linha& l : linhas(QStringLiteral("SELECT F.CHAVE_NFE, N.NR_PED_ORC_OS, F.STATUS_NF FROM VEN_NF F JOIN "
-                                                "VEN_BASIC N ON N.CHAVE_TABELA = F.CHAVE_TABELA WHERE "
-                                                "TRIM(COALESCE(F.CHAVE_NFE, '')) <> '' ORDER BY F.CHAVE_TABELA"))) {
+    QSet<QString> esperamAVenda; // keys of notes marked as a cancellation sent whose sale is live
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT F.CHAVE_NFE, N.NR_PED_ORC_OS, F.STATUS_NF, IIF(F.CANCELAMENTO_ENVIADO IS NOT NULL AND EXISTS "
+             "(SELECT 1 FROM VEN_BASIC S WHERE S.NR_PED_ORC_OS = N.ORIGEM_DOC AND COALESCE(S.CANCELADO, 'N') <> "
+             "'S'), 'S', 'N') FROM VEN_NF F JOIN VEN_BASIC N ON N.CHAVE_TABELA = F.CHAVE_TABELA WHERE "
+             "TRIM(COALESCE(F.CHAVE_NFE, '')) <> '' ORDER BY F.CHAVE_TABELA"))) {
         const QString chave = texto(l.at(0));
+        if (texto(l.at(3)) == QLatin1String("S"))
+            esperamAVenda.insert(chave);
         if (banco.contains(chave))
             falhas << QStringLiteral("chave %1 em dois documentos: %2 e %3")
                           .arg(chave, banco.value(chave).first, texto(l.at(1)));
@@ -211,6 +218,8 @@ QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
         // walk by itself.
         if (!c.consultasFeitas
             && kDesconhecida.contains(QLatin1Char('\'') + nota->second.trimmed() + QLatin1Char('\'')))
+            continue;
+        if (naSefaz == Situacao::Cancelada && noBanco == Situacao::Autorizada && esperamAVenda.contains(s.key()))
             continue;
         if (noBanco != naSefaz)
             falhas << QStringLiteral("nota %1 (chave %2) %3 na SEFAZ e com status \"%4\" no banco")
