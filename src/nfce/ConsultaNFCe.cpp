@@ -1,5 +1,6 @@
 #include "nfce/ConsultaNFCe.h"
 
+#include "nfce/ContingenciaOffline.h"
 #include "nfce/SalvaDadosNFCe.h"
 #include "nfce/ServicosSefazNFCe.h"
 #include "platform/Caminhos.h"
@@ -207,6 +208,7 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
     const bool alterado = daNota && !statusSistema.isEmpty() && status != statusSistema;
     const int pedido = Chave_Pedido_Da_NFCe(chaveVenda);
     bool cancelarPedido = false;
+    bool acertarAbandonada = false;
     try {
         UnidadeDeTrabalho unidade;
         if (daNota) {
@@ -218,14 +220,14 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
                     { protocolo, chaveVenda });
         }
         // A note abandoned for its contingency copy stays abandoned though the authority holds it: the copy is the
-        // sale's note, and the contingency send cancels this one there as a duplicate.
-        const auto abandonada = [&chaveVenda] {
-            return Consulta_Valor_SQL(
-                       QStringLiteral("SELECT NFE_ENVIADA FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveVenda })
-                       .toString()
+        // sale's note, and this one is cancelled there as a duplicate right after the commit, not left authorised
+        // beside the copy until a contingency send settles it.
+        acertarAbandonada = Status_Autorizada_Sefaz(status)
+            && Consulta_Valor_SQL(
+                   QStringLiteral("SELECT NFE_ENVIADA FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveVenda })
+                    .toString()
                 == QLatin1String("A");
-        };
-        if (Status_Autorizada_Sefaz(status) && !abandonada()) {
+        if (Status_Autorizada_Sefaz(status) && !acertarAbandonada) {
             RodaSqlGenerico(
                 QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'S' WHERE CHAVE_TABELA = ?"), unidade, { chaveVenda });
             // Authorised is linked too, as the storing of an authorisation links it; the order settled only when it
@@ -280,6 +282,8 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
     // a cancelled note.
     if (cancelarPedido)
         Cancela_Documento(pedido, false, true);
+    if (acertarAbandonada)
+        Acerta_NFCe_Abandonada(chaveVenda);
     resposta = ultima;
     if (ultima == QLatin1String("Falha"))
         achou = false;
