@@ -1,5 +1,6 @@
 #include "nfce/ConsultaNFCe.h"
 
+#include "nfce/ContingenciaOffline.h"
 #include "nfce/SalvaDadosNFCe.h"
 #include "nfce/ServicosSefazNFCe.h"
 #include "platform/Caminhos.h"
@@ -239,6 +240,7 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
     }
     const bool daNota = Status_Da_Nota(status) && !pendente;
     const bool alterado = daNota && !statusSistema.isEmpty() && status != statusSistema;
+    bool acertarAbandonada = false;
     try {
         // A unit that lost a conflict with another workstation runs again, the order's register day taken anew.
         Repete_Se_Conflito([&] {
@@ -254,14 +256,14 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
                         unidade, { protocolo, chaveVenda });
             }
             // A note abandoned for its contingency copy stays abandoned though the authority holds it: the copy is
-            // the sale's note, and the contingency send cancels this one there as a duplicate.
-            const auto abandonada = [&chaveVenda] {
-                return Consulta_Valor_SQL(
-                           QStringLiteral("SELECT NFE_ENVIADA FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveVenda })
-                           .toString()
+            // the sale's note, and this one is cancelled there as a duplicate right after the commit, not left
+            // authorised beside the copy until a contingency send settles it.
+            acertarAbandonada = Status_Autorizada_Sefaz(status)
+                && Consulta_Valor_SQL(
+                       QStringLiteral("SELECT NFE_ENVIADA FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveVenda })
+                        .toString()
                     == QLatin1String("A");
-            };
-            if (Status_Autorizada_Sefaz(status) && !abandonada()) {
+            if (Status_Autorizada_Sefaz(status) && !acertarAbandonada) {
                 RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'S' WHERE CHAVE_TABELA = ?"), unidade,
                     { chaveVenda });
                 // Authorised is linked too, as the storing of an authorisation links it; the order settled only when
@@ -322,6 +324,8 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
     }
     if (doPedido)
         doPedido->concluir();
+    if (acertarAbandonada)
+        Acerta_NFCe_Abandonada(chaveVenda);
     resposta = ultima;
     if (ultima == QLatin1String("Falha"))
         achou = false;

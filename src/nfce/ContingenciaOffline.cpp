@@ -512,72 +512,96 @@ bool ContingenciaNFCeOffline::Reenviar_XML_Contingencia(FluxoEmissaoNFCe& fluxo)
     }
 }
 
-void ContingenciaNFCeOffline::Trata_NFCe_A_Inutilizar()
+namespace {
+
+struct Abandonada {
+    int chave = 0;
+    QString chaveNFe;
+    int numero = 0;
+    QDate emissao;
+    int filial = 0;
+    int serie = 0;
+};
+
+// The notes marked "A" that the query's condition picks, in key order.
+QList<Abandonada> abandonadas(const QString& condicao, const QVariantList& valores = {})
 {
-    QSqlQuery q = Abre_Query(kColunas + QStringLiteral("WHERE VN.NFE_ENVIADA = 'A' ORDER BY VN.CHAVE_TABELA"));
-    struct Abandonada {
-        int chave = 0;
-        QString chaveNFe;
-        int numero = 0;
-        QDate emissao;
-        int filial = 0;
-        int serie = 0;
-    };
+    QSqlQuery q = Abre_Query(kColunas + QStringLiteral("WHERE VN.NFE_ENVIADA = 'A' ") + condicao
+            + QStringLiteral(" ORDER BY VN.CHAVE_TABELA"),
+        valores);
     QList<Abandonada> notas;
     while (q.isActive() && q.next())
         notas << Abandonada { q.value(cChave).toInt(), q.value(cChaveNFe).toString().trimmed(), q.value(cNrNF).toInt(),
             q.value(cEmissao).toDate(), q.value(cFilial).toInt(), q.value(cSerie).toInt() };
-    for (const Abandonada& n : notas) {
-        // Each note is settled with its own branch's CNPJ, folder and series.
-        const QString cnpj = configFilial(QStringLiteral("EMPRESA-CGC"), n.filial);
-        const int serie = n.serie > 0
-            ? n.serie
-            : Somente_Digitos(configFilial(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), n.filial)).toInt();
-        const auto inutilizar = [&] {
-            QString resposta;
-            servicosSefazNFCe().inutilizar(n.emissao.toString(QStringLiteral("yy")),
-                QStringLiteral("CONTROLE DE NOTAS EM CONTINGENCIA"), QString::number(serie), QString::number(n.numero),
-                QString::number(n.numero), QStringLiteral("65"), cnpj, resposta);
-            const QString status = entre(resposta, QStringLiteral("retInutNFe"), QStringLiteral("cStat"));
-            const bool inutilizada = em(status, { "102", "206", "256", "563" });
-            gravarAcerto(n.chave, inutilizada ? QStringLiteral("102") : QString(), inutilizada);
-        };
-        try {
-            if (n.chaveNFe.isEmpty()) {
-                inutilizar();
-                continue;
-            }
-            const QString arquivo = Arquivo_XML_NFCe(n.chaveNFe, n.filial);
-            QString consulta;
-            servicosSefazNFCe().consultar(n.chaveNFe, QString(), cnpj,
-                QFileInfo::exists(plataforma::caminhoLocal(arquivo)) ? plataforma::caminhoLocal(arquivo) : QString(),
-                consulta);
-            const QString cStat = Extrai_cStat_Consulta(consulta);
-            if (cStat == QLatin1String("217")) {
-                inutilizar(); // the authority never received it: its number is voided
-            } else if (cStat == QLatin1String("100") || cStat == QLatin1String("150")) {
-                // Authorised: cancelled with its own protocol; without one nothing is sent and it stays "A".
-                const QString protocolo = Extrai_nProt(consulta);
-                if (protocolo.isEmpty())
-                    continue;
-                guardarAutorizadaAbandonada(n.chaveNFe, n.filial);
-                QString resposta;
-                servicosSefazNFCe().cancelar(QStringLiteral("1"), n.chaveNFe, protocolo,
-                    QStringLiteral("Nota cancela por motivo de duplicidade"), cnpj, QStringLiteral("NFCE"), resposta);
-                const QString status = entre(resposta, QStringLiteral("retEvento"), QStringLiteral("cStat"));
-                const bool cancelada = em(status, { "135", "155" });
-                gravarAcerto(n.chave, cancelada ? status : QString(), cancelada);
-            } else if (em(cStat, { "101", "135", "155" })) {
-                gravarAcerto(n.chave, cStat, true); // already cancelled
-            }
-            // Any other answer (none, a failure, a denial) leaves it waiting as "A" for the next send.
-        } catch (const AbortoSilencioso&) {
-        } catch (const std::exception& e) {
-            ExibeMsg(QStringLiteral("Não foi possível acertar a NFC-e ") + QString::number(n.numero)
-                    + QStringLiteral(" abandonada na contingência; ela continua pendente.||") + textoDaFalha(e),
-                QStringLiteral("Envio de NFCe gerada em contingência"), MsgErro);
+    return notas;
+}
+
+// One abandoned note settled at the authority with its own branch's CNPJ, folder and series: cancelled when it holds
+// it authorised, its number voided when it never received it; any other answer leaves it waiting as "A".
+void acertar(const Abandonada& n)
+{
+    const QString cnpj = configFilial(QStringLiteral("EMPRESA-CGC"), n.filial);
+    const int serie = n.serie > 0
+        ? n.serie
+        : Somente_Digitos(configFilial(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_SERIENF"), n.filial)).toInt();
+    const auto inutilizar = [&] {
+        QString resposta;
+        servicosSefazNFCe().inutilizar(n.emissao.toString(QStringLiteral("yy")),
+            QStringLiteral("CONTROLE DE NOTAS EM CONTINGENCIA"), QString::number(serie), QString::number(n.numero),
+            QString::number(n.numero), QStringLiteral("65"), cnpj, resposta);
+        const QString status = entre(resposta, QStringLiteral("retInutNFe"), QStringLiteral("cStat"));
+        const bool inutilizada = em(status, { "102", "206", "256", "563" });
+        gravarAcerto(n.chave, inutilizada ? QStringLiteral("102") : QString(), inutilizada);
+    };
+    try {
+        if (n.chaveNFe.isEmpty()) {
+            inutilizar();
+            return;
         }
+        const QString arquivo = Arquivo_XML_NFCe(n.chaveNFe, n.filial);
+        QString consulta;
+        servicosSefazNFCe().consultar(n.chaveNFe, QString(), cnpj,
+            QFileInfo::exists(plataforma::caminhoLocal(arquivo)) ? plataforma::caminhoLocal(arquivo) : QString(),
+            consulta);
+        const QString cStat = Extrai_cStat_Consulta(consulta);
+        if (cStat == QLatin1String("217")) {
+            inutilizar(); // the authority never received it: its number is voided
+        } else if (cStat == QLatin1String("100") || cStat == QLatin1String("150")) {
+            // Authorised: cancelled with its own protocol; without one nothing is sent and it stays "A".
+            const QString protocolo = Extrai_nProt(consulta);
+            if (protocolo.isEmpty())
+                return;
+            guardarAutorizadaAbandonada(n.chaveNFe, n.filial);
+            QString resposta;
+            servicosSefazNFCe().cancelar(QStringLiteral("1"), n.chaveNFe, protocolo,
+                QStringLiteral("Nota cancela por motivo de duplicidade"), cnpj, QStringLiteral("NFCE"), resposta);
+            const QString status = entre(resposta, QStringLiteral("retEvento"), QStringLiteral("cStat"));
+            const bool cancelada = em(status, { "135", "155" });
+            gravarAcerto(n.chave, cancelada ? status : QString(), cancelada);
+        } else if (em(cStat, { "101", "135", "155" })) {
+            gravarAcerto(n.chave, cStat, true); // already cancelled
+        }
+        // Any other answer (none, a failure, a denial) leaves it waiting as "A" for the next send.
+    } catch (const AbortoSilencioso&) {
+    } catch (const std::exception& e) {
+        ExibeMsg(QStringLiteral("Não foi possível acertar a NFC-e ") + QString::number(n.numero)
+                + QStringLiteral(" abandonada na contingência; ela continua pendente.||") + textoDaFalha(e),
+            QStringLiteral("Envio de NFCe gerada em contingência"), MsgErro);
     }
+}
+
+} // namespace
+
+void ContingenciaNFCeOffline::Trata_NFCe_A_Inutilizar()
+{
+    for (const Abandonada& n : abandonadas({}))
+        acertar(n);
+}
+
+void Acerta_NFCe_Abandonada(int chaveNFCe)
+{
+    for (const Abandonada& n : abandonadas(QStringLiteral("AND VN.CHAVE_TABELA = ?"), { chaveNFCe }))
+        acertar(n);
 }
 
 void Instala_Contingencia_NFCe()

@@ -31,6 +31,10 @@ private:
 // The stored contingency note of that NFC document (pending "-50", or of emission type 9) with its order's key
 // (CHAVE_PEDIDO); inactive when the key is unknown.
 QSqlQuery Consulta_NFCe_Contingencia(int chaveNFCe);
+// The note of that NFC document, when it is marked "A" (left for a contingency copy), settled at the authority as the
+// send of a contingency note settles every such note: cancelled as a duplicate when the authority holds it
+// authorised, its number voided when it never received it. A failure is told and leaves it waiting.
+void Acerta_NFCe_Abandonada(int chaveNFCe);
 // cStat inside infProt, else inside retConsSitNFe.
 QString Extrai_cStat_Consulta(const QString& resposta);
 // The protocol number: after "<nProt" and one character, up to "</nProt".

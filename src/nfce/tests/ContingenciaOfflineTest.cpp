@@ -29,6 +29,7 @@
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
+#include "shared/vendas/NotasDaVenda.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -727,16 +728,22 @@ TEST_F(ContingenciaOffline, PedidoComNotaAEsperaNaoECanceladoSozinho)
         } else {
             enviarPeloGerenciador(nota);
         }
-        ASSERT_EQ(this->nota(nota).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+        // The note abandoned for its contingency copy and found authorised there is cancelled there at once as the
+        // duplicate it is, and settled ("X"); the order keeps naming the copy, so one sale never holds two live notes.
+        ASSERT_EQ(this->nota(nota).status, pelaConsulta ? QStringLiteral("135") : QStringLiteral("100"))
+            << andamento.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(cabecalho().startsWith(QStringLiteral("NS"))) << cabecalho().toStdString();
-        // The note abandoned for its contingency copy stays abandoned though authorised there (the copy's send
-        // cancels it as a duplicate): the order keeps naming the copy, so one sale never holds two live notes.
         const int nomeada = pelaConsulta ? ultimaNFC() : nota;
         EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }),
             this->nota(nomeada).vinculo);
         if (pelaConsulta) {
             EXPECT_EQ(valor(QStringLiteral("SELECT NFE_ENVIADA FROM VEN_NF WHERE CHAVE_TABELA = ?"), { nota }),
-                QStringLiteral("A"));
+                QStringLiteral("X"));
+            QList<qint64> vivas;
+            for (const NotaDaVenda& n : Notas_Da_Venda(pedido))
+                if (n.viva)
+                    vivas << n.chave;
+            EXPECT_EQ(vivas, QList<qint64> { nomeada });
         }
     }
 }

@@ -273,6 +273,29 @@ S: #4 e2 nfce.reenviar s4158575789 f1 o1 d0 m602
         << r.diario().toStdString();
 }
 
+// A table paid while the authority's answer is lost: its NFC-e authorised there, left here for the copy issued
+// offline. The manager's consultation of the left note finds it authorised: it is cancelled there as the duplicate it
+// is, at once, so the sale never stands with two live notes until the copy is sent.
+TEST_F(Passeio, NotaAbandonadaAutorizadaNaConsultaECancelada)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPasseio();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const passeio::ResultadoPasseio r = rodarSoComAVerdade(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+S: #1 e1 caixa.abrir s11 f1 o1 d0 m10
+S: #2 e1 mesa.fechar s2089188608 f1 o3 d0 m600 p
+S: #3 e2 nfce.reenviar s1 f1 o1 d0 m602
+S: #4 e1 caixa.movimento s12 f1 o1 d0 m603
+)"),
+        QStringLiteral("notas.uma_viva_por_venda"), 1);
+    ASSERT_EQ(r.passos.size(), 4) << r.diario().toStdString();
+    ASSERT_TRUE(r.passos.at(2).resposta.desfecho.detalhe.startsWith(QStringLiteral("consulta da NFC-e 1 ")))
+        << r.diario().toStdString();
+    EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString() << "\n"
+                                       << r.diario().toStdString();
+}
+
 // An order sold with its NFC-e authorised, then cancelled from the consultation: the order stays with its note
 // (refused, naming the note to cancel), while the orders without notes go.
 TEST_F(Passeio, PedidoComNFCeVivaNaoECanceladoSozinho)
