@@ -128,8 +128,12 @@ std::optional<DiaDeCaixa> Dia_Caixa_Da_Venda(qint64 chave)
 std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave)
 {
     const RegrasCaixa regras = RegrasCaixa::ler();
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT VENDA, IIF(TIPO_DOC = 'OS', DATA_FECHAMENTO, DATA_EMISSAO), "
-                                                "TURNO, CODIGO_VENDEDOR FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+    // A service invoice counts on its RPS date, which its authorisation does not move.
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT B.VENDA, IIF(B.TIPO_DOC = 'OS', B.DATA_FECHAMENTO, IIF(B.TIPO_DOC = 'NFS', COALESCE((SELECT "
+                       "CAST(N.DATA_RPS_T1C2 AS DATE) FROM VEN_NFS_T1 N WHERE N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA), "
+                       "B.DATA_EMISSAO), B.DATA_EMISSAO)), B.TURNO, B.CODIGO_VENDEDOR FROM VEN_BASIC B WHERE "
+                       "B.CHAVE_TABELA = ?"),
         { chave });
     if (!q.next() || textoDoCampo(q, 0).trimmed() != QLatin1String("S"))
         return std::nullopt;

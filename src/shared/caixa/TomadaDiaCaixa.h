@@ -59,8 +59,9 @@ private:
     bool m_exigido = true;
 };
 
-// The register day a saved sale counts in: its date (a service order's closing date), the shift stamped on it ("01"
-// when none was), the shop floor, its seller where registers run per operator. Nothing for a document that is no sale.
+// The register day a saved sale counts in: its date (a service order's closing date, a service invoice's RPS date), the
+// shift stamped on it ("01" when none was), the shop floor, its seller where registers run per operator. Nothing for a
+// document that is no sale.
 std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave);
 // The same where a register is checked: nothing under Geral-Data_Caixa "N".
 std::optional<DiaDeCaixa> Dia_Caixa_Da_Venda(qint64 chave);
