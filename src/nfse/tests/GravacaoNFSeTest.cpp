@@ -202,13 +202,7 @@ TEST_F(GravacaoNFSe, FalhaNaoDeixaMeioDocumento)
 // saved again only while its RPS date and its drawer money stay, and keeps its shift.
 TEST_F(GravacaoNFSe, NotaPropriaContaNoTurnoAbertoDaData)
 {
-    const auto caixa = [](const char* turno, const char* situacao) {
-        ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE OR INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, "
-                                                         "DEPARTAMENTO, SITUACAO) VALUES (1, '2026-12-10', '%1', "
-                                                         "'LOJA', '%2') MATCHING (FILIAL, DATA, TURNO, DEPARTAMENTO)")
-                                              .arg(QLatin1String(turno), QLatin1String(situacao)),
-            QStringLiteral("teste")));
-    };
+    const auto caixa = [](const char* turno, const char* situacao) { situacaoDoCaixa("2026-12-10", turno, situacao); };
     const auto turno
         = [](int chave) { return valorSql(QStringLiteral("SELECT TURNO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }); };
     const QString notas = QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFS'");

@@ -408,13 +408,7 @@ TEST_F(RetornoNFSe, CancelamentoDeNotaDeDiaFechadoDevolvePeloCaixaDeHoje)
         RelogioDoTeste() { plataforma::fixarRelogio(QDateTime(QDate(2026, 12, 12), QTime(10, 0))); }
         ~RelogioDoTeste() { plataforma::fixarRelogio({}); }
     } relogio;
-    const auto caixa = [](const char* data, const char* situacao) {
-        ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE OR INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, "
-                                                         "DEPARTAMENTO, SITUACAO) VALUES (1, '%1', '01', 'LOJA', '%2') "
-                                                         "MATCHING (FILIAL, DATA, TURNO, DEPARTAMENTO)")
-                                              .arg(QLatin1String(data), QLatin1String(situacao)),
-            QStringLiteral("teste")));
-    };
+    const auto caixa = [](const char* data, const char* situacao) { situacaoDoCaixa(data, "01", situacao); };
     const auto devolvido = [](int chave) {
         return valorSql(QStringLiteral("SELECT LIST(DATA || ' ' || TURNO || ' ' || NUMERO_CONTA || ' ' || VALOR) FROM "
                                        "CAIXA WHERE CHAVE_VENDA = ?"),
