@@ -1,3 +1,4 @@
+#include "nfse/CaixaDaNFSe.h"
 #include "nfse/NFSe.h"
 #include "nfse/ParceiroSalao.h"
 #include "nfse/TextosNFSe.h"
@@ -82,6 +83,7 @@ struct ContextoGravacaoNFSe {
     Decimal deducoes; // the deduction stored (the partner's share in the salon case)
     QVariant numeroRps; // the RPS number a pending document was sent with: kept when it is saved again
     QVariant origemDoc; // the number of the service order the document bills, null for a service of its own
+    QString turno; // the register shift its money counts in
 };
 
 // The salon partner's share replaces the typed deduction when the branch deducts it at saving.
@@ -114,14 +116,14 @@ void inserirCabecalho(const ContextoGravacaoNFSe& c, TDescTransacao& transacao)
             QStringLiteral("HORA"), QStringLiteral("FILIAL"), QStringLiteral("ANDA_OS"), QStringLiteral("LOCAL_OS"),
             QStringLiteral("DF"), QStringLiteral("NR_PED_ORC_OS"), QStringLiteral("FILIAL_ESTOQUE"),
             QStringLiteral("DESCONTO_TOTAL_VR"), QStringLiteral("ORIGEM_DOC"), QStringLiteral("ORIGEM_TIPO_DOC"),
-            QStringLiteral("DATA_FECHAMENTO") },
+            QStringLiteral("DATA_FECHAMENTO"), QStringLiteral("TURNO") },
         { c.chave, QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("NFS"),
             dataOuNula(r.dataRps), inteiroNulo(), r.serie.trimmed().toInt(), 0, dinheiro(totalDescontos(r)), 0,
             r.codigoCliente, codigoOuUm(r.tecnico), dinheiro(r.valorLiquido), QStringLiteral("F"),
             plataforma::agora().time(), r.filial, 1, QStringLiteral("I"), QStringLiteral("S"),
             QStringLiteral("NFS") + doisDigitosNFSe(r.filial) + QLatin1Char('-') + QString::number(c.chave), r.filial,
             dinheiro(totalDescontos(r)), c.origemDoc.isNull() ? textoNulo() : c.origemDoc,
-            c.origemDoc.isNull() ? textoNulo() : QVariant(QStringLiteral("OS")), dataOuNula(r.dataRps) },
+            c.origemDoc.isNull() ? textoNulo() : QVariant(QStringLiteral("OS")), dataOuNula(r.dataRps), c.turno },
         transacao);
     const bool semTecnico = r.tecnico.trimmed().toInt() <= 0;
     InsereRegisto(QStringLiteral("VEN_SERV"),
@@ -277,7 +279,14 @@ void excluirDocumento(int chave, TDescTransacao& transacao)
 bool NFSe::Grava_NFSe(const RegistroNFSe& registro, int& chave, QString* erro)
 {
     try {
-        ContextoGravacaoNFSe c { registro, 0, {}, {}, {}, {} };
+        // A note of its own counts in a register day of its RPS date, chosen before the unit and taken by it.
+        const int ordem = registro.chaveOrigem > 0 ? registro.chaveOrigem : (chave > 0 ? ordemGuardada(chave) : 0);
+        std::optional<CaixaDaGravacaoNFSe> caixa = CaixaDaGravacaoNFSe {};
+        if (ordem <= 0)
+            caixa = Caixa_Da_Gravacao_NFSe(registro, chave, QString::number(codigoOuUm(registro.tecnico)));
+        if (!caixa)
+            return false;
+        ContextoGravacaoNFSe c { registro, 0, {}, {}, {}, {}, {} };
         c.ambiente = Letra_Ambiente(Ambiente_NFSe(QString::number(registro.filial)));
         c.deducoes = deducoesAGravar(registro);
         // A new key comes from the generator, so no other workstation is ever given it.
@@ -290,8 +299,8 @@ bool NFSe::Grava_NFSe(const RegistroNFSe& registro, int& chave, QString* erro)
         }
         UnidadeDeTrabalho unidade(QStringLiteral("Grava_NFSe"));
         const TransacaoEmUso emUso(unidade);
-        c.origemDoc = origemDaOrdem(
-            registro.chaveOrigem > 0 ? registro.chaveOrigem : (chave > 0 ? ordemGuardada(chave) : 0), c.chave, unidade);
+        c.turno = Turno_Da_Gravacao_NFSe(*caixa, unidade);
+        c.origemDoc = origemDaOrdem(ordem, c.chave, unidade);
         if (chave > 0) {
             const qint64 rps = Consulta_Valor_SQL(QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE "
                                                                  "CHAVE_TABELA_T1C1 = ? AND STATUS_T1C44 NOT IN ('A', 'C')"),

@@ -1,6 +1,7 @@
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/nfse/componente/DfxNFSeX.h"
 #include "dfe/nfse/webservice/RequisicoesNFSe.h"
+#include "nfse/CaixaDaNFSe.h"
 #include "nfse/NFSe.h"
 #include "nfse/TextosNFSe.h"
 #include "platform/Relogio.h"
@@ -136,8 +137,9 @@ void marcarPaga(int chave, const QString& numero, const QDate& data, const QStri
 {
     QString sql = QStringLiteral("UPDATE VEN_BASIC SET NR_NF = ?, STATUS = 'Q', DATA_EMISSAO = ?, DATA_QUITACAO = ?");
     QVariantList valores { numeroOuNulo(numero), data, data };
+    // The shift the save stamped stays: the note's money counts there, and a closed shift never changes.
     if (!turno.isEmpty()) {
-        sql += QStringLiteral(", TURNO = ?");
+        sql += QStringLiteral(", TURNO = COALESCE(TURNO, ?)");
         valores << turno;
     }
     sql += QStringLiteral(" WHERE CHAVE_TABELA = ?");
@@ -145,9 +147,11 @@ void marcarPaga(int chave, const QString& numero, const QDate& data, const QStri
     Executa_SQL_Comando(sql, transacao, valores);
 }
 
-// A cancelled NFS-e no longer bills its service order: the order stays a sale and may be billed again.
+// A cancelled NFS-e no longer bills its service order: the order stays a sale and may be billed again. One of its own
+// gives its money back first.
 void marcarCancelada(int chave, TDescTransacao& transacao)
 {
+    Devolve_NFSe_Cancelada(chave, transacao);
     Executa_SQL_Comando(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S', ORIGEM_TIPO_DOC = NULL WHERE "
                                        "CHAVE_TABELA = ?"),
         transacao, { chave });

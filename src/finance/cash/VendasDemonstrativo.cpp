@@ -98,10 +98,12 @@ void resumoVendas(Contexto& c)
         QStringLiteral("VENDAS "));
 }
 
-// An NFS-e made from a service order is that order's note: its money is the order's, listed with the orders.
+// An NFS-e made from a service order is that order's note: its money is the order's, listed with the orders. One
+// cancelled once its shift was closed still counts there: a row of a later day gave its money back.
 Filtro filtroNotasServico(const Contexto& c)
 {
-    Filtro f { QStringLiteral(" AND B.TIPO_DOC = 'NFS' AND N.STATUS_T1C44 IN ('A', 'P') AND NOT ")
+    Filtro f { QStringLiteral(" AND B.TIPO_DOC = 'NFS' AND (N.STATUS_T1C44 IN ('A', 'P') OR ")
+            + Venda_Devolvida_Em_Outro_Dia(QStringLiteral("B")) + QStringLiteral(") AND NOT ")
             + Sql_Nota_De_Pedido_Ou_OS(QStringLiteral("B")),
         {} };
     f += c.periodo(QStringLiteral("N.DATA_RPS_T1C2"));

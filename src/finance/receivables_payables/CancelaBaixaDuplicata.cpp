@@ -188,15 +188,17 @@ std::optional<MovimentoBancario> lerMovimento(qint64 chave)
     return MovimentoBancario { chave, textoDoCampo(q, 0).trimmed(), { q.value(1).toDate(), chave } };
 }
 
-// The register day the settlement was booked into, whose money the cancellation takes back out.
+// The register day the settlement was booked into, of the receivable's branch, whose money the cancellation takes
+// back out.
 DiaDeCaixa diaDaBaixa(qint64 ordem, const QDate& pagamentoDaTela)
 {
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT DATA_PAGAMENTO, TURNO_CAIXA, DEPARTAMENTO_CAIXA, "
-                                                "OPERADOR_CAIXA FROM DUP_REC WHERE ORDEM = ?"),
+                                                "OPERADOR_CAIXA, FILIAL FROM DUP_REC WHERE ORDEM = ?"),
         { ordem });
     if (!q.next())
         return Dia_Caixa_Da_Baixa(pagamentoDaTela, {}, {}, {});
-    return Dia_Caixa_Da_Baixa(q.isNull(0) ? pagamentoDaTela : q.value(0).toDate(), q.value(1), q.value(2), q.value(3));
+    return Dia_Caixa_Da_Baixa(q.isNull(0) ? pagamentoDaTela : q.value(0).toDate(), q.value(1), q.value(2), q.value(3),
+        q.value(4).toInt());
 }
 
 // Settled as stored now, whatever the screen showed: a settlement cancelled meanwhile elsewhere is gone.

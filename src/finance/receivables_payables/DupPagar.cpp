@@ -74,15 +74,16 @@ void falhou(const std::exception& erro, const QString& titulo)
 }
 
 
-// The register day a payment was booked into (the one it kept), whose money its cancellation gives back.
+// The register day a payment was booked into (the one it kept, of the payable's branch), whose money its
+// cancellation gives back.
 DiaDeCaixa diaDoPagamento(qint64 chave, const QDate& pagamento)
 {
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT TURNO_CAIXA, DEPARTAMENTO_CAIXA, OPERADOR_CAIXA FROM DUP_PAG WHERE CHAVE_DUP_PAG = ?"),
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT TURNO_CAIXA, DEPARTAMENTO_CAIXA, OPERADOR_CAIXA, FILIAL FROM "
+                                                "DUP_PAG WHERE CHAVE_DUP_PAG = ?"),
         { chave });
     const bool achou = q.next();
-    return Dia_Caixa_Da_Baixa(
-        pagamento, achou ? q.value(0) : QVariant(), achou ? q.value(1) : QVariant(), achou ? q.value(2) : QVariant());
+    return Dia_Caixa_Da_Baixa(pagamento, achou ? q.value(0) : QVariant(), achou ? q.value(1) : QVariant(),
+        achou ? q.value(2) : QVariant(), achou ? q.value(3).toInt() : 0);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "dfe/nfse/componente/DfxNFSeX.h"
 #include "dfe/printing/DANFSeClass.h"
+#include "nfse/CaixaDaNFSe.h"
 #include "nfse/NFSe.h"
 #include "nfse/tela/TelaNFSeModelo.h"
 #include "platform/Caminhos.h"
@@ -141,6 +142,9 @@ bool OperacoesTelaNFSe::Cancela_NFSe(int motivo)
         return false;
     }
     const int chave = chaveTexto.toInt();
+    // Its money must be able to follow it: told before anything is sent.
+    if (!Caixa_Permite_Cancelar_NFSe(chave))
+        return false;
     m_janela.espera(QStringLiteral("Cancelando NFS-e..."), false, {});
     bool cancelada = false;
     try {

@@ -1,5 +1,8 @@
 #include "nfse/tests/NFSeTeste.h"
 #include "shared/data/SqlGenerico.h"
+#include "testsupport/Literais.h"
+
+#include <functional>
 
 namespace pellurix::nfse::teste {
 namespace {
@@ -191,6 +194,60 @@ TEST_F(GravacaoNFSe, FalhaNaoDeixaMeioDocumento)
     EXPECT_EQ(chave, guardada);
     EXPECT_EQ(valorSql(contagem), antes);
     EXPECT_EQ(receberDe(chave), QStringLiteral("NFS01-%1-01/02 01/02 A").arg(chave));
+}
+
+
+// A note of its own counts in the register day of its RPS date: the open shift is stamped on it (a later one once the
+// first closed); a closed day never takes it, the save refused with nothing written. A stored note whose day closed is
+// saved again only while its RPS date and its drawer money stay, and keeps its shift.
+TEST_F(GravacaoNFSe, NotaPropriaContaNoTurnoAbertoDaData)
+{
+    const auto caixa = [](const char* turno, const char* situacao) { situacaoDoCaixa("2026-12-10", turno, situacao); };
+    const auto turno
+        = [](int chave) { return valorSql(QStringLiteral("SELECT TURNO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }); };
+    const QString notas = QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFS'");
+    const QString recusa = t("Caixa para 10/12/2026, turno 01 já foi fechado.");
+
+    caixa("01", "A");
+    int primeira = gravarNFSe(registroNFSeExemplo());
+    EXPECT_EQ(turno(primeira), QStringLiteral("01"));
+    caixa("01", "F");
+    caixa("02", "A");
+    EXPECT_EQ(turno(gravarNFSe(registroNFSeExemplo())), QStringLiteral("02"));
+    caixa("02", "F");
+    const QString antes = valorSql(notas);
+    mensagens().responder(RespOK);
+    int nova = 0;
+    EXPECT_FALSE(NFSe::Grava_NFSe(registroNFSeExemplo(), nova));
+    EXPECT_EQ(nova, 0);
+    EXPECT_TRUE(mensagens().exibiu(recusa));
+    EXPECT_EQ(valorSql(notas), antes);
+
+    const struct {
+        const char* nome;
+        std::function<void(RegistroNFSe&)> mudar;
+        bool gravada;
+    } alteracoes[] = {
+        { "nada do caixa muda", [](RegistroNFSe& r) { r.descricao = QStringLiteral("Manutencao anual"); }, true },
+        { "mais dinheiro", [](RegistroNFSe& r) { r.planos[1].valor = d("150.00"); }, false },
+        { "outra data", [](RegistroNFSe& r) { r.dataRps = QDate(2026, 12, 11); }, false },
+    };
+    for (const auto& a : alteracoes) {
+        SCOPED_TRACE(a.nome);
+        RegistroNFSe r = registroNFSeExemplo();
+        r.alterando = true;
+        a.mudar(r);
+        if (!a.gravada)
+            mensagens().responder(RespOK);
+        EXPECT_EQ(NFSe::Grava_NFSe(r, primeira), a.gravada);
+        EXPECT_EQ(turno(primeira), QStringLiteral("01"));
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT SUM(VALOR) FROM VEN_PLANO WHERE CHAVE_TABELA = ?"), { primeira })
+                      .toDouble(),
+            200.0);
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT DATA_RPS_T1C2 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"),
+                      { primeira }),
+            QStringLiteral("2026-12-10"));
+    }
 }
 
 } // namespace

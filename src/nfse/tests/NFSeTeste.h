@@ -3,6 +3,7 @@
 #include "dfe/printing/DANFSeClass.h"
 #include "nfse/NFSe.h"
 #include "shared/config/Configuracao.h"
+#include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
 
@@ -13,6 +14,16 @@ namespace pellurix::nfse::teste {
 inline void configurarNFSe(const char* chave, const QString& valor, const QString& filial = QStringLiteral("1"))
 {
     ASSERT_TRUE(ConfigGrava_Filial(QString::fromLatin1(chave), valor, QString(), filial)) << chave;
+}
+
+// Branch 1's register day of the shop floor left in that situation ("A" open, "F" closed), as the till leaves it.
+inline void situacaoDoCaixa(const char* data, const char* turno, const char* situacao)
+{
+    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("UPDATE OR INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, "
+                                                     "SITUACAO) VALUES (1, '%1', '%2', 'LOJA', '%3') MATCHING (FILIAL, "
+                                                     "DATA, TURNO, DEPARTAMENTO)")
+                                          .arg(QLatin1String(data), QLatin1String(turno), QLatin1String(situacao)),
+        QStringLiteral("teste")));
 }
 
 // Two plan lines of 100,00: a bank slip (plan 8) and cash (plan 1).

@@ -5,7 +5,9 @@
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
 #include "dfe/nfse/provedor/ProvedorNFSe.h"
 #include "email/DfxMailSmtp.h"
+#include "nfse/CaixaDaNFSe.h"
 #include "nfse/tests/NFSeTeste.h"
+#include "platform/Relogio.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/ini/ArquivoIni.h"
@@ -394,6 +396,53 @@ TEST_F(NFSeBancoTeste, ContaDeEmailDaFilial)
     EXPECT_EQ(smtp->FromName, QStringLiteral("MATRIZ FANTASIA"));
     NFSe::Configura_Email(mail, QStringLiteral("1"), filial);
     EXPECT_EQ(dynamic_cast<const email::TDfxMailSmtp*>(mail.get())->Host, QStringLiteral("smtp.conta1.test"));
+}
+
+// A note of its own cancelled once its register day closed: that day keeps counting it and its money goes back by a row
+// of today's open register naming it. With no register open today the cancellation is refused before it leaves, and an
+// answer that comes all the same is not stored, the till being unable to take it. A note cancelled while its day is
+// open leaves that day with no row.
+TEST_F(RetornoNFSe, CancelamentoDeNotaDeDiaFechadoDevolvePeloCaixaDeHoje)
+{
+    struct RelogioDoTeste {
+        RelogioDoTeste() { plataforma::fixarRelogio(QDateTime(QDate(2026, 12, 12), QTime(10, 0))); }
+        ~RelogioDoTeste() { plataforma::fixarRelogio({}); }
+    } relogio;
+    const auto caixa = [](const char* data, const char* situacao) { situacaoDoCaixa(data, "01", situacao); };
+    const auto devolvido = [](int chave) {
+        return valorSql(QStringLiteral("SELECT LIST(DATA || ' ' || TURNO || ' ' || NUMERO_CONTA || ' ' || VALOR) FROM "
+                                       "CAIXA WHERE CHAVE_VENDA = ?"),
+            { chave });
+    };
+    caixa("2026-12-10", "A");
+    const int chave = gravarNFSe(registroNFSeExemplo());
+    ASSERT_TRUE(emitir(chave).gravado);
+    caixa("2026-12-10", "F");
+    QString codigo;
+
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Caixa_Permite_Cancelar_NFSe(chave));
+    EXPECT_TRUE(mensagens().exibiu(t("Caixa para 10/12/2026, turno 01 já foi fechado.")));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(cancelar(chave, codigo));
+    EXPECT_EQ(campo("STATUS_T1C44", chave), QStringLiteral("A"));
+    EXPECT_EQ(cabecalho("CANCELADO", chave), QStringLiteral("N"));
+    EXPECT_EQ(devolvido(chave), QString());
+
+    caixa("2026-12-12", "A");
+    EXPECT_TRUE(Caixa_Permite_Cancelar_NFSe(chave));
+    ASSERT_TRUE(cancelar(chave, codigo));
+    EXPECT_EQ(campo("STATUS_T1C44", chave), QStringLiteral("C"));
+    EXPECT_EQ(devolvido(chave), QStringLiteral("2026-12-12 01 -13 100.00"));
+
+    RegistroNFSe deHoje = registroNFSeExemplo();
+    deHoje.dataRps = QDate(2026, 12, 12);
+    const int outra = gravarNFSe(deHoje);
+    ASSERT_TRUE(emitir(outra).gravado);
+    EXPECT_TRUE(Caixa_Permite_Cancelar_NFSe(outra));
+    ASSERT_TRUE(cancelar(outra, codigo));
+    EXPECT_EQ(campo("STATUS_T1C44", outra), QStringLiteral("C"));
+    EXPECT_EQ(devolvido(outra), QString());
 }
 
 TEST_F(RetornoNFSe, CodigosDeNumeroDeRps)

@@ -12,6 +12,7 @@ struct DiaDeCaixa {
     QString turno;
     QString departamento;
     QString operador; // code; empty when registers are not per operator
+    int filial = 0; // the branch whose register it is; 0: the logged branch's
 };
 
 } // namespace pellurix

@@ -65,6 +65,11 @@ QString textoDaRecusa(
 
 } // namespace
 
+QString Sql_Naturezas_Da_Gaveta()
+{
+    return QStringLiteral("'DINHEIRO', 'CHEQ PRE', 'CHEQ VISTA', 'TICKET'");
+}
+
 std::optional<CaixaDoCancelamento> Caixa_Do_Cancelamento(qint64 chave, const QDate& data, MudancaNaVenda mudanca)
 {
     const std::optional<DiaDeCaixa> daVenda = Dia_Caixa_Da_Venda(chave);
@@ -92,8 +97,8 @@ Decimal Dinheiro_Da_Venda(qint64 chave, TDescTransacao& transacao)
         QStringLiteral("SELECT TRIM(G.NATUREZA), MAX(COALESCE(B.TROCO, 0)), SUM(COALESCE(P.VR_LIQ_PECAS, 0) + "
                        "COALESCE(P.VR_LIQ_SERV, 0)) FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = "
                        "B.CHAVE_TABELA JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE B.CHAVE_TABELA = ? "
-                       "AND TRIM(G.NATUREZA) IN ('DINHEIRO', 'CHEQ PRE', 'CHEQ VISTA', 'TICKET') GROUP BY "
-                       "P.CODIGO_PLANO, G.NATUREZA"),
+                       "AND TRIM(G.NATUREZA) IN (%1) GROUP BY P.CODIGO_PLANO, G.NATUREZA")
+            .arg(Sql_Naturezas_Da_Gaveta()),
         { chave });
     Decimal total;
     while (q.next()) {
@@ -191,11 +196,44 @@ QString Linha_De_Alteracao_Da_Venda(const QString& alias)
     return QStringLiteral("%1.ALTERACAO_VENDA = 'S'").arg(alias);
 }
 
+QString Venda_Devolvida_Em_Outro_Dia(const QString& alias)
+{
+    return QStringLiteral(
+        "EXISTS (SELECT 1 FROM CAIXA X WHERE X.CHAVE_VENDA = %1.CHAVE_TABELA AND X.ALTERACAO_VENDA IS NULL)")
+        .arg(alias);
+}
+
 QString Venda_Conta_No_Turno(const QString& alias)
 {
-    return QStringLiteral("(%1.VENDA = 'S' OR EXISTS (SELECT 1 FROM CAIXA X WHERE X.CHAVE_VENDA = %1.CHAVE_TABELA AND "
-                          "X.ALTERACAO_VENDA IS NULL))")
-        .arg(alias);
+    return QStringLiteral("(%1.VENDA = 'S' OR %2)").arg(alias, Venda_Devolvida_Em_Outro_Dia(alias));
+}
+
+bool Confere_Caixa_Da_Venda_Cancelada(qint64 chave)
+{
+    const std::optional<DiaDeCaixa> daVenda = Dia_Em_Que_A_Venda_Conta(chave);
+    if (!daVenda || !Dia_Caixa_Fechado(*daVenda))
+        return true;
+    const QDate hoje = plataforma::hoje();
+    if (Dia_Caixa_Aberto_Do_Turno(hoje, {}, {}, QStringLiteral("LOJA")))
+        return true;
+    ExibeMsg(textoDaRecusa(*daVenda, hoje, RegrasCaixa::ler(), MudancaNaVenda::Cancelamento), QStringLiteral("ERRO CAIXA"),
+        MsgAviso);
+    return false;
+}
+
+void Devolve_Venda_Cancelada(qint64 chave, const QString& numero, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    const std::optional<DiaDeCaixa> daVenda = Dia_Em_Que_A_Venda_Conta(chave);
+    // Its own day open, the money leaves with the sale; a day never opened holds no closing to keep.
+    if (!daVenda || Toma_Dia_Caixa_Aberto(*daVenda, QStringLiteral("A"), transacao)
+        || !Toma_Dia_Caixa(*daVenda, QStringLiteral("F"), QStringLiteral("F"), transacao))
+        return;
+    const QDate hoje = plataforma::hoje();
+    const std::optional<DiaDeCaixa> aberto = Dia_Caixa_Aberto_Do_Turno(hoje, {}, {}, QStringLiteral("LOJA"));
+    if (!aberto || !Toma_Dia_Caixa_Aberto(*aberto, QStringLiteral("A"), transacao))
+        throw CaixaFechado(hoje);
+    Estorna_Venda_No_Caixa(chave, numero, *aberto, true, {}, transacao);
 }
 
 } // namespace pellurix

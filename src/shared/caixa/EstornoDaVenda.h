@@ -33,6 +33,9 @@ enum class MudancaNaVenda { Cancelamento, Alteracao };
 std::optional<CaixaDoCancelamento> Caixa_Do_Cancelamento(
     qint64 chave, const QDate& data, MudancaNaVenda mudanca = MudancaNaVenda::Cancelamento);
 
+// The natures of a payment plan whose money stays in the drawer, as an SQL list ("'DINHEIRO', ...").
+QString Sql_Naturezas_Da_Gaveta();
+
 // Inside the caller's unit of work: the sale's drawer money as stored now (its plans paid in cash, cheques and
 // tickets, less the change where the statement takes it off).
 Decimal Dinheiro_Da_Venda(qint64 chave, TDescTransacao& transacao);
@@ -72,8 +75,23 @@ void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaix
 // SQL condition on a money row (alias) that an alteration of a sale wrote in a later shift than the sale's own.
 QString Linha_De_Alteracao_Da_Venda(const QString& alias);
 
+// SQL condition on a sales document of the given alias: cancelled once its shift was closed, its money given back by a
+// row of a later day, it still counts in that shift.
+QString Venda_Devolvida_Em_Outro_Dia(const QString& alias);
+
 // SQL condition on a sales document of the given alias: it counts in its shift's register day, being a sale, or
 // having been cancelled once that shift was closed (its money given back by a row of a later day).
 QString Venda_Conta_No_Turno(const QString& alias);
+
+// A sale an authority cancels (an NFS-e cancelled at the municipality), before the request leaves: true when its
+// cancellation can be stored. Once the register day it counts in has closed (whether or not registers are checked),
+// its money goes back through the logged operator's open register of the shop floor of today; with none open, false
+// after the warning naming the closed shift and the register to open, and nothing is to be sent.
+bool Confere_Caixa_Da_Venda_Cancelada(qint64 chave);
+
+// Inside the unit that stores the authority's cancellation, before the sale is marked: its register day is held while
+// open (a closing waits and then counts it out); once closed the sale keeps counting there and its drawer money goes
+// back as a row of today's open register of the shop floor, taken too. CaixaFechado when none is open.
+void Devolve_Venda_Cancelada(qint64 chave, const QString& numero, TDescTransacao& transacao);
 
 } // namespace pellurix

@@ -19,15 +19,23 @@ CaixaFechado::CaixaFechado(const QDate& data)
 {
 }
 
+namespace {
+// The register branch a day is of: its own, else the logged branch's (branch 1's under a single register).
+int filialDoDia(int filial, const RegrasCaixa& regras)
+{
+    return regras.filialDoCaixa(filial > 0 ? filial : sessao().iCodigoFilial);
+}
+} // namespace
+
 std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Do_Turno(
-    const QDate& data, const QString& turno, const QString& operador, const QString& departamento)
+    const QDate& data, const QString& turno, const QString& operador, const QString& departamento, int filial)
 {
     if (!data.isValid())
         return std::nullopt;
     const RegrasCaixa regras = RegrasCaixa::ler();
     QString sql = QStringLiteral("SELECT FIRST 1 TURNO, DEPARTAMENTO, OPERADOR FROM AB_CAIX WHERE SITUACAO = 'A' AND "
                                  "DATA = ? AND FILIAL = ?");
-    QVariantList valores { data, regras.filialDoCaixa(sessao().iCodigoFilial) };
+    QVariantList valores { data, filialDoDia(filial, regras) };
     const QVariant codigo = valorOperador(regras.operadorDoCaixa(operador));
     if (!codigo.isNull()) {
         sql += QStringLiteral(" AND OPERADOR = ?");
@@ -48,7 +56,7 @@ std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Do_Turno(
     if (!q.next())
         return std::nullopt;
     return DiaDeCaixa { data, textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed(),
-        textoDoCampo(q, 2).trimmed() };
+        textoDoCampo(q, 2).trimmed(), filial };
 }
 
 std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador)
@@ -65,8 +73,8 @@ bool Toma_Dia_Caixa(const DiaDeCaixa& dia, const QString& de, const QString& par
 {
     QString sql = QStringLiteral("UPDATE AB_CAIX SET SITUACAO = ? WHERE DATA = ? AND FILIAL = ? AND TURNO = ? AND "
                                  "DEPARTAMENTO = ? AND SITUACAO = ?");
-    QVariantList valores { para, dia.data, RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno,
-        dia.departamento, de };
+    QVariantList valores { para, dia.data, filialDoDia(dia.filial, RegrasCaixa::ler()), dia.turno, dia.departamento,
+        de };
     const QVariant operador = valorOperador(dia.operador);
     if (!operador.isNull()) {
         sql += QStringLiteral(" AND OPERADOR = ?");
@@ -128,8 +136,12 @@ std::optional<DiaDeCaixa> Dia_Caixa_Da_Venda(qint64 chave)
 std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave)
 {
     const RegrasCaixa regras = RegrasCaixa::ler();
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT VENDA, IIF(TIPO_DOC = 'OS', DATA_FECHAMENTO, DATA_EMISSAO), "
-                                                "TURNO, CODIGO_VENDEDOR FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+    // A service invoice counts on its RPS date, which its authorisation does not move.
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT B.VENDA, IIF(B.TIPO_DOC = 'OS', B.DATA_FECHAMENTO, IIF(B.TIPO_DOC = 'NFS', COALESCE((SELECT "
+                       "CAST(N.DATA_RPS_T1C2 AS DATE) FROM VEN_NFS_T1 N WHERE N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA), "
+                       "B.DATA_EMISSAO), B.DATA_EMISSAO)), B.TURNO, B.CODIGO_VENDEDOR FROM VEN_BASIC B WHERE "
+                       "B.CHAVE_TABELA = ?"),
         { chave });
     if (!q.next() || textoDoCampo(q, 0).trimmed() != QLatin1String("S"))
         return std::nullopt;
@@ -142,8 +154,8 @@ std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave)
 bool Dia_Caixa_Fechado(const DiaDeCaixa& dia)
 {
     QString situacao;
-    Situacao_Caixa_Data(dia.data.toString(QStringLiteral("dd/MM/yyyy")), sessao().iCodigoFilial, dia.turno, situacao,
-        dia.operador, dia.departamento);
+    Situacao_Caixa_Data(dia.data.toString(QStringLiteral("dd/MM/yyyy")),
+        dia.filial > 0 ? dia.filial : sessao().iCodigoFilial, dia.turno, situacao, dia.operador, dia.departamento);
     return situacao.trimmed() == QLatin1String("F");
 }
 
@@ -163,17 +175,17 @@ void Colunas_Dia_Caixa(const std::optional<DiaDeCaixa>& dia, QStringList& atribu
 }
 
 DiaDeCaixa Dia_Caixa_Da_Baixa(
-    const QDate& data, const QVariant& turno, const QVariant& departamento, const QVariant& operador)
+    const QDate& data, const QVariant& turno, const QVariant& departamento, const QVariant& operador, int filial)
 {
     if (turno.isNull() || turno.toString().trimmed().isEmpty())
-        return { data, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+        return { data, QStringLiteral("01"), QStringLiteral("LOJA"), {}, filial };
     return { data, turno.toString().trimmed(), departamento.toString().trimmed(),
-        operador.isNull() ? QString() : QString::number(operador.toInt()) };
+        operador.isNull() ? QString() : QString::number(operador.toInt()), filial };
 }
 
 bool Confere_Dia_Da_Baixa(const DiaDeCaixa& dia, const QString& titulo)
 {
-    if (Dia_Caixa_Aberto_Do_Turno(dia.data, dia.turno, dia.operador, dia.departamento))
+    if (Dia_Caixa_Aberto_Do_Turno(dia.data, dia.turno, dia.operador, dia.departamento, dia.filial))
         return true;
     // Without register control a day never opened takes the change, but a closed one never changes.
     if (RegrasCaixa::ler().dataCaixa == QLatin1String("N") && !Dia_Caixa_Fechado(dia))

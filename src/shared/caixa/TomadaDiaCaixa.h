@@ -28,9 +28,9 @@ public:
 // given; where registers run per operator, the logged user's own, never another's), "LOJA" before "TESOURARIA",
 // the latest shift first. Nothing when none is open.
 std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador = {});
-// The same narrowed to a shift and to a department, when given.
-std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Do_Turno(
-    const QDate& data, const QString& turno, const QString& operador = {}, const QString& departamento = {});
+// The same narrowed to a shift and to a department, when given, and of a branch's register (0: the logged branch's).
+std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Do_Turno(const QDate& data, const QString& turno,
+    const QString& operador = {}, const QString& departamento = {}, int filial = 0);
 
 // Inside the caller's unit of work: the day's row (of the register branch; of its operator when it has one)
 // changed to `situacao` only while it is still open, waiting for another workstation that holds it. True when
@@ -59,8 +59,9 @@ private:
     bool m_exigido = true;
 };
 
-// The register day a saved sale counts in: its date (a service order's closing date), the shift stamped on it ("01"
-// when none was), the shop floor, its seller where registers run per operator. Nothing for a document that is no sale.
+// The register day a saved sale counts in: its date (a service order's closing date, a service invoice's RPS date), the
+// shift stamped on it ("01" when none was), the shop floor, its seller where registers run per operator. Nothing for a
+// document that is no sale.
 std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave);
 // The same where a register is checked: nothing under Geral-Data_Caixa "N".
 std::optional<DiaDeCaixa> Dia_Caixa_Da_Venda(qint64 chave);
@@ -75,10 +76,11 @@ QString Texto_Turno_Fechado(const DiaDeCaixa& dia);
 void Colunas_Dia_Caixa(const std::optional<DiaDeCaixa>& dia, QStringList& atribuicoes, QVariantList& valores);
 
 // The register day a settlement was booked into, from its date and the day it kept (TURNO_CAIXA,
-// DEPARTAMENTO_CAIXA, OPERADOR_CAIXA as read); one stored before settlements kept their day counts in the LOJA
-// day of shift 01 of its date, as the cash statement counts it.
-DiaDeCaixa Dia_Caixa_Da_Baixa(
-    const QDate& data, const QVariant& turno, const QVariant& departamento, const QVariant& operador);
+// DEPARTAMENTO_CAIXA, OPERADOR_CAIXA as read), in the register of its own branch (the document's FILIAL, as the cash
+// statement counts it; 0: the logged branch's); one stored before settlements kept their day counts in the LOJA
+// day of shift 01 of its date.
+DiaDeCaixa Dia_Caixa_Da_Baixa(const QDate& data, const QVariant& turno, const QVariant& departamento,
+    const QVariant& operador, int filial = 0);
 
 // Before a settlement's cancellation asks its question: the register day the settlement was booked into, which gets
 // its money back, is still open. Otherwise false after the warning naming it ("A baixa foi lançada no turno 01 de

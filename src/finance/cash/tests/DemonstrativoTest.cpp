@@ -244,6 +244,25 @@ TEST_F(Demonstrativo, NotasDeServicoLidasSoAsDoDia)
     EXPECT_LT(teste::linhasDaConexao(notas, teste::ContadorDeLinhas::Lidas) - antes, 20);
 }
 
+// A service invoice of its own cancelled once its shift had closed: its money went back by a row of a later day naming
+// it, so its shift still counts it as it closed; one cancelled with no such row (its shift open then) left it.
+TEST_F(Demonstrativo, NotaDeServicoCanceladaDepoisDoFechamentoContaNoSeuTurno)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, "
+                  "DATA_EMISSAO, TURNO, VENDA, CANCELADO, VR_TOTAL_LIQUIDO) VALUES (9, 'NFS', 'NFS01-9', 1, 1, "
+                  "'2024-03-07', '01', 'S', 'S', 300)",
+        "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_NF_T1C5, SERV_VALOR_LIQ_T1C29, STATUS_T1C44) "
+        "VALUES (9, '2024-03-07', 55, 300, 'C')",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (9, 1, 1, 0, "
+        "300)" });
+    const QString servicos = QStringLiteral("VENDA|SIMPLES|SERVIÇOS A VISTA|300,00||");
+    EXPECT_FALSE(linhas(EmitirRelatorioCaixaToDataSet(parametros())).contains(servicos));
+    executarSql({ "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+                  "EXTRA_CAIXA, CHAVE_VENDA) VALUES (50, '2024-03-08', 1, '01', 'LOJA', -13, 'CANCELAMENTO DA VENDA "
+                  "NFS01-9', 300, 'N', 9)" });
+    EXPECT_TRUE(linhas(EmitirRelatorioCaixaToDataSet(parametros())).contains(servicos));
+}
+
 // More than a year of days like this one before it (sales with their plan lines, a closed service order, receipts,
 // payments, the till's movements): the day's statement, summarised and detailed, and its closing balance read that
 // day's rows through their indexes, and show what they showed without the history.

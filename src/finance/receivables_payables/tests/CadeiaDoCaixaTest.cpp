@@ -538,6 +538,22 @@ TEST_F(CadeiaDoCaixa, BaixaDeTurnoFechadoNaoECanceladaNemPergunta)
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
+// A receipt and a payment of another branch (the workshop's documents, settled there into its register): they belong
+// to that branch's register day, closed now, even while the logged branch's day of the date stays open. Neither
+// settlement is cancelled from here, the closed shift named before any question.
+TEST_F(CadeiaDoCaixa, BaixaDeOutraFilialFicaNoCaixaDela)
+{
+    const DiaDeCaixa turno01 = caixa(7);
+    abrir(turno01);
+    ASSERT_TRUE(receber(1, 7, "500,00"));
+    ASSERT_TRUE(pagar(10, 7, "30.00"));
+    executarSql({ "UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME) VALUES (2, 'FILIAL 2') MATCHING (CODIGO)",
+        "UPDATE DUP_REC SET FILIAL = 2 WHERE ORDEM = 1", "UPDATE DUP_PAG SET FILIAL = 2 WHERE CHAVE_DUP_PAG = 10",
+        "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (2, '2024-03-07', '01', 'LOJA', "
+        "'F')" });
+    baixasDoTurnoFechadoMantidas("07/03/2024", QStringLiteral("A baixa foi lançada no turno 01 de 07/03/2024, já fechado."));
+}
+
 // Without register control (a new installation's setting) the same: the receipt and the payment of 05/03, whose day
 // then closed, keep their settlements, told before the question (the reopening of the day declined). A receipt of
 // 06/03, whose register was never opened, is cancelled as before.

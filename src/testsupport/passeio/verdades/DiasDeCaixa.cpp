@@ -94,8 +94,9 @@ FiltroDoDia vendasDoDia(const DiaDoCaixa& dia, const RegrasDoCaixa& regras)
 }
 
 // The cash part of the sales counted in the day: per document and plan its net value, less the change of a
-// cash plan outside "DF". A sale cancelled once its day closed still counts there: a row of a later day gave its money
-// back. A sale altered once its day closed counts there as it closed: what the alteration changed in its money is a
+// cash plan outside "DF". A sale (a service invoice too) cancelled once its day closed still counts there: a row of a
+// later day gave its money back. A service invoice made from an order or a service order is that document's note: its
+// money is the document's, counted once, with it. A sale altered once its day closed counts there as it closed: what the alteration changed in its money is a
 // row of a later day, taken back here.
 Decimal vendasEmDinheiro(const DiaDoCaixa& dia, const RegrasDoCaixa& regras)
 {
@@ -134,7 +135,10 @@ Decimal vendasEmDinheiro(const DiaDoCaixa& dia, const RegrasDoCaixa& regras)
         += decimal(valor(QStringLiteral("SELECT SUM(COALESCE(P.VR_LIQ_SERV, 0)) FROM VEN_BASIC B JOIN VEN_NFS_T1 N ON "
                                         "N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA JOIN VEN_PLANO P ON P.CHAVE_TABELA = "
                                         "B.CHAVE_TABELA JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE "
-                                        "B.TIPO_DOC = 'NFS' AND N.STATUS_T1C44 IN ('A', 'P') AND "
+                                        "B.TIPO_DOC = 'NFS' AND (N.STATUS_T1C44 IN ('A', 'P') OR EXISTS (SELECT 1 "
+                                        "FROM CAIXA X WHERE X.CHAVE_VENDA = B.CHAVE_TABELA)) AND NOT "
+                                        "(COALESCE(B.ORIGEM_TIPO_DOC, '') IN ('PED', 'OS') AND B.ORIGEM_DOC IS NOT "
+                                        "NULL) AND "
                                         "CAST(N.DATA_RPS_T1C2 AS DATE) = ? AND TRIM(G.NATUREZA) IN (%1) AND %2")
                              .arg(kNaturezasDaGaveta, s.sql),
             QVariantList { dia.data } + s.valores));

@@ -6,9 +6,6 @@
 // suite's walks until its issue is mended.
 namespace pellurix::passeio::donas {
 
-inline const QString kCaixa = QStringLiteral(
-    "Hardening XXII: the till under several workstations — a closed shift never changes, the operator's own register, "
-    "one order between opening and reopening, and no raw conflict");
 inline const QString kEstoque = QStringLiteral(
     "Hardening XXIV: stock by one rule — products whose stock another holds, products made of sub-products, the "
     "inventory of a past day, the average cost");

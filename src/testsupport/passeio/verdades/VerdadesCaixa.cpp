@@ -1,6 +1,5 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
 #include "testsupport/passeio/verdades/DiasDeCaixa.h"
-#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 #include <QSet>
@@ -209,7 +208,7 @@ QList<Verdade> verdadesDoCaixa()
     return {
         { QStringLiteral("caixa.dinheiro_no_dia"), {},
             [](const ContextoVerdades&) { return conferirDinheiroNoDia(); } },
-        { QStringLiteral("caixa.fechamento"), donas::kCaixa,
+        { QStringLiteral("caixa.fechamento"), {},
             [](const ContextoVerdades&) { return conferirFechamentos(); } },
         { QStringLiteral("caixa.saldo_levado"), {},
             [](const ContextoVerdades&) { return conferirSaldosLevados(); } },
