@@ -13,6 +13,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/vendas/NotasDaVenda.h"
+#include "shared/vendas/VendaSemItens.h"
 
 #include <functional>
 
@@ -136,11 +137,19 @@ void copiarDocumento(const Clone& c, TDescTransacao& t)
             dataSaida, crt.left(1), ambiente.left(1) });
 }
 
+// Asked of what was just copied, under the sale's door and in the unit that copied it, so a return committed
+// meanwhile is seen; the unit then rolls back and takes no number.
+void exigirLinhasCopiadas(const Clone& c, const QString& numeroVenda)
+{
+    if (Linhas_Da_Venda(c.chave) == 0)
+        throw VendaRecusada(Texto_Venda_Sem_Itens(numeroVenda));
+}
+
 void gravar(Clone& c, UnidadeDeTrabalho& unidade)
 {
     // Checked here, under the lock every clone takes, on what is stored: the list the user chose from may predate
     // another workstation's note for the same sale, of any kind, or its cancellation.
-    Trava_Venda_Para_Nota(unidade, c.pedido);
+    const VendaGuardada venda = Trava_Venda_Para_Nota(unidade, c.pedido);
     c.chave = GeraProximaChaveTab_NovoPed();
     c.numero = ProximoNumeroNFCe(c.filial, c.preferido);
     c.vinculo = QStringLiteral("NFC%1-%2").arg(c.filial.rightJustified(2, QLatin1Char('0'))).arg(c.numero);
@@ -150,6 +159,7 @@ void gravar(Clone& c, UnidadeDeTrabalho& unidade)
                                    "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' AND FILIAL = ?"),
         unidade, { QString::number(c.numero), ok ? QVariant(nFilial) : QVariant() });
     copiarDocumento(c, unidade);
+    exigirLinhasCopiadas(c, venda.numero);
 }
 
 // Runs `passo` in one unit of work under the order-saving lock (waited for, freed on every way out), after
