@@ -10,10 +10,13 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/firebird/DriverFirebird.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
 #include "shared/vendas/NotasDaVenda.h"
+#include "shared/vendas/VendaSemItens.h"
 
+#include <QSqlQuery>
 #include <functional>
 
 namespace pellurix {
@@ -79,8 +82,9 @@ struct Clone {
 // The document's rows copied from the order, in this order: the header, its lines (every column but the key as it
 // stands), and the note's row, whose recipient comes from the order's delivery data (without them its columns stay
 // empty); then the order names its note, so that a note left on the way (a workstation stopped before the answer,
-// a note its checks refused after its key was stored) is the one the order shows. One block run by the server: one
-// round trip, not six, while the order-saving lock is held.
+// a note its checks refused after its key was stored) is the one the order shows; last, it returns how many product
+// and service lines it copied. One block run by the server: one round trip, not seven, while the order-saving lock is
+// held.
 // (": NAME": the variables keep their colon, which the query layer would otherwise take for a placeholder.)
 QString textoCopiaDocumento()
 {
@@ -92,7 +96,7 @@ QString textoCopiaDocumento()
     return QStringLiteral("EXECUTE BLOCK (P_VINCULO VARCHAR(30) = ?, P_HOJE DATE = ?, P_CHAVE INTEGER = ?, P_NUMERO "
                           "INTEGER = ?, P_SERIE INTEGER = ?, P_IDENTIFICACAO VARCHAR(40) = ?, P_HORA VARCHAR(8) = ?, "
                           "P_FILIAL INTEGER = ?, P_PEDIDO INTEGER = ?, P_HORA_SAIDA TIME = ?, P_DATA_SAIDA DATE = ?, "
-                          "P_CRT VARCHAR(1) = ?, P_AMBIENTE VARCHAR(1) = ?) AS BEGIN "
+                          "P_CRT VARCHAR(1) = ?, P_AMBIENTE VARCHAR(1) = ?) RETURNS (LINHAS INTEGER) AS BEGIN "
                           "INSERT INTO VEN_BASIC (VINCULO_TIPO_DOC, VINCULO_DOC, STATUS, DATA_QUITACAO, CHAVE_TABELA, "
                           "NR_NF, SERIE_NF, NR_PED_ORC_OS, ORIGEM_DOC, ORIGEM_TIPO_DOC, DATA_EMISSAO, HORA, TIPO_DOC, "
                           "FILIAL, DATA_FECHAMENTO, ")
@@ -117,10 +121,13 @@ QString textoCopiaDocumento()
                          ": P_CRT, : P_AMBIENTE, (SELECT COALESCE(MIN(ID), 0) FROM NAT_OPERACAO), NULL, ")
         + repete(kZeros, QStringLiteral("0")) + QStringLiteral(", ") + repete(kVazios, QStringLiteral("''"))
         + QStringLiteral(" FROM RDB$DATABASE LEFT JOIN VEN_ORCA O ON O.CHAVE_TABELA = : P_PEDIDO; UPDATE VEN_BASIC SET "
-                         "VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = : P_VINCULO WHERE CHAVE_TABELA = : P_PEDIDO; END");
+                         "VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = : P_VINCULO WHERE CHAVE_TABELA = : P_PEDIDO; "
+                         "LINHAS = (SELECT COUNT(*) FROM VEN_ITENS WHERE CHAVE_TABELA = : P_CHAVE) + (SELECT COUNT(*) "
+                         "FROM VEN_SERV WHERE CHAVE_TABELA = : P_CHAVE); SUSPEND; END");
 }
 
-void copiarDocumento(const Clone& c, TDescTransacao& t)
+// The product and service lines copied.
+int copiarDocumento(const Clone& c, TDescTransacao& t)
 {
     static const QString texto = textoCopiaDocumento();
     const QDate hoje = plataforma::hoje();
@@ -131,16 +138,21 @@ void copiarDocumento(const Clone& c, TDescTransacao& t)
         QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE"), c.filial);
     const QTime horaSaida = plataforma::agora().time();
     const QDate dataSaida = plataforma::hoje();
-    RodaSqlGenerico(texto, t,
+    const TransacaoEmUso emUso(t);
+    QSqlQuery copia = Executa_Select(texto,
         { c.vinculo, hoje, c.chave, c.numero, c.serie, identificacao, hora, c.filialCabecalho, c.pedido, horaSaida,
             dataSaida, crt.left(1), ambiente.left(1) });
+    // The block runs as its row is fetched: a failure in it comes with the fetch.
+    if (!copia.next())
+        throw firebird::erroFirebird(copia.lastError());
+    return copia.value(0).toInt();
 }
 
 void gravar(Clone& c, UnidadeDeTrabalho& unidade)
 {
     // Checked here, under the lock every clone takes, on what is stored: the list the user chose from may predate
     // another workstation's note for the same sale, of any kind, or its cancellation.
-    Trava_Venda_Para_Nota(unidade, c.pedido);
+    const VendaGuardada venda = Trava_Venda_Para_Nota(unidade, c.pedido);
     c.chave = GeraProximaChaveTab_NovoPed();
     c.numero = ProximoNumeroNFCe(c.filial, c.preferido);
     c.vinculo = QStringLiteral("NFC%1-%2").arg(c.filial.rightJustified(2, QLatin1Char('0'))).arg(c.numero);
@@ -149,7 +161,11 @@ void gravar(Clone& c, UnidadeDeTrabalho& unidade)
     RodaSqlGenerico(QStringLiteral("UPDATE CONFIG SET CONTEUDO = ? WHERE SECAO_CAMPO = "
                                    "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' AND FILIAL = ?"),
         unidade, { QString::number(c.numero), ok ? QVariant(nFilial) : QVariant() });
-    copiarDocumento(c, unidade);
+    // A sale whose lines all went back (a whole return keeps the header alone) has nothing to put on a note: asked of
+    // what was just copied, under the sale's door, so a return committed meanwhile is seen; the unit then rolls back
+    // and keeps no number.
+    if (copiarDocumento(c, unidade) == 0)
+        throw VendaRecusada(Texto_Venda_Sem_Itens(venda.numero));
 }
 
 // Runs `passo` in one unit of work under the order-saving lock (waited for, freed on every way out), after

@@ -504,8 +504,18 @@ bool ContingenciaNFCeOffline::Reenviar_XML_Contingencia(FluxoEmissaoNFCe& fluxo)
         return false;
     } catch (const std::exception& e) {
         const QString m = textoDaFalha(e);
-        if (!fluxo.falhaDeConexao(m))
+        if (!fluxo.falhaDeConexao(m)) {
+            // Any other failure (a refused request, an unreadable answer) is said, and the note stays pending:
+            // an empty text is one the user was already told.
+            if (!m.isEmpty()) {
+                const QString aviso = QStringLiteral("A NFC-e em contingência não foi enviada à SEFAZ e continua "
+                                                     "pendente.||Motivo: ")
+                    + m;
+                fluxo.gravaLog(aviso);
+                ExibeMsg(aviso, QStringLiteral("Envio de NFCe gerada em contingência"), MsgErro);
+            }
             return false;
+        }
         fluxo.gravaLog(kTextoN);
         ExibeMsg(kTextoN, QStringLiteral("Envio de NFCe gerada em contingência"), MsgInformacao);
         throw;

@@ -329,6 +329,15 @@ bool PreenchedorNFCe::Gerar_DataSet(dfe::nfe::TDfxNFe& componente, int chave, bo
     } catch (const std::exception& e) {
         throw Erro(QString::fromUtf8(e.what()));
     }
+    // A note lists what was sold: a document without lines (its sale's lines all went back before it was made) is
+    // refused here, before anything is signed, sent or stored in contingency.
+    if (doc.produtos.isEmpty() && doc.servicos.isEmpty()) {
+        ExibeMsg(QStringLiteral("A NFC-e nº %1 não tem itens (os do pedido foram devolvidos ou excluídos): a nota "
+                                "não foi emitida.")
+                     .arg(doc.numero),
+            QStringLiteral("NFC-e sem itens"), MsgErro);
+        throw Erro(QString());
+    }
     // A note must state how it was paid; refused here, before any number is taken, instead of by the authority.
     if (doc.pagamentos.isEmpty()) {
         ExibeMsg(QStringLiteral("O pedido não tem forma de pagamento gravada. Grave o pagamento do pedido antes de "

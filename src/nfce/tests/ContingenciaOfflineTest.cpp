@@ -36,7 +36,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrlQuery>
+#include <algorithm>
 #include <functional>
 
 // The offline contingency: a sale made while the tax authority is out of reach printed in contingency, sent
@@ -522,6 +524,82 @@ TEST_F(ContingenciaOffline, RejeicaoEDuplicidadeNoEnvio)
         valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { outro }), numeroPedido);
     EXPECT_EQ(valor(QStringLiteral("SELECT ANDA_GRAVACAO_PEDORC_HIST FROM FLAGS WHERE ORDEM = 1")),
         QStringLiteral("LIBERADO"));
+}
+
+// A sale whose lines all went back (a whole return keeps its header, without lines) makes no note on any NFC-e road:
+// online, out of reach (where it would be printed in contingency and kept "-50" for a send the authority refuses),
+// or the reissue of its rejected contingency note. Each is refused in words before a number is taken: nothing
+// cloned, signed, sent or printed.
+TEST_F(ContingenciaOffline, VendaSemItensNaoViraNota)
+{
+    const int rejeitada = notaRejeitada();
+    ASSERT_EQ(nota(rejeitada).status, QStringLiteral("225"));
+    const struct {
+        const char* caso;
+        SefazTeste::Falha falha;
+        bool reemissao;
+    } casos[] = {
+        { "em linha", SefazTeste::Falha::Nenhuma, false },
+        { "fora do ar, em contingência", SefazTeste::Falha::Recusar, false },
+        { "reemissão da contingência rejeitada", SefazTeste::Falha::Nenhuma, true },
+    };
+    const QString ultimoNumero = QStringLiteral(
+        "SELECT CONTEUDO FROM CONFIG WHERE SECAO_CAMPO = 'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' AND "
+        "FILIAL = 1");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int venda = c.reemissao ? pedido : novoPedido();
+        for (const char* tabela : { "VEN_GRADE", "VEN_ITENS" })
+            ASSERT_TRUE(Executa_SQL_Transacao(
+                QStringLiteral("DELETE FROM %1 WHERE CHAVE_TABELA = %2").arg(QLatin1String(tabela)).arg(venda),
+                QStringLiteral("teste")));
+        const QString numeroVenda
+            = valor(QStringLiteral("SELECT NR_PED_ORC_OS FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { venda });
+        roteiro({}, c.falha);
+        const int nfcAntes = ultimaNFC();
+        const QString numeroAntes = valor(ultimoNumero);
+        const qsizetype chamadasAntes = sefaz->chamadas().size();
+        vias.clear();
+        andamento.clear();
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        Emite_NFCe_Pedido(venda, 0, c.reemissao ? rejeitada : 0, andamento);
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O pedido %1 não tem itens").arg(numeroVenda)))
+            << andamento.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(ultimaNFC(), nfcAntes) << "um documento NFC foi gravado";
+        EXPECT_EQ(valor(ultimoNumero), numeroAntes) << "um número foi tomado";
+        EXPECT_EQ(sefaz->chamadas().size(), chamadasAntes) << sefaz->chamadas().join(u' ').toStdString();
+        EXPECT_TRUE(vias.isEmpty()) << "um DANFC-e foi impresso";
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT ANDA_GRAVACAO_PEDORC_HIST FROM FLAGS WHERE ORDEM = 1")),
+        QStringLiteral("LIBERADO"));
+}
+
+// A stored contingency note whose send fails for a cause other than a lost connection (here its file no longer
+// passes the schema: a note kept without items) is told to the user and kept in the log with the cause, and stays
+// pending: it was a silent false.
+TEST_F(ContingenciaOffline, FalhaNoReenvioDitaERegistrada)
+{
+    const QList<int> notas = notasEmContingencia(1);
+    ASSERT_FALSE(HasFailure());
+    roteiro({});
+    QFile f(arquivoContingencia(nota(notas[0]).chave));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(f.readAll());
+    static const QRegularExpression item(QStringLiteral("<det nItem=.*</det>"));
+    ASSERT_GT(xml.remove(item).size(), 0);
+    ASSERT_FALSE(xml.contains(QStringLiteral("<det ")));
+    andamento.clear();
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    envioNFCeGerenciador().enviarContingencia(notas[0], xml, andamento);
+    const QString aviso = QStringLiteral("A NFC-e em contingência não foi enviada à SEFAZ e continua pendente.");
+    EXPECT_TRUE(mensagens().exibiu(aviso)) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(std::any_of(andamento.cbegin(), andamento.cend(), [&](const QString& l) { return l.contains(aviso); }))
+        << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(nota(notas[0]).status, QStringLiteral("-50"));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
 // The clean-up of abandoned notes: one the authority holds is cancelled with its protocol; one it does not know is

@@ -346,6 +346,21 @@ TEST_F(PreencheNFCe, ResponsavelTecnicoSemIdentificador)
     }
 }
 
+// A document without lines (its sale's lines all went back before it was made) is refused before anything is built:
+// the authority's schema has no note without items, and a contingency note of it would be printed and kept.
+TEST_F(PreencheNFCe, DocumentoSemItensRecusado)
+{
+    sql(QStringLiteral("DELETE FROM VEN_ITENS WHERE CHAVE_TABELA = %1").arg(nfc));
+    for (const bool contingencia : { false, true }) {
+        SCOPED_TRACE(contingencia ? "contingência" : "normal");
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_THROW(preenchedor.Gerar_DataSet(componente, nfc, contingencia), Erro);
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("não tem itens"))) << "recusa sem palavra";
+        EXPECT_EQ(componente.NotasFiscais().Count(), 0);
+    }
+}
+
 // The issuer's rows are read once per fill, and again by the next fill: 20 more of them cost 20 rows read per fill,
 // and a name changed between two fills is the one the second note carries.
 TEST_F(PreencheNFCe, DadosDoEmitenteLidosUmaVezPorPreenchimento)

@@ -13,6 +13,7 @@
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Utf8.h"
 #include "shared/vendas/SelecaoDocumento.h"
+#include "shared/vendas/VendaSemItens.h"
 
 #include <QRegularExpression>
 
@@ -58,6 +59,11 @@ bool documentoAceito(const NotaEntrada& nota, qint64 chave, ModoRecuperacao modo
     }
     if (doc.texto(QStringLiteral("CANCELADO")).trimmed() == QLatin1String("S")) {
         ExibeMsg(t("Não é possível recuperar um pedido cancelado, verifique."), t("RECUPERAR PEDIDO"), MsgAviso);
+        return false;
+    }
+    // A sale whose lines all went back keeps its header: nothing of it to invoice.
+    if (Linhas_Da_Venda(chave) == 0) {
+        ExibeMsg(Texto_Venda_Sem_Itens(doc.texto(QStringLiteral("NR_PED_ORC_OS"))), t("RECUPERAR PEDIDO"), MsgAviso);
         return false;
     }
     return true;

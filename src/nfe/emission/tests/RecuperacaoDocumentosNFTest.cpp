@@ -109,6 +109,7 @@ TEST_F(RecuperacaoDocumentosNF, PedidosRecusados)
     gravarPedidoTeste(
         { 523, { { "P1", "1", "10" } }, { { 1, "0" } }, "PED", "DF", "0", "0", "0", "N", QStringLiteral("NF01-41") });
     gravarPedidoTeste({ 524, { { "P1", "1", "10" } } });
+    gravarPedidoTeste({ 525, {} }); // its lines all went back: a whole return keeps the header alone
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, FILIAL) VALUES (900, 'NF', 40, 1)",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_NF, FILIAL) VALUES (901, 'NF', 41, 1)",
         "INSERT INTO VEN_NF (CHAVE_TABELA, PEDIDO_RECUPERADO, STATUS_NF) VALUES (900, 522, '135')",
@@ -123,6 +124,8 @@ TEST_F(RecuperacaoDocumentosNF, PedidosRecusados)
         { "524", { 521 }, false, "pedido cancelado" },
         { "522", {}, true, nullptr },
         { "523", {}, false, "Já foi emitido NF Nº NF01-41" },
+        { "525", {}, false, "O pedido PED525 não tem itens" },
+        { "524", { 525 }, false, "O pedido PED525 não tem itens" },
     };
     for (const auto& c : casos) {
         mensagens().limpar();

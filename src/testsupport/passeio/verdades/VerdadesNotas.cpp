@@ -151,6 +151,21 @@ QStringList conferirUmaNFSePorOS()
     return falhas;
 }
 
+// A fiscal note lists what it covers: every NF-e or NFC-e document that got an access key (signed, sent or kept in
+// contingency) has a product or service line.
+QStringList conferirNotasComItens()
+{
+    QStringList falhas;
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT N.NR_PED_ORC_OS, F.CHAVE_NFE, F.STATUS_NF FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = "
+             "N.CHAVE_TABELA WHERE N.TIPO_DOC IN ('NF', 'NFC') AND TRIM(COALESCE(F.CHAVE_NFE, '')) <> '' AND NOT "
+             "EXISTS (SELECT 1 FROM VEN_ITENS I WHERE I.CHAVE_TABELA = N.CHAVE_TABELA) AND NOT EXISTS (SELECT 1 FROM "
+             "VEN_SERV S WHERE S.CHAVE_TABELA = N.CHAVE_TABELA) ORDER BY N.CHAVE_TABELA")))
+        falhas << QStringLiteral("nota %1 (chave %2, status \"%3\") sem itens").arg(texto(l.at(0)), texto(l.at(1)),
+            texto(l.at(2)));
+    return falhas;
+}
+
 // What the authority's double holds for a key, and what the database stores for it, as one of four words.
 enum class Situacao { Autorizada, Cancelada, Denegada, Outra };
 
@@ -246,6 +261,7 @@ QList<Verdade> verdadesDasNotas()
         { QStringLiteral("notas.uma_nfse_por_os"), {},
             [](const ContextoVerdades&) { return conferirUmaNFSePorOS(); } },
         { QStringLiteral("notas.situacao_na_sefaz"), {}, conferirSituacaoNaSefaz },
+        { QStringLiteral("notas.com_itens"), {}, [](const ContextoVerdades&) { return conferirNotasComItens(); } },
     };
 }
 
