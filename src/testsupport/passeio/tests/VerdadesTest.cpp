@@ -127,6 +127,9 @@ const Grupo kNotas {
         "VALUES (241, 'NFS', 'NFS01-241', 1, 'F', 'S', 'N', 'OS01-240')",
         "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, NR_NF_T1C5, SERIE_T1C6, STATUS_T1C44, "
         "FILIAL_T1C45) VALUES (241, '2031-03-04', 1, 10, 1, 'A', 1)",
+        // Every note with an access key was built with a line.
+        "INSERT INTO VEN_SERV (CHAVE_TABELA, ORDEM, DESCRICAO, QTDE, VALOR_UNITARIO) SELECT CHAVE_TABELA, 1, "
+        "'INSTALACAO', 1, 10 FROM VEN_NF",
     },
     { { "53310311222333000181650010000000011000000011", 100 }, { "53310311222333000181550010000000051000000051", 100 },
         { "53310311222333000181550010000000061000000061", 100 },
@@ -419,6 +422,8 @@ const Caso kCasos[] = {
     { "NFCeCanceladaComAVendaViva", &kNotas, "notas.venda_e_nota_juntas",
         { "UPDATE VEN_NF SET STATUS_NF = '135' WHERE CHAVE_TABELA = 201" },
         "venda PED01-200 viva com a NFC-e NFC01-1 cancelada" },
+    { "NotaSemItens", &kNotas, "notas.com_itens", { "DELETE FROM VEN_SERV WHERE CHAVE_TABELA = 211" },
+        "nota NF01-5 (chave 53310311222333000181550010000000051000000051, status \"100\") sem itens" },
     { "DuasNFSeDaMesmaOS", &kNotas, "notas.uma_nfse_por_os",
         { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO, ORIGEM_DOC) VALUES (242, "
           "'NFS', 'NFS01-242', 1, 'N', 'OS01-240')",
