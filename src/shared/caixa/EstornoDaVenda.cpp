@@ -63,6 +63,22 @@ QString textoDaRecusa(
         + QStringLiteral(".|Abra o caixa do dia em \"Gerenc. Caixa\" (Ctrl+F3), botão \"Abrir Caixa\".");
 }
 
+// Where the money of a sale whose shift has closed goes: the logged operator's open day of the shop floor today.
+std::optional<DiaDeCaixa> diaAbertoDaLojaHoje()
+{
+    return Dia_Caixa_Aberto_Do_Turno(plataforma::hoje(), {}, {}, QStringLiteral("LOJA"));
+}
+
+// That day, or the refusal naming the sale's closed shift and the register to open.
+std::optional<DiaDeCaixa> diaQueRecebeAMudanca(const DiaDeCaixa& daVenda, MudancaNaVenda mudanca)
+{
+    if (std::optional<DiaDeCaixa> aberto = diaAbertoDaLojaHoje())
+        return aberto;
+    ExibeMsg(textoDaRecusa(daVenda, plataforma::hoje(), RegrasCaixa::ler(), mudanca), QStringLiteral("ERRO CAIXA"),
+        MsgAviso);
+    return std::nullopt;
+}
+
 } // namespace
 
 QString Sql_Naturezas_Da_Gaveta()
@@ -80,10 +96,8 @@ std::optional<CaixaDoCancelamento> Caixa_Do_Cancelamento(qint64 chave, const QDa
         = Dia_Caixa_Aberto_Do_Turno(daVenda->data, daVenda->turno, daVenda->operador, daVenda->departamento))
         return CaixaDoCancelamento { LancamentoNoCaixa(*dia), false };
     // The closed shift stays as it closed: the money goes back through the logged operator's open day of the shop.
-    const QDate hoje = plataforma::hoje();
-    if (const std::optional<DiaDeCaixa> aberto = Dia_Caixa_Aberto_Do_Turno(hoje, {}, {}, QStringLiteral("LOJA")))
+    if (const std::optional<DiaDeCaixa> aberto = diaQueRecebeAMudanca(*daVenda, mudanca))
         return CaixaDoCancelamento { LancamentoNoCaixa(*aberto), true };
-    ExibeMsg(textoDaRecusa(*daVenda, hoje, RegrasCaixa::ler(), mudanca), QStringLiteral("ERRO CAIXA"), MsgAviso);
     return std::nullopt;
 }
 
@@ -211,14 +225,8 @@ QString Venda_Conta_No_Turno(const QString& alias)
 bool Confere_Caixa_Da_Venda_Cancelada(qint64 chave)
 {
     const std::optional<DiaDeCaixa> daVenda = Dia_Em_Que_A_Venda_Conta(chave);
-    if (!daVenda || !Dia_Caixa_Fechado(*daVenda))
-        return true;
-    const QDate hoje = plataforma::hoje();
-    if (Dia_Caixa_Aberto_Do_Turno(hoje, {}, {}, QStringLiteral("LOJA")))
-        return true;
-    ExibeMsg(textoDaRecusa(*daVenda, hoje, RegrasCaixa::ler(), MudancaNaVenda::Cancelamento), QStringLiteral("ERRO CAIXA"),
-        MsgAviso);
-    return false;
+    return !daVenda || !Dia_Caixa_Fechado(*daVenda)
+        || diaQueRecebeAMudanca(*daVenda, MudancaNaVenda::Cancelamento).has_value();
 }
 
 void Devolve_Venda_Cancelada(qint64 chave, const QString& numero, TDescTransacao& transacao)
@@ -229,10 +237,9 @@ void Devolve_Venda_Cancelada(qint64 chave, const QString& numero, TDescTransacao
     if (!daVenda || Toma_Dia_Caixa_Aberto(*daVenda, QStringLiteral("A"), transacao)
         || !Toma_Dia_Caixa(*daVenda, QStringLiteral("F"), QStringLiteral("F"), transacao))
         return;
-    const QDate hoje = plataforma::hoje();
-    const std::optional<DiaDeCaixa> aberto = Dia_Caixa_Aberto_Do_Turno(hoje, {}, {}, QStringLiteral("LOJA"));
+    const std::optional<DiaDeCaixa> aberto = diaAbertoDaLojaHoje();
     if (!aberto || !Toma_Dia_Caixa_Aberto(*aberto, QStringLiteral("A"), transacao))
-        throw CaixaFechado(hoje);
+        throw CaixaFechado(plataforma::hoje());
     Estorna_Venda_No_Caixa(chave, numero, *aberto, true, {}, transacao);
 }
 
