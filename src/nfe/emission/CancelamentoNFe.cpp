@@ -2,6 +2,7 @@
 
 #include "config/ConfigNFE_DFX.h"
 #include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "nfe/emission/OrigemGravacaoNF.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "nfe/entry/UtilitariosItens.h"
@@ -115,6 +116,7 @@ void Marca_NF_Cancelada(qint64 chaveTabela, const QString& status, QString& pedi
                 ExtornarItensNF(operacao.left(1), chave, unidade);
             }
         }
+        Devolve_Contas_Aos_Pedidos_Da_NF(chaveTabela, unidade);
         Executa_SQL_Comando(
             QStringLiteral("DELETE FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), unidade, { chaveTabela });
     }

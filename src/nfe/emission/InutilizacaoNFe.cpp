@@ -1,4 +1,5 @@
 #include "nfe/emission/InutilizacaoNFe.h"
+#include "nfe/emission/OrigemGravacaoNF.h"
 
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/texto/ChaveAcesso.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 
 namespace pellurix::nfe {
 
@@ -45,6 +47,19 @@ int filialDaNF(const OrigemInutilizacao& origem)
 bool pedido(const OrigemInutilizacao& origem)
 {
     return origem.origem == QLatin1String("ConsultaPedidos");
+}
+
+// The NF documents of the branch and series that hold a number of the range.
+QList<qint64> notasNaFaixa(const CamposInutilizacao& c, int filial, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QList<qint64> notas;
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE NR_NF >= ? AND NR_NF <= ? AND "
+                                                "TIPO_DOC = 'NF' AND FILIAL = ? AND SERIE_NF = ? ORDER BY CHAVE_TABELA"),
+        { c.nfInicial.toLongLong(), c.nfFinal.toLongLong(), filial, c.serie.toInt() });
+    while (q.next())
+        notas << q.value(0).toLongLong();
+    return notas;
 }
 
 // The answer to a voiding the authority accepted and the system could not record, kept in the branch's XML folder
@@ -160,6 +175,10 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
         && numero <= campos.nfFinal.toLongLong();
     try {
         UnidadeDeTrabalho unidade(QStringLiteral("Vai registrar a inutilização de NF-e"));
+        // The record takes the receivables of every NF holding a voided number: the orders those NFs took over
+        // owe again first.
+        for (const qint64 nota : notasNaFaixa(campos, filial, unidade))
+            Devolve_Contas_Aos_Pedidos_Da_NF(nota, unidade);
         Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NF"), QStringLiteral("INF"), filial,
             campos.serie.toInt(), unidade);
         if (marcarNF) {

@@ -269,6 +269,51 @@ TEST_F(GravacaoModos, PedidoComQuitadasNaoFaturaDuasVezes)
     }
 }
 
+// An NF made from an order is cancelled and the sale stays: what the client owes goes back to the order (the
+// instalment settled before the NF returns to it as received, the rest from its payment lines); a cancelled order
+// gets nothing back.
+TEST_F(GravacaoModos, NFCanceladaDevolveAsContasAoPedidoVivo)
+{
+    const struct {
+        const char* cancelado;
+        const char* doPedido;
+    } casos[] = { { "N", "PED01-5/02:Q PED01-5/03:A" }, { "S", "" } };
+    for (const auto& caso : casos) {
+        executarSql({ "DELETE FROM DUP_REC", "DELETE FROM VEN_ORCA", "DELETE FROM VEN_PLANO", "DELETE FROM VEN_GRADE",
+            "DELETE FROM VEN_ITENS", "DELETE FROM VEN_NF", "DELETE FROM VEN_BASIC",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF, VENDA, DATA_EMISSAO, "
+            "CODIGO_CLIENTE, VR_TOTAL_LIQUIDO) VALUES (900, 'PED', 'PED01-5', 1, 'N', 'S', '2025-02-10', 1, 50)",
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (900, 1, 1, "
+            "'2025-02-10', 10)",
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (900, 2, 8, "
+            "'2025-03-10', 20)",
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (900, 3, 8, "
+            "'2025-04-10', 20)",
+            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, PARCELA, SITUACAO, VALOR, VALOR_RECEBIDO) "
+            "VALUES ('PED01-5/02', 9000, 900, '02/03', 'Q', 20, 20)",
+            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, PARCELA, SITUACAO, VALOR) VALUES "
+            "('PED01-5/03', 9001, 900, '03/03', 'A', 20)" });
+        NotaEntrada nota = notaExemplo();
+        nota.iChaveTabelaOrigemNF = 900;
+        mensagens().responder(RespOK); // the order took the stock
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(GravarNF(nota, false, log, {})) << caso.cancelado;
+        const qint64 chave = nota.chaveVendaNFe;
+        ASSERT_EQ(duplicatas(900), QString()) << "the NF holds what is owed";
+        executarSql({ QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = '%1' WHERE CHAVE_TABELA = 900")
+                          .arg(QLatin1String(caso.cancelado))
+                          .toLatin1()
+                          .constData() });
+        QString pedido;
+        Marca_NF_Cancelada(chave, QStringLiteral("101"), pedido);
+        EXPECT_EQ(duplicatas(chave), QString()) << caso.cancelado;
+        EXPECT_EQ(duplicatas(900), QString::fromLatin1(caso.doPedido)) << caso.cancelado;
+        EXPECT_EQ(valor("SELECT COALESCE(SUM(VALOR), 0) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 900 AND SITUACAO = 'A'"),
+            QString::fromLatin1(*caso.cancelado == 'N' ? "20" : "0"))
+            << caso.cancelado;
+    }
+}
+
 // The origin's receivables not invoiced: the attempt fails whole instead of leaving the order billable.
 TEST_F(GravacaoModos, FaturamentoQueFalhaNaoDeixaNada)
 {

@@ -2,6 +2,7 @@
 
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/gravacao/ContextoGravacao.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
@@ -10,6 +11,7 @@
 #include "shared/data/ValoresSql.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <optional>
 
@@ -66,6 +68,13 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao, Rece
                 .trimmed()
                 .isEmpty())
         return;
+    QSet<QString> parcelasTidas;
+    if (documento == ReceberDoDocumento::SoParcelasQueFaltam) {
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("select PARCELA from DUP_REC where CHAVE_TABELA_VENDA = ?"), { c.chave });
+        while (q.next())
+            parcelasTidas.insert(textoDoCampo(q, 0).trimmed());
+    }
     const PedidoParaGravar& p = c.pedido;
     QHash<int, QString> naturezas;
     // The receivables' payment form (the first of FORMA_PG_DUPREC, 0 when it has none) comes with a plan's
@@ -87,9 +96,13 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao, Rece
     };
     const QStringList& colunas = Colunas_DupRec_Venda();
     const int quantidade = int(p.planos.size());
+    const auto parcelaDa = [quantidade](int i) {
+        return QStringLiteral("%1/%2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(quantidade, 2, 10, QLatin1Char('0'));
+    };
     QList<int> linhas; // the payment lines that become receivables
     for (int i = 0; i < quantidade; ++i)
-        if (!numeroDuplicata(natureza(p.planos.at(i).codigoPlano), c.numero, i + 1, quantidade).isEmpty())
+        if (!numeroDuplicata(natureza(p.planos.at(i).codigoPlano), c.numero, i + 1, quantidade).isEmpty()
+            && !parcelasTidas.contains(parcelaDa(i)))
             linhas << i;
     if (linhas.isEmpty()) {
         c.log(QStringLiteral("DUPLIC"), QStringLiteral("Verificou necessidade de inserir Contas a Receber"));
@@ -99,8 +112,7 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao, Rece
     for (const int i : linhas) {
         const LinhaPagamento& linha = p.planos.at(i);
         const QString duplicata = numeroDuplicata(natureza(linha.codigoPlano), c.numero, i + 1, quantidade);
-        const QString parcela
-            = QStringLiteral("%1/%2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(quantidade, 2, 10, QLatin1Char('0'));
+        const QString parcela = parcelaDa(i);
         c.mostrar(QStringLiteral("- Inicio gravação Contas a Receber - MSG-09052015190232x - NR_DOC=") + duplicata);
         try {
             InsereRegisto(c.tabela("28042015220722", QStringLiteral("DUP_REC")), colunas,
@@ -124,6 +136,47 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao, Rece
         }
     }
     c.log(QStringLiteral("DUPLIC"), QStringLiteral("Verificou necessidade de inserir Contas a Receber"));
+}
+
+void Repoe_Duplicatas_Pedido(qint64 chavePedido, qint64 chaveNF, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery b = Executa_Select(
+        QStringLiteral("select B.NR_PED_ORC_OS, B.FILIAL, B.DATA_EMISSAO, B.CODIGO_CLIENTE, B.VR_TOTAL_LIQUIDO, "
+                       "O.CLIENTE from VEN_BASIC B left join VEN_ORCA O on O.CHAVE_TABELA = B.CHAVE_TABELA where "
+                       "B.CHAVE_TABELA = ? and B.TIPO_DOC = 'PED' and B.VENDA = 'S' and COALESCE(B.CANCELADO, 'N') <> 'S'"),
+        { chavePedido });
+    if (!b.next())
+        return;
+    PedidoParaGravar pedido;
+    pedido.filial = b.value(1).toInt();
+    pedido.data = b.value(2).toDate();
+    pedido.cliente.codigo = b.value(3).isNull() ? 1 : b.value(3).toInt();
+    pedido.totalLiquido = decimalDoCampo(b, 4);
+    pedido.cliente.nome = textoDoCampo(b, 5).trimmed();
+    QSqlQuery planos = Executa_Select(QStringLiteral("select ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR from VEN_PLANO where "
+                                                     "CHAVE_TABELA = ? order by ORDEM"),
+        { chavePedido });
+    while (planos.next())
+        pedido.planos << LinhaPagamento { planos.value(0).toInt(), planos.value(1).toInt(), QString(),
+            planos.value(2).toDate(), decimalDoCampo(planos, 3), QChar() };
+    ContextoGravacao c(pedido);
+    c.chave = int(chavePedido);
+    c.numero = textoDoCampo(b, 0).trimmed();
+    c.faturado = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Pedido-Faturar_Dcto_Emitido"), false)
+                     .trimmed()
+        == QLatin1String("S");
+    // Money received stays received: the order's settled instalments, known by the order's own numbering.
+    RodaSqlGenerico(QStringLiteral("update DUP_REC set CHAVE_TABELA_VENDA = ?, NR_NF_OU_PEDIDO = ? where "
+                                   "CHAVE_TABELA_VENDA = ? and SITUACAO = 'Q' and (NUMERO_DUPLIC starting with ? or "
+                                   "NUMERO_DUPLIC starting with ? or NUMERO_DUPLIC starting with ?)"),
+        transacao,
+        { chavePedido, c.faturado ? c.numero : QString(), chaveNF, c.numero + QLatin1Char('/'),
+            QStringLiteral("NP") + c.numero + QLatin1Char('-'), QStringLiteral("CN") + c.numero + QLatin1Char('-') });
+    c.nuncaGerarReceber
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-NuncaGerarContasReceber"), false).trimmed()
+        == QLatin1String("S");
+    InserePed_Duplic(c, transacao, ReceberDoDocumento::SoParcelasQueFaltam);
 }
 
 } // namespace pellurix

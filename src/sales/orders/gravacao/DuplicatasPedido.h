@@ -22,9 +22,16 @@ QString numeroDuplicata(const QString& natureza, const QString& numero, int posi
 // DUP_REC rows of an order's payment lines whose plan is collected later by the firm itself ("BOLETO",
 // "ACUMULATIVO", "PROMISSORIA", "CARNE"), inside the save's transaction. A failure raises FalhaGravacao.
 // A document already saved may hold a settled receivable (then its receivables were dealt with and nothing is
-// written); one whose key was drawn in this very unit of work holds none, and is not looked up for one.
-enum class ReceberDoDocumento { JaGravado, ChaveNova };
+// written); one whose key was drawn in this very unit of work holds none, and is not looked up for one. One whose
+// receivables were taken away (by an NF made from it, cancelled since) gets those of the instalments it no longer
+// holds, settled or not.
+enum class ReceberDoDocumento { JaGravado, ChaveNova, SoParcelasQueFaltam };
 void InserePed_Duplic(const ContextoGravacao& contexto, TDescTransacao& transacao,
     ReceberDoDocumento documento = ReceberDoDocumento::JaGravado);
+
+// A saved live order an NF took over gets its receivables back when that NF is cancelled and the sale stays: the
+// settled ones the NF took from it return to it, and its stored payment lines give the instalments it no longer
+// holds.
+void Repoe_Duplicatas_Pedido(qint64 chavePedido, qint64 chaveNF, TDescTransacao& transacao);
 
 } // namespace pellurix

@@ -661,6 +661,32 @@ TEST_F(PosEmissaoNFe, InutilizacaoDoGerenciadorEDaConsultaDePedidos)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS LIKE 'INUTILIZAR01-%'")), 2);
 }
 
+// The number of an NF made from an order is voided while the order stays a sale: the order owes through its own
+// receivables again (the NF's go with its number).
+TEST_F(PosEmissaoNFe, InutilizacaoDeNFFeitaDePedidoDevolveAsContasAoPedido)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, VENDA, DATA_EMISSAO, "
+                  "CODIGO_CLIENTE, VR_TOTAL_LIQUIDO, VINCULO_TIPO_DOC, VINCULO_DOC) VALUES (3520, 'PED', 'PED01-9', 1, "
+                  "'S', '2025-02-10', 1, 30, 'NF', 'NF01-150')",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (3520, 1, 8, "
+        "'2025-03-10', 30)" });
+    inserirNF(nf(3521, 150, 1, QString(), {}, QStringLiteral("NUMERO PULADO")));
+    executarSql({ "UPDATE VEN_NF SET PEDIDO_RECUPERADO = 3520 WHERE CHAVE_TABELA = 3521" });
+    inserirDuplicata(3521, QStringLiteral("NF01-1-150-01/01"), QStringLiteral("A"), QStringLiteral("30.00"));
+    const OrigemInutilizacao origem { QString(), 3521, QStringLiteral("150") };
+    CamposInutilizacao campos = Campos_Iniciais_Inutilizacao(origem);
+    campos.justificativa = QStringLiteral("QUINZE CARACTER");
+    QStringList resposta;
+    QString retornoNF;
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso);
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 3521")), QStringLiteral("102"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 3521")), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO || ':' || VALOR) FROM DUP_REC WHERE "
+                                   "CHAVE_TABELA_VENDA = 3520")),
+        QStringLiteral("PED01-9/01:A:30.00"));
+}
+
 // The skipped number's record and the selected NF's mark are one unit: the mark refused keeps no record either, and
 // the user is told that the authority accepted what the system did not record.
 TEST_F(PosEmissaoNFe, InutilizacaoQueFalhaNoBancoNaoGuardaNada)
