@@ -160,6 +160,37 @@ ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TD
     return resultado;
 }
 
+void Repoe_Duplicatas_OS(int chave, qint64 chaveNF, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery q = Executa_Select(QStringLiteral("select DATA_FECHAMENTO from VEN_BASIC where CHAVE_TABELA = ? and "
+                                                "TIPO_DOC = 'OS' and STATUS in ('F', 'Q') and COALESCE(CANCELADO, 'N') "
+                                                "<> 'S'"),
+        { chave });
+    if (!q.next())
+        return;
+    PedidoFechamentoOS pedido;
+    pedido.chave = chave;
+    pedido.data = q.value(0).toDate();
+    const CabecalhoOS os = lerCabecalho(chave);
+    // Money received stays received: the order's settled instalments, known by the order's own numbering.
+    RodaSqlGenerico(QStringLiteral("update DUP_REC set CHAVE_TABELA_VENDA = ?, NR_NF_OU_PEDIDO = ? where "
+                                   "CHAVE_TABELA_VENDA = ? and SITUACAO = 'Q' and NUMERO_DUPLIC starting with ?"),
+        transacao, { chave, os.numero, chaveNF, os.numero + QLatin1Char('/') });
+    int parcela = 0;
+    for (const QSqlRecord& plano : CarregaDadosParaQuerys(chave).planos) {
+        ++parcela;
+        const QString natureza = naturezaDoPlano(plano.value(QStringLiteral("CODIGO_PLANO")));
+        if (naoGeraNada(natureza) || natureza == QLatin1String("CHEQ PRE"))
+            continue;
+        const QString numeroDuplic = os.numero + QStringLiteral("/%1").arg(parcela, 2, 10, QLatin1Char('0'));
+        if (!Executa_Select(QStringLiteral("select 1 from DUP_REC where CHAVE_TABELA_VENDA = ? and NUMERO_DUPLIC = ?"),
+                { chave, numeroDuplic })
+                 .next())
+            inserirReceber(pedido, os, plano, numeroDuplic, parcela, transacao);
+    }
+}
+
 ResultadoFechamentoOS Fecha_OS_No_Caixa(
     PedidoFechamentoOS& pedido, const LancamentoNoCaixa& caixa, TDescTransacao& transacao)
 {

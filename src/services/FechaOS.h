@@ -43,6 +43,10 @@ struct ResultadoFechamentoOS {
 // receivable; any database failure raises too. The caller rolls back.
 ResultadoFechamentoOS Fecha_OS_Na_Transacao(const PedidoFechamentoOS& pedido, TDescTransacao& transacao);
 
+// A closed service order an NF took over gets its receivables back when that NF is cancelled and the order stays:
+// the settled ones the NF took from it return to it, and its payment lines give the instalments it no longer holds.
+void Repoe_Duplicatas_OS(int chave, qint64 chaveNF, TDescTransacao& transacao);
+
 // Every closing the same way: the register day `caixa` takes inside the caller's unit of work (CaixaFechado when it
 // must be and no longer is open), its shift stamped on the order, then the closing above.
 ResultadoFechamentoOS Fecha_OS_No_Caixa(

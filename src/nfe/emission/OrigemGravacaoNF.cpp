@@ -2,6 +2,7 @@
 
 #include "nfe/entry/UtilitariosItens.h"
 #include "sales/orders/gravacao/DuplicatasPedido.h"
+#include "services/FechaOS.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -13,20 +14,25 @@ namespace pellurix::nfe {
 
 namespace {
 
-// The live orders the NF took over (its recovered order, and every order linked to it) that no other live NF-e
-// holds: each is still a sale its client owes, so it owes through its own receivables again.
-QList<qint64> pedidosQueVoltamACobrar(qint64 chaveNF, TDescTransacao& transacao)
+struct DocumentoQueVoltaACobrar {
+    qint64 chave = 0;
+    bool os = false;
+};
+
+// The live orders and closed service orders the NF took over (its recovered document, and every one linked to it)
+// that no other live NF-e holds: each is still a sale its client owes, so it owes through its own receivables again.
+QList<DocumentoQueVoltaACobrar> documentosQueVoltamACobrar(qint64 chaveNF, TDescTransacao& transacao)
 {
-    QList<qint64> pedidos;
-    QList<NotaDaVenda> notas;
+    QList<DocumentoQueVoltaACobrar> documentos;
     {
         const TransacaoEmUso emUso(transacao);
         QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT DISTINCT P.CHAVE_TABELA, P.NR_PED_ORC_OS, P.VINCULO_TIPO_DOC, P.VINCULO_DOC FROM "
-                           "VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA JOIN VEN_BASIC P ON "
+            QStringLiteral("SELECT DISTINCT P.CHAVE_TABELA, P.NR_PED_ORC_OS, P.VINCULO_TIPO_DOC, P.VINCULO_DOC, "
+                           "P.TIPO_DOC FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA JOIN VEN_BASIC P ON "
                            "P.CHAVE_TABELA = F.PEDIDO_RECUPERADO OR (P.VINCULO_TIPO_DOC = 'NF' AND P.VINCULO_DOC = "
-                           "'NF' || LPAD(N.FILIAL, 2, '0') || '-' || N.NR_NF) WHERE N.CHAVE_TABELA = ? AND P.TIPO_DOC = "
-                           "'PED' AND P.VENDA = 'S' AND COALESCE(P.CANCELADO, 'N') <> 'S' ORDER BY P.CHAVE_TABELA"),
+                           "'NF' || LPAD(N.FILIAL, 2, '0') || '-' || N.NR_NF) WHERE N.CHAVE_TABELA = ? AND ((P.TIPO_DOC = "
+                           "'PED' AND P.VENDA = 'S') OR (P.TIPO_DOC = 'OS' AND P.STATUS IN ('F', 'Q'))) AND "
+                           "COALESCE(P.CANCELADO, 'N') <> 'S' ORDER BY P.CHAVE_TABELA"),
             { chaveNF });
         while (q.next()) {
             const qint64 pedido = q.value(0).toLongLong();
@@ -34,14 +40,13 @@ QList<qint64> pedidosQueVoltamACobrar(qint64 chaveNF, TDescTransacao& transacao)
                 textoDoCampo(q, 2).trimmed(), textoDoCampo(q, 3).trimmed(), FamiliaNota::Mercadorias, &transacao);
             // An NFC-e or a coupon leaves the order's receivables with the order: only another NF-e holds them.
             if (!Primeira_Viva(daVenda, chaveNF, { QStringLiteral("NFC"), QStringLiteral("ECF") }))
-                pedidos << pedido;
+                documentos << DocumentoQueVoltaACobrar { pedido, textoDoCampo(q, 4).trimmed() == QLatin1String("OS") };
         }
     }
-    return pedidos;
+    return documentos;
 }
 
 } // namespace
-
 
 QList<qint64> Documentos_Origem_NF(const NotaEntrada& nota)
 {
@@ -70,8 +75,12 @@ void Estorna_Estoque_Alteracao_NF(qint64 chave, TDescTransacao& transacao)
 
 void Devolve_Contas_Aos_Pedidos_Da_NF(qint64 chaveNF, TDescTransacao& transacao)
 {
-    for (const qint64 pedido : pedidosQueVoltamACobrar(chaveNF, transacao))
-        Repoe_Duplicatas_Pedido(pedido, chaveNF, transacao);
+    for (const DocumentoQueVoltaACobrar& documento : documentosQueVoltamACobrar(chaveNF, transacao)) {
+        if (documento.os)
+            Repoe_Duplicatas_OS(int(documento.chave), chaveNF, transacao);
+        else
+            Repoe_Duplicatas_Pedido(documento.chave, chaveNF, transacao);
+    }
 }
 
 } // namespace pellurix::nfe

@@ -17,8 +17,8 @@ QList<qint64> Documentos_Origem_NF(const NotaEntrada& nota);
 // cancelled NF gave it back already; an NF made from an order never took it).
 void Estorna_Estoque_Alteracao_NF(qint64 chave, TDescTransacao& transacao);
 
-// An NF that stops counting (cancelled, its number voided) while the orders it took over stay live sales: each
-// such order owes through its own receivables again, inside the caller's unit, before the NF's are deleted.
+// An NF that stops counting (cancelled, its number voided) while the orders and service orders it took over stay
+// live sales: each owes through its own receivables again, inside the caller's unit, before the NF's are deleted.
 void Devolve_Contas_Aos_Pedidos_Da_NF(qint64 chaveNF, TDescTransacao& transacao);
 
 } // namespace pellurix::nfe

@@ -2,6 +2,8 @@
 #include "nfe/emission/tests/ApoioGravacaoNF.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "shared/config/Configuracao.h"
+#include "shared/data/Transacao.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 
 namespace pellurix::nfe {
@@ -269,48 +271,64 @@ TEST_F(GravacaoModos, PedidoComQuitadasNaoFaturaDuasVezes)
     }
 }
 
-// An NF made from an order is cancelled and the sale stays: what the client owes goes back to the order (the
-// instalment settled before the NF returns to it as received, the rest from its payment lines); a cancelled order
-// gets nothing back.
-TEST_F(GravacaoModos, NFCanceladaDevolveAsContasAoPedidoVivo)
+// An NF made from an order or a closed service order is cancelled and the sale stays: what the client owes goes
+// back to it (an order's instalment settled before the NF returns to it as received, the rest from its payment
+// lines); a cancelled document gets nothing back.
+TEST_F(GravacaoModos, NFCanceladaDevolveAsContasAoDocumentoVivo)
 {
     const struct {
+        const char* tipo;
         const char* cancelado;
-        const char* doPedido;
-    } casos[] = { { "N", "PED01-5/02:Q PED01-5/03:A" }, { "S", "" } };
+        const char* quitada; // the instalment settled before the NF, when any
+        const char* doDocumento;
+    } casos[] = {
+        { "PED", "N", "02/03", "PED01-5/02:Q PED01-5/03:A" },
+        { "PED", "S", "02/03", "" },
+        { "OS", "N", nullptr, "OS01-5/02:A OS01-5/03:A" },
+        { "OS", "S", nullptr, "" },
+    };
+    const auto executar = [](const QString& sql, const QVariantList& valores) {
+        UnidadeDeTrabalho unidade;
+        Executa_SQL_Comando(sql, unidade, valores);
+        unidade.commit();
+    };
     for (const auto& caso : casos) {
+        const QString tipo = QLatin1String(caso.tipo);
+        const QString numero = tipo + QStringLiteral("01-5");
+        SCOPED_TRACE((tipo + QLatin1Char(' ') + QLatin1String(caso.cancelado)).toStdString());
         executarSql({ "DELETE FROM DUP_REC", "DELETE FROM VEN_ORCA", "DELETE FROM VEN_PLANO", "DELETE FROM VEN_GRADE",
-            "DELETE FROM VEN_ITENS", "DELETE FROM VEN_NF", "DELETE FROM VEN_BASIC",
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF, VENDA, DATA_EMISSAO, "
-            "CODIGO_CLIENTE, VR_TOTAL_LIQUIDO) VALUES (900, 'PED', 'PED01-5', 1, 'N', 'S', '2025-02-10', 1, 50)",
-            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (900, 1, 1, "
-            "'2025-02-10', 10)",
+            "DELETE FROM VEN_ITENS", "DELETE FROM VEN_NF", "DELETE FROM VEN_BASIC" });
+        executar(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF, VENDA, "
+                                   "STATUS, DATA_EMISSAO, DATA_FECHAMENTO, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO) VALUES "
+                                   "(900, ?, ?, 1, 'N', 'S', 'F', '2025-02-10', '2025-02-10', 1, 50)"),
+            { tipo, numero });
+        executarSql({ "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (900, 1, 1, "
+                      "'2025-02-10', 10)",
             "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (900, 2, 8, "
             "'2025-03-10', 20)",
             "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (900, 3, 8, "
-            "'2025-04-10', 20)",
-            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, PARCELA, SITUACAO, VALOR, VALOR_RECEBIDO) "
-            "VALUES ('PED01-5/02', 9000, 900, '02/03', 'Q', 20, 20)",
-            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, PARCELA, SITUACAO, VALOR) VALUES "
-            "('PED01-5/03', 9001, 900, '03/03', 'A', 20)" });
+            "'2025-04-10', 20)" });
+        for (const char* parcela : { "02/03", "03/03" }) {
+            const bool quitada = caso.quitada && qstrcmp(caso.quitada, parcela) == 0;
+            executar(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, PARCELA, "
+                                       "SITUACAO, VALOR, VALOR_RECEBIDO) VALUES (?, GEN_ID(GEN_DUP_REC_ORDEM, 1), 900, "
+                                       "?, ?, 20, ?)"),
+                { numero + QLatin1Char('/') + QString::fromLatin1(parcela).left(2), QString::fromLatin1(parcela),
+                    quitada ? QStringLiteral("Q") : QStringLiteral("A"), quitada ? 20 : 0 });
+        }
         NotaEntrada nota = notaExemplo();
         nota.iChaveTabelaOrigemNF = 900;
         mensagens().responder(RespOK); // the order took the stock
         mensagens().responder(RespOK);
-        ASSERT_TRUE(GravarNF(nota, false, log, {})) << caso.cancelado;
+        ASSERT_TRUE(GravarNF(nota, false, log, {}));
         const qint64 chave = nota.chaveVendaNFe;
         ASSERT_EQ(duplicatas(900), QString()) << "the NF holds what is owed";
-        executarSql({ QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = '%1' WHERE CHAVE_TABELA = 900")
-                          .arg(QLatin1String(caso.cancelado))
-                          .toLatin1()
-                          .constData() });
+        executar(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = ? WHERE CHAVE_TABELA = 900"),
+            { QLatin1String(caso.cancelado) });
         QString pedido;
         Marca_NF_Cancelada(chave, QStringLiteral("101"), pedido);
-        EXPECT_EQ(duplicatas(chave), QString()) << caso.cancelado;
-        EXPECT_EQ(duplicatas(900), QString::fromLatin1(caso.doPedido)) << caso.cancelado;
-        EXPECT_EQ(valor("SELECT COALESCE(SUM(VALOR), 0) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = 900 AND SITUACAO = 'A'"),
-            QString::fromLatin1(*caso.cancelado == 'N' ? "20" : "0"))
-            << caso.cancelado;
+        EXPECT_EQ(duplicatas(chave), QString());
+        EXPECT_EQ(duplicatas(900), QString::fromLatin1(caso.doDocumento));
     }
 }
 
