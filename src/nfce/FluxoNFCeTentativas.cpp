@@ -13,6 +13,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/LeitoresXml.h"
@@ -37,11 +38,15 @@ using namespace fluxo_nfce;
 // unknown outcome's 103) gone with it.
 void FluxoNFCe::marcarAbandonada(int chave)
 {
-    UnidadeDeTrabalho u(QStringLiteral("NFCE ABANDONADA PARA CONTINGENCIA"));
-    RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'A' WHERE CHAVE_TABELA = ?"), u, { chave });
-    Grava_Status_NF(u, QVariant(), Condicao(QStringLiteral("WHERE CHAVE_TABELA = ? AND STATUS_NF = '103'"), { chave }));
-    Acompanha_Vinculo_Pedido_NFCe(u, chave);
-    u.commit();
+    // The order's link is written too: a unit that lost to another workstation writing the order runs again.
+    Repete_Se_Conflito([&] {
+        UnidadeDeTrabalho u(QStringLiteral("NFCE ABANDONADA PARA CONTINGENCIA"));
+        RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'A' WHERE CHAVE_TABELA = ?"), u, { chave });
+        Grava_Status_NF(
+            u, QVariant(), Condicao(QStringLiteral("WHERE CHAVE_TABELA = ? AND STATUS_NF = '103'"), { chave }));
+        Acompanha_Vinculo_Pedido_NFCe(u, chave);
+        u.commit();
+    });
 }
 
 void FluxoNFCe::abandonarParaContingencia()

@@ -7,6 +7,7 @@
 #include "platform/Relogio.h"
 #include "services/OSPelaNFCe.h"
 #include "shared/core/Erros.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
@@ -113,15 +114,18 @@ void salvar(const Registro& r, const QString& resposta, int chavePedido, int cha
     const bool autorizadaSefaz = Status_Autorizada_Sefaz(status);
     const bool valida = autorizadaSefaz || status == QStringLiteral("-50");
     // The note's row and, once authorised, the order's link and settlement are one unit: an authorisation is never
-    // stored without its sale, nor half of it.
-    UnidadeDeTrabalho unidade(QStringLiteral("SALVA DADOS NFCE"));
+    // stored without its sale, nor half of it. The answer is the authority's: a unit that lost a conflict with
+    // another workstation writing the order runs again rather than leave it unstored.
     const QString enviada = valida ? QStringLiteral("S") : QString();
-    const Documento documento = atualizaVenNF(unidade, chaveNFCe, enviada, status, nProt, r);
-    if (autorizadaSefaz || (vincularContingencia && status == QStringLiteral("-50")))
-        vincular(unidade, documento, chavePedido, chaveNFCe, r.numero, true);
-    else if (!Nota_Viva(QStringLiteral("NFC"), Situacao_Nota(QStringLiteral("NFC"), {}, {}, status, enviada)))
-        Acompanha_Vinculo_Pedido_NFCe(unidade, chaveNFCe); // rejected or denied: the sale may be issued anew
-    unidade.commit();
+    Repete_Se_Conflito([&] {
+        UnidadeDeTrabalho unidade(QStringLiteral("SALVA DADOS NFCE"));
+        const Documento documento = atualizaVenNF(unidade, chaveNFCe, enviada, status, nProt, r);
+        if (autorizadaSefaz || (vincularContingencia && status == QStringLiteral("-50")))
+            vincular(unidade, documento, chavePedido, chaveNFCe, r.numero, true);
+        else if (!Nota_Viva(QStringLiteral("NFC"), Situacao_Nota(QStringLiteral("NFC"), {}, {}, status, enviada)))
+            Acompanha_Vinculo_Pedido_NFCe(unidade, chaveNFCe); // rejected or denied: the sale may be issued anew
+        unidade.commit();
+    });
 }
 
 } // namespace
