@@ -1,18 +1,29 @@
 #include "config/ConfigNFE_DFX.h"
+#include "dfe/nfe/componente/DfxNFe.h"
+#include "dfe/nfe/notas/NotasFiscais.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "nfce/CancelamentoNFCe.h"
 #include "nfce/ComprovanteCancelamentoNFCe.h"
+#include "nfce/SalvaDadosNFCe.h"
 #include "nfce/ServicosSefazNFCe.h"
 #include "nfce/tests/SefazNFCe.h"
 #include "sales/orders/tests/TurnosDaVenda.h"
+#include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/ini/ArquivoIni.h"
 #include "testsupport/EstacoesServidor.h"
+#include "testsupport/OutraEstacao.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 
-// The NFC-e's cancellation and the register's closing on two workstations of one Firebird server.
+// The NFC-e on two workstations of one Firebird server: its cancellation against the register's closing, and the
+// authority's answer stored while another workstation writes the order.
 namespace pellurix {
 namespace {
 
@@ -97,6 +108,57 @@ TEST_F(CancelamentoNFCeCaixaServidor, DISABLED_EstacaoFechaOTurno01)
     QFile saida(qEnvironmentVariable(kSaida));
     ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
     saida.write(r == ResultadoFechamento::Fechado ? "fechado\n" : "não fechado\n");
+    F_DadosCad()->fechar();
+}
+
+// Where workstation B of the test below holds its write of the note, uncommitted.
+teste::Encontro segurandoANota(const QString& pastaDoTeste)
+{
+    return teste::Encontro(QDir(pastaDoTeste).filePath(QStringLiteral("segurando")));
+}
+
+// The authority authorised the NFC-e; while this workstation stores its answer, workstation B (consulting the same
+// note) writes its row and commits: the storing unit loses the conflict, runs again and stores the note with its
+// order, and no database text reaches the user (the note is authorised there whatever the database did).
+TEST_F(CancelamentoNFCeCaixaServidor, AutorizacaoGuardadaMesmoQuandoPerdeUmConflito)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    levarBancoAoServidor();
+    ASSERT_FALSE(HasFailure());
+    const NFCeAutorizada a = autorizar(541);
+    const int pedido = gravarPedido();
+    nfcDoPedido(pedido, 7321, 541, QString());
+    dfe::nfe::TDfxNFe componente;
+    componente.InicializarNFe();
+    ASSERT_TRUE(componente.NotasFiscais().LoadFromString(a.xml));
+
+    auto b = estacao(QStringLiteral("DISABLED_EstacaoEscreveANota"), pasta(QStringLiteral("estacaoB.txt")), {}, 7321);
+    ASSERT_TRUE(segurandoANota(pasta(QString())).esperarChegada(*b)) << "workstation B never held the note";
+    segurandoANota(pasta(QString())).liberar(); // B commits a moment later, while this unit waits on the note
+    try {
+        Salva_Dados_NFCe(componente, a.xml, pedido, 7321, true);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << textoDoErro(e).toStdString();
+    }
+    ASSERT_TRUE(b->waitForFinished(60000));
+    EXPECT_EQ(b->exitCode(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = 7321")), QStringLiteral("100"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }),
+        QStringLiteral("NFC01-541"));
+    F_DadosCad()->fechar();
+}
+
+// Workstation B of the test above: writes the note's row, holds it until let go, then commits a moment later.
+TEST_F(CancelamentoNFCeCaixaServidor, DISABLED_EstacaoEscreveANota)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste de duas estações";
+    const int nota = qEnvironmentVariableIntValue(kQuantos);
+    UnidadeDeTrabalho unidade;
+    Executa_SQL_Comando(
+        QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = NFE_ENVIADA WHERE CHAVE_TABELA = ?"), unidade, { nota });
+    segurandoANota(QFileInfo(qEnvironmentVariable(kSaida)).dir().path()).chegarEEsperar();
+    QThread::msleep(1500);
+    unidade.commit();
     F_DadosCad()->fechar();
 }
 
