@@ -88,7 +88,8 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
         : QString();
     const std::optional<int> codigo = Codigo_Forma_Pagamento(p.forma);
 
-    if (codigo && Forma_Exige_Caixa(*codigo) && !Verifica_Caixa_Aberto(p.dataBaixa, {}, true, {})) {
+    // The receipt counts in the register of the receivable's branch, as the cash statement counts it.
+    if (codigo && Forma_Exige_Caixa(*codigo) && !Verifica_Caixa_Aberto(p.dataBaixa, {}, true, {}, dup->filial)) {
         resposta.foco = QStringLiteral("DATA");
         return resposta;
     }
@@ -140,7 +141,7 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
             QStringLiteral("Valor não pode ser negativo"), QStringLiteral("ERRO VALOR PAGO"), QStringLiteral("VALOR"));
 
     // The register day the receipt goes into, found with the register's check; taken again when it is written.
-    const LancamentoNoCaixa caixa(*pagamento, Forma_Exige_Caixa(*codigo));
+    const LancamentoNoCaixa caixa(*pagamento, Forma_Exige_Caixa(*codigo), {}, dup->filial);
     if (ExibeMsg(QStringLiteral("Confirma a baixa do documento ?"), QStringLiteral("BAIXAR DOC."), MsgPergunta)
         != RespSim)
         return resposta;

@@ -255,7 +255,15 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
             QStringLiteral("Selecione a forma de pagamento para que a baixa dos documentos marcados seja concedida."),
             kTituloFormaBaixaDuplicatasMarcadas);
     const std::optional<int> codigo = Codigo_Forma_Pagamento(p.forma);
-    if (codigo && Forma_Exige_Caixa(*codigo) && !Verifica_Caixa_Aberto(p.dataPagamento, {}, true, {}))
+    const QList<DuplicataReceber> linhas = lerMarcadas(p.ordens);
+    // The batch goes into one register day: that of the receivables' branch, as the cash statement counts them.
+    QList<int> filiais;
+    for (const DuplicataReceber& d : linhas)
+        filiais << d.filial;
+    const std::optional<int> filial = Filial_Unica_Das_Baixas(filiais, QStringLiteral("BAIXA DE CONTAS A RECEBER"));
+    if (!filial)
+        return false;
+    if (codigo && Forma_Exige_Caixa(*codigo) && !Verifica_Caixa_Aberto(p.dataPagamento, {}, true, {}, *filial))
         return false;
     if (!codigo)
         return recusaBaixaDuplicatasMarcadas(QStringLiteral("Informe uma forma de pagamento válida"), kTituloFormaBaixaDuplicatasMarcadas);
@@ -264,7 +272,6 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
     if (!Garante_Forma_Pagamento(*codigo))
         return recusaBaixaDuplicatasMarcadas(
             QStringLiteral("Forma de pagamento nao cadastrada na tabela interna FORMA_PG_DUPREC"), kTituloFormaBaixaDuplicatasMarcadas);
-    const QList<DuplicataReceber> linhas = lerMarcadas(p.ordens);
     if (linhas.isEmpty())
         return recusaBaixaDuplicatasMarcadas(QStringLiteral("Erro ! Primeiro você deve marcar pelo menos um documento!"),
             QStringLiteral("ERRO MARCAR DOC."));
@@ -301,7 +308,7 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
     const bool credito = Forma_Lanca_Credito_Bancario(*codigo);
     if (credito && !Confere_Lancamento_Bancario(p.lancamentoBancario))
         return false;
-    const LancamentoNoCaixa caixa(*pagamento, Forma_Exige_Caixa(*codigo));
+    const LancamentoNoCaixa caixa(*pagamento, Forma_Exige_Caixa(*codigo), {}, *filial);
     if (ExibeMsg(
             QStringLiteral("Confirma a baixa do(s) documento(s) ?"), QStringLiteral("BAIXAR DOCUMENTOS"), MsgPergunta)
         != RespSim)

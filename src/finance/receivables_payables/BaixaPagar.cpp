@@ -50,9 +50,10 @@ int Filial_Da_Entrada(const QString& entrada)
     return entrada.section(QStringLiteral(" - "), 0, 0).trimmed().toInt();
 }
 
-std::optional<QDate> Le_Data_Pagamento_Pagar(const QString& texto, const QList<FormaPagamentoPagar>& formas)
+std::optional<QDate> Le_Data_Pagamento_Pagar(
+    const QString& texto, const QList<FormaPagamentoPagar>& formas, int filial)
 {
-    if (Possui_Forma(formas, Forma_Do_Caixa_Pagar) && !Verifica_Caixa_Aberto(texto, {}, true, {}))
+    if (Possui_Forma(formas, Forma_Do_Caixa_Pagar) && !Verifica_Caixa_Aberto(texto, {}, true, {}, filial))
         return std::nullopt;
     const std::optional<QDate> data = lerData(texto);
     if (!data)
@@ -88,7 +89,7 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
     p.formas.removeIf([](const FormaPagamentoPagar& f) { return f.forma.trimmed().isEmpty(); });
     if (const auto foco = Valida_Formas_Numeradas(p.formas))
         return naForma(*foco);
-    const std::optional<QDate> data = Le_Data_Pagamento_Pagar(p.data, p.formas);
+    const std::optional<QDate> data = Le_Data_Pagamento_Pagar(p.data, p.formas, dup->filial);
     if (!data) {
         RespostaBaixaPagar r;
         r.foco = QStringLiteral("DATA");
@@ -135,7 +136,7 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
     }
 
     const bool dinheiro = Possui_Forma(p.formas, Forma_Do_Caixa_Pagar);
-    const LancamentoNoCaixa caixa(*data, dinheiro);
+    const LancamentoNoCaixa caixa(*data, dinheiro, {}, dup->filial);
     const int filial = Filial_Da_Entrada(p.filialBancaria);
     try {
         Com_Contas_Travadas(Contas_Das_Formas(p.formas), [&](TDescTransacao& t) {

@@ -54,8 +54,10 @@ struct RespostaBaixaPagar {
 RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar pedido);
 
 // The payment date as typed, checked against an open register when a form is the drawer's money (cash, a client's
-// cheque at sight): the date, or nothing once the box has told why (both dialogs focus the date then).
-std::optional<QDate> Le_Data_Pagamento_Pagar(const QString& data, const QList<FormaPagamentoPagar>& formas);
+// cheque at sight), the register of the payables' branch (`filial`), where the cash statement counts them: the date,
+// or nothing once the box has told why (both dialogs focus the date then).
+std::optional<QDate> Le_Data_Pagamento_Pagar(
+    const QString& data, const QList<FormaPagamentoPagar>& formas, int filial);
 
 // The cash account as typed: its number when it exists, or nothing once the box has told why.
 std::optional<int> Le_Conta_Caixa_Pagar(const QString& conta);

@@ -132,7 +132,15 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
             QStringLiteral("ERRO MARCAR DOC."), {});
     if (const auto foco = Valida_Formas_Numeradas(p.formas))
         return naFormaBaixaPagarMarcadas(*foco);
-    const std::optional<QDate> data = Le_Data_Pagamento_Pagar(p.data, p.formas);
+    // The batch goes into one register day: that of the payables' branch, as the cash statement counts them.
+    QList<int> filiais;
+    for (const DuplicataPagar& d : duplicatas)
+        filiais << d.filial;
+    const std::optional<int> filialDoCaixa
+        = Filial_Unica_Das_Baixas(filiais, QStringLiteral("BAIXAR DUPLICATA A PAGAR"));
+    if (!filialDoCaixa)
+        return {};
+    const std::optional<QDate> data = Le_Data_Pagamento_Pagar(p.data, p.formas, *filialDoCaixa);
     if (!data) {
         RespostaBaixaPagarMarcadas r;
         r.foco = QStringLiteral("DATA");
@@ -212,7 +220,7 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
     }
 
     const bool dinheiro = Possui_Forma(p.formas, Forma_Do_Caixa_Pagar);
-    const LancamentoNoCaixa caixa(*data, dinheiro);
+    const LancamentoNoCaixa caixa(*data, dinheiro, {}, *filialDoCaixa);
     const int filial = Filial_Da_Entrada(p.filialBancaria);
     try {
         Com_Contas_Travadas(Contas_Das_Formas(p.formas), [&](TDescTransacao& t) {

@@ -10,6 +10,8 @@
 #include "nfe/entry/NotaEntrada.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "shared/caixa/ExclusaoDaVenda.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -318,6 +320,14 @@ ResultadoBotaoGerenciador BtnExcluirRPS(const LinhaGerenciadorNF& linha)
     }
     if (gravado != QLatin1String("P"))
         return {};
+    // Its money and its receipts leave their register days: a closed one never changes. The note can still be sent and,
+    // once authorised, cancelled, its money then going back through today's register.
+    const QString depoisDoCaixa = t("|O RPS não foi excluído.|Envie o RPS e, autorizada a NFS-e, cancele-a: o valor "
+                                    "volta pelo caixa aberto de hoje.");
+    if (const std::optional<QString> recusaDoCaixa = Recusa_Caixa_Da_Venda_Excluida(linha.chaveTabela)) {
+        ExibeMsg(*recusaDoCaixa + depoisDoCaixa, t("Excluir RPS"), MsgAviso);
+        return {};
+    }
     if (ExibeMsg(t("Prezado usuário, ATENÇÃO!||Deseja realmente excluir o RPS Pendente selecionado?"),
             t("ATENÇÃO! Excluir RPS"), MsgPergunta)
         != RespSim)
@@ -327,6 +337,7 @@ ResultadoBotaoGerenciador BtnExcluirRPS(const LinhaGerenciadorNF& linha)
         // reverse) would stand in the lists as a half-deleted sale.
         UnidadeDeTrabalho unidade(QStringLiteral("Excluir RPS pendente"));
         const QVariantList chave { linha.chaveTabela };
+        Toma_Caixa_Da_Venda_Excluida(linha.chaveTabela, unidade);
         Exclui_Duplicatas_Receber(
             QStringLiteral("DUP_REC"), Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ?"), chave), unidade);
         Executa_SQL_Comando(QStringLiteral("DELETE FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"), unidade, chave);
@@ -337,6 +348,9 @@ ResultadoBotaoGerenciador BtnExcluirRPS(const LinhaGerenciadorNF& linha)
         unidade.commit();
     } catch (const DuplicataComCreditoBancario& recusa) {
         ExibeMsg(recusa.mensagem() + QStringLiteral("|O RPS não foi excluído."), t("Excluir RPS"), MsgAviso);
+        return {};
+    } catch (const CaixaFechado& fechado) {
+        ExibeMsg(fechado.mensagem() + depoisDoCaixa, t("Excluir RPS"), MsgAviso);
         return {};
     } catch (const std::exception& e) {
         ExibeMsg(t("Erro ao excluir RPS.|Entre em contato com o suporte e mostre a mensagem:||") + textoDoErro(e),

@@ -76,12 +76,24 @@ void avisarDataIncorreta(const QString& data)
         QStringLiteral("(") + data + QStringLiteral(")|") + QStringLiteral("|Data incorreta"), kTituloErro, MsgErro);
 }
 
-void avisarCaixaNaoAberto(const QString& data, const QString& operador, const QString& nomeOperador)
+// Another branch's register is named, and opened there: this workstation's screens open the logged branch's.
+QString daFilial(int outraFilial)
+{
+    return outraFilial > 0 ? QStringLiteral(" da filial ") + QString::number(outraFilial) : QString();
+}
+
+void avisarCaixaNaoAberto(const QString& data, const QString& operador, const QString& nomeOperador, int outraFilial)
 {
     const QString quem = operador.isEmpty()
         ? QString()
         : QStringLiteral(", Operador ") + operador + QStringLiteral(" - ") + nomeOperador.left(25);
-    ExibeMsg(QStringLiteral("Caixa para ") + data + quem + QStringLiteral(" não está aberto.|") + kOndeAbrirCaixa,
+    const QString onde = outraFilial > 0
+        ? QStringLiteral("O documento é da filial ") + QString::number(outraFilial)
+            + QStringLiteral(" e o dinheiro dele conta no caixa dela: abra o caixa do dia entrando na filial ")
+            + QString::number(outraFilial) + QLatin1Char('.')
+        : kOndeAbrirCaixa;
+    ExibeMsg(QStringLiteral("Caixa") + daFilial(outraFilial) + QStringLiteral(" para ") + data + quem
+            + QStringLiteral(" não está aberto.|") + onde,
         kTituloErro, MsgAviso);
 }
 } // namespace
@@ -91,7 +103,8 @@ QString Texto_Onde_Abrir_Caixa()
     return kOndeAbrirCaixa;
 }
 
-bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, bool reabrir, const QString& operador)
+bool Verifica_Caixa_Aberto(
+    const QString& data, const QString& departamento, bool reabrir, const QString& operador, int filialDada)
 {
     Q_UNUSED(departamento)
     const auto dia = lerData(data);
@@ -100,7 +113,8 @@ bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, boo
         return false;
     }
     const RegrasCaixa regras = RegrasCaixa::ler();
-    const int filial = regras.filialDoCaixa(sessao().iCodigoFilial);
+    const int filial = regras.filialDoCaixa(filialDada > 0 ? filialDada : sessao().iCodigoFilial);
+    const int outraFilial = filial == regras.filialDoCaixa(sessao().iCodigoFilial) ? 0 : filial;
     const QString operadorDado = regras.operadorDoCaixa(operador);
     const QVariant codigo = valorOperador(operadorDado);
     const QString doOperador = operadorDado.isEmpty() ? QString() : QStringLiteral(" AND OPERADOR = ?");
@@ -125,15 +139,16 @@ bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, boo
         avisarCaixaNaoAberto(data, operadorDado,
             operadorDado.isEmpty() ? QString()
                                    : MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"),
-                                       QString::number(codigo.toInt()), QStringLiteral("NOME")));
+                                       QString::number(codigo.toInt()), QStringLiteral("NOME")),
+            outraFilial);
         return false;
     }
-    ExibeMsg(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno ") + turnoFechado
-            + QStringLiteral(" já foi fechado."),
+    ExibeMsg(QStringLiteral("Caixa") + daFilial(outraFilial) + QStringLiteral(" para ") + data
+            + QStringLiteral(", turno ") + turnoFechado + QStringLiteral(" já foi fechado."),
         kTituloErro, MsgAviso);
     // Where the caller allows it, a principal user may open the closed day again on the spot, unless a later day
-    // already carried it (then the question is not offered).
-    if (!reabrir || !Verifica_Usuario_Principal(sessao().iCodigoUsuario))
+    // already carried it (then the question is not offered). Another branch's day is reopened in that branch.
+    if (!reabrir || outraFilial > 0 || !Verifica_Usuario_Principal(sessao().iCodigoUsuario))
         return false;
     QList<DiaDeCaixa> fechados;
     QSqlQuery q = Executa_Select(QStringLiteral("Select DEPARTAMENTO, OPERADOR From AB_CAIX Where SITUACAO = 'F' AND "

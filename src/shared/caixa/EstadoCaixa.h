@@ -15,8 +15,11 @@ namespace pellurix {
 // there by a principal user where the caller passes the reopen flag (question "Deseja reabrir ..."), unless a
 // later day of its register already carried it (then the refusal is told instead of the question). An
 // unconvertible date is refused; with Geral-Data_Caixa = "N" any valid date whose register was never opened is
-// accepted (one whose registers were all closed is refused as above). The department plays no part.
-bool Verifica_Caixa_Aberto(const QString& data, const QString& departamento, bool reabrir, const QString& operador);
+// accepted (one whose registers were all closed is refused as above). The department plays no part. `filial`: the
+// branch whose register is checked (a settlement's document's; 0: the logged branch's); another branch's register is
+// named in the warnings, and its closed day is never offered to be reopened from here.
+bool Verifica_Caixa_Aberto(
+    const QString& data, const QString& departamento, bool reabrir, const QString& operador, int filial = 0);
 // "Abra o caixa do dia em ...": where the cashier opens a register day, for the warnings that name one to open.
 QString Texto_Onde_Abrir_Caixa();
 // As Verifica_Caixa_Aberto without messages: a register of the date exists and is not closed.

@@ -9,7 +9,9 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 
+#include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -59,9 +61,9 @@ std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Do_Turno(
         textoDoCampo(q, 2).trimmed(), filial };
 }
 
-std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador)
+std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador, int filial)
 {
-    return Dia_Caixa_Aberto_Do_Turno(data, {}, operador);
+    return Dia_Caixa_Aberto_Do_Turno(data, {}, operador, {}, filial);
 }
 
 bool Toma_Dia_Caixa_Aberto(const DiaDeCaixa& dia, const QString& situacao, TDescTransacao& transacao)
@@ -92,9 +94,9 @@ bool Toma_Dia_Caixa(const DiaDeCaixa& dia, const QString& de, const QString& par
     });
 }
 
-LancamentoNoCaixa::LancamentoNoCaixa(const QDate& data, bool exigido, const QString& operador)
+LancamentoNoCaixa::LancamentoNoCaixa(const QDate& data, bool exigido, const QString& operador, int filial)
     : m_data(data)
-    , m_dia(Dia_Caixa_Aberto_Da_Data(data, operador))
+    , m_dia(Dia_Caixa_Aberto_Da_Data(data, operador, filial))
     , m_exigido(exigido)
 {
 }
@@ -181,6 +183,30 @@ DiaDeCaixa Dia_Caixa_Da_Baixa(
         return { data, QStringLiteral("01"), QStringLiteral("LOJA"), {}, filial };
     return { data, turno.toString().trimmed(), departamento.toString().trimmed(),
         operador.isNull() ? QString() : QString::number(operador.toInt()), filial };
+}
+
+std::optional<int> Filial_Unica_Das_Baixas(const QList<int>& filiais, const QString& titulo)
+{
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    QList<int> distintas;
+    for (const int filial : filiais) {
+        if (!distintas.contains(filial))
+            distintas << filial;
+    }
+    std::sort(distintas.begin(), distintas.end());
+    QSet<int> caixas;
+    for (const int filial : distintas)
+        caixas.insert(regras.filialDoCaixa(filial));
+    if (caixas.size() <= 1)
+        return distintas.isEmpty() ? 0 : distintas.first();
+    QStringList nomes;
+    for (const int filial : distintas)
+        nomes << QString::number(filial);
+    ExibeMsg(QStringLiteral("Os documentos marcados são das filiais ") + nomes.join(QStringLiteral(", "))
+            + QStringLiteral(", e o dinheiro de cada documento conta no caixa da filial dele.|Baixe juntos apenas "
+                             "documentos de uma mesma filial.|Nada foi baixado."),
+        titulo, MsgAviso);
+    return std::nullopt;
 }
 
 bool Confere_Dia_Da_Baixa(const DiaDeCaixa& dia, const QString& titulo)

@@ -26,8 +26,8 @@ public:
 
 // The open register day a booking of that date goes into: of the register branch (the operator's when one is
 // given; where registers run per operator, the logged user's own, never another's), "LOJA" before "TESOURARIA",
-// the latest shift first. Nothing when none is open.
-std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador = {});
+// the latest shift first; of a branch's register when one is given (0: the logged branch's). Nothing when none is open.
+std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador = {}, int filial = 0);
 // The same narrowed to a shift and to a department, when given, and of a branch's register (0: the logged branch's).
 std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Do_Turno(const QDate& data, const QString& turno,
     const QString& operador = {}, const QString& departamento = {}, int filial = 0);
@@ -44,8 +44,10 @@ class LancamentoNoCaixa {
 public:
     // A booking of the date, its register day found now (while the caller checks the register). `exigido`:
     // the money is the till's, so the day must still be open when the booking is written (unless
-    // Geral-Data_Caixa is "N", where no register is checked).
-    explicit LancamentoNoCaixa(const QDate& data, bool exigido = true, const QString& operador = {});
+    // Geral-Data_Caixa is "N", where no register is checked). `filial`: the branch whose register the money counts
+    // in (a settlement's document's; 0: the logged branch's).
+    explicit LancamentoNoCaixa(
+        const QDate& data, bool exigido = true, const QString& operador = {}, int filial = 0);
     // A booking into a known register day (the cash-movement screen's, the one a settlement was booked into).
     explicit LancamentoNoCaixa(const DiaDeCaixa& dia, bool exigido = true);
 
@@ -81,6 +83,12 @@ void Colunas_Dia_Caixa(const std::optional<DiaDeCaixa>& dia, QStringList& atribu
 // day of shift 01 of its date.
 DiaDeCaixa Dia_Caixa_Da_Baixa(const QDate& data, const QVariant& turno, const QVariant& departamento,
     const QVariant& operador, int filial = 0);
+
+// A settlement counts in the register of its document's branch (as the cash statement counts it), whatever branch the
+// workstation is logged into; a batch of settlements goes into one register day, so its documents must all be of one
+// register (under a single register every branch's are). The branch of that register (0 when there are none);
+// nothing, after the warning naming the branches, when they are of several.
+std::optional<int> Filial_Unica_Das_Baixas(const QList<int>& filiais, const QString& titulo);
 
 // Before a settlement's cancellation asks its question: the register day the settlement was booked into, which gets
 // its money back, is still open. Otherwise false after the warning naming it ("A baixa foi lançada no turno 01 de

@@ -4,6 +4,7 @@
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 #include "finance/receivables_payables/BaixaPagar.h"
+#include "finance/receivables_payables/BaixaPagarMarcadas.h"
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
 #include "finance/receivables_payables/DupPagar.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
@@ -53,7 +54,8 @@ protected:
         for (const auto& c : casos) {
             SCOPED_TRACE(c.nome);
             mensagens().limpar();
-            mensagens().responder(respostas);
+            for (const int resposta : respostas)
+                mensagens().responder(resposta);
             EXPECT_FALSE(c.cancelar());
             EXPECT_TRUE(mensagens().exibiu(aviso));
             EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Confirma")));
@@ -86,21 +88,38 @@ protected:
             mensagens().responder(resposta);
         return Baixa_Duplicata_Receber(p).baixada;
     }
+    // An open supplier's bill of that amount, of the branch.
+    void contaAPagar(int chave, const char* valor, int filial = 1)
+    {
+        executarSql({ qPrintable(
+            QStringLiteral("INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, VALOR, "
+                           "CONTA_PLANO, CCUSTO, NUMERO_BANCO, SITUACAO, DATA_EMISSAO, DATA_VENCIMENTO, HISTORICO, "
+                           "ACRESCIMOS, DESCONTOS) VALUES (%1, 'NF%1', 'D', 2, %3, %2, -13, 1, '999', 'A', "
+                           "'2024-03-01', '2024-03-10', 'ALUGUEL', 0, 0)")
+                .arg(chave)
+                .arg(QString::fromLatin1(valor))
+                .arg(filial)) });
+    }
+    static FormaPagamentoPagar emDinheiro(const char* valor, const char* forma = "01 - Carteira Dinheiro")
+    {
+        FormaPagamentoPagar dinheiro;
+        dinheiro.forma = QString::fromUtf8(forma);
+        dinheiro.valor = Decimal::fromString(QString::fromLatin1(valor));
+        return dinheiro;
+    }
     // A supplier's bill of that amount paid in cash ("01 - Carteira Dinheiro", or the form given) on the date: true
     // when paid.
     bool pagar(int chave, int d, const char* valor, const QList<int>& respostas = { RespSim, RespOK },
         const char* forma = "01 - Carteira Dinheiro")
     {
-        executarSql({ qPrintable(
-            QStringLiteral("INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, TIPO_DOC, CODIGO_FORNECEDOR, FILIAL, VALOR, "
-                           "CONTA_PLANO, CCUSTO, NUMERO_BANCO, SITUACAO, DATA_EMISSAO, DATA_VENCIMENTO, HISTORICO, "
-                           "ACRESCIMOS, DESCONTOS) VALUES (%1, 'NF%1', 'D', 2, 1, %2, -13, 1, '999', 'A', "
-                           "'2024-03-01', '2024-03-10', 'ALUGUEL', 0, 0)")
-                .arg(chave)
-                .arg(QString::fromLatin1(valor))) });
-        FormaPagamentoPagar dinheiro;
-        dinheiro.forma = QString::fromUtf8(forma);
-        dinheiro.valor = Decimal::fromString(QString::fromLatin1(valor));
+        contaAPagar(chave, valor);
+        return pagarGuardada(chave, d, valor, respostas, forma);
+    }
+    // The stored bill paid so.
+    bool pagarGuardada(int chave, int d, const char* valor, const QList<int>& respostas = { RespSim, RespOK },
+        const char* forma = "01 - Carteira Dinheiro")
+    {
+        const FormaPagamentoPagar dinheiro = emDinheiro(valor, forma);
         PedidoBaixaPagar p;
         p.chave = chave;
         p.data = dia(d).toString(QStringLiteral("dd/MM/yyyy"));
@@ -552,6 +571,108 @@ TEST_F(CadeiaDoCaixa, BaixaDeOutraFilialFicaNoCaixaDela)
         "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (2, '2024-03-07', '01', 'LOJA', "
         "'F')" });
     baixasDoTurnoFechadoMantidas("07/03/2024", QStringLiteral("A baixa foi lançada no turno 01 de 07/03/2024, já fechado."));
+}
+
+// Documents of branch 2 (the workshop's) settled from a workstation of branch 1, whose own shift 01 stays open: their
+// money counts in branch 2's register, where the cash statement counts it. While branch 2's day has no register open
+// (closed, or never opened), every road refuses before any question, naming that branch's register; once its shift 02
+// is open each settles into that shift, which then counts all of it, and branch 1's day keeps only its own money. A
+// batch of documents of both branches is refused, naming them: one settlement goes into one register day.
+TEST_F(CadeiaDoCaixa, BaixaDeDocumentoDeOutraFilialEntraNoCaixaDela)
+{
+    abrir(caixa(7));
+    movimentar(caixa(7), contas_caixa::Suprimento, "20,00");
+    executarSql({ "UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME) VALUES (2, 'FILIAL 2') MATCHING (CODIGO)",
+        "UPDATE DUP_REC SET FILIAL = 2 WHERE ORDEM <> 4" });
+    for (const int chave : { 10, 11, 12, 14 })
+        contaAPagar(chave, "30.00", 2);
+    contaAPagar(13, "30.00");
+    const auto aReceberMarcadas = [this](QList<qint64> ordens) {
+        return [this, ordens](const QList<int>& respostas) {
+            PedidoBaixaMarcadas p;
+            p.ordens = ordens;
+            p.dataPagamento = QStringLiteral("07/03/2024");
+            p.forma = QStringLiteral("01 - Carteira Dinheiro");
+            for (const int resposta : respostas)
+                mensagens().responder(resposta);
+            return Baixa_Duplicatas_Marcadas(p);
+        };
+    };
+    const auto aPagarMarcadas = [this](QList<qint64> chaves) {
+        return [this, chaves](const QList<int>& respostas) {
+            PedidoBaixaPagarMarcadas p;
+            p.chaves = chaves;
+            p.data = QStringLiteral("07/03/2024");
+            p.contaCaixa = QStringLiteral("1");
+            p.formas = { emDinheiro("60.00") };
+            for (const int resposta : respostas)
+                mensagens().responder(resposta);
+            return Baixa_Duplicatas_Pagar_Marcadas(p).baixadas;
+        };
+    };
+    const struct {
+        const char* road;
+        std::function<bool(const QList<int>&)> baixar;
+    } roads[] = {
+        { "uma a receber", [this](const QList<int>& r) { return receber(1, 7, "500,00", r); } },
+        { "marcadas a receber", aReceberMarcadas({ 2, 3 }) },
+        { "uma a pagar", [this](const QList<int>& r) { return pagarGuardada(10, 7, "30.00", r); } },
+        { "marcadas a pagar", aPagarMarcadas({ 11, 12 }) },
+    };
+    const auto recusadas = [&](const char* fase, const QString& aviso) {
+        for (const auto& r : roads) {
+            SCOPED_TRACE(std::string(fase) + ": " + r.road);
+            mensagens().limpar();
+            EXPECT_FALSE(r.baixar({ RespOK }));
+            EXPECT_TRUE(mensagens().exibiu(aviso));
+            EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Confirma")));
+            EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        }
+        EXPECT_EQ(valor(QStringLiteral("SELECT (SELECT COUNT(*) FROM DUP_REC WHERE SITUACAO = 'Q') || ' ' || (SELECT "
+                                       "COUNT(*) FROM DUP_PAG WHERE SITUACAO = 'Q') FROM RDB$DATABASE")),
+            QStringLiteral("0 0"))
+            << fase;
+    };
+    recusadas("nunca aberto", QStringLiteral("Caixa da filial 2 para 07/03/2024 não está aberto."));
+    executarSql({ "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (2, '2024-03-07', '01', "
+                  "'LOJA', 'F')" });
+    recusadas("fechado", QStringLiteral("Caixa da filial 2 para 07/03/2024, turno 01 já foi fechado."));
+
+    executarSql({ "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (2, '2024-03-07', '02', "
+                  "'LOJA', 'A')" });
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        mensagens().limpar();
+        EXPECT_TRUE(r.baixar({ RespSim, RespOK })) << mensagens().inesperadas().join(u'|').toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(DISTINCT TURNO_CAIXA || ':' || DEPARTAMENTO_CAIXA) FROM (SELECT "
+                                   "TURNO_CAIXA, DEPARTAMENTO_CAIXA FROM DUP_REC WHERE SITUACAO = 'Q' UNION ALL SELECT "
+                                   "TURNO_CAIXA, DEPARTAMENTO_CAIXA FROM DUP_PAG WHERE SITUACAO = 'Q')")),
+        QStringLiteral("02:LOJA"));
+    EXPECT_EQ(Saldo_Dia_Caixa(caixa(7)).toString(2), QStringLiteral("20.00")) << "branch 1's day";
+    const int logada = sessao().iCodigoFilial;
+    sessao().iCodigoFilial = 2;
+    EXPECT_EQ(Saldo_Dia_Caixa(caixa(7, "02")).toString(2), QStringLiteral("1410.00")) << "branch 2's day";
+    sessao().iCodigoFilial = logada;
+
+    const struct {
+        const char* road;
+        std::function<bool(const QList<int>&)> baixar;
+    } misturadas[] = {
+        { "marcadas a receber", aReceberMarcadas({ 4, 5 }) },
+        { "marcadas a pagar", aPagarMarcadas({ 13, 14 }) },
+    };
+    for (const auto& m : misturadas) {
+        SCOPED_TRACE(m.road);
+        mensagens().limpar();
+        EXPECT_FALSE(m.baixar({ RespOK }));
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Os documentos marcados são das filiais 1, 2")));
+        EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Confirma")));
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT (SELECT COUNT(*) FROM DUP_REC WHERE SITUACAO = 'Q') || ' ' || (SELECT "
+                                   "COUNT(*) FROM DUP_PAG WHERE SITUACAO = 'Q') FROM RDB$DATABASE")),
+        QStringLiteral("3 3"));
 }
 
 // Without register control (a new installation's setting) the same: the receipt and the payment of 05/03, whose day

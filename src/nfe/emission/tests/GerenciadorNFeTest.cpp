@@ -4,6 +4,7 @@
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <algorithm>
 
@@ -335,6 +336,84 @@ TEST_F(GerenciadorNFe, ModoNFSeEExclusaoDeRPSPendente)
     mensagens().responder(RespOK);
     EXPECT_TRUE(BtnExcluirRPS(l.linhas[0]).atualizarLista);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE CHAVE_TABELA = 5001")), 1);
+}
+
+// A pending RPS of a service invoice of its own counts in the register day of its RPS date, and its receipts in the
+// days they were settled into: deleting it would take them out of those days. While one of them is closed the deletion
+// is refused before its question, naming the closed shift, and nothing goes (the note can still be sent, then
+// cancelled through today's register). The note of a service order has no money of its own: it goes. One whose day is
+// open goes, and one whose day another workstation closes while the question is on screen is refused.
+TEST_F(GerenciadorNFe, RPSPendenteQueContaEmDiaFechadoNaoSeExclui)
+{
+    executarSql({ "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2026-12-13', '01', "
+                  "'LOJA', 'F')",
+        "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2026-12-14', '01', 'LOJA', "
+        "'A')" });
+    const auto rps = [this](int chave, const char* data, const char* origem) {
+        executarSql({ qPrintable(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, "
+                                                "CODIGO_CLIENTE, DATA_EMISSAO, VENDA, TURNO, ORIGEM_TIPO_DOC, ORIGEM_DOC) "
+                                                "VALUES (%1, 'NFS', 1, 0, 1, '%2', 'S', '01', %3)")
+                                      .arg(chave)
+                                      .arg(QLatin1String(data), QLatin1String(origem))),
+            qPrintable(QStringLiteral("INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, NR_RPS_T1C3, STATUS_T1C44, "
+                                      "FILIAL_T1C45, AMBIENTE_T1C56, DATA_RPS_T1C2) VALUES (%1, %1, 'P', 1, 'H', '%2')")
+                           .arg(chave)
+                           .arg(QLatin1String(data))),
+            qPrintable(QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_SERV) "
+                                      "VALUES (%1, 1, 1, 10, 10)")
+                           .arg(chave)) });
+    };
+    rps(5010, "2026-12-13", "NULL, NULL");
+    rps(5011, "2026-12-14", "NULL, NULL");
+    inserirDuplicata(5011, QStringLiteral("RPS5011-1"), QStringLiteral("Q"));
+    executarSql({ "UPDATE DUP_REC SET DATA_PAGAMENTO = '2026-12-13', FILIAL = 1, FORMA_PG = 1, VALOR_RECEBIDO = 10, "
+                  "TURNO_CAIXA = '01', DEPARTAMENTO_CAIXA = 'LOJA' WHERE CHAVE_TABELA_VENDA = 5011" });
+    rps(5012, "2026-12-13", "'OS', '77'");
+    rps(5013, "2026-12-14", "NULL, NULL");
+    rps(5014, "2026-12-14", "NULL, NULL");
+    const auto existe = [this](int chave) {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE CHAVE_TABELA = %1").arg(chave)) == 1
+            && contar(QStringLiteral("SELECT COUNT(*) FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = %1").arg(chave)) == 1
+            && contar(QStringLiteral("SELECT COUNT(*) FROM VEN_PLANO WHERE CHAVE_TABELA = %1").arg(chave)) == 1;
+    };
+    const struct {
+        int chave;
+        const char* aviso; // the refusal; none: deleted after its question
+    } casos[] = {
+        { 5010, "Caixa para 13/12/2026, turno 01 já foi fechado.|O documento conta nele, e um caixa fechado não muda" },
+        { 5011, "Caixa para 13/12/2026, turno 01 já foi fechado.|A conta a receber RPS5011-1 foi baixada nele" },
+        { 5012, nullptr },
+        { 5013, nullptr },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave);
+        mensagens().limpar();
+        LinhaGerenciadorNF linha;
+        linha.chaveTabela = c.chave;
+        if (c.aviso) {
+            mensagens().responder(RespOK);
+            EXPECT_FALSE(BtnExcluirRPS(linha).atualizarLista);
+            EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(c.aviso)));
+            EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Deseja realmente excluir")));
+            EXPECT_TRUE(existe(c.chave));
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = %1").arg(c.chave)),
+                c.chave == 5011 ? 1 : 0);
+        } else {
+            mensagens().responder(RespSim);
+            EXPECT_TRUE(BtnExcluirRPS(linha).atualizarLista);
+            EXPECT_FALSE(existe(c.chave));
+        }
+        EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    }
+
+    trocarMensagens(std::make_unique<pellurix::teste::MensagensComOutraEstacao>(QStringLiteral("Deseja realmente excluir"),
+        [this] { executarSql({ "UPDATE AB_CAIX SET SITUACAO = 'F' WHERE DATA = '2026-12-14'" }); }));
+    mensagens().responder({ RespSim, RespOK });
+    LinhaGerenciadorNF linha;
+    linha.chaveTabela = 5014;
+    EXPECT_FALSE(BtnExcluirRPS(linha).atualizarLista);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O caixa do dia 14/12/2026 não está mais aberto")));
+    EXPECT_TRUE(existe(5014));
 }
 
 // A pending RPS whose receivable was settled by a bank credit: the deletion is refused in words naming it (the
