@@ -54,8 +54,9 @@ QList<qint64> notasNaFaixa(const CamposInutilizacao& c, int filial, TDescTransac
 {
     const TransacaoEmUso emUso(transacao);
     QList<qint64> notas;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE NR_NF >= ? AND NR_NF <= ? AND "
-                                                "TIPO_DOC = 'NF' AND FILIAL = ? AND SERIE_NF = ? ORDER BY CHAVE_TABELA"),
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE NR_NF >= ? AND NR_NF <= ? "
+                                                "AND TIPO_DOC = 'NF' AND FILIAL = ? AND SERIE_NF = ? ORDER BY "
+                                                "CHAVE_TABELA"),
         { c.nfInicial.toLongLong(), c.nfFinal.toLongLong(), filial, c.serie.toInt() });
     while (q.next())
         notas << q.value(0).toLongLong();

@@ -28,11 +28,11 @@ QList<DocumentoQueVoltaACobrar> documentosQueVoltamACobrar(qint64 chaveNF, TDesc
         const TransacaoEmUso emUso(transacao);
         QSqlQuery q = Executa_Select(
             QStringLiteral("SELECT DISTINCT P.CHAVE_TABELA, P.NR_PED_ORC_OS, P.VINCULO_TIPO_DOC, P.VINCULO_DOC, "
-                           "P.TIPO_DOC FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA JOIN VEN_BASIC P ON "
-                           "P.CHAVE_TABELA = F.PEDIDO_RECUPERADO OR (P.VINCULO_TIPO_DOC = 'NF' AND P.VINCULO_DOC = "
-                           "'NF' || LPAD(N.FILIAL, 2, '0') || '-' || N.NR_NF) WHERE N.CHAVE_TABELA = ? AND ((P.TIPO_DOC = "
-                           "'PED' AND P.VENDA = 'S') OR (P.TIPO_DOC = 'OS' AND P.STATUS IN ('F', 'Q'))) AND "
-                           "COALESCE(P.CANCELADO, 'N') <> 'S' ORDER BY P.CHAVE_TABELA"),
+                           "P.TIPO_DOC FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA JOIN "
+                           "VEN_BASIC P ON P.CHAVE_TABELA = F.PEDIDO_RECUPERADO OR (P.VINCULO_TIPO_DOC = 'NF' AND "
+                           "P.VINCULO_DOC = 'NF' || LPAD(N.FILIAL, 2, '0') || '-' || N.NR_NF) WHERE N.CHAVE_TABELA "
+                           "= ? AND ((P.TIPO_DOC = 'PED' AND P.VENDA = 'S') OR (P.TIPO_DOC = 'OS' AND P.STATUS IN "
+                           "('F', 'Q'))) AND COALESCE(P.CANCELADO, 'N') <> 'S' ORDER BY P.CHAVE_TABELA"),
             { chaveNF });
         while (q.next()) {
             const qint64 pedido = q.value(0).toLongLong();

@@ -70,8 +70,8 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao, Rece
         return;
     QSet<QString> parcelasTidas;
     if (documento == ReceberDoDocumento::SoParcelasQueFaltam) {
-        QSqlQuery q = Executa_Select(
-            QStringLiteral("select PARCELA from DUP_REC where CHAVE_TABELA_VENDA = ?"), { c.chave });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("select PARCELA from DUP_REC where CHAVE_TABELA_VENDA = ?"), { c.chave });
         while (q.next())
             parcelasTidas.insert(textoDoCampo(q, 0).trimmed());
     }
@@ -144,7 +144,8 @@ void Repoe_Duplicatas_Pedido(qint64 chavePedido, qint64 chaveNF, TDescTransacao&
     QSqlQuery b = Executa_Select(
         QStringLiteral("select B.NR_PED_ORC_OS, B.FILIAL, B.DATA_EMISSAO, B.CODIGO_CLIENTE, B.VR_TOTAL_LIQUIDO, "
                        "O.CLIENTE from VEN_BASIC B left join VEN_ORCA O on O.CHAVE_TABELA = B.CHAVE_TABELA where "
-                       "B.CHAVE_TABELA = ? and B.TIPO_DOC = 'PED' and B.VENDA = 'S' and COALESCE(B.CANCELADO, 'N') <> 'S'"),
+                       "B.CHAVE_TABELA = ? and B.TIPO_DOC = 'PED' and B.VENDA = 'S' and "
+                       "COALESCE(B.CANCELADO, 'N') <> 'S'"),
         { chavePedido });
     if (!b.next())
         return;
@@ -154,8 +155,9 @@ void Repoe_Duplicatas_Pedido(qint64 chavePedido, qint64 chaveNF, TDescTransacao&
     pedido.cliente.codigo = b.value(3).isNull() ? 1 : b.value(3).toInt();
     pedido.totalLiquido = decimalDoCampo(b, 4);
     pedido.cliente.nome = textoDoCampo(b, 5).trimmed();
-    QSqlQuery planos = Executa_Select(QStringLiteral("select ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR from VEN_PLANO where "
-                                                     "CHAVE_TABELA = ? order by ORDEM"),
+    QSqlQuery planos = Executa_Select(
+        QStringLiteral(
+            "select ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR from VEN_PLANO where CHAVE_TABELA = ? order by ORDEM"),
         { chavePedido });
     while (planos.next())
         pedido.planos << LinhaPagamento { planos.value(0).toInt(), planos.value(1).toInt(), QString(),
@@ -163,8 +165,8 @@ void Repoe_Duplicatas_Pedido(qint64 chavePedido, qint64 chaveNF, TDescTransacao&
     ContextoGravacao c(pedido);
     c.chave = int(chavePedido);
     c.numero = textoDoCampo(b, 0).trimmed();
-    c.faturado = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Pedido-Faturar_Dcto_Emitido"), false)
-                     .trimmed()
+    c.faturado
+        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Pedido-Faturar_Dcto_Emitido"), false).trimmed()
         == QLatin1String("S");
     // Money received stays received: the order's settled instalments, known by the order's own numbering.
     RodaSqlGenerico(QStringLiteral("update DUP_REC set CHAVE_TABELA_VENDA = ?, NR_NF_OU_PEDIDO = ? where "
