@@ -215,8 +215,10 @@ QStringList conferirEstoque(const ContextoVerdades& ctx, bool simples)
 
 // The average cost replayed over the live purchases in their order: each purchase line enters it with its
 // quantity, its final unit cost and the stock before it (as the line recorded it), by the method the shop
-// configured (1: from the cost price, 2: from the average). A purchase whose lines the price question kept out
-// (ENTROU_CUSTO_MEDIO "N") moves neither the average nor the cost price; one stored before the mark entered it.
+// configured (1: from the cost price, 2: from the average). A purchase whose lines stayed out of it
+// (ENTROU_CUSTO_MEDIO "N": the price question answered no, or no method configured) moves neither the average nor the
+// cost price, but for a product that never had an average cost (none yet, nothing in stock before the line), which
+// takes the line's cost; one stored before the mark entered it.
 QStringList conferirCustoMedio(const ContextoVerdades& ctx)
 {
     struct Custo {
@@ -239,8 +241,11 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
         const Decimal custo = decimal(l.at(3));
         const Decimal s = decimal(l.at(4));
         c.comCompra = true;
-        if (texto(l.at(5)) == QLatin1String("N"))
+        if (texto(l.at(5)) == QLatin1String("N")) {
+            if (c.medio.isZero() && !(s > Decimal()) && !custo.isZero())
+                c.medio = custo;
             continue;
+        }
         if (metodo == QLatin1String("1")) {
             if (!s.isZero() && !c.preco.isZero() && !q.isZero() && !(s + q).isZero())
                 c.medio = (c.preco * s + custo * q).dividido(s + q, 8, Arredondamento::MeioParaCima);
