@@ -92,9 +92,10 @@ CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versao
     g.numeroDoc = cab.value(5).toString().trimmed();
     g.entrouCustoMedio = cab.value(6).toString().trimmed() != QLatin1String("N");
     g.data = cab.value(7).toDate();
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, CUSTO_UNITARIO, "
-                                                "ESTOQ_ANTERIOR FROM COM_ITENS WHERE CHAVE_COMPRA = ? ORDER BY ORDEM"),
-        { chave });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, CUSTO_UNITARIO, "
+                                        "ESTOQ_ANTERIOR FROM COM_ITENS WHERE CHAVE_COMPRA = ? ORDER BY ORDEM"),
+            { chave });
     while (q.next()) {
         const bool produto = q.value(0).toString().trimmed().toUpper() == QLatin1String("PF");
         const QString codigo = (produto ? q.value(1) : q.value(2)).toString().trimmed();
