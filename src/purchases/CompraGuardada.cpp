@@ -92,18 +92,16 @@ CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versao
     g.numeroDoc = cab.value(5).toString().trimmed();
     g.entrouCustoMedio = cab.value(6).toString().trimmed() != QLatin1String("N");
     g.data = cab.value(7).toDate();
-    QSqlQuery q
-        = Executa_Select(QStringLiteral("SELECT TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, CUSTO_UNITARIO, "
-                                        "ESTOQ_ANTERIOR FROM COM_ITENS WHERE CHAVE_COMPRA = ? ORDER BY ORDEM"),
-            { chave });
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, CUSTO_UNITARIO "
+                                                "FROM COM_ITENS WHERE CHAVE_COMPRA = ? ORDER BY ORDEM"),
+        { chave });
     while (q.next()) {
         const bool produto = q.value(0).toString().trimmed().toUpper() == QLatin1String("PF");
         const QString codigo = (produto ? q.value(1) : q.value(2)).toString().trimmed();
         g.itens.append(
             { produto ? QStringLiteral("PF") : QStringLiteral("SP"), codigo, decimalDoCampo(q, 3), g.filialEstoque });
         if (produto)
-            g.custos.append({ codigo, decimalDoCampo(q, 4),
-                q.value(5).isNull() ? std::nullopt : std::optional<Decimal>(decimalDoCampo(q, 5)) });
+            g.custos.append({ codigo, decimalDoCampo(q, 4) });
     }
     if (!Mudanca_Compra_Permitida(estadoTravado(g), mudanca))
         throw CompraRecusada(
@@ -147,7 +145,7 @@ QHash<QString, Decimal> Custos_Medios_Refeitos(
             continue;
         LinhasDeCusto& l = saem[g.itens[k].codigoItem];
         l.quantidade += g.itens[k].qtde;
-        l.valor += g.itens[k].qtde * g.custos.value(p++).custo;
+        l.valor += g.itens[k].qtde * g.custos.value(p++).second;
     }
     for (const ItemCompra& i : novas) {
         if (i.subProduto())
@@ -176,28 +174,6 @@ QHash<QString, Decimal> Custos_Medios_Refeitos(
                 situacao, g.entrouCustoMedio ? sai : LinhasDeCusto {}, estoqueNova, entram.value(codigo)));
     }
     return refeitos;
-}
-
-QStringList Devolve_Primeiros_Custos_Medios(TDescTransacao& t, const CompraGuardada& g)
-{
-    QStringList devolvidos;
-    if (!g.postouEstoque() || g.entrouCustoMedio)
-        return devolvidos;
-    for (const CompraGuardada::LinhaDeCusto& l : g.custos) {
-        if (!l.estoqueAntes || *l.estoqueAntes > Decimal() || l.custo.isZero() || devolvidos.contains(l.codigo))
-            continue;
-        const Decimal atual = [&] {
-            const TransacaoEmUso emUso(t);
-            return decimalDoValor(
-                Consulta_Valor_SQL(QStringLiteral("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = ?"), { l.codigo }));
-        }();
-        if (atual != l.custo)
-            continue;
-        Atualiza_Colunas_Produto(
-            t, l.codigo, { { QStringLiteral("CUSTO_MEDIO = ?") }, { QVariant::fromValue(Decimal()) } });
-        devolvidos << l.codigo;
-    }
-    return devolvidos;
 }
 
 void Grava_Custos_Medios(TDescTransacao& t, const QHash<QString, Decimal>& refeitos, const QStringList& exceto)

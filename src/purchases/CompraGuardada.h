@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <optional>
 
 namespace pellurix {
 struct TDescTransacao;
@@ -26,14 +25,7 @@ struct CompraGuardada {
     QString numeroDoc;
     QDate data;
     QList<ItemCarregado> itens; // as stored, each in filialEstoque
-    // A product line as stored: its code, its unit cost and the stock it met (before its own came in; none when not
-    // recorded), in line order.
-    struct LinhaDeCusto {
-        QString codigo;
-        Decimal custo;
-        std::optional<Decimal> estoqueAntes;
-    };
-    QList<LinhaDeCusto> custos;
+    QList<std::pair<QString, Decimal>> custos; // product lines: code and unit cost, in line order
     bool entrouCustoMedio = true; // its lines entered the average cost (as every purchase stored before the mark)
 
     bool postouEstoque() const { return tipo == kTipoCompra; }
@@ -82,12 +74,6 @@ void Trava_Estoques_Compra(
 // left (when they entered it) and the new ones came in; read before either moves the stock. A delete passes no new lines.
 QHash<QString, Decimal> Custos_Medios_Refeitos(pellurix::TDescTransacao& transacao, const CompraGuardada& guardada,
     const QList<ItemCompra>& novas, int filialNova);
-
-// A purchase kept out of the average cost still gave a product that had none, and nothing in stock, its line's cost.
-// Its lines leaving (an alteration, a delete) take that back: every product whose stored line met no stock and whose
-// average cost is still that line's has none again (0), as if the purchase had never come in; an alteration's new
-// lines may give it again. Returns those products. Read and written in the unit, the products' rows locked.
-QStringList Devolve_Primeiros_Custos_Medios(pellurix::TDescTransacao& transacao, const CompraGuardada& guardada);
 
 // Writes the average costs of `refeitos` into the products, but for the codes in `exceto` (written with their line).
 void Grava_Custos_Medios(

@@ -372,9 +372,6 @@ struct ContextoLinhas {
     // The goods reach the stock for the first time (nothing of this purchase posted before): a product that never
     // had an average cost takes the entry's even without a method.
     bool primeiraEntrada = false;
-    // A purchase saved again: the products whose first average cost its stored lines gave, taken back; its new lines
-    // may give it again.
-    QStringList semCustoMedio;
 };
 
 // The line's stock (an order's is only read) and what the register takes over from it; the stock around it.
@@ -387,7 +384,7 @@ PosicaoEstoque postaLinha(
     std::optional<Decimal> custoMedio;
     if (produto && c.custosRefeitos.contains(i.codigo))
         custoMedio = c.custosRefeitos.value(i.codigo);
-    else if (produto && (c.primeiraEntrada || c.semCustoMedio.contains(i.codigo)))
+    else if (produto && c.primeiraEntrada)
         custoMedio = custoMedioDaEntrada(t, c.precos ? c.custoMedio : std::nullopt, i, filial);
     // A sub-product code may coincide with a product's: the register is not the line's.
     const ColunasProduto cadastro = produto ? cadastroPelaLinha(i, c.precos, custoMedio) : ColunasProduto {};
@@ -588,9 +585,7 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
                 Trava_Estoques_Compra(t, d.itens, guardada ? guardada->itens : QList<ItemCarregado> {});
                 AuditoriaEstoqueCompra auditoria;
                 const bool estorna = guardada && guardada->postouEstoque();
-                ContextoLinhas contexto { auditoria, atualizar, estorna ? std::nullopt : custoMedio, {}, !estorna, {} };
-                if (estorna)
-                    contexto.semCustoMedio = Devolve_Primeiros_Custos_Medios(t, *guardada);
+                ContextoLinhas contexto { auditoria, atualizar, estorna ? std::nullopt : custoMedio, {}, !estorna };
                 // The stored lines leave the average only if they entered it, the new ones enter it only when the
                 // price update is accepted now.
                 if (estorna && nf && metodoConfigurado && (custoMedio || guardada->entrouCustoMedio))

@@ -536,48 +536,6 @@ TEST_F(GravacaoCompra, CustoMedioSoTiraOQueAPerguntaDePrecosDeixouEntrar)
     EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(10));
 }
 
-// Without an average-cost method, the purchase that gave a product its first average cost (none before, nothing in
-// stock) gives it back when its lines leave: altered to 4 at 5,00 the product takes 5,00 (it kept 3,50), deleted it
-// has none again (it kept the cost of a purchase that no longer exists). Coffee, with an average cost and stock of its
-// own, keeps 38,50 throughout.
-TEST_F(GravacaoCompra, PrimeiroCustoMedioVoltaComACompraAlteradaOuExcluida)
-{
-    ASSERT_EQ(Metodo_Custo_Medio_Configurado(), MetodoCustoMedio::Nenhum);
-    executarSql({ "UPDATE PRODUTOS SET CUSTO_MEDIO = 0, ESTOQUE_ATUAL_FILIAL1 = 0 WHERE CODIGO = 'ACU'" });
-    const auto custosMedios = [] {
-        return gravacaoTexto(linhas(QStringLiteral("SELECT CODIGO, CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO IN ('ACU', "
-                                                   "'CAF') ORDER BY CODIGO")));
-    };
-    DocumentoCompra d = compraValida();
-    d.cabecalho.filial = 1;
-    d.cabecalho.tipoPgto = QStringLiteral("F");
-    d.cabecalho.chaveNFe.clear();
-    d.itens.append(linha(QStringLiteral("ACU"), Decimal(4), Decimal::fromString(u"3.5")));
-    const qint64 chave = gravar(d, {}, RespNao);
-    EXPECT_EQ(custosMedios(), gravacaoTexto({ QStringLiteral("ACU|3,5"), QStringLiteral("CAF|38,5") }));
-
-    struct Passo {
-        const char* oQue;
-        const char* custo; // the new cost of the ACU line; none: the purchase deleted
-        const char* acu;
-    };
-    const Passo passos[] = { { "salva de novo sem mudar", "3.5", "ACU|3,5" }, { "custo alterado", "5", "ACU|5" },
-        { "excluída", nullptr, "ACU|0" } };
-    for (const Passo& p : passos) {
-        SCOPED_TRACE(p.oQue);
-        std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
-        ASSERT_TRUE(carregado);
-        if (p.custo) {
-            carregado->itens[1].custoUnitario = Decimal::fromString(QString::fromLatin1(p.custo));
-            gravar(*carregado, edicao(chave), RespNao);
-        } else {
-            mensagens().responder({ RespSim, RespOK });
-            EXPECT_TRUE(Exclui_Compra(*carregado, chave));
-        }
-        EXPECT_EQ(custosMedios(), gravacaoTexto({ QString::fromLatin1(p.acu), QStringLiteral("CAF|38,5") }));
-    }
-}
-
 // What a branch held on a day does not change with what happened after it: purchases of 10 and 5 of coffee dated and
 // saved on the 5th, the first altered to 12 and the second deleted on the 10th: the 7th keeps 10 + 10 + 5, the 10th
 // holds what the branch holds.
