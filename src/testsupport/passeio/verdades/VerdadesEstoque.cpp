@@ -2,8 +2,8 @@
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 #include <QMap>
-#include <algorithm>
 #include <QSet>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
