@@ -145,7 +145,9 @@ const Grupo kNotas {
 // average:
 // P1 at 8,00 with 30 in stock takes 10 at 11,00: 8,75. P5 (20 on day 0, after a purchase of 6 and an order of 2 of
 // that day) lost the purchase, deleted in the walk, and 1 more to the order, altered to 3; a purchase of 4 at 99,00
-// answered "Não" to the prices left its average at 3,00: 17.
+// answered "Não" to the prices left its average at 3,00: 17. P6, without an average cost and 3 short on day 0, took
+// the cost of the first purchase that reached it (2 at 12,00), answered "Não" to the prices too; an order of 1 at
+// 13,00, older, turned into a purchase after it and met the stock still short: 12,00.
 const Grupo kEstoque {
     {
         "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'OFICINA', 'OFICINA', 'S')",
@@ -166,6 +168,8 @@ const Grupo kEstoque {
         "INSERT INTO SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) VALUES ('P4', 'S1', 1.5)",
         "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1, CUSTO_MEDIO, PCO_CUSTO) "
         "VALUES ('P5', 'P5', 'ARRUELA', 'P', 20, 3, 3)",
+        "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1, CUSTO_MEDIO, PCO_CUSTO) "
+        "VALUES ('P6', 'P6', 'BUCHA', 'P', -3, 0, 0)",
         "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO) VALUES (312, '2031-02-20', 1, 'NF', 'D')",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR) "
         "VALUES (312, 1, 'PF', 'P5', 6, 3, 16)",
@@ -220,6 +224,15 @@ const Grupo kEstoque {
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR) "
         "VALUES (313, 1, 'PF', 'P5', 4, 99, 13)",
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 17 WHERE CODIGO = 'P5'",
+        "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO, ENTROU_CUSTO_MEDIO) VALUES (314, "
+        "'2031-03-05', 1, 'NF', 'D', 'N')",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR) "
+        "VALUES (314, 1, 'PF', 'P6', 2, 12, -3)",
+        "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO, ENTROU_CUSTO_MEDIO) VALUES (309, "
+        "'2031-03-05', 1, 'NF', 'D', 'N')",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR) "
+        "VALUES (309, 1, 'PF', 'P6', 1, 13, -1)",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 0, CUSTO_MEDIO = 12 WHERE CODIGO = 'P6'",
     },
     {},
     {},
@@ -479,6 +492,13 @@ const Caso kCasos[] = {
     { "CustoMedioDeCompraExcluida", &kEstoque, "estoque.custo_medio",
         { "UPDATE PRODUTOS SET CUSTO_MEDIO = 6.5 WHERE CODIGO = 'P1'" },
         "custo médio do produto P1 é 6.5000; as compras vivas dão 8.7500" },
+    { "PrimeiroCustoMedioDeCompraExcluida", &kEstoque, "estoque.custo_medio",
+        { "DELETE FROM COM_ITENS WHERE CHAVE_COMPRA = 314", "DELETE FROM COM_BASIC WHERE CHAVE_COMPRA = 314",
+            "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO, ENTROU_CUSTO_MEDIO) VALUES (315, "
+            "'2031-03-05', 1, 'NF', 'D', 'N')",
+            "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR) "
+            "VALUES (315, 1, 'PF', 'P6', 2, 12, 5)" },
+        "custo médio do produto P6 é 12.0000; as compras vivas dão 13.0000" },
     // Receivables and the bank.
     { "SegundaContaParaVendaJaPaga", &kRecebiveis, "recebiveis.do_plano",
         { "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, VALOR_RECEBIDO) "

@@ -3,6 +3,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -215,17 +216,22 @@ QStringList conferirEstoque(const ContextoVerdades& ctx, bool simples)
 
 // The average cost replayed over the live purchases in their order: each purchase line enters it with its
 // quantity, its final unit cost and the stock before it (as the line recorded it), by the method the shop
-// configured (1: from the cost price, 2: from the average). A purchase whose lines the price question kept out
-// (ENTROU_CUSTO_MEDIO "N") moves neither the average nor the cost price; one stored before the mark entered it.
+// configured (1: from the cost price, 2: from the average). A purchase whose lines stayed out of it
+// (ENTROU_CUSTO_MEDIO "N": the price question answered no, or no method configured) moves neither the average nor the
+// cost price, but for a product that never had an average cost (none yet, nothing in stock before the line), which
+// takes the line's cost; one stored before the mark entered it. Which of such lines came first is the order they
+// reached the stock, which no row keeps (an order turned into a purchase keeps its older key; two workstations take
+// their keys and reach the stock in either order): any of them may have given the first cost.
 QStringList conferirCustoMedio(const ContextoVerdades& ctx)
 {
     struct Custo {
         Decimal medio, preco;
         bool comCompra = false;
+        QList<Decimal> primeiros; // the costs of the lines that may have given the first one (medio is one of them)
     };
     QMap<QString, Custo> custos;
     for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, CUSTO_MEDIO, PCO_CUSTO FROM PRODUTOS")))
-        custos.insert(texto(l.at(0)), { ctx.diaZero.custoMedio.value(texto(l.at(0))), decimal(l.at(2)) });
+        custos.insert(texto(l.at(0)), { ctx.diaZero.custoMedio.value(texto(l.at(0))), decimal(l.at(2)), false, {} });
     for (const Linha& l :
         linhas(QStringLiteral(
                    "SELECT C.FILIAL, I.CODIGO_PRODUTO, I.QTDE, I.CUSTO_UNITARIO, I.ESTOQ_ANTERIOR, "
@@ -239,8 +245,15 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
         const Decimal custo = decimal(l.at(3));
         const Decimal s = decimal(l.at(4));
         c.comCompra = true;
-        if (texto(l.at(5)) == QLatin1String("N"))
+        if (texto(l.at(5)) == QLatin1String("N")) {
+            if (!(s > Decimal()) && !custo.isZero() && (c.medio.isZero() || !c.primeiros.isEmpty())) {
+                if (c.medio.isZero())
+                    c.medio = custo;
+                c.primeiros << custo;
+            }
             continue;
+        }
+        c.primeiros.clear();
         if (metodo == QLatin1String("1")) {
             if (!s.isZero() && !c.preco.isZero() && !q.isZero() && !(s + q).isZero())
                 c.medio = (c.preco * s + custo * q).dividido(s + q, 8, Arredondamento::MeioParaCima);
@@ -256,8 +269,11 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
         const Custo c = custos.value(texto(l.at(0)));
         if (!c.comCompra)
             continue;
+        const auto quatroCasas = [](const Decimal& d) { return d.arredondado(4, Arredondamento::MeioParaCima); };
         const Decimal atual = decimal(l.at(1));
-        if (atual.arredondado(4, Arredondamento::MeioParaCima) != c.medio.arredondado(4, Arredondamento::MeioParaCima))
+        const bool umDosPrimeiros = std::any_of(c.primeiros.cbegin(), c.primeiros.cend(),
+            [&](const Decimal& p) { return quatroCasas(p) == quatroCasas(atual); });
+        if (quatroCasas(atual) != quatroCasas(c.medio) && !umDosPrimeiros)
             falhas << QStringLiteral("custo médio do produto %1 é %2; as compras vivas dão %3")
                           .arg(texto(l.at(0)), atual.toString(4), c.medio.toString(4));
     }
