@@ -668,6 +668,22 @@ TEST_P(FalhaPlantada, ANomeiaAVerdadeQueAQuebra)
         << falhas.join(u'\n').toStdString();
 }
 
+// A sale cancelled after a partial settlement: its open receivables go with it, the balance the settlement left
+// among them, while the settled one stays (its register day counted it). The settlement no longer holds what it left
+// owed, and that is not a settlement that fails to add up.
+TEST_F(LinhasDaLoja, SaldoDeBaixaDeVendaCanceladaSaiComEla)
+{
+    const ContextoVerdades contexto = lancar(kRecebiveis);
+    ASSERT_FALSE(HasFatalFailure());
+    executar({ "UPDATE VEN_BASIC SET CANCELADO = 'S', VENDA = 'N' WHERE CHAVE_TABELA = 401",
+        "DELETE FROM DUP_REC WHERE ORDEM = 4" });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(verdade(QStringLiteral("recebiveis.baixa_soma")).conferir(contexto).join(u'\n').toStdString(), "");
+    // A live sale's balance gone is still a settlement that does not add up.
+    executar({ "UPDATE VEN_BASIC SET CANCELADO = 'N', VENDA = 'S' WHERE CHAVE_TABELA = 401" });
+    EXPECT_NE(verdade(QStringLiteral("recebiveis.baixa_soma")).conferir(contexto).join(u'\n').toStdString(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Loja, FalhaPlantada, testing::ValuesIn(kCasos),
     [](const testing::TestParamInfo<Caso>& info) { return std::string(info.param.nome); });
 

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <algorithm>
+
 namespace pellurix::passeio {
 
 using namespace verdades;
@@ -147,7 +149,9 @@ QString pagoPeloRetorno(const QString& d)
 
 // Every settlement adds up: received + discount - surcharge + the balance left in a new receivable = the value
 // of what it settled, for a receivable settled alone and for a batch as a whole; and every receivable of a
-// settlement that left no balance adds up by itself.
+// settlement that left no balance adds up by itself. A balance named by a receivable of a sale cancelled since went
+// with that sale's open receivables (its settled ones stay where their closed register day counted them): such a
+// settlement no longer holds what it left owed.
 QStringList conferirBaixas()
 {
     QStringList falhas;
@@ -155,13 +159,15 @@ QStringList conferirBaixas()
         QStringList numeros;
         Decimal valor, recebido, desconto, acrescimo;
         QSet<qint64> saldos; // ORDEM of the balance receivables
+        QSet<qint64> saldosDeCanceladas; // ... named by a receivable of a cancelled sale
         bool saldoSemOrdem = false; // a balance of an older settlement, which names it by number only
         QList<Linha> linhas;
     };
     QMap<QString, Grupo> grupos;
     for (const Linha& l : linhas(
              QStringLiteral("SELECT D.NUMERO_DUPLIC, D.LOTE_BAIXA, D.VALOR, D.VALOR_RECEBIDO, D.DESCONTOS, "
-                            "D.ACRESCIMOS, D.ORDEM_DIF_GERADA, D.DIF_GERADA FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND "
+                            "D.ACRESCIMOS, D.ORDEM_DIF_GERADA, D.DIF_GERADA, (SELECT B.CANCELADO FROM VEN_BASIC B "
+                            "WHERE B.CHAVE_TABELA = D.CHAVE_TABELA_VENDA) FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND "
                             "NOT %1 ORDER BY D.ORDEM")
                  .arg(pagoPeloRetorno(QStringLiteral("D"))))) {
         const QString chave
@@ -172,8 +178,11 @@ QStringList conferirBaixas()
         g.recebido += decimal(l.at(3));
         g.desconto += decimal(l.at(4));
         g.acrescimo += decimal(l.at(5));
-        if (!l.at(6).isNull())
+        if (!l.at(6).isNull()) {
             g.saldos.insert(l.at(6).toLongLong());
+            if (texto(l.at(8)) == QLatin1String("S"))
+                g.saldosDeCanceladas.insert(l.at(6).toLongLong());
+        }
         else if (!texto(l.at(7)).isEmpty())
             g.saldoSemOrdem = true;
         g.linhas << l;
@@ -183,6 +192,9 @@ QStringList conferirBaixas()
                                       "DUP_REC WHERE ORDEM_DIF_GERADA IS NOT NULL)"));
     for (const Grupo& g : std::as_const(grupos)) {
         if (g.saldoSemOrdem)
+            continue;
+        if (std::any_of(g.saldosDeCanceladas.cbegin(), g.saldosDeCanceladas.cend(),
+                [&](qint64 ordem) { return !saldos.contains(ordem); }))
             continue;
         Decimal saldo;
         for (const qint64 ordem : g.saldos) {
