@@ -71,9 +71,11 @@ std::optional<LancamentoNoCaixa> caixaDaReabertura(int chave, const QString& num
     if (!dia || !dia->data.isValid())
         return LancamentoNoCaixa(QDate(), false);
     const QString data = dia->data.toString(QStringLiteral("dd/MM/yyyy"));
-    const auto aberto
-        = [&] { return Dia_Caixa_Aberto_Do_Turno(dia->data, dia->turno, dia->operador, dia->departamento).has_value(); };
-    if (!aberto() && !Verifica_Caixa_Aberto(data, {}, true, dia->operador))
+    const auto aberto = [&] {
+        return Dia_Caixa_Aberto_Do_Turno(dia->data, dia->turno, dia->operador, dia->departamento, dia->filial)
+            .has_value();
+    };
+    if (!aberto() && !Verifica_Caixa_Aberto(data, {}, true, dia->operador, dia->filial))
         return std::nullopt;
     if (aberto())
         return LancamentoNoCaixa(*dia);

@@ -76,12 +76,6 @@ void avisarDataIncorreta(const QString& data)
         QStringLiteral("(") + data + QStringLiteral(")|") + QStringLiteral("|Data incorreta"), kTituloErro, MsgErro);
 }
 
-// Another branch's register is named, and opened there: this workstation's screens open the logged branch's.
-QString daFilial(int outraFilial)
-{
-    return outraFilial > 0 ? QStringLiteral(" da filial ") + QString::number(outraFilial) : QString();
-}
-
 void avisarCaixaNaoAberto(const QString& data, const QString& operador, const QString& nomeOperador, int outraFilial)
 {
     const QString quem = operador.isEmpty()
@@ -92,8 +86,8 @@ void avisarCaixaNaoAberto(const QString& data, const QString& operador, const QS
             + QStringLiteral(" e o dinheiro dele conta no caixa dela: abra o caixa do dia entrando na filial ")
             + QString::number(outraFilial) + QLatin1Char('.')
         : kOndeAbrirCaixa;
-    ExibeMsg(QStringLiteral("Caixa") + daFilial(outraFilial) + QStringLiteral(" para ") + data + quem
-            + QStringLiteral(" não está aberto.|") + onde,
+    ExibeMsg(Nome_Do_Caixa(outraFilial) + QStringLiteral(" para ") + data + quem + QStringLiteral(" não está aberto.|")
+            + onde,
         kTituloErro, MsgAviso);
 }
 } // namespace
@@ -101,6 +95,20 @@ void avisarCaixaNaoAberto(const QString& data, const QString& operador, const QS
 QString Texto_Onde_Abrir_Caixa()
 {
     return kOndeAbrirCaixa;
+}
+
+int Outra_Filial_Do_Caixa(int filial)
+{
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    const int doCaixa = regras.filialDoCaixa(filial > 0 ? filial : sessao().iCodigoFilial);
+    return doCaixa == regras.filialDoCaixa(sessao().iCodigoFilial) ? 0 : doCaixa;
+}
+
+// Another branch's register is named, and opened there: this workstation's screens open the logged branch's.
+QString Nome_Do_Caixa(int filial)
+{
+    const int outra = Outra_Filial_Do_Caixa(filial);
+    return outra > 0 ? QStringLiteral("Caixa da filial ") + QString::number(outra) : QStringLiteral("Caixa");
 }
 
 bool Verifica_Caixa_Aberto(
@@ -114,7 +122,7 @@ bool Verifica_Caixa_Aberto(
     }
     const RegrasCaixa regras = RegrasCaixa::ler();
     const int filial = regras.filialDoCaixa(filialDada > 0 ? filialDada : sessao().iCodigoFilial);
-    const int outraFilial = filial == regras.filialDoCaixa(sessao().iCodigoFilial) ? 0 : filial;
+    const int outraFilial = Outra_Filial_Do_Caixa(filialDada);
     const QString operadorDado = regras.operadorDoCaixa(operador);
     const QVariant codigo = valorOperador(operadorDado);
     const QString doOperador = operadorDado.isEmpty() ? QString() : QStringLiteral(" AND OPERADOR = ?");
@@ -143,8 +151,8 @@ bool Verifica_Caixa_Aberto(
             outraFilial);
         return false;
     }
-    ExibeMsg(QStringLiteral("Caixa") + daFilial(outraFilial) + QStringLiteral(" para ") + data
-            + QStringLiteral(", turno ") + turnoFechado + QStringLiteral(" já foi fechado."),
+    ExibeMsg(Nome_Do_Caixa(outraFilial) + QStringLiteral(" para ") + data + QStringLiteral(", turno ") + turnoFechado
+            + QStringLiteral(" já foi fechado."),
         kTituloErro, MsgAviso);
     // Where the caller allows it, a principal user may open the closed day again on the spot, unless a later day
     // already carried it (then the question is not offered). Another branch's day is reopened in that branch.

@@ -22,6 +22,11 @@ bool Verifica_Caixa_Aberto(
     const QString& data, const QString& departamento, bool reabrir, const QString& operador, int filial = 0);
 // "Abra o caixa do dia em ...": where the cashier opens a register day, for the warnings that name one to open.
 QString Texto_Onde_Abrir_Caixa();
+// The register of a branch (a document's, whose money counts there; 0: the logged branch's) when it is not the logged
+// branch's own (never under a single register): its branch; else 0.
+int Outra_Filial_Do_Caixa(int filial);
+// How the warnings name that register: "Caixa", or "Caixa da filial 2" for another branch's.
+QString Nome_Do_Caixa(int filial);
 // As Verifica_Caixa_Aberto without messages: a register of the date exists and is not closed.
 bool Caixa_Aberto_Na_Data(const QString& data);
 // True, after the "CAIXA FECHADO" warning, when a register of the date is closed.

@@ -34,9 +34,8 @@ void lancaLinhaDaVenda(const QVariant& chave, const QString& historico, const De
             QStringLiteral("NUMERO_CONTA"), QStringLiteral("FILIAL"), QStringLiteral("TURNO"),
             QStringLiteral("DEPARTAMENTO"), QStringLiteral("OPERADOR"), QStringLiteral("EXTRA_CAIXA"),
             QStringLiteral("CHAVE_VENDA"), QStringLiteral("ALTERACAO_VENDA") },
-        { Proxima_Chave_Caixa(), dia.data, historico, QVariant::fromValue(valor), conta,
-            RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.turno, dia.departamento,
-            valorOperador(dia.operador), QStringLiteral("N"), chave,
+        { Proxima_Chave_Caixa(), dia.data, historico, QVariant::fromValue(valor), conta, Filial_Do_Dia_Caixa(dia),
+            dia.turno, dia.departamento, valorOperador(dia.operador), QStringLiteral("N"), chave,
             alteracao ? QVariant(QStringLiteral("S")) : QVariant(QMetaType(QMetaType::QString)) },
         transacao);
     Auditoria_Sistema(QStringLiteral("I"),
@@ -92,8 +91,8 @@ std::optional<CaixaDoCancelamento> Caixa_Do_Cancelamento(qint64 chave, const QDa
     if (!daVenda)
         return CaixaDoCancelamento { LancamentoNoCaixa(data), false };
     // The sale's own register: another department's day of that shift (the treasury's) holds none of its money.
-    if (const std::optional<DiaDeCaixa> dia
-        = Dia_Caixa_Aberto_Do_Turno(daVenda->data, daVenda->turno, daVenda->operador, daVenda->departamento))
+    if (const std::optional<DiaDeCaixa> dia = Dia_Caixa_Aberto_Do_Turno(
+            daVenda->data, daVenda->turno, daVenda->operador, daVenda->departamento, daVenda->filial))
         return CaixaDoCancelamento { LancamentoNoCaixa(*dia), false };
     // The closed shift stays as it closed: the money goes back through the logged operator's open day of the shop.
     if (const std::optional<DiaDeCaixa> aberto = diaQueRecebeAMudanca(*daVenda, mudanca))
@@ -140,19 +139,19 @@ BaixasMantidas Baixas_Em_Dias_Fechados(qint64 chave, TDescTransacao& transacao)
         const TransacaoEmUso emUso(transacao);
         QSqlQuery q = Executa_Select(
             QStringLiteral("SELECT ORDEM, DATA_PAGAMENTO, TURNO_CAIXA, DEPARTAMENTO_CAIXA, OPERADOR_CAIXA, FORMA_PG, "
-                           "VALOR_RECEBIDO FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? AND SITUACAO = 'Q' AND "
+                           "VALOR_RECEBIDO, FILIAL FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? AND SITUACAO = 'Q' AND "
                            "DATA_PAGAMENTO IS NOT NULL ORDER BY DATA_PAGAMENTO, TURNO_CAIXA, ORDEM"),
             { chave });
         while (q.next())
             baixas << Baixa { q.value(0).toLongLong(),
-                Dia_Caixa_Da_Baixa(q.value(1).toDate(), q.value(2), q.value(3), q.value(4)),
+                Dia_Caixa_Da_Baixa(q.value(1).toDate(), q.value(2), q.value(3), q.value(4), q.value(7).toInt()),
                 recebidaNaGaveta(q.value(5).toInt()), decimalDoCampo(q, 6) };
     }
     QSet<QString> abertos, fechados;
     for (const Baixa& b : baixas) {
-        const QString dia
-            = QStringList { b.dia.data.toString(Qt::ISODate), b.dia.turno, b.dia.departamento, b.dia.operador }.join(
-                QLatin1Char('|'));
+        const QString dia = QStringList { QString::number(Filial_Do_Dia_Caixa(b.dia)), b.dia.data.toString(Qt::ISODate),
+            b.dia.turno, b.dia.departamento, b.dia.operador }
+                                .join(QLatin1Char('|'));
         if (!abertos.contains(dia) && !fechados.contains(dia)) {
             // A day that never existed holds no statement to keep: its receipt goes with the sale.
             if (Toma_Dia_Caixa_Aberto(b.dia, QStringLiteral("A"), transacao))

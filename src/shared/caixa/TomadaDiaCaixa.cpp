@@ -22,12 +22,16 @@ CaixaFechado::CaixaFechado(const QDate& data)
 }
 
 namespace {
-// The register branch a day is of: its own, else the logged branch's (branch 1's under a single register).
 int filialDoDia(int filial, const RegrasCaixa& regras)
 {
     return regras.filialDoCaixa(filial > 0 ? filial : sessao().iCodigoFilial);
 }
 } // namespace
+
+int Filial_Do_Dia_Caixa(const DiaDeCaixa& dia)
+{
+    return filialDoDia(dia.filial, RegrasCaixa::ler());
+}
 
 std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Do_Turno(
     const QDate& data, const QString& turno, const QString& operador, const QString& departamento, int filial)
@@ -140,17 +144,20 @@ std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave)
     const RegrasCaixa regras = RegrasCaixa::ler();
     // A service invoice counts on its RPS date, which its authorisation does not move.
     QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT B.VENDA, IIF(B.TIPO_DOC = 'OS', B.DATA_FECHAMENTO, IIF(B.TIPO_DOC = 'NFS', COALESCE((SELECT "
-                       "CAST(N.DATA_RPS_T1C2 AS DATE) FROM VEN_NFS_T1 N WHERE N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA), "
-                       "B.DATA_EMISSAO), B.DATA_EMISSAO)), B.TURNO, B.CODIGO_VENDEDOR FROM VEN_BASIC B WHERE "
-                       "B.CHAVE_TABELA = ?"),
+        QStringLiteral(
+            "SELECT B.VENDA, IIF(B.TIPO_DOC = 'OS', B.DATA_FECHAMENTO, IIF(B.TIPO_DOC = 'NFS', COALESCE((SELECT "
+            "CAST(N.DATA_RPS_T1C2 AS DATE) FROM VEN_NFS_T1 N WHERE N.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA), "
+            "B.DATA_EMISSAO), B.DATA_EMISSAO)), B.TURNO, B.CODIGO_VENDEDOR, B.FILIAL FROM VEN_BASIC B "
+            "WHERE B.CHAVE_TABELA = ?"),
         { chave });
     if (!q.next() || textoDoCampo(q, 0).trimmed() != QLatin1String("S"))
         return std::nullopt;
-    // A sale kept without a shift counts in the first, as the statement counts it.
+    // A sale kept without a shift counts in the first, as the statement counts it; in its own branch's register,
+    // whatever branch the workstation that changes it is logged into.
     const QString turno = textoDoCampo(q, 2).trimmed();
     return DiaDeCaixa { q.value(1).toDate(), turno.isEmpty() ? QStringLiteral("01") : turno, QStringLiteral("LOJA"),
-        regras.porOperador && !q.isNull(3) ? QString::number(q.value(3).toInt()) : QString() };
+        regras.porOperador && !q.isNull(3) ? QString::number(q.value(3).toInt()) : QString(),
+        regras.filialDoCaixa(q.value(4).toInt()) };
 }
 
 bool Dia_Caixa_Fechado(const DiaDeCaixa& dia)
@@ -163,8 +170,8 @@ bool Dia_Caixa_Fechado(const DiaDeCaixa& dia)
 
 QString Texto_Turno_Fechado(const DiaDeCaixa& dia)
 {
-    return QStringLiteral("Caixa para ") + dia.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", turno ")
-        + dia.turno + QStringLiteral(" já foi fechado.");
+    return Nome_Do_Caixa(dia.filial) + QStringLiteral(" para ") + dia.data.toString(QStringLiteral("dd/MM/yyyy"))
+        + QStringLiteral(", turno ") + dia.turno + QStringLiteral(" já foi fechado.");
 }
 
 void Colunas_Dia_Caixa(const std::optional<DiaDeCaixa>& dia, QStringList& atribuicoes, QVariantList& valores)

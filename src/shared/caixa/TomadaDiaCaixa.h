@@ -62,14 +62,17 @@ private:
 };
 
 // The register day a saved sale counts in: its date (a service order's closing date, a service invoice's RPS date), the
-// shift stamped on it ("01" when none was), the shop floor, its seller where registers run per operator. Nothing for a
-// document that is no sale.
+// shift stamped on it ("01" when none was), the shop floor, its seller where registers run per operator, of its own
+// branch's register (as the cash statement counts it; branch 1's under a single register). Nothing for a document that
+// is no sale.
 std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave);
 // The same where a register is checked: nothing under Geral-Data_Caixa "N".
 std::optional<DiaDeCaixa> Dia_Caixa_Da_Venda(qint64 chave);
+// The branch whose register holds the day: its own, else the logged branch's (branch 1's under a single register).
+int Filial_Do_Dia_Caixa(const DiaDeCaixa& dia);
 // The register day exists and is closed.
 bool Dia_Caixa_Fechado(const DiaDeCaixa& dia);
-// "Caixa para dd/mm/aaaa, turno nn já foi fechado."
+// "Caixa para dd/mm/aaaa, turno nn já foi fechado." ("Caixa da filial 2 para ..." for another branch's register)
 QString Texto_Turno_Fechado(const DiaDeCaixa& dia);
 
 // The register day a settlement (a receipt, a payment) keeps, written with it: "TURNO_CAIXA = ?",

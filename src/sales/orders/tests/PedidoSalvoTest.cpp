@@ -14,6 +14,7 @@
 #include "sales/orders/tests/VendaExemplo.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/EstornoDaVenda.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -737,6 +738,123 @@ TEST_F(PedidoSalvo, SemControleDoCaixaDiaFechadoAntesDaUnidadeRecusa)
     ASSERT_EQ(Grava_Fechamento_Caixa(turno01), ResultadoFechamento::Fechado);
     UnidadeDeTrabalho unidade;
     EXPECT_THROW(lancamento.tomar(unidade), CaixaFechado);
+}
+
+// The register days of today, set as given: "FILIAL TURNO SITUACAO" each, of the shop floor (branch 2 exists).
+void diasDeHoje(const QDate& hoje, std::initializer_list<const char*> dias)
+{
+    QSqlQuery filial = Cria_Query(
+        QStringLiteral("UPDATE OR INSERT INTO FILIAIS (CODIGO, NOME) VALUES (2, 'FILIAL 2') MATCHING (CODIGO)"));
+    executar(filial, {});
+    QSqlQuery apaga = Cria_Query(QStringLiteral("DELETE FROM AB_CAIX"));
+    executar(apaga, {});
+    for (const char* dia : dias) {
+        const QStringList partes = QString::fromLatin1(dia).split(u' ');
+        QSqlQuery q = Cria_Query(QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) "
+                                                "VALUES (?, ?, ?, 'LOJA', ?)"));
+        executar(q, { partes.at(0).toInt(), hoje, partes.at(1), partes.at(2) });
+    }
+}
+
+// A cash sale of 100,00 of branch 2, changed from a workstation logged into branch 1 (cancelled, altered to 150,00 in
+// cash, or cancelled at the authority as an NFS-e is): it counts in branch 2's register, as the cash statement counts
+// it. While branch 2's shift 01 is open its money changes there, and branch 1's open shift gets nothing. Once branch
+// 2's shift is closed it stays as it closed, although branch 1's shift 01 of the same date is open: the money goes
+// through branch 1's open shift, the drawer it leaves or enters, in a row counted by branch 1. With both closed the
+// change is refused, naming branch 2's register, and nothing is written.
+TEST_F(PedidoSalvo, VendaDeOutraFilialMudaNoCaixaDela)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    PedidoParaGravar p = teste::vendaExemplo(hoje);
+    p.planos = { LinhaPagamento { 1, 1, QStringLiteral("A VISTA"), hoje, p.totalLiquido, {} } };
+    const struct {
+        const char* road;
+        QList<int> respostas; // when it goes through
+        std::function<bool(int)> mudar;
+        const char* linhaComAFilial2Fechada; // branch, shift, account and amount of the row naming the sale
+    } roads[] = {
+        { "cancelamento", { RespSim, RespOK }, [](int chave) { return Cancela_Documento(chave, true); },
+            "1 01 -13 100.00" },
+        { "alteração", {},
+            [this](int chave) {
+                DocumentoPedido d;
+                if (!AlterarFromCaixa(d, chave, numero(chave)))
+                    return false;
+                mudarQuantidade(d, 6);
+                d.TabPlanos = { PlanoPedido { 1, QStringLiteral("A VISTA"), hoje, d.TabItens[0].VR_TOTAL, 1 } };
+                return AlteraPed_Master(d).gravado();
+            },
+            "1 01 -15 50.00" },
+        { "cancelamento na autoridade", {},
+            [this](int chave) {
+                if (!Confere_Caixa_Da_Venda_Cancelada(chave))
+                    return false;
+                UnidadeDeTrabalho unidade;
+                Devolve_Venda_Cancelada(chave, numero(chave), unidade);
+                unidade.commit();
+                return true;
+            },
+            "1 01 -13 100.00" },
+    };
+    const QString fechadoNaFilial2 = QStringLiteral("Caixa da filial 2 para ")
+        + hoje.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", turno 01 já foi fechado.");
+    const struct {
+        const char* estado;
+        std::initializer_list<const char*> dias;
+        bool mudou;
+    } estados[] = {
+        { "filial 2 aberta", { "1 01 F", "1 02 A", "2 01 A" }, true },
+        { "filial 2 fechada", { "1 01 A", "2 01 F" }, true },
+        { "todas fechadas", { "1 01 F", "2 01 F" }, false },
+    };
+    for (const auto& e : estados) {
+        for (const auto& r : roads) {
+            SCOPED_TRACE(std::string(e.estado) + ": " + r.road);
+            executarSql({ "DELETE FROM CAIXA" });
+            diasDeHoje(hoje, { "1 01 A" });
+            const int chave = GravarPed(p).chave;
+            ASSERT_GT(chave, 0);
+            executarSql({ "UPDATE VEN_BASIC SET FILIAL = 2" });
+            diasDeHoje(hoje, e.dias);
+            mensagens().limpar();
+
+            for (const int resposta : e.mudou ? r.respostas : QList<int> { RespOK })
+                mensagens().responder(resposta);
+            EXPECT_EQ(r.mudar(chave), e.mudou);
+            const bool fechada = QString::fromLatin1(e.estado) != QLatin1String("filial 2 aberta");
+            EXPECT_EQ(valorSql(QStringLiteral("select list(FILIAL || ' ' || TURNO || ' ' || NUMERO_CONTA || ' ' || "
+                                              "VALOR, ', ') from CAIXA where CHAVE_VENDA = ?"),
+                          { chave }),
+                e.mudou && fechada ? QString::fromLatin1(r.linhaComAFilial2Fechada) : QString());
+            EXPECT_EQ(mensagens().exibiu(fechadoNaFilial2), !e.mudou);
+            EXPECT_EQ(mensagens().inesperadas(), QStringList());
+        }
+    }
+}
+
+// A sale of branch 2 on three slips, its first slip (33,34) received in cash in branch 2's shift 01, which closed with
+// it; the sale itself counts in branch 2's shift 02, open. Cancelled from a workstation logged into branch 1, whose
+// shift 01 is open: the receipt stays in branch 2's closed shift 01 (branch 1's open shift of that number is not its
+// day), and its 33,34 goes back through the sale's own day, branch 2's shift 02, in a row counted by branch 2.
+TEST_F(PedidoSalvo, RecebimentoNoCaixaFechadoDeOutraFilialFicaNele)
+{
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    const int chave = salvar();
+    ASSERT_TRUE(teste::receberPrimeiraParcelaEmDinheiro(mensagens(), chave))
+        << mensagens().inesperadas().join(u'|').toStdString();
+    diasDeHoje(hoje, { "1 01 A", "2 01 F", "2 02 A" });
+    executarSql({ "UPDATE VEN_BASIC SET FILIAL = 2, TURNO = '02'", "UPDATE DUP_REC SET FILIAL = 2" });
+    mensagens().limpar();
+
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Cancela_Documento(chave, true));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(valorSql(QStringLiteral("select list(NUMERO_DUPLIC || ':' || SITUACAO || ':' || TURNO_CAIXA) from "
+                                      "DUP_REC")),
+        QStringLiteral("PED01-1/01:Q:01"));
+    EXPECT_EQ(valorSql(QStringLiteral("select list(FILIAL || ' ' || TURNO || ' ' || NUMERO_CONTA || ' ' || VALOR) "
+                                      "from CAIXA where HISTORICO starting with 'CANCELAMENTO DA VENDA'")),
+        QStringLiteral("2 02 -13 33.34"));
 }
 
 // Two cash sales of shift 01 (100,00 each), the shift closed with 200,00 and shift 02 opened carrying it. The first
