@@ -97,11 +97,20 @@ QString Texto_Onde_Abrir_Caixa()
     return kOndeAbrirCaixa;
 }
 
-int Outra_Filial_Do_Caixa(int filial)
+namespace {
+int outraFilialDoCaixa(int filial, const RegrasCaixa& regras)
 {
-    const RegrasCaixa regras = RegrasCaixa::ler();
     const int doCaixa = regras.filialDoCaixa(filial > 0 ? filial : sessao().iCodigoFilial);
     return doCaixa == regras.filialDoCaixa(sessao().iCodigoFilial) ? 0 : doCaixa;
+}
+} // namespace
+
+int Outra_Filial_Do_Caixa(int filial)
+{
+    // The logged branch's own register needs no settings read: it is never another's.
+    if (filial <= 0 || filial == sessao().iCodigoFilial)
+        return 0;
+    return outraFilialDoCaixa(filial, RegrasCaixa::ler());
 }
 
 // Another branch's register is named, and opened there: this workstation's screens open the logged branch's.
@@ -122,7 +131,7 @@ bool Verifica_Caixa_Aberto(
     }
     const RegrasCaixa regras = RegrasCaixa::ler();
     const int filial = regras.filialDoCaixa(filialDada > 0 ? filialDada : sessao().iCodigoFilial);
-    const int outraFilial = Outra_Filial_Do_Caixa(filialDada);
+    const int outraFilial = outraFilialDoCaixa(filialDada, regras);
     const QString operadorDado = regras.operadorDoCaixa(operador);
     const QVariant codigo = valorOperador(operadorDado);
     const QString doOperador = operadorDado.isEmpty() ? QString() : QStringLiteral(" AND OPERADOR = ?");
