@@ -337,7 +337,8 @@ TEST_F(CargaNF, CopiaNovaDataProximoNumeroEPaginaPelaFinalidade)
     EXPECT_EQ(nota.cab.modoEdicao, QStringLiteral("CLONANDO"));
     EXPECT_TRUE(nota.bClonandoNF);
     EXPECT_EQ(nota.iChaveTabelaOrigemNF, 0);
-    EXPECT_EQ(nota.cab.dataEmissao, plataforma::hoje());
+    // The issuing state's date, not the machine's: they differ for hours around midnight.
+    EXPECT_EQ(nota.cab.dataEmissao, Agora_Na_UF_Emitente(nota).date());
     EXPECT_FALSE(nota.cab.numeroNF.isEmpty());
     EXPECT_NE(nota.cab.numeroNF, QStringLiteral("77")) << "the next number, not the model's";
     EXPECT_TRUE(nota.chaveClonadaVisivel);
