@@ -32,6 +32,7 @@ CREATE TABLE COM_ITENS (
   VR_ICMS                     NUMERIC(15,8),
   ESTOQ_ANTERIOR              NUMERIC(15,2),
   ESTOQ_ATUAL                 NUMERIC(15,2),
+  DEU_CUSTO_MEDIO             VARCHAR(1),
   CONSTRAINT PK_COM_ITENS PRIMARY KEY (CHAVE_COMPRA, ORDEM)
 );
 -- foreign keys

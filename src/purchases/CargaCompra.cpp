@@ -3,6 +3,7 @@
 #include "purchases/CompraGuardada.h"
 #include "purchases/EstoqueCompra.h"
 #include "purchases/GravacaoCompra.h"
+#include "purchases/PrimeiroCustoMedio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
@@ -195,6 +196,7 @@ bool Exclui_Compra(const DocumentoCompra& d, qint64 chave)
                 const CompraGuardada guardada = Trava_Compra_Guardada(t, chave, d.versao, MudancaCompra::Excluir);
                 if (guardada.postouEstoque()) {
                     Trava_Estoques_Compra(t, {}, guardada.itens);
+                    Devolve_Primeiros_Custos_Medios(t, guardada, {});
                     // Only what entered the average leaves it.
                     const QHash<QString, Decimal> refeitos = custoMedio && guardada.entrouCustoMedio
                         ? Custos_Medios_Refeitos(t, guardada, {}, guardada.filialEstoque)

@@ -73,8 +73,9 @@ CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versao
 {
     const TransacaoEmUso emUso(t);
     // Locked for this unit: a second save or delete of the same purchase waits here, then finds the new count.
-    QSqlQuery cab = Executa_Select(QStringLiteral("SELECT VERSAO, ALTERADA_POR, TIPO, FILIAL, FILIAL_ESTOQUE, "
-                                                  "NUMERO_DOC, ENTROU_CUSTO_MEDIO, DATA FROM COM_BASIC WHERE CHAVE_COMPRA = ? WITH LOCK"),
+    QSqlQuery cab = Executa_Select(
+        QStringLiteral("SELECT VERSAO, ALTERADA_POR, TIPO, FILIAL, FILIAL_ESTOQUE, "
+                       "NUMERO_DOC, ENTROU_CUSTO_MEDIO, DATA FROM COM_BASIC WHERE CHAVE_COMPRA = ? WITH LOCK"),
         { chave });
     if (!cab.next())
         recusaExcluida(chave);
@@ -92,16 +93,17 @@ CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versao
     g.numeroDoc = cab.value(5).toString().trimmed();
     g.entrouCustoMedio = cab.value(6).toString().trimmed() != QLatin1String("N");
     g.data = cab.value(7).toDate();
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, CUSTO_UNITARIO "
-                                                "FROM COM_ITENS WHERE CHAVE_COMPRA = ? ORDER BY ORDEM"),
-        { chave });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, CUSTO_UNITARIO, "
+                                        "DEU_CUSTO_MEDIO FROM COM_ITENS WHERE CHAVE_COMPRA = ? ORDER BY ORDEM"),
+            { chave });
     while (q.next()) {
         const bool produto = q.value(0).toString().trimmed().toUpper() == QLatin1String("PF");
         const QString codigo = (produto ? q.value(1) : q.value(2)).toString().trimmed();
         g.itens.append(
             { produto ? QStringLiteral("PF") : QStringLiteral("SP"), codigo, decimalDoCampo(q, 3), g.filialEstoque });
         if (produto)
-            g.custos.append({ codigo, decimalDoCampo(q, 4) });
+            g.custos.append({ codigo, decimalDoCampo(q, 4), q.value(5).toString().trimmed() == QLatin1String("S") });
     }
     if (!Mudanca_Compra_Permitida(estadoTravado(g), mudanca))
         throw CompraRecusada(
@@ -145,7 +147,7 @@ QHash<QString, Decimal> Custos_Medios_Refeitos(
             continue;
         LinhasDeCusto& l = saem[g.itens[k].codigoItem];
         l.quantidade += g.itens[k].qtde;
-        l.valor += g.itens[k].qtde * g.custos.value(p++).second;
+        l.valor += g.itens[k].qtde * g.custos.value(p++).custo;
     }
     for (const ItemCompra& i : novas) {
         if (i.subProduto())

@@ -25,7 +25,13 @@ struct CompraGuardada {
     QString numeroDoc;
     QDate data;
     QList<ItemCarregado> itens; // as stored, each in filialEstoque
-    QList<std::pair<QString, Decimal>> custos; // product lines: code and unit cost, in line order
+    // A product line as stored, in line order.
+    struct LinhaDeCusto {
+        QString codigo;
+        Decimal custo; // unit cost
+        bool deuPrimeiroCusto = false; // it gave its product the first average cost
+    };
+    QList<LinhaDeCusto> custos;
     bool entrouCustoMedio = true; // its lines entered the average cost (as every purchase stored before the mark)
 
     bool postouEstoque() const { return tipo == kTipoCompra; }

@@ -4,6 +4,7 @@
 #include "purchases/EstoqueCompra.h"
 #include "purchases/LinhasCompra.h"
 #include "purchases/PagamentosCompra.h"
+#include "purchases/PrimeiroCustoMedio.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -330,11 +331,9 @@ void atualizaPrecosDosGrupos(TDescTransacao& t, const DocumentoCompra& d, const 
         Grava_Custos_Prod_Final(*custos, t, i.codigo);
 }
 
-// The average cost after this entry, weighted by the stock before it by the configured method; without one, only a
-// product that never had an average cost (registered for this entry: none stored, nothing in stock) takes the entry's
-// cost. None for a product not registered, or when nothing changes.
-std::optional<Decimal> custoMedioDaEntrada(
-    TDescTransacao& t, std::optional<MetodoCustoMedio> metodo, const ItemCompra& i, int filial)
+// The average cost after this entry, weighted by the stock before it by the configured method. None for a product not
+// registered.
+std::optional<Decimal> custoMedioDaEntrada(TDescTransacao& t, MetodoCustoMedio metodo, const ItemCompra& i, int filial)
 {
     const TransacaoEmUso emUso(t);
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT CUSTO_MEDIO, PCO_CUSTO, %1 FROM PRODUTOS WHERE CODIGO = ?")
@@ -343,20 +342,17 @@ std::optional<Decimal> custoMedioDaEntrada(
     if (!q.next())
         return std::nullopt;
     const SituacaoCusto situacao { decimalDoCampo(q, 0), decimalDoCampo(q, 1), decimalDoCampo(q, 2) };
-    if (metodo)
-        return custoMedioAposEntrada(*metodo, situacao, i.qtde, i.custoUnitario, situacao.custoMedio);
-    if (situacao.custoMedio.isZero() && !(situacao.estoque > Decimal()) && !i.custoUnitario.isZero())
-        return i.custoUnitario;
-    return std::nullopt;
+    return custoMedioAposEntrada(metodo, situacao, i.qtde, i.custoUnitario, situacao.custoMedio);
 }
 
 QStringList colunasItem()
 {
-    return QStringLiteral("CHAVE_COMPRA,ORDEM,CODIGO_PRODUTO,CODIGO_SUB_PRODUTO,QTDE,VR_UNITARIO_NF,CUSTO_MEDIO,"
-                          "CUSTO_UNITARIO,PCO_VENDA1,SITUACAO_TRIB,ALIQUOTA_ICMS,ALIQUOTA_IPI,TIPO,CFOP_ITEM,"
-                          "VR_BASECALC_ICMS_SUBST_TRIB,VR_ICMS_SUBST_TRIB,VR_REDUC_BASECALC_ICMS,PERCENTUAL_FRETE,"
-                          "ESTOQ_ANTERIOR,ESTOQ_ATUAL,NCM,VR_DESCON_ITEM,VR_SEGURO,VR_DESP_ACESS,VR_ICMS_DIF_SIMPLES,"
-                          "VR_ICMS,VR_IPI,MARKUP,SEQ_ORDENACAO,PCO_VENDA2,PCO_VENDA3,PCO_VENDA4,PCO_VENDA5")
+    return QStringLiteral(
+        "CHAVE_COMPRA,ORDEM,CODIGO_PRODUTO,CODIGO_SUB_PRODUTO,QTDE,VR_UNITARIO_NF,CUSTO_MEDIO,"
+        "CUSTO_UNITARIO,PCO_VENDA1,SITUACAO_TRIB,ALIQUOTA_ICMS,ALIQUOTA_IPI,TIPO,CFOP_ITEM,"
+        "VR_BASECALC_ICMS_SUBST_TRIB,VR_ICMS_SUBST_TRIB,VR_REDUC_BASECALC_ICMS,PERCENTUAL_FRETE,"
+        "ESTOQ_ANTERIOR,ESTOQ_ATUAL,NCM,VR_DESCON_ITEM,VR_SEGURO,VR_DESP_ACESS,VR_ICMS_DIF_SIMPLES,"
+        "VR_ICMS,VR_IPI,MARKUP,SEQ_ORDENACAO,PCO_VENDA2,PCO_VENDA3,PCO_VENDA4,PCO_VENDA5,DEU_CUSTO_MEDIO")
         .split(QLatin1Char(','));
 }
 
@@ -372,23 +368,40 @@ struct ContextoLinhas {
     // The goods reach the stock for the first time (nothing of this purchase posted before): a product that never
     // had an average cost takes the entry's even without a method.
     bool primeiraEntrada = false;
+    // A purchase saved again: the products whose first average cost its stored lines gave and its new lines give
+    // again (each by its first line of the product).
+    QStringList primeirosCustosQueVoltam;
+};
+
+// A line as posted: the stock around it, and whether it gave its product the first average cost.
+struct LinhaPostada {
+    PosicaoEstoque posicao;
+    bool deuPrimeiroCusto = false;
 };
 
 // The line's stock (an order's is only read) and what the register takes over from it; the stock around it.
-PosicaoEstoque postaLinha(
+LinhaPostada postaLinha(
     TDescTransacao& t, ContextoLinhas& c, const DocumentoCompra& d, const ItemCompra& i, qint64 chave)
 {
     const bool produto = !i.subProduto();
     const int filial = d.cabecalho.filialEstoque;
-    // Taken before the line's own stock comes in.
+    LinhaPostada postada;
+    // Taken before the line's own stock comes in. An order brings no goods in: it gives no average cost.
     std::optional<Decimal> custoMedio;
-    if (produto && c.custosRefeitos.contains(i.codigo))
+    if (produto && c.custosRefeitos.contains(i.codigo)) {
         custoMedio = c.custosRefeitos.value(i.codigo);
-    else if (produto && c.primeiraEntrada)
-        custoMedio = custoMedioDaEntrada(t, c.precos ? c.custoMedio : std::nullopt, i, filial);
+    } else if (produto && c.primeiraEntrada && c.precos && c.custoMedio) {
+        custoMedio = custoMedioDaEntrada(t, *c.custoMedio, i, filial);
+    } else if (produto && ehNF(d) && c.primeirosCustosQueVoltam.removeOne(i.codigo)) {
+        custoMedio = i.custoUnitario;
+        postada.deuPrimeiroCusto = true;
+    } else if (produto && ehNF(d) && c.primeiraEntrada) {
+        custoMedio = Primeiro_Custo_Medio(t, i.codigo, i.custoUnitario, filial);
+        postada.deuPrimeiroCusto = custoMedio.has_value();
+    }
     // A sub-product code may coincide with a product's: the register is not the line's.
     const ColunasProduto cadastro = produto ? cadastroPelaLinha(i, c.precos, custoMedio) : ColunasProduto {};
-    PosicaoEstoque posicao;
+    PosicaoEstoque& posicao = postada.posicao;
     if (!ehNF(d)) {
         // An order posts nothing: the stock shown is the one at hand.
         posicao.atual = Estoque_Na_Transacao(
@@ -403,12 +416,13 @@ PosicaoEstoque postaLinha(
     }
     if (produto && c.precos)
         atualizaPrecosDosGrupos(t, d, i);
-    return posicao;
+    return postada;
 }
 
-void insereLinha(InsercaoLogada& insercao, const ItemCompra& i, qint64 chave, int ordem, const PosicaoEstoque& posicao)
+void insereLinha(InsercaoLogada& insercao, const ItemCompra& i, qint64 chave, int ordem, const LinhaPostada& postada)
 {
     const bool produto = !i.subProduto();
+    const PosicaoEstoque& posicao = postada.posicao;
     insercao.inserir({ chave, ordem, produto ? i.codigo : kProdutoDeSubProduto,
         produto ? kSubProdutoDeProduto : i.codigo, decimal(i.qtde), decimal(i.valorUnitario), decimal(i.custoMedio),
         decimal(i.custoUnitario), decimal(i.precoVenda[0]), i.situacaoTrib, decimal(i.aliquotaIcms),
@@ -418,7 +432,8 @@ void insereLinha(InsercaoLogada& insercao, const ItemCompra& i, qint64 chave, in
         decimal(i.despesas), decimal(i.icmsDif), decimal(i.icms), decimal(i.ipi),
         produto ? decimal(i.markup) : QVariant(QMetaType(QMetaType::Int)),
         produto ? QVariant(i.seqOrdenacao) : QVariant(QMetaType(QMetaType::Int)), decimal(i.precoVenda[1]),
-        decimal(i.precoVenda[2]), decimal(i.precoVenda[3]), decimal(i.precoVenda[4]) });
+        decimal(i.precoVenda[2]), decimal(i.precoVenda[3]), decimal(i.precoVenda[4]),
+        postada.deuPrimeiroCusto ? QVariant(QStringLiteral("S")) : QVariant(QMetaType(QMetaType::QString)) });
 }
 
 QStringList contasDosCheques(const DocumentoCompra& d, qint64 chave)
@@ -585,15 +600,17 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
                 Trava_Estoques_Compra(t, d.itens, guardada ? guardada->itens : QList<ItemCarregado> {});
                 AuditoriaEstoqueCompra auditoria;
                 const bool estorna = guardada && guardada->postouEstoque();
-                ContextoLinhas contexto { auditoria, atualizar, estorna ? std::nullopt : custoMedio, {}, !estorna };
+                ContextoLinhas contexto { auditoria, atualizar, estorna ? std::nullopt : custoMedio, {}, !estorna, {} };
+                if (estorna)
+                    contexto.primeirosCustosQueVoltam = Devolve_Primeiros_Custos_Medios(t, *guardada, d.itens);
                 // The stored lines leave the average only if they entered it, the new ones enter it only when the
                 // price update is accepted now.
                 if (estorna && nf && metodoConfigurado && (custoMedio || guardada->entrouCustoMedio))
-                    contexto.custosRefeitos = Custos_Medios_Refeitos(t, *guardada,
-                        custoMedio ? d.itens : QList<ItemCompra> {}, d.cabecalho.filialEstoque);
+                    contexto.custosRefeitos = Custos_Medios_Refeitos(
+                        t, *guardada, custoMedio ? d.itens : QList<ItemCompra> {}, d.cabecalho.filialEstoque);
                 if (estorna)
                     Estorna_Compra_Guardada(t, auditoria, *guardada, MovimentoCompra::EstornoRegravacao);
-                QList<PosicaoEstoque> posicoes;
+                QList<LinhaPostada> posicoes;
                 QStringList postados;
                 for (const ItemCompra& i : d.itens) {
                     posicoes << postaLinha(t, contexto, d, i, chave);

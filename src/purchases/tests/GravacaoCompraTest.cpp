@@ -1,8 +1,8 @@
 #include "purchases/GravacaoCompra.h"
 
+#include "platform/Relogio.h"
 #include "purchases/CargaCompra.h"
 #include "purchases/ChecagemCompra.h"
-#include "platform/Relogio.h"
 #include "purchases/tests/ComprasTeste.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
@@ -534,6 +534,64 @@ TEST_F(GravacaoCompra, CustoMedioSoTiraOQueAPerguntaDePrecosDeixouEntrar)
     excluir(chave);
     EXPECT_EQ(custoMedio(), "8");
     EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(10));
+}
+
+// Without an average-cost method, the first average cost a product takes is the first purchase line that brings it in
+// with nothing in stock, and it leaves with that line: an order brings nothing in and gives none; A (4 at 3,50) gives
+// it; B (2 at 9,00, meeting A's 4) and C (1 at 7,00 in branch 2, meeting none) do not, the product already has one. A
+// saved again keeps it, A altered to 5,00 gives 5,00, A deleted leaves it to C (the line that would have given it
+// without A), C deleted leaves none, since B met stock. Coffee, with an average of its own, keeps it throughout.
+TEST_F(GravacaoCompra, PrimeiroCustoMedioSaiComALinhaQueODeu)
+{
+    ASSERT_EQ(Metodo_Custo_Medio_Configurado(), MetodoCustoMedio::Nenhum);
+    executarSql({ "UPDATE PRODUTOS SET CUSTO_MEDIO = 0, ESTOQUE_ATUAL_FILIAL1 = 0, ESTOQUE_ATUAL_FILIAL2 = 0 WHERE "
+                  "CODIGO = 'ACU'" });
+    const auto custosMedios = [] {
+        return gravacaoTexto(linhas(QStringLiteral("SELECT CODIGO, CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO IN ('ACU', "
+                                                   "'CAF') ORDER BY CODIGO")));
+    };
+    const auto esperado = [](const char* acu) {
+        return gravacaoTexto({ QString::fromLatin1(acu), QStringLiteral("CAF|38,5") });
+    };
+    const auto compra = [&](const char* tipo, int filial, int qtde, const char* custo) {
+        DocumentoCompra d = compraValida();
+        d.cabecalho.tipoRegistro = QString::fromLatin1(tipo);
+        d.cabecalho.filial = filial;
+        d.cabecalho.filialEstoque = filial;
+        d.cabecalho.tipoPgto = QStringLiteral("F");
+        d.cabecalho.chaveNFe.clear();
+        d.itens.append(linha(QStringLiteral("ACU"), Decimal(qtde), Decimal::fromString(QString::fromLatin1(custo))));
+        return gravar(d, {}, RespNao);
+    };
+    compra("OC", 1, 4, "3.5");
+    EXPECT_EQ(custosMedios(), esperado("ACU|0"));
+    const qint64 a = compra("NF", 1, 4, "3.5");
+    compra("NF", 1, 2, "9");
+    const qint64 c = compra("NF", 2, 1, "7");
+    EXPECT_EQ(custosMedios(), esperado("ACU|3,5"));
+
+    struct Passo {
+        const char* oQue;
+        qint64 chave;
+        const char* custo; // the new cost of the ACU line; none: the purchase deleted
+        const char* acu;
+    };
+    const Passo passos[]
+        = { { "A salva de novo sem mudar", a, "3.5", "ACU|3,5" }, { "A com outro custo", a, "5", "ACU|5" },
+              { "A excluída", a, nullptr, "ACU|7" }, { "C excluída", c, nullptr, "ACU|0" } };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.oQue);
+        std::optional<DocumentoCompra> carregado = Carrega_Compra(p.chave);
+        ASSERT_TRUE(carregado);
+        if (p.custo) {
+            carregado->itens[1].custoUnitario = Decimal::fromString(QString::fromLatin1(p.custo));
+            gravar(*carregado, edicao(p.chave), RespNao);
+        } else {
+            mensagens().responder({ RespSim, RespOK });
+            EXPECT_TRUE(Exclui_Compra(*carregado, p.chave));
+        }
+        EXPECT_EQ(custosMedios(), esperado(p.acu));
+    }
 }
 
 // What a branch held on a day does not change with what happened after it: purchases of 10 and 5 of coffee dated and

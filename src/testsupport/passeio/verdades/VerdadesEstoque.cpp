@@ -114,16 +114,15 @@ std::map<Lugar, Decimal> movimentosDosDocumentos(const Cadastro& c)
     // Sales leaving to customers: kind, branch of the document (its settings), stock branch, product, quantity. A
     // table's order only records what was served until the table is closed into the order form, which takes its
     // stock (JA_BAIXOU_ESTOQ_CONTROLE_MESA "N" until then).
-    for (const Linha& l :
-        linhas(QStringLiteral(
-                   "SELECT B.TIPO_DOC, B.FILIAL, COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE, "
-                   "B.ESTOQUE_OS, F.OPERACAO FROM VEN_BASIC B JOIN VEN_ITENS I ON I.CHAVE_TABELA = B.CHAVE_TABELA LEFT "
-                   "JOIN VEN_NF F ON F.CHAVE_TABELA = B.CHAVE_TABELA WHERE COALESCE(B.CANCELADO, 'N') <> 'S' AND "
-                   "((B.TIPO_DOC = 'PED' AND COALESCE(B.JA_BAIXOU_ESTOQ_CONTROLE_MESA, '') <> 'N') OR "
-                   "(B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', 'Q')) OR (B.TIPO_DOC = 'NF' AND B.NR_PED_ORC_OS NOT "
-                   "STARTING WITH 'INUTILIZAR' AND COALESCE(F.PEDIDO_RECUPERADO, 0) = 0 AND COALESCE(B.ORIGEM_DOC, '') "
-                   "= '' AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', "
-                   "'563', '110', '205', '301', '302', '303')))"))) {
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT B.TIPO_DOC, B.FILIAL, COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE, "
+             "B.ESTOQUE_OS, F.OPERACAO FROM VEN_BASIC B JOIN VEN_ITENS I ON I.CHAVE_TABELA = B.CHAVE_TABELA LEFT "
+             "JOIN VEN_NF F ON F.CHAVE_TABELA = B.CHAVE_TABELA WHERE COALESCE(B.CANCELADO, 'N') <> 'S' AND "
+             "((B.TIPO_DOC = 'PED' AND COALESCE(B.JA_BAIXOU_ESTOQ_CONTROLE_MESA, '') <> 'N') OR "
+             "(B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', 'Q')) OR (B.TIPO_DOC = 'NF' AND B.NR_PED_ORC_OS NOT "
+             "STARTING WITH 'INUTILIZAR' AND COALESCE(F.PEDIDO_RECUPERADO, 0) = 0 AND COALESCE(B.ORIGEM_DOC, '') "
+             "= '' AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', "
+             "'563', '110', '205', '301', '302', '303')))"))) {
         const QString tipo = texto(l.at(0));
         const int filial = l.at(1).toInt();
         const bool move = tipo == QLatin1String("PED") ? pedidoBaixa.value(filial)
@@ -136,12 +135,11 @@ std::map<Lugar, Decimal> movimentosDosDocumentos(const Cadastro& c)
         mover(movimento, c, l.at(2).toInt(), texto(l.at(3)), entrada ? decimal(l.at(4)) : -decimal(l.at(4)), !entrada);
     }
     // Goods a client took in exchange leave from the stock branch of the sale returned.
-    for (const Linha& l :
-        linhas(QStringLiteral(
-                   "SELECT COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE_DEVOLVIDA FROM TROCA T JOIN "
-                   "TROCA_PEDIDO P ON P.CHAVE_TROCA = T.CHAVE_TROCA JOIN TROCA_ITENS I ON I.CHAVE_TROCA_PEDIDO = "
-                   "P.CHAVE JOIN "
-                   "VEN_BASIC B ON B.CHAVE_TABELA = P.CHAVE_VENBASIC WHERE I.TIPO = 'S'")))
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT COALESCE(B.FILIAL_ESTOQUE, B.FILIAL), I.CODIGO_PRODUTO, I.QTDE_DEVOLVIDA FROM TROCA T JOIN "
+             "TROCA_PEDIDO P ON P.CHAVE_TROCA = T.CHAVE_TROCA JOIN TROCA_ITENS I ON I.CHAVE_TROCA_PEDIDO = "
+             "P.CHAVE JOIN "
+             "VEN_BASIC B ON B.CHAVE_TABELA = P.CHAVE_VENBASIC WHERE I.TIPO = 'S'")))
         mover(movimento, c, l.at(0).toInt(), texto(l.at(1)), -decimal(l.at(2)), true);
     // Purchases (not purchase orders): product lines enter; a sub-product line enters the sub-product.
     for (const Linha& l : linhas(QStringLiteral("SELECT COALESCE(C.FILIAL_ESTOQUE, C.FILIAL), I.TIPO, "
@@ -219,7 +217,8 @@ QStringList conferirEstoque(const ContextoVerdades& ctx, bool simples)
 // configured (1: from the cost price, 2: from the average). A purchase whose lines stayed out of it
 // (ENTROU_CUSTO_MEDIO "N": the price question answered no, or no method configured) moves neither the average nor the
 // cost price, but for a product that never had an average cost (none yet, nothing in stock before the line), which
-// takes the line's cost; one stored before the mark entered it. Which of such lines came first is the order they
+// takes the line's cost (a line that gave it and was saved again records so: the stock it met then counts no more);
+// one stored before the mark entered it. Which of such lines came first is the order they
 // reached the stock, which no row keeps (an order turned into a purchase keeps its older key; two workstations take
 // their keys and reach the stock in either order): any of them may have given the first cost.
 QStringList conferirCustoMedio(const ContextoVerdades& ctx)
@@ -235,7 +234,7 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
     for (const Linha& l :
         linhas(QStringLiteral(
                    "SELECT C.FILIAL, I.CODIGO_PRODUTO, I.QTDE, I.CUSTO_UNITARIO, I.ESTOQ_ANTERIOR, "
-                   "COALESCE(C.ENTROU_CUSTO_MEDIO, 'S') FROM "
+                   "COALESCE(C.ENTROU_CUSTO_MEDIO, 'S'), COALESCE(I.DEU_CUSTO_MEDIO, 'N') FROM "
                    "COM_BASIC C JOIN COM_ITENS I ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE COALESCE(C.TIPO, '') "
                    "<> 'OC' AND COALESCE(I.TIPO, 'PF') = 'PF' AND C.DATA >= ? ORDER BY C.CHAVE_COMPRA, I.ORDEM"),
             { ctx.inicio })) {
@@ -246,7 +245,8 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
         const Decimal s = decimal(l.at(4));
         c.comCompra = true;
         if (texto(l.at(5)) == QLatin1String("N")) {
-            if (!(s > Decimal()) && !custo.isZero() && (c.medio.isZero() || !c.primeiros.isEmpty())) {
+            const bool deuOPrimeiro = texto(l.at(6)) == QLatin1String("S");
+            if ((!(s > Decimal()) || deuOPrimeiro) && !custo.isZero() && (c.medio.isZero() || !c.primeiros.isEmpty())) {
                 if (c.medio.isZero())
                     c.medio = custo;
                 c.primeiros << custo;
