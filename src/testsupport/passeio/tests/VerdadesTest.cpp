@@ -176,6 +176,21 @@ const Grupo kEstoque {
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, STATUS, "
         "VENDA, CANCELADO) VALUES (302, 'PED', 'PED01-302', 1, 1, '2031-02-20', 'F', 'S', 'N')",
         "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (302, 1, 'P5', 2)",
+        "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1, CUSTO_MEDIO, PCO_CUSTO) "
+        "VALUES ('P7', 'P7', 'TRINCO', 'P', 0, 0, 0)",
+        "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO) VALUES (308, '2031-02-20', 1, 'OC', 'D')",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO) VALUES (308, 1, 'PF', "
+        "'P7', 2, 6)",
+        "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1, CUSTO_MEDIO, PCO_CUSTO) "
+        "VALUES ('P8', 'P8', 'DOBRADICA', 'P', 2, 4, 0)",
+        "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO, ENTROU_CUSTO_MEDIO) VALUES (306, "
+        "'2031-02-20', 1, 'NF', 'D', 'N')",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR, "
+        "DEU_CUSTO_MEDIO) VALUES (306, 1, 'PF', 'P8', 1, 4, 0, 'S')",
+        "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO, ENTROU_CUSTO_MEDIO) VALUES (307, "
+        "'2031-02-20', 1, 'NF', 'D', 'N')",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR) "
+        "VALUES (307, 1, 'PF', 'P8', 1, 5, 0)",
     },
     {
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, STATUS, "
@@ -233,6 +248,15 @@ const Grupo kEstoque {
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR) "
         "VALUES (309, 1, 'PF', 'P6', 1, 13, -1)",
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 0, CUSTO_MEDIO = 12 WHERE CODIGO = 'P6'",
+        // Day 0's order turned into a purchase in the walk: dated before it, its goods came in during it.
+        "UPDATE COM_BASIC SET TIPO = 'NF', ENTROU_CUSTO_MEDIO = 'N' WHERE CHAVE_COMPRA = 308",
+        "UPDATE COM_ITENS SET ESTOQ_ANTERIOR = 0, DEU_CUSTO_MEDIO = 'S' WHERE CHAVE_COMPRA = 308",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 2, CUSTO_MEDIO = 6 WHERE CODIGO = 'P7'",
+        // Day 0's purchase that gave a first cost deleted in the walk: the other line that met no stock gives it.
+        "DELETE FROM COM_ITENS WHERE CHAVE_COMPRA = 306",
+        "DELETE FROM COM_BASIC WHERE CHAVE_COMPRA = 306",
+        "UPDATE COM_ITENS SET DEU_CUSTO_MEDIO = 'S' WHERE CHAVE_COMPRA = 307",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 1, CUSTO_MEDIO = 5 WHERE CODIGO = 'P8'",
     },
     {},
     {},
@@ -499,6 +523,12 @@ const Caso kCasos[] = {
             "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR) "
             "VALUES (315, 1, 'PF', 'P6', 2, 12, 5)" },
         "custo médio do produto P6 é 12.0000; as compras vivas dão 13.0000" },
+    { "PrimeiroCustoMedioDoDiaZeroExcluido", &kEstoque, "estoque.custo_medio",
+        { "UPDATE PRODUTOS SET CUSTO_MEDIO = 4 WHERE CODIGO = 'P8'" },
+        "custo médio do produto P8 é 4.0000; as compras vivas dão 5.0000" },
+    { "PrimeiroCustoMedioDeOrdemDoDiaZeroConvertida", &kEstoque, "estoque.custo_medio",
+        { "UPDATE PRODUTOS SET CUSTO_MEDIO = 0 WHERE CODIGO = 'P7'" },
+        "custo médio do produto P7 é 0.0000; as compras vivas dão 6.0000" },
     // Receivables and the bank.
     { "SegundaContaParaVendaJaPaga", &kRecebiveis, "recebiveis.do_plano",
         { "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, VALOR_RECEBIDO) "

@@ -96,8 +96,8 @@ FiltroDoDia vendasDoDia(const DiaDoCaixa& dia, const RegrasDoCaixa& regras)
 // The cash part of the sales counted in the day: per document and plan its net value, less the change of a
 // cash plan outside "DF". A sale (a service invoice too) cancelled once its day closed still counts there: a row of a
 // later day gave its money back. A service invoice made from an order or a service order is that document's note: its
-// money is the document's, counted once, with it. A sale altered once its day closed counts there as it closed: what the alteration changed in its money is a
-// row of a later day, taken back here.
+// money is the document's, counted once, with it. A sale altered once its day closed counts there as it closed: what
+// the alteration changed in its money is a row of a later day, taken back here.
 Decimal vendasEmDinheiro(const DiaDoCaixa& dia, const RegrasDoCaixa& regras)
 {
     const FiltroDoDia f = vendasDoDia(dia, regras);
@@ -109,13 +109,13 @@ Decimal vendasEmDinheiro(const DiaDoCaixa& dia, const RegrasDoCaixa& regras)
     const QVariantList valores = QVariantList { dia.data } + f.valores;
     const bool descontaTroco = regras.uf.value(dia.filial) != QLatin1String("DF");
     Decimal total;
-    for (const Linha& l :
-        linhas(QStringLiteral("SELECT TRIM(G.NATUREZA), MAX(COALESCE(B.TROCO, 0)), SUM(COALESCE(P.VR_LIQ_PECAS, 0) + "
-                              "COALESCE(P.VR_LIQ_SERV, 0)) FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = "
-                              "B.CHAVE_TABELA JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE TRIM(G.NATUREZA) "
-                              "IN (%1) AND %2 GROUP BY B.CHAVE_TABELA, P.CODIGO_PLANO, G.NATUREZA")
-                   .arg(kNaturezasDaGaveta, vendasContadas),
-            valores)) {
+    for (const Linha& l : linhas(
+             QStringLiteral("SELECT TRIM(G.NATUREZA), MAX(COALESCE(B.TROCO, 0)), SUM(COALESCE(P.VR_LIQ_PECAS, 0) + "
+                            "COALESCE(P.VR_LIQ_SERV, 0)) FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = "
+                            "B.CHAVE_TABELA JOIN PLANOS_PG G ON G.CODIGO_PLANO = P.CODIGO_PLANO WHERE TRIM(G.NATUREZA) "
+                            "IN (%1) AND %2 GROUP BY B.CHAVE_TABELA, P.CODIGO_PLANO, G.NATUREZA")
+                 .arg(kNaturezasDaGaveta, vendasContadas),
+             valores)) {
         total += decimal(l.at(2));
         if (descontaTroco && texto(l.at(0)) == QLatin1String("DINHEIRO"))
             total -= decimal(l.at(1));

@@ -20,6 +20,12 @@ DiaZero lerDiaZero()
     }
     for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, CUSTO_MEDIO FROM PRODUTOS")))
         d.custoMedio.insert(texto(l.at(0)), decimal(l.at(1)));
+    for (const Linha& l : linhas(QStringLiteral("SELECT CHAVE_COMPRA FROM COM_BASIC WHERE TIPO = 'OC'")))
+        d.ordensDeCompra.insert(l.at(0).toLongLong());
+    for (const Linha& l : linhas(QStringLiteral("SELECT DISTINCT I.CODIGO_PRODUTO FROM COM_ITENS I JOIN COM_BASIC C ON "
+                                                "C.CHAVE_COMPRA = I.CHAVE_COMPRA WHERE I.DEU_CUSTO_MEDIO = 'S' AND "
+                                                "COALESCE(C.TIPO, '') <> 'OC'")))
+        d.primeiroCustoDoDiaZero.insert(texto(l.at(0)));
     d.estoqueDosDocumentos = estoqueMovidoPelosDocumentos();
     return d;
 }

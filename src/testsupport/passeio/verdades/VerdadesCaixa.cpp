@@ -208,10 +208,8 @@ QList<Verdade> verdadesDoCaixa()
     return {
         { QStringLiteral("caixa.dinheiro_no_dia"), {},
             [](const ContextoVerdades&) { return conferirDinheiroNoDia(); } },
-        { QStringLiteral("caixa.fechamento"), {},
-            [](const ContextoVerdades&) { return conferirFechamentos(); } },
-        { QStringLiteral("caixa.saldo_levado"), {},
-            [](const ContextoVerdades&) { return conferirSaldosLevados(); } },
+        { QStringLiteral("caixa.fechamento"), {}, [](const ContextoVerdades&) { return conferirFechamentos(); } },
+        { QStringLiteral("caixa.saldo_levado"), {}, [](const ContextoVerdades&) { return conferirSaldosLevados(); } },
         { QStringLiteral("caixa.um_turno_aberto"), {},
             [](const ContextoVerdades&) { return conferirAbertosAtras(true); } },
         { QStringLiteral("caixa.um_dia_aberto"), {},

@@ -229,15 +229,24 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
         QList<Decimal> primeiros; // the costs of the lines that may have given the first one (medio is one of them)
     };
     QMap<QString, Custo> custos;
-    for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, CUSTO_MEDIO, PCO_CUSTO FROM PRODUTOS")))
-        custos.insert(texto(l.at(0)), { ctx.diaZero.custoMedio.value(texto(l.at(0))), decimal(l.at(2)), false, {} });
-    for (const Linha& l :
-        linhas(QStringLiteral(
-                   "SELECT C.FILIAL, I.CODIGO_PRODUTO, I.QTDE, I.CUSTO_UNITARIO, I.ESTOQ_ANTERIOR, "
-                   "COALESCE(C.ENTROU_CUSTO_MEDIO, 'S'), COALESCE(I.DEU_CUSTO_MEDIO, 'N') FROM "
-                   "COM_BASIC C JOIN COM_ITENS I ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE COALESCE(C.TIPO, '') "
-                   "<> 'OC' AND COALESCE(I.TIPO, 'PF') = 'PF' AND C.DATA >= ? ORDER BY C.CHAVE_COMPRA, I.ORDEM"),
-            { ctx.inicio })) {
+    const auto primeiroDoDiaZero
+        = [&](const QString& codigo) { return ctx.diaZero.primeiroCustoDoDiaZero.contains(codigo); };
+    for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, CUSTO_MEDIO, PCO_CUSTO FROM PRODUTOS"))) {
+        const QString codigo = texto(l.at(0));
+        custos.insert(codigo,
+            { primeiroDoDiaZero(codigo) ? Decimal() : ctx.diaZero.custoMedio.value(codigo), decimal(l.at(2)), false,
+                {} });
+    }
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT C.FILIAL, I.CODIGO_PRODUTO, I.QTDE, I.CUSTO_UNITARIO, I.ESTOQ_ANTERIOR, "
+             "COALESCE(C.ENTROU_CUSTO_MEDIO, 'S'), COALESCE(I.DEU_CUSTO_MEDIO, 'N'), C.CHAVE_COMPRA, C.DATA "
+             "FROM COM_BASIC C JOIN COM_ITENS I ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE COALESCE(C.TIPO, '') "
+             "<> 'OC' AND COALESCE(I.TIPO, 'PF') = 'PF' ORDER BY C.CHAVE_COMPRA, I.ORDEM"))) {
+        // Day 0's purchases are in its average costs, but for a first cost one of them gave; its orders turned into
+        // purchases are not.
+        if (l.at(8).toDate() < ctx.inicio && !ctx.diaZero.ordensDeCompra.contains(l.at(7).toLongLong())
+            && !primeiroDoDiaZero(texto(l.at(1))))
+            continue;
         const QString metodo = configuracao(QStringLiteral("Produtos-CalcularCustoMedio"), l.at(0).toInt());
         Custo& c = custos[texto(l.at(1))];
         const Decimal q = decimal(l.at(2));

@@ -161,8 +161,8 @@ QStringList conferirNotasComItens()
              "N.CHAVE_TABELA WHERE N.TIPO_DOC IN ('NF', 'NFC') AND TRIM(COALESCE(F.CHAVE_NFE, '')) <> '' AND NOT "
              "EXISTS (SELECT 1 FROM VEN_ITENS I WHERE I.CHAVE_TABELA = N.CHAVE_TABELA) AND NOT EXISTS (SELECT 1 FROM "
              "VEN_SERV S WHERE S.CHAVE_TABELA = N.CHAVE_TABELA) ORDER BY N.CHAVE_TABELA")))
-        falhas << QStringLiteral("nota %1 (chave %2, status \"%3\") sem itens").arg(texto(l.at(0)), texto(l.at(1)),
-            texto(l.at(2)));
+        falhas << QStringLiteral("nota %1 (chave %2, status \"%3\") sem itens")
+                      .arg(texto(l.at(0)), texto(l.at(1)), texto(l.at(2)));
     return falhas;
 }
 
@@ -258,8 +258,7 @@ QList<Verdade> verdadesDasNotas()
             [](const ContextoVerdades&) { return conferirUmaNotaVivaPorVenda(); } },
         { QStringLiteral("notas.venda_e_nota_juntas"), {},
             [](const ContextoVerdades&) { return conferirVendaENotaJuntas(); } },
-        { QStringLiteral("notas.uma_nfse_por_os"), {},
-            [](const ContextoVerdades&) { return conferirUmaNFSePorOS(); } },
+        { QStringLiteral("notas.uma_nfse_por_os"), {}, [](const ContextoVerdades&) { return conferirUmaNFSePorOS(); } },
         { QStringLiteral("notas.situacao_na_sefaz"), {}, conferirSituacaoNaSefaz },
         { QStringLiteral("notas.com_itens"), {}, [](const ContextoVerdades&) { return conferirNotasComItens(); } },
     };

@@ -4,7 +4,6 @@
 
 #include <QMap>
 #include <QSet>
-
 #include <algorithm>
 
 namespace pellurix::passeio {
@@ -164,12 +163,12 @@ QStringList conferirBaixas()
         QList<Linha> linhas;
     };
     QMap<QString, Grupo> grupos;
-    for (const Linha& l : linhas(
-             QStringLiteral("SELECT D.NUMERO_DUPLIC, D.LOTE_BAIXA, D.VALOR, D.VALOR_RECEBIDO, D.DESCONTOS, "
-                            "D.ACRESCIMOS, D.ORDEM_DIF_GERADA, D.DIF_GERADA, (SELECT B.CANCELADO FROM VEN_BASIC B "
-                            "WHERE B.CHAVE_TABELA = D.CHAVE_TABELA_VENDA) FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND "
-                            "NOT %1 ORDER BY D.ORDEM")
-                 .arg(pagoPeloRetorno(QStringLiteral("D"))))) {
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT D.NUMERO_DUPLIC, D.LOTE_BAIXA, D.VALOR, D.VALOR_RECEBIDO, D.DESCONTOS, "
+                              "D.ACRESCIMOS, D.ORDEM_DIF_GERADA, D.DIF_GERADA, (SELECT B.CANCELADO FROM VEN_BASIC B "
+                              "WHERE B.CHAVE_TABELA = D.CHAVE_TABELA_VENDA) FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND "
+                              "NOT %1 ORDER BY D.ORDEM")
+                   .arg(pagoPeloRetorno(QStringLiteral("D"))))) {
         const QString chave
             = l.at(1).isNull() ? QStringLiteral("D ") + texto(l.at(0)) : QStringLiteral("L ") + texto(l.at(1));
         Grupo& g = grupos[chave];
@@ -182,8 +181,7 @@ QStringList conferirBaixas()
             g.saldos.insert(l.at(6).toLongLong());
             if (texto(l.at(8)) == QLatin1String("S"))
                 g.saldosDeCanceladas.insert(l.at(6).toLongLong());
-        }
-        else if (!texto(l.at(7)).isEmpty())
+        } else if (!texto(l.at(7)).isEmpty())
             g.saldoSemOrdem = true;
         g.linhas << l;
     }
@@ -306,8 +304,7 @@ QList<Verdade> verdadesDosRecebiveis()
         { QStringLiteral("recebiveis.do_plano"), {}, [](const ContextoVerdades&) { return conferirTitulosDoPlano(); } },
         { QStringLiteral("recebiveis.nada_do_cancelado"), {},
             [](const ContextoVerdades&) { return conferirNadaDoCancelado(); } },
-        { QStringLiteral("recebiveis.baixa_soma"), {},
-            [](const ContextoVerdades&) { return conferirBaixas(); } },
+        { QStringLiteral("recebiveis.baixa_soma"), {}, [](const ContextoVerdades&) { return conferirBaixas(); } },
         { QStringLiteral("banco.creditos_das_baixas"), {},
             [](const ContextoVerdades&) { return conferirCreditosBancarios(); } },
         { QStringLiteral("banco.razao"), {}, [](const ContextoVerdades&) { return conferirRazao(); } },
