@@ -46,6 +46,12 @@ const Grupo kCaixa {
         "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (100, 1, "
         "1, "
         "50, 50, 0)",
+        // The branch's till works without register days: a sale of a date whose register was never opened waits for it.
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, TURNO, "
+        "STATUS, VENDA, CANCELADO, CODIGO_VENDEDOR, TROCO, VR_TOTAL_LIQUIDO) VALUES (102, 'PED', 'PED01-102', 1, 1, "
+        "'2031-03-05', '01', 'F', 'S', 'N', 1, 0, 15)",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (102, 1, "
+        "1, 15, 15, 0)",
         "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
         "VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG, TURNO_CAIXA, DEPARTAMENTO_CAIXA) VALUES ('D1', 1, 0, 1, 20, "
         "'Q', '2031-03-02', 20, 0, 0, 1, '01', 'LOJA')",
@@ -429,6 +435,10 @@ const Caso kCasos[] = {
     { "VendaEmTurnoQueNaoExiste", &kCaixa, "caixa.dinheiro_no_dia",
         { "UPDATE VEN_BASIC SET TURNO = '03' WHERE CHAVE_TABELA = 100" },
         "venda PED01-100 com dinheiro no caixa de 02/03/2031 turno 03, dia de caixa inexistente" },
+    { "VendaSemDiaComCaixaControlado", &kCaixa, "caixa.dinheiro_no_dia",
+        { "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (90001, 'GERAL-DATA_CAIXA', 'S', "
+          "1)" },
+        "venda PED01-102 com dinheiro no caixa de 05/03/2031 turno 01, dia de caixa inexistente" },
     { "RecebimentoNoCaixaDeOutroOperador", &kCaixa, "caixa.dinheiro_no_dia",
         { "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (90001, 'GERAL-CAIXAPOROPERADOR', "
           "'S', 1)",

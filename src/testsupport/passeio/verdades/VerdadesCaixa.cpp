@@ -24,6 +24,7 @@ QString chaveDoDia(int filial, const QDate& data, const QString& turno, const QS
 struct DiasExistentes {
     QSet<QString> dias; // with their department
     QSet<QString> doOperador; // per operator, any department
+    QSet<QString> datas; // "branch|date": a register of the branch was opened on the date
 };
 
 DiasExistentes diasExistentes(const RegrasDoCaixa& regras)
@@ -33,6 +34,7 @@ DiasExistentes diasExistentes(const RegrasDoCaixa& regras)
         const bool op = regras.porOperador.value(d.filial);
         e.dias.insert(chaveDoDia(d.filial, d.data, d.turno, d.departamento, d.operador, op));
         e.doOperador.insert(chaveDoDia(d.filial, d.data, d.turno, QStringLiteral("*"), d.operador, op));
+        e.datas.insert(QStringLiteral("%1|%2").arg(d.filial).arg(d.data.toString(Qt::ISODate)));
     }
     return e;
 }
@@ -79,9 +81,13 @@ QStringList conferirDinheiroNoDia()
         const QDate data = l.at(2).toDate();
         const QString turno = texto(l.at(3)).isEmpty() ? QStringLiteral("01") : texto(l.at(3));
         const bool op = regras.porOperador.value(f);
-        const bool tem = op
-            ? existentes.doOperador.contains(chaveDoDia(f, data, turno, QStringLiteral("*"), l.at(4), true))
-            : existentes.dias.contains(chaveDoDia(f, data, turno, QStringLiteral("LOJA"), {}, false));
+        // Where the till works without register days, a date whose register was never opened takes any sale: the
+        // day opened later counts it.
+        const bool semControle = !regras.dataFixa.value(f)
+            && !existentes.datas.contains(QStringLiteral("%1|%2").arg(f).arg(data.toString(Qt::ISODate)));
+        const bool tem = semControle
+            || (op ? existentes.doOperador.contains(chaveDoDia(f, data, turno, QStringLiteral("*"), l.at(4), true))
+                   : existentes.dias.contains(chaveDoDia(f, data, turno, QStringLiteral("LOJA"), {}, false)));
         if (!tem)
             falhas << QStringLiteral("venda %1 com dinheiro no caixa de %2 turno %3%4, dia de caixa inexistente")
                           .arg(texto(l.at(0)), dia(data), turno,
