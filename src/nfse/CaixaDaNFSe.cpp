@@ -48,7 +48,7 @@ bool notaPropriaViva(int chave)
 {
     return Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC B WHERE B.CHAVE_TABELA = ? AND "
                                              "B.TIPO_DOC = 'NFS' AND COALESCE(B.CANCELADO, 'N') <> 'S' AND NOT ")
-                                  + Sql_Nota_De_Pedido_Ou_OS(QStringLiteral("B")),
+                   + Sql_Nota_De_Pedido_Ou_OS(QStringLiteral("B")),
                { chave })
                .toInt()
         > 0;
@@ -79,14 +79,24 @@ std::optional<CaixaDaGravacaoNFSe> Caixa_Da_Gravacao_NFSe(
             return mantido;
         }
     }
-    const bool porOperador = RegrasCaixa::ler().porOperador;
-    const QString operador = porOperador ? vendedor.trimmed() : QString();
-    const QString departamento = porOperador ? QString() : QStringLiteral("LOJA");
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    const QString operador = regras.porOperador ? vendedor.trimmed() : QString();
+    const QString departamento = regras.porOperador ? QString() : QStringLiteral("LOJA");
     CaixaDaGravacaoNFSe caixa;
     if (const std::optional<DiaDeCaixa> aberto
         = Dia_Caixa_Aberto_Do_Turno(registro.dataRps, {}, operador, departamento)) {
         caixa.lancamento.emplace(*aberto);
         return caixa;
+    }
+    // Under register control the till works on open days only: the note waits for its day, as an order does.
+    if (regras.dataCaixa != QLatin1String("N")) {
+        const QString data = registro.dataRps.toString(QStringLiteral("dd/MM/yyyy"));
+        // Told where the register of the date stands; one open in another department only is not the shop floor's.
+        if (Verifica_Caixa_Aberto(data, departamento, false, operador))
+            ExibeMsg(QStringLiteral("Caixa da LOJA para ") + data + QStringLiteral(" não está aberto.|")
+                    + Texto_Onde_Abrir_Caixa() + QStringLiteral("|Nada foi gravado."),
+                kTituloCaixa, MsgAviso);
+        return std::nullopt;
     }
     const DiaDeCaixa primeiro { registro.dataRps, QStringLiteral("01"), QStringLiteral("LOJA"), operador };
     if (Dia_Caixa_Fechado(primeiro)) {

@@ -24,10 +24,11 @@ struct CaixaDaGravacaoNFSe {
 };
 
 // For the save of a note of its own (`chave` 0 for a new one; `vendedor` its seller, whose register it is where
-// registers run per operator): the register day of its RPS date that is open, or none when no register of that date
-// was ever opened. Nothing, after the warning naming the closed shift, when the note would count in a closed day: a
-// new one, or an alteration that moves a closed day's note to another date or changes its drawer money (one that
-// keeps both keeps its shift).
+// registers run per operator): the register day of its RPS date that is open, or, where the till works without register
+// days, none when no register of that date was ever opened (under register control nothing, after the warning: the
+// note waits for its day to be opened, as a sale does). Nothing, after the warning naming the closed shift, when the
+// note would count in a closed day: a new one, or an alteration that moves a closed day's note to another date or
+// changes its drawer money (one that keeps both keeps its shift).
 std::optional<CaixaDaGravacaoNFSe> Caixa_Da_Gravacao_NFSe(
     const RegistroNFSe& registro, int chave, const QString& vendedor);
 

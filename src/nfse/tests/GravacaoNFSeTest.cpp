@@ -196,15 +196,15 @@ TEST_F(GravacaoNFSe, FalhaNaoDeixaMeioDocumento)
     EXPECT_EQ(receberDe(chave), QStringLiteral("NFS01-%1-01/02 01/02 A").arg(chave));
 }
 
-
 // A note of its own counts in the register day of its RPS date: the open shift is stamped on it (a later one once the
 // first closed); a closed day never takes it, the save refused with nothing written. A stored note whose day closed is
 // saved again only while its RPS date and its drawer money stay, and keeps its shift.
 TEST_F(GravacaoNFSe, NotaPropriaContaNoTurnoAbertoDaData)
 {
     const auto caixa = [](const char* turno, const char* situacao) { situacaoDoCaixa("2026-12-10", turno, situacao); };
-    const auto turno
-        = [](int chave) { return valorSql(QStringLiteral("SELECT TURNO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }); };
+    const auto turno = [](int chave) {
+        return valorSql(QStringLiteral("SELECT TURNO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave });
+    };
     const QString notas = QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFS'");
     const QString recusa = t("Caixa para 10/12/2026, turno 01 já foi fechado.");
 
@@ -244,10 +244,45 @@ TEST_F(GravacaoNFSe, NotaPropriaContaNoTurnoAbertoDaData)
         EXPECT_EQ(valorSql(QStringLiteral("SELECT SUM(VALOR) FROM VEN_PLANO WHERE CHAVE_TABELA = ?"), { primeira })
                       .toDouble(),
             200.0);
-        EXPECT_EQ(valorSql(QStringLiteral("SELECT DATA_RPS_T1C2 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"),
-                      { primeira }),
+        EXPECT_EQ(
+            valorSql(QStringLiteral("SELECT DATA_RPS_T1C2 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"), { primeira }),
             QStringLiteral("2026-12-10"));
     }
+}
+
+// Under register control the till works on open days only: a note of its own whose date has no register open (none
+// opened, or only the treasury's) is refused, nothing written, as a sale is; opened, it takes the day.
+TEST_F(GravacaoNFSe, NotaPropriaComCaixaControladoEsperaODiaAberto)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const QString notas = QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFS'");
+    const QString antes = valorSql(notas);
+    const struct {
+        const char* oQue;
+        bool tesourariaAberta;
+        const char* recusa;
+    } semDia[] = {
+        { "nenhum caixa aberto na data", false, "Caixa para 10/12/2026 não está aberto." },
+        { "só a tesouraria aberta", true, "Caixa da LOJA para 10/12/2026 não está aberto." },
+    };
+    for (const auto& caso : semDia) {
+        SCOPED_TRACE(caso.oQue);
+        if (caso.tesourariaAberta) {
+            ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, "
+                                                             "SITUACAO) VALUES (1, '2026-12-10', '01', 'TESOURARIA', "
+                                                             "'A')"),
+                QStringLiteral("teste")));
+        }
+        mensagens().responder(RespOK);
+        int nova = 0;
+        EXPECT_FALSE(NFSe::Grava_NFSe(registroNFSeExemplo(), nova));
+        EXPECT_TRUE(mensagens().exibiu(t(caso.recusa)));
+        EXPECT_EQ(valorSql(notas), antes);
+    }
+    situacaoDoCaixa("2026-12-10", "01", "A");
+    const int chave = gravarNFSe(registroNFSeExemplo());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT TURNO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave }),
+        QStringLiteral("01"));
 }
 
 } // namespace
