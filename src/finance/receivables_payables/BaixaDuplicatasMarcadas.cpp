@@ -113,8 +113,9 @@ bool temAlgumDigito(const QString& texto)
 }
 
 // What one marked receivable takes of the batch. Its discount and surcharge are its shares of them by value; what is
-// still owed is shared by what each owes after them (no share of it above what its row owes) and what it received is
-// the rest: received + discount - surcharge + its share of the balance = value, row by row, to the cent.
+// still owed is shared by what each owes after them (no share of it above what its row owes; a client's credit owes
+// nothing and is used whole) and what it received is the rest: received + discount - surcharge + its share of the
+// balance = value, row by row, to the cent.
 struct ParteMarcada {
     Decimal recebido;
     Decimal desconto;
@@ -127,10 +128,13 @@ QList<ParteMarcada> rateiaMarcadas(
 {
     const QList<Decimal> descontos = Divide_Proporcional(desconto, valores);
     const QList<Decimal> acrescimos = Divide_Proporcional(acrescimo, valores);
-    QList<Decimal> devidos;
-    for (qsizetype i = 0; i < valores.size(); ++i)
+    QList<Decimal> devidos, pesos;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
         devidos << valores[i] - descontos[i] + acrescimos[i];
-    const QList<Decimal> saldos = Divide_Proporcional(saldo, devidos);
+        // A credit's negative share went with its sale's balance, and a balance below zero is none: it was lost.
+        pesos << std::max(devidos.last(), Decimal());
+    }
+    const QList<Decimal> saldos = Divide_Proporcional(saldo, pesos);
     QList<ParteMarcada> partes;
     for (qsizetype i = 0; i < valores.size(); ++i)
         partes << ParteMarcada { devidos[i] - saldos[i], descontos[i], acrescimos[i], saldos[i] };

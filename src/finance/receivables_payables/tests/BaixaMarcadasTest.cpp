@@ -277,6 +277,8 @@ TEST_F(BaixaMarcadasTest, CadaLinhaSomaSozinha)
             "5.00:1.00:- 10.00:2.00:- 35.00:7.00:-" },
         { "surcharge over three", { "0.01", "0.01", "33.33" }, acrescimo, "", "0.01:-:0.00 0.01:-:0.00 33.38:-:0.05" },
         { "surcharge, part received", { "1.00", "1.00", "1.00" }, acrescimo, "1,00", "0.33:-:0.02 0.34:-:0.02 0.33:-:0.01" },
+        // A client's credit is used whole: it owes nothing, so it keeps no share of what is still owed.
+        { "a credit marked, part received", { "-40.00", "100.00" }, {}, "30,00", "-40.00:-:- 70.00:-:-" },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -352,6 +354,15 @@ TEST_F(BaixaMarcadasTest, SaldoPorVenda)
     mensagens().responder({ RespSim, RespOK, RespOK });
     ASSERT_TRUE(Baixa_Duplicatas_Marcadas(pedido({ 1, 2, 3 }, "120,00")));
     EXPECT_EQ(saldos(), QStringLiteral("0:10.00:A:P000001/01 71:33.33:A:P000071/01 72:16.67:A:P000072/01"));
+
+    // A client's credit of no sale marked with an order's receivable: 60,00 owed, 30,00 received, so the order keeps
+    // 30,00 (the credit's negative share of the balance was dropped, and the order kept 50,00).
+    executarSql({ "DELETE FROM DUP_REC", "UPDATE VEN_BASIC SET STATUS = 'A', DATA_QUITACAO = NULL" });
+    duplicata(1, "HAV1", "-40.00");
+    duplicata(2, "P000071/01", "100.00", 10, 71);
+    mensagens().responder({ RespSim, RespOK, RespOK });
+    ASSERT_TRUE(Baixa_Duplicatas_Marcadas(pedido({ 1, 2 }, "30,00")));
+    EXPECT_EQ(saldos(), QStringLiteral("71:30.00:A:P000071/01"));
 }
 
 // With EXIBIR_FORMA_PAGTO_CARTEIRA "N" a batch settled by a bank form books its money as the single settlement does:
