@@ -249,32 +249,44 @@ ResultadoCloneNFC NovaNFC_Filial_Pedido(int chavePedido, int preferido, const Op
     return clonar(chavePedido, preferido, QString(), true, opcoes);
 }
 
-bool DescartaNFC_Nao_Enviada(int chaveNFCe)
+DescarteNFC DescartaNFC_Nao_Enviada(int chaveNFCe, const OpcoesCloneNFC& opcoes)
 {
     if (chaveNFCe <= 0)
-        return false;
-    if (Consulta_Valor_SQL(QStringLiteral("SELECT TIPO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveNFCe })
-            .toString()
-            .trimmed()
-        != QLatin1String("NFC"))
-        return false;
-    UnidadeDeTrabalho unidade(QStringLiteral("DESCARTA NFC NAO ENVIADA"));
-    {
+        return DescarteNFC::Nenhum;
+    const QString filial = Consulta_Valor_SQL(
+        QStringLiteral("SELECT FILIAL FROM VEN_BASIC WHERE CHAVE_TABELA = ? AND TIPO_DOC = 'NFC'"), { chaveNFCe })
+                               .toString()
+                               .trimmed();
+    if (filial.isEmpty())
+        return DescarteNFC::Nenhum;
+    DescarteNFC feito = DescarteNFC::Nenhum;
+    // Under the lock the clones take their numbers under: no clone passes over this number between the look at the
+    // later numbers and the removal.
+    const bool ok = sobTrava(opcoes, {}, [&](UnidadeDeTrabalho& unidade) {
+        feito = DescarteNFC::Nenhum;
         // The state is read, and the row held, in the unit that deletes: a note another step sent meanwhile is
         // never removed.
-        const TransacaoEmUso emUso(unidade);
         QSqlQuery estado = Executa_Select(
-            QStringLiteral("SELECT NFE_ENVIADA, CHAVE_NFE FROM VEN_NF WHERE CHAVE_TABELA = ? WITH LOCK"), { chaveNFCe });
+            QStringLiteral("SELECT NFE_ENVIADA, CHAVE_NFE FROM VEN_NF WHERE CHAVE_TABELA = ? WITH LOCK"),
+            { chaveNFCe });
         if (!estado.next() || estado.value(0).toString().trimmed() != QLatin1String("N")
             || !estado.value(1).toString().trimmed().isEmpty())
-            return false;
-    }
-    Acompanha_Vinculo_Pedido_NFCe(unidade, chaveNFCe);
-    for (const char* tabela : { "VEN_ITENS", "VEN_PLANO", "VEN_SERV", "VEN_NF", "VEN_BASIC" })
-        RodaSqlGenerico(QStringLiteral("DELETE FROM %1 WHERE CHAVE_TABELA = ?").arg(QLatin1String(tabela)), unidade,
-            { chaveNFCe });
-    unidade.commit(QStringLiteral("DESCARTOU NFC NAO ENVIADA"));
-    return true;
+            return;
+        const int numero
+            = Consulta_Valor_SQL(QStringLiteral("SELECT NR_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveNFCe })
+                  .toInt();
+        if (Numero_NFCe_Passado(filial, numero, chaveNFCe)) {
+            Marca_NFC_Abandonada(unidade, chaveNFCe);
+            feito = DescarteNFC::Abandonada;
+            return;
+        }
+        Acompanha_Vinculo_Pedido_NFCe(unidade, chaveNFCe);
+        for (const char* tabela : { "VEN_ITENS", "VEN_PLANO", "VEN_SERV", "VEN_NF", "VEN_BASIC" })
+            RodaSqlGenerico(QStringLiteral("DELETE FROM %1 WHERE CHAVE_TABELA = ?").arg(QLatin1String(tabela)), unidade,
+                { chaveNFCe });
+        feito = DescarteNFC::Removida;
+    });
+    return ok ? feito : DescarteNFC::Nenhum;
 }
 
 ResultadoCloneNFC RenumeraNFC(int chaveNFCe, int minimo, const QString& filial, const OpcoesCloneNFC& opcoes)

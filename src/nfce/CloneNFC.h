@@ -33,10 +33,17 @@ ResultadoCloneNFC NovaNFC(int chavePedido, int preferido, const QString& filial,
 // NovaNFC for the branch of the order itself.
 ResultadoCloneNFC NovaNFC_Filial_Pedido(int chavePedido, int preferido, const OpcoesCloneNFC& opcoes = {});
 
+enum class DescarteNFC {
+    Nenhum, // not an NFC document refused unsent: left as it is
+    Removida, // its rows removed: its number is free for the next clone
+    Abandonada, // kept, abandoned: a later number was already handed out, so its number is voided
+};
 // A clone the note's own checks refused before anything was signed or sent (VEN_NF.NFE_ENVIADA still "N", no
-// access key): its rows are removed in one unit of work, so its number is free for the next clone. True when it
-// was removed; a document in any other state is left as it is.
-bool DescartaNFC_Nao_Enviada(int chaveNFCe);
+// access key), under the order-saving lock every clone takes its number under: its rows are removed in one unit of
+// work, so its number is free for the next clone; but when another clone already took a later number of the branch
+// and series, removing it would leave a number no document holds and nothing voids, so it is kept abandoned
+// (Marca_NFC_Abandonada). Either way its order may have another note.
+DescarteNFC DescartaNFC_Nao_Enviada(int chaveNFCe, const OpcoesCloneNFC& opcoes = {});
 
 // After the tax authority answered that the number is taken or voided: the NFC document gets the first number
 // from `minimo` up that no other NFC document of its branch and series holds (under the same lock as the

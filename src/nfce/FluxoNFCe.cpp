@@ -246,10 +246,20 @@ bool FluxoNFCe::gerarDataSet(bool contingencia)
     } catch (...) {
         // The note's own checks refused it before anything was signed or sent: the clone goes and its number
         // stays free, instead of a gap to void.
-        if (DescartaNFC_Nao_Enviada(m_chaveNFCe)) {
+        switch (DescartaNFC_Nao_Enviada(m_chaveNFCe)) {
+        case DescarteNFC::Removida:
             gravaLog(QStringLiteral("NFC-e não emitida: o documento %1 foi descartado e seu número fica livre.")
                          .arg(m_chaveNFCe));
             m_chaveNFCe = 0;
+            break;
+        case DescarteNFC::Abandonada:
+            gravaLog(QStringLiteral("NFC-e não emitida: o documento %1 foi abandonado e seu número, já passado por "
+                                    "outra NFC-e, fica a inutilizar.")
+                         .arg(m_chaveNFCe));
+            m_chaveNFCe = 0;
+            break;
+        case DescarteNFC::Nenhum:
+            break;
         }
         throw;
     }

@@ -41,10 +41,7 @@ void FluxoNFCe::marcarAbandonada(int chave)
     // The order's link is written too: a unit that lost to another workstation writing the order runs again.
     Repete_Se_Conflito([&] {
         UnidadeDeTrabalho u(QStringLiteral("NFCE ABANDONADA PARA CONTINGENCIA"));
-        RodaSqlGenerico(QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'A' WHERE CHAVE_TABELA = ?"), u, { chave });
-        Grava_Status_NF(
-            u, QVariant(), Condicao(QStringLiteral("WHERE CHAVE_TABELA = ? AND STATUS_NF = '103'"), { chave }));
-        Acompanha_Vinculo_Pedido_NFCe(u, chave);
+        Marca_NFC_Abandonada(u, chave);
         u.commit();
     });
 }

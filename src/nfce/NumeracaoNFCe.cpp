@@ -178,6 +178,19 @@ int ProximoNumeroNFCe(const QString& filial, int preferido)
     return numero;
 }
 
+bool Numero_NFCe_Passado(const QString& filial, int numero, int exceto)
+{
+    const Escopo e = escopo(filial);
+    QVariantList valores { numero, exceto };
+    valores << e.valores;
+    return Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC V WHERE V.TIPO_DOC = 'NFC' AND V.NR_NF > ? "
+                                             "AND V.CHAVE_TABELA <> ?")
+                   + e.filtro,
+               valores)
+               .toInt()
+        > 0;
+}
+
 int ProximoNumeroLivreNFCe(const QString& filial, int minimo, int exceto)
 {
     const Escopo e = escopo(filial);

@@ -20,6 +20,11 @@ int ProximoNumeroNFCe(const QString& filial, int preferido);
 // left out (the one being renumbered).
 int ProximoNumeroLivreNFCe(const QString& filial, int minimo, int exceto);
 
+// Whether another NFC document of the branch and series (of the database, numbering across branches) holds a number
+// after `numero`: a clone took a later number while the document `exceto` held this one, so this one can no longer be
+// handed out again and must be voided.
+bool Numero_NFCe_Passado(const QString& filial, int numero, int exceto);
+
 // Ends the branch's starting number once an NFC-e has used it. Writes only when one is set: every workstation
 // calls this after each note, and the same key rewritten by several at once is refused as a conflict.
 void Encerra_Numero_Inicial_NFCe(int filial);

@@ -150,6 +150,15 @@ void Acompanha_Vinculo_Pedido_NFCe(TDescTransacao& unidade, int chaveNFCe, const
         unidade, { novo, novo, chaveNFCe, chaveNFCe });
 }
 
+void Marca_NFC_Abandonada(TDescTransacao& unidade, int chaveNFCe)
+{
+    RodaSqlGenerico(
+        QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'A' WHERE CHAVE_TABELA = ?"), unidade, { chaveNFCe });
+    Grava_Status_NF(
+        unidade, QVariant(), Condicao(QStringLiteral("WHERE CHAVE_TABELA = ? AND STATUS_NF = '103'"), { chaveNFCe }));
+    Acompanha_Vinculo_Pedido_NFCe(unidade, chaveNFCe);
+}
+
 QString Vinculo_NFCe(int filial, int numero)
 {
     return QStringLiteral("NFC%1-%2").arg(filial, 2, 10, QLatin1Char('0')).arg(numero);

@@ -49,6 +49,11 @@ bool Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe
 // unit, before the document's own link changes.
 void Acompanha_Vinculo_Pedido_NFCe(TDescTransacao& unidade, int chaveNFCe, const QString& vinculo = {});
 
+// The NFC document left without being sent, "A" (abandoned): its number is voided at the authority (or, when it holds
+// a key the authority took, the note cancelled) by the contingency's settling, and the manager lists it to void; an
+// unknown outcome's status ("103") goes with it, and its order may have another note. In the caller's unit.
+void Marca_NFC_Abandonada(TDescTransacao& unidade, int chaveNFCe);
+
 // "NFC" + branch (two digits) + "-" + number, and that + "-" + the NFC document's key.
 QString Vinculo_NFCe(int filial, int numero);
 QString Identificacao_NFCe(int filial, int numero, int chaveNFCe);

@@ -365,12 +365,35 @@ TEST_F(CloneNFC, OPedidoNomeiaSuaNotaDesdeOClone)
     EXPECT_EQ(vinculo(pedido), QStringLiteral("NFC NFC01-5"));
     EXPECT_EQ(vinculo(outro), QStringLiteral("NFC NFC01-2"));
 
-    EXPECT_TRUE(DescartaNFC_Nao_Enviada(r.chave));
+    EXPECT_EQ(DescartaNFC_Nao_Enviada(r.chave, curto()), DescarteNFC::Removida);
     EXPECT_EQ(valorSql(QStringLiteral("select coalesce(VINCULO_TIPO_DOC, '-') || coalesce(VINCULO_DOC, '-') from "
                                       "VEN_BASIC where CHAVE_TABELA = ?"),
                   { pedido }),
         QStringLiteral("--"));
     EXPECT_EQ(vinculo(outro), QStringLiteral("NFC NFC01-2"));
+}
+
+// A clone discarded unsent whose number another clone already passed over is kept, abandoned: its number is voided
+// as the manager's "A INUTILIZAR", and its sale may be issued anew. Removed, its number was held by no document and
+// never voided once the later note was sent (a gap in the branch's numbering).
+TEST_F(CloneNFC, DescarteDeNumeroJaPassadoFicaParaInutilizar)
+{
+    const ResultadoCloneNFC primeira = NovaNFC(pedido, 0, QStringLiteral("1"), curto());
+    const ResultadoCloneNFC segunda = NovaNFC(novoPedido(), 0, QStringLiteral("1"), curto());
+    ASSERT_EQ(segunda.numero, 2);
+    EXPECT_EQ(DescartaNFC_Nao_Enviada(primeira.chave, curto()), DescarteNFC::Abandonada);
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'S' WHERE CHAVE_TABELA = %1").arg(segunda.chave),
+        QStringLiteral("teste")));
+    EXPECT_EQ(valorSql(QStringLiteral("select list(B.NR_NF || ':' || N.NFE_ENVIADA) from VEN_BASIC B join VEN_NF N on "
+                                      "N.CHAVE_TABELA = B.CHAVE_TABELA where B.CHAVE_TABELA = ?"),
+                  { primeira.chave }),
+        QStringLiteral("1:A"));
+    EXPECT_EQ(NovaNFC(novoPedido(), 0, QStringLiteral("1"), curto()).numero, 3);
+    const ResultadoCloneNFC outraVez = NovaNFC(pedido, 0, QStringLiteral("1"), curto());
+    EXPECT_EQ(outraVez.numero, 4);
+    EXPECT_EQ(valorSql(QStringLiteral("select VINCULO_DOC from VEN_BASIC where CHAVE_TABELA = ?"), { pedido }),
+        QStringLiteral("NFC01-4"));
 }
 
 TEST_F(CloneNFC, FalhaNaoGravaNadaELiberaATrava)
