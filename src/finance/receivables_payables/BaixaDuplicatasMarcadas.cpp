@@ -131,7 +131,8 @@ QList<ParteMarcada> rateiaMarcadas(
     QList<Decimal> devidos, pesos;
     for (qsizetype i = 0; i < valores.size(); ++i) {
         devidos << valores[i] - descontos[i] + acrescimos[i];
-        // A credit's negative share went with its sale's balance, and a balance below zero is none: it was lost.
+        // A credit owes nothing: a negative share would go with its sale's balance, which is none below zero, and the
+        // credit's rest would be lost.
         pesos << std::max(devidos.last(), Decimal());
     }
     const QList<Decimal> saldos = Divide_Proporcional(saldo, pesos);
