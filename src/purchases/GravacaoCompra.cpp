@@ -365,8 +365,8 @@ struct ContextoLinhas {
     std::optional<MetodoCustoMedio> custoMedio;
     // A purchase saved again: the average cost of each product once its stored lines left and its new ones came in.
     QHash<QString, Decimal> custosRefeitos;
-    // The goods reach the stock for the first time (nothing of this purchase posted before): a product that never
-    // had an average cost takes the entry's even without a method.
+    // The goods reach the stock for the first time (nothing of this purchase posted before): the method's average
+    // follows the entry.
     bool primeiraEntrada = false;
     // A purchase saved again: the products whose first average cost its stored lines gave and its new lines give
     // again (each by its first line of the product).
@@ -395,7 +395,8 @@ LinhaPostada postaLinha(
     } else if (produto && ehNF(d) && c.primeirosCustosQueVoltam.removeOne(i.codigo)) {
         custoMedio = i.custoUnitario;
         postada.deuPrimeiroCusto = true;
-    } else if (produto && ehNF(d) && c.primeiraEntrada) {
+    } else if (produto && ehNF(d)) {
+        // Saved again, its lines come in anew: one that meets no stock gives a product without a cost its own.
         custoMedio = Primeiro_Custo_Medio(t, i.codigo, i.custoUnitario, filial);
         postada.deuPrimeiroCusto = custoMedio.has_value();
     }

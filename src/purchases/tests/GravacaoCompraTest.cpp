@@ -540,7 +540,8 @@ TEST_F(GravacaoCompra, CustoMedioSoTiraOQueAPerguntaDePrecosDeixouEntrar)
 // with nothing in stock, and it leaves with that line: an order brings nothing in and gives none; A (4 at 3,50) gives
 // it; B (2 at 9,00, meeting A's 4) and C (1 at 7,00 in branch 2, meeting none) do not, the product already has one. A
 // saved again keeps it, A altered to 5,00 gives 5,00, A deleted leaves it to C (the line that would have given it
-// without A), C deleted leaves none, since B met stock. Coffee, with an average of its own, keeps it throughout.
+// without A), C deleted leaves none, since B met stock; B saved again comes in anew, meeting none now, and gives it.
+// Coffee, with an average of its own, keeps it throughout.
 TEST_F(GravacaoCompra, PrimeiroCustoMedioSaiComALinhaQueODeu)
 {
     ASSERT_EQ(Metodo_Custo_Medio_Configurado(), MetodoCustoMedio::Nenhum);
@@ -566,7 +567,7 @@ TEST_F(GravacaoCompra, PrimeiroCustoMedioSaiComALinhaQueODeu)
     compra("OC", 1, 4, "3.5");
     EXPECT_EQ(custosMedios(), esperado("ACU|0"));
     const qint64 a = compra("NF", 1, 4, "3.5");
-    compra("NF", 1, 2, "9");
+    const qint64 b = compra("NF", 1, 2, "9");
     const qint64 c = compra("NF", 2, 1, "7");
     EXPECT_EQ(custosMedios(), esperado("ACU|3,5"));
 
@@ -576,9 +577,9 @@ TEST_F(GravacaoCompra, PrimeiroCustoMedioSaiComALinhaQueODeu)
         const char* custo; // the new cost of the ACU line; none: the purchase deleted
         const char* acu;
     };
-    const Passo passos[]
-        = { { "A salva de novo sem mudar", a, "3.5", "ACU|3,5" }, { "A com outro custo", a, "5", "ACU|5" },
-              { "A excluída", a, nullptr, "ACU|7" }, { "C excluída", c, nullptr, "ACU|0" } };
+    const Passo passos[] = { { "A salva de novo sem mudar", a, "3.5", "ACU|3,5" },
+        { "A com outro custo", a, "5", "ACU|5" }, { "A excluída", a, nullptr, "ACU|7" },
+        { "C excluída", c, nullptr, "ACU|0" }, { "B salva de novo", b, "9", "ACU|9" } };
     for (const Passo& p : passos) {
         SCOPED_TRACE(p.oQue);
         std::optional<DocumentoCompra> carregado = Carrega_Compra(p.chave);
