@@ -58,11 +58,16 @@ TEST_F(PasseioBench, Passeio)
         passeio::OpcoesPasseio opcoes;
         opcoes.conferirACada = 100;
         const passeio::ResultadoPasseio r = rodarRoteiro(roteiro, opcoes);
-        std::printf("%d estação(ões), semente %u: %lld passos em %.1f s, %d estações mortas, servidor morto %d vez(es), "
-                    "%d verdades conferidas\n",
+        std::printf(
+            "%d estação(ões), semente %u: %lld passos em %.1f s, %d estações mortas, servidor morto %d vez(es), "
+            "%d verdades conferidas\n",
             estacoes, roteiro.semente, static_cast<long long>(r.passos.size()), double(r.ms) / 1000.0, r.mortes,
             r.servidorMorto, r.conferencias);
-        std::printf("%s\n", qPrintable(r.contagens()));
+        std::printf("%s\n%s\n", qPrintable(r.contagens()), qPrintable(r.contagemDosEncontros(sorteio.encontros)));
+        // A road that mostly hears "no" walks nowhere: a third of its draws done, and 10 in a walk of 400 rounds.
+        const QStringList abaixo = r.abaixoDoPiso(rodadas >= 400 ? 10 : 1);
+        for (const QString& a : abaixo)
+            std::printf("  %s\n", qPrintable(a));
         for (const passeio::VerdadeQuebrada& q : r.quebradas) {
             std::printf("  verdade %s quebrada (rodada %d)%s\n    %s\n", qPrintable(q.nome), q.rodada,
                 q.dona.isEmpty() ? "" : qPrintable(QStringLiteral(", falha conhecida de \"%1\"").arg(q.dona)),
@@ -80,9 +85,9 @@ TEST_F(PasseioBench, Passeio)
             std::printf("  %lld caixa(s) proibida(s), falha conhecida de \"%s\", por exemplo:\n    %s\n",
                 static_cast<long long>(it.value().size()), qPrintable(it.key()), qPrintable(it.value().first()));
         std::fflush(stdout);
-        if (!r.faltas().isEmpty())
-            faltas << QStringLiteral("%1 estação(ões), semente %2:").arg(estacoes).arg(roteiro.semente)
-                   << r.faltas();
+        if (!r.faltas().isEmpty() || !abaixo.isEmpty())
+            faltas << QStringLiteral("%1 estação(ões), semente %2:").arg(estacoes).arg(roteiro.semente) << r.faltas()
+                   << abaixo;
     }
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
 }

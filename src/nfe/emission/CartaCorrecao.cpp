@@ -13,9 +13,9 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/CancelamentoXmlNFe.h"
+#include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/SituacaoNF.h"
 #include "shared/fiscal/TabelasFiscais.h"
@@ -86,11 +86,11 @@ QString cartaRegistrada(const CartaCorrecao& carta, const QString& sequencia)
     for (auto it = procEvento.globalMatch(resposta); it.hasNext();) {
         const QString evento = it.next().captured(0);
         const QString retorno = evento.mid(evento.indexOf(QLatin1String("<retEvento")));
-        if (Valor_Entre_Marcadores(retorno, QStringLiteral("<infEvento"), QStringLiteral("</infEvento>"),
-                QStringLiteral("tpEvento"))
+        if (Valor_Entre_Marcadores(
+                retorno, QStringLiteral("<infEvento"), QStringLiteral("</infEvento>"), QStringLiteral("tpEvento"))
                 == QLatin1String("110110")
-            && Valor_Entre_Marcadores(retorno, QStringLiteral("<infEvento"), QStringLiteral("</infEvento>"),
-                   QStringLiteral("nSeqEvento"))
+            && Valor_Entre_Marcadores(
+                   retorno, QStringLiteral("<infEvento"), QStringLiteral("</infEvento>"), QStringLiteral("nSeqEvento"))
                     .toInt()
                 == sequencia.toInt()
             && cStatEvento(retorno) == QLatin1String("135")) {
@@ -150,15 +150,24 @@ bool enviarCCeDFX(CartaCorrecao& carta, const QString& sequencia, bool& falhouDe
     return cStatEvento(carta.sRetornoCCe) == QLatin1String("135");
 }
 
-// The cancellation the stored note of this access key carries ("status 135"), empty when it has none.
-QString cancelamentoDaNota(const QString& chave)
+// Why the stored note of this access key takes no correction: its cancellation stored ("CANCELADA (status 135)"), or
+// one sent whose answer is not stored yet, which the authority may already hold. Empty when it can take one.
+QString cancelamentoDaNota(const QString& chave, const QString& numero)
 {
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT FIRST 1 STATUS_NF FROM VEN_NF WHERE CHAVE_NFE = ? ORDER BY CHAVE_TABELA DESC"), { chave });
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT FIRST 1 STATUS_NF, CANCELAMENTO_ENVIADO FROM VEN_NF WHERE "
+                                                "CHAVE_NFE = ? ORDER BY CHAVE_TABELA DESC"),
+        { chave });
     if (!q.next())
         return {};
     const QString status = q.value(0).toString().trimmed();
-    return Status_Cancelada_Sefaz(status) ? QStringLiteral("status ") + status : QString();
+    if (Status_Cancelada_Sefaz(status))
+        return t("A NF-e ") + numero + t(" está CANCELADA (status ") + status
+            + t("): não é possível enviar Carta de Correção para uma NF-e cancelada.");
+    if (!q.value(1).isNull())
+        return t("O cancelamento da NF-e ") + numero
+            + t(" foi enviado à SEFAZ e sua resposta ainda não foi registrada: a NF-e pode já estar cancelada. "
+                "Consulte a NF-e no Gerenciador de NF-e antes de enviar a Carta de Correção.");
+    return {};
 }
 
 PedidoEscolhaArquivo pedidoNFe()
@@ -280,11 +289,10 @@ bool Envia_CCe(CartaCorrecao& carta)
     if (chave.isEmpty())
         return erro(
             t("Chave da NF-e inválida: a chave deve ter exatamente 44 números."), QStringLiteral("ERRO chave da nf-e"));
-    // A cancelled note takes no correction: refused here, naming the cancellation, before anything is asked or sent.
-    if (const QString cancelamento = cancelamentoDaNota(chave); !cancelamento.isEmpty())
-        return erro(t("A NF-e ") + carta.numero.trimmed() + t(" está CANCELADA (") + cancelamento
-                + t("): não é possível enviar Carta de Correção para uma NF-e cancelada."),
-            t("CC-e DE NF-e CANCELADA"));
+    // A cancelled note, or one whose cancellation is on its way, takes no correction: refused here, in words, before
+    // anything is asked or sent.
+    if (const QString cancelamento = cancelamentoDaNota(chave, carta.numero.trimmed()); !cancelamento.isEmpty())
+        return erro(cancelamento, t("CC-e DE NF-e CANCELADA"));
     if (ExibeMsg(t("Confirma enviar esta Carta de Correção Eletrônica (CC-e) ?"), QStringLiteral("Envio de CC-e"),
             MsgPergunta)
         != RespSim)

@@ -13,13 +13,13 @@
 #include "testsupport/mes/FilialOficina.h"
 #include "testsupport/passeio/EstacaoPasseio.h"
 #include "testsupport/passeio/MensagensPasseio.h"
-#include "testsupport/passeio/verdades/CaixasConhecidas.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
 #include "testsupport/passeio/estradas/Operadores.h"
+#include "testsupport/passeio/verdades/CaixasConhecidas.h"
 
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <algorithm>
 #include <set>
@@ -82,6 +82,31 @@ QString ResultadoPasseio::contagens() const
     return linhas.join(QLatin1Char('\n'));
 }
 
+QStringList ResultadoPasseio::abaixoDoPiso(int minimoFeitos) const
+{
+    QStringList abaixo;
+    for (auto it = porEstrada.cbegin(); it != porEstrada.cend(); ++it) {
+        const int sorteados = it.value().passos();
+        const int feitos = it.value().feitos();
+        if (3 * feitos < sorteados || feitos < minimoFeitos)
+            abaixo << QStringLiteral("estrada %1 abaixo do piso: %2 feito(s) de %3 sorteado(s) (piso: um terço, e ao "
+                                     "menos %4)")
+                          .arg(it.key())
+                          .arg(feitos)
+                          .arg(sorteados)
+                          .arg(minimoFeitos);
+    }
+    return abaixo;
+}
+
+QString ResultadoPasseio::contagemDosEncontros(const QList<ParEncontro>& pares) const
+{
+    QStringList linhas;
+    for (const ParEncontro& par : pares)
+        linhas << QStringLiteral("encontro %1: %2 vez(es)").arg(par.nome()).arg(encontros.value(par.nome()));
+    return linhas.join(QLatin1Char('\n'));
+}
+
 QString ResultadoPasseio::diario() const
 {
     QStringList linhas;
@@ -116,6 +141,7 @@ OpcoesSorteio CenarioPasseio::opcoesDeSorteio(int estacoes, int rodadas) const
     o.estradas = perfisDasEstradas();
     // The cashiers have the shop's rights; the workshop's roads run as the manager.
     o.operadores[mes::kFilialLoja] = operadoresDoPasseio();
+    o.encontros = encontrosDoPasseio();
     return o;
 }
 
@@ -183,8 +209,8 @@ bool CenarioPasseio::iniciarEstacao(int numero, ResultadoPasseio& resultado)
 {
     Estacao& e = m_estacoes[std::size_t(numero - 1)];
     if (!e.canal)
-        e.canal = std::make_unique<CanalEstacao>(
-            QDir(pastaMes).filePath(QStringLiteral("passeio/estacao%1").arg(numero)));
+        e.canal
+            = std::make_unique<CanalEstacao>(QDir(pastaMes).filePath(QStringLiteral("passeio/estacao%1").arg(numero)));
     e.canal->limpar();
     const QString saida = QDir(e.canal->pasta()).filePath(QStringLiteral("ordem"));
     mes::escreverOrdem(saida,
@@ -203,7 +229,7 @@ void CenarioPasseio::pararEstacoes()
 {
     for (Estacao& e : m_estacoes) {
         if (e.processo && e.processo->state() != QProcess::NotRunning)
-            e.canal->pedir(PedidoEstacao { true, {}, {}, false });
+            e.canal->pedir(PedidoEstacao { true, {}, {}, false, {} });
     }
     for (Estacao& e : m_estacoes) {
         if (e.processo && !e.processo->waitForFinished(20000)) {
@@ -245,10 +271,10 @@ void CenarioPasseio::perder(int numero, const QString& falha, ResultadoPasseio& 
     }
 }
 
-void CenarioPasseio::pedir(const Passo& passo, bool comEncontro)
+void CenarioPasseio::pedir(const Passo& passo, bool comEncontro, const AlvoPasso& alvoDoAnfitriao)
 {
     m_estacoes[std::size_t(passo.estacao - 1)].canal->pedir(
-        PedidoEstacao { false, passo, m_roteiro.primeiroDia, comEncontro });
+        PedidoEstacao { false, passo, m_roteiro.primeiroDia, comEncontro, alvoDoAnfitriao });
 }
 
 void CenarioPasseio::registrar(
@@ -335,11 +361,15 @@ void CenarioPasseio::executarEncontro(const Rodada& rodada, const OpcoesPasseio&
         && e.processo->state() == QProcess::Running && relogio.elapsed() < opcoes.limitePassoMs)
         e.processo->waitForFinished(2);
     const bool parado = e.canal->noEncontro();
+    const AlvoPasso alvo = parado ? e.canal->alvoNoEncontro() : AlvoPasso {};
     if (!parado)
         esperarResposta(anfitriao, opcoes, resultado);
     for (const Passo& convidado : rodada.passos.mid(1)) {
-        pedir(convidado, false);
+        pedir(convidado, false, alvo);
         esperarResposta(convidado, opcoes, resultado);
+        const RegistroPasso& feito = resultado.passos.constLast();
+        if (parado && !feito.semResposta && feito.resposta.desfecho.tipo == Desfecho::Tipo::Feito)
+            ++resultado.encontros[ParEncontro { anfitriao.estrada, convidado.estrada }.nome()];
     }
     if (!parado)
         return;
@@ -413,8 +443,8 @@ void CenarioPasseio::executarRodada(const Rodada& todaARodada, const OpcoesPasse
         return;
     const Passo& primeiro = rodada.passos.constFirst();
     // The authority's double dates what it receives by this process's clock.
-    plataforma::fixarRelogio(QDateTime(m_roteiro.primeiroDia.addDays(primeiro.dia), QTime(8, 0))
-                                 .addSecs(60 * primeiro.minuto));
+    plataforma::fixarRelogio(
+        QDateTime(m_roteiro.primeiroDia.addDays(primeiro.dia), QTime(8, 0)).addSecs(60 * primeiro.minuto));
     armarPerdas(rodada);
     switch (rodada.modo) {
     case Modo::Sozinho:
@@ -452,7 +482,8 @@ void CenarioPasseio::armarPerdas(const Rodada& rodada)
         if (!p.perdeResposta)
             continue;
         if (p.filial == mes::kFilialOficina && prefeitura) {
-            prefeitura->roteirizar({ teste::PrefeituraTeste::Passo { teste::PrefeituraTeste::Tipo::ProcessarSemResposta } });
+            prefeitura->roteirizar(
+                { teste::PrefeituraTeste::Passo { teste::PrefeituraTeste::Tipo::ProcessarSemResposta } });
         } else if (sefaz) {
             teste::SefazTeste::Roteiro roteiro;
             roteiro.falha = teste::SefazTeste::Falha::ProcessarSemResponder;
@@ -550,8 +581,9 @@ ResultadoPasseio CenarioPasseio::rodarRoteiro(const Roteiro& roteiro, const Opco
     if (m_walks++ > 0)
         restaurarDiaZero();
     m_roteiro = roteiro;
-    if (!m_esperaDisco
-        && std::any_of(roteiro.rodadas.cbegin(), roteiro.rodadas.cend(), [](const Rodada& r) { return r.matarServidor; })) {
+    if (!m_esperaDisco && std::any_of(roteiro.rodadas.cbegin(), roteiro.rodadas.cend(), [](const Rodada& r) {
+            return r.matarServidor;
+        })) {
         resultado.falhas << QStringLiteral("o roteiro mata o servidor, e o dia 0 foi preparado sem esperar o disco");
         return resultado;
     }
@@ -565,8 +597,7 @@ ResultadoPasseio CenarioPasseio::rodarRoteiro(const Roteiro& roteiro, const Opco
     espera.start();
     for (int n = 1; n <= roteiro.estacoes; ++n) {
         Estacao& e = m_estacoes[std::size_t(n - 1)];
-        while (!e.canal->pronta() && e.processo->state() != QProcess::NotRunning
-            && espera.elapsed() < kEsperaEstacaoMs)
+        while (!e.canal->pronta() && e.processo->state() != QProcess::NotRunning && espera.elapsed() < kEsperaEstacaoMs)
             QThread::msleep(5);
         if (!e.canal->pronta()) {
             resultado.falhas << QStringLiteral("estação %1 não ficou pronta").arg(n);
@@ -615,8 +646,8 @@ Roteiro CenarioPasseio::encolher(const Roteiro& roteiro, const QString& verdade,
     };
     const auto quebra = [&](const QList<int>& mantidos) {
         const ResultadoPasseio r = rodarRoteiro(semOsOutros(mantidos), soEla);
-        return std::any_of(r.quebradas.cbegin(), r.quebradas.cend(),
-            [&](const VerdadeQuebrada& q) { return q.nome == verdade; });
+        return std::any_of(
+            r.quebradas.cbegin(), r.quebradas.cend(), [&](const VerdadeQuebrada& q) { return q.nome == verdade; });
     };
     // Taking out parts of the schedule, halves first, then smaller parts, while the truth stays broken.
     QList<int> mantidos = todos;

@@ -38,13 +38,17 @@ struct VerdadeQuebrada {
 struct ContagemEstrada {
     QMap<Desfecho::Tipo, int> desfechos;
     qint64 ms = 0; // summed over its steps, each from its start to its answer
-    int passos() const;
+    int passos() const; // drawn: every step of the road, answered or not
+    int feitos() const { return desfechos.value(Desfecho::Tipo::Feito); }
 };
 
 struct ResultadoPasseio {
     Roteiro roteiro;
     QList<RegistroPasso> passos; // in the order their answers came (the commit order is their fimMs)
     QMap<QString, ContagemEstrada> porEstrada;
+    // Meetings that happened, by pair ("host × guest"): the host stood at its meeting point while the guest did its
+    // step.
+    QMap<QString, int> encontros;
     int mortes = 0;
     int servidorMorto = 0;
     int conferencias = 0; // truths checked, summed over the quiet points and the end
@@ -64,6 +68,11 @@ struct ResultadoPasseio {
     QStringList faltas() const;
     // One line per road: its steps by outcome and its steps per second.
     QString contagens() const;
+    // The roads that did too little of what they drew: done in less than a third of their steps, or fewer than
+    // `minimoFeitos` times; each with its counts, in Portuguese.
+    QStringList abaixoDoPiso(int minimoFeitos) const;
+    // One line per pair of the walk's meetings: how often it met.
+    QString contagemDosEncontros(const QList<ParEncontro>& pares) const;
     // One line per step in the order they ended, with the boxes it showed: what a failing walk did.
     QString diario() const;
 };
@@ -114,12 +123,12 @@ private:
     bool iniciarEstacao(int numero, ResultadoPasseio& resultado);
     void pararEstacoes();
     void matarEstacao(int numero, ResultadoPasseio& resultado);
-    void pedir(const Passo& passo, bool comEncontro);
+    void pedir(const Passo& passo, bool comEncontro, const AlvoPasso& alvoDoAnfitriao = {});
     // The step's answer, waiting for it; none when its workstation ended or it took too long (then killed).
     void esperarResposta(const Passo& passo, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado,
         const std::function<void()>& enquantoEspera = {});
-    void registrar(const Passo& passo, const std::optional<RespostaEstacao>& resposta, bool morto,
-        ResultadoPasseio& resultado);
+    void registrar(
+        const Passo& passo, const std::optional<RespostaEstacao>& resposta, bool morto, ResultadoPasseio& resultado);
     void executarRodada(const Rodada& rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado);
     void executarEncontro(const Rodada& rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado);
     void executarJuntos(const Rodada& rodada, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado);

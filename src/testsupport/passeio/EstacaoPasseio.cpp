@@ -42,20 +42,21 @@ QString descreverCaixa(const MensagensRoteirizadas::Registro& r)
 } // namespace
 
 RespostaEstacao executarPasso(const PedidoEstacao& pedido, MensagensPasseio& mensagens,
-    const std::function<QString(int, int)>& entrar, const std::function<void()>& encontro)
+    const std::function<QString(int, int)>& entrar, const std::function<void(const AlvoPasso&)>& encontro)
 {
     RespostaEstacao resposta;
     resposta.numero = pedido.passo.numero;
     resposta.inicioMs = QDateTime::currentMSecsSinceEpoch();
-    ContextoPasso contexto(pedido.passo, pedido.primeiroDia, mensagens, pedido.comEncontro ? encontro : nullptr);
+    ContextoPasso contexto(
+        pedido.passo, pedido.primeiroDia, mensagens, pedido.comEncontro ? encontro : nullptr, pedido.alvoDoAnfitriao);
     plataforma::fixarRelogio(contexto.momento());
     mensagens.iniciarPasso(&contexto.sorteio(), [&contexto] { contexto.encontro(); });
     QStringList proibidas;
     const Estrada* estrada = estradaDoPasseio(pedido.passo.estrada);
     if (!estrada) {
         resposta.desfecho = Desfecho::falhou(QStringLiteral("estrada desconhecida: ") + pedido.passo.estrada);
-    } else if (const QString falha = sessao().iCodigoFilial == pedido.passo.filial
-                       && sessao().iCodigoUsuario == pedido.passo.operador
+    } else if (const QString falha
+               = sessao().iCodigoFilial == pedido.passo.filial && sessao().iCodigoUsuario == pedido.passo.operador
                    ? QString()
                    : entrar(pedido.passo.filial, pedido.passo.operador);
                !falha.isEmpty()) {
@@ -89,8 +90,8 @@ void atenderPasseio(const AtendimentoEstacao& a)
         }
         if (pedido->fim)
             return;
-        const auto encontro = [&a] {
-            a.canal.chegarAoEncontro();
+        const auto encontro = [&a](const AlvoPasso& alvo) {
+            a.canal.chegarAoEncontro(alvo);
             while (!a.canal.liberado()) {
                 if (!processoVivo(a.coordenador))
                     std::_Exit(3);

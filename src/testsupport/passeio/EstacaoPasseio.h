@@ -25,6 +25,6 @@ void atenderPasseio(const AtendimentoEstacao& atendimento);
 
 // One step on this process (the coordinator runs a step itself only in the tests of the walk's own parts).
 RespostaEstacao executarPasso(const PedidoEstacao& pedido, MensagensPasseio& mensagens,
-    const std::function<QString(int, int)>& entrar, const std::function<void()>& encontro);
+    const std::function<QString(int, int)>& entrar, const std::function<void(const AlvoPasso&)>& encontro);
 
 } // namespace pellurix::passeio

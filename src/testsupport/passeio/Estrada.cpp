@@ -23,13 +23,14 @@ QString nomeDoDesfecho(Desfecho::Tipo tipo)
     return {};
 }
 
-ContextoPasso::ContextoPasso(
-    const Passo& passo, const QDate& primeiroDia, MensagensPasseio& mensagens, std::function<void()> encontro)
+ContextoPasso::ContextoPasso(const Passo& passo, const QDate& primeiroDia, MensagensPasseio& mensagens,
+    std::function<void(const AlvoPasso&)> encontro, AlvoPasso doAnfitriao)
     : m_passo(passo)
     , m_primeiroDia(primeiroDia)
     , m_sorteio(passo.semente)
     , m_mensagens(mensagens)
     , m_encontro(std::move(encontro))
+    , m_doAnfitriao(std::move(doAnfitriao))
 {
 }
 
@@ -52,6 +53,23 @@ int ContextoPasso::escolherChave(const QString& sql, const QVariantList& valores
     return chaves.isEmpty() ? 0 : escolher(chaves);
 }
 
+int ContextoPasso::escolherAlvo(
+    const QString& tipo, const QString& sqlQueAge, const QString& sqlQualquer, const QVariantList& valores)
+{
+    QList<int> chaves;
+    QSqlQuery q = Executa_Select(moeda(kPorCentoAlvoQualquer) ? sqlQualquer : sqlQueAge, valores);
+    while (q.next())
+        chaves << q.value(0).toInt();
+    int chave = 0;
+    if (m_doAnfitriao.tipo == tipo && chaves.contains(m_doAnfitriao.chave))
+        chave = m_doAnfitriao.chave;
+    else if (!chaves.isEmpty())
+        chave = escolher(chaves);
+    if (chave)
+        marcarAlvo(tipo, chave);
+    return chave;
+}
+
 QDate ContextoPasso::data() const
 {
     return m_primeiroDia.addDays(m_passo.dia);
@@ -68,7 +86,7 @@ void ContextoPasso::encontro()
         return;
     m_passou = true;
     if (m_encontro)
-        m_encontro();
+        m_encontro(m_alvo);
 }
 
 QString ContextoPasso::ultimaCaixa() const
@@ -96,7 +114,7 @@ QList<PerfilEstrada> perfisDasEstradas()
 {
     QList<PerfilEstrada> perfis;
     for (const Estrada& e : estradasDoPasseio())
-        perfis << PerfilEstrada { e.nome, e.filial };
+        perfis << PerfilEstrada { e.nome, e.filial, e.atores };
     return perfis;
 }
 

@@ -20,8 +20,8 @@ QString umaLinha(QString texto)
 
 std::optional<Desfecho::Tipo> tipoDoNome(const QString& nome)
 {
-    for (auto tipo : { Desfecho::Tipo::Feito, Desfecho::Tipo::Recusado, Desfecho::Tipo::SemAlvo,
-             Desfecho::Tipo::Falhou }) {
+    for (auto tipo :
+        { Desfecho::Tipo::Feito, Desfecho::Tipo::Recusado, Desfecho::Tipo::SemAlvo, Desfecho::Tipo::Falhou }) {
         if (nomeDoDesfecho(tipo) == nome)
             return tipo;
     }
@@ -80,6 +80,17 @@ bool CanalEstacao::noEncontro() const
     return QFile::exists(arquivo(kEncontro));
 }
 
+AlvoPasso CanalEstacao::alvoNoEncontro() const
+{
+    QFile f(arquivo(kEncontro));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList partes = QString::fromUtf8(f.readAll()).trimmed().split(QLatin1Char(' '));
+    if (partes.size() != 2)
+        return {};
+    return { partes[0], partes[1].toInt() };
+}
+
 void CanalEstacao::liberarEncontro() const
 {
     QFile::remove(arquivo(kEncontro));
@@ -108,10 +119,11 @@ void CanalEstacao::responder(const RespostaEstacao& resposta) const
     escreverInteiro(kResposta, serializar(resposta));
 }
 
-void CanalEstacao::chegarAoEncontro() const
+void CanalEstacao::chegarAoEncontro(const AlvoPasso& alvo) const
 {
     QFile::remove(arquivo(kSegue));
-    escreverInteiro(kEncontro, {});
+    escreverInteiro(
+        kEncontro, alvo.chave ? QStringLiteral("%1 %2").arg(alvo.tipo).arg(alvo.chave).toUtf8() : QByteArray());
 }
 
 bool CanalEstacao::liberado() const
@@ -129,10 +141,12 @@ QByteArray serializar(const PedidoEstacao& pedido)
 {
     if (pedido.fim)
         return "fim\n";
-    return QStringLiteral("passo %1\ninicio %2\nencontro %3\n")
-        .arg(textoDoPasso(pedido.passo), pedido.primeiroDia.toString(Qt::ISODate))
-        .arg(pedido.comEncontro ? 1 : 0)
-        .toUtf8();
+    QString texto = QStringLiteral("passo %1\ninicio %2\nencontro %3\n")
+                        .arg(textoDoPasso(pedido.passo), pedido.primeiroDia.toString(Qt::ISODate))
+                        .arg(pedido.comEncontro ? 1 : 0);
+    if (pedido.alvoDoAnfitriao.chave)
+        texto += QStringLiteral("alvo %1 %2\n").arg(pedido.alvoDoAnfitriao.tipo).arg(pedido.alvoDoAnfitriao.chave);
+    return texto.toUtf8();
 }
 
 std::optional<PedidoEstacao> lerPedido(const QByteArray& texto)
@@ -151,6 +165,11 @@ std::optional<PedidoEstacao> lerPedido(const QByteArray& texto)
     pedido.passo = *passo;
     pedido.primeiroDia = QDate::fromString(linhas[1].mid(7), Qt::ISODate);
     pedido.comEncontro = linhas[2] == QLatin1String("encontro 1");
+    if (linhas.size() > 3 && linhas[3].startsWith(QLatin1String("alvo "))) {
+        const QStringList alvo = linhas[3].mid(5).split(QLatin1Char(' '));
+        if (alvo.size() == 2)
+            pedido.alvoDoAnfitriao = { alvo[0], alvo[1].toInt() };
+    }
     return pedido;
 }
 

@@ -19,6 +19,7 @@ struct PedidoEstacao {
     Passo passo;
     QDate primeiroDia;
     bool comEncontro = false; // the coordinator waits at this step's meeting point
+    AlvoPasso alvoDoAnfitriao; // a meeting's guest: what its host acts on
 };
 
 struct RespostaEstacao {
@@ -40,6 +41,8 @@ public:
     void pedir(const PedidoEstacao& pedido) const;
     std::optional<RespostaEstacao> tomarResposta() const;
     bool noEncontro() const;
+    // What the step standing at its meeting point acts on (none when it told nothing).
+    AlvoPasso alvoNoEncontro() const;
     void liberarEncontro() const;
     // A workstation killed leaves what it had: the folder made clean for the next one.
     void limpar() const;
@@ -48,7 +51,7 @@ public:
     // The workstation's side.
     std::optional<PedidoEstacao> tomarPedido() const;
     void responder(const RespostaEstacao& resposta) const;
-    void chegarAoEncontro() const;
+    void chegarAoEncontro(const AlvoPasso& alvo) const;
     bool liberado() const;
     void marcarPronta() const;
 

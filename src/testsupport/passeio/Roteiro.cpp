@@ -64,8 +64,8 @@ QString textoDoPasso(const Passo& p)
 
 std::optional<Passo> lerPasso(const QString& texto)
 {
-    static const QRegularExpression forma(QStringLiteral(
-        R"(^#(\d+) e(\d+) (\S+) s(\d+) f(\d+) o(-?\d+) d(\d+) m(\d+)(?: x(\d+))?( p)?$)"));
+    static const QRegularExpression forma(
+        QStringLiteral(R"(^#(\d+) e(\d+) (\S+) s(\d+) f(\d+) o(-?\d+) d(\d+) m(\d+)(?: x(\d+))?( p)?$)"));
     const auto achado = forma.match(texto.trimmed());
     if (!achado.hasMatch())
         return std::nullopt;
@@ -154,6 +154,51 @@ std::optional<Roteiro> lerRoteiro(const QString& texto)
     return roteiro;
 }
 
+namespace {
+
+// The users a road is walked by: its actors among the walk's users of its branch (its actors alone when the walk logs
+// none of them on).
+QList<int> operadoresDaEstrada(const PerfilEstrada& estrada, const OpcoesSorteio& o)
+{
+    const QList<int> daFilial = o.operadores.value(estrada.filial, { 1 });
+    if (estrada.atores.isEmpty())
+        return daFilial.isEmpty() ? QList<int> { 1 } : daFilial;
+    QList<int> atores;
+    for (int codigo : daFilial) {
+        if (estrada.atores.contains(codigo))
+            atores << codigo;
+    }
+    return atores.isEmpty() ? estrada.atores : atores;
+}
+
+const PerfilEstrada* perfilDe(const OpcoesSorteio& o, const QString& nome)
+{
+    for (const PerfilEstrada& e : o.estradas) {
+        if (e.nome == nome)
+            return &e;
+    }
+    return nullptr;
+}
+
+// Meeting rounds of `par` in the schedule: its host first, its guest among the others.
+int encontrosDoPar(const QList<Rodada>& rodadas, const ParEncontro& par)
+{
+    int n = 0;
+    for (const Rodada& r : rodadas) {
+        if (r.modo != Modo::Encontro || r.passos.constFirst().estrada != par.anfitriao)
+            continue;
+        for (const Passo& p : r.passos.mid(1)) {
+            if (p.estrada == par.convidado) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+} // namespace
+
 Roteiro sortearRoteiro(quint32 semente, const OpcoesSorteio& o)
 {
     std::mt19937 sorteio(semente);
@@ -175,10 +220,28 @@ Roteiro sortearRoteiro(quint32 semente, const OpcoesSorteio& o)
             return o.estradas[fila.takeFirst()];
         return o.estradas[sortear(sorteio, 0, int(o.estradas.size()) - 1)];
     };
+    const auto novoPasso = [&](const PerfilEstrada& estrada, int estacao, int dia, int minuto) {
+        Passo p;
+        p.estacao = estacao;
+        p.estrada = estrada.nome;
+        p.semente = static_cast<quint32>(sorteio());
+        p.filial = estrada.filial;
+        const QList<int> operadores = operadoresDaEstrada(estrada, o);
+        p.operador = operadores[sortear(sorteio, 0, int(operadores.size()) - 1)];
+        p.dia = dia;
+        p.minuto = minuto;
+        return p;
+    };
+    const auto estacoesEmbaralhadas = [&] {
+        QList<int> estacoes;
+        for (int e = 1; e <= roteiro.estacoes; ++e)
+            estacoes << e;
+        std::shuffle(estacoes.begin(), estacoes.end(), sorteio);
+        return estacoes;
+    };
 
     const int rodadaDoServidor
         = o.matarServidor ? sortear(sorteio, o.rodadas / 2, std::max(o.rodadas / 2, o.rodadas - 1)) : -1;
-    int numero = 0;
     int diaAnterior = -1;
     int minuto = 0;
     for (int r = 0; r < o.rodadas; ++r) {
@@ -200,22 +263,9 @@ Roteiro sortearRoteiro(quint32 semente, const OpcoesSorteio& o)
             rodada.modo = Modo::Juntos;
             tamanho = sortear(sorteio, 2, roteiro.estacoes);
         }
-        QList<int> estacoes;
-        for (int e = 1; e <= roteiro.estacoes; ++e)
-            estacoes << e;
-        std::shuffle(estacoes.begin(), estacoes.end(), sorteio);
+        const QList<int> estacoes = estacoesEmbaralhadas();
         for (int i = 0; i < tamanho; ++i) {
-            const PerfilEstrada& estrada = proximaEstrada();
-            Passo p;
-            p.numero = ++numero;
-            p.estacao = estacoes[i];
-            p.estrada = estrada.nome;
-            p.semente = static_cast<quint32>(sorteio());
-            p.filial = estrada.filial;
-            const QList<int> operadores = o.operadores.value(estrada.filial, { 1 });
-            p.operador = operadores.isEmpty() ? 1 : operadores[sortear(sorteio, 0, int(operadores.size()) - 1)];
-            p.dia = dia;
-            p.minuto = minuto;
+            Passo p = novoPasso(proximaEstrada(), estacoes[i], dia, minuto);
             if (o.porMilMortes > 0 && sortear(sorteio, 1, 1000) <= o.porMilMortes) {
                 if (rodada.modo == Modo::Encontro && i == 0)
                     p.matarAposMs = 0;
@@ -230,6 +280,32 @@ Roteiro sortearRoteiro(quint32 semente, const OpcoesSorteio& o)
             rodada.modo = tamanho > 1 ? Modo::Juntos : Modo::Sozinho;
         roteiro.rodadas << rodada;
     }
+
+    // The pairs that share a fact and met too seldom by chance: their meetings put in after drawn rounds, on the day
+    // and at the minute of the round before them.
+    if (roteiro.estacoes > 1) {
+        for (const ParEncontro& par : o.encontros) {
+            const PerfilEstrada* anfitriao = perfilDe(o, par.anfitriao);
+            const PerfilEstrada* convidado = perfilDe(o, par.convidado);
+            if (!anfitriao || !convidado)
+                continue;
+            for (int falta = par.minimo - encontrosDoPar(roteiro.rodadas, par); falta > 0; --falta) {
+                const int depois = sortear(sorteio, 0, int(roteiro.rodadas.size()) - 1);
+                const Passo& antes = roteiro.rodadas[depois].passos.constFirst();
+                const QList<int> estacoes = estacoesEmbaralhadas();
+                Rodada rodada;
+                rodada.modo = Modo::Encontro;
+                rodada.passos << novoPasso(*anfitriao, estacoes[0], antes.dia, antes.minuto)
+                              << novoPasso(*convidado, estacoes[1], antes.dia, antes.minuto);
+                roteiro.rodadas.insert(depois + 1, rodada);
+            }
+        }
+    }
+    int numero = 0;
+    for (Rodada& rodada : roteiro.rodadas) {
+        for (Passo& p : rodada.passos)
+            p.numero = ++numero;
+    }
     return roteiro;
 }
 
@@ -238,8 +314,7 @@ Roteiro semPassos(const Roteiro& roteiro, const QList<int>& numeros)
     Roteiro menor = roteiro;
     menor.rodadas.clear();
     for (Rodada rodada : roteiro.rodadas) {
-        const bool anfitriaoSaiu
-            = rodada.modo == Modo::Encontro && numeros.contains(rodada.passos.constFirst().numero);
+        const bool anfitriaoSaiu = rodada.modo == Modo::Encontro && numeros.contains(rodada.passos.constFirst().numero);
         rodada.passos.removeIf([&](const Passo& p) { return numeros.contains(p.numero); });
         if (rodada.passos.isEmpty())
             continue;

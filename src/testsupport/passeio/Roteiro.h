@@ -75,6 +75,17 @@ std::optional<Passo> lerPasso(const QString& texto);
 struct PerfilEstrada {
     QString nome;
     int filial = 1;
+    // The users who can walk it (the principal alone reopens a closed register day); empty: any the walk logs on.
+    QList<int> atores = {};
+};
+
+// Two roads that share a fact (a cash movement and the closing of its day, two sends of one document ...), met on
+// purpose: the host stands at its meeting point, after its screen loaded and before its save, while the guest runs.
+struct ParEncontro {
+    QString anfitriao;
+    QString convidado;
+    int minimo = 2; // meeting rounds of the pair in every walk drawn, at least
+    QString nome() const { return anfitriao + QStringLiteral(" × ") + convidado; }
 };
 
 struct OpcoesSorteio {
@@ -89,10 +100,13 @@ struct OpcoesSorteio {
     int porMilMortes = 0; // steps whose workstation is killed
     int porMilPerdas = 0; // steps during which the fiscal double loses an answer
     bool matarServidor = false; // once, in a round of the walk's second half
+    QList<ParEncontro> encontros; // each met at least its minimum of times, in rounds added among the drawn ones
 };
 
 // The schedule of a seed: every road drawn at least once when there are rounds enough (the first rounds take the
-// roads in a shuffled order), then roads drawn at random; days in order, minutes rising within a day.
+// roads in a shuffled order), then roads drawn at random, each by one of its actors; days in order, minutes rising
+// within a day; then the meetings of the pairs that fell short of their minimum added at drawn places (the steps
+// numbered in the order they run).
 Roteiro sortearRoteiro(quint32 semente, const OpcoesSorteio& opcoes);
 
 // The schedule without the steps whose numbers are given: a round left without steps goes, a meeting left alone

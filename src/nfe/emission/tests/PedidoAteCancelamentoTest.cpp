@@ -20,6 +20,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/CancelamentoEnviado.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/Literais.h"
@@ -173,6 +174,22 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
         = lerArquivo(QString(arquivo).replace(QStringLiteral("-nfe.xml"), QStringLiteral("_1-CCE.xml")));
     EXPECT_TRUE(registrada.contains(QStringLiteral("<cStat>135</cStat>"))) << registrada.toStdString();
     EXPECT_TRUE(dfe::nfe::teste::xmlsecVerifica(registrada, QStringLiteral("infEvento"), &erro)) << erro.toStdString();
+
+    // Its cancellation sent and its answer not stored yet (the workstation stopped meanwhile): the authority may hold
+    // it cancelled already, so a letter is refused in words before anything is asked or sent.
+    const qsizetype eventosAntes = sefaz->chamadas().count(QStringLiteral("NFeRecepcaoEvento4"));
+    Registra_Cancelamento_Enviado(chaveNF);
+    CartaCorrecao emCancelamento;
+    Nova_CCe(emCancelamento);
+    emCancelamento.chave = chave;
+    emCancelamento.numero = nota.cab.numeroNF.trimmed();
+    emCancelamento.sequencia = QStringLiteral("2");
+    emCancelamento.correcao = carta.correcao;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Envia_CCe(emCancelamento));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("foi enviado à SEFAZ e sua resposta ainda não foi registrada")));
+    EXPECT_EQ(sefaz->chamadas().count(QStringLiteral("NFeRecepcaoEvento4")), eventosAntes);
+    Esquece_Cancelamento_Enviado(chaveNF);
 
     // Cancelled: the event's file verifies, the stock stays with the order and the user is told so.
     NotaEntrada tela;

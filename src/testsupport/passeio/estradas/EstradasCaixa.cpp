@@ -118,7 +118,8 @@ Desfecho movimentarCaixa(ContextoPasso& c)
 QList<Estrada> estradasDeCaixa()
 {
     return { { QStringLiteral("caixa.abrir"), 1, abrirCaixa }, { QStringLiteral("caixa.fechar"), 1, fecharCaixa },
-        { QStringLiteral("caixa.reabrir"), 1, reabrirCaixa },
+        // "O caixa somente pode ser re-aberto pelo usuário principal!"
+        { QStringLiteral("caixa.reabrir"), 1, reabrirCaixa, { kPrincipal } },
         { QStringLiteral("caixa.movimento"), 1, movimentarCaixa } };
 }
 

@@ -73,6 +73,7 @@ protected:
         for (auto it = r.proibidasConhecidas.cbegin(); it != r.proibidasConhecidas.cend(); ++it)
             std::cout << it.value().size() << " falha(s) conhecida(s) de \"" << it.key().toStdString()
                       << "\", a primeira: " << it.value().first().toStdString() << "\n";
+        std::cout << r.contagemDosEncontros(sorteio.encontros).toStdString() << "\n";
         for (const passeio::Estrada& e : passeio::estradasDoPasseio()) {
             EXPECT_GT(r.porEstrada.value(e.nome).passos(), 0) << "estrada nunca sorteada: " << e.nome.toStdString();
         }

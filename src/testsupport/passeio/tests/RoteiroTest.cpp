@@ -1,5 +1,6 @@
 #include "testsupport/passeio/Roteiro.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace pellurix::passeio {
@@ -54,18 +55,52 @@ TEST(RoteiroPasseio, SementeTextoEOrdem)
     EXPECT_EQ(servidor, 1);
     EXPECT_GT(mortes, 0);
     EXPECT_GT(perdas, 0);
-    EXPECT_FALSE(lerRoteiro(QStringLiteral("passeio 1 estacoes 2 inicio 2026-03-02 dias 1\nX: #1 e1 a.um s1 f1 o1 d0 m1")));
+    EXPECT_FALSE(
+        lerRoteiro(QStringLiteral("passeio 1 estacoes 2 inicio 2026-03-02 dias 1\nX: #1 e1 a.um s1 f1 o1 d0 m1")));
+}
+
+// A road walked only by some users draws its user among them; each pair of roads that share a fact meets at least
+// its minimum of times, host first, and the steps stay numbered in the order they run.
+TEST(RoteiroPasseio, AtoresEEncontrosDosPares)
+{
+    OpcoesSorteio o = opcoesDeTeste();
+    o.estradas[1].atores = { 1 };
+    o.porCentoEncontro = 0;
+    o.encontros = { { QStringLiteral("a.um"), QStringLiteral("c.tres"), 4 },
+        { QStringLiteral("b.dois"), QStringLiteral("a.um"), 1 } };
+    const Roteiro r = sortearRoteiro(7, o);
+    QMap<QString, int> pares;
+    int numero = 0;
+    for (const Rodada& rodada : r.rodadas) {
+        for (const Passo& p : rodada.passos) {
+            EXPECT_EQ(p.numero, ++numero);
+            if (p.estrada == QLatin1String("b.dois")) {
+                EXPECT_EQ(p.operador, 1);
+            }
+        }
+        if (rodada.modo == Modo::Encontro) {
+            ASSERT_EQ(rodada.passos.size(), 2);
+            EXPECT_NE(rodada.passos[0].estacao, rodada.passos[1].estacao);
+            ++pares[rodada.passos[0].estrada + QLatin1Char('>') + rodada.passos[1].estrada];
+        }
+    }
+    EXPECT_EQ(pares.value(QStringLiteral("a.um>c.tres")), 4);
+    EXPECT_EQ(pares.value(QStringLiteral("b.dois>a.um")), 1);
+    EXPECT_EQ(pares.size(), 2);
+    EXPECT_EQ(r.rodadas.size(), o.rodadas + 5);
+    EXPECT_EQ(lerRoteiro(r.texto()), r);
 }
 
 // Shrinking takes steps out: a meeting whose host went runs its guests alone, one that keeps its host stays a
 // meeting; an emptied round goes.
 TEST(RoteiroPasseio, SemPassos)
 {
-    const auto r = lerRoteiro(QStringLiteral("passeio 1 estacoes 3 inicio 2026-03-02 dias 1\n"
-                                             "E: #1 e1 a.um s1 f1 o1 d0 m1 x0 | #2 e2 b.dois s2 f1 o1 d0 m1 | "
-                                             "#3 e3 a.um s3 f1 o1 d0 m1\n"
-                                             "J servidor: #4 e1 a.um s4 f1 o1 d0 m2 x50 | #5 e2 b.dois s5 f1 o1 d0 m2 p\n"
-                                             "S: #6 e1 c.tres s6 f2 o1 d0 m3\n"));
+    const auto r
+        = lerRoteiro(QStringLiteral("passeio 1 estacoes 3 inicio 2026-03-02 dias 1\n"
+                                    "E: #1 e1 a.um s1 f1 o1 d0 m1 x0 | #2 e2 b.dois s2 f1 o1 d0 m1 | "
+                                    "#3 e3 a.um s3 f1 o1 d0 m1\n"
+                                    "J servidor: #4 e1 a.um s4 f1 o1 d0 m2 x50 | #5 e2 b.dois s5 f1 o1 d0 m2 p\n"
+                                    "S: #6 e1 c.tres s6 f2 o1 d0 m3\n"));
     ASSERT_TRUE(r);
     const Roteiro semAnfitriao = semPassos(*r, { 1, 6 });
     ASSERT_EQ(semAnfitriao.rodadas.size(), 3);
