@@ -2,6 +2,7 @@
 
 #include "finance/cash/DiaCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/MovimentoCaixa.h"
 #include "sales/tables/Mesas.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
@@ -9,6 +10,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/mes/mesas/EstradaMesas.h"
+#include "testsupport/passeio/MensagensPasseio.h"
 #include "testsupport/passeio/estradas/Operadores.h"
 
 #include <QSqlQuery>
@@ -48,17 +50,47 @@ QList<DiaDeCaixa> abertosAntes(const QDate& dia, const QString& operador)
     return dias;
 }
 
-// "Novo" and "Salvar" on the register screen for the step's day.
+// The register a sale is booked in: the operator's own when registers are per operator, else the shop floor's.
+QString departamentoDoCaixa()
+{
+    return RegrasCaixa::ler().porOperador ? QString() : QStringLiteral("LOJA");
+}
+
+bool caixaDaVendaAberto(const QDate& dia)
+{
+    return Dia_Caixa_Aberto_Do_Turno(dia, {}, operadorDoCaixa(), departamentoDoCaixa()).has_value();
+}
+
+// "Novo" and "Salvar" on the register screen for the step's day, the shop floor's department chosen.
 bool abrirCaixaDoDia(const QDate& dia)
 {
     const std::optional<PropostaCaixa> proposta = Propoe_Novo_Caixa();
     if (!proposta)
         return false;
+    const QString departamento = departamentoDoCaixa().isEmpty() ? proposta->departamento : departamentoDoCaixa();
     const QString turno
-        = Proximo_Turno_Caixa(dia, proposta->departamento).value_or(proposta->turno.value_or(QStringLiteral("01")));
+        = Proximo_Turno_Caixa(dia, departamento).value_or(proposta->turno.value_or(QStringLiteral("01")));
     const QString senha = RegrasCaixa::ler().porOperador ? senhaDoOperador(sessao().iCodigoUsuario) : QString();
     const OperadorAbertura operador = Valida_Abertura_Caixa(dia, senha);
-    return operador.codigo && Abre_Caixa(turno, proposta->departamento, dataNaTela(dia), *operador.codigo);
+    return operador.codigo && Abre_Caixa(turno, departamento, dataNaTela(dia), *operador.codigo);
+}
+
+// The register left open overnight closed as the cashier closes it: a drawer short of money gets the supply that
+// covers it first ("Falta de caixa"), then the closing again.
+void fecharCaixaAnterior(ContextoPasso& c, const DiaDeCaixa& dia)
+{
+    c.mensagens().responder(RespSim); // "Deseja realmente fechar o caixa atual?"
+    if (Fecha_Caixa(dia) != ResultadoFechamento::SaldoNegativo)
+        return;
+    LancamentoCaixa suprimento;
+    suprimento.conta = QString::number(contas_caixa::Suprimento);
+    suprimento.filial = QString::number(sessao().iCodigoFilial);
+    suprimento.historico = QStringLiteral("COBERTURA DE FALTA");
+    suprimento.valor = (-Saldo_Dia_Caixa(dia)).toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+    if (!Grava_Lancamento_Caixa(dia, suprimento).chave)
+        return;
+    c.mensagens().responder(RespSim);
+    Fecha_Caixa(dia);
 }
 
 } // namespace
@@ -114,18 +146,15 @@ void servirMesa(ContextoPasso& c, int chave, int linhas)
 
 bool caixaDoDiaAberto(ContextoPasso& c, int porCento)
 {
-    const QString operador = operadorDoCaixa();
-    if (Dia_Caixa_Aberto_Da_Data(c.data(), operador))
+    if (caixaDaVendaAberto(c.data()))
         return true;
     if (!c.moeda(porCento))
         return false;
-    // The register left open overnight is closed before the day's is opened.
-    for (const DiaDeCaixa& anterior : abertosAntes(c.data(), operador)) {
-        c.mensagens().responder(RespSim); // "Deseja realmente fechar o caixa atual?"
-        if (Fecha_Caixa(anterior) != ResultadoFechamento::Fechado)
-            return false;
-    }
-    return abrirCaixaDoDia(c.data()) && Dia_Caixa_Aberto_Da_Data(c.data(), operador);
+    // The register left open overnight is closed before the day's is opened (the closing may refuse: the day's
+    // opening then says whether the shop can go on).
+    for (const DiaDeCaixa& anterior : abertosAntes(c.data(), operadorDoCaixa()))
+        fecharCaixaAnterior(c, anterior);
+    return abrirCaixaDoDia(c.data()) && caixaDaVendaAberto(c.data());
 }
 
 } // namespace pellurix::passeio

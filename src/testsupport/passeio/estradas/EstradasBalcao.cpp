@@ -1,5 +1,11 @@
+#include "devices/tef/EstadoTef.h"
+#include "devices/tef/TrocaFormasTef.h"
+#include "devices/tef/TrocaTef.h"
+#include "sales/consultation/TrocaFormasPagamento.h"
+#include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
+#include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/tables/EscritaMesa.h"
 #include "sales/tables/FechamentoMesa.h"
@@ -7,9 +13,13 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "testsupport/mes/VendasEstacao.h"
 #include "testsupport/mes/mesas/EstradaMesas.h"
 #include "testsupport/passeio/estradas/AtendimentoMesas.h"
+#include "testsupport/passeio/estradas/BalcaoDaEstacao.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
+
+#include <QThread>
 
 namespace pellurix::passeio {
 
@@ -156,18 +166,144 @@ Desfecho fecharMesa(ContextoPasso& c)
     return Desfecho::feito(qual + QStringLiteral(" paga; saídas: ") + r.saidas.join(QStringLiteral(", ")));
 }
 
+// ---- The card at the counter ------------------------------------------------------------------------------------
+
+// While the card's receipt prints, after the approval: the step's meeting point, and where its kill lands when the
+// schedule drew one (a kill drawn in a round started together waits here for the coordinator).
+void comprovanteComoPontoDoPasso(ContextoPasso& c)
+{
+    aoImprimirComprovante([&c] {
+        if (c.passo().matarAposMs > 0) {
+            for (int espera = 0; espera < 1000; ++espera)
+                QThread::msleep(20);
+        }
+        c.encontro();
+    });
+}
+
+// An order typed at the counter, paid by card, and saved; its key, 0 (with the road's answer in `desfecho`) when none.
+int vendaNoCartao(ContextoPasso& c, Desfecho& desfecho)
+{
+    if (!caixaDoDiaAberto(c, 90)) {
+        desfecho = Desfecho::recusado(QStringLiteral("caixa de hoje não aberto para a venda no cartão"));
+        return 0;
+    }
+    const auto pedido = mes::pedidoDoBalcao(c.data(), c.sorteio(), mes::FormaPagamento::Cartao);
+    if (!pedido) {
+        desfecho = Desfecho::semAlvo(QStringLiteral("sem produtos em estoque ou clientes"));
+        return 0;
+    }
+    const ResultadoGravacaoPedido gravado = GravarPed(*pedido);
+    if (!gravado.gravado()) {
+        desfecho = Desfecho::recusado(QStringLiteral("pedido no cartão não gravado"));
+        return 0;
+    }
+    c.marcarAlvo(QStringLiteral("venda"), gravado.chave);
+    return gravado.chave;
+}
+
+// The coupon of the order as its conclusion issues it when its output is the fiscal coupon: the coupon document made,
+// the coupon printed with its card payment through the network, the card's receipt.
+Desfecho cupomDoPedido(int pedido, const QString& como)
+{
+    int chave = pedido;
+    if (!cupomfiscal::EmissaoCupomFiscal_TEF(chave, tef::RedeRedecard))
+        return Desfecho::recusado(QStringLiteral("cupom do pedido %1 não emitido (%2)").arg(pedido).arg(como));
+    return Desfecho::feito(QStringLiteral("cupom (documento %1) do pedido %2 %3").arg(chave).arg(pedido).arg(como));
+}
+
+// A sale paid by card on a workstation with a fiscal printer and a card reader: mostly approved and printed; in a
+// stated share the network's answer carries no receipt lines, so the receipt fails after the approval.
+Desfecho venderNoCartaoComCupom(ContextoPasso& c)
+{
+    const BalcaoLigado balcao;
+    Desfecho desfecho;
+    const int pedido = vendaNoCartao(c, desfecho);
+    if (!pedido)
+        return desfecho;
+    const bool semComprovante = c.moeda(15);
+    if (semComprovante)
+        proximaRespostaDaRede(QStringLiteral("semcomprovante"));
+    comprovanteComoPontoDoPasso(c);
+    return cupomDoPedido(
+        pedido, semComprovante ? QStringLiteral("aprovado sem comprovante") : QStringLiteral("pago no cartão"));
+}
+
+// The plan the cashier moves the bill to when the card is refused: mostly cash, sometimes PIX or the client's
+// account (the term plan, for a client of the register).
+int planoDaTroca(ContextoPasso& c, int chaveVenda)
+{
+    const int sorte = c.sortear(1, 100);
+    if (sorte <= 60)
+        return 1;
+    if (sorte <= 80)
+        return 6;
+    const int cliente = Consulta_Valor_SQL(
+        QStringLiteral("SELECT CODIGO_CLIENTE FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveVenda })
+                            .toInt();
+    return cliente > 1 ? 7 : 1;
+}
+
+// The payment form change dialog as the cashier fills it: every row not yet on the coupon moved to the plan drawn
+// (a term plan due in 30 days), then F12, through the dialog's own writer.
+std::optional<tef::EscolhaFormasTef> trocarFormas(ContextoPasso& c, int posicao, int chave, int rede, QString& feito)
+{
+    TrocaFormasPagamento troca;
+    if (!troca.carregar(chave, posicao))
+        return std::nullopt;
+    const int plano = planoDaTroca(c, chave);
+    for (int linha = 0; linha < int(troca.planos().size()); ++linha) {
+        if (troca.planos()[std::size_t(linha)].desabilitado)
+            continue;
+        troca.definirPlano(linha, plano);
+        if (troca.planoAPrazo(linha))
+            troca.definirVencimento(linha, c.data().addDays(30));
+    }
+    c.encontro();
+    if (!troca.confirmar(tef::TEF_NomeAdministradora(rede)))
+        return std::nullopt;
+    feito = QStringLiteral("trocado para o plano %1").arg(plano);
+    return tef::EscolhaFormasTef { rede, troca.planosImpressos() };
+}
+
+// A sale paid by card whose card the network refuses: the coupon's payment form change, where the cashier moves what
+// the card was to pay to another plan and the coupon ends paid so.
+Desfecho trocarFormasNoCupom(ContextoPasso& c)
+{
+    const BalcaoLigado balcao;
+    Desfecho desfecho;
+    const int pedido = vendaNoCartao(c, desfecho);
+    if (!pedido)
+        return desfecho;
+    proximaRespostaDaRede(QStringLiteral("nega"));
+    QString troca = QStringLiteral("sem troca de forma");
+    tef::definirDialogoTrocaFormas(
+        [&c, &troca](int posicao, int chave, int rede) { return trocarFormas(c, posicao, chave, rede, troca); });
+    const Desfecho d = cupomDoPedido(pedido, QStringLiteral("com o cartão negado"));
+    tef::definirDialogoTrocaFormas({});
+    return d.tipo == Desfecho::Tipo::Feito ? Desfecho::feito(d.detalhe + QStringLiteral(", ") + troca) : d;
+}
+
 } // namespace
 
 QList<Estrada> estradasDoBalcao()
 {
     return { { QStringLiteral("mesa.servir"), 1, servirNaMesa }, { QStringLiteral("mesa.taxa"), 1, cobrarTaxa },
         { QStringLiteral("mesa.cancelar"), 1, cancelarMesa }, { QStringLiteral("mesa.juntar"), 1, juntarMesas },
-        { QStringLiteral("mesa.fechar"), 1, fecharMesa } };
+        { QStringLiteral("mesa.fechar"), 1, fecharMesa }, { QStringLiteral("cupom.cartao"), 1, venderNoCartaoComCupom },
+        { QStringLiteral("cupom.troca_formas"), 1, trocarFormasNoCupom } };
 }
 
 QStringList prepararBalcao()
 {
     QStringList falhas;
+    // Every plan has its name on the fiscal printer; the card reader's manager answers within seconds.
+    if (!Executa_SQL_Transacao(QStringLiteral("UPDATE PLANOS_PG SET NOME_PLANO_JUNTO_AO_ECF = UPPER(ABREVIATURA), "
+                                              "INDICE_ECF = LPAD(CODIGO_PLANO, 2, '0')"),
+            QStringLiteral("planos no ECF")))
+        falhas << QStringLiteral("planos sem nome no ECF");
+    if (!ConfigGrava(QStringLiteral("TEF-TempoEsperaRespostaGP"), QStringLiteral("5"), QString()))
+        falhas << QStringLiteral("espera do gerenciador de TEF não configurada");
     // The demo's service product is the waiter's 10 %, and the goods the tables serve bear it.
     if (!ConfigGrava(
             QStringLiteral("PEDIDO-COD_PROD_REF_SERVICO_GARCON"), QStringLiteral("000000001.98"), QStringLiteral("N")))
