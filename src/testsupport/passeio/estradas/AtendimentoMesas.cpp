@@ -125,7 +125,8 @@ std::optional<MesaAbertaAgora> novaMesa(QString& motivo)
 std::optional<MesaAbertaAgora> mesaParaAtender(ContextoPasso& c, int porCentoNova, QString& motivo)
 {
     std::optional<MesaAbertaAgora> mesa;
-    if (!c.moeda(porCentoNova))
+    // A meeting's guest turns to its host's table.
+    if (c.alvoDoAnfitriao().tipo == QLatin1String("mesa") || !c.moeda(porCentoNova))
         mesa = mesaAbertaDoPasseio(c, DiaDaMesa::DeHoje);
     if (!mesa) {
         mesa = novaMesa(motivo);

@@ -139,7 +139,7 @@ Desfecho juntarMesas(ContextoPasso& c)
 Desfecho fecharMesa(ContextoPasso& c)
 {
     std::optional<MesaAbertaAgora> mesa;
-    const bool deOntem = c.moeda(20);
+    const bool deOntem = c.alvoDoAnfitriao().tipo != QLatin1String("mesa") && c.moeda(20);
     if (deOntem)
         mesa = mesaAbertaDoPasseio(c, DiaDaMesa::Anterior);
     QString motivo;
