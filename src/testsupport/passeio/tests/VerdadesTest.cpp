@@ -632,6 +632,11 @@ const Caso kCasos[] = {
             "SITUACAO) "
             "VALUES (721, '55', 1, 731, 1, 10, 'A')" },
         "duplicata 55 do fornecedor 1 em mais de uma compra (730, 731)" },
+    { "MesaDeOntemPagaHoje", &kEstados, "mesas.dinheiro_no_dia_pago",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, MESA, DATA_EMISSAO, DATA_QUITACAO, "
+          "STATUS, VENDA, CANCELADO) VALUES (740, 'PED', 'PED01-740', 1, '07', '2031-03-02', '2031-03-03', 'F', 'S', "
+          "'N')" },
+        "mesa 07 (PED01-740) paga em 03/03/2031 conta no caixa de 02/03/2031" },
     { "DuplicataQueOBancoLeIgual", &kEstados, "numeracao.titulos",
         { "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO) VALUES ('0x-1', 2, "
           "0, "
