@@ -49,7 +49,8 @@ def preparar_copia():
 
 
 def compilar():
-    env = {'PELLURIX_WERROR': 'OFF'}
+    # The flags of the checkout's own build, so the warm cache serves the worktree.
+    env = {'PELLURIX_WERROR': 'ON'}
     return rodar([os.path.join(COPIA, 'scripts', 'compilar.sh'), 'passeio_tests', 'passeio_bench'], COPIA, env)
 
 
