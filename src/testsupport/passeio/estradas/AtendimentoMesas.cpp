@@ -75,21 +75,20 @@ bool abrirCaixaDoDia(const QDate& dia)
     return operador.codigo && Abre_Caixa(turno, departamento, dataNaTela(dia), *operador.codigo);
 }
 
-// The register left open overnight closed as the cashier closes it: a drawer short of money gets the supply that
-// covers it first ("Falta de caixa"), then the closing again.
+// The register left open overnight closed as the cashier closes it: a drawer short of money ("Falta de caixa") gets
+// the supply that covers it first.
 void fecharCaixaAnterior(ContextoPasso& c, const DiaDeCaixa& dia)
 {
+    if (const Decimal saldo = Saldo_Dia_Caixa(dia); saldo.negativo()) {
+        LancamentoCaixa suprimento;
+        suprimento.conta = QString::number(contas_caixa::Suprimento);
+        suprimento.filial = QString::number(sessao().iCodigoFilial);
+        suprimento.historico = QStringLiteral("COBERTURA DE FALTA");
+        suprimento.valor = (-saldo).toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+        if (!Grava_Lancamento_Caixa(dia, suprimento).chave)
+            return;
+    }
     c.mensagens().responder(RespSim); // "Deseja realmente fechar o caixa atual?"
-    if (Fecha_Caixa(dia) != ResultadoFechamento::SaldoNegativo)
-        return;
-    LancamentoCaixa suprimento;
-    suprimento.conta = QString::number(contas_caixa::Suprimento);
-    suprimento.filial = QString::number(sessao().iCodigoFilial);
-    suprimento.historico = QStringLiteral("COBERTURA DE FALTA");
-    suprimento.valor = (-Saldo_Dia_Caixa(dia)).toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
-    if (!Grava_Lancamento_Caixa(dia, suprimento).chave)
-        return;
-    c.mensagens().responder(RespSim);
     Fecha_Caixa(dia);
 }
 
