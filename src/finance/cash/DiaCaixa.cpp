@@ -241,7 +241,8 @@ bool Reabre_Caixa(const QDate& data, const QString& turno, const QString& depart
     return reaberto;
 }
 
-bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString& turno, const QString& departamento)
+bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString& turno, const QString& departamento,
+    const QString& operador)
 {
     if (!data.isValid() || !Verifica_Acesso(QStringLiteral("LCX_EXC"), true))
         return false;
@@ -272,7 +273,7 @@ bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString
                    QStringLiteral("EXCLUIR CAIXA"))) {
         return false;
     }
-    return Exclui_Caixa(data, sessao().iCodigoFilial, turno, departamento);
+    return Exclui_Caixa(data, sessao().iCodigoFilial, turno, departamento, operador);
 }
 
 QList<DiaCaixaListado> Lista_Dias_Caixa(const QDate& inicio, const QDate& fim)

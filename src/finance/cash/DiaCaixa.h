@@ -47,9 +47,10 @@ OperadorAbertura Valida_Abertura_Caixa(const QDate& data, const QString& senhaOp
 // and the questions. True when reopened.
 bool Reabre_Caixa(const QDate& data, const QString& turno, const QString& departamento, const QString& operador);
 
-// Deletes the register day after the right, the questions and, for a closed day or a date with orders,
-// the technician's authorisation. True when deleted.
-bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString& turno, const QString& departamento);
+// Deletes the register day (of its operator where registers run per operator) after the right, the questions and,
+// for a closed day or a date with orders, the technician's authorisation. True when deleted.
+bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString& turno, const QString& departamento,
+    const QString& operador);
 
 // The chooser's list: the register days of the period and every open one outside it, newest first.
 QList<DiaCaixaListado> Lista_Dias_Caixa(const QDate& inicio, const QDate& fim);

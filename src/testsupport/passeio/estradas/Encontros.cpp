@@ -15,6 +15,15 @@ QList<ParEncontro> encontrosDoPasseio()
         { QStringLiteral("receber.baixar"),
             QStringLiteral("troca.devolucao") }, // a settlement and a return of its sale
         { QStringLiteral("receber.baixar"), QStringLiteral("venda.alterar") },
+        // a movement edited or deleted and the closing of its day
+        { QStringLiteral("caixa.movimento_alterar"), QStringLiteral("caixa.fechar") },
+        { QStringLiteral("caixa.movimento_excluir"), QStringLiteral("caixa.fechar") },
+        // an alteration or a cancellation and the closing of the sale's shift, or its reopening
+        { QStringLiteral("venda.alterar"), QStringLiteral("caixa.fechar") },
+        { QStringLiteral("venda.cancelar"), QStringLiteral("caixa.fechar") },
+        { QStringLiteral("venda.cancelar"), QStringLiteral("caixa.reabrir") },
+        // a sale settled at the till and the closing of the day it takes
+        { QStringLiteral("caixa.receber_pedido"), QStringLiteral("caixa.fechar") },
     };
 }
 

@@ -10,4 +10,8 @@ inline const QString kEstoque = QStringLiteral(
     "Hardening XXIV: stock by one rule — products whose stock another holds, products made of sub-products, the "
     "inventory of a past day, the average cost");
 
+inline const QString kCaixaIII = QStringLiteral(
+    "Hardening XXXII: the till III — a closed shift never changes on any road: the NFC-e's cancellation, a sale "
+    "altered then cancelled, and a shift stamped by the day the unit took");
+
 } // namespace pellurix::passeio::donas
