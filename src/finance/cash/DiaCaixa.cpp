@@ -112,6 +112,12 @@ std::optional<QString> Proximo_Turno_Caixa(const QDate& data, const QString& dep
 
 std::optional<PropostaCaixa> Propoe_Novo_Caixa()
 {
+    // Per operator every cashier's register is the shop floor's, one of his own open at a time (Salvar checks it by
+    // his password): the other cashiers' open days neither fill the branch nor push him into the treasury.
+    if (RegrasCaixa::ler().porOperador) {
+        const QString loja = QStringLiteral("LOJA");
+        return PropostaCaixa { loja, Proximo_Turno_Caixa(plataforma::hoje(), loja) };
+    }
     const QList<DiaCaixaListado> lista = abertos();
     if (lista.size() >= 2) {
         QStringList entradas;
@@ -132,7 +138,7 @@ std::optional<PropostaCaixa> Propoe_Novo_Caixa()
 
 bool Departamento_Ja_Aberto(const QString& departamento)
 {
-    if (abertos(departamento).isEmpty())
+    if (RegrasCaixa::ler().porOperador || abertos(departamento).isEmpty())
         return false;
     ExibeMsg(QStringLiteral("Não é possível abrir caixa ") + departamento + QStringLiteral(", pois já está aberto."),
         kTituloAbrir, MsgAviso);

@@ -21,7 +21,7 @@ struct DiaCaixaListado {
 };
 
 // Novo: the department and shift proposed for a new register day, or nothing after the warning that two
-// or more days are open.
+// or more days are open. Per operator the shop floor's, whatever other cashiers hold open.
 struct PropostaCaixa {
     QString departamento;
     std::optional<QString> turno; // the shift after the highest closed one of today; none keeps the list's
@@ -30,7 +30,8 @@ std::optional<PropostaCaixa> Propoe_Novo_Caixa();
 // The shift after the highest closed one of that date and department ("08" after "07"); "" after "99";
 // nothing when none was closed.
 std::optional<QString> Proximo_Turno_Caixa(const QDate& data, const QString& departamento);
-// While preparing: true (after the warning) when a register day of the department is open.
+// While preparing: true (after the warning) when a register day of the department is open; per operator never
+// (each cashier's own register is checked by his password).
 bool Departamento_Ja_Aberto(const QString& departamento);
 
 // The checks of Salvar before the shared opening: a future date, more than 90 days back, and the operator's

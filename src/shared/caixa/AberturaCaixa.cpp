@@ -466,6 +466,14 @@ bool Exclui_Caixa(
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {
+        // Another workstation booked into the day meanwhile: what was asked before the deletion is stale.
+        if (Conflito_Concorrencia(erro)) {
+            ExibeMsg(QStringLiteral("O caixa de %1 (turno %2) foi movimentado em outra estação enquanto era "
+                                    "excluído.|Nada foi excluído: consulte-o de novo.")
+                         .arg(data.toString(QStringLiteral("dd/MM/yyyy")), turno),
+                QStringLiteral("Excluir Caixa"), MsgAviso);
+            return false;
+        }
         falhaAoExcluir(erro);
         return false;
     }

@@ -339,6 +339,11 @@ TEST_F(DiaCaixa, PorOperadorCadaUmCarregaOProprioFechamento)
                                    "NUMERO_CONTA = -17 AND DATA = ? ORDER BY OPERADOR)"),
                   { dia(6) }),
         QStringLiteral("1:100.00 2:5.00"));
+    // Two cashiers' registers open: "Novo" still proposes the shop floor to a third, whose own register is his.
+    const std::optional<PropostaCaixa> proposta = Propoe_Novo_Caixa();
+    ASSERT_TRUE(proposta) << ultimaMensagem().toStdString();
+    EXPECT_EQ(proposta->departamento, QStringLiteral("LOJA"));
+    EXPECT_FALSE(Departamento_Ja_Aberto(QStringLiteral("LOJA")));
 }
 
 // 04/03 closed with 120,00 and 05/03 opened with it: the principal user may no longer reopen 04/03 (the later days
