@@ -114,8 +114,9 @@ Desfecho fecharCaixa(ContextoPasso& c)
 }
 
 // The manager's "Re&abrir-F6" on a closed day. What the program can reopen is the last day of a register, while no
-// day is open: the meeting host's day when it is such, else one of those; when the register's last day is open, in
-// kPorCentoFechaParaReabrir of the steps the manager closes it first, to reopen it. In kPorCentoAlvoQualquer of the
+// day is open: the meeting host's day when it is such, else one of those; when the registers' last days are open (the
+// shop floor's and the treasury's), in kPorCentoFechaParaReabrir of the steps the manager closes them first, to
+// reopen one. In kPorCentoAlvoQualquer of the
 // steps (and when nothing else is there) any closed day, which the program refuses unless it is such.
 Desfecho reabrirCaixa(ContextoPasso& c)
 {
@@ -137,11 +138,15 @@ Desfecho reabrirCaixa(ContextoPasso& c)
     std::optional<DiaDeCaixa> dia;
     if (!c.moeda(ContextoPasso::kPorCentoAlvoQualquer)) {
         const auto doAnfitriao = diaDoAnfitriao(c);
-        if (abertos.size() == 1 && (!doAnfitriao || mesmoRegistro(*doAnfitriao, abertos.first()))
-            && c.moeda(kPorCentoFechaParaReabrir)) {
-            if (!fecharDia(c, abertos.first()))
-                return Desfecho::recusado(textoDoDia(abertos.first()) + QStringLiteral(" não fechado para reabrir"));
-            dia = abertos.first();
+        // The shop floor's day and the treasury's: both closed, the one of the host's register reopened.
+        if (!abertos.isEmpty() && abertos.size() <= 2 && c.moeda(kPorCentoFechaParaReabrir)) {
+            for (const DiaDeCaixa& aberto : abertos) {
+                if (!fecharDia(c, aberto))
+                    return Desfecho::recusado(textoDoDia(aberto) + QStringLiteral(" não fechado para reabrir"));
+            }
+            const auto doRegistro = std::find_if(abertos.cbegin(), abertos.cend(),
+                [&](const DiaDeCaixa& d) { return doAnfitriao && mesmoRegistro(*doAnfitriao, d); });
+            dia = doRegistro != abertos.cend() ? *doRegistro : abertos.first();
         } else if (abertos.isEmpty()) {
             const auto achado
                 = std::find_if(ultimosFechados.cbegin(), ultimosFechados.cend(), [&](const DiaDeCaixa& d) {

@@ -63,6 +63,9 @@ QString doTurnoFechado()
 // Altered once its shift had closed: a later day holds what the alteration changed in its money.
 const QString kAlteradoDepoisDoTurno = QStringLiteral(
     " AND EXISTS (SELECT 1 FROM CAIXA X WHERE X.CHAVE_VENDA = B.CHAVE_TABELA AND X.ALTERACAO_VENDA = 'S')");
+// With lines still (a whole return deletes them): what the order screen reopens.
+const QString kComItens
+    = QStringLiteral(" AND EXISTS (SELECT 1 FROM VEN_ITENS I WHERE I.CHAVE_TABELA = B.CHAVE_TABELA)");
 // Not settled, nor being received at a till.
 const QString kAQuitar = QStringLiteral(" AND B.STATUS IS DISTINCT FROM 'Q' AND B.RECEBIDO IS DISTINCT FROM 'P'");
 
@@ -182,12 +185,13 @@ QString mudarPagamento(ContextoPasso& c, DocumentoPedido& d)
 
 // A saved order of the branch reopened as "&Alterar" of the consultation does, a line's quantity or the payment
 // changed on the order screen, then concluded: its checks, and the save in place. What the program alters is a live
-// order: mostly one of those, half of the steps one of a closed shift (what its money changes goes into the day open
-// now, opened first when it is not); a cancelled or invoiced order is refused or asked about.
+// order with lines: mostly one of those, half of the steps one of a closed shift (what its money changes goes into the
+// day open now, opened first when it is not); a cancelled or invoiced order is refused or asked about.
 Desfecho alterarVenda(ContextoPasso& c)
 {
-    const int chave = escolherPedido(c,
-        { { chavesDe(kPedidosDaFilial + kVivo + doTurnoFechado()), 50 }, { chavesDe(kPedidosDaFilial + kVivo), 100 } });
+    const QString alteraveis = kPedidosDaFilial + kVivo + kComItens;
+    const int chave
+        = escolherPedido(c, { { chavesDe(alteraveis + doTurnoFechado()), 50 }, { chavesDe(alteraveis), 100 } });
     if (!chave)
         return Desfecho::semAlvo(QStringLiteral("nenhum pedido"));
     caixaAbertoDoPasso(c, kPorCentoAbreOCaixa);
