@@ -6,7 +6,9 @@
 // breaks it, printed so it can become a plain test. Run by hand: build/bench/passeio_bench
 // (PELLURIX_PASSEIO_SEMENTE: the seed; PELLURIX_PASSEIO_RODADAS: rounds per walk; PELLURIX_PASSEIO_ESTACOES: one
 // count of workstations instead of 1, 2, 4, 8; PELLURIX_PASSEIO_SEM_ENCOLHER=1: no shrinking;
-// PELLURIX_PASSEIO_CONFERIR_A_CADA: rounds between the truths' checks, default 100)
+// PELLURIX_PASSEIO_CONFERIR_A_CADA: rounds between the truths' checks, default 100). A second case walks once
+// (at that count, else 4) with registers per operator, each cashier working in his own register;
+// PELLURIX_PASSEIO_CAIXA_POR_OPERADOR=1 runs the first case's walks so too.
 #include "TamanhoBench.h"
 #include "dfe/printing/ui/DANFeRL.h"
 #include "testsupport/passeio/CenarioPasseio.h"
@@ -26,6 +28,8 @@ protected:
             return std::make_unique<dfe::printing::TDfxNFeDANFeRL>();
         };
     }
+
+    QStringList caminhar(bool caixaPorOperador, const QList<int>& contagens);
 };
 
 QList<int> contagensDeEstacoes()
@@ -35,14 +39,15 @@ QList<int> contagensDeEstacoes()
     return bench::execucaoMinima() ? QList<int> { 2 } : QList<int> { 1, 2, 4, 8 };
 }
 
-TEST_F(PasseioBench, Passeio)
+// The walks of a day 0, one per count of workstations; the faults they found, in Portuguese.
+QStringList PasseioBench::caminhar(bool caixaPorOperador, const QList<int>& contagens)
 {
-    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     passeio::DiaZeroPasseio diaZero;
     diaZero.esperarDisco = true; // the server is killed once per walk
+    diaZero.caixaPorOperador = caixaPorOperador;
     prepararPasseio(diaZero);
     if (HasFatalFailure() || IsSkipped())
-        return;
+        return {};
     const quint32 semente = qEnvironmentVariableIsSet("PELLURIX_PASSEIO_SEMENTE")
         ? qEnvironmentVariable("PELLURIX_PASSEIO_SEMENTE").toUInt()
         : (bench::execucaoMinima() ? 20261217u : quint32(QDateTime::currentMSecsSinceEpoch()));
@@ -50,7 +55,7 @@ TEST_F(PasseioBench, Passeio)
         ? qEnvironmentVariableIntValue("PELLURIX_PASSEIO_RODADAS")
         : bench::tamanho(1500, int(passeio::estradasDoPasseio().size()));
     QStringList faltas;
-    for (const int estacoes : contagensDeEstacoes()) {
+    for (const int estacoes : contagens) {
         passeio::OpcoesSorteio sorteio = opcoesDeSorteio(estacoes, rodadas);
         sorteio.porMilMortes = 10;
         sorteio.porMilPerdas = 20;
@@ -64,9 +69,9 @@ TEST_F(PasseioBench, Passeio)
         const passeio::ResultadoPasseio r = rodarRoteiro(roteiro, opcoes);
         std::printf(
             "%d estação(ões), semente %u: %lld passos em %.1f s, %d estações mortas, servidor morto %d vez(es), "
-            "%d verdades conferidas\n",
+            "%d verdades conferidas%s\n",
             estacoes, roteiro.semente, static_cast<long long>(r.passos.size()), double(r.ms) / 1000.0, r.mortes,
-            r.servidorMorto, r.conferencias);
+            r.servidorMorto, r.conferencias, caixaPorOperador ? ", caixa por operador" : "");
         std::printf("%s\n%s\n", qPrintable(r.contagens()), qPrintable(r.contagemDosEncontros(sorteio.encontros)));
         // A road that mostly hears "no" walks nowhere: a third of its draws done, and 10 in a walk of 400 rounds.
         const QStringList abaixo = r.abaixoDoPiso(rodadas >= 400 ? 10 : 1);
@@ -93,6 +98,25 @@ TEST_F(PasseioBench, Passeio)
             faltas << QStringLiteral("%1 estação(ões), semente %2:").arg(estacoes).arg(roteiro.semente) << r.faltas()
                    << abaixo;
     }
+    return faltas;
+}
+
+TEST_F(PasseioBench, Passeio)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    const QStringList faltas
+        = caminhar(qEnvironmentVariableIntValue("PELLURIX_PASSEIO_CAIXA_POR_OPERADOR") == 1, contagensDeEstacoes());
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+// The registers per operator: each cashier opens, books into and closes his own.
+TEST_F(PasseioBench, CaixaPorOperador)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    const int estacoes = qEnvironmentVariableIntValue("PELLURIX_PASSEIO_ESTACOES") > 0
+        ? qEnvironmentVariableIntValue("PELLURIX_PASSEIO_ESTACOES")
+        : (bench::execucaoMinima() ? 2 : 4);
+    const QStringList faltas = caminhar(true, { estacoes });
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -112,6 +112,12 @@ std::optional<QString> Proximo_Turno_Caixa(const QDate& data, const QString& dep
 
 std::optional<PropostaCaixa> Propoe_Novo_Caixa()
 {
+    // Per operator every cashier's register is the shop floor's, one of his own open at a time (Salvar checks it by
+    // his password): the other cashiers' open days neither fill the branch nor push him into the treasury.
+    if (RegrasCaixa::ler().porOperador) {
+        const QString loja = QStringLiteral("LOJA");
+        return PropostaCaixa { loja, Proximo_Turno_Caixa(plataforma::hoje(), loja) };
+    }
     const QList<DiaCaixaListado> lista = abertos();
     if (lista.size() >= 2) {
         QStringList entradas;
@@ -132,7 +138,7 @@ std::optional<PropostaCaixa> Propoe_Novo_Caixa()
 
 bool Departamento_Ja_Aberto(const QString& departamento)
 {
-    if (abertos(departamento).isEmpty())
+    if (RegrasCaixa::ler().porOperador || abertos(departamento).isEmpty())
         return false;
     ExibeMsg(QStringLiteral("Não é possível abrir caixa ") + departamento + QStringLiteral(", pois já está aberto."),
         kTituloAbrir, MsgAviso);
@@ -241,7 +247,8 @@ bool Reabre_Caixa(const QDate& data, const QString& turno, const QString& depart
     return reaberto;
 }
 
-bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString& turno, const QString& departamento)
+bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString& turno, const QString& departamento,
+    const QString& operador)
 {
     if (!data.isValid() || !Verifica_Acesso(QStringLiteral("LCX_EXC"), true))
         return false;
@@ -272,7 +279,7 @@ bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString
                    QStringLiteral("EXCLUIR CAIXA"))) {
         return false;
     }
-    return Exclui_Caixa(data, sessao().iCodigoFilial, turno, departamento);
+    return Exclui_Caixa(data, sessao().iCodigoFilial, turno, departamento, operador);
 }
 
 QList<DiaCaixaListado> Lista_Dias_Caixa(const QDate& inicio, const QDate& fim)

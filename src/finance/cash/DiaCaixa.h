@@ -21,7 +21,7 @@ struct DiaCaixaListado {
 };
 
 // Novo: the department and shift proposed for a new register day, or nothing after the warning that two
-// or more days are open.
+// or more days are open. Per operator the shop floor's, whatever other cashiers hold open.
 struct PropostaCaixa {
     QString departamento;
     std::optional<QString> turno; // the shift after the highest closed one of today; none keeps the list's
@@ -30,7 +30,8 @@ std::optional<PropostaCaixa> Propoe_Novo_Caixa();
 // The shift after the highest closed one of that date and department ("08" after "07"); "" after "99";
 // nothing when none was closed.
 std::optional<QString> Proximo_Turno_Caixa(const QDate& data, const QString& departamento);
-// While preparing: true (after the warning) when a register day of the department is open.
+// While preparing: true (after the warning) when a register day of the department is open; per operator never
+// (each cashier's own register is checked by his password).
 bool Departamento_Ja_Aberto(const QString& departamento);
 
 // The checks of Salvar before the shared opening: a future date, more than 90 days back, and the operator's
@@ -47,9 +48,10 @@ OperadorAbertura Valida_Abertura_Caixa(const QDate& data, const QString& senhaOp
 // and the questions. True when reopened.
 bool Reabre_Caixa(const QDate& data, const QString& turno, const QString& departamento, const QString& operador);
 
-// Deletes the register day after the right, the questions and, for a closed day or a date with orders,
-// the technician's authorisation. True when deleted.
-bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString& turno, const QString& departamento);
+// Deletes the register day (of its operator where registers run per operator) after the right, the questions and,
+// for a closed day or a date with orders, the technician's authorisation. True when deleted.
+bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString& turno, const QString& departamento,
+    const QString& operador);
 
 // The chooser's list: the register days of the period and every open one outside it, newest first.
 QList<DiaCaixaListado> Lista_Dias_Caixa(const QDate& inicio, const QDate& fim);

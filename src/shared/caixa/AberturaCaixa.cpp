@@ -386,7 +386,8 @@ std::optional<QString> Reabertura_Recusada(const DiaDeCaixa& dia, const TDescTra
     if (!seguinte)
         return std::nullopt;
     return QStringLiteral("Não é possível reabrir o caixa do dia ") + nomeDoDia(dia)
-        + QStringLiteral(", pois o caixa do dia ") + nomeDoDia(*seguinte) + QStringLiteral(" já foi aberto com o saldo dele.");
+        + QStringLiteral(", pois o caixa do dia ") + nomeDoDia(*seguinte)
+        + QStringLiteral(" já foi aberto com o saldo dele.");
 }
 
 bool Reabre_Dia_Caixa(const DiaDeCaixa& dia, TDescTransacao& transacao)
@@ -429,22 +430,32 @@ qint64 Proxima_Chave_Caixa()
     return MostraCampo_Gen(QStringLiteral("GEN_CAIXA_CHAVE")).toLongLong();
 }
 
-bool Exclui_Caixa(const QDate& data, int filialDada, const QString& turno, const QString& departamento)
+bool Exclui_Caixa(
+    const QDate& data, int filialDada, const QString& turno, const QString& departamento, const QString& operadorDado)
 {
     const RegrasCaixa regras = RegrasCaixa::ler();
     const int filial = regras.filialDoCaixa(filialDada);
+    // Per operator the same date, shift and department is every operator's register: only the one named goes.
+    const QVariant operador = regras.porOperador ? valorOperador(operadorDado) : QVariant();
+    const auto doOperador = [&](Condicao condicao) {
+        if (!operador.isNull()) {
+            condicao.sql += QStringLiteral(" AND OPERADOR = ?");
+            condicao.valores << operador;
+        }
+        return condicao;
+    };
     try {
         UnidadeDeTrabalho unidade;
         ExcluiRegistro(QStringLiteral("AB_CAIX"),
-            Condicao(QStringLiteral(" where DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?"),
-                { data, filial, turno, departamento }),
+            doOperador(Condicao(QStringLiteral(" where DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?"),
+                { data, filial, turno, departamento })),
             unidade);
         // One register for the whole firm holds the movements that every branch booked into it.
-        const Condicao movimentos = regras.caixaUnico
-            ? Condicao(
-                QStringLiteral(" where DATA = ? AND TURNO = ? AND DEPARTAMENTO = ?"), { data, turno, departamento })
-            : Condicao(QStringLiteral(" where DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?"),
-                { data, filial, turno, departamento });
+        const Condicao movimentos = doOperador(regras.caixaUnico
+                ? Condicao(
+                    QStringLiteral(" where DATA = ? AND TURNO = ? AND DEPARTAMENTO = ?"), { data, turno, departamento })
+                : Condicao(QStringLiteral(" where DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?"),
+                    { data, filial, turno, departamento }));
         ExcluiRegistro(QStringLiteral("CAIXA"), movimentos, unidade);
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU CAIXA / ") + Formata_Data_SQL(data.toString(QStringLiteral("dd/MM/yyyy")))
@@ -455,6 +466,14 @@ bool Exclui_Caixa(const QDate& data, int filialDada, const QString& turno, const
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {
+        // Another workstation booked into the day meanwhile: what was asked before the deletion is stale.
+        if (Conflito_Concorrencia(erro)) {
+            ExibeMsg(QStringLiteral("O caixa de %1 (turno %2) foi movimentado em outra estação enquanto era "
+                                    "excluído.|Nada foi excluído: consulte-o de novo.")
+                         .arg(data.toString(QStringLiteral("dd/MM/yyyy")), turno),
+                QStringLiteral("Excluir Caixa"), MsgAviso);
+            return false;
+        }
         falhaAoExcluir(erro);
         return false;
     }

@@ -55,7 +55,9 @@ qint64 Proxima_Chave_Caixa();
 inline constexpr const char* kIndiceDiaCaixa = "UX_AB_CAIX_DIA";
 
 // Deletes the register day and its movements (under Geral-CaixaUnico the movements of every branch for that
-// date, shift and department). False after the error box.
-bool Exclui_Caixa(const QDate& data, int filial, const QString& turno, const QString& departamento);
+// date, shift and department); where registers run per operator, the day and movements of that operator alone (every
+// operator's when none is given). False after the error box.
+bool Exclui_Caixa(
+    const QDate& data, int filial, const QString& turno, const QString& departamento, const QString& operador = {});
 
 } // namespace pellurix

@@ -317,5 +317,25 @@ TEST_F(Caixa, CaixaUnicoUsaOsCaixasDaFilialUmEExclusaoLevaOsMovimentosDeTodas)
     EXPECT_EQ(registros(), QStringList {});
 }
 
+// Per operator each cashier's day of a date, shift and department is a register of its own: deleting one operator's
+// day takes his movements alone, the other cashier's day and money stay.
+TEST_F(Caixa, ExclusaoPorOperadorLevaSoODiaDoOperador)
+{
+    configurar("GERAL-CAIXAPOROPERADOR", "S");
+    EXPECT_TRUE(abrir("07/03/2024", "01", "1"));
+    EXPECT_TRUE(abrir("07/03/2024", "01", "2"));
+    executarSql({
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, OPERADOR, NUMERO_CONTA, VALOR) VALUES (60, "
+        "'2024-03-07', 1, '01', 'LOJA', 1, -10, 10)",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, OPERADOR, NUMERO_CONTA, VALOR) VALUES (61, "
+        "'2024-03-07', 1, '01', 'LOJA', 2, -10, 20)",
+    });
+    EXPECT_TRUE(Exclui_Caixa(QDate(2024, 3, 7), 1, QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("1")));
+    EXPECT_EQ(registros(), QStringList { "07/03/2024 1 01 A 2" });
+    EXPECT_EQ(
+        Consulta_Valor_SQL(QStringLiteral("SELECT LIST(CHAVE_CAIXA) FROM CAIXA WHERE NUMERO_CONTA = -10")).toString(),
+        QStringLiteral("61"));
+}
+
 } // namespace
 } // namespace pellurix

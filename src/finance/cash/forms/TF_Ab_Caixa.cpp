@@ -258,7 +258,7 @@ void TF_Ab_Caixa::btnExcluirClick()
     if (m_modo == QLatin1String("INS") || !data().isValid())
         return;
     const QDate dia = data();
-    if (!Excluir_Dia_Caixa(dia, m_situacao, CbTurno->currentText(), CbDepartamento->currentText()))
+    if (!Excluir_Dia_Caixa(dia, m_situacao, CbTurno->currentText(), CbDepartamento->currentText(), m_operador))
         return;
     if (avisoExclusao())
         avisoExclusao()(dia);

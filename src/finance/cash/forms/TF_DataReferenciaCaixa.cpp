@@ -133,7 +133,7 @@ void TF_DataReferenciaCaixa::btnExcluirClick()
     if (linha < 0 || linha >= m_lista.size())
         return;
     const DiaCaixaListado d = m_lista[linha];
-    if (!Excluir_Dia_Caixa(d.data, d.situacao, d.turno, d.departamento))
+    if (!Excluir_Dia_Caixa(d.data, d.situacao, d.turno, d.departamento, d.operador))
         return;
     carregar();
     btnOKClick();

@@ -120,7 +120,8 @@ TEST_F(DiaCaixa, TurnoSeguinteSoComOAnteriorFechado)
     ASSERT_TRUE(abrir(dia(5)));
     movimento(1, 5, -10, "100.00", "SUPRIMENTO");
     EXPECT_FALSE(abrir(dia(5), "02"));
-    EXPECT_EQ(ultimaMensagem(), QStringLiteral("Não é possível abrir caixa LOJA, turno 02, pois o turno 01 já está aberto."));
+    EXPECT_EQ(
+        ultimaMensagem(), QStringLiteral("Não é possível abrir caixa LOJA, turno 02, pois o turno 01 já está aberto."));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE TURNO = '02'")), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE NUMERO_CONTA = -17")), QStringLiteral("1"));
     EXPECT_TRUE(abrir(dia(5), "01", "TESOURARIA"));
@@ -243,16 +244,16 @@ TEST_F(DiaCaixa, ReaberturaSoPeloPrincipalEExclusaoComSenhaTecnica)
         return concede;
     });
     mensagens().responder(RespSim);
-    EXPECT_FALSE(Excluir_Dia_Caixa(dia(6), QStringLiteral("F"), QStringLiteral("01"), QStringLiteral("LOJA")));
+    EXPECT_FALSE(Excluir_Dia_Caixa(dia(6), QStringLiteral("F"), QStringLiteral("01"), QStringLiteral("LOJA"), {}));
     concede = true;
     mensagens().responder(RespSim);
-    EXPECT_TRUE(Excluir_Dia_Caixa(dia(6), QStringLiteral("F"), QStringLiteral("01"), QStringLiteral("LOJA")));
+    EXPECT_TRUE(Excluir_Dia_Caixa(dia(6), QStringLiteral("F"), QStringLiteral("01"), QStringLiteral("LOJA"), {}));
     Define_Autorizacao_Tecnica({});
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE DATA = ?"), { dia(6) }), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE DATA = ?"), { dia(6) }), QStringLiteral("0"));
     // An open day without sales: the plain question.
     mensagens().responder(RespSim);
-    EXPECT_TRUE(Excluir_Dia_Caixa(dia(7), QStringLiteral("A"), QStringLiteral("01"), QStringLiteral("TESOURARIA")));
+    EXPECT_TRUE(Excluir_Dia_Caixa(dia(7), QStringLiteral("A"), QStringLiteral("01"), QStringLiteral("TESOURARIA"), {}));
     EXPECT_EQ(ultimaMensagem(),
         QStringLiteral("Deseja realmente excluir este caixa?||Obs: Só é possível excluir caixa "
                        "se não houver vendas lançadas."));
@@ -338,6 +339,11 @@ TEST_F(DiaCaixa, PorOperadorCadaUmCarregaOProprioFechamento)
                                    "NUMERO_CONTA = -17 AND DATA = ? ORDER BY OPERADOR)"),
                   { dia(6) }),
         QStringLiteral("1:100.00 2:5.00"));
+    // Two cashiers' registers open: "Novo" still proposes the shop floor to a third, whose own register is his.
+    const std::optional<PropostaCaixa> proposta = Propoe_Novo_Caixa();
+    ASSERT_TRUE(proposta) << ultimaMensagem().toStdString();
+    EXPECT_EQ(proposta->departamento, QStringLiteral("LOJA"));
+    EXPECT_FALSE(Departamento_Ja_Aberto(QStringLiteral("LOJA")));
 }
 
 // 04/03 closed with 120,00 and 05/03 opened with it: the principal user may no longer reopen 04/03 (the later days

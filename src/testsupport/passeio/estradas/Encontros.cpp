@@ -19,6 +19,15 @@ QList<ParEncontro> encontrosDoPasseio()
         { QStringLiteral("cupom.troca_formas"), QStringLiteral("caixa.fechar") },
         { QStringLiteral("mesa.fechar"), QStringLiteral("mesa.fechar") }, // a table paid on two workstations
         { QStringLiteral("mesa.juntar"), QStringLiteral("mesa.servir") }, // a join while items are added
+        // a movement edited or deleted and the closing of its day
+        { QStringLiteral("caixa.movimento_alterar"), QStringLiteral("caixa.fechar") },
+        { QStringLiteral("caixa.movimento_excluir"), QStringLiteral("caixa.fechar") },
+        // an alteration or a cancellation and the closing of the sale's shift, or its reopening
+        { QStringLiteral("venda.alterar"), QStringLiteral("caixa.fechar") },
+        { QStringLiteral("venda.cancelar"), QStringLiteral("caixa.fechar") },
+        { QStringLiteral("venda.cancelar"), QStringLiteral("caixa.reabrir") },
+        // a sale settled at the till and the closing of the day it takes
+        { QStringLiteral("caixa.receber_pedido"), QStringLiteral("caixa.fechar") },
     };
 }
 

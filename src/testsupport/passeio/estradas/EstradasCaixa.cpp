@@ -1,11 +1,18 @@
 #include "finance/cash/DiaCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/cash/MovimentoCaixa.h"
-#include "shared/caixa/AberturaCaixa.h"
+#include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+#include "shared/seguranca/AutorizacaoTecnica.h"
+#include "shell/autorizacao/TecnicoSuporte.h"
+#include "testsupport/passeio/MensagensPasseio.h"
+#include "testsupport/passeio/estradas/CaixaDoPasso.h"
+#include "testsupport/passeio/estradas/Digitacao.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
 #include "testsupport/passeio/estradas/Operadores.h"
 
@@ -15,101 +22,305 @@ namespace pellurix::passeio {
 
 namespace {
 
+// Steps of the manager's reopening that find the register's last day open and close it first, to reopen it (a
+// shift closed to print its closing and opened again to go on selling).
+constexpr int kPorCentoFechaParaReabrir = 70;
+// Steps of a movement's edit or deletion that find none to act on and type one first.
+constexpr int kPorCentoLancaAntes = 70;
+
 QString dataNaTela(const QDate& data)
 {
     return data.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// The operator a register belongs to when registers are per operator: the logged user's own.
-QString operadorDoCaixa()
+// One of the days, mostly of the step's date when it has some.
+std::optional<DiaDeCaixa> umDosDias(ContextoPasso& c, const QList<DiaDeCaixa>& dias)
 {
-    return RegrasCaixa::ler().porOperador ? QString::number(sessao().iCodigoUsuario) : QString();
-}
-
-// A register day of the branch as the register screen's chooser lists it, in that situation: mostly of the
-// step's date, sometimes of another day of the walk.
-std::optional<DiaDeCaixa> diaListado(ContextoPasso& c, const QString& situacao)
-{
-    QList<DiaDeCaixa> dias;
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT DATA, TURNO, DEPARTAMENTO, OPERADOR FROM AB_CAIX WHERE "
-                                                "FILIAL = ? AND SITUACAO = ? ORDER BY DATA, TURNO, DEPARTAMENTO"),
-        { sessao().iCodigoFilial, situacao });
-    QList<DiaDeCaixa> daData;
-    while (q.next()) {
-        const DiaDeCaixa dia { q.value(0).toDate(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-            q.value(3).isNull() ? QString() : q.value(3).toString().trimmed() };
-        dias << dia;
-        if (dia.data == c.data())
-            daData << dia;
-    }
     if (dias.isEmpty())
         return std::nullopt;
+    QList<DiaDeCaixa> daData;
+    for (const DiaDeCaixa& d : dias) {
+        if (d.data == c.data())
+            daData << d;
+    }
     return !daData.isEmpty() && c.moeda(80) ? c.escolher(daData) : c.escolher(dias);
 }
 
-// "Novo" then "Salvar" on the register screen: the proposed department and shift, the step's date (now and then
-// the day before), the operator's password when registers are per operator.
+QList<DiaDeCaixa> soDias(const QList<DiaDoRegistro>& dias, bool soAbertos)
+{
+    QList<DiaDeCaixa> lista;
+    for (const DiaDoRegistro& d : dias) {
+        if (!soAbertos || d.aberto)
+            lista << d.dia;
+    }
+    return lista;
+}
+
+bool situacaoNaTabela(const DiaDeCaixa& dia, const QString& situacao)
+{
+    QString lida;
+    Situacao_Caixa_Data(dataNaTela(dia.data), sessao().iCodigoFilial, dia.turno, lida, dia.operador, dia.departamento);
+    return lida == situacao;
+}
+
+// The register day a cash movement was booked into; nothing when it is gone.
+std::optional<DiaDeCaixa> diaDoLancamento(int chave)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT DATA, TURNO, DEPARTAMENTO, OPERADOR FROM CAIXA WHERE CHAVE_CAIXA = ?"), { chave });
+    if (!q.next())
+        return std::nullopt;
+    return DiaDeCaixa { q.value(0).toDate(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+        q.value(3).isNull() || !RegrasCaixa::ler().porOperador ? QString() : QString::number(q.value(3).toInt()) };
+}
+
+// The register day the meeting's host acts on: the one its sale counts in, or its cash movement's; nothing when the
+// host named none.
+std::optional<DiaDeCaixa> diaDoAnfitriao(ContextoPasso& c)
+{
+    const AlvoPasso& alvo = c.alvoDoAnfitriao();
+    if (alvo.tipo == QLatin1String("venda"))
+        return Dia_Em_Que_A_Venda_Conta(alvo.chave);
+    if (alvo.tipo == QLatin1String("lancamento_caixa"))
+        return diaDoLancamento(alvo.chave);
+    return std::nullopt;
+}
+
+// "Novo" then "Salvar" on the register screen: mostly the step's date, now and then the day before (refused when a
+// later day of the register is there).
 Desfecho abrirCaixa(ContextoPasso& c)
 {
-    const std::optional<PropostaCaixa> proposta = Propoe_Novo_Caixa();
-    if (!proposta)
-        return Desfecho::recusado(QStringLiteral("a tela não propôs um novo caixa"));
-    const QDate data = c.moeda(90) ? c.data() : c.data().addDays(-1);
-    QString turno = proposta->turno.value_or(QStringLiteral("01"));
-    if (const auto proximo = Proximo_Turno_Caixa(data, proposta->departamento))
-        turno = *proximo;
-    if (turno.isEmpty())
-        return Desfecho::recusado(QStringLiteral("sem turno a propor"));
-    const QString senha = RegrasCaixa::ler().porOperador ? senhaDoOperador(sessao().iCodigoUsuario) : QString();
-    const OperadorAbertura operador = Valida_Abertura_Caixa(data, senha);
-    if (!operador.codigo)
-        return Desfecho::recusado(QStringLiteral("abertura de %1 recusada (%2)").arg(dataNaTela(data), operador.campo));
-    c.encontro();
-    if (!Abre_Caixa(turno, proposta->departamento, dataNaTela(data), *operador.codigo))
-        return Desfecho::recusado(QStringLiteral("turno %1 de %2 não aberto").arg(turno, dataNaTela(data)));
-    return Desfecho::feito(
-        QStringLiteral("turno %1 de %2 (%3) aberto").arg(turno, dataNaTela(data), proposta->departamento));
+    return abrirDiaNaTela(c, c.moeda(90) ? c.data() : c.data().addDays(-1), {}, true);
 }
 
-// An open register day chosen on the register screen and closed.
+Desfecho fechar(ContextoPasso& c, const DiaDeCaixa& dia)
+{
+    if (!fecharDia(c, dia))
+        return Desfecho::recusado(textoDoDia(dia) + QStringLiteral(" não fechado"));
+    return Desfecho::feito(textoDoDia(dia) + QStringLiteral(" fechado"));
+}
+
+// A day of the logged user's register chosen on the register screen and closed: the day of the meeting host's sale
+// or movement while it is open, else an open one, mostly of the step's date; in kPorCentoAlvoQualquer of the steps
+// any day of the register, a closed one being refused.
 Desfecho fecharCaixa(ContextoPasso& c)
 {
-    const auto dia = diaListado(c, QStringLiteral("A"));
+    if (const auto doAnfitriao = diaDoAnfitriao(c); doAnfitriao && situacaoNaTabela(*doAnfitriao, QStringLiteral("A")))
+        return fechar(c, *doAnfitriao);
+    const bool qualquer = c.moeda(ContextoPasso::kPorCentoAlvoQualquer);
+    const auto dia = umDosDias(c, soDias(diasDoRegistro(), !qualquer));
     if (!dia)
         return Desfecho::semAlvo(QStringLiteral("nenhum caixa aberto"));
-    if (Fecha_Caixa(*dia) != ResultadoFechamento::Fechado)
-        return Desfecho::recusado(QStringLiteral("turno %1 de %2 não fechado").arg(dia->turno, dataNaTela(dia->data)));
-    return Desfecho::feito(QStringLiteral("turno %1 de %2 fechado").arg(dia->turno, dataNaTela(dia->data)));
+    return fechar(c, *dia);
 }
 
-// A closed register day chosen on the register screen and opened again ("Re&abrir-F6").
+// The manager's "Re&abrir-F6" on a closed day. What the program can reopen is the last day of a register, while no
+// day is open: the meeting host's day when it is such, else one of those; when the registers' last days are open (the
+// shop floor's and the treasury's), in kPorCentoFechaParaReabrir of the steps the manager closes them first, to
+// reopen one. In kPorCentoAlvoQualquer of the
+// steps (and when nothing else is there) any closed day, which the program refuses unless it is such.
 Desfecho reabrirCaixa(ContextoPasso& c)
 {
-    const auto dia = diaListado(c, QStringLiteral("F"));
+    const QList<DiaDoRegistro> dias = diasDoRegistro({}, true);
+    QList<DiaDeCaixa> fechados, ultimosFechados, abertos;
+    for (qsizetype i = 0; i < dias.size(); ++i) {
+        const DiaDoRegistro& d = dias.at(i);
+        bool ultimo = true;
+        for (qsizetype j = i + 1; j < dias.size(); ++j)
+            ultimo = ultimo && !mesmoRegistro(dias.at(j).dia, d.dia);
+        if (d.aberto)
+            abertos << d.dia;
+        else {
+            fechados << d.dia;
+            if (ultimo)
+                ultimosFechados << d.dia;
+        }
+    }
+    std::optional<DiaDeCaixa> dia;
+    if (!c.moeda(ContextoPasso::kPorCentoAlvoQualquer)) {
+        const auto doAnfitriao = diaDoAnfitriao(c);
+        // The shop floor's day and the treasury's: both closed, the one of the host's register reopened.
+        if (!abertos.isEmpty() && abertos.size() <= 2 && c.moeda(kPorCentoFechaParaReabrir)) {
+            for (const DiaDeCaixa& aberto : abertos) {
+                if (!fecharDia(c, aberto))
+                    return Desfecho::recusado(textoDoDia(aberto) + QStringLiteral(" não fechado para reabrir"));
+            }
+            const auto doRegistro = std::find_if(abertos.cbegin(), abertos.cend(),
+                [&](const DiaDeCaixa& d) { return doAnfitriao && mesmoRegistro(*doAnfitriao, d); });
+            dia = doRegistro != abertos.cend() ? *doRegistro : abertos.first();
+        } else if (abertos.isEmpty()) {
+            const auto achado
+                = std::find_if(ultimosFechados.cbegin(), ultimosFechados.cend(), [&](const DiaDeCaixa& d) {
+                      return doAnfitriao && d.data == doAnfitriao->data && d.turno == doAnfitriao->turno
+                          && mesmoRegistro(d, *doAnfitriao);
+                  });
+            dia = achado != ultimosFechados.cend() ? std::optional(*achado) : umDosDias(c, ultimosFechados);
+        }
+    }
+    if (!dia)
+        dia = umDosDias(c, fechados);
     if (!dia)
         return Desfecho::semAlvo(QStringLiteral("nenhum caixa fechado"));
     if (!Reabre_Caixa(dia->data, dia->turno, dia->departamento, dia->operador))
-        return Desfecho::recusado(QStringLiteral("turno %1 de %2 não reaberto").arg(dia->turno, dataNaTela(dia->data)));
-    return Desfecho::feito(QStringLiteral("turno %1 de %2 reaberto").arg(dia->turno, dataNaTela(dia->data)));
+        return Desfecho::recusado(textoDoDia(*dia) + QStringLiteral(" não reaberto"));
+    return Desfecho::feito(textoDoDia(*dia) + QStringLiteral(" reaberto"));
 }
 
-// A supply or a withdrawal typed on the cash-movement screen of the open register day the screen finds.
+// A supply or a withdrawal typed on the cash-movement screen of the day open in the cashier's register (opened first
+// when it is not, as the screen tells him); in kPorCentoAlvoQualquer of the steps typed on a closed day of it, which
+// the screen refuses.
 Desfecho movimentarCaixa(ContextoPasso& c)
 {
-    const auto dia = Dia_Caixa_Aberto_Da_Data(c.data(), operadorDoCaixa());
+    std::optional<DiaDeCaixa> dia;
+    if (c.moeda(ContextoPasso::kPorCentoAlvoQualquer)) {
+        QList<DiaDeCaixa> fechados;
+        for (const DiaDoRegistro& d : diasDoRegistro())
+            if (!d.aberto)
+                fechados << d.dia;
+        dia = umDosDias(c, fechados);
+    }
+    if (!dia)
+        dia = caixaAbertoDoPasso(c, kPorCentoAbreOCaixa);
     if (!dia)
         return Desfecho::semAlvo(QStringLiteral("nenhum caixa aberto em ") + dataNaTela(c.data()));
-    const bool suprimento = c.moeda(60);
-    LancamentoCaixa l;
-    l.conta = QString::number(suprimento ? contas_caixa::Suprimento : contas_caixa::Sangria);
-    l.filial = QString::number(sessao().iCodigoFilial);
-    l.historico = suprimento ? QStringLiteral("TROCO") : QStringLiteral("RETIRADA");
-    l.valor = QStringLiteral("%1,%2").arg(c.sortear(1, 80)).arg(c.sortear(0, 99), 2, 10, QLatin1Char('0'));
+    // A withdrawal takes out no more than the screen's balance shows in the drawer.
+    const Decimal saldo = Saldo_Dia_Caixa(*dia);
+    const bool suprimento = c.moeda(60) || saldo < Decimal(2);
+    const Decimal valor = Decimal::fromUnidades(c.sortear(100, 8000), 2);
+    const QString texto = formatarComMascara(
+        suprimento || valor < saldo ? valor : saldo.arredondado(0, Arredondamento::MeioParaCima) - Decimal(1),
+        QStringLiteral("0.00"));
     c.encontro();
-    const auto gravado = Grava_Lancamento_Caixa(*dia, l);
+    if (!lancarNoDia(*dia, suprimento, texto))
+        return Desfecho::recusado(QStringLiteral("lançamento de %1 recusado").arg(texto));
+    return Desfecho::feito(
+        QStringLiteral("%1 de %2 em %3")
+            .arg(suprimento ? QStringLiteral("TROCO") : QStringLiteral("RETIRADA"), texto, textoDoDia(*dia)));
+}
+
+// The cash movements of the logged user's register the screen lists as movements of a day (a movement with a key, no
+// carried balance); those it can edit or delete are of an open day and typed on this screen, not written by a sale's
+// cancellation or alteration nor by a purchase. `abertos`: only those.
+QString sqlLancamentos(bool abertos)
+{
+    QString sql = QStringLiteral(
+        "SELECT C.CHAVE_CAIXA FROM CAIXA C JOIN AB_CAIX A ON A.FILIAL = C.FILIAL AND A.DATA = C.DATA AND A.TURNO = "
+        "C.TURNO AND A.DEPARTAMENTO = C.DEPARTAMENTO AND A.OPERADOR IS NOT DISTINCT FROM C.OPERADOR WHERE A.FILIAL = ? "
+        "AND C.NUMERO_CONTA <> -17 AND (CAST(? AS INTEGER) = 0 OR A.OPERADOR = ?)");
+    if (abertos)
+        sql += QStringLiteral(" AND A.SITUACAO = 'A' AND C.NUMERO_CONTA <> -16 AND C.CHAVE_VENDA IS NULL AND "
+                              "C.ALTERACAO_VENDA IS NULL AND C.NUMERO_COMPRA IS NULL");
+    return sql + QStringLiteral(" ORDER BY C.CHAVE_CAIXA");
+}
+
+// A movement of the register chosen in the cash-movement screen's grid of its day, then "Editar" (its value and text
+// typed anew) and "Gravar", or "Excluir"; in kPorCentoAlvoQualquer of the steps any movement of the register, one of
+// a closed day or written by another document being refused.
+Desfecho mudarLancamento(ContextoPasso& c, bool excluir)
+{
+    const QString operador = operadorDoCaixa();
+    const QVariantList valores { RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), operador.toInt(),
+        operador.toInt() };
+    int chave
+        = c.escolherAlvo(QStringLiteral("lancamento_caixa"), sqlLancamentos(true), sqlLancamentos(false), valores);
+    // A day just opened has only its carried balance: the cashier types a movement, then finds it wrong.
+    if (!chave && c.moeda(kPorCentoLancaAntes)) {
+        if (const auto aberto = caixaAbertoDoPasso(c, kPorCentoAbreOCaixa)) {
+            if (const auto lancado = lancarNoDia(*aberto, c.moeda(60), QStringLiteral("%1,00").arg(c.sortear(1, 30)))) {
+                chave = int(*lancado);
+                c.marcarAlvo(QStringLiteral("lancamento_caixa"), chave);
+            }
+        }
+    }
+    if (!chave)
+        return Desfecho::semAlvo(QStringLiteral("nenhum lançamento de caixa"));
+    // The screen shows the day the movement was booked into.
+    const std::optional<DiaDeCaixa> dia = diaDoLancamento(chave);
+    std::optional<LancamentoCaixa> l = Le_Lancamento_Caixa(chave);
+    if (!dia || !l)
+        return Desfecho::semAlvo(QStringLiteral("lançamento %1 excluído antes de listado").arg(chave));
+    if (excluir) {
+        c.encontro();
+        if (!Exclui_Lancamento_Caixa(*dia, chave))
+            return Desfecho::recusado(QStringLiteral("lançamento %1 (%2) não excluído").arg(chave).arg(l->historico));
+        if (Le_Lancamento_Caixa(chave))
+            return Desfecho::falhou(QStringLiteral("lançamento %1 dado por excluído, mas ainda gravado").arg(chave));
+        return Desfecho::feito(
+            QStringLiteral("lançamento %1 (%2 de %3) excluído").arg(chave).arg(l->historico, l->valor));
+    }
+    // "Editar" asks the day open, as "Gravar" does.
+    if (RegrasCaixa::ler().dataCaixa == QLatin1String("S")
+        && !Verifica_Caixa_Aberto(dataNaTela(dia->data), {}, false, dia->operador))
+        return Desfecho::recusado(QStringLiteral("lançamento %1 não editado").arg(chave));
+    l->valor = QStringLiteral("%1,%2").arg(c.sortear(1, 80)).arg(c.sortear(0, 99), 2, 10, QLatin1Char('0'));
+    l->historico = l->historico.trimmed().left(50) + QStringLiteral(" CORRIGIDO");
+    c.encontro();
+    const ResultadoLancamentoCaixa gravado = Grava_Lancamento_Caixa(*dia, *l);
     if (!gravado.chave)
-        return Desfecho::recusado(QStringLiteral("lançamento de %1 recusado (%2)").arg(l.valor, gravado.campo));
-    return Desfecho::feito(QStringLiteral("%1 de %2 no turno %3").arg(l.historico, l.valor, dia->turno));
+        return Desfecho::recusado(QStringLiteral("lançamento %1 não alterado (%2)").arg(chave).arg(gravado.campo));
+    const std::optional<LancamentoCaixa> lido = Le_Lancamento_Caixa(chave);
+    if (!lido || lido->valor != l->valor)
+        return Desfecho::falhou(QStringLiteral("lançamento %1 dado por alterado para %2, mas gravado %3")
+                                    .arg(chave)
+                                    .arg(l->valor, lido ? lido->valor : QStringLiteral("nenhum")));
+    return Desfecho::feito(QStringLiteral("lançamento %1 alterado para %2").arg(chave).arg(l->valor));
+}
+
+// A register day with nothing of another document in it: no sale, service order or invoice stamped with its shift on
+// its date, no receivable or payable settled into it, no movement a sale or a purchase wrote.
+bool diaSemDocumentos(const DiaDeCaixa& dia, int filial)
+{
+    const QVariant operador = dia.operador.isEmpty() ? QVariant() : QVariant(dia.operador.toInt());
+    const QVariantList valores { dia.data, dia.turno, filial, dia.data, dia.turno, dia.departamento, operador, operador,
+        dia.data, dia.turno, dia.departamento, operador, operador, dia.data, dia.turno, dia.departamento, filial,
+        operador, operador };
+    return !Executa_Select(
+        QStringLiteral(
+            "SELECT FIRST 1 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM VEN_BASIC B WHERE ? IN (B.DATA_EMISSAO, "
+            "B.DATA_FECHAMENTO, B.DATA_QUITACAO) AND COALESCE(B.TURNO, '01') = ? AND B.FILIAL = ?) OR EXISTS (SELECT "
+            "1 FROM DUP_REC D WHERE D.DATA_PAGAMENTO = ? AND D.TURNO_CAIXA = ? AND D.DEPARTAMENTO_CAIXA = ? AND "
+            "(CAST(? AS INTEGER) IS NULL OR D.OPERADOR_CAIXA = ?)) OR EXISTS (SELECT 1 FROM DUP_PAG P WHERE "
+            "P.DATA_PAGAMENTO = ? AND P.TURNO_CAIXA = ? AND P.DEPARTAMENTO_CAIXA = ? AND (CAST(? AS INTEGER) IS NULL "
+            "OR P.OPERADOR_CAIXA = ?)) OR EXISTS (SELECT 1 FROM CAIXA C WHERE C.DATA = ? AND C.TURNO = ? AND "
+            "C.DEPARTAMENTO = ? AND C.FILIAL = ? AND (CAST(? AS INTEGER) IS NULL OR C.OPERADOR = ?) AND "
+            "(C.CHAVE_VENDA IS NOT NULL OR C.ALTERACAO_VENDA IS NOT NULL OR C.NUMERO_COMPRA IS NOT NULL))"),
+        valores)
+                .next();
+}
+
+// "Excluir" on the register screen, the technician typing his password when the program asks for it. What can go
+// without taking anything of other documents along is the last day of the logged user's register with nothing of
+// another document in it; in kPorCentoAlvoQualquer of the steps any day of it, where the user, warned, answers "Não"
+// unless it is such a day.
+Desfecho excluirDiaCaixa(ContextoPasso& c)
+{
+    const int filial = RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial);
+    const QList<DiaDoRegistro> dias = diasDoRegistro();
+    QList<DiaDeCaixa> livres;
+    for (qsizetype i = 0; i < dias.size(); ++i) {
+        bool ultimo = true;
+        for (qsizetype j = i + 1; j < dias.size(); ++j)
+            ultimo = ultimo && !mesmoRegistro(dias.at(j).dia, dias.at(i).dia);
+        if (ultimo && diaSemDocumentos(dias.at(i).dia, filial))
+            livres << dias.at(i).dia;
+    }
+    const auto dia = c.moeda(ContextoPasso::kPorCentoAlvoQualquer) || livres.isEmpty()
+        ? umDosDias(c, soDias(dias, false))
+        : umDosDias(c, livres);
+    if (!dia)
+        return Desfecho::semAlvo(QStringLiteral("nenhum caixa"));
+    const bool livre = std::any_of(livres.cbegin(), livres.cend(),
+        [&](const DiaDeCaixa& d) { return d.data == dia->data && d.turno == dia->turno && mesmoRegistro(d, *dia); });
+    if (!livre)
+        c.mensagens().responder(RespNao);
+    const bool aberto = situacaoNaTabela(*dia, QStringLiteral("A"));
+    Define_Autorizacao_Tecnica(Autoriza_Acesso_Tecnico);
+    const Digitacao senhaDoTecnico({ senhaDoOperador(kPrincipal) });
+    c.encontro();
+    if (!Excluir_Dia_Caixa(dia->data, aberto ? QStringLiteral("A") : QStringLiteral("F"), dia->turno, dia->departamento,
+            dia->operador))
+        return Desfecho::recusado(textoDoDia(*dia) + QStringLiteral(" não excluído: ") + c.ultimaCaixa());
+    return Desfecho::feito(textoDoDia(*dia) + QStringLiteral(" excluído"));
 }
 
 } // namespace
@@ -119,7 +330,10 @@ QList<Estrada> estradasDeCaixa()
     return { { QStringLiteral("caixa.abrir"), 1, abrirCaixa }, { QStringLiteral("caixa.fechar"), 1, fecharCaixa },
         // "O caixa somente pode ser re-aberto pelo usuário principal!"
         { QStringLiteral("caixa.reabrir"), 1, reabrirCaixa, { kPrincipal } },
-        { QStringLiteral("caixa.movimento"), 1, movimentarCaixa } };
+        { QStringLiteral("caixa.movimento"), 1, movimentarCaixa },
+        { QStringLiteral("caixa.movimento_alterar"), 1, [](ContextoPasso& c) { return mudarLancamento(c, false); } },
+        { QStringLiteral("caixa.movimento_excluir"), 1, [](ContextoPasso& c) { return mudarLancamento(c, true); } },
+        { QStringLiteral("caixa.excluir"), 1, excluirDiaCaixa } };
 }
 
 } // namespace pellurix::passeio

@@ -112,8 +112,8 @@ TEST_F(Passeio, QuatroEstacoes)
 }
 
 // A failing walk is shrunk to the steps that break its truth: here a truth of the test's own ("no order saved on the
-// walk's day"), broken by the one order of a schedule of seven steps, which needs the register opened before it. The
-// truth counts rows, not the row a road drew, so the shrink does not hang on which of day 0's documents a road picks.
+// walk's day"), broken by the one order of a schedule of seven steps (the sale's road opens the day's register itself,
+// as a cashier told it is closed does). The truth counts rows, not the row a road drew, so the shrink does not hang on which of day 0's documents a road picks.
 TEST_F(Passeio, EncolheAteOsPassosQueQuebram)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
@@ -145,8 +145,7 @@ TEST_F(Passeio, EncolheAteOsPassosQueQuebram)
     QStringList estradas;
     for (const passeio::Rodada& r : menor.rodadas)
         estradas << r.passos.first().estrada;
-    EXPECT_EQ(estradas.join(QLatin1Char(' ')), QStringLiteral("caixa.abrir venda.gravar"))
-        << menor.texto().toStdString();
+    EXPECT_EQ(estradas.join(QLatin1Char(' ')), QStringLiteral("venda.gravar")) << menor.texto().toStdString();
 }
 
 // The walk's shortest schedules of the workshop's faults, each run from day 0.
@@ -334,7 +333,7 @@ TEST_F(Passeio, CaixaNaoEAbertoAtrasDeUmDiaSeguinte)
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     const auto caminho = rodarDoDiaZeroSoComAVerdade(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
 S: #1 e1 caixa.abrir s11 f1 o1 d0 m10
-S: #2 e2 caixa.fechar s12 f1 o1 d0 m11
+S: #2 e2 caixa.fechar s3 f1 o1 d0 m11
 S: #3 e1 caixa.abrir s24 f1 o1 d0 m12
 )"),
         QStringLiteral("caixa.um_dia_aberto"));
@@ -359,8 +358,8 @@ S: #3 e1 caixa.abrir s24 f1 o1 d0 m12
 // the steps did):
 // - a sale on bank slips returned whole on a day whose register was never opened: the return closes its receivables,
 //   nothing being owed any more, with nothing received; no money came into a drawer, so no register day is wanted;
-// - day 0's cash sale altered on the next day to be paid by PIX: the next day's register gives the money back by a row
-//   naming the alteration, and day 0 keeps counting the sale as it closed, so its closing still balances.
+// - a day-0 sale altered on the next day to be paid in cash: the next day's register takes the money by a row naming
+//   the alteration, and day 0 keeps counting the sale as it closed, so its closing still balances.
 TEST_F(Passeio, DiasDeCaixaGuardamOQueContaram)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
@@ -382,7 +381,7 @@ S: #1 e1 troca.devolucao s4 f1 o1 d2 m10
             "3" },
         { R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
 S: #1 e1 caixa.abrir s7 f1 o1 d0 m5
-S: #2 e1 venda.alterar s3 f1 o1 d0 m10
+S: #2 e1 venda.alterar s1 f1 o1 d0 m10
 )",
             "caixa.fechamento", "SELECT COUNT(*) FROM CAIXA WHERE ALTERACAO_VENDA = 'S' AND DATA = '2026-03-02'", "1" },
     };

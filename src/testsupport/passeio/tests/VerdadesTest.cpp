@@ -448,6 +448,35 @@ const Caso kCasos[] = {
     { "PagamentoEmDepartamentoSemDia", &kCaixa, "caixa.dinheiro_no_dia",
         { "UPDATE DUP_PAG SET DEPARTAMENTO_CAIXA = 'TESOURARIA'" },
         "pagamento do documento P1 no caixa de 02/03/2031 turno 01 TESOURARIA, dia de caixa inexistente" },
+    { "RecebimentoNaGavetaDeOutroOperador", &kCaixa, "caixa.baixa_no_caixa_de_quem_baixou",
+        { "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (90001, 'GERAL-CAIXAPOROPERADOR', "
+          "'S', 1)",
+            "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL) VALUES (2, 'OPERADOR 2', 1)",
+            "UPDATE AB_CAIX SET OPERADOR = 1", "UPDATE CAIXA SET OPERADOR = 1", "UPDATE DUP_PAG SET OPERADOR_CAIXA = 1",
+            "UPDATE DUP_REC SET OPERADOR_CAIXA = 1",
+            "INSERT INTO AUDITOR (CODIGO, DATA, USUARIO, FILIAL, ACAO, HISTORICO) VALUES (9001, '2031-03-02', 2, 1, "
+            "'A', "
+            "'BAIXOU CONTAS A RECEBER NR D1, Historico : (AUTORIZADOR=0)')" },
+        "recebimento do documento D1 no caixa do operador 1, mas baixado pelo usuário 2" },
+    { "DemonstrativoDeTurnoFechadoMudou", &kCaixa, "caixa.demonstrativo_do_fechamento",
+        { "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+          "EXTRA_CAIXA) VALUES (9010, '2031-03-02', 1, '02', 'LOJA', -15, 'ENTRADA', 5, 'N')" },
+        "caixa de 02/03/2031 turno 02 (LOJA): o demonstrativo do programa dá 140.00, mas o fechamento gravado é "
+        "135.00" },
+    { "VendaGravadaNoTurnoJaLevado", &kCaixa, "vendas.turno_do_dia_tomado",
+        { "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (90001, 'GERAL-DATA_CAIXA', 'S', 1)",
+            "INSERT INTO AUDITOR (CODIGO, DATA, USUARIO, FILIAL, ACAO, HISTORICO) VALUES (9001, '2031-03-02', 1, 1, "
+            "'I', 'ABERTURA DE CAIXA DT 02/03/2031 OP.  TURNO 02 DEP LOJA (AUTORIZADOR=0)')",
+            "INSERT INTO AUDITOR (CODIGO, DATA, USUARIO, FILIAL, ACAO, HISTORICO) VALUES (9002, '2031-03-02', 1, 1, "
+            "'I', 'INC PED PED01-100, 1 x 1 (AUTORIZADOR=0)')" },
+        "venda PED01-100 gravada no turno 01 de 02/03/2031 depois de aberto o caixa de 02/03/2031 turno 02 (LOJA), que "
+        "o levou fechado" },
+    { "VendaNumTurnoQueOCaixaNaoTeve", &kCaixa, "vendas.turno_do_dia_tomado",
+        { "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (90001, 'GERAL-DATA_CAIXA', 'S', 1)",
+            "UPDATE VEN_BASIC SET TURNO = '05' WHERE CHAVE_TABELA = 100",
+            "INSERT INTO AUDITOR (CODIGO, DATA, USUARIO, FILIAL, ACAO, HISTORICO) VALUES (9002, '2031-03-02', 1, 1, "
+            "'I', 'INC PED PED01-100, 1 x 1 (AUTORIZADOR=0)')" },
+        "venda PED01-100 do turno 05 de 02/03/2031, que o caixa não teve" },
     // Notes.
     { "NFCeENFeDaMesmaVenda", &kNotas, "notas.uma_viva_por_venda",
         { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES "

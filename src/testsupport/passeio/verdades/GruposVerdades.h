@@ -7,6 +7,7 @@ namespace pellurix::passeio {
 
 QList<Verdade> verdadesDasNotas(); // one live note per sale, the authority's status of every key
 QList<Verdade> verdadesDoCaixa(); // register days: their money, closings, carries, one open at a time
+QList<Verdade> verdadesDosTurnos(); // whose drawer a settlement went into, closed statements, the shift of a sale
 QList<Verdade> verdadesDoEstoque(); // stock and average cost by the documents
 QMap<QString, Decimal> estoqueMovidoPelosDocumentos(); // DiaZero::estoqueDosDocumentos of the moment
 QList<Verdade> verdadesDosRecebiveis(); // receivables by the plans, settlements, bank credits, the ledger

@@ -34,8 +34,18 @@ const QList<Verdade>& verdadesDaLoja()
 {
     static const QList<Verdade> todas = [] {
         QList<Verdade> verdades;
-        for (auto grupo : { verdadesDasNotas, verdadesDoCaixa, verdadesDoEstoque, verdadesDosRecebiveis,
-                 verdadesDoPagar, verdadesDosEstados, verdadesDaNumeracao, verdadesDoBalcao })
+        // One group per line: each area adds its own.
+        for (auto grupo : {
+                 verdadesDasNotas,
+                 verdadesDoCaixa,
+                 verdadesDoEstoque,
+                 verdadesDosRecebiveis,
+                 verdadesDoPagar,
+                 verdadesDosEstados,
+                 verdadesDaNumeracao,
+                 verdadesDoBalcao,
+                 verdadesDosTurnos,
+             })
             verdades << grupo();
         return verdades;
     }();
