@@ -33,12 +33,17 @@ QString dataTexto(const QDate& data)
     return data.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// Open register days of the register branch (of one department when given).
+// Open register days of the register branch (of one department when given). Per operator, the logged user's own and
+// those opened with no operator: another cashier's open day neither fills the branch nor pushes him elsewhere.
 QList<DiaCaixaListado> abertos(const QString& departamento = {})
 {
     QString sql = QStringLiteral("SELECT A.DATA, A.DEPARTAMENTO, A.TURNO, A.OPERADOR, F.NOME FROM AB_CAIX A LEFT JOIN "
                                  "FUNCIONA F ON F.CODIGO = A.OPERADOR WHERE A.SITUACAO = 'A' AND A.FILIAL = ?");
     QVariantList valores { filialDoCaixa() };
+    if (RegrasCaixa::ler().porOperador) {
+        sql += QStringLiteral(" AND (A.OPERADOR IS NULL OR A.OPERADOR = ?)");
+        valores << sessao().iCodigoUsuario;
+    }
     if (!departamento.isEmpty()) {
         sql += QStringLiteral(" AND A.DEPARTAMENTO = ?");
         valores << departamento;
@@ -112,12 +117,6 @@ std::optional<QString> Proximo_Turno_Caixa(const QDate& data, const QString& dep
 
 std::optional<PropostaCaixa> Propoe_Novo_Caixa()
 {
-    // Per operator every cashier's register is the shop floor's, one of his own open at a time (Salvar checks it by
-    // his password): the other cashiers' open days neither fill the branch nor push him into the treasury.
-    if (RegrasCaixa::ler().porOperador) {
-        const QString loja = QStringLiteral("LOJA");
-        return PropostaCaixa { loja, Proximo_Turno_Caixa(plataforma::hoje(), loja) };
-    }
     const QList<DiaCaixaListado> lista = abertos();
     if (lista.size() >= 2) {
         QStringList entradas;
@@ -138,7 +137,7 @@ std::optional<PropostaCaixa> Propoe_Novo_Caixa()
 
 bool Departamento_Ja_Aberto(const QString& departamento)
 {
-    if (RegrasCaixa::ler().porOperador || abertos(departamento).isEmpty())
+    if (abertos(departamento).isEmpty())
         return false;
     ExibeMsg(QStringLiteral("Não é possível abrir caixa ") + departamento + QStringLiteral(", pois já está aberto."),
         kTituloAbrir, MsgAviso);

@@ -339,10 +339,15 @@ TEST_F(DiaCaixa, PorOperadorCadaUmCarregaOProprioFechamento)
                                    "NUMERO_CONTA = -17 AND DATA = ? ORDER BY OPERADOR)"),
                   { dia(6) }),
         QStringLiteral("1:100.00 2:5.00"));
-    // Two cashiers' registers open: "Novo" still proposes the shop floor to a third, whose own register is his.
-    const std::optional<PropostaCaixa> proposta = Propoe_Novo_Caixa();
-    ASSERT_TRUE(proposta) << ultimaMensagem().toStdString();
-    EXPECT_EQ(proposta->departamento, QStringLiteral("LOJA"));
+    // Two cashiers' registers open: "Novo" proposes the treasury to the first, whose shop floor is open, and still the
+    // shop floor to a third, whose own register is his.
+    const std::optional<PropostaCaixa> doPrimeiro = Propoe_Novo_Caixa();
+    ASSERT_TRUE(doPrimeiro) << ultimaMensagem().toStdString();
+    EXPECT_EQ(doPrimeiro->departamento, QStringLiteral("TESOURARIA"));
+    sessao().iCodigoUsuario = 3;
+    const std::optional<PropostaCaixa> doTerceiro = Propoe_Novo_Caixa();
+    ASSERT_TRUE(doTerceiro) << ultimaMensagem().toStdString();
+    EXPECT_EQ(doTerceiro->departamento, QStringLiteral("LOJA"));
     EXPECT_FALSE(Departamento_Ja_Aberto(QStringLiteral("LOJA")));
 }
 
