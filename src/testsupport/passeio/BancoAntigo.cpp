@@ -1,0 +1,124 @@
+#include "testsupport/passeio/BancoAntigo.h"
+
+#include "shared/core/Erros.h"
+#include "shared/data/TransacaoAvulsa.h"
+#include "shared/tests/estrutura/BancoVersao1.h"
+
+#include <QFile>
+#include <QProcess>
+#include <initializer_list>
+
+namespace pellurix::passeio {
+
+namespace {
+
+// The families whose rows an earlier version wrote in its own form. Each family's old rows join this list: they are
+// inserted in this order, before the upgrade, which they must meet as a shop's database meets it.
+const std::initializer_list<QStringList (*)()> kFamiliasAntigas = { linhasAntigasDoCaixa };
+
+QString executar(const QString& programa, const QStringList& argumentos, const QString& saida = {})
+{
+    QProcess p;
+    if (saida.isEmpty())
+        p.setProcessChannelMode(QProcess::MergedChannels);
+    else
+        p.setStandardOutputFile(saida);
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return programa + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll().right(3000));
+    return {};
+}
+
+// The cities every installation got from the IBGE list beside the project (the frozen copy keeps the structure and
+// the data files of version 1, not the rows its build generated).
+QString cadastrarCidades(const QString& arquivo, const QString& pasta)
+{
+    const QString script = pasta + QStringLiteral("/cidades_versao1.sql");
+    QFile f(script);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("não foi possível escrever ") + script;
+    f.write(QStringLiteral("SET NAMES UTF8;\nCONNECT '%1' USER 'SYSDBA';\n").arg(arquivo).toUtf8());
+    f.close();
+    const QString cidades = pasta + QStringLiteral("/cidades.sql");
+    if (const QString erro = executar(QStringLiteral(PELLURIX_CIDADES_SH), {}, cidades); !erro.isEmpty())
+        return erro;
+    QFile lista(cidades);
+    if (!lista.open(QIODevice::ReadOnly) || !f.open(QIODevice::Append))
+        return QStringLiteral("lista das cidades não lida: ") + cidades;
+    f.write(lista.readAll());
+    f.write("COMMIT;\n");
+    f.close();
+    return executar(QStringLiteral("isql-fb"),
+        { QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+            QStringLiteral("-i"), script });
+}
+
+// The scripts of version 1 leave the database writing without waiting for the disk (a scratch database); a walk that
+// kills its server needs it to wait, as an installation's does.
+QString esperarDiscoNoBanco(const QString& arquivo)
+{
+    return executar(QStringLiteral("gfix"),
+        { QStringLiteral("-write"), QStringLiteral("sync"), arquivo, QStringLiteral("-user"),
+            QStringLiteral("SYSDBA") });
+}
+
+} // namespace
+
+QString criarBancoAntigo(const QString& arquivo, const QString& pasta, bool esperarDisco)
+{
+    QString erro = teste::Cria_Banco_Versao_1(arquivo, pasta);
+    if (erro.isEmpty())
+        erro = cadastrarCidades(arquivo, pasta);
+    if (!erro.isEmpty() || !esperarDisco)
+        return erro;
+    return esperarDiscoNoBanco(arquivo);
+}
+
+QStringList inserirLinhasAntigas()
+{
+    QStringList comandos;
+    for (const auto familia : kFamiliasAntigas)
+        comandos << familia();
+    try {
+        TransacaoAvulsa transacao;
+        for (const QString& comando : std::as_const(comandos))
+            transacao.executar(comando);
+        transacao.commit();
+    } catch (const std::exception& e) {
+        return { QStringLiteral("linhas antigas não gravadas: ") + textoDoErro(e) };
+    }
+    return {};
+}
+
+QStringList linhasAntigasDoCaixa()
+{
+    // Keys drawn from the generators, as that version drew them; the values of version 1's columns only.
+    const QString caixa = QStringLiteral(
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, OPERADOR, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) VALUES (NEXT VALUE FOR GEN_CAIXA_CHAVE, '2026-02-20', 1, '01', 'LOJA', NULL, %1, '%2', %3, 'N')");
+    const QString receber = QStringLiteral(
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, NR_NF_OU_PEDIDO, "
+        "PARCELA, HISTORICO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, VR_NF, SITUACAO, DATA_PAGAMENTO, VALOR_RECEBIDO, "
+        "DESCONTOS, ACRESCIMOS, FORMA_PG, CODIGO_PORTADOR, IMPRESSO, FATURADO) VALUES ('%1', NEXT VALUE FOR "
+        "GEN_DUP_REC_ORDEM, 0, 1, 1, '%1', '1', 'VENDA ANTIGA', '2026-02-02', '%2', %3, %3, '%4', %5, %6, 0, 0, 1, "
+        "'999', 'N', 'N')");
+    return {
+        QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, OPERADOR, SITUACAO) VALUES (1, "
+                       "'2026-02-20', '01', 'LOJA', NULL, 'F')"),
+        caixa.arg(-17).arg(QStringLiteral("SALDO ANTERIOR")).arg(0),
+        caixa.arg(-10).arg(QStringLiteral("TROCO")).arg(100),
+        // Received in cash on that day, before a settlement kept its register day.
+        receber.arg(QStringLiteral("ANT001"), QStringLiteral("2026-02-20"))
+            .arg(50)
+            .arg(QStringLiteral("Q"), QStringLiteral("'2026-02-20'"))
+            .arg(50),
+        // The closing counts the carry, the supply and that receipt.
+        caixa.arg(-16).arg(QStringLiteral("SALDO DE CAIXA")).arg(150),
+        receber.arg(QStringLiteral("ANT002"), QStringLiteral("2026-03-10"))
+            .arg(80)
+            .arg(QStringLiteral("A"), QStringLiteral("NULL"))
+            .arg(0),
+    };
+}
+
+} // namespace pellurix::passeio
