@@ -5,7 +5,8 @@
 // that owns it, when one does); a truth broken that no issue owns is shrunk to the shortest schedule that still
 // breaks it, printed so it can become a plain test. Run by hand: build/bench/passeio_bench
 // (PELLURIX_PASSEIO_SEMENTE: the seed; PELLURIX_PASSEIO_RODADAS: rounds per walk; PELLURIX_PASSEIO_ESTACOES: one
-// count of workstations instead of 1, 2, 4, 8; PELLURIX_PASSEIO_SEM_ENCOLHER=1: no shrinking)
+// count of workstations instead of 1, 2, 4, 8; PELLURIX_PASSEIO_SEM_ENCOLHER=1: no shrinking;
+// PELLURIX_PASSEIO_BANCO_ANTIGO=1: day 0 on the database an earlier release began, upgraded)
 #include "TamanhoBench.h"
 #include "dfe/printing/ui/DANFeRL.h"
 #include "testsupport/passeio/CenarioPasseio.h"
@@ -39,6 +40,7 @@ TEST_F(PasseioBench, Passeio)
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     passeio::DiaZeroPasseio diaZero;
     diaZero.esperarDisco = true; // the server is killed once per walk
+    diaZero.bancoAntigo = qEnvironmentVariableIntValue("PELLURIX_PASSEIO_BANCO_ANTIGO") == 1;
     prepararPasseio(diaZero);
     if (HasFatalFailure() || IsSkipped())
         return;

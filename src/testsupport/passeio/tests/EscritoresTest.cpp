@@ -1,6 +1,10 @@
 #include "testsupport/passeio/RotinasDasFontes.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -299,15 +303,10 @@ Escritores escritoresDoPrograma(const Fontes& fontes)
     return e;
 }
 
-// The roads' roots: the routines that list the walk's roads; the workstation's start, which installs what the
-// windows install for the routines the roads call (the consultation's fiscal buttons, the NF-e's emission); and the
-// end of every walk, which settles the notes of unknown fate through the program's consultations.
-QList<int> raizesDoPasseio(const Fontes& fontes)
+// The roads' roots: the routines that list the walk's roads (in estradas/), and `outras`, given by description.
+QList<int> raizesDoPasseio(const Fontes& fontes, const QStringList& outras)
 {
     static const QRegularExpression lista(QStringLiteral("QList<Estrada>\\s+(\\w+)\\s*\\("));
-    const QStringList outras { QStringLiteral(
-                                   "testsupport/passeio/CenarioPasseio.cpp: CenarioPasseio::estacaoDoPasseio"),
-        QStringLiteral("testsupport/passeio/estradas/EstradasNotas.cpp: acertarNotasIncertas") };
     const QString estradas = QStringLiteral("testsupport/passeio/estradas/");
     QList<int> raizes;
     for (qsizetype i = 0; i < fontes.rotinas().size(); ++i) {
@@ -319,12 +318,25 @@ QList<int> raizesDoPasseio(const Fontes& fontes)
         if (raiz)
             raizes << int(i);
     }
-    for (const QString& outra : outras) {
-        const bool achada = std::any_of(
-            raizes.cbegin(), raizes.cend(), [&](int i) { return fontes.rotinas().at(i).descricao() == outra; });
-        EXPECT_TRUE(achada) << "raiz do passeio não encontrada: " << outra.toStdString();
-    }
     return raizes;
+}
+
+// Besides the road lists: the workstation's start, which installs what the windows install for the routines the roads
+// call (the consultation's fiscal buttons, the NF-e's emission), and the end of every walk, which settles the notes of
+// unknown fate through the program's consultations.
+const QStringList kOutrasRaizes { QStringLiteral(
+                                      "testsupport/passeio/CenarioPasseio.cpp: CenarioPasseio::estacaoDoPasseio"),
+    QStringLiteral("testsupport/passeio/estradas/EstradasNotas.cpp: acertarNotasIncertas") };
+
+// Each writer and whether a road reaches it.
+std::map<QString, bool> alcanceDosEscritores(const Fontes& fontes, const QStringList& outrasRaizes)
+{
+    const Escritores escritores = escritoresDoPrograma(fontes);
+    const QHash<int, int> alcancadas = fontes.alcancadas(raizesDoPasseio(fontes, outrasRaizes));
+    std::map<QString, bool> alcance;
+    for (const auto& [escritor, indice] : escritores.indice)
+        alcance[escritor] = alcancadas.contains(indice);
+    return alcance;
 }
 
 QString caminho(const Fontes& fontes, const QHash<int, int>& quem, int indice)
@@ -365,13 +377,18 @@ TEST(EscritoresDoPasseio, TodoEscritorEAlcancadoPorUmaEstradaOuListadoComMotivo)
 {
     const Fontes fontes(QStringLiteral(PELLURIX_FONTES));
     const Escritores escritores = escritoresDoPrograma(fontes);
-    const QList<int> raizes = raizesDoPasseio(fontes);
+    const QList<int> raizes = raizesDoPasseio(fontes, kOutrasRaizes);
     const QHash<int, int> alcancadas = fontes.alcancadas(raizes);
     if (const QString qual = qEnvironmentVariable("PELLURIX_ESCRITOR"); !qual.isEmpty())
         explicar(fontes, escritores, alcancadas, qual);
     // A scan that finds nothing proves nothing.
     ASSERT_GT(fontes.arquivos(), 1000);
-    ASSERT_GE(raizes.size(), 10);
+    ASSERT_GE(raizes.size(), 8 + kOutrasRaizes.size());
+    for (const QString& outra : kOutrasRaizes) {
+        const bool achada = std::any_of(
+            raizes.cbegin(), raizes.cend(), [&](int i) { return fontes.rotinas().at(i).descricao() == outra; });
+        EXPECT_TRUE(achada) << "raiz do passeio não encontrada: " << outra.toStdString();
+    }
     ASSERT_GT(escritores.tabelas.size(), 80u);
     for (const char* conhecido : { "finance/cash/MovimentoCaixa.cpp: Grava_Lancamento_Caixa",
              "shared/caixa/AberturaCaixa.cpp: Abre_Caixa", "purchases/GravacaoCompra.cpp: Grava_Compra" })
@@ -417,6 +434,105 @@ TEST(EscritoresDoPasseio, TodoEscritorEAlcancadoPorUmaEstradaOuListadoComMotivo)
                                         << jaAlcancados.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(naoSaoEscritores.isEmpty()) << "nomes das listas que não são escritores (renomeados ou removidos?):\n"
                                             << naoSaoEscritores.join(QLatin1Char('\n')).toStdString();
+}
+
+// The scan's reading on a small tree: a writer through a door that takes its unit, one through a routine that opens
+// the unit around the work it is given (its table a constant of the file), one no road names; a routine that writes
+// outside any unit, one that opens a unit to read, one that changes a product but not its stock, and the runner itself
+// are no writers. A name that is a local routine of another file, or a member (of a name two classes have) of a class
+// the caller never names, does not reach.
+TEST(EscritoresDoPasseio, LeituraDasFontesNumaArvorePequena)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const auto escrever = [&](const char* arquivo, const char* texto) {
+        const QString caminho = pasta.filePath(QString::fromLatin1(arquivo));
+        QDir().mkpath(QFileInfo(caminho).path());
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    };
+    escrever("finance/Caixa.cpp", R"fonte(
+namespace pellurix {
+namespace {
+void lancar(TDescTransacao& t) { Executa_SQL_Comando(QStringLiteral("INSERT INTO CAIXA (VALOR) "
+    "VALUES (?)"), t, { 1 });
+}
+void apagar(TDescTransacao& t)
+{
+    Executa_SQL_Comando(QStringLiteral("DELETE FROM CAIXA"), t);
+}
+void limpar()
+{
+    UnidadeDeTrabalho u;
+    apagar(u);
+    u.commit();
+}
+} // namespace
+bool Grava_Lancamento()
+{
+    UnidadeDeTrabalho u;
+    lancar(u);
+    u.commit();
+    return true;
+} // "}" in a comment
+bool Exclui_Lancamento()
+{
+    UnidadeDeTrabalho u;
+    apagar(u);
+    u.commit();
+    return true;
+}
+QString Le_Lancamento()
+{
+    UnidadeDeTrabalho u;
+    return Consulta_Valor_SQL(QStringLiteral("SELECT 1 FROM CAIXA"));
+}
+void Lanca_Sem_Unidade(TDescTransacao& t)
+{
+    lancar(t);
+}
+void Renomeia_Produto()
+{
+    UnidadeDeTrabalho u;
+    AlteraRegistro(QStringLiteral("PRODUTOS"), QStringLiteral("NOME"), 1, u);
+}
+class Balcao {
+public:
+    void fechar();
+};
+void Balcao::fechar()
+{
+    UnidadeDeTrabalho u;
+    apagar(u);
+}
+}
+)fonte");
+    escrever("shared/Mesa.cpp", R"fonte(
+namespace pellurix {
+const QString kItens = QStringLiteral("VEN_ITENS");
+void Em_Unidade(const std::function<void(TDescTransacao&)>& trabalho) { UnidadeDeTrabalho u; trabalho(u); u.commit(); }
+void Serve_Mesa() { Em_Unidade([&](TDescTransacao& t) { InsereRegisto(kItens, { QStringLiteral("QTDE") }, { 1 }, t); }); }
+class Gaveta { public: void fechar() {} };
+}
+)fonte");
+    escrever("testsupport/passeio/estradas/EstradasX.cpp", R"fonte(
+namespace pellurix::passeio {
+namespace {
+Desfecho gravar(ContextoPasso& c) { Grava_Lancamento(); Serve_Mesa(); limpar(); return {}; }
+Desfecho outra(ContextoPasso& c) { Caixa x; x.fechar(); return {}; }
+}
+QList<Estrada> estradasX() { return { { QStringLiteral("x.gravar"), 1, gravar }, { QStringLiteral("x.outra"), 1, outra } }; }
+}
+)fonte");
+    const Fontes fontes(pasta.path());
+    const std::map<QString, bool> alcance = alcanceDosEscritores(fontes, {});
+    const std::map<QString, bool> esperado { { QStringLiteral("finance/Caixa.cpp: Grava_Lancamento"), true },
+        { QStringLiteral("finance/Caixa.cpp: Exclui_Lancamento"), false },
+        { QStringLiteral("finance/Caixa.cpp: Balcao::fechar"), false },
+        { QStringLiteral("finance/Caixa.cpp: limpar"), false },
+        { QStringLiteral("shared/Mesa.cpp: Serve_Mesa"), true } };
+    EXPECT_EQ(alcance, esperado);
 }
 
 } // namespace
