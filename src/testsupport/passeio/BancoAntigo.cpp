@@ -92,7 +92,7 @@ QStringList inserirLinhasAntigas()
 
 QStringList linhasAntigasDoCaixa()
 {
-    // Keys drawn from the generators, as that version drew them; the values of version 1's columns only.
+    // Keys and numbers drawn from the generators, as that version drew them; the values of version 1's columns only.
     const QString caixa = QStringLiteral(
         "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, OPERADOR, NUMERO_CONTA, HISTORICO, VALOR, "
         "EXTRA_CAIXA) VALUES (NEXT VALUE FOR GEN_CAIXA_CHAVE, '2026-02-20', 1, '01', 'LOJA', NULL, %1, '%2', %3, 'N')");
@@ -102,6 +102,8 @@ QStringList linhasAntigasDoCaixa()
         "DESCONTOS, ACRESCIMOS, FORMA_PG, CODIGO_PORTADOR, IMPRESSO, FATURADO) VALUES ('%1', NEXT VALUE FOR "
         "GEN_DUP_REC_ORDEM, 0, 1, 1, '%1', '1', 'VENDA ANTIGA', '2026-02-02', '%2', %3, %3, '%4', %5, %6, 0, 0, 1, "
         "'999', 'N', 'N')");
+    // The sale's rows name its key, the generator's last value.
+    const QString venda = QStringLiteral("GEN_ID(CHAVE_VEN_BASIC, 0)");
     return {
         QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, OPERADOR, SITUACAO) VALUES (1, "
                        "'2026-02-20', '01', 'LOJA', NULL, 'F')"),
@@ -112,8 +114,34 @@ QStringList linhasAntigasDoCaixa()
             .arg(50)
             .arg(QStringLiteral("Q"), QStringLiteral("'2026-02-20'"))
             .arg(50),
-        // The closing counts the carry, the supply and that receipt.
-        caixa.arg(-16).arg(QStringLiteral("SALDO DE CAIXA")).arg(150),
+        // An order sold in cash on that day (two notebooks of the demo's), before a sale kept a version or its stock
+        // a ledger: the product's stock already lowered.
+        QStringLiteral(
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, CODIGO_CLIENTE, "
+            "CODIGO_VENDEDOR, ENTREGADOR, DATA_EMISSAO, HORA, TURNO, STATUS, VENDA, RECEBIDO, CANCELADO, DF, "
+            "DESPACHADO, "
+            "DATA_QUITACAO, BUSCA_GENERICA, DESCONTO_PERCENT, DESCONTO_VALOR, DESCONTO_TOTAL_VR, ACRESC_W15, FRETE, "
+            "VR_TOTAL_LIQUIDO, VR_RECEBIDO, TROCO, VALOR_BONUS, CONTROLAR_BONUS, LOCAL_OS, ANDA_OS, "
+            "JA_BAIXOU_ESTOQ_CONTROLE_MESA) VALUES (NEXT VALUE FOR CHAVE_VEN_BASIC, 'PED', 'PED01-' || NEXT VALUE "
+            "FOR GEN_VEN_BASIC_PED_FILIAL01, 1, 1, 1, 1, 1, '2026-02-20', '10:30:00', '01', 'Q', 'S', 'N', 'N', 'S', "
+            "'N', '2026-02-20', '', 0, 0, 0, 0, 0, 43.80, 43.80, 0, 0, 'N', 'I', 1, 'S')"),
+        QStringLiteral("INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, NOME_FANTASIA) VALUES (%1, 'CONSUMIDOR FINAL', "
+                       "'CONSUMIDOR FINAL')")
+            .arg(venda),
+        QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, ORDEM_ITEM, CODIGO_PRODUTO, CODIGO_BARRA, "
+                       "GR_PRECO_PROD, QTDE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, DESCONTO_I17, "
+                       "ACRESC_I17A, CUSTO_UNITARIO, NCM, CFOP_ITENS, SITUACAO_TRIB, CSOSN, ALIQUOTA_ICMS, "
+                       "TOTALIZA_NA_NF) VALUES (%1, 1, 1, '000000003.52', 'SEM GTIN', 1, 2, 21.90, 43.80, 43.80, 0, "
+                       "0, 9.90, '48202000', '5.102', '000', '102', 0, 'S')")
+            .arg(venda),
+        QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR, VALOR_BRUTO, "
+                       "VR_DESCONTO, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (%1, 1, 1, '2026-02-20', 43.80, 43.80, 0, "
+                       "43.80, 0)")
+            .arg(venda),
+        QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = ESTOQUE_ATUAL_FILIAL1 - 2 WHERE CODIGO_PRODUTO = "
+                       "'000000003.52'"),
+        // The closing counts the carry, the supply, that receipt and that sale.
+        caixa.arg(-16).arg(QStringLiteral("SALDO DE CAIXA")).arg(QStringLiteral("193.80")),
         receber.arg(QStringLiteral("ANT002"), QStringLiteral("2026-03-10"))
             .arg(80)
             .arg(QStringLiteral("A"), QStringLiteral("NULL"))

@@ -16,9 +16,10 @@ QString criarBancoAntigo(const QString& arquivo, const QString& pasta, bool espe
 // connection, before the upgrade they must meet. The failures, in Portuguese; empty when inserted.
 QStringList inserirLinhasAntigas();
 
-// The statements of the walk's own old rows: a register day closed before any shift column of a settlement, whose
-// cash receipt of a receivable typed by hand names no shift (it counts in the LOJA day of shift 01 of its date), and
-// a receivable of that time still open, due in the walk's month.
+// The statements of the walk's own old rows: a register day closed before any shift column of a settlement, with a
+// cash receipt of a receivable typed by hand that names no shift (it counts in the LOJA day of shift 01 of its date)
+// and a cash order sold before a sale kept a version or its stock a ledger; a receivable of that time still open, due
+// in the walk's month.
 QStringList linhasAntigasDoCaixa();
 
 } // namespace pellurix::passeio
