@@ -16,7 +16,7 @@ namespace {
 // inserted in this order, before the upgrade, which they must meet as a shop's database meets it.
 const std::initializer_list<QStringList (*)()> kFamiliasAntigas = { linhasAntigasDoCaixa };
 
-QString executar(const QString& programa, const QStringList& argumentos, const QString& saida = {})
+QString rodarPrograma(const QString& programa, const QStringList& argumentos, const QString& saida = {})
 {
     QProcess p;
     if (saida.isEmpty())
@@ -25,7 +25,8 @@ QString executar(const QString& programa, const QStringList& argumentos, const Q
         p.setStandardOutputFile(saida);
     p.start(programa, argumentos);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return programa + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll().right(3000));
+        return programa + QStringLiteral(": ")
+            + QString::fromLocal8Bit((p.readAllStandardError() + p.readAllStandardOutput()).right(3000));
     return {};
 }
 
@@ -40,7 +41,7 @@ QString cadastrarCidades(const QString& arquivo, const QString& pasta)
     f.write(QStringLiteral("SET NAMES UTF8;\nCONNECT '%1' USER 'SYSDBA';\n").arg(arquivo).toUtf8());
     f.close();
     const QString cidades = pasta + QStringLiteral("/cidades.sql");
-    if (const QString erro = executar(QStringLiteral(PELLURIX_CIDADES_SH), {}, cidades); !erro.isEmpty())
+    if (const QString erro = rodarPrograma(QStringLiteral(PELLURIX_CIDADES_SH), {}, cidades); !erro.isEmpty())
         return erro;
     QFile lista(cidades);
     if (!lista.open(QIODevice::ReadOnly) || !f.open(QIODevice::Append))
@@ -48,7 +49,7 @@ QString cadastrarCidades(const QString& arquivo, const QString& pasta)
     f.write(lista.readAll());
     f.write("COMMIT;\n");
     f.close();
-    return executar(QStringLiteral("isql-fb"),
+    return rodarPrograma(QStringLiteral("isql-fb"),
         { QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
             QStringLiteral("-i"), script });
 }
@@ -57,7 +58,7 @@ QString cadastrarCidades(const QString& arquivo, const QString& pasta)
 // kills its server needs it to wait, as an installation's does.
 QString esperarDiscoNoBanco(const QString& arquivo)
 {
-    return executar(QStringLiteral("gfix"),
+    return rodarPrograma(QStringLiteral("gfix"),
         { QStringLiteral("-write"), QStringLiteral("sync"), arquivo, QStringLiteral("-user"),
             QStringLiteral("SYSDBA") });
 }
