@@ -103,18 +103,10 @@ const char* const kAindaNaoAlcancados[] = {
     "finance/cash/MovimentoCaixa.cpp: Exclui_Lancamento_Caixa",
     "shared/caixa/AberturaCaixa.cpp: Exclui_Caixa",
     "shared/caixa/AberturaCaixa.cpp: Abre_Caixa_Inicio",
-    // the counter: the fiscal coupon; a sale settled from the consultation, its payment plan changed, its order
-    // printed; a table's items edited, its service charge, its waiter, two tables joined
-    "devices/DocumentoCupomFiscal.cpp: criar",
-    "sales/cupomfiscal/EmissaoCupomFiscalTef.cpp: receberCupom",
+    // the counter: a sale settled from the consultation, its order printed; a table's waiter changed
     "sales/consultation/QuitacaoVenda.cpp: gravaQuitacao",
-    "sales/consultation/TrocaFormasPagamento.cpp: TrocaFormasPagamento::Grava_Planos_Venda",
     "sales/consultation/impressao/ComandaPedido.cpp: Marca_Pedido_Impresso",
-    "sales/tables/EscritaMesa.cpp: Altera_Item_Mesa",
-    "sales/tables/EscritaMesa.cpp: Exclui_Item_Mesa",
-    "sales/tables/EscritaMesa.cpp: Aplica_Gorjeta",
     "sales/tables/EscritaMesa.cpp: Troca_Garcon_Mesa",
-    "sales/tables/FechamentoMesa.cpp: Juntar_Mesas",
     // finance: post-dated and returned cheques, card batches, employee vouchers, bank movements and their
     // reconciliation, cheque copies; receivables and payables typed, deleted, printed, billed by slip
     "finance/cash/BaixaChequesPre.cpp: Baixa_Cheque_Pre",
