@@ -405,9 +405,9 @@ S: #2 e1 venda.alterar s3 f1 o1 d0 m10
     }
 }
 
-// A table served and refused its closing (the day's till not open) stays open with what was served: nothing left the
-// stock, so the stock follows the documents; and an exchange of goods of that table's order is refused, for nothing
-// of it left the stock or was paid.
+// A table served and left open, or refused its closing (the day's till not open), stays open with what was served:
+// nothing left the stock, so the stock follows the documents; and an exchange of goods of that table's order is
+// refused, for nothing of it left the stock or was paid.
 TEST_F(Passeio, MesaAbertaNaoTiraDoEstoqueNemRecebeDevolucao)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
@@ -419,7 +419,7 @@ TEST_F(Passeio, MesaAbertaNaoTiraDoEstoqueNemRecebeDevolucao)
 S: #55 e2 mesa.fechar s245389546 f1 o3 d1 m456
 )",
         R"(passeio 20261218 estacoes 4 inicio 2026-03-02 dias 3
-S: #14 e1 mesa.fechar s2604871641 f1 o1 d0 m317
+S: #14 e1 mesa.servir s2604871641 f1 o1 d0 m317
 S: #22 e1 troca.troca s433067669 f1 o3 d0 m411
 )",
     };
@@ -428,8 +428,12 @@ S: #22 e1 troca.troca s433067669 f1 o3 d0 m411
         const passeio::ResultadoPasseio r
             = rodarSoComAVerdade(QString::fromUtf8(texto), QStringLiteral("estoque.produtos_simples"));
         ASSERT_FALSE(r.passos.isEmpty()) << r.diario().toStdString();
-        for (const passeio::RegistroPasso& p : r.passos)
-            EXPECT_EQ(p.resposta.desfecho.tipo, passeio::Desfecho::Tipo::Recusado) << r.diario().toStdString();
+        for (const passeio::RegistroPasso& p : r.passos) {
+            EXPECT_EQ(p.resposta.desfecho.tipo,
+                p.passo.estrada == QLatin1String("mesa.servir") ? passeio::Desfecho::Tipo::Feito
+                                                                 : passeio::Desfecho::Tipo::Recusado)
+                << r.diario().toStdString();
+        }
         EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString() << "\n"
                                            << r.diario().toStdString();
     }
