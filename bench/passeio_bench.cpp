@@ -6,7 +6,8 @@
 // breaks it, printed so it can become a plain test. Run by hand: build/bench/passeio_bench
 // (PELLURIX_PASSEIO_SEMENTE: the seed; PELLURIX_PASSEIO_RODADAS: rounds per walk; PELLURIX_PASSEIO_ESTACOES: one
 // count of workstations instead of 1, 2, 4, 8; PELLURIX_PASSEIO_SEM_ENCOLHER=1: no shrinking;
-// PELLURIX_PASSEIO_CONFERIR_A_CADA: rounds between the truths' checks, default 100). A second case walks once
+// PELLURIX_PASSEIO_CONFERIR_A_CADA: rounds between the truths' checks, default 100;
+// PELLURIX_PASSEIO_BANCO_ANTIGO=1: day 0 on the database an earlier release began, upgraded). A second case walks once
 // (at that count, else 4) with registers per operator, each cashier working in his own register;
 // PELLURIX_PASSEIO_CAIXA_POR_OPERADOR=1 runs the first case's walks so too.
 #include "TamanhoBench.h"
@@ -45,6 +46,7 @@ QStringList PasseioBench::caminhar(bool caixaPorOperador, const QList<int>& cont
     passeio::DiaZeroPasseio diaZero;
     diaZero.esperarDisco = true; // the server is killed once per walk
     diaZero.caixaPorOperador = caixaPorOperador;
+    diaZero.bancoAntigo = qEnvironmentVariableIntValue("PELLURIX_PASSEIO_BANCO_ANTIGO") == 1;
     prepararPasseio(diaZero);
     if (HasFatalFailure() || IsSkipped())
         return {};

@@ -48,13 +48,13 @@ protected:
         ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false)) << endereco.toStdString();
     }
 
-    // A copy of the template database on the test's own server, connected. `semEsperarDisco`: see
+    // A copy of the template database (or of `modelo`) on the test's own server, connected. `semEsperarDisco`: see
     // ServidorFirebirdTeste::escritaSemEsperarDisco.
-    void iniciarServidor(bool semEsperarDisco = false)
+    void iniciarServidor(bool semEsperarDisco = false, const QString& modelo = {})
     {
         ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
         arquivo = this->pasta(QStringLiteral("SERVIDOR.FDB"));
-        ASSERT_TRUE(QFile::copy(bancoModelo(), arquivo));
+        ASSERT_TRUE(QFile::copy(modelo.isEmpty() ? bancoModelo() : modelo, arquivo));
         QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (semEsperarDisco) {
             ASSERT_TRUE(servidor.escritaSemEsperarDisco(arquivo)) << servidor.erro().toStdString();

@@ -5,12 +5,14 @@
 #include "nfse/NFSe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "shared/atualizacao/AtualizacaoBanco.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/mes/EstacaoDoMes.h"
 #include "testsupport/mes/FilialOficina.h"
+#include "testsupport/passeio/BancoAntigo.h"
 #include "testsupport/passeio/EstacaoPasseio.h"
 #include "testsupport/passeio/MensagensPasseio.h"
 #include "testsupport/passeio/estradas/BalcaoDaEstacao.h"
@@ -154,7 +156,7 @@ void CenarioPasseio::prepararPasseio(const DiaZeroPasseio& diaZero)
     }
     m_primeiroDia = primeiroDia;
     m_esperaDisco = diaZero.esperarDisco;
-    iniciarServidor(!diaZero.esperarDisco);
+    iniciarBanco(diaZero);
     if (HasFatalFailure())
         return;
     mes::ParametrosMes p;
@@ -177,6 +179,23 @@ void CenarioPasseio::prepararPasseio(const DiaZeroPasseio& diaZero)
     ASSERT_TRUE(QFile::copy(arquivo, m_arquivoDiaZero));
     ASSERT_TRUE(servidor.iniciar()) << servidor.erro().toStdString();
     conectar(servidor.endereco(arquivo), servidor.senha());
+}
+
+void CenarioPasseio::iniciarBanco(const DiaZeroPasseio& diaZero)
+{
+    if (!diaZero.bancoAntigo) {
+        iniciarServidor(!diaZero.esperarDisco);
+        return;
+    }
+    const QString antigo = pasta(QStringLiteral("VERSAO1.FDB"));
+    ASSERT_EQ(criarBancoAntigo(antigo, pasta(), diaZero.esperarDisco).toStdString(), "");
+    iniciarServidor(!diaZero.esperarDisco, antigo);
+    if (HasFatalFailure())
+        return;
+    // The old rows meet the upgrade, which the program applies at its start, before the logon.
+    ASSERT_EQ(inserirLinhasAntigas().join(QLatin1Char('\n')).toStdString(), "");
+    ASSERT_TRUE(Atualiza_Estrutura_Banco());
+    QFile::remove(antigo);
 }
 
 void CenarioPasseio::restaurarDiaZero()

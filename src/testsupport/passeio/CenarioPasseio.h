@@ -91,6 +91,9 @@ struct DiaZeroPasseio {
     // Commits wait for the disk, as an installation's do: a walk that kills the server needs it (without it a
     // commit the server answered may not be on disk). Off, the walk runs faster.
     bool esperarDisco = false;
+    // The shop's database began by an earlier release: version 1's structure with rows as the earlier versions wrote
+    // them, upgraded by the program before the month's installation (BancoAntigo.h).
+    bool bancoAntigo = false;
 };
 
 class CenarioPasseio : public mes::CenarioMes {
@@ -120,6 +123,8 @@ private:
     };
 
     void restaurarDiaZero();
+    // The server started with the shop's database: the template's copy, or the old one upgraded.
+    void iniciarBanco(const DiaZeroPasseio& diaZero);
     bool iniciarEstacao(int numero, ResultadoPasseio& resultado);
     void pararEstacoes();
     void matarEstacao(int numero, ResultadoPasseio& resultado);

@@ -184,6 +184,14 @@ bool prosseguir(DocumentoCompra& d, EstadoTela estado, QString& parada)
     return false;
 }
 
+// The cost centre's cell: a code the shop has not registered opens the look-up, whose first centre the user takes.
+QString centroNaCelula(const QString& proposto)
+{
+    if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM CCUSTOS WHERE CODIGO = ?"), { proposto }).toInt() > 0)
+        return proposto;
+    return Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 CODIGO FROM CCUSTOS ORDER BY CODIGO")).toString();
+}
+
 // The closing tab's payables typed anew for the document's total: the rows the tab opens on and the ones the user
 // adds, each filled by Enter on its cost centre, then its value and due date typed over.
 void digitarDuplicatas(DocumentoCompra& d, int parcelas)
@@ -201,6 +209,7 @@ void digitarDuplicatas(DocumentoCompra& d, int parcelas)
             Prepara_Duplicata_Fechamento(p, c);
         else
             p.centroCusto = QStringLiteral("2");
+        p.centroCusto = centroNaCelula(p.centroCusto);
         Padroes_Duplicata(p, k, c);
         p.valor = k == 0 ? total - parte * Decimal(parcelas - 1) : parte;
         p.vencimento = c.data.addDays(kDiasEntreParcelas * (k + 1));

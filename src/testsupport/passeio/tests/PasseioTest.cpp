@@ -49,11 +49,12 @@ protected:
 
     // A short walk of the suite: every road drawn at least once, workstations killed now and then, the truths
     // checked at quiet points and at the end; those another issue owns are left out by name until they hold.
-    void caminhar(int estacoes, quint32 semente, int rodadas, bool caixaPorOperador)
+    void caminhar(int estacoes, quint32 semente, int rodadas, bool caixaPorOperador, bool bancoAntigo = false)
     {
         PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
         passeio::DiaZeroPasseio diaZero;
         diaZero.caixaPorOperador = caixaPorOperador;
+        diaZero.bancoAntigo = bancoAntigo;
         prepararPasseio(diaZero);
         if (HasFatalFailure() || IsSkipped())
             return;
@@ -109,6 +110,12 @@ TEST_F(Passeio, DuasEstacoes)
 TEST_F(Passeio, QuatroEstacoes)
 {
     caminhar(4, 20261218, 60, true);
+}
+
+// The shop's database began by an earlier release: its old rows upgraded by the program, then walked.
+TEST_F(Passeio, BancoAntigo)
+{
+    caminhar(2, 20261220, 80, false, true);
 }
 
 // A failing walk is shrunk to the steps that break its truth: here a truth of the test's own ("no order saved on the
