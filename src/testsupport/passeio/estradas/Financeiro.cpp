@@ -41,8 +41,7 @@ Decimal valorDigitado(const QString& texto)
 
 Decimal parteDe(ContextoPasso& c, const Decimal& total, int de, int ate)
 {
-    const Decimal parte
-        = (total * Decimal(c.sortear(de, ate))).dividido(Decimal(100), 2, Arredondamento::MeioParaCima);
+    const Decimal parte = (total * Decimal(c.sortear(de, ate))).dividido(Decimal(100), 2, Arredondamento::MeioParaCima);
     return parte > Decimal() ? parte : Decimal::fromUnidades(1, 2);
 }
 
@@ -51,6 +50,11 @@ QString nomeCliente(int codigo)
     return Consulta_Valor_SQL(QStringLiteral("SELECT NOME FROM CLIENTES WHERE CODIGO_CLIENTE = ?"), { codigo })
         .toString()
         .trimmed();
+}
+
+QString nomeSituacao(const QString& situacao)
+{
+    return situacao == QLatin1String("Q") ? QStringLiteral("quitada") : QStringLiteral("em aberto");
 }
 
 QList<qint64> chaves(const QString& sql, const QVariantList& valores)
@@ -66,7 +70,8 @@ Decimal somaDe(const QString& tabela, const QString& coluna, const QString& chav
 {
     Decimal soma;
     for (const qint64 v : valores) {
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(coluna, tabela, chave), { v });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(coluna, tabela, chave), { v });
         if (q.next())
             soma += decimalDoCampo(q, 0);
     }
@@ -82,21 +87,17 @@ QString contaBancariaDaTela(ContextoPasso& c)
     return contas.isEmpty() ? QString() : c.escolher(contas);
 }
 
-namespace {
-
-// A customer's post-dated cheque still with the shop, worth less than `total`: its key and value; key 0 when none.
-std::pair<qint64, Decimal> chequeDeCliente(ContextoPasso& c, const Decimal& total)
+std::pair<qint64, Decimal> chequeDeCliente(ContextoPasso& c, const Decimal& total, bool ateOTotal)
 {
     const int chave = c.escolherChave(QStringLiteral("SELECT CHAVE_CHEQ_PRE FROM CHEQ_PRE WHERE COALESCE(SITUACAO, "
-                                                     "'') <> 'B' AND VALOR_CHEQ < ? ORDER BY CHAVE_CHEQ_PRE"),
+                                                     "'') <> 'B' AND VALOR_CHEQ %1 ? ORDER BY CHAVE_CHEQ_PRE")
+                                          .arg(ateOTotal ? QStringLiteral("<=") : QStringLiteral("<")),
         { QVariant::fromValue(total) });
     if (!chave)
         return { 0, {} };
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT VALOR_CHEQ FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { chave });
     return { chave, q.next() ? decimalDoCampo(q, 0) : Decimal() };
 }
-
-} // namespace
 
 QList<FormaPagamentoPagar> formasPagar(ContextoPasso& c, const QStringList& formasOferecidas, const Decimal& total)
 {
@@ -105,9 +106,9 @@ QList<FormaPagamentoPagar> formasPagar(ContextoPasso& c, const QStringList& form
     QStringList oferecidas = formasOferecidas;
     oferecidas.removeIf([](const QString& f) { return Forma_Cheque_Cliente_Pagar(f); });
     if (c.moeda(15)) {
-        const QString deCliente = *std::find_if(
-            formasOferecidas.begin(), formasOferecidas.end(), [](const QString& f) { return Forma_Cheque_Cliente_Pagar(f); });
-        if (const auto [cheque, valor] = chequeDeCliente(c, total); cheque > 0) {
+        const QString deCliente = *std::find_if(formasOferecidas.begin(), formasOferecidas.end(),
+            [](const QString& f) { return Forma_Cheque_Cliente_Pagar(f); });
+        if (const auto [cheque, valor] = chequeDeCliente(c, total, false); cheque > 0) {
             FormaPagamentoPagar f;
             f.forma = deCliente;
             f.valor = valor;
@@ -149,6 +150,5 @@ Desfecho respostaDaTela(ContextoPasso& c, bool fez, const QString& oQue, const Q
             QStringLiteral("%1 não %2: %3").arg(oQue, participio.section(QLatin1Char(' '), 0, 0), c.ultimaCaixa()));
     return Desfecho::feito(oQue + QLatin1Char(' ') + participio);
 }
-
 
 } // namespace pellurix::passeio

@@ -28,6 +28,8 @@ Decimal valorDigitado(const QString& texto);
 // A part of `total` the user types: between `de` and `ate` per cent of it, to the cent (at least one cent).
 Decimal parteDe(ContextoPasso& c, const Decimal& total, int de = 10, int ate = 90);
 QString nomeCliente(int codigo);
+// A document's state ("A" open, "Q" settled) in words.
+QString nomeSituacao(const QString& situacao);
 
 // The keys a statement answers (first column), in its order.
 QList<qint64> chaves(const QString& sql, const QVariantList& valores = {});
@@ -36,6 +38,10 @@ Decimal somaDe(const QString& tabela, const QString& coluna, const QString& chav
 
 // One of the accounts the settlement screens' bank account list offers.
 QString contaBancariaDaTela(ContextoPasso& c);
+
+// A customer's post-dated cheque still with the shop, worth less than `total` (or as much, `ateOTotal`): its key and
+// value; key 0 when none.
+std::pair<qint64, Decimal> chequeDeCliente(ContextoPasso& c, const Decimal& total, bool ateOTotal);
 
 // The payment forms of a payable's settlement as the grid is typed: one or two rows of the forms offered (a bank
 // form with its account, document and history), sometimes a customer's post-dated cheque still with the shop
@@ -47,6 +53,11 @@ QString descreverFormas(const QList<FormaPagamentoPagar>& formas);
 // (`oQue` + " não " + the participle's first word + ": " + the box).
 Desfecho respostaDaTela(ContextoPasso& c, bool fez, const QString& oQue, const QString& participio);
 
+// The groups of the office's money besides the receivables (estradasDeFinanceiro gathers them).
+QList<Estrada> estradasDePagar(); // payables: settled alone or together, cancelled, typed, deleted
+QList<Estrada> estradasDeCheques(); // clients' post-dated cheques: received, deposited, returned
+QList<Estrada> estradasDoBanco(); // bank movements and their reconciliation
+QList<Estrada> estradasDeValesECartoes(); // employee vouchers and card batches
 
 // Day 0 set up the shop's Safra slips and account (the return road then issues slips of both banks).
 bool bancoSafraConfigurado();

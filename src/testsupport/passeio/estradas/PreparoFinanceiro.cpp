@@ -1,17 +1,19 @@
-#include "testsupport/passeio/estradas/Financeiro.h"
-#include "testsupport/passeio/estradas/GruposEstradas.h"
-
-#include "testsupport/passeio/estradas/CaixaDoDiaZero.h"
-
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/LotesCartao.h"
 #include "finance/receivables_payables/CadastroDuplicataReceber.h"
 #include "finance/receivables_payables/DupPagar.h"
 #include "platform/Relogio.h"
+#include "registry/people_fiscal_finance/Funcionarios.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/mes/InstalacaoLoja.h"
+#include "testsupport/passeio/estradas/CaixaDoDiaZero.h"
+#include "testsupport/passeio/estradas/Financeiro.h"
+#include "testsupport/passeio/estradas/GruposEstradas.h"
+#include "testsupport/passeio/estradas/Operadores.h"
 
 namespace pellurix::passeio {
 
@@ -40,7 +42,8 @@ QStringList digitarDuplicatasReceber(const QDate& dia)
         for (int i = 0; i < kDuplicatasReceber; ++i) {
             RegistroDuplicataReceber r;
             r.numero = QStringLiteral("AB%1").arg(i + 1, 3, 10, QLatin1Char('0'));
-            r.valor = dinheiro(Decimal(60 + 35 * (i % 12)));
+            // Amounts with cents: a batch of them shares its discount and its payment forms unevenly.
+            r.valor = dinheiro(Decimal::fromUnidades(6000 + 3517 * (i % 12) + 13 * i, 2));
             r.valorNf = r.valor;
             r.cliente = QString::number(kPrimeiroCliente + i % kClientes);
             r.emissao = dataNaTela(dia);
@@ -66,7 +69,7 @@ QStringList digitarDuplicatasPagar(const QDate& dia)
         d.numero = Propoe_Numero_Duplicata_Pagar(0);
         d.emissao = dataNaTela(dia);
         d.vencimento = dataNaTela(dia.addDays(3 + 5 * i));
-        d.valor = dinheiro(Decimal(80 + 45 * i));
+        d.valor = dinheiro(Decimal::fromUnidades(8000 + 4519 * i + 7 * (i % 3), 2));
         d.fornecedor = QLatin1String(kFornecedorDiversos);
         d.historico = QStringLiteral("SALDO DE ABERTURA");
         d.ccusto = QLatin1String(kCentroCustoGeral);
@@ -95,6 +98,46 @@ QStringList configurarSafra()
     return falhas;
 }
 
+// The card administrator the shop's card batches are of, typed on its register.
+QStringList cadastrarAdministradora()
+{
+    const DefinicaoCadastro definicao = Cadastro_Administradoras_Cartao();
+    RegistroCadastro r { { QStringLiteral("CODIGO"), QString() },
+        { QStringLiteral("NOME"), QStringLiteral("REDE CARTOES") },
+        { QStringLiteral("ABREVIATURA"), QStringLiteral("REDE CRED") },
+        { QStringLiteral("TAXA_ADM"), QStringLiteral("3,75") },
+        { QStringLiteral("DIAS_PARA_REPASSE"), QStringLiteral("30") } };
+    try {
+        if (const auto aviso = Valida_Cadastro(definicao, r, true))
+            return { QStringLiteral("administradora de cartões recusada: ") + aviso->texto };
+        Grava_Cadastro(definicao, r, true);
+    } catch (const std::exception& e) {
+        return { QStringLiteral("administradora de cartões não cadastrada: ") + textoDoErro(e) };
+    }
+    return {};
+}
+
+// The walk's users may take vouchers: each gets a limit on the employee register.
+QStringList limitarVales()
+{
+    QStringList falhas;
+    for (const int codigo : operadoresDoPasseio()) {
+        std::optional<RegistroCadastro> r = Le_Cadastro(Cadastro_Funcionarios(), QString::number(codigo));
+        if (!r) {
+            falhas << QStringLiteral("funcionário %1 não encontrado para o limite de vales").arg(codigo);
+            continue;
+        }
+        r->insert(QStringLiteral("LIMITE_VALE"), QStringLiteral("600,00"));
+        try {
+            Grava_Funcionario(*r, false, false, {});
+        } catch (const std::exception& e) {
+            falhas
+                << QStringLiteral("limite de vales do funcionário %1 não gravado: %2").arg(codigo).arg(textoDoErro(e));
+        }
+    }
+    return falhas;
+}
+
 } // namespace
 
 bool bancoSafraConfigurado()
@@ -111,6 +154,8 @@ QStringList prepararEstradasDeFinanceiro()
     QStringList falhas = digitarDuplicatasReceber(dia);
     falhas << digitarDuplicatasPagar(dia);
     falhas << configurarSafra();
+    falhas << cadastrarAdministradora();
+    falhas << limitarVales();
     return falhas;
 }
 

@@ -10,4 +10,8 @@ inline const QString kEstoque = QStringLiteral(
     "Hardening XXIV: stock by one rule — products whose stock another holds, products made of sub-products, the "
     "inventory of a past day, the average cost");
 
+inline const QString kBaixas = QStringLiteral("Hardening XXXIII: settlements III — a settlement decided on the stored "
+                                              "row, what was paid together undone together, "
+                                              "a credit used whole, and old rows settled as new ones");
+
 } // namespace pellurix::passeio::donas

@@ -146,6 +146,14 @@ QString pagoPeloRetorno(const QString& d)
         .arg(d);
 }
 
+// A receivable a client owed (a positive value) settled for more than its value + surcharges - discounts: what it
+// received beyond that no row accounts for.
+bool recebeuAlemDoDevido(
+    const QVariant& valor, const QVariant& recebido, const QVariant& descontos, const QVariant& acrescimos)
+{
+    return decimal(valor) > Decimal() && decimal(recebido) > decimal(valor) + decimal(acrescimos) - decimal(descontos);
+}
+
 // Every settlement adds up: received + discount - surcharge + the balance left in a new receivable = the value
 // of what it settled, for a receivable settled alone and for a batch as a whole; and every receivable of a
 // settlement that left no balance adds up by itself. A balance named by a receivable of a sale cancelled since went
@@ -163,6 +171,7 @@ QStringList conferirBaixas()
         QList<Linha> linhas;
     };
     QMap<QString, Grupo> grupos;
+    QSet<QString> alemDoDevido; // settlements with a row received beyond what it owed
     for (const Linha& l :
         linhas(QStringLiteral("SELECT D.NUMERO_DUPLIC, D.LOTE_BAIXA, D.VALOR, D.VALOR_RECEBIDO, D.DESCONTOS, "
                               "D.ACRESCIMOS, D.ORDEM_DIF_GERADA, D.DIF_GERADA, (SELECT B.CANCELADO FROM VEN_BASIC B "
@@ -171,6 +180,8 @@ QStringList conferirBaixas()
                    .arg(pagoPeloRetorno(QStringLiteral("D"))))) {
         const QString chave
             = l.at(1).isNull() ? QStringLiteral("D ") + texto(l.at(0)) : QStringLiteral("L ") + texto(l.at(1));
+        if (recebeuAlemDoDevido(l.at(2), l.at(3), l.at(4), l.at(5)))
+            alemDoDevido.insert(chave);
         Grupo& g = grupos[chave];
         g.numeros << texto(l.at(0));
         g.valor += decimal(l.at(2));
@@ -188,7 +199,8 @@ QStringList conferirBaixas()
     const QMap<qint64, Decimal> saldos
         = somaPorVenda(QStringLiteral("SELECT ORDEM, VALOR FROM DUP_REC WHERE ORDEM IN (SELECT ORDEM_DIF_GERADA FROM "
                                       "DUP_REC WHERE ORDEM_DIF_GERADA IS NOT NULL)"));
-    for (const Grupo& g : std::as_const(grupos)) {
+    for (auto it = grupos.cbegin(); it != grupos.cend(); ++it) {
+        const Grupo& g = it.value();
         if (g.saldoSemOrdem)
             continue;
         if (std::any_of(g.saldosDeCanceladas.cbegin(), g.saldosDeCanceladas.cend(),
@@ -202,6 +214,9 @@ QStringList conferirBaixas()
                               .arg(ordem);
             saldo += saldos.value(ordem);
         }
+        // Received beyond what its rows owed, as stored: recebiveis.baixa_da_tela tells it.
+        if (alemDoDevido.contains(it.key()) && g.recebido + g.desconto - g.acrescimo + saldo > g.valor)
+            continue;
         if (g.recebido + g.desconto - g.acrescimo + saldo != g.valor)
             falhas << QStringLiteral("baixa de %1: recebido %2 + descontos %3 - acréscimos %4 + saldo %5 = %6, o "
                                      "valor é %7")
@@ -218,6 +233,88 @@ QStringList conferirBaixas()
                                       reais(decimal(l.at(5))), reais(soma), reais(decimal(l.at(2))));
             }
         }
+    }
+    return falhas;
+}
+
+// A settlement is decided on the receivable as it is stored: none received more than its value + surcharges -
+// discounts (a screen that loaded the value before a return lowered it would).
+QStringList conferirBaixaDaTela()
+{
+    QStringList falhas;
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT NUMERO_DUPLIC, VALOR, VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS FROM "
+                              "DUP_REC WHERE SITUACAO = 'Q' ORDER BY ORDEM"))) {
+        if (recebeuAlemDoDevido(l.at(1), l.at(2), l.at(3), l.at(4)))
+            falhas << QStringLiteral("%1 de %2 (acréscimos %3, descontos %4) baixada com %5 recebido")
+                          .arg(texto(l.at(0)), reais(decimal(l.at(1))), reais(decimal(l.at(4))),
+                              reais(decimal(l.at(3))), reais(decimal(l.at(2))));
+    }
+    return falhas;
+}
+
+// A client's credit (a negative receivable) settled in a batch is used whole: its value received, no share of the
+// discount or of the surcharge (those are shared over the rows that owe).
+QStringList conferirHaverInteiro()
+{
+    QStringList falhas;
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT NUMERO_DUPLIC, VALOR, VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS FROM DUP_REC WHERE SITUACAO = 'Q' AND "
+             "VALOR < 0 AND LOTE_BAIXA IS NOT NULL AND (VALOR_RECEBIDO IS DISTINCT FROM VALOR OR COALESCE(DESCONTOS, "
+             "0) <> 0 OR COALESCE(ACRESCIMOS, 0) <> 0) ORDER BY ORDEM")))
+        falhas << QStringLiteral("haver %1 de %2 baixado em lote com recebido %3, descontos %4, acréscimos %5")
+                      .arg(texto(l.at(0)), reais(decimal(l.at(1))), reais(decimal(l.at(2))), reais(decimal(l.at(3))),
+                          reais(decimal(l.at(4))));
+    return falhas;
+}
+
+// What a post-dated cheque paid is what the receivables it settled say they received: the cheques a settlement took
+// (the one its rows name, and those typed after it with it: the same client, entry and note, named by no row) add up
+// to the sum received by the rows that name it.
+QStringList conferirChequesDasBaixas()
+{
+    QStringList falhas;
+    struct Cheque {
+        qint64 chave;
+        int cliente;
+        QDate entrada;
+        QString obs;
+        Decimal valor;
+    };
+    QMap<qint64, Cheque> cheques;
+    for (const Linha& l : linhas(QStringLiteral("SELECT CHAVE_CHEQ_PRE, CODIGO_CLIENTE, DATA_ENTRADA, OBS, VALOR_CHEQ "
+                                                "FROM CHEQ_PRE ORDER BY CHAVE_CHEQ_PRE")))
+        cheques.insert(l.at(0).toLongLong(),
+            { l.at(0).toLongLong(), l.at(1).toInt(), l.at(2).toDate(), texto(l.at(3)), decimal(l.at(4)) });
+    QMap<qint64, std::pair<Decimal, QStringList>> pagos; // cheque named -> received by its rows, their numbers
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT NUMERO_LCTO_CHEQ_PRE, VALOR_RECEBIDO, NUMERO_DUPLIC FROM DUP_REC "
+                              "WHERE SITUACAO = 'Q' AND COALESCE(TRIM(NUMERO_LCTO_CHEQ_PRE), '') NOT "
+                              "IN ('', '0') ORDER BY ORDEM"))) {
+        auto& pago = pagos[texto(l.at(0)).toLongLong()];
+        pago.first += decimal(l.at(1));
+        pago.second << texto(l.at(2));
+    }
+    for (auto it = pagos.cbegin(); it != pagos.cend(); ++it) {
+        const auto primeiro = cheques.constFind(it.key());
+        if (primeiro == cheques.cend()) {
+            falhas << QStringLiteral("cheque pré-datado %1 das baixas de %2 não existe")
+                          .arg(it.key())
+                          .arg(it.value().second.join(QStringLiteral(", ")));
+            continue;
+        }
+        Decimal valor = primeiro->valor;
+        for (auto c = std::next(primeiro); c != cheques.cend(); ++c) {
+            if (pagos.contains(c.key()) || c->cliente != primeiro->cliente || c->entrada != primeiro->entrada
+                || c->obs != primeiro->obs)
+                break;
+            valor += c->valor;
+        }
+        if (valor != it.value().first)
+            falhas << QStringLiteral("cheque(s) pré-datado(s) a partir do %1 somam %2; as baixas que o nomeiam (%3) "
+                                     "receberam %4")
+                          .arg(it.key())
+                          .arg(reais(valor), it.value().second.join(QStringLiteral(", ")), reais(it.value().first));
     }
     return falhas;
 }
@@ -305,6 +402,12 @@ QList<Verdade> verdadesDosRecebiveis()
         { QStringLiteral("recebiveis.nada_do_cancelado"), {},
             [](const ContextoVerdades&) { return conferirNadaDoCancelado(); } },
         { QStringLiteral("recebiveis.baixa_soma"), {}, [](const ContextoVerdades&) { return conferirBaixas(); } },
+        { QStringLiteral("recebiveis.baixa_da_tela"), donas::kBaixas,
+            [](const ContextoVerdades&) { return conferirBaixaDaTela(); } },
+        { QStringLiteral("recebiveis.haver_inteiro"), donas::kBaixas,
+            [](const ContextoVerdades&) { return conferirHaverInteiro(); } },
+        { QStringLiteral("recebiveis.cheque_das_baixas"), {},
+            [](const ContextoVerdades&) { return conferirChequesDasBaixas(); } },
         { QStringLiteral("banco.creditos_das_baixas"), {},
             [](const ContextoVerdades&) { return conferirCreditosBancarios(); } },
         { QStringLiteral("banco.razao"), {}, [](const ContextoVerdades&) { return conferirRazao(); } },

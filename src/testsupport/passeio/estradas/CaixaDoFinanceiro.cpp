@@ -1,0 +1,70 @@
+#include "testsupport/passeio/estradas/CaixaDoFinanceiro.h"
+
+#include "finance/cash/DiaCaixa.h"
+#include "finance/cash/FechamentoCaixa.h"
+#include "shared/caixa/AberturaCaixa.h"
+#include "shared/caixa/RegrasCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
+#include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
+#include "testsupport/passeio/estradas/Financeiro.h"
+#include "testsupport/passeio/estradas/Operadores.h"
+
+#include <QSqlQuery>
+
+namespace pellurix::passeio {
+
+namespace {
+
+const QString kDepartamento = QStringLiteral("LOJA");
+
+// The register days of the logged branch's register (the user's own when registers are per operator) in that
+// situation, `antes` the date or on it.
+QList<DiaDeCaixa> diasDoCaixa(
+    const QString& situacao, const QString& operador, const QString& comparacao, const QDate& data)
+{
+    QString sql = QStringLiteral("SELECT DATA, TURNO, DEPARTAMENTO, OPERADOR FROM AB_CAIX WHERE FILIAL = ? AND "
+                                 "SITUACAO = ? AND DATA %1 ?")
+                      .arg(comparacao);
+    QVariantList valores { RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), situacao, data };
+    if (!operador.isEmpty()) {
+        sql += QStringLiteral(" AND OPERADOR = ?");
+        valores << operador.toInt();
+    }
+    QList<DiaDeCaixa> dias;
+    QSqlQuery q = Executa_Select(sql + QStringLiteral(" ORDER BY DATA, TURNO"), valores);
+    while (q.next())
+        dias << DiaDeCaixa { q.value(0).toDate(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+            q.value(3).isNull() ? QString() : q.value(3).toString().trimmed() };
+    return dias;
+}
+
+} // namespace
+
+QString abrirCaixaSeFechado(ContextoPasso& c, const QDate& data)
+{
+    const QString operador = RegrasCaixa::ler().porOperador ? QString::number(sessao().iCodigoUsuario) : QString();
+    if (Dia_Caixa_Aberto_Da_Data(data, operador) || !c.moeda(kPorCentoAbreCaixa))
+        return {};
+    // "Deseja reabrir o caixa do dia ...?": the principal user's screens offer it themselves.
+    if (sessao().iCodigoUsuario == kPrincipal
+        && !diasDoCaixa(QStringLiteral("F"), operador, QStringLiteral("="), data).isEmpty() && c.moeda(50))
+        return {};
+    QStringList feito;
+    // One register keeps one day open: yesterday's is closed before today's opens.
+    for (const DiaDeCaixa& anterior : diasDoCaixa(QStringLiteral("A"), operador, QStringLiteral("<"), data)) {
+        if (Fecha_Caixa(anterior) != ResultadoFechamento::Fechado)
+            return QStringLiteral("caixa de %1 turno %2 não fechado").arg(dataNaTela(anterior.data), anterior.turno);
+        feito << QStringLiteral("caixa de %1 turno %2 fechado").arg(dataNaTela(anterior.data), anterior.turno);
+    }
+    const QString turno = Proximo_Turno_Caixa(data, kDepartamento).value_or(QStringLiteral("01"));
+    const OperadorAbertura abertura = Valida_Abertura_Caixa(
+        data, RegrasCaixa::ler().porOperador ? senhaDoOperador(sessao().iCodigoUsuario) : QString());
+    if (!abertura.codigo || turno.isEmpty() || !Abre_Caixa(turno, kDepartamento, dataNaTela(data), *abertura.codigo))
+        feito << QStringLiteral("caixa de %1 não aberto").arg(dataNaTela(data));
+    else
+        feito << QStringLiteral("caixa de %1 turno %2 aberto").arg(dataNaTela(data), turno);
+    return feito.join(QStringLiteral(", "));
+}
+
+} // namespace pellurix::passeio

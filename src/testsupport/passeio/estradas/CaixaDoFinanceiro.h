@@ -1,0 +1,21 @@
+#pragma once
+
+#include "testsupport/passeio/Estrada.h"
+
+#include <QDate>
+
+// The office's money goes through the register day of its date: a cashier who finds that day not open opens it before
+// he settles, receives or books (what the register screen's "Abrir Caixa" does), as the screens tell him to.
+namespace pellurix::passeio {
+
+// The steps, in a hundred, whose user opens the register day first when it is not open; the others go on and hear the
+// program's refusal (or, for the principal user, its offer to reopen a closed day).
+inline constexpr int kPorCentoAbreCaixa = 80;
+
+// Before a booking of `data` on the logged branch: nothing when its register day is open; else, in kPorCentoAbreCaixa
+// of the steps, an earlier day of the register still open closed and the day opened through the register's own
+// routines (the principal user, whose screens offer to reopen a closed day of the date, now and then leaves it to
+// them). What the user did, for the step's account; empty when nothing.
+QString abrirCaixaSeFechado(ContextoPasso& c, const QDate& data);
+
+} // namespace pellurix::passeio
