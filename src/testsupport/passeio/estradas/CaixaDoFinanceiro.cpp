@@ -2,6 +2,7 @@
 
 #include "finance/cash/DiaCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/MovimentoCaixa.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
@@ -39,7 +40,68 @@ QList<DiaDeCaixa> diasDoCaixa(
     return dias;
 }
 
+// "Fechar Caixa" on an earlier day: a drawer short of money ("Falta de caixa") is made good first by a supply of what
+// it lacks, on the cash-movement screen, as the cashier does before he closes it.
+bool fecharDia(const DiaDeCaixa& dia)
+{
+    ResultadoFechamento fechamento = Fecha_Caixa(dia);
+    if (fechamento == ResultadoFechamento::SaldoNegativo) {
+        LancamentoCaixa suprimento;
+        suprimento.conta = QString::number(contas_caixa::Suprimento);
+        suprimento.filial = QString::number(sessao().iCodigoFilial);
+        suprimento.historico = QStringLiteral("COBRE FALTA DE CAIXA");
+        suprimento.valor = dinheiro(-Saldo_Dia_Caixa(dia));
+        if (Grava_Lancamento_Caixa(dia, suprimento).chave)
+            fechamento = Fecha_Caixa(dia);
+    }
+    return fechamento == ResultadoFechamento::Fechado;
+}
+
+// The register rows of the logged branch's register (alias A), of the user where registers run per operator.
+QString doCaixa()
+{
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    QString condicao = QStringLiteral("A.FILIAL = %1").arg(regras.filialDoCaixa(sessao().iCodigoFilial));
+    if (regras.porOperador)
+        condicao += QStringLiteral(" AND A.OPERADOR = %1").arg(sessao().iCodigoUsuario);
+    return condicao;
+}
+
+QString turnoDaBaixa(const QString& turno)
+{
+    return QStringLiteral("COALESCE(NULLIF(TRIM(%1), ''), '01')").arg(turno);
+}
+
 } // namespace
+
+QString caixaAbertoNaData(const QString& data)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM AB_CAIX A WHERE A.SITUACAO = 'A' AND A.DATA = %1 AND %2)")
+        .arg(data, doCaixa());
+}
+
+QString caixaAbrivelNaData(const QString& data)
+{
+    return QStringLiteral("(%1 OR NOT EXISTS (SELECT 1 FROM AB_CAIX A WHERE A.DATA > %2 AND %3))")
+        .arg(caixaAbertoNaData(data), data, doCaixa());
+}
+
+QString diaDaBaixaAberto(const QString& data, const QString& turno, const QString& departamento)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM AB_CAIX A WHERE A.SITUACAO = 'A' AND A.DATA = %1 AND A.TURNO = %2 AND "
+                          "A.DEPARTAMENTO = COALESCE(NULLIF(TRIM(%3), ''), 'LOJA') AND %4)")
+        .arg(data, turnoDaBaixa(turno), departamento, doCaixa());
+}
+
+QString diaDaBaixaReabrivel(const QString& data, const QString& turno)
+{
+    if (sessao().iCodigoUsuario != kPrincipal)
+        return QStringLiteral("1 = 0");
+    return QStringLiteral(
+        "(NOT EXISTS (SELECT 1 FROM AB_CAIX A WHERE A.DATA > %1 AND %3) AND NOT EXISTS (SELECT 1 FROM AB_CAIX A WHERE "
+        "A.DATA = %1 AND (A.SITUACAO = 'A' OR A.TURNO > %2) AND %3))")
+        .arg(data, turnoDaBaixa(turno), doCaixa());
+}
 
 QString abrirCaixaSeFechado(ContextoPasso& c, const QDate& data)
 {
@@ -53,7 +115,7 @@ QString abrirCaixaSeFechado(ContextoPasso& c, const QDate& data)
     QStringList feito;
     // One register keeps one day open: yesterday's is closed before today's opens.
     for (const DiaDeCaixa& anterior : diasDoCaixa(QStringLiteral("A"), operador, QStringLiteral("<"), data)) {
-        if (Fecha_Caixa(anterior) != ResultadoFechamento::Fechado)
+        if (!fecharDia(anterior))
             return QStringLiteral("caixa de %1 turno %2 não fechado").arg(dataNaTela(anterior.data), anterior.turno);
         feito << QStringLiteral("caixa de %1 turno %2 fechado").arg(dataNaTela(anterior.data), anterior.turno);
     }

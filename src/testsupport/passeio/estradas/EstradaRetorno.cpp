@@ -25,12 +25,13 @@ QStringList bancosDeBoleto()
     return bancos;
 }
 
-// The receivables the user marks for slips: open ones of the branch not yet due, mostly ones never sent to the
-// bank (now and then, or when every one went already, one whose slip went before, issued again).
+// The receivables the user marks for slips: open ones a client owes (a credit of his is no slip) of the branch not yet
+// due, mostly ones never sent to the bank (now and then, or when every one went already, one whose slip went before, issued again).
 QList<qint64> marcarParaBoletos(ContextoPasso& c)
 {
     const QString abertas = QStringLiteral(
-        "SELECT ORDEM FROM DUP_REC WHERE COALESCE(SITUACAO, 'A') = 'A' AND FILIAL = ? AND DATA_VENCIMENTO >= ?");
+        "SELECT ORDEM FROM DUP_REC WHERE COALESCE(SITUACAO, 'A') = 'A' AND VALOR > 0 AND FILIAL = ? AND "
+        "DATA_VENCIMENTO >= ?");
     const QVariantList valores { filialDaSessao(), c.data() };
     QList<qint64> ordens;
     if (c.moeda(80))

@@ -28,11 +28,6 @@ const QString kDigitados = QStringLiteral(
     "AND "
     "NOT EXISTS (SELECT 1 FROM CHEQ_PRE C WHERE C.CHAVE_MOV_BANC = M.CHAVE_MOV_BANC)");
 
-// The register day of the movement's date is open: a deposit's money leaves the till there, and a deletion is
-// checked against it.
-const QString kDiaAberto
-    = QStringLiteral(" AND EXISTS (SELECT 1 FROM AB_CAIX A WHERE A.SITUACAO = 'A' AND A.DATA = M.DATA_CAIXA)");
-
 // What the user types on the bank-movement screen for a new movement (or over the one shown).
 MovimentoBancario movimentoDigitado(ContextoPasso& c, qint64 chave)
 {
@@ -73,7 +68,10 @@ Desfecho movimentoBancario(ContextoPasso& c)
                 .arg(m.tipo, m.debitoCredito, m.valor, m.documento, m.conta),
             QStringLiteral("lançado"));
     }
-    const qint64 chave = movimentoNaTela(c, QStringLiteral("M.SITUACAO = 'AB' AND ") + kDigitados + kDiaAberto);
+    // A deletion is checked against the register day of the movement's date: opened first when it may still be.
+    const qint64 chave = movimentoNaTela(c,
+        QStringLiteral("M.SITUACAO = 'AB' AND ") + kDigitados + QStringLiteral(" AND ")
+            + caixaAbrivelNaData(QStringLiteral("M.DATA_CAIXA")));
     const std::optional<MovimentoBancario> guardado = chave ? Le_Movimento_Bancario(chave) : std::nullopt;
     if (!guardado)
         return Desfecho::semAlvo(QStringLiteral("nenhum movimento bancário digitado em aberto"));
@@ -81,6 +79,8 @@ Desfecho movimentoBancario(ContextoPasso& c)
                              .arg(chave)
                              .arg(guardado->documento.trimmed(), guardado->debitoCredito, guardado->valor);
     if (jeito <= 80) {
+        if (const auto data = QDate::fromString(guardado->dataCaixa, QStringLiteral("dd/MM/yyyy")); data.isValid())
+            abrirCaixaSeFechado(c, data);
         c.encontro();
         return respostaDaTela(c, Exclui_Movimento_Bancario(chave), oQue, QStringLiteral("excluído"));
     }

@@ -97,28 +97,26 @@ Desfecho baixarCheques(ContextoPasso& c)
         destino.deposito ? QStringLiteral("depositados") : QStringLiteral("repassados ao fornecedor"));
 }
 
-// "Cancelar Baixa" of a settled cheque, mostly one whose settlement's register day is open; in a share of the steps
-// "Excluir" of a cheque still with the shop that no sale or settlement holds.
+// "Cancelar Baixa" of a settled cheque, mostly one whose settlement's register day is open (or may still be opened: it
+// is opened first); in a share of the steps "Excluir" of a cheque still with the shop that no sale or settlement holds.
 Desfecho cancelarCheque(ContextoPasso& c)
 {
-    if (c.moeda(25)) {
-        const qint64 chave = chequeNaTela(c,
+    const bool excluir = c.moeda(25);
+    const qint64 chave = excluir
+        ? chequeNaTela(c,
             kComALoja
                 + QStringLiteral(" AND COALESCE(C.CHAVE_TABELA_VENDA, 0) = 0 AND NOT EXISTS (SELECT 1 FROM DUP_REC D "
-                                 "WHERE D.NUMERO_LCTO_CHEQ_PRE = CAST(C.CHAVE_CHEQ_PRE AS VARCHAR(10)))"));
-        if (!chave)
-            return Desfecho::semAlvo(QStringLiteral("nenhum cheque pré-datado livre com a loja"));
-        const std::optional<ChequePre> cheque = Le_Cheque_Pre(chave);
-        c.encontro();
-        return respostaDaTela(c, Exclui_Cheque_Pre(chave), descreverCheque(cheque), QStringLiteral("excluído"));
-    }
-    const qint64 chave = chequeNaTela(c,
-        QStringLiteral("C.SITUACAO = 'B' AND EXISTS (SELECT 1 FROM AB_CAIX A WHERE A.SITUACAO = 'A' AND A.DATA = "
-                       "C.BAIXA)"));
-    if (!chave)
-        return Desfecho::semAlvo(QStringLiteral("nenhum cheque pré-datado baixado num caixa aberto"));
-    const std::optional<ChequePre> cheque = Le_Cheque_Pre(chave);
+                                 "WHERE D.NUMERO_LCTO_CHEQ_PRE = CAST(C.CHAVE_CHEQ_PRE AS VARCHAR(10))) AND ")
+                + caixaAbrivelNaData(QStringLiteral("C.DATA_ENTRADA")))
+        : chequeNaTela(c, QStringLiteral("C.SITUACAO = 'B' AND ") + caixaAbrivelNaData(QStringLiteral("C.BAIXA")));
+    const std::optional<ChequePre> cheque = chave ? Le_Cheque_Pre(chave) : std::nullopt;
+    if (!cheque)
+        return Desfecho::semAlvo(excluir ? QStringLiteral("nenhum cheque pré-datado livre com a loja")
+                                         : QStringLiteral("nenhum cheque pré-datado baixado num caixa aberto"));
+    abrirCaixaSeFechado(c, excluir || !cheque->baixa.isValid() ? cheque->entrada : cheque->baixa);
     c.encontro();
+    if (excluir)
+        return respostaDaTela(c, Exclui_Cheque_Pre(chave), descreverCheque(cheque), QStringLiteral("excluído"));
     return respostaDaTela(
         c, Cancela_Baixa_Cheque_Pre(chave), descreverCheque(cheque), QStringLiteral("com a baixa cancelada"));
 }

@@ -4,8 +4,6 @@
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
 #include "finance/receivables_payables/ParcelamentoDuplicata.h"
-#include "shared/caixa/RegrasCaixa.h"
-#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/passeio/MensagensPasseio.h"
 #include "testsupport/passeio/estradas/CaixaDoFinanceiro.h"
@@ -32,6 +30,10 @@ const QString kDeVendaViva = QStringLiteral(
     " AND EXISTS (SELECT 1 FROM VEN_BASIC VB WHERE VB.CHAVE_TABELA = D.CHAVE_TABELA_VENDA AND VB.TIPO_DOC = 'PED' "
     "AND VB.CANCELADO IS DISTINCT FROM 'S' AND EXISTS (SELECT 1 FROM VEN_ITENS VI WHERE VI.CHAVE_TABELA = "
     "VB.CHAVE_TABELA AND VI.QTDE > 0))");
+
+// The steps of a settlement's cancellation, in a hundred, that cancel one made right before when the shift open holds
+// none (a settlement is cancelled in the shift it went into: the walk's shifts close often).
+constexpr int kPorCentoCorrigeBaixa = 70;
 
 // Receivables no order is tied to (typed ones, instalments): the form splits and deletes only those.
 const QString kSemPedido = QStringLiteral(
@@ -89,19 +91,18 @@ QString formaRecebimento(ContextoPasso& c)
     return c.escolher(formas);
 }
 
-bool formaDoCaixa(const QString& forma)
-{
-    return Forma_Exige_Caixa(Codigo_Forma_Pagamento(forma).value_or(0));
-}
-
 // "Baixar duplicata receber": mostly a receivable a client owes of the branch (in a share of the steps one of a live
 // sale, which a return may lower meanwhile: the step's target is then that sale), received in a form drawn, whole or in
 // part, with a discount or a surcharge; a bank form books its credit, the post-dated cheque is typed on its register.
-// The register day of the date opened first by a cashier who finds it closed.
+// The register day of the date opened first by a cashier who finds it closed (a settlement keeps the day it went into,
+// whatever its form: its cancellation gives back to that day).
 Desfecho baixarDuplicata(ContextoPasso& c)
 {
-    const std::optional<DuplicataCadastrada> d
-        = duplicataNaTela(c, kDevidas + (c.moeda(40) ? kDeVendaViva : QString()));
+    std::optional<DuplicataCadastrada> d;
+    if (c.moeda(40))
+        d = duplicataNaTela(c, kDevidas + kDeVendaViva);
+    if (!d)
+        d = duplicataNaTela(c, kDevidas);
     if (!d)
         return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber em aberto"));
     if (d->chaveVenda > 0)
@@ -124,8 +125,7 @@ Desfecho baixarDuplicata(ContextoPasso& c)
         p.contaCaixa = QString::number(kContaRecebimentos);
         p.historicoBancario = QStringLiteral("RECEBIMENTO DUPL. ") + d->registro.numero;
     }
-    if (formaDoCaixa(p.forma))
-        abrirCaixaSeFechado(c, c.data());
+    abrirCaixaSeFechado(c, c.data());
     c.encontro();
     const RegistroDeCheques registro(c);
     const Digitacao quantidade({ QString::number(c.moeda(80) ? 1 : 2) });
@@ -171,9 +171,18 @@ Desfecho baixarLote(ContextoPasso& c)
                                                          "D.CODIGO_CLIENTE = ? AND COALESCE(D.SITUACAO, 'A') = 'A' AND "
                                                          "D.VALOR < 0 ORDER BY D.ORDEM"),
         doCliente);
-    const bool credito = comCredito && !creditos.isEmpty();
-    if (credito)
-        marcadas << c.escolher(creditos);
+    // A credit the client still has beside what he owes: used when what he owes covers it.
+    const Decimal devido
+        = somaDe(QStringLiteral("DUP_REC"), QStringLiteral("VALOR"), QStringLiteral("ORDEM"), marcadas);
+    bool credito = false;
+    if (comCredito && !creditos.isEmpty()) {
+        const qint64 haver = c.escolher(creditos);
+        credito
+            = devido + somaDe(QStringLiteral("DUP_REC"), QStringLiteral("VALOR"), QStringLiteral("ORDEM"), { haver })
+            > Decimal();
+        if (credito)
+            marcadas << haver;
+    }
     if (c.moeda(5)) {
         if (const qint64 outra = c.escolherChave(
                 QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE D.FILIAL = ? AND D.CODIGO_CLIENTE <> ? AND ")
@@ -214,8 +223,7 @@ Desfecho baixarLote(ContextoPasso& c)
         p.lancamentoBancario
             = { contaBancariaDaTela(c), filialNaTela(), QStringLiteral("LOTE%1").arg(c.sortear(1, 99999)),
                   QString::number(kContaRecebimentos), QStringLiteral("RECEBIMENTO EM LOTE") };
-    if (formaDoCaixa(p.forma))
-        abrirCaixaSeFechado(c, c.data());
+    abrirCaixaSeFechado(c, c.data());
     c.encontro();
     const RegistroDeCheques registro(c);
     const Digitacao quantidade({ QStringLiteral("1") });
@@ -259,29 +267,55 @@ Desfecho parcelarDuplicata(ContextoPasso& c)
     return respostaDaTela(c, Parcela_Duplicata_Receber(d->ordem, p), oQue, QStringLiteral("parcelada"));
 }
 
-// The settled receivables whose settlement went into a register day that is open (of the logged user where registers
-// run per operator): the ones a cancellation gives the money back to. Settled by hand: the bank's return books its
-// credits compensated, which the cancellation refuses.
+// The settled receivables whose settlement's register day is open (or one the principal user is offered to reopen): the
+// ones a cancellation gives the money back to. Settled by hand: the bank's return books its credits compensated, which
+// the cancellation refuses.
 QString baixadasNumDiaAberto()
 {
-    const RegrasCaixa regras = RegrasCaixa::ler();
-    return QStringLiteral(
-        "D.SITUACAO = 'Q' AND NOT EXISTS (SELECT 1 FROM MOV_BANC M WHERE M.CHAVE_MOV_BANC = D.NUMERO_LCTO_BANC "
-        "AND M.SITUACAO = 'OK') AND EXISTS (SELECT 1 FROM AB_CAIX A WHERE A.SITUACAO = 'A' AND A.FILIAL = %1 "
-        "AND A.DATA = D.DATA_PAGAMENTO AND A.TURNO = COALESCE(NULLIF(TRIM(D.TURNO_CAIXA), ''), '01') AND "
-        "A.DEPARTAMENTO = COALESCE(NULLIF(TRIM(D.DEPARTAMENTO_CAIXA), ''), 'LOJA')%2)")
-        .arg(regras.filialDoCaixa(filialDaSessao()))
-        .arg(regras.porOperador
-                ? QStringLiteral(" AND A.OPERADOR = %1 AND D.OPERADOR_CAIXA = %1").arg(sessao().iCodigoUsuario)
-                : QString());
+    return QStringLiteral("D.SITUACAO = 'Q' AND NOT EXISTS (SELECT 1 FROM MOV_BANC M WHERE M.CHAVE_MOV_BANC = "
+                          "D.NUMERO_LCTO_BANC AND M.SITUACAO = 'OK') AND (")
+        + diaDaBaixaAberto(
+            QStringLiteral("D.DATA_PAGAMENTO"), QStringLiteral("D.TURNO_CAIXA"), QStringLiteral("D.DEPARTAMENTO_CAIXA"))
+        + QStringLiteral(" OR ")
+        + diaDaBaixaReabrivel(QStringLiteral("D.DATA_PAGAMENTO"), QStringLiteral("D.TURNO_CAIXA"))
+        + QStringLiteral(")");
+}
+
+// A settlement the cashier sees was wrong right after making it (the wrong receivable, the wrong form): one the
+// client owes settled whole in cash in the register day open, to be cancelled in the same shift. Nothing when it
+// was not settled.
+std::optional<DuplicataCadastrada> baixaParaDesfazer(ContextoPasso& c)
+{
+    const qint64 ordem = c.escolherChave(QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE D.FILIAL = ? AND ")
+            + kDevidas + QStringLiteral(" ORDER BY D.ORDEM"),
+        { filialDaSessao() });
+    const std::optional<DuplicataCadastrada> d = ordem ? Le_Duplicata_Cadastrada(ordem) : std::nullopt;
+    const QStringList formas = Formas_Pagamento_DupRec();
+    const auto dinheiro
+        = std::find_if(formas.begin(), formas.end(), [](const QString& f) { return Codigo_Forma_Pagamento(f) == 1; });
+    if (!d || dinheiro == formas.end())
+        return std::nullopt;
+    abrirCaixaSeFechado(c, c.data());
+    PedidoBaixaDuplicata p;
+    p.ordem = d->ordem;
+    p.dataBaixa = dataNaTela(c.data());
+    p.documento = valorDigitado(d->registro.valor);
+    p.valorRecebido = d->registro.valor;
+    p.forma = *dinheiro;
+    if (!Baixa_Duplicata_Receber(p).baixada)
+        return std::nullopt;
+    return Le_Duplicata_Cadastrada(ordem);
 }
 
 // "Cancel Baixa" on the receivables form: a settled receivable (alone, of a batch, paid by a cheque) shown with its
-// status and payment date, its settlement cancelled: mostly one whose register day is open; in a share of the steps any
-// (one shown open, one of a closed day, which the principal user is offered to reopen: the program's refusals).
+// status and payment date, its settlement cancelled: mostly one whose register day is open (or, for the principal user,
+// one the screen offers to reopen); in a share of the steps any (one shown open, one of a closed day: refused). When
+// the shift open holds none, in kPorCentoCorrigeBaixa of the steps the cashier cancels one he has just made.
 Desfecho cancelarBaixaReceber(ContextoPasso& c)
 {
-    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c, baixadasNumDiaAberto());
+    std::optional<DuplicataCadastrada> d = duplicataNaTela(c, baixadasNumDiaAberto());
+    if (!d && c.moeda(kPorCentoCorrigeBaixa))
+        d = baixaParaDesfazer(c);
     if (!d)
         return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber baixada num caixa aberto"));
     const bool quitada = d->situacao == QLatin1String("Q");

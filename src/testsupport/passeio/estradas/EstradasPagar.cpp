@@ -1,8 +1,6 @@
 #include "finance/receivables_payables/BaixaPagar.h"
 #include "finance/receivables_payables/BaixaPagarMarcadas.h"
 #include "finance/receivables_payables/DupPagar.h"
-#include "shared/caixa/RegrasCaixa.h"
-#include "shared/core/Sessao.h"
 #include "testsupport/passeio/estradas/CaixaDoFinanceiro.h"
 #include "testsupport/passeio/estradas/Financeiro.h"
 
@@ -26,14 +24,9 @@ std::optional<DuplicataPagar> pagarNaTela(ContextoPasso& c, const QString& condi
     return chave ? Le_Duplicata_Pagar(chave) : std::nullopt;
 }
 
-bool pagaComDinheiro(const QList<FormaPagamentoPagar>& formas)
-{
-    return Possui_Forma(formas, Forma_Do_Caixa_Pagar);
-}
-
 // "Baixar documento" of a payable: an open payable of the branch (in a share of the steps any: a settled one is
 // refused), with a surcharge or a discount (now and then one above the value), paid in one or two forms drawn (cash,
-// issued cheque, a customer's cheque, bank, PIX); the register day opened first when the money leaves the drawer.
+// issued cheque, a customer's cheque, bank, PIX); the register day opened first when it is not.
 Desfecho baixarPagar(ContextoPasso& c)
 {
     const std::optional<DuplicataPagar> d = pagarNaTela(c, QStringLiteral("P.SITUACAO = 'A'"));
@@ -52,8 +45,7 @@ Desfecho baixarPagar(ContextoPasso& c)
     p.contaCaixa = QString::number(kContaPagamentos);
     p.filialBancaria = filialNaTela();
     p.formas = formasPagar(c, Formas_Baixa_Pagar(), Calcula_Valor_Pagamento(d->valor, p.acrescimos, p.descontos));
-    if (pagaComDinheiro(p.formas))
-        abrirCaixaSeFechado(c, c.data());
+    abrirCaixaSeFechado(c, c.data());
     c.encontro();
     const RespostaBaixaPagar r = Baixa_Duplicata_Pagar(p);
     const QString oQue = QStringLiteral("duplicata a pagar %1 (%2 em %3)")
@@ -151,8 +143,7 @@ Desfecho baixarLotePagar(ContextoPasso& c)
     p.contaCaixa = QString::number(kContaPagamentos);
     p.filialBancaria = filialNaTela();
     p.formas = formasDoLote(c, Total_A_Pagar(marcado, p.ajuste));
-    if (pagaComDinheiro(p.formas))
-        abrirCaixaSeFechado(c, c.data());
+    abrirCaixaSeFechado(c, c.data());
     c.encontro();
     const RespostaBaixaPagarMarcadas r = Baixa_Duplicatas_Pagar_Marcadas(p);
     const QString oQue = QStringLiteral("%1 duplicata(s) a pagar do fornecedor %2 (%3 em %4)")
@@ -163,19 +154,19 @@ Desfecho baixarLotePagar(ContextoPasso& c)
 }
 
 // Settled payables (alias P) whose payment a cancellation can take back: none of its movements compensated, and one
-// paid with the drawer's money in a register day still open.
+// paid with the drawer's money in a register day still open (or one the principal user is offered to reopen).
 QString pagasCancelaveis()
 {
-    const RegrasCaixa regras = RegrasCaixa::ler();
     return QStringLiteral(
-        "P.SITUACAO = 'Q' AND NOT EXISTS (SELECT 1 FROM DUP_PAG_TIPO_PGTO F JOIN MOV_BANC M ON M.CHAVE_MOV_BANC "
-        "= F.CHAVE_MOV_BANC WHERE F.CHAVE_DUP_PAG = P.CHAVE_DUP_PAG AND M.SITUACAO = 'OK') AND (NOT EXISTS "
-        "(SELECT 1 FROM DUP_PAG_TIPO_PGTO F WHERE F.CHAVE_DUP_PAG = P.CHAVE_DUP_PAG AND F.TIPO_PAGTO IN ('D', "
-        "'V')) OR EXISTS (SELECT 1 FROM AB_CAIX A WHERE A.SITUACAO = 'A' AND A.FILIAL = %1 AND A.DATA = "
-        "P.DATA_PAGAMENTO AND A.TURNO = COALESCE(NULLIF(TRIM(P.TURNO_CAIXA), ''), '01') AND A.DEPARTAMENTO = "
-        "COALESCE(NULLIF(TRIM(P.DEPARTAMENTO_CAIXA), ''), 'LOJA')%2))")
-        .arg(regras.filialDoCaixa(filialDaSessao()))
-        .arg(regras.porOperador ? QStringLiteral(" AND A.OPERADOR = %1").arg(sessao().iCodigoUsuario) : QString());
+               "P.SITUACAO = 'Q' AND NOT EXISTS (SELECT 1 FROM DUP_PAG_TIPO_PGTO F JOIN MOV_BANC M ON M.CHAVE_MOV_BANC "
+               "= F.CHAVE_MOV_BANC WHERE F.CHAVE_DUP_PAG = P.CHAVE_DUP_PAG AND M.SITUACAO = 'OK') AND (NOT EXISTS "
+               "(SELECT 1 FROM DUP_PAG_TIPO_PGTO F WHERE F.CHAVE_DUP_PAG = P.CHAVE_DUP_PAG AND F.TIPO_PAGTO IN ('D', "
+               "'V')) OR ")
+        + diaDaBaixaAberto(
+            QStringLiteral("P.DATA_PAGAMENTO"), QStringLiteral("P.TURNO_CAIXA"), QStringLiteral("P.DEPARTAMENTO_CAIXA"))
+        + QStringLiteral(" OR ")
+        + diaDaBaixaReabrivel(QStringLiteral("P.DATA_PAGAMENTO"), QStringLiteral("P.TURNO_CAIXA"))
+        + QStringLiteral(")");
 }
 
 // ... of them, one paid together with others by one cheque or one bank movement: cancelled alone, the others stay paid.

@@ -76,8 +76,8 @@ Desfecho baixarVale(ContextoPasso& c)
     return respostaDaTela(c, Baixa_Vale(numero, c.data(), kContaDosVales), descreverVale(v), QStringLiteral("baixado"));
 }
 
-// "Cancelar Baixa" of a settled voucher whose settlement's register day is open; in a share of the steps "Excluir" of
-// any voucher shown.
+// "Cancelar Baixa" of a settled voucher whose settlement's register day is open (or may still be opened: it is opened
+// first); in a share of the steps "Excluir" of any voucher shown.
 Desfecho cancelarVale(ContextoPasso& c)
 {
     if (c.moeda(25)) {
@@ -96,6 +96,8 @@ Desfecho cancelarVale(ContextoPasso& c)
     const std::optional<ValeFuncionario> v = numero ? Le_Vale(numero) : std::nullopt;
     if (!v)
         return Desfecho::semAlvo(QStringLiteral("nenhum vale baixado num caixa aberto"));
+    if (v->baixa.isValid())
+        abrirCaixaSeFechado(c, v->baixa);
     c.encontro();
     return respostaDaTela(c, Cancela_Baixa_Vale(numero), descreverVale(v), QStringLiteral("com a baixa cancelada"));
 }
@@ -115,10 +117,10 @@ QString descreverLote(const std::optional<LoteCartao>& l)
 }
 
 const QString kLoteAberto = QStringLiteral("COALESCE(L.SITUACAO_LOTE, 'A') = 'A'");
-// The register day of a date column of the batch (alias L) is open.
+// The register day of a date column of the batch (alias L) is open, or may still be opened.
 QString diaAberto(const QString& coluna)
 {
-    return QStringLiteral(" AND EXISTS (SELECT 1 FROM AB_CAIX A WHERE A.SITUACAO = 'A' AND A.DATA = L.%1)").arg(coluna);
+    return QStringLiteral(" AND ") + caixaAbrivelNaData(QStringLiteral("L.") + coluna);
 }
 
 // The card batches' screen: the card sales of the step's day typed for an administrator, "Gerar Parcelas" for 1 to 3
@@ -173,7 +175,7 @@ Desfecho baixarLoteCartao(ContextoPasso& c)
 }
 
 // "Cancelar Baixa" of a settled instalment whose settlement's register day is open; in a share of the steps "Excluir"
-// of an open one whose sale date's register day is open.
+// of an open one whose sale date's register day is open (each day opened first when it may still be).
 Desfecho cancelarLoteCartao(ContextoPasso& c)
 {
     const bool excluir = c.moeda(30);
@@ -184,6 +186,7 @@ Desfecho cancelarLoteCartao(ContextoPasso& c)
     if (!l)
         return Desfecho::semAlvo(excluir ? QStringLiteral("nenhum lote de cartão em aberto num caixa aberto")
                                          : QStringLiteral("nenhum lote de cartão baixado num caixa aberto"));
+    abrirCaixaSeFechado(c, excluir ? l->venda : l->baixa);
     c.encontro();
     if (excluir)
         return respostaDaTela(c, Exclui_Lote_Cartao(ordem), descreverLote(l), QStringLiteral("excluído"));

@@ -30,7 +30,7 @@ ChequePre chequeDoCliente(ContextoPasso& c, int cliente, const Decimal& valor, c
     cheque.numero = QStringLiteral("%1").arg(c.sortear(1, 999999), 6, 10, QLatin1Char('0'));
     cheque.valor = valor;
     cheque.entrada = entrada;
-    cheque.deposito = entrada.addDays(c.sortear(5, 40));
+    cheque.deposito = entrada.addDays(c.sortear(5, c.moeda(10) ? 45 : 30)); // past a month now and then: asked
     return cheque;
 }
 
