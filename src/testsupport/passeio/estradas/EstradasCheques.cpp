@@ -121,45 +121,47 @@ Desfecho cancelarCheque(ContextoPasso& c)
         c, Cancela_Baixa_Cheque_Pre(chave), descreverCheque(cheque), QStringLiteral("com a baixa cancelada"));
 }
 
-// The returned cheques' register: mostly a deposited cheque the bank sent back, chosen in its look-up and saved (the
-// settlement date the copy shows cleared, as the user does: it is the returned cheque's own); else a returned cheque
-// the client paid, settled on the step's day, or its settlement cancelled, or one deleted. Each register day opened
-// first when closed.
-Desfecho chequeDevolvido(ContextoPasso& c)
+// "Novo" on the returned cheques' register: a settled cheque (deposited, or passed to a supplier) the bank sent back,
+// chosen in the post-dated cheques' look-up and saved (the settlement date the copy shows cleared, as the user does: it
+// is the returned cheque's own).
+std::optional<Desfecho> registrarDevolvido(ContextoPasso& c)
+{
+    const qint64 chave = chequeNaTela(c, QStringLiteral("C.SITUACAO = 'B'"));
+    const std::optional<ChequePre> cheque = chave ? Le_Cheque_Pre(chave) : std::nullopt;
+    if (!cheque)
+        return std::nullopt;
+    const QList<LinhaChequePre> achados = Consulta_Cheques_Pre_Numero(cheque->numero, false);
+    const auto linha
+        = std::find_if(achados.begin(), achados.end(), [&](const LinhaChequePre& l) { return l.chave == chave; });
+    if (linha == achados.end())
+        return Desfecho::semAlvo(QStringLiteral("cheque %1 fora da consulta").arg(cheque->numero));
+    ChequeDevolvido devolvido = Copia_De_Cheque_Pre(*linha);
+    devolvido.devolucao = c.data();
+    if (c.moeda(85))
+        devolvido.baixa = {};
+    else if (devolvido.baixa.isValid())
+        abrirCaixaSeFechado(c, devolvido.baixa);
+    c.encontro();
+    const ResultadoChequeDevolvido r = Grava_Cheque_Devolvido(devolvido);
+    return respostaDaTela(
+        c, r.ordem > 0, QStringLiteral("devolução do ") + descreverCheque(cheque), QStringLiteral("lançada"));
+}
+
+// A returned cheque shown on its register: mostly an open one the client paid, settled on the step's day; else one
+// deleted, or a settled one's settlement cancelled. Each register day opened first when closed.
+std::optional<Desfecho> tratarDevolvido(ContextoPasso& c)
 {
     const int jeito = c.sortear(1, 100);
-    if (jeito <= 50) {
-        const qint64 chave = chequeNaTela(c, QStringLiteral("C.SITUACAO = 'B' AND C.CHAVE_MOV_BANC > 0"));
-        const std::optional<ChequePre> cheque = chave ? Le_Cheque_Pre(chave) : std::nullopt;
-        if (!cheque)
-            return Desfecho::semAlvo(QStringLiteral("nenhum cheque pré-datado depositado"));
-        const QList<LinhaChequePre> achados = Consulta_Cheques_Pre_Numero(cheque->numero, false);
-        const auto linha
-            = std::find_if(achados.begin(), achados.end(), [&](const LinhaChequePre& l) { return l.chave == chave; });
-        if (linha == achados.end())
-            return Desfecho::semAlvo(QStringLiteral("cheque %1 fora da consulta").arg(cheque->numero));
-        ChequeDevolvido devolvido = Copia_De_Cheque_Pre(*linha);
-        devolvido.devolucao = c.data();
-        if (c.moeda(85))
-            devolvido.baixa = {};
-        else if (devolvido.baixa.isValid())
-            abrirCaixaSeFechado(c, devolvido.baixa);
-        c.encontro();
-        const ResultadoChequeDevolvido r = Grava_Cheque_Devolvido(devolvido);
-        return respostaDaTela(
-            c, r.ordem > 0, QStringLiteral("devolução do ") + descreverCheque(cheque), QStringLiteral("lançada"));
-    }
     const QString situacao = jeito <= 80 ? QStringLiteral("A") : QStringLiteral("Q");
     const qint64 ordem = c.escolherAlvo(QStringLiteral("cheque_devolvido"),
         QStringLiteral("SELECT ORDEM FROM CHEQ_DEV WHERE COALESCE(SITUACAO, 'A') = ? ORDER BY ORDEM"),
         QStringLiteral("SELECT ORDEM FROM CHEQ_DEV WHERE SITUACAO = ? OR ORDEM > 0 ORDER BY ORDEM"), { situacao });
     const std::optional<ChequeDevolvido> devolvido = ordem ? Le_Cheque_Devolvido(ordem) : std::nullopt;
     if (!devolvido)
-        return Desfecho::semAlvo(QStringLiteral("nenhum cheque devolvido ")
-            + (situacao == QLatin1String("A") ? QStringLiteral("em aberto") : QStringLiteral("baixado")));
+        return std::nullopt;
     const QString oQue
         = QStringLiteral("cheque devolvido %1 de %2").arg(devolvido->numero.trimmed(), dinheiro(devolvido->valor));
-    if (jeito <= 70) {
+    if (jeito <= 60) {
         abrirCaixaSeFechado(c, c.data());
         c.encontro();
         return respostaDaTela(c, Baixa_Cheque_Devolvido(ordem, c.data()), oQue, QStringLiteral("baixado"));
@@ -173,6 +175,15 @@ Desfecho chequeDevolvido(ContextoPasso& c)
         abrirCaixaSeFechado(c, devolvido->baixa);
     c.encontro();
     return respostaDaTela(c, Cancela_Baixa_Cheque_Devolvido(ordem), oQue, QStringLiteral("com a baixa cancelada"));
+}
+
+// The returned cheques' register: half the steps a cheque the bank sent back registered, the others one already there
+// settled, deleted or its settlement cancelled; the other when nothing is listed for the one drawn.
+Desfecho chequeDevolvido(ContextoPasso& c)
+{
+    return umDosDois(
+        c.moeda(50), [&c] { return registrarDevolvido(c); }, [&c] { return tratarDevolvido(c); })
+        .value_or(Desfecho::semAlvo(QStringLiteral("nenhum cheque baixado nem devolvido")));
 }
 
 } // namespace

@@ -235,12 +235,15 @@ Desfecho baixarLote(ContextoPasso& c)
     return respostaDaTela(c, Baixa_Duplicatas_Marcadas(p), oQue, QStringLiteral("baixadas juntas"));
 }
 
-// "Gerar Parcel" on the receivables form: an open receivable no order is tied to (a typed one, an instalment)
-// split as the dialog proposes it, in 2 to 4; in a share of the steps any (one of an order or one already settled:
-// refused), and now and then a total or a client typed over the proposed ones.
+// "Gerar Parcel" on the receivables form: an open receivable no order is tied to (a typed one, an instalment), no
+// partial settlement's balance, split as the dialog proposes it, in 2 to 4; in a share of the steps any (one of an
+// order or one already settled: refused), and now and then a total or a client typed over the proposed ones.
 Desfecho parcelarDuplicata(ContextoPasso& c)
 {
-    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c, kDevidas + kSemPedido);
+    // The balance a partial settlement left stays whole while that settlement stands.
+    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c,
+        kDevidas + kSemPedido
+            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM DUP_REC O WHERE O.ORDEM_DIF_GERADA = D.ORDEM)"));
     if (!d)
         return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber em aberto sem pedido"));
     PedidoParcelamento p;

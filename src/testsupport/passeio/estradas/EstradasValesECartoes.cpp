@@ -77,29 +77,33 @@ Desfecho baixarVale(ContextoPasso& c)
 }
 
 // "Cancelar Baixa" of a settled voucher whose settlement's register day is open (or may still be opened: it is opened
-// first); in a share of the steps "Excluir" of any voucher shown.
+// first); in a share of the steps "Excluir" of an open voucher shown. The user does the other when the screen lists
+// nothing for the one drawn.
 Desfecho cancelarVale(ContextoPasso& c)
 {
-    if (c.moeda(25)) {
+    const auto excluir = [&c]() -> std::optional<Desfecho> {
         const qint64 numero = valeNaTela(c, QStringLiteral("A"));
         const std::optional<ValeFuncionario> v = numero ? Le_Vale(numero) : std::nullopt;
         if (!v)
-            return Desfecho::semAlvo(QStringLiteral("nenhum vale em aberto"));
+            return std::nullopt;
         c.encontro();
         return respostaDaTela(c, Exclui_Vale(numero), descreverVale(v), QStringLiteral("excluído"));
-    }
-    const qint64 numero = c.escolherAlvo(QStringLiteral("vale"),
-        QStringLiteral(
-            "SELECT V.NUMERO_VALE FROM VALES_FUN V WHERE V.SITUACAO = 'Q' AND EXISTS (SELECT 1 FROM AB_CAIX A "
-            "WHERE A.SITUACAO = 'A' AND A.DATA = V.DATA_BAIXA) ORDER BY V.NUMERO_VALE"),
-        QStringLiteral("SELECT V.NUMERO_VALE FROM VALES_FUN V ORDER BY V.NUMERO_VALE"));
-    const std::optional<ValeFuncionario> v = numero ? Le_Vale(numero) : std::nullopt;
-    if (!v)
-        return Desfecho::semAlvo(QStringLiteral("nenhum vale baixado num caixa aberto"));
-    if (v->baixa.isValid())
-        abrirCaixaSeFechado(c, v->baixa);
-    c.encontro();
-    return respostaDaTela(c, Cancela_Baixa_Vale(numero), descreverVale(v), QStringLiteral("com a baixa cancelada"));
+    };
+    const auto cancelar = [&c]() -> std::optional<Desfecho> {
+        const qint64 numero = c.escolherAlvo(QStringLiteral("vale"),
+            QStringLiteral("SELECT V.NUMERO_VALE FROM VALES_FUN V WHERE V.SITUACAO = 'Q' AND ")
+                + caixaAbrivelNaData(QStringLiteral("V.DATA_BAIXA")) + QStringLiteral(" ORDER BY V.NUMERO_VALE"),
+            QStringLiteral("SELECT V.NUMERO_VALE FROM VALES_FUN V ORDER BY V.NUMERO_VALE"));
+        const std::optional<ValeFuncionario> v = numero ? Le_Vale(numero) : std::nullopt;
+        if (!v)
+            return std::nullopt;
+        if (v->baixa.isValid())
+            abrirCaixaSeFechado(c, v->baixa);
+        c.encontro();
+        return respostaDaTela(c, Cancela_Baixa_Vale(numero), descreverVale(v), QStringLiteral("com a baixa cancelada"));
+    };
+    return umDosDois(c.moeda(25), excluir, cancelar)
+        .value_or(Desfecho::semAlvo(QStringLiteral("nenhum vale em aberto nem baixado num caixa aberto")));
 }
 
 qint64 loteNaTela(ContextoPasso& c, const QString& condicao)
@@ -175,23 +179,32 @@ Desfecho baixarLoteCartao(ContextoPasso& c)
 }
 
 // "Cancelar Baixa" of a settled instalment whose settlement's register day is open; in a share of the steps "Excluir"
-// of an open one whose sale date's register day is open (each day opened first when it may still be).
+// of an open one whose sale date's register day is open (each day opened first when it may still be); the other when
+// the screen lists nothing for the one drawn.
 Desfecho cancelarLoteCartao(ContextoPasso& c)
 {
-    const bool excluir = c.moeda(30);
-    const qint64 ordem = loteNaTela(c,
-        excluir ? kLoteAberto + diaAberto(QStringLiteral("DATA_VENDA"))
-                : QStringLiteral("L.SITUACAO_LOTE = 'Q'") + diaAberto(QStringLiteral("DATA_BAIXA")));
-    const std::optional<LoteCartao> l = ordem ? Le_Lote_Cartao(ordem) : std::nullopt;
-    if (!l)
-        return Desfecho::semAlvo(excluir ? QStringLiteral("nenhum lote de cartão em aberto num caixa aberto")
-                                         : QStringLiteral("nenhum lote de cartão baixado num caixa aberto"));
-    abrirCaixaSeFechado(c, excluir ? l->venda : l->baixa);
-    c.encontro();
-    if (excluir)
+    const auto excluir = [&c]() -> std::optional<Desfecho> {
+        const qint64 ordem = loteNaTela(c, kLoteAberto + diaAberto(QStringLiteral("DATA_VENDA")));
+        const std::optional<LoteCartao> l = ordem ? Le_Lote_Cartao(ordem) : std::nullopt;
+        if (!l)
+            return std::nullopt;
+        abrirCaixaSeFechado(c, l->venda);
+        c.encontro();
         return respostaDaTela(c, Exclui_Lote_Cartao(ordem), descreverLote(l), QStringLiteral("excluído"));
-    return respostaDaTela(
-        c, Cancela_Baixa_Lote_Cartao(ordem), descreverLote(l), QStringLiteral("com a baixa cancelada"));
+    };
+    const auto cancelar = [&c]() -> std::optional<Desfecho> {
+        const qint64 ordem
+            = loteNaTela(c, QStringLiteral("L.SITUACAO_LOTE = 'Q'") + diaAberto(QStringLiteral("DATA_BAIXA")));
+        const std::optional<LoteCartao> l = ordem ? Le_Lote_Cartao(ordem) : std::nullopt;
+        if (!l)
+            return std::nullopt;
+        abrirCaixaSeFechado(c, l->baixa);
+        c.encontro();
+        return respostaDaTela(
+            c, Cancela_Baixa_Lote_Cartao(ordem), descreverLote(l), QStringLiteral("com a baixa cancelada"));
+    };
+    return umDosDois(c.moeda(30), excluir, cancelar)
+        .value_or(Desfecho::semAlvo(QStringLiteral("nenhum lote de cartão em aberto nem baixado num caixa aberto")));
 }
 
 } // namespace

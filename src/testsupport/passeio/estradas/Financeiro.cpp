@@ -143,6 +143,16 @@ QString descreverFormas(const QList<FormaPagamentoPagar>& formas)
     return partes.join(QStringLiteral(" + "));
 }
 
+std::optional<Desfecho> umDosDois(bool oPrimeiro, const std::function<std::optional<Desfecho>()>& primeiro,
+    const std::function<std::optional<Desfecho>()>& segundo)
+{
+    const auto& sorteado = oPrimeiro ? primeiro : segundo;
+    const auto& outro = oPrimeiro ? segundo : primeiro;
+    if (std::optional<Desfecho> d = sorteado())
+        return d;
+    return outro();
+}
+
 Desfecho respostaDaTela(ContextoPasso& c, bool fez, const QString& oQue, const QString& participio)
 {
     if (!fez)

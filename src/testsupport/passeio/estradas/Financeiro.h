@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+#include <optional>
 
 // What the roads of the office's money share: the texts its screens show and take, the amounts a user types,
 // the payment forms of a payable, the words of a refusal. And the bank's return road, in a file of its own.
@@ -48,6 +50,12 @@ std::pair<qint64, Decimal> chequeDeCliente(ContextoPasso& c, const Decimal& tota
 // passed on for part of it; the rows add up to `total`, but for a slip of the finger now and then.
 QList<FormaPagamentoPagar> formasPagar(ContextoPasso& c, const QStringList& formasOferecidas, const Decimal& total);
 QString descreverFormas(const QList<FormaPagamentoPagar>& formas);
+
+// A screen that offers two things on what it lists (settle or delete, cancel or delete): the one drawn (`primeiro` when
+// `oPrimeiro`, else `segundo`), the other when there is nothing to do the one drawn on; nothing when there is nothing
+// for either.
+std::optional<Desfecho> umDosDois(bool oPrimeiro, const std::function<std::optional<Desfecho>()>& primeiro,
+    const std::function<std::optional<Desfecho>()>& segundo);
 
 // What the screen's button did: done (`oQue` + " " + `participio`), or refused with the box that said why
 // (`oQue` + " não " + the participle's first word + ": " + the box).
