@@ -86,8 +86,9 @@ void receber(TDescTransacao& t, const QString& numero, int cliente, const QDate&
 
 QStringList prepararLinhasAntigasDoFinanceiro()
 {
-    const QVariant cliente
-        = Consulta_Valor_SQL(QStringLiteral("SELECT MIN(CODIGO_CLIENTE) FROM CLIENTES WHERE CODIGO_CLIENTE > 1"));
+    // A client of the shop's own (the consumer of counter sales, 1, when it has none yet).
+    const QVariant cliente = Consulta_Valor_SQL(QStringLiteral(
+        "SELECT COALESCE(MIN(IIF(CODIGO_CLIENTE > 1, CODIGO_CLIENTE, NULL)), MIN(CODIGO_CLIENTE)) FROM CLIENTES"));
     if (cliente.isNull() || cliente.toString().isEmpty())
         return { QStringLiteral("nenhum cliente para as linhas antigas do financeiro") };
     try {
