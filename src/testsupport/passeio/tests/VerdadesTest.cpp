@@ -628,6 +628,12 @@ const Caso kCasos[] = {
           "VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG) VALUES ('K-1', 26, 0, 1, 13.34, 'Q', '2031-03-05', 16.67, "
           "0, 0, 1)" },
         "K-1 de 13.34 (acréscimos 0.00, descontos 0.00) baixada com 16.67 recebido" },
+    { "BaixaParcialComOValorDaTela", &kRecebiveis, "recebiveis.baixa_da_tela",
+        { "INSERT INTO TROCA (CHAVE_TROCA, FILIAL) VALUES (1, 1)",
+            "INSERT INTO TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) VALUES (1, 1, 401)",
+            "UPDATE DUP_REC SET VALOR = 90 WHERE ORDEM = 3" },
+        "baixa de PED01-401/01 conta 100.00 (recebido 60.00 + descontos 0.00 - acréscimos 0.00 + saldo 40.00), mais que "
+        "o valor 90.00 que a devolução da venda deixou" },
     { "HaverComParteDoDesconto", &kRecebiveis, "recebiveis.haver_inteiro",
         { "UPDATE DUP_REC SET VALOR_RECEBIDO = 95.5, DESCONTOS = 5.5 WHERE NUMERO_DUPLIC = 'G-1'",
             "UPDATE DUP_REC SET VALOR_RECEBIDO = -9.5, DESCONTOS = -0.5 WHERE NUMERO_DUPLIC = 'HAV9'" },
@@ -805,8 +811,9 @@ TEST_F(LinhasDaLoja, SaldoDeBaixaDeVendaCanceladaSaiComEla)
     EXPECT_NE(verdade(QStringLiteral("recebiveis.baixa_soma")).conferir(contexto).join(u'\n').toStdString(), "");
 }
 
-// A settlement that received more than its receivable owed (the value its screen loaded before a return lowered it) is
-// told by the truth of that fault alone: what each settlement adds up to is not told again for it.
+// A settlement that received more than its receivable owed, or whose receipt and balance account for more than a
+// return of its sale left (the value its screen loaded before the return lowered it), is told by the truth of that
+// fault alone: what each settlement adds up to is not told again for it.
 TEST_F(LinhasDaLoja, BaixaAlemDoDevidoContadaSoUmaVez)
 {
     const ContextoVerdades contexto = lancar(kRecebiveis);
@@ -818,6 +825,16 @@ TEST_F(LinhasDaLoja, BaixaAlemDoDevidoContadaSoUmaVez)
     // Less received than owed with no balance is the sum's fault.
     executar({ "UPDATE DUP_REC SET VALOR = 40 WHERE NUMERO_DUPLIC = 'J-1'" });
     EXPECT_NE(verdade(QStringLiteral("recebiveis.baixa_soma")).conferir(contexto).join(u'\n').toStdString(), "");
+    executar({ "UPDATE DUP_REC SET VALOR = 30 WHERE NUMERO_DUPLIC = 'J-1'" });
+    // A partial settlement whose balance and receipt account for the value before a return of its sale lowered it:
+    // the screen's fault, and not the sum's; a receivable of a sale nothing came back from, the sum's.
+    executar({ "UPDATE DUP_REC SET VALOR = 90 WHERE ORDEM = 3" });
+    EXPECT_NE(verdade(QStringLiteral("recebiveis.baixa_soma")).conferir(contexto).join(u'\n').toStdString(), "");
+    EXPECT_EQ(verdade(QStringLiteral("recebiveis.baixa_da_tela")).conferir(contexto).join(u'\n').toStdString(), "");
+    executar({ "INSERT INTO TROCA (CHAVE_TROCA, FILIAL) VALUES (1, 1)",
+        "INSERT INTO TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) VALUES (1, 1, 401)" });
+    EXPECT_EQ(verdade(QStringLiteral("recebiveis.baixa_soma")).conferir(contexto).join(u'\n').toStdString(), "");
+    EXPECT_NE(verdade(QStringLiteral("recebiveis.baixa_da_tela")).conferir(contexto).join(u'\n').toStdString(), "");
 }
 
 // The card network's confirmed charges against the coupons: a charge confirmed and not cancelled pays a coupon closed

@@ -146,12 +146,84 @@ QString pagoPeloRetorno(const QString& d)
         .arg(d);
 }
 
+// A settlement as its rows stored it: the receivables settled alone (one) or in one batch (several), what they say they
+// received, gave and charged, and the balance receivables they left.
+struct Baixa {
+    QStringList numeros;
+    Decimal valor, recebido, desconto, acrescimo, saldo;
+    QList<qint64> saldosFaltando; // balances named that are not among the receivables
+    // Its sums can be told: no balance of an older settlement (named by number only), none gone with a sale cancelled
+    // since (its open receivables went with it; its settled ones stay where their closed register day counted them).
+    bool contavel = true;
+    bool alemDoDevido = false; // a row received beyond what it owed
+    bool deVendaDevolvida = false; // a row of a sale something came back from
+    QList<Linha> linhas; // NUMERO_DUPLIC, VALOR, VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS
+    Decimal conta() const { return recebido + desconto - acrescimo + saldo; }
+    // More accounted for than the receivables hold as stored: the settlement was decided on the value its screen
+    // showed, before a return lowered it (recebiveis.baixa_da_tela tells it).
+    bool daTela() const { return conta() > valor && (alemDoDevido || deVendaDevolvida); }
+};
+
 // A receivable a client owed (a positive value) settled for more than its value + surcharges - discounts: what it
 // received beyond that no row accounts for.
 bool recebeuAlemDoDevido(
-    const QVariant& valor, const QVariant& recebido, const QVariant& descontos, const QVariant& acrescimos)
+    const Decimal& valor, const Decimal& recebido, const Decimal& descontos, const Decimal& acrescimos)
 {
-    return decimal(valor) > Decimal() && decimal(recebido) > decimal(valor) + decimal(acrescimos) - decimal(descontos);
+    return valor > Decimal() && recebido > valor + acrescimos - descontos;
+}
+
+// Every settlement of the shop by hand (a bank's credit of a paid slip is the bank's arithmetic), in ORDEM order of its
+// first row.
+QList<Baixa> baixasPorMao()
+{
+    QMap<QString, Baixa> baixas;
+    QStringList ordem;
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT D.NUMERO_DUPLIC, D.LOTE_BAIXA, D.VALOR, D.VALOR_RECEBIDO, D.DESCONTOS, D.ACRESCIMOS, "
+             "D.ORDEM_DIF_GERADA, D.DIF_GERADA, (SELECT B.CANCELADO FROM VEN_BASIC B WHERE B.CHAVE_TABELA "
+             "= D.CHAVE_TABELA_VENDA), (SELECT COUNT(*) FROM TROCA_PEDIDO T WHERE T.CHAVE_VENBASIC = "
+             "D.CHAVE_TABELA_VENDA) FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND NOT %1 ORDER BY D.ORDEM")
+                                     .arg(pagoPeloRetorno(QStringLiteral("D"))))) {
+        const QString chave
+            = l.at(1).isNull() ? QStringLiteral("D ") + texto(l.at(0)) : QStringLiteral("L ") + texto(l.at(1));
+        if (!baixas.contains(chave))
+            ordem << chave;
+        Baixa& b = baixas[chave];
+        const Decimal valor = decimal(l.at(2)), recebido = decimal(l.at(3)), desconto = decimal(l.at(4)),
+                      acrescimo = decimal(l.at(5));
+        b.numeros << texto(l.at(0));
+        b.valor += valor;
+        b.recebido += recebido;
+        b.desconto += desconto;
+        b.acrescimo += acrescimo;
+        b.alemDoDevido = b.alemDoDevido || recebeuAlemDoDevido(valor, recebido, desconto, acrescimo);
+        b.deVendaDevolvida = b.deVendaDevolvida || l.at(9).toInt() > 0;
+        b.linhas << Linha { l.at(0), l.at(2), l.at(3), l.at(4), l.at(5), l.at(6), l.at(8) };
+        if (l.at(6).isNull() && !texto(l.at(7)).isEmpty())
+            b.contavel = false;
+    }
+    const QMap<qint64, Decimal> saldos
+        = somaPorVenda(QStringLiteral("SELECT ORDEM, VALOR FROM DUP_REC WHERE ORDEM IN (SELECT ORDEM_DIF_GERADA FROM "
+                                      "DUP_REC WHERE ORDEM_DIF_GERADA IS NOT NULL)"));
+    QList<Baixa> lista;
+    for (const QString& chave : ordem) {
+        Baixa b = baixas.value(chave);
+        for (Linha& l : b.linhas) {
+            const QVariant ordemDoSaldo = l.takeAt(5);
+            const bool deCancelada = texto(l.takeAt(5)) == QLatin1String("S");
+            if (ordemDoSaldo.isNull())
+                continue;
+            const qint64 saldo = ordemDoSaldo.toLongLong();
+            if (saldos.contains(saldo))
+                b.saldo += saldos.value(saldo);
+            else if (deCancelada)
+                b.contavel = false;
+            else
+                b.saldosFaltando << saldo;
+        }
+        lista << b;
+    }
+    return lista;
 }
 
 // Every settlement adds up: received + discount - surcharge + the balance left in a new receivable = the value
@@ -162,75 +234,27 @@ bool recebeuAlemDoDevido(
 QStringList conferirBaixas()
 {
     QStringList falhas;
-    struct Grupo {
-        QStringList numeros;
-        Decimal valor, recebido, desconto, acrescimo;
-        QSet<qint64> saldos; // ORDEM of the balance receivables
-        QSet<qint64> saldosDeCanceladas; // ... named by a receivable of a cancelled sale
-        bool saldoSemOrdem = false; // a balance of an older settlement, which names it by number only
-        QList<Linha> linhas;
-    };
-    QMap<QString, Grupo> grupos;
-    QSet<QString> alemDoDevido; // settlements with a row received beyond what it owed
-    for (const Linha& l :
-        linhas(QStringLiteral("SELECT D.NUMERO_DUPLIC, D.LOTE_BAIXA, D.VALOR, D.VALOR_RECEBIDO, D.DESCONTOS, "
-                              "D.ACRESCIMOS, D.ORDEM_DIF_GERADA, D.DIF_GERADA, (SELECT B.CANCELADO FROM VEN_BASIC B "
-                              "WHERE B.CHAVE_TABELA = D.CHAVE_TABELA_VENDA) FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND "
-                              "NOT %1 ORDER BY D.ORDEM")
-                   .arg(pagoPeloRetorno(QStringLiteral("D"))))) {
-        const QString chave
-            = l.at(1).isNull() ? QStringLiteral("D ") + texto(l.at(0)) : QStringLiteral("L ") + texto(l.at(1));
-        if (recebeuAlemDoDevido(l.at(2), l.at(3), l.at(4), l.at(5)))
-            alemDoDevido.insert(chave);
-        Grupo& g = grupos[chave];
-        g.numeros << texto(l.at(0));
-        g.valor += decimal(l.at(2));
-        g.recebido += decimal(l.at(3));
-        g.desconto += decimal(l.at(4));
-        g.acrescimo += decimal(l.at(5));
-        if (!l.at(6).isNull()) {
-            g.saldos.insert(l.at(6).toLongLong());
-            if (texto(l.at(8)) == QLatin1String("S"))
-                g.saldosDeCanceladas.insert(l.at(6).toLongLong());
-        } else if (!texto(l.at(7)).isEmpty())
-            g.saldoSemOrdem = true;
-        g.linhas << l;
-    }
-    const QMap<qint64, Decimal> saldos
-        = somaPorVenda(QStringLiteral("SELECT ORDEM, VALOR FROM DUP_REC WHERE ORDEM IN (SELECT ORDEM_DIF_GERADA FROM "
-                                      "DUP_REC WHERE ORDEM_DIF_GERADA IS NOT NULL)"));
-    for (auto it = grupos.cbegin(); it != grupos.cend(); ++it) {
-        const Grupo& g = it.value();
-        if (g.saldoSemOrdem)
+    for (const Baixa& b : baixasPorMao()) {
+        if (!b.contavel || b.daTela())
             continue;
-        if (std::any_of(g.saldosDeCanceladas.cbegin(), g.saldosDeCanceladas.cend(),
-                [&](qint64 ordem) { return !saldos.contains(ordem); }))
-            continue;
-        Decimal saldo;
-        for (const qint64 ordem : g.saldos) {
-            if (!saldos.contains(ordem))
-                falhas << QStringLiteral("baixa de %1: o saldo de ordem %2 não está em contas a receber")
-                              .arg(g.numeros.join(QStringLiteral(", ")))
-                              .arg(ordem);
-            saldo += saldos.value(ordem);
-        }
-        // Received beyond what its rows owed, as stored: recebiveis.baixa_da_tela tells it.
-        if (alemDoDevido.contains(it.key()) && g.recebido + g.desconto - g.acrescimo + saldo > g.valor)
-            continue;
-        if (g.recebido + g.desconto - g.acrescimo + saldo != g.valor)
+        const QString numeros = b.numeros.join(QStringLiteral(", "));
+        for (const qint64 ordem : b.saldosFaltando)
+            falhas << QStringLiteral("baixa de %1: o saldo de ordem %2 não está em contas a receber")
+                          .arg(numeros)
+                          .arg(ordem);
+        if (b.conta() != b.valor)
             falhas << QStringLiteral("baixa de %1: recebido %2 + descontos %3 - acréscimos %4 + saldo %5 = %6, o "
                                      "valor é %7")
-                          .arg(g.numeros.join(QStringLiteral(", ")), reais(g.recebido), reais(g.desconto),
-                              reais(g.acrescimo), reais(saldo), reais(g.recebido + g.desconto - g.acrescimo + saldo),
-                              reais(g.valor));
-        else if (g.saldos.isEmpty() && g.linhas.size() > 1) {
-            for (const Linha& l : g.linhas) {
-                const Decimal soma = decimal(l.at(3)) + decimal(l.at(4)) - decimal(l.at(5));
-                if (soma != decimal(l.at(2)))
+                          .arg(numeros, reais(b.recebido), reais(b.desconto), reais(b.acrescimo), reais(b.saldo),
+                              reais(b.conta()), reais(b.valor));
+        else if (b.saldo.isZero() && b.saldosFaltando.isEmpty() && b.linhas.size() > 1) {
+            for (const Linha& l : b.linhas) {
+                const Decimal soma = decimal(l.at(2)) + decimal(l.at(3)) - decimal(l.at(4));
+                if (soma != decimal(l.at(1)))
                     falhas << QStringLiteral("baixa em lote de %1: recebido %2 + descontos %3 - acréscimos %4 = %5, "
                                              "o valor é %6")
-                                  .arg(texto(l.at(0)), reais(decimal(l.at(3))), reais(decimal(l.at(4))),
-                                      reais(decimal(l.at(5))), reais(soma), reais(decimal(l.at(2))));
+                                  .arg(texto(l.at(0)), reais(decimal(l.at(2))), reais(decimal(l.at(3))),
+                                      reais(decimal(l.at(4))), reais(soma), reais(decimal(l.at(1))));
             }
         }
     }
@@ -238,17 +262,25 @@ QStringList conferirBaixas()
 }
 
 // A settlement is decided on the receivable as it is stored: none received more than its value + surcharges -
-// discounts (a screen that loaded the value before a return lowered it would).
+// discounts, nor accounts (received, discount, balance) for more than the value a return of its sale left (a screen
+// that loaded the value before the return lowered it would).
 QStringList conferirBaixaDaTela()
 {
     QStringList falhas;
     for (const Linha& l :
         linhas(QStringLiteral("SELECT NUMERO_DUPLIC, VALOR, VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS FROM "
                               "DUP_REC WHERE SITUACAO = 'Q' ORDER BY ORDEM"))) {
-        if (recebeuAlemDoDevido(l.at(1), l.at(2), l.at(3), l.at(4)))
+        if (recebeuAlemDoDevido(decimal(l.at(1)), decimal(l.at(2)), decimal(l.at(3)), decimal(l.at(4))))
             falhas << QStringLiteral("%1 de %2 (acréscimos %3, descontos %4) baixada com %5 recebido")
                           .arg(texto(l.at(0)), reais(decimal(l.at(1))), reais(decimal(l.at(4))),
                               reais(decimal(l.at(3))), reais(decimal(l.at(2))));
+    }
+    for (const Baixa& b : baixasPorMao()) {
+        if (b.contavel && b.daTela() && !b.alemDoDevido)
+            falhas << QStringLiteral("baixa de %1 conta %2 (recebido %3 + descontos %4 - acréscimos %5 + saldo %6), "
+                                     "mais que o valor %7 que a devolução da venda deixou")
+                          .arg(b.numeros.join(QStringLiteral(", ")), reais(b.conta()), reais(b.recebido),
+                              reais(b.desconto), reais(b.acrescimo), reais(b.saldo), reais(b.valor));
     }
     return falhas;
 }
