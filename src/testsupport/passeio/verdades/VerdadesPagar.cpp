@@ -88,7 +88,7 @@ QStringList conferirFormasDoPagamento()
 }
 
 // What a bank movement of payments paid is what the payables it paid say (a batch's debit, named by the row of its form
-// in every payable of the batch): the debit of their sum, in the ledger.
+// in every payable of the batch): the debit of their sum.
 QStringList conferirDebitosDasFormas()
 {
     QStringList falhas;
@@ -97,10 +97,8 @@ QStringList conferirDebitosDasFormas()
              "MAX(M.VALOR), COUNT(M.CHAVE_MOV_BANC) FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG P ON P.CHAVE_DUP_PAG = "
              "F.CHAVE_DUP_PAG LEFT JOIN MOV_BANC M ON M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC WHERE F.CHAVE_MOV_BANC > 0 "
              "GROUP BY F.CHAVE_MOV_BANC ORDER BY F.CHAVE_MOV_BANC"))) {
-        if (l.at(5).toInt() == 0)
-            falhas << QStringLiteral("débito bancário %1 do pagamento de %2 não está no extrato")
-                          .arg(texto(l.at(0)), texto(l.at(2)));
-        else if (texto(l.at(3)) != QLatin1String("D") || decimal(l.at(4)) != decimal(l.at(1)))
+        // One gone from the ledger is banco.movimento_das_baixas's.
+        if (l.at(5).toInt() > 0 && (texto(l.at(3)) != QLatin1String("D") || decimal(l.at(4)) != decimal(l.at(1))))
             falhas << QStringLiteral("débito bancário %1 é %2 %3; o pagamento de %4 soma %5")
                           .arg(texto(l.at(0)), texto(l.at(3)), reais(decimal(l.at(4))), texto(l.at(2)),
                               reais(decimal(l.at(1))));

@@ -372,10 +372,9 @@ QStringList conferirCreditosBancarios()
         for (const Linha& l : linhas(QString::fromUtf8(c.sql))) {
             const QList<Linha> m = linhas(
                 QStringLiteral("SELECT DEBITO_CREDITO, VALOR FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { l.at(0) });
-            if (m.isEmpty())
-                falhas << QStringLiteral("crédito bancário %1 de %2 não está no extrato")
-                              .arg(texto(l.at(0)), texto(l.at(2)));
-            else if (texto(m.first().at(0)) != QLatin1String("C") || decimal(m.first().at(1)) != decimal(l.at(1)))
+            // One gone from the ledger is banco.movimento_das_baixas's.
+            if (!m.isEmpty()
+                && (texto(m.first().at(0)) != QLatin1String("C") || decimal(m.first().at(1)) != decimal(l.at(1))))
                 falhas << QStringLiteral("crédito bancário %1 é %2 %3; %4 (%5) soma %6")
                               .arg(texto(l.at(0)), texto(m.first().at(0)), reais(decimal(m.first().at(1))),
                                   QString::fromUtf8(c.doque), texto(l.at(2)), reais(decimal(l.at(1))));
@@ -385,8 +384,7 @@ QStringList conferirCreditosBancarios()
     // back whole) brought no money in.
     for (const Linha& l : linhas(QStringLiteral(
              "SELECT D.NUMERO_DUPLIC, D.FILIAL, D.VALOR_RECEBIDO FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND D.FORMA_PG "
-             "IN (4, 5, 6) AND D.VALOR_RECEBIDO > 0 AND NOT EXISTS (SELECT 1 FROM MOV_BANC M WHERE "
-             "M.CHAVE_MOV_BANC = D.NUMERO_LCTO_BANC) ORDER BY D.ORDEM"))) {
+             "IN (4, 5, 6) AND D.VALOR_RECEBIDO > 0 AND COALESCE(D.NUMERO_LCTO_BANC, 0) = 0 ORDER BY D.ORDEM"))) {
         if (configuracao(QStringLiteral("EXIBIR_FORMA_PAGTO_CARTEIRA"), l.at(1).toInt()) == QLatin1String("N"))
             falhas << QStringLiteral("%1 baixada por crédito bancário (%2) sem o crédito no extrato")
                           .arg(texto(l.at(0)), reais(decimal(l.at(2))));
@@ -397,6 +395,22 @@ QStringList conferirCreditosBancarios()
              "D.SITUACAO = 'Q') ORDER BY M.CHAVE_MOV_BANC")))
         falhas << QStringLiteral("crédito bancário %1 (documento %2, %3) sem documento baixado")
                       .arg(texto(l.at(0)), texto(l.at(1)), reais(decimal(l.at(2))));
+    return falhas;
+}
+
+// Every bank movement a settlement booked and names (a receivable's credit, a deposited cheque's credit, the debit of a
+// payable's payment) is in the ledger: a movement that paid documents goes with their settlement, never alone.
+QStringList conferirMovimentosDasBaixas()
+{
+    QStringList falhas;
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT X.CHAVE, LIST(X.DOCUMENTO, ', ') FROM (SELECT NUMERO_LCTO_BANC AS CHAVE, TRIM(NUMERO_DUPLIC) AS "
+             "DOCUMENTO FROM DUP_REC WHERE NUMERO_LCTO_BANC > 0 AND SITUACAO = 'Q' UNION ALL SELECT CHAVE_MOV_BANC, "
+             "'cheque ' || TRIM(NUMERO_CHEQ) FROM CHEQ_PRE WHERE CHAVE_MOV_BANC > 0 UNION ALL SELECT F.CHAVE_MOV_BANC, "
+             "'a pagar ' || TRIM(P.NUMERO_DOC) FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG P ON P.CHAVE_DUP_PAG = "
+             "F.CHAVE_DUP_PAG WHERE F.CHAVE_MOV_BANC > 0) X WHERE NOT EXISTS (SELECT 1 FROM MOV_BANC M WHERE "
+             "M.CHAVE_MOV_BANC = X.CHAVE) GROUP BY X.CHAVE ORDER BY X.CHAVE")))
+        falhas << QStringLiteral("movimento bancário %1 de %2 não está no extrato").arg(texto(l.at(0)), texto(l.at(1)));
     return falhas;
 }
 
@@ -443,6 +457,8 @@ QList<Verdade> verdadesDosRecebiveis()
         { QStringLiteral("banco.creditos_das_baixas"), {},
             [](const ContextoVerdades&) { return conferirCreditosBancarios(); } },
         { QStringLiteral("banco.razao"), {}, [](const ContextoVerdades&) { return conferirRazao(); } },
+        { QStringLiteral("banco.movimento_das_baixas"), donas::kBaixas,
+            [](const ContextoVerdades&) { return conferirMovimentosDasBaixas(); } },
     };
 }
 
