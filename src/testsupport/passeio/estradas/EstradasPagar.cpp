@@ -119,7 +119,7 @@ Desfecho baixarLotePagar(ContextoPasso& c)
                 { filialDaSessao(), fornecedor }))
             marcadas << outra;
     }
-    if (c.moeda(5)) {
+    if (c.moeda(3)) {
         if (const qint64 quitada = c.escolherChave(
                 QStringLiteral("SELECT CHAVE_DUP_PAG FROM DUP_PAG WHERE SITUACAO = 'Q' AND FILIAL = ? ORDER BY 1"),
                 { filialDaSessao() }))

@@ -452,7 +452,7 @@ QList<Verdade> verdadesDosRecebiveis()
             [](const ContextoVerdades&) { return conferirBaixaDaTela(); } },
         { QStringLiteral("recebiveis.haver_inteiro"), donas::kBaixas,
             [](const ContextoVerdades&) { return conferirHaverInteiro(); } },
-        { QStringLiteral("recebiveis.cheque_das_baixas"), {},
+        { QStringLiteral("recebiveis.cheque_das_baixas"), donas::kBaixas,
             [](const ContextoVerdades&) { return conferirChequesDasBaixas(); } },
         { QStringLiteral("banco.creditos_das_baixas"), {},
             [](const ContextoVerdades&) { return conferirCreditosBancarios(); } },
