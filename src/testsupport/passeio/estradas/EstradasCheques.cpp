@@ -98,27 +98,36 @@ Desfecho baixarCheques(ContextoPasso& c)
 }
 
 // "Cancelar Baixa" of a settled cheque, mostly one whose settlement's register day is open (or may still be opened: it
-// is opened first); in a share of the steps "Excluir" of a cheque still with the shop that no sale or settlement holds.
+// is opened first); in a share of the steps "Excluir" of a cheque still with the shop that no sale or settlement holds;
+// the other when the look-up lists nothing for the one drawn.
 Desfecho cancelarCheque(ContextoPasso& c)
 {
-    const bool excluir = c.moeda(25);
-    const qint64 chave = excluir
-        ? chequeNaTela(c,
+    const auto excluir = [&c]() -> std::optional<Desfecho> {
+        const qint64 chave = chequeNaTela(c,
             kComALoja
                 + QStringLiteral(" AND COALESCE(C.CHAVE_TABELA_VENDA, 0) = 0 AND NOT EXISTS (SELECT 1 FROM DUP_REC D "
                                  "WHERE D.NUMERO_LCTO_CHEQ_PRE = CAST(C.CHAVE_CHEQ_PRE AS VARCHAR(10))) AND ")
-                + caixaAbrivelNaData(QStringLiteral("C.DATA_ENTRADA")))
-        : chequeNaTela(c, QStringLiteral("C.SITUACAO = 'B' AND ") + caixaAbrivelNaData(QStringLiteral("C.BAIXA")));
-    const std::optional<ChequePre> cheque = chave ? Le_Cheque_Pre(chave) : std::nullopt;
-    if (!cheque)
-        return Desfecho::semAlvo(excluir ? QStringLiteral("nenhum cheque pré-datado livre com a loja")
-                                         : QStringLiteral("nenhum cheque pré-datado baixado num caixa aberto"));
-    abrirCaixaSeFechado(c, excluir || !cheque->baixa.isValid() ? cheque->entrada : cheque->baixa);
-    c.encontro();
-    if (excluir)
+                + caixaAbrivelNaData(QStringLiteral("C.DATA_ENTRADA")));
+        const std::optional<ChequePre> cheque = chave ? Le_Cheque_Pre(chave) : std::nullopt;
+        if (!cheque)
+            return std::nullopt;
+        abrirCaixaSeFechado(c, cheque->entrada);
+        c.encontro();
         return respostaDaTela(c, Exclui_Cheque_Pre(chave), descreverCheque(cheque), QStringLiteral("excluído"));
-    return respostaDaTela(
-        c, Cancela_Baixa_Cheque_Pre(chave), descreverCheque(cheque), QStringLiteral("com a baixa cancelada"));
+    };
+    const auto cancelar = [&c]() -> std::optional<Desfecho> {
+        const qint64 chave
+            = chequeNaTela(c, QStringLiteral("C.SITUACAO = 'B' AND ") + caixaAbrivelNaData(QStringLiteral("C.BAIXA")));
+        const std::optional<ChequePre> cheque = chave ? Le_Cheque_Pre(chave) : std::nullopt;
+        if (!cheque)
+            return std::nullopt;
+        abrirCaixaSeFechado(c, cheque->baixa.isValid() ? cheque->baixa : cheque->entrada);
+        c.encontro();
+        return respostaDaTela(
+            c, Cancela_Baixa_Cheque_Pre(chave), descreverCheque(cheque), QStringLiteral("com a baixa cancelada"));
+    };
+    return umDosDois(c.moeda(25), excluir, cancelar)
+        .value_or(Desfecho::semAlvo(QStringLiteral("nenhum cheque pré-datado livre nem baixado num caixa aberto")));
 }
 
 // "Novo" on the returned cheques' register: a settled cheque (deposited, or passed to a supplier) the bank sent back,

@@ -36,6 +36,9 @@ const QString kDeVendaViva = QStringLiteral(
 constexpr int kPorCentoCorrigeBaixa = 70;
 
 // Receivables no order is tied to (typed ones, instalments): the form splits and deletes only those.
+// ... and no partial settlement's balance: it stays whole while that settlement stands.
+const QString kNaoESaldo
+    = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM DUP_REC O WHERE O.ORDEM_DIF_GERADA = D.ORDEM)");
 const QString kSemPedido = QStringLiteral(
     " AND (COALESCE(D.CHAVE_TABELA_VENDA, 0) = 0 OR COALESCE((SELECT TRIM(V.NR_PED_ORC_OS) FROM VEN_BASIC V "
     "WHERE V.CHAVE_TABELA = D.CHAVE_TABELA_VENDA), '') IN ('', '0'))");
@@ -240,10 +243,7 @@ Desfecho baixarLote(ContextoPasso& c)
 // order or one already settled: refused), and now and then a total or a client typed over the proposed ones.
 Desfecho parcelarDuplicata(ContextoPasso& c)
 {
-    // The balance a partial settlement left stays whole while that settlement stands.
-    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c,
-        kDevidas + kSemPedido
-            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM DUP_REC O WHERE O.ORDEM_DIF_GERADA = D.ORDEM)"));
+    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c, kDevidas + kSemPedido + kNaoESaldo);
     if (!d)
         return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber em aberto sem pedido"));
     PedidoParcelamento p;
@@ -361,12 +361,12 @@ Desfecho lancarDuplicata(ContextoPasso& c)
         QStringLiteral("lançada"));
 }
 
-// "Excluir" on the receivables form: an open receivable no order is tied to; in a share of the steps any (a settled
-// one, one of an order: refused).
+// "Excluir" on the receivables form: an open receivable no order is tied to, no partial settlement's balance; in a
+// share of the steps any (a settled one, one of an order: refused).
 Desfecho excluirDuplicata(ContextoPasso& c)
 {
     const std::optional<DuplicataCadastrada> d
-        = duplicataNaTela(c, QStringLiteral("COALESCE(D.SITUACAO, 'A') = 'A'") + kSemPedido);
+        = duplicataNaTela(c, QStringLiteral("COALESCE(D.SITUACAO, 'A') = 'A'") + kSemPedido + kNaoESaldo);
     if (!d)
         return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber em aberto sem pedido"));
     c.encontro();
