@@ -1,5 +1,7 @@
+#include "finance/cash/ChequePre.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/cash/LotesCartao.h"
+#include "finance/cash/ValesFuncionarios.h"
 #include "finance/receivables_payables/CadastroDuplicataReceber.h"
 #include "finance/receivables_payables/DupPagar.h"
 #include "platform/Relogio.h"
@@ -23,6 +25,7 @@ constexpr int kDuplicatasReceber = 16;
 constexpr int kDuplicatasPagar = 12;
 constexpr int kPrimeiroCliente = 2; // the month's clients; 1 is the anonymous consumer
 constexpr int kClientes = 4;
+constexpr int kCheques = 3;
 constexpr int kPlanoBoleto = 8;
 constexpr auto kPortadorSemBanco = "999";
 constexpr auto kFornecedorDiversos = "1";
@@ -138,6 +141,53 @@ QStringList limitarVales()
     return falhas;
 }
 
+// The till's papers of the day before the walk, in day 0's register: money advanced to each of the walk's users, a card
+// sale in three instalments, and clients' post-dated cheques typed on their register.
+QStringList lancarPapeisDoCaixa(const QDate& dia)
+{
+    return noCaixaDoDiaZero(dia, QStringLiteral("os vales, o lote de cartão e os cheques de abertura"), [&dia] {
+        QStringList falhas;
+        for (const int funcionario : operadoresDoPasseio()) {
+            ValeFuncionario v;
+            v.funcionario = QString::number(funcionario);
+            v.emissao = dia;
+            v.valor = dinheiro(Decimal::fromUnidades(4537 + 1211 * funcionario, 2));
+            v.historico = QStringLiteral("ADIANTAMENTO");
+            if (!Grava_Vale(v).numero)
+                falhas << QStringLiteral("vale de abertura do funcionário %1 não lançado").arg(funcionario);
+        }
+        const int administradora = Consulta_Valor_SQL(QStringLiteral("SELECT MIN(CODIGO) FROM AD_CART")).toInt();
+        if (const auto adm = Le_Administradora_Cartao(administradora)) {
+            LoteCartao cabecalho;
+            cabecalho.administradora = QString::number(administradora);
+            cabecalho.venda = dia;
+            cabecalho.cliente = nomeCliente(kPrimeiroCliente);
+            cabecalho.cartao = QStringLiteral("4321");
+            if (!Grava_Lote_Cartao(cabecalho, Gera_Parcelas_Lote(*adm, 3, Decimal::fromUnidades(12345, 2), dia)))
+                falhas << QStringLiteral("lote de cartão de abertura não lançado");
+        }
+        for (int i = 0; i < kCheques; ++i) {
+            ChequePre c;
+            c.codigoCliente = QString::number(kPrimeiroCliente + i % kClientes);
+            if (const auto emitente = Emitente_Do_Cliente(c.codigoCliente)) {
+                c.emitente = emitente->emitente;
+                c.cpfCnpj = emitente->cpfCnpj;
+            }
+            c.fone1 = QStringLiteral("(61)3333-1000");
+            c.banco = QStringLiteral("237");
+            c.agencia = QStringLiteral("1234");
+            c.conta = QStringLiteral("56789");
+            c.numero = QStringLiteral("%1").arg(101 + i, 6, 10, QLatin1Char('0'));
+            c.valor = Decimal::fromUnidades(8000 + 2713 * i, 2);
+            c.entrada = dia;
+            c.deposito = dia.addDays(10 + 7 * i);
+            if (!Grava_Cheque_Pre(c).chave)
+                falhas << QStringLiteral("cheque pré-datado de abertura %1 não lançado").arg(c.numero);
+        }
+        return falhas;
+    });
+}
+
 } // namespace
 
 bool bancoSafraConfigurado()
@@ -156,6 +206,7 @@ QStringList prepararEstradasDeFinanceiro()
     falhas << configurarSafra();
     falhas << cadastrarAdministradora();
     falhas << limitarVales();
+    falhas << lancarPapeisDoCaixa(dia);
     return falhas;
 }
 
