@@ -103,30 +103,25 @@ QString diaDaBaixaReabrivel(const QString& data, const QString& turno)
         .arg(data, turnoDaBaixa(turno), doCaixa());
 }
 
-QString abrirCaixaSeFechado(ContextoPasso& c, const QDate& data)
+void abrirCaixaSeFechado(ContextoPasso& c, const QDate& data)
 {
     const QString operador = RegrasCaixa::ler().porOperador ? QString::number(sessao().iCodigoUsuario) : QString();
     if (Dia_Caixa_Aberto_Da_Data(data, operador) || !c.moeda(kPorCentoAbreCaixa))
-        return {};
+        return;
     // "Deseja reabrir o caixa do dia ...?": the principal user's screens offer it themselves.
     if (sessao().iCodigoUsuario == kPrincipal
         && !diasDoCaixa(QStringLiteral("F"), operador, QStringLiteral("="), data).isEmpty() && c.moeda(50))
-        return {};
-    QStringList feito;
+        return;
     // One register keeps one day open: yesterday's is closed before today's opens.
     for (const DiaDeCaixa& anterior : diasDoCaixa(QStringLiteral("A"), operador, QStringLiteral("<"), data)) {
         if (!fecharDia(anterior))
-            return QStringLiteral("caixa de %1 turno %2 não fechado").arg(dataNaTela(anterior.data), anterior.turno);
-        feito << QStringLiteral("caixa de %1 turno %2 fechado").arg(dataNaTela(anterior.data), anterior.turno);
+            return;
     }
     const QString turno = Proximo_Turno_Caixa(data, kDepartamento).value_or(QStringLiteral("01"));
     const OperadorAbertura abertura = Valida_Abertura_Caixa(
         data, RegrasCaixa::ler().porOperador ? senhaDoOperador(sessao().iCodigoUsuario) : QString());
-    if (!abertura.codigo || turno.isEmpty() || !Abre_Caixa(turno, kDepartamento, dataNaTela(data), *abertura.codigo))
-        feito << QStringLiteral("caixa de %1 não aberto").arg(dataNaTela(data));
-    else
-        feito << QStringLiteral("caixa de %1 turno %2 aberto").arg(dataNaTela(data), turno);
-    return feito.join(QStringLiteral(", "));
+    if (abertura.codigo && !turno.isEmpty())
+        Abre_Caixa(turno, kDepartamento, dataNaTela(data), *abertura.codigo);
 }
 
 } // namespace pellurix::passeio

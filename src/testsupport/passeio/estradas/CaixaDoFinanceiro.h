@@ -14,10 +14,9 @@ inline constexpr int kPorCentoAbreCaixa = 80;
 
 // Before a booking of `data` on the logged branch: nothing when its register day is open; else, in kPorCentoAbreCaixa
 // of the steps, an earlier day of the register still open closed (a drawer short of money made good first) and the day
-// opened through the register's own
-// routines (the principal user, whose screens offer to reopen a closed day of the date, now and then leaves it to
-// them). What the user did, for the step's account; empty when nothing.
-QString abrirCaixaSeFechado(ContextoPasso& c, const QDate& data);
+// opened through the register's own routines (the principal user, whose screens offer to reopen a closed day of the
+// date, now and then leaves it to them). The program's refusals are told in its boxes; the road goes on either way.
+void abrirCaixaSeFechado(ContextoPasso& c, const QDate& data);
 
 // Conditions on a document's columns, for the targets a road can act on, as the register screens judge the logged
 // branch's register (the user's own where registers run per operator):
