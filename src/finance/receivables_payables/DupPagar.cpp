@@ -50,9 +50,11 @@ std::optional<ResultadoDupPagar> confereCodigo(const QString& codigo, const QStr
     const QString& nome, const QString& titulo, const QString& campo)
 {
     if (codigo.trimmed().isEmpty())
-        return recusaDupPagar(QStringLiteral("O código ") + nome + QStringLiteral(" deve ser preenchido."), titulo, campo);
+        return recusaDupPagar(
+            QStringLiteral("O código ") + nome + QStringLiteral(" deve ser preenchido."), titulo, campo);
     if (!existe(tabela, coluna, codigo))
-        return recusaDupPagar(QStringLiteral("O código ") + nome + QStringLiteral(" não foi encontrado."), titulo, campo);
+        return recusaDupPagar(
+            QStringLiteral("O código ") + nome + QStringLiteral(" não foi encontrado."), titulo, campo);
     return std::nullopt;
 }
 
@@ -72,7 +74,6 @@ void falhou(const std::exception& erro, const QString& titulo)
 {
     ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), titulo, MsgErro);
 }
-
 
 // The register day a payment was booked into (the one it kept, of the payable's branch), whose money its
 // cancellation gives back.
@@ -147,8 +148,8 @@ ResultadoDupPagar Grava_Duplicata_Pagar(const DupPagarDigitada& d)
     const std::optional<Decimal> lido
         = d.valor.trimmed().isEmpty() ? std::nullopt : lerNumero(Limpa_Valor_Monetario(d.valor));
     if (!lido || *lido <= Decimal())
-        return recusaDupPagar(QStringLiteral("O valor da duplicata deve ser preenchido."), QStringLiteral("ERRO VALOR DUP."),
-            QStringLiteral("VALOR"));
+        return recusaDupPagar(QStringLiteral("O valor da duplicata deve ser preenchido."),
+            QStringLiteral("ERRO VALOR DUP."), QStringLiteral("VALOR"));
     // Money is stored to the cent, and the cent is what the screen and the audit line show.
     const Decimal valor = lido->arredondado(2, Arredondamento::MeioParaCima);
     const std::optional<QDate> emissao = lerData(d.emissao);
@@ -157,8 +158,8 @@ ResultadoDupPagar Grava_Duplicata_Pagar(const DupPagarDigitada& d)
             QStringLiteral("EMISSAO"));
     const std::optional<QDate> vencimento = lerData(d.vencimento);
     if (!vencimento)
-        return recusaDupPagar(QStringLiteral("A data vencimento deve ser preenchida"), QStringLiteral("ERRO DATA VENCIMENTO"),
-            QStringLiteral("VENCIMENTO"));
+        return recusaDupPagar(QStringLiteral("A data vencimento deve ser preenchida"),
+            QStringLiteral("ERRO DATA VENCIMENTO"), QStringLiteral("VENCIMENTO"));
     const qint64 donoDoNumero = Chave_Duplicata_Pagar_Do_Numero(numero);
     if (donoDoNumero > 0 && Possui_Pagamento_DupPag(donoDoNumero) && Verifica_Caixa_Fechado(d.vencimento))
         return { std::nullopt, QStringLiteral("VENCIMENTO") };
@@ -229,8 +230,8 @@ ResultadoDupPagar Grava_Duplicata_Pagar(const DupPagarDigitada& d)
 QString Propoe_Numero_Duplicata_Pagar(qint64 chaveNaTela)
 {
     // The key the next payable will draw, read without drawing it (the table is not scanned).
-    qint64 n = Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_DUP_PAG_CHAVE, 0) FROM RDB$DATABASE")).toLongLong()
-        + 1;
+    qint64 n
+        = Consulta_Valor_SQL(QStringLiteral("SELECT GEN_ID(GEN_DUP_PAG_CHAVE, 0) FROM RDB$DATABASE")).toLongLong() + 1;
     while (Existe_Documento_Pagar(QStringLiteral("EDICAO"), QString::number(n), QString::number(chaveNaTela)))
         ++n;
     return QString::number(n);
@@ -257,6 +258,21 @@ bool Exclui_Duplicata_Pagar(qint64 chave)
     if (baixada(chave)) {
         ExibeMsg(baixadaTexto, QStringLiteral("ERRO DUP. BAIXADO"), MsgErro);
         return false;
+    }
+    // A purchase's payable is a line of that purchase's payables grid: it goes with the purchase, on its screen, or the
+    // purchase would stand paid by duplicatas that no longer exist.
+    if (d->numeroCompra > 0) {
+        QSqlQuery compra = Executa_Select(
+            QStringLiteral("SELECT NUMERO_DOC FROM COM_BASIC WHERE CHAVE_COMPRA = ?"), { d->numeroCompra });
+        if (compra.next()) {
+            ExibeMsg(QStringLiteral("A duplicata %1 é da compra Nr %2 (NF %3).|Altere ou exclua a compra na tela de "
+                                    "compras: suas duplicatas vão com ela.|Nada foi excluído.")
+                         .arg(d->numero.trimmed())
+                         .arg(d->numeroCompra)
+                         .arg(textoDoCampo(compra, 0).trimmed()),
+                QStringLiteral("ERRO EXCLUIR CONTA PAGAR"), MsgErro);
+            return false;
+        }
     }
     const QString valor = formatarComMascara(d->valor, QStringLiteral("#,##0.00"));
     if (ExibeMsg(QStringLiteral("Deseja realmente excluir a duplicata|no valor de R$") + valor + QStringLiteral("?"),

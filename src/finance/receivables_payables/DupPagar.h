@@ -93,8 +93,9 @@ QString Propoe_Numero_Duplicata_Pagar(qint64 chaveNaTela);
 // Alterar: refused (told) for a settled payable; then the right DPP_EDIT.
 bool Pode_Alterar_Duplicata_Pagar(qint64 chave);
 
-// Excluir: right DPP_EXC, a settled payable refused, the question, then one unit that removes the payable, its
-// payment forms and their movements. True when deleted.
+// Excluir: right DPP_EXC, a settled payable refused, a payable of a purchase that stands refused (naming it: it goes
+// with its purchase), the question, then one unit that removes the payable, its payment forms and their movements.
+// True when deleted.
 bool Exclui_Duplicata_Pagar(qint64 chave);
 
 // Cancel Baixa: right DPP_CAN_BX, an open payable refused, the register of a cash payment, a compensated movement

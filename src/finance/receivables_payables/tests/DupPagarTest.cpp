@@ -129,6 +129,27 @@ TEST_F(DupPagarTest, BaixadaNaoSeAlteraNemSeExclui)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG_TIPO_PGTO")), QStringLiteral("1"));
 }
 
+// A purchase's payable goes with its purchase, on the purchase screen: the payables form refuses it, naming the
+// purchase. One whose purchase is gone is any payable.
+TEST_F(DupPagarTest, DuplicataDeCompraNaoSeExcluiSozinha)
+{
+    executarSql({ "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, CODIGO_FORNECEDOR, NUMERO_DOC, TIPO, TIPO_PGTO) "
+                  "VALUES (600, '2024-03-01', 1, 2, '123', 'NF', 'P')" });
+    duplicataPagar(1, "123/1", "100.00");
+    duplicataPagar(2, "124/1", "50.00");
+    executarSql({ "UPDATE DUP_PAG SET NUMERO_COMPRA = 600 WHERE CHAVE_DUP_PAG = 1",
+        "UPDATE DUP_PAG SET NUMERO_COMPRA = 601 WHERE CHAVE_DUP_PAG = 2" });
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Exclui_Duplicata_Pagar(1));
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("A duplicata 123/1 é da compra Nr 600 (NF 123).|Altere ou exclua a compra na tela de compras: "
+                       "suas duplicatas vão com ela.|Nada foi excluído."));
+    EXPECT_EQ(colunaPagar(1, "NUMERO_DOC"), QStringLiteral("123/1"));
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Exclui_Duplicata_Pagar(2));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CHAVE_DUP_PAG) FROM DUP_PAG")), QStringLiteral("1"));
+}
+
 // Deleting an open payable takes its payment-form rows and the movements they point to, the account's later
 // balances following.
 TEST_F(DupPagarTest, ExclusaoLevaFormasEMovimentos)

@@ -2,6 +2,8 @@
 #include "finance/receivables_payables/boletos/ExecucaoRemessa.h"
 #include "finance/receivables_payables/retorno/BaixaRetorno.h"
 #include "platform/Caminhos.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/mes/banco/EstradaBanco.h"
@@ -9,6 +11,7 @@
 #include "testsupport/passeio/estradas/Financeiro.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace pellurix::passeio {
@@ -24,12 +27,14 @@ QStringList bancosDeBoleto()
     return bancos;
 }
 
-// The receivables the user marks for slips: open ones of the branch not yet due, mostly ones never sent to the
-// bank (now and then, or when every one went already, one whose slip went before, issued again).
+// The receivables the user marks for slips: open ones a client owes (a credit of his is no slip) of the branch not yet
+// due, mostly ones never sent to the bank (now and then, or when every one went already, one whose slip went before,
+// issued again).
 QList<qint64> marcarParaBoletos(ContextoPasso& c)
 {
     const QString abertas = QStringLiteral(
-        "SELECT ORDEM FROM DUP_REC WHERE COALESCE(SITUACAO, 'A') = 'A' AND FILIAL = ? AND DATA_VENCIMENTO >= ?");
+        "SELECT ORDEM FROM DUP_REC WHERE COALESCE(SITUACAO, 'A') = 'A' AND VALOR > 0 AND FILIAL = ? AND "
+        "DATA_VENCIMENTO >= ?");
     const QVariantList valores { filialDaSessao(), c.data() };
     QList<qint64> ordens;
     if (c.moeda(80))
@@ -70,6 +75,34 @@ RespostaDoBanco responderRemessa(ContextoPasso& c, const mes::RemessaLida& remes
     return r;
 }
 
+// A slip an earlier version printed for an open receivable, with the nosso número of the shop's Bradesco wallet, before
+// a receivable named the bank of its slip (bearer "999"), paid by the client at the bank: the bank lists it in the
+// return of its wallet as the slips of the remittance. Nothing when the shop has none (or for another bank).
+std::optional<mes::OcorrenciaTitulo> boletoImpressoAntes(ContextoPasso& c, const mes::RemessaLida& remessa)
+{
+    if (remessa.titulos.isEmpty())
+        return std::nullopt;
+    const qint64 ordem = c.escolherChave(
+        QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE COALESCE(SITUACAO, 'A') = 'A' AND VALOR > 0 AND FILIAL = ? AND "
+                       "CODIGO_PORTADOR = '999' AND IMPRESSO = 'S' AND COALESCE(TRIM(NOSSO_NUMERO), '') <> '' ORDER BY "
+                       "ORDEM"),
+        { filialDaSessao() });
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT NUMERO_DUPLIC, NOSSO_NUMERO, DATA_VENCIMENTO, VALOR FROM DUP_REC WHERE ORDEM = ?"),
+        { ordem });
+    if (!ordem || !q.next())
+        return std::nullopt;
+    mes::TituloRemessa t = remessa.titulos.first();
+    t.linha = 0;
+    t.controleParticipante = textoDoCampo(q, 0).trimmed();
+    t.numeroDocumento = t.controleParticipante.left(10);
+    t.nossoNumero = textoDoCampo(q, 1).trimmed().right(11).rightJustified(11, QLatin1Char('0'));
+    t.digitoNossoNumero = QStringLiteral("0");
+    t.vencimento = q.value(2).toDate().toString(QStringLiteral("ddMMyy"));
+    t.valor = decimalDoCampo(q, 3);
+    return mes::OcorrenciaTitulo { t, true, std::nullopt };
+}
+
 // Every installation ships the remittances' folder, where the slip form makes each bank's own; the walk's
 // workstations are installations of their own.
 bool pastaRemessaInstalada()
@@ -85,9 +118,10 @@ QString pastaRetorno(const QString& banco)
 
 } // namespace
 
-// "Imp Boleto" on the marked receivables, the slip form's remittance, the bank's return written from that file,
-// and "Baixar via retorno" reading it: the meeting point stands between the bank's answer and its reading, where
-// another workstation may settle, split or cancel what the bank was paid for.
+// "Imp Boleto" on the marked receivables, the slip form's remittance, the bank's return written from that file (in a
+// share of the steps with a slip an earlier version printed, paid too), and "Baixar via retorno" reading it: the
+// meeting point stands between the bank's answer and its reading, where another workstation may settle, split or
+// cancel what the bank was paid for.
 Desfecho retornoDoBanco(ContextoPasso& c)
 {
     if (!Verifica_Acesso(QStringLiteral("DPR_BOLETO_BARR"), true))
@@ -111,7 +145,13 @@ Desfecho retornoDoBanco(ContextoPasso& c)
     if (!lida.erro.isEmpty())
         return Desfecho::falhou(
             QStringLiteral("o banco %1 não leu a remessa %2: %3").arg(banco, remessa.caminho, lida.erro));
-    const RespostaDoBanco resposta = responderRemessa(c, lida, remessa.numeroRemessa);
+    RespostaDoBanco resposta = responderRemessa(c, lida, remessa.numeroRemessa);
+    if (banco == QLatin1String("237") && c.moeda(40)) {
+        if (const auto antigo = boletoImpressoAntes(c, lida)) {
+            resposta.retorno.ocorrencias << *antigo;
+            ++resposta.pagos;
+        }
+    }
     const QString arquivo
         = QDir(pastaRetorno(banco))
               .filePath(QStringLiteral("CB%1%2.%3")

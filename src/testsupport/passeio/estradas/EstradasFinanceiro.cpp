@@ -1,65 +1,58 @@
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
-#include "finance/receivables_payables/BaixaPagar.h"
-#include "finance/receivables_payables/BaixaPagarMarcadas.h"
 #include "finance/receivables_payables/CadastroDuplicataReceber.h"
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
-#include "finance/receivables_payables/DupPagar.h"
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
 #include "finance/receivables_payables/ParcelamentoDuplicata.h"
+#include "shared/data/SqlGenerico.h"
 #include "testsupport/passeio/MensagensPasseio.h"
+#include "testsupport/passeio/estradas/CaixaDoFinanceiro.h"
+#include "testsupport/passeio/estradas/Digitacao.h"
 #include "testsupport/passeio/estradas/Financeiro.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
+#include "testsupport/passeio/estradas/RegistroDeCheques.h"
 
 #include <algorithm>
 
-// The office's money: receivables settled one by one or together, split, their settlements cancelled; payables
-// paid one by one or together and their payments cancelled. Each road types what the screen's user types and calls
-// the routine the screen's button calls.
+// The office's receivables: settled one by one or together, split, their settlements cancelled, typed and deleted.
+// Each road types what the screen's user types and calls the routine the screen's button calls; the payables are in
+// EstradasPagar.cpp.
 namespace pellurix::passeio {
 
 namespace {
 
-// The receivables of the walk the consultation lists (of the logged branch, now and then of every branch), open
-// or settled; the first column is their ORDEM.
-QString duplicatasReceber(ContextoPasso& c, const QString& situacao, QVariantList& valores)
-{
-    QString sql = QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE COALESCE(D.SITUACAO, 'A') = ?");
-    valores = { situacao };
-    if (c.moeda(85)) {
-        sql += QStringLiteral(" AND D.FILIAL = ?");
-        valores << filialDaSessao();
-    }
-    return sql;
-}
+// Receivables (alias D) a client owes: open, of a positive value. A client's credit from a return is a negative
+// receivable, used in a batch beside what he owes.
+const QString kDevidas = QStringLiteral("COALESCE(D.SITUACAO, 'A') = 'A' AND D.VALOR > 0");
 
-qint64 escolherDuplicata(ContextoPasso& c, const QString& situacao, const QString& condicao = {})
-{
-    QVariantList valores;
-    const QString sql = duplicatasReceber(c, situacao, valores) + condicao + QStringLiteral(" ORDER BY D.ORDEM");
-    return c.escolherChave(sql, valores);
-}
+// Receivables of a live sale of the shop that still has goods to come back: what a return of that sale lowers.
+const QString kDeVendaViva = QStringLiteral(
+    " AND EXISTS (SELECT 1 FROM VEN_BASIC VB WHERE VB.CHAVE_TABELA = D.CHAVE_TABELA_VENDA AND VB.TIPO_DOC = 'PED' "
+    "AND VB.CANCELADO IS DISTINCT FROM 'S' AND EXISTS (SELECT 1 FROM VEN_ITENS VI WHERE VI.CHAVE_TABELA = "
+    "VB.CHAVE_TABELA AND VI.QTDE > 0))");
 
-// The receivable the receivables form shows, as it reads it: one of the walk's in that state; none when there is
-// none (or it went meanwhile).
-std::optional<DuplicataCadastrada> duplicataNaTela(
-    ContextoPasso& c, const QString& situacao, const QString& condicao = {})
+// The steps of a settlement's cancellation, in a hundred, that cancel one made right before when the shift open holds
+// none (a settlement is cancelled in the shift it went into: the walk's shifts close often).
+constexpr int kPorCentoCorrigeBaixa = 70;
+
+// Receivables no order is tied to (typed ones, instalments): the form splits and deletes only those.
+// ... and no partial settlement's balance: it stays whole while that settlement stands.
+const QString kNaoESaldo
+    = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM DUP_REC O WHERE O.ORDEM_DIF_GERADA = D.ORDEM)");
+const QString kSemPedido = QStringLiteral(
+    " AND (COALESCE(D.CHAVE_TABELA_VENDA, 0) = 0 OR COALESCE((SELECT TRIM(V.NR_PED_ORC_OS) FROM VEN_BASIC V "
+    "WHERE V.CHAVE_TABELA = D.CHAVE_TABELA_VENDA), '') IN ('', '0'))");
+
+// The receivable the form shows, drawn as a target of kind "duplicata": one of `condicao` of the logged branch, save
+// in a share of the steps, any of the walk's receivables (settled, a credit, another branch's: the screen refuses).
+std::optional<DuplicataCadastrada> duplicataNaTela(ContextoPasso& c, const QString& condicao)
 {
-    const qint64 ordem = escolherDuplicata(c, situacao, condicao);
+    const qint64 ordem = c.escolherAlvo(QStringLiteral("duplicata"),
+        QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE D.FILIAL = ? AND ") + condicao
+            + QStringLiteral(" ORDER BY D.ORDEM"),
+        QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE D.FILIAL = ? OR D.ORDEM > 0 ORDER BY D.ORDEM"),
+        { filialDaSessao() });
     return ordem ? Le_Duplicata_Cadastrada(ordem) : std::nullopt;
-}
-
-QString nomeSituacao(const QString& situacao)
-{
-    return situacao == QLatin1String("Q") ? QStringLiteral("quitada") : QStringLiteral("em aberto");
-}
-
-// The state ("A" open, "Q" settled) of the document the screen shows: `porCento` times in a hundred the one the
-// action is for, else the other (a screen read before another workstation changed it).
-QString situacaoNaTela(ContextoPasso& c, int porCento, const QString& esperada)
-{
-    const QString outra = esperada == QLatin1String("A") ? QStringLiteral("Q") : QStringLiteral("A");
-    return c.moeda(porCento) ? esperada : outra;
 }
 
 // The amounts typed on the settlement screen: the whole value, or part of it (a balance document for the rest),
@@ -88,23 +81,35 @@ ValoresDigitados digitarValores(ContextoPasso& c, const Decimal& documento)
     return v;
 }
 
-// The forms the settlement screens offer, but the post-dated cheque: its register is a window the walk does not
-// type in.
+// A form the settlement screens offer: the post-dated cheque in a share of the steps (typed on the cheque register the
+// settlement opens), any other otherwise.
 QString formaRecebimento(ContextoPasso& c)
 {
     QStringList formas = Formas_Pagamento_DupRec();
+    const auto cheque
+        = std::find_if(formas.begin(), formas.end(), [](const QString& f) { return Codigo_Forma_Pagamento(f) == 2; });
+    if (cheque != formas.end() && c.moeda(15))
+        return *cheque;
     formas.removeIf([](const QString& f) { return Codigo_Forma_Pagamento(f) == 2; });
     return c.escolher(formas);
 }
 
-// "Baixar duplicata receber": the receivable the consultation shows (one settled meanwhile, now and then),
-// received in a form drawn, whole or in part, with a discount or a surcharge; a bank form books its credit.
+// "Baixar duplicata receber": mostly a receivable a client owes of the branch (in a share of the steps one of a live
+// sale, which a return may lower meanwhile: the step's target is then that sale), received in a form drawn, whole or in
+// part, with a discount or a surcharge; a bank form books its credit, the post-dated cheque is typed on its register.
+// The register day of the date opened first by a cashier who finds it closed (a settlement keeps the day it went into,
+// whatever its form: its cancellation gives back to that day).
 Desfecho baixarDuplicata(ContextoPasso& c)
 {
-    const QString situacao = situacaoNaTela(c, 90, QStringLiteral("A"));
-    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c, situacao);
+    std::optional<DuplicataCadastrada> d;
+    if (c.moeda(40))
+        d = duplicataNaTela(c, kDevidas + kDeVendaViva);
     if (!d)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber ") + nomeSituacao(situacao));
+        d = duplicataNaTela(c, kDevidas);
+    if (!d)
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber em aberto"));
+    if (d->chaveVenda > 0)
+        c.marcarAlvo(QStringLiteral("venda"), int(d->chaveVenda));
     PedidoBaixaDuplicata p;
     p.ordem = d->ordem;
     p.dataBaixa = dataNaTela(c.data());
@@ -115,6 +120,7 @@ Desfecho baixarDuplicata(ContextoPasso& c)
     p.valorRecebido = dinheiro(v.recebido);
     p.vencimentoSaldo = dataNaTela(c.data().addDays(c.sortear(0, 30)));
     p.forma = formaRecebimento(c);
+    p.favorecerFornecedor = false; // the cheque stays with the shop
     if (Forma_Lanca_Credito_Bancario(Codigo_Forma_Pagamento(p.forma).value_or(0))) {
         p.contaBancaria = contaBancariaDaTela(c);
         p.filialBancaria = filialNaTela();
@@ -122,7 +128,10 @@ Desfecho baixarDuplicata(ContextoPasso& c)
         p.contaCaixa = QString::number(kContaRecebimentos);
         p.historicoBancario = QStringLiteral("RECEBIMENTO DUPL. ") + d->registro.numero;
     }
+    abrirCaixaSeFechado(c, c.data());
     c.encontro();
+    const RegistroDeCheques registro(c);
+    const Digitacao quantidade({ QString::number(c.moeda(80) ? 1 : 2) });
     const RespostaBaixaDuplicata r = Baixa_Duplicata_Receber(p);
     const QString oQue = QStringLiteral("duplicata %1 (%2, %3 de %4)")
                              .arg(d->registro.numero, p.forma, p.valorRecebido, d->registro.valor);
@@ -130,45 +139,82 @@ Desfecho baixarDuplicata(ContextoPasso& c)
         c, r.baixada, oQue, v.parcial ? QStringLiteral("baixada em parte") : QStringLiteral("baixada"));
 }
 
-// "Bx Marcados": open receivables of one client marked in the consultation (now and then one of another client,
-// or one settled since the list was read) settled together, with a discount or surcharge over all of them, and
-// sometimes less received than their total (a balance document), or letters typed for it; a bank form books its
-// credit.
+// The clients with at least two receivables they owe on the branch; with a credit of theirs too, when `comCredito`.
+int clienteDoLote(ContextoPasso& c, bool comCredito)
+{
+    QString sql = QStringLiteral("SELECT D.CODIGO_CLIENTE FROM DUP_REC D WHERE D.FILIAL = ? AND ") + kDevidas
+        + QStringLiteral(" GROUP BY D.CODIGO_CLIENTE HAVING COUNT(*) >= 2");
+    if (comCredito)
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM DUP_REC H WHERE H.CODIGO_CLIENTE = D.CODIGO_CLIENTE AND "
+                              "H.FILIAL = ? AND COALESCE(H.SITUACAO, 'A') = 'A' AND H.VALOR < 0)");
+    return c.escolherChave(sql + QStringLiteral(" ORDER BY 1"),
+        comCredito ? QVariantList { filialDaSessao(), filialDaSessao() } : QVariantList { filialDaSessao() });
+}
+
+// "Bx Marcados": receivables one client owes marked in the consultation (in a share of the steps with a credit of his,
+// and then with a discount or a surcharge over them; now and then one of another client, or one settled since the list
+// was read) settled together, sometimes for less than their total (a balance document), or with letters typed for it;
+// a bank form books its credit, one post-dated cheque may pay them all.
 Desfecho baixarLote(ContextoPasso& c)
 {
-    QVariantList valores;
-    const QString abertas = duplicatasReceber(c, QStringLiteral("A"), valores);
-    const int cliente = c.escolherChave(QStringLiteral("SELECT D.CODIGO_CLIENTE FROM (") + abertas
-            + QStringLiteral(") X JOIN DUP_REC D ON D.ORDEM = X.ORDEM GROUP BY D.CODIGO_CLIENTE ORDER BY 1"),
-        valores);
+    const bool comCredito = c.moeda(30);
+    int cliente = clienteDoLote(c, comCredito);
+    if (!cliente && comCredito)
+        cliente = clienteDoLote(c, false);
     if (!cliente)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber em aberto"));
-    QList<qint64> marcadas = chaves(
-        abertas + QStringLiteral(" AND D.CODIGO_CLIENTE = ? ORDER BY D.ORDEM"), valores + QVariantList { cliente });
+        return Desfecho::semAlvo(QStringLiteral("nenhum cliente com duas duplicatas a receber em aberto"));
+    const QVariantList doCliente { filialDaSessao(), cliente };
+    QList<qint64> marcadas
+        = chaves(QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE D.FILIAL = ? AND D.CODIGO_CLIENTE = ? AND ")
+                + kDevidas + QStringLiteral(" ORDER BY D.ORDEM"),
+            doCliente);
     std::shuffle(marcadas.begin(), marcadas.end(), c.sorteio());
-    marcadas = marcadas.mid(0, c.sortear(std::min<int>(2, int(marcadas.size())), 4));
-    if (c.moeda(10)) {
-        if (const qint64 outra
-            = escolherDuplicata(c, QStringLiteral("A"), QStringLiteral(" AND D.CODIGO_CLIENTE <> %1").arg(cliente)))
+    marcadas = marcadas.mid(0, c.sortear(2, 4));
+    const QList<qint64> creditos = chaves(QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE D.FILIAL = ? AND "
+                                                         "D.CODIGO_CLIENTE = ? AND COALESCE(D.SITUACAO, 'A') = 'A' AND "
+                                                         "D.VALOR < 0 ORDER BY D.ORDEM"),
+        doCliente);
+    // A credit the client still has beside what he owes: used when what he owes covers it.
+    const Decimal devido
+        = somaDe(QStringLiteral("DUP_REC"), QStringLiteral("VALOR"), QStringLiteral("ORDEM"), marcadas);
+    bool credito = false;
+    if (comCredito && !creditos.isEmpty()) {
+        const qint64 haver = c.escolher(creditos);
+        credito
+            = devido + somaDe(QStringLiteral("DUP_REC"), QStringLiteral("VALOR"), QStringLiteral("ORDEM"), { haver })
+            > Decimal();
+        if (credito)
+            marcadas << haver;
+    }
+    if (c.moeda(5)) {
+        if (const qint64 outra = c.escolherChave(
+                QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE D.FILIAL = ? AND D.CODIGO_CLIENTE <> ? AND ")
+                    + kDevidas + QStringLiteral(" ORDER BY D.ORDEM"),
+                doCliente))
             marcadas << outra;
     }
-    if (c.moeda(8)) {
-        if (const qint64 quitada = escolherDuplicata(c, QStringLiteral("Q")))
+    if (c.moeda(5)) {
+        if (const qint64 quitada = c.escolherChave(
+                QStringLiteral(
+                    "SELECT D.ORDEM FROM DUP_REC D WHERE D.FILIAL = ? AND D.SITUACAO = 'Q' ORDER BY D.ORDEM"),
+                { filialDaSessao() }))
             marcadas << quitada;
     }
     std::sort(marcadas.begin(), marcadas.end());
     PedidoBaixaMarcadas p;
     p.ordens = marcadas;
-    const int ajuste = c.sortear(1, 100);
     const Decimal total = somaDe(QStringLiteral("DUP_REC"), QStringLiteral("VALOR"), QStringLiteral("ORDEM"), marcadas);
-    if (ajuste <= 10)
+    const int ajuste = c.sortear(1, 100);
+    if (ajuste <= (credito ? 35 : 10))
         p.ajuste.valorDesconto = parteDe(c, total, 1, 10);
-    else if (ajuste <= 18)
+    else if (ajuste <= (credito ? 50 : 18))
         p.ajuste.percDesconto = Decimal(c.sortear(1, 10));
-    else if (ajuste <= 26)
+    else if (ajuste <= (credito ? 85 : 26))
         p.ajuste.valorAcrescimo = parteDe(c, total, 1, 10);
+    else if (ajuste <= (credito ? 100 : 30))
+        p.ajuste.percAcrescimo = Decimal(c.sortear(1, 5));
     const Decimal aReceber = Total_A_Receber(total, p.ajuste);
-    const bool parcial = c.moeda(25);
+    const bool parcial = c.moeda(20);
     p.valorRecebido = dinheiro(parcial ? parteDe(c, aReceber) : aReceber);
     // A slip of the finger now and then: letters in the value received.
     if (c.moeda(3))
@@ -180,28 +226,26 @@ Desfecho baixarLote(ContextoPasso& c)
         p.lancamentoBancario
             = { contaBancariaDaTela(c), filialNaTela(), QStringLiteral("LOTE%1").arg(c.sortear(1, 99999)),
                   QString::number(kContaRecebimentos), QStringLiteral("RECEBIMENTO EM LOTE") };
+    abrirCaixaSeFechado(c, c.data());
     c.encontro();
-    const QString oQue = QStringLiteral("%1 duplicata(s) do cliente %2 (%3, %4 de %5)")
+    const RegistroDeCheques registro(c);
+    const Digitacao quantidade({ QStringLiteral("1") });
+    const QString oQue = QStringLiteral("%1 duplicata(s) do cliente %2%3 (%4, %5 de %6)")
                              .arg(marcadas.size())
                              .arg(cliente)
+                             .arg(credito ? QStringLiteral(" com seu haver") : QString())
                              .arg(p.forma, p.valorRecebido, dinheiro(aReceber));
     return respostaDaTela(c, Baixa_Duplicatas_Marcadas(p), oQue, QStringLiteral("baixadas juntas"));
 }
 
-// "Gerar Parcel" on the receivables form: an open receivable no order is tied to (a typed one, an instalment)
-// split as the dialog proposes it, in 2 to 4; now and then one of an order or one already settled (refused), and
-// now and then a total or a client typed over the proposed ones.
+// "Gerar Parcel" on the receivables form: an open receivable no order is tied to (a typed one, an instalment), no
+// partial settlement's balance, split as the dialog proposes it, in 2 to 4; in a share of the steps any (one of an
+// order or one already settled: refused), and now and then a total or a client typed over the proposed ones.
 Desfecho parcelarDuplicata(ContextoPasso& c)
 {
-    const int alvo = c.sortear(1, 100);
-    const QString livre = QStringLiteral(
-        " AND (COALESCE(D.CHAVE_TABELA_VENDA, 0) = 0 OR COALESCE((SELECT TRIM(V.NR_PED_ORC_OS) FROM VEN_BASIC V "
-        "WHERE V.CHAVE_TABELA = D.CHAVE_TABELA_VENDA), '') IN ('', '0'))");
-    const QString situacao = alvo <= 95 ? QStringLiteral("A") : QStringLiteral("Q");
-    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c, situacao, alvo <= 85 ? livre : QString());
+    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c, kDevidas + kSemPedido + kNaoESaldo);
     if (!d)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber ") + nomeSituacao(situacao)
-            + (alvo <= 85 ? QStringLiteral(" sem pedido") : QString()));
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber em aberto sem pedido"));
     PedidoParcelamento p;
     p.cliente = QStringLiteral("%1").arg(d->registro.cliente.toInt(), 4, 10, QLatin1Char('0')) + QStringLiteral(" - ")
         + nomeCliente(d->registro.cliente.toInt());
@@ -226,17 +270,57 @@ Desfecho parcelarDuplicata(ContextoPasso& c)
     return respostaDaTela(c, Parcela_Duplicata_Receber(d->ordem, p), oQue, QStringLiteral("parcelada"));
 }
 
-// "Cancel Baixa" on the receivables form: a settled receivable (alone or of a batch) shown with its status and
-// payment date, its settlement cancelled; mostly one settled by hand (the bank's return books its credits
-// compensated, which the cancellation refuses), now and then one shown open (refused).
+// The settled receivables whose settlement's register day is open (or one the principal user is offered to reopen): the
+// ones a cancellation gives the money back to. Settled by hand: the bank's return books its credits compensated, which
+// the cancellation refuses.
+QString baixadasNumDiaAberto()
+{
+    return QStringLiteral("D.SITUACAO = 'Q' AND NOT EXISTS (SELECT 1 FROM MOV_BANC M WHERE M.CHAVE_MOV_BANC = "
+                          "D.NUMERO_LCTO_BANC AND M.SITUACAO = 'OK') AND (")
+        + diaDaBaixaAberto(
+            QStringLiteral("D.DATA_PAGAMENTO"), QStringLiteral("D.TURNO_CAIXA"), QStringLiteral("D.DEPARTAMENTO_CAIXA"))
+        + QStringLiteral(" OR ")
+        + diaDaBaixaReabrivel(QStringLiteral("D.DATA_PAGAMENTO"), QStringLiteral("D.TURNO_CAIXA"))
+        + QStringLiteral(")");
+}
+
+// A settlement the cashier sees was wrong right after making it (the wrong receivable, the wrong form): one the
+// client owes settled whole in cash in the register day open, to be cancelled in the same shift. Nothing when it
+// was not settled.
+std::optional<DuplicataCadastrada> baixaParaDesfazer(ContextoPasso& c)
+{
+    const qint64 ordem = c.escolherChave(QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE D.FILIAL = ? AND ")
+            + kDevidas + QStringLiteral(" ORDER BY D.ORDEM"),
+        { filialDaSessao() });
+    const std::optional<DuplicataCadastrada> d = ordem ? Le_Duplicata_Cadastrada(ordem) : std::nullopt;
+    const QStringList formas = Formas_Pagamento_DupRec();
+    const auto dinheiro
+        = std::find_if(formas.begin(), formas.end(), [](const QString& f) { return Codigo_Forma_Pagamento(f) == 1; });
+    if (!d || dinheiro == formas.end())
+        return std::nullopt;
+    abrirCaixaSeFechado(c, c.data());
+    PedidoBaixaDuplicata p;
+    p.ordem = d->ordem;
+    p.dataBaixa = dataNaTela(c.data());
+    p.documento = valorDigitado(d->registro.valor);
+    p.valorRecebido = d->registro.valor;
+    p.forma = *dinheiro;
+    if (!Baixa_Duplicata_Receber(p).baixada)
+        return std::nullopt;
+    return Le_Duplicata_Cadastrada(ordem);
+}
+
+// "Cancel Baixa" on the receivables form: a settled receivable (alone, of a batch, paid by a cheque) shown with its
+// status and payment date, its settlement cancelled: mostly one whose register day is open (or, for the principal user,
+// one the screen offers to reopen); in a share of the steps any (one shown open, one of a closed day: refused). When
+// the shift open holds none, in kPorCentoCorrigeBaixa of the steps the cashier cancels one he has just made.
 Desfecho cancelarBaixaReceber(ContextoPasso& c)
 {
-    const QString situacao = situacaoNaTela(c, 92, QStringLiteral("Q"));
-    const QString aMao = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM MOV_BANC M WHERE M.CHAVE_MOV_BANC = "
-                                        "D.NUMERO_LCTO_BANC AND M.SITUACAO = 'OK')");
-    const std::optional<DuplicataCadastrada> d = duplicataNaTela(c, situacao, c.moeda(75) ? aMao : QString());
+    std::optional<DuplicataCadastrada> d = duplicataNaTela(c, baixadasNumDiaAberto());
+    if (!d && c.moeda(kPorCentoCorrigeBaixa))
+        d = baixaParaDesfazer(c);
     if (!d)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber ") + nomeSituacao(situacao));
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber baixada num caixa aberto"));
     const bool quitada = d->situacao == QLatin1String("Q");
     c.encontro();
     const bool respondeu = BaixarDocumento(
@@ -248,112 +332,63 @@ Desfecho cancelarBaixaReceber(ContextoPasso& c)
         QStringLiteral("cancelada"));
 }
 
-// The payables the payables consultation lists (of the logged branch), open or settled.
-qint64 escolherPagar(ContextoPasso& c, const QString& situacao)
+// "Novo" then "Gravar" on the receivables form: a receivable typed after day 0 (a debt of a client the shop records
+// by hand), of an amount with cents, due in a few weeks; its issue date's register day opened first when closed.
+Desfecho lancarDuplicata(ContextoPasso& c)
 {
-    return c.escolherChave(QStringLiteral("SELECT CHAVE_DUP_PAG FROM DUP_PAG WHERE SITUACAO = ? AND FILIAL = ? ORDER "
-                                          "BY CHAVE_DUP_PAG"),
-        { situacao, filialDaSessao() });
+    const int cliente = c.escolherChave(QStringLiteral("SELECT CODIGO_CLIENTE FROM CLIENTES WHERE CODIGO_CLIENTE > 1 "
+                                                       "ORDER BY CODIGO_CLIENTE"));
+    if (!cliente)
+        return Desfecho::semAlvo(QStringLiteral("nenhum cliente"));
+    RegistroDuplicataReceber r;
+    r.numero = Proximo_Numero_Duplicata();
+    r.valor = dinheiro(Decimal::fromUnidades(c.sortear(1000, 60000), 2));
+    r.valorNf = r.valor;
+    r.cliente = QString::number(cliente);
+    r.emissao = dataNaTela(c.data());
+    r.vencimento = dataNaTela(c.data().addDays(c.sortear(7, 60)));
+    r.historico = QStringLiteral("LANCADO A MAO");
+    r.meioPgto = 8; // the slip's plan
+    r.portador = QStringLiteral("999");
+    r.filial = QString::number(filialDaSessao());
+    abrirCaixaSeFechado(c, c.data());
+    c.encontro();
+    const GravacaoDuplicata g = Grava_Duplicata_Receber(r, 0);
+    if (g.ordem)
+        c.marcarAlvo(QStringLiteral("duplicata"), int(g.ordem));
+    return respostaDaTela(c, g.ordem > 0,
+        QStringLiteral("duplicata %1 de %2 ao cliente %3").arg(r.numero, r.valor).arg(cliente),
+        QStringLiteral("lançada"));
 }
 
-// The payable the payables form shows: one of the branch's in that state; none when there is none.
-std::optional<DuplicataPagar> pagarNaTela(ContextoPasso& c, const QString& situacao)
+// "Excluir" on the receivables form: an open receivable no order is tied to, no partial settlement's balance; in a
+// share of the steps any (a settled one, one of an order: refused).
+Desfecho excluirDuplicata(ContextoPasso& c)
 {
-    const qint64 chave = escolherPagar(c, situacao);
-    return chave ? Le_Duplicata_Pagar(chave) : std::nullopt;
-}
-
-// "Baixar documento" of a payable: the payable the consultation shows (one settled meanwhile, now and then), with
-// a surcharge or a discount (now and then one above the value), paid in one or two forms drawn (cash, issued
-// cheque, a customer's cheque, bank, PIX).
-Desfecho baixarPagar(ContextoPasso& c)
-{
-    const QString situacao = situacaoNaTela(c, 90, QStringLiteral("A"));
-    const std::optional<DuplicataPagar> d = pagarNaTela(c, situacao);
+    const std::optional<DuplicataCadastrada> d
+        = duplicataNaTela(c, QStringLiteral("COALESCE(D.SITUACAO, 'A') = 'A'") + kSemPedido + kNaoESaldo);
     if (!d)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a pagar ") + nomeSituacao(situacao));
-    PedidoBaixaPagar p;
-    p.chave = d->chave;
-    p.data = dataNaTela(c.data());
-    const int ajuste = c.sortear(1, 100);
-    if (ajuste <= 10)
-        p.descontos = parteDe(c, d->valor, 1, 10);
-    else if (ajuste <= 18)
-        p.acrescimos = parteDe(c, d->valor, 1, 10);
-    else if (ajuste <= 20)
-        p.descontos = parteDe(c, d->valor, 101, 150); // a discount typed over the value
-    p.contaCaixa = QString::number(kContaPagamentos);
-    p.filialBancaria = filialNaTela();
-    p.formas = formasPagar(c, Formas_Baixa_Pagar(), Calcula_Valor_Pagamento(d->valor, p.acrescimos, p.descontos));
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber em aberto sem pedido"));
     c.encontro();
-    const RespostaBaixaPagar r = Baixa_Duplicata_Pagar(p);
-    const QString oQue = QStringLiteral("duplicata a pagar %1 (%2 em %3)")
-                             .arg(d->numero, dinheiro(d->valor), descreverFormas(p.formas));
-    return respostaDaTela(c, r.dados.has_value(), oQue, QStringLiteral("baixada"));
-}
-
-// "Baixa de documentos marcados" of payables: two to four open payables of the branch (now and then one settled
-// since the list was read), a surcharge or a discount over the batch, paid in one or two forms.
-Desfecho baixarLotePagar(ContextoPasso& c)
-{
-    QList<qint64> marcadas = chaves(
-        QStringLiteral("SELECT CHAVE_DUP_PAG FROM DUP_PAG WHERE SITUACAO = 'A' AND FILIAL = ? ORDER BY CHAVE_DUP_PAG"),
-        { filialDaSessao() });
-    if (marcadas.isEmpty())
-        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a pagar em aberto"));
-    std::shuffle(marcadas.begin(), marcadas.end(), c.sorteio());
-    marcadas = marcadas.mid(0, c.sortear(std::min<int>(2, int(marcadas.size())), 4));
-    if (c.moeda(8)) {
-        if (const qint64 quitada = escolherPagar(c, QStringLiteral("Q")))
-            marcadas << quitada;
-    }
-    std::sort(marcadas.begin(), marcadas.end());
-    PedidoBaixaPagarMarcadas p;
-    p.chaves = marcadas;
-    const Decimal marcado
-        = somaDe(QStringLiteral("DUP_PAG"), QStringLiteral("VALOR"), QStringLiteral("CHAVE_DUP_PAG"), marcadas);
-    const int ajuste = c.sortear(1, 100);
-    if (ajuste <= 10)
-        p.ajuste.descontoValor = parteDe(c, marcado, 1, 10);
-    else if (ajuste <= 15)
-        p.ajuste.descontoPercentual = Decimal(c.sortear(1, 5));
-    else if (ajuste <= 22)
-        p.ajuste.acrescimoValor = parteDe(c, marcado, 1, 10);
-    p.data = dataNaTela(c.data());
-    p.contaCaixa = QString::number(kContaPagamentos);
-    p.filialBancaria = filialNaTela();
-    p.formas = formasPagar(c, Formas_Baixa_Pagar_Marcadas(), Total_A_Pagar(marcado, p.ajuste));
-    c.encontro();
-    const RespostaBaixaPagarMarcadas r = Baixa_Duplicatas_Pagar_Marcadas(p);
-    const QString oQue = QStringLiteral("%1 duplicata(s) a pagar (%2 em %3)")
-                             .arg(marcadas.size())
-                             .arg(dinheiro(marcado), descreverFormas(p.formas));
-    return respostaDaTela(c, r.baixadas, oQue, QStringLiteral("baixadas juntas"));
-}
-
-// "Cancel Baixa" on the payables form: a settled payable's payment cancelled; now and then an open one (refused).
-Desfecho cancelarBaixaPagar(ContextoPasso& c)
-{
-    const QString situacao = situacaoNaTela(c, 92, QStringLiteral("Q"));
-    const std::optional<DuplicataPagar> d = pagarNaTela(c, situacao);
-    if (!d)
-        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a pagar ") + nomeSituacao(situacao));
-    c.encontro();
-    const QString oQue = QStringLiteral("baixa da duplicata a pagar %1 (%2)").arg(d->numero, nomeSituacao(d->situacao));
-    return respostaDaTela(c, Cancela_Baixa_Duplicata_Pagar(d->chave), oQue, QStringLiteral("cancelada"));
+    const QString oQue
+        = QStringLiteral("duplicata %1 (%2, %3)").arg(d->registro.numero, d->registro.valor, nomeSituacao(d->situacao));
+    return respostaDaTela(c, Exclui_Duplicata_Receber(d->ordem), oQue, QStringLiteral("excluída"));
 }
 
 } // namespace
 
 QList<Estrada> estradasDeFinanceiro()
 {
-    return { { QStringLiteral("receber.baixar"), 1, baixarDuplicata },
+    QList<Estrada> estradas { { QStringLiteral("receber.baixar"), 1, baixarDuplicata },
         { QStringLiteral("receber.baixar_lote"), 1, baixarLote },
         { QStringLiteral("receber.parcelar"), 1, parcelarDuplicata },
         { QStringLiteral("receber.cancelar_baixa"), 1, cancelarBaixaReceber },
-        { QStringLiteral("receber.retorno"), 1, retornoDoBanco }, { QStringLiteral("pagar.baixar"), 1, baixarPagar },
-        { QStringLiteral("pagar.baixar_lote"), 1, baixarLotePagar },
-        { QStringLiteral("pagar.cancelar_baixa"), 1, cancelarBaixaPagar } };
+        { QStringLiteral("receber.retorno"), 1, retornoDoBanco },
+        { QStringLiteral("receber.lancar"), 1, lancarDuplicata },
+        { QStringLiteral("receber.excluir"), 1, excluirDuplicata } };
+    for (auto grupo : { estradasDePagar, estradasDeCheques, estradasDoBanco, estradasDeValesECartoes })
+        estradas << grupo();
+    return estradas;
 }
 
 } // namespace pellurix::passeio

@@ -103,18 +103,17 @@ std::optional<Desfecho> marcarTrocados(ContextoPasso& c, Devolucao& d)
 }
 
 // The returns screen: a sale of the shop loaded, lines marked to come back (and, for an exchange, goods taken),
-// then "Confirmar": mostly a live sale with goods the client still keeps, sometimes any (the screen refuses a
-// cancelled one).
+// then "Confirmar": mostly a live sale with goods the client still keeps (a settlement meeting the return hands over
+// its receivable's sale), in a share of the steps any (the screen refuses a cancelled one).
 Desfecho devolver(ContextoPasso& c, bool comTroca)
 {
-    const QString vivas = c.moeda(85) ? QStringLiteral(" and CANCELADO is distinct from 'S' and exists (select 1 from "
-                                                       "VEN_ITENS VI where VI.CHAVE_TABELA = VB.CHAVE_TABELA and "
-                                                       "VI.QTDE > 0)")
-                                      : QString();
-    const int chave
-        = c.escolherChave(QStringLiteral("select CHAVE_TABELA from VEN_BASIC VB where TIPO_DOC = 'PED' and FILIAL = ?")
-                + vivas + QStringLiteral(" order by CHAVE_TABELA"),
-            { sessao().iCodigoFilial });
+    const QString daFilial
+        = QStringLiteral("select CHAVE_TABELA from VEN_BASIC VB where TIPO_DOC = 'PED' and FILIAL = ?");
+    const int chave = c.escolherAlvo(QStringLiteral("venda"),
+        daFilial
+            + QStringLiteral(" and CANCELADO is distinct from 'S' and exists (select 1 from VEN_ITENS VI where "
+                             "VI.CHAVE_TABELA = VB.CHAVE_TABELA and VI.QTDE > 0) order by CHAVE_TABELA"),
+        daFilial + QStringLiteral(" order by CHAVE_TABELA"), { sessao().iCodigoFilial });
     if (!chave)
         return Desfecho::semAlvo(QStringLiteral("nenhuma venda na filial"));
     auto carregada = carregarVenda(c, chave);

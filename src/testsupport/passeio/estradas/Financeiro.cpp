@@ -52,6 +52,11 @@ QString nomeCliente(int codigo)
         .trimmed();
 }
 
+QString nomeSituacao(const QString& situacao)
+{
+    return situacao == QLatin1String("Q") ? QStringLiteral("quitada") : QStringLiteral("em aberto");
+}
+
 QList<qint64> chaves(const QString& sql, const QVariantList& valores)
 {
     QList<qint64> r;
@@ -82,21 +87,17 @@ QString contaBancariaDaTela(ContextoPasso& c)
     return contas.isEmpty() ? QString() : c.escolher(contas);
 }
 
-namespace {
-
-// A customer's post-dated cheque still with the shop, worth less than `total`: its key and value; key 0 when none.
-std::pair<qint64, Decimal> chequeDeCliente(ContextoPasso& c, const Decimal& total)
+std::pair<qint64, Decimal> chequeDeCliente(ContextoPasso& c, const Decimal& total, bool ateOTotal)
 {
     const int chave = c.escolherChave(QStringLiteral("SELECT CHAVE_CHEQ_PRE FROM CHEQ_PRE WHERE COALESCE(SITUACAO, "
-                                                     "'') <> 'B' AND VALOR_CHEQ < ? ORDER BY CHAVE_CHEQ_PRE"),
+                                                     "'') <> 'B' AND VALOR_CHEQ %1 ? ORDER BY CHAVE_CHEQ_PRE")
+                                          .arg(ateOTotal ? QStringLiteral("<=") : QStringLiteral("<")),
         { QVariant::fromValue(total) });
     if (!chave)
         return { 0, {} };
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT VALOR_CHEQ FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { chave });
     return { chave, q.next() ? decimalDoCampo(q, 0) : Decimal() };
 }
-
-} // namespace
 
 QList<FormaPagamentoPagar> formasPagar(ContextoPasso& c, const QStringList& formasOferecidas, const Decimal& total)
 {
@@ -107,7 +108,7 @@ QList<FormaPagamentoPagar> formasPagar(ContextoPasso& c, const QStringList& form
     if (c.moeda(15)) {
         const QString deCliente = *std::find_if(formasOferecidas.begin(), formasOferecidas.end(),
             [](const QString& f) { return Forma_Cheque_Cliente_Pagar(f); });
-        if (const auto [cheque, valor] = chequeDeCliente(c, total); cheque > 0) {
+        if (const auto [cheque, valor] = chequeDeCliente(c, total, false); cheque > 0) {
             FormaPagamentoPagar f;
             f.forma = deCliente;
             f.valor = valor;
@@ -140,6 +141,16 @@ QString descreverFormas(const QList<FormaPagamentoPagar>& formas)
     for (const FormaPagamentoPagar& f : formas)
         partes << f.forma.left(2) + QLatin1Char(' ') + dinheiro(f.valor);
     return partes.join(QStringLiteral(" + "));
+}
+
+std::optional<Desfecho> umDosDois(bool oPrimeiro, const std::function<std::optional<Desfecho>()>& primeiro,
+    const std::function<std::optional<Desfecho>()>& segundo)
+{
+    const auto& sorteado = oPrimeiro ? primeiro : segundo;
+    const auto& outro = oPrimeiro ? segundo : primeiro;
+    if (std::optional<Desfecho> d = sorteado())
+        return d;
+    return outro();
 }
 
 Desfecho respostaDaTela(ContextoPasso& c, bool fez, const QString& oQue, const QString& participio)

@@ -40,6 +40,10 @@ QStringList prepararOficina();
 QStringList prepararTrocas();
 // Opening receivables and payables, the Safra slips.
 QStringList prepararEstradasDeFinanceiro();
+// For a database whose day zero holds rows as earlier versions wrote them (not the walk's own day 0): receivables
+// settled together by one post-dated cheque before batches were numbered, a slip printed before a receivable named its
+// bank, a partial settlement naming its balance by the start of its number. The failures in Portuguese.
+QStringList prepararLinhasAntigasDoFinanceiro();
 // The counter's day 0: the waiter's charge named and borne by the goods.
 QStringList prepararBalcao();
 

@@ -325,6 +325,31 @@ const Grupo kRecebiveis {
         "10, 0, 0, 3, 8)",
         "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
         "VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG) VALUES ('E-1', 20, 0, 1, 0, 'Q', '2031-03-05', 0, 0, 0, 4)",
+        // A batch with the client's credit of 10,00 and a discount of 5,00: the credit used whole, the discount on the
+        // row that owes.
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
+        "VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG, LOTE_BAIXA) VALUES ('G-1', 21, 0, 1, 100, 'Q', '2031-03-05', "
+        "95, 5, 0, 3, 9)",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
+        "VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG, LOTE_BAIXA) VALUES ('HAV9', 22, 0, 1, -10, 'Q', "
+        "'2031-03-05', -10, 0, 0, 3, 9)",
+        // Two receivables of 30,00 settled together by one post-dated cheque of 60,00; one of 45,00 by two cheques it
+        // took (20,00 and 25,00), the first named.
+        "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_CHEQ, VALOR_CHEQ, DATA_ENTRADA, OBS, SITUACAO) "
+        "VALUES (3, 1, '000300', 60, '2031-03-05', 'CTA A REC DOC NR.:', 'A')",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
+        "DATA_PAGAMENTO, VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG, LOTE_BAIXA, NUMERO_LCTO_CHEQ_PRE) VALUES "
+        "('J-1', 23, 0, 1, 1, 30, 'Q', '2031-03-05', 30, 0, 0, 2, 10, '3')",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
+        "DATA_PAGAMENTO, VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG, LOTE_BAIXA, NUMERO_LCTO_CHEQ_PRE) VALUES "
+        "('J-2', 24, 0, 1, 1, 30, 'Q', '2031-03-05', 30, 0, 0, 2, 10, '3')",
+        "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_CHEQ, VALOR_CHEQ, DATA_ENTRADA, OBS, SITUACAO) "
+        "VALUES (4, 1, '000400', 20, '2031-03-05', 'CTA A REC DOC NR.:M-1', 'A')",
+        "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_CHEQ, VALOR_CHEQ, DATA_ENTRADA, OBS, SITUACAO) "
+        "VALUES (5, 1, '000401', 25, '2031-03-05', 'CTA A REC DOC NR.:M-1', 'A')",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, CODIGO_CLIENTE, FILIAL, VALOR, SITUACAO, "
+        "DATA_PAGAMENTO, VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG, NUMERO_LCTO_CHEQ_PRE) VALUES ('M-1', 25, 0, "
+        "1, 1, 45, 'Q', '2031-03-05', 45, 0, 0, 2, '4')",
     },
     {},
     {},
@@ -348,6 +373,29 @@ const Grupo kPagar {
         "(610, '2031-03-02', 1, 1, '124', 'NF', 'D')",
         "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, CODIGO_FORNECEDOR, NUMERO_DOC, TIPO, TIPO_PGTO) VALUES "
         "(620, '2031-03-02', 1, 1, '125', 'OC', 'P')",
+        // A batch of 100,00 and 50,00 paid by a client's cheque of 150,00 passed on to the supplier; another of 40,00
+        // and 60,00 by the shop's cheque of 100,00, one debit in the bank.
+        "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, NUMERO_CHEQ, VALOR_CHEQ, SITUACAO, BAIXA, "
+        "CODIGO_FORNEC) "
+        "VALUES (700, 1, '000700', 150, 'B', '2031-03-03', 1)",
+        "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
+        "VALOR_PAGO, ACRESCIMOS, DESCONTOS) VALUES (603, '126/1', 1, 1, 100, 'Q', '2031-03-03', 100, 0, 0)",
+        "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
+        "VALOR_PAGO, ACRESCIMOS, DESCONTOS) VALUES (604, '126/2', 1, 1, 50, 'Q', '2031-03-03', 50, 0, 0)",
+        "INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO, CHAVE_CHEQ_PRE) VALUES (603, 1, "
+        "'P', 100, 700)",
+        "INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO, CHAVE_CHEQ_PRE) VALUES (604, 1, "
+        "'P', 50, 700)",
+        "INSERT INTO MOV_BANC (CHAVE_MOV_BANC, NUMERO_CONTA, FILIAL, DATA_LCTO, DEBITO_CREDITO, VALOR, SALDO, "
+        "TIPO_LANCAMENTO) VALUES (800, '1', 1, '2031-03-03', 'D', 100, -100, 'PE')",
+        "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
+        "VALOR_PAGO, ACRESCIMOS, DESCONTOS) VALUES (605, '127/1', 1, 1, 40, 'Q', '2031-03-03', 40, 0, 0)",
+        "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
+        "VALOR_PAGO, ACRESCIMOS, DESCONTOS) VALUES (606, '127/2', 1, 1, 60, 'Q', '2031-03-03', 60, 0, 0)",
+        "INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO, CHAVE_MOV_BANC) VALUES (605, 1, "
+        "'E', 40, 800)",
+        "INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO, CHAVE_MOV_BANC) VALUES (606, 1, "
+        "'E', 60, 800)",
     },
     {},
     {},
@@ -604,6 +652,31 @@ const Caso kCasos[] = {
     { "LoteEmCreditoSemLancamento", &kRecebiveis, "banco.creditos_das_baixas",
         { "UPDATE DUP_REC SET FORMA_PG = 4, NUMERO_LCTO_BANC = NULL WHERE LOTE_BAIXA = 7" },
         "A-1 baixada por crédito bancário (75.00) sem o crédito no extrato" },
+    { "BaixaComOValorDaTela", &kRecebiveis, "recebiveis.baixa_da_tela",
+        { "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, DATA_PAGAMENTO, "
+          "VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS, FORMA_PG) VALUES ('K-1', 26, 0, 1, 13.34, 'Q', '2031-03-05', 16.67, "
+          "0, 0, 1)" },
+        "K-1 de 13.34 (acréscimos 0.00, descontos 0.00) baixada com 16.67 recebido" },
+    { "BaixaParcialComOValorDaTela", &kRecebiveis, "recebiveis.baixa_da_tela",
+        { "INSERT INTO TROCA (CHAVE_TROCA, FILIAL) VALUES (1, 1)",
+            "INSERT INTO TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) VALUES (1, 1, 401)",
+            "UPDATE DUP_REC SET VALOR = 90 WHERE ORDEM = 3" },
+        "baixa de PED01-401/01 conta 100.00 (recebido 60.00 + descontos 0.00 - acréscimos 0.00 + saldo 40.00), mais que "
+        "o valor 90.00 que a devolução da venda deixou" },
+    { "HaverComParteDoDesconto", &kRecebiveis, "recebiveis.haver_inteiro",
+        { "UPDATE DUP_REC SET VALOR_RECEBIDO = 95.5, DESCONTOS = 5.5 WHERE NUMERO_DUPLIC = 'G-1'",
+            "UPDATE DUP_REC SET VALOR_RECEBIDO = -9.5, DESCONTOS = -0.5 WHERE NUMERO_DUPLIC = 'HAV9'" },
+        "haver HAV9 de -10.00 baixado em lote com recebido -9.50, descontos -0.50, acréscimos 0.00" },
+    { "ChequeDoLoteComUmaBaixaDesfeita", &kRecebiveis, "recebiveis.cheque_das_baixas",
+        { "UPDATE DUP_REC SET SITUACAO = 'A', DATA_PAGAMENTO = NULL, VALOR_RECEBIDO = 0, FORMA_PG = NULL, "
+          "NUMERO_LCTO_CHEQ_PRE = NULL, LOTE_BAIXA = NULL WHERE NUMERO_DUPLIC = 'J-2'" },
+        "cheque(s) pré-datado(s) a partir do 3 somam 60.00; as baixas que o nomeiam (J-1) receberam 30.00" },
+    { "SegundoChequeDaBaixaExcluido", &kRecebiveis, "recebiveis.cheque_das_baixas",
+        { "DELETE FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = 5" },
+        "cheque(s) pré-datado(s) a partir do 4 somam 20.00; as baixas que o nomeiam (M-1) receberam 45.00" },
+    { "CreditoDaBaixaExcluidoDoExtrato", &kRecebiveis, "banco.movimento_das_baixas",
+        { "DELETE FROM MOV_BANC WHERE CHAVE_MOV_BANC = 501" },
+        "movimento bancário 501 de PED01-400/02 não está no extrato" },
     { "RazaoForaDaSomaCorrente", &kRecebiveis, "banco.razao",
         { "UPDATE MOV_BANC SET SALDO = 30 WHERE CHAVE_MOV_BANC = 502" },
         "conta 1: movimento 502 de 06/03/2031 com saldo 30.00, a soma corrente é 35.00" },
@@ -628,6 +701,18 @@ const Caso kCasos[] = {
     { "FormasNumaDuplicataAberta", &kPagar, "pagar.formas_somam",
         { "INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO) VALUES (602, 1, 'D', 100)" },
         "duplicata a pagar 123/2 aberta com pagamento de 0.00 em 1 forma(s)" },
+    { "DebitoDoLoteExcluido", &kPagar, "banco.movimento_das_baixas", { "DELETE FROM MOV_BANC WHERE CHAVE_MOV_BANC = 800" },
+        "movimento bancário 800 de a pagar 127/" },
+    { "DebitoDoLoteDeOutroValor", &kPagar, "pagar.debito_das_formas",
+        { "UPDATE MOV_BANC SET VALOR = 90, SALDO = -90 WHERE CHAVE_MOV_BANC = 800" },
+        "débito bancário 800 é D 90.00;" },
+    { "ChequeDeClienteDoLoteComUmPagamentoDesfeito", &kPagar, "pagar.cheque_das_formas",
+        { "DELETE FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = 604",
+            "UPDATE DUP_PAG SET SITUACAO = 'A', DATA_PAGAMENTO = NULL, VALOR_PAGO = NULL WHERE CHAVE_DUP_PAG = 604" },
+        "cheque de cliente 700 de 150.00; o pagamento de 126/1 soma 100.00" },
+    { "ChequeDeClienteReabertoComOsPagamentos", &kPagar, "pagar.cheque_das_formas",
+        { "UPDATE CHEQ_PRE SET SITUACAO = 'A', BAIXA = NULL WHERE CHAVE_CHEQ_PRE = 700" },
+        "cheque de cliente 700 que pagou" },
     // Document states, a cancelled document, the numbering.
     { "OSVoltaAAbertaPelaBaixaCancelada", &kEstados, "estados.permitidos",
         { "UPDATE VEN_BASIC SET STATUS = 'A', DATA_QUITACAO = NULL WHERE CHAVE_TABELA = 702" },
@@ -756,6 +841,32 @@ TEST_F(LinhasDaLoja, SaldoDeBaixaDeVendaCanceladaSaiComEla)
     // A live sale's balance gone is still a settlement that does not add up.
     executar({ "UPDATE VEN_BASIC SET CANCELADO = 'N', VENDA = 'S' WHERE CHAVE_TABELA = 401" });
     EXPECT_NE(verdade(QStringLiteral("recebiveis.baixa_soma")).conferir(contexto).join(u'\n').toStdString(), "");
+}
+
+// A settlement that received more than its receivable owed, or whose receipt and balance account for more than a
+// return of its sale left (the value its screen loaded before the return lowered it), is told by the truth of that
+// fault alone: what each settlement adds up to is not told again for it.
+TEST_F(LinhasDaLoja, BaixaAlemDoDevidoContadaSoUmaVez)
+{
+    const ContextoVerdades contexto = lancar(kRecebiveis);
+    ASSERT_FALSE(HasFatalFailure());
+    executar({ "UPDATE DUP_REC SET VALOR = 20 WHERE NUMERO_DUPLIC = 'J-1'" });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(verdade(QStringLiteral("recebiveis.baixa_da_tela")).conferir(contexto).join(u'\n').toStdString(), "");
+    EXPECT_EQ(verdade(QStringLiteral("recebiveis.baixa_soma")).conferir(contexto).join(u'\n').toStdString(), "");
+    // Less received than owed with no balance is the sum's fault.
+    executar({ "UPDATE DUP_REC SET VALOR = 40 WHERE NUMERO_DUPLIC = 'J-1'" });
+    EXPECT_NE(verdade(QStringLiteral("recebiveis.baixa_soma")).conferir(contexto).join(u'\n').toStdString(), "");
+    executar({ "UPDATE DUP_REC SET VALOR = 30 WHERE NUMERO_DUPLIC = 'J-1'" });
+    // A partial settlement whose balance and receipt account for the value before a return of its sale lowered it:
+    // the screen's fault, and not the sum's; a receivable of a sale nothing came back from, the sum's.
+    executar({ "UPDATE DUP_REC SET VALOR = 90 WHERE ORDEM = 3" });
+    EXPECT_NE(verdade(QStringLiteral("recebiveis.baixa_soma")).conferir(contexto).join(u'\n').toStdString(), "");
+    EXPECT_EQ(verdade(QStringLiteral("recebiveis.baixa_da_tela")).conferir(contexto).join(u'\n').toStdString(), "");
+    executar({ "INSERT INTO TROCA (CHAVE_TROCA, FILIAL) VALUES (1, 1)",
+        "INSERT INTO TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) VALUES (1, 1, 401)" });
+    EXPECT_EQ(verdade(QStringLiteral("recebiveis.baixa_soma")).conferir(contexto).join(u'\n').toStdString(), "");
+    EXPECT_NE(verdade(QStringLiteral("recebiveis.baixa_da_tela")).conferir(contexto).join(u'\n').toStdString(), "");
 }
 
 // The card network's confirmed charges against the coupons: a charge confirmed and not cancelled pays a coupon closed

@@ -10,6 +10,10 @@ inline const QString kEstoque = QStringLiteral(
     "Hardening XXIV: stock by one rule — products whose stock another holds, products made of sub-products, the "
     "inventory of a past day, the average cost");
 
+inline const QString kBaixas = QStringLiteral(
+    "Hardening XXXIII: settlements III — a settlement decided on the stored row, what was paid together undone together, "
+    "a credit used whole, and old rows settled as new ones");
+
 inline const QString kBalcao = QStringLiteral(
     "Hardening XXXIV: the counter — a payment form changed through every book it touched, a card charged only for a "
     "sale that exists, and a table paid after midnight");

@@ -87,6 +87,53 @@ QStringList conferirFormasDoPagamento()
     return falhas;
 }
 
+// What a bank movement of payments paid is what the payables it paid say (a batch's debit, named by the row of its form
+// in every payable of the batch): the debit of their sum.
+QStringList conferirDebitosDasFormas()
+{
+    QStringList falhas;
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT F.CHAVE_MOV_BANC, SUM(F.VALOR_PAGO), LIST(TRIM(P.NUMERO_DOC), ', '), MAX(M.DEBITO_CREDITO), "
+             "MAX(M.VALOR), COUNT(M.CHAVE_MOV_BANC) FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG P ON P.CHAVE_DUP_PAG = "
+             "F.CHAVE_DUP_PAG LEFT JOIN MOV_BANC M ON M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC WHERE F.CHAVE_MOV_BANC > 0 "
+             "GROUP BY F.CHAVE_MOV_BANC ORDER BY F.CHAVE_MOV_BANC"))) {
+        // One gone from the ledger is banco.movimento_das_baixas's.
+        if (l.at(5).toInt() > 0 && (texto(l.at(3)) != QLatin1String("D") || decimal(l.at(4)) != decimal(l.at(1))))
+            falhas << QStringLiteral("débito bancário %1 é %2 %3; o pagamento de %4 soma %5")
+                          .arg(texto(l.at(0)), texto(l.at(3)), reais(decimal(l.at(4))), texto(l.at(2)),
+                              reais(decimal(l.at(1))));
+    }
+    return falhas;
+}
+
+// What a client's post-dated cheque passed on to a supplier paid is what the payables it paid say: the whole cheque,
+// given to their supplier (settled "B"), worth the sum of their rows of it.
+QStringList conferirChequesDasFormas()
+{
+    QStringList falhas;
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT F.CHAVE_CHEQ_PRE, SUM(F.VALOR_PAGO), LIST(TRIM(P.NUMERO_DOC), ', '), MAX(C.VALOR_CHEQ), "
+             "MAX(C.SITUACAO), MAX(C.CODIGO_FORNEC), MIN(P.CODIGO_FORNECEDOR), MAX(P.CODIGO_FORNECEDOR), "
+             "COUNT(C.CHAVE_CHEQ_PRE) FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG P ON P.CHAVE_DUP_PAG = F.CHAVE_DUP_PAG "
+             "LEFT JOIN CHEQ_PRE C ON C.CHAVE_CHEQ_PRE = F.CHAVE_CHEQ_PRE WHERE F.CHAVE_CHEQ_PRE > 0 GROUP BY "
+             "F.CHAVE_CHEQ_PRE ORDER BY F.CHAVE_CHEQ_PRE"))) {
+        const QString cheque = texto(l.at(0));
+        const QString pagas = texto(l.at(2));
+        if (l.at(8).toInt() == 0) {
+            falhas << QStringLiteral("cheque de cliente %1 do pagamento de %2 não existe").arg(cheque, pagas);
+            continue;
+        }
+        if (decimal(l.at(3)) != decimal(l.at(1)))
+            falhas << QStringLiteral("cheque de cliente %1 de %2; o pagamento de %3 soma %4")
+                          .arg(cheque, reais(decimal(l.at(3))), pagas, reais(decimal(l.at(1))));
+        if (texto(l.at(4)) != QLatin1String("B") || l.at(5).toInt() != l.at(6).toInt()
+            || l.at(6).toInt() != l.at(7).toInt())
+            falhas << QStringLiteral("cheque de cliente %1 que pagou %2 está na situação \"%3\" com o fornecedor %4")
+                          .arg(cheque, pagas, texto(l.at(4)), texto(l.at(5)));
+    }
+    return falhas;
+}
+
 } // namespace
 
 QList<Verdade> verdadesDoPagar()
@@ -97,6 +144,10 @@ QList<Verdade> verdadesDoPagar()
             [](const ContextoVerdades&) { return conferirSemPagamentoNegativo(); } },
         { QStringLiteral("pagar.formas_somam"), {},
             [](const ContextoVerdades&) { return conferirFormasDoPagamento(); } },
+        { QStringLiteral("pagar.debito_das_formas"), {},
+            [](const ContextoVerdades&) { return conferirDebitosDasFormas(); } },
+        { QStringLiteral("pagar.cheque_das_formas"), donas::kBaixas,
+            [](const ContextoVerdades&) { return conferirChequesDasFormas(); } },
     };
 }
 

@@ -146,6 +146,86 @@ QString pagoPeloRetorno(const QString& d)
         .arg(d);
 }
 
+// A settlement as its rows stored it: the receivables settled alone (one) or in one batch (several), what they say they
+// received, gave and charged, and the balance receivables they left.
+struct Baixa {
+    QStringList numeros;
+    Decimal valor, recebido, desconto, acrescimo, saldo;
+    QList<qint64> saldosFaltando; // balances named that are not among the receivables
+    // Its sums can be told: no balance of an older settlement (named by number only), none gone with a sale cancelled
+    // since (its open receivables went with it; its settled ones stay where their closed register day counted them).
+    bool contavel = true;
+    bool alemDoDevido = false; // a row received beyond what it owed
+    bool deVendaDevolvida = false; // a row of a sale something came back from
+    QList<Linha> linhas; // NUMERO_DUPLIC, VALOR, VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS
+    Decimal conta() const { return recebido + desconto - acrescimo + saldo; }
+    // More accounted for than the receivables hold as stored: the settlement was decided on the value its screen
+    // showed, before a return lowered it (recebiveis.baixa_da_tela tells it).
+    bool daTela() const { return conta() > valor && (alemDoDevido || deVendaDevolvida); }
+};
+
+// A receivable a client owed (a positive value) settled for more than its value + surcharges - discounts: what it
+// received beyond that no row accounts for.
+bool recebeuAlemDoDevido(
+    const Decimal& valor, const Decimal& recebido, const Decimal& descontos, const Decimal& acrescimos)
+{
+    return valor > Decimal() && recebido > valor + acrescimos - descontos;
+}
+
+// Every settlement of the shop by hand (a bank's credit of a paid slip is the bank's arithmetic), in ORDEM order of its
+// first row.
+QList<Baixa> baixasPorMao()
+{
+    QMap<QString, Baixa> baixas;
+    QStringList ordem;
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT D.NUMERO_DUPLIC, D.LOTE_BAIXA, D.VALOR, D.VALOR_RECEBIDO, D.DESCONTOS, D.ACRESCIMOS, "
+             "D.ORDEM_DIF_GERADA, D.DIF_GERADA, (SELECT B.CANCELADO FROM VEN_BASIC B WHERE B.CHAVE_TABELA "
+             "= D.CHAVE_TABELA_VENDA), (SELECT COUNT(*) FROM TROCA_PEDIDO T WHERE T.CHAVE_VENBASIC = "
+             "D.CHAVE_TABELA_VENDA) FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND NOT %1 ORDER BY D.ORDEM")
+                                     .arg(pagoPeloRetorno(QStringLiteral("D"))))) {
+        const QString chave
+            = l.at(1).isNull() ? QStringLiteral("D ") + texto(l.at(0)) : QStringLiteral("L ") + texto(l.at(1));
+        if (!baixas.contains(chave))
+            ordem << chave;
+        Baixa& b = baixas[chave];
+        const Decimal valor = decimal(l.at(2)), recebido = decimal(l.at(3)), desconto = decimal(l.at(4)),
+                      acrescimo = decimal(l.at(5));
+        b.numeros << texto(l.at(0));
+        b.valor += valor;
+        b.recebido += recebido;
+        b.desconto += desconto;
+        b.acrescimo += acrescimo;
+        b.alemDoDevido = b.alemDoDevido || recebeuAlemDoDevido(valor, recebido, desconto, acrescimo);
+        b.deVendaDevolvida = b.deVendaDevolvida || l.at(9).toInt() > 0;
+        b.linhas << Linha { l.at(0), l.at(2), l.at(3), l.at(4), l.at(5), l.at(6), l.at(8) };
+        if (l.at(6).isNull() && !texto(l.at(7)).isEmpty())
+            b.contavel = false;
+    }
+    const QMap<qint64, Decimal> saldos
+        = somaPorVenda(QStringLiteral("SELECT ORDEM, VALOR FROM DUP_REC WHERE ORDEM IN (SELECT ORDEM_DIF_GERADA FROM "
+                                      "DUP_REC WHERE ORDEM_DIF_GERADA IS NOT NULL)"));
+    QList<Baixa> lista;
+    for (const QString& chave : ordem) {
+        Baixa b = baixas.value(chave);
+        for (Linha& l : b.linhas) {
+            const QVariant ordemDoSaldo = l.takeAt(5);
+            const bool deCancelada = texto(l.takeAt(5)) == QLatin1String("S");
+            if (ordemDoSaldo.isNull())
+                continue;
+            const qint64 saldo = ordemDoSaldo.toLongLong();
+            if (saldos.contains(saldo))
+                b.saldo += saldos.value(saldo);
+            else if (deCancelada)
+                b.contavel = false;
+            else
+                b.saldosFaltando << saldo;
+        }
+        lista << b;
+    }
+    return lista;
+}
+
 // Every settlement adds up: received + discount - surcharge + the balance left in a new receivable = the value
 // of what it settled, for a receivable settled alone and for a batch as a whole; and every receivable of a
 // settlement that left no balance adds up by itself. A balance named by a receivable of a sale cancelled since went
@@ -154,70 +234,119 @@ QString pagoPeloRetorno(const QString& d)
 QStringList conferirBaixas()
 {
     QStringList falhas;
-    struct Grupo {
-        QStringList numeros;
-        Decimal valor, recebido, desconto, acrescimo;
-        QSet<qint64> saldos; // ORDEM of the balance receivables
-        QSet<qint64> saldosDeCanceladas; // ... named by a receivable of a cancelled sale
-        bool saldoSemOrdem = false; // a balance of an older settlement, which names it by number only
-        QList<Linha> linhas;
-    };
-    QMap<QString, Grupo> grupos;
-    for (const Linha& l :
-        linhas(QStringLiteral("SELECT D.NUMERO_DUPLIC, D.LOTE_BAIXA, D.VALOR, D.VALOR_RECEBIDO, D.DESCONTOS, "
-                              "D.ACRESCIMOS, D.ORDEM_DIF_GERADA, D.DIF_GERADA, (SELECT B.CANCELADO FROM VEN_BASIC B "
-                              "WHERE B.CHAVE_TABELA = D.CHAVE_TABELA_VENDA) FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND "
-                              "NOT %1 ORDER BY D.ORDEM")
-                   .arg(pagoPeloRetorno(QStringLiteral("D"))))) {
-        const QString chave
-            = l.at(1).isNull() ? QStringLiteral("D ") + texto(l.at(0)) : QStringLiteral("L ") + texto(l.at(1));
-        Grupo& g = grupos[chave];
-        g.numeros << texto(l.at(0));
-        g.valor += decimal(l.at(2));
-        g.recebido += decimal(l.at(3));
-        g.desconto += decimal(l.at(4));
-        g.acrescimo += decimal(l.at(5));
-        if (!l.at(6).isNull()) {
-            g.saldos.insert(l.at(6).toLongLong());
-            if (texto(l.at(8)) == QLatin1String("S"))
-                g.saldosDeCanceladas.insert(l.at(6).toLongLong());
-        } else if (!texto(l.at(7)).isEmpty())
-            g.saldoSemOrdem = true;
-        g.linhas << l;
-    }
-    const QMap<qint64, Decimal> saldos
-        = somaPorVenda(QStringLiteral("SELECT ORDEM, VALOR FROM DUP_REC WHERE ORDEM IN (SELECT ORDEM_DIF_GERADA FROM "
-                                      "DUP_REC WHERE ORDEM_DIF_GERADA IS NOT NULL)"));
-    for (const Grupo& g : std::as_const(grupos)) {
-        if (g.saldoSemOrdem)
+    for (const Baixa& b : baixasPorMao()) {
+        if (!b.contavel || b.daTela())
             continue;
-        if (std::any_of(g.saldosDeCanceladas.cbegin(), g.saldosDeCanceladas.cend(),
-                [&](qint64 ordem) { return !saldos.contains(ordem); }))
-            continue;
-        Decimal saldo;
-        for (const qint64 ordem : g.saldos) {
-            if (!saldos.contains(ordem))
-                falhas << QStringLiteral("baixa de %1: o saldo de ordem %2 não está em contas a receber")
-                              .arg(g.numeros.join(QStringLiteral(", ")))
-                              .arg(ordem);
-            saldo += saldos.value(ordem);
-        }
-        if (g.recebido + g.desconto - g.acrescimo + saldo != g.valor)
+        const QString numeros = b.numeros.join(QStringLiteral(", "));
+        for (const qint64 ordem : b.saldosFaltando)
+            falhas << QStringLiteral("baixa de %1: o saldo de ordem %2 não está em contas a receber")
+                          .arg(numeros)
+                          .arg(ordem);
+        if (b.conta() != b.valor)
             falhas << QStringLiteral("baixa de %1: recebido %2 + descontos %3 - acréscimos %4 + saldo %5 = %6, o "
                                      "valor é %7")
-                          .arg(g.numeros.join(QStringLiteral(", ")), reais(g.recebido), reais(g.desconto),
-                              reais(g.acrescimo), reais(saldo), reais(g.recebido + g.desconto - g.acrescimo + saldo),
-                              reais(g.valor));
-        else if (g.saldos.isEmpty() && g.linhas.size() > 1) {
-            for (const Linha& l : g.linhas) {
-                const Decimal soma = decimal(l.at(3)) + decimal(l.at(4)) - decimal(l.at(5));
-                if (soma != decimal(l.at(2)))
+                          .arg(numeros, reais(b.recebido), reais(b.desconto), reais(b.acrescimo), reais(b.saldo),
+                              reais(b.conta()), reais(b.valor));
+        else if (b.saldo.isZero() && b.saldosFaltando.isEmpty() && b.linhas.size() > 1) {
+            for (const Linha& l : b.linhas) {
+                const Decimal soma = decimal(l.at(2)) + decimal(l.at(3)) - decimal(l.at(4));
+                if (soma != decimal(l.at(1)))
                     falhas << QStringLiteral("baixa em lote de %1: recebido %2 + descontos %3 - acréscimos %4 = %5, "
                                              "o valor é %6")
-                                  .arg(texto(l.at(0)), reais(decimal(l.at(3))), reais(decimal(l.at(4))),
-                                      reais(decimal(l.at(5))), reais(soma), reais(decimal(l.at(2))));
+                                  .arg(texto(l.at(0)), reais(decimal(l.at(2))), reais(decimal(l.at(3))),
+                                      reais(decimal(l.at(4))), reais(soma), reais(decimal(l.at(1))));
             }
         }
+    }
+    return falhas;
+}
+
+// A settlement is decided on the receivable as it is stored: none received more than its value + surcharges -
+// discounts, nor accounts (received, discount, balance) for more than the value a return of its sale left (a screen
+// that loaded the value before the return lowered it would).
+QStringList conferirBaixaDaTela()
+{
+    QStringList falhas;
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT NUMERO_DUPLIC, VALOR, VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS FROM "
+                              "DUP_REC WHERE SITUACAO = 'Q' ORDER BY ORDEM"))) {
+        if (recebeuAlemDoDevido(decimal(l.at(1)), decimal(l.at(2)), decimal(l.at(3)), decimal(l.at(4))))
+            falhas << QStringLiteral("%1 de %2 (acréscimos %3, descontos %4) baixada com %5 recebido")
+                          .arg(texto(l.at(0)), reais(decimal(l.at(1))), reais(decimal(l.at(4))),
+                              reais(decimal(l.at(3))), reais(decimal(l.at(2))));
+    }
+    for (const Baixa& b : baixasPorMao()) {
+        if (b.contavel && b.daTela() && !b.alemDoDevido)
+            falhas << QStringLiteral("baixa de %1 conta %2 (recebido %3 + descontos %4 - acréscimos %5 + saldo %6), "
+                                     "mais que o valor %7 que a devolução da venda deixou")
+                          .arg(b.numeros.join(QStringLiteral(", ")), reais(b.conta()), reais(b.recebido),
+                              reais(b.desconto), reais(b.acrescimo), reais(b.saldo), reais(b.valor));
+    }
+    return falhas;
+}
+
+// A client's credit (a negative receivable) settled in a batch is used whole: its value received, no share of the
+// discount or of the surcharge (those are shared over the rows that owe).
+QStringList conferirHaverInteiro()
+{
+    QStringList falhas;
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT NUMERO_DUPLIC, VALOR, VALOR_RECEBIDO, DESCONTOS, ACRESCIMOS FROM DUP_REC WHERE SITUACAO = 'Q' AND "
+             "VALOR < 0 AND LOTE_BAIXA IS NOT NULL AND (VALOR_RECEBIDO IS DISTINCT FROM VALOR OR COALESCE(DESCONTOS, "
+             "0) <> 0 OR COALESCE(ACRESCIMOS, 0) <> 0) ORDER BY ORDEM")))
+        falhas << QStringLiteral("haver %1 de %2 baixado em lote com recebido %3, descontos %4, acréscimos %5")
+                      .arg(texto(l.at(0)), reais(decimal(l.at(1))), reais(decimal(l.at(2))), reais(decimal(l.at(3))),
+                          reais(decimal(l.at(4))));
+    return falhas;
+}
+
+// What a post-dated cheque paid is what the receivables it settled say they received: the cheques a settlement took
+// (the one its rows name, and those typed after it with it: the same client, entry and note, named by no row) add up
+// to the sum received by the rows that name it.
+QStringList conferirChequesDasBaixas()
+{
+    QStringList falhas;
+    struct Cheque {
+        qint64 chave;
+        int cliente;
+        QDate entrada;
+        QString obs;
+        Decimal valor;
+    };
+    QMap<qint64, Cheque> cheques;
+    for (const Linha& l : linhas(QStringLiteral("SELECT CHAVE_CHEQ_PRE, CODIGO_CLIENTE, DATA_ENTRADA, OBS, VALOR_CHEQ "
+                                                "FROM CHEQ_PRE ORDER BY CHAVE_CHEQ_PRE")))
+        cheques.insert(l.at(0).toLongLong(),
+            { l.at(0).toLongLong(), l.at(1).toInt(), l.at(2).toDate(), texto(l.at(3)), decimal(l.at(4)) });
+    QMap<qint64, std::pair<Decimal, QStringList>> pagos; // cheque named -> received by its rows, their numbers
+    for (const Linha& l :
+        linhas(QStringLiteral("SELECT NUMERO_LCTO_CHEQ_PRE, VALOR_RECEBIDO, NUMERO_DUPLIC FROM DUP_REC "
+                              "WHERE SITUACAO = 'Q' AND COALESCE(TRIM(NUMERO_LCTO_CHEQ_PRE), '') NOT "
+                              "IN ('', '0') ORDER BY ORDEM"))) {
+        auto& pago = pagos[texto(l.at(0)).toLongLong()];
+        pago.first += decimal(l.at(1));
+        pago.second << texto(l.at(2));
+    }
+    for (auto it = pagos.cbegin(); it != pagos.cend(); ++it) {
+        const auto primeiro = cheques.constFind(it.key());
+        if (primeiro == cheques.cend()) {
+            falhas << QStringLiteral("cheque pré-datado %1 das baixas de %2 não existe")
+                          .arg(it.key())
+                          .arg(it.value().second.join(QStringLiteral(", ")));
+            continue;
+        }
+        Decimal valor = primeiro->valor;
+        for (auto c = std::next(primeiro); c != cheques.cend(); ++c) {
+            if (pagos.contains(c.key()) || c->cliente != primeiro->cliente || c->entrada != primeiro->entrada
+                || c->obs != primeiro->obs)
+                break;
+            valor += c->valor;
+        }
+        if (valor != it.value().first)
+            falhas << QStringLiteral("cheque(s) pré-datado(s) a partir do %1 somam %2; as baixas que o nomeiam (%3) "
+                                     "receberam %4")
+                          .arg(it.key())
+                          .arg(reais(valor), it.value().second.join(QStringLiteral(", ")), reais(it.value().first));
     }
     return falhas;
 }
@@ -243,10 +372,9 @@ QStringList conferirCreditosBancarios()
         for (const Linha& l : linhas(QString::fromUtf8(c.sql))) {
             const QList<Linha> m = linhas(
                 QStringLiteral("SELECT DEBITO_CREDITO, VALOR FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { l.at(0) });
-            if (m.isEmpty())
-                falhas << QStringLiteral("crédito bancário %1 de %2 não está no extrato")
-                              .arg(texto(l.at(0)), texto(l.at(2)));
-            else if (texto(m.first().at(0)) != QLatin1String("C") || decimal(m.first().at(1)) != decimal(l.at(1)))
+            // One gone from the ledger is banco.movimento_das_baixas's.
+            if (!m.isEmpty()
+                && (texto(m.first().at(0)) != QLatin1String("C") || decimal(m.first().at(1)) != decimal(l.at(1))))
                 falhas << QStringLiteral("crédito bancário %1 é %2 %3; %4 (%5) soma %6")
                               .arg(texto(l.at(0)), texto(m.first().at(0)), reais(decimal(m.first().at(1))),
                                   QString::fromUtf8(c.doque), texto(l.at(2)), reais(decimal(l.at(1))));
@@ -256,8 +384,7 @@ QStringList conferirCreditosBancarios()
     // back whole) brought no money in.
     for (const Linha& l : linhas(QStringLiteral(
              "SELECT D.NUMERO_DUPLIC, D.FILIAL, D.VALOR_RECEBIDO FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND D.FORMA_PG "
-             "IN (4, 5, 6) AND D.VALOR_RECEBIDO > 0 AND NOT EXISTS (SELECT 1 FROM MOV_BANC M WHERE "
-             "M.CHAVE_MOV_BANC = D.NUMERO_LCTO_BANC) ORDER BY D.ORDEM"))) {
+             "IN (4, 5, 6) AND D.VALOR_RECEBIDO > 0 AND COALESCE(D.NUMERO_LCTO_BANC, 0) = 0 ORDER BY D.ORDEM"))) {
         if (configuracao(QStringLiteral("EXIBIR_FORMA_PAGTO_CARTEIRA"), l.at(1).toInt()) == QLatin1String("N"))
             falhas << QStringLiteral("%1 baixada por crédito bancário (%2) sem o crédito no extrato")
                           .arg(texto(l.at(0)), reais(decimal(l.at(2))));
@@ -268,6 +395,22 @@ QStringList conferirCreditosBancarios()
              "D.SITUACAO = 'Q') ORDER BY M.CHAVE_MOV_BANC")))
         falhas << QStringLiteral("crédito bancário %1 (documento %2, %3) sem documento baixado")
                       .arg(texto(l.at(0)), texto(l.at(1)), reais(decimal(l.at(2))));
+    return falhas;
+}
+
+// Every bank movement a settlement booked and names (a receivable's credit, a deposited cheque's credit, the debit of a
+// payable's payment) is in the ledger: a movement that paid documents goes with their settlement, never alone.
+QStringList conferirMovimentosDasBaixas()
+{
+    QStringList falhas;
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT X.CHAVE, LIST(X.DOCUMENTO, ', ') FROM (SELECT NUMERO_LCTO_BANC AS CHAVE, TRIM(NUMERO_DUPLIC) AS "
+             "DOCUMENTO FROM DUP_REC WHERE NUMERO_LCTO_BANC > 0 AND SITUACAO = 'Q' UNION ALL SELECT CHAVE_MOV_BANC, "
+             "'cheque ' || TRIM(NUMERO_CHEQ) FROM CHEQ_PRE WHERE CHAVE_MOV_BANC > 0 UNION ALL SELECT F.CHAVE_MOV_BANC, "
+             "'a pagar ' || TRIM(P.NUMERO_DOC) FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG P ON P.CHAVE_DUP_PAG = "
+             "F.CHAVE_DUP_PAG WHERE F.CHAVE_MOV_BANC > 0) X WHERE NOT EXISTS (SELECT 1 FROM MOV_BANC M WHERE "
+             "M.CHAVE_MOV_BANC = X.CHAVE) GROUP BY X.CHAVE ORDER BY X.CHAVE")))
+        falhas << QStringLiteral("movimento bancário %1 de %2 não está no extrato").arg(texto(l.at(0)), texto(l.at(1)));
     return falhas;
 }
 
@@ -305,9 +448,17 @@ QList<Verdade> verdadesDosRecebiveis()
         { QStringLiteral("recebiveis.nada_do_cancelado"), {},
             [](const ContextoVerdades&) { return conferirNadaDoCancelado(); } },
         { QStringLiteral("recebiveis.baixa_soma"), {}, [](const ContextoVerdades&) { return conferirBaixas(); } },
+        { QStringLiteral("recebiveis.baixa_da_tela"), donas::kBaixas,
+            [](const ContextoVerdades&) { return conferirBaixaDaTela(); } },
+        { QStringLiteral("recebiveis.haver_inteiro"), donas::kBaixas,
+            [](const ContextoVerdades&) { return conferirHaverInteiro(); } },
+        { QStringLiteral("recebiveis.cheque_das_baixas"), donas::kBaixas,
+            [](const ContextoVerdades&) { return conferirChequesDasBaixas(); } },
         { QStringLiteral("banco.creditos_das_baixas"), {},
             [](const ContextoVerdades&) { return conferirCreditosBancarios(); } },
         { QStringLiteral("banco.razao"), {}, [](const ContextoVerdades&) { return conferirRazao(); } },
+        { QStringLiteral("banco.movimento_das_baixas"), donas::kBaixas,
+            [](const ContextoVerdades&) { return conferirMovimentosDasBaixas(); } },
     };
 }
 
