@@ -3,6 +3,7 @@
 #include "shared/core/Erros.h"
 #include "shared/data/TransacaoAvulsa.h"
 #include "shared/tests/estrutura/BancoVersao1.h"
+#include "testsupport/passeio/estradas/GruposEstradas.h"
 
 #include <QFile>
 #include <QProcess>
@@ -12,9 +13,17 @@ namespace pellurix::passeio {
 
 namespace {
 
-// The families whose rows an earlier version wrote in its own form. Each family's old rows join this list: they are
-// inserted in this order, before the upgrade, which they must meet as a shop's database meets it.
-const std::initializer_list<QStringList (*)()> kFamiliasAntigas = { linhasAntigasDoCaixa };
+// The banks the shop registered in its time (version 1 shipped only "999"): the cheques its clients gave name them.
+QStringList bancosDaLojaAntiga()
+{
+    return { QStringLiteral("INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('237', 3, 'BRADESCO')") };
+}
+
+// The families whose rows an earlier version wrote in its own form. Each family's old rows join these lists: they are
+// inserted in this order, before the upgrade, which they must meet as a shop's database meets it. The first give their
+// statements; the others write their rows themselves (answering what failed).
+const std::initializer_list<QStringList (*)()> kFamiliasAntigas = { bancosDaLojaAntiga, linhasAntigasDoCaixa };
+const std::initializer_list<QStringList (*)()> kFamiliasQueGravam = { prepararLinhasAntigasDoFinanceiro };
 
 QString rodarPrograma(const QString& programa, const QStringList& argumentos, const QString& saida = {})
 {
@@ -88,7 +97,10 @@ QStringList inserirLinhasAntigas()
     } catch (const std::exception& e) {
         return { QStringLiteral("linhas antigas não gravadas: ") + textoDoErro(e) };
     }
-    return {};
+    QStringList falhas;
+    for (const auto familia : kFamiliasQueGravam)
+        falhas << familia();
+    return falhas;
 }
 
 QStringList linhasAntigasDoCaixa()

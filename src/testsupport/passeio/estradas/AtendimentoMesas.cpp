@@ -12,6 +12,7 @@
 #include "testsupport/mes/mesas/EstradaMesas.h"
 #include "testsupport/passeio/MensagensPasseio.h"
 #include "testsupport/passeio/estradas/Operadores.h"
+#include "testsupport/passeio/estradas/Digitacao.h"
 
 #include <QSqlQuery>
 
@@ -22,10 +23,6 @@ namespace {
 const QString kMesasDaFilial = QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE FILIAL = ? AND MESA IS NOT "
                                               "NULL AND MESA <> '' AND TIPO_DOC = 'PED'");
 
-QString dataNaTela(const QDate& data)
-{
-    return data.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 // The register of the logged user when registers are per operator; the shop's otherwise.
 QString operadorDoCaixa()

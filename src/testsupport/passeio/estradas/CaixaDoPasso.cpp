@@ -10,6 +10,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "testsupport/passeio/estradas/Operadores.h"
+#include "testsupport/passeio/estradas/Digitacao.h"
 
 #include <QSqlQuery>
 
@@ -17,10 +18,6 @@ namespace pellurix::passeio {
 
 namespace {
 
-QString dataNaTela(const QDate& data)
-{
-    return data.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 // The day a sale, a receipt or a movement of the step's date takes: the shop floor's, or the operator's own.
 std::optional<DiaDeCaixa> diaAbertoDaData(const QDate& data)

@@ -7,6 +7,11 @@
 
 namespace pellurix::passeio {
 
+QString dataNaTela(const QDate& data)
+{
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 Digitacao::Digitacao(QStringList textos)
     : m_anteriores(registrarJanelasDialogos({}))
     , m_textos(std::move(textos))

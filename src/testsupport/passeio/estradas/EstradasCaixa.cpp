@@ -28,10 +28,6 @@ constexpr int kPorCentoFechaParaReabrir = 70;
 // Steps of a movement's edit or deletion that find none to act on and type one first.
 constexpr int kPorCentoLancaAntes = 70;
 
-QString dataNaTela(const QDate& data)
-{
-    return data.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 // One of the days, mostly of the step's date when it has some.
 std::optional<DiaDeCaixa> umDosDias(ContextoPasso& c, const QList<DiaDeCaixa>& dias)

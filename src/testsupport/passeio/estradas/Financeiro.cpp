@@ -7,6 +7,7 @@
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "testsupport/passeio/MensagensPasseio.h"
+#include "testsupport/passeio/estradas/Digitacao.h"
 
 #include <QSqlQuery>
 
@@ -24,10 +25,6 @@ QString filialNaTela()
               .toString();
 }
 
-QString dataNaTela(const QDate& data)
-{
-    return data.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 QString dinheiro(const Decimal& valor)
 {

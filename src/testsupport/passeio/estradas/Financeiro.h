@@ -3,6 +3,7 @@
 #include "finance/receivables_payables/FormasPagamentoPagar.h"
 #include "shared/core/Decimal.h"
 #include "testsupport/passeio/Estrada.h"
+#include "testsupport/passeio/estradas/Digitacao.h"
 
 #include <QDate>
 #include <QList>
@@ -23,7 +24,6 @@ inline constexpr int kContaPagamentos = 1;
 int filialDaSessao();
 // The branch as the screens' branch list shows it ("001 - LOJA").
 QString filialNaTela();
-QString dataNaTela(const QDate& data);
 // Money as the screens write it ("1.234,56"), and a screen's text read back.
 QString dinheiro(const Decimal& valor);
 Decimal valorDigitado(const QString& texto);

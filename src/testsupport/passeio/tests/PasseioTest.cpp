@@ -5,6 +5,7 @@
 #include "testsupport/passeio/estradas/BalcaoDaEstacao.h"
 #include "testsupport/passeio/verdades/Verdades.h"
 
+#include <QRegularExpression>
 #include <iostream>
 #include <optional>
 
@@ -352,9 +353,11 @@ S: #3 e1 caixa.abrir s24 f1 o1 d0 m12
                                        << r.diario().toStdString();
     for (const passeio::RegistroPasso& p : r.passos) {
         if (p.passo.numero == 3) {
+            // Whichever shift of the day before it proposes (day 0 may have closed several).
             EXPECT_FALSE(p.resposta.caixas
-                             .filter(QStringLiteral("Não é possível abrir o caixa do dia 01/03/2026 (turno 03), pois o "
-                                                    "caixa do dia 02/03/2026 (turno 01) já foi aberto."))
+                             .filter(QRegularExpression(QStringLiteral(
+                                 R"(Não é possível abrir o caixa do dia 01/03/2026 \(turno \d\d\), pois o caixa do dia )"
+                                 R"(02/03/2026 \(turno 01\) já foi aberto\.)")))
                              .isEmpty())
                 << r.diario().toStdString();
         }
