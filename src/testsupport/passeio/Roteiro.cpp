@@ -265,14 +265,16 @@ Roteiro sortearRoteiro(quint32 semente, const OpcoesSorteio& o)
         }
         const QList<int> estacoes = estacoesEmbaralhadas();
         for (int i = 0; i < tamanho; ++i) {
-            Passo p = novoPasso(proximaEstrada(), estacoes[i], dia, minuto);
+            const PerfilEstrada& estrada = proximaEstrada();
+            Passo p = novoPasso(estrada, estacoes[i], dia, minuto);
             if (o.porMilMortes > 0 && sortear(sorteio, 1, 1000) <= o.porMilMortes) {
                 if (rodada.modo == Modo::Encontro && i == 0)
                     p.matarAposMs = 0;
                 else if (rodada.modo == Modo::Juntos)
                     p.matarAposMs = sortear(sorteio, 20, 400);
             }
-            p.perdeResposta = o.porMilPerdas > 0 && sortear(sorteio, 1, 1000) <= o.porMilPerdas;
+            p.perdeResposta
+                = o.porMilPerdas > 0 && sortear(sorteio, 1, 1000) <= std::max(o.porMilPerdas, estrada.porMilPerdas);
             rodada.passos << p;
         }
         rodada.matarServidor = r == rodadaDoServidor;

@@ -77,6 +77,9 @@ struct PerfilEstrada {
     int filial = 1;
     // The users who can walk it (the principal alone reopens a closed register day); empty: any the walk logs on.
     QList<int> atores = {};
+    // Its steps that lose the fiscal double's answer, per thousand, in a walk that loses answers (its own share when
+    // above the walk's: a road whose targets only a lost answer makes).
+    int porMilPerdas = 0;
 };
 
 // Two roads that share a fact (a cash movement and the closing of its day, two sends of one document ...), met on

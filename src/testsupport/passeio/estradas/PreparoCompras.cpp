@@ -11,6 +11,7 @@
 #include "registry/products/SubProdutos.h"
 #include "registry/products/ValidacaoProduto.h"
 #include "shared/core/Erros.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 #include "testsupport/mes/FilialOficina.h"
