@@ -2,6 +2,8 @@
 #include "nfse/tela/OperacoesTelaNFSe.h"
 #include "nfse/tela/TelaNFSeModelo.h"
 #include "shared/core/Sessao.h"
+#include "shared/estoque/LimitesValorUnitario.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/mes/FilialOficina.h"
 #include "testsupport/mes/servicos/EstradaServicos.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
@@ -38,13 +40,11 @@ QString osSemNFSe()
 }
 
 // The NFS-e screen's new document: mostly a closed order of the workshop recovered ("Recup. OS"; the screen refuses
-// one that is open, cancelled or billed already), else a service typed for a client.
+// one that is open, cancelled or billed already), else (or when no order waits for its note) a service typed for a
+// client.
 Desfecho digitarNFSe(ContextoPasso& c, nfse::TelaNFSeModelo& tela, QString& descricao)
 {
-    if (c.moeda(70)) {
-        const int chave = escolherOrdem(c, osSemNFSe());
-        if (!chave)
-            return semOrdem(QStringLiteral("fechada sem NFS-e"));
+    if (const int chave = c.moeda(70) ? escolherOrdem(c, osSemNFSe()) : 0) {
         if (!mes::abrirNFSe(tela) || !tela.Carrega_OS(chave))
             return Desfecho::recusado(QStringLiteral("tela da NFS-e recusou a O.S. %1").arg(chave));
         descricao = tela.documento().descricao;
@@ -70,6 +70,15 @@ Desfecho desfechoDoEnvio(ContextoPasso& c, int chave, const QString& oQue)
         QStringLiteral("%1: documento %2 com situação \"%3\": %4").arg(oQue).arg(chave).arg(situacao, c.ultimaCaixa()));
 }
 
+// Above the largest value billed so far the screen asks whether it was mistyped: the clerk who typed it keeps it.
+void manterValorAlto(ContextoPasso& c, const nfse::TelaNFSeModelo& tela)
+{
+    Carrega_Limites_Valor_Unitario();
+    const Decimal maior = limitesValorUnitario().rValorUnitarioAlertaNFSe;
+    if (maior > Decimal() && tela.documento().valores.valorServicos > maior)
+        c.mensagens().responder(RespSim);
+}
+
 // "Gravar - F12" on the screen's document, the question after the save answered "Nenhum - Esc": the key of the
 // document saved pending (0 when it was not saved).
 int gravarParaDepois(nfse::TelaNFSeModelo& tela)
@@ -90,6 +99,7 @@ Desfecho emitirNFSe(ContextoPasso& c)
     if (const Desfecho digitado = digitarNFSe(c, tela, descricao); digitado.tipo != Desfecho::Tipo::Feito)
         return digitado;
     c.encontro();
+    manterValorAlto(c, tela);
     if (c.moeda(33)) {
         if (const int chave = gravarParaDepois(tela))
             return Desfecho::feito(
@@ -115,6 +125,7 @@ int pendenteOuNovo(ContextoPasso& c, bool enviadoPrimeiro, std::optional<Desfech
         semAlvo = digitado;
         return 0;
     }
+    manterValorAlto(c, tela);
     const int chave = gravarParaDepois(tela);
     if (!chave) {
         semAlvo = Desfecho::recusado(QStringLiteral("NFS-e (\"%1\") não gravada: %2").arg(descricao, c.ultimaCaixa()));
@@ -176,6 +187,7 @@ Desfecho corrigirNFSe(ContextoPasso& c)
     if (tela.plano().linhas().size() == 1 && tela.plano().total() != d.valores.valorLiquido)
         tela.Informa_Valor_Plano(0, d.valores.valorLiquido);
     c.encontro();
+    manterValorAlto(c, tela);
     if (nfse::EnvioTelaNFSe(tela, janela).Enviar(false))
         return Desfecho::feito(QStringLiteral("documento %1 corrigido (%2) e autorizado").arg(chave).arg(mudanca));
     return desfechoDoEnvio(c, chave, QStringLiteral("documento corrigido (%1)").arg(mudanca));
@@ -191,9 +203,10 @@ Desfecho excluirRps(ContextoPasso& c)
     if (!chave)
         return *semAlvo;
     const QString rps = rpsDoDocumento(chave);
+    const QString qual = rps.isEmpty() ? QStringLiteral("nunca enviado") : QStringLiteral("RPS ") + rps;
     nfe::BtnExcluirRPS(linhaDoGerenciador(chave));
     if (situacaoNFSe(chave).isEmpty())
-        return Desfecho::feito(QStringLiteral("documento %1 (RPS %2) excluído").arg(chave).arg(rps));
+        return Desfecho::feito(QStringLiteral("documento %1 (%2) excluído").arg(chave).arg(qual));
     return Desfecho::recusado(QStringLiteral("documento %1 não excluído: %2").arg(chave).arg(c.ultimaCaixa()));
 }
 

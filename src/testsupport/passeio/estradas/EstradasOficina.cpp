@@ -35,6 +35,30 @@ std::optional<Desfecho> semCaixa(const ContextoPasso& c)
     return std::nullopt;
 }
 
+// A new service order the clerk saves (paid in cash) for the step to go on with, when the branch has none it can act
+// on: its key, the step's target; 0 with the answer when it was not saved.
+int novaOrdem(ContextoPasso& c, std::optional<Desfecho>& semAlvo)
+{
+    if ((semAlvo = semCaixa(c)))
+        return 0;
+    int chave = 0;
+    const Desfecho gravada = gravarOrdem(c.sorteio(), c.momento(), PagamentoOS::Dinheiro, 0, {}, &chave);
+    if (gravada.tipo != Desfecho::Tipo::Feito) {
+        semAlvo = gravada;
+        return 0;
+    }
+    c.marcarAlvo(QStringLiteral("os"), chave);
+    return chave;
+}
+
+// An open order of the branch (`condicao` says which) to act on: one drawn, or, when the branch has none, a new one.
+int abertaOuNova(ContextoPasso& c, const QString& condicao, std::optional<Desfecho>& semAlvo)
+{
+    if (const int chave = escolherOrdem(c, condicao))
+        return chave;
+    return novaOrdem(c, semAlvo);
+}
+
 // "Nova" on the service-order screen: the items, the client, the plan, "Concluir".
 Desfecho gravarOS(ContextoPasso& c)
 {
@@ -47,9 +71,10 @@ Desfecho gravarOS(ContextoPasso& c)
 // screen as its close does.
 Desfecho alterarOS(ContextoPasso& c)
 {
-    const int escolhidaAgora = escolherOrdem(c, ordemAberta());
+    std::optional<Desfecho> semAlvo;
+    const int escolhidaAgora = abertaOuNova(c, ordemAberta(), semAlvo);
     if (!escolhidaAgora)
-        return semOrdem(QStringLiteral("aberta"));
+        return *semAlvo;
     const int chave = Alterar_OS(escolhida(escolhidaAgora));
     if (!chave)
         return Desfecho::recusado(
@@ -81,29 +106,11 @@ Desfecho alterarOS(ContextoPasso& c)
     return Desfecho::feito(QStringLiteral("%1 %2 alterada").arg(d->tipoEfetivo(), d->numero));
 }
 
-// An open service order of the branch to act on: one drawn, or, when the branch has none, one the clerk saves first
-// (paid in cash) for the step to go on with. 0 with the answer when there is none.
-int abertaOuNova(ContextoPasso& c, std::optional<Desfecho>& semAlvo)
-{
-    if (const int chave = escolherOrdem(c, osAberta()))
-        return chave;
-    if ((semAlvo = semCaixa(c)))
-        return 0;
-    int chave = 0;
-    const Desfecho gravada = gravarOrdem(c.sorteio(), c.momento(), PagamentoOS::Dinheiro, 0, {}, &chave);
-    if (gravada.tipo != Desfecho::Tipo::Feito) {
-        semAlvo = gravada;
-        return 0;
-    }
-    c.marcarAlvo(QStringLiteral("os"), chave);
-    return chave;
-}
-
 // "&Fechar O.S.": the date of the step typed; its question is the meeting point.
 Desfecho fecharOS(ContextoPasso& c)
 {
     std::optional<Desfecho> semAlvo;
-    const int chave = abertaOuNova(c, semAlvo);
+    const int chave = abertaOuNova(c, osAberta(), semAlvo);
     if (!chave)
         return *semAlvo;
     if (const auto recusa = semCaixa(c))
@@ -119,7 +126,7 @@ Desfecho reabrirOS(ContextoPasso& c)
     int chave = escolherOrdem(c, osFechadaReabrivel());
     if (!chave) {
         std::optional<Desfecho> semAlvo;
-        chave = abertaOuNova(c, semAlvo);
+        chave = abertaOuNova(c, osAberta(), semAlvo);
         if (!chave)
             return *semAlvo;
         if (const auto recusa = semCaixa(c))
@@ -161,20 +168,30 @@ Desfecho cancelarQuitacaoOS(ContextoPasso& c)
                                                  "VB.CHAVE_TABELA and D.SITUACAO = 'Q' and %1)")
                                       .arg(diaAbertoEm(QStringLiteral("D.DATA_PAGAMENTO")));
     const QString quitada = QStringLiteral("VB.STATUS = 'Q'");
-    const int chave = escolherOrdem(c,
+    int chave = escolherOrdem(c,
         osViva()
             + QStringLiteral(" and (%1 or (%2 and %3))")
                   .arg(recebidaNoDia, quitada, diaAbertoEm(QStringLiteral("VB.DATA_QUITACAO"))));
-    if (!chave)
-        return semOrdem(QStringLiteral("quitada num dia de caixa aberto"));
+    if (!chave) {
+        // None settled in an open day: the clerk settles a closed order first, as one settled by mistake is undone.
+        chave = escolherOrdem(c, osFechada());
+        if (!chave)
+            return semOrdem(QStringLiteral("quitada num dia de caixa aberto, nem fechada"));
+        if (const auto recusa = semCaixa(c))
+            return *recusa;
+        if (const Desfecho quitada = quitarOrdem(c.sorteio(), chave, c.data(), false);
+            quitada.tipo != Desfecho::Tipo::Feito)
+            return quitada;
+    }
     const QList<qint64> quitadas = receberDaOrdem(chave, kQuitada);
     const bool ordemQuitada = situacaoDaOrdem(chave) == QLatin1String("Q");
     if (!quitadas.isEmpty() && (!ordemQuitada || c.moeda(75))) {
-        // The receivable whose settlement is still in an open day, when one is.
+        // The receivable whose settlement is still in an open day, the latest first (a balance it left and that was
+        // settled since is undone before it).
         QSqlQuery q = Executa_Select(QStringLiteral("select D.NUMERO_DUPLIC, D.DATA_PAGAMENTO from DUP_REC D join "
                                                     "VEN_BASIC VB on VB.CHAVE_TABELA = D.CHAVE_TABELA_VENDA where "
                                                     "D.CHAVE_TABELA_VENDA = ? and D.SITUACAO = 'Q' order by ")
-                + QStringLiteral("iif(%1, 0, 1), D.ORDEM").arg(diaAbertoEm(QStringLiteral("D.DATA_PAGAMENTO"))),
+                + QStringLiteral("iif(%1, 0, 1), D.ORDEM desc").arg(diaAbertoEm(QStringLiteral("D.DATA_PAGAMENTO"))),
             { chave });
         if (!q.next())
             return Desfecho::semAlvo(QStringLiteral("conta a receber da O.S. %1 não existe mais").arg(chave));
@@ -190,34 +207,38 @@ Desfecho cancelarQuitacaoOS(ContextoPasso& c)
     return Desfecho::feito(QStringLiteral("quitação da O.S. %1 cancelada").arg(chave));
 }
 
-// "Excluir" on the service-order screen: an open order or quote (one reopened after its NFS-e among them); its first
-// question is the meeting point.
+// "Excluir" on the service-order screen: an open order or quote (one reopened after its NFS-e among them; a new one
+// when there is none); its first question is the meeting point.
 Desfecho excluirOS(ContextoPasso& c)
 {
-    const int chave = escolherOrdem(c, ordemAberta());
+    std::optional<Desfecho> semAlvo;
+    const int chave = abertaOuNova(c, ordemAberta(), semAlvo);
     if (!chave)
-        return semOrdem(QStringLiteral("aberta"));
+        return *semAlvo;
     if (!Excluir_OS(escolhida(chave)))
         return Desfecho::recusado(QStringLiteral("O.S. %1 não excluída: %2").arg(chave).arg(c.ultimaCaixa()));
     return Desfecho::feito(QStringLiteral("O.S. %1 excluída").arg(chave));
 }
 
 // A service order cancelled by the routine the documents consultation's "&Cancelar Ped." calls, on its key: an open one
-// (one reopened after its NFS-e among them) of a day whose register is open, the cancellation's question the meeting
-// point; in the walk's share of steps, any open one or one cancelled already (refused). A closed order is left out: no
-// screen offers its cancellation (the consultation's button is off on a service order's row), and the routine would
-// cancel it keeping its parts out of stock and its money in its day.
+// (one reopened after its NFS-e among them) of a day whose register is open (a new one when there is none), the
+// cancellation's question the meeting point; in the walk's share of steps, any open one or one cancelled already
+// (refused). A closed order is left out: no screen offers its cancellation (the consultation's button is off on a
+// service order's row), and the routine would cancel it keeping its parts out of stock and its money in its day.
 Desfecho cancelarOS(ContextoPasso& c)
 {
     const QString daFilial = QStringLiteral("select VB.CHAVE_TABELA from VEN_BASIC VB where VB.FILIAL = ? and ");
     const QString ordem = QStringLiteral(" order by VB.CHAVE_TABELA");
     const QString diaAberto = QStringLiteral(" and exists (select 1 from AB_CAIX A where A.FILIAL = VB.FILIAL and "
                                              "A.DATA = VB.DATA_EMISSAO and A.SITUACAO = 'A')");
-    const int chave = c.escolherAlvo(QStringLiteral("os"), daFilial + osAberta() + diaAberto + ordem,
+    std::optional<Desfecho> semAlvo;
+    int chave = c.escolherAlvo(QStringLiteral("os"), daFilial + osAberta() + diaAberto + ordem,
         daFilial + QStringLiteral("VB.TIPO_DOC = 'OS' and (VB.STATUS = 'A' or VB.CANCELADO = 'S')") + ordem,
         { sessao().iCodigoFilial });
     if (!chave)
-        return semOrdem(QStringLiteral("aberta num dia de caixa aberto"));
+        chave = novaOrdem(c, semAlvo);
+    if (!chave)
+        return *semAlvo;
     if (!Cancela_Documento(chave, true))
         return Desfecho::recusado(QStringLiteral("O.S. %1 não cancelada: %2").arg(chave).arg(c.ultimaCaixa()));
     return Desfecho::feito(QStringLiteral("O.S. %1 cancelada").arg(chave));

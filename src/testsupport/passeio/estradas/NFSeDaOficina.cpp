@@ -48,8 +48,8 @@ QString situacaoNFSe(int chave)
 
 QString rpsDoDocumento(int chave)
 {
-    const QVariant rps = campoDoDocumento(chave, QStringLiteral("NR_RPS_T1C3"));
-    return rps.isNull() ? QString() : QString::number(rps.toLongLong());
+    const qint64 rps = campoDoDocumento(chave, QStringLiteral("NR_RPS_T1C3")).toLongLong();
+    return rps > 0 ? QString::number(rps) : QString();
 }
 
 int ordemDoDocumento(int chave)
