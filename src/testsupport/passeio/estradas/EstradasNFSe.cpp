@@ -115,9 +115,10 @@ Desfecho emitirNFSe(ContextoPasso& c)
 
 // A pending document of the branch to act on (escolherPendente), or, when the branch has none, one the clerk types
 // and saves first for a later send, for the step to go on with. 0 with the answer when there is none.
-int pendenteOuNovo(ContextoPasso& c, bool enviadoPrimeiro, std::optional<Desfecho>& semAlvo)
+int pendenteOuNovo(
+    ContextoPasso& c, bool enviadoPrimeiro, std::optional<Desfecho>& semAlvo, const QString& condicao = {})
 {
-    if (const int chave = escolherPendente(c, enviadoPrimeiro))
+    if (const int chave = escolherPendente(c, enviadoPrimeiro, condicao))
         return chave;
     nfse::TelaNFSeModelo tela;
     QString descricao;
@@ -193,13 +194,16 @@ Desfecho corrigirNFSe(ContextoPasso& c)
     return desfechoDoEnvio(c, chave, QStringLiteral("documento corrigido (%1)").arg(mudanca));
 }
 
-// The NF manager in NFS-e mode, "Excluir NF" on a pending document, its question answered as the step's generator
-// draws; mostly one sent already whose answer was lost when there is one, sometimes any document of the branch (an
-// authorised or cancelled one is refused).
+// The NF manager in NFS-e mode, "Excluir NF" on a pending document of a day whose register is open, its question
+// answered as the step's generator draws; mostly one sent already whose answer was lost when there is one, sometimes
+// any document of the branch (an authorised or cancelled one is refused).
 Desfecho excluirRps(ContextoPasso& c)
 {
+    // Its money leaves the register day of its RPS date with it: one whose day is closed stays (told).
+    const QString diaAberto = QStringLiteral("exists (select 1 from AB_CAIX A where A.FILIAL = VB.FILIAL and A.DATA = "
+                                             "cast(N.DATA_RPS_T1C2 as date) and A.SITUACAO = 'A')");
     std::optional<Desfecho> semAlvo;
-    const int chave = pendenteOuNovo(c, true, semAlvo);
+    const int chave = pendenteOuNovo(c, true, semAlvo, diaAberto);
     if (!chave)
         return *semAlvo;
     const QString rps = rpsDoDocumento(chave);

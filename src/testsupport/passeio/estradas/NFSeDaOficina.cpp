@@ -61,12 +61,13 @@ int ordemDoDocumento(int chave)
         .toInt();
 }
 
-int escolherPendente(ContextoPasso& c, bool enviadoPrimeiro)
+int escolherPendente(ContextoPasso& c, bool enviadoPrimeiro, const QString& condicao)
 {
     const QString daFilial = QStringLiteral("select N.CHAVE_TABELA_T1C1 from VEN_NFS_T1 N join VEN_BASIC VB on "
                                             "VB.CHAVE_TABELA = N.CHAVE_TABELA_T1C1 where VB.FILIAL = ?");
     const QString ordem = QStringLiteral(" order by N.CHAVE_TABELA_T1C1");
-    const QString pendentes = daFilial + QStringLiteral(" and N.STATUS_T1C44 = 'P'");
+    const QString pendentes = daFilial + QStringLiteral(" and N.STATUS_T1C44 = 'P'")
+        + (condicao.isEmpty() ? QString() : QStringLiteral(" and ") + condicao);
     const QVariantList filial { sessao().iCodigoFilial };
     const QString tipo = QStringLiteral("nfse_doc");
     // A meeting's guest looks where its host's document is.

@@ -17,10 +17,11 @@ QString rpsDoDocumento(int chave);
 // The service order a document bills (0: a service of its own).
 int ordemDoDocumento(int chave);
 
-// A pending NFS-e document of the branch the road can act on (kind "nfse_doc", a meeting's guest taking its host's):
-// `enviadoPrimeiro`, mostly one sent already whose fate is unknown (it holds its RPS) when there is one; save in the
-// walk's share of steps that draw any document of the branch. 0 when there is none.
-int escolherPendente(ContextoPasso& c, bool enviadoPrimeiro);
+// A pending NFS-e document of the branch the road can act on (kind "nfse_doc", a meeting's guest taking its host's;
+// `condicao` on its VEN_NFS_T1 row N and VEN_BASIC row VB, when given, says which): `enviadoPrimeiro`, mostly one sent
+// already whose fate is unknown (it holds its RPS) when there is one; save in the walk's share of steps that draw any
+// document of the branch. 0 when there is none.
+int escolherPendente(ContextoPasso& c, bool enviadoPrimeiro, const QString& condicao = {});
 
 // The NF manager's row of a document in NFS-e mode, as its list holds it.
 nfe::LinhaGerenciadorNF linhaDoGerenciador(int chave);
