@@ -139,11 +139,11 @@ Desfecho reabrirOS(ContextoPasso& c)
     return Desfecho::feito(QStringLiteral("O.S. %1 reaberta").arg(chave));
 }
 
-// A closed order settled: its open receivable on the receivables screen ("Baixar"), or, paid in cash, the order on
-// the service-order screen.
+// A closed order with something left to receive settled: its open receivable on the receivables screen ("Baixar"),
+// or, paid in cash, the order on the service-order screen.
 Desfecho quitarOS(ContextoPasso& c)
 {
-    const int chave = escolherOrdem(c, osFechada());
+    const int chave = escolherOrdem(c, osAQuitar());
     if (!chave)
         return semOrdem(QStringLiteral("fechada"));
     if (const auto recusa = semCaixa(c))
@@ -174,7 +174,7 @@ Desfecho cancelarQuitacaoOS(ContextoPasso& c)
                   .arg(recebidaNoDia, quitada, diaAbertoEm(QStringLiteral("VB.DATA_QUITACAO"))));
     if (!chave) {
         // None settled in an open day: the clerk settles a closed order first, as one settled by mistake is undone.
-        chave = escolherOrdem(c, osFechada());
+        chave = escolherOrdem(c, osAQuitar());
         if (!chave)
             return semOrdem(QStringLiteral("quitada num dia de caixa aberto, nem fechada"));
         if (const auto recusa = semCaixa(c))

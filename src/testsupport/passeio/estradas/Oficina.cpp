@@ -172,6 +172,14 @@ QString osFechadaReabrivel()
                          "A.SITUACAO = 'F')");
 }
 
+QString osAQuitar()
+{
+    return osFechada()
+        + QStringLiteral(" and (exists (select 1 from DUP_REC D where D.CHAVE_TABELA_VENDA = VB.CHAVE_TABELA and "
+                         "coalesce(D.SITUACAO, 'A') = 'A') or not exists (select 1 from DUP_REC D where "
+                         "D.CHAVE_TABELA_VENDA = VB.CHAVE_TABELA))");
+}
+
 int escolherOrdem(ContextoPasso& c, const QString& condicao)
 {
     const QString todas = QStringLiteral(

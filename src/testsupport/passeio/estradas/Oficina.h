@@ -37,12 +37,14 @@ QString situacaoDaOrdem(int chave);
 Desfecho semOrdem(const QString& oQue);
 
 // What the roads look for, as conditions on VB: an order or quote open; a service order not cancelled, open, closed,
-// closed with its closing still undoable (its register day open, nothing of it received: what a reopening undoes).
+// closed with its closing still undoable (its register day open, nothing of it received: what a reopening undoes),
+// closed with something left to receive (an open receivable, or none at all: paid on the order itself).
 QString ordemAberta();
 QString osViva();
 QString osAberta();
 QString osFechada();
 QString osFechadaReabrivel();
+QString osAQuitar();
 
 // The O.S./quote chooser of the items tab, answered by the clerk while the step types: "O.S.", or a quote
 // `orcamentos` times in a hundred when the screen offers it.

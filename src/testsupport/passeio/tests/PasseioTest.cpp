@@ -158,7 +158,7 @@ TEST_F(Passeio, QuitacaoCanceladaNaoReabreAOrdem)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     const auto caminho = rodarDoDiaZero(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
-S: #1 e1 os.cancelar_quitacao s3 f2 o1 d0 m62
+S: #1 e1 os.cancelar_quitacao s21 f2 o1 d0 m62
 S: #2 e2 os.fechar s100 f2 o1 d0 m70
 )"));
     if (!caminho)
@@ -183,7 +183,7 @@ TEST_F(Passeio, AlteracaoDeOrdemFechadaNoEncontro)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     const auto caminho = rodarDoDiaZero(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
-E: #1 e1 os.alterar s201 f2 o1 d0 m21 | #2 e2 os.fechar s251 f2 o1 d0 m21
+E: #1 e1 os.alterar s2 f2 o1 d0 m21 | #2 e2 os.fechar s251 f2 o1 d0 m21
 )"));
     if (!caminho)
         return;
