@@ -638,6 +638,8 @@ ResultadoPasseio CenarioPasseio::rodarRoteiro(const Roteiro& roteiro, const Opco
     // before the last check.
     for (const QString& pendente : acertarNotasIncertas(pastaMes, peers))
         resultado.falhas << QStringLiteral("nota sem desfecho depois das consultas: ") + pendente;
+    for (const QString& falha : acertarNFSeIncertas())
+        resultado.falhas << QStringLiteral("NFS-e sem consulta: ") + falha;
     conferirVerdades(feitas, opcoes, resultado, true);
     tomarPedidosRecusados(resultado);
     resultado.ms = total.elapsed();

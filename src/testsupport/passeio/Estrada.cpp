@@ -114,7 +114,7 @@ QList<PerfilEstrada> perfisDasEstradas()
 {
     QList<PerfilEstrada> perfis;
     for (const Estrada& e : estradasDoPasseio())
-        perfis << PerfilEstrada { e.nome, e.filial, e.atores };
+        perfis << PerfilEstrada { e.nome, e.filial, e.atores, e.porMilPerdas };
     return perfis;
 }
 

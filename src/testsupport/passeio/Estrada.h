@@ -102,6 +102,9 @@ struct Estrada {
     ExecutaEstrada executar;
     // The users who can walk it (kPrincipal for what only the principal user may do); empty: any the walk logs on.
     QList<int> atores = {};
+    // Its steps that lose the fiscal double's answer, per thousand, when the walk loses answers and this is above the
+    // walk's share (PerfilEstrada::porMilPerdas).
+    int porMilPerdas = 0;
 };
 // The principal user, the shop's manager.
 inline constexpr int kPrincipal = 1;

@@ -210,11 +210,15 @@ Roteiro sortearRoteiro(quint32 semente, const OpcoesSorteio& o)
     if (o.estradas.isEmpty() || o.rodadas <= 0)
         return roteiro;
 
-    // Every road once, in a shuffled order, before any is drawn at random.
+    // Every road once per pass, in a shuffled order, before any is drawn at random.
     QList<int> fila;
-    for (int i = 0; i < o.estradas.size(); ++i)
-        fila << i;
-    std::shuffle(fila.begin(), fila.end(), sorteio);
+    for (int passagem = 0; passagem < std::max(1, o.passagens); ++passagem) {
+        QList<int> umaVez;
+        for (int i = 0; i < o.estradas.size(); ++i)
+            umaVez << i;
+        std::shuffle(umaVez.begin(), umaVez.end(), sorteio);
+        fila << umaVez;
+    }
     const auto proximaEstrada = [&]() -> const PerfilEstrada& {
         if (!fila.isEmpty())
             return o.estradas[fila.takeFirst()];
@@ -265,14 +269,16 @@ Roteiro sortearRoteiro(quint32 semente, const OpcoesSorteio& o)
         }
         const QList<int> estacoes = estacoesEmbaralhadas();
         for (int i = 0; i < tamanho; ++i) {
-            Passo p = novoPasso(proximaEstrada(), estacoes[i], dia, minuto);
+            const PerfilEstrada& estrada = proximaEstrada();
+            Passo p = novoPasso(estrada, estacoes[i], dia, minuto);
             if (o.porMilMortes > 0 && sortear(sorteio, 1, 1000) <= o.porMilMortes) {
                 if (rodada.modo == Modo::Encontro && i == 0)
                     p.matarAposMs = 0;
                 else if (rodada.modo == Modo::Juntos)
                     p.matarAposMs = sortear(sorteio, 20, 400);
             }
-            p.perdeResposta = o.porMilPerdas > 0 && sortear(sorteio, 1, 1000) <= o.porMilPerdas;
+            p.perdeResposta
+                = o.porMilPerdas > 0 && sortear(sorteio, 1, 1000) <= std::max(o.porMilPerdas, estrada.porMilPerdas);
             rodada.passos << p;
         }
         rodada.matarServidor = r == rodadaDoServidor;

@@ -77,6 +77,9 @@ struct PerfilEstrada {
     int filial = 1;
     // The users who can walk it (the principal alone reopens a closed register day); empty: any the walk logs on.
     QList<int> atores = {};
+    // Its steps that lose the fiscal double's answer, per thousand, in a walk that loses answers (its own share when
+    // above the walk's: a road whose targets only a lost answer makes).
+    int porMilPerdas = 0;
 };
 
 // Two roads that share a fact (a cash movement and the closing of its day, two sends of one document ...), met on
@@ -101,10 +104,11 @@ struct OpcoesSorteio {
     int porMilPerdas = 0; // steps during which the fiscal double loses an answer
     bool matarServidor = false; // once, in a round of the walk's second half
     QList<ParEncontro> encontros; // each met at least its minimum of times, in rounds added among the drawn ones
+    int passagens = 1; // times every road is drawn, in shuffled order, before roads are drawn at random
 };
 
-// The schedule of a seed: every road drawn at least once when there are rounds enough (the first rounds take the
-// roads in a shuffled order), then roads drawn at random, each by one of its actors; days in order, minutes rising
+// The schedule of a seed: every road drawn at least `passagens` times when there are rounds enough (the first rounds
+// take the roads in a shuffled order, that many times over), then roads drawn at random, each by one of its actors; days in order, minutes rising
 // within a day; then the meetings of the pairs that fell short of their minimum added at drawn places (the steps
 // numbered in the order they run).
 Roteiro sortearRoteiro(quint32 semente, const OpcoesSorteio& opcoes);

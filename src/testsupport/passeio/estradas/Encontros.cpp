@@ -15,6 +15,9 @@ QList<ParEncontro> encontrosDoPasseio()
         { QStringLiteral("receber.baixar"),
             QStringLiteral("troca.devolucao") }, // a settlement and a return of its sale
         { QStringLiteral("receber.baixar"), QStringLiteral("venda.alterar") },
+        { QStringLiteral("nfse.enviar"), QStringLiteral("nfse.enviar") }, // two sends of one NFS-e document
+        { QStringLiteral("nfse.corrigir"), QStringLiteral("nfse.enviar") }, // a correction and a send of one document
+        { QStringLiteral("nfse.emitir"), QStringLiteral("os.reabrir") }, // an order billed while it is reopened
         // a payment form change and the closing of the sale's shift
         { QStringLiteral("cupom.troca_formas"), QStringLiteral("caixa.fechar") },
         { QStringLiteral("mesa.fechar"), QStringLiteral("mesa.fechar") }, // a table paid on two workstations

@@ -11,8 +11,8 @@ namespace pellurix::passeio {
 QList<Estrada> estradasDeVenda(); // orders: save, alter, cancel
 QList<Estrada> estradasDeCaixa(); // register days and shifts, cash movements
 QList<Estrada> estradasDeCompras(); // purchases: save, alter, delete, order conversion; stock adjustment, transfer
-QList<Estrada> estradasDaOficina(); // service orders: save, alter, close, reopen, settle, cancel the settlement
-QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, cancel
+QList<Estrada> estradasDaOficina(); // service orders: save, alter, close, reopen, settle, unsettle, delete, cancel
+QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, send a pending one, correct, delete, cancel
 QList<Estrada> estradasDeTroca(); // returns and exchanges of the shop's sales
 QList<Estrada> estradasDeFinanceiro(); // receivables, payables and the bank's return
 QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e, their cancellations and letters
@@ -27,6 +27,9 @@ QString prepararEstacaoDasNotas(const QString& pastaMes);
 // manager and the order consultation make them, against the authority `peers` names, with the shop's shared files
 // kept in `pastaMes`. The notes still waiting on the authority afterwards (or the failure to start), in Portuguese.
 QStringList acertarNotasIncertas(const QString& pastaMes, const mes::PeersLoja& peers);
+// The same for the workshop's NFS-e: every document sent whose fate is unknown (pending, holding its RPS) consulted by
+// its RPS on the NFS-e screen ("Consultar"), which stores what the municipality holds. The failures to consult.
+QStringList acertarNFSeIncertas();
 
 // What day 0 adds for the roads (users, banks, settings), after the month's installation. The failures in
 // Portuguese; empty when every road can run.

@@ -142,21 +142,63 @@ QString caixaDaOficinaNoDia(const QDate& data)
     return {};
 }
 
-int escolherOrdem(ContextoPasso& c, const QStringList& status)
+QString ordemAberta()
 {
-    QString sql = QStringLiteral("select CHAVE_TABELA from VEN_BASIC where FILIAL = ? and TIPO_DOC in ('OS', 'OSO')");
-    QVariantList valores { sessao().iCodigoFilial };
-    if (c.moeda(85)) {
-        sql += QStringLiteral(" and STATUS in (%1)").arg(QStringList(status.size(), QStringLiteral("?")).join(','));
-        for (const QString& s : status)
-            valores << s;
-    }
-    return c.escolherChave(sql + QStringLiteral(" order by CHAVE_TABELA"), valores);
+    return QStringLiteral("VB.STATUS = 'A' and coalesce(VB.CANCELADO, 'N') <> 'S'");
 }
 
-Desfecho semOrdem(const QStringList& status)
+QString osViva()
 {
-    return Desfecho::semAlvo(QStringLiteral("nenhuma O.S. (status %1) na filial").arg(status.join('/')));
+    return QStringLiteral("VB.TIPO_DOC = 'OS' and coalesce(VB.CANCELADO, 'N') <> 'S'");
+}
+
+QString osAberta()
+{
+    return osViva() + QStringLiteral(" and VB.STATUS = 'A'");
+}
+
+QString osFechada()
+{
+    return osViva() + QStringLiteral(" and VB.STATUS = 'F'");
+}
+
+QString osFechadaReabrivel()
+{
+    return osFechada()
+        + QStringLiteral(" and not exists (select 1 from DUP_REC D where D.CHAVE_TABELA_VENDA = VB.CHAVE_TABELA and "
+                         "(D.DATA_PAGAMENTO is not null or coalesce(D.VALOR_RECEBIDO, 0) <> 0 or D.SITUACAO = 'Q')) "
+                         "and not exists (select 1 from AB_CAIX A where A.FILIAL = VB.FILIAL and A.DATA = "
+                         "VB.DATA_FECHAMENTO and A.TURNO = coalesce(VB.TURNO, '01') and A.DEPARTAMENTO = 'LOJA' and "
+                         "A.SITUACAO = 'F')");
+}
+
+QString osAQuitar()
+{
+    return osFechada()
+        + QStringLiteral(" and (exists (select 1 from DUP_REC D where D.CHAVE_TABELA_VENDA = VB.CHAVE_TABELA and "
+                         "coalesce(D.SITUACAO, 'A') = 'A') or not exists (select 1 from DUP_REC D where "
+                         "D.CHAVE_TABELA_VENDA = VB.CHAVE_TABELA))");
+}
+
+int escolherOrdem(ContextoPasso& c, const QString& condicao)
+{
+    const QString todas = QStringLiteral(
+        "select VB.CHAVE_TABELA from VEN_BASIC VB where VB.FILIAL = ? and VB.TIPO_DOC in ('OS', 'OSO')");
+    const QString ordem = QStringLiteral(" order by VB.CHAVE_TABELA");
+    return c.escolherAlvo(QStringLiteral("os"), todas + QStringLiteral(" and ") + condicao + ordem, todas + ordem,
+        { sessao().iCodigoFilial });
+}
+
+QString situacaoDaOrdem(int chave)
+{
+    return Consulta_Valor_SQL(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { chave })
+        .toString()
+        .trimmed();
+}
+
+Desfecho semOrdem(const QString& oQue)
+{
+    return Desfecho::semAlvo(QStringLiteral("nenhuma O.S. %1 na filial").arg(oQue));
 }
 
 PagamentoOS sortearPagamento(std::mt19937& sorteio)

@@ -27,11 +27,24 @@ int tecnicoDaOficina();
 // Portuguese; empty when open.
 QString caixaDaOficinaNoDia(const QDate& data);
 
-// An order or quote of the logged branch: mostly one whose status is among `status` (letters), sometimes any (so the
-// program's refusals are met). 0 when there is none.
-int escolherOrdem(ContextoPasso& c, const QStringList& status);
-// The answer when the branch has no order to choose.
-Desfecho semOrdem(const QStringList& status);
+// An order or quote of the logged branch (VEN_BASIC as VB) the road can act on, `condicao` telling which, save in the
+// walk's share of steps that draw any of them (the program's refusals are roads too); the step's target of kind "os",
+// a meeting's guest taking its host's. 0 when there is none.
+int escolherOrdem(ContextoPasso& c, const QString& condicao);
+// The stored status of an order ("A", "F", "Q"); empty when it no longer exists.
+QString situacaoDaOrdem(int chave);
+// The answer when the branch has no order to choose: `oQue` says which were looked for ("aberta", "fechada" ...).
+Desfecho semOrdem(const QString& oQue);
+
+// What the roads look for, as conditions on VB: an order or quote open; a service order not cancelled, open, closed,
+// closed with its closing still undoable (its register day open, nothing of it received: what a reopening undoes),
+// closed with something left to receive (an open receivable, or none at all: paid on the order itself).
+QString ordemAberta();
+QString osViva();
+QString osAberta();
+QString osFechada();
+QString osFechadaReabrivel();
+QString osAQuitar();
 
 // The O.S./quote chooser of the items tab, answered by the clerk while the step types: "O.S.", or a quote
 // `orcamentos` times in a hundred when the screen offers it.
@@ -76,7 +89,7 @@ Desfecho quitarOrdem(std::mt19937& sorteio, int chave, const QDate& data, bool p
 
 // The receivables screen's "Baixar" of one receivable, its value received in full or (`parcial`) in half, the
 // balance due in 30 days.
-Desfecho baixarReceber(std::mt19937& sorteio, qint64 ordem, const QDate& data, bool parcial,
-    const Encontro& encontro = {});
+Desfecho baixarReceber(
+    std::mt19937& sorteio, qint64 ordem, const QDate& data, bool parcial, const Encontro& encontro = {});
 
 } // namespace pellurix::passeio

@@ -116,9 +116,7 @@ const char* const kAindaNaoAlcancados[] = {
     "nfe/emission/InutilizacaoNFe.cpp: Inutiliza_Numeracao_NFe",
     "shared/vendas/Inutilizacao.cpp: gravarRegistros",
     "shared/vendas/Inutilizacao.cpp: inutilizarNaFaixa",
-    "nfe/emission/GerenciadorNFeAcoes.cpp: BtnExcluirRPS",
     // the workshop: a service order deleted, or closed from the orders' consultation
-    "services/CicloOSEdicao.cpp: Excluir_OS",
     "services/FechaOS.cpp: Fecha_OS",
     // stock and purchases: a stock adjustment deleted; a product's stock typed on its register (and the quotes its new
     // price reprices); the products of a supplier's XML registered

@@ -50,7 +50,9 @@ protected:
 
     // A short walk of the suite: every road drawn at least once, workstations killed now and then, the truths
     // checked at quiet points and at the end; those another issue owns are left out by name until they hold.
-    void caminhar(int estacoes, quint32 semente, int rodadas, bool caixaPorOperador, bool bancoAntigo = false)
+    // Every road is drawn `passagens` times over before roads are drawn at random (the rounds are as many as that takes),
+    // and a road drawn and never done fails the walk: a road that only hears "no" walks nowhere.
+    void caminhar(int estacoes, quint32 semente, int passagens, bool caixaPorOperador, bool bancoAntigo = false)
     {
         PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
         passeio::DiaZeroPasseio diaZero;
@@ -59,7 +61,10 @@ protected:
         prepararPasseio(diaZero);
         if (HasFatalFailure() || IsSkipped())
             return;
+        // A round holds 1.5 steps at 2 workstations, more at 4.
+        const int rodadas = int(passeio::estradasDoPasseio().size()) * passagens * 2 / 3 + 10;
         passeio::OpcoesSorteio sorteio = opcoesDeSorteio(estacoes, rodadas);
+        sorteio.passagens = passagens;
         sorteio.porMilMortes = 30;
         const passeio::Roteiro roteiro = passeio::sortearRoteiro(semente, sorteio);
         passeio::OpcoesPasseio opcoes;
@@ -104,19 +109,19 @@ protected:
 
 TEST_F(Passeio, DuasEstacoes)
 {
-    caminhar(2, 20261217, 60, false);
+    caminhar(2, 20261217, 4, false);
 }
 
 // The cashiers open and close registers of their own.
 TEST_F(Passeio, QuatroEstacoes)
 {
-    caminhar(4, 20261218, 60, true);
+    caminhar(4, 20261218, 4, true);
 }
 
 // The shop's database began by an earlier release: its old rows upgraded by the program, then walked.
 TEST_F(Passeio, BancoAntigo)
 {
-    caminhar(2, 20261220, 80, false, true);
+    caminhar(2, 20261220, 2, false, true);
 }
 
 // A failing walk is shrunk to the steps that break its truth: here a truth of the test's own ("no order saved on the
@@ -165,7 +170,7 @@ TEST_F(Passeio, QuitacaoCanceladaNaoReabreAOrdem)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     const auto caminho = rodarDoDiaZero(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
-S: #1 e1 os.cancelar_quitacao s3 f2 o1 d0 m62
+S: #1 e1 os.cancelar_quitacao s21 f2 o1 d0 m62
 S: #2 e2 os.fechar s100 f2 o1 d0 m70
 )"));
     if (!caminho)
@@ -190,7 +195,7 @@ TEST_F(Passeio, AlteracaoDeOrdemFechadaNoEncontro)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     const auto caminho = rodarDoDiaZero(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
-E: #1 e1 os.alterar s201 f2 o1 d0 m21 | #2 e2 os.fechar s251 f2 o1 d0 m21
+E: #1 e1 os.alterar s2 f2 o1 d0 m21 | #2 e2 os.fechar s251 f2 o1 d0 m21
 )"));
     if (!caminho)
         return;

@@ -91,6 +91,31 @@ TEST(RoteiroPasseio, AtoresEEncontrosDosPares)
     EXPECT_EQ(lerRoteiro(r.texto()), r);
 }
 
+// A road whose targets only a lost answer makes loses it in its own share of steps, in a walk that loses answers; a
+// walk that loses none loses none of its steps either.
+TEST(RoteiroPasseio, PerdasDaEstrada)
+{
+    OpcoesSorteio o = opcoesDeTeste();
+    o.estradas[2].porMilPerdas = 1000;
+    const auto perdas = [](const Roteiro& r, const QString& estrada) {
+        int perdidos = 0, passos = 0;
+        for (const Rodada& rodada : r.rodadas) {
+            for (const Passo& p : rodada.passos) {
+                if (p.estrada != estrada)
+                    continue;
+                ++passos;
+                perdidos += p.perdeResposta ? 1 : 0;
+            }
+        }
+        return std::pair { perdidos, passos };
+    };
+    const auto [perdidos, passos] = perdas(sortearRoteiro(5, o), QStringLiteral("c.tres"));
+    EXPECT_GT(passos, 0);
+    EXPECT_EQ(perdidos, passos);
+    o.porMilPerdas = 0;
+    EXPECT_EQ(perdas(sortearRoteiro(5, o), QStringLiteral("c.tres")).first, 0);
+}
+
 // Shrinking takes steps out: a meeting whose host went runs its guests alone, one that keeps its host stays a
 // meeting; an emptied round goes.
 TEST(RoteiroPasseio, SemPassos)

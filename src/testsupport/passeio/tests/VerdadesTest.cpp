@@ -93,7 +93,7 @@ const Grupo kCaixa {
 
 // Notes: PED01-200 with its NFC-e 1 (and an NFC-e abandoned on the way for a contingency one, no note), PED01-210
 // taken over by the NF-e 5, PED01-220 with a fiscal coupon and the NF-e of CFOP 5.929 that covers it, PED01-230
-// cancelled with its NFC-e, the service order OS01-240 with its NFS-e (RPS 1, NFS-e 10).
+// cancelled with its NFC-e, the service order OS01-240 closed and billed by its NFS-e (RPS 1, NFS-e 10).
 const Grupo kNotas {
     {},
     {
@@ -127,10 +127,10 @@ const Grupo kNotas {
         "CANCELADO) VALUES (231, 'NFC', 'NFC01-3-231', 1, 1, 3, 'PED01-230', 'S')",
         "INSERT INTO VEN_NF (CHAVE_TABELA, CHAVE_NFE, STATUS_NF, NFE_ENVIADA) VALUES (231, "
         "'53310311222333000181650010000000031000000031', '135', 'S')",
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO) VALUES (240, "
-        "'OS', 'OS01-240', 1, 'A', 'N', 'N')",
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, ORIGEM_DOC) "
-        "VALUES (241, 'NFS', 'NFS01-241', 1, 'F', 'S', 'N', 'OS01-240')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, "
+        "DATA_FECHAMENTO) VALUES (240, 'OS', 'OS01-240', 1, 'F', 'S', 'N', '2031-03-04')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, ORIGEM_DOC, "
+        "ORIGEM_TIPO_DOC) VALUES (241, 'NFS', 'NFS01-241', 1, 'F', 'S', 'N', 'OS01-240', 'OS')",
         "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, DATA_RPS_T1C2, NR_RPS_T1C3, NR_NF_T1C5, SERIE_T1C6, STATUS_T1C44, "
         "FILIAL_T1C45) VALUES (241, '2031-03-04', 1, 10, 1, 'A', 1)",
         // Every note with an access key was built with a line.
@@ -583,6 +583,29 @@ const Caso kCasos[] = {
     { "NFSeQueAPrefeituraNaoEmitiu", &kNotas, "numeracao.rps",
         { "UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = 12 WHERE CHAVE_TABELA_T1C1 = 241" },
         "documento 241 guarda a NFS-e 12 (RPS 1), que a prefeitura não emitiu" },
+    // A pending document deleted with no consultation: the municipality's note is held by nothing.
+    { "NFSeEmitidaSemDocumento", &kNotas, "numeracao.nfse_da_prefeitura",
+        { "DELETE FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = 241", "DELETE FROM VEN_BASIC WHERE CHAVE_TABELA = 241" },
+        "NFS-e 10 (RPS 1) emitida pela prefeitura e guardada em nenhum documento" },
+    // The answer lost and, after the consultations, the document still pending with the RPS the note was issued for.
+    { "NFSeEmitidaComODocumentoPendente", &kNotas, "numeracao.nfse_da_prefeitura",
+        { "UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = NULL, STATUS_T1C44 = 'P' WHERE CHAVE_TABELA_T1C1 = 241" },
+        "NFS-e 10 (RPS 1) emitida pela prefeitura e guardada em nenhum documento (o documento 241, pendente, guarda "
+        "esse RPS)" },
+    // A corrected document sent again under a new RPS: the note of its first RPS is nobody's.
+    { "NFSeDoRpsAnteriorDeUmDocumentoCorrigido", &kNotas, "numeracao.nfse_da_prefeitura",
+        { "UPDATE VEN_NFS_T1 SET NR_RPS_T1C3 = 2, NR_NF_T1C5 = NULL, STATUS_T1C44 = 'P' WHERE CHAVE_TABELA_T1C1 = "
+          "241" },
+        "NFS-e 10 (RPS 1) emitida pela prefeitura e guardada em nenhum documento" },
+    { "OSReabertaComNFSeViva", &kNotas, "oficina.os_com_nfse_viva",
+        { "UPDATE VEN_BASIC SET STATUS = 'A', VENDA = 'N', DATA_FECHAMENTO = NULL WHERE CHAVE_TABELA = 240" },
+        "O.S. OS01-240 no estado \"A\" com a nota NFS01-241 (NFS-e 10) viva" },
+    { "OSExcluidaComNFSeViva", &kNotas, "oficina.os_com_nfse_viva",
+        { "DELETE FROM VEN_BASIC WHERE CHAVE_TABELA = 240" },
+        "NFS01-241 (NFS-e 10) viva da O.S. OS01-240, que não existe" },
+    { "OSCanceladaComNFSeViva", &kNotas, "oficina.os_com_nfse_viva",
+        { "UPDATE VEN_BASIC SET CANCELADO = 'S', VENDA = 'N' WHERE CHAVE_TABELA = 240" },
+        "O.S. OS01-240 cancelada com a nota NFS01-241 (NFS-e 10) viva" },
     // Stock.
     { "CancelamentoDevolveDuasVezes", &kEstoque, "estoque.produtos_simples",
         { "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 105 WHERE CODIGO = 'P1'" },
@@ -867,6 +890,22 @@ TEST_F(LinhasDaLoja, BaixaAlemDoDevidoContadaSoUmaVez)
         "INSERT INTO TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) VALUES (1, 1, 401)" });
     EXPECT_EQ(verdade(QStringLiteral("recebiveis.baixa_soma")).conferir(contexto).join(u'\n').toStdString(), "");
     EXPECT_NE(verdade(QStringLiteral("recebiveis.baixa_da_tela")).conferir(contexto).join(u'\n').toStdString(), "");
+}
+
+// Before the program's consultations ran, a pending document that holds the RPS of an NFS-e the municipality issued
+// may still be waiting for its answer: not yet a note nobody holds.
+TEST_F(LinhasDaLoja, NFSeDeDocumentoPendenteEsperaAsConsultas)
+{
+    ContextoVerdades contexto = lancar(kNotas);
+    ASSERT_FALSE(HasFatalFailure());
+    executar({ "UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = NULL, STATUS_T1C44 = 'P' WHERE CHAVE_TABELA_T1C1 = 241" });
+    ASSERT_FALSE(HasFatalFailure());
+    contexto.consultasFeitas = false;
+    const Verdade& v = verdade(QStringLiteral("numeracao.nfse_da_prefeitura"));
+    EXPECT_EQ(v.conferir(contexto).join(u'\n').toStdString(), "");
+    // A document that holds another RPS waits for nothing of this one.
+    executar({ "UPDATE VEN_NFS_T1 SET NR_RPS_T1C3 = 2 WHERE CHAVE_TABELA_T1C1 = 241" });
+    EXPECT_NE(v.conferir(contexto).join(u'\n').toStdString(), "");
 }
 
 // The card network's confirmed charges against the coupons: a charge confirmed and not cancelled pays a coupon closed

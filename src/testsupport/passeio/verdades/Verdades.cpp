@@ -43,6 +43,7 @@ const QList<Verdade>& verdadesDaLoja()
                  verdadesDoPagar,
                  verdadesDosEstados,
                  verdadesDaNumeracao,
+                 verdadesDaOficina,
                  verdadesDoBalcao,
                  verdadesDosTurnos,
              })

@@ -23,8 +23,25 @@ QStringList conferirNumerosDosDocumentos()
     return falhas;
 }
 
+// A number as the municipality and the database may write it (zeros in front or not).
+QString semZeros(const QString& n)
+{
+    bool ok = false;
+    const qint64 v = n.trimmed().toLongLong(&ok);
+    return ok ? QString::number(v) : n.trimmed();
+}
+
+// What the municipality issued: each NFS-e number with the RPS it was issued for.
+QMap<QString, QString> rpsDasNotas(const ContextoVerdades& c)
+{
+    QMap<QString, QString> rpsDaNota;
+    for (const auto& [rps, nota] : c.rpsAutorizados)
+        rpsDaNota.insert(semZeros(nota), semZeros(rps));
+    return rpsDaNota;
+}
+
 // The RPS numbers of each branch and series: each on one document, whatever its status (a number handed out stays
-// with its document). Then the municipality: no RPS it authorised twice, and each NFS-e it issued held by one
+// with its document). Then the municipality: no RPS it authorised twice, and each NFS-e held here held by one
 // document, the one with the RPS it was issued for, cancelled here as it is there; every NFS-e held here is one it
 // issued.
 QStringList conferirRps(const ContextoVerdades& c)
@@ -35,20 +52,14 @@ QStringList conferirRps(const ContextoVerdades& c)
              "NR_RPS_T1C3 IS NOT NULL GROUP BY FILIAL_T1C45, SERIE_T1C6, NR_RPS_T1C3 HAVING COUNT(*) > 1")))
         falhas << QStringLiteral("RPS %1 da série %2 (filial %3) em mais de um documento (chaves %4)")
                       .arg(texto(l.at(2)), texto(l.at(1)), texto(l.at(0)), texto(l.at(3)));
-    QMap<QString, QString> rpsDaNota; // NFS-e number -> RPS, as the municipality issued them
     QSet<QString> rpsAutorizados, canceladas;
-    const auto semZeros = [](const QString& n) {
-        bool ok = false;
-        const qint64 v = n.trimmed().toLongLong(&ok);
-        return ok ? QString::number(v) : n.trimmed();
-    };
     for (const auto& [rps, nota] : c.rpsAutorizados) {
         const QString r = semZeros(rps);
         if (rpsAutorizados.contains(r))
             falhas << QStringLiteral("a prefeitura autorizou o RPS %1 duas vezes").arg(r);
         rpsAutorizados.insert(r);
-        rpsDaNota.insert(semZeros(nota), r);
     }
+    const QMap<QString, QString> rpsDaNota = rpsDasNotas(c);
     for (const QString& nota : c.nfseCanceladas)
         canceladas.insert(semZeros(nota));
     QMap<QString, QStringList> documentosDaNota;
@@ -74,6 +85,35 @@ QStringList conferirRps(const ContextoVerdades& c)
         if (d->size() > 1)
             falhas << QStringLiteral("NFS-e %1 guardada em mais de um documento (chaves %2)")
                           .arg(d.key(), d->join(QStringLiteral(", ")));
+    }
+    return falhas;
+}
+
+// Every NFS-e the municipality issued is held by a document of the program (a note it issued that no document holds
+// is a service billed that the shop does not know of). Before the program's consultations ran, one whose RPS a pending
+// document holds may still be waiting for its answer.
+QStringList conferirNFSeDaPrefeitura(const ContextoVerdades& c)
+{
+    QSet<QString> guardadas;
+    for (const Linha& l : linhas(QStringLiteral("SELECT NR_NF_T1C5 FROM VEN_NFS_T1 WHERE NR_NF_T1C5 IS NOT NULL")))
+        guardadas.insert(semZeros(texto(l.at(0))));
+    QMap<QString, QString> pendenteDoRps; // RPS -> the pending document that holds it
+    for (const Linha& l : linhas(QStringLiteral("SELECT NR_RPS_T1C3, CHAVE_TABELA_T1C1 FROM VEN_NFS_T1 WHERE "
+                                                "STATUS_T1C44 = 'P' AND NR_RPS_T1C3 IS NOT NULL")))
+        pendenteDoRps.insert(semZeros(texto(l.at(0))), texto(l.at(1)));
+    QStringList falhas;
+    const QMap<QString, QString> rpsDaNota = rpsDasNotas(c);
+    for (auto n = rpsDaNota.cbegin(); n != rpsDaNota.cend(); ++n) {
+        if (guardadas.contains(n.key()))
+            continue;
+        const QString pendente = pendenteDoRps.value(n.value());
+        if (!pendente.isEmpty() && !c.consultasFeitas)
+            continue;
+        falhas << QStringLiteral("NFS-e %1 (RPS %2) emitida pela prefeitura e guardada em nenhum documento%3")
+                      .arg(n.key(), n.value(),
+                          pendente.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" (o documento %1, pendente, guarda esse RPS)").arg(pendente));
     }
     return falhas;
 }
@@ -109,6 +149,7 @@ QList<Verdade> verdadesDaNumeracao()
         { QStringLiteral("numeracao.documentos"), {},
             [](const ContextoVerdades&) { return conferirNumerosDosDocumentos(); } },
         { QStringLiteral("numeracao.rps"), {}, conferirRps },
+        { QStringLiteral("numeracao.nfse_da_prefeitura"), donas::kNotasII, conferirNFSeDaPrefeitura },
         { QStringLiteral("numeracao.titulos"), {}, [](const ContextoVerdades&) { return conferirTitulos(); } },
     };
 }
