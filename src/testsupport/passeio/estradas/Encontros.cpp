@@ -15,6 +15,10 @@ QList<ParEncontro> encontrosDoPasseio()
         { QStringLiteral("receber.baixar"),
             QStringLiteral("troca.devolucao") }, // a settlement and a return of its sale
         { QStringLiteral("receber.baixar"), QStringLiteral("venda.alterar") },
+        // an alteration and a cancellation of one transfer; two deletions of one adjustment; two imports of one invoice
+        { QStringLiteral("estoque.alterar_transferencia"), QStringLiteral("estoque.transferencia") },
+        { QStringLiteral("estoque.excluir_ajuste"), QStringLiteral("estoque.excluir_ajuste") },
+        { QStringLiteral("compra.importar_xml"), QStringLiteral("compra.importar_xml") },
     };
 }
 

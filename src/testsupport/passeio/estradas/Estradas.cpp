@@ -9,7 +9,7 @@ const QList<Estrada>& estradasDoPasseio()
     static const QList<Estrada> todas = [] {
         QList<Estrada> estradas;
         for (auto grupo : { estradasDeVenda, estradasDeCaixa, estradasDeCompras, estradasDaOficina, estradasDaNFSe,
-                 estradasDeTroca, estradasDeFinanceiro, estradasDeNotas })
+                 estradasDeTroca, estradasDeFinanceiro, estradasDeNotas, estradasDeEstoque, estradasDeCompraXml })
             estradas << grupo();
         return estradas;
     }();

@@ -10,7 +10,9 @@ namespace pellurix::passeio {
 
 QList<Estrada> estradasDeVenda(); // orders: save, alter, cancel
 QList<Estrada> estradasDeCaixa(); // register days and shifts, cash movements
-QList<Estrada> estradasDeCompras(); // purchases: save, alter, delete, order conversion; stock adjustment, transfer
+QList<Estrada> estradasDeCompras(); // purchases: save, alter, delete, order conversion
+QList<Estrada> estradasDeCompraXml(); // a purchase imported from a supplier's NF-e file
+QList<Estrada> estradasDeEstoque(); // stock adjustments (save, delete) and transfers (save, alter, cancel)
 QList<Estrada> estradasDaOficina(); // service orders: save, alter, close, reopen, settle, cancel the settlement
 QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, cancel
 QList<Estrada> estradasDeTroca(); // returns and exchanges of the shop's sales

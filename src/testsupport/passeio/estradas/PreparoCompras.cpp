@@ -2,6 +2,7 @@
 // materials, a pair of the shop's pens sold from the pens' own stock and a kit made of raw materials (the products
 // the stock's one rule is about), then the first purchases and orders typed on the purchase screen, so the roads
 // that change, delete or convert one find some from the walk's first step.
+#include "dfe/core/tests/CertificadosTeste.h"
 #include "platform/Relogio.h"
 #include "purchases/GravacaoCompra.h"
 #include "registry/people_fiscal_finance/Fornecedores.h"
@@ -175,6 +176,9 @@ QStringList prepararEstradasDeCompras()
     if (const QString falha = entrarComo(mes::kFilialLoja, 1); !falha.isEmpty())
         return { falha };
     QStringList falhas = cadastrarFornecedores();
+    // Each supplier signs its NF-e files with a certificate of its own, under the authority the shop trusts.
+    for (const FornecedorPasseio& f : fornecedoresDoPasseio())
+        dfe::teste::CertificadosTeste::instancia().certificadoDeEmpresa(f.cnpj);
     QStringList materias;
     falhas << cadastrarMateriasPrimas(materias);
     if (!falhas.isEmpty())
