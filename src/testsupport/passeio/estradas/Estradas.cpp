@@ -9,7 +9,7 @@ const QList<Estrada>& estradasDoPasseio()
     static const QList<Estrada> todas = [] {
         QList<Estrada> estradas;
         for (auto grupo : { estradasDeVenda, estradasDeCaixa, estradasDeCompras, estradasDaOficina, estradasDaNFSe,
-                 estradasDeTroca, estradasDeFinanceiro, estradasDeNotas, estradasDeEstoque, estradasDeCompraXml })
+                 estradasDeTroca, estradasDeFinanceiro, estradasDeNotas, estradasDeEstoque, estradasDeCompraXml, estradasDeDesconto })
             estradas << grupo();
         return estradas;
     }();
@@ -19,7 +19,7 @@ const QList<Estrada>& estradasDoPasseio()
 QStringList prepararEstradasDoPasseio()
 {
     QStringList falhas;
-    for (auto preparo : { cadastrarOperadores, prepararEstradasDeCompras, prepararOficina, prepararTrocas, prepararEstradasDeFinanceiro })
+    for (auto preparo : { cadastrarOperadores, prepararEstradasDeCompras, prepararOficina, prepararTrocas, prepararEstradasDeFinanceiro, prepararDescontos })
         falhas << preparo();
     return falhas;
 }

@@ -1,6 +1,7 @@
 #include "purchases/CargaCompra.h"
 #include "purchases/GravacaoCompra.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "testsupport/mes/FilialOficina.h"
@@ -19,7 +20,9 @@ using compras::DocumentoCompra;
 using compras::EstadoTela;
 
 // A stored document of the branch, of the kinds given ("NF", "OC"), as the look-up of the purchase screen brings it
-// up. Nothing, with the road's answer, when none is stored or it went before it was loaded.
+// up: one the screen may change or delete (an order, or a purchase none of whose payables was paid, in cash or by the
+// bank), save in the walk's share of any target, which draws among all of them. Nothing, with the road's answer, when
+// none is stored or it went before it was loaded.
 struct CompraCarregada {
     int chave = 0;
     std::optional<DocumentoCompra> documento;
@@ -28,10 +31,17 @@ struct CompraCarregada {
 CompraCarregada carregarCompra(ContextoPasso& c, const QStringList& tipos)
 {
     CompraCarregada r;
-    r.chave = c.escolherChave(QStringLiteral("SELECT CHAVE_COMPRA FROM COM_BASIC WHERE FILIAL = ? AND TIPO IN ('%1') "
-                                             "ORDER BY CHAVE_COMPRA")
-                                  .arg(tipos.join(QStringLiteral("', '"))),
-        { sessao().iCodigoFilial });
+    const QString daFilial = QStringLiteral("SELECT C.CHAVE_COMPRA FROM COM_BASIC C WHERE C.FILIAL = ? AND C.TIPO IN "
+                                            "('%1')")
+                                 .arg(tipos.join(QStringLiteral("', '")));
+    const QString ordem = QStringLiteral(" ORDER BY C.CHAVE_COMPRA");
+    r.chave = c.escolherAlvo(QStringLiteral("compra"),
+        daFilial
+            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM DUP_PAG P WHERE P.NUMERO_COMPRA = C.CHAVE_COMPRA AND "
+                             "P.SITUACAO = 'Q') AND NOT EXISTS (SELECT 1 FROM MOV_BANC M WHERE M.NUMERO_COMPRA = "
+                             "C.CHAVE_COMPRA AND M.SITUACAO = 'OK')")
+            + ordem,
+        daFilial + ordem, { sessao().iCodigoFilial });
     if (!r.chave) {
         r.semAlvo = Desfecho::semAlvo(QStringLiteral("nenhum documento de compra ") + tipos.join(QLatin1Char('/')));
         return r;
@@ -58,10 +68,16 @@ QString nomeDoDocumento(const DocumentoCompra& d)
                                                                  : QStringLiteral("compra");
 }
 
-// F12 on the typed document: the meeting point, then the save with its checks and questions.
-Desfecho gravarNaTela(ContextoPasso& c, DocumentoCompra& d, const compras::SituacaoGravacao& situacao)
+// The save of F12, with its checks and questions, into the stock branch the screen shows.
+compras::ResultadoGravacao gravar(DocumentoCompra& d, const compras::SituacaoGravacao& situacao)
 {
     d.cabecalho.filialEstoque = compras::Filial_Estoque_Compra(d.cabecalho.filial, d.cabecalho.filialEstoque, false);
+    return compras::Grava_Compra(d, situacao);
+}
+
+// F12 on the typed document: the meeting point, then the save.
+Desfecho gravarNaTela(ContextoPasso& c, DocumentoCompra& d, const compras::SituacaoGravacao& situacao)
+{
     const QString oQue = QStringLiteral("%1 %2 (NF %3, %4 linha(s), pagamento %5, %6 duplicata(s))")
                              .arg(nomeDoDocumento(d))
                              .arg(situacao.chave > 0 ? QString::number(situacao.chave) : QStringLiteral("nova"))
@@ -70,7 +86,7 @@ Desfecho gravarNaTela(ContextoPasso& c, DocumentoCompra& d, const compras::Situa
                              .arg(d.cabecalho.tipoPgto)
                              .arg(d.duplicatas.size());
     c.encontro();
-    const compras::ResultadoGravacao r = compras::Grava_Compra(d, situacao);
+    const compras::ResultadoGravacao r = gravar(d, situacao);
     if (!r.gravado)
         return Desfecho::recusado(oQue + QStringLiteral(" não gravada") + QStringLiteral(" (%1)").arg(c.ultimaCaixa()));
     return Desfecho::feito(oQue + QStringLiteral(" gravada: chave %1").arg(r.chave));
@@ -116,6 +132,20 @@ Desfecho alterarCompra(ContextoPasso& c)
 // A purchase order turned into a purchase ("Efetivar") when the goods arrive with the supplier's invoice, and saved.
 Desfecho converterOrdem(ContextoPasso& c)
 {
+    // No order of the branch waits for its goods: the buyer places one first, as the shop does before goods arrive.
+    const bool ordemEsperando
+        = Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM COM_BASIC WHERE FILIAL = ? AND TIPO = ?"),
+              { sessao().iCodigoFilial, compras::kTipoOrdemCompra })
+              .toInt()
+        > 0;
+    if (!ordemEsperando) {
+        QString parada;
+        std::optional<DocumentoCompra> ordem
+            = novaCompraDigitada(compraSorteada(c.sorteio(), c.data(), Documento::Ordem), c.data(), parada);
+        if (!ordem || !gravar(*ordem, {}).gravado)
+            return Desfecho::recusado(QStringLiteral("ordem de compra não gravada: ") + parada
+                + QStringLiteral(" (%1)").arg(c.ultimaCaixa()));
+    }
     return editarCompra(c, { compras::kTipoOrdemCompra }, ordemEfetivada);
 }
 

@@ -18,6 +18,7 @@ QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, cancel
 QList<Estrada> estradasDeTroca(); // returns and exchanges of the shop's sales
 QList<Estrada> estradasDeFinanceiro(); // receivables, payables and the bank's return
 QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e, their cancellations and letters; restaurant tables
+QList<Estrada> estradasDeDesconto(); // orders with a discount, within and above the user's limit
 
 // What a workstation process needs besides the month's workstation for the note roads: the consultation's fiscal
 // buttons the windows install, the shop's NF-e folder shared with the other workstations (kept in `pastaMes`). The
@@ -41,5 +42,7 @@ QStringList prepararOficina();
 QStringList prepararTrocas();
 // Opening receivables and payables, the Safra slips.
 QStringList prepararEstradasDeFinanceiro();
+// The cashiers made salespeople with discount limits per plan, without the right to give more.
+QStringList prepararDescontos();
 
 } // namespace pellurix::passeio

@@ -13,5 +13,7 @@ QList<Verdade> verdadesDosRecebiveis(); // receivables by the plans, settlements
 QList<Verdade> verdadesDoPagar(); // payables by the purchases, payments and their forms
 QList<Verdade> verdadesDosEstados(); // every document in a state its kind allows; a cancelled one moves nothing
 QList<Verdade> verdadesDaNumeracao(); // every number used once per branch and series
+QList<Verdade> verdadesDosDescontos(); // no discount above the limit of who gave it, unless authorised
+QList<Verdade> verdadesDosRelatorios(); // the monthly reports count each sale once, as the definition of a sale
 
 } // namespace pellurix::passeio
