@@ -5,6 +5,7 @@
 // their limits, which the manager (a principal user) needs not.
 #include "finance/cash/DiaCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/MovimentoCaixa.h"
 #include "registry/people_fiscal_finance/Comissoes.h"
 #include "registry/people_fiscal_finance/Funcionarios.h"
 #include "sales/orders/DocumentoPedido.h"
@@ -259,6 +260,22 @@ QStringList senhasDigitadas(ContextoPasso& c, QString& quem)
     return {};
 }
 
+// A day left open before the step's: closed on the register screen; one short of cash (the screen refuses to close it)
+// gets a supply of what it lacks on the cash-movement screen first, as the cashier covers the drawer. False when it
+// stays open.
+bool fecharDiaAnterior(const DiaDeCaixa& dia)
+{
+    const ResultadoFechamento fechamento = Fecha_Caixa(dia);
+    if (fechamento != ResultadoFechamento::SaldoNegativo)
+        return fechamento == ResultadoFechamento::Fechado;
+    LancamentoCaixa cobertura;
+    cobertura.conta = QString::number(contas_caixa::Suprimento);
+    cobertura.filial = QString::number(sessao().iCodigoFilial);
+    cobertura.historico = QStringLiteral("COBERTURA DE CAIXA");
+    cobertura.valor = (-Saldo_Dia_Caixa(dia)).toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return Grava_Lancamento_Caixa(dia, cobertura).chave && Fecha_Caixa(dia) == ResultadoFechamento::Fechado;
+}
+
 // The shop's register day of the step's date: when none is open, the cashier opens one first (in most such steps), as
 // the register screen's "Novo" and "Salvar" do, having closed a day left open before it. False when the screen refused
 // it. Registers per operator are each cashier's to open, and the sale goes to its salesperson's: left as they are.
@@ -281,7 +298,7 @@ bool caixaDoDiaAberto(ContextoPasso& c)
         { sessao().iCodigoFilial, loja, c.data() });
     while (anteriores.next()) {
         const DiaDeCaixa dia { anteriores.value(0).toDate(), anteriores.value(1).toString().trimmed(), loja, {} };
-        if (Fecha_Caixa(dia) != ResultadoFechamento::Fechado)
+        if (!fecharDiaAnterior(dia))
             return false;
     }
     const QString turno = Proximo_Turno_Caixa(c.data(), loja).value_or(QStringLiteral("01"));
