@@ -19,6 +19,10 @@ QList<ParEncontro> encontrosDoPasseio()
         { QStringLiteral("estoque.alterar_transferencia"), QStringLiteral("estoque.transferencia") },
         { QStringLiteral("estoque.excluir_ajuste"), QStringLiteral("estoque.excluir_ajuste") },
         { QStringLiteral("compra.importar_xml"), QStringLiteral("compra.importar_xml") },
+        // a payment form change and the closing of the sale's shift
+        { QStringLiteral("cupom.troca_formas"), QStringLiteral("caixa.fechar") },
+        { QStringLiteral("mesa.fechar"), QStringLiteral("mesa.fechar") }, // a table paid on two workstations
+        { QStringLiteral("mesa.juntar"), QStringLiteral("mesa.servir") }, // a join while items are added
     };
 }
 

@@ -1,5 +1,3 @@
-#include "testsupport/passeio/estradas/GruposEstradas.h"
-
 #include "nfce/CancelamentoNFCe.h"
 #include "nfce/CancelamentoNFe.h"
 #include "nfce/ConsultaNFCe.h"
@@ -19,19 +17,14 @@
 #include "nfe/entry/QuadroNF.h"
 #include "nfe/entry/RecuperacaoPedidoNF.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
-#include "sales/orders/DocumentoPedido.h"
-#include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
-#include "sales/tables/AberturaMesa.h"
-#include "sales/tables/FechamentoMesa.h"
-#include "sales/tables/Mesas.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "shared/sistema/EscolhaArquivo.h"
 #include "testsupport/mes/InstalacaoLoja.h"
-#include "testsupport/mes/mesas/EstradaMesas.h"
 #include "testsupport/mes/nfe/EstradaNFe.h"
+#include "testsupport/passeio/estradas/GruposEstradas.h"
 #include "testsupport/passeio/estradas/TelasDasNotas.h"
 
 #include <QSqlQuery>
@@ -438,54 +431,13 @@ Desfecho corrigirNFe(ContextoPasso& c)
     return Desfecho::feito(texto + QStringLiteral(" registrada"));
 }
 
-// ---- Tables -------------------------------------------------------------------------------------------------
-
-// A table of the branch closed and paid: one of the open tables (another workstation's, met there) or a new one
-// opened on a free number; the waiter serves it, the cashier closes it ("Fechar Mesa"), takes the bill on its sale
-// and concludes the sale, whose output is the NFC-e the installation's settings ask for.
-Desfecho fecharMesa(ContextoPasso& c)
-{
-    const int filial = sessao().iCodigoFilial;
-    const QList<MesaAberta> abertas = Lista_Mesas_Abertas(filial);
-    MesaAbertaAgora mesa;
-    if (!abertas.isEmpty() && c.moeda(40)) {
-        const MesaAberta& aberta = c.escolher(abertas);
-        mesa = { aberta.chave, aberta.numero, aberta.mesa };
-    } else {
-        const QString garcon = mes::Garcon_Da_Casa();
-        if (garcon.isEmpty())
-            return Desfecho::semAlvo(QStringLiteral("nenhum garçom"));
-        const auto aberta = Abre_Mesa({ mes::Mesa_Livre(filial), garcon }, filial);
-        if (!aberta)
-            return Desfecho::recusado(QStringLiteral("mesa não aberta"));
-        mesa = *aberta;
-    }
-    QList<mes::ProdutoMesa> produtos = mes::Produtos_Serviveis(filial);
-    mes::Serve_Mesa(mesa.chave, produtos, c.sorteio(), c.sortear(1, 3));
-    const QString qual = QStringLiteral("mesa %1 (pedido %2)").arg(mesa.mesa, mesa.numero);
-    if (!Confirma_Fechamento_Mesa(mesa.chave))
-        return Desfecho::recusado(qual + QStringLiteral(" não fechada"));
-    DocumentoPedido venda;
-    if (!AlterarFromMesa(venda, mesa.chave, mesa.numero))
-        return Desfecho::recusado(qual + QStringLiteral(" não reaberta para a venda"));
-    Decimal troco;
-    if (!mes::Paga_Mesa(venda, c.sorteio(), c.data(), troco))
-        return Desfecho::recusado(qual + QStringLiteral(": pagamento não aceito"));
-    c.encontro();
-    const ResultadoConclusao r = BtnConcluirClick(venda);
-    if (r.chave != mesa.chave)
-        return Desfecho::recusado(qual + QStringLiteral(": venda não concluída"));
-    return Desfecho::feito(qual + QStringLiteral(" paga; saídas: ") + r.saidas.join(QStringLiteral(", ")));
-}
-
 } // namespace
 
 QList<Estrada> estradasDeNotas()
 {
     return { { QStringLiteral("nfce.emitir"), 1, emitirNFCe }, { QStringLiteral("nfce.cancelar"), 1, cancelarNFCe },
         { QStringLiteral("nfce.reenviar"), 1, reenviarNFCe }, { QStringLiteral("nfe.do_pedido"), 1, nfeDoPedido },
-        { QStringLiteral("nfe.cancelar"), 1, cancelarNFe }, { QStringLiteral("nfe.carta_correcao"), 1, corrigirNFe },
-        { QStringLiteral("mesa.fechar"), 1, fecharMesa } };
+        { QStringLiteral("nfe.cancelar"), 1, cancelarNFe }, { QStringLiteral("nfe.carta_correcao"), 1, corrigirNFe } };
 }
 
 QString prepararEstacaoDasNotas(const QString& pastaMes)

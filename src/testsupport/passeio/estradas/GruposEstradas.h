@@ -17,7 +17,8 @@ QList<Estrada> estradasDaOficina(); // service orders: save, alter, close, reope
 QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, cancel
 QList<Estrada> estradasDeTroca(); // returns and exchanges of the shop's sales
 QList<Estrada> estradasDeFinanceiro(); // receivables, payables and the bank's return
-QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e, their cancellations and letters; restaurant tables
+QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e, their cancellations and letters
+QList<Estrada> estradasDoBalcao(); // restaurant tables, the payment form change, card sales and the fiscal coupon
 QList<Estrada> estradasDeDesconto(); // orders with a discount, within and above the user's limit
 
 // What a workstation process needs besides the month's workstation for the note roads: the consultation's fiscal
@@ -42,6 +43,8 @@ QStringList prepararOficina();
 QStringList prepararTrocas();
 // Opening receivables and payables, the Safra slips.
 QStringList prepararEstradasDeFinanceiro();
+// The counter's day 0: the waiter's charge named and borne by the goods.
+QStringList prepararBalcao();
 // The cashiers made salespeople with discount limits per plan, without the right to give more.
 QStringList prepararDescontos();
 

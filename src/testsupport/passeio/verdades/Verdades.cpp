@@ -35,7 +35,8 @@ const QList<Verdade>& verdadesDaLoja()
     static const QList<Verdade> todas = [] {
         QList<Verdade> verdades;
         for (auto grupo : { verdadesDasNotas, verdadesDoCaixa, verdadesDoEstoque, verdadesDosRecebiveis,
-                 verdadesDoPagar, verdadesDosEstados, verdadesDaNumeracao, verdadesDosDescontos, verdadesDosRelatorios })
+                 verdadesDoPagar, verdadesDosEstados, verdadesDaNumeracao, verdadesDoBalcao, verdadesDosDescontos,
+                 verdadesDosRelatorios })
             verdades << grupo();
         return verdades;
     }();
