@@ -857,6 +857,35 @@ TEST_F(LinhasDaLoja, CartaoConfirmadoPagaUmCupomDePe)
     }
 }
 
+// Per operator, a sale names its seller's register by date and shift, not by department: the operator's days of that
+// shift in two departments share his sales, each sale in one of them, and are judged together. Shift 01 of 02/03 had,
+// besides the shop floor's day (125,00 with the cash sale of 50,00), a treasury day of the same operator that closed
+// with nothing; the sale counted in one of them is no fault, a movement written into either after both closed is.
+TEST_F(LinhasDaLoja, DiasDeUmOperadorEmDoisDepartamentosDividemSuasVendas)
+{
+    const ContextoVerdades contexto = lancar(kCaixa);
+    ASSERT_FALSE(HasFatalFailure());
+    executar({ "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (90001, "
+               "'GERAL-CAIXAPOROPERADOR', 'S', 1)",
+        "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2031-03-02', '01', "
+        "'TESOURARIA', 'F')",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) VALUES (9013, '2031-03-02', 1, '01', 'TESOURARIA', -17, 'SALDO ANTERIOR', 0, 'N')",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) VALUES (9014, '2031-03-02', 1, '01', 'TESOURARIA', -16, 'SALDO DE CAIXA', 0, 'N')",
+        "UPDATE AB_CAIX SET OPERADOR = 1", "UPDATE CAIXA SET OPERADOR = 1", "UPDATE DUP_PAG SET OPERADOR_CAIXA = 1",
+        "UPDATE DUP_REC SET OPERADOR_CAIXA = 1" });
+    ASSERT_FALSE(HasFatalFailure());
+    const Verdade& fechamento = verdade(QStringLiteral("caixa.fechamento"));
+    EXPECT_EQ(fechamento.conferir(contexto).join(u'\n').toStdString(), "");
+    executar({ "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, OPERADOR, NUMERO_CONTA, HISTORICO, "
+               "VALOR, EXTRA_CAIXA) VALUES (9015, '2031-03-02', 1, '01', 'TESOURARIA', 1, -15, 'ENTRADA', 5, 'N')" });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(fechamento.conferir(contexto).join(u'\n').toStdString(),
+        "caixa de 02/03/2031 turno 01 (LOJA, operador 1) e caixa de 02/03/2031 turno 01 (TESOURARIA, operador 1): "
+        "fechamentos somam 125.00, mas saldos anteriores e movimentos 80.00 + vendas 50.00 = 130.00");
+}
+
 INSTANTIATE_TEST_SUITE_P(Loja, FalhaPlantada, testing::ValuesIn(kCasos),
     [](const testing::TestParamInfo<Caso>& info) { return std::string(info.param.nome); });
 
