@@ -1,8 +1,7 @@
 #include "purchases/CadastroProdutosImportados.h"
 
-#include "purchases/CadastroUnicoImportacao.h"
-
 #include "platform/Relogio.h"
+#include "purchases/CadastroUnicoImportacao.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/config/Configuracao.h"
 #include "shared/consultas/Consultas.h"
@@ -12,10 +11,10 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/produtos/InsercaoNCM.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/produtos/CodigosProduto.h"
+#include "shared/produtos/InsercaoNCM.h"
 #include "shared/sistema/AvisoAguarde.h"
 
 #include <QSqlQuery>
@@ -272,6 +271,7 @@ bool Cadastra_NCM_Importacao(const QString& ncm, const QString& descricao)
     try {
         UnidadeDeTrabalho t(
             QStringLiteral("CADASTRANDO NCM: ") + ncm + QStringLiteral(" NA TELA DE CADASTRO DE PRODUTOS AUTOMATICO"));
+        // Registered by another workstation since the check found it missing, it is there for the item all the same.
         Insere_NCM(ncm.trimmed(), descricao.trimmed().toUpper(), QStringLiteral("INCLUIU NCM NR ") + ncm.trimmed(), t);
         t.commit(
             QStringLiteral("CADASTROU NCM: ") + ncm + QStringLiteral(" PELA TELA DE CADASTRO DE PRODUTOS AUTOMATICO"));

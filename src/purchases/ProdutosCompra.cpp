@@ -5,11 +5,11 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/produtos/InsercaoNCM.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/CalculoPreco.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/produtos/CodigosProduto.h"
+#include "shared/produtos/InsercaoNCM.h"
 
 #include <QSqlQuery>
 
@@ -199,6 +199,7 @@ bool NCM_Cadastrado(const QString& ncm)
 
 bool Cadastra_NCM(const QString& ncm)
 {
+    // Registered by another workstation since the purchase found it missing, it is there for the line all the same.
     return Executa_Unidade_De_Trabalho(QStringLiteral("CADASTRO DE NCM"), [&](TDescTransacao& t) {
         Insere_NCM(ncm.trimmed(), QStringLiteral("CADASTRADO PELO USUARIO PELO MÓDULO DE COMPRAS"),
             QStringLiteral("NCM CADASTRADO PELA COMPRA: ") + ncm.trimmed(), t);

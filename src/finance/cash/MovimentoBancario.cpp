@@ -83,6 +83,37 @@ PosicaoLedger primeiraDe(const Linha& a, const std::optional<Linha>& b)
 }
 
 // The register check of the date and, when it passes, the day the writing unit takes again.
+// The document whose settlement, payment, deposit or purchase wrote the movement, in words ("da baixa do documento a
+// receber PED01-3/01"): such a movement is what that document received or paid, so it changes and goes only with it.
+// Empty when the movement was typed on the bank screen.
+QString documentoDoMovimento(qint64 chave)
+{
+    const struct {
+        const char* sql;
+        const char* texto;
+    } origens[] = {
+        { "SELECT FIRST 1 NUMERO_DUPLIC FROM DUP_REC WHERE NUMERO_LCTO_BANC = ?", "da baixa do documento a receber %1" },
+        { "SELECT FIRST 1 D.NUMERO_DOC FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG D ON D.CHAVE_DUP_PAG = F.CHAVE_DUP_PAG "
+          "WHERE F.CHAVE_MOV_BANC = ?",
+            "do pagamento do documento a pagar %1" },
+        { "SELECT FIRST 1 NUMERO_CHEQ FROM CHEQ_PRE WHERE CHAVE_MOV_BANC = ?", "do depósito do cheque %1" },
+        { "SELECT NUMERO_COMPRA FROM MOV_BANC WHERE CHAVE_MOV_BANC = ? AND NUMERO_COMPRA IS NOT NULL", "da compra %1" },
+    };
+    for (const auto& o : origens) {
+        const QVariant documento = Consulta_Valor_SQL(QString::fromLatin1(o.sql), { chave });
+        if (!documento.isNull() && !documento.toString().trimmed().isEmpty())
+            return QString::fromUtf8(o.texto).arg(documento.toString().trimmed());
+    }
+    return {};
+}
+
+QString textoDoMovimentoDeDocumento(const QString& documento)
+{
+    return QStringLiteral("Este lançamento bancário foi gerado ") + documento
+        + QStringLiteral(" e só muda com ele.|Para mudar o valor, a conta, a data ou o tipo, ou para excluí-lo, cancele "
+                         "a baixa, o pagamento, o depósito ou a compra que o gerou.");
+}
+
 std::optional<LancamentoNoCaixa> caixaAbertoEm(const QDate& data)
 {
     if (!Verifica_Caixa_Aberto(data.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
@@ -165,6 +196,19 @@ ResultadoMovimento Grava_Movimento_Bancario(const MovimentoBancario& m)
         return recusaMovimentoBancario(QStringLiteral("O tipo do lançamento deve ser preenchida."), QStringLiteral("ERRO TIPO LANÇAMENTO"),
             QStringLiteral("TIPO"));
 
+    // A movement a document wrote keeps what its document received or paid: only its texts change here.
+    if (m.chave > 0) {
+        QSqlQuery gravado = Executa_Select(QStringLiteral("SELECT NUMERO_CONTA, VALOR, DATA_LCTO, DEBITO_CREDITO, "
+                                                          "TIPO_LANCAMENTO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"),
+            { m.chave });
+        const bool mudaDinheiro = gravado.next()
+            && (textoDoCampo(gravado, 0).trimmed() != conta || decimalDoCampo(gravado, 1) != valor
+                || gravado.value(2).toDate() != *dataLcto || textoDoCampo(gravado, 3).trimmed() != debCred
+                || textoDoCampo(gravado, 4).trimmed() != tipo);
+        if (const QString origem = mudaDinheiro ? documentoDoMovimento(m.chave) : QString(); !origem.isEmpty())
+            return recusaMovimentoBancario(
+                textoDoMovimentoDeDocumento(origem), QStringLiteral("ERRO ALTERAR MOV. BANCÁRIO"), QStringLiteral("VALOR"));
+    }
     const QString auditoria = documento + QStringLiteral(" - VALOR : ") + m.valor.trimmed();
     const QVariant filial = filialDoTexto(m.filial);
     qint64 chave = m.chave;
@@ -273,6 +317,10 @@ bool Exclui_Movimento_Bancario(qint64 chave)
         return false;
     if (m->situacao == QLatin1String("OK")) {
         ExibeMsg(QStringLiteral("Movimento bancário \"Baixado\" não pode ser alterado."), titulo, MsgErro);
+        return false;
+    }
+    if (const QString origem = documentoDoMovimento(chave); !origem.isEmpty()) {
+        ExibeMsg(textoDoMovimentoDeDocumento(origem), QStringLiteral("EXCLUIR MOV. BANCÁRIO"), MsgErro);
         return false;
     }
     const std::optional<LancamentoNoCaixa> caixa = caixaAbertoEm(*lerData(m->dataCaixa));

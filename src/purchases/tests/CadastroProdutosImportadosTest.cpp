@@ -1,6 +1,7 @@
 #include "purchases/CadastroProdutosImportados.h"
 
 #include "purchases/EdicaoItemImportado.h"
+#include "purchases/ProdutosCompra.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
@@ -80,6 +81,20 @@ protected:
         return l;
     }
 };
+
+// An NCM another workstation registered after the check that found it missing (its row there when the insert runs):
+// the import's and the purchase's registrations go on with it, keep that workstation's description and show the user
+// no database text.
+TEST_F(CadastroImportados, NcmRegistradoPorOutraEstacaoDepoisDaChecagem)
+{
+    executarSql({ "INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('96082000', 2, 'MARCADORES')" });
+    EXPECT_TRUE(Cadastra_NCM_Importacao(QStringLiteral("96082000"), QStringLiteral("marca texto")));
+    EXPECT_TRUE(Cadastra_NCM(QStringLiteral("96082000")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM NCM WHERE COD_NCM = '96082000'")), QStringLiteral("1"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT DESCRICAO FROM NCM WHERE COD_NCM = '96082000'")), QStringLiteral("MARCADORES"));
+    EXPECT_TRUE(mensagens().registros().isEmpty());
+}
 
 TEST_F(CadastroImportados, LinhasDosItensSemProduto)
 {

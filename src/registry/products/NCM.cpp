@@ -1,6 +1,7 @@
 #include "registry/products/NCM.h"
 
 #include "shared/auditoria/Auditoria.h"
+#include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -22,9 +23,9 @@ int contarCodigo(const QString& codigo)
         .toInt();
 }
 
-void insereNCM(UnidadeDeTrabalho& unidade, const QString& codigo, const QString& descricao)
+bool insereNCM(UnidadeDeTrabalho& unidade, const QString& codigo, const QString& descricao)
 {
-    Insere_NCM(codigo, descricao, QStringLiteral("INCLUIU NCM NR ") + codigo, unidade);
+    return Insere_NCM(codigo, descricao, QStringLiteral("INCLUIU NCM NR ") + codigo, unidade);
 }
 
 } // namespace
@@ -126,7 +127,9 @@ void Grava_NCM(const QString& codigo, const QString& descricao, bool inserindo)
     const QString texto = Descricao_NCM_Gravavel(descricao).trimmed();
     UnidadeDeTrabalho unidade;
     if (inserindo) {
-        insereNCM(unidade, aparado, texto.toUpper());
+        // Registered by another workstation since the check above.
+        if (!insereNCM(unidade, aparado, texto.toUpper()))
+            throw Erro(QStringLiteral("Duplicidade, este NCM já existe|MSG-23012016141047|"));
     } else {
         AlteraRegistro(QStringLiteral("NCM"), QStringLiteral("DESCRICAO"), texto,
             Condicao(QStringLiteral(" where COD_NCM = ?"), { aparado }), unidade);
@@ -139,6 +142,7 @@ void Cadastra_NCM_Pelo_Produto(const QString& ncm, const QString& descricao)
 {
     UnidadeDeTrabalho unidade(
         QStringLiteral("CADASTRANDO NCM: ") + ncm + QStringLiteral(" NA TELA DE CADASTRO DE PRODUTOS"));
+    // Registered by another workstation meanwhile, it is there for the product all the same.
     insereNCM(unidade, ncm.left(8), descricao.left(1100).toUpper().trimmed());
     unidade.commit(QStringLiteral("CADASTROU NCM: ") + ncm + QStringLiteral(" PELA TELA DE CADASTRO DE PRODUTOS"));
 }

@@ -4,6 +4,7 @@
 #include "shared/dialogos/Entradas.h"
 #include "shared/forms/FormularioBase.h"
 #include "shared/seguranca/Acesso.h" // Desconto_Maximo_Funcionario
+#include "shared/seguranca/ConfirmacaoAutorizacao.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,25 +21,9 @@ class QPushButton;
 // decide, when he is a principal user. He then becomes iCodigoAutorizador, which the audit trail records.
 namespace pellurix {
 
-struct PedidoAutorizacao {
-    QString acao; // may be empty: any enabled user authorises
-    bool somenteGerente = false; // only a principal user
-    bool modoDesconto = false;
-    Decimal desconto; // percentage asked, in discount mode
-    int plano = 0; // payment plan, in discount mode
-};
-
 // The message lines of the dialog: cut at "|" and at 55 characters (after the last blank when there is
 // one), leading blanks removed, each filled with blanks to 55.
 QStringList Linhas_Mensagem_Autorizacao(const QString& mensagem);
-
-// The lines the dialog shows when the logged user lacks the code: "Acesso negado.", an empty line, his
-// name and code, and the code's description in brackets.
-QStringList Linhas_Acesso_Negado(const QString& acao);
-
-// The dialog's confirmation: iCodigoAutorizador goes to 0, and to the authorising user's code only when
-// he authorises; each refusal is told in the message box. The authorising user's code when accepted.
-std::optional<int> Confirma_Autorizacao_Acesso(const QString& senha, const PedidoAutorizacao& pedido);
 
 // The authorisation dialog (F_AutorizaAcesso). It closes with OK only for a password that authorises;
 // after a refusal it stays open with the password as typed.

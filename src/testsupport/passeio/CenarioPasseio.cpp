@@ -48,7 +48,7 @@ QStringList primeiros(const QStringList& textos, int quantos = 20)
 
 int ContagemEstrada::passos() const
 {
-    int n = 0;
+    int n = semResposta;
     for (int v : desfechos)
         n += v;
     return n;
@@ -76,11 +76,14 @@ QString ResultadoPasseio::contagens() const
         QStringList desfechos;
         for (auto d = c.desfechos.cbegin(); d != c.desfechos.cend(); ++d)
             desfechos << QStringLiteral("%1 %2").arg(nomeDoDesfecho(d.key())).arg(d.value());
+        if (c.semResposta > 0)
+            desfechos << QStringLiteral("sem resposta %1").arg(c.semResposta);
+        const int respondidos = c.passos() - c.semResposta;
         linhas << QStringLiteral("%1: %2 passo(s) (%3), %4 passos/s")
                       .arg(it.key())
                       .arg(c.passos())
                       .arg(desfechos.join(QStringLiteral(", ")))
-                      .arg(c.ms > 0 ? 1000.0 * c.passos() / double(c.ms) : 0.0, 0, 'f', 1);
+                      .arg(c.ms > 0 ? 1000.0 * respondidos / double(c.ms) : 0.0, 0, 'f', 1);
     }
     return linhas.join(QLatin1Char('\n'));
 }
@@ -321,7 +324,7 @@ void CenarioPasseio::registrar(
                 resultado.proibidas << texto;
         }
     } else {
-        resultado.porEstrada[passo.estrada];
+        ++resultado.porEstrada[passo.estrada].semResposta;
     }
     resultado.passos << registro;
 }

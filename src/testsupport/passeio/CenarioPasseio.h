@@ -37,6 +37,7 @@ struct VerdadeQuebrada {
 
 struct ContagemEstrada {
     QMap<Desfecho::Tipo, int> desfechos;
+    int semResposta = 0; // steps whose workstation was killed, hung or crashed before answering
     qint64 ms = 0; // summed over its steps, each from its start to its answer
     int passos() const; // drawn: every step of the road, answered or not
     int feitos() const { return desfechos.value(Desfecho::Tipo::Feito); }

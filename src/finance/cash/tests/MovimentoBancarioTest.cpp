@@ -49,6 +49,46 @@ TEST_F(MovimentoBancarioTest, SaldosSeguemALinhaDoTempoEmInclusaoAlteracaoEExclu
     EXPECT_FALSE(Reprocessa_Movimento_Bancario(QStringLiteral("999"), false)) << "an account without movements";
 }
 
+// A movement a settlement, a payment, a deposit or a purchase wrote is what its document received or paid: the bank
+// screen edits its texts, but its value, account, date or kind, and its deletion, are refused naming the document (the
+// receivable stood settled for 10,00 while its bank credit said 20,00).
+TEST_F(MovimentoBancarioTest, MovimentoDeUmDocumentoSoMudaComEle)
+{
+    const struct {
+        const char* origem;
+        const char* vinculo;
+        const char* nome;
+    } casos[] = {
+        { "baixa", "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, SITUACAO, VALOR, VALOR_RECEBIDO, NUMERO_LCTO_BANC) "
+                   "VALUES ('PED01-3/01', 1, 'Q', 10, 10, %1)",
+            "da baixa do documento a receber PED01-3/01" },
+        { "compra", "UPDATE MOV_BANC SET NUMERO_COMPRA = 77 WHERE CHAVE_MOV_BANC = %1", "da compra 77" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.origem);
+        const qint64 chave = *Grava_Movimento_Bancario(movimento("100", "C", "10,00", dia(7))).chave;
+        executarSql({ QString::fromLatin1(c.vinculo).arg(chave).toLatin1().constData() });
+        std::optional<MovimentoBancario> m = Le_Movimento_Bancario(chave);
+        ASSERT_TRUE(m);
+        m->valor = QStringLiteral("20,00");
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Grava_Movimento_Bancario(*m).chave);
+        EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(c.nome) + QStringLiteral(" e só muda com ele")))
+            << ultimaMensagem().toStdString();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Exclui_Movimento_Bancario(chave));
+        EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { chave }),
+            QStringLiteral("10"));
+        // Its texts are the bank screen's.
+        m = Le_Movimento_Bancario(chave);
+        m->historico = QStringLiteral("CREDITO CONFERIDO NO EXTRATO");
+        EXPECT_TRUE(Grava_Movimento_Bancario(*m).chave);
+        EXPECT_EQ(valor(QStringLiteral("SELECT HISTORICO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { chave }),
+            QStringLiteral("CREDITO CONFERIDO NO EXTRATO"));
+    }
+    EXPECT_EQ(saldosErrados("100"), QStringLiteral("0"));
+}
+
 TEST_F(MovimentoBancarioTest, FalhaNoReprocessamentoEhDitaERespondeFalso)
 {
     ASSERT_TRUE(Grava_Movimento_Bancario(movimento("100", "C", "10,00", dia(1))).chave);

@@ -1,6 +1,7 @@
 #include "registry/products/NCM.h"
 
 #include "registry/products/forms/TF_NCM.h"
+#include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "testsupport/AmbienteTeste.h"
@@ -83,6 +84,23 @@ TEST_F(NCM, Registro)
     EXPECT_EQ(mensagens().registros().size(), 5);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Não é possível alterar o NCM genérico")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Não é possível excluir o NCM genérico")));
+}
+
+// An NCM another workstation registered after this one's checks: the register's insert is refused in words, the
+// product form's registration goes on with the row there; neither writes it twice.
+TEST_F(NCM, RegistradoPorOutraEstacaoDepoisDaChecagem)
+{
+    try {
+        Grava_NCM(QStringLiteral("84713012"), QStringLiteral("OUTROS NOTEBOOKS"), true);
+        ADD_FAILURE() << "gravado sobre o NCM que outra estação cadastrou";
+    } catch (const ErroBanco& e) {
+        ADD_FAILURE() << "texto do banco: " << textoDoErro(e).toStdString();
+    } catch (const Erro& e) {
+        EXPECT_TRUE(textoDoErro(e).contains(QStringLiteral("Duplicidade"))) << textoDoErro(e).toStdString();
+    }
+    Cadastra_NCM_Pelo_Produto(QStringLiteral("84713012"), QStringLiteral("outros notebooks"));
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select count(*) from NCM where COD_NCM = '84713012'")).toInt(), 1);
+    EXPECT_EQ(Descricao_NCM(QStringLiteral("84713012")), QStringLiteral("NOTEBOOKS"));
 }
 
 // The product form registers a missing NCM in a unit of work whose log names the product form.

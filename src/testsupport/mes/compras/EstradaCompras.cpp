@@ -267,25 +267,9 @@ private:
     {
         const bool simples = Regime_Simples_Nacional();
         QList<LinhaCadastroProduto> linhas = Monta_Linhas_Cadastro(imp.itensNFe(), simples);
-        std::set<QString> ncmsNovos;
-        for (LinhaCadastroProduto& l : linhas) {
-            l.codigo.clear(); // the shop's own codes, from its generator
-            if (l.unidade.trimmed().isEmpty())
-                l.unidade = QStringLiteral("UN");
-            if (l.cst.trimmed().isEmpty())
-                l.cst = Lista_CST_CSOSN(simples).first();
-            if (l.cfopInterno.trimmed().isEmpty())
-                l.cfopInterno = QStringLiteral("5,102");
-            if (l.cfopExterno.trimmed().isEmpty())
-                l.cfopExterno = QStringLiteral("6,102");
-            l.precoVenda = Preco_Com_Lucro(l.precoCusto, QStringLiteral("60"));
-            if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM NCM WHERE COD_NCM = ?"), { l.ncm.trimmed() })
-                    .toInt()
-                == 0)
-                ncmsNovos.insert(l.ncm.trimmed());
-        }
+        const int ncmsNovos = Completa_Linhas_Cadastro(linhas, simples);
         // Each NCM the register lacks is offered for registration once; the buyer accepts.
-        const QList<int> registrarNcm(int(ncmsNovos.size()), RespSim);
+        const QList<int> registrarNcm(ncmsNovos, RespSim);
         const ValidacaoCadastro validacao
             = m_balcao.responde(etapa, registrarNcm, [&] { return Valida_Itens(linhas, simples); });
         if (!validacao.aprovada()) {
@@ -487,6 +471,28 @@ private:
 };
 
 } // namespace
+
+int Completa_Linhas_Cadastro(QList<LinhaCadastroProduto>& linhas, bool simples)
+{
+    std::set<QString> ncmsNovos;
+    for (LinhaCadastroProduto& l : linhas) {
+        l.codigo.clear(); // the shop's own codes, from its generator
+        if (l.unidade.trimmed().isEmpty())
+            l.unidade = QStringLiteral("UN");
+        if (l.cst.trimmed().isEmpty())
+            l.cst = Lista_CST_CSOSN(simples).first();
+        if (l.cfopInterno.trimmed().isEmpty())
+            l.cfopInterno = QStringLiteral("5,102");
+        if (l.cfopExterno.trimmed().isEmpty())
+            l.cfopExterno = QStringLiteral("6,102");
+        l.precoVenda = Preco_Com_Lucro(l.precoCusto, QStringLiteral("60"));
+        if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM NCM WHERE COD_NCM = ?"), { l.ncm.trimmed() })
+                .toInt()
+            == 0)
+            ncmsNovos.insert(l.ncm.trimmed());
+    }
+    return int(ncmsNovos.size());
+}
 
 ResultadoCompras Executa_Estrada_Compras(const PedidoCompras& pedido, std::mt19937& sorteio)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "purchases/CadastroProdutosImportados.h"
 #include "shared/core/Decimal.h"
 #include "testsupport/mes/compras/NotaFornecedorMes.h"
 
@@ -55,5 +56,10 @@ struct ResultadoCompras {
 };
 
 ResultadoCompras Executa_Estrada_Compras(const PedidoCompras& pedido, std::mt19937& sorteio);
+
+// The unmatched items of an imported note as the buyer completes them on the registration screen: the shop's own
+// codes (from its generator), the invoice's unit or "UN", the first tax situation, the shop's sale CFOPs, a price
+// 60 % over cost. Answers how many NCMs the register lacks (each offered for registration once when validated).
+int Completa_Linhas_Cadastro(QList<compras::LinhaCadastroProduto>& linhas, bool simples);
 
 } // namespace pellurix::mes

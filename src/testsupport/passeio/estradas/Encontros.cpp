@@ -18,6 +18,10 @@ QList<ParEncontro> encontrosDoPasseio()
         { QStringLiteral("nfse.enviar"), QStringLiteral("nfse.enviar") }, // two sends of one NFS-e document
         { QStringLiteral("nfse.corrigir"), QStringLiteral("nfse.enviar") }, // a correction and a send of one document
         { QStringLiteral("nfse.emitir"), QStringLiteral("os.reabrir") }, // an order billed while it is reopened
+        // an alteration and a cancellation of one transfer; two deletions of one adjustment; two imports of one invoice
+        { QStringLiteral("estoque.alterar_transferencia"), QStringLiteral("estoque.transferencia") },
+        { QStringLiteral("estoque.excluir_ajuste"), QStringLiteral("estoque.excluir_ajuste") },
+        { QStringLiteral("compra.importar_xml"), QStringLiteral("compra.importar_xml") },
         // a payment form change and the closing of the sale's shift
         { QStringLiteral("cupom.troca_formas"), QStringLiteral("caixa.fechar") },
         { QStringLiteral("mesa.fechar"), QStringLiteral("mesa.fechar") }, // a table paid on two workstations

@@ -8,7 +8,8 @@ const QList<Estrada>& estradasDoPasseio()
     static const QList<Estrada> todas = [] {
         QList<Estrada> estradas;
         for (auto grupo : { estradasDeVenda, estradasDeCaixa, estradasDeCompras, estradasDaOficina, estradasDaNFSe,
-                 estradasDeTroca, estradasDeFinanceiro, estradasDeNotas, estradasDoBalcao })
+                 estradasDeTroca, estradasDeFinanceiro, estradasDeNotas, estradasDoBalcao, estradasDeEstoque,
+                 estradasDeCompraXml, estradasDeDesconto })
             estradas << grupo();
         return estradas;
     }();
@@ -19,7 +20,7 @@ QStringList prepararEstradasDoPasseio()
 {
     QStringList falhas;
     for (auto preparo : { cadastrarOperadores, prepararEstradasDeCompras, prepararOficina, prepararTrocas,
-             prepararEstradasDeFinanceiro, prepararBalcao })
+             prepararEstradasDeFinanceiro, prepararBalcao, prepararDescontos })
         falhas << preparo();
     return falhas;
 }

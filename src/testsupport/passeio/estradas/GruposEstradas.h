@@ -10,13 +10,16 @@ namespace pellurix::passeio {
 
 QList<Estrada> estradasDeVenda(); // orders: save, alter, cancel
 QList<Estrada> estradasDeCaixa(); // register days and shifts, cash movements
-QList<Estrada> estradasDeCompras(); // purchases: save, alter, delete, order conversion; stock adjustment, transfer
+QList<Estrada> estradasDeCompras(); // purchases: save, alter, delete, order conversion
+QList<Estrada> estradasDeCompraXml(); // a purchase imported from a supplier's NF-e file
+QList<Estrada> estradasDeEstoque(); // stock adjustments (save, delete) and transfers (save, alter, cancel)
 QList<Estrada> estradasDaOficina(); // service orders: save, alter, close, reopen, settle, unsettle, delete, cancel
 QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, send a pending one, correct, delete, cancel
 QList<Estrada> estradasDeTroca(); // returns and exchanges of the shop's sales
 QList<Estrada> estradasDeFinanceiro(); // receivables, payables and the bank's return
 QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e, their cancellations and letters
 QList<Estrada> estradasDoBalcao(); // restaurant tables, the payment form change, card sales and the fiscal coupon
+QList<Estrada> estradasDeDesconto(); // orders with a discount, within and above the user's limit
 
 // What a workstation process needs besides the month's workstation for the note roads: the consultation's fiscal
 // buttons the windows install, the shop's NF-e folder shared with the other workstations (kept in `pastaMes`). The
@@ -49,5 +52,7 @@ QStringList prepararEstradasDeFinanceiro();
 QStringList prepararLinhasAntigasDoFinanceiro();
 // The counter's day 0: the waiter's charge named and borne by the goods.
 QStringList prepararBalcao();
+// The cashiers made salespeople with discount limits per plan, without the right to give more.
+QStringList prepararDescontos();
 
 } // namespace pellurix::passeio

@@ -2,6 +2,7 @@
 // materials, a pair of the shop's pens sold from the pens' own stock and a kit made of raw materials (the products
 // the stock's one rule is about), then the first purchases and orders typed on the purchase screen, so the roads
 // that change, delete or convert one find some from the walk's first step.
+#include "dfe/core/tests/CertificadosTeste.h"
 #include "platform/Relogio.h"
 #include "purchases/GravacaoCompra.h"
 #include "registry/people_fiscal_finance/Fornecedores.h"
@@ -12,8 +13,11 @@
 #include "registry/products/ValidacaoProduto.h"
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/core/Sessao.h"
 #include "shared/documentos/CpfCnpj.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
+#include "stock/ItensTransferencia.h"
+#include "stock/Transferencia.h"
 #include "testsupport/mes/FilialOficina.h"
 #include "testsupport/passeio/estradas/CompraNaTela.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
@@ -26,6 +30,8 @@ namespace {
 constexpr int kEstoqueMateriaPrima = 300;
 constexpr int kEstoqueKit = 60;
 constexpr quint32 kSementeDiaZero = 20260301;
+constexpr int kTransferenciasDoDiaZero = 3;
+constexpr int kPrimeiraNotaTransferida = 900;
 
 // A register's record validated and saved as its screen's Gravar does; the failure, empty when saved.
 QString gravarCadastro(const DefinicaoCadastro& definicao, RegistroCadastro& registro)
@@ -150,7 +156,7 @@ QString ultimaCaixa()
     return caixa->registros().last().titulo + QStringLiteral(": ") + caixa->registros().last().texto;
 }
 
-// Three purchases and three orders typed on the purchase screen and saved, the installation's clerk answering "Sim"
+// Three purchases and five orders typed on the purchase screen and saved, the installation's clerk answering "Sim"
 // to the confirmation and to the register's update.
 QStringList lancarPrimeirosDocumentos()
 {
@@ -158,12 +164,43 @@ QStringList lancarPrimeirosDocumentos()
     std::mt19937 sorteio(kSementeDiaZero);
     const QDate dia = plataforma::hoje();
     for (const Documento documento : { Documento::Compra, Documento::Compra, Documento::Compra, Documento::Ordem,
-             Documento::Ordem, Documento::Ordem }) {
+             Documento::Ordem, Documento::Ordem, Documento::Ordem, Documento::Ordem }) {
         const CompraDigitada digitada = compraSorteada(sorteio, dia, documento, false);
         QString parada;
         std::optional<compras::DocumentoCompra> d = novaCompraDigitada(digitada, dia, parada);
         if (!d || !compras::Grava_Compra(*d, {}).gravado)
             falhas << QStringLiteral("documento de compra do dia 0 não gravado: %1 %2").arg(parada, ultimaCaixa());
+    }
+    return falhas;
+}
+
+// Three transfers of the shop's goods to the workshop typed on the transfer screen and saved, so the roads that alter
+// or cancel one find some from the walk's first step.
+QStringList lancarPrimeirasTransferencias()
+{
+    QStringList falhas;
+    const QStringList produtos = produtosDoPasseio();
+    for (int n = 0; n < kTransferenciasDoDiaZero && !produtos.isEmpty(); ++n) {
+        estoque::Transferencia t;
+        t.cab.numeroNF = QString::number(kPrimeiraNotaTransferida + n);
+        t.cab.data = plataforma::hoje();
+        t.cab.origem = mes::kFilialLoja;
+        t.cab.destino = mes::kFilialOficina;
+        t.cab.solicitadoPor = sessao().iCodigoUsuario;
+        t.cab.obs = QStringLiteral("ABERTURA DA OFICINA");
+        const estoque::ContextoItens itens { t.cab.origem, t.cab.destino, 0, estoque::Apelido_Filial(t.cab.origem) };
+        // Goods the shop holds in its own stock; one the panel refuses (held by another) gives way to the next.
+        for (int k = n; k < produtos.size() && t.itens.size() < 2; ++k)
+            estoque::Grava_Item(t.itens, produtos[k], QStringLiteral("2"), estoque::ModoItem::Inserindo, itens);
+        if (const auto falha = estoque::Verifica_Transferencia(t)) {
+            falhas << QStringLiteral("transferência do dia 0 recusada: ") + falha->texto;
+            continue;
+        }
+        try {
+            estoque::Grava_Transferencia(t, estoque::ModoGravacao::Inclusao);
+        } catch (const std::exception& e) {
+            falhas << QStringLiteral("transferência do dia 0 não gravada: ") + textoDoErro(e);
+        }
     }
     return falhas;
 }
@@ -176,6 +213,9 @@ QStringList prepararEstradasDeCompras()
     if (const QString falha = entrarComo(mes::kFilialLoja, 1); !falha.isEmpty())
         return { falha };
     QStringList falhas = cadastrarFornecedores();
+    // Each supplier signs its NF-e files with a certificate of its own, under the authority the shop trusts.
+    for (const FornecedorPasseio& f : fornecedoresDoPasseio())
+        dfe::teste::CertificadosTeste::instancia().certificadoDeEmpresa(f.cnpj);
     QStringList materias;
     falhas << cadastrarMateriasPrimas(materias);
     if (!falhas.isEmpty())
@@ -183,7 +223,9 @@ QStringList prepararEstradasDeCompras()
     falhas << cadastrarProdutosCompostos(materias);
     if (!falhas.isEmpty())
         return falhas;
-    return lancarPrimeirosDocumentos();
+    falhas << lancarPrimeirosDocumentos();
+    falhas << lancarPrimeirasTransferencias();
+    return falhas;
 }
 
 } // namespace pellurix::passeio

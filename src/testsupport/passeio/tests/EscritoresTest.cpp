@@ -120,11 +120,9 @@ const char* const kAindaNaoAlcancados[] = {
     "services/FechaOS.cpp: Fecha_OS",
     // stock and purchases: a stock adjustment deleted; a product's stock typed on its register (and the quotes its new
     // price reprices); the products of a supplier's XML registered
-    "stock/AjusteEstoque.cpp: excluiAjusteUmaVez",
     "registry/products/GravacaoProduto.cpp: Grava_Produto",
     "registry/products/ProdutoExpresso.cpp: Grava_Produto_Expresso",
     "shared/estoque/Orcamentos.cpp: Atualiza_Orcamentos_Produto",
-    "purchases/CadastroProdutosImportados.cpp: Cadastra_Item",
     // rights: the users' rights edited
     "shell/acessos/EditorAcessos.cpp: Grava_Acessos",
 };

@@ -440,6 +440,63 @@ const Grupo kEstados {
     {},
 };
 
+// Discounts: cashier 2 may give 10 % on the cash plan, cashier 3 5 %. PED01-900, goods of 100,00 with 10,00 of
+// discount, saved by 2 alone (the audit trail of its goods names who saved and who authorised); PED01-901 with 30,00
+// of discount saved by 2 and authorised by the manager, a principal user.
+const Grupo kDescontos {
+    {},
+    {
+        "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, VENDEDOR) VALUES (2, 'CAIXA 2', 1, 'N', 'S')",
+        "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, VENDEDOR) VALUES (3, 'CAIXA 3', 1, 'N', 'S')",
+        "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, DESCONTO_MAXIMO_DE, "
+        "DESCONTO_MAXIMO_ATE, COMISSAO) VALUES (2, 1, 1, 0, 10, 2)",
+        "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, DESCONTO_MAXIMO_DE, "
+        "DESCONTO_MAXIMO_ATE, COMISSAO) VALUES (3, 1, 1, 0, 5, 2)",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, "
+        "CODIGO_VENDEDOR, DESCONTO_TOTAL_VR, VR_TOTAL_LIQUIDO) VALUES (900, 'PED', 'PED01-900', 1, 'F', 'S', 'N', 1, "
+        "10, 90)",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, VALOR_TOTAL) VALUES (900, 1, 100)",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (900, 1, "
+        "1, "
+        "90, 90, 0)",
+        "INSERT INTO AUDITOR (CODIGO, DATA, USUARIO, FILIAL, ACAO, HISTORICO) VALUES (9001, '2031-03-02', 2, 1, 'I', "
+        "'INC PED PED01-900, PROD=P1 ANT=10 VENDA=1 ATU=9 (AUTORIZADOR=0)')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, "
+        "CODIGO_VENDEDOR, DESCONTO_TOTAL_VR, VR_TOTAL_LIQUIDO) VALUES (901, 'PED', 'PED01-901', 1, 'F', 'S', 'N', 2, "
+        "30, 70)",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, VALOR_TOTAL) VALUES (901, 1, 100)",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (901, 1, "
+        "1, "
+        "70, 70, 0)",
+        "INSERT INTO AUDITOR (CODIGO, DATA, USUARIO, FILIAL, ACAO, HISTORICO) VALUES (9002, '2031-03-02', 2, 1, 'I', "
+        "'INC PED PED01-901, PROD=P1 ANT=9 VENDA=1 ATU=8 (AUTORIZADOR=1)')",
+    },
+    {},
+    {},
+};
+
+// The month's sales, as each report must count them: PED01-800 of 90,00 (goods of 100,00, 10,00 of discount within
+// its seller's band, cash), sold by employee 2, who earns 2 % on the cash plan up to 10 % of discount: 1,80.
+const Grupo kRelatorios {
+    { "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, CODIGO_GRUPO, ESTOQUE_ATUAL_FILIAL1) VALUES ('R1', "
+      "'R1', 'RELOGIO', 'P', 1, 1)" },
+    {
+        "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, VENDEDOR) VALUES (2, 'VENDEDOR 2', 1, 'N', 'S')",
+        "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, DESCONTO_MAXIMO_DE, "
+        "DESCONTO_MAXIMO_ATE, COMISSAO) VALUES (2, 1, 1, 0, 10, 2)",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, STATUS, "
+        "VENDA, CANCELADO, CODIGO_VENDEDOR, DESCONTO_VALOR, DESCONTO_PERCENT, DESCONTO_TOTAL_VR, VR_TOTAL_LIQUIDO, "
+        "TROCO) VALUES (800, 'PED', 'PED01-800', 1, 1, '2031-03-10', 'F', 'S', 'N', 2, 10, 0, 10, 90, 0)",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
+        "VALOR_TOTAL_COM_DESCONTO) VALUES (800, 1, 'R1', 1, 100, 100, 90)",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 0 WHERE CODIGO = 'R1'",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (800, 1, "
+        "1, 90, 90, 0)",
+    },
+    {},
+    {},
+};
+
 struct Caso {
     const char* nome;
     const Grupo* grupo;
@@ -774,6 +831,33 @@ const Caso kCasos[] = {
           "STATUS, VENDA, CANCELADO) VALUES (740, 'PED', 'PED01-740', 1, '07', '2031-03-02', '2031-03-03', 'F', 'S', "
           "'N')" },
         "mesa 07 (PED01-740) paga em 03/03/2031 conta no caixa de 02/03/2031" },
+    // Discounts.
+    { "DescontoAcimaDoLimiteSemAutorizador", &kDescontos, "descontos.limite_de_quem_deu",
+        { "UPDATE VEN_BASIC SET DESCONTO_TOTAL_VR = 15, VR_TOTAL_LIQUIDO = 85 WHERE CHAVE_TABELA = 900" },
+        "pedido PED01-900 com 15.00 % de desconto no plano 1, dado pelo usuário 2 (limite 10.00 %), sem autorizador" },
+    { "AutorizadorDeLimiteMenor", &kDescontos, "descontos.limite_de_quem_deu",
+        { "UPDATE AUDITOR SET HISTORICO = 'INC PED PED01-901, PROD=P1 ANT=9 VENDA=1 ATU=8 (AUTORIZADOR=3)' WHERE "
+          "CODIGO "
+          "= 9002" },
+        "pedido PED01-901 com 30.00 % de desconto no plano 1, dado pelo usuário 2 (limite 10.00 %), autorizado pelo "
+        "usuário 3 (limite 5.00 %)" },
+    // The monthly reports: the faults of their issue, each once (the reports count the table still open and the NF-e
+    // the authority denied; the salesperson's turnover pays no commission on a rate without a discount band).
+    { "MesaAbertaContadaComoVenda", &kRelatorios, "relatorios.venda_unica",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, MESA, VENDA, CANCELADO, "
+          "VR_TOTAL_LIQUIDO) VALUES (802, 'PED', 'PED01-802', 1, '2031-03-11', '01', 'S', 'N', 50)" },
+        "fluxo de caixa de 03/2031, vendas de produtos: o relatório dá 140.00, as vendas 90.00" },
+    { "NotaDenegadaContadaComoVenda", &kRelatorios, "relatorios.venda_unica",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, SERIE_NF, "
+          "NR_NF, "
+          "CANCELADO, VR_TOTAL_LIQUIDO) VALUES (803, 'NF', 'NF01-9', 1, '2031-03-12', 'Q', 1, 9, 'N', 20)",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, CHAVE_NFE, STATUS_NF, NFE_ENVIADA) VALUES (803, "
+            "'53310311222333000181550010000000091000000094', '110', 'S')" },
+        "giro de vendas por documento de 01/03/2031 a 31/03/2031 lista 1 documento(s) que não são vendas: NF01-9" },
+    { "ComissaoSemFaixaDeDesconto", &kRelatorios, "relatorios.venda_unica",
+        { "UPDATE FUNCIONA_COMISSAO SET DESCONTO_MAXIMO_ATE = 0 WHERE CODIGO_FUNCIONA = 2" },
+        "comissão do vendedor 2 de 01/03/2031 a 31/03/2031: giro por vendedor contra giro por documento: o relatório "
+        "dá 0.00, as vendas 1.80" },
     { "DuplicataQueOBancoLeIgual", &kEstados, "numeracao.titulos",
         { "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO) VALUES ('0x-1', 2, "
           "0, "
@@ -825,12 +909,14 @@ TEST_P(GrupoSao, SatisfazTodasAsVerdades)
 
 std::string nomeDoGrupo(const testing::TestParamInfo<const Grupo*>& info)
 {
-    static const char* const nomes[] = { "Caixa", "Notas", "Estoque", "Recebiveis", "Pagar", "Estados" };
+    static const char* const nomes[]
+        = { "Caixa", "Notas", "Estoque", "Recebiveis", "Pagar", "Estados", "Descontos", "Relatorios" };
     return nomes[info.index];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loja, GrupoSao, testing::Values(&kCaixa, &kNotas, &kEstoque, &kRecebiveis, &kPagar, &kEstados), nomeDoGrupo);
+INSTANTIATE_TEST_SUITE_P(Loja, GrupoSao,
+    testing::Values(&kCaixa, &kNotas, &kEstoque, &kRecebiveis, &kPagar, &kEstados, &kDescontos, &kRelatorios),
+    nomeDoGrupo);
 
 class FalhaPlantada : public LinhasDaLoja, public testing::WithParamInterface<Caso> { };
 
@@ -948,6 +1034,35 @@ TEST_F(LinhasDaLoja, CartaoConfirmadoPagaUmCupomDePe)
         const QString disse = v.conferir(contexto).join(u'\n');
         EXPECT_TRUE(disse.contains(QString::fromUtf8(f.texto))) << f.texto << " -> " << disse.toStdString();
     }
+}
+
+// Per operator, a sale names its seller's register by date and shift, not by department: the operator's days of that
+// shift in two departments share his sales, each sale in one of them, and are judged together. Shift 01 of 02/03 had,
+// besides the shop floor's day (125,00 with the cash sale of 50,00), a treasury day of the same operator that closed
+// with nothing; the sale counted in one of them is no fault, a movement written into either after both closed is.
+TEST_F(LinhasDaLoja, DiasDeUmOperadorEmDoisDepartamentosDividemSuasVendas)
+{
+    const ContextoVerdades contexto = lancar(kCaixa);
+    ASSERT_FALSE(HasFatalFailure());
+    executar({ "INSERT INTO CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) VALUES (90001, "
+               "'GERAL-CAIXAPOROPERADOR', 'S', 1)",
+        "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2031-03-02', '01', "
+        "'TESOURARIA', 'F')",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) VALUES (9013, '2031-03-02', 1, '01', 'TESOURARIA', -17, 'SALDO ANTERIOR', 0, 'N')",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA) VALUES (9014, '2031-03-02', 1, '01', 'TESOURARIA', -16, 'SALDO DE CAIXA', 0, 'N')",
+        "UPDATE AB_CAIX SET OPERADOR = 1", "UPDATE CAIXA SET OPERADOR = 1", "UPDATE DUP_PAG SET OPERADOR_CAIXA = 1",
+        "UPDATE DUP_REC SET OPERADOR_CAIXA = 1" });
+    ASSERT_FALSE(HasFatalFailure());
+    const Verdade& fechamento = verdade(QStringLiteral("caixa.fechamento"));
+    EXPECT_EQ(fechamento.conferir(contexto).join(u'\n').toStdString(), "");
+    executar({ "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, OPERADOR, NUMERO_CONTA, HISTORICO, "
+               "VALOR, EXTRA_CAIXA) VALUES (9015, '2031-03-02', 1, '01', 'TESOURARIA', 1, -15, 'ENTRADA', 5, 'N')" });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(fechamento.conferir(contexto).join(u'\n').toStdString(),
+        "caixa de 02/03/2031 turno 01 (LOJA, operador 1) e caixa de 02/03/2031 turno 01 (TESOURARIA, operador 1): "
+        "fechamentos somam 125.00, mas saldos anteriores e movimentos 80.00 + vendas 50.00 = 130.00");
 }
 
 INSTANTIATE_TEST_SUITE_P(Loja, FalhaPlantada, testing::ValuesIn(kCasos),

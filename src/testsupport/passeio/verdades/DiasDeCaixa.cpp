@@ -249,8 +249,10 @@ MovimentoDoDia movimentoDoDia(const DiaDoCaixa& dia, const RegrasDoCaixa& regras
     }
     // Sales belong to the shop floor's days (and to an operator's own); a receipt to the day it was booked into, the
     // treasury's too.
-    if (dia.departamento == QLatin1String("LOJA") || contaOperador(dia, regras))
-        m.entradas += vendasEmDinheiro(dia, regras);
+    if (dia.departamento == QLatin1String("LOJA") || contaOperador(dia, regras)) {
+        m.vendas = vendasEmDinheiro(dia, regras);
+        m.entradas += m.vendas;
+    }
     const FiltroDoDia r = baixasDoDia(dia, regras, QStringLiteral("D"));
     m.entradas += decimal(
         valor(QStringLiteral("SELECT SUM(D.VALOR_RECEBIDO) FROM DUP_REC D WHERE D.FORMA_PG IN (1, 2, 3) AND ") + r.sql,

@@ -48,6 +48,7 @@ struct MovimentoDoDia {
     Decimal saldoAnterior; // the carry (account -17)
     Decimal entradas; // the carry included
     Decimal saidas;
+    Decimal vendas; // of the entries, the sales' cash
 };
 MovimentoDoDia movimentoDoDia(const DiaDoCaixa& dia, const RegrasDoCaixa& regras, qint64 fechamento);
 

@@ -19,6 +19,13 @@ inline const QString kBaixas = QStringLiteral(
 inline const QString kNotasII = QStringLiteral(
     "Hardening XXXI: notes II — an NFS-e's state is the municipality's through every road, a service order "
     "with a live NFS-e keeps it, and a coupon's NF-e is a note of its sale");
+inline const QString kQuemPodeOQue = QStringLiteral(
+    "Hardening XXXVI: who may do what — a discount limit no typed code or instalment count lifts, a first password "
+    "that must be changed, and rights checked where the action is");
+
+inline const QString kRelatorios = QStringLiteral(
+    "Hardening XXXIX: reports III — a sale is what the one definition says in every report: open tables, denied and "
+    "cancelled notes, commissions, and a balance that adds up what it prints");
 inline const QString kBalcao = QStringLiteral(
     "Hardening XXXIV: the counter — a payment form changed through every book it touched, a card charged only for a "
     "sale that exists, and a table paid after midnight");

@@ -15,6 +15,8 @@ QList<Verdade> verdadesDoPagar(); // payables by the purchases, payments and the
 QList<Verdade> verdadesDosEstados(); // every document in a state its kind allows; a cancelled one moves nothing
 QList<Verdade> verdadesDaNumeracao(); // every number used once per branch and series
 QList<Verdade> verdadesDaOficina(); // a service order billed by a live NFS-e stands with it
+QList<Verdade> verdadesDosDescontos(); // no discount above the limit of who gave it, unless authorised
+QList<Verdade> verdadesDosRelatorios(); // the monthly reports count each sale once, as the definition of a sale
 QList<Verdade> verdadesDoBalcao(); // every card charge confirmed pays a coupon that stands; tables in the day paid
 
 } // namespace pellurix::passeio

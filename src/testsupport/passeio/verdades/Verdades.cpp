@@ -46,6 +46,8 @@ const QList<Verdade>& verdadesDaLoja()
                  verdadesDaOficina,
                  verdadesDoBalcao,
                  verdadesDosTurnos,
+                 verdadesDosDescontos,
+                 verdadesDosRelatorios,
              })
             verdades << grupo();
         return verdades;

@@ -131,10 +131,42 @@ QStringList conferirDinheiroNoDia()
 
 // Each closed day's stored closing ("SALDO DE CAIXA") is its carry plus what it counts: so nothing was written
 // into it, nor taken out of it, after it closed.
+//
+// A sale stamps its date, shift and, per operator, its seller, not the department: an operator's days of one date and
+// shift in several departments share his sales of that shift, each sale in one of them. Those days are judged
+// together, once all of them are closed: their closings add up to their carries and movements and the sales once.
 QStringList conferirFechamentos()
 {
     const RegrasDoCaixa regras = RegrasDoCaixa::ler();
     QStringList falhas;
+    QMap<QString, QList<DiaDoCaixa>> doOperador; // (branch, date, shift, operator) -> its days in several departments
+    const auto doSeuOperador
+        = [&](const DiaDoCaixa& d) { return !d.operador.isNull() && regras.porOperador.value(d.filial); };
+    for (const DiaDoCaixa& d : diasDoCaixa(regras)) {
+        if (doSeuOperador(d))
+            doOperador[QStringLiteral("%1|%2|%3|%4")
+                           .arg(d.filial)
+                           .arg(d.data.toString(Qt::ISODate), d.turno, d.operador.toString())]
+                << d;
+    }
+    for (const QList<DiaDoCaixa>& dias : doOperador) {
+        if (dias.size() < 2 || !std::all_of(dias.cbegin(), dias.cend(), [](const DiaDoCaixa& d) { return d.fechado; }))
+            continue;
+        Decimal fechamentos, movimento, vendas;
+        QStringList nomes;
+        for (const DiaDoCaixa& d : dias) {
+            const std::optional<Fechamento> fechamento = fechamentoDoDia(d, regras);
+            const MovimentoDoDia m = movimentoDoDia(d, regras, fechamento ? fechamento->chave : 0);
+            fechamentos += fechamento ? fechamento->valor : Decimal();
+            movimento += m.entradas - m.saidas - m.vendas;
+            vendas = m.vendas;
+            nomes << d.texto();
+        }
+        if (movimento + vendas != fechamentos)
+            falhas << QStringLiteral("%1: fechamentos somam %2, mas saldos anteriores e movimentos %3 + vendas %4 = %5")
+                          .arg(nomes.join(QStringLiteral(" e ")), reais(fechamentos), reais(movimento), reais(vendas),
+                              reais(movimento + vendas));
+    }
     for (const DiaDoCaixa& d : diasDoCaixa(regras)) {
         if (!d.fechado)
             continue;
@@ -143,6 +175,11 @@ QStringList conferirFechamentos()
             falhas << d.texto() + QStringLiteral(" fechado sem o lançamento \"SALDO DE CAIXA\"");
             continue;
         }
+        const QString chave = QStringLiteral("%1|%2|%3|%4")
+                                  .arg(d.filial)
+                                  .arg(d.data.toString(Qt::ISODate), d.turno, d.operador.toString());
+        if (doSeuOperador(d) && doOperador.value(chave).size() > 1)
+            continue;
         const MovimentoDoDia m = movimentoDoDia(d, regras, fechamento->chave);
         if (m.entradas - m.saidas != fechamento->valor)
             falhas << QStringLiteral("%1: fechamento %2, mas saldo anterior %3 + entradas %4 - saídas %5 = %6")

@@ -276,7 +276,9 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
     QStringList falhas;
     for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, CUSTO_MEDIO FROM PRODUTOS ORDER BY CODIGO"))) {
         const Custo c = custos.value(texto(l.at(0)));
-        if (!c.comCompra)
+        // A product registered during the walk (an imported invoice's item) took its first average cost from the
+        // register, which no row keeps once purchases move it: nothing to replay it from.
+        if (!c.comCompra || !ctx.diaZero.custoMedio.contains(texto(l.at(0))))
             continue;
         const auto quatroCasas = [](const Decimal& d) { return d.arredondado(4, Arredondamento::MeioParaCima); };
         const Decimal atual = decimal(l.at(1));

@@ -457,7 +457,7 @@ QList<Verdade> verdadesDosRecebiveis()
         { QStringLiteral("banco.creditos_das_baixas"), {},
             [](const ContextoVerdades&) { return conferirCreditosBancarios(); } },
         { QStringLiteral("banco.razao"), {}, [](const ContextoVerdades&) { return conferirRazao(); } },
-        { QStringLiteral("banco.movimento_das_baixas"), donas::kBaixas,
+        { QStringLiteral("banco.movimento_das_baixas"), {},
             [](const ContextoVerdades&) { return conferirMovimentosDasBaixas(); } },
     };
 }
