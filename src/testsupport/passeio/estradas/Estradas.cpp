@@ -19,7 +19,8 @@ const QList<Estrada>& estradasDoPasseio()
 QStringList prepararEstradasDoPasseio()
 {
     QStringList falhas;
-    for (auto preparo : { cadastrarOperadores, prepararEstradasDeCompras, prepararOficina, prepararTrocas, prepararEstradasDeFinanceiro })
+    for (auto preparo : { cadastrarOperadores, prepararEstradasDeCompras, prepararOficina, prepararTrocas, prepararEstradasDeFinanceiro,
+             prepararNotas })
         falhas << preparo();
     return falhas;
 }

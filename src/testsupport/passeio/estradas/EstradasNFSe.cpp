@@ -1,10 +1,9 @@
-#include "testsupport/passeio/estradas/GruposEstradas.h"
-
 #include "nfse/tela/OperacoesTelaNFSe.h"
 #include "nfse/tela/TelaNFSeModelo.h"
 #include "shared/core/Sessao.h"
 #include "testsupport/mes/FilialOficina.h"
 #include "testsupport/mes/servicos/EstradaServicos.h"
+#include "testsupport/passeio/estradas/GruposEstradas.h"
 #include "testsupport/passeio/estradas/Oficina.h"
 
 namespace pellurix::passeio {
@@ -62,7 +61,7 @@ Desfecho emitirNFSe(ContextoPasso& c)
     if (!envio.Enviar(false))
         return Desfecho::recusado(QStringLiteral("NFS-e (\"%1\") não autorizada").arg(descricao));
     return Desfecho::feito(QStringLiteral("NFS-e (\"%1\", %2) autorizada")
-            .arg(descricao, tela.documento().valores.valorServicos.toString(2)));
+                               .arg(descricao, tela.documento().valores.valorServicos.toString(2)));
 }
 
 // An NFS-e of the workshop loaded on its screen and cancelled ("Cancelar NFS-e", then the reason of the panel):

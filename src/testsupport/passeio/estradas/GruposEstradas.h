@@ -39,5 +39,7 @@ QStringList prepararOficina();
 QStringList prepararTrocas();
 // Opening receivables and payables, the Safra slips.
 QStringList prepararEstradasDeFinanceiro();
+// The CFOP of an NF-e covering a consumer's coupon (5.929, 6.929), registered.
+QStringList prepararNotas();
 
 } // namespace pellurix::passeio
