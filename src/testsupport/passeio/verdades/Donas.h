@@ -10,4 +10,8 @@ inline const QString kEstoque = QStringLiteral(
     "Hardening XXIV: stock by one rule — products whose stock another holds, products made of sub-products, the "
     "inventory of a past day, the average cost");
 
+inline const QString kNotasII = QStringLiteral(
+    "Hardening XXXI: notes II — an NFS-e's state is the municipality's through every road, a service order with a live "
+    "NFS-e keeps it, and a coupon's NF-e is a note of its sale");
+
 } // namespace pellurix::passeio::donas
