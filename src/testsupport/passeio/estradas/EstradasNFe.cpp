@@ -215,8 +215,7 @@ Desfecho nfeDeCupom(ContextoPasso& c)
     return gravarEEnviar(nota, c.data(), QStringLiteral("de cupom do pedido ") + numero);
 }
 
-// An NF-e without an order, typed by the manager at the office (a cashier may not give bank slips over the terms the
-// shop grants): "Nova NF" on the NF-e form, a registered company as recipient, one to three goods typed in
+// An NF-e without an order: "Nova NF" on the NF-e form, a registered company as recipient, one to three goods typed in
 // the item editor at their price, paid in cash or by bank slips, saved and sent.
 Desfecho nfeDigitada(ContextoPasso& c)
 {
@@ -385,7 +384,9 @@ Desfecho inutilizarNFe(ContextoPasso& c)
 
 QList<Estrada> estradasDaNFe()
 {
-    return { { QStringLiteral("nfe.do_pedido"), 1, nfeDoPedido }, { QStringLiteral("nfe.de_cupom"), 1, nfeDeCupom },
+    // The NF-e are made at the office by the manager: a cashier may not give bank slips over the terms the shop grants.
+    return { { QStringLiteral("nfe.do_pedido"), 1, nfeDoPedido, { kPrincipal } },
+        { QStringLiteral("nfe.de_cupom"), 1, nfeDeCupom, { kPrincipal } },
         { QStringLiteral("nfe.digitada"), 1, nfeDigitada, { kPrincipal } },
         { QStringLiteral("nfe.cancelar"), 1, cancelarNFe }, { QStringLiteral("nfe.carta_correcao"), 1, corrigirNFe },
         { QStringLiteral("nfe.inutilizar"), 1, inutilizarNFe } };
