@@ -3,7 +3,6 @@
 #include "nfce/GerenciadorNFCe.h"
 #include "nfce/InstalacaoNFCe.h"
 #include "nfce/InutilizacaoNFCe.h"
-#include "nfce/NumeracaoNFCe.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
@@ -12,6 +11,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 // The sales' NFC-e: issued from the order consultation or by the cashier, issued offline while the authority is out
 // of reach, sent or consulted from the NFC-e manager, cancelled from the consultation, their numbers voided.
@@ -87,19 +87,17 @@ class AutoridadeForaDoAr {
 public:
     explicit AutoridadeForaDoAr(const QString& tabelaDaLoja)
         : m_tabelaDaLoja(tabelaDaLoja)
-        , m_foraDoAr(tabelaDaLoja + QStringLiteral(".fora-do-ar"))
     {
         QFile loja(tabelaDaLoja);
-        QFile fora(m_foraDoAr);
-        if (!loja.open(QIODevice::ReadOnly) || !fora.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!loja.open(QIODevice::ReadOnly) || !m_foraDoAr.open())
             throw std::runtime_error("tabela de serviços da SEFAZ não copiada");
         // Port 1 of the loopback: the connection is refused at once, as a network without a route answers.
-        fora.write(
+        m_foraDoAr.write(
             QString::fromUtf8(loja.readAll())
                 .replace(QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:\\d+")), QStringLiteral("127.0.0.1:1"))
                 .toUtf8());
-        fora.close();
-        definirAmbienteWebServicesNFe({ m_foraDoAr });
+        m_foraDoAr.flush();
+        definirAmbienteWebServicesNFe({ m_foraDoAr.fileName() });
     }
     ~AutoridadeForaDoAr() { definirAmbienteWebServicesNFe({ m_tabelaDaLoja }); }
     AutoridadeForaDoAr(const AutoridadeForaDoAr&) = delete;
@@ -107,7 +105,7 @@ public:
 
 private:
     QString m_tabelaDaLoja;
-    QString m_foraDoAr;
+    QTemporaryFile m_foraDoAr; // this workstation's own
 };
 
 // The authority's services table of the shop, as this workstation was pointed at it.
