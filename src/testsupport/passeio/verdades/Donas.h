@@ -14,4 +14,8 @@ inline const QString kNotasII = QStringLiteral(
     "Hardening XXXI: notes II — an NFS-e's state is the municipality's through every road, a service order with a live "
     "NFS-e keeps it, and a coupon's NF-e is a note of its sale");
 
+inline const QString kCaixaIII = QStringLiteral(
+    "Hardening XXXII: the till III — a closed shift never changes on any road: the NFC-e's cancellation, a sale altered "
+    "then cancelled, and a shift stamped by the day the unit took");
+
 } // namespace pellurix::passeio::donas

@@ -115,7 +115,8 @@ QStringList conferirTitulosDoPlano()
 // Nothing of a cancelled sale is open or settled: no receivable, no pre-dated cheque; nor of a service order
 // whose closing was undone. A receipt booked into a register day that is closed stays there (a closed day never
 // changes; its money went back through a later day).
-QStringList conferirNadaDoCancelado()
+// `documentos`: which documents (alias B) are looked at.
+QStringList conferirNadaDoCancelado(const QString& documentos)
 {
     QStringList falhas;
     for (const Linha& l : linhas(QStringLiteral(
@@ -124,7 +125,8 @@ QStringList conferirNadaDoCancelado()
              "(COALESCE(B.CANCELADO, 'N') = 'S' OR (B.TIPO_DOC = 'OS' AND B.STATUS = 'A')) AND NOT (D.SITUACAO = 'Q' "
              "AND EXISTS (SELECT 1 FROM AB_CAIX A WHERE A.SITUACAO = 'F' AND A.DATA = D.DATA_PAGAMENTO AND A.TURNO = "
              "COALESCE(D.TURNO_CAIXA, '01') AND A.DEPARTAMENTO = COALESCE(D.DEPARTAMENTO_CAIXA, 'LOJA') AND "
-             "(D.OPERADOR_CAIXA IS NULL OR A.OPERADOR = D.OPERADOR_CAIXA))) ORDER BY D.ORDEM")))
+             "(D.OPERADOR_CAIXA IS NULL OR A.OPERADOR = D.OPERADOR_CAIXA))) AND (%1) ORDER BY D.ORDEM")
+                                     .arg(documentos)))
         falhas << QStringLiteral("%1 %2 tem a conta a receber %3 (%4) de %5")
                       .arg(texto(l.at(0)), texto(l.at(1)), texto(l.at(2)),
                           texto(l.at(3)) == QLatin1String("Q") ? QStringLiteral("baixada") : QStringLiteral("aberta"),
@@ -132,7 +134,9 @@ QStringList conferirNadaDoCancelado()
     for (const Linha& l : linhas(QStringLiteral(
              "SELECT B.NR_PED_ORC_OS, IIF(COALESCE(B.CANCELADO, 'N') = 'S', 'cancelada', 'aberta'), C.NUMERO_CHEQ, "
              "C.VALOR_CHEQ FROM CHEQ_PRE C JOIN VEN_BASIC B ON B.CHAVE_TABELA = C.CHAVE_TABELA_VENDA WHERE "
-             "COALESCE(B.CANCELADO, 'N') = 'S' OR (B.TIPO_DOC = 'OS' AND B.STATUS = 'A') ORDER BY C.CHAVE_CHEQ_PRE")))
+             "(COALESCE(B.CANCELADO, 'N') = 'S' OR (B.TIPO_DOC = 'OS' AND B.STATUS = 'A')) AND (%1) ORDER BY "
+             "C.CHAVE_CHEQ_PRE")
+                                     .arg(documentos)))
         falhas << QStringLiteral("%1 %2 tem o cheque pré-datado %3 de %4")
                       .arg(texto(l.at(0)), texto(l.at(1)), texto(l.at(2)), reais(decimal(l.at(3))));
     return falhas;
@@ -303,7 +307,10 @@ QList<Verdade> verdadesDosRecebiveis()
     return {
         { QStringLiteral("recebiveis.do_plano"), {}, [](const ContextoVerdades&) { return conferirTitulosDoPlano(); } },
         { QStringLiteral("recebiveis.nada_do_cancelado"), {},
-            [](const ContextoVerdades&) { return conferirNadaDoCancelado(); } },
+            [](const ContextoVerdades&) { return conferirNadaDoCancelado(QStringLiteral("B.TIPO_DOC <> 'NF'")); } },
+        // The same for an NF-e: cancelled from the order consultation, it keeps its receivables.
+        { QStringLiteral("recebiveis.nada_da_nfe_cancelada"), donas::kCaixaIII,
+            [](const ContextoVerdades&) { return conferirNadaDoCancelado(QStringLiteral("B.TIPO_DOC = 'NF'")); } },
         { QStringLiteral("recebiveis.baixa_soma"), {}, [](const ContextoVerdades&) { return conferirBaixas(); } },
         { QStringLiteral("banco.creditos_das_baixas"), {},
             [](const ContextoVerdades&) { return conferirCreditosBancarios(); } },
