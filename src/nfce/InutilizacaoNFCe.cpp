@@ -8,6 +8,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/LeitoresXml.h"
@@ -173,24 +174,28 @@ void InutilizacaoNFCe::marcarInutilizadas(const CamposInutilizacaoNFCe& campos)
     const int fim = campos.nfFinal.trimmed().toInt(&ok2);
     if (!ok1 || !ok2 || fim < inicio)
         return;
-    UnidadeDeTrabalho unidade(QStringLiteral("Vai alterar status do NFCe para Inutilizado"));
+    // A document stored voided already (the record of a number, another workstation's voiding of the same range) is
+    // left as it is; a unit that lost a conflict to another workstation runs again.
     const QString inutilizadas = QStringLiteral(
         " WHERE CHAVE_TABELA IN (SELECT B.CHAVE_TABELA FROM VEN_BASIC B WHERE B.TIPO_DOC = 'NFC' AND B.FILIAL = ? AND "
         "B.SERIE_NF = ? AND B.NR_NF BETWEEN ? AND ?) AND COALESCE(NFE_ENVIADA, '') <> 'A' AND COALESCE(STATUS_NF, '') "
-        "NOT IN ('100', '150', '101', '135', '151', '155', '110', '205', '301', '302', '303', '103', '-50')");
+        "NOT IN ('100', '150', '101', '135', '151', '155', '110', '205', '301', '302', '303', '103', '-50', '102')");
     const QVariantList faixa { m_filial, Somente_Digitos(campos.serie).toInt(), inicio, fim };
-    // A voided note is no note of its sale any more: the sale that names it may be issued anew.
-    QList<int> notas;
-    {
-        const TransacaoEmUso emUso(unidade);
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_NF") + inutilizadas, faixa);
-        while (q.next())
-            notas << q.value(0).toInt();
-    }
-    for (const int nota : notas)
-        Acompanha_Vinculo_Pedido_NFCe(unidade, nota);
-    Grava_Status_NF(unidade, QStringLiteral("102"), Condicao(inutilizadas, faixa));
-    unidade.commit(QStringLiteral("Alterou status do NFCe para inutilizado"));
+    Repete_Se_Conflito([&] {
+        UnidadeDeTrabalho unidade(QStringLiteral("Vai alterar status do NFCe para Inutilizado"));
+        // A voided note is no note of its sale any more: the sale that names it may be issued anew.
+        QList<int> notas;
+        {
+            const TransacaoEmUso emUso(unidade);
+            QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_NF") + inutilizadas, faixa);
+            while (q.next())
+                notas << q.value(0).toInt();
+        }
+        for (const int nota : notas)
+            Acompanha_Vinculo_Pedido_NFCe(unidade, nota);
+        Grava_Status_NF(unidade, QStringLiteral("102"), Condicao(inutilizadas, faixa));
+        unidade.commit(QStringLiteral("Alterou status do NFCe para inutilizado"));
+    });
 }
 
 QString Nome_Log_Inutilizacao_NFCe(const QDateTime& momento)
