@@ -149,12 +149,35 @@ qint64 escolherNFCeACancelar(ContextoPasso& c)
         base + QStringLiteral(" AND CAST(? AS DATE) IS NOT NULL ORDER BY 1"), { sessao().iCodigoFilial, c.data() });
 }
 
+// Nothing authorised of the day to cancel, but a note of the day issued offline whose sale names it: the cashier sends
+// it from the NFC-e manager first ("En&viar NFc"), to cancel it once authorised. Its key; 0 when none was authorised.
+qint64 nfceEnviadaAntes(ContextoPasso& c)
+{
+    QList<LinhaGerenciadorNFCe> emContingencia;
+    for (const LinhaGerenciadorNFCe& l : Lista_Gerenciador_NFCe(c.data(), c.data(), sessao().iCodigoFilial)) {
+        if (l.contingencia() && pendenteNoGerenciador(l))
+            emContingencia << l;
+    }
+    if (emContingencia.isEmpty())
+        return 0;
+    const LinhaGerenciadorNFCe& l = c.escolher(emContingencia);
+    QStringList log;
+    acertarNoGerenciador(l, false, log);
+    if (!autorizada(situacaoDaNota(l.chave)))
+        return 0;
+    c.marcarAlvo(QStringLiteral("nfce"), l.chave);
+    return l.chave;
+}
+
 // An NFC-e of the branch cancelled with its reason: "Cancelar &NF" on its order's row of the order consultation (the
 // NFC-e manager's own cancel button carries no action). The cancellation takes the order with it, and its money
-// leaves the register day open now: the cashier opens the day first when none is (in most such steps).
+// leaves the register day open now: the cashier opens the day first when none is (in most such steps). With nothing
+// authorised to cancel, a note issued offline is sent first in as many steps as a sale is rung up for an emission.
 Desfecho cancelarNFCe(ContextoPasso& c)
 {
-    const qint64 nota = escolherNFCeACancelar(c);
+    qint64 nota = escolherNFCeACancelar(c);
+    if (!nota && c.moeda(kPorCentoVendeAntes))
+        nota = nfceEnviadaAntes(c);
     if (!nota)
         return Desfecho::semAlvo(QStringLiteral("nenhuma NFC-e"));
     const QString pedido

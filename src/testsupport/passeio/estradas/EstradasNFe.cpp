@@ -44,6 +44,12 @@ qint64 escolherNFe(ContextoPasso& c, const QString& queAge, const QVariantList& 
 const QString kAutorizadaSemCancelamento
     = QStringLiteral("F.STATUS_NF IN ('100', '150') AND F.CANCELAMENTO_ENVIADO IS NULL");
 
+// No receivable of it (or of the order it took over) settled: the cancellation asks for the settlement to be
+// reversed first.
+const QString kSemContaQuitada = QStringLiteral(
+    " AND NOT EXISTS (SELECT 1 FROM DUP_REC D WHERE D.SITUACAO = 'Q' AND D.CHAVE_TABELA_VENDA IN (N.CHAVE_TABELA, "
+    "COALESCE(F.PEDIDO_RECUPERADO, 0)))");
+
 // The NF's row in the NF manager, its number typed in the search.
 std::optional<nfe::LinhaGerenciadorNF> linhaDoGerenciadorNF(qint64 chave)
 {
@@ -133,13 +139,14 @@ Desfecho nfeDoPedido(ContextoPasso& c)
     return gravarEEnviar(nota, c.data(), QStringLiteral("do pedido ") + numero);
 }
 
-// The access key of the NFC-e an NF-e of 5.929 covers: the order's own authorised NFC-e when it has one, else the
-// branch's newest authorised one (the coupon the customer brings); empty when the branch has none.
+// The access key of the NFC-e an NF-e of 5.929 covers: the order's own NFC-e when it has one, else the branch's
+// newest one (the coupon the customer brings), authorised or issued offline; empty when the branch has none.
 QString chaveDaNFCeCoberta(qint64 chavePedido)
 {
     const QString sql = QStringLiteral(
         "SELECT FIRST 1 F.CHAVE_NFE FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA WHERE "
-        "N.TIPO_DOC = 'NFC' AND N.FILIAL = ? AND F.STATUS_NF IN ('100', '150') AND COALESCE(F.CHAVE_NFE, '') <> '' "
+        "N.TIPO_DOC = 'NFC' AND N.FILIAL = ? AND F.STATUS_NF IN ('100', '150', '-50') AND COALESCE(F.CHAVE_NFE, '') <> "
+        "'' "
         "%1 ORDER BY N.CHAVE_TABELA DESC");
     const QString propria = Consulta_Valor_SQL(sql.arg(QStringLiteral("AND N.ORIGEM_DOC = (SELECT NR_PED_ORC_OS FROM "
                                                                       "VEN_BASIC WHERE CHAVE_TABELA = ?)")),
@@ -211,7 +218,7 @@ Desfecho nfeDeCupom(ContextoPasso& c)
     c.encontro();
     nota.cab.chaveReferenciada = chaveDaNFCeCoberta(chave);
     if (nota.cab.chaveReferenciada.isEmpty())
-        return Desfecho::semAlvo(QStringLiteral("nenhuma NFC-e autorizada a referenciar"));
+        return Desfecho::semAlvo(QStringLiteral("nenhuma NFC-e a referenciar"));
     return gravarEEnviar(nota, c.data(), QStringLiteral("de cupom do pedido ") + numero);
 }
 
@@ -277,13 +284,13 @@ std::optional<Desfecho> cancelarNaConsulta(ContextoPasso& c, qint64 chave, QStri
 }
 
 // An NF-e of the branch cancelled: authorised on the step's day (within the deadline), its cancellation never sent,
-// save in the stated share of steps that draw any NF-e (cancelled, pending), which the program or the authority
-// refuses. Cancelled from the NF manager, or from the order consultation when it was made of an order (one time in
-// two).
+// nothing of it settled, save in the stated share of steps that draw any NF-e (cancelled, pending), which the program
+// or the authority refuses. Cancelled from the NF manager, or from the order consultation when it was made of an order
+// (one time in two).
 Desfecho cancelarNFe(ContextoPasso& c)
 {
-    const qint64 chave
-        = escolherNFe(c, kAutorizadaSemCancelamento + QStringLiteral(" AND N.DATA_EMISSAO = ?"), { c.data() });
+    const qint64 chave = escolherNFe(
+        c, kAutorizadaSemCancelamento + kSemContaQuitada + QStringLiteral(" AND N.DATA_EMISSAO = ?"), { c.data() });
     if (!chave)
         return Desfecho::semAlvo(QStringLiteral("nenhuma NF-e"));
     const QString antes = situacaoDaNota(chave);

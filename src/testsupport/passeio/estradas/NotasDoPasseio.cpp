@@ -2,6 +2,7 @@
 
 #include "finance/cash/DiaCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/MovimentoCaixa.h"
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
@@ -40,6 +41,21 @@ QString vendasSemNota(Destinatario destinatario)
             "AND COALESCE(C.CGC_CPF, '') <> '' AND COALESCE(C.CODIGO_CIDADE, 0) > 0) AND NOT EXISTS (SELECT 1 FROM "
             "TROCA_PEDIDO T WHERE T.CHAVE_VENBASIC = B.CHAVE_TABELA)");
     return sql + QStringLiteral(" ORDER BY 1");
+}
+
+// A register day closed on the register screen; when the closing refuses a drawer short of money, the shortage is
+// supplied (a cash movement "SUPRIMENTO") and the day closed again.
+bool fecharDia(const DiaDeCaixa& dia)
+{
+    const ResultadoFechamento fechamento = Fecha_Caixa(dia);
+    if (fechamento != ResultadoFechamento::SaldoNegativo)
+        return fechamento == ResultadoFechamento::Fechado;
+    LancamentoCaixa suprimento;
+    suprimento.conta = QString::number(contas_caixa::Suprimento);
+    suprimento.filial = QString::number(sessao().iCodigoFilial);
+    suprimento.historico = QStringLiteral("SUPRIMENTO PARA O FECHAMENTO");
+    suprimento.valor = (-Saldo_Dia_Caixa(dia)).toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return Grava_Lancamento_Caixa(dia, suprimento).chave && Fecha_Caixa(dia) == ResultadoFechamento::Fechado;
 }
 
 } // namespace
@@ -131,9 +147,10 @@ bool caixaDoDiaAberto(ContextoPasso& c, int porCento)
         return true;
     if (!c.moeda(porCento))
         return false;
-    // A day before left open is closed first, as the cashier does before opening the day.
+    // A day before left open is closed first, as the cashier does before opening the day; a drawer left short (the
+    // refunds of the day's cancellations) is supplied first.
     for (const DiaDeCaixa& anterior : abertos(QStringLiteral("<"))) {
-        if (Fecha_Caixa(anterior) != ResultadoFechamento::Fechado)
+        if (!fecharDia(anterior))
             return false;
     }
     const std::optional<PropostaCaixa> proposta = Propoe_Novo_Caixa();

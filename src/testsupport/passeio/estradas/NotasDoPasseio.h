@@ -54,7 +54,8 @@ enum class Destinatario {
 // invoiced (sold, paid, with goods, no note of it yet and, for an NF-e, nothing returned of it) save in
 // ContextoPasso::kPorCentoAlvoQualquer of the steps, which draw any order of the branch (one already invoiced,
 // cancelled or left unpaid at its table, which the program refuses). When the branch has none to invoice, the sale is
-// rung up at the counter first in kPorCentoVendeAntes of those steps. 0 when there is none.
+// rung up at the counter first in kPorCentoVendeAntes of those steps (the share the roads do first what a user
+// would, when the shop's state blocks them). 0 when there is none.
 int escolherVendaParaNota(ContextoPasso& c, Destinatario destinatario);
 inline constexpr int kPorCentoVendeAntes = 80;
 
