@@ -165,8 +165,8 @@ bool InutilizacaoNFCe::Inutilizar(const CamposInutilizacaoNFCe& campos)
 }
 
 // The authority holds no note of a voided number: every NFC document of the branch and series in the range that it
-// never took (a refused note whose number was passed over, the one of the opening) is voided now. A pending
-// contingency note or an abandoned one keeps its own settling.
+// never took (a refused note whose number was passed over, the one of the opening, a note issued offline or sent
+// without an answer, whose number the user chose to void) is voided now. An abandoned one keeps its own settling.
 void InutilizacaoNFCe::marcarInutilizadas(const CamposInutilizacaoNFCe& campos)
 {
     bool ok1 = false, ok2 = false;
@@ -179,7 +179,7 @@ void InutilizacaoNFCe::marcarInutilizadas(const CamposInutilizacaoNFCe& campos)
     const QString inutilizadas = QStringLiteral(
         " WHERE CHAVE_TABELA IN (SELECT B.CHAVE_TABELA FROM VEN_BASIC B WHERE B.TIPO_DOC = 'NFC' AND B.FILIAL = ? AND "
         "B.SERIE_NF = ? AND B.NR_NF BETWEEN ? AND ?) AND COALESCE(NFE_ENVIADA, '') <> 'A' AND COALESCE(STATUS_NF, '') "
-        "NOT IN ('100', '150', '101', '135', '151', '155', '110', '205', '301', '302', '303', '103', '-50', '102')");
+        "NOT IN ('100', '150', '101', '135', '151', '155', '110', '205', '301', '302', '303', '102')");
     const QVariantList faixa { m_filial, Somente_Digitos(campos.serie).toInt(), inicio, fim };
     Repete_Se_Conflito([&] {
         UnidadeDeTrabalho unidade(QStringLiteral("Vai alterar status do NFCe para Inutilizado"));
