@@ -1,5 +1,6 @@
 #include "nfce/InutilizacaoNFCe.h"
 
+#include "nfce/PassosEnvioNFCe.h"
 #include "nfce/SalvaDadosNFCe.h"
 #include "nfce/ServicosSefazNFCe.h"
 #include "platform/Caminhos.h"
@@ -27,6 +28,12 @@ namespace pellurix {
 namespace {
 
 const QString kTitulo = QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO NFC");
+
+// A transport failure of a request that may have reached the authority: sent, and no answer came back.
+bool respostaPerdida(const QString& falha)
+{
+    return falha.toUpper().contains(QStringLiteral("ERRO HTTP:")) && Envio_Pode_Ter_Chegado(falha);
+}
 
 // Answers that void the range: granted, or already voided wholly or in part.
 bool concedida(const QString& cStat)
@@ -124,18 +131,46 @@ bool InutilizacaoNFCe::Inutilizar(const CamposInutilizacaoNFCe& campos)
     if (!Valida_Campos(campos))
         return false;
     m_relatorio << QStringLiteral("LoadConfing...");
-    QString resposta;
-    try {
-        servicosSefazNFCe().inutilizar(campos.ano, campos.justificativa, campos.serie, campos.nfInicial, campos.nfFinal,
-            campos.modelo, cnpjConfigurado(m_filial), resposta);
-        m_retorno = resposta;
-        m_relatorio << QStringLiteral("XML Retorno Inutilziar NFCe:") + resposta;
-    } catch (const std::exception& e) {
-        m_retorno = resposta;
-        const QString erro = textoDoErro(e);
-        m_relatorio << QStringLiteral("Erro Inutilziar NFCe:") << erro;
-        ExibeMsg(QStringLiteral("Erro ao inutilizar a numeração da NFC-e: ") + erro,
-            QStringLiteral("ERRO Inutilizar NFCe"), MsgErro);
+    // The request, and whether its outcome is unknown: sent, and no answer came back. What failed before it left is
+    // told as a failure.
+    QString falhaDeConexao;
+    const auto enviar = [&] {
+        QString resposta;
+        try {
+            const QString devolvido = servicosSefazNFCe().inutilizar(campos.ano, campos.justificativa, campos.serie,
+                campos.nfInicial, campos.nfFinal, campos.modelo, cnpjConfigurado(m_filial), resposta);
+            m_retorno = resposta;
+            m_relatorio << QStringLiteral("XML Retorno Inutilziar NFCe:") + resposta;
+            if (resposta.isEmpty())
+                m_relatorio << QStringLiteral("Erro Inutilziar NFCe:") << devolvido;
+            if (!valorRetorno(m_retorno, QStringLiteral("cStat")).isEmpty() || !respostaPerdida(devolvido))
+                return false;
+            falhaDeConexao = devolvido;
+            return true;
+        } catch (const std::exception& e) {
+            m_retorno = resposta;
+            const QString erro = textoDoErro(e);
+            m_relatorio << QStringLiteral("Erro Inutilziar NFCe:") << erro;
+            if (respostaPerdida(erro)) {
+                falhaDeConexao = erro;
+                return true;
+            }
+            ExibeMsg(QStringLiteral("Erro ao inutilizar a numeração da NFC-e: ") + erro,
+                QStringLiteral("ERRO Inutilizar NFCe"), MsgErro);
+            return false;
+        }
+    };
+    // An answer lost on the way leaves the voiding unknown: the authority may have voided the range. The same request
+    // is sent once more, which it answers as already voided when it did; a number is never left voided there and free
+    // here.
+    if (enviar() && enviar()) {
+        ExibeMsg(QStringLiteral("A SEFAZ não respondeu à inutilização")
+                + (falhaDeConexao.isEmpty() ? QString() : QStringLiteral(" (") + falhaDeConexao + QLatin1Char(')'))
+                + QStringLiteral(
+                    ": a numeração pode ter sido inutilizada.||Inutilize a mesma faixa novamente: se a SEFAZ já "
+                    "a tiver inutilizado, ela será registrada no sistema."),
+            kTitulo, MsgErro);
+        return false;
     }
 
     static const std::pair<const char*, const char*> kLinhas[] = { { "- Motivo................: ", "xMotivo" },

@@ -154,6 +154,32 @@ TEST_F(InutilizacaoNFCeTest, NotaNuncaRecebidaTemONumeroInutilizadoComEla)
     }
 }
 
+// The authority voids the range but its answer is lost: the same request goes once more, is answered as voided, and the
+// range is recorded; the number is not left voided there and free here. With no answer at all, nothing is recorded and
+// the user is told the voiding may have been done.
+TEST_F(InutilizacaoNFCeTest, RespostaPerdidaPerguntaDeNovo)
+{
+    SefazTeste::Roteiro r;
+    r.falha = SefazTeste::Falha::ProcessarSemResponder;
+    r.vezesFalha = 1;
+    sefaz->roteirizar(r);
+    InutilizacaoNFCe inutilizacao { QString() };
+    CamposInutilizacaoNFCe campos = Campos_Iniciais_Inutilizacao_NFCe(QString());
+    campos.nfInicial = campos.nfFinal = QStringLiteral("60");
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(inutilizacao.Inutilizar(campos)) << inutilizacao.relatorio().join(u'\n').toStdString();
+    EXPECT_EQ(registrosInutilizacao(), 1);
+    EXPECT_EQ(sefaz->chamadas().count(QStringLiteral("NFeInutilizacao4")), 2);
+
+    r.vezesFalha = 0; // every answer lost
+    sefaz->roteirizar(r);
+    campos.nfInicial = campos.nfFinal = QStringLiteral("61");
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(inutilizacao.Inutilizar(campos));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A SEFAZ não respondeu à inutilização")));
+    EXPECT_EQ(registrosInutilizacao(), 1);
+}
+
 TEST_F(InutilizacaoNFCeTest, RecusadaFicaAbertaEOutroPedidoAcrescentaAoRelatorio)
 {
     SefazTeste::Roteiro r;
