@@ -221,10 +221,10 @@ QString TConfigNFE_DFX::InutilizarNumeracaoDFX(const QString& ano, const QString
         return nfe->WebServices().Inutilizacao.cStat == 102 ? resposta : kFalha;
     } catch (const std::exception& e) {
         // A refused voiding is reported as a failure; the authority's answer, when one came, is kept for
-        // the caller to show, and the failure's own text follows (a request that met no answer says so).
+        // the caller to show; without one the failure tells its own text (a request that met no answer says so).
         if (nfe)
             resposta = texto(nfe->WebServices().Inutilizacao.RetWS);
-        return kFalha + QStringLiteral(": ") + textoDoErro(e);
+        return resposta.isEmpty() ? kFalha + QStringLiteral(": ") + textoDoErro(e) : kFalha;
     }
 }
 
