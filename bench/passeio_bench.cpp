@@ -5,7 +5,8 @@
 // that owns it, when one does); a truth broken that no issue owns is shrunk to the shortest schedule that still
 // breaks it, printed so it can become a plain test. Run by hand: build/bench/passeio_bench
 // (PELLURIX_PASSEIO_SEMENTE: the seed; PELLURIX_PASSEIO_RODADAS: rounds per walk; PELLURIX_PASSEIO_ESTACOES: one
-// count of workstations instead of 1, 2, 4, 8; PELLURIX_PASSEIO_SEM_ENCOLHER=1: no shrinking)
+// count of workstations instead of 1, 2, 4, 8; PELLURIX_PASSEIO_SEM_ENCOLHER=1: no shrinking;
+// PELLURIX_PASSEIO_CONFERIR_A_CADA: rounds between the truths' checks, default 100)
 #include "TamanhoBench.h"
 #include "dfe/printing/ui/DANFeRL.h"
 #include "testsupport/passeio/CenarioPasseio.h"
@@ -56,7 +57,10 @@ TEST_F(PasseioBench, Passeio)
         sorteio.matarServidor = true;
         const passeio::Roteiro roteiro = passeio::sortearRoteiro(semente + quint32(estacoes), sorteio);
         passeio::OpcoesPasseio opcoes;
-        opcoes.conferirACada = 100;
+        // Checked often, a fault is found before a later step hides it; less often, the walk runs faster.
+        opcoes.conferirACada = qEnvironmentVariableIntValue("PELLURIX_PASSEIO_CONFERIR_A_CADA") > 0
+            ? qEnvironmentVariableIntValue("PELLURIX_PASSEIO_CONFERIR_A_CADA")
+            : 100;
         const passeio::ResultadoPasseio r = rodarRoteiro(roteiro, opcoes);
         std::printf(
             "%d estação(ões), semente %u: %lld passos em %.1f s, %d estações mortas, servidor morto %d vez(es), "

@@ -155,7 +155,7 @@ bool imprimirCupomTef(const CupomTef& c)
     const QString documentoTef = QStringLiteral("%1").arg(numero + 1, 6, 10, QLatin1Char('0'));
     TEF_LimpaTransacoes();
     int transacao = 0;
-    const int linhasTef = TEF_ContaFormasPagamento(true, c.chave);
+    int linhasTef = TEF_ContaFormasPagamento(true, c.chave);
     bool ultimaCartao = false;
     for (std::size_t i = 0; i < c.pagamentos.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
@@ -173,8 +173,13 @@ bool imprimirCupomTef(const CupomTef& c)
             if (cartao && TEF_Habilitado())
                 confirmarOuDesfazer(transacao);
         } else {
-            if (TEF_AlteraFormaPagamento(n, chave, documentoTef, c.rede, c.troco))
+            if (TEF_AlteraFormaPagamento(n, chave, documentoTef, c.rede, c.troco)) {
+                // The change rewrote the sale's payment rows and paid the rest: the receipt and the confirmation
+                // follow what is paid by card now, not the refused line (a bill moved to cash has no receipt).
+                linhasTef = TEF_ContaFormasPagamento(true, c.chave);
+                ultimaCartao = linhasTef > 0;
                 break;
+            }
             ECF_CancelaUltimoCupom(nullptr);
             recuperarTef(c.rede);
             return false;

@@ -13,6 +13,7 @@
 #include "testsupport/mes/FilialOficina.h"
 #include "testsupport/passeio/EstacaoPasseio.h"
 #include "testsupport/passeio/MensagensPasseio.h"
+#include "testsupport/passeio/estradas/BalcaoDaEstacao.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
 #include "testsupport/passeio/estradas/Operadores.h"
 #include "testsupport/passeio/verdades/CaixasConhecidas.h"
@@ -533,6 +534,7 @@ ContextoVerdades CenarioPasseio::contextoVerdades(bool consultasFeitas) const
         c.sefaz = sefaz->situacoes();
         c.inutilizadosSefaz = sefaz->inutilizados();
     }
+    c.cartoes = cobrancasDoPasseio(pastaMes, arquivo);
     if (prefeitura) {
         c.rpsAutorizados = prefeitura->rpsAutorizados();
         for (const auto& [rps, nota] : c.rpsAutorizados) {
@@ -692,6 +694,7 @@ void CenarioPasseio::estacaoDoPasseio()
     mes::instalarEmissaoDaEstacao();
     nfse::definirArquivoServicosNFSe(QDir(ordem.pastaMes).filePath(QStringLiteral("servicos_nfse.ini")));
     ASSERT_EQ(entrarComo(mes::kFilialLoja, 1).toStdString(), "");
+    ASSERT_EQ(prepararBalcaoDaEstacao(QFileInfo(saida).path()).toStdString(), "");
     const CanalEstacao canal(QFileInfo(saida).path());
     atenderPasseio({ canal, mensagensDaEstacao, entrarComo, qEnvironmentVariableIntValue(kCoordenador) });
     if (F_DadosCad())

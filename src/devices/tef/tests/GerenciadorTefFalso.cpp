@@ -1,8 +1,10 @@
 // A stand-in for a card network's standard manager, for the tests only: it watches REQ\IntPos.001 in its
 // folder and answers with RESP\IntPos.Sts and then RESP\IntPos.001, as the script in its folder says.
 //
-//   gerenciador_tef_falso <folder>
+//   gerenciador_tef_falso <folder> [<pid>]
 //
+// With a process id it ends once that process is gone (a workstation killed takes its manager along); a manager
+// started again on the same folder goes on with its numbering and its log.
 // "<folder>/roteiro.txt": lines "<header> <step>" (header "*" for any); each request takes the first line of
 // its header not yet taken (the file is re-read at every request, and taken afresh when it changed); with
 // none left, "ok". Steps:
@@ -14,12 +16,16 @@
 //   silencio         nothing at all
 //   espera           status only; the answer never comes
 //   iderrado         status; an answer with another identification, then the right approved one
-// Every request is kept, byte for byte, as "<folder>/log/<nnn>.req".
+// Every request is kept, byte for byte, as "<folder>/log/<nnn>.req". What the network did with each card
+// transaction is appended to "<folder>/rede.txt", one line per event: "APROVADA <NSU> <document> <cents>",
+// "CONFIRMADA <NSU>", "DESFEITA <NSU>" (not confirmed), "CANCELADA <NSU>".
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QThread>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 QString achar(const QDir& dir, const QString& nome)
@@ -54,6 +60,18 @@ QByteArray campo(const char* chave, const QByteArray& valor)
 {
     return QByteArray(chave) + " = " + valor + "\r\n";
 }
+
+void registrarNaRede(const QString& pasta, const QByteArray& linha)
+{
+    QFile f(pasta + QStringLiteral("/rede.txt"));
+    if (f.open(QIODevice::Append))
+        f.write(linha + "\n");
+}
+
+bool vivo(qint64 pid)
+{
+    return pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,16 +79,19 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     const QString pasta = QString::fromLocal8Bit(argv[1]);
+    const qint64 dono = argc > 2 ? QByteArray(argv[2]).toLongLong() : 0;
     QDir req(pasta + QStringLiteral("/REQ"));
     QDir resp(pasta + QStringLiteral("/RESP"));
     QDir().mkpath(req.path());
     QDir().mkpath(resp.path());
     QDir().mkpath(pasta + QStringLiteral("/log"));
-    int recebidos = 0;
+    // Started again on a folder: the log and the numbers go on.
+    int recebidos
+        = int(QDir(pasta + QStringLiteral("/log")).entryList({ QStringLiteral("*.req") }, QDir::Files).size());
     QByteArray roteiroLido;
     QList<bool> usados;
-    int nsu = 5000;
-    while (true) {
+    int nsu = 5000 + recebidos;
+    while (vivo(dono)) {
         const QString pedido = achar(req, QStringLiteral("IntPos.001"));
         if (pedido.isEmpty()) {
             QThread::msleep(10);
@@ -87,7 +108,7 @@ int main(int argc, char** argv)
         ++recebidos;
         gravar(pasta + QStringLiteral("/log/%1.req").arg(recebidos, 3, 10, QLatin1Char('0')), bytes);
 
-        QByteArray header, id, doc, valor;
+        QByteArray header, id, doc, valor, nsuPedido;
         for (const QByteArray& linha : bytes.split('\n')) {
             const QByteArray l = linha.trimmed();
             if (l.startsWith("000-000"))
@@ -98,7 +119,13 @@ int main(int argc, char** argv)
                 doc = l.mid(10);
             else if (l.startsWith("003-000"))
                 valor = l.mid(10);
+            else if (l.startsWith("012-000"))
+                nsuPedido = l.mid(10);
         }
+        if (header == "CNF")
+            registrarNaRede(pasta, "CONFIRMADA " + nsuPedido);
+        else if (header == "NCN")
+            registrarNaRede(pasta, "DESFEITA " + nsuPedido);
         QFile r(pasta + QStringLiteral("/roteiro.txt"));
         const QByteArray conteudo = r.open(QIODevice::ReadOnly) ? r.readAll() : QByteArray();
         const QStringList roteiro = QString::fromUtf8(conteudo).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -158,8 +185,13 @@ int main(int argc, char** argv)
                 resposta += campo("028-000", "0");
             }
             resposta += campo("030-000", "APROVADA " + numero);
+            if (header == "CRT")
+                registrarNaRede(pasta, "APROVADA " + numero + ' ' + doc + ' ' + valor);
+            else if (header == "CNC")
+                registrarNaRede(pasta, "CANCELADA " + nsuPedido);
         }
         resposta += campo("999-999", "0");
         gravar(resp.filePath(QStringLiteral("IntPos.001")), resposta);
     }
+    return 0;
 }

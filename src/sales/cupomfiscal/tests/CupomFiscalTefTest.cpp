@@ -3,6 +3,7 @@
 #include "devices/tef/TrocaFormasTef.h"
 #include "devices/tef/VendaRemota.h"
 #include "devices/tests/GerenciadorTefTeste.h"
+#include "sales/consultation/TrocaFormasPagamento.h"
 #include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "shared/data/SqlGenerico.h"
 
@@ -126,6 +127,42 @@ TEST_F(CupomComTef, CartaoNegadoETrocaDeFormaPagaORestanteEFechaOCupom)
     EXPECT_EQ(comandos(QStringLiteral("Bematech_FI_TerminaFechamentoCupom")).size(), 1);
     EXPECT_TRUE(comandos(QStringLiteral("Bematech_FI_CancelaCupom")).isEmpty());
     EXPECT_EQ(headers().filter(QStringLiteral("CRT")).size(), 2);
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
+}
+
+// The card refused, and the cashier moves what it was to pay to cash in the payment change dialog (its writer saves the
+// sale's rows): the coupon closes paid in cash and stands; no card receipt is asked for the refused line.
+TEST_F(CupomComTef, CartaoNegadoTrocadoParaDinheiroFechaOCupomSemComprovante)
+{
+    roteiro({ QStringLiteral("CRT nega") });
+    tef::instalarTrocaFormasTef();
+    tef::definirDialogoTrocaFormas([](int posicao, int chave, int rede) -> std::optional<tef::EscolhaFormasTef> {
+        TrocaFormasPagamento troca;
+        if (!troca.carregar(chave, posicao))
+            return std::nullopt;
+        for (int linha = 0; linha < int(troca.planos().size()); ++linha) {
+            if (!troca.planos()[std::size_t(linha)].desabilitado)
+                troca.definirPlano(linha, 1);
+        }
+        if (!troca.confirmar(QStringLiteral("REDECARD")))
+            return std::nullopt;
+        return tef::EscolhaFormasTef { rede, troca.planosImpressos() };
+    });
+    // "TRANSACAO NEGADA", and the dialog's notice of the row already on the coupon.
+    mensagens().responder({ RespOK, RespOK });
+    int chave = 100;
+    const bool ok = Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("LOCAL"));
+    tef::definirDialogoTrocaFormas({});
+    Define_Alteracao_Forma_Pagamento_Tef({});
+    EXPECT_TRUE(ok);
+    lerDiario();
+    EXPECT_EQ(comandos(QStringLiteral("Bematech_FI_EfetuaFormaPagamento")),
+        (QStringList { QStringLiteral("Bematech_FI_EfetuaFormaPagamento(DINHEIRO|10,00)"),
+            QStringLiteral("Bematech_FI_EfetuaFormaPagamento(DINHEIRO|20,75)") }));
+    EXPECT_EQ(comandos(QStringLiteral("Bematech_FI_TerminaFechamentoCupom")).size(), 1);
+    EXPECT_TRUE(comandos(QStringLiteral("Bematech_FI_CancelaCupom")).isEmpty()) << m_diario.join(u'\n').toStdString();
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Erro ao imprimir cupom vinculado de TEF")));
+    EXPECT_FALSE(headers().contains(QStringLiteral("CNF")));
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
 }
 

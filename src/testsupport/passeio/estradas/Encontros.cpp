@@ -15,6 +15,10 @@ QList<ParEncontro> encontrosDoPasseio()
         { QStringLiteral("receber.baixar"),
             QStringLiteral("troca.devolucao") }, // a settlement and a return of its sale
         { QStringLiteral("receber.baixar"), QStringLiteral("venda.alterar") },
+        // a payment form change and the closing of the sale's shift
+        { QStringLiteral("cupom.troca_formas"), QStringLiteral("caixa.fechar") },
+        { QStringLiteral("mesa.fechar"), QStringLiteral("mesa.fechar") }, // a table paid on two workstations
+        { QStringLiteral("mesa.juntar"), QStringLiteral("mesa.servir") }, // a join while items are added
     };
 }
 

@@ -1,5 +1,3 @@
-#include "testsupport/passeio/estradas/Financeiro.h"
-
 #include "finance/receivables_payables/boletos/EmissaoBoletos.h"
 #include "finance/receivables_payables/boletos/ExecucaoRemessa.h"
 #include "finance/receivables_payables/retorno/BaixaRetorno.h"
@@ -8,6 +6,7 @@
 #include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/mes/banco/EstradaBanco.h"
 #include "testsupport/mes/banco/RetornoBanco.h"
+#include "testsupport/passeio/estradas/Financeiro.h"
 
 #include <QDir>
 #include <algorithm>
@@ -110,14 +109,15 @@ Desfecho retornoDoBanco(ContextoPasso& c)
         return Desfecho::recusado(QStringLiteral("remessa do banco %1 não gerada: %2").arg(banco, c.ultimaCaixa()));
     const mes::RemessaLida lida = mes::Le_Remessa_Do_Banco(banco, remessa.caminho);
     if (!lida.erro.isEmpty())
-        return Desfecho::falhou(QStringLiteral("o banco %1 não leu a remessa %2: %3").arg(banco, remessa.caminho, lida.erro));
+        return Desfecho::falhou(
+            QStringLiteral("o banco %1 não leu a remessa %2: %3").arg(banco, remessa.caminho, lida.erro));
     const RespostaDoBanco resposta = responderRemessa(c, lida, remessa.numeroRemessa);
-    const QString arquivo = QDir(pastaRetorno(banco))
-                                .filePath(QStringLiteral("CB%1%2.%3")
-                                              .arg(c.data().toString(QStringLiteral("ddMM")))
-                                              .arg(remessa.numeroRemessa)
-                                              .arg(banco == QLatin1String("422") ? QStringLiteral("TXT")
-                                                                                 : QStringLiteral("RET")));
+    const QString arquivo
+        = QDir(pastaRetorno(banco))
+              .filePath(QStringLiteral("CB%1%2.%3")
+                            .arg(c.data().toString(QStringLiteral("ddMM")))
+                            .arg(remessa.numeroRemessa)
+                            .arg(banco == QLatin1String("422") ? QStringLiteral("TXT") : QStringLiteral("RET")));
     if (!mes::Grava_Arquivo_Banco(arquivo, mes::Monta_Retorno_Do_Banco(banco, resposta.retorno)))
         return Desfecho::falhou(QStringLiteral("arquivo retorno %1 não gravado").arg(arquivo));
     c.encontro();
@@ -129,9 +129,8 @@ Desfecho retornoDoBanco(ContextoPasso& c)
                              .arg(resposta.pagos);
     if (!baixa.concluida)
         return Desfecho::recusado(oQue + QStringLiteral(": retorno não baixado: ") + c.ultimaCaixa());
-    return Desfecho::feito(oQue + QStringLiteral(": %1 baixada(s), %2 paga(s) sem baixa")
-                                      .arg(baixa.baixadas)
-                                      .arg(baixa.naoBaixados.size()));
+    return Desfecho::feito(oQue
+        + QStringLiteral(": %1 baixada(s), %2 paga(s) sem baixa").arg(baixa.baixadas).arg(baixa.naoBaixados.size()));
 }
 
 } // namespace pellurix::passeio

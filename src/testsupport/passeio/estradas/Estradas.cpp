@@ -1,5 +1,4 @@
 #include "testsupport/passeio/estradas/GruposEstradas.h"
-
 #include "testsupport/passeio/estradas/Operadores.h"
 
 namespace pellurix::passeio {
@@ -9,7 +8,7 @@ const QList<Estrada>& estradasDoPasseio()
     static const QList<Estrada> todas = [] {
         QList<Estrada> estradas;
         for (auto grupo : { estradasDeVenda, estradasDeCaixa, estradasDeCompras, estradasDaOficina, estradasDaNFSe,
-                 estradasDeTroca, estradasDeFinanceiro, estradasDeNotas })
+                 estradasDeTroca, estradasDeFinanceiro, estradasDeNotas, estradasDoBalcao })
             estradas << grupo();
         return estradas;
     }();
@@ -19,8 +18,8 @@ const QList<Estrada>& estradasDoPasseio()
 QStringList prepararEstradasDoPasseio()
 {
     QStringList falhas;
-    for (auto preparo : { cadastrarOperadores, prepararEstradasDeCompras, prepararOficina, prepararTrocas, prepararEstradasDeFinanceiro,
-             prepararNotas })
+    for (auto preparo : { cadastrarOperadores, prepararEstradasDeCompras, prepararOficina, prepararTrocas,
+             prepararEstradasDeFinanceiro, prepararBalcao, prepararNotas })
         falhas << preparo();
     return falhas;
 }

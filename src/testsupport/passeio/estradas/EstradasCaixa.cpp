@@ -1,5 +1,3 @@
-#include "testsupport/passeio/estradas/GruposEstradas.h"
-
 #include "finance/cash/DiaCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/cash/MovimentoCaixa.h"
@@ -8,6 +6,7 @@
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "testsupport/passeio/estradas/GruposEstradas.h"
 #include "testsupport/passeio/estradas/Operadores.h"
 
 #include <QSqlQuery>
@@ -68,7 +67,8 @@ Desfecho abrirCaixa(ContextoPasso& c)
     c.encontro();
     if (!Abre_Caixa(turno, proposta->departamento, dataNaTela(data), *operador.codigo))
         return Desfecho::recusado(QStringLiteral("turno %1 de %2 não aberto").arg(turno, dataNaTela(data)));
-    return Desfecho::feito(QStringLiteral("turno %1 de %2 (%3) aberto").arg(turno, dataNaTela(data), proposta->departamento));
+    return Desfecho::feito(
+        QStringLiteral("turno %1 de %2 (%3) aberto").arg(turno, dataNaTela(data), proposta->departamento));
 }
 
 // An open register day chosen on the register screen and closed.
@@ -89,8 +89,7 @@ Desfecho reabrirCaixa(ContextoPasso& c)
     if (!dia)
         return Desfecho::semAlvo(QStringLiteral("nenhum caixa fechado"));
     if (!Reabre_Caixa(dia->data, dia->turno, dia->departamento, dia->operador))
-        return Desfecho::recusado(
-            QStringLiteral("turno %1 de %2 não reaberto").arg(dia->turno, dataNaTela(dia->data)));
+        return Desfecho::recusado(QStringLiteral("turno %1 de %2 não reaberto").arg(dia->turno, dataNaTela(dia->data)));
     return Desfecho::feito(QStringLiteral("turno %1 de %2 reaberto").arg(dia->turno, dataNaTela(dia->data)));
 }
 

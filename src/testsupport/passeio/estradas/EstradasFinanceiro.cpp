@@ -1,5 +1,3 @@
-#include "testsupport/passeio/estradas/GruposEstradas.h"
-
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 #include "finance/receivables_payables/BaixaPagar.h"
@@ -11,6 +9,7 @@
 #include "finance/receivables_payables/ParcelamentoDuplicata.h"
 #include "testsupport/passeio/MensagensPasseio.h"
 #include "testsupport/passeio/estradas/Financeiro.h"
+#include "testsupport/passeio/estradas/GruposEstradas.h"
 
 #include <algorithm>
 
@@ -127,7 +126,8 @@ Desfecho baixarDuplicata(ContextoPasso& c)
     const RespostaBaixaDuplicata r = Baixa_Duplicata_Receber(p);
     const QString oQue = QStringLiteral("duplicata %1 (%2, %3 de %4)")
                              .arg(d->registro.numero, p.forma, p.valorRecebido, d->registro.valor);
-    return respostaDaTela(c, r.baixada, oQue, v.parcial ? QStringLiteral("baixada em parte") : QStringLiteral("baixada"));
+    return respostaDaTela(
+        c, r.baixada, oQue, v.parcial ? QStringLiteral("baixada em parte") : QStringLiteral("baixada"));
 }
 
 // "Bx Marcados": open receivables of one client marked in the consultation (now and then one of another client,
@@ -138,14 +138,13 @@ Desfecho baixarLote(ContextoPasso& c)
 {
     QVariantList valores;
     const QString abertas = duplicatasReceber(c, QStringLiteral("A"), valores);
-    const int cliente = c.escolherChave(
-        QStringLiteral("SELECT D.CODIGO_CLIENTE FROM (") + abertas
+    const int cliente = c.escolherChave(QStringLiteral("SELECT D.CODIGO_CLIENTE FROM (") + abertas
             + QStringLiteral(") X JOIN DUP_REC D ON D.ORDEM = X.ORDEM GROUP BY D.CODIGO_CLIENTE ORDER BY 1"),
         valores);
     if (!cliente)
         return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber em aberto"));
-    QList<qint64> marcadas = chaves(abertas + QStringLiteral(" AND D.CODIGO_CLIENTE = ? ORDER BY D.ORDEM"),
-        valores + QVariantList { cliente });
+    QList<qint64> marcadas = chaves(
+        abertas + QStringLiteral(" AND D.CODIGO_CLIENTE = ? ORDER BY D.ORDEM"), valores + QVariantList { cliente });
     std::shuffle(marcadas.begin(), marcadas.end(), c.sorteio());
     marcadas = marcadas.mid(0, c.sortear(std::min<int>(2, int(marcadas.size())), 4));
     if (c.moeda(10)) {
@@ -178,8 +177,9 @@ Desfecho baixarLote(ContextoPasso& c)
     p.forma = formaRecebimento(c);
     p.vencimentoSaldo = dataNaTela(c.data().addDays(30));
     if (Forma_Lanca_Credito_Bancario(Codigo_Forma_Pagamento(p.forma).value_or(0)))
-        p.lancamentoBancario = { contaBancariaDaTela(c), filialNaTela(), QStringLiteral("LOTE%1").arg(c.sortear(1, 99999)),
-            QString::number(kContaRecebimentos), QStringLiteral("RECEBIMENTO EM LOTE") };
+        p.lancamentoBancario
+            = { contaBancariaDaTela(c), filialNaTela(), QStringLiteral("LOTE%1").arg(c.sortear(1, 99999)),
+                  QString::number(kContaRecebimentos), QStringLiteral("RECEBIMENTO EM LOTE") };
     c.encontro();
     const QString oQue = QStringLiteral("%1 duplicata(s) do cliente %2 (%3, %4 de %5)")
                              .arg(marcadas.size())
@@ -214,7 +214,8 @@ Desfecho parcelarDuplicata(ContextoPasso& c)
             QStringLiteral("SELECT CODIGO_CLIENTE FROM CLIENTES WHERE CODIGO_CLIENTE <> ? ORDER BY CODIGO_CLIENTE"),
             { d->registro.cliente.toInt() });
         if (outro)
-            p.cliente = QStringLiteral("%1").arg(outro, 4, 10, QLatin1Char('0')) + QStringLiteral(" - ") + nomeCliente(outro);
+            p.cliente
+                = QStringLiteral("%1").arg(outro, 4, 10, QLatin1Char('0')) + QStringLiteral(" - ") + nomeCliente(outro);
     }
     p.quantidade = QString::number(c.sortear(2, 4));
     p.primeiroVencimento = dataNaTela(c.data().addDays(30));
@@ -238,9 +239,10 @@ Desfecho cancelarBaixaReceber(ContextoPasso& c)
         return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber ") + nomeSituacao(situacao));
     const bool quitada = d->situacao == QLatin1String("Q");
     c.encontro();
-    const bool respondeu
-        = BaixarDocumento(quitada ? QStringLiteral("Quitada") : QStringLiteral("Aberta"), d->pagamento, d->registro.numero);
-    const QString oQue = QStringLiteral("baixa da duplicata %1 (%2)").arg(d->registro.numero, nomeSituacao(d->situacao));
+    const bool respondeu = BaixarDocumento(
+        quitada ? QStringLiteral("Quitada") : QStringLiteral("Aberta"), d->pagamento, d->registro.numero);
+    const QString oQue
+        = QStringLiteral("baixa da duplicata %1 (%2)").arg(d->registro.numero, nomeSituacao(d->situacao));
     // An open receivable is told "not settled yet" and answered true all the same.
     return respostaDaTela(c, respondeu && quitada && c.mensagens().exibiu(QStringLiteral("efetuado com sucesso")), oQue,
         QStringLiteral("cancelada"));
@@ -285,8 +287,8 @@ Desfecho baixarPagar(ContextoPasso& c)
     p.formas = formasPagar(c, Formas_Baixa_Pagar(), Calcula_Valor_Pagamento(d->valor, p.acrescimos, p.descontos));
     c.encontro();
     const RespostaBaixaPagar r = Baixa_Duplicata_Pagar(p);
-    const QString oQue
-        = QStringLiteral("duplicata a pagar %1 (%2 em %3)").arg(d->numero, dinheiro(d->valor), descreverFormas(p.formas));
+    const QString oQue = QStringLiteral("duplicata a pagar %1 (%2 em %3)")
+                             .arg(d->numero, dinheiro(d->valor), descreverFormas(p.formas));
     return respostaDaTela(c, r.dados.has_value(), oQue, QStringLiteral("baixada"));
 }
 

@@ -6,6 +6,7 @@
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "testsupport/passeio/estradas/AtendimentoMesas.h"
 #include "testsupport/passeio/estradas/NotasDoPasseio.h"
 #include "testsupport/passeio/estradas/TelasDasNotas.h"
 

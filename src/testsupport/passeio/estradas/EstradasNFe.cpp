@@ -18,6 +18,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/vendas/Numeracao.h"
 #include "testsupport/mes/nfe/EstradaNFe.h"
+#include "testsupport/passeio/estradas/AtendimentoMesas.h"
 #include "testsupport/passeio/estradas/NotasDoPasseio.h"
 #include "testsupport/passeio/estradas/TelasDasNotas.h"
 

@@ -5,17 +5,11 @@
 #include "nfce/GerenciadorNFCe.h"
 #include "nfe/emission/CancelamentoNFe.h"
 #include "sales/consultation/AcoesFiscaisConsulta.h"
-#include "sales/orders/DocumentoPedido.h"
-#include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
-#include "sales/tables/AberturaMesa.h"
-#include "sales/tables/FechamentoMesa.h"
-#include "sales/tables/Mesas.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/sistema/EscolhaArquivo.h"
 #include "testsupport/mes/InstalacaoLoja.h"
-#include "testsupport/mes/mesas/EstradaMesas.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
 #include "testsupport/passeio/estradas/NotasDoPasseio.h"
 
@@ -24,53 +18,9 @@
 
 namespace pellurix::passeio {
 
-namespace {
-
-// ---- Tables -------------------------------------------------------------------------------------------------
-
-// A table of the branch closed and paid: one of the open tables (another workstation's, met there) or a new one
-// opened on a free number; the waiter serves it, the cashier closes it ("Fechar Mesa"), takes the bill on its sale
-// and concludes the sale, whose output is the NFC-e the installation's settings ask for.
-Desfecho fecharMesa(ContextoPasso& c)
-{
-    const int filial = sessao().iCodigoFilial;
-    const QList<MesaAberta> abertas = Lista_Mesas_Abertas(filial);
-    MesaAbertaAgora mesa;
-    if (!abertas.isEmpty() && c.moeda(40)) {
-        const MesaAberta& aberta = c.escolher(abertas);
-        mesa = { aberta.chave, aberta.numero, aberta.mesa };
-    } else {
-        const QString garcon = mes::Garcon_Da_Casa();
-        if (garcon.isEmpty())
-            return Desfecho::semAlvo(QStringLiteral("nenhum garçom"));
-        const auto aberta = Abre_Mesa({ mes::Mesa_Livre(filial), garcon }, filial);
-        if (!aberta)
-            return Desfecho::recusado(QStringLiteral("mesa não aberta"));
-        mesa = *aberta;
-    }
-    QList<mes::ProdutoMesa> produtos = mes::Produtos_Serviveis(filial);
-    mes::Serve_Mesa(mesa.chave, produtos, c.sorteio(), c.sortear(1, 3));
-    const QString qual = QStringLiteral("mesa %1 (pedido %2)").arg(mesa.mesa, mesa.numero);
-    if (!Confirma_Fechamento_Mesa(mesa.chave))
-        return Desfecho::recusado(qual + QStringLiteral(" não fechada"));
-    DocumentoPedido venda;
-    if (!AlterarFromMesa(venda, mesa.chave, mesa.numero))
-        return Desfecho::recusado(qual + QStringLiteral(" não reaberta para a venda"));
-    Decimal troco;
-    if (!mes::Paga_Mesa(venda, c.sorteio(), c.data(), troco))
-        return Desfecho::recusado(qual + QStringLiteral(": pagamento não aceito"));
-    c.encontro();
-    const ResultadoConclusao r = BtnConcluirClick(venda);
-    if (r.chave != mesa.chave)
-        return Desfecho::recusado(qual + QStringLiteral(": venda não concluída"));
-    return Desfecho::feito(qual + QStringLiteral(" paga; saídas: ") + r.saidas.join(QStringLiteral(", ")));
-}
-
-} // namespace
-
 QList<Estrada> estradasDeNotas()
 {
-    return estradasDaNFCe() + estradasDaNFe() + QList<Estrada> { { QStringLiteral("mesa.fechar"), 1, fecharMesa } };
+    return estradasDaNFCe() + estradasDaNFe();
 }
 
 QString prepararEstacaoDasNotas(const QString& pastaMes)

@@ -1,5 +1,3 @@
-#include "testsupport/passeio/estradas/GruposEstradas.h"
-
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
 #include "platform/Relogio.h"
 #include "services/CargaOS.h"
@@ -10,6 +8,7 @@
 #include "shared/data/ValoresSql.h"
 #include "stock/AjusteRapido.h"
 #include "testsupport/mes/FilialOficina.h"
+#include "testsupport/passeio/estradas/GruposEstradas.h"
 #include "testsupport/passeio/estradas/Oficina.h"
 
 #include <QSqlQuery>
@@ -133,8 +132,9 @@ Desfecho cancelarQuitacaoOS(ContextoPasso& c)
         return semOrdem({ kQuitada });
     const QList<qint64> quitadas = receberDaOrdem(chave, kQuitada);
     if (!quitadas.isEmpty() && c.moeda(75)) {
-        QSqlQuery q = Executa_Select(
-            QStringLiteral("select NUMERO_DUPLIC, DATA_PAGAMENTO from DUP_REC where ORDEM = ?"), { c.escolher(quitadas) });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("select NUMERO_DUPLIC, DATA_PAGAMENTO from DUP_REC where ORDEM = ?"),
+                { c.escolher(quitadas) });
         if (!q.next())
             return Desfecho::semAlvo(QStringLiteral("conta a receber da O.S. %1 não existe mais").arg(chave));
         const QString numero = textoDoCampo(q, 0).trimmed();

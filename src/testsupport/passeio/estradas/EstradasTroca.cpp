@@ -1,7 +1,3 @@
-#include "testsupport/passeio/estradas/GruposEstradas.h"
-
-#include "testsupport/passeio/estradas/CaixaDoDiaZero.h"
-
 #include "finance/cash/FechamentoCaixa.h"
 #include "platform/Relogio.h"
 #include "sales/orders/gravacao/GravaPedido.h"
@@ -14,6 +10,8 @@
 #include "stock/ProdutosEstoque.h"
 #include "testsupport/mes/FilialOficina.h"
 #include "testsupport/mes/VendasEstacao.h"
+#include "testsupport/passeio/estradas/CaixaDoDiaZero.h"
+#include "testsupport/passeio/estradas/GruposEstradas.h"
 
 #include <QSqlQuery>
 #include <variant>
@@ -30,15 +28,17 @@ using trocas::LinhaVendida;
 // cancelled sale, a quote, the clerk who does not go on with a sale whose fiscal note was issued).
 std::variant<Devolucao, Desfecho> carregarVenda(ContextoPasso& c, int chave)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("select TIPO_DOC, CANCELADO, FILIAL, CODIGO_CLIENTE, "
-                                                "VINCULO_TIPO_DOC, NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"),
-        { chave });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("select TIPO_DOC, CANCELADO, FILIAL, CODIGO_CLIENTE, "
+                                        "VINCULO_TIPO_DOC, NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"),
+            { chave });
     if (!q.next())
         return Desfecho::semAlvo(QStringLiteral("venda %1 não existe mais").arg(chave));
     const QString tipo = textoDoCampo(q, 0).trimmed();
     const QString numero = textoDoCampo(q, 5).trimmed();
     if (textoDoCampo(q, 1).trimmed() == QLatin1String("S"))
-        return Desfecho::recusado(QStringLiteral("%1: Pedido cancelado, não é possível realizar devolução.").arg(numero));
+        return Desfecho::recusado(
+            QStringLiteral("%1: Pedido cancelado, não é possível realizar devolução.").arg(numero));
     if (tipo == QLatin1String("ORC"))
         return Desfecho::recusado(QStringLiteral("%1 é um orçamento").arg(numero));
     static const QStringList fiscais { QStringLiteral("ECF"), QStringLiteral("NF"), QStringLiteral("NFC") };
@@ -84,8 +84,8 @@ std::optional<Desfecho> marcarDevolvidos(ContextoPasso& c, Devolucao& d)
 // The goods the client takes instead: one product of the shop in stock, not one that comes back, at its price.
 std::optional<Desfecho> marcarTrocados(ContextoPasso& c, Devolucao& d)
 {
-    QString sql = QStringLiteral("select CODIGO from PRODUTOS where ESTOQUE_ATUAL_FILIAL%1 >= 2")
-                      .arg(sessao().iCodigoFilial);
+    QString sql
+        = QStringLiteral("select CODIGO from PRODUTOS where ESTOQUE_ATUAL_FILIAL%1 >= 2").arg(sessao().iCodigoFilial);
     QSqlQuery q = Executa_Select(sql + QStringLiteral(" order by CODIGO"));
     QStringList produtos;
     while (q.next())
@@ -111,10 +111,10 @@ Desfecho devolver(ContextoPasso& c, bool comTroca)
                                                        "VEN_ITENS VI where VI.CHAVE_TABELA = VB.CHAVE_TABELA and "
                                                        "VI.QTDE > 0)")
                                       : QString();
-    const int chave = c.escolherChave(
-        QStringLiteral("select CHAVE_TABELA from VEN_BASIC VB where TIPO_DOC = 'PED' and FILIAL = ?") + vivas
-            + QStringLiteral(" order by CHAVE_TABELA"),
-        { sessao().iCodigoFilial });
+    const int chave
+        = c.escolherChave(QStringLiteral("select CHAVE_TABELA from VEN_BASIC VB where TIPO_DOC = 'PED' and FILIAL = ?")
+                + vivas + QStringLiteral(" order by CHAVE_TABELA"),
+            { sessao().iCodigoFilial });
     if (!chave)
         return Desfecho::semAlvo(QStringLiteral("nenhuma venda na filial"));
     auto carregada = carregarVenda(c, chave);
@@ -132,11 +132,12 @@ Desfecho devolver(ContextoPasso& c, bool comTroca)
         return Desfecho::recusado(recusa->texto);
     const trocas::TrocaGravada gravada = trocas::Grava_Troca(d);
     const trocas::Totais totais = trocas::Totais_Troca(d);
-    return Desfecho::feito(QStringLiteral("%1 %2 da venda %3: devolvido %4, trocado %5, haver %6")
-                               .arg(comTroca ? QStringLiteral("troca") : QStringLiteral("devolução"))
-                               .arg(gravada.chaveTroca)
-                               .arg(chave)
-                               .arg(totais.devolvido.toString(2), totais.trocado.toString(2), gravada.haver.toString(2)));
+    return Desfecho::feito(
+        QStringLiteral("%1 %2 da venda %3: devolvido %4, trocado %5, haver %6")
+            .arg(comTroca ? QStringLiteral("troca") : QStringLiteral("devolução"))
+            .arg(gravada.chaveTroca)
+            .arg(chave)
+            .arg(totais.devolvido.toString(2), totais.trocado.toString(2), gravada.haver.toString(2)));
 }
 
 Desfecho devolverMercadoria(ContextoPasso& c)

@@ -1,5 +1,3 @@
-#include "testsupport/passeio/estradas/GruposEstradas.h"
-
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/EntradaItens.h"
 #include "sales/orders/InteracaoItens.h"
@@ -13,6 +11,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/mes/VendasEstacao.h"
+#include "testsupport/passeio/estradas/GruposEstradas.h"
 #include "testsupport/passeio/estradas/TelasDasNotas.h"
 
 namespace pellurix::passeio {

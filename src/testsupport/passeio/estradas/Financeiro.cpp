@@ -41,8 +41,7 @@ Decimal valorDigitado(const QString& texto)
 
 Decimal parteDe(ContextoPasso& c, const Decimal& total, int de, int ate)
 {
-    const Decimal parte
-        = (total * Decimal(c.sortear(de, ate))).dividido(Decimal(100), 2, Arredondamento::MeioParaCima);
+    const Decimal parte = (total * Decimal(c.sortear(de, ate))).dividido(Decimal(100), 2, Arredondamento::MeioParaCima);
     return parte > Decimal() ? parte : Decimal::fromUnidades(1, 2);
 }
 
@@ -66,7 +65,8 @@ Decimal somaDe(const QString& tabela, const QString& coluna, const QString& chav
 {
     Decimal soma;
     for (const qint64 v : valores) {
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(coluna, tabela, chave), { v });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(coluna, tabela, chave), { v });
         if (q.next())
             soma += decimalDoCampo(q, 0);
     }
@@ -105,8 +105,8 @@ QList<FormaPagamentoPagar> formasPagar(ContextoPasso& c, const QStringList& form
     QStringList oferecidas = formasOferecidas;
     oferecidas.removeIf([](const QString& f) { return Forma_Cheque_Cliente_Pagar(f); });
     if (c.moeda(15)) {
-        const QString deCliente = *std::find_if(
-            formasOferecidas.begin(), formasOferecidas.end(), [](const QString& f) { return Forma_Cheque_Cliente_Pagar(f); });
+        const QString deCliente = *std::find_if(formasOferecidas.begin(), formasOferecidas.end(),
+            [](const QString& f) { return Forma_Cheque_Cliente_Pagar(f); });
         if (const auto [cheque, valor] = chequeDeCliente(c, total); cheque > 0) {
             FormaPagamentoPagar f;
             f.forma = deCliente;
@@ -149,6 +149,5 @@ Desfecho respostaDaTela(ContextoPasso& c, bool fez, const QString& oQue, const Q
             QStringLiteral("%1 não %2: %3").arg(oQue, participio.section(QLatin1Char(' '), 0, 0), c.ultimaCaixa()));
     return Desfecho::feito(oQue + QLatin1Char(' ') + participio);
 }
-
 
 } // namespace pellurix::passeio

@@ -15,7 +15,8 @@ QList<Estrada> estradasDaOficina(); // service orders: save, alter, close, reope
 QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, cancel
 QList<Estrada> estradasDeTroca(); // returns and exchanges of the shop's sales
 QList<Estrada> estradasDeFinanceiro(); // receivables, payables and the bank's return
-QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e, their cancellations and letters; restaurant tables
+QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e: issued, offline, sent, cancelled, corrected, voided
+QList<Estrada> estradasDoBalcao(); // restaurant tables, the payment form change, card sales and the fiscal coupon
 
 // What a workstation process needs besides the month's workstation for the note roads: the consultation's fiscal
 // buttons the windows install, the shop's NF-e folder shared with the other workstations (kept in `pastaMes`). The
@@ -39,6 +40,8 @@ QStringList prepararOficina();
 QStringList prepararTrocas();
 // Opening receivables and payables, the Safra slips.
 QStringList prepararEstradasDeFinanceiro();
+// The counter's day 0: the waiter's charge named and borne by the goods.
+QStringList prepararBalcao();
 // The CFOP of an NF-e covering a consumer's coupon (5.929, 6.929), registered.
 QStringList prepararNotas();
 

@@ -1,16 +1,12 @@
 #include "testsupport/passeio/estradas/NotasDoPasseio.h"
 
-#include "finance/cash/DiaCaixa.h"
-#include "finance/cash/FechamentoCaixa.h"
-#include "finance/cash/MovimentoCaixa.h"
 #include "sales/orders/gravacao/GravaPedido.h"
-#include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "testsupport/mes/VendasEstacao.h"
-#include "testsupport/passeio/estradas/Operadores.h"
+#include "testsupport/passeio/estradas/AtendimentoMesas.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -41,21 +37,6 @@ QString vendasSemNota(Destinatario destinatario)
             "AND COALESCE(C.CGC_CPF, '') <> '' AND COALESCE(C.CODIGO_CIDADE, 0) > 0) AND NOT EXISTS (SELECT 1 FROM "
             "TROCA_PEDIDO T WHERE T.CHAVE_VENBASIC = B.CHAVE_TABELA)");
     return sql + QStringLiteral(" ORDER BY 1");
-}
-
-// A register day closed on the register screen; when the closing refuses a drawer short of money, the shortage is
-// supplied (a cash movement "SUPRIMENTO") and the day closed again.
-bool fecharDia(const DiaDeCaixa& dia)
-{
-    const ResultadoFechamento fechamento = Fecha_Caixa(dia);
-    if (fechamento != ResultadoFechamento::SaldoNegativo)
-        return fechamento == ResultadoFechamento::Fechado;
-    LancamentoCaixa suprimento;
-    suprimento.conta = QString::number(contas_caixa::Suprimento);
-    suprimento.filial = QString::number(sessao().iCodigoFilial);
-    suprimento.historico = QStringLiteral("SUPRIMENTO PARA O FECHAMENTO");
-    suprimento.valor = (-Saldo_Dia_Caixa(dia)).toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
-    return Grava_Lancamento_Caixa(dia, suprimento).chave && Fecha_Caixa(dia) == ResultadoFechamento::Fechado;
 }
 
 } // namespace
@@ -124,46 +105,6 @@ int escolherVendaParaNota(ContextoPasso& c, Destinatario destinatario)
     if (gravado.gravado())
         c.marcarAlvo(QStringLiteral("venda"), gravado.chave);
     return gravado.chave;
-}
-
-bool caixaDoDiaAberto(ContextoPasso& c, int porCento)
-{
-    // The register a sale counts in: the shop floor's ("LOJA"), or the cashier's own when registers are per operator.
-    const bool porOperador = RegrasCaixa::ler().porOperador;
-    const auto abertos = [&](const QString& comparacaoData) {
-        QList<DiaDeCaixa> dias;
-        QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT DATA, TURNO, DEPARTAMENTO, OPERADOR FROM AB_CAIX WHERE FILIAL = ? AND SITUACAO = "
-                           "'A' AND DATA %1 ? AND (? = 1 AND OPERADOR = ? OR ? = 0 AND DEPARTAMENTO = 'LOJA') ORDER BY "
-                           "DATA, TURNO")
-                .arg(comparacaoData),
-            { sessao().iCodigoFilial, c.data(), porOperador ? 1 : 0, sessao().iCodigoUsuario, porOperador ? 1 : 0 });
-        while (q.next())
-            dias << DiaDeCaixa { q.value(0).toDate(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-                q.value(3).isNull() ? QString() : q.value(3).toString().trimmed() };
-        return dias;
-    };
-    if (!abertos(QStringLiteral("=")).isEmpty())
-        return true;
-    if (!c.moeda(porCento))
-        return false;
-    // A day before left open is closed first, as the cashier does before opening the day; a drawer left short (the
-    // refunds of the day's cancellations) is supplied first.
-    for (const DiaDeCaixa& anterior : abertos(QStringLiteral("<"))) {
-        if (!fecharDia(anterior))
-            return false;
-    }
-    const std::optional<PropostaCaixa> proposta = Propoe_Novo_Caixa();
-    if (!proposta)
-        return false;
-    QString turno = proposta->turno.value_or(QStringLiteral("01"));
-    if (const auto proximo = Proximo_Turno_Caixa(c.data(), proposta->departamento))
-        turno = *proximo;
-    const OperadorAbertura operador
-        = Valida_Abertura_Caixa(c.data(), porOperador ? senhaDoOperador(sessao().iCodigoUsuario) : QString());
-    return !turno.isEmpty() && operador.codigo
-        && Abre_Caixa(turno, proposta->departamento, c.data().toString(QStringLiteral("dd/MM/yyyy")), *operador.codigo)
-        && !abertos(QStringLiteral("=")).isEmpty();
 }
 
 SemAbrirArquivos::SemAbrirArquivos()

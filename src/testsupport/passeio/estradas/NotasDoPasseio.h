@@ -11,8 +11,7 @@ struct LinhaGerenciadorNFCe;
 }
 
 // What the roads of the sales' fiscal notes share: the words of a note's stored status, the sales a note can be made
-// of, the shop's state a road needs before it acts (an open register day, the authority out of reach), and the two
-// groups of roads, the NFC-e's and the NF-e's.
+// of, and the two groups of roads, the NFC-e's and the NF-e's.
 namespace pellurix::passeio {
 
 QList<Estrada> estradasDaNFCe(); // estradas/EstradasNFCe.cpp
@@ -58,12 +57,6 @@ enum class Destinatario {
 // would, when the shop's state blocks them). 0 when there is none.
 int escolherVendaParaNota(ContextoPasso& c, Destinatario destinatario);
 inline constexpr int kPorCentoVendeAntes = 80;
-
-// The register day of the step's date a sale counts in (the shop floor's, or the logged cashier's own when registers
-// are per operator) open, opened on the register screen when none is ("Novo" then "Salvar", a day before left open
-// closed first, as the cashier does before a sale goes in or out of it) `porCento` times in a hundred. False when
-// none is open afterwards.
-bool caixaDoDiaAberto(ContextoPasso& c, int porCento);
 
 // The files a road makes (a letter's PDF, a receipt) are not opened in a viewer on a workstation nobody looks at.
 class SemAbrirArquivos {

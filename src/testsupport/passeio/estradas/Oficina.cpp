@@ -68,7 +68,8 @@ std::optional<ItemOS> linhaDePeca(std::mt19937& sorteio)
     const QStringList pecas = pecasEmEstoque();
     if (pecas.isEmpty())
         return std::nullopt;
-    return linhaDigitada(QStringLiteral("P"), pecas[sortear(sorteio, 0, int(pecas.size()) - 1)], sortear(sorteio, 1, 3));
+    return linhaDigitada(
+        QStringLiteral("P"), pecas[sortear(sorteio, 0, int(pecas.size()) - 1)], sortear(sorteio, 1, 3));
 }
 
 void numerarLinhas(DocumentoOS& d)
@@ -277,8 +278,7 @@ Desfecho baixarReceber(std::mt19937& sorteio, qint64 ordem, const QDate& data, b
     p.ordem = ordem;
     p.dataBaixa = dataDigitada(data);
     p.documento = decimalDoCampo(q, 0);
-    const Decimal recebido
-        = parcial ? p.documento.dividido(Decimal(2), 2, Arredondamento::MeioParaCima) : p.documento;
+    const Decimal recebido = parcial ? p.documento.dividido(Decimal(2), 2, Arredondamento::MeioParaCima) : p.documento;
     p.valorRecebido = Formata_Valor_Duas_Casas(recebido);
     p.forma = moeda(sorteio, 70) ? formas.constFirst() : formas.constLast();
     p.vencimentoSaldo = dataDigitada(data.addDays(30));

@@ -63,9 +63,9 @@ QStringList cadastrarOperadores()
 QList<int> operadoresDoPasseio()
 {
     QList<int> codigos { 1 };
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT CODIGO FROM FUNCIONA WHERE NOME STARTING WITH ? ORDER BY CODIGO"),
-        { QLatin1String(kPrefixoCaixa) });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT CODIGO FROM FUNCIONA WHERE NOME STARTING WITH ? ORDER BY CODIGO"),
+            { QLatin1String(kPrefixoCaixa) });
     while (q.next())
         codigos << q.value(0).toInt();
     return codigos;

@@ -1,8 +1,3 @@
-#include "testsupport/passeio/estradas/Financeiro.h"
-#include "testsupport/passeio/estradas/GruposEstradas.h"
-
-#include "testsupport/passeio/estradas/CaixaDoDiaZero.h"
-
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/receivables_payables/CadastroDuplicataReceber.h"
 #include "finance/receivables_payables/DupPagar.h"
@@ -12,6 +7,9 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/mes/InstalacaoLoja.h"
+#include "testsupport/passeio/estradas/CaixaDoDiaZero.h"
+#include "testsupport/passeio/estradas/Financeiro.h"
+#include "testsupport/passeio/estradas/GruposEstradas.h"
 
 namespace pellurix::passeio {
 

@@ -2,6 +2,7 @@
 #include "testsupport/Literais.h"
 #include "testsupport/passeio/CenarioPasseio.h"
 #include "testsupport/passeio/Estrada.h"
+#include "testsupport/passeio/estradas/BalcaoDaEstacao.h"
 #include "testsupport/passeio/verdades/Verdades.h"
 
 #include <iostream>
@@ -144,7 +145,8 @@ TEST_F(Passeio, EncolheAteOsPassosQueQuebram)
     QStringList estradas;
     for (const passeio::Rodada& r : menor.rodadas)
         estradas << r.passos.first().estrada;
-    EXPECT_EQ(estradas.join(QLatin1Char(' ')), QStringLiteral("caixa.abrir venda.gravar")) << menor.texto().toStdString();
+    EXPECT_EQ(estradas.join(QLatin1Char(' ')), QStringLiteral("caixa.abrir venda.gravar"))
+        << menor.texto().toStdString();
 }
 
 // The walk's shortest schedules of the workshop's faults, each run from day 0.
@@ -269,7 +271,8 @@ S: #4 e2 nfce.reenviar s4158575789 f1 o1 d0 m602
     }
     EXPECT_TRUE(r.quebradas.isEmpty()) << r.faltas().join(QLatin1Char('\n')).toStdString() << "\n"
                                        << r.diario().toStdString();
-    EXPECT_EQ(teste::valorSql(QStringLiteral("SELECT CANCELADO || VENDA FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'PED01-4'")),
+    EXPECT_EQ(
+        teste::valorSql(QStringLiteral("SELECT CANCELADO || VENDA FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'PED01-4'")),
         QStringLiteral("NS"))
         << r.diario().toStdString();
 }
@@ -283,13 +286,14 @@ TEST_F(Passeio, NotaAbandonadaAutorizadaNaConsultaECancelada)
     prepararPasseio();
     if (HasFatalFailure() || IsSkipped())
         return;
-    const passeio::ResultadoPasseio r = rodarSoComAVerdade(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
+    const passeio::ResultadoPasseio r
+        = rodarSoComAVerdade(QStringLiteral(R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
 S: #1 e1 caixa.abrir s11 f1 o1 d0 m10
 S: #2 e1 mesa.fechar s2089188608 f1 o3 d0 m600 p
 S: #3 e2 nfce.reenviar s1 f1 o1 d0 m602
 S: #4 e1 caixa.movimento s12 f1 o1 d0 m603
 )"),
-        QStringLiteral("notas.uma_viva_por_venda"), 1);
+            QStringLiteral("notas.uma_viva_por_venda"), 1);
     ASSERT_EQ(r.passos.size(), 4) << r.diario().toStdString();
     ASSERT_TRUE(r.passos.at(2).resposta.desfecho.detalhe.startsWith(QStringLiteral("consulta da NFC-e 1 ")))
         << r.diario().toStdString();
@@ -311,7 +315,7 @@ S: #5 e1 venda.cancelar s102 f1 o1 d0 m21
 S: #6 e2 venda.cancelar s103 f1 o1 d0 m22
 S: #7 e1 venda.cancelar s104 f1 o1 d0 m23
 )"),
-            QStringLiteral("notas.venda_e_nota_juntas"));
+        QStringLiteral("notas.venda_e_nota_juntas"));
     if (!caminho)
         return;
     const passeio::ResultadoPasseio& r = *caminho;
@@ -389,15 +393,14 @@ S: #2 e1 venda.alterar s3 f1 o1 d0 m10
         ASSERT_FALSE(r.passos.isEmpty()) << r.diario().toStdString();
         EXPECT_EQ(teste::valorSql(QString::fromLatin1(c.sql)), QString::fromLatin1(c.esperado))
             << r.diario().toStdString();
-        EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString()
-                                           << "\n"
+        EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString() << "\n"
                                            << r.diario().toStdString();
     }
 }
 
-// A table served and refused its closing (the day's till not open) stays open with what was served: nothing left the
-// stock, so the stock follows the documents; and an exchange of goods of that table's order is refused, for nothing
-// of it left the stock or was paid.
+// A table served and left open, or refused its closing (the day's till not open), stays open with what was served:
+// nothing left the stock, so the stock follows the documents; and an exchange of goods of that table's order is
+// refused, for nothing of it left the stock or was paid.
 TEST_F(Passeio, MesaAbertaNaoTiraDoEstoqueNemRecebeDevolucao)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
@@ -409,7 +412,7 @@ TEST_F(Passeio, MesaAbertaNaoTiraDoEstoqueNemRecebeDevolucao)
 S: #55 e2 mesa.fechar s245389546 f1 o3 d1 m456
 )",
         R"(passeio 20261218 estacoes 4 inicio 2026-03-02 dias 3
-S: #14 e1 mesa.fechar s2604871641 f1 o1 d0 m317
+S: #14 e1 mesa.servir s2604871641 f1 o1 d0 m317
 S: #22 e1 troca.troca s433067669 f1 o3 d0 m411
 )",
     };
@@ -418,12 +421,43 @@ S: #22 e1 troca.troca s433067669 f1 o3 d0 m411
         const passeio::ResultadoPasseio r
             = rodarSoComAVerdade(QString::fromUtf8(texto), QStringLiteral("estoque.produtos_simples"));
         ASSERT_FALSE(r.passos.isEmpty()) << r.diario().toStdString();
-        for (const passeio::RegistroPasso& p : r.passos)
-            EXPECT_EQ(p.resposta.desfecho.tipo, passeio::Desfecho::Tipo::Recusado) << r.diario().toStdString();
-        EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString()
-                                           << "\n"
+        for (const passeio::RegistroPasso& p : r.passos) {
+            EXPECT_EQ(p.resposta.desfecho.tipo,
+                p.passo.estrada == QLatin1String("mesa.servir") ? passeio::Desfecho::Tipo::Feito
+                                                                 : passeio::Desfecho::Tipo::Recusado)
+                << r.diario().toStdString();
+        }
+        EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString() << "\n"
                                            << r.diario().toStdString();
     }
+}
+
+// A card sale whose workstation is killed while the card's receipt prints (the kill the schedule drew for the host of a
+// meeting lands at its meeting point, the receipt): the card was approved and confirmed and the coupon closed, so the
+// network's charge pays a coupon that stands; the workstation starts again, its pending payment put right as the
+// program's start does, and sells on.
+TEST_F(Passeio, CartaoMortoNoComprovante)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararPasseio();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const passeio::ResultadoPasseio r
+        = rodarSoComAVerdade(QStringLiteral("passeio 7 estacoes 2 inicio 2026-03-02 dias 1\n"
+                                            "E: #1 e1 cupom.cartao s31 f1 o1 d0 m10 x0 | "
+                                            "#2 e2 mesa.servir s22 f1 o1 d0 m10\n"
+                                            "S: #3 e1 cupom.cartao s23 f1 o1 d0 m11\n"),
+            QStringLiteral("cartao.confirmado_com_venda"));
+    ASSERT_EQ(r.passos.size(), 3) << r.diario().toStdString();
+    EXPECT_EQ(r.mortes, 1) << r.diario().toStdString();
+    const passeio::RegistroPasso& morto = r.passos.at(1);
+    EXPECT_TRUE(morto.morto && morto.semResposta && morto.passo.numero == 1) << r.diario().toStdString();
+    EXPECT_EQ(r.passos.at(2).resposta.desfecho.tipo, passeio::Desfecho::Tipo::Feito) << r.diario().toStdString();
+    const QList<passeio::CobrancaCartao> cartoes = passeio::cobrancasDoPasseio(pastaMes, arquivo);
+    ASSERT_EQ(cartoes.size(), 2) << r.diario().toStdString();
+    EXPECT_TRUE(cartoes.first().confirmada);
+    EXPECT_NE(cartoes.first().chaveDoCupom, 0);
+    EXPECT_TRUE(r.quebradas.isEmpty()) << r.quebradas.value(0).textos.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Passeio, DISABLED_Estacao)

@@ -686,6 +686,11 @@ const Caso kCasos[] = {
             "SITUACAO) "
             "VALUES (721, '55', 1, 731, 1, 10, 'A')" },
         "duplicata 55 do fornecedor 1 em mais de uma compra (730, 731)" },
+    { "MesaDeOntemPagaHoje", &kEstados, "mesas.dinheiro_no_dia_pago",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, MESA, DATA_EMISSAO, DATA_QUITACAO, "
+          "STATUS, VENDA, CANCELADO) VALUES (740, 'PED', 'PED01-740', 1, '07', '2031-03-02', '2031-03-03', 'F', 'S', "
+          "'N')" },
+        "mesa 07 (PED01-740) paga em 03/03/2031 conta no caixa de 02/03/2031" },
     { "DuplicataQueOBancoLeIgual", &kEstados, "numeracao.titulos",
         { "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO) VALUES ('0x-1', 2, "
           "0, "
@@ -778,6 +783,48 @@ TEST_F(LinhasDaLoja, SaldoDeBaixaDeVendaCanceladaSaiComEla)
     // A live sale's balance gone is still a settlement that does not add up.
     executar({ "UPDATE VEN_BASIC SET CANCELADO = 'N', VENDA = 'S' WHERE CHAVE_TABELA = 401" });
     EXPECT_NE(verdade(QStringLiteral("recebiveis.baixa_soma")).conferir(contexto).join(u'\n').toStdString(), "");
+}
+
+// The card network's confirmed charges against the coupons: a charge confirmed and not cancelled pays a coupon closed
+// on its workstation's printer whose document lives; one approved and undone, or cancelled after its confirmation, pays
+// nothing and needs none. Each fault planted on the sound charges is named.
+TEST_F(LinhasDaLoja, CartaoConfirmadoPagaUmCupomDePe)
+{
+    executar({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO, VR_TOTAL_LIQUIDO) "
+               "VALUES (801, 'ECF', 'ECF01-1001-801', 1, 'N', 30.75)",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO, VR_TOTAL_LIQUIDO) "
+        "VALUES (802, 'ECF', 'ECF01-1002-802', 1, 'S', 12)" });
+    ASSERT_FALSE(HasFatalFailure());
+    const CobrancaCartao paga { 1, QStringLiteral("5001"), QStringLiteral("001002"), QStringLiteral("3075"), true,
+        false, 801 };
+    CobrancaCartao desfeita = paga;
+    desfeita.nsu = QStringLiteral("5002");
+    desfeita.confirmada = false;
+    desfeita.chaveDoCupom = 0;
+    CobrancaCartao estornada = desfeita;
+    estornada.nsu = QStringLiteral("5003");
+    estornada.confirmada = estornada.cancelada = true;
+    const Verdade& v = verdade(QStringLiteral("cartao.confirmado_com_venda"));
+    ContextoVerdades contexto;
+    contexto.cartoes = { paga, desfeita, estornada };
+    ASSERT_EQ(v.conferir(contexto).join(u'\n').toStdString(), "") << "nas cobranças sãs";
+
+    struct Falha {
+        int chaveDoCupom; // what the printer holds of the confirmed charge's coupon
+        const char* texto;
+    };
+    const Falha falhas[] = {
+        { 0, "cartão NSU 5001 de 3075 centavos (cupom 001002, estação 1) confirmado pela rede sem cupom fechado" },
+        { 802, "o documento 802 do cupom está cancelado" },
+        { 803, "o documento 803 do cupom não existe" },
+    };
+    for (const Falha& f : falhas) {
+        CobrancaCartao plantada = paga;
+        plantada.chaveDoCupom = f.chaveDoCupom;
+        contexto.cartoes = { plantada, desfeita, estornada };
+        const QString disse = v.conferir(contexto).join(u'\n');
+        EXPECT_TRUE(disse.contains(QString::fromUtf8(f.texto))) << f.texto << " -> " << disse.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Loja, FalhaPlantada, testing::ValuesIn(kCasos),

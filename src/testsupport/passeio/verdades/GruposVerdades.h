@@ -13,5 +13,6 @@ QList<Verdade> verdadesDosRecebiveis(); // receivables by the plans, settlements
 QList<Verdade> verdadesDoPagar(); // payables by the purchases, payments and their forms
 QList<Verdade> verdadesDosEstados(); // every document in a state its kind allows; a cancelled one moves nothing
 QList<Verdade> verdadesDaNumeracao(); // every number used once per branch and series
+QList<Verdade> verdadesDoBalcao(); // every card charge confirmed pays a coupon that stands; tables in the day paid
 
 } // namespace pellurix::passeio

@@ -35,7 +35,7 @@ const QList<Verdade>& verdadesDaLoja()
     static const QList<Verdade> todas = [] {
         QList<Verdade> verdades;
         for (auto grupo : { verdadesDasNotas, verdadesDoCaixa, verdadesDoEstoque, verdadesDosRecebiveis,
-                 verdadesDoPagar, verdadesDosEstados, verdadesDaNumeracao })
+                 verdadesDoPagar, verdadesDosEstados, verdadesDaNumeracao, verdadesDoBalcao })
             verdades << grupo();
         return verdades;
     }();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testsupport/mes/conferencia/ConferenciasMes.h"
+#include "testsupport/passeio/verdades/CobrancasCartao.h"
 
 #include <QDate>
 #include <QList>
@@ -47,6 +48,8 @@ struct ContextoVerdades {
     // The program's own consultations of the notes it left of unknown outcome ran (the end of a walk); at a quiet point
     // inside it they did not, and such a note may still differ from the authority.
     bool consultasFeitas = true;
+    // Every card charge the workstations' card networks approved, with what their printers did with its coupon.
+    QList<CobrancaCartao> cartoes;
 };
 
 struct Verdade {
