@@ -602,12 +602,18 @@ const Caso kCasos[] = {
     { "VendaCanceladaComContaAReceber", &kRecebiveis, "recebiveis.nada_do_cancelado",
         { "UPDATE VEN_BASIC SET CANCELADO = 'S', VENDA = 'N' WHERE CHAVE_TABELA = 400" },
         "PED01-400 cancelada tem a conta a receber PED01-400/01 (aberta) de 50.00" },
-    { "NFeCanceladaComContaAReceber", &kRecebiveis, "recebiveis.nada_da_nfe_cancelada",
+    { "NFeCanceladaComContaAReceber", &kRecebiveis, "recebiveis.da_nfe_cancelada",
         { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES "
           "(450, 'NF', 'NF01-9-450', 1, 1, 9, 'S')",
             "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, VALOR_RECEBIDO) "
             "VALUES ('NF01-9/01', 90, 450, 1, 30, 'A', 0)" },
         "NF01-9-450 cancelada tem a conta a receber NF01-9/01 (aberta) de 30.00" },
+    { "PedidoDeNFeCanceladaSemSuasContas", &kRecebiveis, "recebiveis.da_nfe_cancelada",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES "
+          "(450, 'NF', 'NF01-9-450', 1, 1, 9, 'S')",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, PEDIDO_RECUPERADO) VALUES (450, '135', 400)",
+            "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 450 WHERE CHAVE_TABELA_VENDA = 400" },
+        "PED01-400: contas a receber somam 0.00, o plano dá 100.00" },
     { "OSReabertaComSeusTitulos", &kRecebiveis, "recebiveis.nada_do_cancelado",
         { "UPDATE VEN_BASIC SET STATUS = 'A', VENDA = 'N', DATA_FECHAMENTO = NULL WHERE CHAVE_TABELA = 410" },
         "OS01-410 aberta tem o cheque pré-datado 000123 de 20.00" },
