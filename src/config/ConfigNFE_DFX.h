@@ -119,6 +119,8 @@ public:
     static QString ConsultarXMLNFCe(const QString& arquivoXml, const QString& cnpj, QString& resposta);
     static QString CancelarNFeDFX(const QString& lote, const QString& chave, const QString& protocolo,
         const QString& justificativa, int ignorado, const QString& cnpj, const QString& modelo, QString& resposta);
+    // The voiding's answer when it was granted; "Falha" otherwise, the authority's answer in `resposta` (without
+    // one, "Falha: " and the failure's own text).
     static QString InutilizarNumeracaoDFX(const QString& ano, const QString& justificativa, const QString& serie,
         const QString& numeroInicial, const QString& numeroFinal, const QString& modelo, const QString& cnpj,
         QString& resposta);

@@ -219,12 +219,12 @@ QString TConfigNFE_DFX::InutilizarNumeracaoDFX(const QString& ano, const QString
             inteiro(numeroInicial), inteiro(numeroFinal));
         resposta = texto(nfe->WebServices().Inutilizacao.RetWS);
         return nfe->WebServices().Inutilizacao.cStat == 102 ? resposta : kFalha;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A refused voiding is reported as a failure; the authority's answer, when one came, is kept for
-        // the caller to show.
+        // the caller to show; without one the failure tells its own text (a request that met no answer says so).
         if (nfe)
             resposta = texto(nfe->WebServices().Inutilizacao.RetWS);
-        return kFalha;
+        return resposta.isEmpty() ? kFalha + QStringLiteral(": ") + textoDoErro(e) : kFalha;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "nfce/InutilizacaoNFCe.h"
 
+#include "nfce/PassosEnvioNFCe.h"
 #include "nfce/SalvaDadosNFCe.h"
 #include "nfce/ServicosSefazNFCe.h"
 #include "platform/Caminhos.h"
@@ -8,6 +9,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/LeitoresXml.h"
@@ -26,6 +28,12 @@ namespace pellurix {
 namespace {
 
 const QString kTitulo = QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO NFC");
+
+// A transport failure of a request that may have reached the authority: sent, and no answer came back.
+bool respostaPerdida(const QString& falha)
+{
+    return falha.toUpper().contains(QStringLiteral("ERRO HTTP:")) && Envio_Pode_Ter_Chegado(falha);
+}
 
 // Answers that void the range: granted, or already voided wholly or in part.
 bool concedida(const QString& cStat)
@@ -123,18 +131,46 @@ bool InutilizacaoNFCe::Inutilizar(const CamposInutilizacaoNFCe& campos)
     if (!Valida_Campos(campos))
         return false;
     m_relatorio << QStringLiteral("LoadConfing...");
-    QString resposta;
-    try {
-        servicosSefazNFCe().inutilizar(campos.ano, campos.justificativa, campos.serie, campos.nfInicial, campos.nfFinal,
-            campos.modelo, cnpjConfigurado(m_filial), resposta);
-        m_retorno = resposta;
-        m_relatorio << QStringLiteral("XML Retorno Inutilziar NFCe:") + resposta;
-    } catch (const std::exception& e) {
-        m_retorno = resposta;
-        const QString erro = textoDoErro(e);
-        m_relatorio << QStringLiteral("Erro Inutilziar NFCe:") << erro;
-        ExibeMsg(QStringLiteral("Erro ao inutilizar a numeração da NFC-e: ") + erro,
-            QStringLiteral("ERRO Inutilizar NFCe"), MsgErro);
+    // The request, and whether its outcome is unknown: sent, and no answer came back. What failed before it left is
+    // told as a failure.
+    QString falhaDeConexao;
+    const auto enviar = [&] {
+        QString resposta;
+        try {
+            const QString devolvido = servicosSefazNFCe().inutilizar(campos.ano, campos.justificativa, campos.serie,
+                campos.nfInicial, campos.nfFinal, campos.modelo, cnpjConfigurado(m_filial), resposta);
+            m_retorno = resposta;
+            m_relatorio << QStringLiteral("XML Retorno Inutilziar NFCe:") + resposta;
+            if (resposta.isEmpty())
+                m_relatorio << QStringLiteral("Erro Inutilziar NFCe:") << devolvido;
+            if (!valorRetorno(m_retorno, QStringLiteral("cStat")).isEmpty() || !respostaPerdida(devolvido))
+                return false;
+            falhaDeConexao = devolvido;
+            return true;
+        } catch (const std::exception& e) {
+            m_retorno = resposta;
+            const QString erro = textoDoErro(e);
+            m_relatorio << QStringLiteral("Erro Inutilziar NFCe:") << erro;
+            if (respostaPerdida(erro)) {
+                falhaDeConexao = erro;
+                return true;
+            }
+            ExibeMsg(QStringLiteral("Erro ao inutilizar a numeração da NFC-e: ") + erro,
+                QStringLiteral("ERRO Inutilizar NFCe"), MsgErro);
+            return false;
+        }
+    };
+    // An answer lost on the way leaves the voiding unknown: the authority may have voided the range. The same request
+    // is sent once more, which it answers as already voided when it did; a number is never left voided there and free
+    // here.
+    if (enviar() && enviar()) {
+        ExibeMsg(QStringLiteral("A SEFAZ não respondeu à inutilização")
+                + (falhaDeConexao.isEmpty() ? QString() : QStringLiteral(" (") + falhaDeConexao + QLatin1Char(')'))
+                + QStringLiteral(
+                    ": a numeração pode ter sido inutilizada.||Inutilize a mesma faixa novamente: se a SEFAZ já "
+                    "a tiver inutilizado, ela será registrada no sistema."),
+            kTitulo, MsgErro);
+        return false;
     }
 
     static const std::pair<const char*, const char*> kLinhas[] = { { "- Motivo................: ", "xMotivo" },
@@ -164,8 +200,8 @@ bool InutilizacaoNFCe::Inutilizar(const CamposInutilizacaoNFCe& campos)
 }
 
 // The authority holds no note of a voided number: every NFC document of the branch and series in the range that it
-// never took (a refused note whose number was passed over, the one of the opening) is voided now. A pending
-// contingency note or an abandoned one keeps its own settling.
+// never took (a refused note whose number was passed over, the one of the opening, a note issued offline or sent
+// without an answer, whose number the user chose to void) is voided now. An abandoned one keeps its own settling.
 void InutilizacaoNFCe::marcarInutilizadas(const CamposInutilizacaoNFCe& campos)
 {
     bool ok1 = false, ok2 = false;
@@ -173,24 +209,28 @@ void InutilizacaoNFCe::marcarInutilizadas(const CamposInutilizacaoNFCe& campos)
     const int fim = campos.nfFinal.trimmed().toInt(&ok2);
     if (!ok1 || !ok2 || fim < inicio)
         return;
-    UnidadeDeTrabalho unidade(QStringLiteral("Vai alterar status do NFCe para Inutilizado"));
+    // A document stored voided already (the record of a number, another workstation's voiding of the same range) is
+    // left as it is; a unit that lost a conflict to another workstation runs again.
     const QString inutilizadas = QStringLiteral(
         " WHERE CHAVE_TABELA IN (SELECT B.CHAVE_TABELA FROM VEN_BASIC B WHERE B.TIPO_DOC = 'NFC' AND B.FILIAL = ? AND "
         "B.SERIE_NF = ? AND B.NR_NF BETWEEN ? AND ?) AND COALESCE(NFE_ENVIADA, '') <> 'A' AND COALESCE(STATUS_NF, '') "
-        "NOT IN ('100', '150', '101', '135', '151', '155', '110', '205', '301', '302', '303', '103', '-50')");
+        "NOT IN ('100', '150', '101', '135', '151', '155', '110', '205', '301', '302', '303', '102')");
     const QVariantList faixa { m_filial, Somente_Digitos(campos.serie).toInt(), inicio, fim };
-    // A voided note is no note of its sale any more: the sale that names it may be issued anew.
-    QList<int> notas;
-    {
-        const TransacaoEmUso emUso(unidade);
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_NF") + inutilizadas, faixa);
-        while (q.next())
-            notas << q.value(0).toInt();
-    }
-    for (const int nota : notas)
-        Acompanha_Vinculo_Pedido_NFCe(unidade, nota);
-    Grava_Status_NF(unidade, QStringLiteral("102"), Condicao(inutilizadas, faixa));
-    unidade.commit(QStringLiteral("Alterou status do NFCe para inutilizado"));
+    Repete_Se_Conflito([&] {
+        UnidadeDeTrabalho unidade(QStringLiteral("Vai alterar status do NFCe para Inutilizado"));
+        // A voided note is no note of its sale any more: the sale that names it may be issued anew.
+        QList<int> notas;
+        {
+            const TransacaoEmUso emUso(unidade);
+            QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_NF") + inutilizadas, faixa);
+            while (q.next())
+                notas << q.value(0).toInt();
+        }
+        for (const int nota : notas)
+            Acompanha_Vinculo_Pedido_NFCe(unidade, nota);
+        Grava_Status_NF(unidade, QStringLiteral("102"), Condicao(inutilizadas, faixa));
+        unidade.commit(QStringLiteral("Alterou status do NFCe para inutilizado"));
+    });
 }
 
 QString Nome_Log_Inutilizacao_NFCe(const QDateTime& momento)

@@ -308,9 +308,10 @@ TEST_F(ServicosNFeDFX, StatusCancelamentoEInutilizacao)
                   QStringLiteral("1"), QStringLiteral("42"), QStringLiteral("43"), QStringLiteral("65"), kCnpj, resposta),
         QStringLiteral("Falha"));
     EXPECT_TRUE(resposta.contains(QStringLiteral("<cStat>241</cStat>"))) << resposta.toStdString();
+    // A failure before any answer tells its own text.
     EXPECT_EQ(TConfigNFE_DFX::InutilizarNumeracaoDFX(QStringLiteral("26"), QStringLiteral("Numeracao pulada por falha"),
                   QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("43"), QStringLiteral("65"), kCnpj, resposta),
-        QStringLiteral("Falha"));
+        QStringLiteral("Falha: 'x' não é um número válido"));
 }
 
 // An NFC-e authorised through the double prints its DANFC-e on the roll and on A4, as PDF, and its

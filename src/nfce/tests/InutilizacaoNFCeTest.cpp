@@ -117,6 +117,69 @@ TEST_F(InutilizacaoNFCeTest, RespostasDaSefaz)
         QStringLiteral("6"));
 }
 
+// The user voids the number of a note the authority never took (issued offline, sent without an answer), as the manager
+// lets him after its warning: granted, the note is voided with its number (no live note of a voided number; its sale
+// names it no more, to be issued anew). An authorised note's number is refused by the authority and keeps its note.
+TEST_F(InutilizacaoNFCeTest, NotaNuncaRecebidaTemONumeroInutilizadoComEla)
+{
+    const struct {
+        int numero;
+        const char* status;
+        int cStat;
+        const char* depois;
+        const char* vinculo;
+    } casos[] = {
+        { 50, "-50", 102, "102", "" },
+        { 51, "103", 102, "102", "" },
+        { 52, "100", 241, "100", "NFC01-52" },
+    };
+    int chave = 7001;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        pedidoComNFC(chave + 1000, chave, c.numero, QString::fromLatin1(c.status));
+        SefazTeste::Roteiro r;
+        r.cStatInutilizacao = c.cStat;
+        sefaz->roteirizar(r);
+        InutilizacaoNFCe inutilizacao { QString() };
+        CamposInutilizacaoNFCe campos = Campos_Iniciais_Inutilizacao_NFCe(QString());
+        campos.nfInicial = campos.nfFinal = QString::number(c.numero);
+        mensagens().responder(RespOK);
+        EXPECT_EQ(inutilizacao.Inutilizar(campos), c.cStat == 102);
+        EXPECT_EQ(statusNF(chave), QString::fromLatin1(c.depois));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(VINCULO_DOC, '') FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+                      { chave + 1000 }),
+            QString::fromLatin1(c.vinculo));
+        EXPECT_EQ(registrosInutilizacao(), 0) << "the note holding the number stands for it";
+        ++chave;
+    }
+}
+
+// The authority voids the range but its answer is lost: the same request goes once more, is answered as voided, and the
+// range is recorded; the number is not left voided there and free here. With no answer at all, nothing is recorded and
+// the user is told the voiding may have been done.
+TEST_F(InutilizacaoNFCeTest, RespostaPerdidaPerguntaDeNovo)
+{
+    SefazTeste::Roteiro r;
+    r.falha = SefazTeste::Falha::ProcessarSemResponder;
+    r.vezesFalha = 1;
+    sefaz->roteirizar(r);
+    InutilizacaoNFCe inutilizacao { QString() };
+    CamposInutilizacaoNFCe campos = Campos_Iniciais_Inutilizacao_NFCe(QString());
+    campos.nfInicial = campos.nfFinal = QStringLiteral("60");
+    mensagens().responder(RespOK);
+    EXPECT_TRUE(inutilizacao.Inutilizar(campos)) << inutilizacao.relatorio().join(u'\n').toStdString();
+    EXPECT_EQ(registrosInutilizacao(), 1);
+    EXPECT_EQ(sefaz->chamadas().count(QStringLiteral("NFeInutilizacao4")), 2);
+
+    r.vezesFalha = 0; // every answer lost
+    sefaz->roteirizar(r);
+    campos.nfInicial = campos.nfFinal = QStringLiteral("61");
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(inutilizacao.Inutilizar(campos));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A SEFAZ não respondeu à inutilização")));
+    EXPECT_EQ(registrosInutilizacao(), 1);
+}
+
 TEST_F(InutilizacaoNFCeTest, RecusadaFicaAbertaEOutroPedidoAcrescentaAoRelatorio)
 {
     SefazTeste::Roteiro r;

@@ -112,6 +112,10 @@ void tentar(ContextoGravacaoNF& c, TravaGravacaoPedido& trava, AvisosGravacaoNF&
                 throw RecusaGravacaoNF(recusa.mensagem(), t("RECUPERAR PEDIDO"));
             }
         }
+        // The series is taken before the number is checked free: a voiding recorded meanwhile, or another save, is
+        // seen by the check, not written beside it.
+        if (!alterando)
+            Registra_Numero_NF_Tomado(c.filial, c.numero().toLongLong(), unidade);
         Numero_Livre_NF(c, avisos);
         if (!alterando)
             Registra_Numero_NF_Tomado(c.filial, c.numero().toLongLong(), unidade);
@@ -329,8 +333,8 @@ bool GravarNF(NotaEntrada& nota, bool ofereceEnvio, LogGravacaoNFe& log,
     if (ofereceEnvio) {
         const bool servicosNaNF = std::any_of(nota.itens.cbegin(), nota.itens.cend(), servicos);
         log.gravar(t("MSG-240220220812008.050 #### INICIO EMISSÃO IMPRESSÃO"));
-        switch (Escolhe_Envio_NF(
-            t("NF-e de Número ") + c.numero() + t(" foi gravado com sucesso!"), true, nota.politica.tituloEscolhaEnvio)) {
+        switch (Escolhe_Envio_NF(t("NF-e de Número ") + c.numero() + t(" foi gravado com sucesso!"), true,
+            nota.politica.tituloEscolhaEnvio)) {
         case EscolhaEnvioNF::Espelho:
             log.gravar(t("MSG-240220220812008.051 #### VAI GERAR ESPELHO"));
             if (!avisoServicosDF(nota, servicosNaNF))

@@ -1,13 +1,14 @@
 #include "nfe/emission/InutilizacaoNFe.h"
-#include "nfe/emission/OrigemGravacaoNF.h"
 
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/texto/ChaveAcesso.h"
+#include "nfe/emission/OrigemGravacaoNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -15,8 +16,8 @@
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/SituacaoNF.h"
-#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "shared/texto/Texto.h"
 #include "shared/texto/Utf8.h"
 #include "shared/vendas/Inutilizacao.h"
@@ -172,23 +173,27 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
     // workstation's voiding) is what the authority holds: the range is recorded as voided as a 102 records it.
     const QString pendente = arquivoPendente(filial, campos);
     const qint64 numero = origem.nrNF.trimmed().toLongLong();
-    const bool marcarNF = origem.chaveTabelaNF > 0 && numero >= campos.nfInicial.toLongLong()
-        && numero <= campos.nfFinal.toLongLong();
+    const bool marcarNF
+        = origem.chaveTabelaNF > 0 && numero >= campos.nfInicial.toLongLong() && numero <= campos.nfFinal.toLongLong();
     try {
-        UnidadeDeTrabalho unidade(QStringLiteral("Vai registrar a inutilização de NF-e"));
-        // The record takes the receivables of every NF holding a voided number: the orders those NFs took over
-        // owe again first.
-        for (const qint64 nota : notasNaFaixa(campos, filial, unidade))
-            Devolve_Contas_Aos_Pedidos_Da_NF(nota, unidade);
-        Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NF"), QStringLiteral("INF"), filial,
-            campos.serie.toInt(), unidade);
-        if (marcarNF) {
-            Grava_Status_NF(unidade, origem.chaveTabelaNF, QStringLiteral("102"));
-            if (!pedido(origem))
-                Exclui_Duplicatas_Receber(QStringLiteral("DUP_REC"),
-                    Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ?"), { origem.chaveTabelaNF }), unidade);
-        }
-        unidade.commit(QStringLiteral("Registrou a inutilização de NF-e"));
+        // Another workstation recording the same range, or numbering under the series, holds its row: the unit runs
+        // again once it is done, and finds what it wrote.
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade(QStringLiteral("Vai registrar a inutilização de NF-e"));
+            // The record takes the receivables of every NF holding a voided number: the orders those NFs took over
+            // owe again first.
+            for (const qint64 nota : notasNaFaixa(campos, filial, unidade))
+                Devolve_Contas_Aos_Pedidos_Da_NF(nota, unidade);
+            Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NF"), QStringLiteral("INF"),
+                filial, campos.serie.toInt(), unidade);
+            if (marcarNF) {
+                Grava_Status_NF(unidade, origem.chaveTabelaNF, QStringLiteral("102"));
+                if (!pedido(origem))
+                    Exclui_Duplicatas_Receber(QStringLiteral("DUP_REC"),
+                        Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ?"), { origem.chaveTabelaNF }), unidade);
+            }
+            unidade.commit(QStringLiteral("Registrou a inutilização de NF-e"));
+        });
         QFile::remove(pendente);
     } catch (const std::exception& e) {
         const bool avisado = dynamic_cast<const AbortoSilencioso*>(&e) != nullptr;

@@ -4,6 +4,7 @@
 #include "shared/core/Decimal.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/financeiro/Duplicatas.h"
@@ -47,9 +48,11 @@ struct DocumentoExistente {
     QString numero; // NR_PED_ORC_OS
 };
 
+// Read in the unit that took the series (Toma_Numero_Fiscal): what every other writer of its numbers committed.
 std::map<qint64, DocumentoExistente> documentosExistentes(
-    qint64 primeiro, qint64 ultimo, const QString& tipo, int filial, int serie)
+    qint64 primeiro, qint64 ultimo, const QString& tipo, int filial, int serie, TDescTransacao& transacao)
 {
+    const TransacaoEmUso emUso(transacao);
     std::map<qint64, DocumentoExistente> existentes;
     QSqlQuery q
         = Executa_Select(QStringLiteral("SELECT NR_NF, CHAVE_TABELA, NR_PED_ORC_OS FROM VEN_BASIC WHERE NR_NF >= ? "
@@ -68,14 +71,6 @@ void excluirDuplicatas(int chave, TDescTransacao& transacao)
         QStringLiteral("DUP_REC"), Condicao(QStringLiteral(" WHERE CHAVE_TABELA_VENDA = ?"), { chave }), transacao);
 }
 
-// The voiding screen gives the document of a single number its status itself.
-void inutilizarUnico(const DocumentoExistente& doc)
-{
-    UnidadeDeTrabalho unidade(QStringLiteral("Vai excluir duplicatas da nota inutilizada n. ") + doc.numero);
-    excluirDuplicatas(doc.chave, unidade);
-    unidade.commit(QStringLiteral("Excluiu duplicatas da nota inutilizada n. ") + doc.numero);
-}
-
 // A document already given a status (authorised, cancelled ...) keeps it.
 void marcarNaFaixa(const DocumentoExistente& doc, TDescTransacao& unidade)
 {
@@ -84,37 +79,55 @@ void marcarNaFaixa(const DocumentoExistente& doc, TDescTransacao& unidade)
     excluirDuplicatas(doc.chave, unidade);
 }
 
-void inutilizarNaFaixa(const DocumentoExistente& doc)
+void escreverRegistros(qint64 numero, int chave, const QString& tipo, const QString& tipoVinculo, int filial, int serie,
+    TDescTransacao& unidade)
 {
-    UnidadeDeTrabalho unidade(
-        QStringLiteral("Vai inutilizar NF e excluir duplicatas relacioandas à Nota n. ") + doc.numero);
-    marcarNaFaixa(doc, unidade);
-    unidade.commit(QStringLiteral("Inutilizou NF e excluiu duplicatas relacionadas à Nota n. ") + doc.numero);
-}
-
-void escreverRegistros(
-    qint64 numero, int chave, const QString& tipo, const QString& tipoVinculo, int filial, int serie, TDescTransacao& unidade)
-{
-    for (const ComandoSql& comando : { Monta_Insert_VenBasic_Inutilizacao(numero, chave, tipo, tipoVinculo, filial, serie),
-             Monta_Insert_VenNF_Inutilizacao(chave) })
+    for (const ComandoSql& comando :
+        { Monta_Insert_VenBasic_Inutilizacao(numero, chave, tipo, tipoVinculo, filial, serie),
+            Monta_Insert_VenNF_Inutilizacao(chave) })
         Executa_SQL_Comando(comando.sql, unidade, comando.valores);
     Grava_Status_NF(unidade, chave, QStringLiteral("102"));
 }
 
-// The two records of a voided number, both or neither. False, after the box, when they were not written.
-bool gravarRegistros(qint64 numero, const QString& tipo, const QString& tipoVinculo, int filial, int serie, bool faixa)
+// The voiding of one number in the caller's unit: the series taken (so two workstations recording the same number,
+// or a save numbering under the series, see each other's work), then the document that holds the number voided (the
+// voiding screen gives a single number's document its status itself; `documento` is set before it is touched) or,
+// when none does, the number's two records written with `chave`.
+void inutilizarNumero(qint64 numero, const QString& tipo, const QString& tipoVinculo, int filial, int serie, bool faixa,
+    int chave, bool& documento, TDescTransacao& unidade)
+{
+    Toma_Numero_Fiscal(filial, tipo, QString::number(serie), numero, unidade);
+    const std::map<qint64, DocumentoExistente> existente
+        = documentosExistentes(numero, numero, tipo, filial, serie, unidade);
+    documento = !existente.empty();
+    if (!documento)
+        escreverRegistros(numero, chave, tipo, tipoVinculo, filial, serie, unidade);
+    else if (faixa)
+        marcarNaFaixa(existente.begin()->second, unidade);
+    else
+        excluirDuplicatas(existente.begin()->second.chave, unidade);
+}
+
+// One number voided in a unit of work of its own, run again when it lost a conflict. A failure to write the records
+// is told (after the rollback) and answers false; a failure on a document that holds the number raises.
+bool registrarNumero(qint64 numero, const QString& tipo, const QString& tipoVinculo, int filial, int serie, bool faixa)
 {
     const int chave = Nova_Chave_VenBasic(); // tells its own failure
     if (chave == 0)
         return false;
+    bool documento = false;
     try {
-        UnidadeDeTrabalho unidade(QStringLiteral("VAI INSERIR REGISTRO NA VEN_BASIC PARA INUTILIZACAO"));
-        escreverRegistros(numero, chave, tipo, tipoVinculo, filial, serie, unidade);
-        unidade.commit(QStringLiteral("INSERIU REGISTRO NA VEN_BASIC PARA INUTILIZACAO"));
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade(QStringLiteral("VAI INUTILIZAR O NUMERO ") + QString::number(numero));
+            inutilizarNumero(numero, tipo, tipoVinculo, filial, serie, faixa, chave, documento, unidade);
+            unidade.commit(QStringLiteral("INUTILIZOU O NUMERO ") + QString::number(numero));
+        });
         return true;
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {
+        if (documento)
+            throw;
         // Told once the unit of work has rolled back, so the box holds no lock.
         ExibeMsg(QStringLiteral("Ocorreu um erro no processo de geração de registros para inutilização. A inutilização "
                                 "junto a SEFAZ obteve sucesso")
@@ -170,8 +183,7 @@ ComandoSql Monta_Insert_VenNF_Inutilizacao(int chave)
         campos.append({ zerada, 0 });
     campos.append({ { "FINALIDADE", "S" }, { "PEDIDO_RECUPERADO", 0 }, { "NFE", "S" }, { "CRT", "1" },
         { "DATA_SAIDA", agora.date() }, { "AMBIENTE_NFE", "1" }, { "CODIGO_PAIS", "1058" }, { "ALIQ_DOMES_SIMPLES", 0 },
-        { "NAT_OPERACAO", 1 }, { "TP_EMISS", 1 }, { "NFE_ENVIADA", "S" },
-        { "OPERACAO", "S" } });
+        { "NAT_OPERACAO", 1 }, { "TP_EMISS", 1 }, { "NFE_ENVIADA", "S" }, { "OPERACAO", "S" } });
     return insercao(QStringLiteral("VEN_NF"), campos);
 }
 
@@ -180,20 +192,9 @@ bool Registra_Inutilizacao_NF(const QString& primeiro, const QString& ultimo, co
 {
     const qint64 inicio = numeroNF(primeiro);
     const qint64 fim = numeroNF(ultimo);
-    if (fim < inicio)
-        return true;
-    const bool faixa = fim != inicio;
-    const std::map<qint64, DocumentoExistente> existentes = documentosExistentes(inicio, fim, tipo, filial, serie);
     bool todos = true;
-    for (qint64 n = inicio; n <= fim; ++n) {
-        const auto doc = existentes.find(n);
-        if (doc == existentes.end())
-            todos = gravarRegistros(n, tipo, tipoVinculo, filial, serie, faixa) && todos;
-        else if (faixa)
-            inutilizarNaFaixa(doc->second);
-        else
-            inutilizarUnico(doc->second);
-    }
+    for (qint64 n = inicio; n <= fim; ++n)
+        todos = registrarNumero(n, tipo, tipoVinculo, filial, serie, fim != inicio) && todos;
     return todos;
 }
 
@@ -202,21 +203,13 @@ void Registra_Inutilizacao_NF(const QString& primeiro, const QString& ultimo, co
 {
     const qint64 inicio = numeroNF(primeiro);
     const qint64 fim = numeroNF(ultimo);
-    const bool faixa = fim != inicio;
-    const std::map<qint64, DocumentoExistente> existentes = documentosExistentes(inicio, fim, tipo, filial, serie);
     for (qint64 n = inicio; n <= fim; ++n) {
-        const auto doc = existentes.find(n);
-        if (doc != existentes.end()) {
-            if (faixa)
-                marcarNaFaixa(doc->second, unidade);
-            else
-                excluirDuplicatas(doc->second.chave, unidade);
-            continue;
-        }
+        // The key is drawn before the series is taken: a key drawn for a number some document holds is left unused.
         const int chave = Nova_Chave_VenBasic(); // tells its own failure
         if (chave == 0)
             throw AbortoSilencioso();
-        escreverRegistros(n, chave, tipo, tipoVinculo, filial, serie, unidade);
+        bool documento = false;
+        inutilizarNumero(n, tipo, tipoVinculo, filial, serie, fim != inicio, chave, documento, unidade);
     }
 }
 

@@ -34,9 +34,10 @@ ComandoSql Monta_Insert_VenNF_Inutilizacao(int chave);
 // Records the numbers from `primeiro` to `ultimo` voided for the issuing branch and series (nothing when
 // the last is below the first). Called by the voiding screens once the tax authority accepted the voiding
 // (type "NF" with link "INF", "NFC" with "INC"). Each number is recorded whole or not at all, in a unit of
-// work of its own; a number that could not be recorded is told and the next one handled. False when some
-// number was not recorded. A number that is no integer raises Erro; an error while voiding a document
-// that holds the number raises.
+// work of its own that takes the series as the saves numbering under it do (two workstations recording one number
+// write one record; a document saved with it meanwhile is voided instead); a number that could not be recorded is told
+// and the next one handled. False when some number was not recorded. A number that is no integer raises Erro; an error
+// while voiding a document that holds the number raises.
 bool Registra_Inutilizacao_NF(const QString& primeiro, const QString& ultimo, const QString& tipo,
     const QString& tipoVinculo, int filial, int serie);
 

@@ -77,18 +77,26 @@ qint64 maiorGuardado(const Serie& s)
 // Takes the row lock of the series (creating its row the first time) and answers the last number drawn.
 qint64 travarSerie(const Serie& s, TDescTransacao& transacao)
 {
-    QSqlQuery linha = Executa_Select(
-        QStringLiteral("Select ULTIMO_NUMERO From NUMERACAO_DOC") + kCondicaoSerie + QStringLiteral(" With Lock"),
-        s.chave());
-    if (linha.next())
-        return linha.value(0).toLongLong();
-    if (linha.lastError().isValid())
-        throw ErroBanco(linha.lastError().text());
-    InsereRegisto(QStringLiteral("NUMERACAO_DOC"),
-        { QStringLiteral("FILIAL"), QStringLiteral("TIPO_DOC"), QStringLiteral("SERIE"), QStringLiteral("COLUNA"),
-            QStringLiteral("ULTIMO_NUMERO") },
-        { s.filial, s.tipo, s.serie, s.coluna, 0 }, transacao);
-    return 0;
+    for (bool primeira = true;; primeira = false) {
+        QSqlQuery linha = Executa_Select(
+            QStringLiteral("Select ULTIMO_NUMERO From NUMERACAO_DOC") + kCondicaoSerie + QStringLiteral(" With Lock"),
+            s.chave());
+        if (linha.next())
+            return linha.value(0).toLongLong();
+        if (linha.lastError().isValid())
+            throw ErroBanco(linha.lastError().text());
+        try {
+            InsereRegisto(QStringLiteral("NUMERACAO_DOC"),
+                { QStringLiteral("FILIAL"), QStringLiteral("TIPO_DOC"), QStringLiteral("SERIE"),
+                    QStringLiteral("COLUNA"), QStringLiteral("ULTIMO_NUMERO") },
+                { s.filial, s.tipo, s.serie, s.coluna, 0 }, transacao);
+            return 0;
+        } catch (const std::exception& erro) {
+            // Another workstation created the series' row at the same moment: that row is taken instead.
+            if (!primeira || !textoDoErro(erro).toLower().contains(QStringLiteral("primary or unique key")))
+                throw;
+        }
+    }
 }
 
 void gravarUltimo(const Serie& s, qint64 numero, TDescTransacao& transacao)
@@ -195,8 +203,8 @@ void Proximo_Numero_OS(int filial, const QString& tipo, QString& numero)
     for (;;) {
         // The generator moves before it is read, so no two workstations see the same value.
         const QString candidato = tipo + doisDigitos(filial) + QLatin1Char('-') + MostraCampo_Gen(generator);
-        if (MostraCampo_Txt(
-                kVenBasicNumeracao, QStringLiteral("NR_PED_ORC_OS"), candidato, QStringLiteral("NR_PED_ORC_OS"), daFilial)
+        if (MostraCampo_Txt(kVenBasicNumeracao, QStringLiteral("NR_PED_ORC_OS"), candidato,
+                QStringLiteral("NR_PED_ORC_OS"), daFilial)
                 .isEmpty()) {
             numero = candidato;
             return;
@@ -230,18 +238,18 @@ int Proximo_Numero_NF_Proposto(const QString& filial)
     try {
         if (const auto forcado = numeroForcado()) {
             QSqlQuery guardados = Executa_Select(
-                QStringLiteral("Select distinct NR_NF From VEN_BASIC Where (FILIAL = ?) and (not NR_NF is null) "
-                               "and (NR_NF <> 0) and (TIPO_DOC = 'NF') and (SERIE_NF = ?) and (NR_NF > ?) Order by NR_NF"),
+                QStringLiteral(
+                    "Select distinct NR_NF From VEN_BASIC Where (FILIAL = ?) and (not NR_NF is null) "
+                    "and (NR_NF <> 0) and (TIPO_DOC = 'NF') and (SERIE_NF = ?) and (NR_NF > ?) Order by NR_NF"),
                 { s.filial, s.serie, *forcado });
             qint64 numero = *forcado + 1;
             while (guardados.next() && guardados.value(0).toLongLong() == numero)
                 ++numero;
             return int(numero);
         }
-        const qint64 tomado
-            = Consulta_Valor_SQL(QStringLiteral("Select coalesce(max(ULTIMO_NUMERO), 0) From NUMERACAO_DOC") + kCondicaoSerie,
-                s.chave())
-                  .toLongLong();
+        const qint64 tomado = Consulta_Valor_SQL(
+            QStringLiteral("Select coalesce(max(ULTIMO_NUMERO), 0) From NUMERACAO_DOC") + kCondicaoSerie, s.chave())
+                                  .toLongLong();
         return int(std::max(tomado, maiorGuardado(s)) + 1);
     } catch (const std::exception& erro) {
         throw Erro(QStringLiteral("Erro na função: SequenciaDOC_VenBasic \r") + textoDoErro(erro));
@@ -250,10 +258,15 @@ int Proximo_Numero_NF_Proposto(const QString& filial)
 
 void Registra_Numero_NF_Tomado(int filial, qint64 numero, TDescTransacao& transacao)
 {
-    const QString serie
-        = Le_Config_Filial_Silencioso(QStringLiteral("TXT"), chaveSerie(QStringLiteral("NF")), QString::number(filial), false)
-              .trimmed();
-    const Serie s { filial, QStringLiteral("NF"), serie, QStringLiteral("NR_NF") };
+    const QString serie = Le_Config_Filial_Silencioso(
+        QStringLiteral("TXT"), chaveSerie(QStringLiteral("NF")), QString::number(filial), false)
+                              .trimmed();
+    Toma_Numero_Fiscal(filial, QStringLiteral("NF"), serie, numero, transacao);
+}
+
+void Toma_Numero_Fiscal(int filial, const QString& tipo, const QString& serie, qint64 numero, TDescTransacao& transacao)
+{
+    const Serie s { filial, tipo, serie.trimmed(), QStringLiteral("NR_NF") };
     const TransacaoEmUso emUso(transacao);
     const qint64 ultimo = travarSerie(s, transacao);
     if (numero > ultimo)

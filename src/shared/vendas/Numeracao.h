@@ -43,5 +43,10 @@ int Proximo_Numero_NF_Proposto(const QString& filial);
 // The save of an NF-e records its number as taken for the branch's series, inside the save's unit of work
 // (which waits on the series' row while another save holds it).
 void Registra_Numero_NF_Tomado(int filial, qint64 numero, TDescTransacao& transacao);
+// The same for any fiscal type ("NF", "NFC") and series: the series' row taken inside the caller's unit of work (a
+// writer that checks a number of the series after it finds what every other writer committed, and the others wait),
+// the number recorded as taken.
+void Toma_Numero_Fiscal(
+    int filial, const QString& tipo, const QString& serie, qint64 numero, TDescTransacao& transacao);
 
 } // namespace pellurix

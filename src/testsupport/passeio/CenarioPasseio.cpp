@@ -552,8 +552,10 @@ ContextoVerdades CenarioPasseio::contextoVerdades(bool consultasFeitas) const
     c.inicio = m_roteiro.primeiroDia;
     c.fim = m_roteiro.primeiroDia.addDays(m_roteiro.dias - 1);
     c.diaZero = m_diaZero;
-    if (sefaz)
+    if (sefaz) {
         c.sefaz = sefaz->situacoes();
+        c.inutilizadosSefaz = sefaz->inutilizados();
+    }
     c.cartoes = cobrancasDoPasseio(pastaMes, arquivo);
     if (prefeitura) {
         c.rpsAutorizados = prefeitura->rpsAutorizados();

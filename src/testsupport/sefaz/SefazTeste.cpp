@@ -385,6 +385,12 @@ bool SefazTeste::inutilizado(const QString& cnpj, int modelo, int serie, int num
     return m_impl->inutilizados.contains(numeroInutilizado(cnpj, modelo, serie, numero));
 }
 
+QSet<QString> SefazTeste::inutilizados() const
+{
+    const std::lock_guard trava(m_impl->trava);
+    return m_impl->inutilizados;
+}
+
 namespace {
 
 QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const QString& nProt, const QString& digVal,

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -96,6 +97,8 @@ public:
     static constexpr const char* kCSCTeste = "0123456789ABCDEF0123456789ABCDEF";
     // Whether that number of that issuer, model and series was voided here.
     bool inutilizado(const QString& cnpj, int modelo, int serie, int numero) const;
+    // Every number voided here, as "<CNPJ>|<model>|<series>|<number>" ("11222333000181|65|1|7").
+    QSet<QString> inutilizados() const;
 
 private:
     struct Impl;

@@ -20,7 +20,7 @@ QStringList prepararEstradasDoPasseio()
 {
     QStringList falhas;
     for (auto preparo : { cadastrarOperadores, prepararEstradasDeCompras, prepararOficina, prepararTrocas,
-             prepararEstradasDeFinanceiro, prepararBalcao, prepararDescontos })
+             prepararEstradasDeFinanceiro, prepararBalcao, prepararDescontos, prepararNotas })
         falhas << preparo();
     return falhas;
 }

@@ -17,7 +17,7 @@ QList<Estrada> estradasDaOficina(); // service orders: save, alter, close, reope
 QList<Estrada> estradasDaNFSe(); // the workshop's NFS-e: issue, send a pending one, correct, delete, cancel
 QList<Estrada> estradasDeTroca(); // returns and exchanges of the shop's sales
 QList<Estrada> estradasDeFinanceiro(); // receivables, payables and the bank's return
-QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e, their cancellations and letters
+QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e: issued, offline, sent, cancelled, corrected, voided
 QList<Estrada> estradasDoBalcao(); // restaurant tables, the payment form change, card sales and the fiscal coupon
 QList<Estrada> estradasDeDesconto(); // orders with a discount, within and above the user's limit
 
@@ -54,5 +54,7 @@ QStringList prepararLinhasAntigasDoFinanceiro();
 QStringList prepararBalcao();
 // The cashiers made salespeople with discount limits per plan, without the right to give more.
 QStringList prepararDescontos();
+// The CFOP of an NF-e covering a consumer's coupon (5.929, 6.929), registered.
+QStringList prepararNotas();
 
 } // namespace pellurix::passeio

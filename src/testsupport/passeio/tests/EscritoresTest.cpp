@@ -111,11 +111,6 @@ const char* const kAindaNaoAlcancados[] = {
     "finance/receivables_payables/BaixaDuplicatasMarcadas.cpp: Gera_Boleto_Fatura",
     "finance/receivables_payables/boletos/forms/TF_DupRecebEmitirBoletaGraf.cpp: "
     "TF_DupRecebEmitirBoletaGraf::Grava_Nosso_Numero",
-    // notes: NF-e and NFC-e numbers voided; the pending NFS-e document deleted from the NF-e manager
-    "nfce/InutilizacaoNFCe.cpp: InutilizacaoNFCe::marcarInutilizadas",
-    "nfe/emission/InutilizacaoNFe.cpp: Inutiliza_Numeracao_NFe",
-    "shared/vendas/Inutilizacao.cpp: gravarRegistros",
-    "shared/vendas/Inutilizacao.cpp: inutilizarNaFaixa",
     // the workshop: a service order deleted, or closed from the orders' consultation
     "services/FechaOS.cpp: Fecha_OS",
     // stock and purchases: a stock adjustment deleted; a product's stock typed on its register (and the quotes its new

@@ -19,6 +19,8 @@ struct Grupo {
     Comandos documentos;
     std::vector<std::pair<const char*, int>> sefaz;
     std::vector<std::pair<const char*, const char*>> rps;
+    // The numbers the authority voided ("<CNPJ>|<model>|<series>|<number>").
+    std::vector<const char*> inutilizados = {};
 };
 
 // The till: shift 01 of 02/03 took a supply of 100,00, a cash sale of 50,00 and a cash receipt of 20,00, and gave
@@ -93,7 +95,8 @@ const Grupo kCaixa {
 
 // Notes: PED01-200 with its NFC-e 1 (and an NFC-e abandoned on the way for a contingency one, no note), PED01-210
 // taken over by the NF-e 5, PED01-220 with a fiscal coupon and the NF-e of CFOP 5.929 that covers it, PED01-230
-// cancelled with its NFC-e, the service order OS01-240 closed and billed by its NFS-e (RPS 1, NFS-e 10).
+// cancelled with its NFC-e, the service order OS01-240 closed and billed by its NFS-e (RPS 1, NFS-e 10); the NF-e number
+// 7 voided.
 const Grupo kNotas {
     {},
     {
@@ -121,6 +124,9 @@ const Grupo kNotas {
         "ORIGEM_TIPO_DOC, CANCELADO) VALUES (222, 'NF', 'NF01-6', 1, 1, 6, 'PED01-220', 'PED', 'N')",
         "INSERT INTO VEN_NF (CHAVE_TABELA, CHAVE_NFE, STATUS_NF, NATUREZA_OP) VALUES (222, "
         "'53310311222333000181550010000000061000000061', '100', 5.929)",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES (213, "
+        "'NF', 'INUTILIZAR01-7', 1, 1, 7, 'N')",
+        "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (213, '102')",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, "
         "VINCULO_TIPO_DOC, VINCULO_DOC) VALUES (230, 'PED', 'PED01-230', 1, 'F', 'N', 'S', 'NFC', 'NFC01-3')",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, ORIGEM_DOC, "
@@ -141,6 +147,7 @@ const Grupo kNotas {
         { "53310311222333000181550010000000061000000061", 100 },
         { "53310311222333000181650010000000031000000031", 135 } },
     { { "1", "10" } },
+    { "11222333000181|55|1|7" },
 };
 
 // Stock: P1 stands alone; P2's stock is held by P3, two per unit; P4 is made of 1,5 of the sub-product S1. From
@@ -622,6 +629,48 @@ const Caso kCasos[] = {
         { "UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 202" },
         "nota NFC01-2-202 (chave 53310311222333000181650010000000021000000021) autorizada no banco e desconhecida da "
         "SEFAZ" },
+    { "AutorizadaNaSefazCanceladaSoNoBanco", &kNotas, "notas.situacao_na_sefaz",
+        { "UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = 201" },
+        "nota NFC01-1-201 (chave 53310311222333000181650010000000011000000011) autorizada na SEFAZ e com o documento "
+        "cancelado no banco" },
+    { "InutilizadaNaSefazComNotaViva", &kNotas, "notas.situacao_na_sefaz",
+        { "UPDATE VEN_BASIC SET NR_PED_ORC_OS = 'NF01-7' WHERE CHAVE_TABELA = 213",
+            "UPDATE VEN_NF SET STATUS_NF = NULL WHERE CHAVE_TABELA = 213" },
+        "NF-e 7 da série 1 (CNPJ 11222333000181) inutilizada na SEFAZ e com a nota NF01-7 viva no banco" },
+    { "InutilizadaSoNoBanco", &kNotas, "notas.situacao_na_sefaz",
+        { "UPDATE VEN_BASIC SET NR_NF = 8, NR_PED_ORC_OS = 'INUTILIZAR01-8' WHERE CHAVE_TABELA = 213" },
+        "NF-e 8 da série 1 (CNPJ 11222333000181) inutilizada no banco (INUTILIZAR01-8) e não na SEFAZ" },
+    { "InutilizadaNaSefazSemRegistro", &kNotas, "notas.situacao_na_sefaz",
+        { "UPDATE VEN_BASIC SET NR_NF = 8, NR_PED_ORC_OS = 'INUTILIZAR01-8' WHERE CHAVE_TABELA = 213" },
+        "NF-e 7 da série 1 (CNPJ 11222333000181) inutilizada na SEFAZ e sem registro de inutilização no banco" },
+    // An NF-e that covers a coupon's goods is a note of its sale.
+    { "DuasNFeDeCupomDaMesmaVenda", &kNotas, "notas.uma_viva_por_venda_com_cupom",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, ORIGEM_DOC, "
+          "CANCELADO) VALUES (223, 'NF', 'NF01-8', 1, 1, 8, 'PED01-220', 'N')",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NATUREZA_OP) VALUES (223, '100', 5.929)" },
+        "venda PED01-220 com 2 NF-e de cupom vivas: NF01-6, NF01-8" },
+    { "NFeDeCupomPelosItens", &kNotas, "notas.uma_viva_por_venda_com_cupom",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES "
+          "(223, 'NF', 'NF01-8', 1, 1, 8, 'N')",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, PEDIDO_RECUPERADO, NATUREZA_OP) VALUES (223, '100', 220, "
+            "5.102)",
+            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, CFOP_ITENS) VALUES "
+            "(223, 1, '000000001.98', 1, 10, '5,929')" },
+        "venda PED01-220 com 2 NF-e de cupom vivas: NF01-6, NF01-8" },
+    { "NFCeDepoisDaNFeDeCupom", &kNotas, "notas.uma_viva_por_venda_com_cupom",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, ORIGEM_DOC, "
+          "CANCELADO) VALUES (224, 'NFC', 'NFC01-9-224', 1, 1, 9, 'PED01-220', 'N')",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA) VALUES (224, '100', 'S')" },
+        "venda PED01-220 com a nota NFC01-9-224 emitida depois da NF-e de cupom NF01-6" },
+    { "NFeDeCupomAoLadoDaNFe", &kNotas, "notas.uma_viva_por_venda_com_cupom",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, ORIGEM_DOC, "
+          "CANCELADO) VALUES (225, 'NF', 'NF01-9', 1, 1, 9, 'PED01-210', 'N')",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NATUREZA_OP) VALUES (225, '100', 5.929)" },
+        "venda PED01-210 com a NF-e NF01-5 e a NF-e de cupom NF01-9" },
+    { "NFeDeCupomCobraDeNovo", &kNotas, "notas.uma_viva_por_venda_com_cupom",
+        { "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, VALOR_RECEBIDO) "
+          "VALUES ('NF01-6-01/01', 12, 222, 1, 75, 'A', 0)" },
+        "NF-e de cupom NF01-6 da venda PED01-220 com contas a receber de 75.00" },
     { "RpsEmDoisDocumentos", &kNotas, "numeracao.rps",
         { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO) VALUES (243, 'NFS', "
           "'NFS01-243', 1, 'N')",
@@ -711,6 +760,18 @@ const Caso kCasos[] = {
     { "VendaCanceladaComContaAReceber", &kRecebiveis, "recebiveis.nada_do_cancelado",
         { "UPDATE VEN_BASIC SET CANCELADO = 'S', VENDA = 'N' WHERE CHAVE_TABELA = 400" },
         "PED01-400 cancelada tem a conta a receber PED01-400/01 (aberta) de 50.00" },
+    { "NFeCanceladaComContaAReceber", &kRecebiveis, "recebiveis.da_nfe_cancelada",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES "
+          "(450, 'NF', 'NF01-9-450', 1, 1, 9, 'S')",
+            "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO, VALOR_RECEBIDO) "
+            "VALUES ('NF01-9/01', 90, 450, 1, 30, 'A', 0)" },
+        "NF01-9-450 cancelada tem a conta a receber NF01-9/01 (aberta) de 30.00" },
+    { "PedidoDeNFeCanceladaSemSuasContas", &kRecebiveis, "recebiveis.da_nfe_cancelada",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES "
+          "(450, 'NF', 'NF01-9-450', 1, 1, 9, 'S')",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, PEDIDO_RECUPERADO) VALUES (450, '135', 400)",
+            "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 450 WHERE CHAVE_TABELA_VENDA = 400" },
+        "PED01-400: contas a receber somam 0.00, o plano dá 100.00" },
     { "OSReabertaComSeusTitulos", &kRecebiveis, "recebiveis.nada_do_cancelado",
         { "UPDATE VEN_BASIC SET STATUS = 'A', VENDA = 'N', DATA_FECHAMENTO = NULL WHERE CHAVE_TABELA = 410" },
         "OS01-410 aberta tem o cheque pré-datado 000123 de 20.00" },
@@ -877,6 +938,8 @@ protected:
         contexto.diaZero = lerDiaZero();
         for (const auto& [chave, situacao] : grupo.sefaz)
             contexto.sefaz.insert(QString::fromLatin1(chave), situacao);
+        for (const char* numero : grupo.inutilizados)
+            contexto.inutilizadosSefaz.insert(QString::fromLatin1(numero));
         for (const auto& [rps, nota] : grupo.rps)
             contexto.rpsAutorizados.append({ QString::fromLatin1(rps), QString::fromLatin1(nota) });
         executar(grupo.documentos);

@@ -41,6 +41,8 @@ struct ContextoVerdades {
     // What the tax authority's double holds (key -> cStat) and the RPS the municipality's authorised (RPS number ->
     // NFS-e number).
     teste::mes::SituacoesSefaz sefaz;
+    // The numbers the tax authority's double voided, as "<CNPJ>|<model>|<series>|<number>".
+    QSet<QString> inutilizadosSefaz;
     QList<std::pair<QString, QString>> rpsAutorizados;
     QSet<QString> nfseCanceladas; // the NFS-e numbers the municipality holds cancelled
     // The program's own consultations of the notes it left of unknown outcome ran (the end of a walk); at a quiet point

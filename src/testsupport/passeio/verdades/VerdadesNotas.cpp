@@ -2,6 +2,7 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
 #include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
+#include "testsupport/passeio/verdades/VerdadesNotasFiscais.h"
 
 #include <QMap>
 #include <QSet>
@@ -10,21 +11,8 @@ namespace pellurix::passeio {
 
 using namespace verdades;
 
-namespace {
+namespace verdades {
 
-// The authority's answers by what they say of a note: authorised (in or out of time), cancelled (by event or by the
-// earlier service), voided, denied.
-const QString kAutorizada = QStringLiteral("'100', '150'");
-const QString kCancelada = QStringLiteral("'101', '135', '151', '155', 'C'");
-const QString kInutilizada = QStringLiteral("'102', '206', '256', '563'");
-const QString kDenegada = QStringLiteral("'110', '205', '301', '302', '303'");
-// What the program stores for a note whose answer it has not had: none yet, sent without an answer, kept for a later
-// send.
-const QString kDesconhecida = QStringLiteral("'', '103', '105', '-50'");
-
-// Whether a fiscal note (alias N, its VEN_NF row F) is live: not cancelled, voided or denied, and not abandoned on
-// the way unless the authority authorised it. An unknown outcome (no answer, an unreadable one, "already
-// processed") is live: the note may exist at the authority.
 QString condicaoNotaViva()
 {
     return QStringLiteral(
@@ -32,22 +20,36 @@ QString condicaoNotaViva()
         "AND COALESCE(N.CANCELADO, 'N') <> 'S' AND N.NR_PED_ORC_OS NOT STARTING WITH 'INUTILIZAR' AND "
         "COALESCE(TRIM(F.STATUS_NF), '') NOT IN (%1, %2, %3) AND NOT (COALESCE(F.NFE_ENVIADA, '') IN "
         "('A', 'X') AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN (%4)))")
-        .arg(kCancelada, kInutilizada, kDenegada, kAutorizada);
+        .arg(kStatusCancelada, kStatusInutilizada, kStatusDenegada, kStatusAutorizada);
 }
 
-// The fiscal notes made from a sale: the NF-e and NFC-e whose origin is its number or that took it over, and its
-// fiscal coupons; each pair of keys once. Read as S (the sale), N (the note) and F (the note's VEN_NF row). An NF-e
-// of CFOP 5.929 / 6.929 covers goods a coupon already covered, and is no second note.
-QString notasDasVendas()
+QString condicaoNotaDeCupom()
 {
     return QStringLiteral(
-        "FROM (SELECT S.CHAVE_TABELA AS VENDA, N.CHAVE_TABELA AS NOTA FROM VEN_BASIC S JOIN VEN_BASIC N ON "
-        "N.ORIGEM_DOC "
-        "= S.NR_PED_ORC_OS WHERE S.TIPO_DOC IN ('PED', 'OS') AND N.TIPO_DOC IN ('NF', 'NFC', 'ECF') UNION SELECT "
+        "N.TIPO_DOC = 'NF' AND (COALESCE(F.NATUREZA_OP, 0) IN (5.929, 6.929) OR EXISTS (SELECT 1 FROM VEN_ITENS I "
+        "WHERE I.CHAVE_TABELA = N.CHAVE_TABELA AND I.CFOP_ITENS IN ('5,929', '6,929', '5.929', '6.929')))");
+}
+
+QString notasEVendas()
+{
+    return QStringLiteral(
+        "(SELECT S.CHAVE_TABELA AS VENDA, N.CHAVE_TABELA AS NOTA FROM VEN_BASIC S JOIN VEN_BASIC N ON N.ORIGEM_DOC = "
+        "S.NR_PED_ORC_OS WHERE S.TIPO_DOC IN ('PED', 'OS') AND N.TIPO_DOC IN ('NF', 'NFC', 'ECF') UNION SELECT "
         "S.CHAVE_TABELA, N.CHAVE_TABELA FROM VEN_NF F JOIN VEN_BASIC N ON N.CHAVE_TABELA = F.CHAVE_TABELA JOIN "
         "VEN_BASIC S ON S.CHAVE_TABELA = F.PEDIDO_RECUPERADO WHERE N.TIPO_DOC = 'NF' AND S.TIPO_DOC IN ('PED', 'OS')) "
         "P JOIN VEN_BASIC S ON S.CHAVE_TABELA = P.VENDA JOIN VEN_BASIC N ON N.CHAVE_TABELA = P.NOTA LEFT JOIN VEN_NF F "
-        "ON F.CHAVE_TABELA = N.CHAVE_TABELA WHERE COALESCE(F.NATUREZA_OP, 0) NOT IN (5.929, 6.929)");
+        "ON F.CHAVE_TABELA = N.CHAVE_TABELA");
+}
+
+} // namespace verdades
+
+namespace {
+
+// The fiscal notes made from a sale (notasEVendas) but the NF-e of CFOP 5.929 / 6.929, which covers goods a coupon
+// already covered: no second note of the sale's goods (that it is still a note of its sale, notasDeCupom checks).
+QString notasDasVendas()
+{
+    return QStringLiteral("FROM %1 WHERE NOT (%2)").arg(notasEVendas(), condicaoNotaDeCupom());
 }
 
 struct NotaViva {
@@ -173,11 +175,11 @@ Situacao situacaoDoCodigo(const QString& codigo)
 {
     const auto em
         = [&](const QString& lista) { return lista.contains(QLatin1Char('\'') + codigo + QLatin1Char('\'')); };
-    if (em(kAutorizada))
+    if (em(kStatusAutorizada))
         return Situacao::Autorizada;
-    if (em(kCancelada))
+    if (em(kStatusCancelada))
         return Situacao::Cancelada;
-    if (em(kDenegada))
+    if (em(kStatusDenegada))
         return Situacao::Denegada;
     return Situacao::Outra;
 }
@@ -197,27 +199,35 @@ QString nomeDaSituacao(Situacao s)
     return QStringLiteral("sem situação final");
 }
 
+// A note as the database stores it: its document, its status, whether the document is marked cancelled.
+struct NotaNoBanco {
+    QString documento;
+    QString status;
+    bool documentoCancelado = false;
+};
+
 // The stored fiscal status of every key is the authority's: each key it holds is stored once with the same
-// status, and each note stored authorised, cancelled or denied is one it holds. One exception: a note the authority
-// cancelled whose sale could not follow it yet (no register open for the refund) is kept as it was, marked as a
-// cancellation sent, beside its live sale; both are stored cancelled by a consultation once a register is open.
+// status (a document marked cancelled is cancelled, whatever its status says), and each note stored authorised,
+// cancelled or denied is one it holds. One exception: a note the authority cancelled whose sale could not follow it
+// yet (no register open for the refund) is kept as it was, marked as a cancellation sent, beside its live sale; both
+// are stored cancelled by a consultation once a register is open. The numbers voided follow the authority's too.
 QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
 {
     QStringList falhas;
-    QMap<QString, std::pair<QString, QString>> banco; // key -> document, status
+    QMap<QString, NotaNoBanco> banco; // key -> the note
     QSet<QString> esperamAVenda; // keys of notes marked as a cancellation sent whose sale is live
     for (const Linha& l : linhas(QStringLiteral(
              "SELECT F.CHAVE_NFE, N.NR_PED_ORC_OS, F.STATUS_NF, IIF(F.CANCELAMENTO_ENVIADO IS NOT NULL AND EXISTS "
              "(SELECT 1 FROM VEN_BASIC S WHERE S.NR_PED_ORC_OS = N.ORIGEM_DOC AND COALESCE(S.CANCELADO, 'N') <> "
-             "'S'), 'S', 'N') FROM VEN_NF F JOIN VEN_BASIC N ON N.CHAVE_TABELA = F.CHAVE_TABELA WHERE "
-             "TRIM(COALESCE(F.CHAVE_NFE, '')) <> '' ORDER BY F.CHAVE_TABELA"))) {
+             "'S'), 'S', 'N'), COALESCE(N.CANCELADO, 'N') FROM VEN_NF F JOIN VEN_BASIC N ON N.CHAVE_TABELA = "
+             "F.CHAVE_TABELA WHERE TRIM(COALESCE(F.CHAVE_NFE, '')) <> '' ORDER BY F.CHAVE_TABELA"))) {
         const QString chave = texto(l.at(0));
         if (texto(l.at(3)) == QLatin1String("S"))
             esperamAVenda.insert(chave);
         if (banco.contains(chave))
             falhas << QStringLiteral("chave %1 em dois documentos: %2 e %3")
-                          .arg(chave, banco.value(chave).first, texto(l.at(1)));
-        banco.insert(chave, { texto(l.at(1)), texto(l.at(2)) });
+                          .arg(chave, banco.value(chave).documento, texto(l.at(1)));
+        banco.insert(chave, { texto(l.at(1)), texto(l.at(2)), texto(l.at(4)) == QLatin1String("S") });
     }
     for (auto s = c.sefaz.cbegin(); s != c.sefaz.cend(); ++s) {
         const Situacao naSefaz = situacaoDoCodigo(QString::number(s.value()));
@@ -228,25 +238,28 @@ QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
             falhas << QStringLiteral("chave %1 %2 na SEFAZ e ausente do banco").arg(s.key(), nomeDaSituacao(naSefaz));
             continue;
         }
-        const Situacao noBanco = situacaoDoCodigo(nota->second);
+        const Situacao noBanco = situacaoDoCodigo(nota->status);
         // Before the program's consultations a note of unknown outcome may differ; after them one left so fails the
         // walk by itself.
         if (!c.consultasFeitas
-            && kDesconhecida.contains(QLatin1Char('\'') + nota->second.trimmed() + QLatin1Char('\'')))
+            && kStatusDesconhecida.contains(QLatin1Char('\'') + nota->status.trimmed() + QLatin1Char('\'')))
             continue;
         if (naSefaz == Situacao::Cancelada && noBanco == Situacao::Autorizada && esperamAVenda.contains(s.key()))
             continue;
         if (noBanco != naSefaz)
             falhas << QStringLiteral("nota %1 (chave %2) %3 na SEFAZ e com status \"%4\" no banco")
-                          .arg(nota->first, s.key(), nomeDaSituacao(naSefaz), nota->second);
+                          .arg(nota->documento, s.key(), nomeDaSituacao(naSefaz), nota->status);
+        else if (naSefaz == Situacao::Autorizada && nota->documentoCancelado)
+            falhas << QStringLiteral("nota %1 (chave %2) autorizada na SEFAZ e com o documento cancelado no banco")
+                          .arg(nota->documento, s.key());
     }
     for (auto n = banco.cbegin(); n != banco.cend(); ++n) {
-        const Situacao noBanco = situacaoDoCodigo(n->second);
+        const Situacao noBanco = situacaoDoCodigo(n->status);
         if (noBanco != Situacao::Outra && !c.sefaz.contains(n.key()))
             falhas << QStringLiteral("nota %1 (chave %2) %3 no banco e desconhecida da SEFAZ")
-                          .arg(n->first, n.key(), nomeDaSituacao(noBanco));
+                          .arg(n->documento, n.key(), nomeDaSituacao(noBanco));
     }
-    return falhas;
+    return falhas + conferirInutilizacoes(c);
 }
 
 } // namespace
@@ -256,6 +269,9 @@ QList<Verdade> verdadesDasNotas()
     return {
         { QStringLiteral("notas.uma_viva_por_venda"), {},
             [](const ContextoVerdades&) { return conferirUmaNotaVivaPorVenda(); } },
+        // The same, counting the NF-e that covers a coupon's or an NFC-e's goods as a note of its sale.
+        { QStringLiteral("notas.uma_viva_por_venda_com_cupom"), donas::kNotasII,
+            [](const ContextoVerdades&) { return conferirNotasDeCupom(); } },
         { QStringLiteral("notas.venda_e_nota_juntas"), {},
             [](const ContextoVerdades&) { return conferirVendaENotaJuntas(); } },
         { QStringLiteral("notas.uma_nfse_por_os"), {}, [](const ContextoVerdades&) { return conferirUmaNFSePorOS(); } },

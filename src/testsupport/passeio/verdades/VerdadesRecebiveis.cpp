@@ -32,6 +32,7 @@ struct Venda {
     Decimal titulos; // what its plan lines of receivable natures add up to
     Decimal cheques; // ... of the nature "CHEQ PRE"
     bool semTitulos = false; // its receivables went to the NF-e made from it
+    bool deNFeCancelada = false; // an NF-e made from it was cancelled (and none lives)
 };
 
 // The documents whose plan creates receivables: live orders, closed service orders, live NF-e and NFS-e (those
@@ -48,8 +49,13 @@ QList<Venda> vendasComPlano()
             "AND TRIM(G.NATUREZA) = 'CHEQ PRE'), (SELECT COUNT(*) FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = "
             "N.CHAVE_TABELA WHERE N.TIPO_DOC = 'NF' AND COALESCE(N.CANCELADO, 'N') <> 'S' AND "
             "COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', '563', '110', "
-            "'205', '301', '302', '303') AND (N.ORIGEM_DOC = B.NR_PED_ORC_OS OR F.PEDIDO_RECUPERADO = B.CHAVE_TABELA)) "
-            "FROM VEN_BASIC B WHERE COALESCE(B.CANCELADO, 'N') <> 'S' AND B.NR_PED_ORC_OS NOT STARTING WITH "
+            "'205', '301', '302', '303') AND (N.ORIGEM_DOC = B.NR_PED_ORC_OS OR F.PEDIDO_RECUPERADO = "
+            "B.CHAVE_TABELA)), "
+            "(SELECT COUNT(*) FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.TIPO_DOC = "
+            "'NF' "
+            "AND (COALESCE(N.CANCELADO, 'N') = 'S' OR COALESCE(TRIM(F.STATUS_NF), '') IN ('101', '135', '151', '155')) "
+            "AND (N.ORIGEM_DOC = B.NR_PED_ORC_OS OR F.PEDIDO_RECUPERADO = B.CHAVE_TABELA)) FROM VEN_BASIC B WHERE "
+            "COALESCE(B.CANCELADO, 'N') <> 'S' AND B.NR_PED_ORC_OS NOT STARTING WITH "
             "'INUTILIZAR' AND ((B.TIPO_DOC = 'PED' AND B.VENDA = 'S') OR (B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', "
             "'Q')) OR (B.TIPO_DOC = 'NF' AND EXISTS (SELECT 1 FROM VEN_NF F WHERE F.CHAVE_TABELA = B.CHAVE_TABELA "
             "AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', '563', "
@@ -64,6 +70,7 @@ QList<Venda> vendasComPlano()
         v.titulos = decimal(l.at(3));
         v.cheques = decimal(l.at(4));
         v.semTitulos = v.tipo != QLatin1String("NF") && l.at(5).toInt() > 0;
+        v.deNFeCancelada = v.tipo != QLatin1String("NF") && !v.semTitulos && l.at(6).toInt() > 0;
         vendas << v;
     }
     return vendas;
@@ -80,7 +87,9 @@ QMap<qint64, Decimal> somaPorVenda(const QString& sql)
 // The receivables of each saved order, closed service order, NF-e and NFS-e add up to its plan lines whose nature
 // creates them (an order taken over by an NF-e keeps none: the NF-e holds them); no sale holds more pre-dated
 // cheques than its plan's lines of that nature (the cheques are typed when the till or the closing takes them).
-QStringList conferirTitulosDoPlano()
+// `deNFeCancelada`: the orders an NF-e was made of and cancelled (they owe through their own receivables again), or
+// every other sale.
+QStringList conferirTitulosDoPlano(bool deNFeCancelada)
 {
     QSet<int> semTitulos; // branches that never create receivables
     for (const int filial : filiais()) {
@@ -97,7 +106,7 @@ QStringList conferirTitulosDoPlano()
         filialDa.insert(l.at(0).toLongLong(), l.at(1).toInt());
     QStringList falhas;
     for (const Venda& v : vendasComPlano()) {
-        if (semTitulos.contains(filialDa.value(v.chave)))
+        if (semTitulos.contains(filialDa.value(v.chave)) || v.deNFeCancelada != deNFeCancelada)
             continue;
         const Decimal esperado = v.semTitulos ? Decimal() : v.titulos;
         if (titulos.value(v.chave) != esperado)
@@ -115,7 +124,8 @@ QStringList conferirTitulosDoPlano()
 // Nothing of a cancelled sale is open or settled: no receivable, no pre-dated cheque; nor of a service order
 // whose closing was undone. A receipt booked into a register day that is closed stays there (a closed day never
 // changes; its money went back through a later day).
-QStringList conferirNadaDoCancelado()
+// `documentos`: which documents (alias B) are looked at.
+QStringList conferirNadaDoCancelado(const QString& documentos)
 {
     QStringList falhas;
     for (const Linha& l : linhas(QStringLiteral(
@@ -124,7 +134,8 @@ QStringList conferirNadaDoCancelado()
              "(COALESCE(B.CANCELADO, 'N') = 'S' OR (B.TIPO_DOC = 'OS' AND B.STATUS = 'A')) AND NOT (D.SITUACAO = 'Q' "
              "AND EXISTS (SELECT 1 FROM AB_CAIX A WHERE A.SITUACAO = 'F' AND A.DATA = D.DATA_PAGAMENTO AND A.TURNO = "
              "COALESCE(D.TURNO_CAIXA, '01') AND A.DEPARTAMENTO = COALESCE(D.DEPARTAMENTO_CAIXA, 'LOJA') AND "
-             "(D.OPERADOR_CAIXA IS NULL OR A.OPERADOR = D.OPERADOR_CAIXA))) ORDER BY D.ORDEM")))
+             "(D.OPERADOR_CAIXA IS NULL OR A.OPERADOR = D.OPERADOR_CAIXA))) AND (%1) ORDER BY D.ORDEM")
+                                     .arg(documentos)))
         falhas << QStringLiteral("%1 %2 tem a conta a receber %3 (%4) de %5")
                       .arg(texto(l.at(0)), texto(l.at(1)), texto(l.at(2)),
                           texto(l.at(3)) == QLatin1String("Q") ? QStringLiteral("baixada") : QStringLiteral("aberta"),
@@ -132,7 +143,9 @@ QStringList conferirNadaDoCancelado()
     for (const Linha& l : linhas(QStringLiteral(
              "SELECT B.NR_PED_ORC_OS, IIF(COALESCE(B.CANCELADO, 'N') = 'S', 'cancelada', 'aberta'), C.NUMERO_CHEQ, "
              "C.VALOR_CHEQ FROM CHEQ_PRE C JOIN VEN_BASIC B ON B.CHAVE_TABELA = C.CHAVE_TABELA_VENDA WHERE "
-             "COALESCE(B.CANCELADO, 'N') = 'S' OR (B.TIPO_DOC = 'OS' AND B.STATUS = 'A') ORDER BY C.CHAVE_CHEQ_PRE")))
+             "(COALESCE(B.CANCELADO, 'N') = 'S' OR (B.TIPO_DOC = 'OS' AND B.STATUS = 'A')) AND (%1) ORDER BY "
+             "C.CHAVE_CHEQ_PRE")
+                                     .arg(documentos)))
         falhas << QStringLiteral("%1 %2 tem o cheque pré-datado %3 de %4")
                       .arg(texto(l.at(0)), texto(l.at(1)), texto(l.at(2)), reais(decimal(l.at(3))));
     return falhas;
@@ -444,9 +457,16 @@ QStringList conferirRazao()
 QList<Verdade> verdadesDosRecebiveis()
 {
     return {
-        { QStringLiteral("recebiveis.do_plano"), {}, [](const ContextoVerdades&) { return conferirTitulosDoPlano(); } },
+        { QStringLiteral("recebiveis.do_plano"), {},
+            [](const ContextoVerdades&) { return conferirTitulosDoPlano(false); } },
         { QStringLiteral("recebiveis.nada_do_cancelado"), {},
-            [](const ContextoVerdades&) { return conferirNadaDoCancelado(); } },
+            [](const ContextoVerdades&) { return conferirNadaDoCancelado(QStringLiteral("B.TIPO_DOC <> 'NF'")); } },
+        // The same for a cancelled NF-e and the orders it was made of: cancelled from the order consultation, the NF-e
+        // keeps the receivables it took over from them.
+        { QStringLiteral("recebiveis.da_nfe_cancelada"), donas::kCaixaIII,
+            [](const ContextoVerdades&) {
+                return conferirNadaDoCancelado(QStringLiteral("B.TIPO_DOC = 'NF'")) + conferirTitulosDoPlano(true);
+            } },
         { QStringLiteral("recebiveis.baixa_soma"), {}, [](const ContextoVerdades&) { return conferirBaixas(); } },
         { QStringLiteral("recebiveis.baixa_da_tela"), donas::kBaixas,
             [](const ContextoVerdades&) { return conferirBaixaDaTela(); } },
