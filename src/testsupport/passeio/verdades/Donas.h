@@ -25,6 +25,10 @@ inline const QString kBalcao = QStringLiteral(
     "Hardening XXXIV: the counter — a payment form changed through every book it touched, a card charged only for a "
     "sale that exists, and a table paid after midnight");
 
+inline const QString kQuemPodeOQue = QStringLiteral(
+    "Hardening XXXVI: who may do what — a discount limit no typed code or instalment count lifts, a first password "
+    "that must be changed, and rights checked where the action is");
+
 inline const QString kRelatorios = QStringLiteral(
     "Hardening XXXIX: reports III — a sale is what the one definition says in every report: open tables, denied and "
     "cancelled notes, commissions, and a balance that adds up what it prints");

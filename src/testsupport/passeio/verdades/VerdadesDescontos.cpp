@@ -1,4 +1,5 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
+#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 #include <QMap>
@@ -86,7 +87,7 @@ QStringList conferirDescontos(const ContextoVerdades&)
 
 QList<Verdade> verdadesDosDescontos()
 {
-    return { { QStringLiteral("descontos.limite_de_quem_deu"), {}, conferirDescontos } };
+    return { { QStringLiteral("descontos.limite_de_quem_deu"), donas::kQuemPodeOQue, conferirDescontos } };
 }
 
 } // namespace pellurix::passeio
