@@ -29,6 +29,9 @@ namespace pellurix::passeio {
 
 namespace {
 
+// The steps of a cancellation, in a hundred, that find no NF-e of the day to cancel and issue one first.
+constexpr int kPorCentoEmiteAntes = 80;
+
 // The NF-e of the branch a road acts on: `queAge` the documents it can act on (alias N for VEN_BASIC, F for VEN_NF),
 // save in the stated share of steps that draw any NF-e with a key.
 qint64 escolherNFe(ContextoPasso& c, const QString& queAge, const QVariantList& valores = {})
@@ -286,12 +289,22 @@ std::optional<Desfecho> cancelarNaConsulta(ContextoPasso& c, qint64 chave, QStri
 
 // An NF-e of the branch cancelled: authorised on the step's day (within the deadline), its cancellation never sent,
 // nothing of it settled, save in the stated share of steps that draw any NF-e (cancelled, pending), which the program
-// or the authority refuses. Cancelled from the NF manager, or from the order consultation when it was made of an order
-// (one time in two).
+// or the authority refuses. When the day has none to cancel, in kPorCentoEmiteAntes of the steps the user has just
+// issued one without an order (as nfe.digitada does) and sees it wrong. Cancelled from the NF manager, or from the
+// order consultation when it was made of an order (one time in two).
 Desfecho cancelarNFe(ContextoPasso& c)
 {
-    const qint64 chave = escolherNFe(
-        c, kAutorizadaSemCancelamento + kSemContaQuitada + QStringLiteral(" AND N.DATA_EMISSAO = ?"), { c.data() });
+    const QString cancelavel
+        = kAutorizadaSemCancelamento + kSemContaQuitada + QStringLiteral(" AND N.DATA_EMISSAO = ?");
+    qint64 chave = escolherNFe(c, cancelavel, { c.data() });
+    if (!chave && c.moeda(kPorCentoEmiteAntes)) {
+        const mes::ResultadoNFe emitida
+            = mes::Executa_NFe_Do_Dia(c.data(), c.sorteio(), mes::PedidoNFeDia { 1, 0, 0, 0 });
+        if (!emitida.notas.isEmpty() && autorizada(QString::number(emitida.notas.first().status))) {
+            chave = emitida.notas.first().chaveTabela;
+            c.marcarAlvo(QStringLiteral("nfe"), int(chave));
+        }
+    }
     if (!chave)
         return Desfecho::semAlvo(QStringLiteral("nenhuma NF-e"));
     const QString antes = situacaoDaNota(chave);
