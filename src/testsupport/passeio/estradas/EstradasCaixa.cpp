@@ -28,8 +28,8 @@ constexpr int kPorCentoFechaParaReabrir = 85;
 // Steps of a movement's edit or deletion that find none to act on and type one first (opening the day first when it
 // is not open, as the screen tells them).
 constexpr int kPorCentoLancaAntes = 85;
-// Steps of an opening that find the cashier's own register holding an open day (registers per operator): he closes it
-// first, to open his next shift; the others hear the screen's "Já existe caixa aberto".
+// Steps of an opening that find the register holding the day that keeps a new one from opening (his own day open, per
+// operator; two days open otherwise): he closes it first, to open his next shift; the others hear the screen's refusal.
 constexpr int kPorCentoFechaParaAbrir = 80;
 // Steps of a deletion that find no day of the register that could go alone: the user opens one by mistake on the
 // register screen and deletes it.
@@ -88,27 +88,32 @@ std::optional<DiaDeCaixa> diaDoAnfitriao(ContextoPasso& c)
     return std::nullopt;
 }
 
-// Where registers run per operator, the days the cashier holds open closed on the cash-movement screen, as he does
-// before he opens his next shift. False when one stays open.
-bool fecharOsDoOperador(ContextoPasso& c)
+// The days held open closed on the cash-movement screen, as a cashier does before he opens his next shift: where
+// registers run per operator, every day he holds open; otherwise the shop floor's, always or (`sempre` false) only
+// when the register screen would refuse a new day (two days open). False when one stays open.
+bool fecharParaOTurnoSeguinte(ContextoPasso& c, bool sempre)
 {
-    if (operadorDoCaixa().isEmpty())
+    const bool porOperador = !operadorDoCaixa().isEmpty();
+    const QList<DiaDoRegistro> dias = diasDoRegistro();
+    if (!porOperador && !sempre
+        && std::count_if(dias.cbegin(), dias.cend(), [](const DiaDoRegistro& d) { return d.aberto; }) < 2)
         return true;
-    for (const DiaDoRegistro& d : diasDoRegistro()) {
-        if (d.aberto && !fecharDia(c, d.dia))
+    for (const DiaDoRegistro& d : dias) {
+        if (d.aberto && (porOperador || d.dia.departamento == QLatin1String("LOJA")) && !fecharDia(c, d.dia))
             return false;
     }
     return true;
 }
 
 // "Novo" then "Salvar" on the register screen: mostly the step's date, now and then the day before (refused when a
-// later day of the register is there). Per operator, a cashier who holds a day open mostly closes it first.
+// later day of the register is there). In kPorCentoFechaParaAbrir of the steps the cashier first closes what keeps
+// the screen from opening his next shift: per operator the day he holds open, otherwise the shop floor's when two
+// are open.
 Desfecho abrirCaixa(ContextoPasso& c)
 {
     const QDate data = c.moeda(90) ? c.data() : c.data().addDays(-1);
-    if (c.moeda(kPorCentoFechaParaAbrir) && !fecharOsDoOperador(c))
-        return Desfecho::recusado(QStringLiteral("caixa do operador não fechado para abrir o turno seguinte: ")
-            + c.ultimaCaixa());
+    if (c.moeda(kPorCentoFechaParaAbrir) && !fecharParaOTurnoSeguinte(c, false))
+        return Desfecho::recusado(QStringLiteral("caixa não fechado para abrir o turno seguinte: ") + c.ultimaCaixa());
     return abrirDiaNaTela(c, data, {}, true);
 }
 
@@ -294,9 +299,9 @@ Desfecho mudarLancamento(ContextoPasso& c, bool excluir)
 bool diaSemDocumentos(const DiaDeCaixa& dia, int filial)
 {
     const QVariant operador = dia.operador.isEmpty() ? QVariant() : QVariant(dia.operador.toInt());
-    const QVariantList valores { dia.data, dia.turno, filial, operador, operador, dia.data, dia.turno,
-        dia.departamento, operador, operador, dia.data, dia.turno, dia.departamento, operador, operador, dia.data,
-        dia.turno, dia.departamento, filial, operador, operador };
+    const QVariantList valores { dia.data, dia.turno, filial, operador, operador, dia.data, dia.turno, dia.departamento,
+        operador, operador, dia.data, dia.turno, dia.departamento, operador, operador, dia.data, dia.turno,
+        dia.departamento, filial, operador, operador };
     return !Executa_Select(
         QStringLiteral(
             "SELECT FIRST 1 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM VEN_BASIC B WHERE ? IN (B.DATA_EMISSAO, "
@@ -330,16 +335,21 @@ QList<DiaDeCaixa> diasLivres(const QList<DiaDoRegistro>& dias)
 
 // "Excluir" on the register screen, the technician typing his password when the program asks for it. What can go
 // without taking anything of other documents along is a free day (diasLivres); when there is none, in
-// kPorCentoAbrePorEngano of the steps the user has just opened one by mistake ("Novo" and "Salvar" on the register
-// screen, per operator after closing the day he held), which he deletes. In kPorCentoAlvoQualquer of the steps any day
-// of the register, where the user, warned, answers "Não" unless it is free.
+// kPorCentoAbrePorEngano of the steps the user, closing the shop floor's shift (per operator, his own), has opened the
+// next by mistake ("Novo" and "Salvar" on the register screen), which he deletes. In kPorCentoAlvoQualquer of the steps
+// any day of the register, where the user, warned, answers "Não" unless it is free.
 Desfecho excluirDiaCaixa(ContextoPasso& c)
 {
     const bool qualquer = c.moeda(ContextoPasso::kPorCentoAlvoQualquer);
     QList<DiaDoRegistro> dias = diasDoRegistro();
     QList<DiaDeCaixa> livres = diasLivres(dias);
-    if (!qualquer && livres.isEmpty() && c.moeda(kPorCentoAbrePorEngano) && fecharOsDoOperador(c)
-        && abrirDiaNaTela(c, c.data(), {}, false).tipo == Desfecho::Tipo::Feito) {
+    if (!qualquer && livres.isEmpty() && c.moeda(kPorCentoAbrePorEngano)) {
+        if (!fecharParaOTurnoSeguinte(c, true))
+            return Desfecho::recusado(
+                QStringLiteral("caixa não fechado para abrir o turno seguinte: ") + c.ultimaCaixa());
+        if (const Desfecho aberto = abrirDiaNaTela(c, c.data(), QStringLiteral("LOJA"), false);
+            aberto.tipo != Desfecho::Tipo::Feito)
+            return aberto;
         dias = diasDoRegistro();
         livres = diasLivres(dias);
     }

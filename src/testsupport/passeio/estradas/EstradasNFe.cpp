@@ -4,6 +4,7 @@
 #include "nfe/emission/InutilizacaoNFe.h"
 #include "nfe/emission/PassosNFe.h"
 #include "nfe/entry/Assistente.h"
+#include "nfe/entry/CompatibilidadeCST.h"
 #include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/GerenciadorNF.h"
@@ -16,8 +17,10 @@
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/Numeracao.h"
 #include "testsupport/mes/nfe/EstradaNFe.h"
+#include "testsupport/passeio/MensagensPasseio.h"
 #include "testsupport/passeio/estradas/AtendimentoMesas.h"
 #include "testsupport/passeio/estradas/NotasDoPasseio.h"
 #include "testsupport/passeio/estradas/TelasDasNotas.h"
@@ -162,9 +165,10 @@ QString chaveDaNFCeCoberta(qint64 chavePedido)
 }
 
 // The recovered items typed again in the item editor under CFOP 5.929 (the form has no way to change a grid row's
-// CFOP): each row deleted and its product typed anew with the same quantity and price. False, after the program's box,
-// when the editor refused one.
-bool itensDeCupom(nfe::NotaEntrada& nota)
+// CFOP): each row deleted and its product typed anew with the same quantity and price; a product whose CST the CFOP
+// does not accept (as the CST's choice grid tells) corrected by the box's "Corrigir CST com Sugeridos", as the user
+// who reads it does. False, after the program's box, when the editor refused one.
+bool itensDeCupom(ContextoPasso& c, nfe::NotaEntrada& nota)
 {
     const QList<nfe::ItemNF> recuperados = nota.itens;
     for (const nfe::ItemNF& item : recuperados) {
@@ -178,6 +182,11 @@ bool itensDeCupom(nfe::NotaEntrada& nota)
         nota.editor.quantidade = item.QTDE.toString(4).replace(QLatin1Char('.'), QLatin1Char(','));
         nota.editor.valorUnitario = item.VALOR_UNITARIO.toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
         nota.editor.cfop = QStringLiteral("5,929");
+        const QString cst = nota.editor.cst.trimmed();
+        if (nota.editor.csosn.trimmed().isEmpty() && cst.size() == 3
+            && !nfe::Colunas_Codigo_Operacao(QStringLiteral("CST"), cst.mid(1, 2), nota.editor.cfop)
+                    .compativel.startsWith(QStringLiteral("Compat")))
+            c.mensagens().responder(RespNao);
         if (!nfe::Grava_Item(nota))
             return false;
     }
@@ -214,7 +223,7 @@ Desfecho nfeDeCupom(ContextoPasso& c)
     nfe::ServicosEmissaoNF servicos;
     if (const auto recusa = recuperarPedido(nota, servicos, numero))
         return *recusa;
-    if (!itensDeCupom(nota))
+    if (!itensDeCupom(c, nota))
         return Desfecho::recusado(
             QStringLiteral("itens do pedido %1 recusados com o CFOP 5,929: %2").arg(numero, c.ultimaCaixa()));
     if (!naturezaDeCupom(nota))
