@@ -358,7 +358,11 @@ Desfecho excluirDiaCaixa(ContextoPasso& c)
         return Desfecho::semAlvo(QStringLiteral("nenhum caixa"));
     const bool livre = std::any_of(livres.cbegin(), livres.cend(),
         [&](const DiaDeCaixa& d) { return d.data == dia->data && d.turno == dia->turno && mesmoRegistro(d, *dia); });
-    if (!livre)
+    // Warned that the day is closed or that its date has sales, the user who means to delete a free day goes on and
+    // says he is the technician; otherwise he answers "Não".
+    if (livre)
+        c.mensagens().responder({ RespSim, RespSim });
+    else
         c.mensagens().responder(RespNao);
     const bool aberto = situacaoNaTabela(*dia, QStringLiteral("A"));
     Define_Autorizacao_Tecnica(Autoriza_Acesso_Tecnico);

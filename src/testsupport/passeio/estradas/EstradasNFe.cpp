@@ -194,8 +194,8 @@ bool itensDeCupom(ContextoPasso& c, nfe::NotaEntrada& nota)
 }
 
 // The header's nature of operation for the new CFOP: the one the shop keeps for it, or, when it has none yet, one
-// created on the spot in the form's creation panel (under the CFOP's purpose).
-bool naturezaDeCupom(nfe::NotaEntrada& nota)
+// created on the spot in the form's creation panel (under the CFOP's purpose), the user who typed it confirming it.
+bool naturezaDeCupom(ContextoPasso& c, nfe::NotaEntrada& nota)
 {
     const QString finalidade = QStringLiteral("LANCAMENTO");
     if (Consulta_Valor_SQL(
@@ -205,6 +205,7 @@ bool naturezaDeCupom(nfe::NotaEntrada& nota)
         nfe::Seleciona_Natureza_Pelo_CFOP(nota, QStringLiteral("5,929"));
         return true;
     }
+    c.mensagens().responder(RespSim);
     return !nfe::Inclui_Natureza_Operacao(
         nota, { finalidade, QStringLiteral("LANCAMENTO DE NF-E DE CUPOM FISCAL"), QStringLiteral("5,929") })
                 .codigo.isEmpty();
@@ -226,7 +227,7 @@ Desfecho nfeDeCupom(ContextoPasso& c)
     if (!itensDeCupom(c, nota))
         return Desfecho::recusado(
             QStringLiteral("itens do pedido %1 recusados com o CFOP 5,929: %2").arg(numero, c.ultimaCaixa()));
-    if (!naturezaDeCupom(nota))
+    if (!naturezaDeCupom(c, nota))
         return Desfecho::recusado(QStringLiteral("natureza da NF-e de cupom não criada: ") + c.ultimaCaixa());
     c.encontro();
     nota.cab.chaveReferenciada = chaveDaNFCeCoberta(chave);
