@@ -194,16 +194,17 @@ QString mudarPagamento(ContextoPasso& c, DocumentoPedido& d)
 
 // A saved order of the branch reopened as "&Alterar" of the consultation does, a line's quantity or the payment
 // changed on the order screen, then concluded: its checks, and the save in place. What the program alters is a live
-// order with lines, no live note (nor a live NF-e made of it) and no settled receivable (the program keeps its total
-// as it is): mostly one of
-// those, half of the steps one of a closed shift (what its money changes goes into the day open now, opened first when
-// it is not); in kPorCentoAlvoQualquer of the steps any order, a cancelled or invoiced one refused or asked about.
+// order with lines, no live note (nor a live NF-e made of it), no settled receivable (the program keeps its total as
+// it is) and no table still open (its lines change on the tables' screen): mostly one of those, half of the steps one
+// of a closed shift (what its money changes goes into the day open now, opened first when it is not); in
+// kPorCentoAlvoQualquer of the steps any order, a cancelled or invoiced one refused or asked about.
 Desfecho alterarVenda(ContextoPasso& c)
 {
     const QString alteraveis = kPedidosDaFilial + kVivo + kComItens
         + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM DUP_REC R WHERE R.CHAVE_TABELA_VENDA = B.CHAVE_TABELA AND "
                          "R.SITUACAO = 'Q') AND NOT EXISTS (SELECT 1 FROM VEN_BASIC N WHERE N.ORIGEM_DOC = "
-                         "B.NR_PED_ORC_OS AND N.TIPO_DOC IN ('NF', 'NFC') AND N.CANCELADO IS DISTINCT FROM 'S')");
+                         "B.NR_PED_ORC_OS AND N.TIPO_DOC IN ('NF', 'NFC') AND N.CANCELADO IS DISTINCT FROM 'S') AND "
+                         "B.JA_BAIXOU_ESTOQ_CONTROLE_MESA IS DISTINCT FROM 'N'");
     const int chave = escolherPedido(c,
         { { semNotaViva(chavesDe(alteraveis + doTurnoFechado())), 50 }, { semNotaViva(chavesDe(alteraveis)), 100 } });
     if (!chave)
