@@ -33,7 +33,7 @@ const QString kDeVendaViva = QStringLiteral(
 
 // The steps of a settlement's cancellation, in a hundred, that cancel one made right before when the shift open holds
 // none (a settlement is cancelled in the shift it went into: the walk's shifts close often).
-constexpr int kPorCentoCorrigeBaixa = 70;
+constexpr int kPorCentoCorrigeBaixa = 85;
 
 // Receivables no order is tied to (typed ones, instalments): the form splits and deletes only those.
 // ... and no partial settlement's balance: it stays whole while that settlement stands.

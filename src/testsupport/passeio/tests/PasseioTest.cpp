@@ -111,7 +111,7 @@ protected:
 
 TEST_F(Passeio, DuasEstacoes)
 {
-    caminhar(2, 20261217, 4, false);
+    caminhar(2, 20261217, 5, false);
 }
 
 // The cashiers open and close registers of their own.
@@ -123,7 +123,7 @@ TEST_F(Passeio, QuatroEstacoes)
 // The shop's database began by an earlier release: its old rows upgraded by the program, then walked.
 TEST_F(Passeio, BancoAntigo)
 {
-    caminhar(2, 20261220, 4, false, true);
+    caminhar(2, 20261220, 5, false, true);
 }
 
 // A failing walk is shrunk to the steps that break its truth: here a truth of the test's own ("no order saved on the
