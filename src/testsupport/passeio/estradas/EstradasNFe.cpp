@@ -253,6 +253,14 @@ Desfecho nfeDigitada(ContextoPasso& c)
     return Desfecho::recusado(texto + QStringLiteral(": ") + r.falhas.join(QStringLiteral(" / ")));
 }
 
+// An NF-e issued before the step's day: its cancellation's deadline is past.
+bool foraDoPrazo(const ContextoPasso& c, qint64 chave)
+{
+    return Consulta_Valor_SQL(QStringLiteral("SELECT DATA_EMISSAO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave })
+               .toDate()
+        < c.data();
+}
+
 // "Cance&lar NF" on the NF manager's row: its status checks, then the entry form's cancellation with its questions
 // and the reason typed. What stopped it before the cancellation ran; nothing when it ran.
 std::optional<Desfecho> cancelarNoGerenciador(ContextoPasso& c, qint64 chave, QStringList& andamento)
@@ -268,6 +276,16 @@ std::optional<Desfecho> cancelarNoGerenciador(ContextoPasso& c, qint64 chave, QS
     nfe::ServicosEmissaoNF servicos;
     nfe::PreparaParaNovaNF(nota, servicos);
     const mes::TextoDaProximaEntrada justificativa(c.escolher(justificativas()));
+    // Reminded that a cancellation goes within 24 hours, the user stops ("Não agora") for a note of an earlier day,
+    // which the authority would refuse; the receivables' question, when there are any, comes first.
+    if (foraDoPrazo(c, chave)) {
+        if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave })
+                .toInt()
+            > 0)
+            c.mensagens().responder({ RespSim, RespNao });
+        else
+            c.mensagens().responder(RespNao);
+    }
     c.encontro();
     nfe::Executa_Operacao_Gerenciador(nota, *servicos.paginaEnvio(), servicos,
         nfe::Le_Resposta_Gerenciador(nfe::Resposta_Gerenciador(QString::number(chave), botao.operacao)));
@@ -319,7 +337,8 @@ Desfecho cancelarNFe(ContextoPasso& c)
         return Desfecho::semAlvo(QStringLiteral("nenhuma NF-e"));
     const QString antes = situacaoDaNota(chave);
     QStringList andamento;
-    const bool pelaConsulta = c.moeda(50);
+    // A note past its deadline is cancelled from the NF manager, where the user reads the deadline's reminder.
+    const bool pelaConsulta = !foraDoPrazo(c, chave) && c.moeda(50);
     if (const auto recusa
         = pelaConsulta ? cancelarNaConsulta(c, chave, andamento) : cancelarNoGerenciador(c, chave, andamento))
         return *recusa;
