@@ -317,11 +317,15 @@ std::optional<DuplicataCadastrada> baixaParaDesfazer(ContextoPasso& c)
 Desfecho cancelarBaixaReceber(ContextoPasso& c)
 {
     std::optional<DuplicataCadastrada> d = duplicataNaTela(c, baixadasNumDiaAberto());
-    if (!d && c.moeda(kPorCentoCorrigeBaixa))
+    const bool desfaz = !d && c.moeda(kPorCentoCorrigeBaixa);
+    if (desfaz)
         d = baixaParaDesfazer(c);
     if (!d)
         return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber baixada num caixa aberto"));
     const bool quitada = d->situacao == QLatin1String("Q");
+    // The cashier undoing the settlement he just made confirms it.
+    if (desfaz)
+        c.mensagens().responder(RespSim);
     c.encontro();
     const bool respondeu = BaixarDocumento(
         quitada ? QStringLiteral("Quitada") : QStringLiteral("Aberta"), d->pagamento, d->registro.numero);
