@@ -774,6 +774,14 @@ const Caso kCasos[] = {
             "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, PEDIDO_RECUPERADO) VALUES (450, '135', 400)",
             "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 450 WHERE CHAVE_TABELA_VENDA = 400" },
         "PED01-400: contas a receber somam 0.00, o plano dá 100.00" },
+    // A coupon's NF-e made of the order took its receivables over: the goods are billed by the order already.
+    { "NFeDeCupomComAsContasDoPedido", &kRecebiveis, "recebiveis.do_plano_nfe_de_cupom",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF) VALUES (450, 'NF', "
+          "'NF01-9-450', 1, 1, 9)",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, PEDIDO_RECUPERADO, NATUREZA_OP) VALUES (450, '100', 400, "
+            "5.929)",
+            "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 450 WHERE CHAVE_TABELA_VENDA = 400" },
+        "PED01-400: contas a receber somam 0.00, o plano dá 100.00" },
     { "OSReabertaComSeusTitulos", &kRecebiveis, "recebiveis.nada_do_cancelado",
         { "UPDATE VEN_BASIC SET STATUS = 'A', VENDA = 'N', DATA_FECHAMENTO = NULL WHERE CHAVE_TABELA = 410" },
         "OS01-410 aberta tem o cheque pré-datado 000123 de 20.00" },
