@@ -678,7 +678,7 @@ TEST_F(GravacaoCompra, ChaveDeAcessoDeUmaSoCompra)
 // again; the original saved again keeps it, a marked repeat saved again is refused.
 TEST_F(GravacaoCompra, ChaveDeRepetidaMarcadaContinuaPresa)
 {
-    const QString chaveNFe(44, QLatin1Char('3'));
+    const QString chaveNFe = compraValida().cabecalho.chaveNFe;
     DocumentoCompra d = compraValida();
     d.cabecalho.filial = 1;
     d.cabecalho.tipoPgto = QStringLiteral("F");

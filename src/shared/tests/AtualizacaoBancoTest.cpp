@@ -14,8 +14,8 @@
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ContadoresDaConexao.h"
 
-#include <QSqlError>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <iterator>
@@ -39,10 +39,11 @@ protected:
             ADD_FAILURE() << "passo " << nome << " ausente";
             return {};
         }
-        executarSql({ QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'")
-                          .arg(passo->versao - 1)
-                          .toUtf8()
-                          .constData() });
+        executarSql(
+            { QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'")
+                    .arg(passo->versao - 1)
+                    .toUtf8()
+                    .constData() });
         return Atualiza_Estrutura({ *passo });
     }
     // Steps numbered after the database's own version.
@@ -120,9 +121,10 @@ TEST_F(AtualizacaoBanco, AplicaOsPassosQueFaltamEmOrdemEGravaAVersaoDeCada)
 TEST_F(AtualizacaoBanco, AndamentoDizOPassoEOComandoAntesDeCadaUm)
 {
     QStringList vistos;
-    definirJanelaAndamento({ [&](const QString& texto, int maximo) { vistos << QStringLiteral("%1/%2 %3").arg(0).arg(maximo).arg(texto); },
-        [&](const QString& texto, int posicao) { vistos << QStringLiteral("%1 %2").arg(posicao).arg(texto); },
-        [&] { vistos << QStringLiteral("fim"); } });
+    definirJanelaAndamento(
+        { [&](const QString& texto, int maximo) { vistos << QStringLiteral("%1/%2 %3").arg(0).arg(maximo).arg(texto); },
+            [&](const QString& texto, int posicao) { vistos << QStringLiteral("%1 %2").arg(posicao).arg(texto); },
+            [&] { vistos << QStringLiteral("fim"); } });
     const std::vector<PassoAtualizacao> p = passos({ "ALTER TABLE FILIAIS ADD TESTE_A INTEGER;\n"
                                                      "ALTER TABLE FILIAIS ADD TESTE_B INTEGER;\n"
                                                      "ALTER TABLE FILIAIS ADD TESTE_C INTEGER;",
@@ -185,11 +187,11 @@ TEST_F(AtualizacaoBanco, LinhasQueOProgramaUsaChegamSemMudarAsDaLoja)
 // staying as they were.
 TEST_F(AtualizacaoBanco, AliquotasInterestaduaisQueFaltamChegamPelaLei)
 {
-    // A new installation has them all, and no state's internal rate.
+    // A new installation has them all, and the internal rates the program knows.
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM <> UF_DESTINO")),
         QStringLiteral("702"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = UF_DESTINO")),
-        QStringLiteral("0"));
+        QStringLiteral("11"));
     executarSql({ "DELETE FROM ALIQ_ICMS_INTERESTADUAIS",
         "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', 'GO', 7)",
         "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'BA', 4)",
@@ -211,6 +213,29 @@ TEST_F(AtualizacaoBanco, AliquotasInterestaduaisQueFaltamChegamPelaLei)
              std::tuple { "MG", "DF", "7" }, std::tuple { "ES", "SP", "12" }, std::tuple { "PR", "SC", "12" },
              std::tuple { "BA", "SP", "12" }, std::tuple { "AM", "AC", "12" } })
         EXPECT_EQ(aliquota(origem, destino), QLatin1String(lei)) << origem << destino;
+}
+
+// The internal rate of a state whose law the program knows: a new installation ships it (a sale to a consumer of
+// Goiás is stated at 19 %), and a database without it gets it, a state's rate the shop recorded staying its own.
+TEST_F(AtualizacaoBanco, AliquotasInternasConhecidasChegamSemTocarAsDaLoja)
+{
+    const auto internas = [&] {
+        return valor(QStringLiteral("SELECT LIST(UF_ORIGEM || ' ' || CAST(ALIQ_INTERESTADUAL AS NUMERIC(5,1)), ', ') "
+                                    "FROM (SELECT UF_ORIGEM, ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE "
+                                    "UF_ORIGEM = UF_DESTINO ORDER BY UF_ORIGEM)"));
+    };
+    const QString daLei = QStringLiteral(
+        "BA 20.5, CE 20.0, DF 20.0, GO 19.0, MA 22.0, PB 20.0, PE 20.5, PR 19.5, RJ 20.0, RO 19.5, TO 20.0");
+    EXPECT_EQ(internas(), daLei);
+    executarSql({ "DELETE FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = UF_DESTINO",
+        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('GO', 'GO', 17)",
+        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', 'SP', 18)" });
+    const ResultadoAtualizacao r = aplicarSoOPasso("aliquotas_internas");
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
+    EXPECT_EQ(internas(),
+        QString(daLei)
+            .replace(QStringLiteral("GO 19.0"), QStringLiteral("GO 17.0"))
+            .replace(QStringLiteral("RO 19.5"), QStringLiteral("RO 19.5, SP 18.0")));
 }
 
 // A step that fails is undone whole, the steps before it stay, and nothing after it runs.
@@ -258,8 +283,7 @@ TEST_F(AtualizacaoBanco, VersaoDoProgramaGravadaNoBancoSoSobe)
         const char* programa;
         const char* fica;
     } casos[] = {
-        { "10.000.001", "10.017.001", "10.017.001" },
-        { nullptr, "10.017.001", "10.017.001" },
+        { "10.000.001", "10.017.001", "10.017.001" }, { nullptr, "10.017.001", "10.017.001" },
         { "10.020.001", "10.017.001", "10.020.001" },
         { "10.017.001", "10.017.009", "10.017.001" }, // the last three digits are no other release
     };
@@ -267,8 +291,7 @@ TEST_F(AtualizacaoBanco, VersaoDoProgramaGravadaNoBancoSoSobe)
         SCOPED_TRACE(c.programa);
         executarSql({ "DELETE FROM CONFIG WHERE SECAO_CAMPO = 'GERAL-VERSAO_BANCO'" });
         if (c.gravada) {
-            ASSERT_TRUE(
-                ConfigGrava(QStringLiteral("GERAL-VERSAO_BANCO"), QString::fromLatin1(c.gravada), QString()));
+            ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-VERSAO_BANCO"), QString::fromLatin1(c.gravada), QString()));
         }
         versaoPrograma().sVersaoSistema = QString::fromLatin1(c.programa);
         EXPECT_TRUE(Atualiza_Estrutura_Banco());
@@ -365,8 +388,8 @@ protected:
     // statement and its plan.
     static QStringList caminhadasDoPasso(const PassoAtualizacao& passo)
     {
-        static const QRegularExpression kDados(QStringLiteral("^\\s*(UPDATE|INSERT|MERGE|DELETE|SELECT)\\b"),
-            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression kDados(
+            QStringLiteral("^\\s*(UPDATE|INSERT|MERGE|DELETE|SELECT)\\b"), QRegularExpression::CaseInsensitiveOption);
         QStringList achadas;
         for (const QString& comando : Comandos_Do_Passo(passo.sql)) {
             if (!kDados.match(comando).hasMatch())
@@ -388,10 +411,7 @@ protected:
         return achadas;
     }
 
-    void criar(const QString& arquivo)
-    {
-        ASSERT_EQ(teste::Cria_Banco_Versao_1(arquivo, pasta()).toStdString(), "");
-    }
+    void criar(const QString& arquivo) { ASSERT_EQ(teste::Cria_Banco_Versao_1(arquivo, pasta()).toStdString(), ""); }
     void abrir(const QString& arquivo)
     {
         escreverConfigIB({ QStringLiteral("Database=") + arquivo, QStringLiteral("User_Name=SYSDBA") });
@@ -454,8 +474,8 @@ TEST_F(BancoVersao1, CadaPassoLeNaProporcaoDasLinhas)
                 caminhadas += caminhadasDoPasso(passo);
             const Trabalho antes = agora();
             const ResultadoAtualizacao r = Atualiza_Estrutura({ passo });
-            ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": "
-                                                                    << r.erro.toStdString();
+            ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada)
+                << r.arquivo.toStdString() << ": " << r.erro.toStdString();
             const Trabalho depois = agora();
             trabalho[k][passo.versao] = { depois.linhas - antes.linhas, depois.paginas - antes.paginas };
         }
@@ -468,8 +488,8 @@ TEST_F(BancoVersao1, CadaPassoLeNaProporcaoDasLinhas)
             << grande.linhas << " com " << tamanhos[1];
         // A step's fixed work (its catalogue, a new index's pages) is part of both.
         EXPECT_LE(grande.paginas, 6 * pequeno.paginas + 2000)
-            << "passo " << versao << ": " << pequeno.paginas << " páginas com " << tamanhos[0] << ", "
-            << grande.paginas << " com " << tamanhos[1];
+            << "passo " << versao << ": " << pequeno.paginas << " páginas com " << tamanhos[0] << ", " << grande.paginas
+            << " com " << tamanhos[1];
     }
 }
 
