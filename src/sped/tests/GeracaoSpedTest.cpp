@@ -259,10 +259,7 @@ TEST_F(GeracaoSpedTeste, NFeDeCompraSemChaveValidaParaAGeracaoNomeandoACompra)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         executarSql(
-            { "DELETE FROM COM_ITENS WHERE CHAVE_COMPRA = 4573", "DELETE FROM COM_BASIC WHERE CHAVE_COMPRA = 4573",
-                "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, "
-                "CFOP_ITEM, "
-                "ALIQUOTA_ICMS) VALUES (4573, 1, 'SPA', 1, 10, '000', 1.102, 18)" });
+            { "DELETE FROM COM_ITENS WHERE CHAVE_COMPRA = 4573", "DELETE FROM COM_BASIC WHERE CHAVE_COMPRA = 4573" });
         executarSql({ QStringLiteral(
             "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_PGTO, NUMERO_DOC, SERIE_DOC, "
             "VR_TOTAL_PRODUTOS, DESCONTO, VALOR_TOTAL_NF, MODELO_NF, CHAVE_NF_E) VALUES (4573, '2031-03-09', 907, 1, "
@@ -270,6 +267,9 @@ TEST_F(GeracaoSpedTeste, NFeDeCompraSemChaveValidaParaAGeracaoNomeandoACompra)
                           .arg(QLatin1String(c.chave))
                           .toUtf8()
                           .constData() });
+        executarSql(
+            { "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, "
+              "CFOP_ITEM, ALIQUOTA_ICMS) VALUES (4573, 1, 'SPA', 1, 10, '000', 1.102, 18)" });
         GeracaoSped geracao;
         mensagens().limpar();
         responderAvisosDoMes();

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTimeZone>
 
 namespace pellurix::nfe {
 namespace {
@@ -125,7 +124,7 @@ TEST_F(FechamentoGravacao, SaidaAteTrintaDiasDaEmissao)
 TEST_F(FechamentoGravacao, SaidaContadaNoDiaDoEstadoEmitente)
 {
     ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("SP"), QStringLiteral("N"));
-    plataforma::fixarRelogio(QDateTime(QDate(2025, 2, 11), QTime(1, 30), QTimeZone::UTC));
+    plataforma::fixarRelogio(QDateTime(QDate(2025, 2, 11), QTime(1, 30), Qt::UTC));
     NotaEntrada nota = notaExemplo();
     nota.cab.dataEmissao = QDate(2025, 2, 10);
     nota.cab.dataSaida = QDate(2025, 3, 13);

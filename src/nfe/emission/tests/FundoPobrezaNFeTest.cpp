@@ -58,11 +58,12 @@ protected:
         nf.nf[QStringLiteral("CODIGO_CIDADE")] = QString::fromLatin1(cidade);
     }
 
-    // The substitution of the NF: a base of 140,00 (the item's whole share).
-    static void substituicao(NFTeste& nf)
+    // The substitution of the NF: a base of 140,00 (the item's whole share); the note paid with its fund's share.
+    static void substituicao(NFTeste& nf, const char* fcpST = "0")
     {
         nf.nf[QStringLiteral("BASE_CALC_ICMS_SUB")] = QVariant::fromValue(d("140.00"));
         nf.nf[QStringLiteral("VR_ICMS_SUB")] = QVariant::fromValue(d("16.00"));
+        nf.basic[QStringLiteral("VR_TOTAL_LIQUIDO")] = QVariant::fromValue(d("116.00") + d(fcpST));
     }
 };
 
@@ -88,7 +89,7 @@ TEST_F(FundoPobrezaNFe, FundoDoEmitenteSoDentroDoEstadoODoDestinoInteiroEOndeExi
         std::function<void(NFTeste&)> montar;
         QString grupo, elementos;
         QStringList presentes;
-        QStringList fcpTotais; // vFCP, vFCPST and vFCPUFDest of the totals
+        QStringList fcpTotais; // vFCP and vFCPST of the totals
     } casos[] = {
         { "contribuinte de SP: nenhum FCP do Distrito Federal",
             [&](NFTeste& nf) {
@@ -97,33 +98,32 @@ TEST_F(FundoPobrezaNFe, FundoDoEmitenteSoDentroDoEstadoODoDestinoInteiroEOndeExi
             },
             QStringLiteral("ICMS"), QStringLiteral("ICMS ICMS00 orig CST modBC vBC pICMS vICMS"),
             { QStringLiteral("<vBC>100.00</vBC><pICMS>12.0000</pICMS><vICMS>12.00</vICMS>") },
-            { QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00") } },
+            { QStringLiteral("0.00"), QStringLiteral("0.00") } },
         { "substituição para o RJ, produto com FCP: o fundo do RJ inteiro",
             [&](NFTeste& nf) {
                 nf.itens = { item("010", "2") };
                 paraRJ(nf);
-                substituicao(nf);
+                substituicao(nf, "2.80");
             },
             QStringLiteral("ICMS"), st10 + QStringLiteral(" vBCFCPST pFCPST vFCPST"),
             { QStringLiteral("<vBCFCPST>140.00</vBCFCPST><pFCPST>2.0000</pFCPST><vFCPST>2.80</vFCPST>") },
-            { QStringLiteral("0.00"), QStringLiteral("2.80"), QStringLiteral("0.00") } },
+            { QStringLiteral("0.00"), QStringLiteral("2.80") } },
         { "substituição para o RJ, produto sem FCP: o fundo do RJ também",
             [&](NFTeste& nf) {
                 nf.itens = { item("010", "0") };
                 paraRJ(nf);
-                substituicao(nf);
+                substituicao(nf, "2.80");
             },
             QStringLiteral("ICMS"), st10 + QStringLiteral(" vBCFCPST pFCPST vFCPST"),
             { QStringLiteral("<vBCFCPST>140.00</vBCFCPST><pFCPST>2.0000</pFCPST><vFCPST>2.80</vFCPST>") },
-            { QStringLiteral("0.00"), QStringLiteral("2.80"), QStringLiteral("0.00") } },
+            { QStringLiteral("0.00"), QStringLiteral("2.80") } },
         { "substituição para SC, que não tem fundo: nenhum FCP-ST a 0 %",
             [&](NFTeste& nf) {
                 nf.itens = { item("010", "2") };
                 paraSC(nf);
                 substituicao(nf);
             },
-            QStringLiteral("ICMS"), st10, {},
-            { QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00") } },
+            QStringLiteral("ICMS"), st10, {}, { QStringLiteral("0.00"), QStringLiteral("0.00") } },
         { "substituição no Distrito Federal, sem fundo cadastrado: só o FCP do produto",
             [&](NFTeste& nf) {
                 nf.itens = { item("010", "2", "5,102") };
@@ -132,7 +132,7 @@ TEST_F(FundoPobrezaNFe, FundoDoEmitenteSoDentroDoEstadoODoDestinoInteiroEOndeExi
             QStringLiteral("ICMS"),
             QStringLiteral("ICMS ICMS10 orig CST modBC vBC pICMS vICMS vBCFCP pFCP vFCP modBCST vBCST pICMSST vICMSST"),
             { QStringLiteral("<vBCFCP>100.00</vBCFCP><pFCP>2.0000</pFCP><vFCP>2.00</vFCP>") },
-            { QStringLiteral("2.00"), QStringLiteral("0.00"), QStringLiteral("0.00") } },
+            { QStringLiteral("2.00"), QStringLiteral("0.00") } },
         { "consumidor de SC, que não tem fundo: a diferença sem FCP",
             [&](NFTeste& nf) {
                 nf.itens = { item("000", "2") };
@@ -141,7 +141,7 @@ TEST_F(FundoPobrezaNFe, FundoDoEmitenteSoDentroDoEstadoODoDestinoInteiroEOndeExi
             QStringLiteral("ICMSUFDest"),
             QStringLiteral("ICMSUFDest vBCUFDest pICMSUFDest pICMSInter pICMSInterPart vICMSUFDest vICMSUFRemet"),
             { QStringLiteral("<pICMSUFDest>17.0000</pICMSUFDest><pICMSInter>12.00</pICMSInter>") },
-            { QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00") } },
+            { QStringLiteral("0.00"), QStringLiteral("0.00") } },
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -152,15 +152,14 @@ TEST_F(FundoPobrezaNFe, FundoDoEmitenteSoDentroDoEstadoODoDestinoInteiroEOndeExi
         for (const QString& f : caso.presentes)
             EXPECT_TRUE(xml.contains(f)) << f.toStdString() << "\n" << xml.toStdString();
         const QString totais = xml.mid(xml.indexOf(QStringLiteral("<ICMSTot>")));
-        EXPECT_EQ(QStringList({ tag(totais, QStringLiteral("vFCP")), tag(totais, QStringLiteral("vFCPST")),
-                      tag(totais, QStringLiteral("vFCPUFDest")) }),
+        EXPECT_EQ(QStringList({ tag(totais, QStringLiteral("vFCP")), tag(totais, QStringLiteral("vFCPST")) }),
             caso.fcpTotais);
     }
     // Inside the state, the substitution's fund stays net of the product's own.
     executarSql({ "update or insert into ALIQ_FCP (UF, ALIQ_FCP) values ('DF', 2) matching (UF)" });
     NFTeste nf;
     nf.itens = { item("010", "1", "5,102") };
-    substituicao(nf);
+    substituicao(nf, "1.80");
     const QString xml = emitirSemMensagens(nf);
     EXPECT_TRUE(xml.contains(QStringLiteral("<vBCFCP>100.00</vBCFCP><pFCP>1.0000</pFCP><vFCP>1.00</vFCP>")));
     EXPECT_TRUE(

@@ -23,8 +23,10 @@ TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
     executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', "
                   "'SP', 18)",
         "update ALIQ_ICMS_INTERESTADUAIS set ALIQ_INTERESTADUAL = 5 where UF_ORIGEM = 'DF' and UF_DESTINO = 'RJ'",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', 'RJ', 20)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'DF', 18)" });
+        "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', "
+        "'RJ', 20) matching (UF_ORIGEM, UF_DESTINO)",
+        "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', "
+        "'DF', 18) matching (UF_ORIGEM, UF_DESTINO)" });
     const auto item = [](NFTeste& nf, const char* unitario = "10.99") {
         ItemTeste i;
         i.unitario = d(unitario);
@@ -198,9 +200,12 @@ TEST_F(ImpostosNFe, TributosPelaLeiOndeNenhumaRegraConfere)
 {
     executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', "
                   "'SP', 18)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SC', 'SC', 17)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', 'RJ', 20)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('BA', 'BA', 20.5)",
+        "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SC', "
+        "'SC', 17) matching (UF_ORIGEM, UF_DESTINO)",
+        "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', "
+        "'RJ', 20) matching (UF_ORIGEM, UF_DESTINO)",
+        "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('BA', "
+        "'BA', 20.5) matching (UF_ORIGEM, UF_DESTINO)",
         "insert into ALIQ_FCP (UF, ALIQ_FCP) values ('SC', 0)", "insert into ALIQ_FCP (UF, ALIQ_FCP) values ('RJ', 2)",
         // A table as a new installation had it: no row for the Federal District and Bahia.
         "delete from ALIQ_ICMS_INTERESTADUAIS where UF_ORIGEM = 'DF' and UF_DESTINO = 'BA'" });

@@ -323,10 +323,12 @@ TEST_F(ImpostosItemNF, FCPDoItemSoODoProduto)
     for (const auto& [fcpProduto, esperado] : { std::pair { "0", "0" }, std::pair { "3", "3" } })
         for (const char* uf : { "RJ", "DF" }) {
             SCOPED_TRACE(std::string(uf) + " " + fcpProduto);
-            executarSql({ QStringLiteral("UPDATE PRODUTOS_TRIB SET ALIQUOTA_FCP = %1 WHERE CODIGO_PRODUTO = 'P1'")
-                              .arg(QLatin1String(fcpProduto))
-                              .toUtf8()
-                              .constData() });
+            executarSql(
+                { QStringLiteral("UPDATE OR INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL, ALIQUOTA_FCP) "
+                                 "VALUES ('P1', 1, %1) MATCHING (CODIGO_PRODUTO, CODIGO_FILIAL)")
+                        .arg(QLatin1String(fcpProduto))
+                        .toUtf8()
+                        .constData() });
             nota.cab.ufDestinatario = nota.cab.estado = QString::fromLatin1(uf);
             Prepara_Editor_Do_Produto(nota, produto);
             EXPECT_EQ(nota.editor.aliquotaFCP, d(esperado));
