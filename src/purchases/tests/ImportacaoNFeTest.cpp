@@ -444,7 +444,7 @@ TEST_F(ImportacaoNFeBanco, FornecedorEncontradoOuCadastrado)
 NFeFornecedor notaDeEntrega(const QString& modFrete, const QString& uf)
 {
     NFeFornecedor n;
-    n.chave = QString(44, QLatin1Char('3'));
+    n.chave = QStringLiteral("35240311222333000181550010000001001000000013");
     n.nNF = t("4512");
     n.serie = t("1");
     n.mod = t("55");

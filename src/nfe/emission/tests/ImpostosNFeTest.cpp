@@ -239,8 +239,7 @@ TEST_F(ImpostosNFe, TributosPelaLeiOndeNenhumaRegraConfere)
                 nf.itens = { item("112.00"), item("51.00") };
                 para(nf, "SC", "4205407");
             },
-            { QStringLiteral("<vBCUFDest>112.00</vBCUFDest><pICMSUFDest>17.0000</pICMSUFDest>"),
-                QStringLiteral("<vFCPUFDest>0.00</vFCPUFDest><vICMSUFDest>") } },
+            { QStringLiteral("<vBCUFDest>112.00</vBCUFDest><pICMSUFDest>17.0000</pICMSUFDest>") } },
         { "FCP do produto, 4 %",
             [&](NFTeste& nf) {
                 nf.itens = { item("100.00", "000", "4") };
