@@ -228,11 +228,11 @@ TEST_F(AtualizacaoBanco, LinhasQueOProgramaUsaChegamSemMudarAsDaLoja)
 // staying as they were.
 TEST_F(AtualizacaoBanco, AliquotasInterestaduaisQueFaltamChegamPelaLei)
 {
-    // A new installation has them all, and no state's internal rate.
+    // A new installation has them all, and the internal rates the program knows.
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM <> UF_DESTINO")),
         QStringLiteral("702"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = UF_DESTINO")),
-        QStringLiteral("0"));
+        QStringLiteral("11"));
     executarSql({ "DELETE FROM ALIQ_ICMS_INTERESTADUAIS",
         "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', 'GO', 7)",
         "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'BA', 4)",
@@ -254,6 +254,29 @@ TEST_F(AtualizacaoBanco, AliquotasInterestaduaisQueFaltamChegamPelaLei)
              std::tuple { "MG", "DF", "7" }, std::tuple { "ES", "SP", "12" }, std::tuple { "PR", "SC", "12" },
              std::tuple { "BA", "SP", "12" }, std::tuple { "AM", "AC", "12" } })
         EXPECT_EQ(aliquota(origem, destino), QLatin1String(lei)) << origem << destino;
+}
+
+// The internal rate of a state whose law the program knows: a new installation ships it (a sale to a consumer of
+// Goiás is stated at 19 %), and a database without it gets it, a state's rate the shop recorded staying its own.
+TEST_F(AtualizacaoBanco, AliquotasInternasConhecidasChegamSemTocarAsDaLoja)
+{
+    const auto internas = [&] {
+        return valor(QStringLiteral("SELECT LIST(UF_ORIGEM || ' ' || CAST(ALIQ_INTERESTADUAL AS NUMERIC(5,1)), ', ') "
+                                    "FROM (SELECT UF_ORIGEM, ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE "
+                                    "UF_ORIGEM = UF_DESTINO ORDER BY UF_ORIGEM)"));
+    };
+    const QString daLei = QStringLiteral(
+        "BA 20.5, CE 20.0, DF 20.0, GO 19.0, MA 22.0, PB 20.0, PE 20.5, PR 19.5, RJ 20.0, RO 19.5, TO 20.0");
+    EXPECT_EQ(internas(), daLei);
+    executarSql({ "DELETE FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = UF_DESTINO",
+        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('GO', 'GO', 17)",
+        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', 'SP', 18)" });
+    const ResultadoAtualizacao r = aplicarSoOPasso("aliquotas_internas");
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
+    EXPECT_EQ(internas(),
+        QString(daLei)
+            .replace(QStringLiteral("GO 19.0"), QStringLiteral("GO 17.0"))
+            .replace(QStringLiteral("RO 19.5"), QStringLiteral("RO 19.5, SP 18.0")));
 }
 
 // A step that fails is undone whole, the steps before it stay, and nothing after it runs.
