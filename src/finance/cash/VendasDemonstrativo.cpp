@@ -90,7 +90,8 @@ void resumoVendas(Contexto& c)
         + troco
         + QStringLiteral(" AS VALOR FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA JOIN "
                          "PLANOS_PG PG ON PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE 1 = 1")
-        + f.sql + QStringLiteral(" GROUP BY B.CHAVE_TABELA, B.TROCO, P.CODIGO_PLANO, PG.NOME, PG.NATUREZA) V GROUP BY "
+        + f.sql
+        + QStringLiteral(" GROUP BY B.CHAVE_TABELA, B.TROCO, P.CODIGO_PLANO, PG.NOME, PG.NATUREZA) V GROUP BY "
                          "V.COD_PLANO, V.DESCR_PLANO, V.NATUREZA ORDER BY V.COD_PLANO");
     resumo(c, lerPlanos(c, sql, f.valores),
         c.p.resumido ? QStringLiteral("                 [ V E N D A S  P R O D ]")
@@ -99,7 +100,7 @@ void resumoVendas(Contexto& c)
 }
 
 // An NFS-e made from a service order is that order's note: its money is the order's, listed with the orders. One
-// cancelled once its shift was closed still counts there: a row of a later day gave its money back.
+// cancelled once its shift was closed still counts there, as its mark says.
 Filtro filtroNotasServico(const Contexto& c)
 {
     Filtro f { QStringLiteral(" AND B.TIPO_DOC = 'NFS' AND (N.STATUS_T1C44 IN ('A', 'P') OR ")
@@ -286,8 +287,7 @@ void alteracoesEmTurnoPosterior(Contexto& c)
     QSqlQuery q = consultar(c,
         QStringLiteral("SELECT X.HISTORICO, X.DATA, X.TURNO, X.VALOR, T.TIPO FROM CAIXA X JOIN CONTAS T ON T.CONTA = "
                        "X.NUMERO_CONTA JOIN VEN_BASIC B ON B.CHAVE_TABELA = X.CHAVE_VENDA WHERE ")
-            + Linha_De_Alteracao_Da_Venda(QStringLiteral("X")) + f.sql
-            + QStringLiteral(" ORDER BY X.CHAVE_CAIXA"),
+            + Linha_De_Alteracao_Da_Venda(QStringLiteral("X")) + f.sql + QStringLiteral(" ORDER BY X.CHAVE_CAIXA"),
         f.valores);
     while (q.next()) {
         const QString descricao = textoDoCampo(q, 0).trimmed() + QStringLiteral(" EM ")
