@@ -99,16 +99,11 @@ bool caixaPorOperador()
     return config("GERAL-CAIXAPOROPERADOR") == QLatin1String("S");
 }
 
-QString turnoDoPedido(const PedidoParaGravar& p, const QString& vendedor, bool porOperador)
+// The shift stamped on the sale is the one of the register day its unit took. Only where no register is checked can
+// the unit take none: the sale then counts in the first shift, as the statement reads a sale of no shift.
+QString turnoDoDiaTomado(const std::optional<DiaDeCaixa>& dia)
 {
-    const QString departamento = porOperador ? QString() : QStringLiteral("LOJA");
-    const QString operador = porOperador ? vendedor.trimmed() : QString();
-    QString turno;
-    if (config("Geral-Data_Caixa") == QLatin1String("N"))
-        Turno_Caixa_Aberto(p.filial, departamento, true, turno, operador);
-    else
-        Turno_Caixa_Data(p.data, p.filial, QStringLiteral("A"), turno, operador, true, departamento);
-    return turno;
+    return dia ? dia->turno : QStringLiteral("01");
 }
 
 } // namespace
@@ -247,7 +242,7 @@ Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, const Lancament
         try {
             // The sale's register day, held until the commit: a closing on another workstation waits for the
             // sale and counts it, or closed the day first and the sale is refused.
-            caixa.tomar(unidade);
+            c.turno = turnoDoDiaTomado(caixa.tomar(unidade));
             c.chave = GeraProximaChaveTab_NovoPed();
             c.numero.clear();
             c.custosItens.clear();
@@ -445,8 +440,8 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     const std::optional<LancamentoNoCaixa> caixa = caixaDaVenda(pedido, c.codigoVendedor, porOperador);
     if (!caixa)
         return resultado;
+    c.mostrar(QStringLiteral("- Caixa do dia conferido"));
     c.quitarAVista = quitarAVista(pedido);
-    c.turno = turnoDoPedido(pedido, c.codigoVendedor, porOperador);
 
     Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
     TravaGravacaoPedido trava = travaDaGravacao(opcoes, TextoDetentorTrava(usuario, funcionarios.value(usuario)));
