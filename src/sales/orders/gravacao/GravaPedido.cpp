@@ -99,13 +99,6 @@ bool caixaPorOperador()
     return config("GERAL-CAIXAPOROPERADOR") == QLatin1String("S");
 }
 
-// The shift stamped on the sale is the one of the register day its unit took. Only where no register is checked can
-// the unit take none: the sale then counts in the first shift, as the statement reads a sale of no shift.
-QString turnoDoDiaTomado(const std::optional<DiaDeCaixa>& dia)
-{
-    return dia ? dia->turno : QStringLiteral("01");
-}
-
 } // namespace
 
 bool quitacaoAVistaConfigurada(const PedidoParaGravar& p)
@@ -242,7 +235,7 @@ Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, const Lancament
         try {
             // The sale's register day, held until the commit: a closing on another workstation waits for the
             // sale and counts it, or closed the day first and the sale is refused.
-            c.turno = turnoDoDiaTomado(caixa.tomar(unidade));
+            c.turno = Turno_Do_Dia_Tomado(caixa.tomar(unidade));
             c.chave = GeraProximaChaveTab_NovoPed();
             c.numero.clear();
             c.custosItens.clear();
