@@ -78,7 +78,7 @@ bool Quitar_OS(const EscolheOS& escolhe)
         return false;
     // The money comes into the register of the day it came in: that day open, held by the settlement's unit, whose
     // shift the order is stamped with.
-    if (!Verifica_Caixa_Aberto(data->toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
+    if (!Verifica_Caixa_Aberto(data->toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), false, {}))
         return false;
     const LancamentoNoCaixa caixa(*data);
     if (!Executa_Acao_OS(
