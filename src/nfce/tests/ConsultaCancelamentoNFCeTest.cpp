@@ -744,5 +744,57 @@ TEST_F(ConsultaCancelamento, CancelaNFe)
     EXPECT_EQ(nf("STATUS_NF", 7402), QStringLiteral("100"));
 }
 
+// An NF-e made of an order took the order's three slips over (as slips of its own). Cancelled from the order
+// consultation, it gives them back to the order, still a sale its client owes, as the NF-e manager's cancellation does:
+// the cancelled note keeps none. (The note was marked cancelled with the slips left on it, open.)
+TEST_F(ConsultaCancelamento, NFeDoPedidoCanceladaDevolveAsContasAoPedido)
+{
+    const NFCeAutorizada a = autorizar(560);
+    const int pedido = gravarPedido();
+    const int nota = 7420;
+    const QStringList notaDoPedido {
+        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_PED_ORC_OS, NR_NF, SERIE_NF, "
+                       "DATA_EMISSAO, STATUS, VR_TOTAL_LIQUIDO, CODIGO_CLIENTE, VENDA) VALUES (%1, 'NF', 1, "
+                       "'NF01-1-560', 560, 1, CURRENT_DATE, 'A', 100, 2, 'S')")
+            .arg(nota),
+        QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, CHAVE_NFE, NR_RECIBO_NF, NFE_ENVIADA, TP_EMISS, "
+                       "PEDIDO_RECUPERADO) VALUES (%1, '100', '%2', '%3', 'S', 1, %4)")
+            .arg(nota)
+            .arg(a.chave, a.protocolo)
+            .arg(pedido),
+        QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NF', VINCULO_DOC = 'NF01-560' WHERE CHAVE_TABELA = %1")
+            .arg(pedido),
+        QStringLiteral("UPDATE DUP_REC SET CHAVE_TABELA_VENDA = %1, NUMERO_DUPLIC = 'NF01-1-560-' || "
+                       "RIGHT(TRIM(NUMERO_DUPLIC), 5) WHERE CHAVE_TABELA_VENDA = %2")
+            .arg(nota)
+            .arg(pedido),
+    };
+    for (const QString& sql : notaDoPedido)
+        ASSERT_TRUE(Executa_SQL_Transacao(sql, QStringLiteral("teste"))) << sql.toStdString();
+    const QString pastaNFe
+        = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01"));
+    QDir().mkpath(pastaNFe);
+    gravar(pastaNFe + QLatin1Char('/') + a.chave + QStringLiteral("-nfe.xml"), a.xml);
+    JanelasDialogos dialogos;
+    dialogos.dialogoBox = [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
+                              const QString&, QString& resultado) {
+        resultado = QStringLiteral("VENDA DESFEITA PELO CLIENTE");
+        return true;
+    };
+    registrarJanelasDialogos(dialogos);
+    const auto contas = [](int chave) {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave });
+    };
+    ASSERT_EQ(contas(nota), QStringLiteral("3"));
+
+    mensagens().responder({ RespSim, RespOK });
+    QStringList memo;
+    EXPECT_TRUE(Cancela_NFe(nota, memo)) << memo.join(u'\n').toStdString();
+    EXPECT_EQ(basic("CANCELADO", nota), QStringLiteral("S"));
+    EXPECT_EQ(nf("STATUS_NF", nota), QStringLiteral("135"));
+    EXPECT_EQ(contas(nota), QStringLiteral("0"));
+    EXPECT_EQ(contas(pedido), QStringLiteral("3"));
+}
+
 } // namespace
 } // namespace pellurix
