@@ -244,8 +244,8 @@ TEST_F(Demonstrativo, NotasDeServicoLidasSoAsDoDia)
     EXPECT_LT(teste::linhasDaConexao(notas, teste::ContadorDeLinhas::Lidas) - antes, 20);
 }
 
-// A service invoice of its own cancelled once its shift had closed: its money went back by a row of a later day naming
-// it, so its shift still counts it as it closed; one cancelled with no such row (its shift open then) left it.
+// A service invoice of its own cancelled once its shift had closed: its cancellation marked it so, and its shift still
+// counts it as it closed; one cancelled with no mark (its shift open then) left it.
 TEST_F(Demonstrativo, NotaDeServicoCanceladaDepoisDoFechamentoContaNoSeuTurno)
 {
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, "
@@ -257,9 +257,7 @@ TEST_F(Demonstrativo, NotaDeServicoCanceladaDepoisDoFechamentoContaNoSeuTurno)
         "300)" });
     const QString servicos = QStringLiteral("VENDA|SIMPLES|SERVIÇOS A VISTA|300,00||");
     EXPECT_FALSE(linhas(EmitirRelatorioCaixaToDataSet(parametros())).contains(servicos));
-    executarSql({ "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
-                  "EXTRA_CAIXA, CHAVE_VENDA) VALUES (50, '2024-03-08', 1, '01', 'LOJA', -13, 'CANCELAMENTO DA VENDA "
-                  "NFS01-9', 300, 'N', 9)" });
+    executarSql({ "UPDATE VEN_BASIC SET CANCELADO_TURNO_FECHADO = 'S' WHERE CHAVE_TABELA = 9" });
     EXPECT_TRUE(linhas(EmitirRelatorioCaixaToDataSet(parametros())).contains(servicos));
 }
 

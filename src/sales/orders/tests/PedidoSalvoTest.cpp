@@ -23,6 +23,7 @@
 #include "shared/data/TransacaoAvulsa.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/forms/Formularios.h"
+#include "shared/vendas/OperacoesDocumento.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
 #include "testsupport/OutraEstacao.h"
@@ -989,6 +990,40 @@ TEST_F(PedidoSalvo, VendaAlteradaECanceladaDepoisDoTurnoFechado)
     EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
     EXPECT_EQ(Saldo_Dia_Caixa(turno03), Decimal());
     EXPECT_EQ(cartaoNoTurno01(), QStringLiteral("230,00")) << "the card lines of every sale, altered ones too";
+}
+
+// A coupon's document of 20,00 in cash sold in shift 01, which closes with it; shift 02 opens carrying it. The coupon
+// cancelled in shift 02 (the till's last-coupon key, the coupon no till printed) cancels its document by the routine
+// they share: shift 01 still reads as it closed, and the 20,00 leaves the drawer as a row of shift 02. (Shift 01 lost
+// the sale and read 20,00 below its stored closing.)
+TEST_F(PedidoSalvo, CupomDeTurnoFechadoCanceladoNoTurnoSeguinte)
+{
+    const DiaDeCaixa turno01 = teste::turnoDeHoje("01");
+    const DiaDeCaixa turno02 = teste::turnoDeHoje("02");
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    PedidoParaGravar p = teste::vendaExemplo(hoje, 1);
+    p.itens[0].vrUnit = p.itens[0].vrTotal = p.totalProdutos = p.totalLiquido = Decimal(20);
+    p.planos = { LinhaPagamento { 1, 1, QStringLiteral("A VISTA"), hoje, Decimal(20), {} } };
+    const ResultadoGravacaoPedido r = GravarPed(p);
+    ASSERT_TRUE(r.gravado()) << mensagens().inesperadas().join(u'|').toStdString();
+    executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'ECF', NR_CUPOM_FISCAL = '1235'" });
+    Decimal fechamento;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento), ResultadoFechamento::Fechado);
+    ASSERT_EQ(fechamento, Decimal(20));
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
+
+    {
+        UnidadeDeTrabalho unidade;
+        Cancela_Documento_Venda(r.chave, unidade);
+        unidade.commit();
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || VENDA || CANCELADO_TURNO_FECHADO from VEN_BASIC")),
+        QStringLiteral("SNS"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "shift 01 as it closed";
+    EXPECT_EQ(valorSql(QStringLiteral("select TURNO || ' ' || VALOR from CAIXA where HISTORICO starting with "
+                                      "'CANCELAMENTO DA VENDA'")),
+        QStringLiteral("02 20.00"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal(0)) << "20,00 carried, 20,00 given back";
 }
 
 // A sale on three slips in shift 01, its first slip (33,34) received in cash in that shift, which closes with it;

@@ -463,7 +463,7 @@ QList<Verdade> verdadesDosRecebiveis()
             [](const ContextoVerdades&) { return conferirNadaDoCancelado(QStringLiteral("B.TIPO_DOC <> 'NF'")); } },
         // The same for a cancelled NF-e and the orders it was made of: cancelled from the order consultation, the NF-e
         // keeps the receivables it took over from them.
-        { QStringLiteral("recebiveis.da_nfe_cancelada"), donas::kCaixaIII,
+        { QStringLiteral("recebiveis.da_nfe_cancelada"), {},
             [](const ContextoVerdades&) {
                 return conferirNadaDoCancelado(QStringLiteral("B.TIPO_DOC = 'NF'")) + conferirTitulosDoPlano(true);
             } },

@@ -235,10 +235,10 @@ QList<Verdade> verdadesDosTurnos()
             [](const ContextoVerdades&) { return conferirBaixasDoOperador(); } },
         // A sale altered then cancelled leaves its closed shift short; the NFC-e's cancellation from the order
         // consultation changes the closed shift.
-        { QStringLiteral("caixa.demonstrativo_do_fechamento"), donas::kCaixaIII,
+        { QStringLiteral("caixa.demonstrativo_do_fechamento"), {},
             [](const ContextoVerdades&) { return conferirDemonstrativos(); } },
         // A sale stamped "01", or into a shift closed and carried, by a second read outside its unit of work.
-        { QStringLiteral("vendas.turno_do_dia_tomado"), donas::kCaixaIII,
+        { QStringLiteral("vendas.turno_do_dia_tomado"), {},
             [](const ContextoVerdades&) { return conferirTurnosDasVendas(); } },
     };
 }
