@@ -14,8 +14,8 @@
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ContadoresDaConexao.h"
 
-#include <QSqlError>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <iterator>
@@ -39,10 +39,11 @@ protected:
             ADD_FAILURE() << "passo " << nome << " ausente";
             return {};
         }
-        executarSql({ QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'")
-                          .arg(passo->versao - 1)
-                          .toUtf8()
-                          .constData() });
+        executarSql(
+            { QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'")
+                    .arg(passo->versao - 1)
+                    .toUtf8()
+                    .constData() });
         return Atualiza_Estrutura({ *passo });
     }
     // Steps numbered after the database's own version.
@@ -120,9 +121,10 @@ TEST_F(AtualizacaoBanco, AplicaOsPassosQueFaltamEmOrdemEGravaAVersaoDeCada)
 TEST_F(AtualizacaoBanco, AndamentoDizOPassoEOComandoAntesDeCadaUm)
 {
     QStringList vistos;
-    definirJanelaAndamento({ [&](const QString& texto, int maximo) { vistos << QStringLiteral("%1/%2 %3").arg(0).arg(maximo).arg(texto); },
-        [&](const QString& texto, int posicao) { vistos << QStringLiteral("%1 %2").arg(posicao).arg(texto); },
-        [&] { vistos << QStringLiteral("fim"); } });
+    definirJanelaAndamento(
+        { [&](const QString& texto, int maximo) { vistos << QStringLiteral("%1/%2 %3").arg(0).arg(maximo).arg(texto); },
+            [&](const QString& texto, int posicao) { vistos << QStringLiteral("%1 %2").arg(posicao).arg(texto); },
+            [&] { vistos << QStringLiteral("fim"); } });
     const std::vector<PassoAtualizacao> p = passos({ "ALTER TABLE FILIAIS ADD TESTE_A INTEGER;\n"
                                                      "ALTER TABLE FILIAIS ADD TESTE_B INTEGER;\n"
                                                      "ALTER TABLE FILIAIS ADD TESTE_C INTEGER;",
@@ -258,8 +260,7 @@ TEST_F(AtualizacaoBanco, VersaoDoProgramaGravadaNoBancoSoSobe)
         const char* programa;
         const char* fica;
     } casos[] = {
-        { "10.000.001", "10.017.001", "10.017.001" },
-        { nullptr, "10.017.001", "10.017.001" },
+        { "10.000.001", "10.017.001", "10.017.001" }, { nullptr, "10.017.001", "10.017.001" },
         { "10.020.001", "10.017.001", "10.020.001" },
         { "10.017.001", "10.017.009", "10.017.001" }, // the last three digits are no other release
     };
@@ -267,8 +268,7 @@ TEST_F(AtualizacaoBanco, VersaoDoProgramaGravadaNoBancoSoSobe)
         SCOPED_TRACE(c.programa);
         executarSql({ "DELETE FROM CONFIG WHERE SECAO_CAMPO = 'GERAL-VERSAO_BANCO'" });
         if (c.gravada) {
-            ASSERT_TRUE(
-                ConfigGrava(QStringLiteral("GERAL-VERSAO_BANCO"), QString::fromLatin1(c.gravada), QString()));
+            ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-VERSAO_BANCO"), QString::fromLatin1(c.gravada), QString()));
         }
         versaoPrograma().sVersaoSistema = QString::fromLatin1(c.programa);
         EXPECT_TRUE(Atualiza_Estrutura_Banco());
@@ -314,6 +314,43 @@ TEST_F(AtualizacaoBanco, VersaoIlegivelParaOInicio)
 // date deposited into accounts 100 and 200 both name the newer credit (cancelling one would remove the other
 // account's), and a cheque of its own number names its one credit. The step after it keeps that one link and
 // unlinks the two.
+// Sales an earlier release cancelled once their shift had closed gave their money back by a row of a later day naming
+// them: they get the mark that keeps them in that shift. A row an alteration wrote names its sale too, and marks
+// nothing; nor does a cancellation that gave nothing back.
+TEST_F(AtualizacaoBanco, VendasCanceladasDepoisDoFechamentoGanhamAMarca)
+{
+    const auto& todos = Passos_Atualizacao();
+    const auto marca = std::find_if(todos.begin(), todos.end(), [](const PassoAtualizacao& x) {
+        return x.arquivo.contains(QLatin1String("_marca_das_vendas_canceladas_em_turno_fechado"));
+    });
+    ASSERT_NE(marca, todos.end());
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, VENDA, CANCELADO) VALUES (1, "
+                  "'PED', 'PED01-1', 1, 'N', 'S')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, VENDA, CANCELADO) VALUES (2, 'PED', "
+        "'PED01-2', 1, 'N', 'S')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, VENDA, CANCELADO) VALUES (3, 'PED', "
+        "'PED01-3', 1, 'N', 'S')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, VENDA, CANCELADO) VALUES (4, 'PED', "
+        "'PED01-4', 1, 'S', 'N')",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA, CHAVE_VENDA) VALUES (50, '2024-03-08', 1, '02', 'LOJA', -13, 'CANCELAMENTO DA VENDA PED01-1', "
+        "30, 'N', 1)",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA, CHAVE_VENDA, ALTERACAO_VENDA) VALUES (51, '2024-03-08', 1, '02', 'LOJA', -13, 'ALTERAÇÃO DA "
+        "VENDA PED01-2', 20, 'N', 2, 'S')",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA, CHAVE_VENDA, ALTERACAO_VENDA) VALUES (52, '2024-03-08', 1, '02', 'LOJA', -15, 'ALTERAÇÃO DA "
+        "VENDA PED01-4', 10, 'N', 4, 'S')" });
+    executarSql({ qPrintable(QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = "
+                                            "'GERAL-VERSAO_ESTRUTURA_BANCO'")
+                                 .arg(marca->versao - 1)) });
+    const ResultadoAtualizacao r = Atualiza_Estrutura({ *marca });
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.erro.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CHAVE_TABELA || ':' || COALESCE(CANCELADO_TURNO_FECHADO, '-'), ' ') "
+                                   "FROM (SELECT * FROM VEN_BASIC ORDER BY CHAVE_TABELA)")),
+        QStringLiteral("1:S 2:- 3:- 4:-"));
+}
+
 TEST_F(AtualizacaoBanco, ChequesDeMesmoNumeroDepositadosEmDuasContasPerdemOVinculoIncerto)
 {
     const auto passo = [](const char* nome) {
@@ -365,8 +402,8 @@ protected:
     // statement and its plan.
     static QStringList caminhadasDoPasso(const PassoAtualizacao& passo)
     {
-        static const QRegularExpression kDados(QStringLiteral("^\\s*(UPDATE|INSERT|MERGE|DELETE|SELECT)\\b"),
-            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression kDados(
+            QStringLiteral("^\\s*(UPDATE|INSERT|MERGE|DELETE|SELECT)\\b"), QRegularExpression::CaseInsensitiveOption);
         QStringList achadas;
         for (const QString& comando : Comandos_Do_Passo(passo.sql)) {
             if (!kDados.match(comando).hasMatch())
@@ -388,10 +425,7 @@ protected:
         return achadas;
     }
 
-    void criar(const QString& arquivo)
-    {
-        ASSERT_EQ(teste::Cria_Banco_Versao_1(arquivo, pasta()).toStdString(), "");
-    }
+    void criar(const QString& arquivo) { ASSERT_EQ(teste::Cria_Banco_Versao_1(arquivo, pasta()).toStdString(), ""); }
     void abrir(const QString& arquivo)
     {
         escreverConfigIB({ QStringLiteral("Database=") + arquivo, QStringLiteral("User_Name=SYSDBA") });
@@ -454,8 +488,8 @@ TEST_F(BancoVersao1, CadaPassoLeNaProporcaoDasLinhas)
                 caminhadas += caminhadasDoPasso(passo);
             const Trabalho antes = agora();
             const ResultadoAtualizacao r = Atualiza_Estrutura({ passo });
-            ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": "
-                                                                    << r.erro.toStdString();
+            ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada)
+                << r.arquivo.toStdString() << ": " << r.erro.toStdString();
             const Trabalho depois = agora();
             trabalho[k][passo.versao] = { depois.linhas - antes.linhas, depois.paginas - antes.paginas };
         }
@@ -468,8 +502,8 @@ TEST_F(BancoVersao1, CadaPassoLeNaProporcaoDasLinhas)
             << grande.linhas << " com " << tamanhos[1];
         // A step's fixed work (its catalogue, a new index's pages) is part of both.
         EXPECT_LE(grande.paginas, 6 * pequeno.paginas + 2000)
-            << "passo " << versao << ": " << pequeno.paginas << " páginas com " << tamanhos[0] << ", "
-            << grande.paginas << " com " << tamanhos[1];
+            << "passo " << versao << ": " << pequeno.paginas << " páginas com " << tamanhos[0] << ", " << grande.paginas
+            << " com " << tamanhos[1];
     }
 }
 

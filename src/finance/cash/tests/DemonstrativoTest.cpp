@@ -288,20 +288,20 @@ TEST_F(Demonstrativo, UmDiaLidoSoNoSeuDiaComUmAnoAntes)
             return trocas;
         };
         const QString chave = QStringLiteral("M.CHAVE_TABELA + I * 100");
-        teste::Replica_Linhas({ QStringLiteral("VEN_BASIC"), QStringLiteral("1 = 1"),
-                                  comDias({ { QStringLiteral("CHAVE_TABELA"), chave },
-                                              { QStringLiteral("NR_PED_ORC_OS"),
-                                                  QStringLiteral("M.NR_PED_ORC_OS || '/' || I") } },
-                                      { "DATA_EMISSAO", "DATA_FECHAMENTO", "DATA_QUITACAO" }) },
+        teste::Replica_Linhas(
+            { QStringLiteral("VEN_BASIC"), QStringLiteral("1 = 1"),
+                comDias({ { QStringLiteral("CHAVE_TABELA"), chave },
+                            { QStringLiteral("NR_PED_ORC_OS"), QStringLiteral("M.NR_PED_ORC_OS || '/' || I") } },
+                    { "DATA_EMISSAO", "DATA_FECHAMENTO", "DATA_QUITACAO" }) },
             400, u);
-        teste::Replica_Linhas({ QStringLiteral("VEN_PLANO"), QStringLiteral("1 = 1"),
-                                  { { QStringLiteral("CHAVE_TABELA"), chave } } },
+        teste::Replica_Linhas(
+            { QStringLiteral("VEN_PLANO"), QStringLiteral("1 = 1"), { { QStringLiteral("CHAVE_TABELA"), chave } } },
             400, u);
-        teste::Replica_Linhas({ QStringLiteral("DUP_REC"), QStringLiteral("1 = 1"),
-                                  comDias({ { QStringLiteral("ORDEM"), QStringLiteral("M.ORDEM + I * 100") },
-                                              { QStringLiteral("NUMERO_DUPLIC"),
-                                                  QStringLiteral("M.NUMERO_DUPLIC || '/' || I") } },
-                                      { "DATA_PAGAMENTO" }) },
+        teste::Replica_Linhas(
+            { QStringLiteral("DUP_REC"), QStringLiteral("1 = 1"),
+                comDias({ { QStringLiteral("ORDEM"), QStringLiteral("M.ORDEM + I * 100") },
+                            { QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("M.NUMERO_DUPLIC || '/' || I") } },
+                    { "DATA_PAGAMENTO" }) },
             400, u);
         const QString chavePagar = QStringLiteral("M.CHAVE_DUP_PAG + I * 100");
         teste::Replica_Linhas({ QStringLiteral("DUP_PAG"), QStringLiteral("1 = 1"),
@@ -310,9 +310,9 @@ TEST_F(Demonstrativo, UmDiaLidoSoNoSeuDiaComUmAnoAntes)
         teste::Replica_Linhas({ QStringLiteral("DUP_PAG_TIPO_PGTO"), QStringLiteral("1 = 1"),
                                   { { QStringLiteral("CHAVE_DUP_PAG"), chavePagar } } },
             400, u);
-        teste::Replica_Linhas({ QStringLiteral("CAIXA"), QStringLiteral("1 = 1"),
-                                  comDias({ { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("M.CHAVE_CAIXA + I * 100") } },
-                                      { "DATA" }) },
+        teste::Replica_Linhas(
+            { QStringLiteral("CAIXA"), QStringLiteral("1 = 1"),
+                comDias({ { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("M.CHAVE_CAIXA + I * 100") } }, { "DATA" }) },
             400, u);
         u.commit();
     }

@@ -157,7 +157,8 @@ QStringList conferirDemonstrativos()
 // wrote (its first audit line, "INC PED <number>, ..."), so no later day of its register had carried it yet, which
 // would have taken it closed first. The openings' audit lines ("ABERTURA DE CAIXA DT <date> OP. <operator> TURNO
 // <shift> DEP <department>") say when each day was opened. A shift stamped that its register never had ("01" given
-// when none was open) is stamped outside any day.
+// when none was open) is stamped outside any day. An alteration that adds items writes the same audit line: an order an
+// earlier release saved, which left none, is known by its save's line of its own date only.
 QStringList conferirTurnosDasVendas()
 {
     const RegrasDoCaixa regras = RegrasDoCaixa::ler();
@@ -190,7 +191,9 @@ QStringList conferirTurnosDasVendas()
     for (const Linha& l : linhas(QStringLiteral(
              "SELECT B.NR_PED_ORC_OS, B.FILIAL, B.DATA_EMISSAO, COALESCE(NULLIF(TRIM(B.TURNO), ''), '01'), "
              "B.CODIGO_VENDEDOR, (SELECT MIN(A.CODIGO) FROM AUDITOR A WHERE A.HISTORICO STARTING WITH 'INC PED ' || "
-             "TRIM(B.NR_PED_ORC_OS) || ',') FROM VEN_BASIC B WHERE B.TIPO_DOC = 'PED' ORDER BY B.CHAVE_TABELA"))) {
+             "TRIM(B.NR_PED_ORC_OS) || ',' AND A.DATA = B.DATA_EMISSAO) FROM VEN_BASIC B WHERE B.TIPO_DOC = 'PED' "
+             "ORDER BY "
+             "B.CHAVE_TABELA"))) {
         const int filial = regras.filialDoCaixa(l.at(1).toInt());
         if (l.at(5).isNull() || !regras.dataFixa.value(filial))
             continue;
