@@ -139,7 +139,48 @@ TEST_F(AtualizacaoBanco, AndamentoDizOPassoEOComandoAntesDeCadaUm)
             QStringLiteral("0 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2, comando 1 de 3)"),
             QStringLiteral("1 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2, comando 2 de 3)"),
             QStringLiteral("2 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2, comando 3 de 3)"),
-            QStringLiteral("3 ") + versao.arg(v + 1).arg(2) + QStringLiteral(" de 2)"), QStringLiteral("fim") }));
+            QStringLiteral("3 ") + versao.arg(v + 1).arg(2) + QStringLiteral(" de 2)"),
+            QStringLiteral("4 Recalculando as estatísticas dos índices"), QStringLiteral("fim") }));
+}
+
+// A step fills a table whose indexes were made on it empty: after the upgrade each index's selectivity is the one of
+// the rows it holds (a quarter for four groups, one in a hundred for the key), not the creation's; a table no step
+// touched keeps its own.
+TEST_F(AtualizacaoBanco, IndicesDasTabelasQueOsPassosEncheramTemEstatisticaNova)
+{
+    const auto estatistica = [this](const char* indice) {
+        return Consulta_Valor_SQL(QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
+            { QString::fromLatin1(indice) })
+            .toDouble();
+    };
+    const double outra = estatistica("PK_FILIAIS");
+    const std::vector<PassoAtualizacao> p
+        = passos({ "CREATE TABLE TESTE_ESTATISTICA (ID INTEGER NOT NULL, GRUPO INTEGER, "
+                   "CONSTRAINT PK_TESTE_ESTATISTICA PRIMARY KEY (ID));\n"
+                   "CREATE INDEX IX_TESTE_ESTATISTICA_GRUPO ON TESTE_ESTATISTICA (GRUPO);",
+            "SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100) DO BEGIN INSERT INTO "
+            "TESTE_ESTATISTICA (ID, GRUPO) VALUES (:I, MOD(:I, 4)); I = I + 1; END END^\nSET TERM ; ^" });
+    const ResultadoAtualizacao r = Atualiza_Estrutura(p);
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.erro.toStdString();
+    EXPECT_NEAR(estatistica("IX_TESTE_ESTATISTICA_GRUPO"), 0.25, 1e-6);
+    EXPECT_NEAR(estatistica("PK_TESTE_ESTATISTICA"), 0.01, 1e-6);
+    EXPECT_DOUBLE_EQ(estatistica("PK_FILIAIS"), outra);
+}
+
+TEST(ComandosDoPasso, TabelasQueOsComandosMudam)
+{
+    EXPECT_EQ(
+        Tabelas_Dos_Comandos({ QStringLiteral("UPDATE VEN_BASIC B SET B.X = 1 WHERE EXISTS (SELECT 1 FROM CAIXA)"),
+            QStringLiteral("insert into dup_rec (ORDEM) select 1 from rdb$database"),
+            QStringLiteral("CREATE UNIQUE DESCENDING INDEX IX_A ON \"CAIXA\" (CHAVE_CAIXA)"),
+            QStringLiteral("ALTER TABLE VEN_PLANO ADD Y INTEGER"),
+            QStringLiteral("UPDATE OR INSERT INTO CONFIG (SECAO_CAMPO) VALUES ('A') MATCHING (SECAO_CAMPO)"),
+            QStringLiteral("EXECUTE BLOCK AS BEGIN DELETE FROM AUDITOR; MERGE INTO PRODUTOS P USING X ON 1 = 1 "
+                           "WHEN MATCHED THEN DELETE; END"),
+            QStringLiteral("CREATE SEQUENCE GEN_X"), QStringLiteral("SELECT * FROM CLIENTES") }),
+        (QStringList { QStringLiteral("VEN_BASIC"), QStringLiteral("DUP_REC"), QStringLiteral("CAIXA"),
+            QStringLiteral("VEN_PLANO"), QStringLiteral("CONFIG"), QStringLiteral("AUDITOR"),
+            QStringLiteral("PRODUTOS") }));
 }
 
 TEST_F(AtualizacaoBanco, FilialSemSequenciasGanhaAsSuasNaAtualizacao)
