@@ -236,11 +236,12 @@ QList<Verdade> verdadesDosTurnos()
     return {
         { QStringLiteral("caixa.baixa_no_caixa_de_quem_baixou"), {},
             [](const ContextoVerdades&) { return conferirBaixasDoOperador(); } },
-        // A sale altered then cancelled leaves its closed shift short; the NFC-e's cancellation from the order
-        // consultation changes the closed shift.
+        // Each closed shift reads as it closed: a sale altered then cancelled, or cancelled by its NFC-e, keeps
+        // counting there.
         { QStringLiteral("caixa.demonstrativo_do_fechamento"), {},
             [](const ContextoVerdades&) { return conferirDemonstrativos(); } },
-        // A sale stamped "01", or into a shift closed and carried, by a second read outside its unit of work.
+        // A sale stamped with the shift its unit took: never "01" for want of an open one, never a shift closed and
+        // carried.
         { QStringLiteral("vendas.turno_do_dia_tomado"), {},
             [](const ContextoVerdades&) { return conferirTurnosDasVendas(); } },
     };
