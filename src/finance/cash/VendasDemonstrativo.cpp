@@ -104,7 +104,7 @@ void resumoVendas(Contexto& c)
 }
 
 // An NFS-e made from a service order is that order's note: its money is the order's, listed with the orders. One
-// cancelled once its shift was closed still counts there: a row of a later day gave its money back.
+// cancelled once its shift was closed still counts there, as its mark says.
 Filtro filtroNotasServico(const Contexto& c)
 {
     Filtro f { QStringLiteral(" AND B.TIPO_DOC = 'NFS' AND (N.STATUS_T1C44 IN ('A', 'P') OR ")

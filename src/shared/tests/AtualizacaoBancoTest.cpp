@@ -378,6 +378,43 @@ TEST_F(AtualizacaoBanco, VersaoIlegivelParaOInicio)
 // date deposited into accounts 100 and 200 both name the newer credit (cancelling one would remove the other
 // account's), and a cheque of its own number names its one credit. The step after it keeps that one link and
 // unlinks the two.
+// Sales an earlier release cancelled once their shift had closed gave their money back by a row of a later day naming
+// them: they get the mark that keeps them in that shift. A row an alteration wrote names its sale too, and marks
+// nothing; nor does a cancellation that gave nothing back.
+TEST_F(AtualizacaoBanco, VendasCanceladasDepoisDoFechamentoGanhamAMarca)
+{
+    const auto& todos = Passos_Atualizacao();
+    const auto marca = std::find_if(todos.begin(), todos.end(), [](const PassoAtualizacao& x) {
+        return x.arquivo.contains(QLatin1String("_marca_das_vendas_canceladas_em_turno_fechado"));
+    });
+    ASSERT_NE(marca, todos.end());
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, VENDA, CANCELADO) VALUES (1, "
+                  "'PED', 'PED01-1', 1, 'N', 'S')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, VENDA, CANCELADO) VALUES (2, 'PED', "
+        "'PED01-2', 1, 'N', 'S')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, VENDA, CANCELADO) VALUES (3, 'PED', "
+        "'PED01-3', 1, 'N', 'S')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, VENDA, CANCELADO) VALUES (4, 'PED', "
+        "'PED01-4', 1, 'S', 'N')",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA, CHAVE_VENDA) VALUES (50, '2024-03-08', 1, '02', 'LOJA', -13, 'CANCELAMENTO DA VENDA PED01-1', "
+        "30, 'N', 1)",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA, CHAVE_VENDA, ALTERACAO_VENDA) VALUES (51, '2024-03-08', 1, '02', 'LOJA', -13, 'ALTERAÇÃO DA "
+        "VENDA PED01-2', 20, 'N', 2, 'S')",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA, CHAVE_VENDA, ALTERACAO_VENDA) VALUES (52, '2024-03-08', 1, '02', 'LOJA', -15, 'ALTERAÇÃO DA "
+        "VENDA PED01-4', 10, 'N', 4, 'S')" });
+    executarSql({ qPrintable(QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = "
+                                            "'GERAL-VERSAO_ESTRUTURA_BANCO'")
+                                 .arg(marca->versao - 1)) });
+    const ResultadoAtualizacao r = Atualiza_Estrutura({ *marca });
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.erro.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CHAVE_TABELA || ':' || COALESCE(CANCELADO_TURNO_FECHADO, '-'), ' ') "
+                                   "FROM (SELECT * FROM VEN_BASIC ORDER BY CHAVE_TABELA)")),
+        QStringLiteral("1:S 2:- 3:- 4:-"));
+}
+
 TEST_F(AtualizacaoBanco, ChequesDeMesmoNumeroDepositadosEmDuasContasPerdemOVinculoIncerto)
 {
     const auto passo = [](const char* nome) {

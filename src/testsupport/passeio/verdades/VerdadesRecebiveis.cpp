@@ -488,9 +488,9 @@ QList<Verdade> verdadesDosRecebiveis()
             [](const ContextoVerdades&) { return conferirTitulosDoPlano(GrupoDoPlano::DeNFeDeCupom); } },
         { QStringLiteral("recebiveis.nada_do_cancelado"), {},
             [](const ContextoVerdades&) { return conferirNadaDoCancelado(QStringLiteral("B.TIPO_DOC <> 'NF'")); } },
-        // The same for a cancelled NF-e and the orders it was made of: cancelled from the order consultation, the NF-e
-        // keeps the receivables it took over from them.
-        { QStringLiteral("recebiveis.da_nfe_cancelada"), donas::kCaixaIII,
+        // The same for a cancelled NF-e and the orders it was made of: cancelled from the order consultation too, the
+        // NF-e gives back the receivables it took over from them.
+        { QStringLiteral("recebiveis.da_nfe_cancelada"), {},
             [](const ContextoVerdades&) {
                 return conferirNadaDoCancelado(QStringLiteral("B.TIPO_DOC = 'NF'"))
                     + conferirTitulosDoPlano(GrupoDoPlano::DeNFeCancelada);
