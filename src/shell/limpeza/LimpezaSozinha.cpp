@@ -9,8 +9,6 @@
 
 namespace pellurix {
 
-const QString kTituloLimpezaCompleta = QStringLiteral("LIMPEZA COMPLETA DE BANCO DE DADOS");
-
 namespace {
 
 const QString kNadaExcluido = QStringLiteral("|Nada foi excluído.");

@@ -19,6 +19,6 @@ std::optional<qint64> Marca_Limpeza_Sozinha();
 std::optional<QString> Recusa_Limpeza_Acompanhada(qint64 marca, TDescTransacao& transacao);
 
 // The title of the complete purge's boxes.
-extern const QString kTituloLimpezaCompleta;
+inline const QString kTituloLimpezaCompleta = QStringLiteral("LIMPEZA COMPLETA DE BANCO DE DADOS");
 
 } // namespace pellurix

@@ -26,6 +26,7 @@ enum Papel {
     kLimpaParadaAoIniciar, // the complete purge, held once its copies are made, before it deletes
     kLimpaDuasVezes, // the complete purge, then again with the same end date, answering "Não" about the copies
     kGravaDuranteALimpezaDeVendas, // a sale saved while the purge of old sales deletes their lines
+    kAcrescentaLinhaDuranteALimpezaDeVendas, // a line added to an old sale while the purge deletes their lines
 };
 
 const QString kOriginal = QStringLiteral("BD_ORIGINAL_MORTO.GDB");
@@ -103,6 +104,28 @@ protected:
         EXPECT_TRUE(outra->waitForFinished(180000));
         return teste::lerResposta(saida);
     }
+    // The purge of old sales (orders concluded, up to 31/12/2015) while another workstation works: it holds a line of
+    // an old sale, so that the purge waits on it once it has deleted the sales' items, saves what its part says
+    // meanwhile and lets the line go. The purge's outcome; the workstation's answer in `resposta`.
+    bool limparVendasEnquanto(Papel papel, QString& resposta)
+    {
+        bool limpou = false;
+        resposta = rodar(papel, [&](QProcess& outra, const QString& saida) {
+            QElapsedTimer espera;
+            espera.start();
+            while (!QFile::exists(marca(saida, "travou")) && outra.state() != QProcess::NotRunning
+                && espera.elapsed() < 60000)
+                QThread::msleep(10);
+            ASSERT_TRUE(QFile::exists(marca(saida, "travou")));
+            OpcoesLimpeza o;
+            o.modo = 2;
+            o.ate = QStringLiteral("31/12/2015");
+            mensagens().responder({ RespSim, RespSim, RespOK });
+            limpou = LimpezaArquivos(o).Apagar({ 11 });
+        });
+        EXPECT_EQ(resposta.section(QLatin1Char('\n'), 0, 0), QStringLiteral("1")) << resposta.toStdString();
+        return limpou;
+    }
 };
 
 // The complete purge held after its copies while another workstation saves an order of the period and settles a
@@ -129,6 +152,10 @@ TEST_F(LimpezaServidor, GravadoDuranteALimpezaCompletaNaoSePerde)
             sai ? "iniciou_sai" : "iniciou_fica");
         EXPECT_TRUE(resposta.startsWith(QStringLiteral("0\n"))) << resposta.toStdString();
         EXPECT_TRUE(resposta.contains(QStringLiteral("Nada foi excluído"))) << resposta.toStdString();
+        // Who left is found by what it wrote; who stayed, by its connection.
+        EXPECT_TRUE(resposta.contains(sai ? QStringLiteral("depois que as cópias de segurança começaram")
+                                          : QStringLiteral("outra(s) conexão(ões)")))
+            << resposta.toStdString();
         EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_ITENS WHERE CHAVE_TABELA = %1").arg(sai ? 950 : 951)),
             QStringLiteral("1"));
         EXPECT_EQ(
@@ -139,6 +166,20 @@ TEST_F(LimpezaServidor, GravadoDuranteALimpezaCompletaNaoSePerde)
         Executa_SQL_Transacao(
             QStringLiteral("UPDATE DUP_REC SET SITUACAO = 'A' WHERE NUMERO_DUPLIC = 'T-A'"), QStringLiteral("teste"));
     }
+}
+
+// With another workstation connected the complete purge does not even begin: no copy, nothing deleted.
+TEST_F(LimpezaServidor, LimpezaCompletaComOutraEstacaoConectadaNaoComeca)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    movimento();
+    const QString resposta = rodar(kLimpaParadaAoIniciar);
+    EXPECT_TRUE(resposta.startsWith(QStringLiteral("0\n"))) << resposta.toStdString();
+    EXPECT_TRUE(resposta.contains(QStringLiteral("outra(s) conexão(ões)"))) << resposta.toStdString();
+    EXPECT_FALSE(QFile::exists(pasta(kOriginal)));
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE CHAVE_TABELA IN (901, 902)")), QStringLiteral("2"));
 }
 
 // Run again with the same end date, the complete purge asks before it replaces the copies of the first run, the
@@ -160,34 +201,36 @@ TEST_F(LimpezaServidor, SegundaLimpezaCompletaPerguntaAntesDeSubstituirAsCopias)
         EXPECT_EQ(contarNaCopia(copia, ate2015), vendas) << copia.toStdString();
 }
 
-// The purge of old sales while another workstation saves a sale of the period: the purge waits on a line of an old
-// sale the other workstation holds, which meanwhile saves its sale and lets the line go. The purge ends with the old
-// sales gone and the new one whole.
+// A sale of the period saved meanwhile is not the purge's: the old sales go, the new one stays whole.
 TEST_F(LimpezaServidor, VendaGravadaDuranteALimpezaDeVendasFicaInteira)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     iniciarServidor();
     movimento();
-    bool limpou = false;
-    const QString resposta = rodar(kGravaDuranteALimpezaDeVendas, [&](QProcess& outra, const QString& saida) {
-        QElapsedTimer espera;
-        espera.start();
-        while (
-            !QFile::exists(marca(saida, "travou")) && outra.state() != QProcess::NotRunning && espera.elapsed() < 60000)
-            QThread::msleep(10);
-        ASSERT_TRUE(QFile::exists(marca(saida, "travou")));
-        OpcoesLimpeza o;
-        o.modo = 2;
-        o.ate = QStringLiteral("31/12/2015");
-        mensagens().responder({ RespSim, RespSim, RespOK });
-        limpou = LimpezaArquivos(o).Apagar({ 11 });
-    });
-    EXPECT_EQ(resposta.section(QLatin1Char('\n'), 0, 0), QStringLiteral("1")) << resposta.toStdString();
-    EXPECT_TRUE(limpou);
+    QString resposta;
+    EXPECT_TRUE(limparVendasEnquanto(kGravaDuranteALimpezaDeVendas, resposta));
     EXPECT_EQ(contar(QStringLiteral("SELECT LIST(CHAVE_TABELA) FROM VEN_BASIC WHERE CHAVE_TABELA IN (901, 902, 950)")),
         QStringLiteral("950"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_ITENS WHERE CHAVE_TABELA = 950")), QStringLiteral("1"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_SERV WHERE CHAVE_TABELA = 901")), QStringLiteral("0"));
+}
+
+// A line added meanwhile to an old sale the purge deletes: refused in words, and the old sales stay whole.
+TEST_F(LimpezaServidor, LinhaAcrescentadaDuranteALimpezaDeVendasRecusadaEmPalavras)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    movimento();
+    QString resposta;
+    EXPECT_FALSE(limparVendasEnquanto(kAcrescentaLinhaDuranteALimpezaDeVendas, resposta));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Outra estação gravou no movimento que a limpeza estava excluindo")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("FOREIGN KEY")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT LIST(CHAVE_TABELA) FROM (SELECT CHAVE_TABELA FROM VEN_BASIC WHERE "
+                                    "CHAVE_TABELA IN (901, 902) ORDER BY 1)")),
+        QStringLiteral("901,902"));
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM VEN_ITENS WHERE CHAVE_TABELA IN (901, 902)")), QStringLiteral("3"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM VEN_SERV WHERE CHAVE_TABELA = 901")), QStringLiteral("1"));
 }
 
 // The other workstation of the tests above: its part, by the number it is given; its outcome and its boxes in its
@@ -220,7 +263,8 @@ TEST_F(LimpezaServidor, DISABLED_Estacao)
         desfecho = QStringLiteral("%1,%2").arg(int(primeira)).arg(int(segunda));
         break;
     }
-    case kGravaDuranteALimpezaDeVendas: {
+    case kGravaDuranteALimpezaDeVendas:
+    case kAcrescentaLinhaDuranteALimpezaDeVendas: {
         // A line of an old sale held, as a screen saving it would.
         TransacaoAvulsa segura;
         segura.executar(QStringLiteral("UPDATE VEN_SERV SET ORDEM = ORDEM WHERE CHAVE_TABELA = 901"));
@@ -241,10 +285,17 @@ TEST_F(LimpezaServidor, DISABLED_Estacao)
         }
         {
             UnidadeDeTrabalho unidade;
-            Executa_SQL_Comando(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, DATA_EMISSAO, "
-                                               "RECEBIDO, DF) VALUES (950, 'PED', 1, '2015-12-30', 'S', 'S')"),
-                unidade);
-            Executa_SQL_Comando(QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM) VALUES (950, 1)"), unidade);
+            if (qEnvironmentVariableIntValue(kQuantos) == kGravaDuranteALimpezaDeVendas) {
+                Executa_SQL_Comando(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, "
+                                                   "DATA_EMISSAO, RECEBIDO, DF) VALUES (950, 'PED', 1, '2015-12-30', "
+                                                   "'S', 'S')"),
+                    unidade);
+                Executa_SQL_Comando(
+                    QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM) VALUES (950, 1)"), unidade);
+            } else {
+                Executa_SQL_Comando(
+                    QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM) VALUES (902, 2)"), unidade);
+            }
             unidade.commit();
         }
         desfecho = esperando > 0 ? QStringLiteral("1") : QStringLiteral("0 (a limpeza não esperou pela linha)");
