@@ -361,21 +361,30 @@ void Trava_Duplicata_Pagar_Aberta(TDescTransacao& transacao, const DuplicataPaga
 {
     const TransacaoEmUso emUso(transacao);
     // A purchase's unit held the payable and committed meanwhile: taken again on what it left.
-    const std::optional<QString> situacao = Repete_Se_Conflito([&]() -> std::optional<QString> {
+    const auto guardada = Repete_Se_Conflito([&]() -> std::optional<std::pair<QString, Decimal>> {
         QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT SITUACAO FROM DUP_PAG WHERE CHAVE_DUP_PAG = ? WITH LOCK"), { lida.chave });
-        return q.next() ? std::optional(q.value(0).toString().trimmed()) : std::nullopt;
+            QStringLiteral("SELECT SITUACAO, COALESCE(VALOR, 0) FROM DUP_PAG WHERE CHAVE_DUP_PAG = ? WITH LOCK"),
+            { lida.chave });
+        return q.next() ? std::optional(std::pair(q.value(0).toString().trimmed(), decimalDoCampo(q, 1)))
+                        : std::nullopt;
     });
-    if (!situacao) {
+    if (!guardada) {
         const QString compra = lida.numeroCompra > 0
             ? QStringLiteral(": a compra %1 foi alterada ou excluída").arg(lida.numeroCompra)
             : QString();
         throw DuplicataPagarMudou(QStringLiteral("A duplicata %1 foi excluída em outra estação%2.|Nada foi baixado.")
                                       .arg(lida.numero.trimmed(), compra));
     }
-    if (*situacao == QLatin1String("Q"))
+    if (guardada->first == QLatin1String("Q"))
         throw DuplicataPagarMudou(
             QStringLiteral("A duplicata [%1] já foi baixada. Impossível baixa novamente.").arg(lida.numero));
+    // What is paid was worked out from the value read.
+    if (guardada->second != lida.valor)
+        throw DuplicataPagarMudou(
+            QStringLiteral("O valor da duplicata %1 mudou de %2 para %3 em outra estação.|Nada foi baixado: consulte a "
+                           "duplicata de novo.")
+                .arg(lida.numero.trimmed(), formatarComMascara(lida.valor, QStringLiteral(",##0.00")),
+                    formatarComMascara(guardada->second, QStringLiteral(",##0.00"))));
 }
 
 } // namespace pellurix

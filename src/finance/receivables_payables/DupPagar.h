@@ -52,7 +52,8 @@ public:
 
 // Inside a settlement's unit of work, before its write: the payable locked as it stands. Raises DuplicataPagarMudou,
 // in words, when it is gone (its purchase altered or deleted on another workstation since it was read: the purchase
-// is named) or was settled meanwhile. A purchase being saved elsewhere is waited for.
+// is named), was settled meanwhile or holds another value than `lida` (what the payment was worked out from). A
+// purchase being saved elsewhere is waited for.
 void Trava_Duplicata_Pagar_Aberta(TDescTransacao& transacao, const DuplicataPagar& lida);
 
 // The payable's account of the plan of accounts while it is open.
