@@ -113,9 +113,9 @@ bool temAlgumDigito(const QString& texto)
 }
 
 // What one marked receivable takes of the batch. Its discount and surcharge are its shares of them by value; what is
-// still owed is shared by what each owes after them (no share of it above what its row owes; a client's credit owes
-// nothing and is used whole) and what it received is the rest: received + discount - surcharge + its share of the
-// balance = value, row by row, to the cent.
+// still owed is shared by what each owes after them (no share of it above what its row owes) and what it received is
+// the rest: received + discount - surcharge + its share of the balance = value, row by row, to the cent. A client's
+// credit owes nothing: it takes no share of any of them and is used whole.
 struct ParteMarcada {
     Decimal recebido;
     Decimal desconto;
@@ -126,13 +126,17 @@ struct ParteMarcada {
 QList<ParteMarcada> rateiaMarcadas(
     const QList<Decimal>& valores, const Decimal& desconto, const Decimal& acrescimo, const Decimal& saldo)
 {
-    const QList<Decimal> descontos = Divide_Proporcional(desconto, valores);
-    const QList<Decimal> acrescimos = Divide_Proporcional(acrescimo, valores);
+    // A credit's negative share of the discount would swell the other rows' shares beyond the discount itself.
+    QList<Decimal> quantoDevem;
+    for (const Decimal& v : valores)
+        quantoDevem << std::max(v, Decimal());
+    const QList<Decimal> descontos = Divide_Proporcional(desconto, quantoDevem);
+    const QList<Decimal> acrescimos = Divide_Proporcional(acrescimo, quantoDevem);
     QList<Decimal> devidos, pesos;
     for (qsizetype i = 0; i < valores.size(); ++i) {
         devidos << valores[i] - descontos[i] + acrescimos[i];
-        // A credit owes nothing: a negative share would go with its sale's balance, which is none below zero, and the
-        // credit's rest would be lost.
+        // A negative share of the balance would go with its sale's balance, which is none below zero, and the credit's
+        // rest would be lost.
         pesos << std::max(devidos.last(), Decimal());
     }
     const QList<Decimal> saldos = Divide_Proporcional(saldo, pesos);

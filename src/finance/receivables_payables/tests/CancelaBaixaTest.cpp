@@ -61,7 +61,8 @@ protected:
         QString texto;
         for (const char* tabela : { "DUP_REC", "MOV_BANC", "CHEQ_PRE", "VEN_BASIC" }) {
             QSqlQuery q(banco());
-            EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" ORDER BY 1")));
+            EXPECT_TRUE(
+                q.exec(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" ORDER BY 1")));
             texto += QString::fromLatin1(tabela) + QLatin1Char('\n');
             while (q.next()) {
                 for (int c = 0; c < q.record().count(); ++c) {
@@ -395,7 +396,8 @@ TEST_F(CancelaBaixa, LoteDeAntesDoNumeroDoLote)
 {
     const QString antes = tresDuplicatasDe100();
     const auto loteAntigo = [&](bool comOrdem) {
-        executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = '2024-03-07', FORMA_PG = 1, VALOR_RECEBIDO = "
+        executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = '2024-03-07', FORMA_PG = 1, VALOR_RECEBIDO "
+                      "= "
                       "83.34 WHERE ORDEM = 3",
             "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = '2024-03-07', FORMA_PG = 1, VALOR_RECEBIDO = 83.33 "
             "WHERE ORDEM IN (4, 5)",
@@ -448,6 +450,26 @@ TEST_F(CancelaBaixa, LoteDeAntesDoNumeroDoLote)
     mensagens().responder({ RespSim, RespOK });
     EXPECT_TRUE(cancelar("P000093/01"));
     EXPECT_EQ(tabelas(), antes);
+}
+
+// Three receivables of 100,00 settled together, before batches were numbered, by one post-dated cheque of 300,00 that
+// every row names: one settlement. Cancelling any of them cancels the three and the cheque goes back (the second alone
+// was open again, 100,00 owed, while the cheque of 300,00 stayed with its rows now worth 200,00).
+TEST_F(CancelaBaixa, LoteAntigoPagoPorUmCheque)
+{
+    const QString antes = tresDuplicatasDe100();
+    for (const char* cancelado : { "P000093/01", "P000094/01" }) {
+        SCOPED_TRACE(cancelado);
+        executarSql({ "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, VALOR_CHEQ, NUMERO_CHEQ, SITUACAO, OBS) "
+                      "VALUES (900, 10, 300, '000310', 'A', 'CTA A REC DOC NR.:P000092/01')",
+            "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = '2024-03-07', FORMA_PG = 2, VALOR_RECEBIDO = 100, "
+            "NUMERO_LCTO_CHEQ_PRE = '900' WHERE ORDEM IN (3, 4, 5)" });
+        const QString outros = QString::fromLatin1(cancelado) == QLatin1String("P000093/01")
+            ? QStringLiteral("P000092/01|P000094/01")
+            : QStringLiteral("P000092/01|P000093/01");
+        cancelarOLote(cancelado, outros.toLatin1().constData());
+        EXPECT_EQ(tabelas(), antes);
+    }
 }
 
 // A batch of two sales' receivables leaves a balance for each sale and one bank credit named by both: cancelled as
