@@ -132,6 +132,13 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
         resposta.foco = QStringLiteral("BANCO");
         return resposta;
     }
+    // A negative discount is a surcharge no one typed as such (and the reverse): -10,00 off paid 110,00.
+    if (p.acrescimos.negativo())
+        return recusa(QStringLiteral("Acréscimo não pode ser negativo"), QStringLiteral("ERRO ACRÉSCIMO"),
+            QStringLiteral("ACRESCIMO"));
+    if (p.descontos.negativo())
+        return recusa(QStringLiteral("Desconto não pode ser negativo"), QStringLiteral("ERRO DESCONTO"),
+            QStringLiteral("DESCONTO"));
     // Amounts typed with more places are money only once rounded to cents.
     ValoresBaixa valores = Calcula_SubTotal(p.documento, p.acrescimos.arredondado(2, Arredondamento::MeioParaCima),
         p.descontos.arredondado(2, Arredondamento::MeioParaCima),

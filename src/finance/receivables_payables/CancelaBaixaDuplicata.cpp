@@ -67,16 +67,24 @@ struct DiferencaGerada {
 };
 
 // The balance receivable a settled row names: by its ORDEM; a settlement made before the ORDEM was kept names it only
-// by the start of its number, which is matched whole (never as a pattern).
+// by the start of its number (what comes before the "/": "DIF0123" for "DIF0123/02"), never taken as a pattern: the
+// client's receivable of that number, or the only one whose number goes on from it.
 std::optional<qint64> ordemDaDiferenca(const BaixaRegistrada& b)
 {
     if (b.ordemDiferenca > 0)
         return b.ordemDiferenca;
     if (b.difGerada.isEmpty())
         return std::nullopt;
-    const QVariant ordem = Consulta_Valor_SQL(
-        QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE NUMERO_DUPLIC = ? AND ORDEM <> ?"), { b.difGerada, b.ordem });
-    return ordem.isNull() ? std::nullopt : std::optional(ordem.toLongLong());
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT ORDEM, NUMERO_DUPLIC FROM DUP_REC WHERE CODIGO_CLIENTE = ? AND "
+                                                "ORDEM <> ? AND (NUMERO_DUPLIC = ? OR NUMERO_DUPLIC STARTING WITH ?)"),
+        { b.cliente, b.ordem, b.difGerada, b.difGerada + QLatin1Char('/') });
+    QList<qint64> continuam;
+    while (q.next()) {
+        if (textoDoCampo(q, 1).trimmed() == b.difGerada)
+            return q.value(0).toLongLong();
+        continuam << q.value(0).toLongLong();
+    }
+    return continuam.size() == 1 ? std::optional(continuam.first()) : std::nullopt;
 }
 
 // The balance receivables of the settlement. A batch names one per sale, from the sale's first row, which carries

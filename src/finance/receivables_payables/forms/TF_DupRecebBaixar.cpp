@@ -239,6 +239,10 @@ void TF_DupRecebBaixar::BtnOkClick()
         C_ValorPago->setText(r.valorRecebido);
         C_SaldoDevedorExit();
         C_ValorPago->setFocus();
+    } else if (r.foco == QLatin1String("ACRESCIMO")) {
+        C_Acrescimos->setFocus();
+    } else if (r.foco == QLatin1String("DESCONTO")) {
+        C_Desconto->setFocus();
     } else if (r.foco == QLatin1String("DATA")) {
         C_DataBaixa->setFocus();
     } else if (r.foco == QLatin1String("FORMA")) {

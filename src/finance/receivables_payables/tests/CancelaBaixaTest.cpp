@@ -291,6 +291,23 @@ TEST_F(CancelaBaixa, SaldoDeBaixaParcialNaoEParcelado)
         QStringLiteral("0"));
 }
 
+// A partial settlement made before the balance's ORDEM was kept names its balance DIF0090/02 by the start of its
+// number, "DIF0090": cancelled, the balance goes with it (it could never be cancelled: the refusal blamed a balance
+// "alterado, parcelado ou excluído" that stood untouched).
+TEST_F(CancelaBaixa, SaldoAntigoNomeadoPeloInicioDoNumero)
+{
+    baixar();
+    executarSql({ "UPDATE DUP_REC SET ORDEM_DIF_GERADA = NULL WHERE ORDEM = 1" });
+    ASSERT_EQ(coluna(1, "DIF_GERADA"), QStringLiteral("DIF0090"));
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(cancelar("P000090/01")) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("O cancelamento da baixa do documento foi efetuado com sucesso."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO, ' ') FROM (SELECT * FROM DUP_REC "
+                                   "ORDER BY ORDEM)")),
+        QStringLiteral("P000090/01:A P000091/01:Q"));
+}
+
 // The split's siblings that take a receivable away: deleting the balance of 40,00, or joining it into a
 // "Boleto/Fatura", left the settlement of 100,00 with 60,00 received and nothing owed, and its cancellation refused.
 // Each is refused before its question, naming the settled receivable; nothing is written, and the settlement is then

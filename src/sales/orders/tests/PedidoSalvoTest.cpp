@@ -619,7 +619,8 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoAlteradaNoTurnoSeguinte)
                                           "CHAVE_VENDA = ? order by CHAVE_CAIXA desc rows 1"),
                       { chave }),
             QString::fromLatin1(caso.linhaNoTurno02));
-        EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || VENDA || TURNO from VEN_BASIC")), QStringLiteral("NS01"));
+        EXPECT_EQ(
+            valorSql(QStringLiteral("select CANCELADO || VENDA || TURNO from VEN_BASIC")), QStringLiteral("NS01"));
         EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "the closed shift as it closed";
         EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal(caso.saldoTurno02));
     }
@@ -633,8 +634,8 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoAlteradaNoTurnoSeguinte)
     EXPECT_TRUE(
         mensagens().exibiu(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno 01 já foi fechado.")));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
-    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from CAIXA where CHAVE_VENDA = ?"), { chave }),
-        QStringLiteral("3"));
+    EXPECT_EQ(
+        valorSql(QStringLiteral("select count(*) from CAIXA where CHAVE_VENDA = ?"), { chave }), QStringLiteral("3"));
     EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("2"));
     EXPECT_EQ(estoque(), Decimal(38));
     EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
@@ -953,8 +954,8 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
     executarSql({ "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL') MATCHING "
                   "(CODIGO)",
         "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)" });
-    const LancamentoBancarioBaixa banco { QStringLiteral("100"), QStringLiteral("001 - MATRIZ"),
-        QStringLiteral("DEP1"), QStringLiteral("1"), QStringLiteral("RECEBIMENTO") };
+    const LancamentoBancarioBaixa banco { QStringLiteral("100"), QStringLiteral("001 - MATRIZ"), QStringLiteral("DEP1"),
+        QStringLiteral("1"), QStringLiteral("RECEBIMENTO") };
     const QString hojeNaTela = hoje.toString(QStringLiteral("dd/MM/yyyy"));
     const auto primeiraParcela = [](int venda) {
         return Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 ORDEM FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? "
@@ -1004,8 +1005,8 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
 
         mensagens().responder({ RespSim, RespOK });
         EXPECT_FALSE(Cancela_Documento(primeira, true));
-        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A conta a receber Nr ") + slip
-            + QStringLiteral(" foi baixada com crédito bancário")))
+        EXPECT_TRUE(mensagens().exibiu(
+            QStringLiteral("A conta a receber Nr ") + slip + QStringLiteral(" foi baixada com crédito bancário")))
             << mensagens().registros().last().texto.toStdString();
         EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC where CHAVE_TABELA = %1").arg(primeira)),
             QStringLiteral("N"));
@@ -1024,6 +1025,61 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
                                           "D.VALOR_RECEBIDO), 0) from DUP_REC D where D.NUMERO_LCTO_BANC = "
                                           "M.CHAVE_MOV_BANC and D.SITUACAO = 'Q')")),
             QStringLiteral("0"));
+        mensagens().limpar();
+    }
+}
+
+// Without register control no closed day keeps a receipt: cancelling a sale whose first slip (33,34) was received in
+// cash, alone or in one batch with another sale's first slip, is refused naming the slip (it was deleted with the
+// sale: money received recorded nowhere, and the other sale's slip left settled by half a batch). Once the settlement
+// is cancelled the sale is cancelled.
+TEST_F(PedidoSalvo, SemControleDoCaixaVendaComBaixaRecusada)
+{
+    const QString hojeNaTela = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    for (const bool lote : { false, true }) {
+        SCOPED_TRACE(lote ? "em lote" : "sozinha");
+        executarSql({ "DELETE FROM DUP_REC" });
+        const int primeira = salvar();
+        const int segunda = salvar();
+        if (lote) {
+            PedidoBaixaMarcadas p;
+            for (const int venda : { primeira, segunda })
+                p.ordens << Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 ORDEM FROM DUP_REC WHERE "
+                                                              "CHAVE_TABELA_VENDA = ? ORDER BY NUMERO_DUPLIC"),
+                    { venda })
+                                .toLongLong();
+            p.dataPagamento = hojeNaTela;
+            p.forma = QStringLiteral("01 - Carteira Dinheiro");
+            p.vencimentoSaldo = hojeNaTela;
+            mensagens().responder({ RespSim, RespOK });
+            ASSERT_TRUE(Baixa_Duplicatas_Marcadas(p)) << mensagens().inesperadas().join(u'|').toStdString();
+        } else {
+            ASSERT_TRUE(teste::receberPrimeiraParcelaEmDinheiro(mensagens(), primeira))
+                << mensagens().inesperadas().join(u'|').toStdString();
+        }
+        const QString slip = numero(primeira) + QStringLiteral("/01");
+        const QString antes = valorSql(QStringLiteral("select list(NUMERO_DUPLIC || ':' || SITUACAO || ':' || "
+                                                      "COALESCE(VALOR_RECEBIDO, 0), ' ') from DUP_REC"));
+        mensagens().limpar();
+
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_FALSE(Cancela_Documento(primeira, true));
+        EXPECT_TRUE(mensagens().exibiu(
+            QStringLiteral("A conta a receber Nr ") + slip + QStringLiteral(" já foi baixada (R$ 33,34 recebidos em ")))
+            << mensagens().registros().last().texto.toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC where CHAVE_TABELA = %1").arg(primeira)),
+            QStringLiteral("N"));
+        EXPECT_EQ(valorSql(QStringLiteral("select list(NUMERO_DUPLIC || ':' || SITUACAO || ':' || "
+                                          "COALESCE(VALOR_RECEBIDO, 0), ' ') from DUP_REC")),
+            antes);
+
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(BaixarDocumento(QStringLiteral("Quitada"), hojeNaTela, slip));
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(Cancela_Documento(primeira, true)) << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = %1").arg(primeira)),
+            QStringLiteral("0"));
+        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where SITUACAO = 'Q'")), QStringLiteral("0"));
         mensagens().limpar();
     }
 }
@@ -1167,12 +1223,14 @@ TEST_F(PedidoSalvo, CancelarPedidoComNotaVivaRecusadoAntesDaPergunta)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.status);
         const int chave = salvar();
-        const QString numero = valorSql(
-            QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave }).trimmed();
+        const QString numero
+            = valorSql(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave })
+                  .trimmed();
         const int nota = chave + 1000;
         QSqlQuery q(banco());
-        q.prepare(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, "
-                                 "ORIGEM_DOC, CANCELADO) VALUES (?, 'NFC', ?, 1, 1, ?, ?, 'N')"));
+        q.prepare(
+            QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, "
+                           "ORIGEM_DOC, CANCELADO) VALUES (?, 'NFC', ?, 1, 1, ?, ?, 'N')"));
         q.addBindValue(nota);
         q.addBindValue(QStringLiteral("NFC01-%1").arg(nota));
         q.addBindValue(nota);
@@ -1193,8 +1251,8 @@ TEST_F(PedidoSalvo, CancelarPedidoComNotaVivaRecusadoAntesDaPergunta)
             c.cancela ? QStringLiteral("S") : QStringLiteral("N"));
         if (!c.cancela) {
             EXPECT_EQ(mensagens().registros().size(), 1) << "refused before any question";
-            EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O pedido ") + numero + QStringLiteral(" tem a NFC-e número ")
-                + QString::number(nota)));
+            EXPECT_TRUE(mensagens().exibiu(
+                QStringLiteral("O pedido ") + numero + QStringLiteral(" tem a NFC-e número ") + QString::number(nota)));
         }
     }
 }
