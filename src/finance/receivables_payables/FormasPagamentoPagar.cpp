@@ -311,8 +311,10 @@ QList<qint64> Duplicatas_Pagas_Juntas(qint64 chaveDupPag)
             QSqlQuery outras = Executa_Select(QStringLiteral("SELECT DISTINCT F.CHAVE_DUP_PAG FROM DUP_PAG_TIPO_PGTO "
                                                              "F JOIN DUP_PAG D ON D.CHAVE_DUP_PAG = F.CHAVE_DUP_PAG "
                                                              "WHERE F.")
-                    + coluna + QStringLiteral(" = ? AND D.SITUACAO = 'Q'"),
-                { chave });
+                    + coluna
+                    + QStringLiteral(" = ? AND D.SITUACAO = 'Q' AND D.DATA_PAGAMENTO IS NOT DISTINCT FROM (SELECT "
+                                     "P.DATA_PAGAMENTO FROM DUP_PAG P WHERE P.CHAVE_DUP_PAG = ?)"),
+                { chave, chaveDupPag });
             while (outras.next()) {
                 if (!juntas.contains(outras.value(0).toLongLong()))
                     juntas << outras.value(0).toLongLong();

@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/BaixaPagarMarcadas.h"
 
+#include "finance/cash/BaixaChequesPre.h"
 #include "finance/receivables_payables/DupPagar.h"
 #include "finance/receivables_payables/tests/PagarTeste.h"
 #include "shared/core/Sessao.h"
@@ -334,6 +335,16 @@ TEST_F(BaixaPagarMarcadasTest, PagasJuntasCanceladasJuntas)
         p.chaves = { 31, 32, 33 };
         mensagens().responder({ RespSim, RespOK });
         ASSERT_TRUE(Baixa_Duplicatas_Pagar_Marcadas(p).baixadas) << mensagens().inesperadas().join(u'|').toStdString();
+        if (forma.chequeCliente > 0) {
+            // Nor is the cheque taken back alone from the cheques' register while the payables stand paid by it.
+            const QString pago = retrato();
+            mensagens().responder(RespOK);
+            EXPECT_FALSE(Cancela_Baixa_Cheque_Pre(forma.chequeCliente));
+            EXPECT_EQ(mensagens().registros().last().texto,
+                QStringLiteral("O cheque pré-datado Nr. 000222 pagou as duplicatas a pagar NF31, NF32, NF33.|Cancele a "
+                               "baixa delas em Contas a Pagar: o cheque volta com ela.||Impossível cancelar baixa."));
+            EXPECT_EQ(retrato(), pago);
+        }
         cancelarJuntas(32, QStringLiteral("NF32"), QStringLiteral("NF31|NF33"), 3);
         EXPECT_EQ(retrato(), antes);
     }
