@@ -195,14 +195,15 @@ FalhaGravacao falhaDoCancelamento(const std::exception& e)
         return *f;
     if (const auto* recusa = dynamic_cast<const VendaRecusada*>(&e))
         return FalhaGravacao(recusa->mensagem(), QStringLiteral("CANCELAR DOC."));
-    if (const auto* recusa = dynamic_cast<const DuplicataComCreditoBancario*>(&e))
+    if (const auto* recusa = dynamic_cast<const DuplicataBaixadaNaoSai*>(&e))
         return FalhaGravacao(recusa->mensagem(), QStringLiteral("CANCELAR DOC."));
     return erro(e, "ERRO AO CANCELAR DOCUMENTO");
 }
 
 bool temItens(int chave)
 {
-    return Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ?"), { chave }).toInt()
+    return Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ?"), { chave })
+               .toInt()
         > 0;
 }
 

@@ -1145,6 +1145,61 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
     }
 }
 
+// Without register control no closed day keeps a receipt: cancelling a sale whose first slip (33,34) was received in
+// cash, alone or in one batch with another sale's first slip, is refused naming the slip (it was deleted with the
+// sale: money received recorded nowhere, and the other sale's slip left settled by half a batch). Once the settlement
+// is cancelled the sale is cancelled.
+TEST_F(PedidoSalvo, SemControleDoCaixaVendaComBaixaRecusada)
+{
+    const QString hojeNaTela = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    for (const bool lote : { false, true }) {
+        SCOPED_TRACE(lote ? "em lote" : "sozinha");
+        executarSql({ "DELETE FROM DUP_REC" });
+        const int primeira = salvar();
+        const int segunda = salvar();
+        if (lote) {
+            PedidoBaixaMarcadas p;
+            for (const int venda : { primeira, segunda })
+                p.ordens << Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 ORDEM FROM DUP_REC WHERE "
+                                                              "CHAVE_TABELA_VENDA = ? ORDER BY NUMERO_DUPLIC"),
+                    { venda })
+                                .toLongLong();
+            p.dataPagamento = hojeNaTela;
+            p.forma = QStringLiteral("01 - Carteira Dinheiro");
+            p.vencimentoSaldo = hojeNaTela;
+            mensagens().responder({ RespSim, RespOK });
+            ASSERT_TRUE(Baixa_Duplicatas_Marcadas(p)) << mensagens().inesperadas().join(u'|').toStdString();
+        } else {
+            ASSERT_TRUE(teste::receberPrimeiraParcelaEmDinheiro(mensagens(), primeira))
+                << mensagens().inesperadas().join(u'|').toStdString();
+        }
+        const QString slip = numero(primeira) + QStringLiteral("/01");
+        const QString antes = valorSql(QStringLiteral("select list(NUMERO_DUPLIC || ':' || SITUACAO || ':' || "
+                                                      "COALESCE(VALOR_RECEBIDO, 0), ' ') from DUP_REC"));
+        mensagens().limpar();
+
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_FALSE(Cancela_Documento(primeira, true));
+        EXPECT_TRUE(mensagens().exibiu(
+            QStringLiteral("A conta a receber Nr ") + slip + QStringLiteral(" já foi baixada (R$ 33,34 recebidos em ")))
+            << mensagens().registros().last().texto.toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC where CHAVE_TABELA = %1").arg(primeira)),
+            QStringLiteral("N"));
+        EXPECT_EQ(valorSql(QStringLiteral("select list(NUMERO_DUPLIC || ':' || SITUACAO || ':' || "
+                                          "COALESCE(VALOR_RECEBIDO, 0), ' ') from DUP_REC")),
+            antes);
+
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(BaixarDocumento(QStringLiteral("Quitada"), hojeNaTela, slip));
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(Cancela_Documento(primeira, true)) << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = %1").arg(primeira)),
+            QStringLiteral("0"));
+        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where SITUACAO = 'Q'")), QStringLiteral("0"));
+        mensagens().limpar();
+    }
+}
+
 TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)
 {
     const int chave = salvar();

@@ -17,10 +17,6 @@ inline const QString kCaixaIII = QStringLiteral(
     "Hardening XXXII: the till III — a closed shift never changes on any road: the NFC-e's cancellation, a sale "
     "altered then cancelled, and a shift stamped by the day the unit took");
 
-inline const QString kBaixas = QStringLiteral("Hardening XXXIII: settlements III — a settlement decided on the stored "
-                                              "row, what was paid together undone together, "
-                                              "a credit used whole, and old rows settled as new ones");
-
 inline const QString kBalcao = QStringLiteral(
     "Hardening XXXIV: the counter — a payment form changed through every book it touched, a card charged only for a "
     "sale that exists, and a table paid after midnight");
