@@ -3,6 +3,7 @@
 #include "nfe/emission/OrigemGravacaoNF.h"
 
 #include "nfe/entry/EnvioNF.h"
+#include "nfe/entry/EscolhaCST.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/gravacao/DuplicatasPedido.h"
@@ -151,11 +152,15 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-NuncaGerarContasReceber"), false).trimmed();
     const bool nuncaGerar = nunca == QLatin1String("S");
     const bool alterando = nota.cab.modoEdicao == QLatin1String("ALTERANDO");
+    // An NF covering the goods of a sale's coupon or NFC-e bills nothing: the sale holds what is owed for them.
+    const QList<qint64> origens = c.origemExiste ? Documentos_Origem_NF(nota) : QList<qint64> {};
+    const bool deCupomDaVenda = NF_Referente_Cupom_Fiscal(nota)
+        && std::any_of(origens.cbegin(), origens.cend(), [&](qint64 origem) { return origem != c.chave; });
     // The NF's receivables replace the open ones of every order it was made from (and its own, when it is
     // altered). When the NF never generates receivables the orders' stay: they are what is owed, relabelled
     // to the NF below.
-    for (const qint64 chaveOrigem : c.origemExiste ? Documentos_Origem_NF(nota) : QList<qint64> {}) {
-        if (nuncaGerar && !(alterando && chaveOrigem == c.chave))
+    for (const qint64 chaveOrigem : origens) {
+        if ((nuncaGerar || deCupomDaVenda) && !(alterando && chaveOrigem == c.chave))
             continue;
         const QString origem = QString::number(chaveOrigem);
         c.log.gravar(
@@ -177,7 +182,7 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     // documents pass to the NF, which holds what the sale owes from now on (unless the NF never generates
     // receivables: the documents' then stay as they are).
     QList<qint64> comQuitadas { c.chave };
-    for (const qint64 chaveOrigem : c.origemExiste && !nuncaGerar ? Documentos_Origem_NF(nota) : QList<qint64> {})
+    for (const qint64 chaveOrigem : nuncaGerar || deCupomDaVenda ? QList<qint64> {} : origens)
         if (chaveOrigem != c.chave)
             comQuitadas << chaveOrigem;
     QHash<QString, Quitada> quitadas = quitadasDe(comQuitadas);
@@ -203,7 +208,7 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     // The receivables' ORDEM drawn as one block of the generator: one per receivable plan not settled yet.
     const auto parcelaDe = [&](int ordinalPlano) { return doisDigitos(ordinalPlano) + QLatin1Char('/') + doisDigitos(quantidade); };
     qsizetype aGerar = 0;
-    for (int i = 0; i < quantidade && !nuncaGerar; ++i)
+    for (int i = 0; i < quantidade && !nuncaGerar && !deCupomDaVenda; ++i)
         if (naturezaDeReceber(naturezas.value(nota.planos.at(i).CodigoPlano)) && !quitadas.contains(parcelaDe(i + 1)))
             ++aGerar;
     qint64 ordem = aGerar > 0 ? Proxima_Ordem_DupRec(int(aGerar)) : 0;
@@ -237,7 +242,7 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
                         + t(".||O plano de pagamento não pode mudar o valor de uma parcela já recebida."),
                     t("Contas a Receber Quitado."));
             nota.faturamento.append({ q.numero, valor, plano.Vencimento, parcela });
-        } else if (naturezaDeReceber(natureza)) {
+        } else if (naturezaDeReceber(natureza) && !deCupomDaVenda) {
             if (nuncaGerar) {
                 // The orders' own receivables are what is owed: they take the NF's number once.
                 if (!relabelou) {

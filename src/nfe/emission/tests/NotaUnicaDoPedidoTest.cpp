@@ -180,6 +180,52 @@ TEST_F(NotaUnicaDoPedido, NotaDeQualquerTipoRecusaAOutra)
         mensagens().exibiu(QStringLiteral("O pedido PED542 está cancelado: não é possível emitir nota fiscal.")));
 }
 
+// An NF-e covering the goods of a coupon (5.929) is a note of its sale: it bills nothing (the order keeps its
+// receivables), and a second one of the same order, or an NFC-e after it, is refused naming it; the second neither
+// bills nor takes the stock again.
+TEST_F(NotaUnicaDoPedido, NFeDeCupomEUmaNotaDaVenda)
+{
+    const auto deCupom = [this](NotaEntrada nota, const char* numero) {
+        nota.cab.numeroNF = QString::fromLatin1(numero);
+        for (ItemNF& item : nota.itens)
+            item.CFOP_ITENS = QStringLiteral("5,929");
+        return nota;
+    };
+    NotaEntrada primeira = deCupom(notaDoPedido(kPedidoUnico), "1");
+    NotaEntrada segunda = deCupom(notaDoPedido(kPedidoUnico), "2"); // a second form that took the order over too
+    ASSERT_FALSE(HasFailure());
+    const QString receberDoPedido = valorDe("SELECT COUNT(*) || ' ' || SUM(VALOR) FROM DUP_REC WHERE "
+                                            "CHAVE_TABELA_VENDA = 540");
+    mensagens().responder({ RespOK, RespOK, RespOK });
+    ASSERT_TRUE(GravarNF(primeira, false, log, {}, gravacaoRapida()))
+        << mensagens().inesperadas().join(u'|').toStdString();
+    const QString receber = QStringLiteral("SELECT COUNT(*) || ' ' || COALESCE(SUM(VALOR), 0) FROM DUP_REC");
+    EXPECT_EQ(BaseGravacaoNF::valor(receber), receberDoPedido) << "the order keeps what is owed, the NF bills nothing";
+    const QString estoque = valorDe("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'P1'");
+
+    const QString texto = QStringLiteral("Já foi emitido NF Nº NF01-1 através da recuperação deste pedido");
+    mensagens().limpar();
+    mensagens().responder({ RespOK, RespOK, RespOK });
+    EXPECT_FALSE(GravarNF(segunda, false, log, {}, gravacaoRapida()));
+    EXPECT_TRUE(mensagens().exibiu(texto)) << mensagens().registros().last().texto.toStdString();
+    EXPECT_EQ(valorDe("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"), QStringLiteral("1"));
+    EXPECT_EQ(BaseGravacaoNF::valor(receber), receberDoPedido);
+    EXPECT_EQ(valorDe("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'P1'"), estoque);
+
+    NotaEntrada terceira;
+    ServicosEmissaoNF emissao;
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Recuperar_Pedidos_Marcados(terceira, emissao, QStringLiteral("540"), QStringLiteral("540"), { 540 }));
+    EXPECT_TRUE(mensagens().exibiu(texto));
+
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    EXPECT_EQ(nfce(kPedidoUnico, false), 0);
+    EXPECT_TRUE(mensagens().exibiu(texto));
+    EXPECT_EQ(valorDe("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFC'"), QStringLiteral("0"));
+}
+
 // Two workstations at once, each on its own real process: A issues the order's NFC-e (its clone, where the road
 // decides), B saves the NF-e it took the same order over into. For every order one of them is refused: each ends with
 // one live note, the one its link names.

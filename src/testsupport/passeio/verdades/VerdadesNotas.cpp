@@ -85,7 +85,8 @@ QList<VendaComNotas> vendasComNotasVivas()
         v.vinculo = texto(l.at(4));
         for (const NotaDaVenda& n :
             Notas_Da_Venda(l.at(0).toLongLong(), v.numero, v.tipoVinculo, v.vinculo, FamiliaNota::Mercadorias)) {
-            if (n.viva)
+            // The NF-e covering the coupon stands beside it: notas.uma_viva_por_venda_com_cupom looks at it.
+            if (n.viva && !n.deCupom)
                 v.notas << NotaViva { n.tipo, n.identificacao, n.vinculo() };
         }
         if (!v.notas.isEmpty())
