@@ -16,7 +16,7 @@ class TDfxMail;
 namespace pellurix::dfe::nfse {
 class TDfxNFSeX;
 class TNFSeWebserviceResponse;
-}
+} // namespace pellurix::dfe::nfse
 namespace pellurix::dfe::printing {
 class TDfxNFSeXDANFSeClass;
 }
@@ -49,6 +49,15 @@ bool Prefeitura_Respondeu(const dfe::nfse::TNFSeWebserviceResponse& resposta);
 
 // What the open screen shows around an answer: the RPS number it sent (read) and the next-RPS label
 // (written after an authorisation; the RPS field is cleared after a failed emission).
+// What became of the RPS a pending document holds, the municipality asked.
+enum class DestinoRps {
+    NaoEnviado, // the document holds no RPS (never sent), or is gone
+    Autorizada, // the municipality issued its NFS-e: stored on the document
+    Cancelada,
+    NaoEmitida, // the municipality answered that it holds no note of that RPS
+    Desconhecido, // no answer, an unreadable one, or a note of another document: nothing can be decided
+};
+
 struct TelaRetornoNFSe {
     QString numeroRps;
     QString proximoRps;
@@ -97,6 +106,9 @@ public:
     // A document saved and not yet sent: pending ("P"), without the authority's status. With Trata_Retorno the only
     // writer of the record's fiscal status (STATUS_T1C44, CSTAT_T1C43), in the caller's unit of work.
     static void Grava_Situacao_Pendente(int chave, TDescTransacao& transacao);
+    // A pending document that sent an RPS may be a note at the municipality: asked by that RPS, its answer stored
+    // (Trata_Retorno), before anything deletes it, renumbers it or gives its service another RPS.
+    static DestinoRps Consulta_RPS_Enviado(int chave);
     static void Cancela_NFSe(TDfxNFSeX* componente, int codigoMotivo, qint64 numeroNFSe);
     // The branch's SMTP account ("1": the keys without suffix) on a new mail component.
     static void Configura_Email(std::unique_ptr<dfe::TDfxMail>& mail, const QString& conta, const QString& filial);

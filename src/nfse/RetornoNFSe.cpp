@@ -11,10 +11,10 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/LimitesValorUnitario.h"
 #include "shared/logs/LogDiversos.h"
-#include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QFileInfo>
@@ -48,6 +48,7 @@ struct EstadoRetorno {
     QDateTime data;
     QDateTime dataCancelamento;
     bool gravar = true; // false: the answer is about another document, nothing of it is stored
+    QString aviso; // told to the user once the answer is stored
 };
 
 QVariant numeroOuNulo(const QString& numero)
@@ -188,36 +189,56 @@ QString falhaGravacao(const QString& operacao, bool sucesso)
         + QStringLiteral(", porém não foi possível gravar os dados de retorno.");
 }
 
-// What of a returned NFS-e differs from the document it would be stored on: its RPS number (the one sent or asked
-// about), the series, the provider, the taker, the service's description and its value must be the document's own.
-// Two documents given one RPS number by mistake are then never taken for each other. Empty when they are.
-QString divergenciaDaNota(int chave, const TNFSe& nfse, const QString& rpsEsperado)
+// What of a returned NFS-e differs from the document it would be stored on. Its RPS number (the one sent or asked
+// about), the series and the provider must be the document's own: two documents given one RPS number by mistake are
+// then never taken for each other (`divergencia`). The service's value, taker and description may differ only on the
+// note of the RPS the document holds, issued with the data it was sent with before the document was corrected: that
+// note is the document's all the same (`dadosDoEnvio` tells what differs); on any other note they make it another's.
+struct ComparacaoDaNota {
+    QString divergencia;
+    QString dadosDoEnvio;
+};
+
+ComparacaoDaNota comparaNota(int chave, const TNFSe& nfse, const QString& rpsEsperado)
 {
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT SERIE_T1C6, PREST_CPF_CNPJ_T1C7, SERV_VALOR_T1C9, "
-                                                "TOMAD_CPF_CNPJ_T1C30, SERV_DESCRICAO_T1C10, AMBIENTE_T1C56 FROM "
-                                                "VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"),
+                                                "TOMAD_CPF_CNPJ_T1C30, SERV_DESCRICAO_T1C10, AMBIENTE_T1C56, "
+                                                "NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"),
         { chave });
     if (!q.next())
-        return QStringLiteral("documento %1 não encontrado").arg(chave);
-    QStringList diferencas;
-    if (nfse.IdentificacaoRps.Numero.trimmed().toLongLong() != rpsEsperado.trimmed().toLongLong())
-        diferencas << QStringLiteral("RPS ") + nfse.IdentificacaoRps.Numero.trimmed() + QStringLiteral(" em vez de ")
+        return { QStringLiteral("documento %1 não encontrado").arg(chave), {} };
+    QStringList identidade, dados;
+    const qint64 rps = nfse.IdentificacaoRps.Numero.trimmed().toLongLong();
+    if (rps != rpsEsperado.trimmed().toLongLong())
+        identidade << QStringLiteral("RPS ") + nfse.IdentificacaoRps.Numero.trimmed() + QStringLiteral(" em vez de ")
                 + rpsEsperado.trimmed();
     if (nfse.IdentificacaoRps.Serie.trimmed() != q.value(0).toString().trimmed())
-        diferencas << QStringLiteral("série ") + nfse.IdentificacaoRps.Serie.trimmed();
+        identidade << QStringLiteral("série ") + nfse.IdentificacaoRps.Serie.trimmed();
     const QString prestador = somenteDigitosNFSe(nfse.Prestador.Identificacao.CpfCnpj);
     if (!prestador.isEmpty() && prestador != somenteDigitosNFSe(q.value(1).toString()))
-        diferencas << QStringLiteral("prestador ") + prestador;
+        identidade << QStringLiteral("prestador ") + prestador;
     if (nfse.Servico.Valores.ValorServicos != decimalDoCampo(q, 2))
-        diferencas << QStringLiteral("valor ") + nfse.Servico.Valores.ValorServicos.toString(2);
+        dados << QStringLiteral("valor ") + nfse.Servico.Valores.ValorServicos.toString(2);
     const QString tomador = somenteDigitosNFSe(nfse.Tomador.Identificacao.CpfCnpj);
     if (tomador != tomadorIdentificado(q.value(3).toString()))
-        diferencas << QStringLiteral("tomador ") + (tomador.isEmpty() ? QStringLiteral("sem CPF/CNPJ") : tomador);
+        dados << QStringLiteral("tomador ") + (tomador.isEmpty() ? QStringLiteral("sem CPF/CNPJ") : tomador);
     const bool producao = q.value(5).toString().trimmed() == Letra_Ambiente(AmbienteNFSe::Producao);
     if (textoComparavelNFSe(nfse.Servico.Discriminacao)
         != textoComparavelNFSe(discriminacaoNFSe(q.value(4).toString().trimmed(), producao)))
-        diferencas << QStringLiteral("outra descrição do serviço");
-    return diferencas.join(QStringLiteral(", "));
+        dados << QStringLiteral("outra descrição do serviço");
+    const bool rpsDoDocumento = identidade.isEmpty() && rps > 0 && rps == q.value(6).toLongLong();
+    if (!rpsDoDocumento)
+        return { (identidade + dados).join(QStringLiteral(", ")), {} };
+    return { {}, dados.join(QStringLiteral(", ")) };
+}
+
+// The note of the document's own RPS, issued with the data it was sent with: stored, and the user told.
+QString avisoDadosDoEnvio(const QString& rps, const QString& numeroNFSe, const QString& dados)
+{
+    return QStringLiteral("O RPS %1 deste documento virou a NFS-e %2 com os dados com que foi enviado (%3), diferentes "
+                          "dos que o documento tem agora.|A NFS-e foi guardada neste documento. Se ela não está "
+                          "certa, cancele-a e faça outra.")
+        .arg(rps.trimmed(), numeroNFSe.trimmed(), dados);
 }
 
 // The answer concerns another document: told in the log, nothing stored.
@@ -226,8 +247,9 @@ EstadoRetorno deOutroDocumento(const QString& numeroNFSe, const QString& diverge
     EstadoRetorno e;
     e.gravar = false;
     e.sucesso = QStringLiteral("N");
-    e.texto = QStringLiteral("A NFS-e ") + numeroNFSe + QStringLiteral(" devolvida pela prefeitura não é deste documento (")
-        + divergencia + QStringLiteral("): nada foi gravado.");
+    e.texto = QStringLiteral("A NFS-e ") + numeroNFSe
+        + QStringLiteral(" devolvida pela prefeitura não é deste documento (") + divergencia
+        + QStringLiteral("): nada foi gravado.");
     return e;
 }
 
@@ -259,9 +281,11 @@ EstadoRetorno retornoEmissao(TDfxNFSeX& componente, int chave, QString& codigo, 
     e.data = emite.Data;
     e.arquivo = arquivoDaNota(nota);
     e.texto = QStringLiteral("NFS-e Autorizada com Sucesso.");
-    const QString divergencia = divergenciaDaNota(chave, nota->NFSe(), e.numeroRps);
-    if (!divergencia.isEmpty())
-        return deOutroDocumento(emite.NumeroNota, divergencia);
+    const ComparacaoDaNota comparacao = comparaNota(chave, nota->NFSe(), e.numeroRps);
+    if (!comparacao.divergencia.isEmpty())
+        return deOutroDocumento(emite.NumeroNota, comparacao.divergencia);
+    if (!comparacao.dadosDoEnvio.isEmpty())
+        e.aviso = avisoDadosDoEnvio(e.numeroRps, e.numeroNFSe, comparacao.dadosDoEnvio);
     return e;
 }
 
@@ -328,9 +352,11 @@ EstadoRetorno retornoConsultaRps(TDfxNFSeX& componente, int chave)
             e.texto = QStringLiteral("Nenhuma NFS-e foi retornada pela consulta do RPS.");
         return e;
     }
-    const QString divergencia = divergenciaDaNota(chave, nota->NFSe(), consulta.NumeroRpsConsulta);
-    if (!divergencia.isEmpty())
-        return deOutroDocumento(nota->NFSe().Numero, divergencia);
+    const ComparacaoDaNota comparacao = comparaNota(chave, nota->NFSe(), consulta.NumeroRpsConsulta);
+    if (!comparacao.divergencia.isEmpty())
+        return deOutroDocumento(nota->NFSe().Numero, comparacao.divergencia);
+    if (!comparacao.dadosDoEnvio.isEmpty())
+        e.aviso = avisoDadosDoEnvio(consulta.NumeroRpsConsulta, nota->NFSe().Numero, comparacao.dadosDoEnvio);
     e.sucesso = QStringLiteral("S");
     e.status = consulta.DataCanc.isValid() ? QStringLiteral("C") : QStringLiteral("A");
     e.numeroRps = consulta.NumeroRpsConsulta.trimmed();
@@ -437,8 +463,9 @@ bool NFSe::Trata_Retorno(
     if (!e.gravar) {
         if (tela)
             tela->numeroRps.clear();
-        Grava_Log_Diversos(QStringLiteral("NFS-E"), QStringLiteral("Documento ") + QString::number(chave)
-                + QStringLiteral(", ") + operacao + QStringLiteral(": ") + e.texto);
+        Grava_Log_Diversos(QStringLiteral("NFS-E"),
+            QStringLiteral("Documento ") + QString::number(chave) + QStringLiteral(", ") + operacao
+                + QStringLiteral(": ") + e.texto);
         return false;
     }
     bool gravado = false;
@@ -457,6 +484,12 @@ bool NFSe::Trata_Retorno(
             unidade.commit();
         });
         gravado = true;
+        if (!e.aviso.isEmpty()) {
+            Grava_Log_Diversos(QStringLiteral("NFS-E"),
+                QStringLiteral("Documento ") + QString::number(chave) + QStringLiteral(", ") + operacao
+                    + QStringLiteral(": ") + e.aviso);
+            ExibeMsg(e.aviso, QStringLiteral("NFS-e do RPS enviado"), MsgAviso);
+        }
     } catch (const AbortoSilencioso&) {
         gravado = false;
     } catch (const std::exception& erro) {

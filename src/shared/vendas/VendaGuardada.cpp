@@ -128,8 +128,8 @@ void exigeOSSemNFSeViva(TDescTransacao& t, const VendaGuardada& g, MudancaVenda 
     if (mudanca != MudancaVenda::Reabrir && mudanca != MudancaVenda::Gravar && mudanca != MudancaVenda::Excluir
         && mudanca != MudancaVenda::Cancelar)
         return;
-    if (const std::optional<NotaDaVenda> viva = Primeira_Viva(
-            Notas_Da_Venda(g.chave, g.numero, g.vinculoTipo, g.vinculo, FamiliaNota::Servicos, &t)))
+    if (const std::optional<NotaDaVenda> viva
+        = Primeira_Viva(Notas_Da_Venda(g.chave, g.numero, g.vinculoTipo, g.vinculo, FamiliaNota::Servicos, &t)))
         throw VendaRecusada(Texto_OS_Com_NFSe_Viva(g.numero, *viva));
 }
 

@@ -253,8 +253,8 @@ TEST_F(NotaUnicaServidor, NFCeENFeDoMesmoPedidoAoMesmoTempo)
         ASSERT_TRUE(esperarProntas(largada, 2)) << "the workstations did not connect";
         largar(largada);
         ASSERT_TRUE(a->waitForFinished(120000) && b->waitForFinished(120000));
-        const QString respostas = pellurix::teste::lerResposta(pasta(QStringLiteral("a%1.txt").arg(rodada))) + QLatin1Char('|')
-            + pellurix::teste::lerResposta(pasta(QStringLiteral("b%1.txt").arg(rodada)));
+        const QString respostas = pellurix::teste::lerResposta(pasta(QStringLiteral("a%1.txt").arg(rodada)))
+            + QLatin1Char('|') + pellurix::teste::lerResposta(pasta(QStringLiteral("b%1.txt").arg(rodada)));
         const QList<NotaDaVenda> notas = Notas_Da_Venda(pedido);
         int vivas = 0;
         QString viva;

@@ -269,7 +269,7 @@ TEST_F(EstradaServicosTest, OSComNFSeVivaNaoReabreNemCancelaNemExclui)
         QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { reaberta.chaveNFSe });
 
     mensagens().limpar();
-    mensagens().responder({ RespSim, RespOK });
+    mensagens().responder(RespOK);
     EXPECT_FALSE(Reabrir_OS(escolhe(reaberta.chaveOS)));
     EXPECT_TRUE(
         mensagens().exibiu(QStringLiteral("A O.S. %1 tem a NFS-e %2 (autorizada)").arg(reaberta.numeroOS, nota)))
@@ -277,7 +277,7 @@ TEST_F(EstradaServicosTest, OSComNFSeVivaNaoReabreNemCancelaNemExclui)
     EXPECT_EQ(situacao(reaberta.chaveOS), QStringLiteral("FN"));
 
     mensagens().limpar();
-    mensagens().responder({ RespSim, RespOK });
+    mensagens().responder(RespOK);
     EXPECT_FALSE(Cancela_Documento(cancelada.chaveOS, true));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A O.S. %1 tem a NFS-e").arg(cancelada.numeroOS)));
     EXPECT_EQ(situacao(cancelada.chaveOS), QStringLiteral("FN"));
