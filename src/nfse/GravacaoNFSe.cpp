@@ -1,4 +1,5 @@
 #include "nfse/CaixaDaNFSe.h"
+#include "nfse/DocumentoPendenteNFSe.h"
 #include "nfse/NFSe.h"
 #include "nfse/ParceiroSalao.h"
 #include "nfse/TextosNFSe.h"
@@ -292,22 +293,13 @@ QStringList mudancasDoEnviado(const RegistroNFSe& r, QSqlQuery& guardado)
 // written again, and one whose RPS left for the municipality may already be an NFS-e of the data it was sent with:
 // saved again unchanged, nothing is written (its send consults that RPS first); changed, it is refused until the
 // municipality has been asked. False when nothing is to be written.
-bool exigeDocumentoAlteravel(const RegistroNFSe& r, int chave, TDescTransacao& transacao)
+bool exigeDocumentoAlteravel(const RegistroNFSe& r, int chave)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT NR_RPS_T1C3, STATUS_T1C44, SERV_VALOR_T1C9, "
-                                                "SERV_DESC_INCOND_T1C19, SERV_DESC_COND_T1C18, ISS_ALIQ_T1C11, "
-                                                "SERV_VALOR_LIQ_T1C29, SERV_DESCRICAO_T1C10, TOMAD_CPF_CNPJ_T1C30, "
-                                                "ISS_RETIDO_T1C13 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ? WITH "
-                                                "LOCK"),
-        { chave });
-    if (!q.next())
-        throw Erro(
-            QStringLiteral("O documento de NFS-e %1 foi excluído em outra estação. Nada foi gravado.").arg(chave));
-    const QString status = textoDoCampo(q, 1).trimmed();
-    if (status == QLatin1String("A") || status == QLatin1String("C"))
-        throw Erro(QStringLiteral("A NFS-e deste documento já foi %1 (em outra estação). Nada foi gravado.")
-                       .arg(status == QLatin1String("A") ? QStringLiteral("autorizada") : QStringLiteral("cancelada")));
-    const qint64 rps = q.value(0).toLongLong();
+    QSqlQuery q = Trava_Documento_Pendente_NFSe(chave,
+        QStringLiteral("NR_RPS_T1C3, SERV_VALOR_T1C9, SERV_DESC_INCOND_T1C19, SERV_DESC_COND_T1C18, ISS_ALIQ_T1C11, "
+                       "SERV_VALOR_LIQ_T1C29, SERV_DESCRICAO_T1C10, TOMAD_CPF_CNPJ_T1C30, ISS_RETIDO_T1C13"),
+        QStringLiteral("Nada foi gravado."));
+    const qint64 rps = q.value(1).toLongLong();
     if (rps <= 0)
         return true;
     const QStringList mudancas = mudancasDoEnviado(r, q);
@@ -358,7 +350,7 @@ bool NFSe::Grava_NFSe(const RegistroNFSe& registro, int& chave, QString* erro)
         Repete_Se_Conflito([&] {
             UnidadeDeTrabalho unidade(QStringLiteral("Grava_NFSe"));
             const TransacaoEmUso emUso(unidade);
-            if (chave > 0 && !exigeDocumentoAlteravel(registro, c.chave, unidade))
+            if (chave > 0 && !exigeDocumentoAlteravel(registro, c.chave))
                 return;
             c.turno = Turno_Da_Gravacao_NFSe(*caixa, unidade);
             c.origemDoc = origemDaOrdem(ordem, c.chave, unidade);

@@ -1,5 +1,6 @@
 #include "dfe/core/tabelas/Estados.h"
 #include "dfe/nfse/componente/DfxNFSeX.h"
+#include "nfse/DocumentoPendenteNFSe.h"
 #include "nfse/NFSe.h"
 #include "nfse/ParceiroSalao.h"
 #include "nfse/TextosNFSe.h"
@@ -96,18 +97,9 @@ int numeroRps(const QString& filial, const QString& serie, const QString& ambien
         qint64 guardado = 0;
         {
             const TransacaoEmUso emUso(unidade);
-            QSqlQuery q = Executa_Select(QStringLiteral("SELECT NR_RPS_T1C3, STATUS_T1C44 FROM VEN_NFS_T1 WHERE "
-                                                        "CHAVE_TABELA_T1C1 = ? WITH LOCK"),
-                { chave });
-            if (!q.next())
-                throw Erro(QStringLiteral("O documento de NFS-e %1 foi excluído em outra estação. Nada foi enviado.")
-                               .arg(chave));
-            const QString status = textoDoCampo(q, 1).trimmed();
-            if (status == QLatin1String("A") || status == QLatin1String("C"))
-                throw Erro(QStringLiteral("A NFS-e deste documento já foi %1 em outra estação. Nada foi enviado.")
-                               .arg(status == QLatin1String("A") ? QStringLiteral("autorizada")
-                                                                 : QStringLiteral("cancelada")));
-            guardado = q.value(0).toLongLong();
+            const QSqlQuery q = Trava_Documento_Pendente_NFSe(
+                chave, QStringLiteral("NR_RPS_T1C3"), QStringLiteral("Nada foi enviado."));
+            guardado = q.value(1).toLongLong();
             if (tela && tela->rpsVisto && *tela->rpsVisto != guardado)
                 throw Erro(QStringLiteral("Este documento está sendo enviado em outra estação (RPS %1). Nada foi "
                                           "enviado desta estação: consulte-o em instantes.")

@@ -176,6 +176,8 @@ TEST_F(EnvioTelaNFSeServidor, DISABLED_EstacaoReenvia)
         definirArquivoServicosNFSe(inicial.filePath(kServicosNFSeTeste));
     })) << "só roda como estação do teste de várias estações";
     janela.cancelado = [this] { return !esperas.filter(QStringLiteral("TimeOut")).isEmpty(); };
+    // Which boxes each workstation meets depends on the others: the refusals are read below, every one answered.
+    trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespSim));
     QList<int> chaves;
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_TABELA_T1C1 FROM VEN_NFS_T1 ORDER BY 1"));
     while (q.next())

@@ -36,6 +36,8 @@ protected:
             == 0;
     }
     const PassoEnvio semConexao { TipoEnvio::Mensagem, QStringLiteral("E999"), QStringLiteral("Timeout na conexão") };
+    // The consultation gets nothing back: no answer of the municipality.
+    const PassoEnvio semResposta { TipoEnvio::Vazio };
 };
 
 // "Excluir NF" in the manager on the document, "Sim": the municipality is asked by the RPS first. No answer: refused in
@@ -44,7 +46,7 @@ TEST_F(RpsEnviado, ExclusaoConsultaAPrefeituraAntes)
 {
     const int chave = enviadoSemResposta();
     const QString rps = nfse("NR_RPS_T1C3", chave);
-    prefeitura->roteirizar({ semConexao });
+    prefeitura->roteirizar({ semResposta });
     mensagens().responder({ RespSim, RespOK });
     EXPECT_FALSE(excluir(chave));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("não foi possível saber se ele virou NFS-e")))
@@ -99,7 +101,8 @@ TEST_F(RpsEnviado, NotaDoProprioRpsComDadosDoEnvioEGuardada)
 {
     const int chave = enviadoSemResposta();
     const QString rps = nfse("NR_RPS_T1C3", chave);
-    executarSql({ QStringLiteral("UPDATE VEN_NFS_T1 SET SERV_VALOR_T1C9 = 250 WHERE CHAVE_TABELA_T1C1 = %1")
+    executarSql({ QStringLiteral("UPDATE VEN_NFS_T1 SET SERV_VALOR_T1C9 = 250, SERV_VALOR_LIQ_T1C29 = 250 WHERE "
+                                 "CHAVE_TABELA_T1C1 = %1")
                       .arg(chave)
                       .toUtf8()
                       .constData() });
