@@ -263,6 +263,11 @@ QVariant origemDaOrdem(int chaveOS, int chaveNota, TDescTransacao& transacao)
     if (os.tipo != QLatin1String("OS"))
         throw VendaRecusada(
             QStringLiteral("O documento %1 não é uma O.S.: a NFS-e não será feita dele.").arg(os.numero));
+    // Reopened since the screen took it: its services may still change, so it is billed once closed again.
+    if (os.estado == EstadoVenda::Aberta)
+        throw VendaRecusada(QStringLiteral("A O.S. %1 foi re-aberta: feche-a antes de emitir a NFS-e dos seus "
+                                           "serviços. Nada foi gravado.")
+                                .arg(os.numero));
     return os.numero;
 }
 

@@ -226,6 +226,29 @@ TEST_F(NotaUnicaDoPedido, NFeDeCupomEUmaNotaDaVenda)
     EXPECT_EQ(valorDe("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFC'"), QStringLiteral("0"));
 }
 
+// The order's NFC-e authorised, then the NF-e covering it (5.929) made from the order: the NFC-e and the order hold
+// what the sale owes and moved, so the NF-e bills nothing and leaves the stock as it stands; the order's link stays
+// its NFC-e.
+TEST_F(NotaUnicaDoPedido, NFeDeCupomDepoisDaNFCeNaoCobraNemBaixaDeNovo)
+{
+    // Taken over on the form before the NFC-e, as the form of another workstation may have it.
+    NotaEntrada nota = notaDoPedido(kPedidoUnico);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GT(nfce(kPedidoUnico, true), 0) << mensagens().inesperadas().join(u'|').toStdString();
+    const QString receber = QStringLiteral("SELECT COUNT(*) || ' ' || COALESCE(SUM(VALOR), 0) FROM DUP_REC");
+    const QString estoque = QStringLiteral("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'P1'");
+    const QString receberAntes = BaseGravacaoNF::valor(receber);
+    const QString estoqueAntes = BaseGravacaoNF::valor(estoque);
+    for (ItemNF& item : nota.itens)
+        item.CFOP_ITENS = QStringLiteral("5,929");
+    mensagens().responder({ RespOK, RespOK, RespOK });
+    ASSERT_TRUE(GravarNF(nota, false, log, {}, gravacaoRapida())) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(valorDe("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"), QStringLiteral("1"));
+    EXPECT_EQ(BaseGravacaoNF::valor(receber), receberAntes) << "the NF-e billed the sale again";
+    EXPECT_EQ(BaseGravacaoNF::valor(estoque), estoqueAntes) << "the NF-e took the stock again";
+    EXPECT_EQ(valorDe("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = 540"), QStringLiteral("NFC01-1"));
+}
+
 // Two workstations at once, each on its own real process: A issues the order's NFC-e (its clone, where the road
 // decides), B saves the NF-e it took the same order over into. For every order one of them is refused: each ends with
 // one live note, the one its link names.

@@ -1,6 +1,7 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
 #include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
+#include "testsupport/passeio/verdades/VerdadesNotasFiscais.h"
 
 #include <QMap>
 #include <QSet>
@@ -31,7 +32,7 @@ struct Venda {
     QString tipo;
     Decimal titulos; // what its plan lines of receivable natures add up to
     Decimal cheques; // ... of the nature "CHEQ PRE"
-    bool semTitulos = false; // its receivables went to the NF-e made from it
+    bool semTitulos = false; // its receivables went to the NF-e made from it, or it is that sale's coupon's NF-e
     bool deNFeCancelada = false; // an NF-e made from it was cancelled (and none lives)
 };
 
@@ -50,11 +51,12 @@ QList<Venda> vendasComPlano()
             "N.CHAVE_TABELA WHERE N.TIPO_DOC = 'NF' AND COALESCE(N.CANCELADO, 'N') <> 'S' AND "
             "COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', '563', '110', "
             "'205', '301', '302', '303') AND (N.ORIGEM_DOC = B.NR_PED_ORC_OS OR F.PEDIDO_RECUPERADO = "
-            "B.CHAVE_TABELA)), "
+            "B.CHAVE_TABELA) AND NOT (%3)), "
             "(SELECT COUNT(*) FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.TIPO_DOC = "
             "'NF' "
             "AND (COALESCE(N.CANCELADO, 'N') = 'S' OR COALESCE(TRIM(F.STATUS_NF), '') IN ('101', '135', '151', '155')) "
-            "AND (N.ORIGEM_DOC = B.NR_PED_ORC_OS OR F.PEDIDO_RECUPERADO = B.CHAVE_TABELA)) FROM VEN_BASIC B WHERE "
+            "AND (N.ORIGEM_DOC = B.NR_PED_ORC_OS OR F.PEDIDO_RECUPERADO = B.CHAVE_TABELA) AND NOT (%3)), "
+            "(SELECT COUNT(*) FROM %4 WHERE P.NOTA = B.CHAVE_TABELA AND (%3)) FROM VEN_BASIC B WHERE "
             "COALESCE(B.CANCELADO, 'N') <> 'S' AND B.NR_PED_ORC_OS NOT STARTING WITH "
             "'INUTILIZAR' AND ((B.TIPO_DOC = 'PED' AND B.VENDA = 'S') OR (B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', "
             "'Q')) OR (B.TIPO_DOC = 'NF' AND EXISTS (SELECT 1 FROM VEN_NF F WHERE F.CHAVE_TABELA = B.CHAVE_TABELA "
@@ -62,14 +64,15 @@ QList<Venda> vendasComPlano()
             "'110', '205', '301', '302', '303'))) OR (B.TIPO_DOC = 'NFS' AND NOT EXISTS (SELECT 1 FROM VEN_NFS_T1 T "
             "WHERE T.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA AND T.STATUS_T1C44 = 'C'))) AND NOT EXISTS (SELECT 1 FROM "
             "DUP_REC_PED R WHERE R.NUMERO_PED = B.CHAVE_TABELA) ORDER BY B.CHAVE_TABELA")
-                   .arg(kNaturezasSemTituloNaOS, kNaturezasDeTitulo))) {
+                   .arg(kNaturezasSemTituloNaOS, kNaturezasDeTitulo, condicaoNotaDeCupom(), notasEVendas()))) {
         Venda v;
         v.chave = l.at(0).toLongLong();
         v.numero = texto(l.at(1));
         v.tipo = texto(l.at(2));
         v.titulos = decimal(l.at(3));
         v.cheques = decimal(l.at(4));
-        v.semTitulos = v.tipo != QLatin1String("NF") && l.at(5).toInt() > 0;
+        // An NF-e covering the coupon or NFC-e of the sale it was made from bills nothing: the sale keeps its own.
+        v.semTitulos = v.tipo != QLatin1String("NF") ? l.at(5).toInt() > 0 : l.at(7).toInt() > 0;
         v.deNFeCancelada = v.tipo != QLatin1String("NF") && !v.semTitulos && l.at(6).toInt() > 0;
         vendas << v;
     }
@@ -112,7 +115,10 @@ QStringList conferirTitulosDoPlano(bool deNFeCancelada)
         if (titulos.value(v.chave) != esperado)
             falhas << QStringLiteral("%1: contas a receber somam %2, o plano dá %3%4")
                           .arg(v.numero, reais(titulos.value(v.chave)), reais(esperado),
-                              v.semTitulos ? QStringLiteral(" (a NF-e feita dele as guarda)") : QString());
+                              !v.semTitulos ? QString()
+                                  : v.tipo == QLatin1String("NF")
+                                  ? QStringLiteral(" (NF-e de cupom: a venda as guarda)")
+                                  : QStringLiteral(" (a NF-e feita dele as guarda)"));
         const Decimal emCheques = cheques.value(v.chave);
         if (emCheques > v.cheques)
             falhas << QStringLiteral("%1: cheques pré-datados somam %2, o plano dá %3")
