@@ -81,8 +81,8 @@ void gravarDocumento(const Pedido& pedido, const QList<Copia>& copias, int chave
         { "CHAVE_TABELA", "VENDA", "RECEBIDO", "CANCELADO", "TIPO_DOC", "DATA_EMISSAO", "NR_PED_ORC_OS_INFORMADO",
             "CODIGO_VENDEDOR", "DESCONTO_PERCENT", "DESCONTO_VALOR", "FRETE", "CODIGO_CLIENTE", "VR_TOTAL_LIQUIDO",
             "STATUS", "HORA", "BUSCA_GENERICA", "FILIAL", "DATA_QUITACAO", "LOCAL_OS", "ANDA_OS", "DF", "VR_RECEBIDO",
-            "NR_PED_ORC_OS", "NR_CUPOM_FISCAL", "ORIGEM_DOC", "ORIGEM_TIPO_DOC", "FILIAL_ESTOQUE", "TROCO",
-            "SERIE_ECF", "CONEXAO_RECEBIMENTO" },
+            "NR_PED_ORC_OS", "NR_CUPOM_FISCAL", "ORIGEM_DOC", "ORIGEM_TIPO_DOC", "FILIAL_ESTOQUE", "TROCO", "SERIE_ECF",
+            "CONEXAO_RECEBIMENTO" },
         { chave, "N", "N", "N", "ECF", agora.date(), " ", vendedor, pedido.valor("DESCONTO_PERCENT"),
             pedido.valor("DESCONTO_VALOR"), pedido.valor("FRETE"), pedido.valor("CODIGO_CLIENTE"),
             pedido.valor("VR_TOTAL_LIQUIDO"), "F", agora.time(), " ", pedido.valor("FILIAL"), QVariant(), "I", 1, "N",
@@ -179,7 +179,6 @@ int Cria_Doc_Cupom_Fiscal(int chavePedido, qint64 conexao)
 
 void Vincula_Doc_Cupom_Fiscal(int chavePedido, int chaveCupom, const QString& cupom, TDescTransacao& transacao)
 {
-    const Condicao doPedido(QStringLiteral(" where CHAVE_TABELA = ?"), { chavePedido });
     QString vinculo, tipoVinculo, numero;
     QVariant filial;
     {
@@ -203,9 +202,11 @@ void Vincula_Doc_Cupom_Fiscal(int chavePedido, int chaveCupom, const QString& cu
                 { chaveCupom, vinculo, vinculo, numero, filial }),
             transacao);
     }
-    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_DOC"), cupom, doPedido, transacao);
-    AlteraRegistro(
-        QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("ECF"), doPedido, transacao);
+    // The order's save count moves with its link: a screen that loaded it before its coupon is refused when it saves.
+    RodaSqlGenerico(
+        QStringLiteral("update VEN_BASIC set VINCULO_DOC = ?, VINCULO_TIPO_DOC = 'ECF', VERSAO = VERSAO + 1 "
+                       "where CHAVE_TABELA = ?"),
+        transacao, { cupom, chavePedido });
 }
 
 } // namespace pellurix

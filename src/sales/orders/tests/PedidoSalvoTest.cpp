@@ -1,9 +1,11 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 
+#include "devices/DocumentoCupomFiscal.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
+#include "nfce/SalvaDadosNFCe.h"
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/RecuperacaoPedido.h"
@@ -22,6 +24,7 @@
 #include "shared/data/TransacaoAvulsa.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/forms/Formularios.h"
+#include "shared/vendas/OperacoesDocumento.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
 #include "testsupport/OutraEstacao.h"
@@ -241,6 +244,54 @@ TEST_F(PedidoSalvo, AlteracaoDevolveERetomaOEstoqueNaMesmaUnidade)
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("ALTERADO com sucesso")));
     EXPECT_EQ(estoque(), Decimal(34));
     EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("6"));
+}
+
+// A screen that loaded the sale for alteration before a note was linked to it (its NFC-e authorised, its coupon
+// printed at the till or received) saves nothing: the sale changed since, and the note covers what it held then.
+TEST_F(PedidoSalvo, AlteracaoDeTelaCarregadaAntesDaNotaRecusada)
+{
+    const struct {
+        const char* nota;
+        std::function<void(int chave, TDescTransacao&)> vincular;
+    } casos[] = {
+        { "NFC-e", [](int chave, TDescTransacao& u) { Vincula_Pedido_NFCe(u, chave, 0, 7, false); } },
+        { "cupom no caixa",
+            [](int chave, TDescTransacao& u) { Vincula_Doc_Cupom_Fiscal(chave, 0, QStringLiteral("000777"), u); } },
+        { "cupom recebido",
+            [this](int chave, TDescTransacao& u) {
+                executarSql({ QStringLiteral("insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, "
+                                             "ORIGEM_DOC, RECEBIDO, CANCELADO) values (%1, 'ECF', 'ECF-%1', 1, '%2', "
+                                             "'N', 'N')")
+                                  .arg(90000 + chave)
+                                  .arg(numero(chave))
+                                  .toUtf8()
+                                  .constData() });
+                Registra_Recebimento_Cupom(90000 + chave, hoje, u, QStringLiteral("000777"));
+            } },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nota);
+        const int chave = salvar();
+        const Decimal antes = estoque();
+        const auto quantidade = [&] {
+            return valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS where CHAVE_TABELA = ?"), { chave });
+        };
+        const QString quantidadeAntes = quantidade();
+        DocumentoPedido tela;
+        ASSERT_TRUE(AlterarFromCaixa(tela, chave, numero(chave)));
+        {
+            UnidadeDeTrabalho unidade;
+            caso.vincular(chave, unidade);
+            unidade.commit();
+        }
+        mudarQuantidade(tela, 6);
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(AlteraPed_Master(tela).gravado());
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("foi alterado em outra estação depois de aberto nesta tela")));
+        EXPECT_EQ(estoque(), antes);
+        EXPECT_EQ(quantidade(), quantidadeAntes);
+    }
 }
 
 // A saved sale changes through its door: the alteration and the cancellation decide from the stored row. A screen
@@ -619,7 +670,8 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoAlteradaNoTurnoSeguinte)
                                           "CHAVE_VENDA = ? order by CHAVE_CAIXA desc rows 1"),
                       { chave }),
             QString::fromLatin1(caso.linhaNoTurno02));
-        EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || VENDA || TURNO from VEN_BASIC")), QStringLiteral("NS01"));
+        EXPECT_EQ(
+            valorSql(QStringLiteral("select CANCELADO || VENDA || TURNO from VEN_BASIC")), QStringLiteral("NS01"));
         EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "the closed shift as it closed";
         EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal(caso.saldoTurno02));
     }
@@ -633,8 +685,8 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoAlteradaNoTurnoSeguinte)
     EXPECT_TRUE(
         mensagens().exibiu(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno 01 já foi fechado.")));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
-    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from CAIXA where CHAVE_VENDA = ?"), { chave }),
-        QStringLiteral("3"));
+    EXPECT_EQ(
+        valorSql(QStringLiteral("select count(*) from CAIXA where CHAVE_VENDA = ?"), { chave }), QStringLiteral("3"));
     EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("2"));
     EXPECT_EQ(estoque(), Decimal(38));
     EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
@@ -953,8 +1005,8 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
     executarSql({ "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL') MATCHING "
                   "(CODIGO)",
         "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)" });
-    const LancamentoBancarioBaixa banco { QStringLiteral("100"), QStringLiteral("001 - MATRIZ"),
-        QStringLiteral("DEP1"), QStringLiteral("1"), QStringLiteral("RECEBIMENTO") };
+    const LancamentoBancarioBaixa banco { QStringLiteral("100"), QStringLiteral("001 - MATRIZ"), QStringLiteral("DEP1"),
+        QStringLiteral("1"), QStringLiteral("RECEBIMENTO") };
     const QString hojeNaTela = hoje.toString(QStringLiteral("dd/MM/yyyy"));
     const auto primeiraParcela = [](int venda) {
         return Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 ORDEM FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? "
@@ -1004,8 +1056,8 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
 
         mensagens().responder({ RespSim, RespOK });
         EXPECT_FALSE(Cancela_Documento(primeira, true));
-        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A conta a receber Nr ") + slip
-            + QStringLiteral(" foi baixada com crédito bancário")))
+        EXPECT_TRUE(mensagens().exibiu(
+            QStringLiteral("A conta a receber Nr ") + slip + QStringLiteral(" foi baixada com crédito bancário")))
             << mensagens().registros().last().texto.toStdString();
         EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC where CHAVE_TABELA = %1").arg(primeira)),
             QStringLiteral("N"));
@@ -1167,12 +1219,14 @@ TEST_F(PedidoSalvo, CancelarPedidoComNotaVivaRecusadoAntesDaPergunta)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.status);
         const int chave = salvar();
-        const QString numero = valorSql(
-            QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave }).trimmed();
+        const QString numero
+            = valorSql(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave })
+                  .trimmed();
         const int nota = chave + 1000;
         QSqlQuery q(banco());
-        q.prepare(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, "
-                                 "ORIGEM_DOC, CANCELADO) VALUES (?, 'NFC', ?, 1, 1, ?, ?, 'N')"));
+        q.prepare(
+            QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, "
+                           "ORIGEM_DOC, CANCELADO) VALUES (?, 'NFC', ?, 1, 1, ?, ?, 'N')"));
         q.addBindValue(nota);
         q.addBindValue(QStringLiteral("NFC01-%1").arg(nota));
         q.addBindValue(nota);
@@ -1193,8 +1247,8 @@ TEST_F(PedidoSalvo, CancelarPedidoComNotaVivaRecusadoAntesDaPergunta)
             c.cancela ? QStringLiteral("S") : QStringLiteral("N"));
         if (!c.cancela) {
             EXPECT_EQ(mensagens().registros().size(), 1) << "refused before any question";
-            EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O pedido ") + numero + QStringLiteral(" tem a NFC-e número ")
-                + QString::number(nota)));
+            EXPECT_TRUE(mensagens().exibiu(
+                QStringLiteral("O pedido ") + numero + QStringLiteral(" tem a NFC-e número ") + QString::number(nota)));
         }
     }
 }
