@@ -84,6 +84,8 @@ struct ContextoGravacaoNFSe {
     int chave = 0;
     QString ambiente; // "P" or "H"
     Decimal deducoes; // the deduction stored (the partner's share in the salon case)
+    QVariant numeroRps; // the RPS the municipality refused: the corrected document is sent again with it
+    QString recusaRps; // the municipality's code of that refusal, kept with it
     QVariant origemDoc; // the number of the service order the document bills, null for a service of its own
     QString turno; // the register shift its money counts in
 };
@@ -226,19 +228,19 @@ void inserirRegistroNFSe(const ContextoGravacaoNFSe& c, TDescTransacao& transaca
             QStringLiteral("TOMAD_EMAIL_T1C42"), QStringLiteral("FILIAL_T1C45"), QStringLiteral("SERV_NBS_T1C46"),
             QStringLiteral("SERV_TEC_T1C54"), QStringLiteral("SERV_INF_CPL_T1C55"), QStringLiteral("AMBIENTE_T1C56"),
             QStringLiteral("DATA_COMPETENCIA_T1C57") },
-        { c.chave, dataOuNula(r.dataRps), inteiroNulo(), QVariant(QMetaType(QMetaType::QDateTime)), inteiroNulo(),
-            r.serie.trimmed().toInt(), r.prestadorCpfCnpj, r.prestadorInscricaoMunicipal, dinheiro(r.valorServicos),
-            r.descricao, dinheiro(r.aliquotaIss), dinheiro(r.valorIss),
-            r.issRetido ? QStringLiteral("S") : QStringLiteral("N"), r.responsavelRetencao.trimmed().left(1), r.cnae,
-            r.itemListaServico, r.codigoTributacaoMunicipio, dinheiro(r.descontoCondicionado),
-            dinheiro(r.descontoIncondicionado), dinheiro(c.deducoes), dinheiro(r.retencaoPis),
-            dinheiro(r.retencaoCofins), dinheiro(r.retencaoInss), dinheiro(r.retencaoIrrf), dinheiro(r.retencaoCsll),
-            dinheiro(r.retencaoIssqn), dinheiro(r.outrasRetencoes), dinheiro(r.totalRetencoes),
-            dinheiro(r.valorLiquido), r.tomadorCpfCnpj, r.tomadorInscricaoMunicipal, r.tomadorRazaoSocial,
-            r.tomadorEndereco, r.tomadorNumero, r.tomadorComplemento, r.tomadorBairro, r.tomadorCodigoMunicipio,
-            somenteDigitosNFSe(r.tomadorCep), r.tomadorUf, QStringLiteral("1058"), r.tomadorTelefone.left(20),
-            r.tomadorEmail.left(80), r.filial, r.codigoNbs, codigoOuUm(r.tecnico), r.informacoesComplementares,
-            c.ambiente, dataOuNula(r.dataCompetencia) },
+        { c.chave, dataOuNula(r.dataRps), c.numeroRps.isNull() ? inteiroNulo() : c.numeroRps,
+            QVariant(QMetaType(QMetaType::QDateTime)), inteiroNulo(), r.serie.trimmed().toInt(), r.prestadorCpfCnpj,
+            r.prestadorInscricaoMunicipal, dinheiro(r.valorServicos), r.descricao, dinheiro(r.aliquotaIss),
+            dinheiro(r.valorIss), r.issRetido ? QStringLiteral("S") : QStringLiteral("N"),
+            r.responsavelRetencao.trimmed().left(1), r.cnae, r.itemListaServico, r.codigoTributacaoMunicipio,
+            dinheiro(r.descontoCondicionado), dinheiro(r.descontoIncondicionado), dinheiro(c.deducoes),
+            dinheiro(r.retencaoPis), dinheiro(r.retencaoCofins), dinheiro(r.retencaoInss), dinheiro(r.retencaoIrrf),
+            dinheiro(r.retencaoCsll), dinheiro(r.retencaoIssqn), dinheiro(r.outrasRetencoes),
+            dinheiro(r.totalRetencoes), dinheiro(r.valorLiquido), r.tomadorCpfCnpj, r.tomadorInscricaoMunicipal,
+            r.tomadorRazaoSocial, r.tomadorEndereco, r.tomadorNumero, r.tomadorComplemento, r.tomadorBairro,
+            r.tomadorCodigoMunicipio, somenteDigitosNFSe(r.tomadorCep), r.tomadorUf, QStringLiteral("1058"),
+            r.tomadorTelefone.left(20), r.tomadorEmail.left(80), r.filial, r.codigoNbs, codigoOuUm(r.tecnico),
+            r.informacoesComplementares, c.ambiente, dataOuNula(r.dataCompetencia) },
         transacao);
 }
 
@@ -295,18 +297,25 @@ QStringList mudancasDoEnviado(const RegistroNFSe& r, QSqlQuery& guardado)
 }
 
 // The stored document taken by its row, inside the save's unit: one deleted, validated or cancelled meanwhile is not
-// written again, and one whose RPS left for the municipality may already be an NFS-e of the data it was sent with:
-// saved again unchanged, nothing is written (its send consults that RPS first); changed, it is refused until the
-// municipality has been asked. False when nothing is to be written.
-bool exigeDocumentoAlteravel(const RegistroNFSe& r, int chave)
+// written again, and one whose RPS left for the municipality with no answer read may already be an NFS-e of the data
+// it was sent with: saved again unchanged, nothing is written (its send consults that RPS first); changed, it is
+// refused until the municipality has been asked. One whose RPS the municipality read and refused is corrected freely
+// and keeps that RPS (`numeroRps`). False when nothing is to be written.
+bool exigeDocumentoAlteravel(const RegistroNFSe& r, int chave, QVariant& numeroRps, QString& recusa)
 {
     QSqlQuery q = Trava_Documento_Pendente_NFSe(chave,
         QStringLiteral("NR_RPS_T1C3, SERV_VALOR_T1C9, SERV_DESC_INCOND_T1C19, SERV_DESC_COND_T1C18, ISS_ALIQ_T1C11, "
-                       "SERV_VALOR_LIQ_T1C29, SERV_DESCRICAO_T1C10, TOMAD_CPF_CNPJ_T1C30, ISS_RETIDO_T1C13"),
+                       "SERV_VALOR_LIQ_T1C29, SERV_DESCRICAO_T1C10, TOMAD_CPF_CNPJ_T1C30, ISS_RETIDO_T1C13, "
+                       "CSTAT_T1C43"),
         QStringLiteral("Nada foi gravado."));
     const qint64 rps = q.value(1).toLongLong();
     if (rps <= 0)
         return true;
+    recusa = textoDoCampo(q, 10).trimmed();
+    if (!recusa.isEmpty()) {
+        numeroRps = rps;
+        return true;
+    }
     const QStringList mudancas = mudancasDoEnviado(r, q);
     if (mudancas.isEmpty())
         return false;
@@ -340,7 +349,7 @@ bool NFSe::Grava_NFSe(const RegistroNFSe& registro, int& chave, QString* erro)
             caixa = Caixa_Da_Gravacao_NFSe(registro, chave, QString::number(codigoOuUm(registro.tecnico)));
         if (!caixa)
             return false;
-        ContextoGravacaoNFSe c { registro, 0, {}, {}, {}, {} };
+        ContextoGravacaoNFSe c { registro, 0, {}, {}, {}, {}, {}, {} };
         c.ambiente = Letra_Ambiente(Ambiente_NFSe(QString::number(registro.filial)));
         c.deducoes = deducoesAGravar(registro);
         // A new key comes from the generator, so no other workstation is ever given it.
@@ -355,7 +364,9 @@ bool NFSe::Grava_NFSe(const RegistroNFSe& registro, int& chave, QString* erro)
         Repete_Se_Conflito([&] {
             UnidadeDeTrabalho unidade(QStringLiteral("Grava_NFSe"));
             const TransacaoEmUso emUso(unidade);
-            if (chave > 0 && !exigeDocumentoAlteravel(registro, c.chave))
+            c.numeroRps = QVariant();
+            c.recusaRps.clear();
+            if (chave > 0 && !exigeDocumentoAlteravel(registro, c.chave, c.numeroRps, c.recusaRps))
                 return;
             c.turno = Turno_Da_Gravacao_NFSe(*caixa, unidade);
             c.origemDoc = origemDaOrdem(ordem, c.chave, unidade);
@@ -364,7 +375,7 @@ bool NFSe::Grava_NFSe(const RegistroNFSe& registro, int& chave, QString* erro)
             inserirCabecalho(c, unidade);
             gravarPlanos(c, unidade);
             inserirRegistroNFSe(c, unidade);
-            Grava_Situacao_Pendente(c.chave, unidade);
+            Grava_Situacao_Pendente(c.chave, unidade, c.recusaRps);
             unidade.commit();
         });
         chave = c.chave;

@@ -105,7 +105,9 @@ public:
         TDfxNFSeX& componente, int chave, const QString& operacao, QString& codigo, TelaRetornoNFSe* tela = nullptr);
     // A document saved and not yet sent: pending ("P"), without the authority's status. With Trata_Retorno the only
     // writer of the record's fiscal status (STATUS_T1C44, CSTAT_T1C43), in the caller's unit of work.
-    static void Grava_Situacao_Pendente(int chave, TDescTransacao& transacao);
+    // `recusa`: the code with which the municipality refused the RPS the document keeps (corrected, it is sent again
+    // with it), empty for a document whose RPS never left or whose fate is not known.
+    static void Grava_Situacao_Pendente(int chave, TDescTransacao& transacao, const QString& recusa = {});
     // A pending document that sent an RPS may be a note at the municipality: asked by that RPS, its answer stored
     // (Trata_Retorno), before anything deletes it, renumbers it or gives its service another RPS.
     static DestinoRps Consulta_RPS_Enviado(int chave);

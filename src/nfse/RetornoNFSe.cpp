@@ -49,7 +49,22 @@ struct EstadoRetorno {
     QDateTime dataCancelamento;
     bool gravar = true; // false: the answer is about another document, nothing of it is stored
     QString aviso; // told to the user once the answer is stored
+    // The municipality's code when it read the RPS and refused it (nothing issued of it): the document may then be
+    // corrected and sent again with that RPS. Empty when the outcome is unknown.
+    QString recusa;
 };
+
+// The code of an answer in which the municipality refused the RPS it read: its first error of its own, unless that
+// says the RPS was informed already (a note may exist) or the call timed out.
+QString codigoDaRecusa(const TNFSeWebserviceResponse& resposta, const QString& codigo)
+{
+    if (codigo == QLatin1String("E010") || codigo == kCodigoTimeout || !Prefeitura_Respondeu(resposta))
+        return {};
+    for (const TNFSeEventoCollectionItem& erro : resposta.Erros)
+        if (!erro.Codigo.trimmed().startsWith(QLatin1Char('X')))
+            return erro.Codigo.trimmed().left(10);
+    return {};
+}
 
 QVariant numeroOuNulo(const QString& numero)
 {
@@ -268,6 +283,7 @@ EstadoRetorno retornoEmissao(TDfxNFSeX& componente, int chave, QString& codigo, 
         // A number, a code or a protocol in an answer that authorised nothing of this RPS (a note of another one)
         // is no note of this document: only the log tells what came.
         e.texto = listaEventos(emite, &codigo);
+        e.recusa = codigoDaRecusa(emite, codigo);
         if (e.texto.isEmpty() && !emite.NumeroNota.trimmed().isEmpty())
             e.texto = QStringLiteral("A prefeitura devolveu a NFS-e ") + emite.NumeroNota.trimmed()
                 + QStringLiteral(" (código de verificação ") + emite.CodigoVerificacao.trimmed()
@@ -376,14 +392,14 @@ EstadoRetorno retornoConsultaRps(TDfxNFSeX& componente, int chave)
 void gravarEmissao(int chave, const EstadoRetorno& e, const QString& filial, TDescTransacao& transacao)
 {
     const bool autorizada = e.status == QLatin1String("A");
-    Executa_SQL_Comando(
-        QStringLiteral("UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = ?, DATA_HORA_NF_T1C4 = ?, "
-                       "NR_RPS_T1C3 = COALESCE(?, NR_RPS_T1C3), "
-                       "SUCESSO_T1C49 = ?, PROTOCOLO_T1C47 = ?, COD_VERIFICACAO_T1C48 = ?, "
-                       "RET_LOG_T1C50 = ?, CHAVE_T1C53 = ?, STATUS_T1C44 = ? WHERE CHAVE_TABELA_T1C1 = ?"),
+    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = ?, DATA_HORA_NF_T1C4 = ?, "
+                                       "NR_RPS_T1C3 = COALESCE(?, NR_RPS_T1C3), "
+                                       "SUCESSO_T1C49 = ?, PROTOCOLO_T1C47 = ?, COD_VERIFICACAO_T1C48 = ?, "
+                                       "RET_LOG_T1C50 = ?, CHAVE_T1C53 = ?, STATUS_T1C44 = ?, CSTAT_T1C43 = ? WHERE "
+                                       "CHAVE_TABELA_T1C1 = ?"),
         transacao,
         { numeroOuNulo(e.numeroNFSe), momentoOuNulo(e.data), numeroOuNulo(e.numeroRps), e.sucesso, e.protocolo,
-            e.codigoVerificacao, e.texto, e.arquivo, e.status, chave });
+            e.codigoVerificacao, e.texto, e.arquivo, e.status, textoOuNulo(e.recusa), chave });
     if (autorizada)
         Registra_Valor_Autorizado(transacao, chave);
     if (e.sucesso == QLatin1String("S") && autorizada && !e.numeroNFSe.trimmed().isEmpty()) {
@@ -526,11 +542,11 @@ bool NFSe::Trata_Retorno(
     return gravado;
 }
 
-void NFSe::Grava_Situacao_Pendente(int chave, TDescTransacao& transacao)
+void NFSe::Grava_Situacao_Pendente(int chave, TDescTransacao& transacao, const QString& recusa)
 {
-    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET CSTAT_T1C43 = NULL, STATUS_T1C44 = 'P' WHERE "
+    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET CSTAT_T1C43 = ?, STATUS_T1C44 = 'P' WHERE "
                                        "CHAVE_TABELA_T1C1 = ?"),
-        transacao, { chave });
+        transacao, { textoOuNulo(recusa), chave });
 }
 
 void NFSe::Cancela_NFSe(TDfxNFSeX* componente, int codigoMotivo, qint64 numeroNFSe)

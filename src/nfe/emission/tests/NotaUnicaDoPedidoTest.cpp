@@ -254,7 +254,7 @@ TEST_F(NotaUnicaDoPedido, NFeDeCupomDepoisDaNFCeNaoCobraNemBaixaDeNovo)
 // one live note, the one its link names.
 class NotaUnicaServidor : public NotaUnicaBase<EstacoesServidor<BaseGravacaoNF>> {
 protected:
-    static constexpr int kRodadas = 3;
+    static constexpr int kRodadas = 6;
 };
 
 TEST_F(NotaUnicaServidor, NFCeENFeDoMesmoPedidoAoMesmoTempo)
@@ -263,7 +263,7 @@ TEST_F(NotaUnicaServidor, NFCeENFeDoMesmoPedidoAoMesmoTempo)
     iniciarServidor();
     prepararDadosEntrada();
     prepararDadosGravacao();
-    prepararPedidos({ 550, 551, 552 });
+    prepararPedidos({ 550, 551, 552, 553, 554, 555 });
     ASSERT_FALSE(HasFailure());
     for (int rodada = 0; rodada < kRodadas; ++rodada) {
         const qint64 pedido = 550 + rodada;
@@ -288,6 +288,10 @@ TEST_F(NotaUnicaServidor, NFCeENFeDoMesmoPedidoAoMesmoTempo)
             }
         }
         EXPECT_EQ(vivas, 1) << "order " << pedido << ": " << respostas.toStdString();
+        // The one refused is told in words: a lost conflict runs its unit again, no database text reaches a box.
+        for (const char* cru : { "deadlock", "update conflicts", "lock conflict", "erased record" })
+            EXPECT_FALSE(respostas.contains(QLatin1String(cru), Qt::CaseInsensitive))
+                << "order " << pedido << ": " << respostas.toStdString();
         EXPECT_EQ(valorDe("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { pedido }), viva);
     }
     F_DadosCad()->fechar();

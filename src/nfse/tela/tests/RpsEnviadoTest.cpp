@@ -8,12 +8,12 @@ namespace {
 
 class RpsEnviado : public EnvioTelaNFSeTest {
 protected:
-    // The service of 200,00 sent: the municipality issues its NFS-e (`emitida`), the answer comes unreadable and the
-    // user stops the retries. The document stays pending with the RPS it was sent with.
+    // The service of 200,00 sent: the municipality issues its NFS-e (`emitida`), the answer is lost and the user stops
+    // the retries. The document stays pending with the RPS it was sent with.
     int enviadoSemResposta(bool emitida = true)
     {
         preparaDocumento();
-        prefeitura->roteirizar(emitida ? std::deque<PassoEnvio> { PassoEnvio { TipoEnvio::Utf8Invalido } }
+        prefeitura->roteirizar(emitida ? std::deque<PassoEnvio> { PassoEnvio { TipoEnvio::ProcessarSemResposta } }
                                        : std::deque<PassoEnvio> { semConexao });
         janela.cancelado = [] { return true; };
         EnvioTelaNFSe(tela, janela).Enviar(false);
