@@ -6,6 +6,7 @@
 #include "nfse/TextosNFSe.h"
 #include "platform/Relogio.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -165,8 +166,13 @@ void marcarPaga(int chave, const QString& numero, const QDate& data, const QStri
 
 // A cancelled NFS-e no longer bills its service order: the order stays a sale and may be billed again. One of its own
 // gives its money back first.
-void marcarCancelada(int chave, TDescTransacao& transacao)
+// The note cancelled at the municipality: its sale is cancelled with it and its money given back through the till.
+// Where no register day can take that money (`devolver` false), the sale stays as it is: the cancelled note on a
+// sale not cancelled says its refund is pending, and the next consultation books it.
+void marcarCancelada(int chave, TDescTransacao& transacao, bool devolver)
 {
+    if (!devolver)
+        return;
     Devolve_NFSe_Cancelada(chave, transacao);
     Executa_SQL_Comando(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S', ORIGEM_TIPO_DOC = NULL WHERE "
                                        "CHAVE_TABELA = ?"),
@@ -409,19 +415,19 @@ void gravarEmissao(int chave, const EstadoRetorno& e, const QString& filial, TDe
     }
 }
 
-void gravarCancelamento(int chave, const EstadoRetorno& e, TDescTransacao& transacao)
+void gravarCancelamento(int chave, const EstadoRetorno& e, TDescTransacao& transacao, bool devolver)
 {
     Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET SUCESSO_T1C49 = ?, RET_LOG_T1C50 = ?, "
                                        "DATA_HORA_CANC_T1C52 = COALESCE(?, DATA_HORA_CANC_T1C52), "
                                        "STATUS_T1C44 = COALESCE(?, STATUS_T1C44) WHERE CHAVE_TABELA_T1C1 = ?"),
         transacao, { e.sucesso, e.texto, momentoOuNulo(e.dataCancelamento), textoOuNulo(e.status), chave });
     if (e.status == QLatin1String("C"))
-        marcarCancelada(chave, transacao);
+        marcarCancelada(chave, transacao, devolver);
     else if (e.status == QLatin1String("A"))
         Registra_Valor_Autorizado(transacao, chave);
 }
 
-void gravarConsultaRps(int chave, const EstadoRetorno& e, TDescTransacao& transacao)
+void gravarConsultaRps(int chave, const EstadoRetorno& e, TDescTransacao& transacao, bool devolver)
 {
     Executa_SQL_Comando(
         QStringLiteral("UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = COALESCE(?, NR_NF_T1C5), "
@@ -438,7 +444,7 @@ void gravarConsultaRps(int chave, const EstadoRetorno& e, TDescTransacao& transa
     if (e.status == QLatin1String("A"))
         Registra_Valor_Autorizado(transacao, chave);
     if (e.status == QLatin1String("C")) {
-        marcarCancelada(chave, transacao);
+        marcarCancelada(chave, transacao, devolver);
     } else if (e.status == QLatin1String("A") && !e.numeroNFSe.isEmpty()) {
         const QDate data = e.data.isValid() ? e.data.date() : plataforma::hoje();
         marcarPaga(chave, e.numeroNFSe, data, {}, transacao);
@@ -488,17 +494,37 @@ bool NFSe::Trata_Retorno(
     try {
         // The record and the document's header change together or not at all; what the municipality answered is
         // stored even when another workstation wrote the document meanwhile (the unit runs again).
-        Repete_Se_Conflito([&] {
-            UnidadeDeTrabalho unidade(QStringLiteral("Trata_Retorno ") + operacao);
-            const TransacaoEmUso emUso(unidade);
-            if (operacao == kOperacaoEmissao)
-                gravarEmissao(chave, e, filial, unidade);
-            else if (operacao == kOperacaoCancelamento)
-                gravarCancelamento(chave, e, unidade);
-            else
-                gravarConsultaRps(chave, e, unidade);
-            unidade.commit();
-        });
+        const auto gravar = [&](bool devolver) {
+            Repete_Se_Conflito([&] {
+                UnidadeDeTrabalho unidade(QStringLiteral("Trata_Retorno ") + operacao);
+                const TransacaoEmUso emUso(unidade);
+                if (operacao == kOperacaoEmissao)
+                    gravarEmissao(chave, e, filial, unidade);
+                else if (operacao == kOperacaoCancelamento)
+                    gravarCancelamento(chave, e, unidade, devolver);
+                else
+                    gravarConsultaRps(chave, e, unidade, devolver);
+                unidade.commit();
+            });
+        };
+        try {
+            gravar(true);
+        } catch (const CaixaFechado&) {
+            // A cancellation the municipality made is stored whatever the till can take: its refund waits for a
+            // register day (another workstation closed the one it was checked against).
+            if (e.status != QLatin1String("C"))
+                throw;
+            gravar(false);
+            Grava_Log_Diversos(QStringLiteral("NFS-E"),
+                QStringLiteral("Documento ") + QString::number(chave)
+                    + QStringLiteral(": cancelamento gravado, "
+                                     "devolução pendente."));
+            ExibeMsg(QStringLiteral("A NFS-e foi CANCELADA na prefeitura, e o cancelamento foi gravado.|A devolução do "
+                                    "valor desta nota no caixa ficou pendente: nenhum caixa aberto pode recebê-la. ")
+                    + Texto_Onde_Abrir_Caixa()
+                    + QStringLiteral("|Depois, use o botão Consultar nesta NFS-e para lançar a devolução."),
+                QStringLiteral("Cancelamento de NFS-e"), MsgAviso);
+        }
         gravado = true;
         if (!e.aviso.isEmpty()) {
             Grava_Log_Diversos(QStringLiteral("NFS-E"),
