@@ -47,8 +47,6 @@ void definirArquivoServicosNFSe(const QString& arquivo);
 // outcome is then unknown and the RPS is consulted before anything else.
 bool Prefeitura_Respondeu(const dfe::nfse::TNFSeWebserviceResponse& resposta);
 
-// What the open screen shows around an answer: the RPS number it sent (read) and the next-RPS label
-// (written after an authorisation; the RPS field is cleared after a failed emission).
 // What became of the RPS a pending document holds, the municipality asked.
 enum class DestinoRps {
     NaoEnviado, // the document holds no RPS (never sent), or is gone
@@ -58,6 +56,8 @@ enum class DestinoRps {
     Desconhecido, // no answer, an unreadable one, or a note of another document: nothing can be decided
 };
 
+// What the open screen shows around an answer: the RPS number it sent (read) and the next-RPS label
+// (written after an authorisation; the RPS field is cleared after a failed emission).
 struct TelaRetornoNFSe {
     QString numeroRps;
     QString proximoRps;
