@@ -1,5 +1,6 @@
 #include "app/EncerramentoOrdenado.h"
 #include "app/Instalacao.h"
+#include "app/JanelaEmFrente.h"
 #include "app/Subsistemas.h"
 #include "app/VerificacaoChave.h"
 #include "config/forms/RegistroConfiguracao.h"
@@ -24,17 +25,17 @@
 #include "shared/data/DadosCad.h"
 #include "shared/dialogos/Entradas.h"
 #include "shared/forms/Aparencia.h"
+#include "shared/forms/AplicaAparencia.h"
+#include "shared/forms/AplicacaoPellurix.h"
+#include "shared/forms/Espera.h"
 #include "shared/forms/Formularios.h"
 #include "shared/forms/ImpressorasSistema.h"
+#include "shared/forms/JanelasCompartilhadas.h"
 #include "shared/forms/VisualizaRelatorio.h"
 #include "shared/ini/IniLocal.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/sistema/VariaveisGlobais.h"
-#include "shared/forms/AplicaAparencia.h"
-#include "shared/forms/AplicacaoPellurix.h"
-#include "shared/forms/Espera.h"
-#include "shared/forms/JanelasCompartilhadas.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/autorizacao/forms/TF_VenOrcaAcesUsu1.h"
 #include "shell/forms/ProgramaPrincipal.h"
@@ -50,26 +51,6 @@
 #include <QPointer>
 #include <QTextStream>
 #include <memory>
-
-namespace {
-// What a second start asks of this copy: its window in front (the main window, else the one in use).
-void trazerParaFrente(QWidget* principal)
-{
-    QWidget* janela = principal ? principal : QApplication::activeModalWidget();
-    if (!janela) {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible())
-                janela = w;
-        }
-    }
-    if (!janela)
-        return;
-    janela->showNormal();
-    janela->raise();
-    janela->activateWindow();
-    QApplication::alert(janela);
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -98,9 +79,8 @@ int main(int argc, char** argv)
     if (pararPelaChave(Verifica_Chave_Instalacao()))
         return 1;
     try {
-        const QString aviso
-            = Prepara_Instalacao(QStringLiteral(PELLURIX_BANCO_MODELO), QStringLiteral(PELLURIX_ESQUEMAS_NFE),
-                QStringLiteral(PELLURIX_ESQUEMAS_NFSE));
+        const QString aviso = Prepara_Instalacao(QStringLiteral(PELLURIX_BANCO_MODELO),
+            QStringLiteral(PELLURIX_ESQUEMAS_NFE), QStringLiteral(PELLURIX_ESQUEMAS_NFSE));
         if (!aviso.isEmpty())
             QTextStream(stdout) << aviso << Qt::endl;
     } catch (const std::exception& erro) {

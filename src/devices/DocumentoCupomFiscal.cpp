@@ -11,6 +11,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/NotasDaVenda.h"
 #include "shared/vendas/Numeracao.h"
+#include "shared/vendas/OperacoesDocumento.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -195,12 +196,21 @@ void Vincula_Doc_Cupom_Fiscal(int chavePedido, int chaveCupom, const QString& cu
     }
     if (!vinculo.isEmpty() && tipoVinculo == QLatin1String("ECF")) {
         // The order's earlier coupon document: the order links the coupon number, which the document carries
-        // in NR_CUPOM_FISCAL; rows linked by their whole number are taken too.
-        AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("CANCELADO"), QStringLiteral("S"),
-            Condicao(QStringLiteral(" where TIPO_DOC = 'ECF' and CHAVE_TABELA <> ? and (NR_PED_ORC_OS = ? or "
-                                    "(NR_CUPOM_FISCAL = ? and ORIGEM_DOC = ? and FILIAL = ?))"),
-                { chaveCupom, vinculo, vinculo, numero, filial }),
-            transacao);
+        // in NR_CUPOM_FISCAL; rows linked by their whole number are taken too. Each is cancelled as a coupon is, its
+        // money leaving the till by the till's door (a closed shift keeps it).
+        QList<int> anteriores;
+        {
+            const TransacaoEmUso emUso(transacao);
+            QSqlQuery q = Executa_Select(
+                QStringLiteral("select CHAVE_TABELA from VEN_BASIC where TIPO_DOC = 'ECF' and CHAVE_TABELA <> ? and "
+                               "COALESCE(CANCELADO, 'N') <> 'S' and (NR_PED_ORC_OS = ? or (NR_CUPOM_FISCAL = ? and "
+                               "ORIGEM_DOC = ? and FILIAL = ?))"),
+                { chaveCupom, vinculo, vinculo, numero, filial });
+            while (q.next())
+                anteriores << q.value(0).toInt();
+        }
+        for (const int anterior : anteriores)
+            Cancela_Documento_Venda(anterior, transacao);
     }
     // The order's save count moves with its link: a screen that loaded it before its coupon is refused when it saves.
     RodaSqlGenerico(

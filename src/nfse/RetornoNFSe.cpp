@@ -6,6 +6,7 @@
 #include "nfse/TextosNFSe.h"
 #include "platform/Relogio.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/RegrasCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -134,20 +135,15 @@ QString filialDoDocumento(int chave)
         .trimmed();
 }
 
-// The register shift an authorised note is booked into: of its date, or of the open register.
-QString turnoCaixa(const QString& filial, const QDate& data)
+// The register shift an authorised note is booked into: of the open day of its date, held by the unit that stores the
+// answer; none when no day of that date is open (the shift the save stamped, if any, stays).
+QString turnoDoDiaTomado(const QString& filial, const QDate& data, TDescTransacao& transacao)
 {
-    const bool porOperador
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("GERAL-CAIXAPOROPERADOR"), false).trimmed()
-        == QLatin1String("S");
-    const QString departamento = porOperador ? QString() : QStringLiteral("LOJA");
-    const QString operador = porOperador ? QString::number(sessao().iCodigoUsuario) : QString();
-    QString turno;
-    if (Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-Data_Caixa")).trimmed() == QLatin1String("N"))
-        Turno_Caixa_Aberto(filial.toInt(), departamento, true, turno, operador);
-    else
-        Turno_Caixa_Data(data, filial.toInt(), QStringLiteral("A"), turno, operador, true, departamento);
-    return turno.trimmed().isEmpty() ? QStringLiteral("01") : turno.trimmed();
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    const QString departamento = regras.porOperador ? QString() : QStringLiteral("LOJA");
+    const QString operador = regras.porOperador ? QString::number(sessao().iCodigoUsuario) : QString();
+    const std::optional<DiaDeCaixa> dia = Dia_Caixa_Aberto_Do_Turno(data, {}, operador, departamento, filial.toInt());
+    return dia && Toma_Dia_Caixa_Aberto(*dia, QStringLiteral("A"), transacao) ? dia->turno : QString();
 }
 
 void marcarPaga(int chave, const QString& numero, const QDate& data, const QString& turno, TDescTransacao& transacao)
@@ -411,7 +407,7 @@ void gravarEmissao(int chave, const EstadoRetorno& e, const QString& filial, TDe
     if (e.sucesso == QLatin1String("S") && autorizada && !e.numeroNFSe.trimmed().isEmpty()) {
         // Without a date in the answer the note is booked today, as the shift is.
         const QDate data = e.data.isValid() ? e.data.date() : plataforma::hoje();
-        marcarPaga(chave, e.numeroNFSe, data, turnoCaixa(filial, data), transacao);
+        marcarPaga(chave, e.numeroNFSe, data, turnoDoDiaTomado(filial, data, transacao), transacao);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -145,7 +146,7 @@ void devolverDocumento(int chave, const QString& recebidoLido, int chaveCupom, q
                 chave, kRecebendo, conexao },
             unidade);
         unidade.commit();
-    } catch (const ErroBanco& erro) {
+    } catch (const std::exception& erro) {
         Grava_Log_Diversos(QStringLiteral("RecebimentoCaixa-Devolucao"),
             QStringLiteral("Documento ") + QString::number(chave) + QStringLiteral(" não devolvido: ")
                 + textoDoErro(erro));
@@ -159,7 +160,7 @@ void cancelarDocumentoSemCupom(int chaveCupom)
         UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa: documento sem cupom"));
         Cancela_Documento_Venda(chaveCupom, unidade);
         unidade.commit();
-    } catch (const ErroBanco& erro) {
+    } catch (const std::exception& erro) {
         Grava_Log_Diversos(QStringLiteral("RecebimentoCaixa-Devolucao"),
             QStringLiteral("Documento do cupom ") + QString::number(chaveCupom) + QStringLiteral(" não cancelado: ")
                 + textoDoErro(erro));
@@ -482,19 +483,23 @@ bool Quita_Documento(DocumentoNoCaixa& doc)
         return false;
     QString erro;
     try {
-        UnidadeDeTrabalho unidade(QStringLiteral("Quitacao de pedido no caixa"));
-        caixa.tomar(unidade);
-        // Settled once: a till that settled it meanwhile leaves nothing to change here.
-        const int linhas = alterarContando(
-            QStringLiteral("update VEN_BASIC set STATUS = 'Q', DATA_QUITACAO = ? where CHAVE_TABELA = ? and "
-                           "coalesce(STATUS, '') <> 'Q' and coalesce(RECEBIDO, '') <> 'P'"),
-            { Valor_Data_SQL(doc.dataCaixa), doc.chave }, unidade);
-        if (linhas != 1)
-            throw Erro(QStringLiteral("Pedido já foi quitado, impossível quitar novamente"));
-        Auditoria_Sistema(QStringLiteral("C"),
-            QStringLiteral("QUITOU PEDIDO DE NR ") + doc.numero + QStringLiteral(" DO CLIENTE : ") + doc.cliente,
-            unidade);
-        unidade.commit();
+        // Another workstation writing the order meanwhile (an alteration, a cancellation) wins: the unit runs again
+        // on the row as it left it.
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade(QStringLiteral("Quitacao de pedido no caixa"));
+            caixa.tomar(unidade);
+            // Settled once: a till that settled it meanwhile leaves nothing to change here.
+            const int linhas = alterarContando(
+                QStringLiteral("update VEN_BASIC set STATUS = 'Q', DATA_QUITACAO = ? where CHAVE_TABELA = ? and "
+                               "coalesce(STATUS, '') <> 'Q' and coalesce(RECEBIDO, '') <> 'P'"),
+                { Valor_Data_SQL(doc.dataCaixa), doc.chave }, unidade);
+            if (linhas != 1)
+                throw Erro(QStringLiteral("Pedido já foi quitado, impossível quitar novamente"));
+            Auditoria_Sistema(QStringLiteral("C"),
+                QStringLiteral("QUITOU PEDIDO DE NR ") + doc.numero + QStringLiteral(" DO CLIENTE : ") + doc.cliente,
+                unidade);
+            unidade.commit();
+        });
     } catch (const std::exception& e) {
         erro = textoDoErro(e);
     }

@@ -50,8 +50,7 @@ bool recebidaNaGaveta(int forma)
     return forma >= 1 && forma <= 3;
 }
 
-QString textoDaRecusa(
-    const DiaDeCaixa& daVenda, const QDate& hoje, const RegrasCaixa& regras, MudancaNaVenda mudanca)
+QString textoDaRecusa(const DiaDeCaixa& daVenda, const QDate& hoje, const RegrasCaixa& regras, MudancaNaVenda mudanca)
 {
     const QString quem = regras.porOperador ? QStringLiteral(" do operador ") + regras.operadorDoCaixa({}) : QString();
     return Texto_Turno_Fechado(daVenda) + QStringLiteral("|A venda continua contando nele; ")
@@ -186,6 +185,11 @@ void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaix
     const BaixasMantidas& mantidas, TDescTransacao& transacao)
 {
     const TransacaoEmUso emUso(transacao);
+    // The mark keeps the sale in its closed shift whatever its money: one paid by card, or altered to card since,
+    // gives nothing back through a drawer and still counts there.
+    if (daVenda)
+        Executa_SQL_Comando(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO_TURNO_FECHADO = 'S' WHERE CHAVE_TABELA = ?"),
+            transacao, { chave });
     const Decimal valor = (daVenda ? Dinheiro_Da_Venda(chave, transacao) : Decimal()) + mantidas.dinheiro;
     if (valor.isZero() || valor.negativo())
         return;
@@ -211,9 +215,7 @@ QString Linha_De_Alteracao_Da_Venda(const QString& alias)
 
 QString Venda_Devolvida_Em_Outro_Dia(const QString& alias)
 {
-    return QStringLiteral(
-        "EXISTS (SELECT 1 FROM CAIXA X WHERE X.CHAVE_VENDA = %1.CHAVE_TABELA AND X.ALTERACAO_VENDA IS NULL)")
-        .arg(alias);
+    return QStringLiteral("%1.CANCELADO_TURNO_FECHADO = 'S'").arg(alias);
 }
 
 QString Venda_Conta_No_Turno(const QString& alias)

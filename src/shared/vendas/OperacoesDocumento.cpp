@@ -1,6 +1,7 @@
 #include "shared/vendas/OperacoesDocumento.h"
 
 #include "platform/Relogio.h"
+#include "shared/caixa/EstornoDaVenda.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -140,6 +141,13 @@ bool Cancela_Documento_Venda(int chave, TDescTransacao& transacao)
             .trimmed()
         == QLatin1String("S"))
         return true;
+    // Its money leaves the till as every cancelled sale's does: a closed shift stays as it closed. Asked while the
+    // document is still a sale.
+    Devolve_Venda_Cancelada(chave,
+        MostraCampo_Txt(kVenBasicOperacoesDocumento, QStringLiteral("CHAVE_TABELA"), QString::number(chave),
+            QStringLiteral("NR_PED_ORC_OS"))
+            .trimmed(),
+        transacao);
     const Condicao documento = daChave(chave);
     AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("RECEBIDO"), QStringLiteral("N"), documento, transacao);
     AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("CANCELADO"), QStringLiteral("S"), documento, transacao);

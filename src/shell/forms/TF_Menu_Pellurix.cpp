@@ -9,20 +9,22 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
-#include "shared/estoque/LimitesValorUnitario.h"
 #include "shared/dialogos/TF_ColarEspecial.h"
 #include "shared/dialogos/TF_DialogoBox.h"
 #include "shared/documentos/LeitorSerial.h"
+#include "shared/estoque/LimitesValorUnitario.h"
 #include "shared/forms/ConsultasCadastros.h"
-#include "shared/seguranca/Acesso.h"
+#include "shared/forms/Espera.h"
 #include "shared/forms/Formularios.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/ini/IniLocal.h"
 #include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/seguranca/JanelasAcesso.h"
-#include "shared/forms/Espera.h"
+#include "shared/sistema/VariaveisGlobais.h"
+#include "shared/texto/ValidacaoCampos.h"
 #include "shell/forms/VigiaTelaCheia.h"
 #include "shell/forms/janelas/Janelas.h"
 #include "shell/logon/Logon.h"
@@ -31,9 +33,6 @@
 #include "shell/menu/forms/ComandosFiscais.h"
 #include "shell/menu/forms/ComandosMenu.h"
 #include "shell/timers/forms/TimersMenu.h"
-#include "shared/mensagens/EstadoInterface.h"
-#include "shared/texto/ValidacaoCampos.h"
-#include "shared/sistema/VariaveisGlobais.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -49,6 +48,7 @@
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -409,7 +409,8 @@ void TF_Menu_Pellurix::Rotinas_Exibicao()
         Fecha_TEFAguarde();
         validacaoCampos().sCaracteresPermitidos
             = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVXWYZabcdefghijklmnopqrstuvwxyz0123456789\\,<>.;:/?#$%()-+=");
-        validacaoCampos().sCaracteresIndesejaveis = QStringLiteral("áéíóúàèìòùâêîôûäëïöüãõñçÁÉÍÓÚÀÈÌÒÙÂÊÎÔÛÄËÏÖÜÃÕÑÇºª&@“”");
+        validacaoCampos().sCaracteresIndesejaveis
+            = QStringLiteral("áéíóúàèìòùâêîôûäëïöüãõñçÁÉÍÓÚÀÈÌÒÙÂÊÎÔÛÄËÏÖÜÃÕÑÇºª&@“”");
         Limpezas_Documentos();
         if (Usa_ToolBar_Dinamico())
             MinimizarMaximizar_BarFer(QString());
@@ -539,10 +540,16 @@ void TF_Menu_Pellurix::keyPressEvent(QKeyEvent* evento)
 
 void TF_Menu_Pellurix::closeEvent(QCloseEvent* evento)
 {
-    if (Fechar_Sistema() == Saida::Sair)
-        evento->accept();
-    else
+    if (Fechar_Sistema() != Saida::Sair) {
         evento->ignore();
+        return;
+    }
+    evento->accept();
+    // Leaving ends the program, also with windows still open (the user chose to leave them): they, the
+    // single-instance lock and the connection go with it, and nothing runs on, logged on, behind a closed main
+    // window. Only the program's own event loop is ended; without one (a test driving the window) there is none.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 int TF_Menu_Pellurix::janelasAbertas() const

@@ -1,6 +1,7 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 
 #include "devices/DocumentoCupomFiscal.h"
+#include "finance/cash/DemonstrativoCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
@@ -959,6 +960,120 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoCanceladaNoTurnoSeguinte)
         QStringLiteral("NS"));
     EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
     EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
+}
+
+// Shift 01 sells 90,00 twice (60,00 in cash, 80,00 handed and 20,00 given as change, and 30,00 by card) and 50,00 by
+// card alone, and closes with 120,00. In shift 02 both 90,00 sales are altered to card only (their 120,00 leaves shift
+// 02) and the first is cancelled; shift 02 closes and the second, and the card sale, are cancelled in shift 03. No
+// cancellation gives money back through a drawer, and shift 01 reads as it closed throughout: every sale still counts
+// there, its cash taken back from the alterations and its card lines informing.
+TEST_F(PedidoSalvo, VendaAlteradaECanceladaDepoisDoTurnoFechado)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("SP"), QStringLiteral("N")));
+    const DiaDeCaixa turno01 = teste::turnoDeHoje("01");
+    const DiaDeCaixa turno02 = teste::turnoDeHoje("02");
+    const DiaDeCaixa turno03 = teste::turnoDeHoje("03");
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    // One notebook sold for `total`.
+    const auto vender = [&](int total, const QList<LinhaPagamento>& planos, int troco) {
+        PedidoParaGravar p = teste::vendaExemplo(hoje, 1);
+        p.itens[0].vrUnit = p.itens[0].vrTotal = p.totalProdutos = p.totalLiquido = Decimal(total);
+        p.planos = planos;
+        p.vrTroco = Decimal(troco);
+        const ResultadoGravacaoPedido r = GravarPed(p);
+        EXPECT_TRUE(r.gravado()) << mensagens().inesperadas().join(u'|').toStdString();
+        return r.chave;
+    };
+    const QList<LinhaPagamento> dinheiroECartao { LinhaPagamento {
+                                                      1, 1, QStringLiteral("A VISTA"), hoje, Decimal(80), {} },
+        LinhaPagamento { 2, 4, QStringLiteral("CARTÃO DE CRÉDITO"), hoje, Decimal(30), {} } };
+    const int primeira = vender(90, dinheiroECartao, 20);
+    const int segunda = vender(90, dinheiroECartao, 20);
+    const int soCartao
+        = vender(50, { LinhaPagamento { 1, 4, QStringLiteral("CARTÃO DE CRÉDITO"), hoje, Decimal(50), {} } }, 0);
+    ASSERT_FALSE(HasFailure());
+    Decimal fechamento01;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento01), ResultadoFechamento::Fechado);
+    ASSERT_EQ(fechamento01, Decimal(120));
+    // The card lines shift 01's statement informs of, "" when it has none.
+    const auto cartaoNoTurno01 = [&] {
+        ParametrosDemonstrativo p;
+        p.inicio = p.fim = hoje;
+        p.turno = turno01.turno;
+        p.departamento = turno01.departamento;
+        for (const LinhaCaixa& l : EmitirRelatorioCaixaToDataSet(p).linhas) {
+            if (l.descricao == QStringLiteral("VENDAS CARTÃO DE CRÉDITO"))
+                return l.movimento;
+        }
+        return QString();
+    };
+    ASSERT_EQ(cartaoNoTurno01(), QStringLiteral("110,00"));
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
+
+    for (const int chave : { primeira, segunda }) {
+        DocumentoPedido d;
+        ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+        d.fechamento.C_VrTroco = Decimal();
+        d.TabPlanos = { PlanoPedido { 4, QStringLiteral("CARTÃO DE CRÉDITO"), hoje, Decimal(90), 1 } };
+        ASSERT_TRUE(AlteraPed_Master(d).gravado()) << mensagens().inesperadas().join(u'|').toStdString();
+    }
+    EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal()) << "120,00 carried, 120,00 given back";
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Cancela_Documento(primeira, true));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "cancelled in shift 02";
+    Decimal fechamento02;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno02, &fechamento02), ResultadoFechamento::Fechado);
+    EXPECT_EQ(fechamento02, Decimal());
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "03"));
+    mensagens().limpar();
+    for (const int chave : { segunda, soCartao }) {
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(Cancela_Documento(chave, true));
+    }
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from CAIXA where HISTORICO starting with 'CANCELAMENTO'")),
+        QStringLiteral("0"));
+    EXPECT_EQ(valorSql(QStringLiteral("select list(CANCELADO || VENDA || CANCELADO_TURNO_FECHADO) from VEN_BASIC")),
+        QStringLiteral("SNS,SNS,SNS"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "cancelled in shift 03";
+    EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
+    EXPECT_EQ(Saldo_Dia_Caixa(turno03), Decimal());
+    EXPECT_EQ(cartaoNoTurno01(), QStringLiteral("230,00")) << "the card lines of every sale, altered ones too";
+}
+
+// A coupon's document of 20,00 in cash sold in shift 01, which closes with it; shift 02 opens carrying it. The coupon
+// cancelled in shift 02 (the till's last-coupon key, the coupon no till printed) cancels its document by the routine
+// they share: shift 01 still reads as it closed, and the 20,00 leaves the drawer as a row of shift 02. (Shift 01 lost
+// the sale and read 20,00 below its stored closing.)
+TEST_F(PedidoSalvo, CupomDeTurnoFechadoCanceladoNoTurnoSeguinte)
+{
+    const DiaDeCaixa turno01 = teste::turnoDeHoje("01");
+    const DiaDeCaixa turno02 = teste::turnoDeHoje("02");
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    PedidoParaGravar p = teste::vendaExemplo(hoje, 1);
+    p.itens[0].vrUnit = p.itens[0].vrTotal = p.totalProdutos = p.totalLiquido = Decimal(20);
+    p.planos = { LinhaPagamento { 1, 1, QStringLiteral("A VISTA"), hoje, Decimal(20), {} } };
+    const ResultadoGravacaoPedido r = GravarPed(p);
+    ASSERT_TRUE(r.gravado()) << mensagens().inesperadas().join(u'|').toStdString();
+    executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'ECF', NR_CUPOM_FISCAL = '1235'" });
+    Decimal fechamento;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento), ResultadoFechamento::Fechado);
+    ASSERT_EQ(fechamento, Decimal(20));
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
+
+    {
+        UnidadeDeTrabalho unidade;
+        Cancela_Documento_Venda(r.chave, unidade);
+        unidade.commit();
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || VENDA || CANCELADO_TURNO_FECHADO from VEN_BASIC")),
+        QStringLiteral("SNS"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "shift 01 as it closed";
+    EXPECT_EQ(valorSql(QStringLiteral("select TURNO || ' ' || VALOR from CAIXA where HISTORICO starting with "
+                                      "'CANCELAMENTO DA VENDA'")),
+        QStringLiteral("02 20.00"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal(0)) << "20,00 carried, 20,00 given back";
 }
 
 // A sale on three slips in shift 01, its first slip (33,34) received in cash in that shift, which closes with it;
