@@ -120,10 +120,12 @@ QString textoCopiaDocumento()
                          "COALESCE(SUBSTRING(O.OBSERV2 FROM 1 FOR 88), ''), 1, 'S', '1', 'S', 'N', '1058', "
                          ": P_CRT, : P_AMBIENTE, (SELECT COALESCE(MIN(ID), 0) FROM NAT_OPERACAO), NULL, ")
         + repete(kZeros, QStringLiteral("0")) + QStringLiteral(", ") + repete(kVazios, QStringLiteral("''"))
-        + QStringLiteral(" FROM RDB$DATABASE LEFT JOIN VEN_ORCA O ON O.CHAVE_TABELA = : P_PEDIDO; UPDATE VEN_BASIC SET "
-                         "VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = : P_VINCULO WHERE CHAVE_TABELA = : P_PEDIDO; "
-                         "LINHAS = (SELECT COUNT(*) FROM VEN_ITENS WHERE CHAVE_TABELA = : P_CHAVE) + (SELECT COUNT(*) "
-                         "FROM VEN_SERV WHERE CHAVE_TABELA = : P_CHAVE); SUSPEND; END");
+        + QStringLiteral(
+            " FROM RDB$DATABASE LEFT JOIN VEN_ORCA O ON O.CHAVE_TABELA = : P_PEDIDO; UPDATE VEN_BASIC SET "
+            "VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = : P_VINCULO, VERSAO = VERSAO + 1 WHERE CHAVE_TABELA = : "
+            "P_PEDIDO; "
+            "LINHAS = (SELECT COUNT(*) FROM VEN_ITENS WHERE CHAVE_TABELA = : P_CHAVE) + (SELECT COUNT(*) "
+            "FROM VEN_SERV WHERE CHAVE_TABELA = : P_CHAVE); SUSPEND; END");
 }
 
 // The product and service lines copied.

@@ -8,6 +8,7 @@
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/GerenciadorNF.h"
 #include "nfe/entry/NotaEntrada.h"
+#include "nfse/NFSe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/caixa/ExclusaoDaVenda.h"
@@ -21,6 +22,7 @@
 #include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/TabelasFiscais.h"
+#include "shared/logs/LogDiversos.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "shared/sistema/EscolhaArquivo.h"
@@ -308,6 +310,58 @@ ResultadoBotaoGerenciador BtnConsultarNFSe(const LinhaGerenciadorNF& linha, cons
     return { QStringLiteral("CONSULTA_NF"), false };
 }
 
+namespace {
+
+qint64 rpsGuardado(qint64 chave)
+{
+    return Consulta_Valor_SQL(
+        QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"), { chave })
+        .toLongLong();
+}
+
+// The municipality asked about the RPS the document sent: true when it holds no note of it (the document may go);
+// otherwise the user is told what it holds, or that it could not be asked, and the document stays.
+bool rpsSemNota(const LinhaGerenciadorNF& linha, qint64 rps)
+{
+    const QString numero = QString::number(rps);
+    nfse::DestinoRps destino = nfse::DestinoRps::Desconhecido;
+    try {
+        destino = nfse::NFSe::Consulta_RPS_Enviado(int(linha.chaveTabela));
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& e) {
+        Grava_Log_Diversos(
+            QStringLiteral("NFS-E"), t("Consulta do RPS ") + numero + t(" antes da exclusão: ") + textoDoErro(e));
+    }
+    switch (destino) {
+    case nfse::DestinoRps::NaoEnviado:
+    case nfse::DestinoRps::NaoEmitida:
+        return true;
+    case nfse::DestinoRps::Autorizada:
+    case nfse::DestinoRps::Cancelada:
+        ExibeMsg(t("O RPS ") + numero + t(" deste documento já virou a NFS-e ")
+                + MostraCampo_Txt(QStringLiteral("VEN_NFS_T1"), QStringLiteral("CHAVE_TABELA_T1C1"),
+                    QString::number(linha.chaveTabela), QStringLiteral("NR_NF_T1C5"))
+                      .trimmed()
+                + (destino == nfse::DestinoRps::Autorizada ? t(", autorizada pela prefeitura") : t(", já cancelada"))
+                + t(".|Ela foi guardada neste documento, que não foi excluído.")
+                + (destino == nfse::DestinoRps::Autorizada ? t("|Se o serviço não foi prestado, cancele a NFS-e.")
+                                                           : QString()),
+            t("Excluir RPS"), MsgAviso);
+        return false;
+    case nfse::DestinoRps::Desconhecido:
+        break;
+    }
+    ExibeMsg(t("O RPS ") + numero
+            + t(" deste documento já foi enviado à prefeitura, e não foi possível saber se ele "
+                "virou NFS-e: a prefeitura não respondeu à consulta.||O RPS não foi excluído. "
+                "Tente de novo quando a prefeitura responder, ou use o botão Consultar."),
+        t("Excluir RPS"), MsgAviso);
+    return false;
+}
+
+} // namespace
+
 ResultadoBotaoGerenciador BtnExcluirRPS(const LinhaGerenciadorNF& linha)
 {
     const QString gravado = statusGravado(linha, true);
@@ -335,11 +389,29 @@ ResultadoBotaoGerenciador BtnExcluirRPS(const LinhaGerenciadorNF& linha)
             t("ATENÇÃO! Excluir RPS"), MsgPergunta)
         != RespSim)
         return {};
+    // An RPS that left may already be an NFS-e: the municipality is asked first, and what it holds is kept.
+    const qint64 rps = rpsGuardado(linha.chaveTabela);
+    if (rps > 0 && !rpsSemNota(linha, rps))
+        return { QString(), true };
     try {
         // The RPS and every row of its document go together: a document left without its NFS-e row (or the
         // reverse) would stand in the lists as a half-deleted sale.
         UnidadeDeTrabalho unidade(QStringLiteral("Excluir RPS pendente"));
         const QVariantList chave { linha.chaveTabela };
+        // The document as it was asked about: one sent meanwhile elsewhere (another RPS, or its note stored) stays.
+        const bool comoConsultado = [&] {
+            const TransacaoEmUso emUso(unidade);
+            return Executa_Select(QStringLiteral("SELECT 1 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ? AND "
+                                                 "STATUS_T1C44 = 'P' AND NR_RPS_T1C3 IS NOT DISTINCT FROM ? WITH LOCK"),
+                { linha.chaveTabela, rps > 0 ? QVariant(rps) : QVariant(QMetaType(QMetaType::LongLong)) })
+                .next();
+        }();
+        if (!comoConsultado) {
+            ExibeMsg(t("O RPS foi enviado ou alterado em outra estação enquanto era excluído.|O RPS não foi excluído: "
+                       "consulte-o no gerenciador."),
+                t("Excluir RPS"), MsgAviso);
+            return { QString(), true };
+        }
         Toma_Caixa_Da_Venda_Excluida(linha.chaveTabela, unidade);
         Exclui_Duplicatas_Receber(
             QStringLiteral("DUP_REC"), Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ?"), chave), unidade);

@@ -232,6 +232,11 @@ bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
             ExibeMsg(Texto_Venda_Com_Nota_Viva(s.numero, *viva), QStringLiteral("CANCELAR DOC."), MsgAviso);
             return false;
         }
+    } else if (s.tipo == QLatin1String("OS")) {
+        if (const std::optional<NotaDaVenda> viva = Primeira_Viva(Notas_Da_Venda(chave, FamiliaNota::Servicos))) {
+            ExibeMsg(Texto_OS_Com_NFSe_Viva(s.numero, *viva), QStringLiteral("CANCELAR DOC."), MsgAviso);
+            return false;
+        }
     }
     const std::optional<CaixaDoCancelamento> caixa = caixaDoDocumento(chave, s);
     if (!caixa)

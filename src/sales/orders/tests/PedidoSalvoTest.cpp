@@ -1,10 +1,12 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 
+#include "devices/DocumentoCupomFiscal.h"
 #include "finance/cash/DemonstrativoCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
+#include "nfce/SalvaDadosNFCe.h"
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/RecuperacaoPedido.h"
@@ -243,6 +245,54 @@ TEST_F(PedidoSalvo, AlteracaoDevolveERetomaOEstoqueNaMesmaUnidade)
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("ALTERADO com sucesso")));
     EXPECT_EQ(estoque(), Decimal(34));
     EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("6"));
+}
+
+// A screen that loaded the sale for alteration before a note was linked to it (its NFC-e authorised, its coupon
+// printed at the till or received) saves nothing: the sale changed since, and the note covers what it held then.
+TEST_F(PedidoSalvo, AlteracaoDeTelaCarregadaAntesDaNotaRecusada)
+{
+    const struct {
+        const char* nota;
+        std::function<void(int chave, TDescTransacao&)> vincular;
+    } casos[] = {
+        { "NFC-e", [](int chave, TDescTransacao& u) { Vincula_Pedido_NFCe(u, chave, 0, 7, false); } },
+        { "cupom no caixa",
+            [](int chave, TDescTransacao& u) { Vincula_Doc_Cupom_Fiscal(chave, 0, QStringLiteral("000777"), u); } },
+        { "cupom recebido",
+            [this](int chave, TDescTransacao& u) {
+                executarSql({ QStringLiteral("insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, "
+                                             "ORIGEM_DOC, RECEBIDO, CANCELADO) values (%1, 'ECF', 'ECF-%1', 1, '%2', "
+                                             "'N', 'N')")
+                                  .arg(90000 + chave)
+                                  .arg(numero(chave))
+                                  .toUtf8()
+                                  .constData() });
+                Registra_Recebimento_Cupom(90000 + chave, hoje, u, QStringLiteral("000777"));
+            } },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nota);
+        const int chave = salvar();
+        const Decimal antes = estoque();
+        const auto quantidade = [&] {
+            return valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS where CHAVE_TABELA = ?"), { chave });
+        };
+        const QString quantidadeAntes = quantidade();
+        DocumentoPedido tela;
+        ASSERT_TRUE(AlterarFromCaixa(tela, chave, numero(chave)));
+        {
+            UnidadeDeTrabalho unidade;
+            caso.vincular(chave, unidade);
+            unidade.commit();
+        }
+        mudarQuantidade(tela, 6);
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(AlteraPed_Master(tela).gravado());
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("foi alterado em outra estação depois de aberto nesta tela")));
+        EXPECT_EQ(estoque(), antes);
+        EXPECT_EQ(quantidade(), quantidadeAntes);
+    }
 }
 
 // A saved sale changes through its door: the alteration and the cancellation decide from the stored row. A screen

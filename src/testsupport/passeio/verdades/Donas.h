@@ -6,13 +6,6 @@
 // suite's walks until its issue is mended. One title each, in the issues' order.
 namespace pellurix::passeio::donas {
 
-// The pending NFS-e document's roads (deleted, corrected or sent from two workstations) leave the municipality NFS-e
-// the program does not hold; a service order whose NFS-e lives is reopened, deleted or cancelled; an NF-e covering a
-// coupon is no note of its sale.
-inline const QString kNotasII = QStringLiteral(
-    "Hardening XXXI: notes II — an NFS-e's state is the municipality's through every road, a service order "
-    "with a live NFS-e keeps it, and a coupon's NF-e is a note of its sale");
-
 inline const QString kCaixaIII = QStringLiteral(
     "Hardening XXXII: the till III — a closed shift never changes on any road: the NFC-e's cancellation, a sale "
     "altered then cancelled, and a shift stamped by the day the unit took");

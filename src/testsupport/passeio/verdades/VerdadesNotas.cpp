@@ -1,6 +1,5 @@
 #include "shared/vendas/NotasDaVenda.h"
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
-#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 #include "testsupport/passeio/verdades/VerdadesNotasFiscais.h"
 
@@ -85,7 +84,8 @@ QList<VendaComNotas> vendasComNotasVivas()
         v.vinculo = texto(l.at(4));
         for (const NotaDaVenda& n :
             Notas_Da_Venda(l.at(0).toLongLong(), v.numero, v.tipoVinculo, v.vinculo, FamiliaNota::Mercadorias)) {
-            if (n.viva)
+            // The NF-e covering the coupon stands beside it: notas.uma_viva_por_venda_com_cupom looks at it.
+            if (n.viva && !n.deCupom)
                 v.notas << NotaViva { n.tipo, n.identificacao, n.vinculo() };
         }
         if (!v.notas.isEmpty())
@@ -270,7 +270,7 @@ QList<Verdade> verdadesDasNotas()
         { QStringLiteral("notas.uma_viva_por_venda"), {},
             [](const ContextoVerdades&) { return conferirUmaNotaVivaPorVenda(); } },
         // The same, counting the NF-e that covers a coupon's or an NFC-e's goods as a note of its sale.
-        { QStringLiteral("notas.uma_viva_por_venda_com_cupom"), donas::kNotasII,
+        { QStringLiteral("notas.uma_viva_por_venda_com_cupom"), {},
             [](const ContextoVerdades&) { return conferirNotasDeCupom(); } },
         { QStringLiteral("notas.venda_e_nota_juntas"), {},
             [](const ContextoVerdades&) { return conferirVendaENotaJuntas(); } },

@@ -484,7 +484,7 @@ QList<Verdade> verdadesDosRecebiveis()
         { QStringLiteral("recebiveis.do_plano"), {},
             [](const ContextoVerdades&) { return conferirTitulosDoPlano(GrupoDoPlano::Proprias); } },
         // The same for a coupon's NF-e made of an order: the order keeps its receivables, the NF-e holds none.
-        { QStringLiteral("recebiveis.do_plano_nfe_de_cupom"), donas::kNotasII,
+        { QStringLiteral("recebiveis.do_plano_nfe_de_cupom"), {},
             [](const ContextoVerdades&) { return conferirTitulosDoPlano(GrupoDoPlano::DeNFeDeCupom); } },
         { QStringLiteral("recebiveis.nada_do_cancelado"), {},
             [](const ContextoVerdades&) { return conferirNadaDoCancelado(QStringLiteral("B.TIPO_DOC <> 'NF'")); } },
