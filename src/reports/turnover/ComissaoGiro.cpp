@@ -213,7 +213,10 @@ bool DadosGiroDeVendas::Calcula_Comissao_Documentos()
         const qint64 chave = m_tabela.valor(i, QStringLiteral("CHAVE_TABELA")).toLongLong();
         const int vendedor = m_tabela.valor(i, QStringLiteral("COD_VENDEDOR")).toInt();
         const Decimal liquido = m_tabela.decimal(i, QStringLiteral("VR_TOTAL_LIQUIDO"));
-        const Decimal desconto = m_tabela.decimal(i, QStringLiteral("DESC_PERC_TOTAL"));
+        // The sale's discount as the salesperson's turnover reads it: one sale, one rate, in every report.
+        const Decimal desconto = Desconto_Total_Venda(liquido, m_tabela.decimal(i, QStringLiteral("DESCONTO_VALOR")),
+            m_tabela.decimal(i, QStringLiteral("DESCONTO_PERCENT")))
+                                     .arredondado(2, Arredondamento::MeioParaCima);
         // Items of a commission group earn the group's rate on the plan's share of the sale.
         const QList<ItemDeGrupo> grupos = itensDeGrupo.value(chave);
         const bool temGrupos = !grupos.isEmpty();
@@ -226,7 +229,7 @@ bool DadosGiroDeVendas::Calcula_Comissao_Documentos()
         Decimal comissao;
         for (const PlanoDocumento& p : planos.value(chave)) {
             if (!temGrupos) {
-                comissao += parte(taxas.taxa(vendedor, p.plano, Decimal()), p.valor);
+                comissao += parte(taxas.taxa(vendedor, p.plano, desconto), p.valor);
                 continue;
             }
             const Decimal fatia = liquido.isZero()

@@ -11,8 +11,8 @@
 // a sale earns, by that rate or by the commission groups of its products.
 namespace pellurix {
 
-// COMISSAO of FUNCIONA_COMISSAO for the employee and plan (within the discount band when the discount is
-// above 0); 0 without a row.
+// COMISSAO of FUNCIONA_COMISSAO for the employee and plan: the first rate whose discount band holds the discount, or
+// that has no band (both limits 0 or empty); 0 without one.
 Decimal Percentual_Comissao_Funcionario(int funcionario, int plano, const Decimal& desconto);
 
 // The sale's total discount percentage from its net total, discount value and discount percentage: 0 for

@@ -94,6 +94,48 @@ TEST_F(ComissaoGiro, FaixaDePlanosTiraQuemPagouForaDelaESoComAsDuasPontas)
         QStringList({ t("201"), t("202"), t("204"), t("205"), t("206"), t("207") }));
 }
 
+// Sale 206 (90,00 cash, 10 % of discount) earns its seller's 2 % on A VISTA by the band the rate was registered with:
+// a rate without a band (both limits empty or 0, as the employee screen stores them) holds for every discount, a band
+// only within it; by document and by salesperson alike.
+TEST_F(ComissaoGiro, FaixaDeDescontoIgualPorDocumentoEPorVendedor)
+{
+    gravarDocumentos(kComissaoDocs, kComissaoItens, kComissaoPlanos);
+    struct Caso {
+        const char* de;
+        const char* ate;
+        const char* comissao;
+    };
+    const Caso casos[] = {
+        { "NULL", "NULL", "1.8" },
+        { "0", "0", "1.8" },
+        { "0", "10", "1.8" },
+        { "0", "5", "0" },
+        { "11", "20", "0" },
+    };
+    for (const Caso& c : casos) {
+        gravar(QStringLiteral("UPDATE FUNCIONA_COMISSAO SET DESCONTO_MAXIMO_DE = %1, DESCONTO_MAXIMO_ATE = %2 WHERE "
+                              "CODIGO_FUNCIONA = 5 AND CODIGO_PLANO_PG = 1")
+                   .arg(QLatin1String(c.de), QLatin1String(c.ate)),
+            {});
+        const QString faixa = QStringLiteral("%1 a %2").arg(QLatin1String(c.de), QLatin1String(c.ate));
+        const auto doDia = [](TipoGiro tipo) {
+            FiltroGiroDeVendas f = filtroDoAno(tipo);
+            f.DataIni = f.DataFim = QStringLiteral("06/02/2024");
+            return f;
+        };
+        DadosGiroDeVendas porDocumento(doDia(TipoGiro::Documento), TipoGiro::Documento);
+        ASSERT_TRUE(porDocumento.AtualizaGiroVenda()) << faixa.toStdString();
+        const int linha = linhaCom(porDocumento.tabela(), QStringLiteral("CHAVE_TABELA"), t("206"));
+        ASSERT_GE(linha, 0);
+        EXPECT_EQ(porDocumento.tabela().decimal(linha, QStringLiteral("VALOR_COMISSAO")), d(c.comissao))
+            << faixa.toStdString();
+
+        DadosGiroDeVendas porVendedor(doDia(TipoGiro::Vendedor), TipoGiro::Vendedor);
+        ASSERT_TRUE(porVendedor.AtualizaGiroVenda()) << faixa.toStdString();
+        EXPECT_EQ(porVendedor.tabela().soma(QStringLiteral("COMISSAO")), d(c.comissao)) << faixa.toStdString();
+    }
+}
+
 TEST_F(ComissaoGiro, SoUmaPontaDaFaixaNaoTiraNada)
 {
     EXPECT_EQ(documentos(t("1"), {}).tabela().linhas(), int(kComissaoDocs.size()));

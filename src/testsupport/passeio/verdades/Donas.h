@@ -29,8 +29,4 @@ inline const QString kQuemPodeOQue = QStringLiteral(
     "Hardening XXXVI: who may do what — a discount limit no typed code or instalment count lifts, a first password "
     "that must be changed, and rights checked where the action is");
 
-inline const QString kRelatorios = QStringLiteral(
-    "Hardening XXXIX: reports III — a sale is what the one definition says in every report: open tables, denied and "
-    "cancelled notes, commissions, and a balance that adds up what it prints");
-
 } // namespace pellurix::passeio::donas
