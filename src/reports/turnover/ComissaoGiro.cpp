@@ -167,12 +167,24 @@ QList<SomaVendedorPlano> somasPorVendedorEPlano(const Condicao& condicao, const 
         const auto itensDeGrupo = itensDeGrupoDosDocumentos(docs);
         TaxasVendedor taxas;
         QList<ItemGrupoComissao> itens;
-        for (const VendaDoPlano& v : vendas) {
+        // A sale's commission is rounded to the cent once, as the turnover by document shows it: each plan takes the
+        // sale's running commission to the cent less what its earlier plans took, so a seller's plans add up to his
+        // documents.
+        Decimal exataDaVenda;
+        Decimal lancadaDaVenda;
+        for (qsizetype k = 0; k < vendas.size(); ++k) {
+            const VendaDoPlano& v = vendas.at(k);
             itens.clear();
             for (const ItemDeGrupo& i : itensDeGrupo.value(v.chave))
                 itens << ItemGrupoComissao { i.valor, i.comissao };
-            somas[{ v.vendedor, v.plano }].comissao += Comissao_Venda(
+            exataDaVenda += Comissao_Venda_Exata(
                 v.venda, itens, [&](const Decimal& desconto) { return taxas.taxa(v.vendedor, v.plano, desconto); });
+            const Decimal parte = exataDaVenda.arredondado(2, Arredondamento::MeioParaCima) - lancadaDaVenda;
+            somas[{ v.vendedor, v.plano }].comissao += parte;
+            lancadaDaVenda += parte;
+            const bool ultimaDaVenda = k + 1 == vendas.size() || vendas.at(k + 1).chave != v.chave;
+            if (ultimaDaVenda)
+                exataDaVenda = lancadaDaVenda = Decimal();
         }
     }
     QList<SomaVendedorPlano> lista;

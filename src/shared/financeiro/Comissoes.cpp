@@ -53,6 +53,12 @@ Decimal Comissao_Venda(int vendedor, int plano, const VendaComissao& v, const QL
 Decimal Comissao_Venda(const VendaComissao& v, const QList<ItemGrupoComissao>& itens,
     const std::function<Decimal(const Decimal& desconto)>& taxaDoDesconto)
 {
+    return Comissao_Venda_Exata(v, itens, taxaDoDesconto).arredondado(2, Arredondamento::MeioParaCima);
+}
+
+Decimal Comissao_Venda_Exata(const VendaComissao& v, const QList<ItemGrupoComissao>& itens,
+    const std::function<Decimal(const Decimal& desconto)>& taxaDoDesconto)
+{
     const auto taxaVendedor = [&] {
         const Decimal d = Desconto_Total_Venda(v.liquido, v.descontoValor, v.descontoPercentual);
         return taxaDoDesconto(d.arredondado(2, Arredondamento::MeioParaCima));
@@ -74,7 +80,7 @@ Decimal Comissao_Venda(const VendaComissao& v, const QList<ItemGrupoComissao>& i
         if (v.liquido.arredondado(2, Arredondamento::MeioParaCima) > s.arredondado(2, Arredondamento::MeioParaCima))
             comissao += porCento(taxaVendedor(), porCento(p, v.liquido - s));
     }
-    return comissao.arredondado(2, Arredondamento::MeioParaCima);
+    return comissao;
 }
 
 Decimal Calcula_Comissao_Vendedor(int vendedor, int plano, const Condicao& condicao)

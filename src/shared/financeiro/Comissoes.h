@@ -37,6 +37,9 @@ Decimal Comissao_Venda(int vendedor, int plano, const VendaComissao& venda, cons
 // asked only when the sale needs it (a report over many sales keeps the rates it has read).
 Decimal Comissao_Venda(const VendaComissao& venda, const QList<ItemGrupoComissao>& itens,
     const std::function<Decimal(const Decimal& desconto)>& taxaVendedor);
+// The same before its rounding: a report that splits one sale's commission by plan rounds the sale's once.
+Decimal Comissao_Venda_Exata(const VendaComissao& venda, const QList<ItemGrupoComissao>& itens,
+    const std::function<Decimal(const Decimal& desconto)>& taxaVendedor);
 
 // The commission of the seller's sales ("VENDA" 'S') of the plan, under the condition (bound values) the
 // report adds: the sum of Comissao_Venda over them.
