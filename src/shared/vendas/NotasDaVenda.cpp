@@ -10,6 +10,12 @@ namespace pellurix {
 
 namespace {
 
+// The stored statuses that settle a note of goods, read by Situacao_Nota and by the reports' condition alike.
+constexpr std::initializer_list<const char*> kStatusCancelada { "101", "135", "151", "155" };
+constexpr std::initializer_list<const char*> kStatusInutilizada { "102", "206", "256", "563" };
+constexpr std::initializer_list<const char*> kStatusDenegada { "110", "205", "301", "302", "303" };
+constexpr std::initializer_list<const char*> kStatusAutorizada { "100", "150" };
+
 bool umDos(const QString& status, std::initializer_list<const char*> lista)
 {
     for (const char* s : lista) {
@@ -17,6 +23,16 @@ bool umDos(const QString& status, std::initializer_list<const char*> lista)
             return true;
     }
     return false;
+}
+
+QString listaSql(std::initializer_list<std::initializer_list<const char*>> listas)
+{
+    QStringList itens;
+    for (const auto& lista : listas) {
+        for (const char* s : lista)
+            itens << QLatin1Char('\'') + QLatin1String(s) + QLatin1Char('\'');
+    }
+    return itens.join(QStringLiteral(", "));
 }
 
 // The note the sale's link names by branch and number ("NF01-7", "NFC01-12"); a coupon's is found by its origin.
@@ -92,13 +108,13 @@ SituacaoNota Situacao_Nota(const QString& tipo, const QString& cancelado, const 
     }
     if (identificacao.trimmed().startsWith(QLatin1String("INUTILIZAR")))
         return SituacaoNota::Inutilizada;
-    if (umDos(s, { "101", "135", "151", "155" }))
+    if (umDos(s, kStatusCancelada))
         return SituacaoNota::Cancelada;
-    if (umDos(s, { "102", "206", "256", "563" }))
+    if (umDos(s, kStatusInutilizada))
         return SituacaoNota::Inutilizada;
-    if (umDos(s, { "110", "205", "301", "302", "303" }))
+    if (umDos(s, kStatusDenegada))
         return SituacaoNota::Denegada;
-    if (umDos(s, { "100", "150" }))
+    if (umDos(s, kStatusAutorizada))
         return SituacaoNota::Autorizada;
     if (e == QLatin1String("A") || e == QLatin1String("X"))
         return SituacaoNota::Abandonada;
@@ -111,6 +127,14 @@ SituacaoNota Situacao_Nota(const QString& tipo, const QString& cancelado, const 
     if (!numero || umDos(s, { "103", "105", "204", "539", "573" }))
         return SituacaoNota::Incerta;
     return SituacaoNota::Rejeitada;
+}
+
+QString Sql_Situacao_Nota_Encerrada(const QString& nf)
+{
+    exigirNomeSql(nf);
+    return QStringLiteral("(COALESCE(TRIM(%1.STATUS_NF), '') IN (%2) OR (UPPER(TRIM(COALESCE(%1.NFE_ENVIADA, ''))) "
+                          "IN ('A', 'X') AND COALESCE(TRIM(%1.STATUS_NF), '') NOT IN (%3)))")
+        .arg(nf, listaSql({ kStatusCancelada, kStatusInutilizada, kStatusDenegada }), listaSql({ kStatusAutorizada }));
 }
 
 bool Nota_Viva(const QString& tipo, SituacaoNota situacao)

@@ -49,6 +49,10 @@ SituacaoNota Situacao_Nota(const QString& tipo, const QString& cancelado, const 
     const QString& status, const QString& enviada);
 bool Nota_Viva(const QString& tipo, SituacaoNota situacao);
 
+// The condition, over a VEN_NF alias, of a note of goods whose stored state ends it as Situacao_Nota reads it:
+// cancelled, voided or denied by its status, or abandoned for another note without an authorisation.
+QString Sql_Situacao_Nota_Encerrada(const QString& nf);
+
 struct NotaDaVenda {
     qint64 chave = 0;
     QString tipo; // TIPO_DOC
