@@ -168,11 +168,14 @@ void gravar(Clone& c, UnidadeDeTrabalho& unidade)
         throw VendaRecusada(Texto_Venda_Sem_Itens(venda.numero));
 }
 
+const FalhaSobTravaNFC kFalhaClone { QStringLiteral("ERRO AO GRAVAR NFC"),
+    QStringLiteral("Ocorreu um erro ao gravar (comitar) a NFC na tabela VEN_BASIC.|NFC não gravada.||") };
+
 // Runs `passo` in one unit of work under the order-saving lock (waited for, freed on every way out), after
 // `preparo`, which reads what the step needs but the lock does not guard; false when the lock was not had or a step
-// failed, after telling the user.
+// failed, after telling the user (an error headed by `falha`).
 bool sobTrava(const OpcoesCloneNFC& opcoes, const std::function<void()>& preparo,
-    const std::function<void(UnidadeDeTrabalho&)>& passo)
+    const std::function<void(UnidadeDeTrabalho&)>& passo, const FalhaSobTravaNFC& falha = kFalhaClone)
 {
     try {
         if (preparo)
@@ -205,9 +208,7 @@ bool sobTrava(const OpcoesCloneNFC& opcoes, const std::function<void()>& preparo
         ExibeMsg(recusa.mensagem(), QStringLiteral("Enviar NFC-e"), MsgAviso);
         return false;
     } catch (const std::exception& erro) {
-        ExibeMsg(QStringLiteral("Ocorreu um erro ao gravar (comitar) a NFC na tabela VEN_BASIC.|NFC não gravada.||")
-                + textoDoErro(erro),
-            QStringLiteral("ERRO AO GRAVAR NFC"), MsgErro, 16);
+        ExibeMsg(falha.texto + textoDoErro(erro), falha.titulo, MsgErro, 16);
         return false;
     }
 }
@@ -238,6 +239,12 @@ ResultadoCloneNFC clonar(
 }
 
 } // namespace
+
+bool Sob_Trava_Numeracao_NFC(
+    const std::function<void(UnidadeDeTrabalho&)>& passo, const FalhaSobTravaNFC& falha, const OpcoesCloneNFC& opcoes)
+{
+    return sobTrava(opcoes, {}, passo, falha);
+}
 
 ResultadoCloneNFC NovaNFC(int chavePedido, int preferido, const QString& filial, const OpcoesCloneNFC& opcoes)
 {
