@@ -8,6 +8,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/firebird/DriverFirebird.h"
@@ -180,28 +181,32 @@ bool sobTrava(const OpcoesCloneNFC& opcoes, const std::function<void()>& preparo
     try {
         if (preparo)
             preparo();
-        TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
-            opcoes.aviso ? opcoes.aviso : TravaGravacaoPedido::Aviso([](const QString& detentor) {
-                mostrarAvisoAguarde(detentor + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
-            }),
-            opcoes.continuar ? opcoes.continuar : TravaGravacaoPedido::Continuar(continuarAguardandoTrava));
-        for (;;) {
-            // Waited for again after every lost take: the winner is waited out, or taken over once its connection is
-            // gone (a holder killed while it held the lock never frees it).
-            if (!trava.aguardarVez())
-                return false;
-            if (opcoes.antesDeTomar)
-                opcoes.antesDeTomar();
-            UnidadeDeTrabalho unidade(QStringLiteral("NovaNFC"));
-            if (!trava.tomarNa(unidade))
-                continue; // another workstation was quicker: the unit rolls back, wait again
-            const TransacaoEmUso emUso(unidade);
-            passo(unidade);
-            trava.liberarNa(unidade);
-            unidade.commit(QStringLiteral("NovaNFC"));
-            trava.liberada();
-            return true;
-        }
+        // A step that lost a row to another workstation's writer runs again, from the wait for the lock (which its
+        // unit's rollback and the lock's release left free): what it read, read again.
+        return Repete_Se_Conflito([&] {
+            TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
+                opcoes.aviso ? opcoes.aviso : TravaGravacaoPedido::Aviso([](const QString& detentor) {
+                    mostrarAvisoAguarde(detentor + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
+                }),
+                opcoes.continuar ? opcoes.continuar : TravaGravacaoPedido::Continuar(continuarAguardandoTrava));
+            for (;;) {
+                // Waited for again after every lost take: the winner is waited out, or taken over once its connection
+                // is gone (a holder killed while it held the lock never frees it).
+                if (!trava.aguardarVez())
+                    return false;
+                if (opcoes.antesDeTomar)
+                    opcoes.antesDeTomar();
+                UnidadeDeTrabalho unidade(QStringLiteral("NovaNFC"));
+                if (!trava.tomarNa(unidade))
+                    continue; // another workstation was quicker: the unit rolls back, wait again
+                const TransacaoEmUso emUso(unidade);
+                passo(unidade);
+                trava.liberarNa(unidade);
+                unidade.commit(QStringLiteral("NovaNFC"));
+                trava.liberada();
+                return true;
+            }
+        });
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const VendaRecusada& recusa) {

@@ -6,6 +6,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
+#include "testsupport/OutraConexao.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,6 +245,34 @@ TEST_F(InutilizacaoNFCeTest, InutilizacaoNaoRegistradaNaoEDitaFeita)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A inutilização foi aceita pela SEFAZ, mas NÃO foi registrada")));
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("FOI inutilizada com sucesso")));
     EXPECT_EQ(registrosInutilizacao(), 0) << "the range is recorded whole or not at all";
+}
+
+// Another workstation writes the note of the voided number while the authority is asked, and commits while the record
+// waits for its row: the record runs again on the row as stored, and no database text reaches the user.
+TEST_F(InutilizacaoNFCeTest, RegistroQueEsperouOutraEstacaoNaNotaRepeteERegistra)
+{
+    pedidoComNFC(8001, 7001, 90, QStringLiteral("-50"));
+    std::unique_ptr<teste::OutraConexaoSegura> outra;
+    ServicosSefazNFCe servicos = servicosSefazNFCePadrao();
+    const auto inutilizar = servicos.inutilizar;
+    servicos.inutilizar
+        = [&](const QString& ano, const QString& justificativa, const QString& serie, const QString& inicial,
+              const QString& final_, const QString& modelo, const QString& cnpj, QString& resposta) {
+              outra = std::make_unique<teste::OutraConexaoSegura>(caminhoBanco(),
+                  QStringLiteral("UPDATE VEN_NF SET STATUS_NF = STATUS_NF WHERE CHAVE_TABELA = 7001"),
+                  std::chrono::milliseconds(300));
+              return inutilizar(ano, justificativa, serie, inicial, final_, modelo, cnpj, resposta);
+          };
+    definirServicosSefazNFCe(servicos);
+    InutilizacaoNFCe inutilizacao(QStringLiteral("7001"));
+    mensagens().responder(RespOK);
+    const bool inutilizou
+        = inutilizacao.Inutilizar(Campos_Iniciais_Inutilizacao_NFCe(QStringLiteral("90"), QStringLiteral("7001")));
+    definirServicosSefazNFCe({});
+    outra.reset();
+    EXPECT_TRUE(inutilizou) << mensagens().registros().last().texto.toStdString();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Numeração FOI inutilizada com sucesso")));
+    EXPECT_EQ(statusNF(7001), QStringLiteral("102"));
 }
 
 TEST_F(InutilizacaoNFCeTest, RecusadaFicaAbertaEOutroPedidoAcrescentaAoRelatorio)
