@@ -260,7 +260,7 @@ TEST_F(InutilizacaoNFCeTest, RegistroQueEsperouOutraEstacaoNaNotaRepeteERegistra
               const QString& final_, const QString& modelo, const QString& cnpj, QString& resposta) {
               outra = std::make_unique<teste::OutraConexaoSegura>(caminhoBanco(),
                   QStringLiteral("UPDATE VEN_NF SET STATUS_NF = STATUS_NF WHERE CHAVE_TABELA = 7001"),
-                  std::chrono::milliseconds(300));
+                  std::chrono::milliseconds(1500));
               return inutilizar(ano, justificativa, serie, inicial, final_, modelo, cnpj, resposta);
           };
     definirServicosSefazNFCe(servicos);
