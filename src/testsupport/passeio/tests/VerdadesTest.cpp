@@ -653,6 +653,10 @@ const Caso kCasos[] = {
     { "InutilizadaNaSefazSemRegistro", &kNotas, "notas.situacao_na_sefaz",
         { "UPDATE VEN_BASIC SET NR_NF = 8, NR_PED_ORC_OS = 'INUTILIZAR01-8' WHERE CHAVE_TABELA = 213" },
         "NF-e 7 da série 1 (CNPJ 11222333000181) inutilizada na SEFAZ e sem registro de inutilização no banco" },
+    { "NFeDeCupomCanceladaSoNoBanco", &kNotas, "notas.situacao_na_sefaz_nfe_de_cupom",
+        { "UPDATE VEN_NF SET STATUS_NF = '135' WHERE CHAVE_TABELA = 222" },
+        "nota NF01-6 (chave 53310311222333000181550010000000061000000061) autorizada na SEFAZ e com status \"135\" no "
+        "banco" },
     // An NF-e that covers a coupon's goods is a note of its sale.
     { "DuasNFeDeCupomDaMesmaVenda", &kNotas, "notas.uma_viva_por_venda_com_cupom",
         { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, ORIGEM_DOC, "
