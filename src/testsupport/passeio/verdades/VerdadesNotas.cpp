@@ -285,8 +285,9 @@ QList<Verdade> verdadesDasNotas()
         { QStringLiteral("notas.uma_nfse_por_os"), {}, [](const ContextoVerdades&) { return conferirUmaNFSePorOS(); } },
         { QStringLiteral("notas.situacao_na_sefaz"), {},
             [](const ContextoVerdades& c) { return conferirSituacaoNaSefaz(c, false); } },
-        // The same for the NF-e that cover a coupon's goods: their order can be cancelled while one lives.
-        { QStringLiteral("notas.situacao_na_sefaz_nfe_de_cupom"), donas::kNotasII,
+        // The same for the NF-e that cover a coupon's goods (a note of their order's sale, which cannot be cancelled
+        // while one lives).
+        { QStringLiteral("notas.situacao_na_sefaz_nfe_de_cupom"), {},
             [](const ContextoVerdades& c) { return conferirSituacaoNaSefaz(c, true); } },
         { QStringLiteral("notas.com_itens"), {}, [](const ContextoVerdades&) { return conferirNotasComItens(); } },
     };
