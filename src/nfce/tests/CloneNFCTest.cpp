@@ -302,12 +302,12 @@ TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
     // and a screen that loaded it before is refused when it saves.
     QStringList cabecalhoComVinculo = cabecalho;
     for (QString& linha : cabecalhoComVinculo) {
-        ASSERT_TRUE(linha.endsWith(QStringLiteral("|VERSAO=0"))) << linha.toStdString();
+        ASSERT_TRUE(linha.contains(QStringLiteral("|VERSAO=0|"))) << linha.toStdString();
         linha
             .replace(
                 QRegularExpression(QStringLiteral("VINCULO_TIPO_DOC=[^|]*")), QStringLiteral("VINCULO_TIPO_DOC=NFC"))
             .replace(QRegularExpression(QStringLiteral("VINCULO_DOC=[^|]*")), QStringLiteral("VINCULO_DOC=NFC01-1"))
-            .replace(QRegularExpression(QStringLiteral("VERSAO=0$")), QStringLiteral("VERSAO=1"));
+            .replace(QStringLiteral("|VERSAO=0|"), QStringLiteral("|VERSAO=1|"));
     }
     EXPECT_EQ(linhas("VEN_BASIC", pedido), cabecalhoComVinculo);
 
