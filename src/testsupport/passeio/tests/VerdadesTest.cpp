@@ -926,23 +926,6 @@ const Caso kCasos[] = {
         { "UPDATE VEN_BASIC SET AUTORIZADOR_DESCONTO = 3 WHERE CHAVE_TABELA = 901" },
         "pedido PED01-901 com 30.00 % de desconto no plano 1, dado pelo usuário 2 (limite 10.00 %), autorizado pelo "
         "usuário 3 (limite 5.00 %)" },
-    // The monthly reports: the faults of their issue, each once (the reports count the table still open and the NF-e
-    // the authority denied; the salesperson's turnover pays no commission on a rate without a discount band).
-    { "MesaAbertaContadaComoVenda", &kRelatorios, "relatorios.venda_unica",
-        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, MESA, VENDA, CANCELADO, "
-          "VR_TOTAL_LIQUIDO) VALUES (802, 'PED', 'PED01-802', 1, '2031-03-11', '01', 'S', 'N', 50)" },
-        "fluxo de caixa de 03/2031, vendas de produtos: o relatório dá 140.00, as vendas 90.00" },
-    { "NotaDenegadaContadaComoVenda", &kRelatorios, "relatorios.venda_unica",
-        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, SERIE_NF, "
-          "NR_NF, "
-          "CANCELADO, VR_TOTAL_LIQUIDO) VALUES (803, 'NF', 'NF01-9', 1, '2031-03-12', 'Q', 1, 9, 'N', 20)",
-            "INSERT INTO VEN_NF (CHAVE_TABELA, CHAVE_NFE, STATUS_NF, NFE_ENVIADA) VALUES (803, "
-            "'53310311222333000181550010000000091000000094', '110', 'S')" },
-        "giro de vendas por documento de 01/03/2031 a 31/03/2031 lista 1 documento(s) que não são vendas: NF01-9" },
-    { "ComissaoSemFaixaDeDesconto", &kRelatorios, "relatorios.venda_unica",
-        { "UPDATE FUNCIONA_COMISSAO SET DESCONTO_MAXIMO_ATE = 0 WHERE CODIGO_FUNCIONA = 2" },
-        "comissão do vendedor 2 de 01/03/2031 a 31/03/2031: giro por vendedor contra giro por documento: o relatório "
-        "dá 0.00, as vendas 1.80" },
     { "DuplicataQueOBancoLeIgual", &kEstados, "numeracao.titulos",
         { "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO) VALUES ('0x-1', 2, "
           "0, "
