@@ -528,7 +528,8 @@ void EnvioTelaNFSe::tentaNovamente(
             if (consulta == ConsultaRps::SemResposta && !timeOut)
                 codigo = kCodigoTimeOut;
         }
-        if (!timeOut) {
+        // Another number only once the municipality said this RPS is no note of this document.
+        if (codigo == kCodigoRpsUsado) {
             const int novo = NFSe::getNrRPS(textoFilial, true);
             m_tela.documento().rps = QString::number(novo);
             int mesma = chave;

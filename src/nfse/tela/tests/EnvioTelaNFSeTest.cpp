@@ -139,6 +139,26 @@ TEST_F(EnvioTelaNFSeTest, RespostaIlegivelDepoisReenvioConsultaSemSegundaNFSe)
     EXPECT_EQ(impressas, QList<int> { chave });
 }
 
+// The municipality issued the note and every answer about it was lost: the retry of the same RPS hears "RPS já
+// informado" (E010) and the consultation of it is lost too. Another number would be a second NFS-e of the service
+// and leave the first in no document: the same RPS is asked about again, and its note is the document's.
+TEST_F(EnvioTelaNFSeTest, RpsJaInformadoSemConsultaRespondidaNaoTomaOutroNumero)
+{
+    preparaDocumento();
+    const PassoEnvio perdida { TipoEnvio::ProcessarSemResposta };
+    // issued, answer lost; consultation lost; the same RPS again (E010 by the double); consultation lost; then heard
+    prefeitura->roteirizar({ perdida, perdida, {}, perdida });
+    EnvioTelaNFSe envio(tela, janela);
+    ASSERT_TRUE(envio.Enviar(false));
+    const int chave = ultimaChave();
+    ASSERT_EQ(prefeitura->rpsAutorizados().size(), 1);
+    const auto [rps, nota] = prefeitura->rpsAutorizados().constFirst();
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("A"));
+    EXPECT_EQ(nfse("NR_RPS_T1C3", chave), rps);
+    EXPECT_EQ(nfse("NR_NF_T1C5", chave).toLongLong(), nota.toLongLong());
+    EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), rps.toInt() + 1); // no other number taken
+}
+
 // Time-outs with nothing issued: the RPS number kept, the attempts counted, Cancel ends the loop pending.
 TEST_F(EnvioTelaNFSeTest, TimeOutsAteOCancelamento)
 {
