@@ -405,6 +405,12 @@ bool EnvioTelaNFSe::resolvePeloRpsGuardado(int filial, int chave, bool& autoriza
     case ConsultaRps::SemResposta:
         break;
     }
+    avisaDestinoDesconhecido(chave);
+    return true;
+}
+
+void EnvioTelaNFSe::avisaDestinoDesconhecido(int chave)
+{
     m_janela.fechaEspera();
     ExibeMsg(QStringLiteral("Não foi possível saber se o RPS ") + m_rpsEnviado
             + QStringLiteral(" deste documento já virou NFS-e: a prefeitura não respondeu à consulta.||Para não emitir "
@@ -412,7 +418,6 @@ bool EnvioTelaNFSe::resolvePeloRpsGuardado(int filial, int chave, bool& autoriza
                              "responder, ou use o botão Consultar."),
         kTituloEmissaoNFSe, MsgAviso);
     recarrega(chave);
-    return true;
 }
 
 bool EnvioTelaNFSe::enviar(int filial, int chave, bool& autorizada)
@@ -524,12 +529,15 @@ void EnvioTelaNFSe::tentaNovamente(
                 autorizada = true;
                 break;
             }
-            // Still unknown: the same RPS goes again (the municipality refuses a second one), never a new number.
-            if (consulta == ConsultaRps::SemResposta && !timeOut)
-                codigo = kCodigoTimeOut;
+            // "RPS já informado" of this RPS and its consultation unanswered: sent again it hears the same, and
+            // another number could make the service a second NFS-e, leaving the first in no document. Nothing more
+            // is sent until the municipality answers about it.
+            if (consulta == ConsultaRps::SemResposta && !timeOut) {
+                avisaDestinoDesconhecido(chave);
+                break;
+            }
         }
-        // Another number only once the municipality said this RPS is no note of this document.
-        if (codigo == kCodigoRpsUsado) {
+        if (!timeOut) {
             const int novo = NFSe::getNrRPS(textoFilial, true);
             m_tela.documento().rps = QString::number(novo);
             int mesma = chave;

@@ -87,6 +87,9 @@ private:
     // Before a document that was sent already (it holds the RPS it was sent with) goes again: its RPS consulted.
     // True when nothing may be sent (found and stored, or still unknown: the user is told).
     bool resolvePeloRpsGuardado(int filial, int chave, bool& autorizada);
+    // The RPS last sent may be a note and the municipality did not answer its consultation: the user is told that
+    // nothing more was sent, and the document reloaded.
+    void avisaDestinoDesconhecido(int chave);
     void prepara(dfe::nfse::TDfxNFSeX& componente, int filial);
     // False when the user cancelled or the loop gave up; `autorizada` then tells the outcome.
     void tentaNovamente(dfe::nfse::TDfxNFSeX& componente, int filial, int chave, QString codigo, bool& autorizada);

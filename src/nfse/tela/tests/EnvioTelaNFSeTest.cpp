@@ -141,22 +141,33 @@ TEST_F(EnvioTelaNFSeTest, RespostaIlegivelDepoisReenvioConsultaSemSegundaNFSe)
 
 // The municipality issued the note and every answer about it was lost: the retry of the same RPS hears "RPS já
 // informado" (E010) and the consultation of it is lost too. Another number would be a second NFS-e of the service
-// and leave the first in no document: the same RPS is asked about again, and its note is the document's.
-TEST_F(EnvioTelaNFSeTest, RpsJaInformadoSemConsultaRespondidaNaoTomaOutroNumero)
+// and leave the first in no document, and the same RPS would hear E010 again: the send stops, told, the document
+// pending with its RPS; sent again once the municipality answers, the note is the document's.
+TEST_F(EnvioTelaNFSeTest, RpsJaInformadoSemConsultaRespondidaParaSemOutroNumero)
 {
     preparaDocumento();
     const PassoEnvio perdida { TipoEnvio::ProcessarSemResposta };
-    // issued, answer lost; consultation lost; the same RPS again (E010 by the double); consultation lost; then heard
+    // issued, answer lost; consultation lost; the same RPS again (E010 by the double); consultation lost
     prefeitura->roteirizar({ perdida, perdida, {}, perdida });
-    EnvioTelaNFSe envio(tela, janela);
-    ASSERT_TRUE(envio.Enviar(false));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(EnvioTelaNFSe(tela, janela).Enviar(false));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("a prefeitura não respondeu à consulta")));
     const int chave = ultimaChave();
     ASSERT_EQ(prefeitura->rpsAutorizados().size(), 1);
     const auto [rps, nota] = prefeitura->rpsAutorizados().constFirst();
+    EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("P"));
+    EXPECT_EQ(nfse("NR_RPS_T1C3", chave), rps);
+    EXPECT_EQ(emissoes(), 2);
+    EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), rps.toInt() + 1); // no other number taken
+
+    tela.Prepara_Nova_NFSe();
+    tela.Carrega_NFSe(chave);
+    EXPECT_TRUE(EnvioTelaNFSe(tela, janela).Enviar(false));
+    EXPECT_EQ(emissoes(), 2);
+    EXPECT_EQ(prefeitura->rpsAutorizados().size(), 1);
     EXPECT_EQ(nfse("STATUS_T1C44", chave), QStringLiteral("A"));
     EXPECT_EQ(nfse("NR_RPS_T1C3", chave), rps);
     EXPECT_EQ(nfse("NR_NF_T1C5", chave).toLongLong(), nota.toLongLong());
-    EXPECT_EQ(NFSe::getNrRPS(QStringLiteral("1"), false), rps.toInt() + 1); // no other number taken
 }
 
 // Time-outs with nothing issued: the RPS number kept, the attempts counted, Cancel ends the loop pending.
