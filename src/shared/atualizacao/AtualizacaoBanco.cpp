@@ -144,9 +144,8 @@ void registrarVersaoDoPrograma()
     transacao.commit();
 }
 
-// The engine keeps each index's selectivity as it was when last computed, and a shop's database goes years without
-// computing it again: the indexes of the tables the steps filled or changed get theirs from the rows they now hold.
-// Each in its own transaction, after the steps: a failure is logged and the upgrade stands.
+} // namespace
+
 void recalcularEstatisticas(const QStringList& tabelas)
 {
     QStringList indices;
@@ -169,8 +168,6 @@ void recalcularEstatisticas(const QStringList& tabelas)
         }
     }
 }
-
-} // namespace
 
 int Versao_Estrutura_Banco()
 {

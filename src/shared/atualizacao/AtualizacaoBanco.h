@@ -3,6 +3,7 @@
 #include "shared/atualizacao/PassosAtualizacao.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -18,6 +19,12 @@ inline constexpr auto kChaveTravaAtualizacao = "GERAL-ATUALIZACAO_ESTRUTURA_EM_A
 // The version the database records; 1 (the schema before steps began) when it records none. Raises Erro when
 // the recorded value is not a number.
 int Versao_Estrutura_Banco();
+
+// The engine keeps each index's selectivity as it was when last computed, and a shop's database goes years without
+// computing it again: the indexes of these tables get theirs from the rows they now hold. Each in its own
+// transaction (the upgrade calls it after its steps, on the tables they filled or changed): a failure is logged and
+// the rest go on.
+void recalcularEstatisticas(const QStringList& tabelas);
 
 struct EsperaAtualizacao {
     // Between two looks at the lock (each one fails at once on a held lock): the windows keep being painted.
