@@ -1,3 +1,4 @@
+#include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/VendedorPedido.h"
 #include "sales/orders/gravacao/AtualizaCliente.h"
@@ -24,8 +25,8 @@
 #include "shared/core/Decimal.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
-#include "shared/data/DadosCad.h"
 #include "shared/data/Concorrencia.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
@@ -196,7 +197,8 @@ bool mesmasLinhasDePagamento(const ContextoGravacao& c, TDescTransacao& transaca
     {
         const TransacaoEmUso emUso(transacao);
         QSqlQuery q = Executa_Select(
-            QStringLiteral("select CODIGO_PLANO, VALOR from VEN_PLANO where CHAVE_TABELA = ? order by ORDEM"), { c.chave });
+            QStringLiteral("select CODIGO_PLANO, VALOR from VEN_PLANO where CHAVE_TABELA = ? order by ORDEM"),
+            { c.chave });
         while (q.next())
             guardadas.append({ q.value(0).toInt(), Arredonda_Casas(2, decimalDoCampo(q, 1)) });
     }
@@ -221,9 +223,10 @@ void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
     // Its receivables are rewritten only while none is settled, as found before the unit: one settled on another
     // workstation since (a try of this unit may have lost its conflict to that settlement) is not deleted with them.
     if (c.pedido_() && !a.manterReceber && a.notaComReceber.isEmpty() && receberQuitadoNa(c.chave, transacao))
-        throw FalhaGravacao(QStringLiteral("Uma parcela do pedido %1 foi baixada em outra estação depois de aberto nesta "
-                                           "tela.|Nada foi gravado.")
-                                .arg(c.numero),
+        throw FalhaGravacao(
+            QStringLiteral("Uma parcela do pedido %1 foi baixada em outra estação depois de aberto nesta "
+                           "tela.|Nada foi gravado.")
+                .arg(c.numero),
             QStringLiteral("ALTERANDO ") + a.nome);
     // The receivables of an order with a settled one stay as they are: its payment lines cannot change with them
     // (changed items move the total, and the plan with it), or the plan no longer says what the client owes.
@@ -334,8 +337,7 @@ std::optional<CaixaDoCancelamento> caixaDaAlteracao(
         return CaixaDoCancelamento { *daMesa, false };
     }
     if (!Dia_Caixa_Da_Venda(chave)
-        && !Verifica_Caixa_Aberto(
-            pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
+        && !Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
         return std::nullopt;
     return Caixa_Do_Cancelamento(chave, pedido.data, MudancaNaVenda::Alteracao);
 }
@@ -356,6 +358,10 @@ ResultadoGravacaoPedido alterar(
     const QDate dataTela = QDate::fromString(d.cliente.C_Data_Ped.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (dataTela.isValid())
         pedido.data = dataTela;
+    // A table paid is a sale of the day it is paid, its money that day's register's, whatever day it was opened (as a
+    // join takes the day open when it is made).
+    if (d.mesaAQuitar)
+        pedido.data = plataforma::hoje();
 
     QStringList memo;
     ContextoGravacao c(pedido);
