@@ -68,14 +68,13 @@ void naoConfirmarComAviso(int transacao)
             QStringLiteral("NÃO FOI POSSÍVEL CANCELAR TRANSAÇÃO TEF."), QStringLiteral("TEF INFORMA"), MsgInformacao);
 }
 
-// The sale's approved card transactions undone, one card line as several: none was confirmed yet (confirmation comes
-// once the coupon and its receipts stand), so the network drops the charge.
-void desfazerTef(int transacao)
+// The sale's approved transactions undone when it has more than one TEF line.
+void desfazerTef(int linhasTef, int transacao)
 {
-    if (transacao <= 0)
+    if (linhasTef <= 1)
         return;
     naoConfirmarComAviso(transacao);
-    if (transacao > 1 && !TEF_CancelaTransacoesPendentes(false))
+    if (!TEF_CancelaTransacoesPendentes(false))
         ExibeMsg(QStringLiteral("NÃO FOI POSSÍVEL CANCELAR TRANSAÇÃO TEF.|REFERENTE OUTRAS FORMAS DE PAGAMENTO"),
             QStringLiteral("TEF INFORMA"), MsgInformacao);
 }
@@ -170,8 +169,10 @@ bool imprimirCupomTef(const CupomTef& c)
             TEF_DefineNumeroTransacao(transacao);
         }
         ultimaCartao = cartao;
-        // An approval is not confirmed here: a coupon that fails after it must be able to undo it.
-        if (TEF_EfetuaPagamento(p.codigoPlano, p.nomeEcf.left(16), transacao, c.rede, p.valor, documentoTef) != 1) {
+        if (TEF_EfetuaPagamento(p.codigoPlano, p.nomeEcf.left(16), transacao, c.rede, p.valor, documentoTef) == 1) {
+            if (cartao && TEF_Habilitado())
+                confirmarOuDesfazer(transacao);
+        } else {
             if (TEF_AlteraFormaPagamento(n, chave, documentoTef, c.rede, c.troco)) {
                 // The change rewrote the sale's payment rows and paid the rest: the receipt and the confirmation
                 // follow what is paid by card now, not the refused line (a bill moved to cash has no receipt).
@@ -188,28 +189,25 @@ bool imprimirCupomTef(const CupomTef& c)
                 return ECF_EfetuaFormaPagamento(
                     chave, p.ordem, nullptr, p.indiceEcf, p.nomeEcf.left(16), QString(), valor);
             })) {
-            desfazerTef(transacao);
+            desfazerTef(linhasTef, transacao);
             return abortar();
         }
     }
     if (!repetir([&] { return ECF_TerminaFechamentoCupom(nullptr, chave, c.clienteFim, c.documentoFim); },
             QStringLiteral("Erro ao fechar cupom fiscal"), kEmissaoSequenciaCupomTef)) {
-        desfazerTef(transacao);
+        desfazerTef(linhasTef, transacao);
         return abortar();
     }
     TEF_DefineNumeroTransacao(transacao);
     // The coupon is closed by now: when its card payment is undone, the coupon itself is cancelled (the
     // printer no longer reports it open), so no sale stands on the printer that was not paid.
     if (ultimaCartao && TEF_Habilitado() && TEF_ImprimeComprovante(c.chave, documentoTef, true) != 1) {
-        desfazerTef(transacao);
         ECF_CancelaUltimoCupom(nullptr);
         ExibeMsg(QStringLiteral("Erro ao imprimir cupom vinculado de TEF"), kEmissaoSequenciaCupomTef, MsgErro);
         recuperarTef(c.rede);
         return false;
     }
-    // The receipts' printing confirmed each card payment once it was printed; without TEF enabled none was printed, and
-    // the order screen's sale confirms its card payments here, once.
-    if (c.telaPedido && !TEF_Habilitado() && linhasTef > 0 && !confirmarOuDesfazer(transacao)) {
+    if (c.telaPedido && linhasTef > 0 && !confirmarOuDesfazer(transacao)) {
         ECF_CancelaUltimoCupom(nullptr);
         recuperarTef(c.rede);
         return false;
