@@ -180,7 +180,6 @@ int Cria_Doc_Cupom_Fiscal(int chavePedido, qint64 conexao)
 
 void Vincula_Doc_Cupom_Fiscal(int chavePedido, int chaveCupom, const QString& cupom, TDescTransacao& transacao)
 {
-    const Condicao doPedido(QStringLiteral(" where CHAVE_TABELA = ?"), { chavePedido });
     QString vinculo, tipoVinculo, numero;
     QVariant filial;
     {
@@ -213,9 +212,11 @@ void Vincula_Doc_Cupom_Fiscal(int chavePedido, int chaveCupom, const QString& cu
         for (const int anterior : anteriores)
             Cancela_Documento_Venda(anterior, transacao);
     }
-    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_DOC"), cupom, doPedido, transacao);
-    AlteraRegistro(
-        QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("ECF"), doPedido, transacao);
+    // The order's save count moves with its link: a screen that loaded it before its coupon is refused when it saves.
+    RodaSqlGenerico(
+        QStringLiteral("update VEN_BASIC set VINCULO_DOC = ?, VINCULO_TIPO_DOC = 'ECF', VERSAO = VERSAO + 1 "
+                       "where CHAVE_TABELA = ?"),
+        transacao, { cupom, chavePedido });
 }
 
 } // namespace pellurix

@@ -13,6 +13,7 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/vendas/DefinicaoVenda.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -220,7 +221,9 @@ QString Venda_Devolvida_Em_Outro_Dia(const QString& alias)
 
 QString Venda_Conta_No_Turno(const QString& alias)
 {
-    return QStringLiteral("(%1.VENDA = 'S' OR %2)").arg(alias, Venda_Devolvida_Em_Outro_Dia(alias));
+    // A table still open has booked no money yet.
+    return QStringLiteral("((%1.VENDA = 'S' AND NOT %2) OR %3)")
+        .arg(alias, Sql_Mesa_Aberta(alias), Venda_Devolvida_Em_Outro_Dia(alias));
 }
 
 bool Confere_Caixa_Da_Venda_Cancelada(qint64 chave)

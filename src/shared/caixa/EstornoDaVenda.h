@@ -80,8 +80,8 @@ QString Linha_De_Alteracao_Da_Venda(const QString& alias);
 // left), it still counts in that shift.
 QString Venda_Devolvida_Em_Outro_Dia(const QString& alias);
 
-// SQL condition on a sales document of the given alias: it counts in its shift's register day, being a sale, or
-// having been cancelled once that shift was closed.
+// SQL condition on a sales document of the given alias: it counts in its shift's register day, being a sale (a
+// restaurant table once closed), or having been cancelled once that shift was closed.
 QString Venda_Conta_No_Turno(const QString& alias);
 
 // A sale an authority cancels (an NFS-e cancelled at the municipality), before the request leaves: true when its

@@ -123,9 +123,11 @@ bool Registra_Recebimento_Cupom(int chave, const QDate& dataQuitacao, TDescTrans
     AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("STATUS"), QStringLiteral("F"), documento, transacao);
     AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("DATA_QUITACAO"), dataQuitacao, documento, transacao);
     AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("NR_CUPOM_FISCAL"), cupom, documento, transacao);
+    // The order's save count moves with its link: a screen that loaded it before its coupon is refused when it saves.
     if (!origem.isEmpty())
-        AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("VINCULO_DOC"), cupom,
-            Condicao(QStringLiteral(" where NR_PED_ORC_OS = ?"), { origem }), transacao);
+        RodaSqlGenerico(
+            QStringLiteral("update VEN_BASIC set VINCULO_DOC = ?, VERSAO = VERSAO + 1 where NR_PED_ORC_OS = ?"),
+            transacao, { cupom, origem });
     if ((configuracaoLigada("Imp_Fiscal-Bx_Est_Apos_Rec_Cx") || configuracaoLigada("Imp_Fiscal-Baixar_Estoque"))
         && tipo == QLatin1String("PED"))
         Baixa_Estoque_Documento(chave, filial, transacao);

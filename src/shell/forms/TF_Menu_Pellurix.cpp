@@ -3,6 +3,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Encerramento.h"
 #include "platform/Relogio.h"
+#include "shared/backup/BackupSilencioso.h"
 #include "shared/backup/Backups.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/config/Configuracao.h"
@@ -148,6 +149,15 @@ QString titulo()
     if (!versao.sTituloVersao.isEmpty())
         return versao.sTituloVersao;
     return QStringLiteral("Pellurix Liberação : ") + versao.sVersaoSistema;
+}
+
+// The backup asked for at the exit: the installation's own backup program when it is there and starts, else the
+// engine's backup into the program's folder (a new installation has no backup program).
+void fazerBackup(const QString& programa)
+{
+    if (QFileInfo::exists(programa) && Executa_Programa(programa))
+        return;
+    Backup_Pedido_Pelo_Usuario();
 }
 } // namespace
 
@@ -593,13 +603,13 @@ TF_Menu_Pellurix::Saida TF_Menu_Pellurix::Fechar_Sistema()
                                         "Dados.||O sistema irá abrir a ferramenta "
                                         "de Backup.|Faça o quanto antes para continuar usando o sistema normalmente."),
                     QStringLiteral("FAZER BACKUP"), MsgAviso);
-                Executa_Programa(backup);
+                fazerBackup(backup);
             } else if (ExibeMsg(QStringLiteral("Deseja fazer o seu backup agora ?||Pode haver cobranças adicionais "
                                                "para reinstalação de sistema sem "
                                                "backup.|Você deve guardar bem suas NF por 5 anos."),
                            QStringLiteral("FAZER BACKUP"), MsgPergunta)
                 == RespSim) {
-                Executa_Programa(backup);
+                fazerBackup(backup);
             }
         } else if (QSysInfo::prettyProductName().toUpper().contains(QStringLiteral("SERVER"))) {
             TF_Logoff logoff(this);

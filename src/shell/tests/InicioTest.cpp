@@ -249,6 +249,27 @@ TEST_F(InicioBanco, ConfiguracaoRuimDizACausaSemJanelaDeReconexao)
     EXPECT_FALSE(F_DadosCad()->ultimaFalha().daConfiguracao) << F_DadosCad()->ultimaFalha().texto.toStdString();
 }
 
+// The settings name a database user with no rights on the tables (the embedded database lets any name in): the start
+// says who lacks what and ends, offering no "continue" that would end the program later without a word.
+TEST_F(InicioBanco, UsuarioSemPermissaoDizQuemEOQueFaltaEEncerra)
+{
+    F_DadosCad()->fechar();
+    escreverConfigIB({ QStringLiteral("Database=") + caminhoBanco(), QStringLiteral("User_Name=LOJA") });
+    TF_Recon recon(true);
+    mensagens().responder(RespOK);
+    EXPECT_THROW(Inicia_Conexao_Sistema(recon, {}), ProgramaEncerrado);
+    definirVerificadorConexao(nullptr);
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    const auto& caixa = mensagens().registros().last();
+    EXPECT_EQ(caixa.tipo, MsgErro) << caixa.texto.toStdString();
+    EXPECT_TRUE(caixa.texto.contains(QStringLiteral("O usuário LOJA do banco de dados"))) << caixa.texto.toStdString();
+    EXPECT_TRUE(caixa.texto.contains(QStringLiteral("no permission for SELECT access"))) << caixa.texto.toStdString();
+    EXPECT_FALSE(caixa.texto.contains(QStringLiteral("Deseja continuar"))) << caixa.texto.toStdString();
+    F_DadosCad()->fechar();
+    escreverConfigIB({ QStringLiteral("Database=") + caminhoBanco(), QStringLiteral("User_Name=SYSDBA") });
+    ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
+}
+
 TEST_F(InicioBanco, ModoRemotoPeloCodigoDaInstalacao)
 {
     ConfigGrava(QStringLiteral("Geral-Passaporte_Para_Tornar_Este_Sistema_Em_Remoto"),

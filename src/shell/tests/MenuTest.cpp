@@ -168,7 +168,22 @@ TEST_F(MenuJanela, CaminhosDaSaida)
     EXPECT_EQ(m.Fechar_Sistema(), TF_Menu_Pellurix::Saida::Recusada);
     EXPECT_FALSE(F_DadosCad()->conectado());
 
-    // Leaving with the backup not due: offered, and "Sim" starts the tool.
+    // Leaving with the backup not due and no backup tool installed (a new installation): offered, and "Sim" makes
+    // the engine's backup into the program's folder, proven, telling where.
+    entradas().escolher(0);
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_EQ(m.Fechar_Sistema(), TF_Menu_Pellurix::Saida::Sair);
+    EXPECT_TRUE(iniciados.isEmpty());
+    ASSERT_TRUE(mensagens().exibiu(QStringLiteral("Backup do banco de dados feito e conferido em:")))
+        << mensagens().inesperadas().join(u'|').toStdString();
+    const QString onde = mensagens().registros().last().texto.section(QLatin1Char('|'), 1).trimmed();
+    EXPECT_TRUE(onde.contains(QStringLiteral("silent_bkp"))) << onde.toStdString();
+    EXPECT_GT(QFileInfo(onde).size(), 0) << onde.toStdString();
+
+    // With the installation's tool there, "Sim" starts it.
+    QFile ferramenta(sessao().sPastaSistema + QStringLiteral("Backup.exe"));
+    ASSERT_TRUE(ferramenta.open(QIODevice::WriteOnly));
+    ferramenta.close();
     entradas().escolher(0);
     mensagens().responder(RespSim);
     EXPECT_EQ(m.Fechar_Sistema(), TF_Menu_Pellurix::Saida::Sair);

@@ -160,6 +160,19 @@ TEST_F(Demonstrativo, DetalhadoListaDocumentosAntesDoResumo)
         }));
 }
 
+// A restaurant table opened on the day and still open has booked no money: the statement reads as without it, in its
+// order list and in its sales summary, detailed or summarised.
+TEST_F(Demonstrativo, MesaAindaAbertaNaoEntraNosPedidosNemNoResumo)
+{
+    vendasDoDia();
+    const QStringList detalhado = linhas(EmitirRelatorioCaixaToDataSet(parametros("LOJA", false)));
+    const QStringList resumido = linhas(EmitirRelatorioCaixaToDataSet(parametros()));
+    venda(8, "PED", "PED01-8", "01", "200.00", "0", { { 1, "200.00" } });
+    executarSql({ "UPDATE VEN_BASIC SET MESA = '09' WHERE CHAVE_TABELA = 8" });
+    EXPECT_EQ(linhas(EmitirRelatorioCaixaToDataSet(parametros("LOJA", false))), detalhado);
+    EXPECT_EQ(linhas(EmitirRelatorioCaixaToDataSet(parametros())), resumido);
+}
+
 TEST_F(Demonstrativo, ExibicaoTesourariaServicosERotulos)
 {
     vendasDoDia();

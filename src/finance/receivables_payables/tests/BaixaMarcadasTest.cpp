@@ -270,15 +270,25 @@ TEST_F(BaixaMarcadasTest, CadaLinhaSomaSozinha)
     dezPorCento.percDesconto = Decimal(10);
     AjusteMarcadas acrescimo;
     acrescimo.valorAcrescimo = d("0.05");
+    AjusteMarcadas cincoReais;
+    cincoReais.valorDesconto = Decimal(5);
+    AjusteMarcadas umPorCento;
+    umPorCento.percAcrescimo = Decimal(1);
     const Caso casos[] = {
         { "one cent off", { "10.00", "10.00" }, umCentavo, "", "9.99:0.01:- 10.00:0.00:-" },
         { "one cent off, half received", { "10.00", "10.00" }, umCentavo, "10,00", "5.00:0.01:- 5.00:0.00:-" },
         { "10 % off, 50 received", { "10.00", "20.00", "70.00" }, dezPorCento, "50,00",
             "5.00:1.00:- 10.00:2.00:- 35.00:7.00:-" },
         { "surcharge over three", { "0.01", "0.01", "33.33" }, acrescimo, "", "0.01:-:0.00 0.01:-:0.00 33.38:-:0.05" },
-        { "surcharge, part received", { "1.00", "1.00", "1.00" }, acrescimo, "1,00", "0.33:-:0.02 0.34:-:0.02 0.33:-:0.01" },
+        { "surcharge, part received", { "1.00", "1.00", "1.00" }, acrescimo, "1,00",
+            "0.33:-:0.02 0.34:-:0.02 0.33:-:0.01" },
         // A client's credit is used whole: it owes nothing, so it keeps no share of what is still owed.
         { "a credit marked, part received", { "-40.00", "100.00" }, {}, "30,00", "-40.00:-:- 70.00:-:-" },
+        // Nor a share of the discount or the surcharge: its negative share swelled the others' (the 100,00 row
+        // received 50,00 with a discount of 50,00, the credit -45,00 with -45,00; a credit took -0,10 of 1 %).
+        { "a credit beside a discount", { "-90.00", "100.00" }, cincoReais, "", "-90.00:0.00:- 95.00:5.00:-" },
+        { "a credit beside 1 % of interest", { "100.00", "100.00", "100.00", "-10.00" }, umPorCento, "",
+            "100.97:-:0.97 100.97:-:0.97 100.96:-:0.96 -10.00:-:0.00" },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -378,7 +388,8 @@ TEST_F(BaixaMarcadasTest, CreditoBancarioDoLote)
         p.forma = QString::fromUtf8(forma);
         mensagens().responder(RespOK);
         EXPECT_FALSE(Baixa_Duplicatas_Marcadas(p));
-        EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Dados do lançamento bancário deve ser informado!"));
+        EXPECT_EQ(
+            mensagens().registros().last().texto, QStringLiteral("Dados do lançamento bancário deve ser informado!"));
         EXPECT_EQ(lista("SITUACAO"), QStringLiteral("A A"));
 
         p.lancamentoBancario = { QStringLiteral("100"), QStringLiteral("001 - MATRIZ"), QStringLiteral("lote7"),
@@ -395,7 +406,8 @@ TEST_F(BaixaMarcadasTest, CreditoBancarioDoLote)
             QStringLiteral("1:2:120.00"));
 
         mensagens().responder({ RespSim, RespOK });
-        EXPECT_TRUE(BaixarDocumento(QStringLiteral("Quitada"), QStringLiteral("07/03/2024"), QStringLiteral("P000002/01")));
+        EXPECT_TRUE(
+            BaixarDocumento(QStringLiteral("Quitada"), QStringLiteral("07/03/2024"), QStringLiteral("P000002/01")));
         EXPECT_EQ(mensagens().registros().last().texto,
             QStringLiteral("O cancelamento da baixa do documento foi efetuado com sucesso."));
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC")), QStringLiteral("0"));

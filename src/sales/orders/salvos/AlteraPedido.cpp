@@ -449,7 +449,7 @@ ResultadoGravacaoPedido alterar(
             falha = f;
         } catch (const VendaRecusada& recusa) {
             falha = FalhaGravacao(recusa.mensagem(), QStringLiteral("ALTERANDO ") + a.nome);
-        } catch (const DuplicataComCreditoBancario& recusa) {
+        } catch (const DuplicataBaixadaNaoSai& recusa) {
             falha = FalhaGravacao(recusa.mensagem(), QStringLiteral("ALTERANDO ") + a.nome);
         } catch (const CaixaFechado& fechado) {
             falha = FalhaGravacao(fechado.mensagem(), QStringLiteral("ERRO CAIXA"));

@@ -1,10 +1,12 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 
+#include "devices/DocumentoCupomFiscal.h"
 #include "finance/cash/DemonstrativoCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
+#include "nfce/SalvaDadosNFCe.h"
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/RecuperacaoPedido.h"
@@ -243,6 +245,54 @@ TEST_F(PedidoSalvo, AlteracaoDevolveERetomaOEstoqueNaMesmaUnidade)
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("ALTERADO com sucesso")));
     EXPECT_EQ(estoque(), Decimal(34));
     EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("6"));
+}
+
+// A screen that loaded the sale for alteration before a note was linked to it (its NFC-e authorised, its coupon
+// printed at the till or received) saves nothing: the sale changed since, and the note covers what it held then.
+TEST_F(PedidoSalvo, AlteracaoDeTelaCarregadaAntesDaNotaRecusada)
+{
+    const struct {
+        const char* nota;
+        std::function<void(int chave, TDescTransacao&)> vincular;
+    } casos[] = {
+        { "NFC-e", [](int chave, TDescTransacao& u) { Vincula_Pedido_NFCe(u, chave, 0, 7, false); } },
+        { "cupom no caixa",
+            [](int chave, TDescTransacao& u) { Vincula_Doc_Cupom_Fiscal(chave, 0, QStringLiteral("000777"), u); } },
+        { "cupom recebido",
+            [this](int chave, TDescTransacao& u) {
+                executarSql({ QStringLiteral("insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, "
+                                             "ORIGEM_DOC, RECEBIDO, CANCELADO) values (%1, 'ECF', 'ECF-%1', 1, '%2', "
+                                             "'N', 'N')")
+                                  .arg(90000 + chave)
+                                  .arg(numero(chave))
+                                  .toUtf8()
+                                  .constData() });
+                Registra_Recebimento_Cupom(90000 + chave, hoje, u, QStringLiteral("000777"));
+            } },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nota);
+        const int chave = salvar();
+        const Decimal antes = estoque();
+        const auto quantidade = [&] {
+            return valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS where CHAVE_TABELA = ?"), { chave });
+        };
+        const QString quantidadeAntes = quantidade();
+        DocumentoPedido tela;
+        ASSERT_TRUE(AlterarFromCaixa(tela, chave, numero(chave)));
+        {
+            UnidadeDeTrabalho unidade;
+            caso.vincular(chave, unidade);
+            unidade.commit();
+        }
+        mudarQuantidade(tela, 6);
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(AlteraPed_Master(tela).gravado());
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("foi alterado em outra estação depois de aberto nesta tela")));
+        EXPECT_EQ(estoque(), antes);
+        EXPECT_EQ(quantidade(), quantidadeAntes);
+    }
 }
 
 // A saved sale changes through its door: the alteration and the cancellation decide from the stored row. A screen
@@ -1141,6 +1191,61 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
                                           "D.VALOR_RECEBIDO), 0) from DUP_REC D where D.NUMERO_LCTO_BANC = "
                                           "M.CHAVE_MOV_BANC and D.SITUACAO = 'Q')")),
             QStringLiteral("0"));
+        mensagens().limpar();
+    }
+}
+
+// Without register control no closed day keeps a receipt: cancelling a sale whose first slip (33,34) was received in
+// cash, alone or in one batch with another sale's first slip, is refused naming the slip (it was deleted with the
+// sale: money received recorded nowhere, and the other sale's slip left settled by half a batch). Once the settlement
+// is cancelled the sale is cancelled.
+TEST_F(PedidoSalvo, SemControleDoCaixaVendaComBaixaRecusada)
+{
+    const QString hojeNaTela = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    for (const bool lote : { false, true }) {
+        SCOPED_TRACE(lote ? "em lote" : "sozinha");
+        executarSql({ "DELETE FROM DUP_REC" });
+        const int primeira = salvar();
+        const int segunda = salvar();
+        if (lote) {
+            PedidoBaixaMarcadas p;
+            for (const int venda : { primeira, segunda })
+                p.ordens << Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 ORDEM FROM DUP_REC WHERE "
+                                                              "CHAVE_TABELA_VENDA = ? ORDER BY NUMERO_DUPLIC"),
+                    { venda })
+                                .toLongLong();
+            p.dataPagamento = hojeNaTela;
+            p.forma = QStringLiteral("01 - Carteira Dinheiro");
+            p.vencimentoSaldo = hojeNaTela;
+            mensagens().responder({ RespSim, RespOK });
+            ASSERT_TRUE(Baixa_Duplicatas_Marcadas(p)) << mensagens().inesperadas().join(u'|').toStdString();
+        } else {
+            ASSERT_TRUE(teste::receberPrimeiraParcelaEmDinheiro(mensagens(), primeira))
+                << mensagens().inesperadas().join(u'|').toStdString();
+        }
+        const QString slip = numero(primeira) + QStringLiteral("/01");
+        const QString antes = valorSql(QStringLiteral("select list(NUMERO_DUPLIC || ':' || SITUACAO || ':' || "
+                                                      "COALESCE(VALOR_RECEBIDO, 0), ' ') from DUP_REC"));
+        mensagens().limpar();
+
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_FALSE(Cancela_Documento(primeira, true));
+        EXPECT_TRUE(mensagens().exibiu(
+            QStringLiteral("A conta a receber Nr ") + slip + QStringLiteral(" já foi baixada (R$ 33,34 recebidos em ")))
+            << mensagens().registros().last().texto.toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC where CHAVE_TABELA = %1").arg(primeira)),
+            QStringLiteral("N"));
+        EXPECT_EQ(valorSql(QStringLiteral("select list(NUMERO_DUPLIC || ':' || SITUACAO || ':' || "
+                                          "COALESCE(VALOR_RECEBIDO, 0), ' ') from DUP_REC")),
+            antes);
+
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(BaixarDocumento(QStringLiteral("Quitada"), hojeNaTela, slip));
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(Cancela_Documento(primeira, true)) << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = %1").arg(primeira)),
+            QStringLiteral("0"));
+        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where SITUACAO = 'Q'")), QStringLiteral("0"));
         mensagens().limpar();
     }
 }

@@ -473,6 +473,14 @@ const Grupo kDescontos {
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, "
         "CODIGO_VENDEDOR, DESCONTO_TOTAL_VR, VR_TOTAL_LIQUIDO, USUARIO_DESCONTO, AUTORIZADOR_DESCONTO) VALUES (901, "
         "'PED', 'PED01-901', 1, 'F', 'S', 'N', 2, 30, 70, 2, 1)",
+        // PED01-902: 10,00 of discount given by 2 over goods of 100,00, half of which came back by a return.
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, "
+        "CODIGO_VENDEDOR, DESCONTO_TOTAL_VR, VR_TOTAL_LIQUIDO, USUARIO_DESCONTO) VALUES (902, 'PED', 'PED01-902', 1, "
+        "'F', 'S', 'N', 2, 10, 45, 2)",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, VALOR_TOTAL) VALUES (902, 1, 50)",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (902, 1, "
+        "1, 40, 40, 0)",
+        "INSERT INTO TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) VALUES (9020, 9020, 902)",
         "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, VALOR_TOTAL) VALUES (901, 1, 100)",
         "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (901, 1, "
         "1, "
@@ -645,6 +653,10 @@ const Caso kCasos[] = {
     { "InutilizadaNaSefazSemRegistro", &kNotas, "notas.situacao_na_sefaz",
         { "UPDATE VEN_BASIC SET NR_NF = 8, NR_PED_ORC_OS = 'INUTILIZAR01-8' WHERE CHAVE_TABELA = 213" },
         "NF-e 7 da série 1 (CNPJ 11222333000181) inutilizada na SEFAZ e sem registro de inutilização no banco" },
+    { "NFeDeCupomCanceladaSoNoBanco", &kNotas, "notas.situacao_na_sefaz_nfe_de_cupom",
+        { "UPDATE VEN_NF SET STATUS_NF = '135' WHERE CHAVE_TABELA = 222" },
+        "nota NF01-6 (chave 53310311222333000181550010000000061000000061) autorizada na SEFAZ e com status \"135\" no "
+        "banco" },
     // An NF-e that covers a coupon's goods is a note of its sale.
     { "DuasNFeDeCupomDaMesmaVenda", &kNotas, "notas.uma_viva_por_venda_com_cupom",
         { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, ORIGEM_DOC, "
@@ -914,23 +926,6 @@ const Caso kCasos[] = {
         { "UPDATE VEN_BASIC SET AUTORIZADOR_DESCONTO = 3 WHERE CHAVE_TABELA = 901" },
         "pedido PED01-901 com 30.00 % de desconto no plano 1, dado pelo usuário 2 (limite 10.00 %), autorizado pelo "
         "usuário 3 (limite 5.00 %)" },
-    // The monthly reports: the faults of their issue, each once (the reports count the table still open and the NF-e
-    // the authority denied; the salesperson's turnover pays no commission on a rate without a discount band).
-    { "MesaAbertaContadaComoVenda", &kRelatorios, "relatorios.venda_unica",
-        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, MESA, VENDA, CANCELADO, "
-          "VR_TOTAL_LIQUIDO) VALUES (802, 'PED', 'PED01-802', 1, '2031-03-11', '01', 'S', 'N', 50)" },
-        "fluxo de caixa de 03/2031, vendas de produtos: o relatório dá 140.00, as vendas 90.00" },
-    { "NotaDenegadaContadaComoVenda", &kRelatorios, "relatorios.venda_unica",
-        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, SERIE_NF, "
-          "NR_NF, "
-          "CANCELADO, VR_TOTAL_LIQUIDO) VALUES (803, 'NF', 'NF01-9', 1, '2031-03-12', 'Q', 1, 9, 'N', 20)",
-            "INSERT INTO VEN_NF (CHAVE_TABELA, CHAVE_NFE, STATUS_NF, NFE_ENVIADA) VALUES (803, "
-            "'53310311222333000181550010000000091000000094', '110', 'S')" },
-        "giro de vendas por documento de 01/03/2031 a 31/03/2031 lista 1 documento(s) que não são vendas: NF01-9" },
-    { "ComissaoSemFaixaDeDesconto", &kRelatorios, "relatorios.venda_unica",
-        { "UPDATE FUNCIONA_COMISSAO SET DESCONTO_MAXIMO_ATE = 0 WHERE CODIGO_FUNCIONA = 2" },
-        "comissão do vendedor 2 de 01/03/2031 a 31/03/2031: giro por vendedor contra giro por documento: o relatório "
-        "dá 0.00, as vendas 1.80" },
     { "DuplicataQueOBancoLeIgual", &kEstados, "numeracao.titulos",
         { "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO) VALUES ('0x-1', 2, "
           "0, "

@@ -44,7 +44,9 @@ private:
 // No live order carries a discount above the limit of the user who gave it on any plan it is paid by, unless a user
 // who may give it authorised it. The discount is the document's: its total discount over its goods' total, whatever
 // salesperson the order names and however many lines a plan is paid in. Who gave it and who authorised it are what
-// the order recorded at its last save; an order saved before the program recorded them names nobody and is left out.
+// the order recorded at its last save; an order saved before the program recorded them names nobody and is left out,
+// and so is one some of whose goods came back by a return (its goods' total is no longer the one the discount was
+// given over: the return takes the goods and leaves the discount as given).
 QStringList conferirDescontos(const ContextoVerdades&)
 {
     const LimitesDeDesconto limites;
@@ -53,7 +55,9 @@ QStringList conferirDescontos(const ContextoVerdades&)
              "SELECT B.CHAVE_TABELA, B.NR_PED_ORC_OS, B.DESCONTO_TOTAL_VR, (SELECT SUM(I.VALOR_TOTAL) FROM VEN_ITENS I "
              "WHERE I.CHAVE_TABELA = B.CHAVE_TABELA), B.USUARIO_DESCONTO, COALESCE(B.AUTORIZADOR_DESCONTO, 0) FROM "
              "VEN_BASIC B WHERE B.TIPO_DOC = 'PED' AND COALESCE(B.CANCELADO, 'N') <> 'S' AND B.DESCONTO_TOTAL_VR > 0 "
-             "AND B.USUARIO_DESCONTO IS NOT NULL ORDER BY B.CHAVE_TABELA"))) {
+             "AND B.USUARIO_DESCONTO IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TROCA_PEDIDO TP WHERE TP.CHAVE_VENBASIC "
+             "= "
+             "B.CHAVE_TABELA) ORDER BY B.CHAVE_TABELA"))) {
         const QString numero = texto(l.at(1));
         const Decimal bruto = decimal(l.at(3));
         if (!(bruto > Decimal()))
@@ -87,7 +91,7 @@ QStringList conferirDescontos(const ContextoVerdades&)
 
 QList<Verdade> verdadesDosDescontos()
 {
-    return { { QStringLiteral("descontos.limite_de_quem_deu"), donas::kQuemPodeOQue, conferirDescontos } };
+    return { { QStringLiteral("descontos.limite_de_quem_deu"), {}, conferirDescontos } };
 }
 
 } // namespace pellurix::passeio

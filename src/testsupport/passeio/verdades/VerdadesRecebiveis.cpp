@@ -484,7 +484,7 @@ QList<Verdade> verdadesDosRecebiveis()
         { QStringLiteral("recebiveis.do_plano"), {},
             [](const ContextoVerdades&) { return conferirTitulosDoPlano(GrupoDoPlano::Proprias); } },
         // The same for a coupon's NF-e made of an order: the order keeps its receivables, the NF-e holds none.
-        { QStringLiteral("recebiveis.do_plano_nfe_de_cupom"), donas::kNotasII,
+        { QStringLiteral("recebiveis.do_plano_nfe_de_cupom"), {},
             [](const ContextoVerdades&) { return conferirTitulosDoPlano(GrupoDoPlano::DeNFeDeCupom); } },
         { QStringLiteral("recebiveis.nada_do_cancelado"), {},
             [](const ContextoVerdades&) { return conferirNadaDoCancelado(QStringLiteral("B.TIPO_DOC <> 'NF'")); } },
@@ -496,11 +496,11 @@ QList<Verdade> verdadesDosRecebiveis()
                     + conferirTitulosDoPlano(GrupoDoPlano::DeNFeCancelada);
             } },
         { QStringLiteral("recebiveis.baixa_soma"), {}, [](const ContextoVerdades&) { return conferirBaixas(); } },
-        { QStringLiteral("recebiveis.baixa_da_tela"), donas::kBaixas,
+        { QStringLiteral("recebiveis.baixa_da_tela"), {},
             [](const ContextoVerdades&) { return conferirBaixaDaTela(); } },
-        { QStringLiteral("recebiveis.haver_inteiro"), donas::kBaixas,
+        { QStringLiteral("recebiveis.haver_inteiro"), {},
             [](const ContextoVerdades&) { return conferirHaverInteiro(); } },
-        { QStringLiteral("recebiveis.cheque_das_baixas"), donas::kBaixas,
+        { QStringLiteral("recebiveis.cheque_das_baixas"), {},
             [](const ContextoVerdades&) { return conferirChequesDasBaixas(); } },
         { QStringLiteral("banco.creditos_das_baixas"), {},
             [](const ContextoVerdades&) { return conferirCreditosBancarios(); } },
