@@ -396,7 +396,7 @@ int TEF_NaoConfirmaTransacao(int transacao)
     try {
         if (!TEF_VerificaGerenciadorAtivo(transacao))
             return 0;
-        const int copia = TEF_CopiaResposta(true, transacao);
+        const int copia = TEF_RespostaDaTransacao(transacao);
         if (copia != 1)
             return copia;
         QString nsu, valor, rede;

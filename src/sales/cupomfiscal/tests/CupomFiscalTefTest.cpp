@@ -42,6 +42,7 @@ TEST_F(CupomComTef, DinheiroECartaoImprimemCupomEComprovantesNaOrdem)
     const QStringList h = headers();
     EXPECT_TRUE(h.contains(QStringLiteral("CRT")));
     EXPECT_LT(h.indexOf(QStringLiteral("CRT")), h.indexOf(QStringLiteral("CNF")));
+    EXPECT_EQ(h.count(QStringLiteral("CNF")), 1) << "one confirmation for one transaction";
     EXPECT_FALSE(h.contains(QStringLiteral("NCN")));
     EXPECT_FALSE(tef::existe(trabalho(QStringLiteral("FormasPG_TEF.tmp"))));
     EXPECT_FALSE(tef::existe(trabalho(QStringLiteral("TEF001_001.Imp"))));
@@ -126,20 +127,40 @@ TEST_F(CupomComTef, CartaoNegadoTrocadoParaDinheiroFechaOCupomSemComprovante)
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
 }
 
-TEST_F(CupomComTef, FalhaNosComprovantesCancelaOCupomJaFechado)
+// The receipt fails after the coupon closed: the coupon is cancelled on the printer and the card's approval undone
+// (NCN), never confirmed, whether the card shares the coupon with cash or pays it whole.
+class FalhaNoComprovante : public CupomComTef {
+protected:
+    void emitirSemComprovante()
+    {
+        // An approval without receipt lines leaves no receipt to print.
+        roteiro({ QStringLiteral("CRT semcomprovante") });
+        // The undone card's notice and the receipt's error.
+        mensagens().responder({ RespOK, RespOK, RespOK });
+        int chave = 100;
+        EXPECT_FALSE(Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("LOCAL")));
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao imprimir cupom vinculado de TEF")));
+        lerDiario();
+        const auto termina = m_diario.indexOf(comandos(QStringLiteral("Bematech_FI_TerminaFechamentoCupom")).value(0));
+        const auto cancela = m_diario.indexOf(QStringLiteral("Bematech_FI_CancelaCupom()"));
+        EXPECT_GE(termina, 0);
+        EXPECT_GT(cancela, termina) << m_diario.join(u'\n').toStdString();
+        const QStringList h = headers();
+        EXPECT_FALSE(h.contains(QStringLiteral("CNF"))) << h.join(u' ').toStdString();
+        EXPECT_TRUE(h.contains(QStringLiteral("NCN"))) << h.join(u' ').toStdString();
+    }
+};
+
+TEST_F(FalhaNoComprovante, CartaoEDinheiroCancelamOCupomEDesfazemOCartao)
 {
-    // An approval without receipt lines leaves no receipt to print.
-    roteiro({ QStringLiteral("CRT semcomprovante") });
-    mensagens().responder({ RespOK, RespOK });
-    int chave = 100;
-    EXPECT_FALSE(Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("LOCAL")));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao imprimir cupom vinculado de TEF")));
-    lerDiario();
-    const auto termina = m_diario.indexOf(comandos(QStringLiteral("Bematech_FI_TerminaFechamentoCupom")).value(0));
-    const auto cancela = m_diario.indexOf(QStringLiteral("Bematech_FI_CancelaCupom()"));
-    EXPECT_GE(termina, 0);
-    EXPECT_GT(cancela, termina) << m_diario.join(u'\n').toStdString();
-    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
+    emitirSemComprovante();
+}
+
+TEST_F(FalhaNoComprovante, SoCartaoCancelaOCupomEDesfazOCartao)
+{
+    executarSql({ "DELETE FROM VEN_PLANO WHERE CHAVE_TABELA = 100 AND ORDEM = 2",
+        "UPDATE VEN_PLANO SET VALOR = 30.75 WHERE CHAVE_TABELA = 100" });
+    emitirSemComprovante();
 }
 
 TEST_F(CupomComTef, RecusasAntesDaImpressora)
@@ -202,6 +223,9 @@ TEST_F(CupomComTef, CupomDaTelaDoPedidoERecebidoComSintegra)
     EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select RECEBIDO from VEN_BASIC where CHAVE_TABELA = %1").arg(chave)),
         QStringLiteral("S"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Cupom fiscal emitido. SinteGra gravado !")));
+    // The card (the order's first line, so no receipt follows it) is confirmed once the coupon stands.
+    EXPECT_EQ(headers().count(QStringLiteral("CNF")), 1) << headers().join(u' ').toStdString();
+    EXPECT_FALSE(tef::existe(trabalho(QStringLiteral("FormasPG_TEF.tmp"))));
 }
 
 class VendaRemotaTeste : public tef::BaseRemotaVenda {
