@@ -1,5 +1,4 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
-#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 namespace pellurix::passeio {
@@ -55,8 +54,8 @@ QStringList conferirMesaNoDiaPago(const ContextoVerdades&)
 
 QList<Verdade> verdadesDoBalcao()
 {
-    return { { QStringLiteral("cartao.confirmado_com_venda"), donas::kBalcao, conferirCartaoComVenda },
-        { QStringLiteral("mesas.dinheiro_no_dia_pago"), donas::kBalcao, conferirMesaNoDiaPago } };
+    return { { QStringLiteral("cartao.confirmado_com_venda"), {}, conferirCartaoComVenda },
+        { QStringLiteral("mesas.dinheiro_no_dia_pago"), {}, conferirMesaNoDiaPago } };
 }
 
 } // namespace pellurix::passeio
