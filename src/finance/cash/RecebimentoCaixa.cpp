@@ -25,6 +25,7 @@
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/vendas/MesaAberta.h"
 #include "shared/vendas/OperacoesDocumento.h"
 #include "shared/vendas/VinculosDocumento.h"
 
@@ -336,6 +337,8 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
     }
     if (!numeroInformado(doc))
         return false;
+    if (!remoto(doc) && Recusa_Quitacao_De_Mesa_Aberta(doc.chave, doc.numero, kTituloRecebimento))
+        return false;
     if (remoto(doc)) {
         // The remote sale is its own coupon document; nothing is written locally.
         if (!Valida_Valor_Recebido(doc.recebido, doc.total))
@@ -467,6 +470,8 @@ bool Quita_Documento(DocumentoNoCaixa& doc)
         limpar(doc);
         return false;
     }
+    if (Recusa_Quitacao_De_Mesa_Aberta(doc.chave, doc.numero, titulo))
+        return false;
     // A sale being received with a coupon, or whose coupon printed without the receipt recorded, is finished by F12.
     if (campoDocumento(doc.chave, "RECEBIDO") == kRecebendo) {
         recusarTomado();

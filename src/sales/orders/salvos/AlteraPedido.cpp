@@ -1,3 +1,4 @@
+#include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/VendedorPedido.h"
 #include "sales/orders/gravacao/AtualizaCliente.h"
@@ -357,6 +358,10 @@ ResultadoGravacaoPedido alterar(
     const QDate dataTela = QDate::fromString(d.cliente.C_Data_Ped.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (dataTela.isValid())
         pedido.data = dataTela;
+    // A table paid is a sale of the day it is paid, its money that day's register's, whatever day it was opened (as a
+    // join takes the day open when it is made).
+    if (d.mesaAQuitar)
+        pedido.data = plataforma::hoje();
 
     QStringList memo;
     ContextoGravacao c(pedido);
