@@ -94,21 +94,11 @@ const Fora kForaDoPasseio[] = {
 const char* const kAindaNaoAlcancados[] = {
     // the till: an order received at the till, its coupon; a cash movement deleted; a register day deleted or opened
     // at the program's start
-    "finance/cash/RecebimentoCaixa.cpp: tomarDocumento",
-    "finance/cash/RecebimentoCaixa.cpp: gravarRecebimento",
-    "finance/cash/RecebimentoCaixa.cpp: devolverDocumento",
-    "finance/cash/RecebimentoCaixa.cpp: cancelarDocumentoSemCupom",
-    "finance/cash/RecebimentoCaixa.cpp: Cancela_Ultimo_Cupom",
     "shared/caixa/AberturaCaixa.cpp: Abre_Caixa_Inicio",
     // the counter: a sale settled from the consultation, its order printed; a table's waiter changed
-    "sales/consultation/impressao/ComandaPedido.cpp: Marca_Pedido_Impresso",
-    "sales/tables/EscritaMesa.cpp: Troca_Garcon_Mesa",
     // finance: post-dated and returned cheques, card batches, employee vouchers, bank movements and their
     // reconciliation, cheque copies; receivables and payables typed, deleted, printed, billed by slip
-    "finance/cash/MovimentoBancario.cpp: Baixa_Movimento_Bancario",
-    "finance/cash/CopiaCheque.cpp: Cancela_Copia_Cheque",
     "finance/receivables_payables/CadastroDuplicataReceber.cpp: Marca_Duplicatas_Impressas",
-    "finance/receivables_payables/BaixaDuplicatasMarcadas.cpp: Gera_Boleto_Fatura",
     "finance/receivables_payables/boletos/forms/TF_DupRecebEmitirBoletaGraf.cpp: "
     "TF_DupRecebEmitirBoletaGraf::Grava_Nosso_Numero",
     // the workshop: a service order deleted, or closed from the orders' consultation
