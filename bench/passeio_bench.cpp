@@ -4,7 +4,9 @@
 // steps per second per number of workstations, the kills, the truths checked and every broken truth (with the issue
 // that owns it, when one does); a truth broken that no issue owns is shrunk to the shortest schedule that still
 // breaks it, printed so it can become a plain test. Run by hand: build/bench/passeio_bench
-// (PELLURIX_PASSEIO_SEMENTE: the seed; PELLURIX_PASSEIO_RODADAS: rounds per walk; PELLURIX_PASSEIO_ESTACOES: one
+// (PELLURIX_PASSEIO_SEMENTE: the seed; PELLURIX_PASSEIO_PASSAGENS: the times every road is drawn over before roads are
+// drawn at random, default 30; PELLURIX_PASSEIO_RODADAS: rounds per walk, default what the passes take;
+// PELLURIX_PASSEIO_ESTACOES: one
 // count of workstations instead of 1, 2, 4, 8; PELLURIX_PASSEIO_SEM_ENCOLHER=1: no shrinking;
 // PELLURIX_PASSEIO_CONFERIR_A_CADA: rounds between the truths' checks, default 100;
 // PELLURIX_PASSEIO_BANCO_ANTIGO=1: day 0 on the database an earlier release began, upgraded). A second case walks once
@@ -53,12 +55,18 @@ QStringList PasseioBench::caminhar(bool caixaPorOperador, const QList<int>& cont
     const quint32 semente = qEnvironmentVariableIsSet("PELLURIX_PASSEIO_SEMENTE")
         ? qEnvironmentVariable("PELLURIX_PASSEIO_SEMENTE").toUInt()
         : (bench::execucaoMinima() ? 20261217u : quint32(QDateTime::currentMSecsSinceEpoch()));
+    // Every road drawn `passagens` times over first (30 by hand), the rounds as many as that takes unless given.
+    const int estradas = int(passeio::estradasDoPasseio().size());
+    const int passagens = qEnvironmentVariableIntValue("PELLURIX_PASSEIO_PASSAGENS") > 0
+        ? qEnvironmentVariableIntValue("PELLURIX_PASSEIO_PASSAGENS")
+        : bench::tamanho(30, 1);
     const int rodadas = qEnvironmentVariableIntValue("PELLURIX_PASSEIO_RODADAS") > 0
         ? qEnvironmentVariableIntValue("PELLURIX_PASSEIO_RODADAS")
-        : bench::tamanho(1500, int(passeio::estradasDoPasseio().size()));
+        : bench::tamanho(estradas * passagens * 2 / 3 + 10, estradas);
     QStringList faltas;
     for (const int estacoes : contagens) {
         passeio::OpcoesSorteio sorteio = opcoesDeSorteio(estacoes, rodadas);
+        sorteio.passagens = passagens;
         sorteio.porMilMortes = 10;
         sorteio.porMilPerdas = 20;
         sorteio.matarServidor = true;
@@ -75,8 +83,10 @@ QStringList PasseioBench::caminhar(bool caixaPorOperador, const QList<int>& cont
             estacoes, roteiro.semente, static_cast<long long>(r.passos.size()), double(r.ms) / 1000.0, r.mortes,
             r.servidorMorto, r.conferencias, caixaPorOperador ? ", caixa por operador" : "");
         std::printf("%s\n%s\n", qPrintable(r.contagens()), qPrintable(r.contagemDosEncontros(sorteio.encontros)));
-        // A road that mostly hears "no" walks nowhere: a third of its draws done, and 10 in a walk of 400 rounds.
-        const QStringList abaixo = r.abaixoDoPiso(rodadas >= 400 ? 10 : 1);
+        // A road that mostly hears "no" walks nowhere: a third of its draws done, and 10 done where it was drawn 30
+        // times over (the smoke run only proves the walk runs).
+        const QStringList abaixo
+            = bench::execucaoMinima() ? QStringList() : r.abaixoDoPiso(passagens >= 30 ? 10 : 1);
         for (const QString& a : abaixo)
             std::printf("  %s\n", qPrintable(a));
         for (const passeio::VerdadeQuebrada& q : r.quebradas) {

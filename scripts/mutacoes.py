@@ -21,7 +21,7 @@ from mutantes import MUTANTES  # noqa: E402
 
 PASTA = os.path.join(RAIZ, 'build-mutacoes')
 COPIA = os.path.join(PASTA, 'arvore')
-FILTRO_SUITE = 'Passeio.DuasEstacoes:Passeio.QuatroEstacoes:Passeio.DiaZeroAntigo'
+FILTRO_SUITE = 'Passeio.DuasEstacoes:Passeio.QuatroEstacoes:Passeio.BancoAntigo'
 
 
 def rodar(comando, cwd, ambiente=None, limite=None):

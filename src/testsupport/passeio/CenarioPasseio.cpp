@@ -477,9 +477,20 @@ void CenarioPasseio::executarRodada(const Rodada& todaARodada, const OpcoesPasse
     case Modo::Encontro:
         executarEncontro(rodada, opcoes, resultado);
         break;
-    case Modo::Juntos:
+    case Modo::Juntos: {
+        const qsizetype antes = resultado.passos.size();
         executarJuntos(rodada, opcoes, resultado);
+        // Two steps started together and both done met, each pair of them by their roads.
+        const QList<RegistroPasso> feitos = resultado.passos.mid(antes);
+        for (const RegistroPasso& a : feitos) {
+            for (const RegistroPasso& b : feitos) {
+                if (&a != &b && !a.semResposta && !b.semResposta && a.resposta.desfecho.tipo == Desfecho::Tipo::Feito
+                    && b.resposta.desfecho.tipo == Desfecho::Tipo::Feito)
+                    ++resultado.encontros[ParEncontro { a.passo.estrada, b.passo.estrada, 0, true }.nome()];
+            }
+        }
         break;
+    }
     }
     desarmarPerdas(rodada);
     if (rodada.matarServidor) {

@@ -185,10 +185,17 @@ int encontrosDoPar(const QList<Rodada>& rodadas, const ParEncontro& par)
 {
     int n = 0;
     for (const Rodada& r : rodadas) {
-        if (r.modo != Modo::Encontro || r.passos.constFirst().estrada != par.anfitriao)
+        if (r.modo != (par.juntos ? Modo::Juntos : Modo::Encontro))
             continue;
-        for (const Passo& p : r.passos.mid(1)) {
-            if (p.estrada == par.convidado) {
+        // Together, any two of the round's steps; meeting, the host first and the guest among the others.
+        const QList<Passo> anfitrioes = par.juntos ? r.passos : r.passos.mid(0, 1);
+        for (qsizetype a = 0; a < anfitrioes.size(); ++a) {
+            if (anfitrioes[a].estrada != par.anfitriao)
+                continue;
+            const bool achou = std::any_of(r.passos.cbegin(), r.passos.cend(), [&](const Passo& p) {
+                return &p != &r.passos[a] && p.estrada == par.convidado;
+            });
+            if (achou) {
                 ++n;
                 break;
             }
@@ -300,7 +307,7 @@ Roteiro sortearRoteiro(quint32 semente, const OpcoesSorteio& o)
                 const Passo& antes = roteiro.rodadas[depois].passos.constFirst();
                 const QList<int> estacoes = estacoesEmbaralhadas();
                 Rodada rodada;
-                rodada.modo = Modo::Encontro;
+                rodada.modo = par.juntos ? Modo::Juntos : Modo::Encontro;
                 rodada.passos << novoPasso(*anfitriao, estacoes[0], antes.dia, antes.minuto)
                               << novoPasso(*convidado, estacoes[1], antes.dia, antes.minuto);
                 roteiro.rodadas.insert(depois + 1, rodada);

@@ -88,7 +88,10 @@ struct ParEncontro {
     QString anfitriao;
     QString convidado;
     int minimo = 2; // meeting rounds of the pair in every walk drawn, at least
-    QString nome() const { return anfitriao + QStringLiteral(" × ") + convidado; }
+    // Started together instead (a race inside the save, which no meeting point before it reaches: two numbers drawn
+    // at one instant).
+    bool juntos = false;
+    QString nome() const { return anfitriao + (juntos ? QStringLiteral(" + ") : QStringLiteral(" × ")) + convidado; }
 };
 
 struct OpcoesSorteio {

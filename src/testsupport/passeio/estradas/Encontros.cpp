@@ -35,6 +35,11 @@ QList<ParEncontro> encontrosDoPasseio()
         { QStringLiteral("venda.cancelar"), QStringLiteral("caixa.reabrir") },
         // a sale settled at the till and the closing of the day it takes
         { QStringLiteral("caixa.receber_pedido"), QStringLiteral("caixa.fechar") },
+        // Started together: races inside a save, which no meeting point before the save reaches (two RPS numbers drawn
+        // at one instant; a booking or a sale and the closing of its day in the same moment).
+        { QStringLiteral("nfse.emitir"), QStringLiteral("nfse.emitir"), 2, true },
+        { QStringLiteral("caixa.fechar"), QStringLiteral("caixa.movimento"), 2, true },
+        { QStringLiteral("caixa.fechar"), QStringLiteral("venda.gravar"), 2, true },
     };
 }
 

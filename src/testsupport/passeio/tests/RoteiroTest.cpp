@@ -89,6 +89,21 @@ TEST(RoteiroPasseio, AtoresEEncontrosDosPares)
     EXPECT_EQ(pares.size(), 2);
     EXPECT_EQ(r.rodadas.size(), o.rodadas + 5);
     EXPECT_EQ(lerRoteiro(r.texto()), r);
+
+    // A pair started together is a round of both steps at once, on two workstations.
+    o.encontros = { { QStringLiteral("c.tres"), QStringLiteral("c.tres"), 3, true } };
+    o.porCentoJuntos = 0;
+    int juntas = 0;
+    for (const Rodada& rodada : sortearRoteiro(8, o).rodadas) {
+        if (rodada.modo != Modo::Juntos)
+            continue;
+        ++juntas;
+        ASSERT_EQ(rodada.passos.size(), 2);
+        EXPECT_EQ(rodada.passos[0].estrada, QStringLiteral("c.tres"));
+        EXPECT_EQ(rodada.passos[1].estrada, QStringLiteral("c.tres"));
+        EXPECT_NE(rodada.passos[0].estacao, rodada.passos[1].estacao);
+    }
+    EXPECT_EQ(juntas, 3);
 }
 
 // A road whose targets only a lost answer makes loses it in its own share of steps, in a walk that loses answers; a
