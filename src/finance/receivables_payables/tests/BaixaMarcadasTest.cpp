@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+#include "finance/receivables_payables/CadastroDuplicataReceber.h"
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
 #include "finance/receivables_payables/Rateio.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
@@ -214,6 +215,32 @@ TEST_F(BaixaMarcadasTest, BoletoFatura)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(STATUS) FROM VEN_BASIC")), QStringLiteral("Q,Q"));
 }
 
+// A bill names the receivables it gathered, which keep it: gathered into another bill or deleted, it is refused in
+// words (not the database's foreign-key text), and nothing changes.
+TEST_F(BaixaMarcadasTest, BoletoFaturaNaoEJuntadoNemExcluido)
+{
+    duplicata(1, "P000091/01", "30.00");
+    duplicata(2, "P000092/01", "45.50");
+    duplicata(3, "P000093/01", "12.00");
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Gera_Boleto_Fatura(pedido({ 1, 2 }), QStringLiteral("30/03/2024")));
+    const qint64 fatura
+        = valor(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE NUMERO_DUPLIC STARTING WITH 'TOT_'")).toLongLong();
+    const QString antes = lista("NUMERO_DUPLIC || ':' || VALOR || ':' || SITUACAO");
+    const QString recusa = QStringLiteral("é um Boleto/Fatura que junta outros documentos");
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Gera_Boleto_Fatura(pedido({ 3, fatura }), QStringLiteral("30/04/2024")));
+    EXPECT_TRUE(mensagens().exibiu(recusa));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("FOREIGN KEY")));
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Exclui_Duplicata_Receber(fatura));
+    EXPECT_TRUE(mensagens().exibiu(recusa));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("FOREIGN KEY")));
+    EXPECT_EQ(lista("NUMERO_DUPLIC || ':' || VALOR || ':' || SITUACAO"), antes);
+}
+
 // A bill merged with a discount typed holds the marked total; its audit line shows that value.
 TEST_F(BaixaMarcadasTest, BoletoFaturaAuditaOValorQueGuarda)
 {
@@ -276,7 +303,8 @@ TEST_F(BaixaMarcadasTest, CadaLinhaSomaSozinha)
         { "10 % off, 50 received", { "10.00", "20.00", "70.00" }, dezPorCento, "50,00",
             "5.00:1.00:- 10.00:2.00:- 35.00:7.00:-" },
         { "surcharge over three", { "0.01", "0.01", "33.33" }, acrescimo, "", "0.01:-:0.00 0.01:-:0.00 33.38:-:0.05" },
-        { "surcharge, part received", { "1.00", "1.00", "1.00" }, acrescimo, "1,00", "0.33:-:0.02 0.34:-:0.02 0.33:-:0.01" },
+        { "surcharge, part received", { "1.00", "1.00", "1.00" }, acrescimo, "1,00",
+            "0.33:-:0.02 0.34:-:0.02 0.33:-:0.01" },
         // A client's credit is used whole: it owes nothing, so it keeps no share of what is still owed.
         { "a credit marked, part received", { "-40.00", "100.00" }, {}, "30,00", "-40.00:-:- 70.00:-:-" },
     };
@@ -378,7 +406,8 @@ TEST_F(BaixaMarcadasTest, CreditoBancarioDoLote)
         p.forma = QString::fromUtf8(forma);
         mensagens().responder(RespOK);
         EXPECT_FALSE(Baixa_Duplicatas_Marcadas(p));
-        EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Dados do lançamento bancário deve ser informado!"));
+        EXPECT_EQ(
+            mensagens().registros().last().texto, QStringLiteral("Dados do lançamento bancário deve ser informado!"));
         EXPECT_EQ(lista("SITUACAO"), QStringLiteral("A A"));
 
         p.lancamentoBancario = { QStringLiteral("100"), QStringLiteral("001 - MATRIZ"), QStringLiteral("lote7"),
@@ -395,7 +424,8 @@ TEST_F(BaixaMarcadasTest, CreditoBancarioDoLote)
             QStringLiteral("1:2:120.00"));
 
         mensagens().responder({ RespSim, RespOK });
-        EXPECT_TRUE(BaixarDocumento(QStringLiteral("Quitada"), QStringLiteral("07/03/2024"), QStringLiteral("P000002/01")));
+        EXPECT_TRUE(
+            BaixarDocumento(QStringLiteral("Quitada"), QStringLiteral("07/03/2024"), QStringLiteral("P000002/01")));
         EXPECT_EQ(mensagens().registros().last().texto,
             QStringLiteral("O cancelamento da baixa do documento foi efetuado com sucesso."));
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC")), QStringLiteral("0"));

@@ -2,17 +2,24 @@
 #include "finance/cash/CopiaCheque.h"
 #include "finance/cash/MovimentoBancario.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+#include "finance/receivables_payables/CadastroDuplicataReceber.h"
+#include "finance/receivables_payables/boletos/EmissaoBoletos.h"
+#include "finance/receivables_payables/boletos/ImpressaoBoletoDados.h"
+#include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "testsupport/passeio/estradas/CaixaDoFinanceiro.h"
 #include "testsupport/passeio/estradas/Financeiro.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
+#include "testsupport/passeio/estradas/RecusaDaTela.h"
 
 #include <QSqlQuery>
 #include <algorithm>
 
 // The office's papers: a bank movement compensated on its own screen, the copy of a cheque the shop wrote to a
-// supplier (recorded with the payables it pays, and cancelled), and receivables of one client gathered into one bill.
+// supplier (recorded with the payables it pays, and cancelled), and receivables of one client gathered into one bill,
+// slips issued, every receivable counted printed.
 namespace pellurix::passeio {
 
 namespace {
@@ -149,12 +156,92 @@ Desfecho gerarFatura(ContextoPasso& c)
         QStringLiteral("gerada"));
 }
 
+// "Desmarcar todas" on the receivables register, its question answered: every receivable counted printed, as the
+// office does once the slips and bills of the day went out. Mostly when some are not printed yet.
+Desfecho marcarImpressas(ContextoPasso& c)
+{
+    const qint64 ordem = c.escolherAlvo(QStringLiteral("duplicata"),
+        QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE D.IMPRESSO IS DISTINCT FROM 'S' ORDER BY D.ORDEM"),
+        QStringLiteral("SELECT D.ORDEM FROM DUP_REC D ORDER BY D.ORDEM"));
+    if (!ordem)
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber"));
+    const int naoImpressas
+        = Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE IMPRESSO IS DISTINCT FROM 'S'"))
+              .toInt();
+    c.encontro();
+    return respostaDaTela(c, Marca_Duplicatas_Impressas(),
+        QStringLiteral("duplicatas a receber (%1 não impressas)").arg(naoImpressas),
+        QStringLiteral("marcadas impressas"));
+}
+
+// "Emitir boleto" on the receivables consultation, the slip screen's "PDF": one to three open receivables of one
+// client, not yet due, marked (mostly never given a slip); the bank chosen among the shop's slip banks; the slips'
+// codes prepared as the screen prepares them; the slips' pages drawn from what the print takes, then each receivable
+// keeps its slip's nosso número and bank.
+Desfecho emitirBoletos(ContextoPasso& c)
+{
+    const QString abertas = QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE COALESCE(D.SITUACAO, 'A') = 'A' AND "
+                                           "D.VALOR > 0 AND D.FILIAL = ? AND D.DATA_VENCIMENTO >= ?");
+    const QVariantList valores { filialDaSessao(), c.data() };
+    const qint64 primeira = c.escolherAlvo(QStringLiteral("duplicata"),
+        abertas + QStringLiteral(" AND COALESCE(TRIM(D.NOSSO_NUMERO), '') = '' ORDER BY D.ORDEM"),
+        abertas + QStringLiteral(" ORDER BY D.ORDEM"), valores);
+    if (!primeira)
+        return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber para boleto"));
+    const qint64 cliente
+        = Consulta_Valor_SQL(QStringLiteral("SELECT CODIGO_CLIENTE FROM DUP_REC WHERE ORDEM = ?"), { primeira })
+              .toLongLong();
+    QList<qint64> outras
+        = chaves(abertas + QStringLiteral(" AND D.CODIGO_CLIENTE = ? AND D.ORDEM <> ? ORDER BY D.ORDEM"),
+            valores + QVariantList { cliente, primeira });
+    std::shuffle(outras.begin(), outras.end(), c.sorteio());
+    QList<qint64> ordens = QList<qint64> { primeira } + outras.mid(0, c.sortear(0, 2));
+    std::sort(ordens.begin(), ordens.end());
+    QStringList bancos { QStringLiteral("237") };
+    if (bancoSafraConfigurado())
+        bancos << QStringLiteral("422");
+    const QString banco = c.escolher(bancos);
+    QList<LinhaBoleto> linhas;
+    for (const qint64 ordem : std::as_const(ordens)) {
+        if (const std::optional<BoletoRemessa> boleto = Boleto_Do_Receber(ordem, banco)) {
+            LinhaBoleto linha;
+            linha.boleto = *boleto;
+            linha.codigoBanco = banco;
+            linhas << linha;
+        }
+    }
+    const QString oQue
+        = QStringLiteral("%1 boleto(s) do banco %2 do cliente %3").arg(linhas.size()).arg(banco).arg(cliente);
+    if (linhas.isEmpty())
+        return Desfecho::semAlvo(oQue);
+    Calcula_Juros_Dia(linhas, Decimal());
+    Aplica_Outras_Despesas(linhas, Decimal());
+    try {
+        Prepara_Linhas_Boleto(banco, linhas);
+    } catch (const Erro& erro) {
+        return recusaDaTela(textoDoErro(erro), QStringLiteral("EMISSÃO DE BOLETA"), oQue);
+    }
+    if (Dados_Impressao_Boletos(linhas).size() != linhas.size())
+        return Desfecho::falhou(oQue + QStringLiteral(": a impressão não tem uma página por boleto"));
+    c.encontro();
+    try {
+        Grava_Nosso_Numero_Impresso(linhas, banco);
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO GRAVANDO NOSSO_NUMERO"), MsgErro);
+        return Desfecho::recusado(oQue + QStringLiteral(" não gravados: ") + textoDoErro(erro));
+    }
+    return Desfecho::feito(oQue + QStringLiteral(" emitidos"));
+}
+
 } // namespace
 
 QList<Estrada> estradasDosPapeisDoFinanceiro()
 {
     return { { QStringLiteral("banco.compensar"), 1, compensarMovimento },
-        { QStringLiteral("cheque.copia"), 1, copiaDeCheque }, { QStringLiteral("receber.fatura"), 1, gerarFatura } };
+        { QStringLiteral("cheque.copia"), 1, copiaDeCheque }, { QStringLiteral("receber.fatura"), 1, gerarFatura },
+        { QStringLiteral("receber.marcar_impressas"), 1, marcarImpressas },
+        { QStringLiteral("receber.boleto"), 1, emitirBoletos } };
 }
 
 } // namespace pellurix::passeio

@@ -92,24 +92,8 @@ const Fora kForaDoPasseio[] = {
 // Writers no road reaches yet: their roads are on the way. Take a writer out when a road reaches it (the test says
 // which); a writer in neither list fails the test.
 const char* const kAindaNaoAlcancados[] = {
-    // the till: an order received at the till, its coupon; a cash movement deleted; a register day deleted or opened
-    // at the program's start
-    "shared/caixa/AberturaCaixa.cpp: Abre_Caixa_Inicio",
-    // the counter: a sale settled from the consultation, its order printed; a table's waiter changed
-    // finance: post-dated and returned cheques, card batches, employee vouchers, bank movements and their
-    // reconciliation, cheque copies; receivables and payables typed, deleted, printed, billed by slip
-    "finance/receivables_payables/CadastroDuplicataReceber.cpp: Marca_Duplicatas_Impressas",
-    "finance/receivables_payables/boletos/forms/TF_DupRecebEmitirBoletaGraf.cpp: "
-    "TF_DupRecebEmitirBoletaGraf::Grava_Nosso_Numero",
-    // the workshop: a service order deleted, or closed from the orders' consultation
+    // the workshop: a service order closed after its NFC-e, from the orders' consultation
     "services/FechaOS.cpp: Fecha_OS",
-    // stock and purchases: a stock adjustment deleted; a product's stock typed on its register (and the quotes its new
-    // price reprices); the products of a supplier's XML registered
-    "registry/products/GravacaoProduto.cpp: Grava_Produto",
-    "registry/products/ProdutoExpresso.cpp: Grava_Produto_Expresso",
-    "shared/estoque/Orcamentos.cpp: Atualiza_Orcamentos_Produto",
-    // rights: the users' rights edited
-    "shell/acessos/EditorAcessos.cpp: Grava_Acessos",
 };
 
 // What a routine writes itself.
