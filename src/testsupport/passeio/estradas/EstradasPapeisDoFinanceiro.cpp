@@ -43,12 +43,16 @@ Desfecho compensarMovimento(ContextoPasso& c)
         QStringLiteral("compensado"));
 }
 
-// The copies standing (not cancelled) that name payables: their cheques' 12-digit numbers, by CODIGO_CHEQUE.
+// The copies standing (not cancelled) that name payables, none of them settled with payment forms (whose settlement is
+// cancelled first, as the cancellation tells); in a share any. Their CODIGO_CHEQUE.
 qint64 copiaDePe(ContextoPasso& c)
 {
     return c.escolherAlvo(QStringLiteral("copia_cheque"),
         QStringLiteral("SELECT H.CODIGO_CHEQUE FROM CH_IMP H WHERE COALESCE(H.STATUS, '') <> 'C' AND EXISTS (SELECT 1 "
-                       "FROM COPIA_CHQ L WHERE L.NUMERO_CHEQUE = H.NUMERO_CHEQUE) ORDER BY H.CODIGO_CHEQUE"),
+                       "FROM COPIA_CHQ L WHERE L.NUMERO_CHEQUE = H.NUMERO_CHEQUE) AND NOT EXISTS (SELECT 1 FROM "
+                       "COPIA_CHQ L JOIN DUP_PAG D ON D.NUMERO_DOC = L.NUMERO_DUPLIC AND D.CODIGO_FORNECEDOR = "
+                       "L.CODIGO_FORNECEDOR JOIN DUP_PAG_TIPO_PGTO F ON F.CHAVE_DUP_PAG = D.CHAVE_DUP_PAG WHERE "
+                       "L.NUMERO_CHEQUE = H.NUMERO_CHEQUE AND D.SITUACAO = 'Q') ORDER BY H.CODIGO_CHEQUE"),
         QStringLiteral("SELECT H.CODIGO_CHEQUE FROM CH_IMP H ORDER BY H.CODIGO_CHEQUE"));
 }
 
