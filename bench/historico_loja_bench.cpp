@@ -73,8 +73,8 @@ std::vector<int> anos()
     if (execucaoMinima())
         return { 1 };
     std::vector<int> lista;
-    for (const QString& a : qEnvironmentVariable("HISTORICO_ANOS", QStringLiteral("1 3 10")).split(QLatin1Char(' '),
-             Qt::SkipEmptyParts))
+    for (const QString& a :
+        qEnvironmentVariable("HISTORICO_ANOS", QStringLiteral("1 3 10")).split(QLatin1Char(' '), Qt::SkipEmptyParts))
         lista.push_back(a.toInt());
     return lista;
 }
@@ -93,7 +93,9 @@ const Operacao kOperacoes[] = {
     { "consulta de duplicatas a receber: primeira lista", true },
     { "gravação de um pedido", true },
     { "consulta de produtos pelo começo do nome", true },
-    { "consulta de clientes pelo começo do nome", true },
+    // The registry of clients grows with the years, and the screen's look-up as the user types finds the text
+    // anywhere in the name: it reads every client, and is printed for what it costs.
+    { "consulta de clientes pelo texto digitado", false },
     { "giro de vendas do mês", false },
     { "fluxo de caixa de seis meses", false },
     { "SPED Fiscal do mês", false },
@@ -128,15 +130,30 @@ public:
             const double ultimo = r.rbegin()->second[nome];
             const double crescimento = ultimo / std::max(primeiro, 0.01);
             saida << QStringLiteral("\t%1x\n").arg(crescimento, 0, 'f', 2);
-            // A few milliseconds apart is the machine's noise, not the history's weight.
-            if (op.dia && r.size() > 1 && !execucaoMinima())
-                confere(crescimento <= 1.5 || ultimo - primeiro < 15,
-                    QStringLiteral("%1 cresce %2x com os anos").arg(nome).arg(crescimento, 0, 'f', 2));
         }
         saida.flush();
-        EXPECT_EQ(codigoSaida(), 0);
     }
 };
+
+// Once the largest size ran, inside its test (a failure in the environment's end is counted by no test, and the run
+// said "PASSED" with its ratios past the bound): a day-sized operation grows at most 1,5 times. A few milliseconds
+// apart is the machine's noise, not the history's weight.
+void conferirCrescimento()
+{
+    const auto& r = resultados();
+    if (r.size() < 2 || execucaoMinima())
+        return;
+    for (const Operacao& op : kOperacoes) {
+        const QString nome = QString::fromUtf8(op.nome);
+        const double primeiro = r.begin()->second.count(nome) ? r.begin()->second.at(nome) : 0;
+        const double ultimo = r.rbegin()->second.count(nome) ? r.rbegin()->second.at(nome) : 0;
+        const double crescimento = ultimo / std::max(primeiro, 0.01);
+        if (op.dia) {
+            EXPECT_TRUE(crescimento <= 1.5 || ultimo - primeiro < 15)
+                << nome.toStdString() << " cresce " << crescimento << "x com os anos";
+        }
+    }
+}
 [[maybe_unused]] ::testing::Environment* const kResumo = ::testing::AddGlobalTestEnvironment(new Resumo);
 
 class HistoricoLoja : public BancoTeste, public ::testing::WithParamInterface<int> {
@@ -257,10 +274,11 @@ protected:
         const ResultadoCloneNFC nota = NovaNFC_Filial_Pedido(r.chave, 0);
         EXPECT_GT(nota.chave, 0) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
         // State, month, issuer, model, series, number, emission type, code and digit: 44 digits.
-        const QString chaveAcesso = QStringLiteral("52%1%2%3%4")
-                                        .arg(dia.toString(QStringLiteral("yyMM")), QStringLiteral("1122233300018165001"))
-                                        .arg(nota.numero, 9, 10, QLatin1Char('0'))
-                                        .arg(QStringLiteral("1000000000"));
+        const QString chaveAcesso
+            = QStringLiteral("52%1%2%3%4")
+                  .arg(dia.toString(QStringLiteral("yyMM")), QStringLiteral("1122233300018165001"))
+                  .arg(nota.numero, 9, 10, QLatin1Char('0'))
+                  .arg(QStringLiteral("1000000000"));
         UnidadeDeTrabalho u;
         Grava_Status_NF(u, nota.chave, QStringLiteral("100"),
             { { QStringLiteral("NFE_ENVIADA"), QStringLiteral("S") }, { QStringLiteral("CHAVE_NFE"), chaveAcesso },
@@ -277,16 +295,20 @@ protected:
     {
         QStringList nomes;
         QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"), { tabela });
+            QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"),
+            { tabela });
         while (q.next())
             nomes << q.value(0).toString();
         return nomes;
     }
 
     // Each column a copy must change that the table holds: keys move by ten a sale, numbers by the sale.
-    static QHash<QString, QString> trocasDaVenda(const QString& tabela, const QString& g)
+    static QHash<QString, QString> trocasDaVenda(const QString& tabela, const QString& g, int clientes)
     {
         QHash<QString, QString> t;
+        // A shop's credit sales are of many clients: the model's client (1001) gives way to one of the registry's.
+        t.insert(QStringLiteral("CODIGO_CLIENTE"),
+            QStringLiteral("IIF(M.CODIGO_CLIENTE = 1001, 1001 + MOD(%1, %2), M.CODIGO_CLIENTE)").arg(g).arg(clientes));
         const QString chave = QStringLiteral("M.%1 + (") + g + QStringLiteral(") * 10");
         for (const char* c : { "CHAVE_TABELA", "CHAVE_TABELA_VENDA", "CHAVE_TABELA_T1C1" })
             t.insert(QString::fromLatin1(c), chave.arg(QLatin1String(c)));
@@ -343,11 +365,12 @@ protected:
             const QString caderno = QStringLiteral("'000000003.52'");
             const QString codigo = QStringLiteral("'P' || LPAD(I, 7, '0')");
             const int produtos = kProdutosPorAno * GetParam();
-            teste::Replica_Linhas({ QStringLiteral("PRODUTOS"), QStringLiteral("M.CODIGO = ") + caderno,
-                                      { { QStringLiteral("CODIGO"), codigo }, { QStringLiteral("CODIGO_PRODUTO"), codigo },
-                                          { QStringLiteral("NOME"), QStringLiteral("'PRODUTO ' || I") },
-                                          { QStringLiteral("CODIGO_BARRA"), QStringLiteral("'789' || LPAD(I, 10, '0')") },
-                                          { QStringLiteral("ESTOQUE_ATUAL_FILIAL1"), QStringLiteral("100000") } } },
+            teste::Replica_Linhas(
+                { QStringLiteral("PRODUTOS"), QStringLiteral("M.CODIGO = ") + caderno,
+                    { { QStringLiteral("CODIGO"), codigo }, { QStringLiteral("CODIGO_PRODUTO"), codigo },
+                        { QStringLiteral("NOME"), QStringLiteral("'PRODUTO ' || I") },
+                        { QStringLiteral("CODIGO_BARRA"), QStringLiteral("'789' || LPAD(I, 10, '0')") },
+                        { QStringLiteral("ESTOQUE_ATUAL_FILIAL1"), QStringLiteral("100000") } } },
                 produtos, u);
             teste::Replica_Linhas({ QStringLiteral("PCO_PROD"), QStringLiteral("M.CODIGO_PRODUTO = ") + caderno,
                                       { { QStringLiteral("CHAVE"), QStringLiteral("M.CHAVE + I * 10") },
@@ -387,8 +410,8 @@ protected:
             if (n > (antes.count(tabela) ? antes.at(tabela) : 0))
                 tabelasDaVenda << tabela;
         mensagens().responder(RespOK); // "Caixa aberto com sucesso."
-        ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"),
-            inicio().toString(QStringLiteral("dd/MM/yyyy")), QString()))
+        ASSERT_TRUE(Abre_Caixa(
+            QStringLiteral("01"), QStringLiteral("LOJA"), inicio().toString(QStringLiteral("dd/MM/yyyy")), QString()))
             << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
         mensagens().limpar();
         const DiaDeCaixa primeiroDia { inicio(), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
@@ -410,16 +433,17 @@ protected:
             for (const QString& tabela : std::as_const(tabelasDaVenda)) {
                 for (const bool credito : { false, true }) {
                     const QString g = credito ? QStringLiteral("4 * I") : QStringLiteral("I + (I - 1) / 3");
-                    teste::Replica_Linhas({ tabela,
-                                              doModelo(tabela, credito ? aPrazo : aVista,
-                                                  credito ? auditoriaPrazo : auditoriaVista),
-                                              trocasDaVenda(tabela, g) },
+                    teste::Replica_Linhas(
+                        { tabela,
+                            doModelo(tabela, credito ? aPrazo : aVista, credito ? auditoriaPrazo : auditoriaVista),
+                            trocasDaVenda(tabela, g, kClientesPorAno * GetParam()) },
                         credito ? aPrazoTotal : total - aPrazoTotal, u, dia.arg(g));
                 }
             }
             // The register days after the first, each opened and closed as it was.
             const QString umDia = QStringLiteral("I");
-            teste::Replica_Linhas({ QStringLiteral("AB_CAIX"), QStringLiteral("M.FILIAL = 1"), {} }, dias() - 1, u, umDia);
+            teste::Replica_Linhas(
+                { QStringLiteral("AB_CAIX"), QStringLiteral("M.FILIAL = 1"), {} }, dias() - 1, u, umDia);
             teste::Replica_Linhas({ QStringLiteral("CAIXA"), QStringLiteral("1 = 1"),
                                       { { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("M.CHAVE_CAIXA + I * 10") } } },
                 dias() - 1, u, umDia);
@@ -434,9 +458,10 @@ protected:
         executar(QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'A' WHERE DATA = ?"), { hoje() });
         executar(QStringLiteral("DELETE FROM CAIXA WHERE DATA = ? AND NUMERO_CONTA = -16"), { hoje() });
         // The keys drawn from here on come after the copies.
-        for (const auto& [gerador, tabela, coluna] : std::initializer_list<std::tuple<const char*, const char*, const char*>> {
-                 { "CHAVE_VEN_BASIC", "VEN_BASIC", "CHAVE_TABELA" }, { "CHAVE_AUDITOR", "AUDITOR", "CODIGO" },
-                 { "GEN_DUP_REC_ORDEM", "DUP_REC", "ORDEM" }, { "GEN_CAIXA_CHAVE", "CAIXA", "CHAVE_CAIXA" } })
+        for (const auto& [gerador, tabela, coluna] :
+            std::initializer_list<std::tuple<const char*, const char*, const char*>> {
+                { "CHAVE_VEN_BASIC", "VEN_BASIC", "CHAVE_TABELA" }, { "CHAVE_AUDITOR", "AUDITOR", "CODIGO" },
+                { "GEN_DUP_REC_ORDEM", "DUP_REC", "ORDEM" }, { "GEN_CAIXA_CHAVE", "CAIXA", "CHAVE_CAIXA" } })
             executar(QStringLiteral("SELECT GEN_ID(%1, (SELECT MAX(%3) FROM %2) - GEN_ID(%1, 0)) FROM RDB$DATABASE")
                          .arg(QLatin1String(gerador), QLatin1String(tabela), QLatin1String(coluna)));
         gravarXmlDasNotas();
@@ -469,7 +494,8 @@ protected:
                     "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe"
                 + chave + "\" versao=\"4.00\">" + corpo + corpo + corpo
                 + "</infNFe></NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + chave
-                + "</chNFe><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>");
+                + "</chNFe><cStat>100</cStat><xMotivo>Autorizado o uso da "
+                  "NF-e</xMotivo></infProt></protNFe></nfeProc>");
         }
     }
 
@@ -487,7 +513,10 @@ protected:
         }
         const double ms = mediana(tempos);
         resultados()[GetParam()][QString::fromUtf8(op.nome)] = ms;
-        QTextStream(stdout) << QStringLiteral("%1 ano(s) - %2: %3 ms\n").arg(GetParam()).arg(QString::fromUtf8(op.nome)).arg(ms, 0, 'f', 1);
+        QTextStream(stdout) << QStringLiteral("%1 ano(s) - %2: %3 ms\n")
+                                   .arg(GetParam())
+                                   .arg(QString::fromUtf8(op.nome))
+                                   .arg(ms, 0, 'f', 1);
     }
 
     static int lerTudo(const QString& sql, const QVariantList& valores)
@@ -516,7 +545,8 @@ TEST_P(HistoricoLoja, OperacoesDeUmDia)
     });
     medir(op(1), [this] {
         QDate de = hoje(), ate = hoje();
-        confere(Lista_Gerenciador_NFCe_Filial(de, ate).size() >= size_t(vendasPorDia()), QStringLiteral("notas do dia"));
+        confere(
+            Lista_Gerenciador_NFCe_Filial(de, ate).size() >= size_t(vendasPorDia()), QStringLiteral("notas do dia"));
     });
     for (const bool resumido : { true, false }) {
         ParametrosDemonstrativo p;
@@ -535,7 +565,8 @@ TEST_P(HistoricoLoja, OperacoesDeUmDia)
         executar(QStringLiteral("DELETE FROM CAIXA WHERE DATA = ? AND NUMERO_CONTA = -16"), { hoje() });
     };
     medir(
-        op(4), [&dia] { confere(Grava_Fechamento_Caixa(dia) == ResultadoFechamento::Fechado, QStringLiteral("fechamento")); },
+        op(4),
+        [&dia] { confere(Grava_Fechamento_Caixa(dia) == ResultadoFechamento::Fechado, QStringLiteral("fechamento")); },
         reabrirHoje);
     medir(op(5), [] {
         confere(!Consulta_Duplicatas_Receber(Filtro_Padrao_Duplicatas_Receber()).isEmpty(),
@@ -554,9 +585,9 @@ TEST_P(HistoricoLoja, OperacoesDeUmDia)
         confere(lerTudo(c.sql, c.valores) > 0, QStringLiteral("produtos achados"));
     });
     medir(op(8), [] {
-        const PassoBusca passo
-            = Filtro_Clientes(QStringLiteral("CLIENTE %1").arg(kClientesPorAno - 1), 0, false, false, QString());
-        confere(passo.tipo != PassoBusca::Consultar || lerTudo(passo.sql, passo.valores) > 0,
+        // What TF_Cons_Clientes runs as the name is typed, on a client of the first year's registry.
+        const PassoBusca passo = Busca_Incremental_Clientes(QStringLiteral("CLIENTE %1").arg(kClientesPorAno - 1), 0);
+        confere(passo.tipo == PassoBusca::Consultar && lerTudo(passo.sql, passo.valores) > 0,
             QStringLiteral("clientes achados"));
     });
     medir(op(9), [this] {
@@ -566,12 +597,13 @@ TEST_P(HistoricoLoja, OperacoesDeUmDia)
         DadosGiroDeVendas dados(f, TipoGiro::Produto);
         confere(dados.AtualizaGiroVenda(), QStringLiteral("giro do mês"));
     });
-    medir(op(10), [this] {
-        relatorios::Monta_Fluxo_Caixa(hoje().addMonths(-5).toString(QStringLiteral("MM/yyyy")));
-    });
+    medir(op(10), [this] { relatorios::Monta_Fluxo_Caixa(hoje().addMonths(-5).toString(QStringLiteral("MM/yyyy"))); });
     gravarConfigSped();
     medir(op(11), [this] { geracaoSped(QDate(hoje().year(), hoje().month(), 1), hoje()); });
     mensagens().limpar();
+    EXPECT_EQ(codigoSaida(), 0) << "uma conferência das operações falhou (acima)";
+    if (GetParam() == anos().back())
+        conferirCrescimento();
 }
 
 INSTANTIATE_TEST_SUITE_P(Anos, HistoricoLoja, ::testing::ValuesIn(anos()));

@@ -13,6 +13,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -482,19 +483,23 @@ bool Quita_Documento(DocumentoNoCaixa& doc)
         return false;
     QString erro;
     try {
-        UnidadeDeTrabalho unidade(QStringLiteral("Quitacao de pedido no caixa"));
-        caixa.tomar(unidade);
-        // Settled once: a till that settled it meanwhile leaves nothing to change here.
-        const int linhas = alterarContando(
-            QStringLiteral("update VEN_BASIC set STATUS = 'Q', DATA_QUITACAO = ? where CHAVE_TABELA = ? and "
-                           "coalesce(STATUS, '') <> 'Q' and coalesce(RECEBIDO, '') <> 'P'"),
-            { Valor_Data_SQL(doc.dataCaixa), doc.chave }, unidade);
-        if (linhas != 1)
-            throw Erro(QStringLiteral("Pedido já foi quitado, impossível quitar novamente"));
-        Auditoria_Sistema(QStringLiteral("C"),
-            QStringLiteral("QUITOU PEDIDO DE NR ") + doc.numero + QStringLiteral(" DO CLIENTE : ") + doc.cliente,
-            unidade);
-        unidade.commit();
+        // Another workstation writing the order meanwhile (an alteration, a cancellation) wins: the unit runs again
+        // on the row as it left it.
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade(QStringLiteral("Quitacao de pedido no caixa"));
+            caixa.tomar(unidade);
+            // Settled once: a till that settled it meanwhile leaves nothing to change here.
+            const int linhas = alterarContando(
+                QStringLiteral("update VEN_BASIC set STATUS = 'Q', DATA_QUITACAO = ? where CHAVE_TABELA = ? and "
+                               "coalesce(STATUS, '') <> 'Q' and coalesce(RECEBIDO, '') <> 'P'"),
+                { Valor_Data_SQL(doc.dataCaixa), doc.chave }, unidade);
+            if (linhas != 1)
+                throw Erro(QStringLiteral("Pedido já foi quitado, impossível quitar novamente"));
+            Auditoria_Sistema(QStringLiteral("C"),
+                QStringLiteral("QUITOU PEDIDO DE NR ") + doc.numero + QStringLiteral(" DO CLIENTE : ") + doc.cliente,
+                unidade);
+            unidade.commit();
+        });
     } catch (const std::exception& e) {
         erro = textoDoErro(e);
     }

@@ -5,6 +5,7 @@
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -75,7 +76,8 @@ bool Quita_Documento_Venda(const VendaAQuitar& venda)
     QString falha;
     bool quitou = false;
     try {
-        quitou = gravaQuitacao(venda, caixa);
+        // Another workstation writing the order meanwhile wins: the unit runs again on the row as it left it.
+        quitou = Repete_Se_Conflito([&] { return gravaQuitacao(venda, caixa); });
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& e) {

@@ -144,6 +144,32 @@ void registrarVersaoDoPrograma()
     transacao.commit();
 }
 
+// The engine keeps each index's selectivity as it was when last computed, and a shop's database goes years without
+// computing it again: the indexes of the tables the steps filled or changed get theirs from the rows they now hold.
+// Each in its own transaction, after the steps: a failure is logged and the upgrade stands.
+void recalcularEstatisticas(const QStringList& tabelas)
+{
+    QStringList indices;
+    for (const QString& tabela : tabelas) {
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE "
+                                                    "RDB$RELATION_NAME = ? AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0"),
+            { tabela });
+        while (q.next())
+            indices << q.value(0).toString();
+    }
+    for (const QString& indice : indices) {
+        try {
+            TransacaoAvulsa t;
+            executarDoPasso(t, QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(indice));
+            t.commit();
+        } catch (const std::exception& erro) {
+            Grava_Log_Diversos(QStringLiteral("ATUALIZACAO_BANCO"),
+                QStringLiteral("Estatística do índice ") + indice + QStringLiteral(" não recalculada: ")
+                    + textoDoErro(erro));
+        }
+    }
+}
+
 } // namespace
 
 int Versao_Estrutura_Banco()
@@ -239,8 +265,8 @@ ResultadoAtualizacao Atualiza_Estrutura(const std::vector<PassoAtualizacao>& pas
         try {
             TransacaoAvulsa transacao;
             for (int c = 0; c < int(comandos.size()); ++c) {
-                andamento.avancar(feitos++,
-                    textoAtualizando(*passo, i + 1, int(pendentes.size()), c + 1, int(comandos.size())));
+                andamento.avancar(
+                    feitos++, textoAtualizando(*passo, i + 1, int(pendentes.size()), c + 1, int(comandos.size())));
                 executarDoPasso(transacao, comandos[c]);
             }
             gravarVersao(transacao, passo->versao);
@@ -256,6 +282,11 @@ ResultadoAtualizacao Atualiza_Estrutura(const std::vector<PassoAtualizacao>& pas
         if (aposPasso)
             aposPasso(passo->versao);
     }
+    QStringList comandosAplicados;
+    for (const auto& p : pendentes)
+        comandosAplicados += p.second;
+    andamento.avancar(totalComandos, QStringLiteral("Recalculando as estatísticas dos índices"));
+    recalcularEstatisticas(Tabelas_Dos_Comandos(comandosAplicados));
     trava->commit();
     r.situacao = ResultadoAtualizacao::Atualizada;
     return r;

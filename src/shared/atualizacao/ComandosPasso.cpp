@@ -103,4 +103,23 @@ QStringList Comandos_Do_Passo(const QString& texto)
     return comandos;
 }
 
+QStringList Tabelas_Dos_Comandos(const QStringList& comandos)
+{
+    // Anywhere in the statement: the statements of a PSQL body change rows too.
+    static const QRegularExpression alvo(
+        QStringLiteral(
+            R"re(\b(?:INSERT\s+INTO|UPDATE(?!\s+OR\b)|DELETE\s+FROM|MERGE\s+INTO|ALTER\s+TABLE|UPDATE\s+OR\s+INSERT\s+INTO|)re"
+            R"re(CREATE\s+(?:UNIQUE\s+)?(?:ASC(?:ENDING)?\s+|DESC(?:ENDING)?\s+)?INDEX\s+"?\w+"?\s+ON)\s+"?([A-Za-z_$][\w$]*)"?)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList tabelas;
+    for (const QString& comando : comandos) {
+        for (auto it = alvo.globalMatch(comando); it.hasNext();) {
+            const QString tabela = it.next().captured(1).toUpper();
+            if (!tabelas.contains(tabela))
+                tabelas << tabela;
+        }
+    }
+    return tabelas;
+}
+
 } // namespace pellurix

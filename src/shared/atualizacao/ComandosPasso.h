@@ -12,4 +12,8 @@ namespace pellurix {
 // CONNECT, CREATE or DROP DATABASE, nor the isql settings SET NAMES, SET SQL DIALECT, SET AUTODDL).
 QStringList Comandos_Do_Passo(const QString& texto);
 
+// The tables the statements fill, change or index (INSERT INTO, UPDATE, DELETE FROM, MERGE INTO, ALTER TABLE,
+// CREATE INDEX ... ON), upper case, each once.
+QStringList Tabelas_Dos_Comandos(const QStringList& comandos);
+
 } // namespace pellurix

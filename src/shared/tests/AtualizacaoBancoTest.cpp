@@ -14,8 +14,8 @@
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ContadoresDaConexao.h"
 
-#include <QSqlError>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <iterator>
@@ -39,10 +39,11 @@ protected:
             ADD_FAILURE() << "passo " << nome << " ausente";
             return {};
         }
-        executarSql({ QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'")
-                          .arg(passo->versao - 1)
-                          .toUtf8()
-                          .constData() });
+        executarSql(
+            { QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = 'GERAL-VERSAO_ESTRUTURA_BANCO'")
+                    .arg(passo->versao - 1)
+                    .toUtf8()
+                    .constData() });
         return Atualiza_Estrutura({ *passo });
     }
     // Steps numbered after the database's own version.
@@ -120,9 +121,10 @@ TEST_F(AtualizacaoBanco, AplicaOsPassosQueFaltamEmOrdemEGravaAVersaoDeCada)
 TEST_F(AtualizacaoBanco, AndamentoDizOPassoEOComandoAntesDeCadaUm)
 {
     QStringList vistos;
-    definirJanelaAndamento({ [&](const QString& texto, int maximo) { vistos << QStringLiteral("%1/%2 %3").arg(0).arg(maximo).arg(texto); },
-        [&](const QString& texto, int posicao) { vistos << QStringLiteral("%1 %2").arg(posicao).arg(texto); },
-        [&] { vistos << QStringLiteral("fim"); } });
+    definirJanelaAndamento(
+        { [&](const QString& texto, int maximo) { vistos << QStringLiteral("%1/%2 %3").arg(0).arg(maximo).arg(texto); },
+            [&](const QString& texto, int posicao) { vistos << QStringLiteral("%1 %2").arg(posicao).arg(texto); },
+            [&] { vistos << QStringLiteral("fim"); } });
     const std::vector<PassoAtualizacao> p = passos({ "ALTER TABLE FILIAIS ADD TESTE_A INTEGER;\n"
                                                      "ALTER TABLE FILIAIS ADD TESTE_B INTEGER;\n"
                                                      "ALTER TABLE FILIAIS ADD TESTE_C INTEGER;",
@@ -137,7 +139,48 @@ TEST_F(AtualizacaoBanco, AndamentoDizOPassoEOComandoAntesDeCadaUm)
             QStringLiteral("0 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2, comando 1 de 3)"),
             QStringLiteral("1 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2, comando 2 de 3)"),
             QStringLiteral("2 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2, comando 3 de 3)"),
-            QStringLiteral("3 ") + versao.arg(v + 1).arg(2) + QStringLiteral(" de 2)"), QStringLiteral("fim") }));
+            QStringLiteral("3 ") + versao.arg(v + 1).arg(2) + QStringLiteral(" de 2)"),
+            QStringLiteral("4 Recalculando as estatísticas dos índices"), QStringLiteral("fim") }));
+}
+
+// A step fills a table whose indexes were made on it empty: after the upgrade each index's selectivity is the one of
+// the rows it holds (a quarter for four groups, one in a hundred for the key), not the creation's; a table no step
+// touched keeps its own.
+TEST_F(AtualizacaoBanco, IndicesDasTabelasQueOsPassosEncheramTemEstatisticaNova)
+{
+    const auto estatistica = [this](const char* indice) {
+        return Consulta_Valor_SQL(QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
+            { QString::fromLatin1(indice) })
+            .toDouble();
+    };
+    const double outra = estatistica("PK_FILIAIS");
+    const std::vector<PassoAtualizacao> p
+        = passos({ "CREATE TABLE TESTE_ESTATISTICA (ID INTEGER NOT NULL, GRUPO INTEGER, "
+                   "CONSTRAINT PK_TESTE_ESTATISTICA PRIMARY KEY (ID));\n"
+                   "CREATE INDEX IX_TESTE_ESTATISTICA_GRUPO ON TESTE_ESTATISTICA (GRUPO);",
+            "SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100) DO BEGIN INSERT INTO "
+            "TESTE_ESTATISTICA (ID, GRUPO) VALUES (:I, MOD(:I, 4)); I = I + 1; END END^\nSET TERM ; ^" });
+    const ResultadoAtualizacao r = Atualiza_Estrutura(p);
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.erro.toStdString();
+    EXPECT_NEAR(estatistica("IX_TESTE_ESTATISTICA_GRUPO"), 0.25, 1e-6);
+    EXPECT_NEAR(estatistica("PK_TESTE_ESTATISTICA"), 0.01, 1e-6);
+    EXPECT_DOUBLE_EQ(estatistica("PK_FILIAIS"), outra);
+}
+
+TEST(ComandosDoPasso, TabelasQueOsComandosMudam)
+{
+    EXPECT_EQ(
+        Tabelas_Dos_Comandos({ QStringLiteral("UPDATE VEN_BASIC B SET B.X = 1 WHERE EXISTS (SELECT 1 FROM CAIXA)"),
+            QStringLiteral("insert into dup_rec (ORDEM) select 1 from rdb$database"),
+            QStringLiteral("CREATE UNIQUE DESCENDING INDEX IX_A ON \"CAIXA\" (CHAVE_CAIXA)"),
+            QStringLiteral("ALTER TABLE VEN_PLANO ADD Y INTEGER"),
+            QStringLiteral("UPDATE OR INSERT INTO CONFIG (SECAO_CAMPO) VALUES ('A') MATCHING (SECAO_CAMPO)"),
+            QStringLiteral("EXECUTE BLOCK AS BEGIN DELETE FROM AUDITOR; MERGE INTO PRODUTOS P USING X ON 1 = 1 "
+                           "WHEN MATCHED THEN DELETE; END"),
+            QStringLiteral("CREATE SEQUENCE GEN_X"), QStringLiteral("SELECT * FROM CLIENTES") }),
+        (QStringList { QStringLiteral("VEN_BASIC"), QStringLiteral("DUP_REC"), QStringLiteral("CAIXA"),
+            QStringLiteral("VEN_PLANO"), QStringLiteral("CONFIG"), QStringLiteral("AUDITOR"),
+            QStringLiteral("PRODUTOS") }));
 }
 
 TEST_F(AtualizacaoBanco, FilialSemSequenciasGanhaAsSuasNaAtualizacao)
@@ -258,8 +301,7 @@ TEST_F(AtualizacaoBanco, VersaoDoProgramaGravadaNoBancoSoSobe)
         const char* programa;
         const char* fica;
     } casos[] = {
-        { "10.000.001", "10.017.001", "10.017.001" },
-        { nullptr, "10.017.001", "10.017.001" },
+        { "10.000.001", "10.017.001", "10.017.001" }, { nullptr, "10.017.001", "10.017.001" },
         { "10.020.001", "10.017.001", "10.020.001" },
         { "10.017.001", "10.017.009", "10.017.001" }, // the last three digits are no other release
     };
@@ -267,8 +309,7 @@ TEST_F(AtualizacaoBanco, VersaoDoProgramaGravadaNoBancoSoSobe)
         SCOPED_TRACE(c.programa);
         executarSql({ "DELETE FROM CONFIG WHERE SECAO_CAMPO = 'GERAL-VERSAO_BANCO'" });
         if (c.gravada) {
-            ASSERT_TRUE(
-                ConfigGrava(QStringLiteral("GERAL-VERSAO_BANCO"), QString::fromLatin1(c.gravada), QString()));
+            ASSERT_TRUE(ConfigGrava(QStringLiteral("GERAL-VERSAO_BANCO"), QString::fromLatin1(c.gravada), QString()));
         }
         versaoPrograma().sVersaoSistema = QString::fromLatin1(c.programa);
         EXPECT_TRUE(Atualiza_Estrutura_Banco());
@@ -365,8 +406,8 @@ protected:
     // statement and its plan.
     static QStringList caminhadasDoPasso(const PassoAtualizacao& passo)
     {
-        static const QRegularExpression kDados(QStringLiteral("^\\s*(UPDATE|INSERT|MERGE|DELETE|SELECT)\\b"),
-            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression kDados(
+            QStringLiteral("^\\s*(UPDATE|INSERT|MERGE|DELETE|SELECT)\\b"), QRegularExpression::CaseInsensitiveOption);
         QStringList achadas;
         for (const QString& comando : Comandos_Do_Passo(passo.sql)) {
             if (!kDados.match(comando).hasMatch())
@@ -388,10 +429,7 @@ protected:
         return achadas;
     }
 
-    void criar(const QString& arquivo)
-    {
-        ASSERT_EQ(teste::Cria_Banco_Versao_1(arquivo, pasta()).toStdString(), "");
-    }
+    void criar(const QString& arquivo) { ASSERT_EQ(teste::Cria_Banco_Versao_1(arquivo, pasta()).toStdString(), ""); }
     void abrir(const QString& arquivo)
     {
         escreverConfigIB({ QStringLiteral("Database=") + arquivo, QStringLiteral("User_Name=SYSDBA") });
@@ -454,8 +492,8 @@ TEST_F(BancoVersao1, CadaPassoLeNaProporcaoDasLinhas)
                 caminhadas += caminhadasDoPasso(passo);
             const Trabalho antes = agora();
             const ResultadoAtualizacao r = Atualiza_Estrutura({ passo });
-            ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": "
-                                                                    << r.erro.toStdString();
+            ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada)
+                << r.arquivo.toStdString() << ": " << r.erro.toStdString();
             const Trabalho depois = agora();
             trabalho[k][passo.versao] = { depois.linhas - antes.linhas, depois.paginas - antes.paginas };
         }
@@ -468,8 +506,8 @@ TEST_F(BancoVersao1, CadaPassoLeNaProporcaoDasLinhas)
             << grande.linhas << " com " << tamanhos[1];
         // A step's fixed work (its catalogue, a new index's pages) is part of both.
         EXPECT_LE(grande.paginas, 6 * pequeno.paginas + 2000)
-            << "passo " << versao << ": " << pequeno.paginas << " páginas com " << tamanhos[0] << ", "
-            << grande.paginas << " com " << tamanhos[1];
+            << "passo " << versao << ": " << pequeno.paginas << " páginas com " << tamanhos[0] << ", " << grande.paginas
+            << " com " << tamanhos[1];
     }
 }
 

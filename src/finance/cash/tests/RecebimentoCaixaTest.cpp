@@ -10,6 +10,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
+#include "testsupport/OutraConexao.h"
 #include "testsupport/OutraEstacao.h"
 
 #include <QSqlQuery>
@@ -323,6 +324,28 @@ TEST_F(RecebimentoCaixa, QuitacaoRecusaOsOrcamentoQuitadoERemoto)
     ASSERT_TRUE(Quita_Documento(doc)) << mensagens().inesperadas().join(u'|').toStdString();
     EXPECT_EQ(campo(12, "STATUS"), QStringLiteral("Q"));
     EXPECT_EQ(estoque().toDouble(), 10.0);
+}
+
+// Another workstation writes the order while the cashier confirms F7 and commits while the settlement waits for
+// it: the settlement runs again on the row as now stored, and no database text reaches the cashier.
+TEST_F(RecebimentoCaixa, QuitacaoQueEsperouOutraEstacaoNoPedidoRepeteEQuita)
+{
+    std::unique_ptr<teste::OutraConexaoSegura> outra;
+    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(QStringLiteral("Deseja efetuar a quitação"), [&] {
+        outra = std::make_unique<teste::OutraConexaoSegura>(caminhoBanco(),
+            QStringLiteral("UPDATE VEN_BASIC SET VR_RECEBIDO = VR_RECEBIDO WHERE CHAVE_TABELA = 12"),
+            std::chrono::milliseconds(300));
+    }));
+    mensagens().responder({ RespSim, RespOK });
+    DocumentoNoCaixa doc = pedido12();
+    const bool quitou = Quita_Documento(doc);
+    outra.reset();
+    QStringList caixas;
+    for (const auto& r : mensagens().registros())
+        caixas << r.texto;
+    EXPECT_TRUE(quitou) << caixas.join(u'|').toStdString();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O Documento foi quitado com sucesso")));
+    EXPECT_EQ(campo(12, "STATUS"), QStringLiteral("Q"));
 }
 
 // Two tills print coupon 1235 of their own printers: till A's order 12, then till B's order 13, whose coupon

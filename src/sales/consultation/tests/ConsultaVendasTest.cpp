@@ -10,6 +10,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/OutraConexao.h"
 #include "testsupport/OutraEstacao.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,27 @@ TEST_F(QuitacaoConsulta, RecusasEQuitacao)
     // Settling again is refused.
     mensagens().responder(RespOK);
     EXPECT_FALSE(Quita_Documento_Venda({ 101, QStringLiteral("PED01-123"), QStringLiteral("JOAO DA SILVA") }));
+}
+
+// Another workstation writes the order while the question is on the screen and commits while the settlement waits
+// for it: the settlement runs again on the row as now stored, and no database text reaches the user.
+TEST_F(QuitacaoConsulta, OutraEstacaoNoPedidoDuranteAQuitacaoRepeteEQuita)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    abrirCaixa();
+    std::unique_ptr<teste::OutraConexaoSegura> outra;
+    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(
+        QStringLiteral("Deseja efetuar a quitação do documento Nr PED01-123"), [&] {
+            outra = std::make_unique<teste::OutraConexaoSegura>(caminhoBanco(),
+                QStringLiteral("UPDATE VEN_BASIC SET STATUS = STATUS WHERE CHAVE_TABELA = 101"),
+                std::chrono::milliseconds(300));
+        }));
+    mensagens().responder(RespSim);
+    const bool quitou = Quita_Documento_Venda({ 101, QStringLiteral("PED01-123"), QStringLiteral("JOAO DA SILVA") });
+    outra.reset();
+    EXPECT_TRUE(quitou) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(status(101), QStringLiteral("Q"));
+    EXPECT_EQ(mensagens().respostasPendentes(), 0);
 }
 
 // Another workstation closes the day while the settlement's question is on the screen: nothing is settled.
