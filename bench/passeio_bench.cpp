@@ -8,6 +8,7 @@
 // drawn at random, default 30; PELLURIX_PASSEIO_RODADAS: rounds per walk, default what the passes take;
 // PELLURIX_PASSEIO_ESTACOES: one
 // count of workstations instead of 1, 2, 4, 8; PELLURIX_PASSEIO_SEM_ENCOLHER=1: no shrinking;
+// PELLURIX_PASSEIO_DIARIO=1: every step and the boxes it showed;
 // PELLURIX_PASSEIO_CONFERIR_A_CADA: rounds between the truths' checks, default 100;
 // PELLURIX_PASSEIO_BANCO_ANTIGO=1: day 0 on the database an earlier release began, upgraded). A second case walks once
 // (at that count, else 4) with registers per operator, each cashier working in his own register;
@@ -77,6 +78,8 @@ QStringList PasseioBench::caminhar(bool caixaPorOperador, const QList<int>& cont
             ? qEnvironmentVariableIntValue("PELLURIX_PASSEIO_CONFERIR_A_CADA")
             : 100;
         const passeio::ResultadoPasseio r = rodarRoteiro(roteiro, opcoes);
+        if (qEnvironmentVariableIsSet("PELLURIX_PASSEIO_DIARIO"))
+            std::printf("%s\n", qPrintable(r.diario()));
         std::printf(
             "%d estação(ões), semente %u: %lld passos em %.1f s, %d estações mortas, servidor morto %d vez(es), "
             "%d verdades conferidas%s\n",
@@ -85,8 +88,7 @@ QStringList PasseioBench::caminhar(bool caixaPorOperador, const QList<int>& cont
         std::printf("%s\n%s\n", qPrintable(r.contagens()), qPrintable(r.contagemDosEncontros(sorteio.encontros)));
         // A road that mostly hears "no" walks nowhere: a third of its draws done, and 10 done where it was drawn 30
         // times over (the smoke run only proves the walk runs).
-        const QStringList abaixo
-            = bench::execucaoMinima() ? QStringList() : r.abaixoDoPiso(passagens >= 30 ? 10 : 1);
+        const QStringList abaixo = bench::execucaoMinima() ? QStringList() : r.abaixoDoPiso(passagens >= 30 ? 10 : 1);
         for (const QString& a : abaixo)
             std::printf("  %s\n", qPrintable(a));
         for (const passeio::VerdadeQuebrada& q : r.quebradas) {

@@ -56,7 +56,8 @@ def compilar():
 
 def verdades_quebradas(saida):
     """The truths a walk's output names broken, and the walk's own failures (first line of each)."""
-    quebradas = set(re.findall(r'verdade ([a-z_]+\.[a-z_]+) quebrada', saida))
+    # A truth an open issue owns breaks as the schedule falls, planted fault or not: no catch.
+    quebradas = set(re.findall(r'verdade ([a-z_]+\.[a-z_]+) quebrada \(rodada \d+\)(?!, falha conhecida)', saida))
     for falha in re.findall(r'^\s*(passo #\d+ \([^)]*\)[^\n]*)', saida, re.M):
         quebradas.add('falha: ' + falha[:90])
     if re.search(r'texto do banco', saida):

@@ -1,9 +1,10 @@
 -- Rows the program's foreign keys and start-up rely on.
 INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (1, 'PELLURIX DEMONSTRAÇÃO LTDA', 'MATRIZ', 'S');
--- User 1 is the principal user. Its demo password is "1", stored in the old reversible form ('2'): the
--- first logon accepts it once and replaces it by the salted hash keyed to this installation. It is also the
--- salesperson and delivery person the order screen proposes (the logged user, delivery person 1).
-INSERT INTO FUNCIONA (CODIGO, NOME, SENHA, FILIAL, STATUS_USUARIO, VENDEDOR, ENTREGADOR) VALUES (1, 'TÉCNICO', '2', 1, 'P', 'S', -1);
+-- User 1 is the principal user. Its first password is "1", stored in the old reversible form ('2') and marked to
+-- be changed: the first logon asks for a password of the user's own (Alt. Senha) before letting him in, as for a new
+-- employee. It is also the salesperson and delivery person the order screen proposes (the logged user, delivery
+-- person 1).
+INSERT INTO FUNCIONA (CODIGO, NOME, SENHA, FILIAL, STATUS_USUARIO, VENDEDOR, ENTREGADOR, SENHA_TROCAR) VALUES (1, 'TÉCNICO', '2', 1, 'P', 'S', -1, 'S');
 INSERT INTO FLAGS (ORDEM, ANDA_GRAVACAO_PEDORC_HIST) VALUES (1, 'LIBERADO');
 -- The purposes of CFOPs and natures of operation.
 INSERT INTO FINALIDADES_CFOP (FINALIDADE) VALUES ('ANULACAO_DE_VR');

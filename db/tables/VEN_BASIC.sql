@@ -61,6 +61,9 @@ CREATE TABLE VEN_BASIC (
   DATA_CANCELAMENTO     DATE, -- the day a sale was cancelled (its goods came back to stock that day)
   ESTOQUE_OS            VARCHAR(1), -- a service order's closing: 'S' took its parts from stock, 'N' did not
   VERSAO                INTEGER DEFAULT 0 NOT NULL, -- the changes of its header: a screen or an action holding an older count is refused
+  USUARIO_DESCONTO      INTEGER, -- the user who gave its discount: the one logged on at its conclusion
+  AUTORIZADOR_DESCONTO  INTEGER, -- the user who authorised that discount above his limits (null: nobody was needed)
+  CANCELADO_TURNO_FECHADO VARCHAR(1), -- 'S': cancelled once the shift it counts in was closed; it still counts there
   CONSTRAINT PK_VEN_BASIC PRIMARY KEY (CHAVE_TABELA)
 );
 CREATE INDEX IX_VEN_BASIC_NR_PED_ORC_OS ON VEN_BASIC (NR_PED_ORC_OS);

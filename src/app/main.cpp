@@ -1,5 +1,6 @@
 #include "app/EncerramentoOrdenado.h"
 #include "app/Instalacao.h"
+#include "app/JanelaEmFrente.h"
 #include "app/Subsistemas.h"
 #include "app/VerificacaoChave.h"
 #include "config/forms/RegistroConfiguracao.h"
@@ -24,17 +25,17 @@
 #include "shared/data/DadosCad.h"
 #include "shared/dialogos/Entradas.h"
 #include "shared/forms/Aparencia.h"
+#include "shared/forms/AplicaAparencia.h"
+#include "shared/forms/AplicacaoPellurix.h"
+#include "shared/forms/Espera.h"
 #include "shared/forms/Formularios.h"
 #include "shared/forms/ImpressorasSistema.h"
+#include "shared/forms/JanelasCompartilhadas.h"
 #include "shared/forms/VisualizaRelatorio.h"
 #include "shared/ini/IniLocal.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "shared/sistema/VariaveisGlobais.h"
-#include "shared/forms/AplicaAparencia.h"
-#include "shared/forms/AplicacaoPellurix.h"
-#include "shared/forms/Espera.h"
-#include "shared/forms/JanelasCompartilhadas.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/autorizacao/forms/TF_VenOrcaAcesUsu1.h"
 #include "shell/forms/ProgramaPrincipal.h"
@@ -50,26 +51,6 @@
 #include <QPointer>
 #include <QTextStream>
 #include <memory>
-
-namespace {
-// What a second start asks of this copy: its window in front (the main window, else the one in use).
-void trazerParaFrente(QWidget* principal)
-{
-    QWidget* janela = principal ? principal : QApplication::activeModalWidget();
-    if (!janela) {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible())
-                janela = w;
-        }
-    }
-    if (!janela)
-        return;
-    janela->showNormal();
-    janela->raise();
-    janela->activateWindow();
-    QApplication::alert(janela);
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -98,9 +79,8 @@ int main(int argc, char** argv)
     if (pararPelaChave(Verifica_Chave_Instalacao()))
         return 1;
     try {
-        const QString aviso
-            = Prepara_Instalacao(QStringLiteral(PELLURIX_BANCO_MODELO), QStringLiteral(PELLURIX_ESQUEMAS_NFE),
-                QStringLiteral(PELLURIX_ESQUEMAS_NFSE));
+        const QString aviso = Prepara_Instalacao(QStringLiteral(PELLURIX_BANCO_MODELO),
+            QStringLiteral(PELLURIX_ESQUEMAS_NFE), QStringLiteral(PELLURIX_ESQUEMAS_NFSE));
         if (!aviso.isEmpty())
             QTextStream(stdout) << aviso << Qt::endl;
     } catch (const std::exception& erro) {
@@ -114,62 +94,71 @@ int main(int argc, char** argv)
     Instala_Janelas_Acesso();
     Instala_Servicos_Subsistemas();
 
-    std::unique_ptr<TF_Splash> splash;
-    const int tempoSplash = Tempo_Tela_Abertura();
-    if (tempoSplash >= 0) {
-        splash = std::make_unique<TF_Splash>();
-        splash->show();
-        Espera_Sem_Bloquear(tempoSplash);
-        if (splash->terminoPedido() || encerramento.pedido())
+    // A failure the stages below did not handle themselves ends the program in order, told in words: it must never
+    // end without a message (the start reads the database in many places, any of which may refuse it).
+    try {
+        std::unique_ptr<TF_Splash> splash;
+        const int tempoSplash = Tempo_Tela_Abertura();
+        if (tempoSplash >= 0) {
+            splash = std::make_unique<TF_Splash>();
+            splash->show();
+            Espera_Sem_Bloquear(tempoSplash);
+            if (splash->terminoPedido() || encerramento.pedido())
+                return 0;
+        }
+        Define_Versao_Sistema(QApplication::applicationVersion());
+        Copia_Executavel_Versao();
+
+        // Connecting.
+        plataforma::InstanciaUnica instancia(QStringLiteral("Quorvane.exe"));
+        QPointer<QWidget> principal;
+        instancia.aoPedirAtivacao([&principal] { trazerParaFrente(principal); });
+        TF_DadosCad dados;
+        TF_Recon recon(Servidor_Banco_Local());
+        if (!Inicia_Conexao_Sistema(recon, [&instancia] { return !instancia.adquirir(); }))
+            return encerramento.pedido() ? 0 : 1;
+        if (pararPelaChave(Verifica_Chave_Banco()))
+            return 1;
+
+        // Guarding.
+        if (!Verifica_Instancia_Unica(instancia) || encerramento.pedido())
             return 0;
-    }
-    Define_Versao_Sistema(QApplication::applicationVersion());
-    Copia_Executavel_Versao();
+        if (!Backup_Obrigatorio() || encerramento.pedido())
+            return 0;
+        splash.reset();
+        Cria_Pasta_Matriz();
+        if (!Verifica_Configuracao_Estrutura() || encerramento.pedido())
+            return 0;
 
-    // Connecting.
-    plataforma::InstanciaUnica instancia(QStringLiteral("Quorvane.exe"));
-    QPointer<QWidget> principal;
-    instancia.aoPedirAtivacao([&principal] { trazerParaFrente(principal); });
-    TF_DadosCad dados;
-    TF_Recon recon(Servidor_Banco_Local());
-    if (!Inicia_Conexao_Sistema(recon, [&instancia] { return !instancia.adquirir(); }))
-        return encerramento.pedido() ? 0 : 1;
-    if (pararPelaChave(Verifica_Chave_Banco()))
-        return 1;
+        // Logon.
+        if (!Mostra_Logon(QStringLiteral("Digite a senha : "), false, true) || encerramento.pedido())
+            return 0;
 
-    // Guarding.
-    if (!Verifica_Instancia_Unica(instancia) || encerramento.pedido())
-        return 0;
-    if (!Backup_Obrigatorio() || encerramento.pedido())
-        return 0;
-    splash.reset();
-    Cria_Pasta_Matriz();
-    if (!Verifica_Configuracao_Estrutura() || encerramento.pedido())
-        return 0;
-
-    // Logon.
-    if (!Mostra_Logon(QStringLiteral("Digite a senha : "), false, true) || encerramento.pedido())
-        return 0;
-
-    // Opening.
-    Mostra_TEFAguarde(QStringLiteral("Aguarde..."));
-    if (!Prepara_Sessao_Logada() || encerramento.pedido()) {
+        // Opening.
+        Mostra_TEFAguarde(QStringLiteral("Aguarde..."));
+        if (!Prepara_Sessao_Logada() || encerramento.pedido()) {
+            Fecha_TEFAguarde();
+            return 0;
+        }
+        TF_Menu_Pellurix menu;
+        principal = &menu;
+        // The order, tables, cash, NF-e and NFS-e screens take the whole display while shown.
+        Liga_Documentos_Tela_Cheia(menu);
+        menu.show();
         Fecha_TEFAguarde();
-        return 0;
-    }
-    TF_Menu_Pellurix menu;
-    principal = &menu;
-    // The order, tables, cash, NF-e and NFS-e screens take the whole display while shown.
-    Liga_Documentos_Tela_Cheia(menu);
-    menu.show();
-    Fecha_TEFAguarde();
-    // A card sale cut short by a crash is put right before the first sale.
-    tef::TEF_InicializaNaPartida();
-    Inicia_Gerenciador_Contingencia();
+        // A card sale cut short by a crash is put right before the first sale.
+        tef::TEF_InicializaNaPartida();
+        Inicia_Gerenciador_Contingencia();
 
-    // Running, until the main window closes or a signal asks the program to end.
-    const int resultado = encerramento.pedido() ? 0 : QApplication::exec();
-    instancia.liberar();
-    dados.fechar();
-    return resultado;
+        // Running, until the main window closes or a signal asks the program to end.
+        const int resultado = encerramento.pedido() ? 0 : QApplication::exec();
+        instancia.liberar();
+        dados.fechar();
+        return resultado;
+    } catch (const std::exception& erro) {
+        Fecha_TEFAguarde();
+        ExibeMsg(QStringLiteral("O Pellurix não pôde continuar e será fechado:|") + textoDoErro(erro),
+            QStringLiteral("ERRO DO SISTEMA"), MsgErro);
+        return 1;
+    }
 }

@@ -11,6 +11,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/NotasDaVenda.h"
 #include "shared/vendas/Numeracao.h"
+#include "shared/vendas/OperacoesDocumento.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -81,8 +82,8 @@ void gravarDocumento(const Pedido& pedido, const QList<Copia>& copias, int chave
         { "CHAVE_TABELA", "VENDA", "RECEBIDO", "CANCELADO", "TIPO_DOC", "DATA_EMISSAO", "NR_PED_ORC_OS_INFORMADO",
             "CODIGO_VENDEDOR", "DESCONTO_PERCENT", "DESCONTO_VALOR", "FRETE", "CODIGO_CLIENTE", "VR_TOTAL_LIQUIDO",
             "STATUS", "HORA", "BUSCA_GENERICA", "FILIAL", "DATA_QUITACAO", "LOCAL_OS", "ANDA_OS", "DF", "VR_RECEBIDO",
-            "NR_PED_ORC_OS", "NR_CUPOM_FISCAL", "ORIGEM_DOC", "ORIGEM_TIPO_DOC", "FILIAL_ESTOQUE", "TROCO",
-            "SERIE_ECF", "CONEXAO_RECEBIMENTO" },
+            "NR_PED_ORC_OS", "NR_CUPOM_FISCAL", "ORIGEM_DOC", "ORIGEM_TIPO_DOC", "FILIAL_ESTOQUE", "TROCO", "SERIE_ECF",
+            "CONEXAO_RECEBIMENTO" },
         { chave, "N", "N", "N", "ECF", agora.date(), " ", vendedor, pedido.valor("DESCONTO_PERCENT"),
             pedido.valor("DESCONTO_VALOR"), pedido.valor("FRETE"), pedido.valor("CODIGO_CLIENTE"),
             pedido.valor("VR_TOTAL_LIQUIDO"), "F", agora.time(), " ", pedido.valor("FILIAL"), QVariant(), "I", 1, "N",
@@ -179,7 +180,6 @@ int Cria_Doc_Cupom_Fiscal(int chavePedido, qint64 conexao)
 
 void Vincula_Doc_Cupom_Fiscal(int chavePedido, int chaveCupom, const QString& cupom, TDescTransacao& transacao)
 {
-    const Condicao doPedido(QStringLiteral(" where CHAVE_TABELA = ?"), { chavePedido });
     QString vinculo, tipoVinculo, numero;
     QVariant filial;
     {
@@ -196,16 +196,27 @@ void Vincula_Doc_Cupom_Fiscal(int chavePedido, int chaveCupom, const QString& cu
     }
     if (!vinculo.isEmpty() && tipoVinculo == QLatin1String("ECF")) {
         // The order's earlier coupon document: the order links the coupon number, which the document carries
-        // in NR_CUPOM_FISCAL; rows linked by their whole number are taken too.
-        AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("CANCELADO"), QStringLiteral("S"),
-            Condicao(QStringLiteral(" where TIPO_DOC = 'ECF' and CHAVE_TABELA <> ? and (NR_PED_ORC_OS = ? or "
-                                    "(NR_CUPOM_FISCAL = ? and ORIGEM_DOC = ? and FILIAL = ?))"),
-                { chaveCupom, vinculo, vinculo, numero, filial }),
-            transacao);
+        // in NR_CUPOM_FISCAL; rows linked by their whole number are taken too. Each is cancelled as a coupon is, its
+        // money leaving the till by the till's door (a closed shift keeps it).
+        QList<int> anteriores;
+        {
+            const TransacaoEmUso emUso(transacao);
+            QSqlQuery q = Executa_Select(
+                QStringLiteral("select CHAVE_TABELA from VEN_BASIC where TIPO_DOC = 'ECF' and CHAVE_TABELA <> ? and "
+                               "COALESCE(CANCELADO, 'N') <> 'S' and (NR_PED_ORC_OS = ? or (NR_CUPOM_FISCAL = ? and "
+                               "ORIGEM_DOC = ? and FILIAL = ?))"),
+                { chaveCupom, vinculo, vinculo, numero, filial });
+            while (q.next())
+                anteriores << q.value(0).toInt();
+        }
+        for (const int anterior : anteriores)
+            Cancela_Documento_Venda(anterior, transacao);
     }
-    AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_DOC"), cupom, doPedido, transacao);
-    AlteraRegistro(
-        QStringLiteral("VEN_BASIC"), QStringLiteral("VINCULO_TIPO_DOC"), QStringLiteral("ECF"), doPedido, transacao);
+    // The order's save count moves with its link: a screen that loaded it before its coupon is refused when it saves.
+    RodaSqlGenerico(
+        QStringLiteral("update VEN_BASIC set VINCULO_DOC = ?, VINCULO_TIPO_DOC = 'ECF', VERSAO = VERSAO + 1 "
+                       "where CHAVE_TABELA = ?"),
+        transacao, { cupom, chavePedido });
 }
 
 } // namespace pellurix

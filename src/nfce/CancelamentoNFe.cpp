@@ -2,6 +2,7 @@
 
 #include "nfce/AndamentoMemo.h"
 #include "nfce/ServicosSefazNFCe.h"
+#include "nfe/emission/CancelamentoNFe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -35,7 +36,6 @@ QString lerArquivo(const QString& caminho)
     return QString::fromUtf8(f.readAll());
 }
 
-
 } // namespace
 
 bool Cancela_NFe(int chaveVenda, QStringList& memo)
@@ -60,10 +60,11 @@ bool Cancela_NFe(int chaveVenda, QStringList& memo)
         ExibeMsg(e.mensagem(), kTituloCancelamento, MsgErro);
         return false;
     }
-    const QString chave = Valor_Entre_Marcadores(xml, QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("chNFe"));
+    const QString chave = Valor_Entre_Marcadores(
+        xml, QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("chNFe"));
     // The protocol group carries its version as an attribute: sought by its opening, not as a bare tag.
-    const QString protocolo
-        = Valor_Entre_Marcadores(xml, QStringLiteral("<protNFe"), QStringLiteral("</protNFe>"), QStringLiteral("nProt"));
+    const QString protocolo = Valor_Entre_Marcadores(
+        xml, QStringLiteral("<protNFe"), QStringLiteral("</protNFe>"), QStringLiteral("nProt"));
     if (!Confirma_Cancelamento_No_Prazo(xml))
         return false;
 
@@ -105,12 +106,13 @@ bool Cancela_NFe(int chaveVenda, QStringList& memo)
         if (status == QLatin1String("135") || status == QLatin1String("155")) {
             cancelada = true;
             try {
-                UnidadeDeTrabalho unidade;
-                RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = ?"), unidade,
-                    { chaveVenda });
-                Grava_Status_NF(unidade, chaveVenda, status);
-                unidade.commit();
+                // Marked as the NF-e manager marks it: the stock back, and the receivables the note took over from
+                // its orders theirs again.
+                QString pedido;
+                nfe::Marca_NF_Cancelada(chaveVenda, status, pedido);
                 Esquece_Cancelamento_Enviado(chaveVenda);
+                if (pedido.trimmed() != QLatin1String("0"))
+                    nfe::Avisa_Estoque_Do_Pedido(pedido);
             } catch (const AbortoSilencioso&) {
             } catch (const std::exception& e) {
                 ExibeMsg(textoDoErro(e)

@@ -8,6 +8,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/firebird/DriverFirebird.h"
@@ -120,10 +121,12 @@ QString textoCopiaDocumento()
                          "COALESCE(SUBSTRING(O.OBSERV2 FROM 1 FOR 88), ''), 1, 'S', '1', 'S', 'N', '1058', "
                          ": P_CRT, : P_AMBIENTE, (SELECT COALESCE(MIN(ID), 0) FROM NAT_OPERACAO), NULL, ")
         + repete(kZeros, QStringLiteral("0")) + QStringLiteral(", ") + repete(kVazios, QStringLiteral("''"))
-        + QStringLiteral(" FROM RDB$DATABASE LEFT JOIN VEN_ORCA O ON O.CHAVE_TABELA = : P_PEDIDO; UPDATE VEN_BASIC SET "
-                         "VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = : P_VINCULO WHERE CHAVE_TABELA = : P_PEDIDO; "
-                         "LINHAS = (SELECT COUNT(*) FROM VEN_ITENS WHERE CHAVE_TABELA = : P_CHAVE) + (SELECT COUNT(*) "
-                         "FROM VEN_SERV WHERE CHAVE_TABELA = : P_CHAVE); SUSPEND; END");
+        + QStringLiteral(
+            " FROM RDB$DATABASE LEFT JOIN VEN_ORCA O ON O.CHAVE_TABELA = : P_PEDIDO; UPDATE VEN_BASIC SET "
+            "VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = : P_VINCULO, VERSAO = VERSAO + 1 WHERE CHAVE_TABELA = : "
+            "P_PEDIDO; "
+            "LINHAS = (SELECT COUNT(*) FROM VEN_ITENS WHERE CHAVE_TABELA = : P_CHAVE) + (SELECT COUNT(*) "
+            "FROM VEN_SERV WHERE CHAVE_TABELA = : P_CHAVE); SUSPEND; END");
 }
 
 // The product and service lines copied.
@@ -168,46 +171,51 @@ void gravar(Clone& c, UnidadeDeTrabalho& unidade)
         throw VendaRecusada(Texto_Venda_Sem_Itens(venda.numero));
 }
 
+const FalhaSobTravaNFC kFalhaClone { QStringLiteral("ERRO AO GRAVAR NFC"),
+    QStringLiteral("Ocorreu um erro ao gravar (comitar) a NFC na tabela VEN_BASIC.|NFC não gravada.||") };
+
 // Runs `passo` in one unit of work under the order-saving lock (waited for, freed on every way out), after
 // `preparo`, which reads what the step needs but the lock does not guard; false when the lock was not had or a step
-// failed, after telling the user.
+// failed, after telling the user (an error headed by `falha`).
 bool sobTrava(const OpcoesCloneNFC& opcoes, const std::function<void()>& preparo,
-    const std::function<void(UnidadeDeTrabalho&)>& passo)
+    const std::function<void(UnidadeDeTrabalho&)>& passo, const FalhaSobTravaNFC& falha = kFalhaClone)
 {
     try {
         if (preparo)
             preparo();
-        TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
-            opcoes.aviso ? opcoes.aviso : TravaGravacaoPedido::Aviso([](const QString& detentor) {
-                mostrarAvisoAguarde(detentor + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
-            }),
-            opcoes.continuar ? opcoes.continuar : TravaGravacaoPedido::Continuar(continuarAguardandoTrava));
-        for (;;) {
-            // Waited for again after every lost take: the winner is waited out, or taken over once its connection is
-            // gone (a holder killed while it held the lock never frees it).
-            if (!trava.aguardarVez())
-                return false;
-            if (opcoes.antesDeTomar)
-                opcoes.antesDeTomar();
-            UnidadeDeTrabalho unidade(QStringLiteral("NovaNFC"));
-            if (!trava.tomarNa(unidade))
-                continue; // another workstation was quicker: the unit rolls back, wait again
-            const TransacaoEmUso emUso(unidade);
-            passo(unidade);
-            trava.liberarNa(unidade);
-            unidade.commit(QStringLiteral("NovaNFC"));
-            trava.liberada();
-            return true;
-        }
+        // A step that lost a row to another workstation's writer runs again, from the wait for the lock (which its
+        // unit's rollback and the lock's release left free): what it read, read again.
+        return Repete_Se_Conflito([&] {
+            TravaGravacaoPedido trava(TextoDetentorTrava(sessao().iCodigoUsuario), opcoes.tempos,
+                opcoes.aviso ? opcoes.aviso : TravaGravacaoPedido::Aviso([](const QString& detentor) {
+                    mostrarAvisoAguarde(detentor + QStringLiteral(" (Tem que ter FB neste PC) - MSG-22042017102610"));
+                }),
+                opcoes.continuar ? opcoes.continuar : TravaGravacaoPedido::Continuar(continuarAguardandoTrava));
+            for (;;) {
+                // Waited for again after every lost take: the winner is waited out, or taken over once its connection
+                // is gone (a holder killed while it held the lock never frees it).
+                if (!trava.aguardarVez())
+                    return false;
+                if (opcoes.antesDeTomar)
+                    opcoes.antesDeTomar();
+                UnidadeDeTrabalho unidade(QStringLiteral("NovaNFC"));
+                if (!trava.tomarNa(unidade))
+                    continue; // another workstation was quicker: the unit rolls back, wait again
+                const TransacaoEmUso emUso(unidade);
+                passo(unidade);
+                trava.liberarNa(unidade);
+                unidade.commit(QStringLiteral("NovaNFC"));
+                trava.liberada();
+                return true;
+            }
+        });
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const VendaRecusada& recusa) {
         ExibeMsg(recusa.mensagem(), QStringLiteral("Enviar NFC-e"), MsgAviso);
         return false;
     } catch (const std::exception& erro) {
-        ExibeMsg(QStringLiteral("Ocorreu um erro ao gravar (comitar) a NFC na tabela VEN_BASIC.|NFC não gravada.||")
-                + textoDoErro(erro),
-            QStringLiteral("ERRO AO GRAVAR NFC"), MsgErro, 16);
+        ExibeMsg(falha.texto + textoDoErro(erro), falha.titulo, MsgErro, 16);
         return false;
     }
 }
@@ -238,6 +246,12 @@ ResultadoCloneNFC clonar(
 }
 
 } // namespace
+
+bool Sob_Trava_Numeracao_NFC(
+    const std::function<void(UnidadeDeTrabalho&)>& passo, const FalhaSobTravaNFC& falha, const OpcoesCloneNFC& opcoes)
+{
+    return sobTrava(opcoes, {}, passo, falha);
+}
 
 ResultadoCloneNFC NovaNFC(int chavePedido, int preferido, const QString& filial, const OpcoesCloneNFC& opcoes)
 {

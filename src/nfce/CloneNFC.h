@@ -8,6 +8,8 @@
 
 namespace pellurix {
 
+class UnidadeDeTrabalho;
+
 struct OpcoesCloneNFC {
     // The wait for the order-saving lock: 99 looks 100 ms apart.
     TemposTrava tempos { 100, 9900 };
@@ -49,5 +51,16 @@ DescarteNFC DescartaNFC_Nao_Enviada(int chaveNFCe, const OpcoesCloneNFC& opcoes 
 // from `minimo` up that no other NFC document of its branch and series holds (under the same lock as the
 // clone), with its identification and link texts. chave 0 when it could not be stored (the user was told).
 ResultadoCloneNFC RenumeraNFC(int chaveNFCe, int minimo, const QString& filial, const OpcoesCloneNFC& opcoes = {});
+
+// What a step run under the clones' lock tells when it fails: the box's title and the text before the error.
+struct FalhaSobTravaNFC {
+    QString titulo;
+    QString texto;
+};
+// Runs `passo` in one unit of work under the lock every clone takes its number under, so that what it writes about the
+// NFC-e numbers and a clone's choice of number come one after the other, never interleaved. False when the lock was not
+// had or `passo` raised (the unit rolled back), after telling the user (a refusal of the sale's door in its own words).
+bool Sob_Trava_Numeracao_NFC(const std::function<void(UnidadeDeTrabalho&)>& passo, const FalhaSobTravaNFC& falha,
+    const OpcoesCloneNFC& opcoes = {});
 
 } // namespace pellurix

@@ -2,6 +2,7 @@
 
 #include "nfce/AndamentoMemo.h"
 #include "nfce/ServicosSefazNFCe.h"
+#include "nfe/emission/CancelamentoNFe.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -98,11 +99,10 @@ bool Consulta_NFe_Pela_Chave(QStringList& memo, int chaveVenda, const QString&, 
         return Alinha_Status_NF(chaveVenda, status);
     // Cancelled at the authority: the document is marked cancelled with the status, as its cancellation marks it.
     return Alinha_Status_NF(chaveVenda, status, [&] {
-        UnidadeDeTrabalho unidade(QStringLiteral("Cancelamento da NF-e pela consulta"));
-        RodaSqlGenerico(
-            QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = ?"), unidade, { chaveVenda });
-        Grava_Status_NF(unidade, chaveVenda, status);
-        unidade.commit();
+        QString pedido;
+        nfe::Marca_NF_Cancelada(chaveVenda, status, pedido);
+        if (pedido.trimmed() != QLatin1String("0"))
+            nfe::Avisa_Estoque_Do_Pedido(pedido);
     });
 }
 

@@ -5,8 +5,8 @@
 #include "nfce/CloneNFC.h"
 #include "nfce/ConsultaNFCe.h"
 #include "nfce/FluxoNFCe.h"
-#include "nfce/NumeracaoNFCe.h"
 #include "nfce/ImprimeNFCe.h"
+#include "nfce/NumeracaoNFCe.h"
 #include "nfce/PassosEnvioNFCe.h"
 #include "nfce/SalvaDadosNFCe.h"
 #include "nfce/ServicosSefazNFCe.h"
@@ -14,6 +14,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/LeitoresXml.h"
@@ -133,16 +134,15 @@ void imprimir(FluxoEmissaoNFCe& fluxo, const QString xml, int copias)
 // authority must not look like one that failed, nor like one that was authorised.
 void avisarContingencia(FluxoEmissaoNFCe& fluxo)
 {
-    const int numero = fluxo.componente().NotasFiscais().Count() > 0
-        ? fluxo.componente().NotasFiscais()[0].NFe.Ide.nNF
-        : 0;
-    const QString causa = fluxo.causaFalhaConexao().isEmpty() ? QStringLiteral("não informado")
-                                                               : fluxo.causaFalhaConexao();
+    const int numero
+        = fluxo.componente().NotasFiscais().Count() > 0 ? fluxo.componente().NotasFiscais()[0].NFe.Ide.nNF : 0;
+    const QString causa
+        = fluxo.causaFalhaConexao().isEmpty() ? QStringLiteral("não informado") : fluxo.causaFalhaConexao();
     fluxo.gravaLog(QStringLiteral("NFC-e %1 emitida em contingência. Motivo: ").arg(numero) + causa);
     ExibeMsg(QStringLiteral("A NFC-e nº %1 foi emitida em CONTINGÊNCIA (off-line) e impressa: a venda está "
                             "registrada, mas a nota ainda não foi autorizada pela SEFAZ.|Ela será enviada pelo "
                             "Gerenciador de NFC-e quando a comunicação voltar.||Motivo: ")
-                .arg(numero)
+                 .arg(numero)
             + causa,
         QStringLiteral("NFC-e emitida em contingência"), MsgAviso);
 }
@@ -207,12 +207,17 @@ QString enviar(FluxoEmissaoNFCe& fluxo)
 }
 
 // A settled abandoned note: its status, and "X" (a used number, no longer waiting) in place of "A".
+// Written while the note still waits as "A": another workstation settling it at the same moment asked the same
+// authority and wrote its answer first. A unit that lost the row to another writer runs again on the row as stored.
 void gravarAcerto(int chave, const QString& status, bool acertada)
 {
-    UnidadeDeTrabalho u(QStringLiteral("ACERTO DE NFCE ABANDONADA PARA CONTINGENCIA"));
-    Grava_Status_NF(u, chave, status.isEmpty() ? QVariant() : QVariant(status),
-        { { QStringLiteral("NFE_ENVIADA"), acertada ? QStringLiteral("X") : QStringLiteral("A") } });
-    u.commit(QStringLiteral("ACERTOU NFCE ABANDONADA PARA CONTINGENCIA"));
+    Repete_Se_Conflito([&] {
+        UnidadeDeTrabalho u(QStringLiteral("ACERTO DE NFCE ABANDONADA PARA CONTINGENCIA"));
+        Grava_Status_NF(u, status.isEmpty() ? QVariant() : QVariant(status),
+            Condicao(QStringLiteral(" WHERE CHAVE_TABELA = ? AND NFE_ENVIADA = 'A'"), { chave }),
+            { { QStringLiteral("NFE_ENVIADA"), acertada ? QStringLiteral("X") : QStringLiteral("A") } });
+        u.commit(QStringLiteral("ACERTOU NFCE ABANDONADA PARA CONTINGENCIA"));
+    });
 }
 
 // An abandoned note the authority authorised (its answer was lost) is a note issued and then cancelled: before its

@@ -1,5 +1,6 @@
 #include "nfce/InutilizacaoNFCe.h"
 
+#include "nfce/CloneNFC.h"
 #include "nfce/PassosEnvioNFCe.h"
 #include "nfce/SalvaDadosNFCe.h"
 #include "nfce/ServicosSefazNFCe.h"
@@ -9,7 +10,6 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
-#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/LeitoresXml.h"
@@ -60,6 +60,31 @@ int chaveDocumento(const QString& chave)
     bool ok = false;
     const int n = chave.trimmed().toInt(&ok);
     return ok ? n : 0;
+}
+
+// The numbers of the range held by notes issued offline and still to be sent, the one the screen was opened for left
+// out (the user chose to void it): the authority knows nothing of them yet, so it would void a number a consumer holds
+// printed. Read in the caller's unit when one is in use.
+QStringList emContingenciaNaFaixa(int filial, const CamposInutilizacaoNFCe& campos, int chaveAtual)
+{
+    QStringList numeros;
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT B.NR_NF FROM VEN_BASIC B JOIN VEN_NF N ON N.CHAVE_TABELA = B.CHAVE_TABELA WHERE "
+                       "B.TIPO_DOC = 'NFC' AND B.FILIAL = ? AND B.SERIE_NF = ? AND B.NR_NF BETWEEN ? AND ? AND "
+                       "B.CHAVE_TABELA <> ? AND N.NFE_ENVIADA = 'X' AND COALESCE(N.STATUS_NF, '') <> '102' "
+                       "ORDER BY B.NR_NF"),
+        { filial, Somente_Digitos(campos.serie).toInt(), campos.nfInicial.trimmed().toInt(),
+            campos.nfFinal.trimmed().toInt(), chaveAtual });
+    while (q.next())
+        numeros << q.value(0).toString();
+    return numeros;
+}
+
+QString textoEmContingencia(const QStringList& numeros)
+{
+    return QStringLiteral("A NFC-e nº %1 da faixa foi emitida em contingência e ainda será transmitida à SEFAZ: seu "
+                          "número não pode ser inutilizado.")
+        .arg(numeros.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -130,6 +155,12 @@ bool InutilizacaoNFCe::Inutilizar(const CamposInutilizacaoNFCe& campos)
 {
     if (!Valida_Campos(campos))
         return false;
+    const QStringList emContingencia = emContingenciaNaFaixa(m_filial, campos, chaveDocumento(m_chaveNFCeAtual));
+    if (!emContingencia.isEmpty()) {
+        ExibeMsg(
+            QStringLiteral("Numeração NÃO FOI inutilizada||") + textoEmContingencia(emContingencia), kTitulo, MsgErro);
+        return false;
+    }
     m_relatorio << QStringLiteral("LoadConfing...");
     // The request, and whether its outcome is unknown: sent, and no answer came back. What failed before it left is
     // told as a failure.
@@ -191,10 +222,23 @@ bool InutilizacaoNFCe::Inutilizar(const CamposInutilizacaoNFCe& campos)
         return false;
     }
     // The records carry the branch whose numbers were voided and the series voided, so another branch or series
-    // keeps its own numbers.
-    Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NFC"), QStringLiteral("INC"), m_filial,
-        Somente_Digitos(campos.serie).toInt());
-    marcarInutilizadas(campos);
+    // keeps its own numbers. They and the notes' marks are written whole or not at all, under the lock every new
+    // NFC-e takes its number under: a note numbered meanwhile by another workstation either sees the records (and
+    // takes the next number) or is seen by them (a note issued offline is then no note to void: nothing is recorded).
+    const FalhaSobTravaNFC falha { kTitulo,
+        QStringLiteral("A inutilização foi aceita pela SEFAZ, mas NÃO foi registrada no sistema.||") };
+    const bool registrada = Sob_Trava_Numeracao_NFC(
+        [&](UnidadeDeTrabalho& unidade) {
+            const QStringList emitidas = emContingenciaNaFaixa(m_filial, campos, chaveDocumento(m_chaveNFCeAtual));
+            if (!emitidas.isEmpty())
+                throw Erro(textoEmContingencia(emitidas));
+            Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NFC"), QStringLiteral("INC"),
+                m_filial, Somente_Digitos(campos.serie).toInt(), unidade);
+            marcarInutilizadas(campos, unidade);
+        },
+        falha);
+    if (!registrada)
+        return false;
     ExibeMsg(QStringLiteral("Numeração FOI inutilizada com sucesso||") + xMotivo, kTitulo, MsgInformacao);
     return true;
 }
@@ -202,7 +246,7 @@ bool InutilizacaoNFCe::Inutilizar(const CamposInutilizacaoNFCe& campos)
 // The authority holds no note of a voided number: every NFC document of the branch and series in the range that it
 // never took (a refused note whose number was passed over, the one of the opening, a note issued offline or sent
 // without an answer, whose number the user chose to void) is voided now. An abandoned one keeps its own settling.
-void InutilizacaoNFCe::marcarInutilizadas(const CamposInutilizacaoNFCe& campos)
+void InutilizacaoNFCe::marcarInutilizadas(const CamposInutilizacaoNFCe& campos, UnidadeDeTrabalho& unidade)
 {
     bool ok1 = false, ok2 = false;
     const int inicio = campos.nfInicial.trimmed().toInt(&ok1);
@@ -210,27 +254,23 @@ void InutilizacaoNFCe::marcarInutilizadas(const CamposInutilizacaoNFCe& campos)
     if (!ok1 || !ok2 || fim < inicio)
         return;
     // A document stored voided already (the record of a number, another workstation's voiding of the same range) is
-    // left as it is; a unit that lost a conflict to another workstation runs again.
+    // left as it is.
     const QString inutilizadas = QStringLiteral(
         " WHERE CHAVE_TABELA IN (SELECT B.CHAVE_TABELA FROM VEN_BASIC B WHERE B.TIPO_DOC = 'NFC' AND B.FILIAL = ? AND "
         "B.SERIE_NF = ? AND B.NR_NF BETWEEN ? AND ?) AND COALESCE(NFE_ENVIADA, '') <> 'A' AND COALESCE(STATUS_NF, '') "
         "NOT IN ('100', '150', '101', '135', '151', '155', '110', '205', '301', '302', '303', '102')");
     const QVariantList faixa { m_filial, Somente_Digitos(campos.serie).toInt(), inicio, fim };
-    Repete_Se_Conflito([&] {
-        UnidadeDeTrabalho unidade(QStringLiteral("Vai alterar status do NFCe para Inutilizado"));
-        // A voided note is no note of its sale any more: the sale that names it may be issued anew.
-        QList<int> notas;
-        {
-            const TransacaoEmUso emUso(unidade);
-            QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_NF") + inutilizadas, faixa);
-            while (q.next())
-                notas << q.value(0).toInt();
-        }
-        for (const int nota : notas)
-            Acompanha_Vinculo_Pedido_NFCe(unidade, nota);
-        Grava_Status_NF(unidade, QStringLiteral("102"), Condicao(inutilizadas, faixa));
-        unidade.commit(QStringLiteral("Alterou status do NFCe para inutilizado"));
-    });
+    // A voided note is no note of its sale any more: the sale that names it may be issued anew.
+    QList<int> notas;
+    {
+        const TransacaoEmUso emUso(unidade);
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_NF") + inutilizadas, faixa);
+        while (q.next())
+            notas << q.value(0).toInt();
+    }
+    for (const int nota : notas)
+        Acompanha_Vinculo_Pedido_NFCe(unidade, nota);
+    Grava_Status_NF(unidade, QStringLiteral("102"), Condicao(inutilizadas, faixa));
 }
 
 QString Nome_Log_Inutilizacao_NFCe(const QDateTime& momento)

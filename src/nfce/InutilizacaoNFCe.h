@@ -8,6 +8,8 @@
 // voiding screen gathers, their check, one attempt with its running report, and the report's log file.
 namespace pellurix {
 
+class UnidadeDeTrabalho;
+
 struct CamposInutilizacaoNFCe {
     QString ano;
     QString serie;
@@ -43,7 +45,9 @@ public:
     // Asks the authority to void the range with the branch's CNPJ. Granted (102, or 206/256/563: the range is
     // already voided): the range is recorded for the branch and series, every NFC document of them in the range that
     // the authority never took (the one of the opening among them) is marked voided, the success box is shown and
-    // the answer is true. Any other answer is told and recorded nowhere. Checks the fields first.
+    // the answer is true. Any other answer is told and recorded nowhere. Checks the fields first, and refuses (before
+    // asking, and again when recording) a range holding a number of a note issued offline and not yet sent, other
+    // than the one of the opening. A granted voiding that could not be recorded is told so, and answers false.
     bool Inutilizar(const CamposInutilizacaoNFCe& campos);
 
     const QStringList& relatorio() const { return m_relatorio; }
@@ -54,7 +58,7 @@ public:
     QString Grava_Log(const QDateTime& fechamento) const;
 
 private:
-    void marcarInutilizadas(const CamposInutilizacaoNFCe& campos);
+    void marcarInutilizadas(const CamposInutilizacaoNFCe& campos, UnidadeDeTrabalho& unidade);
 
     QString m_chaveNFCeAtual;
     int m_filial = 0;

@@ -82,10 +82,12 @@ bool vincular(
         const std::optional<VendaGuardada> pedido = Le_Venda_Travada(unidade, chavePedido);
         const bool cancelado = pedido && pedido->estado == EstadoVenda::Cancelada;
         daVenda = !cancelado;
-        RodaSqlGenerico(cancelado ? QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ? "
-                                                   "WHERE CHAVE_TABELA = ?")
+        // The order's save count moves with its link: a screen that loaded it before its note is refused when it
+        // saves.
+        RodaSqlGenerico(cancelado ? QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ?, "
+                                                   "VERSAO = VERSAO + 1 WHERE CHAVE_TABELA = ?")
                                   : QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ?, "
-                                                   "VENDA = 'S' WHERE CHAVE_TABELA = ?"),
+                                                   "VENDA = 'S', VERSAO = VERSAO + 1 WHERE CHAVE_TABELA = ?"),
             unidade, { Vinculo_NFCe(filial, numero), chavePedido });
         // A service order is closed (stock, receivables) before it is settled, by its own routine.
         if (quitar && !cancelado && !Conclui_OS_Pela_NFCe(unidade, chavePedido))
@@ -143,10 +145,12 @@ bool Vincula_Pedido_NFCe(TDescTransacao& unidade, int chavePedido, int chaveNFCe
 void Acompanha_Vinculo_Pedido_NFCe(TDescTransacao& unidade, int chaveNFCe, const QString& vinculo)
 {
     const QVariant novo = vinculo.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(vinculo);
-    RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = IIF(CAST(? AS VARCHAR(30)) IS NULL, NULL, "
-                                   "'NFC'), VINCULO_DOC = ? WHERE NR_PED_ORC_OS = (SELECT ORIGEM_DOC FROM VEN_BASIC "
-                                   "WHERE CHAVE_TABELA = ?) AND TIPO_DOC IN ('PED', 'OS') AND VINCULO_TIPO_DOC = 'NFC' "
-                                   "AND VINCULO_DOC = (SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?)"),
+    RodaSqlGenerico(
+        QStringLiteral(
+            "UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = IIF(CAST(? AS VARCHAR(30)) IS NULL, NULL, "
+            "'NFC'), VINCULO_DOC = ?, VERSAO = VERSAO + 1 WHERE NR_PED_ORC_OS = (SELECT ORIGEM_DOC FROM VEN_BASIC "
+            "WHERE CHAVE_TABELA = ?) AND TIPO_DOC IN ('PED', 'OS') AND VINCULO_TIPO_DOC = 'NFC' "
+            "AND VINCULO_DOC = (SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?)"),
         unidade, { novo, novo, chaveNFCe, chaveNFCe });
 }
 

@@ -1,4 +1,5 @@
 #include "nfse/CaixaDaNFSe.h"
+#include "nfse/DocumentoPendenteNFSe.h"
 #include "nfse/NFSe.h"
 #include "nfse/ParceiroSalao.h"
 #include "nfse/TextosNFSe.h"
@@ -7,8 +8,10 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/vendas/NotasDaVenda.h"
@@ -81,7 +84,8 @@ struct ContextoGravacaoNFSe {
     int chave = 0;
     QString ambiente; // "P" or "H"
     Decimal deducoes; // the deduction stored (the partner's share in the salon case)
-    QVariant numeroRps; // the RPS number a pending document was sent with: kept when it is saved again
+    QVariant numeroRps; // the RPS the municipality refused: the corrected document is sent again with it
+    QString recusaRps; // the municipality's code of that refusal, kept with it
     QVariant origemDoc; // the number of the service order the document bills, null for a service of its own
     QString turno; // the register shift its money counts in
 };
@@ -156,8 +160,7 @@ void inserirReceber(const ContextoGravacaoNFSe& c, const LinhaPlanoNFSe& linha, 
         == QLatin1String("S");
     const QString menorForma = MostraCampo_Min(QStringLiteral("FORMA_PG_DUPREC"), QStringLiteral("CODIGO")).trimmed();
     const int linhas = int(r.planos.size());
-    InsereRegisto(QStringLiteral("DUP_REC"),
-        Colunas_DupRec_Venda(),
+    InsereRegisto(QStringLiteral("DUP_REC"), Colunas_DupRec_Venda(),
         { Proxima_Ordem_DupRec(1), c.chave, clienteReceber(r),
             numeroReceberNFSe(natureza, r.filial, c.chave, posicao, linhas), dinheiro(Arredonda_Casas(2, linha.valor)),
             dataOuNula(r.dataRps), dataOuNula(linha.vencimento), faturar ? QString::number(c.chave) : QString(),
@@ -222,22 +225,21 @@ void inserirRegistroNFSe(const ContextoGravacaoNFSe& c, TDescTransacao& transaca
             QStringLiteral("TOMAD_COMPLEMENTO_T1C35"), QStringLiteral("TOMAD_BAIRRO_T1C36"),
             QStringLiteral("TOMAD_COD_MUN_T1C37"), QStringLiteral("TOMAD_CEP_T1C38"), QStringLiteral("TOMAD_UF_T1C39"),
             QStringLiteral("TOMAD_COD_PAIS_T1C40"), QStringLiteral("TOMAD_FONE_T1C41"),
-            QStringLiteral("TOMAD_EMAIL_T1C42"), QStringLiteral("FILIAL_T1C45"), QStringLiteral("SERV_NBS_T1C46"), QStringLiteral("SERV_TEC_T1C54"),
-            QStringLiteral("SERV_INF_CPL_T1C55"), QStringLiteral("AMBIENTE_T1C56"),
+            QStringLiteral("TOMAD_EMAIL_T1C42"), QStringLiteral("FILIAL_T1C45"), QStringLiteral("SERV_NBS_T1C46"),
+            QStringLiteral("SERV_TEC_T1C54"), QStringLiteral("SERV_INF_CPL_T1C55"), QStringLiteral("AMBIENTE_T1C56"),
             QStringLiteral("DATA_COMPETENCIA_T1C57") },
         { c.chave, dataOuNula(r.dataRps), c.numeroRps.isNull() ? inteiroNulo() : c.numeroRps,
-            QVariant(QMetaType(QMetaType::QDateTime)), inteiroNulo(),
-            r.serie.trimmed().toInt(), r.prestadorCpfCnpj, r.prestadorInscricaoMunicipal, dinheiro(r.valorServicos),
-            r.descricao, dinheiro(r.aliquotaIss), dinheiro(r.valorIss),
-            r.issRetido ? QStringLiteral("S") : QStringLiteral("N"), r.responsavelRetencao.trimmed().left(1), r.cnae,
-            r.itemListaServico, r.codigoTributacaoMunicipio, dinheiro(r.descontoCondicionado),
-            dinheiro(r.descontoIncondicionado), dinheiro(c.deducoes), dinheiro(r.retencaoPis),
-            dinheiro(r.retencaoCofins), dinheiro(r.retencaoInss), dinheiro(r.retencaoIrrf), dinheiro(r.retencaoCsll),
-            dinheiro(r.retencaoIssqn), dinheiro(r.outrasRetencoes), dinheiro(r.totalRetencoes),
-            dinheiro(r.valorLiquido), r.tomadorCpfCnpj, r.tomadorInscricaoMunicipal, r.tomadorRazaoSocial,
-            r.tomadorEndereco, r.tomadorNumero, r.tomadorComplemento, r.tomadorBairro, r.tomadorCodigoMunicipio,
-            somenteDigitosNFSe(r.tomadorCep), r.tomadorUf, QStringLiteral("1058"), r.tomadorTelefone.left(20),
-            r.tomadorEmail.left(80), r.filial, r.codigoNbs, codigoOuUm(r.tecnico),
+            QVariant(QMetaType(QMetaType::QDateTime)), inteiroNulo(), r.serie.trimmed().toInt(), r.prestadorCpfCnpj,
+            r.prestadorInscricaoMunicipal, dinheiro(r.valorServicos), r.descricao, dinheiro(r.aliquotaIss),
+            dinheiro(r.valorIss), r.issRetido ? QStringLiteral("S") : QStringLiteral("N"),
+            r.responsavelRetencao.trimmed().left(1), r.cnae, r.itemListaServico, r.codigoTributacaoMunicipio,
+            dinheiro(r.descontoCondicionado), dinheiro(r.descontoIncondicionado), dinheiro(c.deducoes),
+            dinheiro(r.retencaoPis), dinheiro(r.retencaoCofins), dinheiro(r.retencaoInss), dinheiro(r.retencaoIrrf),
+            dinheiro(r.retencaoCsll), dinheiro(r.retencaoIssqn), dinheiro(r.outrasRetencoes),
+            dinheiro(r.totalRetencoes), dinheiro(r.valorLiquido), r.tomadorCpfCnpj, r.tomadorInscricaoMunicipal,
+            r.tomadorRazaoSocial, r.tomadorEndereco, r.tomadorNumero, r.tomadorComplemento, r.tomadorBairro,
+            r.tomadorCodigoMunicipio, somenteDigitosNFSe(r.tomadorCep), r.tomadorUf, QStringLiteral("1058"),
+            r.tomadorTelefone.left(20), r.tomadorEmail.left(80), r.filial, r.codigoNbs, codigoOuUm(r.tecnico),
             r.informacoesComplementares, c.ambiente, dataOuNula(r.dataCompetencia) },
         transacao);
 }
@@ -261,8 +263,69 @@ QVariant origemDaOrdem(int chaveOS, int chaveNota, TDescTransacao& transacao)
     const VendaGuardada os
         = Trava_Venda_Para_Nota(transacao, chaveOS, NotaAFazer { FamiliaNota::Servicos, chaveNota, {} });
     if (os.tipo != QLatin1String("OS"))
-        throw VendaRecusada(QStringLiteral("O documento %1 não é uma O.S.: a NFS-e não será feita dele.").arg(os.numero));
+        throw VendaRecusada(
+            QStringLiteral("O documento %1 não é uma O.S.: a NFS-e não será feita dele.").arg(os.numero));
+    // Reopened since the screen took it: its services may still change, so it is billed once closed again.
+    if (os.estado == EstadoVenda::Aberta)
+        throw VendaRecusada(QStringLiteral("A O.S. %1 foi re-aberta: feche-a antes de emitir a NFS-e dos seus "
+                                           "serviços. Nada foi gravado.")
+                                .arg(os.numero));
     return os.numero;
+}
+
+// What the screen's document changes of the stored one that the municipality sees: its value, deductions, ISS and
+// net value, its description, its taker.
+QStringList mudancasDoEnviado(const RegistroNFSe& r, QSqlQuery& guardado)
+{
+    QStringList mudancas;
+    const auto valor = [&](int coluna, const Decimal& tela, const char* nome) {
+        if (decimalDoCampo(guardado, coluna) != tela)
+            mudancas << QString::fromUtf8(nome);
+    };
+    valor(2, r.valorServicos, "valor dos serviços");
+    valor(3, r.descontoIncondicionado, "desconto incondicionado");
+    valor(4, r.descontoCondicionado, "desconto condicionado");
+    valor(5, r.aliquotaIss, "alíquota do ISS");
+    valor(6, r.valorLiquido, "valor líquido");
+    if (textoDoCampo(guardado, 7).trimmed() != r.descricao.trimmed())
+        mudancas << QStringLiteral("descrição do serviço");
+    if (somenteDigitosNFSe(textoDoCampo(guardado, 8)) != somenteDigitosNFSe(r.tomadorCpfCnpj))
+        mudancas << QStringLiteral("tomador");
+    if ((textoDoCampo(guardado, 9).trimmed() == QLatin1String("S")) != r.issRetido)
+        mudancas << QStringLiteral("retenção do ISS");
+    return mudancas;
+}
+
+// The stored document taken by its row, inside the save's unit: one deleted, validated or cancelled meanwhile is not
+// written again, and one whose RPS left for the municipality with no answer read may already be an NFS-e of the data
+// it was sent with: saved again unchanged, nothing is written (its send consults that RPS first); changed, it is
+// refused until the municipality has been asked. One whose RPS the municipality read and refused is corrected freely
+// and keeps that RPS (`numeroRps`). False when nothing is to be written.
+bool exigeDocumentoAlteravel(const RegistroNFSe& r, int chave, QVariant& numeroRps, QString& recusa)
+{
+    QSqlQuery q = Trava_Documento_Pendente_NFSe(chave,
+        QStringLiteral("NR_RPS_T1C3, SERV_VALOR_T1C9, SERV_DESC_INCOND_T1C19, SERV_DESC_COND_T1C18, ISS_ALIQ_T1C11, "
+                       "SERV_VALOR_LIQ_T1C29, SERV_DESCRICAO_T1C10, TOMAD_CPF_CNPJ_T1C30, ISS_RETIDO_T1C13, "
+                       "CSTAT_T1C43"),
+        QStringLiteral("Nada foi gravado."));
+    const qint64 rps = q.value(1).toLongLong();
+    if (rps <= 0)
+        return true;
+    recusa = textoDoCampo(q, 10).trimmed();
+    if (!recusa.isEmpty()) {
+        numeroRps = rps;
+        return true;
+    }
+    const QStringList mudancas = mudancasDoEnviado(r, q);
+    if (mudancas.isEmpty())
+        return false;
+    throw Erro(
+        QStringLiteral("O RPS %1 deste documento já foi enviado à prefeitura e pode já ser uma NFS-e com os dados "
+                       "com que foi enviado.|O documento não pode ser alterado (%2) antes de a prefeitura ser "
+                       "consultada: use o botão Consultar. Se a NFS-e foi emitida, cancele-a e faça outra; se "
+                       "não foi, envie o documento como está ou exclua o RPS.|Nada foi gravado.")
+            .arg(rps)
+            .arg(mudancas.join(QStringLiteral(", "))));
 }
 
 void excluirDocumento(int chave, TDescTransacao& transacao)
@@ -286,7 +349,7 @@ bool NFSe::Grava_NFSe(const RegistroNFSe& registro, int& chave, QString* erro)
             caixa = Caixa_Da_Gravacao_NFSe(registro, chave, QString::number(codigoOuUm(registro.tecnico)));
         if (!caixa)
             return false;
-        ContextoGravacaoNFSe c { registro, 0, {}, {}, {}, {}, {} };
+        ContextoGravacaoNFSe c { registro, 0, {}, {}, {}, {}, {}, {} };
         c.ambiente = Letra_Ambiente(Ambiente_NFSe(QString::number(registro.filial)));
         c.deducoes = deducoesAGravar(registro);
         // A new key comes from the generator, so no other workstation is ever given it.
@@ -297,24 +360,24 @@ bool NFSe::Grava_NFSe(const RegistroNFSe& registro, int& chave, QString* erro)
             if (c.chave <= 0)
                 throw AbortoSilencioso();
         }
-        UnidadeDeTrabalho unidade(QStringLiteral("Grava_NFSe"));
-        const TransacaoEmUso emUso(unidade);
-        c.turno = Turno_Da_Gravacao_NFSe(*caixa, unidade);
-        c.origemDoc = origemDaOrdem(ordem, c.chave, unidade);
-        if (chave > 0) {
-            const qint64 rps = Consulta_Valor_SQL(QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE "
-                                                                 "CHAVE_TABELA_T1C1 = ? AND STATUS_T1C44 NOT IN ('A', 'C')"),
-                { c.chave })
-                                   .toLongLong();
-            if (rps > 0)
-                c.numeroRps = rps;
-            excluirDocumento(c.chave, unidade);
-        }
-        inserirCabecalho(c, unidade);
-        gravarPlanos(c, unidade);
-        inserirRegistroNFSe(c, unidade);
-        Grava_Situacao_Pendente(c.chave, unidade);
-        unidade.commit();
+        // Another workstation saving or sending the same document meanwhile: the unit runs again on what it left.
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade(QStringLiteral("Grava_NFSe"));
+            const TransacaoEmUso emUso(unidade);
+            c.numeroRps = QVariant();
+            c.recusaRps.clear();
+            if (chave > 0 && !exigeDocumentoAlteravel(registro, c.chave, c.numeroRps, c.recusaRps))
+                return;
+            c.turno = Turno_Da_Gravacao_NFSe(*caixa, unidade);
+            c.origemDoc = origemDaOrdem(ordem, c.chave, unidade);
+            if (chave > 0)
+                excluirDocumento(c.chave, unidade);
+            inserirCabecalho(c, unidade);
+            gravarPlanos(c, unidade);
+            inserirRegistroNFSe(c, unidade);
+            Grava_Situacao_Pendente(c.chave, unidade, c.recusaRps);
+            unidade.commit();
+        });
         chave = c.chave;
         return true;
     } catch (const AbortoSilencioso&) {

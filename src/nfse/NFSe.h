@@ -16,7 +16,7 @@ class TDfxMail;
 namespace pellurix::dfe::nfse {
 class TDfxNFSeX;
 class TNFSeWebserviceResponse;
-}
+} // namespace pellurix::dfe::nfse
 namespace pellurix::dfe::printing {
 class TDfxNFSeXDANFSeClass;
 }
@@ -46,6 +46,15 @@ void definirArquivoServicosNFSe(const QString& arquivo);
 // or none, mean it said nothing: no answer, an empty or unreadable one, a failure after the request left. The
 // outcome is then unknown and the RPS is consulted before anything else.
 bool Prefeitura_Respondeu(const dfe::nfse::TNFSeWebserviceResponse& resposta);
+
+// What became of the RPS a pending document holds, the municipality asked.
+enum class DestinoRps {
+    NaoEnviado, // the document holds no RPS (never sent), or is gone
+    Autorizada, // the municipality issued its NFS-e: stored on the document
+    Cancelada,
+    NaoEmitida, // the municipality answered that it holds no note of that RPS
+    Desconhecido, // no answer, an unreadable one, or a note of another document: nothing can be decided
+};
 
 // What the open screen shows around an answer: the RPS number it sent (read) and the next-RPS label
 // (written after an authorisation; the RPS field is cleared after a failed emission).
@@ -96,7 +105,12 @@ public:
         TDfxNFSeX& componente, int chave, const QString& operacao, QString& codigo, TelaRetornoNFSe* tela = nullptr);
     // A document saved and not yet sent: pending ("P"), without the authority's status. With Trata_Retorno the only
     // writer of the record's fiscal status (STATUS_T1C44, CSTAT_T1C43), in the caller's unit of work.
-    static void Grava_Situacao_Pendente(int chave, TDescTransacao& transacao);
+    // `recusa`: the code with which the municipality refused the RPS the document keeps (corrected, it is sent again
+    // with it), empty for a document whose RPS never left or whose fate is not known.
+    static void Grava_Situacao_Pendente(int chave, TDescTransacao& transacao, const QString& recusa = {});
+    // A pending document that sent an RPS may be a note at the municipality: asked by that RPS, its answer stored
+    // (Trata_Retorno), before anything deletes it, renumbers it or gives its service another RPS.
+    static DestinoRps Consulta_RPS_Enviado(int chave);
     static void Cancela_NFSe(TDfxNFSeX* componente, int codigoMotivo, qint64 numeroNFSe);
     // The branch's SMTP account ("1": the keys without suffix) on a new mail component.
     static void Configura_Email(std::unique_ptr<dfe::TDfxMail>& mail, const QString& conta, const QString& filial);

@@ -1,10 +1,12 @@
 #include "dfe/core/tabelas/Estados.h"
 #include "dfe/nfse/componente/DfxNFSeX.h"
+#include "nfse/DocumentoPendenteNFSe.h"
 #include "nfse/NFSe.h"
 #include "nfse/ParceiroSalao.h"
 #include "nfse/TextosNFSe.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -83,45 +85,53 @@ bool numeroRpsUsado(int numero, const QString& serie, int filial, const QString&
                 .isEmpty();
 }
 
-// The number goes on the document before the RPS leaves, and the generator passes it in the same step: a send
-// whose answer is lost leaves a document that knows what to ask about, and no other document is given it.
-void guardarNumeroRps(const QString& filial, int chave, int numero)
-{
-    UnidadeDeTrabalho unidade(QStringLiteral("NUMERO DO RPS"));
-    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET NR_RPS_T1C3 = ? WHERE CHAVE_TABELA_T1C1 = ? AND "
-                                       "STATUS_T1C44 NOT IN ('A', 'C')"),
-        unidade, { numero, chave });
-    NFSe::getNrRPS(filial, false); // creates the generator when missing
-    Avanca_Generator_Ate(NFSe::Nome_Generator_RPS(filial), numero);
-    unidade.commit();
-}
-
+// The number goes on the document before the RPS leaves, and the generator passes it in the same unit, with the
+// document's row taken: a send whose answer is lost leaves a document that knows what to ask about, no other document
+// is given it, and of two workstations sending one document at once the second finds the first's number and stops
+// before it takes one.
 int numeroRps(const QString& filial, const QString& serie, const QString& ambiente, int chave, RegistroNFSe* tela)
 {
-    // The number this document was already sent with stays its own, unless the screen gives another.
-    const int guardado
-        = Consulta_Valor_SQL(QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ? AND "
-                                            "STATUS_T1C44 NOT IN ('A', 'C')"),
-            { chave })
-              .toInt();
-    int numero = 0;
-    if (guardado > 0 && (!tela || tela->numeroRps.trimmed().isEmpty())) {
-        numero = guardado;
-    } else if (tela && !tela->numeroRps.trimmed().isEmpty()) {
-        bool valido = false;
-        numero = tela->numeroRps.trimmed().toInt(&valido);
-        if (!valido || numero <= 0)
-            throw Erro(QStringLiteral("Número do RPS inválido: \"") + tela->numeroRps + QStringLiteral("\"."));
-    } else {
-        // Taken, not peeked: two workstations numbering at the same moment are handed different numbers.
-        numero = NFSe::getNrRPS(filial, true);
-    }
-    while (numeroRpsUsado(numero, serie, filial.toInt(), ambiente, chave))
-        numero = NFSe::getNrRPS(filial, true);
-    if (numero != guardado)
-        guardarNumeroRps(filial, chave, numero);
-    if (tela)
+    const int numero = Repete_Se_Conflito([&] {
+        UnidadeDeTrabalho unidade(QStringLiteral("NUMERO DO RPS"));
+        int numero = 0;
+        qint64 guardado = 0;
+        {
+            const TransacaoEmUso emUso(unidade);
+            const QSqlQuery q = Trava_Documento_Pendente_NFSe(
+                chave, QStringLiteral("NR_RPS_T1C3"), QStringLiteral("Nada foi enviado."));
+            guardado = q.value(1).toLongLong();
+            if (tela && tela->rpsVisto && *tela->rpsVisto != guardado)
+                throw Erro(QStringLiteral("Este documento está sendo enviado em outra estação (RPS %1). Nada foi "
+                                          "enviado desta estação: consulte-o em instantes.")
+                               .arg(guardado));
+            // The number this document was already sent with stays its own, unless the screen gives another.
+            if (guardado > 0 && (!tela || tela->numeroRps.trimmed().isEmpty())) {
+                numero = int(guardado);
+            } else if (tela && !tela->numeroRps.trimmed().isEmpty()) {
+                bool valido = false;
+                numero = tela->numeroRps.trimmed().toInt(&valido);
+                if (!valido || numero <= 0)
+                    throw Erro(QStringLiteral("Número do RPS inválido: \"") + tela->numeroRps + QStringLiteral("\"."));
+            } else {
+                // Taken, not peeked: two workstations numbering at the same moment are handed different numbers.
+                numero = NFSe::getNrRPS(filial, true);
+            }
+            while (numeroRpsUsado(numero, serie, filial.toInt(), ambiente, chave))
+                numero = NFSe::getNrRPS(filial, true);
+        }
+        if (numero != guardado) {
+            Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET NR_RPS_T1C3 = ? WHERE CHAVE_TABELA_T1C1 = ?"),
+                unidade, { numero, chave });
+            NFSe::getNrRPS(filial, false); // creates the generator when missing
+            Avanca_Generator_Ate(NFSe::Nome_Generator_RPS(filial), numero);
+        }
+        unidade.commit();
+        return numero;
+    });
+    if (tela) {
         tela->numeroRps = QString::number(numero);
+        tela->rpsVisto = numero;
+    }
     return numero;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace pellurix::nfse {
@@ -88,6 +89,9 @@ struct RegistroNFSe {
 
     // Read when an RPS is filled from the stored document while the screen is open.
     QString numeroRps; // typed RPS number; empty lets the driver choose
+    // The RPS the send found on the stored document (0: none). Another one there when it is numbered means another
+    // workstation is sending the document: nothing is sent from this one. Unset: not checked.
+    std::optional<qint64> rpsVisto;
     int regimeEspecialTributacao = 0; // index of the screen's choice, 0 "Não Informado"
     bool optanteSimplesNacional = false; // the tax-regime choice is "1 - Simples Nacional"
 

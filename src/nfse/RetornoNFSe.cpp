@@ -6,15 +6,17 @@
 #include "nfse/TextosNFSe.h"
 #include "platform/Relogio.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/RegrasCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/LimitesValorUnitario.h"
 #include "shared/logs/LogDiversos.h"
-#include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QFileInfo>
@@ -48,7 +50,23 @@ struct EstadoRetorno {
     QDateTime data;
     QDateTime dataCancelamento;
     bool gravar = true; // false: the answer is about another document, nothing of it is stored
+    QString aviso; // told to the user once the answer is stored
+    // The municipality's code when it read the RPS and refused it (nothing issued of it): the document may then be
+    // corrected and sent again with that RPS. Empty when the outcome is unknown.
+    QString recusa;
 };
+
+// The code of an answer in which the municipality refused the RPS it read: its first error of its own, unless that
+// says the RPS was informed already (a note may exist) or the call timed out.
+QString codigoDaRecusa(const TNFSeWebserviceResponse& resposta, const QString& codigo)
+{
+    if (codigo == QLatin1String("E010") || codigo == kCodigoTimeout || !Prefeitura_Respondeu(resposta))
+        return {};
+    for (const TNFSeEventoCollectionItem& erro : resposta.Erros)
+        if (!erro.Codigo.trimmed().startsWith(QLatin1Char('X')))
+            return erro.Codigo.trimmed().left(10);
+    return {};
+}
 
 QVariant numeroOuNulo(const QString& numero)
 {
@@ -117,20 +135,15 @@ QString filialDoDocumento(int chave)
         .trimmed();
 }
 
-// The register shift an authorised note is booked into: of its date, or of the open register.
-QString turnoCaixa(const QString& filial, const QDate& data)
+// The register shift an authorised note is booked into: of the open day of its date, held by the unit that stores the
+// answer; none when no day of that date is open (the shift the save stamped, if any, stays).
+QString turnoDoDiaTomado(const QString& filial, const QDate& data, TDescTransacao& transacao)
 {
-    const bool porOperador
-        = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("GERAL-CAIXAPOROPERADOR"), false).trimmed()
-        == QLatin1String("S");
-    const QString departamento = porOperador ? QString() : QStringLiteral("LOJA");
-    const QString operador = porOperador ? QString::number(sessao().iCodigoUsuario) : QString();
-    QString turno;
-    if (Le_Config(QStringLiteral("TXT"), QStringLiteral("Geral-Data_Caixa")).trimmed() == QLatin1String("N"))
-        Turno_Caixa_Aberto(filial.toInt(), departamento, true, turno, operador);
-    else
-        Turno_Caixa_Data(data, filial.toInt(), QStringLiteral("A"), turno, operador, true, departamento);
-    return turno.trimmed().isEmpty() ? QStringLiteral("01") : turno.trimmed();
+    const RegrasCaixa regras = RegrasCaixa::ler();
+    const QString departamento = regras.porOperador ? QString() : QStringLiteral("LOJA");
+    const QString operador = regras.porOperador ? QString::number(sessao().iCodigoUsuario) : QString();
+    const std::optional<DiaDeCaixa> dia = Dia_Caixa_Aberto_Do_Turno(data, {}, operador, departamento, filial.toInt());
+    return dia && Toma_Dia_Caixa_Aberto(*dia, QStringLiteral("A"), transacao) ? dia->turno : QString();
 }
 
 void marcarPaga(int chave, const QString& numero, const QDate& data, const QString& turno, TDescTransacao& transacao)
@@ -149,8 +162,13 @@ void marcarPaga(int chave, const QString& numero, const QDate& data, const QStri
 
 // A cancelled NFS-e no longer bills its service order: the order stays a sale and may be billed again. One of its own
 // gives its money back first.
-void marcarCancelada(int chave, TDescTransacao& transacao)
+// The note cancelled at the municipality: its sale is cancelled with it and its money given back through the till.
+// Where no register day can take that money (`devolver` false), the sale stays as it is: the cancelled note on a
+// sale not cancelled says its refund is pending, and the next consultation books it.
+void marcarCancelada(int chave, TDescTransacao& transacao, bool devolver)
 {
+    if (!devolver)
+        return;
     Devolve_NFSe_Cancelada(chave, transacao);
     Executa_SQL_Comando(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S', ORIGEM_TIPO_DOC = NULL WHERE "
                                        "CHAVE_TABELA = ?"),
@@ -188,36 +206,56 @@ QString falhaGravacao(const QString& operacao, bool sucesso)
         + QStringLiteral(", porém não foi possível gravar os dados de retorno.");
 }
 
-// What of a returned NFS-e differs from the document it would be stored on: its RPS number (the one sent or asked
-// about), the series, the provider, the taker, the service's description and its value must be the document's own.
-// Two documents given one RPS number by mistake are then never taken for each other. Empty when they are.
-QString divergenciaDaNota(int chave, const TNFSe& nfse, const QString& rpsEsperado)
+// What of a returned NFS-e differs from the document it would be stored on. Its RPS number (the one sent or asked
+// about), the series and the provider must be the document's own: two documents given one RPS number by mistake are
+// then never taken for each other (`divergencia`). The service's value, taker and description may differ only on the
+// note of the RPS the document holds, issued with the data it was sent with before the document was corrected: that
+// note is the document's all the same (`dadosDoEnvio` tells what differs); on any other note they make it another's.
+struct ComparacaoDaNota {
+    QString divergencia;
+    QString dadosDoEnvio;
+};
+
+ComparacaoDaNota comparaNota(int chave, const TNFSe& nfse, const QString& rpsEsperado)
 {
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT SERIE_T1C6, PREST_CPF_CNPJ_T1C7, SERV_VALOR_T1C9, "
-                                                "TOMAD_CPF_CNPJ_T1C30, SERV_DESCRICAO_T1C10, AMBIENTE_T1C56 FROM "
-                                                "VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"),
+                                                "TOMAD_CPF_CNPJ_T1C30, SERV_DESCRICAO_T1C10, AMBIENTE_T1C56, "
+                                                "NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"),
         { chave });
     if (!q.next())
-        return QStringLiteral("documento %1 não encontrado").arg(chave);
-    QStringList diferencas;
-    if (nfse.IdentificacaoRps.Numero.trimmed().toLongLong() != rpsEsperado.trimmed().toLongLong())
-        diferencas << QStringLiteral("RPS ") + nfse.IdentificacaoRps.Numero.trimmed() + QStringLiteral(" em vez de ")
+        return { QStringLiteral("documento %1 não encontrado").arg(chave), {} };
+    QStringList identidade, dados;
+    const qint64 rps = nfse.IdentificacaoRps.Numero.trimmed().toLongLong();
+    if (rps != rpsEsperado.trimmed().toLongLong())
+        identidade << QStringLiteral("RPS ") + nfse.IdentificacaoRps.Numero.trimmed() + QStringLiteral(" em vez de ")
                 + rpsEsperado.trimmed();
     if (nfse.IdentificacaoRps.Serie.trimmed() != q.value(0).toString().trimmed())
-        diferencas << QStringLiteral("série ") + nfse.IdentificacaoRps.Serie.trimmed();
+        identidade << QStringLiteral("série ") + nfse.IdentificacaoRps.Serie.trimmed();
     const QString prestador = somenteDigitosNFSe(nfse.Prestador.Identificacao.CpfCnpj);
     if (!prestador.isEmpty() && prestador != somenteDigitosNFSe(q.value(1).toString()))
-        diferencas << QStringLiteral("prestador ") + prestador;
+        identidade << QStringLiteral("prestador ") + prestador;
     if (nfse.Servico.Valores.ValorServicos != decimalDoCampo(q, 2))
-        diferencas << QStringLiteral("valor ") + nfse.Servico.Valores.ValorServicos.toString(2);
+        dados << QStringLiteral("valor ") + nfse.Servico.Valores.ValorServicos.toString(2);
     const QString tomador = somenteDigitosNFSe(nfse.Tomador.Identificacao.CpfCnpj);
     if (tomador != tomadorIdentificado(q.value(3).toString()))
-        diferencas << QStringLiteral("tomador ") + (tomador.isEmpty() ? QStringLiteral("sem CPF/CNPJ") : tomador);
+        dados << QStringLiteral("tomador ") + (tomador.isEmpty() ? QStringLiteral("sem CPF/CNPJ") : tomador);
     const bool producao = q.value(5).toString().trimmed() == Letra_Ambiente(AmbienteNFSe::Producao);
     if (textoComparavelNFSe(nfse.Servico.Discriminacao)
         != textoComparavelNFSe(discriminacaoNFSe(q.value(4).toString().trimmed(), producao)))
-        diferencas << QStringLiteral("outra descrição do serviço");
-    return diferencas.join(QStringLiteral(", "));
+        dados << QStringLiteral("outra descrição do serviço");
+    const bool rpsDoDocumento = identidade.isEmpty() && rps > 0 && rps == q.value(6).toLongLong();
+    if (!rpsDoDocumento)
+        return { (identidade + dados).join(QStringLiteral(", ")), {} };
+    return { {}, dados.join(QStringLiteral(", ")) };
+}
+
+// The note of the document's own RPS, issued with the data it was sent with: stored, and the user told.
+QString avisoDadosDoEnvio(const QString& rps, const QString& numeroNFSe, const QString& dados)
+{
+    return QStringLiteral("O RPS %1 deste documento virou a NFS-e %2 com os dados com que foi enviado (%3), diferentes "
+                          "dos que o documento tem agora.|A NFS-e foi guardada neste documento. Se ela não está "
+                          "certa, cancele-a e faça outra.")
+        .arg(rps.trimmed(), numeroNFSe.trimmed(), dados);
 }
 
 // The answer concerns another document: told in the log, nothing stored.
@@ -226,8 +264,9 @@ EstadoRetorno deOutroDocumento(const QString& numeroNFSe, const QString& diverge
     EstadoRetorno e;
     e.gravar = false;
     e.sucesso = QStringLiteral("N");
-    e.texto = QStringLiteral("A NFS-e ") + numeroNFSe + QStringLiteral(" devolvida pela prefeitura não é deste documento (")
-        + divergencia + QStringLiteral("): nada foi gravado.");
+    e.texto = QStringLiteral("A NFS-e ") + numeroNFSe
+        + QStringLiteral(" devolvida pela prefeitura não é deste documento (") + divergencia
+        + QStringLiteral("): nada foi gravado.");
     return e;
 }
 
@@ -246,6 +285,7 @@ EstadoRetorno retornoEmissao(TDfxNFSeX& componente, int chave, QString& codigo, 
         // A number, a code or a protocol in an answer that authorised nothing of this RPS (a note of another one)
         // is no note of this document: only the log tells what came.
         e.texto = listaEventos(emite, &codigo);
+        e.recusa = codigoDaRecusa(emite, codigo);
         if (e.texto.isEmpty() && !emite.NumeroNota.trimmed().isEmpty())
             e.texto = QStringLiteral("A prefeitura devolveu a NFS-e ") + emite.NumeroNota.trimmed()
                 + QStringLiteral(" (código de verificação ") + emite.CodigoVerificacao.trimmed()
@@ -259,9 +299,11 @@ EstadoRetorno retornoEmissao(TDfxNFSeX& componente, int chave, QString& codigo, 
     e.data = emite.Data;
     e.arquivo = arquivoDaNota(nota);
     e.texto = QStringLiteral("NFS-e Autorizada com Sucesso.");
-    const QString divergencia = divergenciaDaNota(chave, nota->NFSe(), e.numeroRps);
-    if (!divergencia.isEmpty())
-        return deOutroDocumento(emite.NumeroNota, divergencia);
+    const ComparacaoDaNota comparacao = comparaNota(chave, nota->NFSe(), e.numeroRps);
+    if (!comparacao.divergencia.isEmpty())
+        return deOutroDocumento(emite.NumeroNota, comparacao.divergencia);
+    if (!comparacao.dadosDoEnvio.isEmpty())
+        e.aviso = avisoDadosDoEnvio(e.numeroRps, e.numeroNFSe, comparacao.dadosDoEnvio);
     return e;
 }
 
@@ -328,9 +370,11 @@ EstadoRetorno retornoConsultaRps(TDfxNFSeX& componente, int chave)
             e.texto = QStringLiteral("Nenhuma NFS-e foi retornada pela consulta do RPS.");
         return e;
     }
-    const QString divergencia = divergenciaDaNota(chave, nota->NFSe(), consulta.NumeroRpsConsulta);
-    if (!divergencia.isEmpty())
-        return deOutroDocumento(nota->NFSe().Numero, divergencia);
+    const ComparacaoDaNota comparacao = comparaNota(chave, nota->NFSe(), consulta.NumeroRpsConsulta);
+    if (!comparacao.divergencia.isEmpty())
+        return deOutroDocumento(nota->NFSe().Numero, comparacao.divergencia);
+    if (!comparacao.dadosDoEnvio.isEmpty())
+        e.aviso = avisoDadosDoEnvio(consulta.NumeroRpsConsulta, nota->NFSe().Numero, comparacao.dadosDoEnvio);
     e.sucesso = QStringLiteral("S");
     e.status = consulta.DataCanc.isValid() ? QStringLiteral("C") : QStringLiteral("A");
     e.numeroRps = consulta.NumeroRpsConsulta.trimmed();
@@ -350,36 +394,36 @@ EstadoRetorno retornoConsultaRps(TDfxNFSeX& componente, int chave)
 void gravarEmissao(int chave, const EstadoRetorno& e, const QString& filial, TDescTransacao& transacao)
 {
     const bool autorizada = e.status == QLatin1String("A");
-    Executa_SQL_Comando(
-        QStringLiteral("UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = ?, DATA_HORA_NF_T1C4 = ?, "
-                       "NR_RPS_T1C3 = COALESCE(?, NR_RPS_T1C3), "
-                       "SUCESSO_T1C49 = ?, PROTOCOLO_T1C47 = ?, COD_VERIFICACAO_T1C48 = ?, "
-                       "RET_LOG_T1C50 = ?, CHAVE_T1C53 = ?, STATUS_T1C44 = ? WHERE CHAVE_TABELA_T1C1 = ?"),
+    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = ?, DATA_HORA_NF_T1C4 = ?, "
+                                       "NR_RPS_T1C3 = COALESCE(?, NR_RPS_T1C3), "
+                                       "SUCESSO_T1C49 = ?, PROTOCOLO_T1C47 = ?, COD_VERIFICACAO_T1C48 = ?, "
+                                       "RET_LOG_T1C50 = ?, CHAVE_T1C53 = ?, STATUS_T1C44 = ?, CSTAT_T1C43 = ? WHERE "
+                                       "CHAVE_TABELA_T1C1 = ?"),
         transacao,
         { numeroOuNulo(e.numeroNFSe), momentoOuNulo(e.data), numeroOuNulo(e.numeroRps), e.sucesso, e.protocolo,
-            e.codigoVerificacao, e.texto, e.arquivo, e.status, chave });
+            e.codigoVerificacao, e.texto, e.arquivo, e.status, textoOuNulo(e.recusa), chave });
     if (autorizada)
         Registra_Valor_Autorizado(transacao, chave);
     if (e.sucesso == QLatin1String("S") && autorizada && !e.numeroNFSe.trimmed().isEmpty()) {
         // Without a date in the answer the note is booked today, as the shift is.
         const QDate data = e.data.isValid() ? e.data.date() : plataforma::hoje();
-        marcarPaga(chave, e.numeroNFSe, data, turnoCaixa(filial, data), transacao);
+        marcarPaga(chave, e.numeroNFSe, data, turnoDoDiaTomado(filial, data, transacao), transacao);
     }
 }
 
-void gravarCancelamento(int chave, const EstadoRetorno& e, TDescTransacao& transacao)
+void gravarCancelamento(int chave, const EstadoRetorno& e, TDescTransacao& transacao, bool devolver)
 {
     Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET SUCESSO_T1C49 = ?, RET_LOG_T1C50 = ?, "
                                        "DATA_HORA_CANC_T1C52 = COALESCE(?, DATA_HORA_CANC_T1C52), "
                                        "STATUS_T1C44 = COALESCE(?, STATUS_T1C44) WHERE CHAVE_TABELA_T1C1 = ?"),
         transacao, { e.sucesso, e.texto, momentoOuNulo(e.dataCancelamento), textoOuNulo(e.status), chave });
     if (e.status == QLatin1String("C"))
-        marcarCancelada(chave, transacao);
+        marcarCancelada(chave, transacao, devolver);
     else if (e.status == QLatin1String("A"))
         Registra_Valor_Autorizado(transacao, chave);
 }
 
-void gravarConsultaRps(int chave, const EstadoRetorno& e, TDescTransacao& transacao)
+void gravarConsultaRps(int chave, const EstadoRetorno& e, TDescTransacao& transacao, bool devolver)
 {
     Executa_SQL_Comando(
         QStringLiteral("UPDATE VEN_NFS_T1 SET NR_NF_T1C5 = COALESCE(?, NR_NF_T1C5), "
@@ -396,7 +440,7 @@ void gravarConsultaRps(int chave, const EstadoRetorno& e, TDescTransacao& transa
     if (e.status == QLatin1String("A"))
         Registra_Valor_Autorizado(transacao, chave);
     if (e.status == QLatin1String("C")) {
-        marcarCancelada(chave, transacao);
+        marcarCancelada(chave, transacao, devolver);
     } else if (e.status == QLatin1String("A") && !e.numeroNFSe.isEmpty()) {
         const QDate data = e.data.isValid() ? e.data.date() : plataforma::hoje();
         marcarPaga(chave, e.numeroNFSe, data, {}, transacao);
@@ -437,26 +481,53 @@ bool NFSe::Trata_Retorno(
     if (!e.gravar) {
         if (tela)
             tela->numeroRps.clear();
-        Grava_Log_Diversos(QStringLiteral("NFS-E"), QStringLiteral("Documento ") + QString::number(chave)
-                + QStringLiteral(", ") + operacao + QStringLiteral(": ") + e.texto);
+        Grava_Log_Diversos(QStringLiteral("NFS-E"),
+            QStringLiteral("Documento ") + QString::number(chave) + QStringLiteral(", ") + operacao
+                + QStringLiteral(": ") + e.texto);
         return false;
     }
     bool gravado = false;
     try {
         // The record and the document's header change together or not at all; what the municipality answered is
         // stored even when another workstation wrote the document meanwhile (the unit runs again).
-        Repete_Se_Conflito([&] {
-            UnidadeDeTrabalho unidade(QStringLiteral("Trata_Retorno ") + operacao);
-            const TransacaoEmUso emUso(unidade);
-            if (operacao == kOperacaoEmissao)
-                gravarEmissao(chave, e, filial, unidade);
-            else if (operacao == kOperacaoCancelamento)
-                gravarCancelamento(chave, e, unidade);
-            else
-                gravarConsultaRps(chave, e, unidade);
-            unidade.commit();
-        });
+        const auto gravar = [&](bool devolver) {
+            Repete_Se_Conflito([&] {
+                UnidadeDeTrabalho unidade(QStringLiteral("Trata_Retorno ") + operacao);
+                const TransacaoEmUso emUso(unidade);
+                if (operacao == kOperacaoEmissao)
+                    gravarEmissao(chave, e, filial, unidade);
+                else if (operacao == kOperacaoCancelamento)
+                    gravarCancelamento(chave, e, unidade, devolver);
+                else
+                    gravarConsultaRps(chave, e, unidade, devolver);
+                unidade.commit();
+            });
+        };
+        try {
+            gravar(true);
+        } catch (const CaixaFechado&) {
+            // A cancellation the municipality made is stored whatever the till can take: its refund waits for a
+            // register day (another workstation closed the one it was checked against).
+            if (e.status != QLatin1String("C"))
+                throw;
+            gravar(false);
+            Grava_Log_Diversos(QStringLiteral("NFS-E"),
+                QStringLiteral("Documento ") + QString::number(chave)
+                    + QStringLiteral(": cancelamento gravado, "
+                                     "devolução pendente."));
+            ExibeMsg(QStringLiteral("A NFS-e foi CANCELADA na prefeitura, e o cancelamento foi gravado.|A devolução do "
+                                    "valor desta nota no caixa ficou pendente: nenhum caixa aberto pode recebê-la. ")
+                    + Texto_Onde_Abrir_Caixa()
+                    + QStringLiteral("|Depois, use o botão Consultar nesta NFS-e para lançar a devolução."),
+                QStringLiteral("Cancelamento de NFS-e"), MsgAviso);
+        }
         gravado = true;
+        if (!e.aviso.isEmpty()) {
+            Grava_Log_Diversos(QStringLiteral("NFS-E"),
+                QStringLiteral("Documento ") + QString::number(chave) + QStringLiteral(", ") + operacao
+                    + QStringLiteral(": ") + e.aviso);
+            ExibeMsg(e.aviso, QStringLiteral("NFS-e do RPS enviado"), MsgAviso);
+        }
     } catch (const AbortoSilencioso&) {
         gravado = false;
     } catch (const std::exception& erro) {
@@ -493,11 +564,11 @@ bool NFSe::Trata_Retorno(
     return gravado;
 }
 
-void NFSe::Grava_Situacao_Pendente(int chave, TDescTransacao& transacao)
+void NFSe::Grava_Situacao_Pendente(int chave, TDescTransacao& transacao, const QString& recusa)
 {
-    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET CSTAT_T1C43 = NULL, STATUS_T1C44 = 'P' WHERE "
+    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_NFS_T1 SET CSTAT_T1C43 = ?, STATUS_T1C44 = 'P' WHERE "
                                        "CHAVE_TABELA_T1C1 = ?"),
-        transacao, { chave });
+        transacao, { textoOuNulo(recusa), chave });
 }
 
 void NFSe::Cancela_NFSe(TDfxNFSeX* componente, int codigoMotivo, qint64 numeroNFSe)

@@ -5,6 +5,7 @@
 #include "purchases/TotaisCompra.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/ChaveNFeCompra.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -14,8 +15,6 @@
 namespace pellurix::compras {
 
 namespace {
-
-constexpr int kTamanhoChaveNFe = 44;
 
 ResultadoProsseguir parar(CampoChecagem foco = CampoChecagem::Nenhum, int linha = -1)
 {
@@ -57,8 +56,10 @@ std::optional<ResultadoProsseguir> verificaCabecalho(const CabecalhoCompra& c)
             tituloChave, MsgInformacao);
         return std::nullopt;
     }
-    if (Retira_Espacos(c.chaveNFe).size() > 1 && c.chaveNFe.size() < kTamanhoChaveNFe) {
-        ExibeMsg(QStringLiteral("O campo \"Chave NF-e\" tem que possuir 44 caracteres"), tituloChave, MsgErro);
+    // A key of blanks is a paper NF's (the screen's mask); any other names an NF-e, or it is refused.
+    const QString defeito = Retira_Espacos(c.chaveNFe).isEmpty() ? QString() : Defeito_Chave_NFe_Compra(c.chaveNFe);
+    if (!defeito.isEmpty()) {
+        ExibeMsg(defeito, tituloChave, MsgErro);
         return parar();
     }
     return std::nullopt;

@@ -16,6 +16,7 @@
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/vendas/NotasDaVenda.h"
 
 #include <QSqlQuery>
 
@@ -158,6 +159,11 @@ bool Reabrir_OS(const EscolheOS& escolhe)
     }
     if (os.tipo == kTipoOrcamentoOS) {
         ExibeMsg(kSoOS, kTituloErroReabrir, MsgErro);
+        return false;
+    }
+    // Told before the question; the door asks again inside the unit.
+    if (const std::optional<NotaDaVenda> viva = Primeira_Viva(Notas_Da_Venda(chave, FamiliaNota::Servicos))) {
+        ExibeMsg(Texto_OS_Com_NFSe_Viva(os.numero, *viva), kTituloErroReabrir, MsgAviso);
         return false;
     }
     const std::optional<LancamentoNoCaixa> caixa = caixaDaReabertura(chave, os.numero);

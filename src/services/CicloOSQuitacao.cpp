@@ -2,6 +2,7 @@
 #include "services/SituacaoOS.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -75,12 +76,15 @@ bool Quitar_OS(const EscolheOS& escolhe)
     const std::optional<QDate> data = pedeDataQuitacao();
     if (!data)
         return false;
-    // The shift open on the day the money came in, so the settlement is booked into that day's register.
-    QString turno;
-    Turno_Caixa_Data(*data, sessao().iCodigoFilial, QStringLiteral("A"), turno, {}, true, QStringLiteral("LOJA"));
+    // The money comes into the register of the day it came in: that day open, held by the settlement's unit, whose
+    // shift the order is stamped with.
+    if (!Verifica_Caixa_Aberto(data->toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), false, {}))
+        return false;
+    const LancamentoNoCaixa caixa(*data);
     if (!Executa_Acao_OS(
             QStringLiteral("ERRO QUITAR O.S."),
             [&](TDescTransacao& transacao) {
+                const QString turno = Turno_Do_Dia_Tomado(caixa.tomar(transacao));
                 Muda_Status_OS(chave, MudancaVenda::Quitar, QStringLiteral("DATA_QUITACAO = ?, TURNO = ?"),
                     { *data, turno }, os, transacao);
             },

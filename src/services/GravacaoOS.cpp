@@ -107,7 +107,7 @@ struct Ajustes {
     bool quitarAutomatico = false;
     bool atualizarEstoque = true; // OS-Atualizar_Estoque_Fechamento, for an order closed before it was recorded
     bool simplesNacional = false;
-    QString turno;
+    QString turno; // of the register day the save's unit took, stamped on an order it settles
     int grupoPreco = 0;
 };
 
@@ -119,8 +119,6 @@ Ajustes lerAjustes(const DocumentoOS& d)
     a.simplesNacional
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), false).trimmed()
         == QLatin1String("1");
-    if (a.quitarAutomatico)
-        Turno_Caixa_Data(d.data, d.filial, QStringLiteral("A"), a.turno, QString(), true, QStringLiteral("LOJA"));
     a.grupoPreco = MostraCampo_Min(QStringLiteral("GR_PRECO"), QStringLiteral("CODIGO")).toInt();
     PedidoFechamentoOS fechamento;
     Le_Config_Fechamento_OS(fechamento);
@@ -172,6 +170,14 @@ QStringList dinheiroGuardado(const DadosOS& g)
     planos.sort();
     const QString liquido = g.basico.isEmpty() ? QString() : valor(g.basico.first(), "VR_TOTAL_LIQUIDO", 2);
     return linhas + planos + QStringList { liquido };
+}
+
+// A saved order settled by its save is settled today: the shift of today's open day, held by the save's unit, is
+// stamped on it; none when no day of today is open (the order then counts in the first shift, as a sale of no shift).
+QString turnoDaQuitacaoDeHoje(TDescTransacao& transacao)
+{
+    const std::optional<DiaDeCaixa> dia = Dia_Caixa_Aberto_Da_Data(plataforma::hoje());
+    return dia && Toma_Dia_Caixa_Aberto(*dia, QStringLiteral("A"), transacao) ? dia->turno : QString();
 }
 
 struct Gravacao {
@@ -313,7 +319,7 @@ struct Gravacao {
             }
             if (!g.fechamento.isValid())
                 quitacao << std::pair { QStringLiteral("DATA_FECHAMENTO"), QVariant(hoje) };
-            if (g.turno.trimmed().isEmpty())
+            if (g.turno.trimmed().isEmpty() && !ajustes.turno.isEmpty())
                 quitacao << std::pair { QStringLiteral("TURNO"), QVariant(ajustes.turno) };
             alterar(kVenBasic, quitacao);
         }
@@ -544,7 +550,9 @@ bool GravarOS(DocumentoOS& documento)
             restaura();
             UnidadeDeTrabalho unidade;
             if (caixa)
-                caixa->tomar(unidade);
+                ajustes.turno = Turno_Do_Dia_Tomado(caixa->tomar(unidade));
+            else if (ajustes.quitarAutomatico)
+                ajustes.turno = turnoDaQuitacaoDeHoje(unidade);
             Gravacao gravacao { documento, totais, ajustes, unidade.transacao(), numeroSorteado, 0, {} };
             gravacao.executar(chaveNova);
             unidade.commit();

@@ -73,7 +73,7 @@ bool Executa_Acao_OS(const QString& tituloErro, const std::function<void(TDescTr
     } catch (const VendaRecusada& recusa) {
         ExibeMsg(recusa.mensagem(), QStringLiteral("ATENÇÃO"), MsgAviso);
         return false;
-    } catch (const DuplicataComCreditoBancario& recusa) {
+    } catch (const DuplicataBaixadaNaoSai& recusa) {
         ExibeMsg(recusa.mensagem(), QStringLiteral("ATENÇÃO"), MsgAviso);
         return false;
     } catch (const std::exception& erro) {

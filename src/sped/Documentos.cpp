@@ -1,8 +1,9 @@
 #include "sped/Documentos.h"
 
+#include "shared/core/Erros.h"
+#include "shared/fiscal/ChaveNFeCompra.h"
 #include "sped/Analitico.h"
 #include "sped/CalculoItens.h"
-#include "shared/core/Erros.h"
 
 #include <algorithm>
 
@@ -49,20 +50,31 @@ QString Tipo_Pagamento_Venda(const QStringList& naturezasPlanos)
 namespace {
 
 // An NF-e is entered with its access key; a purchase without one is entered as the model it recorded (paper: 01). An
-// NF-e or an NFC-e without its key cannot be entered at all: the generation stops, naming the purchase.
+// NF-e or an NFC-e without its key cannot be entered at all, nor one whose key names no NF-e (a mistyped digit, a
+// CT-e's key): the generation stops, naming the purchase.
 QString modeloDaCompra(const CompraLida& c)
 {
     const QString modelo = c.modelo.trimmed();
     const bool eletronico = modelo.isEmpty() || modelo == QLatin1String("55") || modelo == QLatin1String("65");
-    if (!c.chaveNFe.trimmed().isEmpty())
+    if (!c.chaveNFe.trimmed().isEmpty()) {
+        const QString defeito = Defeito_Chave_NFe_Compra(c.chaveNFe);
+        if (!defeito.isEmpty())
+            throw Erro(QStringLiteral("A compra %1 (documento %2 do fornecedor %3) tem a Chave NF-e %4. %5 Corrija a "
+                                      "chave na compra e gere o SPED de novo.")
+                           .arg(c.chave)
+                           .arg(c.numero)
+                           .arg(c.fornecedor)
+                           .arg(c.chaveNFe.trimmed(), defeito));
         return QStringLiteral("55");
+    }
     if (!eletronico)
         return modelo;
-    throw Erro(QStringLiteral("A compra %1 (documento %2 do fornecedor %3) está sem a Chave NF-e. Informe a chave da NF-e "
-                              "na compra, ou o modelo do documento se ele não for uma NF-e, e gere o SPED de novo.")
-                   .arg(c.chave)
-                   .arg(c.numero)
-                   .arg(c.fornecedor));
+    throw Erro(
+        QStringLiteral("A compra %1 (documento %2 do fornecedor %3) está sem a Chave NF-e. Informe a chave da NF-e "
+                       "na compra, ou o modelo do documento se ele não for uma NF-e, e gere o SPED de novo.")
+            .arg(c.chave)
+            .arg(c.numero)
+            .arg(c.fornecedor));
 }
 
 } // namespace

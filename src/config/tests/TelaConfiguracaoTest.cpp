@@ -1,13 +1,13 @@
 #include "config/AbasFormularios.h"
 #include "config/AbasNotas.h"
 #include "config/GravacaoConfiguracao.h"
-#include "shared/impressao/RotinasRelatorioTexto.h"
 #include "config/forms/TF_ConfigPrincipal.h"
 #include "config/tests/ConfiguracaoTeste.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
-#include "shared/forms/Aparencia.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
+#include "shared/forms/Aparencia.h"
+#include "shared/impressao/RotinasRelatorioTexto.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shell/logon/Logon.h"
 
@@ -16,8 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -101,6 +101,7 @@ TEST_F(TelaConfiguracao, FilialNovaEntraDepoisDaPrimeiraConfiguracao)
 {
     sessao().iCodigoFilial = 0;
     sessao().iCodigoUsuario = 0;
+    definirSenhas({ { 1, "TEC1" } }); // the principal's own, in place of the installation's
     int aberturas = 0;
     definirJanelaConfiguracao([&] {
         ++aberturas;
@@ -110,14 +111,14 @@ TEST_F(TelaConfiguracao, FilialNovaEntraDepoisDaPrimeiraConfiguracao)
         return tela.BtnOKClick();
     });
     mensagens().responder(RespOK); // "CONFIGURAR SISTEMA"
-    EXPECT_EQ(Confirma_Logon(PedidoLogon { QStringLiteral("1"), 2 }), 1);
+    EXPECT_EQ(Confirma_Logon(PedidoLogon { QStringLiteral("TEC1"), 2 }), 1);
     EXPECT_EQ(aberturas, 1);
     EXPECT_EQ(sessao().iCodigoFilial, 2);
     EXPECT_TRUE(Existe_Config_Filial());
     EXPECT_EQ(armazenado(QStringLiteral("EMPRESA-NOME"), 2), QStringLiteral("LOJA NOVA LTDA"));
 
     // The next logon finds the configuration and opens no window.
-    EXPECT_EQ(Confirma_Logon(PedidoLogon { QStringLiteral("1"), 2 }), 1);
+    EXPECT_EQ(Confirma_Logon(PedidoLogon { QStringLiteral("TEC1"), 2 }), 1);
     EXPECT_EQ(aberturas, 1);
 }
 
@@ -205,13 +206,15 @@ TEST_F(TelaConfiguracao, RegrasDaTela)
     EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("NORMAS GORJETA GARÇON NO DF"));
     // It tells what the NFC-e carries: a service line (ISSQN) under the service item used while the NFS-e tab
     // names none.
-    for (const char* parte : { "grupo ISSQN", "CFOP          : 5,101", "NCM           : 00", "Item da lista de serviços: " })
+    for (const char* parte :
+        { "grupo ISSQN", "CFOP          : 5,101", "NCM           : 00", "Item da lista de serviços: " })
         EXPECT_TRUE(mensagens().registros()[0].texto.contains(QString::fromUtf8(parte)))
             << parte << mensagens().registros()[0].texto.toStdString();
     // The service item the line will carry: the NFS-e tab's (a group as its first item), 01.01 while it is blank.
-    for (const auto& [ramo, item] : { std::pair { "", "serviços: 01.01 (enquanto" }, std::pair { "14", "serviços: 14.01 (o" },
-             std::pair { "17.11", "serviços: 17.11 (o" } }) {
-        const auto dica = Dica_Gorjeta_DF(QStringLiteral("DF"), QStringLiteral("123"), armazenado, QString::fromLatin1(ramo));
+    for (const auto& [ramo, item] : { std::pair { "", "serviços: 01.01 (enquanto" },
+             std::pair { "14", "serviços: 14.01 (o" }, std::pair { "17.11", "serviços: 17.11 (o" } }) {
+        const auto dica
+            = Dica_Gorjeta_DF(QStringLiteral("DF"), QStringLiteral("123"), armazenado, QString::fromLatin1(ramo));
         ASSERT_TRUE(dica);
         EXPECT_TRUE(dica->texto.contains(QString::fromUtf8(item))) << ramo << " " << dica->texto.toStdString();
     }
@@ -334,10 +337,12 @@ TEST_F(TelaConfiguracao, PaginaDeTesteDoBoletoPelaTela)
     const QString capturas = qEnvironmentVariable("PELLURIX_CAPTURAS");
     if (!capturas.isEmpty()) {
         tela.resize(1100, 760);
-        for (const char* aba : { "Boletas / Duplicatas", "Boletas c/ cód. de barras", "Cheque", "O.S.", "Etiquetas", "Diversos / Produtos" }) {
+        for (const char* aba : { "Boletas / Duplicatas", "Boletas c/ cód. de barras", "Cheque", "O.S.", "Etiquetas",
+                 "Diversos / Produtos" }) {
             tela.mostrarAba(QString::fromUtf8(aba));
             QApplication::processEvents();
-            tela.grab().save(capturas + QStringLiteral("/config-") + QString::fromUtf8(aba).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".png"));
+            tela.grab().save(capturas + QStringLiteral("/config-")
+                + QString::fromUtf8(aba).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".png"));
         }
     }
     definirSaidaRelatorioTexto(nullptr);

@@ -68,6 +68,29 @@ std::optional<Cheque> leCheque(qint64 chave)
         q.value(4).toDate(), q.value(5).toLongLong() };
 }
 
+// The settled payables whose payment forms gave the cheque to their supplier, by number; empty when none did.
+QStringList pagasPeloCheque(qint64 chave)
+{
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT DISTINCT D.NUMERO_DOC FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG D ON "
+                                        "D.CHAVE_DUP_PAG = F.CHAVE_DUP_PAG WHERE F.CHAVE_CHEQ_PRE = ? AND "
+                                        "D.SITUACAO = 'Q'"),
+            { chave });
+    QStringList numeros;
+    while (q.next())
+        numeros << textoDoCampo(q, 0).trimmed();
+    return numeros;
+}
+
+// A cheque given to a supplier in payment stays given while the payables it paid stay paid: taken back alone it would
+// pay them and another document again.
+QString recusaDoRepassado(const Cheque& c, const QStringList& pagas)
+{
+    return QStringLiteral("O cheque pré-datado Nr. %1 pagou as duplicatas a pagar %2.|Cancele a baixa delas em Contas "
+                          "a Pagar: o cheque volta com ela.||Impossível cancelar baixa.")
+        .arg(c.numero.trimmed(), pagas.join(QStringLiteral(", ")));
+}
+
 // Moves the cheque from one situation to the other only when it still is in the first one.
 void trocaSituacao(const Cheque& c, const QString& de, const QString& para, const QVariant& baixa, TDescTransacao& t)
 {
@@ -323,6 +346,10 @@ bool Cancela_Baixa_Cheque_Pre(qint64 chave)
         ExibeMsg(QStringLiteral("O cheque não foi baixado. Impossível cancelar baixa."), kTituloCancelar, MsgErro);
         return false;
     }
+    if (const QStringList pagas = pagasPeloCheque(chave); !pagas.isEmpty()) {
+        ExibeMsg(recusaDoRepassado(*c, pagas), kTituloCancelar, MsgErro);
+        return false;
+    }
     if (!caixaAberto(c->baixa))
         return false;
     const CreditoDoCheque credito = creditoDoCheque(*c);
@@ -336,6 +363,12 @@ bool Cancela_Baixa_Cheque_Pre(qint64 chave)
         emUnidade(deposito ? deposito->conta : QString(), [&](TDescTransacao& t) {
             caixa.tomar(t);
             trocaSituacao(*c, QStringLiteral("B"), QStringLiteral("A"), QVariant(QMetaType(QMetaType::QDate)), t);
+            // A payment made with it meanwhile on another workstation keeps it given.
+            {
+                const TransacaoEmUso emUso(t);
+                if (const QStringList pagas = pagasPeloCheque(chave); !pagas.isEmpty())
+                    throw ChequeJaMudou(recusaDoRepassado(*c, pagas));
+            }
             if (deposito) {
                 Recalcula_Saldos_Conta(
                     deposito->conta, t, PosicaoLedger { deposito->data, deposito->chave }, { deposito->chave, {} });

@@ -23,7 +23,8 @@ struct DestinoBaixaCheques {
 
 // After the right CPRE_BX and the form's checks (marked total above 0, date, open register, destination),
 // settles the cheques in the order given. True when all were settled; otherwise nothing was written (told).
-bool Baixa_Cheques_Marcados(const QList<qint64>& chaves, const Decimal& totalMarcado, const DestinoBaixaCheques& destino);
+bool Baixa_Cheques_Marcados(
+    const QList<qint64>& chaves, const Decimal& totalMarcado, const DestinoBaixaCheques& destino);
 
 // Settles one cheque on the date, no bank movement (right CPRE_BX, open register). True when settled.
 bool Baixa_Cheque_Pre(qint64 chave, const QDate& data);
@@ -33,8 +34,8 @@ bool Baixa_Cheque_Pre(qint64 chave, const QDate& data);
 int Baixa_Cheques_Por_Vencimento(const QDate& baixa, const QDate& deposito);
 
 // Reopens a settled cheque (right CPRE_CAN_BX, open register of its settlement date) and deletes its own
-// deposit credit (its number, amount, type "DC" and settlement date), recomputing that account. True when
-// reopened.
+// deposit credit (its number, amount, type "DC" and settlement date), recomputing that account. A cheque that paid
+// settled payables is refused naming them (their cancellation gives it back). True when reopened.
 bool Cancela_Baixa_Cheque_Pre(qint64 chave);
 
 } // namespace pellurix

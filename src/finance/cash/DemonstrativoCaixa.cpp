@@ -139,7 +139,7 @@ struct Movimento {
 QList<Movimento> movimentos(const Contexto& c, const QString& condicaoConta, bool filialSempre, bool filtrarExtra)
 {
     QString sql = QStringLiteral("SELECT C.CHAVE_CAIXA, C.DATA, C.HISTORICO, C.VALOR, C.FILIAL, C.NUMERO_CONTA, "
-                                 "C.EXTRA_CAIXA FROM CAIXA C JOIN CONTAS T ON T.CONTA = C.NUMERO_CONTA WHERE ")
+                                 "C.EXTRA_CAIXA FROM CAIXA C JOIN CONTAS T ON T.CONTA = C.NUMERO_CONTA + 0 WHERE ")
         + condicaoConta + QStringLiteral(" AND C.DATA BETWEEN ? AND ? AND C.TURNO = ? AND C.DEPARTAMENTO = ?");
     QVariantList valores { c.p.inicio, c.p.fim, c.p.turno, c.p.departamento };
     if (filialSempre || !c.caixaUnico) {

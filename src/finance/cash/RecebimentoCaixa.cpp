@@ -146,7 +146,7 @@ void devolverDocumento(int chave, const QString& recebidoLido, int chaveCupom, q
                 chave, kRecebendo, conexao },
             unidade);
         unidade.commit();
-    } catch (const ErroBanco& erro) {
+    } catch (const std::exception& erro) {
         Grava_Log_Diversos(QStringLiteral("RecebimentoCaixa-Devolucao"),
             QStringLiteral("Documento ") + QString::number(chave) + QStringLiteral(" não devolvido: ")
                 + textoDoErro(erro));
@@ -160,7 +160,7 @@ void cancelarDocumentoSemCupom(int chaveCupom)
         UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa: documento sem cupom"));
         Cancela_Documento_Venda(chaveCupom, unidade);
         unidade.commit();
-    } catch (const ErroBanco& erro) {
+    } catch (const std::exception& erro) {
         Grava_Log_Diversos(QStringLiteral("RecebimentoCaixa-Devolucao"),
             QStringLiteral("Documento do cupom ") + QString::number(chaveCupom) + QStringLiteral(" não cancelado: ")
                 + textoDoErro(erro));

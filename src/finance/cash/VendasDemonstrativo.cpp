@@ -63,6 +63,10 @@ void resumo(Contexto& c, const QList<Plano>& planos, const QString& titulo, cons
 }
 
 // The sales (alias B) whose money counts in the statement's register days.
+// The statements of a day or a month start from the period's documents (read by their date indexes) and reach the
+// rest by key: a join condition's side that must not lead is compared as a value ("+ 0"), so no plan the optimizer
+// may choose, whatever a database's index statistics say, starts from the plans, the accounts or the register's
+// movements and walks their whole history.
 Filtro filtroVendasDoPeriodo(const Contexto& c)
 {
     Filtro f { QStringLiteral(" AND ") + Venda_Conta_No_Turno(QStringLiteral("B"))
@@ -88,9 +92,10 @@ void resumoVendas(Contexto& c)
                                        "P.CODIGO_PLANO AS COD_PLANO, PG.NOME AS DESCR_PLANO, PG.NATUREZA, "
                                        "SUM(COALESCE(P.VR_LIQ_PECAS, 0) + COALESCE(P.VR_LIQ_SERV, 0)) - ")
         + troco
-        + QStringLiteral(" AS VALOR FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA JOIN "
-                         "PLANOS_PG PG ON PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE 1 = 1")
-        + f.sql + QStringLiteral(" GROUP BY B.CHAVE_TABELA, B.TROCO, P.CODIGO_PLANO, PG.NOME, PG.NATUREZA) V GROUP BY "
+        + QStringLiteral(" AS VALOR FROM VEN_BASIC B JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA + 0 JOIN "
+                         "PLANOS_PG PG ON PG.CODIGO_PLANO = P.CODIGO_PLANO + 0 WHERE 1 = 1")
+        + f.sql
+        + QStringLiteral(" GROUP BY B.CHAVE_TABELA, B.TROCO, P.CODIGO_PLANO, PG.NOME, PG.NATUREZA) V GROUP BY "
                          "V.COD_PLANO, V.DESCR_PLANO, V.NATUREZA ORDER BY V.COD_PLANO");
     resumo(c, lerPlanos(c, sql, f.valores),
         c.p.resumido ? QStringLiteral("                 [ V E N D A S  P R O D ]")
@@ -99,7 +104,7 @@ void resumoVendas(Contexto& c)
 }
 
 // An NFS-e made from a service order is that order's note: its money is the order's, listed with the orders. One
-// cancelled once its shift was closed still counts there: a row of a later day gave its money back.
+// cancelled once its shift was closed still counts there, as its mark says.
 Filtro filtroNotasServico(const Contexto& c)
 {
     Filtro f { QStringLiteral(" AND B.TIPO_DOC = 'NFS' AND (N.STATUS_T1C44 IN ('A', 'P') OR ")
@@ -118,8 +123,8 @@ void resumoServicos(Contexto& c)
                                        "P.CODIGO_PLANO AS COD_PLANO, PG.NOME AS DESCR_PLANO, PG.NATUREZA, "
                                        "SUM(COALESCE(P.VR_LIQ_SERV, 0)) AS VALOR FROM VEN_BASIC B")
         + kNotasServico
-        + QStringLiteral(" LEFT JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA LEFT JOIN PLANOS_PG PG ON "
-                         "PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE 1 = 1")
+        + QStringLiteral(" LEFT JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA + 0 LEFT JOIN PLANOS_PG PG ON "
+                         "PG.CODIGO_PLANO = P.CODIGO_PLANO + 0 WHERE 1 = 1")
         + f.sql
         + QStringLiteral(" GROUP BY B.CHAVE_TABELA, P.CODIGO_PLANO, PG.NOME, PG.NATUREZA) V GROUP BY V.COD_PLANO, "
                          "V.DESCR_PLANO, V.NATUREZA ORDER BY V.COD_PLANO");
@@ -141,8 +146,8 @@ QHash<qint64, QStringList> abreviaturas(const Contexto& c, const QString& juncoe
     QHash<qint64, QStringList> planos;
     QSqlQuery q = consultar(c,
         QStringLiteral("SELECT P.CHAVE_TABELA, PG.ABREVIATURA FROM VEN_BASIC B") + juncoes
-            + QStringLiteral(" JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA JOIN PLANOS_PG PG ON "
-                             "PG.CODIGO_PLANO = P.CODIGO_PLANO WHERE 1 = 1")
+            + QStringLiteral(" JOIN VEN_PLANO P ON P.CHAVE_TABELA = B.CHAVE_TABELA + 0 JOIN PLANOS_PG PG ON "
+                             "PG.CODIGO_PLANO = P.CODIGO_PLANO + 0 WHERE 1 = 1")
             + f.sql + QStringLiteral(" ORDER BY P.CHAVE_TABELA, P.ORDEM"),
         f.valores);
     while (q.next())
@@ -285,9 +290,8 @@ void alteracoesEmTurnoPosterior(Contexto& c)
     const Filtro f = filtroVendasDoPeriodo(c);
     QSqlQuery q = consultar(c,
         QStringLiteral("SELECT X.HISTORICO, X.DATA, X.TURNO, X.VALOR, T.TIPO FROM CAIXA X JOIN CONTAS T ON T.CONTA = "
-                       "X.NUMERO_CONTA JOIN VEN_BASIC B ON B.CHAVE_TABELA = X.CHAVE_VENDA WHERE ")
-            + Linha_De_Alteracao_Da_Venda(QStringLiteral("X")) + f.sql
-            + QStringLiteral(" ORDER BY X.CHAVE_CAIXA"),
+                       "X.NUMERO_CONTA + 0 JOIN VEN_BASIC B ON X.CHAVE_VENDA = B.CHAVE_TABELA + 0 WHERE ")
+            + Linha_De_Alteracao_Da_Venda(QStringLiteral("X")) + f.sql + QStringLiteral(" ORDER BY X.CHAVE_CAIXA + 0"),
         f.valores);
     while (q.next()) {
         const QString descricao = textoDoCampo(q, 0).trimmed() + QStringLiteral(" EM ")

@@ -80,6 +80,11 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
     if (dup->situacao == QLatin1String("Q"))
         return recusa(QStringLiteral("O documento já foi baixado. Impossível baixar novamente."),
             QStringLiteral("ERRO BAIXA"), {});
+    // The amounts were worked out on the value the screen loaded: one a return of the sale changed since is told,
+    // never settled (the unit checks it again on the row it takes).
+    if (p.documento != dup->valor)
+        return recusa(
+            DuplicataComOutroValor(dup->numero, p.documento, dup->valor).mensagem(), QStringLiteral("ERRO BAIXA"), {});
     const QString tipoDoc = dup->chaveVenda != 0
         ? Consulta_Valor_SQL(
             QStringLiteral("SELECT TIPO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { dup->chaveVenda })
@@ -127,6 +132,13 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
         resposta.foco = QStringLiteral("BANCO");
         return resposta;
     }
+    // A negative discount is a surcharge no one typed as such (and the reverse): -10,00 off paid 110,00.
+    if (p.acrescimos.negativo())
+        return recusa(QStringLiteral("Acréscimo não pode ser negativo"), QStringLiteral("ERRO ACRÉSCIMO"),
+            QStringLiteral("ACRESCIMO"));
+    if (p.descontos.negativo())
+        return recusa(QStringLiteral("Desconto não pode ser negativo"), QStringLiteral("ERRO DESCONTO"),
+            QStringLiteral("DESCONTO"));
     // Amounts typed with more places are money only once rounded to cents.
     ValoresBaixa valores = Calcula_SubTotal(p.documento, p.acrescimos.arredondado(2, Arredondamento::MeioParaCima),
         p.descontos.arredondado(2, Arredondamento::MeioParaCima),
@@ -208,7 +220,7 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
             });
     } catch (const AbortoSilencioso&) {
         return resposta;
-    } catch (const DuplicataJaBaixada& erro) {
+    } catch (const DuplicataMudou& erro) {
         return recusa(erro.mensagem(), QStringLiteral("ERRO BAIXA"), {});
     } catch (const std::exception& erro) {
         ExibeMsg(textoDoErro(erro) + QLatin1Char('|') + etapa.linha, etapa.titulo, MsgErro);

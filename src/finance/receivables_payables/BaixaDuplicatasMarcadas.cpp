@@ -113,9 +113,9 @@ bool temAlgumDigito(const QString& texto)
 }
 
 // What one marked receivable takes of the batch. Its discount and surcharge are its shares of them by value; what is
-// still owed is shared by what each owes after them (no share of it above what its row owes; a client's credit owes
-// nothing and is used whole) and what it received is the rest: received + discount - surcharge + its share of the
-// balance = value, row by row, to the cent.
+// still owed is shared by what each owes after them (no share of it above what its row owes) and what it received is
+// the rest: received + discount - surcharge + its share of the balance = value, row by row, to the cent. A client's
+// credit owes nothing: it takes no share of any of them and is used whole.
 struct ParteMarcada {
     Decimal recebido;
     Decimal desconto;
@@ -126,13 +126,17 @@ struct ParteMarcada {
 QList<ParteMarcada> rateiaMarcadas(
     const QList<Decimal>& valores, const Decimal& desconto, const Decimal& acrescimo, const Decimal& saldo)
 {
-    const QList<Decimal> descontos = Divide_Proporcional(desconto, valores);
-    const QList<Decimal> acrescimos = Divide_Proporcional(acrescimo, valores);
+    // A credit's negative share of the discount would swell the other rows' shares beyond the discount itself.
+    QList<Decimal> quantoDevem;
+    for (const Decimal& v : valores)
+        quantoDevem << std::max(v, Decimal());
+    const QList<Decimal> descontos = Divide_Proporcional(desconto, quantoDevem);
+    const QList<Decimal> acrescimos = Divide_Proporcional(acrescimo, quantoDevem);
     QList<Decimal> devidos, pesos;
     for (qsizetype i = 0; i < valores.size(); ++i) {
         devidos << valores[i] - descontos[i] + acrescimos[i];
-        // A credit owes nothing: a negative share would go with its sale's balance, which is none below zero, and the
-        // credit's rest would be lost.
+        // A negative share of the balance would go with its sale's balance, which is none below zero, and the credit's
+        // rest would be lost.
         pesos << std::max(devidos.last(), Decimal());
     }
     const QList<Decimal> saldos = Divide_Proporcional(saldo, pesos);
@@ -154,8 +158,8 @@ QList<SaldoDaVenda> saldosPorVenda(const QList<DuplicataReceber>& linhas, const 
 {
     QList<SaldoDaVenda> saldos;
     for (qsizetype i = 0; i < linhas.size(); ++i) {
-        auto venda = std::find_if(saldos.begin(), saldos.end(),
-            [&](const SaldoDaVenda& s) { return s.venda == linhas[i].chaveVenda; });
+        auto venda = std::find_if(
+            saldos.begin(), saldos.end(), [&](const SaldoDaVenda& s) { return s.venda == linhas[i].chaveVenda; });
         if (venda == saldos.end()) {
             saldos << SaldoDaVenda { linhas[i].chaveVenda, i, {} };
             venda = saldos.end() - 1;
@@ -181,7 +185,7 @@ QString insereSaldo(const DuplicataReceber& origem, const DocumentoDiferenca& sa
                 return n;
             },
             t, &ordem);
-    } catch (const DuplicataJaBaixada&) {
+    } catch (const DuplicataMudou&) {
         throw;
     } catch (const std::exception& erro) {
         // A lost race is the unit's to run again.
@@ -213,7 +217,8 @@ bool Valida_Desconto_Acrescimo(const AjusteMarcadas& a)
     const bool vd = !a.valorDesconto.isZero(), pd = !a.percDesconto.isZero();
     const bool va = !a.valorAcrescimo.isZero(), pa = !a.percAcrescimo.isZero();
     if ((vd || pd) && (va || pa))
-        return recusaBaixaDuplicatasMarcadas(QStringLiteral("Erro ! Escolha somente uma opção : Acréscimo ou Desconto!"), kAtencao);
+        return recusaBaixaDuplicatasMarcadas(
+            QStringLiteral("Erro ! Escolha somente uma opção : Acréscimo ou Desconto!"), kAtencao);
     if (vd && pd)
         return recusaBaixaDuplicatasMarcadas(
             QStringLiteral("Erro ! Escolha somente uma opção : Desconto em Valor ou em Percentual!"), kAtencao);
@@ -271,14 +276,17 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
     if (codigo && Forma_Exige_Caixa(*codigo) && !Verifica_Caixa_Aberto(p.dataPagamento, {}, true, {}, *filial))
         return false;
     if (!codigo)
-        return recusaBaixaDuplicatasMarcadas(QStringLiteral("Informe uma forma de pagamento válida"), kTituloFormaBaixaDuplicatasMarcadas);
+        return recusaBaixaDuplicatasMarcadas(
+            QStringLiteral("Informe uma forma de pagamento válida"), kTituloFormaBaixaDuplicatasMarcadas);
     if (!Valida_Desconto_Acrescimo(p.ajuste))
         return false;
     if (!Garante_Forma_Pagamento(*codigo))
         return recusaBaixaDuplicatasMarcadas(
-            QStringLiteral("Forma de pagamento nao cadastrada na tabela interna FORMA_PG_DUPREC"), kTituloFormaBaixaDuplicatasMarcadas);
+            QStringLiteral("Forma de pagamento nao cadastrada na tabela interna FORMA_PG_DUPREC"),
+            kTituloFormaBaixaDuplicatasMarcadas);
     if (linhas.isEmpty())
-        return recusaBaixaDuplicatasMarcadas(QStringLiteral("Erro ! Primeiro você deve marcar pelo menos um documento!"),
+        return recusaBaixaDuplicatasMarcadas(
+            QStringLiteral("Erro ! Primeiro você deve marcar pelo menos um documento!"),
             QStringLiteral("ERRO MARCAR DOC."));
     if (algumaQuitada(linhas, QStringLiteral("ERRO QUITAÇÃO DOCUMENTO")))
         return false;
@@ -304,7 +312,8 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
         return false;
     }
     if (recebido.negativo() || aReceber.negativo())
-        return recusaBaixaDuplicatasMarcadas(QStringLiteral("Valor não pode ser negativo"), QStringLiteral("ERRO VALOR PAGO"));
+        return recusaBaixaDuplicatasMarcadas(
+            QStringLiteral("Valor não pode ser negativo"), QStringLiteral("ERRO VALOR PAGO"));
     if (codigo == 2 && varios)
         return recusaBaixaDuplicatasMarcadas(
             QStringLiteral("Impossível baixar documentos com forma de pagamento cheque pré-datado.|Porque você "
@@ -329,7 +338,8 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
                                 .toString();
         cheques = Recebe_Cheques_PreDatados(QString::number(primeira.cliente), cpf, true, recebido, {});
         if (cheques.isEmpty())
-            return recusaBaixaDuplicatasMarcadas(QStringLiteral("A Transação será cancelada.|Lançamento de cheque pre obrigatório!"),
+            return recusaBaixaDuplicatasMarcadas(
+                QStringLiteral("A Transação será cancelada.|Lançamento de cheque pre obrigatório!"),
                 QStringLiteral("ERRO LANÇAMENTO CHEQUE PRÉ-DATADO"));
     }
 
@@ -339,15 +349,16 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
     const QDate vencimentoSaldo = lerData(p.vencimentoSaldo).value_or(QDate());
     QStringList diferencas;
     try {
-        Com_Contas_Travadas(credito ? QStringList { p.lancamentoBancario.conta.trimmed() } : QStringList {},
-            [&](TDescTransacao& t) {
+        Com_Contas_Travadas(
+            credito ? QStringList { p.lancamentoBancario.conta.trimmed() } : QStringList {}, [&](TDescTransacao& t) {
                 diferencas.clear();
                 const std::optional<DiaDeCaixa> dia = caixa.tomar(t);
                 // Each sale's balance first: the sale then stays open while it is.
                 QHash<qsizetype, std::pair<QString, qint64>> nomeiam;
                 for (const SaldoDaVenda& s : saldos) {
                     qint64 ordem = 0;
-                    diferencas << insereSaldo(linhas.at(s.primeira), { s.valor, vencimentoSaldo, 1, s.venda }, t, ordem);
+                    diferencas << insereSaldo(
+                        linhas.at(s.primeira), { s.valor, vencimentoSaldo, 1, s.venda }, t, ordem);
                     nomeiam.insert(s.primeira, { diferencas.last().left(10), ordem });
                 }
                 const qint64 chaveCheque = codigo == 2 ? Grava_Cheques_PreDatados(cheques, t) : 0;
@@ -358,8 +369,8 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
                 const qint64 lote = MostraCampo_Gen(QStringLiteral("GEN_DUP_REC_LOTE_BAIXA")).toLongLong();
                 for (qsizetype i = 0; i < linhas.size(); ++i) {
                     const DuplicataReceber& d = linhas[i];
-                    QuitacaoDuplicata q { *pagamento, *codigo, partes[i].recebido, {}, {}, {}, d.cliente, dia, {},
-                        lote, movimento };
+                    QuitacaoDuplicata q { *pagamento, *codigo, partes[i].recebido, {}, {}, {}, d.cliente, dia, {}, lote,
+                        movimento };
                     if (ajuste.desconto())
                         q.descontos = partes[i].desconto;
                     if (ajuste.acrescimo())
@@ -384,7 +395,7 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
             QStringLiteral("ERRO GRAVAR DIF. DOCUMENTO"), MsgErro);
         return recusaBaixaDuplicatasMarcadas(
             QStringLiteral("Erro ao gerar documento no valor da diferença !"), QStringLiteral("ERRO DOC. DIFERENÇA"));
-    } catch (const DuplicataJaBaixada& erro) {
+    } catch (const DuplicataMudou& erro) {
         return recusaBaixaDuplicatasMarcadas(erro.mensagem(), QStringLiteral("ERRO BAIXA"));
     } catch (const std::exception& erro) {
         return recusaBaixaDuplicatasMarcadas(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
@@ -419,7 +430,8 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
     }
     const Decimal total = totalDe(linhas);
     if (linhas.isEmpty() || total <= Decimal())
-        return recusaBaixaDuplicatasMarcadas(QStringLiteral("Valor total marcado está incorreto.|Valor total marcado: ") + textoValor(total),
+        return recusaBaixaDuplicatasMarcadas(
+            QStringLiteral("Valor total marcado está incorreto.|Valor total marcado: ") + textoValor(total),
             QStringLiteral("ERRO VALOR TOTAL MARCADO"));
     if (!Confirma_Mudanca_Boleta_Registrada(p.ordens, MudancaBoleta::Agrupar))
         return false;
@@ -469,10 +481,11 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
         unidade.commit();
     } catch (const AbortoSilencioso&) {
         return false;
-    } catch (const DuplicataJaBaixada& erro) {
+    } catch (const DuplicataMudou& erro) {
         return recusaBaixaDuplicatasMarcadas(erro.mensagem(), QStringLiteral("ERRO GERAR BOLETO/FATURA"));
     } catch (const std::exception& erro) {
-        return recusaBaixaDuplicatasMarcadas(textoDoErro(erro) + QStringLiteral("|A Inclusão do boleto/fatura foi cancelada!"),
+        return recusaBaixaDuplicatasMarcadas(
+            textoDoErro(erro) + QStringLiteral("|A Inclusão do boleto/fatura foi cancelada!"),
             QStringLiteral("ERRO GERAR BOLETO/FATURA"));
     }
     ExibeMsg(QStringLiteral("O documento foi incluso com sucesso!|"), QStringLiteral("GERAR BOLETO"), MsgInformacao);

@@ -67,16 +67,24 @@ struct DiferencaGerada {
 };
 
 // The balance receivable a settled row names: by its ORDEM; a settlement made before the ORDEM was kept names it only
-// by the start of its number, which is matched whole (never as a pattern).
+// by the start of its number (what comes before the "/": "DIF0123" for "DIF0123/02"), never taken as a pattern: the
+// client's receivable of that number, or the only one whose number goes on from it.
 std::optional<qint64> ordemDaDiferenca(const BaixaRegistrada& b)
 {
     if (b.ordemDiferenca > 0)
         return b.ordemDiferenca;
     if (b.difGerada.isEmpty())
         return std::nullopt;
-    const QVariant ordem = Consulta_Valor_SQL(
-        QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE NUMERO_DUPLIC = ? AND ORDEM <> ?"), { b.difGerada, b.ordem });
-    return ordem.isNull() ? std::nullopt : std::optional(ordem.toLongLong());
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT ORDEM, NUMERO_DUPLIC FROM DUP_REC WHERE CODIGO_CLIENTE = ? AND "
+                                                "ORDEM <> ? AND (NUMERO_DUPLIC = ? OR NUMERO_DUPLIC STARTING WITH ?)"),
+        { b.cliente, b.ordem, b.difGerada, b.difGerada + QLatin1Char('/') });
+    QList<qint64> continuam;
+    while (q.next()) {
+        if (textoDoCampo(q, 1).trimmed() == b.difGerada)
+            return q.value(0).toLongLong();
+        continuam << q.value(0).toLongLong();
+    }
+    return continuam.size() == 1 ? std::optional(continuam.first()) : std::nullopt;
 }
 
 // The balance receivables of the settlement. A batch names one per sale, from the sale's first row, which carries
@@ -197,8 +205,8 @@ DiaDeCaixa diaDaBaixa(qint64 ordem, const QDate& pagamentoDaTela)
         { ordem });
     if (!q.next())
         return Dia_Caixa_Da_Baixa(pagamentoDaTela, {}, {}, {});
-    return Dia_Caixa_Da_Baixa(q.isNull(0) ? pagamentoDaTela : q.value(0).toDate(), q.value(1), q.value(2), q.value(3),
-        q.value(4).toInt());
+    return Dia_Caixa_Da_Baixa(
+        q.isNull(0) ? pagamentoDaTela : q.value(0).toDate(), q.value(1), q.value(2), q.value(3), q.value(4).toInt());
 }
 
 // Settled as stored now, whatever the screen showed: a settlement cancelled meanwhile elsewhere is gone.
@@ -240,7 +248,8 @@ void cancelar(const QList<BaixaRegistrada>& baixas, const QList<DiferencaGerada>
                                    "SITUACAO = 'Q'"),
                     { b.ordem }, t),
                 QStringLiteral("O documento ") + b.numero);
-        // A cheque shared with receivables settled apart from these stays while one of them still holds it.
+        // Every receivable the cheque paid is open again: it goes back whole. One still settled by it was settled
+        // since the rows were read, and would be left holding a cheque that is gone.
         QSet<qint64> cheques;
         for (const BaixaRegistrada& b : baixas) {
             if (b.cheque <= 0 || cheques.contains(b.cheque))
@@ -250,17 +259,20 @@ void cancelar(const QList<BaixaRegistrada>& baixas, const QList<DiferencaGerada>
                     QStringLiteral("SELECT FIRST 1 1 FROM DUP_REC WHERE NUMERO_LCTO_CHEQ_PRE = ? "
                                    "AND SITUACAO = 'Q'"),
                     { QString::number(b.cheque) }, t))
-                continue;
+                throw Erro(QStringLiteral("Outro documento pago pelo cheque pré-datado da baixa foi baixado em outra "
+                                          "estação."));
             Altera_Se_Na_Situacao(
                 QStringLiteral("DELETE FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ? AND COALESCE(SITUACAO, '') <> 'B'"),
                 { b.cheque }, t);
-            if (existeCancelaBaixaDuplicata(QStringLiteral("SELECT 1 FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { b.cheque }, t))
+            if (existeCancelaBaixaDuplicata(
+                    QStringLiteral("SELECT 1 FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { b.cheque }, t))
                 throw Erro(QStringLiteral("O cheque pré-datado da baixa foi baixado em outra estação."));
         }
         // Each balance goes only as it was written (open, its amount and client unchanged).
         for (const DiferencaGerada& diferenca : diferencas) {
-            if (Altera_Se_Na_Situacao(QStringLiteral("DELETE FROM DUP_REC WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = "
-                                                     "'A' AND VALOR = ? AND CODIGO_CLIENTE = ?"),
+            if (Altera_Se_Na_Situacao(
+                    QStringLiteral("DELETE FROM DUP_REC WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = "
+                                   "'A' AND VALOR = ? AND CODIGO_CLIENTE = ?"),
                     { diferenca.ordem, QVariant::fromValue(diferenca.valor), diferenca.cliente }, t)
                 != 1)
                 throw Erro(
@@ -308,15 +320,53 @@ bool somaSozinha(const BaixaRegistrada& b)
     return b.saldo == gerado;
 }
 
-// The receivables settled together with this one. A numbered batch is its rows. A batch settled before batches were
-// numbered left only rows alike (client, payment date and form, the cheque) whose balance its first row names; that
-// grouping is taken as the batch only when it can be nothing else: a row that adds up by itself was settled alone,
-// and the rows of that client, day and form, none of which adds up by itself, add up together with their balance.
-// Otherwise any of them is refused, told why. Nothing when refused.
+// The settled rows of the receivable's batch and those that share a payment instrument with any of them (one
+// post-dated cheque or one bank credit paid them all, as earlier versions settled a batch with no number): one
+// settlement, in ORDEM order. Opening one of them alone would leave the instrument standing whole for less.
+QList<BaixaRegistrada> juntasPeloLoteOuInstrumento(const BaixaRegistrada& baixa)
+{
+    QList<BaixaRegistrada> juntas { baixa };
+    QSet<qint64> ordens { baixa.ordem };
+    QSet<qint64> lotes, cheques, movimentos;
+    const auto juntar = [&](const QString& condicao, const QVariant& valor) {
+        for (const BaixaRegistrada& b : lerBaixas(condicao + QStringLiteral(" AND SITUACAO = 'Q'"), valor)) {
+            if (!ordens.contains(b.ordem)) {
+                ordens.insert(b.ordem);
+                juntas << b;
+            }
+        }
+    };
+    for (qsizetype i = 0; i < juntas.size(); ++i) {
+        const BaixaRegistrada b = juntas.at(i);
+        if (b.lote > 0 && !lotes.contains(b.lote)) {
+            lotes.insert(b.lote);
+            juntar(QStringLiteral("LOTE_BAIXA = ?"), b.lote);
+        }
+        if (b.cheque > 0 && !cheques.contains(b.cheque)) {
+            cheques.insert(b.cheque);
+            juntar(QStringLiteral("NUMERO_LCTO_CHEQ_PRE = ?"), QString::number(b.cheque));
+        }
+        if (b.movimento > 0 && !movimentos.contains(b.movimento)) {
+            movimentos.insert(b.movimento);
+            juntar(QStringLiteral("NUMERO_LCTO_BANC = ?"), b.movimento);
+        }
+    }
+    std::sort(juntas.begin(), juntas.end(),
+        [](const BaixaRegistrada& a, const BaixaRegistrada& b) { return a.ordem < b.ordem; });
+    return juntas;
+}
+
+// The receivables settled together with this one. A numbered batch is its rows, and rows that share its cheque or bank
+// credit are one settlement with it. A batch settled before batches were numbered, paid in cash, left only rows alike
+// (client, payment date and form) whose balance its first row names; that grouping is taken as the batch only when it
+// can be nothing else: a row that adds up by itself was settled alone, and the rows of that client, day and form, none
+// of which adds up by itself, add up together with their balance. Otherwise any of them is refused, told why. Nothing
+// when refused.
 std::optional<QList<BaixaRegistrada>> baixasDoLote(const BaixaRegistrada& baixa)
 {
-    if (baixa.lote > 0)
-        return lerBaixas(QStringLiteral("LOTE_BAIXA = ? AND SITUACAO = 'Q'"), baixa.lote);
+    const QList<BaixaRegistrada> pelosInstrumentos = juntasPeloLoteOuInstrumento(baixa);
+    if (baixa.lote > 0 || pelosInstrumentos.size() > 1)
+        return pelosInstrumentos;
     if (somaSozinha(baixa))
         return QList<BaixaRegistrada> { baixa };
     const QList<BaixaRegistrada> juntas = lerBaixas(

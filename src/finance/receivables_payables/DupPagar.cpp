@@ -281,7 +281,7 @@ bool Exclui_Duplicata_Pagar(qint64 chave)
         return false;
     try {
         Com_Contas_Travadas(Contas_Movimentos_Da_Duplicata(chave), [&](TDescTransacao& t) {
-            Desfaz_Formas_Pagar(chave, t);
+            Desfaz_Formas_Pagar({ chave }, t);
             Auditoria_Sistema(QStringLiteral("E"),
                 QStringLiteral("EXCLUIU DUPLICATA A PAGAR / ") + d->numero + QStringLiteral(" - ") + valor, t);
             if (Altera_Se_Na_Situacao(QStringLiteral("DELETE FROM DUP_PAG WHERE CHAVE_DUP_PAG = ? AND "
@@ -309,11 +309,29 @@ bool Cancela_Baixa_Duplicata_Pagar(qint64 chave)
         ExibeMsg(QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa."), titulo, MsgErro);
         return false;
     }
-    const bool dinheiro
-        = Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ? "
-                                        "AND UPPER(TIPO_PAGTO) IN ('D', 'V')"),
-            { chave })
-              .next();
+    // A cheque or a bank movement that paid several payables is undone whole: their settlement is one.
+    const QList<qint64> juntas = Duplicatas_Pagas_Juntas(chave);
+    QStringList numeros, outras, contas;
+    bool dinheiro = false, compensado = false;
+    for (const qint64 junta : juntas) {
+        const QString numero
+            = Consulta_Valor_SQL(QStringLiteral("SELECT NUMERO_DOC FROM DUP_PAG WHERE CHAVE_DUP_PAG = ?"), { junta })
+                  .toString()
+                  .trimmed();
+        numeros << numero;
+        if (junta != chave)
+            outras << numero;
+        dinheiro = dinheiro
+            || Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ? "
+                                             "AND UPPER(TIPO_PAGTO) IN ('D', 'V')"),
+                { junta })
+                   .next();
+        compensado = compensado || Possui_Movimento_Compensado(junta);
+        for (const QString& conta : Contas_Movimentos_Da_Duplicata(junta)) {
+            if (!contas.contains(conta))
+                contas << conta;
+        }
+    }
     const QString dataPagamento = d->pagamento.toString(QStringLiteral("dd/MM/yyyy"));
     if (dinheiro && !Verifica_Caixa_Aberto(dataPagamento, {}, true, {}))
         return false;
@@ -322,29 +340,40 @@ bool Cancela_Baixa_Duplicata_Pagar(qint64 chave)
     if (dinheiro && !Confere_Dia_Da_Baixa(dia, titulo))
         return false;
     // A movement the bank already compensated is the bank's record: the settlement behind it stays.
-    if (Possui_Movimento_Compensado(chave)) {
+    if (compensado) {
         ExibeMsg(QStringLiteral("O movimento bancário desta baixa já foi compensado. Impossível cancelar baixa."),
             titulo, MsgErro);
         return false;
     }
-    if (ExibeMsg(QStringLiteral("Confirma o cancelamento da baixa?"), QStringLiteral("CANCELAR BAIXA"), MsgPergunta)
-        != RespSim)
+    const QString pergunta = outras.isEmpty()
+        ? QStringLiteral("Confirma o cancelamento da baixa?")
+        : QStringLiteral(
+            "A duplicata %1 foi paga junto com outras duplicatas (o mesmo cheque ou movimento bancário), e "
+            "a baixa é cancelada para todas elas:|%2||Confirma o cancelamento da baixa das %3 duplicatas?")
+              .arg(d->numero.trimmed(), outras.join(QLatin1Char('|')))
+              .arg(juntas.size());
+    if (ExibeMsg(pergunta, QStringLiteral("CANCELAR BAIXA"), MsgPergunta) != RespSim)
         return false;
     const LancamentoNoCaixa caixa(dia, dinheiro);
     try {
-        Com_Contas_Travadas(Contas_Movimentos_Da_Duplicata(chave), [&](TDescTransacao& t) {
+        Com_Contas_Travadas(contas, [&](TDescTransacao& t) {
             caixa.tomar(t);
-            if (Altera_Se_Na_Situacao(QStringLiteral("UPDATE DUP_PAG SET SITUACAO = 'A', DATA_PAGAMENTO = NULL, "
-                                                     "VALOR_PAGO = NULL, ACRESCIMOS = 0, DESCONTOS = 0, TURNO_CAIXA = "
-                                                     "NULL, DEPARTAMENTO_CAIXA = NULL, OPERADOR_CAIXA = NULL WHERE "
-                                                     "CHAVE_DUP_PAG = ? AND SITUACAO = 'Q'"),
-                    { chave }, t)
-                != 1)
-                throw DuplicataPagarMudou(
-                    QStringLiteral("A duplicata ainda não foi baixada. Impossível cancelar baixa."));
-            Desfaz_Formas_Pagar(chave, t);
-            Auditoria_Sistema(
-                QStringLiteral("A"), QStringLiteral("CANCELOU BAIXA DA DUPLICATA A PAGAR NRO. ") + d->numero, t);
+            for (qsizetype i = 0; i < juntas.size(); ++i) {
+                if (Altera_Se_Na_Situacao(QStringLiteral("UPDATE DUP_PAG SET SITUACAO = 'A', DATA_PAGAMENTO = NULL, "
+                                                         "VALOR_PAGO = NULL, ACRESCIMOS = 0, DESCONTOS = 0, "
+                                                         "TURNO_CAIXA = NULL, DEPARTAMENTO_CAIXA = NULL, "
+                                                         "OPERADOR_CAIXA = NULL WHERE CHAVE_DUP_PAG = ? AND SITUACAO "
+                                                         "= 'Q'"),
+                        { juntas.at(i) }, t)
+                    != 1)
+                    throw DuplicataPagarMudou(QStringLiteral("A duplicata %1 ainda não foi baixada. Impossível "
+                                                             "cancelar baixa.")
+                                                  .arg(numeros.at(i)));
+            }
+            Desfaz_Formas_Pagar(juntas, t);
+            for (const QString& numero : std::as_const(numeros))
+                Auditoria_Sistema(
+                    QStringLiteral("A"), QStringLiteral("CANCELOU BAIXA DA DUPLICATA A PAGAR NRO. ") + numero, t);
         });
     } catch (const AbortoSilencioso&) {
         return false;
@@ -361,21 +390,30 @@ void Trava_Duplicata_Pagar_Aberta(TDescTransacao& transacao, const DuplicataPaga
 {
     const TransacaoEmUso emUso(transacao);
     // A purchase's unit held the payable and committed meanwhile: taken again on what it left.
-    const std::optional<QString> situacao = Repete_Se_Conflito([&]() -> std::optional<QString> {
+    const auto guardada = Repete_Se_Conflito([&]() -> std::optional<std::pair<QString, Decimal>> {
         QSqlQuery q = Executa_Select(
-            QStringLiteral("SELECT SITUACAO FROM DUP_PAG WHERE CHAVE_DUP_PAG = ? WITH LOCK"), { lida.chave });
-        return q.next() ? std::optional(q.value(0).toString().trimmed()) : std::nullopt;
+            QStringLiteral("SELECT SITUACAO, COALESCE(VALOR, 0) FROM DUP_PAG WHERE CHAVE_DUP_PAG = ? WITH LOCK"),
+            { lida.chave });
+        return q.next() ? std::optional(std::pair(q.value(0).toString().trimmed(), decimalDoCampo(q, 1)))
+                        : std::nullopt;
     });
-    if (!situacao) {
+    if (!guardada) {
         const QString compra = lida.numeroCompra > 0
             ? QStringLiteral(": a compra %1 foi alterada ou excluída").arg(lida.numeroCompra)
             : QString();
         throw DuplicataPagarMudou(QStringLiteral("A duplicata %1 foi excluída em outra estação%2.|Nada foi baixado.")
                                       .arg(lida.numero.trimmed(), compra));
     }
-    if (*situacao == QLatin1String("Q"))
+    if (guardada->first == QLatin1String("Q"))
         throw DuplicataPagarMudou(
             QStringLiteral("A duplicata [%1] já foi baixada. Impossível baixa novamente.").arg(lida.numero));
+    // What is paid was worked out from the value read.
+    if (guardada->second != lida.valor)
+        throw DuplicataPagarMudou(
+            QStringLiteral("O valor da duplicata %1 mudou de %2 para %3 em outra estação.|Nada foi baixado: consulte a "
+                           "duplicata de novo.")
+                .arg(lida.numero.trimmed(), formatarComMascara(lida.valor, QStringLiteral(",##0.00")),
+                    formatarComMascara(guardada->second, QStringLiteral(",##0.00"))));
 }
 
 } // namespace pellurix

@@ -52,7 +52,8 @@ public:
 
 // Inside a settlement's unit of work, before its write: the payable locked as it stands. Raises DuplicataPagarMudou,
 // in words, when it is gone (its purchase altered or deleted on another workstation since it was read: the purchase
-// is named) or was settled meanwhile. A purchase being saved elsewhere is waited for.
+// is named), was settled meanwhile or holds another value than `lida` (what the payment was worked out from). A
+// purchase being saved elsewhere is waited for.
 void Trava_Duplicata_Pagar_Aberta(TDescTransacao& transacao, const DuplicataPagar& lida);
 
 // The payable's account of the plan of accounts while it is open.
@@ -99,8 +100,9 @@ bool Pode_Alterar_Duplicata_Pagar(qint64 chave);
 bool Exclui_Duplicata_Pagar(qint64 chave);
 
 // Cancel Baixa: right DPP_CAN_BX, an open payable refused, the register of a cash payment, a compensated movement
-// refused, the question; then one unit: the payable reopened (only while settled), its movements out of the
-// ledger, its customer cheques back with the business, its forms deleted. True when cancelled.
+// refused, the question (naming the payables paid together with it by one cheque or bank movement: they are
+// cancelled with it); then one unit: the payables reopened (only while settled), their movements out of the
+// ledger whole, their customer cheques back with the business, their forms deleted. True when cancelled.
 bool Cancela_Baixa_Duplicata_Pagar(qint64 chave);
 
 } // namespace pellurix

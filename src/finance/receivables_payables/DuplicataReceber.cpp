@@ -44,8 +44,17 @@ FaturaComDocumentos::FaturaComDocumentos(const QString& numero)
 }
 
 DuplicataJaBaixada::DuplicataJaBaixada(const QString& numero)
-    : Erro(QStringLiteral("O documento ") + numero.trimmed()
+    : DuplicataMudou(QStringLiteral("O documento ") + numero.trimmed()
         + QStringLiteral(" já foi baixado (ou excluído) em outra estação.|Nenhum documento foi baixado."))
+{
+}
+
+DuplicataComOutroValor::DuplicataComOutroValor(const QString& numero, const Decimal& lido, const Decimal& guardado)
+    : DuplicataMudou(QStringLiteral("O valor do documento ") + numero.trimmed() + QStringLiteral(" mudou de ")
+        + formatarComMascara(lido, QStringLiteral(",##0.00")) + QStringLiteral(" para ")
+        + formatarComMascara(guardado, QStringLiteral(",##0.00"))
+        + QStringLiteral(" depois que a tela o leu (uma devolução da venda ou uma alteração em outra estação).|"
+                         "Nenhum documento foi baixado: consulte o documento de novo."))
 {
 }
 
@@ -157,11 +166,25 @@ DiferencaDaBaixa Gera_Diferenca_Da_Baixa(
 
 namespace {
 
-// Runs a statement that must touch the open row alone; a lost race or another situation raises.
-void exigeLinhaAberta(const DuplicataReceber& d, const QString& sql, const QVariantList& valores, TDescTransacao& t)
+// Runs `comando` ("UPDATE DUP_REC SET ..." or "DELETE FROM DUP_REC") on the row only while it is open and of the value
+// it was read with (what the caller worked out from it), `condicao` added; otherwise raises, telling what changed.
+void exigeComoLida(const DuplicataReceber& d, const QString& comando, QVariantList valores, TDescTransacao& t,
+    const Condicao& condicao = {})
 {
-    if (Altera_Se_Na_Situacao(sql, valores, t) != 1)
-        throw DuplicataJaBaixada(d.numero);
+    valores << d.ordem << QVariant::fromValue(d.valor) << condicao.valores;
+    if (Altera_Se_Na_Situacao(comando
+                + QStringLiteral(" WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A' AND COALESCE(VALOR, 0) = ?")
+                + condicao.sql,
+            valores, t)
+        == 1)
+        return;
+    const TransacaoEmUso emUso(t);
+    QSqlQuery guardada = Executa_Select(
+        QStringLiteral("SELECT COALESCE(VALOR, 0) FROM DUP_REC WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'"),
+        { d.ordem });
+    if (guardada.next() && decimalDoCampo(guardada, 0) != d.valor)
+        throw DuplicataComOutroValor(d.numero, d.valor, decimalDoCampo(guardada, 0));
+    throw DuplicataJaBaixada(d.numero);
 }
 
 } // namespace
@@ -186,8 +209,7 @@ void Exclui_Duplicata_Aberta(const DuplicataReceber& d, TDescTransacao& t)
             .toInt()
         > 0)
         throw FaturaComDocumentos(d.numero);
-    exigeLinhaAberta(
-        d, QStringLiteral("DELETE FROM DUP_REC WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'"), { d.ordem }, t);
+    exigeComoLida(d, QStringLiteral("DELETE FROM DUP_REC"), {}, t);
 }
 
 void Quita_Duplicata(const DuplicataReceber& d, const QuitacaoDuplicata& q, TDescTransacao& t)
@@ -220,13 +242,11 @@ void Quita_Duplicata(const DuplicataReceber& d, const QuitacaoDuplicata& q, TDes
         valores << *q.movimento;
     }
     Colunas_Dia_Caixa(q.dia, colunas, valores);
-    QString onde = QStringLiteral(" WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'");
-    valores << d.ordem;
-    if (q.cliente) {
-        onde += QStringLiteral(" AND CODIGO_CLIENTE = ?");
-        valores << *q.cliente;
-    }
-    exigeLinhaAberta(d, QStringLiteral("UPDATE DUP_REC SET ") + colunas.join(QStringLiteral(", ")) + onde, valores, t);
+    // What was received is worked out from the value read: a return that lowered it since would leave money no row
+    // accounts for.
+    const Condicao condicao
+        = q.cliente ? Condicao(QStringLiteral(" AND CODIGO_CLIENTE = ?"), { *q.cliente }) : Condicao();
+    exigeComoLida(d, QStringLiteral("UPDATE DUP_REC SET ") + colunas.join(QStringLiteral(", ")), valores, t, condicao);
 }
 
 void Quita_Venda_Da_Duplicata(qint64 chaveVenda, const QDate& pagamento, TDescTransacao& t)

@@ -66,16 +66,29 @@ struct DiferencaDaBaixa {
 DiferencaDaBaixa Gera_Diferenca_Da_Baixa(
     const DuplicataReceber& origem, const Decimal& saldo, const QDate& vencimento, TDescTransacao& transacao);
 
-// Raised when a receivable was settled, merged or deleted elsewhere since it was read: the whole unit is
-// undone and the user told.
-class DuplicataJaBaixada : public Erro {
+// Raised when a receivable changed elsewhere since it was read: the whole unit is undone and the user told what
+// changed.
+class DuplicataMudou : public Erro {
+public:
+    using Erro::Erro;
+};
+
+// It was settled, merged or deleted.
+class DuplicataJaBaixada : public DuplicataMudou {
 public:
     explicit DuplicataJaBaixada(const QString& numero);
 };
 
+// It is still open, of another value (a return of its sale lowered it, or it was edited).
+class DuplicataComOutroValor : public DuplicataMudou {
+public:
+    DuplicataComOutroValor(const QString& numero, const Decimal& lido, const Decimal& guardado);
+};
+
 // The settlement columns of an open receivable (SITUACAO "Q" and the others given, the register day's shift,
-// department and operator among them), inside the caller's unit of work, only while the row is still open;
-// otherwise DuplicataJaBaixada.
+// department and operator among them), inside the caller's unit of work, only while the row is still open and of
+// the value `duplicata` holds (what the settlement was worked out from); otherwise DuplicataJaBaixada or
+// DuplicataComOutroValor.
 struct QuitacaoDuplicata {
     QDate pagamento;
     int formaPg = 0;

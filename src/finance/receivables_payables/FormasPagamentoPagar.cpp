@@ -11,6 +11,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -25,7 +26,8 @@ QString numeroDaForma(const QString& forma)
     return forma.trimmed().left(2);
 }
 
-std::optional<FocoForma> recusaFormasPagamentoPagar(const QString& texto, const QString& titulo, int linha, const QString& controle)
+std::optional<FocoForma> recusaFormasPagamentoPagar(
+    const QString& texto, const QString& titulo, int linha, const QString& controle)
 {
     ExibeMsg(texto, titulo, MsgErro);
     return FocoForma { linha, controle };
@@ -36,44 +38,19 @@ QString valorTexto(const Decimal& v)
     return formatarComMascara(v, QStringLiteral(",##0.00"));
 }
 
-// Another payable, still settled, whose forms hold the movement or the cheque.
-bool outraDuplicataUsa(const QString& coluna, qint64 chave, qint64 chaveDupPag, TDescTransacao& t)
+// A settled payable outside `chaves` whose forms hold the movement or the cheque.
+bool outraDuplicataUsa(const QString& coluna, qint64 chave, const QList<qint64>& chaves, TDescTransacao& t)
 {
     const TransacaoEmUso emUso(t);
-    return Executa_Select(
-        QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG D ON D.CHAVE_DUP_PAG = "
-                       "F.CHAVE_DUP_PAG WHERE F.")
-            + coluna + QStringLiteral(" = ? AND F.CHAVE_DUP_PAG <> ? AND D.SITUACAO = 'Q'"),
-        { chave, chaveDupPag })
-        .next();
-}
-
-// The payable's share leaves a movement that other payables still hold: its amount shrinks and the balances
-// after it follow.
-void reduzMovimento(qint64 chave, const Decimal& parte, TDescTransacao& t)
-{
-    QString conta;
-    QDate data;
-    Decimal valor;
-    QString debCred;
-    {
-        const TransacaoEmUso emUso(t);
-        QSqlQuery q = Executa_Select(
-            QStringLiteral(
-                "SELECT NUMERO_CONTA, DATA_LCTO, VALOR, DEBITO_CREDITO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"),
-            { chave });
-        if (!q.next())
-            return;
-        conta = q.value(0).toString().trimmed();
-        data = q.value(1).toDate();
-        valor = decimalDoCampo(q, 2);
-        debCred = q.value(3).toString().trimmed();
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT F.CHAVE_DUP_PAG FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG D ON "
+                                                "D.CHAVE_DUP_PAG = F.CHAVE_DUP_PAG WHERE F.")
+            + coluna + QStringLiteral(" = ? AND D.SITUACAO = 'Q'"),
+        { chave });
+    while (q.next()) {
+        if (!chaves.contains(q.value(0).toLongLong()))
+            return true;
     }
-    const Decimal novo = valor - parte;
-    const Decimal comSinal = debCred == QLatin1String("C") ? novo : -novo;
-    Recalcula_Saldos_Conta(conta, t, PosicaoLedger { data, chave }, { chave, LinhaLedger { chave, data, comSinal } });
-    AlteraRegistro(QStringLiteral("MOV_BANC"), QStringLiteral("VALOR"), QVariant::fromValue(novo),
-        Condicao(QStringLiteral("where CHAVE_MOV_BANC = ?"), { chave }), t);
+    return false;
 }
 
 } // namespace
@@ -125,7 +102,8 @@ std::optional<FocoForma> Valida_Formas_Numeradas(const QList<FormaPagamentoPagar
     for (int i = 0; i < formas.size(); ++i) {
         const QString forma = formas[i].forma.trimmed();
         if (forma.isEmpty() || !forma.at(0).isDigit())
-            return recusaFormasPagamentoPagar(QStringLiteral("Forma de pagamento (") + forma + QStringLiteral(") inválida."),
+            return recusaFormasPagamentoPagar(
+                QStringLiteral("Forma de pagamento (") + forma + QStringLiteral(") inválida."),
                 QStringLiteral("ERRO FORMA DE PAGAMENTO"), i, QStringLiteral("FORMA"));
     }
     return std::nullopt;
@@ -144,8 +122,8 @@ std::optional<FocoForma> Valida_Dados_Bancarios(const QList<FormaPagamentoPagar>
             return recusaFormasPagamentoPagar(QStringLiteral("Nr. doc bancário deve ser preenchida."),
                 QStringLiteral("ERRO NR. DOC. BANCÁRIO"), i, QStringLiteral("DOC_BANC"));
         if (f.historico.trimmed().isEmpty())
-            return recusaFormasPagamentoPagar(QStringLiteral("O histórico deve ser preenchida."), QStringLiteral("ERRO NO HISTÓRICO"), i,
-                QStringLiteral("HISTORICO"));
+            return recusaFormasPagamentoPagar(QStringLiteral("O histórico deve ser preenchida."),
+                QStringLiteral("ERRO NO HISTÓRICO"), i, QStringLiteral("HISTORICO"));
     }
     return std::nullopt;
 }
@@ -167,20 +145,21 @@ std::optional<FocoForma> Valida_Cheques_Cliente(const QList<FormaPagamentoPagar>
                 QStringLiteral("O cheque pré-datado deve ser informado."), kTituloCheque, i, QStringLiteral("CHEQUE"));
         // A cheque already settled or passed on is no longer the business's to pay with.
         if (q.value(1).toString().trimmed() == QLatin1String("B"))
-            return recusaFormasPagamentoPagar(QStringLiteral("O cheque pré-datado nr. ") + q.value(2).toString().trimmed()
-                    + QStringLiteral(" já foi baixado ou repassado."),
+            return recusaFormasPagamentoPagar(QStringLiteral("O cheque pré-datado nr. ")
+                    + q.value(2).toString().trimmed() + QStringLiteral(" já foi baixado ou repassado."),
                 kTituloCheque, i, QStringLiteral("CHEQUE"));
         const Decimal valorCheque = decimalDoCampo(q, 0);
         if (valorCheque.arredondado(2, Arredondamento::MeioParaCima)
             != f.valor.arredondado(2, Arredondamento::MeioParaCima))
-            return recusaFormasPagamentoPagar(QStringLiteral("O valor do cheque pré-datado é diferente|do valor pago.||Valor cheque "
-                                         "pré-datado: ")
+            return recusaFormasPagamentoPagar(
+                QStringLiteral("O valor do cheque pré-datado é diferente|do valor pago.||Valor cheque "
+                               "pré-datado: ")
                     + valorTexto(valorCheque) + QStringLiteral("|Valor pago: ") + valorTexto(f.valor),
                 kTituloCheque, i, QStringLiteral("VALOR"));
         for (int j = 0; j < i; ++j) {
             if (Forma_Cheque_Cliente_Pagar(formas[j].forma) && formas[j].chequeCliente == f.chequeCliente)
-                return recusaFormasPagamentoPagar(QStringLiteral("O cheque pré-datado nr. ") + q.value(2).toString().trimmed()
-                        + QStringLiteral(" foi informado mais de uma vez."),
+                return recusaFormasPagamentoPagar(QStringLiteral("O cheque pré-datado nr. ")
+                        + q.value(2).toString().trimmed() + QStringLiteral(" foi informado mais de uma vez."),
                     kTituloCheque, i, QStringLiteral("CHEQUE"));
         }
     }
@@ -191,8 +170,9 @@ std::optional<FocoForma> Valida_Valores_Nao_Negativos(const QList<FormaPagamento
 {
     for (int i = 0; i < formas.size(); ++i) {
         if (formas[i].valor.negativo())
-            return recusaFormasPagamentoPagar(QStringLiteral("O valor da forma de pagamento (") + formas[i].forma.trimmed()
-                    + QStringLiteral(") não pode ser negativo: ") + valorTexto(formas[i].valor) + QLatin1Char('.'),
+            return recusaFormasPagamentoPagar(QStringLiteral("O valor da forma de pagamento (")
+                    + formas[i].forma.trimmed() + QStringLiteral(") não pode ser negativo: ")
+                    + valorTexto(formas[i].valor) + QLatin1Char('.'),
                 QStringLiteral("ERRO VALOR FORMA DE PAGAMENTO"), i, QStringLiteral("VALOR"));
     }
     return std::nullopt;
@@ -268,44 +248,81 @@ void Repassa_Cheque_Cliente(qint64 chaveCheque, int fornecedor, const QDate& dat
             + QStringLiteral(") já foi baixado ou repassado."));
 }
 
-void Desfaz_Formas_Pagar(qint64 chaveDupPag, TDescTransacao& t)
+void Desfaz_Formas_Pagar(const QList<qint64>& chaves, TDescTransacao& t)
 {
-    struct Linha {
-        qint64 movimento;
-        qint64 cheque;
-        Decimal valor;
-    };
-    QList<Linha> linhas;
-    {
+    QList<qint64> movimentos, cheques;
+    for (const qint64 chave : chaves) {
         const TransacaoEmUso emUso(t);
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT F.CHAVE_MOV_BANC, F.CHAVE_CHEQ_PRE, F.VALOR_PAGO, "
-                                                    "M.SITUACAO FROM DUP_PAG_TIPO_PGTO F LEFT JOIN MOV_BANC M ON "
-                                                    "M.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC WHERE F.CHAVE_DUP_PAG = ? "
-                                                    "ORDER BY F.ORDEM"),
-            { chaveDupPag });
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT F.CHAVE_MOV_BANC, F.CHAVE_CHEQ_PRE, M.SITUACAO FROM "
+                                                    "DUP_PAG_TIPO_PGTO F LEFT JOIN MOV_BANC M ON M.CHAVE_MOV_BANC = "
+                                                    "F.CHAVE_MOV_BANC WHERE F.CHAVE_DUP_PAG = ? ORDER BY F.ORDEM"),
+            { chave });
         while (q.next()) {
-            if (q.value(3).toString().trimmed() == QLatin1String("OK"))
+            if (q.value(2).toString().trimmed() == QLatin1String("OK"))
                 throw Erro(QStringLiteral("O movimento bancário desta baixa já foi compensado. Impossível cancelar."));
-            linhas.append({ q.value(0).toLongLong(), q.value(1).toLongLong(), decimalDoCampo(q, 2) });
+            if (const qint64 m = q.value(0).toLongLong(); m > 0 && !movimentos.contains(m))
+                movimentos << m;
+            if (const qint64 c = q.value(1).toLongLong(); c > 0 && !cheques.contains(c))
+                cheques << c;
         }
     }
-    for (const Linha& l : linhas) {
-        if (l.movimento > 0) {
-            if (outraDuplicataUsa(QStringLiteral("CHAVE_MOV_BANC"), l.movimento, chaveDupPag, t))
-                reduzMovimento(l.movimento, l.valor, t);
-            else
-                Exclui_Movimento_Do_Ledger(l.movimento, t);
+    // A movement or cheque is undone whole, never cut to a share: every payable it paid must be among `chaves`.
+    for (const qint64 m : movimentos) {
+        if (outraDuplicataUsa(QStringLiteral("CHAVE_MOV_BANC"), m, chaves, t))
+            throw Erro(QStringLiteral("O movimento bancário desta baixa pagou outra duplicata baixada em outra "
+                                      "estação.|Impossível cancelar."));
+        Exclui_Movimento_Do_Ledger(m, t);
+    }
+    for (const qint64 c : cheques) {
+        if (outraDuplicataUsa(QStringLiteral("CHAVE_CHEQ_PRE"), c, chaves, t))
+            throw Erro(QStringLiteral("O cheque de cliente desta baixa pagou outra duplicata baixada em outra "
+                                      "estação.|Impossível cancelar."));
+        const Condicao onde(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { c });
+        AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("CODIGO_FORNEC"), 1, onde, t);
+        AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("SITUACAO"), QStringLiteral("A"), onde, t);
+        AlteraRegistro(
+            QStringLiteral("CHEQ_PRE"), QStringLiteral("BAIXA"), QVariant(QMetaType(QMetaType::QDate)), onde, t);
+    }
+    for (const qint64 chave : chaves)
+        ExcluiRegistro(
+            QStringLiteral("DUP_PAG_TIPO_PGTO"), Condicao(QStringLiteral("where CHAVE_DUP_PAG = ?"), { chave }), t);
+}
+
+QList<qint64> Duplicatas_Pagas_Juntas(qint64 chaveDupPag)
+{
+    QList<qint64> juntas { chaveDupPag };
+    QSet<qint64> movimentos, cheques;
+    for (qsizetype i = 0; i < juntas.size(); ++i) {
+        QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_MOV_BANC, CHAVE_CHEQ_PRE FROM DUP_PAG_TIPO_PGTO "
+                                                    "WHERE CHAVE_DUP_PAG = ?"),
+            { juntas.at(i) });
+        QList<std::pair<QString, qint64>> instrumentos;
+        while (q.next()) {
+            if (const qint64 m = q.value(0).toLongLong(); m > 0 && !movimentos.contains(m)) {
+                movimentos.insert(m);
+                instrumentos.append({ QStringLiteral("CHAVE_MOV_BANC"), m });
+            }
+            if (const qint64 c = q.value(1).toLongLong(); c > 0 && !cheques.contains(c)) {
+                cheques.insert(c);
+                instrumentos.append({ QStringLiteral("CHAVE_CHEQ_PRE"), c });
+            }
         }
-        if (l.cheque > 0 && !outraDuplicataUsa(QStringLiteral("CHAVE_CHEQ_PRE"), l.cheque, chaveDupPag, t)) {
-            const Condicao onde(QStringLiteral("where CHAVE_CHEQ_PRE = ?"), { l.cheque });
-            AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("CODIGO_FORNEC"), 1, onde, t);
-            AlteraRegistro(QStringLiteral("CHEQ_PRE"), QStringLiteral("SITUACAO"), QStringLiteral("A"), onde, t);
-            AlteraRegistro(
-                QStringLiteral("CHEQ_PRE"), QStringLiteral("BAIXA"), QVariant(QMetaType(QMetaType::QDate)), onde, t);
+        for (const auto& [coluna, chave] : instrumentos) {
+            QSqlQuery outras = Executa_Select(QStringLiteral("SELECT DISTINCT F.CHAVE_DUP_PAG FROM DUP_PAG_TIPO_PGTO "
+                                                             "F JOIN DUP_PAG D ON D.CHAVE_DUP_PAG = F.CHAVE_DUP_PAG "
+                                                             "WHERE F.")
+                    + coluna
+                    + QStringLiteral(" = ? AND D.SITUACAO = 'Q' AND D.DATA_PAGAMENTO IS NOT DISTINCT FROM (SELECT "
+                                     "P.DATA_PAGAMENTO FROM DUP_PAG P WHERE P.CHAVE_DUP_PAG = ?)"),
+                { chave, chaveDupPag });
+            while (outras.next()) {
+                if (!juntas.contains(outras.value(0).toLongLong()))
+                    juntas << outras.value(0).toLongLong();
+            }
         }
     }
-    ExcluiRegistro(
-        QStringLiteral("DUP_PAG_TIPO_PGTO"), Condicao(QStringLiteral("where CHAVE_DUP_PAG = ?"), { chaveDupPag }), t);
+    std::sort(juntas.begin(), juntas.end());
+    return juntas;
 }
 
 QStringList Contas_Movimentos_Da_Duplicata(qint64 chaveDupPag)

@@ -79,10 +79,14 @@ void Grava_Forma_Pagar(qint64 chaveDupPag, int ordem, const FormaPagamentoPagar&
 // another settlement took it meanwhile.
 void Repassa_Cheque_Cliente(qint64 chaveCheque, int fornecedor, const QDate& data, TDescTransacao& transacao);
 
-// The payment forms of a payable undone: each bank movement leaves the ledger (or, when other payables of the
-// same batch still hold it, keeps only their share), each cheque returns to the business (unless other settled
-// payables still hold it), and the rows are deleted. Erro when a movement was already compensated ("OK").
-void Desfaz_Formas_Pagar(qint64 chaveDupPag, TDescTransacao& transacao);
+// The payment forms of the payables undone: each bank movement leaves the ledger whole, each cheque returns to the
+// business, and the rows are deleted. Erro when a movement was already compensated ("OK"), or when a movement or
+// cheque also paid a settled payable not among them (it would stand whole for less than it paid).
+void Desfaz_Formas_Pagar(const QList<qint64>& chavesDupPag, TDescTransacao& transacao);
+// The settled payables paid together with this one: those paid on its date whose forms share one of its bank movements
+// or customer cheques, and theirs in turn; the payable itself among them, in key order. (A cheque given back and given
+// again is another payment: its first payables are not among them, and the cancellation refuses to cut it.)
+QList<qint64> Duplicatas_Pagas_Juntas(qint64 chaveDupPag);
 // The bank accounts the payable's forms debited, and whether one of their movements is compensated.
 QStringList Contas_Movimentos_Da_Duplicata(qint64 chaveDupPag);
 bool Possui_Movimento_Compensado(qint64 chaveDupPag);

@@ -14,12 +14,12 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ContadoresDaConexao.h"
+#include "testsupport/Literais.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <optional>
 #include <QSqlRecord>
-#include "testsupport/Literais.h"
+#include <optional>
 
 namespace pellurix {
 namespace {
@@ -187,11 +187,11 @@ TEST_F(CloneNFC, NumeroEntreOutrosDocumentos)
                     .arg(d.serie)
                     .arg(d.numero ? QString::number(*d.numero) : QStringLiteral("NULL")),
                 QStringLiteral("teste")));
-            ASSERT_TRUE(Executa_SQL_Transacao(
-                QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) VALUES (%1, '%2')")
-                    .arg(chave)
-                    .arg(QLatin1String(d.enviada)),
-                QStringLiteral("teste")));
+            ASSERT_TRUE(
+                Executa_SQL_Transacao(QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) VALUES (%1, '%2')")
+                                          .arg(chave)
+                                          .arg(QLatin1String(d.enviada)),
+                    QStringLiteral("teste")));
         }
         EXPECT_EQ(ProximoNumeroNFCe(QStringLiteral("1"), 0), caso.proximo);
         EXPECT_EQ(ProximoNumeroLivreNFCe(QStringLiteral("1"), 10, 0), caso.livreDesde10);
@@ -207,13 +207,13 @@ TEST_F(CloneNFC, NumeroSemLerAsNotasGuardadas)
             { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_NF") }, teste::ContadorDeLinhas::Lidas);
     };
     const int guardadas = 400;
-    for (const QString& sql : {
-             QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF) WITH RECURSIVE N "
-                            "(I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < %1) SELECT "
-                            "980000 + I, 'NFC', 1, I, 1 FROM N")
-                 .arg(guardadas),
-             QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) SELECT CHAVE_TABELA, 'S' FROM VEN_BASIC "
-                            "WHERE CHAVE_TABELA > 980000") })
+    for (const QString& sql :
+        { QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF) WITH RECURSIVE N "
+                         "(I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < %1) SELECT "
+                         "980000 + I, 'NFC', 1, I, 1 FROM N")
+                .arg(guardadas),
+            QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) SELECT CHAVE_TABELA, 'S' FROM VEN_BASIC "
+                           "WHERE CHAVE_TABELA > 980000") })
         ASSERT_TRUE(Executa_SQL_Transacao(sql, QStringLiteral("teste"))) << sql.toStdString();
     nfc(990001, 1, 1, guardadas + 1, "N"); // being sent: passed over
 
@@ -255,8 +255,8 @@ TEST_F(CloneNFC, NumeroInicialLimpoUmaVezComOutraEstacaoLimpando)
 {
     const QString chaveInicial = QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL");
     const auto inicialGravado = [&] {
-        return valorSql(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = '%1' and FILIAL = 1")
-                            .arg(chaveInicial));
+        return valorSql(
+            QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = '%1' and FILIAL = 1").arg(chaveInicial));
     };
     config("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_NUMERO_NFCE_INICIAL", "500");
     mensagens().limpar();
@@ -298,13 +298,17 @@ TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
     EXPECT_TRUE(linhas("VEN_SERV", r.chave).isEmpty());
     EXPECT_EQ(linhas("VEN_ITENS", pedido), itens);
     EXPECT_EQ(linhas("VEN_PLANO", pedido), planos);
-    // Of the order's header only its link changed: it names its note from the clone on.
+    // Of the order's header only its link changed, and its save count with it: it names its note from the clone on,
+    // and a screen that loaded it before is refused when it saves.
     QStringList cabecalhoComVinculo = cabecalho;
-    for (QString& linha : cabecalhoComVinculo)
+    for (QString& linha : cabecalhoComVinculo) {
+        ASSERT_TRUE(linha.contains(QStringLiteral("|VERSAO=0|"))) << linha.toStdString();
         linha
             .replace(
                 QRegularExpression(QStringLiteral("VINCULO_TIPO_DOC=[^|]*")), QStringLiteral("VINCULO_TIPO_DOC=NFC"))
-            .replace(QRegularExpression(QStringLiteral("VINCULO_DOC=[^|]*")), QStringLiteral("VINCULO_DOC=NFC01-1"));
+            .replace(QRegularExpression(QStringLiteral("VINCULO_DOC=[^|]*")), QStringLiteral("VINCULO_DOC=NFC01-1"))
+            .replace(QStringLiteral("|VERSAO=0|"), QStringLiteral("|VERSAO=1|"));
+    }
     EXPECT_EQ(linhas("VEN_BASIC", pedido), cabecalhoComVinculo);
 
     const QString k = QString::number(r.chave);
@@ -333,7 +337,7 @@ TEST_F(CloneNFC, CopiaOPedidoSemTocarNele)
     for (int i = 0; i < nfEsperado.size(); ++i)
         EXPECT_EQ(nf.value(i).toString().trimmed(), nfEsperado[i]) << i;
     EXPECT_EQ(valorSql(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = "
-                                   "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' and FILIAL = 1")),
+                                      "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' and FILIAL = 1")),
         QStringLiteral("1"));
 
     // Not yet sent, the first still holds its number (it may be on its way): the next clone takes the following.
@@ -408,7 +412,7 @@ TEST_F(CloneNFC, FalhaNaoGravaNadaELiberaATrava)
     EXPECT_EQ(valorSql(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA > ?"), { pedido }),
         QStringLiteral("0"));
     EXPECT_EQ(valorSql(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = "
-                                   "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' and FILIAL = 1")),
+                                      "'NOTA_FISCAL-NOTA_FISCAL-ULTIMA_NF_IMPRESSAS_NFC-E' and FILIAL = 1")),
         QStringLiteral("0"));
     EXPECT_EQ(trava(), QStringLiteral("LIBERADO"));
     EXPECT_NE(chaveAntes, QString()); // the generator is never moved back

@@ -12,7 +12,9 @@
 #include "nfce/tests/SefazNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/tests/TurnosDaVenda.h"
+#include "sales/orders/tests/VendaExemplo.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -373,6 +375,51 @@ TEST_F(ConsultaCancelamento, PedidoQueSegueANotaDeixaORecebimentoNoTurnoFechado)
         QStringLiteral("02 33.34"));
 }
 
+// Shift 01 sells 10,00 and 5,00 in cash, each with its NFC-e, and closes with 15,00; shift 02 opens carrying it. The
+// 5,00 note cancelled in shift 02 takes its order with it: shift 01 still reads as it closed (the sale counts there,
+// marked cancelled after the closing), and the 5,00 leaves the drawer as a row of shift 02, whose balance is then the
+// 15,00 carried less the 5,00.
+TEST_F(ConsultaCancelamento, VendaEmDinheiroDeTurnoFechadoCanceladaPelaNota)
+{
+    definirImpressaoComprovanteCancelamento([](const ComprovanteCancelamentoNFCe&) {});
+    gravarPedido(); // the sale's client, stock and settings (its sale on slips puts nothing in the drawer)
+    const DiaDeCaixa turno01 = teste::turnoDeHoje("01");
+    const DiaDeCaixa turno02 = teste::turnoDeHoje("02");
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    const auto venderComNota = [&](int total, int numero, int chaveNFC) {
+        PedidoParaGravar p = teste::vendaExemplo(plataforma::hoje(), 1);
+        p.itens[0].vrUnit = p.itens[0].vrTotal = p.totalProdutos = p.totalLiquido = Decimal(total);
+        p.planos = { LinhaPagamento { 1, 1, QStringLiteral("A VISTA"), plataforma::hoje(), Decimal(total), {} } };
+        const ResultadoGravacaoPedido r = GravarPed(p);
+        EXPECT_TRUE(r.gravado()) << mensagens().inesperadas().join(u'|').toStdString();
+        const NFCeAutorizada a = autorizar(numero);
+        nfcDoPedido(r.chave, chaveNFC, numero, QStringLiteral("100"), a.chave, a.protocolo);
+        gravar(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"), a.xml);
+        return std::pair { r.chave, a };
+    };
+    venderComNota(10, 534, 7306);
+    const auto [pedido, nota] = venderComNota(5, 535, 7307);
+    ASSERT_FALSE(HasFailure());
+    Decimal fechamento;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento), ResultadoFechamento::Fechado);
+    ASSERT_EQ(fechamento, Decimal(15));
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
+    mensagens().limpar();
+
+    mensagens().responder(RespOK); // the order's closing box
+    cancelarNFCe(nota, 7307);
+    EXPECT_EQ(mensagens().inesperadas(), QStringList()) << andamento.join(u'\n').toStdString();
+    EXPECT_EQ(sefaz->situacao(nota.chave), 101);
+    EXPECT_EQ(basic("CANCELADO || CANCELADO_TURNO_FECHADO", pedido), QStringLiteral("SS"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "shift 01 as it closed";
+    EXPECT_EQ(valor(QStringLiteral("SELECT TURNO || ' ' || VALOR FROM CAIXA WHERE HISTORICO STARTING WITH "
+                                   "'CANCELAMENTO DA VENDA'")),
+        QStringLiteral("02 5.00"));
+    Decimal fechamento02;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno02, &fechamento02), ResultadoFechamento::Fechado);
+    EXPECT_EQ(fechamento02, Decimal(10));
+}
+
 // The note's order could not follow it: the user may not cancel orders ("ORC_EXC") and nobody authorises it. The
 // right is asked for before anything is sent: the note stays authorised at the authority and here, and the order stays
 // a sale.
@@ -548,7 +595,9 @@ TEST_F(ConsultaCancelamento, CancelamentoDeResultadoDesconhecidoConsultadoPelaCh
     ASSERT_EQ(sefaz->situacao(anterior.chave), 101);
     const QByteArray nota = QStringLiteral("UPDATE VEN_NF SET STATUS_NF = '100' WHERE CHAVE_TABELA = 7704").toUtf8();
     const QByteArray documentos
-        = QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'N' WHERE CHAVE_TABELA IN (7704, %1)").arg(outroPedido).toUtf8();
+        = QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'N' WHERE CHAVE_TABELA IN (7704, %1)")
+              .arg(outroPedido)
+              .toUtf8();
     executarSql({ nota.constData(), documentos.constData() });
     mensagens().limpar();
     mensagens().responder(RespOK);
@@ -584,9 +633,10 @@ TEST_F(ConsultaCancelamento, OutraFilialCancelaEInutilizaComOsSeusDados)
 {
     executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (12, 'FILIAL DOZE', 'DOZE', 'S')" });
     // Branch 12 set up for the NFC-e as branch 1 is, with the certificate's CNPJ; the logged branch 1 has another.
-    for (const char* chave : { "Nota_Fiscal_Eletronica_Senha_Certificado", "EMPRESA-UF", "NOTA_FISCAL_ELETRONICA_AMBIENTE",
-             "NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE", "Nota_Fiscal_Eletronica_FormaEmissao",
-             "NOTA_FISCAL_CONSUMIDOR_ELETRONICA_LAYOUT_RTM", "NOTA_FISCAL_CONSUMIDOR_SERIENF", "EMPRESA-CGC" })
+    for (const char* chave :
+        { "Nota_Fiscal_Eletronica_Senha_Certificado", "EMPRESA-UF", "NOTA_FISCAL_ELETRONICA_AMBIENTE",
+            "NOTA_FISCAL_CONSUMIDOR_ELETRONICA_AMBIENTE", "Nota_Fiscal_Eletronica_FormaEmissao",
+            "NOTA_FISCAL_CONSUMIDOR_ELETRONICA_LAYOUT_RTM", "NOTA_FISCAL_CONSUMIDOR_SERIENF", "EMPRESA-CGC" })
         config(QLatin1String(chave), Le_Config_Filial(QStringLiteral("TXT"), QLatin1String(chave), QStringLiteral("1")),
             QStringLiteral("12"));
     QFile::copy(Arquivo_CSC_Filial(QStringLiteral("1")), Arquivo_CSC_Filial(QStringLiteral("12")));
@@ -605,7 +655,8 @@ TEST_F(ConsultaCancelamento, OutraFilialCancelaEInutilizaComOsSeusDados)
     // Its refused sibling 561 of branch 12, voided from the order consultation while branch 1 is logged.
     pedidoComNFC(7703, 7704, 561, QStringLiteral("225"), {}, {}, 12);
     InutilizacaoNFCe inutilizacao(QStringLiteral("7704"));
-    const CamposInutilizacaoNFCe campos = Campos_Iniciais_Inutilizacao_NFCe(QStringLiteral("561"), QStringLiteral("7704"));
+    const CamposInutilizacaoNFCe campos
+        = Campos_Iniciais_Inutilizacao_NFCe(QStringLiteral("561"), QStringLiteral("7704"));
     EXPECT_EQ(campos.cnpj, QStringLiteral("11222333000181"));
     mensagens().responder(RespOK);
     EXPECT_TRUE(inutilizacao.Inutilizar(campos));
@@ -691,6 +742,58 @@ TEST_F(ConsultaCancelamento, CancelaNFe)
     EXPECT_EQ(pedidos, QStringList { QStringLiteral("Selecione a NFE") });
     EXPECT_EQ(int(sefaz->chamadas().size()), chamadas);
     EXPECT_EQ(nf("STATUS_NF", 7402), QStringLiteral("100"));
+}
+
+// An NF-e made of an order took the order's three slips over (as slips of its own). Cancelled from the order
+// consultation, it gives them back to the order, still a sale its client owes, as the NF-e manager's cancellation does:
+// the cancelled note keeps none. (The note was marked cancelled with the slips left on it, open.)
+TEST_F(ConsultaCancelamento, NFeDoPedidoCanceladaDevolveAsContasAoPedido)
+{
+    const NFCeAutorizada a = autorizar(560);
+    const int pedido = gravarPedido();
+    const int nota = 7420;
+    const QStringList notaDoPedido {
+        QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_PED_ORC_OS, NR_NF, SERIE_NF, "
+                       "DATA_EMISSAO, STATUS, VR_TOTAL_LIQUIDO, CODIGO_CLIENTE, VENDA) VALUES (%1, 'NF', 1, "
+                       "'NF01-1-560', 560, 1, CURRENT_DATE, 'A', 100, 2, 'S')")
+            .arg(nota),
+        QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, CHAVE_NFE, NR_RECIBO_NF, NFE_ENVIADA, TP_EMISS, "
+                       "PEDIDO_RECUPERADO) VALUES (%1, '100', '%2', '%3', 'S', 1, %4)")
+            .arg(nota)
+            .arg(a.chave, a.protocolo)
+            .arg(pedido),
+        QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NF', VINCULO_DOC = 'NF01-560' WHERE CHAVE_TABELA = %1")
+            .arg(pedido),
+        QStringLiteral("UPDATE DUP_REC SET CHAVE_TABELA_VENDA = %1, NUMERO_DUPLIC = 'NF01-1-560-' || "
+                       "RIGHT(TRIM(NUMERO_DUPLIC), 5) WHERE CHAVE_TABELA_VENDA = %2")
+            .arg(nota)
+            .arg(pedido),
+    };
+    for (const QString& sql : notaDoPedido)
+        ASSERT_TRUE(Executa_SQL_Transacao(sql, QStringLiteral("teste"))) << sql.toStdString();
+    const QString pastaNFe
+        = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01"));
+    QDir().mkpath(pastaNFe);
+    gravar(pastaNFe + QLatin1Char('/') + a.chave + QStringLiteral("-nfe.xml"), a.xml);
+    JanelasDialogos dialogos;
+    dialogos.dialogoBox = [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
+                              const QString&, QString& resultado) {
+        resultado = QStringLiteral("VENDA DESFEITA PELO CLIENTE");
+        return true;
+    };
+    registrarJanelasDialogos(dialogos);
+    const auto contas = [](int chave) {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave });
+    };
+    ASSERT_EQ(contas(nota), QStringLiteral("3"));
+
+    mensagens().responder({ RespSim, RespOK });
+    QStringList memo;
+    EXPECT_TRUE(Cancela_NFe(nota, memo)) << memo.join(u'\n').toStdString();
+    EXPECT_EQ(basic("CANCELADO", nota), QStringLiteral("S"));
+    EXPECT_EQ(nf("STATUS_NF", nota), QStringLiteral("135"));
+    EXPECT_EQ(contas(nota), QStringLiteral("0"));
+    EXPECT_EQ(contas(pedido), QStringLiteral("3"));
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/vendas/NotasDaVenda.h"
+#include "testsupport/OutraConexao.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -695,6 +696,34 @@ TEST_F(ContingenciaOffline, NotasAbandonadasAchadasSemLerAsOutras)
     // The abandoned note found, then read again and written when settled; never the sent ones.
     EXPECT_LT(lidasNaVarredura, 10) << lidasNaVarredura << " linhas de VEN_NF lidas com " << enviadas
                                     << " notas enviadas";
+}
+
+// Another workstation writes an abandoned note's row while this one asks the authority about it, and commits while the
+// settling waits for the row: the settling runs again on the row as stored, and no database text reaches the user.
+TEST_F(ContingenciaOffline, AcertoQueEsperouOutraEstacaoNaNotaRepeteEAcerta)
+{
+    executarSql(
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, SERIE_NF, DATA_EMISSAO, STATUS) VALUES "
+          "(990001, 'NFC', 1, 321, 1, CURRENT_DATE, 'Q')",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, NFE_ENVIADA) VALUES (990001, 'A')" });
+    std::unique_ptr<teste::OutraConexaoSegura> outra;
+    ServicosSefazNFCe s = servicosSefazNFCePadrao();
+    const ServicosSefazNFCe padrao = s;
+    s.inutilizar = [&, padrao](const QString& ano, const QString& j, const QString& serie, const QString& i,
+                       const QString& f, const QString& m, const QString& cnpj, QString& resposta) {
+        outra = std::make_unique<teste::OutraConexaoSegura>(caminhoBanco(),
+            QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = NFE_ENVIADA WHERE CHAVE_TABELA = 990001"),
+            std::chrono::milliseconds(300));
+        return padrao.inutilizar(ano, j, serie, i, f, m, cnpj, resposta);
+    };
+    definirServicosSefazNFCe(s);
+    Acerta_NFCe_Abandonada(990001);
+    definirServicosSefazNFCe({});
+    ASSERT_TRUE(outra);
+    outra.reset();
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(nota(990001).status, QStringLiteral("102"));
+    EXPECT_EQ(nota(990001).enviada, QStringLiteral("X"));
 }
 
 // A sale whose answer was lost after the authority authorised it goes on in contingency, and the send of the

@@ -1,9 +1,12 @@
 #include "nfce/InutilizacaoNFCe.h"
 
+#include "nfce/CloneNFC.h"
+#include "nfce/ServicosSefazNFCe.h"
 #include "nfce/tests/SefazNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
+#include "testsupport/OutraConexao.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,6 +181,98 @@ TEST_F(InutilizacaoNFCeTest, RespostaPerdidaPerguntaDeNovo)
     EXPECT_FALSE(inutilizacao.Inutilizar(campos));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A SEFAZ não respondeu à inutilização")));
     EXPECT_EQ(registrosInutilizacao(), 1);
+}
+
+// The shop voids its next number while another workstation, offline, issues its sale's NFC-e in contingency with that
+// same number (the authority, which knows nothing of it yet, grants the voiding). The note the consumer holds is never
+// voided and keeps its sale; the voiding is told as not recorded, never as done. A range that already holds such a note
+// is refused before the authority is asked.
+TEST_F(InutilizacaoNFCeTest, NotaEmContingenciaNuncaTemONumeroInutilizado)
+{
+    const int pedido = gravarPedido();
+    ResultadoCloneNFC nota;
+    ServicosSefazNFCe servicos = servicosSefazNFCePadrao();
+    const auto inutilizar = servicos.inutilizar;
+    servicos.inutilizar
+        = [&](const QString& ano, const QString& justificativa, const QString& serie, const QString& inicial,
+              const QString& final_, const QString& modelo, const QString& cnpj, QString& resposta) {
+              if (nota.chave == 0) { // the other workstation, while the authority handles the request
+                  nota = NovaNFC(pedido, 0, QStringLiteral("1"));
+                  const QByteArray offline
+                      = QStringLiteral("UPDATE VEN_NF SET NFE_ENVIADA = 'X', TP_EMISS = 9 WHERE CHAVE_TABELA = %1")
+                            .arg(nota.chave)
+                            .toUtf8();
+                  executarSql({ offline.constData() });
+              }
+              return inutilizar(ano, justificativa, serie, inicial, final_, modelo, cnpj, resposta);
+          };
+    definirServicosSefazNFCe(servicos);
+    const QString seguinte
+        = valor(QStringLiteral("SELECT COALESCE(MAX(NR_NF), 0) + 1 FROM VEN_BASIC WHERE TIPO_DOC = 'NFC'"));
+    InutilizacaoNFCe inutilizacao { QString() };
+    CamposInutilizacaoNFCe campos = Campos_Iniciais_Inutilizacao_NFCe(seguinte);
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(inutilizacao.Inutilizar(campos));
+    ASSERT_GT(nota.chave, 0);
+    EXPECT_EQ(QString::number(nota.numero), seguinte);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A inutilização foi aceita pela SEFAZ, mas NÃO foi registrada")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("foi emitida em contingência")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("FOI inutilizada com sucesso")));
+    EXPECT_EQ(statusNF(nota.chave), QString());
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }), nota.vinculoDoc);
+    EXPECT_EQ(registrosInutilizacao(), 0) << "one number, one document";
+
+    // Asked again: the range holds the note, and the authority is not asked.
+    const qsizetype pedidos = sefaz->chamadas().count(QStringLiteral("NFeInutilizacao4"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(inutilizacao.Inutilizar(campos));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Numeração NÃO FOI inutilizada")));
+    EXPECT_EQ(sefaz->chamadas().count(QStringLiteral("NFeInutilizacao4")), pedidos);
+    EXPECT_EQ(statusNF(nota.chave), QString());
+    definirServicosSefazNFCe({});
+}
+
+// A voiding the authority granted and the system could not record is told so, never as done, and records nothing.
+TEST_F(InutilizacaoNFCeTest, InutilizacaoNaoRegistradaNaoEDitaFeita)
+{
+    executarSql({ "CREATE TRIGGER T_FALHA_TESTE FOR VEN_NF BEFORE INSERT AS DECLARE I INTEGER; BEGIN I = 1 / 0; END" });
+    InutilizacaoNFCe inutilizacao { QString() };
+    CamposInutilizacaoNFCe campos = Campos_Iniciais_Inutilizacao_NFCe(QStringLiteral("70"));
+    campos.nfFinal = QStringLiteral("71");
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(inutilizacao.Inutilizar(campos));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A inutilização foi aceita pela SEFAZ, mas NÃO foi registrada")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("FOI inutilizada com sucesso")));
+    EXPECT_EQ(registrosInutilizacao(), 0) << "the range is recorded whole or not at all";
+}
+
+// Another workstation writes the note of the voided number while the authority is asked, and commits while the record
+// waits for its row: the record runs again on the row as stored, and no database text reaches the user.
+TEST_F(InutilizacaoNFCeTest, RegistroQueEsperouOutraEstacaoNaNotaRepeteERegistra)
+{
+    pedidoComNFC(8001, 7001, 90, QStringLiteral("-50"));
+    std::unique_ptr<teste::OutraConexaoSegura> outra;
+    ServicosSefazNFCe servicos = servicosSefazNFCePadrao();
+    const auto inutilizar = servicos.inutilizar;
+    servicos.inutilizar
+        = [&](const QString& ano, const QString& justificativa, const QString& serie, const QString& inicial,
+              const QString& final_, const QString& modelo, const QString& cnpj, QString& resposta) {
+              outra = std::make_unique<teste::OutraConexaoSegura>(caminhoBanco(),
+                  QStringLiteral("UPDATE VEN_NF SET STATUS_NF = STATUS_NF WHERE CHAVE_TABELA = 7001"),
+                  std::chrono::milliseconds(1500));
+              return inutilizar(ano, justificativa, serie, inicial, final_, modelo, cnpj, resposta);
+          };
+    definirServicosSefazNFCe(servicos);
+    InutilizacaoNFCe inutilizacao(QStringLiteral("7001"));
+    mensagens().responder(RespOK);
+    const bool inutilizou
+        = inutilizacao.Inutilizar(Campos_Iniciais_Inutilizacao_NFCe(QStringLiteral("90"), QStringLiteral("7001")));
+    definirServicosSefazNFCe({});
+    outra.reset();
+    EXPECT_TRUE(inutilizou) << mensagens().registros().last().texto.toStdString();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Numeração FOI inutilizada com sucesso")));
+    EXPECT_EQ(statusNF(7001), QStringLiteral("102"));
 }
 
 TEST_F(InutilizacaoNFCeTest, RecusadaFicaAbertaEOutroPedidoAcrescentaAoRelatorio)

@@ -7,6 +7,7 @@
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/FundoPobreza.h"
 #include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/fiscal/RamoServico.h"
 #include "shared/fiscal/RegrasFiscais.h"
@@ -21,7 +22,6 @@ namespace pellurix::nfe {
 namespace {
 using namespace dfe;
 using namespace dfe::nfe;
-
 
 Decimal cem()
 {
@@ -55,10 +55,7 @@ struct ValoresICMSItem {
     Decimal base, aliquota, icms;
     Decimal vBCST, pICMSST, vICMSST, pMVAST;
     Decimal pCredSN, vCredICMSSN; // the Simples Nacional credit of CSOSN 101 and 201
-    bool temFCP = false;
-    Decimal vBCFCP, pFCP, vFCP;
-    bool temFCPST = false;
-    Decimal vBCFCPST, pFCPST, vFCPST;
+    FCPItem fcp;
 };
 
 void grupoICMS(PreenchimentoNF& p, TICMS& icms, const ValoresICMSItem& v, const QString& origem, bool incideFCP,
@@ -77,21 +74,21 @@ void grupoICMS(PreenchimentoNF& p, TICMS& icms, const ValoresICMSItem& v, const 
         icms.vICMSST = v.vICMSST;
     };
     const auto fcp = [&](bool comBase) {
-        if (!incideFCP || !v.temFCP)
+        if (!incideFCP || !v.fcp.temFCP())
             return;
         if (comBase)
-            icms.vBCFCP = v.vBCFCP;
-        icms.pFCP = v.pFCP;
-        icms.vFCP = v.vFCP;
-        p.somaFCP += v.vFCP;
+            icms.vBCFCP = v.fcp.vBCFCP;
+        icms.pFCP = v.fcp.pFCP;
+        icms.vFCP = v.fcp.vFCP;
+        p.somaFCP += v.fcp.vFCP;
     };
     const auto fcpST = [&] {
-        if (!incideFCP || !v.temFCPST || v.vBCFCPST.isZero())
+        if (!incideFCP || !v.fcp.temFCPST())
             return;
-        icms.vBCFCPST = v.vBCFCPST;
-        icms.pFCPST = v.pFCPST;
-        icms.vFCPST = v.vFCPST;
-        p.somaFCPST += v.vFCPST;
+        icms.vBCFCPST = v.fcp.vBCFCPST;
+        icms.pFCPST = v.fcp.pFCPST;
+        icms.vFCPST = v.fcp.vFCPST;
+        p.somaFCPST += v.fcp.vFCPST;
     };
     const TdfxCRT crt = p.nfe().Emit.CRT;
     if (crt == TdfxCRT::crtSimplesNacional) {
@@ -142,8 +139,9 @@ void grupoICMS(PreenchimentoNF& p, TICMS& icms, const ValoresICMSItem& v, const 
         fcpST();
     } else if (c == QLatin1String("51")) {
         // The deferred tax is stated: the operation's ICMS, the part deferred and what remains due. No rule of
-        // the item defers a part, so the whole of it is deferred.
+        // the item defers a part, so the whole of it is deferred. A reduced base states its reduction beside it.
         base();
+        icms.pRedBC = pRedBC;
         icms.vICMSOp = v.icms;
         icms.pDif = Decimal(100);
         icms.vICMSDif = R2(percentual(icms.pDif.valor(), icms.vICMSOp.valor()));
@@ -221,7 +219,8 @@ IPIItem ipiDoItem(const PreenchimentoNF& p, const LinhaNF& item, const TProd& pr
     ipi.tem = ipi.aliquota > Decimal(0) || !ipi.cst.isEmpty();
     if (!ipi.tem)
         return ipi;
-    ipi.base = R2(item.dec(QStringLiteral("VALOR_TOTAL")) + prod.vFrete.valor() + prod.vSeg.valor() + prod.vOutro.valor());
+    ipi.base
+        = R2(item.dec(QStringLiteral("VALOR_TOTAL")) + prod.vFrete.valor() + prod.vSeg.valor() + prod.vOutro.valor());
     const QString produto = item.txt(QStringLiteral("CODIGO_PRODUTO")).trimmed();
     if (p.empresaDadosImportacao && !p.produtoDI(produto).vazia())
         ipi.base = R2(item.dec(QStringLiteral("VALOR_TOTAL_COM_DESCONTO")));
@@ -334,24 +333,8 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
                     prod.vOutro.valor(), Decimal())));
         }
 
-        const Decimal aliqFCP = item.dec(QStringLiteral("ALIQUOTA_FCP"));
-        const bool vendaConsumidorOutroEstado
-            = nfe.Ide.idDest == TdfxIdDest::doInterestadual && nfe.Ide.indFinal == TdfxIndFinal::cfConsumidorFinal;
-        if (!vendaConsumidorOutroEstado && aliqFCP > Decimal(0)) {
-            v.temFCP = true;
-            v.vBCFCP = v.base;
-            v.pFCP = R2(aliqFCP);
-            v.vFCP = R2(percentual(v.base, aliqFCP));
-        }
-        const Decimal fcpEstado = p.fcpEstado(ufDest);
-        if (v.temFCP) {
-            v.temFCPST = true;
-            v.pFCPST = fcpEstado;
-            v.vBCFCPST = v.vBCST;
-            v.vFCPST = R2(percentual(fcpEstado, v.vBCFCPST) - v.vFCP);
-            if (v.vFCPST.negativo())
-                v.vFCPST = Decimal();
-        }
+        v.fcp = Calcula_FCP_Item(nfe.Ide.idDest != TdfxIdDest::doInterna, item.dec(QStringLiteral("ALIQUOTA_FCP")),
+            p.fcpEstado(ufDest), v.base, v.vBCST);
 
         // A complementary-IPI NF carries the NF's IPI.
         const bool complementoIPI = p.complementoIPI();
@@ -373,10 +356,9 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
             if (!beneficio.isEmpty()) {
                 TICMS& icmsItem = imposto.ICMS;
                 icmsItem.motDesICMS = TdfxMotDesICMS::mot9;
-                Decimal deson
-                    = percentual(aliquotaSugerida(p, ufEmit, ufDest, p.cstItem, origemTexto),
-                          p.valorMercadoriaItem - p.descontoItem)
-                          .arredondado(4, Arredondamento::MeioParaCima);
+                Decimal deson = percentual(
+                    aliquotaSugerida(p, ufEmit, ufDest, p.cstItem, origemTexto), p.valorMercadoriaItem - p.descontoItem)
+                                    .arredondado(4, Arredondamento::MeioParaCima);
                 if (icmsItem.vICMS.positivo())
                     deson -= icmsItem.vICMS.valor();
                 icmsItem.vICMSDeson = deson;
@@ -396,8 +378,8 @@ void Alimenta_Impostos_Item(PreenchimentoNF& p, int indice, const LinhaNF& item)
         // The destination's ICMS is due on the same operation as the item's own, at its internal rate, and its
         // poverty fund at the product's rate, else at the state's (none where the state has no fund).
         partilha.vBCUFDest = operacao;
-        const Decimal fcpItem = item.dec(QStringLiteral("ALIQUOTA_FCP"));
-        partilha.pFCPUFDest = fcpItem > Decimal(0) ? fcpItem : p.fcpEstado(ufDest);
+        partilha.pFCPUFDest
+            = Aliquota_FCP_Difal(item.dec(QStringLiteral("ALIQUOTA_FCP")), p.fcpEstado(ufDest)).value_or(Decimal());
         partilha.pICMSUFDest = p.aliquotaInternaExigida(ufDest);
         partilha.pICMSInter = origemImportada(origemTexto) ? aliquotaInterestadualImportados() : aliqInter;
         if (partilha.pICMSInter != Decimal(4) && partilha.pICMSInter != Decimal(7)

@@ -3,8 +3,8 @@
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
-#include "nfe/emission/AssinaValidaNF.h"
 #include "nfe/emission/ArquivosPosEmissaoNF.h"
+#include "nfe/emission/AssinaValidaNF.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
 #include "nfe/emission/LotesNFe.h"
 #include "nfe/emission/RespostasXmlNF.h"
@@ -60,8 +60,11 @@ bool resultadoIncerto(const QString& status)
     return status.isEmpty() || status == QLatin1String("103") || status == QLatin1String("105");
 }
 
-// With the day the note is issued on (its signing, by its state's clock), which the reports file it under.
-void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& chave, const QDate& emissao = {})
+// With the day the note is issued on (its signing, by its state's clock), which the reports file it under, and the
+// day its goods leave as the note says it (never before the emission: a note saved one day and sent the next leaves
+// the next).
+void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& chave, const QDate& emissao = {},
+    const QDate& saida = {})
 {
     if (status.isEmpty() && chave.isEmpty())
         return;
@@ -77,6 +80,9 @@ void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& ch
         Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set DATA_EMISSAO = ? where CHAVE_TABELA = ?"), u,
             { emissao, h.chaveTabela() });
     }
+    if (saida.isValid())
+        Executa_SQL_Comando(
+            QStringLiteral("update VEN_NF set DATA_SAIDA = ? where CHAVE_TABELA = ?"), u, { saida, h.chaveTabela() });
     u.commit();
 }
 
@@ -137,7 +143,8 @@ QString textoAjuda539(const Envio& e, const QString& filial)
     else
         passos = t("- Baixar XML da Nota Autorizada e salvar na pasta ");
     return inicio + passos + pasta + QStringLiteral("|") + t("- Renomear XML, acrescentando o sufixo ") + kAspasEnviaNF
-        + QStringLiteral("-nfe") + kAspasEnviaNF + t(" no final.|") + t("- Clicar no botão\u00a0Consultar no Gerenciador");
+        + QStringLiteral("-nfe") + kAspasEnviaNF + t(" no final.|")
+        + t("- Clicar no botão\u00a0Consultar no Gerenciador");
 }
 
 // Reacts to a status other than 100: the user told; the file removed only for a definite rejection.
@@ -184,8 +191,8 @@ void reagir(HospedeEmissaoNFe& h, Envio& e, const QString& filial)
                 + h.envio.politica.aviso305Obs,
             titulo, 2);
     } else {
-        ExibeMsg(h.envio.politica.avisoRejeicao + QStringLiteral("\r\n")
-                + status + QLatin1Char('-') + e.motivo.toUpper(),
+        ExibeMsg(
+            h.envio.politica.avisoRejeicao + QStringLiteral("\r\n") + status + QLatin1Char('-') + e.motivo.toUpper(),
             titulo, 2);
     }
     // A definite rejection: the file of this key holds no authorised NF-e.
@@ -407,8 +414,8 @@ QString Envia_NF(HospedeEmissaoNFe& h)
                     t("- Se a resposta acima demorar mais que 5 segundos ou travar seu computador, você pode estar sem "
                       "internet, "),
                     QStringLiteral("25102015161452"));
-                h.andamento(t("  você poderá também cancelar e repetir este processo clicando no botão ") + kAspasEnviaNF
-                    + QStringLiteral("Passo-4") + kAspasEnviaNF);
+                h.andamento(t("  você poderá também cancelar e repetir este processo clicando no botão ")
+                    + kAspasEnviaNF + QStringLiteral("Passo-4") + kAspasEnviaNF);
                 h.andamento(QStringLiteral("- Tempo de 1 Segundo(s)..."), QStringLiteral("17102015015944"));
                 dfe::nfe::NotaFiscal& nota = componente.NotasFiscais()[0];
                 e.chave = nota.NFe.infNFe.ID;
@@ -426,7 +433,8 @@ QString Envia_NF(HospedeEmissaoNFe& h)
                 if (e.status != QLatin1String("100")) {
                     // Until its answer is stored the outcome is unknown: a failure from here on (the program's own
                     // included) leaves the key to be consulted before anything is sent again.
-                    gravarStatus(h, QStringLiteral("103"), e.chave, nota.NFe.Ide.dEmi.date());
+                    gravarStatus(
+                        h, QStringLiteral("103"), e.chave, nota.NFe.Ide.dEmi.date(), nota.NFe.Ide.dSaiEnt.date());
                     quadro.memo = sincronia == QLatin1String("SINCRONO") ? Envia_Lote_Sincrono(componente)
                                                                          : Envia_Lote_Assincrono(componente);
                 }

@@ -1,5 +1,6 @@
 #include "nfe/emission/FechamentoGravacaoNF.h"
 
+#include "dfe/core/texto/FusoHorario.h"
 #include "nfe/emission/CancelamentoNFe.h"
 #include "nfe/emission/CartaCorrecao.h"
 #include "nfe/emission/GerenciadorNFeAcoes.h"
@@ -46,7 +47,8 @@ bool Valida_Fechamento_NF(NotaEntrada& nota, LogGravacaoNFe& log, const QDate& h
     // A negative instalment is no payment: it would be saved as a receivable owed by the shop.
     for (int i = 0; i < nota.planos.size(); ++i)
         if (nota.planos.at(i).Valor.negativo()) {
-            ExibeMsg(t("A forma de pagamento ") + QString::number(i + 1) + t(" (") + nota.planos.at(i).NomePlano.trimmed()
+            ExibeMsg(t("A forma de pagamento ") + QString::number(i + 1) + t(" (")
+                    + nota.planos.at(i).NomePlano.trimmed()
                     + t(") tem valor negativo.||Corrija o valor ou gere as parcelas novamente."),
                 t("ERRO PLANO DE PAGAMENTO"), MsgErro);
             return false;
@@ -131,11 +133,15 @@ bool Valida_Fechamento_E_Grava_Sem_Dialogo(NotaEntrada& nota, const QDate& hoje,
     return GravarNF(nota, false, semLog(), {}, opcoes);
 }
 
+QDate Hoje_No_Estado_Emitente(const NotaEntrada& nota)
+{
+    return dfe::HoraNaUF(plataforma::agora(), UF_Empresa(nota)).date();
+}
+
 bool ServicosEmissaoNF::gravarNF(NotaEntrada& nota)
 {
-    return Valida_Fechamento_E_Grava(nota, m_envio, *this, plataforma::hoje(), [](qint64 chave, qint64 cliente) {
-        Imprime_EspelhoNF(QString::number(chave), cliente);
-    });
+    return Valida_Fechamento_E_Grava(nota, m_envio, *this, Hoje_No_Estado_Emitente(nota),
+        [](qint64 chave, qint64 cliente) { Imprime_EspelhoNF(QString::number(chave), cliente); });
 }
 
 QString ServicosEmissaoNF::gerenciadorNF(NotaEntrada&)

@@ -16,6 +16,8 @@ namespace pellurix::nfe {
 // False, with its message, at the first that fails; the quiet variant (`dialogo` false) writes no log
 // lines and takes no complementary exception.
 bool Valida_Fechamento_NF(NotaEntrada& nota, LogGravacaoNFe& log, const QDate& hoje, bool dialogo = true);
+// The day in the issuer's state: the note is dated by its clock, whatever the workstation's zone.
+QDate Hoje_No_Estado_Emitente(const NotaEntrada& nota);
 
 // The mirror chosen after the save: the DANFE screen in mirror mode for the key and the client.
 using EspelhoNF = std::function<void(qint64 chave, qint64 cliente)>;

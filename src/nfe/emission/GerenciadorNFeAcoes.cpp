@@ -8,6 +8,7 @@
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/GerenciadorNF.h"
 #include "nfe/entry/NotaEntrada.h"
+#include "nfse/NFSe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/caixa/ExclusaoDaVenda.h"
@@ -21,6 +22,7 @@
 #include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/TabelasFiscais.h"
+#include "shared/logs/LogDiversos.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "shared/sistema/EscolhaArquivo.h"
@@ -50,11 +52,12 @@ QString textoSefaz(const QString& codigo)
 QString statusGravado(const LinhaGerenciadorNF& linha, bool nfse)
 {
     const QString chave = QString::number(linha.chaveTabela);
-    return nfse ? MostraCampo_Txt(QStringLiteral("VEN_NFS_T1"), QStringLiteral("CHAVE_TABELA_T1C1"), chave,
-                      QStringLiteral("STATUS_T1C44"))
-                      .trimmed()
-                : MostraCampo_Txt(QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), chave, QStringLiteral("STATUS_NF"))
-                      .trimmed();
+    return nfse
+        ? MostraCampo_Txt(
+            QStringLiteral("VEN_NFS_T1"), QStringLiteral("CHAVE_TABELA_T1C1"), chave, QStringLiteral("STATUS_T1C44"))
+              .trimmed()
+        : MostraCampo_Txt(QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), chave, QStringLiteral("STATUS_NF"))
+              .trimmed();
 }
 
 // The list is rebuilt when the stored status moved on since it was read.
@@ -74,16 +77,16 @@ void caixaSuporte(const LinhaGerenciadorNF& linha, const QString& status, const 
     const QString filial = QString::number(linha.filial);
     const QString b = QString::number(linha.filial).rightJustified(2, QLatin1Char('0'));
     const QString uf = Config_NF_Filial(QStringLiteral("EMPRESA-UF"), filial).trimmed().toUpper();
-    const QString pasta = QStringLiteral("- Baixar XML da Nota e salvar na pasta Quorvane\\NFe\\Log20\\XmlDestinatario_Filial") + b;
-    const QString renomear
-        = QStringLiteral("- Renomear XML, acrescentando o sufixo \"-nfe\" no final.|");
+    const QString pasta
+        = QStringLiteral("- Baixar XML da Nota e salvar na pasta Quorvane\\NFe\\Log20\\XmlDestinatario_Filial") + b;
+    const QString renomear = QStringLiteral("- Renomear XML, acrescentando o sufixo \"-nfe\" no final.|");
     QStringList linhas;
     if (uf == QLatin1String("GO")) {
         linhas << QStringLiteral("Para resolver, contate o suporte e informe o seguinte texto:")
                << QStringLiteral("- Ir ao site https://nfeweb.sefaz.go.gov.br/nfeweb/sites/nfe/consulta-completa")
                << QStringLiteral("- Clicar em \"Acesso por Certificado Digital\" e selecionar o certificado")
-               << QStringLiteral("- Filtrar pela data em que a Nota foi emitida e pelo Modelo 55 NF-e") << pasta << renomear
-               << QStringLiteral("- Clicar no botão Consultar no Gerenciador novamente");
+               << QStringLiteral("- Filtrar pela data em que a Nota foi emitida e pelo Modelo 55 NF-e") << pasta
+               << renomear << QStringLiteral("- Clicar no botão Consultar no Gerenciador novamente");
     } else if (uf == QLatin1String("DF")) {
         linhas << QString() << QStringLiteral("Para resolver, contate o suporte e informe o seguinte texto:")
                << QStringLiteral("- Ir ao site https://ww1.receita.fazenda.df.gov.br/")
@@ -100,8 +103,9 @@ void caixaSuporte(const LinhaGerenciadorNF& linha, const QString& status, const 
                 + b
                << renomear << t("- Clicar no botão Consultar no Gerenciador novamente");
     }
-    ExibeMsg(t("Atenção! A NF-e já foi enviada para a SEFAZ, porém o arquivo não foi recebido pelo sistema.|") + QStringLiteral("\r\n")
-            + status + QLatin1Char('-') + motivo.toUpper() + QStringLiteral("||") + linhas.join(QLatin1Char('|')),
+    ExibeMsg(t("Atenção! A NF-e já foi enviada para a SEFAZ, porém o arquivo não foi recebido pelo sistema.|")
+            + QStringLiteral("\r\n") + status + QLatin1Char('-') + motivo.toUpper() + QStringLiteral("||")
+            + linhas.join(QLatin1Char('|')),
         t("NF-e Enviada, porém requer atenção"), MsgInformacao);
 }
 
@@ -204,8 +208,8 @@ ResultadoBotaoGerenciador BtnEnviarNFe(const LinhaGerenciadorNF& linha, bool nfs
             return { QString(), true };
         }
         if (gravado == QLatin1String("C")) {
-            ExibeMsg(QStringLiteral("A NFS-e selecionada já foi cancelada anteriormente."), QStringLiteral("Enviar NFS-e"),
-                MsgInformacao);
+            ExibeMsg(QStringLiteral("A NFS-e selecionada já foi cancelada anteriormente."),
+                QStringLiteral("Enviar NFS-e"), MsgInformacao);
             return { QString(), true };
         }
         return { QStringLiteral("ENVIAR_NF"), false };
@@ -259,9 +263,10 @@ ResultadoBotaoGerenciador BtnCancelarNFe(const LinhaGerenciadorNF& linha, bool n
     }
     const QString s = linha.statusNF.trimmed();
     if (s.isEmpty()) {
-        ExibeMsg(t("Não é possível cancelar uma NF pendente, pois não foi enviada à SEFAZ.|Como o Número desta NF já foi "
-                   "reservado pelo sistema,|o correto é INUTILIZAR a NF.||Caso deseje prosseguir, use o botão "
-                   "INUTILIZAR NR no Gerenciador."),
+        ExibeMsg(
+            t("Não é possível cancelar uma NF pendente, pois não foi enviada à SEFAZ.|Como o Número desta NF já foi "
+              "reservado pelo sistema,|o correto é INUTILIZAR a NF.||Caso deseje prosseguir, use o botão "
+              "INUTILIZAR NR no Gerenciador."),
             QStringLiteral("Cancelamento de NF"), MsgInformacao);
         return {};
     }
@@ -305,6 +310,58 @@ ResultadoBotaoGerenciador BtnConsultarNFSe(const LinhaGerenciadorNF& linha, cons
     return { QStringLiteral("CONSULTA_NF"), false };
 }
 
+namespace {
+
+qint64 rpsGuardado(qint64 chave)
+{
+    return Consulta_Valor_SQL(
+        QStringLiteral("SELECT NR_RPS_T1C3 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"), { chave })
+        .toLongLong();
+}
+
+// The municipality asked about the RPS the document sent: true when it holds no note of it (the document may go);
+// otherwise the user is told what it holds, or that it could not be asked, and the document stays.
+bool rpsSemNota(const LinhaGerenciadorNF& linha, qint64 rps)
+{
+    const QString numero = QString::number(rps);
+    nfse::DestinoRps destino = nfse::DestinoRps::Desconhecido;
+    try {
+        destino = nfse::NFSe::Consulta_RPS_Enviado(int(linha.chaveTabela));
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& e) {
+        Grava_Log_Diversos(
+            QStringLiteral("NFS-E"), t("Consulta do RPS ") + numero + t(" antes da exclusão: ") + textoDoErro(e));
+    }
+    switch (destino) {
+    case nfse::DestinoRps::NaoEnviado:
+    case nfse::DestinoRps::NaoEmitida:
+        return true;
+    case nfse::DestinoRps::Autorizada:
+    case nfse::DestinoRps::Cancelada:
+        ExibeMsg(t("O RPS ") + numero + t(" deste documento já virou a NFS-e ")
+                + MostraCampo_Txt(QStringLiteral("VEN_NFS_T1"), QStringLiteral("CHAVE_TABELA_T1C1"),
+                    QString::number(linha.chaveTabela), QStringLiteral("NR_NF_T1C5"))
+                      .trimmed()
+                + (destino == nfse::DestinoRps::Autorizada ? t(", autorizada pela prefeitura") : t(", já cancelada"))
+                + t(".|Ela foi guardada neste documento, que não foi excluído.")
+                + (destino == nfse::DestinoRps::Autorizada ? t("|Se o serviço não foi prestado, cancele a NFS-e.")
+                                                           : QString()),
+            t("Excluir RPS"), MsgAviso);
+        return false;
+    case nfse::DestinoRps::Desconhecido:
+        break;
+    }
+    ExibeMsg(t("O RPS ") + numero
+            + t(" deste documento já foi enviado à prefeitura, e não foi possível saber se ele "
+                "virou NFS-e: a prefeitura não respondeu à consulta.||O RPS não foi excluído. "
+                "Tente de novo quando a prefeitura responder, ou use o botão Consultar."),
+        t("Excluir RPS"), MsgAviso);
+    return false;
+}
+
+} // namespace
+
 ResultadoBotaoGerenciador BtnExcluirRPS(const LinhaGerenciadorNF& linha)
 {
     const QString gravado = statusGravado(linha, true);
@@ -332,21 +389,40 @@ ResultadoBotaoGerenciador BtnExcluirRPS(const LinhaGerenciadorNF& linha)
             t("ATENÇÃO! Excluir RPS"), MsgPergunta)
         != RespSim)
         return {};
+    // An RPS that left may already be an NFS-e: the municipality is asked first, and what it holds is kept.
+    const qint64 rps = rpsGuardado(linha.chaveTabela);
+    if (rps > 0 && !rpsSemNota(linha, rps))
+        return { QString(), true };
     try {
         // The RPS and every row of its document go together: a document left without its NFS-e row (or the
         // reverse) would stand in the lists as a half-deleted sale.
         UnidadeDeTrabalho unidade(QStringLiteral("Excluir RPS pendente"));
         const QVariantList chave { linha.chaveTabela };
+        // The document as it was asked about: one sent meanwhile elsewhere (another RPS, or its note stored) stays.
+        const bool comoConsultado = [&] {
+            const TransacaoEmUso emUso(unidade);
+            return Executa_Select(QStringLiteral("SELECT 1 FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ? AND "
+                                                 "STATUS_T1C44 = 'P' AND NR_RPS_T1C3 IS NOT DISTINCT FROM ? WITH LOCK"),
+                { linha.chaveTabela, rps > 0 ? QVariant(rps) : QVariant(QMetaType(QMetaType::LongLong)) })
+                .next();
+        }();
+        if (!comoConsultado) {
+            ExibeMsg(t("O RPS foi enviado ou alterado em outra estação enquanto era excluído.|O RPS não foi excluído: "
+                       "consulte-o no gerenciador."),
+                t("Excluir RPS"), MsgAviso);
+            return { QString(), true };
+        }
         Toma_Caixa_Da_Venda_Excluida(linha.chaveTabela, unidade);
         Exclui_Duplicatas_Receber(
             QStringLiteral("DUP_REC"), Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ?"), chave), unidade);
         Executa_SQL_Comando(QStringLiteral("DELETE FROM VEN_NFS_T1 WHERE CHAVE_TABELA_T1C1 = ?"), unidade, chave);
-        for (const char* tabela : { "VEN_GRADE", "VEN_ITENS", "VEN_SERV", "VEN_PLANO", "VEN_EXTRAS", "VEN_ORCA", "VEN_NF" })
-            Executa_SQL_Comando(QStringLiteral("DELETE FROM %1 WHERE CHAVE_TABELA = ?").arg(QLatin1String(tabela)),
-                unidade, chave);
+        for (const char* tabela :
+            { "VEN_GRADE", "VEN_ITENS", "VEN_SERV", "VEN_PLANO", "VEN_EXTRAS", "VEN_ORCA", "VEN_NF" })
+            Executa_SQL_Comando(
+                QStringLiteral("DELETE FROM %1 WHERE CHAVE_TABELA = ?").arg(QLatin1String(tabela)), unidade, chave);
         Executa_SQL_Comando(QStringLiteral("DELETE FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), unidade, chave);
         unidade.commit();
-    } catch (const DuplicataComCreditoBancario& recusa) {
+    } catch (const DuplicataBaixadaNaoSai& recusa) {
         ExibeMsg(recusa.mensagem() + QStringLiteral("|O RPS não foi excluído."), t("Excluir RPS"), MsgAviso);
         return {};
     } catch (const CaixaFechado& fechado) {
@@ -364,8 +440,8 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
 {
     ResultadoConsultaGerenciador r;
     const QString chaveTabela = QString::number(linha.chaveTabela);
-    const QString chave = Chave_Acesso_Valida(
-        MostraCampo_Txt(QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), chaveTabela, QStringLiteral("CHAVE_NFE")));
+    const QString chave = Chave_Acesso_Valida(MostraCampo_Txt(
+        QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), chaveTabela, QStringLiteral("CHAVE_NFE")));
     const QString titulo = QStringLiteral("CONSULTA PELA CHAVE DA NF");
     if (chave.isEmpty()) {
         ExibeMsg(t("Não será possível fazer a consulta pela CHAVE da NF, pois o sistema não conseguiu obter esta CHAVE "
@@ -376,8 +452,9 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
     QString pasta = Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, linha.filial);
     pasta.chop(1);
     if (!QFileInfo(plataforma::caminhoLocal(pasta)).isDir()) {
-        ExibeMsg(t("Não será possível fazer a consulta pela CHAVE da NF, pois o sistema não conseguiu encontrar o local "
-                   "de destino \"")
+        ExibeMsg(
+            t("Não será possível fazer a consulta pela CHAVE da NF, pois o sistema não conseguiu encontrar o local "
+              "de destino \"")
                 + pasta + t("\"do XML Destinatário MSG-30052016223351||"),
             titulo, MsgErro);
         return r;
@@ -397,18 +474,21 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
         Espera_NF(1000);
         msgGerenciador(envio, QStringLiteral("- Executando consulta pela CHAVE DA NF, CHAVE: ") + chave,
             QStringLiteral("29012016170801"));
-        const QString cnpj = Somente_Digitos(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), QString::number(linha.filial)));
-        TConfigNFE_DFX::ConsultarNFeDFX(chave, QString(), cnpj, caminho.isEmpty() ? QString() : plataforma::caminhoLocal(caminho), resposta);
+        const QString cnpj
+            = Somente_Digitos(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), QString::number(linha.filial)));
+        TConfigNFE_DFX::ConsultarNFeDFX(
+            chave, QString(), cnpj, caminho.isEmpty() ? QString() : plataforma::caminhoLocal(caminho), resposta);
         r.concluido = !resposta.isEmpty();
         return resposta == QLatin1String("Falha") || resposta.isEmpty() ? TrocaConsultaNF::Falhou
-                                                                          : TrocaConsultaNF::Respondida;
+                                                                        : TrocaConsultaNF::Respondida;
     };
     consulta.aoErro = [&](const std::exception& e) {
         msgGerenciador(envio, QStringLiteral("- Ocorreu o seguinte erro ao tentar consultar NF pela CHAVE:") + chave,
             QStringLiteral("30012016080944"));
         msgGerenciador(envio, textoDoErro(e), QString());
-        ExibeMsg(textoDoErro(e) + QStringLiteral("||MSG-30012016080947||OBS para suporte: Este erro ocorrido na "
-                                                 "função : BtnConsultarNFeClickClick()"),
+        ExibeMsg(textoDoErro(e)
+                + QStringLiteral("||MSG-30012016080947||OBS para suporte: Este erro ocorrido na "
+                                 "função : BtnConsultarNFeClickClick()"),
             QStringLiteral("ERRO CONSULTANDO NF PELA CHAVE"), MsgErro);
         return true;
     };
@@ -427,7 +507,9 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
             QStringLiteral("30012016081354"));
         QString personalizado;
         Mensagem_Status_Sefaz(motivo, status, personalizado);
-        msgGerenciador(envio, QStringLiteral("- MOTIVO PERSONALIZADO :") + personalizado + (personalizado.isEmpty() ? QString() : QStringLiteral("|")),
+        msgGerenciador(envio,
+            QStringLiteral("- MOTIVO PERSONALIZADO :") + personalizado
+                + (personalizado.isEmpty() ? QString() : QStringLiteral("|")),
             QStringLiteral("30012016081514"));
         bool terminar = false;
         if (status == QLatin1String("562")) {
@@ -449,7 +531,8 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
                 terminar = true;
             }
         } else if (status == QLatin1String("100")
-            && !QFileInfo::exists(plataforma::caminhoLocal(pasta + QLatin1Char('\\') + chave + QStringLiteral("-nfe.xml")))) {
+            && !QFileInfo::exists(
+                plataforma::caminhoLocal(pasta + QLatin1Char('\\') + chave + QStringLiteral("-nfe.xml")))) {
             caixaSuporte(linha, status, motivo);
         } else {
             ExibeMsg(QStringLiteral("Status: [") + status + QStringLiteral("]|Motivo: [") + motivo

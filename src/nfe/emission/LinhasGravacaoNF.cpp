@@ -155,8 +155,10 @@ void Marca_Origem_NF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     const QList<qint64> origens = Documentos_Origem_NF(nota);
     const auto da = [](qint64 chave) { return Condicao(QStringLiteral("where CHAVE_TABELA = ?"), { chave }); };
     c.log.gravar(t("MSG-240220220812008.015 #### ALTERANDO CAMPO DF"));
+    // The orders' save count moves with them: a screen that loaded one before its note is refused when it saves.
     for (const qint64 origem : origens)
-        AlteraRegistro(QStringLiteral("VEN_BASIC"), QStringLiteral("DF"), QStringLiteral("S"), da(origem), transacao);
+        RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET DF = 'S', VERSAO = VERSAO + 1 WHERE CHAVE_TABELA = ?"),
+            transacao, { origem });
     if (nota.cab.modoEdicao == QLatin1String("ALTERANDO"))
         return;
     c.log.gravar(t("MSG-240220220812008.016 #### GRAVANDO CONFIG E VINCULO"));
@@ -391,11 +393,11 @@ void Insere_Itens_NF(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos, TDescTrans
             dinheiro(item.CSOSN.trimmed() == QLatin1String("101") || item.CSOSN.trimmed() == QLatin1String("201")
                     ? creditoSimples
                     : Decimal()),
-            QStringLiteral("9"), QStringLiteral("S"), QStringLiteral("3"),
-            QStringLiteral("4"), item.CST_IPI.trimmed().toUpper() == QLatin1String("XX") ? QString() : item.CST_IPI,
-            item.CST_PIS_COFINS, dinheiro(item.ALIQ_PIS), dinheiro(item.ALIQ_COFINS), grupoPreco, r2(item.DESCONTO_I17),
-            r2(item.VR_PIS_Q09), r2(item.VR_COFINS_S11), dinheiro(item.ALIQUOTA_FCP), r2(item.VR_FCP),
-            dinheiro(item.ALIQUOTA_FCP_ST), r2(item.VR_BC_PIS_Q07), r2(item.VR_BC_COFINS_S08),
+            QStringLiteral("9"), QStringLiteral("S"), QStringLiteral("3"), QStringLiteral("4"),
+            item.CST_IPI.trimmed().toUpper() == QLatin1String("XX") ? QString() : item.CST_IPI, item.CST_PIS_COFINS,
+            dinheiro(item.ALIQ_PIS), dinheiro(item.ALIQ_COFINS), grupoPreco, r2(item.DESCONTO_I17), r2(item.VR_PIS_Q09),
+            r2(item.VR_COFINS_S11), dinheiro(item.ALIQUOTA_FCP), r2(item.VR_FCP), dinheiro(item.ALIQUOTA_FCP_ST),
+            r2(item.VR_BC_PIS_Q07), r2(item.VR_BC_COFINS_S08),
             item.INFO_COMPLE.trimmed().isEmpty() ? QVariant() : QVariant(item.INFO_COMPLE.trimmed()),
             item.BENEFICIO_FISC, item.CSOSN_CST_ORIGEM.left(1) });
         c.log.gravar(t("MSG-240220220812008.028 #### INSERIU ITEM ") + posicao);

@@ -36,9 +36,11 @@ QList<DocumentoQueVoltaACobrar> documentosQueVoltamACobrar(qint64 chaveNF, TDesc
             { chaveNF });
         while (q.next()) {
             const qint64 pedido = q.value(0).toLongLong();
-            const QList<NotaDaVenda> daVenda = Notas_Da_Venda(pedido, textoDoCampo(q, 1).trimmed(),
+            QList<NotaDaVenda> daVenda = Notas_Da_Venda(pedido, textoDoCampo(q, 1).trimmed(),
                 textoDoCampo(q, 2).trimmed(), textoDoCampo(q, 3).trimmed(), FamiliaNota::Mercadorias, &transacao);
-            // An NFC-e or a coupon leaves the order's receivables with the order: only another NF-e holds them.
+            daVenda.removeIf([](const NotaDaVenda& n) { return n.deCupom; });
+            // An NFC-e, a coupon or the NF-e covering them leaves the order's receivables with the order: only another
+            // NF-e holds them.
             if (!Primeira_Viva(daVenda, chaveNF, { QStringLiteral("NFC"), QStringLiteral("ECF") }))
                 documentos << DocumentoQueVoltaACobrar { pedido, textoDoCampo(q, 4).trimmed() == QLatin1String("OS") };
         }

@@ -1,8 +1,8 @@
 #include "nfe/emission/PlanosReceberNF.h"
 
 #include "nfe/emission/OrigemGravacaoNF.h"
-
 #include "nfe/entry/EnvioNF.h"
+#include "nfe/entry/EscolhaCST.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "sales/orders/gravacao/ComandosGravacao.h"
 #include "sales/orders/gravacao/DuplicatasPedido.h"
@@ -11,8 +11,8 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
-#include "shared/financeiro/Duplicatas.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Utf8.h"
@@ -61,19 +61,19 @@ QHash<QString, Quitada> quitadasDe(const QList<qint64>& documentos)
 {
     QHash<QString, Quitada> quitadas;
     for (const qint64 documento : documentos) {
-        QSqlQuery q = Executa_Select(QStringLiteral("SELECT D.PARCELA, D.NUMERO_DUPLIC, D.VALOR, D.ORDEM FROM DUP_REC D "
-                                                    "WHERE D.CHAVE_TABELA_VENDA = ? AND D.SITUACAO = 'Q' AND NOT ")
-                + Sql_Saldo_De_Baixa(QStringLiteral("D")) + QStringLiteral(" ORDER BY D.ORDEM"),
-            { documento });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("SELECT D.PARCELA, D.NUMERO_DUPLIC, D.VALOR, D.ORDEM FROM DUP_REC D "
+                                            "WHERE D.CHAVE_TABELA_VENDA = ? AND D.SITUACAO = 'Q' AND NOT ")
+                    + Sql_Saldo_De_Baixa(QStringLiteral("D")) + QStringLiteral(" ORDER BY D.ORDEM"),
+                { documento });
         while (q.next()) {
             const QString parcela = textoDoCampo(q, 0).trimmed();
             const Quitada quitada { textoDoCampo(q, 1).trimmed(), decimalDoCampo(q, 2), q.value(3).toLongLong(),
                 documento };
             if (quitadas.contains(parcela))
                 throw RecusaGravacaoNF(t("As contas a receber ") + quitadas.value(parcela).numero + t(" e ")
-                        + quitada.numero
-                        + t(" dos documentos desta NF já foram QUITADAS como a mesma parcela ") + parcela
-                        + t(".||Estorne a baixa de uma delas para gravar a NF."),
+                        + quitada.numero + t(" dos documentos desta NF já foram QUITADAS como a mesma parcela ")
+                        + parcela + t(".||Estorne a baixa de uma delas para gravar a NF."),
                     t("Contas a Receber Quitado."));
             quitadas.insert(parcela, quitada);
         }
@@ -131,8 +131,7 @@ QString Numero_Duplicata_NF(
                                                                      : QStringLiteral("NF");
     const QString s = serie.trimmed();
     return prefixo + doisDigitos(filial) + QLatin1Char('-') + (s.isEmpty() ? QString() : s + QLatin1Char('-'))
-        + numeroNF.trimmed() + QLatin1Char('-')
-        + doisDigitos(ordinal) + QLatin1Char('/') + doisDigitos(planos);
+        + numeroNF.trimmed() + QLatin1Char('-') + doisDigitos(ordinal) + QLatin1Char('/') + doisDigitos(planos);
 }
 
 void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
@@ -151,11 +150,15 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-NuncaGerarContasReceber"), false).trimmed();
     const bool nuncaGerar = nunca == QLatin1String("S");
     const bool alterando = nota.cab.modoEdicao == QLatin1String("ALTERANDO");
+    // An NF covering the goods of a sale's coupon or NFC-e bills nothing: the sale holds what is owed for them.
+    const QList<qint64> origens = c.origemExiste ? Documentos_Origem_NF(nota) : QList<qint64> {};
+    const bool deCupomDaVenda = NF_Referente_Cupom_Fiscal(nota)
+        && std::any_of(origens.cbegin(), origens.cend(), [&](qint64 origem) { return origem != c.chave; });
     // The NF's receivables replace the open ones of every order it was made from (and its own, when it is
     // altered). When the NF never generates receivables the orders' stay: they are what is owed, relabelled
     // to the NF below.
-    for (const qint64 chaveOrigem : c.origemExiste ? Documentos_Origem_NF(nota) : QList<qint64> {}) {
-        if (nuncaGerar && !(alterando && chaveOrigem == c.chave))
+    for (const qint64 chaveOrigem : origens) {
+        if ((nuncaGerar || deCupomDaVenda) && !(alterando && chaveOrigem == c.chave))
             continue;
         const QString origem = QString::number(chaveOrigem);
         c.log.gravar(
@@ -177,7 +180,7 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     // documents pass to the NF, which holds what the sale owes from now on (unless the NF never generates
     // receivables: the documents' then stay as they are).
     QList<qint64> comQuitadas { c.chave };
-    for (const qint64 chaveOrigem : c.origemExiste && !nuncaGerar ? Documentos_Origem_NF(nota) : QList<qint64> {})
+    for (const qint64 chaveOrigem : nuncaGerar || deCupomDaVenda ? QList<qint64> {} : origens)
         if (chaveOrigem != c.chave)
             comQuitadas << chaveOrigem;
     QHash<QString, Quitada> quitadas = quitadasDe(comQuitadas);
@@ -201,9 +204,10 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
     int ordinal = 0;
     bool faturouOrigem = false;
     // The receivables' ORDEM drawn as one block of the generator: one per receivable plan not settled yet.
-    const auto parcelaDe = [&](int ordinalPlano) { return doisDigitos(ordinalPlano) + QLatin1Char('/') + doisDigitos(quantidade); };
+    const auto parcelaDe
+        = [&](int ordinalPlano) { return doisDigitos(ordinalPlano) + QLatin1Char('/') + doisDigitos(quantidade); };
     qsizetype aGerar = 0;
-    for (int i = 0; i < quantidade && !nuncaGerar; ++i)
+    for (int i = 0; i < quantidade && !nuncaGerar && !deCupomDaVenda; ++i)
         if (naturezaDeReceber(naturezas.value(nota.planos.at(i).CodigoPlano)) && !quitadas.contains(parcelaDe(i + 1)))
             ++aGerar;
     qint64 ordem = aGerar > 0 ? Proxima_Ordem_DupRec(int(aGerar)) : 0;
@@ -231,21 +235,24 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
             if (q.documento != c.chave)
                 daOrigem << q;
             if (q.valor != valor)
-                throw RecusaGravacaoNF(t("A parcela ") + parcela + t(" (") + q.numero + t(") desta NF já foi QUITADA com o "
-                                                                                      "valor de R$ ")
+                throw RecusaGravacaoNF(t("A parcela ") + parcela + t(" (") + q.numero
+                        + t(") desta NF já foi QUITADA com o "
+                            "valor de R$ ")
                         + formatarComMascara(q.valor, QStringLiteral(",##0.00"))
                         + t(".||O plano de pagamento não pode mudar o valor de uma parcela já recebida."),
                     t("Contas a Receber Quitado."));
             nota.faturamento.append({ q.numero, valor, plano.Vencimento, parcela });
-        } else if (naturezaDeReceber(natureza)) {
+        } else if (naturezaDeReceber(natureza) && !deCupomDaVenda) {
             if (nuncaGerar) {
                 // The orders' own receivables are what is owed: they take the NF's number once.
                 if (!relabelou) {
                     relabelou = true;
                     c.log.gravar(t("MSG-240220220812008.044 #### sNuncaGerarContasReceberPelaNFe = S"));
-                    c.log.gravar(t("MSG-240220220812008.044 #### Configuração Geral-NuncaGerarContasReceber = ") + nunca);
+                    c.log.gravar(
+                        t("MSG-240220220812008.044 #### Configuração Geral-NuncaGerarContasReceber = ") + nunca);
                     const QList<qint64> pedidos = Documentos_Origem_NF(nota);
-                    c.log.gravar(t("MSG-240220220812008.044 #### LAÇO _aPedSelec_Chave = ") + QString::number(pedidos.size()));
+                    c.log.gravar(
+                        t("MSG-240220220812008.044 #### LAÇO _aPedSelec_Chave = ") + QString::number(pedidos.size()));
                     for (const qint64 pedido : pedidos) {
                         if (pedido == c.chave)
                             continue;
@@ -281,14 +288,13 @@ void GravaPlanosReceberNF(ContextoGravacaoNF& c, TDescTransacao& transacao)
                         transacao, { numero, c.chave })
                     > 0)
                     c.log.gravar(t("MSG-240220220812008.042 #### DUPLICATA COM NUMERO REPETIDO, EXCLUIU EXISTENTE"));
-                InsereRegisto(QStringLiteral("DUP_REC"),
-                    Colunas_DupRec_Venda(),
+                InsereRegisto(QStringLiteral("DUP_REC"), Colunas_DupRec_Venda(),
                     { ordem++, c.chave, cliente, numero, QVariant::fromValue(valor),
                         nota.cab.dataEmissao.isValid() ? QVariant(nota.cab.dataEmissao) : QVariant(),
                         plano.Vencimento.isValid() ? QVariant(plano.Vencimento) : QVariant(), c.numero(), parcela,
                         QVariant(), 0, nota.cab.nomeCliente.left(40), formaPg, c.filial, QStringLiteral("999"),
-                        QStringLiteral("A"), QStringLiteral("N"), QVariant::fromValue(nota.totais.totalLiq),
-                        QVariant(), QStringLiteral("N"), plano.CodigoPlano },
+                        QStringLiteral("A"), QStringLiteral("N"), QVariant::fromValue(nota.totais.totalLiq), QVariant(),
+                        QStringLiteral("N"), plano.CodigoPlano },
                     transacao);
                 c.log.gravar(t("MSG-240220220812008.043 #### INSERIU DUP_REC"));
             }

@@ -9,9 +9,13 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/fiscal/FundoPobreza.h"
 #include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/texto/Utf8.h"
+
+#include <QSqlQuery>
 
 namespace pellurix::nfe {
 
@@ -103,12 +107,12 @@ const LinhaNF& PreenchimentoNF::natureza(const QString& cfop) const
     return m_naturezas[cfop] = l.isEmpty() ? LinhaNF() : l.first();
 }
 
-Decimal PreenchimentoNF::fcpEstado(const QString& uf) const
+std::optional<Decimal> PreenchimentoNF::fcpEstado(const QString& uf) const
 {
     const auto achado = m_fcp.constFind(uf);
     if (achado != m_fcp.cend())
         return *achado;
-    return m_fcp[uf] = GetAliquotaFCPEstado(uf);
+    return m_fcp[uf] = GetAliquotaFCPEstado(uf, filialNF);
 }
 
 bool PreenchimentoNF::naturezaNova() const
@@ -155,11 +159,25 @@ Decimal PreenchimentoNF::aliquotaInternaExigida(const QString& uf) const
 {
     Decimal interna, interestadual;
     aliquotasInterestaduais(uf, uf, interna, interestadual);
+    if (!interna.isZero())
+        return interna;
+    // The rate the branch recorded for a buyer of that state who pays no ICMS: the register the shop keeps by hand.
+    const auto achado = m_internasDaFilial.constFind(uf);
+    if (achado != m_internasDaFilial.cend())
+        interna = *achado;
+    else {
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("SELECT FIRST 1 ALIQUOTA_NAO_CONTRIB FROM ALIQ_ICMS WHERE UF = ? AND CODIGO_FILIAL = ? "
+                           "AND ALIQUOTA_NAO_CONTRIB > 0 ORDER BY CODIGO"),
+            { uf, filialNF });
+        interna = m_internasDaFilial[uf] = q.next() ? decimalDoCampo(q, 0) : Decimal();
+    }
     if (interna.isZero())
         throw Erro(t("A alíquota interna de ICMS do estado ") + uf
             + t(" não está cadastrada na tabela de Alíquotas de ICMS Interestaduais (ALIQ_ICMS_INTERESTADUAIS, origem ")
-            + uf + t(" e destino ") + uf + t(").|Cadastre a alíquota interna de ") + uf
-            + t(" e emita a NF de novo: ela não sairá com o ICMS do destino em 0 %."));
+            + uf + t(" e destino ") + uf + t(") nem no Cadastro de Alíquota de ICMS (NF-e) desta filial.|Cadastre em ")
+            + t("Cadastro de Alíquota de ICMS (NF-e) a alíquota de ") + uf
+            + t(" para não contribuinte e emita a NF de novo: ela não sairá com o ICMS do destino em 0 %."));
     return interna;
 }
 

@@ -82,14 +82,15 @@ struct PreenchimentoNF {
     const LinhaNF& produto(const QString& codigo) const;
     const LinhaNF& produtoTributos(const QString& codigo) const;
     const LinhaNF& natureza(const QString& cfop) const;
-    Decimal fcpEstado(const QString& uf) const;
+    std::optional<Decimal> fcpEstado(const QString& uf) const; // none: the state has no fund
     bool complementoIPI() const;
     bool naturezaNova() const; // the NF's date uses NAT_OPERACAO_NOVA
     // Busca_Aliquotas_ICMS_Interestaduais between the issuer's and the recipient's states.
     void aliquotasInterestaduais(
         const QString& origem, const QString& destino, Decimal& interna, Decimal& interestadual) const;
-    // The state's internal rate; a state the table lacks refuses the note, naming the state and the table (its
-    // law fixes the rate, and a note taxed at 0 % in its place would be authorised and paid wrong).
+    // The state's internal rate: the interstate table's row of the state to itself, else the rate the NF's branch
+    // recorded for that state's non-contributors on the ICMS-rate register; a state with neither refuses the note,
+    // naming both (its law fixes the rate, and a note taxed at 0 % in its place would be authorised and paid wrong).
     Decimal aliquotaInternaExigida(const QString& uf) const;
     LinhaNF produtoDI(const QString& codigo) const; // its PRODUTO_DI row; empty without one
 
@@ -97,11 +98,12 @@ private:
     mutable QHash<QString, QString> m_configs;
     mutable QHash<QString, LinhaNF> m_produtos, m_tributos, m_naturezas;
     mutable bool m_produtosLidos = false;
-    mutable QHash<QString, Decimal> m_fcp;
+    mutable QHash<QString, std::optional<Decimal>> m_fcp;
     mutable int m_complementoIPI = -1, m_naturezaNova = -1;
     mutable QString m_finalidade;
     mutable bool m_finalidadeLida = false;
     mutable QHash<QString, std::pair<Decimal, Decimal>> m_aliquotas; // "origem|destino"
+    mutable QHash<QString, Decimal> m_internasDaFilial; // ALIQ_ICMS.ALIQUOTA_NAO_CONTRIB by state
     mutable QHash<QString, LinhaNF> m_dis;
 };
 

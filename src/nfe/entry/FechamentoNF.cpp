@@ -358,8 +358,8 @@ QString campoPlano(int codigo, const char* campo)
 // The discount of the NF against what the user may give on the plan.
 bool descontoDoPlanoPermitido(const NotaEntrada& nota, int plano)
 {
-    const Decimal permitido = meioParaCima(
-        percentual(nota.totalProdutos, Desconto_Maximo_Funcionario(sessao().iCodigoUsuario, plano)), 2);
+    const Decimal permitido
+        = meioParaCima(percentual(nota.totalProdutos, Desconto_Maximo_Funcionario(sessao().iCodigoUsuario, plano)), 2);
     if (TotDescontoNF(nota) <= permitido)
         return true;
     if (Verifica_Acesso(QStringLiteral("DESC_MAIOR"), false))
@@ -378,17 +378,12 @@ void definirCadastrosPlanosNF(CadastrosPlanosNF cadastros)
 
 bool VerificaPlanosPagamentoNF(const NotaEntrada& nota)
 {
-    const QString usuario = QString::number(sessao().iCodigoUsuario);
-    const bool vendedor
-        = !MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), usuario, QStringLiteral("NOME"))
-               .trimmed()
-               .isEmpty()
-        && MostraCampo_Txt(QStringLiteral("FUNCIONA"), QStringLiteral("CODIGO"), usuario, QStringLiteral("STATUS_USUARIO"))
-                .trimmed()
-            == QLatin1String("N");
+    // Every user but a principal one is held to his limits, whatever his stored status says (a new employee has
+    // none).
+    const bool limitado = !Verifica_Usuario_Principal(sessao().iCodigoUsuario);
     bool cheques = false;
     for (const PlanoNF& plano : nota.planos) {
-        if (vendedor && !descontoDoPlanoPermitido(nota, plano.CodigoPlano))
+        if (limitado && !descontoDoPlanoPermitido(nota, plano.CodigoPlano))
             return false;
         const Decimal minimo = meioParaCima(numeroDoTexto(campoPlano(plano.CodigoPlano, "VALOR_MINIMO")), 2);
         if (nota.totais.totalLiq < minimo)

@@ -10,6 +10,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/LimitesValorUnitario.h"
+#include "shared/fiscal/FundoPobreza.h"
 #include "shared/fiscal/NaturezasOperacao.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/fiscal/TabelasFiscais.h"
@@ -149,17 +150,21 @@ bool Grava_Item(NotaEntrada& nota, const std::function<void()>& abrirEditorCST)
         return erroGravacaoItemNF(t("[Alíquota de Redução de BC do ICMS] não pode ser menor que zero (vr negativo) "),
             t("Erro [Aliquota de Redução de BC do ICMS]"));
     if (aliquotaICMS.negativo())
-        return erroGravacaoItemNF(t("[Alíquota de ICMS] não pode ser menor que zero (vr negativo) "), t("Erro [Aliquota de ICMS]"));
+        return erroGravacaoItemNF(
+            t("[Alíquota de ICMS] não pode ser menor que zero (vr negativo) "), t("Erro [Aliquota de ICMS]"));
     if (e.aliquotaFCP.negativo())
-        return erroGravacaoItemNF(t("[Alíquota de FCP] não pode ser menor que zero (vr negativo) "), t("Erro [Aliquota de FCP]"));
+        return erroGravacaoItemNF(
+            t("[Alíquota de FCP] não pode ser menor que zero (vr negativo) "), t("Erro [Aliquota de FCP]"));
     if (!Valida_ReducaoBC_Com_IcmsZero(codigo, aliquotaICMS, e.reducao))
         return false;
     if (e.aliquotaIPI.negativo())
-        return erroGravacaoItemNF(t("Alíquota de IPI não pode ser menor que zero (vr negativo) "), t("ERRO Alíquota de IPI"));
+        return erroGravacaoItemNF(
+            t("Alíquota de IPI não pode ser menor que zero (vr negativo) "), t("ERRO Alíquota de IPI"));
     const QString cstIPI = e.cstIPI.trimmed().left(2);
     if (e.aliquotaIPI > Decimal() && !Esta_Na_Lista(cstIPI, t("¦00¦49¦50¦99¦")))
-        return erroGravacaoItemNF(t("Se você informar [Alíquota de IPI] maior que 0,00 |então terá que informar tambem um dos [CST "
-                      "IPI] válidos como ")
+        return erroGravacaoItemNF(
+            t("Se você informar [Alíquota de IPI] maior que 0,00 |então terá que informar tambem um dos [CST "
+              "IPI] válidos como ")
                 + (nota.cab.operacaoIndice == 0 ? t("00 ou 49.") : t("50 ou 99. "))
                 + t("||Fale com seu contador, ele é a pessoa mais indicada para |lhe orientar sobre qual [CST IPI] e "
                     "[Alíquota de IPI] deve usar. ||O [CST IPI] ")
@@ -197,7 +202,7 @@ bool Grava_Item(NotaEntrada& nota, const std::function<void()>& abrirEditorCST)
     item.VR_FCP = dois((e.aliquotaFCP * item.BASE_CALC_ICMS).dividido(100, 10, Arredondamento::MeioParaPar));
     item.CSOSN_CST_ORIGEM = e.origem.left(1);
     if (Incide_FCP(cfop, codigo, e.cst))
-        item.ALIQUOTA_FCP_ST = GetAliquotaFCPEstado(nota.cab.estado.trimmed().toUpper());
+        item.ALIQUOTA_FCP_ST = GetAliquotaFCPEstado(nota.cab.estado, nota.cab.filialEmitente).value_or(Decimal());
     item.INFO_COMPLE = e.infoComplementar.trimmed();
     Grava_Item_No_CDS(nota, item);
 

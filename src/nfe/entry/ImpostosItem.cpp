@@ -115,13 +115,6 @@ Decimal Sugere_AliqICMS_Item(const NotaEntrada& nota, const QString& cfop)
     return Aliquota_ICMS_Por_UF(UF_Empresa(nota), nota.cab.estado.trimmed().toUpper());
 }
 
-Decimal GetAliquotaFCPEstado(const QString& uf)
-{
-    QSqlQuery q
-        = Executa_Select(QStringLiteral("SELECT ALIQ_FCP FROM ALIQ_FCP WHERE UF = ?"), { uf.trimmed().toUpper() });
-    return q.next() ? decimalDoCampo(q, 0) : Decimal();
-}
-
 Decimal Sugere_FCP_Item(const NotaEntrada& nota, const QString& codigoProduto)
 {
     if (Config_NF(QStringLiteral("NFE_SIMPLES_SEM_DIFAL")).trimmed() == QLatin1String("S") && Config_CRT_Simples())
@@ -129,9 +122,9 @@ Decimal Sugere_FCP_Item(const NotaEntrada& nota, const QString& codigoProduto)
     QSqlQuery q = Executa_Select(
         QStringLiteral("SELECT ALIQUOTA_FCP FROM PRODUTOS_TRIB WHERE CODIGO_PRODUTO = ? AND CODIGO_FILIAL = ?"),
         { codigoProduto, nota.cab.filialEmitente });
-    const Decimal doProduto = q.next() ? decimalDoCampo(q, 0) : Decimal();
-    const QString& uf = nota.politica.fcpPelaUFDaLista ? nota.cab.ufDestinatario : nota.cab.estado;
-    return doProduto.isZero() ? GetAliquotaFCPEstado(uf) : doProduto;
+    // Only the goods the law names carry the fund: a product without its own rate has none, and the recipient's
+    // state reaches an interstate sale only through the substitution or the interstate difference.
+    return q.next() ? decimalDoCampo(q, 0) : Decimal();
 }
 
 bool Alterna_Aliquota_ICMS_Aberta(NotaEntrada& nota, const QString& codigoProduto, const QString& cfop)

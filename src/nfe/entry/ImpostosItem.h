@@ -29,9 +29,7 @@ Decimal Aliquota_ICMS_Por_UF(const QString& ufEmpresa, const QString& ufDestino)
 // The ICMS aliquot of a new item: 0 for CRT 1 and for CFOPs that are no sale.
 Decimal Sugere_AliqICMS_Item(const NotaEntrada& nota, const QString& cfop);
 
-// FCP of the recipient's state; 0 when the state has no row.
-Decimal GetAliquotaFCPEstado(const QString& uf);
-// The product's FCP for the issuing branch, else the recipient state's; none for the Simples without DIFAL.
+// The product's own FCP for the issuing branch (0 without one); none for the Simples without DIFAL.
 Decimal Sugere_FCP_Item(const NotaEntrada& nota, const QString& codigoProduto);
 
 // "Abrir"/"Aberto" beside the ICMS aliquot: frees the aliquots of the whole NF or puts them back. Needs a

@@ -58,8 +58,6 @@ struct PoliticaFamiliaNF {
     // The ICMS rate switch frees the rates for any item and CFOP (the current one needs a product and a
     // CFOP and refuses a Simples Nacional sale).
     bool aliquotaAbertaSemRecusa = false;
-    // The FCP fallback reads the recipient's UF of the header list (the current screen: the address's state).
-    bool fcpPelaUFDaLista = false;
     // The closing's IPI takes each item's IPI unrounded unless NFE_ARRED_TRUNC_IPI truncates it.
     bool ipiTotalSemArredondar = false;
     // A Simples Nacional NF with the rates not freed leaves the items: any ICMS rate off CSOSN 900 becomes 0.

@@ -156,10 +156,6 @@ void carregarItens(NotaEntrada& nota, qint64 chave, const QString& ufDocumento, 
         item.ALIQUOTA_ICMS = trib.decimal(QStringLiteral("ALIQ_ICMS_INTERNA"));
         if (item.ALIQUOTA_FCP.isZero())
             item.ALIQUOTA_FCP = trib.decimal(QStringLiteral("ALIQUOTA_FCP"));
-        if (!ufDocumento.isEmpty() && item.ALIQUOTA_FCP.isZero())
-            item.ALIQUOTA_FCP
-                = Linha_Documento(QStringLiteral("SELECT FIRST 1 ALIQ_FCP FROM ALIQ_FCP WHERE UF = ?"), { ufDocumento })
-                      .decimal(QStringLiteral("ALIQ_FCP"));
         PisCofins_Documento_Recuperado(item);
         if (escolhido && Regime_Simples(nota)) {
             item.ALIQUOTA_ICMS = Decimal();

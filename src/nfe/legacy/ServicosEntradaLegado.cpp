@@ -33,7 +33,6 @@ PoliticaFamiliaNF Politica_NF_Legada()
     p.csosnSemPortaoCRT = true;
     p.naturezasTabelaAntiga = true;
     p.aliquotaAbertaSemRecusa = true;
-    p.fcpPelaUFDaLista = true;
     p.ipiTotalSemArredondar = true;
     p.zeraAliquotaICMSCRT1 = true;
     p.fcpAcimaDeCemLimita = true;

@@ -3,6 +3,7 @@
 #include "dfe/nfse/componente/DfxNFSeX.h"
 #include "dfe/printing/DANFSeClass.h"
 #include "nfse/NFSe.h"
+#include "nfse/tela/LogRetornoNFSe.h"
 #include "nfse/tela/TelaNFSeModelo.h"
 #include "shared/config/ConfigFixada.h"
 #include "shared/core/Erros.h"
@@ -10,7 +11,6 @@
 #include "shared/estoque/LimitesValorUnitario.h"
 #include "shared/fiscal/CidadesCnae.h"
 #include "shared/mensagens/ExibeMsg.h"
-#include "nfse/tela/LogRetornoNFSe.h"
 #include "shared/numeros/FormatoNumero.h"
 
 #include <QRegularExpression>
@@ -34,9 +34,15 @@ QString primeiroErroEmissao(dfe::nfse::TDfxNFSeX& componente)
 }
 
 // Simple rounding to the cent, as the plan check compares them.
-Decimal centavos(const Decimal& valor) { return valor.arredondado(2, Arredondamento::MeioParaCima); }
+Decimal centavos(const Decimal& valor)
+{
+    return valor.arredondado(2, Arredondamento::MeioParaCima);
+}
 
-bool sim(int resposta) { return resposta == RespSim; }
+bool sim(int resposta)
+{
+    return resposta == RespSim;
+}
 
 } // namespace
 
@@ -175,7 +181,8 @@ bool EnvioTelaNFSe::confirmaAntesDeGravar(bool peloUsuario)
     if (maior > Decimal() && valor > maior) {
         const QString texto = Formata_Valor_Duas_Casas(valor);
         const QString pergunta = QStringLiteral("Atenção!||O valor informado (R$ ") + texto
-            + QStringLiteral(") é superior ao maior valor já emitido|para NFSe (Nota Fiscal de Serviços) no sistema (R$ ")
+            + QStringLiteral(
+                ") é superior ao maior valor já emitido|para NFSe (Nota Fiscal de Serviços) no sistema (R$ ")
             + Formata_Valor_Duas_Casas(maior) + QStringLiteral(").||Confirma o valor R$ ") + texto
             + QStringLiteral(" para") + kEspacoFixo + QStringLiteral("este") + kEspacoFixo + QStringLiteral("item")
             + kEspacoFixo + QStringLiteral("?");
@@ -194,12 +201,12 @@ bool EnvioTelaNFSe::confirmaAntesDeGravar(bool peloUsuario)
 
     const QString digitos = QString(doc.tomador.cpfCnpj).remove(QRegularExpression(QStringLiteral("\\D")));
     if ((digitos == QString(11, QLatin1Char('0')) || digitos == QString(14, QLatin1Char('0')))
-        && !aceita(QStringList { QStringLiteral("sem CPF"), digitos }, QStringLiteral(
-                             "Deseja prosseguir sem informar o CPF / CNPJ ?||É altamente recomendado o preenchimento "
-                             "do campo CPF ou CNPJ do tomador|do serviço (cliente), pois momentaneamente, devido a "
-                             "falta de estabilidade|no portal NOTA CONTROL, não está sendo possivel cancelar uma "
-                             "NFS-e (sem o CPF/CNPJ) pelo sistema.|Caso você deseje fazer isto posteriormente, "
-                             "deverá acessar o portal."),
+        && !aceita(QStringList { QStringLiteral("sem CPF"), digitos },
+            QStringLiteral("Deseja prosseguir sem informar o CPF / CNPJ ?||É altamente recomendado o preenchimento "
+                           "do campo CPF ou CNPJ do tomador|do serviço (cliente), pois momentaneamente, devido a "
+                           "falta de estabilidade|no portal NOTA CONTROL, não está sendo possivel cancelar uma "
+                           "NFS-e (sem o CPF/CNPJ) pelo sistema.|Caso você deseje fazer isto posteriormente, "
+                           "deverá acessar o portal."),
             QStringLiteral("Atencao")))
         return false;
     return true;
@@ -330,7 +337,9 @@ bool EnvioTelaNFSe::Grava_Envia_NFSe(int filial, bool enviarAgora)
 void EnvioTelaNFSe::preencher(dfe::nfse::TDfxNFSeX& componente, int chave)
 {
     RegistroNFSe tela = m_tela.Registro();
+    tela.rpsVisto = m_rpsVisto;
     NFSe::AlimentarNFSe(&componente, chave, &tela);
+    m_rpsVisto = tela.rpsVisto;
     m_tela.documento().rps = tela.numeroRps;
     const auto& rps = componente.Notas().Item(0).NFSe().IdentificacaoRps;
     m_rpsEnviado = rps.Numero;
@@ -352,11 +361,10 @@ void EnvioTelaNFSe::prepara(dfe::nfse::TDfxNFSeX& componente, int filial)
     const QString timeOut = m_tela.documento().timeOut.trimmed();
     bool numero = false;
     const int segundos = timeOut.toInt(&numero);
-    m_danfse = NFSe::Configura_Componente(componente, nullptr, m_tela.documento().cnpj, true,
-        QString::number(filial), numero && segundos > 0 ? std::optional<int>(segundos) : std::nullopt);
+    m_danfse = NFSe::Configura_Componente(componente, nullptr, m_tela.documento().cnpj, true, QString::number(filial),
+        numero && segundos > 0 ? std::optional<int>(segundos) : std::nullopt);
     m_janela.ajustarComponente(componente);
 }
-
 
 EnvioTelaNFSe::ConsultaRps EnvioTelaNFSe::consultaRpsEnviado(int filial, int chave)
 {
@@ -381,9 +389,10 @@ bool EnvioTelaNFSe::resolvePeloRpsGuardado(int filial, int chave, bool& autoriza
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT NR_RPS_T1C3, SERIE_T1C6 FROM VEN_NFS_T1 WHERE "
                                                 "CHAVE_TABELA_T1C1 = ? AND STATUS_T1C44 NOT IN ('A', 'C')"),
         { chave });
-    if (!q.next() || q.value(0).toLongLong() <= 0)
+    m_rpsVisto = q.next() ? std::max<qint64>(q.value(0).toLongLong(), 0) : 0;
+    if (*m_rpsVisto <= 0)
         return false;
-    m_rpsEnviado = QString::number(q.value(0).toLongLong());
+    m_rpsEnviado = QString::number(*m_rpsVisto);
     m_serieEnviada = q.value(1).toString().trimmed();
     adicionaLog(QStringLiteral("Este documento já foi enviado com o RPS ") + m_rpsEnviado
         + QStringLiteral(": consultando a prefeitura antes de enviar de novo."));
@@ -577,9 +586,9 @@ void EnvioTelaNFSe::registraLogFalha(dfe::nfse::TDfxNFSeX& componente)
 
 void EnvioTelaNFSe::marcaTomadorRetentor()
 {
-    const QVariant cliente = Consulta_Valor_SQL(
-        QStringLiteral("SELECT FIRST 1 CODIGO_CLIENTE FROM CLIENTES WHERE CGC_CPF = ?"),
-        { m_tela.documento().tomador.cpfCnpj });
+    const QVariant cliente
+        = Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 CODIGO_CLIENTE FROM CLIENTES WHERE CGC_CPF = ?"),
+            { m_tela.documento().tomador.cpfCnpj });
     if (cliente.isNull())
         return;
     Executa_SQL_Transacao(
@@ -615,7 +624,8 @@ void EnvioTelaNFSe::Explica_Erro_Retorno(const QString& codigo)
         ExibeMsg(QStringLiteral(
                      "Prezado usuário, a Prefeitura está dizendo que o número do RPS é inválido ou está fora de "
                      "sequência.||Isso normalmente ocorre quando é necessário solicitar mais um lote de RPSs para uso "
-                     "no portal da Prefeitura.|Também é necessário verificar qual é a sequência de RPS esperada pela Prefeitura "
+                     "no portal da Prefeitura.|Também é necessário verificar qual é a sequência de RPS esperada pela "
+                     "Prefeitura "
                      "e se o sistema está seguindo corretamente.|Caso precise de ajuda para fazer essa solicitação, "
                      "favor contatar o suporte.|| Suporte: verificar se há RPS disponível para emissão no portal e, se "
                      "necessário, solicitar mais RPS.|Se este não for o problema, verificar o generator desta filial "

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace pellurix::dfe::nfse {
 class TDfxNFSeX;
@@ -100,6 +101,7 @@ private:
     TelaNFSeModelo& m_tela;
     JanelaEnvioNFSe m_janela;
     QString m_rpsEnviado;
+    std::optional<qint64> m_rpsVisto; // the RPS this send found on the stored document, then the one it numbered
     QString m_serieEnviada;
     // The DANFS-e the prepared components point at.
     std::unique_ptr<dfe::printing::TDfxNFSeXDANFSeClass> m_danfse;

@@ -14,5 +14,6 @@ if(TARGET nfse_tela_tests)
   # The send from the screen runs against the municipality double and its certificates.
   target_sources(nfse_tela_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/dfe/core/tests/CertificadosTeste.cpp
     ${CMAKE_SOURCE_DIR}/src/dfe/core/tests/EsquemasTeste.cpp)
-  target_link_libraries(nfse_tela_tests PRIVATE pellurix_testsupport_nfse)
+  # The NF manager's "Excluir NF" on a pending document.
+  target_link_libraries(nfse_tela_tests PRIVATE pellurix_testsupport_nfse pellurix_nfe_emission)
 endif()

@@ -85,6 +85,22 @@ TEST_F(GravacaoNFSe, DocumentoDaOSGuardaAOrigemSemReceber)
     EXPECT_EQ(receberDe(chave), QString());
 }
 
+// The service order reopened on another workstation after the screen took it (state "A" stored): its services may
+// still change, so no NFS-e document is stored for it, in words; nothing is written.
+TEST_F(GravacaoNFSe, OSReabertaDepoisDaTelaNaoRecebeNFSe)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, "
+                  "VR_TOTAL_LIQUIDO) VALUES (901, 'OS', 'OS01-901', 1, 'A', 'S', 'N', 200.00)" });
+    RegistroNFSe r = registroNFSeExemplo();
+    r.chaveOrigem = 901;
+    int chave = 0;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(NFSe::Grava_NFSe(r, chave));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A O.S. OS01-901 foi re-aberta")))
+        << mensagens().registros().last().texto.toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFS'")), QStringLiteral("0"));
+}
+
 TEST_F(GravacaoNFSe, TextosLongosCortadosOndeOCampoPede)
 {
     RegistroNFSe r = registroNFSeExemplo();

@@ -180,7 +180,8 @@ TEST_F(RetornoNFSe, AutorizacaoDeOutroRpsNadaGravaEFicaNoLog)
     EXPECT_EQ(campo("COALESCE(NR_NF_T1C5, 0)", chave), QStringLiteral("0"));
     EXPECT_EQ(campo("COALESCE(COD_VERIFICACAO_T1C48, '')", chave), QString());
     EXPECT_EQ(campo("COALESCE(PROTOCOLO_T1C47, '')", chave), QString());
-    EXPECT_TRUE(campo("RET_LOG_T1C50", chave).contains(QStringLiteral("777"))) << campo("RET_LOG_T1C50", chave).toStdString();
+    EXPECT_TRUE(campo("RET_LOG_T1C50", chave).contains(QStringLiteral("777")))
+        << campo("RET_LOG_T1C50", chave).toStdString();
     EXPECT_NE(cabecalho("STATUS", chave), QStringLiteral("Q"));
 }
 
@@ -399,9 +400,9 @@ TEST_F(NFSeBancoTeste, ContaDeEmailDaFilial)
 }
 
 // A note of its own cancelled once its register day closed: that day keeps counting it and its money goes back by a row
-// of today's open register naming it. With no register open today the cancellation is refused before it leaves, and an
-// answer that comes all the same is not stored, the till being unable to take it. A note cancelled while its day is
-// open leaves that day with no row.
+// of today's open register naming it. With no register open today the cancellation is refused before it leaves; an
+// answer that comes all the same is stored, its refund pending until a register is open and the note consulted. A note
+// cancelled while its day is open leaves that day with no row.
 TEST_F(RetornoNFSe, CancelamentoDeNotaDeDiaFechadoDevolvePeloCaixaDeHoje)
 {
     struct RelogioDoTeste {
@@ -423,17 +424,25 @@ TEST_F(RetornoNFSe, CancelamentoDeNotaDeDiaFechadoDevolvePeloCaixaDeHoje)
     mensagens().responder(RespOK);
     EXPECT_FALSE(Caixa_Permite_Cancelar_NFSe(chave));
     EXPECT_TRUE(mensagens().exibiu(t("Caixa para 10/12/2026, turno 01 já foi fechado.")));
+    // The municipality's cancellation stored all the same (today's register closed by another workstation after the
+    // check): the note cancelled, the user told its refund waits; the sale not cancelled until a register takes it.
     mensagens().responder(RespOK);
-    EXPECT_FALSE(cancelar(chave, codigo));
-    EXPECT_EQ(campo("STATUS_T1C44", chave), QStringLiteral("A"));
+    EXPECT_TRUE(cancelar(chave, codigo));
+    EXPECT_TRUE(mensagens().exibiu(t("A devolução do valor desta nota no caixa ficou pendente")));
+    EXPECT_EQ(campo("STATUS_T1C44", chave), QStringLiteral("C"));
     EXPECT_EQ(cabecalho("CANCELADO", chave), QStringLiteral("N"));
     EXPECT_EQ(devolvido(chave), QString());
-
+    // Today's register opened, "Consultar" books the refund there, once.
     caixa("2026-12-12", "A");
-    EXPECT_TRUE(Caixa_Permite_Cancelar_NFSe(chave));
-    ASSERT_TRUE(cancelar(chave, codigo));
-    EXPECT_EQ(campo("STATUS_T1C44", chave), QStringLiteral("C"));
-    EXPECT_EQ(devolvido(chave), QStringLiteral("2026-12-12 01 -13 100.00"));
+    for (int vez = 0; vez < 2; ++vez) {
+        auto consulta = componente();
+        consulta->ConsultarNFSeporRps(campo("NR_RPS_T1C3", chave), campo("SERIE_T1C6", chave), QStringLiteral("1"));
+        ASSERT_GT(consulta->Notas().Count(), 0);
+        ASSERT_TRUE(NFSe::Trata_Retorno(*consulta, chave, QStringLiteral("CONSULTA_RPS"), codigo));
+        EXPECT_EQ(campo("STATUS_T1C44", chave), QStringLiteral("C"));
+        EXPECT_EQ(cabecalho("CANCELADO", chave), QStringLiteral("S"));
+        EXPECT_EQ(devolvido(chave), QStringLiteral("2026-12-12 01 -13 100.00"));
+    }
 
     RegistroNFSe deHoje = registroNFSeExemplo();
     deHoje.dataRps = QDate(2026, 12, 12);

@@ -29,7 +29,27 @@ TEST_F(ChecagemCompra, CadaChecagemParaNaSuaMensagem)
         { "NF sem numero", [](DocumentoCompra& d) { d.cabecalho.numeroDoc.clear(); }, "ERRO NR. DOCUMENTO",
             CampoChecagem::NumeroDoc },
         { "chave de 43", [](DocumentoCompra& d) { d.cabecalho.chaveNFe = QString(43, QLatin1Char('1')); },
-            "tem que possuir 44 caracteres", CampoChecagem::Nenhum },
+            "A Chave NF-e tem que possuir 44 dígitos (só números).", CampoChecagem::Nenhum },
+        { "chave com letras",
+            [](DocumentoCompra& d) {
+                d.cabecalho.chaveNFe = QStringLiteral("53240311222333000181550010000012341000000O10");
+            },
+            "A Chave NF-e tem que possuir 44 dígitos (só números).", CampoChecagem::Nenhum },
+        { "chave de 45",
+            [](DocumentoCompra& d) {
+                d.cabecalho.chaveNFe = QStringLiteral("532403112223330001815500100000123410000000100");
+            },
+            "A Chave NF-e tem que possuir 44 dígitos (só números).", CampoChecagem::Nenhum },
+        { "dígito verificador errado",
+            [](DocumentoCompra& d) {
+                d.cabecalho.chaveNFe = QStringLiteral("53240311222333000181550010000012341000000011");
+            },
+            "A Chave NF-e informada tem o dígito verificador errado", CampoChecagem::Nenhum },
+        { "chave de um CT-e",
+            [](DocumentoCompra& d) {
+                d.cabecalho.chaveNFe = QStringLiteral("53240311222333000181570010000012341000000017");
+            },
+            "A Chave NF-e informada é de um documento modelo 57, não de uma NF-e (modelo 55).", CampoChecagem::Nenhum },
         { "qtde zero", [](DocumentoCompra& d) { d.itens[0].qtde = Decimal(); }, "ERRO QTDE ÍTEM",
             CampoChecagem::ItemQtde },
         { "CFOP de saida", [](DocumentoCompra& d) { d.itens[0].cfop = QStringLiteral("5,102"); },
@@ -81,6 +101,10 @@ TEST_F(ChecagemCompra, OQueAsChecagensDeixamPassar)
         std::function<void(DocumentoCompra&)> muda;
     } casos[] = {
         { "chave em branco", [](DocumentoCompra& d) { d.cabecalho.chaveNFe = QStringLiteral("    "); } },
+        { "chave com os espaços da máscara",
+            [](DocumentoCompra& d) {
+                d.cabecalho.chaveNFe = QStringLiteral("5324 0311 2223 3300 0181 5500 1000 0012 3410 0000 0010");
+            } },
         { "pedido sem numero",
             [](DocumentoCompra& d) {
                 d.cabecalho.tipoDoc = QStringLiteral("PED");

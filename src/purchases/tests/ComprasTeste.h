@@ -48,7 +48,7 @@ protected:
         c.tipoDoc = QStringLiteral("NF");
         c.tipoPgto = QStringLiteral("P");
         c.numeroDoc = QStringLiteral("1234");
-        c.chaveNFe = QString(44, QLatin1Char('3'));
+        c.chaveNFe = QStringLiteral("53240311222333000181550010000012341000000010");
         c.data = QDate(2024, 3, 10);
         d.itens.append(linha(QStringLiteral("CAF"), Decimal(10), Decimal(100)));
         c.totais.produtos = Decimal(1000);

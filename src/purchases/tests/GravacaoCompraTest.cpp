@@ -118,7 +118,7 @@ TEST_F(GravacaoCompra, CompraDeTresLinhasGravaTudo)
                                  "TIPO FROM COM_BASIC WHERE CHAVE_COMPRA = %1")
                       .arg(chave))),
         gravacaoTexto(QStringList { QStringLiteral("10/03/2024|NF|1234|1,102|P|68|68|S|7|1|1|")
-            + QString(44, QLatin1Char('3')) + QStringLiteral("|NF") }));
+            + compraValida().cabecalho.chaveNFe + QStringLiteral("|NF") }));
     EXPECT_EQ(gravacaoTexto(
                   linhas(QStringLiteral("SELECT ORDEM, TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, VR_UNITARIO_NF, "
                                         "CUSTO_UNITARIO, PCO_VENDA1, PCO_VENDA2, CFOP_ITEM, NCM, ESTOQ_ANTERIOR, "
@@ -654,7 +654,7 @@ TEST_F(GravacaoCompra, ChaveDeAcessoDeUmaSoCompra)
     EXPECT_EQ(mensagens().registros().last().texto.toStdString(),
         QStringLiteral("A NF-e de chave de acesso %1 já foi lançada na compra %2 de 10/03/2024.|Uma nota do "
                        "fornecedor entra no estoque uma única vez: nada foi gravado.|A Transação será cancelada")
-            .arg(QString(44, QLatin1Char('3')))
+            .arg(compraValida().cabecalho.chaveNFe)
             .arg(chave)
             .toStdString());
     EXPECT_EQ(estoques(), estoque);
@@ -669,7 +669,7 @@ TEST_F(GravacaoCompra, ChaveDeAcessoDeUmaSoCompra)
     mensagens().responder(RespOK);
     EXPECT_FALSE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO COM_BASIC (CHAVE_COMPRA, TIPO, CHAVE_NF_E) VALUES "
                                                       "(999, 'NF', '%1')")
-                                           .arg(QString(44, QLatin1Char('3'))),
+                                           .arg(compraValida().cabecalho.chaveNFe),
         QStringLiteral("teste")));
 }
 
@@ -678,7 +678,7 @@ TEST_F(GravacaoCompra, ChaveDeAcessoDeUmaSoCompra)
 // again; the original saved again keeps it, a marked repeat saved again is refused.
 TEST_F(GravacaoCompra, ChaveDeRepetidaMarcadaContinuaPresa)
 {
-    const QString chaveNFe(44, QLatin1Char('3'));
+    const QString chaveNFe = compraValida().cabecalho.chaveNFe;
     DocumentoCompra d = compraValida();
     d.cabecalho.filial = 1;
     d.cabecalho.tipoPgto = QStringLiteral("F");

@@ -100,10 +100,11 @@ TEST(ImportacaoNFeLeitura, ArquivosLidosOuRecusados)
         { "protocolo de outra nota",
             comProtocolo([&boa](QString& x) { x.replace(boa.chave, QString(boa.chave).replace(30, 4, t("9999"))); }),
             "é de outra NF-e (chave" },
-        { "protocolo sem assinatura", comProtocolo({}, false), "protocolo de autorização do arquivo não está assinado" },
+        { "protocolo sem assinatura", comProtocolo({}, false),
+            "protocolo de autorização do arquivo não está assinado" },
         { "protocolo de uso denegado",
-            comProtocolo(trocaProtocolo("<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e",
-                "<cStat>302</cStat><xMotivo>Uso Denegado")),
+            comProtocolo(trocaProtocolo(
+                "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e", "<cStat>302</cStat><xMotivo>Uso Denegado")),
             "não autoriza o uso da NF-e (302 - Uso Denegado)" },
         { "protocolo alterado depois de assinado",
             QByteArray(boa.xml).replace("<cStat>100</cStat>", "<cStat>302</cStat>"),
@@ -228,6 +229,8 @@ protected:
     {
         BancoTeste::SetUp();
         executarSql({
+            // The shop's own internal rate unrecorded: the costs here carry no differential of the entry.
+            "DELETE FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = 'DF' AND UF_DESTINO = 'DF'",
             "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_MERCOSUL, CODIGO_BARRA, "
             "COD_OUTROS_DISTRIBUIDORES, CUSTO_MEDIO) VALUES ('CAF', 'CAF', 'CAFE 500G', 'CX', '09012100', "
             "'7891000100103', '|A1|', 38.5)",
@@ -441,7 +444,7 @@ TEST_F(ImportacaoNFeBanco, FornecedorEncontradoOuCadastrado)
 NFeFornecedor notaDeEntrega(const QString& modFrete, const QString& uf)
 {
     NFeFornecedor n;
-    n.chave = QString(44, QLatin1Char('3'));
+    n.chave = QStringLiteral("35240311222333000181550010000001001000000013");
     n.nNF = t("4512");
     n.serie = t("1");
     n.mod = t("55");

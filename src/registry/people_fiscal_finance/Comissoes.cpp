@@ -5,6 +5,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/seguranca/Acesso.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -115,8 +116,11 @@ void Grava_Comissao_Funcionario(int funcionario, const QList<LinhaComissao>& lin
     inserir(funcionario, linhas, codigosPlanos(), transacao);
 }
 
-void Exporta_Plano_Comissao(int funcionario, const QString& nome, const QList<LinhaComissao>& linhas)
+bool Exporta_Plano_Comissao(int funcionario, const QString& nome, const QList<LinhaComissao>& linhas)
 {
+    // Every employee's discount limits and commissions change: the right to change employees, asked before the unit.
+    if (!Verifica_Acesso(QStringLiteral("FUN_EDIT"), true))
+        return false;
     QList<int> outros;
     QSqlQuery q = Executa_Select(
         QStringLiteral("select CODIGO from FUNCIONA where CODIGO <> ? order by CODIGO"), { funcionario });
@@ -133,6 +137,7 @@ void Exporta_Plano_Comissao(int funcionario, const QString& nome, const QList<Li
             + QString::number(funcionario),
         unidade);
     unidade.commit();
+    return true;
 }
 
 } // namespace pellurix

@@ -42,7 +42,9 @@ QString Nome_Plano(int plano);
 // Replaces the employee's table by the rows, numbered in their order; rows of plans that no longer
 // exist are dropped. In the caller's unit of work.
 void Grava_Comissao_Funcionario(int funcionario, const QList<LinhaComissao>& linhas, TDescTransacao& transacao);
-// Gives every other employee exactly these rows, in one unit of work, with the audit line.
-void Exporta_Plano_Comissao(int funcionario, const QString& nome, const QList<LinhaComissao>& linhas);
+// Gives every other employee exactly these rows, in one unit of work, with the audit line. It changes every
+// employee's discount limits: the logged user needs the right to change employees (FUN_EDIT), or another user's
+// authorisation; false, nothing written, when refused.
+bool Exporta_Plano_Comissao(int funcionario, const QString& nome, const QList<LinhaComissao>& linhas);
 
 } // namespace pellurix

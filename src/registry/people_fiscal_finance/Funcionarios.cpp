@@ -119,21 +119,19 @@ std::optional<Aviso> Valida_Funcionario(const RegistroCadastro& r, bool inserind
     return std::nullopt;
 }
 
-void Grava_Funcionario(RegistroCadastro& registro, bool inserindo, bool usuario, const QList<LinhaComissao>& comissao)
+QString Grava_Funcionario(
+    RegistroCadastro& registro, bool inserindo, bool usuario, const QList<LinhaComissao>& comissao)
 {
+    QString senhaProvisoria;
     DefinicaoCadastro d = Cadastro_Funcionarios();
     d.aoIncluir = [&](const RegistroCadastro& r, TDescTransacao& transacao) -> std::optional<Aviso> {
         const int codigo = r.value(QStringLiteral("CODIGO")).toInt();
         if (usuario) {
-            // A user's first password is the code, stored as a salted hash and marked to be changed at the
-            // first logon; an employee who is no user gets none (nobody can log on as him). Nobody is asked
-            // while the rows are held: the save rolls back and the screen tells why.
-            if (Senha_De_Outro_Usuario(QString::number(codigo), codigo))
-                throw Erro(QStringLiteral("A primeira senha de um funcionário novo é o seu código, e o código ")
-                    + QString::number(codigo)
-                    + QStringLiteral(" já é a senha de outro usuário.|Essa senha precisa ser trocada (Alt. Senha) "
-                                     "antes de gravar este funcionário."));
-            Grava_Senha_Provisoria(codigo, QString::number(codigo), transacao);
+            // A user's first password is a random one, stored as a salted hash and marked to be changed at the
+            // first logon: nobody who only knows his code can log on as him. An employee who is no user gets none
+            // (nobody can log on as him).
+            senhaProvisoria = Gera_Senha_Provisoria();
+            Grava_Senha_Provisoria(codigo, senhaProvisoria, transacao);
             const qint64 filial = r.value(QStringLiteral("FILIAL")).toLongLong();
             RodaSqlGenerico(QStringLiteral("insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values "
                                            "(?, ?, ?, ?)"),
@@ -149,6 +147,7 @@ void Grava_Funcionario(RegistroCadastro& registro, bool inserindo, bool usuario,
         Grava_Comissao_Funcionario(r.value(QStringLiteral("CODIGO")).toInt(), comissao, transacao);
     };
     Grava_Cadastro(d, registro, inserindo);
+    return senhaProvisoria;
 }
 
 QStringList Aviso_Limites_Desconto(const QString& funcionario)

@@ -15,10 +15,12 @@ std::optional<Aviso> Valida_Funcionario(
 // True when another employee has this MEI CNPJ (compared punctuated).
 bool CNPJ_Mei_Duplicado(const QString& cnpjMei, const QString& funcionario);
 
-// Saves the employee and his commission table in one unit of work. A new employee gets his code as his
-// first password, through the salted store; with `usuario` he also gets the logon right of his branch.
-// A failure rolls everything back, leaves the code as it was and raises.
-void Grava_Funcionario(RegistroCadastro& registro, bool inserindo, bool usuario, const QList<LinhaComissao>& comissao);
+// Saves the employee and his commission table in one unit of work. With `usuario` a new employee becomes a user:
+// a random provisional password (stored as a salted hash, to be changed at his first logon) and the logon right of
+// his branch; the provisional password is answered (empty otherwise), for the screen to show once. A failure rolls
+// everything back, leaves the code as it was and raises.
+QString Grava_Funcionario(
+    RegistroCadastro& registro, bool inserindo, bool usuario, const QList<LinhaComissao>& comissao);
 
 // The four warning lines of the commission tab: its discount limits are not enforced for an employee who
 // may give discounts above them (right DESC_MAIOR in some branch: lines 1 to 3) or is a principal user

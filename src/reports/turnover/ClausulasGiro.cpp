@@ -53,15 +53,14 @@ Condicao condicaoTipoDoc(const FiltroGiroDeVendas& f)
     QStringList tipos;
     // "Vendas Produtos" takes the closed service orders too, as the screen tells the user.
     if (f.TipoDocVendas)
-        tipos << QStringLiteral("((VB.TIPO_DOC = 'PED') AND ") + naoCancelado + QLatin1Char(')')
+        tipos << QStringLiteral("((VB.TIPO_DOC = 'PED') AND NOT ") + Sql_Mesa_Aberta(vb) + QStringLiteral(" AND ")
+                + naoCancelado + QLatin1Char(')')
               << QStringLiteral("((VB.TIPO_DOC = 'OS') AND (VB.VENDA = 'S') AND ") + naoCancelado + QLatin1Char(')');
     if (f.TipoDocOrcamentos)
         tipos << QStringLiteral("((VB.TIPO_DOC = 'ORC') AND ") + naoCancelado + QLatin1Char(')');
     // An order or a service order and the note made from it are one sale: with "Vendas" ticked the order counts,
     // not its note again.
-    const QString propria = f.TipoDocVendas
-        ? QStringLiteral(" AND NOT ") + Sql_Nota_De_Pedido_Ou_OS(vb)
-        : QString();
+    const QString propria = f.TipoDocVendas ? QStringLiteral(" AND NOT ") + Sql_Nota_De_Pedido_Ou_OS(vb) : QString();
     if (f.TipoDocNFe)
         tipos << QStringLiteral("((VB.TIPO_DOC = 'NF') AND ") + notaValida + propria + QLatin1Char(')');
     if (f.TipoDocNFCe)
@@ -69,7 +68,7 @@ Condicao condicaoTipoDoc(const FiltroGiroDeVendas& f)
     if (f.TipoDocNFSe)
         tipos << QStringLiteral("((VB.TIPO_DOC = 'NFS') AND EXISTS (SELECT 1 FROM VEN_NFS_T1 VNT WHERE "
                                 "VNT.CHAVE_TABELA_T1C1 = VB.CHAVE_TABELA AND VNT.STATUS_T1C44 IN ('A','P'))")
-                  + propria + QLatin1Char(')');
+                + propria + QLatin1Char(')');
     // No type chosen selects nothing, as the empty parentheses would have refused to run.
     if (tipos.isEmpty())
         return Condicao(QStringLiteral(" AND (1 = 0) "));

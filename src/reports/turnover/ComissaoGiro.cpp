@@ -167,12 +167,24 @@ QList<SomaVendedorPlano> somasPorVendedorEPlano(const Condicao& condicao, const 
         const auto itensDeGrupo = itensDeGrupoDosDocumentos(docs);
         TaxasVendedor taxas;
         QList<ItemGrupoComissao> itens;
-        for (const VendaDoPlano& v : vendas) {
+        // A sale's commission is rounded to the cent once, as the turnover by document shows it: each plan takes the
+        // sale's running commission to the cent less what its earlier plans took, so a seller's plans add up to his
+        // documents.
+        Decimal exataDaVenda;
+        Decimal lancadaDaVenda;
+        for (qsizetype k = 0; k < vendas.size(); ++k) {
+            const VendaDoPlano& v = vendas.at(k);
             itens.clear();
             for (const ItemDeGrupo& i : itensDeGrupo.value(v.chave))
                 itens << ItemGrupoComissao { i.valor, i.comissao };
-            somas[{ v.vendedor, v.plano }].comissao += Comissao_Venda(
+            exataDaVenda += Comissao_Venda_Exata(
                 v.venda, itens, [&](const Decimal& desconto) { return taxas.taxa(v.vendedor, v.plano, desconto); });
+            const Decimal parte = exataDaVenda.arredondado(2, Arredondamento::MeioParaCima) - lancadaDaVenda;
+            somas[{ v.vendedor, v.plano }].comissao += parte;
+            lancadaDaVenda += parte;
+            const bool ultimaDaVenda = k + 1 == vendas.size() || vendas.at(k + 1).chave != v.chave;
+            if (ultimaDaVenda)
+                exataDaVenda = lancadaDaVenda = Decimal();
         }
     }
     QList<SomaVendedorPlano> lista;
@@ -213,7 +225,10 @@ bool DadosGiroDeVendas::Calcula_Comissao_Documentos()
         const qint64 chave = m_tabela.valor(i, QStringLiteral("CHAVE_TABELA")).toLongLong();
         const int vendedor = m_tabela.valor(i, QStringLiteral("COD_VENDEDOR")).toInt();
         const Decimal liquido = m_tabela.decimal(i, QStringLiteral("VR_TOTAL_LIQUIDO"));
-        const Decimal desconto = m_tabela.decimal(i, QStringLiteral("DESC_PERC_TOTAL"));
+        // The sale's discount as the salesperson's turnover reads it: one sale, one rate, in every report.
+        const Decimal desconto = Desconto_Total_Venda(liquido, m_tabela.decimal(i, QStringLiteral("DESCONTO_VALOR")),
+            m_tabela.decimal(i, QStringLiteral("DESCONTO_PERCENT")))
+                                     .arredondado(2, Arredondamento::MeioParaCima);
         // Items of a commission group earn the group's rate on the plan's share of the sale.
         const QList<ItemDeGrupo> grupos = itensDeGrupo.value(chave);
         const bool temGrupos = !grupos.isEmpty();
@@ -226,7 +241,7 @@ bool DadosGiroDeVendas::Calcula_Comissao_Documentos()
         Decimal comissao;
         for (const PlanoDocumento& p : planos.value(chave)) {
             if (!temGrupos) {
-                comissao += parte(taxas.taxa(vendedor, p.plano, Decimal()), p.valor);
+                comissao += parte(taxas.taxa(vendedor, p.plano, desconto), p.valor);
                 continue;
             }
             const Decimal fatia = liquido.isZero()

@@ -27,6 +27,10 @@ struct FechamentoPedido {
     Decimal C_VrTroco;
     QString sModoPagamento = QStringLiteral("DETALHADA"); // or "EXPRESSA"
     int CB_GP_TecBan = 0; // card administrator of the TEF manager: 0 REDECARD, 1 TECBAN, 2 HCARD
+    // Who gave the discount at the conclusion's check (the logged user) and who authorised it above his limits (0:
+    // nobody was needed): the save records both on the order.
+    int descontoDadoPor = 0;
+    int descontoAutorizadoPor = 0;
 
     // Payment-line editor (C_CodigoPlano, C_VencimentoPlano, C_ValorLiqPlano), as typed; its state is
     // DocumentoPedido::operacaoPlano and the line it points at `planoSelecionado` (-1: none).

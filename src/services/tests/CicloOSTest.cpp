@@ -226,8 +226,9 @@ TEST_F(CicloOS, ReaberturaNaoTiraDoTurnoFechado)
 }
 
 // Without register control (a new installation's setting): today's shifts 01 and 02 opened and closed. An order
-// saved before them but closed now would count its money in a closed shift: on the screen or after its NFC-e it waits for a register to be
-// opened (the reopening declined), the order stays open and both shifts keep balancing with their closings.
+// saved before them but closed now would count its money in a closed shift: on the screen or after its NFC-e it waits
+// for a register to be opened (the reopening declined), the order stays open and both shifts keep balancing with their
+// closings.
 TEST_F(CicloOS, SemControleDoCaixaFechamentoNaoEntraNoTurnoFechado)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
@@ -310,12 +311,14 @@ TEST_F(CicloOS, FechamentoGeraAsContasAReceberDasLinhasPelaOrdem)
     ASSERT_TRUE(fecharAposNFCe(chave));
     const QString nr = numero(chave);
     EXPECT_EQ(
-        valorSql(QStringLiteral("select VALOR || '|' || DATA_EMISSAO || '|' || DATA_VENCIMENTO || '|' || "
-                                "NR_NF_OU_PEDIDO || '|' || coalesce(PARCELA, '-') || '|' || coalesce(DATA_PAGAMENTO, "
-                                "'-') || '|' || VALOR_RECEBIDO || '|' || HISTORICO || '|' || FORMA_PG || '|' || "
-                                "FILIAL || '|' || CODIGO_PORTADOR || '|' || SITUACAO || '|' || IMPRESSO || '|' || "
-                                "VR_NF || '|' || FATURADO || '|' || CODIGO_CLIENTE || '|' || coalesce(MEIO_PGTO, '-') from DUP_REC "
-                                "where CHAVE_TABELA_VENDA = ?"),
+        valorSql(
+            QStringLiteral(
+                "select VALOR || '|' || DATA_EMISSAO || '|' || DATA_VENCIMENTO || '|' || "
+                "NR_NF_OU_PEDIDO || '|' || coalesce(PARCELA, '-') || '|' || coalesce(DATA_PAGAMENTO, "
+                "'-') || '|' || VALOR_RECEBIDO || '|' || HISTORICO || '|' || FORMA_PG || '|' || "
+                "FILIAL || '|' || CODIGO_PORTADOR || '|' || SITUACAO || '|' || IMPRESSO || '|' || "
+                "VR_NF || '|' || FATURADO || '|' || CODIGO_CLIENTE || '|' || coalesce(MEIO_PGTO, '-') from DUP_REC "
+                "where CHAVE_TABELA_VENDA = ?"),
             { chave }),
         QStringLiteral("10.00|%1|%2|%3||-|0.00|O.S. %3 CONSUMIDOR Parc 01|1|1|999|A|N|40.00|N|1|8")
             .arg(plataforma::hoje().toString(Qt::ISODate), plataforma::hoje().addDays(30).toString(Qt::ISODate), nr));
@@ -581,6 +584,33 @@ TEST_F(CicloOS, ReaberturaQuitacaoEExclusaoRecusadas)
     EXPECT_EQ(mensagens().registros().last().titulo, t("Excluir OS"));
     EXPECT_EQ(situacao(aberta), t("A|N|"));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
+// The settlement's money comes into the register of its date: with that date's only shift closed since (the register
+// checked), the settlement is refused naming it and the order stays closed. (It was settled into the closed shift,
+// stamped "01" for want of an open one.)
+TEST_F(CicloOS, QuitacaoNaoEntraEmTurnoFechado)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    const DiaDeCaixa turno01 { plataforma::hoje(), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const QString data = turno01.data.toString(QStringLiteral("dd/MM/yyyy"));
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, data, {}));
+    const int chave = gravar(cicloOrdem({ 1 }));
+    ASSERT_TRUE(fecharAposNFCe(chave));
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01), ResultadoFechamento::Fechado);
+    const QString antes = situacao(chave);
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    entradas().digitar(data);
+    EXPECT_FALSE(Quitar_OS(escolhe(chave)));
+    EXPECT_EQ(
+        mensagens().registros().last().texto, QStringLiteral("Caixa para ") + data + t(", turno 01 já foi fechado."));
+    EXPECT_EQ(situacao(chave), antes);
+    EXPECT_EQ(valorSql(QStringLiteral("select STATUS || coalesce(DATA_QUITACAO, '-') from VEN_BASIC where "
+                                      "CHAVE_TABELA = ?"),
+                  { chave }),
+        QStringLiteral("F-"));
 }
 
 TEST_F(CicloOS, QuitacaoCancelamentoEExclusao)

@@ -12,10 +12,12 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <ibase.h>
 
 namespace pellurix {
 
@@ -113,6 +115,18 @@ BancoServico Banco_Servico_Configurado()
         b.caminho = caminho.caminho;
     }
     return b;
+}
+
+bool Existe_Banco_Servico(const BancoServico& banco, const QString& caminho)
+{
+    if (banco.servidor.isEmpty())
+        return QFile::exists(caminho);
+    try {
+        firebird::ConexaoFirebird conexao({ enderecoDe(banco, caminho), banco.usuario, banco.senha, {}, "NONE" });
+        return true;
+    } catch (const firebird::ErroFirebird& erro) {
+        return !erro.tem(isc_io_open_err);
+    }
 }
 
 void Apaga_Banco_Servico(const BancoServico& banco, const QString& caminho)

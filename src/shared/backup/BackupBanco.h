@@ -34,6 +34,10 @@ ResultadoBackup Backup_Provado(const BancoServico& banco, const QString& arquivo
 QString Restaura_Provado(
     const BancoServico& banco, const QString& arquivo, const QString& destino, const QMap<QString, qint64>& registros);
 
+// Something is at the path as the engine that serves the database sees it: on a server, a database it opens or any
+// file it finds there but cannot open as one (only "no such file" counts as nothing).
+bool Existe_Banco_Servico(const BancoServico& banco, const QString& caminho);
+
 // Drops a database of the engine when there is one at the path; anything else is left alone.
 void Apaga_Banco_Servico(const BancoServico& banco, const QString& caminho);
 

@@ -112,21 +112,43 @@ bool Backup_Silencioso(const QString& hora, bool forcado)
     return false;
 }
 
+namespace {
+// The database backed up by the engine into a folder of its own under the program's (named by `prefixo` and the
+// moment), proven by a restore; `arquivo` tells where it went.
+ResultadoBackup backupEmPastaNova(const QString& prefixo, QString& arquivo)
+{
+    const QString pasta = pastaPrograma() + prefixo
+        + plataforma::agora().toString(QStringLiteral("dd.MM.yyyy_hh.mm.ss")) + QLatin1Char('/');
+    const CursorOcupado ocupado;
+    if (!plataforma::criarPastas(pasta))
+        return { false,
+            QStringLiteral("A pasta ") + plataforma::caminhoLocal(pasta) + QStringLiteral(" não pôde ser criada."),
+            {} };
+    const BancoServico banco = Banco_Servico_Configurado();
+    arquivo = plataforma::caminhoLocal(pasta + QFileInfo(banco.caminho).completeBaseName() + QStringLiteral(".fbk"));
+    return Backup_Provado(banco, arquivo);
+}
+} // namespace
+
+bool Backup_Pedido_Pelo_Usuario()
+{
+    const QString titulo = QStringLiteral("FAZER BACKUP");
+    QString arquivo;
+    const ResultadoBackup r = backupEmPastaNova(QStringLiteral("silent_bkp/Pedido_"), arquivo);
+    if (!r.provado) {
+        ExibeMsg(QStringLiteral("Não foi possível fazer o backup do banco de dados:|") + r.erro, titulo, MsgErro);
+        return false;
+    }
+    ExibeMsg(QStringLiteral("Backup do banco de dados feito e conferido em:|") + arquivo, titulo, MsgInformacao);
+    return true;
+}
+
 bool Backup_Banco_Zerar_Estoque()
 {
-    const QString pasta = pastaPrograma() + QStringLiteral("Matriz/OLD/BKP_ZERARESTOQUE_")
-        + plataforma::agora().toString(QStringLiteral("dd.MM.yyyy_hh.mm.ss")) + QLatin1Char('/');
     ExibeMsg(QStringLiteral("O Sistema fará uma cópia do banco de dados.|Aguarde a finalização antes de continuar."),
         QStringLiteral("Atenção!"), MsgAviso);
-    ResultadoBackup r;
-    {
-        const CursorOcupado ocupado;
-        if (plataforma::criarPastas(pasta)) {
-            const BancoServico banco = Banco_Servico_Configurado();
-            r = Backup_Provado(banco,
-                plataforma::caminhoLocal(pasta + QFileInfo(banco.caminho).completeBaseName() + QStringLiteral(".fbk")));
-        }
-    }
+    QString arquivo;
+    const ResultadoBackup r = backupEmPastaNova(QStringLiteral("Matriz/OLD/BKP_ZERARESTOQUE_"), arquivo);
     if (r.provado) {
         ExibeMsg(QStringLiteral("Cópia realizado com sucesso."), QStringLiteral("Atenção!"), MsgAviso);
         return true;

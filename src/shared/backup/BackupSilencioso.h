@@ -20,6 +20,10 @@ DestinoRedundancia Destino_Redundancia(const QString& redundancia, const QString
 // error that stopped it; a key already "A" or "S" is not run again.
 bool Backup_Silencioso(const QString& hora, bool forcado);
 
+// The backup the user asks for ("FAZER BACKUP") where the installation has no backup program of its own: the engine's
+// backup, proven, into silent_bkp/Pedido_<moment>/ of the program's folder; where it went, or why it failed, is told.
+bool Backup_Pedido_Pelo_Usuario();
+
 // The copy taken before zeroing a branch's stock. True when the backup was proven, or when it failed and
 // the user confirmed having made a manual copy.
 bool Backup_Banco_Zerar_Estoque();

@@ -13,6 +13,7 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/vendas/DefinicaoVenda.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -50,8 +51,7 @@ bool recebidaNaGaveta(int forma)
     return forma >= 1 && forma <= 3;
 }
 
-QString textoDaRecusa(
-    const DiaDeCaixa& daVenda, const QDate& hoje, const RegrasCaixa& regras, MudancaNaVenda mudanca)
+QString textoDaRecusa(const DiaDeCaixa& daVenda, const QDate& hoje, const RegrasCaixa& regras, MudancaNaVenda mudanca)
 {
     const QString quem = regras.porOperador ? QStringLiteral(" do operador ") + regras.operadorDoCaixa({}) : QString();
     return Texto_Turno_Fechado(daVenda) + QStringLiteral("|A venda continua contando nele; ")
@@ -186,6 +186,11 @@ void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaix
     const BaixasMantidas& mantidas, TDescTransacao& transacao)
 {
     const TransacaoEmUso emUso(transacao);
+    // The mark keeps the sale in its closed shift whatever its money: one paid by card, or altered to card since,
+    // gives nothing back through a drawer and still counts there.
+    if (daVenda)
+        Executa_SQL_Comando(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO_TURNO_FECHADO = 'S' WHERE CHAVE_TABELA = ?"),
+            transacao, { chave });
     const Decimal valor = (daVenda ? Dinheiro_Da_Venda(chave, transacao) : Decimal()) + mantidas.dinheiro;
     if (valor.isZero() || valor.negativo())
         return;
@@ -211,14 +216,14 @@ QString Linha_De_Alteracao_Da_Venda(const QString& alias)
 
 QString Venda_Devolvida_Em_Outro_Dia(const QString& alias)
 {
-    return QStringLiteral(
-        "EXISTS (SELECT 1 FROM CAIXA X WHERE X.CHAVE_VENDA = %1.CHAVE_TABELA AND X.ALTERACAO_VENDA IS NULL)")
-        .arg(alias);
+    return QStringLiteral("%1.CANCELADO_TURNO_FECHADO = 'S'").arg(alias);
 }
 
 QString Venda_Conta_No_Turno(const QString& alias)
 {
-    return QStringLiteral("(%1.VENDA = 'S' OR %2)").arg(alias, Venda_Devolvida_Em_Outro_Dia(alias));
+    // A table still open has booked no money yet.
+    return QStringLiteral("((%1.VENDA = 'S' AND NOT %2) OR %3)")
+        .arg(alias, Sql_Mesa_Aberta(alias), Venda_Devolvida_Em_Outro_Dia(alias));
 }
 
 bool Confere_Caixa_Da_Venda_Cancelada(qint64 chave)

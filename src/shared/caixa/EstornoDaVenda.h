@@ -67,20 +67,21 @@ Condicao Duplicatas_Que_Saem(qint64 chave, const BaixasMantidas& mantidas);
 
 // Inside the cancellation's unit of work: the money the cancellation gives back through `dia`, written as a "SAÍDA"
 // of the day naming the sale: the sale's drawer money (its plans paid in cash, cheques and tickets, less the change
-// where the statement takes it off) when its own shift is closed (`daVenda`; the row then keeps the sale counting in
-// that shift), and what its kept receipts put into a drawer. Nothing is written when there is nothing to give back.
+// where the statement takes it off) when its own shift is closed (`daVenda`; the sale is then marked, so it keeps
+// counting in that shift whatever its money), and what its kept receipts put into a drawer. No row is written when
+// there is nothing to give back.
 void Estorna_Venda_No_Caixa(qint64 chave, const QString& numero, const DiaDeCaixa& dia, bool daVenda,
     const BaixasMantidas& mantidas, TDescTransacao& transacao);
 
 // SQL condition on a money row (alias) that an alteration of a sale wrote in a later shift than the sale's own.
 QString Linha_De_Alteracao_Da_Venda(const QString& alias);
 
-// SQL condition on a sales document of the given alias: cancelled once its shift was closed, its money given back by a
-// row of a later day, it still counts in that shift.
+// SQL condition on a sales document of the given alias: cancelled once its shift was closed (the mark its cancellation
+// left), it still counts in that shift.
 QString Venda_Devolvida_Em_Outro_Dia(const QString& alias);
 
-// SQL condition on a sales document of the given alias: it counts in its shift's register day, being a sale, or
-// having been cancelled once that shift was closed (its money given back by a row of a later day).
+// SQL condition on a sales document of the given alias: it counts in its shift's register day, being a sale (a
+// restaurant table once closed), or having been cancelled once that shift was closed.
 QString Venda_Conta_No_Turno(const QString& alias);
 
 // A sale an authority cancels (an NFS-e cancelled at the municipality), before the request leaves: true when its

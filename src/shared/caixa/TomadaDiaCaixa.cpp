@@ -61,8 +61,8 @@ std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Do_Turno(
     QSqlQuery q = Executa_Select(sql, valores);
     if (!q.next())
         return std::nullopt;
-    return DiaDeCaixa { data, textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed(),
-        textoDoCampo(q, 2).trimmed(), filial };
+    return DiaDeCaixa { data, textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed(), textoDoCampo(q, 2).trimmed(),
+        filial };
 }
 
 std::optional<DiaDeCaixa> Dia_Caixa_Aberto_Da_Data(const QDate& data, const QString& operador, int filial)
@@ -158,6 +158,11 @@ std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave)
     return DiaDeCaixa { q.value(1).toDate(), turno.isEmpty() ? QStringLiteral("01") : turno, QStringLiteral("LOJA"),
         regras.porOperador && !q.isNull(3) ? QString::number(q.value(3).toInt()) : QString(),
         regras.filialDoCaixa(q.value(4).toInt()) };
+}
+
+QString Turno_Do_Dia_Tomado(const std::optional<DiaDeCaixa>& dia)
+{
+    return dia ? dia->turno : QStringLiteral("01");
 }
 
 bool Dia_Caixa_Fechado(const DiaDeCaixa& dia)

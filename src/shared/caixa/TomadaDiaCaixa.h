@@ -46,8 +46,7 @@ public:
     // the money is the till's, so the day must still be open when the booking is written (unless
     // Geral-Data_Caixa is "N", where no register is checked). `filial`: the branch whose register the money counts
     // in (a settlement's document's; 0: the logged branch's).
-    explicit LancamentoNoCaixa(
-        const QDate& data, bool exigido = true, const QString& operador = {}, int filial = 0);
+    explicit LancamentoNoCaixa(const QDate& data, bool exigido = true, const QString& operador = {}, int filial = 0);
     // A booking into a known register day (the cash-movement screen's, the one a settlement was booked into).
     explicit LancamentoNoCaixa(const DiaDeCaixa& dia, bool exigido = true);
 
@@ -70,6 +69,10 @@ std::optional<DiaDeCaixa> Dia_Em_Que_A_Venda_Conta(qint64 chave);
 std::optional<DiaDeCaixa> Dia_Caixa_Da_Venda(qint64 chave);
 // The branch whose register holds the day: its own, else the logged branch's (branch 1's under a single register).
 int Filial_Do_Dia_Caixa(const DiaDeCaixa& dia);
+// The shift a document is stamped with: the one of the register day its unit took (`LancamentoNoCaixa::tomar`'s
+// answer). A unit takes none only where no register is checked and none was open: the first, as the statement counts
+// a document of no shift.
+QString Turno_Do_Dia_Tomado(const std::optional<DiaDeCaixa>& dia);
 // The register day exists and is closed.
 bool Dia_Caixa_Fechado(const DiaDeCaixa& dia);
 // "Caixa para dd/mm/aaaa, turno nn já foi fechado." ("Caixa da filial 2 para ..." for another branch's register)
@@ -84,8 +87,8 @@ void Colunas_Dia_Caixa(const std::optional<DiaDeCaixa>& dia, QStringList& atribu
 // DEPARTAMENTO_CAIXA, OPERADOR_CAIXA as read), in the register of its own branch (the document's FILIAL, as the cash
 // statement counts it; 0: the logged branch's); one stored before settlements kept their day counts in the LOJA
 // day of shift 01 of its date.
-DiaDeCaixa Dia_Caixa_Da_Baixa(const QDate& data, const QVariant& turno, const QVariant& departamento,
-    const QVariant& operador, int filial = 0);
+DiaDeCaixa Dia_Caixa_Da_Baixa(
+    const QDate& data, const QVariant& turno, const QVariant& departamento, const QVariant& operador, int filial = 0);
 
 // A settlement counts in the register of its document's branch (as the cash statement counts it), whatever branch the
 // workstation is logged into; a batch of settlements goes into one register day, so its documents must all be of one

@@ -12,6 +12,8 @@ namespace pellurix {
 
 bool Conflito_Concorrencia(const std::exception& erro)
 {
+    if (dynamic_cast<const LinhaRegravada*>(&erro))
+        return true;
     const QString texto = textoDoErro(erro).toLower();
     // The row this write waited for was deleted by the other workstation's transaction, which then committed: the
     // server tells it by a text of its own under no code of its own.

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QString>
+#include "shared/core/Erros.h"
 
-class QSqlQuery;
+#include <QString>
 #include <QVariantList>
 #include <exception>
+
+class QSqlQuery;
 
 // How a write that lost a race shows itself: a lock conflict, an update conflict or a deadlock with another
 // workstation's transaction, or the row it waited for deleted by that transaction. The writer rolls back and may
@@ -12,6 +14,14 @@ class QSqlQuery;
 namespace pellurix {
 
 bool Conflito_Concorrencia(const std::exception& erro);
+
+// A row the unit waited for was stored anew (deleted and inserted again) by another workstation's transaction that
+// committed meanwhile: the waiting read finds nothing, though the row stands. Raised by the reader, it is a conflict
+// like the others: the unit runs again and finds the row as the other left it.
+class LinhaRegravada : public ErroBanco {
+public:
+    using ErroBanco::ErroBanco;
+};
 
 struct TDescTransacao;
 

@@ -146,7 +146,7 @@ bool TF_DadosCad::transacaoAberta(quint32 idTransacao) const
     return it != m_transacoes.end() && d && d->transacaoAberta(it->second);
 }
 
-void TF_DadosCad::iniciarTransacao(quint32 idTransacao, std::optional<int> esperaBloqueio)
+void TF_DadosCad::iniciarTransacao(quint32 idTransacao, std::optional<int> esperaBloqueio, bool instantanea)
 {
     SQLConnection1();
     firebird::DriverFirebird* d = driver();
@@ -156,6 +156,8 @@ void TF_DadosCad::iniciarTransacao(quint32 idTransacao, std::optional<int> esper
         throw ErroBanco(QStringLiteral("A transação %1 já está aberta.").arg(idTransacao));
     firebird::OpcoesTransacao opcoes;
     opcoes.esperaBloqueio = esperaBloqueio.value_or(d->esperaBloqueio());
+    if (instantanea)
+        opcoes.isolamento = firebird::Isolamento::Instantaneo;
     m_transacoes.emplace(idTransacao, d->iniciarTransacao(opcoes));
 }
 

@@ -59,8 +59,10 @@ public:
     // identifier of its transaction record. Errors raise ErroBanco.
     bool emTransacao() const { return !m_transacoes.empty(); }
     bool transacaoAberta(quint32 idTransacao) const;
-    // With the connection's lock wait, or one of its own (0 fails at once on a row another transaction holds).
-    void iniciarTransacao(quint32 idTransacao, std::optional<int> esperaBloqueio = std::nullopt);
+    // With the connection's lock wait, or one of its own (0 fails at once on a row another transaction holds); read
+    // committed, or a snapshot (`instantanea`).
+    void iniciarTransacao(
+        quint32 idTransacao, std::optional<int> esperaBloqueio = std::nullopt, bool instantanea = false);
     void confirmarTransacao(quint32 idTransacao);
     void desfazerTransacao(quint32 idTransacao);
     // Rolls back every transaction of the program still open (after a failure nobody handled).

@@ -41,7 +41,7 @@ quint32 novoIdentificador()
 // Starts the record's own transaction on the connection; raises ErroBanco with the driver's text.
 void iniciar(TDescTransacao& transacao)
 {
-    dadosCriados().iniciarTransacao(transacao.IdTransacao);
+    dadosCriados().iniciarTransacao(transacao.IdTransacao, std::nullopt, transacao.NivelIsolamento == kInstantanea);
 }
 
 bool perguntarNovaTentativa(const TDescTransacao& transacao, const std::exception& erro)
@@ -105,7 +105,6 @@ bool ConfigTransa(TDescTransacao& transacao)
         do
             transacao.IdTransacao = novoIdentificador();
         while (transacao.IdTransacao == 0);
-        transacao.NivelIsolamento = 0;
         try {
             iniciar(transacao);
             return true;
@@ -140,7 +139,6 @@ bool ConfigTransaNovo(TDescTransacao& transacao, const QString& origem)
     for (int tentativa = 1;; ++tentativa) {
         try {
             transacao.IdTransacao = novoIdentificador();
-            transacao.NivelIsolamento = 0;
             Grava_Log_Transacao(transacao, QStringLiteral("ConfigTransaNovo() vai criar uma transacao | ") + origem);
             iniciar(transacao);
             Grava_Log_Transacao(transacao, QStringLiteral("ConfigTransaNovo() criou uma transacao | ") + origem);
@@ -243,6 +241,15 @@ TransacaoEmUso::~TransacaoEmUso()
 {
     if (TF_DadosCad* dados = F_DadosCad(); dados && m_anterior != 0 && dados->transacaoAberta(m_anterior))
         dados->usarTransacao(m_anterior);
+}
+
+UnidadeDeTrabalho::UnidadeDeTrabalho(const QString& origem, Instantanea)
+    : m_origem(origem)
+{
+    m_transacao.NivelIsolamento = kInstantanea;
+    const bool iniciada = origem.isEmpty() ? ConfigTransa(m_transacao) : ConfigTransaNovo(m_transacao, origem);
+    if (!iniciada)
+        throw AbortoSilencioso();
 }
 
 UnidadeDeTrabalho::UnidadeDeTrabalho(const QString& origem)

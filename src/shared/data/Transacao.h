@@ -22,14 +22,19 @@ inline OpcoesTransacao& opcoesTransacao()
 struct TDescTransacao {
     quint32 IdTransacao = 0; // 0: no transaction was started with this record
     quint32 IdGlobal = 0;
-    quint8 NivelIsolamento = 0; // read committed
+    quint8 NivelIsolamento = 0; // kLeituraConfirmada or kInstantanea
     quint32 IsolamentoPersonalizado = 0;
 };
 
+// The record's isolation: read committed (every save), or a snapshot: the transaction sees the database as it stood
+// when it started.
+inline constexpr quint8 kLeituraConfirmada = 0;
+inline constexpr quint8 kInstantanea = 1;
+
 quint32 Gera_ID_Transacao();
 
-// Starts a transaction on the main connection; when starting fails the user is asked whether to try
-// again. Answers false when the user gives up ("Não"): the caller must not write.
+// Starts a transaction on the main connection, of the record's isolation; when starting fails the user is asked whether
+// to try again. Answers false when the user gives up ("Não"): the caller must not write.
 bool ConfigTransa(TDescTransacao& transacao);
 // ConfigTransa with transaction-log lines naming the origin, and a new start when the identifier came out 0.
 bool ConfigTransaNovo(TDescTransacao& transacao, const QString& origem);
@@ -62,6 +67,11 @@ private:
 class UnidadeDeTrabalho {
 public:
     explicit UnidadeDeTrabalho(const QString& origem = {});
+    // A unit on a snapshot: its statements see the database as it stood when it started, so what other workstations
+    // commit meanwhile is neither read nor deleted by it, and a row one of them changed since fails its write with the
+    // conflict. For long deletions that must take only what they saw.
+    struct Instantanea { };
+    UnidadeDeTrabalho(const QString& origem, Instantanea);
     ~UnidadeDeTrabalho();
     UnidadeDeTrabalho(const UnidadeDeTrabalho&) = delete;
     UnidadeDeTrabalho& operator=(const UnidadeDeTrabalho&) = delete;

@@ -20,14 +20,13 @@ Decimal porCento(const Decimal& taxa, const Decimal& base)
 
 Decimal Percentual_Comissao_Funcionario(int funcionario, int plano, const Decimal& desconto)
 {
-    QString sql = QStringLiteral("SELECT FIRST 1 COMISSAO FROM FUNCIONA_COMISSAO WHERE CODIGO_FUNCIONA = ? AND "
-                                 "CODIGO_PLANO_PG = ?");
-    QVariantList valores { funcionario, plano };
-    if (desconto > Decimal()) {
-        sql += QStringLiteral(" AND (CAST(? AS NUMERIC(18,4)) BETWEEN DESCONTO_MAXIMO_DE AND DESCONTO_MAXIMO_ATE)");
-        valores << QVariant::fromValue(desconto);
-    }
-    QSqlQuery q = Executa_Select(sql, valores);
+    // A rate registered without a discount band (both limits 0 or empty, as the employee screen stores them) holds for
+    // every discount; a rate with a band only within it. The first of the register's order that holds.
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 COMISSAO FROM FUNCIONA_COMISSAO WHERE CODIGO_FUNCIONA = ? AND CODIGO_PLANO_PG = "
+                       "? AND ((COALESCE(DESCONTO_MAXIMO_DE, 0) = 0 AND COALESCE(DESCONTO_MAXIMO_ATE, 0) = 0) OR "
+                       "CAST(? AS NUMERIC(18,4)) BETWEEN DESCONTO_MAXIMO_DE AND DESCONTO_MAXIMO_ATE) ORDER BY ORDEM"),
+        { funcionario, plano, QVariant::fromValue(desconto) });
     return q.next() ? decimalDoCampo(q, 0) : Decimal();
 }
 
@@ -54,6 +53,12 @@ Decimal Comissao_Venda(int vendedor, int plano, const VendaComissao& v, const QL
 Decimal Comissao_Venda(const VendaComissao& v, const QList<ItemGrupoComissao>& itens,
     const std::function<Decimal(const Decimal& desconto)>& taxaDoDesconto)
 {
+    return Comissao_Venda_Exata(v, itens, taxaDoDesconto).arredondado(2, Arredondamento::MeioParaCima);
+}
+
+Decimal Comissao_Venda_Exata(const VendaComissao& v, const QList<ItemGrupoComissao>& itens,
+    const std::function<Decimal(const Decimal& desconto)>& taxaDoDesconto)
+{
     const auto taxaVendedor = [&] {
         const Decimal d = Desconto_Total_Venda(v.liquido, v.descontoValor, v.descontoPercentual);
         return taxaDoDesconto(d.arredondado(2, Arredondamento::MeioParaCima));
@@ -75,7 +80,7 @@ Decimal Comissao_Venda(const VendaComissao& v, const QList<ItemGrupoComissao>& i
         if (v.liquido.arredondado(2, Arredondamento::MeioParaCima) > s.arredondado(2, Arredondamento::MeioParaCima))
             comissao += porCento(taxaVendedor(), porCento(p, v.liquido - s));
     }
-    return comissao.arredondado(2, Arredondamento::MeioParaCima);
+    return comissao;
 }
 
 Decimal Calcula_Comissao_Vendedor(int vendedor, int plano, const Condicao& condicao)

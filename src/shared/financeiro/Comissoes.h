@@ -11,8 +11,8 @@
 // a sale earns, by that rate or by the commission groups of its products.
 namespace pellurix {
 
-// COMISSAO of FUNCIONA_COMISSAO for the employee and plan (within the discount band when the discount is
-// above 0); 0 without a row.
+// COMISSAO of FUNCIONA_COMISSAO for the employee and plan: the first rate whose discount band holds the discount, or
+// that has no band (both limits 0 or empty); 0 without one.
 Decimal Percentual_Comissao_Funcionario(int funcionario, int plano, const Decimal& desconto);
 
 // The sale's total discount percentage from its net total, discount value and discount percentage: 0 for
@@ -36,6 +36,9 @@ Decimal Comissao_Venda(int vendedor, int plano, const VendaComissao& venda, cons
 // The same, with the seller's rate for the sale's total discount (rounded to cents) given by the caller,
 // asked only when the sale needs it (a report over many sales keeps the rates it has read).
 Decimal Comissao_Venda(const VendaComissao& venda, const QList<ItemGrupoComissao>& itens,
+    const std::function<Decimal(const Decimal& desconto)>& taxaVendedor);
+// The same before its rounding: a report that splits one sale's commission by plan rounds the sale's once.
+Decimal Comissao_Venda_Exata(const VendaComissao& venda, const QList<ItemGrupoComissao>& itens,
     const std::function<Decimal(const Decimal& desconto)>& taxaVendedor);
 
 // The commission of the seller's sales ("VENDA" 'S') of the plan, under the condition (bound values) the

@@ -1,12 +1,14 @@
 #include "shared/financeiro/Duplicatas.h"
 
 #include "shared/auditoria/Auditoria.h"
+#include "shared/caixa/RegrasCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
 
 #include <QSqlQuery>
 
@@ -41,11 +43,25 @@ void Exclui_Duplicatas_Receber(const QString& tabela, const Condicao& onde, TDes
                 + onde.sql + QStringLiteral(") ORDER BY D.ORDEM"),
             onde.valores);
         if (q.next())
-            throw DuplicataComCreditoBancario(QStringLiteral("A conta a receber Nr %1 foi baixada com crédito "
-                                                             "bancário (documento bancário %2), que está no extrato "
-                                                             "do banco.|Cancele a baixa dela antes (\"Cancel Baixa\" "
-                                                             "em Contas a Receber).")
-                                                  .arg(textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed()));
+            throw DuplicataBaixadaNaoSai(QStringLiteral("A conta a receber Nr %1 foi baixada com crédito "
+                                                        "bancário (documento bancário %2), que está no extrato "
+                                                        "do banco.|Cancele a baixa dela antes (\"Cancel Baixa\" "
+                                                        "em Contas a Receber).")
+                                             .arg(textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed()));
+        if (RegrasCaixa::ler().dataCaixa == QLatin1String("N")) {
+            QSqlQuery baixada = Executa_Select(QStringLiteral("SELECT FIRST 1 NUMERO_DUPLIC, VALOR_RECEBIDO, "
+                                                              "DATA_PAGAMENTO FROM DUP_REC WHERE SITUACAO = 'Q' AND "
+                                                              "ORDEM IN (SELECT ORDEM FROM DUP_REC ")
+                    + onde.sql + QStringLiteral(") ORDER BY ORDEM"),
+                onde.valores);
+            if (baixada.next())
+                throw DuplicataBaixadaNaoSai(
+                    QStringLiteral("A conta a receber Nr %1 já foi baixada (R$ %2 recebidos em %3).|Cancele a baixa "
+                                   "dela antes (\"Cancel Baixa\" em Contas a Receber).")
+                        .arg(textoDoCampo(baixada, 0).trimmed(),
+                            formatarComMascara(decimalDoCampo(baixada, 1), QStringLiteral(",##0.00")),
+                            baixada.value(2).toDate().toString(QStringLiteral("dd/MM/yyyy"))));
+        }
     }
     ExcluiRegistro(tabela, onde, transacao);
 }
@@ -63,13 +79,14 @@ bool Fatura_Duplicatas_Venda(TDescTransacao& transacao, qint64 chave, const QStr
                 + QString::number(chave).rightJustified(6, QLatin1Char('0')) + QStringLiteral(" - NF : ") + numeroNF,
             transacao);
     } catch (const std::exception& erro) {
-        Avisa_Apos_Transacao(QStringLiteral("Erro. ") + textoDoErro(erro) + QStringLiteral("|Nao foi possível faturar a NF:")
-                + numeroNF,
+        Avisa_Apos_Transacao(
+            QStringLiteral("Erro. ") + textoDoErro(erro) + QStringLiteral("|Nao foi possível faturar a NF:") + numeroNF,
             kTituloFaturamento, MsgErro);
         return false;
     }
     const TransacaoEmUso emUso(transacao);
-    if (Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 FATURADO FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave })
+    if (Consulta_Valor_SQL(
+            QStringLiteral("SELECT FIRST 1 FATURADO FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave })
             .toString()
             .trimmed()
         == QLatin1String("S"))
@@ -123,7 +140,8 @@ bool Exibe_Formas_Pagamento_DupPag(qint64 chaveDupPag)
             MsgAviso);
         return false;
     }
-    if (!Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ?"), { chaveDupPag })
+    if (!Executa_Select(
+            QStringLiteral("SELECT FIRST 1 1 FROM DUP_PAG_TIPO_PGTO WHERE CHAVE_DUP_PAG = ?"), { chaveDupPag })
              .next()) {
         ExibeMsg(QStringLiteral("Nao foi encontrado nenhuma forma de pagamento"), titulo, MsgAviso);
         return false;

@@ -22,16 +22,18 @@ qint64& iChavePedidoVinculadoNF();
 // the success is told the same way.
 bool Fatura_Duplicatas_Venda(TDescTransacao& transacao, qint64 chaveVenda, const QString& numeroNF);
 
-// A receivable settled by a bank credit, refused by the deletion of its document's receivables.
-class DuplicataComCreditoBancario : public Erro {
+// A settled receivable whose settlement must be cancelled before its document's receivables can be deleted.
+class DuplicataBaixadaNaoSai : public Erro {
 public:
     using Erro::Erro;
 };
 
 // Inside the caller's unit of work: the receivables `onde` selects are deleted (the delete logged under `tabela`).
-// Refused whole, with DuplicataComCreditoBancario naming it, when one of them is settled by a bank credit: that money
+// Refused whole, with DuplicataBaixadaNaoSai naming it, when one of them is settled by a bank credit: that money
 // is in the ledger, and only the settlement's cancellation takes it out (a batch's credit with every receivable of
-// the batch); deleted here, the credit would stay in the ledger for a settlement that no longer exists. Every
+// the batch); deleted here, the credit would stay in the ledger for a settlement that no longer exists. Without
+// register control any settled one is refused so: no closed register day keeps its receipt, and deleted it would
+// leave money received recorded nowhere (and a batch split). Every
 // routine that deletes a document's receivables (a sale cancelled or altered, a service order deleted, reopened or
 // closed again) goes through here.
 void Exclui_Duplicatas_Receber(const QString& tabela, const Condicao& onde, TDescTransacao& transacao);

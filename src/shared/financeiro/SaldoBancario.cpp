@@ -17,8 +17,7 @@ namespace pellurix {
 namespace {
 
 // The signed amount of a row, as the ledger adds it.
-const QString kValorComSinal = QStringLiteral("CASE WHEN DEBITO_CREDITO = 'C' THEN COALESCE(VALOR, 0) "
-                                              "ELSE -COALESCE(VALOR, 0) END");
+const QString kValorComSinal = Valor_Com_Sinal_Ledger();
 
 // Balance of the row just before the position (rows without a date come first in the ledger). Three
 // bounded look-ups on the ledger's index, so that nothing walks the account when no row comes before.
@@ -41,6 +40,13 @@ Decimal saldoAntesDe(const QString& conta, const PosicaoLedger& p)
 }
 
 } // namespace
+
+QString Valor_Com_Sinal_Ledger(const QString& alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return QStringLiteral("CASE WHEN %1DEBITO_CREDITO = 'C' THEN COALESCE(%1VALOR, 0) ELSE -COALESCE(%1VALOR, 0) END")
+        .arg(a);
+}
 
 void Trava_Conta_Bancaria(const QString& conta, TDescTransacao& transacao)
 {

@@ -59,6 +59,9 @@ void Com_Contas_Travadas(
 // unit failed, which is told ("ERRO REPROCESSAR MOV. BANC.") and rolled back.
 bool Reprocessa_Movimento_Bancario(const QString& conta, bool perguntar);
 
+// The signed amount of a MOV_BANC row of the alias (none: the bare columns) as the ledger adds it, in SQL.
+QString Valor_Com_Sinal_Ledger(const QString& alias = {});
+
 // The account's balance: SALDO of its last row in ledger order, 0 without movements.
 Decimal Saldo_Conta_Bancaria(const QString& conta);
 

@@ -3,6 +3,7 @@
 #include "shared/firebird/ClienteFirebird.h"
 #include "shared/firebird/Referencia.h"
 
+#include <QThread>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -76,8 +77,20 @@ Referencia<Firebird::IService> anexarServico(const ParametrosServico& p)
     return servico;
 }
 
+// Whether the service still runs on the attachment.
+bool emExecucao(Firebird::IService* servico)
+{
+    Status st;
+    const unsigned char pedido[] = { isc_info_svc_running };
+    unsigned char resposta[16] = {};
+    servico->query(&st, 0, nullptr, sizeof pedido, pedido, sizeof resposta, resposta);
+    st.verificar();
+    return resposta[0] == isc_info_svc_running && (resposta[1] | resposta[2] | resposta[3] | resposta[4]) != 0;
+}
+
 // Starts the action and reads its output to the end; the engine answers the service's failure in the
-// status of the query that would read past it.
+// status of the query that would read past it. A busy engine may answer an empty line before the end:
+// the output ends only once the service has stopped.
 QStringList executar(const ParametrosServico& p, Construtor& acao)
 {
     Referencia<Firebird::IService> servico = anexarServico(p);
@@ -88,18 +101,22 @@ QStringList executar(const ParametrosServico& p, Construtor& acao)
     QStringList linhas;
     const unsigned char pedido[] = { isc_info_svc_line };
     std::vector<unsigned char> resposta(16384);
+    bool parado = false;
     for (;;) {
         servico->query(&st, 0, nullptr, sizeof pedido, pedido, unsigned(resposta.size()), resposta.data());
         st.verificar();
         const unsigned char* c = resposta.data();
-        if (*c != isc_info_svc_line)
-            break;
-        ++c;
-        const int n = c[0] | (c[1] << 8);
-        c += 2;
-        if (n == 0)
-            break;
-        linhas << QString::fromUtf8(reinterpret_cast<const char*>(c), n).trimmed();
+        const int n = *c == isc_info_svc_line ? c[1] | (c[2] << 8) : 0;
+        if (n == 0) {
+            // Once stopped, what it wrote before stopping is still read.
+            if (parado)
+                break;
+            parado = !emExecucao(servico.get());
+            if (!parado)
+                QThread::msleep(20);
+            continue;
+        }
+        linhas << QString::fromUtf8(reinterpret_cast<const char*>(c + 3), n).trimmed();
     }
     servico->detach(&st);
     if (!st.falhou())

@@ -17,27 +17,60 @@ QString statusUsuario(int usuario)
         QStringLiteral("STATUS_USUARIO"));
 }
 
-bool temAcessoDireto(const QString& acao)
+bool concedidoEmAcessos(int usuario, const QString& acao)
+{
+    return !MostraCampo_Txt(QStringLiteral("ACESSOS"), QStringLiteral("CODIGO_USUARIO"), QString::number(usuario),
+        QStringLiteral("CODIGO_USUARIO"), Condicao(QStringLiteral("and CODIGO_ACESSO = ?"), { acao }))
+                .isEmpty();
+}
+
+void avisarDesativado()
+{
+    ExibeMsg(QStringLiteral("Usuário desativado.") + QStringLiteral("|") + QStringLiteral("Impossível efetuar logon ou")
+            + QStringLiteral("|") + QStringLiteral("fazer alguma operaçao no sistema."),
+        QStringLiteral("ACESSO NEGADO"), MsgErro);
+}
+
+enum class DireitoProprio { Tem, NaoTem, Desativado };
+
+// The logged user's own right, his status read at this check: a user disabled while logged on loses his rights at
+// his next action; a principal user holds every right; any other what ACESSOS grants him.
+DireitoProprio direitoProprio(const QString& acao)
 {
     const int usuario = sessao().iCodigoUsuario;
-    return Verifica_Usuario_Principal(usuario) || !Le_Acesso_Usuario(QString::number(usuario), acao).isEmpty();
+    const QString status = statusUsuario(usuario);
+    if (status == QLatin1String("D"))
+        return DireitoProprio::Desativado;
+    if (status == QLatin1String("P") || concedidoEmAcessos(usuario, acao))
+        return DireitoProprio::Tem;
+    return DireitoProprio::NaoTem;
+}
+
+// Whether the check goes on to another user's authorisation: not for a disabled user, who is told so when asking.
+bool seguePraAutorizacao(DireitoProprio direito, bool perguntar)
+{
+    if (direito == DireitoProprio::Desativado && perguntar)
+        avisarDesativado();
+    return direito == DireitoProprio::NaoTem && perguntar;
 }
 } // namespace
 
 bool Verifica_Acesso(const QString& acao, bool perguntar)
 {
-    if (temAcessoDireto(acao))
+    const DireitoProprio direito = direitoProprio(acao);
+    if (direito == DireitoProprio::Tem)
         return true;
-    if (!perguntar)
+    if (!seguePraAutorizacao(direito, perguntar))
         return false;
     return Solicita_Autorizacao(QStringLiteral("Senha para autorizaçao"), acao, QString(), false);
 }
 
 bool Verifica_Acesso_Desconto(const QString& acao, bool perguntar, int plano, const Decimal& desconto)
 {
-    if (temAcessoDireto(acao))
+    const DireitoProprio direito = direitoProprio(acao);
+    if (direito == DireitoProprio::Tem)
         return true;
-    if (!perguntar)
+    if (!seguePraAutorizacao(direito, perguntar))
         return false;
     return Solicita_Autorizacao_Desconto(
         QStringLiteral("Senha para autorizaçao"), acao, QString(), false, desconto, plano);
@@ -45,10 +78,9 @@ bool Verifica_Acesso_Desconto(const QString& acao, bool perguntar, int plano, co
 
 QString Le_Acesso_Usuario(const QString& usuario, const QString& acao)
 {
-    if (Verifica_Usuario_Principal(usuario.toInt()))
+    if (Verifica_Usuario_Principal(usuario.toInt()) || concedidoEmAcessos(usuario.toInt(), acao))
         return usuario;
-    return MostraCampo_Txt(QStringLiteral("ACESSOS"), QStringLiteral("CODIGO_USUARIO"), usuario,
-        QStringLiteral("CODIGO_USUARIO"), Condicao(QStringLiteral("and CODIGO_ACESSO = ?"), { acao }));
+    return {};
 }
 
 bool Verifica_Usuario_Principal(int usuario)
@@ -60,9 +92,7 @@ bool Usuario_Desativado(int usuario)
 {
     if (statusUsuario(usuario) != QLatin1String("D"))
         return false;
-    ExibeMsg(QStringLiteral("Usuário desativado.") + QStringLiteral("|") + QStringLiteral("Impossível efetuar logon ou")
-            + QStringLiteral("|") + QStringLiteral("fazer alguma operaçao no sistema."),
-        QStringLiteral("ACESSO NEGADO"), MsgErro);
+    avisarDesativado();
     return true;
 }
 
@@ -92,8 +122,9 @@ QString Nome_Filial(int filial)
 
 Decimal Desconto_Maximo_Funcionario(int funcionario, int plano)
 {
-    if (funcionario == 1)
-        return Decimal::fromString(u"100");
+    // A principal user gives any discount, whatever his code; any other user, the code 1 included, his rows.
+    if (Verifica_Usuario_Principal(funcionario))
+        return Decimal(100);
     QSqlQuery q = Executa_Select(QStringLiteral("select max(DESCONTO_MAXIMO_ATE) from FUNCIONA_COMISSAO where "
                                                 "CODIGO_FUNCIONA = ? and CODIGO_PLANO_PG = ?"),
         { funcionario, plano });

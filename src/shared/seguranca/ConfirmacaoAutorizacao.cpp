@@ -33,6 +33,13 @@ QString inicioRecusa(int usuario)
 }
 } // namespace
 
+void recusaSenhaATrocar()
+{
+    ExibeMsg(QStringLiteral("Esta senha ainda não foi trocada pelo seu usuário e não autoriza nenhuma operação.|Ele "
+                            "deve trocá-la no seu primeiro logon (Alt. Senha)."),
+        QStringLiteral("ACESSO NEGADO"), MsgErro);
+}
+
 QStringList Linhas_Acesso_Negado(const QString& acao)
 {
     const int usuario = sessao().iCodigoUsuario;
@@ -53,6 +60,10 @@ std::optional<int> Confirma_Autorizacao_Acesso(const QString& senha, const Pedid
         return std::nullopt;
     }
     const int usuario = *encontrado;
+    if (Senha_A_Trocar(usuario, senha)) {
+        recusaSenhaATrocar();
+        return std::nullopt;
+    }
     const bool principal = Verifica_Usuario_Principal(usuario);
     if (!acao.isEmpty() && !principal && Le_Acesso_Usuario(QString::number(usuario), acao).isEmpty()) {
         const QString descricao = descricaoDoCodigo(acao);

@@ -369,4 +369,23 @@ bool Senha_Deve_Ser_Trocada(int usuario)
         == QLatin1String("S");
 }
 
+bool Senha_A_Trocar(int usuario, const QString& digitada)
+{
+    return Normaliza_Senha(digitada).trimmed() == QString::number(usuario) || Senha_Deve_Ser_Trocada(usuario);
+}
+
+QString Gera_Senha_Provisoria()
+{
+    static const QByteArray kAlfabeto = QByteArrayLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    constexpr int kTamanho = 8;
+    // The alphabet's 32 letters divide 256: each random byte picks one without bias.
+    unsigned char sorteio[kTamanho];
+    if (RAND_bytes(sorteio, kTamanho) != 1)
+        throw Erro(QStringLiteral("Falha ao gerar a senha provisória."));
+    QString senha;
+    for (const unsigned char byte : sorteio)
+        senha += QLatin1Char(kAlfabeto.at(byte % kAlfabeto.size()));
+    return senha;
+}
+
 } // namespace pellurix

@@ -56,6 +56,14 @@ void Grava_Senha_Usuario(int usuario, const QString& senha, TDescTransacao& tran
 void Grava_Senha_Provisoria(int usuario, const QString& senha, TDescTransacao& transacao);
 // True when the user's password was given by the system and not changed yet.
 bool Senha_Deve_Ser_Trocada(int usuario);
+// True when the password the user typed is one somebody else gave or knows: marked to be changed (the
+// installation's, a new employee's provisional one) or his own code (the first password earlier versions gave,
+// the installation's "1" of its principal user among them). Such a password logs nobody on until it is changed,
+// and authorises nothing.
+bool Senha_A_Trocar(int usuario, const QString& digitada);
+// A new employee's provisional password: 8 random letters and digits, none that reads like another (no I, O, 0,
+// 1), shown once to the one who registers him.
+QString Gera_Senha_Provisoria();
 
 // Iterations of new hashes and tags (600000, the usual advice for PBKDF2-HMAC-SHA256). Stored hashes and
 // tags carry their own count, so raising it later keeps the old ones valid (the tags are then replaced

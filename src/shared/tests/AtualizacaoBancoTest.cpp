@@ -228,11 +228,11 @@ TEST_F(AtualizacaoBanco, LinhasQueOProgramaUsaChegamSemMudarAsDaLoja)
 // staying as they were.
 TEST_F(AtualizacaoBanco, AliquotasInterestaduaisQueFaltamChegamPelaLei)
 {
-    // A new installation has them all, and no state's internal rate.
+    // A new installation has them all, and the internal rates the program knows.
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM <> UF_DESTINO")),
         QStringLiteral("702"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = UF_DESTINO")),
-        QStringLiteral("0"));
+        QStringLiteral("11"));
     executarSql({ "DELETE FROM ALIQ_ICMS_INTERESTADUAIS",
         "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', 'GO', 7)",
         "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'BA', 4)",
@@ -254,6 +254,29 @@ TEST_F(AtualizacaoBanco, AliquotasInterestaduaisQueFaltamChegamPelaLei)
              std::tuple { "MG", "DF", "7" }, std::tuple { "ES", "SP", "12" }, std::tuple { "PR", "SC", "12" },
              std::tuple { "BA", "SP", "12" }, std::tuple { "AM", "AC", "12" } })
         EXPECT_EQ(aliquota(origem, destino), QLatin1String(lei)) << origem << destino;
+}
+
+// The internal rate of a state whose law the program knows: a new installation ships it (a sale to a consumer of
+// Goiás is stated at 19 %), and a database without it gets it, a state's rate the shop recorded staying its own.
+TEST_F(AtualizacaoBanco, AliquotasInternasConhecidasChegamSemTocarAsDaLoja)
+{
+    const auto internas = [&] {
+        return valor(QStringLiteral("SELECT LIST(UF_ORIGEM || ' ' || CAST(ALIQ_INTERESTADUAL AS NUMERIC(5,1)), ', ') "
+                                    "FROM (SELECT UF_ORIGEM, ALIQ_INTERESTADUAL FROM ALIQ_ICMS_INTERESTADUAIS WHERE "
+                                    "UF_ORIGEM = UF_DESTINO ORDER BY UF_ORIGEM)"));
+    };
+    const QString daLei = QStringLiteral(
+        "BA 20.5, CE 20.0, DF 20.0, GO 19.0, MA 22.0, PB 20.0, PE 20.5, PR 19.5, RJ 20.0, RO 19.5, TO 20.0");
+    EXPECT_EQ(internas(), daLei);
+    executarSql({ "DELETE FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = UF_DESTINO",
+        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('GO', 'GO', 17)",
+        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', 'SP', 18)" });
+    const ResultadoAtualizacao r = aplicarSoOPasso("aliquotas_internas");
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
+    EXPECT_EQ(internas(),
+        QString(daLei)
+            .replace(QStringLiteral("GO 19.0"), QStringLiteral("GO 17.0"))
+            .replace(QStringLiteral("RO 19.5"), QStringLiteral("RO 19.5, SP 18.0")));
 }
 
 // A step that fails is undone whole, the steps before it stay, and nothing after it runs.
@@ -355,6 +378,43 @@ TEST_F(AtualizacaoBanco, VersaoIlegivelParaOInicio)
 // date deposited into accounts 100 and 200 both name the newer credit (cancelling one would remove the other
 // account's), and a cheque of its own number names its one credit. The step after it keeps that one link and
 // unlinks the two.
+// Sales an earlier release cancelled once their shift had closed gave their money back by a row of a later day naming
+// them: they get the mark that keeps them in that shift. A row an alteration wrote names its sale too, and marks
+// nothing; nor does a cancellation that gave nothing back.
+TEST_F(AtualizacaoBanco, VendasCanceladasDepoisDoFechamentoGanhamAMarca)
+{
+    const auto& todos = Passos_Atualizacao();
+    const auto marca = std::find_if(todos.begin(), todos.end(), [](const PassoAtualizacao& x) {
+        return x.arquivo.contains(QLatin1String("_marca_das_vendas_canceladas_em_turno_fechado"));
+    });
+    ASSERT_NE(marca, todos.end());
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, VENDA, CANCELADO) VALUES (1, "
+                  "'PED', 'PED01-1', 1, 'N', 'S')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, VENDA, CANCELADO) VALUES (2, 'PED', "
+        "'PED01-2', 1, 'N', 'S')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, VENDA, CANCELADO) VALUES (3, 'PED', "
+        "'PED01-3', 1, 'N', 'S')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, VENDA, CANCELADO) VALUES (4, 'PED', "
+        "'PED01-4', 1, 'S', 'N')",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA, CHAVE_VENDA) VALUES (50, '2024-03-08', 1, '02', 'LOJA', -13, 'CANCELAMENTO DA VENDA PED01-1', "
+        "30, 'N', 1)",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA, CHAVE_VENDA, ALTERACAO_VENDA) VALUES (51, '2024-03-08', 1, '02', 'LOJA', -13, 'ALTERAÇÃO DA "
+        "VENDA PED01-2', 20, 'N', 2, 'S')",
+        "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
+        "EXTRA_CAIXA, CHAVE_VENDA, ALTERACAO_VENDA) VALUES (52, '2024-03-08', 1, '02', 'LOJA', -15, 'ALTERAÇÃO DA "
+        "VENDA PED01-4', 10, 'N', 4, 'S')" });
+    executarSql({ qPrintable(QStringLiteral("UPDATE CONFIG SET CONTEUDO = '%1' WHERE SECAO_CAMPO = "
+                                            "'GERAL-VERSAO_ESTRUTURA_BANCO'")
+                                 .arg(marca->versao - 1)) });
+    const ResultadoAtualizacao r = Atualiza_Estrutura({ *marca });
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.erro.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CHAVE_TABELA || ':' || COALESCE(CANCELADO_TURNO_FECHADO, '-'), ' ') "
+                                   "FROM (SELECT * FROM VEN_BASIC ORDER BY CHAVE_TABELA)")),
+        QStringLiteral("1:S 2:- 3:- 4:-"));
+}
+
 TEST_F(AtualizacaoBanco, ChequesDeMesmoNumeroDepositadosEmDuasContasPerdemOVinculoIncerto)
 {
     const auto passo = [](const char* nome) {

@@ -94,8 +94,8 @@ TEST_F(Inutilizacao, FaixaRegistraOsLivresEInutilizaODocumentoExistente)
 
     // The tax authority answers "already voided" to a repeated request: nothing is recorded twice.
     const int antes = linhasDe("VEN_BASIC");
-    EXPECT_TRUE(Registra_Inutilizacao_NF(QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("NF"),
-        QStringLiteral("INF"), 1, 1));
+    EXPECT_TRUE(Registra_Inutilizacao_NF(
+        QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("NF"), QStringLiteral("INF"), 1, 1));
     EXPECT_EQ(linhasDe("VEN_BASIC"), antes);
     EXPECT_EQ(registros(10).size(), 1);
 }
@@ -148,7 +148,7 @@ TEST_F(Inutilizacao, DuplicataBaixadaComCreditoBancarioRecusaORegistro)
             Registra_Inutilizacao_NF(primeiro, ultimo, QStringLiteral("NF"), QStringLiteral("INF"), 1, 1, unidade);
             unidade.commit();
         };
-        EXPECT_THROW(registra(), DuplicataComCreditoBancario);
+        EXPECT_THROW(registra(), DuplicataBaixadaNaoSai);
         EXPECT_EQ(duplicatas(200), 2);
         EXPECT_EQ(statusDe(200), QString());
         EXPECT_TRUE(registros(12).isEmpty());

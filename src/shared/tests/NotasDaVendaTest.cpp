@@ -139,7 +139,9 @@ TEST_F(NotasDaVendaBanco, NotasFeitasDaVendaOuNomeadasPeloSeuVinculo)
                        .arg(n.chave)
                        .arg(n.vinculo())
                        .arg(n.viva ? QStringLiteral("viva") : QStringLiteral("morta"));
-    EXPECT_EQ(achadas.join(QLatin1Char('|')), QStringLiteral("701 NFC01-12 viva|702 NF01-3 morta|703 40 morta"));
+    // The NF-e covering the coupon (5.929) is a note of the sale too.
+    EXPECT_EQ(achadas.join(QLatin1Char('|')),
+        QStringLiteral("701 NFC01-12 viva|702 NF01-3 morta|703 40 morta|704 NF01-4 viva"));
     const QList<NotaDaVenda> doVinculo = Notas_Da_Venda(710);
     ASSERT_EQ(doVinculo.size(), 1);
     EXPECT_EQ(doVinculo.first().chave, 705);
@@ -163,9 +165,10 @@ TEST_F(NotasDaVendaBanco, PortaDasNotasDaVenda)
     EXPECT_EQ(tentar(700, {}),
         QStringLiteral(
             "Esta venda já tem a NFC-e número 12 (status 100): não será emitida outra nota fiscal para ela."));
+    // An NF-e covering the coupon replaces the NFC-e, but the sale already has one (704): a second is refused.
     NotaAFazer cupom;
     cupom.substitui = QStringList { QStringLiteral("NFC") };
-    EXPECT_EQ(tentar(700, cupom), QString());
+    EXPECT_TRUE(tentar(700, cupom).contains(QStringLiteral("NF01-4"))) << tentar(700, cupom).toStdString();
     NotaAFazer propria;
     propria.propria = 705;
     EXPECT_EQ(tentar(710, propria), QString());

@@ -1,6 +1,7 @@
 #include "shared/vendas/DefinicaoVenda.h"
 
 #include "shared/data/ValoresSql.h"
+#include "shared/vendas/NotasDaVenda.h"
 
 namespace pellurix {
 namespace {
@@ -55,9 +56,25 @@ QString Sql_Numero_Nao_Inutilizado(const QString& vb)
     return QStringLiteral("(NOT ") + Sql_Numero_Inutilizado(vb) + QLatin1Char(')');
 }
 
+QString Sql_Nota_Encerrada(const QString& vb)
+{
+    // Only a note's row is looked up in VEN_NF, as for a voided number.
+    return QStringLiteral("(%1 AND EXISTS (SELECT 1 FROM VEN_NF SIT WHERE SIT.CHAVE_TABELA = %2 AND %3))")
+        .arg(tipos(vb, "'NF', 'NFC'"), coluna(vb, "CHAVE_TABELA"), Sql_Situacao_Nota_Encerrada(QStringLiteral("SIT")));
+}
+
 QString Sql_Nota_Valida(const QString& vb)
 {
-    return QStringLiteral("(%1 AND %2)").arg(Sql_Documento_Nao_Cancelado(vb), Sql_Numero_Nao_Inutilizado(vb));
+    return QStringLiteral("(%1 AND %2 AND NOT %3)")
+        .arg(Sql_Documento_Nao_Cancelado(vb), Sql_Numero_Nao_Inutilizado(vb), Sql_Nota_Encerrada(vb));
+}
+
+QString Sql_Mesa_Aberta(const QString& vb)
+{
+    // Every order the program closes carries its status ('F' closed, 'Q' paid); a table is opened without one and
+    // gets it when it is closed.
+    return QStringLiteral("(%1 AND %2 IS NULL AND COALESCE(TRIM(%3), '') <> '')")
+        .arg(tipos(vb, "'PED'"), coluna(vb, "STATUS"), coluna(vb, "MESA"));
 }
 
 QString Sql_Nota_De_Pedido_Ou_OS(const QString& vb)
@@ -68,10 +85,10 @@ QString Sql_Nota_De_Pedido_Ou_OS(const QString& vb)
 QString Sql_Documento_Vendido(const QString& vb)
 {
     // An order or a closed service order is sold when its row says VENDA 'S' (a quote says 'N', and so does a
-    // cancelled order); the notes and coupons are sales by their kind.
-    return QStringLiteral("(((%1 AND %2 = 'S') OR %3) AND %4)")
-        .arg(
-            tipos(vb, "'PED', 'OS'"), coluna(vb, "VENDA"), tipos(vb, "'NF', 'NFC', 'ECF', 'NFS'"), Sql_Nota_Valida(vb));
+    // cancelled order) and it is not a table still open; the notes and coupons are sales by their kind.
+    return QStringLiteral("(((%1 AND %2 = 'S' AND NOT %3) OR %4) AND %5)")
+        .arg(tipos(vb, "'PED', 'OS'"), coluna(vb, "VENDA"), Sql_Mesa_Aberta(vb), tipos(vb, "'NF', 'NFC', 'ECF', 'NFS'"),
+            Sql_Nota_Valida(vb));
 }
 
 QString Sql_Venda_Unica(const QString& vb)

@@ -10,7 +10,9 @@
 // status inside a note's XML file plays no part.
 //
 // A document is a sale when its kind is a sale (an order, an NF-e, an NFC-e, a fiscal coupon, an NFS-e, a closed
-// service order; never a quote) and it is neither cancelled nor a voided number. A fiscal document made from an
+// service order; never a quote) and it is neither cancelled nor a voided number. A restaurant table is a sale once it
+// is closed; an NF-e or NFC-e is one while its stored state keeps it live (Situacao_Nota: not denied, cancelled at
+// the authority, voided or abandoned). A fiscal document made from an
 // order or a service order is that document's, not a second sale: reports that add up sales of every kind take
 // each sale once.
 namespace pellurix {
@@ -23,8 +25,14 @@ QString Sql_Documento_Nao_Cancelado(const QString& vb);
 QString Sql_Numero_Inutilizado(const QString& vb);
 QString Sql_Numero_Nao_Inutilizado(const QString& vb);
 
-// A fiscal note (NF-e, NFC-e) that counts: neither cancelled nor a voided number.
+// A fiscal note (NF-e, NFC-e) whose stored status or sending ends it (Sql_Situacao_Nota_Encerrada).
+QString Sql_Nota_Encerrada(const QString& vb);
+
+// A fiscal note (NF-e, NFC-e) that counts: neither cancelled, a voided number, nor ended by its stored state.
 QString Sql_Nota_Valida(const QString& vb);
+
+// An order still open at a restaurant table: no sale until the table is closed.
+QString Sql_Mesa_Aberta(const QString& vb);
 
 // A fiscal document (NF-e, NFC-e, NFS-e) made from an order or a service order: that document's sale, for reports
 // that list orders and notes together.

@@ -10,6 +10,12 @@ namespace pellurix {
 
 namespace {
 
+// The stored statuses that settle a note of goods, read by Situacao_Nota and by the reports' condition alike.
+constexpr std::initializer_list<const char*> kStatusCancelada { "101", "135", "151", "155" };
+constexpr std::initializer_list<const char*> kStatusInutilizada { "102", "206", "256", "563" };
+constexpr std::initializer_list<const char*> kStatusDenegada { "110", "205", "301", "302", "303" };
+constexpr std::initializer_list<const char*> kStatusAutorizada { "100", "150" };
+
 bool umDos(const QString& status, std::initializer_list<const char*> lista)
 {
     for (const char* s : lista) {
@@ -17,6 +23,16 @@ bool umDos(const QString& status, std::initializer_list<const char*> lista)
             return true;
     }
     return false;
+}
+
+QString listaSql(std::initializer_list<std::initializer_list<const char*>> listas)
+{
+    QStringList itens;
+    for (const auto& lista : listas) {
+        for (const char* s : lista)
+            itens << QLatin1Char('\'') + QLatin1String(s) + QLatin1Char('\'');
+    }
+    return itens.join(QStringLiteral(", "));
 }
 
 // The note the sale's link names by branch and number ("NF01-7", "NFC01-12"); a coupon's is found by its origin.
@@ -42,6 +58,11 @@ NotaDoVinculo notaDoVinculo(const QString& tipo, const QString& vinculo)
 // The note's state as the refusals tell it: its status where it has one.
 QString situacaoEmPalavras(const NotaDaVenda& n)
 {
+    if (n.tipo == QLatin1String("NFS"))
+        return n.situacao == SituacaoNota::Autorizada ? QStringLiteral("autorizada")
+            : n.situacao == SituacaoNota::Cancelada   ? QStringLiteral("cancelada")
+            : n.situacao == SituacaoNota::Incerta     ? QStringLiteral("pendente")
+                                                      : QStringLiteral("ainda não enviada");
     switch (n.situacao) {
     case SituacaoNota::NaoEnviada:
         return QStringLiteral("ainda não enviada");
@@ -87,13 +108,13 @@ SituacaoNota Situacao_Nota(const QString& tipo, const QString& cancelado, const 
     }
     if (identificacao.trimmed().startsWith(QLatin1String("INUTILIZAR")))
         return SituacaoNota::Inutilizada;
-    if (umDos(s, { "101", "135", "151", "155" }))
+    if (umDos(s, kStatusCancelada))
         return SituacaoNota::Cancelada;
-    if (umDos(s, { "102", "206", "256", "563" }))
+    if (umDos(s, kStatusInutilizada))
         return SituacaoNota::Inutilizada;
-    if (umDos(s, { "110", "205", "301", "302", "303" }))
+    if (umDos(s, kStatusDenegada))
         return SituacaoNota::Denegada;
-    if (umDos(s, { "100", "150" }))
+    if (umDos(s, kStatusAutorizada))
         return SituacaoNota::Autorizada;
     if (e == QLatin1String("A") || e == QLatin1String("X"))
         return SituacaoNota::Abandonada;
@@ -106,6 +127,14 @@ SituacaoNota Situacao_Nota(const QString& tipo, const QString& cancelado, const 
     if (!numero || umDos(s, { "103", "105", "204", "539", "573" }))
         return SituacaoNota::Incerta;
     return SituacaoNota::Rejeitada;
+}
+
+QString Sql_Situacao_Nota_Encerrada(const QString& nf)
+{
+    exigirNomeSql(nf);
+    return QStringLiteral("(COALESCE(TRIM(%1.STATUS_NF), '') IN (%2) OR (UPPER(TRIM(COALESCE(%1.NFE_ENVIADA, ''))) "
+                          "IN ('A', 'X') AND COALESCE(TRIM(%1.STATUS_NF), '') NOT IN (%3)))")
+        .arg(nf, listaSql({ kStatusCancelada, kStatusInutilizada, kStatusDenegada }), listaSql({ kStatusAutorizada }));
 }
 
 bool Nota_Viva(const QString& tipo, SituacaoNota situacao)
@@ -145,7 +174,7 @@ QList<NotaDaVenda> Notas_Da_Venda(qint64 chaveVenda, const QString& numeroVenda,
     QSqlQuery q;
     if (familia == FamiliaNota::Servicos) {
         q = Executa_Select(QStringLiteral("SELECT N.CHAVE_TABELA, N.TIPO_DOC, N.NR_PED_ORC_OS, N.FILIAL, N.NR_NF, "
-                                          "N.NR_CUPOM_FISCAL, N.CANCELADO, T.STATUS_T1C44, '' FROM VEN_BASIC N LEFT "
+                                          "N.NR_CUPOM_FISCAL, N.CANCELADO, T.STATUS_T1C44, '', 'N' FROM VEN_BASIC N LEFT "
                                           "JOIN VEN_NFS_T1 T ON T.CHAVE_TABELA_T1C1 = N.CHAVE_TABELA WHERE N.TIPO_DOC "
                                           "= 'NFS' AND N.ORIGEM_DOC = ? ORDER BY N.CHAVE_TABELA"),
             { numeroVenda.trimmed() });
@@ -156,14 +185,14 @@ QList<NotaDaVenda> Notas_Da_Venda(qint64 chaveVenda, const QString& numeroVenda,
         q = Executa_Select(
             QStringLiteral(
                 "SELECT N.CHAVE_TABELA, N.TIPO_DOC, N.NR_PED_ORC_OS, N.FILIAL, N.NR_NF, N.NR_CUPOM_FISCAL, "
-                "N.CANCELADO, F.STATUS_NF, F.NFE_ENVIADA FROM (SELECT CHAVE_TABELA AS NOTA FROM VEN_BASIC "
-                "WHERE ORIGEM_DOC = ? UNION SELECT CHAVE_TABELA FROM VEN_NF WHERE PEDIDO_RECUPERADO = ? "
-                "UNION SELECT CHAVE_TABELA FROM VEN_BASIC WHERE NR_NF = ? AND TIPO_DOC = ? AND FILIAL = ?) L "
-                "JOIN VEN_BASIC N ON N.CHAVE_TABELA = L.NOTA LEFT JOIN VEN_NF F ON F.CHAVE_TABELA = "
-                "N.CHAVE_TABELA WHERE N.TIPO_DOC IN ('NF', 'NFC', 'ECF') AND COALESCE(F.NATUREZA_OP, 0) NOT "
-                "IN (5.929, 6.929) AND NOT (N.TIPO_DOC = 'NF' AND EXISTS (SELECT 1 FROM VEN_ITENS I WHERE "
-                "I.CHAVE_TABELA = N.CHAVE_TABELA AND I.CFOP_ITENS IN ('5,929', '6,929', '5.929', "
-                "'6.929'))) ORDER BY N.CHAVE_TABELA"),
+                "N.CANCELADO, F.STATUS_NF, F.NFE_ENVIADA, IIF(N.TIPO_DOC = 'NF' AND (COALESCE(F.NATUREZA_OP, 0) "
+                "IN (5.929, 6.929) OR EXISTS (SELECT 1 FROM VEN_ITENS I WHERE I.CHAVE_TABELA = N.CHAVE_TABELA "
+                "AND I.CFOP_ITENS IN ('5,929', '6,929', '5.929', '6.929'))), 'S', 'N') FROM (SELECT "
+                "CHAVE_TABELA AS NOTA FROM VEN_BASIC WHERE ORIGEM_DOC = ? UNION SELECT CHAVE_TABELA FROM "
+                "VEN_NF WHERE PEDIDO_RECUPERADO = ? UNION SELECT CHAVE_TABELA FROM VEN_BASIC WHERE NR_NF = ? "
+                "AND TIPO_DOC = ? AND FILIAL = ?) L JOIN VEN_BASIC N ON N.CHAVE_TABELA = L.NOTA LEFT JOIN "
+                "VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.TIPO_DOC IN ('NF', 'NFC', 'ECF') ORDER "
+                "BY N.CHAVE_TABELA"),
             { numeroVenda.trimmed(), chaveVenda, v.numero, v.tipo, v.filial });
     }
     QList<NotaDaVenda> notas;
@@ -178,6 +207,7 @@ QList<NotaDaVenda> Notas_Da_Venda(qint64 chaveVenda, const QString& numeroVenda,
         n.status = textoDoCampo(q, 7).trimmed();
         n.situacao = Situacao_Nota(n.tipo, textoDoCampo(q, 6), n.identificacao, n.status, textoDoCampo(q, 8));
         n.viva = Nota_Viva(n.tipo, n.situacao);
+        n.deCupom = textoDoCampo(q, 9) == QLatin1String("S");
         notas << n;
     }
     return notas;
@@ -229,6 +259,13 @@ QString Texto_Venda_Com_Nota_Viva(const QString& numeroVenda, const NotaDaVenda&
                                                            : QStringLiteral("a NF-e %1").arg(nota.vinculo());
     return QStringLiteral("O pedido %1 tem %2 (%3): cancele a nota fiscal, e com ela o pedido. Nada foi cancelado.")
         .arg(numeroVenda, qual, situacaoEmPalavras(nota));
+}
+
+QString Texto_OS_Com_NFSe_Viva(const QString& numeroOS, const NotaDaVenda& nota)
+{
+    return QStringLiteral("A O.S. %1 tem a NFS-e %2 (%3): cancele a NFS-e (ou exclua o RPS pendente no gerenciador) "
+                          "antes de re-abrir, alterar, excluir ou cancelar a O.S. Nada foi gravado.")
+        .arg(numeroOS, nota.identificacao, situacaoEmPalavras(nota));
 }
 
 VendaGuardada Trava_Venda_Para_Nota(TDescTransacao& transacao, qint64 chaveVenda, const NotaAFazer& nota)

@@ -14,8 +14,9 @@
 // unreadable one, "already processed": 103, 105, 204, 539, 573, sent without a status) is live: the authority may hold
 // it. A note saved and not sent yet is live: it is on its way. An NF-e rejected is live (it is corrected and sent
 // again); an NFC-e rejected is abandoned by its road, which never sends that document again and issues the sale anew.
-// An NF-e of CFOP 5.929 / 6.929 (its nature, or its items') covers goods a coupon covered: it is the coupon's, not a
-// note of the sale.
+// An NF-e of CFOP 5.929 / 6.929 (its nature, or its items') covers goods a coupon or an NFC-e covered: it stands beside
+// that note, but it is a note of the sale all the same, so the sale has at most one such NF-e, no other NF-e beside it,
+// and no NFC-e or coupon made after it.
 namespace pellurix {
 
 struct TDescTransacao;
@@ -48,6 +49,10 @@ SituacaoNota Situacao_Nota(const QString& tipo, const QString& cancelado, const 
     const QString& status, const QString& enviada);
 bool Nota_Viva(const QString& tipo, SituacaoNota situacao);
 
+// The condition, over a VEN_NF alias, of a note of goods whose stored state ends it as Situacao_Nota reads it:
+// cancelled, voided or denied by its status, or abandoned for another note without an authorisation.
+QString Sql_Situacao_Nota_Encerrada(const QString& nf);
+
 struct NotaDaVenda {
     qint64 chave = 0;
     QString tipo; // TIPO_DOC
@@ -58,6 +63,7 @@ struct NotaDaVenda {
     QString status;
     SituacaoNota situacao = SituacaoNota::NaoEnviada;
     bool viva = false;
+    bool deCupom = false; // an NF-e of CFOP 5.929 / 6.929: it bills nothing and its sale's link names the coupon
 
     // What the sale's link reads for this note: "NFC01-12", "NF01-7", the coupon's number.
     QString vinculo() const;
@@ -65,7 +71,7 @@ struct NotaDaVenda {
 
 // Every note of the family made from the sale of key `chaveVenda` numbered `numeroVenda` (its ORIGEM_DOC), taken over
 // by an NF-e (PEDIDO_RECUPERADO) or named by the sale's link (VINCULO_TIPO_DOC, VINCULO_DOC: an NF-e made from several
-// orders names them only so), in key order. NF-e of CFOP 5.929 / 6.929 are left out. Read in `transacao` when given.
+// orders names them only so), in key order, the NF-e of CFOP 5.929 / 6.929 marked. Read in `transacao` when given.
 QList<NotaDaVenda> Notas_Da_Venda(qint64 chaveVenda, const QString& numeroVenda, const QString& vinculoTipo,
     const QString& vinculo, FamiliaNota familia, TDescTransacao* transacao = nullptr);
 // The same for the sale of that key, read as it stands (outside any unit of work): the screens' courtesy checks.
@@ -80,6 +86,10 @@ QString Texto_Venda_Ja_Tem_Nota(const NotaDaVenda& nota);
 // "O pedido PED01-8 tem a NFC-e número 32 (autorizada): cancele a nota fiscal, e com ela o pedido. Nada foi
 // cancelado." A sale and its live note stand or fall together: the sale is not cancelled on its own.
 QString Texto_Venda_Com_Nota_Viva(const QString& numeroVenda, const NotaDaVenda& nota);
+
+// "A O.S. OS01-1 tem a NFS-e NFS01-3 (autorizada): cancele a NFS-e (...) antes de re-abrir, alterar,
+// excluir ou cancelar a O.S. Nada foi gravado." A service order and its live NFS-e stand or fall together.
+QString Texto_OS_Com_NFSe_Viva(const QString& numeroOS, const NotaDaVenda& nota);
 
 // What a road that makes a note from the sale passes to the door.
 struct NotaAFazer {

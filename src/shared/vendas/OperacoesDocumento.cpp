@@ -1,6 +1,7 @@
 #include "shared/vendas/OperacoesDocumento.h"
 
 #include "platform/Relogio.h"
+#include "shared/caixa/EstornoDaVenda.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
@@ -122,9 +123,11 @@ bool Registra_Recebimento_Cupom(int chave, const QDate& dataQuitacao, TDescTrans
     AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("STATUS"), QStringLiteral("F"), documento, transacao);
     AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("DATA_QUITACAO"), dataQuitacao, documento, transacao);
     AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("NR_CUPOM_FISCAL"), cupom, documento, transacao);
+    // The order's save count moves with its link: a screen that loaded it before its coupon is refused when it saves.
     if (!origem.isEmpty())
-        AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("VINCULO_DOC"), cupom,
-            Condicao(QStringLiteral(" where NR_PED_ORC_OS = ?"), { origem }), transacao);
+        RodaSqlGenerico(
+            QStringLiteral("update VEN_BASIC set VINCULO_DOC = ?, VERSAO = VERSAO + 1 where NR_PED_ORC_OS = ?"),
+            transacao, { cupom, origem });
     if ((configuracaoLigada("Imp_Fiscal-Bx_Est_Apos_Rec_Cx") || configuracaoLigada("Imp_Fiscal-Baixar_Estoque"))
         && tipo == QLatin1String("PED"))
         Baixa_Estoque_Documento(chave, filial, transacao);
@@ -133,10 +136,18 @@ bool Registra_Recebimento_Cupom(int chave, const QDate& dataQuitacao, TDescTrans
 
 bool Cancela_Documento_Venda(int chave, TDescTransacao& transacao)
 {
-    if (MostraCampo_Txt(kVenBasicOperacoesDocumento, QStringLiteral("CHAVE_TABELA"), QString::number(chave), QStringLiteral("CANCELADO"))
+    if (MostraCampo_Txt(kVenBasicOperacoesDocumento, QStringLiteral("CHAVE_TABELA"), QString::number(chave),
+            QStringLiteral("CANCELADO"))
             .trimmed()
         == QLatin1String("S"))
         return true;
+    // Its money leaves the till as every cancelled sale's does: a closed shift stays as it closed. Asked while the
+    // document is still a sale.
+    Devolve_Venda_Cancelada(chave,
+        MostraCampo_Txt(kVenBasicOperacoesDocumento, QStringLiteral("CHAVE_TABELA"), QString::number(chave),
+            QStringLiteral("NR_PED_ORC_OS"))
+            .trimmed(),
+        transacao);
     const Condicao documento = daChave(chave);
     AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("RECEBIDO"), QStringLiteral("N"), documento, transacao);
     AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("CANCELADO"), QStringLiteral("S"), documento, transacao);

@@ -21,7 +21,9 @@ bool Registra_Recebimento_Cupom(int chave, const QDate& dataQuitacao, TDescTrans
 void Baixa_Estoque_Documento(int chave, int filial, TDescTransacao& transacao);
 
 // The document's row is marked cancelled and not received, in the caller's unit of work; receivables,
-// cheques and stock are the caller's. A document already cancelled is left as it is. True.
+// cheques and stock are the caller's. A sale of a closed shift keeps counting there, its money given back through the
+// day open now (Devolve_Venda_Cancelada: CaixaFechado when none is). A document already cancelled is left as it is.
+// True.
 bool Cancela_Documento_Venda(int chave, TDescTransacao& transacao);
 
 // Today's document numbers of the logged branch stored more than once: each of their rows with no item,

@@ -4,6 +4,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/vendas/NotasDaVenda.h"
 
 #include <QSqlQuery>
 
@@ -118,6 +119,20 @@ std::optional<VendaGuardada> travarVenda(TDescTransacao& t, qint64 chave)
     });
 }
 
+// A service order and its live NFS-e go together, as an order and its NF-e: reopened, saved again, deleted or
+// cancelled, its service could change or vanish under a note the municipality holds. Its data alone may change.
+void exigeOSSemNFSeViva(TDescTransacao& t, const VendaGuardada& g, MudancaVenda mudanca)
+{
+    if (g.especie != EspecieVenda::OrdemServico || g.tipo.trimmed() != QLatin1String("OS"))
+        return;
+    if (mudanca != MudancaVenda::Reabrir && mudanca != MudancaVenda::Gravar && mudanca != MudancaVenda::Excluir
+        && mudanca != MudancaVenda::Cancelar)
+        return;
+    if (const std::optional<NotaDaVenda> viva
+        = Primeira_Viva(Notas_Da_Venda(g.chave, g.numero, g.vinculoTipo, g.vinculo, FamiliaNota::Servicos, &t)))
+        throw VendaRecusada(Texto_OS_Com_NFSe_Viva(g.numero, *viva));
+}
+
 } // namespace
 
 QString Nome_Documento_Venda(const QString& tipo, const QString& numero)
@@ -166,6 +181,7 @@ VendaGuardada Trava_Venda_Guardada(TDescTransacao& t, qint64 chave, MudancaVenda
     if ((vista.versao && *vista.versao != g->versao) || (vista.estado && *vista.estado != g->estado))
         throw VendaRecusada(Texto_Venda_Mudou(g->tipo, g->numero, vista.estado, g->estado, vista.naTela));
     Exige_Mudanca_Venda(*g, mudanca);
+    exigeOSSemNFSeViva(t, *g, mudanca);
     return *g;
 }
 

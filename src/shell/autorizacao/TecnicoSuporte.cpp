@@ -3,9 +3,11 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/mensagens/Dialogos.h"
-#include "shared/mensagens/ExibeMsg.h"
-#include "shared/seguranca/Senhas.h"
 #include "shared/mensagens/EstadoInterface.h"
+#include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
+#include "shared/seguranca/ConfirmacaoAutorizacao.h"
+#include "shared/seguranca/Senhas.h"
 
 namespace pellurix {
 
@@ -52,7 +54,17 @@ bool Autoriza_Acesso_Tecnico(const QString& operacao)
         aceita = Confere_Segredo_Instalacao(QString::fromLatin1(kChaveSenhaMestreSuporte), senha);
     } else if (!senha.isEmpty()) {
         const std::optional<int> usuario = Localiza_Usuario_Por_Senha(senha);
-        aceita = usuario && (*usuario == 1 || *usuario == -2);
+        if (usuario && (*usuario == 1 || *usuario == -2)) {
+            // The technician's status and password are read now: disabled, or still the one the installation gave,
+            // they open nothing (each refusal tells its own reason).
+            if (Usuario_Desativado(*usuario))
+                return false;
+            if (Senha_A_Trocar(*usuario, senha)) {
+                recusaSenhaATrocar();
+                return false;
+            }
+            aceita = true;
+        }
     }
     if (aceita)
         return true;

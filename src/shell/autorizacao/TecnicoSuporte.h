@@ -15,8 +15,9 @@ inline constexpr const char* kChaveCodigoInstalacaoRemota = "GERAL-HASH_CODIGO_I
 bool Confere_Segredo_Instalacao(const QString& chave, const QString& texto);
 
 // Asks whether the user is a support technician and then his password: true for the password of user 1
-// or -2; an operation tagged "#USER_QUORVANE#" accepts only the master password of support. A refusal
-// is told ("ERRO! NA AUTORIZAÇAO PARA : ..."); answering "Não" to the question is not.
+// or -2 while he is not disabled and his password is his own (not the one the installation gave); an operation
+// tagged "#USER_QUORVANE#" accepts only the master password of support. A refusal is told ("ERRO! NA AUTORIZAÇAO
+// PARA : ...", or why the technician's password opens nothing); answering "Não" to the question is not.
 bool Autoriza_Acesso_Tecnico(const QString& operacao);
 
 } // namespace pellurix

@@ -13,6 +13,8 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/firebird/ClienteFirebird.h"
+#include "shared/forms/Espera.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -20,7 +22,6 @@
 #include "shared/sistema/NovoDia.h"
 #include "shared/sistema/RotinasSistema.h"
 #include "shared/sistema/VariaveisGlobais.h"
-#include "shared/forms/Espera.h"
 #include "shell/acessos/TabelaAcessos.h"
 #include "shell/autorizacao/TecnicoSuporte.h"
 #include "shell/forms/TF_Recon.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QWidget>
 
 namespace pellurix {
@@ -113,6 +115,29 @@ void avisoSegundaCopia()
 {
     ExibeMsg(QStringLiteral("O sistema já está aberto, verifique!"), QStringLiteral("Atenção!"), MsgAviso);
 }
+
+// The database opened, but the user the settings name may not read it: no step of the start can go on, so none is
+// offered.
+bool semPermissao(const std::exception& erro)
+{
+    constexpr intptr_t kSemPrivilegio = 335544352; // isc_no_priv
+    if (const auto* fb = dynamic_cast<const firebird::ErroFirebird*>(&erro); fb && fb->tem(kSemPrivilegio))
+        return true;
+    return textoDoErro(erro).contains(QLatin1String("no permission for"), Qt::CaseInsensitive);
+}
+
+[[noreturn]] void encerrarSemPermissao(const std::exception& erro)
+{
+    const QString usuario = QSqlDatabase::database(QStringLiteral("SQLConnection1"), false).userName();
+    ExibeMsg(QStringLiteral("O usuário ") + usuario
+            + QStringLiteral(" do banco de dados, informado em ConfigIB.ini (User_Name), não tem permissão para ler "
+                             "o banco de dados ")
+            + Nome_Arquivo_Banco_Dados() + QStringLiteral(":|") + textoDoErro(erro)
+            + QStringLiteral("||Informe em ConfigIB.ini um usuário com direitos sobre as tabelas do Pellurix, ou "
+                             "conceda a ele esses direitos no servidor.|O Pellurix será fechado."),
+        QStringLiteral("ERRO SQLconnection ao abrir sistema"), MsgErro);
+    plataforma::encerrarPrograma(1);
+}
 } // namespace
 
 bool Inicia_Conexao_Sistema(TF_Recon& recon, const std::function<bool()>& outraCopia)
@@ -177,6 +202,8 @@ bool Inicia_Conexao_Sistema(TF_Recon& recon, const std::function<bool()>& outraC
         recon.testes.gravacao = interruptorLigado(QStringLiteral("GERAL-RECON_GRAVAR_ARQUIVO"));
         recon.testes.ping = interruptorLigado(QStringLiteral("GERAL-RECON_PING"));
     } catch (const std::exception& erro) {
+        if (semPermissao(erro))
+            encerrarSemPermissao(erro);
         const int resposta = ExibeMsg(
             QStringLiteral("ERRO durante carga do sistema, provavelmente SQLconnection está tentando indevidamente se "
                            "conectar ao banco de dados logo no inicio da carga do sistema, com isto tentando abrir um "

@@ -3,26 +3,29 @@
 #include "platform/Caminhos.h"
 #include "platform/Encerramento.h"
 #include "platform/Relogio.h"
+#include "shared/backup/BackupSilencioso.h"
 #include "shared/backup/Backups.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
-#include "shared/estoque/LimitesValorUnitario.h"
 #include "shared/dialogos/TF_ColarEspecial.h"
 #include "shared/dialogos/TF_DialogoBox.h"
 #include "shared/documentos/LeitorSerial.h"
+#include "shared/estoque/LimitesValorUnitario.h"
 #include "shared/forms/ConsultasCadastros.h"
-#include "shared/seguranca/Acesso.h"
+#include "shared/forms/Espera.h"
 #include "shared/forms/Formularios.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/ini/IniLocal.h"
 #include "shared/mensagens/Dialogos.h"
+#include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/seguranca/JanelasAcesso.h"
-#include "shared/forms/Espera.h"
+#include "shared/sistema/VariaveisGlobais.h"
+#include "shared/texto/ValidacaoCampos.h"
 #include "shell/forms/VigiaTelaCheia.h"
 #include "shell/forms/janelas/Janelas.h"
 #include "shell/logon/Logon.h"
@@ -31,9 +34,6 @@
 #include "shell/menu/forms/ComandosFiscais.h"
 #include "shell/menu/forms/ComandosMenu.h"
 #include "shell/timers/forms/TimersMenu.h"
-#include "shared/mensagens/EstadoInterface.h"
-#include "shared/texto/ValidacaoCampos.h"
-#include "shared/sistema/VariaveisGlobais.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -49,6 +49,7 @@
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -148,6 +149,15 @@ QString titulo()
     if (!versao.sTituloVersao.isEmpty())
         return versao.sTituloVersao;
     return QStringLiteral("Pellurix Liberação : ") + versao.sVersaoSistema;
+}
+
+// The backup asked for at the exit: the installation's own backup program when it is there and starts, else the
+// engine's backup into the program's folder (a new installation has no backup program).
+void fazerBackup(const QString& programa)
+{
+    if (QFileInfo::exists(programa) && Executa_Programa(programa))
+        return;
+    Backup_Pedido_Pelo_Usuario();
 }
 } // namespace
 
@@ -409,7 +419,8 @@ void TF_Menu_Pellurix::Rotinas_Exibicao()
         Fecha_TEFAguarde();
         validacaoCampos().sCaracteresPermitidos
             = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVXWYZabcdefghijklmnopqrstuvwxyz0123456789\\,<>.;:/?#$%()-+=");
-        validacaoCampos().sCaracteresIndesejaveis = QStringLiteral("áéíóúàèìòùâêîôûäëïöüãõñçÁÉÍÓÚÀÈÌÒÙÂÊÎÔÛÄËÏÖÜÃÕÑÇºª&@“”");
+        validacaoCampos().sCaracteresIndesejaveis
+            = QStringLiteral("áéíóúàèìòùâêîôûäëïöüãõñçÁÉÍÓÚÀÈÌÒÙÂÊÎÔÛÄËÏÖÜÃÕÑÇºª&@“”");
         Limpezas_Documentos();
         if (Usa_ToolBar_Dinamico())
             MinimizarMaximizar_BarFer(QString());
@@ -539,10 +550,16 @@ void TF_Menu_Pellurix::keyPressEvent(QKeyEvent* evento)
 
 void TF_Menu_Pellurix::closeEvent(QCloseEvent* evento)
 {
-    if (Fechar_Sistema() == Saida::Sair)
-        evento->accept();
-    else
+    if (Fechar_Sistema() != Saida::Sair) {
         evento->ignore();
+        return;
+    }
+    evento->accept();
+    // Leaving ends the program, also with windows still open (the user chose to leave them): they, the
+    // single-instance lock and the connection go with it, and nothing runs on, logged on, behind a closed main
+    // window. Only the program's own event loop is ended; without one (a test driving the window) there is none.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 int TF_Menu_Pellurix::janelasAbertas() const
@@ -586,13 +603,13 @@ TF_Menu_Pellurix::Saida TF_Menu_Pellurix::Fechar_Sistema()
                                         "Dados.||O sistema irá abrir a ferramenta "
                                         "de Backup.|Faça o quanto antes para continuar usando o sistema normalmente."),
                     QStringLiteral("FAZER BACKUP"), MsgAviso);
-                Executa_Programa(backup);
+                fazerBackup(backup);
             } else if (ExibeMsg(QStringLiteral("Deseja fazer o seu backup agora ?||Pode haver cobranças adicionais "
                                                "para reinstalação de sistema sem "
                                                "backup.|Você deve guardar bem suas NF por 5 anos."),
                            QStringLiteral("FAZER BACKUP"), MsgPergunta)
                 == RespSim) {
-                Executa_Programa(backup);
+                fazerBackup(backup);
             }
         } else if (QSysInfo::prettyProductName().toUpper().contains(QStringLiteral("SERVER"))) {
             TF_Logoff logoff(this);

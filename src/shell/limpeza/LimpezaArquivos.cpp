@@ -2,13 +2,17 @@
 
 #include "shared/auditoria/Auditoria.h"
 #include "shared/core/Erros.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/datas/Datas.h"
+#include "shared/firebird/ClienteFirebird.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shell/limpeza/SaldoTransportado.h"
 
 #include <QDate>
 #include <QSqlQuery>
+#include <ibase.h>
 
 namespace pellurix {
 
@@ -54,7 +58,7 @@ QList<ChaveEstrangeira> referenciasA(const QString& tabela)
 }
 
 QStringList apagar(
-    const QString& tabela, const FiltroLinhas& filtro, UnidadeDeTrabalho& unidade, int nivel, QStringList cadeia)
+    const QString& tabela, const FiltroLinhas& filtro, TDescTransacao& unidade, int nivel, QStringList cadeia)
 {
     if (cadeia.contains(tabela))
         return {};
@@ -95,9 +99,29 @@ bool perguntar(const QString& texto)
 
 } // namespace
 
-QStringList Apaga_Com_Dependentes(const QString& tabela, const FiltroLinhas& filtro, UnidadeDeTrabalho& unidade)
+QStringList Apaga_Com_Dependentes(const QString& tabela, const FiltroLinhas& filtro, TDescTransacao& transacao)
 {
-    return apagar(tabela, filtro, unidade, 0, {});
+    return apagar(tabela, filtro, transacao, 0, {});
+}
+
+QString Condicao_Fora_De_Dia_Aberto()
+{
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM AB_CAIX ABD WHERE ABD.FILIAL = @.FILIAL AND ABD.DATA = @.DATA AND "
+                          "ABD.SITUACAO <> 'F' AND (@.TURNO IS NULL OR ABD.TURNO = @.TURNO) AND (@.DEPARTAMENTO IS "
+                          "NULL OR ABD.DEPARTAMENTO = @.DEPARTAMENTO) AND (COALESCE(ABD.OPERADOR, 0) = 0 OR "
+                          "@.OPERADOR IS NULL OR ABD.OPERADOR = @.OPERADOR))");
+}
+
+std::optional<QString> Texto_Gravado_Durante_A_Limpeza(const std::exception& erro, const QString& nadaExcluido)
+{
+    const auto* fb = dynamic_cast<const firebird::ErroFirebird*>(&erro);
+    const bool linhaAcrescentada = fb ? fb->tem(isc_foreign_key)
+                                      : textoDoErro(erro).contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive);
+    if (!linhaAcrescentada && !Conflito_Concorrencia(erro))
+        return std::nullopt;
+    return QStringLiteral("Outra estação gravou no movimento que a limpeza estava excluindo (alterou um registro ou "
+                          "acrescentou uma linha a um documento do período).|")
+        + nadaExcluido;
 }
 
 struct LimpezaArquivos::Tabela {
@@ -111,6 +135,8 @@ struct LimpezaArquivos::Tabela {
     QString sufixoAuditoria;
     // Further conditions of the routine (the sales).
     std::function<void(QString&, QVariantList&, const QString&)> extra;
+    // The bank's movements leave their sum behind them.
+    bool transportaSaldo = false;
 };
 
 bool LimpezaArquivos::Datas_Validas() const
@@ -165,8 +191,13 @@ bool LimpezaArquivos::limpar(const Tabela& t)
         return QString(modelo).replace(QStringLiteral("@."), alias + QLatin1Char('.'));
     };
     try {
-        UnidadeDeTrabalho unidade(QStringLiteral("LIMPEZA ") + t.tabela);
-        Apaga_Com_Dependentes(t.tabela, filtro, unidade);
+        // Others may work meanwhile: on a snapshot, a document they save during the purge is not taken, and one they
+        // change under it stops the purge of the table.
+        UnidadeDeTrabalho unidade(QStringLiteral("LIMPEZA ") + t.tabela, UnidadeDeTrabalho::Instantanea {});
+        if (t.transportaSaldo)
+            Apaga_Movimento_Bancario_Transportando(filtro, dataDoTransporte(), unidade);
+        else
+            Apaga_Com_Dependentes(t.tabela, filtro, unidade);
         // The audit line names the dates the purge used.
         QString periodo;
         switch (m_opcoes.modo) {
@@ -187,9 +218,25 @@ bool LimpezaArquivos::limpar(const Tabela& t)
         unidade.commit();
         return true;
     } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
-            QStringLiteral("LIMPEZA DE ARQUIVO(S) - ") + t.nome, MsgErro);
+        const QString titulo = QStringLiteral("LIMPEZA DE ARQUIVO(S) - ") + t.nome;
+        if (const auto texto
+            = Texto_Gravado_Durante_A_Limpeza(erro, QStringLiteral("Nada foi excluído desta tabela; tente de novo.")))
+            ExibeMsg(*texto, titulo, MsgErro);
+        else
+            ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), titulo, MsgErro);
         return false;
+    }
+}
+
+std::optional<QDate> LimpezaArquivos::dataDoTransporte() const
+{
+    switch (m_opcoes.modo) {
+    case 1:
+        return std::nullopt;
+    case 2:
+        return data(m_opcoes.ate);
+    default:
+        return data(m_opcoes.dataFim);
     }
 }
 
@@ -202,7 +249,10 @@ bool LimpezaArquivos::Limpa_Ajustes_Estoque()
 bool LimpezaArquivos::Limpa_Caixa()
 {
     return limpar({ QStringLiteral("CAIXA"), QStringLiteral("DATA"), QStringLiteral("DATA"), {},
-        QStringLiteral("FILIAL"), QStringLiteral("AB_CAIX"), { QStringLiteral("AB_CAIX") }, {}, {} });
+        QStringLiteral("FILIAL"), QStringLiteral("AB_CAIX"), { QStringLiteral("AB_CAIX") }, {},
+        [](QString& modelo, QVariantList&, const QString&) {
+            modelo += QStringLiteral(" AND ") + Condicao_Fora_De_Dia_Aberto();
+        } });
 }
 
 bool LimpezaArquivos::Limpa_Compras()
@@ -233,7 +283,7 @@ bool LimpezaArquivos::Limpa_Movimento_Bancario()
 {
     return limpar(
         { QStringLiteral("MOV_BANC"), QStringLiteral("DATA_LCTO"), QStringLiteral("DATA_LCTO"), QStringLiteral("OK"),
-            QStringLiteral("FILIAL"), QStringLiteral("MOV_BANC"), { QStringLiteral("MOV_BANC") }, {}, {} });
+            QStringLiteral("FILIAL"), QStringLiteral("MOV_BANC"), { QStringLiteral("MOV_BANC") }, {}, {}, true });
 }
 
 bool LimpezaArquivos::Limpa_Transferencias()

@@ -9,6 +9,8 @@
 #include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shell/limpeza/LimpezaArquivos.h"
+#include "shell/limpeza/LimpezaSozinha.h"
+#include "shell/limpeza/SaldoTransportado.h"
 
 #include <QDate>
 #include <QFile>
@@ -34,17 +36,21 @@ struct Passo {
     const char* situacao;
     const char* primeiraLinha;
     const char* codigoExcluiu;
+    // How the table's rows go: with their dependants; the cash rows but those of a day still open; the bank's
+    // movements leaving their sum.
+    enum Forma { Simples, ForaDeDiaAberto, TransportaSaldo } forma = Simples;
 };
 
 // Steps 5 to 17: the tables purged by their date (and settled state).
 constexpr Passo kPassos[] = {
     { "AUDITOR", "DATA", nullptr, nullptr, "MSG-27112016193455 - Excluindo Auditoria...", "MSG-27112016193456" },
     { "COM_BASIC", "DATA", nullptr, nullptr, "MSG-27112016193549 - Excluindo Compras...", "MSG-27112016193550" },
-    { "AB_CAIX", "DATA", nullptr, nullptr, "MSG-27112016193624 - Excluindo abertura de caixa...",
-        "MSG-27112016193625" },
+    // A register day still open, and its money, stay until it closes.
+    { "AB_CAIX", "DATA", "SITUACAO", "F", "MSG-27112016193624 - Excluindo abertura de caixa...", "MSG-27112016193625" },
     { "AJUST_EST", "DATA_AJUSTE", nullptr, nullptr, "MSG-27112016193703 - Excluindo Ajustes de Estoque....",
         "MSG-27112016193704" },
-    { "CAIXA", "DATA", nullptr, nullptr, "MSG-27112016193739 - Excluindo movimento de caixa...", "MSG-27112016193740" },
+    { "CAIXA", "DATA", nullptr, nullptr, "MSG-27112016193739 - Excluindo movimento de caixa...", "MSG-27112016193740",
+        Passo::ForaDeDiaAberto },
     { "CHEQ_DEV", "DATA_DEVOLUCAO", "SITUACAO", "Q", "MSG-27112016193815 - Excluindo Cheques Devolvidos...",
         "MSG-27112016193816" },
     { "CHEQ_PRE", "DATA_ENTRADA", "SITUACAO", "B", "MSG-27112016193900 - Excluindo Cheques Pré-datados...",
@@ -56,7 +62,7 @@ constexpr Passo kPassos[] = {
     { "LOTE_CART", "DATA_VENDA", "SITUACAO_LOTE", "Q", "MSG-27112016194253 - Excluindo Lotes de Cartões...",
         "MSG-27112016194254" },
     { "MOV_BANC", "DATA_LCTO", nullptr, nullptr, "MSG-27112016194349 - Excluindo movimento bancário...",
-        "MSG-27112016194350" },
+        "MSG-27112016194350", Passo::TransportaSaldo },
     { "TRF_BASIC", "DATA", nullptr, nullptr, "MSG-27112016194447 - Excluindo Transferências de Estoque...",
         "MSG-27112016194448" },
     { "VALES_FUN", "DATA_EMISSAO", "SITUACAO", "Q", "MSG-27112016194522 - Excluindo Vales de Funcionários (pagos)...",
@@ -101,9 +107,11 @@ private:
     QDate m_fim;
 };
 
+// A copy an earlier purge made may be the only place the years it deleted live: never replaced unasked, whichever
+// engine holds it.
 bool perguntarSeExiste(const BancoServico& banco, const QString& pasta, const QString& nome, const QString& codigo)
 {
-    if (!banco.servidor.isEmpty() || !QFile::exists(pasta + nome))
+    if (!Existe_Banco_Servico(banco, pasta + nome))
         return true;
     return ExibeMsg(QStringLiteral("ERRO. Já existe um arquivo de nome ") + nome + QStringLiteral(" na pasta ") + pasta
                    + QStringLiteral("|") + codigo
@@ -132,6 +140,7 @@ bool fazerCopias(const QDate& fim, const std::function<void(const QString&)>& lo
         if (!erro.isEmpty())
             break;
         log(QStringLiteral("Criando Backup ") + nome);
+        // Asked above: what the user let go is replaced.
         Apaga_Banco_Servico(banco, pasta + nome);
         if (banco.servidor.isEmpty())
             QFile::remove(pasta + nome);
@@ -186,6 +195,57 @@ void excluirProdutos(UnidadeDeTrabalho& unidade)
         unidade);
 }
 
+// Steps 0 to 17 in the deletion's unit.
+void excluirMovimento(const Periodo& p, const OpcoesLimpezaCompleta& opcoes, const QDate& fim,
+    const std::function<void(const QString&)>& log, TDescTransacao& unidade)
+{
+    // Steps 0 to 3: the exchanges of the period, with their orders and returned items.
+    const FiltroLinhas trocas = p.filtro(QStringLiteral("DATA"));
+    log(QStringLiteral("MSG-27112016191957 - Excluindo TROCA_ITENS..."));
+    Executa_SQL_Comando(
+        QStringLiteral("DELETE FROM TROCA_ITENS I WHERE EXISTS (SELECT 1 FROM TROCA_PEDIDO TP JOIN "
+                       "TROCA T ON T.CHAVE_TROCA = TP.CHAVE_TROCA WHERE TP.CHAVE = I.CHAVE_TROCA_PEDIDO "
+                       "AND ")
+            + trocas.sql(QStringLiteral("T")) + QLatin1Char(')'),
+        unidade, trocas.valores);
+    log(QStringLiteral("MSG-27112016192542 - Excluiu."));
+    log(QStringLiteral("MSG-27112016192720 - Excluindo TROCA_PEDIDO..."));
+    Executa_SQL_Comando(QStringLiteral("DELETE FROM TROCA_PEDIDO TP WHERE EXISTS (SELECT 1 FROM TROCA T WHERE "
+                                       "T.CHAVE_TROCA = TP.CHAVE_TROCA AND ")
+            + trocas.sql(QStringLiteral("T")) + QLatin1Char(')'),
+        unidade, trocas.valores);
+    log(QStringLiteral("MSG-27112016192735 - Excluiu."));
+    log(QStringLiteral("MSG-27112016192816 - Excluindo TROCA..."));
+    Apaga_Com_Dependentes(QStringLiteral("TROCA"), trocas, unidade);
+    log(QStringLiteral("MSG-27112016192817 - Excluiu."));
+    // Step 4: the sales of the period that no remaining exchange names, with their detail rows.
+    log(QStringLiteral("MSG-27112016192913 - Excluindo VENDAS/ORÇAMENTOS com emissão até ")
+        + fim.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (é demorado)..."));
+    Apaga_Com_Dependentes(QStringLiteral("VEN_BASIC"),
+        p.filtro(QStringLiteral("DATA_EMISSAO"),
+            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM TROCA_PEDIDO TP WHERE TP.CHAVE_VENBASIC = @.CHAVE_TABELA)"),
+            {}, opcoes.modo == 4),
+        unidade);
+    log(QStringLiteral("MSG-27112016192914 - Excluiu."));
+    for (const Passo& passo : kPassos) {
+        log(QString::fromUtf8(passo.primeiraLinha));
+        QString extra;
+        QVariantList valoresExtra;
+        if (passo.situacao) {
+            extra = QStringLiteral(" AND @.%1 = ?").arg(QString::fromLatin1(passo.situacaoColuna));
+            valoresExtra << QString::fromLatin1(passo.situacao);
+        }
+        if (passo.forma == Passo::ForaDeDiaAberto)
+            extra += QStringLiteral(" AND ") + Condicao_Fora_De_Dia_Aberto();
+        const FiltroLinhas f = p.filtro(QString::fromLatin1(passo.colunaData), extra, valoresExtra);
+        if (passo.forma == Passo::TransportaSaldo)
+            Apaga_Movimento_Bancario_Transportando(f, fim, unidade);
+        else
+            Apaga_Com_Dependentes(QString::fromLatin1(passo.tabela), f, unidade);
+        log(QString::fromLatin1(passo.codigoExcluiu) + QStringLiteral(" - Excluiu."));
+    }
+}
+
 } // namespace
 
 QString Nome_Banco_Morto(const QDate& fim)
@@ -223,65 +283,43 @@ bool Limpeza_Completa(const OpcoesLimpezaCompleta& opcoes, const std::function<v
                     "baixados (CHEQ_PRE);|- vales de funcionários quitados (VALES_FUN);|- cheques devolvidos "
                     "quitados (CHEQ_DEV);|- lotes de cartões quitados (LOTE_CART).||")
                 + notaProdutos + QStringLiteral("VOCÊ CONFIRMA ?"),
-            QStringLiteral("LIMPEZA COMPLETA DE BANCO DE DADOS"), MsgPergunta)
+            kTituloLimpezaCompleta, MsgPergunta)
         != RespSim)
         return false;
     const QString inicio = plataforma::agora().toString(QStringLiteral("hh:mm:ss"));
-    if (!fazerCopias(*fim, log))
+    // Alone from here to the deletion: what another workstation saved meanwhile would be in neither the database nor
+    // the copies.
+    const std::optional<qint64> marca = Marca_Limpeza_Sozinha();
+    if (!marca || !fazerCopias(*fim, log))
         return false;
 
     const Periodo p(opcoes.modo, *ini, *fim);
+    std::optional<QString> recusa;
     try {
-        UnidadeDeTrabalho unidade(QStringLiteral("LIMPEZA COMPLETA"));
         log(QStringLiteral("MSG-27112016191859 - Iniciou..."));
-        // Steps 0 to 3: the exchanges of the period, with their orders and returned items.
-        const FiltroLinhas trocas = p.filtro(QStringLiteral("DATA"));
-        log(QStringLiteral("MSG-27112016191957 - Excluindo TROCA_ITENS..."));
-        Executa_SQL_Comando(
-            QStringLiteral("DELETE FROM TROCA_ITENS I WHERE EXISTS (SELECT 1 FROM TROCA_PEDIDO TP JOIN "
-                           "TROCA T ON T.CHAVE_TROCA = TP.CHAVE_TROCA WHERE TP.CHAVE = I.CHAVE_TROCA_PEDIDO "
-                           "AND ")
-                + trocas.sql(QStringLiteral("T")) + QLatin1Char(')'),
-            unidade, trocas.valores);
-        log(QStringLiteral("MSG-27112016192542 - Excluiu."));
-        log(QStringLiteral("MSG-27112016192720 - Excluindo TROCA_PEDIDO..."));
-        Executa_SQL_Comando(QStringLiteral("DELETE FROM TROCA_PEDIDO TP WHERE EXISTS (SELECT 1 FROM TROCA T WHERE "
-                                           "T.CHAVE_TROCA = TP.CHAVE_TROCA AND ")
-                + trocas.sql(QStringLiteral("T")) + QLatin1Char(')'),
-            unidade, trocas.valores);
-        log(QStringLiteral("MSG-27112016192735 - Excluiu."));
-        log(QStringLiteral("MSG-27112016192816 - Excluindo TROCA..."));
-        Apaga_Com_Dependentes(QStringLiteral("TROCA"), trocas, unidade);
-        log(QStringLiteral("MSG-27112016192817 - Excluiu."));
-        // Step 4: the sales of the period that no remaining exchange names, with their detail rows.
-        log(QStringLiteral("MSG-27112016192913 - Excluindo VENDAS/ORÇAMENTOS com emissão até ")
-            + fim->toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (é demorado)..."));
-        Apaga_Com_Dependentes(QStringLiteral("VEN_BASIC"),
-            p.filtro(QStringLiteral("DATA_EMISSAO"),
-                QStringLiteral(
-                    " AND NOT EXISTS (SELECT 1 FROM TROCA_PEDIDO TP WHERE TP.CHAVE_VENBASIC = @.CHAVE_TABELA)"),
-                {}, opcoes.modo == 4),
-            unidade);
-        log(QStringLiteral("MSG-27112016192914 - Excluiu."));
-        for (const Passo& passo : kPassos) {
-            log(QString::fromUtf8(passo.primeiraLinha));
-            const FiltroLinhas f = passo.situacao ? p.filtro(QString::fromLatin1(passo.colunaData),
-                                       QStringLiteral(" AND @.%1 = ?").arg(QString::fromLatin1(passo.situacaoColuna)),
-                                       { QString::fromLatin1(passo.situacao) })
-                                                  : p.filtro(QString::fromLatin1(passo.colunaData));
-            Apaga_Com_Dependentes(QString::fromLatin1(passo.tabela), f, unidade);
-            log(QString::fromLatin1(passo.codigoExcluiu) + QStringLiteral(" - Excluiu."));
+        // On a snapshot: it deletes only what it sees, which is what the copies hold once the check below passes.
+        UnidadeDeTrabalho unidade(QStringLiteral("LIMPEZA COMPLETA"), UnidadeDeTrabalho::Instantanea {});
+        recusa = Recusa_Limpeza_Acompanhada(*marca, unidade);
+        if (!recusa) {
+            excluirMovimento(p, opcoes, *fim, log, unidade);
+            // The audit line goes with the deletion: both or neither.
+            Auditoria_Sistema(QStringLiteral("E"),
+                QStringLiteral("EFETUOU LIMPEZA COMPLETA DO BANCO DE DADOS DO MOVIMENTO DE ") + periodo, unidade);
+            unidade.commit();
+            log(QStringLiteral("MSG-27112016194612 - Gravou as transações no banco de dados."));
+            log(QStringLiteral("MSG-27112016194743 - Gravou auditoria"));
         }
-        // The audit line goes with the deletion: both or neither.
-        Auditoria_Sistema(QStringLiteral("E"),
-            QStringLiteral("EFETUOU LIMPEZA COMPLETA DO BANCO DE DADOS DO MOVIMENTO DE ") + periodo, unidade);
-        unidade.commit();
-        log(QStringLiteral("MSG-27112016194612 - Gravou as transações no banco de dados."));
-        log(QStringLiteral("MSG-27112016194743 - Gravou auditoria"));
     } catch (const std::exception& e) {
-        const QString texto = textoDoErro(e) + QStringLiteral("|A Transação será cancelada");
+        const QString texto = Texto_Gravado_Durante_A_Limpeza(e, QStringLiteral("Nada foi excluído."))
+                                  .value_or(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"));
         log(QStringLiteral("MSG-27112016194658 - ") + texto);
         ExibeMsg(texto, QStringLiteral("LIMPEZA DE ARQUIVO(S)"), MsgErro);
+        return false;
+    }
+    // Told once the unit is rolled back.
+    if (recusa) {
+        log(QStringLiteral("MSG-27112016194658 - ") + *recusa);
+        ExibeMsg(*recusa, kTituloLimpezaCompleta, MsgErro);
         return false;
     }
     QString termino = plataforma::agora().toString(QStringLiteral("hh:mm:ss"));

@@ -18,8 +18,10 @@ struct OpcoesLimpezaCompleta {
 QString Nome_Banco_Morto(const QDate& fim);
 
 // Confirmation; the two copies BD_ORIGINAL_MORTO.GDB and the archive, each a database restored from one
-// proven backup (nothing is deleted before both are proven); steps 0 to 17 and the audit line in one unit
-// of work; then, when asked, the products no movement refers to in a unit of their own; the final box.
+// proven backup (nothing is deleted before both are proven; an existing copy is replaced only when the user says
+// so); steps 0 to 17 and the audit line in one unit of work on a snapshot, refused when another workstation was
+// connected or wrote from the copies' start on (an open register day and its money stay, the bank's movements
+// leave their sum); then, when asked, the products no movement refers to in a unit of their own; the final box.
 // Every step is told to `log` as a line. True when all that was asked was committed.
 bool Limpeza_Completa(const OpcoesLimpezaCompleta& opcoes, const std::function<void(const QString&)>& log);
 

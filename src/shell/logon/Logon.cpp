@@ -184,7 +184,7 @@ std::optional<int> Confirma_Logon(const PedidoLogon& pedido, bool* senhaInvalida
             kTituloLogon, MsgErro);
         return std::nullopt;
     }
-    if (Senha_Deve_Ser_Trocada(usuario)) {
+    if (Senha_A_Trocar(usuario, pedido.senha)) {
         ExibeMsg(
             QStringLiteral("Esta senha foi gerada pelo sistema e deve ser trocada antes do primeiro acesso.|Clique "
                            "em \"Alt. Senha\" e informe uma nova senha."),
@@ -233,6 +233,14 @@ ResultadoMudancaSenha Confirma_Mudanca_Senha(const QString& atual, const QString
     if (Normaliza_Senha(nova) != Normaliza_Senha(confirmar)) {
         ExibeMsg(QStringLiteral("Nova Senha nao bate com a confirmação"), QStringLiteral("ERRO NOVA SENHA"), MsgErro);
         return ResultadoMudancaSenha::FocoConfirmar;
+    }
+    // A password somebody else gave or knows is changed for one of the user's own: typing it again, or the code,
+    // would keep it.
+    if (Normaliza_Senha(nova) == Normaliza_Senha(atual)
+        || Normaliza_Senha(nova).trimmed() == QString::number(*usuario)) {
+        ExibeMsg(QStringLiteral("A nova senha deve ser diferente da senha atual e do seu código de usuário."),
+            QStringLiteral("ERRO NOVA SENHA"), MsgErro);
+        return ResultadoMudancaSenha::FocoNova;
     }
     try {
         if (!Verifica_Senha_Unica(nova, *usuario))

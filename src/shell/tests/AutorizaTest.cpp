@@ -66,7 +66,10 @@ TEST_F(Autoriza, ModosPorTipoDeUsuario)
         { "desconto acima do limite", desconto105, "BETO", 0, "AUTORIZAÇÃO NEGADA",
             "Prezado usuário BETO-007, |estás tentando autorizar esta transação, |porém seu limite de desconto para "
             "este plano de pagamento é:|[10%]" },
-        { "desconto: técnico tem 100%", desconto105, "1", 1, nullptr, nullptr },
+        { "desconto: principal tem 100%", desconto105, "GERENTE", 5, nullptr, nullptr },
+        // The password the installation gave user 1, never changed by him, authorises nothing.
+        { "senha da instalação", desconto105, "1", 0, "ACESSO NEGADO",
+            "Esta senha ainda não foi trocada pelo seu usuário e não autoriza nenhuma operação." },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -155,6 +158,54 @@ TEST_F(Autoriza, LimiteDeDesconto)
     EXPECT_EQ(Desconto_Maximo_Funcionario(1, 9), Decimal::fromString(u"100"));
     EXPECT_EQ(Desconto_Maximo_Funcionario(7, 1), Decimal::fromString(u"10"));
     EXPECT_EQ(Desconto_Maximo_Funcionario(7, 2), Decimal());
+}
+
+// The technician's lock takes user 1's or the reseller's password as each stands now: the installation's "1" opens
+// nothing until user 1 changed it, and a disabled technician opens nothing with his own.
+TEST_F(Autoriza, TravaDoTecnicoLeASituacaoDoTecnico)
+{
+    const auto tentar = [&](const char* senha, bool recusada) {
+        mensagens().limpar();
+        entradas().limpar();
+        mensagens().responder(RespSim);
+        if (recusada)
+            mensagens().responder(RespOK);
+        entradas().digitar(QString::fromLatin1(senha));
+        return Autoriza_Acesso_Tecnico(QStringLiteral("Limpeza nos arquivos"));
+    };
+    EXPECT_FALSE(tentar("1", true)) << "the installation's password opened the lock";
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Esta senha ainda não foi trocada pelo seu usuário")));
+
+    definirSenhas({ { 1, "TEC1" } });
+    EXPECT_TRUE(tentar("TEC1", false));
+    EXPECT_TRUE(tentar("REV9", false));
+
+    executarSql({ "update FUNCIONA set STATUS_USUARIO = 'D' where CODIGO in (1, -2)" });
+    for (const char* senha : { "TEC1", "REV9" }) {
+        SCOPED_TRACE(senha);
+        EXPECT_FALSE(tentar(senha, true)) << "a disabled technician opened the lock";
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Usuário desativado.")));
+    }
+}
+
+// Rights are read at each check: a user disabled while logged on (a principal one too) loses them at his next
+// action, and is not offered another user's authorisation.
+TEST_F(Autoriza, DesativadoDuranteASessaoPerdeOsDireitos)
+{
+    for (const int usuario : { 2, 5 }) {
+        SCOPED_TRACE(usuario);
+        sessao().iCodigoUsuario = usuario;
+        EXPECT_TRUE(Verifica_Acesso(QStringLiteral("CLI_CONS"), false));
+        executarSql({ "update FUNCIONA set STATUS_USUARIO = 'D' where CODIGO in (2, 5)" });
+        EXPECT_FALSE(Verifica_Acesso(QStringLiteral("CLI_CONS"), false)) << "a disabled user kept his right";
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Verifica_Acesso(QStringLiteral("CLI_CONS"), true));
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Usuário desativado.")));
+        EXPECT_TRUE(entradas().registros().isEmpty()) << "no authorisation is offered to a disabled user";
+        executarSql({ "update FUNCIONA set STATUS_USUARIO = 'N' where CODIGO = 2",
+            "update FUNCIONA set STATUS_USUARIO = 'P' where CODIGO = 5" });
+    }
 }
 
 TEST_F(Autoriza, ItensDoPedidoParaAutorizar)

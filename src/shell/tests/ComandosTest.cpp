@@ -123,6 +123,33 @@ TEST_F(Comandos, QuemNaoTemODireitoPedeAutorizacao)
     EXPECT_EQ(entradas().registros().size(), 1);
 }
 
+// Ferramentas > "Limpeza nos Arquivos" (the database purge) is behind the technician's lock: a user without rights
+// does not open it with the password every installation gives user 1, nor with a disabled technician's own.
+TEST_F(Comandos, LimpezaNosArquivosSoComASenhaDoTecnico)
+{
+    sessao().iCodigoUsuario = 3;
+    const auto abrir = [&](const char* senha) {
+        mensagens().limpar();
+        entradas().limpar();
+        mensagens().responder(RespSim);
+        mensagens().responder(RespOK); // the refusal, or the purge's notice before its screen
+        entradas().digitar(QString::fromLatin1(senha));
+        return Executa_Comando_Menu(QStringLiteral("MI_LimpezaArquivos"));
+    };
+    EXPECT_FALSE(abrir("1")) << "the installation's password opened the purge";
+    EXPECT_TRUE(abertos.isEmpty());
+
+    definirSenhas({ { 1, "TEC1" } });
+    EXPECT_TRUE(abrir("TEC1"));
+    EXPECT_EQ(abertos, QStringList { QStringLiteral("MI_LimpezaArquivos") });
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Limpeza de arquivo(s).")));
+
+    abertos.clear();
+    executarSql({ "update FUNCIONA set STATUS_USUARIO = 'D' where CODIGO = 1" });
+    EXPECT_FALSE(abrir("TEC1")) << "a disabled technician opened the purge";
+    EXPECT_TRUE(abertos.isEmpty());
+}
+
 TEST_F(Comandos, NFSePedeOsDoisCodigosEmOrdem)
 {
     sessao().iCodigoUsuario = 2; // holds NF_EMITIR, not NFCE_NOVO
@@ -249,8 +276,8 @@ TEST_F(ComandosFiscais, SemImpressoraNadaEDadoComoFeito)
     sessao().ConfigLocalMaq.iTipoImpressoraFiscal = EcfEpson;
     mensagens().responder({ RespOK, RespOK });
     EXPECT_FALSE(ECF_LeituraX());
-    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
-        QStringLiteral("A biblioteca do fabricante (InterfaceEpson.dll) da impressora fiscal tipo 12 não está configurada")));
+    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(QStringLiteral(
+        "A biblioteca do fabricante (InterfaceEpson.dll) da impressora fiscal tipo 12 não está configurada")));
     // Types outside the table answer false without a word.
     sessao().ConfigLocalMaq.iTipoImpressoraFiscal = EcfBematechContadores;
     EXPECT_FALSE(ECF_AcionaGaveta());

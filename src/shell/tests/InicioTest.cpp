@@ -147,7 +147,7 @@ TEST_F(InicioBanco, BackupObrigatorioComSenhaTecnicaVoltaAmanha)
     plataforma::fixarRelogio(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
     backupEm(QStringLiteral("01/03/2024"));
     mensagens().responder({ RespSim, RespSim });
-    entradas().digitar(QStringLiteral("1"));
+    entradas().digitar(QStringLiteral("REV9")); // the reseller's, a support technician
     EXPECT_TRUE(Backup_Obrigatorio());
     EXPECT_TRUE(lancados.isEmpty());
     EXPECT_EQ(Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("DATA_ULTIMO_BACKUP"), QStringLiteral("1")),
@@ -249,6 +249,27 @@ TEST_F(InicioBanco, ConfiguracaoRuimDizACausaSemJanelaDeReconexao)
     EXPECT_FALSE(F_DadosCad()->ultimaFalha().daConfiguracao) << F_DadosCad()->ultimaFalha().texto.toStdString();
 }
 
+// The settings name a database user with no rights on the tables (the embedded database lets any name in): the start
+// says who lacks what and ends, offering no "continue" that would end the program later without a word.
+TEST_F(InicioBanco, UsuarioSemPermissaoDizQuemEOQueFaltaEEncerra)
+{
+    F_DadosCad()->fechar();
+    escreverConfigIB({ QStringLiteral("Database=") + caminhoBanco(), QStringLiteral("User_Name=LOJA") });
+    TF_Recon recon(true);
+    mensagens().responder(RespOK);
+    EXPECT_THROW(Inicia_Conexao_Sistema(recon, {}), ProgramaEncerrado);
+    definirVerificadorConexao(nullptr);
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    const auto& caixa = mensagens().registros().last();
+    EXPECT_EQ(caixa.tipo, MsgErro) << caixa.texto.toStdString();
+    EXPECT_TRUE(caixa.texto.contains(QStringLiteral("O usuário LOJA do banco de dados"))) << caixa.texto.toStdString();
+    EXPECT_TRUE(caixa.texto.contains(QStringLiteral("no permission for SELECT access"))) << caixa.texto.toStdString();
+    EXPECT_FALSE(caixa.texto.contains(QStringLiteral("Deseja continuar"))) << caixa.texto.toStdString();
+    F_DadosCad()->fechar();
+    escreverConfigIB({ QStringLiteral("Database=") + caminhoBanco(), QStringLiteral("User_Name=SYSDBA") });
+    ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
+}
+
 TEST_F(InicioBanco, ModoRemotoPeloCodigoDaInstalacao)
 {
     ConfigGrava(QStringLiteral("Geral-Passaporte_Para_Tornar_Este_Sistema_Em_Remoto"),
@@ -277,7 +298,8 @@ TEST_F(InicioBanco, CopiaDoProgramaAoLadoDoExecutavel)
     const QString copia = QDir(programas.path()).filePath(QStringLiteral("Quorvane_OLD_Lib_2024.001.005.OLD"));
     EXPECT_TRUE(QFile::exists(copia));
     QStringList naInstalacao;
-    for (QDirIterator it(pasta(), { QStringLiteral("*.OLD") }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    for (QDirIterator it(pasta(), { QStringLiteral("*.OLD") }, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
         naInstalacao << it.next();
     EXPECT_TRUE(naInstalacao.isEmpty()) << naInstalacao.join(QLatin1Char(' ')).toStdString();
     // Once per version: a copy already there is left as it is.
@@ -304,8 +326,8 @@ TEST_F(InicioBanco, ProgramaExternoDoConfigIB)
 // the manager, and a manager that is not installed is a line in the log, not a box at every start.
 TEST_F(InicioBanco, GerenciadorContingenciaSemAvisosNoInicio)
 {
-    ASSERT_TRUE(ConfigGrava(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA"), QStringLiteral("S"),
-        QString()));
+    ASSERT_TRUE(ConfigGrava(
+        QStringLiteral("NOTA_FISCAL_CONSUMIDOR_ELETRONICA_USA_CONTINGENCIA"), QStringLiteral("S"), QString()));
     ASSERT_FALSE(Existe_Chave_Config(QStringLiteral("NOTA_FISCAL_CONTINGENCIA_MAQUINA"), QStringLiteral("1")));
     Inicia_Gerenciador_Contingencia();
     EXPECT_TRUE(Existe_Chave_Config(QStringLiteral("NOTA_FISCAL_CONTINGENCIA_MAQUINA"), QStringLiteral("1")));
@@ -317,7 +339,8 @@ TEST_F(InicioBanco, GerenciadorContingenciaSemAvisosNoInicio)
     for (int inicio = 0; inicio < 2; ++inicio)
         Inicia_Gerenciador_Contingencia();
     EXPECT_EQ(lancados.size(), 2);
-    EXPECT_TRUE(lancados.first().endsWith(QStringLiteral("GerenciadorContingencia.exe 1"))) << lancados.first().toStdString();
+    EXPECT_TRUE(lancados.first().endsWith(QStringLiteral("GerenciadorContingencia.exe 1")))
+        << lancados.first().toStdString();
     EXPECT_TRUE(mensagens().registros().isEmpty());
     QString log;
     for (QDirIterator it(QDir(pasta()).filePath(QStringLiteral("LogPellu")), QDir::Files, QDirIterator::Subdirectories);
@@ -326,7 +349,8 @@ TEST_F(InicioBanco, GerenciadorContingenciaSemAvisosNoInicio)
         if (f.open(QIODevice::ReadOnly))
             log += deWin1252(f.readAll());
     }
-    EXPECT_EQ(log.count(QStringLiteral("Não foi possível iniciar o programa \"GerenciadorContingencia.exe\"")), 2) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Não foi possível iniciar o programa \"GerenciadorContingencia.exe\"")), 2)
+        << log.toStdString();
 }
 
 } // namespace

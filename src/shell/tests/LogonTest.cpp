@@ -115,9 +115,9 @@ TEST_F(Logon, ModoSomentePrincipalAutorizaSemTrocarOUsuario)
 {
     sessao().iCodigoUsuario = 2;
     sessao().iCodigoFilial = 1;
-    EXPECT_EQ(logon(QStringLiteral("1"), 1, true), 1);
+    EXPECT_EQ(logon(QStringLiteral("GERENTE"), 1, true), 5);
     EXPECT_EQ(sessao().iCodigoUsuario, 2);
-    EXPECT_EQ(sessao().iCodigoAutorizador, 1);
+    EXPECT_EQ(sessao().iCodigoAutorizador, 5);
     EXPECT_EQ(sessao().iCodigoFilial, 1);
 
     sessao().iCodigoAutorizador = 0;
@@ -270,6 +270,42 @@ TEST_F(Logon, SenhaProvisoriaTrocadaAntesDoPrimeiroAcesso)
     EXPECT_EQ(Confirma_Mudanca_Senha(QStringLiteral("2"), QStringLiteral("ANA2026"), QStringLiteral("ANA2026")),
         ResultadoMudancaSenha::Gravada);
     EXPECT_EQ(logon(QStringLiteral("ANA2026"), 1), 2);
+}
+
+// The principal user's first password, which every installation knows ("1"), opens nothing, the principal's
+// authorisation included, until he changed it for one of his own (neither "1" again nor his code). A password that
+// is its user's code (the first password earlier versions gave a new employee) is asked to change the same way.
+TEST_F(Logon, SenhaDaInstalacaoTrocadaNoPrimeiroLogon)
+{
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select SENHA_TROCAR from FUNCIONA where CODIGO = 1")).toString(),
+        QStringLiteral("S"));
+    for (const bool somentePrincipal : { false, true }) {
+        SCOPED_TRACE(somentePrincipal);
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(logon(QStringLiteral("1"), 1, somentePrincipal)) << "logged on with the installation's password";
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("deve ser trocada antes do primeiro acesso")));
+        EXPECT_EQ(sessao().iCodigoUsuario, 0);
+        EXPECT_EQ(sessao().iCodigoAutorizador, 0);
+    }
+    for (const char* nova : { "1", " 1" }) {
+        SCOPED_TRACE(nova);
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_EQ(Confirma_Mudanca_Senha(QStringLiteral("1"), QLatin1String(nova), QLatin1String(nova)),
+            ResultadoMudancaSenha::FocoNova);
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A nova senha deve ser diferente da senha atual")));
+    }
+    mensagens().responder(RespSim);
+    EXPECT_EQ(Confirma_Mudanca_Senha(QStringLiteral("1"), QStringLiteral("TEC2026"), QStringLiteral("TEC2026")),
+        ResultadoMudancaSenha::Gravada);
+    EXPECT_EQ(logon(QStringLiteral("TEC2026"), 1), 1);
+
+    // An employee whose password is still his code, stored as a hash and not marked (as old installations have it).
+    definirSenhas({ { 2, "2" } });
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(logon(QStringLiteral("2"), 1));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("deve ser trocada antes do primeiro acesso")));
 }
 
 } // namespace

@@ -5,17 +5,18 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/sistema/VariaveisGlobais.h"
 #include "shell/forms/TF_Menu_Pellurix.h"
 #include "shell/menu/ProgramasExternos.h"
 #include "shell/menu/RotinasMenu.h"
 #include "shell/menu/forms/ComandosMenu.h"
 #include "shell/tests/TelaTesteMenu.h"
 #include "testsupport/AmbienteTeste.h"
-#include "shared/sistema/VariaveisGlobais.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -154,8 +155,8 @@ TEST_F(MenuJanela, ProgramaNovoGravaSuaVersaoEOAntigoEAvisado)
     mensagens().responder({ RespOK, RespNao }); // "este executável está desatualizado", then "not a technician"
     EXPECT_FALSE(Verifica_Versoes());
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("este executável está desatualizado")));
-    EXPECT_EQ(Le_Valor_Ini(ini, QStringLiteral("DIVERSOS"), QStringLiteral("VERSAO_SISTEMA")),
-        QStringLiteral("10.017.0.001"))
+    EXPECT_EQ(
+        Le_Valor_Ini(ini, QStringLiteral("DIVERSOS"), QStringLiteral("VERSAO_SISTEMA")), QStringLiteral("10.017.0.001"))
         << "an older program leaves the installation's release";
 }
 
@@ -167,7 +168,22 @@ TEST_F(MenuJanela, CaminhosDaSaida)
     EXPECT_EQ(m.Fechar_Sistema(), TF_Menu_Pellurix::Saida::Recusada);
     EXPECT_FALSE(F_DadosCad()->conectado());
 
-    // Leaving with the backup not due: offered, and "Sim" starts the tool.
+    // Leaving with the backup not due and no backup tool installed (a new installation): offered, and "Sim" makes
+    // the engine's backup into the program's folder, proven, telling where.
+    entradas().escolher(0);
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_EQ(m.Fechar_Sistema(), TF_Menu_Pellurix::Saida::Sair);
+    EXPECT_TRUE(iniciados.isEmpty());
+    ASSERT_TRUE(mensagens().exibiu(QStringLiteral("Backup do banco de dados feito e conferido em:")))
+        << mensagens().inesperadas().join(u'|').toStdString();
+    const QString onde = mensagens().registros().last().texto.section(QLatin1Char('|'), 1).trimmed();
+    EXPECT_TRUE(onde.contains(QStringLiteral("silent_bkp"))) << onde.toStdString();
+    EXPECT_GT(QFileInfo(onde).size(), 0) << onde.toStdString();
+
+    // With the installation's tool there, "Sim" starts it.
+    QFile ferramenta(sessao().sPastaSistema + QStringLiteral("Backup.exe"));
+    ASSERT_TRUE(ferramenta.open(QIODevice::WriteOnly));
+    ferramenta.close();
     entradas().escolher(0);
     mensagens().responder(RespSim);
     EXPECT_EQ(m.Fechar_Sistema(), TF_Menu_Pellurix::Saida::Sair);
@@ -202,6 +218,29 @@ TEST_F(MenuJanela, JanelaAbertaPerguntaAntesDeSair)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Existem janelas do sistema que não foram Fechadas/Salvas.")));
     EXPECT_TRUE(entradas().registros().isEmpty()) << "the exit choice is not asked";
     EXPECT_TRUE(F_DadosCad()->conectado()) << "nothing changed";
+}
+
+// Leaving with another window still open, answering "Sim" to leave it: the program ends (its event loop with it),
+// the open screen included, instead of running on, logged on, behind a closed main window.
+TEST_F(MenuJanela, SairComJanelaAbertaEncerraOPrograma)
+{
+    TF_Menu_Pellurix& m = criar();
+    m.show();
+    concluirExibicao();
+    TF_TesteCadastro tela;
+    tela.show();
+    mensagens().responder(RespSim); // "Existem janelas ... deseja ainda assim sair?"
+    entradas().escolher(0); // "Sair do sistema"
+    mensagens().responder(RespNao); // "FAZER BACKUP"
+    constexpr int kAindaRodando = 99;
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(kAindaRodando); });
+    limite.start(10000);
+    QTimer::singleShot(0, &m, [&m] { m.close(); });
+    EXPECT_EQ(QApplication::exec(), 0) << "the program ran on after leaving";
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Existem janelas do sistema que não foram Fechadas/Salvas.")));
 }
 
 // "Sair", "Próxima" and "Anterior" act on the main window: once it is gone they are off, and running them reaches

@@ -238,24 +238,47 @@ TEST_F(GeracaoSpedTeste, CompraComDescontoTemC190QueSomamOValorDoDocumento)
         << c190.join(u'\n').toStdString();
 }
 
-// A supplier's NF-e saved without its access key cannot be entered as an NF-e: the generation stops naming the
-// purchase, and no file is left behind.
-TEST_F(GeracaoSpedTeste, NFeDeCompraSemChaveParaAGeracaoNomeandoACompra)
+// A supplier's NF-e saved without its access key, or with a key that names no NF-e (a wrong check digit, a CT-e's
+// key), cannot be entered as an NF-e: the generation stops naming the purchase, and no file is left behind.
+TEST_F(GeracaoSpedTeste, NFeDeCompraSemChaveValidaParaAGeracaoNomeandoACompra)
 {
     gravaConfigPreenchida();
-    executarSql({ "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_PGTO, NUMERO_DOC, "
-                  "SERIE_DOC, VR_TOTAL_PRODUTOS, DESCONTO, VALOR_TOTAL_NF, MODELO_NF) VALUES (4573, '2031-03-09', 907, "
-                  "1, 'V', '5007', '1', 10, 0, 10, '55')",
-        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, CFOP_ITEM, "
-        "ALIQUOTA_ICMS) VALUES (4573, 1, 'SPA', 1, 10, '000', 1.102, 18)" });
-    GeracaoSped geracao;
-    responderAvisosDoMes();
-    mensagens().responder(RespOK);
-    EXPECT_FALSE(geracao.iniciar(marcoTexto()));
-    const QString caixa = mensagens().registros().isEmpty() ? QString() : mensagens().registros().last().texto;
-    EXPECT_TRUE(caixa.contains(QStringLiteral("A compra 4573 (documento 5007 do fornecedor 907) está sem a Chave NF-e")))
-        << caixa.toStdString();
-    EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
+    const struct {
+        const char* nome;
+        const char* chave;
+        const char* caixa;
+    } casos[] = {
+        { "sem chave", "", "A compra 4573 (documento 5007 do fornecedor 907) está sem a Chave NF-e" },
+        { "dígito verificador errado", "53310311222333000181550010000050071000000016",
+            "A compra 4573 (documento 5007 do fornecedor 907) tem a Chave NF-e "
+            "53310311222333000181550010000050071000000016. A Chave NF-e informada tem o dígito verificador errado" },
+        { "chave de um CT-e", "53310311222333000181570010000050071000000010",
+            "A compra 4573 (documento 5007 do fornecedor 907) tem a Chave NF-e "
+            "53310311222333000181570010000050071000000010. A Chave NF-e informada é de um documento modelo 57" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executarSql(
+            { "DELETE FROM COM_ITENS WHERE CHAVE_COMPRA = 4573", "DELETE FROM COM_BASIC WHERE CHAVE_COMPRA = 4573" });
+        executarSql({ QStringLiteral(
+            "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, CODIGO_FORNECEDOR, FILIAL, TIPO_PGTO, NUMERO_DOC, SERIE_DOC, "
+            "VR_TOTAL_PRODUTOS, DESCONTO, VALOR_TOTAL_NF, MODELO_NF, CHAVE_NF_E) VALUES (4573, '2031-03-09', 907, 1, "
+            "'V', '5007', '1', 10, 0, 10, '55', '%1')")
+                          .arg(QLatin1String(c.chave))
+                          .toUtf8()
+                          .constData() });
+        executarSql(
+            { "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE, VR_UNITARIO_NF, SITUACAO_TRIB, "
+              "CFOP_ITEM, ALIQUOTA_ICMS) VALUES (4573, 1, 'SPA', 1, 10, '000', 1.102, 18)" });
+        GeracaoSped geracao;
+        mensagens().limpar();
+        responderAvisosDoMes();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(geracao.iniciar(marcoTexto()));
+        const QString caixa = mensagens().registros().isEmpty() ? QString() : mensagens().registros().last().texto;
+        EXPECT_TRUE(caixa.contains(QString::fromUtf8(c.caixa))) << caixa.toStdString();
+        EXPECT_FALSE(QFile::exists(plataforma::caminhoLocal(GeracaoSped::arquivoSped())));
+    }
 }
 
 TEST_F(GeracaoSpedTeste, ApuracaoERecolhimentoComVencimentoNoMesSeguinte)
@@ -329,8 +352,9 @@ TEST_F(GeracaoSpedTeste, PassoQueTerminaAntesFechaOArquivoEDizPorque)
         const QFileInfo arquivo(plataforma::caminhoLocal(ConfigSped::caminho()));
         EXPECT_TRUE(caixa.contains(QLatin1Char('"') + arquivo.fileName() + QLatin1Char('"'))) << caixa.toStdString();
         EXPECT_TRUE(caixa.contains(arquivo.absolutePath())) << caixa.toStdString();
-        for (const char* chave : { "[CONTRIBUINTE] CONTRIB_RAZAO_SOCIAL", "[CONTRIBUINTE] CONTRIB_CNPJ (ou CONTRIB_CPF)",
-                 "[CONTRIBUINTE] CONTRIB_IE", "[CONTABILISTA] CONTAB_CRC", "[CONTABILISTA] CONTAB_EMAIL" })
+        for (const char* chave :
+            { "[CONTRIBUINTE] CONTRIB_RAZAO_SOCIAL", "[CONTRIBUINTE] CONTRIB_CNPJ (ou CONTRIB_CPF)",
+                "[CONTRIBUINTE] CONTRIB_IE", "[CONTABILISTA] CONTAB_CRC", "[CONTABILISTA] CONTAB_EMAIL" })
             EXPECT_TRUE(caixa.contains(QLatin1Char('|') + QLatin1String(chave) + QLatin1Char('|'))) << chave;
     }
     // The file left empty: the same box, naming the keys still to fill, and no file; one key typed leaves the others.

@@ -8,20 +8,21 @@
 #include "registry/people_fiscal_finance/Clientes.h"
 #include "registry/people_fiscal_finance/Filiais.h"
 #include "services/CadastrosServicos.h"
-#include "shared/caixa/AberturaCaixa.h"
 #include "shared/cadastro/Cadastro.h"
+#include "shared/caixa/AberturaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/seguranca/Senhas.h"
 #include "shell/logon/Logon.h"
 
 namespace pellurix::mes {
 
 namespace {
 
-// The demo installation's manager (user 1) and the password it ships with.
-constexpr auto kSenhaDoGerente = "1";
+// The password the demo installation gives its principal user.
+constexpr auto kSenhaDaInstalacao = "1";
 
 // The workshop's company and NFS-e as typed on its configuration screen: a branch of the shop's company (same
 // CNPJ root, so the company's certificate signs for it) in Brasília; lists take the position of the entry.
@@ -84,14 +85,18 @@ QStringList configurarNaTela(const QList<std::pair<const char*, const char*>>& v
     for (const auto& [controle, valor] : valores)
         tela.definir(QString::fromLatin1(controle), QString::fromUtf8(valor));
     if (const auto recusa = Verifica_Campos_Configuracao(tela))
-        return { QStringLiteral("configuração da filial %1 recusada: %2").arg(sessao().iCodigoFilial).arg(recusa->texto) };
+        return {
+            QStringLiteral("configuração da filial %1 recusada: %2").arg(sessao().iCodigoFilial).arg(recusa->texto)
+        };
     if (const auto recusa = Verifica_Linhas_Colunas(tela))
-        return { QStringLiteral("configuração da filial %1 recusada: %2").arg(sessao().iCodigoFilial).arg(recusa->texto) };
+        return {
+            QStringLiteral("configuração da filial %1 recusada: %2").arg(sessao().iCodigoFilial).arg(recusa->texto)
+        };
     const auto gravacao = Grava_Configuracao(tela, {});
     if (!gravacao.gravado)
         return { QStringLiteral("configuração da filial %1 não gravada: %2")
-                .arg(sessao().iCodigoFilial)
-                .arg(Mensagem_Falha_Bloco(gravacao)) };
+                     .arg(sessao().iCodigoFilial)
+                     .arg(Mensagem_Falha_Bloco(gravacao)) };
     return {};
 }
 
@@ -131,8 +136,8 @@ QStringList tabelaCnaeDaPrefeitura()
     const QVariantList linha { 6201501, QStringLiteral("14.01"), QStringLiteral("MANUTENCAO E REPARACAO"),
         QStringLiteral("140100") };
     try {
-        if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM CNAE WHERE CNAE = ? AND ITEM_SERV = ?"),
-                { linha[0], linha[1] })
+        if (Consulta_Valor_SQL(
+                QStringLiteral("SELECT COUNT(*) FROM CNAE WHERE CNAE = ? AND ITEM_SERV = ?"), { linha[0], linha[1] })
                 .toInt()
             > 0)
             return {};
@@ -188,12 +193,26 @@ DiaDeCaixa diaDaOficina(const QDate& dia)
 
 } // namespace
 
+QString trocarSenhaInicialDoGerente()
+{
+    if (!Senha_Deve_Ser_Trocada(kGerente))
+        return {};
+    const QString nova = QLatin1String(kSenhaDoGerente);
+    if (Confirma_Mudanca_Senha(QLatin1String(kSenhaDaInstalacao), nova, nova) != ResultadoMudancaSenha::Gravada)
+        return QStringLiteral("senha inicial do gerente não trocada");
+    return {};
+}
+
 QString entrarNaFilial(int filial)
 {
+    if (const QString falha = trocarSenhaInicialDoGerente(); !falha.isEmpty())
+        return falha;
     if (!Confirma_Logon(PedidoLogon { QLatin1String(kSenhaDoGerente), filial }))
         return QStringLiteral("logon do gerente na filial %1 recusado").arg(filial);
     if (sessao().iCodigoFilial != filial)
-        return QStringLiteral("o logon na filial %1 deixou a sessão na filial %2").arg(filial).arg(sessao().iCodigoFilial);
+        return QStringLiteral("o logon na filial %1 deixou a sessão na filial %2")
+            .arg(filial)
+            .arg(sessao().iCodigoFilial);
     return {};
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDate>
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <utility>
 
@@ -24,8 +24,17 @@ QStringList instalarFilialOficina(const QString& servicosNFSe);
 // saved as the screen saves them. The failures; empty when saved.
 QStringList configurarNaTela(const QList<std::pair<const char*, const char*>>& valores);
 
-// The manager's logon on `filial`, confirmed as the logon window does it; the failure, empty when the session
-// is on that branch.
+// The manager (user 1, a principal user) and the password of his own he chose at his first logon, in place of the
+// installation's "1".
+inline constexpr int kGerente = 1;
+inline constexpr auto kSenhaDoGerente = "GERENTE7";
+
+// The manager's first logon: the installation's password, which opens nothing until changed, changed for his own
+// as the logon window's "Alt. Senha" does it. Nothing when it was changed already; the failure, empty when done.
+QString trocarSenhaInicialDoGerente();
+
+// The manager's logon on `filial`, confirmed as the logon window does it (his first logon changes the installation's
+// password first); the failure, empty when the session is on that branch.
 QString entrarNaFilial(int filial);
 
 // The workshop's register day (its own till: the branches are in different states), opened in the morning and

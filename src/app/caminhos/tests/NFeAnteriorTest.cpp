@@ -2,6 +2,7 @@
 // the nature the screen proposes, saved and sent to the tax-authority double, authorised with that nature.
 #include "app/caminhos/tests/CaminhoInstalacaoNova.h"
 #include "config/forms/TF_ConfigPrincipal.h"
+#include "config/forms/TF_Lista_Impressora.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "nfe/emission/ImpressaoDANFE.h"
@@ -10,14 +11,12 @@
 #include "nfe/entry/DestinatarioNF.h"
 #include "nfe/legacy/forms/TF_NFW010_Dados_Entra.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
-#include "shared/forms/Componentes.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
-#include "config/forms/TF_Lista_Impressora.h"
-#include "testsupport/janelas/DigitacaoTeste.h"
-#include "shell/forms/TF_Menu_Pellurix.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/forms/Componentes.h"
 #include "shell/forms/TF_Menu_Pellurix.h"
 #include "shell/menu/forms/ComandosMenu.h"
-#include "shared/data/SqlGenerico.h"
+#include "testsupport/janelas/DigitacaoTeste.h"
 #include "testsupport/janelas/JanelaAtiva.h"
 #include "testsupport/sefaz/SefazTeste.h"
 
@@ -39,10 +38,7 @@ protected:
         // Headless: the DANFE is made, no screen shows it.
         nfe::definirTelaDANFE([](nfe::TelaDANFE&) {});
     }
-    void desfazer() override
-    {
-        nfe::definirTelaDANFE({});
-    }
+    void desfazer() override { nfe::definirTelaDANFE({}); }
     // The tax-authority double started and NF-e on, in homologation, with the double's certificate.
     std::unique_ptr<teste::SefazTeste> habilitarNFe()
     {
@@ -60,7 +56,7 @@ protected:
     TF_NFW010_Dados_Entra* abrirTelaAnterior()
     {
         mensagens().responder(RespSim);
-        entradas().digitar(QStringLiteral("1"));
+        entradas().digitar(QLatin1String(kSenhaDoTecnico));
         EXPECT_TRUE(Executa_Comando_Menu(QStringLiteral("MI_NFeAnterior")));
         TF_NFW010_Dados_Entra* tela = janelaAberta<TF_NFW010_Dados_Entra>();
         if (!tela || !mostrarAtiva(*tela))
@@ -217,7 +213,8 @@ TEST_F(NFeAnterior, NFeComANaturezaEscolhidaAutorizada)
     auto* codigoCliente = controle<QLineEdit>(*tela, "C_CodigoCli");
     digitar(codigoCliente, cliente);
     emit codigoCliente->editingFinished(); // the field left
-    EXPECT_EQ(tela->nota().cab.estado, QStringLiteral("DF")) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(tela->nota().cab.estado, QStringLiteral("DF"))
+        << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
     // Her CEP, which the register did not ask for and the NF-e requires.
     digitar(controle<QLineEdit>(*tela, "C_CEPcli"), QStringLiteral("70000000"));
     auto* natureza = controle<QComboBox>(*tela, "CB_Natureza_Operacao");

@@ -10,8 +10,8 @@
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/tables/forms/TF_Ped020_Mesa.h"
 #include "services/forms/TF_VenOS2.h"
-#include "shell/forms/TF_Menu_Pellurix.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
+#include "shell/forms/TF_Menu_Pellurix.h"
 #include "shell/menu/forms/ComandosMenu.h"
 #include "testsupport/janelas/DigitacaoTeste.h"
 #include "testsupport/janelas/JanelaAtiva.h"
@@ -142,16 +142,15 @@ TEST_F(TelaCheiaMenu, CadaParDeDocumentos)
 {
     if (HasFatalFailure())
         return;
-    const auto comando = [](const char* nome) {
-        return [nome] { EXPECT_TRUE(Executa_Comando_Menu(QLatin1String(nome))) << nome; };
-    };
+    const auto comando
+        = [](const char* nome) { return [nome] { EXPECT_TRUE(Executa_Comando_Menu(QLatin1String(nome))) << nome; }; };
     const QList<Documento> documentos {
         { "pedido", comando("Btn_VendasNFC"), [] { return janelaAberta<TF_Ped010_Dados_Entra>(); }, true },
         { "mesas", [] { TF_Ped020_Mesa::Mostrar(); }, [] { return janelaAberta<TF_Ped020_Mesa>(); }, true },
         { "NF-e", comando("Btn_NFe"), [] { return janelaAberta<TF_NF010_Dados_Entra>(); }, true },
         { "NF-e anterior",
             [this] {
-                entradas().digitar(QStringLiteral("1")); // the technician's password
+                entradas().digitar(QLatin1String(kSenhaDoTecnico)); // the technician's password
                 EXPECT_TRUE(Executa_Comando_Menu(QStringLiteral("MI_NFeAnterior")));
             },
             [] { return janelaAberta<TF_NFW010_Dados_Entra>(); }, true },

@@ -15,22 +15,25 @@
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/dialogos/EditRegras.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressao/ui/ImpressaoRelatorios.h"
 #include "shared/impressao/ui/RelatorioBandas.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/ini/ArquivoIni.h"
+#include "shared/seguranca/Senhas.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shell/forms/ProgramaPrincipal.h"
 #include "shell/forms/TF_Menu_Pellurix.h"
+#include "shell/logon/forms/TF_MudarSenha.h"
 #include "shell/logon/forms/TF_Senha.h"
 #include "testsupport/janelas/JanelaAtiva.h"
 #include "testsupport/sefaz/SefazTeste.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -125,7 +128,25 @@ void InstalacaoNova::TearDown()
 
 void InstalacaoNova::logon()
 {
-    entradas().escolher(0, QStringLiteral("1"));
+    const QString senha = QLatin1String(kSenhaDoTecnico);
+    if (Localiza_Usuario_Por_Senha(senha) != 1) {
+        // The installation's password opens nothing: the logon window says so and stays open.
+        mensagens().responder(RespOK);
+        entradas().escolher(0, QStringLiteral("1"));
+        entradas().cancelar();
+        ASSERT_FALSE(Mostra_Logon(QStringLiteral("Digite a senha : "), false, true));
+        ASSERT_TRUE(mensagens().exibiu(QStringLiteral("deve ser trocada antes do primeiro acesso")));
+        // "Alt. Senha": the current password, the new one twice, OK, "Sim" to save it.
+        TF_MudarSenha mudar;
+        mudar.show();
+        QTest::keyClicks(mudar.cAtual, QStringLiteral("1"));
+        QTest::keyClicks(mudar.cNova, senha);
+        QTest::keyClicks(mudar.cConfirmar, senha);
+        mensagens().responder(RespSim);
+        QTest::mouseClick(mudar.BtnOK, Qt::LeftButton);
+        ASSERT_EQ(mudar.result(), QDialog::Accepted) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    }
+    entradas().escolher(0, senha);
     ASSERT_TRUE(Mostra_Logon(QStringLiteral("Digite a senha : "), false, true));
     ASSERT_EQ(sessao().iCodigoUsuario, 1);
     ASSERT_EQ(sessao().iCodigoFilial, 1);
@@ -308,7 +329,8 @@ bool menuLivre(TF_Menu_Pellurix& menu)
 {
     const bool barra = menu.menuBar()->isVisible();
     const bool ferramentas = menu.barraFerramentas()->isVisible();
-    const bool atalho = menu.acao(QStringLiteral("MI_Inv_Venda"))->shortcut() == QKeySequence(QStringLiteral("Ctrl+F5"));
+    const bool atalho
+        = menu.acao(QStringLiteral("MI_Inv_Venda"))->shortcut() == QKeySequence(QStringLiteral("Ctrl+F5"));
     EXPECT_EQ(barra, ferramentas);
     EXPECT_EQ(barra, atalho);
     return barra && ferramentas && atalho;

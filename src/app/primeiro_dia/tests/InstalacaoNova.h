@@ -34,8 +34,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The demo's principal user types "1" in the logon window.
+    // The demo's principal user at his first logon, as the README says: "1" in the logon window is refused until
+    // changed; "Alt. Senha" changes it for his own (kSenhaDoTecnico), which then logs him on.
     void logon();
+    static constexpr const char* kSenhaDoTecnico = "TEC2026";
     // An item line of the order screen: the code, Enter, the quantity, Enter, Enter.
     static void item(TF_Ped010_Dados_Entra& tela, const QString& codigo, const QString& quantidade);
     // F12 from the items (an order, not a quote) to the client tab, the client by the CPF typed there (the

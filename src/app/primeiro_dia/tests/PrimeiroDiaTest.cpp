@@ -1,15 +1,15 @@
 #include "app/Instalacao.h"
-#include "app/primeiro_dia/tests/InstalacaoNova.h"
 #include "app/Subsistemas.h"
 #include "app/VerificacaoChave.h"
+#include "app/primeiro_dia/tests/InstalacaoNova.h"
 #include "config/ConfigNFE_DFX.h"
 #include "config/forms/TF_ConfigPrincipal.h"
+#include "config/forms/TF_Lista_Impressora.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
 #include "nfce/GerenciadorNFCe.h"
 #include "nfce/forms/TF_NFc000_Gerenciador.h"
 #include "nfse/forms/TF_NFSe.h"
-#include "config/forms/TF_Lista_Impressora.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "registry/people_fiscal_finance/forms/TF_Clientes.h"
@@ -21,28 +21,29 @@
 #include "sales/orders/FracaoItem.h"
 #include "sales/orders/forms/TF_Ped010_AbaFechamento.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
-#include "shared/config/Configuracao.h"
 #include "sales/tables/forms/DialogosMesa.h"
+#include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
-#include "shared/forms/Componentes.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
+#include "shared/forms/Componentes.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressao/ui/ImpressaoRelatorios.h"
 #include "shared/impressao/ui/RelatorioBandas.h"
-#include "shared/ini/ArquivoIni.h"
 #include "shared/impressoras/Impressoras.h"
+#include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shell/forms/ProgramaPrincipal.h"
 #include "shell/forms/TF_Menu_Pellurix.h"
 #include "shell/logon/forms/TF_Senha.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/Literais.h"
 #include "testsupport/janelas/JanelaAtiva.h"
-#include "testsupport/sefaz/SefazTeste.h"
 #include "testsupport/janelas/TelaModalTeste.h"
+#include "testsupport/sefaz/SefazTeste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,13 +59,13 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -72,7 +73,6 @@
 #include <QUrlQuery>
 #include <functional>
 #include <memory>
-#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
@@ -362,7 +362,8 @@ TEST_F(PrimeiroDia, PrimeiraNFCe)
         tecla(tela.focusWidget(), Qt::Key_F12);
     };
     const auto chaveDoPedido = [](const QString& numero) {
-        return Consulta_Valor_SQL(QStringLiteral("select CHAVE_TABELA from VEN_BASIC where NR_PED_ORC_OS = ?"), { numero })
+        return Consulta_Valor_SQL(
+            QStringLiteral("select CHAVE_TABELA from VEN_BASIC where NR_PED_ORC_OS = ?"), { numero })
             .toInt();
     };
     // The NFC documents of an order, in key order.
@@ -414,7 +415,7 @@ TEST_F(PrimeiroDia, PrimeiraNFCe)
             return;
         // A rate of zero is the technician's to allow: he says he is one and types his password.
         mensagens().responder(RespSim);
-        entradas().digitar(QStringLiteral("1"));
+        entradas().digitar(QLatin1String(kSenhaDoTecnico));
         QTest::mouseClick(tela.BtnOK, Qt::LeftButton);
         EXPECT_FALSE(tela.isVisible()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
     }
@@ -437,43 +438,54 @@ TEST_F(PrimeiroDia, PrimeiraNFCe)
         EXPECT_EQ(dfe::teste::validarEsquema(xml, QString::fromLatin1(serie)), QString()) << serie;
     // The QR code's hash: SHA-1 of its parameters followed by the CSC, recomputed by openssl.
     {
-        const QString qr = tag(xml, QStringLiteral("qrCode")).remove(QStringLiteral("<![CDATA[")).remove(QStringLiteral("]]>"));
+        const QString qr
+            = tag(xml, QStringLiteral("qrCode")).remove(QStringLiteral("<![CDATA[")).remove(QStringLiteral("]]>"));
         const QStringList partes
             = QUrlQuery(qr.section(QLatin1Char('?'), 1)).queryItemValue(QStringLiteral("p")).split(QLatin1Char('|'));
         ASSERT_EQ(partes.size(), 5) << qr.toStdString();
         EXPECT_EQ(partes[0], autorizada.chave);
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"), { QStringLiteral("dgst"), QStringLiteral("-sha1") });
-        openssl.write((partes.mid(0, 4).join(QLatin1Char('|')) + QStringLiteral("0123456789ABCDEF0123456789ABCDEF")).toUtf8());
+        openssl.write(
+            (partes.mid(0, 4).join(QLatin1Char('|')) + QStringLiteral("0123456789ABCDEF0123456789ABCDEF")).toUtf8());
         openssl.closeWriteChannel();
         ASSERT_TRUE(openssl.waitForFinished(10000));
-        EXPECT_TRUE(QString::fromLatin1(openssl.readAllStandardOutput()).trimmed().toUpper().endsWith(partes[4].toUpper()));
+        EXPECT_TRUE(
+            QString::fromLatin1(openssl.readAllStandardOutput()).trimmed().toUpper().endsWith(partes[4].toUpper()));
     }
     // The QR code and the consultation address are the Federal District's own, as its services table publishes them.
-    EXPECT_TRUE(tag(xml, QStringLiteral("qrCode")).contains(QStringLiteral("http://www.fazenda.df.gov.br/nfce/qrcode?p=")))
+    EXPECT_TRUE(
+        tag(xml, QStringLiteral("qrCode")).contains(QStringLiteral("http://www.fazenda.df.gov.br/nfce/qrcode?p=")))
         << tag(xml, QStringLiteral("qrCode")).toStdString();
     EXPECT_EQ(tag(xml, QStringLiteral("urlChave")), QStringLiteral("www.fazenda.df.gov.br/nfce/consulta"));
-    EXPECT_FALSE(lerArquivo(QDir(instalacao).filePath(QStringLiteral("DfxNFeServicos.ini"))).contains(QStringLiteral("sp.gov.br")));
+    EXPECT_FALSE(lerArquivo(QDir(instalacao).filePath(QStringLiteral("DfxNFeServicos.ini")))
+                     .contains(QStringLiteral("sp.gov.br")));
     // Dated by Brasília's clock, written with its offset.
     const QDateTime emissao = QDateTime::fromString(tag(xml, QStringLiteral("dhEmi")), Qt::ISODate);
-    EXPECT_TRUE(tag(xml, QStringLiteral("dhEmi")).endsWith(QStringLiteral("-03:00"))) << tag(xml, QStringLiteral("dhEmi")).toStdString();
-    EXPECT_LE(std::abs(emissao.secsTo(QDateTime::currentDateTime())), 600) << tag(xml, QStringLiteral("dhEmi")).toStdString();
+    EXPECT_TRUE(tag(xml, QStringLiteral("dhEmi")).endsWith(QStringLiteral("-03:00")))
+        << tag(xml, QStringLiteral("dhEmi")).toStdString();
+    EXPECT_LE(std::abs(emissao.secsTo(QDateTime::currentDateTime())), 600)
+        << tag(xml, QStringLiteral("dhEmi")).toStdString();
     // One statement of the approximate taxes: 43,80 at 13,45 % and 17 %: 5,89 + 7,45 = 13,34 in the item, the
     // total and the additional text.
     EXPECT_EQ(tag(xml, QStringLiteral("vTotTrib")), QStringLiteral("13.34"));
-    EXPECT_TRUE(tag(xml, QStringLiteral("infCpl"))
-                    .startsWith(QStringLiteral("Valor aproximado dos Tributos Federais:R$5,89(13,45%);Estaduais:R$7,45(17,00%);"
-                                               "Municipais:R$0,00(0,00%);")))
+    EXPECT_TRUE(
+        tag(xml, QStringLiteral("infCpl"))
+            .startsWith(QStringLiteral("Valor aproximado dos Tributos Federais:R$5,89(13,45%);Estaduais:R$7,45(17,00%);"
+                                       "Municipais:R$0,00(0,00%);")))
         << tag(xml, QStringLiteral("infCpl")).toStdString();
     // The DANFC-e, printed on the shop's NFC-e printer: a PDF titled and signed as this program's, saying the same.
     ASSERT_EQ(impressora->arquivos.size(), 1);
     EXPECT_EQ(impressora->filas.value(0), QStringLiteral("PDF"));
     const QString danfce = impressora->arquivos.first();
     const QString info = saidaDe(QStringLiteral("pdfinfo"), { danfce });
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+DANFC-e - NFC-e nº 000.000.001")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+DANFC-e - NFC-e nº 000.000.001"))))
+        << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Pellurix")))) << info.toStdString();
-    const QString texto = saidaDe(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), danfce, QStringLiteral("-") });
-    for (const QString& esperado : { QStringLiteral("43,80"), QStringLiteral("R$ 13,34"), QStringLiteral("Federais:R$5,89") })
+    const QString texto
+        = saidaDe(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), danfce, QStringLiteral("-") });
+    for (const QString& esperado :
+        { QStringLiteral("43,80"), QStringLiteral("R$ 13,34"), QStringLiteral("Federais:R$5,89") })
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
     EXPECT_TRUE(QString(texto).remove(QRegularExpression(QStringLiteral("\\s"))).contains(autorizada.chave))
         << texto.toStdString();
@@ -498,12 +510,15 @@ TEST_F(PrimeiroDia, PrimeiraNFCe)
     const auto aviso = std::find_if(mensagens().registros().cbegin(), mensagens().registros().cend(),
         [](const auto& r) { return r.titulo == QStringLiteral("NFC-e emitida em contingência"); });
     ASSERT_NE(aviso, mensagens().registros().cend());
-    EXPECT_TRUE(aviso->texto.contains(QStringLiteral("A NFC-e nº %1 foi emitida em CONTINGÊNCIA").arg(contingencia.numero)))
+    EXPECT_TRUE(
+        aviso->texto.contains(QStringLiteral("A NFC-e nº %1 foi emitida em CONTINGÊNCIA").arg(contingencia.numero)))
         << aviso->texto.toStdString();
-    EXPECT_TRUE(aviso->texto.contains(QStringLiteral("Motivo: não foi possível conectar ao servidor da SEFAZ (127.0.0.1)")))
+    EXPECT_TRUE(
+        aviso->texto.contains(QStringLiteral("Motivo: não foi possível conectar ao servidor da SEFAZ (127.0.0.1)")))
         << aviso->texto.toStdString();
     QString log; // the system's logs are Windows-1252 texts
-    for (QDirIterator it(QDir(instalacao).filePath(QStringLiteral("LogPellu")), QDir::Files, QDirIterator::Subdirectories);
+    for (QDirIterator it(
+             QDir(instalacao).filePath(QStringLiteral("LogPellu")), QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
         QFile f(it.next());
         if (f.open(QIODevice::ReadOnly))
@@ -547,7 +562,8 @@ TEST_F(PrimeiroDia, PrimeiraNFCe)
         EXPECT_EQ(gerenciador.lblMotivo->text(), QStringLiteral("Autorizado o uso da NF-e"));
         gerenciador.close();
     }
-    EXPECT_EQ(nfce(segunda[1]).status, QStringLiteral("100")) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(nfce(segunda[1]).status, QStringLiteral("100"))
+        << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
     const QString reenviada = lerArquivo(QDir(pastaNFCe).filePath(contingencia.chave + QStringLiteral("-nfce.xml")));
     EXPECT_TRUE(reenviada.contains(QStringLiteral("<nfeProc")) && reenviada.contains(QStringLiteral("<protNFe")))
         << reenviada.left(300).toStdString();
@@ -577,7 +593,8 @@ TEST_F(PrimeiroDia, PrimeiraNFCe)
     const NFCeGravada posterior = nfce(daPrimeira.first());
     EXPECT_EQ(posterior.status, QStringLiteral("100"));
     const QString xmlPosterior = lerArquivo(QDir(pastaNFCe).filePath(posterior.chave + QStringLiteral("-nfce.xml")));
-    EXPECT_EQ(tag(xmlPosterior, QStringLiteral("NCM")), linhas(QStringLiteral("select CODIGO_MERCOSUL from PRODUTOS where CODIGO = '000000003.52'")));
+    EXPECT_EQ(tag(xmlPosterior, QStringLiteral("NCM")),
+        linhas(QStringLiteral("select CODIGO_MERCOSUL from PRODUTOS where CODIGO = '000000003.52'")));
     EXPECT_EQ(tag(xmlPosterior, QStringLiteral("CFOP")), QStringLiteral("5102"));
     EXPECT_EQ(chaveDoPedido(QStringLiteral("PED01-1")) > 0, true);
 
@@ -605,9 +622,9 @@ TEST_F(PrimeiroDia, FracoesDeUmaInstalacaoNova)
 // needs lies beyond its edge.
 TEST_F(PrimeiroDia, TelasCabemEm1366x768)
 {
-    entradas().escolher(0, QStringLiteral("1"));
-    ASSERT_TRUE(Mostra_Logon(QStringLiteral("Digite a senha : "), false, true));
-    ASSERT_TRUE(Prepara_Sessao_Logada());
+    logon();
+    if (HasFatalFailure())
+        return;
     // What a form needs at least: on a smaller screen it opens within it (and its pages scroll).
     const QSize tela(1366, 728);
     const auto cabe = [&tela](QWidget& janela) {

@@ -314,18 +314,22 @@ void TNFeW::GerarGrupoICMSUFDest(int i)
     Gerador.wGrupo(QStringLiteral("ICMSUFDest"), QStringLiteral("NA01"));
     const QString descricaoBC = QStringLiteral("Valor da BC do ICMS na UF do destinatário");
     dec2(QStringLiteral("NA03"), QStringLiteral("vBCUFDest"), 15, 1, d.vBCUFDest, descricaoBC);
-    if (versaoAPartirDe(4))
+    // A destination without a poverty fund has no rate to state: the fund's fields stay out (0 % is refused).
+    const bool comFundo = d.pFCPUFDest.positivo();
+    if (versaoAPartirDe(4) && comFundo)
         dec2(QStringLiteral("NA04"), QStringLiteral("vBCFCPUFDest"), 15, 1, d.vBCFCPUFDest, descricaoBC);
-    taxa(QStringLiteral("NA05"), QStringLiteral("pFCPUFDest"), 1, d.pFCPUFDest,
-        QStringLiteral("Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza"));
+    if (comFundo)
+        taxa(QStringLiteral("NA05"), QStringLiteral("pFCPUFDest"), 1, d.pFCPUFDest,
+            QStringLiteral("Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza"));
     taxa(QStringLiteral("NA07"), QStringLiteral("pICMSUFDest"), 1, d.pICMSUFDest,
         QStringLiteral("Alíquota interna da UF do destinatário"));
     dec2(QStringLiteral("NA09"), QStringLiteral("pICMSInter"), 5, 1, d.pICMSInter,
         QStringLiteral("Alíquota interestadual das UF envolvidas"));
     taxa(QStringLiteral("NA11"), QStringLiteral("pICMSInterPart"), 1, d.pICMSInterPart,
         QStringLiteral("Percentual provisório de partilha entre os Estados"));
-    dec2(QStringLiteral("NA13"), QStringLiteral("vFCPUFDest"), 15, 1, d.vFCPUFDest,
-        QStringLiteral("Valor do ICMS realtivo ao Fundo de Combate à Pobreza"));
+    if (comFundo)
+        dec2(QStringLiteral("NA13"), QStringLiteral("vFCPUFDest"), 15, 1, d.vFCPUFDest,
+            QStringLiteral("Valor do ICMS realtivo ao Fundo de Combate à Pobreza"));
     dec2(QStringLiteral("NA15"), QStringLiteral("vICMSUFDest"), 15, 1, d.vICMSUFDest,
         QStringLiteral("Valor do ICMS de partilha para a UF do destinatário"));
     dec2(QStringLiteral("NA17"), QStringLiteral("vICMSUFRemet"), 15, 1, d.vICMSUFRemet,

@@ -173,7 +173,10 @@ void TNFSeR_ABRASFv2::lerInfNfse(const TDfxXmlNode* inf)
     if (n.Link.isEmpty())
         n.Link = semEscapeDeE(texto(inf, "LinkNota"));
     lerValoresNfse(filho(inf, "ValoresNfse"));
-    n.DescricaoCodigoTributacaoMunicipio = texto(inf, "DescricaoCodigoTributacaoMunicípio");
+    // The layout's element has no accent; some providers spell it with one.
+    n.DescricaoCodigoTributacaoMunicipio = texto(inf, "DescricaoCodigoTributacaoMunicipio");
+    if (n.DescricaoCodigoTributacaoMunicipio.isEmpty())
+        n.DescricaoCodigoTributacaoMunicipio = texto(inf, "DescricaoCodigoTributacaoMunicípio");
     n.ValorCredito = decimal(inf, "ValorCredito");
     lerIdentificacaoRps(filho(inf, "IdentificacaoRps"), n.IdentificacaoRps);
     LerServico(inf);

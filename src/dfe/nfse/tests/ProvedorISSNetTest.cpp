@@ -216,7 +216,11 @@ TEST_F(ProvedorISSNetTest, RespostasRoteirizadasNuncaDaoFalhaPorSucesso)
         }
     }
     prefeitura.roteirizar({ { Tipo::Utf8Invalido } });
-    EXPECT_TRUE(emitir(QStringLiteral("49")).Erros[0].Descricao.contains(QStringLiteral("malformado")));
+    // An answer that came but cannot be read is told as such, not as a connection failure.
+    const QString ilegivel = emitir(QStringLiteral("49")).Erros[0].Descricao;
+    EXPECT_TRUE(ilegivel.startsWith(QStringLiteral("A resposta da prefeitura não pôde ser lida: ")))
+        << ilegivel.toStdString();
+    EXPECT_TRUE(ilegivel.contains(QStringLiteral("malformado"))) << ilegivel.toStdString();
     // The accented alert of the ISO-8859-1 answer arrives as text.
     prefeitura.roteirizar({ { Tipo::Iso88591 } });
     EXPECT_EQ(emitir(QStringLiteral("50")).Alertas[0].Descricao, QStringLiteral("Atenção: serviço em homologação"));

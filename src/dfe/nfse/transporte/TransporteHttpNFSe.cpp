@@ -38,7 +38,7 @@ QString transpUtf8(const QByteArray& bruto)
     QStringDecoder decodificador(QStringDecoder::Utf8);
     QString texto = decodificador.decode(bruto);
     if (decodificador.hasError())
-        throw EDfxDFeException(QStringLiteral("WebService retornou um XML malformado (bytes inválidos em UTF-8)."));
+        throw EDfxXmlException(QStringLiteral("WebService retornou um XML malformado (bytes inválidos em UTF-8)."));
     return texto;
 }
 
@@ -325,6 +325,9 @@ void TDfxNFSeXWebserviceHttp::ExecutarHttp()
         m_resposta = transpNormalizarCodificacao(bruto);
         if (transpPareceXml(m_resposta))
             VerificarRespostaHttp();
+    } catch (const EDfxXmlException&) {
+        // An answer came and cannot be read: the caller tells it as such, not as a failed connection.
+        throw;
     } catch (const std::exception& erro) {
         // The HTTP class's own failure already carries these lines.
         const QString texto = QString::fromUtf8(erro.what());
@@ -453,8 +456,8 @@ void TDfxNFSeXWebserviceHttp::SalvarLog(const QString& sufixo, bool soap, TForma
         + ExtensaoDoFormato(formato);
     // Logs are read by people and kept: no password or key goes into them.
     const TEmitenteConfNFSe& emitente = m_componente.Configuracoes().Geral.Emitente;
-    QString texto = MascararCredenciaisNFSe(conteudo,
-        { emitente.WSSenha, emitente.WSChaveAcesso, emitente.WSChaveAutoriz, emitente.WSFraseSecr });
+    QString texto = MascararCredenciaisNFSe(
+        conteudo, { emitente.WSSenha, emitente.WSChaveAcesso, emitente.WSChaveAutoriz, emitente.WSFraseSecr });
     if (formato == tfaXml) {
         if (!declaraUTF8(texto.left(50).toUtf8()))
             texto = semDeclaracaoInicialXml(texto);

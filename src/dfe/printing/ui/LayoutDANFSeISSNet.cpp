@@ -107,7 +107,7 @@ Banda cabecalhoDANFSe(const ContextoDANFSe& c)
     b.linha(caixa, 0, caixa, px(78));
     b.texto(QRectF(caixa, px(2), larguraCaixa, px(12)), QStringLiteral("Série do Documento"), fonteRotuloDANFSe(),
         kCentroNFSe);
-    b.texto(QRectF(caixa, px(14), larguraCaixa, px(14)), QStringLiteral("Nota FIscal de Serviço"), FonteArial(11, true),
+    b.texto(QRectF(caixa, px(14), larguraCaixa, px(14)), QStringLiteral("Nota Fiscal de Serviço"), FonteArial(11, true),
         kCentroNFSe);
     b.texto(QRectF(caixa, px(28), larguraCaixa, px(14)), QStringLiteral("Eletrônica - NFS-e"), FonteArial(11, true),
         kCentroNFSe);
@@ -176,7 +176,7 @@ Banda dadosNotaDANFSe(const ContextoDANFSe& c)
         descricaoDANFSe(
             c, [&](nfse::IDfxNFSeXProvider& p) { return p.NaturezaOperacaoDescricao(n.NaturezaOperacao); }));
     campoDANFSe(b, 260, 22, 110, QStringLiteral("Número do RPS"), n.IdentificacaoRps.Numero);
-    campoDANFSe(b, 375, 22, 230, QStringLiteral("Série do RPS"), QStringLiteral("RPS - Recibo Provisórios de Serviço"));
+    campoDANFSe(b, 375, 22, 230, QStringLiteral("Série do RPS"), n.IdentificacaoRps.Serie);
     campoDANFSe(b, 610, 22, 130, QStringLiteral("Data de Emissão do RPS"),
         n.DataEmissaoRps.isValid() ? FormatarData(n.DataEmissaoRps.date()) : QString());
     campoDANFSe(b, 6, 60, 360, QStringLiteral("Local dos Serviços"), n.Servico.xMunicipio);
@@ -292,7 +292,10 @@ Banda tributosDANFSe(const ContextoDANFSe& c)
                 FonteQueCabe(campos.at(i).first, fonteRotuloDANFSe(), px(largura - 2)));
     };
     linha(20,
-        { { QStringLiteral("Atividade do Município"), n.DescricaoCodigoTributacaoMunicipio },
+        // The municipality's description of the activity when its answer brings one, else the activity's code.
+        { { QStringLiteral("Atividade do Município"),
+              n.DescricaoCodigoTributacaoMunicipio.trimmed().isEmpty() ? n.Servico.CodigoTributacaoMunicipio
+                                                                       : n.DescricaoCodigoTributacaoMunicipio },
             { QStringLiteral("Alíquota"), FormatarValor(v.Aliquota) + QStringLiteral("%") },
             { QStringLiteral("Item da LC116/2003"), n.Servico.ItemListaServico },
             { QStringLiteral("Cód. NBS"), n.Servico.CodigoNbs },
@@ -300,8 +303,8 @@ Banda tributosDANFSe(const ContextoDANFSe& c)
     linha(56,
         { { QStringLiteral("Valor Total dos Serviços"), reaisNFSe(v.ValorServicos) },
             { QStringLiteral("Desconto Incondicionado"), reaisNFSe(v.DescontoIncondicionado) },
-            { QStringLiteral("Deduções Base Cáculo"), reaisNFSe(v.ValorDeducoes) },
-            { QStringLiteral("Base de Cáculo"), reaisNFSe(BaseCalculoDANFSe(v)) },
+            { QStringLiteral("Deduções Base Cálculo"), reaisNFSe(v.ValorDeducoes) },
+            { QStringLiteral("Base de Cálculo"), reaisNFSe(BaseCalculoDANFSe(v)) },
             { QStringLiteral("Total do ISSQN"), reaisNFSe(v.ValorIss) },
             { QStringLiteral("ISSQN Retido"),
                 descricaoDANFSe(

@@ -160,6 +160,19 @@ TEST_F(Demonstrativo, DetalhadoListaDocumentosAntesDoResumo)
         }));
 }
 
+// A restaurant table opened on the day and still open has booked no money: the statement reads as without it, in its
+// order list and in its sales summary, detailed or summarised.
+TEST_F(Demonstrativo, MesaAindaAbertaNaoEntraNosPedidosNemNoResumo)
+{
+    vendasDoDia();
+    const QStringList detalhado = linhas(EmitirRelatorioCaixaToDataSet(parametros("LOJA", false)));
+    const QStringList resumido = linhas(EmitirRelatorioCaixaToDataSet(parametros()));
+    venda(8, "PED", "PED01-8", "01", "200.00", "0", { { 1, "200.00" } });
+    executarSql({ "UPDATE VEN_BASIC SET MESA = '09' WHERE CHAVE_TABELA = 8" });
+    EXPECT_EQ(linhas(EmitirRelatorioCaixaToDataSet(parametros("LOJA", false))), detalhado);
+    EXPECT_EQ(linhas(EmitirRelatorioCaixaToDataSet(parametros())), resumido);
+}
+
 TEST_F(Demonstrativo, ExibicaoTesourariaServicosERotulos)
 {
     vendasDoDia();
@@ -244,8 +257,8 @@ TEST_F(Demonstrativo, NotasDeServicoLidasSoAsDoDia)
     EXPECT_LT(teste::linhasDaConexao(notas, teste::ContadorDeLinhas::Lidas) - antes, 20);
 }
 
-// A service invoice of its own cancelled once its shift had closed: its money went back by a row of a later day naming
-// it, so its shift still counts it as it closed; one cancelled with no such row (its shift open then) left it.
+// A service invoice of its own cancelled once its shift had closed: its cancellation marked it so, and its shift still
+// counts it as it closed; one cancelled with no mark (its shift open then) left it.
 TEST_F(Demonstrativo, NotaDeServicoCanceladaDepoisDoFechamentoContaNoSeuTurno)
 {
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, "
@@ -257,9 +270,7 @@ TEST_F(Demonstrativo, NotaDeServicoCanceladaDepoisDoFechamentoContaNoSeuTurno)
         "300)" });
     const QString servicos = QStringLiteral("VENDA|SIMPLES|SERVIÇOS A VISTA|300,00||");
     EXPECT_FALSE(linhas(EmitirRelatorioCaixaToDataSet(parametros())).contains(servicos));
-    executarSql({ "INSERT INTO CAIXA (CHAVE_CAIXA, DATA, FILIAL, TURNO, DEPARTAMENTO, NUMERO_CONTA, HISTORICO, VALOR, "
-                  "EXTRA_CAIXA, CHAVE_VENDA) VALUES (50, '2024-03-08', 1, '01', 'LOJA', -13, 'CANCELAMENTO DA VENDA "
-                  "NFS01-9', 300, 'N', 9)" });
+    executarSql({ "UPDATE VEN_BASIC SET CANCELADO_TURNO_FECHADO = 'S' WHERE CHAVE_TABELA = 9" });
     EXPECT_TRUE(linhas(EmitirRelatorioCaixaToDataSet(parametros())).contains(servicos));
 }
 
@@ -290,20 +301,20 @@ TEST_F(Demonstrativo, UmDiaLidoSoNoSeuDiaComUmAnoAntes)
             return trocas;
         };
         const QString chave = QStringLiteral("M.CHAVE_TABELA + I * 100");
-        teste::Replica_Linhas({ QStringLiteral("VEN_BASIC"), QStringLiteral("1 = 1"),
-                                  comDias({ { QStringLiteral("CHAVE_TABELA"), chave },
-                                              { QStringLiteral("NR_PED_ORC_OS"),
-                                                  QStringLiteral("M.NR_PED_ORC_OS || '/' || I") } },
-                                      { "DATA_EMISSAO", "DATA_FECHAMENTO", "DATA_QUITACAO" }) },
+        teste::Replica_Linhas(
+            { QStringLiteral("VEN_BASIC"), QStringLiteral("1 = 1"),
+                comDias({ { QStringLiteral("CHAVE_TABELA"), chave },
+                            { QStringLiteral("NR_PED_ORC_OS"), QStringLiteral("M.NR_PED_ORC_OS || '/' || I") } },
+                    { "DATA_EMISSAO", "DATA_FECHAMENTO", "DATA_QUITACAO" }) },
             400, u);
-        teste::Replica_Linhas({ QStringLiteral("VEN_PLANO"), QStringLiteral("1 = 1"),
-                                  { { QStringLiteral("CHAVE_TABELA"), chave } } },
+        teste::Replica_Linhas(
+            { QStringLiteral("VEN_PLANO"), QStringLiteral("1 = 1"), { { QStringLiteral("CHAVE_TABELA"), chave } } },
             400, u);
-        teste::Replica_Linhas({ QStringLiteral("DUP_REC"), QStringLiteral("1 = 1"),
-                                  comDias({ { QStringLiteral("ORDEM"), QStringLiteral("M.ORDEM + I * 100") },
-                                              { QStringLiteral("NUMERO_DUPLIC"),
-                                                  QStringLiteral("M.NUMERO_DUPLIC || '/' || I") } },
-                                      { "DATA_PAGAMENTO" }) },
+        teste::Replica_Linhas(
+            { QStringLiteral("DUP_REC"), QStringLiteral("1 = 1"),
+                comDias({ { QStringLiteral("ORDEM"), QStringLiteral("M.ORDEM + I * 100") },
+                            { QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("M.NUMERO_DUPLIC || '/' || I") } },
+                    { "DATA_PAGAMENTO" }) },
             400, u);
         const QString chavePagar = QStringLiteral("M.CHAVE_DUP_PAG + I * 100");
         teste::Replica_Linhas({ QStringLiteral("DUP_PAG"), QStringLiteral("1 = 1"),
@@ -312,9 +323,9 @@ TEST_F(Demonstrativo, UmDiaLidoSoNoSeuDiaComUmAnoAntes)
         teste::Replica_Linhas({ QStringLiteral("DUP_PAG_TIPO_PGTO"), QStringLiteral("1 = 1"),
                                   { { QStringLiteral("CHAVE_DUP_PAG"), chavePagar } } },
             400, u);
-        teste::Replica_Linhas({ QStringLiteral("CAIXA"), QStringLiteral("1 = 1"),
-                                  comDias({ { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("M.CHAVE_CAIXA + I * 100") } },
-                                      { "DATA" }) },
+        teste::Replica_Linhas(
+            { QStringLiteral("CAIXA"), QStringLiteral("1 = 1"),
+                comDias({ { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("M.CHAVE_CAIXA + I * 100") } }, { "DATA" }) },
             400, u);
         u.commit();
     }

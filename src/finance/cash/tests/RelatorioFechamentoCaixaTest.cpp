@@ -112,6 +112,24 @@ TEST_F(FechamentoCaixa, EntradasESaidasDaoAFaltaEMovimentosNasSecoes)
         QStringLiteral("3.3) ### S o b r a   d e   c a i x a (+)                  0,00"));
 }
 
+// A restaurant table opened on the day and still open is no order of the day: its 200,00 comes in when it is paid.
+TEST_F(FechamentoCaixa, MesaAindaAbertaNaoEntraNosPedidosDoDia)
+{
+    executarSql({
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO, STATUS, "
+        "VENDA, CANCELADO, MESA, VR_TOTAL_LIQUIDO) VALUES (900010, 'PED', 'PED01-900010', 1, 1, '2026-12-14', 'Q', "
+        "'S', 'N', '08', 12)",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, DATA_EMISSAO, VENDA, "
+        "CANCELADO, MESA, VR_TOTAL_LIQUIDO) VALUES (900011, 'PED', 'PED01-900011', 1, 1, '2026-12-14', 'S', 'N', "
+        "'09', 200)",
+    });
+    Decimal resultado;
+    const QStringList linhas = paginas(&resultado);
+    EXPECT_EQ(quantasCom(linhas, QStringLiteral("PED01-900010")), 1);
+    EXPECT_EQ(quantasCom(linhas, QStringLiteral("PED01-900011")), 0);
+    EXPECT_EQ(resultado, Decimal(12));
+}
+
 // A payable paid in cash and with a client's cheque gives two lines (a transfer none); a cheque received and
 // settled on the day is in 2.1 and 1.5; with carteira "S" a card receipt (form 7) leaves 1.8.
 TEST_F(FechamentoCaixa, PagamentosChequesECarteira)

@@ -27,6 +27,17 @@ QLineEdit* Campo_Valor_Pagar(const char* nome, QWidget* pai)
     return e;
 }
 
+QLineEdit* Campo_Valor_Sem_Sinal(const char* nome, QWidget* pai, const QString& texto)
+{
+    auto* e = new TEditRegras(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->definirFiltro([](QChar caractere, const QString& atual) {
+        return caractere == QLatin1Char('-') ? QChar() : Ponto_Como_Virgula(caractere, atual);
+    });
+    e->setText(texto);
+    return e;
+}
+
 Decimal Valor_Do_Campo(const QLineEdit* campo)
 {
     return lerNumero(Limpa_Valor_Monetario(campo->text())).value_or(Decimal());

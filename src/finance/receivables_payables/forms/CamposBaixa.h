@@ -17,6 +17,10 @@ QLineEdit* Campo_Baixa(const char* nome, QWidget* pai, bool somenteLeitura = fal
 // separator.
 QLineEdit* Campo_Valor_Pagar(const char* nome, QWidget* pai);
 
+// A money edit of the receivable settlements, `texto` to begin with: a typed point is the decimal separator, and a
+// minus is discarded (no amount typed there is negative: a discount of -10,00 was a surcharge no one asked for).
+QLineEdit* Campo_Valor_Sem_Sinal(const char* nome, QWidget* pai, const QString& texto = {});
+
 // The amount typed in an edit ("1.234,56"); zero when it is not a number.
 Decimal Valor_Do_Campo(const QLineEdit* campo);
 

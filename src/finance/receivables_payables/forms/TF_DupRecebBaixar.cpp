@@ -26,15 +26,6 @@ namespace pellurix {
 
 namespace {
 
-// A money field the operator types in: a typed point is the decimal separator.
-QLineEdit* dinheiro(const char* nome, QWidget* pai)
-{
-    auto* e = new TEditRegras(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->definirFiltro(&Ponto_Como_Virgula);
-    return e;
-}
-
 QString textoValorDupRecebBaixar(const Decimal& v)
 {
     return Formata_Valor_Duas_Casas(v);
@@ -56,10 +47,10 @@ TF_DupRecebBaixar::TF_DupRecebBaixar(qint64 ordem, const QString& valorProposto,
     C_DataBaixa->setText(hoje);
     C_Documento = Campo_Baixa("C_Documento", this, true);
     C_Documento->setText(textoValorDupRecebBaixar(documento));
-    C_Acrescimos = dinheiro("C_Acrescimos", this);
-    C_Desconto = dinheiro("C_Desconto", this);
+    C_Acrescimos = Campo_Valor_Sem_Sinal("C_Acrescimos", this);
+    C_Desconto = Campo_Valor_Sem_Sinal("C_Desconto", this);
     C_SubTotalDoc = Campo_Baixa("C_SubTotalDoc", this, true);
-    C_ValorPago = dinheiro("C_ValorPago", this);
+    C_ValorPago = Campo_Valor_Sem_Sinal("C_ValorPago", this);
     C_ValorPago->setText(valorProposto);
     C_SaldoDevedor = Campo_Baixa("C_SaldoDevedor", this, true);
     CB_FormaPG = new QComboBox(this);
@@ -239,6 +230,10 @@ void TF_DupRecebBaixar::BtnOkClick()
         C_ValorPago->setText(r.valorRecebido);
         C_SaldoDevedorExit();
         C_ValorPago->setFocus();
+    } else if (r.foco == QLatin1String("ACRESCIMO")) {
+        C_Acrescimos->setFocus();
+    } else if (r.foco == QLatin1String("DESCONTO")) {
+        C_Desconto->setFocus();
     } else if (r.foco == QLatin1String("DATA")) {
         C_DataBaixa->setFocus();
     } else if (r.foco == QLatin1String("FORMA")) {

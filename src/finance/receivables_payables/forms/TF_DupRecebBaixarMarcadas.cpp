@@ -1,6 +1,7 @@
 #include "finance/receivables_payables/forms/TF_DupRecebBaixarMarcadas.h"
 
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
+#include "finance/receivables_payables/forms/CamposBaixa.h"
 #include "finance/receivables_payables/forms/GrupoLancamentoBancario.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -64,14 +65,14 @@ TF_DupRecebBaixarMarcadas::TF_DupRecebBaixarMarcadas(QList<qint64> ordens, QWidg
         m_total += lerNumero(
             Consulta_Valor_SQL(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = ?"), { ordem }).toString())
                        .value_or(Decimal());
-    rValorDesc = edit("rValorDesc", this, QStringLiteral("0,00"));
-    rPercDesc = edit("rPercDesc", this, QStringLiteral("0,0000"));
-    rValorAcresc = edit("rValorAcresc", this, QStringLiteral("0,00"));
-    rPercAcresc = edit("rPercAcresc", this, QStringLiteral("0,0000"));
+    rValorDesc = Campo_Valor_Sem_Sinal("rValorDesc", this, QStringLiteral("0,00"));
+    rPercDesc = Campo_Valor_Sem_Sinal("rPercDesc", this, QStringLiteral("0,0000"));
+    rValorAcresc = Campo_Valor_Sem_Sinal("rValorAcresc", this, QStringLiteral("0,00"));
+    rPercAcresc = Campo_Valor_Sem_Sinal("rPercAcresc", this, QStringLiteral("0,0000"));
     C_DiasDeAtraso = edit("C_DiasDeAtraso", this, QStringLiteral("0"));
     C_JurosMoraDiarios = edit("C_JurosMoraDiarios", this, QStringLiteral("0"));
     C_JurosMoraDiarios->setReadOnly(true);
-    RE_ValorRecebido = edit("RE_ValorRecebido", this);
+    RE_ValorRecebido = Campo_Valor_Sem_Sinal("RE_ValorRecebido", this);
     C_DataVencDev = edit("C_DataVencDev", this, diaMais(0));
     MaskDataVenc = edit("MaskDataVenc", this, diaMais(10));
     eDataPago = edit("eDataPago", this, diaMais(0));

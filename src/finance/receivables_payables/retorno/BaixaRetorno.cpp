@@ -30,6 +30,8 @@ const QString kTituloArquivo = QStringLiteral("ERRO ARQUIVO RETORNO DO BANCO");
 constexpr int kContaPlanoRetorno = 4;
 // MOV_BANC.NUMERO_DOC holds 12 characters.
 constexpr int kTamanhoDocumentoBancario = 12;
+// How many times a receivable whose value keeps changing elsewhere is worked out again before the run gives up.
+constexpr int kTentativasValor = 3;
 
 // The company's account named by the file is not registered as it is written there.
 class ContaNaoEncontrada : public Erro {
@@ -104,10 +106,10 @@ QString mensagemFinal(const ResultadoBaixaRetorno& r, const QString& arquivo)
     QString texto;
     if (r.baixadas == 0 && r.naoBaixados.isEmpty() && r.jaBaixadas == 0)
         return QStringLiteral("Nenhum documento foi pago no arquivo de retorno recebido.") + nome;
-    const QString jaBaixadas = r.jaBaixadas == 1
-        ? QStringLiteral("o documento pago nele já está baixado por ele.")
-        : QStringLiteral("os ") + QString::number(r.jaBaixadas) + QStringLiteral(" documentos pagos nele já estão "
-                                                                                   "baixados por ele.");
+    const QString jaBaixadas = r.jaBaixadas == 1 ? QStringLiteral("o documento pago nele já está baixado por ele.")
+                                                 : QStringLiteral("os ") + QString::number(r.jaBaixadas)
+            + QStringLiteral(" documentos pagos nele já estão "
+                             "baixados por ele.");
     if (r.baixadas == 0 && r.jaBaixadas > 0)
         texto = QStringLiteral("Este arquivo de retorno já foi baixado: ") + jaBaixadas + nome;
     else if (r.baixadas == 0)
@@ -191,19 +193,15 @@ public:
             const TransacaoEmUso emUso(t);
             quita = Cria_Query(QStringLiteral(
                 "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = ?, VALOR_RECEBIDO = ?, FORMA_PG = ?, DESCONTOS = "
-                "?, ACRESCIMOS = ?, NUMERO_LCTO_BANC = ? WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'"));
+                "?, ACRESCIMOS = ?, NUMERO_LCTO_BANC = ? WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A' AND "
+                "COALESCE(VALOR, 0) = ?"));
         }
         for (qsizetype k = 0; k < baixas.size(); ++k) {
-            const BaixaDoRegistro& b = baixas.at(k);
+            BaixaDoRegistro& b = baixas[k];
             const LinhaRetorno& r = m_pagos.at(b.registro);
             m_etapa = { QStringLiteral("Erro ao baixar conta a receber pedido:") + b.duplicata.numero,
                 QStringLiteral("ERRO BAIXAR DUPL.") };
-            if (Altera_Se_Na_Situacao(quita,
-                    { r.dataCredito, QVariant::fromValue(r.valorPago), kFormaPagamentoRetorno,
-                        QVariant::fromValue(b.descontos), QVariant::fromValue(b.acrescimos), b.movimento,
-                        b.duplicata.ordem },
-                    t)
-                != 1) {
+            if (!quitar(quita, b, r, t)) {
                 m_resultado.naoBaixados << mudouEmOutraEstacao(r, b.duplicata, t);
                 continue;
             }
@@ -263,6 +261,35 @@ private:
             baixas << baixaDe(i, r, d);
         }
         return baixas;
+    }
+
+    // The receivable settled as the record pays it, only while it is open and of the value its amounts were worked out
+    // from: one whose value a return changed meanwhile is worked out again on the value stored. False when it is no
+    // longer open.
+    bool quitar(QSqlQuery& quita, BaixaDoRegistro& b, const LinhaRetorno& r, TDescTransacao& t) const
+    {
+        for (int tentativa = 0; tentativa < kTentativasValor; ++tentativa) {
+            if (Altera_Se_Na_Situacao(quita,
+                    { r.dataCredito, QVariant::fromValue(r.valorPago), kFormaPagamentoRetorno,
+                        QVariant::fromValue(b.descontos), QVariant::fromValue(b.acrescimos), b.movimento,
+                        b.duplicata.ordem, QVariant::fromValue(b.duplicata.valor) },
+                    t)
+                == 1)
+                return true;
+            const TransacaoEmUso emUso(t);
+            QSqlQuery q = Executa_Select(QStringLiteral("SELECT COALESCE(VALOR, 0) FROM DUP_REC WHERE ORDEM = ? AND "
+                                                        "COALESCE(SITUACAO, 'A') = 'A'"),
+                { b.duplicata.ordem });
+            if (!q.next())
+                return false;
+            DuplicataRetorno atual = b.duplicata;
+            atual.valor = decimalDoCampo(q, 0);
+            const qint64 movimento = b.movimento;
+            b = baixaDe(b.registro, r, atual);
+            b.movimento = movimento;
+        }
+        throw Erro(QStringLiteral("O documento ") + b.duplicata.numero
+            + QStringLiteral(" muda de valor em outra estação enquanto o retorno é baixado."));
     }
 
     // A receivable settled, split or deleted at another workstation since it was read, told as it stands now.

@@ -75,8 +75,30 @@ bool doBanco(const DuplicataRetorno& d, const QString& banco)
     return d.portador == banco;
 }
 
-// The receivables of the bank whose key expression is one of the keys, grouped by key: one statement for a group
-// of keys, prepared once (a short last group repeats its last key).
+// Bearer "999": the shop's own portfolio. Earlier versions printed a bank's slip, nosso número and all, leaving the
+// receivable there.
+bool semBanco(const DuplicataRetorno& d)
+{
+    return d.portador.isEmpty() || d.portador == QLatin1String("999");
+}
+
+// What the bank's nosso número names: the receivables of that bank; else those billed to no bank (the only one is the
+// match), whose slip was printed before a receivable named the bank of its slip. Another bank's receivable whose
+// number meets this one's once the zeros go is never among them.
+QList<DuplicataRetorno> pelaCarteira(const QList<DuplicataRetorno>& todas, const QString& banco)
+{
+    QList<DuplicataRetorno> doBancoDoArquivo, semPortador;
+    for (const DuplicataRetorno& d : todas) {
+        if (doBanco(d, banco))
+            doBancoDoArquivo << d;
+        else if (semBanco(d))
+            semPortador << d;
+    }
+    return doBancoDoArquivo.isEmpty() ? semPortador : doBancoDoArquivo;
+}
+
+// The receivables whose key expression is one of the keys, grouped by key, of the bank (of any bank when `banco` is
+// empty): one statement for a group of keys, prepared once (a short last group repeats its last key).
 QHash<QString, QList<DuplicataRetorno>> porChave(
     const QString& expressao, const QStringList& chaves, const QString& banco)
 {
@@ -93,7 +115,7 @@ QHash<QString, QList<DuplicataRetorno>> porChave(
         executar(q, valores);
         while (q.next()) {
             const DuplicataRetorno d = duplicataDe(q);
-            if (doBanco(d, banco))
+            if (banco.isEmpty() || doBanco(d, banco))
                 achadas[textoDoCampo(q, 12)] << d;
         }
     }
@@ -130,14 +152,15 @@ QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, cons
             chaves << c;
         }
     }
-    const QHash<QString, QList<DuplicataRetorno>> porNossoNumero = porChave(kNossoNumero, chaves, banco);
+    const QHash<QString, QList<DuplicataRetorno>> porNossoNumero = porChave(kNossoNumero, chaves, {});
     QList<qsizetype> semNossoNumero;
     for (qsizetype i = 0; i < linhas.size(); ++i) {
-        const auto achadas = porNossoNumero.constFind(chaveNossoNumero(linhas[i].nossoNumero));
-        if (achadas == porNossoNumero.cend() || achadas->isEmpty())
+        const QList<DuplicataRetorno> achadas
+            = pelaCarteira(porNossoNumero.value(chaveNossoNumero(linhas[i].nossoNumero)), banco);
+        if (achadas.isEmpty())
             semNossoNumero << i;
         else
-            locais[i] = escolhe(*achadas);
+            locais[i] = escolhe(achadas);
     }
 
     // Then the document number as the remittance wrote it. A field the number filled itself may hold only its
@@ -238,11 +261,10 @@ QString Motivo_Em_Texto(const PagoNaoBaixado& p)
     case MotivoNaoBaixado::OutraLiquidacao:
         motivo = QStringLiteral("ocorrência ") + p.linha.ocorrencia + QLatin1Char(' ')
             + Texto_Ocorrencia_Retorno(p.banco, p.linha.ocorrencia.toInt()) + QStringLiteral(" - ")
-            + (p.documento.isEmpty() ? QStringLiteral("documento não encontrado")
-                    : p.quitadaEm.isValid()
-                    ? QStringLiteral("documento ") + p.documento + QStringLiteral(" já quitado em ")
-                        + p.quitadaEm.toString(QStringLiteral("dd/MM/yyyy"))
-                    : QStringLiteral("baixa manual do documento ") + p.documento);
+            + (p.documento.isEmpty()        ? QStringLiteral("documento não encontrado")
+                    : p.quitadaEm.isValid() ? QStringLiteral("documento ") + p.documento
+                        + QStringLiteral(" já quitado em ") + p.quitadaEm.toString(QStringLiteral("dd/MM/yyyy"))
+                                            : QStringLiteral("baixa manual do documento ") + p.documento);
         break;
     }
     return motivo;

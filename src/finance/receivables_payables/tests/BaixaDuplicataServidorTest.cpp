@@ -1,6 +1,10 @@
 #include "finance/cash/tests/EstacoesServidor.h"
 #include "finance/receivables_payables/BaixaDuplicata.h"
+#include "sales/returns/Troca.h"
+#include "shared/data/SqlGenerico.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 namespace pellurix {
@@ -50,12 +54,13 @@ TEST_F(BaixaDuplicataServidor, DuasEstacoesBaixandoAsMesmasDuplicatas)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
     iniciarServidor();
-    executarSql({ "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL') MATCHING (CODIGO)",
-        "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)",
-        "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME) VALUES (10, 'JOAO')",
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100) DO BEGIN INSERT INTO DUP_REC (ORDEM, "
-        "NUMERO_DUPLIC, CODIGO_CLIENTE, VALOR, VR_NF, SITUACAO, FILIAL, FORMA_PG, CHAVE_TABELA_VENDA) VALUES (:I, "
-        "'P' || LPAD(:I, 6, '0') || '/01', 10, :I, :I, 'A', 1, 1, 0); I = I + 1; END END" });
+    executarSql(
+        { "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL') MATCHING (CODIGO)",
+            "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)",
+            "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME) VALUES (10, 'JOAO')",
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100) DO BEGIN INSERT INTO DUP_REC (ORDEM, "
+            "NUMERO_DUPLIC, CODIGO_CLIENTE, VALOR, VR_NF, SITUACAO, FILIAL, FORMA_PG, CHAVE_TABELA_VENDA) VALUES (:I, "
+            "'P' || LPAD(:I, 6, '0') || '/01', 10, :I, :I, 'A', 1, 1, 0); I = I + 1; END END" });
     configurar("Geral-Data_Caixa", "N");
     configurar("EXIBIR_FORMA_PAGTO_CARTEIRA", "N");
     const QString largada = pasta(QStringLiteral("largada"));
@@ -93,6 +98,126 @@ TEST_F(BaixaDuplicataServidor, DuasEstacoesBaixandoAsMesmasDuplicatas)
 TEST_F(BaixaDuplicataServidor, DISABLED_Estacao)
 {
     baixaTudo();
+}
+
+// A sale of 5 units at 10,00 in three slips (16,67, 16,66, 16,67), its client owing them all.
+class BaixaComDevolucao : public teste::EstacoesServidor {
+protected:
+    void prepararVenda()
+    {
+        configurar("Geral-Data_Caixa", "N");
+        executarSql({ "INSERT INTO CLIENTES (CODIGO_CLIENTE, NOME) VALUES (10, 'JOAO')",
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1) VALUES ('R1', 'R1', "
+            "'CAMISA', 'P', 10)",
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, CODIGO_CLIENTE, "
+            "DATA_EMISSAO, VENDA, CANCELADO, VR_TOTAL_LIQUIDO) VALUES (700, 'PED', 'PED01-70', 1, 1, 10, '2024-03-01', "
+            "'S', 'N', 50)",
+            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO) "
+            "VALUES (700, 1, 'R1', 5, 50, 50)",
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VALOR_BRUTO, VR_LIQ_PECAS) VALUES (700, "
+            "1, 1, 50, 50, 50)",
+            "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, CODIGO_CLIENTE, VALOR, VR_NF, SITUACAO, FILIAL, FORMA_PG, "
+            "CODIGO_PORTADOR, DATA_EMISSAO, DATA_VENCIMENTO, PARCELA, CHAVE_TABELA_VENDA) VALUES (71, 'PED01-70/01', "
+            "10, 16.67, 50, 'A', 1, 1, '999', '2024-03-01', '2024-04-01', '01/03', 700)",
+            "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, CODIGO_CLIENTE, VALOR, VR_NF, SITUACAO, FILIAL, FORMA_PG, "
+            "CODIGO_PORTADOR, DATA_EMISSAO, DATA_VENCIMENTO, PARCELA, CHAVE_TABELA_VENDA) VALUES (72, 'PED01-70/02', "
+            "10, 16.66, 50, 'A', 1, 1, '999', '2024-03-01', '2024-05-01', '02/03', 700)",
+            "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, CODIGO_CLIENTE, VALOR, VR_NF, SITUACAO, FILIAL, FORMA_PG, "
+            "CODIGO_PORTADOR, DATA_EMISSAO, DATA_VENCIMENTO, PARCELA, CHAVE_TABELA_VENDA) VALUES (73, 'PED01-70/03', "
+            "10, 16.67, 50, 'A', 1, 1, '999', '2024-03-01', '2024-06-01', '03/03', 700)" });
+    }
+    // One unit of the sale comes back on this workstation (the open slips lowered by 10,00).
+    static void devolverUmaUnidade()
+    {
+        trocas::Devolucao d;
+        d.codigoCliente = 10;
+        d.textoFilial = QStringLiteral("001 - MATRIZ");
+        d.vendidos = trocas::Itens_Da_Venda(700);
+        ASSERT_FALSE(trocas::Devolve_Item(d, 0, Decimal(1)).has_value());
+        trocas::Grava_Troca(d);
+    }
+    static teste::Encontro encontro(const QString& saida)
+    {
+        return teste::Encontro(QFileInfo(saida).dir().filePath(QStringLiteral("encontro")));
+    }
+    // Workstation A: slip /03 on the settlement screen (its value loaded), 16,67 typed as received in cash; `gatilho`
+    // says where it stops while the other workstation returns the unit: before "Baixar" is pressed (empty) or at the
+    // confirmation the button asks.
+    void baixarNaTela(const QString& gatilho)
+    {
+        if (!conectarComoEstacao())
+            GTEST_SKIP();
+        const QString saida = qEnvironmentVariable(teste::kSaida);
+        const teste::Encontro naTela = encontro(saida);
+        PedidoBaixaDuplicata p;
+        p.ordem = 73;
+        p.documento = Decimal::fromString(
+            Consulta_Valor_SQL(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = 73")).toString());
+        p.dataBaixa = QStringLiteral("07/03/2024");
+        p.valorRecebido = QStringLiteral("16,67");
+        p.forma = QStringLiteral("01 - Carteira Dinheiro");
+        if (gatilho.isEmpty()) {
+            naTela.chegarEEsperar();
+            trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespSim));
+        } else {
+            trocarMensagens(
+                std::make_unique<teste::MensagensComOutraEstacao>(gatilho, [&] { naTela.chegarEEsperar(); }));
+            mensagens().responder({ RespSim, RespOK });
+        }
+        const bool baixada = Baixa_Duplicata_Receber(p).baixada;
+        teste::gravarResposta(saida, baixada ? QStringLiteral("baixada") : QStringLiteral("recusada"), mensagens());
+    }
+
+    // Workstation A settles slip /03 as its screen loaded it (16,67 in cash, the workstation process `caso`) while this
+    // workstation returns one unit of the sale, which lowers /03 to 13,34. The settlement is refused naming the value
+    // that changed, and /03 stays open at 13,34 with nothing received: no 3,33 received that no row accounts for.
+    void medir(const char* caso)
+    {
+        PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+        iniciarServidor();
+        prepararVenda();
+        const QString saida = pasta(QStringLiteral("estacaoA.txt"));
+        auto a = estacao(QString::fromLatin1(caso), saida, {});
+        ASSERT_TRUE(a->waitForStarted(10000));
+        ASSERT_TRUE(encontro(saida).esperarChegada(*a)) << "workstation A never reached the meeting point";
+        mensagens().responder(RespOK);
+        ASSERT_NO_FATAL_FAILURE(devolverUmaUnidade());
+        ASSERT_EQ(valor(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = 73")), QStringLiteral("13.34"));
+        encontro(saida).liberar();
+        ASSERT_TRUE(a->waitForFinished(60000));
+        EXPECT_EQ(a->exitCode(), 0);
+
+        const QString texto = teste::lerResposta(saida);
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("recusada"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("O valor do documento PED01-70/03 mudou de 16,67 para 13,34")))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("baixado com sucesso"))) << texto.toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO || ' ' || VALOR || ' ' || COALESCE(VALOR_RECEBIDO, 0) FROM "
+                                       "DUP_REC WHERE ORDEM = 73")),
+            QStringLiteral("A 13.34 0.00"));
+    }
+};
+
+// The unit comes back while A has the screen open, before "Baixar" is pressed.
+TEST_F(BaixaComDevolucao, DevolucaoComATelaAbertaRecusaABaixa)
+{
+    medir("DISABLED_EstacaoAntesDeBaixar");
+}
+
+// The unit comes back while A's confirmation is on the screen: the unit of work finds the stored value.
+TEST_F(BaixaComDevolucao, DevolucaoNaConfirmacaoRecusaABaixa)
+{
+    medir("DISABLED_EstacaoNaConfirmacao");
+}
+
+TEST_F(BaixaComDevolucao, DISABLED_EstacaoAntesDeBaixar)
+{
+    baixarNaTela({});
+}
+
+TEST_F(BaixaComDevolucao, DISABLED_EstacaoNaConfirmacao)
+{
+    baixarNaTela(QStringLiteral("Confirma a baixa do documento ?"));
 }
 
 } // namespace

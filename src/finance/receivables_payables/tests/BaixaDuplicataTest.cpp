@@ -154,6 +154,30 @@ TEST_F(BaixaDuplicataTest, ValorAcimaDoSubTotalVoltaAoSubTotal)
     EXPECT_EQ(v.saldo.toString(2), QStringLiteral("5.00"));
 }
 
+// A negative discount or surcharge is refused in its field, nothing written (a discount of -10,00 on 100,00 was
+// settled as 110,00 received, a surcharge no one typed).
+TEST_F(BaixaDuplicataTest, DescontoOuAcrescimoNegativoRecusado)
+{
+    duplicata(1, "P000001/01", "100.00");
+    const struct {
+        const char* campo;
+        const char* texto;
+        const char* foco;
+    } casos[] = { { "desconto", "Desconto não pode ser negativo", "DESCONTO" },
+        { "acréscimo", "Acréscimo não pode ser negativo", "ACRESCIMO" } };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        PedidoBaixaDuplicata p = pedido(1, "100.00", "110,00");
+        (QLatin1String(c.foco) == QLatin1String("DESCONTO") ? p.descontos : p.acrescimos) = Decimal(-10);
+        mensagens().responder(RespOK);
+        const RespostaBaixaDuplicata r = Baixa_Duplicata_Receber(p);
+        EXPECT_FALSE(r.baixada);
+        EXPECT_EQ(r.foco, QString::fromLatin1(c.foco));
+        EXPECT_EQ(mensagens().registros().last().texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(coluna(1, "SITUACAO || ':' || COALESCE(VALOR_RECEBIDO, 0)"), QStringLiteral("A:0.00"));
+    }
+}
+
 TEST_F(BaixaDuplicataTest, FormasPelaConfiguracao)
 {
     EXPECT_EQ(Formas_Pagamento_DupRec().size(), 9);

@@ -297,6 +297,10 @@ TEST_F(BaixaMarcadasTest, CadaLinhaSomaSozinha)
     dezPorCento.percDesconto = Decimal(10);
     AjusteMarcadas acrescimo;
     acrescimo.valorAcrescimo = d("0.05");
+    AjusteMarcadas cincoReais;
+    cincoReais.valorDesconto = Decimal(5);
+    AjusteMarcadas umPorCento;
+    umPorCento.percAcrescimo = Decimal(1);
     const Caso casos[] = {
         { "one cent off", { "10.00", "10.00" }, umCentavo, "", "9.99:0.01:- 10.00:0.00:-" },
         { "one cent off, half received", { "10.00", "10.00" }, umCentavo, "10,00", "5.00:0.01:- 5.00:0.00:-" },
@@ -307,6 +311,11 @@ TEST_F(BaixaMarcadasTest, CadaLinhaSomaSozinha)
             "0.33:-:0.02 0.34:-:0.02 0.33:-:0.01" },
         // A client's credit is used whole: it owes nothing, so it keeps no share of what is still owed.
         { "a credit marked, part received", { "-40.00", "100.00" }, {}, "30,00", "-40.00:-:- 70.00:-:-" },
+        // Nor a share of the discount or the surcharge: its negative share swelled the others' (the 100,00 row
+        // received 50,00 with a discount of 50,00, the credit -45,00 with -45,00; a credit took -0,10 of 1 %).
+        { "a credit beside a discount", { "-90.00", "100.00" }, cincoReais, "", "-90.00:0.00:- 95.00:5.00:-" },
+        { "a credit beside 1 % of interest", { "100.00", "100.00", "100.00", "-10.00" }, umPorCento, "",
+            "100.97:-:0.97 100.97:-:0.97 100.96:-:0.96 -10.00:-:0.00" },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

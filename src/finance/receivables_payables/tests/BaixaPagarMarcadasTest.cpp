@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/BaixaPagarMarcadas.h"
 
+#include "finance/cash/BaixaChequesPre.h"
 #include "finance/receivables_payables/DupPagar.h"
 #include "finance/receivables_payables/tests/PagarTeste.h"
 #include "shared/core/Sessao.h"
@@ -108,6 +109,19 @@ protected:
         p.formas = std::move(formas);
         return p;
     }
+    // The settlement of `chave` cancelled, the question having named the other payables paid with it.
+    void cancelarJuntas(qint64 chave, const QString& numero, const QString& outras, int quantas)
+    {
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(Cancela_Baixa_Duplicata_Pagar(chave)) << mensagens().inesperadas().join(u'|').toStdString();
+        ASSERT_GE(mensagens().registros().size(), 2);
+        EXPECT_EQ(mensagens().registros().at(mensagens().registros().size() - 2).texto,
+            QStringLiteral("A duplicata %1 foi paga junto com outras duplicatas (o mesmo cheque ou movimento "
+                           "bancário), e a baixa é cancelada para todas elas:|%2||Confirma o cancelamento da baixa "
+                           "das %3 duplicatas?")
+                .arg(numero, outras)
+                .arg(quantas));
+    }
     QString formasGravadas()
     {
         return valor(QStringLiteral("SELECT LIST(CHAVE_DUP_PAG || ':' || ORDEM || TIPO_PAGTO || VALOR_PAGO, ' ') FROM "
@@ -189,10 +203,7 @@ TEST_F(BaixaPagarMarcadasTest, FormasSomamNasDuasDirecoes)
         QStringLiteral("0"));
     EXPECT_EQ(
         valor(QStringLiteral("SELECT VALOR || '' FROM MOV_BANC WHERE CHAVE_MOV_BANC > 1")), QStringLiteral("50.00"));
-    for (const int chave : { 11, 12, 13 }) {
-        mensagens().responder({ RespSim, RespOK });
-        ASSERT_TRUE(Cancela_Baixa_Duplicata_Pagar(chave));
-    }
+    cancelarJuntas(12, QStringLiteral("NF12"), QStringLiteral("NF11|NF13"), 3);
     EXPECT_EQ(retrato(), antes);
 }
 
@@ -260,7 +271,9 @@ TEST_F(BaixaPagarMarcadasTest, NenhumPagamentoNegativo)
         { percentualAcima, { formaMarcadas("01 - Carteira Dinheiro", "-100") },
             "O desconto (1.100,00) é maior que o valor a pagar do documento (1.000,00).|Nenhum pagamento pode ser "
             "negativo." },
-        { {}, { formaMarcadas("01 - Carteira Dinheiro", "1100"), formaMarcadas("03 - Cheque de Cliente a Vista", "-100") },
+        { {},
+            { formaMarcadas("01 - Carteira Dinheiro", "1100"),
+                formaMarcadas("03 - Cheque de Cliente a Vista", "-100") },
             "O valor da forma de pagamento (03 - Cheque de Cliente a Vista) não pode ser negativo: -100,00." },
     };
     for (const Caso& c : casos) {
@@ -296,15 +309,45 @@ TEST_F(BaixaPagarMarcadasTest, UmChequeParaTresDuplicatas)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CONTA_PLANO, ' ') FROM DUP_PAG")), QStringLiteral("-13 -13 -13"))
         << "a batch paid from the bank leaves the payables' accounts";
 
-    mensagens().responder({ RespSim, RespOK });
-    ASSERT_TRUE(Cancela_Baixa_Duplicata_Pagar(2));
-    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR || ':' || SALDO FROM MOV_BANC WHERE CHAVE_MOV_BANC > 1")),
-        QStringLiteral("800.00:-300.00"));
-    for (const int chave : { 1, 3 }) {
-        mensagens().responder({ RespSim, RespOK });
-        ASSERT_TRUE(Cancela_Baixa_Duplicata_Pagar(chave));
-    }
+    // The cheque paid the three: cancelled as one (the second alone left the cheque of 1.000,00 debited as 800,00).
+    cancelarJuntas(2, QStringLiteral("NF2"), QStringLiteral("NF1|NF3"), 3);
     EXPECT_EQ(retrato(), antes);
+}
+
+// NF31 300,00, NF32 500,00 and NF33 250,00 paid together by the client's cheque of 1.000,00 and 50,00 in cash:
+// cancelling NF32 cancels the three and the cheque comes back whole (NF32 alone was owed again in full while the
+// supplier kept the cheque, its settled payables naming 523,81 of it). The same for a batch's bank debit.
+TEST_F(BaixaPagarMarcadasTest, PagasJuntasCanceladasJuntas)
+{
+    duplicataPagar(31, "NF31", "300.00");
+    duplicataPagar(32, "NF32", "500.00");
+    duplicataPagar(33, "NF33", "250.00");
+    const QString antes = retrato();
+    FormaPagamentoPagar chequeCliente = formaMarcadas("04 - Cheque de Cliente pre-datado", "1000");
+    chequeCliente.chequeCliente = 2;
+    FormaPagamentoPagar debito = formaMarcadas("05 - Débito Automático", "1000");
+    debito.contaBancaria = QStringLiteral("200");
+    debito.documentoBancario = QStringLiteral("DEB31");
+    debito.historico = QStringLiteral("FORNECEDORES");
+    for (const FormaPagamentoPagar& forma : { chequeCliente, debito }) {
+        SCOPED_TRACE(forma.forma.toStdString());
+        PedidoBaixaPagarMarcadas p = pedidoMarcadas({ forma, formaMarcadas("01 - Carteira Dinheiro", "50") });
+        p.chaves = { 31, 32, 33 };
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(Baixa_Duplicatas_Pagar_Marcadas(p).baixadas) << mensagens().inesperadas().join(u'|').toStdString();
+        if (forma.chequeCliente > 0) {
+            // Nor is the cheque taken back alone from the cheques' register while the payables stand paid by it.
+            const QString pago = retrato();
+            mensagens().responder(RespOK);
+            EXPECT_FALSE(Cancela_Baixa_Cheque_Pre(forma.chequeCliente));
+            EXPECT_EQ(mensagens().registros().last().texto,
+                QStringLiteral("O cheque pré-datado Nr. 000222 pagou as duplicatas a pagar NF31, NF32, NF33.|Cancele a "
+                               "baixa delas em Contas a Pagar: o cheque volta com ela.||Impossível cancelar baixa."));
+            EXPECT_EQ(retrato(), pago);
+        }
+        cancelarJuntas(32, QStringLiteral("NF32"), QStringLiteral("NF31|NF33"), 3);
+        EXPECT_EQ(retrato(), antes);
+    }
 }
 
 } // namespace

@@ -61,7 +61,8 @@ protected:
         QString texto;
         for (const char* tabela : { "DUP_REC", "MOV_BANC", "CHEQ_PRE", "VEN_BASIC" }) {
             QSqlQuery q(banco());
-            EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" ORDER BY 1")));
+            EXPECT_TRUE(
+                q.exec(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabela) + QStringLiteral(" ORDER BY 1")));
             texto += QString::fromLatin1(tabela) + QLatin1Char('\n');
             while (q.next()) {
                 for (int c = 0; c < q.record().count(); ++c) {
@@ -290,6 +291,23 @@ TEST_F(CancelaBaixa, SaldoDeBaixaParcialNaoEParcelado)
         QStringLiteral("0"));
 }
 
+// A partial settlement made before the balance's ORDEM was kept names its balance DIF0090/02 by the start of its
+// number, "DIF0090": cancelled, the balance goes with it (it could never be cancelled: the refusal blamed a balance
+// "alterado, parcelado ou excluído" that stood untouched).
+TEST_F(CancelaBaixa, SaldoAntigoNomeadoPeloInicioDoNumero)
+{
+    baixar();
+    executarSql({ "UPDATE DUP_REC SET ORDEM_DIF_GERADA = NULL WHERE ORDEM = 1" });
+    ASSERT_EQ(coluna(1, "DIF_GERADA"), QStringLiteral("DIF0090"));
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(cancelar("P000090/01")) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("O cancelamento da baixa do documento foi efetuado com sucesso."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO, ' ') FROM (SELECT * FROM DUP_REC "
+                                   "ORDER BY ORDEM)")),
+        QStringLiteral("P000090/01:A P000091/01:Q"));
+}
+
 // The split's siblings that take a receivable away: deleting the balance of 40,00, or joining it into a
 // "Boleto/Fatura", left the settlement of 100,00 with 60,00 received and nothing owed, and its cancellation refused.
 // Each is refused before its question, naming the settled receivable; nothing is written, and the settlement is then
@@ -395,7 +413,8 @@ TEST_F(CancelaBaixa, LoteDeAntesDoNumeroDoLote)
 {
     const QString antes = tresDuplicatasDe100();
     const auto loteAntigo = [&](bool comOrdem) {
-        executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = '2024-03-07', FORMA_PG = 1, VALOR_RECEBIDO = "
+        executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = '2024-03-07', FORMA_PG = 1, VALOR_RECEBIDO "
+                      "= "
                       "83.34 WHERE ORDEM = 3",
             "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = '2024-03-07', FORMA_PG = 1, VALOR_RECEBIDO = 83.33 "
             "WHERE ORDEM IN (4, 5)",
@@ -448,6 +467,26 @@ TEST_F(CancelaBaixa, LoteDeAntesDoNumeroDoLote)
     mensagens().responder({ RespSim, RespOK });
     EXPECT_TRUE(cancelar("P000093/01"));
     EXPECT_EQ(tabelas(), antes);
+}
+
+// Three receivables of 100,00 settled together, before batches were numbered, by one post-dated cheque of 300,00 that
+// every row names: one settlement. Cancelling any of them cancels the three and the cheque goes back (the second alone
+// was open again, 100,00 owed, while the cheque of 300,00 stayed with its rows now worth 200,00).
+TEST_F(CancelaBaixa, LoteAntigoPagoPorUmCheque)
+{
+    const QString antes = tresDuplicatasDe100();
+    for (const char* cancelado : { "P000093/01", "P000094/01" }) {
+        SCOPED_TRACE(cancelado);
+        executarSql({ "INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, VALOR_CHEQ, NUMERO_CHEQ, SITUACAO, OBS) "
+                      "VALUES (900, 10, 300, '000310', 'A', 'CTA A REC DOC NR.:P000092/01')",
+            "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = '2024-03-07', FORMA_PG = 2, VALOR_RECEBIDO = 100, "
+            "NUMERO_LCTO_CHEQ_PRE = '900' WHERE ORDEM IN (3, 4, 5)" });
+        const QString outros = QString::fromLatin1(cancelado) == QLatin1String("P000093/01")
+            ? QStringLiteral("P000092/01|P000094/01")
+            : QStringLiteral("P000092/01|P000093/01");
+        cancelarOLote(cancelado, outros.toLatin1().constData());
+        EXPECT_EQ(tabelas(), antes);
+    }
 }
 
 // A batch of two sales' receivables leaves a balance for each sale and one bank credit named by both: cancelled as

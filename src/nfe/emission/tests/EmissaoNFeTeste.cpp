@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 namespace pellurix::nfe::teste {
@@ -37,6 +38,19 @@ QString tag(const QString& xml, const QString& nome, int vez)
 {
     const QStringList todos = tags(xml, nome);
     return vez < todos.size() ? todos[vez] : QStringLiteral("(sem ") + nome + QLatin1Char(')');
+}
+
+QString elementos(const QString& xml, const QString& grupo)
+{
+    const int inicio = xml.indexOf(QLatin1Char('<') + grupo + QLatin1Char('>'));
+    const int fim = xml.indexOf(QStringLiteral("</") + grupo + QLatin1Char('>'), inicio);
+    if (inicio < 0 || fim < 0)
+        return QStringLiteral("(sem grupo)");
+    QStringList nomes;
+    static const QRegularExpression abre(QStringLiteral("<([A-Za-z0-9]+)>"));
+    for (const QRegularExpressionMatch& m : abre.globalMatch(xml.mid(inicio, fim - inicio)))
+        nomes << m.captured(1);
+    return nomes.join(QLatin1Char(' '));
 }
 
 QStringList tags(const QString& xml, const QString& nome)
@@ -110,7 +124,8 @@ void EmissaoNFeTeste::SetUp()
         { "NFE_STATUS_VALIDO_PARA_IMPRESSAO_DANFE", "|100|150|" } };
     for (const auto& kv : valores)
         config(QString::fromUtf8(kv[0]), QString::fromUtf8(kv[1]));
-    executarSql({ "update or insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('003', 'VENDA DE MERCADORIA', "
+    executarSql({ "update or insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('003', 'VENDA DE "
+                  "MERCADORIA', "
                   "'VENDA')",
         "insert into NAT_OPERACAO_NOVA (CODIGO, DESCRICAO, FINALIDADE) values ('004', 'DEVOLUCAO DE COMPRA', "
         "'DEVOLUCAO_DE_COMPRA')" });
@@ -277,9 +292,9 @@ void EnvioNFeTeste::SetUp()
     QString erro;
     sefaz = pellurix::teste::iniciarSefazTeste(pasta(QStringLiteral("servicos.ini")), erro);
     ASSERT_TRUE(sefaz) << erro.toStdString();
-    const char* const valores[][2] = { { "EMPRESA-UF", "SP" }, { "EMPRESA-CIDADE", "SAO PAULO" },
-        { "EMPRESA-CIDADE-CODIGO", "3550308" }, { "EMPRESA-CEP", "01001-000" },
-        { "EMPRESA-INSC_ESTADUAL", "110.042.490.114" } };
+    const char* const valores[][2]
+        = { { "EMPRESA-UF", "SP" }, { "EMPRESA-CIDADE", "SAO PAULO" }, { "EMPRESA-CIDADE-CODIGO", "3550308" },
+              { "EMPRESA-CEP", "01001-000" }, { "EMPRESA-INSC_ESTADUAL", "110.042.490.114" } };
     for (const auto& kv : valores)
         config(QString::fromUtf8(kv[0]), QString::fromUtf8(kv[1]));
     definirFabricaDANFE([](LayoutDANFE) -> std::unique_ptr<dfe::printing::TDfxDFeDANFeReport> {

@@ -22,6 +22,8 @@ Decimal d(const char* texto);
 QString tag(const QString& xml, const QString& nome, int vez = 0);
 // Every text of the <nome> elements, in order.
 QStringList tags(const QString& xml, const QString& nome);
+// The element names inside the first <grupo>...</grupo> of the document, in order (the wrapper included).
+QString elementos(const QString& xml, const QString& grupo);
 
 // A file of the installation by the path the program stores, empty when it cannot be read.
 QString lerArquivo(const QString& caminho);

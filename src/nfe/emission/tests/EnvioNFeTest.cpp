@@ -66,7 +66,8 @@ protected:
         PassosEmissaoNFe passos;
         passos.dormir = [](int) {};
         EnvioNF pagina;
-        EXPECT_TRUE(Emite_NFe(pagina, nfEnviada.chave, passos)) << pagina.andamento.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(Emite_NFe(pagina, nfEnviada.chave, passos))
+            << pagina.andamento.join(QLatin1Char('\n')).toStdString();
         return lerArquivo(Arquivo_XML_NFe_Filial(1, colunaNF(nfEnviada.chave, "CHAVE_NFE")));
     }
     QDate emissaoGravada() const
@@ -150,8 +151,8 @@ TEST_F(EnvioNFe, PertoDaMeiaNoiteDatadaPeloRelogioDaUF)
     const QString xml = enviada([](NFTeste& nf) {
         nf.nf[QStringLiteral("DATA_SAIDA")] = plataforma::hoje(); // no exit time: the goods leave at the emission
     });
-    const QString esperado = madrugadaEmUtc.addDays(-1).date().toString(QStringLiteral("yyyy-MM-dd"))
-        + QStringLiteral("T22:30:00-03:00");
+    const QString esperado
+        = madrugadaEmUtc.addDays(-1).date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T22:30:00-03:00");
     EXPECT_TRUE(xml.contains(QStringLiteral("<dhEmi>") + esperado + QStringLiteral("</dhEmi>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<dhSaiEnt>") + esperado + QStringLiteral("</dhSaiEnt>")))
         << xml.toStdString();
@@ -160,14 +161,22 @@ TEST_F(EnvioNFe, PertoDaMeiaNoiteDatadaPeloRelogioDaUF)
     EXPECT_TRUE(tag(xml, QStringLiteral("dhRecbto")).startsWith(esperado.left(14))) << xml.toStdString();
 }
 
-// A note saved one day and sent the next is issued when it is signed: dated that day, and filed under it.
+// A note saved one day and sent the next is issued when it is signed: dated that day, and filed under it; its goods,
+// due to leave on the day it was saved, leave when it is issued, and the stored exit says so too.
 TEST_F(EnvioNFe, SalvaNumDiaEnviadaNoOutroDatadaNaAssinatura)
 {
     plataforma::fixarRelogio(QDateTime(QDate(2026, 12, 16), QTime(13, 0), Qt::UTC)); // 10:00 in São Paulo
-    const QString xml
-        = enviada([](NFTeste& nf) { nf.basic[QStringLiteral("DATA_EMISSAO")] = QDate(2026, 12, 15); });
+    const QString xml = enviada([](NFTeste& nf) {
+        nf.basic[QStringLiteral("DATA_EMISSAO")] = QDate(2026, 12, 15);
+        nf.nf[QStringLiteral("DATA_SAIDA")] = QDate(2026, 12, 15);
+    });
     EXPECT_EQ(tag(xml, QStringLiteral("dhEmi")), QStringLiteral("2026-12-16T10:00:00-03:00"));
+    EXPECT_EQ(tag(xml, QStringLiteral("dhSaiEnt")), QStringLiteral("2026-12-16T10:00:00-03:00"));
     EXPECT_EQ(emissaoGravada(), QDate(2026, 12, 16));
+    EXPECT_EQ(
+        Consulta_Valor_SQL(QStringLiteral("select DATA_SAIDA from VEN_NF where CHAVE_TABELA = ?"), { nfEnviada.chave })
+            .toDate(),
+        QDate(2026, 12, 16));
 }
 
 // A note the authority receives more than 7 days after its emission is authorised out of time (150): authorised all

@@ -1,6 +1,7 @@
 #include "nfe/emission/FechamentoGravacaoNF.h"
 #include "nfe/emission/tests/ApoioGravacaoNF.h"
 #include "nfe/entry/FechamentoNF.h"
+#include "platform/Relogio.h"
 #include "platform/Sistema.h"
 #include "shared/config/Configuracao.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
@@ -118,6 +119,22 @@ TEST_F(FechamentoGravacao, SaidaAteTrintaDiasDaEmissao)
     }
 }
 
+// The emission's day is the issuer's state's: at 22:30 of 10/02 in São Paulo a workstation on UTC already reads 11/02,
+// and an exit on 13/03 (31 days after the note's date) passed its form to be refused by the authority (504).
+TEST_F(FechamentoGravacao, SaidaContadaNoDiaDoEstadoEmitente)
+{
+    ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("SP"), QStringLiteral("N"));
+    plataforma::fixarRelogio(QDateTime(QDate(2025, 2, 11), QTime(1, 30), Qt::UTC));
+    NotaEntrada nota = notaExemplo();
+    nota.cab.dataEmissao = QDate(2025, 2, 10);
+    nota.cab.dataSaida = QDate(2025, 3, 13);
+    EXPECT_EQ(Hoje_No_Estado_Emitente(nota), QDate(2025, 2, 10));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Valida_Fechamento_NF(nota, log, Hoje_No_Estado_Emitente(nota)));
+    EXPECT_TRUE(
+        mensagens().exibiu(t("A data de saída (13/03/2025) não pode passar de 30 dias da emissão (10/02/2025).")));
+}
+
 TEST_F(FechamentoGravacao, PlanosPedemCadastrosEValorMinimo)
 {
     QStringList abertos;
@@ -169,7 +186,8 @@ TEST_F(FechamentoGravacao, GravaEEscolheOCaminho)
         EXPECT_EQ(passos.chamados, c.chamados);
         EXPECT_EQ(nota.pagina, c.pagina);
         EXPECT_EQ(nota.itens.isEmpty(), c.formularioLimpo);
-        EXPECT_EQ(espelhos, c.escolha == EscolhaEnvioNF::Espelho ? QList<qint64> { nota.chaveVendaNFe } : QList<qint64> {});
+        EXPECT_EQ(
+            espelhos, c.escolha == EscolhaEnvioNF::Espelho ? QList<qint64> { nota.chaveVendaNFe } : QList<qint64> {});
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"), QStringLiteral("3"));
 }

@@ -286,7 +286,7 @@ TEST_F(GerenciadorNFe, RespostaEVerificacoesDosBotoes)
 }
 
 // NFS-e mode: the service notes of the environment, "C" red, named cancelled and shown as 135; a pending
-// RPS deleted with every row of its document in one unit of work.
+// RPS never sent (no RPS number yet) deleted with every row of its document in one unit of work.
 TEST_F(GerenciadorNFe, ModoNFSeEExclusaoDeRPSPendente)
 {
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, CODIGO_CLIENTE, DATA_EMISSAO) VALUES "
@@ -296,7 +296,7 @@ TEST_F(GerenciadorNFe, ModoNFSeEExclusaoDeRPSPendente)
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, CODIGO_CLIENTE, DATA_EMISSAO) VALUES "
         "(5002, 'NFS', 1, 0, 1, '2026-12-14')",
         "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, NR_RPS_T1C3, STATUS_T1C44, FILIAL_T1C45, AMBIENTE_T1C56, "
-        "TOMAD_RAZAO_T1C32) VALUES (5002, 12, 'P', 1, 'H', 'TOMADOR PENDENTE')",
+        "TOMAD_RAZAO_T1C32) VALUES (5002, NULL, 'P', 1, 'H', 'TOMADOR PENDENTE')",
         "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (5002, 1, NULL, 1)",
         "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR) VALUES (5002, 1, 1, 10)",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, CODIGO_CLIENTE, DATA_EMISSAO) VALUES "
@@ -356,7 +356,7 @@ TEST_F(GerenciadorNFe, RPSPendenteQueContaEmDiaFechadoNaoSeExclui)
                                       .arg(chave)
                                       .arg(QLatin1String(data), QLatin1String(origem))),
             qPrintable(QStringLiteral("INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, NR_RPS_T1C3, STATUS_T1C44, "
-                                      "FILIAL_T1C45, AMBIENTE_T1C56, DATA_RPS_T1C2) VALUES (%1, %1, 'P', 1, 'H', '%2')")
+                                      "FILIAL_T1C45, AMBIENTE_T1C56, DATA_RPS_T1C2) VALUES (%1, NULL, 'P', 1, 'H', '%2')")
                            .arg(chave)
                            .arg(QLatin1String(data))),
             qPrintable(QStringLiteral("INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_SERV) "
@@ -423,7 +423,7 @@ TEST_F(GerenciadorNFe, RPSPendenteComDuplicataBaixadaPorCreditoBancarioNaoSeExcl
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_NF, CODIGO_CLIENTE, DATA_EMISSAO) VALUES "
                   "(5004, 'NFS', 1, 0, 1, '2026-12-14')",
         "INSERT INTO VEN_NFS_T1 (CHAVE_TABELA_T1C1, NR_RPS_T1C3, STATUS_T1C44, FILIAL_T1C45, AMBIENTE_T1C56) VALUES "
-        "(5004, 14, 'P', 1, 'H')" });
+        "(5004, NULL, 'P', 1, 'H')" });
     inserirDuplicata(5004, QStringLiteral("RPS14-1"), QStringLiteral("Q"));
     executarSql({ "UPDATE DUP_REC SET NUMERO_LCTO_BANC = 88 WHERE CHAVE_TABELA_VENDA = 5004" });
     LinhaGerenciadorNF linha;

@@ -1,26 +1,11 @@
 #include "nfe/emission/tests/EmissaoNFeTeste.h"
 
-#include <QRegularExpression>
 #include <functional>
 
 // The taxes of an item as a table: each case one saved NF of one item, filled, signed and schema-checked;
 // the ICMS group carries exactly its fields and the amounts are the ones the rules give.
 namespace pellurix::nfe::teste {
 namespace {
-
-// The element names inside the first <grupo>...</grupo> of the document, in order (the wrapper included).
-QString elementos(const QString& xml, const QString& grupo)
-{
-    const int inicio = xml.indexOf(QLatin1Char('<') + grupo + QLatin1Char('>'));
-    const int fim = xml.indexOf(QStringLiteral("</") + grupo + QLatin1Char('>'), inicio);
-    if (inicio < 0 || fim < 0)
-        return QStringLiteral("(sem grupo)");
-    QStringList nomes;
-    static const QRegularExpression abre(QStringLiteral("<([A-Za-z0-9]+)>"));
-    for (const QRegularExpressionMatch& m : abre.globalMatch(xml.mid(inicio, fim - inicio)))
-        nomes << m.captured(1);
-    return nomes.join(QLatin1Char(' '));
-}
 
 struct CasoImposto {
     const char* nome;
@@ -35,10 +20,13 @@ class ImpostosNFe : public EmissaoNFeTeste { };
 
 TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
 {
-    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)",
+    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', "
+                  "'SP', 18)",
         "update ALIQ_ICMS_INTERESTADUAIS set ALIQ_INTERESTADUAL = 5 where UF_ORIGEM = 'DF' and UF_DESTINO = 'RJ'",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', 'RJ', 20)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'DF', 18)" });
+        "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', "
+        "'RJ', 20) matching (UF_ORIGEM, UF_DESTINO)",
+        "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', "
+        "'DF', 18) matching (UF_ORIGEM, UF_DESTINO)" });
     const auto item = [](NFTeste& nf, const char* unitario = "10.99") {
         ItemTeste i;
         i.unitario = d(unitario);
@@ -113,6 +101,7 @@ TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
                 cst("000")(nf);
                 nf.itens[0].aliquotaFCP = Decimal(2);
                 consumidorSP(nf);
+                executarSql({ "update or insert into ALIQ_FCP (UF, ALIQ_FCP) values ('SP', 2) matching (UF)" });
             },
             "ICMSUFDest",
             "ICMSUFDest vBCUFDest vBCFCPUFDest pFCPUFDest pICMSUFDest pICMSInter pICMSInterPart vFCPUFDest vICMSUFDest "
@@ -209,10 +198,14 @@ TEST_F(ImpostosNFe, CadaTributacaoComSeusCamposEValores)
 // at 4 % between states, a pair of states the table lacks at the law's rate, the deferral stated.
 TEST_F(ImpostosNFe, TributosPelaLeiOndeNenhumaRegraConfere)
 {
-    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SC', 'SC', 17)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', 'RJ', 20)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('BA', 'BA', 20.5)",
+    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', "
+                  "'SP', 18)",
+        "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SC', "
+        "'SC', 17) matching (UF_ORIGEM, UF_DESTINO)",
+        "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('RJ', "
+        "'RJ', 20) matching (UF_ORIGEM, UF_DESTINO)",
+        "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('BA', "
+        "'BA', 20.5) matching (UF_ORIGEM, UF_DESTINO)",
         "insert into ALIQ_FCP (UF, ALIQ_FCP) values ('SC', 0)", "insert into ALIQ_FCP (UF, ALIQ_FCP) values ('RJ', 2)",
         // A table as a new installation had it: no row for the Federal District and Bahia.
         "delete from ALIQ_ICMS_INTERESTADUAIS where UF_ORIGEM = 'DF' and UF_DESTINO = 'BA'" });
@@ -240,12 +233,13 @@ TEST_F(ImpostosNFe, TributosPelaLeiOndeNenhumaRegraConfere)
         std::function<void(NFTeste&)> montar;
         QStringList presentes;
     } casos[] = {
+        // No field of the fund at all: a rate of 0 % is refused.
         { "FCP do destino sem fundo: nenhum",
             [&](NFTeste& nf) {
                 nf.itens = { item("112.00"), item("51.00") };
                 para(nf, "SC", "4205407");
             },
-            { QStringLiteral("<pFCPUFDest>0.0000</pFCPUFDest>"), QStringLiteral("<vFCPUFDest>0.00</vFCPUFDest>") } },
+            { QStringLiteral("<vBCUFDest>112.00</vBCUFDest><pICMSUFDest>17.0000</pICMSUFDest>") } },
         { "FCP do produto, 4 %",
             [&](NFTeste& nf) {
                 nf.itens = { item("100.00", "000", "4") };
@@ -302,8 +296,18 @@ TEST_F(ImpostosNFe, TributosPelaLeiOndeNenhumaRegraConfere)
                 nf.itens = { item("100.00", "051") };
                 nf.itens[0].cfop = QStringLiteral("5,102");
             },
-            { QStringLiteral("<CST>51</CST><modBC>3</modBC><pRedBC>0.0000</pRedBC><vBC>100.00</vBC><pICMS>18.0000</pICMS><vICMSOp>18.00</"
+            { QStringLiteral("<CST>51</CST><modBC>3</modBC><pRedBC>0.0000</pRedBC><vBC>100.00</vBC><pICMS>18.0000</"
+                             "pICMS><vICMSOp>18.00</"
                              "vICMSOp><pDif>100.0000</pDif><vICMSDif>18.00</vICMSDif><vICMS>0.00</vICMS>") } },
+        { "diferimento com a base reduzida: a redução dita ao lado da base",
+            [&](NFTeste& nf) {
+                nf.itens = { item("100.00", "051") };
+                nf.itens[0].cfop = QStringLiteral("5,102");
+                nf.itens[0].reducao = Decimal(10);
+            },
+            { QStringLiteral(
+                "<CST>51</CST><modBC>3</modBC><pRedBC>10.0000</pRedBC><vBC>90.00</vBC><pICMS>18.0000</pICMS>"
+                "<vICMSOp>16.20</vICMSOp>") } },
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -323,9 +327,9 @@ TEST_F(ImpostosNFe, TributosPelaLeiOndeNenhumaRegraConfere)
     }
 }
 
-// A destination's internal rate is its own state's law: missing from the table, the note is refused naming the state
-// and the table, never sent at 0 % in its place: the destination's ICMS of a sale to a consumer of Bahia, and the
-// rate a substitution within the Federal District was computed at.
+// A destination's internal rate is its own state's law: missing from the table and the branch's register, the note is
+// refused naming the state and both, never sent at 0 % in its place: the destination's ICMS of a sale to a consumer
+// of Amazonas, and the rate a substitution within the Federal District was computed at.
 TEST_F(ImpostosNFe, AliquotaInternaAusenteRecusaANotaNomeandoEstadoETabela)
 {
     const struct {
@@ -336,9 +340,10 @@ TEST_F(ImpostosNFe, AliquotaInternaAusenteRecusaANotaNomeandoEstadoETabela)
         const char* situacao;
         const char* st;
     } casos[] = {
-        { "consumidor da Bahia", "BA", "2927408", "6,102", "000", "0" },
+        { "consumidor do Amazonas", "AM", "1302603", "6,102", "000", "0" },
         { "substituição no Distrito Federal", "DF", "5300108", "5,405", "010", "5.00" },
     };
+    executarSql({ "delete from ALIQ_ICMS_INTERESTADUAIS where UF_ORIGEM = 'DF' and UF_DESTINO = 'DF'" });
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         NFTeste nf;
@@ -363,7 +368,8 @@ TEST_F(ImpostosNFe, AliquotaInternaAusenteRecusaANotaNomeandoEstadoETabela)
         EXPECT_TRUE(registros.first().texto.startsWith(QStringLiteral("A alíquota interna de ICMS do estado ") + uf
             + QStringLiteral(" não está cadastrada na tabela de Alíquotas de ICMS Interestaduais "
                              "(ALIQ_ICMS_INTERESTADUAIS, origem ")
-            + uf + QStringLiteral(" e destino ") + uf + QStringLiteral(").")))
+            + uf + QStringLiteral(" e destino ") + uf
+            + QStringLiteral(") nem no Cadastro de Alíquota de ICMS (NF-e) desta filial.")))
             << registros.first().texto.toStdString();
         mensagens().limpar();
     }

@@ -180,12 +180,81 @@ TEST_F(NotaUnicaDoPedido, NotaDeQualquerTipoRecusaAOutra)
         mensagens().exibiu(QStringLiteral("O pedido PED542 está cancelado: não é possível emitir nota fiscal.")));
 }
 
+// An NF-e covering the goods of a coupon (5.929) is a note of its sale: it bills nothing (the order keeps its
+// receivables), and a second one of the same order, or an NFC-e after it, is refused naming it; the second neither
+// bills nor takes the stock again.
+TEST_F(NotaUnicaDoPedido, NFeDeCupomEUmaNotaDaVenda)
+{
+    const auto deCupom = [this](NotaEntrada nota, const char* numero) {
+        nota.cab.numeroNF = QString::fromLatin1(numero);
+        for (ItemNF& item : nota.itens)
+            item.CFOP_ITENS = QStringLiteral("5,929");
+        return nota;
+    };
+    NotaEntrada primeira = deCupom(notaDoPedido(kPedidoUnico), "1");
+    NotaEntrada segunda = deCupom(notaDoPedido(kPedidoUnico), "2"); // a second form that took the order over too
+    ASSERT_FALSE(HasFailure());
+    const QString receberDoPedido = valorDe("SELECT COUNT(*) || ' ' || SUM(VALOR) FROM DUP_REC WHERE "
+                                            "CHAVE_TABELA_VENDA = 540");
+    mensagens().responder({ RespOK, RespOK, RespOK });
+    ASSERT_TRUE(GravarNF(primeira, false, log, {}, gravacaoRapida()))
+        << mensagens().inesperadas().join(u'|').toStdString();
+    const QString receber = QStringLiteral("SELECT COUNT(*) || ' ' || COALESCE(SUM(VALOR), 0) FROM DUP_REC");
+    EXPECT_EQ(BaseGravacaoNF::valor(receber), receberDoPedido) << "the order keeps what is owed, the NF bills nothing";
+    const QString estoque = valorDe("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'P1'");
+
+    const QString texto = QStringLiteral("Já foi emitido NF Nº NF01-1 através da recuperação deste pedido");
+    mensagens().limpar();
+    mensagens().responder({ RespOK, RespOK, RespOK });
+    EXPECT_FALSE(GravarNF(segunda, false, log, {}, gravacaoRapida()));
+    EXPECT_TRUE(mensagens().exibiu(texto)) << mensagens().registros().last().texto.toStdString();
+    EXPECT_EQ(valorDe("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"), QStringLiteral("1"));
+    EXPECT_EQ(BaseGravacaoNF::valor(receber), receberDoPedido);
+    EXPECT_EQ(valorDe("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'P1'"), estoque);
+
+    NotaEntrada terceira;
+    ServicosEmissaoNF emissao;
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Recuperar_Pedidos_Marcados(terceira, emissao, QStringLiteral("540"), QStringLiteral("540"), { 540 }));
+    EXPECT_TRUE(mensagens().exibiu(texto));
+
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    EXPECT_EQ(nfce(kPedidoUnico, false), 0);
+    EXPECT_TRUE(mensagens().exibiu(texto));
+    EXPECT_EQ(valorDe("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NFC'"), QStringLiteral("0"));
+}
+
+// The order's NFC-e authorised, then the NF-e covering it (5.929) made from the order: the NFC-e and the order hold
+// what the sale owes and moved, so the NF-e bills nothing and leaves the stock as it stands; the order's link stays
+// its NFC-e.
+TEST_F(NotaUnicaDoPedido, NFeDeCupomDepoisDaNFCeNaoCobraNemBaixaDeNovo)
+{
+    // Taken over on the form before the NFC-e, as the form of another workstation may have it.
+    NotaEntrada nota = notaDoPedido(kPedidoUnico);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GT(nfce(kPedidoUnico, true), 0) << mensagens().inesperadas().join(u'|').toStdString();
+    const QString receber = QStringLiteral("SELECT COUNT(*) || ' ' || COALESCE(SUM(VALOR), 0) FROM DUP_REC");
+    const QString estoque = QStringLiteral("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'P1'");
+    const QString receberAntes = BaseGravacaoNF::valor(receber);
+    const QString estoqueAntes = BaseGravacaoNF::valor(estoque);
+    for (ItemNF& item : nota.itens)
+        item.CFOP_ITENS = QStringLiteral("5,929");
+    mensagens().responder({ RespOK, RespOK, RespOK });
+    ASSERT_TRUE(GravarNF(nota, false, log, {}, gravacaoRapida())) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(valorDe("SELECT COUNT(*) FROM VEN_BASIC WHERE TIPO_DOC = 'NF'"), QStringLiteral("1"));
+    EXPECT_EQ(BaseGravacaoNF::valor(receber), receberAntes) << "the NF-e billed the sale again";
+    EXPECT_EQ(BaseGravacaoNF::valor(estoque), estoqueAntes) << "the NF-e took the stock again";
+    EXPECT_EQ(valorDe("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = 540"), QStringLiteral("NFC01-1"));
+}
+
 // Two workstations at once, each on its own real process: A issues the order's NFC-e (its clone, where the road
 // decides), B saves the NF-e it took the same order over into. For every order one of them is refused: each ends with
 // one live note, the one its link names.
 class NotaUnicaServidor : public NotaUnicaBase<EstacoesServidor<BaseGravacaoNF>> {
 protected:
-    static constexpr int kRodadas = 3;
+    static constexpr int kRodadas = 6;
 };
 
 TEST_F(NotaUnicaServidor, NFCeENFeDoMesmoPedidoAoMesmoTempo)
@@ -194,7 +263,7 @@ TEST_F(NotaUnicaServidor, NFCeENFeDoMesmoPedidoAoMesmoTempo)
     iniciarServidor();
     prepararDadosEntrada();
     prepararDadosGravacao();
-    prepararPedidos({ 550, 551, 552 });
+    prepararPedidos({ 550, 551, 552, 553, 554, 555 });
     ASSERT_FALSE(HasFailure());
     for (int rodada = 0; rodada < kRodadas; ++rodada) {
         const qint64 pedido = 550 + rodada;
@@ -207,8 +276,8 @@ TEST_F(NotaUnicaServidor, NFCeENFeDoMesmoPedidoAoMesmoTempo)
         ASSERT_TRUE(esperarProntas(largada, 2)) << "the workstations did not connect";
         largar(largada);
         ASSERT_TRUE(a->waitForFinished(120000) && b->waitForFinished(120000));
-        const QString respostas = pellurix::teste::lerResposta(pasta(QStringLiteral("a%1.txt").arg(rodada))) + QLatin1Char('|')
-            + pellurix::teste::lerResposta(pasta(QStringLiteral("b%1.txt").arg(rodada)));
+        const QString respostas = pellurix::teste::lerResposta(pasta(QStringLiteral("a%1.txt").arg(rodada)))
+            + QLatin1Char('|') + pellurix::teste::lerResposta(pasta(QStringLiteral("b%1.txt").arg(rodada)));
         const QList<NotaDaVenda> notas = Notas_Da_Venda(pedido);
         int vivas = 0;
         QString viva;
@@ -219,6 +288,10 @@ TEST_F(NotaUnicaServidor, NFCeENFeDoMesmoPedidoAoMesmoTempo)
             }
         }
         EXPECT_EQ(vivas, 1) << "order " << pedido << ": " << respostas.toStdString();
+        // The one refused is told in words: a lost conflict runs its unit again, no database text reaches a box.
+        for (const char* cru : { "deadlock", "update conflicts", "lock conflict", "erased record" })
+            EXPECT_FALSE(respostas.contains(QLatin1String(cru), Qt::CaseInsensitive))
+                << "order " << pedido << ": " << respostas.toStdString();
         EXPECT_EQ(valorDe("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { pedido }), viva);
     }
     F_DadosCad()->fechar();

@@ -21,8 +21,11 @@ struct CasoCatalogo {
 
 TEST_F(PreenchimentoNFe, CatalogoValidaNosEsquemasESomaCerto)
 {
-    executarSql({ "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)",
-        "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', 'DF', 18)" });
+    executarSql(
+        { "insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('SP', 'SP', 18)",
+            "update or insert into ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) values ('DF', "
+            "'DF', 18) "
+            "matching (UF_ORIGEM, UF_DESTINO)" });
     const auto doisItens = [](NFTeste& nf) {
         ItemTeste a;
         a.unitario = d("25.00");
@@ -201,7 +204,8 @@ TEST_F(PreenchimentoNFe, ModoDeEnvioDaPropriaNFe)
         if (aviso) {
             ASSERT_FALSE(mensagens().registros().isEmpty());
             EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
-                QStringLiteral("Esta NFe será enviada no modo de operação ") + QString::fromUtf8(c.aviso) + QStringLiteral(" |")))
+                QStringLiteral("Esta NFe será enviada no modo de operação ") + QString::fromUtf8(c.aviso)
+                + QStringLiteral(" |")))
                 << mensagens().registros().last().texto.toStdString();
         }
         EXPECT_EQ(mensagens().inesperadas(), QStringList());

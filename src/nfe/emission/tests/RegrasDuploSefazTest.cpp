@@ -20,7 +20,8 @@ protected:
     // São Paulo, with the destination's ICMS.
     QString nota(bool interestadual = false, const QString& situacao = QStringLiteral("000"))
     {
-        executarSql({ "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES "
+        executarSql({ "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) "
+                      "VALUES "
                       "('DF', 'SP', 12) MATCHING (UF_ORIGEM, UF_DESTINO)",
             "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('SP', "
             "'SP', 18) MATCHING (UF_ORIGEM, UF_DESTINO)" });
@@ -103,7 +104,8 @@ TEST_F(RegrasDuploSefaz, CadaRegraDaNotaComSeuCodigoETexto)
     const QString xml = nota();
     ASSERT_FALSE(xml.isEmpty());
     const auto chave = [](const NoSefaz& n, const ContextoSefaz&) { return pellurix::teste::Confere_Chave_NFe(n); };
-    const auto datas = [](const NoSefaz& n, const ContextoSefaz& c) { return pellurix::teste::Confere_Datas_NFe(n, c); };
+    const auto datas
+        = [](const NoSefaz& n, const ContextoSefaz& c) { return pellurix::teste::Confere_Datas_NFe(n, c); };
     const auto cadastros
         = [](const NoSefaz& n, const ContextoSefaz&) { return pellurix::teste::Confere_Cadastros_NFe(n); };
     const auto destinatario
@@ -133,6 +135,9 @@ TEST_F(RegrasDuploSefaz, CadaRegraDaNotaComSeuCodigoETexto)
                 return y;
             },
             502, "Erro na Chave de Acesso - Campo Id nao corresponde a concatenacao dos campos correspondentes" },
+        { "contingência SVC no autorizador normal", chave,
+            [](const QString& x) { return comCampo(x, QStringLiteral("tpEmis"), QStringLiteral("6")); }, 570,
+            "Tipo de Emissao 3, 6 ou 7 so e valido nas contingencias SCAN/SVC" },
         { "saída antes da emissão", datas, saida(-60), 506, "Data de Saida menor que a Data de Emissao" },
         { "saída mais de 30 dias depois da emissão", datas, saida(30 * 86400 + 60), 504,
             "Data de Entrada/Saida posterior ao permitido" },
@@ -155,8 +160,8 @@ TEST_F(RegrasDuploSefaz, CadaRegraDaNotaComSeuCodigoETexto)
             "CPF do destinatario invalido" },
         { "IE do destinatário", cadastros,
             [](const QString& x) {
-                return QString(x).replace(
-                    QStringLiteral("<indIEDest>9</indIEDest>"), QStringLiteral("<indIEDest>1</indIEDest><IE>0799</IE>"));
+                return QString(x).replace(QStringLiteral("<indIEDest>9</indIEDest>"),
+                    QStringLiteral("<indIEDest>1</indIEDest><IE>0799</IE>"));
             },
             210, "IE do destinatario invalida" },
         { "município do fato gerador", cadastros,
@@ -169,7 +174,9 @@ TEST_F(RegrasDuploSefaz, CadaRegraDaNotaComSeuCodigoETexto)
             [](const QString& x) { return comCampo(x, QStringLiteral("indFinal"), QStringLiteral("0")); }, 696,
             "Operacao com nao contribuinte deve indicar operacao com consumidor final" },
         { "nome do destinatário em homologação", destinatario,
-            [](const QString& x) { return comCampo(x, QStringLiteral("xNome"), QStringLiteral("JOAO"), QStringLiteral("<dest>")); },
+            [](const QString& x) {
+                return comCampo(x, QStringLiteral("xNome"), QStringLiteral("JOAO"), QStringLiteral("<dest>"));
+            },
             598,
             "NF-e emitida em ambiente de homologacao com Razao Social do destinatario diferente de NF-E EMITIDA EM "
             "AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL" },
@@ -179,8 +186,9 @@ TEST_F(RegrasDuploSefaz, CadaRegraDaNotaComSeuCodigoETexto)
         { "GTIN tributável", itens,
             [](const QString& x) { return comCampo(x, QStringLiteral("cEANTrib"), QStringLiteral("7891234567890")); },
             612, "cEANTrib invalido" },
-        { "NCM incompleto", itens, [](const QString& x) { return comCampo(x, QStringLiteral("NCM"), QStringLiteral("61")); },
-            777, "Obrigatoria a informacao do NCM completo" },
+        { "NCM incompleto", itens,
+            [](const QString& x) { return comCampo(x, QStringLiteral("NCM"), QStringLiteral("61")); }, 777,
+            "Obrigatoria a informacao do NCM completo" },
         { "NCM inexistente", itens,
             [](const QString& x) { return comCampo(x, QStringLiteral("NCM"), QStringLiteral("00000000")); }, 778,
             "Informado NCM inexistente" },
@@ -191,8 +199,16 @@ TEST_F(RegrasDuploSefaz, CadaRegraDaNotaComSeuCodigoETexto)
             [](const QString& x) { return comCampo(x, QStringLiteral("vUnTrib"), QStringLiteral("50.10")); }, 630,
             "Valor do Produto difere do produto Valor Unitario de Tributacao e Quantidade Tributavel" },
         { "ICMS fora da base e alíquota", itens,
-            [](const QString& x) { return comCampo(x, QStringLiteral("vICMS"), QStringLiteral("9.02"), QStringLiteral("<ICMS00>")); },
+            [](const QString& x) {
+                return comCampo(x, QStringLiteral("vICMS"), QStringLiteral("9.02"), QStringLiteral("<ICMS00>"));
+            },
             528, "Valor do ICMS difere do produto BC e Aliquota" },
+        { "FCP da substituição a 0 %", itens,
+            [](const QString& x) {
+                return QString(x).replace(QStringLiteral("</ICMS00>"),
+                    QStringLiteral("<vBCFCPST>50.00</vBCFCPST><pFCPST>0.0000</pFCPST><vFCPST>0.00</vFCPST></ICMS00>"));
+            },
+            881, "Percentual de FCP ST igual a zero" },
         { "CSOSN de regime normal", itens,
             [](const QString& x) {
                 QString y = x;
@@ -201,8 +217,9 @@ TEST_F(RegrasDuploSefaz, CadaRegraDaNotaComSeuCodigoETexto)
                 return y.replace(a, b - a, QStringLiteral("<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102>"));
             },
             590, "Informado CSOSN para emissor que nao e do Simples Nacional (CRT diferente de 1)" },
-        { "CST do Simples", itens, [](const QString& x) { return comCampo(x, QStringLiteral("CRT"), QStringLiteral("1")); },
-            591, "Informado CST para emissor do Simples Nacional (CRT=1)" },
+        { "CST do Simples", itens,
+            [](const QString& x) { return comCampo(x, QStringLiteral("CRT"), QStringLiteral("1")); }, 591,
+            "Informado CST para emissor do Simples Nacional (CRT=1)" },
         { "consumidor de outro estado sem o ICMS do destino", difal,
             [](const QString& x) { return comCampo(x, QStringLiteral("idDest"), QStringLiteral("2")); }, 694,
             "Nao informado o grupo de ICMS para a UF de destino" },
@@ -220,8 +237,8 @@ TEST_F(RegrasDuploSefaz, CadaRegraDaNotaComSeuCodigoETexto)
 
     // Received late but within 30 days: authorised, out of time after the seventh day.
     const ContextoSefaz emitida = contexto(xml);
-    for (const auto& [dias, cStat] : { std::pair { 0, 100 }, std::pair { 7, 100 }, std::pair { 8, 150 },
-             std::pair { 30, 150 } }) {
+    for (const auto& [dias, cStat] :
+        { std::pair { 0, 100 }, std::pair { 7, 100 }, std::pair { 8, 150 }, std::pair { 30, 150 } }) {
         ContextoSefaz c = emitida;
         c.agora = c.agora.addDays(dias);
         EXPECT_EQ(pellurix::teste::Confere_Regras_NFe(xml, c).cStat, 0) << dias;
@@ -236,9 +253,7 @@ TEST_F(RegrasDuploSefaz, IsentoRecusadoPeloEstadoQueNaoAceita)
     ASSERT_FALSE(xml.isEmpty());
     const auto destinatario
         = [](const NoSefaz& n, const ContextoSefaz&) { return pellurix::teste::Confere_Destinatario_NFe(n); };
-    const auto isento = [](const QString& x) {
-        return comCampo(x, QStringLiteral("indIEDest"), QStringLiteral("2"));
-    };
+    const auto isento = [](const QString& x) { return comCampo(x, QStringLiteral("indIEDest"), QStringLiteral("2")); };
     conferir(xml, contexto(xml),
         { { "isento em São Paulo", destinatario, isento, 805,
             "A SEFAZ do destinatario nao permite Contribuinte Isento de Inscricao Estadual" } });
@@ -287,7 +302,8 @@ TEST_F(RegrasDuploSefaz, IcmsDoDestinoComSeuCodigoETexto)
             [](const QString& x) { return comCampo(x, QStringLiteral("pICMSInter"), QStringLiteral("7.00")); }, 698,
             "Aliquota interestadual do ICMS incompativel com as UF envolvidas na operacao" },
         { "partilha de 2018", difal,
-            [](const QString& x) { return comCampo(x, QStringLiteral("pICMSInterPart"), QStringLiteral("80.00")); }, 699,
+            [](const QString& x) { return comCampo(x, QStringLiteral("pICMSInterPart"), QStringLiteral("80.00")); },
+            699,
             "Percentual do ICMS Interestadual para a UF de destino difere do previsto para o ano da Data de Emissao" },
     };
     conferir(xml, contexto(xml), casos);
@@ -298,7 +314,8 @@ TEST_F(RegrasDuploSefaz, LoteConformeSeuTamanho)
 {
     const QString nfe = QStringLiteral("<NFe><infNFe/></NFe>");
     const auto lote = [&](const char* sincrono, int notas) {
-        QString l = QStringLiteral("<enviNFe versao=\"4.00\"><idLote>1</idLote><indSinc>%1</indSinc>").arg(QLatin1String(sincrono));
+        QString l = QStringLiteral("<enviNFe versao=\"4.00\"><idLote>1</idLote><indSinc>%1</indSinc>")
+                        .arg(QLatin1String(sincrono));
         for (int i = 0; i < notas; ++i)
             l += nfe;
         return pellurix::teste::Confere_Lote_NFe(l + QStringLiteral("</enviNFe>"));
@@ -307,7 +324,8 @@ TEST_F(RegrasDuploSefaz, LoteConformeSeuTamanho)
     EXPECT_EQ(lote("0", 2).cStat, 0);
     const RejeicaoSefaz varias = lote("1", 2);
     EXPECT_EQ(varias.cStat, 452);
-    EXPECT_EQ(varias.xMotivo, QStringLiteral("Rejeicao: Solicitada resposta sincrona para Lote com mais de uma NF-e (indSinc=1)"));
+    EXPECT_EQ(varias.xMotivo,
+        QStringLiteral("Rejeicao: Solicitada resposta sincrona para Lote com mais de uma NF-e (indSinc=1)"));
     // Under a status of three digits, as the answer's schema requires.
     const RejeicaoSefaz uma = lote("0", 1);
     EXPECT_EQ(uma.cStat, 452);
@@ -325,16 +343,17 @@ TEST(RegrasEventosDuploSefaz, EventosEInutilizacaoComSeuCodigoETexto)
     pellurix::teste::NotaNaSefaz nota { 100, QStringLiteral("153260000000001"), emissao, emissao.addSecs(5) };
     ContextoSefaz contexto;
     contexto.agora = emissao.addSecs(3600);
-    const auto evento = [&](const char* tipo, const QDateTime& data, const QString& protocolo = {},
-                            const QString& id = {}) {
-        const QString tpEvento = QString::fromLatin1(tipo);
-        return QStringLiteral("<evento versao=\"1.00\"><infEvento Id=\"%1\"><cOrgao>53</cOrgao><tpAmb>2</tpAmb>"
-                              "<CNPJ>11222333000181</CNPJ><chNFe>%2</chNFe><dhEvento>%3</dhEvento><tpEvento>%4</tpEvento>"
-                              "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
-                              "<descEvento>Evento</descEvento><nProt>%5</nProt></detEvento></infEvento></evento>")
-            .arg(id.isEmpty() ? QStringLiteral("ID") + tpEvento + chave + QStringLiteral("01") : id, chave,
-                data.toString(Qt::ISODate), tpEvento, protocolo.isEmpty() ? nota.nProt : protocolo);
-    };
+    const auto evento
+        = [&](const char* tipo, const QDateTime& data, const QString& protocolo = {}, const QString& id = {}) {
+              const QString tpEvento = QString::fromLatin1(tipo);
+              return QStringLiteral(
+                  "<evento versao=\"1.00\"><infEvento Id=\"%1\"><cOrgao>53</cOrgao><tpAmb>2</tpAmb>"
+                  "<CNPJ>11222333000181</CNPJ><chNFe>%2</chNFe><dhEvento>%3</dhEvento><tpEvento>%4</tpEvento>"
+                  "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+                  "<descEvento>Evento</descEvento><nProt>%5</nProt></detEvento></infEvento></evento>")
+                  .arg(id.isEmpty() ? QStringLiteral("ID") + tpEvento + chave + QStringLiteral("01") : id, chave,
+                      data.toString(Qt::ISODate), tpEvento, protocolo.isEmpty() ? nota.nProt : protocolo);
+          };
     const QDateTime depois = emissao.addSecs(1800);
     const auto regra = [&](const QString& texto, const pellurix::teste::NotaNaSefaz& n) {
         return pellurix::teste::Confere_Evento_NFe(texto, n, contexto);
@@ -385,7 +404,8 @@ TEST(RegrasEventosDuploSefaz, EventosEInutilizacaoComSeuCodigoETexto)
     };
     EXPECT_EQ(inutilizacao("26").cStat, 0);
     EXPECT_EQ(inutilizacao("27").cStat, 453);
-    EXPECT_EQ(inutilizacao("27").xMotivo, QStringLiteral("Rejeicao: Ano de inutilizacao nao pode ser superior ao Ano atual"));
+    EXPECT_EQ(
+        inutilizacao("27").xMotivo, QStringLiteral("Rejeicao: Ano de inutilizacao nao pode ser superior ao Ano atual"));
     EXPECT_EQ(inutilizacao("05").cStat, 454);
     EXPECT_EQ(inutilizacao("05").xMotivo, QStringLiteral("Rejeicao: Ano de inutilizacao nao pode ser inferior a 2006"));
 }

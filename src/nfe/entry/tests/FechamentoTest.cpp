@@ -4,6 +4,7 @@
 #include "nfe/entry/tests/ApoioEntradaNF.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
+#include "shared/mensagens/Dialogos.h"
 #include "shared/seguranca/JanelasAcesso.h"
 
 #include <vector>
@@ -291,6 +292,32 @@ TEST_F(Fechamento, PrazoMedioPorTipoDeUsuario)
     mensagens().responder(RespOK);
     EXPECT_FALSE(VerificaPrazoMedioNF(nota, hoje));
     EXPECT_TRUE(mensagens().exibiu(t("não está cadastrado entre os funcionários")));
+}
+
+// Every user but a principal one is held to his discount limit on each plan, whatever his status says: a user the
+// employee register just made (no status, no limit) gives no discount without somebody's authorisation.
+TEST_F(Fechamento, DescontoDeUsuarioSemStatusPedeAutorizacao)
+{
+    executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL) VALUES (53, 'NOVATO', 1)" });
+    NotaEntrada nota = notaCom({ "100" });
+    nota.totais.descVr = d("10");
+    CalculaFechamentoFormNF(nota, hoje);
+    ASSERT_EQ(nota.planos.size(), 1);
+    QStringList pedidas;
+    JanelasDialogos janelas;
+    janelas.autorizacao = [&](const QString&, const QString& acao, const QString&, bool, const Decimal*, int) {
+        pedidas << acao;
+        return false;
+    };
+    const JanelasDialogos anteriores = registrarJanelasDialogos(janelas);
+    sessao().iCodigoUsuario = 53;
+    EXPECT_FALSE(VerificaPlanosPagamentoNF(nota)) << "10 % given by a user without a limit";
+    EXPECT_EQ(pedidas, QStringList { QStringLiteral("DESC_MAIOR") });
+
+    sessao().iCodigoUsuario = 1;
+    EXPECT_TRUE(VerificaPlanosPagamentoNF(nota)) << "a principal user gives any";
+    EXPECT_EQ(pedidas.size(), 1);
+    registrarJanelasDialogos(anteriores);
 }
 
 TEST_F(Fechamento, PlanosBloqueadosPorParcelaQuitada)

@@ -7,6 +7,7 @@
 #include "nfe/entry/SugestoesImpostos.h"
 #include "nfe/entry/tests/ApoioEntradaNF.h"
 #include "shared/config/Configuracao.h"
+#include "shared/fiscal/FundoPobreza.h"
 
 #include <vector>
 
@@ -148,10 +149,8 @@ TEST_F(ImpostosNF, CodigosCSTECSOSN)
         bool aceita;
     };
     const NotaST notas[] = {
-        { "1", { { "", "102" } }, false },
-        { "1", { { "", "102" }, { "", "202" } }, true },
-        { "3", { { "060", "" } }, false },
-        { "3", { { "000", "" }, { "010", "" } }, true },
+        { "1", { { "", "102" } }, false }, { "1", { { "", "102" }, { "", "202" } }, true },
+        { "3", { { "060", "" } }, false }, { "3", { { "000", "" }, { "010", "" } }, true },
         { "3", { { "000", "102" }, { "270", "" } }, true },
         { "3", { { "000", "202" } }, false }, // a CSOSN left on a normal-regime item does not count
     };
@@ -311,6 +310,32 @@ TEST_F(ImpostosItemNF, ProdutoSemCFOPDoExteriorDizQueFalta)
     EXPECT_EQ(mensagens().registros().size(), 1);
 }
 
+// The item's own FCP is the product's only: the fund of the recipient's state is no rate of the goods (between states
+// it reaches the sale only through the substitution or the interstate difference, whole), nor is it the issuer's own
+// fund inside its state.
+TEST_F(ImpostosItemNF, FCPDoItemSoODoProduto)
+{
+    executarSql({ "UPDATE OR INSERT INTO ALIQ_FCP (UF, ALIQ_FCP) VALUES ('RJ', 2) MATCHING (UF)",
+        "UPDATE OR INSERT INTO ALIQ_FCP (UF, ALIQ_FCP) VALUES ('DF', 1) MATCHING (UF)" });
+    ProdutoEntrada produto;
+    produto.codigo = QStringLiteral("P1");
+    produto.nome = QStringLiteral("ARROZ");
+    for (const auto& [fcpProduto, esperado] : { std::pair { "0", "0" }, std::pair { "3", "3" } })
+        for (const char* uf : { "RJ", "DF" }) {
+            SCOPED_TRACE(std::string(uf) + " " + fcpProduto);
+            executarSql(
+                { QStringLiteral("UPDATE OR INSERT INTO PRODUTOS_TRIB (CODIGO_PRODUTO, CODIGO_FILIAL, ALIQUOTA_FCP) "
+                                 "VALUES ('P1', 1, %1) MATCHING (CODIGO_PRODUTO, CODIGO_FILIAL)")
+                        .arg(QLatin1String(fcpProduto))
+                        .toUtf8()
+                        .constData() });
+            nota.cab.ufDestinatario = nota.cab.estado = QString::fromLatin1(uf);
+            Prepara_Editor_Do_Produto(nota, produto);
+            EXPECT_EQ(nota.editor.aliquotaFCP, d(esperado));
+        }
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
 TEST_F(ImpostosItemNF, CFOPECodigosDeUmItemNovo)
 {
     bool consulta = false;
@@ -353,7 +378,7 @@ TEST_F(ImpostosItemNF, AliquotasBaseReduzidaETotaisDePisCofins)
     nota.cab.crt = QStringLiteral("1");
     EXPECT_EQ(Sugere_AliqICMS_Item(nota, QStringLiteral("6,102")), Decimal());
     EXPECT_EQ(GetAliquotaFCPEstado(QStringLiteral("rj")), d("2"));
-    EXPECT_EQ(GetAliquotaFCPEstado(QStringLiteral("AM")), Decimal());
+    EXPECT_EQ(GetAliquotaFCPEstado(QStringLiteral("AM")), std::nullopt);
 
     EXPECT_EQ(Calcula_BC_Reduzida_Item(d("2"), d("50"), d("20")), d("80"));
     EXPECT_EQ(Calcula_BC_Reduzida_Item(d("2"), d("50"), Decimal()), Decimal());

@@ -60,7 +60,7 @@ TEST_F(ItensRegrasLegado, ProdutoCarregadoPeloLugarDoDestinatarioEUmaVezSo)
     EXPECT_EQ(e.cfop, QStringLiteral("5,102"));
     EXPECT_EQ(e.csosn, QStringLiteral("101"));
     EXPECT_TRUE(e.aliquotaICMS.isEmpty()); // CRT 1 sale: no rate, whatever the register holds
-    EXPECT_EQ(e.aliquotaFCP, d("2")); // the product has none: the recipient state's
+    EXPECT_EQ(e.aliquotaFCP, Decimal()); // the product has none: no fund of its own, whatever the recipient's state
     EXPECT_EQ(e.ncm, QStringLiteral("10063021"));
 
     // The same code again changes nothing the user typed.

@@ -1,8 +1,8 @@
 // "Gravar - F12" from the screen's model against the municipality double: save, send, retries that never
 // issue one service twice, and the checks that stop before anything is saved.
 #include "nfse/tela/EnvioTelaNFSe.h"
-#include "nfse/tela/LogRetornoNFSe.h"
 
+#include "nfse/tela/LogRetornoNFSe.h"
 #include "nfse/tela/tests/TelaNFSePrefeituraTeste.h"
 
 #include <QElapsedTimer>
@@ -26,8 +26,8 @@ TEST_F(EnvioTelaNFSeTest, AutorizadaDeImediatoImprimeEMarcaOTomadorRetentor)
         QStringLiteral("Q"));
     EXPECT_EQ(nfse("NR_RPS_T1C3", chave).toInt(), NFSe::getNrRPS(QStringLiteral("1"), false) - 1);
     EXPECT_EQ(impressas, QList<int> { chave });
-    EXPECT_EQ(valorSql(QStringLiteral("SELECT ISS_RETIDO FROM CLIENTES WHERE CODIGO_CLIENTE = 902")),
-        QStringLiteral("S"));
+    EXPECT_EQ(
+        valorSql(QStringLiteral("SELECT ISS_RETIDO FROM CLIENTES WHERE CODIGO_CLIENTE = 902")), QStringLiteral("S"));
     EXPECT_TRUE(tela.documento().chave.isEmpty()); // ready for the next one
     EXPECT_EQ(emissoes(), 1);
 }
@@ -77,14 +77,23 @@ TEST_F(EnvioTelaNFSeTest, DezNumerosUsadosPerguntamENaoPara)
 // the note it issued is taken and nothing is sent again.
 TEST_F(EnvioTelaNFSeTest, RespostaIlegivelConsultaSemFalarEmPrefeituraForaDoAr)
 {
-    preparaDocumento();
-    prefeitura->roteirizar({ PassoEnvio { TipoEnvio::Truncado } });
-    EnvioTelaNFSe envio(tela, janela);
-    ASSERT_TRUE(envio.Enviar(false));
-    EXPECT_EQ(nfse("STATUS_T1C44", ultimaChave()), QStringLiteral("A"));
-    EXPECT_EQ(emissoes(), 1);
-    EXPECT_EQ(prefeitura->chamadas().filter(QStringLiteral("ConsultarNfsePorRps")).size(), 1);
-    EXPECT_TRUE(esperas.filter(QStringLiteral("FORA DO AR")).isEmpty()) << esperas.join(QLatin1Char('\n')).toStdString();
+    // Cut off half-way, or declared UTF-8 with bytes that are not: an answer that came and cannot be read.
+    for (const TipoEnvio ilegivel : { TipoEnvio::Truncado, TipoEnvio::Utf8Invalido }) {
+        SCOPED_TRACE(int(ilegivel));
+        const int emitidas = emissoes();
+        const qsizetype consultas = prefeitura->chamadas().filter(QStringLiteral("ConsultarNfsePorRps")).size();
+        preparaDocumento();
+        prefeitura->roteirizar({ PassoEnvio { ilegivel } });
+        EnvioTelaNFSe envio(tela, janela);
+        ASSERT_TRUE(envio.Enviar(false));
+        EXPECT_EQ(nfse("STATUS_T1C44", ultimaChave()), QStringLiteral("A"));
+        EXPECT_EQ(emissoes(), emitidas + 1);
+        EXPECT_EQ(prefeitura->chamadas().filter(QStringLiteral("ConsultarNfsePorRps")).size(), consultas + 1);
+        EXPECT_TRUE(esperas.filter(QStringLiteral("FORA DO AR")).isEmpty())
+            << esperas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(esperas.filter(QStringLiteral("Conexão")).isEmpty())
+            << esperas.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // The municipality issued the note but the sender only heard of a lost connection: the consultation finds it,
@@ -100,13 +109,13 @@ TEST_F(EnvioTelaNFSeTest, TimeOutComNotaEmitidaNaoEnviaDeNovo)
     EXPECT_TRUE(esperas.filter(QStringLiteral("(TimeOut) - Tentativa 1")).size() == 1);
 }
 
-// The municipality issued the note and its answer came unreadable; the user stopped the retries. The document keeps
+// The municipality issued the note and its answer was lost; the user stopped the retries. The document keeps
 // the RPS it was sent with, and when it is sent again that RPS is consulted first: the note is taken over, nothing
 // is sent, the service has one NFS-e.
 TEST_F(EnvioTelaNFSeTest, RespostaIlegivelDepoisReenvioConsultaSemSegundaNFSe)
 {
     preparaDocumento();
-    prefeitura->roteirizar({ PassoEnvio { TipoEnvio::Utf8Invalido } });
+    prefeitura->roteirizar({ PassoEnvio { TipoEnvio::ProcessarSemResposta } });
     janela.cancelado = [] { return true; };
     EnvioTelaNFSe envio(tela, janela);
     EXPECT_FALSE(envio.Enviar(false));
@@ -173,8 +182,8 @@ TEST_F(EnvioTelaNFSeTest, FalhaAoPreencherNaoEnviaNada)
 {
     preparaDocumento();
     janela.ajustarComponente = [](dfe::nfse::TDfxNFSeX&) {
-        ASSERT_TRUE(ConfigGrava_Filial(
-            QStringLiteral("NFSE_AMBIENTE"), QStringLiteral("X"), QString(), QStringLiteral("1")));
+        ASSERT_TRUE(
+            ConfigGrava_Filial(QStringLiteral("NFSE_AMBIENTE"), QStringLiteral("X"), QString(), QStringLiteral("1")));
     };
     mensagens().responder(RespOK);
     EnvioTelaNFSe envio(tela, janela);

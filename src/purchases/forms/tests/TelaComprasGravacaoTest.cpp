@@ -88,7 +88,7 @@ protected:
         t->C_TipoDoc->setCurrentIndex(0);
         t->C_TipoPag->setCurrentIndex(2);
         t->C_NumeroDoc->setText(QStringLiteral("1234"));
-        t->C_Chave_NF_e->setText(QString(44, QLatin1Char('3')));
+        t->C_Chave_NF_e->setText(QStringLiteral("53240311222333000181550010000012341000000010"));
         t->btn_IncluirItemClick();
         QLineEdit* codigo = t->campoItem(CampoItem::Codigo);
         codigo->setText(QStringLiteral("CAF"));
@@ -181,7 +181,7 @@ TEST_F(TelaComprasGravacao, OrdemConvertidaPostaUmaVez)
     EXPECT_TRUE(t->lblTipoRegistro->text().endsWith(QStringLiteral("COMPRA")));
     t->C_TipoDoc->setCurrentIndex(0);
     t->C_NumeroDoc->setText(QStringLiteral("555"));
-    t->C_Chave_NF_e->setText(QString(44, QLatin1Char('4')));
+    t->C_Chave_NF_e->setText(QStringLiteral("35240311222333000181550010000001001000000013"));
     mensagens().responder({ RespSim, RespNao });
     entradas().escolher(3);
     t->Btn_Gravar->click();

@@ -202,7 +202,7 @@ TEST_F(TelaCompras, CompraDigitadaAteOFechamento)
     tela->C_TipoDoc->setCurrentIndex(0);
     tela->C_TipoPag->setCurrentIndex(2);
     tela->C_NumeroDoc->setText(QStringLiteral("1234"));
-    tela->C_Chave_NF_e->setText(QString(44, QLatin1Char('3')));
+    tela->C_Chave_NF_e->setText(QStringLiteral("53240311222333000181550010000012341000000010"));
 
     tela->btn_IncluirItemClick();
     ASSERT_TRUE(tela->painelAberto());

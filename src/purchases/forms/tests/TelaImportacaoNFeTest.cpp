@@ -357,8 +357,11 @@ std::unique_ptr<ImportacaoNFe> importacaoDaNota(const teste::NotaFornecedor& not
 TEST_F(TelaImportacaoNFe, CadastroPelaImportacaoUmProdutoPorCodigoDeBarras)
 {
     // Item 1 is the demo product; items 2 and 3 share a barcode no product has.
-    executarSql({ "UPDATE OR INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('96081000', 1, 'CANETAS') MATCHING (COD_NCM)",
-        "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', 18)",
+    executarSql({ "UPDATE OR INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('96081000', 1, 'CANETAS') "
+                  "MATCHING (COD_NCM)",
+        "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', "
+        "'DF', 18) "
+        "MATCHING (UF_ORIGEM, UF_DESTINO)",
         "UPDATE PRODUTOS_TRIB SET ALIQ_ICMS_INTERNA = 18",
         "UPDATE PRODUTOS SET CODIGO_BARRA = NULL WHERE CODIGO = 'CAF'",
         "UPDATE PRODUTOS SET CODIGO_BARRA = '7891000100103' WHERE CODIGO = '000000002.75'",

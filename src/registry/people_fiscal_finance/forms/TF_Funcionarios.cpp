@@ -163,8 +163,8 @@ QList<LinhaComissao> TF_Funcionarios::comissao() const
         const QTableWidgetItem* codigo = DBGrid_SubProduto->item(i, Codigo);
         const QTableWidgetItem* nome = DBGrid_SubProduto->item(i, NomePlano);
         linhas << LinhaComissao { codigo ? codigo->text().toInt() : 0, nome ? nome->text() : QString(),
-            numeroFuncionarios(DBGrid_SubProduto, i, Comissao), numeroFuncionarios(DBGrid_SubProduto, i, De), numeroFuncionarios(DBGrid_SubProduto, i, Ate),
-            numeroFuncionarios(DBGrid_SubProduto, i, Premiacao) };
+            numeroFuncionarios(DBGrid_SubProduto, i, Comissao), numeroFuncionarios(DBGrid_SubProduto, i, De),
+            numeroFuncionarios(DBGrid_SubProduto, i, Ate), numeroFuncionarios(DBGrid_SubProduto, i, Premiacao) };
     }
     return linhas;
 }
@@ -329,8 +329,9 @@ void TF_Funcionarios::BtnGravarClick()
                               "concedido manualmente, através do botão ACESSOS acima."),
                QStringLiteral("Usuário do Sistema"), MsgPergunta)
             == RespSim;
+    QString senhaProvisoria;
     try {
-        Grava_Funcionario(r, novo, usuario, linhas);
+        senhaProvisoria = Grava_Funcionario(r, novo, usuario, linhas);
     } catch (const AbortoSilencioso&) {
         return;
     } catch (const std::exception& erro) {
@@ -341,9 +342,12 @@ void TF_Funcionarios::BtnGravarClick()
     definirTexto(QStringLiteral("C_Cod"), r.value(QStringLiteral("CODIGO")));
     definirEstado(EstadoCadastro::Navegando);
     HabilitaEdit(QStringLiteral("D"));
-    if (novo && usuario)
-        ExibeMsg(QStringLiteral("A sua senha foi gravada como ") + r.value(QStringLiteral("CODIGO"))
-                + QStringLiteral(".|Recomenda-se que sua senha seja mudada.||Senha segura é aquela que só você "
+    // Shown this once and kept nowhere else: the employee changes it at his first logon.
+    if (!senhaProvisoria.isEmpty())
+        ExibeMsg(QStringLiteral("A senha provisória de ") + r.value(QStringLiteral("NOME")) + QStringLiteral(" é ")
+                + senhaProvisoria
+                + QStringLiteral(".|Entregue-a somente a ele: ela não será mostrada de novo e deverá ser trocada por "
+                                 "uma senha dele (Alt. Senha) no primeiro logon.||Senha segura é aquela que só você "
                                  "conhece."),
             QStringLiteral("SENHA GERADA"), MsgAviso);
 }
@@ -411,7 +415,8 @@ void TF_Funcionarios::BtnExportaPlanoComissaoClick()
         != RespSim)
         return;
     try {
-        Exporta_Plano_Comissao(texto(QStringLiteral("C_Cod")).toInt(), nome, linhas);
+        if (!Exporta_Plano_Comissao(texto(QStringLiteral("C_Cod")).toInt(), nome, linhas))
+            return;
     } catch (const AbortoSilencioso&) {
         return;
     } catch (const std::exception& erro) {

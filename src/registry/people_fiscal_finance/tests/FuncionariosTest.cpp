@@ -4,7 +4,9 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/seguranca/Acesso.h"
 #include "shared/seguranca/Senhas.h"
 #include "shell/acessos/forms/TF_Acessos.h"
 #include "testsupport/AmbienteTeste.h"
@@ -13,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -71,8 +74,8 @@ TEST_F(Funcionarios, ChecagensDaGravacao)
     }
 }
 
-// A new user: his code as a salted first password, to be changed at the first logon, and the logon
-// right of his branch; a delivery person stored as -1; rows of a deleted plan dropped.
+// A new user: a random provisional password, salted, to be changed at the first logon (his code is no password), and
+// the logon right of his branch; a delivery person stored as -1; rows of a deleted plan dropped.
 TEST_F(Funcionarios, NovoUsuarioComissaoESenha)
 {
     RegistroCadastro r = ficha();
@@ -80,7 +83,7 @@ TEST_F(Funcionarios, NovoUsuarioComissaoESenha)
     r.insert(QStringLiteral("DATA_NASCIMENTO"), QStringLiteral("01/02/1990"));
     const QList<LinhaComissao> comissao { { 1, {}, d("2.5"), {}, d("5"), {} },
         { 1, {}, d("1"), d("5.0001"), d("10"), {} }, { 99, {}, d("3"), {}, {}, {} } };
-    Grava_Funcionario(r, true, true, comissao);
+    const QString provisoria = Grava_Funcionario(r, true, true, comissao);
     const QString codigo = r.value(QStringLiteral("CODIGO"));
     ASSERT_FALSE(codigo.isEmpty());
     const int n = codigo.toInt();
@@ -96,7 +99,9 @@ TEST_F(Funcionarios, NovoUsuarioComissaoESenha)
         QStringLiteral("FUN_LOGF1:1"));
     EXPECT_TRUE(E_Hash_Senha(
         Consulta_Valor_SQL(QStringLiteral("select SENHA from FUNCIONA where CODIGO = ?"), { n }).toString()));
-    EXPECT_EQ(Localiza_Usuario_Por_Senha(codigo), n);
+    EXPECT_EQ(provisoria.size(), 8);
+    EXPECT_EQ(Localiza_Usuario_Por_Senha(provisoria), n);
+    EXPECT_FALSE(Localiza_Usuario_Por_Senha(codigo).has_value()) << "his code is his password";
     EXPECT_TRUE(Senha_Deve_Ser_Trocada(n));
     const QList<LinhaComissao> lidas = Carrega_Comissao_Funcionario(n);
     ASSERT_EQ(lidas.size(), 2);
@@ -118,33 +123,36 @@ TEST_F(Funcionarios, NovoUsuarioComissaoESenha)
     EXPECT_FALSE(Localiza_Usuario_Por_Senha(QString::number(semAcesso)).has_value());
 }
 
-// The next code is already another user's password: the save fails as a whole without asking anybody while
-// the unit of work is open; the screen tells after the rollback.
-TEST_F(Funcionarios, CodigoJaESenhaDeOutroUsuario)
+// Each new user's provisional password is drawn at random, none is another's, and the screen shows it once, after
+// the save; the code the next employee gets, even if it is some user's password, changes nothing.
+TEST_F(Funcionarios, SenhaProvisoriaSorteadaEMostradaUmaVez)
 {
     const int proximo = valor("select max(CODIGO) + 1 from FUNCIONA").toInt();
     const QByteArray senha = QByteArray::number(proximo);
     definirSenhas({ { 1, senha.constData() } });
-    const QString acessos = valor("select count(*) from ACESSOS");
-
-    RegistroCadastro r = ficha();
-    EXPECT_THROW(Grava_Funcionario(r, true, true, {}), Erro);
-    EXPECT_TRUE(mensagens().registros().empty());
-    EXPECT_TRUE(r.value(QStringLiteral("CODIGO")).isEmpty());
-    EXPECT_EQ(valor("select count(*) from FUNCIONA where NOME = 'MARIA'"), QStringLiteral("0"));
-    EXPECT_EQ(valor("select count(*) from ACESSOS"), acessos);
+    QSet<QString> sorteadas;
+    for (int i = 0; i < 3; ++i) {
+        RegistroCadastro r = ficha();
+        r.insert(QStringLiteral("CPF"), QString());
+        sorteadas << Grava_Funcionario(r, true, true, {});
+    }
+    EXPECT_EQ(sorteadas.size(), 3);
+    EXPECT_EQ(Localiza_Usuario_Por_Senha(QString::fromLatin1(senha)), 1);
 
     TF_Funcionarios form;
     form.BtnNovoClick();
-    for (const auto& [controle, texto] : { std::pair { "C_Nome", "MARIA" }, { "C_Cpf", "529.982.247-25" } })
+    for (const auto& [controle, texto] : { std::pair { "C_Nome", "JOANA" }, { "C_Cpf", "529.982.247-25" } })
         form.definirTexto(QString::fromLatin1(controle), QString::fromLatin1(texto));
     mensagens().responder({ RespSim, RespOK });
     form.BtnGravarClick();
     ASSERT_EQ(mensagens().registros().size(), 2);
-    EXPECT_EQ(mensagens().registros()[1].titulo, QStringLiteral("ERRO AO GRAVAR FUNCIONÁRIO"));
-    EXPECT_TRUE(mensagens().registros()[1].texto.contains(QStringLiteral("já é a senha de outro usuário")));
-    EXPECT_EQ(valor("select count(*) from FUNCIONA where NOME = 'MARIA'"), QStringLiteral("0"));
-    EXPECT_EQ(Localiza_Usuario_Por_Senha(QString::fromLatin1(senha)), 1);
+    EXPECT_EQ(mensagens().registros()[1].titulo, QStringLiteral("SENHA GERADA"));
+    const int joana = valor("select CODIGO from FUNCIONA where NOME = 'JOANA'").toInt();
+    ASSERT_GT(joana, 0);
+    const QString texto = mensagens().registros()[1].texto;
+    const QString mostrada = texto.section(QStringLiteral(" é "), 1).section(QLatin1Char('.'), 0, 0);
+    EXPECT_EQ(Localiza_Usuario_Por_Senha(mostrada), joana) << texto.toStdString();
+    EXPECT_FALSE(Localiza_Usuario_Por_Senha(QString::number(joana)).has_value());
 }
 
 // The system's own employee is neither changed nor deleted: each button says so under its own title.
@@ -187,6 +195,40 @@ TEST_F(Funcionarios, PlanoDeComissaoEExportacao)
                   .toString(),
         QStringLiteral("1-1,2-2,3-3"));
     EXPECT_EQ(valor("select count(*) from FUNCIONA_COMISSAO where CODIGO_FUNCIONA = 1"), QStringLiteral("0"));
+}
+
+// "Exportar" gives every employee the limits on screen: it asks the right to change employees. A user who may only
+// consult them does not give himself the highest limits of the register by browsing to them.
+TEST_F(Funcionarios, ExportarPedeODireitoDeAlterarFuncionarios)
+{
+    executarSql({
+        "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (20, 'CONSULTA', 1, 'N')",
+        "insert into FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) values (21, 'CHEFE', 1, 'N')",
+        "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (201, 20, 'FUN_CONS', 1)",
+        "insert into FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, DESCONTO_MAXIMO_DE, "
+        "DESCONTO_MAXIMO_ATE) values (21, 1, 1, 0, 60)",
+    });
+    sessao().iCodigoUsuario = 20;
+    TF_Funcionarios form;
+    form.definirTexto(QStringLiteral("C_Cod"), QStringLiteral("21"));
+    form.definirTexto(QStringLiteral("C_Nome"), QStringLiteral("CHEFE"));
+    form.mostrarComissao({ { 1, "A VISTA", d("2"), {}, d("60"), {} } });
+
+    mensagens().responder(RespSim);
+    entradas().cancelar();
+    form.BtnExportaPlanoComissaoClick();
+    ASSERT_EQ(entradas().registros().size(), 1) << "exported with no right asked";
+    EXPECT_EQ(entradas().registros()[0].pedido.formulario, QStringLiteral("F_AutorizaAcesso"));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Plano de Comissão exportado com sucesso.")));
+    EXPECT_EQ(Desconto_Maximo_Funcionario(20, 1), Decimal());
+
+    executarSql(
+        { "insert into ACESSOS (ORDEM, CODIGO_USUARIO, CODIGO_ACESSO, FILIAL) values (202, 20, 'FUN_EDIT', 1)" });
+    mensagens().responder({ RespSim, RespOK });
+    form.BtnExportaPlanoComissaoClick();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Plano de Comissão exportado com sucesso.")));
+    EXPECT_EQ(Desconto_Maximo_Funcionario(20, 1), d("60"));
+    EXPECT_EQ(entradas().registros().size(), 1);
 }
 
 // On the screen a plan typed a second time is removed with its message; the F11 fill keeps every band.

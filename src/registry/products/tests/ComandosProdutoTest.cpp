@@ -22,8 +22,9 @@ protected:
 
 TEST_F(ComandosProduto, CarregaOQueAGravacaoEscreveu)
 {
-    executarSql(
-        { "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', 17)" });
+    executarSql({ "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES "
+                  "('DF', 'DF', "
+                  "17) MATCHING (UF_ORIGEM, UF_DESTINO)" });
     RegistroProduto produto = produtoNovoValido();
     produto.subProdutos = { { QStringLiteral("1"), Decimal(2) } };
     const auto validacao = Valida_Produto(produto, kModoInsercao);

@@ -18,8 +18,8 @@ protected:
     {
         BancoTeste::SetUp();
         executarSql({ "INSERT INTO GR_PRECO (CODIGO, NOME) VALUES (3, 'ATACADO')",
-            "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', "
-            "17)" });
+            "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', "
+            "'DF', 17) MATCHING (UF_ORIGEM, UF_DESTINO)" });
     }
 
     // Validates and saves, as the form does.

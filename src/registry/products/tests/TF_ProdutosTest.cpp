@@ -39,11 +39,12 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
-        executarSql({ "UPDATE OR INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('96081000', 1, 'CANETAS') MATCHING (COD_NCM)",
+        executarSql({ "UPDATE OR INSERT INTO NCM (COD_NCM, SEQUENCIA, DESCRICAO) VALUES ('96081000', 1, 'CANETAS') "
+                      "MATCHING (COD_NCM)",
             "UPDATE PRODUTOS_TRIB SET ALIQ_ICMS_INTERNA = 18",
             // The state's internal rate, which the form shows as every product's.
-            "INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', 'DF', "
-            "18)" });
+            "UPDATE OR INSERT INTO ALIQ_ICMS_INTERESTADUAIS (UF_ORIGEM, UF_DESTINO, ALIQ_INTERESTADUAL) VALUES ('DF', "
+            "'DF', 18) MATCHING (UF_ORIGEM, UF_DESTINO)" });
         ConfigGrava(QStringLiteral("Nota_Fiscal_Eletronica_CRT"), QStringLiteral("3"), QStringLiteral("N"));
     }
     void digitar(TF_Produtos& tela, const char* campo, const char* texto)

@@ -19,8 +19,8 @@ QFont fonteGerencial(qreal pontos, bool negrito = false, const char* familia = "
 }
 
 // Title centred, the period under it, the printing time and page at the right.
-Banda cabecalhoGerencial(const QString& titulo, const QString& subtitulo, qreal largura, const QString& emissao,
-    const ContextoPagina& c)
+Banda cabecalhoGerencial(
+    const QString& titulo, const QString& subtitulo, qreal largura, const QString& emissao, const ContextoPagina& c)
 {
     Banda b;
     b.texto(QRectF(0, 0, largura, 7), titulo, fonteGerencial(14, true), Qt::AlignCenter);
@@ -62,8 +62,8 @@ ValorDaLinha valorGerencial(const QString& coluna)
 
 enum class LadoBalancete { Credito, Debito };
 
-SecaoBandas secaoBalancete(const QString& titulo, const LinhasRelatorio& linhas, LadoBalancete lado,
-    const QString& colunaValor, bool contas)
+SecaoBandas secaoBalancete(
+    const QString& titulo, const LinhasRelatorio& linhas, LadoBalancete lado, const QString& colunaValor, bool contas)
 {
     const ValorDaLinha zero = [](const LinhasRelatorio&, int) { return Formata_Valor_Gerencial(Decimal()); };
     ModeloListagem m;
@@ -73,10 +73,11 @@ SecaoBandas secaoBalancete(const QString& titulo, const LinhasRelatorio& linhas,
     // The placeholder row's account ("000") is not shown: the column is left out.
     const bool mostraConta = contas && !linhas.vazia() && Texto_Conta_Balancete(linhas, 0) != QLatin1String("000");
     m.colunas << colunaGerencial(mostraConta ? QStringLiteral("Conta") : QString(), 20,
-        mostraConta ? ValorDaLinha(&Texto_Conta_Balancete) : ValorDaLinha([](const LinhasRelatorio&, int) { return QString(); }));
-    ColunaListagem valor = colunaGerencial(
-        lado == LadoBalancete::Credito ? QStringLiteral("Crédito") : QStringLiteral("Débito"), 37,
-        valorGerencial(colunaValor), true);
+        mostraConta ? ValorDaLinha(&Texto_Conta_Balancete)
+                    : ValorDaLinha([](const LinhasRelatorio&, int) { return QString(); }));
+    ColunaListagem valor
+        = colunaGerencial(lado == LadoBalancete::Credito ? QStringLiteral("Crédito") : QStringLiteral("Débito"), 37,
+            valorGerencial(colunaValor), true);
     if (contas)
         valor.soma = somaDe(colunaValor);
     ColunaListagem outro = colunaGerencial(
@@ -115,10 +116,12 @@ RelatorioBandas balanceteSintetico(const DadosLayout& d)
     };
     const QString vendas = QStringLiteral("VENDAS");
     const QString total = QStringLiteral("TOTAL");
+    // The credit column prints what the credit total adds: the products' stored profit; services keep no profit, so
+    // their sales.
     r.secoes << secaoBalancete(QStringLiteral("Lucro por Grupo de Produtos"), b.grupoProdutos, LadoBalancete::Credito,
-        vendas, false);
-    r.secoes << secaoBalancete(QStringLiteral("Lucro por Grupo de Serviços"), b.grupoServicos, LadoBalancete::Credito,
-        vendas, false);
+        QStringLiteral("LUCRO"), false);
+    r.secoes << secaoBalancete(
+        QStringLiteral("Lucro por Grupo de Serviços"), b.grupoServicos, LadoBalancete::Credito, vendas, false);
     r.secoes << secaoBalancete(QStringLiteral("Outras Receitas"), b.receitasCaixa, LadoBalancete::Credito, total, true);
     r.secoes << secaoBalancete(
         QStringLiteral("Outras receitas via bancaria"), b.receitasBanco, LadoBalancete::Credito, total, true);
@@ -301,7 +304,8 @@ RelatorioBandas previsaoOrcamentaria(const DadosLayout& d)
 
 QString Formata_Valor_Gerencial(const Decimal& valor)
 {
-    return valor.negativo() ? QLatin1Char('(') + Formata_Dinheiro(valor.abs()) + QLatin1Char(')') : Formata_Dinheiro(valor);
+    return valor.negativo() ? QLatin1Char('(') + Formata_Dinheiro(valor.abs()) + QLatin1Char(')')
+                            : Formata_Dinheiro(valor);
 }
 
 void registrarLayoutsGerenciais()

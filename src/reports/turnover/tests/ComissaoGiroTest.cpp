@@ -13,6 +13,7 @@ const std::vector<GiroDoc> kComissaoDocs {
     { 205, "PED", 1, 101, 5, "2024-02-05", "Q", "2024-02-05", "N", "N", "01", "80", "0", "0" },
     { 206, "PED", 1, 101, 5, "2024-02-06", "Q", "2024-02-06", "N", "N", "01", "90", "0", "0", "10", "0" },
     { 207, "PED", 1, 101, 5, "2024-02-07", "Q", "2024-02-07", "N", "N", "01", "90", "0", "0", "0", "10" },
+    { 208, "PED", 1, 101, 5, "2024-02-08", "Q", "2024-02-08", "N", "N", "01", "45", "0", "0" },
 };
 const std::vector<GiroItem> kComissaoItens {
     { 201, "P1", "10", "100", "100", "5" },
@@ -23,6 +24,7 @@ const std::vector<GiroItem> kComissaoItens {
     { 205, "P2", "1", "80", "80", "30" },
     { 206, "P2", "1", "100", "90", "30" },
     { 207, "P2", "1", "100", "90", "30" },
+    { 208, "P2", "1", "45", "45", "30" },
 };
 const std::vector<GiroPlano> kComissaoPlanos {
     { 201, 1, "100" },
@@ -32,6 +34,8 @@ const std::vector<GiroPlano> kComissaoPlanos {
     { 204, 1, "0" },
     { 206, 1, "90" },
     { 207, 1, "90" },
+    { 208, 8, "33.5" },
+    { 208, 4, "11.5" },
 };
 
 class ComissaoGiro : public GiroBase {
@@ -92,6 +96,66 @@ TEST_F(ComissaoGiro, FaixaDePlanosTiraQuemPagouForaDelaESoComAsDuasPontas)
     // Plans 1 to 3: the sale paid by slip (8) and card (4) goes; the one without plan rows stays.
     EXPECT_EQ(chaves(documentos(t("1"), t("3"))),
         QStringList({ t("201"), t("202"), t("204"), t("205"), t("206"), t("207") }));
+}
+
+// Sale 206 (90,00 cash, 10 % of discount) earns its seller's 2 % on A VISTA by the band the rate was registered with:
+// a rate without a band (both limits empty or 0, as the employee screen stores them) holds for every discount, a band
+// only within it; by document and by salesperson alike.
+TEST_F(ComissaoGiro, FaixaDeDescontoIgualPorDocumentoEPorVendedor)
+{
+    gravarDocumentos(kComissaoDocs, kComissaoItens, kComissaoPlanos);
+    struct Caso {
+        const char* de;
+        const char* ate;
+        const char* comissao;
+    };
+    const Caso casos[] = {
+        { "NULL", "NULL", "1.8" },
+        { "0", "0", "1.8" },
+        { "0", "10", "1.8" },
+        { "0", "5", "0" },
+        { "11", "20", "0" },
+    };
+    for (const Caso& c : casos) {
+        gravar(QStringLiteral("UPDATE FUNCIONA_COMISSAO SET DESCONTO_MAXIMO_DE = %1, DESCONTO_MAXIMO_ATE = %2 WHERE "
+                              "CODIGO_FUNCIONA = 5 AND CODIGO_PLANO_PG = 1")
+                   .arg(QLatin1String(c.de), QLatin1String(c.ate)),
+            {});
+        const QString faixa = QStringLiteral("%1 a %2").arg(QLatin1String(c.de), QLatin1String(c.ate));
+        const auto doDia = [](TipoGiro tipo) {
+            FiltroGiroDeVendas f = filtroDoAno(tipo);
+            f.DataIni = f.DataFim = QStringLiteral("06/02/2024");
+            return f;
+        };
+        DadosGiroDeVendas porDocumento(doDia(TipoGiro::Documento), TipoGiro::Documento);
+        ASSERT_TRUE(porDocumento.AtualizaGiroVenda()) << faixa.toStdString();
+        const int linha = linhaCom(porDocumento.tabela(), QStringLiteral("CHAVE_TABELA"), t("206"));
+        ASSERT_GE(linha, 0);
+        EXPECT_EQ(porDocumento.tabela().decimal(linha, QStringLiteral("VALOR_COMISSAO")), d(c.comissao))
+            << faixa.toStdString();
+
+        DadosGiroDeVendas porVendedor(doDia(TipoGiro::Vendedor), TipoGiro::Vendedor);
+        ASSERT_TRUE(porVendedor.AtualizaGiroVenda()) << faixa.toStdString();
+        EXPECT_EQ(porVendedor.tabela().soma(QStringLiteral("COMISSAO")), d(c.comissao)) << faixa.toStdString();
+    }
+}
+
+// Sale 208 pays 33,50 by slip (1 %: 0,335) and 11,50 by card (3 %: 0,345): 0,68 once rounded, by document and by
+// salesperson alike (each plan to the cent would make 0,69).
+TEST_F(ComissaoGiro, ComissaoDaVendaArredondadaUmaVezEmCadaTipo)
+{
+    gravarDocumentos(kComissaoDocs, kComissaoItens, kComissaoPlanos);
+    const auto doDia = [](TipoGiro tipo) {
+        FiltroGiroDeVendas f = filtroDoAno(tipo);
+        f.DataIni = f.DataFim = QStringLiteral("08/02/2024");
+        return f;
+    };
+    DadosGiroDeVendas porDocumento(doDia(TipoGiro::Documento), TipoGiro::Documento);
+    ASSERT_TRUE(porDocumento.AtualizaGiroVenda());
+    EXPECT_EQ(porDocumento.tabela().soma(QStringLiteral("VALOR_COMISSAO")), d("0.68"));
+    DadosGiroDeVendas porVendedor(doDia(TipoGiro::Vendedor), TipoGiro::Vendedor);
+    ASSERT_TRUE(porVendedor.AtualizaGiroVenda());
+    EXPECT_EQ(porVendedor.tabela().soma(QStringLiteral("COMISSAO")), d("0.68"));
 }
 
 TEST_F(ComissaoGiro, SoUmaPontaDaFaixaNaoTiraNada)

@@ -71,19 +71,21 @@ TEST_F(DevolucaoGiro, CadaTipoContaAVendaSemODevolvido)
         QList<Linha> linhas;
         const char* troco;
         QHash<int, Decimal> porPlano; // what each plan counts of the 92,60 kept
-        QHash<int, Decimal> comissaoPorPlano; // the seller's, line by line (plans 1: 2 %, 4: 3 %, 8: 1 %)
+        // The seller's per plan (plans 1: 2 %, 4: 3 %, 8: 1 %), each sale's rounded once: a plan's adds up to what
+        // the document earns.
+        QHash<int, Decimal> comissaoPorPlano;
         Decimal comissaoDocumento; // on the document as a whole
     } kCasos[] = {
         { "boleto em três parcelas, todas quitadas",
             { { 8, "38.17", true }, { 8, "38.17", true }, { 8, "38.16", true } }, "0", { { 8, d("92.60") } },
-            { { 8, d("0.92") } }, d("0.93") },
+            { { 8, d("0.93") } }, d("0.93") },
         { "dinheiro com troco", { { 1, "120.00", false } }, "5.50", { { 1, d("92.60") } }, { { 1, d("1.85") } },
             d("1.85") },
         { "dinheiro e cartão: o cartão, a última linha, perde o devolvido",
             { { 1, "50.00", false }, { 4, "64.50", false } }, "0", { { 1, d("50") }, { 4, d("42.60") } },
             { { 1, d("1.00") }, { 4, d("1.28") } }, d("2.28") },
         { "parcela aberta absorve o devolvido", { { 8, "57.25", true }, { 8, "57.25", false } }, "0",
-            { { 8, d("92.60") } }, { { 8, d("0.92") } }, d("0.93") },
+            { { 8, d("92.60") } }, { { 8, d("0.93") } }, d("0.93") },
     };
     int dia = 0;
     for (const auto& c : kCasos) {

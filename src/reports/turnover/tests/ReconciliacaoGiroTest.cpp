@@ -171,23 +171,31 @@ TEST_F(ReconciliacaoGiro, NotasCanceladasEInutilizadasNaoSaoVendas)
             { 23, "NF", 1, 101, 5, "2023-02-03", "Q", "2023-02-03", "N", "N", "01", "0", "0", "0" },
             { 24, "NFC", 1, 103, 12, "2023-02-04", "Q", "2023-02-04", "N", "N", "01", "7", "0", "0" },
             { 25, "NF", 1, 103, 12, "2023-12-31", "Q", "2023-12-31", "N", "N", "01", "100", "0", "0" },
+            { 26, "NF", 1, 103, 12, "2023-03-01", "Q", "2023-03-01", "N", "N", "01", "88.64", "0", "0" },
+            { 27, "NFC", 1, 103, 12, "2023-03-02", "Q", "2023-03-02", "N", "N", "01", "2.5", "0", "0" },
         },
         { { 21, "P1", "1", "1007", "1007", "10" }, { 22, "P2", "1", "12", "12", "50" },
-            { 24, "P1", "1", "7", "7", "10" }, { 25, "P2", "1", "100", "100", "50" } },
+            { 24, "P1", "1", "7", "7", "10" }, { 25, "P2", "1", "100", "100", "50" },
+            { 26, "P2", "1", "88.64", "88.64", "50" }, { 27, "P2", "1", "2.5", "2.5", "50" } },
         {});
     // 23 the record of a voided number, 24 a note whose number was voided in a range; 25 stands, on the last day.
     executarSql({ "UPDATE VEN_BASIC SET VINCULO_DOC = 'INUTILIZAR-23', ORIGEM_TIPO_DOC = 'INF' WHERE CHAVE_TABELA = 23",
         "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (23, '102')",
         "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (24, '102')",
         "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (21, '135')",
-        "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (25, '100')" });
-    // What stands, read apart: documents of 2023 of the ticked types, their own cancellation and voiding aside.
+        "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (25, '100')",
+        // 26 denied by the authority; 27 abandoned on the way and cancelled at the authority as the contingency's
+        // duplicate, its row still saying not cancelled.
+        "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA) VALUES (26, '110', 'S')",
+        "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA) VALUES (27, '135', 'A')" });
+    // What stands, read apart: documents of 2023 of the ticked types, their own cancellation, voiding, denial and
+    // cancellation at the authority aside.
     const QString vendas = QStringLiteral(
         " FROM VEN_BASIC B WHERE B.DATA_EMISSAO BETWEEN '2023-01-01' AND '2023-12-31' AND B.TIPO_DOC IN ('PED', 'NF', "
         "'NFC') AND B.STATUS IS NOT NULL AND COALESCE(B.CANCELADO, 'N') <> 'S' AND COALESCE(B.VINCULO_DOC, '') NOT "
         "LIKE "
-        "'INUTILIZAR%' AND NOT EXISTS (SELECT 1 FROM VEN_NF N WHERE N.CHAVE_TABELA = B.CHAVE_TABELA AND N.STATUS_NF = "
-        "'102')");
+        "'INUTILIZAR%' AND NOT EXISTS (SELECT 1 FROM VEN_NF N WHERE N.CHAVE_TABELA = B.CHAVE_TABELA AND N.STATUS_NF IN "
+        "('102', '110', '135'))");
     const auto porChave = [](const QString& sql) {
         QHash<QString, Decimal> somas;
         QSqlQuery q = Executa_Select(sql);
@@ -215,7 +223,19 @@ TEST_F(ReconciliacaoGiro, NotasCanceladasEInutilizadasNaoSaoVendas)
     esperarPorChave(carregar(f, TipoGiro::Documento).tabela(), QStringLiteral("CHAVE_TABELA"),
         QStringLiteral("VR_TOTAL_LIQUIDO"), documentos);
     EXPECT_FALSE(documentos.contains(t("21")));
+    EXPECT_FALSE(documentos.contains(t("26")));
+    EXPECT_FALSE(documentos.contains(t("27")));
     EXPECT_TRUE(documentos.contains(t("25")));
+
+    // Only "NFC-e" ticked: the NFC-e cancelled at the authority is no sale either.
+    f = filtroDoAno(TipoGiro::Documento);
+    f.TipoDocVendas = f.TipoDocNFe = false;
+    f.TipoDocNFCe = true;
+    const QHash<QString, Decimal> nfce = porChave(QStringLiteral("SELECT B.CHAVE_TABELA, B.VR_TOTAL_LIQUIDO") + vendas
+        + QStringLiteral(" AND B.TIPO_DOC = 'NFC'"));
+    EXPECT_EQ(nfce.keys(), QList<QString>({ t("4") }));
+    esperarPorChave(carregar(f, TipoGiro::Documento).tabela(), QStringLiteral("CHAVE_TABELA"),
+        QStringLiteral("VR_TOTAL_LIQUIDO"), nfce);
 }
 
 // "Vendas Produtos" takes the closed service orders, as the screen says: a month of an order of 41,90 and a closed
@@ -646,8 +666,8 @@ TEST_F(ReconciliacaoGiro, CadaVendaUmaVezComVariosTiposMarcados)
         f.TipoDocVendas = f.TipoDocNFCe = f.TipoDocNFSe = true;
         return f;
     };
-    EXPECT_EQ(carregar(doMes(TipoGiro::Vendedor), TipoGiro::Vendedor).tabela().soma(QStringLiteral("VALORLIQUIDO")),
-        planos);
+    EXPECT_EQ(
+        carregar(doMes(TipoGiro::Vendedor), TipoGiro::Vendedor).tabela().soma(QStringLiteral("VALORLIQUIDO")), planos);
     const TabelaGiro documentos = carregar(doMes(TipoGiro::Documento), TipoGiro::Documento).tabela();
     EXPECT_EQ(linhaCom(documentos, QStringLiteral("CHAVE_TABELA"), t("42")), -1);
     EXPECT_EQ(linhaCom(documentos, QStringLiteral("CHAVE_TABELA"), t("44")), -1);
@@ -745,11 +765,13 @@ TEST_F(ReconciliacaoGiro, DocumentoEPlanoComAOrdemDeServicosSo)
             { 62, "OS", 1, 102, 5, "2024-05-03", "F", nullptr, "N", "N", "01", "300", "0", "0" },
         },
         { { 61, "P1", "1", "100", "100", "10" } }, { { 61, 1, "100" } });
-    executarSql({ "INSERT INTO VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) VALUES (62, 1, 1, 1, "
-                  "300)",
-        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (62, 1, 4, 0, "
-        "300)" });
-    const QString doMes = QStringLiteral(" FROM VEN_BASIC B WHERE B.DATA_EMISSAO BETWEEN '2024-05-01' AND '2024-05-31'");
+    executarSql(
+        { "INSERT INTO VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) VALUES (62, 1, 1, 1, "
+          "300)",
+            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (62, 1, 4, 0, "
+            "300)" });
+    const QString doMes
+        = QStringLiteral(" FROM VEN_BASIC B WHERE B.DATA_EMISSAO BETWEEN '2024-05-01' AND '2024-05-31'");
     const Decimal liquidos = decimalDoValor(valorSql(QStringLiteral("SELECT SUM(B.VR_TOTAL_LIQUIDO)") + doMes));
     const Decimal planos = decimalDoValor(valorSql(QStringLiteral("SELECT SUM(P.VR_LIQ_PECAS + P.VR_LIQ_SERV) FROM "
                                                                   "VEN_PLANO P WHERE P.CHAVE_TABELA IN (SELECT "
@@ -763,7 +785,8 @@ TEST_F(ReconciliacaoGiro, DocumentoEPlanoComAOrdemDeServicosSo)
         f.DataFim = QStringLiteral("31/05/2024");
         return f;
     };
-    EXPECT_EQ(carregar(filtro(TipoGiro::Documento), TipoGiro::Documento).tabela().soma(QStringLiteral("VR_TOTAL_LIQUIDO")),
+    EXPECT_EQ(
+        carregar(filtro(TipoGiro::Documento), TipoGiro::Documento).tabela().soma(QStringLiteral("VR_TOTAL_LIQUIDO")),
         liquidos);
     EXPECT_EQ(carregar(filtro(TipoGiro::Plano), TipoGiro::Plano).tabela().soma(QStringLiteral("VALOR_VENDA")), planos);
     // A product range keeps the documents with such a line only.

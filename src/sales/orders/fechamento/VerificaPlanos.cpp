@@ -7,9 +7,9 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/ExibeMsg.h"
-#include "shared/numeros/Numeros.h"
 #include "shared/seguranca/Acesso.h"
 
+#include <QSet>
 #include <QStringList>
 #include <optional>
 
@@ -37,23 +37,89 @@ bool recusa(const QString& texto, const QString& titulo)
     return false;
 }
 
-// The discount of the line (its share of the net total times the document's discount fraction) within
-// what the salesperson may give on the plan, or allowed by someone who may.
-bool descontoPermitido(const DocumentoPedido& d, const PlanoPedido& linha)
+const QString kDescontoMaior = QStringLiteral("DESC_MAIOR");
+
+// The document's discount in per cent, to the cent as the screen shows it: the rate every plan it is paid by is
+// measured at, whatever share of the total a line carries.
+Decimal taxaDesconto(const FechamentoPedido& f)
 {
-    const FechamentoPedido& f = d.fechamento;
-    const Decimal maximo = Desconto_Maximo_Funcionario(d.cliente.C_CodigoVen.trimmed().toInt(), linha.CODIGO);
-    const Decimal participacao = Regra_De_Tres(f.C_TotalLiq, Decimal(100), linha.VR_LIQ);
-    const Decimal desconto = TotDescPercent(f.C_TotalProd, f.C_DescPerc, f.C_DescVr) * participacao;
-    if (desconto <= maximo)
-        return true;
-    if (Verifica_Acesso(QStringLiteral("DESC_MAIOR"), false))
-        return ExibeMsg(QStringLiteral("O desconto excedeu o limite permitido para o plano. Deseja continuar assim "
-                                       "mesmo ?"),
-                   QStringLiteral("DESCONTO"), MsgPergunta)
-            == RespSim;
-    return Verifica_Acesso_Desconto(QStringLiteral("DESC_MAIOR"), true, linha.CODIGO, desconto);
+    return (TotDescPercent(f.C_TotalProd, f.C_DescPerc, f.C_DescVr) * Decimal(100))
+        .arredondado(2, Arredondamento::MeioParaCima);
 }
+
+// Whether the user may give the rate on the plan by himself: within his limit for it (a principal user's is 100),
+// or holding the right to give discounts above the permitted.
+bool cobre(int usuario, int plano, const Decimal& taxa)
+{
+    return taxa <= Desconto_Maximo_Funcionario(usuario, plano)
+        || !Le_Acesso_Usuario(QString::number(usuario), kDescontoMaior).isEmpty();
+}
+
+// The discount of one conclusion against the limits of whoever gives it: the logged user on each plan the document is
+// paid by (no salesperson typed on the order, no number of lines lifts them). Above his limit, a user with the right
+// to give more confirms it once; any other needs one authoriser who covers it on every plan that needs him.
+class DescontoDaConclusao {
+public:
+    explicit DescontoDaConclusao(const FechamentoPedido& f)
+        : m_taxa(taxaDesconto(f))
+        , m_usuario(sessao().iCodigoUsuario)
+    {
+    }
+    bool permitido(int plano)
+    {
+        if (m_planosConferidos.contains(plano))
+            return true;
+        if (!acimaDoLimite(plano) || liberado(plano)) {
+            m_planosConferidos.insert(plano);
+            return true;
+        }
+        return false;
+    }
+    int autorizador() const { return m_autorizador; }
+
+private:
+    bool acimaDoLimite(int plano) const
+    {
+        return m_taxa > Decimal() && m_taxa > Desconto_Maximo_Funcionario(m_usuario, plano);
+    }
+    bool liberado(int plano)
+    {
+        if (Verifica_Acesso(kDescontoMaior, false)) {
+            if (!m_confirmado)
+                m_confirmado = ExibeMsg(QStringLiteral("O desconto excedeu o limite permitido para o plano. Deseja "
+                                                       "continuar assim mesmo ?"),
+                                   QStringLiteral("DESCONTO"), MsgPergunta)
+                    == RespSim;
+            return *m_confirmado;
+        }
+        if (m_autorizador > 0 && cobre(m_autorizador, plano, m_taxa)) {
+            m_planosAutorizados << plano;
+            return true;
+        }
+        if (!Verifica_Acesso_Desconto(kDescontoMaior, true, plano, m_taxa))
+            return false;
+        const int autorizador = sessao().iCodigoAutorizador;
+        for (const int anterior : std::as_const(m_planosAutorizados)) {
+            if (!cobre(autorizador, anterior, m_taxa))
+                return recusa(QStringLiteral("O desconto de %1 % precisa ser autorizado por um único usuário em todos "
+                                             "os planos de pagamento, e o usuário %2 não pode concedê-lo no plano %3.")
+                                  .arg(m_taxa.toString(2).replace(QLatin1Char('.'), QLatin1Char(',')))
+                                  .arg(autorizador)
+                                  .arg(anterior),
+                    QStringLiteral("DESCONTO"));
+        }
+        m_autorizador = autorizador;
+        m_planosAutorizados << plano;
+        return true;
+    }
+
+    Decimal m_taxa;
+    int m_usuario;
+    int m_autorizador = 0;
+    QList<int> m_planosAutorizados;
+    QSet<int> m_planosConferidos;
+    std::optional<bool> m_confirmado;
+};
 } // namespace
 
 std::optional<QString> StatusUsuarioLogado()
@@ -137,12 +203,16 @@ bool VerificaPrazoMedioPed(const DocumentoPedido& d)
     return VerificaPrazoMedio(PrazoMedio(d.TabPlanos, dataDocumentoVerificaPlanos(d)), textos);
 }
 
-bool VerificaPlanosPagamentoPed(const DocumentoPedido& d)
+bool VerificaPlanosPagamentoPed(DocumentoPedido& d)
 {
     static const QStringList semVencimento { QStringLiteral("DINHEIRO"), QStringLiteral("CARTAO CRE"),
         QStringLiteral("CARTAO DEB"), QStringLiteral("CHQ C/CONS.") };
     const QDate emissao = dataDocumentoVerificaPlanos(d);
     const std::optional<QString> status = StatusUsuarioLogado();
+    FechamentoPedido& f = d.fechamento;
+    f.descontoDadoPor = sessao().iCodigoUsuario;
+    f.descontoAutorizadoPor = 0;
+    DescontoDaConclusao desconto(f);
     for (const PlanoPedido& linha : d.TabPlanos) {
         if (linha.CODIGO <= 0)
             continue;
@@ -152,15 +222,16 @@ bool VerificaPlanosPagamentoPed(const DocumentoPedido& d)
                                          "documento. Plano com vencimento incorreto .: ")
                     + linha.NOME + QLatin1Char('.'),
                 QStringLiteral("PLANO DE PAGAMENTO"));
+        if (!desconto.permitido(linha.CODIGO))
+            return false;
         if (!status)
             continue;
-        if (*status == QLatin1String("N") && !descontoPermitido(d, linha))
-            return false;
-        if (d.fechamento.C_TotalLiq < ValorMinimoPlano(linha.CODIGO))
+        if (f.C_TotalLiq < ValorMinimoPlano(linha.CODIGO))
             return recusa(QStringLiteral("O valor líquido da venda é menor que o valor mínimo permitido para um dos "
                                          "planos de pagamento."),
                 QStringLiteral("LIMITE"));
     }
+    f.descontoAutorizadoPor = desconto.autorizador();
     return true;
 }
 

@@ -40,10 +40,11 @@ Decimal PrazoMedio(const QList<PlanoPedido>& linhas, const QDate& dataDocumento)
 // user's password; a principal user beyond the manager's limit cannot conclude.
 bool VerificaPrazoMedioPed(const DocumentoPedido& documento);
 
-// Per line with a plan: no due date before the document date (cash and card plans aside), the
-// discount share of the line within the salesperson's limit for the plan (or allowed), and a net total
-// not below the plan's minimum value.
-bool VerificaPlanosPagamentoPed(const DocumentoPedido& documento);
+// Per line with a plan: no due date before the document date (cash and card plans aside), the document's
+// discount rate within the logged user's limit for the plan (a principal user has none; above it, allowed by the
+// user's right to give more or by one authoriser who covers it), and a net total not below the plan's minimum
+// value. Records on the document who gave the discount and who authorised it, for the save.
+bool VerificaPlanosPagamentoPed(DocumentoPedido& documento);
 
 // False when some line is a credit sale (cumulative, bank slip, promissory note, booklet, post-dated
 // cheque); true otherwise and without lines.

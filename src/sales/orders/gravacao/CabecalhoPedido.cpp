@@ -18,6 +18,11 @@ QVariant decimal(const Decimal& valor)
 {
     return QVariant::fromValue(valor);
 }
+
+QVariant usuarioOuNulo(int usuario)
+{
+    return usuario > 0 ? QVariant(usuario) : QVariant(QMetaType(QMetaType::Int));
+}
 } // namespace
 
 // The header columns an insert and an update both write, in the update's order, with the update's tags.
@@ -44,6 +49,8 @@ QList<CampoCabecalho> camposVenBasic(const ContextoGravacao& c)
         { "TROCO", "26042015123410", decimal(p.vrTroco) },
         { "JA_BAIXOU_ESTOQ_CONTROLE_MESA", "02082017103458", QStringLiteral("S") },
         { "DESCONTO_TOTAL_VR", "05082017220853", decimal(DescontoTotal_VrPed(p.totalProdutos, p.descPerc, p.descVr)) },
+        { "USUARIO_DESCONTO", "14052026101501", usuarioOuNulo(p.descontoDadoPor) },
+        { "AUTORIZADOR_DESCONTO", "14052026101502", usuarioOuNulo(p.descontoAutorizadoPor) },
     };
 }
 
@@ -103,8 +110,9 @@ void InsereVenBasic(const ContextoGravacao& c, TDescTransacao& transacao)
     QVariantList valores { c.chave, c.numero.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.numero),
         venda, QStringLiteral("N"), QStringLiteral("N"), c.sigla,
         c.quitarAVista ? QStringLiteral("Q") : QStringLiteral("F"), p.cliente.pesquisa.left(15),
-        c.quitarAVista ? dataCabecalhoPedido(p.data) : dataCabecalhoPedido({}), QStringLiteral("I"), 1, 0, QStringLiteral("N"), QStringLiteral("N"),
-        c.turno, p.nrOrcamentoImportado, QVariant(QMetaType(QMetaType::Int)) };
+        c.quitarAVista ? dataCabecalhoPedido(p.data) : dataCabecalhoPedido({}), QStringLiteral("I"), 1, 0,
+        QStringLiteral("N"), QStringLiteral("N"), c.turno, p.nrOrcamentoImportado,
+        QVariant(QMetaType(QMetaType::Int)) };
     for (const CampoCabecalho& campo : camposVenBasic(c)) {
         colunas << QString::fromLatin1(campo.coluna);
         valores << campo.valor;

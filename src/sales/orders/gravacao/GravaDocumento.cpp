@@ -44,6 +44,8 @@ PedidoParaGravar PedidoDoDocumento(const DocumentoPedido& d)
     p.vrPix = f.C_VrPIX;
     p.vrTroco = f.C_VrTroco;
     p.administradoraTef = f.CB_GP_TecBan;
+    p.descontoDadoPor = f.descontoDadoPor;
+    p.descontoAutorizadoPor = f.descontoAutorizadoPor;
 
     ClienteParaGravar& k = p.cliente;
     k.codigo = codigoDoCampo(c.C_CodigoClienteB);

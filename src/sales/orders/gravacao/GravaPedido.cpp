@@ -99,18 +99,6 @@ bool caixaPorOperador()
     return config("GERAL-CAIXAPOROPERADOR") == QLatin1String("S");
 }
 
-QString turnoDoPedido(const PedidoParaGravar& p, const QString& vendedor, bool porOperador)
-{
-    const QString departamento = porOperador ? QString() : QStringLiteral("LOJA");
-    const QString operador = porOperador ? vendedor.trimmed() : QString();
-    QString turno;
-    if (config("Geral-Data_Caixa") == QLatin1String("N"))
-        Turno_Caixa_Aberto(p.filial, departamento, true, turno, operador);
-    else
-        Turno_Caixa_Data(p.data, p.filial, QStringLiteral("A"), turno, operador, true, departamento);
-    return turno;
-}
-
 } // namespace
 
 bool quitacaoAVistaConfigurada(const PedidoParaGravar& p)
@@ -247,7 +235,7 @@ Desfecho tentar(ContextoGravacao& c, TravaGravacaoPedido& trava, const Lancament
         try {
             // The sale's register day, held until the commit: a closing on another workstation waits for the
             // sale and counts it, or closed the day first and the sale is refused.
-            caixa.tomar(unidade);
+            c.turno = Turno_Do_Dia_Tomado(caixa.tomar(unidade));
             c.chave = GeraProximaChaveTab_NovoPed();
             c.numero.clear();
             c.custosItens.clear();
@@ -445,8 +433,8 @@ ResultadoGravacaoPedido inserir(const PedidoParaGravar& pedido, const OpcoesGrav
     const std::optional<LancamentoNoCaixa> caixa = caixaDaVenda(pedido, c.codigoVendedor, porOperador);
     if (!caixa)
         return resultado;
+    c.mostrar(QStringLiteral("- Caixa do dia conferido"));
     c.quitarAVista = quitarAVista(pedido);
-    c.turno = turnoDoPedido(pedido, c.codigoVendedor, porOperador);
 
     Grava_Log_Transacao({}, QStringLiteral("INIX_INIX"));
     TravaGravacaoPedido trava = travaDaGravacao(opcoes, TextoDetentorTrava(usuario, funcionarios.value(usuario)));

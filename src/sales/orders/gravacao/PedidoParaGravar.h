@@ -92,6 +92,9 @@ struct PedidoParaGravar {
     Decimal vrPix;
     Decimal vrTroco;
     Decimal totalVolumes;
+    // Who gave the discount and who authorised it above his limits (0: nobody), as the conclusion checked them.
+    int descontoDadoPor = 0;
+    int descontoAutorizadoPor = 0;
 
     ClienteParaGravar cliente;
     QList<ItemParaGravar> itens;

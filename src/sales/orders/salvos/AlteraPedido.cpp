@@ -24,8 +24,8 @@
 #include "shared/core/Decimal.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
-#include "shared/data/DadosCad.h"
 #include "shared/data/Concorrencia.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
@@ -196,7 +196,8 @@ bool mesmasLinhasDePagamento(const ContextoGravacao& c, TDescTransacao& transaca
     {
         const TransacaoEmUso emUso(transacao);
         QSqlQuery q = Executa_Select(
-            QStringLiteral("select CODIGO_PLANO, VALOR from VEN_PLANO where CHAVE_TABELA = ? order by ORDEM"), { c.chave });
+            QStringLiteral("select CODIGO_PLANO, VALOR from VEN_PLANO where CHAVE_TABELA = ? order by ORDEM"),
+            { c.chave });
         while (q.next())
             guardadas.append({ q.value(0).toInt(), Arredonda_Casas(2, decimalDoCampo(q, 1)) });
     }
@@ -221,9 +222,10 @@ void passos(ContextoGravacao& c, Alteracao& a, TDescTransacao& transacao)
     // Its receivables are rewritten only while none is settled, as found before the unit: one settled on another
     // workstation since (a try of this unit may have lost its conflict to that settlement) is not deleted with them.
     if (c.pedido_() && !a.manterReceber && a.notaComReceber.isEmpty() && receberQuitadoNa(c.chave, transacao))
-        throw FalhaGravacao(QStringLiteral("Uma parcela do pedido %1 foi baixada em outra estação depois de aberto nesta "
-                                           "tela.|Nada foi gravado.")
-                                .arg(c.numero),
+        throw FalhaGravacao(
+            QStringLiteral("Uma parcela do pedido %1 foi baixada em outra estação depois de aberto nesta "
+                           "tela.|Nada foi gravado.")
+                .arg(c.numero),
             QStringLiteral("ALTERANDO ") + a.nome);
     // The receivables of an order with a settled one stay as they are: its payment lines cannot change with them
     // (changed items move the total, and the plan with it), or the plan no longer says what the client owes.
@@ -334,8 +336,7 @@ std::optional<CaixaDoCancelamento> caixaDaAlteracao(
         return CaixaDoCancelamento { *daMesa, false };
     }
     if (!Dia_Caixa_Da_Venda(chave)
-        && !Verifica_Caixa_Aberto(
-            pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
+        && !Verifica_Caixa_Aberto(pedido.data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}))
         return std::nullopt;
     return Caixa_Do_Cancelamento(chave, pedido.data, MudancaNaVenda::Alteracao);
 }
@@ -443,7 +444,7 @@ ResultadoGravacaoPedido alterar(
             falha = f;
         } catch (const VendaRecusada& recusa) {
             falha = FalhaGravacao(recusa.mensagem(), QStringLiteral("ALTERANDO ") + a.nome);
-        } catch (const DuplicataComCreditoBancario& recusa) {
+        } catch (const DuplicataBaixadaNaoSai& recusa) {
             falha = FalhaGravacao(recusa.mensagem(), QStringLiteral("ALTERANDO ") + a.nome);
         } catch (const CaixaFechado& fechado) {
             falha = FalhaGravacao(fechado.mensagem(), QStringLiteral("ERRO CAIXA"));

@@ -195,14 +195,15 @@ FalhaGravacao falhaDoCancelamento(const std::exception& e)
         return *f;
     if (const auto* recusa = dynamic_cast<const VendaRecusada*>(&e))
         return FalhaGravacao(recusa->mensagem(), QStringLiteral("CANCELAR DOC."));
-    if (const auto* recusa = dynamic_cast<const DuplicataComCreditoBancario*>(&e))
+    if (const auto* recusa = dynamic_cast<const DuplicataBaixadaNaoSai*>(&e))
         return FalhaGravacao(recusa->mensagem(), QStringLiteral("CANCELAR DOC."));
     return erro(e, "ERRO AO CANCELAR DOCUMENTO");
 }
 
 bool temItens(int chave)
 {
-    return Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ?"), { chave }).toInt()
+    return Consulta_Valor_SQL(QStringLiteral("select count(*) from VEN_ITENS where CHAVE_TABELA = ?"), { chave })
+               .toInt()
         > 0;
 }
 
@@ -229,6 +230,11 @@ bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
     if (s.tipo == QLatin1String("PED")) {
         if (const std::optional<NotaDaVenda> viva = Primeira_Viva(Notas_Da_Venda(chave))) {
             ExibeMsg(Texto_Venda_Com_Nota_Viva(s.numero, *viva), QStringLiteral("CANCELAR DOC."), MsgAviso);
+            return false;
+        }
+    } else if (s.tipo == QLatin1String("OS")) {
+        if (const std::optional<NotaDaVenda> viva = Primeira_Viva(Notas_Da_Venda(chave, FamiliaNota::Servicos))) {
+            ExibeMsg(Texto_OS_Com_NFSe_Viva(s.numero, *viva), QStringLiteral("CANCELAR DOC."), MsgAviso);
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/salvos/PedidoSalvo.h"
 #include "sales/orders/tests/PedidoServidor.h"
+#include "sales/orders/tests/TurnosDaVenda.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/Transacao.h"
@@ -33,16 +34,20 @@ void gravarArquivo(const QString& caminho, const QByteArray& conteudo)
 void conferirPedidos(int pedidos)
 {
     EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from VEN_BASIC")), QString::number(pedidos));
-    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(distinct NR_PED_ORC_OS) from VEN_BASIC")), QString::number(pedidos));
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(distinct NR_PED_ORC_OS) from VEN_BASIC")),
+        QString::number(pedidos));
     EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from DUP_REC")), QString::number(3 * pedidos));
-    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(distinct ORDEM) from DUP_REC")), QString::number(3 * pedidos))
+    EXPECT_EQ(
+        teste::valorServidor(QStringLiteral("select count(distinct ORDEM) from DUP_REC")), QString::number(3 * pedidos))
         << "two receivables with the same ORDEM";
-    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from VEN_BASIC b where b.VR_TOTAL_LIQUIDO <> (select sum(p.VALOR) "
-                                   "from VEN_PLANO p where p.CHAVE_TABELA = b.CHAVE_TABELA) or b.VR_TOTAL_LIQUIDO <> "
-                                   "(select sum(d.VALOR) from DUP_REC d where d.CHAVE_TABELA_VENDA = b.CHAVE_TABELA) "
-                                   "or (select count(*) from VEN_ITENS i where i.CHAVE_TABELA = b.CHAVE_TABELA) <> 1")),
+    EXPECT_EQ(teste::valorServidor(
+                  QStringLiteral("select count(*) from VEN_BASIC b where b.VR_TOTAL_LIQUIDO <> (select sum(p.VALOR) "
+                                 "from VEN_PLANO p where p.CHAVE_TABELA = b.CHAVE_TABELA) or b.VR_TOTAL_LIQUIDO <> "
+                                 "(select sum(d.VALOR) from DUP_REC d where d.CHAVE_TABELA_VENDA = b.CHAVE_TABELA) "
+                                 "or (select count(*) from VEN_ITENS i where i.CHAVE_TABELA = b.CHAVE_TABELA) <> 1")),
         QStringLiteral("0"));
-    EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'INC PED'")),
+    EXPECT_EQ(
+        teste::valorServidor(QStringLiteral("select count(*) from AUDITOR where HISTORICO starting with 'INC PED'")),
         QString::number(pedidos));
     EXPECT_EQ(teste::valorServidor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
         QStringLiteral("LIBERADO"));
@@ -100,6 +105,65 @@ TEST_F(PedidoServidor, DISABLED_EstacaoGravaComODiaFechandoAntesDaVez)
     opcoes.andamento = [&](const QString& linha) {
         if (linha.startsWith(QStringLiteral("- Inicio Gravação dos dados")))
             encontro.chegarEEsperar();
+    };
+    mensagens().responder(RespOK);
+    const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(plataforma::hoje(), 2), opcoes);
+    teste::gravarResposta(saida, r.gravado() ? QStringLiteral("gravado") : QStringLiteral("recusado"), mensagens());
+    F_DadosCad()->fechar();
+}
+
+// Where the saving workstation of the test below stops: once its register check is made, and before its turn.
+teste::Encontro caixaConferido(const QString& saida)
+{
+    return teste::Encontro(QFileInfo(saida).dir().filePath(QStringLiteral("caixa-conferido")));
+}
+
+// Shift 01 closed and carried by shift 02. Workstation A checks the register (shift 02 open); workstation B then closes
+// shift 02 and, before A's turn, opens it again. A's sale goes into shift 02, the day its unit took, and is stamped so:
+// shift 01 stays as it closed. (The shift stamped was read apart, while no shift was open, and said "01".)
+TEST_F(PedidoServidor, TurnoFechadoEReabertoEntreAConferenciaEAVezCarimbaOTurnoTomado)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararServidor();
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    ASSERT_EQ(Grava_Fechamento_Caixa(teste::turnoDeHoje("01")), ResultadoFechamento::Fechado);
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
+    const DiaDeCaixa turno02 = teste::turnoDeHoje("02");
+
+    const QString saida = pasta(QStringLiteral("estacaoA.txt"));
+    auto a = estacao(QStringLiteral("DISABLED_EstacaoGravaComOTurnoFechadoEReaberto"), saida, {});
+    ASSERT_TRUE(a->waitForStarted(10000));
+    ASSERT_TRUE(caixaConferido(saida).esperarChegada(*a)) << "workstation A never checked the register";
+    EXPECT_EQ(Grava_Fechamento_Caixa(turno02), ResultadoFechamento::Fechado);
+    caixaConferido(saida).liberar();
+    ASSERT_TRUE(antesDaVez(saida).esperarChegada(*a)) << "workstation A never reached its save";
+    {
+        UnidadeDeTrabalho unidade;
+        EXPECT_TRUE(Reabre_Dia_Caixa(turno02, unidade));
+        unidade.commit();
+    }
+    antesDaVez(saida).liberar();
+    ASSERT_TRUE(a->waitForFinished(60000));
+    EXPECT_EQ(a->exitCode(), 0);
+
+    const QString texto = teste::lerResposta(saida);
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("gravado"))) << texto.toStdString();
+    EXPECT_EQ(teste::valorServidor(QStringLiteral("select list(TURNO) from VEN_BASIC")), QStringLiteral("02"));
+    EXPECT_EQ(Saldo_Dia_Caixa(teste::turnoDeHoje("01")), Decimal()) << "shift 01 as it closed";
+    F_DadosCad()->fechar();
+}
+
+// Workstation A of the test above: it saves a sale, stopping once the register is checked and again before its turn.
+TEST_F(PedidoServidor, DISABLED_EstacaoGravaComOTurnoFechadoEReaberto)
+{
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste do turno reaberto";
+    const QString saida = qEnvironmentVariable(kSaida);
+    OpcoesGravacaoPedido opcoes;
+    opcoes.andamento = [&](const QString& linha) {
+        if (linha.startsWith(QStringLiteral("- Caixa do dia conferido")))
+            caixaConferido(saida).chegarEEsperar();
+        else if (linha.startsWith(QStringLiteral("- Inicio Gravação dos dados")))
+            antesDaVez(saida).chegarEEsperar();
     };
     mensagens().responder(RespOK);
     const ResultadoGravacaoPedido r = GravarPed(teste::vendaExemplo(plataforma::hoje(), 2), opcoes);
@@ -168,8 +232,9 @@ TEST_F(PedidoServidor, DISABLED_EstacaoAlteraOPedido)
     const QString saida = qEnvironmentVariable(kSaida);
     const int chave = qEnvironmentVariableIntValue(kQuantos);
     DocumentoPedido d;
-    ASSERT_TRUE(AlterarFromCaixa(
-        d, chave, teste::valorServidor(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = %1").arg(chave))));
+    ASSERT_TRUE(AlterarFromCaixa(d, chave,
+        teste::valorServidor(
+            QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = %1").arg(chave))));
     ItemPedido& item = d.TabItens[0];
     item.quantidade = Decimal(3);
     item.VR_TOTAL = Decimal(75);
@@ -277,7 +342,8 @@ TEST_F(PedidoServidor, OitoEstacoesCinquentaPedidosCada)
     }
     const qint64 ms = relogio.elapsed();
     conferirPedidos(kEstacoes * kPedidos);
-    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
+    EXPECT_EQ(teste::valorServidor(
+                  QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
         QString::number(kEstoque - kEstacoes * kPedidos * 4));
     std::cout << "[ throughput ] " << kEstacoes * kPedidos << " orders by " << kEstacoes << " workstations in " << ms
               << " ms: " << (kEstacoes * kPedidos * 1000.0 / double(ms)) << " orders/s" << std::endl;
@@ -332,7 +398,8 @@ TEST_F(PedidoServidor, ServidorMortoEReiniciadoDuranteGravacao)
     EXPECT_LT(relogio.elapsed(), 8000) << "its own lock, left by the lost connection, is not waited for";
     EXPECT_EQ(teste::valorServidor(QStringLiteral("select count(*) from VEN_BASIC")), QStringLiteral("2"));
     EXPECT_EQ(teste::valorServidor(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("5"));
-    EXPECT_EQ(teste::valorServidor(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
+    EXPECT_EQ(teste::valorServidor(
+                  QStringLiteral("select ESTOQUE_ATUAL_FILIAL1 from PRODUTOS where CODIGO = '000000003.52'")),
         QString::number(teste::kEstoqueInicial - 5));
     EXPECT_EQ(teste::valorServidor(QStringLiteral("select ANDA_GRAVACAO_PEDORC_HIST from FLAGS where ORDEM = 1")),
         QStringLiteral("LIBERADO"));

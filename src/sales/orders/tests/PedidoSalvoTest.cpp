@@ -1,9 +1,12 @@
 #include "sales/orders/salvos/PedidoSalvo.h"
 
+#include "devices/DocumentoCupomFiscal.h"
+#include "finance/cash/DemonstrativoCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
+#include "nfce/SalvaDadosNFCe.h"
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/RecuperacaoPedido.h"
@@ -22,6 +25,7 @@
 #include "shared/data/TransacaoAvulsa.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/forms/Formularios.h"
+#include "shared/vendas/OperacoesDocumento.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Literais.h"
 #include "testsupport/OutraEstacao.h"
@@ -241,6 +245,54 @@ TEST_F(PedidoSalvo, AlteracaoDevolveERetomaOEstoqueNaMesmaUnidade)
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("ALTERADO com sucesso")));
     EXPECT_EQ(estoque(), Decimal(34));
     EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("6"));
+}
+
+// A screen that loaded the sale for alteration before a note was linked to it (its NFC-e authorised, its coupon
+// printed at the till or received) saves nothing: the sale changed since, and the note covers what it held then.
+TEST_F(PedidoSalvo, AlteracaoDeTelaCarregadaAntesDaNotaRecusada)
+{
+    const struct {
+        const char* nota;
+        std::function<void(int chave, TDescTransacao&)> vincular;
+    } casos[] = {
+        { "NFC-e", [](int chave, TDescTransacao& u) { Vincula_Pedido_NFCe(u, chave, 0, 7, false); } },
+        { "cupom no caixa",
+            [](int chave, TDescTransacao& u) { Vincula_Doc_Cupom_Fiscal(chave, 0, QStringLiteral("000777"), u); } },
+        { "cupom recebido",
+            [this](int chave, TDescTransacao& u) {
+                executarSql({ QStringLiteral("insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, "
+                                             "ORIGEM_DOC, RECEBIDO, CANCELADO) values (%1, 'ECF', 'ECF-%1', 1, '%2', "
+                                             "'N', 'N')")
+                                  .arg(90000 + chave)
+                                  .arg(numero(chave))
+                                  .toUtf8()
+                                  .constData() });
+                Registra_Recebimento_Cupom(90000 + chave, hoje, u, QStringLiteral("000777"));
+            } },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nota);
+        const int chave = salvar();
+        const Decimal antes = estoque();
+        const auto quantidade = [&] {
+            return valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS where CHAVE_TABELA = ?"), { chave });
+        };
+        const QString quantidadeAntes = quantidade();
+        DocumentoPedido tela;
+        ASSERT_TRUE(AlterarFromCaixa(tela, chave, numero(chave)));
+        {
+            UnidadeDeTrabalho unidade;
+            caso.vincular(chave, unidade);
+            unidade.commit();
+        }
+        mudarQuantidade(tela, 6);
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(AlteraPed_Master(tela).gravado());
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("foi alterado em outra estação depois de aberto nesta tela")));
+        EXPECT_EQ(estoque(), antes);
+        EXPECT_EQ(quantidade(), quantidadeAntes);
+    }
 }
 
 // A saved sale changes through its door: the alteration and the cancellation decide from the stored row. A screen
@@ -619,7 +671,8 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoAlteradaNoTurnoSeguinte)
                                           "CHAVE_VENDA = ? order by CHAVE_CAIXA desc rows 1"),
                       { chave }),
             QString::fromLatin1(caso.linhaNoTurno02));
-        EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || VENDA || TURNO from VEN_BASIC")), QStringLiteral("NS01"));
+        EXPECT_EQ(
+            valorSql(QStringLiteral("select CANCELADO || VENDA || TURNO from VEN_BASIC")), QStringLiteral("NS01"));
         EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "the closed shift as it closed";
         EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal(caso.saldoTurno02));
     }
@@ -633,8 +686,8 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoAlteradaNoTurnoSeguinte)
     EXPECT_TRUE(
         mensagens().exibiu(QStringLiteral("Caixa para ") + data + QStringLiteral(", turno 01 já foi fechado.")));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
-    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from CAIXA where CHAVE_VENDA = ?"), { chave }),
-        QStringLiteral("3"));
+    EXPECT_EQ(
+        valorSql(QStringLiteral("select count(*) from CAIXA where CHAVE_VENDA = ?"), { chave }), QStringLiteral("3"));
     EXPECT_EQ(valorSql(QStringLiteral("select sum(QTDE) from VEN_ITENS")), QStringLiteral("2"));
     EXPECT_EQ(estoque(), Decimal(38));
     EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
@@ -909,6 +962,120 @@ TEST_F(PedidoSalvo, VendaDeTurnoFechadoCanceladaNoTurnoSeguinte)
     EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
 }
 
+// Shift 01 sells 90,00 twice (60,00 in cash, 80,00 handed and 20,00 given as change, and 30,00 by card) and 50,00 by
+// card alone, and closes with 120,00. In shift 02 both 90,00 sales are altered to card only (their 120,00 leaves shift
+// 02) and the first is cancelled; shift 02 closes and the second, and the card sale, are cancelled in shift 03. No
+// cancellation gives money back through a drawer, and shift 01 reads as it closed throughout: every sale still counts
+// there, its cash taken back from the alterations and its card lines informing.
+TEST_F(PedidoSalvo, VendaAlteradaECanceladaDepoisDoTurnoFechado)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("EMPRESA-UF"), QStringLiteral("SP"), QStringLiteral("N")));
+    const DiaDeCaixa turno01 = teste::turnoDeHoje("01");
+    const DiaDeCaixa turno02 = teste::turnoDeHoje("02");
+    const DiaDeCaixa turno03 = teste::turnoDeHoje("03");
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    // One notebook sold for `total`.
+    const auto vender = [&](int total, const QList<LinhaPagamento>& planos, int troco) {
+        PedidoParaGravar p = teste::vendaExemplo(hoje, 1);
+        p.itens[0].vrUnit = p.itens[0].vrTotal = p.totalProdutos = p.totalLiquido = Decimal(total);
+        p.planos = planos;
+        p.vrTroco = Decimal(troco);
+        const ResultadoGravacaoPedido r = GravarPed(p);
+        EXPECT_TRUE(r.gravado()) << mensagens().inesperadas().join(u'|').toStdString();
+        return r.chave;
+    };
+    const QList<LinhaPagamento> dinheiroECartao { LinhaPagamento {
+                                                      1, 1, QStringLiteral("A VISTA"), hoje, Decimal(80), {} },
+        LinhaPagamento { 2, 4, QStringLiteral("CARTÃO DE CRÉDITO"), hoje, Decimal(30), {} } };
+    const int primeira = vender(90, dinheiroECartao, 20);
+    const int segunda = vender(90, dinheiroECartao, 20);
+    const int soCartao
+        = vender(50, { LinhaPagamento { 1, 4, QStringLiteral("CARTÃO DE CRÉDITO"), hoje, Decimal(50), {} } }, 0);
+    ASSERT_FALSE(HasFailure());
+    Decimal fechamento01;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento01), ResultadoFechamento::Fechado);
+    ASSERT_EQ(fechamento01, Decimal(120));
+    // The card lines shift 01's statement informs of, "" when it has none.
+    const auto cartaoNoTurno01 = [&] {
+        ParametrosDemonstrativo p;
+        p.inicio = p.fim = hoje;
+        p.turno = turno01.turno;
+        p.departamento = turno01.departamento;
+        for (const LinhaCaixa& l : EmitirRelatorioCaixaToDataSet(p).linhas) {
+            if (l.descricao == QStringLiteral("VENDAS CARTÃO DE CRÉDITO"))
+                return l.movimento;
+        }
+        return QString();
+    };
+    ASSERT_EQ(cartaoNoTurno01(), QStringLiteral("110,00"));
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
+
+    for (const int chave : { primeira, segunda }) {
+        DocumentoPedido d;
+        ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
+        d.fechamento.C_VrTroco = Decimal();
+        d.TabPlanos = { PlanoPedido { 4, QStringLiteral("CARTÃO DE CRÉDITO"), hoje, Decimal(90), 1 } };
+        ASSERT_TRUE(AlteraPed_Master(d).gravado()) << mensagens().inesperadas().join(u'|').toStdString();
+    }
+    EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal()) << "120,00 carried, 120,00 given back";
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Cancela_Documento(primeira, true));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "cancelled in shift 02";
+    Decimal fechamento02;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno02, &fechamento02), ResultadoFechamento::Fechado);
+    EXPECT_EQ(fechamento02, Decimal());
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "03"));
+    mensagens().limpar();
+    for (const int chave : { segunda, soCartao }) {
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(Cancela_Documento(chave, true));
+    }
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from CAIXA where HISTORICO starting with 'CANCELAMENTO'")),
+        QStringLiteral("0"));
+    EXPECT_EQ(valorSql(QStringLiteral("select list(CANCELADO || VENDA || CANCELADO_TURNO_FECHADO) from VEN_BASIC")),
+        QStringLiteral("SNS,SNS,SNS"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "cancelled in shift 03";
+    EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal());
+    EXPECT_EQ(Saldo_Dia_Caixa(turno03), Decimal());
+    EXPECT_EQ(cartaoNoTurno01(), QStringLiteral("230,00")) << "the card lines of every sale, altered ones too";
+}
+
+// A coupon's document of 20,00 in cash sold in shift 01, which closes with it; shift 02 opens carrying it. The coupon
+// cancelled in shift 02 (the till's last-coupon key, the coupon no till printed) cancels its document by the routine
+// they share: shift 01 still reads as it closed, and the 20,00 leaves the drawer as a row of shift 02. (Shift 01 lost
+// the sale and read 20,00 below its stored closing.)
+TEST_F(PedidoSalvo, CupomDeTurnoFechadoCanceladoNoTurnoSeguinte)
+{
+    const DiaDeCaixa turno01 = teste::turnoDeHoje("01");
+    const DiaDeCaixa turno02 = teste::turnoDeHoje("02");
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    PedidoParaGravar p = teste::vendaExemplo(hoje, 1);
+    p.itens[0].vrUnit = p.itens[0].vrTotal = p.totalProdutos = p.totalLiquido = Decimal(20);
+    p.planos = { LinhaPagamento { 1, 1, QStringLiteral("A VISTA"), hoje, Decimal(20), {} } };
+    const ResultadoGravacaoPedido r = GravarPed(p);
+    ASSERT_TRUE(r.gravado()) << mensagens().inesperadas().join(u'|').toStdString();
+    executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'ECF', NR_CUPOM_FISCAL = '1235'" });
+    Decimal fechamento;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento), ResultadoFechamento::Fechado);
+    ASSERT_EQ(fechamento, Decimal(20));
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
+
+    {
+        UnidadeDeTrabalho unidade;
+        Cancela_Documento_Venda(r.chave, unidade);
+        unidade.commit();
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO || VENDA || CANCELADO_TURNO_FECHADO from VEN_BASIC")),
+        QStringLiteral("SNS"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "shift 01 as it closed";
+    EXPECT_EQ(valorSql(QStringLiteral("select TURNO || ' ' || VALOR from CAIXA where HISTORICO starting with "
+                                      "'CANCELAMENTO DA VENDA'")),
+        QStringLiteral("02 20.00"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal(0)) << "20,00 carried, 20,00 given back";
+}
+
 // A sale on three slips in shift 01, its first slip (33,34) received in cash in that shift, which closes with it;
 // shift 02 opens carrying it. The sale cancelled in shift 02: the receipt stays in shift 01 as it closed (its balance
 // past the stored closing stays 0,00), the open slips go, and the 33,34 goes back as a row of shift 02, which closes
@@ -953,8 +1120,8 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
     executarSql({ "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('001', 2, 'BANCO DO BRASIL') MATCHING "
                   "(CODIGO)",
         "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('100', 2, '001', 0, 0)" });
-    const LancamentoBancarioBaixa banco { QStringLiteral("100"), QStringLiteral("001 - MATRIZ"),
-        QStringLiteral("DEP1"), QStringLiteral("1"), QStringLiteral("RECEBIMENTO") };
+    const LancamentoBancarioBaixa banco { QStringLiteral("100"), QStringLiteral("001 - MATRIZ"), QStringLiteral("DEP1"),
+        QStringLiteral("1"), QStringLiteral("RECEBIMENTO") };
     const QString hojeNaTela = hoje.toString(QStringLiteral("dd/MM/yyyy"));
     const auto primeiraParcela = [](int venda) {
         return Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 ORDEM FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? "
@@ -1004,8 +1171,8 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
 
         mensagens().responder({ RespSim, RespOK });
         EXPECT_FALSE(Cancela_Documento(primeira, true));
-        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A conta a receber Nr ") + slip
-            + QStringLiteral(" foi baixada com crédito bancário")))
+        EXPECT_TRUE(mensagens().exibiu(
+            QStringLiteral("A conta a receber Nr ") + slip + QStringLiteral(" foi baixada com crédito bancário")))
             << mensagens().registros().last().texto.toStdString();
         EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC where CHAVE_TABELA = %1").arg(primeira)),
             QStringLiteral("N"));
@@ -1024,6 +1191,61 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
                                           "D.VALOR_RECEBIDO), 0) from DUP_REC D where D.NUMERO_LCTO_BANC = "
                                           "M.CHAVE_MOV_BANC and D.SITUACAO = 'Q')")),
             QStringLiteral("0"));
+        mensagens().limpar();
+    }
+}
+
+// Without register control no closed day keeps a receipt: cancelling a sale whose first slip (33,34) was received in
+// cash, alone or in one batch with another sale's first slip, is refused naming the slip (it was deleted with the
+// sale: money received recorded nowhere, and the other sale's slip left settled by half a batch). Once the settlement
+// is cancelled the sale is cancelled.
+TEST_F(PedidoSalvo, SemControleDoCaixaVendaComBaixaRecusada)
+{
+    const QString hojeNaTela = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    for (const bool lote : { false, true }) {
+        SCOPED_TRACE(lote ? "em lote" : "sozinha");
+        executarSql({ "DELETE FROM DUP_REC" });
+        const int primeira = salvar();
+        const int segunda = salvar();
+        if (lote) {
+            PedidoBaixaMarcadas p;
+            for (const int venda : { primeira, segunda })
+                p.ordens << Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 ORDEM FROM DUP_REC WHERE "
+                                                              "CHAVE_TABELA_VENDA = ? ORDER BY NUMERO_DUPLIC"),
+                    { venda })
+                                .toLongLong();
+            p.dataPagamento = hojeNaTela;
+            p.forma = QStringLiteral("01 - Carteira Dinheiro");
+            p.vencimentoSaldo = hojeNaTela;
+            mensagens().responder({ RespSim, RespOK });
+            ASSERT_TRUE(Baixa_Duplicatas_Marcadas(p)) << mensagens().inesperadas().join(u'|').toStdString();
+        } else {
+            ASSERT_TRUE(teste::receberPrimeiraParcelaEmDinheiro(mensagens(), primeira))
+                << mensagens().inesperadas().join(u'|').toStdString();
+        }
+        const QString slip = numero(primeira) + QStringLiteral("/01");
+        const QString antes = valorSql(QStringLiteral("select list(NUMERO_DUPLIC || ':' || SITUACAO || ':' || "
+                                                      "COALESCE(VALOR_RECEBIDO, 0), ' ') from DUP_REC"));
+        mensagens().limpar();
+
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_FALSE(Cancela_Documento(primeira, true));
+        EXPECT_TRUE(mensagens().exibiu(
+            QStringLiteral("A conta a receber Nr ") + slip + QStringLiteral(" já foi baixada (R$ 33,34 recebidos em ")))
+            << mensagens().registros().last().texto.toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC where CHAVE_TABELA = %1").arg(primeira)),
+            QStringLiteral("N"));
+        EXPECT_EQ(valorSql(QStringLiteral("select list(NUMERO_DUPLIC || ':' || SITUACAO || ':' || "
+                                          "COALESCE(VALOR_RECEBIDO, 0), ' ') from DUP_REC")),
+            antes);
+
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(BaixarDocumento(QStringLiteral("Quitada"), hojeNaTela, slip));
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(Cancela_Documento(primeira, true)) << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = %1").arg(primeira)),
+            QStringLiteral("0"));
+        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where SITUACAO = 'Q'")), QStringLiteral("0"));
         mensagens().limpar();
     }
 }
@@ -1167,12 +1389,14 @@ TEST_F(PedidoSalvo, CancelarPedidoComNotaVivaRecusadoAntesDaPergunta)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.status);
         const int chave = salvar();
-        const QString numero = valorSql(
-            QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave }).trimmed();
+        const QString numero
+            = valorSql(QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { chave })
+                  .trimmed();
         const int nota = chave + 1000;
         QSqlQuery q(banco());
-        q.prepare(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, "
-                                 "ORIGEM_DOC, CANCELADO) VALUES (?, 'NFC', ?, 1, 1, ?, ?, 'N')"));
+        q.prepare(
+            QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, "
+                           "ORIGEM_DOC, CANCELADO) VALUES (?, 'NFC', ?, 1, 1, ?, ?, 'N')"));
         q.addBindValue(nota);
         q.addBindValue(QStringLiteral("NFC01-%1").arg(nota));
         q.addBindValue(nota);
@@ -1193,8 +1417,8 @@ TEST_F(PedidoSalvo, CancelarPedidoComNotaVivaRecusadoAntesDaPergunta)
             c.cancela ? QStringLiteral("S") : QStringLiteral("N"));
         if (!c.cancela) {
             EXPECT_EQ(mensagens().registros().size(), 1) << "refused before any question";
-            EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O pedido ") + numero + QStringLiteral(" tem a NFC-e número ")
-                + QString::number(nota)));
+            EXPECT_TRUE(mensagens().exibiu(
+                QStringLiteral("O pedido ") + numero + QStringLiteral(" tem a NFC-e número ") + QString::number(nota)));
         }
     }
 }

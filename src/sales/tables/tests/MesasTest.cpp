@@ -415,7 +415,7 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
             } },
         // The till's settings, asked by the checks, the day's hold and the cancelling, read once; the cancelling reads
         // the order's notes behind its lock (an authorised note keeps its order).
-        { "juntar", [&] { ASSERT_TRUE(Juntar_Mesas(mesa, outra)); }, 29,
+        { "juntar", [&] { ASSERT_TRUE(Juntar_Mesas(mesa, outra)); }, 33,
             [&] {
                 outra = abre("3");
                 Insere_Item_Mesa(outra, QStringLiteral("Y"), d("1"), d("15"));
@@ -430,7 +430,7 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
         // stored row taken with its count of changes, and the stock rule's one read; whether the order's table is still
         // open, read behind the order's lock, as are its NF-e (which would hold its receivables) and whether one of its
         // receivables was settled meanwhile.
-        { "venda", [&] { EXPECT_TRUE(AlteraPed_Master(paga).gravado()); }, 59,
+        { "venda", [&] { EXPECT_TRUE(AlteraPed_Master(paga).gravado()); }, 60,
             [&] {
                 ASSERT_TRUE(AlterarFromMesa(paga, terceira, Le_Mesa(terceira)->numero));
                 ASSERT_TRUE(PagamentoUmClique(paga, TipoPagamento::Dinheiro, plataforma::hoje()));

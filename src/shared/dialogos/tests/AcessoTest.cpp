@@ -31,7 +31,7 @@ protected:
         });
         if (HasFatalFailure())
             return;
-        definirSenhas({ { 2, "ANA" }, { 3, "BRUNO" }, { 4, "CARLA" } });
+        definirSenhas({ { 1, "GERENTE" }, { 2, "ANA" }, { 3, "BRUNO" }, { 4, "CARLA" } });
     }
 };
 
@@ -63,7 +63,7 @@ TEST_F(Acessos, AutorizacaoSoDoGerenteComMensagem)
     // the principal user then authorises.
     mensagens().responder(RespOK);
     entradas().digitar(QStringLiteral("ANA"));
-    entradas().digitar(QStringLiteral("\b\b\b1"));
+    entradas().digitar(QStringLiteral("\b\b\bGERENTE"));
     EXPECT_TRUE(Solicita_Autorizacao(QStringLiteral("Senha do usuário principal"), QString(), mensagem, true));
     EXPECT_EQ(sessao().iCodigoAutorizador, 1);
     ASSERT_EQ(mensagens().registros().size(), 1);

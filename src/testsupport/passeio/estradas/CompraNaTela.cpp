@@ -184,14 +184,6 @@ bool prosseguir(DocumentoCompra& d, EstadoTela estado, QString& parada)
     return false;
 }
 
-// The cost centre's cell: a code the shop has not registered opens the look-up, whose first centre the user takes.
-QString centroNaCelula(const QString& proposto)
-{
-    if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM CCUSTOS WHERE CODIGO = ?"), { proposto }).toInt() > 0)
-        return proposto;
-    return Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 CODIGO FROM CCUSTOS ORDER BY CODIGO")).toString();
-}
-
 // The closing tab's payables typed anew for the document's total: the rows the tab opens on and the ones the user
 // adds, each filled by Enter on its cost centre, then its value and due date typed over.
 void digitarDuplicatas(DocumentoCompra& d, int parcelas)
@@ -235,6 +227,13 @@ LinhaDigitada linhaSorteada(std::mt19937& sorteio, const QString& codigo, bool s
 }
 
 } // namespace
+
+QString centroNaCelula(const QString& proposto)
+{
+    if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM CCUSTOS WHERE CODIGO = ?"), { proposto }).toInt() > 0)
+        return proposto;
+    return Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 CODIGO FROM CCUSTOS ORDER BY CODIGO")).toString();
+}
 
 Decimal quantidadeSorteada(std::mt19937& sorteio, int maxima)
 {

@@ -35,6 +35,10 @@ const QList<MateriaPrimaPasseio>& materiasPrimasDoPasseio();
 QStringList produtosDoPasseio();
 QStringList subProdutosDoPasseio();
 
+// The cost centre's cell of a payable: a code the shop has not registered opens the look-up, whose first centre the
+// user takes.
+QString centroNaCelula(const QString& proposto);
+
 enum class Documento { Compra, Ordem };
 
 // What the buyer types on a new document, drawn before any of it reaches the screen.

@@ -209,6 +209,8 @@ Desfecho importarCompra(ContextoPasso& c)
     d.cabecalho.filialEstoque = Filial_Estoque_Compra(d.cabecalho.filial, d.cabecalho.filial, false);
     d.itens = compra.itens;
     d.duplicatas = compra.duplicatas;
+    for (auto& p : d.duplicatas)
+        p.centroCusto = centroNaCelula(p.centroCusto);
     for (const QString& aviso : compra.avisos)
         ExibeMsg(aviso, QStringLiteral("IMPORTAÇÃO DE XML"), MsgInformacao);
     c.encontro();

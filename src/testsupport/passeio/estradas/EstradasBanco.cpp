@@ -51,11 +51,10 @@ MovimentoBancario movimentoDigitado(ContextoPasso& c, qint64 chave)
 
 // The bank-movement screen: mostly a new movement typed and saved (a deposit's register day opened first when
 // closed); else one the shop typed shown, altered or deleted (in a share of the steps any movement: one a settlement
-// booked, one the bank compensated).
+// booked, one the bank compensated); when the shop typed none still open, a new one typed.
 Desfecho movimentoBancario(ContextoPasso& c)
 {
-    const int jeito = c.sortear(1, 100);
-    if (jeito <= 60) {
+    const auto lancar = [&c] {
         const MovimentoBancario m = movimentoDigitado(c, 0);
         if (m.tipo == QLatin1String("DC") || m.tipo == QLatin1String("DD"))
             abrirCaixaSeFechado(c, c.data());
@@ -67,14 +66,17 @@ Desfecho movimentoBancario(ContextoPasso& c)
             QStringLiteral("movimento %1 %2 de %3 (%4) na conta %5")
                 .arg(m.tipo, m.debitoCredito, m.valor, m.documento, m.conta),
             QStringLiteral("lançado"));
-    }
+    };
+    const int jeito = c.sortear(1, 100);
+    if (jeito <= 60)
+        return lancar();
     // A deletion is checked against the register day of the movement's date: opened first when it may still be.
     const qint64 chave = movimentoNaTela(c,
         QStringLiteral("M.SITUACAO = 'AB' AND ") + kDigitados + QStringLiteral(" AND ")
             + caixaAbrivelNaData(QStringLiteral("M.DATA_CAIXA")));
     const std::optional<MovimentoBancario> guardado = chave ? Le_Movimento_Bancario(chave) : std::nullopt;
     if (!guardado)
-        return Desfecho::semAlvo(QStringLiteral("nenhum movimento bancário digitado em aberto"));
+        return lancar();
     const QString oQue = QStringLiteral("movimento %1 (%2 %3 %4)")
                              .arg(chave)
                              .arg(guardado->documento.trimmed(), guardado->debitoCredito, guardado->valor);

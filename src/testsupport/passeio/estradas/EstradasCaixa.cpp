@@ -24,10 +24,16 @@ namespace {
 
 // Steps of the manager's reopening that find the register's last day open and close it first, to reopen it (a
 // shift closed to print its closing and opened again to go on selling).
-constexpr int kPorCentoFechaParaReabrir = 70;
-// Steps of a movement's edit or deletion that find none to act on and type one first.
-constexpr int kPorCentoLancaAntes = 70;
-
+constexpr int kPorCentoFechaParaReabrir = 85;
+// Steps of a movement's edit or deletion that find none to act on and type one first (opening the day first when it
+// is not open, as the screen tells them).
+constexpr int kPorCentoLancaAntes = 85;
+// Steps of an opening that find the register holding the day that keeps a new one from opening (his own day open, per
+// operator; two days open otherwise): he closes it first, to open his next shift; the others hear the screen's refusal.
+constexpr int kPorCentoFechaParaAbrir = 80;
+// Steps of a deletion that find no day of the register that could go alone: the user opens one by mistake on the
+// register screen and deletes it.
+constexpr int kPorCentoAbrePorEngano = 80;
 
 // One of the days, mostly of the step's date when it has some.
 std::optional<DiaDeCaixa> umDosDias(ContextoPasso& c, const QList<DiaDeCaixa>& dias)
@@ -82,11 +88,33 @@ std::optional<DiaDeCaixa> diaDoAnfitriao(ContextoPasso& c)
     return std::nullopt;
 }
 
+// The days held open closed on the cash-movement screen, as a cashier does before he opens his next shift: where
+// registers run per operator, every day he holds open; otherwise the shop floor's, always or (`sempre` false) only
+// when the register screen would refuse a new day (two days open). False when one stays open.
+bool fecharParaOTurnoSeguinte(ContextoPasso& c, bool sempre)
+{
+    const bool porOperador = !operadorDoCaixa().isEmpty();
+    const QList<DiaDoRegistro> dias = diasDoRegistro();
+    if (!porOperador && !sempre
+        && std::count_if(dias.cbegin(), dias.cend(), [](const DiaDoRegistro& d) { return d.aberto; }) < 2)
+        return true;
+    for (const DiaDoRegistro& d : dias) {
+        if (d.aberto && (porOperador || d.dia.departamento == QLatin1String("LOJA")) && !fecharDia(c, d.dia))
+            return false;
+    }
+    return true;
+}
+
 // "Novo" then "Salvar" on the register screen: mostly the step's date, now and then the day before (refused when a
-// later day of the register is there).
+// later day of the register is there). In kPorCentoFechaParaAbrir of the steps the cashier first closes what keeps
+// the screen from opening his next shift: per operator the day he holds open, otherwise the shop floor's when two
+// are open.
 Desfecho abrirCaixa(ContextoPasso& c)
 {
-    return abrirDiaNaTela(c, c.moeda(90) ? c.data() : c.data().addDays(-1), {}, true);
+    const QDate data = c.moeda(90) ? c.data() : c.data().addDays(-1);
+    if (c.moeda(kPorCentoFechaParaAbrir) && !fecharParaOTurnoSeguinte(c, false))
+        return Desfecho::recusado(QStringLiteral("caixa não fechado para abrir o turno seguinte: ") + c.ultimaCaixa());
+    return abrirDiaNaTela(c, data, {}, true);
 }
 
 Desfecho fechar(ContextoPasso& c, const DiaDeCaixa& dia)
@@ -111,22 +139,25 @@ Desfecho fecharCaixa(ContextoPasso& c)
 }
 
 // The manager's "Re&abrir-F6" on a closed day. What the program can reopen is the last day of a register, while no
-// day is open: the meeting host's day when it is such, else one of those; when the registers' last days are open (the
-// shop floor's and the treasury's), in kPorCentoFechaParaReabrir of the steps the manager closes them first, to
-// reopen one. In kPorCentoAlvoQualquer of the
-// steps (and when nothing else is there) any closed day, which the program refuses unless it is such.
+// day of the manager's own register is open (where registers run per operator, his own days and those opened with no
+// operator; another cashier's open day keeps nobody from reopening): the meeting host's day when it is such, else one
+// of those; when the manager's days are open (the shop floor's and the treasury's), in kPorCentoFechaParaReabrir of the
+// steps he closes them first, to reopen one. In kPorCentoAlvoQualquer of the steps (and when nothing else is there)
+// any closed day, which the program refuses unless it is such.
 Desfecho reabrirCaixa(ContextoPasso& c)
 {
     const QList<DiaDoRegistro> dias = diasDoRegistro({}, true);
+    const QString logado = operadorDoCaixa();
     QList<DiaDeCaixa> fechados, ultimosFechados, abertos;
     for (qsizetype i = 0; i < dias.size(); ++i) {
         const DiaDoRegistro& d = dias.at(i);
         bool ultimo = true;
         for (qsizetype j = i + 1; j < dias.size(); ++j)
             ultimo = ultimo && !mesmoRegistro(dias.at(j).dia, d.dia);
-        if (d.aberto)
-            abertos << d.dia;
-        else {
+        if (d.aberto) {
+            if (logado.isEmpty() || d.dia.operador.isEmpty() || d.dia.operador == logado)
+                abertos << d.dia;
+        } else {
             fechados << d.dia;
             if (ultimo)
                 ultimosFechados << d.dia;
@@ -221,7 +252,7 @@ Desfecho mudarLancamento(ContextoPasso& c, bool excluir)
         = c.escolherAlvo(QStringLiteral("lancamento_caixa"), sqlLancamentos(true), sqlLancamentos(false), valores);
     // A day just opened has only its carried balance: the cashier types a movement, then finds it wrong.
     if (!chave && c.moeda(kPorCentoLancaAntes)) {
-        if (const auto aberto = caixaAbertoDoPasso(c, kPorCentoAbreOCaixa)) {
+        if (const auto aberto = caixaAbertoDoPasso(c, 100)) {
             if (const auto lancado = lancarNoDia(*aberto, c.moeda(60), QStringLiteral("%1,00").arg(c.sortear(1, 30)))) {
                 chave = int(*lancado);
                 c.marcarAlvo(QStringLiteral("lancamento_caixa"), chave);
@@ -263,17 +294,19 @@ Desfecho mudarLancamento(ContextoPasso& c, bool excluir)
 }
 
 // A register day with nothing of another document in it: no sale, service order or invoice stamped with its shift on
-// its date, no receivable or payable settled into it, no movement a sale or a purchase wrote.
+// its date (where registers run per operator, one of its operator's or of no seller), no receivable or payable
+// settled into it, no movement a sale or a purchase wrote.
 bool diaSemDocumentos(const DiaDeCaixa& dia, int filial)
 {
     const QVariant operador = dia.operador.isEmpty() ? QVariant() : QVariant(dia.operador.toInt());
-    const QVariantList valores { dia.data, dia.turno, filial, dia.data, dia.turno, dia.departamento, operador, operador,
-        dia.data, dia.turno, dia.departamento, operador, operador, dia.data, dia.turno, dia.departamento, filial,
-        operador, operador };
+    const QVariantList valores { dia.data, dia.turno, filial, operador, operador, dia.data, dia.turno, dia.departamento,
+        operador, operador, dia.data, dia.turno, dia.departamento, operador, operador, dia.data, dia.turno,
+        dia.departamento, filial, operador, operador };
     return !Executa_Select(
         QStringLiteral(
             "SELECT FIRST 1 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM VEN_BASIC B WHERE ? IN (B.DATA_EMISSAO, "
-            "B.DATA_FECHAMENTO, B.DATA_QUITACAO) AND COALESCE(B.TURNO, '01') = ? AND B.FILIAL = ?) OR EXISTS (SELECT "
+            "B.DATA_FECHAMENTO, B.DATA_QUITACAO) AND COALESCE(B.TURNO, '01') = ? AND B.FILIAL = ? AND (CAST(? AS "
+            "INTEGER) IS NULL OR B.CODIGO_VENDEDOR IS NULL OR B.CODIGO_VENDEDOR = ?)) OR EXISTS (SELECT "
             "1 FROM DUP_REC D WHERE D.DATA_PAGAMENTO = ? AND D.TURNO_CAIXA = ? AND D.DEPARTAMENTO_CAIXA = ? AND "
             "(CAST(? AS INTEGER) IS NULL OR D.OPERADOR_CAIXA = ?)) OR EXISTS (SELECT 1 FROM DUP_PAG P WHERE "
             "P.DATA_PAGAMENTO = ? AND P.TURNO_CAIXA = ? AND P.DEPARTAMENTO_CAIXA = ? AND (CAST(? AS INTEGER) IS NULL "
@@ -284,14 +317,11 @@ bool diaSemDocumentos(const DiaDeCaixa& dia, int filial)
                 .next();
 }
 
-// "Excluir" on the register screen, the technician typing his password when the program asks for it. What can go
-// without taking anything of other documents along is the last day of the logged user's register with nothing of
-// another document in it; in kPorCentoAlvoQualquer of the steps any day of it, where the user, warned, answers "Não"
-// unless it is such a day.
-Desfecho excluirDiaCaixa(ContextoPasso& c)
+// The days of the logged user's register that can go without taking anything of other documents along: the last day
+// of each register (of each department; per operator, his own), with nothing of another document in it.
+QList<DiaDeCaixa> diasLivres(const QList<DiaDoRegistro>& dias)
 {
     const int filial = RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial);
-    const QList<DiaDoRegistro> dias = diasDoRegistro();
     QList<DiaDeCaixa> livres;
     for (qsizetype i = 0; i < dias.size(); ++i) {
         bool ultimo = true;
@@ -300,14 +330,39 @@ Desfecho excluirDiaCaixa(ContextoPasso& c)
         if (ultimo && diaSemDocumentos(dias.at(i).dia, filial))
             livres << dias.at(i).dia;
     }
-    const auto dia = c.moeda(ContextoPasso::kPorCentoAlvoQualquer) || livres.isEmpty()
-        ? umDosDias(c, soDias(dias, false))
-        : umDosDias(c, livres);
+    return livres;
+}
+
+// "Excluir" on the register screen, the technician typing his password when the program asks for it. What can go
+// without taking anything of other documents along is a free day (diasLivres); when there is none, in
+// kPorCentoAbrePorEngano of the steps the user, closing the shop floor's shift (per operator, his own), has opened the
+// next by mistake ("Novo" and "Salvar" on the register screen), which he deletes. In kPorCentoAlvoQualquer of the steps
+// any day of the register, where the user, warned, answers "Não" unless it is free.
+Desfecho excluirDiaCaixa(ContextoPasso& c)
+{
+    const bool qualquer = c.moeda(ContextoPasso::kPorCentoAlvoQualquer);
+    QList<DiaDoRegistro> dias = diasDoRegistro();
+    QList<DiaDeCaixa> livres = diasLivres(dias);
+    if (!qualquer && livres.isEmpty() && c.moeda(kPorCentoAbrePorEngano)) {
+        if (!fecharParaOTurnoSeguinte(c, true))
+            return Desfecho::recusado(
+                QStringLiteral("caixa não fechado para abrir o turno seguinte: ") + c.ultimaCaixa());
+        if (const Desfecho aberto = abrirDiaNaTela(c, c.data(), QStringLiteral("LOJA"), false);
+            aberto.tipo != Desfecho::Tipo::Feito)
+            return aberto;
+        dias = diasDoRegistro();
+        livres = diasLivres(dias);
+    }
+    const auto dia = qualquer || livres.isEmpty() ? umDosDias(c, soDias(dias, false)) : umDosDias(c, livres);
     if (!dia)
         return Desfecho::semAlvo(QStringLiteral("nenhum caixa"));
     const bool livre = std::any_of(livres.cbegin(), livres.cend(),
         [&](const DiaDeCaixa& d) { return d.data == dia->data && d.turno == dia->turno && mesmoRegistro(d, *dia); });
-    if (!livre)
+    // Warned that the day is closed or that its date has sales, the user who means to delete a free day goes on and
+    // says he is the technician; otherwise he answers "Não".
+    if (livre)
+        c.mensagens().responder({ RespSim, RespSim });
+    else
         c.mensagens().responder(RespNao);
     const bool aberto = situacaoNaTabela(*dia, QStringLiteral("A"));
     Define_Autorizacao_Tecnica(Autoriza_Acesso_Tecnico);

@@ -2,6 +2,7 @@
 #include "finance/cash/ChequeDevolvido.h"
 #include "finance/cash/ChequePre.h"
 #include "finance/cash/ConsultaChequesPre.h"
+#include "shared/data/SqlGenerico.h"
 #include "testsupport/passeio/estradas/CaixaDoFinanceiro.h"
 #include "testsupport/passeio/estradas/Financeiro.h"
 #include "testsupport/passeio/estradas/RegistroDeCheques.h"
@@ -146,6 +147,12 @@ std::optional<Desfecho> registrarDevolvido(ContextoPasso& c)
         return Desfecho::semAlvo(QStringLiteral("cheque %1 fora da consulta").arg(cheque->numero));
     ChequeDevolvido devolvido = Copia_De_Cheque_Pre(*linha);
     devolvido.devolucao = c.data();
+    // A cheque kept before its issuer's document was asked for: the user types the client's CPF or CNPJ.
+    if (devolvido.cpfCnpj.trimmed().isEmpty())
+        devolvido.cpfCnpj = Consulta_Valor_SQL(QStringLiteral("SELECT CGC_CPF FROM CLIENTES WHERE CODIGO_CLIENTE = ?"),
+            { devolvido.codigoCliente.trimmed().toInt() })
+                                .toString()
+                                .trimmed();
     if (c.moeda(85))
         devolvido.baixa = {};
     else if (devolvido.baixa.isValid())

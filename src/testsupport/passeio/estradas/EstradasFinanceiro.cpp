@@ -33,7 +33,7 @@ const QString kDeVendaViva = QStringLiteral(
 
 // The steps of a settlement's cancellation, in a hundred, that cancel one made right before when the shift open holds
 // none (a settlement is cancelled in the shift it went into: the walk's shifts close often).
-constexpr int kPorCentoCorrigeBaixa = 70;
+constexpr int kPorCentoCorrigeBaixa = 85;
 
 // Receivables no order is tied to (typed ones, instalments): the form splits and deletes only those.
 // ... and no partial settlement's balance: it stays whole while that settlement stands.
@@ -317,11 +317,15 @@ std::optional<DuplicataCadastrada> baixaParaDesfazer(ContextoPasso& c)
 Desfecho cancelarBaixaReceber(ContextoPasso& c)
 {
     std::optional<DuplicataCadastrada> d = duplicataNaTela(c, baixadasNumDiaAberto());
-    if (!d && c.moeda(kPorCentoCorrigeBaixa))
+    const bool desfaz = !d && c.moeda(kPorCentoCorrigeBaixa);
+    if (desfaz)
         d = baixaParaDesfazer(c);
     if (!d)
         return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber baixada num caixa aberto"));
     const bool quitada = d->situacao == QLatin1String("Q");
+    // The cashier undoing the settlement he just made confirms it.
+    if (desfaz)
+        c.mensagens().responder(RespSim);
     c.encontro();
     const bool respondeu = BaixarDocumento(
         quitada ? QStringLiteral("Quitada") : QStringLiteral("Aberta"), d->pagamento, d->registro.numero);

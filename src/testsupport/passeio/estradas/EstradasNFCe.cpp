@@ -49,13 +49,15 @@ Desfecho desfechoDaEmissao(const QString& quem, const QString& pedido, qint64 no
 
 // The cashier's emission of the order (the one the conclusion's and the register's outputs call), the order's
 // contingency note pending again when it has one.
-Desfecho emitirNoCaixa(ContextoPasso& c, int chave, const QString& numero, const QString& quem)
+Desfecho emitirNoCaixa(
+    ContextoPasso& c, int chave, const QString& numero, const QString& quem, bool encontro = true)
 {
     const qint64 antes = ultimaNFCeDoPedido(numero);
     const auto pendente = acoesFiscaisConsulta().nfceContingenciaPendente;
     const int contingencia = pendente ? pendente(numero) : 0;
     QStringList andamento;
-    c.encontro();
+    if (encontro)
+        c.encontro();
     Emite_NFCe_Pedido(chave, 0, contingencia, andamento);
     return desfechoDaEmissao(quem, numero, antes, andamento);
 }
@@ -119,8 +121,8 @@ QString& tabelaDeServicosDaLoja()
 // A sale's NFC-e issued while the shop's internet is down: the cashier's emission finds the authority out of reach,
 // the branch falls into automatic contingency and the note is issued offline (pending, "-50") and printed. The NFC-e
 // manager sends it once the authority answers again (nfce.reenviar), and until then every NFC-e of the branch is
-// issued offline. The sale is drawn as the emission draws it.
-Desfecho emitirEmContingencia(ContextoPasso& c)
+// issued offline. The sale is drawn as the emission draws it. `encontro`: the step's meeting point is the emission's.
+Desfecho emitirEmContingencia(ContextoPasso& c, bool encontro = true)
 {
     const int chave = escolherVendaParaNota(c, Destinatario::Consumidor);
     if (!chave)
@@ -128,7 +130,7 @@ Desfecho emitirEmContingencia(ContextoPasso& c)
     if (tabelaDeServicosDaLoja().isEmpty())
         return Desfecho::falhou(QStringLiteral("estação sem a tabela de serviços da SEFAZ"));
     const AutoridadeForaDoAr semInternet(tabelaDeServicosDaLoja());
-    return emitirNoCaixa(c, chave, numeroDoPedido(chave), QStringLiteral("caixa sem internet"));
+    return emitirNoCaixa(c, chave, numeroDoPedido(chave), QStringLiteral("caixa sem internet"), encontro);
 }
 
 // The NFC-e a cancellation acts on: an authorised note of the branch emitted on the step's day (within the authority's
@@ -208,15 +210,25 @@ Desfecho cancelarNFCe(ContextoPasso& c)
 }
 
 // The NFC-e manager over the walk's days: a contingency note sent, or a note left unknown consulted (now and then
-// sent again instead); sometimes the send pressed on a note already settled, which the program refuses.
+// sent again instead); sometimes the send pressed on a note already settled, which the program refuses. When no note's
+// fate is unknown, in kPorCentoVendeAntes of the steps the cashier issued one offline while the internet was down (as
+// nfce.contingencia does), which he sends now.
 Desfecho reenviarNFCe(ContextoPasso& c)
 {
-    const std::vector<LinhaGerenciadorNFCe> linhas
-        = Lista_Gerenciador_NFCe(primeiroDia(c), c.data(), sessao().iCodigoFilial);
+    std::vector<LinhaGerenciadorNFCe> linhas;
     QList<const LinhaGerenciadorNFCe*> pendentes;
     QList<const LinhaGerenciadorNFCe*> outras;
-    for (const LinhaGerenciadorNFCe& l : linhas)
-        (pendenteNoGerenciador(l) ? pendentes : outras) << &l;
+    const auto listar = [&] {
+        linhas = Lista_Gerenciador_NFCe(primeiroDia(c), c.data(), sessao().iCodigoFilial);
+        pendentes.clear();
+        outras.clear();
+        for (const LinhaGerenciadorNFCe& l : linhas)
+            (pendenteNoGerenciador(l) ? pendentes : outras) << &l;
+    };
+    listar();
+    if (pendentes.isEmpty() && c.moeda(kPorCentoVendeAntes)
+        && emitirEmContingencia(c, false).tipo == Desfecho::Tipo::Feito)
+        listar();
     const bool dasPendentes = !pendentes.isEmpty() && (outras.isEmpty() || c.moeda(85));
     if (!dasPendentes && (outras.isEmpty() || !c.moeda(25)))
         return Desfecho::semAlvo(QStringLiteral("nenhuma NFC-e pendente no gerenciador"));
@@ -321,7 +333,7 @@ QList<Estrada> estradasDaNFCe()
 {
     return { { QStringLiteral("nfce.emitir"), 1, emitirNFCe }, { QStringLiteral("nfce.cancelar"), 1, cancelarNFCe },
         { QStringLiteral("nfce.reenviar"), 1, reenviarNFCe },
-        { QStringLiteral("nfce.contingencia"), 1, emitirEmContingencia },
+        { QStringLiteral("nfce.contingencia"), 1, [](ContextoPasso& c) { return emitirEmContingencia(c); } },
         { QStringLiteral("nfce.inutilizar"), 1, inutilizarNFCe } };
 }
 

@@ -4,6 +4,7 @@
 #include "nfe/emission/InutilizacaoNFe.h"
 #include "nfe/emission/PassosNFe.h"
 #include "nfe/entry/Assistente.h"
+#include "nfe/entry/CompatibilidadeCST.h"
 #include "nfe/entry/EditoresImpostosNF.h"
 #include "nfe/entry/FechamentoNF.h"
 #include "nfe/entry/GerenciadorNF.h"
@@ -16,8 +17,10 @@
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/Numeracao.h"
 #include "testsupport/mes/nfe/EstradaNFe.h"
+#include "testsupport/passeio/MensagensPasseio.h"
 #include "testsupport/passeio/estradas/AtendimentoMesas.h"
 #include "testsupport/passeio/estradas/NotasDoPasseio.h"
 #include "testsupport/passeio/estradas/TelasDasNotas.h"
@@ -28,6 +31,9 @@
 namespace pellurix::passeio {
 
 namespace {
+
+// The steps of a cancellation, in a hundred, that find no NF-e of the day to cancel and issue one first.
+constexpr int kPorCentoEmiteAntes = 80;
 
 // The NF-e of the branch a road acts on: `queAge` the documents it can act on (alias N for VEN_BASIC, F for VEN_NF),
 // save in the stated share of steps that draw any NF-e with a key.
@@ -159,9 +165,10 @@ QString chaveDaNFCeCoberta(qint64 chavePedido)
 }
 
 // The recovered items typed again in the item editor under CFOP 5.929 (the form has no way to change a grid row's
-// CFOP): each row deleted and its product typed anew with the same quantity and price. False, after the program's box,
-// when the editor refused one.
-bool itensDeCupom(nfe::NotaEntrada& nota)
+// CFOP): each row deleted and its product typed anew with the same quantity and price; a product whose CST the CFOP
+// does not accept (as the CST's choice grid tells) corrected by the box's "Corrigir CST com Sugeridos", as the user
+// who reads it does. False, after the program's box, when the editor refused one.
+bool itensDeCupom(ContextoPasso& c, nfe::NotaEntrada& nota)
 {
     const QList<nfe::ItemNF> recuperados = nota.itens;
     for (const nfe::ItemNF& item : recuperados) {
@@ -175,6 +182,11 @@ bool itensDeCupom(nfe::NotaEntrada& nota)
         nota.editor.quantidade = item.QTDE.toString(4).replace(QLatin1Char('.'), QLatin1Char(','));
         nota.editor.valorUnitario = item.VALOR_UNITARIO.toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
         nota.editor.cfop = QStringLiteral("5,929");
+        const QString cst = nota.editor.cst.trimmed();
+        if (nota.editor.csosn.trimmed().isEmpty() && cst.size() == 3
+            && !nfe::Colunas_Codigo_Operacao(QStringLiteral("CST"), cst.mid(1, 2), nota.editor.cfop)
+                    .compativel.startsWith(QStringLiteral("Compat")))
+            c.mensagens().responder(RespNao);
         if (!nfe::Grava_Item(nota))
             return false;
     }
@@ -182,8 +194,8 @@ bool itensDeCupom(nfe::NotaEntrada& nota)
 }
 
 // The header's nature of operation for the new CFOP: the one the shop keeps for it, or, when it has none yet, one
-// created on the spot in the form's creation panel (under the CFOP's purpose).
-bool naturezaDeCupom(nfe::NotaEntrada& nota)
+// created on the spot in the form's creation panel (under the CFOP's purpose), the user who typed it confirming it.
+bool naturezaDeCupom(ContextoPasso& c, nfe::NotaEntrada& nota)
 {
     const QString finalidade = QStringLiteral("LANCAMENTO");
     if (Consulta_Valor_SQL(
@@ -193,6 +205,7 @@ bool naturezaDeCupom(nfe::NotaEntrada& nota)
         nfe::Seleciona_Natureza_Pelo_CFOP(nota, QStringLiteral("5,929"));
         return true;
     }
+    c.mensagens().responder(RespSim);
     return !nfe::Inclui_Natureza_Operacao(
         nota, { finalidade, QStringLiteral("LANCAMENTO DE NF-E DE CUPOM FISCAL"), QStringLiteral("5,929") })
                 .codigo.isEmpty();
@@ -211,10 +224,10 @@ Desfecho nfeDeCupom(ContextoPasso& c)
     nfe::ServicosEmissaoNF servicos;
     if (const auto recusa = recuperarPedido(nota, servicos, numero))
         return *recusa;
-    if (!itensDeCupom(nota))
+    if (!itensDeCupom(c, nota))
         return Desfecho::recusado(
             QStringLiteral("itens do pedido %1 recusados com o CFOP 5,929: %2").arg(numero, c.ultimaCaixa()));
-    if (!naturezaDeCupom(nota))
+    if (!naturezaDeCupom(c, nota))
         return Desfecho::recusado(QStringLiteral("natureza da NF-e de cupom não criada: ") + c.ultimaCaixa());
     c.encontro();
     nota.cab.chaveReferenciada = chaveDaNFCeCoberta(chave);
@@ -240,6 +253,14 @@ Desfecho nfeDigitada(ContextoPasso& c)
     return Desfecho::recusado(texto + QStringLiteral(": ") + r.falhas.join(QStringLiteral(" / ")));
 }
 
+// An NF-e issued before the step's day: its cancellation's deadline is past.
+bool foraDoPrazo(const ContextoPasso& c, qint64 chave)
+{
+    return Consulta_Valor_SQL(QStringLiteral("SELECT DATA_EMISSAO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave })
+               .toDate()
+        < c.data();
+}
+
 // "Cance&lar NF" on the NF manager's row: its status checks, then the entry form's cancellation with its questions
 // and the reason typed. What stopped it before the cancellation ran; nothing when it ran.
 std::optional<Desfecho> cancelarNoGerenciador(ContextoPasso& c, qint64 chave, QStringList& andamento)
@@ -255,6 +276,16 @@ std::optional<Desfecho> cancelarNoGerenciador(ContextoPasso& c, qint64 chave, QS
     nfe::ServicosEmissaoNF servicos;
     nfe::PreparaParaNovaNF(nota, servicos);
     const mes::TextoDaProximaEntrada justificativa(c.escolher(justificativas()));
+    // Reminded that a cancellation goes within 24 hours, the user stops ("Não agora") for a note of an earlier day,
+    // which the authority would refuse; the receivables' question, when there are any, comes first.
+    if (foraDoPrazo(c, chave)) {
+        if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave })
+                .toInt()
+            > 0)
+            c.mensagens().responder({ RespSim, RespNao });
+        else
+            c.mensagens().responder(RespNao);
+    }
     c.encontro();
     nfe::Executa_Operacao_Gerenciador(nota, *servicos.paginaEnvio(), servicos,
         nfe::Le_Resposta_Gerenciador(nfe::Resposta_Gerenciador(QString::number(chave), botao.operacao)));
@@ -286,17 +317,28 @@ std::optional<Desfecho> cancelarNaConsulta(ContextoPasso& c, qint64 chave, QStri
 
 // An NF-e of the branch cancelled: authorised on the step's day (within the deadline), its cancellation never sent,
 // nothing of it settled, save in the stated share of steps that draw any NF-e (cancelled, pending), which the program
-// or the authority refuses. Cancelled from the NF manager, or from the order consultation when it was made of an order
-// (one time in two).
+// or the authority refuses. When the day has none to cancel, in kPorCentoEmiteAntes of the steps the user has just
+// issued one without an order (as nfe.digitada does) and sees it wrong. Cancelled from the NF manager, or from the
+// order consultation when it was made of an order (one time in two).
 Desfecho cancelarNFe(ContextoPasso& c)
 {
-    const qint64 chave = escolherNFe(
-        c, kAutorizadaSemCancelamento + kSemContaQuitada + QStringLiteral(" AND N.DATA_EMISSAO = ?"), { c.data() });
+    const QString cancelavel
+        = kAutorizadaSemCancelamento + kSemContaQuitada + QStringLiteral(" AND N.DATA_EMISSAO = ?");
+    qint64 chave = escolherNFe(c, cancelavel, { c.data() });
+    if (!chave && c.moeda(kPorCentoEmiteAntes)) {
+        const mes::ResultadoNFe emitida
+            = mes::Executa_NFe_Do_Dia(c.data(), c.sorteio(), mes::PedidoNFeDia { 1, 0, 0, 0 });
+        if (!emitida.notas.isEmpty() && autorizada(QString::number(emitida.notas.first().status))) {
+            chave = emitida.notas.first().chaveTabela;
+            c.marcarAlvo(QStringLiteral("nfe"), int(chave));
+        }
+    }
     if (!chave)
         return Desfecho::semAlvo(QStringLiteral("nenhuma NF-e"));
     const QString antes = situacaoDaNota(chave);
     QStringList andamento;
-    const bool pelaConsulta = c.moeda(50);
+    // A note past its deadline is cancelled from the NF manager, where the user reads the deadline's reminder.
+    const bool pelaConsulta = !foraDoPrazo(c, chave) && c.moeda(50);
     if (const auto recusa
         = pelaConsulta ? cancelarNaConsulta(c, chave, andamento) : cancelarNoGerenciador(c, chave, andamento))
         return *recusa;

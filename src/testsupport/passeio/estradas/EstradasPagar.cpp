@@ -175,12 +175,40 @@ const QString kDeLoteComCheque = QStringLiteral(
     "(O.CHAVE_CHEQ_PRE = F.CHAVE_CHEQ_PRE OR O.CHAVE_MOV_BANC = F.CHAVE_MOV_BANC) WHERE F.CHAVE_DUP_PAG = "
     "P.CHAVE_DUP_PAG)");
 
+// The steps of a payment's cancellation, in a hundred, that find none to take back and cancel one made right before.
+constexpr int kPorCentoCorrigePagamento = 70;
+
+// A payment the clerk sees was wrong right after making it (the wrong bill, the wrong form): an open payable of the
+// branch paid whole in the register day open, to be cancelled at once. Nothing when it was not paid.
+std::optional<DuplicataPagar> pagamentoParaDesfazer(ContextoPasso& c)
+{
+    const qint64 chave = c.escolherChave(
+        QStringLiteral("SELECT P.CHAVE_DUP_PAG FROM DUP_PAG P WHERE P.FILIAL = ? AND P.SITUACAO = 'A' ORDER BY 1"),
+        { filialDaSessao() });
+    const std::optional<DuplicataPagar> d = chave ? Le_Duplicata_Pagar(chave) : std::nullopt;
+    if (!d)
+        return std::nullopt;
+    PedidoBaixaPagar p;
+    p.chave = d->chave;
+    p.data = dataNaTela(c.data());
+    p.contaCaixa = QString::number(kContaPagamentos);
+    p.filialBancaria = filialNaTela();
+    p.formas = formasPagar(c, Formas_Baixa_Pagar(), d->valor);
+    abrirCaixaSeFechado(c, c.data());
+    if (!Baixa_Duplicata_Pagar(p).dados)
+        return std::nullopt;
+    c.marcarAlvo(QStringLiteral("duplicata_pagar"), int(chave));
+    return Le_Duplicata_Pagar(chave);
+}
+
 // "Cancel Baixa" on the payables form: a settled payable's payment cancelled, mostly one the cancellation can take back
-// (in a share of the steps one of a batch paid by a cheque, alone); in a share any (an open one: refused).
+// (in a share of the steps one of a batch paid by a cheque, alone), one just made when none is there (in
+// kPorCentoCorrigePagamento of those steps); in a share any (an open one: refused).
 Desfecho cancelarBaixaPagar(ContextoPasso& c)
 {
-    const std::optional<DuplicataPagar> d
-        = pagarNaTela(c, pagasCancelaveis() + (c.moeda(40) ? kDeLoteComCheque : QString()));
+    std::optional<DuplicataPagar> d = pagarNaTela(c, pagasCancelaveis() + (c.moeda(40) ? kDeLoteComCheque : QString()));
+    if (!d && c.moeda(kPorCentoCorrigePagamento))
+        d = pagamentoParaDesfazer(c);
     if (!d)
         return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a pagar quitada que se possa cancelar"));
     c.encontro();

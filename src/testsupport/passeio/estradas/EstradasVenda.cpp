@@ -4,6 +4,7 @@
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/EntradaItens.h"
 #include "sales/orders/InteracaoItens.h"
+#include "sales/orders/VendedorPedido.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
 #include "sales/orders/fechamento/EditorPlanos.h"
 #include "sales/orders/fechamento/PagamentosPedido.h"
@@ -29,9 +30,10 @@ namespace pellurix::passeio {
 
 namespace {
 
-// An order typed at the counter by the logged user, his own code as the seller the screen proposes, and saved, paid
-// in a form drawn; the register day opened first when the till says it is not, as a cashier does (in
-// kPorCentoAbreOCaixa of those steps: the others are refused).
+// An order typed at the counter by the logged user, his own code as the seller the screen proposes (and the default
+// deliverer it proposes: the conclusion refuses an employee who is not one), and saved, paid in a form drawn; the
+// register day opened first when the till says it is not, as a cashier does (in kPorCentoAbreOCaixa of those steps: the
+// others are refused).
 Desfecho gravarVenda(ContextoPasso& c)
 {
     const auto forma = mes::FormaPagamento(c.sortear(0, mes::kFormasPagamento - 1));
@@ -39,7 +41,7 @@ Desfecho gravarVenda(ContextoPasso& c)
     if (!pedido)
         return Desfecho::semAlvo(QStringLiteral("sem produtos em estoque ou clientes"));
     pedido->vendedor = sessao().iCodigoUsuario;
-    pedido->entregador = sessao().iCodigoUsuario;
+    pedido->entregador = CodigoEntregadorPadrao;
     caixaAbertoDoPasso(c, kPorCentoAbreOCaixa);
     c.encontro();
     const ResultadoGravacaoPedido gravado = GravarPed(*pedido);
@@ -105,16 +107,23 @@ int escolherPedido(ContextoPasso& c, const QList<std::pair<QList<int>, int>>& li
     return chave;
 }
 
+// Those of the orders no live note holds.
+QList<int> semNotaViva(const QList<int>& chaves)
+{
+    QList<int> sem;
+    for (const int chave : chaves) {
+        if (!Primeira_Viva(Notas_Da_Venda(chave)))
+            sem << chave;
+    }
+    return sem;
+}
+
 // An order of the branch cancelled from the consultation, its questions answered as drawn. What the program cancels
 // is a live order without a live note: mostly one of those, first (in shares) one altered once its shift had closed,
 // then one of a closed shift; the register day, which gets a closed shift's money back, opened first when it is not.
 Desfecho cancelarVenda(ContextoPasso& c)
 {
-    QList<int> semNota;
-    for (const int chave : chavesDe(kPedidosDaFilial + kVivo)) {
-        if (!Primeira_Viva(Notas_Da_Venda(chave)))
-            semNota << chave;
-    }
+    const QList<int> semNota = semNotaViva(chavesDe(kPedidosDaFilial + kVivo));
     const auto semNotaDe = [&](const QString& sql) {
         QList<int> chaves;
         for (const int chave : chavesDe(sql)) {
@@ -185,13 +194,19 @@ QString mudarPagamento(ContextoPasso& c, DocumentoPedido& d)
 
 // A saved order of the branch reopened as "&Alterar" of the consultation does, a line's quantity or the payment
 // changed on the order screen, then concluded: its checks, and the save in place. What the program alters is a live
-// order with lines: mostly one of those, half of the steps one of a closed shift (what its money changes goes into the
-// day open now, opened first when it is not); a cancelled or invoiced order is refused or asked about.
+// order with lines, no live note (nor a live NF-e made of it), no settled receivable (the program keeps its total as
+// it is) and no table still open (its lines change on the tables' screen): mostly one of those, half of the steps one
+// of a closed shift (what its money changes goes into the day open now, opened first when it is not); in
+// kPorCentoAlvoQualquer of the steps any order, a cancelled or invoiced one refused or asked about.
 Desfecho alterarVenda(ContextoPasso& c)
 {
-    const QString alteraveis = kPedidosDaFilial + kVivo + kComItens;
-    const int chave
-        = escolherPedido(c, { { chavesDe(alteraveis + doTurnoFechado()), 50 }, { chavesDe(alteraveis), 100 } });
+    const QString alteraveis = kPedidosDaFilial + kVivo + kComItens
+        + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM DUP_REC R WHERE R.CHAVE_TABELA_VENDA = B.CHAVE_TABELA AND "
+                         "R.SITUACAO = 'Q') AND NOT EXISTS (SELECT 1 FROM VEN_BASIC N WHERE N.ORIGEM_DOC = "
+                         "B.NR_PED_ORC_OS AND N.TIPO_DOC IN ('NF', 'NFC') AND N.CANCELADO IS DISTINCT FROM 'S') AND "
+                         "B.JA_BAIXOU_ESTOQ_CONTROLE_MESA IS DISTINCT FROM 'N'");
+    const int chave = escolherPedido(c,
+        { { semNotaViva(chavesDe(alteraveis + doTurnoFechado())), 50 }, { semNotaViva(chavesDe(alteraveis)), 100 } });
     if (!chave)
         return Desfecho::semAlvo(QStringLiteral("nenhum pedido"));
     caixaAbertoDoPasso(c, kPorCentoAbreOCaixa);
@@ -201,7 +216,7 @@ Desfecho alterarVenda(ContextoPasso& c)
         return Desfecho::recusado(QStringLiteral("pedido %1 não reaberto").arg(numero));
     if (!d.temItens())
         return Desfecho::recusado(QStringLiteral("pedido %1 reaberto sem itens").arg(numero));
-    // A settled receivable locks the payment lines: only the items change then.
+    // A receivable settled since it was drawn locks the payment lines (and the total): the save refuses the change.
     const QString mudanca = d.bPlanosBloqueados || c.moeda(40) ? mudarQuantidade(c, d) : mudarPagamento(c, d);
     if (mudanca.isEmpty())
         return Desfecho::recusado(QStringLiteral("alteração do pedido %1 recusada na tela").arg(numero));

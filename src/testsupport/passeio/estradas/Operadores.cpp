@@ -6,6 +6,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shell/acessos/EditorAcessos.h"
 #include "shell/logon/Logon.h"
+#include "testsupport/mes/FilialOficina.h"
 
 #include <QSqlQuery>
 
@@ -35,20 +36,21 @@ QStringList cadastrarOperadores()
         r.insert(QStringLiteral("CPF"), QLatin1String(cpf));
         r.insert(QStringLiteral("FILIAL"), QStringLiteral("1"));
         r.insert(QStringLiteral("DATA_NASCIMENTO"), QStringLiteral("  /  /    "));
+        QString provisoria;
         try {
             if (const auto aviso = Valida_Funcionario(r, true, {})) {
                 falhas << QStringLiteral("operador %1 recusado: %2").arg(numero).arg(aviso->texto);
                 continue;
             }
-            Grava_Funcionario(r, true, true, {});
+            provisoria = Grava_Funcionario(r, true, true, {});
         } catch (const std::exception& e) {
             falhas << QStringLiteral("operador %1 não cadastrado: %2").arg(numero).arg(textoDoErro(e));
             continue;
         }
         const int codigo = r.value(QStringLiteral("CODIGO")).toInt();
-        // His first password is his code, which the system makes him change before his first logon.
+        // His first password is the provisional one the register showed, which he changes before his first logon.
         const QString senha = senhaDoOperador(codigo);
-        if (Confirma_Mudanca_Senha(QString::number(codigo), senha, senha) != ResultadoMudancaSenha::Gravada) {
+        if (Confirma_Mudanca_Senha(provisoria, senha, senha) != ResultadoMudancaSenha::Gravada) {
             falhas << QStringLiteral("senha do operador %1 não trocada").arg(codigo);
             continue;
         }
@@ -73,11 +75,15 @@ QList<int> operadoresDoPasseio()
 
 QString senhaDoOperador(int codigo)
 {
-    return codigo == 1 ? QStringLiteral("1") : QStringLiteral("caixa%1").arg(codigo);
+    return codigo == mes::kGerente ? QLatin1String(mes::kSenhaDoGerente) : QStringLiteral("caixa%1").arg(codigo);
 }
 
 QString entrarComo(int filial, int operador)
 {
+    if (operador == mes::kGerente) {
+        if (const QString falha = mes::trocarSenhaInicialDoGerente(); !falha.isEmpty())
+            return falha;
+    }
     if (!Confirma_Logon(PedidoLogon { senhaDoOperador(operador), filial }))
         return QStringLiteral("logon do usuário %1 na filial %2 recusado").arg(operador).arg(filial);
     if (sessao().iCodigoFilial != filial || sessao().iCodigoUsuario != operador)

@@ -82,6 +82,9 @@ const Fora kForaDoPasseio[] = {
     { "registry/people_fiscal_finance/Filiais.cpp: Clona_Filial",
         "instalação: uma filial nova copiada de outra (configurações e acessos), uma vez na vida da loja" },
     { "shell/limpeza/LimpezaCompleta.cpp: Limpeza_Completa", "expurgo: apaga o movimento da loja para recomeçar" },
+    { "shell/limpeza/LimpezaArquivos.cpp: LimpezaArquivos::limpar",
+        "expurgo: apaga o movimento antigo, tabela por tabela (o bancário deixa sua soma); a loja do passeio não "
+        "expurga" },
     { "registry/products/ComandosProduto.cpp: Exclui_Produto_Definitivo",
         "cadastro: apaga o produto para sempre; a loja do passeio vende os produtos que tem" },
     { "shared/vendas/Numeracao.cpp: sortearSobTrava",

@@ -48,7 +48,7 @@ protected:
         return rodarSoComAVerdade(texto, verdade);
     }
 
-    // A short walk of the suite: every road drawn at least once, workstations killed now and then, the truths
+    // A short walk of the suite: every road done at least once, workstations killed now and then, the truths
     // checked at quiet points and at the end; those another issue owns are left out by name until they hold.
     // Every road is drawn `passagens` times over before roads are drawn at random (the rounds are as many as that takes),
     // and a road drawn and never done fails the walk: a road that only hears "no" walks nowhere.
@@ -83,7 +83,9 @@ protected:
                       << "\", a primeira: " << it.value().first().toStdString() << "\n";
         std::cout << r.contagemDosEncontros(sorteio.encontros).toStdString() << "\n";
         for (const passeio::Estrada& e : passeio::estradasDoPasseio()) {
-            EXPECT_GT(r.porEstrada.value(e.nome).passos(), 0) << "estrada nunca sorteada: " << e.nome.toStdString();
+            const passeio::ContagemEstrada& contagem = r.porEstrada.value(e.nome);
+            EXPECT_GT(contagem.feitos(), 0)
+                << "estrada nunca feita (" << contagem.passos() << " sorteio(s)): " << e.nome.toStdString();
         }
         EXPECT_TRUE(r.faltas().isEmpty()) << "semente " << semente << ":\n"
                                           << r.faltas().join(QLatin1Char('\n')).toStdString() << "\n\nroteiro:\n"
@@ -109,7 +111,7 @@ protected:
 
 TEST_F(Passeio, DuasEstacoes)
 {
-    caminhar(2, 20261217, 4, false);
+    caminhar(2, 20261217, 5, false);
 }
 
 // The cashiers open and close registers of their own.
@@ -121,7 +123,7 @@ TEST_F(Passeio, QuatroEstacoes)
 // The shop's database began by an earlier release: its old rows upgraded by the program, then walked.
 TEST_F(Passeio, BancoAntigo)
 {
-    caminhar(2, 20261220, 2, false, true);
+    caminhar(2, 20261220, 5, false, true);
 }
 
 // A failing walk is shrunk to the steps that break its truth: here a truth of the test's own ("no order saved on the

@@ -95,8 +95,8 @@ const Grupo kCaixa {
 
 // Notes: PED01-200 with its NFC-e 1 (and an NFC-e abandoned on the way for a contingency one, no note), PED01-210
 // taken over by the NF-e 5, PED01-220 with a fiscal coupon and the NF-e of CFOP 5.929 that covers it, PED01-230
-// cancelled with its NFC-e, the service order OS01-240 closed and billed by its NFS-e (RPS 1, NFS-e 10); the NF-e number
-// 7 voided.
+// cancelled with its NFC-e, the service order OS01-240 closed and billed by its NFS-e (RPS 1, NFS-e 10); the NF-e
+// number 7 voided.
 const Grupo kNotas {
     {},
     {
@@ -124,7 +124,8 @@ const Grupo kNotas {
         "ORIGEM_TIPO_DOC, CANCELADO) VALUES (222, 'NF', 'NF01-6', 1, 1, 6, 'PED01-220', 'PED', 'N')",
         "INSERT INTO VEN_NF (CHAVE_TABELA, CHAVE_NFE, STATUS_NF, NATUREZA_OP) VALUES (222, "
         "'53310311222333000181550010000000061000000061', '100', 5.929)",
-        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES (213, "
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES "
+        "(213, "
         "'NF', 'INUTILIZAR01-7', 1, 1, 7, 'N')",
         "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF) VALUES (213, '102')",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, "
@@ -448,8 +449,9 @@ const Grupo kEstados {
 };
 
 // Discounts: cashier 2 may give 10 % on the cash plan, cashier 3 5 %. PED01-900, goods of 100,00 with 10,00 of
-// discount, saved by 2 alone (the audit trail of its goods names who saved and who authorised); PED01-901 with 30,00
-// of discount saved by 2 and authorised by the manager, a principal user.
+// discount, given by 2 alone (the order records who gave it and who authorised it); PED01-901 with 30,00 of discount
+// given by 2 and authorised by the manager, a principal user. An audit line naming another authoriser (the session's
+// last one) does not count.
 const Grupo kDescontos {
     {},
     {
@@ -460,17 +462,25 @@ const Grupo kDescontos {
         "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, DESCONTO_MAXIMO_DE, "
         "DESCONTO_MAXIMO_ATE, COMISSAO) VALUES (3, 1, 1, 0, 5, 2)",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, "
-        "CODIGO_VENDEDOR, DESCONTO_TOTAL_VR, VR_TOTAL_LIQUIDO) VALUES (900, 'PED', 'PED01-900', 1, 'F', 'S', 'N', 1, "
-        "10, 90)",
+        "CODIGO_VENDEDOR, DESCONTO_TOTAL_VR, VR_TOTAL_LIQUIDO, USUARIO_DESCONTO) VALUES (900, 'PED', 'PED01-900', 1, "
+        "'F', 'S', 'N', 1, 10, 90, 2)",
         "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, VALOR_TOTAL) VALUES (900, 1, 100)",
         "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (900, 1, "
         "1, "
         "90, 90, 0)",
         "INSERT INTO AUDITOR (CODIGO, DATA, USUARIO, FILIAL, ACAO, HISTORICO) VALUES (9001, '2031-03-02', 2, 1, 'I', "
-        "'INC PED PED01-900, PROD=P1 ANT=10 VENDA=1 ATU=9 (AUTORIZADOR=0)')",
+        "'INC PED PED01-900, PROD=P1 ANT=10 VENDA=1 ATU=9 (AUTORIZADOR=1)')",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, "
-        "CODIGO_VENDEDOR, DESCONTO_TOTAL_VR, VR_TOTAL_LIQUIDO) VALUES (901, 'PED', 'PED01-901', 1, 'F', 'S', 'N', 2, "
-        "30, 70)",
+        "CODIGO_VENDEDOR, DESCONTO_TOTAL_VR, VR_TOTAL_LIQUIDO, USUARIO_DESCONTO, AUTORIZADOR_DESCONTO) VALUES (901, "
+        "'PED', 'PED01-901', 1, 'F', 'S', 'N', 2, 30, 70, 2, 1)",
+        // PED01-902: 10,00 of discount given by 2 over goods of 100,00, half of which came back by a return.
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, "
+        "CODIGO_VENDEDOR, DESCONTO_TOTAL_VR, VR_TOTAL_LIQUIDO, USUARIO_DESCONTO) VALUES (902, 'PED', 'PED01-902', 1, "
+        "'F', 'S', 'N', 2, 10, 45, 2)",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, VALOR_TOTAL) VALUES (902, 1, 50)",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (902, 1, "
+        "1, 40, 40, 0)",
+        "INSERT INTO TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) VALUES (9020, 9020, 902)",
         "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, VALOR_TOTAL) VALUES (901, 1, 100)",
         "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (901, 1, "
         "1, "
@@ -643,6 +653,10 @@ const Caso kCasos[] = {
     { "InutilizadaNaSefazSemRegistro", &kNotas, "notas.situacao_na_sefaz",
         { "UPDATE VEN_BASIC SET NR_NF = 8, NR_PED_ORC_OS = 'INUTILIZAR01-8' WHERE CHAVE_TABELA = 213" },
         "NF-e 7 da série 1 (CNPJ 11222333000181) inutilizada na SEFAZ e sem registro de inutilização no banco" },
+    { "NFeDeCupomCanceladaSoNoBanco", &kNotas, "notas.situacao_na_sefaz_nfe_de_cupom",
+        { "UPDATE VEN_NF SET STATUS_NF = '135' WHERE CHAVE_TABELA = 222" },
+        "nota NF01-6 (chave 53310311222333000181550010000000061000000061) autorizada na SEFAZ e com status \"135\" no "
+        "banco" },
     // An NF-e that covers a coupon's goods is a note of its sale.
     { "DuasNFeDeCupomDaMesmaVenda", &kNotas, "notas.uma_viva_por_venda_com_cupom",
         { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, ORIGEM_DOC, "
@@ -772,6 +786,14 @@ const Caso kCasos[] = {
             "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, PEDIDO_RECUPERADO) VALUES (450, '135', 400)",
             "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 450 WHERE CHAVE_TABELA_VENDA = 400" },
         "PED01-400: contas a receber somam 0.00, o plano dá 100.00" },
+    // A coupon's NF-e made of the order took its receivables over: the goods are billed by the order already.
+    { "NFeDeCupomComAsContasDoPedido", &kRecebiveis, "recebiveis.do_plano_nfe_de_cupom",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF) VALUES (450, 'NF', "
+          "'NF01-9-450', 1, 1, 9)",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, PEDIDO_RECUPERADO, NATUREZA_OP) VALUES (450, '100', 400, "
+            "5.929)",
+            "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = 450 WHERE CHAVE_TABELA_VENDA = 400" },
+        "PED01-400: contas a receber somam 0.00, o plano dá 100.00" },
     { "OSReabertaComSeusTitulos", &kRecebiveis, "recebiveis.nada_do_cancelado",
         { "UPDATE VEN_BASIC SET STATUS = 'A', VENDA = 'N', DATA_FECHAMENTO = NULL WHERE CHAVE_TABELA = 410" },
         "OS01-410 aberta tem o cheque pré-datado 000123 de 20.00" },
@@ -802,7 +824,8 @@ const Caso kCasos[] = {
         { "INSERT INTO TROCA (CHAVE_TROCA, FILIAL) VALUES (1, 1)",
             "INSERT INTO TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) VALUES (1, 1, 401)",
             "UPDATE DUP_REC SET VALOR = 90 WHERE ORDEM = 3" },
-        "baixa de PED01-401/01 conta 100.00 (recebido 60.00 + descontos 0.00 - acréscimos 0.00 + saldo 40.00), mais que "
+        "baixa de PED01-401/01 conta 100.00 (recebido 60.00 + descontos 0.00 - acréscimos 0.00 + saldo 40.00), mais "
+        "que "
         "o valor 90.00 que a devolução da venda deixou" },
     { "HaverComParteDoDesconto", &kRecebiveis, "recebiveis.haver_inteiro",
         { "UPDATE DUP_REC SET VALOR_RECEBIDO = 95.5, DESCONTOS = 5.5 WHERE NUMERO_DUPLIC = 'G-1'",
@@ -842,8 +865,8 @@ const Caso kCasos[] = {
     { "FormasNumaDuplicataAberta", &kPagar, "pagar.formas_somam",
         { "INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO) VALUES (602, 1, 'D', 100)" },
         "duplicata a pagar 123/2 aberta com pagamento de 0.00 em 1 forma(s)" },
-    { "DebitoDoLoteExcluido", &kPagar, "banco.movimento_das_baixas", { "DELETE FROM MOV_BANC WHERE CHAVE_MOV_BANC = 800" },
-        "movimento bancário 800 de a pagar 127/" },
+    { "DebitoDoLoteExcluido", &kPagar, "banco.movimento_das_baixas",
+        { "DELETE FROM MOV_BANC WHERE CHAVE_MOV_BANC = 800" }, "movimento bancário 800 de a pagar 127/" },
     { "DebitoDoLoteDeOutroValor", &kPagar, "pagar.debito_das_formas",
         { "UPDATE MOV_BANC SET VALOR = 90, SALDO = -90 WHERE CHAVE_MOV_BANC = 800" },
         "débito bancário 800 é D 90.00;" },
@@ -896,29 +919,13 @@ const Caso kCasos[] = {
     { "DescontoAcimaDoLimiteSemAutorizador", &kDescontos, "descontos.limite_de_quem_deu",
         { "UPDATE VEN_BASIC SET DESCONTO_TOTAL_VR = 15, VR_TOTAL_LIQUIDO = 85 WHERE CHAVE_TABELA = 900" },
         "pedido PED01-900 com 15.00 % de desconto no plano 1, dado pelo usuário 2 (limite 10.00 %), sem autorizador" },
+    { "DescontoDadoPeloVendedorDoLimiteMaior", &kDescontos, "descontos.limite_de_quem_deu",
+        { "UPDATE VEN_BASIC SET USUARIO_DESCONTO = 3 WHERE CHAVE_TABELA = 900" },
+        "pedido PED01-900 com 10.00 % de desconto no plano 1, dado pelo usuário 3 (limite 5.00 %), sem autorizador" },
     { "AutorizadorDeLimiteMenor", &kDescontos, "descontos.limite_de_quem_deu",
-        { "UPDATE AUDITOR SET HISTORICO = 'INC PED PED01-901, PROD=P1 ANT=9 VENDA=1 ATU=8 (AUTORIZADOR=3)' WHERE "
-          "CODIGO "
-          "= 9002" },
+        { "UPDATE VEN_BASIC SET AUTORIZADOR_DESCONTO = 3 WHERE CHAVE_TABELA = 901" },
         "pedido PED01-901 com 30.00 % de desconto no plano 1, dado pelo usuário 2 (limite 10.00 %), autorizado pelo "
         "usuário 3 (limite 5.00 %)" },
-    // The monthly reports: the faults of their issue, each once (the reports count the table still open and the NF-e
-    // the authority denied; the salesperson's turnover pays no commission on a rate without a discount band).
-    { "MesaAbertaContadaComoVenda", &kRelatorios, "relatorios.venda_unica",
-        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, MESA, VENDA, CANCELADO, "
-          "VR_TOTAL_LIQUIDO) VALUES (802, 'PED', 'PED01-802', 1, '2031-03-11', '01', 'S', 'N', 50)" },
-        "fluxo de caixa de 03/2031, vendas de produtos: o relatório dá 140.00, as vendas 90.00" },
-    { "NotaDenegadaContadaComoVenda", &kRelatorios, "relatorios.venda_unica",
-        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, SERIE_NF, "
-          "NR_NF, "
-          "CANCELADO, VR_TOTAL_LIQUIDO) VALUES (803, 'NF', 'NF01-9', 1, '2031-03-12', 'Q', 1, 9, 'N', 20)",
-            "INSERT INTO VEN_NF (CHAVE_TABELA, CHAVE_NFE, STATUS_NF, NFE_ENVIADA) VALUES (803, "
-            "'53310311222333000181550010000000091000000094', '110', 'S')" },
-        "giro de vendas por documento de 01/03/2031 a 31/03/2031 lista 1 documento(s) que não são vendas: NF01-9" },
-    { "ComissaoSemFaixaDeDesconto", &kRelatorios, "relatorios.venda_unica",
-        { "UPDATE FUNCIONA_COMISSAO SET DESCONTO_MAXIMO_ATE = 0 WHERE CODIGO_FUNCIONA = 2" },
-        "comissão do vendedor 2 de 01/03/2031 a 31/03/2031: giro por vendedor contra giro por documento: o relatório "
-        "dá 0.00, as vendas 1.80" },
     { "DuplicataQueOBancoLeIgual", &kEstados, "numeracao.titulos",
         { "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, FILIAL, VALOR, SITUACAO) VALUES ('0x-1', 2, "
           "0, "

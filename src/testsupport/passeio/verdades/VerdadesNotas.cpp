@@ -1,6 +1,5 @@
 #include "shared/vendas/NotasDaVenda.h"
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
-#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 #include "testsupport/passeio/verdades/VerdadesNotasFiscais.h"
 
@@ -85,7 +84,8 @@ QList<VendaComNotas> vendasComNotasVivas()
         v.vinculo = texto(l.at(4));
         for (const NotaDaVenda& n :
             Notas_Da_Venda(l.at(0).toLongLong(), v.numero, v.tipoVinculo, v.vinculo, FamiliaNota::Mercadorias)) {
-            if (n.viva)
+            // The NF-e covering the coupon stands beside it: notas.uma_viva_por_venda_com_cupom looks at it.
+            if (n.viva && !n.deCupom)
                 v.notas << NotaViva { n.tipo, n.identificacao, n.vinculo() };
         }
         if (!v.notas.isEmpty())
@@ -211,8 +211,16 @@ struct NotaNoBanco {
 // cancelled or denied is one it holds. One exception: a note the authority cancelled whose sale could not follow it
 // yet (no register open for the refund) is kept as it was, marked as a cancellation sent, beside its live sale; both
 // are stored cancelled by a consultation once a register is open. The numbers voided follow the authority's too.
-QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
+// `deCupom`: the NF-e that cover a coupon's goods alone (their order is cancelled beside them while one lives, as it
+// does not count them as its notes), or every other note.
+QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c, bool deCupom)
 {
+    QSet<QString> notasDeCupom; // keys of the NF-e that cover a coupon's goods
+    for (const Linha& l : linhas(QStringLiteral("SELECT F.CHAVE_NFE FROM VEN_NF F JOIN VEN_BASIC N ON N.CHAVE_TABELA = "
+                                                "F.CHAVE_TABELA WHERE TRIM(COALESCE(F.CHAVE_NFE, '')) <> '' AND %1")
+                                     .arg(condicaoNotaDeCupom())))
+        notasDeCupom.insert(texto(l.at(0)));
+    const auto doGrupo = [&](const QString& chave) { return notasDeCupom.contains(chave) == deCupom; };
     QStringList falhas;
     QMap<QString, NotaNoBanco> banco; // key -> the note
     QSet<QString> esperamAVenda; // keys of notes marked as a cancellation sent whose sale is live
@@ -224,14 +232,14 @@ QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
         const QString chave = texto(l.at(0));
         if (texto(l.at(3)) == QLatin1String("S"))
             esperamAVenda.insert(chave);
-        if (banco.contains(chave))
+        if (banco.contains(chave) && doGrupo(chave))
             falhas << QStringLiteral("chave %1 em dois documentos: %2 e %3")
                           .arg(chave, banco.value(chave).documento, texto(l.at(1)));
         banco.insert(chave, { texto(l.at(1)), texto(l.at(2)), texto(l.at(4)) == QLatin1String("S") });
     }
     for (auto s = c.sefaz.cbegin(); s != c.sefaz.cend(); ++s) {
         const Situacao naSefaz = situacaoDoCodigo(QString::number(s.value()));
-        if (naSefaz == Situacao::Outra)
+        if (naSefaz == Situacao::Outra || !doGrupo(s.key()))
             continue;
         const auto nota = banco.constFind(s.key());
         if (nota == banco.cend()) {
@@ -255,11 +263,11 @@ QStringList conferirSituacaoNaSefaz(const ContextoVerdades& c)
     }
     for (auto n = banco.cbegin(); n != banco.cend(); ++n) {
         const Situacao noBanco = situacaoDoCodigo(n->status);
-        if (noBanco != Situacao::Outra && !c.sefaz.contains(n.key()))
+        if (noBanco != Situacao::Outra && doGrupo(n.key()) && !c.sefaz.contains(n.key()))
             falhas << QStringLiteral("nota %1 (chave %2) %3 no banco e desconhecida da SEFAZ")
                           .arg(n->documento, n.key(), nomeDaSituacao(noBanco));
     }
-    return falhas + conferirInutilizacoes(c);
+    return deCupom ? falhas : falhas + conferirInutilizacoes(c);
 }
 
 } // namespace
@@ -270,12 +278,17 @@ QList<Verdade> verdadesDasNotas()
         { QStringLiteral("notas.uma_viva_por_venda"), {},
             [](const ContextoVerdades&) { return conferirUmaNotaVivaPorVenda(); } },
         // The same, counting the NF-e that covers a coupon's or an NFC-e's goods as a note of its sale.
-        { QStringLiteral("notas.uma_viva_por_venda_com_cupom"), donas::kNotasII,
+        { QStringLiteral("notas.uma_viva_por_venda_com_cupom"), {},
             [](const ContextoVerdades&) { return conferirNotasDeCupom(); } },
         { QStringLiteral("notas.venda_e_nota_juntas"), {},
             [](const ContextoVerdades&) { return conferirVendaENotaJuntas(); } },
         { QStringLiteral("notas.uma_nfse_por_os"), {}, [](const ContextoVerdades&) { return conferirUmaNFSePorOS(); } },
-        { QStringLiteral("notas.situacao_na_sefaz"), {}, conferirSituacaoNaSefaz },
+        { QStringLiteral("notas.situacao_na_sefaz"), {},
+            [](const ContextoVerdades& c) { return conferirSituacaoNaSefaz(c, false); } },
+        // The same for the NF-e that cover a coupon's goods (a note of their order's sale, which cannot be cancelled
+        // while one lives).
+        { QStringLiteral("notas.situacao_na_sefaz_nfe_de_cupom"), {},
+            [](const ContextoVerdades& c) { return conferirSituacaoNaSefaz(c, true); } },
         { QStringLiteral("notas.com_itens"), {}, [](const ContextoVerdades&) { return conferirNotasComItens(); } },
     };
 }

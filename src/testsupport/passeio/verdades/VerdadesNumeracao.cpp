@@ -1,5 +1,4 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
-#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 #include <QMap>
@@ -149,7 +148,7 @@ QList<Verdade> verdadesDaNumeracao()
         { QStringLiteral("numeracao.documentos"), {},
             [](const ContextoVerdades&) { return conferirNumerosDosDocumentos(); } },
         { QStringLiteral("numeracao.rps"), {}, conferirRps },
-        { QStringLiteral("numeracao.nfse_da_prefeitura"), donas::kNotasII, conferirNFSeDaPrefeitura },
+        { QStringLiteral("numeracao.nfse_da_prefeitura"), {}, conferirNFSeDaPrefeitura },
         { QStringLiteral("numeracao.titulos"), {}, [](const ContextoVerdades&) { return conferirTitulos(); } },
     };
 }

@@ -1,5 +1,4 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
-#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 namespace pellurix::passeio {
@@ -36,7 +35,7 @@ QStringList conferirOSComNFSeViva()
 QList<Verdade> verdadesDaOficina()
 {
     return {
-        { QStringLiteral("oficina.os_com_nfse_viva"), donas::kNotasII,
+        { QStringLiteral("oficina.os_com_nfse_viva"), {},
             [](const ContextoVerdades&) { return conferirOSComNFSeViva(); } },
     };
 }

@@ -146,7 +146,7 @@ QList<Verdade> verdadesDoPagar()
             [](const ContextoVerdades&) { return conferirFormasDoPagamento(); } },
         { QStringLiteral("pagar.debito_das_formas"), {},
             [](const ContextoVerdades&) { return conferirDebitosDasFormas(); } },
-        { QStringLiteral("pagar.cheque_das_formas"), donas::kBaixas,
+        { QStringLiteral("pagar.cheque_das_formas"), {},
             [](const ContextoVerdades&) { return conferirChequesDasFormas(); } },
     };
 }

@@ -33,7 +33,18 @@ struct Venda {
     Decimal cheques; // ... of the nature "CHEQ PRE"
     bool semTitulos = false; // its receivables went to the NF-e made from it
     bool deNFeCancelada = false; // an NF-e made from it was cancelled (and none lives)
+    // A coupon's NF-e (CFOP 5,929/6,929), or an order only such NF-e were made of: the NF-e bills nothing the sale
+    // billed already, so the order keeps its receivables and the NF-e holds none.
+    bool deNFeDeCupom = false;
 };
+
+// The sales a check of the plan's receivables reads.
+enum class GrupoDoPlano { Proprias, DeNFeCancelada, DeNFeDeCupom };
+
+// An NF-e (alias N, its VEN_NF row F) that covers a coupon's goods.
+const QString kNFeDeCupom = QStringLiteral(
+    "(COALESCE(F.NATUREZA_OP, 0) IN (5.929, 6.929) OR EXISTS (SELECT 1 FROM VEN_ITENS I WHERE I.CHAVE_TABELA = "
+    "N.CHAVE_TABELA AND I.CFOP_ITENS IN ('5,929', '6,929', '5.929', '6.929')))");
 
 // The documents whose plan creates receivables: live orders, closed service orders, live NF-e and NFS-e (those
 // of a branch that never creates receivables left out).
@@ -50,11 +61,16 @@ QList<Venda> vendasComPlano()
             "N.CHAVE_TABELA WHERE N.TIPO_DOC = 'NF' AND COALESCE(N.CANCELADO, 'N') <> 'S' AND "
             "COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', '151', '155', '102', '206', '256', '563', '110', "
             "'205', '301', '302', '303') AND (N.ORIGEM_DOC = B.NR_PED_ORC_OS OR F.PEDIDO_RECUPERADO = "
-            "B.CHAVE_TABELA)), "
+            "B.CHAVE_TABELA) AND NOT %3), "
             "(SELECT COUNT(*) FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.TIPO_DOC = "
             "'NF' "
             "AND (COALESCE(N.CANCELADO, 'N') = 'S' OR COALESCE(TRIM(F.STATUS_NF), '') IN ('101', '135', '151', '155')) "
-            "AND (N.ORIGEM_DOC = B.NR_PED_ORC_OS OR F.PEDIDO_RECUPERADO = B.CHAVE_TABELA)) FROM VEN_BASIC B WHERE "
+            "AND (N.ORIGEM_DOC = B.NR_PED_ORC_OS OR F.PEDIDO_RECUPERADO = B.CHAVE_TABELA)), "
+            "(SELECT COUNT(*) FROM VEN_BASIC N JOIN VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.TIPO_DOC = "
+            "'NF' AND COALESCE(N.CANCELADO, 'N') <> 'S' AND COALESCE(TRIM(F.STATUS_NF), '') NOT IN ('101', '135', "
+            "'151', '155', '102', '206', '256', '563', '110', '205', '301', '302', '303') AND (N.CHAVE_TABELA = "
+            "B.CHAVE_TABELA OR N.ORIGEM_DOC = B.NR_PED_ORC_OS OR F.PEDIDO_RECUPERADO = B.CHAVE_TABELA) AND %3) "
+            "FROM VEN_BASIC B WHERE "
             "COALESCE(B.CANCELADO, 'N') <> 'S' AND B.NR_PED_ORC_OS NOT STARTING WITH "
             "'INUTILIZAR' AND ((B.TIPO_DOC = 'PED' AND B.VENDA = 'S') OR (B.TIPO_DOC = 'OS' AND B.STATUS IN ('F', "
             "'Q')) OR (B.TIPO_DOC = 'NF' AND EXISTS (SELECT 1 FROM VEN_NF F WHERE F.CHAVE_TABELA = B.CHAVE_TABELA "
@@ -62,15 +78,17 @@ QList<Venda> vendasComPlano()
             "'110', '205', '301', '302', '303'))) OR (B.TIPO_DOC = 'NFS' AND NOT EXISTS (SELECT 1 FROM VEN_NFS_T1 T "
             "WHERE T.CHAVE_TABELA_T1C1 = B.CHAVE_TABELA AND T.STATUS_T1C44 = 'C'))) AND NOT EXISTS (SELECT 1 FROM "
             "DUP_REC_PED R WHERE R.NUMERO_PED = B.CHAVE_TABELA) ORDER BY B.CHAVE_TABELA")
-                   .arg(kNaturezasSemTituloNaOS, kNaturezasDeTitulo))) {
+                   .arg(kNaturezasSemTituloNaOS, kNaturezasDeTitulo, kNFeDeCupom))) {
         Venda v;
         v.chave = l.at(0).toLongLong();
         v.numero = texto(l.at(1));
         v.tipo = texto(l.at(2));
         v.titulos = decimal(l.at(3));
         v.cheques = decimal(l.at(4));
-        v.semTitulos = v.tipo != QLatin1String("NF") && l.at(5).toInt() > 0;
-        v.deNFeCancelada = v.tipo != QLatin1String("NF") && !v.semTitulos && l.at(6).toInt() > 0;
+        const bool nota = v.tipo == QLatin1String("NF");
+        v.semTitulos = !nota && l.at(5).toInt() > 0;
+        v.deNFeDeCupom = !v.semTitulos && l.at(7).toInt() > 0;
+        v.deNFeCancelada = !nota && !v.semTitulos && !v.deNFeDeCupom && l.at(6).toInt() > 0;
         vendas << v;
     }
     return vendas;
@@ -87,9 +105,9 @@ QMap<qint64, Decimal> somaPorVenda(const QString& sql)
 // The receivables of each saved order, closed service order, NF-e and NFS-e add up to its plan lines whose nature
 // creates them (an order taken over by an NF-e keeps none: the NF-e holds them); no sale holds more pre-dated
 // cheques than its plan's lines of that nature (the cheques are typed when the till or the closing takes them).
-// `deNFeCancelada`: the orders an NF-e was made of and cancelled (they owe through their own receivables again), or
-// every other sale.
-QStringList conferirTitulosDoPlano(bool deNFeCancelada)
+// `grupo`: the orders an NF-e was made of and cancelled (they owe through their own receivables again), the coupons'
+// NF-e and the orders they were made of, or every other sale.
+QStringList conferirTitulosDoPlano(GrupoDoPlano grupo)
 {
     QSet<int> semTitulos; // branches that never create receivables
     for (const int filial : filiais()) {
@@ -106,13 +124,19 @@ QStringList conferirTitulosDoPlano(bool deNFeCancelada)
         filialDa.insert(l.at(0).toLongLong(), l.at(1).toInt());
     QStringList falhas;
     for (const Venda& v : vendasComPlano()) {
-        if (semTitulos.contains(filialDa.value(v.chave)) || v.deNFeCancelada != deNFeCancelada)
+        const GrupoDoPlano dela = v.deNFeDeCupom ? GrupoDoPlano::DeNFeDeCupom
+            : v.deNFeCancelada                   ? GrupoDoPlano::DeNFeCancelada
+                                                 : GrupoDoPlano::Proprias;
+        if (semTitulos.contains(filialDa.value(v.chave)) || dela != grupo)
             continue;
-        const Decimal esperado = v.semTitulos ? Decimal() : v.titulos;
+        const bool notaDeCupom = v.deNFeDeCupom && v.tipo == QLatin1String("NF");
+        const Decimal esperado = v.semTitulos || notaDeCupom ? Decimal() : v.titulos;
         if (titulos.value(v.chave) != esperado)
             falhas << QStringLiteral("%1: contas a receber somam %2, o plano dá %3%4")
                           .arg(v.numero, reais(titulos.value(v.chave)), reais(esperado),
-                              v.semTitulos ? QStringLiteral(" (a NF-e feita dele as guarda)") : QString());
+                              v.semTitulos      ? QStringLiteral(" (a NF-e feita dele as guarda)")
+                                  : notaDeCupom ? QStringLiteral(" (NF-e de cupom: a venda as guarda)")
+                                                : QString());
         const Decimal emCheques = cheques.value(v.chave);
         if (emCheques > v.cheques)
             falhas << QStringLiteral("%1: cheques pré-datados somam %2, o plano dá %3")
@@ -458,21 +482,25 @@ QList<Verdade> verdadesDosRecebiveis()
 {
     return {
         { QStringLiteral("recebiveis.do_plano"), {},
-            [](const ContextoVerdades&) { return conferirTitulosDoPlano(false); } },
+            [](const ContextoVerdades&) { return conferirTitulosDoPlano(GrupoDoPlano::Proprias); } },
+        // The same for a coupon's NF-e made of an order: the order keeps its receivables, the NF-e holds none.
+        { QStringLiteral("recebiveis.do_plano_nfe_de_cupom"), {},
+            [](const ContextoVerdades&) { return conferirTitulosDoPlano(GrupoDoPlano::DeNFeDeCupom); } },
         { QStringLiteral("recebiveis.nada_do_cancelado"), {},
             [](const ContextoVerdades&) { return conferirNadaDoCancelado(QStringLiteral("B.TIPO_DOC <> 'NF'")); } },
-        // The same for a cancelled NF-e and the orders it was made of: cancelled from the order consultation, the NF-e
-        // keeps the receivables it took over from them.
-        { QStringLiteral("recebiveis.da_nfe_cancelada"), donas::kCaixaIII,
+        // The same for a cancelled NF-e and the orders it was made of: cancelled from the order consultation too, the
+        // NF-e gives back the receivables it took over from them.
+        { QStringLiteral("recebiveis.da_nfe_cancelada"), {},
             [](const ContextoVerdades&) {
-                return conferirNadaDoCancelado(QStringLiteral("B.TIPO_DOC = 'NF'")) + conferirTitulosDoPlano(true);
+                return conferirNadaDoCancelado(QStringLiteral("B.TIPO_DOC = 'NF'"))
+                    + conferirTitulosDoPlano(GrupoDoPlano::DeNFeCancelada);
             } },
         { QStringLiteral("recebiveis.baixa_soma"), {}, [](const ContextoVerdades&) { return conferirBaixas(); } },
-        { QStringLiteral("recebiveis.baixa_da_tela"), donas::kBaixas,
+        { QStringLiteral("recebiveis.baixa_da_tela"), {},
             [](const ContextoVerdades&) { return conferirBaixaDaTela(); } },
-        { QStringLiteral("recebiveis.haver_inteiro"), donas::kBaixas,
+        { QStringLiteral("recebiveis.haver_inteiro"), {},
             [](const ContextoVerdades&) { return conferirHaverInteiro(); } },
-        { QStringLiteral("recebiveis.cheque_das_baixas"), donas::kBaixas,
+        { QStringLiteral("recebiveis.cheque_das_baixas"), {},
             [](const ContextoVerdades&) { return conferirChequesDasBaixas(); } },
         { QStringLiteral("banco.creditos_das_baixas"), {},
             [](const ContextoVerdades&) { return conferirCreditosBancarios(); } },

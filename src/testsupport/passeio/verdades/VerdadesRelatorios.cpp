@@ -5,7 +5,6 @@
 #include "reports/management/FluxoCaixa.h"
 #include "reports/turnover/GiroDeVendas.h"
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
-#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 #include <QMap>
@@ -398,7 +397,7 @@ QStringList conferirRelatorios(const ContextoVerdades& ctx)
 
 QList<Verdade> verdadesDosRelatorios()
 {
-    return { { QStringLiteral("relatorios.venda_unica"), donas::kRelatorios, conferirRelatorios } };
+    return { { QStringLiteral("relatorios.venda_unica"), {}, conferirRelatorios } };
 }
 
 } // namespace pellurix::passeio

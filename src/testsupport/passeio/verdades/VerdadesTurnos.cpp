@@ -157,7 +157,8 @@ QStringList conferirDemonstrativos()
 // wrote (its first audit line, "INC PED <number>, ..."), so no later day of its register had carried it yet, which
 // would have taken it closed first. The openings' audit lines ("ABERTURA DE CAIXA DT <date> OP. <operator> TURNO
 // <shift> DEP <department>") say when each day was opened. A shift stamped that its register never had ("01" given
-// when none was open) is stamped outside any day.
+// when none was open) is stamped outside any day. An alteration that adds items writes the same audit line: an order an
+// earlier release saved, which left none, is known by its save's line of its own date only.
 QStringList conferirTurnosDasVendas()
 {
     const RegrasDoCaixa regras = RegrasDoCaixa::ler();
@@ -190,7 +191,9 @@ QStringList conferirTurnosDasVendas()
     for (const Linha& l : linhas(QStringLiteral(
              "SELECT B.NR_PED_ORC_OS, B.FILIAL, B.DATA_EMISSAO, COALESCE(NULLIF(TRIM(B.TURNO), ''), '01'), "
              "B.CODIGO_VENDEDOR, (SELECT MIN(A.CODIGO) FROM AUDITOR A WHERE A.HISTORICO STARTING WITH 'INC PED ' || "
-             "TRIM(B.NR_PED_ORC_OS) || ',') FROM VEN_BASIC B WHERE B.TIPO_DOC = 'PED' ORDER BY B.CHAVE_TABELA"))) {
+             "TRIM(B.NR_PED_ORC_OS) || ',' AND A.DATA = B.DATA_EMISSAO) FROM VEN_BASIC B WHERE B.TIPO_DOC = 'PED' "
+             "ORDER BY "
+             "B.CHAVE_TABELA"))) {
         const int filial = regras.filialDoCaixa(l.at(1).toInt());
         if (l.at(5).isNull() || !regras.dataFixa.value(filial))
             continue;
@@ -233,12 +236,13 @@ QList<Verdade> verdadesDosTurnos()
     return {
         { QStringLiteral("caixa.baixa_no_caixa_de_quem_baixou"), {},
             [](const ContextoVerdades&) { return conferirBaixasDoOperador(); } },
-        // A sale altered then cancelled leaves its closed shift short; the NFC-e's cancellation from the order
-        // consultation changes the closed shift.
-        { QStringLiteral("caixa.demonstrativo_do_fechamento"), donas::kCaixaIII,
+        // Each closed shift reads as it closed: a sale altered then cancelled, or cancelled by its NFC-e, keeps
+        // counting there.
+        { QStringLiteral("caixa.demonstrativo_do_fechamento"), {},
             [](const ContextoVerdades&) { return conferirDemonstrativos(); } },
-        // A sale stamped "01", or into a shift closed and carried, by a second read outside its unit of work.
-        { QStringLiteral("vendas.turno_do_dia_tomado"), donas::kCaixaIII,
+        // A sale stamped with the shift its unit took: never "01" for want of an open one, never a shift closed and
+        // carried.
+        { QStringLiteral("vendas.turno_do_dia_tomado"), {},
             [](const ContextoVerdades&) { return conferirTurnosDasVendas(); } },
     };
 }

@@ -42,6 +42,9 @@ RejeicaoSefaz icmsDoItem(const NoSefaz& det, const QString& crt, bool soValores)
     static const QStringList comValor { QStringLiteral("ICMS00"), QStringLiteral("ICMS10"), QStringLiteral("ICMS20"),
         QStringLiteral("ICMS70") };
     const auto valor = [&](const char* campo) { return icms->valor(QString::fromLatin1(campo)); };
+    // A fund of the substitution is stated only at a rate of its own.
+    if (icms->tem(QStringLiteral("pFCPST")) && valor("pFCPST").isZero())
+        return Rejeicao_Sefaz(881, "Percentual de FCP ST igual a zero");
     if (soValores)
         return {};
     if (comValor.contains(icms->nome) && difere(valor("vICMS"), porCento(valor("vBC"), valor("pICMS"))))
@@ -51,11 +54,13 @@ RejeicaoSefaz icmsDoItem(const NoSefaz& det, const QString& crt, bool soValores)
         if (difere(valor("vICMSOp"), porCento(valor("vBC"), valor("pICMS"))))
             return Rejeicao_Sefaz(351, "Valor do ICMS da Operacao no CST=51 difere do produto BC e Aliquota");
         if (difere(valor("vICMSDif"), porCento(valor("vICMSOp"), valor("pDif"))))
-            return Rejeicao_Sefaz(352, "Valor do ICMS Diferido no CST=51 difere do produto Valor ICMS Operacao e "
-                                       "percentual diferimento");
+            return Rejeicao_Sefaz(352,
+                "Valor do ICMS Diferido no CST=51 difere do produto Valor ICMS Operacao e "
+                "percentual diferimento");
         if (difere(valor("vICMS"), valor("vICMSOp") - valor("vICMSDif")))
-            return Rejeicao_Sefaz(353, "Valor do ICMS no CST=51 nao corresponde a diferenca do ICMS operacao e ICMS "
-                                       "diferido");
+            return Rejeicao_Sefaz(353,
+                "Valor do ICMS no CST=51 nao corresponde a diferenca do ICMS operacao e ICMS "
+                "diferido");
     }
     return {};
 }
@@ -84,11 +89,13 @@ RejeicaoSefaz item(const NoSefaz& det, const QString& crt, const QString& finali
         return icmsDoItem(det, crt, true);
     const Decimal vProd = prod->valor(QStringLiteral("vProd"));
     if (difere(vProd, prod->valor(QStringLiteral("qCom")) * prod->valor(QStringLiteral("vUnCom"))))
-        return Rejeicao_Sefaz(629, "Valor do Produto difere do produto Valor Unitario de Comercializacao e Quantidade "
-                                   "Comercial");
+        return Rejeicao_Sefaz(629,
+            "Valor do Produto difere do produto Valor Unitario de Comercializacao e Quantidade "
+            "Comercial");
     if (difere(vProd, prod->valor(QStringLiteral("qTrib")) * prod->valor(QStringLiteral("vUnTrib"))))
-        return Rejeicao_Sefaz(630, "Valor do Produto difere do produto Valor Unitario de Tributacao e Quantidade "
-                                   "Tributavel");
+        return Rejeicao_Sefaz(630,
+            "Valor do Produto difere do produto Valor Unitario de Tributacao e Quantidade "
+            "Tributavel");
     return icmsDoItem(det, crt, false);
 }
 

@@ -112,6 +112,27 @@ TEST_F(DANFSe, PdfDaNotaTemTituloTextosEQRCodeDoLink)
     EXPECT_EQ(teste::QRCodesPDF(arquivo), QStringList { kLinkDANFSe });
 }
 
+// The labels spelt right, the RPS's series printed under "Série do RPS", and the municipal activity shown: its
+// description when the answer brings one, else its code.
+TEST_F(DANFSe, RotulosSerieDoRpsEAtividadeDoMunicipio)
+{
+    nota(0).Servico.CodigoTributacaoMunicipio = QStringLiteral("140100");
+    nota(1).Servico.CodigoTributacaoMunicipio = QStringLiteral("140100");
+    nota(1).DescricaoCodigoTributacaoMunicipio = t("Manutenção de máquinas");
+    for (const int i : { 0, 1 })
+        nota(i).IdentificacaoRps.Serie = QStringLiteral("S7Q");
+    for (const auto& [indice, atividade] :
+        { std::pair { 0, QStringLiteral("140100") }, std::pair { 1, t("Manutenção de máquinas") } }) {
+        danfse.ImprimirDANFSePDF(&nota(indice));
+        const QString texto = textoDoPDF(danfse.ArquivoPDF());
+        for (const QString& esperado : { t("Nota Fiscal de Serviço"), t("Deduções Base Cálculo"), t("Base de Cálculo"),
+                 atividade, QStringLiteral("S7Q") })
+            EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+        for (const char* errado : { "FIscal", "Cáculo", "Recibo Provisórios" })
+            EXPECT_FALSE(texto.contains(t(errado))) << errado;
+    }
+}
+
 TEST_F(DANFSe, NotaCanceladaSemRuaSemLinkEComCanhoto)
 {
     danfse.ImprimeCanhoto = true;
@@ -146,8 +167,8 @@ TEST_F(DANFSe, BaseCalculadaEEnderecoDoPrestador)
     v.ValorLiquidoNfse = d("100");
     danfse.ImprimirDANFSePDF(&nota(0));
     const QString texto = textoDoPDF(danfse.ArquivoPDF());
-    for (const QString& esperado : { QStringLiteral("R$ 80,00"), QStringLiteral("SCS QUADRA 2, 15"),
-             QStringLiteral("ASA SUL - BRASILIA - DF") })
+    for (const QString& esperado :
+        { QStringLiteral("R$ 80,00"), QStringLiteral("SCS QUADRA 2, 15"), QStringLiteral("ASA SUL - BRASILIA - DF") })
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
 
     const struct {

@@ -75,7 +75,8 @@ TEST_F(TelasBaixaDuplicata, DataDigitadaAposCliqueNoMeioFicaInteira)
     const Caso casos[] = {
         { "vazia, clique no meio", {}, 5, QStringLiteral("15032026"), QStringLiteral("15/03/2026") },
         { "vazia, clique depois do texto", {}, -1, QStringLiteral("15032026"), QStringLiteral("15/03/2026") },
-        { "dia digitado, clique no ano", QStringLiteral("15"), 8, QStringLiteral("032026"), QStringLiteral("15/03/2026") },
+        { "dia digitado, clique no ano", QStringLiteral("15"), 8, QStringLiteral("032026"),
+            QStringLiteral("15/03/2026") },
         { "dia e mês, clique no ano", QStringLiteral("1503"), 9, QStringLiteral("2026"), QStringLiteral("15/03/2026") },
         { "correção do dia", QStringLiteral("15032026"), 0, QStringLiteral("2"), QStringLiteral("25/03/2026") },
     };
@@ -102,6 +103,22 @@ TEST_F(TelasBaixaDuplicata, DataDigitadaAposCliqueNoMeioFicaInteira)
         QTest::mouseClick(data, Qt::LeftButton, {}, ponto);
         EntradasRoteirizadas::enviarTexto(data, c.depois);
         EXPECT_EQ(data->text(), c.esperado) << c.nome;
+    }
+}
+
+// No amount of the settlement dialogs takes a minus: typed, it is discarded (a discount of -10,00 was settled as a
+// surcharge of 10,00 no one asked for).
+TEST_F(TelasBaixaDuplicata, ValoresSemSinalNasDuasTelas)
+{
+    duplicata(1, "P000001/01", "100.00");
+    TF_DupRecebBaixar uma(1, QStringLiteral("100,00"));
+    TF_DupRecebBaixarMarcadas marcadas({ 1 });
+    for (QLineEdit* campo : { uma.C_Desconto, uma.C_Acrescimos, uma.C_ValorPago, marcadas.rValorDesc,
+             marcadas.rPercDesc, marcadas.rValorAcresc, marcadas.rPercAcresc, marcadas.RE_ValorRecebido }) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        campo->clear();
+        QTest::keyClicks(campo, QStringLiteral("-10.5"));
+        EXPECT_EQ(campo->text(), QStringLiteral("10,5"));
     }
 }
 

@@ -39,9 +39,11 @@ protected:
         ReceberBase::SetUp();
         if (HasFatalFailure())
             return;
-        executarSql({ "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('237', 3, 'BRADESCO') MATCHING (CODIGO)",
+        executarSql({ "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('237', 3, 'BRADESCO') MATCHING "
+                      "(CODIGO)",
             "UPDATE OR INSERT INTO BANCOS (CODIGO, ORDEM, NOME) VALUES ('422', 4, 'SAFRA') MATCHING (CODIGO)",
-            "UPDATE OR INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('0012345678', 3, "
+            "UPDATE OR INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('0012345678', "
+            "3, "
             "'237', 0, 0) MATCHING (NUMERO_CONTA)",
             "INSERT INTO CTA_BAN (NUMERO_CONTA, CODIGO, CODIGO_BANCO, LIMITE, SALDO) VALUES ('0007654321', 4, '422', "
             "0, 0)",
@@ -421,22 +423,22 @@ TEST_F(BaixaRetorno, BoletaDeUmBancoSoBaixaDuplicataDoBanco)
             QStringLiteral("P000006/01") }));
     EXPECT_EQ(mensagens().registros().first().titulo, QStringLiteral("BOLETA REGISTRADA NO BANCO"));
 
-    const retorno::ResultadoBaixaRetorno r = processa(gravado({ teste::cabecalho237(),
-                                                          teste::detalhe237({ QStringLiteral("06"),
-                                                              QStringLiteral("P000006/01"), QStringLiteral("6"),
-                                                              QStringLiteral("0"), 10000 }),
-                                                          teste::detalhe237({ QStringLiteral("06"),
-                                                              QStringLiteral("NP9/01"), QStringLiteral("900009"),
-                                                              QStringLiteral("1"), 2500 }),
-                                                          teste::trailer237({}) }),
-        { RespSim, RespOK });
+    const retorno::ResultadoBaixaRetorno r
+        = processa(gravado({ teste::cabecalho237(),
+                       teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P000006/01"), QStringLiteral("6"),
+                           QStringLiteral("0"), 10000 }),
+                       teste::detalhe237({ QStringLiteral("06"), QStringLiteral("NP9/01"), QStringLiteral("900009"),
+                           QStringLiteral("1"), 2500 }),
+                       teste::trailer237({}) }),
+            { RespSim, RespOK });
     EXPECT_EQ(r.baixadas, 0);
     QStringList naoBaixados;
     for (const retorno::PagoNaoBaixado& p : r.naoBaixados)
         naoBaixados << retorno::Descreve_Pago_Nao_Baixado(p);
     EXPECT_EQ(naoBaixados,
-        QStringList({ QStringLiteral("Linha 2: P000006/01, nosso nº 00000000006-0, R$ 100,00 - documento não encontrado"),
-            QStringLiteral("Linha 3: NP9/01, nosso nº 00000900009-1, R$ 25,00 - documento não encontrado") }));
+        QStringList(
+            { QStringLiteral("Linha 2: P000006/01, nosso nº 00000000006-0, R$ 100,00 - documento não encontrado"),
+                QStringLiteral("Linha 3: NP9/01, nosso nº 00000900009-1, R$ 25,00 - documento não encontrado") }));
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO, ' ') FROM (SELECT * FROM DUP_REC "
                                    "WHERE ORDEM > 5 ORDER BY ORDEM)")),
         QStringLiteral("P000007/01:A NP9/01:A P000006/01/01:A P000006/01/02:A"));
@@ -451,6 +453,38 @@ TEST_F(BaixaRetorno, BoletaDeUmBancoSoBaixaDuplicataDoBanco)
                   .baixadas,
         1);
     EXPECT_EQ(coluna(7, "SITUACAO"), QStringLiteral("Q"));
+}
+
+// A slip an earlier version printed with Bradesco's nosso número while the receivable stayed in the shop's portfolio
+// (bearer "999", no remittance): Bradesco's return paying it settles it (it was listed "documento não encontrado"
+// while the receivable existed). Two such receivables of one nosso número are told as what they are.
+TEST_F(BaixaRetorno, BoletoImpressoAntesDoPortadorBaixa)
+{
+    duplicata(6, "ANT-BL/1", "150.37");
+    executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0, NOSSO_NUMERO = '00000090001-0', IMPRESSO = 'S' WHERE ORDEM = "
+                  "6" });
+    const auto arquivo = [&] {
+        return gravado({ teste::cabecalho237(),
+            teste::detalhe237({ QStringLiteral("06"), QStringLiteral("ANT-BL/1"), QStringLiteral("90001"),
+                QStringLiteral("0"), 15037 }),
+            teste::trailer237({}) });
+    };
+    const retorno::ResultadoBaixaRetorno r = processa(arquivo(), { RespSim, RespOK });
+    EXPECT_EQ(r.baixadas, 1);
+    EXPECT_TRUE(r.naoBaixados.isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO || ':' || VALOR_RECEBIDO FROM DUP_REC WHERE ORDEM = 6")),
+        QStringLiteral("Q:150.37"));
+
+    executarSql({ "UPDATE DUP_REC SET SITUACAO = 'A', VALOR_RECEBIDO = 0, DATA_PAGAMENTO = NULL, NUMERO_LCTO_BANC = "
+                  "NULL WHERE ORDEM = 6",
+        "DELETE FROM MOV_BANC" });
+    duplicata(7, "ANT-BL/2", "150.37");
+    executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0, NOSSO_NUMERO = '00000090001-0' WHERE ORDEM = 7" });
+    const retorno::ResultadoBaixaRetorno dois = processa(arquivo(), { RespSim, RespOK });
+    EXPECT_EQ(dois.baixadas, 0);
+    ASSERT_EQ(dois.naoBaixados.size(), 1);
+    EXPECT_EQ(retorno::Descreve_Pago_Nao_Baixado(dois.naoBaixados.first()),
+        QStringLiteral("Linha 2: ANT-BL/1, nosso nº 00000090001-0, R$ 150,37 - mais de um documento com este número"));
 }
 
 // Paid below the receivable's value, discount and rebate counted: settled as a partial payment by hand is, a
@@ -620,12 +654,12 @@ TEST_F(BaixaRetorno, AndamentoESaldoDoQueVemDepois)
 TEST_F(BaixaRetorno, OutrasLiquidacoesListadasParaBaixaManual)
 {
     const QString bradesco = gravado({ teste::cabecalho237(),
-        teste::detalhe237({ QStringLiteral("15"), QStringLiteral("P000101/01"), QStringLiteral("101"),
-            QStringLiteral("P"), 10000 }),
-        teste::detalhe237({ QStringLiteral("17"), QStringLiteral("P000888/01"), QStringLiteral("888"),
-            QStringLiteral("1"), 4000 }),
-        teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P000103/01"), QStringLiteral("103"),
-            QStringLiteral("0"), 2000 }),
+        teste::detalhe237(
+            { QStringLiteral("15"), QStringLiteral("P000101/01"), QStringLiteral("101"), QStringLiteral("P"), 10000 }),
+        teste::detalhe237(
+            { QStringLiteral("17"), QStringLiteral("P000888/01"), QStringLiteral("888"), QStringLiteral("1"), 4000 }),
+        teste::detalhe237(
+            { QStringLiteral("06"), QStringLiteral("P000103/01"), QStringLiteral("103"), QStringLiteral("0"), 2000 }),
         teste::trailer237({}) });
     const retorno::ResultadoBaixaRetorno r = processa(bradesco, { RespSim, RespOK });
     EXPECT_EQ(r.baixadas, 1);
@@ -641,8 +675,8 @@ TEST_F(BaixaRetorno, OutrasLiquidacoesListadasParaBaixaManual)
     cobradas("422", { 4, 5 });
     executarSql({ "UPDATE DUP_REC SET NUMERO_DUPLIC = 'NP' || ORDEM || '/01' WHERE ORDEM IN (4, 5)" });
     QStringList safra { teste::cabecalho422() };
-    for (const auto& [ocorrencia, documento] : { std::pair { "07", "NP4/01" }, std::pair { "41", "NP5/01" },
-             std::pair { "15", "NP9/01" } })
+    for (const auto& [ocorrencia, documento] :
+        { std::pair { "07", "NP4/01" }, std::pair { "41", "NP5/01" }, std::pair { "15", "NP9/01" } })
         safra << teste::detalhe422({ QString::fromLatin1(ocorrencia), QString::fromLatin1(documento),
             QStringLiteral("00000077"), QStringLiteral("1"), 1500, QStringLiteral("080324") });
     safra << teste::trailer422(3, 4500, QStringLiteral("7"));
@@ -687,8 +721,8 @@ TEST_F(BaixaRetorno, ArquivoLidoDeNovoEListasCurtas)
         linhas << teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P00010%1/01").arg(n),
             QStringLiteral("10%1").arg(n), QStringLiteral("1"), 1000 });
     for (int n = 900; n < 925; ++n)
-        linhas << teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P000%1/01").arg(n), QString::number(n),
-            QStringLiteral("1"), 500 });
+        linhas << teste::detalhe237(
+            { QStringLiteral("06"), QStringLiteral("P000%1/01").arg(n), QString::number(n), QStringLiteral("1"), 500 });
     linhas << teste::trailer237({});
     const QString caminho = gravado(linhas);
     const retorno::ResultadoBaixaRetorno r = processa(caminho, { RespSim, RespOK });

@@ -86,8 +86,8 @@ TEST_F(BalanceteGerencialTest, FigurasDoPeriodoBatemComAsLinhasEComOBanco)
                       "CONTA_PLANO in (select CONTA from CONTAS where DESPESA = 'S') and NUMERO_DOC <> '77'",
                 marco) },
         { b.duplicatasPagas, "TOTAL", b.totalDuplicatasPagas,
-            somaApart("select sum(VALOR_PAGO) from DUP_PAG where FILIAL = 1 and DATA_PAGAMENTO between ? and ?",
-                marco) },
+            somaApart(
+                "select sum(VALOR_PAGO) from DUP_PAG where FILIAL = 1 and DATA_PAGAMENTO between ? and ?", marco) },
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(somaDaColuna(c.linhas, c.coluna), c.total) << c.coluna;
@@ -110,21 +110,35 @@ TEST_F(BalanceteGerencialTest, CadaVendaUmaVezComAOficina)
         // A service order of 150,00 (services only), settled, billed by its NFS-e.
         "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, "
         "VR_TOTAL_LIQUIDO) values (3001, 'OS', 'OS01-1', 1, '2026-03-09', 'Q', 'S', 150.00)",
-        "insert into VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) values (3001, 1, 1, 1, 150.00)",
+        "insert into VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) values (3001, 1, 1, 1, "
+        "150.00)",
         "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, "
         "VR_TOTAL_LIQUIDO, ORIGEM_DOC, ORIGEM_TIPO_DOC) values (3002, 'NFS', 'NFS01-1', 1, '2026-03-09', 'A', 'S', "
         "150.00, 'OS01-1', 'OS')",
-        "insert into VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) values (3002, 1, 1, 1, 150.00)",
+        "insert into VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) values (3002, 1, 1, 1, "
+        "150.00)",
         // A closed service order with a product line.
         "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, "
         "VR_TOTAL_LIQUIDO) values (3003, 'OS', 'OS01-2', 1, '2026-03-10', 'F', 'S', 100.00)",
-        "insert into VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) values (3003, 1, 1, 2, 20.00)",
+        "insert into VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) values (3003, 1, 1, 2, "
+        "20.00)",
         "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO, LUCRO) "
         "values (3003, 1, 'P-ELETRO', 1, 60.00, 12.00)",
+        // A restaurant table still open, an NF-e the authority denied.
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, MESA, VENDA, CANCELADO, "
+        "VR_TOTAL_LIQUIDO) values (3007, 'PED', 'PED01-3007', 1, '2026-03-12', '09', 'S', 'N', 200.00)",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO, LUCRO) "
+        "values (3007, 1, 'P-ELETRO', 2, 200.00, 40.00)",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, "
+        "CANCELADO, VR_TOTAL_LIQUIDO) values (3008, 'NF', 'NF01-8', 1, '2026-03-12', 'Q', 'N', 'N', 88.64)",
+        "insert into VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA) values (3008, '110', 'S')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO, LUCRO) "
+        "values (3008, 1, 'P-ELETRO', 1, 88.64, 8.00)",
         // An open service order, a cancelled NFC-e, and the NFC-e of order 1001.
         "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, "
         "VR_TOTAL_LIQUIDO) values (3004, 'OS', 'OS01-3', 1, '2026-03-11', 'A', 'N', 70.00)",
-        "insert into VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) values (3004, 1, 1, 1, 70.00)",
+        "insert into VEN_SERV (CHAVE_TABELA, ORDEM, CODIGO_SERVICO, QTDE, VALOR_UNITARIO) values (3004, 1, 1, 1, "
+        "70.00)",
         "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, VENDA, CANCELADO, "
         "VR_TOTAL_LIQUIDO) values (3005, 'NFC', 'NFC01-1', 1, '2026-03-12', 'S', 'S', 500.00)",
         "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO, LUCRO) "
@@ -135,11 +149,13 @@ TEST_F(BalanceteGerencialTest, CadaVendaUmaVezComAOficina)
         "values (3006, 1, 'P-ELETRO', 1, 100.00, 25.00)",
     });
     const BalanceteGerencial b = Monta_Balancete_Gerencial({ kMarcoGerencial, FaixaFiliais { 1, 1 } });
-    // The sales of the month, told apart from the program's definition: orders and service orders sold, NFS-e and
-    // notes of their own, none cancelled.
+    // The sales of the month, told apart from the program's definition: orders and service orders sold (a table
+    // once closed), NFS-e and notes of their own, none cancelled nor denied.
     const char* vendas = "V.FILIAL = 1 and V.DATA_EMISSAO between '2026-03-01' and '2026-03-31' and "
-                         "coalesce(V.CANCELADO, 'N') <> 'S' and ((V.TIPO_DOC in ('PED', 'OS') and V.VENDA = 'S') or "
-                         "(V.TIPO_DOC in ('NF', 'NFC', 'NFS') and V.ORIGEM_DOC is null))";
+                         "coalesce(V.CANCELADO, 'N') <> 'S' and ((V.TIPO_DOC in ('PED', 'OS') and V.VENDA = 'S' and "
+                         "V.STATUS is not null) or (V.TIPO_DOC in ('NF', 'NFC', 'NFS') and V.ORIGEM_DOC is null and "
+                         "not exists (select 1 from VEN_NF N where N.CHAVE_TABELA = V.CHAVE_TABELA and N.STATUS_NF = "
+                         "'110')))";
     const Decimal servicos = somaApart(QStringLiteral("select sum(S.QTDE * S.VALOR_UNITARIO) from VEN_SERV S join "
                                                       "VEN_BASIC V on V.CHAVE_TABELA = S.CHAVE_TABELA where %1")
                                            .arg(QLatin1String(vendas))
@@ -153,14 +169,19 @@ TEST_F(BalanceteGerencialTest, CadaVendaUmaVezComAOficina)
     EXPECT_EQ(servicos, d("230")); // 10 + 30 of the shop's orders, 150 and 40 of the workshop's
     EXPECT_EQ(b.vendasServicos, servicos);
     EXPECT_EQ(somaDaColuna(b.grupoServicos, "VENDAS"), servicos);
+    const Decimal produtos = somaApart(QStringLiteral("select sum(I.VALOR_TOTAL_COM_DESCONTO) from VEN_ITENS I join "
+                                                      "VEN_BASIC V on V.CHAVE_TABELA = I.CHAVE_TABELA where %1")
+                                           .arg(QLatin1String(vendas))
+                                           .toUtf8()
+                                           .constData());
     EXPECT_EQ(b.lucroProdutos, lucro);
+    EXPECT_EQ(somaDaColuna(b.grupoProdutos, "VENDAS"), produtos);
     EXPECT_EQ(b.credito(), d("100") + d("50") + lucro + servicos);
 }
 
 TEST_F(BalanceteGerencialTest, PeriodoVazioImprimeUmaLinhaZeradaPorSecaoSemConta)
 {
-    const BalanceteGerencial b
-        = Monta_Balancete_Gerencial({ { QDate(2020, 1, 1), QDate(2020, 1, 31) }, std::nullopt });
+    const BalanceteGerencial b = Monta_Balancete_Gerencial({ { QDate(2020, 1, 1), QDate(2020, 1, 31) }, std::nullopt });
     for (const LinhasRelatorio* l : { &b.grupoProdutos, &b.grupoServicos, &b.receitasCaixa, &b.despesasCaixa,
              &b.receitasBanco, &b.despesasBanco, &b.duplicatasPagas }) {
         ASSERT_EQ(l->quantidade(), 1);
@@ -185,8 +206,8 @@ TEST_F(BalanceteGerencialTest, PeriodoVazioImprimeUmaLinhaZeradaPorSecaoSemConta
 
 TEST_F(BalanceteGerencialTest, ModoTextoPaginaExataEQuebraNaLinha66)
 {
-    const RelatorioTexto r = Compoe_Balancete_Texto(
-        Monta_Balancete_Gerencial({ kMarcoGerencial, FaixaFiliais { 1, 1 } }));
+    const RelatorioTexto r
+        = Compoe_Balancete_Texto(Monta_Balancete_Gerencial({ kMarcoGerencial, FaixaFiliais { 1, 1 } }));
     ASSERT_EQ(r.paginas().size(), 1);
     EXPECT_EQ(r.configuracao().colunas, 80);
     EXPECT_EQ(r.configuracao().linhasPorPagina, 66);
@@ -219,14 +240,15 @@ TEST_F(BalanceteGerencialTest, ModoTextoPaginaExataEQuebraNaLinha66)
     longo.grupoProdutos = {};
     longo.grupoProdutos.colunas = { QStringLiteral("NOME"), QStringLiteral("VENDAS"), QStringLiteral("LUCRO") };
     for (int i = 1; i <= 70; ++i)
-        longo.grupoProdutos.adiciona({ QStringLiteral("GRUPO %1 ").arg(i, 2, 10, QLatin1Char('0')).leftJustified(60,
-                                           QLatin1Char('X')),
-            QVariant::fromValue(Decimal(i)), QVariant::fromValue(Decimal(i)) });
+        longo.grupoProdutos.adiciona(
+            { QStringLiteral("GRUPO %1 ").arg(i, 2, 10, QLatin1Char('0')).leftJustified(60, QLatin1Char('X')),
+                QVariant::fromValue(Decimal(i)), QVariant::fromValue(Decimal(i)) });
     const RelatorioTexto duas = Compoe_Balancete_Texto(longo);
     ASSERT_EQ(duas.paginas().size(), 2);
     const QStringList pagina1 = linhasDaPaginaGerencial(duas, 1);
     ASSERT_EQ(pagina1.size(), 66);
-    EXPECT_EQ(pagina1.at(65), QStringLiteral("Receita Venda   : GRUPO 63 ").leftJustified(69, QLatin1Char('X'))
+    EXPECT_EQ(pagina1.at(65),
+        QStringLiteral("Receita Venda   : GRUPO 63 ").leftJustified(69, QLatin1Char('X'))
             + QStringLiteral("     63,00"));
     const QStringList pagina2 = linhasDaPaginaGerencial(duas, 2);
     EXPECT_EQ(pagina2.at(0), esperadas.at(0));
@@ -247,10 +269,12 @@ TEST_F(BalanceteGerencialTest, TelaMostraImprimeExportaEModoTextoComOsMesmosTota
 
     tela.Visualizar();
     ASSERT_EQ(saidas.size(), 1);
-    for (const char* trecho : { "BALANCETE GERENCIAL SINTÉTICO|", "(Período : 01/03/2026 a 31/03/2026).|Lucro por Grupo de Produtos",
-             "Lucro por Grupo de Produtos|Descrição|Crédito|Débito|DIVERSOS|60,00|0,00|ELETRONICOS|100,00|0,00",
-             "Outras despesas via duplicata|Descrição|Conta|Crédito|Débito|FORNECEDORES|021|0,00|20,00",
-             "Total Despesas.|30,00|Total Crédito = |230,00|Total Débito  =|55,00|Resultado     =|175,00" })
+    for (const char* trecho :
+        { "BALANCETE GERENCIAL SINTÉTICO|", "(Período : 01/03/2026 a 31/03/2026).|Lucro por Grupo de Produtos",
+            // The credit column prints what its total adds: each group's profit (15 + 25 of the 230).
+            "Lucro por Grupo de Produtos|Descrição|Crédito|Débito|DIVERSOS|15,00|0,00|ELETRONICOS|25,00|0,00",
+            "Outras despesas via duplicata|Descrição|Conta|Crédito|Débito|FORNECEDORES|021|0,00|20,00",
+            "Total Despesas.|30,00|Total Crédito = |230,00|Total Débito  =|55,00|Resultado     =|175,00" })
         EXPECT_TRUE(saidas[0].contains(t(trecho))) << trecho << "\n" << saidas[0].toStdString();
     EXPECT_EQ(auditoriasGerenciais("EMITIU"), 0); // this report writes no audit line
 

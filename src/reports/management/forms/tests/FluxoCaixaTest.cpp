@@ -50,17 +50,19 @@ protected:
         EXPECT_EQ(l.realizadoTotal, totalReal) << l.descricao.toStdString();
         EXPECT_EQ(l.previstoTotal, totalPrevisto) << l.descricao.toStdString();
     }
-    // Each sale once, read apart: a sold order, or a note or coupon of its own (neither cancelled, nor voided, nor
-    // made from an order, service order or coupon); a closed service order, or an NFS-e of its own.
+    // Each sale once, read apart: a sold order that is not a table still open (no status), or a note or coupon of
+    // its own (neither cancelled, nor voided, nor denied, nor cancelled at the authority, nor made from an order,
+    // service order or coupon); a closed service order, or an NFS-e of its own.
     static constexpr const char* kVendaApart
         = " from VEN_BASIC B where B.DATA_EMISSAO between ? and ? and coalesce(B.CANCELADO, 'N') <> 'S' and "
           "coalesce(B.VINCULO_DOC, '') not like 'INUTILIZAR-%' and not exists (select 1 from VEN_NF N where "
-          "N.CHAVE_TABELA = B.CHAVE_TABELA and N.STATUS_NF = '102') and coalesce(B.ORIGEM_TIPO_DOC, '') not in "
-          "('PED', 'OS', 'ECF') and ";
+          "N.CHAVE_TABELA = B.CHAVE_TABELA and N.STATUS_NF in ('102', '110', '135')) and coalesce(B.ORIGEM_TIPO_DOC, "
+          "'') not in ('PED', 'OS', 'ECF') and ";
     static inline const QByteArray kProdutosApart = QByteArray("select sum(B.VR_TOTAL_LIQUIDO)") + kVendaApart
-        + "((B.TIPO_DOC = 'PED' and B.VENDA = 'S') or B.TIPO_DOC in ('NF', 'NFC', 'ECF'))";
+        + "((B.TIPO_DOC = 'PED' and B.VENDA = 'S' and B.STATUS is not null) or B.TIPO_DOC in ('NF', 'NFC', 'ECF'))";
     static inline const QByteArray kProdutosPrevistoApart = QByteArray("select sum(B.VR_TOTAL_LIQUIDO) / 3")
-        + kVendaApart + "((B.TIPO_DOC = 'PED' and B.VENDA = 'S') or B.TIPO_DOC in ('NF', 'NFC', 'ECF'))";
+        + kVendaApart
+        + "((B.TIPO_DOC = 'PED' and B.VENDA = 'S' and B.STATUS is not null) or B.TIPO_DOC in ('NF', 'NFC', 'ECF'))";
     static inline const QByteArray kServicosApart = QByteArray("select sum(B.VR_TOTAL_LIQUIDO)") + kVendaApart
         + "((B.TIPO_DOC = 'OS' and B.VENDA = 'S') or B.TIPO_DOC = 'NFS')";
     static inline const QByteArray kServicosPrevistoApart = QByteArray("select sum(B.VR_TOTAL_LIQUIDO) / 3")
@@ -205,6 +207,16 @@ TEST_F(FluxoCaixaTest, CadaVendaUmaVezEOBancoEOsPagamentosNoRealizado)
         "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, "
         "VR_TOTAL_LIQUIDO) values (3011, 'NF', 'NF01-11-3011', 1, '2026-02-09', 'F', 'N', 11.00)",
         "insert into VEN_NF (CHAVE_TABELA, STATUS_NF) values (3011, '102')",
+        // A restaurant table opened and left open, an NF-e the authority denied, and an NFC-e cancelled at the
+        // authority as a contingency's duplicate whose row still says not cancelled: none of them a sale.
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, MESA, VENDA, CANCELADO, "
+        "VR_TOTAL_LIQUIDO) values (3013, 'PED', 'PED01-3013', 1, '2026-02-10', '08', 'S', 'N', 200.00)",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, "
+        "CANCELADO, VR_TOTAL_LIQUIDO) values (3014, 'NF', 'NF01-14-3014', 1, '2026-02-10', 'Q', 'N', 'N', 88.64)",
+        "insert into VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA) values (3014, '110', 'S')",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, "
+        "CANCELADO, VR_TOTAL_LIQUIDO) values (3015, 'NFC', 'NFC01-15-3015', 1, '2026-02-10', 'Q', 'S', 'N', 2.50)",
+        "insert into VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA) values (3015, '135', 'A')",
         // The last day of February and the first of March, at the edge of a column.
         "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, "
         "VR_TOTAL_LIQUIDO) values (3012, 'NFC', 'NFC01-12-3012', 1, '2026-02-28', 'Q', 'S', 3.00)",

@@ -110,6 +110,11 @@ TEST_F(GiroProdutos, VendasPorDataComoOBanco)
         "'P1', 8, 80)",
         "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO) values (843, 1, "
         "'P1', 3, 31.5)",
+        // Table 09 still open.
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_VENDEDOR, DATA_EMISSAO, MESA, "
+        "VENDA, CANCELADO) values (844, 'PED', 'PED01-000144', 1, 1, '2026-03-06', '09', 'S', 'N')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO) values (844, 1, "
+        "'P1', 5, 50)",
     });
     const auto linhas = AtualizaGiro(giroCaneta());
     ASSERT_TRUE(linhas);
@@ -117,8 +122,8 @@ TEST_F(GiroProdutos, VendasPorDataComoOBanco)
         "select B.DATA_EMISSAO, sum(I.QTDE), sum(round(I.VALOR_TOTAL_COM_DESCONTO, 2)) from VEN_ITENS I join VEN_BASIC "
         "B on "
         "B.CHAVE_TABELA = I.CHAVE_TABELA where I.CODIGO_PRODUTO = 'P1' and B.FILIAL = 1 and B.TIPO_DOC = 'PED' and "
-        "B.VENDA = 'S' and coalesce(B.CANCELADO, 'N') <> 'S' and B.DATA_EMISSAO between '2026-03-01' and "
-        "'2026-03-31' group by 1"));
+        "B.VENDA = 'S' and B.STATUS is not null and coalesce(B.CANCELADO, 'N') <> 'S' and B.DATA_EMISSAO between "
+        "'2026-03-01' and '2026-03-31' group by 1"));
     QMap<QDate, std::pair<Decimal, Decimal>> apart;
     while (q.next())
         apart.insert(q.value(0).toDate(), { decimalDoValor(q.value(1)), decimalDoValor(q.value(2)) });
@@ -128,7 +133,8 @@ TEST_F(GiroProdutos, VendasPorDataComoOBanco)
             relatorio.insert(l.data, { l.qtdeVenda, l.totalVenda });
     EXPECT_EQ(relatorio, apart);
     EXPECT_EQ(relatorio.value(QDate(2026, 3, 31)).first, d("3"));
-    EXPECT_EQ(relatorio.value(QDate(2026, 3, 6)).first, d("2")); // not the cancelled order's 7 nor the quote's 8
+    // Not the cancelled order's 7, the quote's 8 nor the open table's 5.
+    EXPECT_EQ(relatorio.value(QDate(2026, 3, 6)).first, d("2"));
 }
 
 // Branches 1 to 3: the warning, no transfer lines and zero transfer columns; the purchase at branch 2 is in.
@@ -246,19 +252,31 @@ TEST_F(GiroProdutos, SinteticoCadaLinhaComoOBanco)
         "'P6', 1, 30)",
         "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO) values (825, 1, "
         "'P6', 2, 61)",
+        // Table 09 still open with two of P2, and an NF-e the authority denied: neither took anything from the stock.
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, MESA, VENDA, CANCELADO) "
+        "values (826, 'PED', 'PED01-826', 1, '2026-03-10', '09', 'S', 'N')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO) values (826, 1, "
+        "'P2', 2, 60)",
+        "insert into VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, STATUS, VENDA, CANCELADO) "
+        "values (827, 'NF', 'NF01-31-827', 1, '2026-03-11', 'F', 'N', 'N')",
+        "insert into VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA) values (827, '110', 'S')",
+        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL_COM_DESCONTO) values (827, 1, "
+        "'P2', 1, 30)",
     });
     const auto linhas = AtualizaGiroSintetico(giroFerramentasPapelaria());
     ASSERT_TRUE(linhas);
     const auto apart = [](const char* sql, const QString& codigo) {
         return decimalDoValor(Consulta_Valor_SQL(QString::fromLatin1(sql), { codigo }));
     };
-    // Sold: orders sold, notes and coupons neither cancelled, voided nor made from an order, of branch 1 in March.
+    // Sold: orders sold (a table once closed), notes and coupons neither cancelled, voided, denied nor made from an
+    // order, of branch 1 in March.
     const char* const vendas
         = "select %1 from VEN_ITENS I, VEN_BASIC B where I.CHAVE_TABELA = B.CHAVE_TABELA and I.CODIGO_PRODUTO = ? "
           "and B.FILIAL = 1 and B.DATA_EMISSAO between '2026-03-01' and '2026-03-31' and coalesce(B.CANCELADO, 'N') "
-          "<> 'S' and ((B.TIPO_DOC = 'PED' and B.VENDA = 'S') or (B.TIPO_DOC in ('NF', 'NFC') and "
-          "coalesce(B.ORIGEM_TIPO_DOC, '') <> 'PED' and coalesce(B.VINCULO_DOC, '') not like 'INUTILIZAR%' and not "
-          "exists (select 1 from VEN_NF N where N.CHAVE_TABELA = B.CHAVE_TABELA and N.STATUS_NF = '102')))";
+          "<> 'S' and ((B.TIPO_DOC = 'PED' and B.VENDA = 'S' and B.STATUS is not null) or (B.TIPO_DOC in ('NF', "
+          "'NFC') and coalesce(B.ORIGEM_TIPO_DOC, '') <> 'PED' and coalesce(B.VINCULO_DOC, '') not like "
+          "'INUTILIZAR%' and not exists (select 1 from VEN_NF N where N.CHAVE_TABELA = B.CHAVE_TABELA and "
+          "N.STATUS_NF in ('102', '110'))))";
     const QByteArray qtdeVendida
         = QString::fromLatin1(vendas).arg(QStringLiteral("coalesce(sum(I.QTDE), 0)")).toLatin1();
     const QByteArray valorVendido = QString::fromLatin1(vendas)

@@ -30,7 +30,10 @@ protected:
             ConfigGrava(QStringLiteral("Produtos-CalcularCustoMedio"), QStringLiteral("2"), QStringLiteral("N")));
         ASSERT_TRUE(
             ConfigGrava(QStringLiteral("NOTA_FISCAL_ELETRONICA_CRT"), QStringLiteral("1"), QStringLiteral("N")));
+        // The month's purchases were priced without the entry's rate differential: the DF internal rate a new
+        // installation now ships is left out, as the import's own tests do.
         executarSql({
+            "DELETE FROM ALIQ_ICMS_INTERESTADUAIS WHERE UF_ORIGEM = 'DF' AND UF_DESTINO = 'DF'",
             "UPDATE OR INSERT INTO NAT_OPER (CODIGO_NATUREZA, TIPO, NOME) VALUES (1.102, 'ENTRADA', 'COMPRA PARA "
             "COMERCIALIZACAO') MATCHING (CODIGO_NATUREZA)",
             "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA, CODIGO_MERCOSUL, CODIGO_BARRA, PCO_CUSTO, "

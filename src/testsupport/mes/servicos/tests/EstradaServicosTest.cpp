@@ -6,6 +6,8 @@
 #include "reports/management/BalanceteGerencial.h"
 #include "reports/management/FluxoCaixa.h"
 #include "reports/turnover/GiroDeVendas.h"
+#include "sales/orders/salvos/PedidoSalvo.h"
+#include "services/CicloOS.h"
 #include "services/GravacaoOS.h"
 #include "shared/core/Sessao.h"
 #include "shared/firebird/ConexaoFirebird.h"
@@ -132,11 +134,12 @@ QMap<QString, Decimal> servicosNosRelatorios(const QDate& dia)
     const QDate primeiro = dia.addDays(1 - dia.day());
     const QDate ultimo = primeiro.addMonths(1).addDays(-1);
     QMap<QString, Decimal> vistos;
-    const relatorios::FluxoCaixa fluxo = relatorios::Monta_Fluxo_Caixa(dia.addMonths(-5).toString(QStringLiteral("MM/yyyy")));
+    const relatorios::FluxoCaixa fluxo
+        = relatorios::Monta_Fluxo_Caixa(dia.addMonths(-5).toString(QStringLiteral("MM/yyyy")));
     vistos.insert(QStringLiteral("fluxo de caixa"), fluxo.vendas.at(1).realizado[5].value_or(Decimal()));
     const qint64 filial = sessao().iCodigoFilial;
-    const relatorios::BalanceteGerencial balancete = relatorios::Monta_Balancete_Gerencial(
-        { { primeiro, ultimo }, relatorios::FaixaFiliais { filial, filial } });
+    const relatorios::BalanceteGerencial balancete
+        = relatorios::Monta_Balancete_Gerencial({ { primeiro, ultimo }, relatorios::FaixaFiliais { filial, filial } });
     vistos.insert(QStringLiteral("balancete gerencial"), balancete.vendasServicos);
     FiltroGiroDeVendas filtro = filtroGiroInicial(TipoGiro::Documento, int(filial), {});
     filtro.DataIni = primeiro.toString(QStringLiteral("dd/MM/yyyy"));
@@ -152,7 +155,8 @@ QMap<QString, Decimal> servicosNosRelatorios(const QDate& dia)
     Decimal vendasNoCaixa;
     for (const LinhaCaixa& l : EmitirRelatorioCaixaToDataSet(caixa).linhas) {
         if (l.tipoMovimento == QLatin1String("VENDA"))
-            vendasNoCaixa += Decimal::fromString(QString(l.entrada).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
+            vendasNoCaixa += Decimal::fromString(
+                QString(l.entrada).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
     }
     vistos.insert(QStringLiteral("demonstrativo de caixa, vendas"), vendasNoCaixa);
     return vistos;
@@ -162,7 +166,8 @@ void esperaServicosUmaVez(const QDate& dia, const Decimal& servicos)
 {
     for (const auto& [relatorio, valor] : servicosNosRelatorios(dia).asKeyValueRange())
         EXPECT_EQ(valor.toString(2),
-            (relatorio == QLatin1String("fluxo de caixa") ? relatorios::Arredonda_Fluxo(servicos) : servicos).toString(2))
+            (relatorio == QLatin1String("fluxo de caixa") ? relatorios::Arredonda_Fluxo(servicos) : servicos)
+                .toString(2))
             << relatorio.toStdString();
 }
 
@@ -241,6 +246,63 @@ TEST_F(EstradaServicosTest, UmaNFSeVivaPorOS)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("já tem a NFS-e")));
     EXPECT_EQ(nfseVivas(ordem.numeroOS), 1);
     EXPECT_EQ(emissoes(), enviosAntes + 1) << "the second screen sends nothing";
+}
+
+// A service order and its live NFS-e go together: while the note is authorised the order is not reopened, cancelled
+// (the routine of the documents consultation) or deleted (one an earlier version reopened under its note), each refused
+// naming the note; the reports keep counting the services once. Once the note is cancelled the order reopens.
+TEST_F(EstradaServicosTest, OSComNFSeVivaNaoReabreNemCancelaNemExclui)
+{
+    std::mt19937 sorteio(20261210);
+    const ResultadoServicos r = Executa_Servicos_Do_Dia(plataforma::hoje(), sorteio, 2);
+    ASSERT_EQ(r.falhas.join(QLatin1Char('\n')).toStdString(), "");
+    ASSERT_EQ(r.ordens.size(), 2);
+    const OrdemComNFSe& reaberta = r.ordens.at(0);
+    const OrdemComNFSe& cancelada = r.ordens.at(1);
+    const auto escolhe = [](int chave) { return [chave](const QString&) { return chave; }; };
+    const auto situacao = [](int chave) {
+        return valorSql(QStringLiteral("select STATUS || coalesce(CANCELADO, 'N') from VEN_BASIC where CHAVE_TABELA = "
+                                       "?"),
+            { chave });
+    };
+    const QString nota = valorSql(
+        QStringLiteral("select NR_PED_ORC_OS from VEN_BASIC where CHAVE_TABELA = ?"), { reaberta.chaveNFSe });
+
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Reabrir_OS(escolhe(reaberta.chaveOS)));
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("A O.S. %1 tem a NFS-e %2 (autorizada)").arg(reaberta.numeroOS, nota)))
+        << mensagens().registros().last().texto.toStdString();
+    EXPECT_EQ(situacao(reaberta.chaveOS), QStringLiteral("FN"));
+
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Cancela_Documento(cancelada.chaveOS, true));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A O.S. %1 tem a NFS-e").arg(cancelada.numeroOS)));
+    EXPECT_EQ(situacao(cancelada.chaveOS), QStringLiteral("FN"));
+
+    // Reopened under its note by an earlier version: its deletion is refused by the order's door.
+    executarSql({ QStringLiteral("update VEN_BASIC set STATUS = 'A' where CHAVE_TABELA = %1")
+                      .arg(cancelada.chaveOS)
+                      .toUtf8()
+                      .constData() });
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Excluir_OS(escolhe(cancelada.chaveOS)));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A O.S. %1 tem a NFS-e").arg(cancelada.numeroOS)));
+    EXPECT_EQ(situacao(cancelada.chaveOS), QStringLiteral("AN"));
+    executarSql({ QStringLiteral("update VEN_BASIC set STATUS = 'F' where CHAVE_TABELA = %1")
+                      .arg(cancelada.chaveOS)
+                      .toUtf8()
+                      .constData() });
+    esperaServicosUmaVez(plataforma::hoje(), r.total);
+
+    ASSERT_NO_FATAL_FAILURE(cancelarNFSe(reaberta.chaveNFSe));
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Reabrir_OS(escolhe(reaberta.chaveOS))) << mensagens().registros().last().texto.toStdString();
+    EXPECT_EQ(situacao(reaberta.chaveOS), QStringLiteral("AN"));
 }
 
 } // namespace
