@@ -302,8 +302,10 @@ void Instala_Servicos_Subsistemas()
 
 void Liga_Documentos_Tela_Cheia(TF_Menu_Pellurix& menu)
 {
+    // Every document that covers the work area, whichever road opened it: the menu is never live over one.
     menu.Define_Documentos_Tela_Cheia({ &TF_Ped010_Dados_Entra::staticMetaObject, &TF_Ped020_Mesa::staticMetaObject,
-        &TF_Caixa::staticMetaObject, &TF_NF010_Dados_Entra::staticMetaObject,
+        &TF_Cons_VenOrca::staticMetaObject, &TF_Caixa::staticMetaObject, &TF_VenOS2::staticMetaObject,
+        &compras::TF_Compras_novo::staticMetaObject, &TF_NF010_Dados_Entra::staticMetaObject,
         &TF_NFW010_Dados_Entra::staticMetaObject, &TF_NFSe::staticMetaObject });
 }
 
