@@ -15,6 +15,7 @@
 #include "email/EnvioEmail.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
+#include "finance/cash/RecebimentoCaixa.h"
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TF_CheqPre.h"
 #include "finance/cash/forms/TelasCaixa.h"
@@ -60,6 +61,7 @@
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
+#include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
 #include "sales/consultation/forms/TF_SelFormaPg.h"
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
@@ -209,6 +211,7 @@ void Instala_Servicos_Subsistemas()
     registrarTelasMesas();
     Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
+    caixa::registrarEmissorCupomCaixa(&cupomfiscal::Emite_Cupom_Fiscal_TEF);
     compras::registrarTelasCompras(alvoMenu);
     compras::registrarTelaDistribuicaoDFe(alvoMenu);
     registrarTelasEstoque(alvoMenu);
