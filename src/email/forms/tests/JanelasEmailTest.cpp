@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +141,10 @@ TEST_F(JanelasEmail, TelaDeContasCarregaGravaECancela)
         }
     }
     EXPECT_EQ(cabecalho, 2);
+    if (const QString pasta = qEnvironmentVariable("PELLURIX_CAPTURAS"); !pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        tela.grab().save(pasta + QStringLiteral("/contas-email.png"));
+    }
     EXPECT_EQ(tela.PageControl->tabText(0), u("Editar configuração do Email 1"));
     const TF_Config_Emails::Aba& um = tela.abas[0];
     EXPECT_EQ(um.C_EndDNS->text(), u("smtp.um.test"));
