@@ -34,7 +34,8 @@ QString CSOSN_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l);
 QString CFOP_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l);
 QString Origem_Item(const LinhaItemNFCe& l);
 Decimal Aliquota_ICMS_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l);
-Decimal Base_ICMS_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l);
+// The item's ICMS base from the discount it carries on the note (DescontosItensNFCe), as the totals add it up.
+Decimal Base_ICMS_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l, const Decimal& desconto);
 // The waiter's item of a DF branch and the CFOP 5933 rows are services: ISSQN instead of ICMS.
 bool ItemComoServicoNFCe(const ContextoItemNFCe& c, const LinhaItemNFCe& l);
 
