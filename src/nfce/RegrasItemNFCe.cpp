@@ -81,7 +81,7 @@ Decimal Base_ICMS_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l, const 
 {
     if (CFOP_Item(c, l) == QStringLiteral("5933") || Aliquota_ICMS_Item(c, l).isZero())
         return {};
-    return Base_ICMS_Linha_NFCe(l.valorTotal, desconto, l.reducaoBase);
+    return BaseIcmsLinhaNFCe(l.valorTotal, desconto, l.reducaoBase);
 }
 
 bool ItemComoServicoNFCe(const ContextoItemNFCe& c, const LinhaItemNFCe& l)

@@ -29,7 +29,7 @@ bool LinhaServicoNFCe(const LinhaTotalNFCe& linha)
     return linha.servico || linha.cfopItens == QStringLiteral("5,933") || linha.cfopItens == QStringLiteral("5.933");
 }
 
-Decimal Base_ICMS_Linha_NFCe(const Decimal& valorTotal, const Decimal& desconto, const Decimal& reducao)
+Decimal BaseIcmsLinhaNFCe(const Decimal& valorTotal, const Decimal& desconto, const Decimal& reducao)
 {
     const Decimal liquido = centavosTotaisNFCe(valorTotal) - desconto;
     return centavosTotaisNFCe(liquido - liquido * reducao * kPorCentoTotaisNFCe);
@@ -43,7 +43,7 @@ Decimal Base_ICMS_Total(const QList<LinhaTotalNFCe>& itens, const QString& crt)
         if (l.cfopItem == QStringLiteral("5933") || !(l.aliquotaIcms > Decimal(0)) || l.servico)
             continue;
         if ((!simples && cstTributado(l.situacaoTrib)) || l.csosn.trimmed() == QStringLiteral("900"))
-            soma += Base_ICMS_Linha_NFCe(l.valorTotal, l.desconto, l.reducaoBase);
+            soma += BaseIcmsLinhaNFCe(l.valorTotal, l.desconto, l.reducaoBase);
     }
     return soma;
 }

@@ -37,7 +37,7 @@ bool LinhaServicoNFCe(const LinhaTotalNFCe& linha);
 
 // The ICMS base of one item: what it sells for on the note (its vProd less the vDesc it carries), less the base
 // reduction, in cents. The note's base adds up its items' (Base_ICMS_Total), so no item takes another's cent.
-Decimal Base_ICMS_Linha_NFCe(const Decimal& valorTotal, const Decimal& desconto, const Decimal& reducao);
+Decimal BaseIcmsLinhaNFCe(const Decimal& valorTotal, const Decimal& desconto, const Decimal& reducao);
 Decimal Base_ICMS_Total(const QList<LinhaTotalNFCe>& itens, const QString& crt);
 Decimal Valor_Produtos_Total(const QList<LinhaTotalNFCe>& itens);
 Decimal Valor_Servicos_Total(const QList<LinhaTotalNFCe>& itens, const QList<ServicoTotalNFCe>& servicos);
