@@ -294,6 +294,27 @@ TEST_F(PreencheNFCe, BaseDoIcmsDeCadaItemEOSeuValorLiquido)
     EXPECT_EQ(centavos(somas.value(QStringLiteral("vDesc"))), "4.16");
 }
 
+// Outside the Federal District the waiter's charge also goes on the note as a service (the ISSQN group): the totals
+// count it as one, as the authority adds the items up (its value among the products' was refused, 564).
+TEST_F(PreencheNFCe, TaxaDoGarcomForaDoDFContaComoServico)
+{
+    config("Nota_Fiscal_Eletronica_CRT", QStringLiteral("3"));
+    config("PEDIDO-COD_PROD_REF_SERVICO_GARCON", QStringLiteral("GARCOM"));
+    sql(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA) VALUES ('GARCOM', 'GARCOM', "
+                       "'TAXA DE SERVICO', 'UN')"));
+    linhas({ { "10.00", "10.00" }, { "1.00", "1.00" } });
+    sql(QStringLiteral("UPDATE VEN_ITENS SET CODIGO_PRODUTO = 'GARCOM' WHERE ORDEM = 2 AND CHAVE_TABELA = %1")
+            .arg(nfc));
+    const QString xml = gerar();
+    const TNFe& n = nota().NFe;
+    ASSERT_EQ(n.Det.Count(), 2);
+    EXPECT_EQ(n.Det[1].Imposto.ISSQN.vBC.valor(), Decimal(1));
+    EXPECT_EQ(n.Total.ICMSTot.vProd.valor(), Decimal(10));
+    EXPECT_EQ(n.Total.ISSQNtot.vServ.valor(), Decimal(1));
+    const teste::RejeicaoTotais r = teste::Confere_Totais_NFe(xml);
+    EXPECT_EQ(r.cStat, 0) << r.xMotivo.toStdString();
+}
+
 // Every nature the payment-plan register offers, by the layout's current table of payment forms; the NF-e
 // takes its forms from the same routine.
 TEST_F(PreencheNFCe, FormaDePagamentoPelaNatureza)
