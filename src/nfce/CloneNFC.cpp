@@ -14,6 +14,7 @@
 #include "shared/firebird/DriverFirebird.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AvisoAguarde.h"
+#include "shared/vendas/Inutilizacao.h"
 #include "shared/vendas/NotasDaVenda.h"
 #include "shared/vendas/VendaSemItens.h"
 
@@ -303,20 +304,42 @@ DescarteNFC DescartaNFC_Nao_Enviada(int chaveNFCe, const OpcoesCloneNFC& opcoes)
     return ok ? feito : DescarteNFC::Nenhum;
 }
 
-ResultadoCloneNFC RenumeraNFC(int chaveNFCe, int minimo, const QString& filial, const OpcoesCloneNFC& opcoes)
+namespace {
+ResultadoCloneNFC renumerar(
+    int chaveNFCe, int minimo, const QString& filial, const OpcoesCloneNFC& opcoes, bool registrarInutilizado)
 {
     ResultadoCloneNFC r;
     const bool ok = sobTrava(opcoes, {}, [&](UnidadeDeTrabalho& unidade) {
         r.chave = chaveNFCe;
         r.numero = ProximoNumeroLivreNFCe(filial, minimo, chaveNFCe);
         const int nFilial = filial.toInt();
+        QSqlQuery deixado = Executa_Select(
+            QStringLiteral("SELECT NR_NF, SERIE_NF FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveNFCe });
+        const bool temNumero = deixado.next() && !deixado.value(0).isNull();
         r.vinculoDoc = Vinculo_NFCe(nFilial, r.numero);
         Acompanha_Vinculo_Pedido_NFCe(unidade, chaveNFCe, r.vinculoDoc);
         RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET NR_NF = ?, NR_PED_ORC_OS = ?, VINCULO_DOC = ? "
                                        "WHERE CHAVE_TABELA = ?"),
             unidade, { r.numero, Identificacao_NFCe(nFilial, r.numero, chaveNFCe), r.vinculoDoc, chaveNFCe });
+        if (registrarInutilizado && temNumero) {
+            const QString numero = deixado.value(0).toString();
+            Registra_Inutilizacao_NF(numero, numero, QStringLiteral("NFC"), QStringLiteral("INC"), nFilial,
+                deixado.value(1).toInt(), unidade);
+        }
     });
     return ok ? r : ResultadoCloneNFC {};
+}
+} // namespace
+
+ResultadoCloneNFC RenumeraNFC(int chaveNFCe, int minimo, const QString& filial, const OpcoesCloneNFC& opcoes)
+{
+    return renumerar(chaveNFCe, minimo, filial, opcoes, false);
+}
+
+ResultadoCloneNFC RenumeraNFC_Numero_Inutilizado(
+    int chaveNFCe, int minimo, const QString& filial, const OpcoesCloneNFC& opcoes)
+{
+    return renumerar(chaveNFCe, minimo, filial, opcoes, true);
 }
 
 } // namespace pellurix

@@ -51,6 +51,12 @@ DescarteNFC DescartaNFC_Nao_Enviada(int chaveNFCe, const OpcoesCloneNFC& opcoes 
 // from `minimo` up that no other NFC document of its branch and series holds (under the same lock as the
 // clone), with its identification and link texts. chave 0 when it could not be stored (the user was told).
 ResultadoCloneNFC RenumeraNFC(int chaveNFCe, int minimo, const QString& filial, const OpcoesCloneNFC& opcoes = {});
+// RenumeraNFC after the authority answered that the note's number is voided: the number the note leaves is recorded
+// voided for its branch and series in the same unit. The authority's word is all the program may ever hear of that
+// voiding (a workstation stopped between the voiding and its record), and a number voided there and held by no record
+// here would read as a skipped number.
+ResultadoCloneNFC RenumeraNFC_Numero_Inutilizado(
+    int chaveNFCe, int minimo, const QString& filial, const OpcoesCloneNFC& opcoes = {});
 
 // What a step run under the clones' lock tells when it fails: the box's title and the text before the error.
 struct FalhaSobTravaNFC {

@@ -4,8 +4,8 @@
 #include "nfce/CloneNFC.h"
 #include "nfce/FluxoNFCe.h"
 #include "nfce/FluxoNFCeInterno.h"
-#include "nfce/NumeracaoNFCe.h"
 #include "nfce/ImprimeNFCe.h"
+#include "nfce/NumeracaoNFCe.h"
 #include "nfce/PassosEnvioNFCe.h"
 #include "nfce/SalvaDadosNFCe.h"
 #include "nfce/ValidacoesNFCe.h"
@@ -95,7 +95,9 @@ void FluxoNFCe::renumerar(bool identificacaoCompleta)
             ? QStringLiteral("Numeração já inutilizada, sistema gerando nova numeração...")
             : QStringLiteral("Duplicidade Detectada, sistema gerando nova numeração..."));
     const int numero = componente().NotasFiscais()[0].NFe.Ide.nNF + 1;
-    const ResultadoCloneNFC r = RenumeraNFC(m_chaveNFCe, numero, QString::number(m_filial));
+    const ResultadoCloneNFC r = cStatRetorno == QStringLiteral("206")
+        ? RenumeraNFC_Numero_Inutilizado(m_chaveNFCe, numero, QString::number(m_filial))
+        : RenumeraNFC(m_chaveNFCe, numero, QString::number(m_filial));
     if (r.chave == 0)
         throw Erro(QString()); // the user was told
     if (identificacaoCompleta)
@@ -185,8 +187,7 @@ void FluxoNFCe::autorizada(bool reemissao, bool janelas, bool reenvio)
     Encerra_Numero_Inicial_NFCe(m_filial);
     if (reenvio) {
         semFalha([&] { m_host->mostrarEspera(QStringLiteral("Imprimindo NFCe...")); });
-        Imprime_DANFCe(
-            componente(), componente().NotasFiscais()[0].XMLOriginal, 1, impressorasEmUso().sImpressoraNFCe);
+        Imprime_DANFCe(componente(), componente().NotasFiscais()[0].XMLOriginal, 1, impressorasEmUso().sImpressoraNFCe);
         fecharEspera();
         return;
     }

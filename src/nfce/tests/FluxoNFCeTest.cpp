@@ -12,6 +12,7 @@
 #include "nfce/ImprimeNFCe.h"
 #include "nfce/InstalacaoNFCe.h"
 #include "nfce/InutilizacaoNFCe.h"
+#include "nfce/ServicosSefazNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
@@ -24,6 +25,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shared/vendas/DocumentoVenda.h"
+#include "shared/vendas/Inutilizacao.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -244,12 +246,24 @@ TEST_F(FluxoNFCeTeste, RespostasDaSefaz)
     EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { nfc }),
         QStringLiteral("NFC01-1501"));
     EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Duplicidade Detectada")));
-    // 206 (number voided) on a first send: renumbered the same way (another sale: this one has its note).
+    const auto inutilizacoes = [&] {
+        return valor(QStringLiteral("SELECT LIST(B.NR_NF || ':' || N.STATUS_NF) FROM VEN_BASIC B JOIN VEN_NF N ON "
+                                    "N.CHAVE_TABELA = B.CHAVE_TABELA WHERE B.NR_PED_ORC_OS STARTING WITH 'INUTILIZAR'"),
+            {});
+    };
+    EXPECT_EQ(inutilizacoes(), QString()) << "a duplicity voids nothing";
+    // 206 (number voided) on a first send: renumbered the same way (another sale: this one has its note), and the
+    // number left is recorded voided, as the authority holds it (its own voiding may never have been recorded).
     for (int cStat : { 206 }) {
         pedido = novoPedido();
         roteiro({ cStat, 100 });
         EXPECT_TRUE(emitir()) << cStat;
-        EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("100")) << cStat;
+        const Nota emitida = nota(
+            valor(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE TIPO_DOC = 'NFC' AND VINCULO_DOC = ?"),
+                { vinculoPedido() })
+                .toInt());
+        EXPECT_EQ(emitida.status, QStringLiteral("100")) << cStat;
+        EXPECT_EQ(inutilizacoes(), QStringLiteral("%1:102").arg(emitida.numero.toInt() - 1)) << cStat;
     }
     EXPECT_TRUE(andamento.join(QLatin1Char('\n')).contains(QStringLiteral("Numeração já inutilizada")));
 
@@ -272,6 +286,28 @@ TEST_F(FluxoNFCeTeste, RespostasDaSefaz)
     EXPECT_EQ(nota(ultimaNFC()).status, QStringLiteral("704"));
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("NFCe Rejeitada"));
     EXPECT_TRUE(mensagens().registros().last().texto.contains(QStringLiteral("Mensagem Original:|704-")));
+}
+
+// A voiding the authority granted and the program never recorded (its workstation stopped between the answer and the
+// record's commit): the next note numbered with that number hears it voided, takes the next number and records the
+// voiding, so the number is known voided here as it is there, and no number is left skipped.
+TEST_F(FluxoNFCeTeste, NumeroInutilizadoSemRegistroRegistradoPelaEmissao)
+{
+    ASSERT_TRUE(emitir()) << andamento.join(QLatin1Char('\n')).toStdString();
+    const int seguinte = nota(ultimaNFC()).numero.toInt() + 1;
+    const CamposInutilizacaoNFCe campos = Campos_Iniciais_Inutilizacao_NFCe(QString::number(seguinte));
+    QString resposta;
+    servicosSefazNFCe().inutilizar(campos.ano, campos.justificativa, campos.serie, campos.nfInicial, campos.nfFinal,
+        campos.modelo, campos.cnpj, resposta);
+    ASSERT_TRUE(sefaz->inutilizado(campos.cnpj, 65, campos.serie.toInt(), seguinte)) << resposta.toStdString();
+
+    pedido = novoPedido();
+    ASSERT_TRUE(emitir()) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(vinculoPedido(), QStringLiteral("NFC01-%1").arg(seguinte + 1));
+    EXPECT_EQ(valor(QStringLiteral("SELECT N.STATUS_NF FROM VEN_BASIC B JOIN VEN_NF N ON N.CHAVE_TABELA = "
+                                   "B.CHAVE_TABELA WHERE B.NR_PED_ORC_OS = ? AND B.TIPO_DOC = 'NFC' AND B.NR_NF = ?"),
+                  { numeroRegistroInutilizacao(1, seguinte), seguinte }),
+        QStringLiteral("102"));
 }
 
 // An answer lost after the authority authorised the note: the retry asks about the key before sending again, and the

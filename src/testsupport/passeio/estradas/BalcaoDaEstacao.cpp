@@ -3,6 +3,8 @@
 #include "devices/ImpressoraFiscal.h"
 #include "devices/tef/RecuperacaoTef.h"
 #include "devices/tef/TrocaFormasTef.h"
+#include "finance/cash/RecebimentoCaixa.h"
+#include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/ini/IniLocal.h"
@@ -177,8 +179,9 @@ QString prepararBalcaoDaEstacao(const QString& pastaEstacao)
     processo->start();
     if (!processo->waitForStarted(10000))
         return QStringLiteral("gerenciador de TEF da estação não iniciou: ") + processo->errorString();
-    // The coupon's payment form change, as the program installs it at start.
+    // The coupon's payment form change and the cashier's coupon, as the program installs them at start.
     tef::instalarTrocaFormasTef();
+    caixa::registrarEmissorCupomCaixa(&cupomfiscal::Emite_Cupom_Fiscal_TEF);
     // What the program's start does with the card payments a killed run left pending.
     const BalcaoLigado ligado;
     tef::TEF_InicializaNaPartida();

@@ -8,6 +8,7 @@
 #include "testsupport/passeio/estradas/CaixaDoPasso.h"
 #include "testsupport/passeio/estradas/Financeiro.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
+#include "testsupport/passeio/estradas/PedidoDoBalcao.h"
 
 #include <QSqlQuery>
 
@@ -17,15 +18,16 @@ namespace pellurix::passeio {
 
 namespace {
 
-// Live orders of the branch not settled, nor being received at another till, without a live note (a coupon is the
-// sale's fiscal document when no NFC-e or NF-e is): mostly those never received; now and then one whose coupon was
-// printed already (a re-print).
+// Live orders of the branch not settled, nor being received at another till, nor a table still open (paid by its
+// closing on the tables' screen), without a live note (a coupon is the sale's fiscal document when no NFC-e or NF-e
+// is): mostly those never received; now and then one whose coupon was printed already (a re-print).
 int pedidoParaOCupom(ContextoPasso& c)
 {
     const QString pedidos = QStringLiteral(
         "SELECT B.CHAVE_TABELA FROM VEN_BASIC B WHERE B.TIPO_DOC = 'PED' AND B.FILIAL = ? AND B.CANCELADO IS DISTINCT "
         "FROM 'S' AND B.STATUS IS DISTINCT FROM 'Q' AND B.RECEBIDO IS DISTINCT FROM 'P' AND EXISTS (SELECT 1 FROM "
-        "VEN_ITENS I WHERE I.CHAVE_TABELA = B.CHAVE_TABELA)");
+        "VEN_ITENS I WHERE I.CHAVE_TABELA = B.CHAVE_TABELA) AND NOT (COALESCE(B.MESA, '') <> '' AND B.DATA_QUITACAO "
+        "IS NULL)");
     const QString naoRecebidos = QStringLiteral(" AND B.RECEBIDO IS DISTINCT FROM 'S'");
     const QVariantList filial { sessao().iCodigoFilial };
     QStringList semNota { QStringLiteral("0") };
@@ -48,6 +50,24 @@ int pedidoParaOCupom(ContextoPasso& c)
         filial);
 }
 
+// When no order waits for the till, the cashier first saves one at the counter, in kPorCentoGravaAntes of those steps
+// (the others find nothing).
+constexpr int kPorCentoGravaAntes = 85;
+
+// The order the till receives: one drawn among those waiting, else one saved at the counter first. Without a key, the
+// outcome of the step (nothing waiting, the save refused).
+PedidoDoBalcao pedidoAReceber(ContextoPasso& c)
+{
+    if (const int chave = pedidoParaOCupom(c))
+        return { Desfecho::feito(), chave };
+    if (!c.moeda(kPorCentoGravaAntes))
+        return { Desfecho::semAlvo(QStringLiteral("nenhum pedido a receber")) };
+    PedidoDoBalcao gravado = gravarPedidoDoBalcao(c, false);
+    if (gravado.chave)
+        c.marcarAlvo(QStringLiteral("venda"), gravado.chave);
+    return gravado;
+}
+
 // "F5" with the order's key, the amount handed typed (the total, now and then more), then "F12": the order received
 // with its coupon, the register day of the till opened first when it is not. The printer and the card reader on.
 Desfecho receberComCupom(ContextoPasso& c, int chave)
@@ -67,10 +87,10 @@ Desfecho receberComCupom(ContextoPasso& c, int chave)
 Desfecho receberPedidoComCupom(ContextoPasso& c)
 {
     const BalcaoLigado balcao;
-    const int chave = pedidoParaOCupom(c);
-    if (!chave)
-        return Desfecho::semAlvo(QStringLiteral("nenhum pedido a receber"));
-    return receberComCupom(c, chave);
+    const PedidoDoBalcao pedido = pedidoAReceber(c);
+    if (!pedido.chave)
+        return pedido.desfecho;
+    return receberComCupom(c, pedido.chave);
 }
 
 // The coupon document of the printer's last coupon, when it stands: its key, 0 when the printer's last coupon was
@@ -100,10 +120,10 @@ Desfecho cancelarUltimoCupom(ContextoPasso& c)
     const BalcaoLigado balcao;
     QString antes;
     if (!ultimoCupomDeProva() && c.moeda(kPorCentoRecebeAntes)) {
-        const int chave = pedidoParaOCupom(c);
-        if (!chave)
-            return Desfecho::semAlvo(QStringLiteral("nenhum cupom nem pedido a receber"));
-        const Desfecho recebido = receberComCupom(c, chave);
+        const PedidoDoBalcao pedido = pedidoAReceber(c);
+        if (!pedido.chave)
+            return pedido.desfecho;
+        const Desfecho recebido = receberComCupom(c, pedido.chave);
         if (recebido.tipo != Desfecho::Tipo::Feito)
             return recebido;
         antes = recebido.detalhe + QStringLiteral(", ");

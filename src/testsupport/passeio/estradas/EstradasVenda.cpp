@@ -22,6 +22,7 @@
 #include "testsupport/mes/VendasEstacao.h"
 #include "testsupport/passeio/estradas/CaixaDoPasso.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
+#include "testsupport/passeio/estradas/PedidoDoBalcao.h"
 #include "testsupport/passeio/estradas/TelasDasNotas.h"
 
 #include <QSqlQuery>
@@ -30,24 +31,9 @@ namespace pellurix::passeio {
 
 namespace {
 
-// An order typed at the counter by the logged user, his own code as the seller the screen proposes (and the default
-// deliverer it proposes: the conclusion refuses an employee who is not one), and saved, paid in a form drawn; the
-// register day opened first when the till says it is not, as a cashier does (in kPorCentoAbreOCaixa of those steps: the
-// others are refused).
 Desfecho gravarVenda(ContextoPasso& c)
 {
-    const auto forma = mes::FormaPagamento(c.sortear(0, mes::kFormasPagamento - 1));
-    auto pedido = mes::pedidoDoBalcao(c.data(), c.sorteio(), forma);
-    if (!pedido)
-        return Desfecho::semAlvo(QStringLiteral("sem produtos em estoque ou clientes"));
-    pedido->vendedor = sessao().iCodigoUsuario;
-    pedido->entregador = CodigoEntregadorPadrao;
-    caixaAbertoDoPasso(c, kPorCentoAbreOCaixa);
-    c.encontro();
-    const ResultadoGravacaoPedido gravado = GravarPed(*pedido);
-    if (!gravado.gravado())
-        return Desfecho::recusado(QStringLiteral("pedido não gravado"));
-    return Desfecho::feito(QStringLiteral("pedido %1 (%2) gravado").arg(gravado.numero, mes::nomeForma(forma)));
+    return gravarPedidoDoBalcao(c, true).desfecho;
 }
 
 // The orders of the branch (alias B), and what narrows them to the kinds of target a road seeks first in a share of
@@ -278,6 +264,26 @@ Desfecho receberNoCaixa(ContextoPasso& c)
 }
 
 } // namespace
+
+// The seller is the logged user's own code, as the screen proposes (and the default deliverer it proposes: the
+// conclusion refuses an employee who is not one).
+PedidoDoBalcao gravarPedidoDoBalcao(ContextoPasso& c, bool encontroNaGravacao)
+{
+    const auto forma = mes::FormaPagamento(c.sortear(0, mes::kFormasPagamento - 1));
+    auto pedido = mes::pedidoDoBalcao(c.data(), c.sorteio(), forma);
+    if (!pedido)
+        return { Desfecho::semAlvo(QStringLiteral("sem produtos em estoque ou clientes")) };
+    pedido->vendedor = sessao().iCodigoUsuario;
+    pedido->entregador = CodigoEntregadorPadrao;
+    caixaAbertoDoPasso(c, kPorCentoAbreOCaixa);
+    if (encontroNaGravacao)
+        c.encontro();
+    const ResultadoGravacaoPedido gravado = GravarPed(*pedido);
+    if (!gravado.gravado())
+        return { Desfecho::recusado(QStringLiteral("pedido não gravado")) };
+    return { Desfecho::feito(QStringLiteral("pedido %1 (%2) gravado").arg(gravado.numero, mes::nomeForma(forma))),
+        gravado.chave };
+}
 
 QList<Estrada> estradasDeVenda()
 {

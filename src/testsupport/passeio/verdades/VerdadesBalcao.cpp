@@ -1,4 +1,5 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
+#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 namespace pellurix::passeio {
@@ -70,8 +71,8 @@ QStringList conferirTotalDaMesa(const ContextoVerdades&)
 
 QList<Verdade> verdadesDoBalcao()
 {
-    return { { QStringLiteral("cartao.confirmado_com_venda"), {}, conferirCartaoComVenda },
-        { QStringLiteral("mesas.dinheiro_no_dia_pago"), {}, conferirMesaNoDiaPago },
+    return { { QStringLiteral("cartao.confirmado_com_venda"), donas::kBalcao, conferirCartaoComVenda },
+        { QStringLiteral("mesas.dinheiro_no_dia_pago"), donas::kBalcao, conferirMesaNoDiaPago },
         { QStringLiteral("mesas.total_das_linhas"), {}, conferirTotalDaMesa } };
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "testsupport/passeio/Estrada.h"
+
+// The order a user types at the counter and saves: venda.gravar's step, and what a road that needs an order waiting
+// for the till does first when none waits.
+namespace pellurix::passeio {
+
+struct PedidoDoBalcao {
+    Desfecho desfecho;
+    int chave = 0; // the order saved; 0 when none was
+};
+
+// An order typed at the counter by the logged user, paid in a form drawn, and saved through the order screen's save;
+// the register day opened first when the till says it is not (in kPorCentoAbreOCaixa of those steps: the others are
+// refused). With `encontroNaGravacao` the step's meeting point is just before the save; a road that goes on to act on
+// the order keeps it for its own act.
+PedidoDoBalcao gravarPedidoDoBalcao(ContextoPasso& c, bool encontroNaGravacao);
+
+} // namespace pellurix::passeio
