@@ -6,9 +6,11 @@
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
 #include "shared/firebird/ConexaoFirebird.h"
 #include "shared/firebird/DriverFirebird.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
+#include "testsupport/OutraConexao.h"
 
 #include <functional>
 
@@ -164,6 +166,28 @@ TEST_F(DiaCaixa, FechamentoUmaVezComOSaldoDoDiaSoEmQualquerExibicao)
     plataforma::fixarRelogio(QDateTime(dia(8), QTime(8, 0)));
     EXPECT_TRUE(abrir(dia(8)));
     EXPECT_EQ(saldoAnterior(dia(8)), QStringLiteral("120"));
+}
+
+// Another workstation keeps the day's row in an open save past the lock wait: the closing does not wait on without a
+// word. The cashier is told the save waits for a row another workstation holds and stops it: nothing is written.
+TEST_F(DiaCaixa, FechamentoEsperandoOutraEstacaoPerguntaEParaSemGravar)
+{
+    EXPECT_TRUE(abrir(dia(7)));
+    movimento(1, 7, -10, "200.00", "SUPRIMENTO");
+    escreverConfigIB({ QStringLiteral("Database=") + caminhoBanco(), QStringLiteral("User_Name=SYSDBA"),
+        QStringLiteral("LockTimeout=1") });
+    ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
+    const teste::OutraConexaoSegura outra(caminhoBanco(),
+        QStringLiteral("UPDATE AB_CAIX SET SITUACAO = SITUACAO WHERE DATA = '2024-03-07'"), std::chrono::seconds(4));
+    mensagens().responder({ RespSim, RespNao });
+    EXPECT_EQ(Fecha_Caixa(diaLoja(7)), ResultadoFechamento::Cancelado);
+    // The holder as the server knows it: a local connection has no address, but its save's start.
+    EXPECT_TRUE(mensagens().exibiu(
+        QStringLiteral(" segundos por um registro que outra estação mantém em uso (gravação iniciada em ")))
+        << ultimaMensagem().toStdString();
+    EXPECT_EQ(mensagens().respostasPendentes(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE NUMERO_CONTA = -16")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM AB_CAIX WHERE DATA = ?"), { dia(7) }), QStringLiteral("A"));
 }
 
 TEST_F(DiaCaixa, CaixaUnicoEInicioDoDia)
