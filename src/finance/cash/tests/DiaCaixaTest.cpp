@@ -182,8 +182,8 @@ TEST_F(DiaCaixa, FechamentoEsperandoOutraEstacaoPerguntaEParaSemGravar)
     mensagens().responder({ RespSim, RespNao });
     EXPECT_EQ(Fecha_Caixa(diaLoja(7)), ResultadoFechamento::Cancelado);
     // The holder as the server knows it: a local connection has no address, but its save's start.
-    EXPECT_TRUE(mensagens().exibiu(
-        QStringLiteral(" segundos por um registro que outra estação mantém em uso (gravação iniciada em ")))
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A gravação está esperando há "))
+        && mensagens().exibiu(QStringLiteral("por um registro que outra estação mantém em uso (gravação iniciada em ")))
         << ultimaMensagem().toStdString();
     EXPECT_EQ(mensagens().respostasPendentes(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE NUMERO_CONTA = -16")), QStringLiteral("0"));
