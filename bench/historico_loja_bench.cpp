@@ -44,6 +44,7 @@
 #include "shell/logon/Logon.h"
 #include "shell/menu/ProgramasExternos.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ContadoresDaConexao.h"
 #include "testsupport/ReplicaLinhas.h"
 
 #include <QDir>
@@ -499,24 +500,34 @@ protected:
         }
     }
 
-    // The median of the rounds; `preparar` runs before each, untimed.
+    // The median of the rounds; `preparar` runs before each, untimed. Printed with the rows a round read of the tables
+    // the history fills (the engine's counters): on a machine shared with other work, the figure that tells whether
+    // the operation reads the day or the years.
     template <typename F> void medir(const Operacao& op, F&& f, const std::function<void()>& preparar = {})
     {
+        static const QStringList historico { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_ITENS"),
+            QStringLiteral("VEN_PLANO"), QStringLiteral("VEN_NF"), QStringLiteral("VEN_ORCA"),
+            QStringLiteral("DUP_REC"), QStringLiteral("CAIXA"), QStringLiteral("AB_CAIX"), QStringLiteral("AUDITOR"),
+            QStringLiteral("CLIENTES"), QStringLiteral("PRODUTOS") };
         std::vector<double> tempos;
+        qint64 lidas = 0;
         for (int i = 0; i < kRodadas; ++i) {
             if (preparar)
                 preparar();
+            const qint64 antes = teste::linhasDaConexao(historico, teste::ContadorDeLinhas::Lidas);
             QElapsedTimer relogio;
             relogio.start();
             f();
             tempos.push_back(msDesde(relogio));
+            lidas += teste::linhasDaConexao(historico, teste::ContadorDeLinhas::Lidas) - antes;
         }
         const double ms = mediana(tempos);
         resultados()[GetParam()][QString::fromUtf8(op.nome)] = ms;
-        QTextStream(stdout) << QStringLiteral("%1 ano(s) - %2: %3 ms\n")
+        QTextStream(stdout) << QStringLiteral("%1 ano(s) - %2: %3 ms, %4 linhas do histórico lidas\n")
                                    .arg(GetParam())
                                    .arg(QString::fromUtf8(op.nome))
-                                   .arg(ms, 0, 'f', 1);
+                                   .arg(ms, 0, 'f', 1)
+                                   .arg(lidas / kRodadas);
     }
 
     static int lerTudo(const QString& sql, const QVariantList& valores)

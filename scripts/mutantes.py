@@ -93,8 +93,8 @@ MUTANTES = [
         'nome': 'desconto_sem_limite',
         'familia': 'direitos',
         'arquivo': 'src/sales/orders/fechamento/VerificaPlanos.cpp',
-        'antes': '    if (desconto <= maximo)\n        return true;',
-        'depois': '    if (desconto <= maximo || true)\n        return true;',
+        'antes': '        if (!acimaDoLimite(plano) || liberado(plano)) {',
+        'depois': '        if (true) {',
     },
     {
         'nome': 'juntar_mesas_sem_o_total',

@@ -37,6 +37,10 @@ CREATE TABLE DUP_REC (
   -- the receivables settled together in one batch bear the same number (GEN_DUP_REC_LOTE_BAIXA): cancelling the
   -- settlement of one cancels the batch; null for a receivable settled alone
   LOTE_BAIXA           INTEGER,
+  -- settled by a bank return file: that file's record (bank, file date, bank notice, line); the same file read again
+  -- finds it settled by itself, a slip paid again in another file does not. Null for any other settlement, and for
+  -- those of earlier versions (read by their credit date and amount)
+  RETORNO_BAIXA        VARCHAR(30),
   CONSTRAINT PK_DUP_REC PRIMARY KEY (NUMERO_DUPLIC),
   CONSTRAINT UQ_DUP_REC_ORDEM UNIQUE (ORDEM)
 );

@@ -380,8 +380,9 @@ DemonstrativoCaixa EmitirRelatorioCaixaToDataSet(
     c.caixaUnico = regras.caixaUnico;
     c.filial = regras.filialDoCaixa(sessao().iCodigoFilial);
 
-    entradasDeMovimentos(c, QStringLiteral("C.NUMERO_CONTA = -17"), true, false, true);
-    entradasDeMovimentos(c, QStringLiteral("C.NUMERO_CONTA = -10"), false, false, true);
+    // The day's movements lead by their date: an account's index holds every movement of it ever booked.
+    entradasDeMovimentos(c, QStringLiteral("C.NUMERO_CONTA + 0 = -17"), true, false, true);
+    entradasDeMovimentos(c, QStringLiteral("C.NUMERO_CONTA + 0 = -10"), false, false, true);
     entradasDeMovimentos(c, QStringLiteral("T.TIPO = 'E' AND C.NUMERO_CONTA NOT IN (-10, -17)"), false, true, false);
     if (c.p.departamento == QLatin1String("LOJA") || !valorOperador(c.p.operador).isNull())
         secaoVendas(c);

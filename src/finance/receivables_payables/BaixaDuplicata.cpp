@@ -151,6 +151,10 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
     if (valores.recebido.negativo() || valores.saldo.negativo())
         return recusa(
             QStringLiteral("Valor não pode ser negativo"), QStringLiteral("ERRO VALOR PAGO"), QStringLiteral("VALOR"));
+    if (credito && !Confere_Valor_Do_Credito(p.forma, valores.recebido)) {
+        resposta.foco = QStringLiteral("VALOR");
+        return resposta;
+    }
 
     // The register day the receipt goes into, found with the register's check; taken again when it is written.
     const LancamentoNoCaixa caixa(*pagamento, Forma_Exige_Caixa(*codigo), {}, dup->filial);

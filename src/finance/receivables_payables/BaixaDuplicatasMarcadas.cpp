@@ -320,7 +320,7 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
                            "marcou documentos de mais de um cliente"),
             QStringLiteral("ERRO BAIXA"));
     const bool credito = Forma_Lanca_Credito_Bancario(*codigo);
-    if (credito && !Confere_Lancamento_Bancario(p.lancamentoBancario))
+    if (credito && (!Confere_Lancamento_Bancario(p.lancamentoBancario) || !Confere_Valor_Do_Credito(p.forma, recebido)))
         return false;
     const LancamentoNoCaixa caixa(*pagamento, Forma_Exige_Caixa(*codigo), {}, *filial);
     if (ExibeMsg(

@@ -240,12 +240,13 @@ void cancelar(const QList<BaixaRegistrada>& baixas, const QList<DiferencaGerada>
         for (const BaixaRegistrada& b : baixas)
             exigeUma(
                 Altera_Se_Na_Situacao(
-                    QStringLiteral("UPDATE DUP_REC SET SITUACAO = 'A', DATA_PAGAMENTO = NULL, VALOR_RECEBIDO = 0, "
-                                   "ACRESCIMOS = 0, DESCONTOS = 0, NUMERO_LCTO_BANC = NULL, NUMERO_LCTO_CHEQ_PRE = "
-                                   "NULL, DIF_GERADA = NULL, ORDEM_DIF_GERADA = NULL, LOTE_BAIXA = NULL, "
-                                   "TURNO_CAIXA = NULL, DEPARTAMENTO_CAIXA = NULL, OPERADOR_CAIXA = NULL, "
-                                   "FORMA_PG = (SELECT MIN(CODIGO) FROM FORMA_PG_DUPREC) WHERE ORDEM = ? AND "
-                                   "SITUACAO = 'Q'"),
+                    QStringLiteral(
+                        "UPDATE DUP_REC SET SITUACAO = 'A', DATA_PAGAMENTO = NULL, VALOR_RECEBIDO = 0, "
+                        "ACRESCIMOS = 0, DESCONTOS = 0, NUMERO_LCTO_BANC = NULL, NUMERO_LCTO_CHEQ_PRE = "
+                        "NULL, DIF_GERADA = NULL, ORDEM_DIF_GERADA = NULL, LOTE_BAIXA = NULL, "
+                        "RETORNO_BAIXA = NULL, TURNO_CAIXA = NULL, DEPARTAMENTO_CAIXA = NULL, OPERADOR_CAIXA = NULL, "
+                        "FORMA_PG = (SELECT MIN(CODIGO) FROM FORMA_PG_DUPREC) WHERE ORDEM = ? AND "
+                        "SITUACAO = 'Q'"),
                     { b.ordem }, t),
                 QStringLiteral("O documento ") + b.numero);
         // Every receivable the cheque paid is open again: it goes back whole. One still settled by it was settled

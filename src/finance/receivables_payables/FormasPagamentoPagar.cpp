@@ -124,6 +124,12 @@ std::optional<FocoForma> Valida_Dados_Bancarios(const QList<FormaPagamentoPagar>
         if (f.historico.trimmed().isEmpty())
             return recusaFormasPagamentoPagar(QStringLiteral("O histórico deve ser preenchida."),
                 QStringLiteral("ERRO NO HISTÓRICO"), i, QStringLiteral("HISTORICO"));
+        // The row is the bank's debit: nothing paid by it is no movement of the account.
+        if (f.valor.isZero())
+            return recusaFormasPagamentoPagar(QStringLiteral("O valor da forma de pagamento (") + f.forma.trimmed()
+                    + QStringLiteral(") é 0,00: nada sai do banco por ela.|Informe o valor pago por ela ou retire a "
+                                     "linha."),
+                QStringLiteral("ERRO VALOR FORMA DE PAGAMENTO"), i, QStringLiteral("VALOR"));
     }
     return std::nullopt;
 }

@@ -48,7 +48,7 @@ struct FocoForma {
 };
 
 // The checks of the rows, in the dialogs' order, each told in its box: every form begins with a number, the
-// bank rows carry account, document and history, a customer cheque is known, still with the business and of
+// bank rows carry account, document, history and an amount, a customer cheque is known, still with the business and of
 // the row's amount. The first failure; nothing when the rows pass.
 std::optional<FocoForma> Valida_Formas_Numeradas(const QList<FormaPagamentoPagar>& formas);
 std::optional<FocoForma> Valida_Dados_Bancarios(const QList<FormaPagamentoPagar>& formas);

@@ -24,6 +24,10 @@ struct LancamentoBancarioBaixa {
 // informado!" has said so.
 bool Confere_Lancamento_Bancario(const LancamentoBancarioBaixa& lancamento);
 
+// A bank form credits the account with what is received: nothing received is no credit, and a settlement by such a
+// form (`forma` as chosen) receiving 0,00 is refused, told in a box (a credit of 0,00 went into the ledger).
+bool Confere_Valor_Do_Credito(const QString& forma, const Decimal& recebido);
+
 // Inside the caller's unit of work, which holds the account locked (Com_Contas_Travadas): the credit of the amount
 // received on the payment date, kind "OU", document and history upper case and cut to their columns. Its key.
 qint64 Lanca_Credito_Da_Baixa(

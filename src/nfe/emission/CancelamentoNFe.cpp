@@ -11,6 +11,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/CancelamentoEnviado.h"
 #include "shared/fiscal/CancelamentoXmlNFe.h"
@@ -41,7 +42,6 @@ void andamento(EnvioNF& envio, const QString& texto, const QString& codigo = {})
     Adiciona_Msg_Andamento(envio, texto, codigo, plataforma::agora());
 }
 
-
 // The receivables of the document, one line each; `quitada` when some is settled.
 QString listaDuplicatas(qint64 chave, bool& quitada, bool& existe)
 {
@@ -62,14 +62,30 @@ QString listaDuplicatas(qint64 chave, bool& quitada, bool& existe)
     return linhas.join(QLatin1Char('|'));
 }
 
+// The settled receivables of the note, one line each.
+QStringList quitadasDaNota(qint64 chave, TDescTransacao& transacao)
+{
+    QStringList linhas;
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT NUMERO_DUPLIC, VALOR_RECEBIDO, DATA_PAGAMENTO FROM DUP_REC "
+                                                "WHERE CHAVE_TABELA_VENDA = ? AND SITUACAO = 'Q' ORDER BY "
+                                                "NUMERO_DUPLIC"),
+        { chave });
+    while (q.next())
+        linhas << q.value(0).toString().trimmed() + QStringLiteral(" - R$ ")
+                + formatarComMascara(decimalDoCampo(q, 1), QStringLiteral("#,##0.00")) + t(" recebidos em ")
+                + q.value(2).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return linhas;
+}
+
 // The note's situation at the tax authority by its key (the cStat of the consultation); empty without an answer.
 QString situacaoPelaChave(const QString& chave, const QString& cnpj)
 {
     try {
         QString resposta;
         TConfigNFE_DFX::ConsultarNFeDFX(chave, QString(), cnpj, QString(), resposta);
-        return Valor_Entre_Marcadores(resposta, QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"),
-            QStringLiteral("cStat"))
+        return Valor_Entre_Marcadores(
+            resposta, QStringLiteral("<retConsSitNFe"), QStringLiteral("</retConsSitNFe>"), QStringLiteral("cStat"))
             .trimmed();
     } catch (const AbortoSilencioso&) {
         throw;
@@ -97,13 +113,14 @@ void Marca_NF_Cancelada(qint64 chaveTabela, const QString& status, QString& pedi
 {
     pedidoEstoque = QStringLiteral("0");
     const QString chave = QString::number(chaveTabela);
-    const bool jaMarcada
-        = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chave, QStringLiteral("CANCELADO"))
-              .trimmed()
+    const bool jaMarcada = MostraCampo_Txt(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chave,
+                               QStringLiteral("CANCELADO"))
+                               .trimmed()
         == QLatin1String("S");
+    QStringList quitadas;
     UnidadeDeTrabalho unidade(QStringLiteral("Cancelamento da NF-e ") + chave);
-    Executa_SQL_Comando(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = ?"), unidade,
-        { chaveTabela });
+    Executa_SQL_Comando(
+        QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = ?"), unidade, { chaveTabela });
     Grava_Status_NF(unidade, chaveTabela, status);
     if (!jaMarcada) {
         if (Config_NF(QStringLiteral("Nota_Fiscal-Baixar_Estoque")).trimmed() == QLatin1String("S")) {
@@ -117,10 +134,26 @@ void Marca_NF_Cancelada(qint64 chaveTabela, const QString& status, QString& pedi
             }
         }
         Devolve_Contas_Aos_Pedidos_Da_NF(chaveTabela, unidade);
-        Executa_SQL_Comando(
-            QStringLiteral("DELETE FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), unidade, { chaveTabela });
+        // The authority holds the note cancelled, so the marking goes on whatever was settled meanwhile: only the
+        // open receivables go. A settled one is the record of money received, kept and told.
+        quitadas = quitadasDaNota(chaveTabela, unidade);
+        Exclui_Duplicatas_Receber(QStringLiteral("DUP_REC"),
+            Condicao(
+                QStringLiteral("WHERE CHAVE_TABELA_VENDA = ? AND COALESCE(SITUACAO, 'A') <> 'Q'"), { chaveTabela }),
+            unidade);
     }
     unidade.commit(QStringLiteral("NF-e ") + chave + QStringLiteral(" marcada como cancelada"));
+    if (!quitadas.isEmpty())
+        ExibeMsg(QStringLiteral("A NF-e ")
+                + MostraCampo_Txt(
+                    QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chave, QStringLiteral("NR_NF"))
+                      .trimmed()
+                + (quitadas.size() == 1 ? t(" foi cancelada. A conta a receber dela já baixada foi mantida, pois o "
+                                            "valor recebido continua registrado nela:||")
+                                        : t(" foi cancelada. As contas a receber dela já baixadas foram mantidas, pois "
+                                            "o valor recebido continua registrado nelas:||"))
+                + quitadas.join(QLatin1Char('|')),
+            kTituloCancelamento, MsgAviso);
 }
 
 int Conclui_Cancelamentos_Enviados_NFe(QStringList& andamento)
@@ -168,14 +201,14 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
     }
     if (temDuplicatas
         && ExibeMsg(t("ATENÇÃO! Confirma o cancelamento?||As Contas a Receber a seguir também serão canceladas:||")
-                + duplicatas,
+                   + duplicatas,
                QString(), MsgPergunta)
             != RespSim)
         return false;
 
     envio.andamento.clear();
-    const QString chaveNFe = Chave_Acesso_Valida(MostraCampo_Txt(
-        QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), QString::number(chaveTabela), QStringLiteral("CHAVE_NFE")));
+    const QString chaveNFe = Chave_Acesso_Valida(MostraCampo_Txt(QStringLiteral("VEN_NF"),
+        QStringLiteral("CHAVE_TABELA"), QString::number(chaveTabela), QStringLiteral("CHAVE_NFE")));
     const int filial = MostraCampo_Num(QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"),
         QString::number(chaveTabela), QStringLiteral("FILIAL"))
                            .toInt();
@@ -183,9 +216,10 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
     if (arquivo.isEmpty())
         return false;
     const QString xml = Le_XML_Escolhido(arquivo);
-    const QString chave = Valor_Entre_Marcadores(xml, QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("chNFe"));
-    const QString protocolo
-        = Valor_Entre_Marcadores(xml, QStringLiteral("<protNFe"), QStringLiteral("</protNFe>"), QStringLiteral("nProt"));
+    const QString chave = Valor_Entre_Marcadores(
+        xml, QStringLiteral("<infProt"), QStringLiteral("</infProt>"), QStringLiteral("chNFe"));
+    const QString protocolo = Valor_Entre_Marcadores(
+        xml, QStringLiteral("<protNFe"), QStringLiteral("</protNFe>"), QStringLiteral("nProt"));
     // Only the selected NF's own XML may be cancelled: another file would cancel another NF-e at the tax
     // authority while this one is marked here.
     if (!chave.isEmpty() && chave != chaveNFe) {
@@ -252,11 +286,11 @@ bool Cancela_NF(NotaEntrada& nota, EnvioNF& envio, qint64 chaveTabela)
         // Known before it leaves: an answer the database never stores is looked for by the key later.
         Registra_Cancelamento_Enviado(chaveTabela);
         QString resposta;
-        resposta = TConfigNFE_DFX::CancelarNFeDFX(QStringLiteral("1"), chave, protocolo, justificativa, 0, cnpj,
-            QStringLiteral("NFE"), resposta);
+        resposta = TConfigNFE_DFX::CancelarNFeDFX(
+            QStringLiteral("1"), chave, protocolo, justificativa, 0, cnpj, QStringLiteral("NFE"), resposta);
         envio.andamento.clear();
-        const QString status = Valor_Entre_Marcadores(resposta, QStringLiteral("<infEvento"), QStringLiteral("</infEvento>"),
-            QStringLiteral("cStat"))
+        const QString status = Valor_Entre_Marcadores(
+            resposta, QStringLiteral("<infEvento"), QStringLiteral("</infEvento>"), QStringLiteral("cStat"))
                                    .trimmed();
         const QString motivo = Valor_Entre_Marcadores(
             resposta, QStringLiteral("<infEvento"), QStringLiteral("</infEvento>"), QStringLiteral("xMotivo"));

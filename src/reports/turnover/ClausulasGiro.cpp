@@ -136,6 +136,14 @@ void condicoesNFSe(const FiltroGiroDeVendas& f, ClausulasGiro& c)
         c.ordemNFSe = QStringLiteral(" ORDER BY ") + primeiraChave[ordem] + QStringLiteral(", ") + dataNF + rps;
 }
 
+// The column as a range compares it. Every document of the history is of a branch: the branch's index would be walked
+// whole beside the period's, so the branch is compared as a value and the period's date leads.
+QString termoDaFaixa(const QString& coluna)
+{
+    exigirNomeSql(coluna);
+    return coluna.endsWith(QLatin1String(".FILIAL")) ? coluna + QStringLiteral(" + 0") : coluna;
+}
+
 } // namespace
 
 ClausulasGiro DadosDoFiltro(const FiltroGiroDeVendas& f, TipoGiro tipo, const QDate& primeiro, const QDate& ultimo)
@@ -183,8 +191,7 @@ Condicao faixaGiro(const QString& coluna, const QString& primeiro, const QString
 {
     if (!preenchido(primeiro) || !preenchido(ultimo))
         return {};
-    exigirNomeSql(coluna);
-    const QString sql = QStringLiteral(" And (") + coluna + QStringLiteral(" BetWeen ? and ?) ");
+    const QString sql = QStringLiteral(" And (") + termoDaFaixa(coluna) + QStringLiteral(" BetWeen ? and ?) ");
     if (chave == ChaveGiro::Inteiro)
         return Condicao(sql, { codigoInteiroGiro(primeiro), codigoInteiroGiro(ultimo) });
     return Condicao(sql, { primeiro, ultimo });
@@ -204,14 +211,14 @@ Condicao faixaOuListaGiro(const QString& coluna, const QString& primeiro, const 
     if (!primeiro.contains(QLatin1Char(',')))
         return vendedor ? faixaVendedorGiro(coluna, primeiro, ultimo)
                         : faixaGiro(coluna, primeiro, ultimo, ChaveGiro::Inteiro);
-    exigirNomeSql(coluna);
+    const QString termo = termoDaFaixa(coluna);
     Condicao c;
     QStringList marcas;
     for (int codigo : codigosDaListaGiro(primeiro)) {
         marcas << QStringLiteral("?");
         c.valores << codigo;
     }
-    c.sql = QStringLiteral(" And (") + coluna + QStringLiteral(" IN (") + marcas.join(QLatin1Char(','))
+    c.sql = QStringLiteral(" And (") + termo + QStringLiteral(" IN (") + marcas.join(QLatin1Char(','))
         + QStringLiteral(")) ");
     return c;
 }

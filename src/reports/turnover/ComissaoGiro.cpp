@@ -92,12 +92,13 @@ QHash<qint64, QList<ItemDeGrupo>> itensDeGrupoDosDocumentos(const ChavesDocument
     // Most shops have no paying commission group: then no item line needs reading.
     if (!Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM GR_COMISSAO WHERE COMISSAO > 0")).next())
         return itens;
+    // The listed documents' items lead, by their keys; the product and its group are reached from the item, never
+    // the other way (from a paying group to every item ever sold of its products).
     QSqlQuery q = Executa_Select(
         QStringLiteral(
             "SELECT VI.CHAVE_TABELA, COALESCE(VI.VALOR_TOTAL_COM_DESCONTO, 0), GC.COMISSAO FROM VEN_ITENS VI JOIN "
-            "PRODUTOS PR "
-            "ON (PR.CODIGO = VI.CODIGO_PRODUTO) JOIN GR_COMISSAO GC ON (GC.CODIGO = PR.CODIGO_GRUPO_COMISSAO) "
-            "WHERE VI.CHAVE_TABELA BETWEEN ? AND ? AND GC.COMISSAO > 0"),
+            "PRODUTOS PR ON (PR.CODIGO = VI.CODIGO_PRODUTO || '') JOIN GR_COMISSAO GC ON (GC.CODIGO = "
+            "PR.CODIGO_GRUPO_COMISSAO + 0) WHERE VI.CHAVE_TABELA BETWEEN ? AND ? AND GC.COMISSAO > 0"),
         { docs.menor, docs.maior });
     while (q.next()) {
         const qint64 chave = q.value(0).toLongLong();

@@ -3,6 +3,7 @@
 #include "shared/atualizacao/PassosAtualizacao.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -19,6 +20,12 @@ inline constexpr auto kChaveTravaAtualizacao = "GERAL-ATUALIZACAO_ESTRUTURA_EM_A
 // the recorded value is not a number.
 int Versao_Estrutura_Banco();
 
+// The engine keeps each index's selectivity as it was when last computed, and a shop's database goes years without
+// computing it again: the indexes of these tables get theirs from the rows they now hold. Each in its own
+// transaction (the upgrade calls it after its steps, on the tables they filled or changed): a failure is logged and
+// the rest go on.
+void recalcularEstatisticas(const QStringList& tabelas);
+
 struct EsperaAtualizacao {
     // Between two looks at the lock (each one fails at once on a held lock): the windows keep being painted.
     int pausaMs = 250;
@@ -32,6 +39,7 @@ struct ResultadoAtualizacao {
         BancoMaisNovo, // the database is newer than this program: it must not be used
         Falhou, // a step failed and was rolled back: the database stays at the version before it
         Desistiu, // the user stopped waiting for another workstation's upgrade
+        Interrompida, // the user cancelled in the progress window: stopped after the step running then
     };
     Situacao situacao = EmDia;
     int versaoBanco = 1; // the database's version at the end
@@ -44,7 +52,8 @@ struct ResultadoAtualizacao {
 
 // Applies, in order, the steps of `passos` past the database's version. Asks only whether to keep waiting
 // (after espera.limiteMs of another workstation's upgrade), with no transaction open; `aposPasso` is told each
-// version committed (tests).
+// version committed (tests). "Cancelar" in the progress window stops it between two steps: each step is one
+// transaction, so the database stays at the last version committed.
 ResultadoAtualizacao Atualiza_Estrutura(const std::vector<PassoAtualizacao>& passos,
     const EsperaAtualizacao& espera = {}, const std::function<void(int versao)>& aposPasso = {});
 

@@ -1,6 +1,7 @@
 #include "finance/cash/DemonstrativoCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
 #include "finance/cash/tests/CaixaTeste.h"
+#include "shared/atualizacao/AtualizacaoBanco.h"
 #include "shared/caixa/DiaDeCaixa.h"
 #include "shared/data/Transacao.h"
 #include "testsupport/ContadoresDaConexao.h"
@@ -79,6 +80,48 @@ protected:
         recebimento("NP003-1", 9, "15.00");
         pagamento(1, "NF123", "D", "40.00", "ALUGUEL");
         pagamento(2, "NF124", "P", "70.00", "");
+    }
+    // `dias` days before the 7th, each a copy of its rows (sales with their plan lines, receipts, payments, the till's
+    // movements), written as one unit.
+    void copiarDiasAntes(int dias)
+    {
+        UnidadeDeTrabalho u;
+        const QString menosDias = QStringLiteral("DATEADD(-I DAY TO M.%1)");
+        const auto comDias = [&](QHash<QString, QString> trocas, std::initializer_list<const char*> datas) {
+            for (const char* data : datas)
+                trocas.insert(QString::fromLatin1(data), menosDias.arg(QLatin1String(data)));
+            return trocas;
+        };
+        const QString chave = QStringLiteral("M.CHAVE_TABELA + I * 100");
+        teste::Replica_Linhas(
+            { QStringLiteral("VEN_BASIC"), QStringLiteral("1 = 1"),
+                comDias({ { QStringLiteral("CHAVE_TABELA"), chave },
+                            { QStringLiteral("NR_PED_ORC_OS"), QStringLiteral("M.NR_PED_ORC_OS || '/' || I") } },
+                    { "DATA_EMISSAO", "DATA_FECHAMENTO", "DATA_QUITACAO" }) },
+            dias, u);
+        teste::Replica_Linhas(
+            { QStringLiteral("VEN_PLANO"), QStringLiteral("1 = 1"), { { QStringLiteral("CHAVE_TABELA"), chave } } },
+            dias, u);
+        teste::Replica_Linhas(
+            { QStringLiteral("DUP_REC"), QStringLiteral("1 = 1"),
+                comDias({ { QStringLiteral("ORDEM"), QStringLiteral("M.ORDEM + I * 100") },
+                            { QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("M.NUMERO_DUPLIC || '/' || I") } },
+                    { "DATA_PAGAMENTO" }) },
+            dias, u);
+        const QString chavePagar = QStringLiteral("M.CHAVE_DUP_PAG + I * 100");
+        teste::Replica_Linhas({ QStringLiteral("DUP_PAG"), QStringLiteral("1 = 1"),
+                                  comDias({ { QStringLiteral("CHAVE_DUP_PAG"), chavePagar } }, { "DATA_PAGAMENTO" }) },
+            dias, u);
+        teste::Replica_Linhas({ QStringLiteral("DUP_PAG_TIPO_PGTO"), QStringLiteral("1 = 1"),
+                                  { { QStringLiteral("CHAVE_DUP_PAG"), chavePagar } } },
+            dias, u);
+        teste::Replica_Linhas(
+            { QStringLiteral("CAIXA"), QStringLiteral("1 = 1"),
+                comDias({ { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("M.CHAVE_CAIXA + I * 100") },
+                            { QStringLiteral("CHAVE_VENDA"), QStringLiteral("M.CHAVE_VENDA + I * 100") } },
+                    { "DATA" }) },
+            dias, u);
+        u.commit();
     }
     static ParametrosDemonstrativo parametros(const char* departamento = "LOJA", bool resumido = true)
     {
@@ -291,44 +334,7 @@ TEST_F(Demonstrativo, UmDiaLidoSoNoSeuDiaComUmAnoAntes)
     const QStringList semHistorico = doDia();
     ASSERT_TRUE(semHistorico.filter(QStringLiteral("OS01-1")).size() == 1);
 
-    {
-        // 400 days before it, each a copy of it.
-        UnidadeDeTrabalho u;
-        const QString menosDias = QStringLiteral("DATEADD(-I DAY TO M.%1)");
-        const auto comDias = [&](QHash<QString, QString> trocas, std::initializer_list<const char*> datas) {
-            for (const char* data : datas)
-                trocas.insert(QString::fromLatin1(data), menosDias.arg(QLatin1String(data)));
-            return trocas;
-        };
-        const QString chave = QStringLiteral("M.CHAVE_TABELA + I * 100");
-        teste::Replica_Linhas(
-            { QStringLiteral("VEN_BASIC"), QStringLiteral("1 = 1"),
-                comDias({ { QStringLiteral("CHAVE_TABELA"), chave },
-                            { QStringLiteral("NR_PED_ORC_OS"), QStringLiteral("M.NR_PED_ORC_OS || '/' || I") } },
-                    { "DATA_EMISSAO", "DATA_FECHAMENTO", "DATA_QUITACAO" }) },
-            400, u);
-        teste::Replica_Linhas(
-            { QStringLiteral("VEN_PLANO"), QStringLiteral("1 = 1"), { { QStringLiteral("CHAVE_TABELA"), chave } } },
-            400, u);
-        teste::Replica_Linhas(
-            { QStringLiteral("DUP_REC"), QStringLiteral("1 = 1"),
-                comDias({ { QStringLiteral("ORDEM"), QStringLiteral("M.ORDEM + I * 100") },
-                            { QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("M.NUMERO_DUPLIC || '/' || I") } },
-                    { "DATA_PAGAMENTO" }) },
-            400, u);
-        const QString chavePagar = QStringLiteral("M.CHAVE_DUP_PAG + I * 100");
-        teste::Replica_Linhas({ QStringLiteral("DUP_PAG"), QStringLiteral("1 = 1"),
-                                  comDias({ { QStringLiteral("CHAVE_DUP_PAG"), chavePagar } }, { "DATA_PAGAMENTO" }) },
-            400, u);
-        teste::Replica_Linhas({ QStringLiteral("DUP_PAG_TIPO_PGTO"), QStringLiteral("1 = 1"),
-                                  { { QStringLiteral("CHAVE_DUP_PAG"), chavePagar } } },
-            400, u);
-        teste::Replica_Linhas(
-            { QStringLiteral("CAIXA"), QStringLiteral("1 = 1"),
-                comDias({ { QStringLiteral("CHAVE_CAIXA"), QStringLiteral("M.CHAVE_CAIXA + I * 100") } }, { "DATA" }) },
-            400, u);
-        u.commit();
-    }
+    copiarDiasAntes(400);
     const QStringList tabelas { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_PLANO"), QStringLiteral("DUP_REC"),
         QStringLiteral("DUP_PAG"), QStringLiteral("DUP_PAG_TIPO_PGTO"), QStringLiteral("CAIXA") };
     const qint64 antes = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
@@ -339,6 +345,39 @@ TEST_F(Demonstrativo, UmDiaLidoSoNoSeuDiaComUmAnoAntes)
     // plan list and the accounts are small tables.
     EXPECT_EQ(teste::planosQueLeemOHistorico(teste::planosDaConexao(),
                   { QStringLiteral("PG"), QStringLiteral("T"), QStringLiteral("CONFIG"), QStringLiteral("AB_CAIX") }),
+        QStringList());
+}
+
+// The indexes' statistics taken on the shop's first day (an index rebuilt then, a restore) and never again, then two
+// years of days like it: the day's statement, summarised and detailed with the sale altered in a later shift, and the
+// closing of the day read that day's rows, whatever plan those statistics would favour. The rows the statements read
+// of a table of the history stay those of a day (a plan led by the plan lines, the accounts or the register's
+// movements reads them all: two years hold some 8,000 of them). The one row of RDB$DATABASE gives the keys drawn.
+TEST_F(Demonstrativo, DiaEFechamentoLidosSoNoSeuDiaComAsEstatisticasDoPrimeiroDia)
+{
+    vendasDoDia();
+    // Sale 1 altered once its shift closed: the row of its difference, booked in the day's second shift.
+    movimentoEm(200001, dia(7), -15, "12.00", "ALTERACAO DA VENDA PED01-1");
+    movimento(7, 7, -10, "500.00", "suprimento"); // the day closes with money in the drawer
+    executarSql({ "UPDATE CAIXA SET ALTERACAO_VENDA = 'S', CHAVE_VENDA = 1, TURNO = '02' WHERE CHAVE_CAIXA = 200001",
+        "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2024-03-07', '01', 'LOJA', "
+        "'A')" });
+    const QStringList tabelas { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_PLANO"), QStringLiteral("DUP_REC"),
+        QStringLiteral("DUP_PAG"), QStringLiteral("DUP_PAG_TIPO_PGTO"), QStringLiteral("CAIXA") };
+    recalcularEstatisticas(tabelas + QStringList { QStringLiteral("PLANOS_PG"), QStringLiteral("CONTAS") });
+    const QStringList semHistorico = linhas(EmitirRelatorioCaixaToDataSet(parametros("LOJA", false)));
+    ASSERT_EQ(semHistorico.filter(QStringLiteral("ALTERACAO DA VENDA PED01-1")).size(), 1);
+    copiarDiasAntes(730);
+
+    const qint64 antes = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
+    EXPECT_FALSE(linhas(EmitirRelatorioCaixaToDataSet(parametros())).isEmpty());
+    EXPECT_EQ(linhas(EmitirRelatorioCaixaToDataSet(parametros("LOJA", false))), semHistorico);
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(7)), ResultadoFechamento::Fechado);
+    // The day holds 3 sales with 4 plan lines, 3 receipts, 2 payments and 8 movements, each read a few times over.
+    EXPECT_LT(teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas) - antes, 300);
+    EXPECT_EQ(teste::planosQueLeemOHistorico(teste::planosDaConexao(),
+                  { QStringLiteral("PG"), QStringLiteral("T"), QStringLiteral("CONFIG"), QStringLiteral("AB_CAIX"),
+                      QStringLiteral("DATABASE") }),
         QStringList());
 }
 

@@ -67,6 +67,8 @@ ArquivoRetorno Le_Arquivo_Retorno(const QString& caminho, int primeiraOrdem)
             QStringLiteral("o banco ") + arquivo.banco.trimmed()
                 + QStringLiteral(" do cabeçalho não é lido pelo sistema (bancos 237 e 422)."));
     const QString nome = QFileInfo(caminho).fileName();
+    const QString arquivoDoBanco
+        = arquivo.banco + QLatin1Char(' ') + campo(*cabecalho, 95, 6) + QLatin1Char(' ') + campo(*cabecalho, 109, 5);
     int ordem = primeiraOrdem;
     for (int i = 0; i < linhas.size(); ++i) {
         const QString& linha = linhas.at(i);
@@ -77,6 +79,7 @@ ArquivoRetorno Le_Arquivo_Retorno(const QString& caminho, int primeiraOrdem)
             r.ordem = ordem++;
             r.linhaArquivo = i + 1;
             r.nomeArq = nome;
+            r.registroBaixa = arquivoDoBanco + QLatin1Char(' ') + QString::number(r.linhaArquivo);
             arquivo.linhas << r;
             arquivo.ultimoDetalhe = linha;
         } else if (linha.startsWith(QLatin1Char('9'))) {

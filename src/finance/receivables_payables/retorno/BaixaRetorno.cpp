@@ -193,8 +193,8 @@ public:
             const TransacaoEmUso emUso(t);
             quita = Cria_Query(QStringLiteral(
                 "UPDATE DUP_REC SET SITUACAO = 'Q', DATA_PAGAMENTO = ?, VALOR_RECEBIDO = ?, FORMA_PG = ?, DESCONTOS = "
-                "?, ACRESCIMOS = ?, NUMERO_LCTO_BANC = ? WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A' AND "
-                "COALESCE(VALOR, 0) = ?"));
+                "?, ACRESCIMOS = ?, NUMERO_LCTO_BANC = ?, RETORNO_BAIXA = ? WHERE ORDEM = ? AND COALESCE(SITUACAO, "
+                "'A') = 'A' AND COALESCE(VALOR, 0) = ?"));
         }
         for (qsizetype k = 0; k < baixas.size(); ++k) {
             BaixaDoRegistro& b = baixas[k];
@@ -272,7 +272,7 @@ private:
             if (Altera_Se_Na_Situacao(quita,
                     { r.dataCredito, QVariant::fromValue(r.valorPago), kFormaPagamentoRetorno,
                         QVariant::fromValue(b.descontos), QVariant::fromValue(b.acrescimos), b.movimento,
-                        b.duplicata.ordem, QVariant::fromValue(b.duplicata.valor) },
+                        r.registroBaixa, b.duplicata.ordem, QVariant::fromValue(b.duplicata.valor) },
                     t)
                 == 1)
                 return true;

@@ -18,9 +18,8 @@ namespace {
 // Both sides of a match go through the expressions of the indexes that answer them.
 const QString kColunas = QStringLiteral(
     "SELECT D.ORDEM, D.NUMERO_DUPLIC, D.CODIGO_CLIENTE, D.VALOR, D.SITUACAO, D.DATA_PAGAMENTO, D.VALOR_RECEBIDO, "
-    "D.FORMA_PG, D.CHAVE_TABELA_VENDA, V.CANCELADO, D.CODIGO_PORTADOR, D.DATA_VENCIMENTO, %1 FROM DUP_REC D LEFT JOIN "
-    "VEN_BASIC V ON "
-    "V.CHAVE_TABELA = D.CHAVE_TABELA_VENDA WHERE ");
+    "D.FORMA_PG, D.CHAVE_TABELA_VENDA, V.CANCELADO, D.CODIGO_PORTADOR, D.DATA_VENCIMENTO, %1, D.RETORNO_BAIXA FROM "
+    "DUP_REC D LEFT JOIN VEN_BASIC V ON V.CHAVE_TABELA = D.CHAVE_TABELA_VENDA WHERE ");
 const QString kNossoNumero = QStringLiteral("TRIM(LEADING '0' FROM D.NOSSO_NUMERO)");
 const QString kDocumento = QStringLiteral("TRIM(LEADING '0' FROM UPPER(D.NUMERO_DUPLIC))");
 constexpr qsizetype kGrupo = 200;
@@ -65,6 +64,7 @@ DuplicataRetorno duplicataDe(const QSqlQuery& q)
     d.vendaCancelada = textoDoCampo(q, 9).trimmed() == QLatin1String("S");
     d.portador = textoDoCampo(q, 10).trimmed();
     d.vencimento = q.value(11).toDate();
+    d.registroBaixa = textoDoCampo(q, 13).trimmed();
     return d;
 }
 
@@ -233,8 +233,13 @@ std::optional<PagoNaoBaixado> Motivo_Pago_Nao_Baixado(const LinhaRetorno& linha,
 
 bool Baixada_Pelo_Registro(const LinhaRetorno& linha, const DuplicataRetorno& d)
 {
-    return d.situacao == QLatin1String("Q") && d.formaPg == kFormaPagamentoRetorno && d.pagamento == linha.dataCredito
-        && d.recebido == linha.valorPago;
+    if (d.situacao != QLatin1String("Q"))
+        return false;
+    if (!d.registroBaixa.isEmpty())
+        return d.registroBaixa == linha.registroBaixa;
+    // Settled by an earlier version, which kept no record of the file: a return settlement of the record's credit date
+    // and amount, as it told them apart.
+    return d.formaPg == kFormaPagamentoRetorno && d.pagamento == linha.dataCredito && d.recebido == linha.valorPago;
 }
 
 QString Motivo_Em_Texto(const PagoNaoBaixado& p)

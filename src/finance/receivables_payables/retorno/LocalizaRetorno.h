@@ -26,6 +26,7 @@ struct DuplicataRetorno {
     qint64 chaveVenda = 0;
     bool vendaCancelada = false; // the sale it belongs to was cancelled
     QString portador;
+    QString registroBaixa; // a settled one: the return record that settled it (LinhaRetorno::registroBaixa)
 };
 
 struct LocalizacaoRetorno {

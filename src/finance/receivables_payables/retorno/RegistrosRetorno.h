@@ -37,6 +37,10 @@ struct LinhaRetorno {
     QString ocorrencia; // two digits
     QString motivoOcorrencia; // ten digits; the first reason is its first two
     QString contaCorrente; // the company's account at the bank, ten digits
+    // The file and record that pay the slip: the bank, the file's date and bank notice (its header), the line. A
+    // receivable it settles keeps it, so that the same file read again is told apart from the slip paid again in
+    // another file.
+    QString registroBaixa;
     // The document number field as the record carries it (what the remittance wrote there), for matching.
     QString documentoRemessa;
     // The first numeric field the settlement reads that is not all digits, described for the refusal (its name,

@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+#include "finance/receivables_payables/CadastroDuplicataReceber.h"
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
 #include "finance/receivables_payables/Rateio.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
@@ -214,6 +215,32 @@ TEST_F(BaixaMarcadasTest, BoletoFatura)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(STATUS) FROM VEN_BASIC")), QStringLiteral("Q,Q"));
 }
 
+// A bill names the receivables it gathered, which keep it: gathered into another bill or deleted, it is refused in
+// words (not the database's foreign-key text), and nothing changes.
+TEST_F(BaixaMarcadasTest, BoletoFaturaNaoEJuntadoNemExcluido)
+{
+    duplicata(1, "P000091/01", "30.00");
+    duplicata(2, "P000092/01", "45.50");
+    duplicata(3, "P000093/01", "12.00");
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Gera_Boleto_Fatura(pedido({ 1, 2 }), QStringLiteral("30/03/2024")));
+    const qint64 fatura
+        = valor(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE NUMERO_DUPLIC STARTING WITH 'TOT_'")).toLongLong();
+    const QString antes = lista("NUMERO_DUPLIC || ':' || VALOR || ':' || SITUACAO");
+    const QString recusa = QStringLiteral("é um Boleto/Fatura que junta outros documentos");
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Gera_Boleto_Fatura(pedido({ 3, fatura }), QStringLiteral("30/04/2024")));
+    EXPECT_TRUE(mensagens().exibiu(recusa));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("FOREIGN KEY")));
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Exclui_Duplicata_Receber(fatura));
+    EXPECT_TRUE(mensagens().exibiu(recusa));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("FOREIGN KEY")));
+    EXPECT_EQ(lista("NUMERO_DUPLIC || ':' || VALOR || ':' || SITUACAO"), antes);
+}
+
 // A bill merged with a discount typed holds the marked total; its audit line shows that value.
 TEST_F(BaixaMarcadasTest, BoletoFaturaAuditaOValorQueGuarda)
 {
@@ -414,6 +441,54 @@ TEST_F(BaixaMarcadasTest, CreditoBancarioDoLote)
         EXPECT_EQ(lista("SITUACAO || ':' || COALESCE(NUMERO_LCTO_BANC, '-')"), QStringLiteral("A:- A:-"));
         mensagens().limpar();
     }
+}
+
+// A bank form credits the account with what is received: nothing received is no credit. A batch of 0,00 received by
+// one (the whole left as a balance, or a client's credit covering what he owes) is refused before its question, as a
+// single settlement fully discounted is; nothing is written (each booked a bank credit of 0,00).
+TEST_F(BaixaMarcadasTest, FormaBancariaSemValorRecebidoRecusada)
+{
+    duplicata(1, "P000001/01", "100.00");
+    duplicata(2, "P000002/01", "50.00");
+    duplicata(3, "HAV3", "-50.00");
+    const LancamentoBancarioBaixa banco { QStringLiteral("100"), QStringLiteral("001 - MATRIZ"), QStringLiteral("L1"),
+        QStringLiteral("1"), QStringLiteral("recebimento") };
+    const QString recusa = QStringLiteral("Nada foi recebido (R$ 0,00): a forma de pagamento 04 - Crédito  on line "
+                                          "lança no banco o valor recebido.|Para baixar sem receber valor, escolha "
+                                          "uma forma de pagamento que não lance crédito bancário.");
+    const struct {
+        QList<qint64> ordens;
+        const char* recebido;
+    } lotes[] = { { { 1, 2 }, "0,00" }, { { 2, 3 }, "" } };
+    for (const auto& l : lotes) {
+        SCOPED_TRACE(l.recebido);
+        PedidoBaixaMarcadas p = pedido(l.ordens, l.recebido);
+        p.forma = QStringLiteral("04 - Crédito  on line");
+        p.lancamentoBancario = banco;
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Baixa_Duplicatas_Marcadas(p));
+        EXPECT_EQ(mensagens().registros().last().texto, recusa);
+        EXPECT_EQ(lista("SITUACAO"), QStringLiteral("A A A"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC")), QStringLiteral("3"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC")), QStringLiteral("0"));
+        mensagens().limpar();
+    }
+    PedidoBaixaDuplicata descontada;
+    descontada.ordem = 1;
+    descontada.dataBaixa = QStringLiteral("07/03/2024");
+    descontada.documento = Decimal(100);
+    descontada.descontos = Decimal(100);
+    descontada.valorRecebido = QStringLiteral("0,00");
+    descontada.forma = QStringLiteral("04 - Crédito  on line");
+    descontada.contaBancaria = banco.conta;
+    descontada.filialBancaria = banco.filial;
+    descontada.documentoBancario = banco.documento;
+    descontada.contaCaixa = banco.contaCaixa;
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Baixa_Duplicata_Receber(descontada).baixada);
+    EXPECT_EQ(mensagens().registros().last().texto, recusa);
+    EXPECT_EQ(lista("SITUACAO"), QStringLiteral("A A A"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC")), QStringLiteral("0"));
 }
 
 // A value received that is no amount is refused, as the single settlement refuses it ("abc" closed every receivable

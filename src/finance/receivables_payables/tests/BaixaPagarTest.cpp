@@ -113,6 +113,11 @@ TEST_F(BaixaPagarTest, ConferenciasAntesDeGravar)
         { { bancaria("05 - Transação Bancária", "150", "") }, "1", "ERRO CONTA BANCÁRIA",
             "A conta bancária deve ser preenchida." },
         { { semDocumento }, "1", "ERRO NR. DOC. BANCÁRIO", "Nr. doc bancário deve ser preenchida." },
+        // A bank row of nothing paid is no debit (one of 0,00 went into the ledger).
+        { { formaPagar("01 - Carteira Dinheiro", "150"), bancaria("05 - Transação Bancária", "0", "100") }, "1",
+            "ERRO VALOR FORMA DE PAGAMENTO",
+            "O valor da forma de pagamento (05 - Transação Bancária) é 0,00: nada sai do banco por ela.|Informe o "
+            "valor pago por ela ou retire a linha." },
         { { formaPagar("04 - Cheque de Cliente pre-datado", "150") }, "1", "ERRO CHEQUE PRÉ-DATADO",
             "O cheque pré-datado deve ser informado." },
         { { chequeOutroValor }, "1", "ERRO CHEQUE PRÉ-DATADO",
@@ -162,7 +167,8 @@ TEST_F(BaixaPagarTest, NenhumPagamentoNegativo)
             "O desconto (110,01) é maior que o valor a pagar do documento (110,00).|Nenhum pagamento pode ser "
             "negativo." },
         { "0", "0", { formaPagar("01 - Carteira Dinheiro", "150"), formaPagar("06 - PIX", "-50") },
-            "ERRO VALOR FORMA DE PAGAMENTO", "O valor da forma de pagamento (06 - PIX) não pode ser negativo: -50,00." },
+            "ERRO VALOR FORMA DE PAGAMENTO",
+            "O valor da forma de pagamento (06 - PIX) não pode ser negativo: -50,00." },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);

@@ -2,8 +2,8 @@
 #include "nfe/emission/tests/ApoioGravacaoNF.h"
 #include "nfe/entry/CabecalhoOperacoes.h"
 #include "shared/config/Configuracao.h"
-#include "shared/data/Transacao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 
 namespace pellurix::nfe {
@@ -131,6 +131,30 @@ TEST_F(GravacaoModos, NumeroTomadoNaGravacaoSemLacunas)
     EXPECT_EQ(seguinte.cab.numeroNF, QStringLiteral("2"));
 }
 
+// The authority cancelled the NF-e (asked here, or found cancelled by a consultation) after one of its receivables was
+// settled: the marking takes the open one and keeps the settled one, whose row is the only record of the money
+// received, and says so once the marking is kept (all went, settled or not, with nothing told).
+TEST_F(GravacaoModos, CanceladaNaSefazMantemAsQuitadas)
+{
+    NotaEntrada nota = notaExemplo();
+    const qint64 chave = gravar(nota);
+    executarSql({ "UPDATE DUP_REC SET SITUACAO = 'Q', VALOR_RECEBIDO = 20, DATA_PAGAMENTO = '2025-03-08', FORMA_PG = 1 "
+                  "WHERE NUMERO_DUPLIC = 'NF01-1-77-02/03'" });
+    mensagens().responder(RespOK);
+    QString pedido;
+    Marca_NF_Cancelada(chave, QStringLiteral("101"), pedido);
+    EXPECT_EQ(valor("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = ?", { chave }), QStringLiteral("S"));
+    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-1-77-02/03:Q"));
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("A NF-e 77 foi cancelada. A conta a receber dela já baixada foi mantida, pois o valor recebido "
+                       "continua registrado nela:||NF01-1-77-02/03 - R$ 20,00 recebidos em 08/03/2025"));
+    // Marked again (a consultation after the marking): nothing more goes, nothing more is told.
+    Marca_NF_Cancelada(chave, QStringLiteral("101"), pedido);
+    EXPECT_EQ(duplicatas(chave), QStringLiteral("NF01-1-77-02/03:Q"));
+    EXPECT_EQ(mensagens().registros().size(), 1);
+}
+
 TEST_F(GravacaoModos, AlteracaoMantemChaveEQuitadas)
 {
     NotaEntrada nota = notaExemplo();
@@ -167,7 +191,8 @@ TEST_F(GravacaoModos, AlteracaoMantemChaveEQuitadas)
     nota.planos = { PlanoNF { 8, QString(), QDate(2025, 3, 10), d("20") } };
     mensagens().responder(RespOK);
     EXPECT_FALSE(GravarNF(nota, false, log, {}));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NF01-1-77-02/03"))) << mensagens().registros().last().texto.toStdString();
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NF01-1-77-02/03")))
+        << mensagens().registros().last().texto.toStdString();
     EXPECT_EQ(nota.pagina, int(PaginaFechamento));
     EXPECT_EQ(contar("VEN_ITENS", chave), 2);
     EXPECT_EQ(contar("VEN_PLANO", chave), 3);
@@ -243,17 +268,19 @@ TEST_F(GravacaoModos, PedidoComQuitadasNaoFaturaDuasVezes)
     for (const auto& caso : casos) {
         executarSql({ "DELETE FROM DUP_REC", "DELETE FROM VEN_ORCA", "DELETE FROM VEN_PLANO", "DELETE FROM VEN_GRADE",
             "DELETE FROM VEN_ITENS", "DELETE FROM VEN_NF", "DELETE FROM VEN_BASIC",
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF) VALUES (900, 'PED', 'PED01-5', 1, "
+            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF) VALUES (900, 'PED', 'PED01-5', "
+            "1, "
             "'N')",
             "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, PARCELA, SITUACAO, VALOR) VALUES "
             "('DIF01-5/04', 9001, 900, '02/03', 'A', 7.50)",
             "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, PARCELA, SITUACAO, VALOR) VALUES "
             "('PED01-5/03', 9002, 900, '03/03', 'A', 20)" });
-        const QByteArray quitada = QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, "
-                                                  "PARCELA, SITUACAO, VALOR, VALOR_RECEBIDO, ORDEM_DIF_GERADA) VALUES "
-                                                  "('PED01-5/02', 9000, 900, '%1', 'Q', %2, 12.50, 9001)")
-                                       .arg(QString::fromLatin1(caso.parcelaQuitada), QString::fromLatin1(caso.valorQuitado))
-                                       .toLatin1();
+        const QByteArray quitada
+            = QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, "
+                             "PARCELA, SITUACAO, VALOR, VALOR_RECEBIDO, ORDEM_DIF_GERADA) VALUES "
+                             "('PED01-5/02', 9000, 900, '%1', 'Q', %2, 12.50, 9001)")
+                  .arg(QString::fromLatin1(caso.parcelaQuitada), QString::fromLatin1(caso.valorQuitado))
+                  .toLatin1();
         executarSql({ quitada.constData() });
         NotaEntrada nota = notaExemplo();
         nota.iChaveTabelaOrigemNF = 900;
@@ -264,7 +291,8 @@ TEST_F(GravacaoModos, PedidoComQuitadasNaoFaturaDuasVezes)
         EXPECT_EQ(chave > 0 ? duplicatas(chave) : QString(), QString::fromLatin1(caso.daNF)) << caso.nome;
         EXPECT_EQ(duplicatas(900), QString::fromLatin1(caso.doPedido)) << caso.nome;
         if (caso.grava)
-            EXPECT_EQ(valor("SELECT NR_NF_OU_PEDIDO FROM DUP_REC WHERE NUMERO_DUPLIC = 'PED01-5/02'"), QStringLiteral("77"))
+            EXPECT_EQ(
+                valor("SELECT NR_NF_OU_PEDIDO FROM DUP_REC WHERE NUMERO_DUPLIC = 'PED01-5/02'"), QStringLiteral("77"))
                 << caso.nome;
         else
             EXPECT_TRUE(mensagens().exibiu(QStringLiteral("PED01-5/02"))) << caso.nome;
@@ -273,7 +301,7 @@ TEST_F(GravacaoModos, PedidoComQuitadasNaoFaturaDuasVezes)
 
 // An NF made from an order or a closed service order is cancelled and the sale stays: what the client owes goes
 // back to it (an order's instalment settled before the NF returns to it as received, the rest from its payment
-// lines); a cancelled document gets nothing back.
+// lines); a cancelled document gets nothing back, and the NF keeps the instalment received (told).
 TEST_F(GravacaoModos, NFCanceladaDevolveAsContasAoDocumentoVivo)
 {
     const struct {
@@ -281,11 +309,12 @@ TEST_F(GravacaoModos, NFCanceladaDevolveAsContasAoDocumentoVivo)
         const char* cancelado;
         const char* quitada; // the instalment settled before the NF, when any
         const char* doDocumento;
+        const char* daNota;
     } casos[] = {
-        { "PED", "N", "02/03", "PED01-5/02:Q PED01-5/03:A" },
-        { "PED", "S", "02/03", "" },
-        { "OS", "N", nullptr, "OS01-5/02:A OS01-5/03:A" },
-        { "OS", "S", nullptr, "" },
+        { "PED", "N", "02/03", "PED01-5/02:Q PED01-5/03:A", "" },
+        { "PED", "S", "02/03", "", "PED01-5/02:Q" },
+        { "OS", "N", nullptr, "OS01-5/02:A OS01-5/03:A", "" },
+        { "OS", "S", nullptr, "", "" },
     };
     const auto executar = [](const QString& sql, const QVariantList& valores) {
         UnidadeDeTrabalho unidade;
@@ -299,8 +328,8 @@ TEST_F(GravacaoModos, NFCanceladaDevolveAsContasAoDocumentoVivo)
         executarSql({ "DELETE FROM DUP_REC", "DELETE FROM VEN_ORCA", "DELETE FROM VEN_PLANO", "DELETE FROM VEN_GRADE",
             "DELETE FROM VEN_ITENS", "DELETE FROM VEN_NF", "DELETE FROM VEN_BASIC" });
         executar(QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DF, VENDA, "
-                                   "STATUS, DATA_EMISSAO, DATA_FECHAMENTO, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO) VALUES "
-                                   "(900, ?, ?, 1, 'N', 'S', 'F', '2025-02-10', '2025-02-10', 1, 50)"),
+                                "STATUS, DATA_EMISSAO, DATA_FECHAMENTO, CODIGO_CLIENTE, VR_TOTAL_LIQUIDO) VALUES "
+                                "(900, ?, ?, 1, 'N', 'S', 'F', '2025-02-10', '2025-02-10', 1, 50)"),
             { tipo, numero });
         executarSql({ "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (900, 1, 1, "
                       "'2025-02-10', 10)",
@@ -311,8 +340,8 @@ TEST_F(GravacaoModos, NFCanceladaDevolveAsContasAoDocumentoVivo)
         for (const char* parcela : { "02/03", "03/03" }) {
             const bool quitada = caso.quitada && qstrcmp(caso.quitada, parcela) == 0;
             executar(QStringLiteral("INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, PARCELA, "
-                                       "SITUACAO, VALOR, VALOR_RECEBIDO) VALUES (?, GEN_ID(GEN_DUP_REC_ORDEM, 1), 900, "
-                                       "?, ?, 20, ?)"),
+                                    "SITUACAO, VALOR, VALOR_RECEBIDO) VALUES (?, GEN_ID(GEN_DUP_REC_ORDEM, 1), 900, "
+                                    "?, ?, 20, ?)"),
                 { numero + QLatin1Char('/') + QString::fromLatin1(parcela).left(2), QString::fromLatin1(parcela),
                     quitada ? QStringLiteral("Q") : QStringLiteral("A"), quitada ? 20 : 0 });
         }
@@ -326,9 +355,14 @@ TEST_F(GravacaoModos, NFCanceladaDevolveAsContasAoDocumentoVivo)
         executar(QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = ? WHERE CHAVE_TABELA = 900"),
             { QLatin1String(caso.cancelado) });
         QString pedido;
+        mensagens().limpar();
+        if (*caso.daNota)
+            mensagens().responder(RespOK);
         Marca_NF_Cancelada(chave, QStringLiteral("101"), pedido);
-        EXPECT_EQ(duplicatas(chave), QString());
+        EXPECT_EQ(duplicatas(chave), QString::fromLatin1(caso.daNota));
         EXPECT_EQ(duplicatas(900), QString::fromLatin1(caso.doDocumento));
+        EXPECT_EQ(
+            mensagens().exibiu(QStringLiteral("A conta a receber dela já baixada foi mantida")), *caso.daNota != 0);
     }
 }
 

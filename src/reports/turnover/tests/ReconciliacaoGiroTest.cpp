@@ -1,4 +1,5 @@
 #include "reports/turnover/tests/GiroTeste.h"
+#include "testsupport/ContadoresDaConexao.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -834,6 +835,30 @@ TEST_F(ReconciliacaoGiro, NadaEncontradoAvisaSemAuditoriaEPeriodoVazioNaoConsult
     EXPECT_FALSE(DadosGiroDeVendas(f, TipoGiro::Grupo).AtualizaGiroVenda());
     EXPECT_TRUE(mensagens().exibiu(t("Preencha corretamente a data inicial")));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM AUDITOR")).toInt(), auditoria);
+}
+
+// A month's turnover of every kind, as the screen opens it for the branch, reads the month's documents by their date
+// and reaches the rest by key: no statement walks the branch's index (every document of the history is of the
+// branch) nor scans a table of the history; the registers it lists whole are small or the kind's own.
+TEST_F(ReconciliacaoGiro, MesDeCadaTipoLidoPelasDatasSemPassarOHistorico)
+{
+    for (const TipoGiro tipo : { TipoGiro::Produto, TipoGiro::Documento, TipoGiro::Vendedor, TipoGiro::Detalhada,
+             TipoGiro::Plano, TipoGiro::Fornecedor, TipoGiro::Grupo, TipoGiro::GrupoCli, TipoGiro::SubGrupo,
+             TipoGiro::Espelho, TipoGiro::VenBxCusto, TipoGiro::NFSe, TipoGiro::CliRank }) {
+        FiltroGiroDeVendas f = filtroGiroInicial(tipo, 1, t("MATRIZ"));
+        f.DataIni = QStringLiteral("01/03/2023");
+        f.DataFim = QStringLiteral("31/03/2023");
+        mensagens().responder({ RespOK, RespOK });
+        DadosGiroDeVendas(f, tipo).AtualizaGiroVenda();
+        mensagens().limpar();
+    }
+    // Read whole: the registers of products and clients (the detailed kinds name their lines from them), the small
+    // tables of sellers, plans and commission groups, and the returns (no index by sale).
+    EXPECT_EQ(planosQueLeemOHistorico(planosDaConexao(),
+                  { QStringLiteral("PRODUTOS"), QStringLiteral("CLIENTES"), QStringLiteral("FUNCIONA"),
+                      QStringLiteral("PLANOS_PG"), QStringLiteral("GR_COMISSAO"), QStringLiteral("DATABASE"),
+                      QStringLiteral("TROCA_PEDIDO") }),
+        QStringList());
 }
 
 } // namespace

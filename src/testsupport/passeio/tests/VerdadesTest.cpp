@@ -915,6 +915,13 @@ const Caso kCasos[] = {
           "STATUS, VENDA, CANCELADO) VALUES (740, 'PED', 'PED01-740', 1, '07', '2031-03-02', '2031-03-03', 'F', 'S', "
           "'N')" },
         "mesa 07 (PED01-740) paga em 03/03/2031 conta no caixa de 02/03/2031" },
+    { "MesaAbertaComTotalQueNaoEODasLinhas", &kEstados, "mesas.total_das_linhas",
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, MESA, DATA_EMISSAO, STATUS, VENDA, "
+          "CANCELADO, VR_TOTAL_LIQUIDO) VALUES (741, 'PED', 'PED01-741', 1, '08', '2031-03-02', 'A', 'S', 'N', 30)",
+            "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO) VALUES ('M1', 'M1', 'CHOPP', 'P')",
+            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL) VALUES "
+            "(741, 1, 'M1', 2, 12.5, 25)" },
+        "mesa 08 (PED01-741) aberta com total 30.00 e linhas que somam 25.00" },
     // Discounts.
     { "DescontoAcimaDoLimiteSemAutorizador", &kDescontos, "descontos.limite_de_quem_deu",
         { "UPDATE VEN_BASIC SET DESCONTO_TOTAL_VR = 15, VR_TOTAL_LIQUIDO = 85 WHERE CHAVE_TABELA = 900" },

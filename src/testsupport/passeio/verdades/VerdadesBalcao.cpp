@@ -1,5 +1,4 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
-#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 namespace pellurix::passeio {
@@ -51,12 +50,29 @@ QStringList conferirMesaNoDiaPago(const ContextoVerdades&)
     return falhas;
 }
 
+// An open table's total, which its screen, its bill and its payment show, is the sum of its lines: a line added,
+// changed or taken off, a service charge recalculated or another table's party joined to it moves the total too.
+QStringList conferirTotalDaMesa(const ContextoVerdades&)
+{
+    QStringList falhas;
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT VB.NR_PED_ORC_OS, VB.MESA, VB.VR_TOTAL_LIQUIDO, (SELECT COALESCE(SUM(I.VALOR_TOTAL), 0) FROM "
+             "VEN_ITENS I WHERE I.CHAVE_TABELA = VB.CHAVE_TABELA) FROM VEN_BASIC VB WHERE VB.MESA IS NOT NULL AND "
+             "VB.MESA <> '' AND VB.CANCELADO = 'N' AND VB.DATA_QUITACAO IS NULL AND COALESCE(VB.VR_TOTAL_LIQUIDO, 0) "
+             "<> (SELECT COALESCE(SUM(I.VALOR_TOTAL), 0) FROM VEN_ITENS I WHERE I.CHAVE_TABELA = VB.CHAVE_TABELA) "
+             "ORDER BY VB.CHAVE_TABELA")))
+        falhas << QStringLiteral("mesa %1 (%2) aberta com total %3 e linhas que somam %4")
+                      .arg(texto(l.at(1)), texto(l.at(0)), reais(decimal(l.at(2))), reais(decimal(l.at(3))));
+    return falhas;
+}
+
 } // namespace
 
 QList<Verdade> verdadesDoBalcao()
 {
-    return { { QStringLiteral("cartao.confirmado_com_venda"), donas::kBalcao, conferirCartaoComVenda },
-        { QStringLiteral("mesas.dinheiro_no_dia_pago"), donas::kBalcao, conferirMesaNoDiaPago } };
+    return { { QStringLiteral("cartao.confirmado_com_venda"), {}, conferirCartaoComVenda },
+        { QStringLiteral("mesas.dinheiro_no_dia_pago"), {}, conferirMesaNoDiaPago },
+        { QStringLiteral("mesas.total_das_linhas"), {}, conferirTotalDaMesa } };
 }
 
 } // namespace pellurix::passeio

@@ -174,6 +174,41 @@ TEST_F(BaixaRetorno, ArquivoBradescoBaixaOsPagosUmaVez)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(SALDO, ' ') FROM MOV_BANC")), saldos);
 }
 
+// The slip paid again, in another file of the same credit date (another bank notice): the receivable was settled by
+// the first file, so the second payment settles nothing and is listed as credited money, in the closing box and in
+// the return report; the first file read again is still "já foi baixado". A receivable an earlier version settled
+// (no file recorded on it) is taken as settled by a record of its credit date and amount, as that version read it.
+TEST_F(BaixaRetorno, MesmaBoletaPagaEmOutroArquivo)
+{
+    const auto arquivo = [](const QString& aviso) {
+        return QStringList { teste::cabecalho237(QStringLiteral("070324"), aviso),
+            teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P000102/01"), QStringLiteral("102"),
+                QStringLiteral("3"), 5000 }),
+            teste::trailer237({}) };
+    };
+    const QString primeiro = gravado(arquivo(QStringLiteral("00042")));
+    EXPECT_EQ(processa(primeiro, { RespSim, RespOK }).baixadas, 1);
+    const QString depois = estado();
+    const QString quitado = QStringLiteral("documento P000102/01 já quitado em 07/03/2024");
+
+    const QString segundo = gravado(arquivo(QStringLiteral("00043")), QStringLiteral("CB070302.RET"));
+    const retorno::ResultadoBaixaRetorno r = processa(segundo, { RespSim, RespOK });
+    EXPECT_EQ(r.baixadas, 0);
+    EXPECT_EQ(r.jaBaixadas, 0);
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Nenhum documento foi baixado pelo arquivo de retorno recebido.|Arquivo: ") + segundo
+            + QStringLiteral(".||Boletas pagas que não baixaram nenhum documento (o banco creditou estes valores):|")
+            + QStringLiteral("Linha 2: P000102/01, nosso nº 00000000102-3, R$ 50,00 - ") + quitado);
+    EXPECT_EQ(estado(), depois);
+    EXPECT_TRUE(textosDoRelatorio(QStringLiteral("237"), segundo).join(u'\n').contains(quitado));
+    EXPECT_FALSE(textosDoRelatorio(QStringLiteral("237"), primeiro).join(u'\n').contains(quitado));
+
+    EXPECT_EQ(processa(primeiro, { RespSim, RespOK }).jaBaixadas, 1);
+    executarSql({ "UPDATE DUP_REC SET RETORNO_BAIXA = NULL WHERE ORDEM = 2" });
+    EXPECT_EQ(processa(segundo, { RespSim, RespOK }).jaBaixadas, 1);
+    EXPECT_EQ(estado(), depois);
+}
+
 // A receivable settled by hand before the file arrives keeps its settlement; the others of the file settle.
 TEST_F(BaixaRetorno, DuplicataBaixadaAntesFicaComoEsta)
 {
@@ -635,7 +670,7 @@ TEST_F(BaixaRetorno, AndamentoESaldoDoQueVemDepois)
                                 chamadas << texto + QStringLiteral(" / ") + QString::number(maximo);
                             },
         [&](const QString&, int posicao) { chamadas << QString::number(posicao); },
-        [&] { chamadas << QStringLiteral("fechada"); } });
+        [&] { chamadas << QStringLiteral("fechada"); }, {} });
     EXPECT_EQ(processa(gravado(arquivoCinco()), { RespSim, RespOK }).baixadas, 3);
     definirJanelaAndamento({});
     ASSERT_GE(chamadas.size(), 3);

@@ -1,6 +1,9 @@
 #include "reports/management/forms/TF_Di_FluxoCaixa.h"
 #include "reports/management/forms/tests/ApoioGerenciais.h"
+#include "shared/atualizacao/AtualizacaoBanco.h"
+#include "shared/data/Transacao.h"
 #include "testsupport/ContadoresDaConexao.h"
+#include "testsupport/ReplicaLinhas.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -308,5 +311,43 @@ TEST_F(FluxoCaixaTest, TelaPreencheMesesMostraAuditaEExporta)
     EXPECT_EQ(auditoriasGerenciais("EMITIU RELATÓRIO FLUXO DE CAIXA"), 2);
 }
 
+// Years of the same books before the months (copies of them, each moved back a day more than a year and more), with
+// the indexes' statistics of when the shop held only these months: the report is the same and reads the same
+// months' rows, not the years before them.
+TEST_F(FluxoCaixaTest, MesesLidosPelasDatasComAnosAntesEEstatisticasVelhas)
+{
+    const QStringList tabelas { QStringLiteral("VEN_BASIC"), QStringLiteral("CAIXA"), QStringLiteral("MOV_BANC"),
+        QStringLiteral("DUP_PAG") };
+    const auto fluxo = [] {
+        const FluxoCaixa f = Monta_Fluxo_Caixa(QStringLiteral("11/2025"));
+        QStringList linhas;
+        for (const QList<LinhaFluxo>* grupo : { &f.vendas, &f.receitas, &f.despesas, &f.totalReceitas })
+            for (const LinhaFluxo& l : *grupo)
+                linhas << l.descricao + QLatin1Char('|') + l.realizadoTotal.toString() + QLatin1Char('|')
+                        + l.previstoTotal.toString();
+        return linhas;
+    };
+    const QStringList semHistorico = fluxo();
+    recalcularEstatisticas(tabelas + QStringList { QStringLiteral("CONTAS"), QStringLiteral("VEN_NF") });
+    {
+        UnidadeDeTrabalho u;
+        const QString antes = QStringLiteral("-400 - I");
+        ::pellurix::teste::Replica_Linhas(
+            { QStringLiteral("VEN_BASIC"), QStringLiteral("1 = 1"),
+                { { QStringLiteral("CHAVE_TABELA"), QStringLiteral("M.CHAVE_TABELA + I * 10000") } } },
+            400, u, antes);
+        for (const auto& [tabela, chave] : { std::pair { "CAIXA", "CHAVE_CAIXA" },
+                 std::pair { "MOV_BANC", "CHAVE_MOV_BANC" }, std::pair { "DUP_PAG", "CHAVE_DUP_PAG" } })
+            ::pellurix::teste::Replica_Linhas(
+                { QString::fromLatin1(tabela), QStringLiteral("1 = 1"),
+                    { { QString::fromLatin1(chave), QStringLiteral("M.%1 + I * 100").arg(QLatin1String(chave)) } } },
+                400, u, antes);
+        u.commit();
+    }
+    const qint64 lidas = ::pellurix::teste::linhasDaConexao(tabelas, ::pellurix::teste::ContadorDeLinhas::Lidas);
+    EXPECT_EQ(fluxo(), semHistorico);
+    // The months hold some 30 of these rows, read by a few statements; the years before, some 12,000.
+    EXPECT_LT(::pellurix::teste::linhasDaConexao(tabelas, ::pellurix::teste::ContadorDeLinhas::Lidas) - lidas, 200);
+}
 } // namespace
 } // namespace pellurix::relatorios::teste
