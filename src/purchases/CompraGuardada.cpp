@@ -56,7 +56,7 @@ EstadoCompra estadoTravado(const CompraGuardada& g)
         bool alguma = false;
         QSqlQuery q = Executa_Select(
             QStringLiteral("SELECT SITUACAO FROM DUP_PAG WHERE NUMERO_COMPRA = ? WITH LOCK"), { g.chave });
-        while (q.next())
+        while (proximaLinha(q))
             alguma = alguma || textoDoCampo(q, 0).trimmed() == QLatin1String("Q");
         return alguma;
     });

@@ -3,12 +3,15 @@
 #include "platform/Relogio.h"
 #include "purchases/CargaCompra.h"
 #include "purchases/ChecagemCompra.h"
+#include "purchases/CompraGuardada.h"
 #include "purchases/tests/ComprasTeste.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/TransacaoAvulsa.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Custos.h"
 #include "stock/Inventario.h"
+#include "testsupport/OutraConexao.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -356,6 +359,32 @@ TEST_F(GravacaoCompra, FalhaNoMeioESituacaoQuitadaNaoGravamNada)
     EXPECT_FALSE(Exclui_Compra(*carregado, chave));
     EXPECT_EQ(estoques(), posto);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM COM_ITENS"), QStringLiteral("3"));
+}
+
+// A payable of the purchase being settled on another workstation past this one's lock wait, the first one free: the
+// save waits, reads the settlement it left and refuses the paid purchase in words. The payable read as the last
+// one took the purchase for unpaid, and its delete then met the settlement's rows in the database's own words.
+TEST_F(GravacaoCompra, DuplicataEmBaixaNoutraEstacaoAlemDaEsperaRecusaACompraPaga)
+{
+    DocumentoCompra d = compraTresLinhas();
+    d.duplicatas[0].valor = Decimal(34);
+    d.duplicatas.append({ QStringLiteral("1"), QStringLiteral("1234/02"), Decimal(34), QDate(2024, 3, 10),
+        QDate(2024, 5, 9), QStringLiteral("ATACADO BOM PRECO") });
+    const qint64 chave = gravar(d);
+    const QString segunda = valor("SELECT MAX(CHAVE_DUP_PAG) FROM DUP_PAG");
+    const std::optional<DocumentoCompra> carregado = Carrega_Compra(chave);
+    ASSERT_TRUE(carregado);
+    const teste::OutraConexaoSegura baixa(caminhoBanco(),
+        QStringLiteral("UPDATE DUP_PAG SET SITUACAO = 'Q' WHERE CHAVE_DUP_PAG = %1").arg(segunda),
+        std::chrono::milliseconds(1500));
+    TransacaoAvulsa unidade(1);
+    try {
+        Trava_Compra_Guardada(unidade.transacao(), chave, carregado->versao, MudancaCompra::Gravar);
+        ADD_FAILURE() << "the purchase paid meanwhile was taken for unpaid";
+    } catch (const CompraRecusada& recusa) {
+        EXPECT_TRUE(recusa.mensagem().startsWith(QStringLiteral("Esta compra tem duplicatas pagas")))
+            << recusa.mensagem().toStdString();
+    }
 }
 
 // Payables and cheques checked before anything is written; a cheque debit enters the bank ledger and leaves

@@ -98,7 +98,7 @@ QList<ReceberAberto> receberAbertos(qint64 chaveVenda, bool travar)
                     .arg(Sql_Saldo_De_Baixa(QStringLiteral("D")))
                 + (travar ? QStringLiteral(" for update with lock") : QString()),
             { chaveVenda });
-    while (q.next())
+    while (proximaLinha(q))
         abertos.append({ q.value(0).toString(), decimalDoCampo(q, 1),
             q.value(2).toString().section(QLatin1Char('/'), 0, 0).trimmed().toInt() });
     return abertos;

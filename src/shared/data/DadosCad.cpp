@@ -146,6 +146,12 @@ bool TF_DadosCad::transacaoAberta(quint32 idTransacao) const
     return it != m_transacoes.end() && d && d->transacaoAberta(it->second);
 }
 
+int TF_DadosCad::esperaBloqueio() const
+{
+    const firebird::DriverFirebird* d = driver();
+    return d ? d->esperaBloqueio() : 0;
+}
+
 void TF_DadosCad::iniciarTransacao(quint32 idTransacao, std::optional<int> esperaBloqueio, bool instantanea)
 {
     SQLConnection1();

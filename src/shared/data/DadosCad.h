@@ -59,6 +59,8 @@ public:
     // identifier of its transaction record. Errors raise ErroBanco.
     bool emTransacao() const { return !m_transacoes.empty(); }
     bool transacaoAberta(quint32 idTransacao) const;
+    // Seconds a write waits for a row another transaction holds (ConfigIB's LockTimeout); 0 when not connected.
+    int esperaBloqueio() const;
     // With the connection's lock wait, or one of its own (0 fails at once on a row another transaction holds); read
     // committed, or a snapshot (`instantanea`).
     void iniciarTransacao(

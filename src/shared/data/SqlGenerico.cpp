@@ -230,6 +230,15 @@ QSqlQuery Executa_Select(const QString& sql, const QVariantList& valores)
     return consulta;
 }
 
+bool proximaLinha(QSqlQuery& consulta)
+{
+    if (consulta.next())
+        return true;
+    if (consulta.lastError().isValid())
+        throw firebird::erroFirebird(consulta.lastError());
+    return false;
+}
+
 QSqlQuery Abre_Query(const QString& sql, const QVariantList& valores)
 {
     if (sql.isEmpty())

@@ -53,6 +53,9 @@ qint64 Proxima_Chave_Generator(const QString& generator, const QString& tabela, 
 
 // Runs a SELECT written in code and answers the opened query (positioned before the first row).
 QSqlQuery Executa_Select(const QString& sql, const QVariantList& valores = {});
+// The next row of a read. A failure while fetching it (a row lock another workstation holds, met on a row after the
+// first) raises, where next() would read it as the end of the rows.
+bool proximaLinha(QSqlQuery& consulta);
 // As Executa_Select, but an empty text or an error gives an inactive query (nothing shown).
 QSqlQuery Abre_Query(const QString& sql, const QVariantList& valores = {});
 // A prepared, not yet executed query on the main connection.

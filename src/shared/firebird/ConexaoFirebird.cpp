@@ -1,5 +1,6 @@
 #include "shared/firebird/ConexaoFirebird.h"
 
+#include "platform/Descritores.h"
 #include "shared/core/Win1252.h"
 #include "shared/firebird/ClienteFirebird.h"
 #include "shared/firebird/EscritasConfig.h"
@@ -92,6 +93,8 @@ ConexaoFirebird::ConexaoFirebird(const ParametrosConexao& p)
     m_anexo = Referencia<Firebird::IAttachment>(
         provedor->attachDatabase(&st, p.banco.toUtf8().constData(), tamanho, buffer));
     st.verificar();
+    // A program started later must not keep this attachment, and the rows it holds, alive past this one.
+    plataforma::socketsNaoHerdados();
 }
 
 ConexaoFirebird::~ConexaoFirebird()

@@ -1,5 +1,6 @@
 #include "shared/firebird/EsperaDeEvento.h"
 
+#include "platform/Descritores.h"
 #include "shared/firebird/ClienteFirebird.h"
 
 #include <QtEndian>
@@ -106,6 +107,9 @@ void EsperaDeEvento::enfileirar()
     m_eventos = Referencia<Firebird::IEvents>(m_anexo->queEvents(
         &st, m_retorno, unsigned(m_pedido.size()), reinterpret_cast<const unsigned char*>(m_pedido.constData())));
     st.verificar();
+    // The first request opens the connection that carries the events.
+    if (m_primeira)
+        plataforma::socketsNaoHerdados();
 }
 
 bool EsperaDeEvento::adotarResposta(const QByteArray& resposta)

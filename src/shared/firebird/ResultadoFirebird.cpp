@@ -257,6 +257,7 @@ void ResultadoFirebird::executar()
                 &st, transacao, metadadosEntrada, bufferEntrada, m_comando->metadadosSaida(), 0));
             st.verificar();
             m_transacaoDaLeitura = transacao;
+            buscarPrimeiraLinha();
             setSelect(true);
             return;
         }
@@ -299,6 +300,24 @@ bool ResultadoFirebird::exec()
     }
     setActive(true);
     return true;
+}
+
+void ResultadoFirebird::buscarPrimeiraLinha()
+{
+    // A row lock (WITH LOCK) is taken, and a value converted, when the row is fetched. Fetched here, a failure is the
+    // statement's failure; fetched by next(), it would read as "no row", and a row another workstation holds would
+    // pass for a row deleted.
+    Status st;
+    const int r = m_cursor->fetchNext(&st, m_linha.data());
+    if (st.falhou()) {
+        ErroFirebird erro = st.erro();
+        fecharCursor();
+        throw erro;
+    }
+    if (r == Firebird::IStatus::RESULT_OK)
+        m_linhaUnica = true;
+    else
+        fecharCursor();
 }
 
 bool ResultadoFirebird::lerLinha()

@@ -51,6 +51,7 @@ private:
     Firebird::ITransaction* transacaoDoComando();
     // The bound values as the statement's input message (in m_entrada); null when it takes none.
     unsigned char* mensagemDeEntrada(Firebird::ITransaction* transacao, const ComandoPreparado::Formato*& formato);
+    void buscarPrimeiraLinha(); // a select's first row into m_linha, at once: its failure raises
     bool lerLinha(); // the next row into m_linha
     void fecharCursor(); // and commits a transaction of the statement's own
     void encerrarPropria(bool confirmar);
@@ -68,7 +69,8 @@ private:
     std::vector<unsigned char> m_linha;
     std::vector<CampoMensagem> m_pedido; // the format of the bound values
     std::vector<unsigned char> m_entrada; // the input message
-    bool m_linhaUnica = false; // an EXECUTE PROCEDURE's single row, not yet handed out
+    bool m_linhaUnica
+        = false; // a row fetched at execution (a select's first, an EXECUTE PROCEDURE's), not yet handed out
     std::vector<std::vector<QVariant>> m_linhas; // rows fetched by a scrollable query
     int m_linhasAfetadas = -1;
     // The count of a statement that ran in a transaction of the program is asked of the server only when a

@@ -187,6 +187,29 @@ TEST_F(Firebird, LinhaPresaPorOutraEstacaoDaErroDeTempoEsgotadoSemTravar)
         valorEm(outra, QStringLiteral("select NOME from TIPOS where CODIGO = 1")).toString(), QStringLiteral("MINHA"));
 }
 
+// A row lock is taken when the row is fetched: a lock another workstation holds must fail the read, never read as
+// "no such row" (a caller would then tell the user the document was deleted elsewhere).
+TEST_F(Firebird, LeituraComTravaDeLinhaPresaFalhaEmVezDeVoltarVazia)
+{
+    firebird::DriverFirebird& estacao = abrirOutra(1);
+    UnidadeDeTrabalho unidade;
+    RodaSqlGenerico(QStringLiteral("update TIPOS set NOME = 'MINHA' where CODIGO = 1"), unidade);
+
+    const quint64 dela = estacao.iniciarTransacao();
+    QSqlQuery q(outra);
+    const bool executou = q.exec(QStringLiteral("select NOME from TIPOS where CODIGO = 1 with lock"));
+    const bool leu = executou && q.next();
+    EXPECT_FALSE(executou) << "read " << (leu ? "the row" : "no row") << " past another's lock";
+    EXPECT_TRUE(firebird::erroFirebird(q.lastError()).conflitoDeBloqueio()) << q.lastError().text().toStdString();
+    estacao.desfazerTransacao(dela);
+
+    const quint64 livre = estacao.iniciarTransacao();
+    ASSERT_TRUE(q.exec(QStringLiteral("select NOME from TIPOS where CODIGO = 2 with lock")));
+    EXPECT_FALSE(q.next()) << "a row that is not there is still no row";
+    estacao.desfazerTransacao(livre);
+    unidade.commit();
+}
+
 TEST_F(Firebird, ComandoPreparadoServeOutrosValoresENulos)
 {
     UnidadeDeTrabalho unidade;
@@ -266,20 +289,22 @@ TEST_F(Firebird, ValorMaisLargoQueAColunaNaoDerrubaABusca)
     } casos[] = {
         { "select CODIGO from TIPOS where SIGLA = ?", { QStringLiteral("ABCD") }, 0 },
         { "select CODIGO from TIPOS where SIGLA = ? or NOME = ?", { QStringLiteral("ABC"), longo }, 1 },
-        { "select CODIGO from TIPOS where NOME like ? escape '\\'", { QStringLiteral("%") + longo + QStringLiteral("%") },
-            0 },
+        { "select CODIGO from TIPOS where NOME like ? escape '\\'",
+            { QStringLiteral("%") + longo + QStringLiteral("%") }, 0 },
         { "select CODIGO /* ? */ from TIPOS where NOME <> '?''?' -- ?\n and SIGLA starting with ? and CODIGO = ?",
             { QStringLiteral("ABC") + QString(70, QLatin1Char('%')), 30 }, 0 },
         { "select CODIGO from TIPOS where SIGLA = ?", { QStringLiteral("ABC   ") }, 1 },
         { "select CODIGO from TIPOS where NOME = ?", { QString(40000, QLatin1Char('X')) }, 0 }, // pasted
-        { "select CODIGO from TIPOS where CODIGO = ? or SIGLA = ?", { QStringLiteral("9999999999"), QStringLiteral("X") },
+        { "select CODIGO from TIPOS where CODIGO = ? or SIGLA = ?",
+            { QStringLiteral("9999999999"), QStringLiteral("X") }, 0 },
+        { "select CODIGO from TIPOS where CODIGO = ? or SIGLA = ?", { qlonglong(9999999999LL), QStringLiteral("X") },
             0 },
-        { "select CODIGO from TIPOS where CODIGO = ? or SIGLA = ?", { qlonglong(9999999999LL), QStringLiteral("X") }, 0 },
         { "select CODIGO from TIPOS where CODIGO = ? or SIGLA = ?",
             { QStringLiteral("12345678901234567890123456789"), QStringLiteral("X") }, 0 },
         { "select CODIGO from TIPOS where VALOR = ? or SIGLA = ?",
             { QStringLiteral("123456789012345678"), QStringLiteral("X") }, 0 },
-        { "select CODIGO from TIPOS where CODIGO = ? or SIGLA = ?", { QStringLiteral(" 30 "), QStringLiteral("X") }, 1 },
+        { "select CODIGO from TIPOS where CODIGO = ? or SIGLA = ?", { QStringLiteral(" 30 "), QStringLiteral("X") },
+            1 },
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.sql);
@@ -293,8 +318,9 @@ TEST_F(Firebird, ValorMaisLargoQueAColunaNaoDerrubaABusca)
             ++linhas;
         EXPECT_EQ(linhas, caso.linhas);
         // The same statement serves a value that fits afterwards.
-        q.bindValue(0, QString::fromLatin1(caso.sql).contains(QLatin1String(" or SIGLA")) ? QVariant(30)
-                                                                                               : QVariant(QStringLiteral("ABC")));
+        q.bindValue(0,
+            QString::fromLatin1(caso.sql).contains(QLatin1String(" or SIGLA")) ? QVariant(30)
+                                                                               : QVariant(QStringLiteral("ABC")));
         EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
     QSqlQuery escrita(banco());

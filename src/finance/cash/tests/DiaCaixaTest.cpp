@@ -6,9 +6,11 @@
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
 #include "shared/firebird/ConexaoFirebird.h"
 #include "shared/firebird/DriverFirebird.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
+#include "testsupport/OutraConexao.h"
 
 #include <functional>
 
@@ -164,6 +166,52 @@ TEST_F(DiaCaixa, FechamentoUmaVezComOSaldoDoDiaSoEmQualquerExibicao)
     plataforma::fixarRelogio(QDateTime(dia(8), QTime(8, 0)));
     EXPECT_TRUE(abrir(dia(8)));
     EXPECT_EQ(saldoAnterior(dia(8)), QStringLiteral("120"));
+}
+
+// Another workstation keeps the day's row in an open save past the lock wait: the closing does not wait on without a
+// word. The cashier is told the save waits for a row another workstation holds: stopped, nothing is written; waited
+// on, the closing goes through once the other lets the row go.
+TEST_F(DiaCaixa, FechamentoEsperandoOutraEstacaoPerguntaSeContinua)
+{
+    struct Caso {
+        const char* nome;
+        RespostaMsg resposta;
+        ResultadoFechamento resultado;
+        const char* fechamentos; // -16 rows written
+        const char* situacao;
+    };
+    const Caso casos[] = {
+        { "para", RespNao, ResultadoFechamento::Cancelado, "0", "A" },
+        { "continua esperando", RespSim, ResultadoFechamento::Fechado, "1", "F" },
+    };
+    EXPECT_TRUE(abrir(dia(7)));
+    movimento(1, 7, -10, "200.00", "SUPRIMENTO");
+    escreverConfigIB({ QStringLiteral("Database=") + caminhoBanco(), QStringLiteral("User_Name=SYSDBA"),
+        QStringLiteral("LockTimeout=1") });
+    ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens().limpar();
+        {
+            const teste::OutraConexaoSegura outra(caminhoBanco(),
+                QStringLiteral("UPDATE AB_CAIX SET SITUACAO = SITUACAO WHERE DATA = '2024-03-07'"),
+                std::chrono::seconds(2));
+            mensagens().responder({ RespSim, c.resposta });
+            if (c.resposta == RespSim)
+                mensagens().responder(RespOK);
+            EXPECT_EQ(Fecha_Caixa(diaLoja(7)), c.resultado);
+        }
+        // The holder as the server knows it: a local connection has no address, but its save's start.
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A gravação está esperando há "))
+            && mensagens().exibiu(
+                QStringLiteral("por um registro que outra estação mantém em uso (gravação iniciada em ")))
+            << ultimaMensagem().toStdString();
+        EXPECT_EQ(mensagens().respostasPendentes(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE NUMERO_CONTA = -16")),
+            QString::fromUtf8(c.fechamentos));
+        EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM AB_CAIX WHERE DATA = ?"), { dia(7) }),
+            QString::fromUtf8(c.situacao));
+    }
 }
 
 TEST_F(DiaCaixa, CaixaUnicoEInicioDoDia)
