@@ -15,6 +15,7 @@
 #include "email/EnvioEmail.h"
 #include "email/ExportacaoDocumentoEmail.h"
 #include "email/forms/RegistroEmail.h"
+#include "finance/cash/RecebimentoCaixa.h"
 #include "finance/cash/forms/TF_Caixa.h"
 #include "finance/cash/forms/TF_CheqPre.h"
 #include "finance/cash/forms/TelasCaixa.h"
@@ -60,6 +61,7 @@
 #include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "sales/consultation/forms/ConsultasTablet.h"
 #include "sales/consultation/forms/TF_Cons_VenOrca.h"
+#include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "sales/consultation/forms/TF_DI_VenOrca.h"
 #include "sales/consultation/forms/TF_SelFormaPg.h"
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
@@ -209,6 +211,7 @@ void Instala_Servicos_Subsistemas()
     registrarTelasMesas();
     Registra_Telas_NFCe();
     registrarTelasCaixa(alvoMenu);
+    caixa::registrarEmissorCupomCaixa(&cupomfiscal::Emite_Cupom_Fiscal_TEF);
     compras::registrarTelasCompras(alvoMenu);
     compras::registrarTelaDistribuicaoDFe(alvoMenu);
     registrarTelasEstoque(alvoMenu);
@@ -302,8 +305,10 @@ void Instala_Servicos_Subsistemas()
 
 void Liga_Documentos_Tela_Cheia(TF_Menu_Pellurix& menu)
 {
+    // Every document that covers the work area, whichever road opened it: the menu is never live over one.
     menu.Define_Documentos_Tela_Cheia({ &TF_Ped010_Dados_Entra::staticMetaObject, &TF_Ped020_Mesa::staticMetaObject,
-        &TF_Caixa::staticMetaObject, &TF_NF010_Dados_Entra::staticMetaObject,
+        &TF_Cons_VenOrca::staticMetaObject, &TF_Caixa::staticMetaObject, &TF_VenOS2::staticMetaObject,
+        &compras::TF_Compras_novo::staticMetaObject, &TF_NF010_Dados_Entra::staticMetaObject,
         &TF_NFW010_Dados_Entra::staticMetaObject, &TF_NFSe::staticMetaObject });
 }
 

@@ -3,6 +3,7 @@
 #include "config/AbasFormularios.h"
 #include "config/AbasNotas.h"
 #include "config/GravacaoConfiguracao.h"
+#include "config/LayoutsImpressao.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
@@ -109,7 +110,8 @@ void carregarLinhasFilial1(ValoresTela& tela)
             if (c.origem != Origem::Filial1)
                 continue;
             QSqlQuery q = Executa_Select(
-                QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = ? and FILIAL = 1 order by CHAVE_CONFIG"),
+                QStringLiteral(
+                    "select CONTEUDO from CONFIG where SECAO_CAMPO = ? and FILIAL = 1 order by CHAVE_CONFIG"),
                 { c.chave.toUpper() });
             QString conteudo;
             bool achou = false;
@@ -156,9 +158,15 @@ QString Arquivo_Titulos_Extras()
 
 QStringList Layouts_Pedido()
 {
+    // The layouts the output choice returns are the ones the conclusion prints; a new installation has no
+    // layout file of its own, and an empty list left the direct print with nothing to print.
+    QStringList layouts;
+    for (const LayoutImpressao& l : Layouts_Impressao())
+        layouts << l.nomeDevolvido();
     const QDir dados(plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Dados")));
-    return dados.entryList(
-        { QStringLiteral("PEDIDO*.lay") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted | QDir::IgnoreCase);
+    layouts << dados.entryList({ QStringLiteral("PEDIDO*.lay") }, QDir::Files | QDir::Hidden | QDir::System,
+        QDir::Unsorted | QDir::IgnoreCase);
+    return layouts;
 }
 
 QString Layout_Pedido_Escolhido(const QStringList& layouts, const QString& armazenado)
@@ -192,7 +200,14 @@ ValoresTela Carrega_Configuracao()
 
     tela.layoutsPedido = Layouts_Pedido();
     const QString layout = QStringLiteral("C_LayoutImpressao");
-    tela.definir(layout, Layout_Pedido_Escolhido(tela.layoutsPedido, tela.valor(layout)));
+    const QString armazenado = tela.valor(layout).trimmed();
+    QString escolhido = Layout_Pedido_Escolhido(tela.layoutsPedido, armazenado);
+    // A stored layout no entry names (a file since removed) stays shown, so that a save keeps it.
+    if (escolhido.isEmpty() && !armazenado.isEmpty()) {
+        tela.layoutsPedido << armazenado;
+        escolhido = armazenado;
+    }
+    tela.definir(layout, escolhido);
     tela.titulosExtras = lerTitulos();
     carregarGaveta(tela);
     return tela;

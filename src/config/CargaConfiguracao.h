@@ -11,8 +11,9 @@ namespace pellurix {
 // Secrets are never shown: the load only notes that one is stored.
 ValoresTela Carrega_Configuracao();
 
-// The order layout files ("PEDIDO*.lay" of the program's "Dados\", in the order the folder gives them)
-// and the one to choose for a stored name: the last whose name contains it, any case; empty for none.
+// The order layouts for the direct print: those the output choice offers ("6-MEIA_PAGINA.LAY"), then the
+// files "PEDIDO*.lay" of the program's "Dados\" in the order the folder gives them; and the one to choose for
+// a stored name: the last whose name contains it, any case; empty for none.
 QStringList Layouts_Pedido();
 QString Layout_Pedido_Escolhido(const QStringList& layouts, const QString& armazenado);
 

@@ -8,11 +8,11 @@
 #include "nfce/ValidacoesNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
-#include "shared/fiscal/RamoServico.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/fiscal/RamoServico.h"
 #include "shared/texto/Acentos.h"
 #include "shared/texto/Texto.h"
 
@@ -121,20 +121,30 @@ LinhaItemNFCe LinhaItem(const LinhaProdutoNFCe& p)
     return l;
 }
 
+QList<LinhaTotalNFCe> LinhasTotalNFCe(const DocumentoNFCe& doc, const ContextoItemNFCe& c)
+{
+    QList<LinhaItemNFCe> linhas;
+    for (const LinhaProdutoNFCe& p : doc.produtos)
+        linhas << LinhaItem(p);
+    const QList<Decimal> descontos = DescontosItensNFCe(linhas);
+    QList<LinhaTotalNFCe> totais;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const LinhaItemNFCe& l = linhas[i];
+        totais << LinhaTotalNFCe { l.valorTotal, l.valorComDesconto, l.reducaoBase, l.aliquotaIcms, l.situacaoTrib,
+            CSOSN_Item(c, l), l.cfopItens, CFOP_Item(c, l), ItemComoServicoNFCe(c, l), descontos[i] };
+    }
+    return totais;
+}
+
 SomasItensNFCe DadosDoItemDFX(const DocumentoNFCe& doc, const ConfiguracaoItensNFCe& cfg, TNFe& nfe)
 {
     SomasItensNFCe somas;
     try {
         QList<ItemValidadoNFCe> validados;
         QList<LinhaItemNFCe> linhas;
-        QList<LinhaTotalNFCe> linhasTotal;
         for (const LinhaProdutoNFCe& p : doc.produtos) {
             validados << ItemValidadoNFCe { p.codigoProduto, p.codigoBarra, p.ncm, p.enviarCodigoBarras };
-            const LinhaItemNFCe l = LinhaItem(p);
-            linhas << l;
-            linhasTotal << LinhaTotalNFCe { p.valorTotal, p.valorComDesconto, p.reducaoBase, p.aliquotaIcms,
-                p.situacaoTrib, CSOSN_Item(cfg.item, l), p.cfopItens, CFOP_Item(cfg.item, l),
-                ItemComoServicoNFCe(cfg.item, l) };
+            linhas << LinhaItem(p);
         }
         if (!Valida_NCM_Itens(validados))
             throw Erro(QStringLiteral("Erro no NCM"));
@@ -144,7 +154,7 @@ SomasItensNFCe DadosDoItemDFX(const DocumentoNFCe& doc, const ConfiguracaoItensN
         if (!doc.produtos.isEmpty() && !Valida_Frete_Consumidor(doc.frete, nfe.Dest.CNPJCPF, nfe.Dest, nfe.Dest.xNome))
             throw Erro(QStringLiteral("Erro no Frete"));
 
-        const QList<Decimal> descontos = DescontosItensNFCe(linhas);
+        const QList<LinhaTotalNFCe> linhasTotal = LinhasTotalNFCe(doc, cfg.item);
         const QList<Decimal> acrescimos = AcrescimosItensNFCe(cfg.item, linhas, doc.acrescimo);
         const Decimal baseTotal = Base_ICMS_Total(linhasTotal, cfg.item.crt);
         const Decimal freteItem = FreteItemNFCe(doc.frete, int(doc.produtos.size()));
@@ -183,8 +193,9 @@ SomasItensNFCe DadosDoItemDFX(const DocumentoNFCe& doc, const ConfiguracaoItensN
 
             det.Imposto.vTotTrib = Tributos_Aproximados(p.valorTotal, cfg.aliquotasTributos).total();
             det.Imposto.ICMS.orig = dfe::StrToOrig(ok, Origem_Item(l));
-            if (!descontos[i].isZero())
-                prod.vDesc = descontos[i];
+            const Decimal& desconto = linhasTotal[i].desconto;
+            if (!desconto.isZero())
+                prod.vDesc = desconto;
             if (freteItem > Decimal(0))
                 prod.vFrete = freteItem;
             if (CfopCombustivelNFCe(cfop))
@@ -202,7 +213,7 @@ SomasItensNFCe DadosDoItemDFX(const DocumentoNFCe& doc, const ConfiguracaoItensN
                     iss.vOutro = p.acrescimo;
             } else {
                 auto& icms = det.Imposto.ICMS;
-                const Decimal base = Base_ICMS_Item(cfg.item, l);
+                const Decimal base = Base_ICMS_Item(cfg.item, l, desconto);
                 const Decimal aliquota = Aliquota_ICMS_Item(cfg.item, l);
                 icms.pRedBC = p.reducaoBase.arredondado(3, Arredondamento::MeioParaCima);
                 icms.modBC = dfe::StrToModBC(ok, QStringLiteral("3"));
@@ -260,8 +271,9 @@ SomasItensNFCe DadosDoItemDFX(const DocumentoNFCe& doc, const ConfiguracaoItensN
                 baseUltima = baseItem;
             }
         }
-        // The bases add up to the note's base total: the last item that has one takes the cents apart (the last
-        // item may be a service, or exempt, with none).
+        // Each item's base is its own and the note's total adds them up, so they differ only where the total leaves
+        // out an item that has a base; then the last item that has one takes the difference (the last item may be a
+        // service, or exempt, with none).
         if (baseTotal != somaBases && ultimaComBase)
             ultimaComBase->Imposto.ICMS.vBC = centavos(baseUltima - (somaBases - baseTotal));
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "dfe/nfe/modelo/NFe.h"
 #include "nfce/DocumentoNFCe.h"
 #include "nfce/RegrasItemNFCe.h"
+#include "nfce/TotaisNFCe.h"
 #include "nfce/TributosAproximadosNFCe.h"
 
 #include <QString>
@@ -45,7 +46,9 @@ struct DivisaoParceiro {
 };
 DivisaoParceiro Divide_Comissao_Parceiro(int tecnico, const Decimal& valor, const ConfiguracaoItensNFCe& cfg);
 
-// The base total of the products (Base_ICMS_Total over the lines, as the totals compute it).
 LinhaItemNFCe LinhaItem(const LinhaProdutoNFCe& p);
+// The product lines as the totals read them, each with the discount its item carries: the items and the totals
+// take their discounts and bases from this one list.
+QList<LinhaTotalNFCe> LinhasTotalNFCe(const DocumentoNFCe& doc, const ContextoItemNFCe& c);
 
 } // namespace pellurix

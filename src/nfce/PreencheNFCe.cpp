@@ -361,12 +361,7 @@ bool PreenchedorNFCe::Gerar_DataSet(dfe::nfe::TDfxNFe& componente, int chave, bo
     DadosDoItemServicoDFX(doc, cfg, nfe);
 
     DocumentoTotalNFCe totais;
-    for (const LinhaProdutoNFCe& p : doc.produtos) {
-        const LinhaItemNFCe l = LinhaItem(p);
-        totais.itens << LinhaTotalNFCe { p.valorTotal, p.valorComDesconto, p.reducaoBase, p.aliquotaIcms,
-            p.situacaoTrib, CSOSN_Item(cfg.item, l), p.cfopItens, CFOP_Item(cfg.item, l),
-            E_Item_Servico_Garcom(cfg.item, l) && cfg.item.ufEmpresa == QStringLiteral("DF") };
-    }
+    totais.itens = LinhasTotalNFCe(doc, cfg.item);
     for (const ServicoDocumentoNFCe& s : doc.servicos) {
         const DivisaoParceiro d = Divide_Comissao_Parceiro(s.tecnico, s.valorTotal, cfg);
         totais.servicos << ServicoTotalNFCe { d.aplica ? d.parteEmissor : s.valorTotal, s.aliquotaIss };

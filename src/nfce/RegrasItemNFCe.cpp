@@ -1,5 +1,6 @@
 #include "nfce/RegrasItemNFCe.h"
 
+#include "nfce/TotaisNFCe.h"
 #include "shared/texto/Acentos.h"
 
 namespace pellurix {
@@ -10,8 +11,6 @@ Decimal centavos(const Decimal& v)
 {
     return v.arredondado(2, Arredondamento::MeioParaCima);
 }
-
-const Decimal kPorCento = Decimal::fromString(u"0.01");
 
 bool garcomDF(const ContextoItemNFCe& c, const LinhaItemNFCe& l)
 {
@@ -78,11 +77,11 @@ Decimal Aliquota_ICMS_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l)
     return centavos(l.aliquotaIcms);
 }
 
-Decimal Base_ICMS_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l)
+Decimal Base_ICMS_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l, const Decimal& desconto)
 {
     if (CFOP_Item(c, l) == QStringLiteral("5933") || Aliquota_ICMS_Item(c, l).isZero())
         return {};
-    return centavos(l.valorComDesconto * (Decimal(1) - l.reducaoBase * kPorCento));
+    return BaseIcmsLinhaNFCe(l.valorTotal, desconto, l.reducaoBase);
 }
 
 bool ItemComoServicoNFCe(const ContextoItemNFCe& c, const LinhaItemNFCe& l)

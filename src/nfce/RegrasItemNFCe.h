@@ -34,8 +34,10 @@ QString CSOSN_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l);
 QString CFOP_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l);
 QString Origem_Item(const LinhaItemNFCe& l);
 Decimal Aliquota_ICMS_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l);
-Decimal Base_ICMS_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l);
-// The waiter's item of a DF branch and the CFOP 5933 rows are services: ISSQN instead of ICMS.
+// The item's ICMS base from the discount it carries on the note (DescontosItensNFCe), as the totals add it up.
+Decimal Base_ICMS_Item(const ContextoItemNFCe& c, const LinhaItemNFCe& l, const Decimal& desconto);
+// The waiter's item (of a branch in any state) and the CFOP 5933 rows are services: ISSQN instead of ICMS, and a
+// service's value in the totals.
 bool ItemComoServicoNFCe(const ContextoItemNFCe& c, const LinhaItemNFCe& l);
 
 // cEAN and cEANTrib: the stored barcode only for a product that sends it, and never an in-store code ("2...").

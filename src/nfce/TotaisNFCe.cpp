@@ -29,6 +29,12 @@ bool LinhaServicoNFCe(const LinhaTotalNFCe& linha)
     return linha.servico || linha.cfopItens == QStringLiteral("5,933") || linha.cfopItens == QStringLiteral("5.933");
 }
 
+Decimal BaseIcmsLinhaNFCe(const Decimal& valorTotal, const Decimal& desconto, const Decimal& reducao)
+{
+    const Decimal liquido = centavosTotaisNFCe(valorTotal) - desconto;
+    return centavosTotaisNFCe(liquido - liquido * reducao * kPorCentoTotaisNFCe);
+}
+
 Decimal Base_ICMS_Total(const QList<LinhaTotalNFCe>& itens, const QString& crt)
 {
     Decimal soma;
@@ -37,9 +43,9 @@ Decimal Base_ICMS_Total(const QList<LinhaTotalNFCe>& itens, const QString& crt)
         if (l.cfopItem == QStringLiteral("5933") || !(l.aliquotaIcms > Decimal(0)) || l.servico)
             continue;
         if ((!simples && cstTributado(l.situacaoTrib)) || l.csosn.trimmed() == QStringLiteral("900"))
-            soma = soma + l.valorComDesconto - l.valorComDesconto * l.reducaoBase * kPorCentoTotaisNFCe;
+            soma += BaseIcmsLinhaNFCe(l.valorTotal, l.desconto, l.reducaoBase);
     }
-    return centavosTotaisNFCe(soma);
+    return soma;
 }
 
 Decimal Valor_Produtos_Total(const QList<LinhaTotalNFCe>& itens)

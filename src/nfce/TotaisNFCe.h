@@ -24,6 +24,7 @@ struct LinhaTotalNFCe {
     // The item goes on the note as a service (ISSQN instead of ICMS), by the item rule: the waiter's charge, or
     // a row whose CFOP is 5933. Its value is then a service's in the totals too, whatever CFOP it was stored with.
     bool servico = false;
+    Decimal desconto; // the vDesc its item carries, the header's rounding cent included
 };
 
 // A service row (VEN_SERV).
@@ -34,6 +35,9 @@ struct ServicoTotalNFCe {
 
 bool LinhaServicoNFCe(const LinhaTotalNFCe& linha);
 
+// The ICMS base of one item: what it sells for on the note (its vProd less the vDesc it carries), less the base
+// reduction, in cents. The note's base adds up its items' (Base_ICMS_Total), so no item takes another's cent.
+Decimal BaseIcmsLinhaNFCe(const Decimal& valorTotal, const Decimal& desconto, const Decimal& reducao);
 Decimal Base_ICMS_Total(const QList<LinhaTotalNFCe>& itens, const QString& crt);
 Decimal Valor_Produtos_Total(const QList<LinhaTotalNFCe>& itens);
 Decimal Valor_Servicos_Total(const QList<LinhaTotalNFCe>& itens, const QList<ServicoTotalNFCe>& servicos);

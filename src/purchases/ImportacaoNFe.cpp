@@ -108,6 +108,14 @@ QList<ProdutoEncontrado> Produtos_Relacionados(const QString& codigoFornecedor)
 
 bool Confirma_Codigo_Barras_Diferente(const ProdutoEncontrado& produto, const ItemImportacao& item)
 {
+    // "SEM GTIN" is how the register and the NF-e write a product without a barcode.
+    const auto semBarras = [](const QString& barras) {
+        return barras.trimmed().isEmpty()
+            || barras.trimmed().compare(QLatin1String("SEM GTIN"), Qt::CaseInsensitive) == 0;
+    };
+    if (semBarras(produto.codigoBarra) || semBarras(item.codigoBarra)
+        || produto.codigoBarra.trimmed() == item.codigoBarra.trimmed())
+        return true;
     return ExibeMsg(
                QStringLiteral("O produto escolhido possui o código de barras diferente do codigo de barras da nota "
                               "fiscal:|Produto consultado Codigo de Barras: %1|Produto consultado "

@@ -52,7 +52,8 @@ ProdutoEncontrado Localiza_Produto_Por_Nome(const QString& nome);
 // codes holds it between bars (the chooser's related products).
 QList<ProdutoEncontrado> Produtos_Relacionados(const QString& codigoFornecedor);
 
-// The question when the chosen product's barcode is not the invoice item's; true on "Sim".
+// Whether the chosen product may take the invoice item: true without asking when their barcodes agree or either has
+// none (blank and "SEM GTIN" are both no barcode); otherwise the question, true on "Sim".
 bool Confirma_Codigo_Barras_Diferente(const ProdutoEncontrado& produto, const ItemImportacao& item);
 
 // The list "|A1|" with the code added between bars when missing ("" becomes "|B2|"). A list that would

@@ -1,3 +1,4 @@
+#include "platform/Relogio.h"
 #include "services/CicloOS.h"
 #include "services/SituacaoOS.h"
 #include "shared/auditoria/Auditoria.h"
@@ -27,14 +28,16 @@ bool temPlanoAReceber(int chave)
         .next();
 }
 
-// The settlement date typed by the user; nothing when the dialog was cancelled. An empty or impossible date is
-// told and asked again: closing the dialog on it would leave the user guessing why nothing happened.
+// The settlement date typed by the user, today proposed as the closing proposes it; nothing when the dialog was
+// cancelled. An empty or impossible date is told and asked again: closing the dialog on it would leave the user
+// guessing why nothing happened.
 std::optional<QDate> pedeDataQuitacao()
 {
     for (;;) {
         QString texto;
         Exibe_DialogoBox(QStringLiteral("DATA DE QUITAÇÃO"), QStringLiteral("Informe a data da quitação desta OS : "),
-            {}, 10, QStringLiteral("99/99/9999"), false, false, {}, texto);
+            plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")), 10, QStringLiteral("99/99/9999"), false, false,
+            {}, texto);
         if (estadoInterface().bDialogoCancelado)
             return std::nullopt;
         const QString digitado = texto.trimmed();

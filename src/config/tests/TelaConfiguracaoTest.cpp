@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -95,6 +96,26 @@ TEST_F(TelaConfiguracao, SalvarSemMexerMantemOQueAsListasNaoMostram)
     EXPECT_EQ(armazenado(QStringLiteral("NOTA_FISCAL_CONSUMIDOR_TEMPO_DETECTA_CONTINGENCIA"), 1), QStringLiteral("15"));
     EXPECT_EQ(Le_Valor_Ini(Caminho_Ini_Local(), QStringLiteral("GERAL"), QStringLiteral("MODELO_GAVETA")),
         QStringLiteral("GAVETA ANTIGA"));
+}
+
+// The direct print's layout on an installation without layout files of its own: the list offers the layouts the
+// output choice prints and shows the stored one, and a save made for any other reason keeps it, as it keeps a
+// stored name no entry holds (a file since removed).
+TEST_F(TelaConfiguracao, LeiautePadraoDaImpressaoDiretaSobreviveAoSalvar)
+{
+    const QString controle = QStringLiteral("C_LayoutImpressao");
+    for (const QString& guardado : { QStringLiteral("6-MEIA_PAGINA.LAY"), QStringLiteral("PEDIDO_REMOVIDO.LAY") }) {
+        SCOPED_TRACE(guardado.toStdString());
+        ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-LayoutImpressaoSerImpresso"), guardado, QStringLiteral("N")));
+        TF_ConfigPrincipal tela(true);
+        tela.carregar();
+        auto* lista = tela.controles().controle<QComboBox>(controle);
+        for (const char* oferecido : { "6-MEIA_PAGINA.LAY", "A-PAGINA_INTEIRA_A4.LAY", "5-CUPOM_ELETRONICO.LAY" })
+            EXPECT_GE(lista->findText(QString::fromLatin1(oferecido)), 0) << oferecido;
+        EXPECT_EQ(tela.controles().valor(controle), guardado);
+        ASSERT_TRUE(tela.BtnOKClick());
+        EXPECT_EQ(armazenado(QStringLiteral("PEDIDO-LAYOUTIMPRESSAOSERIMPRESSO"), 1), guardado);
+    }
 }
 
 TEST_F(TelaConfiguracao, FilialNovaEntraDepoisDaPrimeiraConfiguracao)

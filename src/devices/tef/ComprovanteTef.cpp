@@ -39,12 +39,16 @@ void limparAoFim(int ate)
     apagar(arquivoNaTrabalho(kArquivoFormas));
 }
 
-// The operator gives up: transaction 1 not confirmed, the others cancelled.
+// The operator gives up: each card transaction of the sale undone as it stands, not confirmed while still pending,
+// cancelled once its receipt confirmed it; a print with no sale's transactions recorded leaves only its answer to undo.
 int desistir(const QString& aviso)
 {
     fecharAguardeTef();
-    TEF_NaoConfirmaTransacao(1);
-    if (!TEF_CancelaTransacoesPendentes(false))
+    if (!existe(arquivoNaTrabalho(kArquivoFormas))) {
+        TEF_NaoConfirmaTransacao(1);
+        return 0;
+    }
+    if (!TEF_AcertaTransacoesDaVenda(false))
         ExibeMsg(aviso, QStringLiteral("TEF - INFORMA"), MsgInformacao);
     return 0;
 }
@@ -187,14 +191,9 @@ int TEF_ImprimeComprovante(int, const QString& numeroCupom, bool impressoraFisca
         fecharAguardeTef();
         return ok ? 1 : 0;
     }
-    if (!ECF_AvaliaRetorno()) {
-        fecharAguardeTef();
-        TEF_NaoConfirmaTransacao(1);
-        if (!TEF_CancelaTransacoesPendentes(false))
-            ExibeMsg(QStringLiteral("NÃO FOI POSSÍVEL CANCELAR TRANSAÇÃO TEF.|REFERENTE OUTRAS FORMAS DE PAGAMENTO"),
-                QStringLiteral("TEF - INFORMA"), MsgInformacao);
-        return 0;
-    }
+    if (!ECF_AvaliaRetorno())
+        return desistir(
+            QStringLiteral("NÃO FOI POSSÍVEL CANCELAR TRANSAÇÃO TEF.|REFERENTE OUTRAS FORMAS DE PAGAMENTO"));
     bool gerencial = false;
     while (true) {
         const Passo passo = imprimirPassagem(numeroCupom, gerencial);

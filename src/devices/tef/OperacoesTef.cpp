@@ -307,6 +307,13 @@ bool TEF_RegistraTransacao(const QString& header)
     ini.gravar(secao, QStringLiteral("TEF-Ultimo_Doc_DataTransacao"), data);
     ini.gravar(secao, QStringLiteral("TEF-Ultimo_Doc_Horas"), hora);
     ini.gravar(secao, QStringLiteral("TEF-Ultimo_CV"), cv);
+    // The sale the card pays, so that the next start can tell whether it stands: the coupon document of a local sale;
+    // none for a sale of the remote base, which stands only once it left that base.
+    const int linha = e.iLinhaTEFAtual;
+    const int chaveVenda = e.origemVenda == QLatin1String("LOCAL") && linha >= 1 && linha <= 99
+        ? e.parcelasImp[std::size_t(linha - 1)].chaveVenda
+        : 0;
+    ini.gravar(secao, kChaveVendaDoCartao, chaveVenda > 0 ? QString::number(chaveVenda) : QString());
     if (!ini.salvar()) {
         ExibeMsg(QStringLiteral("Erro ao gravar dados da transação TEF.|") + ini.erro(),
             QStringLiteral("TEF - REGISTRAR INFORMAÇÕES"), MsgErro);
@@ -389,7 +396,7 @@ int TEF_NaoConfirmaTransacao(int transacao)
     try {
         if (!TEF_VerificaGerenciadorAtivo(transacao))
             return 0;
-        const int copia = TEF_CopiaResposta(true, transacao);
+        const int copia = TEF_RespostaDaTransacao(transacao);
         if (copia != 1)
             return copia;
         QString nsu, valor, rede;

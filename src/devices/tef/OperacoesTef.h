@@ -11,6 +11,8 @@ namespace pellurix::tef {
 
 inline const QString kArquivoTransacoes = QStringLiteral("TransaTEF.INI");
 inline const QString kArquivoFormas = QStringLiteral("FormasPG_TEF.tmp");
+// TransaTEF.INI [DadosTransacao]: the coupon document key of the sale the last recorded transaction pays.
+inline const QString kChaveVendaDoCartao = QStringLiteral("TEF-Ultimo_Doc_Chave");
 
 void TEF_DefineNumeroTransacao(int n);
 void TEF_LimpaTransacoes();

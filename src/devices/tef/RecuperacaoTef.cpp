@@ -7,8 +7,13 @@
 #include "devices/tef/TelasTef.h"
 #include "devices/tef/TrocaTef.h"
 #include "shared/core/Erros.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace pellurix::tef {
 
@@ -49,7 +54,104 @@ std::vector<TransacaoGravada> lerFormas(const QStringList& linhas)
     }
     return lidas;
 }
+
+// The transactions recorded in the file, in the order they were approved (the n-th is transaction n of the sale).
+std::vector<TransacaoGravada> transacoesGravadas(const QString& formas)
+{
+    const QStringList linhas = lerLinhas(formas);
+    if (linhas.size() <= 8)
+        return {};
+    std::vector<TransacaoGravada> lidas = lerFormas(linhas);
+    const auto semRede
+        = std::find_if(lidas.begin(), lidas.end(), [](const TransacaoGravada& t) { return t.rede.isEmpty(); });
+    lidas.erase(semRede, lidas.end());
+    return lidas;
+}
+
+QString descrever(const TransacaoGravada& t)
+{
+    return QStringLiteral("CV %1 - %2 - R$ %3")
+        .arg(t.cv, t.rede, formatarComMascara(t.valor, QStringLiteral(",##0.00")));
+}
+
+// The cancellation dialog pre-filled with a confirmed transaction; the operator told when it was not cancelled.
+bool cancelarConfirmada(const TransacaoGravada& t)
+{
+    DadosCancelamentoTef dados;
+    dados.data = QDate::fromString(t.data, QStringLiteral("ddMMyyyy"));
+    dados.hora = QTime::fromString(t.hora, QStringLiteral("HHmmss"));
+    dados.transacao = t.cv;
+    dados.valor = t.valor;
+    dados.tipoGerenciador = TEF_TipoGerenciador(t.rede);
+    if (telasTef().cancelar(dados))
+        return true;
+    ExibeMsg(QStringLiteral("Trasanção Nr: ") + t.cv + QStringLiteral(" não foi cancelada."),
+        QStringLiteral("TEF - AFIRMA"), MsgAviso);
+    return false;
+}
+
+// Whether the sale the recorded card transactions pay stands, after a run that ended before their receipts: its coupon
+// document lives and its coupon closed on this printer (the printer went as far as the coupon the payment named and
+// holds none open). Empty when it cannot be told.
+std::optional<bool> vendaDoCartaoGravada()
+{
+    const ArquivoIni ini(arquivoNaTrabalho(kArquivoTransacoes));
+    const QString secao = QStringLiteral("DadosTransacao");
+    const int chave = ini.valor(secao, kChaveVendaDoCartao, QString()).trimmed().toInt();
+    const int cupom = ini.valor(secao, QStringLiteral("TEF-Ultimo_Doc_Vinculado"), QString()).trimmed().toInt();
+    if (chave <= 0 || cupom <= 0)
+        return false;
+    try {
+        QSqlQuery q = Executa_Select(QStringLiteral("select count(*) from VEN_BASIC where CHAVE_TABELA = ? and "
+                                                    "coalesce(CANCELADO, 'N') <> 'S'"),
+            { chave });
+        if (!q.next() || q.value(0).toInt() == 0)
+            return false;
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro), QStringLiteral("TEF - VERIFICAÇÃO DE OPERAÇÃO PENDENTE"), MsgErro);
+        return std::nullopt;
+    }
+    if (!Impressora_Fiscal_Configurada())
+        return false;
+    return ECF_NumeroCupom() >= cupom && !ECF_CupomAberto();
+}
 } // namespace
+
+std::optional<QStringList> TEF_AcertaTransacoesDaVenda(bool vendaGravada)
+{
+    const QString formas = arquivoNaTrabalho(kArquivoFormas);
+    if (!existe(formas))
+        return QStringList();
+    const std::vector<TransacaoGravada> transacoes = transacoesGravadas(formas);
+    QStringList feitas;
+    // The last first: the manager's folder holds the last answer only, and each transaction answers from its own copy.
+    for (int n = int(transacoes.size()); n >= 1; --n) {
+        const TransacaoGravada& t = transacoes[std::size_t(n - 1)];
+        const QString local = arquivoRespostaLocal(n);
+        const bool pendente = existe(local) && tamanho(local) > 0;
+        if (pendente && vendaGravada) {
+            if (!TEF_ConfirmaTransacao(n)) {
+                ExibeMsg(QStringLiteral("Erro ao finalizar transação TEF|") + descrever(t),
+                    QStringLiteral("FINALIZANDO TEF"), MsgErro);
+                return std::nullopt;
+            }
+            feitas << QStringLiteral("Confirmada: ") + descrever(t);
+        } else if (pendente) {
+            // Its own notice names the transaction undone.
+            if (TEF_NaoConfirmaTransacao(n) != 1)
+                return std::nullopt;
+            feitas << QStringLiteral("Desfeita: ") + descrever(t);
+        } else if (!vendaGravada) {
+            if (!cancelarConfirmada(t))
+                return std::nullopt;
+            feitas << QStringLiteral("Cancelada: ") + descrever(t);
+        } else {
+            feitas << QStringLiteral("Já confirmada: ") + descrever(t);
+        }
+    }
+    apagar(formas);
+    return feitas;
+}
 
 int TEF_VerificaOperacaoPendente(int transacao)
 {
@@ -79,24 +181,11 @@ bool TEF_CancelaTransacoesPendentes(bool)
         return true;
     }
     apagar(arquivoImagem(e.iTransacaoTEF));
-    const QStringList linhas = lerLinhas(formas);
     bool sucesso = true;
-    if (linhas.size() > 8) {
-        for (const TransacaoGravada& t : lerFormas(linhas)) {
-            if (t.rede.isEmpty())
-                break;
-            DadosCancelamentoTef dados;
-            dados.data = QDate::fromString(t.data, QStringLiteral("ddMMyyyy"));
-            dados.hora = QTime::fromString(t.hora, QStringLiteral("HHmmss"));
-            dados.transacao = t.cv;
-            dados.valor = t.valor;
-            dados.tipoGerenciador = TEF_TipoGerenciador(t.rede);
-            if (!telasTef().cancelar(dados)) {
-                ExibeMsg(QStringLiteral("Trasanção Nr: ") + t.cv + QStringLiteral(" não foi cancelada."),
-                    QStringLiteral("TEF - AFIRMA"), MsgAviso);
-                sucesso = false;
-                break;
-            }
+    for (const TransacaoGravada& t : transacoesGravadas(formas)) {
+        if (!cancelarConfirmada(t)) {
+            sucesso = false;
+            break;
         }
     }
     if (sucesso)
@@ -104,7 +193,36 @@ bool TEF_CancelaTransacoesPendentes(bool)
     return sucesso;
 }
 
-int TEF_Inicializa(bool liberarImpressora, int rede)
+namespace {
+// A run that ended between a card's approval and the end of its receipts left its transactions recorded: the sale
+// they pay decides, and the operator is told what became of each. False when something is left to settle.
+bool acertarVendaInterrompida()
+{
+    if (!existe(arquivoNaTrabalho(kArquivoFormas)))
+        return true;
+    const std::optional<bool> gravada = vendaDoCartaoGravada();
+    if (!gravada)
+        return false;
+    const std::optional<QStringList> feitas = TEF_AcertaTransacoesDaVenda(*gravada);
+    if (!feitas)
+        return false;
+    if (!feitas->isEmpty())
+        ExibeMsg((*gravada ? QStringLiteral("Venda interrompida com o cupom fiscal fechado e gravado: o cartão fica "
+                                            "pago.|")
+                           : QStringLiteral("Venda interrompida sem cupom fiscal gravado: o cartão não é cobrado.|"))
+                + feitas->join(QLatin1Char('|')),
+            QStringLiteral("TEF - TRANSAÇÕES PENDENTES"), MsgInformacao);
+    return true;
+}
+
+void avisarPendentes()
+{
+    ExibeMsg(QStringLiteral("O SISTEMA PELLURIX SOMENTE SERÁ LIBERADO PARA USO DO USUÁRIO APÓS O CANCELAMENTO DAS "
+                            "TRANSAÇÕES PENDENTES."),
+        QStringLiteral("TEF - ERRO TRANSAÇÃO"), MsgErro);
+}
+
+int inicializar(bool liberarImpressora, int rede, bool partida)
 {
     EstadoTef& e = estadoTef();
     fecharAguardeTef();
@@ -126,6 +244,11 @@ int TEF_Inicializa(bool liberarImpressora, int rede)
         return 0;
     }
     mostrarAguardeTef(QStringLiteral("Verificando Operações Pendentes"));
+    if (partida && !acertarVendaInterrompida()) {
+        fecharAguardeTef();
+        avisarPendentes();
+        return 0;
+    }
     if (TEF_CopiaResposta(true, e.iTransacaoTEF) == 1)
         TEF_NaoConfirmaTransacao(e.iTransacaoTEF);
     if (TEF_VerificaOperacaoPendente(e.iTransacaoTEF) != 1) {
@@ -140,16 +263,20 @@ int TEF_Inicializa(bool liberarImpressora, int rede)
         return 1;
     }
     fecharAguardeTef();
-    ExibeMsg(QStringLiteral("O SISTEMA PELLURIX SOMENTE SERÁ LIBERADO PARA USO DO USUÁRIO APÓS O CANCELAMENTO DAS "
-                            "TRANSAÇÕES PENDENTES."),
-        QStringLiteral("TEF - ERRO TRANSAÇÃO"), MsgErro);
+    avisarPendentes();
     return 0;
+}
+} // namespace
+
+int TEF_Inicializa(bool liberarImpressora, int rede)
+{
+    return inicializar(liberarImpressora, rede, false);
 }
 
 void TEF_InicializaNaPartida()
 {
     if (TEF_Habilitado())
-        TEF_Inicializa(false, TEF_AdministradoraDoGerenciador(TEF_TipoGerenciador(QString())));
+        inicializar(false, TEF_AdministradoraDoGerenciador(TEF_TipoGerenciador(QString())), true);
 }
 
 } // namespace pellurix::tef

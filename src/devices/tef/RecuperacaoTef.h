@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QStringList>
+#include <optional>
+
 // Puts the TEF state right: at start-up and after a failed coupon, an answer still in the manager's folder
 // is not confirmed (NCN) and the transactions recorded during a sale that did not end are cancelled (CNC).
 namespace pellurix::tef {
@@ -7,7 +10,12 @@ namespace pellurix::tef {
 int TEF_Inicializa(bool liberarImpressora, int rede);
 int TEF_VerificaOperacaoPendente(int transacao);
 bool TEF_CancelaTransacoesPendentes(bool inicio);
-// At start-up, with TEF enabled on the machine: TEF_Inicializa for the last network operated.
+// The card transactions recorded for the sale, settled by whether the sale stands: those of a sale that stands
+// confirmed, those of one that does not undone (not confirmed when still pending, cancelled when confirmed); the record
+// dropped. What became of each, one line each; none when something could not be settled (the record stays).
+std::optional<QStringList> TEF_AcertaTransacoesDaVenda(bool vendaGravada);
+// At start-up, with TEF enabled on the machine: TEF_Inicializa for the last network operated, the transactions a run
+// that ended mid-sale left recorded first settled by whether their sale stands.
 void TEF_InicializaNaPartida();
 
 } // namespace pellurix::tef

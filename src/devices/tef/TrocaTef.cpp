@@ -462,6 +462,14 @@ int TEF_CopiaResposta(bool, int transacao)
     return (existe(localResp) && tamanho(localResp) > 0) ? 1 : 0;
 }
 
+int TEF_RespostaDaTransacao(int transacao)
+{
+    const QString local = arquivoRespostaLocal(transacao);
+    if (existe(local) && tamanho(local) > 0)
+        return 1;
+    return TEF_CopiaResposta(true, transacao);
+}
+
 int TEF_EnviaSolicitacao(const QString& header, int transacao)
 {
     transacao = transacaoValida(transacao);
@@ -473,7 +481,7 @@ int TEF_EnviaSolicitacao(const QString& header, int transacao)
         return 0;
     }
     try {
-        if (ehUmDe(header, { "CNF", "NCN" }) && TEF_CopiaResposta(true, transacao) == 1) {
+        if (ehUmDe(header, { "CNF", "NCN" }) && TEF_RespostaDaTransacao(transacao) == 1) {
             const QString localResp = arquivoRespostaLocal(transacao);
             for (const QString& l : lerLinhas(localResp))
                 TEF_ArmazenaCampo(header, chaveDaLinha(l), valorDaLinha(l));

@@ -24,6 +24,10 @@ int TEF_EnviaSolicitacao(const QString& header, int transacao);
 int TEF_AguardaStatus(const QString& header, qint64 identificacao);
 int TEF_AguardaResposta(const QString& header, qint64 identificacao, int transacao);
 int TEF_CopiaResposta(bool flag, int transacao);
+// The answer a confirmation or non-confirmation names (1 when there is one): the transaction's own copy, taken when its
+// approval was processed, else the manager's; the manager's folder holds the last answer only, another card's once a
+// second card of the sale was approved.
+int TEF_RespostaDaTransacao(int transacao);
 void TEF_ArmazenaCampo(const QString& header, const QString& chave, const QString& valor);
 // The request line of the key for the header; empty when the header does not write it.
 QString TEF_GravaCampo(const QString& header, const QString& chave);

@@ -8,6 +8,7 @@
 #include "testsupport/ImpressoraFiscalSimulada.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace pellurix {
@@ -179,6 +180,12 @@ TEST_F(ComprovantesTef, SemCupomUmRelatorioGerencialParaTodos)
     // Two copies of each of the two receipts of three lines.
     EXPECT_EQ(ecf.operacoes().filter(QStringLiteral("TEXTO_GERENCIAL")).size(), 12);
     EXPECT_EQ(headers().filter(QStringLiteral("CNF")).size(), 2);
+    // Each confirmation names its own card, not the last one the manager answered.
+    QSet<QByteArray> confirmados;
+    for (const QByteArray& p : pedidos())
+        if (p.startsWith("000-000 = CNF"))
+            confirmados << p.mid(p.indexOf("012-000 = ") + 10).split('\r').value(0);
+    EXPECT_EQ(confirmados.size(), 2);
     EXPECT_FALSE(existe(trabalho(QStringLiteral("TEF001.txt"))));
     EXPECT_FALSE(existe(trabalho(QStringLiteral("FormasPG_TEF.tmp"))));
     mensagensEsperadas();

@@ -71,13 +71,15 @@ TEST_F(QuedaTef, ProgramaMortoAntesDaConfirmacaoNaoConfirmaNaPartidaSeguinte)
 
     // The next start.
     sessao().ConfigLocalMaq.bTEFHabilitado = true;
-    mensagens().responder(RespOK);
+    // The undone card's notice, and what became of the sale's pending card.
+    mensagens().responder({ RespOK, RespOK });
     TEF_InicializaNaPartida();
     EXPECT_TRUE(headers().contains(QStringLiteral("NCN")));
     const QByteArray ncn = pedidos().at(headers().lastIndexOf(QStringLiteral("NCN")));
     EXPECT_TRUE(ncn.contains("010-000 = REDECARD\r\n012-000 = 5001\r\n027-000 = FIN5001\r\n")) << ncn.toStdString();
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("TEF - NCN TRANSAÇÃO")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Nr. Documento: 5001")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Desfeita: CV 5001 - REDECARD - R$ 15,00")));
     EXPECT_FALSE(existe(arquivoRespostaGerenciador()));
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
 }

@@ -41,6 +41,7 @@ TF_Config_Emails::TF_Config_Emails(QWidget* pai)
         QFont fonte = rotulo->font();
         fonte.setBold(true);
         rotulo->setFont(fonte);
+        rotulo->setWordWrap(true); // a narrow screen shows the whole lines
         raiz->addWidget(rotulo);
     }
     PageControl = new QTabWidget(this);
@@ -48,7 +49,7 @@ TF_Config_Emails::TF_Config_Emails(QWidget* pai)
     for (int n = 1; n <= email::kContasEmail; ++n)
         PageControl->addTab(criarAba(n), QStringLiteral("Editar configuração do Email ") + QString::number(n));
     Desenha_Abas_Skin(PageControl);
-    PageControl->setCurrentIndex(2);
+    PageControl->setCurrentIndex(0); // the first account, the one every sending uses by default
     raiz->addWidget(PageControl, 1);
 
     auto* botoes = new QHBoxLayout;

@@ -42,6 +42,23 @@ void falhou(const std::exception& erro, const QString& titulo)
     ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"), titulo, MsgErro);
 }
 
+// A payable of the cheque's stored lines settled with payment forms: that settlement booked money (the register, the
+// bank, customers' cheques) that only its own cancellation gives back, so the cheque's cancellation does not reopen
+// it behind the settlement's back. The refusal naming it; empty when none.
+QString recusaPorBaixaComFormas(const QString& numero12)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT FIRST 1 D.NUMERO_DOC FROM COPIA_CHQ L JOIN DUP_PAG D ON D.NUMERO_DOC = L.NUMERO_DUPLIC "
+                       "AND D.CODIGO_FORNECEDOR = L.CODIGO_FORNECEDOR WHERE L.NUMERO_CHEQUE = ? AND D.SITUACAO = 'Q' "
+                       "AND EXISTS (SELECT 1 FROM DUP_PAG_TIPO_PGTO F WHERE F.CHAVE_DUP_PAG = D.CHAVE_DUP_PAG)"),
+        { numero12 });
+    if (!q.next())
+        return {};
+    return QStringLiteral("A duplicata a pagar ") + textoDoCampo(q, 0)
+        + QStringLiteral(" deste cheque foi baixada com formas de pagamento.|Cancele a baixa dela em Contas a Pagar "
+                         "antes de cancelar o cheque.");
+}
+
 } // namespace
 
 ResultadoCopia Grava_Copia_Cheque(const CopiaCheque& c)
@@ -65,8 +82,8 @@ ResultadoCopia Grava_Copia_Cheque(const CopiaCheque& c)
         return recusa(QStringLiteral("Valor total das duplicatas não confere|com o total a pagar."),
             QStringLiteral("ERRO VALOR TOTAL CHEQUE"), QStringLiteral("TOTAL"));
     if (linhas.isEmpty())
-        return recusa(QStringLiteral("Duplicata deve ser informada.|Digite um número."), QStringLiteral("ERRO COPIA CHEQUE"),
-            QStringLiteral("LINHAS"));
+        return recusa(QStringLiteral("Duplicata deve ser informada.|Digite um número."),
+            QStringLiteral("ERRO COPIA CHEQUE"), QStringLiteral("LINHAS"));
     const QString conta = c.conta.trimmed().toUpper();
     const QString tituloConta = QStringLiteral("ERRO NR. CONTA");
     if (conta.isEmpty())
@@ -98,14 +115,15 @@ ResultadoCopia Grava_Copia_Cheque(const CopiaCheque& c)
         return recusa(QStringLiteral("O cheque já foi emitido.|Impossível emitir novamente."),
             QStringLiteral("ERRO EMITIR CHEQUE"), QStringLiteral("NUMERO"));
     if (situacao == QLatin1String("C"))
-        return recusa(
-            QStringLiteral("O cheque foi cancelado.|Impossível emitir."), QStringLiteral("ERRO EMITIR CHEQUE"),
-            QStringLiteral("NUMERO"));
-    const QString tipo = c.tipo.trimmed().toUpper().left(1) == QLatin1String("M") ? QStringLiteral("M") : QStringLiteral("I");
+        return recusa(QStringLiteral("O cheque foi cancelado.|Impossível emitir."),
+            QStringLiteral("ERRO EMITIR CHEQUE"), QStringLiteral("NUMERO"));
+    const QString tipo
+        = c.tipo.trimmed().toUpper().left(1) == QLatin1String("M") ? QStringLiteral("M") : QStringLiteral("I");
     const bool impresso = tipo == QLatin1String("I");
     if (!Verifica_Acesso(impresso ? QStringLiteral("CHQIMP_IMP") : QStringLiteral("ECH_MANU"), true))
         return {};
-    if (ExibeMsg((impresso ? QStringLiteral("Deseja imprimir o cheque número ") : QStringLiteral("Deseja emitir o cheque número "))
+    if (ExibeMsg((impresso ? QStringLiteral("Deseja imprimir o cheque número ")
+                           : QStringLiteral("Deseja emitir o cheque número "))
                 + *numero + QStringLiteral(" agora?"),
             QStringLiteral("IMPRIMIR CHEQUE"), MsgPergunta)
         != RespSim)
@@ -148,10 +166,11 @@ ResultadoCopia Grava_Copia_Cheque(const CopiaCheque& c)
                 QStringLiteral("GEN_COPIA_CHQ_ORDEM"), QStringLiteral("COPIA_CHQ"), QStringLiteral("ORDEM"));
             InsereRegisto(QStringLiteral("COPIA_CHQ"),
                 { QStringLiteral("NUMERO_CHEQUE"), QStringLiteral("ORDEM"), QStringLiteral("CONTA"),
-                    QStringLiteral("NUMERO_CONTA"), QStringLiteral("CODIGO_FORNECEDOR"), QStringLiteral("NUMERO_DUPLIC"),
-                    QStringLiteral("VALOR_DUPLIC"), QStringLiteral("DESCRICAO_PGTO") },
+                    QStringLiteral("NUMERO_CONTA"), QStringLiteral("CODIGO_FORNECEDOR"),
+                    QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR_DUPLIC"), QStringLiteral("DESCRICAO_PGTO") },
                 { *numero, ordem, inteiroOuNulo(l.conta), conta, inteiroOuNulo(l.fornecedor),
-                    l.duplicata.trimmed().toUpper(), QVariant::fromValue(l.valor), l.historico.trimmed().toUpper().left(50) },
+                    l.duplicata.trimmed().toUpper(), QVariant::fromValue(l.valor),
+                    l.historico.trimmed().toUpper().left(50) },
                 unidade);
         }
         unidade.commit();
@@ -218,6 +237,10 @@ bool Cancela_Copia_Cheque(const QString& numero12)
         ExibeMsg(QStringLiteral("O cheque já foi cancelado. |Impossível cancelar novamente."), titulo, MsgErro);
         return false;
     }
+    if (const QString recusa = recusaPorBaixaComFormas(numero12); !recusa.isEmpty()) {
+        ExibeMsg(recusa, titulo, MsgErro);
+        return false;
+    }
     if (ExibeMsg(QStringLiteral("Deseja cancelar o cheque número ") + numero12 + QStringLiteral("?"),
             QStringLiteral("CANCELAR CHEQUE EMITIDO"), MsgPergunta)
         != RespSim)
@@ -227,6 +250,9 @@ bool Cancela_Copia_Cheque(const QString& numero12)
         {
             // The payables this cheque paid, as saved: lines typed since are not its payments.
             const TransacaoEmUso emUso(unidade);
+            // Settled meanwhile on another workstation.
+            if (const QString recusa = recusaPorBaixaComFormas(numero12); !recusa.isEmpty())
+                throw Erro(recusa);
             QSqlQuery q = Executa_Select(
                 QStringLiteral("SELECT NUMERO_DUPLIC, CODIGO_FORNECEDOR FROM COPIA_CHQ WHERE NUMERO_CHEQUE = ?"),
                 { numero12 });
@@ -235,13 +261,15 @@ bool Cancela_Copia_Cheque(const QString& numero12)
                 pagas.append({ textoDoCampo(q, 0), q.value(1) });
             for (const auto& [documento, fornecedor] : pagas)
                 AlteraRegistro(QStringLiteral("DUP_PAG"), QStringLiteral("SITUACAO"), QStringLiteral("A"),
-                    Condicao(QStringLiteral(" where NUMERO_DOC = ? and CODIGO_FORNECEDOR = ?"), { documento, fornecedor }),
+                    Condicao(
+                        QStringLiteral(" where NUMERO_DOC = ? and CODIGO_FORNECEDOR = ?"), { documento, fornecedor }),
                     unidade);
         }
         const Condicao onde(QStringLiteral(" where NUMERO_CHEQUE = ?"), { numero12 });
         AlteraRegistro(QStringLiteral("CH_IMP"), QStringLiteral("STATUS"), QStringLiteral("C"), onde, unidade);
         AlteraRegistro(QStringLiteral("CH_IMP"), QStringLiteral("TIPO"), QString(), onde, unidade);
-        AlteraRegistro(QStringLiteral("CH_IMP"), QStringLiteral("VALOR"), QVariant::fromValue(Decimal()), onde, unidade);
+        AlteraRegistro(
+            QStringLiteral("CH_IMP"), QStringLiteral("VALOR"), QVariant::fromValue(Decimal()), onde, unidade);
         AlteraRegistro(QStringLiteral("CH_IMP"), QStringLiteral("NOMINAL"), QString(), onde, unidade);
         unidade.commit();
     } catch (const AbortoSilencioso&) {
@@ -266,7 +294,8 @@ bool Exclui_Copia_Cheque(const QString& numero12)
         return false;
     }
     if (ch->situacao != QLatin1String("C")) {
-        ExibeMsg(QStringLiteral("Para excluir um cheque, é preciso antes|efetuar o seu cancelamento."), titulo, MsgErro);
+        ExibeMsg(
+            QStringLiteral("Para excluir um cheque, é preciso antes|efetuar o seu cancelamento."), titulo, MsgErro);
         return false;
     }
     if (ExibeMsg(QStringLiteral("Deseja realmente excluir o o cheque atual?"), QStringLiteral("EXCLUIR COPIA CHEQUE"),
@@ -290,10 +319,11 @@ bool Exclui_Copia_Cheque(const QString& numero12)
 
 std::optional<LinhaCopiaCheque> Busca_Duplicata_Copia(const QString& documento)
 {
-    QSqlQuery q = Executa_Select(QStringLiteral("Select D.NUMERO_DOC, D.CODIGO_FORNECEDOR, D.CONTA_PLANO, F.NOME, D.VALOR "
-                                                "From DUP_PAG D, FORNECE F Where D.CODIGO_FORNECEDOR = F.CODIGO AND "
-                                                "NUMERO_DOC = ?"),
-        { documento.trimmed().toUpper() });
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("Select D.NUMERO_DOC, D.CODIGO_FORNECEDOR, D.CONTA_PLANO, F.NOME, D.VALOR "
+                                        "From DUP_PAG D, FORNECE F Where D.CODIGO_FORNECEDOR = F.CODIGO AND "
+                                        "NUMERO_DOC = ?"),
+            { documento.trimmed().toUpper() });
     if (!q.next())
         return std::nullopt;
     return LinhaCopiaCheque { textoDoCampo(q, 0), textoDoCampo(q, 1), textoDoCampo(q, 2), textoDoCampo(q, 3),

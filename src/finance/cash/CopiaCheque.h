@@ -47,7 +47,8 @@ std::optional<CopiaCheque> Le_Copia_Cheque(qint64 codigo);
 bool Pode_Editar_Copia(const QString& situacao);
 
 // Cancels the cheque after the question: the payables of its stored lines (by document and supplier) are
-// reopened, the cheque becomes "C" without type, value or payee. True when cancelled.
+// reopened, the cheque becomes "C" without type, value or payee. Refused (told) while one of those payables stands
+// settled with payment forms: its settlement's cancellation gives its money back first. True when cancelled.
 bool Cancela_Copia_Cheque(const QString& numero12);
 
 // Deletes a cancelled cheque found by its number, with its lines, after the question. True when deleted.

@@ -5,7 +5,6 @@
 #include "devices/ImpressoraFiscal.h"
 #include "finance/cash/ReivindicacaoCaixa.h"
 #include "platform/Relogio.h"
-#include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
@@ -25,6 +24,7 @@
 #include "shared/numeros/FormatoNumero.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/seguranca/Acesso.h"
+#include "shared/vendas/MesaAberta.h"
 #include "shared/vendas/OperacoesDocumento.h"
 #include "shared/vendas/VinculosDocumento.h"
 
@@ -38,7 +38,13 @@ const QString kVenBasic = QStringLiteral("VEN_BASIC");
 const QString kErroValor = QStringLiteral("ERRO VALOR RECEBIDO");
 const QString kTituloRecebimento = QStringLiteral("RECEBIMENTO DA VENDA");
 
-EmissorCupomCaixa& emissorCupom()
+EmissorCupomCaixa& emissorRegistrado()
+{
+    static EmissorCupomCaixa emissor;
+    return emissor;
+}
+
+EmissorCupomCaixa& emissorDefinido()
 {
     static EmissorCupomCaixa emissor;
     return emissor;
@@ -46,9 +52,13 @@ EmissorCupomCaixa& emissorCupom()
 
 bool emitirCupom(int& chaveCupom, int chavePedido, const QString& origem)
 {
-    if (emissorCupom())
-        return emissorCupom()(chaveCupom, chavePedido, origem);
-    return cupomfiscal::Emite_Cupom_Fiscal_TEF(chaveCupom, chavePedido, origem);
+    const EmissorCupomCaixa& emissor = emissorDefinido() ? emissorDefinido() : emissorRegistrado();
+    if (!emissor) {
+        ExibeMsg(QStringLiteral("A emissão de cupom fiscal não está disponível nesta estação."),
+            QStringLiteral("CUPOM FISCAL"), MsgAviso);
+        return false;
+    }
+    return emissor(chaveCupom, chavePedido, origem);
 }
 
 Condicao daChave(int chave)
@@ -251,9 +261,14 @@ QString nomeDoTipo(const QString& tipo)
 
 } // namespace
 
+void registrarEmissorCupomCaixa(EmissorCupomCaixa emissor)
+{
+    emissorRegistrado() = std::move(emissor);
+}
+
 void definirEmissorCupomCaixa(EmissorCupomCaixa emissor)
 {
-    emissorCupom() = std::move(emissor);
+    emissorDefinido() = std::move(emissor);
 }
 
 QString Calcula_Troco(const QString& recebido, const QString& total)
@@ -335,6 +350,8 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
         return false;
     }
     if (!numeroInformado(doc))
+        return false;
+    if (!remoto(doc) && Recusa_Quitacao_De_Mesa_Aberta(doc.chave, doc.numero, kTituloRecebimento))
         return false;
     if (remoto(doc)) {
         // The remote sale is its own coupon document; nothing is written locally.
@@ -467,6 +484,8 @@ bool Quita_Documento(DocumentoNoCaixa& doc)
         limpar(doc);
         return false;
     }
+    if (Recusa_Quitacao_De_Mesa_Aberta(doc.chave, doc.numero, titulo))
+        return false;
     // A sale being received with a coupon, or whose coupon printed without the receipt recorded, is finished by F12.
     if (campoDocumento(doc.chave, "RECEBIDO") == kRecebendo) {
         recusarTomado();

@@ -21,9 +21,11 @@ struct DocumentoNoCaixa {
     QString dataCaixa; // "dd/mm/yyyy"
 };
 
-// The coupon of the cashier (Emite_Cupom_Fiscal_TEF by default): prints the coupon document's coupon.
+// The coupon of the cashier: prints the coupon document's coupon. The coupon subsystem registers its own at start
+// (Emite_Cupom_Fiscal_TEF); without one the user is told that it is not available and no coupon is issued.
 using EmissorCupomCaixa = std::function<bool(int& chaveCupom, int chavePedido, const QString& origem)>;
-void definirEmissorCupomCaixa(EmissorCupomCaixa emissor); // empty restores the default
+void registrarEmissorCupomCaixa(EmissorCupomCaixa emissor);
+void definirEmissorCupomCaixa(EmissorCupomCaixa emissor); // tests; empty restores the registered one
 
 // Change shown beside the received amount: received minus total, a text that is no number counting 0,
 // written with thousands separators and two decimals.

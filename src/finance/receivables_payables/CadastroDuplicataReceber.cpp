@@ -10,6 +10,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -46,8 +47,8 @@ Decimal valorDe(const QString& texto)
 
 bool existe(const QString& tabela, const QString& coluna, const QVariant& valor)
 {
-    return Executa_Select(QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") + coluna
-            + QStringLiteral(" = ?"),
+    return Executa_Select(
+        QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = ?"),
         { valor })
         .next();
 }
@@ -65,8 +66,9 @@ QString sn(bool marcado)
 
 QString mensagemDuplicado(const QString& numero)
 {
-    return QStringLiteral("(") + numero + QStringLiteral(")||O Número da duplicata foi duplicado, |já existe uma "
-                                                         "duplicata com este número.");
+    return QStringLiteral("(") + numero
+        + QStringLiteral(")||O Número da duplicata foi duplicado, |já existe uma "
+                         "duplicata com este número.");
 }
 
 // Gravar's checks 1 to 10, in their order: the control of the failing field, after its message.
@@ -81,8 +83,8 @@ std::optional<QString> confere(const RegistroDuplicataReceber& r, qint64 ordem)
             QStringLiteral("C_CodFilial"));
     const QString numero = r.numero.trimmed();
     if (numero.isEmpty())
-        return falha(QStringLiteral("O Número do documento deve ser preenchido."),
-            QStringLiteral("ERRO NR. DOCUMENTO"), QStringLiteral("C_NrDoc"));
+        return falha(QStringLiteral("O Número do documento deve ser preenchido."), QStringLiteral("ERRO NR. DOCUMENTO"),
+            QStringLiteral("C_NrDoc"));
     const QString modo = ordem > 0 ? QStringLiteral("EDICAO") : QStringLiteral("INSERCAO");
     if (Existe_Duplicata_Receber(modo, numero, QString::number(ordem)))
         return falha(mensagemDuplicado(numero), QStringLiteral("ERRO NA ") + modo, QStringLiteral("C_NrDoc"));
@@ -103,8 +105,8 @@ std::optional<QString> confere(const RegistroDuplicataReceber& r, qint64 ordem)
             QStringLiteral("cbMeioPgto"));
     const QString portador = r.portador.trimmed();
     if (portador.isEmpty())
-        return falha(QStringLiteral("O código do portador deve ser preenchido."),
-            QStringLiteral("ERRO CÓD. PORTADOR"), QStringLiteral("C_CodPort"));
+        return falha(QStringLiteral("O código do portador deve ser preenchido."), QStringLiteral("ERRO CÓD. PORTADOR"),
+            QStringLiteral("C_CodPort"));
     if (!existe(QStringLiteral("BANCOS"), QStringLiteral("CODIGO"), portador))
         return falha(QStringLiteral("O código do portador não foi encontrado."), QStringLiteral("ERRO CÓD. PORTADOR"),
             QStringLiteral("C_CodPort"));
@@ -138,16 +140,16 @@ qint64 inserir(const RegistroDuplicataReceber& r, TDescTransacao& t)
     InsereRegisto(QStringLiteral("DUP_REC"),
         { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"),
             QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"),
-            QStringLiteral("PARCELA"), QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"),
-            QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("IMPRESSO"), QStringLiteral("ORDEM"),
-            QStringLiteral("SITUACAO"), QStringLiteral("VR_NF"), QStringLiteral("FATURADO"),
+            QStringLiteral("PARCELA"), QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"),
+            QStringLiteral("FILIAL"), QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("IMPRESSO"),
+            QStringLiteral("ORDEM"), QStringLiteral("SITUACAO"), QStringLiteral("VR_NF"), QStringLiteral("FATURADO"),
             QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("MEIO_PGTO"), QStringLiteral("VALOR_RECEBIDO"),
             QStringLiteral("ACRESCIMOS"), QStringLiteral("DESCONTOS") },
         { r.cliente.trimmed().toLongLong(), r.numero.trimmed(), QVariant::fromValue(valorDe(r.valor)),
-            dataOuNulaCadastroDuplicataReceber(r.emissao), dataOuNulaCadastroDuplicataReceber(r.vencimento), r.nfOuPedido.trimmed().left(12),
-            r.parcela.trimmed().left(5), r.historico.trimmed().left(40), forma, r.filial.trimmed().toLongLong(),
-            r.portador.trimmed(), sn(r.impresso), ordem, QStringLiteral("A"), QVariant::fromValue(valorDe(r.valorNf)),
-            sn(r.faturado), 0, meioPgto(r), 0, 0, 0 },
+            dataOuNulaCadastroDuplicataReceber(r.emissao), dataOuNulaCadastroDuplicataReceber(r.vencimento),
+            r.nfOuPedido.trimmed().left(12), r.parcela.trimmed().left(5), r.historico.trimmed().left(40), forma,
+            r.filial.trimmed().toLongLong(), r.portador.trimmed(), sn(r.impresso), ordem, QStringLiteral("A"),
+            QVariant::fromValue(valorDe(r.valorNf)), sn(r.faturado), 0, meioPgto(r), 0, 0, 0 },
         t);
     Auditoria_Sistema(QStringLiteral("I"), textoAuditoria("INCLUIU", r), t);
     return ordem;
@@ -164,8 +166,8 @@ void alterar(const RegistroDuplicataReceber& r, qint64 ordem, bool vinculada, TD
         sql += QStringLiteral(", CODIGO_CLIENTE = ?, NUMERO_DUPLIC = ?, VALOR = ?, VR_NF = ?, DATA_EMISSAO = ?, "
                               "DATA_VENCIMENTO = ?, PARCELA = ?, MEIO_PGTO = ?");
         valores << r.cliente.trimmed().toLongLong() << r.numero.trimmed() << QVariant::fromValue(valorDe(r.valor))
-                << QVariant::fromValue(valorDe(r.valorNf)) << dataOuNulaCadastroDuplicataReceber(r.emissao) << dataOuNulaCadastroDuplicataReceber(r.vencimento)
-                << r.parcela.trimmed().left(5) << meioPgto(r);
+                << QVariant::fromValue(valorDe(r.valorNf)) << dataOuNulaCadastroDuplicataReceber(r.emissao)
+                << dataOuNulaCadastroDuplicataReceber(r.vencimento) << r.parcela.trimmed().left(5) << meioPgto(r);
     }
     sql += QStringLiteral(" WHERE ORDEM = ? AND COALESCE(SITUACAO, 'A') = 'A'");
     valores << ordem;
@@ -188,7 +190,8 @@ std::optional<DuplicataCadastrada> Le_Duplicata_Cadastrada(qint64 ordem)
     if (!q.next())
         return std::nullopt;
     const auto data = [&q](int coluna) { return q.value(coluna).toDate().toString(kFormatoData); };
-    const auto valor = [&q](int coluna) { return formatarComMascara(decimalDoCampo(q, coluna), QStringLiteral(",0.00")); };
+    const auto valor
+        = [&q](int coluna) { return formatarComMascara(decimalDoCampo(q, coluna), QStringLiteral(",0.00")); };
     DuplicataCadastrada d;
     d.ordem = ordem;
     RegistroDuplicataReceber& r = d.registro;
@@ -277,7 +280,8 @@ bool Exclui_Duplicata_Receber(qint64 ordem)
         return false;
     const QString titulo = QStringLiteral("ERRO EXCLUIR DOC.");
     if (d->situacao.startsWith(QLatin1Char('Q'))) {
-        ExibeMsg(QStringLiteral("Documento não pode ser excluido. |Documento já se encontra quitado."), titulo, MsgErro);
+        ExibeMsg(
+            QStringLiteral("Documento não pode ser excluido. |Documento já se encontra quitado."), titulo, MsgErro);
         return false;
     }
     const QString pedido = Pedido_Vinculado_Duplicata(d->chaveVenda);
@@ -325,11 +329,16 @@ bool Marca_Duplicatas_Impressas()
         != RespSim)
         return false;
     try {
-        UnidadeDeTrabalho unidade;
-        Executa_SQL_Comando(QStringLiteral("UPDATE DUP_REC SET IMPRESSO = 'S'"), unidade);
-        Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("MARCOU TODAS AS DUPLICATAS A RECEBER COMO IMPRESSAS"),
-            unidade);
-        unidade.commit();
+        // Only the rows still unmarked: a receivable another workstation is settling or editing, already marked, is
+        // not waited for; one it holds unmarked makes the unit run again once that workstation is done.
+        Repete_Se_Conflito([] {
+            UnidadeDeTrabalho unidade;
+            Executa_SQL_Comando(
+                QStringLiteral("UPDATE DUP_REC SET IMPRESSO = 'S' WHERE IMPRESSO IS DISTINCT FROM 'S'"), unidade);
+            Auditoria_Sistema(
+                QStringLiteral("A"), QStringLiteral("MARCOU TODAS AS DUPLICATAS A RECEBER COMO IMPRESSAS"), unidade);
+            unidade.commit();
+        });
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {

@@ -36,6 +36,13 @@ int contadorSeguinte(const QString& candidato)
 
 } // namespace
 
+FaturaComDocumentos::FaturaComDocumentos(const QString& numero)
+    : Erro(QStringLiteral("Documento Nr: (") + numero.trimmed()
+        + QStringLiteral(") é um Boleto/Fatura que junta outros documentos.|Ele não pode ser excluído, parcelado nem "
+                         "juntado em outro Boleto/Fatura."))
+{
+}
+
 DuplicataJaBaixada::DuplicataJaBaixada(const QString& numero)
     : DuplicataMudou(QStringLiteral("O documento ") + numero.trimmed()
         + QStringLiteral(" já foi baixado (ou excluído) em outra estação.|Nenhum documento foi baixado."))
@@ -197,6 +204,11 @@ QString Recusa_Saldo_De_Baixa(const DuplicataReceber& d, const QString& inicio, 
 
 void Exclui_Duplicata_Aberta(const DuplicataReceber& d, TDescTransacao& t)
 {
+    // The bill's links are committed with it and never deleted, so the read needs no unit.
+    if (Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM DUP_REC_PED WHERE NUMERO_TOT = ?"), { d.numero })
+            .toInt()
+        > 0)
+        throw FaturaComDocumentos(d.numero);
     exigeComoLida(d, QStringLiteral("DELETE FROM DUP_REC"), {}, t);
 }
 

@@ -111,8 +111,15 @@ void Quita_Duplicata(const DuplicataReceber& duplicata, const QuitacaoDuplicata&
 // of work, so no settlement can name it later.
 QString Recusa_Saldo_De_Baixa(const DuplicataReceber& d, const QString& inicio, const QString& acao);
 
+// A bill ("TOT_", Gera_Boleto_Fatura) names the receivables it gathered (DUP_REC_PED), which keep it: it is never
+// deleted, split or gathered into another bill.
+class FaturaComDocumentos : public Erro {
+public:
+    explicit FaturaComDocumentos(const QString& numero);
+};
+
 // Deletes an open receivable inside the caller's unit of work, only while it is still open; otherwise
-// DuplicataJaBaixada.
+// DuplicataJaBaixada. A bill that gathered others raises FaturaComDocumentos.
 void Exclui_Duplicata_Aberta(const DuplicataReceber& duplicata, TDescTransacao& transacao);
 
 // The sale document of the receivable marked settled on the date, once none of its receivables is open

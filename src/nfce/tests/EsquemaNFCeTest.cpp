@@ -5,9 +5,9 @@
 #include "nfce/RegrasItemNFCe.h"
 #include "nfce/TotaisNFCe.h"
 #include "nfce/TributacaoICMS.h"
+#include "testsupport/Literais.h"
 
 #include <gtest/gtest.h>
-#include "testsupport/Literais.h"
 
 // A namespace of its own: the NF-e core's names brought in here do not reach the other tests built with this one.
 namespace pellurix::esquema_nfce {
@@ -59,7 +59,7 @@ TEST(EsquemaNFCe, ItensETotaisPreenchidosValidamNoEsquema)
         item.Prod.vUnCom = l.valorTotal;
         item.Prod.vUnTrib = l.valorTotal;
         item.Prod.vDesc = descontos[i];
-        const Decimal base = Base_ICMS_Item(ctx, l);
+        const Decimal base = Base_ICMS_Item(ctx, l, descontos[i]);
         const Decimal aliquota = Aliquota_ICMS_Item(ctx, l);
         const Decimal icms = (base * aliquota * d("0.01")).arredondado(2, Arredondamento::MeioParaCima);
         TValoresICMS v;
@@ -86,7 +86,7 @@ TEST(EsquemaNFCe, ItensETotaisPreenchidosValidamNoEsquema)
         item.Imposto.vTotTrib = Tributos_Aproximados(l.valorTotal, doc.aliquotasTributos).total();
         doc.somaIcms += simples ? Decimal() : icms;
         doc.itens << LinhaTotalNFCe { l.valorTotal, l.valorComDesconto, l.reducaoBase, l.aliquotaIcms, l.situacaoTrib,
-            l.csosn, l.cfopItens, CFOP_Item(ctx, l), false };
+            l.csosn, l.cfopItens, CFOP_Item(ctx, l), false, descontos[i] };
     }
     dfe::nfe::teste::fecharTotais(*nfe);
     doc.pagamentos = d("14.13");

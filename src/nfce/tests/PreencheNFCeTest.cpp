@@ -58,6 +58,31 @@ protected:
     }
     dfe::nfe::NotaFiscal& nota() { return componente.NotasFiscais()[0]; }
     void sql(const QString& comando) { ASSERT_TRUE(Executa_SQL_Transacao(comando, QStringLiteral("teste"))); }
+    // The document's lines, one of each, by their total and their value net of the line's discount, CST 00 at
+    // 18 %: the first rewrites line 1, the others copy it.
+    struct LinhaComDesconto {
+        const char *total, *liquido;
+    };
+    void linhas(std::initializer_list<LinhaComDesconto> lista)
+    {
+        const QString chave = QString::number(nfc);
+        int ordem = 0;
+        for (const LinhaComDesconto& l : lista) {
+            if (++ordem == 1)
+                sql(QStringLiteral("UPDATE VEN_ITENS SET VALOR_TOTAL = %1, VALOR_UNITARIO = %1, QTDE = 1, "
+                                   "VALOR_TOTAL_COM_DESCONTO = %2, SITUACAO_TRIB = '000', ALIQUOTA_ICMS = 18 "
+                                   "WHERE CHAVE_TABELA = %3")
+                        .arg(QLatin1String(l.total), QLatin1String(l.liquido), chave));
+            else
+                sql(QStringLiteral(
+                    "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, "
+                    "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, NCM, CSOSN, SITUACAO_TRIB, ALIQUOTA_ICMS, CFOP_ITENS) "
+                    "SELECT CHAVE_TABELA, %1, CODIGO_PRODUTO, 1, %2, %2, %3, NCM, CSOSN, SITUACAO_TRIB, "
+                    "ALIQUOTA_ICMS, CFOP_ITENS FROM VEN_ITENS WHERE CHAVE_TABELA = %4 AND ORDEM = 1")
+                        .arg(ordem)
+                        .arg(QLatin1String(l.total), QLatin1String(l.liquido), chave));
+        }
+    }
 
     TDfxNFe componente;
     PreenchedorNFCe preenchedor;
@@ -199,11 +224,13 @@ TEST_F(PreencheNFCe, ItensDasLinhasDoDocumento)
     EXPECT_TRUE(n.Det[4].infAdProd.contains(QStringLiteral("CNPJ: 12345678000195 - JOAO MEI - R$ 40,00")))
         << n.Det[4].infAdProd.toStdString();
     EXPECT_EQ(n.Emit.IM, QStringLiteral("ISENTO"));
-    // Three bases of 9,667 are 29,00 for the note and 9,67 each for the items: the last item with a base takes
-    // the cent, though the last line (a service) has none.
+    // Three lines of 9,667 are 29,00 for the note: each item's base is what it sells for, 9,66 on the line whose
+    // discount took the cent and 9,67 on the others.
     Decimal bases;
     for (int i = 0; i < n.Det.Count(); ++i)
         bases += n.Det[i].Imposto.ICMS.vBC.valor();
+    EXPECT_EQ(n.Det[0].Imposto.ICMS.vBC.valor(), Decimal::fromString(u"9.66"));
+    EXPECT_EQ(n.Det[2].Imposto.ICMS.vBC.valor(), Decimal::fromString(u"9.67"));
     EXPECT_EQ(n.Total.ICMSTot.vBC.valor(), Decimal::fromString(u"29.00"));
     EXPECT_EQ(bases, n.Total.ICMSTot.vBC.valor());
     // The PIS of the totals is the items' (the first line's 0,16), as the authority sums it.
@@ -219,20 +246,7 @@ TEST_F(PreencheNFCe, ItensDasLinhasDoDocumento)
 TEST_F(PreencheNFCe, CentavoDoDescontoNaMaiorLinhaComDesconto)
 {
     const QString chave = QString::number(nfc);
-    sql(QStringLiteral("UPDATE VEN_ITENS SET VALOR_TOTAL = 10, VALOR_UNITARIO = 10, QTDE = 1, VALOR_TOTAL_COM_DESCONTO = "
-                       "10, SITUACAO_TRIB = '000', ALIQUOTA_ICMS = 18 WHERE CHAVE_TABELA = ")
-        + chave);
-    const struct {
-        int ordem;
-        const char *total, *liquido;
-    } kLinhas[] = { { 2, "3", "2.667" }, { 3, "4", "3.667" }, { 4, "3", "2.667" } };
-    for (const auto& l : kLinhas)
-        sql(QStringLiteral("INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, "
-                           "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO, NCM, CSOSN, SITUACAO_TRIB, ALIQUOTA_ICMS, CFOP_ITENS) "
-                           "SELECT CHAVE_TABELA, %1, CODIGO_PRODUTO, 1, %2, %2, %3, NCM, CSOSN, SITUACAO_TRIB, "
-                           "ALIQUOTA_ICMS, CFOP_ITENS FROM VEN_ITENS WHERE CHAVE_TABELA = %4 AND ORDEM = 1")
-                .arg(l.ordem)
-                .arg(QLatin1String(l.total), QLatin1String(l.liquido), chave));
+    linhas({ { "10", "10" }, { "3", "2.667" }, { "4", "3.667" }, { "3", "2.667" } });
     sql(QStringLiteral("UPDATE VEN_BASIC SET DESCONTO_TOTAL_VR = 1 WHERE CHAVE_TABELA = ") + chave);
     const QString xml = gerar();
     const TNFe& n = nota().NFe;
@@ -244,6 +258,61 @@ TEST_F(PreencheNFCe, CentavoDoDescontoNaMaiorLinhaComDesconto)
     EXPECT_EQ(n.Total.ICMSTot.vDesc.valor(), Decimal(1));
     // As the authority adds the items' up.
     EXPECT_EQ(teste::Somas_Itens_NFe(xml).value(QStringLiteral("vDesc")), Decimal(1));
+}
+
+// A discount of 35 % on three lines: the cent the items' rounding took from the note's 4,16 comes back on the largest
+// line (vDesc 1,70), and each item's ICMS base is what that item sells for on the note, 3,19 on the last (not 3,17
+// with the first two at 1,63 and 2,93 above their own 1,62 and 2,92); the note's base is their sum.
+TEST_F(PreencheNFCe, BaseDoIcmsDeCadaItemEOSeuValorLiquido)
+{
+    config("Nota_Fiscal_Eletronica_CRT", QStringLiteral("3"));
+    const QString chave = QString::number(nfc);
+    linhas({ { "2.50", "1.625" }, { "4.50", "2.925" }, { "4.89", "3.1785" } });
+    sql(QStringLiteral("UPDATE VEN_BASIC SET DESCONTO_TOTAL_VR = 4.16 WHERE CHAVE_TABELA = ") + chave);
+    const QString xml = gerar();
+    const TNFe& n = nota().NFe;
+    ASSERT_EQ(n.Det.Count(), 3);
+    const struct {
+        const char *vDesc, *vBC, *vICMS;
+    } kEsperado[] = { { "0.88", "1.62", "0.29" }, { "1.58", "2.92", "0.53" }, { "1.70", "3.19", "0.57" } };
+    const auto centavos = [](const Decimal& v) { return v.toString(2).toStdString(); };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto& prod = n.Det[i].Prod;
+        const auto& icms = n.Det[i].Imposto.ICMS;
+        EXPECT_EQ(centavos(prod.vDesc.valor()), kEsperado[i].vDesc);
+        EXPECT_EQ(centavos(icms.vBC.valor()), kEsperado[i].vBC);
+        EXPECT_EQ(centavos(icms.vBC.valor()), centavos(prod.vProd.valor() - prod.vDesc.valor()));
+        EXPECT_EQ(centavos(icms.vICMS.valor()), kEsperado[i].vICMS);
+    }
+    EXPECT_EQ(centavos(n.Total.ICMSTot.vBC.valor()), "7.73");
+    EXPECT_EQ(centavos(n.Total.ICMSTot.vICMS.valor()), "1.39");
+    // As the authority adds the items up.
+    const auto somas = teste::Somas_Itens_NFe(xml);
+    EXPECT_EQ(centavos(somas.value(QStringLiteral("vBC"))), "7.73");
+    EXPECT_EQ(centavos(somas.value(QStringLiteral("vICMS"))), "1.39");
+    EXPECT_EQ(centavos(somas.value(QStringLiteral("vDesc"))), "4.16");
+}
+
+// Outside the Federal District the waiter's charge also goes on the note as a service (the ISSQN group): the totals
+// count it as one, as the authority adds the items up (its value among the products' was refused, 564).
+TEST_F(PreencheNFCe, TaxaDoGarcomForaDoDFContaComoServico)
+{
+    config("Nota_Fiscal_Eletronica_CRT", QStringLiteral("3"));
+    config("PEDIDO-COD_PROD_REF_SERVICO_GARCON", QStringLiteral("GARCOM"));
+    sql(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, MEDIDA) VALUES ('GARCOM', 'GARCOM', "
+                       "'TAXA DE SERVICO', 'UN')"));
+    linhas({ { "10.00", "10.00" }, { "1.00", "1.00" } });
+    sql(QStringLiteral("UPDATE VEN_ITENS SET CODIGO_PRODUTO = 'GARCOM' WHERE ORDEM = 2 AND CHAVE_TABELA = %1")
+            .arg(nfc));
+    const QString xml = gerar();
+    const TNFe& n = nota().NFe;
+    ASSERT_EQ(n.Det.Count(), 2);
+    EXPECT_EQ(n.Det[1].Imposto.ISSQN.vBC.valor(), Decimal(1));
+    EXPECT_EQ(n.Total.ICMSTot.vProd.valor(), Decimal(10));
+    EXPECT_EQ(n.Total.ISSQNtot.vServ.valor(), Decimal(1));
+    const teste::RejeicaoTotais r = teste::Confere_Totais_NFe(xml);
+    EXPECT_EQ(r.cStat, 0) << r.xMotivo.toStdString();
 }
 
 // Every nature the payment-plan register offers, by the layout's current table of payment forms; the NF-e
@@ -317,7 +386,9 @@ TEST_F(PreencheNFCe, PagamentosSeguemOTotalDaNota)
                     .arg(nfc)
                     .arg(i + 1)
                     .arg(c.linhas[i].toString(2)));
-        sql(QStringLiteral("UPDATE VEN_BASIC SET TROCO = %1 WHERE CHAVE_TABELA = %2").arg(QLatin1String(c.troco)).arg(nfc));
+        sql(QStringLiteral("UPDATE VEN_BASIC SET TROCO = %1 WHERE CHAVE_TABELA = %2")
+                .arg(QLatin1String(c.troco))
+                .arg(nfc));
         componente.NotasFiscais().Clear();
         const QString xml = gerar();
         const teste::RejeicaoTotais rejeicao = teste::Confere_Totais_NFe(xml);

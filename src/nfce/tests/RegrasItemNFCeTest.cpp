@@ -1,7 +1,8 @@
 #include "nfce/RegrasItemNFCe.h"
 
-#include <gtest/gtest.h>
 #include "testsupport/Literais.h"
+
+#include <gtest/gtest.h>
 
 namespace pellurix {
 namespace {
@@ -31,7 +32,7 @@ TEST(RegrasItemNFCe, CodigosDoItem)
     EXPECT_EQ(CST_Item(df, garcom), QStringLiteral("41"));
     EXPECT_EQ(CSOSN_Item(df, garcom), QStringLiteral("400"));
     EXPECT_TRUE(Aliquota_ICMS_Item(df, garcom).isZero());
-    EXPECT_TRUE(Base_ICMS_Item(df, garcom).isZero());
+    EXPECT_TRUE(Base_ICMS_Item(df, garcom, {}).isZero());
     // Outside DF the waiter's item keeps its own codes, and is still a service.
     const ContextoItemNFCe go { QStringLiteral("3"), QStringLiteral("GO"), QStringLiteral("GARCOM") };
     EXPECT_EQ(CFOP_Item(go, garcom), QStringLiteral("5102"));
@@ -42,12 +43,12 @@ TEST(RegrasItemNFCe, CodigosDoItem)
     servico.cfopItens = QStringLiteral("5.933");
     EXPECT_EQ(CFOP_Item(go, servico), QStringLiteral("5933"));
     EXPECT_TRUE(ItemComoServicoNFCe(go, servico));
-    EXPECT_TRUE(Base_ICMS_Item(go, servico).isZero());
+    EXPECT_TRUE(Base_ICMS_Item(go, servico, {}).isZero());
 
     LinhaItemNFCe reduzido = linha("100.00", "90.00");
     reduzido.situacaoTrib = QStringLiteral("220");
     reduzido.reducaoBase = d("10");
-    EXPECT_EQ(Base_ICMS_Item(go, reduzido), d("81.00"));
+    EXPECT_EQ(Base_ICMS_Item(go, reduzido, d("10.00")), d("81.00"));
     EXPECT_EQ(Origem_Item(reduzido), QStringLiteral("2"));
     EXPECT_EQ(CST_Item(go, reduzido), QStringLiteral("20"));
 

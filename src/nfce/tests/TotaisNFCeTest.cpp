@@ -16,6 +16,7 @@ LinhaTotalNFCe produto(const char* total, const char* comDesconto = nullptr)
     LinhaTotalNFCe l;
     l.valorTotal = d(total);
     l.valorComDesconto = d(comDesconto ? comDesconto : total);
+    l.desconto = (l.valorTotal - l.valorComDesconto).arredondado(2, Arredondamento::MeioParaCima);
     l.situacaoTrib = QStringLiteral("000");
     l.aliquotaIcms = d("18");
     l.cfopItens = QStringLiteral("5.102");

@@ -88,6 +88,17 @@ QString Endereco_Disponibilidade_NFe()
                                  : configurado;
 }
 
+void Explica_Servico_Nao_Encontrado(const QString& mensagem, bool naoEnviada)
+{
+    ExibeMsg(t("Esta NF não tem erro de digitação: a tabela de serviços da NF-e desta instalação não tem o endereço "
+               "do serviço da SEFAZ que o modo de emissão configurado usa.")
+            + (naoEnviada ? t("||A NF não foi enviada.") : QString())
+            + t("||Atualize a tabela de serviços do programa, ou volte o modo de emissão da NF-e para Normal na "
+                "configuração do sistema (aba NF-e), e tente enviar novamente.||*** MENSAGEM ORIGINAL ***: |")
+            + mensagem,
+        t("SERVIÇO DA SEFAZ FORA DA TABELA"), MsgErro);
+}
+
 CampoErroEsquema Campo_Erro_Esquema(const QString& mensagem)
 {
     const QString espaco = QStringLiteral("{HTTP://WWW.PORTALFISCAL.INF.BR/NFE}");

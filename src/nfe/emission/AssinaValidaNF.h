@@ -16,6 +16,10 @@ QString Valida_Lote_ParaEnvio(HospedeEmissaoNFe& hospede);
 QString Trata_Erro_Validacao(HospedeEmissaoNFe& hospede, const QString& mensagem);
 QString Trata_Erro_Envio(HospedeEmissaoNFe& hospede, const QString& mensagem);
 
+// The services table lacks the address of the authority the note goes to (its state's, or in contingency the
+// virtual one): told as that, never as a typing error in the NF; `naoEnviada` when nothing went out.
+void Explica_Servico_Nao_Encontrado(const QString& mensagem, bool naoEnviada);
+
 // The field and the value a schema message names (empty when it names none).
 struct CampoErroEsquema {
     QString campo;

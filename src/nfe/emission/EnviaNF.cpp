@@ -1,6 +1,7 @@
 #include "nfe/emission/EnviaNF.h"
 
 #include "config/ConfigNFE_DFX.h"
+#include "dfe/core/texto/DFeExcecao.h"
 #include "dfe/nfe/componente/DfxNFe.h"
 #include "dfe/nfe/notas/NotasFiscais.h"
 #include "nfe/emission/ArquivosPosEmissaoNF.h"
@@ -360,6 +361,16 @@ QString Envia_NF(HospedeEmissaoNFe& h)
             t("CONFIGURAÇÃO DO ENVIO DA NF-e"), MsgErro);
         return {};
     }
+    // Nor is a note sent whose authority (the state's own, or in contingency the virtual one) the services table has
+    // no address for: nothing goes out, and nothing is stored as sent.
+    try {
+        double versao = 0;
+        QString url, servico, acao;
+        h.componente->LerServicoDeParams(dfe::nfe::TLayOut::LayNfeAutorizacao, versao, url, servico, acao);
+    } catch (const dfe::EDfxServicoNaoEncontrado& erro) {
+        Explica_Servico_Nao_Encontrado(QString::fromUtf8(erro.what()), true);
+        return {};
+    }
     const QString chaveTabela = QString::number(h.chaveTabela());
     Envio e;
     e.numero = MostraCampo_Txt(
@@ -535,7 +546,10 @@ QString Envia_NF(HospedeEmissaoNFe& h)
                 // The outcome is unknown: the signed file and its key stay for the next send to consult.
                 gravarStatus(h, QStringLiteral("103"), e.chave);
             }
-            outraPassada = Trata_Erro_Envio(h, mensagem) == QLatin1String("ERRO_AV");
+            if (dynamic_cast<const dfe::EDfxServicoNaoEncontrado*>(&erro))
+                Explica_Servico_Nao_Encontrado(mensagem, false);
+            else
+                outraPassada = Trata_Erro_Envio(h, mensagem) == QLatin1String("ERRO_AV");
         }
     }
     return resultado;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "nfe/emission/StatusNFe.h"
 #include "shared/core/Decimal.h"
+#include "shared/fiscal/StatusNFe.h"
 
 #include <QDate>
 #include <QDateTime>

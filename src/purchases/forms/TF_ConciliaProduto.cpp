@@ -102,7 +102,7 @@ void TF_ConciliaProduto::btnFinalizarClick()
             return;
         }
     }
-    if (!p.codigoBarra.isEmpty() && p.codigoBarra != m_item.codigoBarra && !Confirma_Codigo_Barras_Diferente(p, m_item))
+    if (!Confirma_Codigo_Barras_Diferente(p, m_item))
         return;
     m_escolhido = p;
     terminar(EscolhaConciliacao::Confirmar);

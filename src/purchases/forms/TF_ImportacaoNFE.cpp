@@ -446,7 +446,7 @@ void TF_ImportacaoNFE::MoverItensProduto()
             return;
         }
     }
-    if (!p.codigoBarra.isEmpty() && p.codigoBarra != item.codigoBarra && !Confirma_Codigo_Barras_Diferente(p, item))
+    if (!Confirma_Codigo_Barras_Diferente(p, item))
         return;
     // The supplier's code is learned by hand only for an item without any barcode.
     const QString barras = p.codigoBarra.isEmpty() ? item.codigoBarra : p.codigoBarra;

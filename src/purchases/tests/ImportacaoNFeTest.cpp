@@ -604,5 +604,34 @@ TEST_F(ImportacaoNFeBanco, InstalacaoNovaAceitaOCfopDeEntrada)
     }
 }
 
+// The product chosen for an invoice item: the question about a different barcode only when both carry one and they
+// differ; "SEM GTIN" and a blank barcode are both no barcode.
+TEST_F(ImportacaoNFeBanco, CodigoDeBarrasDiferenteSoQuandoAmbosTem)
+{
+    const struct {
+        const char* produto;
+        const char* nota;
+        bool pergunta;
+    } casos[] = {
+        { "SEM GTIN", "", false },
+        { "", "7891000100103", false },
+        { "7891000100103", "SEM GTIN", false },
+        { "7891000100103", "7891000100103", false },
+        { "7891000100103", "7896004000015", true },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.produto) + " / " + c.nota);
+        mensagens().limpar();
+        if (c.pergunta)
+            mensagens().responder(RespNao);
+        ProdutoEncontrado produto;
+        produto.codigoBarra = t(c.produto);
+        ItemImportacao item;
+        item.codigoBarra = t(c.nota);
+        EXPECT_EQ(Confirma_Codigo_Barras_Diferente(produto, item), !c.pergunta);
+        EXPECT_EQ(mensagens().registros().size(), c.pergunta ? 1 : 0);
+    }
+}
+
 } // namespace
 } // namespace pellurix::compras

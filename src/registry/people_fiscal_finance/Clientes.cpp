@@ -416,6 +416,28 @@ void Exclui_Cliente_Na_Transacao(const QString& codigo, TDescTransacao& transaca
     ExcluiRegistro(kTabelaClientes, doCliente(codigo), transacao);
 }
 
+std::optional<Aviso> Verifica_Exclusao_Cliente(const QString& codigo)
+{
+    bool numero = false;
+    const qlonglong chave = codigo.trimmed().toLongLong(&numero);
+    if (!numero)
+        return std::nullopt;
+    // Every table whose rows the database keeps tied to their client.
+    const bool movimentado
+        = Executa_Select(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE "
+                                        "EXISTS (SELECT 1 FROM VEN_BASIC WHERE CODIGO_CLIENTE = ?) "
+                                        "OR EXISTS (SELECT 1 FROM DUP_REC WHERE CODIGO_CLIENTE = ?) "
+                                        "OR EXISTS (SELECT 1 FROM CHEQ_PRE WHERE CODIGO_CLIENTE = ?) "
+                                        "OR EXISTS (SELECT 1 FROM CHEQ_DEV WHERE CODIGO_CLIENTE = ?)"),
+            { chave, chave, chave, chave })
+              .next();
+    if (!movimentado)
+        return std::nullopt;
+    return Aviso { QStringLiteral("Não é possível excluir o cliente, pois já existem vendas, contas a receber ou "
+                                  "cheques para o mesmo.|Para que ele não seja mais usado, bloqueie o seu cadastro."),
+        QStringLiteral("EXCLUSÃO DE CLIENTE"), 0, {} }; // a warning
+}
+
 void Exclui_Cliente(const RegistroCliente& r)
 {
     UnidadeDeTrabalho unidade(QStringLiteral("EXCLUIR CLIENTE"));
@@ -440,8 +462,8 @@ void Aprova_Bloqueia_Cliente(const QString& codigo, bool aprovar, int autorizado
 {
     UnidadeDeTrabalho unidade(aprovar ? QStringLiteral("APROVAR CLIENTE") : QStringLiteral("BLOQUEAR CLIENTE"));
     const Condicao condicao = doCliente(codigo);
-    AlteraRegistro(
-        kTabelaClientes, QStringLiteral("DESATIVADO"), aprovar ? QStringLiteral("N") : QStringLiteral("S"), condicao, unidade);
+    AlteraRegistro(kTabelaClientes, QStringLiteral("DESATIVADO"), aprovar ? QStringLiteral("N") : QStringLiteral("S"),
+        condicao, unidade);
     AlteraRegistro(kTabelaClientes, QStringLiteral("QUEM_APROVOU_CAD"), aprovar ? autorizador : 0, condicao, unidade);
     AlteraRegistro(kTabelaClientes, QStringLiteral("QUEM_BLOQUEOU_CAD"), aprovar ? 0 : autorizador, condicao, unidade);
     unidade.commit();

@@ -86,6 +86,9 @@ inline const QString kTelaPedido = QStringLiteral("F_Ped010_Dados_Entra");
 
 // The default client (code 1) cannot be changed or deleted.
 bool Cliente_Padrao(const QString& codigo);
+// Why the client cannot be deleted (a sale, a receivable or a cheque of his), said before asking: the database would
+// refuse the delete with its own text. Nothing when he has none.
+std::optional<Aviso> Verifica_Exclusao_Cliente(const QString& codigo);
 void Exclui_Cliente(const RegistroCliente& r);
 // The client's rows (discounts by product group, complement, the client) deleted in the caller's unit of
 // work; a row elsewhere that still refers to him makes the database refuse and raise.

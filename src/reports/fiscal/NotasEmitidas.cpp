@@ -1,7 +1,5 @@
 #include "reports/fiscal/NotasEmitidas.h"
 
-#include "nfe/emission/StatusNFe.h"
-
 #include "platform/Relogio.h"
 #include "reports/fiscal/LeituraNotaXml.h"
 #include "reports/fiscal/LogNotasEmitidas.h"
@@ -9,6 +7,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
+#include "shared/fiscal/StatusNFe.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
 #include "shared/vendas/DefinicaoVenda.h"

@@ -11,6 +11,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shared/texto/Texto.h"
+#include "shared/vendas/MesaAberta.h"
 
 #include <QSqlQuery>
 
@@ -66,6 +67,8 @@ bool Quita_Documento_Venda(const VendaAQuitar& venda)
         ExibeMsg(jaQuitado, kTituloErro, MsgErro);
         return false;
     }
+    if (Recusa_Quitacao_De_Mesa_Aberta(venda.chave, venda.numero, QStringLiteral("QUITAÇÃO DE VENDA (FATURAR)")))
+        return false;
     if (!Verifica_Caixa_Aberto(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
         return false;
     const LancamentoNoCaixa caixa(plataforma::hoje());

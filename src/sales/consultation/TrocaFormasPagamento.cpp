@@ -1,7 +1,11 @@
 #include "sales/consultation/TrocaFormasPagamento.h"
 
+#include "sales/orders/gravacao/DuplicatasPedido.h"
+#include "shared/caixa/EstornoDaVenda.h"
+#include "shared/caixa/RegrasCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -12,6 +16,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace pellurix {
 
@@ -32,6 +37,20 @@ bool planoExiste(int codigo)
 {
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT 1 FROM PLANOS_PG WHERE CODIGO_PLANO = ?"), { codigo });
     return q.next();
+}
+
+// A sale with a receivable already received keeps its plans: that money was paid by the plan it was sold with.
+class ReceberQuitado : public std::exception { };
+
+// A receivable of the sale settled; read inside the unit when one is given.
+bool receberQuitado(int chave, TDescTransacao* transacao = nullptr)
+{
+    std::optional<TransacaoEmUso> emUso;
+    if (transacao)
+        emUso.emplace(*transacao);
+    return Executa_Select(
+        QStringLiteral("SELECT FIRST 1 1 FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? AND SITUACAO = 'Q'"), { chave })
+        .next();
 }
 
 bool planoSemVencimento(int codigo)
@@ -211,38 +230,78 @@ Decimal TrocaFormasPagamento::Valor_Liquido_Sem_Frete(
 
 bool TrocaFormasPagamento::Grava_Planos_Venda(const QString& nomeAdministradora)
 {
+    QString numero;
     try {
-        QSqlQuery venda = Executa_Select(
-            QStringLiteral("SELECT FRETE, VR_TOTAL_LIQUIDO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave_ });
+        QSqlQuery venda = Executa_Select(QStringLiteral("SELECT FRETE, VR_TOTAL_LIQUIDO, DATA_EMISSAO, NR_PED_ORC_OS, "
+                                                        "VENDA, CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
+            { chave_ });
         if (!venda.next())
             throw Erro(QStringLiteral("A venda não foi encontrada."));
         const Decimal frete = decimalDoCampo(venda, 0);
         const Decimal liquido = decimalDoCampo(venda, 1);
-        UnidadeDeTrabalho unidade(QStringLiteral("ALTERA_FORMA_PAGAMENTO_VENDA"));
-        ExcluiRegistro(
-            QStringLiteral("VEN_PLANO"), Condicao(QStringLiteral(" where CHAVE_TABELA = ?"), { chave_ }), unidade);
-        const QStringList colunas { QStringLiteral("CHAVE_TABELA"), QStringLiteral("ORDEM"),
-            QStringLiteral("CODIGO_PLANO"), QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR"),
-            QStringLiteral("VALOR_BRUTO"), QStringLiteral("VR_DESCONTO"), QStringLiteral("VR_LIQ_PECAS"),
-            QStringLiteral("VR_LIQ_SERV"), QStringLiteral("VR_PRODUTO_GENERICO"),
-            QStringLiteral("ADMINISTRADORA_TEF") };
-        InsercaoLogada insercao(QStringLiteral("VEN_PLANO"), colunas, unidade);
-        int ordem = 0;
-        for (const PlanoSelecionado& p : planos_) {
-            const QVariant valor = QVariant::fromValue(p.valor);
-            insercao.inserir({ chave_, ++ordem, p.codigo,
-                p.vencimento.isValid() ? QVariant(p.vencimento) : QVariant(QMetaType::fromType<QDate>()), valor, valor,
-                QVariant::fromValue(Decimal(0)), QVariant::fromValue(Valor_Liquido_Sem_Frete(p.valor, frete, liquido)),
-                QVariant::fromValue(Decimal(0)), QVariant::fromValue(Decimal(0)), nomeAdministradora });
+        numero = textoDoCampo(venda, 3).trimmed();
+        // A concluded sale's plans are its money: the receivables made from them and the register it counts in change
+        // with them, by the till's rule for a sale whose shift has closed.
+        const bool concluida
+            = textoDoCampo(venda, 4) == QLatin1String("S") && textoDoCampo(venda, 5) != QLatin1String("S");
+        const RegrasCaixaFixadas regrasCaixa;
+        std::optional<CaixaDoCancelamento> caixa;
+        if (concluida) {
+            if (receberQuitado(chave_))
+                throw ReceberQuitado();
+            caixa = Caixa_Do_Cancelamento(chave_, venda.value(2).toDate(), MudancaNaVenda::Alteracao);
+            if (!caixa)
+                return false;
         }
-        unidade.commit();
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade(QStringLiteral("ALTERA_FORMA_PAGAMENTO_VENDA"));
+            const std::optional<DiaDeCaixa> dia = caixa ? caixa->lancamento.tomar(unidade) : std::nullopt;
+            // Decided on what the unit holds: a receivable settled on another workstation since stays refused.
+            if (concluida && receberQuitado(chave_, &unidade.transacao()))
+                throw ReceberQuitado();
+            const bool diferencaNoDia = caixa && caixa->estorno && dia;
+            const Decimal dinheiroAntes = diferencaNoDia ? Dinheiro_Da_Venda(chave_, unidade) : Decimal();
+            gravarPlanos(frete, liquido, nomeAdministradora, unidade);
+            if (concluida)
+                Refaz_Duplicatas_Dos_Planos(chave_, unidade);
+            if (diferencaNoDia)
+                Lanca_Diferenca_Da_Venda(chave_, numero, dinheiroAntes, *dia, unidade);
+            unidade.commit();
+        });
         return true;
     } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const ReceberQuitado&) {
+        ExibeMsg(
+            QStringLiteral("A venda %1 tem parcela do contas a receber já recebida: a forma de pagamento não pode ser "
+                           "alterada.|Estorne a baixa antes de alterar a forma de pagamento.|Nada foi gravado.")
+                .arg(numero),
+            QStringLiteral("ALTERAR FORMA DE PAGAMENTO"), MsgErro);
         return false;
     } catch (const std::exception& e) {
         ExibeMsg(textoDoErro(e) + QStringLiteral("|A Transação será cancelada"),
             QStringLiteral("ERRO GRAVAR PLANOS DE PAGAMENTO DA VENDA"), MsgErro);
         return false;
+    }
+}
+
+void TrocaFormasPagamento::gravarPlanos(
+    const Decimal& frete, const Decimal& liquido, const QString& nomeAdministradora, TDescTransacao& transacao) const
+{
+    ExcluiRegistro(
+        QStringLiteral("VEN_PLANO"), Condicao(QStringLiteral(" where CHAVE_TABELA = ?"), { chave_ }), transacao);
+    const QStringList colunas { QStringLiteral("CHAVE_TABELA"), QStringLiteral("ORDEM"), QStringLiteral("CODIGO_PLANO"),
+        QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR"), QStringLiteral("VALOR_BRUTO"),
+        QStringLiteral("VR_DESCONTO"), QStringLiteral("VR_LIQ_PECAS"), QStringLiteral("VR_LIQ_SERV"),
+        QStringLiteral("VR_PRODUTO_GENERICO"), QStringLiteral("ADMINISTRADORA_TEF") };
+    InsercaoLogada insercao(QStringLiteral("VEN_PLANO"), colunas, transacao);
+    int ordem = 0;
+    for (const PlanoSelecionado& p : planos_) {
+        const QVariant valor = QVariant::fromValue(p.valor);
+        insercao.inserir({ chave_, ++ordem, p.codigo,
+            p.vencimento.isValid() ? QVariant(p.vencimento) : QVariant(QMetaType::fromType<QDate>()), valor, valor,
+            QVariant::fromValue(Decimal(0)), QVariant::fromValue(Valor_Liquido_Sem_Frete(p.valor, frete, liquido)),
+            QVariant::fromValue(Decimal(0)), QVariant::fromValue(Decimal(0)), nomeAdministradora });
     }
 }
 

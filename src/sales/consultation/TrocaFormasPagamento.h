@@ -10,9 +10,11 @@
 // The change of a sale's payment rows while its fiscal coupon is issued, after a card payment failed
 // part-way: the rows already printed on the coupon stay as they are (locked); the others may be changed,
 // added or deleted as long as the plans add up to the sale's net total and only the last plan to be printed
-// goes beyond it. The confirmation rewrites VEN_PLANO of the sale in one transaction. Questions and refusals
+// goes beyond it. The confirmation rewrites the sale's money in one unit of work. Questions and refusals
 // go through the message box; the dialog only shows the rows and moves the focus.
 namespace pellurix {
+
+struct TDescTransacao;
 
 struct PlanoSelecionado {
     int codigo = 0;
@@ -61,8 +63,10 @@ public:
     bool planoAPrazo(int linha) const;
 
     bool Valida_Ultimo_Plano_Excedente() const;
-    // The rows rewritten as the sale's VEN_PLANO in one transaction, each with the network's name; on a
-    // failure everything is rolled back and the error shown.
+    // The rows rewritten as the sale's VEN_PLANO in one unit, each with the network's name. A concluded sale's money
+    // changes with them in that unit: its receivables made again from the new rows, and, its shift closed, the
+    // difference in its drawer money booked in the register day open now. Refused in words while a receivable of the
+    // sale is received; on a failure everything is rolled back and the error shown.
     bool Grava_Planos_Venda(const QString& nomeAdministradora);
     // F12: zero rows removed, the checks, the save. False leaves the rows as they are.
     bool confirmar(const QString& nomeAdministradora);
@@ -74,6 +78,8 @@ public:
 
 private:
     bool editavel(int linha) const;
+    void gravarPlanos(const Decimal& frete, const Decimal& liquido, const QString& nomeAdministradora,
+        TDescTransacao& transacao) const;
 
     int chave_ = 0;
     Decimal totalLiquido_;

@@ -68,13 +68,11 @@ void naoConfirmarComAviso(int transacao)
             QStringLiteral("NÃO FOI POSSÍVEL CANCELAR TRANSAÇÃO TEF."), QStringLiteral("TEF INFORMA"), MsgInformacao);
 }
 
-// The sale's approved transactions undone when it has more than one TEF line.
-void desfazerTef(int linhasTef, int transacao)
+// The sale failed after card approvals: each approved card undone, one card line as several (confirmation comes only
+// once the coupon and its receipts stand, so the network drops what it approved).
+void desfazerTef()
 {
-    if (linhasTef <= 1)
-        return;
-    naoConfirmarComAviso(transacao);
-    if (!TEF_CancelaTransacoesPendentes(false))
+    if (TEF_Habilitado() && !TEF_AcertaTransacoesDaVenda(false))
         ExibeMsg(QStringLiteral("NÃO FOI POSSÍVEL CANCELAR TRANSAÇÃO TEF.|REFERENTE OUTRAS FORMAS DE PAGAMENTO"),
             QStringLiteral("TEF INFORMA"), MsgInformacao);
 }
@@ -169,10 +167,8 @@ bool imprimirCupomTef(const CupomTef& c)
             TEF_DefineNumeroTransacao(transacao);
         }
         ultimaCartao = cartao;
-        if (TEF_EfetuaPagamento(p.codigoPlano, p.nomeEcf.left(16), transacao, c.rede, p.valor, documentoTef) == 1) {
-            if (cartao && TEF_Habilitado())
-                confirmarOuDesfazer(transacao);
-        } else {
+        // An approval is not confirmed here: a coupon that fails after it must be able to undo it.
+        if (TEF_EfetuaPagamento(p.codigoPlano, p.nomeEcf.left(16), transacao, c.rede, p.valor, documentoTef) != 1) {
             if (TEF_AlteraFormaPagamento(n, chave, documentoTef, c.rede, c.troco)) {
                 // The change rewrote the sale's payment rows and paid the rest: the receipt and the confirmation
                 // follow what is paid by card now, not the refused line (a bill moved to cash has no receipt).
@@ -180,6 +176,7 @@ bool imprimirCupomTef(const CupomTef& c)
                 ultimaCartao = linhasTef > 0;
                 break;
             }
+            desfazerTef();
             ECF_CancelaUltimoCupom(nullptr);
             recuperarTef(c.rede);
             return false;
@@ -189,25 +186,32 @@ bool imprimirCupomTef(const CupomTef& c)
                 return ECF_EfetuaFormaPagamento(
                     chave, p.ordem, nullptr, p.indiceEcf, p.nomeEcf.left(16), QString(), valor);
             })) {
-            desfazerTef(linhasTef, transacao);
+            desfazerTef();
             return abortar();
         }
     }
     if (!repetir([&] { return ECF_TerminaFechamentoCupom(nullptr, chave, c.clienteFim, c.documentoFim); },
             QStringLiteral("Erro ao fechar cupom fiscal"), kEmissaoSequenciaCupomTef)) {
-        desfazerTef(linhasTef, transacao);
+        desfazerTef();
         return abortar();
     }
     TEF_DefineNumeroTransacao(transacao);
     // The coupon is closed by now: when its card payment is undone, the coupon itself is cancelled (the
     // printer no longer reports it open), so no sale stands on the printer that was not paid.
     if (ultimaCartao && TEF_Habilitado() && TEF_ImprimeComprovante(c.chave, documentoTef, true) != 1) {
+        desfazerTef();
         ECF_CancelaUltimoCupom(nullptr);
         ExibeMsg(QStringLiteral("Erro ao imprimir cupom vinculado de TEF"), kEmissaoSequenciaCupomTef, MsgErro);
         recuperarTef(c.rede);
         return false;
     }
-    if (c.telaPedido && linhasTef > 0 && !confirmarOuDesfazer(transacao)) {
+    // A card paid on a line before the last has no receipt: the coupon stands, so its approval is confirmed now (one
+    // that fails is told, and its record stays for the next start to confirm).
+    if (!ultimaCartao && TEF_Habilitado())
+        TEF_AcertaTransacoesDaVenda(true);
+    // The receipts' printing confirmed each card payment once it was printed; without TEF enabled none was printed, and
+    // the order screen's sale confirms its card payments here, once.
+    if (c.telaPedido && !TEF_Habilitado() && linhasTef > 0 && !confirmarOuDesfazer(transacao)) {
         ECF_CancelaUltimoCupom(nullptr);
         recuperarTef(c.rede);
         return false;

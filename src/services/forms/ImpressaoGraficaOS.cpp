@@ -55,7 +55,8 @@ bool Imprime_OS_Grafico(int chave, const QString& modoSaida, QString* arquivoGer
             MsgErro);
         return false;
     }
-    if (Retorna_Impressora_Grafica().isEmpty()) {
+    // A preview or the e-mail's file needs no printer.
+    if (Saida_Vai_Para_Impressora(modo) && Retorna_Impressora_Grafica().isEmpty()) {
         ExibeMsg(QStringLiteral("Nenhuma impressora preferencial foi definida, por favor selecione uma impressora!"),
             QStringLiteral("Configuração do Sistema"), MsgInformacao);
         Executa_Comando_Menu(QStringLiteral("MI_ImpPreferencial"));

@@ -627,6 +627,8 @@ TEST_F(CicloOS, QuitacaoCancelamentoEExclusao)
     entradas().digitar(QStringLiteral("10/03/2026"));
     ASSERT_TRUE(Quitar_OS(escolhe(chave)));
     EXPECT_EQ(mensagens().registros().last().texto, t("Ordem de Serviço quitada com sucesso!"));
+    // The date proposed is today's, as the closing proposes it.
+    EXPECT_EQ(entradas().registros().last().pedido.inicial, plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")));
     const auto quitacao = [chave] {
         return valorSql(QStringLiteral("select STATUS || '|' || coalesce(DATA_QUITACAO, '-') || '|' || "
                                        "coalesce(TURNO, '-') from VEN_BASIC where CHAVE_TABELA = ?"),

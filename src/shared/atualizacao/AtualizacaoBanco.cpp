@@ -259,6 +259,10 @@ ResultadoAtualizacao Atualiza_Estrutura(const std::vector<PassoAtualizacao>& pas
     int feitos = 0;
     for (int i = 0; i < int(pendentes.size()); ++i) {
         const auto& [passo, comandos] = pendentes[size_t(i)];
+        if (andamento.cancelado()) {
+            r.situacao = ResultadoAtualizacao::Interrompida;
+            return r;
+        }
         try {
             TransacaoAvulsa transacao;
             for (int c = 0; c < int(comandos.size()); ++c) {
@@ -330,6 +334,14 @@ bool Atualiza_Estrutura_Banco()
                                      : QStringLiteral("O Pellurix"))
                 + QStringLiteral(" não pode ser usado até que ele seja atualizado. Contate o suporte."),
             titulo, MsgErro);
+        return false;
+    case ResultadoAtualizacao::Interrompida:
+        ExibeMsg(QStringLiteral("A atualização do banco de dados ") + arquivo
+                + QStringLiteral(" foi interrompida a pedido do usuário depois de ") + QString::number(r.aplicados)
+                + QStringLiteral(" passo(s); o banco de dados está inteiro na versão ") + QString::number(r.versaoBanco)
+                + QStringLiteral(" da estrutura.||O Pellurix será fechado e só poderá ser usado depois que a "
+                                 "atualização terminar: abra-o de novo para continuá-la."),
+            titulo, MsgAviso);
         return false;
     case ResultadoAtualizacao::Desistiu:
         return false;

@@ -39,6 +39,7 @@ struct ResultadoAtualizacao {
         BancoMaisNovo, // the database is newer than this program: it must not be used
         Falhou, // a step failed and was rolled back: the database stays at the version before it
         Desistiu, // the user stopped waiting for another workstation's upgrade
+        Interrompida, // the user cancelled in the progress window: stopped after the step running then
     };
     Situacao situacao = EmDia;
     int versaoBanco = 1; // the database's version at the end
@@ -51,7 +52,8 @@ struct ResultadoAtualizacao {
 
 // Applies, in order, the steps of `passos` past the database's version. Asks only whether to keep waiting
 // (after espera.limiteMs of another workstation's upgrade), with no transaction open; `aposPasso` is told each
-// version committed (tests).
+// version committed (tests). "Cancelar" in the progress window stops it between two steps: each step is one
+// transaction, so the database stays at the last version committed.
 ResultadoAtualizacao Atualiza_Estrutura(const std::vector<PassoAtualizacao>& passos,
     const EsperaAtualizacao& espera = {}, const std::function<void(int versao)>& aposPasso = {});
 

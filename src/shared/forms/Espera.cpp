@@ -4,10 +4,10 @@
 #include "platform/Caminhos.h"
 #include "platform/ui/CursorTela.h"
 #include "shared/core/Sessao.h"
-#include "shared/mensagens/ExibeMsg.h"
 #include "shared/forms/AplicaAparencia.h"
 #include "shared/forms/TF_TEFAguarde.h"
 #include "shared/mensagens/EstadoInterface.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -229,6 +229,11 @@ void Fecha_TEFAguardeProgres()
 {
     destruir(refProgresso());
     plataforma::definirCursorTela(plataforma::crDefault);
+}
+
+bool Cancelado_TEFAguardeProgres()
+{
+    return refProgresso() && refProgresso()->Cancelado;
 }
 
 void Mostra_AguardeEncer(const QString& mensagem)

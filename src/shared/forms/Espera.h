@@ -34,6 +34,8 @@ void Mostra_TEFAguardeProgres(const QString& mensagem, int maximo);
 // Text and gauge; lets pending clicks through. Does nothing while no progress window is open.
 void Atualiza_TEFAguardeProgres(const QString& mensagem, int posicao);
 void Fecha_TEFAguardeProgres();
+// The progress window's "Cancelar" (or Esc) was pressed since it was shown.
+bool Cancelado_TEFAguardeProgres();
 
 // ---- the closable wait window; the task polls estadoInterface().iStatusTarefa (3: the user asked to end) ----
 

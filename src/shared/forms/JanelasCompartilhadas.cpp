@@ -54,7 +54,8 @@ void registrarJanelasCompartilhadas()
             QApplication::activeWindow(), p.titulo, inicio, Filtro_Dialogo_Arquivo(p.filtro));
     });
     registrarAvisoAguarde([](const QString& texto) { Mostra_TEFAguarde(texto); }, [] { Fecha_TEFAguarde(); });
-    registrarJanelaAndamento({ Mostra_TEFAguardeProgres, Atualiza_TEFAguardeProgres, Fecha_TEFAguardeProgres });
+    registrarJanelaAndamento(
+        { Mostra_TEFAguardeProgres, Atualiza_TEFAguardeProgres, Fecha_TEFAguardeProgres, Cancelado_TEFAguardeProgres });
     registrarCursorOcupado(
         [] {
             if (qobject_cast<QApplication*>(QCoreApplication::instance()))

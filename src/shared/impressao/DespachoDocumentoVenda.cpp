@@ -142,13 +142,14 @@ void definirServicosNFCe(ServicosNFCe servicos)
     servicosNFCe() = std::move(servicos);
 }
 
-void Envia_Email_Documento_Venda(const TIDDocVenda& documento, const QString& numero, const QString& rotulo)
+bool Envia_Email_Documento_Venda(const TIDDocVenda& documento, const QString& numero, const QString& rotulo)
 {
     if (!envioEmail()) {
         naoDisponivel(QStringLiteral("O envio de documentos por e-mail"));
-        return;
+        return false;
     }
     envioEmail()(documento, numero, rotulo);
+    return true;
 }
 
 void Imprime_Documento_Venda(const TIDDocVenda& documento, QStringList* andamento)

@@ -41,8 +41,9 @@ void definirFormularioImpressaoPedido(std::unique_ptr<FormularioImpressaoPedido>
 // Sending the document by e-mail (document, number, heading such as "Pedido:").
 using EnvioEmailDocumento = std::function<void(const TIDDocVenda&, const QString& numero, const QString& rotulo)>;
 void definirEnvioEmailDocumento(EnvioEmailDocumento envio);
-// Through the installed sender; without one the user is told that it is not available.
-void Envia_Email_Documento_Venda(const TIDDocVenda& documento, const QString& numero, const QString& rotulo);
+// Through the installed sender, whose screen tells how the sending went; without one the user is told that it
+// is not available and the answer is false.
+bool Envia_Email_Documento_Venda(const TIDDocVenda& documento, const QString& numero, const QString& rotulo);
 
 // The NFC-e pieces: printing a DANFC-e from its XML (once, with the preview) on a printer (empty: the
 // default one), and emitting the NFC-e of an order, its progress lines appended to `andamento`.

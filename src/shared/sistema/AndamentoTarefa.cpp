@@ -57,6 +57,11 @@ void AndamentoTarefa::avancar(int posicao, const QString& texto)
         janelaAtual().atualizar(m_texto, posicao);
 }
 
+bool AndamentoTarefa::cancelado() const
+{
+    return janelaAtual().cancelado && janelaAtual().cancelado();
+}
+
 void registrarJanelaAndamento(JanelaAndamento janela)
 {
     janelaRegistrada() = std::move(janela);

@@ -12,6 +12,8 @@ struct JanelaAndamento {
     std::function<void(const QString&, int)> mostrar; // text, maximum
     std::function<void(const QString&, int)> atualizar; // text, position
     std::function<void()> fechar;
+    // Whether the user pressed the window's "Cancelar" (or Esc); a run that can stop between its units asks it.
+    std::function<bool()> cancelado;
 };
 
 // The window for a scope, closed however the scope ends. Moving it is cheap: the window is told only when the
@@ -25,6 +27,8 @@ public:
     void avancar(int posicao);
     // The position with a new text: told at once, whatever the position.
     void avancar(int posicao, const QString& texto);
+    // The user asked the window to stop; a window that cannot be cancelled answers false.
+    bool cancelado() const;
 
 private:
     QString m_texto;

@@ -124,7 +124,7 @@ TEST_F(AtualizacaoBanco, AndamentoDizOPassoEOComandoAntesDeCadaUm)
     definirJanelaAndamento(
         { [&](const QString& texto, int maximo) { vistos << QStringLiteral("%1/%2 %3").arg(0).arg(maximo).arg(texto); },
             [&](const QString& texto, int posicao) { vistos << QStringLiteral("%1 %2").arg(posicao).arg(texto); },
-            [&] { vistos << QStringLiteral("fim"); } });
+            [&] { vistos << QStringLiteral("fim"); }, {} });
     const std::vector<PassoAtualizacao> p = passos({ "ALTER TABLE FILIAIS ADD TESTE_A INTEGER;\n"
                                                      "ALTER TABLE FILIAIS ADD TESTE_B INTEGER;\n"
                                                      "ALTER TABLE FILIAIS ADD TESTE_C INTEGER;",
@@ -141,6 +141,31 @@ TEST_F(AtualizacaoBanco, AndamentoDizOPassoEOComandoAntesDeCadaUm)
             QStringLiteral("2 ") + versao.arg(v).arg(1) + QStringLiteral(" de 2, comando 3 de 3)"),
             QStringLiteral("3 ") + versao.arg(v + 1).arg(2) + QStringLiteral(" de 2)"),
             QStringLiteral("4 Recalculando as estatísticas dos índices"), QStringLiteral("fim") }));
+}
+
+// "Cancelar" in the progress window while a step runs: that step ends whole, the next does not start, the database
+// stays at the version committed, its lock is free, and the next start goes on from there.
+TEST_F(AtualizacaoBanco, CancelarNaJanelaParaEntrePassos)
+{
+    const int inicial = versao();
+    bool cancelado = false;
+    definirJanelaAndamento(
+        { [](const QString&, int) {}, [](const QString&, int) {}, [] {}, [&] { return cancelado; } });
+    const auto lista = passos({ "ALTER TABLE FILIAIS ADD TESTE_A INTEGER;", "ALTER TABLE FILIAIS ADD TESTE_B INTEGER;",
+        "ALTER TABLE FILIAIS ADD TESTE_C INTEGER;" });
+    const ResultadoAtualizacao r = Atualiza_Estrutura(lista, {}, [&](int) { cancelado = true; });
+    definirJanelaAndamento({});
+    EXPECT_EQ(r.situacao, ResultadoAtualizacao::Interrompida);
+    EXPECT_EQ(r.aplicados, 1);
+    EXPECT_EQ(r.versaoBanco, inicial + 1);
+    EXPECT_EQ(versao(), inicial + 1);
+    EXPECT_TRUE(Existe_Objeto_Banco(QStringLiteral("TESTE_A"), QStringLiteral("FILIAIS"), 0));
+    EXPECT_FALSE(Existe_Objeto_Banco(QStringLiteral("TESTE_B"), QStringLiteral("FILIAIS"), 0));
+
+    const ResultadoAtualizacao depois = Atualiza_Estrutura(lista);
+    EXPECT_EQ(depois.situacao, ResultadoAtualizacao::Atualizada);
+    EXPECT_EQ(depois.aplicados, 2);
+    EXPECT_EQ(versao(), inicial + 3);
 }
 
 // A step fills a table whose indexes were made on it empty: after the upgrade each index's selectivity is the one of

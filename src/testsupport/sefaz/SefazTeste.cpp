@@ -146,10 +146,11 @@ struct SefazTeste::Impl {
     // The one clock of the double: its rules read it and its answers are stamped by it.
     QDateTime relogioDoDuplo() const { return relogio ? relogio() : plataforma::agora(); }
 
-    // What the rules know at a receipt: the clock read now.
-    const ContextoSefaz& contextoAgora()
+    // What the rules know at a receipt: the clock read now, and the authority that received it.
+    const ContextoSefaz& contextoAgora(const QString& autorizador)
     {
         contexto.agora = relogioDoDuplo();
+        contexto.autorizador = autorizador;
         return contexto;
     }
 
@@ -300,6 +301,18 @@ QByteArray SefazTeste::tabelaServicos(const QString& uf, const QString& ambiente
         t += "NFeDistribuicaoDFe_1.01=" + m_servidor->url(QStringLiteral("/an/ws/NFeDistribuicaoDFe")).toUtf8()
             + "\n\n";
     }
+    // The virtual contingency authorities of the NF-e, each on its own path too.
+    for (const char* svc : { "SVC-AN", "SVC-RS" }) {
+        const QString raiz = QLatin1Char('/') + QString::fromLatin1(svc).toLower() + QStringLiteral("/ws/");
+        t += QStringLiteral("[NFe_%1_%2]\n").arg(QLatin1String(svc), ambiente).toUtf8();
+        for (const auto& [chave, servico] : { std::pair { "NfeStatusServico_4.00", "NFeStatusServico4" },
+                 std::pair { "NfeAutorizacao_4.00", "NFeAutorizacao4" },
+                 std::pair { "NfeRetAutorizacao_4.00", "NFeRetAutorizacao4" },
+                 std::pair { "NfeConsultaProtocolo_4.00", "NFeConsultaProtocolo4" },
+                 std::pair { "RecepcaoEvento_4.00", "NFeRecepcaoEvento4" } })
+            t += QByteArray(chave) + '=' + m_servidor->url(raiz + QLatin1String(servico)).toUtf8() + '\n';
+        t += '\n';
+    }
     return t;
 }
 
@@ -401,8 +414,8 @@ QString protocolo(const QString& tpAmb, const QString& chave, int cStat, const Q
         : cStat == 100                                  ? QStringLiteral("Autorizado o uso da NF-e")
         : cStat == 110                                  ? QStringLiteral("Uso Denegado")
         : cStat == 150 ? QStringLiteral("Autorizado o uso da NF-e, autorizacao fora de prazo")
-        : cStat == 204                                  ? QStringLiteral("Rejeicao: Duplicidade de NF-e")
-                                                        : QStringLiteral("Rejeicao: situacao roteirizada");
+        : cStat == 204 ? QStringLiteral("Rejeicao: Duplicidade de NF-e")
+                       : QStringLiteral("Rejeicao: situacao roteirizada");
     QString p = QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>") + tpAmb
         + QStringLiteral("</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>") + chave
         + QStringLiteral("</chNFe><dhRecbto>") + recebido + QStringLiteral("</dhRecbto>");
@@ -461,7 +474,10 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
     const QByteArray linha = cabecalhos.left(cabecalhos.indexOf("\r\n"));
     const QString caminho = QString::fromLatin1(pedido.bruto.left(pedido.bruto.indexOf("\r\n")).split(' ').value(1));
     const QString servico = caminho.section(QLatin1Char('/'), -1);
-    d.chamadas << (caminho.startsWith(QLatin1String("/an/")) ? QStringLiteral("AN:") : QString()) + servico;
+    // Which authority was asked: the state's own (/ws/), the national environment or a virtual contingency one.
+    const QString autorizador
+        = caminho.startsWith(QLatin1String("/ws/")) ? QString() : caminho.section(QLatin1Char('/'), 1, 1).toUpper();
+    d.chamadas << (autorizador.isEmpty() ? QString() : autorizador + QLatin1Char(':')) + servico;
     RespostaTeste resposta;
     // A failure scripted for a number of requests is over once they were hit.
     const bool falhar = d.roteiro.vezesFalha == 0 || d.falhasDadas < d.roteiro.vezesFalha;
@@ -598,7 +614,8 @@ RespostaTeste SefazTeste::atender(const PedidoRecebido& pedido)
     }
 
     Roteiro& r = d.roteiro;
-    const ContextoSefaz& contexto = d.contextoAgora();
+    const ContextoSefaz& contexto
+        = d.contextoAgora(autorizador.startsWith(QLatin1String("SVC")) ? autorizador : QString());
     // A refusal by one of the authority's rules is also a fault of the sender's: the test sees it in erros().
     const auto recusa = [&](const RejeicaoSefaz& regra) {
         d.erros << servico + QStringLiteral(": ") + QString::number(regra.cStat) + QStringLiteral(" ") + regra.xMotivo;

@@ -38,8 +38,10 @@ public:
     int porta() const;
     // False when the port asked for could not be taken.
     bool escutando() const;
-    // A services table for the state and environment ("SP", "H") of both models pointing every service here.
-    QByteArray tabelaServicos(const QString& uf = QStringLiteral("SP"), const QString& ambiente = QStringLiteral("H")) const;
+    // A services table for the state and environment ("SP", "H") of both models, with the national environment and
+    // the NF-e's two virtual contingency authorities, pointing every service here.
+    QByteArray tabelaServicos(
+        const QString& uf = QStringLiteral("SP"), const QString& ambiente = QStringLiteral("H")) const;
 
     // ProcessarSemResponder: the request is carried out (a note authorised) and the connection closed unanswered.
     // FalhaSoap: a SOAP fault about the request's action, as an overloaded service answers.
@@ -77,7 +79,8 @@ public:
     QStringList erros() const;
     // The same, forgetting them (for a test that sends a faulty request on purpose).
     QStringList tomarErros();
-    // The services called, in order.
+    // The services called, in order; those of another authority than the state's own prefixed with it ("AN:",
+    // "SVC-AN:", "SVC-RS:").
     QStringList chamadas() const;
     // The messages of those calls (the body element's content) as received, in order.
     QList<QByteArray> mensagens() const;

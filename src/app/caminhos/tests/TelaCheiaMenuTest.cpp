@@ -7,6 +7,7 @@
 #include "nfe/legacy/forms/TF_NFW010_Dados_Entra.h"
 #include "nfse/forms/TF_NFSe.h"
 #include "purchases/forms/TF_Compras_novo.h"
+#include "sales/consultation/forms/TF_Cons_VenOrca.h"
 #include "sales/orders/forms/TF_Ped010_Dados_Entra.h"
 #include "sales/tables/forms/TF_Ped020_Mesa.h"
 #include "services/forms/TF_VenOS2.h"
@@ -136,8 +137,8 @@ TEST_F(TelaCheiaMenu, MesasAparecemAoLigarORamoDePizzaria)
     capturar(*pedido, QStringLiteral("pedido_com_mesas"));
 }
 
-// Every pair of documents, one opened over the other: closing the second leaves the frame to the first when that one
-// takes the display, and closing the first gives it back; a minimised document holds nothing.
+// Every pair of documents, one opened over the other: closing the second leaves the frame to the first, and closing
+// the first gives it back; a minimised document holds nothing. Every document takes the display the same way.
 TEST_F(TelaCheiaMenu, CadaParDeDocumentos)
 {
     if (HasFatalFailure())
@@ -155,8 +156,15 @@ TEST_F(TelaCheiaMenu, CadaParDeDocumentos)
             },
             [] { return janelaAberta<TF_NFW010_Dados_Entra>(); }, true },
         { "NFS-e", comando("Btn_NFSe"), [] { return janelaAberta<TF_NFSe>(); }, true },
-        { "O.S.", comando("Btn_OS"), [] { return janelaAberta<TF_VenOS2>(); }, false },
-        { "compras", comando("Btn_Compras"), [] { return janelaAberta<compras::TF_Compras_novo>(); }, false },
+        { "O.S.", comando("Btn_OS"), [] { return janelaAberta<TF_VenOS2>(); }, true },
+        { "compras", comando("Btn_Compras"), [] { return janelaAberta<compras::TF_Compras_novo>(); }, true },
+        { "consulta de vendas",
+            [] {
+                auto* consulta = new TF_Cons_VenOrca(); // as the order screen's "Geren. Vendas" shows it
+                consulta->setAttribute(Qt::WA_DeleteOnClose);
+                consulta->showMaximized();
+            },
+            [] { return janelaAberta<TF_Cons_VenOrca>(); }, true },
     };
     const auto abrir = [this](const Documento& d) {
         d.abrir();

@@ -144,16 +144,16 @@ void TDfxDFe::LerServicoDeParams(const QString& modelo, const QString& uf, TdfxT
     QString visitadas;
     while (url.isEmpty()) {
         if (!nomeSecao.isEmpty() && visitadas.contains(nomeSecao))
-            throw EDfxDFeException(
+            throw EDfxServicoNaoEncontrado(
                 QStringLiteral("Redirecionamento circular detectado: Sessão \"%1\" no arquivo \"%2\"")
                     .arg(nomeSecao, recurso));
         visitadas += QLatin1Char(';') + nomeSecao;
         if (!m_servicos.SectionExists(nomeSecao))
-            throw EDfxDFeException(
+            throw EDfxServicoNaoEncontrado(
                 QStringLiteral("Sessão \"%1\", não encontrada no arquivo \"%2\"").arg(nomeSecao, recurso));
         const QString usar = m_servicos.ReadString(nomeSecao, QStringLiteral("Usar"));
         if (usar.isEmpty())
-            throw EDfxDFeException(
+            throw EDfxServicoNaoEncontrado(
                 QStringLiteral("URL para o serviço \"%1\" não encontrada na sessão \"%2\" no arquivo \"%3\"")
                     .arg(servico, nomeSecao, recurso));
         nomeSecao = usar;

@@ -11,6 +11,13 @@ public:
     using Erro::Erro;
 };
 
+// The services table holds no address for the service asked (no section for the state or authority, or no key of
+// the service in it): nothing was sent, and the table is what to mend, not the document.
+class EDfxServicoNaoEncontrado : public EDfxDFeException {
+public:
+    using EDfxDFeException::EDfxDFeException;
+};
+
 // A certificate whose private key may not be exported.
 class EDfxDFeExceptionNoPrivateKey : public EDfxDFeException {
 public:

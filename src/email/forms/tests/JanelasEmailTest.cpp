@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,7 +131,20 @@ TEST_F(JanelasEmail, TelaDeContasCarregaGravaECancela)
     mensagens().responder(RespOK);
     tela.show();
     ASSERT_TRUE(tela.desbloqueada());
-    EXPECT_EQ(tela.PageControl->currentIndex(), 2); // account 3 first
+    EXPECT_EQ(tela.PageControl->currentIndex(), 0); // account 1 first
+    // The two header lines are read whole on the screen's 640 pixels (they were cut at the right).
+    int cabecalho = 0;
+    for (QLabel* linha : tela.findChildren<QLabel*>()) {
+        if (linha->text().startsWith(u("Você agora")) || linha->text().startsWith(u("um e-mail de pedido"))) {
+            ++cabecalho;
+            EXPECT_LE(linha->minimumSizeHint().width(), 640) << linha->text().toStdString();
+        }
+    }
+    EXPECT_EQ(cabecalho, 2);
+    if (const QString pasta = qEnvironmentVariable("PELLURIX_CAPTURAS"); !pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        tela.grab().save(pasta + QStringLiteral("/contas-email.png"));
+    }
     EXPECT_EQ(tela.PageControl->tabText(0), u("Editar configuração do Email 1"));
     const TF_Config_Emails::Aba& um = tela.abas[0];
     EXPECT_EQ(um.C_EndDNS->text(), u("smtp.um.test"));

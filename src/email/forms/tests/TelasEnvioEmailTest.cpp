@@ -7,15 +7,20 @@
 #include "email/forms/TF_DI_VenEmail.h"
 #include "email/tests/EmailTeste.h"
 #include "platform/Relogio.h"
+#include "sales/consultation/forms/SaidaPedidoImpressa.h"
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
+#include "sales/orders/conclusao/ConcluiPedido.h"
+#include "sales/orders/conclusao/SaidaPedido.h"
 #include "services/forms/TF_DI_OS.h"
 #include "shared/config/Configuracao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/impressao/DespachoDocumentoVenda.h"
 #include "shared/impressao/ImpressaoCorrente.h"
+#include "shared/impressoras/EscolhaSaidaVenda.h"
 #include "shared/impressoras/Impressoras.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
+#include "testsupport/TextoPdf.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,7 +37,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
-#include "testsupport/TextoPdf.h"
 
 using namespace pellurix;
 using namespace pellurix::email;
@@ -44,6 +48,12 @@ class UmaImpressora : public FonteImpressoras {
 public:
     QStringList nomes() const override { return { QStringLiteral("Escritorio") }; }
     QString padrao() const override { return QStringLiteral("Escritorio"); }
+};
+
+class NenhumaImpressora : public FonteImpressoras {
+public:
+    QStringList nomes() const override { return {}; }
+    QString padrao() const override { return {}; }
 };
 
 using ::pellurix::teste::textoDoPdf;
@@ -110,6 +120,8 @@ protected:
     void TearDown() override
     {
         definirFonteImpressoras(nullptr);
+        definirSaidaPedido(nullptr);
+        definirJanelaEscolhaSaida({});
         definirExportacaoPedidoEmail({});
         definirExportacaoOrdemServicoEmail({});
         definirEnvioEmailDocumento({});
@@ -210,6 +222,48 @@ TEST_F(TelasEnvioEmail, PedidoChegaAoClienteComOArquivoExportado)
     EXPECT_EQ(anexo.value(u("nome")).toString(), u("PD_PED01-41.PDF"));
     EXPECT_EQ(anexo.value(u("sha256")).toString(), sha256(arquivo));
     EXPECT_TRUE(Le_Valor_Ini(arquivoConfigIB(), u("DIVERSOS"), u("ULTIMO_EMAIL")).startsWith(u("1 - ")));
+}
+
+// "Transmitir eMail" on a workstation without any printer, chosen at the order's conclusion and on its reprint:
+// the order's PDF reaches the client each time (the conclusion passes its chosen layout to the export).
+TEST_F(TelasEnvioEmail, PedidoSemImpressoraPelaConclusaoEPelaReimpressao)
+{
+    PELLURIX_EXIGE_SERVIDOR_SMTP();
+    ServidorSmtpTeste& peer = peerNaConta1();
+    definirFonteImpressoras(std::make_unique<NenhumaImpressora>());
+    impressorasEmUso().sImpressoraGraficaPreferencial.clear();
+    ASSERT_FALSE(Existe_Impressora_Instalada());
+    definirSaidaPedido(std::make_unique<SaidaPedidoImpressa>());
+    ASSERT_TRUE(ConfigGrava(u("PEDIDO-EXIGIRLAYOUTIMPRESSAO"), u("S"), u("N")));
+    definirJanelaEscolhaSaida([](int, bool, bool) {
+        return EscolhaSaida { u("ENVIAR"), u("A-PAGINA_INTEIRA_A4.LAY") };
+    });
+    const struct {
+        const char* caminho;
+        std::function<void()> sair;
+    } caminhos[] = {
+        { "conclusão",
+            [] {
+                ResultadoConclusao r;
+                SaidaDocumentoGravado(9401, 0, r);
+                EXPECT_EQ(r.saidas, QStringList { u("e-mail") });
+                EXPECT_EQ(r.naoFeitas, QStringList {});
+            } },
+        { "reimpressão", [] { Imprime_Documento_Venda(venda("PED01-41", "9401")); } },
+    };
+    for (const auto& c : caminhos) {
+        reiniciarImpressaoCorrente();
+        bool chegou = false;
+        naTelaModal<TF_DI_VenEmail>([](TF_DI_VenEmail& tela) { tela.BtnEnviarClick(); }, chegou);
+        c.sair();
+        EXPECT_TRUE(chegou) << c.caminho;
+    }
+    const QList<ServidorSmtpTeste::MensagemRecebida> recebidas = peer.mensagens();
+    ASSERT_EQ(recebidas.size(), 2);
+    for (const ServidorSmtpTeste::MensagemRecebida& m : recebidas) {
+        EXPECT_EQ(m.para, QStringList { u("jose@cliente.test") });
+        EXPECT_EQ(anexoRecebido(m).value(u("nome")).toString(), u("PD_PED01-41.PDF"));
+    }
 }
 
 // The order's booklet and one promissory note reprinted without its sale, each under the screen's name;

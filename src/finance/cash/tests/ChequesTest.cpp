@@ -35,14 +35,16 @@ TEST_F(ChequesTest, NumeroDozeDigitosUnicoEmQualquerConta)
     for (const char* conta : { "100", "200" }) {
         mensagens().responder(RespOK);
         EXPECT_FALSE(gravar("0123", conta).codigo) << conta;
-        EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Cheque com esse nr. ja foi cadastrado.|Digite um número."));
+        EXPECT_EQ(mensagens().registros().last().texto,
+            QStringLiteral("Cheque com esse nr. ja foi cadastrado.|Digite um número."));
     }
     // An edit onto another cheque's number.
     const ResultadoCheque outro = gravar("124", "200");
     ASSERT_TRUE(outro.codigo);
     mensagens().responder(RespOK);
     EXPECT_FALSE(gravar("123", "200", *outro.codigo).codigo);
-    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(QStringLiteral("(000000000123)||O número do cheque foi duplicato,")));
+    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
+        QStringLiteral("(000000000123)||O número do cheque foi duplicato,")));
     // A typed number that is no number never reaches the table.
     mensagens().responder(RespOK);
     EXPECT_FALSE(gravar("12A' OR '1'='1", "100").codigo);
@@ -54,11 +56,13 @@ TEST_F(ChequesTest, SequenciaInsereTudoOuNada)
 {
     mensagens().responder(RespSim);
     EXPECT_EQ(Insere_Sequencia_Cheques(QStringLiteral("100"), QStringLiteral("101"), QStringLiteral("110")), 10);
-    EXPECT_EQ(quantos("SELECT COUNT(*) FROM CH_IMP WHERE CODIGO_BANCO = '001' AND COALESCE(TRIM(STATUS), '') = '' AND EMISSAO IS NULL"),
+    EXPECT_EQ(quantos("SELECT COUNT(*) FROM CH_IMP WHERE CODIGO_BANCO = '001' AND COALESCE(TRIM(STATUS), '') = '' AND "
+                      "EMISSAO IS NULL"),
         QStringLiteral("10"));
     EXPECT_EQ(Proximo_Numero_Sequencia(), QStringLiteral("000000000111"));
     mensagens().responder(RespOK);
-    EXPECT_EQ(Insere_Sequencia_Cheques(QStringLiteral("100"), QStringLiteral("000000000101"), QStringLiteral("100")), 0);
+    EXPECT_EQ(
+        Insere_Sequencia_Cheques(QStringLiteral("100"), QStringLiteral("000000000101"), QStringLiteral("100")), 0);
     EXPECT_EQ(mensagens().registros().last().texto,
         QStringLiteral("O valor do campo final deve ser maior que o valor do campo inicial."));
     // 105 exists: the whole sequence goes back.
@@ -97,14 +101,18 @@ protected:
         if (HasFatalFailure())
             return;
         executarSql({ "INSERT INTO FORNECE (CODIGO, NOME, FANTASIA, ESTADO) VALUES (2, 'PAPELARIA', 'PAP', 'SP')",
-            "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, VALOR, CONTA_PLANO, SITUACAO) VALUES (1, "
+            "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, VALOR, CONTA_PLANO, SITUACAO) VALUES "
+            "(1, "
             "'NF10', 2, 100, 1, 'Q')",
-            "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, VALOR, CONTA_PLANO, SITUACAO) VALUES (2, "
+            "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, VALOR, CONTA_PLANO, SITUACAO) VALUES "
+            "(2, "
             "'NF11', 2, 50, 1, 'Q')",
             // The same document of another supplier, and a payable typed after the save.
-            "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, VALOR, CONTA_PLANO, SITUACAO) VALUES (3, "
+            "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, VALOR, CONTA_PLANO, SITUACAO) VALUES "
+            "(3, "
             "'NF10', 1, 70, 1, 'Q')",
-            "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, VALOR, CONTA_PLANO, SITUACAO) VALUES (4, "
+            "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, CODIGO_FORNECEDOR, VALOR, CONTA_PLANO, SITUACAO) VALUES "
+            "(4, "
             "'NF12', 2, 9, 1, 'Q')" });
     }
     static CopiaCheque copia(const char* total)
@@ -135,7 +143,8 @@ TEST_F(CopiaChequeTest, TotalConfereAntesDaPerguntaDeImpressao)
     ASSERT_EQ(r.numero, QStringLiteral("000000000777"));
     EXPECT_EQ(quantos("SELECT COUNT(*) FROM COPIA_CHQ WHERE NUMERO_CHEQUE = '000000000777'"), QStringLiteral("2"));
     EXPECT_EQ(quantos("SELECT STATUS || TIPO || NOMINAL FROM CH_IMP"), QStringLiteral("DIPAPELARIA"));
-    EXPECT_EQ(quantos("SELECT COUNT(*) FROM DUP_PAG WHERE SITUACAO = 'Q'"), QStringLiteral("4")) << "saving leaves the payables";
+    EXPECT_EQ(quantos("SELECT COUNT(*) FROM DUP_PAG WHERE SITUACAO = 'Q'"), QStringLiteral("4"))
+        << "saving leaves the payables";
 }
 
 TEST_F(CopiaChequeTest, CancelarReabreSoAsDuplicatasGravadasEExcluirAchaPeloNumero)
@@ -145,9 +154,11 @@ TEST_F(CopiaChequeTest, CancelarReabreSoAsDuplicatasGravadasEExcluirAchaPeloNume
     // NF12 typed on screen afterwards, never saved: the cancellation reads the stored lines.
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Cancela_Copia_Cheque(QStringLiteral("000000000777")));
-    EXPECT_EQ(quantos("SELECT LIST(CHAVE_DUP_PAG || SITUACAO, ',') FROM (SELECT * FROM DUP_PAG ORDER BY CHAVE_DUP_PAG)"),
+    EXPECT_EQ(
+        quantos("SELECT LIST(CHAVE_DUP_PAG || SITUACAO, ',') FROM (SELECT * FROM DUP_PAG ORDER BY CHAVE_DUP_PAG)"),
         QStringLiteral("1A,2A,3Q,4Q"));
-    EXPECT_EQ(quantos("SELECT STATUS || '/' || TRIM(COALESCE(TIPO, '')) || '/' || VALOR FROM CH_IMP"), QStringLiteral("C//0.00"));
+    EXPECT_EQ(quantos("SELECT STATUS || '/' || TRIM(COALESCE(TIPO, '')) || '/' || VALOR FROM CH_IMP"),
+        QStringLiteral("C//0.00"));
     mensagens().responder({ RespOK, RespOK });
     EXPECT_FALSE(Cancela_Copia_Cheque(QStringLiteral("000000000777"))) << "twice";
     EXPECT_FALSE(Pode_Editar_Copia(QStringLiteral("C")));
@@ -156,6 +167,33 @@ TEST_F(CopiaChequeTest, CancelarReabreSoAsDuplicatasGravadasEExcluirAchaPeloNume
     EXPECT_TRUE(Exclui_Copia_Cheque(QStringLiteral("000000000777")));
     EXPECT_EQ(quantos("SELECT COUNT(*) FROM COPIA_CHQ"), QStringLiteral("0"));
     EXPECT_EQ(quantos("SELECT COUNT(*) FROM CH_IMP"), QStringLiteral("0"));
+}
+
+// A payable of the cheque settled with payment forms (money booked that only its settlement's cancellation gives back)
+// keeps the cheque: the cancellation is refused, naming it, and nothing changes; once that settlement is cancelled the
+// cheque is.
+TEST_F(CopiaChequeTest, CancelarRecusadoComDuplicataBaixadaComFormas)
+{
+    mensagens().responder({ RespSim, RespSim, RespOK });
+    ASSERT_TRUE(Grava_Copia_Cheque(copia("150,00")).numero);
+    executarSql(
+        { "INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO) VALUES (2, 1, 'D', 50)" });
+    mensagens().limpar();
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Cancela_Copia_Cheque(QStringLiteral("000000000777")));
+    ASSERT_EQ(mensagens().registros().size(), 1) << "refused before the question";
+    EXPECT_TRUE(mensagens().registros().first().texto.startsWith(
+        QStringLiteral("A duplicata a pagar NF11 deste cheque foi baixada com formas de pagamento.")));
+    EXPECT_EQ(
+        quantos("SELECT LIST(CHAVE_DUP_PAG || SITUACAO, ',') FROM (SELECT * FROM DUP_PAG ORDER BY CHAVE_DUP_PAG)"),
+        QStringLiteral("1Q,2Q,3Q,4Q"));
+    EXPECT_EQ(quantos("SELECT STATUS FROM CH_IMP"), QStringLiteral("D"));
+    executarSql({ "DELETE FROM DUP_PAG_TIPO_PGTO", "UPDATE DUP_PAG SET SITUACAO = 'A' WHERE CHAVE_DUP_PAG = 2" });
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Cancela_Copia_Cheque(QStringLiteral("000000000777")));
+    EXPECT_EQ(
+        quantos("SELECT LIST(CHAVE_DUP_PAG || SITUACAO, ',') FROM (SELECT * FROM DUP_PAG ORDER BY CHAVE_DUP_PAG)"),
+        QStringLiteral("1A,2A,3Q,4Q"));
 }
 
 QByteArray gabarito(const char* nome)

@@ -306,6 +306,9 @@ TEST_F(RecebimentoCaixa, QuitacaoRecusaOsOrcamentoQuitadoERemoto)
         { "UPDATE VEN_BASIC SET TIPO_DOC = 'ORC' WHERE CHAVE_TABELA = 12", "LOCAL", "apenas PEDIDO (PED)" },
         { "UPDATE VEN_BASIC SET TIPO_DOC = 'PED', STATUS = 'Q' WHERE CHAVE_TABELA = 12", "LOCAL",
             "impossível quitar novamente" },
+        // An open table is paid by its closing on the tables screen.
+        { "UPDATE VEN_BASIC SET STATUS = NULL, MESA = '03' WHERE CHAVE_TABELA = 12", "LOCAL",
+            "é a mesa 03, ainda aberta" },
         { "UPDATE VEN_BASIC SET STATUS = NULL WHERE CHAVE_TABELA = 12", "REMOTO", "somente com o cupom fiscal" },
     };
     for (const Caso& c : casos) {
@@ -319,6 +322,7 @@ TEST_F(RecebimentoCaixa, QuitacaoRecusaOsOrcamentoQuitadoERemoto)
     }
     EXPECT_TRUE(campo(12, "DATA_QUITACAO").isEmpty());
 
+    executarSql({ "UPDATE VEN_BASIC SET MESA = NULL WHERE CHAVE_TABELA = 12" });
     DocumentoNoCaixa doc = pedido12();
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Quita_Documento(doc)) << mensagens().inesperadas().join(u'|').toStdString();

@@ -5,13 +5,28 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
+#include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 
 namespace pellurix {
+
+void Grava_Nosso_Numero_Impresso(const QList<LinhaBoleto>& linhas, const QString& banco)
+{
+    UnidadeDeTrabalho unidade;
+    for (const LinhaBoleto& l : linhas) {
+        // By the receivable's key: a document number may repeat across receivables.
+        const Condicao onde(QStringLiteral(" where ORDEM = ?"), { l.boleto.ordem });
+        AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NOSSO_NUMERO"),
+            Nosso_Numero_Impresso(l.boleto.codigos), onde, unidade);
+        AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("CODIGO_PORTADOR"), banco, onde, unidade);
+    }
+    unidade.commit();
+}
 
 Decimal Prepara_Linhas_Boleto(const QString& banco, QList<LinhaBoleto>& linhas)
 {

@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
+#include "finance/receivables_payables/CadastroDuplicataReceber.h"
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
 #include "finance/receivables_payables/Rateio.h"
 #include "finance/receivables_payables/tests/ReceberTeste.h"
@@ -212,6 +213,32 @@ TEST_F(BaixaMarcadasTest, BoletoFatura)
                                    "(SELECT * FROM DUP_REC_PED ORDER BY NUMERO_PED)")),
         QStringLiteral("TOT_%1:P000071/01:71 TOT_%1:OS72/01:72").arg(ordem));
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(STATUS) FROM VEN_BASIC")), QStringLiteral("Q,Q"));
+}
+
+// A bill names the receivables it gathered, which keep it: gathered into another bill or deleted, it is refused in
+// words (not the database's foreign-key text), and nothing changes.
+TEST_F(BaixaMarcadasTest, BoletoFaturaNaoEJuntadoNemExcluido)
+{
+    duplicata(1, "P000091/01", "30.00");
+    duplicata(2, "P000092/01", "45.50");
+    duplicata(3, "P000093/01", "12.00");
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Gera_Boleto_Fatura(pedido({ 1, 2 }), QStringLiteral("30/03/2024")));
+    const qint64 fatura
+        = valor(QStringLiteral("SELECT ORDEM FROM DUP_REC WHERE NUMERO_DUPLIC STARTING WITH 'TOT_'")).toLongLong();
+    const QString antes = lista("NUMERO_DUPLIC || ':' || VALOR || ':' || SITUACAO");
+    const QString recusa = QStringLiteral("é um Boleto/Fatura que junta outros documentos");
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Gera_Boleto_Fatura(pedido({ 3, fatura }), QStringLiteral("30/04/2024")));
+    EXPECT_TRUE(mensagens().exibiu(recusa));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("FOREIGN KEY")));
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Exclui_Duplicata_Receber(fatura));
+    EXPECT_TRUE(mensagens().exibiu(recusa));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("FOREIGN KEY")));
+    EXPECT_EQ(lista("NUMERO_DUPLIC || ':' || VALOR || ':' || SITUACAO"), antes);
 }
 
 // A bill merged with a discount typed holds the marked total; its audit line shows that value.

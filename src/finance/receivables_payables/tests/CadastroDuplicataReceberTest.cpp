@@ -1,6 +1,11 @@
 #include "finance/receivables_payables/CadastroDuplicataReceber.h"
 
 #include "finance/receivables_payables/tests/ReceberTeste.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
+#include "testsupport/OutraEstacao.h"
+
+#include <optional>
 
 namespace pellurix {
 namespace {
@@ -40,11 +45,13 @@ protected:
     }
     QString linha(qint64 ordem)
     {
-        return valor(QStringLiteral("SELECT NUMERO_DUPLIC || '|' || VALOR || '|' || CODIGO_CLIENTE || '|' || VR_NF || "
-                                    "'|' || DATA_EMISSAO || '|' || DATA_VENCIMENTO || '|' || NR_NF_OU_PEDIDO || '|' "
-                                    "|| PARCELA || '|' || HISTORICO || '|' || COALESCE(MEIO_PGTO, '') || '|' || IMPRESSO || '|' || "
-                                    "FATURADO || '|' || CODIGO_PORTADOR || '|' || FILIAL || '|' || SITUACAO || '|' "
-                                    "|| FORMA_PG || '|' || CHAVE_TABELA_VENDA FROM DUP_REC WHERE ORDEM = ?"),
+        return valor(
+            QStringLiteral(
+                "SELECT NUMERO_DUPLIC || '|' || VALOR || '|' || CODIGO_CLIENTE || '|' || VR_NF || "
+                "'|' || DATA_EMISSAO || '|' || DATA_VENCIMENTO || '|' || NR_NF_OU_PEDIDO || '|' "
+                "|| PARCELA || '|' || HISTORICO || '|' || COALESCE(MEIO_PGTO, '') || '|' || IMPRESSO || '|' || "
+                "FATURADO || '|' || CODIGO_PORTADOR || '|' || FILIAL || '|' || SITUACAO || '|' "
+                "|| FORMA_PG || '|' || CHAVE_TABELA_VENDA FROM DUP_REC WHERE ORDEM = ?"),
             { ordem });
     }
 };
@@ -136,7 +143,8 @@ TEST_F(CadastroDuplicataReceber, IncluiAlteraEExclui)
 
     mensagens().responder(RespNao);
     EXPECT_FALSE(Exclui_Duplicata_Receber(g.ordem));
-    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Deseja realmente excluir a duplicata|no valor de 99,50?"));
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("Deseja realmente excluir a duplicata|no valor de 99,50?"));
     mensagens().responder(RespSim);
     EXPECT_TRUE(Exclui_Duplicata_Receber(g.ordem));
     EXPECT_TRUE(linha(g.ordem).isEmpty());
@@ -175,8 +183,8 @@ TEST_F(CadastroDuplicataReceber, VinculadaAoPedidoEQuitada)
     r.portador = QStringLiteral("001");
     r.filial = QStringLiteral("2");
     EXPECT_EQ(Grava_Duplicata_Receber(r, 7).ordem, 7);
-    EXPECT_EQ(linha(7),
-        QStringLiteral("PED5/01|70.00|10|70.00|2024-02-01|2024-03-01|NF77|01/03|OUTRO||S|S|001|1|A|1|70"));
+    EXPECT_EQ(
+        linha(7), QStringLiteral("PED5/01|70.00|10|70.00|2024-02-01|2024-03-01|NF77|01/03|OUTRO||S|S|001|1|A|1|70"));
     EXPECT_EQ(Pedido_Vinculado_Duplicata(70), QStringLiteral("PED01-5"));
     mensagens().responder(RespOK);
     EXPECT_FALSE(Exclui_Duplicata_Receber(7));
@@ -201,8 +209,28 @@ TEST_F(CadastroDuplicataReceber, MarcaTodasComoImpressas)
 {
     mensagens().responder(RespSim);
     EXPECT_TRUE(Marca_Duplicatas_Impressas());
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE IMPRESSO IS DISTINCT FROM 'S'")),
-        QStringLiteral("0"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE IMPRESSO IS DISTINCT FROM 'S'")), QStringLiteral("0"));
+}
+
+// A receivable already marked that another workstation is writing (a settlement under way when the user answers)
+// is not waited for: the marking waited for its lock and showed the database's conflict text.
+TEST_F(CadastroDuplicataReceber, MarcarImpressasNaoEsperaPorUmaJaMarcadaEmUso)
+{
+    executarSql(
+        { "UPDATE DUP_REC SET IMPRESSO = 'S' WHERE ORDEM = 9", "UPDATE DUP_REC SET IMPRESSO = 'N' WHERE ORDEM = 7" });
+    std::optional<UnidadeDeTrabalho> outra;
+    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(QStringLiteral("Deseja desmarcar"), [&] {
+        outra.emplace();
+        Executa_SQL_Comando(QStringLiteral("UPDATE DUP_REC SET HISTORICO = 'BAIXANDO' WHERE ORDEM = 9"), *outra);
+    }));
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Marca_Duplicatas_Impressas()) << mensagens().inesperadas().join(u'|').toStdString();
+    ASSERT_TRUE(outra);
+    outra->commit();
+    EXPECT_EQ(valor(QStringLiteral("SELECT IMPRESSO FROM DUP_REC WHERE ORDEM = 7")), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT IMPRESSO || HISTORICO FROM DUP_REC WHERE ORDEM = 9")),
+        QStringLiteral("SBAIXANDO"));
 }
 
 } // namespace

@@ -103,7 +103,8 @@ TEST_F(RegrasDuploSefaz, CadaRegraDaNotaComSeuCodigoETexto)
 {
     const QString xml = nota();
     ASSERT_FALSE(xml.isEmpty());
-    const auto chave = [](const NoSefaz& n, const ContextoSefaz&) { return pellurix::teste::Confere_Chave_NFe(n); };
+    const auto chave
+        = [](const NoSefaz& n, const ContextoSefaz& c) { return pellurix::teste::Confere_Chave_NFe(n, c); };
     const auto datas
         = [](const NoSefaz& n, const ContextoSefaz& c) { return pellurix::teste::Confere_Datas_NFe(n, c); };
     const auto cadastros
@@ -225,6 +226,22 @@ TEST_F(RegrasDuploSefaz, CadaRegraDaNotaComSeuCodigoETexto)
             "Nao informado o grupo de ICMS para a UF de destino" },
     };
     conferir(xml, contexto(xml), casos);
+
+    // A virtual contingency authority takes only its own kind of emission, and only from the states it stands in for
+    // (the Federal District's is SVC-AN).
+    const QList<CasoRegra> contingencia = {
+        { "nota normal na SVC-AN", chave, {}, 571,
+            "O tpEmis informado diferente de 6 para SVC-AN ou de 7 para SVC-RS" },
+        { "nota da SVC-RS na SVC-AN", chave,
+            [](const QString& x) { return comCampo(x, QStringLiteral("tpEmis"), QStringLiteral("7")); }, 571,
+            "O tpEmis informado diferente de 6 para SVC-AN ou de 7 para SVC-RS" },
+        { "nota do DF na SVC-RS", chave,
+            [](const QString& x) { return comCampo(x, QStringLiteral("tpEmis"), QStringLiteral("7")); }, 114,
+            "SVC desabilitada pela SEFAZ de Origem" },
+    };
+    conferir(xml, contexto(xml), contingencia, [](ContextoSefaz& c, const char* nome) {
+        c.autorizador = QByteArray(nome).endsWith("SVC-RS") ? QStringLiteral("SVC-RS") : QStringLiteral("SVC-AN");
+    });
 
     // The dates against the authority's clock: a note from the future, one older than 30 days.
     const QList<CasoRegra> relogio = {

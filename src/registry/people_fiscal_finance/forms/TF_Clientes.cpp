@@ -330,7 +330,8 @@ TF_Clientes::TF_Clientes(QWidget* pai)
 
     connect(edit(QStringLiteral("C_CPF_CGC")), &QLineEdit::editingFinished, this, [this] { C_CPF_CGCExit(); });
     connect(edit(QStringLiteral("C_Cep")), &QLineEdit::editingFinished, this, [this] { C_CepExit(); });
-    connect(edit(QStringLiteral("C_CodigoCidade")), &QLineEdit::editingFinished, this, [this] { C_CodigoCidadeExit(); });
+    connect(
+        edit(QStringLiteral("C_CodigoCidade")), &QLineEdit::editingFinished, this, [this] { C_CodigoCidadeExit(); });
     connect(cep, &QToolButton::clicked, this, [this] { BtnBuscaCepClick(); });
     connect(f5, &QToolButton::clicked, this, [this] { SpeedButtonCodigoCidadeClick(); });
     connect(edit(QStringLiteral("C_Nome")), &QLineEdit::textChanged, this,
@@ -912,6 +913,10 @@ void TF_Clientes::BtnExcluirClick()
     if (!Verifica_Acesso(QStringLiteral("CLI_EXC"), true))
         return;
     const RegistroCliente r = lido();
+    if (const std::optional<Aviso> recusa = Verifica_Exclusao_Cliente(r.codigo)) {
+        ExibeMsg(recusa->texto, recusa->titulo, recusa->tipo);
+        return;
+    }
     if (ExibeMsg(QStringLiteral("Deseja realmente excluir o cliente |") + r.nome + QLatin1Char('?'),
             QStringLiteral("EXCLUIR CLIENTE"), MsgPergunta)
         != RespSim)

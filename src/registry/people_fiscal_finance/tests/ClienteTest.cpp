@@ -4,12 +4,12 @@
 #include "shared/core/Erros.h"
 #include "shared/data/SqlGenerico.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/Literais.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <atomic>
-#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
@@ -164,6 +164,7 @@ TEST_F(Cliente, ExcluiAprovaBloqueiaEMudaPessoa)
     EXPECT_EQ(coluna(50, "PESSOA"), t("F"));
     EXPECT_EQ(coluna(50, "CGC_CPF"), t("529.982.247-25"));
     EXPECT_TRUE(Cliente_Padrao(t(" 1")));
+    EXPECT_FALSE(Verifica_Exclusao_Cliente(r.codigo)) << "no sale, receivable or cheque of his";
     // The complement row and the discounts go with the client, in one unit of work.
     Exclui_Cliente(r);
     EXPECT_TRUE(coluna(50, "NOME").isEmpty());
@@ -180,6 +181,10 @@ TEST_F(Cliente, ExclusaoRecusadaNaoApagaNadaDoCliente)
 {
     executarSql({ "insert into CLI_COMPLE values (50, 'NOTA')", "insert into DESCONTOS_GR_PR values (50, 1, 3)",
         "insert into VEN_BASIC (CHAVE_TABELA, FILIAL, TIPO_DOC, CODIGO_CLIENTE) values (9001, 1, 'PED', 50)" });
+    // The register says why before asking; the refusal of the database stays the last guard.
+    const std::optional<Aviso> recusa = Verifica_Exclusao_Cliente(t("50"));
+    ASSERT_TRUE(recusa);
+    EXPECT_TRUE(recusa->texto.startsWith(t("Não é possível excluir o cliente"))) << recusa->texto.toStdString();
     EXPECT_THROW(Exclui_Cliente(*Le_Cliente(50)), std::exception);
     EXPECT_EQ(coluna(50, "NOME"), t("EMPRESA ANTIGA"));
     for (const char* tabela : { "CLI_COMPLE", "DESCONTOS_GR_PR" })

@@ -230,6 +230,13 @@ void TF_Produtos::CB_OutrasFuncoesSelect(int item)
         if (Verifica_Acesso(QStringLiteral("PRO_REAJ"), true)) {
             TF_ProReaj reajuste(this);
             reajuste.exec();
+            // The list and the product shown read the prices the adjustment stored.
+            const QString mostrado = C_Cod->text().trimmed();
+            abrirLista();
+            if (!mostrado.isEmpty()) {
+                posicionarLista(mostrado);
+                carregar(mostrado);
+            }
         }
         return;
     case 1: {

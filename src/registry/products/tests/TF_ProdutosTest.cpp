@@ -214,6 +214,40 @@ TEST_F(TelaProdutos, ListaBuscaRapidaENavegacao)
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
+// After "Reajuste de preços" the list and the product shown read the prices the adjustment stored (the list kept the
+// old price until the program started again).
+TEST_F(TelaProdutos, ListaLeOsPrecosDepoisDoReajuste)
+{
+    TF_Produtos tela;
+    tela.show();
+    ASSERT_GT(tela.Grid_Produtos->model()->rowCount(), 0);
+    tela.navegar(-2); // the first product of the list, shown
+    const QString codigo = tela.C_Cod->text().trimmed();
+    ASSERT_FALSE(codigo.isEmpty());
+    const auto precoNaLista = [&tela] {
+        const QModelIndex atual = tela.Grid_Produtos->currentIndex();
+        return tela.Grid_Produtos->model()->index(atual.row(), 3).data().toString();
+    };
+    ASSERT_FALSE(precoNaLista().startsWith(QStringLiteral("777.5")));
+    bool reajustou = false;
+    // The adjustment window, as its "OK" leaves the table: group 1's price of the product changed.
+    QTimer::singleShot(0, [&] {
+        QWidget* janela = QApplication::activeModalWidget();
+        ASSERT_NE(janela, nullptr);
+        executarSql({ QStringLiteral("UPDATE PCO_PROD SET PRECO_VENDA = 777.5 WHERE GRUPO_DE_PRECO = 1 AND "
+                                     "CODIGO_PRODUTO = '%1'")
+                          .arg(codigo)
+                          .toUtf8()
+                          .constData() });
+        reajustou = true;
+        janela->close();
+    });
+    tela.CB_OutrasFuncoesSelect(0); // "01-Reajuste de preços"
+    ASSERT_TRUE(reajustou);
+    EXPECT_EQ(tela.C_Cod->text().trimmed(), codigo);
+    EXPECT_TRUE(precoNaLista().startsWith(QStringLiteral("777.5"))) << precoNaLista().toStdString();
+}
+
 void capturar(QWidget& tela, const QString& nome)
 {
     const QString pasta = qEnvironmentVariable("PELLURIX_CAPTURAS");

@@ -4,6 +4,7 @@
 #include "sales/consultation/impressao/PedidoModoTexto.h"
 #include "sales/consultation/ui/ImpressaoGraficaPedido.h"
 #include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
+#include "shared/impressao/DespachoDocumentoVenda.h"
 #include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressoras/Impressoras.h"
@@ -54,6 +55,12 @@ bool SaidaPedidoImpressa::imprimirCarne(const TIDDocVenda& documento, const QStr
 bool SaidaPedidoImpressa::emitirCupomFiscal(int chave, int administradoraTef)
 {
     return cupomfiscal::EmissaoCupomFiscal_TEF(chave, administradoraTef);
+}
+
+// The e-mail screen makes the attachment and tells whether the message left; the output was made once offered.
+bool SaidaPedidoImpressa::enviarEmail(const TIDDocVenda& documento, const QString& nomeDocumento)
+{
+    return Envia_Email_Documento_Venda(documento, documento.NR_PED_ORC_OS, nomeDocumento);
 }
 
 } // namespace pellurix

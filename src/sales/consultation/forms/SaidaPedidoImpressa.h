@@ -3,8 +3,9 @@
 #include "sales/orders/conclusao/SaidaPedido.h"
 
 // The outputs of a concluded order that this workstation can make: the graphic pages, the text pages, the roll,
-// the promissory notes and the booklet, through the same routines the print form uses. The fiscal coupon prints
-// with its TEF payments; the NFC-e and e-mail stay with their own subsystems and answer "not done" until those install them.
+// the promissory notes and the booklet, through the same routines the print form uses, and the e-mail screen
+// with the order's file attached. The fiscal coupon prints with its TEF payments; the NFC-e stays with its own
+// subsystem and answers "not done" until that installs it.
 namespace pellurix {
 
 class SaidaPedidoImpressa : public SaidaPedido {
@@ -16,6 +17,7 @@ public:
     bool imprimirNotasPromissorias(const TIDDocVenda& documento, const QString& acao) override;
     bool imprimirCarne(const TIDDocVenda& documento, const QString& acao) override;
     bool emitirCupomFiscal(int chave, int administradoraTef) override;
+    bool enviarEmail(const TIDDocVenda& documento, const QString& nomeDocumento) override;
 };
 
 } // namespace pellurix

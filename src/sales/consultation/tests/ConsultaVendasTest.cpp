@@ -203,6 +203,13 @@ TEST_F(QuitacaoConsulta, RecusasEQuitacao)
     EXPECT_EQ(status(101), QStringLiteral("F"));
 
     abrirCaixa();
+    // An open table is paid by its closing on the tables screen.
+    executarSql({ "UPDATE VEN_BASIC SET MESA = '03' WHERE CHAVE_TABELA = 101" });
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Quita_Documento_Venda({ 101, QStringLiteral("PED01-123"), QStringLiteral("JOAO DA SILVA") }));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O documento Nr PED01-123 é a mesa 03, ainda aberta.")));
+    EXPECT_EQ(status(101), QStringLiteral("F"));
+    executarSql({ "UPDATE VEN_BASIC SET MESA = NULL WHERE CHAVE_TABELA = 101" });
     mensagens().responder(RespNao);
     EXPECT_FALSE(Quita_Documento_Venda({ 101, QStringLiteral("PED01-123"), QStringLiteral("JOAO DA SILVA") }));
     EXPECT_EQ(status(101), QStringLiteral("F"));

@@ -53,10 +53,10 @@ QString caminhoDados(const QString& arquivo)
     return plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("Dados\\") + arquivo);
 }
 
-// A preview on the screen needs no printer: a new installation has none set up yet.
+// A preview on the screen or a file to attach needs no printer: a new installation has none set up yet.
 bool impressoraGraficaDefinida(const QString& alvo)
 {
-    if (alvo.trimmed().toUpper() == QLatin1String("TELA") || !Retorna_Impressora_Grafica().isEmpty())
+    if (!Saida_Vai_Para_Impressora(alvo) || !Retorna_Impressora_Grafica().isEmpty())
         return true;
     ExibeMsg(QStringLiteral("Nenhuma impressora preferencial foi definida, por favor selecione uma impressora!"),
         QStringLiteral("Configuração do Sistema"), MsgInformacao);

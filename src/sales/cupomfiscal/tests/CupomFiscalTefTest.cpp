@@ -2,9 +2,9 @@
 #include "devices/tef/ArquivosTef.h"
 #include "devices/tef/TrocaFormasTef.h"
 #include "devices/tef/VendaRemota.h"
-#include "devices/tests/GerenciadorTefTeste.h"
 #include "sales/consultation/TrocaFormasPagamento.h"
 #include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
+#include "sales/cupomfiscal/tests/CupomComTef.h"
 #include "shared/data/SqlGenerico.h"
 
 #include <gtest/gtest.h>
@@ -13,46 +13,6 @@ namespace pellurix {
 namespace {
 
 using namespace cupomfiscal;
-
-// Coupon document 100 of branch 1: two items, cash 10,00 (plan 1) and credit card 20,75 (plan 4), on the
-// fake type-1 library and the fake TEF manager.
-class CupomComTef : public ComGerenciadorTef {
-protected:
-    void SetUp() override
-    {
-        ComGerenciadorTef::SetUp();
-        if (HasFatalFailure())
-            return;
-        executarSql({
-            "UPDATE PLANOS_PG SET NOME_PLANO_JUNTO_AO_ECF = 'DINHEIRO', INDICE_ECF = '01' WHERE CODIGO_PLANO = 1",
-            "UPDATE PLANOS_PG SET NOME_PLANO_JUNTO_AO_ECF = 'CHEQUE', INDICE_ECF = '02' WHERE CODIGO_PLANO = 2",
-            "UPDATE PLANOS_PG SET NOME_PLANO_JUNTO_AO_ECF = 'CARTAO CREDITO', INDICE_ECF = '04' WHERE CODIGO_PLANO = 4",
-            "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, DESCONTO_PERCENT, "
-            "DESCONTO_VALOR, FRETE, VR_TOTAL_LIQUIDO, VR_RECEBIDO, TROCO, DATA_EMISSAO) "
-            "VALUES (100, 'PED', 'PED01-7', 1, 1, 0, 1.5, 0, 30.75, 30.75, 0, '2026-12-01')",
-            "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, CGC_CPF) VALUES (100, 'JOÃO', '529.982.247-25')",
-            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, SITUACAO_TRIB, VALOR_UNITARIO, "
-            "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO) VALUES (100, 1, '000000002.75', 2.5, '000', 2.5, 6.25, 6.25)",
-            "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, SITUACAO_TRIB, VALOR_UNITARIO, "
-            "VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO) VALUES (100, 2, '000000003.52', 1, '060', 24.5, 24.5, 24.5)",
-            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR, ADMINISTRADORA_TEF) "
-            "VALUES (100, 1, 4, '2027-01-10', 20.75, 'REDECARD')",
-            "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR, ADMINISTRADORA_TEF) "
-            "VALUES (100, 2, 1, '2026-12-14', 10, NULL)",
-        });
-        diario();
-    }
-    QStringList comandos(const QString& prefixo)
-    {
-        QStringList achados;
-        for (const QString& l : m_diario)
-            if (l.startsWith(prefixo))
-                achados << l;
-        return achados;
-    }
-    void lerDiario() { m_diario = diario(); }
-    QStringList m_diario;
-};
 
 TEST_F(CupomComTef, DinheiroECartaoImprimemCupomEComprovantesNaOrdem)
 {
@@ -82,6 +42,7 @@ TEST_F(CupomComTef, DinheiroECartaoImprimemCupomEComprovantesNaOrdem)
     const QStringList h = headers();
     EXPECT_TRUE(h.contains(QStringLiteral("CRT")));
     EXPECT_LT(h.indexOf(QStringLiteral("CRT")), h.indexOf(QStringLiteral("CNF")));
+    EXPECT_EQ(h.count(QStringLiteral("CNF")), 1) << "one confirmation for one transaction";
     EXPECT_FALSE(h.contains(QStringLiteral("NCN")));
     EXPECT_FALSE(tef::existe(trabalho(QStringLiteral("FormasPG_TEF.tmp"))));
     EXPECT_FALSE(tef::existe(trabalho(QStringLiteral("TEF001_001.Imp"))));
@@ -166,20 +127,40 @@ TEST_F(CupomComTef, CartaoNegadoTrocadoParaDinheiroFechaOCupomSemComprovante)
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
 }
 
-TEST_F(CupomComTef, FalhaNosComprovantesCancelaOCupomJaFechado)
+// The receipt fails after the coupon closed: the coupon is cancelled on the printer and the card's approval undone
+// (NCN), never confirmed, whether the card shares the coupon with cash or pays it whole.
+class FalhaNoComprovante : public CupomComTef {
+protected:
+    void emitirSemComprovante()
+    {
+        // An approval without receipt lines leaves no receipt to print.
+        roteiro({ QStringLiteral("CRT semcomprovante") });
+        // The undone card's notice and the receipt's error.
+        mensagens().responder({ RespOK, RespOK, RespOK });
+        int chave = 100;
+        EXPECT_FALSE(Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("LOCAL")));
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao imprimir cupom vinculado de TEF")));
+        lerDiario();
+        const auto termina = m_diario.indexOf(comandos(QStringLiteral("Bematech_FI_TerminaFechamentoCupom")).value(0));
+        const auto cancela = m_diario.indexOf(QStringLiteral("Bematech_FI_CancelaCupom()"));
+        EXPECT_GE(termina, 0);
+        EXPECT_GT(cancela, termina) << m_diario.join(u'\n').toStdString();
+        const QStringList h = headers();
+        EXPECT_FALSE(h.contains(QStringLiteral("CNF"))) << h.join(u' ').toStdString();
+        EXPECT_TRUE(h.contains(QStringLiteral("NCN"))) << h.join(u' ').toStdString();
+    }
+};
+
+TEST_F(FalhaNoComprovante, CartaoEDinheiroCancelamOCupomEDesfazemOCartao)
 {
-    // An approval without receipt lines leaves no receipt to print.
-    roteiro({ QStringLiteral("CRT semcomprovante") });
-    mensagens().responder({ RespOK, RespOK });
-    int chave = 100;
-    EXPECT_FALSE(Emite_Cupom_Fiscal_TEF(chave, 0, QStringLiteral("LOCAL")));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao imprimir cupom vinculado de TEF")));
-    lerDiario();
-    const auto termina = m_diario.indexOf(comandos(QStringLiteral("Bematech_FI_TerminaFechamentoCupom")).value(0));
-    const auto cancela = m_diario.indexOf(QStringLiteral("Bematech_FI_CancelaCupom()"));
-    EXPECT_GE(termina, 0);
-    EXPECT_GT(cancela, termina) << m_diario.join(u'\n').toStdString();
-    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
+    emitirSemComprovante();
+}
+
+TEST_F(FalhaNoComprovante, SoCartaoCancelaOCupomEDesfazOCartao)
+{
+    executarSql({ "DELETE FROM VEN_PLANO WHERE CHAVE_TABELA = 100 AND ORDEM = 2",
+        "UPDATE VEN_PLANO SET VALOR = 30.75 WHERE CHAVE_TABELA = 100" });
+    emitirSemComprovante();
 }
 
 TEST_F(CupomComTef, RecusasAntesDaImpressora)
@@ -242,6 +223,9 @@ TEST_F(CupomComTef, CupomDaTelaDoPedidoERecebidoComSintegra)
     EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select RECEBIDO from VEN_BASIC where CHAVE_TABELA = %1").arg(chave)),
         QStringLiteral("S"));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Cupom fiscal emitido. SinteGra gravado !")));
+    // The card (the order's first line, so no receipt follows it) is confirmed once the coupon stands.
+    EXPECT_EQ(headers().count(QStringLiteral("CNF")), 1) << headers().join(u' ').toStdString();
+    EXPECT_FALSE(tef::existe(trabalho(QStringLiteral("FormasPG_TEF.tmp"))));
 }
 
 class VendaRemotaTeste : public tef::BaseRemotaVenda {

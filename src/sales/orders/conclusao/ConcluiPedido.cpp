@@ -21,6 +21,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/RamoServico.h"
+#include "shared/impressao/ImpressaoCorrente.h"
 #include "shared/impressao/LayoutVenda.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -212,8 +213,17 @@ void SaidaDocumentoGravado(int chave, int administradoraTef, ResultadoConclusao&
             r.naoFeitas << QStringLiteral("caixa remoto");
         return;
     }
-    if (escolha.layout.trimmed().isEmpty())
+    if (escolha.layout.trimmed().isEmpty()) {
+        r.naoFeitas << QStringLiteral("impressão direta");
+        ExibeMsg(QStringLiteral("O documento foi gravado, mas não foi impresso: nenhum leiaute padrão para impressão "
+                                "direta está configurado.|Escolha um em Configurações, aba Pedido, \"Leiaute padrão "
+                                "para impressão direta\", ou marque \"Escolher forma de impressão ao fechar pedido.\""),
+            QStringLiteral("SAÍDA DO DOCUMENTO"), MsgAviso);
         return;
+    }
+    // The outputs read the chosen action and layout (the half page's two copies, the e-mail's file).
+    impressaoCorrente().sAcaoImpressao = escolha.acao;
+    impressaoCorrente().sArquivoLayoutImpressao = escolha.layout;
     const LayoutVenda layout = Le_Layout_Venda(escolha.layout);
     const bool enviar = escolha.acao == QLatin1String("ENVIAR");
     if (layout.pagina != PaginaLayout::Nenhuma) {
@@ -234,6 +244,9 @@ void SaidaDocumentoGravado(int chave, int administradoraTef, ResultadoConclusao&
                 ExibeMsg(QStringLiteral("Deseja emitir o cupom fiscal ?"), QStringLiteral("CUPOM FISCAL"), MsgPergunta)
                     == RespSim))
             registrar(r, saidaPedido().emitirCupomFiscal(chave, administradoraTef), QStringLiteral("cupom fiscal"));
+    } else if (layout.saida == SaidaLayout::Nenhuma && layout.credito == CreditoLayout::Nenhum) {
+        naoFeita(r, escolha.layout); // a name no output knows prints nothing
+        return;
     } else if (enviar) {
         ExibeMsg(QStringLiteral("Não é possível enviar documento modo texto"), QStringLiteral("DOCUMENTO MODO TEXTO"),
             MsgErro);

@@ -9,10 +9,12 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/financeiro/Duplicatas.h"
 
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <functional>
 #include <optional>
 
 namespace pellurix {
@@ -138,7 +140,12 @@ void InserePed_Duplic(const ContextoGravacao& c, TDescTransacao& transacao, Rece
     c.log(QStringLiteral("DUPLIC"), QStringLiteral("Verificou necessidade de inserir Contas a Receber"));
 }
 
-void Repoe_Duplicatas_Pedido(qint64 chavePedido, qint64 chaveNF, TDescTransacao& transacao)
+namespace {
+
+// The receivables of a saved live order's stored payment lines that it does not hold, inside the caller's unit; the
+// order's number and its billing setting handed to `antes` first (what the caller does before they are written).
+void duplicatasDosPlanosGravados(
+    qint64 chavePedido, TDescTransacao& transacao, const std::function<void(const ContextoGravacao&)>& antes = {})
 {
     const TransacaoEmUso emUso(transacao);
     QSqlQuery b = Executa_Select(
@@ -168,17 +175,35 @@ void Repoe_Duplicatas_Pedido(qint64 chavePedido, qint64 chaveNF, TDescTransacao&
     c.faturado
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Pedido-Faturar_Dcto_Emitido"), false).trimmed()
         == QLatin1String("S");
-    // Money received stays received: the order's settled instalments, known by the order's own numbering.
-    RodaSqlGenerico(QStringLiteral("update DUP_REC set CHAVE_TABELA_VENDA = ?, NR_NF_OU_PEDIDO = ? where "
-                                   "CHAVE_TABELA_VENDA = ? and SITUACAO = 'Q' and (NUMERO_DUPLIC starting with ? or "
-                                   "NUMERO_DUPLIC starting with ? or NUMERO_DUPLIC starting with ?)"),
-        transacao,
-        { chavePedido, c.faturado ? c.numero : QString(), chaveNF, c.numero + QLatin1Char('/'),
-            QStringLiteral("NP") + c.numero + QLatin1Char('-'), QStringLiteral("CN") + c.numero + QLatin1Char('-') });
+    if (antes)
+        antes(c);
     c.nuncaGerarReceber
         = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Geral-NuncaGerarContasReceber"), false).trimmed()
         == QLatin1String("S");
     InserePed_Duplic(c, transacao, ReceberDoDocumento::SoParcelasQueFaltam);
+}
+
+} // namespace
+
+void Repoe_Duplicatas_Pedido(qint64 chavePedido, qint64 chaveNF, TDescTransacao& transacao)
+{
+    duplicatasDosPlanosGravados(chavePedido, transacao, [&](const ContextoGravacao& c) {
+        // Money received stays received: the order's settled instalments, known by the order's own numbering.
+        RodaSqlGenerico(QStringLiteral("update DUP_REC set CHAVE_TABELA_VENDA = ?, NR_NF_OU_PEDIDO = ? where "
+                                       "CHAVE_TABELA_VENDA = ? and SITUACAO = 'Q' and (NUMERO_DUPLIC starting with ? "
+                                       "or NUMERO_DUPLIC starting with ? or NUMERO_DUPLIC starting with ?)"),
+            transacao,
+            { chavePedido, c.faturado ? c.numero : QString(), chaveNF, c.numero + QLatin1Char('/'),
+                QStringLiteral("NP") + c.numero + QLatin1Char('-'),
+                QStringLiteral("CN") + c.numero + QLatin1Char('-') });
+    });
+}
+
+void Refaz_Duplicatas_Dos_Planos(qint64 chavePedido, TDescTransacao& transacao)
+{
+    Exclui_Duplicatas_Receber(QStringLiteral("DUP_REC"),
+        Condicao(QStringLiteral("where CHAVE_TABELA_VENDA = ?"), { chavePedido }), transacao);
+    duplicatasDosPlanosGravados(chavePedido, transacao);
 }
 
 } // namespace pellurix

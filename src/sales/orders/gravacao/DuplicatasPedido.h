@@ -34,4 +34,8 @@ void InserePed_Duplic(const ContextoGravacao& contexto, TDescTransacao& transaca
 // holds.
 void Repoe_Duplicatas_Pedido(qint64 chavePedido, qint64 chaveNF, TDescTransacao& transacao);
 
+// A saved live order's payment lines rewritten: its receivables deleted (refused as the deletion refuses them) and made
+// again from the stored lines, inside the caller's unit.
+void Refaz_Duplicatas_Dos_Planos(qint64 chavePedido, TDescTransacao& transacao);
+
 } // namespace pellurix

@@ -1,3 +1,4 @@
+#include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/VendedorPedido.h"
 #include "sales/orders/gravacao/AtualizaCliente.h"
@@ -170,13 +171,14 @@ void alteraCamposExtras(const ContextoGravacao& c, const QString& memo, TDescTra
 }
 
 // The live NF-e made from the order (its link, "NF01-7"), read in the unit; empty when none. The NF-e's save deletes
-// the order's open receivables and writes its own.
+// the order's open receivables and writes its own; an NF-e of a coupon's goods (CFOP 5.929 / 6.929) bills nothing, so
+// the order keeps its receivables and they follow its plan.
 QString nfeDoPedido(const VendaGuardada& guardada, TDescTransacao& transacao)
 {
-    const std::optional<NotaDaVenda> nota
-        = Primeira_Viva(Notas_Da_Venda(guardada.chave, guardada.numero, guardada.vinculoTipo, guardada.vinculo,
-                            FamiliaNota::Mercadorias, &transacao),
-            0, { QStringLiteral("NFC"), QStringLiteral("ECF") });
+    QList<NotaDaVenda> notas = Notas_Da_Venda(
+        guardada.chave, guardada.numero, guardada.vinculoTipo, guardada.vinculo, FamiliaNota::Mercadorias, &transacao);
+    notas.removeIf([](const NotaDaVenda& n) { return n.deCupom; });
+    const std::optional<NotaDaVenda> nota = Primeira_Viva(notas, 0, { QStringLiteral("NFC"), QStringLiteral("ECF") });
     return nota ? nota->vinculo() : QString();
 }
 
@@ -357,6 +359,10 @@ ResultadoGravacaoPedido alterar(
     const QDate dataTela = QDate::fromString(d.cliente.C_Data_Ped.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (dataTela.isValid())
         pedido.data = dataTela;
+    // A table paid is a sale of the day it is paid, its money that day's register's, whatever day it was opened (as a
+    // join takes the day open when it is made).
+    if (d.mesaAQuitar)
+        pedido.data = plataforma::hoje();
 
     QStringList memo;
     ContextoGravacao c(pedido);

@@ -111,6 +111,38 @@ TEST_F(ConcluiPedido, SaidaQueNaoExisteNaEstacaoEDitaNuncaFingida)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("não está disponível nesta estação e não foi feita")));
 }
 
+// The direct print with no layout configured, or one whose name no output knows: the saved order says it was
+// not printed, never passes in silence.
+TEST_F(ConcluiPedido, ImpressaoDiretaSemLeiauteConhecidoEDita)
+{
+    const struct {
+        const char* layout;
+        const char* naoFeita;
+        const char* mensagem;
+    } casos[] = {
+        { "", "impressão direta", "nenhum leiaute padrão para impressão direta está configurado" },
+        { "PEDIDO_ANTIGO.LAY", "PEDIDO_ANTIGO.LAY", "não está disponível nesta estação e não foi feita" },
+    };
+    QStringList saidas;
+    definirSaidaPedido(std::make_unique<SaidaGravada>(saidas));
+    const DocumentoPedido pedido = doc;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.layout);
+        doc = pedido;
+        ASSERT_TRUE(ConfigGrava(
+            QStringLiteral("Pedido-LayoutImpressaoSerImpresso"), QString::fromUtf8(c.layout), QStringLiteral("N")));
+        ASSERT_TRUE(PagamentoUmClique(doc, TipoPagamento::Dinheiro, hoje));
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        const ResultadoConclusao r = BtnConcluirClick(doc);
+        ASSERT_GT(r.chave, 0);
+        EXPECT_TRUE(r.saidas.isEmpty());
+        EXPECT_EQ(r.naoFeitas, QStringList { QString::fromUtf8(c.naoFeita) });
+        EXPECT_TRUE(mensagens().exibiu(QString::fromUtf8(c.mensagem)));
+    }
+    EXPECT_TRUE(saidas.isEmpty());
+}
+
 TEST_F(ConcluiPedido, CupomEletronicoEmiteANFCeDoPedido)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-LayoutImpressaoSerImpresso"), QStringLiteral("CUPOM_ELETRONICO.LAY"),

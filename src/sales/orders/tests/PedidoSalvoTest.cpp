@@ -1275,38 +1275,45 @@ TEST_F(PedidoSalvo, CancelarRecusaCaixaFechadoEFalhaDoCommit)
 
 // An order an NF-e was made from: the note took its receivables. Altered afterwards (the user confirms altering an
 // invoiced order), the order wrote its own again beside the note's, and the client owed the sale twice. The
-// receivables stay as they are; a cancelled NF-e holds none, and the order's are written again.
+// receivables stay as they are; a cancelled NF-e holds none, and the order's are written again. An NF-e of a coupon's
+// goods (5.929) bills nothing: the order kept its three slips when altered to one, and the client owed both plans.
 TEST_F(PedidoSalvo, AlteracaoDePedidoFaturadoPorNFeNaoCobraDuasVezes)
 {
     const struct {
         const char* cancelada;
+        const char* natureza;
         int doPedido; // the order's receivables after the alteration
-    } casos[] = { { "N", 0 }, { "S", 3 } };
+        int daNota;
+    } casos[] = { { "N", "5.102", 0, 3 }, { "S", "5.102", 3, 3 }, { "N", "5.929", 1, 0 } };
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("N"), QStringLiteral("N")));
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string("NF-e cancelada ") + c.cancelada);
+        SCOPED_TRACE(std::string("NF-e cancelada ") + c.cancelada + ", natureza " + c.natureza);
+        const bool deCupom = QByteArray(c.natureza) == "5.929";
         const int chave = salvar();
         const int nota = chave + 1000;
-        for (const QString& sql :
-            { QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, "
-                             "ORIGEM_DOC, STATUS, CANCELADO) VALUES (%1, 'NF', 'NF01-%1', 1, 1, %1, '%2', 'F', '%3')")
-                    .arg(nota)
-                    .arg(numero(chave).trimmed(), QString::fromLatin1(c.cancelada)),
-                QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA, PEDIDO_RECUPERADO) VALUES "
-                               "(%1, '%2', 'S', %3)")
-                    .arg(nota)
-                    .arg(*c.cancelada == 'S' ? QStringLiteral("135") : QStringLiteral("100"))
-                    .arg(chave),
-                QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NF', VINCULO_DOC = 'NF01-%1' WHERE "
-                               "CHAVE_TABELA = %2")
-                    .arg(nota)
-                    .arg(chave),
-                // As the NF-e's save leaves them: the order's receivables are the note's.
-                QStringLiteral(
-                    "UPDATE DUP_REC SET CHAVE_TABELA_VENDA = %1, NUMERO_DUPLIC = 'NF' || NUMERO_DUPLIC WHERE "
-                    "CHAVE_TABELA_VENDA = %2")
-                    .arg(nota)
-                    .arg(chave) }) {
+        QStringList comandos {
+            QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, "
+                           "ORIGEM_DOC, STATUS, CANCELADO) VALUES (%1, 'NF', 'NF01-%1', 1, 1, %1, '%2', 'F', '%3')")
+                .arg(nota)
+                .arg(numero(chave).trimmed(), QString::fromLatin1(c.cancelada)),
+            QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA, PEDIDO_RECUPERADO, NATUREZA_OP) "
+                           "VALUES (%1, '%2', 'S', %3, %4)")
+                .arg(nota)
+                .arg(*c.cancelada == 'S' ? QStringLiteral("135") : QStringLiteral("100"))
+                .arg(chave)
+                .arg(QString::fromLatin1(c.natureza)),
+            QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NF', VINCULO_DOC = 'NF01-%1' WHERE "
+                           "CHAVE_TABELA = %2")
+                .arg(nota)
+                .arg(chave),
+        };
+        // As the NF-e's save leaves them: the order's receivables are the note's, but for a coupon's NF-e.
+        if (!deCupom)
+            comandos << QStringLiteral("UPDATE DUP_REC SET CHAVE_TABELA_VENDA = %1, NUMERO_DUPLIC = 'NF' || "
+                                       "NUMERO_DUPLIC WHERE CHAVE_TABELA_VENDA = %2")
+                            .arg(nota)
+                            .arg(chave);
+        for (const QString& sql : comandos) {
             QSqlQuery q(banco());
             ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
         }
@@ -1315,10 +1322,17 @@ TEST_F(PedidoSalvo, AlteracaoDePedidoFaturadoPorNFeNaoCobraDuasVezes)
         mensagens().responder(RespSim);
         ASSERT_TRUE(AlterarFromCaixa(d, chave, numero(chave)));
         d.cliente.C_Obs1 = QStringLiteral("ENTREGAR DE MANHÃ");
+        if (deCupom)
+            mudarQuantidade(d, 2);
         mensagens().limpar();
         ASSERT_TRUE(AlteraPed_Master(d).gravado());
         EXPECT_EQ(valorSql(receber, { chave }).toInt(), c.doPedido);
-        EXPECT_EQ(valorSql(receber, { nota }).toInt(), 3);
+        EXPECT_EQ(valorSql(receber, { nota }).toInt(), c.daNota);
+        if (deCupom) {
+            EXPECT_EQ(
+                valorSql(QStringLiteral("select sum(VALOR) from DUP_REC where CHAVE_TABELA_VENDA = ?"), { chave }),
+                QStringLiteral("50"));
+        }
     }
 }
 

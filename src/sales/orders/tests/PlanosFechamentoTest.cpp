@@ -13,11 +13,11 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/Literais.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <ostream>
-#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
@@ -112,6 +112,17 @@ protected:
     void config(const char* chave, const char* valor)
     {
         ASSERT_TRUE(ConfigGrava(QString::fromLatin1(chave), QString::fromLatin1(valor), QStringLiteral("N")));
+    }
+    // The sale printed directly on a printer that does it in silence: these tests look at the money, not the paper.
+    void impressaoMuda()
+    {
+        class SaidaMuda : public SaidaPedido {
+        public:
+            bool imprimirGrafico(int, bool, bool) override { return true; }
+        };
+        config("Pedido-ExigirLayoutImpressao", "N");
+        config("Pedido-LayoutImpressaoSerImpresso", "6-MEIA_PAGINA.LAY");
+        definirSaidaPedido(std::make_unique<SaidaMuda>());
     }
     // Three bank slips of the net total, in 30, 60 and 90 days (average 60).
     void tresBoletos()
@@ -425,8 +436,7 @@ void confereCentavos(const QString& sql, int chave)
 TEST_F(PlanosConclusao, DinheiroAoCentavoDoFechamentoAoContasAReceber)
 {
     config("Geral-Pzo_Med_Gerente", "9999");
-    config("Pedido-ExigirLayoutImpressao", "N");
-    config("Pedido-LayoutImpressaoSerImpresso", "");
+    impressaoMuda();
     struct Caso {
         int quantidade;
         const char *unitario, *descPerc, *descVr;
@@ -516,8 +526,7 @@ TEST_F(PlanosConclusao, DinheiroAoCentavoDoFechamentoAoContasAReceber)
 
 TEST_F(PlanosConclusao, ExpressoReabertoPagaONovoTotalPelasSuasLinhas)
 {
-    config("Pedido-ExigirLayoutImpressao", "N");
-    config("Pedido-LayoutImpressaoSerImpresso", "");
+    impressaoMuda();
     doc.fechamento.sModoPagamento = QStringLiteral("EXPRESSA");
     const auto reabre = [this](int chave) {
         DocumentoPedido reaberto;

@@ -715,7 +715,9 @@ bool TF_Ped020_Mesa::eventFilter(QObject* objeto, QEvent* evento)
         return QWidget::eventFilter(objeto, evento);
     const auto* e = static_cast<QKeyEvent*>(evento);
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (objeto == C_CodigoItem && enter) {
+    // Tab past a typed code loads it as Enter does: the quantity and the price are filled, never left blank.
+    const bool tab = e->key() == Qt::Key_Tab && e->modifiers() == Qt::NoModifier;
+    if (objeto == C_CodigoItem && (enter || (tab && !C_CodigoItem->text().trimmed().isEmpty()))) {
         KeyDown_PRODUTO();
         return true;
     }

@@ -16,10 +16,10 @@
 #include "shared/firebird/DriverFirebird.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/Literais.h"
 
 #include <QFile>
 #include <functional>
-#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
@@ -115,13 +115,14 @@ TEST_F(MesasTest, AberturaGravaOPedidoDaMesaENovaMesaTomaAContagemMaisUm)
     ASSERT_TRUE(aberta);
     EXPECT_EQ(aberta->numero, QStringLiteral("PED01-58")) << "a number already stored is stepped over";
     EXPECT_EQ(aberta->mesa, QStringLiteral("03"));
-    EXPECT_EQ(valorSql(QStringLiteral("select NR_PED_ORC_OS || '|' || MESA || VENDA || RECEBIDO || CANCELADO || TIPO_DOC "
-                                   "|| '|' || CODIGO_VENDEDOR || CODIGO_CLIENTE || FILIAL || FILIAL_ESTOQUE || "
-                                   "DESPACHADO || ENTREGADOR || LOCAL_OS || '|' || VR_TOTAL_LIQUIDO || "
-                                   "JA_BAIXOU_ESTOQ_CONTROLE_MESA || '|' || (DATA_EMISSAO - CURRENT_DATE) || '|' || "
-                                   "coalesce(TURNO, '') || (case when HORA is null then 'semhora' else '' end) "
-                                   "from VEN_BASIC where CHAVE_TABELA = ?"),
-                  { aberta->chave }),
+    EXPECT_EQ(
+        valorSql(QStringLiteral("select NR_PED_ORC_OS || '|' || MESA || VENDA || RECEBIDO || CANCELADO || TIPO_DOC "
+                                "|| '|' || CODIGO_VENDEDOR || CODIGO_CLIENTE || FILIAL || FILIAL_ESTOQUE || "
+                                "DESPACHADO || ENTREGADOR || LOCAL_OS || '|' || VR_TOTAL_LIQUIDO || "
+                                "JA_BAIXOU_ESTOQ_CONTROLE_MESA || '|' || (DATA_EMISSAO - CURRENT_DATE) || '|' || "
+                                "coalesce(TURNO, '') || (case when HORA is null then 'semhora' else '' end) "
+                                "from VEN_BASIC where CHAVE_TABELA = ?"),
+            { aberta->chave }),
         QStringLiteral("PED01-58|03SNNPED|1111N1I|0.00000000N|0|") + Turno_Aberto());
     EXPECT_EQ(valorSql(QStringLiteral("select CLIENTE || '|' || NOME_FANTASIA from VEN_ORCA where CHAVE_TABELA = ?"),
                   { aberta->chave }),
@@ -155,10 +156,10 @@ TEST_F(MesasTest, LinhasComDadosFiscaisExclusaoRenumeraEAlteracaoVeALinhaComoMos
     EXPECT_EQ(total(m), QStringLiteral("22.95"));
     EXPECT_EQ(
         valorSql(QStringLiteral("select CHAVE_TABELA || '|' || ORDEM || '|' || CODIGO_PRODUTO || '|' || QTDE || '|' "
-                             "|| SITUACAO_TRIB || '|' || ALIQUOTA_ICMS || '|' || VALOR_UNITARIO || '|' || "
-                             "VALOR_TOTAL || '|' || VALOR_TOTAL_COM_DESCONTO || '|' || CUSTO_UNITARIO || '|' || "
-                             "GR_PRECO_PROD || '|' || CFOP_ITENS || '|' || coalesce(CST_PIS_COFINS, '') || '|' "
-                             "|| NCM || '|' || CODIGO_BARRA || '|' || CSOSN from VEN_ITENS where CHAVE_TABELA = ?"),
+                                "|| SITUACAO_TRIB || '|' || ALIQUOTA_ICMS || '|' || VALOR_UNITARIO || '|' || "
+                                "VALOR_TOTAL || '|' || VALOR_TOTAL_COM_DESCONTO || '|' || CUSTO_UNITARIO || '|' || "
+                                "GR_PRECO_PROD || '|' || CFOP_ITENS || '|' || coalesce(CST_PIS_COFINS, '') || '|' "
+                                "|| NCM || '|' || CODIGO_BARRA || '|' || CSOSN from VEN_ITENS where CHAVE_TABELA = ?"),
             { m }),
         QStringLiteral(
             "%1|1|X|0.500|000|18.00|45.90|22.95000000|22.95000000|4.50000000|1|5.102|01|21069090|7891000100103|102")
@@ -285,8 +286,48 @@ TEST_F(MesasTest, MesaPagaSoNoCaixaDaLoja)
     mensagens().limpar();
     ASSERT_TRUE(AlterarFromMesa(venda, m, Le_Mesa(m)->numero));
     EXPECT_TRUE(pagaEmDinheiro(venda)) << mensagens().inesperadas().join(u'|').toStdString();
-    EXPECT_EQ(valorSql(QStringLiteral("select TURNO from VEN_BASIC where CHAVE_TABELA = ?"), { m }),
-        QStringLiteral("02"));
+    EXPECT_EQ(
+        valorSql(QStringLiteral("select TURNO from VEN_BASIC where CHAVE_TABELA = ?"), { m }), QStringLiteral("02"));
+}
+
+// Table 01 opened at 23:50 with 2 x 6,00 in the evening's register, which closes at 23:58; the next day's register
+// opens at 00:05 and the table is paid in cash at 00:10: it is a sale of the next day, its 12,00 in that day's
+// register, and the evening's closed register reads as it closed.
+TEST_F(MesasTest, MesaPagaDepoisDaMeiaNoiteNoCaixaDoDiaDoPagamento)
+{
+    config("Geral-Data_Caixa", "S");
+    const QDate vespera(2026, 12, 17);
+    const QDate hoje = vespera.addDays(1);
+    const DiaDeCaixa daVespera { vespera, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const DiaDeCaixa deHoje { hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    const auto abrirCaixa = [this](const DiaDeCaixa& dia) {
+        mensagens().responder(RespOK);
+        ASSERT_TRUE(Abre_Caixa(dia.turno, dia.departamento, dia.data.toString(QStringLiteral("dd/MM/yyyy")), {}));
+    };
+    plataforma::fixarRelogio(QDateTime(vespera, QTime(23, 50)));
+    abrirCaixa(daVespera);
+    const int m = abre("1");
+    Insere_Item_Mesa(m, QStringLiteral("Z"), d("2"), d("6"));
+    plataforma::fixarRelogio(QDateTime(vespera, QTime(23, 58)));
+    ASSERT_EQ(Grava_Fechamento_Caixa(daVespera), ResultadoFechamento::Fechado);
+    plataforma::fixarRelogio(QDateTime(hoje, QTime(0, 5)));
+    abrirCaixa(deHoje);
+    plataforma::fixarRelogio(QDateTime(hoje, QTime(0, 10)));
+    mensagens().responder(RespSim);
+    ASSERT_TRUE(Confirma_Fechamento_Mesa(m));
+    mensagens().limpar();
+
+    DocumentoPedido venda;
+    ASSERT_TRUE(AlterarFromMesa(venda, m, Le_Mesa(m)->numero));
+    EXPECT_TRUE(pagaEmDinheiro(venda)) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+    EXPECT_EQ(valorSql(QStringLiteral("select STATUS || ' ' || DATA_EMISSAO || ' ' || DATA_QUITACAO || ' ' || TURNO "
+                                      "from VEN_BASIC where CHAVE_TABELA = ?"),
+                  { m }),
+        QStringLiteral("Q 2026-12-18 2026-12-18 01"));
+    EXPECT_EQ(Saldo_Dia_Caixa(daVespera), Decimal()) << "the evening as it closed";
+    EXPECT_EQ(Saldo_Dia_Caixa(deHoje), Decimal(12));
+    plataforma::fixarRelogio({});
 }
 
 TEST_F(MesasTest, CancelarLiberaOMapaSemMexerNoEstoque)
@@ -347,10 +388,10 @@ TEST_F(MesasTest, AVendaQuitaAMesaEAsQuitadasSaoListadasPelaAbertura)
     EXPECT_THROW(Insere_Item_Mesa(m, QStringLiteral("X"), d("1"), d("20")), MesaIndisponivel);
     EXPECT_TRUE(Lista_Mesas_Abertas(1).isEmpty());
 
-    const auto quitadas = Lista_Mesas_Quitadas(1, QDate(2024, 3, 1), QDate(2024, 3, 31));
-    ASSERT_EQ(quitadas.size(), 1) << "listed by its opening date";
+    const auto quitadas = Lista_Mesas_Quitadas(1, QDate(2024, 4, 1), QDate(2024, 4, 30));
+    ASSERT_EQ(quitadas.size(), 1) << "a sale of the day it was paid";
     EXPECT_EQ(quitadas.first().chave, m);
-    EXPECT_TRUE(Lista_Mesas_Quitadas(1, QDate(2024, 4, 1), QDate(2024, 4, 30)).isEmpty());
+    EXPECT_TRUE(Lista_Mesas_Quitadas(1, QDate(2024, 3, 1), QDate(2024, 3, 31)).isEmpty());
     plataforma::fixarRelogio({});
 }
 
@@ -456,7 +497,8 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
     mensagens().responder(RespOK);
     DocumentoPedido cancelada;
     EXPECT_FALSE(AlterarFromMesa(cancelada, mesa, Le_Mesa(mesa)->numero));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Pedido Nr: ") + Le_Mesa(mesa)->numero + QStringLiteral(" cancelado.")));
+    EXPECT_TRUE(
+        mensagens().exibiu(QStringLiteral("Pedido Nr: ") + Le_Mesa(mesa)->numero + QStringLiteral(" cancelado.")));
     executarSql({ "UPDATE VEN_BASIC SET CANCELADO = 'N' WHERE MESA = '02'" });
 
     executarSql({ "UPDATE VEN_BASIC SET TIPO_DOC = 'ORC' WHERE MESA = '02'" });

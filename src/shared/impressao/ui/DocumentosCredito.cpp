@@ -326,6 +326,12 @@ void definirSaidaRelatorioGrafico(std::unique_ptr<SaidaRelatorioGrafico> saida)
     saidaAtual() = saida ? std::move(saida) : std::make_unique<SaidaNenhuma>();
 }
 
+bool Saida_Vai_Para_Impressora(const QString& modoSaida)
+{
+    const QString modo = maiusculas(aparar(modoSaida));
+    return modo != QLatin1String("TELA") && !Formato_Exportacao(modo);
+}
+
 bool Saida_Documento_Grafico(
     const RelatorioBandas& relatorio, const QString& modoSaida, const QString& nomeArquivo, QString* arquivoGerado)
 {

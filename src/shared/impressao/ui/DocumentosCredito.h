@@ -67,6 +67,8 @@ void definirSaidaRelatorioGrafico(std::unique_ptr<SaidaRelatorioGrafico> saida);
 // "IMG0001.JPG" of that folder is removed first); anything else the printer. False when nothing was output.
 bool Saida_Documento_Grafico(const RelatorioBandas& relatorio, const QString& modoSaida, const QString& nomeArquivo,
     QString* arquivoGerado = nullptr);
+// Whether that mode ends on the printer: a preview or a file (an e-mail attachment) needs none.
+bool Saida_Vai_Para_Impressora(const QString& modoSaida);
 
 // The print form's two outputs: load, lay out, output. False when nothing was loaded or output.
 bool Emite_Notas_Promissorias(const TIDDocVenda& documento, const QString& numeroDuplicata, const QString& modoSaida,

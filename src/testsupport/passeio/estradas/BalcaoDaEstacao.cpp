@@ -68,6 +68,7 @@ public:
             const QStringList partes = l.split(QLatin1Char(' '));
             if (partes.value(0) == QLatin1String("ABERTO"))
                 m_ultimo = partes.value(1).toInt();
+            m_cancelado = partes.value(0) == QLatin1String("CANCELADO");
         }
         definirNumeroSerie(
             QStringLiteral("PASSEIO") + QFileInfo(QFileInfo(QFileInfo(pasta).path()).path()).fileName().mid(7));
@@ -77,6 +78,7 @@ public:
         if (!ImpressoraFiscalSimulada::abreCupom(painel, cpfCnpj))
             return false;
         m_aberto = true;
+        m_cancelado = false;
         m_comprovante = false;
         acrescentar(m_diario, QStringLiteral("ABERTO %1").arg(++m_ultimo));
         return true;
@@ -89,12 +91,13 @@ public:
         acrescentar(m_diario, QStringLiteral("FECHADO %1 %2").arg(m_ultimo).arg(fechamento.chaveVenda.trimmed()));
         return true;
     }
-    // The open coupon, or the last one closed.
+    // The open coupon, or the last one closed; a printer refuses to cancel a coupon twice.
     bool cancelaCupom(PainelStatus* painel) override
     {
-        if (!ImpressoraFiscalSimulada::cancelaCupom(painel))
+        if (m_cancelado || !ImpressoraFiscalSimulada::cancelaCupom(painel))
             return false;
         m_aberto = false;
+        m_cancelado = true;
         acrescentar(m_diario, QStringLiteral("CANCELADO %1").arg(m_ultimo));
         return true;
     }
@@ -115,6 +118,7 @@ private:
     QString m_diario;
     int m_ultimo = 1000; // the printer came to the shop with documents of its own
     bool m_aberto = false;
+    bool m_cancelado = false; // the last coupon was cancelled
     bool m_comprovante = false;
 };
 

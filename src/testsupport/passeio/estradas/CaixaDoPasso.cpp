@@ -9,15 +9,14 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/numeros/FormatoNumero.h"
-#include "testsupport/passeio/estradas/Operadores.h"
 #include "testsupport/passeio/estradas/Digitacao.h"
+#include "testsupport/passeio/estradas/Operadores.h"
 
 #include <QSqlQuery>
 
 namespace pellurix::passeio {
 
 namespace {
-
 
 // The day a sale, a receipt or a movement of the step's date takes: the shop floor's, or the operator's own.
 std::optional<DiaDeCaixa> diaAbertoDaData(const QDate& data)
@@ -123,7 +122,12 @@ std::optional<DiaDeCaixa> caixaAbertoDoPasso(ContextoPasso& c, int porCento)
         if (d.aberto && d.dia.data < c.data())
             fecharDia(c, d.dia);
     }
-    abrirDiaNaTela(c, c.data(), QStringLiteral("LOJA"), false);
+    // Now and then the cashier restarts the program instead, whose start opens the day's first register when none is
+    // (not per operator); the register screen when it did not.
+    if (c.moeda(kPorCentoAbreNaPartida))
+        Abre_Caixa_Inicio();
+    if (!diaAbertoDaData(c.data()))
+        abrirDiaNaTela(c, c.data(), QStringLiteral("LOJA"), false);
     return diaAbertoDaData(c.data());
 }
 

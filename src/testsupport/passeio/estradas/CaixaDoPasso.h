@@ -48,9 +48,13 @@ Desfecho abrirDiaNaTela(ContextoPasso& c, const QDate& data, const QString& depa
 // The "LOJA" day of the step's date open in the logged user's register (his own, of any department, where registers
 // run per operator), as a sale, a receipt or a movement takes it. When none is, in `porCento` of the steps the
 // cashier first does what the till's warning tells him: closes his register's day of an earlier date still open and
-// opens the date's next shift on the register screen. Nothing when there is still none.
+// opens the date's next shift on the register screen (or the program's start-up opens it). Nothing when there is still
+// none.
 std::optional<DiaDeCaixa> caixaAbertoDoPasso(ContextoPasso& c, int porCento);
 // The share of steps in which a cashier told that the day is not open opens it first.
 inline constexpr int kPorCentoAbreOCaixa = 75;
+// Of those, the share in which he opens it by restarting the program (its start-up opening) rather than on the
+// register screen.
+inline constexpr int kPorCentoAbreNaPartida = 30;
 
 } // namespace pellurix::passeio

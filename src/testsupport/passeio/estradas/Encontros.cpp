@@ -35,6 +35,16 @@ QList<ParEncontro> encontrosDoPasseio()
         { QStringLiteral("venda.cancelar"), QStringLiteral("caixa.reabrir") },
         // a sale settled at the till and the closing of the day it takes
         { QStringLiteral("caixa.receber_pedido"), QStringLiteral("caixa.fechar") },
+        // two tills taking one order; a till and the counter's receipt of one order
+        { QStringLiteral("caixa.receber_cupom"), QStringLiteral("caixa.receber_cupom") },
+        { QStringLiteral("caixa.receber_cupom"), QStringLiteral("caixa.receber_pedido") },
+        // receivables merged into one bill while one of them is settled
+        { QStringLiteral("receber.fatura"), QStringLiteral("receber.baixar") },
+        // a table's waiter changed while it is paid
+        { QStringLiteral("mesa.garcom"), QStringLiteral("mesa.fechar") },
+        // a product saved on two workstations; two express products given the code the screen proposed
+        { QStringLiteral("produto.gravar"), QStringLiteral("produto.gravar") },
+        { QStringLiteral("produto.expresso"), QStringLiteral("produto.expresso") },
         // Started together: races inside a save, which no meeting point before the save reaches (two RPS numbers drawn
         // at one instant; a booking or a sale and the closing of its day in the same moment).
         { QStringLiteral("nfse.emitir"), QStringLiteral("nfse.emitir"), 2, true },

@@ -9,7 +9,8 @@ const QList<Estrada>& estradasDoPasseio()
         QList<Estrada> estradas;
         for (auto grupo : { estradasDeVenda, estradasDeCaixa, estradasDeCompras, estradasDaOficina, estradasDaNFSe,
                  estradasDeTroca, estradasDeFinanceiro, estradasDeNotas, estradasDoBalcao, estradasDeEstoque,
-                 estradasDeCompraXml, estradasDeDesconto })
+                 estradasDeCompraXml, estradasDeDesconto, estradasDoCupomDoCaixa, estradasDoAtendimento,
+                 estradasDosPapeisDoFinanceiro, estradasDeCadastros })
             estradas << grupo();
         return estradas;
     }();

@@ -23,6 +23,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 #include "shell/acessos/EditorAcessos.h"
 #include "testsupport/mes/FilialOficina.h"

@@ -20,6 +20,10 @@ QList<Estrada> estradasDeFinanceiro(); // receivables, payables and the bank's r
 QList<Estrada> estradasDeNotas(); // the sales' NFC-e and NF-e: issued, offline, sent, cancelled, corrected, voided
 QList<Estrada> estradasDoBalcao(); // restaurant tables, the payment form change, card sales and the fiscal coupon
 QList<Estrada> estradasDeDesconto(); // orders with a discount, within and above the user's limit
+QList<Estrada> estradasDoCupomDoCaixa(); // the till: an order received with its coupon, the last coupon cancelled
+QList<Estrada> estradasDoAtendimento(); // an order's roll printed, a table's waiter changed
+QList<Estrada> estradasDosPapeisDoFinanceiro(); // bank movements compensated, cheque copies, bills, receivables printed
+QList<Estrada> estradasDeCadastros(); // a product's register saved, an express product, a user's rights edited
 
 // What a workstation process needs besides the month's workstation for the note roads: the consultation's fiscal
 // buttons the windows install, the shop's NF-e folder shared with the other workstations (kept in `pastaMes`). The

@@ -90,39 +90,9 @@ const Fora kForaDoPasseio[] = {
     { "shared/vendas/Numeracao.cpp: sortearSobTrava",
         "nenhuma rotina do programa a chama (SequenciaDOC_VenBasic, quem a chama, só os testes chamam)" },
     { "shared/financeiro/ChequesPreDatados.cpp: Exclui_CheqPre_DaVenda", "nenhuma rotina do programa a chama" },
-};
-
-// Writers no road reaches yet: their roads are on the way. Take a writer out when a road reaches it (the test says
-// which); a writer in neither list fails the test.
-const char* const kAindaNaoAlcancados[] = {
-    // the till: an order received at the till, its coupon; a cash movement deleted; a register day deleted or opened
-    // at the program's start
-    "finance/cash/RecebimentoCaixa.cpp: tomarDocumento",
-    "finance/cash/RecebimentoCaixa.cpp: gravarRecebimento",
-    "finance/cash/RecebimentoCaixa.cpp: devolverDocumento",
-    "finance/cash/RecebimentoCaixa.cpp: cancelarDocumentoSemCupom",
-    "finance/cash/RecebimentoCaixa.cpp: Cancela_Ultimo_Cupom",
-    "shared/caixa/AberturaCaixa.cpp: Abre_Caixa_Inicio",
-    // the counter: a sale settled from the consultation, its order printed; a table's waiter changed
-    "sales/consultation/impressao/ComandaPedido.cpp: Marca_Pedido_Impresso",
-    "sales/tables/EscritaMesa.cpp: Troca_Garcon_Mesa",
-    // finance: post-dated and returned cheques, card batches, employee vouchers, bank movements and their
-    // reconciliation, cheque copies; receivables and payables typed, deleted, printed, billed by slip
-    "finance/cash/MovimentoBancario.cpp: Baixa_Movimento_Bancario",
-    "finance/cash/CopiaCheque.cpp: Cancela_Copia_Cheque",
-    "finance/receivables_payables/CadastroDuplicataReceber.cpp: Marca_Duplicatas_Impressas",
-    "finance/receivables_payables/BaixaDuplicatasMarcadas.cpp: Gera_Boleto_Fatura",
-    "finance/receivables_payables/boletos/forms/TF_DupRecebEmitirBoletaGraf.cpp: "
-    "TF_DupRecebEmitirBoletaGraf::Grava_Nosso_Numero",
-    // the workshop: a service order deleted, or closed from the orders' consultation
-    "services/FechaOS.cpp: Fecha_OS",
-    // stock and purchases: a stock adjustment deleted; a product's stock typed on its register (and the quotes its new
-    // price reprices); the products of a supplier's XML registered
-    "registry/products/GravacaoProduto.cpp: Grava_Produto",
-    "registry/products/ProdutoExpresso.cpp: Grava_Produto_Expresso",
-    "shared/estoque/Orcamentos.cpp: Atualiza_Orcamentos_Produto",
-    // rights: the users' rights edited
-    "shell/acessos/EditorAcessos.cpp: Grava_Acessos",
+    { "services/FechaOS.cpp: Fecha_OS",
+        "fechamento depois da NFC-e da O.S.: a oficina do passeio fica no DF, onde a NFC-e de serviços é proibida "
+        "(ela emite NFS-e)" },
 };
 
 // What a routine writes itself.
@@ -352,10 +322,6 @@ TEST(EscritoresDoPasseio, TodoEscritorEAlcancadoPorUmaEstradaOuListadoComMotivo)
     for (const Fora& f : kForaDoPasseio)
         if (*f.escritor)
             fora.emplace(QString::fromLatin1(f.escritor), QString::fromLatin1(f.motivo));
-    std::set<QString> aindaNao;
-    for (const char* e : kAindaNaoAlcancados)
-        if (*e)
-            aindaNao.insert(QString::fromLatin1(e));
 
     int alcancados = 0;
     QStringList semEstrada, jaAlcancados, naoSaoEscritores;
@@ -364,27 +330,24 @@ TEST(EscritoresDoPasseio, TodoEscritorEAlcancadoPorUmaEstradaOuListadoComMotivo)
         const QString oQue = QStringList(tabelas.cbegin(), tabelas.cend()).join(QLatin1Char(','));
         if (alcancadas.contains(indice)) {
             ++alcancados;
-            if (fora.count(escritor) || aindaNao.count(escritor))
+            if (fora.count(escritor))
                 jaAlcancados << QStringLiteral("%1 (%2)").arg(escritor, caminho(fontes, alcancadas, indice));
             continue;
         }
-        if (!fora.count(escritor) && !aindaNao.count(escritor))
+        if (!fora.count(escritor))
             semEstrada << QStringLiteral("%1 [%2]").arg(escritor, oQue);
     }
     for (const auto& [escritor, motivo] : fora)
         if (!escritores.tabelas.count(escritor))
             naoSaoEscritores << escritor;
-    for (const QString& escritor : aindaNao)
-        if (!escritores.tabelas.count(escritor))
-            naoSaoEscritores << escritor;
 
     std::cout << escritores.tabelas.size() << " escritores em " << fontes.rotinas().size() << " rotinas de "
               << fontes.arquivos() << " arquivos: " << alcancados << " alcançados pelas estradas, " << fora.size()
-              << " fora do passeio, " << aindaNao.size() << " ainda não alcançados\n";
+              << " fora do passeio\n";
     EXPECT_TRUE(semEstrada.isEmpty()) << "escritores que nenhuma estrada alcança e nenhuma lista nomeia (dê-lhes uma "
                                          "estrada, ou um motivo em kForaDoPasseio):\n"
                                       << semEstrada.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(jaAlcancados.isEmpty()) << "escritores listados que uma estrada já alcança (tire-os da lista):\n"
+    EXPECT_TRUE(jaAlcancados.isEmpty()) << "escritores fora do passeio que uma estrada já alcança (tire-os da lista):\n"
                                         << jaAlcancados.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(naoSaoEscritores.isEmpty()) << "nomes das listas que não são escritores (renomeados ou removidos?):\n"
                                             << naoSaoEscritores.join(QLatin1Char('\n')).toStdString();

@@ -449,9 +449,9 @@ S: #22 e1 troca.troca s433067669 f1 o3 d0 m411
 }
 
 // A card sale whose workstation is killed while the card's receipt prints (the kill the schedule drew for the host of a
-// meeting lands at its meeting point, the receipt): the card was approved and confirmed and the coupon closed, so the
-// network's charge pays a coupon that stands; the workstation starts again, its pending payment put right as the
-// program's start does, and sells on.
+// meeting lands at its meeting point, the receipt): the card was approved and the coupon closed, its confirmation not
+// sent yet; the workstation starts again, finds the coupon standing and confirms the charge as the program's start
+// does, and sells on.
 TEST_F(Passeio, CartaoMortoNoComprovante)
 {
     PELLURIX_EXIGE_SERVIDOR_FIREBIRD();

@@ -1,5 +1,4 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
-#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 namespace pellurix::passeio {
@@ -71,8 +70,8 @@ QStringList conferirTotalDaMesa(const ContextoVerdades&)
 
 QList<Verdade> verdadesDoBalcao()
 {
-    return { { QStringLiteral("cartao.confirmado_com_venda"), donas::kBalcao, conferirCartaoComVenda },
-        { QStringLiteral("mesas.dinheiro_no_dia_pago"), donas::kBalcao, conferirMesaNoDiaPago },
+    return { { QStringLiteral("cartao.confirmado_com_venda"), {}, conferirCartaoComVenda },
+        { QStringLiteral("mesas.dinheiro_no_dia_pago"), {}, conferirMesaNoDiaPago },
         { QStringLiteral("mesas.total_das_linhas"), {}, conferirTotalDaMesa } };
 }
 

@@ -21,7 +21,7 @@ RejeicaoSefaz Confere_Regras_NFe(const QString& texto, const ContextoSefaz& c)
     // In the order the authority applies them: the key and the dates, the parties, the items and their taxes,
     // the model's own rules, then the sums.
     const std::function<RejeicaoSefaz()> grupos[] = {
-        [&] { return Confere_Chave_NFe(*nfe); },
+        [&] { return Confere_Chave_NFe(*nfe, c); },
         [&] { return Confere_Datas_NFe(*nfe, c); },
         [&] { return Confere_Cadastros_NFe(*nfe); },
         [&] { return Confere_Destinatario_NFe(*nfe); },

@@ -20,15 +20,17 @@ struct RejeicaoSefaz {
 RejeicaoSefaz Rejeicao_Sefaz(int cStat, const char* texto);
 
 // What the authority knows besides the document: its clock at the receipt, the companies' CSCs by their
-// identifier, and the address it publishes for the QR code of the NFC-e of each state it serves.
+// identifier, the address it publishes for the QR code of the NFC-e of each state it serves, and which authority
+// received it: the state's own, or a virtual contingency authority ("SVC-AN", "SVC-RS").
 struct ContextoSefaz {
     QDateTime agora;
     QMap<int, QString> cscs;
     QMap<QString, QString> urlsQRCode; // by state and environment ("DF_H", "SP_P")
+    QString autorizador; // empty: the state's own
 };
 
 // A note (the <NFe> element), group by group.
-RejeicaoSefaz Confere_Chave_NFe(const NoSefaz& nfe);
+RejeicaoSefaz Confere_Chave_NFe(const NoSefaz& nfe, const ContextoSefaz& c);
 RejeicaoSefaz Confere_Datas_NFe(const NoSefaz& nfe, const ContextoSefaz& c);
 RejeicaoSefaz Confere_Cadastros_NFe(const NoSefaz& nfe);
 RejeicaoSefaz Confere_Destinatario_NFe(const NoSefaz& nfe);

@@ -475,16 +475,7 @@ bool TF_DupRecebEmitirBoletaGraf::BtnImprimirBoletaClick()
 bool TF_DupRecebEmitirBoletaGraf::Grava_Nosso_Numero()
 {
     try {
-        UnidadeDeTrabalho unidade;
-        for (const LinhaBoleto& l : std::as_const(m_linhas)) {
-            // By the receivable's key: a document number may repeat across receivables.
-            const Condicao onde(QStringLiteral(" where ORDEM = ?"), { l.boleto.ordem });
-            AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NOSSO_NUMERO"),
-                Nosso_Numero_Impresso(l.boleto.codigos), onde, unidade);
-            // The slip is the bank's, as a remittance's is: only that bank's return pays it.
-            AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("CODIGO_PORTADOR"), bancoEscolhido(), onde, unidade);
-        }
-        unidade.commit();
+        Grava_Nosso_Numero_Impresso(m_linhas, bancoEscolhido());
     } catch (const std::exception& erro) {
         ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
             QStringLiteral("ERRO GRAVANDO NOSSO_NUMERO"), MsgErro);

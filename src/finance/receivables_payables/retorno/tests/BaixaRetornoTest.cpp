@@ -670,7 +670,7 @@ TEST_F(BaixaRetorno, AndamentoESaldoDoQueVemDepois)
                                 chamadas << texto + QStringLiteral(" / ") + QString::number(maximo);
                             },
         [&](const QString&, int posicao) { chamadas << QString::number(posicao); },
-        [&] { chamadas << QStringLiteral("fechada"); } });
+        [&] { chamadas << QStringLiteral("fechada"); }, {} });
     EXPECT_EQ(processa(gravado(arquivoCinco()), { RespSim, RespOK }).baixadas, 3);
     definirJanelaAndamento({});
     ASSERT_GE(chamadas.size(), 3);

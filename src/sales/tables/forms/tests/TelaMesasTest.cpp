@@ -93,6 +93,27 @@ TEST_F(TelaMesas, MapaCliqueEItemDigitado)
     EXPECT_TRUE(tela.C_CodigoItem->text().isEmpty());
 }
 
+// A code followed by Tab loads the item as Enter does (the quantity and the price were left blank and "+" then
+// refused the line as incomplete); Enter on the price inserts it.
+TEST_F(TelaMesas, CodigoETabCarregaQuantidadeEPreco)
+{
+    TF_Ped020_Mesa tela;
+    tela.show();
+    tela.BtnAtualizarClick();
+    tela.DBGridConsultar->setCurrentCell(1, 0);
+    emit tela.DBGridConsultar->cellClicked(1, 0);
+    ASSERT_EQ(tela.C_MesaDisplay->text(), QStringLiteral("02"));
+    tela.C_CodigoItem->setFocus();
+    QTest::keyClicks(tela.C_CodigoItem, QStringLiteral("x"));
+    QTest::keyClick(tela.C_CodigoItem, Qt::Key_Tab);
+    EXPECT_EQ(tela.C_quantidade_Item->text(), QStringLiteral("1"));
+    EXPECT_EQ(tela.C_Valor_Unitario_Item->text(), QStringLiteral("45,90"));
+    QTest::keyClick(tela.C_Valor_Unitario_Item, Qt::Key_Return);
+    ASSERT_EQ(tela.Grid_Itens->rowCount(), 1);
+    EXPECT_EQ(tela.Grid_Itens->item(0, 6)->text(), QStringLiteral("45,90"));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
 // "10%" where no line's product takes the service charge (the demo's products take none): both screens say so and add
 // nothing, so no 0,00 line can reach the note.
 TEST_F(TelaMesas, GorjetaSemItemComTaxaNadaAcrescenta)
@@ -186,7 +207,9 @@ TEST_F(TelaMesas, FecharMesaLevaOPedidoParaATelaDePedidos)
     ASSERT_TRUE(pedido);
     DocumentoPedido& venda = pedido->documentoParaCarga();
     ASSERT_TRUE(PagamentoUmClique(venda, TipoPagamento::Dinheiro, plataforma::hoje()));
+    mensagens().responder(RespOK); // no layout for the direct print: the sale is saved and the user told
     ASSERT_GT(BtnConcluirClick(venda).chave, 0);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("nenhum leiaute padrão para impressão direta está configurado")));
     EXPECT_EQ(Consulta_Valor_SQL(situacao, { chave }).toString().left(1), QStringLiteral("Q"));
     EXPECT_TRUE(Consulta_Valor_SQL(situacao, { chave }).toString().endsWith(QLatin1Char('1')));
     EXPECT_TRUE(tela->isVisible());

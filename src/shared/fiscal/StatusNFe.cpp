@@ -1,4 +1,4 @@
-#include "nfe/emission/StatusNFe.h"
+#include "shared/fiscal/StatusNFe.h"
 
 namespace pellurix::nfe {
 
