@@ -10,3 +10,4 @@ CREATE TABLE TROCA (
   COD_CLI_WORK_OLD      INTEGER, -- the client before a unification moved the row (the first one kept)
   CONSTRAINT PK_TROCA PRIMARY KEY (CHAVE_TROCA)
 );
+CREATE INDEX IX_TROCA_DATA ON TROCA (DATA);

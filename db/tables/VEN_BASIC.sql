@@ -72,6 +72,8 @@ CREATE INDEX IX_VEN_BASIC_DATA_EMISSAO ON VEN_BASIC (DATA_EMISSAO);
 CREATE INDEX IX_VEN_BASIC_DATA_QUITACAO ON VEN_BASIC (DATA_QUITACAO);
 -- the till statement takes a service order by the day it was closed
 CREATE INDEX IX_VEN_BASIC_DATA_FECHAMENTO ON VEN_BASIC (DATA_FECHAMENTO);
+-- the inventory of a past day undoes the sales cancelled after it
+CREATE INDEX IX_VEN_BASIC_DATA_CANCELAMENTO ON VEN_BASIC (DATA_CANCELAMENTO);
 -- the fiscal documents made from an order are found by the order's number
 CREATE INDEX IX_VEN_BASIC_ORIGEM_DOC ON VEN_BASIC (ORIGEM_DOC);
 -- the next NFC-e / NF-e number (highest in use, then whether one is taken) is found walking the numbers from the

@@ -100,12 +100,15 @@ bool LinhaGerenciadorNFCe::contingencia() const
 namespace {
 
 // Authorisations whose storing failed (their files kept with the protocol) are stored before the list is read.
+// The period's documents lead, the notes reached by key: "+ 0" leaves the notes no road to the documents' key, where a
+// plan led by the notes (statistics taken when the shop held a few) reads every note ever kept.
 void concluirAutorizacoesPendentes(const QDate& inicio, const QDate& fim, int filial)
 {
-    QString sql = QStringLiteral("SELECT VB.CHAVE_TABELA FROM VEN_BASIC VB JOIN VEN_NF NF ON NF.CHAVE_TABELA = "
-                                 "VB.CHAVE_TABELA WHERE VB.TIPO_DOC = 'NFC' AND COALESCE(NF.CHAVE_NFE, '') <> '' AND "
-                                 "COALESCE(NF.STATUS_NF, '') IN ('', '103') AND COALESCE(NF.NFE_ENVIADA, '') NOT IN "
-                                 "('A', 'X')");
+    QString sql
+        = QStringLiteral("SELECT VB.CHAVE_TABELA FROM VEN_BASIC VB JOIN VEN_NF NF ON NF.CHAVE_TABELA = "
+                         "VB.CHAVE_TABELA + 0 WHERE VB.TIPO_DOC = 'NFC' AND COALESCE(NF.CHAVE_NFE, '') <> '' AND "
+                         "COALESCE(NF.STATUS_NF, '') IN ('', '103') AND COALESCE(NF.NFE_ENVIADA, '') NOT IN "
+                         "('A', 'X')");
     QVariantList valores;
     if (inicio.isValid() && fim.isValid()) {
         sql += QStringLiteral(" AND VB.DATA_EMISSAO BETWEEN ? AND ?");
@@ -267,7 +270,8 @@ DetalhesNFCe Detalhes_NFCe(const LinhaGerenciadorNFCe& l)
     d.pasta = pastaFilialLogada() + QLatin1Char('\\');
     // A contingency note is its signed copy only until the authority answers it; then, sent from here like any
     // other, it is its stored nfeProc (authorised, denied or cancelled afterwards).
-    const bool soAssinada = l.contingencia() && !emGerenciadorNFCe(l.statusNF, { "100", "150", "205", "101", "135", "155" });
+    const bool soAssinada
+        = l.contingencia() && !emGerenciadorNFCe(l.statusNF, { "100", "150", "205", "101", "135", "155" });
     const QString nome
         = l.chaveNFe + (soAssinada ? QStringLiteral("-nfce-contingencia.xml") : QStringLiteral("-nfce.xml"));
     QString caminho = d.pasta + nome;
@@ -452,8 +456,8 @@ bool Envia_NFCe_Gerenciador(
 
 QStringList Situacao_Notas_Da_Venda(int chaveLinha)
 {
-    const bool nfc = valorGerenciadorNFCe(
-                         QStringLiteral("SELECT TIPO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), chaveLinha)
+    const bool nfc
+        = valorGerenciadorNFCe(QStringLiteral("SELECT TIPO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), chaveLinha)
         == QLatin1String("NFC");
     const int pedido = nfc ? Chave_Pedido_Da_NFCe(chaveLinha) : chaveLinha;
     QSqlQuery q = Executa_Select(

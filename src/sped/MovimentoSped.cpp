@@ -76,6 +76,9 @@ template <typename Item> void ordenaItens(QList<Item>& itens)
     std::sort(itens.begin(), itens.end(), [](const Item& a, const Item& b) { return a.ordem < b.ordem; });
 }
 
+// The period's documents lead every statement and the rest is reached from their keys: "+ 0" leaves the items, notes
+// and plan lines no road to a document's key (a plan led by them, which statistics taken on a shop's first month
+// favour, reads every one ever kept), and the purchases are sorted, not walked along their key's index from the first.
 void carregaCompras(MovimentoSped& m)
 {
     const Condicao filtro = filtroCompras(m.periodo);
@@ -84,7 +87,7 @@ void carregaCompras(MovimentoSped& m)
                        "CB.CHAVE_NF_E, CB.DATA, CB.VALOR_TOTAL_NF, CB.DESCONTO, CB.VR_TOTAL_PRODUTOS, CB.FRETE, "
                        "CB.SEGURO, CB.DESPESAS_ACESSORIAS, CB.BASE_CALC_ICMS_SUBSTITUICAO, CB.ICMS_SUBSTITUICAO, "
                        "CB.VALOR_IPI, CB.TIPO_PGTO, CB.VALOR_ICMS, CB.MODELO_NF FROM COM_BASIC CB")
-            + filtro.sql + QStringLiteral(" ORDER BY CB.CHAVE_COMPRA"),
+            + filtro.sql + QStringLiteral(" ORDER BY CB.CHAVE_COMPRA + 0"),
         filtro.valores);
     while (q.next()) {
         CompraLida c;
@@ -112,10 +115,11 @@ void carregaCompras(MovimentoSped& m)
     }
 
     QSqlQuery i = Executa_Select(
-        QStringLiteral("SELECT CI.CHAVE_COMPRA, CI.ORDEM, CI.CODIGO_PRODUTO, CI.QTDE, CI.VR_UNITARIO_NF, "
-                       "CI.SITUACAO_TRIB, CI.CFOP_ITEM, CI.ALIQUOTA_ICMS, CI.ALIQUOTA_IPI, "
-                       "CI.VR_BASECALC_ICMS_SUBST_TRIB, CI.VR_ICMS_SUBST_TRIB, CI.VR_REDUC_BASECALC_ICMS, "
-                       "CI.PERCENTUAL_FRETE FROM COM_ITENS CI JOIN COM_BASIC CB ON CB.CHAVE_COMPRA = CI.CHAVE_COMPRA")
+        QStringLiteral(
+            "SELECT CI.CHAVE_COMPRA, CI.ORDEM, CI.CODIGO_PRODUTO, CI.QTDE, CI.VR_UNITARIO_NF, "
+            "CI.SITUACAO_TRIB, CI.CFOP_ITEM, CI.ALIQUOTA_ICMS, CI.ALIQUOTA_IPI, "
+            "CI.VR_BASECALC_ICMS_SUBST_TRIB, CI.VR_ICMS_SUBST_TRIB, CI.VR_REDUC_BASECALC_ICMS, "
+            "CI.PERCENTUAL_FRETE FROM COM_ITENS CI JOIN COM_BASIC CB ON CI.CHAVE_COMPRA = CB.CHAVE_COMPRA + 0")
             + filtro.sql,
         filtro.valores);
     while (i.next()) {
@@ -197,7 +201,7 @@ bool localizaNota(VendaLida& v, const QString& chaveGravada, const MovimentoSped
 void carregaVendas(MovimentoSped& m, ChavesNFePorNumero& chaves)
 {
     const Condicao filtro = filtroVendas(m.periodo);
-    const QString juncaoNF = QStringLiteral(" JOIN VEN_NF NF ON NF.CHAVE_TABELA = VB.CHAVE_TABELA");
+    const QString juncaoNF = QStringLiteral(" JOIN VEN_NF NF ON NF.CHAVE_TABELA = VB.CHAVE_TABELA + 0");
     QSqlQuery q = Executa_Select(
         QStringLiteral("SELECT VB.CHAVE_TABELA, VB.TIPO_DOC, VB.CODIGO_CLIENTE, VB.SERIE_NF, VB.NR_NF, "
                        "VB.DATA_EMISSAO, COALESCE(VB.CANCELADO, 'N'), NF.STATUS_NF, NF.CHAVE_NFE FROM VEN_BASIC VB")
@@ -221,7 +225,7 @@ void carregaVendas(MovimentoSped& m, ChavesNFePorNumero& chaves)
     }
 
     QSqlQuery planos = Executa_Select(QStringLiteral("SELECT VP.CHAVE_TABELA, PP.NATUREZA FROM VEN_PLANO VP "
-                                                     "JOIN VEN_BASIC VB ON VB.CHAVE_TABELA = VP.CHAVE_TABELA")
+                                                     "JOIN VEN_BASIC VB ON VP.CHAVE_TABELA = VB.CHAVE_TABELA + 0")
             + juncaoNF + QStringLiteral(" LEFT JOIN PLANOS_PG PP ON PP.CODIGO_PLANO = VP.CODIGO_PLANO") + filtro.sql,
         filtro.valores);
     while (planos.next()) {

@@ -55,7 +55,7 @@ QList<Participante> SpedFisc_CriaTab_R0150_Particip_Clien(const PeriodoSped& per
     // Only an NF-e names its client: the NFC-e, the cancelled notes and the voided numbers name none.
     const QString sql = QStringLiteral(
         "SELECT DISTINCT VB.CODIGO_CLIENTE, C.NOME, C.CGC_CPF, C.INSC_EST_RG, C.CODIGO_CIDADE, C.ENDERECO, C.NUMERO, "
-        "C.BAIRRO FROM VEN_BASIC VB JOIN VEN_NF NF ON NF.CHAVE_TABELA = VB.CHAVE_TABELA LEFT JOIN CLIENTES C ON "
+        "C.BAIRRO FROM VEN_BASIC VB JOIN VEN_NF NF ON NF.CHAVE_TABELA = VB.CHAVE_TABELA + 0 LEFT JOIN CLIENTES C ON "
         "C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE");
     const Condicao filtro = filtroVendas(periodo);
     QSqlQuery q = Executa_Select(sql + filtro.sql

@@ -7,7 +7,7 @@ namespace pellurix::sped {
 
 Condicao filtroCompras(const PeriodoSped& p)
 {
-    Condicao c(QStringLiteral(" WHERE CB.DATA BETWEEN ? AND ? AND CB.FILIAL = ?"), { p.inicio, p.fim, p.filial });
+    Condicao c(QStringLiteral(" WHERE CB.DATA BETWEEN ? AND ? AND CB.FILIAL + 0 = ?"), { p.inicio, p.fim, p.filial });
     if (!p.nfTesteCompra.trimmed().isEmpty()) {
         c.sql += QStringLiteral(" AND CB.NUMERO_DOC = ?");
         c.valores.append(p.nfTesteCompra.trimmed());
@@ -18,7 +18,7 @@ Condicao filtroCompras(const PeriodoSped& p)
 Condicao filtroVendas(const PeriodoSped& p)
 {
     Condicao c(QStringLiteral(" WHERE VB.TIPO_DOC IN ('NF', 'NFC') AND VB.DATA_EMISSAO BETWEEN ? AND ? AND "
-                              "VB.FILIAL = ?"),
+                              "VB.FILIAL + 0 = ?"),
         { p.inicio, p.fim, p.filial });
     const QString teste = p.nfTesteVenda.trimmed();
     if (!teste.isEmpty()) {

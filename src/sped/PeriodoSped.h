@@ -18,7 +18,8 @@ struct PeriodoSped {
 };
 
 // The documents of the period and branch (and the test number), as a WHERE over "CB" (COM_BASIC) or "VB"
-// (VEN_BASIC of NF-e and NFC-e); every table of the file reads the same documents. The sales one raises Erro for a test
+// (VEN_BASIC of NF-e and NFC-e); every table of the file reads the same documents, found by their date (the branch is
+// compared as a value: its index holds every document of the history). The sales one raises Erro for a test
 // number that is not all digits.
 Condicao filtroCompras(const PeriodoSped& p);
 Condicao filtroVendas(const PeriodoSped& p);

@@ -43,7 +43,9 @@ CondicaoProdutos condicaoProdutos(const FiltroInventario& f)
 }
 
 // One kind of movement dated after the day: how it is read and what undoing one row puts back (a negative
-// quantity takes it out).
+// quantity takes it out). Each reads the documents dated after the day by their date's index and reaches their lines
+// by key: "+ 0" leaves the lines no road to a document's key and compares the branch as a value (its index, like a
+// product's, holds the whole history), so a recent day reads the days since it, whatever statistics the indexes have.
 struct Movimento {
     QString nome;
     QString deOnde; // from ... where
@@ -81,10 +83,10 @@ std::optional<Movimento> movimentoNotasFiscais(const QDate& data, int filial)
     for (const QString& tipo : origensQueBaixaram)
         valores << tipo;
     return Movimento { QStringLiteral("TabNotasFiscais"),
-        QStringLiteral("from VEN_ITENS X join VEN_BASIC B on B.CHAVE_TABELA = X.CHAVE_TABELA "
-                       "join VEN_NF N on N.CHAVE_TABELA = B.CHAVE_TABELA "
+        QStringLiteral("from VEN_ITENS X join VEN_BASIC B on X.CHAVE_TABELA = B.CHAVE_TABELA + 0 "
+                       "join VEN_NF N on N.CHAVE_TABELA = B.CHAVE_TABELA + 0 "
                        "where B.TIPO_DOC = 'NF' and coalesce(B.CANCELADO, 'N') <> 'S' and B.DATA_EMISSAO > ? "
-                       "and B.FILIAL = ? and not exists (select 1 from VEN_BASIC O where O.CHAVE_TABELA = "
+                       "and B.FILIAL + 0 = ? and not exists (select 1 from VEN_BASIC O where O.CHAVE_TABELA = "
                        "N.PEDIDO_RECUPERADO and O.TIPO_DOC in (%1))")
             .arg(marcadores(origensQueBaixaram.size())),
         QStringLiteral("case when N.OPERACAO = 'E' then -X.QTDE else X.QTDE end"), valores };
@@ -94,69 +96,74 @@ QList<Movimento> movimentos(const QDate& data, int filial)
 {
     const auto proprios = [&data, filial] { return QVariantList { data, filial }; };
     // A movement made on or before the day and reversed after it (a cancellation, a deletion): the reversal is
-    // undone, so the goods count as they stood that day.
+    // undone, so the goods count as they stood that day. Found by the reversal's date; the document's own date, on or
+    // before the day, is compared as a value (by its index it would read the whole history before the day).
     const auto desfeitoDepois = [&data, filial] { return QVariantList { data, data, filial }; };
     QList<Movimento> m {
         // Sales take their goods from their stock branch on the day they are made. A service order takes its
         // parts from its branch on the day it is closed, when its closing moved stock.
         { QStringLiteral("TabVendas"),
-            QStringLiteral("from VEN_ITENS X join VEN_BASIC B on B.CHAVE_TABELA = X.CHAVE_TABELA where ")
+            QStringLiteral("from VEN_ITENS X join VEN_BASIC B on X.CHAVE_TABELA = B.CHAVE_TABELA + 0 where ")
                 + kVendaQueBaixou
                 + QStringLiteral(
                     " and coalesce(B.TIPO_DOC, '') <> 'OS' and B.DATA_EMISSAO > ? and B.FILIAL_ESTOQUE = ?"),
             QStringLiteral("X.QTDE"), proprios() },
         { QStringLiteral("TabOrdensServico"),
-            QStringLiteral("from VEN_ITENS X join VEN_BASIC B on B.CHAVE_TABELA = X.CHAVE_TABELA where B.TIPO_DOC = "
-                           "'OS' and B.STATUS in ('F', 'Q') and coalesce(B.ESTOQUE_OS, 'S') <> 'N' and "
-                           "B.DATA_FECHAMENTO > ? and B.FILIAL = ?"),
+            QStringLiteral(
+                "from VEN_ITENS X join VEN_BASIC B on X.CHAVE_TABELA = B.CHAVE_TABELA + 0 where B.TIPO_DOC = "
+                "'OS' and B.STATUS in ('F', 'Q') and coalesce(B.ESTOQUE_OS, 'S') <> 'N' and "
+                "B.DATA_FECHAMENTO > ? and B.FILIAL + 0 = ?"),
             QStringLiteral("X.QTDE"), proprios() },
         // A sale cancelled after the day gave its goods back after it.
         { QStringLiteral("TabVendasCanceladas"),
-            QStringLiteral("from VEN_ITENS X join VEN_BASIC B on B.CHAVE_TABELA = X.CHAVE_TABELA where B.CANCELADO = "
-                           "'S' and B.TIPO_DOC in ('PED', 'ECF') and B.DATA_CANCELAMENTO > ? and B.DATA_EMISSAO <= ? "
-                           "and B.FILIAL_ESTOQUE = ? and ")
+            QStringLiteral(
+                "from VEN_ITENS X join VEN_BASIC B on X.CHAVE_TABELA = B.CHAVE_TABELA + 0 where B.CANCELADO = "
+                "'S' and B.TIPO_DOC in ('PED', 'ECF') and B.DATA_CANCELAMENTO > ? and B.DATA_EMISSAO + 0 <= ? "
+                "and B.FILIAL_ESTOQUE = ? and ")
                 + kNaoMesaAberta,
             QStringLiteral("-X.QTDE"), desfeitoDepois() },
         { QStringLiteral("TabAjustes_Entrada"),
-            QStringLiteral("from AJUST_EST X where X.TIPO_AJUSTE = 'E' and X.DATA_AJUSTE > ? and X.FILIAL = ?"),
+            QStringLiteral("from AJUST_EST X where X.TIPO_AJUSTE = 'E' and X.DATA_AJUSTE > ? and X.FILIAL + 0 = ?"),
             QStringLiteral("-X.QTDE"), proprios() },
         { QStringLiteral("TabAjustes_Saida"),
-            QStringLiteral("from AJUST_EST X where X.TIPO_AJUSTE = 'S' and X.DATA_AJUSTE > ? and X.FILIAL = ?"),
+            QStringLiteral("from AJUST_EST X where X.TIPO_AJUSTE = 'S' and X.DATA_AJUSTE > ? and X.FILIAL + 0 = ?"),
             QStringLiteral("X.QTDE"), proprios() },
         // An adjustment deleted after the day had moved the stock that day.
         { QStringLiteral("TabAjustes_Excluidos"),
             QStringLiteral(
-                "from AJUST_EST_EXCLUIDO X where X.DATA_EXCLUSAO > ? and X.DATA_AJUSTE <= ? and X.FILIAL = ?"),
+                "from AJUST_EST_EXCLUIDO X where X.DATA_EXCLUSAO > ? and X.DATA_AJUSTE <= ? and X.FILIAL + 0 = ?"),
             QStringLiteral("case when X.TIPO_AJUSTE = 'S' then -X.QTDE else X.QTDE end"), desfeitoDepois() },
         // A purchase (never an order, which posts nothing) came into its stock branch.
         { QStringLiteral("TabCompras"),
-            QStringLiteral("from COM_ITENS X join COM_BASIC B on B.CHAVE_COMPRA = X.CHAVE_COMPRA where B.DATA > ? "
+            QStringLiteral("from COM_ITENS X join COM_BASIC B on X.CHAVE_COMPRA = B.CHAVE_COMPRA + 0 where B.DATA > ? "
                            "and coalesce(nullif(B.FILIAL_ESTOQUE, 0), B.FILIAL) = ? and coalesce(B.TIPO, '') <> 'OC'"),
             QStringLiteral("-X.QTDE"), proprios() },
         { QStringLiteral("TabTrf_Ent"),
-            QStringLiteral("from TRF_ITENS X join TRF_BASIC B on B.CHAVE_TRANSF = X.CHAVE_TRANSF "
-                           "where B.DATA > ? and B.DESTINO = ? and coalesce(B.STATUS, '') <> 'C'"),
+            QStringLiteral("from TRF_ITENS X join TRF_BASIC B on X.CHAVE_TRANSF = B.CHAVE_TRANSF + 0 "
+                           "where B.DATA > ? and B.DESTINO + 0 = ? and coalesce(B.STATUS, '') <> 'C'"),
             QStringLiteral("-X.QTDE"), proprios() },
         { QStringLiteral("TabTrf_Sai"),
-            QStringLiteral("from TRF_ITENS X join TRF_BASIC B on B.CHAVE_TRANSF = X.CHAVE_TRANSF "
-                           "where B.DATA > ? and B.ORIGEM = ? and coalesce(B.STATUS, '') <> 'C'"),
+            QStringLiteral("from TRF_ITENS X join TRF_BASIC B on X.CHAVE_TRANSF = B.CHAVE_TRANSF + 0 "
+                           "where B.DATA > ? and B.ORIGEM + 0 = ? and coalesce(B.STATUS, '') <> 'C'"),
             QStringLiteral("X.QTDE"), proprios() },
         // A transfer cancelled after the day had moved its goods that day.
         { QStringLiteral("TabTrf_Cancelada_Ent"),
-            QStringLiteral("from TRF_ITENS X join TRF_BASIC B on B.CHAVE_TRANSF = X.CHAVE_TRANSF where B.STATUS = 'C' "
-                           "and B.DATA_CANCELAMENTO > ? and B.DATA <= ? and B.DESTINO = ?"),
+            QStringLiteral(
+                "from TRF_ITENS X join TRF_BASIC B on X.CHAVE_TRANSF = B.CHAVE_TRANSF + 0 where B.STATUS = 'C' "
+                "and B.DATA_CANCELAMENTO > ? and B.DATA + 0 <= ? and B.DESTINO + 0 = ?"),
             QStringLiteral("X.QTDE"), desfeitoDepois() },
         { QStringLiteral("TabTrf_Cancelada_Sai"),
-            QStringLiteral("from TRF_ITENS X join TRF_BASIC B on B.CHAVE_TRANSF = X.CHAVE_TRANSF where B.STATUS = 'C' "
-                           "and B.DATA_CANCELAMENTO > ? and B.DATA <= ? and B.ORIGEM = ?"),
+            QStringLiteral(
+                "from TRF_ITENS X join TRF_BASIC B on X.CHAVE_TRANSF = B.CHAVE_TRANSF + 0 where B.STATUS = 'C' "
+                "and B.DATA_CANCELAMENTO > ? and B.DATA + 0 <= ? and B.ORIGEM + 0 = ?"),
             QStringLiteral("-X.QTDE"), desfeitoDepois() },
         // A return's goods came back into the stock branch the sale took them from, and the exchanged ones left it.
         // Undoing it takes them out again, except when its
         // sale is itself undone as a later sale: the return already shrank that sale's lines.
         { QStringLiteral("TabDevolucoes"),
             QStringLiteral(
-                "from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
-                "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA left join VEN_BASIC B on B.CHAVE_TABELA "
+                "from TROCA_ITENS X join TROCA_PEDIDO TP on X.CHAVE_TROCA_PEDIDO = TP.CHAVE + 0 "
+                "join TROCA T on TP.CHAVE_TROCA = T.CHAVE_TROCA + 0 left join VEN_BASIC B on B.CHAVE_TABELA "
                 "= TP.CHAVE_VENBASIC where X.TIPO = 'E' and T.DATA > ? and coalesce(nullif(B.FILIAL_ESTOQUE, "
                 "0), T.FILIAL) = ? and not (")
                 + kVendaQueBaixou
@@ -166,15 +173,15 @@ QList<Movimento> movimentos(const QDate& data, int filial)
         // Stock moved on another day than the document's rows say (an alteration's difference, a deletion, a
         // reopening, a date changed later): the document was undone by its date above, this moves it to its day.
         { QStringLiteral("TabDias_Documento"),
-            QStringLiteral("from MOV_ESTOQUE_DIA X where X.DATA_DOCUMENTO > ? and X.FILIAL = ?"),
+            QStringLiteral("from MOV_ESTOQUE_DIA X where X.DATA_DOCUMENTO > ? and X.FILIAL + 0 = ?"),
             QStringLiteral("X.QTDE"), proprios() },
         { QStringLiteral("TabDias_Movimento"),
-            QStringLiteral("from MOV_ESTOQUE_DIA X where X.DATA_MOVIMENTO > ? and X.FILIAL = ?"),
+            QStringLiteral("from MOV_ESTOQUE_DIA X where X.DATA_MOVIMENTO > ? and X.FILIAL + 0 = ?"),
             QStringLiteral("-X.QTDE"), proprios() },
         { QStringLiteral("TabTrocas"),
             QStringLiteral(
-                "from TROCA_ITENS X join TROCA_PEDIDO TP on TP.CHAVE = X.CHAVE_TROCA_PEDIDO "
-                "join TROCA T on T.CHAVE_TROCA = TP.CHAVE_TROCA left join VEN_BASIC B on B.CHAVE_TABELA = "
+                "from TROCA_ITENS X join TROCA_PEDIDO TP on X.CHAVE_TROCA_PEDIDO = TP.CHAVE + 0 "
+                "join TROCA T on TP.CHAVE_TROCA = T.CHAVE_TROCA + 0 left join VEN_BASIC B on B.CHAVE_TABELA = "
                 "TP.CHAVE_VENBASIC where X.TIPO = 'S' and T.DATA > ? and coalesce(nullif(B.FILIAL_ESTOQUE, 0), "
                 "T.FILIAL) = ?"),
             QStringLiteral("X.QTDE_DEVOLVIDA"), proprios() },

@@ -3,6 +3,7 @@
 #include "nfce/tests/SefazNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "shared/atualizacao/AtualizacaoBanco.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -207,6 +208,51 @@ TEST_F(GerenciadorNFCe, ListaDeUmDiaComUmAnoAntes)
     EXPECT_EQ(doDia(), semHistorico);
     EXPECT_LT(teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas) - antes, 60);
     // Nor walks an index holding the branch's whole history beside the day's (no row read, so counted above).
+    EXPECT_EQ(teste::planosQueLeemOHistorico(teste::planosDaConexao()), QStringList());
+}
+
+// The indexes' statistics taken on the shop's first day and never again, then more than two years of notes before it:
+// the day's list, with a number passed over that waits to be voided (a later note of the series is sent), reads the
+// day's documents and the notes after that number, not the series' history.
+TEST_F(GerenciadorNFCe, ListaDoDiaComAsEstatisticasDoPrimeiroDia)
+{
+    for (const int n : { 0, 1, 2 })
+        pedidoComNFC(8400 + 2 * n, 8401 + 2 * n, 5001 + n, n == 1 ? QString() : QStringLiteral("100"),
+            n == 1 ? QString() : chave(5001 + n));
+    executarSql({ "UPDATE VEN_NF SET NFE_ENVIADA = 'N' WHERE CHAVE_TABELA = 8403" });
+    const QStringList tabelas { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_NF"), QStringLiteral("VEN_ORCA"),
+        QStringLiteral("CLIENTES") };
+    recalcularEstatisticas(tabelas);
+    const auto doDia = [] {
+        QStringList notas;
+        QDate de = plataforma::hoje(), ate = plataforma::hoje();
+        for (const LinhaGerenciadorNFCe& l : Lista_Gerenciador_NFCe_Filial(de, ate))
+            notas << QString::number(l.nrNF) + QLatin1Char(':') + l.statusNome;
+        return notas;
+    };
+    const QStringList doPrimeiroDia = doDia();
+    ASSERT_EQ(doPrimeiroDia, QStringList({ "5001:PENDENTE", "5002:A INUTILIZAR", "5003:PENDENTE" }));
+    {
+        // The sent sales copied once a day over the 800 days before, their numbers below the day's.
+        UnidadeDeTrabalho u;
+        const QString enviadas = QStringLiteral("M.CHAVE_TABELA IN (8400, 8401, 8404, 8405)");
+        const QString chaveCopia = QStringLiteral("M.CHAVE_TABELA - I * 10");
+        teste::Replica_Linhas({ QStringLiteral("VEN_BASIC"), enviadas,
+                                  { { QStringLiteral("CHAVE_TABELA"), chaveCopia },
+                                      { QStringLiteral("NR_NF"), QStringLiteral("M.NR_NF - I * 3") } } },
+            800, u, QStringLiteral("-I"));
+        teste::Replica_Linhas({ QStringLiteral("VEN_NF"), enviadas,
+                                  { { QStringLiteral("CHAVE_TABELA"), chaveCopia },
+                                      { QStringLiteral("CHAVE_NFE"),
+                                          QStringLiteral("LEFT(M.CHAVE_NFE, 25) || LPAD(M.CHAVE_TABELA - I * 10, 19, "
+                                                         "'0')") } } },
+            800, u);
+        u.commit();
+    }
+    const qint64 antes = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
+    EXPECT_EQ(doDia(), doPrimeiroDia);
+    // 26 rows; 1,620 when the look-up of authorisations left to store started from the notes.
+    EXPECT_LT(teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas) - antes, 60);
     EXPECT_EQ(teste::planosQueLeemOHistorico(teste::planosDaConexao()), QStringList());
 }
 

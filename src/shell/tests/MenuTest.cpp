@@ -1,17 +1,22 @@
 #include "platform/Relogio.h"
+#include "shared/atualizacao/AtualizacaoBanco.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "shell/forms/TF_Menu_Pellurix.h"
+#include "shell/logon/Logon.h"
 #include "shell/menu/ProgramasExternos.h"
 #include "shell/menu/RotinasMenu.h"
 #include "shell/menu/forms/ComandosMenu.h"
 #include "shell/tests/TelaTesteMenu.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ContadoresDaConexao.h"
+#include "testsupport/ReplicaLinhas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,6 +131,54 @@ TEST_F(MenuJanela, CriacaoEExibicao)
     EXPECT_TRUE(m.acao(QStringLiteral("MI_Sobre"))->isEnabled());
     EXPECT_TRUE(m.acao(QStringLiteral("MI_ReducaoZ"))->isEnabled());
     EXPECT_EQ(m.acao(QStringLiteral("MI_Inv_Venda"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F5")));
+}
+
+// The indexes' statistics taken on the shop's first day and never again, then two years of days like it (a sale with
+// its NFC-e, a receivable, the register's day and movement, the audit's lines): the logon and the main window's start
+// read none of them.
+TEST_F(MenuJanela, LogonEExibicaoNaoLeemOHistoricoComAsEstatisticasDoPrimeiroDia)
+{
+    definirSenhas({ { 1, "HISTORICO1" } });
+    executarSql(
+        { "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_PED_ORC_OS, NR_NF, SERIE_NF, DATA_EMISSAO, "
+          "STATUS, VR_TOTAL_LIQUIDO, CODIGO_CLIENTE) VALUES (100, 'NFC', 1, 'NFC01-1', 1, 1, '2024-03-04', 'Q', "
+          "10, 1)",
+            "INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, NFE_ENVIADA, TP_EMISS) VALUES (100, '100', 'S', 1)",
+            "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, CODIGO_CLIENTE, VALOR, VR_NF, SITUACAO, FILIAL, FORMA_PG, "
+            "DATA_EMISSAO, DATA_VENCIMENTO, DATA_PAGAMENTO) VALUES (100, 'D1', 1, 10, 10, 'Q', 1, 1, '2024-03-04', "
+            "'2024-03-04', '2024-03-04')",
+            "INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) VALUES (1, '2024-03-04', '01', 'LOJA', "
+            "'F')",
+            "INSERT INTO CAIXA (CHAVE_CAIXA, FILIAL, DATA, TURNO, DEPARTAMENTO, NUMERO_CONTA, VALOR, HISTORICO) VALUES "
+            "(100, 1, '2024-03-04', '01', 'LOJA', -10, 10, 'SUPRIMENTO')",
+            "INSERT INTO AUDITOR (CODIGO, DATA, HISTORICO) VALUES (100, '2024-03-04', 'LOGON')" });
+    const QStringList tabelas { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_NF"), QStringLiteral("DUP_REC"),
+        QStringLiteral("AB_CAIX"), QStringLiteral("CAIXA"), QStringLiteral("AUDITOR") };
+    recalcularEstatisticas(tabelas);
+    {
+        // Day I before, each key above the ones the generators draw.
+        UnidadeDeTrabalho u;
+        const QString modelo = QStringLiteral("M.%1 = 100");
+        for (const auto& [tabela, coluna] : { std::pair { "VEN_BASIC", "CHAVE_TABELA" },
+                 std::pair { "VEN_NF", "CHAVE_TABELA" }, std::pair { "DUP_REC", "ORDEM" },
+                 std::pair { "CAIXA", "CHAVE_CAIXA" }, std::pair { "AUDITOR", "CODIGO" } }) {
+            const QString chave = QString::fromLatin1(coluna);
+            QHash<QString, QString> trocas { { chave, QStringLiteral("M.%1 + I * 1000").arg(chave) } };
+            if (chave == QLatin1String("ORDEM"))
+                trocas.insert(QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("'D' || (1 + I)"));
+            teste::Replica_Linhas(
+                { QString::fromLatin1(tabela), modelo.arg(chave), trocas }, 730, u, QStringLiteral("-I"));
+        }
+        teste::Replica_Linhas(
+            { QStringLiteral("AB_CAIX"), QStringLiteral("M.DATA = '2024-03-04'"), {} }, 730, u, QStringLiteral("-I"));
+        u.commit();
+    }
+    const qint64 antes = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
+    ASSERT_TRUE(Confirma_Logon(PedidoLogon { QStringLiteral("HISTORICO1"), 1 }).has_value());
+    criar().Rotinas_Exibicao();
+    concluirExibicao();
+    // None today: what they clean or check is found by key or by its own index.
+    EXPECT_LT(teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas) - antes, 50);
 }
 
 TEST_F(MenuJanela, VersaoDiferentePedeASenhaDoSuporte)

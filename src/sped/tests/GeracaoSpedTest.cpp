@@ -2,15 +2,19 @@
 
 #include "platform/Caminhos.h"
 #include "platform/ClienteRemoto.h"
+#include "shared/atualizacao/AtualizacaoBanco.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
+#include "shared/data/Transacao.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "sped/ConfigSped.h"
 #include "sped/tests/SpedTeste.h"
 #include "testsupport/ConferenciaSped.h"
+#include "testsupport/ContadoresDaConexao.h"
 #include "testsupport/Literais.h"
+#include "testsupport/ReplicaLinhas.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -113,6 +117,48 @@ TEST_F(GeracaoSpedTeste, MesGeraArquivoExatoQueFechaComOsDocumentos)
 
     // A second month's run from the start gives the same file.
     EXPECT_EQ(arquivo, geraMes(marcoTexto()));
+}
+
+// The indexes' statistics taken when the shop held only this month, then two years of months like it before it: the
+// month's file is the same and reads the month's documents, not the years of sales and purchases before them.
+TEST_F(GeracaoSpedTeste, MesLidoPelasDatasComAnosAntesEEstatisticasDoPrimeiroMes)
+{
+    gravaConfigPreenchida();
+    const QStringList tabelas { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_NF"), QStringLiteral("VEN_ITENS"),
+        QStringLiteral("VEN_PLANO"), QStringLiteral("COM_BASIC"), QStringLiteral("COM_ITENS") };
+    recalcularEstatisticas(tabelas);
+    const QByteArray doPrimeiroMes = geraMes(marcoTexto());
+    {
+        // Copy I of every document of the month, I days before its first month (its dates and keys moved).
+        UnidadeDeTrabalho u;
+        const QString antes = QStringLiteral("-(I + 30)");
+        const QString vendas = QStringLiteral("M.CHAVE_TABELA IN (2000000089, 90, 91)");
+        const QHash<QString, QString> chaveVenda { { QStringLiteral("CHAVE_TABELA"),
+            QStringLiteral("M.CHAVE_TABELA + I * 10") } };
+        QHash<QString, QString> cabecalhoVenda = chaveVenda;
+        cabecalhoVenda.insert(QStringLiteral("NR_NF"), QStringLiteral("M.NR_NF + I * 10"));
+        teste::Replica_Linhas({ QStringLiteral("VEN_BASIC"), vendas, cabecalhoVenda }, 730, u, antes);
+        for (const char* tabela : { "VEN_NF", "VEN_ITENS", "VEN_PLANO" })
+            teste::Replica_Linhas({ QString::fromLatin1(tabela), vendas, chaveVenda }, 730, u, antes);
+        const QString compras = QStringLiteral("M.CHAVE_COMPRA BETWEEN 4567 AND 4570");
+        const QHash<QString, QString> chaveCompra { { QStringLiteral("CHAVE_COMPRA"),
+            QStringLiteral("M.CHAVE_COMPRA + I * 10") } };
+        QHash<QString, QString> cabecalhoCompra = chaveCompra;
+        cabecalhoCompra.insert(QStringLiteral("NUMERO_DOC"), QStringLiteral("M.NUMERO_DOC || '-' || I"));
+        cabecalhoCompra.insert(QStringLiteral("CHAVE_NF_E"), QStringLiteral("NULL"));
+        teste::Replica_Linhas({ QStringLiteral("COM_BASIC"), compras, cabecalhoCompra }, 730, u, antes);
+        teste::Replica_Linhas({ QStringLiteral("COM_ITENS"), compras, chaveCompra }, 730, u, antes);
+        u.commit();
+    }
+    const qint64 lidas = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
+    EXPECT_EQ(geraMes(marcoTexto()), doPrimeiroMes);
+    // The month's 7 documents with their items, notes and plan lines, read by a few statements: 38 rows (13,180 with
+    // the plans those statistics favoured: every purchase item, note and plan line ever kept).
+    EXPECT_LT(teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas) - lidas, 300);
+    // Nor walks the purchases' key from the first, beside the month's dates (no row read, so not counted above).
+    EXPECT_EQ(teste::planosQueLeemOHistorico(
+                  teste::planosDaConexao(), { QStringLiteral("PP"), QStringLiteral("M"), QStringLiteral("CONFIG") }),
+        QStringList());
 }
 
 TEST_F(GeracaoSpedTeste, SequenciaSegueOsDocumentosDoPeriodo)

@@ -1,16 +1,83 @@
 #include "stock/Inventario.h"
 
+#include "shared/atualizacao/AtualizacaoBanco.h"
 #include "shared/config/Configuracao.h"
+#include "shared/data/Transacao.h"
 #include "stock/tests/ApoioEstoque.h"
+#include "testsupport/ContadoresDaConexao.h"
 #include "testsupport/Literais.h"
+#include "testsupport/ReplicaLinhas.h"
 
 #include <QHash>
+#include <string_view>
 
 namespace pellurix::estoque::teste {
 namespace {
 
 class Inventario : public BaseEstoque {
 protected:
+    // Each product shows one rule of the stock at 31/01/2026 in branch 1: every movement dated after it is undone.
+    void movimentosDeFevereiro()
+    {
+        executarSql({
+            "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, CODIGO_MERCOSUL, ESTOQUE_ATUAL_FILIAL1) values "
+            "('I1', 'I1 TODOS OS MOVIMENTOS', 'P', 2, '61091000', 10)",
+            "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I2', 'I2 QUEIJO KG', "
+            "'P', "
+            "10, 2.5)",
+            "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I3', 'I3 SERVICO', "
+            "'S', "
+            "1, "
+            "4)",
+            "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I4', 'I4 DEVOLVIDO', "
+            "'P', "
+            "1, 6)",
+            "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I5', 'I5 VENDA E "
+            "DEVOLUCAO DEPOIS', 'P', 1, 9)",
+            // I1: 3 sold, 5 bought, 1 in and 2 out by adjustment, 4 sent to branch 2, all after the date: 13.
+            "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
+            "(801, 'PD01-1', 1, 1, '2026-02-05', 'S')",
+            "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (801, 1, 'I1', 3)",
+            "insert into COM_BASIC (CHAVE_COMPRA, DATA, FILIAL) values (801, '2026-02-06', 1)",
+            "insert into COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE) values (801, 1, 'I1', 5)",
+            "insert into AJUST_EST (ORDEM, NUMERO_AJUSTE, CODIGO_PRODUTO, QTDE, DATA_AJUSTE, FILIAL, TIPO_AJUSTE) "
+            "values "
+            "(801, 801, 'I1', 1, '2026-02-07', 1, 'E')",
+            "insert into AJUST_EST (ORDEM, NUMERO_AJUSTE, CODIGO_PRODUTO, QTDE, DATA_AJUSTE, FILIAL, TIPO_AJUSTE) "
+            "values "
+            "(802, 802, 'I1', 2, '2026-02-07', 1, 'S')",
+            "insert into TRF_BASIC (CHAVE_TRANSF, ORIGEM, DESTINO, DATA, STATUS) values (801, 1, 2, '2026-02-08', 'A')",
+            "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) values (801, 1, 'I1', 4)",
+            // Kept: a sale on the date itself, a cancelled transfer, another branch's sale, a document that is no sale.
+            "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
+            "(802, 'PD01-2', 1, 1, '2026-01-31', 'S')",
+            "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (802, 1, 'I1', 7)",
+            "insert into TRF_BASIC (CHAVE_TRANSF, ORIGEM, DESTINO, DATA, STATUS) values (802, 2, 1, '2026-02-08', 'C')",
+            "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) values (802, 1, 'I1', 50)",
+            "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
+            "(803, 'PD02-1', 2, 2, '2026-02-05', 'S')",
+            "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (803, 1, 'I1', 9)",
+            "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
+            "(804, 'OR01-1', 1, 1, '2026-02-05', 'N')",
+            "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (804, 1, 'I1', 11)",
+            // I4: sold before the date, 1 returned after it: the return is undone (6 - 1).
+            "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
+            "(805, 'PD01-5', 1, 1, '2026-01-10', 'S')",
+            "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (805, 1, 'I4', 2)",
+            "insert into TROCA (CHAVE_TROCA, DATA, FILIAL) values (801, '2026-02-09', 1)",
+            "insert into TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) values (801, 801, 805)",
+            "insert into TROCA_ITENS (CHAVE_TROCA_PEDIDO, TIPO, CODIGO_PRODUTO, QTDE_DEVOLVIDA) values (801, 'E', "
+            "'I4', 1)",
+            // I5: sold 3 after the date and 1 of them returned later; the sale line already shrank to 2: 9 + 2 = 11.
+            "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
+            "(806, 'PD01-6', 1, 1, '2026-02-03', 'S')",
+            "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (806, 1, 'I5', 2)",
+            "insert into TROCA (CHAVE_TROCA, DATA, FILIAL) values (802, '2026-02-09', 1)",
+            "insert into TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) values (802, 802, 806)",
+            "insert into TROCA_ITENS (CHAVE_TROCA_PEDIDO, TIPO, CODIGO_PRODUTO, QTDE_DEVOLVIDA) values (802, 'E', "
+            "'I5', 1)",
+        });
+    }
     static QHash<QString, QString> saldos(const QList<LinhaInventario>& linhas)
     {
         QHash<QString, QString> s;
@@ -23,59 +90,7 @@ protected:
 // Each product shows one rule of the stock at 31/01/2026 in branch 1: every movement dated after it is undone.
 TEST_F(Inventario, SaldoNaDataDesfazMovimentosPosteriores)
 {
-    executarSql({
-        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, CODIGO_MERCOSUL, ESTOQUE_ATUAL_FILIAL1) values "
-        "('I1', 'I1 TODOS OS MOVIMENTOS', 'P', 2, '61091000', 10)",
-        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I2', 'I2 QUEIJO KG', "
-        "'P', "
-        "10, 2.5)",
-        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I3', 'I3 SERVICO', 'S', "
-        "1, "
-        "4)",
-        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I4', 'I4 DEVOLVIDO', "
-        "'P', "
-        "1, 6)",
-        "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('I5', 'I5 VENDA E "
-        "DEVOLUCAO DEPOIS', 'P', 1, 9)",
-        // I1: 3 sold, 5 bought, 1 in and 2 out by adjustment, 4 sent to branch 2, all after the date: 13.
-        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
-        "(801, 'PD01-1', 1, 1, '2026-02-05', 'S')",
-        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (801, 1, 'I1', 3)",
-        "insert into COM_BASIC (CHAVE_COMPRA, DATA, FILIAL) values (801, '2026-02-06', 1)",
-        "insert into COM_ITENS (CHAVE_COMPRA, ORDEM, CODIGO_PRODUTO, QTDE) values (801, 1, 'I1', 5)",
-        "insert into AJUST_EST (ORDEM, NUMERO_AJUSTE, CODIGO_PRODUTO, QTDE, DATA_AJUSTE, FILIAL, TIPO_AJUSTE) values "
-        "(801, 801, 'I1', 1, '2026-02-07', 1, 'E')",
-        "insert into AJUST_EST (ORDEM, NUMERO_AJUSTE, CODIGO_PRODUTO, QTDE, DATA_AJUSTE, FILIAL, TIPO_AJUSTE) values "
-        "(802, 802, 'I1', 2, '2026-02-07', 1, 'S')",
-        "insert into TRF_BASIC (CHAVE_TRANSF, ORIGEM, DESTINO, DATA, STATUS) values (801, 1, 2, '2026-02-08', 'A')",
-        "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) values (801, 1, 'I1', 4)",
-        // Kept: a sale on the date itself, a cancelled transfer, another branch's sale, a document that is no sale.
-        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
-        "(802, 'PD01-2', 1, 1, '2026-01-31', 'S')",
-        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (802, 1, 'I1', 7)",
-        "insert into TRF_BASIC (CHAVE_TRANSF, ORIGEM, DESTINO, DATA, STATUS) values (802, 2, 1, '2026-02-08', 'C')",
-        "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) values (802, 1, 'I1', 50)",
-        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
-        "(803, 'PD02-1', 2, 2, '2026-02-05', 'S')",
-        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (803, 1, 'I1', 9)",
-        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
-        "(804, 'OR01-1', 1, 1, '2026-02-05', 'N')",
-        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (804, 1, 'I1', 11)",
-        // I4: sold before the date, 1 returned after it: the return is undone (6 - 1).
-        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
-        "(805, 'PD01-5', 1, 1, '2026-01-10', 'S')",
-        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (805, 1, 'I4', 2)",
-        "insert into TROCA (CHAVE_TROCA, DATA, FILIAL) values (801, '2026-02-09', 1)",
-        "insert into TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) values (801, 801, 805)",
-        "insert into TROCA_ITENS (CHAVE_TROCA_PEDIDO, TIPO, CODIGO_PRODUTO, QTDE_DEVOLVIDA) values (801, 'E', 'I4', 1)",
-        // I5: sold 3 after the date and 1 of them returned later; the sale line already shrank to 2: 9 + 2 = 11.
-        "insert into VEN_BASIC (CHAVE_TABELA, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, VENDA) values "
-        "(806, 'PD01-6', 1, 1, '2026-02-03', 'S')",
-        "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) values (806, 1, 'I5', 2)",
-        "insert into TROCA (CHAVE_TROCA, DATA, FILIAL) values (802, '2026-02-09', 1)",
-        "insert into TROCA_PEDIDO (CHAVE, CHAVE_TROCA, CHAVE_VENBASIC) values (802, 802, 806)",
-        "insert into TROCA_ITENS (CHAVE_TROCA_PEDIDO, TIPO, CODIGO_PRODUTO, QTDE_DEVOLVIDA) values (802, 'E', 'I5', 1)",
-    });
+    movimentosDeFevereiro();
     FiltroInventario filtro;
     filtro.data = QDate(2026, 1, 31);
     filtro.filial = 1;
@@ -101,6 +116,56 @@ TEST_F(Inventario, SaldoNaDataDesfazMovimentosPosteriores)
     // Branch 2's own column and movements: 0 there, 9 sold and 4 received after the date, the cancelled one ignored.
     filtro.filial = 2;
     EXPECT_EQ(saldos(Seleciona_Inventario(filtro)).value(QStringLiteral("I1")), QStringLiteral("5"));
+}
+
+// The indexes' statistics taken when the shop held only these days, then two years of days like them before the
+// inventory's date: the stock at that date is the same and reads the documents dated after it, not the years before.
+TEST_F(Inventario, DiaPassadoLeSoOsDocumentosDepoisDeleComAsEstatisticasDoPrimeiroMes)
+{
+    movimentosDeFevereiro();
+    struct Copia {
+        const char* tabela;
+        const char* modelo;
+        std::initializer_list<const char*> chaves; // moved by ten a copy
+    };
+    const Copia copias[] = {
+        { "VEN_BASIC", "M.CHAVE_TABELA BETWEEN 801 AND 806", { "CHAVE_TABELA" } },
+        { "VEN_ITENS", "M.CHAVE_TABELA BETWEEN 801 AND 806", { "CHAVE_TABELA" } },
+        { "COM_BASIC", "M.CHAVE_COMPRA = 801", { "CHAVE_COMPRA" } },
+        { "COM_ITENS", "M.CHAVE_COMPRA = 801", { "CHAVE_COMPRA" } },
+        { "AJUST_EST", "M.ORDEM IN (801, 802)", { "ORDEM", "NUMERO_AJUSTE" } },
+        { "TRF_BASIC", "M.CHAVE_TRANSF IN (801, 802)", { "CHAVE_TRANSF" } },
+        { "TRF_ITENS", "M.CHAVE_TRANSF IN (801, 802)", { "CHAVE_TRANSF" } },
+        { "TROCA", "M.CHAVE_TROCA IN (801, 802)", { "CHAVE_TROCA" } },
+        { "TROCA_PEDIDO", "M.CHAVE IN (801, 802)", { "CHAVE", "CHAVE_TROCA", "CHAVE_VENBASIC" } },
+        { "TROCA_ITENS", "M.CHAVE_TROCA_PEDIDO IN (801, 802)", { "CHAVE_TROCA_PEDIDO" } },
+    };
+    QStringList tabelas;
+    for (const Copia& c : copias)
+        tabelas << QString::fromLatin1(c.tabela);
+    recalcularEstatisticas(tabelas);
+    FiltroInventario filtro;
+    filtro.data = QDate(2026, 1, 31);
+    const QHash<QString, QString> doPrimeiroMes = saldos(Seleciona_Inventario(filtro));
+    {
+        // Copy I of each document I + 40 days before its day: before the inventory's date.
+        UnidadeDeTrabalho u;
+        for (const Copia& c : copias) {
+            QHash<QString, QString> trocas;
+            for (const char* chave : c.chaves)
+                trocas.insert(QString::fromLatin1(chave), QStringLiteral("M.%1 + I * 10").arg(QLatin1String(chave)));
+            if (c.tabela == std::string_view("VEN_BASIC"))
+                trocas.insert(QStringLiteral("NR_PED_ORC_OS"), QStringLiteral("M.NR_PED_ORC_OS || '-' || I"));
+            ::pellurix::teste::Replica_Linhas({ QString::fromLatin1(c.tabela), QString::fromLatin1(c.modelo), trocas },
+                730, u, QStringLiteral("-(I + 40)"));
+        }
+        u.commit();
+    }
+    const qint64 antes = ::pellurix::teste::linhasDaConexao(tabelas, ::pellurix::teste::ContadorDeLinhas::Lidas);
+    EXPECT_EQ(saldos(Seleciona_Inventario(filtro)), doPrimeiroMes);
+    // 31 rows; 25,589 with the lines and the branch leading the plans and no index on the movements' dates, 4,413 with
+    // the sales cancelled after the day found by their own date.
+    EXPECT_LT(::pellurix::teste::linhasDaConexao(tabelas, ::pellurix::teste::ContadorDeLinhas::Lidas) - antes, 200);
 }
 
 // Only the documents whose save took the goods are undone: the order, not the NFC-e issued from it (its items
@@ -252,9 +317,9 @@ TEST_F(Inventario, ProdutoGuardadoPorOutroDesfazOTitular)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        executarSql({ "delete from VEN_ITENS", "delete from VEN_BASIC", "delete from COM_ITENS", "delete from COM_BASIC",
-            "delete from AJUST_EST", "delete from TRF_ITENS", "delete from TRF_BASIC", "delete from TROCA_ITENS",
-            "delete from TROCA_PEDIDO", "delete from TROCA" });
+        executarSql({ "delete from VEN_ITENS", "delete from VEN_BASIC", "delete from COM_ITENS",
+            "delete from COM_BASIC", "delete from AJUST_EST", "delete from TRF_ITENS", "delete from TRF_BASIC",
+            "delete from TROCA_ITENS", "delete from TROCA_PEDIDO", "delete from TROCA" });
         for (const char* sql : c.documento)
             if (sql)
                 executarSql({ sql });

@@ -1,8 +1,8 @@
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 #include "finance/receivables_payables/ConsultaDuplicatasReceber.h"
 #include "finance/receivables_payables/ContasVencidasCliente.h"
-
 #include "finance/receivables_payables/tests/ReceberTeste.h"
+#include "shared/atualizacao/AtualizacaoBanco.h"
 #include "shared/data/Transacao.h"
 #include "testsupport/ContadoresDaConexao.h"
 #include "testsupport/ReplicaLinhas.h"
@@ -80,15 +80,15 @@ TEST_F(JurosEVencidas, ConsultaLeSoAsDuplicatasDoPeriodo)
     {
         // One a day back to two years ago, every other one settled the day it fell due.
         UnidadeDeTrabalho u;
-        teste::Replica_Linhas({ QStringLiteral("DUP_REC"), QStringLiteral("M.ORDEM = 1"),
-                                  { { QStringLiteral("ORDEM"), QStringLiteral("M.ORDEM + I") },
-                                      { QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("'R' || (1 + I)") },
-                                      { QStringLiteral("DATA_VENCIMENTO"),
-                                          QStringLiteral("DATEADD(-I DAY TO M.DATA_VENCIMENTO)") },
-                                      { QStringLiteral("SITUACAO"), QStringLiteral("IIF(MOD(I, 2) = 0, 'Q', 'A')") },
-                                      { QStringLiteral("DATA_PAGAMENTO"),
-                                          QStringLiteral("IIF(MOD(I, 2) = 0, DATEADD(-I DAY TO M.DATA_VENCIMENTO), "
-                                                         "NULL)") } } },
+        teste::Replica_Linhas(
+            { QStringLiteral("DUP_REC"), QStringLiteral("M.ORDEM = 1"),
+                { { QStringLiteral("ORDEM"), QStringLiteral("M.ORDEM + I") },
+                    { QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("'R' || (1 + I)") },
+                    { QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("DATEADD(-I DAY TO M.DATA_VENCIMENTO)") },
+                    { QStringLiteral("SITUACAO"), QStringLiteral("IIF(MOD(I, 2) = 0, 'Q', 'A')") },
+                    { QStringLiteral("DATA_PAGAMENTO"),
+                        QStringLiteral("IIF(MOD(I, 2) = 0, DATEADD(-I DAY TO M.DATA_VENCIMENTO), "
+                                       "NULL)") } } },
             730, u);
         u.commit();
     }
@@ -108,6 +108,65 @@ TEST_F(JurosEVencidas, ConsultaLeSoAsDuplicatasDoPeriodo)
     // Nor walks an index holding the branch's whole history beside the period's (no row read, so counted above).
     EXPECT_EQ(teste::planosQueLeemOHistorico(teste::planosDaConexao(), { QStringLiteral("F"), QStringLiteral("P") }),
         QStringList());
+}
+
+// Receivables of sales, the indexes' statistics taken on the shop's first day and never again, then two years of days
+// like it (a sale a day to each client in turn, its receivable settled when due): the first list and the settled ones
+// read their period's receivables and reach each one's sale and client by key, whatever plan those statistics favour.
+TEST_F(JurosEVencidas, ConsultaDoPeriodoComAsEstatisticasDoPrimeiroDia)
+{
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, STATUS, VINCULO_DOC) VALUES (80, 'PED', 1, "
+                  "'A', 'NF 55')",
+        "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE) VALUES (80, 'DIGITADO NA VENDA')" });
+    duplicata(1, "S1", "10.00", 10, 80);
+    duplicata(2, "S2", "20.00", 11);
+    const QStringList tabelas { QStringLiteral("DUP_REC"), QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_ORCA"),
+        QStringLiteral("CLIENTES") };
+    recalcularEstatisticas(tabelas);
+    FiltroDuplicatasReceber quitadas = Filtro_Padrao_Duplicatas_Receber();
+    quitadas.status = FiltroDuplicatasReceber::Status::Quitadas;
+    const auto consultas = [&] {
+        QStringList linhas;
+        for (const FiltroDuplicatasReceber& f : { Filtro_Padrao_Duplicatas_Receber(), quitadas })
+            for (const LinhaDuplicataReceber& l : Consulta_Duplicatas_Receber(f))
+                linhas << l.numero + QLatin1Char(':') + l.nomeCliente + QLatin1Char(':') + l.vinculoDoc;
+        return linhas;
+    };
+    const QStringList doPrimeiroDia = consultas();
+    ASSERT_EQ(doPrimeiroDia, QStringList({ "S1:DIGITADO NA VENDA:NF 55", "S2:MARIA:" }));
+    {
+        // Copy I a day before the other, settled the day it fell due, of client 10 + I.
+        UnidadeDeTrabalho u;
+        const QString chave = QStringLiteral("M.CHAVE_TABELA + I * 100");
+        teste::Replica_Linhas({ QStringLiteral("CLIENTES"), QStringLiteral("M.CODIGO_CLIENTE = 11"),
+                                  { { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("1000 + I") } } },
+            730, u);
+        for (const char* tabela : { "VEN_BASIC", "VEN_ORCA" })
+            teste::Replica_Linhas(
+                { QString::fromLatin1(tabela), QStringLiteral("1 = 1"), { { QStringLiteral("CHAVE_TABELA"), chave } } },
+                730, u, QStringLiteral("-I"));
+        const QString menosDias = QStringLiteral("DATEADD(-I DAY TO M.DATA_VENCIMENTO)");
+        teste::Replica_Linhas(
+            { QStringLiteral("DUP_REC"), QStringLiteral("1 = 1"),
+                { { QStringLiteral("ORDEM"), QStringLiteral("M.ORDEM + I * 100") },
+                    { QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("M.NUMERO_DUPLIC || '-' || I") },
+                    { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("1000 + I") },
+                    { QStringLiteral("CHAVE_TABELA_VENDA"),
+                        QStringLiteral("IIF(M.CHAVE_TABELA_VENDA = 0, 0, M.CHAVE_TABELA_VENDA + I * 100)") },
+                    { QStringLiteral("DATA_VENCIMENTO"), menosDias },
+                    { QStringLiteral("SITUACAO"), QStringLiteral("'Q'") },
+                    { QStringLiteral("VALOR_RECEBIDO"), QStringLiteral("M.VALOR") },
+                    { QStringLiteral("DATA_PAGAMENTO"), menosDias } } },
+            730, u, QStringLiteral("-I"));
+        u.commit();
+    }
+    const qint64 antes = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
+    const QStringList comHistorico = consultas();
+    // The two open ones and the 2 x 24 settled since 06/02, each with its client and sale: 198 (with the branch's index
+    // walked beside the period's, 3,024).
+    EXPECT_LT(teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas) - antes, 300);
+    EXPECT_EQ(comHistorico.mid(0, 2), doPrimeiroDia);
+    EXPECT_EQ(comHistorico.size(), 2 + 2 * 24);
 }
 
 // The overdue check before a sale: which clients and documents are looked at, the display's rows and total line,

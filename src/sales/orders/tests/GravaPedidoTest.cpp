@@ -8,6 +8,7 @@
 #include "sales/orders/salvos/EstornoEstoque.h"
 #include "sales/orders/tests/VendaExemplo.h"
 #include "sales/orders/transferencia/TransferenciaAutomatica.h"
+#include "shared/atualizacao/AtualizacaoBanco.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/core/Win1252.h"
@@ -18,6 +19,7 @@
 #include "shared/firebird/DriverFirebird.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ContadoresDaConexao.h"
+#include "testsupport/ReplicaLinhas.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -475,8 +477,8 @@ TEST_F(GravaPedido, RegrasDoCaixaLidasUmaVezPorGravacao)
 // with its notice in one statement.
 // The sample sale asks 34 statements, one of them the holders and components of the document's products that its
 // stock moves (read once for the document), one whether the date's register was opened (without register control a
-// date whose registers were all closed takes no sale); reading the till's rules again anywhere in the save adds three (it
-// asked 66 when they were read at each step, 50 when each setting was a statement of its own, 38 with two reads of
+// date whose registers were all closed takes no sale); reading the till's rules again anywhere in the save adds three
+// (it asked 66 when they were read at each step, 50 when each setting was a statement of its own, 38 with two reads of
 // FUNCIONA, the payment form apart, the settled-receivable read and the key and number checks apart, 33 with the
 // release's notice apart, before the stock's holders and components were read).
 TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
@@ -489,15 +491,63 @@ TEST_F(GravaPedido, GravacaoNaoReleOQueJaLeu)
     EXPECT_LE(conexao.comandosPedidos() - antes, 34u);
 }
 
+// The indexes' statistics taken on the shop's first sale and never again, then two years of the client's sales like
+// it, their receivables settled: the next sale reads the rows of its own order, stock and client, not the client's
+// or the branch's history (a plan led by the client's, the branch's or a product's index reads the 730 copies).
+TEST_F(GravaPedido, GravacaoNaoLeOHistoricoComAsEstatisticasDaPrimeiraVenda)
+{
+    ASSERT_TRUE(GravarPed(teste::vendaExemplo(hoje, 1)).gravado());
+    const QStringList tabelas { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_ORCA"), QStringLiteral("VEN_ITENS"),
+        QStringLiteral("VEN_GRADE"), QStringLiteral("VEN_PLANO"), QStringLiteral("DUP_REC"),
+        QStringLiteral("AUDITOR") };
+    recalcularEstatisticas(tabelas);
+    const auto lidasNaGravacao = [&] {
+        const qint64 antes = teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas);
+        EXPECT_TRUE(GravarPed(teste::vendaExemplo(hoje, 1)).gravado());
+        return teste::linhasDaConexao(tabelas, teste::ContadorDeLinhas::Lidas) - antes;
+    };
+    const qint64 semHistorico = lidasNaGravacao();
+    {
+        // Copy I a day before the other, its keys below the ones the generators draw.
+        UnidadeDeTrabalho u;
+        const QString chave = QStringLiteral("M.CHAVE_TABELA - I * 10");
+        const QString numero = QStringLiteral("M.%1 || '-' || I");
+        for (const char* tabela : { "VEN_BASIC", "VEN_ORCA", "VEN_ITENS", "VEN_GRADE", "VEN_PLANO" }) {
+            QHash<QString, QString> trocas { { QStringLiteral("CHAVE_TABELA"), chave } };
+            if (QLatin1String(tabela) == QLatin1String("VEN_BASIC"))
+                trocas.insert(QStringLiteral("NR_PED_ORC_OS"), numero.arg(QLatin1String("NR_PED_ORC_OS")));
+            teste::Replica_Linhas(
+                { QString::fromLatin1(tabela), QStringLiteral("1 = 1"), trocas }, 730, u, QStringLiteral("-I"));
+        }
+        teste::Replica_Linhas(
+            { QStringLiteral("DUP_REC"), QStringLiteral("1 = 1"),
+                { { QStringLiteral("ORDEM"), QStringLiteral("M.ORDEM - I * 10") },
+                    { QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("M.CHAVE_TABELA_VENDA - I * 10") },
+                    { QStringLiteral("NUMERO_DUPLIC"), numero.arg(QLatin1String("NUMERO_DUPLIC")) },
+                    { QStringLiteral("SITUACAO"), QStringLiteral("'Q'") },
+                    { QStringLiteral("VALOR_RECEBIDO"), QStringLiteral("M.VALOR") },
+                    { QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("DATEADD(-I DAY TO M.DATA_VENCIMENTO)") } } },
+            730, u, QStringLiteral("-I"));
+        teste::Replica_Linhas({ QStringLiteral("AUDITOR"), QStringLiteral("1 = 1"),
+                                  { { QStringLiteral("CODIGO"), QStringLiteral("M.CODIGO - I * 100") } } },
+            730, u, QStringLiteral("-I"));
+        u.commit();
+    }
+    const qint64 comHistorico = lidasNaGravacao();
+    std::cout << "[ linhas lidas ] " << semHistorico << " sem histórico, " << comHistorico << " com dois anos\n";
+    EXPECT_LT(comHistorico, semHistorico + 50); // 7 and 7 today
+}
+
 // Under register control a save finds its open day once: the register check asks nothing more of AB_CAIX (the
 // sample sale asks 34 statements; 35 when the check read the open row again), and the sale goes into that day.
 TEST_F(GravaPedido, CaixaControladoLidoUmaVez)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
-    ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) "
-                                                     "VALUES (1, '%1', '02', 'LOJA', 'A')")
-                                          .arg(hoje.toString(QStringLiteral("yyyy-MM-dd"))),
-        QStringLiteral("teste")));
+    ASSERT_TRUE(
+        Executa_SQL_Transacao(QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, SITUACAO) "
+                                             "VALUES (1, '%1', '02', 'LOJA', 'A')")
+                                  .arg(hoje.toString(QStringLiteral("yyyy-MM-dd"))),
+            QStringLiteral("teste")));
     const firebird::ConexaoFirebird& conexao = *firebird::driverFirebird(banco())->conexao();
     ASSERT_TRUE(InserePed_Master(teste::vendaExemplo(hoje)).gravado());
     const quint64 antes = conexao.comandosPedidos();
@@ -519,10 +569,10 @@ TEST_F(GravaPedido, VendaSoNoCaixaDaLoja)
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
     const QString data = hoje.toString(QStringLiteral("yyyy-MM-dd"));
     const auto dia = [&](const char* turno, const char* departamento, const char* situacao) {
-        ASSERT_TRUE(Executa_SQL_Transacao(QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, "
-                                                         "SITUACAO) VALUES (1, '%1', '%2', '%3', '%4')")
-                                              .arg(data, QLatin1String(turno), QLatin1String(departamento),
-                                                  QLatin1String(situacao)),
+        ASSERT_TRUE(Executa_SQL_Transacao(
+            QStringLiteral("INSERT INTO AB_CAIX (FILIAL, DATA, TURNO, DEPARTAMENTO, "
+                           "SITUACAO) VALUES (1, '%1', '%2', '%3', '%4')")
+                .arg(data, QLatin1String(turno), QLatin1String(departamento), QLatin1String(situacao)),
             QStringLiteral("teste")));
     };
     dia("01", "LOJA", "F");
@@ -600,10 +650,10 @@ TEST_F(GravaPedido, VendedorEEntregadorNaoCadastrados)
         for (const auto& aviso : mensagens().registros())
             EXPECT_EQ(aviso.titulo, QStringLiteral("MSG-18052017115942 - VENDEDOR / Entregador inválido"));
         const QString usuario = QStringLiteral("%1").arg(sessao().iCodigoUsuario, 3, 10, QLatin1Char('0'));
-        EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select ENTREGADOR from VEN_BASIC where CHAVE_TABELA = ?"),
-                      { r.chave })
-                      .toString()
-                      .trimmed(),
+        EXPECT_EQ(
+            Consulta_Valor_SQL(QStringLiteral("select ENTREGADOR from VEN_BASIC where CHAVE_TABELA = ?"), { r.chave })
+                .toString()
+                .trimmed(),
             caso.entregador == 1 ? QStringLiteral("001") : usuario);
     }
 }
@@ -928,8 +978,8 @@ TEST_F(GravaPedido, EsperaAcordaQuandoODetentorLibera)
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
             q.exec(QStringLiteral("UPDATE FLAGS SET ANDA_GRAVACAO_PEDORC_HIST = 'LIBERADO', ESTACAO_GRAVACAO_PEDORC = "
                                   "NULL"));
-            q.exec(QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END")
-                       .arg(QLatin1String(kEventoTravaLiberada)));
+            q.exec(
+                QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END").arg(QLatin1String(kEventoTravaLiberada)));
             dela.confirmarTransacao(u);
         });
     });
