@@ -13,6 +13,7 @@
 #include "shared/fiscal/SituacaoNF.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/logs/ArquivosTexto.h"
+#include "shared/mensagens/ErroParaSuporte.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QDir>
@@ -69,9 +70,7 @@ bool Consulta_NFe_Pela_Chave(QStringList& memo, int chaveVenda, const QString&, 
         Registra_Andamento_Memo(
             QStringLiteral("|GERENCIADOR|- Ocorreu o seguinte erro ao tentar consultar NF pela CHAVE:") + chave, memo);
         Registra_Andamento_Memo(QStringLiteral("|GERENCIADOR|") + erro, memo);
-        ExibeMsg(erro
-                + QStringLiteral("||MSG-30012016080947||OBS para suporte: Este erro ocorrido na função : "
-                                 "BtnConsultarNFeClickClick()"),
+        ExibeErroSuporte(erro, QStringLiteral("MSG-30012016080947"), QStringLiteral("BtnConsultarNFeClickClick"),
             QStringLiteral("ERRO CONSULTANDO NF PELA CHAVE"), MsgErro);
         return true;
     };

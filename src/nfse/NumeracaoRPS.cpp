@@ -66,7 +66,7 @@ int NFSe::getNrRPS(const QString& filial, bool tomar)
         const int atual = valor.toString().trimmed().toInt();
         return tomar ? atual : atual + 1;
     } catch (const std::exception& erro) {
-        throw Erro(QStringLiteral("Erro na função: getNrRPS ") + textoDoErro(erro));
+        throw Erro(QStringLiteral("Erro ao numerar o RPS: ") + textoDoErro(erro));
     }
 }
 

@@ -19,12 +19,17 @@
 namespace pellurix {
 
 namespace {
+// The "NF" column: the document the order is linked to; else the NFS-e that bills it (its row names the order as
+// its origin and the order keeps no link to it), a live one before a cancelled one.
 const QString kBaseConsultaOS = QStringLiteral(
     "select VB.CHAVE_TABELA, VB.NR_PED_ORC_OS, "
     "cast(substring(VB.NR_PED_ORC_OS from position('-' in VB.NR_PED_ORC_OS) + 1) as integer) as NR_OS, "
     "VB.TIPO_DOC, case VB.LOCAL_OS when 'I' then 'Int.' when 'E' then 'Ext.' else ' ' end as ORIG, VB.STATUS, "
     "case VB.STATUS when 'A' then 'Aberta' when 'F' then 'Fechada' when 'Q' then 'Quitada' else ' ' end as "
-    "STATUSNOME, VB.VINCULO_DOC, VB.DATA_EMISSAO, VO.CLIENTE as CLIENTEORCA, VO.PESQUISA1, VB.VR_TOTAL_LIQUIDO "
+    "STATUSNOME, coalesce(nullif(trim(VB.VINCULO_DOC), ''), (select first 1 N.NR_PED_ORC_OS from VEN_BASIC N "
+    "where N.ORIGEM_DOC = VB.NR_PED_ORC_OS and N.ORIGEM_TIPO_DOC = 'OS' and N.TIPO_DOC = 'NFS' and N.FILIAL = "
+    "VB.FILIAL order by iif(coalesce(N.CANCELADO, 'N') = 'S', 1, 0), N.CHAVE_TABELA desc)) as VINCULO_DOC, "
+    "VB.DATA_EMISSAO, VO.CLIENTE as CLIENTEORCA, VO.PESQUISA1, VB.VR_TOTAL_LIQUIDO "
     "from VEN_BASIC VB left join CLIENTES C on C.CODIGO_CLIENTE = VB.CODIGO_CLIENTE "
     "left join VEN_ORCA VO on VO.CHAVE_TABELA = VB.CHAVE_TABELA "
     "where VB.TIPO_DOC in ('OS', 'OSO') and VB.CHAVE_TABELA is not null");

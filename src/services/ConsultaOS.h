@@ -29,7 +29,7 @@ struct LinhaConsultaOS {
     QString origem; // "Int.", "Ext." or blank
     QString status;
     QString statusNome; // "Aberta", "Fechada", "Quitada"
-    QString vinculo; // the linked fiscal document
+    QString vinculo; // the linked fiscal document, else the NFS-e made from the order
     QDate emissao;
     QString cliente; // the name kept with the order
     QString pesquisa;

@@ -14,6 +14,7 @@
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/logs/EstadoLogs.h"
 #include "shared/logs/LogEnvioNFe.h"
+#include "shared/mensagens/ErroParaSuporte.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/sistema/RotinasSistema.h"
@@ -174,9 +175,7 @@ QString Alimenta_DataSet(HospedeEmissaoNFe& hospede, bool interativo)
         const QString mensagem = QString::fromUtf8(e.what());
         hospede.andamento(t("- Erro de exceção alimentando o DataSet"), QStringLiteral("12112015194040"));
         hospede.andamento(mensagem);
-        ExibeMsg(mensagem
-                + QStringLiteral("||MSG-11112015163424||OBS para suporte: Este erro ocorrido na função : "
-                                 "Alimenta_DataSet()"),
+        ExibeErroSuporte(mensagem, QStringLiteral("MSG-11112015163424"), QStringLiteral("Alimenta_DataSet"),
             QStringLiteral("ERRO ALIMENTANDO DATASET"), 3);
     }
     nfe.NotasFiscais().Clear();

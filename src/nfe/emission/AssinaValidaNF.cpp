@@ -10,6 +10,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/logs/ArquivosTexto.h"
+#include "shared/mensagens/ErroParaSuporte.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Utf8.h"
 
@@ -161,10 +162,9 @@ QString Assina_XML(HospedeEmissaoNFe& hospede)
             return {};
         hospede.andamento(t("- Erro de exceção assinando sua NF"), QStringLiteral("12112015194617"));
         hospede.andamento(mensagem);
-        ExibeMsg(t("Erro de Certificado.|Verifique o vencimento ou a instalação do mesmo|e tente novamente.||OBS para "
-                   "suporte: Erro ocorrido na função: Assina_XML()|MSG-11112015164526 Texto do erro interno:|")
-                + mensagem,
-            t("ERRO DE CERTIFICADO"), 3);
+        ExibeErroSuporte(
+            t("Erro de Certificado.|Verifique o vencimento ou a instalação do mesmo|e tente novamente.||") + mensagem,
+            QStringLiteral("MSG-11112015164526"), QStringLiteral("Assina_XML"), t("ERRO DE CERTIFICADO"), 3);
         return {};
     }
 }

@@ -19,6 +19,7 @@
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/SituacaoNF.h"
 #include "shared/fiscal/TabelasFiscais.h"
+#include "shared/mensagens/ErroParaSuporte.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "shared/sistema/EscolhaArquivo.h"
@@ -141,8 +142,8 @@ bool enviarCCeDFX(CartaCorrecao& carta, const QString& sequencia, bool& falhouDe
         }
     }
     if (!erroEnvio.isEmpty()) {
-        ExibeMsg(erroEnvio + QStringLiteral(". Erro na função EnviarCCe(), "), t("ERRO CARTA DE CORREÇÃO ELETRÔNICA"),
-            MsgErro);
+        ExibeErroSuporte(
+            erroEnvio, QString(), QStringLiteral("EnviarCCe"), t("ERRO CARTA DE CORREÇÃO ELETRÔNICA"), MsgErro);
         carta.sRetornoCCe.clear();
     }
     carta.retornoEnvio = carta.sRetornoCCe;

@@ -13,6 +13,7 @@
 #include "shared/fiscal/ConsultaChaveNF.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/logs/ArquivosTexto.h"
+#include "shared/mensagens/ErroParaSuporte.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Acentos.h"
 #include "shared/texto/Utf8.h"
@@ -85,9 +86,7 @@ QString Consulta_NF(
             return;
         hospede.andamento(t("- Erro de exceção consultando sua NF junto à SEFAZ"), QStringLiteral("12112015195332"));
         hospede.andamento(mensagem);
-        ExibeMsg(mensagem
-                + QStringLiteral(
-                    "||MSG-12112015193139||OBS para suporte: Este erro ocorrido na função : Consulta_NF()"),
+        ExibeErroSuporte(mensagem, QStringLiteral("MSG-12112015193139"), QStringLiteral("Consulta_NF"),
             t("ERRO CONSULTANDO A NF JUNTO À SEFAZ"), 3);
     };
     try {

@@ -8,6 +8,7 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/logs/ArquivosTexto.h"
+#include "shared/mensagens/ErroParaSuporte.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
 #include "shared/texto/Utf8.h"
@@ -77,9 +78,7 @@ QString Gera_XML_NF(HospedeEmissaoNFe& hospede, bool espelho)
                 continue;
             hospede.andamento(t("- Erro de exceção Gerando XML para ser assinado"), QStringLiteral("12112015194458"));
             hospede.andamento(mensagem);
-            ExibeMsg(mensagem
-                    + QStringLiteral("||MSG-11112015164240||OBS para suporte: Este erro ocorrido na função : "
-                                     "Gera_XML_NF()"),
+            ExibeErroSuporte(mensagem, QStringLiteral("MSG-11112015164240"), QStringLiteral("Gera_XML_NF"),
                 QStringLiteral("ERRO GERANDO XML PARA ASSINATURA"), 3);
             return {};
         }

@@ -23,6 +23,7 @@
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/logs/LogDiversos.h"
+#include "shared/mensagens/ErroParaSuporte.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/sistema/AbreArquivo.h"
 #include "shared/sistema/EscolhaArquivo.h"
@@ -486,10 +487,8 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
         msgGerenciador(envio, QStringLiteral("- Ocorreu o seguinte erro ao tentar consultar NF pela CHAVE:") + chave,
             QStringLiteral("30012016080944"));
         msgGerenciador(envio, textoDoErro(e), QString());
-        ExibeMsg(textoDoErro(e)
-                + QStringLiteral("||MSG-30012016080947||OBS para suporte: Este erro ocorrido na "
-                                 "função : BtnConsultarNFeClickClick()"),
-            QStringLiteral("ERRO CONSULTANDO NF PELA CHAVE"), MsgErro);
+        ExibeErroSuporte(textoDoErro(e), QStringLiteral("MSG-30012016080947"),
+            QStringLiteral("BtnConsultarNFeClickClick"), QStringLiteral("ERRO CONSULTANDO NF PELA CHAVE"), MsgErro);
         return true;
     };
     RespostaConsultaChaveNF resposta;

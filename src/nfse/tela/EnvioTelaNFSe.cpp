@@ -476,9 +476,12 @@ void EnvioTelaNFSe::concluiAutorizada(int chave)
     if (m_tela.documento().valores.issRetido && m_tela.documento().responsavel == 1)
         marcaTomadorRetentor();
     recarrega(chave);
+    const QString numero = m_tela.documento().numeroNFSe.trimmed();
     m_janela.imprimir(chave);
     m_tela.Prepara_Nova_NFSe();
-    m_janela.atualizar();
+    // The screen empties for the next note: the outcome stays written in its log, in view.
+    adicionaLog(QStringLiteral("NFS-e nº %1 autorizada pela prefeitura.").arg(numero));
+    m_janela.exibirLog(false);
 }
 
 void EnvioTelaNFSe::tentaNovamente(

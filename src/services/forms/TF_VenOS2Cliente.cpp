@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
-
 #include <utility>
 
 // The client tab of the service-order screen: the client typed, searched, found by CPF/CNPJ or loaded by
@@ -177,8 +176,11 @@ void TF_VenOS2::mostrarCliente()
 void TF_VenOS2::CarregaDadosDoClienteParaFormularioPed(int codigo, bool sempre)
 {
     QSqlQuery q = Executa_Select(
-        QStringLiteral("select CL.*, case CL.PESSOA when 'J' then CL.INSC_EST_RG when 'F' then CL.RG end as "
-                       "INSC_EST_REGISTRO_GERAL from CLIENTES CL where CL.CODIGO_CLIENTE = ?"),
+        // A person's RG; a person without one (an exempt rural producer: "ISENTO") and a company show the state
+        // registration.
+        QStringLiteral("select CL.*, case CL.PESSOA when 'F' then coalesce(nullif(trim(CL.RG), ''), CL.INSC_EST_RG) "
+                       "else CL.INSC_EST_RG end as INSC_EST_REGISTRO_GERAL from CLIENTES CL where "
+                       "CL.CODIGO_CLIENTE = ?"),
         { codigo });
     if (!q.next()) {
         ExibeMsg(QStringLiteral("Cliente não encontrado"), QStringLiteral("ERRO CLIENTE"), MsgErro);

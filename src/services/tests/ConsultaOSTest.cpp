@@ -110,6 +110,33 @@ TEST_F(ConsultaOS, PeriodoFiltrosEBuscas)
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
+TEST_F(ConsultaOS, ColunaNFMostraANFSeQueFaturaAOrdem)
+{
+    // The NFS-e names its order as its origin and the order keeps no link: a cancelled note and the live one made
+    // after it (OS01-10), a cancelled one alone (OS01-57), a note of another branch's order of the same number
+    // (OS01-9), and an order linked to its NFC-e, which keeps that link.
+    executarSql({
+        "INSERT INTO FILIAIS (CODIGO, NOME) VALUES (2, 'FILIAL 2')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO, ORIGEM_DOC, "
+        "ORIGEM_TIPO_DOC) VALUES (912, 'NFS', 'NFS01-912', 1, 'N', 'OS01-10', 'OS')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO, ORIGEM_DOC, "
+        "ORIGEM_TIPO_DOC) VALUES (913, 'NFS', 'NFS01-913', 1, 'S', 'OS01-10', 'OS')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO, ORIGEM_DOC, "
+        "ORIGEM_TIPO_DOC) VALUES (914, 'NFS', 'NFS01-914', 1, 'S', 'OS01-57', 'OS')",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CANCELADO, ORIGEM_DOC, "
+        "ORIGEM_TIPO_DOC) VALUES (915, 'NFS', 'NFS02-915', 2, 'N', 'OS01-9', 'OS')",
+        "UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = 'NFC01-920' WHERE CHAVE_TABELA = 804",
+    });
+    TF_Cons_VenOS consulta;
+    consulta.show();
+    ASSERT_EQ(numeros(consulta), (QStringList { "OS01-9", "OS01-10", "OS01-57", "OSO01-3" }));
+    QStringList notas;
+    for (int linha = 0; linha < consulta.DBGridConsultar->rowCount(); ++linha)
+        notas << consulta.DBGridConsultar->item(linha, 4)->text().trimmed();
+    EXPECT_EQ(notas, (QStringList { "", "NFS01-912", "NFS01-914", "NFC01-920" }));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
 TEST_F(ConsultaOS, ValidarNFCeFechaSoOrdemComNFCe)
 {
     executarSql({

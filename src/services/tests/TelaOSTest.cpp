@@ -332,6 +332,46 @@ TEST_F(TelaOS, RecebidoTrocoEReticenciasDoPlano)
     EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
+// "Insc. Est./RG": a company's state registration, a person's RG; a person with no RG shows the registration the
+// register keeps ("ISENTO" included), never an empty field.
+TEST_F(TelaOS, InscricaoOuRGDoClienteChamado)
+{
+    const struct {
+        int codigo;
+        const char* pessoa;
+        const char* inscricao;
+        const char* rg;
+        const char* mostrado;
+    } casos[] = {
+        { 11, "F", "ISENTO", nullptr, "ISENTO" },
+        { 12, "F", "ISENTO", "1234567", "1234567" },
+        { 13, "J", "ISENTO", "1234567", "ISENTO" },
+        { 14, "F", nullptr, nullptr, "" },
+    };
+    for (const auto& caso : casos) {
+        const auto textoOuNulo
+            = [](const char* v) { return v ? QStringLiteral("'%1'").arg(QLatin1String(v)) : QStringLiteral("NULL"); };
+        const QByteArray sql
+            = QStringLiteral("INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, CODIGO_GRUPO, PESSOA, NOME, "
+                             "CIDADE, DATA_CADASTRO, DESATIVADO, INSC_EST_RG, RG) VALUES (%1, 1, 1, "
+                             "'%2', 'CLIENTE', 'GOIANIA', CURRENT_DATE, 'N', %3, %4)")
+                  .arg(caso.codigo)
+                  .arg(QLatin1String(caso.pessoa), textoOuNulo(caso.inscricao), textoOuNulo(caso.rg))
+                  .toUtf8();
+        executarSql({ sql.constData() });
+    }
+    TF_VenOS2 tela;
+    digitarLinha(tela, "P", QStringLiteral("000000002.75"));
+    tela.BtnProsseguirParaCliClick();
+    ASSERT_EQ(tela.PageControl1->currentIndex(), 1);
+    for (const auto& caso : casos) {
+        tela.C_CodCliente->setText(QString::number(caso.codigo));
+        emit tela.C_CodCliente->editingFinished();
+        EXPECT_EQ(tela.C_InscEst->text(), QString::fromLatin1(caso.mostrado)) << caso.codigo;
+    }
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
 // "Gravar" writes the technician into the current service line and says so; a zero code, or the switch off,
 // writes nothing.
 TEST_F(TelaOS, GravarProfissionalNoItem)
@@ -393,7 +433,6 @@ TEST_F(TelaOS, BuscaDeOrdemGuardada)
     EXPECT_EQ(consultas().registros().first().pedido.formulario, QStringLiteral("TF_Cons_VenOS"));
 }
 
-
 // The professional a service needs: after the refusal F6 opens the professional look-up on the spot the message
 // points at, whether one professional serves the order or each service line has its own.
 TEST_F(TelaOS, ProfissionalQueFaltaVemPeloF6)
@@ -413,7 +452,8 @@ TEST_F(TelaOS, ProfissionalQueFaltaVemPeloF6)
         mensagens().responder(RespOK);
         tecla(tela, Qt::Key_F12);
         ASSERT_FALSE(mensagens().registros().isEmpty());
-        EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Profissional deve ser informado.|Pressione \"F6\""));
+        EXPECT_EQ(
+            mensagens().registros().last().texto, QStringLiteral("Profissional deve ser informado.|Pressione \"F6\""));
         EXPECT_EQ(tela.PageControl1->currentIndex(), 0);
         EXPECT_EQ(QApplication::focusWidget(), tela.C_CodTecnico) << "the field the message asks for";
 
@@ -436,8 +476,8 @@ TEST_F(TelaOS, QuitacaoSemDataPedeAData)
 {
     DocumentoOS d = NovoDocumentoOS(plataforma::hoje(), QTime(10, 0));
     d.vendedor = 1;
-    d.itens = { ItemOS { 1, QStringLiteral("S"), QStringLiteral("3"), QStringLiteral("TROCA DE TELA"), Decimal(1),
-        Decimal(50), 1 } };
+    d.itens = { ItemOS {
+        1, QStringLiteral("S"), QStringLiteral("3"), QStringLiteral("TROCA DE TELA"), Decimal(1), Decimal(50), 1 } };
     d.planos = { PlanoOS { 1, {}, d.data, Decimal(50), false } };
     mensagens().responder({ RespOK, RespOK });
     ASSERT_TRUE(GravarOS(d));
@@ -446,9 +486,8 @@ TEST_F(TelaOS, QuitacaoSemDataPedeAData)
 
     TF_VenOS2 tela;
     tela.definirBuscaOS([&](const QString&) { return d.chave; });
-    const auto status = [&] {
-        return telaValor(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { d.chave });
-    };
+    const auto status
+        = [&] { return telaValor(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { d.chave }); };
     mensagens().responder({ RespSim, RespOK });
     entradas().digitar({});
     entradas().cancelar();

@@ -55,5 +55,31 @@ TEST(TextosPrograma, SemErrosDeGrafiaConhecidos)
     EXPECT_TRUE(achados.isEmpty()) << achados.join(QLatin1Char('\n')).toStdString();
 }
 
+// A box the user reads names no routine of the program ("OBS para suporte: ... função : Alimenta_DataSet()"): the
+// support code stays in the text, the routine goes to the log.
+TEST(TextosPrograma, NenhumaMensagemNomeiaRotinaDoPrograma)
+{
+    static const QRegularExpression literal(QStringLiteral(R"("(?:[^"\\\n]|\\.)*")"));
+    static const QRegularExpression rotina(
+        QStringLiteral(R"(OBS para suporte|(?:Erro|ocorrido) na função)"), QRegularExpression::CaseInsensitiveOption);
+    QStringList achados;
+    QDirIterator it(QStringLiteral(PELLURIX_FONTES), { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString caminho = it.next();
+        if (caminho.contains(QLatin1String("/tests/")))
+            continue;
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+        const QString fonte = QString::fromUtf8(f.readAll());
+        for (auto m = literal.globalMatch(fonte); m.hasNext();) {
+            const QString texto = m.next().captured(0);
+            if (rotina.match(texto).hasMatch())
+                achados << caminho + QStringLiteral(": ") + texto;
+        }
+    }
+    EXPECT_TRUE(achados.isEmpty()) << achados.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 } // namespace pellurix

@@ -252,7 +252,7 @@ int Proximo_Numero_NF_Proposto(const QString& filial)
                                   .toLongLong();
         return int(std::max(tomado, maiorGuardado(s)) + 1);
     } catch (const std::exception& erro) {
-        throw Erro(QStringLiteral("Erro na função: SequenciaDOC_VenBasic \r") + textoDoErro(erro));
+        throw Erro(QStringLiteral("Erro ao numerar o documento:\r") + textoDoErro(erro));
     }
 }
 
@@ -301,7 +301,7 @@ int SequenciaDOC_VenBasic(const QString& filial, const QString& tipo, const QStr
     } catch (const AbortoSilencioso&) {
         throw;
     } catch (const std::exception& erro) {
-        throw Erro(QStringLiteral("Erro na função: SequenciaDOC_VenBasic \r") + textoDoErro(erro));
+        throw Erro(QStringLiteral("Erro ao numerar o documento:\r") + textoDoErro(erro));
     }
 }
 

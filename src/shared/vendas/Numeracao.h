@@ -31,7 +31,7 @@ void Recua_Generator_OS(int filial, const QString& tipo);
 // series; with `somaUm` the next number, drawn for the caller. For "NF" with NF_NR_FORCA_SEQUENCIA set
 // (neither empty nor "0"), the first number above the forced one that no NF-e of the branch and series
 // holds, which becomes the new forced value. An empty series tells the user and aborts silently; a failing
-// query raises Erro "Erro na função: SequenciaDOC_VenBasic". A drawn number runs in a unit of work of its
+// query raises Erro "Erro ao numerar o documento". A drawn number runs in a unit of work of its
 // own, so it is asked for outside the caller's save; a number drawn and then not used leaves a gap.
 int SequenciaDOC_VenBasic(const QString& filial, const QString& tipo, const QString& coluna, bool somaUm);
 

@@ -23,6 +23,17 @@ InfoPDF infoDe(const nfe::TNFe& nfe)
     return info;
 }
 
+// The print dialog proposes the job's name as the file name, dropping what follows its last dot as an extension:
+// "nº 000.000.001" would become "nº 000.000.pdf" and every note under a thousand would overwrite the last. A name
+// that already ends in ".pdf" is proposed whole.
+QString nomeJob(const QString& titulo)
+{
+    const QString extensao = QStringLiteral(".pdf");
+    if (titulo.isEmpty() || titulo.endsWith(extensao, Qt::CaseInsensitive))
+        return titulo;
+    return titulo + extensao;
+}
+
 } // namespace
 
 void Imprime_Relatorios_DANFE(
@@ -35,7 +46,7 @@ void Imprime_Relatorios_DANFE(
     opcoes.copias = danfe.NumCopias;
     opcoes.visualizar = danfe.MostraPreview;
     opcoes.dialogo = dialogo;
-    opcoes.tituloJob = tituloJob;
+    opcoes.tituloJob = nomeJob(tituloJob);
     destinoImpressao().imprimir(relatorios, opcoes);
 }
 

@@ -29,6 +29,10 @@ TEST_F(EnvioTelaNFSeTest, AutorizadaDeImediatoImprimeEMarcaOTomadorRetentor)
     EXPECT_EQ(
         valorSql(QStringLiteral("SELECT ISS_RETIDO FROM CLIENTES WHERE CODIGO_CLIENTE = 902")), QStringLiteral("S"));
     EXPECT_TRUE(tela.documento().chave.isEmpty()); // ready for the next one
+    // The emptied screen still says what became of the note, its log in view.
+    EXPECT_EQ(tela.documento().log,
+        QStringLiteral("NFS-e nº %1 autorizada pela prefeitura.").arg(nfse("NR_NF_T1C5", chave).trimmed()));
+    EXPECT_EQ(logsExibidos, QList<bool> { false });
     EXPECT_EQ(emissoes(), 1);
 }
 

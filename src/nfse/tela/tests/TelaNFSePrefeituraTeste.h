@@ -2,8 +2,6 @@
 
 // The NFS-e screen's model on the fixture database, a DF branch and a document of 200,00 ready to send
 // to the municipality double; the window's seams record what they were asked.
-#include "nfse/tela/EnvioTelaNFSe.h"
-
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/tests/CertificadosTeste.h"
 #include "dfe/core/tests/EsquemasTeste.h"
@@ -11,6 +9,7 @@
 #include "dfe/nfse/configuracao/ConfigProvedor.h"
 #include "dfe/nfse/provedor/ProvedorNFSe.h"
 #include "nfse/NFSe.h"
+#include "nfse/tela/EnvioTelaNFSe.h"
 #include "nfse/tela/TelaNFSeModelo.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
@@ -64,6 +63,7 @@ protected:
         janela.mostrarAba = [this](AbaTelaNFSe aba) { abaServico = aba == AbaTelaNFSe::Servico; };
         janela.perguntarEnvio = [this] { return enviarAgora; };
         janela.imprimir = [this](int chave) { impressas << chave; };
+        janela.exibirLog = [this](bool falha) { logsExibidos << falha; };
         // The installation's schemas, as a new installation gets them: every request is checked before it leaves.
         ASSERT_TRUE(dfe::teste::instalarEsquemasNFSe(pasta(QStringLiteral("Schemas"))));
     }
@@ -82,8 +82,7 @@ protected:
                  { "NFSE_AMBIENTE", QStringLiteral("1") }, { "OS-CNAE", QStringLiteral("6201-5/01") },
                  { "OS-RAMO_SERVICO", QStringLiteral("14.01") }, { "NFSE_COD_TRIB_MUN", QStringLiteral("140100") },
                  { "NFSE_ALIQ", QStringLiteral("5") }, { "NFE_JA_CONVERTEU_INF_COMP", QStringLiteral("S") },
-                 { "Nota_Fiscal_Eletronica_Senha_Certificado",
-                     QLatin1String(dfe::teste::CertificadosTeste::kSenha) } })
+                 { "Nota_Fiscal_Eletronica_Senha_Certificado", QLatin1String(dfe::teste::CertificadosTeste::kSenha) } })
             ASSERT_TRUE(ConfigGrava_Filial(QString::fromLatin1(chave), valor, QString(), QStringLiteral("1")));
         executarSql({ "INSERT INTO CLIENTES (CODIGO_CLIENTE, FILIAL, PESSOA, NOME, CGC_CPF, CEP, CODIGO_CIDADE, "
                       "CIDADE, ESTADO, BAIRRO, ENDERECO, NUMERO, ISS_RETIDO) VALUES (901, 1, 'F', 'MARIA PESSOA', "
@@ -131,6 +130,7 @@ protected:
     JanelaEnvioNFSe janela;
     QStringList esperas;
     QList<int> impressas;
+    QList<bool> logsExibidos; // each showing of the log panel: true with the failure banner
     bool abaServico = false;
     bool enviarAgora = true;
 };

@@ -370,7 +370,8 @@ TF_Clientes::TF_Clientes(QWidget* pai)
         }
     });
 
-    resize(980, 760);
+    // No fixed size: the window opens at what its pages ask for, bounded by the screen (a fixed 980 wide hid the
+    // right column of the "Básico" page behind a scroll bar at 1366 x 768).
     HabilitaEdit(QStringLiteral("D"));
     LimpaCampos();
     definirModo({});

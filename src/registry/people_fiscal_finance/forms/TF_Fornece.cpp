@@ -6,6 +6,7 @@
 #include "shared/core/Erros.h"
 #include "shared/documentos/ChecagemCliente.h"
 #include "shared/documentos/CpfCnpj.h"
+#include "shared/logs/LogDiversos.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QGuiApplication>
@@ -70,12 +71,16 @@ void TF_CadastroComCnpj::Consulta_CNPJ_Web()
     } catch (const std::exception& erro) {
         QGuiApplication::restoreOverrideCursor();
         pnConsultaCNPJ->fechar();
-        // Without a connection the typing is not at fault: the user is told what failed.
+        // The routine, the service's address and the network's own words are for support: they go to the log.
+        Grava_Log_Diversos(QStringLiteral("|CONSULTA CNPJ|"), consulta.url + QStringLiteral(" ") + textoDoErro(erro));
+        // Without a connection the typing is not at fault: the user is told what failed. A refusal shows the
+        // service's answer.
         ExibeMsg(consulta.semConexao
-                ? QStringLiteral("Não foi possível consultar o CNPJ: sem conexão com o serviço de consulta.|Verifique a "
-                                 "conexão com a internet, ou informe os dados manualmente.||")
-                    + textoDoErro(erro)
-                : QStringLiteral("Erro ao consultar CNPJ.|Verifique se foi digitado corretamente.||") + textoDoErro(erro),
+                ? QStringLiteral(
+                    "Não foi possível consultar o CNPJ: sem conexão com o serviço de consulta.|Verifique a "
+                    "conexão com a internet, ou informe os dados manualmente.")
+                : QStringLiteral("Erro ao consultar CNPJ.|Verifique se foi digitado corretamente.||")
+                    + (consulta.response.isEmpty() ? textoDoErro(erro) : consulta.response),
             kTituloErro, MsgAviso);
         return;
     }

@@ -19,7 +19,7 @@ protected:
         if (HasFatalFailure())
             return;
         executarSql({ "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9002, "
-            "'GERAL-ACEITARCADFOR_SEM_CPF_CNPJ', 'N', 1)",
+                      "'GERAL-ACEITARCADFOR_SEM_CPF_CNPJ', 'N', 1)",
             "insert into CONFIG (CHAVE_CONFIG, SECAO_CAMPO, CONTEUDO, FILIAL) values (9003, "
             "'GERAL-ACEITARCADFOR_SEM_RG_INSC', 'N', 1)",
             "update FORNECE set CGC_CPF = '11.222.333/0001-81' where CODIGO = 1" });
@@ -105,16 +105,22 @@ TEST_F(Fornecedores, ConsultaCnpjAoSairDoCampo)
     mensagens().responder(RespOK);
     sair("19131243000197");
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ao consultar CNPJ.")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("sem rede"))) << "the service's answer";
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("ConsultaCNPJ")));
     EXPECT_EQ(form.texto(QStringLiteral("C_Nome")), QStringLiteral("DIGITADO"));
 
     // Without a connection the user is told so, not to check the typing.
     mensagens().limpar();
-    definirRequisicaoHttp(
-        [](const QString&) { return RespostaHttp { false, QStringLiteral("Host brasilapi.com.br not found"), true }; });
+    definirRequisicaoHttp([](const QString&) {
+        return RespostaHttp { false, QStringLiteral("Host brasilapi.com.br not found"), true };
+    });
     mensagens().responder(RespOK);
     sair("06990590000123");
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("sem conexão com o serviço de consulta")));
     EXPECT_FALSE(mensagens().exibiu(QStringLiteral("digitado corretamente")));
+    // The network's words, the service's address and the routine's name are for the log, not for the box.
+    for (const char* tecnico : { "not found", "brasilapi", "ConsultaCNPJ" })
+        EXPECT_FALSE(mensagens().exibiu(QString::fromLatin1(tecnico))) << tecnico;
     EXPECT_EQ(form.texto(QStringLiteral("C_Nome")), QStringLiteral("DIGITADO"));
 }
 

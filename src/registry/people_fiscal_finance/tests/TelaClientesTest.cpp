@@ -5,9 +5,11 @@
 #include "shared/config/Configuracao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"
+#include "shared/forms/TamanhoAbertura.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 #include "shared/seguranca/AutorizacaoTecnica.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/Literais.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,9 +19,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include "testsupport/Literais.h"
 
 namespace pellurix {
 namespace {
@@ -284,6 +288,36 @@ TEST_F(TelaClientes, EnterNoGrupoMostraOuConsulta)
         EXPECT_EQ(tela.edit(t("C_NomeGrupo"))->text(), t(c.nome));
         EXPECT_NE(tela.focusWidget(), grupo);
     }
+}
+
+} // namespace
+} // namespace pellurix
+namespace pellurix {
+namespace {
+
+// On a 1366 x 768 screen the register opens at a size whose "Básico" page shows its whole width: the right column is
+// never behind a horizontal scroll bar (the height may scroll).
+TEST_F(TelaClientes, BasicoInteiroNaLarguraDeUmaTela1366x768)
+{
+    TF_Clientes tela;
+    // What the opening rule does on that screen: the size the code gave, else the size the contents ask for.
+    const QSize pedido = tela.testAttribute(Qt::WA_Resized) ? tela.size() : tela.sizeHint();
+    tela.show();
+    QScrollArea* basico = nullptr;
+    for (QScrollArea* rolagem : tela.findChildren<QScrollArea*>())
+        if (rolagem->isVisible())
+            basico = rolagem;
+    ASSERT_NE(basico, nullptr);
+    const QMargins moldura = Moldura_Janela(tela);
+    const QRect aberta
+        = Geometria_Abertura(QRect(QPoint(), pedido), tela.minimumSize(), moldura, moldura, QRect(0, 0, 1366, 768));
+    // The page's room at that width: the window's own margins around the page and the vertical scroll bar a short
+    // screen shows beside it come off.
+    const int margens = tela.width() - basico->viewport()->width()
+        - (basico->verticalScrollBar()->isVisible() ? basico->verticalScrollBar()->width() : 0);
+    const int barra = basico->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_GE(aberta.width() - margens - barra, basico->widget()->minimumSizeHint().width())
+        << aberta.width() << " x " << aberta.height();
 }
 
 } // namespace

@@ -317,15 +317,22 @@ TEST_F(DANFCe, NotasCarregadasNumSoJobEUmPDFPorNota)
     EXPECT_EQ(destino->opcoes.first().impressora, QStringLiteral("caixa"));
     EXPECT_EQ(destino->opcoes.first().copias, 2);
     EXPECT_TRUE(destino->opcoes.first().visualizar);
-    // The job carries the document's name (what a PDF printer writes as its title), not a file name.
-    EXPECT_EQ(destino->opcoes.first().tituloJob, QStringLiteral("DANFC-e - NFC-e nº 000.000.010"));
+    // The job carries the document's name (what a PDF printer writes as its title), ending in ".pdf" so that the
+    // print dialog, which drops what follows the last dot, proposes the file name with the whole number.
+    EXPECT_EQ(destino->opcoes.first().tituloJob, QStringLiteral("DANFC-e - NFC-e nº 000.000.010.pdf"));
     {
         TDANFCeBobina rolo;
         rolo.setDfxNFe(&componente);
         rolo.ImprimirDANFE();
     }
     ASSERT_EQ(destino->opcoes.size(), 2);
-    EXPECT_EQ(destino->opcoes.last().tituloJob, QStringLiteral("DANFC-e - NFC-e nº 000.000.010"));
+    EXPECT_EQ(destino->opcoes.last().tituloJob, QStringLiteral("DANFC-e - NFC-e nº 000.000.010.pdf"));
+    {
+        TDANFCeBobina rolo;
+        rolo.setDfxNFe(&componente);
+        rolo.ImprimirDANFECancelado();
+    }
+    EXPECT_EQ(destino->opcoes.last().tituloJob, QStringLiteral("DANFC-e - NFC-e nº 000.000.010 (cancelamento).pdf"));
     a4.setDfxNFe(&componente);
 
     a4.setPathPDF(pasta.path());
