@@ -214,15 +214,18 @@ TEST_F(ImpressaoGraficaOS, OutrosFormatosNomeSeguroESemImpressora)
     EXPECT_EQ(QFileInfo(arquivo).absolutePath(), QDir(enviados()).absolutePath()) << arquivo.toStdString();
     EXPECT_TRUE(QFileInfo::exists(arquivo));
 
-    // No graphic printer: the message, and no file, even for a PDF.
+    // No graphic printer: printing is refused with the message; the PDF the e-mail attaches needs none.
     QDir(enviados()).removeRecursively();
     definirFonteImpressoras(std::make_unique<GrfSemImpressora>());
     impressorasEmUso() = {};
     mensagens().responder(RespOK);
-    EXPECT_FALSE(Imprime_OS_Grafico(9602, QStringLiteral("PDF"), &arquivo));
+    EXPECT_FALSE(Imprime_OS_Grafico(9602, QStringLiteral("IMPRESSORA"), &arquivo));
     EXPECT_TRUE(mensagens().exibiu(
         QStringLiteral("Nenhuma impressora preferencial foi definida, por favor selecione uma impressora!")));
-    EXPECT_FALSE(QFileInfo::exists(enviados() + QStringLiteral("OS_OSO01-3.PDF")));
+    mensagens().limpar();
+    ASSERT_TRUE(Imprime_OS_Grafico(9602, QStringLiteral("PDF"), &arquivo));
+    EXPECT_TRUE(QFileInfo::exists(arquivo));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("Nenhuma impressora preferencial foi definida")));
 }
 
 TEST_F(ImpressaoGraficaOS, FormularioEAnexoDoEmail)

@@ -471,8 +471,9 @@ TEST_F(TelaOS, ProfissionalQueFaltaVemPeloF6)
     }
 }
 
-// "&Quitar O.S." with the date left empty says the date is needed and asks again; a cancel still gives up.
-TEST_F(TelaOS, QuitacaoSemDataPedeAData)
+// "&Quitar O.S." proposes today's date: cancelling the date gives up and leaves the order closed; the proposal taken
+// as it stands settles it.
+TEST_F(TelaOS, QuitacaoPropoeADataDeHoje)
 {
     DocumentoOS d = NovoDocumentoOS(plataforma::hoje(), QTime(10, 0));
     d.vendedor = 1;
@@ -488,20 +489,16 @@ TEST_F(TelaOS, QuitacaoSemDataPedeAData)
     tela.definirBuscaOS([&](const QString&) { return d.chave; });
     const auto status
         = [&] { return telaValor(QStringLiteral("select STATUS from VEN_BASIC where CHAVE_TABELA = ?"), { d.chave }); };
-    mensagens().responder({ RespSim, RespOK });
-    entradas().digitar({});
+    mensagens().responder({ RespSim });
     entradas().cancelar();
     tela.acaoDoCiclo(QStringLiteral("BtnQuitarOS"));
-    ASSERT_EQ(mensagens().registros().size(), 2);
-    EXPECT_EQ(mensagens().registros().last().texto,
-        QStringLiteral("Informe a data da quitação da O.S.|Para desistir da quitação, cancele."));
-    EXPECT_EQ(entradas().registros().size(), 2) << "the date was asked again";
     EXPECT_EQ(status(), QStringLiteral("F"));
 
-    mensagens().responder({ RespSim, RespOK, RespOK });
+    mensagens().responder({ RespSim, RespOK });
     entradas().digitar({});
-    entradas().digitar(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")));
     tela.acaoDoCiclo(QStringLiteral("BtnQuitarOS"));
+    ASSERT_FALSE(entradas().registros().isEmpty());
+    EXPECT_EQ(entradas().registros().last().pedido.inicial, plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Ordem de Serviço quitada com sucesso!"));
     EXPECT_EQ(status(), QStringLiteral("Q"));
     EXPECT_EQ(mensagens().inesperadas(), QStringList());

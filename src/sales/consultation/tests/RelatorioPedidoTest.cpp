@@ -4,6 +4,7 @@
 #include "shared/impressao/ui/RelatorioBandas.h"
 #include "shared/impressoras/Impressoras.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/TextoPdf.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <string>
-#include "testsupport/TextoPdf.h"
 
 namespace pellurix {
 namespace {
@@ -255,7 +255,7 @@ TEST_F(RelatorioPedido, SemImpressoraGraficaNadaSai)
     itens(1);
     definirFonteImpressoras(nullptr);
     mensagens().responder(RespOK);
-    EXPECT_FALSE(Imprime_Pedido_Grafico(9401, QStringLiteral("PDF")));
+    EXPECT_FALSE(Imprime_Pedido_Grafico(9401, QStringLiteral("IMPRESSORA")));
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Nenhuma impressora preferencial foi definida")));
     // A preview needs no printer: both pages reach the screen, without a word about printers.
     struct Tela : SaidaRelatorioGrafico {

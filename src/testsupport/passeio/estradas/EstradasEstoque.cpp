@@ -211,7 +211,7 @@ Desfecho excluirAjuste(ContextoPasso& c)
 
 // The lines typed over on the transfer screen: a quantity changed in the item panel, a line taken out, one of the
 // shop's goods added; each line the panel refuses is told and left as it was.
-QString digitarItens(ContextoPasso& c, estoque::Transferencia& t)
+QString digitarItensDaTransferencia(ContextoPasso& c, estoque::Transferencia& t)
 {
     const estoque::ContextoItens itens { t.cab.origem, t.cab.destino, t.cab.chave,
         estoque::Apelido_Filial(t.cab.origem) };
@@ -273,7 +273,7 @@ Desfecho alterarTransferencia(ContextoPasso& c)
                 + t.cab.pedido + QLatin1Char('.'),
             QStringLiteral("ALTERAR TRANSFERÊNCIA"), oQue);
     t.cab.solicitadoPor = sessao().iCodigoUsuario;
-    const QString mudanca = digitarItens(c, t);
+    const QString mudanca = digitarItensDaTransferencia(c, t);
     if (const auto falha = estoque::Verifica_Filiais_Transferencia(t.cab))
         return recusaDaTela(falha->texto, falha->titulo, oQue);
     c.encontro();
