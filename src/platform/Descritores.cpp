@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 #endif
 
@@ -14,11 +15,11 @@ namespace pellurix::plataforma {
 void socketsNaoHerdados()
 {
 #ifdef Q_OS_LINUX
-    DIR* pasta = opendir("/proc/self/fd");
+    const std::unique_ptr<DIR, int (*)(DIR*)> pasta(opendir("/proc/self/fd"), &closedir);
     if (!pasta)
         return;
-    const int propria = dirfd(pasta);
-    while (const dirent* entrada = readdir(pasta)) {
+    const int propria = dirfd(pasta.get());
+    while (const dirent* entrada = readdir(pasta.get())) {
         char* fim = nullptr;
         const long fd = std::strtol(entrada->d_name, &fim, 10);
         if (fim == entrada->d_name || *fim != '\0' || fd == propria)
@@ -31,7 +32,6 @@ void socketsNaoHerdados()
         if (marcas >= 0 && !(marcas & FD_CLOEXEC))
             fcntl(int(fd), F_SETFD, marcas | FD_CLOEXEC);
     }
-    closedir(pasta);
 #endif
 }
 
