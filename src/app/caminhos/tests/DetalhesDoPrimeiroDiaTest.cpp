@@ -10,14 +10,13 @@
 #include "services/forms/TF_VenOS2.h"
 #include "shared/forms/Componentes.h"
 #include "shell/menu/forms/ComandosMenu.h"
+#include "testsupport/TextoPdf.h"
 #include "testsupport/janelas/JanelaAtiva.h"
 
 #include <QFile>
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -58,10 +57,7 @@ TEST_F(DetalhesDoPrimeiroDia, ImpressaoDiretaDepoisDeGravarAConfiguracao)
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(QLatin1Char('\n')).toStdString();
     const QString pdf = pasta(QStringLiteral("pedido.pdf"));
     ASSERT_TRUE(QFile::exists(pdf)) << "nothing was printed";
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
-    const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString texto = teste::textoDoPdf(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("PED01-1"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("43,80"))) << texto.toStdString();
 }
