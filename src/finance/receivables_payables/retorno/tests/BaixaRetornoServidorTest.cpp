@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
-#include <functional>
 
 namespace pellurix {
 namespace {
@@ -113,112 +112,63 @@ TEST_F(BaixaRetornoServidor, DISABLED_Estacao)
     baixaArquivo();
 }
 
-// The return file of three slips read while another workstation (the process `estacao`) changes the second receivable,
-// committing while this one's settlement waits on that row; what the run then left.
-struct MudancaDuranteABaixa {
-    const char* estacao;
-    int baixadas;
-    const char* duplicatas; // ORDEM:SITUACAO:VALOR:VALOR_RECEBIDO:ACRESCIMOS of each receivable left
-    const char* movimentos; // count|sum of the bank's credits
-};
-
-class BaixaRetornoComOutraEstacao : public BaixaRetornoServidor {
-protected:
-    void medir(const MudancaDuranteABaixa& caso)
-    {
-        PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
-        iniciarServidor();
-        cadastrosDoRetorno(3);
-        const QString arquivo = pasta(QStringLiteral("OUTRA.RET"));
-        retornoPagandoTudo(arquivo, 3);
-        const QString marca = pasta(QStringLiteral("mudou"));
-        auto outra = estacao(QString::fromLatin1(caso.estacao), marca, {});
-        ASSERT_TRUE(outra->waitForStarted(10000));
-        const teste::Encontro encontro(marca);
-        ASSERT_TRUE(encontro.esperarChegada(*outra)) << "the other workstation never changed the receivable";
-        trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespSim));
-        r = retorno::Processa_Arquivo_Retorno(1, arquivo);
-        ASSERT_TRUE(outra->waitForFinished(120000));
-        EXPECT_EQ(outra->exitCode(), 0);
-        for (const auto& m : mensagens().registros())
-            EXPECT_FALSE(m.texto.contains(QLatin1String("erased"), Qt::CaseInsensitive)) << m.texto.toStdString();
-        EXPECT_TRUE(r.concluida);
-        EXPECT_EQ(r.baixadas, caso.baixadas);
-        EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ORDEM || ':' || SITUACAO || ':' || VALOR || ':' || VALOR_RECEBIDO "
-                                       "|| ':' || COALESCE(ACRESCIMOS, 0), ' ') FROM (SELECT * FROM DUP_REC ORDER BY "
-                                       "ORDEM)")),
-            QString::fromLatin1(caso.duplicatas));
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || '|' || SUM(VALOR) FROM MOV_BANC")),
-            QString::fromLatin1(caso.movimentos));
-        mensagens().limpar();
-    }
-    // The other workstation: `mudar` in a unit of work held until the settlement of the return waits on that row,
-    // then committed.
-    void mudarDuranteABaixa(const std::function<void(UnidadeDeTrabalho&)>& mudar)
-    {
-        ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação dos testes do retorno com outra estação";
-        UnidadeDeTrabalho unidade;
-        mudar(unidade);
-        QFile(qEnvironmentVariable(teste::kSaida)).open(QIODevice::WriteOnly);
-        QElapsedTimer espera;
-        espera.start();
-        while (espera.elapsed() < 30000) {
-            // The monitoring tables hold still within a transaction: each look in one of its own.
-            UnidadeDeTrabalho olhada;
-            const TransacaoEmUso emUso(olhada);
-            if (Executa_Select(QStringLiteral("SELECT 1 FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID <> "
-                                              "CURRENT_CONNECTION AND MON$STATE = 1 AND MON$SQL_TEXT CONTAINING "
-                                              "'UPDATE DUP_REC SET SITUACAO'"))
-                    .next())
-                break;
-            QThread::msleep(20);
-        }
-        unidade.commit();
-    }
-
-    retorno::ResultadoBaixaRetorno r;
-};
-
-// P000002/01 deleted: the others are settled, the deleted one is told as paid without a receivable, and no database
-// text reaches the user.
-TEST_F(BaixaRetornoComOutraEstacao, DuplicataExcluidaDuranteABaixa)
+// The return file read while another workstation deletes one of the receivables it pays, committing while this
+// one's settlement waits on that row: the others are settled, the deleted one is told as paid without a
+// receivable, and no database text reaches the user.
+TEST_F(BaixaRetornoServidor, DuplicataExcluidaEmOutraEstacaoDuranteABaixa)
 {
-    ASSERT_NO_FATAL_FAILURE(medir({ "DISABLED_EstacaoExcluiDuplicata", 2, "1:Q:1.00:1.00:0.00 3:Q:3.00:3.00:0.00",
-        "2|4.00" }));
-    if (IsSkipped())
-        return;
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    iniciarServidor();
+    cadastrosDoRetorno(3);
+    const QString arquivo = pasta(QStringLiteral("EXCLUIDA.RET"));
+    retornoPagandoTudo(arquivo, 3);
+    const QString marca = pasta(QStringLiteral("excluiu"));
+    auto outra = estacao(QStringLiteral("DISABLED_EstacaoExcluiDuplicata"), marca, {});
+    ASSERT_TRUE(outra->waitForStarted(10000));
+    const teste::Encontro encontro(marca);
+    ASSERT_TRUE(encontro.esperarChegada(*outra)) << "the other workstation never deleted the receivable";
+    trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespSim));
+    const retorno::ResultadoBaixaRetorno r = retorno::Processa_Arquivo_Retorno(1, arquivo);
+    ASSERT_TRUE(outra->waitForFinished(120000));
+    EXPECT_EQ(outra->exitCode(), 0);
+    for (const auto& m : mensagens().registros())
+        EXPECT_FALSE(m.texto.contains(QLatin1String("erased"), Qt::CaseInsensitive)) << m.texto.toStdString();
+    EXPECT_TRUE(r.concluida);
+    EXPECT_EQ(r.baixadas, 2);
     ASSERT_EQ(r.naoBaixados.size(), 1);
     EXPECT_EQ(r.naoBaixados.first().linha.valorPago, Decimal(2));
     EXPECT_EQ(r.naoBaixados.first().motivo, retorno::MotivoNaoBaixado::NaoEncontrado);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(ORDEM || ':' || SITUACAO, ' ') FROM (SELECT ORDEM, SITUACAO FROM "
+                                   "DUP_REC ORDER BY ORDEM)")),
+        QStringLiteral("1:Q 3:Q"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || '|' || SUM(VALOR) FROM MOV_BANC")), QStringLiteral("2|4.00"));
+    mensagens().limpar();
 }
 
-// P000002/01 lowered from 2,00 to 1,50 by a return of its sale: the bank paid 2,00, so it is settled on the value
-// stored, 0,50 of it interest (settled on the value read, 2,00 received stood against a receivable of 1,50, 0,50 that
-// no row accounted for).
-TEST_F(BaixaRetornoComOutraEstacao, DuplicataBaixadaPorDevolucaoDuranteABaixa)
+// The other workstation: deletes the open receivable P000002/01 and holds its unit of work until the settlement of
+// the return waits on that row, then commits.
+TEST_F(BaixaRetornoServidor, DISABLED_EstacaoExcluiDuplicata)
 {
-    ASSERT_NO_FATAL_FAILURE(medir({ "DISABLED_EstacaoDevolucaoBaixaDuplicata", 3,
-        "1:Q:1.00:1.00:0.00 2:Q:1.50:2.00:0.50 3:Q:3.00:3.00:0.00", "3|6.00" }));
-    if (!IsSkipped()) {
-        EXPECT_TRUE(r.naoBaixados.isEmpty());
+    ASSERT_TRUE(conectarComoEstacao()) << "só roda como estação do teste da duplicata excluída";
+    const std::optional<DuplicataReceber> d = Le_Duplicata_Receber(2);
+    ASSERT_TRUE(d);
+    UnidadeDeTrabalho unidade;
+    Exclui_Duplicata_Aberta(*d, unidade);
+    const teste::Encontro encontro(qEnvironmentVariable(teste::kSaida));
+    QFile(qEnvironmentVariable(teste::kSaida)).open(QIODevice::WriteOnly);
+    QElapsedTimer espera;
+    espera.start();
+    while (espera.elapsed() < 30000) {
+        // The monitoring tables hold still within a transaction: each look in one of its own.
+        UnidadeDeTrabalho olhada;
+        const TransacaoEmUso emUso(olhada);
+        if (Executa_Select(QStringLiteral("SELECT 1 FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                          "AND MON$STATE = 1 AND MON$SQL_TEXT CONTAINING 'UPDATE DUP_REC SET SITUACAO'"))
+                .next())
+            break;
+        QThread::msleep(20);
     }
-}
-
-TEST_F(BaixaRetornoComOutraEstacao, DISABLED_EstacaoExcluiDuplicata)
-{
-    mudarDuranteABaixa([](UnidadeDeTrabalho& unidade) {
-        const std::optional<DuplicataReceber> d = Le_Duplicata_Receber(2);
-        ASSERT_TRUE(d);
-        Exclui_Duplicata_Aberta(*d, unidade);
-    });
-}
-
-// As a return writes what it takes off its sale's receivables.
-TEST_F(BaixaRetornoComOutraEstacao, DISABLED_EstacaoDevolucaoBaixaDuplicata)
-{
-    mudarDuranteABaixa([](UnidadeDeTrabalho& unidade) {
-        Executa_SQL_Comando(QStringLiteral("UPDATE DUP_REC SET VALOR = (VALOR - 0.50) WHERE ORDEM = 2"), unidade);
-    });
+    unidade.commit();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "finance/receivables_payables/boletos/CodigosBoleto.h"
 #include "finance/receivables_payables/retorno/RelatorioRetorno.h"
 #include "finance/receivables_payables/retorno/tests/RetornoTeste.h"
+#include "shared/data/Transacao.h"
 #include "shared/sistema/AndamentoTarefa.h"
 #include "shared/sistema/EscolhaArquivo.h"
 
@@ -683,6 +684,41 @@ TEST_F(BaixaRetorno, FimDeArquivoDataRuimEVendaQuitada)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CHAVE_TABELA || STATUS || COALESCE(DATA_QUITACAO, '-'), ' ') FROM "
                                    "(SELECT * FROM VEN_BASIC ORDER BY CHAVE_TABELA)")),
         QStringLiteral("97Q2024-03-07 98A-"));
+}
+
+// The file pays P000102/01 (50,00) and P000103/01 (20,00); once the first is settled, before the second is, another
+// workstation's return of its sale lowers P000103/01 to 15,00 and commits. The second is settled on the value stored:
+// the 20,00 the bank paid is 15,00 and 5,00 of interest (settled on the value read, 20,00 received stood against a
+// receivable of 15,00, 5,00 that no row accounted for).
+TEST_F(BaixaRetorno, DuplicataBaixadaPorDevolucaoDuranteABaixa)
+{
+    std::optional<UnidadeDeTrabalho> devolucao;
+    definirJanelaAndamento({ [](const QString&, int) {},
+        [&](const QString&, int posicao) {
+            if (posicao != 1 || devolucao)
+                return;
+            devolucao.emplace();
+            Executa_SQL_Comando(QStringLiteral("UPDATE DUP_REC SET VALOR = (VALOR - 5) WHERE ORDEM = 3"), *devolucao);
+            devolucao->commit();
+        },
+        {}, {} });
+    const retorno::ResultadoBaixaRetorno r = processa(gravado({ teste::cabecalho237(),
+                                                          teste::detalhe237({ QStringLiteral("06"),
+                                                              QStringLiteral("P000102/01"), QStringLiteral("102"),
+                                                              QStringLiteral("3"), 5000 }),
+                                                          teste::detalhe237({ QStringLiteral("06"),
+                                                              QStringLiteral("P000103/01"), QStringLiteral("103"),
+                                                              QStringLiteral("0"), 2000 }),
+                                                          teste::trailer237({}) }),
+        { RespSim, RespOK });
+    definirJanelaAndamento({});
+    ASSERT_TRUE(devolucao);
+    EXPECT_EQ(r.baixadas, 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO || ':' || VALOR || ':' || "
+                                   "VALOR_RECEBIDO || ':' || ACRESCIMOS, ' ') FROM (SELECT * FROM DUP_REC WHERE ORDEM "
+                                   "IN (2, 3) ORDER BY ORDEM)")),
+        QStringLiteral("P000102/01:Q:50.00:50.00:0.00 P000103/01:Q:15.00:20.00:5.00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || ':' || SUM(VALOR) FROM MOV_BANC")), QStringLiteral("2:70.00"));
 }
 
 // The run shows the progress window over its paid slips, moved on to the end and closed; the credits take their
