@@ -230,6 +230,18 @@ TEST_F(BaixaPagarMarcadasTest, RecusasDoLote)
                      .baixadas);
     EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Forma de pagamento () inválida."));
     EXPECT_EQ(retrato(), antes);
+    // A bank row of nothing paid is no debit of the account.
+    FormaPagamentoPagar debitoDeZero = formaMarcadas("05 - Débito Automático", "0");
+    debitoDeZero.contaBancaria = QStringLiteral("200");
+    debitoDeZero.documentoBancario = QStringLiteral("DEB0");
+    debitoDeZero.historico = QStringLiteral("FORNECEDORES");
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Baixa_Duplicatas_Pagar_Marcadas(
+        pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "1000"), debitoDeZero }))
+                     .baixadas);
+    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
+        QStringLiteral("O valor da forma de pagamento (05 - Débito Automático) é 0,00: nada sai do banco por ela.")));
+    EXPECT_EQ(retrato(), antes);
 
     executarSql(
         { "INSERT INTO FUNCIONA (CODIGO, NOME, SENHA, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 'X', 1, 'N')" });
