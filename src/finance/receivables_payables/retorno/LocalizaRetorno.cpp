@@ -259,8 +259,7 @@ QString Motivo_Em_Texto(const PagoNaoBaixado& p)
         break;
     case MotivoNaoBaixado::OutroPortador:
         motivo = QStringLiteral("documento ") + p.documento + QStringLiteral(" cobrado pelo portador ")
-            + (p.portador.isEmpty() ? QStringLiteral("(nenhum)") : p.portador)
-            + QStringLiteral(", não por este banco");
+            + (p.portador.isEmpty() ? QStringLiteral("(nenhum)") : p.portador) + QStringLiteral(", não por este banco");
         break;
     case MotivoNaoBaixado::JaQuitado:
         motivo = QStringLiteral("documento ") + p.documento + QStringLiteral(" já quitado")

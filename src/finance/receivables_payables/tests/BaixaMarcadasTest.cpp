@@ -192,10 +192,9 @@ TEST_F(BaixaMarcadasTest, RecusasNaoGravamNada)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE")), QStringLiteral("0"));
 }
 
-// Several clients: what is marked is received whole, with no adjustment; the merge is not offered.
-// The screen loaded 10,00 and 20,00 (30,00 marked); meanwhile a return lowered the second to 15,00, an edit raised it to
-// 25,00, or it was deleted. F7 with 20,00 received and F5 are refused naming what changed, nothing written: settled on
-// the stored values the batch had left a balance of 5,00 where the screen showed 10,00, or of 15,00.
+// The screen loaded 10,00 and 20,00 (30,00 marked); meanwhile a return lowered the second to 15,00, an edit raised it
+// to 25,00, or it was deleted. F7 with 20,00 received and F5 are refused naming what changed, nothing written: settled
+// on the stored values the batch had left a balance of 5,00 where the screen showed 10,00, or of 15,00.
 TEST_F(BaixaMarcadasTest, MarcadaMudadaDesdeATelaRecusada)
 {
     struct Caso {
@@ -203,8 +202,10 @@ TEST_F(BaixaMarcadasTest, MarcadaMudadaDesdeATelaRecusada)
         const char* recusa;
     };
     const Caso casos[] = {
-        { "UPDATE DUP_REC SET VALOR = 15 WHERE ORDEM = 2", "O valor do documento P000002/01 mudou de 20,00 para 15,00" },
-        { "UPDATE DUP_REC SET VALOR = 25 WHERE ORDEM = 2", "O valor do documento P000002/01 mudou de 20,00 para 25,00" },
+        { "UPDATE DUP_REC SET VALOR = 15 WHERE ORDEM = 2",
+            "O valor do documento P000002/01 mudou de 20,00 para 15,00" },
+        { "UPDATE DUP_REC SET VALOR = 25 WHERE ORDEM = 2",
+            "O valor do documento P000002/01 mudou de 20,00 para 25,00" },
         { "DELETE FROM DUP_REC WHERE ORDEM = 2",
             "Um dos documentos marcados foi excluído em outra estação depois que a tela o leu." },
     };
@@ -228,6 +229,7 @@ TEST_F(BaixaMarcadasTest, MarcadaMudadaDesdeATelaRecusada)
     }
 }
 
+// Several clients: what is marked is received whole, with no adjustment; the merge is not offered.
 TEST_F(BaixaMarcadasTest, VariosClientes)
 {
     duplicata(1, "P000001/01", "10.00");

@@ -322,8 +322,8 @@ TEST_F(BaixaPagarMarcadasTest, ValorMudadoEmOutraEstacaoNaPerguntaRecusado)
             outra->commit();
         }));
     mensagens().responder({ RespSim, RespOK });
-    EXPECT_FALSE(Baixa_Duplicatas_Pagar_Marcadas(pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "1000") }))
-                     .baixadas);
+    EXPECT_FALSE(
+        Baixa_Duplicatas_Pagar_Marcadas(pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "1000") })).baixadas);
     EXPECT_TRUE(mensagens().registros().last().texto.contains(
         QStringLiteral("O valor da duplicata NF2 mudou de 200,00 para 150,00 em outra estação.")))
         << mensagens().registros().last().texto.toStdString();

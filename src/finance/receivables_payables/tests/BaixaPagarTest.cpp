@@ -155,8 +155,8 @@ TEST_F(BaixaPagarTest, ValorMudadoEmOutraEstacaoNaPerguntaRecusado)
 {
     duplicataPagar(1, "NF1", "150.00");
     std::optional<UnidadeDeTrabalho> outra;
-    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(QStringLiteral("Confirma a baixa da duplicata?"),
-        [&] {
+    trocarMensagens(
+        std::make_unique<teste::MensagensComOutraEstacao>(QStringLiteral("Confirma a baixa da duplicata?"), [&] {
             outra.emplace();
             Executa_SQL_Comando(QStringLiteral("UPDATE DUP_PAG SET VALOR = 120 WHERE CHAVE_DUP_PAG = 1"), *outra);
             outra->commit();
@@ -166,7 +166,8 @@ TEST_F(BaixaPagarTest, ValorMudadoEmOutraEstacaoNaPerguntaRecusado)
     EXPECT_EQ(mensagens().registros().last().texto,
         QStringLiteral("O valor da duplicata NF1 mudou de 150,00 para 120,00 em outra estação.|Nada foi baixado: "
                        "consulte a duplicata de novo."));
-    EXPECT_EQ(colunaPagar(1, "SITUACAO || ':' || VALOR || ':' || COALESCE(VALOR_PAGO, 0)"), QStringLiteral("A:120.00:0.00"));
+    EXPECT_EQ(
+        colunaPagar(1, "SITUACAO || ':' || VALOR || ':' || COALESCE(VALOR_PAGO, 0)"), QStringLiteral("A:120.00:0.00"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG_TIPO_PGTO")), QStringLiteral("0"));
 }
 

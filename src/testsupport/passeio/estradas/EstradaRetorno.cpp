@@ -99,8 +99,8 @@ std::optional<mes::OcorrenciaTitulo> boletoImpressoAntes(ContextoPasso& c, const
     // The print stored the nosso número without its zeros, its check digit after the hyphen ("90001-0").
     const QString impresso = textoDoCampo(q, 1).trimmed();
     t.nossoNumero = impresso.section(QLatin1Char('-'), 0, 0).right(11).rightJustified(11, QLatin1Char('0'));
-    t.digitoNossoNumero = impresso.contains(QLatin1Char('-')) ? impresso.section(QLatin1Char('-'), 1, 1).left(1)
-                                                              : QStringLiteral("0");
+    t.digitoNossoNumero
+        = impresso.contains(QLatin1Char('-')) ? impresso.section(QLatin1Char('-'), 1, 1).left(1) : QStringLiteral("0");
     t.vencimento = q.value(2).toDate().toString(QStringLiteral("ddMMyy"));
     t.valor = decimalDoCampo(q, 3);
     return mes::OcorrenciaTitulo { t, true, std::nullopt };

@@ -532,14 +532,15 @@ TEST_F(BaixaRetorno, LiquidadaSemValorPagoNaoLancaCreditoDeZero)
         QStringLiteral("0"), 0 };
     abatida.abatimento = 2000;
     const QString caminho = gravado({ teste::cabecalho237(),
-        teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P000102/01"), QStringLiteral("102"),
-            QStringLiteral("3"), 5000 }),
+        teste::detalhe237(
+            { QStringLiteral("06"), QStringLiteral("P000102/01"), QStringLiteral("102"), QStringLiteral("3"), 5000 }),
         teste::detalhe237(abatida), teste::trailer237({}) });
     const retorno::ResultadoBaixaRetorno r = processa(caminho, { RespSim, RespOK });
     EXPECT_EQ(r.baixadas, 2);
-    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO || ':' || VALOR_RECEBIDO || ':' || "
-                                   "DESCONTOS || ':' || COALESCE(NUMERO_LCTO_BANC, 0), ' ') FROM (SELECT * FROM DUP_REC "
-                                   "WHERE ORDEM IN (2, 3) ORDER BY ORDEM)")),
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO || ':' || VALOR_RECEBIDO || ':' || "
+                             "DESCONTOS || ':' || COALESCE(NUMERO_LCTO_BANC, 0), ' ') FROM (SELECT * FROM DUP_REC "
+                             "WHERE ORDEM IN (2, 3) ORDER BY ORDEM)")),
         QStringLiteral("P000102/01:Q:50.00:0.00:") + valor(QStringLiteral("SELECT MIN(CHAVE_MOV_BANC) FROM MOV_BANC"))
             + QStringLiteral(" P000103/01:Q:0.00:20.00:0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || ':' || SUM(VALOR) FROM MOV_BANC")), QStringLiteral("1:50.00"));
@@ -702,15 +703,14 @@ TEST_F(BaixaRetorno, DuplicataBaixadaPorDevolucaoDuranteABaixa)
             devolucao->commit();
         },
         {}, {} });
-    const retorno::ResultadoBaixaRetorno r = processa(gravado({ teste::cabecalho237(),
-                                                          teste::detalhe237({ QStringLiteral("06"),
-                                                              QStringLiteral("P000102/01"), QStringLiteral("102"),
-                                                              QStringLiteral("3"), 5000 }),
-                                                          teste::detalhe237({ QStringLiteral("06"),
-                                                              QStringLiteral("P000103/01"), QStringLiteral("103"),
-                                                              QStringLiteral("0"), 2000 }),
-                                                          teste::trailer237({}) }),
-        { RespSim, RespOK });
+    const retorno::ResultadoBaixaRetorno r
+        = processa(gravado({ teste::cabecalho237(),
+                       teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P000102/01"), QStringLiteral("102"),
+                           QStringLiteral("3"), 5000 }),
+                       teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P000103/01"), QStringLiteral("103"),
+                           QStringLiteral("0"), 2000 }),
+                       teste::trailer237({}) }),
+            { RespSim, RespOK });
     definirJanelaAndamento({});
     ASSERT_TRUE(devolucao);
     EXPECT_EQ(r.baixadas, 2);
