@@ -213,9 +213,11 @@ void gravarAcerto(int chave, const QString& status, bool acertada)
 {
     Repete_Se_Conflito([&] {
         UnidadeDeTrabalho u(QStringLiteral("ACERTO DE NFCE ABANDONADA PARA CONTINGENCIA"));
-        Grava_Status_NF(u, status.isEmpty() ? QVariant() : QVariant(status),
-            Condicao(QStringLiteral(" WHERE CHAVE_TABELA = ? AND NFE_ENVIADA = 'A'"), { chave }),
-            { { QStringLiteral("NFE_ENVIADA"), acertada ? QStringLiteral("X") : QStringLiteral("A") } });
+        const Condicao nota(QStringLiteral(" WHERE CHAVE_TABELA = ?"), { chave });
+        if (acertada)
+            Acerta_NFC_Abandonadas(u, status, nota);
+        else
+            Grava_Status_NF(u, QVariant(), Condicao(nota.sql + QStringLiteral(" AND NFE_ENVIADA = 'A'"), nota.valores));
         u.commit(QStringLiteral("ACERTOU NFCE ABANDONADA PARA CONTINGENCIA"));
     });
 }

@@ -195,12 +195,7 @@ bool InutilizacaoNFCe::Inutilizar(const CamposInutilizacaoNFCe& campos)
     // is sent once more, which it answers as already voided when it did; a number is never left voided there and free
     // here.
     if (enviar() && enviar()) {
-        ExibeMsg(QStringLiteral("A SEFAZ não respondeu à inutilização")
-                + (falhaDeConexao.isEmpty() ? QString() : QStringLiteral(" (") + falhaDeConexao + QLatin1Char(')'))
-                + QStringLiteral(
-                    ": a numeração pode ter sido inutilizada.||Inutilize a mesma faixa novamente: se a SEFAZ já "
-                    "a tiver inutilizado, ela será registrada no sistema."),
-            kTitulo, MsgErro);
+        ExibeMsg(Texto_Inutilizacao_Sem_Resposta(falhaDeConexao), kTitulo, MsgErro);
         return false;
     }
 
@@ -245,7 +240,7 @@ bool InutilizacaoNFCe::Inutilizar(const CamposInutilizacaoNFCe& campos)
 
 // The authority holds no note of a voided number: every NFC document of the branch and series in the range that it
 // never took (a refused note whose number was passed over, the one of the opening, a note issued offline or sent
-// without an answer, whose number the user chose to void) is voided now. An abandoned one keeps its own settling.
+// without an answer, whose number the user chose to void) is voided now.
 void InutilizacaoNFCe::marcarInutilizadas(const CamposInutilizacaoNFCe& campos, UnidadeDeTrabalho& unidade)
 {
     bool ok1 = false, ok2 = false;
@@ -253,13 +248,18 @@ void InutilizacaoNFCe::marcarInutilizadas(const CamposInutilizacaoNFCe& campos, 
     const int fim = campos.nfFinal.trimmed().toInt(&ok2);
     if (!ok1 || !ok2 || fim < inicio)
         return;
+    const QString naFaixa = QStringLiteral(
+        " WHERE CHAVE_TABELA IN (SELECT B.CHAVE_TABELA FROM VEN_BASIC B WHERE B.TIPO_DOC = 'NFC' AND B.FILIAL = ? AND "
+        "B.SERIE_NF = ? AND B.NR_NF BETWEEN ? AND ?)");
+    const QVariantList faixa { m_filial, Somente_Digitos(campos.serie).toInt(), inicio, fim };
+    // A note left for its contingency copy is settled as the copy's send would settle it, its number voided: the
+    // authority never voids a number it holds a note of. Its sale names the copy already.
+    Acerta_NFC_Abandonadas(unidade, QStringLiteral("102"), Condicao(naFaixa, faixa));
     // A document stored voided already (the record of a number, another workstation's voiding of the same range) is
     // left as it is.
-    const QString inutilizadas = QStringLiteral(
-        " WHERE CHAVE_TABELA IN (SELECT B.CHAVE_TABELA FROM VEN_BASIC B WHERE B.TIPO_DOC = 'NFC' AND B.FILIAL = ? AND "
-        "B.SERIE_NF = ? AND B.NR_NF BETWEEN ? AND ?) AND COALESCE(NFE_ENVIADA, '') <> 'A' AND COALESCE(STATUS_NF, '') "
-        "NOT IN ('100', '150', '101', '135', '151', '155', '110', '205', '301', '302', '303', '102')");
-    const QVariantList faixa { m_filial, Somente_Digitos(campos.serie).toInt(), inicio, fim };
+    const QString inutilizadas = naFaixa
+        + QStringLiteral(" AND COALESCE(NFE_ENVIADA, '') <> 'A' AND COALESCE(STATUS_NF, '') NOT IN ('100', '150', "
+                         "'101', '135', '151', '155', '110', '205', '301', '302', '303', '102')");
     // A voided note is no note of its sale any more: the sale that names it may be issued anew.
     QList<int> notas;
     {

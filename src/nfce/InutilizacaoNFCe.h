@@ -44,7 +44,8 @@ public:
 
     // Asks the authority to void the range with the branch's CNPJ. Granted (102, or 206/256/563: the range is
     // already voided): the range is recorded for the branch and series, every NFC document of them in the range that
-    // the authority never took (the one of the opening among them) is marked voided, the success box is shown and
+    // the authority never took (the one of the opening among them, and one left for its contingency copy, which is
+    // settled so) is marked voided, the success box is shown and
     // the answer is true. Any other answer is told and recorded nowhere. Checks the fields first, and refuses (before
     // asking, and again when recording) a range holding a number of a note issued offline and not yet sent, other
     // than the one of the opening. A granted voiding that could not be recorded is told so, and answers false.

@@ -163,6 +163,12 @@ void Marca_NFC_Abandonada(TDescTransacao& unidade, int chaveNFCe)
     Acompanha_Vinculo_Pedido_NFCe(unidade, chaveNFCe);
 }
 
+void Acerta_NFC_Abandonadas(TDescTransacao& unidade, const QString& status, const Condicao& quais)
+{
+    Grava_Status_NF(unidade, status, Condicao(quais.sql + QStringLiteral(" AND NFE_ENVIADA = 'A'"), quais.valores),
+        { { QStringLiteral("NFE_ENVIADA"), QStringLiteral("X") } });
+}
+
 QString Vinculo_NFCe(int filial, int numero)
 {
     return QStringLiteral("NFC%1-%2").arg(filial, 2, 10, QLatin1Char('0')).arg(numero);

@@ -14,6 +14,7 @@ class TDfxNFe;
 namespace pellurix {
 
 struct TDescTransacao;
+struct Condicao;
 
 struct StatusRetornoNFCe {
     QString cStat, xMotivo;
@@ -53,6 +54,10 @@ void Acompanha_Vinculo_Pedido_NFCe(TDescTransacao& unidade, int chaveNFCe, const
 // a key the authority took, the note cancelled) by the contingency's settling, and the manager lists it to void; an
 // unknown outcome's status ("103") goes with it, and its order may have another note. In the caller's unit.
 void Marca_NFC_Abandonada(TDescTransacao& unidade, int chaveNFCe);
+// The abandoned NFC documents ("A") among those `quais` picks (" WHERE ..." over VEN_NF, with its values) settled: the
+// status the authority's word gives them ("102", their number voided; a cancellation's) and "X", a used number no
+// longer waiting. One settled meanwhile (no longer "A") is left as it stands. In the caller's unit.
+void Acerta_NFC_Abandonadas(TDescTransacao& unidade, const QString& status, const Condicao& quais);
 
 // "NFC" + branch (two digits) + "-" + number, and that + "-" + the NFC document's key.
 QString Vinculo_NFCe(int filial, int numero);

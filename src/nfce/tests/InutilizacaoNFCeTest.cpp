@@ -1,11 +1,14 @@
 #include "nfce/InutilizacaoNFCe.h"
 
 #include "nfce/CloneNFC.h"
+#include "nfce/ContingenciaOffline.h"
+#include "nfce/SalvaDadosNFCe.h"
 #include "nfce/ServicosSefazNFCe.h"
 #include "nfce/tests/SefazNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/Transacao.h"
 #include "testsupport/OutraConexao.h"
 
 #include <QDir>
@@ -154,6 +157,39 @@ TEST_F(InutilizacaoNFCeTest, NotaNuncaRecebidaTemONumeroInutilizadoComEla)
             QString::fromLatin1(c.vinculo));
         EXPECT_EQ(registrosInutilizacao(), 0) << "the note holding the number stands for it";
         ++chave;
+    }
+}
+
+// A note left for its contingency copy (sent, no answer; the copy issued offline with the next number) holds a number
+// the manager lists to void: the user voids it from its row, or types it while another workstation makes the copy.
+// Granted, the authority holds no note of that number: the note is settled voided as the copy's send would settle it,
+// no longer waiting, its sale keeps naming the copy, and the copy's send asks nothing more of it.
+TEST_F(InutilizacaoNFCeTest, NotaDeixadaParaAContingenciaTemONumeroInutilizado)
+{
+    for (const bool daLinha : { true, false }) {
+        SCOPED_TRACE(daLinha);
+        const int nota = daLinha ? 7101 : 7111;
+        const int pedido = nota + 1000;
+        const int numero = daLinha ? 80 : 85;
+        pedidoComNFC(pedido, nota, numero, QString());
+        {
+            UnidadeDeTrabalho u;
+            Marca_NFC_Abandonada(u, nota);
+            u.commit();
+        }
+        nfcDoPedido(pedido, nota + 1, numero + 1, QStringLiteral("-50"));
+        const QString aberta = daLinha ? QString::number(nota) : QString();
+        InutilizacaoNFCe inutilizacao(aberta);
+        mensagens().responder(RespOK);
+        EXPECT_TRUE(inutilizacao.Inutilizar(Campos_Iniciais_Inutilizacao_NFCe(QString::number(numero), aberta)));
+        EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_NF || '|' || NFE_ENVIADA FROM VEN_NF WHERE CHAVE_TABELA = ?"),
+                      { nota }),
+            QStringLiteral("102|X"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { pedido }),
+            QStringLiteral("NFC01-%1").arg(numero + 1));
+        const qsizetype pedidos = sefaz->chamadas().count(QStringLiteral("NFeInutilizacao4"));
+        Acerta_NFCe_Abandonada(nota);
+        EXPECT_EQ(sefaz->chamadas().count(QStringLiteral("NFeInutilizacao4")), pedidos);
     }
 }
 

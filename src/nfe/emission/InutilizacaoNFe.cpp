@@ -137,20 +137,29 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
     const QString cnpj
         = dfe::DocumentoSemMascara(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), QString::number(filial)));
     QString retorno;
-    const QString devolvido = TConfigNFE_DFX::InutilizarNumeracaoDFX(campos.ano, campos.justificativa.toUpper(),
-        campos.serie, campos.nfInicial, campos.nfFinal, campos.modelo, cnpj, retorno);
-    if (retorno.isEmpty())
-        retorno = devolvido;
-    if (!pedido(origem))
-        retornoNF = retorno;
-    resposta << retorno;
     QString parte;
-    Extrai_Texto_Entre(QStringLiteral("<retInutNFe "), QStringLiteral("</retInutNFe>"), retorno, parte);
     const auto tag = [&parte](const char* nome) {
         QString v;
         Le_Tag_XML(QLatin1String(nome), parte, v);
         return v;
     };
+    QString devolvido;
+    const auto pedir = [&] {
+        retorno.clear();
+        devolvido = TConfigNFE_DFX::InutilizarNumeracaoDFX(campos.ano, campos.justificativa.toUpper(), campos.serie,
+            campos.nfInicial, campos.nfFinal, campos.modelo, cnpj, retorno);
+        if (retorno.isEmpty())
+            retorno = devolvido;
+        resposta << retorno;
+        parte.clear();
+        Extrai_Texto_Entre(QStringLiteral("<retInutNFe "), QStringLiteral("</retInutNFe>"), retorno, parte);
+        return Desfecho_Inutilizacao(tag("cStat").trimmed()) == DesfechoSefaz::Incerto;
+    };
+    // No status back leaves the voiding unknown: the authority may have voided the range. The same request is sent once
+    // more, which it answers as voided when it did; a number is never left voided there and free here.
+    const bool semResposta = pedir() && pedir();
+    if (!pedido(origem))
+        retornoNF = retorno;
     const std::pair<const char*, const char*> linhas[] = { { "- Motivo................: ", "xMotivo" },
         { "- Ambiente..............: ", "tpAmb" }, { "- Status................: ", "cStat" },
         { "- Nr Inicial cancelado..: ", "nNFIni" }, { "- Nr Final cancelado....: ", "nNFFin" },
@@ -160,6 +169,10 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
         { "- Data/Hora Recebimento.: ", "dhRecbto" }, { "- Aplicação.............: ", "verAplic" } };
     for (const auto& [rotulo, nome] : linhas)
         resposta << t(rotulo) + tag(nome);
+    if (semResposta) {
+        ExibeMsg(Texto_Inutilizacao_Sem_Resposta(devolvido), kTitulo, MsgErro);
+        return r;
+    }
     const QString status = tag("cStat").trimmed();
     const QString motivo = tag("xMotivo");
     r.sucesso = Desfecho_Inutilizacao(status) == DesfechoSefaz::Feito;

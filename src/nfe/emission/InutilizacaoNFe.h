@@ -40,8 +40,9 @@ struct ResultadoInutilizacao {
     bool atualizarGerenciador = false; // the manager's list must be rebuilt
 };
 
-// "Inutilizar": checks, question, the request, the reply lines into `resposta` (mmoResposta) and, on success,
-// the local record; the reply text itself into `retornoNF` (the entry form's memo, manager runs only).
+// "Inutilizar": checks, question, the request (sent once more when no status came back; twice without one, the user
+// is told the range may be voided), the reply lines into `resposta` (mmoResposta) and, on success, the local record;
+// the reply text itself into `retornoNF` (the entry form's memo, manager runs only).
 ResultadoInutilizacao Inutiliza_Numeracao_NFe(
     CamposInutilizacao campos, const OrigemInutilizacao& origem, QStringList& resposta, QString& retornoNF);
 

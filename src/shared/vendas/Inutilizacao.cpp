@@ -147,6 +147,14 @@ QString numeroRegistroInutilizacao(int filial, qint64 numero)
         + QStringLiteral("%1-%2").arg(filial, 2, 10, QLatin1Char('0')).arg(numero);
 }
 
+QString Texto_Inutilizacao_Sem_Resposta(const QString& falha)
+{
+    return QStringLiteral("A SEFAZ não respondeu à inutilização")
+        + (falha.isEmpty() ? QString() : QStringLiteral(" (") + falha + QLatin1Char(')'))
+        + QStringLiteral(": a numeração pode ter sido inutilizada.||Inutilize a mesma faixa novamente: se a SEFAZ já a "
+                         "tiver inutilizado, ela será registrada no sistema.");
+}
+
 ComandoSql Monta_Insert_VenBasic_Inutilizacao(
     qint64 numero, int chave, const QString& tipo, const QString& tipoVinculo, int filial, int serie)
 {

@@ -24,6 +24,10 @@ struct ComandoSql {
 // "INUTILIZAR02-11".
 QString numeroRegistroInutilizacao(int filial, qint64 numero);
 
+// What the voiding screens tell when a request sent twice brought no status back (`falha`: the transport's text, when
+// it gave one): the range may be voided, and voiding it again records it when it is.
+QString Texto_Inutilizacao_Sem_Resposta(const QString& falha);
+
 // The VEN_BASIC row of a voided number: type "NF" or "NFC", link type "INF" or "INC", the issuing branch
 // and the series voided.
 ComandoSql Monta_Insert_VenBasic_Inutilizacao(

@@ -687,6 +687,48 @@ TEST_F(PosEmissaoNFe, InutilizacaoDeNFFeitaDePedidoDevolveAsContasAoPedido)
         QStringLiteral("PED01-9/01:A:30.00"));
 }
 
+// The authority voids a skipped number and its answer is lost: the same request goes once more, is answered as voided,
+// and the number is recorded. When no answer comes at all nothing is recorded, the user is told the number may be
+// voided (never a bare "ERRO"), and voiding it again once the authority answers records it.
+TEST_F(PosEmissaoNFe, InutilizacaoComRespostaPerdidaPerguntaDeNovo)
+{
+    const OrigemInutilizacao origem;
+    CamposInutilizacao campos = Campos_Iniciais_Inutilizacao(origem);
+    campos.justificativa = QStringLiteral("QUINZE CARACTER");
+    QStringList resposta;
+    QString retornoNF;
+    const auto registros = [this](const char* numero) {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM VEN_BASIC WHERE NR_PED_ORC_OS = 'INUTILIZAR01-%1'")
+                .arg(QLatin1String(numero)));
+    };
+    const auto pedidos = [this] { return sefaz->chamadas().count(QStringLiteral("NFeInutilizacao4")); };
+    SefazTeste::Roteiro perdida;
+    perdida.falha = SefazTeste::Falha::ProcessarSemResponder;
+    perdida.vezesFalha = 1;
+    sefaz->roteirizar(perdida);
+    campos.nfInicial = campos.nfFinal = QStringLiteral("160");
+    qsizetype antes = pedidos();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso);
+    EXPECT_EQ(registros("160"), 1);
+    EXPECT_EQ(pedidos() - antes, 2);
+
+    perdida.vezesFalha = 0; // every answer lost
+    sefaz->roteirizar(perdida);
+    campos.nfInicial = campos.nfFinal = QStringLiteral("161");
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A SEFAZ não respondeu à inutilização")));
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("ERRO: ")));
+    EXPECT_TRUE(sefaz->inutilizado(kCnpj, 55, 1, 161));
+    EXPECT_EQ(registros("161"), 0);
+    sefaz->roteirizar({});
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_TRUE(Inutiliza_Numeracao_NFe(campos, origem, resposta, retornoNF).sucesso);
+    EXPECT_EQ(registros("161"), 1);
+}
+
 // The skipped number's record and the selected NF's mark are one unit: the mark refused keeps no record either, and
 // the user is told that the authority accepted what the system did not record.
 TEST_F(PosEmissaoNFe, InutilizacaoQueFalhaNoBancoNaoGuardaNada)
