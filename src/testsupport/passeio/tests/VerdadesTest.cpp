@@ -124,6 +124,13 @@ const Grupo kNotas {
         "ORIGEM_TIPO_DOC, CANCELADO) VALUES (222, 'NF', 'NF01-6', 1, 1, 6, 'PED01-220', 'PED', 'N')",
         "INSERT INTO VEN_NF (CHAVE_TABELA, CHAVE_NFE, STATUS_NF, NATUREZA_OP) VALUES (222, "
         "'53310311222333000181550010000000061000000061', '100', 5.929)",
+        // PED01-250 is being received at a till with its coupon: the coupon's document names the till's connection,
+        // which links it once the coupon is out and the receipt recorded.
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, STATUS, VENDA, CANCELADO, RECEBIDO, "
+        "CONEXAO_RECEBIMENTO) VALUES (250, 'PED', 'PED01-250', 1, 'F', 'S', 'N', 'P', 777)",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, NR_CUPOM_FISCAL, ORIGEM_DOC, "
+        "ORIGEM_TIPO_DOC, CANCELADO, CONEXAO_RECEBIMENTO) VALUES (251, 'ECF', 'ECF01-78-251', 1, '78', 'PED01-250', "
+        "'PED', 'N', 777)",
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, SERIE_NF, NR_NF, CANCELADO) VALUES "
         "(213, "
         "'NF', 'INUTILIZAR01-7', 1, 1, 7, 'N')",
@@ -494,9 +501,13 @@ const Grupo kDescontos {
 
 // The month's sales, as each report must count them: PED01-800 of 90,00 (goods of 100,00, 10,00 of discount within
 // its seller's band, cash), sold by employee 2, who earns 2 % on the cash plan up to 10 % of discount: 1,80.
+// PED01-801 of 9,00, goods of 10,59 with 15 % typed (1,59 off, which is 15,01 % of the goods in cents), sold by
+// employee 3, who earns 2 % up to 15 %: the discount he gave is in his band, 0,18.
 const Grupo kRelatorios {
     { "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, CODIGO_GRUPO, ESTOQUE_ATUAL_FILIAL1) VALUES ('R1', "
-      "'R1', 'RELOGIO', 'P', 1, 1)" },
+      "'R1', 'RELOGIO', 'P', 1, 1)",
+        "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, CODIGO_GRUPO, ESTOQUE_ATUAL_FILIAL1) VALUES ('R2', "
+        "'R2', 'PULSEIRA', 'P', 1, 1)" },
     {
         "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, VENDEDOR) VALUES (2, 'VENDEDOR 2', 1, 'N', 'S')",
         "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, DESCONTO_MAXIMO_DE, "
@@ -509,6 +520,17 @@ const Grupo kRelatorios {
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 0 WHERE CODIGO = 'R1'",
         "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (800, 1, "
         "1, 90, 90, 0)",
+        "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, VENDEDOR) VALUES (3, 'VENDEDOR 3', 1, 'N', 'S')",
+        "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, DESCONTO_MAXIMO_DE, "
+        "DESCONTO_MAXIMO_ATE, COMISSAO) VALUES (3, 1, 1, 0, 15, 2)",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, STATUS, "
+        "VENDA, CANCELADO, CODIGO_VENDEDOR, DESCONTO_VALOR, DESCONTO_PERCENT, DESCONTO_TOTAL_VR, VR_TOTAL_LIQUIDO, "
+        "TROCO) VALUES (801, 'PED', 'PED01-801', 1, 1, '2031-03-11', 'F', 'S', 'N', 3, 0, 15, 1.59, 9, 0)",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
+        "VALOR_TOTAL_COM_DESCONTO) VALUES (801, 1, 'R2', 1, 10.59, 10.59, 9)",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 0 WHERE CODIGO = 'R2'",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (801, 1, "
+        "1, 9, 9, 0)",
     },
     {},
     {},
@@ -614,6 +636,16 @@ const Caso kCasos[] = {
     { "VendaApontaOutraNota", &kNotas, "notas.uma_viva_por_venda",
         { "UPDATE VEN_BASIC SET VINCULO_DOC = 'NFC01-2' WHERE CHAVE_TABELA = 200" },
         "venda PED01-200 aponta NFC NFC01-2, mas sua nota viva é NFC01-1-201" },
+    { "CupomRecebidoSemVinculo", &kNotas, "notas.uma_viva_por_venda",
+        { "UPDATE VEN_BASIC SET RECEBIDO = 'S', CONEXAO_RECEBIMENTO = NULL WHERE CHAVE_TABELA IN (250, 251)" },
+        "venda PED01-250 aponta  , mas sua nota viva é ECF01-78-251" },
+    { "CupomDeOutroCaixaSemVinculo", &kNotas, "notas.uma_viva_por_venda",
+        { "UPDATE VEN_BASIC SET CONEXAO_RECEBIMENTO = 778 WHERE CHAVE_TABELA = 250" },
+        "venda PED01-250 aponta  , mas sua nota viva é ECF01-78-251" },
+    { "CupomEmRecebimentoAoLadoDaNFCe", &kNotas, "notas.uma_viva_por_venda",
+        { "UPDATE VEN_BASIC SET RECEBIDO = 'P', CONEXAO_RECEBIMENTO = 777 WHERE CHAVE_TABELA = 200",
+            "UPDATE VEN_BASIC SET ORIGEM_DOC = 'PED01-200' WHERE CHAVE_TABELA = 251" },
+        "venda PED01-200 com 2 notas vivas: NFC01-1-201, ECF01-78-251" },
     { "VendaCanceladaComNFeViva", &kNotas, "notas.venda_e_nota_juntas",
         { "UPDATE VEN_BASIC SET CANCELADO = 'S', VENDA = 'N' WHERE CHAVE_TABELA = 210" },
         "venda PED01-210 cancelada com a nota NF01-5 viva" },

@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 
 namespace pellurix::passeio {
 
@@ -52,6 +53,7 @@ QString notasDasVendas()
 }
 
 struct NotaViva {
+    qint64 chave = 0;
     QString tipo;
     QString numero; // NR_PED_ORC_OS
     QString vinculo; // what the sale's link must read: NFC01-12, NF01-7, the coupon's number
@@ -62,6 +64,8 @@ struct VendaComNotas {
     QString numero;
     bool cancelada = false;
     QString tipoVinculo, vinculo; // VINCULO_TIPO_DOC, VINCULO_DOC
+    QString recebido; // RECEBIDO: "P" while a till receives it with its coupon
+    QString conexaoRecebimento; // CONEXAO_RECEBIMENTO: that till's connection
     QList<NotaViva> notas;
 };
 
@@ -72,9 +76,9 @@ QList<VendaComNotas> vendasComNotasVivas()
 {
     QList<VendaComNotas> vendas;
     for (const Linha& l : linhas(QStringLiteral(
-             "SELECT S.CHAVE_TABELA, S.NR_PED_ORC_OS, COALESCE(S.CANCELADO, 'N'), S.VINCULO_TIPO_DOC, S.VINCULO_DOC "
-             "FROM "
-             "VEN_BASIC S WHERE S.TIPO_DOC IN ('PED', 'OS') AND (S.VINCULO_TIPO_DOC IN ('NF', 'NFC', 'ECF') OR "
+             "SELECT S.CHAVE_TABELA, S.NR_PED_ORC_OS, COALESCE(S.CANCELADO, 'N'), S.VINCULO_TIPO_DOC, S.VINCULO_DOC, "
+             "S.RECEBIDO, S.CONEXAO_RECEBIMENTO FROM VEN_BASIC S WHERE S.TIPO_DOC IN ('PED', 'OS') AND "
+             "(S.VINCULO_TIPO_DOC IN ('NF', 'NFC', 'ECF') OR "
              "S.CHAVE_TABELA IN (SELECT P.VENDA %1)) ORDER BY S.CHAVE_TABELA")
                                      .arg(notasDasVendas()))) {
         VendaComNotas v;
@@ -82,11 +86,13 @@ QList<VendaComNotas> vendasComNotasVivas()
         v.cancelada = texto(l.at(2)) == QLatin1String("S");
         v.tipoVinculo = texto(l.at(3));
         v.vinculo = texto(l.at(4));
+        v.recebido = texto(l.at(5));
+        v.conexaoRecebimento = texto(l.at(6));
         for (const NotaDaVenda& n :
             Notas_Da_Venda(l.at(0).toLongLong(), v.numero, v.tipoVinculo, v.vinculo, FamiliaNota::Mercadorias)) {
             // The NF-e covering the coupon stands beside it: notas.uma_viva_por_venda_com_cupom looks at it.
             if (n.viva && !n.deCupom)
-                v.notas << NotaViva { n.tipo, n.identificacao, n.vinculo() };
+                v.notas << NotaViva { n.chave, n.tipo, n.identificacao, n.vinculo() };
         }
         if (!v.notas.isEmpty())
             vendas << v;
@@ -94,22 +100,49 @@ QList<VendaComNotas> vendasComNotasVivas()
     return vendas;
 }
 
+// The coupon of a sale a till is receiving: its document names the till's connection that claimed the sale, and the
+// till links it only once the coupon is out of its printer and the receipt recorded. A till that died there leaves it
+// so until it is started again and takes its claim over (recording the receipt with the coupon its printer went past,
+// or cancelling the document when none came out): what came out is known to that printer alone.
+bool cupomEmRecebimento(const VendaComNotas& v, const NotaViva& cupom)
+{
+    return cupom.tipo == QLatin1String("ECF") && v.recebido == QLatin1String("P") && !v.conexaoRecebimento.isEmpty()
+        && texto(valor(
+               QStringLiteral("SELECT CONEXAO_RECEBIMENTO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { cupom.chave }))
+        == v.conexaoRecebimento;
+}
+
+// The sale's notes as its link must name them: a coupon in receipt is not among them yet, alone or beside the earlier
+// coupon it is to replace (a re-print); beside another kind of note it is one note too many.
+QList<NotaViva> notasDoVinculo(const VendaComNotas& v)
+{
+    QList<NotaViva> notas = v.notas;
+    const bool soCupons
+        = std::all_of(notas.cbegin(), notas.cend(), [](const NotaViva& n) { return n.tipo == QLatin1String("ECF"); });
+    if (soCupons)
+        notas.removeIf([&](const NotaViva& n) { return cupomEmRecebimento(v, n); });
+    return notas;
+}
+
 // A sale has at most one live fiscal note of any kind, and names the one it has.
 QStringList conferirUmaNotaVivaPorVenda()
 {
     QStringList falhas;
     for (const VendaComNotas& v : vendasComNotasVivas()) {
-        if (v.notas.size() > 1) {
+        const QList<NotaViva> notas = notasDoVinculo(v);
+        if (notas.size() > 1) {
             QStringList nomes;
-            for (const NotaViva& n : v.notas)
+            for (const NotaViva& n : notas)
                 nomes << n.numero;
             falhas << QStringLiteral("venda %1 com %2 notas vivas: %3")
                           .arg(v.numero)
-                          .arg(v.notas.size())
+                          .arg(notas.size())
                           .arg(nomes.join(QStringLiteral(", ")));
             continue;
         }
-        const NotaViva& viva = v.notas.first();
+        if (notas.isEmpty())
+            continue;
+        const NotaViva& viva = notas.first();
         if (v.tipoVinculo != viva.tipo || v.vinculo != viva.vinculo)
             falhas << QStringLiteral("venda %1 aponta %2 %3, mas sua nota viva é %4")
                           .arg(v.numero, v.tipoVinculo, v.vinculo, viva.numero);

@@ -249,10 +249,24 @@ private:
     QMap<std::pair<int, int>, QList<Faixa>> m_faixas;
 };
 
-// What each sale earns its seller: each payment line's share at the seller's rate for the line's plan and the sale's
-// discount (its goods' discount over their total), the change handed back taken from the first cash line, to the
-// cent once per sale. Sales whose goods came back, and sales with goods of a commission group, are left out (their
-// lines and rates follow rules of their own).
+// The discount a sale was given, in per cent, as it recorded it: the percentage and the value typed, over what was
+// left to pay. Not its cents over its goods: 15 % of 24,90 is 3,74 off, still 15 % and not 15,02 %, and the seller's
+// band holds the discount he gave.
+Decimal descontoDado(const Decimal& liquido, const Decimal& descontoValor, const Decimal& descontoPercentual)
+{
+    if (liquido.isZero() || (liquido + descontoValor).isZero())
+        return {};
+    if (descontoPercentual >= kCemRelatorios)
+        return kCemRelatorios;
+    const Decimal pago = (liquido * (kCemRelatorios - descontoPercentual))
+                             .dividido(liquido + descontoValor, 10, Arredondamento::MeioParaCima);
+    return (kCemRelatorios - pago).arredondado(2, Arredondamento::MeioParaCima);
+}
+
+// What each sale earns its seller: each payment line's share at the seller's rate for the line's plan and the
+// discount the sale was given, the change handed back taken from the first cash line, to the cent once per sale.
+// Sales whose goods came back, and sales with goods of a commission group, are left out (their lines and rates follow
+// rules of their own).
 QMap<qint64, Decimal> comissoesEsperadas(const QMap<qint64, VendaDoLivro>& vendas)
 {
     QSet<qint64> deFora;
@@ -271,17 +285,13 @@ QMap<qint64, Decimal> comissoesEsperadas(const QMap<qint64, VendaDoLivro>& venda
     for (const VendaDoLivro& v : vendas) {
         if (deFora.contains(v.chave) || v.vendedor <= 0)
             continue;
-        const Linha base
-            = linhas(QStringLiteral("SELECT B.DESCONTO_TOTAL_VR, COALESCE(B.TROCO, 0), (SELECT SUM(I.VALOR_TOTAL) "
-                                    "FROM VEN_ITENS I WHERE I.CHAVE_TABELA = B.CHAVE_TABELA) FROM VEN_BASIC B "
-                                    "WHERE B.CHAVE_TABELA = ?"),
-                { v.chave })
-                  .value(0);
-        const Decimal bruto = decimal(base.value(2));
-        const Decimal desconto = bruto > Decimal()
-            ? (decimal(base.value(0)) * kCemRelatorios).dividido(bruto, 2, Arredondamento::MeioParaCima)
-            : Decimal();
-        Decimal troco = decimal(base.value(1));
+        const Linha base = linhas(QStringLiteral("SELECT COALESCE(B.TROCO, 0), COALESCE(B.DESCONTO_VALOR, 0), "
+                                                 "COALESCE(B.DESCONTO_PERCENT, 0) FROM VEN_BASIC B WHERE "
+                                                 "B.CHAVE_TABELA = ?"),
+            { v.chave })
+                               .value(0);
+        const Decimal desconto = descontoDado(v.liquido, decimal(base.value(1)), decimal(base.value(2)));
+        Decimal troco = decimal(base.value(0));
         Decimal comissao;
         for (const Linha& p : linhas(QStringLiteral("SELECT CODIGO_PLANO, COALESCE(VR_LIQ_PECAS, 0) + "
                                                     "COALESCE(VR_LIQ_SERV, 0) FROM VEN_PLANO WHERE CHAVE_TABELA = ? "
