@@ -76,6 +76,23 @@ bool receberCupom(int chave, const QDate& emissao, const QString& tipoDoc)
     return true;
 }
 
+// The printed coupon's number on its document and on the order's link, whatever the receipt does next: the document
+// was made before the printer numbered the coupon. A failure is told; the coupon stands all the same.
+void numerarCupomImpresso(int chave)
+{
+    const QString numero = QString::number(ECF_NumeroCupom());
+    try {
+        UnidadeDeTrabalho unidade(QStringLiteral("Numeracao do cupom fiscal impresso"));
+        Numera_Cupom_Fiscal(chave, numero, unidade);
+        unidade.commit();
+    } catch (const std::exception& e) {
+        ExibeMsg(QStringLiteral("O cupom fiscal %1 foi impresso, mas o seu número não foi gravado no documento.|")
+                    .arg(numero)
+                + textoDoErro(e),
+            kEmissao, MsgErro);
+    }
+}
+
 // The remote sale read with its retries: after four failures in a row the operator decides.
 bool lerVendaRemota(BaseRemotaVenda& base, int chave, VendaRemotaLida& venda)
 {
@@ -139,6 +156,7 @@ bool EmissaoCupomFiscal_TEF(int& chave, int rede, const QString& tipoDoc)
     cupom.telaPedido = true;
     if (!imprimirCupomTef(cupom))
         return false;
+    numerarCupomImpresso(documento);
     return receberCupom(documento, lido.emissao, tipoDoc);
 }
 
