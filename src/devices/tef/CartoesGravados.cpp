@@ -11,8 +11,8 @@
 namespace pellurix::tef {
 
 namespace {
-const QStringList kCabecalho
-    = { QStringLiteral("Arquivo de transacoes confirmadas TEF."), QStringLiteral("Alocamento de varias formas de pagamento") };
+const QStringList kCabecalho = { QStringLiteral("Arquivo de transacoes confirmadas TEF."),
+    QStringLiteral("Alocamento de varias formas de pagamento") };
 const QString kSecao = QStringLiteral("DadosTransacao");
 
 QStringList bloco(const TransacaoGravada& t)

@@ -204,8 +204,8 @@ int TEF_ImprimeComprovante(int, const QString& numeroCupom, bool impressoraFisca
         return ok ? 1 : 0;
     }
     if (!ECF_AvaliaRetorno())
-        return desistir(
-            QStringLiteral("NÃO FOI POSSÍVEL CANCELAR TRANSAÇÃO TEF.|REFERENTE OUTRAS FORMAS DE PAGAMENTO"), numeroCupom);
+        return desistir(QStringLiteral("NÃO FOI POSSÍVEL CANCELAR TRANSAÇÃO TEF.|REFERENTE OUTRAS FORMAS DE PAGAMENTO"),
+            numeroCupom);
     bool gerencial = false;
     while (true) {
         const Passo passo = imprimirPassagem(numeroCupom, gerencial);

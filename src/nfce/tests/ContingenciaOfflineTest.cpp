@@ -812,7 +812,8 @@ TEST_F(ContingenciaOffline, AutorizacaoDoDiaSeguinteMantemODiaDoPagamento)
             .arg(pedido),
         QStringLiteral("mesa paga")));
     const int contingencia = notasEmContingencia(1).value(0);
-    const QString quitacao = QStringLiteral("SELECT STATUS || ' ' || DATA_QUITACAO FROM VEN_BASIC WHERE CHAVE_TABELA = ?");
+    const QString quitacao
+        = QStringLiteral("SELECT STATUS || ' ' || DATA_QUITACAO FROM VEN_BASIC WHERE CHAVE_TABELA = ?");
     const QString doPagamento = QStringLiteral("Q ") + dia.toString(Qt::ISODate);
     ASSERT_EQ(valor(quitacao, { pedido }), doPagamento) << andamento.join(QLatin1Char('\n')).toStdString();
 

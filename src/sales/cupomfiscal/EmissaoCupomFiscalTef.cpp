@@ -87,7 +87,7 @@ void numerarCupomImpresso(int chave)
         unidade.commit();
     } catch (const std::exception& e) {
         ExibeMsg(QStringLiteral("O cupom fiscal %1 foi impresso, mas o seu número não foi gravado no documento.|")
-                    .arg(numero)
+                     .arg(numero)
                 + textoDoErro(e),
             kEmissao, MsgErro);
     }

@@ -1,7 +1,7 @@
 #include "devices/tef/ArquivosTef.h"
 #include "devices/tef/CartoesGravados.h"
-#include "devices/tef/OperacoesTef.h"
 #include "devices/tef/EstadoTef.h"
+#include "devices/tef/OperacoesTef.h"
 #include "finance/cash/CargaDocumentoCaixa.h"
 #include "finance/cash/RecebimentoCaixa.h"
 #include "platform/Relogio.h"
@@ -84,14 +84,15 @@ protected:
             ASSERT_TRUE(caixa::Carrega_Documento_Local(doc, 100));
             mensagens().responder({ RespSim, RespOK });
             ASSERT_TRUE(caixa::Recebe_Documento_Com_Cupom(doc)) << mensagens().inesperadas().join(u'|').toStdString();
-            documento = Consulta_Valor_SQL(
-                QStringLiteral("SELECT MAX(CHAVE_TABELA) FROM VEN_BASIC WHERE TIPO_DOC = 'ECF'"))
-                            .toInt();
+            documento
+                = Consulta_Valor_SQL(QStringLiteral("SELECT MAX(CHAVE_TABELA) FROM VEN_BASIC WHERE TIPO_DOC = 'ECF'"))
+                      .toInt();
         }
     }
     QString doDocumento(const char* coluna, int chave) const
     {
-        return Consulta_Valor_SQL(QStringLiteral("SELECT %1 FROM VEN_BASIC WHERE CHAVE_TABELA = ?").arg(coluna), { chave })
+        return Consulta_Valor_SQL(
+            QStringLiteral("SELECT %1 FROM VEN_BASIC WHERE CHAVE_TABELA = ?").arg(coluna), { chave })
             .toString()
             .trimmed();
     }
