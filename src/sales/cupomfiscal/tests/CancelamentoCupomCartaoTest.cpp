@@ -7,42 +7,13 @@
 #include "platform/Relogio.h"
 #include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "sales/cupomfiscal/tests/CupomComTef.h"
+#include "sales/cupomfiscal/tests/ImpressoraQueNumera.h"
 #include "shared/caixa/AberturaCaixa.h"
-#include "testsupport/ImpressoraFiscalSimulada.h"
 
 #include <gtest/gtest.h>
 
 namespace pellurix {
 namespace {
-
-// A fiscal printer that numbers each coupon as it opens it, from 1234 on, and holds it open until it closes.
-class ImpressoraQueNumera : public ImpressoraFiscalSimulada {
-public:
-    ImpressoraQueNumera() { definirNumeroCupom(1234); }
-    bool abreCupom(PainelStatus* painel, const QString& cpfCnpj) override
-    {
-        if (!ImpressoraFiscalSimulada::abreCupom(painel, cpfCnpj))
-            return false;
-        definirNumeroCupom(++m_ultimo);
-        m_aberto = true;
-        return true;
-    }
-    bool terminaFechamentoCupom(PainelStatus* painel, const FechamentoCupom& fechamento) override
-    {
-        m_aberto = m_aberto && !ImpressoraFiscalSimulada::terminaFechamentoCupom(painel, fechamento);
-        return !m_aberto;
-    }
-    bool cancelaCupom(PainelStatus* painel) override
-    {
-        m_aberto = false;
-        return ImpressoraFiscalSimulada::cancelaCupom(painel);
-    }
-    bool cupomAberto() override { return ImpressoraFiscalSimulada::cupomAberto() && m_aberto; }
-
-private:
-    int m_ultimo = 1234;
-    bool m_aberto = false;
-};
 
 // Where the coupon of order 100 (cash 10,00 and a credit card of 20,75 through the network) is issued.
 enum class Estrada { Caixa, TelaDoPedido };
