@@ -93,6 +93,21 @@ void numerarCupomImpresso(int chave)
     }
 }
 
+// A coupon document no coupon closed for: cancelled, so the sale keeps no fiscal document that never stood (it would
+// pass for the sale's coupon, and another coupon would replace it as if it had been printed).
+void cancelarDocumentoSemCupom(int chave)
+{
+    try {
+        UnidadeDeTrabalho unidade(QStringLiteral("Documento do cupom fiscal nao impresso"));
+        Cancela_Documento_Venda(chave, unidade);
+        unidade.commit();
+    } catch (const std::exception& e) {
+        Grava_Log_Diversos(QStringLiteral("CupomFiscalNaoImpresso"),
+            QStringLiteral("Documento do cupom ") + QString::number(chave) + QStringLiteral(" não cancelado: ")
+                + textoDoErro(e));
+    }
+}
+
 // The remote sale read with its retries: after four failures in a row the operator decides.
 bool lerVendaRemota(BaseRemotaVenda& base, int chave, VendaRemotaLida& venda)
 {
@@ -134,15 +149,19 @@ bool EmissaoCupomFiscal_TEF(int& chave, int rede, const QString& tipoDoc)
     if (documento <= 0)
         return false;
     chave = documento;
-    if (!Valida_Planos_Pagamento_ECF(documento))
+    if (!Valida_Planos_Pagamento_ECF(documento)) {
+        cancelarDocumentoSemCupom(documento);
         return false;
+    }
     const CupomLocal lido = lerCupomLocal(documento, QStringLiteral("ORDEM"));
     Decimal troco = lido.recebido - lido.total;
     if (troco < Decimal())
         troco = Decimal();
     if (!aceitaValoresCupom(
-            lido.total, troco, TEF_ContaFormasPagamento(true, documento), TEF_ContaFormasPagamento(false, documento)))
+            lido.total, troco, TEF_ContaFormasPagamento(true, documento), TEF_ContaFormasPagamento(false, documento))) {
+        cancelarDocumentoSemCupom(documento);
         return false;
+    }
     CupomTef cupom;
     cupom.chave = documento;
     cupom.cpfCnpj = lido.cpfCnpj;
@@ -154,8 +173,10 @@ bool EmissaoCupomFiscal_TEF(int& chave, int rede, const QString& tipoDoc)
         = Calcula_Desconto_Venda(documento, QStringLiteral("LOCAL")) - Frete_Documento_Venda(documento);
     cupom.rede = rede;
     cupom.telaPedido = true;
-    if (!imprimirCupomTef(cupom))
+    if (!imprimirCupomTef(cupom)) {
+        cancelarDocumentoSemCupom(documento);
         return false;
+    }
     numerarCupomImpresso(documento);
     return receberCupom(documento, lido.emissao, tipoDoc);
 }
