@@ -1,4 +1,5 @@
 #include "devices/ImpressoraFiscal.h"
+#include "devices/PortaImpressoraFiscal.h"
 #include "devices/tef/CartoesGravados.h"
 #include "devices/tef/RecuperacaoTef.h"
 #include "finance/cash/RecebimentoCaixa.h"
@@ -20,22 +21,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("CANCELAR CUPOM FISCAL");
 const QString kTituloErro = QStringLiteral("ERRO CANCELAR CUPOM FISCAL");
-
-// The port opened for the cancellation is closed on every way out.
-class PortaDoCancelamento {
-public:
-    PortaDoCancelamento()
-        : m_aberta(ECF_AbrePorta())
-    {
-    }
-    ~PortaDoCancelamento() { ECF_FechaPorta(); }
-    PortaDoCancelamento(const PortaDoCancelamento&) = delete;
-    PortaDoCancelamento& operator=(const PortaDoCancelamento&) = delete;
-    bool aberta() const { return m_aberta; }
-
-private:
-    bool m_aberta;
-};
 
 // The coupon document of the printer's last coupon: its number and the printer's serial name this till's document.
 int documentoDoUltimoCupom()
@@ -95,7 +80,7 @@ bool Cancela_Ultimo_Cupom(const QString& origem)
     const LancamentoNoCaixa caixa(plataforma::hoje());
     if (ExibeMsg(QStringLiteral("Deseja realmente cancelar o |último cupom fiscal?"), kTitulo, MsgPergunta) != RespSim)
         return false;
-    const PortaDoCancelamento porta;
+    const PortaImpressoraFiscal porta;
     const bool local = origem != QLatin1String("REMOTO");
     const int chave = porta.aberta() && local ? documentoDoUltimoCupom() : 0;
     // A coupon paid by card through TEF goes with its cards: while they cannot be cancelled at the network it stands,

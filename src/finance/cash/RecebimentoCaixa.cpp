@@ -163,20 +163,6 @@ void devolverDocumento(int chave, const QString& recebidoLido, int chaveCupom, q
     }
 }
 
-// A coupon document no coupon came out for: the till that claimed the sale went away before printing it.
-void cancelarDocumentoSemCupom(int chaveCupom)
-{
-    try {
-        UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa: documento sem cupom"));
-        Cancela_Documento_Venda(chaveCupom, unidade);
-        unidade.commit();
-    } catch (const std::exception& erro) {
-        Grava_Log_Diversos(QStringLiteral("RecebimentoCaixa-Devolucao"),
-            QStringLiteral("Documento do cupom ") + QString::number(chaveCupom) + QStringLiteral(" não cancelado: ")
-                + textoDoErro(erro));
-    }
-}
-
 struct Recebimento {
     int chavePedido = 0;
     int chaveCupom = 0;
@@ -442,7 +428,8 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
     }
     // A claim taken over whose coupon did not print: no coupon stands for its document.
     if (cupomRetomado)
-        cancelarDocumentoSemCupom(cupomRetomado->chave);
+        // The till that claimed the sale went away before printing its coupon.
+        Cancela_Doc_Cupom_Nao_Impresso(cupomRetomado->chave, QStringLiteral("RecebimentoCaixa-Devolucao"));
     const int chaveCupom = Cria_Doc_Cupom_Fiscal(doc.chave, emCurso.conexao());
     int chaveImpressa = chaveCupom;
     if (chaveCupom <= 0 || !emitirCupom(chaveImpressa, doc.chave, doc.origem)) {

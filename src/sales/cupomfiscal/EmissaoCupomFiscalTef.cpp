@@ -27,6 +27,7 @@ using namespace tef;
 
 namespace {
 const QString kEmissao = QStringLiteral("EMISSÃO CUPOM FISCAL");
+const QString kRegistroNaoImpresso = QStringLiteral("CupomFiscalNaoImpresso");
 
 QString usarSintegra()
 {
@@ -93,21 +94,6 @@ void numerarCupomImpresso(int chave)
     }
 }
 
-// A coupon document no coupon closed for: cancelled, so the sale keeps no fiscal document that never stood (it would
-// pass for the sale's coupon, and another coupon would replace it as if it had been printed).
-void cancelarDocumentoSemCupom(int chave)
-{
-    try {
-        UnidadeDeTrabalho unidade(QStringLiteral("Documento do cupom fiscal nao impresso"));
-        Cancela_Documento_Venda(chave, unidade);
-        unidade.commit();
-    } catch (const std::exception& e) {
-        Grava_Log_Diversos(QStringLiteral("CupomFiscalNaoImpresso"),
-            QStringLiteral("Documento do cupom ") + QString::number(chave) + QStringLiteral(" não cancelado: ")
-                + textoDoErro(e));
-    }
-}
-
 // The remote sale read with its retries: after four failures in a row the operator decides.
 bool lerVendaRemota(BaseRemotaVenda& base, int chave, VendaRemotaLida& venda)
 {
@@ -150,7 +136,7 @@ bool EmissaoCupomFiscal_TEF(int& chave, int rede, const QString& tipoDoc)
         return false;
     chave = documento;
     if (!Valida_Planos_Pagamento_ECF(documento)) {
-        cancelarDocumentoSemCupom(documento);
+        Cancela_Doc_Cupom_Nao_Impresso(documento, kRegistroNaoImpresso);
         return false;
     }
     const CupomLocal lido = lerCupomLocal(documento, QStringLiteral("ORDEM"));
@@ -159,7 +145,7 @@ bool EmissaoCupomFiscal_TEF(int& chave, int rede, const QString& tipoDoc)
         troco = Decimal();
     if (!aceitaValoresCupom(
             lido.total, troco, TEF_ContaFormasPagamento(true, documento), TEF_ContaFormasPagamento(false, documento))) {
-        cancelarDocumentoSemCupom(documento);
+        Cancela_Doc_Cupom_Nao_Impresso(documento, kRegistroNaoImpresso);
         return false;
     }
     CupomTef cupom;
@@ -174,7 +160,7 @@ bool EmissaoCupomFiscal_TEF(int& chave, int rede, const QString& tipoDoc)
     cupom.rede = rede;
     cupom.telaPedido = true;
     if (!imprimirCupomTef(cupom)) {
-        cancelarDocumentoSemCupom(documento);
+        Cancela_Doc_Cupom_Nao_Impresso(documento, kRegistroNaoImpresso);
         return false;
     }
     numerarCupomImpresso(documento);
