@@ -10,8 +10,4 @@ inline const QString kCaixaIII = QStringLiteral("Hardening XXXII: the till III â
                                                 "road: the NFC-e's cancellation, a sale altered "
                                                 "then cancelled, and a shift stamped by the day the unit took");
 
-inline const QString kBalcao = QStringLiteral(
-    "Hardening XXXIV: the counter â€” a payment form changed through every book it touched, a card charged only for a "
-    "sale that exists, and a table paid after midnight");
-
 } // namespace pellurix::passeio::donas
