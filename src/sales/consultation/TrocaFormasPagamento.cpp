@@ -60,7 +60,7 @@ int vendaDoDinheiro(int chave)
     QSqlQuery q = Executa_Select(
         QStringLiteral("SELECT P.CHAVE_TABELA FROM VEN_BASIC C JOIN VEN_BASIC P ON P.NR_PED_ORC_OS = C.ORIGEM_DOC AND "
                        "P.FILIAL = C.FILIAL AND P.TIPO_DOC = C.ORIGEM_TIPO_DOC WHERE C.CHAVE_TABELA = ? AND "
-                       "C.TIPO_DOC = 'ECF' AND C.ORIGEM_TIPO_DOC IN ('PED', 'OS') ORDER BY P.CHAVE_TABELA DESC"),
+                       "C.TIPO_DOC = 'ECF' AND C.ORIGEM_TIPO_DOC = 'PED' ORDER BY P.CHAVE_TABELA DESC"),
         { chave });
     return q.next() ? q.value(0).toInt() : chave;
 }

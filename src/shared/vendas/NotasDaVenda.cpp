@@ -5,6 +5,7 @@
 #include "shared/data/ValoresSql.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 namespace pellurix {
 
@@ -268,21 +269,28 @@ QString Texto_OS_Com_NFSe_Viva(const QString& numeroOS, const NotaDaVenda& nota)
         .arg(numeroOS, nota.identificacao, situacaoEmPalavras(nota));
 }
 
+bool Cupom_Pago_Com_Cartao(qint64 chaveCupom, TDescTransacao* transacao)
+{
+    std::optional<TransacaoEmUso> emUso;
+    if (transacao)
+        emUso.emplace(*transacao);
+    return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM VEN_PLANO P JOIN PLANOS_PG G ON G.CODIGO_PLANO = "
+                                         "P.CODIGO_PLANO WHERE P.CHAVE_TABELA = ? AND TRIM(G.NATUREZA) STARTING WITH "
+                                         "'CARTAO'"),
+        { chaveCupom })
+        .next();
+}
+
 namespace {
-// A live coupon the new one would replace whose payment took a card: the card stays charged for it.
+// A live coupon the new one would replace whose payment took a card.
 std::optional<NotaDaVenda> cupomPagoComCartao(
     const QList<NotaDaVenda>& notas, const NotaAFazer& nota, TDescTransacao& transacao)
 {
     if (!nota.substitui.contains(QLatin1String("ECF")))
         return std::nullopt;
-    const TransacaoEmUso emUso(transacao);
     for (const NotaDaVenda& n : notas) {
         if (n.viva && n.tipo == QLatin1String("ECF") && n.chave != nota.propria
-            && Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM VEN_PLANO P JOIN PLANOS_PG G ON G.CODIGO_PLANO = "
-                                             "P.CODIGO_PLANO WHERE P.CHAVE_TABELA = ? AND TRIM(G.NATUREZA) STARTING "
-                                             "WITH 'CARTAO'"),
-                { n.chave })
-                   .next())
+            && Cupom_Pago_Com_Cartao(n.chave, &transacao))
             return n;
     }
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "sales/cupomfiscal/tests/CupomComTef.h"
 #include "sales/cupomfiscal/tests/ImpressoraQueNumera.h"
+#include "sales/orders/salvos/PedidoSalvo.h"
 #include "shared/caixa/AberturaCaixa.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,18 @@ TEST_P(UltimoCupomComCartao, SemOGerenciadorOCupomFica)
     EXPECT_EQ(doDocumento("CANCELADO", documento), QStringLiteral("N"));
     EXPECT_FALSE(headers().contains(QStringLiteral("CNC")));
     EXPECT_EQ(tef::Cartoes_Do_Cupom(documento).size(), 1u);
+}
+
+// The consultation cancels a coupon document as a document only: one paid by card is refused there, pointing to the
+// till's cancellation that cancels its card too; nothing changes.
+TEST_P(UltimoCupomComCartao, ConsultaNaoCancelaOCupomPagoComCartao)
+{
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Cancela_Documento(documento, true));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("foi pago com cartão: cancele-o no caixa que o emitiu (F6)")));
+    EXPECT_EQ(doDocumento("CANCELADO", documento), QStringLiteral("N"));
+    EXPECT_FALSE(headers().contains(QStringLiteral("CNC")));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Estradas, UltimoCupomComCartao, ::testing::Values(Estrada::Caixa, Estrada::TelaDoPedido),
