@@ -31,11 +31,6 @@ struct Troca {
     int turno02;
 };
 
-void PrintTo(const Troca& troca, std::ostream* saida)
-{
-    *saida << troca.nome;
-}
-
 // An order of 100,00 paid by one credit-card line, saved in today's shift 01 with the register checked, received at
 // the till with its coupon: the network refuses the card, and in the payment change dialog the cashier moves it to
 // another plan. The order is the sale whose money that is: its plans, its receivables and the register it counts in
