@@ -63,6 +63,26 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texto.toUtf8());
     }
+    // The authorised note's file as an NF-e of branch 1, where its cancellation finds it; the folder.
+    QString gravarNFe(const NFCeAutorizada& a)
+    {
+        const QString pasta
+            = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01"));
+        QDir().mkpath(pasta);
+        gravar(pasta + QLatin1Char('/') + a.chave + QStringLiteral("-nfe.xml"), a.xml);
+        return pasta;
+    }
+    // The user types the cancellation's justification when it is asked for.
+    static void justificarCancelamento()
+    {
+        JanelasDialogos dialogos;
+        dialogos.dialogoBox = [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
+                                  const QString&, QString& resultado) {
+            resultado = QStringLiteral("VENDA DESFEITA PELO CLIENTE");
+            return true;
+        };
+        registrarJanelasDialogos(dialogos);
+    }
     // Cancels the authorised note of that NFC document from branch 1's folder, the progress lines in `andamento`.
     void cancelarNFCe(const NFCeAutorizada& a, int chaveNFC)
     {
@@ -676,10 +696,7 @@ TEST_F(ConsultaCancelamento, CancelaNFe)
 {
     const NFCeAutorizada a = autorizar(540); // the double answers the event whatever the model
     pedidoComNFC(7401, 7402, 540, QStringLiteral("100"), a.chave, a.protocolo);
-    const QString pastaNFe
-        = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01"));
-    QDir().mkpath(pastaNFe);
-    gravar(pastaNFe + QLatin1Char('/') + a.chave + QStringLiteral("-nfe.xml"), a.xml);
+    const QString pastaNFe = gravarNFe(a);
 
     struct Caso {
         int cStat;
@@ -774,17 +791,8 @@ TEST_F(ConsultaCancelamento, NFeDoPedidoCanceladaDevolveAsContasAoPedido)
     };
     for (const QString& sql : notaDoPedido)
         ASSERT_TRUE(Executa_SQL_Transacao(sql, QStringLiteral("teste"))) << sql.toStdString();
-    const QString pastaNFe
-        = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01"));
-    QDir().mkpath(pastaNFe);
-    gravar(pastaNFe + QLatin1Char('/') + a.chave + QStringLiteral("-nfe.xml"), a.xml);
-    JanelasDialogos dialogos;
-    dialogos.dialogoBox = [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
-                              const QString&, QString& resultado) {
-        resultado = QStringLiteral("VENDA DESFEITA PELO CLIENTE");
-        return true;
-    };
-    registrarJanelasDialogos(dialogos);
+    gravarNFe(a);
+    justificarCancelamento();
     const auto contas = [](int chave) {
         return valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave });
     };
@@ -829,21 +837,12 @@ TEST_F(ConsultaCancelamento, NFeDeVendaDeTurnoFechadoCanceladaNaConsulta)
                 "UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NF', VINCULO_DOC = 'NF01-561' WHERE CHAVE_TABELA = %1")
                 .arg(venda.chave) })
         ASSERT_TRUE(Executa_SQL_Transacao(sql, QStringLiteral("teste"))) << sql.toStdString();
-    const QString pastaNFe
-        = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01"));
-    QDir().mkpath(pastaNFe);
-    gravar(pastaNFe + QLatin1Char('/') + a.chave + QStringLiteral("-nfe.xml"), a.xml);
+    gravarNFe(a);
     Decimal fechamento01;
     ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento01), ResultadoFechamento::Fechado);
     ASSERT_EQ(fechamento01, Decimal(100));
     ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
-    JanelasDialogos dialogos;
-    dialogos.dialogoBox = [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
-                              const QString&, QString& resultado) {
-        resultado = QStringLiteral("VENDA DESFEITA PELO CLIENTE");
-        return true;
-    };
-    registrarJanelasDialogos(dialogos);
+    justificarCancelamento();
     AcoesFiscaisConsulta acoes; // as the windows install them at start
     acoes.cancelarNFe = [](int chaveNFe, QStringList& memo) { return Cancela_NFe(chaveNFe, memo); };
     definirAcoesFiscaisConsulta(std::move(acoes));
