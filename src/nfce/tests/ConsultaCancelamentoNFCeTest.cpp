@@ -243,8 +243,10 @@ TEST_F(ConsultaCancelamento, RecriaXmlDoSegundoLote)
     mensagens().responder({ RespOK, RespOK });
     QString resposta;
     EXPECT_FALSE(Consulta_NFCe_Pela_Chave(a.chave, 7102, resposta, QStringLiteral("100"), true));
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("-NFCE.xml de NFC foi criado com sucesso!")));
     QFile recriado(pastaNFCe() + QLatin1Char('/') + a.chave + QStringLiteral("-nfce.xml"));
+    // The box names the file as it lies in the folder.
+    EXPECT_TRUE(mensagens().exibiu(
+        QDir::toNativeSeparators(recriado.fileName()) + QStringLiteral(" de NFC foi criado com sucesso!")));
     ASSERT_TRUE(recriado.open(QIODevice::ReadOnly));
     const QByteArray xml = recriado.readAll();
     EXPECT_TRUE(xml.contains("<nfeProc"));
