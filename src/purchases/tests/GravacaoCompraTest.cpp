@@ -319,6 +319,9 @@ TEST_F(GravacaoCompra, ExclusaoAuditaOEstorno)
         "'1234', 1, 1, 'NF', 7)",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE) VALUES (15, 1, "
         "'PF', '000123', '1', 3)",
+        // The ledger's row of the line as the save wrote it.
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 15, 1, 'PRODUTOS', '000123', 1, 3, 3, CURRENT_TIMESTAMP, 'COMPRA')",
     });
     const std::optional<DocumentoCompra> d = Carrega_Compra(15);
     ASSERT_TRUE(d);
@@ -568,8 +571,8 @@ TEST_F(GravacaoCompra, CustoMedioSoTiraOQueAPerguntaDePrecosDeixouEntrar)
 // Without an average-cost method, the first average cost a product takes is the first purchase line that brings it in
 // with nothing in stock, and it leaves with that line: an order brings nothing in and gives none; A (4 at 3,50) gives
 // it; B (2 at 9,00, meeting A's 4) and C (1 at 7,00 in branch 2, meeting none) do not, the product already has one. A
-// saved again keeps it, A altered to 5,00 gives 5,00, A deleted leaves it to C (the line that would have given it
-// without A), C deleted leaves none, since B met stock; B saved again comes in anew, meeting none now, and gives it.
+// saved again keeps it, A altered to 5,00 gives 5,00; A deleted leaves it as if A had never come in: B, the next to
+// come in, met nothing then and gives its 9,00; C deleted changes nothing more, and B saved again keeps its own.
 // Coffee, with an average of its own, keeps it throughout.
 TEST_F(GravacaoCompra, PrimeiroCustoMedioSaiComALinhaQueODeu)
 {
@@ -607,8 +610,8 @@ TEST_F(GravacaoCompra, PrimeiroCustoMedioSaiComALinhaQueODeu)
         const char* acu;
     };
     const Passo passos[] = { { "A salva de novo sem mudar", a, "3.5", "ACU|3,5" },
-        { "A com outro custo", a, "5", "ACU|5" }, { "A excluída", a, nullptr, "ACU|7" },
-        { "C excluída", c, nullptr, "ACU|0" }, { "B salva de novo", b, "9", "ACU|9" } };
+        { "A com outro custo", a, "5", "ACU|5" }, { "A excluída", a, nullptr, "ACU|9" },
+        { "C excluída", c, nullptr, "ACU|9" }, { "B salva de novo", b, "9", "ACU|9" } };
     for (const Passo& p : passos) {
         SCOPED_TRACE(p.oQue);
         std::optional<DocumentoCompra> carregado = Carrega_Compra(p.chave);
