@@ -518,6 +518,67 @@ TEST_F(GravacaoCompra, CustoMedioDaCompraAlteradaOuExcluida)
     EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(10));
 }
 
+// The average cost as if a deleted purchase had never come in, replayed from what each purchase line met. Coffee holds
+// 10 at 8,00 in branch 1: 5 at 11,00 into branch 2, which held none, make 11,00 and, deleted, leave 8,00 (by the
+// average and by the cost price alike); 10 at 11,00 into branch 2 and then 10 at 14,00 into branch 1 make 12,50 and,
+// the first deleted, 11,00 (the 14,00 over branch 1's 10 at 8,00). Without a method, a product without an average cost
+// takes the cost of the first purchase that meets no stock: 1 at 13,00, then 2 at 12,00 meeting that unit; the first
+// deleted, the second would have met none: 12,00. Saved again unchanged, a purchase leaves the average where it was.
+TEST_F(GravacaoCompra, CustoMedioDaCompraExcluidaComoSeNuncaTivesseEntrado)
+{
+    struct Compra {
+        int filial;
+        int qtde;
+        const char* custo;
+    };
+    const struct {
+        const char* caso;
+        const char* metodo;
+        const char* inicial; // coffee's average cost, cost price and stock in branch 1
+        std::vector<Compra> compras; // the first is deleted, or saved again unchanged
+        const char *depoisDasCompras, *depois;
+        bool regravada = false;
+    } casos[] = {
+        { "filial vazia", "2", "8", { { 2, 5, "11" } }, "11", "8" },
+        { "compra depois dela", "2", "8", { { 2, 10, "11" }, { 1, 10, "14" } }, "12.5", "11" },
+        { "pelo preço de custo", "1", "8", { { 2, 5, "11" } }, "11", "8" },
+        { "primeiro custo", "0", "0", { { 1, 1, "13" }, { 1, 2, "12" } }, "13", "12" },
+        { "gravada de novo sem mudar", "2", "8", { { 2, 10, "11" }, { 1, 10, "14" } }, "12.5", "12.5", true },
+    };
+    const auto custoMedio = [] {
+        return numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'").normalizado().toString().toStdString();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(ConfigGrava(
+            QStringLiteral("Produtos-CalcularCustoMedio"), QString::fromLatin1(c.metodo), QStringLiteral("N")));
+        executarSql({ "DELETE FROM COM_ITENS", "DELETE FROM COM_BASIC",
+            qPrintable(QStringLiteral("UPDATE PRODUTOS SET PCO_CUSTO = %1, CUSTO_MEDIO = %1, ESTOQUE_ATUAL_FILIAL1 = "
+                                      "%2, ESTOQUE_ATUAL_FILIAL2 = 0 WHERE CODIGO = 'CAF'")
+                           .arg(QLatin1String(c.inicial), QLatin1String(*c.inicial == '0' ? "0" : "10"))) });
+        QList<qint64> chaves;
+        for (const Compra& compra : c.compras) {
+            DocumentoCompra d = compraValida();
+            d.cabecalho.filial = d.cabecalho.filialEstoque = compra.filial;
+            d.cabecalho.tipoPgto = QStringLiteral("F");
+            d.cabecalho.chaveNFe.clear();
+            d.itens = { linha(QStringLiteral("CAF"), Decimal(compra.qtde),
+                Decimal::fromString(QString::fromLatin1(compra.custo))) };
+            chaves << gravar(d, {}, *c.metodo == '0' ? RespNao : RespSim);
+        }
+        EXPECT_EQ(custoMedio(), c.depoisDasCompras);
+        std::optional<DocumentoCompra> carregado = Carrega_Compra(chaves.first());
+        ASSERT_TRUE(carregado);
+        if (c.regravada) {
+            gravar(*carregado, edicao(chaves.first()), RespSim);
+        } else {
+            mensagens().responder({ RespSim, RespOK });
+            EXPECT_TRUE(Exclui_Compra(*carregado, chaves.first()));
+        }
+        EXPECT_EQ(custoMedio(), c.depois);
+    }
+}
+
 // The price question decides whether a purchase enters the average cost, and an alteration or a delete takes out only
 // what went in. 10 at 8,00 in stock, 5 bought at 11,00 answering "Não": 8,00, and 8,00 once deleted; saved answering
 // "Não" and altered to 10 answering "Sim": 9,50, deleted: 8,00; saved answering "Sim" (9,00) and saved again
