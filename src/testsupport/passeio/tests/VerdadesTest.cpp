@@ -161,8 +161,10 @@ const Grupo kNotas {
 // that day) lost the purchase, deleted in the walk, and 1 more to the order, altered to 3; a purchase of 4 at 99,00
 // answered "Não" to the prices left its average at 3,00: 17. P6, without an average cost and 3 short on day 0, took
 // the cost of the first purchase that reached it (2 at 12,00), answered "Não" to the prices too; an order of 1 at
-// 13,00, older, turned into a purchase after it and met the stock still short: 12,00. The stock ledger holds what the
-// shop opened with and every row these documents moved, reversals included, each column their sum.
+// 13,00, older, turned into a purchase after it and met the stock still short: 12,00. P9, without an average cost
+// either, took 1 at 13,00 and then 2 at 12,00, which met that unit; the first deleted, the second met none as the
+// deletion replayed it: 12,00. The stock ledger holds what the shop opened with and every row these documents moved,
+// reversals included, each column their sum.
 const Grupo kEstoque {
     {
         "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'OFICINA', 'OFICINA', 'S')",
@@ -198,6 +200,8 @@ const Grupo kEstoque {
         "'P7', 2, 6)",
         "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1, CUSTO_MEDIO, PCO_CUSTO) "
         "VALUES ('P8', 'P8', 'DOBRADICA', 'P', 2, 4, 0)",
+        "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1, CUSTO_MEDIO, PCO_CUSTO) "
+        "VALUES ('P9', 'P9', 'MOLA', 'P', 0, 0, 0)",
         "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO, ENTROU_CUSTO_MEDIO) VALUES (306, "
         "'2031-02-20', 1, 'NF', 'D', 'N')",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR, "
@@ -367,6 +371,18 @@ const Grupo kEstoque {
         "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
         "MOTIVO) VALUES ('COM', 306, 1, 'PRODUTOS', 'P8', 1, -1, -1, CURRENT_TIMESTAMP, "
         "'ESTORNO')",
+        // A purchase deleted after a later one met its stock: the later line's record replayed.
+        "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO, ENTROU_CUSTO_MEDIO) VALUES (317, "
+        "'2031-03-05', 1, 'NF', 'D', 'N')",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR, "
+        "CUSTO_MEDIO_ANTERIOR, PCO_CUSTO_ANTERIOR, ESTOQ_ENCONTRADO) VALUES (317, 1, 'PF', 'P9', 2, 12, 1, 0, 0, 0)",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 2, CUSTO_MEDIO = 12 WHERE CODIGO = 'P9'",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 316, 1, 'PRODUTOS', 'P9', 1, 1, 1, CURRENT_TIMESTAMP, 'COMPRA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 317, 1, 'PRODUTOS', 'P9', 1, 2, 2, CURRENT_TIMESTAMP, 'COMPRA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 316, 1, 'PRODUTOS', 'P9', 1, -1, -1, CURRENT_TIMESTAMP, 'ESTORNO')",
     },
     {},
     {},

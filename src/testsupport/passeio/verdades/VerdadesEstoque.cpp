@@ -255,8 +255,9 @@ QStringList conferirDocumentosDoRazao(const ContextoVerdades&)
     return falhas;
 }
 
-// The average cost replayed over the live purchases in their order: each purchase line enters it with its
-// quantity, its final unit cost and the stock before it (as the line recorded it), by the method the shop
+// The average cost replayed over the live purchases in the order they first came in (their first row in the stock
+// ledger): each purchase line enters it with its quantity, its final unit cost and the stock it met (as the line
+// recorded it, or as a purchase altered or deleted before it replayed it), by the method the shop
 // configured (1: from the cost price, 2: from the average). A purchase whose lines stayed out of it
 // (ENTROU_CUSTO_MEDIO "N": the price question answered no, or no method configured) moves neither the average nor the
 // cost price, but for a product that never had an average cost (none yet, nothing in stock before the line), which
@@ -281,10 +282,12 @@ QStringList conferirCustoMedio(const ContextoVerdades& ctx)
                 {} });
     }
     for (const Linha& l : linhas(QStringLiteral(
-             "SELECT C.FILIAL, I.CODIGO_PRODUTO, I.QTDE, I.CUSTO_UNITARIO, I.ESTOQ_ANTERIOR, "
-             "COALESCE(C.ENTROU_CUSTO_MEDIO, 'S'), COALESCE(I.DEU_CUSTO_MEDIO, 'N'), C.CHAVE_COMPRA, C.DATA "
-             "FROM COM_BASIC C JOIN COM_ITENS I ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE COALESCE(C.TIPO, '') "
-             "<> 'OC' AND COALESCE(I.TIPO, 'PF') = 'PF' ORDER BY C.CHAVE_COMPRA, I.ORDEM"))) {
+             "SELECT C.FILIAL, I.CODIGO_PRODUTO, I.QTDE, I.CUSTO_UNITARIO, COALESCE(I.ESTOQ_ENCONTRADO, "
+             "I.ESTOQ_ANTERIOR), COALESCE(C.ENTROU_CUSTO_MEDIO, 'S'), COALESCE(I.DEU_CUSTO_MEDIO, 'N'), "
+             "C.CHAVE_COMPRA, C.DATA, COALESCE((SELECT MIN(M.CHAVE) FROM MOV_ESTOQUE M WHERE M.TIPO_DOC = 'COM' AND "
+             "M.CHAVE_DOC = C.CHAVE_COMPRA AND M.MOTIVO = 'COMPRA'), 0) FROM COM_BASIC C JOIN COM_ITENS I "
+             "ON I.CHAVE_COMPRA = C.CHAVE_COMPRA WHERE COALESCE(C.TIPO, '') <> 'OC' AND COALESCE(I.TIPO, 'PF') = "
+             "'PF' ORDER BY 10, C.CHAVE_COMPRA, I.ORDEM"))) {
         // Day 0's purchases are in its average costs, but for a first cost one of them gave; its orders turned into
         // purchases are not.
         if (l.at(8).toDate() < ctx.inicio && !ctx.diaZero.ordensDeCompra.contains(l.at(7).toLongLong())
