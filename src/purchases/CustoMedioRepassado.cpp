@@ -197,7 +197,7 @@ QHash<QString, CustoEncontrado> Custos_Dos_Produtos(TDescTransacao& transacao, c
                 .arg(QStringList(parte.size(), QStringLiteral("?")).join(QLatin1Char(','))),
             QVariantList(parte.cbegin(), parte.cend()));
         while (q.next())
-            custos.insert(textoDoCampo(q, 0).trimmed(), { decimalDoCampo(q, 1), decimalDoCampo(q, 2) });
+            custos.insert(textoDoCampo(q, 0).trimmed(), { decimalDoCampo(q, 1), decimalDoCampo(q, 2), {} });
     }
     return custos;
 }

@@ -629,7 +629,7 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
                 RazaoEstoque razao(t);
                 const bool estorna = guardada && guardada->postouEstoque();
                 ContextoLinhas contexto {
-                    razao, auditoria, atualizar, estorna ? std::nullopt : custoMedio, {}, !estorna, {}
+                    razao, auditoria, atualizar, estorna ? std::nullopt : custoMedio, {}, !estorna, {}, {}, {}
                 };
                 // A purchase the ledger holds is replayed in its own place with its new lines; the products of
                 // lines stored before the replay's record keep the earlier rule.
