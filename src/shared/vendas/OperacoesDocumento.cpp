@@ -9,6 +9,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/RegraEstoque.h"
 #include "shared/logs/EstadoLogs.h"
 #include "shared/logs/LogDiversos.h"
@@ -38,18 +39,22 @@ void Baixa_Estoque_Documento(int chave, int filial, TDescTransacao& transacao)
     struct Item {
         QString produto;
         Decimal qtde;
+        int ordem = 0;
     };
     QList<Item> itens; // read whole first: the writes run on the same connection
     QSqlQuery q = Executa_Select(
-        QStringLiteral("Select CODIGO_PRODUTO, QTDE from VEN_ITENS where CHAVE_TABELA = ? order by ORDEM "), { chave });
+        QStringLiteral("Select CODIGO_PRODUTO, QTDE, ORDEM from VEN_ITENS where CHAVE_TABELA = ? order by ORDEM "),
+        { chave });
     while (q.next())
-        itens.append({ textoDoCampo(q, 0), decimalDoCampo(q, 1) });
+        itens.append({ textoDoCampo(q, 0), decimalDoCampo(q, 1), q.value(2).toInt() });
     QStringList produtos;
     for (const Item& item : itens)
         produtos << item.produto;
     const RegraEstoque regra(transacao, produtos);
+    RazaoEstoque razao(transacao);
     for (const Item& item : itens)
-        regra.mover(transacao, item.produto, filial, item.qtde, SentidoEstoque::SaidaAoCliente);
+        regra.mover(razao, item.produto, filial, item.qtde, SentidoEstoque::SaidaAoCliente,
+            { { TipoDocEstoque::Venda, chave }, item.ordem, MotivoEstoque::Cupom });
 }
 
 namespace {

@@ -19,8 +19,8 @@ bool Registra_Recebimento_Cupom(int chave, const QDate& dataQuitacao, TDescTrans
 void Numera_Cupom_Fiscal(int chave, const QString& cupom, TDescTransacao& transacao);
 
 // The stock of the document's items (VEN_ITENS, in ORDEM order) leaves the branch's column and their
-// sub-products', in the caller's unit of work; by expression, so what another workstation moved meanwhile
-// is kept.
+// sub-products', in the caller's unit of work, recorded in the ledger as the coupon's; by expression, so what another
+// workstation moved meanwhile is kept.
 void Baixa_Estoque_Documento(int chave, int filial, TDescTransacao& transacao);
 
 // The document's row is marked cancelled and not received, in the caller's unit of work; receivables,

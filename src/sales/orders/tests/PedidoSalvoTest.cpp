@@ -527,6 +527,10 @@ TEST_F(PedidoSalvo, CancelarPedidoCancelaAsDuasTransferencias)
     const int chave = salvar();
     executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')",
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL2 = 20 WHERE CODIGO = '000000003.52'" });
+    // Each transfer as the order's save left it: its rows and its ledger's (5 out of branch 2, into branch 1).
+    const QString movimento = QStringLiteral(
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('TRF', %1, 1, 'PRODUTOS', '000000003.52', %2, %3, %3, CURRENT_TIMESTAMP, 'TRANSFERENCIA')");
     for (const char* transferencia : { "81", "82" })
         executarSql(
             { qPrintable(QStringLiteral("INSERT INTO TRF_BASIC (CHAVE_TRANSF, DATA, ORIGEM, DESTINO, CHAVE_VENDA) "
@@ -536,7 +540,9 @@ TEST_F(PedidoSalvo, CancelarPedidoCancelaAsDuasTransferencias)
                 qPrintable(
                     QStringLiteral("INSERT INTO TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (%1, 1, "
                                    "'000000003.52', 5)")
-                        .arg(QLatin1String(transferencia))) });
+                        .arg(QLatin1String(transferencia))),
+                qPrintable(movimento.arg(QLatin1String(transferencia)).arg(2).arg(-5)),
+                qPrintable(movimento.arg(QLatin1String(transferencia)).arg(1).arg(5)) });
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Cancela_Documento(chave, true));
     const auto& registros = mensagens().registros();

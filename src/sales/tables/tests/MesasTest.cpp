@@ -506,8 +506,9 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
         // The sale that settles the table: its header rows rewritten in a statement each, not one per column; the
         // stored row taken with its count of changes, and the stock rule's one read; whether the order's table is still
         // open, read behind the order's lock, as are its NF-e (which would hold its receivables) and whether one of its
-        // receivables was settled meanwhile.
-        { "venda", [&] { EXPECT_TRUE(AlteraPed_Master(paga).gravado()); }, 60,
+        // receivables was settled meanwhile; the stock ledger asked once whether it holds the order and once what it
+        // moved (nothing while the table was open), and its one statement for the line's row.
+        { "venda", [&] { EXPECT_TRUE(AlteraPed_Master(paga).gravado()); }, 64,
             [&] {
                 ASSERT_TRUE(AlterarFromMesa(paga, terceira, Le_Mesa(terceira)->numero));
                 ASSERT_TRUE(PagamentoUmClique(paga, TipoPagamento::Dinheiro, plataforma::hoje()));
